@@ -8,5 +8,10 @@
 
 TAVREN_DECLARE_EXCEPTION(EParserError, Exception);
 
+// Deeper nesting than any real form has: the bound keeps hostile input from exhausting the stack.
+// It counts object blocks inside one another, and separately values inside one another (lists,
+// collections); the writer refuses what the parser would.
+constexpr int FormMaxNesting = 200;
+
 // Parses one top-level object block; only white space may follow its `end`.
 TFormObject ParseFormText(const String& text);
