@@ -5,6 +5,8 @@
 // shell allocator). Names are UTF-8.
 
 #include "rtl/Interfaces.h"
+#include "user/DragDrop.h"
+#include "user/PopupMenus.h"
 #include "user/ShellNamespace.h"
 
 
@@ -49,6 +51,59 @@ class IQueryInfo : public virtual IInterface {
   virtual HRESULT GetInfoFlags(DWORD* flags) = 0;
 };
 
+// The shell's menu for items: "Open", "New Folder" (inside one folder) and "Move to Trash"
+// (into the freedesktop trash, never over a name there).
+constexpr UINT CMF_NORMAL = 0x0000;
+constexpr UINT CMF_DEFAULTONLY = 0x0001;
+constexpr UINT CMF_EXPLORE = 0x0004;
+constexpr UINT CMF_CANRENAME = 0x0010;
+// The commands' offsets from the first id a menu was given, and their verbs.
+constexpr UINT kvcmdOpen = 0;
+constexpr UINT kvcmdNewFolder = 1;
+constexpr UINT kvcmdMoveToTrash = 2;
+
+struct CMINVOKECOMMANDINFO {
+  DWORD cbSize = sizeof(CMINVOKECOMMANDINFO);
+  DWORD fMask = 0;
+  HWND hwnd = nullptr;
+  // A command offset (a value below 0x10000) or a verb: "open", "newfolder", "delete".
+  const char* lpVerb = nullptr;
+  const char* lpParameters = nullptr;
+  const char* lpDirectory = nullptr;
+  int nShow = 0;
+};
+
+// The verb pointer that stands for a command offset.
+inline const char* CommandOffsetVerb(UINT Offset) { return reinterpret_cast<const char*>(static_cast<uintptr_t>(Offset)); }
+
+class IContextMenu : public virtual IInterface {
+  TAVREN_INTERFACE(IContextMenu)
+ public:
+  // Adds the commands at index with ids from first (at most up to last); answers the number of
+  // ids used as a success code.
+  virtual HRESULT QueryContextMenu(HMENU menu, UINT index, UINT first, UINT last, UINT flags) = 0;
+  virtual HRESULT InvokeCommand(CMINVOKECOMMANDINFO* info) = 0;
+  // The verb of a command offset into name (UTF-8).
+  virtual HRESULT GetCommandString(UINT_PTR command, UINT type, UINT* reserved, char* name, UINT max) = 0;
+};
+
+class IContextMenu2 : public virtual IContextMenu {
+  TAVREN_INTERFACE(IContextMenu2)
+ public:
+  // Menus here draw their own items: nothing to hand on.
+  virtual HRESULT HandleMenuMsg(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+};
+
+// The effect a drop into Folder (a path) has for the keys held: Ctrl+Shift links, Ctrl copies,
+// Shift moves, else a move on the same volume and a copy across volumes; limited to Allowed.
+DWORD FolderDropEffect(const String& Folder, const std::vector<String>& Sources, DWORD KeyState, DWORD Allowed);
+// Copies, moves or links Sources into Folder; a name taken there is left alone (that item
+// fails). Answers the effect when at least one item went.
+DWORD DropIntoFolder(const String& Folder, const std::vector<String>& Sources, DWORD Effect);
+
+// Moves the item at path into the trash, with its .trashinfo record; false when it cannot.
+bool MoveToTrash(const String& Path);
+
 class IShellFolder : public virtual IInterface {
   TAVREN_INTERFACE(IShellFolder)
  public:
@@ -68,7 +123,10 @@ class IShellFolder : public virtual IInterface {
   // Renames a file-system item of this folder; the new relative list in *renamed when given.
   virtual HRESULT SetNameOf(HWND window, LPCITEMIDLIST item, const char* name, DWORD flags,
                             LPITEMIDLIST* renamed) = 0;
-  // An object for items of this folder: IQueryInfo for one item; E_NOINTERFACE for anything else.
+  // An object for the folder itself: IDropTarget for a folder of the file system.
+  virtual HRESULT CreateViewObject(HWND window, const TInterfaceId& iid, void** object) = 0;
+  // An object for items of this folder: IQueryInfo or IDropTarget (a folder) for one item,
+  // IContextMenu or IDataObject for one or more; E_NOINTERFACE for anything else.
   virtual HRESULT GetUIObjectOf(HWND window, UINT count, LPCITEMIDLIST* items, const TInterfaceId& iid,
                                 UINT* reserved, void** object) = 0;
 };
