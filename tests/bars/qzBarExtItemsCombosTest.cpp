@@ -428,6 +428,8 @@ TEST_F(ExtCombos, ScreenshotsOfTheListCombos) {
   images->SetItemIndex(2);
   for (TqzBarItem* item : std::initializer_list<TqzBarItem*>{colors, fonts, images})
     bar->GetItemLinks()->AddLinkForItem(item);
+  // The cursor rests off the form: a bar laid out anew for a look shows no combo hot.
+  SetCursorPos(5, 5);
   Show();
   const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
   String folder = dir ? dir : "test-output";
