@@ -191,24 +191,44 @@ TEST_F(MainWindowRibbon, PicturesInTheBlackAndSilverSchemes) {
 TEST_F(MainWindowRibbon, PointingAtAGroupShowsItsHotLook) {
   TqzRibbonGroupBarControl* edit = Group(1);
   const TPoint body(4, 4);  // the top of the first button's place, above its row
-  auto pixel = [&](TqzRibbonGroupBarControl* AGroup) {
+  auto pixel = [&](TqzRibbonGroupBarControl* AGroup, const TPoint& AAt) {
     Pump();
     UpdateAllWindows();
     const PixelImage shot = screen.WindowImage(form->GetHandle());
-    const TPoint p = AGroup->ClientToScreen(body);
+    const TPoint p = AGroup->ClientToScreen(AAt);
     TRect window;
     GetWindowRect(form->GetHandle(), &window);
     return shot.pixels[size_t(p.Y - window.Top) * shot.width + size_t(p.X - window.Left)];
   };
-  const uint32_t normal = pixel(edit);
-  EXPECT_EQ(pixel(Group(0)), normal) << "groups look alike";
+  const uint32_t normal = pixel(edit, body);
+  EXPECT_EQ(pixel(Group(0), body), normal) << "groups look alike";
   InputMouseMove(edit->ClientToScreen(body));
   PassTime(500);  // the fade to the hot look
   EXPECT_EQ(edit->GetViewState(), 1);
-  EXPECT_NE(pixel(edit), normal);
+  EXPECT_NE(pixel(edit, body), normal);
   InputMouseMove(form->ClientToScreen(TPoint(10, form->GetClientHeight() - 10)));
   PassTime(500);
-  EXPECT_EQ(pixel(edit), normal);
+  EXPECT_EQ(pixel(edit, body), normal);
+
+  // Across the buttons and out again: each button's place ends in the group's normal look,
+  // also the one left while the group was hot.
+  auto places = [&] {
+    std::vector<uint32_t> result;
+    for (Integer i = 3; i < 6; ++i) {
+      const TRect& place = buttons[i]->GetLink(0)->GetItemRect();
+      result.push_back(pixel(edit, TPoint(place.Left + 2, place.Top + 2)));
+    }
+    return result;
+  };
+  const std::vector<uint32_t> before = places();
+  for (TqzBarLargeButton* button : {buttons[3], buttons[4]}) {
+    const TRect& place = button->GetLink(0)->GetItemRect();
+    InputMouseMove(edit->ClientToScreen(TPoint((place.Left + place.Right) / 2, (place.Top + place.Bottom) / 2)));
+    PassTime(500);
+  }
+  InputMouseMove(form->ClientToScreen(TPoint(10, form->GetClientHeight() - 10)));
+  PassTime(500);
+  EXPECT_EQ(places(), before);
 }
 
 TEST_F(MainWindowRibbon, AGroupFontTheUserSetsReachesTheGroupWindowsAndWidensThem) {

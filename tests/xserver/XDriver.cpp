@@ -118,6 +118,13 @@ void XDriver::MapKeys(const std::string& text) {
 
 void XDriver::Key(const char* name) { PressKey(XStringToKeysym(name)); }
 
+void XDriver::Hold(const char* name, bool down) {
+  if (KeyCode code = XKeysymToKeycode(FDisplay, XStringToKeysym(name))) {
+    XTestFakeKeyEvent(FDisplay, code, down, CurrentTime);
+    XFlush(FDisplay);
+  }
+}
+
 void XDriver::PressKey(unsigned long key) {
   KeyCode code = 0;
   bool shift = false;
@@ -164,6 +171,21 @@ std::string XDriver::Title(XWindow window) {
   }
   if (data) XFree(data);
   return title;
+}
+
+uint32_t XDriver::Opacity(XWindow window) {
+  Atom opacity = XInternAtom(FDisplay, "_NET_WM_WINDOW_OPACITY", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  uint32_t result = 0xFFFFFFFF;
+  if (XGetWindowProperty(FDisplay, window, opacity, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && type == XA_CARDINAL && format == 32 && count == 1)
+    result = static_cast<uint32_t>(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return result;
 }
 
 XWindow XDriver::FindWindow(const std::string& title) {

@@ -35,6 +35,8 @@ class XDriver {
   bool Drag(POINT from, POINT to, const std::function<bool()>& started = nullptr);
   // Presses and releases a key by its X name ("Return", "Escape").
   void Key(const char* name);
+  // Presses or releases a key by its X name and leaves it so: a modifier held over other keys.
+  void Hold(const char* name, bool down);
   // Types UTF-8 text key by key, with Shift where the keyboard needs it.
   void Type(const std::string& text);
   // Gives the characters of `text` that no key types a spare key code of their own; call before a
@@ -46,6 +48,9 @@ class XDriver {
   // A viewable window with this title (its _NET_WM_NAME or WM_NAME), anywhere in the tree; 0 if none.
   XWindow FindWindow(const std::string& title);
   std::string Title(XWindow window);
+  // The opacity the window asks a compositing desktop for (_NET_WM_WINDOW_OPACITY), 0xFFFFFFFF
+  // for an opaque window, which sets none.
+  uint32_t Opacity(XWindow window);
   // The window's rectangle on the screen.
   RECT Geometry(XWindow window);
   // Viewable children of the root window (managed frames and unmanaged windows, top last).

@@ -350,6 +350,16 @@ void TqzRibbonGroupBarControl::ViewStateChanged(Byte) {
     fader->FadeIn(this);
   else
     fader->FadeOut(this);
+  // Each item draws the group's background under its face: one left while the group was hot
+  // would keep the hot background after the fade back.
+  for (const TRect& r : ItemPlaces()) ::InvalidateRect(GetHandle(), &r, FALSE);
+}
+
+std::vector<TRect> TqzRibbonGroupBarControl::ItemPlaces() {
+  std::vector<TRect> places;
+  if (TCustomqzBarControlViewInfo* info = GetLayoutInfo())
+    for (Integer i = 0; i < info->GetItemViewInfoCount(); ++i) places.push_back(info->GetItemViewInfoAt(i)->GetBounds());
+  return places;
 }
 
 // A collapsed group's hot look follows its mark, not the view state the fade images are painted
@@ -401,12 +411,10 @@ void TqzRibbonGroupBarControl::DrawFadeImage(TBitmap* AImage) {
   ClientOffset(offset);
   HDC dc = ::GetWindowDC(GetHandle());
   // The images hold the items as they looked when painted; the window keeps their current look.
-  if (TCustomqzBarControlViewInfo* info = GetLayoutInfo())
-    for (Integer i = 0; i < info->GetItemViewInfoCount(); ++i) {
-      TRect r = info->GetItemViewInfoAt(i)->GetBounds();
-      OffsetRect(&r, offset.X, offset.Y);
-      ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
-    }
+  for (TRect r : ItemPlaces()) {
+    OffsetRect(&r, offset.X, offset.Y);
+    ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+  }
   BitBlt(dc, 0, 0, AImage->GetWidth(), AImage->GetHeight(), AImage->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
   ReleaseDC(GetHandle(), dc);
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
@@ -180,7 +181,8 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   void BarMouseLeave() override;
   // A running fade ends before the layout changes what it blends.
   void CalcViewInfo() override;
-  // Pointing at a group shows its hot look, frame and all, fading to it and back.
+  // Pointing at a group shows its hot look, frame and all, fading to it and back; the item
+  // controls, which the fade leaves alone, take the new look at once.
   void ViewStateChanged(Byte) override;
   bool CanFade() override;
   // The blended look over the whole window except the item controls.
@@ -202,6 +204,8 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   Integer CaptionButtonAt(const TPoint& P);
   void SetCaptionButtonStates(const TPoint& P, bool APressed);
 
+  // The places of the item controls in the client area.
+  std::vector<TRect> ItemPlaces();
   // The window as it looks in the view state, frame and all, in window coordinates.
   std::unique_ptr<TBitmap> PaintLook(Byte AViewState);
 
