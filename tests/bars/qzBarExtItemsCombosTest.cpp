@@ -428,6 +428,8 @@ TEST_F(ExtCombos, ScreenshotsOfTheListCombos) {
   images->SetItemIndex(2);
   for (TqzBarItem* item : std::initializer_list<TqzBarItem*>{colors, fonts, images})
     bar->GetItemLinks()->AddLinkForItem(item);
+  // The cursor rests off the form: a bar laid out anew for a look shows no combo hot.
+  SetCursorPos(5, 5);
   Show();
   const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
   String folder = dir ? dir : "test-output";
@@ -441,7 +443,6 @@ TEST_F(ExtCombos, ScreenshotsOfTheListCombos) {
     manager->SetStyle(sheet.style);
     Pump();
     EXPECT_TRUE(screen.SaveWindowPng(form->GetHandle(), folder + "/list-combos-" + sheet.name + ".png"));
-    if (sheet.style != bmsOffice11) continue;
     // The column between each edit and its drop button takes the edit's colour, whatever the
     // look before left there.
     HWND window = bar->GetBarControl()->GetHandle();

@@ -221,6 +221,8 @@ TEST_F(ExtItemsForm, ScreenshotsOfEveryKindInEachLook) {
   for (const auto& look : kLooks) {
     manager->SetStyle(look.style);
     Pump();
+    // The click of the look before is long past: this one is no double click.
+    static_cast<FakeClock&>(CurrentClock()).Advance(2000);
     ScriptClick(centre(menuBar->GetItemLinks()->GetLink(0)));
     Pump();
     auto* menu = dynamic_cast<TqzBarSubMenuControl*>(extras->GetItemLinks()->GetBarControl());

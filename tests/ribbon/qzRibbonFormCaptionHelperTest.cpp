@@ -6,16 +6,19 @@
 #include "gdi/Regions.h"
 #include "gdi/SysMetrics.h"
 #include "gdi/UxTheme.h"
+#include "rtl/WideText.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "toolkit/bars/qzBarItems.h"
 #include "toolkit/foundation/kvDWMApi.h"
 #include "toolkit/ribbon/qzRibbonForm.h"
 #include "toolkit/ribbon/qzRibbonQuickAccess.h"
 #include "user/VirtualKeys.h"
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 #include "user/Input.h"
+#include "user/Backend.h"
 #include "user/Messages.h"
 #include "user/PopupMenus.h"
 #include "user/Rects.h"
@@ -531,6 +534,70 @@ TEST(RibbonSkins, OnGlassTheQuickAccessToolbarTakesTheGlassPiecesInEveryState) {
   EXPECT_EQ(refusedActive, plainActive) << "a form that wants no glass keeps the caption's pieces";
 }
 
+// Visual styles that draw the glowing text as a composing desktop does: the text in its colour
+// on a white glow.
+class TDrawingGlowTheme : public TGlowTheme {
+ public:
+  HRESULT DrawThemeTextEx(HTHEME ATheme, HDC DC, int APart, int AState, const char16_t* AText, int ACount, DWORD AFlags,
+                          RECT* ARect, const DTTOPTS* AOptions) override {
+    TGlowTheme::DrawThemeTextEx(ATheme, DC, APart, AState, AText, ACount, AFlags, ARect, AOptions);
+    const std::string text = UTF8Encode(AText);
+    RECT extent = *ARect;
+    DrawText(DC, text.c_str(), -1, &extent, AFlags | DT_CALCRECT);
+    // DT_CALCRECT measures from the left: the glow goes where the centred text lands.
+    OffsetRect(&extent, ((ARect->Right - ARect->Left) - (extent.Right - extent.Left)) / 2, 0);
+    HGDIOBJ oldBrush = SelectObject(DC, GetStockObject(WHITE_BRUSH));
+    HGDIOBJ oldPen = SelectObject(DC, GetStockObject(WHITE_PEN));
+    RoundRect(DC, extent.Left - 6, ARect->Top + 2, extent.Right + 6, ARect->Bottom - 2, 12, 12);
+    SelectObject(DC, oldPen);
+    SelectObject(DC, oldBrush);
+    SetBkMode(DC, TRANSPARENT);
+    SetTextColor(DC, AOptions->crText);
+    DrawText(DC, text.c_str(), -1, ARect, AFlags);
+    return S_OK;
+  }
+};
+
+// Saves the form as a composing desktop shows it: the caption glowing through the visual
+// styles, and glass in the frame and the top ACaption rows of the client area wherever the
+// window left its pixels transparent (blended where they are translucent).
+void SaveGlassPicture(TForm* AForm, Integer ACaption) {
+  if (!std::getenv("TAVREN_TEST_OUTPUT")) return;
+  TDrawingGlowTheme theme;
+  SetThemeProvider(&theme);
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+  RedrawWindow(AForm->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  UpdateAllWindows();
+  PixelSurface window;
+  ASSERT_TRUE(GetWindowSurface(AForm->GetHandle(), &window));
+  const TPoint client = AForm->ClientToScreen(TPoint(0, 0));
+  TRect bounds;
+  GetWindowRect(AForm->GetHandle(), &bounds);
+  const TRect inner(client.X - bounds.Left, client.Y - bounds.Top, client.X - bounds.Left + AForm->GetClientWidth(),
+                    client.Y - bounds.Top + AForm->GetClientHeight());
+  const Integer glassBottom = inner.Top + ACaption;
+  RibbonSurface surface(window.width, window.height, clBlack);
+  for (int y = 0; y < window.height; ++y)
+    for (int x = 0; x < window.width; ++x) {
+      const uint32_t pixel = window.Row32(y)[x];
+      int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+      const int alpha = pixel >> 24;
+      const bool glass = y < glassBottom || !PtInRect(&inner, POINT{x, y});
+      if (glass && (pixel == 0 || alpha > 0)) {
+        // Light blue glass, a little darker towards the bottom, under the premultiplied pixel.
+        const int shade = std::min(y, 40);
+        const int cover = 255 - alpha;
+        r += (196 - shade) * cover / 255;
+        g += (214 - shade / 2) * cover / 255;
+        b += (236 - shade / 4) * cover / 255;
+      }
+      SetPixel(surface.DC(), x, y, RGB(std::min(r, 255), std::min(g, 255), std::min(b, 255)));
+    }
+  SetThemeProvider(nullptr);
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+  EXPECT_TRUE(SaveRibbonPicture(surface, "ribbon-form-glass"));
+}
+
 TEST_F(RibbonOnRibbonForm, OverTheCompositionFrameTheCaptionStripIsGlass) {
   auto* quick = ribbon->GetBarManager()->GetBars()->AddBar();
   auto* button = new TqzBarButton(form);
@@ -557,6 +624,7 @@ TEST_F(RibbonOnRibbonForm, OverTheCompositionFrameTheCaptionStripIsGlass) {
   TRect window;
   GetWindowRect(ribbon->GetHandle(), &window);
   EXPECT_FALSE(helper->CaptionMouseDown(TPoint(window.Left + 450, window.Top + 10), mbLeft));
+  SaveGlassPicture(form, caption);
   // Leaving the caption gives the glass back.
   ribbon->SetSupportNonClientDrawing(false);
   EXPECT_EQ(dwm.tops.back(), 0);

@@ -72,16 +72,22 @@ TCustomqzBarControl::TCustomqzBarControl(TComponent* AOwner) : TCustomControl(AO
   gLiveBarControls.push_back(this);
   TControlStyle style = GetControlStyle();
   style.Exclude(csCaptureMouse);
+  SetControlStyle(style);
+  UpdateDoubleClickStyle();
+  SetColor(clBtnFace);
+  SetVisible(false);
+  SetBounds(100, 100, 50, 30);
+  FBackgroundCache = std::make_unique<TBitmap>();
+}
+
+void TCustomqzBarControl::UpdateDoubleClickStyle() {
+  TControlStyle style = GetControlStyle();
   TqzBarManager* manager = GetControlBarManager();
   if (manager && (manager->GetEffectiveStyle() != bmsStandard || manager->GetIsCustomizing()))
     style.Include(csDoubleClicks);
   else
     style.Exclude(csDoubleClicks);
   SetControlStyle(style);
-  SetColor(clBtnFace);
-  SetVisible(false);
-  SetBounds(100, 100, 50, 30);
-  FBackgroundCache = std::make_unique<TBitmap>();
 }
 
 void TCustomqzBarControl::BeforeDestruction() {

@@ -385,6 +385,10 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   // Set by the descendants' ChangeMarkState.
   Byte FMarkState = 0;
 
+  // Double clicks reach the window in every style but the standard one, and in any style while
+  // the manager is customizing.
+  void UpdateDoubleClickStyle();
+
   void CreateWnd() override;
   void DestroyWindowHandle() override;
   // What goes with the window: its shadow hides, hosted windows are let go, item controls freed.

@@ -6,6 +6,7 @@
 #include "toolkit/bars/qzBarOffice11Painter.h"
 #include "toolkit/bars/qzBarPainter.h"
 #include "toolkit/bars/qzBarStandardPainter.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarXPPainter.h"
 
 TClass TqzBarManager::PainterClassForStyle() const {
@@ -41,6 +42,10 @@ void TqzBarManager::SetStyle(TqzBarManagerStyle Value) {
 }
 
 void TqzBarManager::StyleChanged() {
+  // Each bar's window takes the new style first: its metrics and frame come from the painter.
+  if (FBars)
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+      if (TqzBarControl* window = FBars->GetBar(i)->GetBarControl()) window->BarStyleChanged();
   RefreshBarControlsOf(this);
   auto redraw = [this](TqzDockControl* ASite) {
     if (!ASite || ASite->GetBarManager() != this) return;

@@ -207,6 +207,21 @@ void TqzBarControl::RefreshLayout() {
   Rebuild();
 }
 
+void TqzBarControl::BarStyleChanged() {
+  UpdateDoubleClickStyle();
+  if (!HandleAllocated()) return;
+  CalcMetrics();
+  if (!IsFloating()) {
+    RefreshLayout();
+    return;
+  }
+  // Hiding the bar frees this window; showing it makes the new one.
+  if (FBar->GetBarControl() != this || !FBar->GetVisible()) return;
+  TqzBar* bar = FBar;
+  bar->SetVisible(false);
+  bar->SetVisible(true);
+}
+
 void TqzBarControl::UpdateCaption() {
   if (!HandleAllocated()) return;
   ::SetWindowText(GetHandle(), GetCaptionText().c_str());

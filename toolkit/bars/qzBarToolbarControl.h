@@ -104,6 +104,9 @@ class TqzBarControl : public TCustomqzBarControl {
   void ApplyDesiredBounds();
   void StorePosition();
   void RefreshLayout();
+  // The manager's style changed: double clicks and metrics follow it; a docked window lays out
+  // anew, a floating one is made anew (its frame and size come from the painter).
+  void BarStyleChanged();
   void RefreshFrame();
   void UpdateCaption();
 
