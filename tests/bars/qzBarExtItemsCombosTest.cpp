@@ -443,7 +443,6 @@ TEST_F(ExtCombos, ScreenshotsOfTheListCombos) {
     manager->SetStyle(sheet.style);
     Pump();
     EXPECT_TRUE(screen.SaveWindowPng(form->GetHandle(), folder + "/list-combos-" + sheet.name + ".png"));
-    if (sheet.style != bmsOffice11) continue;
     // The column between each edit and its drop button takes the edit's colour, whatever the
     // look before left there.
     HWND window = bar->GetBarControl()->GetHandle();

@@ -10,6 +10,7 @@
 #include "gdi/UxTheme.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
+#include "toolkit/bars/qzBarExtItemsCombos.h"
 #include "toolkit/bars/qzBarItemControlStatics.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarStandardPainter.h"
@@ -45,8 +46,16 @@ class TRecordingTheme : public ThemeProvider {
     *AContent = RECT{ABounds->Left + 3, ABounds->Top + 3, ABounds->Right - 3, ABounds->Bottom - 3};
     return S_OK;
   }
+  // The colours of the edit class's text part, by state and property, when the style has them.
+  HRESULT GetThemeColor(HTHEME ATheme, int APart, int AState, int AProperty, COLORREF* AColour) override {
+    if (!editColours || classes[reinterpret_cast<intptr_t>(ATheme) - 1] != u"Edit" || APart != 1)
+      return E_NOTIMPL;
+    *AColour = RGB(AState, AProperty - 3800, 7);
+    return S_OK;
+  }
   std::vector<std::u16string> classes;
   std::vector<TCall> calls;
+  bool editColours = false;
 };
 
 void SwitchTheme(ThemeProvider* AProvider) {
@@ -300,6 +309,108 @@ TEST_F(XPPainter, MenusTakeAShadowFrameAndThemedSeparators) {
   EXPECT_EQ(call.part, 6);
   EXPECT_EQ(call.rect, TRect(2, 10, 38, 20));
   popup->Dismiss();
+}
+
+// Edits take their colours from the edit class: the style's colours where it gives them (the
+// window colour stays the fill of an enabled edit), the system's otherwise.
+TEST_F(XPPainter, EditColoursComeFromTheEditClass) {
+  struct Case {
+    bool themed;
+    TColor back, disabledBack, text, disabledText;
+  } cases[] = {
+      {true, static_cast<TColor>(ColorToRGB(clWindow)), static_cast<TColor>(RGB(4, 2, 7)),
+       static_cast<TColor>(RGB(1, 3, 7)), static_cast<TColor>(RGB(4, 3, 7))},
+      {false, static_cast<TColor>(ColorToRGB(clWindow)), static_cast<TColor>(ColorToRGB(clWindow)),
+       static_cast<TColor>(ColorToRGB(clWindowText)), static_cast<TColor>(ColorToRGB(clGrayText))},
+  };
+  TqzBarButtonControl* control = AddButton("Name", bsDefault);
+  for (const Case& c : cases) {
+    theme.editColours = c.themed;
+    EXPECT_EQ(Painter()->EditBackgroundColor(control), c.back) << c.themed;
+    EXPECT_EQ(Painter()->EditDisabledColor(control), c.disabledBack) << c.themed;
+    EXPECT_EQ(Painter()->EditTextColor(), c.text) << c.themed;
+    EXPECT_EQ(Painter()->EditDisabledTextColor(), c.disabledText) << c.themed;
+  }
+}
+
+// The edit's frame is the themed text part round the content the theme leaves; an idle edit on a
+// toolbar (and a control framing its whole item) shows the bar's background there instead. The
+// content stays out of reach and the clipping is whole again afterwards.
+TEST_F(XPPainter, EditBordersAreThemedFramesRoundTheContent) {
+  auto* combo = new TqzBarColorCombo(form);
+  combo->SetWidth(120);
+  menu->GetItemLinks()->AddLinkForItem(combo);
+  window->SetItemLinks(menu->GetItemLinks());
+  window->Refresh(true);
+  auto* control = dynamic_cast<TqzBarColorComboControl*>(menu->GetItemLinks()->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  control->CalcPartRects();
+  control->FillDrawParams(true);
+  auto* params = static_cast<TqzBarEditLikeControlDrawParams*>(control->GetDrawParams());
+  params->TargetCanvas = canvas.get();
+  FillWith(canvas->DCHandle(), TRect(59, 59, 60, 60), window->BackgroundBrush());
+  const TColor background = bitmap.GetCanvas()->GetPixel(59, 59);
+  struct Case {
+    const char* name;
+    bool selected, enabled, whole;
+    Byte paintKind;
+    int state;  // of the themed frame; 0: the background instead
+  } cases[] = {
+      {"idle on a toolbar", false, true, false, qzPaintHorizontal, 0},
+      {"hot on a toolbar", true, true, false, qzPaintHorizontal, 1},
+      {"in a menu", false, true, false, qzPaintMenu, 1},
+      {"disabled", false, false, false, qzPaintHorizontal, 4},
+      {"framing its whole item", true, true, true, qzPaintHorizontal, 0},
+  };
+  for (const Case& c : cases) {
+    combo->SetEnabled(c.enabled);
+    params->SelectedLook = c.selected;
+    params->EnabledLook = c.enabled;
+    params->FramesWholeItemLook = c.whole;
+    params->PaintKind = c.paintKind;
+    bitmap.GetCanvas()->GetBrush()->SetColor(clLime);
+    bitmap.GetCanvas()->FillRect(TRect(0, 0, 60, 60));
+    theme.calls.clear();
+    TRect r(10, 10, 50, 32);
+    Painter()->DrawEditBorder(params, r);
+    EXPECT_EQ(r, TRect(13, 13, 47, 29)) << c.name;
+    if (c.state) {
+      TRecordingTheme::TCall call = Only();
+      EXPECT_EQ(call.themeClass, u"Edit") << c.name;
+      EXPECT_EQ(call.part, 1) << c.name;
+      EXPECT_EQ(call.state, c.state) << c.name;
+      EXPECT_EQ(call.rect, TRect(10, 10, 50, 32)) << c.name;
+    } else {
+      EXPECT_TRUE(theme.calls.empty()) << c.name;
+      EXPECT_EQ(bitmap.GetCanvas()->GetPixel(11, 11), background) << c.name;
+      EXPECT_EQ(bitmap.GetCanvas()->GetPixel(20, 20), static_cast<TColor>(ColorToRGB(clLime))) << c.name;
+    }
+    bitmap.GetCanvas()->GetBrush()->SetColor(clBlue);
+    bitmap.GetCanvas()->FillRect(TRect(0, 0, 60, 60));
+    EXPECT_EQ(bitmap.GetCanvas()->GetPixel(20, 20), static_cast<TColor>(ColorToRGB(clBlue))) << c.name;
+  }
+  combo->SetEnabled(true);
+
+  // The image button of the colour combo is a themed toolbar button under its dots.
+  struct ButtonCase {
+    bool hot, pressed, enabled;
+    int state;
+  } buttons[] = {{false, false, true, 1}, {true, false, true, 2}, {true, true, true, 3}, {true, true, false, 4}};
+  params->PaintKind = qzPaintHorizontal;
+  for (const ButtonCase& b : buttons) {
+    combo->SetEnabled(b.enabled);
+    params->EnabledLook = b.enabled;
+    params->SelectedLook = b.hot;
+    params->PressedLook = b.pressed;
+    theme.calls.clear();
+    Painter()->DrawImageEditButton(params, TRect(30, 12, 44, 30));
+    ASSERT_EQ(theme.calls.size(), 1u) << b.state;
+    EXPECT_EQ(theme.calls[0].themeClass, u"ToolBar");
+    EXPECT_EQ(theme.calls[0].part, 1);
+    EXPECT_EQ(theme.calls[0].state, b.state);
+    EXPECT_EQ(theme.calls[0].rect, TRect(30, 12, 44, 30));
+  }
+  combo->SetEnabled(true);
 }
 
 }  // namespace

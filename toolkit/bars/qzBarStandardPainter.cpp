@@ -9,6 +9,7 @@
 #include "gdi/SysColors.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
+#include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Rects.h"
@@ -152,6 +153,23 @@ void TqzBarStandardPainter::DrawArrowPartBackground(TqzBarItemControlDrawParams*
     DrawRectEdge(DC, R, AParams->DropDownOpen ? BDR_SUNKENOUTER : BDR_RAISEDINNER);
   else if (AParams->PaintKind == qzPaintMenu)
     DrawRectEdge(DC, TRect(R.Left - 1, R.Top, R.Left + 1, R.Bottom), EDGE_ETCHED, BF_LEFT | BF_RIGHT);
+}
+
+void TqzBarStandardPainter::DrawComboButtonFace(TqzBarItemControlDrawParams* AParams, TRect& R, HBRUSH ABrush) {
+  HDC DC = AParams->TargetCanvas->DCHandle();
+  TqzBarItemControl* control = AParams->ItemControl;
+  HBRUSH border = control->GetParent()->BackgroundBrush();
+  if (AParams->SelectedLook && AParams->EnabledLook) {
+    DrawRectEdge(DC, R, AParams->DropDownOpen ? BDR_SUNKENOUTER : BDR_RAISEDINNER);
+  } else {
+    auto* edit = dynamic_cast<TqzBarCustomEditControl*>(control);
+    if (AParams->EnabledLook && edit) border = edit->GetEditBrush();
+    FrameWith(DC, R, border);
+  }
+  FillWith(DC, TRect(R.Left - 1, R.Top, R.Left, R.Bottom), border);
+  InflateRect(&R, -1, -1);
+  FillWith(DC, R, ABrush);
+  if (AParams->DropDownOpen) OffsetRect(&R, 1, 1);
 }
 
 void TqzBarStandardPainter::DrawDropDownListBorder(HDC DC, TColor, const TRect& R) {

@@ -50,6 +50,9 @@ class TqzBarStandardPainter : public TqzBarPainter {
   bool LeavesCloseButtonToSystem() override { return true; }
   bool TracksCaptionMark() override { return true; }
   void DrawArrowPartBackground(TqzBarItemControlDrawParams* AParams, const TRect& R, HBRUSH ABrush) override;
+  // Raised while hot (sunken while dropped), else framed in the edit's colour; the column between
+  // the edit and the button is closed in the frame's colour.
+  void DrawComboButtonFace(TqzBarItemControlDrawParams* AParams, TRect& R, HBRUSH ABrush) override;
   void DrawDropDownListBorder(HDC DC, TColor AColor, const TRect& R) override;
   bool MenuOffsetsRecentGroup() override { return true; }
   Integer MenuInnerBorderSize() override { return 2; }

@@ -8,10 +8,12 @@
 #include "gdi/Drawing.h"
 #include "gdi/GdiTypes.h"
 #include "gdi/SysColors.h"
+#include "gdi/ThemeEditColors.h"
 #include "gdi/UxTheme.h"
 #include "rtl/Math.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarDockControl.h"
+#include "toolkit/bars/qzBarExtItemsCombos.h"
 #include "toolkit/bars/qzBarFlatPainter.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
@@ -87,25 +89,25 @@ TqzBarXPPainter::TqzBarXPPainter(TObject* AData) : TqzBarPainter(AData) { ReadTh
 void TqzBarXPPainter::DrawImageFrame(TqzBarItemControlDrawParams* AParams, HDC DC, const TRect& R, bool, bool,
                                      HBRUSH ABrush) {
   TqzBarButtonLikeControlDrawParams* button = ButtonLike(AParams);
-  TqzBarItemControl* control = AParams->ItemControl;
-  bool split = button && button->ButtonLook && AParams->HasDropDownPart;
-  bool open = AParams->DropDownOpen;
-  bool pressed = button && button->PushedLook;
-  bool down = button && button->DownLook;
-  bool hot = AParams->SelectedLook;
-  bool menu = AParams->PaintKind == qzPaintMenu;
+  DrawButtonFace(AParams->ItemControl, DC, R, ABrush, AParams->PaintKind == qzPaintMenu, AParams->SelectedLook,
+                 button && button->PushedLook, button && button->DownLook, AParams->DropDownOpen,
+                 button && button->ButtonLook && AParams->HasDropDownPart);
+}
+
+void TqzBarXPPainter::DrawButtonFace(TqzBarItemControl* AControl, HDC DC, const TRect& R, HBRUSH ABrush, bool AMenu,
+                                     bool AHot, bool APressed, bool ADown, bool AOpen, bool ASplit) {
   // A hot menu item and a control with a brush of its own keep that brush.
-  bool ownFill = (hot && menu && !down) || control->HasOwnBrush();
-  if (!ownFill) ClassRef()->FillItemBackground(control, DC, false, ABrush, R);
-  if (ClassRef()->SuppressesPressedShift(control) && !menu && (pressed || hot || down || open)) {
+  bool ownFill = (AHot && AMenu && !ADown) || AControl->HasOwnBrush();
+  if (!ownFill) ClassRef()->FillItemBackground(AControl, DC, false, ABrush, R);
+  if (ClassRef()->SuppressesPressedShift(AControl) && !AMenu && (APressed || AHot || ADown || AOpen)) {
     FillWith(DC, R, SysColorBrushCode(COLOR_HIGHLIGHT));
   } else if (!ownFill) {
-    int state = !control->IsEnabled()           ? TS_DISABLED
-                : pressed                       ? TS_PRESSED
-                : down || (open && !split)      ? TS_CHECKED
-                : hot                           ? TS_HOT
+    int state = !AControl->IsEnabled()          ? TS_DISABLED
+                : APressed                      ? TS_PRESSED
+                : ADown || (AOpen && !ASplit)   ? TS_CHECKED
+                : AHot                          ? TS_HOT
                                                 : TS_NORMAL;
-    DrawPart(totToolBar, DC, split ? TP_SPLITBUTTON : TP_BUTTON, state, R);
+    DrawPart(totToolBar, DC, ASplit ? TP_SPLITBUTTON : TP_BUTTON, state, R);
   } else {
     FillWith(DC, R, ABrush);
   }
@@ -122,9 +124,18 @@ bool TqzBarXPPainter::SuppressesPressedShift(TqzBarItemControl* AControl) {
 
 void TqzBarXPPainter::DrawMarkBackground(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH ABrush, const TRect& R) {
   ABarControl->FillBackground(DC, R, false, clNone, ABrush);
+  TRect button = R;
+  // Without a frame the mark would touch the bar's edges: it keeps two pixels from them.
+  auto* toolbar = dynamic_cast<TqzBarControl*>(ABarControl);
+  if (toolbar && toolbar->GetBar()->GetBorderStyle() == bbsNone) {
+    if (ABarControl->IsVertical())
+      InflateRect(&button, -2, 0);
+    else
+      InflateRect(&button, 0, -2);
+  }
   static constexpr int states[3] = {TS_NORMAL, TS_HOT, TS_PRESSED};
   Byte state = ABarControl->GetMarkState();
-  DrawPart(totToolBar, DC, TP_BUTTON, states[state <= 2 ? state : 0], R);
+  DrawPart(totToolBar, DC, TP_BUTTON, states[state <= 2 ? state : 0], button);
 }
 
 void TqzBarXPPainter::OffsetFloatingCaption(TCustomqzBarControl* ABarControl, Integer& ATextX, TRect& ACaptionRect) {
@@ -263,6 +274,63 @@ void TqzBarXPPainter::DrawDot(TqzBarItemControlDrawParams* AParams, const TRect&
     return;
   }
   FillWith(AParams->TargetCanvas->DCHandle(), R, SysColorBrushCode(COLOR_BTNTEXT));
+}
+
+// ---- Edits -------------------------------------------------------------------------------------
+
+TColor TqzBarXPPainter::EditDisabledColor(TqzBarItemControl*) {
+  return static_cast<TColor>(EditBackColorFromTheme(ObtainTheme(totEdit), ETS_DISABLED));
+}
+
+TColor TqzBarXPPainter::EditBackgroundColor(TqzBarItemControl*) {
+  return static_cast<TColor>(EditBackColorFromTheme(ObtainTheme(totEdit), ETS_NORMAL));
+}
+
+TColor TqzBarXPPainter::EditTextColor() {
+  return static_cast<TColor>(EditTextColorFromTheme(ObtainTheme(totEdit), ETS_NORMAL));
+}
+
+TColor TqzBarXPPainter::EditDisabledTextColor() {
+  return static_cast<TColor>(EditTextColorFromTheme(ObtainTheme(totEdit), ETS_DISABLED));
+}
+
+void TqzBarXPPainter::DrawEditBorder(TqzBarItemControlDrawParams* AParams, TRect& R) {
+  TqzBarItemControl* control = AParams->ItemControl;
+  HDC DC = AParams->TargetCanvas->DCHandle();
+  int state = control->IsEnabled() ? ETS_NORMAL : ETS_DISABLED;
+  HTHEME theme = ObtainTheme(totEdit);
+  RECT bounds = R, content{};
+  if (GetThemeBackgroundContentRect(theme, DC, EP_EDITTEXT, state, &bounds, &content) != S_OK) {
+    // No theme to ask: the borders the edit was measured with.
+    const TRect& borders = BarThemeMetrics().EditBorders;
+    content = RECT{R.Left + borders.Left, R.Top + borders.Top, R.Right - borders.Right, R.Bottom - borders.Bottom};
+  }
+  bool whole = static_cast<TqzBarEditLikeControlDrawParams*>(AParams)->FramesWholeItemLook;
+  bool idle = !AParams->SelectedLook && AParams->EnabledLook && AParams->PaintKind != qzPaintMenu;
+  HRGN saved;
+  bool hadClip;
+  BackupClipRegion(DC, saved, hadClip);
+  try {
+    ExcludeClipRect(DC, content.Left, content.Top, content.Right, content.Bottom);
+    if (idle || whole)
+      ClassRef()->FillItemBackground(control, DC, control->IsSelected(), control->GetParent()->BackgroundBrush(), R);
+    else
+      DrawPart(totEdit, DC, EP_EDITTEXT, state, R);
+  } catch (...) {
+    RestoreClipRegionBackup(DC, saved, hadClip);
+    throw;
+  }
+  RestoreClipRegionBackup(DC, saved, hadClip);
+  R = TRect(content);
+}
+
+void TqzBarXPPainter::DrawImageEditButton(TqzBarItemControlDrawParams* AParams, const TRect& R) {
+  auto* colorParams = dynamic_cast<TqzBarColorComboControlDrawParams*>(AParams);
+  bool pressed = AParams->PressedLook || (colorParams && colorParams->ButtonPressed);
+  TqzBarItemControl* control = AParams->ItemControl;
+  DrawButtonFace(control, AParams->TargetCanvas->DCHandle(), R, control->GetParent()->BackgroundBrush(),
+                 AParams->PaintKind == qzPaintMenu, AParams->SelectedLook, pressed, false, false, false);
+  DrawDotsButton(AParams, R);
 }
 
 bool TqzBarXPPainter::IsEditLabelSelected(TqzBarItemControlDrawParams* AParams) {

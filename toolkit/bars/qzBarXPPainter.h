@@ -35,6 +35,8 @@ class TqzBarXPPainter : public TqzBarPainter {
   Integer ComboDotsOffset(Integer ADotSize) override { return 2 * ADotSize; }
   // Enabled dots in the button text colour whatever the face.
   void DrawDot(TqzBarItemControlDrawParams* AParams, const TRect& R) override;
+  // A themed toolbar button (hot, pressed) under the dots.
+  void DrawImageEditButton(TqzBarItemControlDrawParams* AParams, const TRect& R) override;
   void DrawMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R) override;
   HBRUSH ItemBackgroundBrush(TqzBarItemControl* AControl, Byte APaintKind, bool ADown, bool ASelected,
                              bool AAbsent) override;
@@ -91,11 +93,19 @@ class TqzBarXPPainter : public TqzBarPainter {
                              TkvCanvas* ACanvas) override;
   void DrawMenuSeparatorLine(TkvCanvas* ACanvas, const TRect& R) override;
   HBRUSH MenuBrush(TqzBarSubMenuControl*) override { return SysColorBrushCode(COLOR_MENU); }
+  // Edits take the fill and text colours of the Edit class's normal and disabled states.
+  TColor EditDisabledColor(TqzBarItemControl* AControl) override;
+  // The themed edit frame round the content the theme leaves; an idle toolbar edit shows the
+  // bar's background there instead.
+  void DrawEditBorder(TqzBarItemControlDrawParams* AParams, TRect& R) override;
+  bool IsEditLabelSelected(TqzBarItemControlDrawParams* AParams) override;
+  TColor EditBackgroundColor(TqzBarItemControl* AControl) override;
+  TColor EditTextColor() override;
+  TColor EditDisabledTextColor() override;
   void GetEditBorders(Byte, TRect& R) override { R = BarThemeMetrics().EditBorders; }
   Integer EditGlyphSpacing(TqzBarItemControlDrawParams*) override { return 6; }
   Integer EditCaptionRightGap() override { return 5; }
   void GetEditMenuMargins(TqzBarItemControlDrawParams*, TRect& AMargins) override { AMargins = TRect(5, 0, 0, 0); }
-  bool IsEditLabelSelected(TqzBarItemControlDrawParams* AParams) override;
   HBRUSH EditCaptionBrush(TqzBarItemControl* AControl) override;
   void GetImagePartMargins(Byte, TRect& AMargins) override { AMargins = TRect(1, 1, 1, 1); }
   // The flat frame round a grip band as high as the themed caption button or size grip needs.
@@ -112,4 +122,10 @@ class TqzBarXPPainter : public TqzBarPainter {
   // The themed bar, its content narrowed to the position; an empty or inverted range shows the bar alone.
   void DrawProgressBar(TqzBarItemControlDrawParams* AParams, const TRect& R, TColor AColor) override;
   Integer SeparatorLineHeight() override { return BarThemeMetrics().MenuSeparatorHeight; }
+
+ private:
+  // A toolbar button's face in its state; the main menu's hot entries are highlighted instead, and
+  // hot menu items and controls with a brush of their own keep ABrush.
+  void DrawButtonFace(TqzBarItemControl* AControl, HDC DC, const TRect& R, HBRUSH ABrush, bool AMenu, bool AHot,
+                      bool APressed, bool ADown, bool AOpen, bool ASplit);
 };
