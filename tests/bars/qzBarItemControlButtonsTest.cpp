@@ -313,3 +313,80 @@ TEST_F(BarButtons, Screenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+Integer glyphDrawerRuns = 0;
+bool CountGlyphDraws(TkvCanvas*, TCustomImageList*, Integer, TkvGlyphDrawMode, TRect&, TBitmap*) {
+  ++glyphDrawerRuns;
+  return false;
+}
+
+// Opens the painter's glyph drawing to the test.
+struct TOpenGlyphPainter : TqzBarPainter {
+  using TqzBarPainter::DrawGlyphImage;
+};
+
+}  // namespace
+
+TEST_F(BarButtons, FilteredGlyphsAreRenderedOnceUntilTheirSourceChanges) {
+  auto* list = new TImageList(form);
+  list->SetWidth(8);
+  list->SetHeight(8);
+  for (TColor colour : {clNavy, clMaroon}) {
+    TBitmap image;
+    image.SetSize(8, 8);
+    image.GetCanvas()->GetBrush()->SetColor(colour);
+    image.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+    list->Add(&image, nullptr);
+  }
+  manager->SetImages(list);
+  TqzBarButton* item = Add("Cut");
+  item->SetImageIndex(0);
+  item->SetEnabled(false);
+  ShowLinks();
+  TqzBarButtonControl* control = Control(0);
+  TBitmap target;
+  target.SetSize(20, 20);
+  HDC dc = target.GetCanvas()->GetHandle();
+  HBRUSH face = CreateSolidBrush(RGB(200, 200, 200));
+  HBRUSH other = CreateSolidBrush(RGB(90, 160, 90));
+  auto draw = [&](HBRUSH ABrush) {
+    auto paint = &TOpenGlyphPainter::DrawGlyphImage;
+    (control->Painter()->*paint)(control->GetDrawParams(), dc, TRect(4, 4, 12, 12), TRect(2, 2, 14, 14), ABrush);
+  };
+  auto pixels = [&] {
+    std::vector<TColor> all;
+    for (Integer y = 0; y < 20; ++y)
+      for (Integer x = 0; x < 20; ++x) all.push_back(target.GetCanvas()->GetPixel(x, y));
+    return all;
+  };
+  TkvGlyphDrawHook saved = GlyphDrawHook;
+  GlyphDrawHook = CountGlyphDraws;
+  glyphDrawerRuns = 0;
+  draw(face);
+  std::vector<TColor> first = pixels();
+  target.GetCanvas()->FillRect(TRect(0, 0, 20, 20));
+  draw(face);
+  EXPECT_EQ(glyphDrawerRuns, 1);
+  EXPECT_EQ(pixels(), first);
+  // Another image of the same list is another glyph.
+  item->SetImageIndex(1);
+  draw(face);
+  EXPECT_EQ(glyphDrawerRuns, 2);
+  EXPECT_NE(pixels(), first);
+  draw(other);
+  EXPECT_EQ(glyphDrawerRuns, 3);
+  TBitmap* glyph = item->GetGlyph();
+  glyph->SetSize(8, 8);
+  glyph->GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+  draw(other);
+  EXPECT_EQ(glyphDrawerRuns, 4);
+  // Without a solid brush the drawer blends onto the pixels beneath, which no cache can hold.
+  draw(nullptr);
+  draw(nullptr);
+  EXPECT_EQ(glyphDrawerRuns, 6);
+  GlyphDrawHook = saved;
+  DeleteObject(face);
+  DeleteObject(other);
+}

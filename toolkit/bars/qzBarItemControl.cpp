@@ -37,6 +37,56 @@ TqzBarItemControl::~TqzBarItemControl() {
   InvalidateObjectLinks(this);
 }
 
+// ---- Glyph cache ---------------------------------------------------------------------------------
+
+TColor SolidBrushColor(HBRUSH ABrush) {
+  LOGBRUSH record{};
+  if (!ABrush || GetObject(ABrush, sizeof(record), &record) != sizeof(record) || record.lbStyle != BS_SOLID)
+    return clNone;
+  return static_cast<TColor>(record.lbColor);
+}
+
+namespace {
+
+TRect RelativeTo(const TRect& R, const TRect& AOrigin) {
+  return TRect(R.Left - AOrigin.Left, R.Top - AOrigin.Top, R.Right - AOrigin.Left, R.Bottom - AOrigin.Top);
+}
+
+}  // namespace
+
+void TqzCachedImageOptions::Store(const TRect& ABackground, const TRect& AGlyphRect, TBitmap* AGlyph,
+                                  TCustomImageList* AList, Integer AIndex, Byte AState, HBRUSH ABrush,
+                                  bool AUseGlyphTransparency, TColor ABkColor, bool ASmooth) {
+  FImage->Resize(ABackground.Width(), ABackground.Height());
+  const TRect whole = FImage->ImageRect();
+  // The drawer leaves the image alone when there is nothing to draw; the brush still shows.
+  FillRect(FImage->GetCanvas()->GetHandle(), &whole, ABrush);
+  DrawGlyphOrListImage(FImage->GetCanvas()->GetHandle(), RelativeTo(AGlyphRect, ABackground), whole,
+                       AUseGlyphTransparency, ABkColor, ABrush, ASmooth, static_cast<TkvGlyphDrawMode>(AState), AIndex,
+                       AList, AGlyph);
+  FCachedState = AState;
+  FCachedList = AList;
+  FCachedGlyph = AGlyph;
+  FCachedIndex = AIndex;
+  FCachedColor = SolidBrushColor(ABrush);
+  FCachedGlyphRect = RelativeTo(AGlyphRect, ABackground);
+  FValid = true;
+}
+
+bool TqzCachedImageOptions::Matches(const TRect& ABackground, const TRect& AGlyphRect, TBitmap* AGlyph,
+                                    TCustomImageList* AList, Integer AIndex, Byte AState, HBRUSH ABrush) const {
+  if (!FValid || FCachedState != AState || FImage->GetWidth() == 0 || FImage->GetHeight() == 0) return false;
+  if (AGlyph ? AGlyph != FCachedGlyph : (FCachedGlyph || AList != FCachedList || AIndex != FCachedIndex))
+    return false;
+  return FImage->GetWidth() == ABackground.Width() && FImage->GetHeight() == ABackground.Height() &&
+         FCachedGlyphRect == RelativeTo(AGlyphRect, ABackground) && FCachedColor == SolidBrushColor(ABrush);
+}
+
+void TqzCachedImageOptions::DrawTo(HDC DC, const TRect& ABackground) {
+  BitBlt(DC, ABackground.Left, ABackground.Top, ABackground.Width(), ABackground.Height(),
+         FImage->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+}
+
 // ---- Measuring ----------------------------------------------------------------------------------
 
 namespace {
@@ -335,7 +385,9 @@ void TqzBarItemControl::FillDrawParams(bool ARefresh) {
     params->KeyboardSelection = params->SelectedLook && !FSelectedByMouse;
   }
   params->TargetCanvas = GetCanvas();
-  params->GlyphSizeKind = GetViewSize();
+  Byte size = GetViewSize();
+  if (size != params->GlyphSizeKind) FImageCache->SetValid(false);
+  params->GlyphSizeKind = size;
   params->ContentParts = GetViewStructure();
   TqzBarManager* manager = GetBarManager();
   Painter()->GetButtonSize(manager ? manager->GetGlyphSize() : 16, GetSizeBase(), params->GlyphExtent);

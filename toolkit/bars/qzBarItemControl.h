@@ -145,6 +145,36 @@ struct TqzSavedItemFont {
   std::unique_ptr<TFont> Font;
 };
 
+// The last glyph rendering of a control that the painter filters (disabled, faded, greyscale or
+// smoothed), kept so that repaints skip the filtering. The image includes the solid background it
+// was drawn on, so it is only valid for the same background colour and geometry.
+class TqzCachedImageOptions : public TObject {
+ public:
+  // Renders the glyph (or the list image) at AGlyphRect over ABackground filled with ABrush,
+  // through the shared glyph drawer, and remembers what it was made from.
+  void Store(const TRect& ABackground, const TRect& AGlyphRect, TBitmap* AGlyph, TCustomImageList* AList,
+             Integer AIndex, Byte AState, HBRUSH ABrush, bool AUseGlyphTransparency, TColor ABkColor, bool ASmooth);
+  // The image index is part of the match: two images of one list are different glyphs.
+  bool Matches(const TRect& ABackground, const TRect& AGlyphRect, TBitmap* AGlyph, TCustomImageList* AList,
+               Integer AIndex, Byte AState, HBRUSH ABrush) const;
+  void DrawTo(HDC DC, const TRect& ABackground);
+  bool GetValid() const noexcept { return FValid; }
+  void SetValid(bool Value) { FValid = Value; }
+
+ private:
+  bool FValid = false;
+  std::unique_ptr<TkvBitmap> FImage = std::make_unique<TkvBitmap>();
+  Byte FCachedState = 0;
+  TCustomImageList* FCachedList = nullptr;
+  TBitmap* FCachedGlyph = nullptr;
+  Integer FCachedIndex = -1;
+  TColor FCachedColor = clNone;
+  TRect FCachedGlyphRect;  // relative to the image
+};
+
+// The colour of a solid brush; clNone for any other brush, over which nothing is cached.
+TColor SolidBrushColor(HBRUSH ABrush);
+
 class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintProvider {
   TAVREN_CLASS(TqzBarItemControl, TkvIUnknownObject)
  public:
@@ -183,6 +213,7 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   bool IsPressedUnderMouse();
   TqzBarItemControlDrawParams* GetDrawParams() const noexcept { return FDrawParams.get(); }
   TqzBarItemControlViewInfo* GetViewInfo() const noexcept { return FViewInfo.get(); }
+  TqzCachedImageOptions* GetImageCache() const noexcept { return FImageCache.get(); }
   Integer GetHotPart() const noexcept { return FHotPart; }
   const std::vector<TRect>& GetPartRects() const noexcept { return FPartRects; }
   bool GetSelectedByMouse() const noexcept { return FSelectedByMouse; }
@@ -346,6 +377,7 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
  private:
   TkvCanvas* FOwnCanvas = nullptr;
   HBRUSH FOwnBrush = nullptr;
+  std::unique_ptr<TqzCachedImageOptions> FImageCache = std::make_unique<TqzCachedImageOptions>();
   TqzBarHelperRef FAccessibilityHelper;
   TqzBarItemLink* FLink;
   TCustomqzBarControl* FParent;
