@@ -200,6 +200,11 @@ HBRUSH TqzBarFlatPainter::ToolbarBrush(TCustomqzBarControl* ABarControl) {
   return manager ? manager->FlatFaceBrush() : TqzBarPainter::ToolbarBrush(ABarControl);
 }
 
+void TqzBarFlatPainter::SetQuickItemRect(Integer& ARight, TRect& R) {
+  TqzBarPainter::SetQuickItemRect(ARight, R);
+  InflateRect(&R, -1, -1);
+}
+
 void TqzBarFlatPainter::DrawQuickItemCheck(TqzBarItemControl* AControl, HDC DC, Integer AState, const TRect& R) {
   if (AState == 0) return;
   ClassRef()->DrawSelectedFrame(DC, R);
@@ -207,7 +212,10 @@ void TqzBarFlatPainter::DrawQuickItemCheck(TqzBarItemControl* AControl, HDC DC, 
 }
 
 HBRUSH TqzBarFlatPainter::BarBrush(TCustomqzBarControl* ABarControl) {
-  if (ABarControl && ABarControl->IsMainMenu()) return SysColorBrushCode(COLOR_BTNFACE);
+  // The menu bar and a status bar stay on the button face, as the windows round them do.
+  auto* toolbar = dynamic_cast<TqzBarControl*>(ABarControl);
+  if ((ABarControl && ABarControl->IsMainMenu()) || (toolbar && toolbar->GetBar()->IsStatusBarLike()))
+    return SysColorBrushCode(COLOR_BTNFACE);
   return ClassRef()->ToolbarBrush(ABarControl);
 }
 

@@ -63,6 +63,8 @@ class TqzBarFlatPainter : public TqzBarPainter {
                           const TRect& R) override;
   void DrawFloatingMark(TCustomqzBarControl* ABarControl, HDC DC, const TRect& R) override;
   // A checked entry's check in the selection frame, with a strip of the selection beside it.
+  // The base's square, one pixel inside so that the selection frame round it stays in the row.
+  void SetQuickItemRect(Integer& ARight, TRect& R) override;
   void DrawQuickItemCheck(TqzBarItemControl* AControl, HDC DC, Integer AState, const TRect& R) override;
   Integer QuickItemCheckWidth() override { return 1; }
   HBRUSH ButtonBackgroundBrush(TqzBarItemControlDrawParams* AParams) override;
