@@ -15,6 +15,7 @@
 #include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
+#include "gdi/Bitmaps.h"
 #include "rtl/SysUtils.h"
 #include "user/Clock.h"
 #include "user/Input.h"
@@ -910,6 +911,110 @@ TEST_F(ToolbarWindows, AGroupSeparatorIsDrawnBetweenItsButtonsAcrossAndAlongTheB
     bar->SetVisible(false);
     Pump();
   }
+}
+
+// The pixels of a window, frame included, as its top-level window shows them.
+struct TWindowPixels {
+  Integer width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(Integer X, Integer Y) const { return pixels[static_cast<size_t>(Y) * width + X] & 0xFFFFFF; }
+};
+
+TWindowPixels WindowPixels(const HeadlessBackend& AScreen, HWND AWnd) {
+  HWND root = GetAncestor(AWnd, GA_ROOT);
+  PixelImage image = AScreen.WindowImage(root);
+  RECT rootRect, r;
+  GetWindowRect(root, &rootRect);
+  GetWindowRect(AWnd, &r);
+  TWindowPixels result;
+  result.width = r.Right - r.Left;
+  result.height = r.Bottom - r.Top;
+  for (Integer y = 0; y < result.height; ++y)
+    for (Integer x = 0; x < result.width; ++x)
+      result.pixels.push_back(
+          image.pixels[static_cast<size_t>(y + r.Top - rootRect.Top) * image.width + (x + r.Left - rootRect.Left)]);
+  return result;
+}
+
+// What the faded look makes of the pixels inside R (a rectangle of the same pixels).
+TWindowPixels Faded(const TWindowPixels& AImage, const TRect& R) {
+  TWindowPixels part;
+  part.width = R.Width();
+  part.height = R.Height();
+  uint32_t* bits = nullptr;
+  HBITMAP bitmap = CreateDibSection32(part.width, part.height, &bits);
+  for (Integer y = 0; y < part.height; ++y)
+    for (Integer x = 0; x < part.width; ++x)
+      bits[static_cast<size_t>(y) * part.width + x] = AImage.At(R.Left + x, R.Top + y);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  BlendAreaWithBtnFace(dc, TRect(0, 0, part.width, part.height));
+  part.pixels.assign(bits, bits + static_cast<size_t>(part.width) * part.height);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return part;
+}
+
+// While another manager customizes, this manager's bars look faded, frame and client alike: each
+// part is its normal look blended with the button face. They look normal again afterwards.
+TEST_F(ToolbarWindows, TheBarsOfAManagerThatIsNotTheActiveOneLookFaded) {
+  TqzBar* docked = AddBar("Standard", 4, dsTop);
+  TqzBar* floating = AddBar("Floating", 3, dsNone);
+  floating->SetFloatClientWidth(200);
+  floating->SetFloatLeft(180);
+  floating->SetFloatTop(200);
+  Pump();
+  std::vector<TqzBarControl*> windows{docked->GetBarControl(), floating->GetBarControl()};
+  for (TqzBarControl* window : windows) window->RepaintAll();
+  Pump();
+  std::vector<TWindowPixels> normal;
+  for (TqzBarControl* window : windows) normal.push_back(WindowPixels(screen, window->GetHandle()));
+
+  auto* otherForm = new TForm(nullptr, 0);
+  auto* other = new TqzBarManager(otherForm);
+  other->SetIsCustomizing(true);
+  Pump();
+  ASSERT_TRUE(manager->IsOtherManagerActive());
+  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
+  String folder = dir ? dir : "test-output";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(screen.SaveScreenPng(folder + "/bar-toolbars-inactive-manager.png"));
+  for (size_t k = 0; k < windows.size(); ++k) {
+    TqzBarControl* window = windows[k];
+    TWindowPixels faded = WindowPixels(screen, window->GetHandle());
+    ASSERT_EQ(faded.width, normal[k].width);
+    ASSERT_EQ(faded.height, normal[k].height);
+    const TRect client = window->GetClientRectInWindow();
+    const TWindowPixels frame = Faded(normal[k], TRect(0, 0, faded.width, faded.height));
+    const TWindowPixels inside = Faded(normal[k], client);
+    Integer wrongFrame = 0, wrongClient = 0, frameCount = 0;
+    for (Integer y = 0; y < faded.height; ++y)
+      for (Integer x = 0; x < faded.width; ++x) {
+        TPoint p(x, y);
+        if (PtInRect(&client, p)) {
+          wrongClient += faded.At(x, y) != inside.At(x - client.Left, y - client.Top);
+        } else {
+          ++frameCount;
+          wrongFrame += faded.At(x, y) != frame.At(x, y);
+        }
+      }
+    EXPECT_GT(frameCount, 0) << k;
+    EXPECT_EQ(wrongFrame, 0) << k;
+    EXPECT_EQ(wrongClient, 0) << k;
+  }
+
+  other->SetIsCustomizing(false);
+  Pump();
+  // The form takes the activation back from the closed customizing form, and the floating
+  // caption, drawn in the form's activity colour, is drawn again with it.
+  SetActiveWindow(form->GetHandle());
+  for (TqzBarControl* window : windows) window->RepaintAll();
+  Pump();
+  for (size_t k = 0; k < windows.size(); ++k) {
+    EXPECT_EQ(WindowPixels(screen, windows[k]->GetHandle()).pixels, normal[k].pixels) << k;
+  }
+  delete otherForm;
 }
 
 TEST_F(ToolbarWindows, Screenshot) {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "RibbonTestSupport.h"
 #include "toolkit/bars/qzBarExtItems.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "toolkit/ribbon/qzRibbonGroupBar.h"
-#include "vcl/ImgList.h"
 
 struct TClicks : TObject {
   std::vector<String> Names;
@@ -16,19 +16,7 @@ struct TClicks : TObject {
 
 struct MainWindowGroups {
   void BuildGroups(TForm* form, TqzBarManager* manager, TqzCustomRibbon* ribbon) {
-    images = new TImageList(form);
-    images->SetWidth(32);
-    images->SetHeight(32);
-    const TColor colours[] = {clNavy, clMaroon, clGreen, clTeal, clOlive, clPurple, clBlue, clRed};
-    for (TColor colour : colours) {
-      TBitmap image;
-      image.SetSize(32, 32);
-      image.GetCanvas()->GetBrush()->SetColor(clFuchsia);
-      image.GetCanvas()->FillRect(TRect(0, 0, 32, 32));
-      image.GetCanvas()->GetBrush()->SetColor(colour);
-      image.GetCanvas()->FillRect(TRect(3, 3, 29, 29));
-      images->AddMasked(&image, clFuchsia);
-    }
+    images = NewColourImages(form, 32, 3);
     manager->SetLargeImages(images);
     ribbon->SetColorSchemeName("Blue");
     ribbon->SetShowTabHeaders(false);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RibbonFixture.h"
+#include "RibbonTestSupport.h"
 #include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBarCustPopup.h"
 #include "toolkit/bars/qzBarDesignController.h"
@@ -21,17 +22,7 @@ class QuickAccessRibbon : public RibbonOnForm {
  protected:
   void SetUp() override {
     RibbonOnForm::SetUp();
-    images = new TImageList(form);
-    const TColor colours[] = {clNavy, clMaroon, clGreen, clTeal, clOlive, clPurple, clBlue, clRed};
-    for (TColor colour : colours) {
-      TBitmap image;
-      image.SetSize(16, 16);
-      image.GetCanvas()->GetBrush()->SetColor(clFuchsia);
-      image.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
-      image.GetCanvas()->GetBrush()->SetColor(colour);
-      image.GetCanvas()->FillRect(TRect(2, 2, 14, 14));
-      images->AddMasked(&image, clFuchsia);
-    }
+    images = NewColourImages(form, 16, 2);
     manager->SetImages(images);
     ribbon->SetColorSchemeName("Blue");
     TqzRibbonTab* tab = AddTab("Home");

@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "backend/HeadlessBackend.h"
 #include "gdi/Gdi.h"
 #include "toolkit/foundation/kvGraphics.h"
 #include "toolkit/ribbon/qzRibbonSkins.h"
+#include "vcl/ImgList.h"
 
 struct RibbonSurface {
   RibbonSurface(Integer Width, Integer Height, TColor Fill) : bitmap(Width, Height) {
@@ -29,3 +31,11 @@ inline TqzCustomRibbonSkin* RibbonSkin(const String& Name) {
 
 // Saves the surface as $TAVREN_TEST_OUTPUT/<Name>.png; false when the variable is not set.
 bool SaveRibbonPicture(RibbonSurface& Surface, const std::string& Name);
+
+// Saves the part R of the composed screen as $TAVREN_TEST_OUTPUT/<Name>.png; false when the
+// variable is not set.
+bool SaveScreenPicture(const HeadlessBackend& AScreen, const TRect& R, const std::string& Name);
+
+// An image list of eight ASize-square images, each a square of its own colour inset by AInset
+// on a transparent ground (navy, maroon, green, teal, olive, purple, blue, red).
+TImageList* NewColourImages(TComponent* AOwner, Integer ASize, Integer AInset);

@@ -94,6 +94,34 @@ TEST_F(CollapsedGroup, NearTheBottomOfTheWorkAreaThePopupOpensAboveTheRibbon) {
   EXPECT_EQ(Popup(), nullptr);
 }
 
+// A popup taller than the room on either side (a large group font) opens above, as far as the
+// top of the work area and no further.
+TEST_F(CollapsedGroup, FlippedAboveThePopupStaysInsideTheWorkArea) {
+  ribbon->GetFonts()->GetGroup()->SetSize(130);
+  RECT work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  form->SetBounds(0, work.Top + 280, 400, 700);
+  Pump();
+  ASSERT_TRUE(Group(2)->GetCollapsed());
+  // The wide captions scroll the row: the group comes into view first.
+  tab->GetDockControl()->MakeRectVisible(Group(2)->GetBoundsRect());
+  Pump();
+  Click(Group(2), Centre(Group(2)));
+  TqzRibbonCollapsedGroupPopupBarControl* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  RECT popupRect, ribbonRect;
+  GetWindowRect(popup->GetHandle(), &popupRect);
+  GetWindowRect(ribbon->GetHandle(), &ribbonRect);
+  const Integer height = popupRect.Bottom - popupRect.Top;
+  ASSERT_LT(work.Bottom - ribbonRect.Bottom, height) << "no room below";
+  ASSERT_LT(ribbonRect.Top - work.Top, height) << "nor above";
+  EXPECT_EQ(popupRect.Top, work.Top);
+  InputKey(VK_ESCAPE, true);
+  InputKey(VK_ESCAPE, false);
+  Pump();
+  EXPECT_EQ(Popup(), nullptr);
+}
+
 TEST_F(CollapsedGroup, AClickElsewhereClosesThePopupAndAClickOnTheGroupDoesNotOpenItAgain) {
   Click(Group(2), Centre(Group(2)));
   ASSERT_NE(Popup(), nullptr);

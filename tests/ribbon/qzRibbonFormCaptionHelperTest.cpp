@@ -600,9 +600,13 @@ void SaveGlassPicture(TForm* AForm, Integer ACaption) {
 
 TEST_F(RibbonOnRibbonForm, OverTheCompositionFrameTheCaptionStripIsGlass) {
   auto* quick = ribbon->GetBarManager()->GetBars()->AddBar();
-  auto* button = new TqzBarButton(form);
-  button->SetCaption("Save");
-  quick->GetItemLinks()->AddLinkForItem(button);
+  ribbon->GetBarManager()->SetImages(NewColourImages(form, 16, 2));
+  for (const char* caption : {"Save", "Undo"}) {
+    auto* button = new TqzBarButton(form);
+    button->SetCaption(caption);
+    button->SetImageIndex(quick->GetItemLinks()->GetCount());
+    quick->GetItemLinks()->AddLinkForItem(button);
+  }
   quick->SetVisible(true);
   ribbon->GetQuickAccessToolbar()->SetToolbar(quick);
   Pump();

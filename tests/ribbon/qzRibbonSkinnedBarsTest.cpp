@@ -26,11 +26,14 @@ class RibbonSkinnedBars : public RibbonOnForm {
     AddTab("Home");
     painter = std::make_unique<TqzBarSkinnedPainter>(ribbon);
     bar = AddBar("Tools");
-    bar->SetDockingStyle(dsBottom);
+    bar->SetDockingStyle(dsTop);
     open = AddButton("Open");
     loop = AddButton("Loop");
     loop->SetButtonStyle(bsChecked);
     loop->SetDown(true);
+    AddButton("Convert");
+    AddButton("Stop");
+    // The menu opens under the last item, leaving the toolbar's caption in view.
     effects = new TqzBarSubItem(form);
     effects->SetCaption("Effects");
     bar->GetItemLinks()->AddLinkForItem(effects);
@@ -43,8 +46,8 @@ class RibbonSkinnedBars : public RibbonOnForm {
     auto* mirror = static_cast<TqzBarButton*>(effects->GetItemLinks()->GetLink(1)->GetItem());
     mirror->SetButtonStyle(bsChecked);
     mirror->SetDown(true);
+    // The painter is the window's before it first paints.
     bar->SetVisible(true);
-    Pump();
     Toolbar()->SetOwnPainter(painter.get());
     Toolbar()->Refresh(true);
     Pump();
@@ -109,7 +112,9 @@ TEST_F(RibbonSkinnedBars, AToolbarAndItsMenuDrawTheRibbonsAtlasPiecesInEachSchem
     EXPECT_EQ(menu->Painter(), painter.get());
     if (root && *root) {
       UpdateAllWindows();
-      EXPECT_TRUE(screen.SaveScreenPng(std::string(root) + "/ribbon-skinned-toolbar-" + scheme + ".png"));
+      RECT shown;
+      GetWindowRect(form->GetHandle(), &shown);
+      EXPECT_TRUE(SaveScreenPicture(screen, TRect(shown), std::string("ribbon-skinned-toolbar-") + scheme));
     }
     HideActiveBarControl();
     // The mouse goes, and with it the toolbar's hot look.

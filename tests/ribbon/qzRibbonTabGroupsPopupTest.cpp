@@ -100,6 +100,31 @@ TEST_F(TabGroupsPopup, AClickOnATabShowsItsGroupsUnderTheTabsAndACommandRunsFrom
   EXPECT_EQ(unexpectedOpenings, 0);
 }
 
+// Groups taller than the room on either side of the tab row (a large group font) open above the
+// row, as far as the top of the work area and no further.
+TEST_F(TabGroupsPopup, FlippedAboveTheTabsItStaysInsideTheWorkArea) {
+  ribbon->GetFonts()->GetGroup()->SetSize(130);
+  RECT work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  form->SetBounds(0, (work.Top + work.Bottom) / 2 - 40, 760, 300);
+  Pump();
+  const Integer height = ribbon->GetViewInfo()->GetGroupsHeight(true);
+  const TRect tabs = ribbon->GetViewInfo()->TabsAreaBounds();
+  const Integer rowTop = ribbon->ClientToScreen(tabs.TopLeft()).Y - 1;
+  const Integer rowBottom = ribbon->ClientToScreen(tabs.BottomRight()).Y - 1;
+  ASSERT_GT(rowBottom + height, work.Bottom) << "no room below";
+  ASSERT_LT(rowTop - height, work.Top) << "nor above";
+  RECT popupRect{};
+  steps.push_back([&] {
+    GetWindowRect(ribbon->GetTabGroupsPopup()->GetHandle(), &popupRect);
+    ribbon->CloseTabGroupsPopup();
+  });
+  Click(TabHeader(tab));
+  EXPECT_TRUE(steps.empty()) << "the popup opened";
+  EXPECT_EQ(popupRect.Top, work.Top);
+  EXPECT_EQ(popupRect.Bottom - popupRect.Top, height);
+}
+
 // Each way of closing leaves the popup closed after one opening: no press that closes it opens it
 // again, and none runs a command.
 TEST_F(TabGroupsPopup, EscAClickElsewhereAndAClickOnTheActiveTabCloseIt) {

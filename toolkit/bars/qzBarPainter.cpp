@@ -270,16 +270,14 @@ void TqzBarPainter::GetCaptionButtonSize(TSize& ASize) {
 void TqzBarPainter::DrawBarSeparator(TCustomqzBarControl* ABarControl, HDC DC, bool AHorizontal, HBRUSH ABrush,
                                      const TRect& R) {
   Integer offset = SeparatorOffset();
+  // The etched line stops one pixel short of its far end: the background goes under all of it.
+  ABarControl->FillBackground(DC, R, false, clNone, ABrush);
   RECT line = R;
   if (AHorizontal) {
-    ABarControl->FillBackground(DC, TRect(R.Left, R.Top, R.Right, R.Top + offset), false, clNone, ABrush);
-    ABarControl->FillBackground(DC, TRect(R.Left, R.Bottom - offset, R.Right, R.Bottom), false, clNone, ABrush);
     line.Top += offset;
     line.Bottom -= offset;
     DrawEdge(DC, &line, EDGE_ETCHED, BF_TOP);
   } else {
-    ABarControl->FillBackground(DC, TRect(R.Left, R.Top, R.Left + offset, R.Bottom), false, clNone, ABrush);
-    ABarControl->FillBackground(DC, TRect(R.Right - offset, R.Top, R.Right, R.Bottom), false, clNone, ABrush);
     line.Left += offset;
     line.Right -= offset;
     DrawEdge(DC, &line, EDGE_ETCHED, BF_LEFT);

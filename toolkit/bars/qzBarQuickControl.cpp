@@ -73,8 +73,8 @@ void TqzBarQuickControl::ShowAsPopup(const TRect& AOwnerRect) {
   PlaceAsPopup(AOwnerRect, leftAligned);
 }
 
-void TqzBarQuickControl::DrawFrameOn(HDC DC) {
-  TqzBarControl::DrawFrameOn(DC);
+void TqzBarQuickControl::DrawFrame(HDC DC) {
+  TqzBarControl::DrawFrame(DC);
   Painter()->ClassRef()->DrawQuickFrame(this, DC);
 }
 

@@ -32,7 +32,7 @@ class TqzBarQuickControl : public TqzBarControl {
   // Below a horizontal parent it ends at the mark's right edge, unless the parent floats and the
   // painter gives the entries a check column: then it starts at the mark's left edge.
   void ShowAsPopup(const TRect& AOwnerRect) override;
-  void DrawFrameOn(HDC DC) override;
+  void DrawFrame(HDC DC) override;
 
  protected:
   void WndProc(TMessage& Message) override;

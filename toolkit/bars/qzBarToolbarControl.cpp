@@ -13,6 +13,7 @@
 #include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarQuickControl.h"
+#include "gdi/Bitmaps.h"
 #include "gdi/Regions.h"
 #include "user/Cursors.h"
 #include "user/Messages.h"
@@ -325,7 +326,7 @@ void TqzBarControl::RepaintControl(TqzBarItemControl* AControl) {
   TRect r;
   ControlRect(AControl, r);
   RECT rect = r;
-  InvalidateRect(GetHandle(), &rect, TRUE);
+  InvalidateRect(GetHandle(), &rect, FALSE);
 }
 
 void TqzBarControl::FillBackground(HDC DC, const TRect& R, bool AOffset, TColor AColor, HBRUSH ABrush) {
@@ -530,7 +531,7 @@ void TqzBarControl::HitTest(TMessage& Message) {
   Message.Result = HTCLIENT;
 }
 
-void TqzBarControl::DrawFrameOn(HDC DC) {
+void TqzBarControl::DrawFrame(HDC DC) {
   if (!HandleAllocated() || IsDestroying()) return;
   TRect whole = GetWindowRectAtOrigin();
   TRect client = GetClientRectInWindow();
@@ -566,12 +567,86 @@ void TqzBarControl::DrawFrameOn(HDC DC) {
   painter->DrawDockedBorder(this, DC, brush, whole);
 }
 
+HDC TqzBarControl::GetWindowDC(HRGN ARegion) {
+  if (!GetControlBarManager()->IsOtherManagerActive()) return TCustomqzBarControl::GetWindowDC(ARegion);
+  const TRect whole = GetWindowRectAtOrigin();
+  const TRect client = GetClientRectInWindow();
+  HRGN region = CreateRectRgn(whole.Left, whole.Top, whole.Right, whole.Bottom);
+  if (ARegion != reinterpret_cast<HRGN>(1)) {
+    // The update region comes in screen coordinates.
+    const TRect screen = GetScreenRect();
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(update, ARegion, nullptr, RGN_COPY);
+    OffsetRgn(update, -screen.Left, -screen.Top);
+    CombineRgn(region, region, update, RGN_AND);
+    DeleteObject(update);
+  }
+  HRGN inner = CreateRectRgn(client.Left, client.Top, client.Right, client.Bottom);
+  CombineRgn(region, region, inner, RGN_DIFF);
+  DeleteObject(inner);
+  FFadedFrame.Region = region;
+  FFadedFrame.Bitmap = CreateDibSection32(std::max(whole.Width(), 1), std::max(whole.Height(), 1), nullptr);
+  FFadedFrame.DC = CreateCompatibleDC(nullptr);
+  FFadedFrame.OldBitmap = SelectObject(FFadedFrame.DC, FFadedFrame.Bitmap);
+  SelectClipRgn(FFadedFrame.DC, region);
+  return FFadedFrame.DC;
+}
+
+void TqzBarControl::ReleaseWindowDC(HDC DC) {
+  if (DC != FFadedFrame.DC || !DC) {
+    TCustomqzBarControl::ReleaseWindowDC(DC);
+    return;
+  }
+  SelectObject(FFadedFrame.DC, FFadedFrame.OldBitmap);
+  DeleteDC(FFadedFrame.DC);
+  DeleteObject(FFadedFrame.Bitmap);
+  DeleteObject(FFadedFrame.Region);
+  FFadedFrame = TFadedFrame();
+}
+
+void TqzBarControl::DrawFrameOn(HDC DC) {
+  DrawFrame(DC);
+  if (DC != FFadedFrame.DC || !DC || !HandleAllocated()) return;
+  // The painter may have cut its parts out of the clip: the blend and the copy take the region
+  // again, and touch nothing outside it.
+  SelectClipRgn(DC, FFadedFrame.Region);
+  BlendAreaWithBtnFace(DC, GetWindowRectAtOrigin());
+  HDC window = ::GetWindowDC(GetHandle());
+  SelectClipRgn(window, FFadedFrame.Region);
+  const TRect whole = GetWindowRectAtOrigin();
+  BitBlt(window, 0, 0, whole.Width(), whole.Height(), DC, 0, 0, SRCCOPY);
+  ReleaseDC(GetHandle(), window);
+}
+
+void TqzBarControl::Paint() {
+  PaintBar();
+  if (GetControlBarManager()->IsOtherManagerActive()) BlendAreaWithBtnFace(ActiveCanvas()->DCHandle(), GetClientRect());
+}
+
+void TqzBarControl::PaintBar() {
+  if (IsDestroying()) return;
+  TkvCanvas* canvas = ActiveCanvas();
+  canvas->PushClip();
+  try {
+    // A look that draws the whole bar lays its background first and the items paint over it;
+    // otherwise the background fills only what the items and parts leave.
+    const bool backgroundFirst = Painter()->ClassRef()->DrawsBarFrameItself();
+    if (backgroundFirst) PaintBackground();
+    DrawControls();
+    DrawBarParts(canvas);
+    if (!backgroundFirst) PaintBackground();
+  } catch (...) {
+    canvas->PopClip();
+    throw;
+  }
+  canvas->PopClip();
+}
+
 void TqzBarControl::DrawBarParts(TkvCanvas* ACanvas) {
-  // The group separators: kind 0 runs along a horizontal line between two rows.
   const TCustomqzBarControlViewInfo* layout = GetLayoutInfo();
   for (Integer i = 0; layout && i < layout->SeparatorEntryCount(); ++i) {
-    const TRect& R = layout->GetSeparatorInfo(i).Bounds;
-    Painter()->DrawBarSeparator(this, ACanvas->DCHandle(), layout->GetSeparatorInfo(i).Kind == 0, BackgroundBrush(), R);
+    const TRect R = layout->GetSeparatorInfo(i).Bounds;
+    DrawSeparator(R, layout->GetSeparatorInfo(i).Kind);
     ACanvas->ClipOutRect(R);
   }
   if (IsFloating() || !ShowsMark()) return;
@@ -580,6 +655,12 @@ void TqzBarControl::DrawBarParts(TkvCanvas* ACanvas) {
   if (IsRectEmpty(&mark)) return;
   Painter()->DrawMark(this, ACanvas, BackgroundBrush(), mark);
   ACanvas->ClipOutRect(mark);
+}
+
+void TqzBarControl::PaintBackground() { Painter()->DrawBarBackground(this, ActiveCanvas()); }
+
+void TqzBarControl::DrawSeparator(const TRect& R, Byte AKind) {
+  Painter()->DrawBarSeparator(this, ActiveCanvas()->DCHandle(), AKind == 0, BackgroundBrush(), R);
 }
 
 void TqzBarControl::MarkRect(TRect& R) { Painter()->GetBarMarkRect(this, R); }

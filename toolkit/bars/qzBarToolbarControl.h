@@ -154,6 +154,14 @@ class TqzBarControl : public TCustomqzBarControl {
   // The opener's mark in screen coordinates: where a popup toolbar is shown.
   virtual void GetParentOpenerRect(TRect& R);
   virtual void AfterResize(bool) {}
+  // A group separator; kind 0 runs along a horizontal line between two rows.
+  virtual void DrawSeparator(const TRect& R, Byte AKind);
+  // The non-client frame: border and grip when docked, border and caption when floating.
+  virtual void DrawFrame(HDC DC);
+  // The client area: items first, each kept from what follows, then separators, the mark and the
+  // background in what is left.
+  virtual void PaintBar();
+  virtual void PaintBackground();
   virtual String GetCaptionText();
   virtual TFont* GetBarFont();
   // The window takes its bar font again, after that font changed, and measures itself anew.
@@ -230,7 +238,12 @@ class TqzBarControl : public TCustomqzBarControl {
   bool HasBackgroundBitmap() override;
   bool HasCustomBackground() override;
   void ClientOffset(TPoint& P) override;
+  // Bars of a manager that is not the active one look faded: the frame is drawn off-screen,
+  // blended with the button face and copied through the update region.
+  HDC GetWindowDC(HRGN ARegion) override;
+  void ReleaseWindowDC(HDC DC) override;
   void DrawFrameOn(HDC DC) override;
+  // The group separators and, docked, the mark, each kept from the background fill.
   void DrawBarParts(TkvCanvas* ACanvas) override;
   void MarkRect(TRect& R) override;
   bool IsVertical() override { return IsDockedVertically(); }
@@ -242,6 +255,7 @@ class TqzBarControl : public TCustomqzBarControl {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void CreateWindowHandle(const TCreateParams& Params) override;
+  void Paint() override;
   // A floating window takes the bar's alpha (AlphaBlendValue below 255 makes it layered).
   void UpdateWindowBlend();
   void DestroyWindowHandle() override;
@@ -282,8 +296,17 @@ class TqzBarControl : public TCustomqzBarControl {
   void EndEditSizing(bool AApply);
   void FinishPlacedRow(Integer AFirst, Integer ALast, Integer AThickness, bool AVertical, Integer AColumnEdge);
 
+  // The off-screen frame of a faded bar, between GetWindowDC and ReleaseWindowDC.
+  struct TFadedFrame {
+    HDC DC = nullptr;
+    HBITMAP Bitmap = nullptr;
+    HGDIOBJ OldBitmap = nullptr;
+    HRGN Region = nullptr;
+  };
+
   TqzBar* FBar;
   TqzBar* FSourceBar = nullptr;
+  TFadedFrame FFadedFrame;
   bool FOwnsBar = false;
   TqzBarControl* FQuickPopup = nullptr;
   TqzBarHelperRef FMarkAccessibilityHelper;
