@@ -12,6 +12,7 @@
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Rects.h"
 #include "user/WindowPos.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -199,6 +200,33 @@ TEST_F(PlacedDockSite, SiteAndManagerForgetEachOtherWhicheverGoesFirst) {
   manager = nullptr;
   EXPECT_EQ(other->GetBarManager(), nullptr);
   delete other;
+}
+
+// A bottom site grows upwards and a right site leftwards: the far edge stays on the form's, and a
+// control filling the rest of the form ends where the site begins.
+TEST_F(PlacedDockSite, AFarSideSiteGrowsInwardsAndTheRestOfTheFormFollows) {
+  auto* rest = new TPanel(form);
+  rest->SetParent(form);
+  rest->SetAlign(alClient);
+  for (TqzBarDockAlign align : {dalBottom, dalRight}) {
+    site->SetAlign(align);
+    TqzBar* bar = AddBar("Tools", 3);
+    Pump();
+    TqzBarControl* window = bar->GetBarControl();
+    ASSERT_NE(window, nullptr) << align;
+    if (align == dalBottom) {
+      EXPECT_EQ(site->GetHeight(), window->GetHeight());
+      EXPECT_EQ(site->GetTop() + site->GetHeight(), form->GetClientHeight());
+      EXPECT_EQ(rest->GetTop() + rest->GetHeight(), site->GetTop());
+    } else {
+      EXPECT_EQ(site->GetWidth(), window->GetWidth());
+      EXPECT_EQ(site->GetLeft() + site->GetWidth(), form->GetClientWidth());
+      EXPECT_EQ(rest->GetLeft() + rest->GetWidth(), site->GetLeft());
+    }
+    bar->SetVisible(false);
+    Pump();
+    EXPECT_EQ(align == dalBottom ? site->GetHeight() : site->GetWidth(), 0) << align;
+  }
 }
 
 }  // namespace

@@ -2,12 +2,27 @@
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "gdi/UxTheme.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "vcl/Forms.h"
 
 namespace {
+
+// Visual styles switched on, so that the XP look is the one drawn.
+class TActiveTheme : public ThemeProvider {
+ public:
+  BOOL IsThemeActive() override { return TRUE; }
+  BOOL IsAppThemed() override { return TRUE; }
+  HTHEME OpenThemeData(HWND, const char16_t*) override { return reinterpret_cast<HTHEME>(1); }
+  HRESULT CloseThemeData(HTHEME) override { return S_OK; }
+};
+
+void SwitchTheme(ThemeProvider* AProvider) {
+  SetThemeProvider(AProvider);
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+}
 
 struct TClicks : TObject {
   Integer count = 0;
@@ -116,6 +131,60 @@ TEST_F(ContainerControls, WhileCustomizingAMenuShowsTheListAsOneEntryInParenthes
   EXPECT_EQ(toolbarControl->GetCaption(), "Recent");
   fileControl->CloseSubMenu();
   manager->SetIsCustomizing(false);
+}
+
+// A menu-bar entry's caption looks: flat in the flat styles; lit while selected only where the
+// painter draws an open main-menu entry without the pressed shift (the XP look).
+TEST_F(ContainerControls, AMenuBarEntryTakesItsCaptionLooksFromThePainter) {
+  struct Case {
+    TqzBarManagerStyle style;
+    bool flat, litWhenSelected;
+  };
+  const Case kCases[] = {
+      {bmsStandard, false, false}, {bmsFlat, true, false}, {bmsXP, false, true}, {bmsOffice11, true, false}};
+  TActiveTheme theme;
+  SwitchTheme(&theme);
+  for (const Case& c : kCases) {
+    manager->SetStyle(c.style);
+    Pump();
+    auto* entry = dynamic_cast<TqzBarSubItemControl*>(menuBar->GetItemLinks()->GetLink(0)->GetControl());
+    ASSERT_NE(entry, nullptr) << c.style;
+    entry->FillDrawParams(true);
+    EXPECT_EQ(entry->ButtonParams()->HotLookA, c.flat) << c.style;
+    EXPECT_FALSE(entry->ButtonParams()->HotLookB) << c.style;
+    menuBar->GetBarControl()->SetSelectedControl(entry);
+    entry->FillDrawParams(true);
+    EXPECT_EQ(entry->ButtonParams()->HotLookA, c.flat) << c.style;
+    EXPECT_EQ(entry->ButtonParams()->HotLookB, c.litWhenSelected) << c.style;
+    menuBar->GetBarControl()->SetSelectedControl(nullptr);
+  }
+  manager->SetStyle(bmsStandard);
+  SwitchTheme(nullptr);
+}
+
+// Inside a menu a sub-item always shows its caption, and its glyph only when it has one; on a
+// toolbar it shows what its ShowCaption asks, the glyph standing in for a hidden caption.
+TEST_F(ContainerControls, ASubItemShowsItsCaptionInMenusWhateverShowCaptionSays) {
+  auto* exportItem = new TqzBarSubItem(form);
+  exportItem->SetCaption("Export");
+  exportItem->SetShowCaption(false);
+  file->GetItemLinks()->AddLinkForItem(exportItem);
+  toolbar->GetItemLinks()->AddLinkForItem(exportItem);
+  Pump();
+  auto* fileControl = dynamic_cast<TqzBarSubItemControl*>(menuBar->GetItemLinks()->GetLink(0)->GetControl());
+  ASSERT_NE(fileControl, nullptr);
+  fileControl->OpenSubMenu(true);
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  TqzBarItemControl* inMenu = file->GetItemLinks()->GetLink(file->GetItemLinks()->GetCount() - 1)->GetControl();
+  ASSERT_NE(inMenu, nullptr);
+  EXPECT_EQ(inMenu->GetContentKind(), qzContentText);
+  TqzBarItemControl* onToolbar = toolbar->GetItemLinks()->GetLink(1)->GetControl();
+  ASSERT_NE(onToolbar, nullptr);
+  EXPECT_EQ(onToolbar->GetContentKind(), qzContentIcon);
+  exportItem->SetShowCaption(true);
+  EXPECT_EQ(onToolbar->GetContentKind(), qzContentText);
+  fileControl->CloseSubMenu();
 }
 
 }  // namespace

@@ -710,19 +710,25 @@ void TqzDockControl::UpdateSize() {
   // The sunken edge takes a pixel on each side once there are rows to frame.
   if (GetRowCount() > 0 && ReadSunkenBorder()) size += 2;
   TqzBarDockingStyle style = GetDockingStyle();
-  if (IsVertical()) {
-    if (GetWidth() == size) return;
+  if ((IsVertical() ? GetWidth() : GetHeight()) == size) return;
+  // The parent lays its children out once the site has its new size and place, not half way
+  // through (a far-side site moves and sizes in one step).
+  TWinControl* parent = GetParent();
+  if (parent) parent->DisableAlign();
+  try {
     if (style == dsRight)
       SetBounds(GetLeft() + GetWidth() - size, GetTop(), size, GetHeight());
-    else
-      SetWidth(size);
-  } else {
-    if (GetHeight() == size) return;
-    if (style == dsBottom)
+    else if (style == dsBottom)
       SetBounds(GetLeft(), GetTop() + GetHeight() - size, GetWidth(), size);
+    else if (IsVertical())
+      SetWidth(size);
     else
       SetHeight(size);
+  } catch (...) {
+    if (parent) parent->EnableAlign();
+    throw;
   }
+  if (parent) parent->EnableAlign();
   CloseMenusAfterResize();
 }
 

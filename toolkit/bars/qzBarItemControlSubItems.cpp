@@ -4,7 +4,9 @@
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 
 #include "toolkit/bars/qzBarControl.h"
+#include "toolkit/bars/qzBarPainter.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
+#include "toolkit/foundation/qzOffice11.h"
 #include "user/Messages.h"
 
 TAVREN_CLASS_IMPL(TqzBarSubItemControl)
@@ -171,11 +173,21 @@ TqzBarItemViewLevels TqzBarSubItemControl::GetPossibleViewLevels() {
 }
 
 Byte TqzBarSubItemControl::GetContentKind() {
-  if (GetPaintType() == qzPaintMenu) return qzContentIcon | qzContentText;
   TqzBarItem* item = GetItem();
-  Byte parts = item && item->GetShowCaption() ? qzContentText : 0;
+  Byte parts = GetPaintType() == qzPaintMenu || (item && item->GetShowCaption()) ? qzContentText : 0;
   if (!parts || HasImage(GetViewSize())) parts |= qzContentIcon;
   return parts;
+}
+
+bool TqzBarSubItemControl::LookFlagA() {
+  if (!Painter()->ClassRef()->IsFlat()) return false;
+  return !HighContrastWhiteFace() || inherited::LookFlagA();
+}
+
+bool TqzBarSubItemControl::LookFlagB() {
+  if (!IsDrawnSelected()) return false;
+  if (Painter()->ClassRef()->IsFlat() && HighContrastWhiteFace()) return !IsDroppedDown() || inherited::LookFlagB();
+  return Painter()->ClassRef()->SuppressesPressedShift(this) || inherited::LookFlagB();
 }
 
 namespace {

@@ -53,6 +53,11 @@ class TqzBarSubItemControl : public TqzBarButtonLikeControl {
   // The caption when the item shows it (always in a menu); the glyph when there is one, and in
   // place of a caption that is not shown.
   Byte GetContentKind() override;
+  // The caption's looks: flat in the flat styles (in high contrast only where the painter asks
+  // for it), lit while selected where the painter draws the open entry unshifted, or in high
+  // contrast while the menu is closed.
+  bool LookFlagA() override;
+  bool LookFlagB() override;
   bool IsInMainMenu() override;
   // An open menu shows its entry pushed and open; an entry of the main menu shows no arrow.
   void FillDrawParams(bool ARefresh) override;

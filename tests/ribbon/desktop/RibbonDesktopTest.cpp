@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <string>
 #include <vector>
 
 #include "tests/ribbon/MainWindowGroups.h"
@@ -118,13 +118,17 @@ TEST_F(MainWindowOnDesktop, EveryButtonRunsItsCommandOnceByClickAndByItsKeyTip) 
   // The groups the mouse left go back to their normal look.
   EXPECT_TRUE(RunUntil([&] { return Group(0)->GetViewState() == 0 && Group(1)->GetViewState() == 0; }));
 
+  // Alt shows the groups' key tips, "Y1" to "Y8"; typing one runs its button's command.
   clicks.Names.clear();
-  EXPECT_TRUE(Drive([](XDriver& x) { x.Key("Alt_L"); }, [] { return NavigationControllerInstance()->AreKeyTipsShown(); }))
-      << "Alt shows the groups' key tips";
-  Shot("key-tips");
-  EXPECT_TRUE(Drive([](XDriver& x) { x.Type("y5"); }, [&] { return !clicks.Names.empty(); }));
-  EXPECT_EQ(clicks.Names, (std::vector<String>{"Trim"}));
-  EXPECT_FALSE(NavigationControllerInstance()->AreKeyTipsShown());
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    EXPECT_TRUE(Drive([](XDriver& x) { x.Key("Alt_L"); }, [] { return NavigationControllerInstance()->AreKeyTipsShown(); }))
+        << "Alt shows the key tips";
+    if (i == 0) Shot("key-tips");
+    const std::string tip = "y" + std::to_string(i + 1);
+    EXPECT_TRUE(Drive([&](XDriver& x) { x.Type(tip); }, [&] { return clicks.Names.size() == i + 1; })) << tip;
+    EXPECT_FALSE(NavigationControllerInstance()->AreKeyTipsShown());
+  }
+  EXPECT_EQ(clicks.Names, all);
 }
 
 TEST_F(MainWindowOnDesktop, KeyTipWindowsLetClicksThroughAndADisabledOneIsTranslucent) {
