@@ -214,10 +214,10 @@ TEST_F(BarControl, APopupThatWouldLeaveTheWorkAreaGoesAboveTheWindow) {
   TRect work;
   WorkAreaAtPoint(TPoint(5, 5), work);
   TPoint fits(5, work.Top + 10);
-  window->FitOnScreen(fits, 50);
+  window->FitOnScreen(fits, TRect(), 50);
   EXPECT_EQ(fits, TPoint(5, work.Top + 10));
   TPoint low(5, work.Bottom - 20);
-  window->FitOnScreen(low, 50);
+  window->FitOnScreen(low, TRect(), 50);
   EXPECT_EQ(low.Y, window->GetClientOrigin().Y - 50);
 }
 

@@ -7,6 +7,8 @@
 #include "BarControlTestSupport.h"
 #include "BarsTestSupport.h"
 #include "PainterTestSupport.h"
+#include "gdi/Regions.h"
+#include "rtl/Exceptions.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlCombos.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
@@ -30,14 +32,22 @@ class TRecordingSkin : public TObject, public IqzSkin {
   struct TCall {
     TRect rect;
     Integer part, state;
+    // The DC's window origin and clip box (logical) as the part was drawn.
+    TPoint origin;
+    TRect clip;
   };
   HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override {
     return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
   }
   Integer _AddRef() override { return -1; }
   Integer _Release() override { return -1; }
-  void DrawBackground(HDC, const TRect& R, Integer APart, Integer AState) override {
-    calls.push_back({R, APart, AState});
+  void DrawBackground(HDC DC, const TRect& R, Integer APart, Integer AState) override {
+    if (failDrawing) throw Exception("skin part missing");
+    POINT origin{};
+    GetWindowOrgEx(DC, &origin);
+    RECT clip{};
+    GetClipBox(DC, &clip);
+    calls.push_back({R, APart, AState, TPoint(origin.X, origin.Y), TRect(clip)});
   }
   void DrawCaption(HDC, const String& AText, const TRect& R, Integer, Integer) override {
     captions.push_back(AText);
@@ -59,6 +69,7 @@ class TRecordingSkin : public TObject, public IqzSkin {
   std::vector<String> captions;
   TRect captionRect;
   TRect offsets{3, 3, 3, 3};
+  bool failDrawing = false;
 };
 TAVREN_CLASS_IMPL(TRecordingSkin)
 
@@ -93,6 +104,26 @@ class SkinnedPainter : public BarManagerOnForm {
   }
   TqzBarButtonControl* AddButton(const char* ACaption, TqzBarButtonStyle AStyle) {
     return AddButtonControl(form, menu, window, ACaption, AStyle, canvas.get());
+  }
+  // A menu of the skinned look with one button, open at (100, 100).
+  TqzBarSubMenuControl* OpenMenu(const char* ACaption) {
+    auto* item = new TqzBarButton(form);
+    item->SetCaption(ACaption);
+    menu->GetItemLinks()->AddLinkForItem(item);
+    auto* popup = new TqzBarSubMenuControl(manager);
+    popup->SetOwnPainter(&painter);
+    popup->SetItemLinks(menu->GetItemLinks());
+    popup->Popup(TPoint(100, 100));
+    return popup;
+  }
+  // A toolbar with one button docked at the top of the form.
+  TqzBarControl* AddToolbar(const char* ACaption) {
+    TqzBar* bar = manager->GetBars()->AddBar();
+    bar->SetCaption(ACaption);
+    bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(form));
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    return bar->GetBarControl();
   }
 
   TRecordingSkin skin;
@@ -451,13 +482,9 @@ TEST_F(SkinnedPainter, ProgressBarsFillTheSkinsTroughWithItsParts) {
 }
 
 TEST_F(SkinnedPainter, AToolbarWindowLeavesItsWholeFrameToTheSkin) {
-  TqzBar* bar = manager->GetBars()->AddBar();
-  bar->SetCaption("Clipboard");
-  bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(form));
-  bar->SetDockingStyle(dsTop);
-  bar->SetVisible(true);
-  TqzBarControl* toolbar = bar->GetBarControl();
+  TqzBarControl* toolbar = AddToolbar("Clipboard");
   ASSERT_NE(toolbar, nullptr);
+  TqzBar* bar = toolbar->GetBar();
   toolbar->SetOwnPainter(&painter);
   TRect borders;
   painter.GetBarBorderSizes(bar, dsTop, borders, false);
@@ -470,6 +497,114 @@ TEST_F(SkinnedPainter, AToolbarWindowLeavesItsWholeFrameToTheSkin) {
   EXPECT_EQ(skin.captions[0], "Clipboard");
   EXPECT_EQ(skin.captionRect, TRect(0, 0, toolbar->GetWidth(), 15));
   toolbar->SetOwnPainter(nullptr);
+}
+
+TEST_F(SkinnedPainter, AToolbarsBackgroundIsItsSkinPartClippedToTheAskedRectangle) {
+  TqzBarControl* toolbar = AddToolbar("Clipboard");
+  ASSERT_NE(toolbar, nullptr);
+  toolbar->SetOwnPainter(&painter);
+  TPoint offset;
+  toolbar->ClientOffset(offset);
+  ASSERT_NE(offset, TPoint(0, 0));
+  const TRect whole(0, 0, toolbar->GetWidth(), toolbar->GetHeight());
+  HDC DC = canvas->DCHandle();
+  TqzBarCanvas* shared = BarCanvasInstance();
+  const Integer sharedStates = shared->PaintStateCount();
+  // The same client rectangle through a client DC and through a whole-window DC: the window's part
+  // lands at the window's corner either way, clipped to the rectangle.
+  const TRect client(4, 2, 24, 12);
+  TRect inWindow = client;
+  OffsetRect(&inWindow, offset.X, offset.Y);
+  struct Case {
+    const char* name;
+    TRect clipRect;
+    TPoint origin;
+    TRect clip;
+  } cases[] = {{"client DC", client, offset, inWindow}, {"window DC", inWindow, TPoint(0, 0), inWindow}};
+  for (const Case& c : cases) {
+    skin.calls.clear();
+    painter.FillToolbarBackground(toolbar, DC, clNone, nullptr, client, c.clipRect);
+    ASSERT_EQ(skin.calls.size(), 1u) << c.name;
+    EXPECT_EQ(skin.calls[0].part, qzSkinPartToolbar) << c.name;
+    EXPECT_EQ(skin.calls[0].rect, whole) << c.name;
+    EXPECT_EQ(skin.calls[0].origin, c.origin) << c.name;
+    EXPECT_EQ(skin.calls[0].clip, c.clip) << c.name;
+    // The DC and the shared canvas are as they were.
+    POINT origin{};
+    GetWindowOrgEx(DC, &origin);
+    RECT box{};
+    GetClipBox(DC, &box);
+    EXPECT_EQ(TPoint(origin.X, origin.Y), TPoint(0, 0)) << c.name;
+    EXPECT_EQ(TRect(box), TRect(0, 0, 250, 150)) << c.name;
+    EXPECT_EQ(shared->PaintStateCount(), sharedStates) << c.name;
+  }
+  // A skin that fails leaves them as they were too.
+  skin.failDrawing = true;
+  EXPECT_THROW(painter.FillToolbarBackground(toolbar, DC, clNone, nullptr, client, inWindow), Exception);
+  skin.failDrawing = false;
+  POINT origin{};
+  GetWindowOrgEx(DC, &origin);
+  RECT box{};
+  GetClipBox(DC, &box);
+  EXPECT_EQ(TPoint(origin.X, origin.Y), TPoint(0, 0));
+  EXPECT_EQ(TRect(box), TRect(0, 0, 250, 150));
+  EXPECT_EQ(shared->PaintStateCount(), sharedStates);
+  // Where a dock site would show through, the window's part stands in the view state.
+  toolbar->SetViewState(1);
+  skin.calls.clear();
+  painter.FillFromDockSite(toolbar, DC, clNone, nullptr, client, inWindow);
+  ASSERT_EQ(skin.calls.size(), 1u);
+  EXPECT_EQ(skin.calls[0].part, qzSkinPartToolbar);
+  EXPECT_EQ(skin.calls[0].rect, inWindow);
+  EXPECT_EQ(skin.calls[0].state, qzSkinStateHot);
+  toolbar->SetOwnPainter(nullptr);
+}
+
+TEST_F(SkinnedPainter, TheMarkIsItsSkinPartInTheMarkState) {
+  TqzBarControl* toolbar = AddToolbar("Clipboard");
+  ASSERT_NE(toolbar, nullptr);
+  const TRect mark(200, 0, 213, 24);
+  struct Case {
+    Byte markState;
+    bool linksHidden;
+    Integer part, state;
+  } cases[] = {{0, false, qzSkinPartMark, qzSkinStateNormal},
+               {1, false, qzSkinPartMark, qzSkinStateHot},
+               {2, false, qzSkinPartMark, qzSkinStatePressed},
+               {0, true, qzSkinPartMarkTruncated, qzSkinStateNormal}};
+  for (const Case& c : cases) {
+    window->SetMarkState(c.markState);
+    toolbar->SetLinksHidden(c.linksHidden);
+    skin.calls.clear();
+    // The test window is no toolbar: it never hides links behind its mark.
+    painter.DrawMarkGlyphs(c.linksHidden ? static_cast<TCustomqzBarControl*>(toolbar) : window, canvas->DCHandle(),
+                           mark);
+    ASSERT_EQ(skin.calls.size(), 1u) << int(c.markState) << c.linksHidden;
+    EXPECT_EQ(skin.calls[0].part, c.part) << int(c.markState) << c.linksHidden;
+    EXPECT_EQ(skin.calls[0].rect, mark);
+    EXPECT_EQ(skin.calls[0].state, c.state) << int(c.markState) << c.linksHidden;
+  }
+  toolbar->SetLinksHidden(false);
+}
+
+TEST_F(SkinnedPainter, HintsStayClearOfTheItemTheyBelongTo) {
+  TqzBarSubMenuControl* popup = OpenMenu("Open");
+  TRect work;
+  WorkAreaAtPoint(TPoint(100, 100), work);
+  const TPoint corner = popup->ClientToScreen(TPoint(0, 0));
+  const TRect entry(0, 10, 80, 30);
+  TPoint pos;
+  // In a menu the hint goes 20 pixels below the entry, whatever the cursor, ...
+  painter.PlaceHint(popup, entry, TPoint(corner.X + 5, corner.Y + 12), 40, pos);
+  EXPECT_EQ(pos, TPoint(corner.X + 5, corner.Y + 30 + 20));
+  // ... or 20 pixels above it when the work area ends first.
+  Integer tall = work.Bottom - (corner.Y + 30 + 20) + 1;
+  painter.PlaceHint(popup, entry, TPoint(corner.X + 5, corner.Y + 12), tall, pos);
+  EXPECT_EQ(pos, TPoint(corner.X + 5, corner.Y + 10 - tall - 20));
+  popup->Dismiss();
+  // A toolbar keeps the hint below the cursor while it fits.
+  painter.PlaceHint(window, entry, TPoint(60, 60), 40, pos);
+  EXPECT_EQ(pos, TPoint(60, 80));
 }
 
 TEST_F(SkinnedPainter, CaptionColoursComeFromTheSkin) {
@@ -489,13 +624,7 @@ TEST_F(SkinnedPainter, CaptionColoursComeFromTheSkin) {
 }
 
 TEST_F(SkinnedPainter, MenusTakeTheirColumnsBorderAndSeparatorsFromTheSkin) {
-  auto* item = new TqzBarButton(form);
-  item->SetCaption("Open");
-  menu->GetItemLinks()->AddLinkForItem(item);
-  auto* popup = new TqzBarSubMenuControl(manager);
-  popup->SetOwnPainter(&painter);
-  popup->SetItemLinks(menu->GetItemLinks());
-  popup->Popup(TPoint(100, 100));
+  TqzBarSubMenuControl* popup = OpenMenu("Open");
   HDC DC = canvas->DCHandle();
   TRect client = popup->GetClientRect();
   Integer start = painter.MenuTextStart(popup);

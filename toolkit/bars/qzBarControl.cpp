@@ -528,7 +528,7 @@ void TCustomqzBarControl::CancelMode() {
 
 // ---- Placement and the owner -------------------------------------------------------------------
 
-void TCustomqzBarControl::FitOnScreen(TPoint& P, Integer AHeight) {
+void TCustomqzBarControl::FitOnScreen(TPoint& P, const TRect&, Integer AHeight) {
   TRect work;
   WorkAreaAtPoint(P, work);
   if (P.Y + AHeight > work.Bottom) P.Y = GetClientOrigin().Y - AHeight;

@@ -215,7 +215,9 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   virtual bool HandlesMouseWheel() { return false; }
 
   // Operations in slot order.
-  virtual void FitOnScreen(TPoint& P, Integer AHeight);
+  // Moves P, where a popup AHeight high would go, so that the popup stays in the work area;
+  // AItemRect is the screen rectangle the popup belongs to (a menu places it against that).
+  virtual void FitOnScreen(TPoint& P, const TRect& AItemRect, Integer AHeight);
   virtual void CancelMode();
   virtual bool HoldsKeyboard() { return false; }
   // After a move or a resize the shadow takes the new outline; it shows while HasShadow holds.

@@ -35,6 +35,23 @@ Byte GroupPositionOfPart(Byte APosition, bool ASplit, Integer APartIndex) {
   return APosition == 1 ? 2 : APosition == 4 ? 3 : APosition;
 }
 
+// The skin state of a bar window: normal, or hot while the window is.
+Integer ViewState(TCustomqzBarControl* ABarControl) {
+  return ABarControl->GetViewState() == 0 ? qzSkinStateNormal : qzSkinStateHot;
+}
+
+// The skin state of a toolbar's mark from its own (0 normal, 1 hot, 2 dropped).
+Integer MarkState(TCustomqzBarControl* ABarControl) {
+  switch (ABarControl->GetMarkState()) {
+    case 1:
+      return qzSkinStateHot;
+    case 2:
+      return qzSkinStatePressed;
+    default:
+      return qzSkinStateNormal;
+  }
+}
+
 }  // namespace
 
 Integer SkinGenericState(TqzBarItemControlDrawParams* AParams, Integer APartIndex) {
@@ -87,7 +104,7 @@ void TqzBarSkinnedPainter::DrawBarBackground(TCustomqzBarControl* ABarControl, T
   GetWindowOrgEx(DC, &origin);
   SetWindowOrgEx(DC, origin.X + offset.X, origin.Y + offset.Y, nullptr);
   skin->DrawBackground(DC, TRect(0, 0, ABarControl->GetWidth(), ABarControl->GetHeight()), qzSkinPartToolbar,
-                       ABarControl->GetViewState() == 0 ? qzSkinStateNormal : qzSkinStateHot);
+                       ViewState(ABarControl));
   SetWindowOrgEx(DC, origin.X, origin.Y, nullptr);
 }
 
@@ -99,7 +116,7 @@ void TqzBarSkinnedPainter::DrawSkinnedBarFrame(TCustomqzBarControl* ABarControl,
   ExcludeClipRect(DC, offset.X, offset.Y, offset.X + ABarControl->GetClientWidth(),
                   offset.Y + ABarControl->GetClientHeight());
   TRect window(0, 0, ABarControl->GetWidth(), ABarControl->GetHeight());
-  Integer state = ABarControl->GetViewState() == 0 ? qzSkinStateNormal : qzSkinStateHot;
+  Integer state = ViewState(ABarControl);
   skin->DrawBackground(DC, window, qzSkinPartToolbar, state);
   auto* toolbar = dynamic_cast<TqzBarControl*>(ABarControl);
   if (!toolbar) return;
@@ -127,6 +144,14 @@ void TqzBarSkinnedPainter::DisabledCaptionColors(TqzBarItemControl* AControl, bo
                                                  TColor& AShadowColor, TColor& ATextColor) {
   ATextColor = ItemTextColor(AControl, ASelected, AFlat);
   AShadowColor = ATextColor;
+}
+
+void TqzBarSkinnedPainter::DrawMarkGlyphs(TCustomqzBarControl* ABarControl, HDC DC, const TRect& R) {
+  TInterfacePtr<IqzSkin> skin = GetSkin();
+  if (!skin) return;
+  auto* toolbar = dynamic_cast<TqzBarControl*>(ABarControl);
+  bool truncated = toolbar && toolbar->GetLinksHidden();
+  skin->DrawBackground(DC, R, truncated ? qzSkinPartMarkTruncated : qzSkinPartMark, MarkState(ABarControl));
 }
 
 void TqzBarSkinnedPainter::AddButtonExtraWidth(TqzBarItemControlDrawParams* AParams, Integer& AWidth) {
@@ -181,8 +206,34 @@ void TqzBarSkinnedPainter::PaintItemGlyph(TqzBarItemControlDrawParams* AParams, 
   }
 }
 
+void TqzBarSkinnedPainter::FillFromDockSite(TCustomqzBarControl* ABarControl, HDC DC, TColor, HBRUSH, const TRect&,
+                                            const TRect& AClipRect) {
+  if (TInterfacePtr<IqzSkin> skin = GetSkin())
+    skin->DrawBackground(DC, AClipRect, qzSkinPartToolbar, ViewState(ABarControl));
+}
+
 void TqzBarSkinnedPainter::AdjustWindowShape(HWND AWnd, const TRect& R, bool ARedraw) {
   SetWindowRgn(AWnd, CreateRoundRectRgn(0, 0, R.Right + 1, R.Bottom + 1, 2, 2), ARedraw);
+}
+
+void TqzBarSkinnedPainter::FillToolbarBackground(TCustomqzBarControl* ABarControl, HDC DC, TColor, HBRUSH,
+                                                 const TRect& R, const TRect& AClipRect) {
+  // The shared canvas saves the DC and restores its origin and clip region when it lets go.
+  TqzBarCanvas* canvas = BarCanvasInstance();
+  canvas->PushPaintDC(DC);
+  try {
+    // On a whole-window DC the client area starts at the window's client offset: shifted by it,
+    // the DC takes client coordinates as DrawBarBackground expects.
+    POINT origin;
+    GetWindowOrgEx(DC, &origin);
+    SetWindowOrgEx(DC, origin.X + R.Left - AClipRect.Left, origin.Y + R.Top - AClipRect.Top, nullptr);
+    IntersectClipRect(DC, R.Left, R.Top, R.Right, R.Bottom);
+    DrawBarBackground(ABarControl, canvas);
+  } catch (...) {
+    canvas->PopPaintState();
+    throw;
+  }
+  canvas->PopPaintState();
 }
 
 void TqzBarSkinnedPainter::DrawBarSeparator(TCustomqzBarControl*, HDC DC, bool AHorizontal, HBRUSH,

@@ -42,6 +42,8 @@ class TqzBarSkinnedPainter : public TqzBarOffice11Painter {
   TColor ItemTextColor(TqzBarItemControl* AControl, bool ASelected, bool AFlat) override;
   void DisabledCaptionColors(TqzBarItemControl* AControl, bool ASelected, bool AFlat, TColor& AShadowColor,
                              TColor& ATextColor) override;
+  // The skin's mark part, its truncated form while links hide behind the mark.
+  void DrawMarkGlyphs(TCustomqzBarControl* ABarControl, HDC DC, const TRect& R) override;
   // A large button's caption wraps onto two lines; its drop-down arrow follows the last one.
   void DrawItemCaption(TqzBarItemControlDrawParams* AParams, const TRect& R, UINT AFormat, Integer AAlignment) override;
   void GetTextMargins(TRect& AMargins) override { AMargins = TRect(3, 0, 2, 0); }
@@ -61,7 +63,13 @@ class TqzBarSkinnedPainter : public TqzBarOffice11Painter {
   Integer ButtonBorderWidth(TqzBarItemControl*) override { return 0; }
   Integer SplitArrowWidth(TqzBarManager*) override { return 13; }
   bool IsControlFlat(TCustomqzBarControl*) override { return false; }
+  // The window's own part stands in for the dock site behind it.
+  void FillFromDockSite(TCustomqzBarControl* ABarControl, HDC DC, TColor AColor, HBRUSH ABrush, const TRect& R,
+                        const TRect& AClipRect) override;
   void AdjustWindowShape(HWND AWnd, const TRect& R, bool ARedraw) override;
+  // The part of the window's skinned background that falls in the rectangle.
+  void FillToolbarBackground(TCustomqzBarControl* ABarControl, HDC DC, TColor AColor, HBRUSH ABrush, const TRect& R,
+                             const TRect& AClipRect) override;
   void DrawBarSeparator(TCustomqzBarControl* ABarControl, HDC DC, bool AHorizontal, HBRUSH ABrush,
                         const TRect& R) override;
   Integer ButtonHeightExtra() override;
@@ -185,6 +193,9 @@ class TqzBarSkinnedPainter : public TqzBarOffice11Painter {
   void DrawSeparatorCaption(TqzBarItemControlDrawParams* AParams, const TRect& R) override;
   void DrawScreenTipBackground(TkvCanvas* ACanvas, const TRect& R) override;
   void DrawScreenTipFooterLine(TkvCanvas* ACanvas, const TRect& R) override;
+  // Below the cursor, then kept on screen by the window against the item.
+  void PlaceHint(TCustomqzBarControl* ABarControl, const TRect& AItemRect, const TPoint& ACursor, Integer AHintHeight,
+                 TPoint& APos) override;
 
   // What follows a large button's caption when it drops down: " " and dots at least as wide as the
   // menu arrow.

@@ -69,6 +69,14 @@ void TqzBarSkinnedPainter::DrawScreenTipFooterLine(TkvCanvas* ACanvas, const TRe
   SolidFillRect(DC, TRect(R.Left, R.Top + 1, R.Right, R.Top + 2), static_cast<TColor>(0xFFFFFF));
 }
 
+void TqzBarSkinnedPainter::PlaceHint(TCustomqzBarControl* ABarControl, const TRect& AItemRect, const TPoint& ACursor,
+                                     Integer AHintHeight, TPoint& APos) {
+  TqzBarOffice11Painter::PlaceHint(ABarControl, AItemRect, ACursor, AHintHeight, APos);
+  TRect item = AItemRect;
+  MapWindowPoints(ABarControl->GetHandle(), nullptr, reinterpret_cast<POINT*>(&item), 2);
+  ABarControl->FitOnScreen(APos, item, AHintHeight);
+}
+
 void TqzBarSkinnedPainter::DrawStaticBorder(TqzBarItemControlDrawParams* AParams, TRect& R) {
   auto* params = dynamic_cast<TqzBarStaticLikeControlDrawParams*>(AParams);
   TInterfacePtr<IqzSkin> skin = GetSkin();

@@ -303,6 +303,13 @@ void TqzBarSubMenuControl::Place(TSize ASize, bool& AFlippedHorz, bool& AFlipped
   SetBounds(left, top, w, h);
 }
 
+void TqzBarSubMenuControl::FitOnScreen(TPoint& P, const TRect& AItemRect, Integer AHeight) {
+  P.Y = AItemRect.Bottom + 20;
+  TRect work;
+  WorkAreaAtPoint(P, work);
+  if (work.Bottom - P.Y < AHeight) P.Y = AItemRect.Top - AHeight - 20;
+}
+
 // ---- Layout --------------------------------------------------------------------------------------
 
 void TqzBarSubMenuControl::CalcClientItemsRect() {

@@ -163,6 +163,9 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   virtual void FillCustomizingPopup(TqzBarItemLinks*, TqzBarItemLink*) {}
 
   // Overrides of the bar window.
+  // A popup that belongs to an entry goes 20 pixels below the entry, or above it where the work
+  // area ends first.
+  void FitOnScreen(TPoint& P, const TRect& AItemRect, Integer AHeight) override;
   void CalcItemsRect() override;
   void CalcClientItemsRect() override;
   void CalcMetrics() override;
