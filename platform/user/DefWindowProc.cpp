@@ -38,19 +38,22 @@ LRESULT EraseBackground(Window* w, HDC dc) {
 void Print(Window* w, HDC dc, LPARAM flags) {
   if ((flags & PRF_CHECKVISIBLE) && !IsReallyVisible(w)) return;
   HWND handle = w->handle;
-  NonClientLayout layout = LayoutNonClient(w);
+  // The client area the window answered to WM_NCCALCSIZE, in window coordinates: a window that
+  // draws its own frame has one the styles alone do not give.
+  const RECT client{w->clientRect.Left - w->windowRect.Left, w->clientRect.Top - w->windowRect.Top,
+                    w->clientRect.Right - w->windowRect.Left, w->clientRect.Bottom - w->windowRect.Top};
   POINT clientOffset{0, 0};
   if (flags & PRF_NONCLIENT) {
     int saved = SaveDC(dc);
-    ExcludeClipRect(dc, layout.client.Left, layout.client.Top, layout.client.Right, layout.client.Bottom);
+    ExcludeClipRect(dc, client.Left, client.Top, client.Right, client.Bottom);
     DrawNonClient(w, dc, 0);
     RestoreDC(dc, saved);
-    clientOffset = layout.client.TopLeft();
+    clientOffset = {client.Left, client.Top};
   }
   if (flags & (PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN)) {
     int saved = SaveDC(dc);
     OffsetViewportOrgEx(dc, clientOffset.X, clientOffset.Y, nullptr);
-    IntersectClipRect(dc, 0, 0, layout.client.Width(), layout.client.Height());
+    IntersectClipRect(dc, 0, 0, client.Right - client.Left, client.Bottom - client.Top);
     if (flags & PRF_ERASEBKGND) SendMessage(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     if (flags & PRF_CLIENT) SendMessage(handle, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), flags);
     if (flags & PRF_CHILDREN) {

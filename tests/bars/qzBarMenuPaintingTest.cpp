@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "BarsTestSupport.h"
+#include "gdi/Bitmaps.h"
 #include "gdi/SysColors.h"
 #include "toolkit/bars/qzBarExtItems.h"
 #include "toolkit/foundation/kvGraphics.h"
@@ -133,6 +134,49 @@ TEST_F(MenuPainting, ALongShortCutStaysClearOfItsCaptionAndTheArrowColumn) {
     EXPECT_GE(ink.Left, captionEnd + menu->GetTextSizeValue() / 2) << style;
     EXPECT_LE(ink.Right, arrowColumn) << style;
     EXPECT_GT(ink.Width(), TextExtentInFont(menu->GetFont(), "Ctrl+Shift+F12").cx - 4) << style;
+    menu->Dismiss();
+    menu = nullptr;
+  }
+}
+
+// The whole menu window as WM_PRINT draws it, frame included.
+std::vector<uint32_t> Printed(HWND AWnd) {
+  RECT r;
+  GetWindowRect(AWnd, &r);
+  const Integer w = r.Right - r.Left, h = r.Bottom - r.Top;
+  uint32_t* bits = nullptr;
+  HBITMAP bitmap = CreateDibSection32(w, h, &bits);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  SendMessage(AWnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_CLIENT);
+  std::vector<uint32_t> pixels(bits, bits + static_cast<size_t>(w) * h);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  for (uint32_t& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+std::vector<uint32_t> Shown(const HeadlessBackend& AScreen, HWND AWnd) {
+  std::vector<uint32_t> pixels = AScreen.WindowImage(AWnd).pixels;
+  for (uint32_t& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+// A menu prints what it shows, and a control that changes is drawn at once as a whole paint would
+// draw it: straight on the window, or put together off-screen where the look paints a native
+// background.
+TEST_F(MenuPainting, AMenuPrintsWhatItShowsAndRedrawsAControlAtOnce) {
+  for (TqzBarManagerStyle style : {bmsEnhanced, bmsOffice11}) {
+    Open(style);
+    const HWND wnd = menu->GetHandle();
+    EXPECT_EQ(Printed(wnd), Shown(screen, wnd)) << style;
+    // Nothing is painted between the change and the look: the controls draw themselves.
+    for (Integer index : {2, 0}) {
+      menu->SetSelectedControl(items->GetItemLinks()->GetLink(index)->GetControl());
+      const std::vector<uint32_t> shown = Shown(screen, wnd);
+      EXPECT_EQ(shown, Printed(wnd)) << style << " " << index;
+    }
     menu->Dismiss();
     menu = nullptr;
   }

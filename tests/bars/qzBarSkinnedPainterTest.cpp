@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "BarControlTestSupport.h"
@@ -655,6 +656,38 @@ TEST_F(SkinnedPainter, MenusTakeTheirColumnsBorderAndSeparatorsFromTheSkin) {
                                 canvas.get());
   ASSERT_EQ(skin.Of(400).size(), 1u);
   EXPECT_EQ(skin.Of(400)[0].rect, TRect(painter.MenuTextIndent(popup) + 7, 23 - painter.SeparatorLineHeight(), 80, 23));
+  popup->Dismiss();
+}
+
+TEST_F(SkinnedPainter, AFailingSkinLeavesTheClipRegionAndOriginAsTheyWere) {
+  TqzBarSubMenuControl* popup = OpenMenu("Open");
+  HDC DC = canvas->DCHandle();
+  const TRect clip(5, 5, 200, 100);
+  IntersectClipRect(DC, clip.Left, clip.Top, clip.Right, clip.Bottom);
+  struct Case {
+    const char* name;
+    std::function<void()> paint;
+  } cases[] = {
+      {"menu border", [&] { painter.DrawMenuBorder(popup, DC, TRect(0, 0, 80, 40)); }},
+      {"application menu frame", [&] { painter.DrawAppMenuFrame(popup, DC, TRect(0, 0, 80, 40)); }},
+      {"application menu pane", [&] { painter.FillAppMenuPane(popup, DC, clNone, nullptr, TRect(0, 0, 80, 40)); }},
+      {"scroll button", [&] { painter.DrawScrollButtonExtra(popup, canvas.get(), true); }},
+      {"bar background", [&] { painter.DrawBarBackground(window, canvas.get()); }},
+  };
+  skin.failDrawing = true;
+  for (const Case& c : cases) {
+    EXPECT_THROW(c.paint(), Exception) << c.name;
+    POINT origin{};
+    GetWindowOrgEx(DC, &origin);
+    RECT box{};
+    GetClipBox(DC, &box);
+    EXPECT_EQ(TPoint(origin.X, origin.Y), TPoint(0, 0)) << c.name;
+    EXPECT_EQ(TRect(box), clip) << c.name;
+    // Inside the frames that exclude the middle.
+    EXPECT_TRUE(PtVisible(DC, 20, 20)) << c.name;
+  }
+  skin.failDrawing = false;
+  SelectClipRgn(DC, nullptr);
   popup->Dismiss();
 }
 

@@ -4,6 +4,7 @@
 
 #include "UserTestSupport.h"
 #include "gdi/Gdi.h"
+#include "user/Rects.h"
 
 using Painting = UserTest;
 
@@ -320,4 +321,41 @@ TEST_F(Painting, LayeredUpdateShowsOnlyItsOwnWindow) {
   DeleteObject(picture);
   DeleteDC(source);
   SetDisplayBackend(previous);
+}
+
+// WM_PRINT draws the client where the window's own WM_NCCALCSIZE put it, not where its styles alone
+// would: a borderless popup that keeps a 3-pixel frame of its own prints its client inside it.
+TEST_F(Painting, PrintPlacesTheClientWhereTheWindowsFrameLeavesIt) {
+  HWND popup = Create(WS_POPUP | WS_VISIBLE, Bounds(20, 20, 40, 30));
+  handlers[popup] = [](HWND, UINT m, WPARAM w, LPARAM l, LRESULT* result) {
+    if (m == WM_NCCALCSIZE) {
+      auto* r = reinterpret_cast<RECT*>(l);
+      InflateRect(r, -3, -3);
+      *result = 0;
+      return true;
+    }
+    if (m != WM_PRINTCLIENT) return false;
+    RECT all{0, 0, 1000, 1000};
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(reinterpret_cast<HDC>(w), &all, brush);
+    DeleteObject(brush);
+    *result = 0;
+    return true;
+  };
+  SetWindowPos(popup, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  uint32_t* bits = nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 40, -30, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  SendMessage(popup, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_CLIENT);
+  auto red = [&](int x, int y) { return (bits[y * 40 + x] & 0xFFFFFF) == 0xFF0000u; };
+  EXPECT_FALSE(red(2, 2));
+  EXPECT_TRUE(red(3, 3));
+  EXPECT_TRUE(red(36, 26));
+  EXPECT_FALSE(red(37, 27));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
 }

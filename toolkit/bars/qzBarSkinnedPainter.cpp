@@ -103,8 +103,13 @@ void TqzBarSkinnedPainter::DrawBarBackground(TCustomqzBarControl* ABarControl, T
   POINT origin;
   GetWindowOrgEx(DC, &origin);
   SetWindowOrgEx(DC, origin.X + offset.X, origin.Y + offset.Y, nullptr);
-  skin->DrawBackground(DC, TRect(0, 0, ABarControl->GetWidth(), ABarControl->GetHeight()), qzSkinPartToolbar,
-                       ViewState(ABarControl));
+  try {
+    skin->DrawBackground(DC, TRect(0, 0, ABarControl->GetWidth(), ABarControl->GetHeight()), qzSkinPartToolbar,
+                         ViewState(ABarControl));
+  } catch (...) {
+    SetWindowOrgEx(DC, origin.X, origin.Y, nullptr);
+    throw;
+  }
   SetWindowOrgEx(DC, origin.X, origin.Y, nullptr);
 }
 

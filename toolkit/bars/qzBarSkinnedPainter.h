@@ -204,6 +204,21 @@ class TqzBarSkinnedPainter : public TqzBarOffice11Painter {
   static TqzSkinFaceParts FacePartsFor(TqzBarButtonLikeControlDrawParams* AParams);
 
  protected:
+  // The clip region of a DC as it was on entry, given back when the scope ends, also when the skin
+  // fails.
+  class TClipBackup {
+   public:
+    explicit TClipBackup(HDC DC) : FDC(DC) { BackupClipRegion(DC, FRegion, FExisted); }
+    ~TClipBackup() { RestoreClipRegionBackup(FDC, FRegion, FExisted); }
+    TClipBackup(const TClipBackup&) = delete;
+    TClipBackup& operator=(const TClipBackup&) = delete;
+
+   private:
+    HDC FDC;
+    HRGN FRegion = nullptr;
+    bool FExisted = false;
+  };
+
   static void FillSolid(HDC DC, const TRect& R, TColor AColor);
   // Two 1-pixel lines across the middle of R, the dark one first (above, or right of the light one
   // when vertical).

@@ -10,20 +10,6 @@
 
 namespace {
 
-// The clip region of a DC as it was on entry, given back when the scope ends, also on failure.
-class TClipBackup {
- public:
-  explicit TClipBackup(HDC DC) : FDC(DC) { BackupClipRegion(DC, FRegion, FExisted); }
-  ~TClipBackup() { RestoreClipRegionBackup(FDC, FRegion, FExisted); }
-  TClipBackup(const TClipBackup&) = delete;
-  TClipBackup& operator=(const TClipBackup&) = delete;
-
- private:
-  HDC FDC;
-  HRGN FRegion = nullptr;
-  bool FExisted = false;
-};
-
 bool InPlaceActive(TqzBarItemControlDrawParams* AParams) {
   auto* params = dynamic_cast<TqzBarEditLikeControlDrawParams*>(AParams);
   return params && params->InPlaceActiveLook;

@@ -63,9 +63,7 @@ void TqzBarSkinnedPainter::DrawMenuBorder(TqzBarSubMenuControl* AMenu, HDC DC, c
   if (!skin) return;
   TRect margins;
   AMenu->ContentMargins(true, margins);
-  HRGN saved = nullptr;
-  bool existed = false;
-  BackupClipRegion(DC, saved, existed);
+  TClipBackup clip(DC);
   ExcludeClipRect(DC, R.Left + margins.Left, R.Top + margins.Top, R.Right - margins.Right, R.Bottom - margins.Bottom);
   skin->DrawBackground(DC, R, qzSkinPartMenuBorder, 0);
   if (AMenu->HasDetachCaption()) {
@@ -79,7 +77,6 @@ void TqzBarSkinnedPainter::DrawMenuBorder(TqzBarSubMenuControl* AMenu, HDC DC, c
     AMenu->GetDetachCaptionRect(caption);
     DrawDetachCaption(AMenu, DC, caption);
   }
-  RestoreClipRegionBackup(DC, saved, existed);
 }
 
 void TqzBarSkinnedPainter::DrawDetachCaption(TqzBarSubMenuControl* AMenu, HDC DC, const TRect& R) {
@@ -107,10 +104,11 @@ void TqzBarSkinnedPainter::DrawScrollButtonExtra(TqzBarSubMenuControl* AMenu, Tk
   GetScrollButtonRect(AMenu, ADown, r);
   bool active = ADown ? AMenu->CanScrollDown() : AMenu->CanScrollUp();
   HDC DC = ACanvas->DCHandle();
-  ACanvas->PushClip();
-  ACanvas->ClipToRect(r);
-  AMenu->DrawBackground(DC, r);
-  ACanvas->PopClip();
+  {
+    TClipBackup clip(DC);
+    IntersectClipRect(DC, r.Left, r.Top, r.Right, r.Bottom);
+    AMenu->DrawBackground(DC, r);
+  }
   skin->DrawBackground(DC, r, qzSkinPartMenuScrollButton, active ? qzSkinStateHot : 0);
   ACanvas->ClipOutRect(r);
 }
@@ -130,12 +128,9 @@ void TqzBarSkinnedPainter::DrawAppMenuFrame(TqzBarSubMenuControl*, HDC DC, const
   TInterfacePtr<IqzSkin> skin = GetSkin();
   if (!skin) return;
   Integer inset = ClassRef()->MenuExtraLeft();
-  HRGN saved = nullptr;
-  bool existed = false;
-  BackupClipRegion(DC, saved, existed);
+  TClipBackup clip(DC);
   ExcludeClipRect(DC, R.Left + inset, R.Top + inset, R.Right - inset, R.Bottom - inset);
   skin->DrawBackground(DC, R, qzSkinPartAppMenuBorder, 0);
-  RestoreClipRegionBackup(DC, saved, existed);
 }
 
 void TqzBarSkinnedPainter::DrawAppMenuExtra(TqzBarItemControlDrawParams* AParams, const TRect& R) {
@@ -172,14 +167,11 @@ void TqzBarSkinnedPainter::DrawAppMenuPane(TqzBarSubMenuControl* AMenu, TkvCanva
 void TqzBarSkinnedPainter::FillAppMenuPane(TqzBarSubMenuControl* AMenu, HDC DC, TColor, HBRUSH, const TRect& R) {
   TInterfacePtr<IqzSkin> skin = GetSkin();
   if (!skin) return;
-  HRGN saved = nullptr;
-  bool existed = false;
-  BackupClipRegion(DC, saved, existed);
+  TClipBackup clip(DC);
   IntersectClipRect(DC, R.Left, R.Top, R.Right, R.Bottom);
   TRect k = AMenu->GetClientRect();
   skin->DrawBackground(DC, TRect(k.Left, k.Top, k.Left + 2, k.Bottom), qzSkinPartMenuGlyphColumnStrip, 0);
   FillSolid(DC, TRect(k.Left + 2, k.Top, k.Right, k.Bottom), skin->GetPartColor(qzSkinPartAppMenuRightPane, 0));
-  RestoreClipRegionBackup(DC, saved, existed);
 }
 
 void TqzBarSkinnedPainter::DrawAppMenuSeparator(TqzBarSubMenuControl*, HDC DC, bool AHorizontal, HBRUSH,

@@ -15,6 +15,7 @@
 #include "user/WindowTree.h"
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarMenuAnimation.h"
+#include "toolkit/foundation/kvGeometry.h"
 #include "toolkit/foundation/qzOffice11.h"
 #include "toolkit/bars/qzBarPopupMenu.h"
 #include "user/WindowEffects.h"
@@ -525,8 +526,53 @@ void TqzBarSubMenuControl::PaintSideBand() {
 
 void TqzBarSubMenuControl::RepaintControl(TqzBarItemControl* AControl) {
   if (!HandleAllocated() || !AControl) return;
-  RECT r = AControl->GetItemRect();
-  InvalidateRect(GetHandle(), &r, FALSE);
+  // A window rolling out, going or hidden shows the control with its next paint.
+  if (FAnimation || FDismissing || !IsWindowVisible(GetHandle()) || !CanDrawControl(AControl)) {
+    RECT r = AControl->GetItemRect();
+    InvalidateRect(GetHandle(), &r, FALSE);
+    return;
+  }
+  // Outside a paint the window canvas takes a DC of the window as it is shown now (one kept from
+  // before the window was shown draws nowhere) and gives it back afterwards.
+  auto* windowCanvas = static_cast<TControlCanvas*>(GetCanvas());
+  const bool painting = windowCanvas->GetLockCount() > 0;
+  if (!painting) windowCanvas->FreeHandle();
+  try {
+    DrawControlNow(AControl);
+  } catch (...) {
+    if (!painting) windowCanvas->FreeHandle();
+    throw;
+  }
+  if (!painting) windowCanvas->FreeHandle();
+}
+
+void TqzBarSubMenuControl::DrawControlNow(TqzBarItemControl* AControl) {
+  TkvCanvas* window = ActiveCanvas();
+  if (!Painter()->ClassRef()->PaintsNativeBackground()) {
+    DrawControlWithBrush(window, AControl);
+    return;
+  }
+  // A native background is drawn in layers: they are put together off-screen and shown at once.
+  TRect area = AControl->GetViewInfo()->GetBounds();
+  const Integer separator = GetLayoutInfo()->FindSeparatorOfControl(AControl);
+  if (separator >= 0) area = RectsUnion(area, GetLayoutInfo()->GetSeparatorInfo(separator).Bounds);
+  if (IsRectEmpty(&area)) return;
+  if (!FRepaintBuffer) {
+    FRepaintBuffer = std::make_unique<TBitmap>();
+    FRepaintBuffer->SetPixelFormat(pf32bit);
+  }
+  FRepaintBuffer->SetSize(std::max(FRepaintBuffer->GetWidth(), area.Width()),
+                          std::max(FRepaintBuffer->GetHeight(), area.Height()));
+  TkvCanvas buffer(FRepaintBuffer->GetCanvas());
+  buffer.AssignFont(window->CurrentFont());
+  buffer.WriteWindowOrg(area.TopLeft());
+  DrawControlWithBrush(&buffer, AControl);
+  buffer.WriteWindowOrg(TPoint(0, 0));
+  window->PushClip();
+  TRect exclude;
+  if (AControl->GetExcludeRect(exclude)) window->ClipOutRect(exclude);
+  BitBlt(window->DCHandle(), area.Left, area.Top, area.Width(), area.Height(), buffer.DCHandle(), 0, 0, SRCCOPY);
+  window->PopClip();
 }
 
 void TqzBarSubMenuControl::CreateLinkControls() {
@@ -666,6 +712,19 @@ void TqzBarSubMenuControl::WndProc(TMessage& Message) {
     }
     case WM_GETDLGCODE:
       Message.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
+      return;
+    case WM_PRINT:
+      inherited::WndProc(Message);
+      if (Message.LParam & PRF_NONCLIENT) {
+        RECT window;
+        ::GetWindowRect(GetHandle(), &window);
+        DrawNonClient(reinterpret_cast<HDC>(Message.WParam),
+                      TRect(0, 0, window.Right - window.Left, window.Bottom - window.Top));
+      }
+      return;
+    case WM_PRINTCLIENT:
+      inherited::WndProc(Message);
+      Perform(WM_PAINT, Message.WParam, 0);
       return;
     case WM_KEYDOWN:
       KeyDown(Message);

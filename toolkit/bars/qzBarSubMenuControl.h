@@ -204,6 +204,7 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   Byte GetItemPaintKind() override { return qzPaintMenu; }
   TClassOf<TCustomqzBarControlViewInfo> ViewInfoClass() override { return TqzBarSubMenuControlViewInfo::ClassInfo(); }
   Integer TextSize() override;
+  // The control is drawn at once, through a buffer where the look paints a native background.
   void RepaintControl(TqzBarItemControl* AControl) override;
   void FillBackground(HDC DC, const TRect& R, bool AOffset, TColor AColor, HBRUSH ABrush) override;
   bool ClaimsFinalClicks() override { return true; }
@@ -257,6 +258,8 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   TPoint CursorInWindow();
   bool IsCursorOnDetachCaption();
   void LeftButtonDown(TMessage& Message);
+  // Straight onto the window canvas, or through FRepaintBuffer under a native background.
+  void DrawControlNow(TqzBarItemControl* AControl);
 
   Integer FRequestedLeft = 0;
   Integer FRequestedTop = 0;
@@ -284,5 +287,7 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   HWND FOwnerWindowHandle = nullptr;
   bool FDismissing = false;
   bool FWindowDestroyed = false;
+  // Where RepaintControl puts a control together under a native background; grows as needed.
+  std::unique_ptr<TBitmap> FRepaintBuffer;
 };
 
