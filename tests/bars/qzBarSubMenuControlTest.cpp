@@ -487,3 +487,51 @@ TEST_F(Menus, APopupMenuRunsItsLoopUntilAnItemIsChosenOrEscCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Menus, LeftInAMenuOfAVerticalToolbarClosesItBackToItsEntry) {
+  bar->SetDockingStyle(dsLeft);
+  Pump();
+  ASSERT_TRUE(bar->GetBarControl()->IsVertical());
+  TqzBarItemLink* fileLink = bar->GetItemLinks()->GetLink(0);
+  ScriptClick(Centre(fileLink));
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  ScriptKeyPress(VK_DOWN);
+  Pump();
+  ScriptKeyPress(VK_LEFT);
+  Pump();
+  EXPECT_EQ(MenuOf(file), nullptr);
+  EXPECT_EQ(ActiveBarControl(), bar->GetBarControl());
+  EXPECT_EQ(bar->GetBarControl()->GetSelectedControl(), fileLink->GetControl());
+}
+
+}  // namespace
+
+namespace {
+
+// A double click on a menu-bar entry whose menu hides its rarely used links unfolds that menu.
+TEST_F(Menus, ADoubleClickOnAnEntryShowsItsMenuWhole) {
+  manager->SetMenusShowRecentItemsFirst(true);
+  file->GetItemLinks()->GetLink(2)->SetMostRecentlyUsed(false);
+  TqzBarItemLinks* links = file->GetItemLinks();
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  EXPECT_TRUE(MenuOf(file)->ShowsMark());
+  EXPECT_LT(links->GetVisibleLinkCount(), links->GetFullMenuLinkCount());
+  ScriptKeyPress(VK_ESCAPE);
+  ScriptKeyPress(VK_ESCAPE);
+  Pump();
+  ASSERT_EQ(MenuOf(file), nullptr);
+  // Not taken for the second click of a double click with the first.
+  static_cast<FakeClock&>(CurrentClock()).Advance(2000);
+  ScriptDoubleClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  EXPECT_FALSE(MenuOf(file)->ShowsMark());
+  EXPECT_EQ(links->GetVisibleLinkCount(), links->GetFullMenuLinkCount());
+}
+
+}  // namespace

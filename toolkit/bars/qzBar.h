@@ -954,6 +954,8 @@ class TqzBarManager : public TComponent {
   void DoBarBeforeReset(TqzBar* ABar) { FOnBarBeforeReset(this, ABar); }
   void DoBarAfterReset(TqzBar* ABar) { FOnBarAfterReset(this, ABar); }
   void DoBarClose(TqzBar* ABar) { FOnBarClose(this, ABar); }
+  // The main menu's close button was clicked.
+  void DoCloseButtonClick() { FOnCloseButtonClick(this); }
   // Whether the bar may dock at the side (dsNone: float): neither its nor the manager's
   // NotDocking lists the side.
   bool QueryDocking(TqzBar* ABar, TqzBarDockingStyle AStyle, TqzDockControl* ASite);
@@ -1112,7 +1114,7 @@ class TqzBarManager : public TComponent {
   bool GetAutoHideEmptyBars() const { return FAutoHideEmptyBars; }
   void SetAutoHideEmptyBars(bool Value);
   bool GetFlatCloseButton() const { return FFlatCloseButton; }
-  void SetFlatCloseButton(bool Value) { FFlatCloseButton = Value; }
+  void SetFlatCloseButton(bool Value);
   bool GetHideFloatingBarsWhenInactive() const { return FHideFloatingBarsWhenInactive; }
   void SetHideFloatingBarsWhenInactive(bool Value) { FHideFloatingBarsWhenInactive = Value; }
   String GetIniFileName() const { return FIniFileName; }
@@ -1122,7 +1124,7 @@ class TqzBarManager : public TComponent {
   String GetRegistryPath() const { return FRegistryPath; }
   void SetRegistryPath(const String& Value) { FRegistryPath = NormalizeRegistryPath(Value); }
   bool GetShowCloseButton() const { return FShowCloseButton; }
-  void SetShowCloseButton(bool Value) { FShowCloseButton = Value; }
+  void SetShowCloseButton(bool Value);
   bool GetShowHelpButton() const { return FShowHelpButton; }
   void SetShowHelpButton(bool Value) { FShowHelpButton = Value; }
   bool GetStoreInIniFile() const { return FStoreInIniFile; }

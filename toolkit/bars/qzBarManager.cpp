@@ -10,6 +10,7 @@
 #include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarPopupMenuLinks.h"
 #include "toolkit/bars/qzBarStrs.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/foundation/kvClasses.h"
 #include "toolkit/foundation/qzThemeManager.h"
 
@@ -271,6 +272,31 @@ void TqzBarManager::SetDockColor(TColor Value) {
 void TqzBarManager::SetAutoDockColor(bool Value) {
   FAutoDockColor = Value;
   UpdateDockColors();
+}
+
+namespace {
+
+// The main menu's window shows or hides its close button, or draws it anew.
+void RebuildMainMenuWindow(TqzBarManager* AManager) {
+  TqzBar* menu = AManager->GetMainMenuBar();
+  TqzBarControl* window = menu ? menu->GetBarControl() : nullptr;
+  if (!window || !window->HandleAllocated()) return;
+  window->SetHotControl(nullptr);
+  window->Rebuild();
+}
+
+}  // namespace
+
+void TqzBarManager::SetFlatCloseButton(bool Value) {
+  if (FFlatCloseButton == Value) return;
+  FFlatCloseButton = Value;
+  RebuildMainMenuWindow(this);
+}
+
+void TqzBarManager::SetShowCloseButton(bool Value) {
+  if (FShowCloseButton == Value) return;
+  FShowCloseButton = Value;
+  RebuildMainMenuWindow(this);
 }
 
 // ---- Fonts --------------------------------------------------------------------------------

@@ -230,6 +230,27 @@ void TqzBarStandardPainter::DrawCloseButton(TCustomqzBarControl* ABarControl, HD
   DrawFrameControl(DC, &r, DFC_CAPTION, DFCS_CAPTIONCLOSE | (pushed ? DFCS_PUSHED : 0));
 }
 
+void TqzBarStandardPainter::DrawMDIButton(TCustomqzBarControl* ABarControl, Integer AButton, const TRect& R, HDC DC,
+                                          Integer AState) {
+  static constexpr UINT kGlyphs[3] = {DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
+  if (AButton < 0 || AButton > 2) return;
+  // 1 inactive, 4 pressed and hot; hot alone and pressed alone show the normal face.
+  UINT state = kGlyphs[AButton] | (AState == 1 ? DFCS_INACTIVE : 0) | (AState == 4 ? DFCS_PUSHED : 0);
+  RECT r = R;
+  // With no MDI child's buttons here, a close button is always the manager's own.
+  if (AButton != 2 || !ABarControl->GetControlBarManager()->GetFlatCloseButton()) {
+    DrawFrameControl(DC, &r, DFC_CAPTION, state);
+    return;
+  }
+  HRGN saved;
+  bool hadClip;
+  BackupClipRegion(DC, saved, hadClip);
+  IntersectClipRect(DC, r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+  DrawFrameControl(DC, &r, DFC_CAPTION, state | DFCS_FLAT);
+  RestoreClipRegionBackup(DC, saved, hadClip);
+  DrawEdge(DC, &r, AState == 4 ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+}
+
 void TqzBarStandardPainter::DrawDockedBorder(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH, const TRect& R) {
   DrawRectEdge(DC, R, BDR_RAISEDINNER);
   auto* toolbar = dynamic_cast<TqzBarControl*>(ABarControl);

@@ -38,6 +38,10 @@ class TqzBarStandardPainter : public TqzBarPainter {
   void DrawDockedBorder(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH ABrush, const TRect& R) override;
   void DrawFloatingBorder(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH ABrush, const TRect& ACaptionRect,
                           const TRect& R) override;
+  // The system caption glyph; the manager's close button is flat in a raised edge (sunken while
+  // pushed) when its FlatCloseButton is set.
+  void DrawMDIButton(TCustomqzBarControl* ABarControl, Integer AButton, const TRect& R, HDC DC,
+                     Integer AState) override;
   Integer FloatingFrameInset() override { return 4; }
   // A floating bar's mark is 13 pixels wide, beside the close button.
   void GetMarkRect(TCustomqzBarControl* ABarControl, TRect& R) override;

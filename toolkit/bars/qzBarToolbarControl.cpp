@@ -15,6 +15,7 @@
 #include "toolkit/bars/qzBarQuickControl.h"
 #include "gdi/Bitmaps.h"
 #include "gdi/Regions.h"
+#include "gdi/SysMetrics.h"
 #include "user/Cursors.h"
 #include "user/Messages.h"
 #include "user/Painting.h"
@@ -341,6 +342,7 @@ void TqzBarControl::FillBackground(HDC DC, const TRect& R, bool AOffset, TColor 
 
 void TqzBarControl::CalcMetrics() {
   TCustomqzBarControl::CalcMetrics();
+  FMDIButtonSize = TSize(GetSystemMetrics(SM_CXMENUSIZE) - 2, GetSystemMetrics(SM_CYMENUSIZE) - 4);
   FMarkSize = Painter()->MarkSize(this);
 }
 
@@ -468,7 +470,7 @@ void TqzBarControl::HitTest(TMessage& Message) {
   if (!IsFloating()) {
     if (answer == HTCLIENT && ControlUsableAt(p)) return;
     bool inGrip = IsDockedVertically() ? p.Y < 0 : p.X < 0;
-    if (!inGrip && (ControlUsableAt(p) || (ShowsMark() && [&] {
+    if (!inGrip && (ControlUsableAt(p) || IsOverMDIButton(p) || (ShowsMark() && [&] {
                       TRect mark;
                       MarkRect(mark);
                       return PtInRect(&mark, p) != 0;
@@ -487,7 +489,7 @@ void TqzBarControl::HitTest(TMessage& Message) {
     return;
   }
   if (answer == HTCLIENT) {
-    if (!ControlUsableAt(p)) FLastHitCode = qzHitCaption;
+    if (!ControlUsableAt(p) && !IsOverMDIButton(p)) FLastHitCode = qzHitCaption;
     return;
   }
   // The frame of a floating window: borders first, then the caption's parts.
@@ -649,6 +651,7 @@ void TqzBarControl::DrawBarParts(TkvCanvas* ACanvas) {
     DrawSeparator(R, layout->GetSeparatorInfo(i).Kind);
     ACanvas->ClipOutRect(R);
   }
+  DrawMDIButtons(ACanvas);
   if (IsFloating() || !ShowsMark()) return;
   TRect mark;
   MarkRect(mark);
@@ -787,9 +790,22 @@ void TqzBarControl::WndProc(TMessage& Message) {
         EndEditSizing(true);
         return;
       }
+      if (FMDIButtonPressed) {
+        const bool clicked = IsOverMDIButton(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
+        EndMDIButtonPress();
+        TWeakRef<TqzBarControl> self(this);
+        TqzBarManager* manager = GetControlBarManager();
+        inherited::WndProc(Message);
+        if (self && clicked) manager->DoCloseButtonClick();
+        return;
+      }
       break;
     case WM_CAPTURECHANGED:
       if (FEditSizing) EndEditSizing(false);
+      if (FMDIButtonPressed) EndMDIButtonPress();
+      break;
+    case WM_CANCELMODE:
+      if (FMDIButtonPressed) EndMDIButtonPress();
       break;
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(Message.WParam) == GetHandle() && LOWORD(Message.LParam) == HTCLIENT) {
@@ -835,6 +851,10 @@ void TqzBarControl::BarMouseDown(TMouseButton AButton, TShiftState AShift, bool 
   bool alive = self->Ref != nullptr;
   ReleaseObjectLink(self);
   if (!alive || AButton != mbLeft) return;
+  if (ShowsMDIButtons() && !IsCustomizing() && IsOverMDIButton(P)) {
+    StartMDIButtonPress();
+    return;
+  }
   if (FLastHitCode == qzHitCaption && !AControl) {
     if (!CanMoveBar()) return;
     DWORD pos = GetMessagePos();
@@ -972,6 +992,9 @@ void TqzBarControl::EndEditSizing(bool AApply) {
 }
 
 void TqzBarControl::BarMouseMove(TShiftState AShift, const TPoint& P, TqzBarItemControl* AControl) {
+  if (ShowsMDIButtons()) SetMDIButtonHot(IsOverMDIButton(P));
+  // While the close button is pressed, only its hot state follows the cursor.
+  if (FMDIButtonPressed) return;
   if (FEditSizing) {
     if (TqzBarCustomEditControl* edit = SelectedEditControl()) edit->TrackEditSizing(P);
     return;
@@ -1009,6 +1032,7 @@ void TqzBarControl::BarMouseLeave() {
   UpdateCaptionButtonStates(TPoint(-30000, -30000), false);
   if (!GetActive()) {
     SetCloseButtonState(0);
+    SetMDIButtonHot(false);
   } else if (auto* button = dynamic_cast<TqzBarButtonControl*>(GetSelectedControl())) {
     RepaintControl(button);
   }

@@ -124,6 +124,17 @@ class TqzBarControl : public TCustomqzBarControl {
   Integer MarkSize();
   // The close button of the caption, in window coordinates (empty without one).
   TRect CloseButtonRect();
+  // A main menu shows the manager's close button at its far end while the manager's
+  // ShowCloseButton is set. Without MDI children it is the only one of the system buttons a
+  // main menu can show (index 2, close).
+  bool ShowsMDIButtons();
+  // The close button in client coordinates (empty while it does not show).
+  void GetMDIButtonRect(TRect& R);
+  // Its width and height while it shows, else 0.
+  Integer MDIButtonsLength();
+  Integer MDIButtonsThickness();
+  // Draw state of the close button: 0 normal, 2 hot, 3 pressed, 4 pressed and hot.
+  Integer MDIButtonState();
   // The caption band, in window coordinates (empty when docked).
   TRect CaptionRect();
 
@@ -276,6 +287,14 @@ class TqzBarControl : public TCustomqzBarControl {
   void TrackCaptionButton(Integer AButton);
   void UpdateCaptionButtonStates(const TPoint& AWindowPoint, bool APressed);
   void SetCloseButtonState(Byte AState);
+  // The close button of a main menu (client coordinates): a press holds the mouse until the
+  // release, which clicks it when over the button; a lost capture ends the press unclicked.
+  bool IsOverMDIButton(const TPoint& P);
+  void SetMDIButtonHot(bool AHot);
+  void StartMDIButtonPress();
+  void EndMDIButtonPress();
+  void RepaintMDIButtons();
+  void DrawMDIButtons(TkvCanvas* ACanvas);
   // P in client coordinates (a floating mark lies in the caption, outside the client area).
   bool IsOverMark(const TPoint& P);
   // The size grip of a status-bar look, client coordinates (empty without one).
@@ -323,6 +342,10 @@ class TqzBarControl : public TCustomqzBarControl {
   Integer FFullLength = 0;
   Integer FMinLength = 0;
   Integer FMarkSize = 0;
+  // The system's menu-bar button less 2 by less 4.
+  TSize FMDIButtonSize;
+  bool FMDIButtonPressed = false;
+  bool FMDIButtonHot = false;
   bool FMoving = false;
   HWND FDockedHandle = nullptr;
   HWND FFloatingHandle = nullptr;

@@ -53,6 +53,7 @@ Integer TqzBarControl::CalcWidth(TqzBarDockingStyle AStyle) {
         any = true;
       }
     if (!any) width = AStyle != dsNone ? DefaultItemSize() : 0;
+    width = std::max(width, MDIButtonsLength());
     if (AStyle == dsNone) {
       TSize button;
       Painter()->ClassRef()->GetCaptionButtonSize(button);
@@ -62,7 +63,7 @@ Integer TqzBarControl::CalcWidth(TqzBarDockingStyle AStyle) {
     TRecentLimitScope scope(links, 1);
     TqzBarItemControl* first =
         links && links->GetVisibleLinkCount() > 0 ? links->GetVisibleLink(0)->GetControl() : nullptr;
-    width = first ? first->CalcWidth() : DefaultItemSize();
+    width = (first ? first->CalcWidth() : DefaultItemSize()) + MDIButtonsLength();
   }
   if (IsHorizontalStyle(AStyle)) width += MarkSize();
   return width;
@@ -79,11 +80,12 @@ Integer TqzBarControl::CalcRowExtent(TqzBarDockingStyle AStyle) {
         any = true;
       }
     if (!any) height = DefaultItemSize();
+    height = std::max(height, MDIButtonsThickness());
   } else {
     TRecentLimitScope scope(links, 1);
     TqzBarItemControl* first =
         links && links->GetVisibleLinkCount() > 0 ? links->GetVisibleLink(0)->GetControl() : nullptr;
-    height = first ? first->CalcHeight() : DefaultItemSize();
+    height = (first ? first->CalcHeight() : DefaultItemSize()) + MDIButtonsThickness();
   }
   if (IsVerticalStyle(AStyle)) height += MarkSize();
   return height;
@@ -96,6 +98,7 @@ Integer TqzBarControl::FullWidth(TqzBarDockingStyle AStyle) {
     for (Integer i = 0; links && i < links->GetFullMenuLinkCount(); ++i)
       if (TqzBarItemControl* control = links->GetFullMenuLink(i)->GetControl())
         sum = std::max(sum, control->CalcWidth());
+    sum = std::max(sum, MDIButtonsLength());
   } else {
     TRecentLimitScope scope(links, -1);
     for (Integer i = 0; links && i < links->GetVisibleLinkCount(); ++i) {
@@ -103,6 +106,7 @@ Integer TqzBarControl::FullWidth(TqzBarDockingStyle AStyle) {
       if (TqzBarItemControl* control = link->GetControl())
         sum += control->CalcWidth() + (link->GetBeginGroup() ? SeparatorSize() : 0);
     }
+    sum += MDIButtonsLength();
     if (IsHorizontalStyle(AStyle)) sum += MarkSize();
   }
   return std::max(CalcWidth(AStyle), sum);
@@ -115,6 +119,7 @@ Integer TqzBarControl::FullHeight(TqzBarDockingStyle AStyle) {
     for (Integer i = 0; links && i < links->GetFullMenuLinkCount(); ++i)
       if (TqzBarItemControl* control = links->GetFullMenuLink(i)->GetControl())
         sum = std::max(sum, control->CalcHeight());
+    sum = std::max(sum, MDIButtonsThickness());
   } else {
     TRecentLimitScope scope(links, -1);
     for (Integer i = 0; links && i < links->GetVisibleLinkCount(); ++i) {
@@ -122,6 +127,7 @@ Integer TqzBarControl::FullHeight(TqzBarDockingStyle AStyle) {
       if (TqzBarItemControl* control = link->GetControl())
         sum += control->CalcHeight() + (link->GetBeginGroup() ? SeparatorSize() : 0);
     }
+    sum += MDIButtonsThickness();
     if (IsVerticalStyle(AStyle)) sum += MarkSize();
   }
   return std::max(CalcRowExtent(AStyle), sum);
@@ -182,6 +188,14 @@ void TqzBarControl::WrapToLength(TqzBarDockingStyle AStyle, Integer ALength, TSi
   }
   longest = std::max(longest, pos);
   Integer across = count > 0 ? finished + rowThickness : 0;
+  if (ShowsMDIButtons()) {
+    // The close button extends the last row when it fits there, else it takes a band of its own.
+    Integer along = alongY ? MDIButtonsThickness() : MDIButtonsLength();
+    if (pos + along <= length)
+      longest = std::max(longest, pos + along);
+    else
+      across += alongY ? MDIButtonsLength() : MDIButtonsThickness();
+  }
   if (alongY) {
     ASize.cx = std::max<Integer>(ASize.cx, across);
     ASize.cy = std::max(longest, entering);
@@ -225,7 +239,7 @@ void TqzBarControl::CalcSize(TqzBarDockingStyle AStyle, Integer ALimit, TSize& A
   ASize = TSize(CalcWidth(AStyle), CalcRowExtent(AStyle));
   Integer count = links ? links->GetVisibleLinkCount() : 0;
   if (count == 0) return;
-  Integer limit = std::max(ALimit, ASize.cx) - MarkSize();
+  Integer limit = std::max(ALimit, ASize.cx) - MDIButtonsLength() - MarkSize();
   Integer sum = 0, tallest = 0;
   auto sumLinks = [&](Integer AUpTo, bool AStopAtLimit) {
     sum = 0;
@@ -264,8 +278,9 @@ void TqzBarControl::CalcSize(TqzBarDockingStyle AStyle, Integer ALimit, TSize& A
     links->SetRecentLinkLimit(fitting);
     sumLinks(links->GetVisibleLinkCount(), false);
   }
-  ASize.cx = std::max(sum + MarkSize(), CalcWidth(AStyle));
-  ASize.cy = std::max<Integer>(tallest, 1);
+  // The minimum width counts the close button already.
+  ASize.cx = std::max(sum + MarkSize() + MDIButtonsLength(), CalcWidth(AStyle));
+  ASize.cy = std::max<Integer>({tallest, 1, MDIButtonsThickness()});
 }
 
 void TqzBarControl::CalcSizeForHeight(TqzBarDockingStyle AStyle, Integer AHeight, TSize& ASize) {
@@ -300,7 +315,7 @@ void TqzBarControl::CalcSizeForHeight(TqzBarDockingStyle AStyle, Integer AHeight
   }
   // A single-line vertical bar fits its links into the height.
   ASize = TSize(CalcWidth(AStyle), CalcRowExtent(AStyle));
-  Integer limit = std::max(AHeight, ASize.cy) - MarkSize();
+  Integer limit = std::max(AHeight, ASize.cy) - MDIButtonsThickness() - MarkSize();
   Integer sum = 0, widest = 0, n = 0;
   TRecentLimitScope all(links, -1);
   for (Integer i = 0; links && i < links->GetVisibleLinkCount(); ++i) {
@@ -313,8 +328,8 @@ void TqzBarControl::CalcSizeForHeight(TqzBarDockingStyle AStyle, Integer AHeight
     widest = std::max(widest, control->CalcWidth());
     ++n;
   }
-  ASize.cy = std::max(sum + MarkSize(), ASize.cy);
-  ASize.cx = std::max<Integer>(widest, ASize.cx);
+  ASize.cy = std::max(sum + MarkSize() + MDIButtonsThickness(), ASize.cy);
+  ASize.cx = std::max<Integer>({widest, ASize.cx, MDIButtonsLength()});
 }
 
 void TqzBarControl::CalcSizeForDockingStyle(TqzBarDockingStyle AStyle, TSize& ASize) {
@@ -379,6 +394,9 @@ void TqzBarControl::PlaceControls() {
   if (!IsFloating()) available -= MarkSize();
   Integer columnEdge = client.Width();
   Integer rowThickness = multi ? 0 : (vertical ? client.Width() : client.Height());
+  // The close button's length along the bar.
+  const Integer buttonAlong = vertical ? MDIButtonsThickness() : MDIButtonsLength();
+  if (!multi) available -= buttonAlong;
   Integer pos = 0, offset = 0, rowFirst = 0, lastPlaced = -1;
   bool hiding = false;
   for (Integer i = 0; i < links->GetVisibleLinkCount(); ++i) {
@@ -424,10 +442,13 @@ void TqzBarControl::PlaceControls() {
     TqzBarItemAlign align = control->GetAlign();
     Integer start = vertical ? r.Top : r.Left;
     Integer end = vertical ? r.Bottom : r.Right;
+    // On a multi-line bar an aligned control leaves room for the close button after it.
+    Integer room = available;
+    if (multi && align != iaLeft && buttonAlong > 0 && end + buttonAlong <= available) room -= buttonAlong;
     Integer shift = 0;
-    if (align == iaCenter) shift = (available - end) / 2;
-    if (align == iaRight) shift = available - end;
-    if (align == iaClient) end = std::max(available, start + control->MinimumWidth());
+    if (align == iaCenter) shift = (room - end) / 2;
+    if (align == iaRight) shift = room - end;
+    if (align == iaClient) end = std::max(room, start + control->MinimumWidth());
     if (vertical) {
       OffsetRect(&r, 0, shift);
       if (align == iaClient) r.Bottom = end;
