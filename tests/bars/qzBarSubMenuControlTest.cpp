@@ -535,3 +535,32 @@ TEST_F(Menus, ADoubleClickOnAnEntryShowsItsMenuWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Painting that waits as a popup menu closes is done before the chosen command runs.
+TEST_F(Menus, WaitingPaintIsDoneBeforeAPopupMenusCommandRuns) {
+  auto* popup = new TqzBarPopupMenu(form);
+  Button("&Cut", popup->GetItemLinks());
+  bool painted = false;
+  struct TCheck : TObject {
+    HWND form = nullptr;
+    bool* painted = nullptr;
+    void Clicked(TObject*) { *painted = !GetUpdateRect(form, nullptr, FALSE); }
+  } check;
+  check.form = form->GetHandle();
+  InvalidateRect(form->GetHandle(), nullptr, FALSE);
+  check.painted = &painted;
+  popup->GetItemLinks()->GetLink(0)->GetItem()->SetOnClick(MakeEvent<&TCheck::Clicked>(&check));
+  TPopupScript script;
+  script.menu = popup;
+  popup->SetOnPopup(MakeEvent<&TPopupScript::Popped>(&script));
+  script.keys = {VK_DOWN, VK_RETURN};
+  POINT origin{0, 0};
+  ClientToScreen(form->GetHandle(), &origin);
+  popup->PopupAt(origin.X + 20, origin.Y + 20);
+  EXPECT_TRUE(painted);
+  delete popup;
+}
+
+}  // namespace
