@@ -4,6 +4,7 @@
 #include "toolkit/bars/qzBarStandardPainter.h"
 #include "BarsTestSupport.h"
 #include "toolkit/bars/qzBarControl.h"
+#include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "user/Focus.h"
 #include "user/Input.h"
@@ -225,6 +226,37 @@ TEST_F(BarControl, NeverKeepsTheFocus) {
   Show({"One"});
   ::SetFocus(window->GetHandle());
   EXPECT_EQ(GetFocus(), form->GetHandle());
+}
+
+// While customizing, the focus goes to the customizing form, and the window is not left above
+// everything on the way.
+TEST_F(BarControl, WhileCustomizingTheFocusGoesToTheCustomizingForm) {
+  Show({"One"});
+  manager->SetIsCustomizing(true);
+  Pump();
+  TqzBarCustomizingForm* customizing = ActiveCustomizingForm();
+  ASSERT_NE(customizing, nullptr);
+  // The customizing form disables the bar's form, so the focus arrives as the window would get it.
+  ::SetFocus(nullptr);
+  SendMessage(window->GetHandle(), WM_SETFOCUS, 0, 0);
+  HWND focus = GetFocus();
+  EXPECT_TRUE(focus == customizing->GetHandle() || IsChild(customizing->GetHandle(), focus));
+  EXPECT_FALSE(GetWindowLongPtr(window->GetHandle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  manager->SetIsCustomizing(false);
+}
+
+// Rebuilding the window while customizing makes its controls anew: the selected link stays
+// selected, in the window and for the manager, with its new control.
+TEST_F(BarControl, ARebuildWhileCustomizingKeepsTheSelectedLinkSelected) {
+  Show({"One", "Two"});
+  manager->SetIsCustomizing(true);
+  Pump();
+  window->SetSelectedControl(Control(1));
+  ASSERT_EQ(manager->GetSelectedItemControl(), Control(1));
+  window->Rebuild();
+  EXPECT_EQ(window->GetSelectedControl(), Control(1));
+  EXPECT_EQ(manager->GetSelectedItemControl(), Control(1));
+  manager->SetIsCustomizing(false);
 }
 
 TEST_F(BarControl, ContainerLinksExpandInPlaceAndCollapseBack) {

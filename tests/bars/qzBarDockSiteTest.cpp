@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "BarsTestSupport.h"
 #include "rtl/Reader.h"
@@ -227,6 +228,73 @@ TEST_F(PlacedDockSite, AFarSideSiteGrowsInwardsAndTheRestOfTheFormFollows) {
     Pump();
     EXPECT_EQ(align == dalBottom ? site->GetHeight() : site->GetWidth(), 0) << align;
   }
+}
+
+// The form re-creating its window takes the floating toolbar it owns along, and the sites' windows
+// go and come with the form's: every toolbar is shown again where it was.
+TEST_F(PlacedDockSite, ToolbarsComeBackWhereTheyWereWhenTheFormRecreatesItsWindow) {
+  TqzBar* placed = AddBar("Placed", 3);
+  TqzBar* topSite = AddBar("Top", 2);
+  topSite->SetDockControl(nullptr);
+  topSite->SetDockingStyle(dsTop);
+  TqzBar* floating = AddBar("Floating", 2);
+  floating->SetDockControl(nullptr);
+  floating->SetFloatLeft(500);
+  floating->SetFloatTop(120);
+  floating->SetDockingStyle(dsNone);
+  Pump();
+  struct Before {
+    TqzBar* bar;
+    TRect bounds;
+  };
+  std::vector<Before> before;
+  for (TqzBar* bar : {placed, topSite, floating}) {
+    ASSERT_TRUE(bar->GetBarControl() && bar->GetBarControl()->HandleAllocated()) << bar->GetCaption();
+    before.push_back({bar, bar->GetBarControl()->GetBoundsRect()});
+  }
+  HWND oldForm = form->GetHandle();
+  HWND oldFloating = floating->GetBarControl()->GetHandle();
+
+  form->Perform(CM_RECREATEWND, 0, 0);
+  Pump();
+  ASSERT_NE(form->GetHandle(), oldForm);
+  EXPECT_FALSE(IsWindow(oldFloating));
+  for (const Before& b : before) {
+    TqzBarControl* window = b.bar->GetBarControl();
+    ASSERT_NE(window, nullptr) << b.bar->GetCaption();
+    EXPECT_TRUE(b.bar->GetVisible()) << b.bar->GetCaption();
+    ASSERT_TRUE(window->HandleAllocated()) << b.bar->GetCaption();
+    EXPECT_TRUE(IsWindowVisible(window->GetHandle())) << b.bar->GetCaption();
+    EXPECT_EQ(window->GetBoundsRect(), b.bounds) << b.bar->GetCaption();
+  }
+  EXPECT_EQ(placed->GetBarControl()->GetParent(), site);
+  EXPECT_EQ(topSite->GetBarControl()->GetDockingStyle(), dsTop);
+  EXPECT_EQ(GetWindow(floating->GetBarControl()->GetHandle(), GW_OWNER), form->GetHandle());
+}
+
+// A floating toolbar that the program hides while it waits for the form's new window stays hidden;
+// the others come back.
+TEST_F(PlacedDockSite, AToolbarHiddenWhileItsWindowIsGoneStaysHidden) {
+  TqzBar* kept = AddBar("Kept", 2);
+  TqzBar* hidden = AddBar("Hidden", 2);
+  for (TqzBar* bar : {kept, hidden}) {
+    bar->SetDockControl(nullptr);
+    bar->SetDockingStyle(dsNone);
+  }
+  Pump();
+  DestroyWindow(form->GetHandle());
+  Pump();
+  EXPECT_FALSE(kept->GetBarControl() && kept->GetBarControl()->HandleAllocated());
+  hidden->SetVisible(false);
+  form->Hide();
+  form->Show();
+  Pump();
+  ASSERT_NE(kept->GetBarControl(), nullptr);
+  EXPECT_TRUE(kept->GetVisible());
+  ASSERT_TRUE(kept->GetBarControl()->HandleAllocated());
+  EXPECT_TRUE(IsWindowVisible(kept->GetBarControl()->GetHandle()));
+  EXPECT_FALSE(hidden->GetVisible());
+  EXPECT_EQ(hidden->GetBarControl(), nullptr);
 }
 
 }  // namespace

@@ -13,7 +13,10 @@
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlCombos.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
+#include "backend/ScriptedInput.h"
 #include "toolkit/bars/qzBarExtItems.h"
+#include "toolkit/bars/qzBarExtItemsCombos.h"
+#include "toolkit/bars/qzBarExtItemsDates.h"
 #include "toolkit/bars/qzBarItemControlStatics.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarSkinnedPainter.h"
@@ -689,6 +692,38 @@ TEST_F(SkinnedPainter, AFailingSkinLeavesTheClipRegionAndOriginAsTheyWere) {
   skin.failDrawing = false;
   SelectClipRgn(DC, nullptr);
   popup->Dismiss();
+}
+
+TEST_F(SkinnedPainter, ADateComboCalendarHeaderTakesTheSkinsHeaderColour) {
+  TqzBar* bar = manager->GetBars()->AddBar();
+  auto* combo = new TqzBarDateCombo(form);
+  combo->SetWidth(180);
+  bar->GetItemLinks()->AddLinkForItem(combo);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  TqzBarControl* toolbar = bar->GetBarControl();
+  ASSERT_NE(toolbar, nullptr);
+  toolbar->SetOwnPainter(&painter);
+  Pump();
+  auto* control = dynamic_cast<TqzBarDateComboControl*>(combo->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  TRect edit = control->GetPartRects()[qzEditPart];
+  TPoint at = toolbar->ClientToScreen(TPoint((edit.Left + edit.Right) / 2, (edit.Top + edit.Bottom) / 2));
+  ScriptClick({at.X, at.Y});
+  Pump();
+  ASSERT_TRUE(control->GetInPlaceActive());
+  // The calendar the combo drops paints with the toolbar's painter, whose skin is this one.
+  TqzBarDateNavigator* navigator = combo->GetDatePopup();
+  SetWindowPos(navigator->GetHandle(), HWND_TOP, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  Pump();
+  UpdateAllWindows();
+  const TRect header = navigator->HeaderRect();
+  HDC DC = GetDC(navigator->GetHandle());
+  const COLORREF pixel = GetPixel(DC, header.Left + 2, (header.Top + header.Bottom) / 2);
+  ReleaseDC(navigator->GetHandle(), DC);
+  EXPECT_EQ(pixel, ColorToRGB(static_cast<TColor>(qzSkinPartDateHeader * 16)));
+  ShowWindow(navigator->GetHandle(), SW_HIDE);
+  toolbar->SetOwnPainter(nullptr);
 }
 
 // A main menu in the skinned look with Edit (four buttons, two used often, so that its menu shows

@@ -487,3 +487,80 @@ TEST_F(Menus, APopupMenuRunsItsLoopUntilAnItemIsChosenOrEscCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Menus, LeftInAMenuOfAVerticalToolbarClosesItBackToItsEntry) {
+  bar->SetDockingStyle(dsLeft);
+  Pump();
+  ASSERT_TRUE(bar->GetBarControl()->IsVertical());
+  TqzBarItemLink* fileLink = bar->GetItemLinks()->GetLink(0);
+  ScriptClick(Centre(fileLink));
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  ScriptKeyPress(VK_DOWN);
+  Pump();
+  ScriptKeyPress(VK_LEFT);
+  Pump();
+  EXPECT_EQ(MenuOf(file), nullptr);
+  EXPECT_EQ(ActiveBarControl(), bar->GetBarControl());
+  EXPECT_EQ(bar->GetBarControl()->GetSelectedControl(), fileLink->GetControl());
+}
+
+}  // namespace
+
+namespace {
+
+// A double click on a menu-bar entry whose menu hides its rarely used links unfolds that menu.
+TEST_F(Menus, ADoubleClickOnAnEntryShowsItsMenuWhole) {
+  manager->SetMenusShowRecentItemsFirst(true);
+  file->GetItemLinks()->GetLink(2)->SetMostRecentlyUsed(false);
+  TqzBarItemLinks* links = file->GetItemLinks();
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  EXPECT_TRUE(MenuOf(file)->ShowsMark());
+  EXPECT_LT(links->GetVisibleLinkCount(), links->GetFullMenuLinkCount());
+  ScriptKeyPress(VK_ESCAPE);
+  ScriptKeyPress(VK_ESCAPE);
+  Pump();
+  ASSERT_EQ(MenuOf(file), nullptr);
+  // Not taken for the second click of a double click with the first.
+  static_cast<FakeClock&>(CurrentClock()).Advance(2000);
+  ScriptDoubleClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  EXPECT_FALSE(MenuOf(file)->ShowsMark());
+  EXPECT_EQ(links->GetVisibleLinkCount(), links->GetFullMenuLinkCount());
+}
+
+}  // namespace
+
+namespace {
+
+// Painting that waits as a popup menu closes is done before the chosen command runs.
+TEST_F(Menus, WaitingPaintIsDoneBeforeAPopupMenusCommandRuns) {
+  auto* popup = new TqzBarPopupMenu(form);
+  Button("&Cut", popup->GetItemLinks());
+  bool painted = false;
+  struct TCheck : TObject {
+    HWND form = nullptr;
+    bool* painted = nullptr;
+    void Clicked(TObject*) { *painted = !GetUpdateRect(form, nullptr, FALSE); }
+  } check;
+  check.form = form->GetHandle();
+  InvalidateRect(form->GetHandle(), nullptr, FALSE);
+  check.painted = &painted;
+  popup->GetItemLinks()->GetLink(0)->GetItem()->SetOnClick(MakeEvent<&TCheck::Clicked>(&check));
+  TPopupScript script;
+  script.menu = popup;
+  popup->SetOnPopup(MakeEvent<&TPopupScript::Popped>(&script));
+  script.keys = {VK_DOWN, VK_RETURN};
+  POINT origin{0, 0};
+  ClientToScreen(form->GetHandle(), &origin);
+  popup->PopupAt(origin.X + 20, origin.Y + 20);
+  EXPECT_TRUE(painted);
+  delete popup;
+}
+
+}  // namespace

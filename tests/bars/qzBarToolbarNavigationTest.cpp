@@ -176,3 +176,60 @@ TEST_F(ToolbarNavigation, AFloatingBarListsItsCaptionButtonsLastFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+Tab moves the keyboard to the next toolbar that has something to select, across the bars of
+// every manager and round again; Ctrl+Shift+Tab goes back. Alone, a toolbar keeps it.
+TEST_F(ToolbarNavigation, CtrlTabMovesTheKeyboardFromToolbarToToolbarAcrossManagers) {
+  auto ctrlTab = [&](bool AShift) {
+    InputKey(VK_CONTROL, true);
+    if (AShift) InputKey(VK_SHIFT, true);
+    Press(VK_TAB);
+    if (AShift) InputKey(VK_SHIFT, false);
+    InputKey(VK_CONTROL, false);
+    Pump();
+  };
+  TqzBar* first = AddBar(2, dsTop, 0);
+  TqzBarControl* firstWindow = first->GetBarControl();
+  firstWindow->SelectControlFocused(Control(first, 1));
+  ctrlTab(false);
+  EXPECT_EQ(ActiveBarControl(), firstWindow);
+  EXPECT_EQ(firstWindow->GetSelectedControl(), Control(first, 1));
+
+  TqzBar* second = AddBar(2, dsTop, 0);
+  AddBar(0, dsTop, 1);
+  TqzBar* hidden = AddBar(1, dsTop, 1);
+  hidden->SetVisible(false);
+  auto* otherForm = new TForm(nullptr, 0);
+  otherForm->SetBounds(500, 30, 300, 200);
+  auto* otherManager = new TqzBarManager(otherForm);
+  TqzBar* other = otherManager->GetBars()->AddBar();
+  auto* item = new TqzBarButton(otherForm);
+  item->SetCaption("Other");
+  item->SetPaintStyle(psCaption);
+  other->GetItemLinks()->AddLinkForItem(item);
+  other->SetDockingStyle(dsTop);
+  other->SetVisible(true);
+  otherForm->Show();
+  Pump();
+  firstWindow->SelectControlFocused(Control(first, 1));
+  // The empty and the hidden bar are passed over.
+  const struct {
+    bool back;
+    TqzBar* to;
+  } kSteps[] = {{false, second}, {false, other}, {false, first}, {true, other}, {true, second}};
+  TqzBar* from = first;
+  for (const auto& step : kSteps) {
+    ctrlTab(step.back);
+    TqzBarControl* window = step.to->GetBarControl();
+    EXPECT_EQ(ActiveBarControl(), window) << step.to->GetCaption().c_str();
+    EXPECT_EQ(window->GetSelectedControl(), Control(step.to, 0));
+    EXPECT_EQ(from->GetBarControl()->GetSelectedControl(), nullptr);
+    from = step.to;
+  }
+  Press(VK_ESCAPE);
+  delete otherForm;
+}
+
+}  // namespace

@@ -826,6 +826,17 @@ class TqzBarManager : public TComponent {
   void RemovePublishedDockSite(TqzDockControl* ASite);
   // Every dock site takes the manager's dock colour again.
   void UpdateDockColors();
+  // Bars whose windows went without their bars asking (the form re-creating its windows takes
+  // the floating toolbars it owns along): a dock site losing its window starts the list, a bar
+  // whose window goes joins it while it is on, and it is shown again where it was when its dock
+  // site, or for a floating bar the owner window, has a window again.
+  void StartRecordingRestorableBars();
+  void RecordRestorableBar(TqzBar* ABar);
+  // A bar hidden or gone meanwhile stays as it is.
+  void ForgetRestorableBar(TqzBar* ABar);
+  void RestoreBarsOfDockSite(TqzDockControl* ASite);
+  // The owner window is back: the floating bars, and those whose dock sites have windows already.
+  void RestoreBarsOfOwner();
 
   TqzBarImageOptions* GetImageOptions() const { return FImageOptions.get(); }
   void SetImageOptions(TqzBarImageOptions* Value) { FImageOptions->Assign(Value); }
@@ -1227,6 +1238,8 @@ class TqzBarManager : public TComponent {
   static void RecentHintTimerProc(HWND, UINT, UINT_PTR, DWORD);
   // A setting that a user would see in the customizing form changed.
   void OptionChanged();
+  // Shows again each recorded bar that ATakes picks, last recorded first.
+  void RestoreRecordedBars(const std::function<bool(TqzBar*)>& ATakes);
 
   std::unique_ptr<TqzBars> FBars;
   std::unique_ptr<TqzBarDragInfo> FDragInfo;
@@ -1267,6 +1280,8 @@ class TqzBarManager : public TComponent {
   std::unique_ptr<TqzBarPopupMenuLinks> FPopupMenuLinks;
   std::vector<TqzBarCustomPopupMenu*> FPopupMenus;
   std::vector<TqzDockControl*> FPublishedDockSites;
+  // Present while bars are recorded for restoring.
+  std::unique_ptr<std::vector<TqzBar*>> FRestorableBars;
   enum { fcBorder, fcFace, fcPressed, fcPressedHot, fcHot, fcCount };
   TColor FFlatColors[fcCount] = {};
   HBRUSH FFlatBrushes[fcCount] = {};

@@ -225,13 +225,23 @@ void TCustomqzBarControl::Refresh(bool ARecreate) {
       (FBusyFlags & (qzBusyCreatingControls | qzBusyDestroyingControls | qzBusyRefreshing)) || IsUpdateLocked())
     return;
   FBusyFlags |= qzBusyRefreshing;
-  TqzBarItemLink* selected = IsCustomizing() ? FCurrentLink : nullptr;
-  if (IsCustomizing()) FCurrentLink = nullptr;
+  // The controls may be made anew: the manager's selection lets go of its control here and takes
+  // the new control of the same link afterwards.
+  TqzBarItemLink* selected = nullptr;
+  if (IsCustomizing()) {
+    TqzBarManager* manager = GetControlBarManager();
+    TqzBarItemControl* control = manager->GetSelectedItemControl();
+    if (control && control->GetParent() == this) {
+      selected = control->GetLink();
+      manager->ChangeSelectedItemControl(nullptr);
+    }
+    FCurrentLink = nullptr;
+  }
   RecreateControls(ARecreate);
   CalcItemsRect();
   CalcViewInfo();
   FBusyFlags &= ~qzBusyRefreshing;
-  if (selected && selected->GetControl()) FCurrentLink = selected;
+  if (selected && selected->GetControl()) SetSelectedControl(selected->GetControl());
   RepaintAll();
 }
 

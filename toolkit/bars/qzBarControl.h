@@ -401,6 +401,12 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
 
  private:
   void KeyDownInChain(TMessage& Message);
+  // Ctrl+Tab: the keyboard moves from this window's root toolbar to the next toolbar (the
+  // previous one) that has something to select, through the bars of every manager.
+  void SelectNextToolbar(bool AForward);
+  // A double click on the selected control: an expandable one unfolds the menu showing its own
+  // links when that menu hides some.
+  void DoubleClickControl(TqzBarItemControl* AControl);
   // The manager's selected control is an in-place editor being edited: the mouse moves no
   // selection meanwhile.
   bool IsEditingInPlace();

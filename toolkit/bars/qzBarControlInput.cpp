@@ -4,15 +4,19 @@
 #include "toolkit/bars/qzBarControl.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "gdi/Regions.h"
 #include "gdi/SysMetrics.h"
+#include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarDragInfo.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarQuickControl.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
+#include "toolkit/bars/qzBarToolbars.h"
 #include "controls/Edit.h"
 #include "user/Cursors.h"
 #include "user/Focus.h"
@@ -392,6 +396,15 @@ void TCustomqzBarControl::PostMouseMoveToBarUnderCursor() {
 void TCustomqzBarControl::PassFocusOn() {
   TqzBarItemControl* selected = GetSelectedControl();
   if (selected && selected->HostsWindow()) return;
+  TqzBarCustomizingForm* customizing = GetControlBarManager()->GetIsCustomizing() ? ActiveCustomizingForm() : nullptr;
+  if (customizing && customizing->HandleAllocated()) {
+    // The form comes to the front as it takes the focus: the window stays above it.
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(GetHandle(), HWND_TOPMOST, 0, 0, 0, 0, flags);
+    ::SetFocus(customizing->GetHandle());
+    if (HandleAllocated()) SetWindowPos(GetHandle(), HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    return;
+  }
   auto* owner = dynamic_cast<TWinControl*>(GetControlBarManager()->GetOwner());
   if (!owner || !owner->HandleAllocated()) return;
   HWND target = owner->GetHandle();
@@ -417,7 +430,7 @@ void TCustomqzBarControl::MouseDown(TMouseButton Button, TShiftState Shift, Inte
     BarMouseEnter(Shift, p, control);
   if (Shift.Contains(ssDouble) && control && control == GetSelectedControl() &&
       (GetControlBarManager()->IsDesigning() || control->IsExpandable())) {
-    control->DoubleClick();
+    DoubleClickControl(control);
     return;
   }
   // A double click counts as a press.
@@ -497,6 +510,57 @@ TqzBarItemLink* TCustomqzBarControl::AccelTarget(Word AKey, TShiftState AShift, 
   return link;
 }
 
+namespace {
+
+// The toolbar windows Ctrl+Tab goes through: the bars of each manager in the global list, in order.
+std::vector<TqzBarControl*> ToolbarsInTabOrder() {
+  std::vector<TqzBarControl*> result;
+  TqzBarManagerList* managers = BarManagerList();
+  for (Integer m = 0; m < managers->GetCount(); ++m) {
+    TqzBars* bars = managers->GetManager(m)->GetBars();
+    for (Integer i = 0; i < bars->GetCount(); ++i)
+      if (TqzBarControl* window = bars->GetBar(i)->GetBarControl()) result.push_back(window);
+  }
+  return result;
+}
+
+TqzBarItemControl* FirstSelectableControl(TqzBarControl* AWindow) {
+  TqzBarItemLinks* links = AWindow->IsUsable() ? AWindow->GetItemLinks() : nullptr;
+  TqzBarItemLink* link = links ? links->FirstSelectableLink() : nullptr;
+  return link ? link->GetControl() : nullptr;
+}
+
+}  // namespace
+
+void TCustomqzBarControl::SelectNextToolbar(bool AForward) {
+  // A menu opened from a toolbar moves on from that toolbar; a free popup menu has none.
+  auto* start = dynamic_cast<TqzBarControl*>(RootBarControl(this));
+  if (!start) return;
+  std::vector<TqzBarControl*> toolbars = ToolbarsInTabOrder();
+  auto at = std::find(toolbars.begin(), toolbars.end(), start);
+  if (at == toolbars.end()) return;
+  size_t count = toolbars.size(), index = static_cast<size_t>(at - toolbars.begin());
+  // One round at most: back at the start nothing else can take the keyboard.
+  for (size_t step = 1; step < count; ++step) {
+    TqzBarControl* next = toolbars[(index + (AForward ? step : count - step)) % count];
+    TqzBarItemControl* control = FirstSelectableControl(next);
+    if (!control) continue;
+    start->ClearSelectionIfFocused();
+    next->SelectControlFocused(control);
+    return;
+  }
+}
+
+void TCustomqzBarControl::DoubleClickControl(TqzBarItemControl* AControl) {
+  TqzBarItem* item = AControl->GetLink() ? AControl->GetLink()->GetItem() : nullptr;
+  TqzBarItemLinks* ownLinks = item && AControl->IsExpandable() ? item->GetItemLinks() : nullptr;
+  TCustomqzBarControl* ownWindow = ownLinks ? ownLinks->GetBarControl() : nullptr;
+  if (ownWindow && ownWindow->ShowsMark())
+    ownWindow->ChangeMarkState(2);
+  else
+    AControl->DoubleClick();
+}
+
 void TCustomqzBarControl::KeyDownInChain(TMessage& Message) {
   Word key = static_cast<Word>(Message.WParam);
   TShiftState shift = KeyboardStateToShiftState();
@@ -512,7 +576,10 @@ void TCustomqzBarControl::KeyDownInChain(TMessage& Message) {
   }
   switch (key) {
     case VK_TAB:
-      if (shift.Contains(ssCtrl)) return;
+      if (shift.Contains(ssCtrl)) {
+        SelectNextToolbar(!shift.Contains(ssShift));
+        return;
+      }
       SelectNeighbour(!shift.Contains(ssShift));
       // Tab enters an edit it lands on.
       if (TqzBarItemControl* selected = GetSelectedControl(); selected && selected->HostsWindow())

@@ -762,7 +762,9 @@ void TqzDockControl::CreateParams(TCreateParams& Params) {
 
 void TqzDockControl::CreateWnd() {
   inherited::CreateWnd();
-  // The windows that waited for the site get theirs now and the rows are laid out.
+  // The bars whose windows went with the site's last window come back, the windows that waited
+  // for the site get theirs now and the rows are laid out.
+  if (FBarManager) FBarManager->RestoreBarsOfDockSite(this);
   RebuildRows();
 }
 
@@ -824,6 +826,10 @@ void TqzDockControl::WndProc(TMessage& Message) {
       if (HasCustomBackground()) RepaintBars();
       return;
     }
+    case WM_DESTROY:
+      // The bars' windows may go along with the site's (the form re-creating its windows).
+      if (FBarManager && !FBarManager->IsDestroying()) FBarManager->StartRecordingRestorableBars();
+      break;
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
       ClearBackgroundCache();

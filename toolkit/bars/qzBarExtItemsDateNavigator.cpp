@@ -589,9 +589,10 @@ void TqzBarDateNavigator::PaintHeader(TCanvas* ACanvas, HRGN ARest) {
     DrawEdge(DC, &edge, BDR_RAISEDINNER, BF_RECT);
     InflateRect(&inner, -1, -1);
   }
-  // The caption, opaque over the whole header in the look's header colour.
+  // The caption, opaque over the whole header in the look's header colour (asked of the painter
+  // itself: a skinned look answers from its skin).
   TqzBarPainter* painter = Painter();
-  TColor back = painter ? painter->ClassRef()->DateHeaderColor() : clBtnFace;
+  TColor back = painter ? painter->DateHeaderColor() : clBtnFace;
   String text = MonthText(FFirstDate);
   SIZE extent;
   GetTextExtentPoint32(DC, text.c_str(), static_cast<int>(text.size()), &extent);

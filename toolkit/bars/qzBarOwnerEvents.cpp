@@ -45,6 +45,7 @@ void TqzBarManager::HandleOwnerMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPA
     if (active && active->GetControlBarManager() == this && active->ClosesOnModalActivation() && IsModalForm(activated))
       active->CloseOnce();
   }
+  if (AMsg == WM_CREATE) RestoreBarsOfOwner();
   if (AMsg == WM_SYSCOLORCHANGE) RefreshColors();
   if (AMsg == WM_SETTINGCHANGE && AWParam == SPI_SETNONCLIENTMETRICS) SystemFontChanged();
   if ((AMsg == WM_SETTINGCHANGE && AWParam == SPI_SETWORKAREA) || AMsg == WM_DISPLAYCHANGE) KeepFloatingBarsOnScreen();

@@ -182,11 +182,14 @@ void TqzBarSubMenuControl::Dismiss() {
 
 void TqzBarSubMenuControl::HideBar() {
   TkvObjectLink* self = LinkToObject(this);
+  bool root = GetOpenerBar() == nullptr;
   TCustomqzBarControl::HideBar();
   bool alive = self->Ref != nullptr;
   ReleaseObjectLink(self);
   // A closed menu is gone: its opener makes a new one the next time.
   if (alive) Dismiss();
+  // The command chosen in a popup menu runs next: the screen is brought up to date first.
+  if (root) UpdateAllWindows();
 }
 
 // ---- Sizes and placing -------------------------------------------------------------------------------

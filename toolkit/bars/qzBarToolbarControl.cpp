@@ -782,9 +782,19 @@ void TqzBarControl::WndProc(TMessage& Message) {
       TrackCaptionButton(button);
       return;
     }
-    case WM_DESTROY:
+    case WM_DESTROY: {
       KillMarkTimer();
+      // A window that goes without its control asking (the owner window took it along) leaves a
+      // bar that waits to be shown again once there is a window for it. An owner window takes its
+      // floating toolbars before any dock site of it loses its window: the list starts here too.
+      TqzBarManager* manager = GetControlBarManager();
+      if (!GetControlState().Contains(csDestroyingHandle) && !IsChangingWindow() && !IsDetachedPopup() && FBar &&
+          FBar->GetVisible() && manager && !manager->IsDestroying()) {
+        manager->StartRecordingRestorableBars();
+        manager->RecordRestorableBar(FBar);
+      }
       break;
+    }
     case WM_LBUTTONUP:
       if (FEditSizing) {
         EndEditSizing(true);

@@ -89,6 +89,8 @@ void TqzBar::PlaceBarControl() {
   TqzBarControl* window = GetBarControl();
   TqzBarManager* manager = GetBarManager();
   if (!window || !manager) return;
+  // Placed again, the bar no longer waits to be shown where it was.
+  manager->ForgetRestorableBar(this);
   TqzBarDockingStyle style = GetDockingStyle();
   TqzDockControl* site = GetEffectiveDockControl();
   if (style != dsNone && site) {

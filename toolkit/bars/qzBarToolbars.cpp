@@ -181,6 +181,7 @@ TqzBar::TqzBar(TComponent* AOwner)
 TqzBar::~TqzBar() {
   TqzBarManager* manager = GetBarManager();
   if (manager && !manager->IsDestroying()) manager->DoBarDelete(this);
+  if (manager) manager->ForgetRestorableBar(this);
   if (FMergeData->MergedWith) FMergeData->MergedWith->UnMergeBar(this, false);
   if (!FMergeData->MergedBars.empty()) UnMergeBar(nullptr, false);
   // A bar that goes is no longer shown; the events of hiding are left out.
@@ -503,6 +504,8 @@ void TqzBar::SetVisible(bool Value) {
     FLoadedVisible = Value;
     return;
   }
+  // Hidden by the program while it waited for a window, the bar stays hidden.
+  if (!Value && manager) manager->ForgetRestorableBar(this);
   if (FVisible == Value) return;
   FHiddenBecauseEmpty = false;
   FVisible = Value;

@@ -179,4 +179,28 @@ TEST_F(MainWindowOnDesktop, ANarrowFormCollapsesAGroupWhosePopupRunsACommand) {
   EXPECT_EQ(clicks.Names, (std::vector<String>{"About"}));
 }
 
+TEST_F(MainWindowOnDesktop, GroupsThatMayNotCollapseScrollByTheirButtonToTheLastCommand) {
+  KeepButtonsLarge();
+  for (Integer i = 0; i < 3; ++i) tab->GetGroups()->GetGroup(i)->SetCanCollapse(false);
+  form->SetWidth(330);
+  TqzRibbonGroupsDockControlViewInfo* fit = tab->GetDockControl()->GetViewInfo();
+  ASSERT_TRUE(RunUntil([&] { return fit->ShowsRightScrollButton(); }));
+  TqzRibbonGroupsDockControlSite* site = ribbon->GetGroupsSite();
+  const POINT right = site->ClientToScreen(TPoint(site->GetClientWidth() - 3, site->GetClientHeight() / 2));
+  // Held down, the button steps on until the row's right end shows.
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        x.MoveTo(right);
+        x.Button(1, true);
+      },
+      [&] { return !fit->ShowsRightScrollButton(); }));
+  EXPECT_TRUE(Drive([](XDriver& x) { x.Button(1, false); }));
+  EXPECT_LT(fit->GetScrollOffset(), 0);
+  EXPECT_FALSE(fit->ShowsRightScrollButton()) << "the row's right end came into view";
+  Shot("scrolled");
+  const POINT about = Face(7);
+  EXPECT_TRUE(Drive([&](XDriver& x) { x.Click(about); }, [&] { return !clicks.Names.empty(); }));
+  EXPECT_EQ(clicks.Names, (std::vector<String>{"About"}));
+}
+
 }  // namespace

@@ -1,0 +1,62 @@
+// The manager's list of bars to show again: toolbars whose windows went with the windows they
+// belonged to (a form re-creating its window takes the floating toolbars it owns along) come
+// back where they were once there are windows for them again.
+
+#include <algorithm>
+
+#include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarDockControl.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
+#include "vcl/Forms.h"
+
+void TqzBarManager::StartRecordingRestorableBars() {
+  if (!FRestorableBars) FRestorableBars = std::make_unique<std::vector<TqzBar*>>();
+}
+
+void TqzBarManager::RecordRestorableBar(TqzBar* ABar) {
+  if (FRestorableBars && std::find(FRestorableBars->begin(), FRestorableBars->end(), ABar) == FRestorableBars->end())
+    FRestorableBars->push_back(ABar);
+}
+
+void TqzBarManager::ForgetRestorableBar(TqzBar* ABar) {
+  if (FRestorableBars) std::erase(*FRestorableBars, ABar);
+}
+
+void TqzBarManager::RestoreBarsOfDockSite(TqzDockControl* ASite) {
+  RestoreRecordedBars([ASite](TqzBar* ABar) {
+    return ABar->GetDockingStyle() != dsNone && ABar->GetEffectiveDockControl() == ASite;
+  });
+}
+
+void TqzBarManager::RestoreBarsOfOwner() {
+  RestoreRecordedBars([](TqzBar* ABar) {
+    TqzDockControl* site = ABar->GetEffectiveDockControl();
+    return !site || site->HandleAllocated();
+  });
+  if (FRestorableBars && FRestorableBars->empty()) FRestorableBars.reset();
+}
+
+void TqzBarManager::RestoreRecordedBars(const std::function<bool(TqzBar*)>& ATakes) {
+  if (!FRestorableBars || IsDestroying()) return;
+  std::vector<TqzBar*> due;
+  for (auto bar = FRestorableBars->rbegin(); bar != FRestorableBars->rend(); ++bar)
+    if (ATakes(*bar)) due.push_back(*bar);
+  for (TqzBar* bar : due) {
+    // Showing a bar may run the program's handlers, which may free others still due.
+    if (std::find(FRestorableBars->begin(), FRestorableBars->end(), bar) == FRestorableBars->end()) continue;
+    ForgetRestorableBar(bar);
+    // A window that got a new system window on its own (a docked one with its site) stays.
+    TqzBarControl* window = bar->GetBarControl();
+    if (window && window->HandleAllocated()) continue;
+    // The window left behind has lost its system window: the bar is shown anew, where its stored
+    // position says.
+    bar->SetVisible(false);
+    bar->SetVisible(true);
+    // A floating toolbar waits to show until its form is the active one; the form's window is only
+    // being made now, so it cannot be yet: the toolbar comes back with the form it was shown with.
+    window = bar->GetBarControl();
+    TCustomForm* form = GetParentForm();
+    if (window && window->IsFloating() && !window->GetVisible() && (!form || form->GetVisible()))
+      window->SetVisible(true);
+  }
+}
