@@ -183,6 +183,9 @@ TEST_F(ContainerControls, ASubItemShowsItsCaptionInMenusWhateverShowCaptionSays)
   ASSERT_NE(onToolbar, nullptr);
   EXPECT_EQ(onToolbar->GetContentKind(), qzContentIcon);
   exportItem->SetShowCaption(true);
+  // The change rebuilds the toolbar: its controls are new ones.
+  onToolbar = toolbar->GetItemLinks()->GetLink(1)->GetControl();
+  ASSERT_NE(onToolbar, nullptr);
   EXPECT_EQ(onToolbar->GetContentKind(), qzContentText);
   fileControl->CloseSubMenu();
 }

@@ -206,3 +206,46 @@ TEST_F(MainMenuCloseButton, OnlyAClickReleasedOverTheButtonRaisesTheNotification
   Pump();
   EXPECT_EQ(clicks.count, 1);
 }
+
+// The flat looks draw only the glyph on the bar, and put it in the selection frame on the
+// selected tint while the cursor is over it.
+TEST_F(MainMenuCloseButton, TheFlatLooksFrameTheButtonOnlyWhileHot) {
+  manager->SetShowCloseButton(true);
+  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
+  String folder = dir ? dir : "test-output";
+  std::filesystem::create_directories(folder);
+  const struct {
+    TqzBarManagerStyle style;
+    const char* name;
+  } kLooks[] = {{bmsFlat, "flat"}, {bmsOffice11, "office11"}};
+  for (const auto& look : kLooks) {
+    manager->SetStyle(look.style);
+    // Off the bar: its leave watch notices at its next tick.
+    ScriptMouseMove({5, 5});
+    Pump();
+    Later();
+    Pump();
+    ASSERT_EQ(Window()->MDIButtonState(), 0) << look.name;
+    const TRect button = Button();
+    ASSERT_FALSE(IsRectEmpty(&button)) << look.name;
+    auto colour = [](HBRUSH ABrush) {
+      LOGBRUSH info{};
+      GetObject(ABrush, sizeof(info), &info);
+      return static_cast<uint32_t>((GetRValue(info.lbColor) << 16) | (GetGValue(info.lbColor) << 8) |
+                                   GetBValue(info.lbColor));
+    };
+    const TPoint corner(button.Left + 1, button.Top + 1);
+    const uint32_t selected = colour(Window()->SelectedBrush());
+    EXPECT_NE(Pixel(corner), selected) << look.name << ": no tint while idle";
+    Integer dark = 0;
+    for (Integer y = button.Top; y < button.Bottom; ++y)
+      for (Integer x = button.Left; x < button.Right; ++x) dark += Pixel(TPoint(x, y)) == Rgb(COLOR_BTNTEXT);
+    EXPECT_GT(dark, 10) << look.name << ": the cross";
+    ScriptMouseMove(ButtonCentre());
+    Pump();
+    ASSERT_EQ(Window()->MDIButtonState(), 2) << look.name;
+    EXPECT_EQ(Pixel(corner), selected) << look.name << ": the selected tint";
+    EXPECT_NE(Pixel(button.TopLeft()), Pixel(corner)) << look.name << ": framed";
+    EXPECT_TRUE(screen.SaveWindowPng(form->GetHandle(), folder + "/main-menu-close-button-" + look.name + "-hot.png"));
+  }
+}

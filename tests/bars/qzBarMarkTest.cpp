@@ -64,6 +64,9 @@ TEST_F(Marks, TheMarkClosesADockedBarAndSitsLeftOfAFloatingBarsCloseButton) {
   EXPECT_EQ(mark.Height(), window->CaptionRect().Height());
   // The Standard mark of a floating bar is 13 pixels wide, and offers no quick customizing.
   manager->SetStyle(bmsStandard);
+  // A new style makes a floating bar's window anew.
+  window = bar->GetBarControl();
+  ASSERT_NE(window, nullptr);
   window->SetLinksHidden(true);
   window->MarkRect(mark);
   EXPECT_EQ(mark.Width(), 13);

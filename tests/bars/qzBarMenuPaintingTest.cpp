@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "toolkit/foundation/qzOffice11.h"
+
 #include <cstdlib>
 
 #include "BarsTestSupport.h"
@@ -301,6 +303,28 @@ TEST_F(MenuPainting, ACaptionedSeparatorDrawsNoLineAboveTheFirstItem) {
     EXPECT_EQ(bitmap.GetCanvas()->GetPixel(50, 0) == shadow, index != 0) << index;
     EXPECT_EQ(bitmap.GetCanvas()->GetPixel(50, 18), shadow) << index;
   }
+}
+
+// An Office-11 menu's caption separator stands on the end colour of the icon band, lent to the
+// caption for the drawing only.
+TEST_F(MenuPainting, AnOffice11CaptionSeparatorStandsOnTheBandsEndColour) {
+  auto* label = new TqzBarStatic(form);
+  label->SetCaption("Files");
+  items->GetItemLinks()->AddLinkForItem(label)->SetIndex(0);
+  Open(bmsOffice11);
+  TBitmap bitmap;
+  bitmap.SetSize(100, 20);
+  TkvCanvas canvas(bitmap.GetCanvas());
+  TqzBarItemControl* control = items->GetItemLinks()->GetLink(0)->GetControl();
+  control->FillDrawParams(true);
+  TqzBarItemControlDrawParams* params = control->GetDrawParams();
+  params->TargetCanvas = &canvas;
+  params->ContentParts = qzContentText;
+  menu->Painter()->DrawSeparatorItem(params, TRect(0, 0, 100, 20));
+  const TColor band = static_cast<TColor>(ColorToRGB(Office11Color(35)));
+  ASSERT_NE(band, static_cast<TColor>(ColorToRGB(Office11Color(31))));
+  EXPECT_EQ(bitmap.GetCanvas()->GetPixel(95, 10), band);
+  EXPECT_FALSE(control->HasOwnBrush());
 }
 
 }  // namespace

@@ -570,6 +570,63 @@ TEST_F(StylePainters, Office11MarkReachesIntoTheFrameOfABodiedToolbar) {
   }
 }
 
+// A docked toolbar's frame: the shadow under the body stops at the mark, the body's corners are
+// softened, the mark's gradient reaches the window's edge with its corners joined to the body and
+// rounded into the site, and the window's corners show the site. The menu bar has none of it.
+TEST_F(StylePainters, Office11DockedBodyIsRoundedAndClosedByTheMark) {
+  manager->SetStyle(bmsOffice11);
+  TqzBar* bar = manager->GetBars()->AddBar();
+  for (const char* caption : {"Left", "Centre"})
+    bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(form))->GetItem()->SetCaption(caption);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqzBarControl* docked = bar->GetBarControl();
+  ASSERT_NE(docked, nullptr);
+  TqzBarPainter* painter = docked->Painter();
+  const TRect whole = docked->GetWindowRectAtOrigin();
+  const Integer W = whole.Width(), H = whole.Height();
+  TRect mark;
+  painter->GetBarMarkRect(docked, mark);
+  const TRect client = docked->GetClientRectInWindow();
+  OffsetRect(&mark, client.Left, client.Top);
+  ASSERT_EQ(mark.Right, W);
+  const TColor lime = Sys(clLime);
+  TBitmap frame, gradient;
+  for (TBitmap* b : {&frame, &gradient}) {
+    b->SetSize(W, H);
+    b->GetCanvas()->GetBrush()->SetColor(clLime);
+    b->GetCanvas()->FillRect(TRect(0, 0, W, H));
+  }
+  auto at = [&](Integer X, Integer Y) { return frame.GetCanvas()->GetPixel(X, Y); };
+  auto mix = [](Integer ASlot, TColor AWith) { return static_cast<TColor>(ColorToRGB(ColorMix(Office11Color(ASlot), AWith, 50))); };
+  PaintSplitGradient(gradient.GetCanvas()->GetHandle(), mark, Office11Color(4), Office11Color(7), false);
+
+  painter->DrawDockedBorder(docked, frame.GetCanvas()->GetHandle(), docked->BackgroundBrush(), whole);
+  EXPECT_EQ(at(W / 2, H - 1), Sys(Office11Color(10)));
+  EXPECT_EQ(at(mark.Left, H - 1), lime);
+  EXPECT_EQ(at(1, 1), mix(11, lime));
+  EXPECT_EQ(at(0, 2), mix(11, lime));
+  EXPECT_NE(at(0, 1), lime);
+  for (Integer y = mark.Top + 1; y < mark.Bottom - 1; ++y)
+    EXPECT_EQ(at(W - 1, y), gradient.GetCanvas()->GetPixel(W - 1, y)) << y;
+  EXPECT_EQ(at(mark.Left, mark.Top), mix(12, lime));
+  EXPECT_EQ(at(mark.Left, mark.Bottom - 1), mix(12, lime));
+  EXPECT_NE(at(W - 1, mark.Top), gradient.GetCanvas()->GetPixel(W - 1, mark.Top));
+  EXPECT_NE(at(W - 1, mark.Top), lime);
+  for (TPoint corner : {TPoint(0, 0), TPoint(W - 1, 0), TPoint(0, H - 1), TPoint(W - 1, H - 1)})
+    EXPECT_NE(at(corner.X, corner.Y), lime) << corner.X << "," << corner.Y;
+
+  bar->SetIsMainMenu(true);
+  Pump();
+  const TRect menuWhole = docked->GetWindowRectAtOrigin();
+  frame.GetCanvas()->FillRect(TRect(0, 0, W, H));
+  painter->DrawDockedBorder(docked, frame.GetCanvas()->GetHandle(), docked->BackgroundBrush(), menuWhole);
+  EXPECT_NE(at(menuWhole.Width() / 2, 0), lime);
+  EXPECT_EQ(at(1, 1), lime);
+  EXPECT_EQ(at(menuWhole.Width() - 1, menuWhole.Height() / 2), lime);
+}
+
 // Edits in an Office-11 menu start at the captions of the buttons and frame only when selected.
 TEST_F(StylePainters, Office11MenuEditsLineUpWithTheCaptions) {
   TqzBarPainterClass office11 = BarPainterClassOf<TqzBarOffice11Painter>();
@@ -593,6 +650,19 @@ TEST_F(StylePainters, Office11MenuEditsLineUpWithTheCaptions) {
 TEST_F(StylePainters, FlatQuickCustomizingCheck) {
   TqzBarButtonControl* control = AddButton("Open");
   TqzBarPainterClass flat = BarPainterClassOf<TqzBarFlatPainter>();
+  // The check square is as wide as the row is high; the flat one lies a pixel inside it, so that
+  // its frame and the strip beside it meet the entry's face.
+  struct Case {
+    TqzBarPainterClass painter;
+    TRect square;
+  } squares[] = {{BarPainterClassOf<TqzBarPainter>(), TRect(10, 4, 30, 24)}, {flat, TRect(11, 5, 29, 23)}};
+  for (const Case& c : squares) {
+    TRect square(10, 4, 200, 24);
+    Integer right = 0;
+    c.painter->SetQuickItemRect(right, square);
+    EXPECT_EQ(right, 30);
+    EXPECT_EQ(square, c.square);
+  }
   flat->DrawQuickItemCheck(control, DC(), 0, TRect(5, 5, 20, 20));
   EXPECT_EQ(Count(clBtnFace), 40 * 40);
   flat->DrawQuickItemCheck(control, DC(), 1, TRect(5, 5, 20, 20));

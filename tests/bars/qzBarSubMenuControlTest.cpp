@@ -564,3 +564,27 @@ TEST_F(Menus, WaitingPaintIsDoneBeforeAPopupMenusCommandRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+Tab in a menu of the menu bar closes the menu and moves the keyboard on from the menu bar.
+TEST_F(Menus, CtrlTabInAnOpenMenuMovesOnFromItsMenuBar) {
+  TqzBar* tools = manager->GetBars()->AddBar();
+  TqzBarButton* cut = Button("Cu&t", tools->GetItemLinks());
+  tools->SetDockingStyle(dsTop);
+  tools->SetRow(1);
+  tools->SetVisible(true);
+  Pump();
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  ScriptKeyPress(VK_TAB, kCtrl);
+  Pump();
+  EXPECT_EQ(MenuOf(file), nullptr);
+  EXPECT_EQ(ActiveBarControl(), tools->GetBarControl());
+  EXPECT_EQ(tools->GetBarControl()->GetSelectedControl(), cut->GetLink(0)->GetControl());
+  EXPECT_EQ(bar->GetBarControl()->GetSelectedControl(), nullptr);
+  EXPECT_EQ(clicks.count, 0);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlStatics.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
+#include "toolkit/foundation/kvGraphics.h"
 #include "toolkit/foundation/qzOffice11.h"
 #include "user/Rects.h"
 
@@ -70,6 +71,34 @@ void TqzBarFlatPainter::DrawFloatingMark(TCustomqzBarControl* ABarControl, HDC D
   else
     ClassRef()->DrawCaptionButtonFace(ABarControl, DC, state, R);
   DrawMarkArrow(ABarControl, DC, R);
+}
+
+void TqzBarFlatPainter::DrawMDIButton(TCustomqzBarControl* ABarControl, Integer AButton, const TRect& R, HDC DC,
+                                      Integer AState) {
+  static constexpr UINT kGlyphs[3] = {DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
+  if (AButton < 0 || AButton > 2) return;
+  TRect inner = R;
+  InflateRect(&inner, -1, -1);
+  if (inner.Width() <= 0 || inner.Height() <= 0) return;
+  // 2 hot, 3 pressed, 4 pressed and hot.
+  if (AState >= 2 && AState <= 4) {
+    HBRUSH brush = AState == 2 ? ABarControl->SelectedBrush()
+                 : AState == 3 ? ABarControl->DownBrush()
+                               : ABarControl->DownSelectedBrush();
+    FillWith(DC, inner, brush);
+    ClassRef()->DrawSelectedFrame(DC, R);
+  } else {
+    ABarControl->FillBackground(DC, R, false, clNone, ABarControl->BackgroundBrush());
+  }
+  // The glyph is drawn a pixel larger than its bitmap, so the flat button's frame falls outside
+  // and only the glyph shows on the face; the face colour, in the corner, is transparent.
+  TBitmap glyph;
+  glyph.SetWidth(inner.Width());
+  glyph.SetHeight(inner.Height());
+  RECT larger{-1, -1, inner.Width() + 1, inner.Height() + 1};
+  DrawFrameControl(glyph.GetCanvas()->GetHandle(), &larger, DFC_CAPTION,
+                   kGlyphs[AButton] | DFCS_FLAT | (AState == 1 ? DFCS_INACTIVE : 0));
+  DrawGlyphOrListImage(DC, inner, inner, true, clNone, nullptr, false, gdmNormal, -1, nullptr, &glyph);
 }
 
 void TqzBarFlatPainter::DrawMarkBackground(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH ABrush,
@@ -200,6 +229,11 @@ HBRUSH TqzBarFlatPainter::ToolbarBrush(TCustomqzBarControl* ABarControl) {
   return manager ? manager->FlatFaceBrush() : TqzBarPainter::ToolbarBrush(ABarControl);
 }
 
+void TqzBarFlatPainter::SetQuickItemRect(Integer& ARight, TRect& R) {
+  TqzBarPainter::SetQuickItemRect(ARight, R);
+  InflateRect(&R, -1, -1);
+}
+
 void TqzBarFlatPainter::DrawQuickItemCheck(TqzBarItemControl* AControl, HDC DC, Integer AState, const TRect& R) {
   if (AState == 0) return;
   ClassRef()->DrawSelectedFrame(DC, R);
@@ -207,7 +241,10 @@ void TqzBarFlatPainter::DrawQuickItemCheck(TqzBarItemControl* AControl, HDC DC, 
 }
 
 HBRUSH TqzBarFlatPainter::BarBrush(TCustomqzBarControl* ABarControl) {
-  if (ABarControl && ABarControl->IsMainMenu()) return SysColorBrushCode(COLOR_BTNFACE);
+  // The menu bar and a status bar stay on the button face, as the windows round them do.
+  auto* toolbar = dynamic_cast<TqzBarControl*>(ABarControl);
+  if ((ABarControl && ABarControl->IsMainMenu()) || (toolbar && toolbar->GetBar()->IsStatusBarLike()))
+    return SysColorBrushCode(COLOR_BTNFACE);
   return ClassRef()->ToolbarBrush(ABarControl);
 }
 

@@ -62,7 +62,13 @@ class TqzBarFlatPainter : public TqzBarPainter {
   void DrawFloatingBorder(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH ABrush, const TRect& ACaptionRect,
                           const TRect& R) override;
   void DrawFloatingMark(TCustomqzBarControl* ABarControl, HDC DC, const TRect& R) override;
+  // The system caption glyph without its frame on the bar, or in the selection frame on the
+  // selected, down or down-selected tint while hot or pressed.
+  void DrawMDIButton(TCustomqzBarControl* ABarControl, Integer AButton, const TRect& R, HDC DC,
+                     Integer AState) override;
   // A checked entry's check in the selection frame, with a strip of the selection beside it.
+  // The base's square, one pixel inside so that the selection frame round it stays in the row.
+  void SetQuickItemRect(Integer& ARight, TRect& R) override;
   void DrawQuickItemCheck(TqzBarItemControl* AControl, HDC DC, Integer AState, const TRect& R) override;
   Integer QuickItemCheckWidth() override { return 1; }
   HBRUSH ButtonBackgroundBrush(TqzBarItemControlDrawParams* AParams) override;

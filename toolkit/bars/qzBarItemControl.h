@@ -200,6 +200,13 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   TkvCanvas* GetCanvas() const;
   HBRUSH GetBackgroundBrush() const;
   bool HasOwnBrush() const noexcept { return FOwnBrush != nullptr; }
+  // Puts ABrush (not owned; nil: none) in place of the control's own background brush and answers
+  // the one it had: a painter lends a brush for one drawing and gives the previous one back.
+  HBRUSH ExchangeOwnBrush(HBRUSH ABrush) noexcept {
+    HBRUSH previous = FOwnBrush;
+    FOwnBrush = ABrush;
+    return previous;
+  }
   bool IsSelected() const;
   TqzBarItemAlign GetAlign() const;
   bool ClickClosesMenu() const;

@@ -2,6 +2,9 @@
 
 #include "toolkit/bars/qzBarOffice11Painter.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "gdi/Drawing.h"
 #include "gdi/GdiTypes.h"
 #include "gdi/SysColors.h"
@@ -22,8 +25,8 @@ namespace {
 
 // Where each colour of the look stands in the table (docs/bars.md lists the choice).
 namespace slot {
-constexpr Integer MarkStart[3] = {4, 5, 6}, MarkEnd[3] = {7, 8, 9};
-constexpr Integer ToolbarShadow = 10;
+constexpr Integer MarkStart[3] = {4, 5, 6}, MarkEnd[3] = {7, 8, 9}, MarkBlend[3] = {12, 13, 14};
+constexpr Integer ToolbarShadow = 10, ToolbarCorner = 11;
 constexpr Integer MenuSeparator = 20, SelectedItemText = 22;
 constexpr Integer ChevronDark = 22, ChevronLight = 23;
 constexpr Integer FloatingOuter = 24, FloatingInner = 25, CaptionColor = 27, CaptionText = 28;
@@ -143,6 +146,8 @@ TColor TqzBarOffice11Painter::MarkArrowColor(TCustomqzBarControl*, Integer AMark
   return O11(slot::CaptionText);
 }
 
+bool TqzBarOffice11Painter::IsWindowFlat(TCustomqzBarControl* ABarControl) { return ABarControl->IsNotFlatFloating(); }
+
 void TqzBarOffice11Painter::DrawMarkBackground(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH, const TRect& R) {
   Integer state = ABarControl->GetMarkState();
   if (state < 0 || state > 2) state = 0;
@@ -256,13 +261,6 @@ void TqzBarOffice11Painter::DrawQuickFrame(TCustomqzBarControl* ABarControl, HDC
 HBRUSH TqzBarOffice11Painter::ToolbarBrush(TCustomqzBarControl* ABarControl) {
   HBRUSH menu = Office11Brush(brush::Menu);
   return menu ? menu : TqzBarFlatPainter::ToolbarBrush(ABarControl);
-}
-
-HBRUSH TqzBarOffice11Painter::BarBrush(TCustomqzBarControl* ABarControl) {
-  auto* toolbar = dynamic_cast<TqzBarControl*>(ABarControl);
-  if (toolbar && (toolbar->IsMainMenu() || toolbar->GetBar()->IsStatusBarLike()))
-    return SysColorBrushCode(COLOR_BTNFACE);
-  return TqzBarFlatPainter::BarBrush(ABarControl);
 }
 
 HBRUSH TqzBarOffice11Painter::DownBrush(TCustomqzBarControl* ABarControl) {
@@ -471,15 +469,7 @@ void TqzBarOffice11Painter::DrawDockedBorder(TCustomqzBarControl* ABarControl, H
     showSite(horizontal ? TRect(R.Left, R.Top, R.Right, R.Top + 1) : TRect(R.Left, R.Top, R.Left + 1, R.Bottom));
     showSite(horizontal ? TRect(R.Left, R.Bottom - 1, R.Right, R.Bottom) : TRect(R.Right - 1, R.Top, R.Right, R.Bottom));
   } else {
-    // The body's shadow along its far edge.
-    TRect shadow = horizontal ? TRect(R.Left + 2, R.Bottom - 1, R.Right - 2, R.Bottom)
-                              : TRect(R.Right - 1, R.Top + 2, R.Right, R.Bottom - 2);
-    SolidFillRect(DC, shadow, O11(slot::ToolbarShadow));
-    // Rounded corners: the window's corner pixels show the site.
-    showSite(TRect(R.Left, R.Top, R.Left + 1, R.Top + 1));
-    showSite(TRect(R.Right - 1, R.Top, R.Right, R.Top + 1));
-    showSite(TRect(R.Left, R.Bottom - 1, R.Left + 1, R.Bottom));
-    showSite(TRect(R.Right - 1, R.Bottom - 1, R.Right, R.Bottom));
+    DrawBodyOutline(toolbar, DC, R, showSite);
   }
   if (!toolbar->CanMoveBar()) return;
   TRect r = R;
@@ -488,6 +478,85 @@ void TqzBarOffice11Painter::DrawDockedBorder(TCustomqzBarControl* ABarControl, H
   TRect grip = horizontal ? TRect(r.Left + offset, r.Top + 3, r.Left + offset + width, r.Bottom - 3)
                           : TRect(r.Left + 3, r.Top + offset, r.Right - 3, r.Top + offset + width);
   DrawGripDots(ABarControl, DC, !horizontal, grip);
+}
+
+void TqzBarOffice11Painter::DrawBodyOutline(TqzBarControl* AToolbar, HDC DC, const TRect& R,
+                                            const std::function<void(const TRect&)>& AShowSite) {
+  bool horizontal = AToolbar->IsDockedHorizontally();
+  // The body lies one pixel inside the window across the bar (its background fill left the site
+  // outside it). Positions along the bar and across it, turned into the window's coordinates.
+  const Integer length = horizontal ? R.Width() : R.Height(), thickness = horizontal ? R.Height() : R.Width();
+  auto at = [&](Integer AAlong, Integer AAcross) {
+    return horizontal ? TPoint(R.Left + AAlong, R.Top + AAcross) : TPoint(R.Left + AAcross, R.Top + AAlong);
+  };
+  auto span = [&](Integer AAlong1, Integer AAcross1, Integer AAlong2, Integer AAcross2) {
+    TPoint a = at(AAlong1, AAcross1), b = at(AAlong2, AAcross2);
+    return TRect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
+  };
+  auto pixel = [&](const TPoint& P) { return static_cast<TColor>(GetPixel(DC, P.X, P.Y)); };
+  auto mixInto = [&](const TPoint& P, TColor AColor, TColor AWith) {
+    SetPixel(DC, P.X, P.Y, ColorToRGB(ColorMix(AColor, AWith, 50)));
+  };
+  // The dock site's colour at a pixel: the site is shown there first.
+  auto siteAt = [&](const TPoint& P) {
+    AShowSite(TRect(P.X, P.Y, P.X + 1, P.Y + 1));
+    return pixel(P);
+  };
+
+  // The mark closes the body at its far end; in window coordinates, without the client area,
+  // which the mark paints itself.
+  TRect mark;
+  GetBarMarkRect(AToolbar, mark);
+  const TRect client = AToolbar->GetClientRectInWindow();
+  OffsetRect(&mark, client.Left, client.Top);
+  IntersectRect(&mark, &mark, &R);
+  const Integer markStart = IsRectEmpty(&mark) ? length - 2 : (horizontal ? mark.Left : mark.Top) - (horizontal ? R.Left : R.Top);
+
+  // The shadow under the body, up to the mark.
+  SolidFillRect(DC, span(2, thickness - 1, markStart, thickness), O11(slot::ToolbarShadow));
+
+  // Rounded corners at the start: the corner pixel softened toward the site, its neighbours on
+  // the body toward the body.
+  const TColor corner = O11(slot::ToolbarCorner);
+  for (Integer across : {Integer(1), thickness - 2}) {
+    Integer inward = across == 1 ? 1 : -1;
+    TPoint neighbours[2] = {at(1, across), at(0, across + inward)};
+    TColor body[2] = {pixel(neighbours[0]), pixel(neighbours[1])};
+    TPoint p = at(0, across);
+    mixInto(p, corner, siteAt(p));
+    for (Integer i = 0; i < 2; ++i) mixInto(neighbours[i], corner, body[i]);
+  }
+
+  if (!IsRectEmpty(&mark)) {
+    Integer state = AToolbar->GetMarkState();
+    if (state < 0 || state > 2) state = 0;
+    TRect inMark = mark;
+    OffsetRect(&inMark, -R.Left, -R.Top);
+    const Integer from = horizontal ? inMark.Left : inMark.Top, to = horizontal ? inMark.Right : inMark.Bottom;
+    const Integer top = horizontal ? inMark.Top : inMark.Left, bottom = horizontal ? inMark.Bottom : inMark.Right;
+    // The corners toward the body join it in the mark's blend colour; read before the mark covers them.
+    TPoint joints[2] = {at(from, top), at(from, bottom - 1)};
+    TColor under[2] = {pixel(joints[0]), pixel(joints[1])};
+    HRGN saved;
+    bool existed;
+    BackupClipRegion(DC, saved, existed);
+    IntersectClipRect(DC, mark.Left, mark.Top, mark.Right, mark.Bottom);
+    ExcludeClipRect(DC, client.Left, client.Top, client.Right, client.Bottom);
+    PaintSplitGradient(DC, mark, O11(slot::MarkStart[state]), O11(slot::MarkEnd[state]), !horizontal);
+    RestoreClipRegionBackup(DC, saved, existed);
+    for (Integer i = 0; i < 2; ++i) mixInto(joints[i], O11(slot::MarkBlend[state]), under[i]);
+    // The outer corners are rounded into the site.
+    for (const TPoint& p : {at(to - 1, top), at(to - 1, bottom - 1)}) {
+      TColor face = pixel(p);
+      mixInto(p, face, siteAt(p));
+    }
+  }
+
+  // The window's own corners show the site.
+  AShowSite(TRect(R.Left, R.Top, R.Left + 1, R.Top + 1));
+  AShowSite(TRect(R.Right - 1, R.Top, R.Right, R.Top + 1));
+  AShowSite(TRect(R.Left, R.Bottom - 1, R.Left + 1, R.Bottom));
+  AShowSite(TRect(R.Right - 1, R.Bottom - 1, R.Right, R.Bottom));
 }
 
 void TqzBarOffice11Painter::GetBarMarkRect(TCustomqzBarControl* ABarControl, TRect& R) {

@@ -2,6 +2,8 @@
 // The Office-11 look: gradient toolbar bodies and dock sites, state gradients on item faces, a
 // gradient icon band in menus and grips of dots, all in the colours of the shared Office-11 table.
 
+#include <functional>
+
 #include "toolkit/bars/qzBarFlatPainter.h"
 
 class TqzBarOffice11Painter : public TqzBarFlatPainter {
@@ -41,6 +43,8 @@ class TqzBarOffice11Painter : public TqzBarFlatPainter {
   void DrawDockBackground(TqzDockControl* ADockControl, HDC DC, TColor AColor, HBRUSH ABrush, const TRect& R,
                           const TRect& ASiteRect) override;
   bool PaintsNativeBackground() override { return true; }
+  // The window's own answer, the customizing copy included.
+  bool IsWindowFlat(TCustomqzBarControl* ABarControl) override;
   HBRUSH OwnerLinkBrush(TqzBarManager* AManager) override;
   void FillFromDockSite(TCustomqzBarControl* ABarControl, HDC DC, TColor AColor, HBRUSH ABrush, const TRect& R,
                         const TRect& AClipRect) override;
@@ -48,7 +52,6 @@ class TqzBarOffice11Painter : public TqzBarFlatPainter {
                          const TRect& AClipRect) override;
   void DrawQuickFrame(TCustomqzBarControl* ABarControl, HDC DC) override;
   HBRUSH ToolbarBrush(TCustomqzBarControl* ABarControl) override;
-  HBRUSH BarBrush(TCustomqzBarControl* ABarControl) override;
   HBRUSH QuickBarBrush(TCustomqzBarControl*) override { return ClassRef()->MenuBrush(nullptr); }
   HBRUSH DownBrush(TCustomqzBarControl* ABarControl) override;
   HBRUSH DownSelectedBrush(TCustomqzBarControl* ABarControl) override;
@@ -101,6 +104,8 @@ class TqzBarOffice11Painter : public TqzBarFlatPainter {
   // In a menu, a progress bar without a glyph starts after the icon band.
   Integer ProgressExtraWidth(TqzBarItemControlDrawParams* AParams) override;
   HBRUSH InPlaceSubItemBrush() override;
+  // A caption separator stands on the icon band's end colour.
+  void DrawSeparatorCaption(TqzBarItemControlDrawParams* AParams, const TRect& R) override;
   void DrawArrowPartFrame(TqzBarItemControl* AControl, HDC DC, bool ADown, bool ASelected, Byte APaintKind,
                           HBRUSH ABrush, const TRect& R) override;
   HBRUSH MenuItemBackgroundBrush(TqzBarItemControl* AControl) override;
@@ -117,4 +122,12 @@ class TqzBarOffice11Painter : public TqzBarFlatPainter {
 
   // The two colours of an item face in a state, first to second.
   static void StateGradient(bool APlain, bool APressed, bool AHot, TColor& AFirst, TColor& ASecond);
+
+ private:
+  // A docked toolbar's body in its frame: the shadow along its far edge up to the mark, rounded
+  // corners at its start, the mark's gradient where it reaches into the frame with its corners
+  // joined to the body and rounded into the site, and the window's corners on the site.
+  // AShowSite paints the site behind a part of the window.
+  void DrawBodyOutline(TqzBarControl* AToolbar, HDC DC, const TRect& R,
+                       const std::function<void(const TRect&)>& AShowSite);
 };

@@ -5,6 +5,7 @@
 
 #include "gdi/Drawing.h"
 #include "gdi/Regions.h"
+#include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarOffice11Painter.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/foundation/qzOffice11.h"
@@ -113,5 +114,20 @@ void TqzBarOffice11Painter::DrawMenuInnerFrame(TqzBarSubMenuControl* AMenu, HDC 
   FillWith(DC, TRect(R.Left, R.Bottom - 1, R.Right, R.Bottom), menu);
   HBRUSH band = CreateSolidBrush(ColorToRGB(Office11Color(BandGradient1)));
   FillWith(DC, TRect(R.Left, R.Top, R.Left + 1, R.Bottom), band);
+  DeleteObject(band);
+}
+
+void TqzBarOffice11Painter::DrawSeparatorCaption(TqzBarItemControlDrawParams* AParams, const TRect& R) {
+  TqzBarItemControl* control = AParams->ItemControl;
+  HBRUSH band = CreateSolidBrush(ColorToRGB(Office11Color(BandGradient2)));
+  HBRUSH previous = control->ExchangeOwnBrush(band);
+  try {
+    TqzBarFlatPainter::DrawSeparatorCaption(AParams, R);
+  } catch (...) {
+    control->ExchangeOwnBrush(previous);
+    DeleteObject(band);
+    throw;
+  }
+  control->ExchangeOwnBrush(previous);
   DeleteObject(band);
 }
