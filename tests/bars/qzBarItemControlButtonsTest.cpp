@@ -382,10 +382,15 @@ TEST_F(BarButtons, FilteredGlyphsAreRenderedOnceUntilTheirSourceChanges) {
   glyph->GetCanvas()->FillRect(TRect(0, 0, 8, 8));
   draw(other);
   EXPECT_EQ(glyphDrawerRuns, 4);
+  // A picture drawn anew into the same glyph is a new glyph too.
+  glyph->GetCanvas()->GetBrush()->SetColor(clMaroon);
+  glyph->GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+  draw(other);
+  EXPECT_EQ(glyphDrawerRuns, 5);
   // Without a solid brush the drawer blends onto the pixels beneath, which no cache can hold.
   draw(nullptr);
   draw(nullptr);
-  EXPECT_EQ(glyphDrawerRuns, 6);
+  EXPECT_EQ(glyphDrawerRuns, 7);
   GlyphDrawHook = saved;
   DeleteObject(face);
   DeleteObject(other);

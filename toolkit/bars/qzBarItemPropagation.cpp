@@ -44,10 +44,20 @@ void TqzBarItem::RebuildBarsOfKinds(Byte AKinds) {
     if (IsBarControlLive(window)) window->Rebuild();
 }
 
+// A glyph drawn anew in place is still the same bitmap, so the filtered copies the controls keep
+// of it go with every change.
+void TqzBarItem::GlyphChanged(TObject*) {
+  for (TqzBarItemControl* control : ControlsOf(this)) control->GetImageCache()->SetValid(false);
+  NotifyChanged(false);
+}
+
 void TqzBarItem::LargeGlyphChanged(TObject*) {
   for (Integer i = GetLinkCount() - 1; i >= 0; --i) {
     TqzBarItemLink* link = GetLink(i);
-    if (link && link->GetControl()) link->GetControl()->LargeGlyphChanged();
+    if (link && link->GetControl()) {
+      link->GetControl()->GetImageCache()->SetValid(false);
+      link->GetControl()->LargeGlyphChanged();
+    }
   }
   NotifyChanged(false);
 }

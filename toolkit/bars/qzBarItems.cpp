@@ -169,8 +169,6 @@ void TqzBarItem::SetCaption(const String& Value) {
 
 void TqzBarItem::CaptionChanged() { NotifyChanged(false); }
 
-void TqzBarItem::GlyphChanged(TObject*) { NotifyChanged(false); }
-
 void TqzBarItem::ShortCutChanged() { NotifyChanged(false); }
 
 void TqzBarItem::SetImageIndex(Integer Value) {
