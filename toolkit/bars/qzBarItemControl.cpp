@@ -87,6 +87,11 @@ void TqzCachedImageOptions::DrawTo(HDC DC, const TRect& ABackground) {
          FImage->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
 }
 
+TqzCachedImageOptions* TqzBarItemControl::GetImageCache() {
+  if (!FImageCache) FImageCache = std::make_unique<TqzCachedImageOptions>();
+  return FImageCache.get();
+}
+
 // ---- Measuring ----------------------------------------------------------------------------------
 
 namespace {
@@ -386,7 +391,7 @@ void TqzBarItemControl::FillDrawParams(bool ARefresh) {
   }
   params->TargetCanvas = GetCanvas();
   Byte size = GetViewSize();
-  if (size != params->GlyphSizeKind) FImageCache->SetValid(false);
+  if (size != params->GlyphSizeKind) InvalidateImageCache();
   params->GlyphSizeKind = size;
   params->ContentParts = GetViewStructure();
   TqzBarManager* manager = GetBarManager();

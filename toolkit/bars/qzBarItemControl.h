@@ -220,7 +220,11 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   bool IsPressedUnderMouse();
   TqzBarItemControlDrawParams* GetDrawParams() const noexcept { return FDrawParams.get(); }
   TqzBarItemControlViewInfo* GetViewInfo() const noexcept { return FViewInfo.get(); }
-  TqzCachedImageOptions* GetImageCache() const noexcept { return FImageCache.get(); }
+  // The filtered glyph kept between paints, made on its first use: most controls never need one.
+  TqzCachedImageOptions* GetImageCache();
+  void InvalidateImageCache() noexcept {
+    if (FImageCache) FImageCache->SetValid(false);
+  }
   Integer GetHotPart() const noexcept { return FHotPart; }
   const std::vector<TRect>& GetPartRects() const noexcept { return FPartRects; }
   bool GetSelectedByMouse() const noexcept { return FSelectedByMouse; }
@@ -384,7 +388,7 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
  private:
   TkvCanvas* FOwnCanvas = nullptr;
   HBRUSH FOwnBrush = nullptr;
-  std::unique_ptr<TqzCachedImageOptions> FImageCache = std::make_unique<TqzCachedImageOptions>();
+  std::unique_ptr<TqzCachedImageOptions> FImageCache;
   TqzBarHelperRef FAccessibilityHelper;
   TqzBarItemLink* FLink;
   TCustomqzBarControl* FParent;

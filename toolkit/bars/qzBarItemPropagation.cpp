@@ -47,7 +47,7 @@ void TqzBarItem::RebuildBarsOfKinds(Byte AKinds) {
 // A glyph drawn anew in place is still the same bitmap, so the filtered copies the controls keep
 // of it go with every change.
 void TqzBarItem::GlyphChanged(TObject*) {
-  for (TqzBarItemControl* control : ControlsOf(this)) control->GetImageCache()->SetValid(false);
+  for (TqzBarItemControl* control : ControlsOf(this)) control->InvalidateImageCache();
   NotifyChanged(false);
 }
 
@@ -55,7 +55,7 @@ void TqzBarItem::LargeGlyphChanged(TObject*) {
   for (Integer i = GetLinkCount() - 1; i >= 0; --i) {
     TqzBarItemLink* link = GetLink(i);
     if (link && link->GetControl()) {
-      link->GetControl()->GetImageCache()->SetValid(false);
+      link->GetControl()->InvalidateImageCache();
       link->GetControl()->LargeGlyphChanged();
     }
   }
