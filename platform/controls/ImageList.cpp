@@ -73,17 +73,6 @@ ImageListObject* Lookup(HIMAGELIST handle) {
 
 HIMAGELIST HandleOf(ImageListObject* list) { return reinterpret_cast<HIMAGELIST>(list); }
 
-BITMAPINFO Header32(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
-
 // A bitmap's pixels as 32-bit BGRA rows, top-down; false for what is not a bitmap.
 bool ReadPixels(HBITMAP bitmap, int& width, int& height, std::vector<uint32_t>& out) {
   BITMAP bm;
@@ -91,7 +80,7 @@ bool ReadPixels(HBITMAP bitmap, int& width, int& height, std::vector<uint32_t>& 
   width = bm.bmWidth;
   height = bm.bmHeight;
   out.assign(static_cast<size_t>(width) * height, 0);
-  BITMAPINFO info = Header32(width, height);
+  BITMAPINFO info = DibInfo32(width, height);
   HDC dc = CreateCompatibleDC(nullptr);
   int lines = GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), out.data(), &info, DIB_RGB_COLORS);
   DeleteDC(dc);
@@ -249,7 +238,7 @@ int ImageList_ReplaceIcon(HIMAGELIST handle, int index, HICON icon) {
   // The icon drawn at the list's size over white and over black: where the two differ from
   // each other exactly as the backgrounds do, the icon is transparent.
   std::vector<uint32_t> pixels(list->imageSize()), maskPixels(list->imageSize());
-  BITMAPINFO info = Header32(list->cx, list->cy);
+  BITMAPINFO info = DibInfo32(list->cx, list->cy);
   void* bits = nullptr;
   HBITMAP canvas = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HDC dc = CreateCompatibleDC(nullptr);
@@ -316,7 +305,7 @@ BOOL ImageList_GetImageInfo(HIMAGELIST handle, int index, IMAGEINFO* info) {
         }
     std::vector<Byte> buffer(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
     auto* header = reinterpret_cast<BITMAPINFO*>(buffer.data());
-    *header = Header32(width, list->cy);
+    *header = DibInfo32(width, list->cy);
     header->bmiHeader.biBitCount = static_cast<WORD>(list->depth());
     if (list->depth() <= 8) {
       // A grey ramp is as good a table as any for lists this system never makes.
@@ -329,7 +318,7 @@ BOOL ImageList_GetImageInfo(HIMAGELIST handle, int index, IMAGEINFO* info) {
     }
     void* bits = nullptr;
     list->stripImage = CreateDIBSection(nullptr, header, DIB_RGB_COLORS, &bits, nullptr, 0);
-    BITMAPINFO info32 = Header32(width, list->cy);
+    BITMAPINFO info32 = DibInfo32(width, list->cy);
     HDC dc = CreateCompatibleDC(nullptr);
     SetDIBits(dc, list->stripImage, 0, static_cast<UINT>(list->cy), strip.data(), &info32, DIB_RGB_COLORS);
     if (list->masked()) {
@@ -350,7 +339,7 @@ HICON ImageList_GetIcon(HIMAGELIST handle, int index, UINT) {
   std::vector<uint32_t> maskPixels(list->imageSize(), 0);
   if (list->masked())
     for (size_t i = 0; i < maskPixels.size(); ++i) maskPixels[i] = list->maskOf(index)[i] ? 0xFFFFFF : 0;
-  BITMAPINFO info = Header32(list->cx, list->cy);
+  BITMAPINFO info = DibInfo32(list->cx, list->cy);
   ICONINFO icon;
   icon.fIcon = TRUE;
   icon.hbmColor = CreateBitmap(list->cx, list->cy, 1, 32, nullptr);
@@ -437,7 +426,7 @@ BOOL ImageList_DrawEx(HIMAGELIST handle, int index, HDC dc, int x, int y, int wi
   const int h = height > 0 ? std::min(height, list->cy) : list->cy;
 
   // The destination's pixels, composed here and put back.
-  BITMAPINFO info = Header32(w, h);
+  BITMAPINFO info = DibInfo32(w, h);
   void* bits = nullptr;
   HBITMAP work = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!work) return FALSE;

@@ -79,13 +79,19 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
   return Register(std::move(bitmap));
 }
 
-HBITMAP CreateDibSection32(int width, int height, uint32_t** bits) {
+BITMAPINFO DibInfo32(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
   info.bmiHeader.biHeight = -height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+HBITMAP CreateDibSection32(int width, int height, uint32_t** bits) {
+  const BITMAPINFO info = DibInfo32(width, height);
   return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(bits), nullptr, 0);
 }
 

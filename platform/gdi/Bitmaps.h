@@ -12,7 +12,9 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 HBITMAP CreateBitmapIndirect(const BITMAP* bitmap);
 // 1, 4, 8, 24 or 32 bits; a negative height is top-down. *bits receives the pixel memory.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
-// The layer's own shorthand: a 32-bit top-down DIB section; *bits receives its first row.
+// The layer's own shorthands: the header of a 32-bit top-down DIB (to make one, or to read a
+// bitmap's pixels with GetDIBits), and such a DIB section; *bits receives its first row.
+BITMAPINFO DibInfo32(int width, int height);
 HBITMAP CreateDibSection32(int width, int height, uint32_t** bits);
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage);

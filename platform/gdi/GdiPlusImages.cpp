@@ -261,12 +261,7 @@ GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP source, HPALETTE, GpBitmap** bitmap
   if (!ValidSize(record.bmWidth, std::abs(record.bmHeight))) return InvalidParameter;
   int height = std::abs(record.bmHeight);
   auto image = NewBitmap(record.bmWidth, height, PixelFormat32bppRGB);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = record.bmWidth;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = DibInfo32(record.bmWidth, height);
   HDC dc = CreateCompatibleDC(nullptr);
   int lines = GetDIBits(dc, source, 0, static_cast<UINT>(height), image->scan0, &info, DIB_RGB_COLORS);
   DeleteDC(dc);
