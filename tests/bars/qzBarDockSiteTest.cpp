@@ -203,6 +203,57 @@ TEST_F(PlacedDockSite, SiteAndManagerForgetEachOtherWhicheverGoesFirst) {
   delete other;
 }
 
+// The form's width reaches the site through its alignment: a multi-line toolbar wraps into more
+// rows when the form narrows, and the site grows with it (and shrinks back when it widens).
+TEST_F(PlacedDockSite, AResizedFormRelaysTheDockedBarsAndTheSiteFollows) {
+  TqzBar* bar = AddBar("Tools", 8);
+  bar->SetMultiLine(true);
+  Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  ASSERT_NE(window, nullptr);
+  Integer oneRow = window->GetHeight();
+  ASSERT_EQ(site->GetHeight(), oneRow);
+  ASSERT_LT(window->GetWidth(), form->GetClientWidth());
+
+  form->SetWidth(window->GetWidth() / 2);
+  Pump();
+  EXPECT_GT(window->GetHeight(), oneRow);
+  EXPECT_EQ(site->GetHeight(), window->GetHeight());
+  EXPECT_LE(window->GetWidth(), site->GetClientWidth());
+
+  form->SetWidth(420);
+  Pump();
+  EXPECT_EQ(window->GetHeight(), oneRow);
+  EXPECT_EQ(site->GetHeight(), oneRow);
+}
+
+// Row numbers given while the manager is locked may ask for rows nobody fills; the end of the
+// lock drops them and lays out what changed meanwhile.
+TEST_F(PlacedDockSite, TheEndOfAnUpdateDropsEmptyRowsAndLaysTheRowsOut) {
+  TqzBar* first = AddBar("First", 3);
+  TqzBar* second = AddBar("Second", 2);
+  TqzBarControl* a = first->GetBarControl();
+  TqzBarControl* b = second->GetBarControl();
+  ASSERT_EQ(first->GetRow(), 0);
+  manager->BeginUpdate();
+  second->SetRow(4);
+  EXPECT_EQ(second->GetRow(), 4);
+  manager->EndUpdate();
+  Pump();
+  EXPECT_EQ(site->GetRowCount(), 2);
+  EXPECT_EQ(second->GetRow(), 1);
+  EXPECT_EQ(b->GetTop(), a->GetHeight());
+  EXPECT_EQ(b->GetLeft(), 0);
+  EXPECT_EQ(site->GetHeight(), a->GetHeight() + b->GetHeight());
+  // A hidden bar keeps its row through the end of a lock: it comes back where it was.
+  second->SetVisible(false);
+  manager->BeginUpdate();
+  manager->EndUpdate();
+  second->SetVisible(true);
+  Pump();
+  EXPECT_EQ(second->GetRow(), 1);
+}
+
 // A bottom site grows upwards and a right site leftwards: the far edge stays on the form's, and a
 // control filling the rest of the form ends where the site begins.
 TEST_F(PlacedDockSite, AFarSideSiteGrowsInwardsAndTheRestOfTheFormFollows) {

@@ -619,8 +619,10 @@ TEST_F(StylePainters, Office11DockedBodyIsRoundedAndClosedByTheMark) {
 
   bar->SetIsMainMenu(true);
   Pump();
+  // A main menu takes the whole row.
   const TRect menuWhole = docked->GetWindowRectAtOrigin();
-  frame.GetCanvas()->FillRect(TRect(0, 0, W, H));
+  frame.SetSize(menuWhole.Width(), menuWhole.Height());
+  frame.GetCanvas()->FillRect(menuWhole);
   painter->DrawDockedBorder(docked, frame.GetCanvas()->GetHandle(), docked->BackgroundBrush(), menuWhole);
   EXPECT_NE(at(menuWhole.Width() / 2, 0), lime);
   EXPECT_EQ(at(1, 1), lime);

@@ -824,6 +824,8 @@ class TqzBarManager : public TComponent {
   const std::vector<TqzDockControl*>& GetPublishedDockSites() const noexcept { return FPublishedDockSites; }
   void AddPublishedDockSite(TqzDockControl* ASite);
   void RemovePublishedDockSite(TqzDockControl* ASite);
+  // The manager's own side sites (those that exist) and the published ones.
+  std::vector<TqzDockControl*> GetDockSites() const;
   // Every dock site takes the manager's dock colour again.
   void UpdateDockColors();
   // Bars whose windows went without their bars asking (the form re-creating its windows takes

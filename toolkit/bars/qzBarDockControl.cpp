@@ -671,9 +671,37 @@ void TqzDockControl::ArrangeRow(Integer ARow, Integer ALength) {
 }
 
 void TqzDockControl::RebuildRows() {
-  if (!FBarManager || FBarManager->IsUpdateLocked() || FBarManager->IsDestroying()) return;
+  if (!FBarManager || FBarManager->IsDestroying()) return;
+  // The end of the lock lays the rows out.
+  FRebuildPending = FBarManager->IsUpdateLocked();
+  if (FRebuildPending) return;
   RealignRows();
-  UpdateSize();
+  // The new size aligns the site again: its rows stand already.
+  FSizing = true;
+  try {
+    UpdateSize();
+  } catch (...) {
+    FSizing = false;
+    throw;
+  }
+  FSizing = false;
+}
+
+void TqzDockControl::UpdateLockReleased() {
+  // Rows appended to reach a bar's row number while locked may have stayed without bars.
+  for (Integer i = GetRowCount() - 1; i >= 0; --i)
+    if (FRows[i]->BarCount() == 0 && FRows[i]->GetColCount() == 0) {
+      FRows.erase(FRows.begin() + i);
+      FRebuildPending = true;
+    }
+  if (!FRebuildPending) return;
+  RebuildRows();
+  if (HandleAllocated()) Perform(WM_NCPAINT, 1, 0);
+}
+
+void TqzDockControl::AlignControls(TControl* AControl, TRect& Rect) {
+  inherited::AlignControls(AControl, Rect);
+  if (!FSizing && FBarManager && !FBarManager->IsLoading() && !FBarManager->IsSettingUpLoadedBars()) RebuildRows();
 }
 
 void TqzDockControl::RealignRows() {
@@ -849,9 +877,7 @@ void TqzDockControl::WndProc(TMessage& Message) {
       break;
     case WM_SIZE:
       ClearBackgroundCache();
-      inherited::WndProc(Message);
-      if (!FArranging && FBarManager && !FBarManager->IsSettingUpLoadedBars()) ArrangeRows();
-      return;
+      break;
     default:
       break;
   }

@@ -141,6 +141,9 @@ class TqzDockControl : public TCustomControl {
   TRect RowRect(Integer ARow);
   // Lays every row out and sizes the site.
   void RebuildRows();
+  // The manager's update lock ended: rows left without bars go; when that or a layout refused
+  // meanwhile changed anything, the rows are laid out and the frame is drawn anew.
+  void UpdateLockReleased();
   // Lays every row out with the site kept in front of its siblings and its children's alignment
   // held meanwhile.
   void RealignRows();
@@ -186,6 +189,8 @@ class TqzDockControl : public TCustomControl {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void WndProc(TMessage& Message) override;
+  // Aligning the site (its size changed, a window came or went) lays its rows out anew.
+  void AlignControls(TControl* AControl, TRect& Rect) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
   // The length along the site that its rows fill.
@@ -206,6 +211,8 @@ class TqzDockControl : public TCustomControl {
   bool FDestroyingBarControls = false;
   TqzBarHelperRef FAccessibilityHelper;
   bool FArranging = false;
+  bool FSizing = false;
+  bool FRebuildPending = false;
   std::vector<std::unique_ptr<TqzDockRow>> FRows;
   std::unique_ptr<TBitmap> FBackgroundBitmap;
   std::unique_ptr<TBitmap> FBackgroundCache;

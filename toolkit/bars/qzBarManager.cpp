@@ -362,8 +362,13 @@ void TqzBarManager::FontChanged(TObject*) {
 
 void TqzBarManager::BeginUpdate() { ++FLockUpdate; }
 
-void TqzBarManager::EndUpdate(bool) {
+void TqzBarManager::EndUpdate(bool ARecalcMarkedBars) {
   if (FLockUpdate == 0 || --FLockUpdate > 0 || IsDestroying()) return;
+  // The windows that wanted to refresh meanwhile do it now, then the rows are laid out.
+  if (ARecalcMarkedBars)
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+      if (TqzBar* bar = FBars->GetBar(i); bar->IsMarkedForRecalc() && bar->GetBarControl()) bar->GetBarControl()->Rebuild();
+  for (TqzDockControl* site : GetDockSites()) site->UpdateLockReleased();
   // The outermost end: the bars marked meanwhile have been recalculated.
   for (Integer i = 0; i < FBars->GetCount(); ++i) FBars->GetBar(i)->ClearRecalcMark();
 }

@@ -72,6 +72,11 @@ TqzBarControl::~TqzBarControl() {
   }
 }
 
+void TqzBarControl::BeforeDestruction() {
+  if (FDockControl && !FDockControl->IsDestroyingBarControls()) FDockControl->RemoveBarControl(this, false);
+  inherited::BeforeDestruction();
+}
+
 void TqzBarControl::ForgetDockControl() {
   FDockControl = nullptr;
   FDockingStyle = dsNone;

@@ -48,6 +48,8 @@ class TqzBarControl : public TCustomqzBarControl {
   // window adds to the manager and frees with itself. ASourceBar lends its caption buttons.
   TqzBarControl(TCustomqzBarControl* AOpener, TqzBar* ASourceBar, TqzChildBar);
   ~TqzBarControl() override;
+  // A docked window leaves its row before it leaves the site, whose alignment lays the rows out.
+  void BeforeDestruction() override;
 
   TqzBar* GetBar() const noexcept { return FBar; }
   // The bar whose caption buttons a popup toolbar uses; nullptr for a bar's own window.

@@ -184,11 +184,17 @@ void TqzBarManager::AddPublishedDockSite(TqzDockControl* ASite) {
 
 void TqzBarManager::RemovePublishedDockSite(TqzDockControl* ASite) { std::erase(FPublishedDockSites, ASite); }
 
-void TqzBarManager::UpdateDockColors() {
+std::vector<TqzDockControl*> TqzBarManager::GetDockSites() const {
+  std::vector<TqzDockControl*> sites;
   if (FBars)
     for (TqzBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom})
-      if (TqzDockControl* site = FBars->GetDockControl(style)) site->UpdateColor();
-  for (TqzDockControl* site : FPublishedDockSites) site->UpdateColor();
+      if (TqzDockControl* site = FBars->GetDockControl(style)) sites.push_back(site);
+  sites.insert(sites.end(), FPublishedDockSites.begin(), FPublishedDockSites.end());
+  return sites;
+}
+
+void TqzBarManager::UpdateDockColors() {
+  for (TqzDockControl* site : GetDockSites()) site->UpdateColor();
 }
 
 bool TqzBarManager::QueryDocking(TqzBar* ABar, TqzBarDockingStyle AStyle, TqzDockControl*) {
