@@ -144,7 +144,7 @@ TEST_F(StyleScreenshots, TheFormInEachStyle) {
 // button, and the File menu open with Recent's menu beside it; in the default style and in the
 // flat one, whose menus cast shadows.
 TEST_F(StyleScreenshots, MenuBarToolbarsAndOpenMenus) {
-  form->SetBounds(40, 30, 560, 320);
+  form->SetBounds(40, 30, 720, 320);
   form->SetCaption("Tavren");
   TqzBar* menu = AddBar("Menu", {"&Edit", "&View", "&Help"}, psCaption, dsTop);
   auto* file = new TqzBarSubItem(form);
@@ -180,6 +180,8 @@ TEST_F(StyleScreenshots, MenuBarToolbarsAndOpenMenus) {
   for (const char* profile : {"WMV 720p", "WMV 1080p", "WMV for phones"}) combo->GetItems()->Add(profile);
   combo->SetItemIndex(0);
   toolbar->GetItemLinks()->AddLinkForItem(combo);
+  // Clear of the open menus, so that the picture shows the whole toolbar.
+  toolbar->SetDockedLeft(290);
   TqzBar* floating = AddBar("Format", {"Left", "Centre", "Right", "Justify"}, psStandard, dsNone);
   floating->SetFloatLeft(380);
   floating->SetFloatTop(200);
@@ -194,6 +196,8 @@ TEST_F(StyleScreenshots, MenuBarToolbarsAndOpenMenus) {
     Pump();
     EXPECT_EQ(menu->GetBarControl()->GetTop(), 0);
     EXPECT_GT(toolbar->GetBarControl()->GetTop(), 0);
+    EXPECT_EQ(toolbar->GetBarControl()->GetLeft(), 290);
+    EXPECT_FALSE(toolbar->GetBarControl()->GetLinksHidden());
     auto* entry = dynamic_cast<TqzBarSubItemControl*>(menu->GetItemLinks()->GetLink(0)->GetControl());
     ASSERT_NE(entry, nullptr);
     entry->OpenSubMenu(true);
