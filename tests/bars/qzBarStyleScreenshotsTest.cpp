@@ -6,6 +6,7 @@
 
 #include "BarsTestSupport.h"
 #include "toolkit/bars/qzBarExtItems.h"
+#include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarShadow.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
@@ -14,6 +15,7 @@
 #include "rtl/SysUtils.h"
 #include "user/Messages.h"
 #include "user/Painting.h"
+#include "user/Rects.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
@@ -352,6 +354,16 @@ TEST_F(StyleScreenshots, EditComboAndSpinItemsInEachStyle) {
     window->SetSelectedControl(combo->GetLink(0)->GetControl());
     Pump();
     EXPECT_TRUE(screen.SaveScreenPng(folder + "/bar-edits-" + style.name + ".png")) << style.name;
+    // The combo's text stands at the height of the edit's.
+    auto textInk = [&](TqzBarItem* AItem) {
+      TRect part = AItem->GetLink(0)->GetControl()->GetPartRects()[qzEditPart];
+      InflateRect(&part, -3, -3);
+      return InkBounds(screen, window, part);
+    };
+    TRect editText = textInk(edit), comboText = textInk(combo);
+    ASSERT_FALSE(IsRectEmpty(&editText)) << style.name;
+    ASSERT_FALSE(IsRectEmpty(&comboText)) << style.name;
+    EXPECT_LE(std::abs((editText.Top + editText.Bottom) - (comboText.Top + comboText.Bottom)), 2) << style.name;
     window->ChangeActive(false);
   }
 }
