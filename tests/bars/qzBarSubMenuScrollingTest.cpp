@@ -268,6 +268,24 @@ TEST_F(MenuBehaviours, ALongMenuScrollsWhileTheMouseRestsOnAButtonAndKeepsTheKey
   EXPECT_EQ(menu->GetScrollIndex(), 0);
 }
 
+// Links taller than the work area never fit: bringing one into view scrolls to it and no further,
+// rather than past every link.
+TEST_F(MenuBehaviours, ALinkTallerThanTheMenuIsScrolledToAndNoFurther) {
+  TRect wa;
+  WorkAreaAtPoint(TPoint(10, 10), wa);
+  bar->GetBarControl()->GetFont()->SetHeight(-(wa.Height() + 40));
+  TqzBarSubMenuControl* menu = Open(longMenu);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_GT(menu->GetTextSizeValue(), wa.Height());
+  TqzBarItemLinks* links = longMenu->GetItemLinks();
+  menu->ScrollIntoView(links->GetVisibleLink(5)->GetControl());
+  EXPECT_EQ(menu->GetScrollIndex(), 5);
+  // Back up, the link stands right under the up button.
+  menu->ScrollIntoView(links->GetVisibleLink(2)->GetControl());
+  EXPECT_EQ(menu->GetScrollIndex(), 1);
+  CloseChain();
+}
+
 // A look whose scroll buttons stand in bands of their own.
 class TOwnScrollBandsPainter : public TqzBarPainter {
   QZ_BAR_PAINTER_CLASS(TOwnScrollBandsPainter)
