@@ -620,6 +620,24 @@ TEST_F(Menus, CtrlTabInAnOpenMenuMovesOnFromItsMenuBar) {
   EXPECT_EQ(tools->GetBarControl()->GetSelectedControl(), cut->GetLink(0)->GetControl());
   EXPECT_EQ(bar->GetBarControl()->GetSelectedControl(), nullptr);
   EXPECT_EQ(clicks.count, 0);
+  ScriptKeyPress(VK_ESCAPE);
+  Pump();
+
+  // A free popup menu's chain has no toolbar to start from: Ctrl+Tab moves nowhere.
+  auto* popup = new TqzBarPopupMenu(form);
+  Button("&Paste", popup->GetItemLinks());
+  popup->PopupForOwner(200, 200, 0, 0, false, nullptr, false, nullptr);
+  Pump();
+  TqzBarSubMenuControl* window = popup->GetMenuControl();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(ActiveBarControl(), window);
+  ScriptKeyPress(VK_TAB, kCtrl);
+  Pump();
+  EXPECT_EQ(popup->GetMenuControl(), window);
+  EXPECT_EQ(ActiveBarControl(), window);
+  EXPECT_EQ(tools->GetBarControl()->GetSelectedControl(), nullptr);
+  window->Dismiss();
+  delete popup;
 }
 
 }  // namespace

@@ -103,15 +103,13 @@ void TqzBarSubMenuControl::ScrollIntoView(TqzBarItemControl* AControl) {
   auto below = [&]() {
     return index > LastShownIndex() || hidden() || link->GetItemRect().Bottom > GetVisibleItemsRect().Bottom;
   };
-  // A link taller than the visible part never shows: the menu scrolls up to the row under the up
-  // button, or down to the top row, and no further.
   if (CanScrollUp() && above()) {
-    while (FScrollIndex > std::max(index - 1, 0) && above()) {
+    while (FScrollIndex > 0 && above()) {
       --FScrollIndex;
       CalcItemsRect();
     }
   } else if (CanScrollDown() && below()) {
-    while (FScrollIndex < index && CanScrollDown() && below()) {
+    while (CanScrollDown() && below()) {
       ++FScrollIndex;
       CalcItemsRect();
     }
