@@ -92,6 +92,29 @@ TEST_F(ToolbarSizing, AFloatingBarWrapsWholeGroupsOntoNewRows) {
   }
 }
 
+// A docked multi-line bar wraps in its site instead of hiding links behind its mark, and the site
+// takes the rows' height.
+TEST_F(ToolbarSizing, ADockedMultiLineBarWrapsInItsSite) {
+  TqzBar* bar = AddBar("Tools", 12, dsTop);
+  bar->SetMultiLine(true);
+  Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  const Integer w = bar->GetItemLinks()->GetLink(0)->GetControl()->CalcWidth();
+  form->SetWidth(5 * w + (form->GetWidth() - form->GetClientWidth()));
+  Pump();
+  EXPECT_FALSE(window->GetLinksHidden());
+  std::vector<Integer> starts = RowStarts(bar);
+  ASSERT_GE(starts.size(), 2u);
+  TqzBarItemLinks* links = bar->GetItemLinks();
+  for (Integer i = 0; i < links->GetVisibleLinkCount(); ++i) {
+    TRect r = links->GetVisibleLink(i)->GetItemRect();
+    EXPECT_FALSE(IsRectEmpty(&r)) << i;
+    EXPECT_LE(r.Right, window->GetClientWidth()) << i;
+  }
+  EXPECT_EQ(Site(dsTop)->GetHeight(), window->GetHeight());
+  EXPECT_GE(window->GetClientHeight(), links->GetLink(11)->GetItemRect().Bottom);
+}
+
 TEST_F(ToolbarSizing, AFloatingBarIsNeverNarrowerThan51PixelsNorThanItsMarkAndCloseButton) {
   auto* narrow = new TqzBarButton(form);
   narrow->SetCaption("A");
@@ -303,6 +326,16 @@ TEST_F(ToolbarSizing, TheBarsOfARowShareItsLength) {
   EXPECT_TRUE(wb->GetLinksHidden());
   EXPECT_TRUE(wb->ShowsMark());
   EXPECT_FALSE(wa->GetLinksHidden());
+  // Shorter still: the last bar keeps its minimum and the first absorbs the rest, hiding links too.
+  form->SetWidth(fullA * 2 / 3 + wb->GetMinLength() + (form->GetWidth() - form->GetClientWidth()));
+  Pump();
+  EXPECT_EQ(wa->GetLeft(), 0);
+  EXPECT_EQ(wa->GetLeft() + wa->GetWidth(), wb->GetLeft());
+  EXPECT_EQ(wb->GetLeft() + wb->GetWidth(), top->GetClientWidth());
+  EXPECT_EQ(wb->GetWidth(), wb->GetMinLength());
+  EXPECT_LT(wa->GetWidth(), fullA);
+  EXPECT_TRUE(wa->GetLinksHidden());
+  EXPECT_TRUE(wa->ShowsMark());
 
   // A whole-row bar stored in that row takes a row of its own over the whole length.
   form->SetWidth(600);

@@ -852,7 +852,11 @@ void TqzDockControl::WndProc(TMessage& Message) {
     case WM_SIZE:
       ClearBackgroundCache();
       inherited::WndProc(Message);
-      if (!FArranging && FBarManager && !FBarManager->IsSettingUpLoadedBars()) ArrangeRows();
+      if (!FArranging && FBarManager && !FBarManager->IsSettingUpLoadedBars()) {
+        ArrangeRows();
+        // Multi-line bars wrap anew in the new length: the site takes their new thickness.
+        UpdateSize();
+      }
       return;
     default:
       break;
