@@ -231,27 +231,29 @@ TEST_F(PlacedDockSite, AResizedFormRelaysTheDockedBarsAndTheSiteFollows) {
 // lock drops them and lays out what changed meanwhile.
 TEST_F(PlacedDockSite, TheEndOfAnUpdateDropsEmptyRowsAndLaysTheRowsOut) {
   TqzBar* first = AddBar("First", 3);
-  TqzBar* second = AddBar("Second", 2);
+  AddBar("Second", 2);
+  TqzBar* third = AddBar("Third", 2);
   TqzBarControl* a = first->GetBarControl();
-  TqzBarControl* b = second->GetBarControl();
-  ASSERT_EQ(first->GetRow(), 0);
+  TqzBarControl* c = third->GetBarControl();
+  ASSERT_EQ(site->GetRowCount(), 1);
   manager->BeginUpdate();
-  second->SetRow(4);
-  EXPECT_EQ(second->GetRow(), 4);
+  third->SetRow(2);
+  EXPECT_EQ(third->GetRow(), 2);
+  EXPECT_EQ(site->GetRowCount(), 3);
   manager->EndUpdate();
   Pump();
   EXPECT_EQ(site->GetRowCount(), 2);
-  EXPECT_EQ(second->GetRow(), 1);
-  EXPECT_EQ(b->GetTop(), a->GetHeight());
-  EXPECT_EQ(b->GetLeft(), 0);
-  EXPECT_EQ(site->GetHeight(), a->GetHeight() + b->GetHeight());
+  EXPECT_EQ(third->GetRow(), 1);
+  EXPECT_EQ(c->GetTop(), a->GetHeight());
+  EXPECT_EQ(c->GetLeft(), 0);
+  EXPECT_EQ(site->GetHeight(), a->GetHeight() + c->GetHeight());
   // A hidden bar keeps its row through the end of a lock: it comes back where it was.
-  second->SetVisible(false);
+  third->SetVisible(false);
   manager->BeginUpdate();
   manager->EndUpdate();
-  second->SetVisible(true);
+  third->SetVisible(true);
   Pump();
-  EXPECT_EQ(second->GetRow(), 1);
+  EXPECT_EQ(third->GetRow(), 1);
 }
 
 // A bottom site grows upwards and a right site leftwards: the far edge stays on the form's, and a

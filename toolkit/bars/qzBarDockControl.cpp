@@ -401,6 +401,8 @@ void TqzDockControl::InsertBarControl(TqzBarControl* AControl, const TPoint& ASc
   bool restoring = FBarManager->IsSettingUpLoadedBars() && AControl->IsChangingWindow();
   index = std::max<Integer>(index, 0);
   if (restoring) {
+    // A stored row beyond one per bar is no layout the manager made: it becomes the last one.
+    index = std::min(index, std::max<Integer>(FBarManager->GetBars()->GetCount() - 1, 0));
     while (GetRowCount() < index + (oneOnRow ? 0 : 1)) AppendRow();
   } else if (oneOnRow || index >= GetRowCount()) {
     index = std::min(index, GetRowCount());
