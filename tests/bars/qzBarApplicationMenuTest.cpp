@@ -24,6 +24,8 @@ class TAppMenuPainter : public TqzBarPainter {
  public:
   using TqzBarPainter::TqzBarPainter;
   void GetAppMenuMargins(TRect& AMargins) override { AMargins = TRect(4, 16, 4, 27); }
+  Integer ReferenceTextSize() override { return referenceTextSize; }
+  static inline Integer referenceTextSize = 19;
 };
 
 // The application menu drawn with that painter.
@@ -99,8 +101,11 @@ TEST_F(ApplicationMenu, ThePaneWidensTheMenuByItsRatioOrItsScaledSize) {
   struct TCase {
     Integer size;
     double ratio;
+    Integer reference;
   };
-  for (TCase c : {TCase{0, 2.5}, TCase{0, 1.0}, TCase{190, 2.5}}) {
+  // A look without a reference text size scales nothing: the pane is Size wide.
+  for (TCase c : {TCase{0, 2.5, 19}, TCase{0, 1.0, 19}, TCase{190, 2.5, 19}, TCase{190, 2.5, 0}}) {
+    TAppMenuPainter::referenceTextSize = c.reference;
     menu->GetExtraPane()->SetSize(c.size);
     menu->GetExtraPane()->SetWidthRatio(c.ratio);
     TqzBarApplicationMenuControl* window = Open();
@@ -108,7 +113,10 @@ TEST_F(ApplicationMenu, ThePaneWidensTheMenuByItsRatioOrItsScaledSize) {
     TSize items, whole;
     window->TqzBarSubMenuControl::GetContentSize(items);
     window->GetContentSize(whole);
-    Integer pane = c.size ? MulDiv(c.size, window->GetTextSizeValue(), 19) : static_cast<Integer>(Round(items.cx * c.ratio));
+    Integer pane = !c.size       ? static_cast<Integer>(Round(items.cx * c.ratio))
+                   : c.reference ? MulDiv(c.size, window->GetTextSizeValue(), c.reference)
+                                 : c.size;
+    if (!c.reference) EXPECT_EQ(window->GetRatio(), 1.0);
     EXPECT_EQ(window->GetExtraPaneWidth(), pane) << c.size << " " << c.ratio;
     EXPECT_EQ(whole.cx, items.cx + pane);
     // The pane takes the right part of the items' area; the items keep their own width.
@@ -117,6 +125,7 @@ TEST_F(ApplicationMenu, ThePaneWidensTheMenuByItsRatioOrItsScaledSize) {
     EXPECT_EQ(window->GetItemsRect().Width(), items.cx);
     Close();
   }
+  TAppMenuPainter::referenceTextSize = 19;
 }
 
 TEST_F(ApplicationMenu, AMenuWithoutItemsIsAHundredPixelsWideBeforeThePane) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -117,11 +118,52 @@ TEST_F(ComboControls, APreviewOutsideTheListCountsAsNone) {
   ScriptKeyPress(VK_DOWN);
   Pump();
   EXPECT_EQ(EditorText(), "One");
+  // Stepped to the last entry, then the list is cleared under the preview: Enter commits no
+  // entry, and the text typed stays the item's text.
+  ScriptKeyPress(VK_DOWN);
+  ScriptKeyPress(VK_DOWN);
+  Pump();
+  ASSERT_EQ(control->GetPreviewIndex(), 1);
   combo->GetItems()->Clear();
   control->LoadText();
   ScriptKeyPress(VK_UP);
   Pump();
   EXPECT_EQ(EditorText(), combo->GetText());
+  ScriptKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(combo->GetItemIndex(), -1);
+  EXPECT_FALSE(control->GetInPlaceActive());
+}
+
+// Alt+Down and Alt+Up open and close the list like F4; the wheel steps through the entries of a
+// closed list, not past either end, and scrolls an open one.
+TEST_F(ComboControls, AltArrowsToggleTheListAndTheWheelStepsOrScrolls) {
+  for (int i = 4; i <= 12; ++i) combo->GetItems()->Add(("Entry " + std::to_string(i)).c_str());
+  ClickEdit();
+  TqzBarComboControl* control = Control();
+  POINT over = ScreenPoint(control->GetPartRects()[qzEditPart]);
+  ScriptWheel(over, -1);
+  Pump();
+  EXPECT_EQ(EditorText(), "Three");
+  ScriptWheel(over, 1);
+  ScriptWheel(over, 1);
+  ScriptWheel(over, 1);
+  Pump();
+  EXPECT_EQ(control->GetPreviewIndex(), 0);
+  EXPECT_EQ(combo->GetItemIndex(), 1);
+  ScriptKeyPress(VK_DOWN, kAlt);
+  Pump();
+  ASSERT_TRUE(ListShown());
+  TqzBarDropDownListBox* list = combo->GetListBox();
+  Integer top = list->GetTopIndex();
+  ScriptWheel(over, -1);
+  Pump();
+  EXPECT_EQ(list->GetTopIndex(), top + 1);
+  EXPECT_EQ(control->GetPreviewIndex(), 0);
+  ScriptKeyPress(VK_UP, kAlt);
+  Pump();
+  EXPECT_FALSE(ListShown());
+  EXPECT_TRUE(control->GetInPlaceActive());
 }
 
 TEST_F(ComboControls, F4OpensAndClosesTheListUnderTheCombo) {

@@ -255,6 +255,42 @@ TEST_F(InPlaceEdits, TabMovesOnToTheNextItem) {
   EXPECT_EQ(bar->GetBarControl()->GetSelectedControl(), bar->GetItemLinks()->GetLink(1)->GetControl());
 }
 
+// Alt and F10 pressed in the editor end the editing and go to the bars' menu handling, which enters
+// keyboard navigation; Shift+F10 only closes the bar. None of them types into the editor.
+TEST_F(InPlaceEdits, AltAndF10GoToTheMenuHandlingAndShiftF10OnlyClosesTheBar) {
+  // The toolbar is the form's menu bar: the root of its keyboard navigation.
+  bar->SetIsMainMenu(true);
+  manager->SetUseF10ForMenu(true);
+  Pump();
+  struct Case {
+    const char* name;
+    UINT key, modifiers;
+    bool navigates;
+  } const kCases[] = {
+      {"Alt", VK_MENU, 0, true},
+      {"F10", VK_F10, 0, true},
+      {"Shift+F10", VK_F10, kShift, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    edit->SetText("start");
+    ClickAndType("new");
+    ASSERT_TRUE(Control()->GetInPlaceActive());
+    ScriptKeyPress(c.key, c.modifiers);
+    Pump();
+    EXPECT_FALSE(Control()->GetInPlaceActive());
+    EXPECT_FALSE(IsWindowVisible(Control()->GetEditWindow()));
+    // Navigating, the menu bar holds the keyboard again; else it let go.
+    EXPECT_EQ(NavigationControllerInstance()->InNavigationMode(), c.navigates);
+    EXPECT_EQ(bar->GetBarControl()->GetActive(), c.navigates);
+    // Leaving so stores nothing without AlwaysSaveText.
+    EXPECT_EQ(edit->GetText(), "start");
+    NavigationControllerInstance()->EndKeyboardNavigation();
+    Pump();
+    static_cast<FakeClock&>(CurrentClock()).Advance(2000);
+  }
+}
+
 // The edit's key tip leaves keyboard navigation and puts the keyboard into the editor.
 TEST_F(InPlaceEdits, TheKeyTipOfAnEditStartsEditingInPlace) {
   TqzBarControl* window = bar->GetBarControl();

@@ -5,6 +5,7 @@
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "rtl/Resources.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarPainter.h"
@@ -265,38 +266,50 @@ TEST_F(Menus, ASplitButtonsArrowPartIsAsWideAsTheMenusArrowInAMenuAndTheManagers
 TEST_F(Menus, PlacementFlipsOrPushesAtTheWorkAreasEdges) {
   TRect wa;
   WorkAreaAtPoint(TPoint(10, 10), wa);
+  const Integer W = wa.Width(), H = wa.Height();
   struct Case {
     const char* name;
     TPoint at;
     Integer openerWidth, openerHeight;
+    TSize size;
     bool flipH, flipV;
+    TRect bounds;
   };
-  const TSize size(120, 80);
+  const TSize small(120, 80);
   const Case kCases[] = {
-      {"free popup in the middle", {200, 200}, 0, 0, false, false},
-      {"free popup near the right edge opens left of its point", {wa.Right - 50, 200}, 0, 0, true, false},
-      {"free popup near the bottom opens upwards", {200, wa.Bottom - 20}, 0, 0, false, true},
-      {"beside an item near the right edge goes to its other side", {wa.Right - 50, 200}, 90, 0, true, false},
-      {"below an entry near the bottom opens above it", {200, wa.Bottom - 20}, 0, 22, false, true},
+      {"free popup in the middle", {200, 200}, 0, 0, small, false, false, TRect(200, 200, 320, 280)},
+      {"free popup near the right edge opens left of its point", {wa.Right - 50, 200}, 0, 0, small, true, false,
+       TRect(wa.Right - 170, 200, wa.Right - 50, 280)},
+      {"free popup near the bottom opens upwards", {200, wa.Bottom - 20}, 0, 0, small, false, true,
+       TRect(200, wa.Bottom - 100, 320, wa.Bottom - 20)},
+      {"free popup in the bottom right corner opens up and left", {wa.Right - 50, wa.Bottom - 20}, 0, 0, small, true,
+       true, TRect(wa.Right - 170, wa.Bottom - 100, wa.Right - 50, wa.Bottom - 20)},
+      {"free popup left of the work area is pushed onto it", {wa.Left - 30, 200}, 0, 0, small, false, false,
+       TRect(wa.Left, 200, wa.Left + 120, 280)},
+      {"beside an item near the right edge goes to its other side", {wa.Right - 50, 200}, 90, 0, small, true, false,
+       TRect(wa.Right - 260, 200, wa.Right - 140, 280)},
+      {"beside an item with less room on its other side is pushed left", {wa.Left + 150, 200}, 90, 0,
+       TSize(W - 100, 80), false, false, TRect(wa.Left + 100, 200, wa.Right, 280)},
+      {"beside an item near the bottom is pushed up, not flipped", {200, wa.Bottom - 20}, 90, 0, small, false, false,
+       TRect(200, wa.Bottom - 80, 320, wa.Bottom)},
+      {"beside an item above the work area comes down onto it", {200, wa.Top - 10}, 90, 0, small, false, false,
+       TRect(200, wa.Top, 320, wa.Top + 80)},
+      {"below an entry near the bottom opens above it", {200, wa.Bottom - 20}, 0, 22, small, false, true,
+       TRect(200, wa.Bottom - 122, 320, wa.Bottom - 42)},
+      {"below an entry with more room below is cut and scrolls", {200, wa.Top + 100}, 0, 22, TSize(120, H - 50),
+       false, false, TRect(200, wa.Top + 100, 320, wa.Bottom)},
+      {"below an entry near the right edge is pushed left", {wa.Right - 50, 200}, 0, 22, small, false, false,
+       TRect(wa.Right - 120, 200, wa.Right, 280)},
   };
   for (const Case& c : kCases) {
     auto* menu = new TqzBarSubMenuControl(manager);
     menu->SetOpenerExtents(c.openerWidth, c.openerHeight);
     menu->SetBounds(c.at.X, c.at.Y, 0, 0);
     bool h = false, v = false;
-    menu->Place(size, h, v);
+    menu->Place(c.size, h, v);
     EXPECT_EQ(h, c.flipH) << c.name;
     EXPECT_EQ(v, c.flipV) << c.name;
-    EXPECT_GE(menu->GetLeft(), wa.Left) << c.name;
-    EXPECT_LE(menu->GetLeft() + menu->GetWidth(), wa.Right) << c.name;
-    EXPECT_GE(menu->GetTop(), wa.Top) << c.name;
-    EXPECT_LE(menu->GetTop() + menu->GetHeight(), wa.Bottom) << c.name;
-    if (c.flipH && c.openerWidth) {
-      EXPECT_EQ(menu->GetLeft(), c.at.X - c.openerWidth - size.cx) << c.name;
-    }
-    if (c.flipV && c.openerHeight) {
-      EXPECT_EQ(menu->GetTop(), c.at.Y - c.openerHeight - size.cy) << c.name;
-    }
+    EXPECT_EQ(menu->GetBoundsRect(), c.bounds) << c.name;
     delete menu;
   }
   // Taller than the work area: from its top, cut at its bottom.
@@ -414,8 +427,26 @@ TEST_F(Menus, Screenshot) {
 namespace {
 
 // Keys the test posts to the menu as it pops up, and what happened.
+// A window that counts the commands it receives.
+struct TCommandCounter {
+  static inline Integer commands = 0;
+  static inline WNDPROC previous = nullptr;
+  HWND window = nullptr;
+  TCommandCounter() {
+    window = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, HInstance, nullptr);
+    commands = 0;
+    previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
+        window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+          if (m == WM_COMMAND) ++commands;
+          return CallWindowProc(previous, h, m, w, l);
+        })));
+  }
+  ~TCommandCounter() { DestroyWindow(window); }
+};
+
 struct TPopupScript : TObject {
   TqzBarPopupMenu* menu = nullptr;
+  HWND commandTarget = nullptr;
   std::vector<WPARAM> keys;
   bool postQuit = false;
   Integer popups = 0, closeUps = 0;
@@ -426,8 +457,8 @@ struct TPopupScript : TObject {
     menu->PopupAt(10, 10);
     if (menu->GetMenuControl() != shown) ++popups;
     HWND window = shown->GetHandle();
-    // A command meant for the form behind the menu is dropped while the menu is open.
-    PostMessage(window, WM_COMMAND, 1, 0);
+    // A command meant for a window behind the menu is dropped while the menu is open.
+    if (commandTarget) PostMessage(commandTarget, WM_COMMAND, 1, 0);
     if (postQuit) PostQuitMessage(7);
     for (WPARAM key : keys) PostMessage(window, WM_KEYDOWN, key, 0);
   }
@@ -462,11 +493,15 @@ TEST_F(Menus, APopupMenuRunsItsLoopUntilAnItemIsChosenOrEscCloses) {
   Button("&Cut", popup->GetItemLinks());
   Button("&Paste", popup->GetItemLinks());
   TPopupScript script;
+  TCommandCounter counter;
   script.menu = popup;
+  script.commandTarget = counter.window;
   popup->SetOnPopup(MakeEvent<&TPopupScript::Popped>(&script));
   popup->SetOnCloseUp(MakeEvent<&TPopupScript::Closed>(&script));
   script.keys = {VK_DOWN, VK_RETURN};
   popup->PopupAt(200, 200);
+  Pump();
+  EXPECT_EQ(TCommandCounter::commands, 0);
   EXPECT_EQ(clicks.count, 1);
   EXPECT_FALSE(popup->IsOpen());
   EXPECT_EQ(popup->GetMenuControl(), nullptr);

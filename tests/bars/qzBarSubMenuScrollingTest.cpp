@@ -268,6 +268,31 @@ TEST_F(MenuBehaviours, ALongMenuScrollsWhileTheMouseRestsOnAButtonAndKeepsTheKey
   EXPECT_EQ(menu->GetScrollIndex(), 0);
 }
 
+// A look whose scroll buttons stand in bands of their own.
+class TOwnScrollBandsPainter : public TqzBarPainter {
+  QZ_BAR_PAINTER_CLASS(TOwnScrollBandsPainter)
+ public:
+  using TqzBarPainter::TqzBarPainter;
+  bool ScrollButtonsHaveOwnBands() override { return true; }
+};
+
+// Where the scroll buttons have bands of their own, a link scrolls every 200 ms.
+TEST_F(MenuBehaviours, ScrollButtonsInBandsOfTheirOwnScrollMoreSlowly) {
+  TqzBarSubMenuControl* menu = Open(longMenu);
+  ASSERT_NE(menu, nullptr);
+  TOwnScrollBandsPainter painter(nullptr);
+  menu->SetOwnPainter(&painter);
+  EXPECT_EQ(menu->ScrollInterval(), 200u);
+  TRect down;
+  menu->Painter()->GetScrollButtonRect(menu, true, down);
+  ScriptMouseMove(Centre(menu, down));
+  PassTime(190);
+  EXPECT_EQ(menu->GetScrollIndex(), 0);
+  PassTime(20);
+  EXPECT_EQ(menu->GetScrollIndex(), 1);
+  CloseChain();
+}
+
 TEST_F(MenuBehaviours, AMenuOpenedByAClickRollsOutAndExpandingRollsOutAgain) {
   manager->SetMenuAnimations(maSlide);
   TqzBarSubMenuControl* menu = Open(edit);
