@@ -178,6 +178,36 @@ TEST_F(LinkDragging, AnEmptyPartOfAToolbarTakesTheLinkAtTheEndOfItsRow) {
   EXPECT_EQ(Layout(b), "B0 B1 A0");
 }
 
+// A command dragged without a link (as from a list of commands) makes a new link where it is
+// dropped, an empty toolbar taking it too; dropped where no bar takes it, it changes nothing.
+TEST_F(LinkDragging, ACommandJoinsAnEmptyBarAndDroppedNowhereChangesNothing) {
+  TqzBar* empty = AddBar("C", {}, 2);
+  TqzBarControl* window = empty->GetBarControl();
+  ASSERT_NE(window, nullptr);
+  TRect client = window->GetClientRect();
+  TPoint p = window->ClientToScreen(TPoint((client.Left + client.Right) / 2, (client.Top + client.Bottom) / 2));
+  auto* command = new TqzBarButton(form);
+  command->SetCaption("New");
+  // The drag's own loop takes the scripted moves and the release.
+  InputMouseMove({p.X, p.Y});
+  InputMouseButton({p.X, p.Y}, MouseButton::Left, false);
+  manager->DragItemOrLink(command, nullptr);
+  Pump();
+  EXPECT_EQ(Layout(empty), "New");
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  POINT outside = form->ClientToScreen(TPoint(200, 250));
+  InputMouseMove(outside);
+  InputMouseButton(outside, MouseButton::Left, false);
+  manager->DragItemOrLink(command, nullptr);
+  Pump();
+  EXPECT_FALSE(manager->IsDragging());
+  EXPECT_EQ(Layout(a), "A0 A1 |A2 A3");
+  EXPECT_EQ(Layout(b), "B0 B1");
+  EXPECT_EQ(Layout(empty), "New");
+  EXPECT_EQ(command->GetCaption(), "New");
+}
+
 TEST_F(LinkDragging, APressOnTheSelectedLinkDragsItOnceTheMouseLeavesTheDragRectangle) {
   TqzBarItemLink* link = Link(a, 1);
   manager->ChangeSelectedItemControl(link->GetControl());

@@ -180,14 +180,19 @@ TEST_F(ComboControls, F4OpensAndClosesTheListUnderTheCombo) {
   EXPECT_EQ(r.Top, bar->GetBarControl()->ClientToScreen(TPoint(0, item.Bottom)).Y);
   // The list belongs to the bar: a click on it is no click outside.
   EXPECT_TRUE(bar->GetBarControl()->OwnsWindow(list->GetHandle()));
+  // It is a window of its own on the screen, drawn there.
+  EXPECT_TRUE(screen.NativeWindowVisible(list->GetHandle()));
+  EXPECT_EQ(screen.WindowImage(list->GetHandle()).width, r.Right - r.Left);
   const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
   String folder = dir ? dir : "test-output";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(screen.SaveWindowPng(list->GetHandle(), folder + "/bar-combo-list.png"));
   EXPECT_TRUE(screen.SaveWindowPng(form->GetHandle(), folder + "/bar-combo.png"));
+  HWND listWindow = list->GetHandle();
   ScriptKeyPress(VK_F4);
   Pump();
   EXPECT_FALSE(ListShown());
+  EXPECT_FALSE(IsWindow(listWindow) && screen.NativeWindowVisible(listWindow));
   EXPECT_TRUE(Control()->GetInPlaceActive());
 }
 

@@ -6,6 +6,7 @@
 
 #include "BarsTestSupport.h"
 #include "toolkit/bars/qzBarExtItems.h"
+#include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarShadow.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
@@ -14,6 +15,7 @@
 #include "rtl/SysUtils.h"
 #include "user/Messages.h"
 #include "user/Painting.h"
+#include "user/Rects.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
@@ -144,7 +146,7 @@ TEST_F(StyleScreenshots, TheFormInEachStyle) {
 // button, and the File menu open with Recent's menu beside it; in the default style and in the
 // flat one, whose menus cast shadows.
 TEST_F(StyleScreenshots, MenuBarToolbarsAndOpenMenus) {
-  form->SetBounds(40, 30, 560, 320);
+  form->SetBounds(40, 30, 720, 320);
   form->SetCaption("Tavren");
   TqzBar* menu = AddBar("Menu", {"&Edit", "&View", "&Help"}, psCaption, dsTop);
   auto* file = new TqzBarSubItem(form);
@@ -180,6 +182,8 @@ TEST_F(StyleScreenshots, MenuBarToolbarsAndOpenMenus) {
   for (const char* profile : {"WMV 720p", "WMV 1080p", "WMV for phones"}) combo->GetItems()->Add(profile);
   combo->SetItemIndex(0);
   toolbar->GetItemLinks()->AddLinkForItem(combo);
+  // Clear of the open menus, so that the picture shows the whole toolbar.
+  toolbar->SetDockedLeft(290);
   TqzBar* floating = AddBar("Format", {"Left", "Centre", "Right", "Justify"}, psStandard, dsNone);
   floating->SetFloatLeft(380);
   floating->SetFloatTop(200);
@@ -194,6 +198,8 @@ TEST_F(StyleScreenshots, MenuBarToolbarsAndOpenMenus) {
     Pump();
     EXPECT_EQ(menu->GetBarControl()->GetTop(), 0);
     EXPECT_GT(toolbar->GetBarControl()->GetTop(), 0);
+    EXPECT_EQ(toolbar->GetBarControl()->GetLeft(), 290);
+    EXPECT_FALSE(toolbar->GetBarControl()->GetLinksHidden());
     auto* entry = dynamic_cast<TqzBarSubItemControl*>(menu->GetItemLinks()->GetLink(0)->GetControl());
     ASSERT_NE(entry, nullptr);
     entry->OpenSubMenu(true);
@@ -348,6 +354,16 @@ TEST_F(StyleScreenshots, EditComboAndSpinItemsInEachStyle) {
     window->SetSelectedControl(combo->GetLink(0)->GetControl());
     Pump();
     EXPECT_TRUE(screen.SaveScreenPng(folder + "/bar-edits-" + style.name + ".png")) << style.name;
+    // The combo's text stands at the height of the edit's.
+    auto textInk = [&](TqzBarItem* AItem) {
+      TRect part = AItem->GetLink(0)->GetControl()->GetPartRects()[qzEditPart];
+      InflateRect(&part, -3, -3);
+      return InkBounds(screen, window, part);
+    };
+    TRect editText = textInk(edit), comboText = textInk(combo);
+    ASSERT_FALSE(IsRectEmpty(&editText)) << style.name;
+    ASSERT_FALSE(IsRectEmpty(&comboText)) << style.name;
+    EXPECT_LE(std::abs((editText.Top + editText.Bottom) - (comboText.Top + comboText.Bottom)), 2) << style.name;
     window->ChangeActive(false);
   }
 }

@@ -25,6 +25,23 @@ struct TClicks : TObject {
   void Clicked(TObject*) { ++count; }
 };
 
+// A sub-item control that, as its menu opens, finds the mouse resting on a neighbour, which then
+// waits to open its own menu.
+class TRestingNeighbourControl : public TqzBarSubItemControl {
+  TAVREN_CLASS(TRestingNeighbourControl, TqzBarSubItemControl)
+ public:
+  using TqzBarSubItemControl::TqzBarSubItemControl;
+  void Activate(bool AByMouse) override {
+    TqzBarSubItemControl::Activate(AByMouse);
+    if (TqzBarItemControl* waiting = AByMouse && IsDroppedDown() ? neighbour : nullptr) {
+      neighbour = nullptr;
+      waiting->Activate(false);
+    }
+  }
+  static inline TqzBarItemControl* neighbour = nullptr;
+};
+TAVREN_CLASS_IMPL(TRestingNeighbourControl)
+
 // A form with a main menu bar: File (Open, Recent > (One, Two), Exit).
 class Menus : public BarManagerOnForm {
  protected:
@@ -356,6 +373,36 @@ TEST_F(Menus, CaptionsDrawInsideTheirRowsAfterTheIconColumn) {
   }
 }
 
+// A control made to wait while another one opens (from within its opening) keeps its wait: the
+// ended wait is cleared before the opening runs, not after it.
+TEST_F(Menus, AWaitStartedWhileASubMenuOpensFromItsDelayIsKept) {
+  TqzBarSubItem* more = Sub("&More", file->GetItemLinks());
+  Button("Three", more->GetItemLinks());
+  TqzBarItemList* list = ItemClassListInstance();
+  TRegItemRecord* record = nullptr;
+  TClass saved = nullptr;
+  for (Integer i = 0; i < list->GetCount() && !record; ++i)
+    if (list->GetRecord(i)->ItemClass == TqzBarSubItem::ClassInfo()) record = list->GetRecord(i);
+  ASSERT_NE(record, nullptr);
+  saved = record->ControlClass;
+  record->ControlClass = TRestingNeighbourControl::ClassInfo();
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  record->ControlClass = saved;
+  ASSERT_NE(MenuOf(file), nullptr);
+  TqzBarItemLink* moreLink = file->GetItemLinks()->GetLink(file->GetItemLinks()->GetCount() - 1);
+  TRestingNeighbourControl::neighbour = moreLink->GetControl();
+  // Resting on Recent: its menu opens after 400 ms, and More starts waiting then.
+  ScriptMouseMove(Centre(file->GetItemLinks()->GetLink(1)));
+  PassTime(450);
+  ASSERT_NE(MenuOf(recent), nullptr);
+  EXPECT_EQ(TRestingNeighbourControl::neighbour, nullptr);
+  EXPECT_EQ(MenuOf(more), nullptr);
+  PassTime(450);
+  EXPECT_NE(MenuOf(more), nullptr) << "More's wait ran out and opened its menu";
+  TRestingNeighbourControl::neighbour = nullptr;
+}
+
 // Leaving an open sub-item closes its menu only after 400 ms, and coming back first keeps it.
 TEST_F(Menus, LeavingAnOpenSubItemClosesItsMenuAfterTheDelayUnlessTheMouseComesBack) {
   ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
@@ -620,6 +667,24 @@ TEST_F(Menus, CtrlTabInAnOpenMenuMovesOnFromItsMenuBar) {
   EXPECT_EQ(tools->GetBarControl()->GetSelectedControl(), cut->GetLink(0)->GetControl());
   EXPECT_EQ(bar->GetBarControl()->GetSelectedControl(), nullptr);
   EXPECT_EQ(clicks.count, 0);
+  ScriptKeyPress(VK_ESCAPE);
+  Pump();
+
+  // A free popup menu's chain has no toolbar to start from: Ctrl+Tab moves nowhere.
+  auto* popup = new TqzBarPopupMenu(form);
+  Button("&Paste", popup->GetItemLinks());
+  popup->PopupForOwner(200, 200, 0, 0, false, nullptr, false, nullptr);
+  Pump();
+  TqzBarSubMenuControl* window = popup->GetMenuControl();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(ActiveBarControl(), window);
+  ScriptKeyPress(VK_TAB, kCtrl);
+  Pump();
+  EXPECT_EQ(popup->GetMenuControl(), window);
+  EXPECT_EQ(ActiveBarControl(), window);
+  EXPECT_EQ(tools->GetBarControl()->GetSelectedControl(), nullptr);
+  window->Dismiss();
+  delete popup;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "backend/ScriptedInput.h"
 #include "gdi/ImageFiles.h"
 #include "gdi/SysColors.h"
+#include "toolkit/bars/qzBarExtItems.h"
 #include "toolkit/bars/qzBarPainter.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
@@ -266,6 +267,32 @@ TEST_F(MenuBehaviours, ALongMenuScrollsWhileTheMouseRestsOnAButtonAndKeepsTheKey
   EXPECT_TRUE(menu->GetLayoutInfo()->HoldsControlInfo(last));
   SendMessage(menu->GetHandle(), WM_KEYDOWN, VK_HOME, 0);
   EXPECT_EQ(menu->GetScrollIndex(), 0);
+}
+
+// An entry taller than the menu can never be wholly in view: scrolling towards it ends where the
+// menu ends.
+TEST_F(MenuBehaviours, AnEntryTallerThanTheMenuIsScrolledTowardsUntilTheMenuEnds) {
+  auto* tall = new TqzBarStatic(form);
+  tall->SetCaption("Tall");
+  tall->SetSize(4, 3000);
+  longMenu->GetItemLinks()->AddLinkForItem(tall)->SetIndex(30);
+  TqzBarSubMenuControl* menu = Open(longMenu);
+  ASSERT_NE(menu, nullptr);
+  TqzBarItemControl* control = longMenu->GetItemLinks()->GetLink(30)->GetControl();
+  ASSERT_NE(control, nullptr);
+  ASSERT_GT(control->CalcHeight(), menu->GetItemsRect().Height()) << "the entry must not fit";
+  // Scrolled down until the menu could go no further.
+  menu->ScrollIntoView(control);
+  EXPECT_GT(menu->GetScrollIndex(), 0);
+  EXPECT_FALSE(menu->CanScrollDown());
+  // The keyboard selects it from the entry before it and the menu stays where it can.
+  menu->ScrollIntoView(longMenu->GetItemLinks()->GetLink(0)->GetControl());
+  ASSERT_EQ(menu->GetScrollIndex(), 0);
+  menu->SetSelectedControl(longMenu->GetItemLinks()->GetLink(29)->GetControl());
+  SendMessage(menu->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(menu->GetSelectedControl(), control);
+  EXPECT_GT(menu->GetScrollIndex(), 0);
+  CloseChain();
 }
 
 // A look whose scroll buttons stand in bands of their own.

@@ -207,10 +207,12 @@ TEST_F(ToolbarWindows, AFloatingBarDocksAfterRestingOverTheSiteAndFloatsAgainWhe
   EXPECT_EQ(bar->GetDockedDockingStyle(), dsTop);
   EXPECT_EQ(bar->GetRow(), 0);
   EXPECT_EQ(bar->GetDockedLeft(), window->GetLeft());
-  // Dragged off by its grip it floats where it was dropped.
+  // Dragged off by its grip it floats where it was dropped, held where it was grabbed.
   Later();
   POINT grip = GripPoint(window);
   POINT away{300, 250};
+  RECT docked;
+  GetWindowRect(window->GetHandle(), &docked);
   InputMouseMove(grip);
   InputMouseButton(grip, MouseButton::Left, true);
   InputMouseMove({200, 200});
@@ -224,6 +226,8 @@ TEST_F(ToolbarWindows, AFloatingBarDocksAfterRestingOverTheSiteAndFloatsAgainWhe
   EXPECT_EQ(bar->GetFloatLeft(), r.Left);
   EXPECT_EQ(bar->GetFloatTop(), r.Top);
   EXPECT_TRUE(r.Left <= away.X && away.X < r.Right && r.Top <= away.Y && away.Y < r.Bottom);
+  EXPECT_EQ(away.X - r.Left, grip.X - docked.Left);
+  EXPECT_EQ(away.Y - r.Top, grip.Y - docked.Top);
   EXPECT_EQ(Site(dsTop)->GetHeight(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include "rtl/Reader.h"
 #include "rtl/Writer.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarDockControl.h"
 #include "user/Messages.h"
 #include "vcl/ExtCtrls.h"
 
@@ -179,6 +180,38 @@ TEST_F(Toolbars, LoadedDockAndVisibilityApplyOnceTheFormIsRead) {
   EXPECT_TRUE(read->CanResetBars());
   EXPECT_FALSE(read->IsLoading());
   delete copy;
+}
+
+// A stored row far beyond the bars puts the bar in a new last row: the site makes no more rows
+// than the manager has bars, whether the row comes from the form or is set inside an update.
+TEST_F(Toolbars, AStoredRowBeyondTheBarsMakesNoRowsForIt) {
+  TqzBar* first = AddBar("First");
+  first->SetDockingStyle(dsLeft);
+  first->SetVisible(true);
+  TqzBar* tools = AddBar("Tools");
+  tools->SetDockingStyle(dsLeft);
+  tools->SetVisible(true);
+  tools->SetRow(1);
+  String text = WriteComponentToText(form);
+  const String kStored = "Row = 1\n";
+  ASSERT_NE(text.find(kStored), String::npos) << text;
+  text.replace(text.find(kStored), kStored.size(), "Row = 100000\n");
+  auto* copy = new TForm(nullptr, 0);
+  ReadComponentFromText(text, copy);
+  auto* read = static_cast<TqzBarManager*>(copy->FindComponent("BarManager1"));
+  ASSERT_NE(read, nullptr);
+  TqzDockControl* site = read->GetBars()->GetDockControl(dsLeft);
+  EXPECT_LE(site->GetRowCount(), read->GetBars()->GetCount());
+  EXPECT_EQ(read->GetBars()->GetBar(0)->GetRow(), 0);
+  EXPECT_EQ(read->GetBars()->GetBar(1)->GetRow(), site->GetRowCount() - 1);
+  delete copy;
+
+  manager->BeginUpdate();
+  tools->SetRow(100000);
+  manager->EndUpdate();
+  TqzDockControl* left = manager->GetBars()->GetDockControl(dsLeft);
+  EXPECT_LE(left->GetRowCount(), manager->GetBars()->GetCount());
+  EXPECT_EQ(tools->GetRow(), left->GetRowCount() - 1);
 }
 
 TEST_F(Toolbars, DockSiteSizesOfTheFormAreFourAndNotNegative) {

@@ -401,6 +401,8 @@ void TqzDockControl::InsertBarControl(TqzBarControl* AControl, const TPoint& ASc
   bool restoring = FBarManager->IsSettingUpLoadedBars() && AControl->IsChangingWindow();
   index = std::max<Integer>(index, 0);
   if (restoring) {
+    // A stored row beyond one per bar is no layout the manager made: it becomes the last one.
+    index = std::min(index, std::max<Integer>(FBarManager->GetBars()->GetCount() - 1, 0));
     while (GetRowCount() < index + (oneOnRow ? 0 : 1)) AppendRow();
   } else if (oneOnRow || index >= GetRowCount()) {
     index = std::min(index, GetRowCount());
@@ -850,7 +852,11 @@ void TqzDockControl::WndProc(TMessage& Message) {
     case WM_SIZE:
       ClearBackgroundCache();
       inherited::WndProc(Message);
-      if (!FArranging && FBarManager && !FBarManager->IsSettingUpLoadedBars()) ArrangeRows();
+      if (!FArranging && FBarManager && !FBarManager->IsSettingUpLoadedBars()) {
+        ArrangeRows();
+        // Multi-line bars wrap anew in the new length: the site takes their new thickness.
+        UpdateSize();
+      }
       return;
     default:
       break;

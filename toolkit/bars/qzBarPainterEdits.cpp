@@ -600,5 +600,7 @@ void TqzBarPainter::DrawEditDropDownItem(TqzBarCustomCombo* AItem, TCanvas* ACan
                              : (AIndex >= 0 && AIndex < AItem->GetItems()->GetCount() ? AItem->GetItems()->GetStrings(AIndex)
                                                                                         : String());
   ACanvas->FillRect(R);
-  ACanvas->TextOut(R.Left + 2, R.Top, text);
+  // A list row is one text line high; a combo's edit part is taller and shows the text centred
+  // across it, as an edit shows its own.
+  ACanvas->TextOut(R.Left + 2, R.Top + std::max<Integer>((R.Height() - ACanvas->TextHeight(text)) / 2, 0), text);
 }

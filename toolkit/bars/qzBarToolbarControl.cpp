@@ -829,6 +829,13 @@ void TqzBarControl::WndProc(TMessage& Message) {
         }
       }
       break;
+    case WM_SIZE:
+      inherited::WndProc(Message);
+      // A docked window is placed again by its site, a host's window (kind flags from 0x0080) by
+      // its host; a floating toolbar sized from outside (its frame dragged, the bar's float
+      // values) places its controls in the new client area itself.
+      if (IsFloating() && !(KindFlags() & 0xFF80) && !IsDestroying()) CalcViewInfoNow();
+      return;
     case WM_WINDOWPOSCHANGED: {
       inherited::WndProc(Message);
       // A popup toolbar that hides gives its opener's mark back, which may free it: last step.

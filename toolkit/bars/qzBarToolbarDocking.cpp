@@ -76,6 +76,8 @@ void TqzBar::MoveToRow(TqzDockControl* ASite, Integer AIndex) {
     target = ASite->GetRow(AIndex);
   } else {
     bool fill = manager && (manager->IsUpdateLocked() || manager->IsSettingUpLoadedBars());
+    // Rows wait for their bars only up to one row per bar.
+    if (fill) AIndex = std::min(AIndex, manager->GetBars()->GetCount() - 1);
     target = ASite->AppendRow();
     while (fill && ASite->GetRowCount() <= AIndex) target = ASite->AppendRow();
   }
