@@ -15,7 +15,7 @@
 #include "user/WindowPos.h"
 
 TqzBarMenuAnimation::TqzBarMenuAnimation(TqzBarSubMenuControl* AMenu, TqzBarMenuAnimations AEffect)
-    : FMenu(AMenu), FEffect(AEffect) {
+    : FTargetMenu(AMenu), FEffect(AEffect) {
   HWND wnd = AMenu->GetHandle();
   RECT window{};
   ::GetWindowRect(wnd, &window);
@@ -70,7 +70,7 @@ bool TqzBarMenuAnimation::Step() {
     w = a - FStartOffset;
     h = a;
   }
-  HWND wnd = FMenu->GetHandle();
+  HWND wnd = FTargetMenu->GetHandle();
   RECT window{};
   ::GetWindowRect(wnd, &window);
   RECT client{};

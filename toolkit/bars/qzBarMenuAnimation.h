@@ -25,7 +25,7 @@ class TqzBarMenuAnimation {
   TRect FinalBounds() const;
 
  private:
-  TqzBarSubMenuControl* FMenu;
+  TqzBarSubMenuControl* FTargetMenu;
   TqzBarMenuAnimations FEffect;
   bool FGrowsLeft;
   bool FGrowsUp;

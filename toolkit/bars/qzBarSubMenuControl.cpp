@@ -109,7 +109,7 @@ void TqzBarSubMenuControl::DestroyWindowHandle() {
   // A window made anew with all its links stays the head of its chain and open for its opener.
   if (!FRecreating) ChangeActive(false);
   inherited::DestroyWindowHandle();
-  if (!FRecreating) FOnCloseUp(this);
+  if (!FRecreating) FCloseUpHandler(this);
   if (FNonRecentBrush) DeleteObject(FNonRecentBrush);
   FNonRecentBrush = nullptr;
 }
@@ -123,7 +123,7 @@ void TqzBarSubMenuControl::Popup(const TPoint& P) {
 
 void TqzBarSubMenuControl::StartPopup() {
   ClearClosedByEsc();
-  FOnPopup(this);
+  FPopupHandler(this);
   // The chain's root toolbar says how its menus open.
   TCustomqzBarControl* root = RootBarControl(this);
   TqzBarManager* manager = root->GetControlBarManager();

@@ -53,10 +53,10 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   bool OpensUp() const noexcept { return (FVertDirection == 0) != FFlippedVert; }
   TqzBarItemControl* GetOpenerControl() const noexcept { return FOpenerControl; }
   void SetOpenerControl(TqzBarItemControl* Value) { FOpenerControl = Value; }
-  TNotifyEvent GetOnCloseUp() const { return FOnCloseUp; }
-  void SetOnCloseUp(TNotifyEvent Value) { FOnCloseUp = Value; }
-  TNotifyEvent GetOnPopup() const { return FOnPopup; }
-  void SetOnPopup(TNotifyEvent Value) { FOnPopup = Value; }
+  TNotifyEvent GetOnCloseUp() const { return FCloseUpHandler; }
+  void SetOnCloseUp(TNotifyEvent Value) { FCloseUpHandler = Value; }
+  TNotifyEvent GetOnPopup() const { return FPopupHandler; }
+  void SetOnPopup(TNotifyEvent Value) { FPopupHandler = Value; }
   HWND GetOwnerWindowHandle() const noexcept { return FOwnerWindowHandle; }
   void SetOwnerWindowHandle(HWND Value) { FOwnerWindowHandle = Value; }
   Integer GetScrollIndex() const noexcept { return FScrollIndex; }
@@ -282,8 +282,8 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   bool FRecreating = false;
   bool FDrawingNonRecent = false;
   TqzBarItemControl* FOpenerControl = nullptr;
-  TNotifyEvent FOnCloseUp;
-  TNotifyEvent FOnPopup;
+  TNotifyEvent FCloseUpHandler;
+  TNotifyEvent FPopupHandler;
   HWND FOwnerWindowHandle = nullptr;
   bool FDismissing = false;
   bool FWindowDestroyed = false;
