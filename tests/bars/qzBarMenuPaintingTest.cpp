@@ -234,6 +234,18 @@ TEST_F(MenuPainting, TheFlatLooksFrameTheMenuInOneLineAndOffice11PaintsTheIconBa
   }
 }
 
+// The flat look's icon band runs unbroken down the menu: an item without a glyph shows the band
+// round its empty glyph place too, not the menu's window colour.
+TEST_F(MenuPainting, TheFlatIconBandRunsUnbrokenPastAnItemWithoutAGlyph) {
+  Open(bmsFlat);
+  TRect recentRow = items->GetItemLinks()->GetLink(1)->GetItemRect();
+  uint32_t band = ClientAt(recentRow.Left + 1, recentRow.Top + 1);
+  EXPECT_NE(band, 0xFFFFFFu);
+  Integer bandEnd = recentRow.Left + menu->IconAreaSize();
+  for (Integer y = recentRow.Top + 1; y < recentRow.Bottom - 1; ++y)
+    for (Integer x = recentRow.Left + 1; x < bandEnd; ++x) ASSERT_EQ(ClientAt(x, y), band) << x << "," << y;
+}
+
 // Items fill their background a piece at a time; the pieces must join into the one picture a
 // single fill gives, the band's gradient included, wherever a piece starts and ends.
 TEST_F(MenuPainting, TheOffice11BackgroundFilledInPiecesMatchesOneFill) {

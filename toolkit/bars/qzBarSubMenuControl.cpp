@@ -439,7 +439,11 @@ void TqzBarSubMenuControl::DrawBackground(HDC DC, const TRect& R) {
   Painter()->FillMenuBackground(this, DC, clNone, BackgroundBrush(), R);
 }
 
-void TqzBarSubMenuControl::FillBackground(HDC DC, const TRect& R, bool, TColor, HBRUSH) { DrawBackground(DC, R); }
+// An item that asks for the menu's background under its parts names the brush it stands on (the
+// flat look's icon band): the fill takes it, the menu's own brush only when none is named.
+void TqzBarSubMenuControl::FillBackground(HDC DC, const TRect& R, bool, TColor, HBRUSH ABrush) {
+  Painter()->FillMenuBackground(this, DC, clNone, ABrush ? ABrush : BackgroundBrush(), R);
+}
 
 void TqzBarSubMenuControl::DrawNonClient(HDC DC, const TRect& R) {
   // The band of a detach caption takes the menu's background first: the looks draw the caption and
