@@ -327,19 +327,39 @@ struct TOpenGlyphPainter : TqzBarPainter {
   using TqzBarPainter::DrawGlyphImage;
 };
 
+TBitmap* SolidImage(TBitmap& AImage, TColor AColour) {
+  AImage.SetSize(8, 8);
+  AImage.GetCanvas()->GetBrush()->SetColor(AColour);
+  AImage.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+  return &AImage;
+}
+
+// A list of 8 x 8 images, each of one colour.
+TImageList* SolidList(TComponent* AOwner, std::initializer_list<TColor> AColours) {
+  auto* list = new TImageList(AOwner);
+  list->SetWidth(8);
+  list->SetHeight(8);
+  for (TColor colour : AColours) {
+    TBitmap image;
+    list->Add(SolidImage(image, colour), nullptr);
+  }
+  return list;
+}
+
+// Draws the control's glyph at (4, 4)-(12, 12) over the background (2, 2)-(14, 14) of the target.
+void DrawGlyphOf(TqzBarItemControl* AControl, TBitmap& ATarget, HBRUSH ABrush) {
+  TkvCanvas canvas(ATarget.GetCanvas());
+  TqzBarItemControlDrawParams* params = AControl->GetDrawParams();
+  params->TargetCanvas = &canvas;
+  auto paint = &TOpenGlyphPainter::DrawGlyphImage;
+  (AControl->Painter()->*paint)(params, canvas.DCHandle(), TRect(4, 4, 12, 12), TRect(2, 2, 14, 14), ABrush);
+  params->TargetCanvas = nullptr;
+}
+
 }  // namespace
 
 TEST_F(BarButtons, FilteredGlyphsAreRenderedOnceUntilTheirSourceChanges) {
-  auto* list = new TImageList(form);
-  list->SetWidth(8);
-  list->SetHeight(8);
-  for (TColor colour : {clNavy, clMaroon}) {
-    TBitmap image;
-    image.SetSize(8, 8);
-    image.GetCanvas()->GetBrush()->SetColor(colour);
-    image.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
-    list->Add(&image, nullptr);
-  }
+  TImageList* list = SolidList(form, {clNavy, clMaroon});
   manager->SetImages(list);
   TqzBarButton* item = Add("Cut");
   item->SetImageIndex(0);
@@ -348,13 +368,9 @@ TEST_F(BarButtons, FilteredGlyphsAreRenderedOnceUntilTheirSourceChanges) {
   TqzBarButtonControl* control = Control(0);
   TBitmap target;
   target.SetSize(20, 20);
-  HDC dc = target.GetCanvas()->GetHandle();
   HBRUSH face = CreateSolidBrush(RGB(200, 200, 200));
   HBRUSH other = CreateSolidBrush(RGB(90, 160, 90));
-  auto draw = [&](HBRUSH ABrush) {
-    auto paint = &TOpenGlyphPainter::DrawGlyphImage;
-    (control->Painter()->*paint)(control->GetDrawParams(), dc, TRect(4, 4, 12, 12), TRect(2, 2, 14, 14), ABrush);
-  };
+  auto draw = [&](HBRUSH ABrush) { DrawGlyphOf(control, target, ABrush); };
   auto pixels = [&] {
     std::vector<TColor> all;
     for (Integer y = 0; y < 20; ++y)
@@ -375,23 +391,52 @@ TEST_F(BarButtons, FilteredGlyphsAreRenderedOnceUntilTheirSourceChanges) {
   draw(face);
   EXPECT_EQ(glyphDrawerRuns, 2);
   EXPECT_NE(pixels(), first);
-  draw(other);
+  // So is a picture put in its list under the same index.
+  const std::vector<TColor> maroon = pixels();
+  TBitmap olive;
+  list->Replace(1, SolidImage(olive, clOlive), nullptr);
+  draw(face);
   EXPECT_EQ(glyphDrawerRuns, 3);
+  EXPECT_NE(pixels(), maroon);
+  draw(other);
+  EXPECT_EQ(glyphDrawerRuns, 4);
   TBitmap* glyph = item->GetGlyph();
   glyph->SetSize(8, 8);
   glyph->GetCanvas()->FillRect(TRect(0, 0, 8, 8));
   draw(other);
-  EXPECT_EQ(glyphDrawerRuns, 4);
+  EXPECT_EQ(glyphDrawerRuns, 5);
   // A picture drawn anew into the same glyph is a new glyph too.
   glyph->GetCanvas()->GetBrush()->SetColor(clMaroon);
   glyph->GetCanvas()->FillRect(TRect(0, 0, 8, 8));
   draw(other);
-  EXPECT_EQ(glyphDrawerRuns, 5);
+  EXPECT_EQ(glyphDrawerRuns, 6);
   // Without a solid brush the drawer blends onto the pixels beneath, which no cache can hold.
   draw(nullptr);
   draw(nullptr);
-  EXPECT_EQ(glyphDrawerRuns, 7);
+  EXPECT_EQ(glyphDrawerRuns, 8);
   GlyphDrawHook = saved;
   DeleteObject(face);
   DeleteObject(other);
+}
+
+// The disabled list holds pictures that look disabled already; a glyph of the item's own (which
+// the list does not stand for) takes the disabled look.
+TEST_F(BarButtons, DisabledListImagesAreDrawnAsTheyStand) {
+  manager->SetImages(SolidList(form, {clRed}));
+  manager->SetDisabledImages(SolidList(form, {clNavy}));
+  TqzBarButton* item = Add("Cut");
+  item->SetImageIndex(0);
+  item->SetEnabled(false);
+  ShowLinks();
+  TBitmap target;
+  target.SetSize(20, 20);
+  HBRUSH face = CreateSolidBrush(RGB(200, 200, 200));
+  DrawGlyphOf(Control(0), target, face);
+  EXPECT_EQ(target.GetCanvas()->GetPixel(8, 8), clNavy);
+  TBitmap own;
+  SolidImage(own, clNavy)->GetCanvas()->SetPixel(0, 7, clWhite);
+  item->SetGlyph(&own);
+  DrawGlyphOf(Control(0), target, face);
+  EXPECT_NE(target.GetCanvas()->GetPixel(8, 8), clNavy);
+  DeleteObject(face);
 }

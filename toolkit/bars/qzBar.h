@@ -336,7 +336,7 @@ class TqzBarImageOptions : public TqzBarPersistent {
   bool GetMakeDisabledImagesFaded() const { return FMakeDisabledImagesFaded; }
   void SetMakeDisabledImagesFaded(bool Value);
   bool GetSmoothGlyphs() const { return FSmoothGlyphs; }
-  void SetSmoothGlyphs(bool Value) { FSmoothGlyphs = Value; }
+  void SetSmoothGlyphs(bool Value);
   bool GetStretchGlyphs() const { return FStretchGlyphs; }
   void SetStretchGlyphs(bool Value) { FStretchGlyphs = Value; }
   bool GetUseLargeImagesForLargeIcons() const { return FUseLargeImagesForLargeIcons; }
@@ -355,7 +355,10 @@ class TqzBarImageOptions : public TqzBarPersistent {
   void SetOnLargeIconsChanged(TNotifyEvent Value) { FOnLargeIconsChanged = Value; }
 
  private:
-  void Changed() { FOnChanged(this); }
+  // A list's pictures (also under an index they had before) or a drawing option changed: the item
+  // controls drop the glyphs they rendered and the manager's bar windows draw anew.
+  void Changed();
+  void ImageListChanged(TObject*) { Changed(); }
   void LargeIconsChanged() { FOnLargeIconsChanged(this); }
   void ImageListFreed(TComponent* AComponent);
 

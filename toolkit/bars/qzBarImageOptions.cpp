@@ -3,6 +3,8 @@
 #include "rtl/ClassRegistry.h"
 #include "rtl/ColorIdents.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarControl.h"
+#include "toolkit/bars/qzBarItemControl.h"
 
 // ---- TqzBarImageOptions --------------------------------------------------------------------
 
@@ -24,7 +26,10 @@ TAVREN_CLASS_IMPL_PUBLISHED(TqzBarImageOptions,
 TqzBarImageOptions::TqzBarImageOptions(TqzBarManager* ABarManager)
     : TqzBarPersistent(ABarManager), FFreeNotificator(std::make_unique<TkvFreeNotificator>(nullptr)) {
   FFreeNotificator->SetOnFreeNotification(MakeEvent<&TqzBarImageOptions::ImageListFreed>(this));
-  for (auto& link : FChangeLinks) link = std::make_unique<TChangeLink>();
+  for (auto& link : FChangeLinks) {
+    link = std::make_unique<TChangeLink>();
+    link->SetOnChange(MakeEvent<&TqzBarImageOptions::ImageListChanged>(this));
+  }
   UpdateGlyphSize();
 }
 
@@ -33,6 +38,16 @@ TqzBarImageOptions::~TqzBarImageOptions() {
   TCustomImageList** fields[] = {&FDisabledImages, &FDisabledLargeImages, &FHotImages, &FImages, &FLargeImages};
   for (Integer i = 0; i < 5; ++i)
     if (*fields[i]) (*fields[i])->UnRegisterChanges(FChangeLinks[i].get());
+}
+
+void TqzBarImageOptions::Changed() {
+  for (TCustomqzBarControl* window : BarControlsOfManager(GetBarManager())) {
+    if (TqzBarItemLinks* links = window->GetItemLinks())
+      for (Integer i = 0; i < links->GetCount(); ++i)
+        if (TqzBarItemControl* control = links->GetLink(i)->GetControl()) control->InvalidateImageCache();
+    if (window->HandleAllocated()) window->Invalidate();
+  }
+  FOnChanged(this);
 }
 
 void TqzBarImageOptions::UpdateGlyphSize() {
@@ -88,6 +103,12 @@ void TqzBarImageOptions::SetMakeDisabledImagesFaded(bool Value) {
   Changed();
 }
 
+void TqzBarImageOptions::SetSmoothGlyphs(bool Value) {
+  if (FSmoothGlyphs == Value) return;
+  FSmoothGlyphs = Value;
+  Changed();
+}
+
 void TqzBarImageOptions::SetUseLargeImagesForLargeIcons(bool Value) {
   if (FUseLargeImagesForLargeIcons == Value) return;
   FUseLargeImagesForLargeIcons = Value;
@@ -122,7 +143,7 @@ void TqzBarImageOptions::Assign(TPersistent* Source) {
   SetLargeImages(source->FLargeImages);
   SetLargeIcons(source->FLargeIcons);
   SetMakeDisabledImagesFaded(source->FMakeDisabledImagesFaded);
-  FSmoothGlyphs = source->FSmoothGlyphs;
+  SetSmoothGlyphs(source->FSmoothGlyphs);
   FStretchGlyphs = source->FStretchGlyphs;
   SetUseLargeImagesForLargeIcons(source->FUseLargeImagesForLargeIcons);
   SetUseLeftBottomPixelAsTransparent(source->FUseLeftBottomPixelAsTransparent);

@@ -308,6 +308,20 @@ TCustomImageList* TqzBarItemControl::LargeImages() {
   return manager->GetLargeImages();
 }
 
+bool TqzBarItemControl::NeedsNoDisabledEffect() {
+  if (IsEnabled()) return true;
+  TqzBarManager* manager = GetBarManager();
+  if (!manager) return false;
+  const Byte size = FDrawParams->GlyphSizeKind;
+  Integer index;
+  TCustomImageList* list;
+  TBitmap* glyph;
+  GetImageSource(size, 0, index, list, glyph);
+  if (glyph) return false;
+  return LargeImagesApply(size) ? manager->GetDisabledLargeImages() != nullptr
+                                : manager->GetDisabledImages() != nullptr;
+}
+
 TBitmap* TqzBarItemControl::LinkGlyph() { return FLink ? FLink->GetGlyph() : nullptr; }
 
 Integer TqzBarItemControl::ImageIndexOf() { return GetItem() ? GetItem()->GetImageIndex() : -1; }

@@ -309,6 +309,9 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   virtual String GetCaption();
   virtual TClassOf<TqzBarItemControlDrawParams> DrawParamsClass();
   virtual TBitmap* LinkGlyph();
+  // The glyph is drawn as it stands: the control is enabled, or it shows an image of the manager's
+  // disabled list for the image size in use, which looks disabled already.
+  bool NeedsNoDisabledEffect();
   virtual Integer ImageIndexOf();
   virtual TCustomImageList* ImageListFor(Byte ASize);
   virtual TCustomImageList* SmallImages();

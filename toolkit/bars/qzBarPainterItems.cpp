@@ -361,7 +361,8 @@ void TqzBarPainter::DrawGlyphImage(TqzBarItemControlDrawParams* AParams, HDC DC,
   TBitmap* glyph;
   control->GetImageSource(AParams->GlyphSizeKind, AParams->SelectedLook ? qzImageSourceHot : 0, index, list, glyph);
   TqzBarManager* manager = control->GetBarManager();
-  bool enabled = control->IsEnabled();
+  // An image of the disabled list is drawn as it stands: greyed again, it would turn to a blur.
+  bool enabled = control->NeedsNoDisabledEffect();
   TqzBarButtonLikeControlDrawParams* button = ButtonLike(AParams);
   TkvGlyphDrawMode mode = !enabled ? (ClassRef()->FadesDisabledImages(control->GetParent()) ? gdmFaded : gdmDisabled)
                           : button && button->GrayGlyphLook ? gdmGrayScale
