@@ -2,7 +2,9 @@
 // of 40 such buttons (frame, grip, mark and the style's background included), in each painting
 // style, against the same background, glyphs and captions drawn straight onto one surface: what
 // the bar window, its item controls and the painter add to the pixels themselves. Goals:
-// Standard, Enhanced and Flat within 2.5 times the bound, Office-11 within 3.5.
+// Standard, Enhanced and Flat within 2.5 times the bound, Office-11 within 3.5. The toolbar again
+// with its buttons disabled, their glyphs filtered once and kept where the look draws them over a
+// solid brush, against filtering them on every repaint (no goal: a measure of the glyph cache).
 // Opening a popup menu of 50 items with glyphs (no animation, shadows where the style casts
 // them), from the call to the menu window's first present, against a plain popup window of the
 // same size created, shown and painted with one fill, 50 glyphs and 50 captions. Goal: 3 times.
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "backend/HeadlessBackend.h"
 #include "controls/ControlsUnits.h"
@@ -313,12 +316,14 @@ int main() {
     glyph.GetCanvas()->FillRect(TRect(2, 2, 14, 14));
     TqzBar* toolbar = manager->GetBars()->AddBar();
     toolbar->SetCaption("Commands");
+    std::vector<TqzBarButton*> buttons;
     for (int i = 0; i < kButtons; ++i) {
       auto* button = new TqzBarButton(&form);
       button->SetCaption("Cmd " + std::to_string(i + 1));
       button->SetGlyph(&glyph);
       button->SetPaintStyle(psCaptionGlyph);
       toolbar->GetItemLinks()->AddLinkForItem(button);
+      buttons.push_back(button);
     }
     toolbar->SetMultiLine(true);
     toolbar->SetWholeRow(true);
@@ -356,6 +361,25 @@ int main() {
         RedrawWindow(window->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
       });
       Report(style, repaint, bound);
+    }
+    // The same buttons disabled: each glyph goes through the disabled filter, once and kept by the
+    // glyph cache, or on every repaint without it (CacheGlyphs off), against the same bound.
+    for (TqzBarButton* button : buttons) button->SetEnabled(false);
+    std::printf("the same toolbar, its %d buttons disabled, with the glyph cache (and filtering every glyph)\n",
+                kButtons);
+    for (const Style& style : kStyles) {
+      manager->SetStyle(style.style);
+      UpdateWindow(form.GetHandle());
+      window = toolbar->GetBarControl();
+      auto repaint = [&] {
+        RedrawWindow(window->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+      };
+      manager->GetImageOptions()->SetCacheGlyphs(false);
+      const double filtered = Best(repaint);
+      manager->GetImageOptions()->SetCacheGlyphs(true);
+      const double cached = Best(repaint);
+      std::printf("  %-9s %.3f ms, ratio %.2f; filtering every glyph %.3f ms, ratio %.2f\n", style.name, cached,
+                  cached / bound, filtered, filtered / bound);
     }
   }
   BenchMenu(screen);

@@ -136,6 +136,31 @@ TEST_F(BarButtons, CheckButtonsToggleDownWhenClicked) {
   EXPECT_EQ(clicks.count, 3);
 }
 
+struct TPressedLookProbe : TObject {
+  TqzBarButtonControl* control = nullptr;
+  bool pressed = false;
+  bool hotLookB = false;
+  void Clicked(TObject*) {
+    control->FillDrawParams(true);
+    pressed = control->ButtonParams()->PressedLook;
+    hotLookB = control->ButtonParams()->HotLookB;
+  }
+};
+
+// A button is drawn pressed while its click runs; in the flat looks its pressed face comes with
+// the first drawing, not one drawing late.
+TEST_F(BarButtons, APressedButtonHasItsFlatPressedFaceAtOnce) {
+  manager->SetStyle(bmsFlat);
+  TqzBarButton* item = Add("Open");
+  ShowLinks();
+  TPressedLookProbe probe;
+  probe.control = Control(0);
+  item->SetOnClick(MakeEvent<&TPressedLookProbe::Clicked>(&probe));
+  probe.control->DoClick();
+  EXPECT_TRUE(probe.pressed);
+  EXPECT_TRUE(probe.hotLookB);
+}
+
 TEST_F(BarButtons, PressedAndDownShiftCaptions) {
   TqzBarPainter* painter = manager->GetDefaultPainter();
   struct Case {

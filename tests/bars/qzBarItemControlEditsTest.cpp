@@ -18,6 +18,7 @@
 #include "user/Rects.h"
 #include "user/VirtualKeys.h"
 #include "vcl/Forms.h"
+#include "vcl/ImgList.h"
 
 namespace {
 
@@ -390,21 +391,37 @@ TEST_F(InPlaceEdits, DraggingTheSelectedEditsEdgeWhileCustomizingResizesIt) {
   manager->SetIsCustomizing(false);
 }
 
+// However narrow the drag, the edit keeps 20 pixels, also where the look shows the item's glyph
+// beside its caption (the glyph part counts in neither the drag's minimum nor the caption part).
 TEST_F(InPlaceEdits, SizingWhileCustomizingKeepsTheCaptionAndTwentyPixels) {
-  TqzBarEditControl* control = Control();
-  manager->SetIsCustomizing(true);
-  TRect r = control->GetItemRect();
-  EXPECT_TRUE(control->IsEditSizingPoint(TPoint(r.Right - 3, r.Top + 2)));
-  EXPECT_TRUE(control->IsEditSizingPoint(TPoint(r.Left + 3, r.Top + 2)));
-  EXPECT_FALSE(control->IsEditSizingPoint(TPoint(r.Left + 10, r.Top + 2)));
-  Integer minimum = control->TextPartWidth() + 20;
-  control->BeginEditSizing(TPoint(r.Right - 2, r.Top + 2));
-  control->TrackEditSizing(TPoint(r.Left + 3, r.Top + 2));
-  EXPECT_EQ(control->GetDragWidth(), minimum);
-  control->EndEditSizing(true);
-  TqzBarItemLink* link = bar->GetItemLinks()->GetLink(0);
-  EXPECT_EQ(link->GetUserWidth(), 20);
-  manager->SetIsCustomizing(false);
+  auto* list = new TImageList(form);
+  list->SetWidth(16);
+  list->SetHeight(16);
+  TBitmap image;
+  image.SetSize(16, 16);
+  list->Add(&image, nullptr);
+  manager->SetImages(list);
+  edit->SetImageIndex(0);
+  for (bool glyph : {false, true}) {
+    SCOPED_TRACE(glyph ? "with its glyph" : "caption only");
+    manager->SetStyle(glyph ? bmsOffice11 : bmsEnhanced);
+    bar->GetItemLinks()->GetLink(0)->SetUserWidth(0);
+    Pump();
+    TqzBarEditControl* control = Control();
+    manager->SetIsCustomizing(true);
+    ASSERT_EQ(control->GlyphPartWidth() > 0, glyph);
+    TRect r = control->GetItemRect();
+    EXPECT_TRUE(control->IsEditSizingPoint(TPoint(r.Right - 3, r.Top + 2)));
+    EXPECT_TRUE(control->IsEditSizingPoint(TPoint(r.Left + 3, r.Top + 2)));
+    EXPECT_FALSE(control->IsEditSizingPoint(TPoint(r.Left + 10, r.Top + 2)));
+    Integer minimum = control->TextPartWidth() + 20;
+    control->BeginEditSizing(TPoint(r.Right - 2, r.Top + 2));
+    control->TrackEditSizing(TPoint(r.Left + 3, r.Top + 2));
+    EXPECT_EQ(control->GetDragWidth(), minimum);
+    control->EndEditSizing(true);
+    EXPECT_EQ(bar->GetItemLinks()->GetLink(0)->GetUserWidth(), 20);
+    manager->SetIsCustomizing(false);
+  }
 }
 
 }  // namespace

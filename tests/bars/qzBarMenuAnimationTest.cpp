@@ -123,6 +123,26 @@ TEST_F(MenuAnimation, AMenuOpeningUpAndLeftGrowsFromItsBottomRightCornerAndAKeyF
   EXPECT_EQ(Rect(wnd, false), final);
 }
 
+// A random choice picks each of unfold, slide and fade for about a third of the menus.
+TEST_F(MenuAnimation, ARandomChoiceSharesTheMenusBetweenUnfoldSlideAndFade) {
+  Integer counts[5] = {};
+  for (int i = 0; i < 300; ++i) {
+    TqzBarSubMenuControl* menu = Open(maRandom, 100, 100);
+    ASSERT_NE(menu, nullptr);
+    TqzBarMenuAnimations effect = menu->GetEffectiveAnimation();
+    ++counts[effect];
+    // Only unfold and slide roll out; fading shows the window at once.
+    EXPECT_EQ(menu->IsAnimating(), effect != maFade) << effect;
+    menu->Dismiss();
+    Pump();
+  }
+  EXPECT_EQ(counts[maNone] + counts[maRandom], 0);
+  for (TqzBarMenuAnimations effect : {maUnfold, maSlide, maFade}) {
+    EXPECT_GT(counts[effect], 60) << effect;
+    EXPECT_LT(counts[effect], 140) << effect;
+  }
+}
+
 TEST_F(MenuAnimation, FadingAndNoAnimationShowTheMenuAtOnce) {
   for (TqzBarMenuAnimations effect : {maNone, maFade}) {
     TqzBarSubMenuControl* menu = Open(effect, 100, 100);

@@ -200,7 +200,7 @@ TEST_F(SkinnedPainter, GroupedButtonsDrawTheirEndPiecesAndJoints) {
   // A plain button alone in a group: both end pieces and a face 2 pixels narrower.
   TqzBarButtonControl* plain = AddButton("Cut", bsDefault);
   auto* params = plain->ButtonParams();
-  params->GroupPositionCopy = 4;
+  params->GroupPlaceCopy = 4;
   TRect r = plain->GetPartRects()[0];
   skin.calls.clear();
   painter.DrawButtonItem(params, r);
@@ -216,7 +216,7 @@ TEST_F(SkinnedPainter, GroupedButtonsDrawTheirEndPiecesAndJoints) {
   params = split->ButtonParams();
   ASSERT_TRUE(params->HasDropDownPart);
   split->CalcPartRects();
-  params->GroupPositionCopy = 3;
+  params->GroupPlaceCopy = 3;
   ASSERT_EQ(split->GetPartRects().size(), 2u);
   TRect arrow = split->GetPartRects()[1];
   skin.calls.clear();
@@ -230,7 +230,7 @@ TEST_F(SkinnedPainter, GroupedButtonsDrawTheirEndPiecesAndJoints) {
   EXPECT_TRUE(skin.Of(qzSkinPartButtonGroupStart).empty());
   EXPECT_TRUE(skin.Of(qzSkinPartButtonGroupSeparator).empty());
   // Outside a group a split button draws its two small parts.
-  params->GroupPositionCopy = 0;
+  params->GroupPlaceCopy = 0;
   skin.calls.clear();
   painter.DrawButtonItem(params, split->GetItemRect());
   EXPECT_EQ(skin.Of(qzSkinPartSmallSplitMain).size(), 1u);

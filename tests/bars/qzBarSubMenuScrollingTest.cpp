@@ -427,6 +427,32 @@ TEST_F(TearingOff, DraggingTheCaptionAwayFloatsTheBarUnderTheMouse) {
   EXPECT_EQ(toolbar->GetFloatTop(), r.Top);
 }
 
+// The drag tears the menu off only once it leaves the caption by more than 15 pixels.
+TEST_F(TearingOff, TheMenuTearsOffOnlyBeyondFifteenPixelsOfTheCaption) {
+  for (Integer beyond : {14, 15}) {
+    POINT caption = OpenTools();
+    ScriptMouseMove(caption);
+    Pump();
+    TRect rect;
+    sub->GetDetachCaptionRect(rect);
+    RECT window;
+    GetWindowRect(sub->GetHandle(), &window);
+    POINT to{caption.X, window.Top + rect.Bottom + beyond};
+    InputMouseButton(caption, MouseButton::Left, true);
+    InputPause(20);
+    InputMouseMove(to);
+    InputPause(20);
+    InputMouseButton(to, MouseButton::Left, false);
+    Pump();
+    bool tornOff = beyond == 15;
+    EXPECT_EQ(toolbar->GetVisible(), tornOff) << beyond;
+    EXPECT_EQ(MenuOf(tools) == nullptr, tornOff) << beyond;
+    CloseChain();
+    toolbar->SetVisible(false);
+    Clock().Advance(1000);
+  }
+}
+
 TEST_F(TearingOff, ComingBackIntoTheZoneOrEscReopensTheMenuAndHidesTheBar) {
   for (bool escape : {false, true}) {
     POINT caption = OpenTools();

@@ -125,7 +125,7 @@ void TqzBarButtonLikeControl::FillDrawParams(bool ARefresh) {
   inherited::FillDrawParams(ARefresh);
   TqzBarButtonLikeControlDrawParams* params = ButtonParams();
   if (ARefresh) {
-    params->GroupPositionCopy = GetViewInfo() ? GetViewInfo()->GetActualGroupPlace() : 0;
+    params->GroupPlaceCopy = GetViewInfo() ? GetViewInfo()->GetActualGroupPlace() : 0;
     params->HotLookB = LookFlagB();
     params->HotLookA = LookFlagA();
     params->GrayGlyphLook = DrawsGlyphGray();
@@ -314,9 +314,7 @@ void TqzBarButtonControl::FillDrawParams(bool ARefresh) {
   TqzBarButtonLikeControlDrawParams* params = ButtonParams();
   TqzBarButton* button = GetButton();
   params->ShortCutText = ShortCutOf() ? ShortCutToText(ShortCutOf()) : String();
-  bool check = button && (button->GetButtonStyle() == bsChecked || button->GetButtonStyle() == bsCheckedDropDown);
-  params->PressedLook =
-      (IsDrawnSelected() && IsPressedUnderMouse() && GetHotPart() == 0) || (GetClickState() && !check);
+  params->PressedLook = PressedLookNow();
   params->DownLook = button && button->GetDown();
   params->PushedLook = params->PressedLook;
   params->DropDownOpen = IsDroppedDown();
@@ -365,13 +363,20 @@ bool TqzBarButtonControl::HasDropDown() {
   return button && (button->GetButtonStyle() == bsDropDown || button->GetButtonStyle() == bsCheckedDropDown);
 }
 
+bool TqzBarButtonControl::PressedLookNow() {
+  TqzBarButton* button = GetButton();
+  bool check = button && (button->GetButtonStyle() == bsChecked || button->GetButtonStyle() == bsCheckedDropDown);
+  return (IsDrawnSelected() && IsPressedUnderMouse() && GetHotPart() == 0) || (GetClickState() && !check);
+}
+
 bool TqzBarButtonControl::LookFlagA() { return !LookFlagB() || inherited::LookFlagA(); }
 
 bool TqzBarButtonControl::LookFlagB() {
   TqzBarPainterClass painter = Painter()->ClassRef();
   if (!painter->IsFlat()) return false;
   TqzBarButton* button = GetButton();
-  bool pressed = ButtonParams()->PressedLook;
+  // Asked while the draw parameters are filled, before PressedLook is: the look of now counts.
+  bool pressed = PressedLookNow();
   bool down = button && button->GetDown();
   bool selected = IsDrawnSelected();
   if ((pressed || (down && selected)) && painter->ButtonHotTracks()) return true;

@@ -26,7 +26,7 @@ class TqzBarButtonLikeControlDrawParams : public TqzBarItemControlDrawParams {
   bool GrayGlyphLook = false;
   // The width of a split button's arrow part and the bar window's menu-arrow height.
   TSize ButtonSize;
-  Byte GroupPositionCopy = 0;
+  Byte GroupPlaceCopy = 0;
 };
 
 class TqzBarButtonLikeControl : public TqzBarItemControl {
@@ -120,6 +120,10 @@ class TqzBarButtonControl : public TqzBarButtonLikeControl {
   bool LookFlagB() override;
 
  private:
+  // Drawn pressed: the selected main part under the pressed mouse, or a click of a button that
+  // does not latch being carried out.
+  bool PressedLookNow();
+
   bool FDroppedDown = false;
 };
 

@@ -413,7 +413,7 @@ bool TqzBarSubMenuControl::RightButtonActsAsLeft() {
 // ---- Painting ------------------------------------------------------------------------------------
 
 HBRUSH TqzBarSubMenuControl::BackgroundBrush() {
-  return FDrawingNonRecent && FNonRecentBrush ? FNonRecentBrush : MenuBackgroundBrush();
+  return FNextControlNonRecent && FNonRecentBrush ? FNonRecentBrush : MenuBackgroundBrush();
 }
 
 HBRUSH TqzBarSubMenuControl::MenuBackgroundBrush() {
@@ -460,7 +460,7 @@ void TqzBarSubMenuControl::DrawNonClient(HDC DC, const TRect& R) {
 void TqzBarSubMenuControl::DrawItemControl(TqzBarItemControl* AControl, TkvCanvas* ACanvas, const TRect& R) {
   if (IsRectEmpty(&R)) return;
   // While a non-recent control draws, the menu's background brush is the lighter band's.
-  FDrawingNonRecent = !Painter()->ClassRef()->MenuItemsSelectedFlat() && AControl->GetNonRecent();
+  FNextControlNonRecent = !Painter()->ClassRef()->MenuItemsSelectedFlat() && AControl->GetNonRecent();
   try {
     Integer separator = GetLayoutInfo()->FindSeparatorOfControl(AControl);
     if (separator >= 0) {
@@ -470,10 +470,10 @@ void TqzBarSubMenuControl::DrawItemControl(TqzBarItemControl* AControl, TkvCanva
                                  ACanvas->DCHandle());
     TCustomqzBarControl::DrawItemControl(AControl, ACanvas, R);
   } catch (...) {
-    FDrawingNonRecent = false;
+    FNextControlNonRecent = false;
     throw;
   }
-  FDrawingNonRecent = false;
+  FNextControlNonRecent = false;
 }
 
 void TqzBarSubMenuControl::PaintItems() {

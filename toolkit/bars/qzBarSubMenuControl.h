@@ -280,7 +280,7 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   bool FScrolling = false;
   bool FDetachCaptionHot = false;
   bool FRecreating = false;
-  bool FDrawingNonRecent = false;
+  bool FNextControlNonRecent = false;
   TqzBarItemControl* FOpenerControl = nullptr;
   TNotifyEvent FCloseUpHandler;
   TNotifyEvent FPopupHandler;
