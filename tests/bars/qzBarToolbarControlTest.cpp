@@ -75,6 +75,21 @@ class ToolbarWindows : public BarManagerOnForm {
   }
 };
 
+// A button's paint style changed while its bar is shown lays the bar out anew: the caption it now
+// shows takes its room at once.
+TEST_F(ToolbarWindows, APaintStyleChangedOnAShownBarLaysItOutAnew) {
+  TqzBar* bar = AddBar("Tools", 2, dsTop);
+  auto* button = static_cast<TqzBarButton*>(bar->GetItemLinks()->GetLink(0)->GetItem());
+  button->GetGlyph()->SetSize(16, 16);
+  button->SetPaintStyle(psStandard);
+  Pump();
+  Integer iconOnly = bar->GetItemLinks()->GetLink(0)->GetItemRect().Width();
+  button->SetPaintStyle(psCaptionGlyph);
+  Pump();
+  EXPECT_GT(bar->GetItemLinks()->GetLink(0)->GetItemRect().Width(), iconOnly + 10);
+  EXPECT_EQ(bar->GetItemLinks()->GetLink(1)->GetItemRect().Left, bar->GetItemLinks()->GetLink(0)->GetItemRect().Right);
+}
+
 TEST_F(ToolbarWindows, DockedBarsSitInRowsOfTheirSiteAndSizeIt) {
   TqzBar* first = AddBar("First", 3, dsTop);
   TqzBar* second = AddBar("Second", 2, dsTop);

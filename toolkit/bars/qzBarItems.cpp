@@ -187,7 +187,13 @@ void TqzBarItem::SetWidth(Integer Value) {
   if (Value >= 0) FWidth = Value;
 }
 
-void TqzBarItem::SetPaintStyle(TqzBarPaintStyle Value) { FPaintStyle = Value; }
+// A new paint style changes what the item's controls show and so how wide they are: the bars lay
+// them out anew (a link with a paint style of its own shows the same, and only goes along).
+void TqzBarItem::SetPaintStyle(TqzBarPaintStyle Value) {
+  if (FPaintStyle == Value) return;
+  FPaintStyle = Value;
+  if (!IsLoading() && HasPaintStyle()) RebuildBarsOfKinds(qzAllBarKinds);
+}
 
 void TqzBarItem::SetShortCut(TShortCut Value) {
   if (FShortCut == Value) return;
