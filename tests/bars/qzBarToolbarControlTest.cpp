@@ -90,6 +90,22 @@ TEST_F(ToolbarWindows, APaintStyleChangedOnAShownBarLaysItOutAnew) {
   EXPECT_EQ(bar->GetItemLinks()->GetLink(1)->GetItemRect().Left, bar->GetItemLinks()->GetLink(0)->GetItemRect().Right);
 }
 
+// Large icons switched on while the bars are shown make their buttons and the bars taller at once.
+TEST_F(ToolbarWindows, LargeIconsSwitchedOnGrowTheShownBars) {
+  TqzBar* bar = AddBar("Tools", 2, dsTop);
+  auto* button = static_cast<TqzBarButton*>(bar->GetItemLinks()->GetLink(0)->GetItem());
+  button->GetGlyph()->SetSize(16, 16);
+  button->SetPaintStyle(psStandard);
+  Pump();
+  Integer small = bar->GetItemLinks()->GetLink(0)->GetItemRect().Height();
+  Integer barHeight = bar->GetBarControl()->GetHeight();
+  manager->SetLargeIcons(true);
+  Pump();
+  EXPECT_GE(bar->GetItemLinks()->GetLink(0)->GetItemRect().Height(), small + 16);
+  EXPECT_GE(bar->GetBarControl()->GetHeight(), barHeight + 16);
+  EXPECT_GE(Site(dsTop)->GetHeight(), bar->GetBarControl()->GetHeight());
+}
+
 TEST_F(ToolbarWindows, DockedBarsSitInRowsOfTheirSiteAndSizeIt) {
   TqzBar* first = AddBar("First", 3, dsTop);
   TqzBar* second = AddBar("Second", 2, dsTop);

@@ -155,9 +155,11 @@ TqzBarManager::~TqzBarManager() {
   FLookAndFeel.reset();
 }
 
+// Large icons on or off: every bar window measures its controls anew in the new glyph size.
 void TqzBarManager::ImageOptionsLargeIconsChanged(TObject*) {
   FImageOptions->UpdateGlyphSize();
   DesignerModified();
+  if (!IsLoading()) RefreshBarControlsOf(this);
 }
 
 TWinControl* TqzBarManager::GetOwnerControl() { return static_cast<TWinControl*>(GetOwner()); }
