@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "backend/HeadlessBackend.h"
+#include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarItems.h"
 #include "user/Messages.h"
 #include "user/Painting.h"
 #include "user/WindowTree.h"
@@ -41,6 +43,22 @@ class BarManagerOnForm : public testing::Test {
       DispatchMessage(&msg);
     }
     UpdateAllWindows();
+  }
+  // Adds AButtons caption-only buttons "Cmd0", "Cmd1", ... to the links.
+  void AddCommandButtons(TqzBarItemLinks* ALinks, Integer AButtons) {
+    for (Integer i = 0; i < AButtons; ++i) {
+      auto* item = new TqzBarButton(form);
+      item->SetCaption(String("Cmd") + IntToStr(i));
+      item->SetPaintStyle(psCaption);
+      ALinks->AddLinkForItem(item);
+    }
+  }
+  // A new bar of the manager with AButtons such buttons, not yet shown.
+  TqzBar* NewCommandBar(const char* ACaption, Integer AButtons) {
+    TqzBar* bar = manager->GetBars()->AddBar();
+    if (ACaption) bar->SetCaption(ACaption);
+    AddCommandButtons(bar->GetItemLinks(), AButtons);
+    return bar;
   }
   HeadlessBackend screen;
   TForm* form = nullptr;

@@ -116,7 +116,9 @@ TEST_F(ApplicationMenu, ThePaneWidensTheMenuByItsRatioOrItsScaledSize) {
     Integer pane = !c.size       ? static_cast<Integer>(Round(items.cx * c.ratio))
                    : c.reference ? MulDiv(c.size, window->GetTextSizeValue(), c.reference)
                                  : c.size;
-    if (!c.reference) EXPECT_EQ(window->GetRatio(), 1.0);
+    if (!c.reference) {
+      EXPECT_EQ(window->GetRatio(), 1.0);
+    }
     EXPECT_EQ(window->GetExtraPaneWidth(), pane) << c.size << " " << c.ratio;
     EXPECT_EQ(whole.cx, items.cx + pane);
     // The pane takes the right part of the items' area; the items keep their own width.

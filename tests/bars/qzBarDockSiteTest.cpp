@@ -32,14 +32,7 @@ class PlacedDockSite : public BarManagerOnForm {
     Pump();
   }
   TqzBar* AddBar(const char* ACaption, Integer AButtons) {
-    TqzBar* bar = manager->GetBars()->AddBar();
-    bar->SetCaption(ACaption);
-    for (Integer i = 0; i < AButtons; ++i) {
-      auto* item = new TqzBarButton(form);
-      item->SetCaption(String("Cmd") + IntToStr(i));
-      item->SetPaintStyle(psCaption);
-      bar->GetItemLinks()->AddLinkForItem(item);
-    }
+    TqzBar* bar = NewCommandBar(ACaption, AButtons);
     bar->SetDockControl(site);
     bar->SetVisible(true);
     Pump();

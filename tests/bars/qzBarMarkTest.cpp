@@ -129,12 +129,7 @@ class MarkStates : public Marks {
   }
   // Buttons enough that a docked row of the form hides the last ones.
   TqzBarControl* ShowLongBar() {
-    for (Integer i = 0; i < 27; ++i) {
-      auto* item = new TqzBarButton(form);
-      item->SetCaption(String("Cmd") + IntToStr(i));
-      item->SetPaintStyle(psCaption);
-      bar->GetItemLinks()->AddLinkForItem(item);
-    }
+    AddCommandButtons(bar->GetItemLinks(), 27);
     TqzBarControl* window = Show(dsTop);
     Pump();
     return window;

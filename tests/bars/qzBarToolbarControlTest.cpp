@@ -46,14 +46,8 @@ class ToolbarWindows : public BarManagerOnForm {
   // Clicks before are long past: no double click joins them.
   void Later() { static_cast<FakeClock&>(CurrentClock()).Advance(2000); }
   TqzBar* AddBar(const char* ACaption, Integer AButtons, TqzBarDockingStyle AStyle, Integer ARow = 0) {
-    TqzBar* bar = manager->GetBars()->AddBar();
-    bar->SetCaption(ACaption);
-    for (Integer i = 0; i < AButtons; ++i) {
-      auto* item = new TqzBarButton(form);
-      item->SetCaption(String("Cmd") + IntToStr(i));
-      item->SetPaintStyle(psCaption);
-      bar->GetItemLinks()->AddLinkForItem(item)->SetBeginGroup(i == 2);
-    }
+    TqzBar* bar = NewCommandBar(ACaption, AButtons);
+    if (AButtons > 2) bar->GetItemLinks()->GetLink(2)->SetBeginGroup(true);
     bar->SetDockingStyle(AStyle);
     bar->SetRow(ARow);
     bar->SetVisible(true);

@@ -39,13 +39,7 @@ class ToolbarNavigation : public BarManagerOnForm {
     Pump();
   }
   TqzBar* AddBar(Integer AButtons, TqzBarDockingStyle AStyle, Integer ARow = 0) {
-    TqzBar* bar = manager->GetBars()->AddBar();
-    for (Integer i = 0; i < AButtons; ++i) {
-      auto* item = new TqzBarButton(form);
-      item->SetCaption(String("Cmd") + IntToStr(i));
-      item->SetPaintStyle(psCaption);
-      bar->GetItemLinks()->AddLinkForItem(item);
-    }
+    TqzBar* bar = NewCommandBar(nullptr, AButtons);
     bar->SetDockingStyle(AStyle);
     bar->SetRow(ARow);
     bar->SetVisible(true);

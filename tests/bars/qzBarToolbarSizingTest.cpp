@@ -23,14 +23,7 @@ class ToolbarSizing : public BarManagerOnForm {
     Pump();
   }
   TqzBar* AddBar(const char* ACaption, Integer AButtons, TqzBarDockingStyle AStyle, Integer ARow = 0) {
-    TqzBar* bar = manager->GetBars()->AddBar();
-    bar->SetCaption(ACaption);
-    for (Integer i = 0; i < AButtons; ++i) {
-      auto* item = new TqzBarButton(form);
-      item->SetCaption(String("Cmd") + IntToStr(i));
-      item->SetPaintStyle(psCaption);
-      bar->GetItemLinks()->AddLinkForItem(item);
-    }
+    TqzBar* bar = NewCommandBar(ACaption, AButtons);
     bar->SetDockingStyle(AStyle);
     bar->SetRow(ARow);
     bar->SetVisible(true);
@@ -230,7 +223,9 @@ TEST_F(ToolbarSizing, HitCodesFollowTheRegionsOfTheWindow) {
   for (const Case& c : kCases) {
     LRESULT answer = SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(c.at.X, c.at.Y));
     EXPECT_EQ(window->GetLastHitCode(), c.code) << c.region;
-    if (String(c.region) == "close button") EXPECT_EQ(answer, systemClose ? HTCLOSE : HTCLIENT);
+    if (String(c.region) == "close button") {
+      EXPECT_EQ(answer, systemClose ? HTCLOSE : HTCLIENT);
+    }
   }
   // Docked: the grip moves the bar, a button is the button's.
   TqzBarControl* bar = docked->GetBarControl();

@@ -16,14 +16,7 @@ class ToolbarStyles : public BarManagerOnForm {
     Pump();
   }
   TqzBar* AddBar(const char* ACaption, TqzBarDockingStyle AStyle) {
-    TqzBar* bar = manager->GetBars()->AddBar();
-    bar->SetCaption(ACaption);
-    for (Integer i = 0; i < 3; ++i) {
-      auto* item = new TqzBarButton(form);
-      item->SetCaption(String("Cmd") + IntToStr(i));
-      item->SetPaintStyle(psCaption);
-      bar->GetItemLinks()->AddLinkForItem(item);
-    }
+    TqzBar* bar = NewCommandBar(ACaption, 3);
     bar->SetDockingStyle(AStyle);
     bar->SetFloatLeft(200);
     bar->SetFloatTop(160);
