@@ -190,4 +190,34 @@ TEST_F(ContainerControls, ASubItemShowsItsCaptionInMenusWhateverShowCaptionSays)
   fileControl->CloseSubMenu();
 }
 
+
+// Only the flat looks draw a menu joined to the entry it hangs from, and never a menu beside a menu.
+TEST_F(ContainerControls, AMenuIsJoinedToItsToolbarEntryOnlyInTheFlatLooks) {
+  auto* more = new TqzBarSubItem(form);
+  more->SetCaption("More");
+  more->GetItemLinks()->AddLinkForItem(new TqzBarButton(form));
+  file->GetItemLinks()->AddLinkForItem(more);
+  for (TqzBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat, bmsOffice11}) {
+    manager->SetStyle(style);
+    Pump();
+    auto* entry = dynamic_cast<TqzBarSubItemControl*>(menuBar->GetItemLinks()->GetLink(0)->GetControl());
+    ASSERT_NE(entry, nullptr);
+    entry->OpenSubMenu(false);
+    TqzBarSubMenuControl* fileMenu = MenuOf(file);
+    ASSERT_NE(fileMenu, nullptr) << style;
+    const bool flat = style == bmsFlat || style == bmsOffice11;
+    EXPECT_EQ(fileMenu->OwnerControl(), flat ? menuBar->GetBarControl() : nullptr) << style;
+    TqzBarSubItemControl* moreEntry = nullptr;
+    for (Integer i = 0; i < file->GetItemLinks()->GetCount(); ++i)
+      if (file->GetItemLinks()->GetLink(i)->GetItem() == more)
+        moreEntry = dynamic_cast<TqzBarSubItemControl*>(file->GetItemLinks()->GetLink(i)->GetControl());
+    ASSERT_NE(moreEntry, nullptr) << style;
+    moreEntry->OpenSubMenu(false);
+    ASSERT_NE(MenuOf(more), nullptr) << style;
+    EXPECT_EQ(MenuOf(more)->OwnerControl(), nullptr) << style;
+    entry->CloseSubMenu();
+    Pump();
+  }
+}
+
 }  // namespace

@@ -600,6 +600,8 @@ void TqzBarItemControl::WidthChanged() {
   if (FParent && FParent->BarKind() == 0) RequestBarRebuild();
 }
 
+bool TqzBarItemControl::JoinsOpenedMenu() { return FParent && FParent->JoinsOpenedMenus(); }
+
 void TqzBarItemControl::Repaint() {
   if (FParent) FParent->RepaintControl(this);
 }

@@ -352,6 +352,8 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   virtual Integer GetThicknessInBar();
   virtual Integer GetLengthInBar();
   virtual bool ShowsHint();
+  // A menu the control opens is drawn joined to it (the flat looks' toolbars; never beside a menu).
+  bool JoinsOpenedMenu();
   virtual bool IsClickable() { return CanSelect() || ClickFiresItem(); }
   virtual bool CountsUse() { return true; }
   virtual bool HasDropDown() { return false; }

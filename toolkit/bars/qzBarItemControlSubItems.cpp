@@ -52,10 +52,12 @@ void TqzBarSubItemControl::OpenSubMenu(bool) {
   menu->SetOpenerBar(parent);
   menu->SetOnCloseUp(MakeEvent<&TqzBarSubItemControl::SubMenuClosed>(this));
   menu->SetItemLinks(item->GetItemLinks());
-  TRect r = GetItemRect();
-  TPoint topLeft = parent->ClientToScreen(TPoint(r.Left, r.Top));
-  TPoint bottomRight = parent->ClientToScreen(TPoint(r.Right, r.Bottom));
-  menu->SetOwnerBounds(TRect(topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y), parent);
+  if (JoinsOpenedMenu()) {
+    TRect r = GetItemRect();
+    TPoint topLeft = parent->ClientToScreen(TPoint(r.Left, r.Top));
+    TPoint bottomRight = parent->ClientToScreen(TPoint(r.Right, r.Bottom));
+    menu->SetOwnerBounds(TRect(topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y), parent);
+  }
   TPoint at;
   Integer ownerWidth = 0;
   Integer ownerHeight = 0;
