@@ -28,6 +28,14 @@ class Toolbars : public testing::Test {
     bar->SetCaption(ACaption);
     return bar;
   }
+  // A bar shown on the left site, moved to ARow after it is shown.
+  TqzBar* AddLeftBar(const String& ACaption, Integer ARow) {
+    TqzBar* bar = AddBar(ACaption);
+    bar->SetDockingStyle(dsLeft);
+    bar->SetVisible(true);
+    if (ARow != 0) bar->SetRow(ARow);
+    return bar;
+  }
   HeadlessBackend screen;
   TForm* form = nullptr;
   TqzBarManager* manager = nullptr;
@@ -144,13 +152,8 @@ TEST_F(Toolbars, CaptionButtonsTrackThePointer) {
 
 TEST_F(Toolbars, LoadedDockAndVisibilityApplyOnceTheFormIsRead) {
   // Row 1 of the left site exists while another bar holds row 0.
-  TqzBar* first = AddBar("First");
-  first->SetDockingStyle(dsLeft);
-  first->SetVisible(true);
-  TqzBar* tools = AddBar("Tools");
-  tools->SetDockingStyle(dsLeft);
-  tools->SetVisible(true);
-  tools->SetRow(1);
+  AddLeftBar("First", 0);
+  AddLeftBar("Tools", 1);
   TqzBar* hidden = AddBar("Hidden");
   hidden->SetDockingStyle(dsNone);
   hidden->SetFloatLeft(300);
@@ -185,13 +188,8 @@ TEST_F(Toolbars, LoadedDockAndVisibilityApplyOnceTheFormIsRead) {
 // A stored row far beyond the bars puts the bar in a new last row: the site makes no more rows
 // than the manager has bars, whether the row comes from the form or is set inside an update.
 TEST_F(Toolbars, AStoredRowBeyondTheBarsMakesNoRowsForIt) {
-  TqzBar* first = AddBar("First");
-  first->SetDockingStyle(dsLeft);
-  first->SetVisible(true);
-  TqzBar* tools = AddBar("Tools");
-  tools->SetDockingStyle(dsLeft);
-  tools->SetVisible(true);
-  tools->SetRow(1);
+  AddLeftBar("First", 0);
+  TqzBar* tools = AddLeftBar("Tools", 1);
   String text = WriteComponentToText(form);
   const String kStored = "Row = 1\n";
   ASSERT_NE(text.find(kStored), String::npos) << text;
