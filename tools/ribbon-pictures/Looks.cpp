@@ -281,17 +281,15 @@ void DrawCommon(cairo_t* cr, TqzRibbonSkinElement Element, int State, const Box&
         cairo_stroke(cr);
       }
       break;
+    // Menus fill these two a menu entry at a time: they carry no top or bottom edge, so that the
+    // entries join into one column without lines between them.
     case rseInPlaceSubItemFace:
       FillBox(cr, B, 0xEEF1F5);
       PixelRect(cr, B.x, B.y, 1, B.h, 0xC5CDD8);
-      PixelRect(cr, B.x, B.y, B.w, 1, 0xF9FAFB);
-      PixelRect(cr, B.x, B.y + B.h - 1, B.w, 1, 0xDDE2E8);
       break;
     case rseMenuTextArea:
       FillBox(cr, B, 0xFAFAFA);
       PixelRect(cr, B.x + B.w - 1, B.y, 1, B.h, 0xE3E5E8);
-      PixelRect(cr, B.x, B.y, B.w, 1, 0xFFFFFF);
-      PixelRect(cr, B.x, B.y + B.h - 1, B.w, 1, 0xEDEEF0);
       break;
     case rseMenuSeparatorLine:
       PixelRect(cr, B.x, B.y, B.w, 1, 0xC5C5C5);
