@@ -1,11 +1,14 @@
 #pragma once
-// What the bars' tests share: a recorder of a component list's change events, and a form with a
-// bar manager on the headless screen.
+// What the bars' tests share: a recorder of a component list's change events, a form with a bar
+// manager on the headless screen, and the folder the tests save their pictures in.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -44,14 +47,13 @@ class BarManagerOnForm : public testing::Test {
     }
     UpdateAllWindows();
   }
+  // Adds a caption-only button for each caption to the links.
+  void AddCaptionButtons(TqzBarItemLinks* ALinks, std::initializer_list<const char*> ACaptions) {
+    for (const char* caption : ACaptions) AddCaptionButton(ALinks, caption);
+  }
   // Adds AButtons caption-only buttons "Cmd0", "Cmd1", ... to the links.
   void AddCommandButtons(TqzBarItemLinks* ALinks, Integer AButtons) {
-    for (Integer i = 0; i < AButtons; ++i) {
-      auto* item = new TqzBarButton(form);
-      item->SetCaption(String("Cmd") + IntToStr(i));
-      item->SetPaintStyle(psCaption);
-      ALinks->AddLinkForItem(item);
-    }
+    for (Integer i = 0; i < AButtons; ++i) AddCaptionButton(ALinks, String("Cmd") + IntToStr(i));
   }
   // A new bar of the manager with AButtons such buttons, not yet shown.
   TqzBar* NewCommandBar(const char* ACaption, Integer AButtons) {
@@ -63,7 +65,24 @@ class BarManagerOnForm : public testing::Test {
   HeadlessBackend screen;
   TForm* form = nullptr;
   TqzBarManager* manager = nullptr;
+
+ private:
+  void AddCaptionButton(TqzBarItemLinks* ALinks, const String& ACaption) {
+    auto* item = new TqzBarButton(form);
+    item->SetCaption(ACaption);
+    item->SetPaintStyle(psCaption);
+    ALinks->AddLinkForItem(item);
+  }
 };
+
+// Where the tests save their pictures: the folder TAVREN_TEST_OUTPUT names, else test-output in
+// the working folder; made when it is missing.
+inline String TestOutputFolder() {
+  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
+  String folder = dir ? dir : "test-output";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
 
 // The bounds, in the window's client coordinates, of the text-dark pixels that a window shows inside
 // the client rectangle R; empty when there are none.

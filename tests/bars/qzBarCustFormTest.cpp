@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -246,9 +244,7 @@ TEST_F(CustomizingForm, OptionsFollowTheStyle) {
 }
 
 TEST_F(CustomizingForm, PicturesOfEachPage) {
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   struct Look {
     TqzBarManagerStyle style;
     const char* name;

@@ -31,12 +31,7 @@ class DesignMenus : public BarManagerOnForm {
     form->Show();
     a = manager->GetBars()->AddBar();
     a->SetCaption("A");
-    for (const char* caption : {"A0", "A1", "A2"}) {
-      auto* item = new TqzBarButton(form);
-      item->SetCaption(caption);
-      item->SetPaintStyle(psCaption);
-      a->GetItemLinks()->AddLinkForItem(item);
-    }
+    AddCaptionButtons(a->GetItemLinks(), {"A0", "A1", "A2"});
     a->SetDockingStyle(dsTop);
     a->SetVisible(true);
     Pump();

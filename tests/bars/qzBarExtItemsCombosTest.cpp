@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -431,9 +429,7 @@ TEST_F(ExtCombos, ScreenshotsOfTheListCombos) {
   // The cursor rests off the form: a bar laid out anew for a look shows no combo hot.
   SetCursorPos(5, 5);
   Show();
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   const struct {
     TqzBarManagerStyle style;
     const char* name;
@@ -855,9 +851,7 @@ TEST_F(ExtCombos, ScreenshotOfTheTreeComboDroppedDown) {
   combo->SetFullExpand(true);
   bar->GetItemLinks()->AddLinkForItem(combo);
   Show();
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   for (auto [style, name] : {std::pair{bmsOffice11, "office11"}, std::pair{bmsStandard, "standard"}}) {
     manager->SetStyle(style);
     Pump();

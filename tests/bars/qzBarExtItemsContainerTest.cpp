@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "BarsTestSupport.h"
 #include "toolkit/bars/qzBarExtItems.h"
@@ -167,9 +165,7 @@ TEST_F(ContainerItems, Screenshot) {
   more->SetRow(1);
   more->SetVisible(true);
   Pump();
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   struct Style {
     TqzBarManagerStyle style;
     const char* name;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -387,9 +385,7 @@ TEST_F(PopupNavigator, TodayCountsOnlyWhenReleasedOverIt) {
 }
 
 TEST_F(PopupNavigator, ScreenshotOfTheCalendar) {
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   navigator->SelectDate(EncodeDate(2026, 12, 24));
   Pump();
   EXPECT_TRUE(screen.SaveWindowPng(navigator->GetHandle(), folder + "/date-navigator.png"));

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -210,9 +208,7 @@ TEST_F(ExtItemsForm, ScreenshotsOfEveryKindInEachLook) {
         return dynamic_cast<TCustomqzBarComboControl*>(tools->GetItemLinks()->GetLink(i)->GetControl());
     return static_cast<TCustomqzBarComboControl*>(nullptr);
   };
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   const struct {
     TqzBarManagerStyle style;
     const char* name;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -243,9 +241,7 @@ TEST_F(InPlaceSubItems, Screenshot) {
   OpenFile();
   ScriptMouseMove(Centre(ConvertLink()));
   Pump();
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   EXPECT_TRUE(screen.SaveScreenPng(folder + "/bar-inplace-subitem-and-recent-list.png"));
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "BarControlTestSupport.h"
 #include "BarsTestSupport.h"
@@ -306,9 +304,7 @@ TEST_F(LargeButtons, AFormWithLargeButtonsShowsThemOnAToolbarInEveryStyle) {
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(control->GetDrawParams()->GlyphSizeKind, qzGlyphLarge);
   EXPECT_EQ(control->GetDropArrowWidth(), read->GetLargeButtonArrowWidth());
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   // The arrow part of a large button is a pixel narrower in the flat looks.
   struct Sheet {
     TqzBarManagerStyle style;
@@ -442,9 +438,7 @@ TEST_F(StaticItems, ScreenshotOfBordersAndAlignments) {
   links->AddLinkForItem(progress);
   ShowLinks();
   UpdateWindow(form->GetHandle());
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   EXPECT_TRUE(screen.SaveWindowPng(form->GetHandle(), folder + "/static-items.png"));
 }
 

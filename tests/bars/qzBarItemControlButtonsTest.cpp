@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <array>
 #include <set>
 #include <vector>
@@ -331,9 +329,7 @@ TEST_F(BarButtons, Screenshot) {
   window->ChangeActive(true);
   window->SetSelectedControl(Control(0));
   UpdateWindow(form->GetHandle());
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   EXPECT_TRUE(screen.SaveWindowPng(form->GetHandle(), folder + "/bar-buttons.png"));
 }
 

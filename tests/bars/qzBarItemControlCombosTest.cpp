@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "BarsTestSupport.h"
@@ -183,9 +181,7 @@ TEST_F(ComboControls, F4OpensAndClosesTheListUnderTheCombo) {
   // It is a window of its own on the screen, drawn there.
   EXPECT_TRUE(screen.NativeWindowVisible(list->GetHandle()));
   EXPECT_EQ(screen.WindowImage(list->GetHandle()).width, r.Right - r.Left);
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   EXPECT_TRUE(screen.SaveWindowPng(list->GetHandle(), folder + "/bar-combo-list.png"));
   EXPECT_TRUE(screen.SaveWindowPng(form->GetHandle(), folder + "/bar-combo.png"));
   HWND listWindow = list->GetHandle();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -343,9 +341,7 @@ TEST_F(InPlaceEdits, TheIdleControlPaintsTheItemsTextInItsEditPart) {
   ClickAndType("typed");
   ink = InkBounds(screen, bar->GetBarControl(), part);
   EXPECT_FALSE(IsRectEmpty(&ink));
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   EXPECT_TRUE(screen.SaveWindowPng(form->GetHandle(), folder + "/bar-edit-in-place.png"));
 }
 

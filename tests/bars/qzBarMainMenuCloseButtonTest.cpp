@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -33,12 +31,7 @@ class MainMenuCloseButton : public BarManagerOnForm {
     manager->SetOnCloseButtonClick(MakeEvent<&TCloseClicks::Clicked>(&clicks));
     menu = manager->GetBars()->AddBar();
     menu->SetCaption("Menu");
-    for (const char* caption : {"&File", "&Edit", "&View", "&Help"}) {
-      auto* item = new TqzBarButton(form);
-      item->SetCaption(caption);
-      item->SetPaintStyle(psCaption);
-      menu->GetItemLinks()->AddLinkForItem(item);
-    }
+    AddCaptionButtons(menu->GetItemLinks(), {"&File", "&Edit", "&View", "&Help"});
     menu->SetIsMainMenu(true);
     menu->SetDockingStyle(dsTop);
     menu->SetFloatLeft(120);
@@ -151,9 +144,7 @@ TEST_F(MainMenuCloseButton, TheButtonIsDrawnInItsStateAndNothingIsDrawnWithoutIt
   const TRect button = Button();
   ASSERT_FALSE(IsRectEmpty(&button));
   EXPECT_GT(darkPixels(button), 10) << "the cross";
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   EXPECT_TRUE(screen.SaveWindowPng(form->GetHandle(), folder + "/main-menu-close-button.png"));
   manager->SetFlatCloseButton(true);
   Pump();
@@ -211,9 +202,7 @@ TEST_F(MainMenuCloseButton, OnlyAClickReleasedOverTheButtonRaisesTheNotification
 // selected tint while the cursor is over it.
 TEST_F(MainMenuCloseButton, TheFlatLooksFrameTheButtonOnlyWhileHot) {
   manager->SetShowCloseButton(true);
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   const struct {
     TqzBarManagerStyle style;
     const char* name;

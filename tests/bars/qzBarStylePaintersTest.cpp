@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -700,9 +698,7 @@ TEST_F(StylePainters, ButtonSheetPerStyle) {
     menu->GetItemLinks()->AddLinkForItem(item);
   }
   window->SetItemLinks(menu->GetItemLinks());
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   struct Sheet {
     TqzBarManagerStyle style;
     const char* name;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <iterator>
 
 #include "BarsTestSupport.h"
@@ -31,9 +30,7 @@ constexpr TStyleCase kOwnLooks[] = {
 
 // Where the screenshots go, made when missing.
 String ScreenshotFolder() {
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   return folder;
 }
 
@@ -189,9 +186,7 @@ TEST_F(StyleScreenshots, MenuBarToolbarsAndOpenMenus) {
   floating->SetFloatTop(200);
   floating->SetFloatClientWidth(110);
   Pump();
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   for (TqzBarManagerStyle style : {bmsEnhanced, bmsFlat}) {
     manager->SetStyle(style);
     manager->GetBars()->RebuildAll();

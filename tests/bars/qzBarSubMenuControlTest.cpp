@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -462,9 +461,7 @@ TEST_F(Menus, Screenshot) {
   menu->SetSelectedControl(file->GetItemLinks()->GetLink(1)->GetControl());
   SendMessage(menu->GetHandle(), WM_KEYDOWN, VK_RIGHT, 0);
   Pump();
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   EXPECT_TRUE(screen.SaveScreenPng(folder + "/bar-menus.png"));
   EXPECT_TRUE(screen.SaveWindowPng(menu->GetHandle(), folder + "/bar-menu-window.png"));
 }

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
-#include <filesystem>
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -522,9 +520,7 @@ TEST_F(TearingOff, TheCaptionLightsUpUnderTheMouseAndTheBandsOfAnExpandedMenuSta
 // sub-menu's caption, and a scrolled long menu's buttons.
 TEST_F(TearingOff, Screenshots) {
   manager->SetMenusShowRecentItemsFirst(true);
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   TqzBarSubMenuControl* menu = Open(edit);
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(screen.SaveWindowPng(menu->GetHandle(), folder + "/bar-menu-short.png"));

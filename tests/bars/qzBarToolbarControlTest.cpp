@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -1005,9 +1003,7 @@ TEST_F(ToolbarWindows, TheBarsOfAManagerThatIsNotTheActiveOneLookFaded) {
   other->SetIsCustomizing(true);
   Pump();
   ASSERT_TRUE(manager->IsOtherManagerActive());
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   EXPECT_TRUE(screen.SaveScreenPng(folder + "/bar-toolbars-inactive-manager.png"));
   for (size_t k = 0; k < windows.size(); ++k) {
     TqzBarControl* window = windows[k];
@@ -1049,12 +1045,7 @@ TEST_F(ToolbarWindows, TheBarsOfAManagerThatIsNotTheActiveOneLookFaded) {
 TEST_F(ToolbarWindows, Screenshot) {
   TqzBar* menu = manager->GetBars()->AddBar();
   menu->SetCaption("Menu");
-  for (const char* caption : {"&File", "&Edit", "&View", "&Help"}) {
-    auto* item = new TqzBarButton(form);
-    item->SetCaption(caption);
-    item->SetPaintStyle(psCaption);
-    menu->GetItemLinks()->AddLinkForItem(item);
-  }
+  AddCaptionButtons(menu->GetItemLinks(), {"&File", "&Edit", "&View", "&Help"});
   menu->SetIsMainMenu(true);
   menu->SetDockingStyle(dsTop);
   menu->SetVisible(true);
@@ -1064,9 +1055,7 @@ TEST_F(ToolbarWindows, Screenshot) {
   floating->SetFloatLeft(150);
   floating->SetFloatTop(150);
   Pump();
-  const char* dir = std::getenv("TAVREN_TEST_OUTPUT");
-  String folder = dir ? dir : "test-output";
-  std::filesystem::create_directories(folder);
+  const String folder = TestOutputFolder();
   EXPECT_TRUE(screen.SaveScreenPng(folder + "/bar-toolbars.png"));
 }
 

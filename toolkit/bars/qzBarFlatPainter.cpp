@@ -75,8 +75,8 @@ void TqzBarFlatPainter::DrawFloatingMark(TCustomqzBarControl* ABarControl, HDC D
 
 void TqzBarFlatPainter::DrawMDIButton(TCustomqzBarControl* ABarControl, Integer AButton, const TRect& R, HDC DC,
                                       Integer AState) {
-  static constexpr UINT kGlyphs[3] = {DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
-  if (AButton < 0 || AButton > 2) return;
+  UINT captionGlyph;
+  if (!MDIButtonGlyph(AButton, captionGlyph)) return;
   TRect inner = R;
   InflateRect(&inner, -1, -1);
   if (inner.Width() <= 0 || inner.Height() <= 0) return;
@@ -97,7 +97,7 @@ void TqzBarFlatPainter::DrawMDIButton(TCustomqzBarControl* ABarControl, Integer 
   glyph.SetHeight(inner.Height());
   RECT larger{-1, -1, inner.Width() + 1, inner.Height() + 1};
   DrawFrameControl(glyph.GetCanvas()->GetHandle(), &larger, DFC_CAPTION,
-                   kGlyphs[AButton] | DFCS_FLAT | (AState == 1 ? DFCS_INACTIVE : 0));
+                   captionGlyph | DFCS_FLAT | (AState == 1 ? DFCS_INACTIVE : 0));
   DrawGlyphOrListImage(DC, inner, inner, true, clNone, nullptr, false, gdmNormal, -1, nullptr, &glyph);
 }
 

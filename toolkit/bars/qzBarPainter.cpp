@@ -311,6 +311,13 @@ void TqzBarPainter::DrawFloatingMark(TCustomqzBarControl* ABarControl, HDC DC, c
 
 void TqzBarPainter::DrawMDIButton(TCustomqzBarControl*, Integer, const TRect&, HDC, Integer) {}
 
+bool TqzBarPainter::MDIButtonGlyph(Integer AButton, UINT& AGlyph) {
+  static constexpr UINT kGlyphs[3] = {DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
+  if (AButton < 0 || AButton > 2) return false;
+  AGlyph = kGlyphs[AButton];
+  return true;
+}
+
 void TqzBarPainter::DrawSizeGripArea(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH ABrush, const TRect& R) {
   TRect margins;
   GetSizeGripMargins(margins);

@@ -565,6 +565,9 @@ class TqzBarPainter : public TObject {
                          Integer AHintHeight, TPoint& APos);  // class
 
  protected:
+  // The system caption glyph (DFCS_CAPTION...) of an MDI button index; false for an index out of
+  // range (the close glyph's code is 0, so the code itself cannot say so).
+  static bool MDIButtonGlyph(Integer AButton, UINT& AGlyph);
   // The item's image at AGlyphRect by the shared glyph drawer: greyed or faded when disabled, on
   // ABrush over ABackground (nil: on what the DC holds).
   void DrawGlyphImage(TqzBarItemControlDrawParams* AParams, HDC DC, const TRect& AGlyphRect, const TRect& ABackground,

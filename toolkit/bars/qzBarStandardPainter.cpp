@@ -232,10 +232,10 @@ void TqzBarStandardPainter::DrawCloseButton(TCustomqzBarControl* ABarControl, HD
 
 void TqzBarStandardPainter::DrawMDIButton(TCustomqzBarControl* ABarControl, Integer AButton, const TRect& R, HDC DC,
                                           Integer AState) {
-  static constexpr UINT kGlyphs[3] = {DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
-  if (AButton < 0 || AButton > 2) return;
+  UINT glyph;
+  if (!MDIButtonGlyph(AButton, glyph)) return;
   // 1 inactive, 4 pressed and hot; hot alone and pressed alone show the normal face.
-  UINT state = kGlyphs[AButton] | (AState == 1 ? DFCS_INACTIVE : 0) | (AState == 4 ? DFCS_PUSHED : 0);
+  UINT state = glyph | (AState == 1 ? DFCS_INACTIVE : 0) | (AState == 4 ? DFCS_PUSHED : 0);
   RECT r = R;
   // With no MDI child's buttons here, a close button is always the manager's own.
   if (AButton != 2 || !ABarControl->GetControlBarManager()->GetFlatCloseButton()) {
