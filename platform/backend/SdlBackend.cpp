@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "backend/QuitSignals.h"
 #include "backend/SdlKeys.h"
+#include "backend/X11Desktop.h"
 #include "backend/X11ErrorFilter.h"
 #include "gdi/SysMetrics.h"
 #include "user/Focus.h"
@@ -95,20 +97,25 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Whether the program ends when its last window closes is its own decision.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL's own handlers push the quit event from inside the signal handler; ours only write a byte.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && SDL_strcmp(driver, "x11") == 0) FilterStaleWakeupErrors();
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
-  backend->FWakeEvent = SDL_RegisterEvents(1);
+  backend->FWakeEvent = SDL_RegisterEvents(2);
   if (backend->FWakeEvent == static_cast<Uint32>(-1)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  backend->FQuitEvent = backend->FWakeEvent + 1;
+  backend->FQuitSignals = std::make_unique<QuitSignals>(backend->FQuitEvent);
   SDL_StartTextInput();
   return backend;
 }
 
 SdlBackend::~SdlBackend() {
+  FQuitSignals.reset();
   for (auto& [handle, native] : FWindows) SDL_DestroyWindow(native.window);
   for (auto& [id, cursor] : FCursors) SDL_FreeCursor(cursor);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -180,6 +187,29 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
   ApplySizeLimits(handle, it->second);
   SDL_ShowWindow(it->second.window);
   if (activate && !it->second.popup) SDL_RaiseWindow(it->second.window);
+}
+
+void SdlBackend::SetNativeWindowOwner(HWND handle, HWND owner, bool modal) {
+  auto it = FWindows.find(handle);
+  if (it == FWindows.end()) return;
+  auto over = FWindows.find(owner);
+  SetX11Owner(it->second.window, over != FWindows.end() ? over->second.window : nullptr, modal);
+}
+
+void SdlBackend::MinimizeNativeWindow(HWND handle, bool minimized) {
+  auto it = FWindows.find(handle);
+  if (it == FWindows.end()) return;
+  SDL_Window* window = it->second.window;
+  if (X11WindowManagerRuns(window)) {
+    IconifyX11Window(window, minimized);
+  } else if (minimized) {
+    // Without a window manager nothing would show the iconified window, nor bring it back: it
+    // leaves the screen until the program restores it.
+    if (SDL_GetKeyboardFocus() == window) FFocusHandBack = true;
+    SDL_HideWindow(window);
+  } else {
+    SDL_ShowWindow(window);
+  }
 }
 
 void SdlBackend::MoveNativeWindow(HWND handle, const RECT& rect) {
@@ -304,12 +334,18 @@ void SdlBackend::Handle(const SDL_Event& event) {
     FWakePending = false;
     return;
   }
+  if (event.type == FQuitEvent) {
+    HandleQuit();
+    return;
+  }
   switch (event.type) {
-    case SDL_MOUSEMOTION: InputMouseMove(ToScreen(event.motion.windowID, event.motion.x, event.motion.y)); break;
+    case SDL_MOUSEMOTION:
+      InputMouseMove(ToScreen(event.motion.windowID, event.motion.x, event.motion.y), HandleOf(event.motion.windowID));
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       InputMouseButton(ToScreen(event.button.windowID, event.button.x, event.button.y), ButtonOf(event.button.button),
-                       event.type == SDL_MOUSEBUTTONDOWN);
+                       event.type == SDL_MOUSEBUTTONDOWN, HandleOf(event.button.windowID));
       break;
     case SDL_MOUSEWHEEL: {
       int x = 0, y = 0;
@@ -405,6 +441,26 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
       break;
     }
     case SDL_WINDOWEVENT_EXPOSED: InputExposeWindow(handle); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      // Also sent when a window is hidden: only the window manager's iconic state counts.
+      if (it != FWindows.end() && IsX11WindowIconic(it->second.window)) InputMinimizeWindow(handle, true);
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      if (it != FWindows.end() && (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) &&
+          !IsX11WindowIconic(it->second.window))
+        InputMinimizeWindow(handle, false);
+      break;
+    case SDL_WINDOWEVENT_ENTER:
+    case SDL_WINDOWEVENT_LEAVE: {
+      // The pointer crossed into or out of a window without moving (a window came or went under
+      // it): the window manager hears of it as of a move, so that what tracked the pointer learns
+      // where it is now.
+      int x = 0, y = 0;
+      SDL_GetGlobalMouseState(&x, &y);
+      InputMouseMove({x, y}, event.event == SDL_WINDOWEVENT_ENTER ? handle : nullptr);
+      break;
+    }
     default: break;
   }
 }

@@ -6,8 +6,10 @@
 // hints, windows that must not be activated) are made as popup-menu windows outside the task bar
 // and never take the focus. Events become the window manager's input (user/InputEvents.h); the
 // message loop waits in SDL, and any queue that gets a message wakes it with an event of ours.
-// The desktop's request to quit (SIGTERM, SIGINT, a session ending) closes the program's main
-// windows as their close buttons would.
+// Windows that are not popups stand over the window they were opened from (transient for it; a
+// modal one as a modal dialog), and minimizing iconifies the native window. The desktop's request
+// to quit (SIGTERM, SIGINT, SIGHUP, a session ending) closes the program's main windows as their
+// close buttons would: the signals only wake the loop, which does the closing.
 // Not shown: colour keys and window regions of native windows (SDL2 shapes only windows made as
 // shaped windows); such windows show their whole rectangle.
 
@@ -18,6 +20,8 @@
 #include <memory>
 
 #include "user/Backend.h"
+
+class QuitSignals;
 
 class SdlBackend : public DisplayBackend {
  public:
@@ -30,6 +34,8 @@ class SdlBackend : public DisplayBackend {
   void CreateNativeWindow(HWND window, const RECT& windowRect, bool popup, bool topmost) override;
   void DestroyNativeWindow(HWND window) override;
   void ShowNativeWindow(HWND window, bool visible, bool activate) override;
+  void SetNativeWindowOwner(HWND window, HWND owner, bool modal) override;
+  void MinimizeNativeWindow(HWND window, bool minimized) override;
   void MoveNativeWindow(HWND window, const RECT& windowRect) override;
   void RestackNativeWindows(const HWND* topFirst, size_t count) override;
   void ActivateNativeWindow(HWND window) override;
@@ -69,6 +75,9 @@ class SdlBackend : public DisplayBackend {
 
   std::map<HWND, Native> FWindows;
   Uint32 FWakeEvent = 0;
+  // Pushed when a signal asks the program to end.
+  Uint32 FQuitEvent = 0;
+  std::unique_ptr<QuitSignals> FQuitSignals;
   std::atomic<bool> FWakePending{false};
   std::map<int, SDL_Cursor*> FCursors;
   bool FFocusLost = false;

@@ -10,6 +10,7 @@
 #include "gdi/DeviceContexts.h"
 #include "gdi/RegionObject.h"
 #include "gdi/SysMetrics.h"
+#include "user/Focus.h"
 #include "user/VideoSurface.h"
 #include "user/WindowInternals.h"
 
@@ -22,18 +23,10 @@ std::atomic<DisplayBackend*> gEventBackend{nullptr};
 std::thread::id gEventThread;
 thread_local bool tPumping = false;
 
-// Menus, hints and drop-downs. Windows with a caption (dialogs, tool windows, message boxes) are
-// the user's to activate, move and size, whatever their other styles.
-bool IsPopupLike(const Window* w) {
-  if (w->exStyle & WS_EX_NOACTIVATE) return true;
-  if ((w->style & WS_CAPTION) == WS_CAPTION) return false;
-  return (w->exStyle & WS_EX_TOOLWINDOW) || ((w->style & WS_POPUP) && w->owner);
-}
-
 void EnsureNative(Window* w) {
   if (w->nativeCreated) return;
-  POINT origin = WindowOrigin(w);
-  RECT rect = Bounds(origin.X, origin.Y, w->windowRect.Width(), w->windowRect.Height());
+  // A window made minimized gets its native window where it will be restored to.
+  RECT rect = (w->style & WS_MINIMIZE) ? w->normalRect : w->windowRect;
   CurrentDisplayBackend().CreateNativeWindow(w->handle, rect, IsPopupLike(w), (w->exStyle & WS_EX_TOPMOST) != 0);
   w->nativeCreated = true;
   if (!w->text.empty()) CurrentDisplayBackend().SetNativeWindowTitle(w->handle, w->text);
@@ -50,7 +43,42 @@ void EnsureNative(Window* w) {
   }
 }
 
+// The window a top-level window stands over on the desktop: its nearest owner on the screen. A
+// window whose owners are all hidden (a framework's application window owns every form) stands
+// over the active window, from which it was opened.
+Window* NativeOwnerOf(Window* w) {
+  auto onScreen = [](const Window* o) { return o->nativeCreated && o->Visible() && !IsPopupLike(o); };
+  for (Window* o = w->owner; o; o = o->owner) {
+    if (onScreen(o)) return o;
+  }
+  Window* active = WindowFromHandle(GetActiveWindow());
+  if (!active || active == w || !onScreen(active)) return nullptr;
+  // Never over a window that stands over this one.
+  for (Window* o = active; o; o = WindowFromHandle(o->nativeOwner)) {
+    if (o == w) return nullptr;
+  }
+  return active;
+}
+
+// The native window follows the window's minimized state: iconified while the window is minimized
+// (whose rectangle then is the platform's parking place, never passed on), back at its place
+// after. True when the native window changed state.
+bool FollowMinimized(Window* w) {
+  bool minimized = (w->style & WS_MINIMIZE) != 0;
+  if (minimized == w->nativeMinimized) return false;
+  w->nativeMinimized = minimized;
+  if (!minimized) CurrentDisplayBackend().MoveNativeWindow(w->handle, w->windowRect);
+  CurrentDisplayBackend().MinimizeNativeWindow(w->handle, minimized);
+  return true;
+}
+
 }  // namespace
+
+bool IsPopupLike(const Window* w) {
+  if (w->exStyle & WS_EX_NOACTIVATE) return true;
+  if ((w->style & WS_CAPTION) == WS_CAPTION) return false;
+  return (w->exStyle & WS_EX_TOOLWINDOW) || ((w->style & WS_POPUP) && w->owner);
+}
 
 DisplayBackend& CurrentDisplayBackend() { return gBackend ? *gBackend : gNullBackend; }
 
@@ -99,21 +127,38 @@ void WakeNativeEventWait() {
 }
 
 void NativeWindowShown(Window* w, bool activate) {
+  // Minimizing a shown window iconifies its native window, which stays mapped for the desktop.
+  if (w->nativeCreated && (w->style & WS_MINIMIZE) && w->nativeMinimized) return;
+  if (w->nativeCreated && (w->style & WS_MINIMIZE)) {
+    FollowMinimized(w);
+    return;
+  }
   // Moves of a hidden window are not passed on: it shows where it stands now.
   if (w->nativeCreated) NativeWindowMoved(w);
   EnsureNative(w);
+  if (!IsPopupLike(w)) {
+    Window* owner = NativeOwnerOf(w);
+    w->nativeOwner = owner ? owner->handle : nullptr;
+    CurrentDisplayBackend().SetNativeWindowOwner(w->handle, w->nativeOwner, owner && !owner->Enabled());
+  }
   CurrentDisplayBackend().ShowNativeWindow(w->handle, true, activate && !(w->exStyle & WS_EX_NOACTIVATE));
+  FollowMinimized(w);
   NativeStackingChanged();
 }
 
 void NativeWindowHidden(Window* w) {
-  if (w->nativeCreated) CurrentDisplayBackend().ShowNativeWindow(w->handle, false, false);
+  if (!w->nativeCreated) return;
+  w->nativeMinimized = false;
+  CurrentDisplayBackend().ShowNativeWindow(w->handle, false, false);
 }
 
 void NativeWindowMoved(Window* w) {
   if (!w->nativeCreated) return;
-  RECT rect = w->windowRect;
-  CurrentDisplayBackend().MoveNativeWindow(w->handle, rect);
+  if ((w->style & WS_MINIMIZE) || w->nativeMinimized) {
+    if (w->Visible()) FollowMinimized(w);
+    return;
+  }
+  CurrentDisplayBackend().MoveNativeWindow(w->handle, w->windowRect);
 }
 
 void NativeWindowDestroyed(Window* w) {

@@ -90,6 +90,26 @@ void ActivateWindow(Window* w, WORD how) {
   CurrentDisplayBackend().ActivateNativeWindow(handle);
 }
 
+bool ActivateEnabledPopup(Window* disabled) {
+  auto rootOwner = [](Window* w) {
+    while (w->owner) w = w->owner;
+    return w;
+  };
+  Window* root = rootOwner(disabled);
+  for (Window* t = Desktop()->firstChild; t; t = t->next) {
+    if (!CanActivate(t, disabled) || IsPopupLike(t) || rootOwner(t) != root) continue;
+    if (t->handle == gActive) {
+      // Already active: the desktop may have raised the disabled window over it.
+      SetWindowPosInternal(t, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      if (!t->destroyed) CurrentDisplayBackend().ActivateNativeWindow(t->handle);
+    } else {
+      ActivateWindow(t, WA_CLICKACTIVE);
+    }
+    return true;
+  }
+  return false;
+}
+
 HWND SetFocus(HWND window) {
   HWND old = gFocus;
   if (!window) {

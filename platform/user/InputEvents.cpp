@@ -52,20 +52,21 @@ UINT ButtonKey(MouseButton button) {
 
 }  // namespace
 
-void InputMouseMove(POINT screen) {
-  if (HeldBack([=] { InputMouseMove(screen); })) return;
+void InputMouseMove(POINT screen, HWND over) {
+  if (HeldBack([=] { InputMouseMove(screen, over); })) return;
   InputState& state = Input();
   state.cursorX = screen.X;
   state.cursorY = screen.Y;
   RawInput raw;
   raw.kind = RawInput::Kind::MouseMove;
   raw.point = screen;
+  raw.over = over;
   raw.mouseKeys = MouseKeyFlags();
   Queue(raw, QS_MOUSEMOVE);
 }
 
-void InputMouseButton(POINT screen, MouseButton button, bool down) {
-  if (HeldBack([=] { InputMouseButton(screen, button, down); })) return;
+void InputMouseButton(POINT screen, MouseButton button, bool down, HWND over) {
+  if (HeldBack([=] { InputMouseButton(screen, button, down, over); })) return;
   InputState& state = Input();
   state.cursorX = screen.X;
   state.cursorY = screen.Y;
@@ -73,6 +74,7 @@ void InputMouseButton(POINT screen, MouseButton button, bool down) {
   RawInput raw;
   raw.kind = RawInput::Kind::MouseButton;
   raw.point = screen;
+  raw.over = over;
   raw.button = button;
   raw.down = down;
   raw.mouseKeys = MouseKeyFlags();
@@ -137,14 +139,22 @@ uint64_t NextHeldInputDue(const MessageQueue& q) {
 }
 
 void InputActivateWindow(HWND window) {
-  if (Window* w = WindowFromHandle(window)) {
-    if (w->IsTopLevel() && WindowOfCurrentThread(w)) ActivateWindow(w, WA_ACTIVE);
-  }
+  Window* w = WindowFromHandle(window);
+  if (!w || !w->IsTopLevel() || !WindowOfCurrentThread(w)) return;
+  // The desktop offered the focus to a window a modal window disables: the modal window takes it.
+  if (!w->Enabled() && ActivateEnabledPopup(w)) return;
+  ActivateWindow(w, WA_ACTIVE);
 }
 
 void InputDeactivateApp() { SetActiveWindow(nullptr); }
 
 void InputCloseWindow(HWND window) { PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+void InputMinimizeWindow(HWND window, bool minimized) {
+  Window* w = WindowFromHandle(window);
+  if (!w || !w->IsTopLevel() || !w->Visible() || ((w->style & WS_MINIMIZE) != 0) == minimized) return;
+  PostMessage(window, WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE, 0);
+}
 
 void InputWindowMoved(HWND window, const RECT& rect) {
   Window* w = WindowFromHandle(window);

@@ -68,7 +68,7 @@ bool RouteMouse(RawInput& raw) {
     target = capture;
     hit = HTCLIENT;
   } else {
-    target = HitTestWindow(raw.point, &hit);
+    target = HitTestWindow(raw.point, &hit, WindowFromHandle(raw.over));
   }
   UINT message = raw.kind == RawInput::Kind::MouseMove ? WM_MOUSEMOVE : ButtonMessage(raw.button, raw.down);
   UpdateMouseTracking(target ? target->handle : nullptr, hit == HTCLIENT, raw.point);
@@ -85,6 +85,10 @@ bool RouteMouse(RawInput& raw) {
       if (swallowed || target->destroyed) return false;
     }
     SendInternalMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target->handle), MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
+    // A press on a window a modal window disables brings the modal window to the front.
+    if (raw.kind == RawInput::Kind::MouseButton && raw.down && !target->destroyed) {
+      if (Window* top = TopLevelOf(target); top && !top->Enabled()) ActivateEnabledPopup(top);
+    }
     return false;
   }
 

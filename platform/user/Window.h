@@ -96,6 +96,8 @@ struct Window {
   MessageQueue* queue = nullptr;
   DWORD threadId = 0;
   bool nativeCreated = false;
+  bool nativeMinimized = false;  // the native window was iconified with the window
+  HWND nativeOwner = nullptr;    // the window its native window stood over when it was shown last
   bool sizeMessagesSent = false;
 
   // Lifetime: the object outlives its handle while a procedure of it is on the stack.

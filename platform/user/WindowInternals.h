@@ -22,14 +22,19 @@ bool SetWindowPosInternal(Window* window, HWND insertAfter, int x, int y, int cx
 void SendMoveAndSize(Window* window, const WINDOWPOS* pos);
 // Sends WM_GETMINMAXINFO with the defaults filled in.
 void QueryMinMaxInfo(Window* window, struct MINMAXINFO* info);
-// Deepest visible, enabled window of this thread under a screen point, with its hit-test code.
-Window* HitTestWindow(POINT screenPoint, LRESULT* hitCode);
+// Deepest visible, enabled window of this thread under a screen point, with its hit-test code;
+// within `first` (a top-level window the desktop shows on top there) before the others.
+Window* HitTestWindow(POINT screenPoint, LRESULT* hitCode, Window* first = nullptr);
 
 // Focus.cpp: the window is going away or being hidden: move focus and activation off it.
 void FocusWindowHidden(Window* window);
 void FocusWindowDestroyed(Window* window);
 // Activation as the mouse does it (WA_CLICKACTIVE).
 void ActivateWindow(Window* window, WORD how);
+// A click or the desktop's activation reached a disabled top-level window: the enabled window of
+// the same owner that stands in front (the modal window that disabled it) is activated and raised
+// instead, as on the platform. False when there is none.
+bool ActivateEnabledPopup(Window* disabled);
 
 // InputRouting.cpp / Input.cpp: forget the window as capture, tracking or click target.
 void InputWindowDestroyed(Window* window);
@@ -72,6 +77,9 @@ void NativeWindowDestroyed(Window* window);
 void NativeWindowTextChanged(Window* window);
 void NativeStackingChanged();
 void NativeLayeringChanged(Window* window);
+// Menus, hints and drop-downs: native windows that never take the focus. Windows with a caption
+// (dialogs, tool windows, message boxes) are the user's to activate, move and size.
+bool IsPopupLike(const Window* window);
 // LWA_ flags as Window::layeredFlags keeps them.
 constexpr DWORD LWA_COLORKEY_FLAG = 0x1;
 constexpr DWORD LWA_ALPHA_FLAG = 0x2;

@@ -18,6 +18,20 @@ BOOL DisableTaskWindow(HWND window, LPARAM data) {
   }
   return TRUE;
 }
+
+// The forms shown modally now, the innermost last, each with the form that asked to close while
+// it showed (it closes once the modal form has).
+struct TModalEntry {
+  TCustomForm* Form;
+  HWND CloseAfter;
+};
+std::vector<TModalEntry> gModalForms;
+
+TModalEntry* ModalEntryOf(TCustomForm* Form) {
+  for (TModalEntry& entry : gModalForms)
+    if (entry.Form == Form) return &entry;
+  return nullptr;
+}
 }  // namespace
 
 bool TCustomForm::CloseQuery() {
@@ -29,6 +43,14 @@ bool TCustomForm::CloseQuery() {
 void TCustomForm::Close() {
   if (FFormState.Contains(fsModal)) {
     FModalResult = mrCancel;
+    return;
+  }
+  // A form a modal form disables is asked to close from outside (the desktop's close, the session
+  // ending): the innermost modal form closes first, as its own close would, and this form's close
+  // follows once it has.
+  if (!gModalForms.empty() && HandleAllocated() && !IsWindowEnabled(FHandle)) {
+    gModalForms.back().CloseAfter = FHandle;
+    gModalForms.back().Form->Close();
     return;
   }
   if (!CloseQuery()) return;
@@ -57,7 +79,10 @@ void TCustomForm::CloseModal() {
     throw;
   }
   switch (action) {
-    case caNone: FModalResult = mrNone; break;
+    case caNone:
+      FModalResult = mrNone;
+      if (TModalEntry* entry = ModalEntryOf(this)) entry->CloseAfter = nullptr;
+      break;
     case caFree: Release(); break;
     default: break;
   }
@@ -88,12 +113,16 @@ Integer TCustomForm::ShowModal() {
   if (Screen()) Screen()->SetCursor(crDefault);
   TDisabledWindows disabled{GetHandle(), {}};
   EnumThreadWindows(GetCurrentThreadId(), &DisableTaskWindow, reinterpret_cast<LPARAM>(&disabled));
+  gModalForms.push_back({this, nullptr});
   auto restore = [&] {
+    HWND closeAfter = ModalEntryOf(this)->CloseAfter;
+    gModalForms.erase(gModalForms.begin() + (ModalEntryOf(this) - gModalForms.data()));
     for (HWND window : disabled.Windows)
       if (IsWindow(window)) EnableWindow(window, TRUE);
     if (Screen() && Screen()->GetCursor() == crDefault) Screen()->SetCursor(savedCursor);
     if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
     FFormState.Exclude(fsModal);
+    if (closeAfter && IsWindow(closeAfter)) PostMessage(closeAfter, WM_CLOSE, 0, 0);
   };
   Integer result = mrNone;
   try {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PageTabs.h"
 #include "ScreenPoints.h"
 
 #include "app/AppWindows.h"
@@ -25,15 +26,6 @@ void TypeInto(FakeClock& AClock, TControl* AEdit, const String& AText) {
   ScriptKeyPress(VK_HOME);
   ScriptKeyPress(VK_END, kShift);
   ScriptTypeText(AText);
-}
-
-// The middle of the page's tab, found by asking the page control what lies under its points.
-POINT TabOf(TWbPageControl* APages, TWbTabSheet* APage) {
-  for (Integer y = 1; y < 40; y += 2)
-    for (Integer x = 1; x < APages->GetWidth(); x += 4)
-      if (APages->TabAtPoint(x, y) == APage->GetPageIndex()) return ToScreen(APages, x + 8, y + 4);
-  ADD_FAILURE() << "no tab for the page";
-  return {0, 0};
 }
 
 // Clicks into the spin and steps it from one value to another by tens (the values differ by a
@@ -66,7 +58,7 @@ std::vector<TModalScript::TStep> ClipEditSteps(FakeClock& AClock, TClipEdit& AEd
       [=] {
         edit->ShownStart = editor->edtStart->GetText();
         edit->ShownEnd = editor->edtEnd->GetText();
-        Click(*clock, TabOf(editor->pgcClip, editor->tshCrop));
+        Click(*clock, TabPoint(editor->pgcClip, editor->tshCrop));
         return true;
       },
       [=] {

@@ -244,6 +244,37 @@ TEST_F(MainWindowTest, TheRibbonShowsItsGroupsWithTheirButtons) {
   }
 }
 
+// The main window's ribbon has no menu of its own: a right click on a command or beside the
+// commands opens nothing, so nothing can minimize the ribbon and take the commands away.
+TEST_F(MainWindowTest, ARightClickOnTheRibbonOpensNoMenu) {
+  Start();
+  auto visibleWindows = [] {
+    std::vector<HWND> shown;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) {
+          if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+  };
+  const std::vector<HWND> before = visibleWindows();
+  const char* const kCommands[] = {"Add", "Delete", "Clear", "Effect", "Trim", "Crop", "Help", "About"};
+  const POINT add = CommandButtonPoint(FormMain, "Add");
+  TRect ribbon;
+  GetWindowRect(dynamic_cast<TControl*>(FormMain->FindComponent("qzRibbon1"))->GetHandle(), &ribbon);
+  for (POINT at : {add, POINT{ribbon.Right - 20, ribbon.Top + 30}}) {
+    clock.Advance(1000);
+    ScriptClick(at, MouseButton::Right);
+    Settle();
+    EXPECT_EQ(visibleWindows(), before) << "a window opened on a right click at " << at.X << ", " << at.Y;
+    ScriptKeyPress(VK_ESCAPE);
+    Settle();
+  }
+  for (const char* command : kCommands) EXPECT_NE(CommandButtonPoint(FormMain, command).X, 0) << command;
+}
+
 // Files added through the open dialog by their typed names and converted by every profile into a
 // folder typed for it, the real engine and ffprobe judging the outputs.
 TEST_F(MainWindowTest, FilesAreConvertedByEveryProfileIntoTheTypedFolder) {

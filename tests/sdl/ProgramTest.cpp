@@ -1,16 +1,21 @@
 // The program as a process on the X server: closing its main form by the close button or asking
-// it to end by a signal runs its close handlers and ends it with 0.
+// it to end by a signal runs its close handlers and ends it with 0. The converter itself, idle,
+// closed by the window manager or asked to end by a signal, ends through its own close path: with
+// 0, its settings written to configure.ini.
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "DesktopFixture.h"
 #include "TestProgram.h"
+#include "tests/rtl/ScratchDir.h"
 #include "user/User.h"
 
 namespace {
@@ -33,7 +38,42 @@ std::string ReadFile(const std::string& name) {
   return text;
 }
 
+// Starts the converter's binary for each way of asking it to end (0: the window manager's close)
+// and checks that it ended with 0 and wrote its settings.
+void ConverterEndsThroughItsClosePath(XDriver& x, const std::string& display) {
+  const int kWays[] = {0, SIGTERM, SIGINT, SIGHUP};
+  for (int signal : kWays) {
+    SCOPED_TRACE(signal ? strsignal(signal) : "the window manager's close");
+    ScratchDir config;
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    const char* argv[] = {TAVREN_PROGRAM, nullptr};
+    pid_t program = SpawnProgram(argv, display);
+    if (saved) setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    ASSERT_GT(program, 0);
+    XWindow window = 0;
+    bool shown = x.WaitFor([&] { return (window = x.FindWindow("Video Converter")) != 0; }, 30000);
+    EXPECT_TRUE(shown) << "the converter's main window did not come up";
+    if (!shown) kill(program, SIGKILL);
+    else if (signal) kill(program, signal);
+    else x.Close(window);
+    int status = WaitForExit(program, 30000);
+    if (status == -1) {
+      kill(program, SIGKILL);
+      WaitForExit(program, 5000);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    EXPECT_EQ(access(config.File("tavren/configure.ini").c_str(), R_OK), 0) << "configure.ini was not written";
+  }
+}
+
 }  // namespace
+
+TEST_F(NoWindowManagerTest, ConverterEndsThroughItsClosePath) { ConverterEndsThroughItsClosePath(X(), Display()); }
+
+TEST_F(WindowManagerTest, ConverterEndsThroughItsClosePath) { ConverterEndsThroughItsClosePath(X(), Display()); }
 
 TEST_F(NoWindowManagerTest, ProgramEndsWithZeroAfterItsCloseHandlers) {
   const POINT closeButton = CloseButtonOffset();

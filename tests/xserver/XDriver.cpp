@@ -295,3 +295,160 @@ bool XDriver::SizeLimits(XWindow window, SIZE* minimum, SIZE* maximum) {
   *maximum = {hints.max_width, hints.max_height};
   return true;
 }
+
+namespace {
+
+// The first value of a 32-bit property of the given type, 0 when there is none.
+unsigned long FirstValue(Display* display, Window window, const char* property, Atom wantedType) {
+  Atom name = XInternAtom(display, property, False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  unsigned long value = 0;
+  if (XGetWindowProperty(display, window, name, 0, 1, False, wantedType, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32 && count >= 1)
+    value = *reinterpret_cast<unsigned long*>(data);
+  if (data) XFree(data);
+  return value;
+}
+
+std::vector<unsigned long> Values(Display* display, Window window, const char* property, Atom wantedType) {
+  std::vector<unsigned long> result;
+  Atom name = XInternAtom(display, property, False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, name, 0, 4096, False, wantedType, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32) {
+    auto* values = reinterpret_cast<unsigned long*>(data);
+    result.assign(values, values + count);
+  }
+  if (data) XFree(data);
+  return result;
+}
+
+bool WindowManagerRuns(Display* display) {
+  auto check = static_cast<Window>(FirstValue(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW));
+  return check && static_cast<Window>(FirstValue(display, check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)) == check;
+}
+
+void SendToRoot(Display* display, Window window, const char* message, const std::vector<long>& data) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, message, False);
+  event.xclient.format = 32;
+  for (size_t i = 0; i < data.size() && i < 5; ++i) event.xclient.data.l[i] = data[i];
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+}
+
+// The window with WM_STATE at or below `window` (the application's window in a frame), or 0.
+Window ClientIn(Display* display, Window window) {
+  Atom wmState = XInternAtom(display, "WM_STATE", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool has = XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                                &after, &data) == Success &&
+             type != None;
+  if (data) XFree(data);
+  if (has) return window;
+  Window root, parent, *children = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &n)) {
+    for (unsigned i = 0; i < n && !found; ++i) found = ClientIn(display, children[i]);
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+}  // namespace
+
+XWindow XDriver::TransientFor(XWindow window) {
+  Window owner = 0;
+  return XGetTransientForHint(FDisplay, window, &owner) ? owner : 0;
+}
+
+bool XDriver::Modal(XWindow window) {
+  Atom modal = XInternAtom(FDisplay, "_NET_WM_STATE_MODAL", False);
+  for (unsigned long state : Values(FDisplay, window, "_NET_WM_STATE", XA_ATOM))
+    if (state == modal) return true;
+  return false;
+}
+
+bool XDriver::Iconic(XWindow window) {
+  Atom wmState = XInternAtom(FDisplay, "WM_STATE", False);
+  return FirstValue(FDisplay, window, "WM_STATE", wmState) == IconicState;
+}
+
+std::vector<XWindow> XDriver::Stacking() {
+  std::vector<XWindow> result;
+  if (WindowManagerRuns(FDisplay)) {
+    for (unsigned long w : Values(FDisplay, DefaultRootWindow(FDisplay), "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
+      if (!Iconic(w)) result.push_back(w);
+    return result;
+  }
+  for (XWindow w : TopWindows())
+    if (!Title(w).empty()) result.push_back(w);
+  return result;
+}
+
+void XDriver::Iconify(XWindow window) {
+  XIconifyWindow(FDisplay, window, DefaultScreen(FDisplay));
+  XFlush(FDisplay);
+}
+
+void XDriver::Activate(XWindow window) {
+  // Source 2: a pager, whose requests the window manager follows at once.
+  SendToRoot(FDisplay, window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+}
+
+void XDriver::Close(XWindow window) {
+  if (WindowManagerRuns(FDisplay)) {
+    SendToRoot(FDisplay, window, "_NET_CLOSE_WINDOW", {CurrentTime, 2});
+    return;
+  }
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(FDisplay, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(FDisplay, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(FDisplay, window, False, NoEventMask, &event);
+  XFlush(FDisplay);
+}
+
+std::vector<XDriver::Stacked> XDriver::Stack() {
+  std::vector<Stacked> result;
+  for (XWindow top : TopWindows()) {
+    Window client = ClientIn(FDisplay, top);
+    result.push_back({client ? client : top, Geometry(top)});
+  }
+  return result;
+}
+
+bool XDriver::GrabScreen(std::vector<uint32_t>* pixels, int* width, int* height) {
+  Window root = DefaultRootWindow(FDisplay);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(FDisplay, root, &attributes)) return false;
+  XImage* image = XGetImage(FDisplay, root, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (!image) return false;
+  *width = image->width;
+  *height = image->height;
+  pixels->resize(static_cast<size_t>(image->width) * static_cast<size_t>(image->height));
+  for (int y = 0; y < image->height; ++y)
+    for (int x = 0; x < image->width; ++x)
+      (*pixels)[static_cast<size_t>(y) * static_cast<size_t>(image->width) + static_cast<size_t>(x)] =
+          static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+  XDestroyImage(image);
+  return true;
+}

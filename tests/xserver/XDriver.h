@@ -4,6 +4,7 @@
 // and pictures of the screen. Xlib's headers stay out of it: their macros clash with the
 // framework's names.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,6 +67,33 @@ class XDriver {
 
   // The size limits the window gives the window manager (WM_NORMAL_HINTS); false if it gives none.
   bool SizeLimits(XWindow window, SIZE* minimum, SIZE* maximum);
+
+  // The window that the window is kept over (WM_TRANSIENT_FOR); 0 for none.
+  XWindow TransientFor(XWindow window);
+  // The window asks to be a modal dialog (_NET_WM_STATE_MODAL).
+  bool Modal(XWindow window);
+  // The window manager keeps the window iconic (WM_STATE).
+  bool Iconic(XWindow window);
+  // The program's windows as the screen stacks them, bottom to top: with a window manager its
+  // _NET_CLIENT_LIST_STACKING (iconic windows left out), without one the viewable children of the
+  // root that have a title.
+  std::vector<XWindow> Stacking();
+  // What a task bar or pager asks the window manager: iconify the window (ICCCM's change of
+  // state), activate it (_NET_ACTIVE_WINDOW, which also brings an iconic window back), close it
+  // (_NET_CLOSE_WINDOW; without a window manager WM_DELETE_WINDOW goes to the window itself).
+  void Iconify(XWindow window);
+  void Activate(XWindow window);
+  void Close(XWindow window);
+
+  // Each viewable child of the root, bottom to top: its rectangle and the application's window in
+  // it (the child itself when no window manager framed it).
+  struct Stacked {
+    XWindow client;
+    RECT frame;
+  };
+  std::vector<Stacked> Stack();
+  // The screen's pixels as 0x00RRGGBB, row after row.
+  bool GrabScreen(std::vector<uint32_t>* pixels, int* width, int* height);
 
  private:
   void PressKey(unsigned long keySym);

@@ -1,0 +1,58 @@
+#include "backend/QuitSignals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// The write end of the pipe for the handler; -1 while no QuitSignals is installed.
+volatile sig_atomic_t gWriteEnd = -1;
+
+void OnQuitSignal(int) {
+  int saved = errno;
+  const char byte = 'q';
+  if (gWriteEnd >= 0) static_cast<void>(!write(gWriteEnd, &byte, 1));
+  errno = saved;
+}
+
+}  // namespace
+
+QuitSignals::QuitSignals(Uint32 eventType) : FEventType(eventType) {
+  if (pipe2(FPipe, O_CLOEXEC) != 0) {
+    FPipe[0] = FPipe[1] = -1;
+    return;
+  }
+  // A full pipe already says enough: the handler never blocks.
+  fcntl(FPipe[1], F_SETFL, O_NONBLOCK);
+  FWatcher = std::thread([this] { Watch(); });
+  gWriteEnd = FPipe[1];
+  struct sigaction action = {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &FPrevious[i]);
+}
+
+QuitSignals::~QuitSignals() {
+  if (FPipe[1] < 0) return;
+  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &FPrevious[i], nullptr);
+  gWriteEnd = -1;
+  // End of file ends the watcher.
+  close(FPipe[1]);
+  FWatcher.join();
+  close(FPipe[0]);
+}
+
+void QuitSignals::Watch() {
+  for (;;) {
+    char byte;
+    ssize_t n = read(FPipe[0], &byte, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    SDL_Event event{};
+    event.type = FEventType;
+    SDL_PushEvent(&event);
+  }
+}

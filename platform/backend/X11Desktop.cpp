@@ -1,0 +1,117 @@
+#include "backend/X11Desktop.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct X11Window {
+  Display* display = nullptr;
+  Window window = 0;
+};
+
+X11Window Native(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+  return {info.info.x11.display, info.info.x11.window};
+}
+
+Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+// The atoms of a property of atoms (empty when the window has none).
+std::vector<Atom> AtomList(Display* display, Window window, Atom property) {
+  std::vector<Atom> result;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32) {
+    auto* atoms = reinterpret_cast<Atom*>(data);
+    result.assign(atoms, atoms + count);
+  }
+  if (data) XFree(data);
+  return result;
+}
+
+void SetAtomList(Display* display, Window window, Atom property, const std::vector<Atom>& atoms) {
+  XChangeProperty(display, window, property, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+}
+
+// The first value of a 32-bit property, or 0.
+unsigned long FirstValue(Display* display, Window window, Atom property, Atom wantedType) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  unsigned long value = 0;
+  if (XGetWindowProperty(display, window, property, 0, 1, False, wantedType, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32 && count == 1)
+    value = *reinterpret_cast<unsigned long*>(data);
+  if (data) XFree(data);
+  return value;
+}
+
+}  // namespace
+
+void SetX11Owner(SDL_Window* window, SDL_Window* owner, bool modal) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  X11Window over = Native(owner);
+  Display* display = self.display;
+  // While mapped, these belong to the window manager.
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, self.window, &attributes) || attributes.map_state != IsUnmapped) return;
+  if (over.window)
+    XSetTransientForHint(display, self.window, over.window);
+  else
+    XDeleteProperty(display, self.window, XA_WM_TRANSIENT_FOR);
+  // A window over another is a dialog: the window manager keeps it above its owner, gives it no
+  // place of its own in task bars, and a modal one takes the focus its owner is offered.
+  Atom type = Intern(display, over.window ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
+  SetAtomList(display, self.window, Intern(display, "_NET_WM_WINDOW_TYPE"), {type});
+  const Atom state = Intern(display, "_NET_WM_STATE");
+  const Atom modalState = Intern(display, "_NET_WM_STATE_MODAL");
+  std::vector<Atom> states = AtomList(display, self.window, state);
+  states.erase(std::remove(states.begin(), states.end(), modalState), states.end());
+  if (modal && over.window) states.push_back(modalState);
+  SetAtomList(display, self.window, state, states);
+  XFlush(display);
+}
+
+void IconifyX11Window(SDL_Window* window, bool iconic) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  if (iconic)
+    XIconifyWindow(self.display, self.window, DefaultScreen(self.display));
+  else
+    XMapRaised(self.display, self.window);
+  XFlush(self.display);
+}
+
+bool IsX11WindowIconic(SDL_Window* window) {
+  X11Window self = Native(window);
+  if (!self.display) return false;
+  const Atom wmState = Intern(self.display, "WM_STATE");
+  return FirstValue(self.display, self.window, wmState, wmState) == IconicState;
+}
+
+bool X11WindowManagerRuns(SDL_Window* window) {
+  X11Window self = Native(window);
+  if (!self.display) return false;
+  Window root = DefaultRootWindow(self.display);
+  const Atom check = Intern(self.display, "_NET_SUPPORTING_WM_CHECK");
+  auto supporting = static_cast<Window>(FirstValue(self.display, root, check, XA_WINDOW));
+  // A window manager that ended leaves its property behind: its window must still say so itself.
+  return supporting && static_cast<Window>(FirstValue(self.display, supporting, check, XA_WINDOW)) == supporting;
+}

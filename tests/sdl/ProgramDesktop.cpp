@@ -1,0 +1,204 @@
+#include "ProgramDesktop.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "app/Converter.h"
+#include "app/ConverterSetup.h"
+#include "app/Main.h"
+#include "user/Backend.h"
+#include "user/User.h"
+
+namespace {
+
+// Pixels that may differ without the screen being stale (a caret's blink between two looks).
+constexpr int kFewPixels = 16;
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+
+struct TopWindow {
+  HWND handle;
+  RECT rect;
+  std::string title;
+};
+
+BOOL CollectTopWindow(HWND window, LPARAM data) {
+  if (!IsWindowVisible(window) || IsIconic(window)) return TRUE;
+  RECT rect;
+  GetWindowRect(window, &rect);
+  char text[256] = {};
+  GetWindowText(window, text, sizeof text);
+  reinterpret_cast<std::vector<TopWindow>*>(data)->push_back({window, rect, text});
+  return TRUE;
+}
+
+// The application's idle handler while the program runs here: its idle time must not wait when the
+// loop below calls it (that loop waits itself), and must in every loop the program runs inside.
+struct TLoopIdle : TObject {
+  bool Outer = false;
+  void Idle(TObject*, bool& Done) { Done = !Outer; }
+} gLoopIdle;
+
+}  // namespace
+
+void ProgramDesktopTest::SetUp() {
+  DesktopTest::SetUp();
+  if (IsSkipped()) return;
+  const char* saved = std::getenv("XDG_CONFIG_HOME");
+  FHadConfig = saved != nullptr;
+  if (saved) FSavedConfig = saved;
+  setenv("XDG_CONFIG_HOME", FFolder.File("config").c_str(), 1);
+  SetProductGlobals();
+  FProgram = std::make_unique<ProgramThread>();
+  // The loop below waits for events itself: the application's idle time must not.
+  Application()->SetOnIdle(MakeEvent<&TLoopIdle::Idle>(&gLoopIdle));
+  ASSERT_TRUE(FStarted = StartConverter());
+  FMainTitle = FormMain->GetCaption();
+  FormMain->Show();
+  XWindow main = 0;
+  ASSERT_TRUE(RunProgram([&] { return (main = X().FindWindow(FMainTitle)) != 0 && FormMain->GetActive(); }))
+      << "the main window did not come up";
+}
+
+void ProgramDesktopTest::TearDown() {
+  EndProgram();
+  Application()->SetOnIdle(nullptr);
+  FProgram.reset();
+  if (FHadConfig) setenv("XDG_CONFIG_HOME", FSavedConfig.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+  DesktopTest::TearDown();
+}
+
+void ProgramDesktopTest::EndProgram() {
+  if (!FStarted) return;
+  FStarted = false;
+  EndConverter();
+  RunProgram([] { return true; }, 0);
+}
+
+bool ProgramDesktopTest::RunProgram(const std::function<bool()>& done, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    MSG msg;
+    // One message at a time, the quit looked for before each: the application never sees it, so
+    // that the modal loops of later tests run.
+    if (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+      FQuit = true;
+      continue;
+    }
+    if (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      Application()->HandleMessage();
+      continue;
+    }
+    // The application's idle time (actions, the mouse's controls), without its wait.
+    gLoopIdle.Outer = true;
+    Application()->HandleMessage();
+    gLoopIdle.Outer = false;
+    UpdateAllWindows();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    WaitNativeEvents(20);
+  }
+}
+
+bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& script,
+                                      const std::function<bool()>& done) {
+  std::atomic<bool> finished{false};
+  std::thread driver([&] {
+    XDriver x(Display());
+    if (x.Connected()) script(x);
+    else ADD_FAILURE() << "the script cannot connect to " << Display();
+    finished = true;
+    WakeNativeEventWait();
+  });
+  bool ok = RunProgram([&] { return finished && (!done || done()); }, 120000);
+  driver.join();
+  return ok;
+}
+
+void ProgramDesktopTest::ClickMainBeside(XDriver& x, const std::string& front, const std::string& owner) {
+  const RECT main = x.Geometry(x.FindWindow(MainTitle()));
+  const RECT covered = x.Geometry(x.FindWindow(front));
+  // The first of the main window's corners (inside its border) that the window in front leaves free.
+  const POINT corners[] = {{main.Left + 40, main.Bottom - 20}, {main.Right - 40, main.Bottom - 20},
+                           {main.Left + 40, main.Top + 40}, {main.Right - 40, main.Top + 40}};
+  for (POINT p : corners) {
+    if (p.X >= covered.Left && p.X < covered.Right && p.Y >= covered.Top && p.Y < covered.Bottom) continue;
+    x.Click(p);
+    ExpectInFront(x, front, owner, true);
+    return;
+  }
+  ADD_FAILURE() << "\"" << front << "\" covers the whole main window";
+}
+
+XWindow ProgramDesktopTest::WaitForTitle(XDriver& x, const std::string& title) {
+  XWindow found = 0;
+  x.WaitFor([&] { return (found = x.FindWindow(title)) != 0; }, 20000);
+  return found;
+}
+
+void ProgramDesktopTest::ExpectInFront(XDriver& x, const std::string& title, const std::string& owner, bool modal) {
+  std::string front, over;
+  bool isModal = false;
+  bool settled = x.WaitFor(
+      [&] {
+        std::vector<XWindow> stacking = x.Stacking();
+        if (stacking.empty()) return false;
+        XWindow top = stacking.back();
+        front = x.Title(top);
+        XWindow transient = x.TransientFor(top);
+        over = transient ? x.Title(transient) : "";
+        isModal = x.Modal(top);
+        return front == title && over == owner && isModal == modal;
+      },
+      20000);
+  EXPECT_TRUE(settled) << "in front: \"" << front << "\" over \"" << over << "\"" << (isModal ? ", modal" : "")
+                       << "; expected \"" << title << "\" over \"" << owner << "\"" << (modal ? ", modal" : "");
+}
+
+void ProgramDesktopTest::ExpectScreenShowsWhatWasPainted(XDriver& x, const std::string& step) {
+  int stale = -1;
+  bool settled = x.WaitFor(
+      [&] {
+        stale = Program().Ask<int>([this] { return StalePixels(); });
+        return stale >= 0 && stale <= kFewPixels;
+      },
+      20000);
+  Shot(step, &x);
+  EXPECT_TRUE(settled) << step << ": " << stale << " pixels on the screen are not what the windows painted";
+}
+
+int ProgramDesktopTest::StalePixels() {
+  // What is painted but not yet shown goes to the screen first, as an idle loop does.
+  UpdateAllWindows();
+  std::vector<TopWindow> ours;
+  EnumThreadWindows(GetCurrentThreadId(), &CollectTopWindow, reinterpret_cast<LPARAM>(&ours));
+  std::vector<XDriver::Stacked> stack = X().Stack();
+  std::vector<uint32_t> screen;
+  int width = 0, height = 0;
+  if (!X().GrabScreen(&screen, &width, &height)) return -1;
+  int stale = 0;
+  for (size_t i = 0; i < stack.size(); ++i) {
+    const RECT client = X().Geometry(stack[i].client);
+    const std::string title = X().Title(stack[i].client);
+    const TopWindow* window = nullptr;
+    for (const TopWindow& w : ours)
+      if (w.rect == client && w.title == title) window = &w;
+    PixelSurface surface;
+    if (!window || !GetWindowSurface(window->handle, &surface)) continue;
+    const int bottom = std::min<int>({client.Bottom, height, client.Top + surface.height});
+    const int right = std::min<int>({client.Right, width, client.Left + surface.width});
+    for (int y = std::max<int>(client.Top, 0); y < bottom; ++y) {
+      const uint32_t* row = surface.Row32(y - client.Top);
+      for (int x = std::max<int>(client.Left, 0); x < right; ++x) {
+        bool covered = false;
+        for (size_t j = i + 1; j < stack.size() && !covered; ++j) covered = Inside(stack[j].frame, x, y);
+        if (!covered && (row[x - client.Left] & 0xFFFFFF) != screen[static_cast<size_t>(y) * width + x]) ++stale;
+      }
+    }
+  }
+  return stale;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The converter in this process on the test's X server, started as the program starts it (with a
+// configuration folder of the test's own) and driven through real X input by a script on another
+// thread while this thread runs the program's loop. The checks look at it as a person would:
+// which window is in front, which window the window manager was told each one stands over, and
+// whether the screen shows what each of the program's windows painted.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "DesktopFixture.h"
+#include "ProgramThread.h"
+#include "tests/rtl/ScratchDir.h"
+
+class ProgramDesktopTest : public DesktopTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The program's loop until `done` holds; false after timeoutMs. The quit that closing the main
+  // window posts is taken here, never by the application (see Quit()).
+  bool RunProgram(const std::function<bool()>& done, int timeoutMs = 30000);
+  // Runs `script` on a thread of its own (with its own X connection) while the program's loop
+  // runs, until the script has ended and `done` holds.
+  bool DriveProgram(const std::function<void(XDriver&)>& script, const std::function<bool()>& done = nullptr);
+  // The main window closed: the program's loop would end now.
+  bool Quit() const { return FQuit; }
+  // Ends the program as its loop's end does: the services first, which write configure.ini.
+  void EndProgram();
+
+  ScratchDir& Folder() { return FFolder; }
+  std::string ConfigFile() const { return FFolder.File("config/tavren/configure.ini"); }
+  ProgramThread& Program() { return *FProgram; }
+  const std::string& MainTitle() const { return FMainTitle; }
+
+  // For scripts. The window in front (the top of the window manager's stacking) is titled
+  // `title` and stands over the window titled `owner` (none when empty), as a modal window when
+  // `modal`; waits a while for the window manager to settle.
+  void ExpectInFront(XDriver& x, const std::string& title, const std::string& owner, bool modal);
+  // The screen shows in each visible window of the program what the window painted (a few
+  // pixels may differ); waits a while for the program to answer exposures. Saves a picture
+  // named after the step.
+  void ExpectScreenShowsWhatWasPainted(XDriver& x, const std::string& step);
+  // The X window with this title (waits for it); 0 when none comes.
+  static XWindow WaitForTitle(XDriver& x, const std::string& title);
+  // A click on the main window beside the window in front, which must stay in front.
+  void ClickMainBeside(XDriver& x, const std::string& front, const std::string& owner);
+
+  // The flows the tests of both desktops share (ProgramFlowTest.cpp).
+  void UserConvertsTwoClips();
+  void CloseDuringAConversionAsksFirst();
+  void MinimizeAndRestore(bool windowManager);
+
+ private:
+  // On the program's thread: the pixels of the program's windows that the screen shows
+  // differently from what the windows painted, where no other window covers them.
+  int StalePixels();
+
+  ScratchDir FFolder;
+  std::string FSavedConfig;
+  bool FHadConfig = false;
+  bool FStarted = false;
+  bool FQuit = false;
+  std::unique_ptr<ProgramThread> FProgram;
+  std::string FMainTitle;
+};
+
+class ProgramUnderOpenbox : public ProgramDesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(true); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+class ProgramWithoutWindowManager : public ProgramDesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(false); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};

@@ -1,0 +1,295 @@
+// The converter on a desktop with a window manager (openbox, no compositor) and without one, driven
+// as a person drives it: after every step the right window is in front, standing over the window
+// it came from, and the screen shows what the program painted. A click on the main window while a
+// modal window is up leaves the modal window in front; minimizing iconifies the native window and
+// restoring brings it back whole; closing the main window during a conversion asks first.
+
+#include <sys/stat.h>
+
+#include "MediaFixture.h"
+#include "PageTabs.h"
+#include "ProgramDesktop.h"
+#include "ScreenPoints.h"
+#include "app/AppWindows.h"
+#include "app/FormatsAdvance.h"
+#include "app/Main.h"
+#include "app/Progress.h"
+#include "app/VideoEdit.h"
+#include "core/Global.h"
+#include "core/VideoList.h"
+#include "engine/MediaConv.h"
+#include "toolkit/inspector/JyInspector.h"
+#include "user/User.h"
+
+namespace {
+
+constexpr const char* kClip =
+    "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -f lavfi -i sine=duration=2 "
+    "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest";
+
+bool FileExists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+// Clicks into an edit, selects what it holds and types the text over it.
+void TypeOver(XDriver& x, POINT field, const std::string& text) {
+  x.Click(field);
+  x.Key("Home");
+  x.Hold("Shift_L", true);
+  x.Key("End");
+  x.Hold("Shift_L", false);
+  x.Type(text);
+}
+
+// The main window's pixels in a screen rectangle, as it painted them.
+std::vector<uint32_t> PaintedPixels(const RECT& area) {
+  std::vector<uint32_t> pixels;
+  PixelSurface surface;
+  if (!GetWindowSurface(FormMain->GetHandle(), &surface)) return pixels;
+  const RECT window = FormMain->GetBoundsRect();
+  for (int y = area.Top; y < area.Bottom; ++y)
+    for (int x = area.Left; x < area.Right; ++x) pixels.push_back(surface.Row32(y - window.Top)[x - window.Left]);
+  return pixels;
+}
+
+}  // namespace
+
+void ProgramDesktopTest::UserConvertsTwoClips() {
+  Make(Folder().File("a.mp4"), kClip);
+  Make(Folder().File("b.mp4"), kClip);
+  const std::string out = Folder().File("out");
+  mkdir(out.c_str(), 0755);
+  // One output is there already: the run asks before it replaces it.
+  Folder().Write("out/a_mp4.wmv", "an older output");
+  GlobalVideoList->SetInDir(Folder().Path());
+  const std::string openTitle = Application()->GetTitle();
+  const std::string main = MainTitle();
+  auto* settings = dynamic_cast<TFormOSetting*>(FormMain->FindComponent("FormOSetting"));
+  ASSERT_NE(settings, nullptr);
+  // The main window's places do not move while the flow runs.
+  const POINT add = CommandButtonPoint(FormMain, "Add");
+  const POINT trim = CommandButtonPoint(FormMain, "Trim");
+  const POINT advance = ControlPoint(FormMain->Advance);
+  const POINT convert = ControlPoint(FormMain->Convert);
+  const POINT outDir = ControlPoint(FormMain->edtOutDir);
+  // The Trim button as it looks with the pointer elsewhere.
+  const RECT trimButton{trim.X - 12, trim.Y - 12, trim.X + 12, trim.Y + 12};
+  UpdateAllWindows();
+  const std::vector<uint32_t> trimAtRest = PaintedPixels(trimButton);
+
+  EXPECT_TRUE(DriveProgram([&](XDriver& x) {
+    ExpectInFront(x, main, "", false);
+    ExpectScreenShowsWhatWasPainted(x, "started");
+
+    // Two clips through the open dialog, by their typed names.
+    x.Click(add);
+    ASSERT_NE(WaitForTitle(x, openTitle), 0u) << "no open dialog";
+    ExpectInFront(x, openTitle, main, true);
+    ExpectScreenShowsWhatWasPainted(x, "open-dialog");
+    ClickMainBeside(x, openTitle, main);
+    x.Type("\"a.mp4\" \"b.mp4\"\n");
+    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<int>([] { return GlobalVideoList->GetCount(); }) == 2; }))
+        << "the clips were not added";
+    ExpectInFront(x, main, "", false);
+    ExpectScreenShowsWhatWasPainted(x, "added");
+
+    // A double click on a row previews the clip in the main window.
+    const POINT row = Program().Ask<POINT>([] { return FileRowPoint(FormMain->FrameFileList, 0); });
+    x.Click(row);
+    x.Click(row);
+    ExpectScreenShowsWhatWasPainted(x, "preview");
+
+    // The clip editor: the range typed on the Trim page and applied.
+    x.Click(trim);
+    ASSERT_NE(WaitForTitle(x, "Edit"), 0u) << "no clip editor";
+    ExpectInFront(x, "Edit", main, true);
+    ExpectScreenShowsWhatWasPainted(x, "editor");
+    ClickMainBeside(x, "Edit", main);
+    TypeOver(x, Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->edtStart); }), "00:00:00.500");
+    x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->btnStartApply); }));
+    TypeOver(x, Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->edtEnd); }), "00:00:01.500");
+    x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->btnEndApply); }));
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<String>([] { return FormVideoEdit->edtEnd->GetText(); }) == "00:00:01.500";
+    }));
+    ExpectScreenShowsWhatWasPainted(x, "trimmed");
+
+    // The Crop page: the selection's bottom right corner dragged in.
+    x.Click(Program().Ask<POINT>([] { return TabPoint(FormVideoEdit->pgcClip, FormVideoEdit->tshCrop); }));
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<bool>([] {
+        const TRect window = FormVideoEdit->GetCropWindowRect();
+        return FormVideoEdit->pgcClip->GetActivePage() == FormVideoEdit->tshCrop && !IsRectEmpty(&window);
+      });
+    })) << "no selection on the Crop page";
+    ExpectScreenShowsWhatWasPainted(x, "crop-page");
+    const double right = Program().Ask<double>([] { return double(FormVideoEdit->speRight->GetValue()); });
+    const POINT corner = Program().Ask<POINT>([] {
+      const TRect window = FormVideoEdit->GetCropWindowRect();
+      return ToScreen(FormVideoEdit->PanelCrop, window.Right - 2, window.Bottom - 2);
+    });
+    EXPECT_TRUE(x.Drag(corner, {corner.X - 40, corner.Y - 30}));
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<double>([] { return double(FormVideoEdit->speRight->GetValue()); }) < right;
+    })) << "the corner did not move";
+    ExpectScreenShowsWhatWasPainted(x, "cropped");
+    x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->ButtonOK); }));
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "the editor stayed";
+    ExpectInFront(x, main, "", false);
+    // The pointer is on the main window, away from Trim: the button that opened the editor looks
+    // as it did before it was pointed at.
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<bool>([&] { return PaintedPixels(trimButton) == trimAtRest; });
+    })) << "Trim still looks pointed at";
+
+    // The settings dialog: a frame size chosen from its drop-down.
+    x.Click(advance);
+    ASSERT_NE(WaitForTitle(x, "Settings"), 0u) << "no settings dialog";
+    ExpectInFront(x, "Settings", main, true);
+    ExpectScreenShowsWhatWasPainted(x, "settings");
+    ClickMainBeside(x, "Settings", main);
+    const POINT size = Program().Ask<POINT>([&] {
+      TJyInspector* inspector = settings->FrameOFormat->OFormat;
+      TJyPropertyItem* item = settings->FrameOFormat->FindComponent("Size") ?
+          dynamic_cast<TJyPropertyItem*>(settings->FrameOFormat->FindComponent("Size")) : nullptr;
+      if (!item) return POINT{0, 0};
+      const TRect value = inspector->RowArea(item, raValueColumn);
+      return ToScreen(inspector, value.Left + 20, (value.Top + value.Bottom) / 2);
+    });
+    ASSERT_NE(size.X, 0) << "no frame size row";
+    const String before = Program().Ask<String>([&] {
+      auto* item = dynamic_cast<TJyPropertyItem*>(settings->FrameOFormat->FindComponent("Size"));
+      return item->GetValue();
+    });
+    x.Click(size);
+    const std::vector<XWindow> shown = x.TopWindows();
+    x.Hold("Alt_L", true);
+    x.Key("Down");
+    x.Hold("Alt_L", false);
+    EXPECT_NE(WaitForNewTopWindow(x, shown), 0u) << "the list did not drop down";
+    ExpectScreenShowsWhatWasPainted(x, "dropped-down");
+    x.Key("Down");
+    x.Key("Return");
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<String>([&] {
+        auto* item = dynamic_cast<TJyPropertyItem*>(settings->FrameOFormat->FindComponent("Size"));
+        return item->GetValue();
+      }) != before;
+    })) << "the frame size stayed " << before;
+    x.Click(Program().Ask<POINT>([&] { return ControlPoint(settings->OK); }));
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Settings") == 0; })) << "the dialog stayed";
+    ExpectInFront(x, main, "", false);
+
+    // Convert into the folder: the replace question (OK), the box at the end, Close.
+    TypeOver(x, outDir, out);
+    x.Click(convert);
+    ASSERT_NE(WaitForTitle(x, "Information"), 0u) << "no replace question";
+    ExpectInFront(x, "Information", "Converter", true);
+    ExpectScreenShowsWhatWasPainted(x, "replace-question");
+    ClickMainBeside(x, "Information", "Converter");
+    x.Key("Return");
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<bool>([] { return FormProgress->GetRun()->IsFinished(); });
+    }, 60000)) << "the run did not end";
+    ASSERT_NE(WaitForTitle(x, "Information"), 0u) << "no box at the end";
+    ExpectInFront(x, "Information", "Converter", true);
+    ExpectScreenShowsWhatWasPainted(x, "finished");
+    x.Key("Return");
+    ExpectInFront(x, "Converter", main, true);
+    ExpectScreenShowsWhatWasPainted(x, "progress-done");
+    ClickMainBeside(x, "Converter", main);
+    x.Click(Program().Ask<POINT>([] { return ControlPoint(FormProgress->btnCancel); }));
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Converter") == 0; })) << "the progress window stayed";
+    ExpectInFront(x, main, "", false);
+    ExpectScreenShowsWhatWasPainted(x, "done");
+  }));
+  const std::vector<String> outputs = FolderEntries(out);
+  EXPECT_EQ(outputs, (std::vector<String>{"a_mp4.wmv", "b_mp4.wmv"}));
+  EXPECT_GT(FileSize(out + "/a_mp4.wmv"), 100) << "the older output was not replaced";
+  EndProgram();
+  EXPECT_TRUE(FileExists(ConfigFile())) << "configure.ini was not written";
+}
+
+void ProgramDesktopTest::CloseDuringAConversionAsksFirst() {
+  Make(Folder().File("long.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=20 -c:v libx264 -pix_fmt yuv420p");
+  GlobalVideoList->AddFile(GlobalMediaInfo, Folder().File("long.mp4"));
+  const std::string out = Folder().File("out");
+  mkdir(out.c_str(), 0755);
+  FormMain->edtOutDir->SetText(out);
+  const POINT convert = ControlPoint(FormMain->Convert);
+  const std::string main = MainTitle();
+  // One stream: slow enough to be caught in the middle.
+  MediaConvSetParts(1);
+  EXPECT_TRUE(DriveProgram(
+      [&](XDriver& x) {
+        x.Click(convert);
+        ASSERT_NE(WaitForTitle(x, "Converter"), 0u) << "no progress window";
+        EXPECT_TRUE(x.WaitFor([&] {
+          return Program().Ask<bool>([] { return FormProgress->GetRun()->IsJobRunning(); });
+        })) << "the conversion did not start";
+        ExpectInFront(x, "Converter", main, true);
+        ExpectScreenShowsWhatWasPainted(x, "converting");
+        // The window manager's close of the main window.
+        x.Close(x.FindWindow(main));
+        ASSERT_NE(WaitForTitle(x, "Information"), 0u) << "nothing asked";
+        ExpectInFront(x, "Information", "Converter", true);
+        ExpectScreenShowsWhatWasPainted(x, "asked");
+        x.Key("Return");
+      },
+      [&] { return Quit(); }))
+      << "the program did not end";
+  MediaConvSetParts(0);
+  EXPECT_EQ(FolderEntries(out), std::vector<String>{}) << "no output, no temporary file";
+  EndProgram();
+  EXPECT_TRUE(FileExists(ConfigFile())) << "configure.ini was not written";
+}
+
+void ProgramDesktopTest::MinimizeAndRestore(bool windowManager) {
+  const std::string main = MainTitle();
+  const RECT bounds = FormMain->GetBoundsRect();
+  // The skinned caption's minimize button.
+  POINT minimize{-1, -1};
+  for (int y = bounds.Top + 2; y < bounds.Top + 40 && minimize.X < 0; ++y)
+    for (int x = bounds.Right - 2; x > bounds.Right - 120 && minimize.X < 0; --x)
+      if (SendMessage(FormMain->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTMINBUTTON) minimize = {x - 3, y + 3};
+  ASSERT_GE(minimize.X, 0) << "no minimize button on the caption";
+  const XWindow window = X().FindWindow(main);
+  EXPECT_TRUE(DriveProgram([&](XDriver& x) {
+    x.Click(minimize);
+    if (windowManager) {
+      EXPECT_TRUE(x.WaitFor([&] { return x.Iconic(window); })) << "the window manager was not asked to iconify";
+      x.Activate(window);
+    } else {
+      // Nothing would show it iconified: it leaves the screen until the program brings it back.
+      EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow(main) == 0; })) << "the window stayed on the screen";
+      EXPECT_TRUE(Program().Ask<bool>([] { return IsIconic(FormMain->GetHandle()) != 0; }));
+      Program().Run([] { Application()->Restore(); });
+    }
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow(main) != 0 && x.Geometry(x.FindWindow(main)) == bounds; }))
+        << "not back where it was";
+    EXPECT_TRUE(x.WaitFor([&] { return !Program().Ask<bool>([] { return IsIconic(FormMain->GetHandle()) != 0; }); }));
+    ExpectInFront(x, main, "", false);
+    ExpectScreenShowsWhatWasPainted(x, "restored");
+    if (!windowManager) return;
+    // The same through the window manager alone, as a task bar does it.
+    x.Iconify(window);
+    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<bool>([] { return IsIconic(FormMain->GetHandle()) != 0; }); }))
+        << "the program did not hear of the iconifying";
+    x.Activate(window);
+    EXPECT_TRUE(x.WaitFor([&] { return !Program().Ask<bool>([] { return IsIconic(FormMain->GetHandle()) != 0; }); }))
+        << "the program did not hear of the restoring";
+    EXPECT_TRUE(x.WaitFor([&] { return x.Geometry(window) == bounds; }));
+    ExpectInFront(x, main, "", false);
+    ExpectScreenShowsWhatWasPainted(x, "restored-by-the-window-manager");
+  }));
+}
+
+TEST_F(ProgramUnderOpenbox, AUserConvertsTwoClips) { UserConvertsTwoClips(); }
+TEST_F(ProgramWithoutWindowManager, AUserConvertsTwoClips) { UserConvertsTwoClips(); }
+TEST_F(ProgramUnderOpenbox, ClosingTheMainWindowDuringAConversionAsksFirst) { CloseDuringAConversionAsksFirst(); }
+TEST_F(ProgramWithoutWindowManager, ClosingTheMainWindowDuringAConversionAsksFirst) {
+  CloseDuringAConversionAsksFirst();
+}
+TEST_F(ProgramUnderOpenbox, MinimizeIconifiesAndRestoreBringsTheWindowBackWhole) { MinimizeAndRestore(true); }
+TEST_F(ProgramWithoutWindowManager, MinimizeHidesAndRestoreBringsTheWindowBackWhole) { MinimizeAndRestore(false); }
