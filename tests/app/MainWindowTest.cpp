@@ -263,7 +263,7 @@ TEST_F(MainWindowTest, ARightClickOnTheRibbonOpensNoMenu) {
   const char* const kCommands[] = {"Add", "Delete", "Clear", "Effect", "Trim", "Crop", "Help", "About"};
   const POINT add = CommandButtonPoint(FormMain, "Add");
   TRect ribbon;
-  GetWindowRect(dynamic_cast<TControl*>(FormMain->FindComponent("qzRibbon1"))->GetHandle(), &ribbon);
+  GetWindowRect(dynamic_cast<TWinControl*>(FormMain->FindComponent("qzRibbon1"))->GetHandle(), &ribbon);
   for (POINT at : {add, POINT{ribbon.Right - 20, ribbon.Top + 30}}) {
     clock.Advance(1000);
     ScriptClick(at, MouseButton::Right);

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "MediaFixture.h"
 #include "PageTabs.h"
 #include "ProgramDesktop.h"
@@ -19,6 +21,7 @@
 #include "core/VideoList.h"
 #include "engine/MediaConv.h"
 #include "toolkit/inspector/JyInspector.h"
+#include "user/Rects.h"
 #include "user/User.h"
 
 namespace {
@@ -26,6 +29,9 @@ namespace {
 constexpr const char* kClip =
     "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -f lavfi -i sine=duration=2 "
     "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest";
+
+// A control of a window by its name (the windows' headers do not all go together).
+TControl* Named(TComponent* AOwner, const char* AName) { return dynamic_cast<TControl*>(AOwner->FindComponent(AName)); }
 
 bool FileExists(const std::string& path) {
   struct stat info;
@@ -70,9 +76,9 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
   // The main window's places do not move while the flow runs.
   const POINT add = CommandButtonPoint(FormMain, "Add");
   const POINT trim = CommandButtonPoint(FormMain, "Trim");
-  const POINT advance = ControlPoint(FormMain->Advance);
-  const POINT convert = ControlPoint(FormMain->Convert);
-  const POINT outDir = ControlPoint(FormMain->edtOutDir);
+  const POINT advance = ControlPoint(Named(FormMain, "Advance"));
+  const POINT convert = ControlPoint(Named(FormMain, "Convert"));
+  const POINT outDir = ControlPoint(Named(FormMain, "edtOutDir"));
   // The Trim button as it looks with the pointer elsewhere.
   const RECT trimButton{trim.X - 12, trim.Y - 12, trim.X + 12, trim.Y + 12};
   UpdateAllWindows();
@@ -177,7 +183,7 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
         return item->GetValue();
       }) != before;
     })) << "the frame size stayed " << before;
-    x.Click(Program().Ask<POINT>([&] { return ControlPoint(settings->OK); }));
+    x.Click(Program().Ask<POINT>([&] { return ControlPoint(Named(settings, "OK")); }));
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Settings") == 0; })) << "the dialog stayed";
     ExpectInFront(x, main, "", false);
 
@@ -199,14 +205,14 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
     ExpectInFront(x, "Converter", main, true);
     ExpectScreenShowsWhatWasPainted(x, "progress-done");
     ClickMainBeside(x, "Converter", main);
-    x.Click(Program().Ask<POINT>([] { return ControlPoint(FormProgress->btnCancel); }));
+    x.Click(Program().Ask<POINT>([] { return ControlPoint(Named(FormProgress, "btnCancel")); }));
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Converter") == 0; })) << "the progress window stayed";
     ExpectInFront(x, main, "", false);
     ExpectScreenShowsWhatWasPainted(x, "done");
   }));
   const std::vector<String> outputs = FolderEntries(out);
   EXPECT_EQ(outputs, (std::vector<String>{"a_mp4.wmv", "b_mp4.wmv"}));
-  EXPECT_GT(FileSize(out + "/a_mp4.wmv"), 100) << "the older output was not replaced";
+  EXPECT_GT(std::filesystem::file_size(out + "/a_mp4.wmv"), 100u) << "the older output was not replaced";
   EndProgram();
   EXPECT_TRUE(FileExists(ConfigFile())) << "configure.ini was not written";
 }
@@ -216,13 +222,14 @@ void ProgramDesktopTest::CloseDuringAConversionAsksFirst() {
   GlobalVideoList->AddFile(GlobalMediaInfo, Folder().File("long.mp4"));
   const std::string out = Folder().File("out");
   mkdir(out.c_str(), 0755);
-  FormMain->edtOutDir->SetText(out);
-  const POINT convert = ControlPoint(FormMain->Convert);
+  const POINT outDir = ControlPoint(Named(FormMain, "edtOutDir"));
+  const POINT convert = ControlPoint(Named(FormMain, "Convert"));
   const std::string main = MainTitle();
   // One stream: slow enough to be caught in the middle.
   MediaConvSetParts(1);
   EXPECT_TRUE(DriveProgram(
       [&](XDriver& x) {
+        TypeOver(x, outDir, out);
         x.Click(convert);
         ASSERT_NE(WaitForTitle(x, "Converter"), 0u) << "no progress window";
         EXPECT_TRUE(x.WaitFor([&] {

@@ -1,0 +1,119 @@
+// What the window manager tells the desktop and hears from it about top-level windows: the window
+// each one stands over (modal when its owner is disabled), a disabled window's click or activation
+// going to the modal window in front of it, and minimizing as iconifying.
+
+#include <algorithm>
+
+#include "UserTestSupport.h"
+
+namespace {
+
+using DesktopWindows = UserTest;
+
+// Notes what the window manager asks of the desktop.
+class DesktopLog : public NullDisplayBackend {
+ public:
+  struct Owner {
+    HWND window, owner;
+    bool modal;
+    bool operator==(const Owner& o) const { return window == o.window && owner == o.owner && modal == o.modal; }
+  };
+  std::vector<Owner> owners;
+  std::vector<std::pair<HWND, bool>> minimized;
+  std::vector<std::pair<HWND, RECT>> moves;
+  std::vector<HWND> raised;
+  void SetNativeWindowOwner(HWND window, HWND owner, bool modal) override { owners.push_back({window, owner, modal}); }
+  void MinimizeNativeWindow(HWND window, bool minimize) override { minimized.emplace_back(window, minimize); }
+  void MoveNativeWindow(HWND window, const RECT& rect) override { moves.emplace_back(window, rect); }
+  void ActivateNativeWindow(HWND window) override { raised.push_back(window); }
+};
+
+// Installs the log as the backend for one test.
+struct LoggedDesktop {
+  DesktopLog log;
+  DisplayBackend* previous = &CurrentDisplayBackend();
+  LoggedDesktop() { SetDisplayBackend(&log); }
+  ~LoggedDesktop() { SetDisplayBackend(previous); }
+};
+
+constexpr DWORD kFrame = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kDialog = WS_POPUP | WS_CAPTION;
+
+}  // namespace
+
+TEST_F(DesktopWindows, EachWindowStandsOverTheWindowItCameFrom) {
+  LoggedDesktop desktop;
+  // A hidden window owns them all, as a framework's application window owns its forms.
+  HWND application = Create(WS_POPUP, Bounds(0, 0, 0, 0));
+  HWND main = Create(kFrame, Bounds(0, 0, 400, 300), application);
+  ShowWindow(main, SW_SHOW);
+  HWND tool = Create(kDialog, Bounds(20, 20, 100, 80), application);
+  ShowWindow(tool, SW_SHOW);
+  // A modal window: its owner is disabled before it shows.
+  HWND box = Create(kDialog, Bounds(40, 40, 100, 80), tool);
+  EnableWindow(tool, FALSE);
+  ShowWindow(box, SW_SHOW);
+  // Menus and hints stand over nothing.
+  HWND menu = Create(WS_POPUP, Bounds(60, 60, 50, 50), main, WS_EX_NOACTIVATE);
+  ShowWindow(menu, SW_SHOWNA);
+  const std::vector<DesktopLog::Owner> expected{{main, nullptr, false}, {tool, main, false}, {box, tool, true}};
+  EXPECT_EQ(desktop.log.owners, expected);
+}
+
+TEST_F(DesktopWindows, ADisabledWindowClickedOrActivatedBringsItsModalWindowToTheFront) {
+  HWND application = Create(WS_POPUP, Bounds(0, 0, 0, 0));
+  HWND main = Create(kFrame | WS_VISIBLE, Bounds(0, 0, 400, 300), application);
+  HWND modal = Create(kDialog, Bounds(50, 50, 150, 100), application);
+  EnableWindow(main, FALSE);
+  ShowWindow(modal, SW_SHOW);
+  ASSERT_EQ(GetActiveWindow(), modal);
+  struct Case {
+    const char* how;
+    std::function<void()> reach;
+  };
+  const Case kCases[] = {
+      {"a click", [&] { Click({350, 250}); }},
+      {"the desktop's activation", [&] { InputActivateWindow(main); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.how);
+    LoggedDesktop desktop;
+    // The desktop raised the main window over the modal one.
+    SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    log.clear();
+    c.reach();
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), modal);
+    EXPECT_EQ(GetWindow(main, GW_HWNDPREV), modal) << "the modal window is not above the main window";
+    EXPECT_EQ(desktop.log.raised, std::vector<HWND>{modal});
+    EXPECT_TRUE(Messages(main, {WM_ACTIVATE, WM_LBUTTONDOWN, WM_NCLBUTTONDOWN}).empty());
+  }
+}
+
+TEST_F(DesktopWindows, MinimizingIconifiesTheNativeWindowWhereItStands) {
+  LoggedDesktop desktop;
+  HWND main = Create(kFrame | WS_VISIBLE, Bounds(30, 40, 400, 300));
+  ShowWindow(main, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(main));
+  EXPECT_EQ(desktop.log.minimized, (std::vector<std::pair<HWND, bool>>{{main, true}}));
+  EXPECT_TRUE(desktop.log.moves.empty()) << "the parking place was passed on";
+  ShowWindow(main, SW_RESTORE);
+  EXPECT_EQ(desktop.log.minimized, (std::vector<std::pair<HWND, bool>>{{main, true}, {main, false}}));
+  ASSERT_FALSE(desktop.log.moves.empty());
+  EXPECT_EQ(desktop.log.moves.back().second, Bounds(30, 40, 400, 300));
+
+  // The desktop's own iconifying and restoring reach the window as its commands, once.
+  log.clear();
+  InputMinimizeWindow(main, false);
+  InputMinimizeWindow(main, true);
+  Pump();
+  EXPECT_TRUE(IsIconic(main));
+  InputMinimizeWindow(main, true);
+  InputMinimizeWindow(main, false);
+  Pump();
+  EXPECT_FALSE(IsIconic(main));
+  std::vector<WPARAM> commands;
+  for (const Recorded& r : log)
+    if (r.window == main && r.message == WM_SYSCOMMAND) commands.push_back(r.wParam & 0xFFF0);
+  EXPECT_EQ(commands, (std::vector<WPARAM>{SC_MINIMIZE, SC_RESTORE}));
+}
