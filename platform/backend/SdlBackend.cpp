@@ -10,6 +10,7 @@
 #include "gdi/SysMetrics.h"
 #include "user/Focus.h"
 #include "user/InputEvents.h"
+#include "user/NativeDesktop.h"
 #include "user/MessageNumbers.h"
 #include "user/Messages.h"
 #include "user/VirtualKeys.h"
@@ -339,13 +340,11 @@ void SdlBackend::Handle(const SDL_Event& event) {
     return;
   }
   switch (event.type) {
-    case SDL_MOUSEMOTION:
-      InputMouseMove(ToScreen(event.motion.windowID, event.motion.x, event.motion.y), HandleOf(event.motion.windowID));
-      break;
+    case SDL_MOUSEMOTION: InputMouseMove(ToScreen(event.motion.windowID, event.motion.x, event.motion.y)); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       InputMouseButton(ToScreen(event.button.windowID, event.button.x, event.button.y), ButtonOf(event.button.button),
-                       event.type == SDL_MOUSEBUTTONDOWN, HandleOf(event.button.windowID));
+                       event.type == SDL_MOUSEBUTTONDOWN);
       break;
     case SDL_MOUSEWHEEL: {
       int x = 0, y = 0;
@@ -458,7 +457,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
       // where it is now.
       int x = 0, y = 0;
       SDL_GetGlobalMouseState(&x, &y);
-      InputMouseMove({x, y}, event.event == SDL_WINDOWEVENT_ENTER ? handle : nullptr);
+      InputMouseMove({x, y});
       break;
     }
     default: break;

@@ -20,10 +20,11 @@
 #include <memory>
 
 #include "user/Backend.h"
+#include "user/NativeDesktop.h"
 
 class QuitSignals;
 
-class SdlBackend : public DisplayBackend {
+class SdlBackend : public DisplayBackend, public NativeDesktop {
  public:
   // Null when SDL's video cannot start (no display).
   static std::unique_ptr<SdlBackend> Create();
@@ -34,8 +35,6 @@ class SdlBackend : public DisplayBackend {
   void CreateNativeWindow(HWND window, const RECT& windowRect, bool popup, bool topmost) override;
   void DestroyNativeWindow(HWND window) override;
   void ShowNativeWindow(HWND window, bool visible, bool activate) override;
-  void SetNativeWindowOwner(HWND window, HWND owner, bool modal) override;
-  void MinimizeNativeWindow(HWND window, bool minimized) override;
   void MoveNativeWindow(HWND window, const RECT& windowRect) override;
   void RestackNativeWindows(const HWND* topFirst, size_t count) override;
   void ActivateNativeWindow(HWND window) override;
@@ -45,6 +44,8 @@ class SdlBackend : public DisplayBackend {
   void SetNativeWindowTitle(HWND window, const String& title) override;
   void Present(HWND window, const PixelSurface& surface, const RECT& dirty) override;
   void CaptureChanged(HWND captureWindow) override;
+  void SetNativeWindowOwner(HWND window, HWND owner, bool modal) override;
+  void MinimizeNativeWindow(HWND window, bool minimized) override;
   void CursorPositionSet(POINT screenPoint) override;
 
   bool HasEventSource() const override { return true; }

@@ -11,6 +11,7 @@
 #include "gdi/RegionObject.h"
 #include "gdi/SysMetrics.h"
 #include "user/Focus.h"
+#include "user/NativeDesktop.h"
 #include "user/VideoSurface.h"
 #include "user/WindowInternals.h"
 
@@ -43,6 +44,9 @@ void EnsureNative(Window* w) {
   }
 }
 
+// The desktop of the backend in use, when it has one with a window manager of its own.
+NativeDesktop* DesktopOfBackend() { return dynamic_cast<NativeDesktop*>(&CurrentDisplayBackend()); }
+
 // The window a top-level window stands over on the desktop: its nearest owner on the screen. A
 // window whose owners are all hidden (a framework's application window owns every form) stands
 // over the active window, from which it was opened.
@@ -68,7 +72,7 @@ bool FollowMinimized(Window* w) {
   if (minimized == w->nativeMinimized) return false;
   w->nativeMinimized = minimized;
   if (!minimized) CurrentDisplayBackend().MoveNativeWindow(w->handle, w->windowRect);
-  CurrentDisplayBackend().MinimizeNativeWindow(w->handle, minimized);
+  if (NativeDesktop* desktop = DesktopOfBackend()) desktop->MinimizeNativeWindow(w->handle, minimized);
   return true;
 }
 
@@ -139,7 +143,8 @@ void NativeWindowShown(Window* w, bool activate) {
   if (!IsPopupLike(w)) {
     Window* owner = NativeOwnerOf(w);
     w->nativeOwner = owner ? owner->handle : nullptr;
-    CurrentDisplayBackend().SetNativeWindowOwner(w->handle, w->nativeOwner, owner && !owner->Enabled());
+    if (NativeDesktop* desktop = DesktopOfBackend())
+      desktop->SetNativeWindowOwner(w->handle, w->nativeOwner, owner && !owner->Enabled());
   }
   CurrentDisplayBackend().ShowNativeWindow(w->handle, true, activate && !(w->exStyle & WS_EX_NOACTIVATE));
   FollowMinimized(w);

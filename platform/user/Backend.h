@@ -23,11 +23,6 @@ class DisplayBackend {
   virtual void CreateNativeWindow(HWND window, const RECT& windowRect, bool popup, bool topmost) = 0;
   virtual void DestroyNativeWindow(HWND window) = 0;
   virtual void ShowNativeWindow(HWND window, bool visible, bool activate) = 0;
-  // Told before a window that is not a popup is shown: the window it stands over on the desktop
-  // (null for none), and whether that window is disabled while it shows (a modal window).
-  virtual void SetNativeWindowOwner(HWND /*window*/, HWND /*owner*/, bool /*modal*/) {}
-  // The window was minimized (the native window is iconified) or restored from it.
-  virtual void MinimizeNativeWindow(HWND /*window*/, bool /*minimized*/) {}
   virtual void MoveNativeWindow(HWND window, const RECT& windowRect) = 0;
   // Stacking of the native windows, top first.
   virtual void RestackNativeWindows(const HWND* topFirst, size_t count) = 0;

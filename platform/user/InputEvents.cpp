@@ -2,6 +2,7 @@
 // for routing when a loop takes it.
 
 #include "user/InputEvents.h"
+#include "user/NativeDesktop.h"
 
 #include "user/Clock.h"
 #include "user/Input.h"
@@ -52,21 +53,20 @@ UINT ButtonKey(MouseButton button) {
 
 }  // namespace
 
-void InputMouseMove(POINT screen, HWND over) {
-  if (HeldBack([=] { InputMouseMove(screen, over); })) return;
+void InputMouseMove(POINT screen) {
+  if (HeldBack([=] { InputMouseMove(screen); })) return;
   InputState& state = Input();
   state.cursorX = screen.X;
   state.cursorY = screen.Y;
   RawInput raw;
   raw.kind = RawInput::Kind::MouseMove;
   raw.point = screen;
-  raw.over = over;
   raw.mouseKeys = MouseKeyFlags();
   Queue(raw, QS_MOUSEMOVE);
 }
 
-void InputMouseButton(POINT screen, MouseButton button, bool down, HWND over) {
-  if (HeldBack([=] { InputMouseButton(screen, button, down, over); })) return;
+void InputMouseButton(POINT screen, MouseButton button, bool down) {
+  if (HeldBack([=] { InputMouseButton(screen, button, down); })) return;
   InputState& state = Input();
   state.cursorX = screen.X;
   state.cursorY = screen.Y;
@@ -74,7 +74,6 @@ void InputMouseButton(POINT screen, MouseButton button, bool down, HWND over) {
   RawInput raw;
   raw.kind = RawInput::Kind::MouseButton;
   raw.point = screen;
-  raw.over = over;
   raw.button = button;
   raw.down = down;
   raw.mouseKeys = MouseKeyFlags();

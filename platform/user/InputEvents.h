@@ -8,11 +8,8 @@
 
 enum class MouseButton { Left, Right, Middle };
 
-// over: the top-level window whose native window the pointer is in, when the backend knows it.
-// The desktop's stacking then decides which window gets the mouse: a window manager may have
-// raised a window before the window manager here hears of it.
-void InputMouseMove(POINT screenPoint, HWND over = nullptr);
-void InputMouseButton(POINT screenPoint, MouseButton button, bool down, HWND over = nullptr);
+void InputMouseMove(POINT screenPoint);
+void InputMouseButton(POINT screenPoint, MouseButton button, bool down);
 // delta in WHEEL_DELTA units (120 per notch, positive away from the user).
 void InputMouseWheel(POINT screenPoint, int delta);
 // character: the Unicode character the key typed (0 for none); TranslateMessage turns it into
@@ -34,9 +31,6 @@ void InputActivateWindow(HWND window);
 void InputDeactivateApp();
 // The user asked to close a top-level window (posted as WM_SYSCOMMAND SC_CLOSE).
 void InputCloseWindow(HWND window);
-// The desktop iconified the native window of a top-level window, or brought it back: posted as
-// WM_SYSCOMMAND SC_MINIMIZE or SC_RESTORE, unless the window is minimized or restored already.
-void InputMinimizeWindow(HWND window, bool minimized);
 // The native window was moved or resized by the desktop (screen coordinates of the whole window).
 void InputWindowMoved(HWND window, const RECT& windowRect);
 // The surface of a top-level window must be presented whole again (exposed).

@@ -68,7 +68,7 @@ bool RouteMouse(RawInput& raw) {
     target = capture;
     hit = HTCLIENT;
   } else {
-    target = HitTestWindow(raw.point, &hit, WindowFromHandle(raw.over));
+    target = HitTestWindow(raw.point, &hit);
   }
   UINT message = raw.kind == RawInput::Kind::MouseMove ? WM_MOUSEMOVE : ButtonMessage(raw.button, raw.down);
   UpdateMouseTracking(target ? target->handle : nullptr, hit == HTCLIENT, raw.point);

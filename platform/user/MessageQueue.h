@@ -20,7 +20,6 @@
 struct RawInput {
   enum class Kind { MouseMove, MouseButton, MouseWheel, Key } kind = Kind::MouseMove;
   POINT point;
-  HWND over = nullptr;  // the top-level window the backend saw the pointer in, if it knows
   MouseButton button = MouseButton::Left;
   bool down = false;
   int wheelDelta = 0;

@@ -48,21 +48,13 @@ bool SkippedByFlags(const Window* c, UINT flags) {
 
 }  // namespace
 
-Window* HitTestWindow(POINT screen, LRESULT* hitCode, Window* first) {
+Window* HitTestWindow(POINT screen, LRESULT* hitCode) {
   LRESULT hit = HTNOWHERE;
-  auto candidate = [&](Window* t) {
-    // A layered window that is also transparent lets the mouse through to what is below.
-    return t->Visible() && (t->exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) != (WS_EX_LAYERED | WS_EX_TRANSPARENT) &&
-           WindowContains(t, screen);
-  };
-  if (first && first->IsTopLevel() && candidate(first)) {
-    if (Window* found = HitInWindow(first, screen, screen, &hit)) {
-      if (hitCode) *hitCode = hit;
-      return found;
-    }
-  }
   for (Window* t = Desktop()->firstChild; t; t = t->next) {
-    if (t == first || !candidate(t)) continue;
+    if (!t->Visible()) continue;
+    // A layered window that is also transparent lets the mouse through to what is below.
+    if ((t->exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT)) continue;
+    if (!WindowContains(t, screen)) continue;
     if (Window* found = HitInWindow(t, screen, screen, &hit)) {
       if (hitCode) *hitCode = hit;
       return found;

@@ -22,9 +22,8 @@ bool SetWindowPosInternal(Window* window, HWND insertAfter, int x, int y, int cx
 void SendMoveAndSize(Window* window, const WINDOWPOS* pos);
 // Sends WM_GETMINMAXINFO with the defaults filled in.
 void QueryMinMaxInfo(Window* window, struct MINMAXINFO* info);
-// Deepest visible, enabled window of this thread under a screen point, with its hit-test code;
-// within `first` (a top-level window the desktop shows on top there) before the others.
-Window* HitTestWindow(POINT screenPoint, LRESULT* hitCode, Window* first = nullptr);
+// Deepest visible, enabled window of this thread under a screen point, with its hit-test code.
+Window* HitTestWindow(POINT screenPoint, LRESULT* hitCode);
 
 // Focus.cpp: the window is going away or being hidden: move focus and activation off it.
 void FocusWindowHidden(Window* window);

@@ -190,10 +190,11 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
     // Convert into the folder: the replace question (OK), the box at the end, Close.
     TypeOver(x, outDir, out);
     x.Click(convert);
+    // The run asks before its window shows: the question stands over the main window.
     ASSERT_NE(WaitForTitle(x, "Information"), 0u) << "no replace question";
-    ExpectInFront(x, "Information", "Converter", true);
+    ExpectInFront(x, "Information", main, true);
     ExpectScreenShowsWhatWasPainted(x, "replace-question");
-    ClickMainBeside(x, "Information", "Converter");
+    ClickMainBeside(x, "Information", main);
     x.Key("Return");
     EXPECT_TRUE(x.WaitFor([&] {
       return Program().Ask<bool>([] { return FormProgress->GetRun()->IsFinished(); });

@@ -5,13 +5,14 @@
 #include <algorithm>
 
 #include "UserTestSupport.h"
+#include "user/NativeDesktop.h"
 
 namespace {
 
 using DesktopWindows = UserTest;
 
 // Notes what the window manager asks of the desktop.
-class DesktopLog : public NullDisplayBackend {
+class DesktopLog : public NullDisplayBackend, public NativeDesktop {
  public:
   struct Owner {
     HWND window, owner;

@@ -395,8 +395,12 @@ std::vector<XWindow> XDriver::Stacking() {
       if (!Iconic(w)) result.push_back(w);
     return result;
   }
-  for (XWindow w : TopWindows())
-    if (!Title(w).empty()) result.push_back(w);
+  for (XWindow w : TopWindows()) {
+    // Menus and hints stand outside any stacking a window manager would keep.
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(FDisplay, w, &attributes) && !attributes.override_redirect && !Title(w).empty())
+      result.push_back(w);
+  }
   return result;
 }
 

@@ -76,7 +76,7 @@ class XDriver {
   bool Iconic(XWindow window);
   // The program's windows as the screen stacks them, bottom to top: with a window manager its
   // _NET_CLIENT_LIST_STACKING (iconic windows left out), without one the viewable children of the
-  // root that have a title.
+  // root that have a title and are not menus or hints (override-redirect).
   std::vector<XWindow> Stacking();
   // What a task bar or pager asks the window manager: iconify the window (ICCCM's change of
   // state), activate it (_NET_ACTIVE_WINDOW, which also brings an iconic window back), close it

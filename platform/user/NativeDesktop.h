@@ -1,0 +1,20 @@
+#pragma once
+// What a display backend on a desktop with a window manager of its own (X11, Wayland) is told
+// beyond DisplayBackend, and what that window manager tells the program. A backend that has such
+// a desktop implements NativeDesktop besides DisplayBackend; others (headless, none) are left out.
+
+#include "rtl/WinTypes.h"
+
+class NativeDesktop {
+ public:
+  virtual ~NativeDesktop() = default;
+  // Told before a window that is not a popup is shown: the window it stands over on the desktop
+  // (null for none), and whether that window is disabled while it shows (a modal window).
+  virtual void SetNativeWindowOwner(HWND window, HWND owner, bool modal) = 0;
+  // The window was minimized (the native window is to be iconified) or restored from it.
+  virtual void MinimizeNativeWindow(HWND window, bool minimized) = 0;
+};
+
+// The desktop iconified the native window of a top-level window, or brought it back: posted as
+// WM_SYSCOMMAND SC_MINIMIZE or SC_RESTORE, unless the window is minimized or restored already.
+void InputMinimizeWindow(HWND window, bool minimized);
