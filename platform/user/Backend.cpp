@@ -10,7 +10,6 @@
 #include "gdi/DeviceContexts.h"
 #include "gdi/RegionObject.h"
 #include "gdi/SysMetrics.h"
-#include "user/Focus.h"
 #include "user/NativeDesktop.h"
 #include "user/VideoSurface.h"
 #include "user/WindowInternals.h"
@@ -49,19 +48,25 @@ NativeDesktop* DesktopOfBackend() { return dynamic_cast<NativeDesktop*>(&Current
 
 // The window a top-level window stands over on the desktop: its nearest owner on the screen. A
 // window whose owners are all hidden (a framework's application window owns every form) stands
-// over the active window, from which it was opened.
+// over the window of the same root owner in front of which it opens.
 Window* NativeOwnerOf(Window* w) {
   auto onScreen = [](const Window* o) { return o->nativeCreated && o->Visible() && !IsPopupLike(o); };
+  auto rootOwner = [](Window* o) {
+    while (o->owner) o = o->owner;
+    return o;
+  };
   for (Window* o = w->owner; o; o = o->owner) {
     if (onScreen(o)) return o;
   }
-  Window* active = WindowFromHandle(GetActiveWindow());
-  if (!active || active == w || !onScreen(active)) return nullptr;
-  // Never over a window that stands over this one.
-  for (Window* o = active; o; o = WindowFromHandle(o->nativeOwner)) {
-    if (o == w) return nullptr;
+  Window* root = rootOwner(w);
+  for (Window* t = Desktop()->firstChild; t; t = t->next) {
+    if (t == w || !onScreen(t) || rootOwner(t) != root) continue;
+    // Never over a window that stands over this one.
+    bool over = false;
+    for (Window* o = WindowFromHandle(t->nativeOwner); o && !over; o = WindowFromHandle(o->nativeOwner)) over = o == w;
+    if (!over) return t;
   }
-  return active;
+  return nullptr;
 }
 
 // The native window follows the window's minimized state: iconified while the window is minimized
