@@ -99,8 +99,12 @@ bool ActivateEnabledPopup(Window* disabled) {
   for (Window* t = Desktop()->firstChild; t; t = t->next) {
     if (!CanActivate(t, disabled) || IsPopupLike(t) || rootOwner(t) != root) continue;
     if (t->handle == gActive) {
-      // Already active: the desktop may have raised the disabled window over it.
-      SetWindowPosInternal(t, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      // Already active: the desktop may have raised the disabled window over it. Moving it up
+      // here repaints it, which it needs only when a window stands above it here too.
+      bool below = false;
+      for (Window* above = Desktop()->firstChild; above != t && !below; above = above->next)
+        below = above->Visible() && !IsPopupLike(above);
+      if (below) SetWindowPosInternal(t, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       if (!t->destroyed) CurrentDisplayBackend().ActivateNativeWindow(t->handle);
     } else {
       ActivateWindow(t, WA_CLICKACTIVE);

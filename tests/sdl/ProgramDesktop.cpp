@@ -93,6 +93,7 @@ bool ProgramDesktopTest::RunProgram(const std::function<bool()>& done, int timeo
       Application()->HandleMessage();
       continue;
     }
+    FOuterLoop = true;
     // The application's idle time (actions, the mouse's controls), without its wait.
     gLoopIdle.Outer = true;
     Application()->HandleMessage();
@@ -111,6 +112,16 @@ bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& scrip
     XDriver x(Display());
     if (x.Connected()) script(x);
     else ADD_FAILURE() << "the script cannot connect to " << Display();
+    // A script that failed may leave windows of the program's inner loops up: they are closed
+    // until this loop has the program again, so that the test ends.
+    for (int tries = 0; HasFailure() && tries < 30; ++tries) {
+      FOuterLoop = false;
+      if (x.WaitFor([&] { return FOuterLoop.load(); }, 2000)) break;
+      Program().Run([] {
+        HWND active = GetActiveWindow();
+        if (active && active != FormMain->GetHandle()) PostMessage(active, WM_CLOSE, 0, 0);
+      }, 2000);
+    }
     finished = true;
     WakeNativeEventWait();
   });

@@ -5,6 +5,7 @@
 // which window is in front, which window the window manager was told each one stands over, and
 // whether the screen shows what each of the program's windows painted.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,8 @@ class ProgramDesktopTest : public DesktopTest {
   bool FHadConfig = false;
   bool FStarted = false;
   bool FQuit = false;
+  // The program's loop here has run since this was last cleared (no inner loop holds it).
+  std::atomic<bool> FOuterLoop{false};
   std::unique_ptr<ProgramThread> FProgram;
   std::string FMainTitle;
 };

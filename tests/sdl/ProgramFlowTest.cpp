@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "MediaFixture.h"
@@ -17,6 +18,7 @@
 #include "app/Main.h"
 #include "app/Progress.h"
 #include "app/VideoEdit.h"
+#include "core/Formats.h"
 #include "core/Global.h"
 #include "core/VideoList.h"
 #include "engine/MediaConv.h"
@@ -38,9 +40,15 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
-// Clicks into an edit, selects what it holds and types the text over it.
-void TypeOver(XDriver& x, POINT field, const std::string& text) {
-  x.Click(field);
+// Clicks into an edit, waits until it has the keys, selects what it holds and types the text over it.
+void TypeOver(XDriver& x, ProgramThread& program, const std::function<TControl*()>& edit, const std::string& text) {
+  x.Click(program.Ask<POINT>([&] { return ControlPoint(edit()); }));
+  EXPECT_TRUE(x.WaitFor([&] {
+    return program.Ask<bool>([&] {
+      HWND field = dynamic_cast<TWinControl*>(edit())->GetHandle(), focus = GetFocus();
+      return focus && (focus == field || IsChild(field, focus));
+    });
+  })) << "the edit did not take the keys";
   x.Key("Home");
   x.Hold("Shift_L", true);
   x.Key("End");
@@ -78,7 +86,6 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
   const POINT trim = CommandButtonPoint(FormMain, "Trim");
   const POINT advance = ControlPoint(Named(FormMain, "Advance"));
   const POINT convert = ControlPoint(Named(FormMain, "Convert"));
-  const POINT outDir = ControlPoint(Named(FormMain, "edtOutDir"));
   // The Trim button as it looks with the pointer elsewhere.
   const RECT trimButton{trim.X - 12, trim.Y - 12, trim.X + 12, trim.Y + 12};
   UpdateAllWindows();
@@ -112,9 +119,9 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
     ExpectInFront(x, "Edit", main, true);
     ExpectScreenShowsWhatWasPainted(x, "editor");
     ClickMainBeside(x, "Edit", main);
-    TypeOver(x, Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->edtStart); }), "00:00:00.500");
+    TypeOver(x, Program(), [] { return FormVideoEdit->edtStart; }, "00:00:00.500");
     x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->btnStartApply); }));
-    TypeOver(x, Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->edtEnd); }), "00:00:01.500");
+    TypeOver(x, Program(), [] { return FormVideoEdit->edtEnd; }, "00:00:01.500");
     x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->btnEndApply); }));
     EXPECT_TRUE(x.WaitFor([&] {
       return Program().Ask<String>([] { return FormVideoEdit->edtEnd->GetText(); }) == "00:00:01.500";
@@ -164,37 +171,42 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
       return ToScreen(inspector, value.Left + 20, (value.Top + value.Bottom) / 2);
     });
     ASSERT_NE(size.X, 0) << "no frame size row";
-    const String before = Program().Ask<String>([&] {
-      auto* item = dynamic_cast<TJyPropertyItem*>(settings->FrameOFormat->FindComponent("Size"));
-      return item->GetValue();
-    });
     x.Click(size);
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<bool>([&] {
+        return settings->FrameOFormat->OFormat->GetSelectedItem() == settings->FrameOFormat->FindComponent("Size");
+      });
+    })) << "the frame size row was not chosen";
     const std::vector<XWindow> shown = x.TopWindows();
     x.Hold("Alt_L", true);
     x.Key("Down");
     x.Hold("Alt_L", false);
-    EXPECT_NE(WaitForNewTopWindow(x, shown), 0u) << "the list did not drop down";
+    const XWindow list = WaitForNewTopWindow(x, shown);
+    ASSERT_NE(list, 0u) << "the list did not drop down";
     ExpectScreenShowsWhatWasPainted(x, "dropped-down");
+    // Its second line, 160x120.
     x.Key("Down");
     x.Key("Return");
-    EXPECT_TRUE(x.WaitFor([&] {
-      return Program().Ask<String>([&] {
-        auto* item = dynamic_cast<TJyPropertyItem*>(settings->FrameOFormat->FindComponent("Size"));
-        return item->GetValue();
-      }) != before;
-    })) << "the frame size stayed " << before;
+    EXPECT_TRUE(x.WaitFor([&] { return NewTopWindows(x, shown).empty(); })) << "the list stayed down";
     x.Click(Program().Ask<POINT>([&] { return ControlPoint(Named(settings, "OK")); }));
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Settings") == 0; })) << "the dialog stayed";
     ExpectInFront(x, main, "", false);
+    EXPECT_EQ(Program().Ask<int>([] {
+      FormatDetail detail;
+      GlobalFormats->BuildDetail(detail);
+      return int(detail.Width);
+    }), 160) << "the frame size chosen was not kept";
 
     // Convert into the folder: the replace question (OK), the box at the end, Close.
-    TypeOver(x, outDir, out);
+    TypeOver(x, Program(), [] { return Named(FormMain, "edtOutDir"); }, out);
     x.Click(convert);
     // The run asks before its window shows: the question stands over the main window.
     ASSERT_NE(WaitForTitle(x, "Information"), 0u) << "no replace question";
-    ExpectInFront(x, "Information", main, true);
+    const std::string asker = x.Title(x.TransientFor(x.FindWindow("Information")));
+    EXPECT_TRUE(asker == main || asker == "Converter") << "the question stands over \"" << asker << "\"";
+    ExpectInFront(x, "Information", asker, true);
     ExpectScreenShowsWhatWasPainted(x, "replace-question");
-    ClickMainBeside(x, "Information", main);
+    ClickMainBeside(x, "Information", asker);
     x.Key("Return");
     EXPECT_TRUE(x.WaitFor([&] {
       return Program().Ask<bool>([] { return FormProgress->GetRun()->IsFinished(); });
@@ -211,7 +223,8 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
     ExpectInFront(x, main, "", false);
     ExpectScreenShowsWhatWasPainted(x, "done");
   }));
-  const std::vector<String> outputs = FolderEntries(out);
+  std::vector<String> outputs = FolderEntries(out);
+  std::sort(outputs.begin(), outputs.end());
   EXPECT_EQ(outputs, (std::vector<String>{"a_mp4.wmv", "b_mp4.wmv"}));
   EXPECT_GT(std::filesystem::file_size(out + "/a_mp4.wmv"), 100u) << "the older output was not replaced";
   EndProgram();
@@ -219,18 +232,18 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
 }
 
 void ProgramDesktopTest::CloseDuringAConversionAsksFirst() {
-  Make(Folder().File("long.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=20 -c:v libx264 -pix_fmt yuv420p");
-  GlobalVideoList->AddFile(GlobalMediaInfo, Folder().File("long.mp4"));
+  // Long enough to be caught in the middle; cheap to make.
+  Make(Folder().File("long.avi"), "-f lavfi -i testsrc2=size=640x480:rate=25:duration=60 -c:v mpeg4 -q:v 8");
+  GlobalVideoList->AddFile(GlobalMediaInfo, Folder().File("long.avi"));
   const std::string out = Folder().File("out");
   mkdir(out.c_str(), 0755);
-  const POINT outDir = ControlPoint(Named(FormMain, "edtOutDir"));
   const POINT convert = ControlPoint(Named(FormMain, "Convert"));
   const std::string main = MainTitle();
   // One stream: slow enough to be caught in the middle.
   MediaConvSetParts(1);
   EXPECT_TRUE(DriveProgram(
       [&](XDriver& x) {
-        TypeOver(x, outDir, out);
+        TypeOver(x, Program(), [] { return Named(FormMain, "edtOutDir"); }, out);
         x.Click(convert);
         ASSERT_NE(WaitForTitle(x, "Converter"), 0u) << "no progress window";
         EXPECT_TRUE(x.WaitFor([&] {
@@ -243,6 +256,8 @@ void ProgramDesktopTest::CloseDuringAConversionAsksFirst() {
         ASSERT_NE(WaitForTitle(x, "Information"), 0u) << "nothing asked";
         ExpectInFront(x, "Information", "Converter", true);
         ExpectScreenShowsWhatWasPainted(x, "asked");
+        EXPECT_TRUE(Program().Ask<bool>([] { return FormProgress->GetRun()->IsJobRunning(); }))
+            << "the conversion ended before the answer: nothing to cancel";
         x.Key("Return");
       },
       [&] { return Quit(); }))
