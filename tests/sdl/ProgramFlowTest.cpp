@@ -86,14 +86,28 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
   const POINT trim = CommandButtonPoint(FormMain, "Trim");
   const POINT advance = ControlPoint(Named(FormMain, "Advance"));
   const POINT convert = ControlPoint(Named(FormMain, "Convert"));
-  // The Trim button as it looks with the pointer elsewhere.
-  const RECT trimButton{trim.X - 12, trim.Y - 12, trim.X + 12, trim.Y + 12};
+  const POINT about = CommandButtonPoint(FormMain, "About");
+  // The About button as it looks with the pointer elsewhere.
+  const RECT aboutButton{about.X - 12, about.Y - 12, about.X + 12, about.Y + 12};
   UpdateAllWindows();
-  const std::vector<uint32_t> trimAtRest = PaintedPixels(trimButton);
+  const std::vector<uint32_t> aboutAtRest = PaintedPixels(aboutButton);
+  const RECT mainBounds = FormMain->GetBoundsRect();
 
   EXPECT_TRUE(DriveProgram([&](XDriver& x) {
     ExpectInFront(x, main, "", false);
     ExpectScreenShowsWhatWasPainted(x, "started");
+
+    // About, closed by the window manager with the pointer gone off the program's windows
+    // straight from the button: the button does not stay lit.
+    x.Click(about);
+    ASSERT_NE(WaitForTitle(x, "About"), 0u) << "no About window";
+    ExpectInFront(x, "About", main, true);
+    x.MoveTo({about.X, mainBounds.Top - 30});
+    x.Close(x.FindWindow("About"));
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("About") == 0; })) << "About stayed";
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<bool>([&] { return PaintedPixels(aboutButton) == aboutAtRest; });
+    })) << "About still looks pointed at";
 
     // Two clips through the open dialog, by their typed names.
     x.Click(add);
@@ -150,11 +164,6 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
     x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->ButtonOK); }));
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "the editor stayed";
     ExpectInFront(x, main, "", false);
-    // The pointer is on the main window, away from Trim: the button that opened the editor looks
-    // as it did before it was pointed at.
-    EXPECT_TRUE(x.WaitFor([&] {
-      return Program().Ask<bool>([&] { return PaintedPixels(trimButton) == trimAtRest; });
-    })) << "Trim still looks pointed at";
 
     // The settings dialog: a frame size chosen from its drop-down.
     x.Click(advance);
