@@ -25,6 +25,7 @@
 #include "toolkit/inspector/JyInspector.h"
 #include "user/Rects.h"
 #include "user/User.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 
@@ -125,6 +126,8 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
     const POINT row = Program().Ask<POINT>([] { return FileRowPoint(FormMain->FrameFileList, 0); });
     x.Click(row);
     x.Click(row);
+    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<String>([] { return FormMain->lblName->GetCaption(); }) == "a.mp4"; }))
+        << "the double click previewed nothing";
     ExpectScreenShowsWhatWasPainted(x, "preview");
 
     // The clip editor: the range typed on the Trim page and applied.
