@@ -88,6 +88,9 @@ SDL_SystemCursor SdlCursorOf(int systemId) {
   }
 }
 
+// The event type of the iconic state's second looks, for SDL's timer thread.
+std::atomic<Uint32> gIconicCheckEvent{0};
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create() {
@@ -100,16 +103,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // SDL's own handlers push the quit event from inside the signal handler; ours only write a byte.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return nullptr;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && SDL_strcmp(driver, "x11") == 0) FilterStaleWakeupErrors();
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
-  backend->FWakeEvent = SDL_RegisterEvents(2);
+  backend->FWakeEvent = SDL_RegisterEvents(3);
   if (backend->FWakeEvent == static_cast<Uint32>(-1)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
     return nullptr;
   }
   backend->FQuitEvent = backend->FWakeEvent + 1;
+  backend->FIconicCheckEvent = backend->FWakeEvent + 2;
   backend->FQuitSignals = std::make_unique<QuitSignals>(backend->FQuitEvent);
   SDL_StartTextInput();
   return backend;
@@ -119,7 +123,7 @@ SdlBackend::~SdlBackend() {
   FQuitSignals.reset();
   for (auto& [handle, native] : FWindows) SDL_DestroyWindow(native.window);
   for (auto& [id, cursor] : FCursors) SDL_FreeCursor(cursor);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
 }
 
 SIZE SdlBackend::DisplaySize() const {
@@ -339,6 +343,10 @@ void SdlBackend::Handle(const SDL_Event& event) {
     HandleQuit();
     return;
   }
+  if (event.type == FIconicCheckEvent) {
+    CheckIconic(static_cast<HWND>(event.user.data1), true);
+    return;
+  }
   switch (event.type) {
     case SDL_MOUSEMOTION: InputMouseMove(ToScreen(event.motion.windowID, event.motion.x, event.motion.y)); break;
     case SDL_MOUSEBUTTONDOWN:
@@ -380,6 +388,31 @@ void SdlBackend::HandleQuit() {
   for (HWND root : roots) PostMessage(root, WM_CLOSE, 0, 0);
   // Nothing on the screen to ask: the loop ends.
   if (roots.empty()) PostQuitMessage(0);
+}
+
+// The window manager may unmap a window before it says the window is iconic: it is asked again
+// a little later, a few times, while the window is one the program shows.
+void SdlBackend::CheckIconic(HWND handle, bool again) {
+  auto it = FWindows.find(handle);
+  if (it == FWindows.end() || !IsWindowVisible(handle) || IsIconic(handle)) return;
+  if (!again) it->second.iconicChecks = 0;
+  if (IsX11WindowIconic(it->second.window)) {
+    InputMinimizeWindow(handle, true);
+    return;
+  }
+  constexpr int kChecks = 20;
+  if (++it->second.iconicChecks > kChecks) return;
+  gIconicCheckEvent = FIconicCheckEvent;
+  SDL_AddTimer(
+      50,
+      [](Uint32, void* window) -> Uint32 {
+        SDL_Event event{};
+        event.type = gIconicCheckEvent;
+        event.user.data1 = window;
+        SDL_PushEvent(&event);
+        return 0;
+      },
+      handle);
 }
 
 void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
@@ -442,7 +475,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED: InputExposeWindow(handle); break;
     case SDL_WINDOWEVENT_MINIMIZED:
       // Also sent when a window is hidden: only the window manager's iconic state counts.
-      if (it != FWindows.end() && IsX11WindowIconic(it->second.window)) InputMinimizeWindow(handle, true);
+      CheckIconic(handle, false);
       break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:

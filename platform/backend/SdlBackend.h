@@ -64,11 +64,14 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     RECT rect;
     bool popup = false;
     bool resizable = false;
+    int iconicChecks = 0;
   };
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
   void HandleQuit();
+  // again: a second look, one of a few, after the window manager unmapped the window.
+  void CheckIconic(HWND window, bool again);
   void ApplySizeLimits(HWND window, const Native& native);
   bool FocusNative(HWND window);
   HWND HandleOf(Uint32 windowId) const;
@@ -78,6 +81,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   Uint32 FWakeEvent = 0;
   // Pushed when a signal asks the program to end.
   Uint32 FQuitEvent = 0;
+  // Pushed to look again whether the window manager keeps a window iconic.
+  Uint32 FIconicCheckEvent = 0;
   std::unique_ptr<QuitSignals> FQuitSignals;
   std::atomic<bool> FWakePending{false};
   std::map<int, SDL_Cursor*> FCursors;
