@@ -145,9 +145,9 @@ void ProgramDesktopTest::ClickMainBeside(XDriver& x, const std::string& front, c
   ADD_FAILURE() << "\"" << front << "\" covers the whole main window";
 }
 
-XWindow ProgramDesktopTest::WaitForTitle(XDriver& x, const std::string& title) {
+XWindow ProgramDesktopTest::WaitForTitle(XDriver& x, const std::string& title, int timeoutMs) {
   XWindow found = 0;
-  x.WaitFor([&] { return (found = x.FindWindow(title)) != 0; }, 20000);
+  x.WaitFor([&] { return (found = x.FindWindow(title)) != 0; }, timeoutMs);
   return found;
 }
 

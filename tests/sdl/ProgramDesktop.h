@@ -43,8 +43,8 @@ class ProgramDesktopTest : public DesktopTest {
   // pixels may differ); waits a while for the program to answer exposures. Saves a picture
   // named after the step.
   void ExpectScreenShowsWhatWasPainted(XDriver& x, const std::string& step);
-  // The X window with this title (waits for it); 0 when none comes.
-  static XWindow WaitForTitle(XDriver& x, const std::string& title);
+  // The X window with this title (waits for it up to timeoutMs); 0 when none comes.
+  static XWindow WaitForTitle(XDriver& x, const std::string& title, int timeoutMs = 20000);
   // A click on the main window beside the window in front, which must stay in front.
   void ClickMainBeside(XDriver& x, const std::string& front, const std::string& owner);
 

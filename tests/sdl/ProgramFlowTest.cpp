@@ -213,7 +213,7 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
     TypeOver(x, Program(), [] { return Named(FormMain, "edtOutDir"); }, out);
     x.Click(convert);
     // The run asks before its window shows: the question stands over the main window.
-    ASSERT_NE(WaitForTitle(x, "Information"), 0u) << "no replace question";
+    ASSERT_NE(WaitForTitle(x, "Information", 60000), 0u) << "no replace question";
     const std::string asker = x.Title(x.TransientFor(x.FindWindow("Information")));
     EXPECT_TRUE(asker == main || asker == "Converter") << "the question stands over \"" << asker << "\"";
     ExpectInFront(x, "Information", asker, true);
@@ -257,10 +257,11 @@ void ProgramDesktopTest::CloseDuringAConversionAsksFirst() {
       [&](XDriver& x) {
         TypeOver(x, Program(), [] { return Named(FormMain, "edtOutDir"); }, out);
         x.Click(convert);
-        ASSERT_NE(WaitForTitle(x, "Converter"), 0u) << "no progress window";
+        // Setting the job up takes long in a sanitizer build.
+        ASSERT_NE(WaitForTitle(x, "Converter", 60000), 0u) << "no progress window";
         EXPECT_TRUE(x.WaitFor([&] {
           return Program().Ask<bool>([] { return FormProgress->GetRun()->IsJobRunning(); });
-        })) << "the conversion did not start";
+        }, 60000)) << "the conversion did not start";
         ExpectInFront(x, "Converter", main, true);
         ExpectScreenShowsWhatWasPainted(x, "converting");
         // The window manager's close of the main window.
