@@ -209,8 +209,9 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
       return int(detail.Width);
     }), 160) << "the frame size chosen was not kept";
 
-    // Convert into the folder: the replace question (OK), the box at the end, Close.
-    TypeOver(x, Program(), [] { return Named(FormMain, "edtOutDir"); }, out);
+    // Convert into the folder (set as the folder box's text): the replace question (OK), the box
+    // at the end, Close.
+    Program().Run([&] { Named(FormMain, "edtOutDir")->SetText(out); });
     x.Click(convert);
     // The run asks before its window shows: the question stands over the main window.
     ASSERT_NE(WaitForTitle(x, "Information", 60000), 0u) << "no replace question";
@@ -255,7 +256,7 @@ void ProgramDesktopTest::CloseDuringAConversionAsksFirst() {
   MediaConvSetParts(1);
   EXPECT_TRUE(DriveProgram(
       [&](XDriver& x) {
-        TypeOver(x, Program(), [] { return Named(FormMain, "edtOutDir"); }, out);
+        Program().Run([&] { Named(FormMain, "edtOutDir")->SetText(out); });
         x.Click(convert);
         // Setting the job up takes long in a sanitizer build.
         ASSERT_NE(WaitForTitle(x, "Converter", 60000), 0u) << "no progress window";
