@@ -196,6 +196,7 @@ void PaintWindowDestroyed(Window* window) {
   window->updateRegion.SetEmpty();
   window->ncPaintPending = window->erasePending = window->internalPaint = false;
   ForgetWindowDCs(window);
+  WindowSurfaceReplaced(window->surface.get(), nullptr);
   window->surface.reset();
 }
 

@@ -18,6 +18,7 @@ struct WindowDcRecord {
   HDC dc = nullptr;
   HWND window = nullptr;
   RECT bounds;  // top-level window coordinates: what it may have drawn
+  const WindowSurface* surface = nullptr;  // the pixels it draws on, none for a memory DC
 };
 
 std::vector<WindowDcRecord> gDcs;
@@ -116,8 +117,8 @@ const std::vector<Window*>& OverlapsAbove(Window* w) {
   return w->overlapsAbove;
 }
 
-void RecordDc(HDC dc, Window* w, const Region& visible) {
-  gDcs.push_back({dc, w->handle, visible.Bounds()});
+void RecordDc(HDC dc, Window* w, const Region& visible, const WindowSurface* surface) {
+  gDcs.push_back({dc, w->handle, visible.Bounds(), surface});
 }
 
 HDC MakeDc(Window* w, DWORD flags, Region visible) {
@@ -131,7 +132,7 @@ HDC MakeDc(Window* w, DWORD flags, Region visible) {
     if (locked && TopLevelOf(locked) == top) visible.SetEmpty();
   }
   HDC dc = CreateSurfaceDC(pixels, {area.Left, area.Top}, visible);
-  if (dc) RecordDc(dc, w, visible);
+  if (dc) RecordDc(dc, w, visible, &surface);
   return dc;
 }
 
@@ -253,6 +254,18 @@ HWND WindowFromDC(HDC dc) {
     if (r.dc == dc) return r.window;
   }
   return nullptr;
+}
+
+void WindowSurfaceReplaced(const WindowSurface* old, WindowSurface* now) {
+  if (!old) return;
+  const PixelSurface pixels = now ? MakeSurface32(now->pixels.data(), now->width, now->height,
+                                                  now->width * 4)
+                                  : PixelSurface{};
+  for (auto& r : gDcs) {
+    if (r.surface != old) continue;
+    MoveSurfaceDC(r.dc, pixels);
+    r.surface = now;
+  }
 }
 
 void ForgetWindowDCs(Window* window) {

@@ -359,3 +359,26 @@ TEST_F(Painting, PrintPlacesTheClientWhereTheWindowsFrameLeavesIt) {
   DeleteDC(dc);
   DeleteObject(bitmap);
 }
+
+// A DC kept while its window's surface is replaced (the window resized) draws on the new surface;
+// one kept while the surface is dropped (the window hidden) draws nowhere, and neither touches the
+// memory of the old surface.
+TEST_F(Painting, AKeptDcFollowsItsWindowsSurfaceOrDrawsNowhere) {
+  HWND top = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 80));
+  HWND child = Create(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 40, 40), top);
+  Pump();
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  RECT all{0, 0, 40, 40};
+  HDC dc = GetDC(child);
+  SetWindowPos(top, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(FillRect(dc, &all, red));
+  EXPECT_EQ(SurfacePixel(top, 20, 20), 0xFF0000u);
+  ShowWindow(top, SW_HIDE);
+  EXPECT_TRUE(FillRect(dc, &all, blue));
+  ShowWindow(top, SW_SHOWNA);
+  EXPECT_NE(SurfacePixel(top, 20, 20), 0x0000FFu);
+  ReleaseDC(child, dc);
+  DeleteObject(red);
+  DeleteObject(blue);
+}
