@@ -84,6 +84,10 @@ void ApplyRedraw(Window* w, const Region* area, UINT flags) {
   }
   if (flags & RDW_NOINTERNALPAINT) w->internalPaint = false;
   if (!ChildrenIncluded(w, flags)) return;
+  // A window that does not clip its children paints over all its descendants there, also those of
+  // a child that clips its own: every one of them paints again, or a page's controls would stay
+  // covered by what their grandparent drew.
+  if ((flags & RDW_INVALIDATE) && !(w->style & WS_CLIPCHILDREN)) flags |= RDW_ALLCHILDREN;
   Region inClient = affected;
   inClient.Intersect(client);
   if (inClient.IsEmpty()) return;

@@ -382,3 +382,31 @@ TEST_F(Painting, AKeptDcFollowsItsWindowsSurfaceOrDrawsNowhere) {
   DeleteObject(red);
   DeleteObject(blue);
 }
+
+// A window that does not clip its children paints over all of them, also over the children of a
+// child that clips its own (a page control, its page, the page's controls): invalidated, every
+// one of them under the area paints again.
+TEST_F(Painting, InvalidatingAWindowThatPaintsOverItsChildrenRepaintsAllOfThemThere) {
+  HWND top = Create(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 0, 200, 200));
+  HWND pages = Create(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 200, 200), top);
+  HWND page = Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 20, 200, 180), pages);
+  HWND box = Create(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 80, 60), page);
+  HWND button = Create(WS_CHILD | WS_VISIBLE, Bounds(120, 140, 40, 20), page);
+  Pump();
+  log.clear();
+  InvalidateRect(pages, nullptr, FALSE);
+  Pump();
+  for (HWND w : {pages, page, box, button}) EXPECT_EQ(Messages(w, {WM_PAINT}).size(), 1u);
+  // Only what lies under the area.
+  log.clear();
+  RECT strip{0, 0, 200, 60};
+  InvalidateRect(pages, &strip, FALSE);
+  Pump();
+  EXPECT_EQ(Messages(box, {WM_PAINT}).size(), 1u);
+  EXPECT_TRUE(Messages(button, {WM_PAINT}).empty());
+  // A window that clips its children leaves them alone, as before.
+  log.clear();
+  InvalidateRect(page, nullptr, FALSE);
+  Pump();
+  EXPECT_TRUE(Messages(box, {WM_PAINT}).empty());
+}
