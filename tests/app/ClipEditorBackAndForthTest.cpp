@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 #include "ClipEditorScript.h"
 #include "ClipEditorTestSupport.h"
@@ -18,6 +19,7 @@
 #include "backend/ScriptedInput.h"
 #include "rtl/SysUtils.h"
 #include "user/Painting.h"
+#include "user/Rects.h"
 #include "user/VirtualKeys.h"
 
 namespace {
@@ -64,6 +66,7 @@ class ClipEditorBackAndForthTest : public ClipEditorRealTest {
     if (differ == 0) return;
     ADD_FAILURE() << Step << ": " << differ << " pixels of the page differ from the page painted again";
     SavePicture(now, "app-editor-stale-" + std::to_string(++stale));
+    SavePicture(fresh, "app-editor-fresh-" + std::to_string(stale));
   }
 
   void SavePicture(const PixelImage& Picture, const String& Name) {
@@ -77,17 +80,19 @@ class ClipEditorBackAndForthTest : public ClipEditorRealTest {
   }
 
   // Opens the editor on a row of the list on one of its pages, as the main window does, and runs
-  // the steps in its modal loop; the result of ShowModal.
-  Integer EditModally(Integer Row, Integer Page, std::vector<TModalScript::TStep> Steps) {
+  // the steps in its modal loop; the result of ShowModal. The last Optional steps may be left
+  // (the editor closed before them).
+  Integer EditModally(Integer Row, Integer Page, std::vector<TModalScript::TStep> Steps, size_t Optional = 0) {
     FillContext(Row);
     editor->Open(&player, &context);
     if (Page == 0) editor->ShowEffectPage();
     if (Page == 1) editor->ShowTrimPage();
     if (Page == 2) editor->ShowCropPage();
+    const size_t count = Steps.size();
     TModalScript script(clock);
     script.Run(std::move(Steps));
     const Integer result = editor->ShowModal();
-    EXPECT_TRUE(script.Finished()) << "the editor closed before its steps were done";
+    EXPECT_GE(script.Next(), count - Optional) << "the editor closed before its steps were done";
     return result;
   }
 
@@ -102,8 +107,102 @@ class ClipEditorBackAndForthTest : public ClipEditorRealTest {
     for (UINT key : Keys) ScriptKeyPress(key);
   }
 
+  // What a task holds that the editor edits.
+  static auto Edited(const TTaskInfo& Task) {
+    return std::make_tuple(Task.Volume, Task.Brightness, Task.Contrast, Task.Crop, Task.LetterboxMode, Task.StartTime,
+                           Task.EndTime);
+  }
+
+  // One thing a person does in the editor, chosen and shaped by the two numbers; queued as input.
+  void Act(int Kind, int A, int B);
+
   Integer stale = 0;
 };
+
+void ClipEditorBackAndForthTest::Act(int Kind, int A, int B) {
+  TWbTabSheet* pages[] = {editor->tshVideo, editor->tshTrim, editor->tshCrop};
+  TWbTrackBar* sliders[] = {editor->trbBrightness, editor->trbContrast, editor->trbVolume};
+  TWbSpinEdit* spins[] = {editor->speLeft, editor->speTop, editor->speRight, editor->speBottom};
+  switch (Kind) {
+    case 0: ChoosePage(pages[A % 3]); break;
+    case 1: {  // a slider's knob dragged
+      ChoosePage(editor->tshVideo);
+      TWbTrackBar* slider = sliders[A % 3];
+      const TRect thumb = slider->GetThumbRect();
+      const POINT from = ToScreen(slider, (thumb.Left + thumb.Right) / 2, (thumb.Top + thumb.Bottom) / 2);
+      clock.Advance(1000);
+      ScriptDrag(from, {from.X + B % 161 - 80, from.Y + B % 7 - 3});
+      break;
+    }
+    case 2: {  // a slider clicked on its track, then keyed
+      ChoosePage(editor->tshVideo);
+      TWbTrackBar* slider = sliders[A % 3];
+      Click(ToScreen(slider, slider->GetWidth() * (B % 10) / 10, slider->GetTrackRect().Top + 2));
+      const UINT keys[] = {VK_RIGHT, VK_LEFT, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_UP, VK_DOWN};
+      for (int i = 0; i < 1 + B % 4; ++i) ScriptKeyPress(keys[(A + i * B) % 8]);
+      break;
+    }
+    case 3:  // the focus tabbed round, forwards or back
+      for (int i = 0; i < 1 + A % 14; ++i) ScriptKeyPress(VK_TAB, B % 3 == 0 ? kShift : 0);
+      break;
+    case 4: {  // a time typed and applied
+      ChoosePage(editor->tshTrim);
+      TControl* edit = A % 2 ? static_cast<TControl*>(editor->edtEnd) : editor->edtStart;
+      Click(ControlPoint(edit));
+      Keys({VK_HOME});
+      ScriptKeyPress(VK_END, kShift);
+      ScriptTypeText(Format("00:00:0%d.%03d", A % 2, B % 1000));
+      Click(ControlPoint(A % 2 ? editor->btnEndApply : editor->btnStartApply));
+      break;
+    }
+    case 5: {  // a crop value rubbed out and typed
+      ChoosePage(editor->tshCrop);
+      Click(ControlPoint(spins[A % 4]));
+      Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
+      ScriptTypeText(std::to_string(B % 700));
+      Keys({VK_TAB});
+      break;
+    }
+    case 6: {  // a page's Reset
+      ChoosePage(pages[A % 3]);
+      TControl* reset[] = {editor->btnResetEffect, editor->btnResetTrim, editor->btnCropReset};
+      Click(ControlPoint(reset[A % 3]));
+      break;
+    }
+    case 7: {  // the selection dragged over the still
+      ChoosePage(editor->tshCrop);
+      const TRect window = editor->GetCropWindowRect();
+      if (IsRectEmpty(&window)) break;
+      const POINT from = ToScreen(editor->PanelCrop, window.Left + (A % 3) * (window.Width() - 2) / 2 + (A % 3 == 0),
+                                  window.Top + (B % 3) * (window.Height() - 2) / 2 + (B % 3 == 0));
+      clock.Advance(1000);
+      ScriptDrag(from, {from.X + B % 61 - 30, from.Y + A % 41 - 20});
+      break;
+    }
+    case 8: {  // a crop spin stepped with the keys and the wheel
+      ChoosePage(editor->tshCrop);
+      Click(ControlPoint(spins[A % 4]));
+      Keys({B % 2 ? VK_UP : VK_DOWN, B % 3 ? VK_PRIOR : VK_NEXT});
+      ScriptWheel(ControlPoint(spins[A % 4]), B % 5 - 2);
+      break;
+    }
+    case 9: {  // the zoom list set from the keyboard
+      ChoosePage(editor->tshCrop);
+      Click(ControlPoint(editor->speLeft));
+      ScriptKeyPress(VK_TAB, kShift);
+      Keys({A % 2 ? VK_DOWN : VK_UP});
+      break;
+    }
+    default: {  // a handle of the range bar dragged
+      TframSeekBar* bar = editor->RangeSlider;
+      TControl* handle = A % 2 ? static_cast<TControl*>(bar->imgEnd) : bar->imgStart;
+      const POINT from = ToScreen(handle, handle->GetWidth() / 2, 9);
+      clock.Advance(1000);
+      ScriptDrag(from, {from.X + B % 81 - 40, from.Y});
+      break;
+    }
+  }
+}
 
 // ---- The faults, one by one ------------------------------------------------------------------
 
@@ -166,6 +265,60 @@ TEST_F(ClipEditorBackAndForthTest, TypedCropValuesAreKept) {
                        return true;
                      }});
   EXPECT_EQ(stored->Crop, (TRect{0, 24, 600, 360}));
+}
+
+// Twenty rounds of a person going back and forth through the editor, in a seeded random order:
+// the program stays up, every step leaves the page painted as from scratch, Cancel keeps the task
+// and OK stores what the editor showed.
+TEST_F(ClipEditorBackAndForthTest, TwentyRoundsInARandomOrder) {
+  std::mt19937 random(51);
+  auto pick = [&](int n) { return int(random() % unsigned(n)); };
+  const char* pageNames[] = {"effect", "trim", "crop"};
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    const Integer row = pick(3), page = pick(3);
+    const bool ok = pick(2) == 0;
+    const auto before = Edited(*list->GetInfo(row)->Task);
+    std::vector<TModalScript::TStep> steps;
+    const int actions = 3 + pick(6);
+    for (int i = 0; i < actions; ++i) {
+      const int kind = pick(11), a = pick(1000), b = pick(1000);
+      steps.push_back([=, this] {
+        Act(kind, a, b);
+        return true;
+      });
+      steps.push_back([=, this] {
+        ExpectPaintedAsFromScratch(Format("round %d, step %d (%d, %d, %d)", round, i, kind, a, b));
+        return true;
+      });
+    }
+    decltype(Edited(TTaskInfo())) shown;
+    steps.push_back([&, ok, row] {
+      if (list->GetInfo(row)->HasVideo)
+        Shot(String("app-editor-after-") + pageNames[editor->pgcClip->GetActivePage()->GetPageIndex()]);
+      TTaskInfo now;
+      now.Volume = editor->trbVolume->GetPosition();
+      now.Brightness = editor->trbBrightness->GetPosition();
+      now.Contrast = editor->trbContrast->GetPosition();
+      shown = Edited(now);
+      Click(ControlPoint(ok ? editor->ButtonOK : editor->ButtonCancel));
+      return true;
+    });
+    // OK refuses an empty range or crop with a message; then the person cancels.
+    steps.push_back([&] {
+      Click(ControlPoint(editor->ButtonCancel));
+      return true;
+    });
+    const Integer result = EditModally(row, page, std::move(steps), 1);
+    const auto after = Edited(*list->GetInfo(row)->Task);
+    if (result == mrOk) {
+      EXPECT_EQ(std::get<0>(after), std::get<0>(shown));
+      EXPECT_EQ(std::get<1>(after), std::get<1>(shown));
+      EXPECT_EQ(std::get<2>(after), std::get<2>(shown));
+    } else {
+      EXPECT_EQ(after, before);
+    }
+  }
 }
 
 }  // namespace

@@ -384,29 +384,46 @@ TEST_F(Painting, AKeptDcFollowsItsWindowsSurfaceOrDrawsNowhere) {
 }
 
 // A window that does not clip its children paints over all of them, also over the children of a
-// child that clips its own (a page control, its page, the page's controls): invalidated, every
-// one of them under the area paints again.
-TEST_F(Painting, InvalidatingAWindowThatPaintsOverItsChildrenRepaintsAllOfThemThere) {
+// child that clips its own (a page control, its page, the page's controls), and also when one has
+// just painted itself: every one of them under what it painted paints again after it.
+TEST_F(Painting, AWindowThatPaintsOverItsChildrenHasThemAllPaintAgainAfterIt) {
   HWND top = Create(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 0, 200, 200));
   HWND pages = Create(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 200, 200), top);
   HWND page = Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 20, 200, 180), pages);
   HWND box = Create(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 80, 60), page);
   HWND button = Create(WS_CHILD | WS_VISIBLE, Bounds(120, 140, 40, 20), page);
   Pump();
+  auto painted = [&](HWND w) {
+    std::vector<HWND> order;
+    for (const Recorded& r : log)
+      if (r.message == WM_PAINT) order.push_back(r.window);
+    return std::count(order.begin(), order.end(), w);
+  };
   log.clear();
   InvalidateRect(pages, nullptr, FALSE);
   Pump();
-  for (HWND w : {pages, page, box, button}) EXPECT_EQ(Messages(w, {WM_PAINT}).size(), 1u);
-  // Only what lies under the area.
+  for (HWND w : {pages, page, box, button}) EXPECT_EQ(painted(w), 1) << w;
+  // The box paints itself at once (it took the focus), then the page control paints over it.
+  log.clear();
+  InvalidateRect(pages, nullptr, FALSE);
+  InvalidateRect(box, nullptr, TRUE);
+  UpdateWindow(box);
+  Pump();
+  EXPECT_EQ(painted(box), 2);
+  std::vector<HWND> order;
+  for (const Recorded& r : log)
+    if (r.message == WM_PAINT) order.push_back(r.window);
+  EXPECT_GT(std::find(order.rbegin(), order.rend(), box).base(), std::find(order.begin(), order.end(), pages));
+  // Only what lies under the painted area.
   log.clear();
   RECT strip{0, 0, 200, 60};
   InvalidateRect(pages, &strip, FALSE);
   Pump();
-  EXPECT_EQ(Messages(box, {WM_PAINT}).size(), 1u);
-  EXPECT_TRUE(Messages(button, {WM_PAINT}).empty());
-  // A window that clips its children leaves them alone, as before.
+  EXPECT_EQ(painted(box), 1);
+  EXPECT_EQ(painted(button), 0);
+  // A window that clips its children leaves them alone.
   log.clear();
   InvalidateRect(page, nullptr, FALSE);
   Pump();
-  EXPECT_TRUE(Messages(box, {WM_PAINT}).empty());
+  EXPECT_EQ(painted(box), 0);
 }
