@@ -84,6 +84,13 @@ BOOL MoveSurfaceDC(HDC handle, const PixelSurface& surface) {
   return TRUE;
 }
 
+BOOL ResetSurfaceDC(HDC handle, const PixelSurface& surface, POINT origin, const Region& visible) {
+  DeviceContext* dc = LookupDc(handle);
+  if (!dc || dc->IsMemoryDc()) return FALSE;
+  dc->SetSurface(surface, origin, &visible);
+  return TRUE;
+}
+
 BOOL DeleteDC(HDC handle) {
   if (!LookupDc(handle)) return FALSE;
   return DestroyGdiObject(handle) ? TRUE : FALSE;

@@ -18,5 +18,9 @@ HDC GetPaintDC(Window* window, const Region& update);
 // the old pixels move to the new ones, or draw nowhere, so that none outlives the memory it
 // draws on.
 void WindowSurfaceReplaced(const WindowSurface* old, WindowSurface* now);
+// The DCs lent by GetDC, GetWindowDC and GetDCEx (without a clip of the caller's) follow their
+// windows, as the platform's do: when windows moved, showed, hid or restacked since, each is given
+// what of its window is visible now before the next message is delivered.
+void KeepLentDCsCurrent();
 // The DCs of a window going away are released.
 void ForgetWindowDCs(Window* window);

@@ -1,7 +1,6 @@
 // AllocateHWnd: one window class whose procedure finds the method stored with the window.
 
 #include "vcl/AllocateHWnd.h"
-#include "vcl/DeviceContextScope.h"
 
 
 #include "user/User.h"
@@ -20,7 +19,6 @@ LRESULT UtilWindowProcedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
   }
   if (!method || !method->Assigned()) return DefWindowProc(window, msg, wParam, lParam);
   TMessage message{msg, wParam, lParam, 0};
-  TDeviceContextScope lent;
   try {
     TWndMethod call = *method;  // the method may deallocate the window
     call(message);

@@ -6,42 +6,19 @@
 
 #include "rtl/SysUtils.h"
 #include "vcl/Controls.h"
-#include "vcl/DeviceContextScope.h"
 
 namespace {
-// Canvases holding a window DC, with the message depth at which each took it (1 outside any
-// message), so that a window going away takes its DCs back first and each scope takes back
-// what was lent inside it.
-struct LentDc {
-  TControlCanvas* canvas;
-  Integer takenAt;
-};
-std::vector<LentDc>& CanvasesWithDC() {
-  static std::vector<LentDc> list;
+// Canvases holding a window DC, so that a window going away takes its DCs back first.
+std::vector<TControlCanvas*>& CanvasesWithDC() {
+  static std::vector<TControlCanvas*> list;
   return list;
-}
-
-// How deep the window procedures of the framework are nested.
-Integer gMessageDepth = 0;
-
-template <class Pred>
-void FreeWhere(Pred Take) {
-  if (CanvasesWithDC().empty()) return;
-  std::vector<LentDc> list = CanvasesWithDC();
-  for (const LentDc& lent : list)
-    if (Take(lent)) lent.canvas->FreeHandle();
 }
 }  // namespace
 
-TDeviceContextScope::TDeviceContextScope() { ++gMessageDepth; }
-
-TDeviceContextScope::~TDeviceContextScope() {
-  FreeWhere([](const LentDc& lent) { return lent.takenAt >= gMessageDepth && lent.canvas->GetLockCount() == 0; });
-  --gMessageDepth;
-}
-
 void FreeDeviceContexts(HWND Window) {
-  FreeWhere([Window](const LentDc& lent) { return lent.canvas->GetWindowHandle() == Window; });
+  std::vector<TControlCanvas*> list = CanvasesWithDC();
+  for (TControlCanvas* canvas : list)
+    if (canvas->GetWindowHandle() == Window) canvas->FreeHandle();
 }
 
 TAVREN_CLASS_IMPL(TControlCanvas)
@@ -60,7 +37,7 @@ void TControlCanvas::FreeHandle() {
   ReleaseDC(FWindowHandle, FDeviceContext);
   FDeviceContext = nullptr;
   FWindowHandle = nullptr;
-  std::erase_if(CanvasesWithDC(), [this](const LentDc& lent) { return lent.canvas == this; });
+  std::erase(CanvasesWithDC(), this);
 }
 
 void TControlCanvas::CreateHandle() {
@@ -87,7 +64,7 @@ void TControlCanvas::CreateHandle() {
     }
     FDeviceContext = dc;
     FWindowHandle = window->GetHandle();
-    CanvasesWithDC().push_back({this, std::max<Integer>(gMessageDepth, 1)});
+    CanvasesWithDC().push_back(this);
   }
   SetHandle(FDeviceContext);
 }

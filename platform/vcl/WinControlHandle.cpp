@@ -5,7 +5,6 @@
 
 #include "rtl/SysUtils.h"
 #include "vcl/Controls.h"
-#include "vcl/DeviceContextScope.h"
 #include "vcl/DockTree.h"
 #include "vcl/Forms.h"
 
@@ -49,7 +48,6 @@ TWinControl* FindControl(HWND Handle) {
 bool IsVclControl(HWND Handle) { return FindControl(Handle) != nullptr; }
 
 void TWinControl::MainWndProc(TMessage& Message) {
-  TDeviceContextScope lent;
   try {
     // A copy: the handler may free the control, and nothing of it is touched afterwards.
     TWndMethod proc = GetWindowProc();
