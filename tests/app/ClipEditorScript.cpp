@@ -72,7 +72,7 @@ std::vector<TModalScript::TStep> ClipEditSteps(FakeClock& AClock, TClipEdit& AEd
         // The still is on the page once the selection window stands over it.
         const TRect window = editor->GetCropWindowRect();
         if (editor->pgcClip->GetActivePage() != editor->tshCrop || IsRectEmpty(&window)) return false;
-        // The spins take no typing: each is stepped there by tens with Page Up and Page Down.
+        // Each spin is stepped there by tens with Page Up and Page Down (typing is tested apart).
         const TRect now = Spins(editor);
         StepTo(*clock, editor->speLeft, now.Left, edit->Stepped.Left);
         StepTo(*clock, editor->speTop, now.Top, edit->Stepped.Top);
