@@ -8,6 +8,7 @@
 
 #include <random>
 #include <tuple>
+#include <utility>
 
 #include "ClipEditorScript.h"
 #include "ClipEditorTestSupport.h"
@@ -293,7 +294,13 @@ TEST_F(ClipEditorBackAndForthTest, TwentyRoundsInARandomOrder) {
       });
     }
     decltype(Edited(TTaskInfo())) shown;
+    bool stillShown = false;
     steps.push_back([&, ok, row] {
+      // The crop page's still comes with the next tick of its timer.
+      if (!std::exchange(stillShown, true)) {
+        clock.Advance(400);
+        return false;
+      }
       if (list->GetInfo(row)->HasVideo)
         Shot(String("app-editor-after-") + pageNames[editor->pgcClip->GetActivePage()->GetPageIndex()]);
       TTaskInfo now;
