@@ -28,7 +28,12 @@ TStrings* ProfileLines(TkvComboBox* Box) {
 
 }  // namespace
 
-void TFormMain::Update() { edtOutDir->SetText(GlobalVideoList->GetOutDir()); }
+void TFormMain::Update() {
+  edtOutDir->SetText(GlobalVideoList->GetOutDir());
+  // The preview does not outlive its file in the list (Delete, Clear).
+  const String& previewed = FPreview->GetPath();
+  if (!previewed.empty() && !ListHoldsFile(*GlobalVideoList, previewed)) FPreview->Stop();
+}
 
 HRESULT TFormMain::QueryInterface(const TInterfaceId& IID, void** Obj) {
   return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
