@@ -259,7 +259,7 @@ TEST_F(MainWindowTest, SkinnedWindowsShowTheIconAndTheirLabelsOverTheirBackgroun
     SCOPED_TRACE(label->GetName());
     const uint32_t inside = pixel(form, label->ClientToScreen(TPoint(label->GetWidth() / 2, 0)));
     const uint32_t beside = pixel(form, label->ClientToScreen(TPoint(label->GetWidth() + 3, 0)));
-    for (int shift : {0, 8, 16}) EXPECT_NEAR(int((inside >> shift) & 0xFF), int((beside >> shift) & 0xFF), 12);
+    for (int shift : {0, 8, 16}) EXPECT_NEAR(int((inside >> shift) & 0xFF), int((beside >> shift) & 0xFF), 2);
   }
   EXPECT_TRUE(SaveWindowShot(FormAbout->GetHandle(), "app-about-after-skin"));
   EXPECT_TRUE(SaveWindowShot(FormLog->GetHandle(), "app-log-after-skin"));
