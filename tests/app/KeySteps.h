@@ -31,3 +31,9 @@ inline bool FocusIn(TWinControl* Control) {
   const HWND focus = GetFocus();
   return focus == Control->GetHandle() || IsChild(Control->GetHandle(), focus);
 }
+
+// The last step of a script whose keys should close Window: it waits for that, so a window the
+// keys left open fails the test (the script closes it) instead of holding the test for ever.
+inline TStep Closed(TWinControl* Window) {
+  return [=] { return !Window->GetVisible(); };
+}

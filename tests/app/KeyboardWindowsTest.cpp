@@ -43,7 +43,7 @@ TEST_F(KeyboardWindowsTest, EscapeClosesTheAboutWindow) {
                 ScriptKeyPress(VK_TAB);
                 return true;
               },
-              Press(VK_ESCAPE)});
+              Press(VK_ESCAPE), Closed(about)});
   EXPECT_EQ(about->ShowModal(), mrCancel);
   EXPECT_TRUE(script.Finished());
 }
@@ -98,6 +98,7 @@ TEST_F(KeyboardWindowsTest, TheProgressWindowByKeys) {
         ScriptKeyPress(VK_ESCAPE);
         return true;
       },
+      Closed(window),
   });
   script.Run(steps);
   EXPECT_EQ(window->ShowModal(), mrCancel);

@@ -110,6 +110,7 @@ TEST_F(SettingsByKeys, TabVisitsEveryControlAndTheListsOpenScrollPickAndCancel) 
         ScriptKeyPress(VK_ESCAPE);
         return true;
       },
+      Closed(dialog),
   });
   script.Run(steps);
   EXPECT_EQ(dialog->ShowModal(), mrCancel);
@@ -132,6 +133,7 @@ TEST_F(SettingsByKeys, TabVisitsEveryControlAndTheListsOpenScrollPickAndCancel) 
         return true;
       },
       Press(VK_RETURN),
+      Closed(dialog),
   });
   script.Run(steps);
   EXPECT_EQ(dialog->ShowModal(), mrOk);

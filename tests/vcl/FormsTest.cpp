@@ -152,17 +152,21 @@ TEST_F(FormsTest, EscapeEndsAModalWindowAsCancelThroughItsCloseQuestion) {
   Script script;
   script.form = dialog;
   dialog->SetOnCloseQuery(MakeEvent<&Script::RefuseFirst>(&script));
+  // Escape twice; should the window still be open after that, the timer ends it otherwise.
   struct Typist : TObject {
+    TForm* dialog = nullptr;
     int presses = 0;
     void Type(TObject* Sender) {
-      ScriptKeyPress(VK_ESCAPE);
-      if (++presses == 2) static_cast<TTimer*>(Sender)->SetEnabled(false);
+      if (++presses <= 2) ScriptKeyPress(VK_ESCAPE);
+      else if (presses >= 10) dialog->SetModalResult(mrAbort);
     }
   } typist;
+  typist.dialog = dialog;
   TTimer timer(nullptr);
   timer.SetInterval(50);
   timer.SetOnTimer(MakeEvent<&Typist::Type>(&typist));
   EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  timer.SetEnabled(false);
   EXPECT_EQ(typist.presses, 2) << "the first Escape was refused by the close question";
   EXPECT_EQ(script.refusals, 2);
   EXPECT_EQ(GetFocus(), panels[1]->GetHandle());
