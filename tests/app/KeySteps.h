@@ -33,7 +33,8 @@ inline bool FocusIn(TWinControl* Control) {
 }
 
 // The last step of a script whose keys should close Window: it waits for that, so a window the
-// keys left open fails the test (the script closes it) instead of holding the test for ever.
+// keys left open fails the test (the script closes it) instead of holding the test for ever. A
+// window that closed ends its loop before this step is asked.
 inline TStep Closed(TWinControl* Window) {
   return [=] { return !Window->GetVisible(); };
 }

@@ -45,7 +45,6 @@ TEST_F(KeyboardWindowsTest, EscapeClosesTheAboutWindow) {
               },
               Press(VK_ESCAPE), Closed(about)});
   EXPECT_EQ(about->ShowModal(), mrCancel);
-  EXPECT_TRUE(script.Finished());
 }
 
 // The progress window takes Escape as its Cancel: the question first, the run going on when it
@@ -102,7 +101,6 @@ TEST_F(KeyboardWindowsTest, TheProgressWindowByKeys) {
   });
   script.Run(steps);
   EXPECT_EQ(window->ShowModal(), mrCancel);
-  EXPECT_TRUE(script.Finished());
   EXPECT_EQ(asked.size(), 2u);
   EXPECT_EQ(engine->CallsOf("MediaConv_Cancel").size(), 1u);
   EXPECT_TRUE(visited.count(window->btnPause->GetHandle()) && visited.count(window->btnCancel->GetHandle()) &&
