@@ -53,6 +53,8 @@ void TFormMain::edtOutDirChange(TObject*) { GlobalVideoList->SetOutDir(edtOutDir
 
 void TFormMain::BrowseOutDir(TObject*) {
   TkvShellBrowserDialog dialog(nullptr);
+  // The browser opens where the files would go now.
+  dialog.SetPath(GlobalVideoList->GetOutDir());
   if (!dialog.Execute()) return;
   GlobalVideoList->SetOutDir(dialog.GetPath());
   edtOutDir->SetText(dialog.GetPath());

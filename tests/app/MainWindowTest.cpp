@@ -268,6 +268,32 @@ TEST_F(MainWindowTest, SkinnedWindowsShowTheIconAndTheirLabelsOverTheirBackgroun
   Settle();
 }
 
+// Browse opens the folder browser where the files go now; Escape leaves the folder as it was.
+TEST_F(MainWindowTest, BrowseOpensAtTheOutputFolder) {
+  Start();
+  const String folder = dir.File("out");
+  ASSERT_TRUE(ForceDirectories(folder));
+  TypeInto(FormMain->edtOutDir, folder);
+  String opened;
+  TModalScript script(clock);
+  script.Run({[&] {
+    // The browser's field shows the folder its tree selected.
+    TCustomForm* browser = Screen()->GetActiveForm();
+    if (!browser || browser == FormMain) return false;
+    auto* field = dynamic_cast<TkvTextEdit*>(browser->FindComponent("kvTeFolder"));
+    if (!field) return false;
+    opened = field->GetText();
+    EXPECT_TRUE(SaveWindowShot(browser->GetHandle(), "app-browse-after-open"));
+    ScriptKeyPress(VK_ESCAPE);
+    return true;
+  }});
+  Click(ControlPoint(FormMain->Browse));
+  script.Stop();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(opened, folder);
+  EXPECT_EQ(GlobalVideoList->GetOutDir(), folder + "/");
+}
+
 // The ribbon read from the form shows its three groups: each group's window is visible and draws
 // its buttons (their captions and images are the only dark or strongly coloured pixels on the
 // pale groups area).
