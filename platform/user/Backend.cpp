@@ -12,6 +12,7 @@
 #include "gdi/SysMetrics.h"
 #include "user/NativeDesktop.h"
 #include "user/VideoSurface.h"
+#include "user/WindowDC.h"
 #include "user/WindowInternals.h"
 
 namespace {
@@ -200,6 +201,7 @@ void NativeLayeringChanged(Window* w) {
 void UpdateWindowSurface(Window* w) {
   bool wanted = w->IsTopLevel() && (w->Visible() || w->redrawOff) && !w->destroyed;
   if (!wanted) {
+    WindowSurfaceReplaced(w->surface.get(), nullptr);
     w->surface.reset();
     return;
   }
@@ -220,6 +222,7 @@ void UpdateWindowSurface(Window* w) {
     }
   }
   surface->dirty = {0, 0, width, height};
+  WindowSurfaceReplaced(w->surface.get(), surface.get());
   w->surface = std::move(surface);
 }
 

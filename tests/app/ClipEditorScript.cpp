@@ -42,6 +42,14 @@ TRect Spins(TFormVideoEdit* AEditor) {
 
 }  // namespace
 
+POINT TabPoint(TWbPageControl* APages, TWbTabSheet* APage) {
+  for (Integer y = 1; y < 40; y += 2)
+    for (Integer x = 1; x < APages->GetWidth(); x += 4)
+      if (APages->TabAtPoint(x, y) == APage->GetPageIndex()) return ToScreen(APages, x + 8, y + 4);
+  ADD_FAILURE() << "no tab for the page";
+  return {0, 0};
+}
+
 std::vector<TModalScript::TStep> ClipEditSteps(FakeClock& AClock, TClipEdit& AEdit) {
   TFormVideoEdit* editor = FormVideoEdit;
   FakeClock* clock = &AClock;
@@ -65,7 +73,7 @@ std::vector<TModalScript::TStep> ClipEditSteps(FakeClock& AClock, TClipEdit& AEd
         // The still is on the page once the selection window stands over it.
         const TRect window = editor->GetCropWindowRect();
         if (editor->pgcClip->GetActivePage() != editor->tshCrop || IsRectEmpty(&window)) return false;
-        // The spins take no typing: each is stepped there by tens with Page Up and Page Down.
+        // Each spin is stepped there by tens with Page Up and Page Down (typing is tested apart).
         const TRect now = Spins(editor);
         StepTo(*clock, editor->speLeft, now.Left, edit->Stepped.Left);
         StepTo(*clock, editor->speTop, now.Top, edit->Stepped.Top);
