@@ -5,6 +5,7 @@
 // rectangle dragged over the still; then OK.
 
 #include "ModalScript.h"
+#include "PageTabs.h"
 #include "rtl/Types.h"
 
 struct TClipEdit {
@@ -16,12 +17,5 @@ struct TClipEdit {
   TRect SteppedShown, Chosen;
   Double Scale = 0;
 };
-
-class TWbPageControl;
-class TWbTabSheet;
-
-// The middle of the page's tab on the screen, found by asking the page control what lies under
-// its points.
-POINT TabPoint(TWbPageControl* APages, TWbTabSheet* APage);
 
 std::vector<TModalScript::TStep> ClipEditSteps(FakeClock& AClock, TClipEdit& AEdit);
