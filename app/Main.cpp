@@ -102,8 +102,7 @@ void TFormMain::ConvertVideo(TObject*) {
   GlobalMediaPlayer->Stop();
   // The knob would otherwise go on asking a stopped player for its position.
   TimerUpdatePos->SetEnabled(false);
-  QueueConversion(*GlobalVideoList, *FormProgress);
-  FormProgress->ShowModal();
+  if (QueueConversion(*GlobalVideoList, *FormProgress)) FormProgress->ShowModal();
 }
 
 void TFormMain::FrameFileListFileListDblClick(TObject*) {
