@@ -3,6 +3,7 @@
 #include "../PreviewClip.h"
 #include "AppBench.h"
 #include "app/Progress.h"
+#include "user/ModalResponder.h"
 #include "core/Global.h"
 #include "core/VideoList.h"
 #include "rtl/FileUtils.h"
@@ -25,11 +26,16 @@ TProgressBench::TProgressBench(const std::string& Folder, const std::string& Pre
     }
   GlobalFormats = &Formats;
   GlobalMediaConverter = &Converter;
+  SetCoreHost(&FHost);
+  // The box that ends each run is answered as a person would, with OK.
+  SetModalResponder([](const ModalRequest&) { return IDOK; });
   Application()->CreateForm(Window);
 }
 
 TProgressBench::~TProgressBench() {
   delete Window;
+  SetModalResponder(nullptr);
+  SetCoreHost(nullptr);
   GlobalFormats = nullptr;
   GlobalMediaConverter = nullptr;
 }

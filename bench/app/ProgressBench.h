@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppHost.h"
 #include "core/Convert.h"
 #include "core/Formats.h"
 
@@ -30,5 +31,6 @@ class TProgressBench {
   TFormProgress* Window = nullptr;
 
  private:
+  TAppHost FHost{nullptr};  // message boxes, and the pictures of the window's preview
   bool FReady = true;
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "AppBench.h"
@@ -14,7 +15,9 @@ namespace {
 
 constexpr int kRuns = 20;
 constexpr int kClips = 8;
-constexpr int kClipSeconds = 2;
+// Short, and still long enough for the engine to cut the picture into parts on threads of their
+// own, as it does with most of a user's files.
+constexpr int kClipSeconds = 10;
 
 double ResidentMegabytes() {
   long pages = 0, resident = 0;
@@ -29,10 +32,13 @@ int RunMemoryFigure(const std::string& Folder) {
   if (!bench.Ready()) return 1;
   double first = 0, last = 0;
   for (int run = 0; run < kRuns; ++run) {
-    if (!bench.RunWindow(Folder + "/runs" + std::to_string(run % 2) + "/")) {
+    // A fresh folder each time: the outputs of the run before would be offered for replacing.
+    const std::string output = Folder + "/run" + std::to_string(run) + "/";
+    if (!bench.RunWindow(output)) {
       printf("%d runs of %d clips: run %d did not complete\n", kRuns, kClips, run + 1);
       return 1;
     }
+    std::filesystem::remove_all(output);
     (run == 0 ? first : last) = ResidentMegabytes();
   }
   printf("%d runs of %d %d s clips to WMV: resident memory %.1f MB after the first run, %.1f MB after the last, "
