@@ -8,9 +8,7 @@
 //
 // Both keep the lines they do not change (comments, unknown lines) and compare section and key
 // names without regard to letter case. A damaged file (binary bytes, very long lines, no final
-// line end, CR LF) reads as far as it makes sense, and the next write replaces it with a clean
-// file: binary lines, and the section they cut off, are left out. The text format is in
-// rtl/IniFilesDocument.h.
+// line end, CR LF) reads as far as it makes sense. The text format is in rtl/IniFilesDocument.h.
 
 #include <memory>
 
