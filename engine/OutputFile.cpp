@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include "engine/EngineError.h"
 #include "rtl/UnnamedFile.h"
@@ -24,11 +23,7 @@ std::atomic<bool> gUnnamedFiles{true};
 
 // A fresh name for a temporary file in `folder`: the prefix and six unpredictable letters.
 String TemporaryName(const String& folder) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device random;
-  String name = folder + "/" + kTemporaryPrefix;
-  for (size_t i = 0; i < kTemporaryLetters; ++i) name += kLetters[random() % 62];
-  return name;
+  return folder + "/" + kTemporaryPrefix + RandomNameLetters(kTemporaryLetters);
 }
 
 // Removes the temporary files in `folder` that no job holds: those of a job killed on a file

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
@@ -304,10 +303,8 @@ int WriteAndFlush(int fd, const String& Text, mode_t mode) {
 
 // Gives the unnamed file fd a free name from Template (ending in XXXXXX); answers 0 or the errno.
 int LinkUnnamed(int fd, String& Template) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    for (size_t i = Template.size() - 6; i < Template.size(); ++i) Template[i] = kLetters[random() % 62];
+    Template.replace(Template.size() - 6, 6, RandomNameLetters(6));
     const int error = LinkUnnamedFile(fd, Template);
     if (error != EEXIST) return error;
   }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <random>
 
 int OpenUnnamedFile(const String& Folder, int Flags, mode_t Mode) {
   return ::open(Folder.c_str(), O_TMPFILE | Flags, Mode);
@@ -16,4 +17,12 @@ int LinkUnnamedFile(int Fd, const String& Path) {
   const String procPath = "/proc/self/fd/" + std::to_string(Fd);
   if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, Path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
   return errno;
+}
+
+String RandomNameLetters(size_t Count) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  String letters;
+  for (size_t i = 0; i < Count; ++i) letters += kLetters[random() % 62];
+  return letters;
 }

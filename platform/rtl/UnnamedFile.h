@@ -12,3 +12,5 @@
 int OpenUnnamedFile(const String& Folder, int Flags, mode_t Mode);
 // Gives the unnamed file Fd the name Path; answers 0 or the errno (EEXIST when Path is taken).
 int LinkUnnamedFile(int Fd, const String& Path);
+// Count unpredictable letters and digits: the varying part of a fresh temporary name.
+String RandomNameLetters(size_t Count);
