@@ -26,6 +26,22 @@ function(tavren_test name)
   endif()
 endfunction()
 
+# tavren_unity_apart(<target> <group> <sources>...)
+# In unity builds (TAVREN_CI), batches the named sources of <target> as a group of their own, apart
+# from the target's other sources: for sources whose headers cannot meet another group's in one
+# file (the Wb controls, the toolkit's editors and the platform's common controls name some
+# enumerators alike: cbsNone, vaTop, sdLeft). Paths are relative to the calling folder.
+function(tavren_unity_apart target group)
+  get_target_property(mode ${target} UNITY_BUILD_MODE)
+  if(NOT mode STREQUAL "GROUP")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+    get_target_property(sources ${target} SOURCES)
+    set_source_files_properties(${sources} PROPERTIES UNITY_GROUP ${target})
+  endif()
+  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  set_source_files_properties(${ARGN} PROPERTIES UNITY_GROUP ${target}_${group})
+endfunction()
+
 # Adds every sub-folder of the current folder that has a CMakeLists.txt (tests/, bench/, tools/).
 function(tavren_add_subfolders)
   file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kMaxSide = 1 << 15;
-
 }  // namespace
 
 bool ParseDibInfo(const BITMAPINFO* info, UINT usage, DibFormat& format, size_t available) {
@@ -16,7 +14,7 @@ bool ParseDibInfo(const BITMAPINFO* info, UINT usage, DibFormat& format, size_t 
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
   const bool standardMasks = h.biCompression == BI_BITFIELDS && bpp == 32;
   if (h.biCompression != BI_RGB && !standardMasks) return false;
-  if (h.biWidth <= 0 || h.biWidth > kMaxSide || h.biHeight == 0 || h.biHeight < -kMaxSide || h.biHeight > kMaxSide) {
+  if (h.biWidth <= 0 || h.biWidth > kMaxBitmapSide || h.biHeight == 0 || h.biHeight < -kMaxBitmapSide || h.biHeight > kMaxBitmapSide) {
     return false;
   }
   format.width = h.biWidth;

@@ -5,13 +5,12 @@
 #include "gdi/Bitmaps.h"
 #include "gdi/DeviceContexts.h"
 #include "gdi/GdiPlusObjects.h"
+#include "gdi/PixelSurface.h"
 #include "gdi/Premultiply.h"
 
 namespace {
 
-constexpr int kMaxSide = 1 << 15;
-
-bool ValidSize(int width, int height) { return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide; }
+bool ValidSize(int width, int height) { return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide; }
 
 BYTE Channel(uint32_t pixel, int shift) { return static_cast<BYTE>((pixel >> shift) & 0xFF); }
 

@@ -17,9 +17,6 @@ namespace {
 
 [[noreturn]] void SortedListError() { throw EStringListError("Operation not allowed on sorted list"); }
 
-// Blanks and control characters; bytes of multi-byte characters are neither.
-bool IsBlank(Char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 }  // namespace
 
 // ---- TStrings ------------------------------------------------------------------------------
@@ -258,7 +255,7 @@ String TStrings::GetDelimitedText() {
   for (Integer i = 0; i < count; ++i) {
     String s = GetStrings(i);
     bool quote = std::any_of(s.begin(), s.end(), [this](Char c) {
-      return c == FQuoteChar || c == FDelimiter || (!FStrictDelimiter && IsBlank(c));
+      return c == FQuoteChar || c == FDelimiter || (!FStrictDelimiter && IsSpaceOrControl(c));
     });
     if (i > 0) result += FDelimiter;
     result += quote ? AnsiQuotedStr(s, FQuoteChar) : s;
@@ -270,7 +267,7 @@ void TStrings::SetDelimitedText(const String& Value) {
   const std::size_t n = Value.size();
   auto skipBlanks = [&](std::size_t& p) {
     if (!FStrictDelimiter)
-      while (p < n && IsBlank(Value[p])) ++p;
+      while (p < n && IsSpaceOrControl(Value[p])) ++p;
   };
   BeginUpdate();
   try {
@@ -296,7 +293,7 @@ void TStrings::SetDelimitedText(const String& Value) {
         }
       } else {
         std::size_t start = p;
-        while (p < n && Value[p] != FDelimiter && (FStrictDelimiter || !IsBlank(Value[p]))) ++p;
+        while (p < n && Value[p] != FDelimiter && (FStrictDelimiter || !IsSpaceOrControl(Value[p]))) ++p;
         s = Value.substr(start, p - start);
       }
       Add(s);

@@ -23,14 +23,14 @@ struct Frame {
   int height = 0;
 };
 
-struct Slot {
+struct SurfaceSlot {
   Frame incoming;
   bool pending = false;  // incoming holds a frame not yet shown
   Frame shown;           // user-interface thread only
 };
 
-std::mutex gMutex;
-std::map<HWND, Slot> gSlots;
+std::mutex gSurfaceMutex;
+std::map<HWND, SurfaceSlot> gSurfaceSlots;
 
 RECT Unite(const RECT& a, const RECT& b) {
   if (a.Right <= a.Left || a.Bottom <= a.Top) return b;
@@ -73,8 +73,8 @@ BOOL VideoSurfaceShowFrame(HWND window, const void* pixels, int width, int heigh
   }
   bool wake;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
-    Slot& slot = gSlots[window];
+    std::lock_guard<std::mutex> lock(gSurfaceMutex);
+    SurfaceSlot& slot = gSurfaceSlots[window];
     slot.incoming.width = width;
     slot.incoming.height = height;
     slot.incoming.pixels.resize(static_cast<size_t>(width) * height);
@@ -87,27 +87,27 @@ BOOL VideoSurfaceShowFrame(HWND window, const void* pixels, int width, int heigh
   }
   // One wake-up per frame shown: the loop presents when it goes idle after it.
   if (wake && !PostMessage(window, WM_NULL, 0, 0)) {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gSlots.erase(window);
+    std::lock_guard<std::mutex> lock(gSurfaceMutex);
+    gSurfaceSlots.erase(window);
     return FALSE;
   }
   return TRUE;
 }
 
 void VideoSurfaceClear(HWND window) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gSlots.erase(window);
+  std::lock_guard<std::mutex> lock(gSurfaceMutex);
+  gSurfaceSlots.erase(window);
 }
 
 void ComposeVideoSurfaces() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  for (auto it = gSlots.begin(); it != gSlots.end();) {
+  std::lock_guard<std::mutex> lock(gSurfaceMutex);
+  for (auto it = gSurfaceSlots.begin(); it != gSurfaceSlots.end();) {
     Window* w = WindowFromHandle(it->first);
     if (!w) {
-      it = gSlots.erase(it);
+      it = gSurfaceSlots.erase(it);
       continue;
     }
-    Slot& slot = it->second;
+    SurfaceSlot& slot = it->second;
     bool fresh = slot.pending;
     if (slot.pending) {
       std::swap(slot.shown, slot.incoming);
@@ -129,6 +129,6 @@ void ComposeVideoSurfaces() {
 }
 
 void VideoSurfaceEnd() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gSlots.clear();
+  std::lock_guard<std::mutex> lock(gSurfaceMutex);
+  gSurfaceSlots.clear();
 }

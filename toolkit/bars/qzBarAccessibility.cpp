@@ -26,8 +26,6 @@ TAVREN_CLASS_IMPL(TqzBarCaptionButtonAccessibilityHelper)
 
 namespace {
 
-[[noreturn]] void RaiseNotAnswered() { throw Exception(""); }
-
 bool IsWindowShown(TWinControl* AControl) {
   return AControl && AControl->HandleAllocated() && IsWindowVisible(AControl->GetHandle());
 }

@@ -11,9 +11,6 @@ TAVREN_CLASS_IMPL(TqzBarAccessibilityHelper)
 
 namespace {
 
-// An operation every node that is asked for it answers.
-[[noreturn]] void RaiseNotAnswered() { throw Exception(""); }
-
 // The first ACount characters of the text.
 String FirstCharacters(const String& AText, Integer ACount) {
   const char* p = AText.c_str();
