@@ -61,6 +61,33 @@ function(tavren_bench name)
   add_dependencies(benchmarks ${name})
 endfunction()
 
+# tavren_tool(<name> SOURCES <sources>... [INCLUDES <folders>...] [LIBS <targets>...]
+#              [RESOURCES <lists>...])
+# A build-time program of tools/ (the "build_tools" target builds them all). A build configured
+# with TAVREN_TOOLS_FROM=<another build folder of this tree> builds none: it runs that build's
+# programs instead (the sanitizer build runs the test build's, so no program is built twice and
+# none runs instrumented).
+function(tavren_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES;LIBS;RESOURCES" ${ARGN})
+  if(TAVREN_TOOLS_FROM)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(program ${TAVREN_TOOLS_FROM}/${folder}/${name})
+    if(NOT EXISTS ${program})
+      message(FATAL_ERROR "${program} is not built: build the target build_tools in ${TAVREN_TOOLS_FROM} first")
+    endif()
+    add_executable(${name} IMPORTED GLOBAL)
+    set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${program})
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(ARG_RESOURCES)
+    tavren_resources(${name} ${ARG_RESOURCES})
+  endif()
+  add_dependencies(build_tools ${name})
+endfunction()
+
 # tavren_resources(<target> <list>... [DEPENDS <files or targets>...])
 # Packs the resources named in the lists (format in tools/rescomp/ResourceList.h) into <target>.
 # tools/rescomp runs at build time and writes a source holding the program's resource table;

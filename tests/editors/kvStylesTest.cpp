@@ -97,7 +97,7 @@ TEST_F(Styles, RepositoryStreamsItsStylesAndScalesFonts) {
     auto* root = new TForm(nullptr, 0);
     ReadComponentFromText(String("object Root: TForm\n  object Repository: TkvStyleRepository\n    Scalable = ") +
                               c.scalable + "\n    PixelsPerInch = " + std::to_string(c.storedPpi) +
-                              "\n    object Red: TkvStyle\n      AssignedValues = [kvStyles::svColor, kvStyles::svFont]\n"
+                              "\n    object Red: TkvStyle\n      AssignedValues = [svColor, svFont]\n"
                               "      Color = clRed\n      Font.Height = " + std::to_string(c.storedHeight) +
                               "\n    end\n  end\nend\n",
                           root);
