@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr int kMaxSide = 1 << 15;
+
 bool ValidDepth(int bitsPerPixel) {
   return bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 || bitsPerPixel == 24 || bitsPerPixel == 32;
 }
@@ -15,7 +17,7 @@ const RGBQUAD kMonochrome[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
 
 std::unique_ptr<BitmapObject> BitmapObject::Create(int width, int height, int bitsPerPixel, bool dibSection,
                                                    bool topDown, const RGBQUAD* palette, int paletteSize) {
-  if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide || !ValidDepth(bitsPerPixel)) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !ValidDepth(bitsPerPixel)) {
     return nullptr;
   }
   std::unique_ptr<BitmapObject> bitmap(new BitmapObject());

@@ -5,12 +5,13 @@
 #include "gdi/Bitmaps.h"
 #include "gdi/DeviceContexts.h"
 #include "gdi/GdiPlusObjects.h"
-#include "gdi/PixelSurface.h"
 #include "gdi/Premultiply.h"
 
 namespace {
 
-bool ValidSize(int width, int height) { return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide; }
+constexpr int kMaxImageSide = 1 << 15;
+
+bool ValidSize(int width, int height) { return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide; }
 
 BYTE Channel(uint32_t pixel, int shift) { return static_cast<BYTE>((pixel >> shift) & 0xFF); }
 

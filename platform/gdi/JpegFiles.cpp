@@ -9,8 +9,6 @@
 #undef TRUE
 #undef FALSE
 
-#include "gdi/PixelSurface.h"
-
 namespace {
 
 // libjpeg reports fatal errors through error_exit; ours jumps back instead of ending the program.
@@ -34,7 +32,7 @@ bool DataCanHold(const jpeg_decompress_struct& info, size_t size) {
   return pixels <= kMaxImagePixels && (info.arith_code || blocks <= uint64_t{size} * 8);
 }
 
-constexpr JDIMENSION kMaxJpegSide = kMaxBitmapSide;
+constexpr JDIMENSION kMaxJpegSide = 1 << 15;
 
 }  // namespace
 

@@ -7,10 +7,6 @@
 
 #include "gdi/GdiTypes.h"
 
-// The longest side of a bitmap made or read from a file: a larger request or file is refused
-// before any pixel memory is taken for it.
-inline constexpr int kMaxBitmapSide = 1 << 15;
-
 struct PixelSurface {
   uint8_t* top = nullptr;  // first byte of the top row
   ptrdiff_t pitch = 0;     // bytes from a row to the one below it

@@ -6,8 +6,6 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "gdi/PixelSurface.h"
-
 namespace {
 
 struct ReadState {
@@ -34,7 +32,7 @@ void Flush(png_structp) {}
 [[noreturn]] void Error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void Warning(png_structp, png_const_charp) {}
 
-constexpr png_uint_32 kMaxPngSide = kMaxBitmapSide;
+constexpr png_uint_32 kMaxPngSide = 1 << 15;
 // Deflate packs at most this many bytes into one: data smaller than the rows over this cannot be them.
 constexpr uint64_t kMaxDeflateRatio = 1032;
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
@@ -149,13 +151,13 @@ char* StrPLCopy(char* Dest, const String& Source, Cardinal MaxLen) {
 
 String TrimLeft(const String& s) {
   size_t start = 0;
-  while (start < s.size() && IsSpaceOrControl(s[start])) ++start;
+  while (start < s.size() && IsBlank(s[start])) ++start;
   return s.substr(start);
 }
 
 String TrimRight(const String& s) {
   size_t end = s.size();
-  while (end > 0 && IsSpaceOrControl(s[end - 1])) --end;
+  while (end > 0 && IsBlank(s[end - 1])) --end;
   return s.substr(0, end);
 }
 

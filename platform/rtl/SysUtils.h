@@ -140,8 +140,7 @@ bool TryStrToBool(const String& s, bool& value);
 
 // ---- Text -----------------------------------------------------------------------------------
 
-// Blanks are spaces and control characters; bytes of multi-byte characters are neither.
-inline bool IsSpaceOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+// Blanks are spaces and control characters.
 String Trim(const String& s);
 // Copies at most MaxLen bytes of Source into Dest and ends it with a zero; a character that would
 // not fit whole is left out. Answers Dest.

@@ -201,12 +201,6 @@ TMenuItem* TMenuItem::Find(const String& Caption) const {
   return nullptr;
 }
 
-bool TMenuItem::HasVisibleItems() const {
-  for (const TMenuItem* item : FItems)
-    if (item->GetVisible()) return true;
-  return false;
-}
-
 TMenu* TMenuItem::GetParentMenu() const {
   const TMenuItem* item = this;
   while (item->FParent) item = item->FParent;

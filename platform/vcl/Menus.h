@@ -104,8 +104,6 @@ class TMenuItem : public TComponent {
   Integer IndexOf(const TMenuItem* Item) const;
   // The child whose caption, without its "&", equals Caption (case-insensitive); nullptr if none.
   TMenuItem* Find(const String& Caption) const;
-  // Whether any child is visible: an item without one opens no submenu.
-  bool HasVisibleItems() const;
   TMenuItem* GetParent() const { return FParent; }
   Integer GetMenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
   // The menu the item's tree belongs to, nullptr while the tree hangs in no menu.

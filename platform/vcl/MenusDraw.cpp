@@ -15,6 +15,12 @@ constexpr Integer kShortCutGap = 20;
 constexpr Integer kTextGap = 2;
 constexpr Integer kSeparatorHeight = 9;
 
+bool HasVisibleItems(const TMenuItem* item) {
+  for (Integer i = 0; i < item->GetCount(); ++i)
+    if (item->GetItem(i)->GetVisible()) return true;
+  return false;
+}
+
 // The check and image column, shared by the item and its siblings so that captions line up.
 Integer GutterWidth(const TMenuItem* item) {
   Integer image = GetSystemMetrics(SM_CXMENUCHECK);
@@ -146,7 +152,7 @@ void TMenuItem::DrawItem(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState S
   font->SetStyle(style);
   brush->SetStyle(bsSolid);
 
-  if (HasVisibleItems()) {
+  if (HasVisibleItems(this)) {
     const Integer size = GetSystemMetrics(SM_CXMENUCHECK);
     DrawGlyph(dc, Bounds(ARect.Right - kArrowColumn + (kArrowColumn - size) / 2, ARect.Top + (ARect.Height() - size) / 2, size, size),
               DFCS_MENUARROW, text);

@@ -19,6 +19,9 @@ Integer gEntryCount = 0;
 HMODULE gOleAccLibrary = nullptr;
 TAccessibleObjectFromWindowProc gAccessibleObjectFromWindow = nullptr;
 
+// An abstract operation a descendant that needs it did not answer.
+[[noreturn]] void RaiseNotAnswered() { throw Exception(""); }
+
 // No exception leaves an accessibility method: a failure inside becomes E_FAIL.
 template <class F>
 HRESULT Guarded(F&& ABody) {
@@ -51,8 +54,6 @@ Integer DirectionOfNavDir(LONG ANavDir) {
 }
 
 }  // namespace
-
-[[noreturn]] void RaiseNotAnswered() { throw Exception(""); }
 
 TkvAccessibilityHelper::TkvAccessibilityHelper(TObject* AOwnerObject) : FOwnerObject(AOwnerObject) {}
 

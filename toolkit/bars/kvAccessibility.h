@@ -134,10 +134,6 @@ class TkvAccessibilityHelper : public TInterfacedObject,
   bool FOwnerAlive = true;
 };
 
-// What an abstract operation that a descendant did not answer throws; the accessibility methods
-// turn it into E_FAIL.
-[[noreturn]] void RaiseNotAnswered();
-
 // Unit start and end: the run-time binding of the accessibility library, counted.
 void kvAccessibilityStart();
 void kvAccessibilityEnd();
