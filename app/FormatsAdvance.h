@@ -1,7 +1,8 @@
 #pragma once
 // The "Settings" dialog: the output-format frame over Default, OK and Cancel. OK writes the
 // rows' choices into the catalogue's selection; Default brings back the format's defaults and
-// leaves the dialog open; Cancel writes nothing.
+// leaves the dialog open; Cancel writes nothing. Each showing starts from the stored selection,
+// so lines picked before a Cancel are not shown as if they were in use.
 
 #include "app/OFormat.h"
 #include "toolkit/controls/WbPanel.h"
@@ -23,6 +24,9 @@ class TFormOSetting : public TForm {
 
   void OKClick(TObject* Sender);
   void DefaultClick(TObject* Sender);
+
+ protected:
+  void DoShow() override;
 };
 
 void FormatsAdvanceStart();

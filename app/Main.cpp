@@ -99,9 +99,7 @@ void TFormMain::ShowAdvance(TObject*) { FSettings->ShowModal(); }
 
 void TFormMain::ConvertVideo(TObject*) {
   if (GlobalVideoList->GetCount() == 0) return;
-  GlobalMediaPlayer->Stop();
-  // The knob would otherwise go on asking a stopped player for its position.
-  TimerUpdatePos->SetEnabled(false);
+  FPreview->Stop();
   QueueConversion(*GlobalVideoList, *FormProgress);
   FormProgress->ShowModal();
 }

@@ -28,7 +28,12 @@ TStrings* ProfileLines(TkvComboBox* Box) {
 
 }  // namespace
 
-void TFormMain::Update() { edtOutDir->SetText(GlobalVideoList->GetOutDir()); }
+void TFormMain::Update() {
+  edtOutDir->SetText(GlobalVideoList->GetOutDir());
+  // The preview does not outlive its file in the list (Delete, Clear).
+  const String& previewed = FPreview->GetPath();
+  if (!previewed.empty() && !ListHoldsFile(*GlobalVideoList, previewed)) FPreview->Stop();
+}
 
 HRESULT TFormMain::QueryInterface(const TInterfaceId& IID, void** Obj) {
   return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
@@ -48,6 +53,8 @@ void TFormMain::edtOutDirChange(TObject*) { GlobalVideoList->SetOutDir(edtOutDir
 
 void TFormMain::BrowseOutDir(TObject*) {
   TkvShellBrowserDialog dialog(nullptr);
+  // The browser opens where the files would go now.
+  dialog.SetPath(GlobalVideoList->GetOutDir());
   if (!dialog.Execute()) return;
   GlobalVideoList->SetOutDir(dialog.GetPath());
   edtOutDir->SetText(dialog.GetPath());

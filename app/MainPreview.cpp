@@ -18,17 +18,25 @@ TPreviewPane::TPreviewPane(TMediaPlayer* Player, const TPreviewControls& Control
 }
 
 void TPreviewPane::Play(const String& Path, Int64 Duration, Integer Width, Integer Height) {
+  FPath = Path;
   FDuration = Duration;
+  FEnded = false;
   FControls.lblName->SetCaption(ExtractFileName(Path));
   FControls.lblLength->SetCaption(FormatTicks(true, Duration));
   FControls.lblSize->SetCaption(Format("%d x %d", Width, Height));
   FPlayer->Play(Path, FControls.PanelPlay->GetHandle(), MakeEvent<&TPreviewPane::OnPlayerState>(this));
 }
 
+void TPreviewPane::Stop() {
+  FPlayer->Stop();
+  OnPlayerState(2);
+}
+
 void TPreviewPane::OnPlayerState(Integer State) {
   const TPreviewControls& c = FControls;
   switch (State) {
     case 0:
+      FEnded = false;
       c.PanelPlay->Show();
       c.ImagePlayerBG->Hide();
       c.TimerUpdatePos->SetEnabled(true);
@@ -46,6 +54,8 @@ void TPreviewPane::OnPlayerState(Integer State) {
       c.ImagePause->SetEnabled(false);
       break;
     case 2:
+      FEnded = false;
+      FPath.clear();
       c.PanelPlay->Hide();
       c.ImagePlayerBG->Show();
       c.TimerUpdatePos->SetEnabled(false);
@@ -75,10 +85,17 @@ void TPreviewPane::SetKnobPosition(Integer X) {
 void TPreviewPane::UpdatePosition() {
   try {
     const Int64 position = FPlayer->Position();
-    if (position >= FDuration) FPlayer->Stop();
     // A file without a length keeps the knob at the start.
     const Double share = FDuration > 0 ? Double(position) / Double(FDuration) : 0.0;
     SetKnobPosition(Integer(Round(share * KnobTravel())) + FControls.ImageBar->GetLeft());
+    // A file without a known length has no end to stop at.
+    if (FDuration > 0 && position >= FDuration) {
+      FPlayer->Stop();
+      // A stopped player neither resumes nor answers a position: the pane says it has stopped
+      // at the end, as players do, and Play starts the file again.
+      OnPlayerState(1);
+      FEnded = true;
+    }
   } catch (...) {
     // The handler reports the failure once, not at every tick.
     FControls.TimerUpdatePos->SetEnabled(false);
@@ -99,10 +116,25 @@ void TPreviewPane::KnobUp() {
   FDragging = false;
   const Integer travel = KnobTravel();
   const Double share = travel > 0 ? Double(FControls.ImagePos->GetLeft() - FControls.ImageBar->GetLeft()) / travel : 0.0;
-  FPlayer->Seek(Round(share * Double(FDuration)), 0);
+  const Int64 start = Round(share * Double(FDuration));
+  if (FEnded) {
+    Replay(start);
+    return;
+  }
+  FPlayer->Seek(start, 0);
   FControls.TimerUpdatePos->SetEnabled(true);
 }
 
 void TPreviewPane::PauseClick() { FPlayer->Pause(); }
 
-void TPreviewPane::PlayClick() { FPlayer->Resume(); }
+void TPreviewPane::PlayClick() {
+  if (FEnded)
+    Replay(0);
+  else
+    FPlayer->Resume();
+}
+
+void TPreviewPane::Replay(Int64 Start) {
+  FPlayer->Play(FPath, FControls.PanelPlay->GetHandle(), MakeEvent<&TPreviewPane::OnPlayerState>(this));
+  if (Start > 0) FPlayer->Seek(Start, 0);
+}

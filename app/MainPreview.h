@@ -31,29 +31,41 @@ class TPreviewPane : public TObject {
 
   // Shows the file's name, length and size and plays it.
   void Play(const String& Path, Int64 Duration, Integer Width, Integer Height);
+  // Stops the player and shows the stopped look (the file left the list, a conversion starts).
+  void Stop();
   // The player's states (0 playing, 1 paused) and the pane's own 2, stopped; others change nothing.
   void OnPlayerState(Integer State);
   // Puts the knob's left edge at X, kept on the bar.
   void SetKnobPosition(Integer X);
 
-  // The timer's tick: the knob follows the position; the end of the file stops the player.
+  // The timer's tick: the knob follows the position. The end of the file stops the player and
+  // shows Play, the knob kept at the end.
   void UpdatePosition();
   void KnobDown();
   // X inside the knob.
   void KnobMove(Integer X);
-  // Seeks to where the knob was let go.
+  // Seeks to where the knob was let go (after the end: plays the file again from there).
   void KnobUp();
   void PauseClick();
+  // Resumes; after the end, plays the file again from its start.
   void PlayClick();
 
+  // The file shown, empty while stopped.
+  const String& GetPath() const { return FPath; }
   Int64 GetDuration() const { return FDuration; }
   bool IsDragging() const { return FDragging; }
+  bool HasEnded() const { return FEnded; }
 
  private:
   Integer KnobTravel() const;
+  // Plays the file again after its end, from Start.
+  void Replay(Int64 Start);
 
   TMediaPlayer* FPlayer;
   TPreviewControls FControls;
+  String FPath;
   Int64 FDuration = 0;
   bool FDragging = false;
+  // Played to its end: the player is stopped, and Play starts the file again.
+  bool FEnded = false;
 };

@@ -1,5 +1,6 @@
 // Frame slots per window: the engine thread fills `incoming`, the user-interface thread moves it
-// to `shown` and draws `shown` into the window's part of its top-level surface.
+// to `shown` and draws `shown` into the window's part of its top-level surface, keeping the
+// picture's shape: the window's own painting fills the bars beside or above and below it.
 
 #include "user/VideoSurface.h"
 
@@ -12,6 +13,7 @@
 #include "user/MessageNumbers.h"
 #include "user/Messages.h"
 #include "user/Painting.h"
+#include "user/Rects.h"
 #include "user/WindowDC.h"
 #include "user/WindowInternals.h"
 
@@ -26,7 +28,9 @@ struct Frame {
 struct SurfaceSlot {
   Frame incoming;
   bool pending = false;  // incoming holds a frame not yet shown
+  bool cleared = false;  // the window stops showing video: repaint it and drop the slot
   Frame shown;           // user-interface thread only
+  RECT drawn{};          // user-interface thread only: where `shown` went, client coordinates
 };
 
 std::mutex gSurfaceMutex;
@@ -41,7 +45,23 @@ bool Overlap(const RECT& a, const RECT& b) {
   return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) && std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
 }
 
-// Scales the frame (nearest pixel) onto the client area `target` of the surface, inside `visible`.
+// The largest rectangle of the frame's shape centred in a client area of `width` x `height`.
+RECT FittedPicture(const Frame& frame, int width, int height) {
+  if (width <= 0 || height <= 0 || frame.width <= 0 || frame.height <= 0) return {};
+  int64_t fittedWidth = width, fittedHeight = height;
+  // Rounded to the nearest pixel, so that a picture of the area's shape fills it whole.
+  if (int64_t{frame.width} * height > int64_t{frame.height} * width)
+    fittedHeight = (int64_t{width} * frame.height * 2 + frame.width) / (int64_t{frame.width} * 2);
+  else
+    fittedWidth = (int64_t{height} * frame.width * 2 + frame.height) / (int64_t{frame.height} * 2);
+  fittedWidth = std::max<int64_t>(fittedWidth, 1);
+  fittedHeight = std::max<int64_t>(fittedHeight, 1);
+  const int left = static_cast<int>((width - fittedWidth) / 2);
+  const int top = static_cast<int>((height - fittedHeight) / 2);
+  return {left, top, left + static_cast<int>(fittedWidth), top + static_cast<int>(fittedHeight)};
+}
+
+// Scales the frame (nearest pixel) onto `target` of the surface, inside `visible`.
 void Draw(const Frame& frame, WindowSurface& surface, const RECT& target, const Region& visible) {
   int width = target.Width();
   int height = target.Height();
@@ -95,8 +115,19 @@ BOOL VideoSurfaceShowFrame(HWND window, const void* pixels, int width, int heigh
 }
 
 void VideoSurfaceClear(HWND window) {
-  std::lock_guard<std::mutex> lock(gSurfaceMutex);
-  gSurfaceSlots.erase(window);
+  {
+    std::lock_guard<std::mutex> lock(gSurfaceMutex);
+    auto found = gSurfaceSlots.find(window);
+    if (found == gSurfaceSlots.end()) return;
+    // The last picture stays on the surface until the window paints itself again, which only
+    // the user-interface thread can ask for.
+    found->second.cleared = true;
+    found->second.pending = false;
+  }
+  if (!PostMessage(window, WM_NULL, 0, 0)) {
+    std::lock_guard<std::mutex> lock(gSurfaceMutex);
+    gSurfaceSlots.erase(window);
+  }
 }
 
 void ComposeVideoSurfaces() {
@@ -108,6 +139,17 @@ void ComposeVideoSurfaces() {
       continue;
     }
     SurfaceSlot& slot = it->second;
+    if (slot.cleared) {
+      InvalidateRect(it->first, nullptr, TRUE);
+      slot.cleared = false;
+      slot.shown = Frame{};
+      slot.drawn = RECT{};
+      // A frame of what plays next may have come already.
+      if (!slot.pending) {
+        it = gSurfaceSlots.erase(it);
+        continue;
+      }
+    }
     bool fresh = slot.pending;
     if (slot.pending) {
       std::swap(slot.shown, slot.incoming);
@@ -116,9 +158,21 @@ void ComposeVideoSurfaces() {
     ++it;
     Window* top = TopLevelOf(w);
     if (!top || !top->surface || !IsReallyVisible(w) || slot.shown.pixels.empty()) continue;
+    const RECT picture = FittedPicture(slot.shown, w->clientRect.Width(), w->clientRect.Height());
+    if (picture != slot.drawn) {
+      // The bars of the last picture may lie where this one does not reach: the window paints
+      // them again, and the picture follows once that painting is done.
+      const bool first = IsRectEmpty(&slot.drawn);
+      slot.drawn = picture;
+      if (!first) {
+        InvalidateRect(w->handle, nullptr, TRUE);
+        continue;
+      }
+    }
     POINT client = ClientOrigin(w);
     POINT origin = WindowOrigin(top);
-    RECT target = Bounds(client.X - origin.X, client.Y - origin.Y, w->clientRect.Width(), w->clientRect.Height());
+    RECT target = picture;
+    OffsetRect(&target, client.X - origin.X, client.Y - origin.Y);
     // Drawn when a new frame came, or when the window's own painting went over the last one.
     if (!fresh && !Overlap(top->surface->dirty, target)) continue;
     Region visible;

@@ -8,15 +8,18 @@
 #include <filesystem>
 #include <memory>
 
+#include "controls/SystemImageList.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "rtl/UnicodeCase.h"
 #include "user/MessageBox.h"
 #include "user/ModalResponder.h"
+#include "user/ShellFileInfo.h"
 #include "user/VirtualKeys.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
+#include "vcl/ImgList.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -39,6 +42,14 @@ String TimeText(time_t Time) {
   char buffer[32];
   std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &local);
   return buffer;
+}
+
+// The shell's small icon of a file (by its name's type) or of a folder (by its role: home,
+// documents, music...); -1 when there is none.
+Integer IconIndex(const String& Path, bool IsFolder) {
+  SHFILEINFO info{};
+  const UINT flags = SHGFI_SYSICONINDEX | SHGFI_SMALLICON | (IsFolder ? 0 : SHGFI_USEFILEATTRIBUTES);
+  return SHGetFileInfo(Path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info, flags) ? info.iIcon : -1;
 }
 
 String CurrentFolder() {
@@ -161,6 +172,11 @@ TFileDialogForm::TFileDialogForm(TOpenDialog* Dialog, bool Save)
   FFileList->SetOnDblClick(MakeEvent<&TFileDialogForm::ListDblClick>(this));
   FFileList->SetOnKeyDown(MakeEvent<&TFileDialogForm::ListKeyDown>(this));
   FFileList->SetOnSelectItem(MakeEvent<&TFileDialogForm::ListSelectItem>(this));
+  // Files and folders show the desktop's icons, as the shell's own views do.
+  auto* icons = new TImageList(this);
+  icons->SetShareImages(true);
+  icons->SetHandle(SystemImageList(true));
+  FFileList->SetSmallImages(icons);
   FFileList->SetParent(this);
 
   label("File name:", 254)->SetAnchors(TAnchors{akLeft, akBottom});
@@ -240,10 +256,13 @@ void TFileDialogForm::Populate() {
     TListItem* item = items->Add();
     item->SetCaption(entry.Name);
     item->SetData(entry.IsFolder ? kFolderRow : nullptr);
+    item->SetImageIndex(IconIndex(IncludeTrailingPathDelimiter(Folder) + entry.Name, entry.IsFolder));
     item->GetSubItems()->Add(entry.IsFolder ? String() : SizeText(entry.Size));
     item->GetSubItems()->Add(TimeText(entry.Modified));
   }
   items->EndUpdate();
+  // The pictures of icons met for the first time come into the list.
+  SystemImageList(true);
   if (items->GetCount() > 0) items->GetItem(0)->SetFocused(true);
 }
 

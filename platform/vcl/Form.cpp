@@ -3,6 +3,7 @@
 
 #include "rtl/Reader.h"
 #include "rtl/SysUtils.h"
+#include "vcl/AppIcon.h"
 #include "vcl/Forms.h"
 
 TAVREN_MESSAGE_TABLE(TCustomForm,
@@ -164,6 +165,11 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 void TCustomForm::CreateWnd() {
   inherited::CreateWnd();
   ApplyLayering();
+  // The program's icon on the caption; a dialog frame shows none.
+  if (!FParent && !GetParentWindow() && FBorderStyle != bsDialog) {
+    SendMessage(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ApplicationIconHandle(false)));
+    SendMessage(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ApplicationIconHandle(true)));
+  }
 }
 
 void TCustomForm::ApplyLayering() {

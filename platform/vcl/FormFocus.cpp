@@ -90,10 +90,14 @@ void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
 void TCustomForm::CMFocusChanged(TMessage& Message) { InheritedMessage(Message); }
 
 void TCustomForm::WMActivate(TMessage& Message) {
+  // The default handling focuses the form's own window, which forgets the active control: the
+  // control that had the focus when the form was left (for a modal dialog) gets it back.
+  TWinControl* previous = FActiveControl;
   DefaultHandler(Message);
   bool active = LOWORD(Message.WParam) != WA_INACTIVE;
   FActive = active;
   if (active) {
+    if (!FActiveControl && previous && previous->CanFocus()) FActiveControl = previous;
     if (!FActiveControl) FActiveControl = FindNextControl(nullptr, true, true, false);
     SetWindowFocus();
   }
@@ -133,6 +137,12 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
     }
   }
   InheritedMessage(Message);
+  // Escape that no cancel button took ends a modal window as Cancel would, through the same
+  // close questions, so a window without buttons still closes from the keyboard.
+  if (Message.Result == 0 && Message.WParam == VK_ESCAPE && FFormState.Contains(fsModal)) {
+    SetModalResult(mrCancel);
+    Message.Result = 1;
+  }
 }
 
 bool TCustomForm::IsShortCut(TMessage& Message) {

@@ -5,6 +5,7 @@
 #include "rtl/ClassRegistry.h"
 #include "rtl/GlobalComponents.h"
 #include "vcl/ActnList.h"
+#include "vcl/AppIcon.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
@@ -59,6 +60,7 @@ void VclEnd() {
   gScreen = nullptr;
   delete gMouse;
   gMouse = nullptr;
+  AppIconEnd();
   ImgListEnd();
   ClipbrdEnd();
   GraphicsEnd();

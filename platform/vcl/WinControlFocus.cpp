@@ -172,10 +172,13 @@ void TWinControl::CNKeyUp(TMessage& Message) {
   }
 }
 
+// Alt with a character (CN_SYSCHAR) names an accelerator of the window: a control that takes
+// typed characters, an edit, has no use for it, so the form is asked whatever the control wants.
 void TWinControl::CNChar(TMessage& Message) {
   Message.Result = 1;
   TCustomForm* form = GetParentForm();
-  if ((Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) == 0 && form &&
+  const bool accelerator = Message.Msg == CN_SYSCHAR && Message.WParam != VK_SPACE;
+  if ((accelerator || (Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) == 0) && form &&
       form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0)
     return;
   Message.Result = 0;

@@ -8,10 +8,13 @@
 #include "Screenshots.h"
 #include "VclTestSupport.h"
 #include "app/VideoListVw.h"
+#include "backend/BackendStart.h"
+#include "backend/HeadlessBackend.h"
 #include "backend/ScriptedInput.h"
 #include "tests/rtl/ScratchDir.h"
 #include "toolkit/editors/kvListView.h"
 #include "toolkit/editors/kvTextEdit.h"
+#include "user/Painting.h"
 
 namespace {
 
@@ -99,6 +102,38 @@ TEST_F(FileListTest, RowsFollowTheListWithTheLastSelected) {
   list->Clear();
   EXPECT_EQ(frame->FileList->GetItems()->GetCount(), 0);
   EXPECT_EQ(Selected(), -1);
+}
+
+// The commands act on the selected row while the focus is elsewhere (the ribbon takes none), so
+// after Add and after Delete the selected row is drawn selected, not only selected.
+TEST_F(FileListTest, TheSelectedRowIsDrawnSelectedWithoutTheFocus) {
+  auto* other = new TkvTextEdit(form);
+  other->SetParent(form);
+  other->SetAlign(alBottom);
+  other->SetFocus();
+  AddClips(3);
+  ASSERT_FALSE(frame->FileList->GetInnerListView()->Focused());
+  HeadlessBackend* screen = CurrentHeadlessBackend();
+  ASSERT_NE(screen, nullptr);
+  // A pixel of the empty end of the row's second column.
+  auto background = [&](Integer Index) {
+    UpdateAllWindows();
+    const PixelImage shot = screen->WindowImage(form->GetHandle());
+    TRect window;
+    GetWindowRect(form->GetHandle(), &window);
+    TkvCustomInnerListView* inner = frame->FileList->GetInnerListView();
+    const TRect row = frame->FileList->GetItems()->GetItem(Index)->DisplayRect(drBounds);
+    const Integer x = frame->FileList->Column(0)->GetWidth() + frame->FileList->Column(1)->GetWidth() - 4;
+    const TPoint at = inner->ClientToScreen(TPoint(row.Left + x, (row.Top + row.Bottom) / 2));
+    return shot.pixels[size_t(at.Y - window.Top) * shot.width + size_t(at.X - window.Left)] & 0xFFFFFF;
+  };
+  EXPECT_EQ(Selected(), 2);
+  EXPECT_NE(background(2), background(1)) << "after Add";
+  list->Delete(2);
+  Settle();
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_NE(background(1), background(0)) << "after Delete";
+  EXPECT_TRUE(SaveWindowShot(form->GetHandle(), "app-filelist-after-delete"));
 }
 
 TEST_F(FileListTest, TheDestinationIsEditedInPlaceInsideTheFourthColumnOnly) {

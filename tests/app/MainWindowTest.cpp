@@ -16,7 +16,9 @@
 #include "ScreenPoints.h"
 #include "Screenshots.h"
 #include "VclTestSupport.h"
+#include "app/About.h"
 #include "app/Converter.h"
+#include "app/Log.h"
 #include "app/AppWindows.h"
 #include "app/ConverterSetup.h"
 #include "app/Main.h"
@@ -208,6 +210,88 @@ TEST_F(MainWindowTest, TheWindowWithThreeFilesAndAPreview) {
   clock.Advance(100);
   Settle();
   EXPECT_TRUE(SaveWindowShot(FormMain->GetHandle(), "app-main"));
+
+  // A row deleted while its file is still listed keeps the preview; Clear stops it.
+  GlobalVideoList->Delete(0);
+  EXPECT_EQ(FormMain->lblName->GetCaption(), "vga.mp4");
+  EXPECT_GT(GlobalMediaPlayer->Position(), 0);
+  FormMain->ClearVideo(FormMain);
+  Settle();
+  EXPECT_EQ(GlobalMediaPlayer->Position(), 0) << "the removed file no longer plays";
+  EXPECT_FALSE(FormMain->PanelPlay->GetVisible());
+  EXPECT_EQ(FormMain->lblName->GetCaption(), "");
+  EXPECT_TRUE(SaveWindowShot(FormMain->GetHandle(), "app-main-after-clear"));
+}
+
+// The skinned windows as a person sees them: the program's icon on each caption, and the labels
+// of About and Log over the window's own background, without a box of their colour behind them.
+TEST_F(MainWindowTest, SkinnedWindowsShowTheIconAndTheirLabelsOverTheirBackground) {
+  Start();
+  HeadlessBackend* screen = CurrentHeadlessBackend();
+  ASSERT_NE(screen, nullptr);
+  FormAbout->Show();
+  FormLog->Show();
+  Settle();
+  UpdateAllWindows();
+  auto pixel = [&](TForm* form, TPoint screenPoint) {
+    TRect frame;
+    GetWindowRect(form->GetHandle(), &frame);
+    const PixelImage shot = screen->WindowImage(form->GetHandle());
+    return shot.pixels[size_t(screenPoint.Y - frame.Top) * shot.width + size_t(screenPoint.X - frame.Left)];
+  };
+  for (TForm* form : {static_cast<TForm*>(FormMain), static_cast<TForm*>(FormAbout), static_cast<TForm*>(FormLog)}) {
+    SCOPED_TRACE(form->GetName());
+    EXPECT_NE(SendMessage(form->GetHandle(), WM_GETICON, ICON_SMALL2, 0), 0);
+    // The icon's green arrow at the caption's left end.
+    TRect frame;
+    GetWindowRect(form->GetHandle(), &frame);
+    Integer green = 0;
+    for (Integer y = 0; y < 24; ++y)
+      for (Integer x = 0; x < 28; ++x) {
+        const uint32_t p = pixel(form, TPoint(frame.Left + x, frame.Top + y));
+        const int b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
+        if (g > r + 40 && g > b + 20) ++green;
+      }
+    EXPECT_GT(green, 5) << "the program's icon on the caption";
+  }
+  // A label's top row, above its letters, shows what the window shows beside the label.
+  for (auto [form, label] : {std::pair<TForm*, TLabel*>{FormAbout, FormAbout->Label1}, {FormLog, FormLog->lblLogNote}}) {
+    SCOPED_TRACE(label->GetName());
+    const uint32_t inside = pixel(form, label->ClientToScreen(TPoint(label->GetWidth() / 2, 0)));
+    const uint32_t beside = pixel(form, label->ClientToScreen(TPoint(label->GetWidth() + 3, 0)));
+    for (int shift : {0, 8, 16}) EXPECT_NEAR(int((inside >> shift) & 0xFF), int((beside >> shift) & 0xFF), 2);
+  }
+  EXPECT_TRUE(SaveWindowShot(FormAbout->GetHandle(), "app-about-after-skin"));
+  EXPECT_TRUE(SaveWindowShot(FormLog->GetHandle(), "app-log-after-skin"));
+  FormAbout->Close();
+  FormLog->Close();
+  Settle();
+}
+
+// Browse opens the folder browser where the files go now; Escape leaves the folder as it was.
+TEST_F(MainWindowTest, BrowseOpensAtTheOutputFolder) {
+  Start();
+  const String folder = dir.File("out");
+  ASSERT_TRUE(ForceDirectories(folder));
+  TypeInto(FormMain->edtOutDir, folder);
+  String opened;
+  TModalScript script(clock);
+  script.Run({[&] {
+    // The browser's field shows the folder its tree selected.
+    TCustomForm* browser = Screen()->GetActiveForm();
+    if (!browser || browser == FormMain) return false;
+    auto* field = dynamic_cast<TkvTextEdit*>(browser->FindComponent("kvTeFolder"));
+    if (!field) return false;
+    opened = field->GetText();
+    EXPECT_TRUE(SaveWindowShot(browser->GetHandle(), "app-browse-after-open"));
+    ScriptKeyPress(VK_ESCAPE);
+    return true;
+  }});
+  Click(ControlPoint(FormMain->Browse));
+  script.Stop();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(opened, folder);
+  EXPECT_EQ(GlobalVideoList->GetOutDir(), folder + "/");
 }
 
 // The ribbon read from the form shows its three groups: each group's window is visible and draws

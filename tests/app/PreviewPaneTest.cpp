@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "rtl/ClassRegistry.h"
 #include "rtl/TypInfo.h"
 #include "toolkit/controls/WbPanel.h"
+#include "user/Backend.h"
 #include "tests/rtl/ScratchDir.h"
 
 // The pane as the main window's form lays it out, with its pictures, handing its events on as the
@@ -184,6 +186,72 @@ TEST_F(PreviewPaneTest, TheKnobStaysOnTheBarAndSeeksWhereItIsLetGo) {
   Settle();
   EXPECT_EQ(engine->CallsOf("MediaPlayer_Stop").size(), 1u);
   EXPECT_EQ(KnobOffset(), 214 - 6);
+  EXPECT_FALSE(c.TimerUpdatePos->GetEnabled()) << "nothing plays to follow";
+
+  // After the end, the knob let go at the middle plays the file again from there.
+  engine->Position = 0;
+  clock.Advance(1000);
+  ScriptDrag(At(c.ImagePos, 0, 7), At(c.ImageBar, (214 - 6) / 2, 4), 4);
+  Settle();
+  EXPECT_EQ(engine->CallsOf("MediaPlayer_Play").size(), 2u);
+  EXPECT_EQ(engine->CallsOf("MediaPlayer_Seek").back(), "MediaPlayer_Seek(20000000,0)");
+  EXPECT_TRUE(c.TimerUpdatePos->GetEnabled());
+}
+
+// The clip played to its end stops with Play shown; Play starts it again from its start.
+TEST_F(PreviewPaneTest, PlayedToItsEndItPlaysAgain) {
+  pane->Play(Clip(), 40000000, 640, 480);
+  player.Seek(37000000, 0);  // the last 0.3 s, not the whole clip
+  ASSERT_TRUE(WaitForPosition(40000000));
+  clock.Advance(100);
+  Settle();
+  const std::vector<bool> ended{true, false, false, true, true, true, false, false};
+  EXPECT_EQ(Look(), ended);
+  EXPECT_EQ(KnobOffset(), 214 - 6);
+  EXPECT_TRUE(pane->HasEnded());
+
+  pane->PlayClick();
+  const std::vector<bool> playing{true, false, true, true, false, false, true, true};
+  EXPECT_EQ(Look(), playing);
+  ASSERT_TRUE(WaitForPosition(2000000)) << "it plays again";
+  EXPECT_LT(player.Position(), 20000000) << "from the start";
+  clock.Advance(100);
+  Settle();
+  EXPECT_LT(KnobOffset(), (214 - 6) / 2);
+  EXPECT_TRUE(SaveWindowShot(form->GetHandle(), "app-preview-after-replay"));
+}
+
+// A 16:9 picture in the 4:3 panel keeps its shape: a square stays square, black above and below.
+TEST_F(PreviewPaneTest, AWidePictureKeepsItsShapeInThePanel) {
+  ScratchDir media;
+  const String clip = media.File("wide.mp4");
+  Make(clip, "-f lavfi -i color=black:size=640x360:rate=25:duration=1 "
+             "-vf drawbox=x=220:y=80:w=200:h=200:color=white:t=fill -c:v libx264 -pix_fmt yuv420p");
+  pane->Play(clip, 10000000, 640, 360);
+  ASSERT_TRUE(WaitForPosition(2000000));
+  pane->PauseClick();
+  clock.Advance(100);
+  Settle();
+  EXPECT_TRUE(SaveWindowShot(form->GetHandle(), "app-preview-after-wide"));
+  PixelSurface surface;
+  ASSERT_TRUE(GetWindowSurface(form->GetHandle(), &surface));
+  TRect panel;
+  GetWindowRect(c.PanelPlay->GetHandle(), &panel);
+  TRect window;
+  GetWindowRect(form->GetHandle(), &window);
+  // The white square's extent in the panel (240 x 180): 200 of 640 source pixels wide.
+  Integer left = panel.Width(), right = -1, top = panel.Height(), bottom = -1;
+  for (Integer y = 0; y < panel.Height(); ++y)
+    for (Integer x = 0; x < panel.Width(); ++x) {
+      const uint32_t p = surface.Row32(panel.Top - window.Top + y)[panel.Left - window.Left + x];
+      if ((p & 0xFF) < 128) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  ASSERT_GE(right, 0) << "the picture shows";
+  EXPECT_NEAR(right - left + 1, 75, 2);
+  EXPECT_NEAR(bottom - top + 1, 75, 2) << "a square stays a square";
+  EXPECT_NEAR(top, (180 - 135) / 2 + 30, 2) << "centred, with bars above and below";
 }
 
 TEST_F(PreviewPaneTest, AFileWithoutLengthOrAFailingPlayerKeepsTheKnobStill) {

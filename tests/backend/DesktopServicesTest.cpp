@@ -162,7 +162,7 @@ TEST_F(BackendTest, AnimateWindowShowsAndHidesAtOnce) {
 
 TEST_F(BackendTest, VideoFramesFromAnotherThreadShowScaledInTheClientArea) {
   HWND frame = Create(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 0, 200, 150), RGB(255, 255, 255));
-  HWND video = Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, Bounds(20, 10, 80, 60), RGB(0, 0, 0), frame);
+  HWND video = Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, Bounds(20, 10, 80, 80), RGB(0, 0, 0), frame);
   HWND over = Create(WS_CHILD | WS_VISIBLE, Bounds(90, 60, 30, 30), RGB(255, 0, 0), frame);
   SetWindowPos(over, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   Pump();
@@ -194,4 +194,39 @@ TEST_F(BackendTest, VideoFramesFromAnotherThreadShowScaledInTheClientArea) {
   Pump();
   EXPECT_FALSE(VideoSurfaceShowFrame(video, pixels, 2, 2, 8));
   EXPECT_FALSE(VideoSurfaceShowFrame(frame, pixels, 2, 2, 4)) << "a stride shorter than a row";
+}
+
+TEST_F(BackendTest, VideoKeepsItsShapeWithTheWindowsOwnPaintingBesideIt) {
+  HWND video = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 80, 60), RGB(0, 0, 255));
+  Pump();
+  auto show = [&](int width, int height, uint32_t colour) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, colour);
+    // The engine's thread hands frames over; the window shows them when its loop runs.
+    std::thread engine([&] { EXPECT_TRUE(VideoSurfaceShowFrame(video, pixels.data(), width, height, width * 4)); });
+    engine.join();
+    Pump();
+  };
+  struct Case {
+    int width, height;
+    RECT picture;  // where it shows in the 80 x 60 window
+  };
+  const Case kCases[] = {
+      {16, 9, {0, 7, 80, 52}},    // wide: bars above and below
+      {3, 4, {17, 0, 62, 60}},    // tall: bars beside
+      {640, 480, {0, 0, 80, 60}}, // the window's own shape fills it
+      {16, 9, {0, 7, 80, 52}},    // wide again: the bars of the tall one are painted over
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    show(c.width, c.height, 0x0000FF00);
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 80; ++x) {
+        const bool inside = x >= c.picture.Left && x < c.picture.Right && y >= c.picture.Top && y < c.picture.Bottom;
+        ASSERT_EQ(WindowPixel(video, x, y), inside ? 0x00FF00u : 0x0000FFu) << x << ", " << y;
+      }
+  }
+  // Stopped, the window shows its own painting again.
+  VideoSurfaceClear(video);
+  Pump();
+  EXPECT_EQ(WindowPixel(video, 40, 30), 0x0000FFu);
 }

@@ -126,6 +126,41 @@ TEST_F(ShellBrowserDialog, TheMouseAlonePicksAFolder) {
   EXPECT_EQ(dialog->GetPath(), home + "/Music");
 }
 
+// Opened at a folder low in a long list, the folder shows whole; a click on a row that shows
+// whole selects that row and scrolls nothing, so the next click lands where the user aims.
+TEST_F(ShellBrowserDialog, TheChosenFolderShowsWholeAndAClickScrollsNothing) {
+  for (int i = 0; i < 30; ++i) ForceDirectories(home + "/Videos/take" + std::to_string(10 + i));
+  dialog->GetRoot()->SetBrowseFolder(bfProfile);
+  dialog->SetPath(home + "/Videos/take35");
+  TTreeView* tree = nullptr;
+  auto wholeInside = [&](TTreeNode* Node) {
+    const TRect r = Node->DisplayRect(false), client = tree->GetClientRect();
+    return r.Top >= client.Top && r.Bottom <= client.Bottom;
+  };
+  TTreeNode *top = nullptr, *clicked = nullptr, *selected = nullptr, *topAfter = nullptr;
+  bool chosenWhole = false;
+  At(200, [&] {
+    tree = Window()->kvStv->GetInnerTree();
+    selected = tree->GetSelected();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->GetText(), "take35");
+    chosenWhole = wholeInside(selected);
+    top = tree->GetTopItem();
+    // Three rows above the chosen one: well inside the list.
+    clicked = selected->GetPrevSibling()->GetPrevSibling()->GetPrevSibling();
+    ScriptClick(NodePoint(clicked));
+  });
+  At(400, [&] {
+    topAfter = tree->GetTopItem();
+    selected = tree->GetSelected();
+    Key(VK_ESCAPE);
+  });
+  EXPECT_FALSE(Execute());
+  EXPECT_TRUE(chosenWhole);
+  EXPECT_EQ(selected, clicked);
+  EXPECT_EQ(topAfter, top) << "a click on a row that shows whole scrolls nothing";
+}
+
 TEST_F(ShellBrowserDialog, TheSizeGripResizesWithinTheMinimum) {
   Integer width = 0, height = 0, grownWidth = 0, grownHeight = 0, smallWidth = 0, smallHeight = 0;
   POINT grip{0, 0};

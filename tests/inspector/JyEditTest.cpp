@@ -5,6 +5,7 @@
 #include "InspectorTestSupport.h"
 #include "controls/Edit.h"
 #include "toolkit/inspector/JyEdit.h"
+#include "user/InputEvents.h"
 #include "user/User.h"
 #include "user/VirtualKeys.h"
 
@@ -191,6 +192,57 @@ TEST_F(JyEditTest, KeysMoveTheIndexAndReturnCloses) {
   AltKey(VK_DOWN);
   Key(VK_ESCAPE, 0x1b);
   EXPECT_FALSE(combo->GetDroppedDown());
+}
+
+// A line chosen while the list was closed and small once scrolled it far: the list must open
+// within its range, the chosen line shown, and no empty rows below the last.
+TEST_F(JyEditTest, AListOpensInsideItsRangeAndTheWheelOnlyScrollsIt) {
+  TJyComboBox* combo = NewCombo({"8000", "11025", "12000", "16000", "22050", "24000", "32000", "44100", "48000"});
+  combo->SetItemIndex(3);
+  combo->SetItemIndex(8);
+  combo->SetFocus();
+  AltKey(VK_DOWN);
+  ASSERT_TRUE(combo->GetDroppedDown());
+  TJyPopupList* list = combo->GetPopupList();
+  EXPECT_EQ(list->GetVertScrollBar()->GetPosition(), 1) << "rows 1..8 fill the list's eight rows";
+  EXPECT_EQ(list->GetHoverIndex(), 8);
+
+  // The wheel over the open list scrolls its lines; the value stays until a line is picked.
+  const TPoint middle = list->ClientToScreen(Point(20, 40));
+  InputMouseWheel({middle.X, middle.Y}, -WHEEL_DELTA);
+  Pump();
+  InputMouseWheel({middle.X, middle.Y}, WHEEL_DELTA);
+  InputMouseWheel({middle.X, middle.Y}, WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(list->GetVertScrollBar()->GetPosition(), 0);
+  EXPECT_EQ(combo->GetItemIndex(), 8);
+  EXPECT_TRUE(combo->GetDroppedDown());
+  Key(VK_ESCAPE, 0x1b);
+  EXPECT_FALSE(combo->GetDroppedDown());
+  // Closed, the wheel steps the line.
+  InputMouseWheel({middle.X, middle.Y}, WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(combo->GetItemIndex(), 7);
+}
+
+// The arrows in an open list change the line at once, as a person sees it; Escape takes back
+// every change made since the list opened, Return keeps it.
+TEST_F(JyEditTest, EscapeInTheOpenListRestoresTheLineItOpenedWith) {
+  TJyComboBox* combo = NewCombo({"one", "two", "three", "four"});
+  combo->SetItemIndex(1);
+  combo->SetFocus();
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "Return" : "Escape");
+    AltKey(VK_DOWN);
+    ASSERT_TRUE(combo->GetDroppedDown());
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    EXPECT_EQ(combo->GetText(), "four");
+    if (keep) Key(VK_RETURN, '\r'); else Key(VK_ESCAPE, 0x1b);
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_EQ(combo->GetItemIndex(), keep ? 3 : 1);
+    EXPECT_EQ(combo->GetText(), keep ? "four" : "two");
+  }
 }
 
 TEST_F(JyEditTest, EditWindowFollowsPasswordCharAndMarginPressSelectsAll) {

@@ -9,7 +9,9 @@
 #include "rtl/Writer.h"
 #include "toolkit/inspector/JyEdit.h"
 #include "toolkit/inspector/JyInspector.h"
+#include "user/InputEvents.h"
 #include "user/User.h"
+#include "vcl/StdCtrls.h"
 #include "user/VirtualKeys.h"
 
 TAVREN_CLASS_IMPL_PUBLISHED(TOutputFormatForm, FIELD(OFormat), FIELD(Video), FIELD(VCodec), FIELD(Size),
@@ -101,6 +103,35 @@ TEST_F(OutputFormatInspectorTest, PickingALineByKeys) {
   EXPECT_EQ(inspector->GetEditingItem(), nullptr);
   EXPECT_EQ(form->Sample->GetItemIndex(), 2);
   EXPECT_EQ(form->Sample->GetValue(), "44100");
+}
+
+// Tab reaches the grid from the dialog's other controls, lands on a row, and leaves again.
+TEST_F(OutputFormatInspectorTest, TabReachesTheGridAndTheKeysWorkThere) {
+  TJyInspector* inspector = form->OFormat;
+  inspector->SetAlign(alNone);
+  inspector->SetHeight(200);
+  auto* button = new TButton(form);
+  button->SetParent(form);
+  button->SetBounds(10, 210, 80, 25);
+  button->SetCaption("OK");
+  Pump();
+  EXPECT_TRUE(inspector->GetTabStop());
+  button->SetFocus();
+  Pump();
+  Key(VK_TAB);
+  EXPECT_EQ(GetFocus(), inspector->GetHandle());
+  EXPECT_EQ(inspector->GetSelectedItem(), form->Video) << "the first row, to move on from by the arrows";
+  Key(VK_DOWN);
+  ASSERT_EQ(inspector->GetEditingItem(), form->VCodec);
+  EXPECT_EQ(GetFocus(), form->VCodec->Editor()->GetHandle());
+  Key(VK_TAB);
+  EXPECT_EQ(GetFocus(), button->GetHandle());
+  InputKey(VK_SHIFT, true);
+  Key(VK_TAB);
+  InputKey(VK_SHIFT, false);
+  Pump();
+  EXPECT_NE(GetFocus(), button->GetHandle());
+  EXPECT_TRUE(IsChild(inspector->GetHandle(), GetFocus()) || GetFocus() == inspector->GetHandle());
 }
 
 TEST_F(OutputFormatInspectorTest, CategoryRowsAreReadOnlyAndRowsFollowEnabled) {

@@ -7,6 +7,7 @@
 #include "backend/ScriptedInput.h"
 #include "toolkit/controls/WbBmpBtn.h"
 #include "user/VirtualKeys.h"
+#include "vcl/ExtCtrls.h"
 
 namespace {
 
@@ -159,4 +160,27 @@ TEST_F(WbBmpButtonTest, OnlyTheSpaceThatPressedItClicks) {
   EXPECT_EQ(clicks.Count, 3);  // on key down
   InputKey(VK_RETURN, false);
   Settle();
+}
+
+// Two pages each with a "&Reset": Alt+R presses the one the user sees, never the hidden page's.
+TEST_F(WbBmpButtonTest, AltWithTheAcceleratorPressesOnlyTheShownButton) {
+  TForm* form = NewForm(100, 100, 300, 100);
+  auto* hiddenPage = new TPanel(form);
+  hiddenPage->SetParent(form);
+  hiddenPage->SetVisible(false);
+  auto* shownPage = new TPanel(form);
+  shownPage->SetParent(form);
+  Clicks hidden, shown;
+  for (auto [page, clicks] : {std::pair{hiddenPage, &hidden}, std::pair{shownPage, &shown}}) {
+    TWbBmpButton* button = NewButton(form);
+    button->SetParent(page);
+    button->SetCaption("&Reset");
+    button->SetOnClick(MakeEvent<&Clicks::Click>(clicks));
+  }
+  form->Show();
+  Settle();
+  ScriptKeyPress('R', kAlt);
+  Settle();
+  EXPECT_EQ(shown.Count, 1);
+  EXPECT_EQ(hidden.Count, 0);
 }

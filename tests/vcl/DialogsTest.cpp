@@ -12,6 +12,7 @@
 #include "rtl/SysUtils.h"
 #include "user/MessageBox.h"
 #include "user/ModalResponder.h"
+#include "user/ShellIcons.h"
 #include "user/VirtualKeys.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
@@ -90,6 +91,12 @@ TEST_F(DialogsTest, OpenDialogShowsTheChosenFilterAndReturnsSeveralFiles) {
     auto* filter = Control<TComboBox>(request, "FilterCombo");
     if (!list || !filter) return IDCANCEL;
     shown = Rows(list);
+    // Each row shows the desktop's icon: the folder's, and each file's by its type.
+    for (Integer i = 0; i < list->GetItems()->GetCount(); ++i) {
+      const Integer icon = list->GetItems()->GetItem(i)->GetImageIndex();
+      EXPECT_EQ(ShellIconName(icon), i == 0 ? "folder" : "text-x-generic") << shown[size_t(i)];
+    }
+    EXPECT_NE(list->GetSmallImages(), nullptr);
     EXPECT_TRUE(SaveWindowShot(request.window, "vcl-open-dialog"));
     // Another entry shows other files.
     filter->SetItemIndex(1);

@@ -133,6 +133,51 @@ TEST_F(FormsTest, KeyPreviewSeesAScriptedKeyInsideShowModal) {
   EXPECT_EQ(dialog->ShowModal(), mrOk);
 }
 
+// A modal window without a cancel button still ends by Escape, as Cancel, through its close
+// question: refused once, then allowed; the window below gets the focus back where it was.
+// Shown without ShowModal, Escape closes nothing.
+TEST_F(FormsTest, EscapeEndsAModalWindowAsCancelThroughItsCloseQuestion) {
+  TForm* owner = NewForm(0, 0, 300, 200);
+  std::vector<TTestPanel*> panels;
+  for (int i = 0; i < 2; ++i) {
+    panels.push_back(new TTestPanel(owner));
+    panels.back()->SetParent(owner);
+    panels.back()->SetTabStop(true);
+    panels.back()->SetTop(30 * i);
+  }
+  owner->Show();
+  panels[1]->SetFocus();
+  Settle();
+  TForm* dialog = NewForm();
+  Script script;
+  script.form = dialog;
+  dialog->SetOnCloseQuery(MakeEvent<&Script::RefuseFirst>(&script));
+  // Escape twice; should the window still be open after that, the timer ends it otherwise.
+  struct Typist : TObject {
+    TForm* dialog = nullptr;
+    int presses = 0;
+    void Type(TObject* Sender) {
+      if (++presses <= 2) ScriptKeyPress(VK_ESCAPE);
+      else if (presses >= 10) dialog->SetModalResult(mrAbort);
+    }
+  } typist;
+  typist.dialog = dialog;
+  TTimer timer(nullptr);
+  timer.SetInterval(50);
+  timer.SetOnTimer(MakeEvent<&Typist::Type>(&typist));
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  timer.SetEnabled(false);
+  EXPECT_EQ(typist.presses, 2) << "the first Escape was refused by the close question";
+  EXPECT_EQ(script.refusals, 2);
+  EXPECT_EQ(GetFocus(), panels[1]->GetHandle());
+
+  dialog->Show();
+  Settle();
+  ScriptKeyPress(VK_ESCAPE);
+  Settle();
+  EXPECT_TRUE(dialog->GetVisible());
+}
+
 TEST_F(FormsTest, ExceptionsFromHandlersGoToOnExceptionAndAbortIsSilent) {
   TForm* form = NewForm(100, 100, 300, 200);
   form->SetBorderStyle(bsNone);

@@ -318,6 +318,29 @@ TEST_F(StdCtrlsTest, DefaultAndCancelButtonsAnswerEnterAndEscape) {
   EXPECT_EQ(form->GetModalResult(), mrCancel);
 }
 
+// Alt with a button's accelerator letter presses it, also from an edit that takes typed letters;
+// the letter alone types into the edit.
+TEST_F(StdCtrlsTest, AltWithTheAcceleratorPressesTheButtonFromAnEdit) {
+  TForm* form = NewForm();
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  auto* reset = new TButton(form);
+  reset->SetCaption("&Reset");
+  reset->SetTop(40);
+  reset->SetParent(form);
+  Recorder recorder;
+  reset->SetOnClick(MakeEvent<&Recorder::Click>(&recorder));
+  form->Show();
+  edit->SetFocus();
+  ScriptKeyPress('R', kAlt);
+  Settle();
+  EXPECT_EQ(recorder.clicks, 1);
+  ScriptKeyPress('R');
+  Settle();
+  EXPECT_EQ(recorder.clicks, 1);
+  EXPECT_EQ(edit->GetText(), "r");
+}
+
 TEST_F(StdCtrlsTest, CheckBoxesCycleAndRadioButtonsExcludeEachOther) {
   TForm* form = NewForm();
   auto* check = new TCheckBox(form);

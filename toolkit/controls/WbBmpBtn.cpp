@@ -505,7 +505,9 @@ void TWbBmpButton::DblClick() {
 }
 
 void TWbBmpButton::CMDialogChar(TMessage& Message) {
-  if (GetEnabled() && IsAccel(Word(Message.WParam), GetCaption())) {
+  // Only a button the user can see takes its accelerator: the same letter on a hidden page
+  // belongs to that page.
+  if (GetEnabled() && IsAccel(Word(Message.WParam), GetCaption()) && CanFocus()) {
     Click();
     Message.Result = 1;
     return;

@@ -109,7 +109,8 @@ void TJyCustomButtonEdit::PopupCloseUp(TObject*) {
 
 TAVREN_MESSAGE_TABLE(TJyPopupEdit,
     MESSAGE_HANDLER(CM_VISIBLECHANGED, CMVisibleChanged),
-    MESSAGE_HANDLER(WM_SHOWWINDOW, WMShowWindow))
+    MESSAGE_HANDLER(WM_SHOWWINDOW, WMShowWindow),
+    MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode))
 
 TClassOf<TJySmallButton> TJyPopupEdit::ButtonClass() { return TDropDownButton::ClassInfo(); }
 
@@ -189,10 +190,19 @@ void TJyPopupEdit::KeyDown(Word& Key, TShiftState Shift) {
 
 void TJyPopupEdit::KeyPress(Char& Key) {
   if (Key == '\x1b' && FDroppedDown) {
-    GetPopup()->ClosePopup();
+    CancelPopup();
     Key = '\0';
   }
   inherited::KeyPress(Key);
+}
+
+void TJyPopupEdit::CancelPopup() { GetPopup()->ClosePopup(); }
+
+// While the popup is open, Return and Escape pick and cancel in it rather than pressing the
+// dialog's default or cancel button.
+void TJyPopupEdit::WMGetDlgCode(TMessage& Message) {
+  InheritedMessage(Message);
+  if (FDroppedDown) Message.Result |= DLGC_WANTALLKEYS;
 }
 
 void TJyPopupEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -317,6 +327,12 @@ void TJyComboBox::PreparePopup(TPoint) {
   list->SetClientHeight(std::min(FDropDownCount, FItems->GetCount()) * FItemHeight + 4);
   list->GetVertScrollBar()->SetMax(list->ScrollRange());
   list->SetItemIndex(FItemIndex);
+  FDropIndex = FItemIndex;
+}
+
+void TJyComboBox::CancelPopup() {
+  SetItemIndex(FDropIndex);
+  inherited::CancelPopup();
 }
 
 void TJyComboBox::PopupSelect(TObject* Sender, const String& Text) {
@@ -345,15 +361,23 @@ void TJyComboBox::KeyDown(Word& Key, TShiftState Shift) {
   }
 }
 
+// Over a closed list the wheel steps the line; over an open one it scrolls the lines, and only a
+// pick changes the value.
 bool TJyComboBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
   inherited::DoMouseWheelDown(Shift, MousePos);
-  if (FItemIndex < FItems->GetCount() - 1) SetItemIndex(FItemIndex + 1);
+  if (GetDroppedDown())
+    GetPopupList()->GetVertScrollBar()->MoveBy(1);
+  else if (FItemIndex < FItems->GetCount() - 1)
+    SetItemIndex(FItemIndex + 1);
   return true;
 }
 
 bool TJyComboBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
   inherited::DoMouseWheelUp(Shift, MousePos);
-  if (FItemIndex > 0) SetItemIndex(FItemIndex - 1);
+  if (GetDroppedDown())
+    GetPopupList()->GetVertScrollBar()->MoveBy(-1);
+  else if (FItemIndex > 0)
+    SetItemIndex(FItemIndex - 1);
   return true;
 }
 

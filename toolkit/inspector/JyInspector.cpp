@@ -15,7 +15,8 @@
 TAVREN_MESSAGE_TABLE(TJyCustomInspector,
     MESSAGE_HANDLER(WM_SIZE, WMSize),
     MESSAGE_HANDLER(WM_VSCROLL, WMVScroll),
-    MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus))
+    MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus),
+    MESSAGE_HANDLER(JM_SELECTONENTRY, JMSelectOnEntry))
 
 TJyCustomInspector::TJyCustomInspector(TComponent* AOwner)
     : TJyScrollControl(AOwner),
@@ -36,6 +37,8 @@ TJyCustomInspector::TJyCustomInspector(TComponent* AOwner)
   FItems->SetOnChange(MakeEvent<&TJyCustomInspector::ItemsChange>(this));
   SetParentColor(false);
   SetColor(clWindow);
+  // The rows are edited by keys as much as by the mouse: Tab reaches the grid.
+  SetTabStop(true);
   SetBounds(GetLeft(), GetTop(), 245, 200);
   GetVertScrollBar()->SetLargeChange(4);
 }

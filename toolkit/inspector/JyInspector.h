@@ -15,6 +15,9 @@
 #include "vcl/ImgList.h"
 #include "vcl/StdCtrls.h"
 
+// Posted to itself on entry: select a row when the focus came without one (by Tab).
+constexpr UINT JM_SELECTONENTRY = WM_APP + 0x0A10;
+
 // A hint window that knows the row whose hint it shows.
 class TItemHintWindow : public THintWindow {
   TAVREN_CLASS(TItemHintWindow, THintWindow)
@@ -185,6 +188,7 @@ class TJyCustomInspector : public TJyScrollControl {
   void WMSize(TMessage& Message);
   void WMVScroll(TMessage& Message);
   void WMKillFocus(TMessage& Message);
+  void JMSelectOnEntry(TMessage& Message);
 
  private:
   void ItemChange(TObject* Sender, TJyPropertyItem* Item, Integer Index, Integer Kind);
@@ -217,6 +221,8 @@ class TJyCustomInspector : public TJyScrollControl {
   TItemHintWindow* FHintWindow;
   TJyPropertyItem* FHotItem = nullptr;
   bool FMouseDown = false;
+  // Set while the inspector takes the focus back from its own editor: no entry from outside.
+  bool FRefocusing = false;
   TCustomImageList* FImages = nullptr;
   TJyPropertyItems* FItems;
   TItemsArrange FItemsArrange = taCatagory;

@@ -124,7 +124,11 @@ void TJyCustomInspector::CloseEditors() {
       editor->SetOnKeyDown(nullptr);
       editor->SetOnChange(nullptr);
       item->HideEditor();
-      if (focused && HandleAllocated() && CanFocus()) SetFocus();
+      if (focused && HandleAllocated() && CanFocus()) {
+        FRefocusing = true;
+        SetFocus();
+        FRefocusing = false;
+      }
     }
     RefreshItem(item, raValueColumn);
   }
@@ -167,6 +171,10 @@ void TJyCustomInspector::EditorChange(TObject*) {
   if (!item) return;
   const String text = item->Editor()->GetText();
   if (item->GetOptions().Contains(itoAutoApply)) item->SetValue(text);
+  // A line of a drop-down list is chosen, not typed: the row holds it at once, as at close-up,
+  // so a dialog that ends by a key while the editor is open reads the line it shows.
+  auto* row = dynamic_cast<TJyComboBoxItem*>(item);
+  if (row && row->GetStyle() == cbDropDownList) row->FollowEditor();
   // The handler is told; what it answers changes nothing while typing.
   bool accept = true;
   if (FEditingItem) FOnEdit(this, item, text, accept);
@@ -346,6 +354,23 @@ void TJyCustomInspector::MouseLeave() {
 void TJyCustomInspector::DoEnter() {
   inherited::DoEnter();
   RefreshItem(FSelectedItem, raCaption);
+  // Entered by Tab, the keys need a row to work on: the selected one with its editor open again,
+  // else the first in view. Asked after the entry: a click that brought the focus has chosen its
+  // row by then.
+  if (HandleAllocated() && !FRefocusing) PostMessage(GetHandle(), JM_SELECTONENTRY, 0, 0);
+}
+
+void TJyCustomInspector::JMSelectOnEntry(TMessage&) {
+  if (!HandleAllocated()) return;
+  const HWND focus = GetFocus();
+  if (focus != GetHandle() && !IsChild(GetHandle(), focus)) return;
+  if (FSelectedItem) {
+    if (IsLaidOut(FSelectedItem)) SelectRow(FSelectedItem);
+    return;
+  }
+  const std::vector<TJyPropertyItem*> rows = LaidOutRows();
+  const Integer top = GetVertScrollBar()->GetPosition();
+  if (top >= 0 && top < static_cast<Integer>(rows.size())) SelectRow(rows[top]);
 }
 
 void TJyCustomInspector::DoExit() {

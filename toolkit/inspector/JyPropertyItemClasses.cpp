@@ -88,8 +88,10 @@ void TJyComboBoxItem::HideEditor() {
   SetItemIndex(static_cast<TJyComboBox*>(Editor())->GetItemIndex());
 }
 
+void TJyComboBoxItem::FollowEditor() { FItemIndex = static_cast<TJyComboBox*>(Editor())->GetItemIndex(); }
+
 void TJyComboBoxItem::DoCloseUp(TObject* Sender) {
-  FItemIndex = static_cast<TJyComboBox*>(Editor())->GetItemIndex();
+  FollowEditor();
   inherited::DoCloseUp(Sender);
 }
 

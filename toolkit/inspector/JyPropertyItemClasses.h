@@ -75,6 +75,8 @@ class TJyComboBoxItem : public TJyPopupItem {
   void PrepareEditor() override;
   void HideEditor() override;
   void DoCloseUp(TObject* Sender) override;
+  // The row takes the line its open editor shows.
+  void FollowEditor();
 
   TItemsDisplayMode GetDisplayMode() const { return FDisplayMode; }
   void SetDisplayMode(TItemsDisplayMode Value) { FDisplayMode = Value; }

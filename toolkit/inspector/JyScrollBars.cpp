@@ -25,10 +25,13 @@ void TJyCustomScrollBar::SetKind(Integer K) {
   FBar = K == 0 ? SB_HORZ : SB_VERT;
 }
 
+// A range that shrinks below the position takes the position with it: a list sized anew for
+// fewer lines would otherwise open scrolled past its end.
 void TJyCustomScrollBar::SetMax(Integer V) {
   FMax = std::max(V, 0);
   if (FMax == 0) FPosition = 0;
   SetVisible(FMax > 0 || !FAutoHide);
+  if (FPosition > FMax) SetPosition(FMax);
   Update();
 }
 

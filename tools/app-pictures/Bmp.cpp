@@ -1,5 +1,6 @@
 #include "Bmp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -86,6 +87,41 @@ std::vector<uint8_t> AlphaBmp(cairo_surface_t* surface) {
       Pixel p = At(surface, x, y);
       out.insert(out.end(), {p.b, p.g, p.r, p.a});
     }
+  return out;
+}
+
+std::vector<uint8_t> IconFile(const std::vector<cairo_surface_t*>& sizes) {
+  std::vector<std::vector<uint8_t>> images;
+  for (cairo_surface_t* surface : sizes) {
+    // An icon's picture is the BMP without its file header, twice as high (the colour rows, then
+    // the AND mask's), with the mask after it: all 0, the alpha says what shows.
+    std::vector<uint8_t> bmp = AlphaBmp(surface);
+    std::vector<uint8_t> image(bmp.begin() + 14, bmp.end());
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    std::vector<uint8_t> doubled;
+    Put32(doubled, uint32_t(height * 2));
+    std::copy(doubled.begin(), doubled.end(), image.begin() + 8);
+    image.resize(image.size() + size_t(((width + 31) / 32) * 4 * height), 0);
+    images.push_back(std::move(image));
+  }
+  std::vector<uint8_t> out;
+  Put16(out, 0);
+  Put16(out, 1);
+  Put16(out, uint32_t(images.size()));
+  uint32_t offset = uint32_t(6 + 16 * images.size());
+  for (size_t i = 0; i < images.size(); ++i) {
+    const int size = cairo_image_surface_get_width(sizes[i]);
+    out.push_back(uint8_t(size & 0xFF));  // 256 is written as 0
+    out.push_back(uint8_t(size & 0xFF));
+    out.push_back(0);
+    out.push_back(0);
+    Put16(out, 1);
+    Put16(out, 32);
+    Put32(out, uint32_t(images[i].size()));
+    Put32(out, offset);
+    offset += uint32_t(images[i].size());
+  }
+  for (const std::vector<uint8_t>& image : images) out.insert(out.end(), image.begin(), image.end());
   return out;
 }
 

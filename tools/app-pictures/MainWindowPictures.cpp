@@ -365,6 +365,74 @@ void Convert(cairo_t* cr) {
   cairo_fill(cr);
 }
 
+// The Convert glyph drawn for 16 pixels, where its fine parts would blur: a frame of film with
+// one row of holes above and below, and a thick round arrow over its corner.
+void SmallConvert(cairo_t* cr) {
+  cairo_rectangle(cr, 0.5, 2.5, 12, 10);
+  Vertical(cr, 2.5, 12.5, 0x4a5566, 0x262d37);
+  cairo_fill_preserve(cr);
+  Source(cr, 0x1b2028);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  Source(cr, 0xe9edf2);
+  for (int x = 2; x <= 10; x += 2) {
+    cairo_rectangle(cr, x, 3, 1, 1);
+    cairo_rectangle(cr, x, 11, 1, 1);
+  }
+  cairo_fill(cr);
+  cairo_rectangle(cr, 1, 5, 11, 5);
+  Vertical(cr, 5, 10, 0x9fd0ff, 0x3c82d0);
+  cairo_fill(cr);
+  cairo_move_to(cr, 1, 10);
+  cairo_curve_to(cr, 4, 6.5, 6, 7, 12, 8);
+  cairo_line_to(cr, 12, 10);
+  cairo_close_path(cr);
+  Source(cr, 0x4f9a45);
+  cairo_fill(cr);
+  const double cx = 11.5, cy = 9.5, r = 3.5;
+  const double a = kPi * 2.45, ex = cx + r * std::cos(a), ey = cy + r * std::sin(a);
+  const double tx = -std::sin(a), ty = std::cos(a), nx = std::cos(a), ny = std::sin(a);
+  auto head = [&] {
+    cairo_move_to(cr, ex + 2.8 * tx, ey + 2.8 * ty);
+    cairo_line_to(cr, ex + 2.6 * nx, ey + 2.6 * ny);
+    cairo_line_to(cr, ex - 2.6 * nx, ey - 2.6 * ny);
+    cairo_close_path(cr);
+  };
+  // A white rim first, so that the arrow reads over the film.
+  cairo_arc(cr, cx, cy, r, kPi * 1.0, a);
+  Source(cr, 0xffffff);
+  cairo_set_line_width(cr, 3.6);
+  cairo_stroke(cr);
+  head();
+  cairo_set_line_width(cr, 1.4);
+  cairo_stroke(cr);
+  cairo_arc(cr, cx, cy, r, kPi * 1.0, a);
+  Source(cr, 0x23902f);
+  cairo_set_line_width(cr, 1.8);
+  cairo_stroke(cr);
+  head();
+  cairo_fill(cr);
+}
+
+// The program's icon: the Convert glyph, what the program does, centred in a square of `size`.
+cairo_surface_t* ProgramIcon(int size) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  if (size <= 16) {
+    SmallConvert(cr);
+  } else {
+    // The glyph's film and arrow span about 52 of its units around (33, 31).
+    const double scale = size / 52.0;
+    cairo_translate(cr, size / 2.0, size / 2.0);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -33, -31);
+    Convert(cr);
+  }
+  cairo_destroy(cr);
+  return surface;
+}
+
 // ---- Preview pane ----------------------------------------------------------------------------
 
 // Shown while nothing plays: a dark screen with a faint play sign.
@@ -441,6 +509,9 @@ std::vector<NamedPicture> MainWindowPictures() {
   pictures.push_back({"glyph_browse.bmp", Draw(16, 16, true, Folder)});
   pictures.push_back({"glyph_advance.bmp", Draw(16, 16, true, Sliders)});
   pictures.push_back({"glyph_convert.bmp", Draw(64, 56, true, Convert)});
+  std::vector<cairo_surface_t*> icons{ProgramIcon(16), ProgramIcon(32), ProgramIcon(48)};
+  pictures.push_back({"program.ico", IconFile(icons)});
+  for (cairo_surface_t* icon : icons) cairo_surface_destroy(icon);
   pictures.push_back({"preview_still.bmp", Draw(240, 180, false, Still)});
   pictures.push_back({"preview_bar.bmp", Draw(214, 8, false, Bar)});
   pictures.push_back({"preview_knob.bmp", Draw(6, 14, false, Knob)});

@@ -1,0 +1,142 @@
+// The settings dialog driven by the keyboard alone, back and forth: Tab round every control, the
+// grid's rows walked by the arrows, a drop-down list opened, scrolled by the wheel, stepped,
+// cancelled and picked, the dialog ended by Escape and by Enter, and what it shows afterwards.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "KeySteps.h"
+#include "Screenshots.h"
+#include "VclTestSupport.h"
+#include "app/FormatsAdvance.h"
+#include "core/Formats.h"
+#include "tests/rtl/ScratchDir.h"
+#include "toolkit/inspector/JyEdit.h"
+#include "user/VirtualKeys.h"
+
+namespace {
+
+class SettingsByKeys : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    CreateMainForm();
+    formats = std::make_unique<TFormats>("Zune,WMV,WMA,MP3", dir.File("configure.ini"));
+    Application()->CreateForm(dialog);
+    forms.push_back(dialog);
+    frame = dialog->FrameOFormat;
+    frame->SetFormats(formats.get());
+    formats->Attach(frame);
+    for (Integer i = 0; i < formats->GetCount(); ++i)
+      if (formats->GetRoot().GetItems(i).GetName() == "WMV") {
+        TFormatSelection selection;
+        selection.Format = i;
+        formats->SetSelection(selection);
+        formats->ApplyDefaults();
+      }
+    stored = formats->GetSelection();
+    ASSERT_GT(frame->Sample->GetLines()->GetCount(), 1);
+    // A line next to the stored one, reached by one arrow in the open list.
+    up = stored.SampleRate > 0;
+    picked = up ? stored.SampleRate - 1 : stored.SampleRate + 1;
+  }
+  void TearDown() override {
+    script.Stop();
+    formats->Detach(frame);
+    VclTest::TearDown();
+  }
+  TJyInspector* Grid() const { return frame->OFormat; }
+  TJyComboBox* SampleEditor() const { return static_cast<TJyComboBox*>(frame->Sample->Editor()); }
+  TWinControl* Button(const char* Name) const { return dynamic_cast<TWinControl*>(dialog->FindComponent(Name)); }
+  // Into the grid by Tab, then down its rows to the sample rate.
+  std::vector<TStep> ToTheSampleRow() {
+    return {PressUntil(VK_TAB, [&] { return FocusIn(Grid()); }),
+            PressUntil(VK_DOWN, [&] { return Grid()->GetEditingItem() == frame->Sample; })};
+  }
+
+  ScratchDir dir;
+  TModalScript script{clock};
+  std::unique_ptr<TFormats> formats;
+  TFormOSetting* dialog = nullptr;
+  TFrameOFormat* frame = nullptr;
+  TFormatSelection stored;
+  bool up = false;
+  Integer picked = 0;
+};
+
+TEST_F(SettingsByKeys, TabVisitsEveryControlAndTheListsOpenScrollPickAndCancel) {
+  std::set<HWND> visited;
+  std::vector<TStep> steps;
+  for (int i = 0; i < 8; ++i)
+    steps.push_back([&, i] {
+      visited.insert(FocusIn(Grid()) ? Grid()->GetHandle() : GetFocus());
+      ScriptKeyPress(VK_TAB, i >= 4 ? kShift : 0);
+      return true;
+    });
+  for (TStep& step : ToTheSampleRow()) steps.push_back(step);
+  steps.insert(steps.end(), {
+      Press(VK_DOWN, kAlt),
+      [&] {
+        EXPECT_TRUE(SampleEditor()->GetDroppedDown());
+        TJyPopupList* list = SampleEditor()->GetPopupList();
+        EXPECT_LE(list->GetVertScrollBar()->GetPosition(), list->ScrollRange()) << "no empty rows below the last";
+        const TPoint middle = list->ClientToScreen(TPoint(20, list->GetClientHeight() / 2));
+        ScriptWheel({middle.X, middle.Y}, -1);
+        ScriptWheel({middle.X, middle.Y}, 2);
+        return true;
+      },
+      [&] {
+        EXPECT_EQ(SampleEditor()->GetItemIndex(), stored.SampleRate) << "the wheel scrolls the open list only";
+        EXPECT_TRUE(SaveWindowShot(SampleEditor()->GetPopupList()->GetHandle(), "app-settings-after-wheel-list"));
+        ScriptKeyPress(up ? VK_UP : VK_DOWN);
+        return true;
+      },
+      Press(VK_ESCAPE),
+      [&] {
+        EXPECT_FALSE(SampleEditor()->GetDroppedDown());
+        EXPECT_TRUE(dialog->GetVisible()) << "Escape closed the list, not the dialog";
+        EXPECT_EQ(frame->Sample->GetItemIndex(), stored.SampleRate) << "Escape took the arrow back";
+        ScriptKeyPress(VK_DOWN, kAlt);
+        return true;
+      },
+      Press(up ? VK_UP : VK_DOWN),
+      Press(VK_RETURN),
+      [&] {
+        EXPECT_FALSE(SampleEditor()->GetDroppedDown());
+        EXPECT_TRUE(dialog->GetVisible()) << "Return picked the line, not the default button";
+        EXPECT_EQ(frame->Sample->GetItemIndex(), picked);
+        EXPECT_TRUE(SaveWindowShot(dialog->GetHandle(), "app-settings-after-keys"));
+        ScriptKeyPress(VK_ESCAPE);
+        return true;
+      },
+      Closed(dialog),
+  });
+  script.Run(steps);
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  for (TWinControl* control : {static_cast<TWinControl*>(Grid()), Button("Default"), Button("OK"), Button("Cancel")})
+    EXPECT_TRUE(visited.count(control->GetHandle())) << control->GetName() << " is reached by Tab";
+  EXPECT_EQ(formats->GetSelection(), stored);
+
+  // Shown again it shows what the conversion uses. The wheel over the closed list steps the line,
+  // and Enter with the editor still open writes that line.
+  steps = ToTheSampleRow();
+  steps.insert(steps.begin(), [&] {
+    EXPECT_EQ(frame->Sample->GetItemIndex(), stored.SampleRate);
+    return true;
+  });
+  steps.insert(steps.end(), {
+      [&] {
+        const TPoint at = SampleEditor()->ClientToScreen(TPoint(10, 5));
+        ScriptWheel({at.X, at.Y}, up ? 1 : -1);
+        return true;
+      },
+      Press(VK_RETURN),
+      Closed(dialog),
+  });
+  script.Run(steps);
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_EQ(formats->GetSelection().SampleRate, picked);
+}
+
+}  // namespace
