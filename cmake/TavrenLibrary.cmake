@@ -29,8 +29,8 @@ endfunction()
 # tavren_unity_apart(<target> <group> <sources>...)
 # In unity builds (TAVREN_CI), batches the named sources of <target> as a group of their own, apart
 # from the target's other sources: for sources whose headers cannot meet another group's in one
-# file (the Wb controls, the toolkit's editors and the platform's common controls name some
-# enumerators alike: cbsNone, vaTop, sdLeft). Paths are relative to the calling folder.
+# file (the Wb controls, the toolkit's editors, the inspector and the platform's common controls
+# name some enumerators alike: cbsNone, vaTop, sdLeft). Paths are relative to the calling folder.
 function(tavren_unity_apart target group)
   get_target_property(mode ${target} UNITY_BUILD_MODE)
   if(NOT mode STREQUAL "GROUP")
