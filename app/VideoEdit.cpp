@@ -242,6 +242,8 @@ void TFormVideoEdit::SetUpCrop() {
     FCropWindowRect = TRect{0, o, Integer(W), Integer(H) - o};
     FCropScale = mx;
   }
+  FWindowPerSourceX = FCropWindowRect.Width() / Double(w);
+  FWindowPerSourceY = FCropWindowRect.Height() / Double(h);
   FCropWindow = SCCreateSelrectWnd(PanelCrop->GetHandle(), GetModuleHandleA(""), FCropWindowRect.Left,
                                    FCropWindowRect.Top, FCropWindowRect.Width(), FCropWindowRect.Height());
   if (!FCropWindow) return;
@@ -264,17 +266,18 @@ void TFormVideoEdit::SetCropSpins(const TRect& Crop, Integer Width, Integer Heig
 
 void TFormVideoEdit::CropChange(TObject*) {
   if (!CropReady()) return;
-  SCSetRect(Integer(Round(speLeft->GetValue() * FCropScale)), Integer(Round(speTop->GetValue() * FCropScale)),
-            Integer(Round(speRight->GetValue() * FCropScale)), Integer(Round(speBottom->GetValue() * FCropScale)));
+  SCSetRect(Integer(Round(speLeft->GetValue() * FWindowPerSourceX)), Integer(Round(speTop->GetValue() * FWindowPerSourceY)),
+            Integer(Round(speRight->GetValue() * FWindowPerSourceX)),
+            Integer(Round(speBottom->GetValue() * FWindowPerSourceY)));
 }
 
 void TFormVideoEdit::WMSelRect(TMessage& Message) {
   if (!CropReady() || !Message.WParam) return;
   const auto* rect = reinterpret_cast<const int32_t*>(Message.WParam);
-  speLeft->SetValue(rect[0] / FCropScale);
-  speTop->SetValue(rect[1] / FCropScale);
-  speRight->SetValue(rect[2] / FCropScale);
-  speBottom->SetValue(rect[3] / FCropScale);
+  speLeft->SetValue(rect[0] / FWindowPerSourceX);
+  speTop->SetValue(rect[1] / FWindowPerSourceY);
+  speRight->SetValue(rect[2] / FWindowPerSourceX);
+  speBottom->SetValue(rect[3] / FWindowPerSourceY);
 }
 
 void TFormVideoEdit::btnCropResetClick(TObject*) {

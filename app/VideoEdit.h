@@ -138,6 +138,10 @@ class TFormVideoEdit : public TForm {
   TMediaPlayer* FPlayer = nullptr;
   TPlayContext* FContext = nullptr;
   Double FCropScale = 1;
+  // Selection-window pixels per source pixel across and down, from the window's own size: the
+  // window is a whole number of pixels high and wide, so the fitted scale alone would put its far
+  // edges short of the picture's (640 x 360 fits 202.5 pixels high into a window of 202).
+  Double FWindowPerSourceX = 1, FWindowPerSourceY = 1;
   HWND FCropWindow = nullptr;
   TRect FCropWindowRect{};
   std::vector<Byte> FSnapshot;  // kept between ticks, grown when a picture needs more

@@ -30,6 +30,12 @@ void DeviceContext::SetSurface(const PixelSurface& surface, POINT dcOrigin, cons
   ClipChanged();
 }
 
+void DeviceContext::MoveToSurface(const PixelSurface& surface) {
+  surface_ = surface;
+  primitives_ = &PrimitivesFor(surface_);
+  ClipChanged();
+}
+
 void DeviceContext::ClipChanged() {
   if (attrs.hasClip) {
     effectiveClip_ = attrs.clip;

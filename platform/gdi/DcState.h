@@ -88,6 +88,8 @@ class DeviceContext : public GdiObject {
   void ClipChanged();
   // Points the DC at new pixels (memory DCs: the selected bitmap's).
   void SetSurface(const PixelSurface& surface, POINT dcOrigin, const Region* visible);
+  // Other pixels with the same origin and visible region.
+  void MoveToSurface(const PixelSurface& surface);
 
   // The selected pen and brush, DC_PEN and DC_BRUSH resolved to the DC's colours by the callers
   // that realise them.

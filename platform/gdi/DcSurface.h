@@ -12,3 +12,10 @@
 HDC CreateSurfaceDC(const PixelSurface& surface, POINT origin, HRGN visible);
 // The same with the visible region given directly, for callers that hold no region handle.
 HDC CreateSurfaceDC(const PixelSurface& surface, POINT origin, const Region& visible);
+// Moves such a DC onto other pixels when its owner replaces the surface (a window resized, whose
+// surface keeps its top-left corner) or drops it (an empty surface: the DC then draws nowhere).
+// The DC keeps its origin, its visible region and its state; drawing is cut to the new surface.
+BOOL MoveSurfaceDC(HDC dc, const PixelSurface& surface);
+// Gives such a DC a new origin and visible region on `surface` (its window moved, showed, hid or
+// was uncovered), keeping its state: selected objects, its own clip region and origins.
+BOOL ResetSurfaceDC(HDC dc, const PixelSurface& surface, POINT origin, const Region& visible);

@@ -77,6 +77,20 @@ HDC CreateSurfaceDC(const PixelSurface& surface, POINT origin, const Region& vis
   return RegisterGdiObjectAs<HDC>(std::move(dc));
 }
 
+BOOL MoveSurfaceDC(HDC handle, const PixelSurface& surface) {
+  DeviceContext* dc = LookupDc(handle);
+  if (!dc || dc->IsMemoryDc()) return FALSE;
+  dc->MoveToSurface(surface);
+  return TRUE;
+}
+
+BOOL ResetSurfaceDC(HDC handle, const PixelSurface& surface, POINT origin, const Region& visible) {
+  DeviceContext* dc = LookupDc(handle);
+  if (!dc || dc->IsMemoryDc()) return FALSE;
+  dc->SetSurface(surface, origin, &visible);
+  return TRUE;
+}
+
 BOOL DeleteDC(HDC handle) {
   if (!LookupDc(handle)) return FALSE;
   return DestroyGdiObject(handle) ? TRUE : FALSE;

@@ -11,6 +11,7 @@
 #include "gdi/RegionObject.h"
 #include "gdi/SysMetrics.h"
 #include "user/VideoSurface.h"
+#include "user/WindowDC.h"
 #include "user/WindowInternals.h"
 
 namespace {
@@ -145,6 +146,7 @@ void NativeLayeringChanged(Window* w) {
 void UpdateWindowSurface(Window* w) {
   bool wanted = w->IsTopLevel() && (w->Visible() || w->redrawOff) && !w->destroyed;
   if (!wanted) {
+    WindowSurfaceReplaced(w->surface.get(), nullptr);
     w->surface.reset();
     return;
   }
@@ -165,6 +167,7 @@ void UpdateWindowSurface(Window* w) {
     }
   }
   surface->dirty = {0, 0, width, height};
+  WindowSurfaceReplaced(w->surface.get(), surface.get());
   w->surface = std::move(surface);
 }
 

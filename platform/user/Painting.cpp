@@ -53,6 +53,8 @@ bool ChildrenIncluded(const Window* w, UINT flags) {
   return !(w->style & WS_CLIPCHILDREN);
 }
 
+void ApplyRedrawToChildren(Window* w, const Region& inClient, UINT flags);
+
 void ApplyRedraw(Window* w, const Region* area, UINT flags) {
   if (!IsReallyVisible(w)) return;
   PaintStateUpdate state(w);
@@ -86,7 +88,13 @@ void ApplyRedraw(Window* w, const Region* area, UINT flags) {
   if (!ChildrenIncluded(w, flags)) return;
   Region inClient = affected;
   inClient.Intersect(client);
+  ApplyRedrawToChildren(w, inClient, flags);
+}
+
+// ApplyRedraw for the children of w under `inClient` (window coordinates of w).
+void ApplyRedrawToChildren(Window* w, const Region& inClient, UINT flags) {
   if (inClient.IsEmpty()) return;
+  const RECT client = ClientInWindow(w);
   for (Window* c = w->firstChild; c; c = c->next) {
     if (!c->Visible()) continue;
     // The child's window rectangle in this window's coordinates.
@@ -196,6 +204,7 @@ void PaintWindowDestroyed(Window* window) {
   window->updateRegion.SetEmpty();
   window->ncPaintPending = window->erasePending = window->internalPaint = false;
   ForgetWindowDCs(window);
+  WindowSurfaceReplaced(window->surface.get(), nullptr);
   window->surface.reset();
 }
 
@@ -311,6 +320,15 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     w->erasePending = false;
     w->updateRegion.SetEmpty();
     w->internalPaint = false;
+  }
+  // A window that does not clip its children paints over them, also over the children of a child
+  // that clips its own (a page control, its page, the page's controls), and also when they have
+  // just painted themselves: all of them under the update region paint again after it.
+  if (!(w->style & WS_CLIPCHILDREN)) {
+    Region area = update;
+    const RECT client = ClientInWindow(w);
+    area.Translate(client.Left, client.Top);
+    ApplyRedrawToChildren(w, area, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   }
   HDC dc = GetPaintDC(w, update);
   paint->hdc = dc;

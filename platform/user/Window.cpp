@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "user/MessageQueue.h"
+#include "user/WindowDC.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ bool IsReallyVisible(const Window* window) {
 
 LRESULT CallProcedure(Window* window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!window || window->destroyed || !window->proc) return 0;
+  KeepLentDCsCurrent();
   WindowGuard guard(window);
   return window->proc(window->handle, message, wParam, lParam);
 }

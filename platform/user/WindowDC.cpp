@@ -18,6 +18,10 @@ struct WindowDcRecord {
   HDC dc = nullptr;
   HWND window = nullptr;
   RECT bounds;  // top-level window coordinates: what it may have drawn
+  const WindowSurface* surface = nullptr;  // the pixels it draws on, none while its window has none
+  DWORD flags = 0;                         // as GetDCEx took them
+  bool follows = false;  // without a clip of the caller's or the update region: it follows its window
+  uint64_t layout = 0;   // the window layout its visible region was worked out for
 };
 
 std::vector<WindowDcRecord> gDcs;
@@ -116,11 +120,14 @@ const std::vector<Window*>& OverlapsAbove(Window* w) {
   return w->overlapsAbove;
 }
 
-void RecordDc(HDC dc, Window* w, const Region& visible) {
-  gDcs.push_back({dc, w->handle, visible.Bounds()});
+// The layout the DCs that follow their windows were last brought to.
+uint64_t gLentLayout = 0;
+
+void RecordDc(HDC dc, Window* w, const Region& visible, const WindowSurface* surface, DWORD flags, bool follows) {
+  gDcs.push_back({dc, w->handle, visible.Bounds(), surface, flags, follows, WindowLayoutStamp()});
 }
 
-HDC MakeDc(Window* w, DWORD flags, Region visible) {
+HDC MakeDc(Window* w, DWORD flags, Region visible, bool follows) {
   Window* top = TopLevelOf(w);
   if (!top || !top->surface) return nullptr;
   WindowSurface& surface = *top->surface;
@@ -131,7 +138,7 @@ HDC MakeDc(Window* w, DWORD flags, Region visible) {
     if (locked && TopLevelOf(locked) == top) visible.SetEmpty();
   }
   HDC dc = CreateSurfaceDC(pixels, {area.Left, area.Top}, visible);
-  if (dc) RecordDc(dc, w, visible);
+  if (dc) RecordDc(dc, w, visible, &surface, flags, follows);
   return dc;
 }
 
@@ -197,13 +204,15 @@ HDC GetDCEx(HWND window, HRGN clip, DWORD flags) {
     update.Translate(whole.Left, whole.Top);
     if (flags & DCX_INTERSECTUPDATE) visible.Intersect(update); else visible.Subtract(update);
   }
+  const bool follows = !clip && !(flags & (DCX_INTERSECTUPDATE | DCX_EXCLUDEUPDATE));
   Window* top = TopLevelOf(w);
   if (!top || !top->surface) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (dc) gDcs.push_back({dc, w->handle, {}});
+    // Nothing to draw on while the window is hidden; the DC finds its surface once it shows.
+    HDC dc = CreateSurfaceDC(PixelSurface{}, POINT{0, 0}, Region());
+    if (dc) RecordDc(dc, w, Region(), nullptr, flags, follows);
     return dc;
   }
-  return MakeDc(w, flags, std::move(visible));
+  return MakeDc(w, flags, std::move(visible), follows);
 }
 
 HDC GetDC(HWND window) { return GetDCEx(window, nullptr, DCX_CACHE | DCX_USESTYLE); }
@@ -217,7 +226,7 @@ HDC GetPaintDC(Window* w, const Region& update) {
   Region area = update;
   area.Translate(origin.Left, origin.Top);
   visible.Intersect(area);
-  return MakeDc(w, 0, std::move(visible));
+  return MakeDc(w, 0, std::move(visible), false);
 }
 
 int ReleaseDC(HWND, HDC dc) {
@@ -253,6 +262,49 @@ HWND WindowFromDC(HDC dc) {
     if (r.dc == dc) return r.window;
   }
   return nullptr;
+}
+
+void WindowSurfaceReplaced(const WindowSurface* old, WindowSurface* now) {
+  if (!old) return;
+  const PixelSurface pixels = now ? MakeSurface32(now->pixels.data(), now->width, now->height,
+                                                  now->width * 4)
+                                  : PixelSurface{};
+  for (auto& r : gDcs) {
+    if (r.surface != old) continue;
+    MoveSurfaceDC(r.dc, pixels);
+    r.surface = now;
+    r.layout = 0;  // worked out again before the next message
+  }
+  gLentLayout = 0;
+}
+
+void KeepLentDCsCurrent() {
+  const uint64_t layout = WindowLayoutStamp();
+  if (gLentLayout == layout) return;
+  gLentLayout = layout;
+  for (auto& r : gDcs) {
+    if (!r.follows || r.layout == layout) continue;
+    r.layout = layout;
+    Window* w = r.window ? WindowFromHandle(r.window) : nullptr;
+    Window* top = w ? TopLevelOf(w) : nullptr;
+    Region visible;
+    if (!top || !top->surface || !VisibleRegion(w, r.flags, &visible)) {
+      MoveSurfaceDC(r.dc, PixelSurface{});
+      r.surface = nullptr;
+      continue;
+    }
+    WindowSurface& surface = *top->surface;
+    const RECT area = AreaInTop(w, (r.flags & DCX_WINDOW) != 0);
+    ResetSurfaceDC(r.dc, MakeSurface32(surface.pixels.data(), surface.width, surface.height, surface.width * 4),
+                   {area.Left, area.Top}, visible);
+    r.surface = &surface;
+    const RECT b = visible.Bounds();
+    if (b.Right > b.Left && b.Bottom > b.Top)
+      r.bounds = r.bounds.Right > r.bounds.Left && r.bounds.Bottom > r.bounds.Top
+                     ? RECT{std::min(r.bounds.Left, b.Left), std::min(r.bounds.Top, b.Top),
+                            std::max(r.bounds.Right, b.Right), std::max(r.bounds.Bottom, b.Bottom)}
+                     : b;
+  }
 }
 
 void ForgetWindowDCs(Window* window) {

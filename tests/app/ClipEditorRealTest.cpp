@@ -5,77 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <functional>
-#include <thread>
-
 #include "ClipEditorTestSupport.h"
-#include "Screenshots.h"
-#include "backend/ScriptedInput.h"
 #include "core/GlobalFun.h"
-#include "core/VideoList.h"
-#include "tests/rtl/ScratchDir.h"
 
 namespace {
-
-class ClipEditorRealTest : public ClipEditorTest {
- protected:
-  // Makes a clip with the ffmpeg program; false when it cannot.
-  bool MakeClip(const String& Path, const String& Inputs) {
-    const String command = "ffmpeg -nostdin -loglevel error -y " + Inputs + " '" + Path + "'";
-    return std::system(command.c_str()) == 0;
-  }
-  // Probes a file as the main window's Add does, and opens the editor on it.
-  void OpenProbed(const String& Path) {
-    list = std::make_unique<TVideoList>(dir.File("configure.ini"));
-    TMediaInfo info;
-    list->AddFile(&info, Path);
-    ASSERT_EQ(list->GetCount(), 1);
-    TVideoInfo* video = list->GetInfo(0);
-    stored = video->Task;
-    context.Path = Path;
-    context.HasVideo = video->HasVideo;
-    context.Width = video->Width;
-    context.Height = video->Height;
-    context.Duration = video->Duration;
-    context.Task = stored;
-    editor->Show();
-    editor->Open(&player, &context);
-    Settle();
-  }
-  // Runs the loop, on the test clock and on real time for the engine's threads, until Done.
-  bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 5000) {
-    for (int waited = 0; waited < Milliseconds; waited += 10) {
-      Settle();
-      if (Done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return Done();
-  }
-  // The mean of the blue bytes of the preview's current picture.
-  double PictureLevel() {
-    Integer size = 0, w = 0, h = 0;
-    player.GetSnapshot(nullptr, size, w, h);
-    if (size <= 0) return -1;
-    std::vector<Byte> pixels(size_t(size), 0);
-    player.GetSnapshot(pixels.data(), size, w, h);
-    double sum = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4) sum += pixels[i];
-    return sum / (pixels.size() / 4);
-  }
-  void Drag(TControl* Control, Integer X, Integer Y, Integer Dx, Integer Dy) {
-    clock.Advance(1000);  // never a double click
-    POINT from = At(Control, X, Y);
-    ScriptDrag(from, {from.X + Dx, from.Y + Dy});
-    Settle();
-  }
-  void Shot(const String& Name) { EXPECT_TRUE(SaveWindowShot(editor->GetHandle(), Name)); }
-
-  ScratchDir dir;
-  std::unique_ptr<TVideoList> list;
-  TTaskInfo* stored = nullptr;  // the list's task of the file
-};
 
 TEST_F(ClipEditorRealTest, EditsAClipAndShowsTheStoredValuesAgain) {
   const String clip = dir.File("clip.avi");

@@ -27,15 +27,6 @@ void TypeInto(FakeClock& AClock, TControl* AEdit, const String& AText) {
   ScriptTypeText(AText);
 }
 
-// The middle of the page's tab, found by asking the page control what lies under its points.
-POINT TabOf(TWbPageControl* APages, TWbTabSheet* APage) {
-  for (Integer y = 1; y < 40; y += 2)
-    for (Integer x = 1; x < APages->GetWidth(); x += 4)
-      if (APages->TabAtPoint(x, y) == APage->GetPageIndex()) return ToScreen(APages, x + 8, y + 4);
-  ADD_FAILURE() << "no tab for the page";
-  return {0, 0};
-}
-
 // Clicks into the spin and steps it from one value to another by tens (the values differ by a
 // multiple of ten).
 void StepTo(FakeClock& AClock, TControl* ASpin, Integer AFrom, Integer ATo) {
@@ -49,6 +40,14 @@ TRect Spins(TFormVideoEdit* AEditor) {
 }
 
 }  // namespace
+
+POINT TabPoint(TWbPageControl* APages, TWbTabSheet* APage) {
+  for (Integer y = 1; y < 40; y += 2)
+    for (Integer x = 1; x < APages->GetWidth(); x += 4)
+      if (APages->TabAtPoint(x, y) == APage->GetPageIndex()) return ToScreen(APages, x + 8, y + 4);
+  ADD_FAILURE() << "no tab for the page";
+  return {0, 0};
+}
 
 std::vector<TModalScript::TStep> ClipEditSteps(FakeClock& AClock, TClipEdit& AEdit) {
   TFormVideoEdit* editor = FormVideoEdit;
@@ -66,14 +65,14 @@ std::vector<TModalScript::TStep> ClipEditSteps(FakeClock& AClock, TClipEdit& AEd
       [=] {
         edit->ShownStart = editor->edtStart->GetText();
         edit->ShownEnd = editor->edtEnd->GetText();
-        Click(*clock, TabOf(editor->pgcClip, editor->tshCrop));
+        Click(*clock, TabPoint(editor->pgcClip, editor->tshCrop));
         return true;
       },
       [=] {
         // The still is on the page once the selection window stands over it.
         const TRect window = editor->GetCropWindowRect();
         if (editor->pgcClip->GetActivePage() != editor->tshCrop || IsRectEmpty(&window)) return false;
-        // The spins take no typing: each is stepped there by tens with Page Up and Page Down.
+        // Each spin is stepped there by tens with Page Up and Page Down (typing is tested apart).
         const TRect now = Spins(editor);
         StepTo(*clock, editor->speLeft, now.Left, edit->Stepped.Left);
         StepTo(*clock, editor->speTop, now.Top, edit->Stepped.Top);

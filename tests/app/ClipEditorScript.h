@@ -17,4 +17,11 @@ struct TClipEdit {
   Double Scale = 0;
 };
 
+class TWbPageControl;
+class TWbTabSheet;
+
+// The middle of the page's tab on the screen, found by asking the page control what lies under
+// its points.
+POINT TabPoint(TWbPageControl* APages, TWbTabSheet* APage);
+
 std::vector<TModalScript::TStep> ClipEditSteps(FakeClock& AClock, TClipEdit& AEdit);

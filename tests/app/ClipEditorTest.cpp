@@ -207,6 +207,39 @@ TEST_F(ClipEditorFakeTest, SpinsAndSelectionFollowEachOther) {
   EXPECT_EQ(SpinCrop(), (TRect{0, 40, 720, 480}));
 }
 
+TEST_F(ClipEditorFakeTest, DraggingOneCornerKeepsTheOthersOnTheirPixels) {
+  // 640 x 360 fills 202.5 pixels of the panel's height; the window gets 202 of them.
+  struct Case {
+    Integer w, h;
+  };
+  for (const Case& c : {Case{640, 360}, Case{720, 405}, Case{1920, 1080}, Case{480, 480}}) {
+    SCOPED_TRACE(c.w);
+    task.Crop = {};
+    OpenClip("/in/a.avi", c.w, c.h, 10 * kSecond);
+    editor->ShowCropPage();
+    Settle();
+    const TRect window = editor->GetCropWindowRect();
+    POINT from = At(editor->PanelCrop, window.Left + 1, window.Top + 1);
+    ScriptDrag(from, {from.X + 20, from.Y + 12}, 1);
+    Settle();
+    const TRect crop = SpinCrop();
+    EXPECT_GT(crop.Left, 0);
+    EXPECT_GT(crop.Top, 0);
+    EXPECT_EQ(crop.Right, c.w);
+    EXPECT_EQ(crop.Bottom, c.h);
+    // The bottom right corner dragged in and back out reaches the picture's edges again.
+    from = At(editor->PanelCrop, window.Right - 2, window.Bottom - 2);
+    clock.Advance(1000);
+    ScriptDrag(from, {from.X - 30, from.Y - 30}, 1);
+    clock.Advance(1000);
+    ScriptDrag({from.X - 30, from.Y - 30}, {from.X + 40, from.Y + 40}, 1);
+    Settle();
+    EXPECT_EQ(SpinCrop().Right, c.w);
+    EXPECT_EQ(SpinCrop().Bottom, c.h);
+    editor->Close();
+  }
+}
+
 TEST_F(ClipEditorFakeTest, ResetShowsTheWholePictureOnFullScreen) {
   task.Crop = {10, 20, 300, 200};
   task.LetterboxMode = 3;

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "VclTestSupport.h"
 #include "app/VideoEdit.h"
+#include "core/VideoList.h"
 #include "RecordingHost.h"
+#include "tests/rtl/ScratchDir.h"
 
 class ClipEditorTest : public VclTest {
  protected:
@@ -27,4 +31,28 @@ class ClipEditorTest : public VclTest {
   TTaskInfo task;
   TPlayContext context;
   TFormVideoEdit* editor = nullptr;
+};
+
+// The editor over the real engine, on clips the ffmpeg program makes.
+class ClipEditorRealTest : public ClipEditorTest {
+ protected:
+  // Makes a clip with the ffmpeg program; false when it cannot.
+  bool MakeClip(const String& Path, const String& Inputs);
+  // Probes a file as the main window's Add does and adds it to the list; its row, -1 when it is
+  // refused.
+  Integer Probe(const String& Path);
+  // The context the main window gives the editor for the list's row.
+  void FillContext(Integer Row);
+  // Probes a file into a list of its own and opens the editor on it.
+  void OpenProbed(const String& Path);
+  // Runs the loop, on the test clock and on real time for the engine's threads, until Done.
+  bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 5000);
+  // The mean of the blue bytes of the preview's current picture.
+  double PictureLevel();
+  void Drag(TControl* Control, Integer X, Integer Y, Integer Dx, Integer Dy);
+  void Shot(const String& Name);
+
+  ScratchDir dir;
+  std::unique_ptr<TVideoList> list;
+  TTaskInfo* stored = nullptr;  // the list's task of the file
 };

@@ -96,6 +96,32 @@ TEST(Blits, OverlappingCopyWithinOneSurfaceAndPartlyMissingSource) {
   EXPECT_EQ(canvas.Map()[0], "r#g.");
 }
 
+// A source smaller than the copy asks for gives only the pixels it has, whatever its depth and
+// the operation, as a thumb image and its mask are copied over a background.
+TEST(Blits, ASourceSmallerThanAskedGivesOnlyItsOwnPixels) {
+  for (const int bits : {1, 4, 8, 24, 32}) {
+    for (const DWORD rop : {SRCCOPY, SRCAND, SRCPAINT, MERGECOPY}) {
+      SCOPED_TRACE(testing::Message() << bits << " bits, rop " << std::hex << rop);
+      HBITMAP small = CreateBitmap(2, 2, 1, UINT(bits), nullptr);
+      HDC smallDc = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = SelectObject(smallDc, small);
+      PatBlt(smallDc, 0, 0, 2, 2, BLACKNESS);
+      PixelCanvas dest(8, 6);
+      ASSERT_TRUE(BitBlt(dest.dc(), 0, 0, 8, 6, smallDc, 1, 1, rop));
+      ASSERT_TRUE(BitBlt(dest.dc(), -3, -3, 40, 40, smallDc, -5, -7, rop));
+      ASSERT_TRUE(BitBlt(dest.dc(), 2, 2, 1 << 20, 1 << 20, smallDc, 1 << 30, -(1 << 30), rop));
+      // The first copy has only the source's pixel (1, 1), the second all four, the third none.
+      if (rop == SRCPAINT)
+        EXPECT_EQ(dest.Map(), (Rows{"........", "........", "........", "........", "........", "........"}));
+      else
+        EXPECT_EQ(dest.Map(), (Rows{"#.......", "........", "........", "........", "..##....", "..##...."}));
+      SelectObject(smallDc, old);
+      DeleteDC(smallDc);
+      DeleteObject(small);
+    }
+  }
+}
+
 TEST(Blits, StretchMirrorsAndAverages) {
   PixelCanvas source(4, 1);
   SetPixel(source.dc(), 0, 0, RGB(255, 0, 0));

@@ -133,6 +133,46 @@ TEST_F(WbSpinEditTest, TypingIsOffByDefault) {
   EXPECT_EQ(spin->GetText(), "53.4");
 }
 
+// Rubbing the whole text out and typing another value, with an OnChange handler that reads the
+// value at every keystroke: the empty text is not filled in under the caret; leaving the edit
+// clamps what was typed, and an edit left empty shows Min.
+TEST_F(WbSpinEditTest, ATypedValueReplacesTheOldOneWhileTheValueIsRead) {
+  TWbSpinEdit* spin = NewSpin();
+  spin->SetAllowKeyEdit(true);
+  spin->SetMin(2);
+  spin->SetMax(720);
+  spin->SetValue(720);
+  std::vector<Extended> read;
+  struct Reader : TObject {
+    TWbSpinEdit* Spin;
+    std::vector<Extended>* Read;
+    void Change(TObject*) { Read->push_back(Spin->GetValue()); }
+  } reader;
+  reader.Spin = spin;
+  reader.Read = &read;
+  spin->SetOnChange(MakeEvent<&Reader::Change>(&reader));
+  ScriptKeyPress(VK_END);
+  for (int i = 0; i < 3; ++i) ScriptKeyPress(VK_BACK);
+  ScriptTypeText("600");
+  Settle();
+  EXPECT_EQ(spin->GetText(), "600");
+  EXPECT_EQ(read, (std::vector<Extended>{72, 7, 2, 6, 60, 600}));
+  ScriptKeyPress(VK_END);
+  for (int i = 0; i < 3; ++i) ScriptKeyPress(VK_BACK);
+  ScriptTypeText("9000");
+  Settle();
+  spin->Perform(CM_EXIT, 0, 0);
+  EXPECT_EQ(spin->GetText(), "720");
+  spin->SetFocus();
+  Settle();
+  ScriptKeyPress(VK_END);
+  for (int i = 0; i < 3; ++i) ScriptKeyPress(VK_BACK);
+  Settle();
+  EXPECT_EQ(spin->GetText(), "");
+  spin->Perform(CM_EXIT, 0, 0);
+  EXPECT_EQ(spin->GetText(), "2");
+}
+
 TEST_F(WbSpinEditTest, ButtonsRepeatAndLayOutByOrientation) {
   TWbSpinEdit* spin = NewSpin();
   TWbControlButton* up = spin->GetButton(sbUp);

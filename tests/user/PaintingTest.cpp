@@ -359,3 +359,71 @@ TEST_F(Painting, PrintPlacesTheClientWhereTheWindowsFrameLeavesIt) {
   DeleteDC(dc);
   DeleteObject(bitmap);
 }
+
+// A DC kept while its window's surface is replaced (the window resized) draws on the new surface;
+// one kept while the surface is dropped (the window hidden) draws nowhere, and neither touches the
+// memory of the old surface.
+TEST_F(Painting, AKeptDcFollowsItsWindowsSurfaceOrDrawsNowhere) {
+  HWND top = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 80));
+  HWND child = Create(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 40, 40), top);
+  Pump();
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  RECT all{0, 0, 40, 40};
+  HDC dc = GetDC(child);
+  SetWindowPos(top, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(FillRect(dc, &all, red));
+  EXPECT_EQ(SurfacePixel(top, 20, 20), 0xFF0000u);
+  ShowWindow(top, SW_HIDE);
+  EXPECT_TRUE(FillRect(dc, &all, blue));
+  ShowWindow(top, SW_SHOWNA);
+  EXPECT_NE(SurfacePixel(top, 20, 20), 0x0000FFu);
+  ReleaseDC(child, dc);
+  DeleteObject(red);
+  DeleteObject(blue);
+}
+
+// A window that does not clip its children paints over all of them, also over the children of a
+// child that clips its own (a page control, its page, the page's controls), and also when one has
+// just painted itself: every one of them under what it painted paints again after it.
+TEST_F(Painting, AWindowThatPaintsOverItsChildrenHasThemAllPaintAgainAfterIt) {
+  HWND top = Create(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 0, 200, 200));
+  HWND pages = Create(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 200, 200), top);
+  HWND page = Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 20, 200, 180), pages);
+  HWND box = Create(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 80, 60), page);
+  HWND button = Create(WS_CHILD | WS_VISIBLE, Bounds(120, 140, 40, 20), page);
+  Pump();
+  auto painted = [&](HWND w) {
+    std::vector<HWND> order;
+    for (const Recorded& r : log)
+      if (r.message == WM_PAINT) order.push_back(r.window);
+    return std::count(order.begin(), order.end(), w);
+  };
+  log.clear();
+  InvalidateRect(pages, nullptr, FALSE);
+  Pump();
+  for (HWND w : {pages, page, box, button}) EXPECT_EQ(painted(w), 1) << w;
+  // The box paints itself at once (it took the focus), then the page control paints over it.
+  log.clear();
+  InvalidateRect(pages, nullptr, FALSE);
+  InvalidateRect(box, nullptr, TRUE);
+  UpdateWindow(box);
+  Pump();
+  EXPECT_EQ(painted(box), 2);
+  std::vector<HWND> order;
+  for (const Recorded& r : log)
+    if (r.message == WM_PAINT) order.push_back(r.window);
+  EXPECT_GT(std::find(order.rbegin(), order.rend(), box).base(), std::find(order.begin(), order.end(), pages));
+  // Only what lies under the painted area.
+  log.clear();
+  RECT strip{0, 0, 200, 60};
+  InvalidateRect(pages, &strip, FALSE);
+  Pump();
+  EXPECT_EQ(painted(box), 1);
+  EXPECT_EQ(painted(button), 0);
+  // A window that clips its children leaves them alone.
+  log.clear();
+  InvalidateRect(page, nullptr, FALSE);
+  Pump();
+  EXPECT_EQ(painted(box), 0);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "VclTestSupport.h"
+#include "vcl/ExtCtrls.h"
 
 namespace {
 
@@ -31,6 +32,16 @@ class TFilledControl : public TCustomControl {
 
  private:
   TColor FFill;
+};
+
+// A control that also draws between its paints, as a slider draws its thumb when it moves.
+class TMarkedControl : public TFilledControl {
+ public:
+  using TFilledControl::TFilledControl;
+  void Mark(TColor Colour) {
+    GetCanvas()->GetBrush()->SetColor(Colour);
+    GetCanvas()->FillRect(GetClientRect());
+  }
 };
 
 using PaintingTest = VclTest;
@@ -92,6 +103,50 @@ TEST_F(PaintingTest, HiddenWindowlessChildLeavesItsPlaceToTheParent) {
   UpdateAllWindows();
   EXPECT_EQ(GetPixel(dc, 110, 55), ColorToRGB(clRed));
   ReleaseDC(form->GetHandle(), dc);
+}
+
+// What a control draws between its paints goes where the control is now: not through the page
+// that replaced its own, and onto its window's surface after the window was hidden and shown.
+TEST_F(PaintingTest, DrawingBetweenPaintsFollowsTheWindowAsItIsNow) {
+  TForm* form = NewForm(100, 100, 200, 100);
+  form->SetBorderStyle(bsNone);
+  TPanel* pages[2];
+  const TColor colours[2] = {clLime, clYellow};
+  for (int i = 0; i < 2; ++i) {
+    pages[i] = new TPanel(form);
+    pages[i]->SetParent(form);
+    pages[i]->SetBounds(0, 0, 200, 100);
+    pages[i]->SetBevelOuter(bvNone);
+    pages[i]->SetParentBackground(false);
+    pages[i]->SetColor(colours[i]);
+    pages[i]->SetVisible(i == 0);
+  }
+  auto* control = new TMarkedControl(form, clWhite);
+  control->SetParent(pages[0]);
+  control->SetBounds(10, 10, 40, 20);
+  form->Show();
+  UpdateAllWindows();
+  auto pixel = [&] {
+    // The form's DC without its children clipped away: what shows on the screen there.
+    HDC dc = GetDCEx(form->GetHandle(), nullptr, DCX_CACHE);
+    COLORREF c = GetPixel(dc, 20, 15);
+    ReleaseDC(form->GetHandle(), dc);
+    return c;
+  };
+  control->Mark(clRed);
+  EXPECT_EQ(pixel(), ColorToRGB(clRed));
+  pages[0]->Hide();
+  pages[1]->Show();
+  UpdateAllWindows();
+  control->Mark(clBlue);
+  EXPECT_EQ(pixel(), ColorToRGB(clYellow));
+  pages[1]->Hide();
+  pages[0]->Show();
+  form->Hide();
+  form->Show();
+  UpdateAllWindows();
+  control->Mark(clRed);
+  EXPECT_EQ(pixel(), ColorToRGB(clRed));
 }
 
 }  // namespace

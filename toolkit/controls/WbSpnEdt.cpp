@@ -298,7 +298,10 @@ Extended TWbSpinEdit::GetValue() {
   Extended value;
   if (!text.empty()) return TryStrToFloat(text, value) ? value : FMin;
   if (FAllowBlank) return FBlankValue;
-  // Reading the value of an empty edit writes Min's text into it.
+  // Reading the value of an empty edit writes Min's text into it, but not while the user is
+  // typing there: the text just rubbed out would come back under the caret (leaving the edit
+  // sets the value anyway).
+  if (Focused()) return FMin;
   SetText(FloatToStr(FMin));
   return TryStrToFloat(GetText(), value) ? value : FMin;
 }
