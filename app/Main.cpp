@@ -100,8 +100,7 @@ void TFormMain::ShowAdvance(TObject*) { FSettings->ShowModal(); }
 void TFormMain::ConvertVideo(TObject*) {
   if (GlobalVideoList->GetCount() == 0) return;
   FPreview->Stop();
-  QueueConversion(*GlobalVideoList, *FormProgress);
-  FormProgress->ShowModal();
+  if (QueueConversion(*GlobalVideoList, *FormProgress)) FormProgress->ShowModal();
 }
 
 void TFormMain::FrameFileListFileListDblClick(TObject*) {

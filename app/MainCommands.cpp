@@ -2,7 +2,9 @@
 
 #include "app/Progress.h"
 #include "app/VideoEdit.h"
+#include "core/Exception.h"
 #include "core/GlobalFun.h"
+#include "core/OutputPaths.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Dialogs.h"
@@ -64,6 +66,12 @@ bool ListHoldsFile(const TVideoList& List, const String& Path) {
 
 bool QueueConversion(const TVideoList& List, TFormProgress& Window) {
   if (List.GetCount() == 0) return false;
+  try {
+    PrepareOutputFolder(List.GetOutDir());
+  } catch (const EOutputFolderException& e) {
+    ShowError(e.Message());
+    return false;
+  }
   Window.ClearTasks();
   Window.SetOutDir(List.GetOutDir());
   for (Integer i = 0; i < List.GetCount(); ++i) Window.AddTask(List.GetPath(i), List.GetInfo(i)->Task);

@@ -35,7 +35,8 @@ void DeleteSelectedFile(TVideoList& List, Integer Index);
 bool ListHoldsFile(const TVideoList& List, const String& Path);
 
 // Hands the progress window the output folder and every file with its task, in list order;
-// false, and nothing handed, when the list is empty.
+// false, and nothing handed, when the list is empty or the output folder cannot take the run
+// (an empty or relative folder, or one that cannot be made: an error box says why).
 bool QueueConversion(const TVideoList& List, TFormProgress& Window);
 
 // The file at Index as the clip editor takes it; the task stays the list's.

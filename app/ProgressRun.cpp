@@ -6,6 +6,7 @@
 
 #include "core/EngineApi.h"
 #include "core/GlobalFun.h"
+#include "core/OutputPaths.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "user/MessageBox.h"
@@ -100,9 +101,9 @@ bool TProgressRun::StartTask(Integer Index) {
     Skip(Index, "the selected range is empty");
     return false;
   }
-  // An emptied destination would be written as a hidden file named after the extension alone.
-  if (task.OutName.empty()) {
-    Skip(Index, "the destination name is empty");
+  // The name is typed in the file list: it may name no file, or one outside the output folder.
+  if (const String fault = DestinationNameFault(task.OutName); !fault.empty()) {
+    Skip(Index, fault);
     return false;
   }
   try {
@@ -148,6 +149,7 @@ void TProgressRun::Finish() {
   SetJobRunning(false);
   if (OnState) OnState(3);
   String text = "All conversion tasks have been finished!";
+  if (FFailures.size() == FTasks.size()) text += " No file was converted.";
   if (!FFailures.empty()) {
     text += "\r\n\r\nThese files were not converted:";
     for (const String& line : FFailures) text += "\r\n" + line;

@@ -18,6 +18,7 @@ String MediaErrorText(Integer Code) {
     case 4: return "Cannot find/open decoder";
     case 5: return "Cannot find/open encoder";
     case 6: return "Cannot support output parameters in this format";
+    case 7: return "Cannot write output file, the disk is full";
     default: return "Unknown media error " + std::to_string(Code);
   }
 }

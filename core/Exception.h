@@ -5,6 +5,8 @@
 
 // A task list index out of range: "List index out of bounds (%d)".
 TAVREN_DECLARE_EXCEPTION(EInvalideIndex, Exception);
+// An output folder a run cannot write into; the message is for the user.
+TAVREN_DECLARE_EXCEPTION(EOutputFolderException, Exception);
 // A failure that ends the program's start.
 TAVREN_DECLARE_EXCEPTION(FinalException, Exception);
 

@@ -48,7 +48,10 @@ TVideoInfo* TVideoList::GetInfo(Integer Index) const {
   return FFiles[Index].Info.get();
 }
 
-void TVideoList::SetOutDir(const String& Folder) { FOutDir = IncludeTrailingPathDelimiter(Folder); }
+// An empty folder stays empty: it is no folder at all, not the root.
+void TVideoList::SetOutDir(const String& Folder) {
+  FOutDir = Folder.empty() ? Folder : IncludeTrailingPathDelimiter(Folder);
+}
 
 void TVideoList::AddFile(TMediaInfo* MediaInfo, const String& Path) {
   FInDir = ExtractFilePath(Path);

@@ -44,7 +44,7 @@ class TVideoList : public TSubject {
   const String& GetInDir() const { return FInDir; }
   void SetInDir(const String& Folder) { FInDir = Folder; }
   const String& GetOutDir() const { return FOutDir; }
-  // Stores Folder with a trailing delimiter; nobody is notified.
+  // Stores Folder with a trailing delimiter (an empty one as it is); nobody is notified.
   void SetOutDir(const String& Folder);
 
   // Probes Path and appends it. The input folder follows Path even when the probe fails; the

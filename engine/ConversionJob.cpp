@@ -1,5 +1,6 @@
 #include "engine/ConversionJob.h"
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -281,6 +282,10 @@ void ConversionJob::Supervise() {
   FVideoEncoder.reset();
   FDecoder.reset();
   FSource.reset();
+  // The stages' threads freed their pictures and packets into the allocator's arenas, which keep
+  // them from the system: without this the program's memory would stay at the peak of its largest
+  // job and creep up from run to run.
+  malloc_trim(0);
   FFinished = true;
 }
 

@@ -18,6 +18,10 @@ class EEngineError : public Exception {
 };
 
 [[noreturn]] void RaiseEngineError(TEngineResult code, const String& message);
+// A failure to write an output or working file, from the system's error number: erDiskFull when
+// there is no room (ENOSPC, a quota, a file larger than the file system or the process may
+// write), else erCannotCreateOutput. The message gets the system's text.
+[[noreturn]] void RaiseWriteError(int errorNumber, const String& message);
 
 // FFmpeg's text for one of its negative error numbers.
 String AvErrorText(int error);

@@ -14,4 +14,5 @@ enum : TEngineResult {
   erDecoderFailed = 4,      // "Cannot find/open decoder"
   erEncoderFailed = 5,      // "Cannot find/open encoder"
   erOutputParameters = 6,   // "Cannot support output parameters in this format"
+  erDiskFull = 7,           // "Cannot write output file, the disk is full"
 };

@@ -1,36 +1,50 @@
 #include "engine/OutputFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "engine/EngineError.h"
+#include "rtl/UnnamedFile.h"
 
 namespace {
 
 constexpr int kIoBufferSize = 256 * 1024;
+constexpr char kTemporaryPrefix[] = ".tavren-";
+constexpr size_t kTemporaryLetters = 6;
 
-String NameOf(const String& path) {
-  size_t slash = path.rfind('/');
-  return slash == String::npos ? path : path.substr(slash + 1);
+std::atomic<bool> gUnnamedFiles{true};
+
+// A fresh name for a temporary file in `folder`: the prefix and six unpredictable letters.
+String TemporaryName(const String& folder) {
+  return folder + "/" + kTemporaryPrefix + RandomNameLetters(kTemporaryLetters);
 }
 
-// The process's file creation mask, read without changing it (umask() would, for every thread).
-mode_t CurrentUmask() {
-  FILE* status = fopen("/proc/self/status", "re");
-  mode_t mask = 022;
-  if (status == nullptr) return mask;
-  char line[256];
-  while (fgets(line, sizeof line, status))
-    if (strncmp(line, "Umask:", 6) == 0) mask = mode_t(strtoul(line + 6, nullptr, 8));
-  fclose(status);
-  return mask;
+// Removes the temporary files in `folder` that no job holds: those of a job killed on a file
+// system without unnamed files, or killed between naming its file and renaming it.
+void RemoveAbandonedTemporaries(const String& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int dirFd = dirfd(dir);
+  while (const dirent* entry = readdir(dir)) {
+    const String name = entry->d_name;
+    if (name.size() != strlen(kTemporaryPrefix) + kTemporaryLetters || name.rfind(kTemporaryPrefix, 0) != 0) continue;
+    const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      unlinkat(dirFd, name.c_str(), 0);
+      EngineLog(TLogKind::Warning, "removed the abandoned temporary file %s/%s", folder.c_str(), name.c_str());
+    }
+    close(fd);
+  }
+  closedir(dir);
 }
 
 }  // namespace
@@ -41,16 +55,10 @@ String FolderOf(const String& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-OutputFile::OutputFile(const String& path, const char* muxer) : FPath(path) {
-  String pattern = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  FFile = mkostemp(name.data(), O_CLOEXEC);
-  if (FFile < 0) RaiseEngineError(erCannotCreateOutput, "cannot create a file beside " + path + ": " + strerror(errno));
-  FTempPath = name.data();
-  // mkostemp makes the file private; the finished file gets the usual permissions.
-  fchmod(FFile, 0666 & ~CurrentUmask());
+void SetUnnamedOutputFiles(bool use) { gUnnamedFiles = use; }
 
+OutputFile::OutputFile(const String& path, const char* muxer) : FPath(path) {
+  CreateFile(FolderOf(path));
   int error = avformat_alloc_output_context2(&FFormat, nullptr, muxer, nullptr);
   if (error < 0 || FFormat == nullptr) {
     Close();
@@ -67,6 +75,23 @@ OutputFile::OutputFile(const String& path, const char* muxer) : FPath(path) {
   FFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
 }
 
+void OutputFile::CreateFile(const String& folder) {
+  RemoveAbandonedTemporaries(folder);
+  // The mode less the umask, as for any new file; the lock tells a later job that this one lives.
+  if (gUnnamedFiles) FFile = OpenUnnamedFile(folder, O_RDWR | O_CLOEXEC, 0666);
+  for (int attempt = 0; FFile < 0 && attempt < 100; ++attempt) {
+    FTempPath = TemporaryName(folder);
+    FFile = open(FTempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (FFile < 0 && errno != EEXIST) break;
+  }
+  if (FFile < 0) {
+    const int error = errno;
+    FTempPath.clear();
+    RaiseWriteError(error, "cannot create a file in " + folder + " for " + FPath);
+  }
+  flock(FFile, LOCK_EX);
+}
+
 OutputFile::~OutputFile() { Close(); }
 
 void OutputFile::Close() {
@@ -76,10 +101,11 @@ void OutputFile::Close() {
     av_freep(&FIo->buffer);
     avio_context_free(&FIo);
   }
-  if (FFile >= 0) close(FFile);
-  FFile = -1;
+  // Unlinked before the descriptor and its lock go, so no other job removes it meanwhile.
   if (!FCommitted && !FTempPath.empty()) unlink(FTempPath.c_str());
   FTempPath.clear();
+  if (FFile >= 0) close(FFile);
+  FFile = -1;
 }
 
 int OutputFile::WriteCallback(void* opaque, uint8_t* data, int size) {
@@ -107,7 +133,7 @@ int64_t OutputFile::SeekCallback(void* opaque, int64_t offset, int whence) {
 
 void OutputFile::CheckWritten(int error, const char* what) {
   if (error >= 0 && FIo->error < 0) error = FIo->error;
-  if (error < 0) RaiseEngineError(erCannotCreateOutput, String(what) + " " + FPath + ": " + AvErrorText(error));
+  if (error < 0) RaiseWriteError(-error, String(what) + " " + FPath);
 }
 
 bool OutputFile::NeedsGlobalHeader() const { return (FFormat->oformat->flags & AVFMT_GLOBALHEADER) != 0; }
@@ -142,13 +168,31 @@ void OutputFile::Finish() {
   if (fsync(FFile) != 0) CheckWritten(AVERROR(errno), "cannot store");
 }
 
+int OutputFile::LinkTemporary(const String& folder) {
+  int error = EEXIST;
+  for (int attempt = 0; error == EEXIST && attempt < 100; ++attempt) {
+    FTempPath = TemporaryName(folder);
+    error = LinkUnnamedFile(FFile, FTempPath);
+  }
+  if (error != 0) FTempPath.clear();
+  return error;
+}
+
 void OutputFile::Commit() {
-  if (rename(FTempPath.c_str(), FPath.c_str()) != 0)
-    RaiseEngineError(erCannotCreateOutput, "cannot rename to " + FPath + ": " + strerror(errno));
+  const String folder = FolderOf(FPath);
+  if (FTempPath.empty()) {
+    // A new name takes the file at once; a file under the output name is replaced by a rename,
+    // which needs the file to have a name of its own first.
+    int error = LinkUnnamedFile(FFile, FPath);
+    if (error == EEXIST) error = LinkTemporary(folder);
+    if (error != 0) RaiseWriteError(error, "cannot name the file " + FPath);
+  }
+  if (!FTempPath.empty() && rename(FTempPath.c_str(), FPath.c_str()) != 0)
+    RaiseWriteError(errno, "cannot rename the file to " + FPath);
   FCommitted = true;
-  int folder = open(FolderOf(FPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);  // the new name survives a crash too
-    close(folder);
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);  // the new name survives a crash too
+    close(dir);
   }
 }

@@ -5,10 +5,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/EngineError.h"
 #include "engine/OutputFile.h"
+#include "rtl/UnnamedFile.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct TSideDataRecord {
 };
 
 int MakeUnnamedFile(const String& folder) {
-  int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  int fd = OpenUnnamedFile(folder, O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0) return fd;
   // File systems without unnamed files: a hidden name, removed at once.
   String pattern = folder + "/.spool.XXXXXX";
@@ -42,7 +42,7 @@ PacketSpool::PacketSpool(const String& folder, AVRational timeBase) : FTimeBase(
   if (FFile == nullptr) {
     const int error = errno;
     if (fd >= 0) close(fd);
-    RaiseEngineError(erCannotCreateOutput, "cannot make a working file in " + folder + ": " + strerror(error));
+    RaiseWriteError(error, "cannot make a working file in " + folder);
   }
 }
 
@@ -51,7 +51,7 @@ PacketSpool::~PacketSpool() {
 }
 
 void PacketSpool::Check(bool ok, const char* what) {
-  if (!ok) RaiseEngineError(erCannotCreateOutput, String("cannot ") + what + " a working file: " + strerror(errno));
+  if (!ok) RaiseWriteError(errno, String("cannot ") + what + " a working file");
 }
 
 void PacketSpool::Write(const AVPacket* packet) {

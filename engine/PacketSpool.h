@@ -15,8 +15,8 @@ class OutputFile;
 
 class PacketSpool {
  public:
-  // `timeBase`: that of the packets' time stamps. Raises erCannotCreateOutput when no file can
-  // be made in `folder`.
+  // `timeBase`: that of the packets' time stamps. Raises erCannotCreateOutput (erDiskFull when
+  // there is no room) when no file can be made in `folder`.
   PacketSpool(const String& folder, AVRational timeBase);
   ~PacketSpool();
   PacketSpool(const PacketSpool&) = delete;
@@ -24,7 +24,7 @@ class PacketSpool {
 
   AVRational TimeBase() const { return FTimeBase; }
   // Keeps a copy of `packet` with its time stamps, flags and side data. Raises
-  // erCannotCreateOutput when writing fails.
+  // erCannotCreateOutput or erDiskFull when writing fails.
   void Write(const AVPacket* packet);
   // The packets in the order written, after the last Write; false after the last one.
   bool Read(AVPacket* packet);

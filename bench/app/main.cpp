@@ -3,6 +3,8 @@
 //   window's preview pane playing the same: CPU time against wall time, the share of one core
 //   (goal under a quarter, beside bench_player's figure for the preview alone);
 // - five clips through the progress window against the engine alone (goal at most 5 % slower);
+// - twenty runs of eight short clips through the progress window: resident memory after the last
+//   run against after the first (goal within 10 %);
 // - the program's start to its first painted main window (goal under 300 ms), against a bare
 //   platform window's start to its first paint.
 //
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     result |= CropPageFigure(clip, seconds);
     result |= PreviewPaneFigure(clip, seconds);
     result |= ConversionRunFigure(folder);
+    result |= RunMemoryFigure(folder);
   } catch (const Exception& e) {
     fprintf(stderr, "%s\n", e.Message().c_str());
     result = 1;

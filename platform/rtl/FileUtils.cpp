@@ -154,7 +154,11 @@ bool ForceDirectories(const String& directory) {
   if (DirectoryExists(dir)) return true;
   const String parent = ExtractFileDir(dir);
   if (!parent.empty() && parent != dir && !ForceDirectories(parent)) return false;
-  return mkdir(dir.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(dir));
+  if (mkdir(dir.c_str(), 0777) == 0) return true;
+  if (errno != EEXIST) return false;
+  if (DirectoryExists(dir)) return true;
+  errno = ENOTDIR;  // a file stands where the folder should be: errno names that, for the message
+  return false;
 }
 
 bool DeleteFile(const String& fileName) {

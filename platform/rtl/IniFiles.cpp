@@ -10,11 +10,12 @@ TAVREN_CLASS_IMPL(TMemIniFile)
 
 namespace {
 
-// Reads the file as it is now, edits it and writes it back when the edit changed something.
+// Reads the file as it is now, edits it and writes it back when the edit changed something or
+// the file was damaged (the text written back is clean).
 template <typename Edit>
 void EditFile(const String& FileName, Edit edit) {
   TIniDocument document = LoadIniDocument(FileName);
-  if (edit(document)) WriteIniTextAtomically(FileName, document.GetText());
+  if (edit(document) || document.IsDamaged()) WriteIniTextAtomically(FileName, document.GetText());
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "rtl/UnnamedFile.h"
 
 namespace {
 
@@ -40,6 +40,13 @@ String Quote(const String& value) {
 }
 
 bool HasLineBreak(const String& s) { return s.find_first_of("\r\n") != String::npos; }
+
+// Bytes that no line of text holds; a carriage return belongs to the line end.
+bool IsDamagedLine(const String& s) {
+  for (unsigned char c : s)
+    if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F) return true;
+  return false;
+}
 
 [[noreturn]] void RaiseCannotKeep(const String& Section, const String& Ident, const char* what) {
   throw EIniFileException(Format("Cannot write [%s] %s: %s", Section, Ident, what));
@@ -98,14 +105,21 @@ void TIniDocument::SetText(const String& Text) {
   }
   size_t firstBreak = Text.find('\n', start);
   FCrLf = firstBreak != String::npos && firstBreak > start && Text[firstBreak - 1] == '\r';
+  bool sectionLost = false;  // after damage, until the next good section header
   while (start < Text.size()) {
     size_t end = Text.find('\n', start);
     if (end == String::npos) end = Text.size();
     String line = Text.substr(start, end - start);
+    start = end + 1;
     // Carriage returns before the line feed belong to the line end, however many a damaged file has.
     while (!line.empty() && line.back() == '\r') line.pop_back();
-    FLines.push_back(ParseLine(line));
-    start = end + 1;
+    if (IsDamagedLine(line)) {
+      FDamaged = sectionLost = true;
+      continue;
+    }
+    TLine parsed = ParseLine(line);
+    if (parsed.Kind == TLineKind::Section) sectionLost = false;
+    if (!sectionLost) FLines.push_back(std::move(parsed));
   }
 }
 
@@ -120,6 +134,7 @@ void TIniDocument::Clear() {
   FLines.clear();
   FCrLf = false;
   FByteOrderMark = false;
+  FDamaged = false;
 }
 
 Integer TIniDocument::FindValue(const String& Section, const String& Ident) const {
@@ -288,16 +303,10 @@ int WriteAndFlush(int fd, const String& Text, mode_t mode) {
 
 // Gives the unnamed file fd a free name from Template (ending in XXXXXX); answers 0 or the errno.
 int LinkUnnamed(int fd, String& Template) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device random;
-  const String procPath = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    for (size_t i = Template.size() - 6; i < Template.size(); ++i) Template[i] = kLetters[random() % 62];
-    if (::linkat(fd, "", AT_FDCWD, Template.c_str(), AT_EMPTY_PATH) == 0) return 0;
-    if (errno == EEXIST) continue;
-    // Linking by descriptor needs a privilege; the descriptor's /proc entry does not.
-    if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, Template.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    if (errno != EEXIST) return errno;
+    Template.replace(Template.size() - 6, 6, RandomNameLetters(6));
+    const int error = LinkUnnamedFile(fd, Template);
+    if (error != EEXIST) return error;
   }
   return EEXIST;
 }
@@ -324,7 +333,7 @@ void WriteIniTextAtomically(const String& FileName, const String& Text) {
   // killed on the way leaves nothing behind. Where the file system has no unnamed files, a named
   // temporary file stands in.
   int error = 0;
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  int fd = OpenUnnamedFile(folder, O_WRONLY | O_CLOEXEC, mode);
   if (fd >= 0) {
     error = WriteAndFlush(fd, Text, mode);
     if (error == 0) error = LinkUnnamed(fd, temporary);

@@ -5,9 +5,14 @@
 // stand-in.
 //
 // Reading is lenient: a line "[name]" opens a section, "key=value" in a section is a value (key
-// and value trimmed, one pair of matching quotes around the value removed), anything else is kept
+// and value trimmed, one pair of matching quotes around the value removed), any other text is kept
 // and ignored. Section and key names compare without regard to letter case; a section that occurs
 // twice reads as one.
+//
+// A damaged file is read as far as it is valid: a line holding bytes no text holds (control
+// characters other than tab) is damage, and so is the rest of its section, whose name is lost with
+// it; the next good section header is read again. Damage is dropped, so the text written back is
+// a clean file.
 
 #include <utility>
 #include <vector>
@@ -19,6 +24,9 @@ class TIniDocument {
   void SetText(const String& Text);
   String GetText() const;
   void Clear();
+  // The text set held damage, which GetText leaves out: the file wants writing even when no
+  // value changes.
+  bool IsDamaged() const { return FDamaged; }
 
   bool ReadValue(const String& Section, const String& Ident, String& Value) const;
   // Answers whether the text changed. Names or a value that an ini file cannot hold (a line
@@ -52,6 +60,7 @@ class TIniDocument {
   std::vector<TLine> FLines;
   bool FCrLf = false;
   bool FByteOrderMark = false;
+  bool FDamaged = false;
 };
 
 // Reads a whole file. Answers false when it does not exist; raises EIniFileException when it exists

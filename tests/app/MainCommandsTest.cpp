@@ -10,6 +10,7 @@
 #include "app/MainCommands.h"
 #include "app/Progress.h"
 #include "app/VideoEdit.h"
+#include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
 #include "tests/rtl/ScratchDir.h"
 #include "user/ModalResponder.h"
@@ -121,6 +122,30 @@ TEST_F(MainCommandsTest, DeleteNeedsASelectionAndConvertAFile) {
   DeleteSelectedFile(list, 0);
   ASSERT_EQ(list.GetCount(), 1);
   EXPECT_EQ(list.GetPath(0), Media().File("tone.wav"));
+}
+
+TEST_F(MainCommandsTest, ConvertRefusesAnOutputFolderItCannotUseAndMakesAMissingOne) {
+  TVideoList list(dir.File("configure.ini"));
+  TFormProgress* window = nullptr;
+  Application()->CreateForm(window);
+  forms.push_back(window);
+  TStringList files;
+  files.Add(Media().File("tone.wav"));
+  AddFiles(list, probe, &files);
+
+  list.SetOutDir("");  // the Output field emptied
+  EXPECT_FALSE(QueueConversion(list, *window));
+  list.SetOutDir("out");
+  EXPECT_FALSE(QueueConversion(list, *window));
+  EXPECT_EQ(host.Boxes, (std::vector<String>{"Please select an output folder!",
+                                             "Output folder 'out/' is not a full path, please select a folder!"}));
+  EXPECT_EQ(window->GetRun()->GetCount(), 0) << "nothing is queued";
+
+  list.SetOutDir(dir.File("new/out"));
+  ASSERT_TRUE(QueueConversion(list, *window));
+  EXPECT_TRUE(DirectoryExists(dir.File("new/out"))) << "a missing folder is made with its parents";
+  EXPECT_EQ(window->GetRun()->GetCount(), 1);
+  EXPECT_EQ(host.Boxes.size(), 2u);
 }
 
 TEST_F(MainCommandsTest, FilesAreChosenInTheOpenDialogByTypedNames) {

@@ -176,7 +176,7 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   EXPECT_EQ(run->GetFigures().Total, 100);
   ASSERT_EQ(host.Boxes.size(), 1u);
   EXPECT_EQ(host.Boxes[0],
-            "All conversion tasks have been finished!\r\n\r\nThese files were not converted:"
+            "All conversion tasks have been finished! No file was converted.\r\n\r\nThese files were not converted:"
             "\r\nsame.wmv: the output would replace its own source\r\nempty.avi: the selected range is empty\r\nreversed.avi: the selected range is empty"
             "\r\nunnamed.avi: the destination name is empty"
             "\r\nkept.avi: the existing file was kept\r\nbad.avi: Cannot create output file"
@@ -298,6 +298,27 @@ TEST_F(ProgressRunRealTest, ConvertsTheQueueIntoTheOutputFolder) {
   TProbe sound = FFprobe(dir.File("tone_wav.wmv"));
   EXPECT_EQ(sound.StreamOf("video"), nullptr);
   EXPECT_NEAR(SoundSeconds(dir.File("tone_wav.wmv")), 2.0, 0.05);
+}
+
+TEST_F(ProgressRunRealTest, ADestinationNameNeverLeavesTheOutputFolder) {
+  ScratchDir media;
+  Make(media.File("tone.wav"), "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=1 -c:a pcm_s16le");
+  Choose("MP3");
+  run->SetOutDir(dir.Folder() + "out/");
+  ASSERT_TRUE(ForceDirectories(dir.Folder() + "out"));
+  for (const char* name : {"../escaped", "..\\escaped", "sub/tone", ".", ".."})
+    Queue(media.File("tone.wav"), 0, 10000000).OutName = name;
+  Queue(media.File("tone.wav"), 0, 10000000);
+  run->Start();
+  ASSERT_TRUE(RunToTheEnd());
+  EXPECT_EQ(run->GetFailures(), (std::vector<String>{
+                                    "tone.wav: the destination name '../escaped' holds a folder delimiter",
+                                    "tone.wav: the destination name '..\\escaped' holds a folder delimiter",
+                                    "tone.wav: the destination name 'sub/tone' holds a folder delimiter",
+                                    "tone.wav: the destination name '.' is not a file name",
+                                    "tone.wav: the destination name '..' is not a file name"}));
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<String>{"out"}) << "nothing beside the output folder";
+  EXPECT_EQ(FolderEntries(dir.Folder() + "out"), std::vector<String>{"tone_wav.mp3"});
 }
 
 TEST_F(ProgressRunRealTest, ACancelledOrFailedJobLeavesNothing) {

@@ -28,7 +28,8 @@ TEST(EngineErrors, MessagesByCode) {
                {4, "Cannot find/open decoder"},
                {5, "Cannot find/open encoder"},
                {6, "Cannot support output parameters in this format"},
-               {7, "Unknown media error 7"},
+               {7, "Cannot write output file, the disk is full"},
+               {8, "Unknown media error 8"},
                {200, "Unknown media error 200"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

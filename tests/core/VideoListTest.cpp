@@ -118,6 +118,8 @@ TEST(VideoList, FoldersComeFromAndGoToTheSettingsFile) {
     list.Attach(&counter);
     list.SetOutDir(dir.Folder() + "out");
     EXPECT_EQ(list.GetOutDir(), dir.Folder() + "out/");
+    list.SetOutDir("");
+    EXPECT_EQ(list.GetOutDir(), "") << "no folder, not the root";
     list.SetOutDir(dir.Folder());
     EXPECT_EQ(list.GetOutDir(), dir.Folder());
     EXPECT_EQ(counter.Count, 1);  // SetOutDir notifies nobody
@@ -131,4 +133,22 @@ TEST(VideoList, FoldersComeFromAndGoToTheSettingsFile) {
   TIniFile(ini).WriteString("Files", "OutDir", dir.Folder() + "gone");
   TVideoList list(ini);
   EXPECT_EQ(list.GetOutDir(), personal);
+}
+
+TEST(VideoList, ADamagedSettingsFileIsReadAsFarAsValidAndWrittenClean) {
+  ScratchDir dir;
+  const String ini = dir.File("configure.ini");
+  String junk;
+  for (int i = 0; i < 600; ++i) junk += static_cast<char>((i * 7919) & 0xFF);
+  // A file cut off in the middle of a write: the folders, then junk where the formats were.
+  dir.Write("configure.ini", "[Files]\nInitDir=" + dir.Folder() + "\nOutDir=" + dir.Folder() + "\n\n[Formats]\nForm" + junk);
+  {
+    TVideoList list(ini);
+    EXPECT_EQ(list.GetOutDir(), dir.Folder());
+    EXPECT_EQ(list.GetInDir(), dir.Folder());
+  }
+  // Nothing changed, and still the file is written again, without the junk.
+  EXPECT_EQ(dir.Read("configure.ini"),
+            "[Files]\nInitDir=" + dir.Folder() + "\nOutDir=" + dir.Folder() + "\n\n[Formats]\n");
+  EXPECT_EQ(TIniFile(ini).ReadString("Files", "OutDir", ""), dir.Folder());
 }

@@ -13,17 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Ten seconds scaled up to 640x480: long enough to be caught running.
-TJobSpec LongJob(const String& output) {
-  TJobSpec job;
-  job.Input = Media().Long;
-  job.Output = output;
-  job.VideoCodec = 19;
-  job.Width = 640;
-  job.Height = 480;
-  return job;
-}
-
 TEST(JobControl, PauseHoldsTheJobAndContinueFinishesIt) {
   const String folder = NewOutputFolder("pause");
   const TJobSpec job = LongJob(folder + "/out.wmv");
@@ -98,7 +87,7 @@ TEST(JobControl, CancelLeavesNothingUnderTheOutputName) {
 
 TEST(JobControl, FullDiskFailsTheJobAndRemovesTheFile) {
   const String folder = NewOutputFolder("full");
-  EXPECT_EQ(ConvertOnAFullDisk(LongJob(folder + "/out.wmv")), erCannotCreateOutput);
+  EXPECT_EQ(ConvertOnAFullDisk(LongJob(folder + "/out.wmv")), erDiskFull) << "a full disk is named as such";
   EXPECT_TRUE(FolderEntries(folder).empty());
 }
 

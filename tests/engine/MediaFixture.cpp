@@ -218,6 +218,16 @@ TEngineResult StartJob(const TJobSpec& spec) {
   return code;
 }
 
+TJobSpec LongJob(const String& output) {
+  TJobSpec job;
+  job.Input = Media().Long;
+  job.Output = output;
+  job.VideoCodec = 19;
+  job.Width = 640;
+  job.Height = 480;
+  return job;
+}
+
 TEngineResult WaitForJob() {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   Byte finished = 0, result = 0;

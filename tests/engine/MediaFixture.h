@@ -93,6 +93,9 @@ struct TJobSpec {
   Int64 Length = 0;
 };
 
+// Ten seconds of the long clip scaled up to 640x480 in WMV: long enough to be caught running.
+TJobSpec LongJob(const String& output);
+
 // The first failing call's code, or the code of Run.
 TEngineResult StartJob(const TJobSpec& spec);
 // Polls WaitFor until the job is finished (a minute at most); the job's result code.

@@ -147,7 +147,7 @@ TEST(SegmentedConvert, PauseSnapshotsCancelAndFailuresWorkOnParts) {
   EXPECT_TRUE(FolderEntries(folder).empty());
 
   // A part that cannot write fails the job, and nothing is left.
-  EXPECT_EQ(ConvertOnAFullDisk(job), erCannotCreateOutput);
+  EXPECT_EQ(ConvertOnAFullDisk(job), erDiskFull);
   EXPECT_TRUE(FolderEntries(folder).empty());
 }
 

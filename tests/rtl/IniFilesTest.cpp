@@ -126,7 +126,10 @@ TEST(IniFiles, DamagedFilesReadWithoutHarm) {
   EXPECT_EQ(ini.ReadString("S", longLine, "").size(), longLine.size());
   ini.WriteString("S", "k", "w");
   EXPECT_EQ(ini.ReadString("S", "k", ""), "w");
-  EXPECT_EQ(dir.Read("junk.ini").substr(0, junk.size()), junk);  // the junk is kept as it was
+  // The write leaves the damage out: the junk's lines and the bytes at the end.
+  const String written = dir.Read("junk.ini");
+  EXPECT_EQ(written.substr(0, 8), "[S]\nk=w\n");
+  EXPECT_EQ(written.size(), 8 + 4 + 2 * longLine.size() + 2 + 6);
 
   dir.Write("bom.ini", "\xEF\xBB\xBF[S]\r\nk=v\r\n");
   TIniFile bom(dir.File("bom.ini"));

@@ -1,0 +1,53 @@
+#include "ProgressBench.h"
+
+#include "../PreviewClip.h"
+#include "AppBench.h"
+#include "app/Progress.h"
+#include "user/ModalResponder.h"
+#include "core/Global.h"
+#include "core/VideoList.h"
+#include "rtl/FileUtils.h"
+
+TProgressBench::TProgressBench(const std::string& Folder, const std::string& Prefix, int Count, int Seconds)
+    : Tasks(size_t(Count)), Formats("Zune,WMV,WMA,MP3", Folder + "/configure.ini") {
+  for (int i = 0; i < Count; ++i) {
+    Clips.push_back(Folder + "/" + Prefix + std::to_string(i) + ".mp4");
+    FReady = FReady && MakeClip(Clips.back(), Seconds);
+    Tasks[size_t(i)].OutName = DestinationName(Clips.back());
+    Tasks[size_t(i)].Crop = TRect{0, 0, 640, 480};
+    Tasks[size_t(i)].EndTime = Int64(Seconds) * 10000000;
+  }
+  for (Integer i = 0; i < Formats.GetCount(); ++i)
+    if (Formats.GetRoot().GetItems(i).GetName() == "WMV") {
+      TFormatSelection selection;
+      selection.Format = i;
+      Formats.SetSelection(selection);
+      Formats.ApplyDefaults();
+    }
+  GlobalFormats = &Formats;
+  GlobalMediaConverter = &Converter;
+  SetCoreHost(&FHost);
+  // The box that ends each run is answered as a person would, with OK.
+  SetModalResponder([](const ModalRequest&) { return IDOK; });
+  Application()->CreateForm(Window);
+}
+
+TProgressBench::~TProgressBench() {
+  delete Window;
+  SetModalResponder(nullptr);
+  SetCoreHost(nullptr);
+  GlobalFormats = nullptr;
+  GlobalMediaConverter = nullptr;
+}
+
+bool TProgressBench::RunWindow(const std::string& Output) {
+  ForceDirectories(Output);
+  Window->SetOutDir(Output);
+  for (size_t i = 0; i < Clips.size(); ++i) Window->AddTask(Clips[i], &Tasks[i]);
+  Window->Show();  // the window starts the run when it shows
+  RunLoopUntil([&] { return Window->GetRun()->IsFinished(); },
+               std::chrono::steady_clock::now() + std::chrono::seconds(120));
+  const bool complete = Window->GetRun()->IsFinished() && Window->GetRun()->GetFailures().empty();
+  Window->Close();
+  return complete;
+}

@@ -1,0 +1,28 @@
+#include "core/OutputPaths.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/Exception.h"
+#include "rtl/FileUtils.h"
+#include "rtl/SysUtils.h"
+
+void PrepareOutputFolder(const String& Folder) {
+  if (Folder.empty()) throw EOutputFolderException("Please select an output folder!");
+  // A relative folder would follow wherever the program was started from.
+  if (NativePath(Folder)[0] != '/')
+    throw EOutputFolderException(Format("Output folder '%s' is not a full path, please select a folder!", Folder));
+  errno = 0;
+  if (!ForceDirectories(Folder)) {
+    const String reason = errno != 0 ? strerror(errno) : "it is not a folder";
+    throw EOutputFolderException(Format("Failed to create output folder '%s': %s.", Folder, reason));
+  }
+}
+
+String DestinationNameFault(const String& Name) {
+  if (Name.empty()) return "the destination name is empty";
+  if (Name == "." || Name == "..") return Format("the destination name '%s' is not a file name", Name);
+  if (Name.find_first_of("/\\") != String::npos)
+    return Format("the destination name '%s' holds a folder delimiter", Name);
+  return "";
+}

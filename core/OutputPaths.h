@@ -1,0 +1,15 @@
+#pragma once
+// Where a conversion run writes: an output folder given as a full path, made when missing, and
+// in it one file per source under its destination name, which must be a plain file name.
+
+#include "rtl/Types.h"
+
+// Makes Folder ready for a run, before anything is written: an empty or relative folder raises
+// EOutputFolderException with a message for the user, and so does a missing folder that cannot be
+// made (with its parents), naming the system's reason.
+void PrepareOutputFolder(const String& Folder);
+
+// Why Name cannot be a destination name, for the list of files not converted: empty, "." or
+// "..", or holding a folder delimiter ("/" or "\", which the file routines read as one). Empty
+// when Name is a plain file name.
+String DestinationNameFault(const String& Name);

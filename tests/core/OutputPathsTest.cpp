@@ -1,0 +1,61 @@
+// A run's output folder is a full path, made with its parents when missing; a destination name is
+// a plain file name. Nothing is made for a folder that is refused.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/Exception.h"
+#include "core/OutputPaths.h"
+#include "tests/rtl/ScratchDir.h"
+
+namespace {
+
+String Refusal(const String& Folder) {
+  try {
+    PrepareOutputFolder(Folder);
+  } catch (const EOutputFolderException& e) {
+    return e.Message();
+  }
+  return "";
+}
+
+TEST(OutputPaths, AFolderMustBeAFullPathAndIsMadeWhenMissing) {
+  ScratchDir dir;
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  EXPECT_EQ(Refusal(""), "Please select an output folder!");
+  EXPECT_EQ(Refusal("videos/out/"), "Output folder 'videos/out/' is not a full path, please select a folder!");
+  EXPECT_EQ(Refusal("./"), "Output folder './' is not a full path, please select a folder!");
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << "a refused folder is not made";
+
+  EXPECT_EQ(Refusal(dir.File("new/deeper/")), "");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("new/deeper")));
+  EXPECT_EQ(Refusal(dir.File("new/deeper/")), "") << "an existing folder is ready as it is";
+
+  dir.Write("file", "not a folder");
+  EXPECT_EQ(Refusal(dir.File("file/out/")),
+            "Failed to create output folder '" + dir.File("file/out/") + "': Not a directory.");
+}
+
+TEST(OutputPaths, ADestinationNameIsAPlainFileName) {
+  const struct {
+    const char* Name;
+    const char* Fault;
+  } cases[] = {{"clip_avi", ""},
+               {".hidden", ""},
+               {"...", ""},
+               {"", "the destination name is empty"},
+               {".", "the destination name '.' is not a file name"},
+               {"..", "the destination name '..' is not a file name"},
+               {"../escaped", "the destination name '../escaped' holds a folder delimiter"},
+               {"sub/clip", "the destination name 'sub/clip' holds a folder delimiter"},
+               {"..\\clip", "the destination name '..\\clip' holds a folder delimiter"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(DestinationNameFault(c.Name), c.Fault);
+  }
+}
+
+}  // namespace
