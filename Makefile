@@ -32,9 +32,12 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# AddressSanitizer and UndefinedBehaviorSanitizer over the tests labelled "sanitize".
-test-sanitize: deps
-	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVREN_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
+# AddressSanitizer and UndefinedBehaviorSanitizer over the tests labelled "sanitize". The build-time
+# programs (tools/) are the test build's: built once, and never run instrumented.
+test-sanitize: configure
+	@cmake --build $(BUILD) --target build_tools
+	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVREN_SANITIZE=ON \
+	  -DTAVREN_TOOLS_FROM=$(abspath $(BUILD)) $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD_ASAN) --target sanitize_tests
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \

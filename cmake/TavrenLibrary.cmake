@@ -26,6 +26,22 @@ function(tavren_test name)
   endif()
 endfunction()
 
+# tavren_unity_apart(<target> <group> <sources>...)
+# In unity builds (TAVREN_CI), batches the named sources of <target> as a group of their own, apart
+# from the target's other sources: for sources whose headers cannot meet another group's in one
+# file (the Wb controls, the toolkit's editors, the inspector and the platform's common controls
+# name some enumerators alike: cbsNone, vaTop, sdLeft). Paths are relative to the calling folder.
+function(tavren_unity_apart target group)
+  get_target_property(mode ${target} UNITY_BUILD_MODE)
+  if(NOT mode STREQUAL "GROUP")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+    get_target_property(sources ${target} SOURCES)
+    set_source_files_properties(${sources} PROPERTIES UNITY_GROUP ${target})
+  endif()
+  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  set_source_files_properties(${ARGN} PROPERTIES UNITY_GROUP ${target}_${group})
+endfunction()
+
 # Adds every sub-folder of the current folder that has a CMakeLists.txt (tests/, bench/, tools/).
 function(tavren_add_subfolders)
   file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
@@ -43,6 +59,33 @@ function(tavren_bench name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} Threads::Threads)
   add_dependencies(benchmarks ${name})
+endfunction()
+
+# tavren_tool(<name> SOURCES <sources>... [INCLUDES <folders>...] [LIBS <targets>...]
+#              [RESOURCES <lists>...])
+# A build-time program of tools/ (the "build_tools" target builds them all). A build configured
+# with TAVREN_TOOLS_FROM=<another build folder of this tree> builds none: it runs that build's
+# programs instead (the sanitizer build runs the test build's, so no program is built twice and
+# none runs instrumented).
+function(tavren_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES;LIBS;RESOURCES" ${ARGN})
+  if(TAVREN_TOOLS_FROM)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(program ${TAVREN_TOOLS_FROM}/${folder}/${name})
+    if(NOT EXISTS ${program})
+      message(FATAL_ERROR "${program} is not built: build the target build_tools in ${TAVREN_TOOLS_FROM} first")
+    endif()
+    add_executable(${name} IMPORTED GLOBAL)
+    set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${program})
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(ARG_RESOURCES)
+    tavren_resources(${name} ${ARG_RESOURCES})
+  endif()
+  add_dependencies(build_tools ${name})
 endfunction()
 
 # tavren_resources(<target> <list>... [DEPENDS <files or targets>...])

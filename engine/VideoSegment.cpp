@@ -5,8 +5,8 @@
 namespace {
 
 // Each part keeps fewer pictures waiting than a single conversion: there are several of them.
-constexpr size_t kDecodedPictures = 2;
-constexpr size_t kFilteredPictures = 2;
+constexpr size_t kSegmentDecodedPictures = 2;
+constexpr size_t kSegmentFilteredPictures = 2;
 // 1 ms; the next key frame is seconds away.
 constexpr Int64 kSeekSlack = 10000;
 
@@ -14,8 +14,8 @@ constexpr Int64 kSeekSlack = 10000;
 
 VideoSegment::VideoSegment(const TSegmentJob& job, const TSegment& part, VideoFilterStage::Shown shown)
     : FSource(MediaSource::Open(job.Path)),
-      FDecoded(kDecodedPictures),
-      FFiltered(kFilteredPictures),
+      FDecoded(kSegmentDecodedPictures),
+      FFiltered(kSegmentFilteredPictures),
       FPictureFilter(job.Layout, job.Brightness, job.Contrast),
       FSpool(job.SpoolFolder, av_inv_q(job.Rate)) {
   FDecoder = std::make_unique<DecodeStage>(*FSource, FSource->VideoStream(), &FDecoded, -1, nullptr, job.DecoderThreads);

@@ -31,7 +31,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kRounds = 7;
+constexpr int kStartUpRounds = 7;
 // The child writes one byte here when its window has painted.
 constexpr int kReportFd = 3;
 constexpr char kBare[] = "bare";
@@ -130,7 +130,7 @@ int StartUpFigure(const char* Self, const std::string& Folder) {
   // The program keeps its settings and log in a configuration folder of its own here.
   setenv("XDG_CONFIG_HOME", Folder.c_str(), 1);
   double bare = 1e9, program = 1e9;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < kStartUpRounds; ++round) {
     const double b = TimeStart(Self, kBare), p = TimeStart(Self, kProgram);
     if (b < 0 || p < 0) return 1;
     bare = std::min(bare, b);

@@ -17,7 +17,7 @@
 
 namespace {
 
-void Pump() {
+void PumpImageMessages() {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
@@ -52,7 +52,7 @@ void RunImageBench() {
   form->SetBorderStyle(bsNone);
   form->SetBounds(0, 0, 660, 500);
   form->Show();
-  Pump();
+  PumpImageMessages();
 
   TkvImage* image = nullptr;
   const double editor = Best(3, [&] {
@@ -63,14 +63,14 @@ void RunImageBench() {
     image->GetImageEditProperties()->SetGraphicClassName("TJPEGImage");
     image->GetImageEditProperties()->SetStretch(true);
     image->SetEditValue(Variant(photo));
-    Pump();
+    PumpImageMessages();
     image->GetImageEditProperties()->SetStretch(false);
     image->GetImageEditProperties()->SetCenter(false);
-    Pump();
+    PumpImageMessages();
     for (int step = 0; step < 50; ++step) {
       Integer position = 0;
       image->ScrollContent(sbVertical, scLineDown, position);
-      Pump();
+      PumpImageMessages();
     }
   });
   const bool scrolled = image->ImageViewInfo()->TopLeft.Y == 50 * 8;
@@ -90,12 +90,12 @@ void RunImageBench() {
     platform->GetPicture()->SetGraphic(&jpeg);
     platform->SetStretch(true);
     platform->SetProportional(true);
-    Pump();
+    PumpImageMessages();
     platform->SetStretch(false);
-    Pump();
+    PumpImageMessages();
     for (int step = 0; step < 50; ++step) {
       platform->Invalidate();
-      Pump();
+      PumpImageMessages();
     }
   });
   delete form;

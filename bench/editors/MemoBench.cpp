@@ -28,7 +28,7 @@ TStringList* LogLines() {
   return lines;
 }
 
-void Pump() {
+void PumpMemoMessages() {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
@@ -46,11 +46,11 @@ double Pass(TForm* form, TStringList* lines, Make make) {
     control->SetParent(form);
     control->SetBounds(10, 10, 600, 400);
     target->Assign(lines);
-    Pump();
+    PumpMemoMessages();
     control->SetFocus();
     ScriptKeyPress(VK_END, kCtrl);
     ScriptTypeText("x");
-    Pump();
+    PumpMemoMessages();
     delete control;
   });
 }

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 200;
+constexpr int kFormWidth = 400;
+constexpr int kFormHeight = 200;
 
 std::string Words(size_t bytes) {
   const char* words[] = {"convert", "video", "audio", "bitrate", "output", "folder", "frame", "rate", "profile",
@@ -45,8 +45,8 @@ std::string Words(size_t bytes) {
 
 class Target {
  public:
-  Target() : pixels_(static_cast<size_t>(kWidth) * kHeight, 0xFFFFFFFF) {
-    dc_ = CreateSurfaceDC(MakeSurface32(pixels_.data(), kWidth, kHeight, kWidth * 4), POINT{0, 0}, nullptr);
+  Target() : pixels_(static_cast<size_t>(kFormWidth) * kFormHeight, 0xFFFFFFFF) {
+    dc_ = CreateSurfaceDC(MakeSurface32(pixels_.data(), kFormWidth, kFormHeight, kFormWidth * 4), POINT{0, 0}, nullptr);
     LOGFONT font;
     font.lfHeight = -11;
     std::snprintf(font.lfFaceName, LF_FACESIZE, "Tahoma");
@@ -78,11 +78,11 @@ int main() {
     std::string wrapped = Words(64 * 1024);
     TRect layoutRect{}, platformRect{};
     double layout = Best(5, [&] {
-      layoutRect = Rect(0, 0, kWidth, kHeight);
+      layoutRect = Rect(0, 0, kFormWidth, kFormHeight);
       DrawTextRows(target.dc(), wrapped, layoutRect, kvtfWordWrap | kvtfCalcRect, 0, 0, clNone, clNone);
     });
     double platform = Best(5, [&] {
-      platformRect = Rect(0, 0, kWidth, kHeight);
+      platformRect = Rect(0, 0, kFormWidth, kFormHeight);
       DrawText(target.dc(), wrapped.c_str(), static_cast<int>(wrapped.size()), &platformRect,
                DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     });
@@ -94,7 +94,7 @@ int main() {
     std::string small = Words(100 * 1024), large = Words(1024 * 1024);
     auto line = [&](const std::string& text) {
       return Best(5, [&] {
-        TRect r = Rect(0, 0, kWidth, 16);
+        TRect r = Rect(0, 0, kFormWidth, 16);
         DrawTextRows(target.dc(), text, r, kvtfSingleLine | kvtfEndEllipsis, 0, 0, clNone, clNone);
       });
     };

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int kWidth = 741;
-constexpr int kHeight = 436;
+constexpr int kTextWidth = 741;
+constexpr int kTextHeight = 436;
 constexpr int kLabels = 200;
-constexpr int kPasses = 60;
+constexpr int kTextPasses = 60;
 
 std::vector<std::string> Labels() {
   const char* words[] = {"Convert", "Video", "Audio", "Bitrate", "Output folder", "Frame rate", "Profile",
@@ -40,8 +40,8 @@ double Milliseconds(F&& pass) {
 // A DC with the interface font over its own pixels.
 class TextTarget {
  public:
-  TextTarget() : pixels_(static_cast<size_t>(kWidth) * kHeight, 0xFFFFFFFF) {
-    dc_ = CreateSurfaceDC(MakeSurface32(pixels_.data(), kWidth, kHeight, kWidth * 4), POINT{0, 0}, nullptr);
+  TextTarget() : pixels_(static_cast<size_t>(kTextWidth) * kTextHeight, 0xFFFFFFFF) {
+    dc_ = CreateSurfaceDC(MakeSurface32(pixels_.data(), kTextWidth, kTextHeight, kTextWidth * 4), POINT{0, 0}, nullptr);
     LOGFONT font;
     font.lfHeight = -11;
     std::snprintf(font.lfFaceName, LF_FACESIZE, "Tahoma");
@@ -72,7 +72,7 @@ class TextTarget {
 class CairoTarget {
  public:
   CairoTarget() {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTextWidth, kTextHeight);
     cr_ = cairo_create(surface_);
     cairo_set_source_rgb(cr_, 1, 1, 1);
     cairo_paint(cr_);
@@ -112,7 +112,7 @@ void RunTextBench() {
   ours.Pass(labels);
   cairo.Pass(labels);
   double bestOurs = 1e30, bestCairo = 1e30;
-  for (int i = 0; i < kPasses; ++i) {
+  for (int i = 0; i < kTextPasses; ++i) {
     bestOurs = std::min(bestOurs, Milliseconds([&] { ours.Pass(labels); }));
     bestCairo = std::min(bestCairo, Milliseconds([&] { cairo.Pass(labels); }));
   }

@@ -27,15 +27,15 @@
 namespace {
 
 using Timing = std::chrono::steady_clock;
-constexpr int kRounds = 20;
+constexpr int kSkinRounds = 20;
 
 double Milliseconds(Timing::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// The least time of kRounds runs of Work; what Work answers is freed after the clock stops.
+// The least time of kSkinRounds runs of Work; what Work answers is freed after the clock stops.
 template <class F>
 double Best(F Work) {
   double best = 1e9;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < kSkinRounds; ++round) {
     Timing::time_point start = Timing::now();
     auto result = Work();
     best = std::min(best, Milliseconds(Timing::now() - start));

@@ -8,6 +8,7 @@
 #include "controls/ButtonControl.h"
 #include "controls/OwnerDraw.h"
 #include "gdi/Gdi.h"
+#include "controls/WindowStyle.h"
 #include "user/User.h"
 
 namespace {
@@ -15,7 +16,6 @@ namespace {
 constexpr int kMarkSize = 13;  // the classic check box and radio button
 constexpr int kMarkGap = 4;
 
-DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)); }
 
 String TextOf(HWND window) {
   int length = GetWindowTextLength(window);

@@ -5,13 +5,13 @@
 #include "controls/ButtonControl.h"
 #include "gdi/Gdi.h"
 #include "user/Cursors.h"
+#include "controls/WindowStyle.h"
 #include "user/User.h"
 
 namespace {
 
-constexpr char kClassName[] = "Button";
+constexpr char kButtonClass[] = "Button";
 
-DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)); }
 DWORD TypeOf(HWND window) { return StyleOf(window) & BS_TYPEMASK; }
 
 bool IsCheckBox(DWORD type) {
@@ -280,8 +280,8 @@ void ButtonStart() {
   c.lpfnWndProc = ButtonProc;
   c.cbWndExtra = sizeof(void*);
   c.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  c.lpszClassName = kClassName;
+  c.lpszClassName = kButtonClass;
   RegisterClass(&c);
 }
 
-void ButtonEnd() { UnregisterClass(kClassName, nullptr); }
+void ButtonEnd() { UnregisterClass(kButtonClass, nullptr); }

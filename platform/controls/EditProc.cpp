@@ -23,7 +23,7 @@ bool SameFont(HFONT A, HFONT B) {
          a.lfEscapement == b.lfEscapement && std::strcmp(a.lfFaceName, b.lfFaceName) == 0;
 }
 
-constexpr char kClassName[] = "Edit";
+constexpr char kEditClass[] = "Edit";
 constexpr size_t kDefaultLimit = 32767;
 
 // Message parameters that carry -1 as "none" or "all".
@@ -400,8 +400,8 @@ void EditStart() {
   c.lpfnWndProc = EditProc;
   c.cbWndExtra = sizeof(void*);
   c.hCursor = LoadCursor(nullptr, IDC_IBEAM);
-  c.lpszClassName = kClassName;
+  c.lpszClassName = kEditClass;
   RegisterClass(&c);
 }
 
-void EditEnd() { UnregisterClass(kClassName, nullptr); }
+void EditEnd() { UnregisterClass(kEditClass, nullptr); }

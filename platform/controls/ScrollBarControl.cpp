@@ -8,17 +8,17 @@
 #include "controls/ScrollBarState.h"
 #include "gdi/Gdi.h"
 #include "user/Cursors.h"
+#include "controls/WindowStyle.h"
 #include "user/User.h"
 
 namespace {
 
-constexpr char kClassName[] = "ScrollBar";
+constexpr char kScrollBarClass[] = "ScrollBar";
 
 ScrollBarValues* StateOf(HWND window) {
   return reinterpret_cast<ScrollBarValues*>(GetWindowLongPtr(window, 0));
 }
 
-DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)); }
 
 bool IsSizeBox(HWND window) { return (StyleOf(window) & (SBS_SIZEBOX | SBS_SIZEGRIP)) != 0; }
 
@@ -176,7 +176,7 @@ LRESULT ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 ScrollBarValues* ControlScrollBarValues(HWND control) {
   char name[16];
-  if (!IsWindow(control) || !GetClassName(control, name, sizeof name) || strcasecmp(name, kClassName) != 0) return nullptr;
+  if (!IsWindow(control) || !GetClassName(control, name, sizeof name) || strcasecmp(name, kScrollBarClass) != 0) return nullptr;
   return StateOf(control);
 }
 
@@ -188,8 +188,8 @@ void RegisterScrollBarClass() {
   c.lpfnWndProc = ScrollBarProc;
   c.cbWndExtra = sizeof(void*);
   c.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  c.lpszClassName = kClassName;
+  c.lpszClassName = kScrollBarClass;
   RegisterClass(&c);
 }
 
-void UnregisterScrollBarClass() { UnregisterClass(kClassName, nullptr); }
+void UnregisterScrollBarClass() { UnregisterClass(kScrollBarClass, nullptr); }

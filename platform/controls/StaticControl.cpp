@@ -6,11 +6,12 @@
 #include "controls/Static.h"
 #include "gdi/Gdi.h"
 #include "user/Cursors.h"
+#include "controls/WindowStyle.h"
 #include "user/User.h"
 
 namespace {
 
-constexpr char kClassName[] = "Static";
+constexpr char kStaticClass[] = "Static";
 
 struct StaticState {
   HFONT font = nullptr;
@@ -18,10 +19,9 @@ struct StaticState {
   UINT imageType = IMAGE_BITMAP;
 };
 
-DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)); }
-DWORD TypeOf(HWND window) { return StyleOf(window) & SS_TYPEMASK; }
+DWORD StaticTypeOf(HWND window) { return StyleOf(window) & SS_TYPEMASK; }
 
-void Notify(HWND window, WORD code) {
+void NotifyParent(HWND window, WORD code) {
   HWND parent = GetParent(window);
   if (!parent || !(StyleOf(window) & SS_NOTIFY)) return;
   WPARAM id = static_cast<WPARAM>(GetWindowLongPtr(window, GWLP_ID));
@@ -205,14 +205,14 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!(StyleOf(window) & SS_NOTIFY)) return HTTRANSPARENT;
       return DefWindowProc(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
-      Notify(window, STN_CLICKED);
+      NotifyParent(window, STN_CLICKED);
       return 0;
     case WM_LBUTTONDBLCLK:
-      Notify(window, STN_DBLCLK);
+      NotifyParent(window, STN_DBLCLK);
       return 0;
     case WM_ENABLE:
       InvalidateRect(window, nullptr, FALSE);
-      Notify(window, wParam ? STN_ENABLE : STN_DISABLE);
+      NotifyParent(window, wParam ? STN_ENABLE : STN_DISABLE);
       return 0;
     case WM_SETTEXT: {
       LRESULT result = DefWindowProc(window, message, wParam, lParam);
@@ -228,12 +228,12 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case STM_SETIMAGE:
-      if (!IsImage(TypeOf(window)) || (wParam != IMAGE_BITMAP && wParam != IMAGE_ICON)) return 0;
+      if (!IsImage(StaticTypeOf(window)) || (wParam != IMAGE_BITMAP && wParam != IMAGE_ICON)) return 0;
       return reinterpret_cast<LRESULT>(SetImage(window, *state, static_cast<UINT>(wParam), reinterpret_cast<HANDLE>(lParam)));
     case STM_GETIMAGE:
       return state->imageType == wParam ? reinterpret_cast<LRESULT>(state->image) : 0;
     case STM_SETICON:
-      if (TypeOf(window) != SS_ICON) return 0;
+      if (StaticTypeOf(window) != SS_ICON) return 0;
       return reinterpret_cast<LRESULT>(SetImage(window, *state, IMAGE_ICON, reinterpret_cast<HANDLE>(wParam)));
     case STM_GETICON:
       return state->imageType == IMAGE_ICON ? reinterpret_cast<LRESULT>(state->image) : 0;
@@ -250,8 +250,8 @@ void StaticStart() {
   c.lpfnWndProc = StaticProc;
   c.cbWndExtra = sizeof(void*);
   c.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  c.lpszClassName = kClassName;
+  c.lpszClassName = kStaticClass;
   RegisterClass(&c);
 }
 
-void StaticEnd() { UnregisterClass(kClassName, nullptr); }
+void StaticEnd() { UnregisterClass(kStaticClass, nullptr); }

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool UsesSource(uint8_t rop) { return ((rop >> 2) & 0x33) != (rop & 0x33); }
+bool BlitUsesSource(uint8_t rop) { return ((rop >> 2) & 0x33) != (rop & 0x33); }
 bool UsesPattern(uint8_t rop) { return ((rop >> 4) & 0x0F) != (rop & 0x0F); }
 
 // How a source DC's pixels read on a destination DC (the monochrome colour rules).
@@ -62,7 +62,7 @@ BOOL PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop) {
   DeviceContext* dc = LookupDc(handle);
   if (!dc) return FALSE;
   const uint8_t index = RopIndex(rop);
-  if (UsesSource(index)) return FALSE;
+  if (BlitUsesSource(index)) return FALSE;
   BrushPattern pattern;
   if (UsesPattern(index) && !RealizeBrush(*dc, nullptr, pattern)) return TRUE;  // null brush: nothing
   // A negative extent runs the other way from (x, y), as a rectangle with its corners swapped.
@@ -76,7 +76,7 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandl
   DeviceContext* dest = LookupDc(destHandle);
   if (!dest) return FALSE;
   const uint8_t index = RopIndex(rop);
-  if (!UsesSource(index)) return PatBlt(destHandle, x, y, width, height, rop);
+  if (!BlitUsesSource(index)) return PatBlt(destHandle, x, y, width, height, rop);
   DeviceContext* source = LookupDc(sourceHandle);
   if (!source || width <= 0 || height <= 0) return source ? TRUE : FALSE;
   BrushPattern pattern;
@@ -103,7 +103,7 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandl
 BOOL StretchBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop) {
   const uint8_t index = RopIndex(rop);
-  if (!UsesSource(index)) return PatBlt(destHandle, x, y, width, height, rop);
+  if (!BlitUsesSource(index)) return PatBlt(destHandle, x, y, width, height, rop);
   if (width == sourceWidth && height == sourceHeight && width > 0 && height > 0) {
     return BitBlt(destHandle, x, y, width, height, sourceHandle, sourceX, sourceY, rop);
   }
@@ -135,7 +135,7 @@ BOOL MaskBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHand
   const uint8_t fore = RopIndex(rop);
   const uint8_t back = static_cast<uint8_t>((rop >> 24) & 0xFF);
   DeviceContext* source = LookupDc(sourceHandle);
-  if ((UsesSource(fore) || UsesSource(back)) && !source) return FALSE;
+  if ((BlitUsesSource(fore) || BlitUsesSource(back)) && !source) return FALSE;
   if (width <= 0 || height <= 0) return TRUE;
   const RECT target = dest->ToSurface(RECT{x, y, x + width, y + height});
   // Both operations run on copies of the destination; the mask picks each pixel from one of them.

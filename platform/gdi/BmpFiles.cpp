@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kMaxSide = 1 << 15;
+constexpr int kMaxBmpSide = 1 << 15;
 
 template <class T>
 T ReadAt(const uint8_t* data, size_t at) {
@@ -63,7 +63,7 @@ HBITMAP DecodeDib(const uint8_t* data, size_t size, size_t bitsOffset) {
   } else if (bpp == 16) {
     masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
   }
-  if (width <= 0 || width > kMaxSide || height == 0 || height > kMaxSide || height < -kMaxSide) return nullptr;
+  if (width <= 0 || width > kMaxBmpSide || height == 0 || height > kMaxBmpSide || height < -kMaxBmpSide) return nullptr;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
   const bool topDown = height < 0;
   const int rows = topDown ? -height : height;

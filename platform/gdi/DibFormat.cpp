@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kMaxSide = 1 << 15;
+constexpr int kMaxDibSide = 1 << 15;
 
 }  // namespace
 
@@ -16,7 +16,7 @@ bool ParseDibInfo(const BITMAPINFO* info, UINT usage, DibFormat& format, size_t 
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
   const bool standardMasks = h.biCompression == BI_BITFIELDS && bpp == 32;
   if (h.biCompression != BI_RGB && !standardMasks) return false;
-  if (h.biWidth <= 0 || h.biWidth > kMaxSide || h.biHeight == 0 || h.biHeight < -kMaxSide || h.biHeight > kMaxSide) {
+  if (h.biWidth <= 0 || h.biWidth > kMaxDibSide || h.biHeight == 0 || h.biHeight < -kMaxDibSide || h.biHeight > kMaxDibSide) {
     return false;
   }
   format.width = h.biWidth;

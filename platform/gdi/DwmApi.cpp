@@ -4,43 +4,43 @@
 
 namespace {
 
-DwmProvider platformAnswers;
-DwmProvider* provider = &platformAnswers;
+DwmProvider platformDwm;
+DwmProvider* dwmProvider = &platformDwm;
 
 }  // namespace
 
-void SetDwmProvider(DwmProvider* replacement) { provider = replacement ? replacement : &platformAnswers; }
+void SetDwmProvider(DwmProvider* replacement) { dwmProvider = replacement ? replacement : &platformDwm; }
 
 BOOL DwmDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return provider->DwmDefWindowProc(window, message, wParam, lParam, result);
+  return dwmProvider->DwmDefWindowProc(window, message, wParam, lParam, result);
 }
 
 HRESULT DwmEnableBlurBehindWindow(HWND window, const DWM_BLURBEHIND* blurBehind) {
-  return provider->DwmEnableBlurBehindWindow(window, blurBehind);
+  return dwmProvider->DwmEnableBlurBehindWindow(window, blurBehind);
 }
 
-HRESULT DwmEnableComposition(UINT action) { return provider->DwmEnableComposition(action); }
-HRESULT DwmEnableMMCSS(BOOL enable) { return provider->DwmEnableMMCSS(enable); }
+HRESULT DwmEnableComposition(UINT action) { return dwmProvider->DwmEnableComposition(action); }
+HRESULT DwmEnableMMCSS(BOOL enable) { return dwmProvider->DwmEnableMMCSS(enable); }
 
 HRESULT DwmExtendFrameIntoClientArea(HWND window, const MARGINS* margins) {
-  return provider->DwmExtendFrameIntoClientArea(window, margins);
+  return dwmProvider->DwmExtendFrameIntoClientArea(window, margins);
 }
 
 HRESULT DwmGetColorizationColor(DWORD* colour, BOOL* opaqueBlend) {
-  return provider->DwmGetColorizationColor(colour, opaqueBlend);
+  return dwmProvider->DwmGetColorizationColor(colour, opaqueBlend);
 }
 
 HRESULT DwmGetWindowAttribute(HWND window, DWORD attribute, void* value, DWORD size) {
-  return provider->DwmGetWindowAttribute(window, attribute, value, size);
+  return dwmProvider->DwmGetWindowAttribute(window, attribute, value, size);
 }
 
 HRESULT DwmIsCompositionEnabled(BOOL* enabled) {
   if (!enabled) return static_cast<HRESULT>(0x80070057u);  // E_INVALIDARG
-  return provider->DwmIsCompositionEnabled(enabled);
+  return dwmProvider->DwmIsCompositionEnabled(enabled);
 }
 
 HRESULT DwmSetWindowAttribute(HWND window, DWORD attribute, const void* value, DWORD size) {
-  return provider->DwmSetWindowAttribute(window, attribute, value, size);
+  return dwmProvider->DwmSetWindowAttribute(window, attribute, value, size);
 }
 
 void DwmApiStart() {

@@ -13,10 +13,10 @@
 #include <iterator>
 #include <list>
 #include <map>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr size_t kGlyphBudget = 16u << 20;  // bytes of coverage kept across all instances
 constexpr size_t kInstanceLimit = 96;
 constexpr double kMaxPixels = 2000;  // beyond this a font is a mistake, not a design
@@ -247,7 +247,7 @@ GlyphImage FontInstance::Render(char32_t ch, int angle) {
     FT_Outline_Transform(&slot->outline, &shear);
   }
   if (angle != 0) {
-    double radians = angle * kPi / 1800.0;
+    double radians = angle * std::numbers::pi / 1800.0;
     FT_Fixed c = static_cast<FT_Fixed>(std::lround(std::cos(radians) * 0x10000));
     FT_Fixed s = static_cast<FT_Fixed>(std::lround(std::sin(radians) * 0x10000));
     FT_Matrix rotation = {c, -s, s, c};

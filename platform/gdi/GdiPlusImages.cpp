@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr int kMaxSide = 1 << 15;
+constexpr int kMaxImageSide = 1 << 15;
 
-bool ValidSize(int width, int height) { return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide; }
+bool ValidSize(int width, int height) { return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide; }
 
 BYTE Channel(uint32_t pixel, int shift) { return static_cast<BYTE>((pixel >> shift) & 0xFF); }
 

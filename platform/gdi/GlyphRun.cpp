@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "gdi/DcState.h"
 #include "gdi/FontObject.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint8_t kPatCopy = 0xF0;
 
 RECT Intersect(const RECT& a, const RECT& b) {
@@ -81,7 +81,7 @@ void PaintGlyphRun(DeviceContext& dc, FontObject& font, const GlyphRun& run, con
   FontInstance& instance = font.Instance();
   const FontMetrics& metrics = instance.Metrics();
   int angle = ((logFont.lfEscapement % 3600) + 3600) % 3600;
-  double radians = angle * kPi / 1800.0;
+  double radians = angle * std::numbers::pi / 1800.0;
   Frame frame{0, 0, angle == 0 ? 1.0 : std::cos(radians), angle == 0 ? 0.0 : std::sin(radians), angle};
   // The frame's origin is the start of the baseline.
   Frame reference{static_cast<double>(run.reference.X), static_cast<double>(run.reference.Y), frame.c, frame.s, angle};

@@ -12,7 +12,7 @@
 namespace {
 
 template <class T>
-T ReadAt(const uint8_t* data, size_t at) {
+T ReadIconAt(const uint8_t* data, size_t at) {
   T value;
   std::memcpy(&value, data + at, sizeof(T));
   return value;
@@ -69,9 +69,9 @@ HICON DecodeEntry(const uint8_t* data, size_t size, const Entry& entry, bool isI
     return MakeIcon(BitmapFromImage(pixels), MaskFrom(nullptr, pixels.width, pixels.height), isIcon, entry.hotspot);
   }
   // A DIB twice as high as the image: the colour rows, then the AND mask rows.
-  if (ReadAt<uint32_t>(image, 0) < 40 || entry.size < 40) return nullptr;
+  if (ReadIconAt<uint32_t>(image, 0) < 40 || entry.size < 40) return nullptr;
   std::vector<uint8_t> header(image, image + entry.size);
-  const int32_t doubled = ReadAt<int32_t>(image, 8);
+  const int32_t doubled = ReadIconAt<int32_t>(image, 8);
   const int height = doubled / 2;
   if (height <= 0) return nullptr;
   const int32_t halfHeight = height;
@@ -82,9 +82,9 @@ HICON DecodeEntry(const uint8_t* data, size_t size, const Entry& entry, bool isI
   if (!colourBitmap) return nullptr;
   const int width = colourBitmap->Width();
   // The mask follows the colour bits.
-  const uint32_t headerSize = ReadAt<uint32_t>(image, 0);
-  const int bpp = ReadAt<uint16_t>(image, 14);
-  const uint32_t used = ReadAt<uint32_t>(image, 32);
+  const uint32_t headerSize = ReadIconAt<uint32_t>(image, 0);
+  const int bpp = ReadIconAt<uint16_t>(image, 14);
+  const uint32_t used = ReadIconAt<uint32_t>(image, 32);
   const size_t table = bpp <= 8 ? (used && used < (1u << bpp) ? used : (1u << bpp)) * 4 : 0;
   const size_t colourStride = ((static_cast<size_t>(width) * static_cast<size_t>(bpp) + 31) / 32) * 4;
   const size_t maskAt = headerSize + table + colourStride * static_cast<size_t>(height);
@@ -119,9 +119,9 @@ HICON DecodeEntry(const uint8_t* data, size_t size, const Entry& entry, bool isI
 HICON DecodeIconFile(const void* data, size_t size, int width, int height) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   if (!bytes || size < kDirectorySize) return nullptr;
-  const uint16_t type = ReadAt<uint16_t>(bytes, 2);
-  const uint16_t count = ReadAt<uint16_t>(bytes, 4);
-  if (ReadAt<uint16_t>(bytes, 0) != 0 || (type != 1 && type != 2) || count == 0) return nullptr;
+  const uint16_t type = ReadIconAt<uint16_t>(bytes, 2);
+  const uint16_t count = ReadIconAt<uint16_t>(bytes, 4);
+  if (ReadIconAt<uint16_t>(bytes, 0) != 0 || (type != 1 && type != 2) || count == 0) return nullptr;
   if (kDirectorySize + kEntrySize * count > size) return nullptr;
   const Entry* best = nullptr;
   std::vector<Entry> entries;
@@ -130,10 +130,10 @@ HICON DecodeIconFile(const void* data, size_t size, int width, int height) {
     Entry entry;
     entry.width = e[0] ? e[0] : 256;
     entry.height = e[1] ? e[1] : 256;
-    entry.bitCount = type == 1 ? ReadAt<uint16_t>(e, 6) : 0;
-    entry.hotspot = type == 2 ? POINT{ReadAt<uint16_t>(e, 4), ReadAt<uint16_t>(e, 6)} : POINT{};
-    entry.size = ReadAt<uint32_t>(e, 8);
-    entry.offset = ReadAt<uint32_t>(e, 12);
+    entry.bitCount = type == 1 ? ReadIconAt<uint16_t>(e, 6) : 0;
+    entry.hotspot = type == 2 ? POINT{ReadIconAt<uint16_t>(e, 4), ReadIconAt<uint16_t>(e, 6)} : POINT{};
+    entry.size = ReadIconAt<uint32_t>(e, 8);
+    entry.offset = ReadIconAt<uint32_t>(e, 12);
     entries.push_back(entry);
   }
   for (const Entry& entry : entries) {

@@ -32,7 +32,7 @@ bool DataCanHold(const jpeg_decompress_struct& info, size_t size) {
   return pixels <= kMaxImagePixels && (info.arith_code || blocks <= uint64_t{size} * 8);
 }
 
-constexpr JDIMENSION kMaxSide = 1 << 15;
+constexpr JDIMENSION kMaxJpegSide = 1 << 15;
 
 }  // namespace
 
@@ -56,7 +56,7 @@ bool DecodeJpeg(const void* data, size_t size, PixelImage& image) {
   jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
   jpeg_read_header(&info, 1);
   info.out_color_space = JCS_RGB;
-  if (info.image_width > kMaxSide || info.image_height > kMaxSide || !DataCanHold(info, size)) {
+  if (info.image_width > kMaxJpegSide || info.image_height > kMaxJpegSide || !DataCanHold(info, size)) {
     jpeg_destroy_decompress(&info);
     return false;
   }

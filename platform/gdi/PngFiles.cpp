@@ -32,7 +32,7 @@ void Flush(png_structp) {}
 [[noreturn]] void Error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void Warning(png_structp, png_const_charp) {}
 
-constexpr png_uint_32 kMaxSide = 1 << 15;
+constexpr png_uint_32 kMaxPngSide = 1 << 15;
 // Deflate packs at most this many bytes into one: data smaller than the rows over this cannot be them.
 constexpr uint64_t kMaxDeflateRatio = 1032;
 
@@ -52,7 +52,7 @@ bool DecodePng(const void* data, size_t size, PixelImage& image, bool premultipl
     return false;
   }
   png_set_read_fn(png, &state, &ReadBytes);
-  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint8_t kPatCopy = 0xF0;
+constexpr uint8_t kFillPatCopy = 0xF0;
 constexpr uint8_t kPatInvert = 0x5A;
 constexpr uint8_t kDstInvert = 0x55;
 
@@ -66,7 +66,7 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
   BrushObject* b = ResolveBrush(brush);
   if (!dc || !rect || !b) return FALSE;
   BrushPattern pattern;
-  if (RealizeBrush(*dc, b, pattern)) FillSurfaceRect(*dc, SurfaceRect(*dc, *rect), pattern, kPatCopy);
+  if (RealizeBrush(*dc, b, pattern)) FillSurfaceRect(*dc, SurfaceRect(*dc, *rect), pattern, kFillPatCopy);
   return TRUE;
 }
 
@@ -79,7 +79,7 @@ int FrameRect(HDC handle, const RECT* rect, HBRUSH brush) {
   if (r.Left >= r.Right || !RealizeBrush(*dc, b, pattern)) return TRUE;
   Region frame(r);
   frame.Subtract(RECT{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1});
-  FillSurfaceRegion(*dc, frame, pattern, kPatCopy);
+  FillSurfaceRegion(*dc, frame, pattern, kFillPatCopy);
   return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string_view>
 
 #include "gdi/DcState.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 class FontMeasure : public TextMeasure {
  public:
@@ -55,7 +55,7 @@ std::vector<PlacedChar> PlaceText(FontInstance& instance, std::string_view text,
   return placed;
 }
 
-RECT SurfaceRect(const DeviceContext& dc, const RECT& rect) {
+RECT OrderedSurfaceRect(const DeviceContext& dc, const RECT& rect) {
   RECT ordered{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom), std::max(rect.Left, rect.Right),
                std::max(rect.Top, rect.Bottom)};
   return dc.ToSurface(ordered);
@@ -67,7 +67,7 @@ BOOL OutputText(HDC handle, int x, int y, UINT options, const RECT* rect, const 
   if (!font || (!text && count != 0)) return FALSE;
   RECT clip{};
   bool clipped = rect && (options & ETO_CLIPPED);
-  if (rect) clip = SurfaceRect(*dc, *rect);
+  if (rect) clip = OrderedSurfaceRect(*dc, *rect);
   if (rect && (options & ETO_OPAQUE)) FillSurfaceRect(*dc, clip, dc->attrs.bkColor, nullptr);
   if (count == 0) return TRUE;
 
@@ -93,7 +93,7 @@ BOOL OutputText(HDC handle, int x, int y, UINT options, const RECT* rect, const 
 
   if (updateCp) {
     int moved = (align & TA_CENTER) == TA_LEFT ? run.width : (align & TA_CENTER) == TA_RIGHT ? -run.width : 0;
-    double radians = font->LogFont().lfEscapement * kPi / 1800.0;
+    double radians = font->LogFont().lfEscapement * std::numbers::pi / 1800.0;
     dc->attrs.currentPosition.X += static_cast<int>(std::lround(moved * std::cos(radians)));
     dc->attrs.currentPosition.Y -= static_cast<int>(std::lround(moved * std::sin(radians)));
   }
@@ -147,7 +147,7 @@ int LayOutAndDraw(HDC handle, char* text, int count, RECT* rect, UINT format, DR
   }
 
   const FontMetrics& metrics = instance.Metrics();
-  RECT clip = SurfaceRect(*dc, *rect);
+  RECT clip = OrderedSurfaceRect(*dc, *rect);
   bool clipped = !(format & DT_NOCLIP);
   bool opaque = dc->attrs.bkMode == OPAQUE;
   for (LaidLine& line : layout.lines) {

@@ -14,15 +14,15 @@ struct TClassGroup {
   bool Active = true;
 };
 
-struct TRegistry {
+struct TClassTable {
   std::recursive_mutex Lock;
   std::vector<TClassGroup> Groups{TClassGroup{{TPersistent::ClassInfo()}, {}, true}};
   TClass ActiveClass = nullptr;
 };
 
 // Made on first use, so that no static constructor runs before the units start.
-TRegistry& Registry() {
-  static TRegistry registry;
+TClassTable& Registry() {
+  static TClassTable registry;
   return registry;
 }
 
@@ -33,7 +33,7 @@ Integer Depth(TClass c) {
 }
 
 // The group whose group class is the nearest ancestor of AClass (the TPersistent group at worst).
-TClassGroup& GroupFor(TRegistry& r, TClass AClass) {
+TClassGroup& GroupFor(TClassTable& r, TClass AClass) {
   TClassGroup* best = &r.Groups.front();
   Integer bestDepth = -1;
   for (TClassGroup& group : r.Groups)
@@ -49,13 +49,13 @@ bool Contains(const std::vector<TClass>& list, TClass c) {
   return std::find(list.begin(), list.end(), c) != list.end();
 }
 
-bool IsRegistered(TRegistry& r, TClass AClass) {
+bool IsRegistered(TClassTable& r, TClass AClass) {
   return std::any_of(r.Groups.begin(), r.Groups.end(),
                      [AClass](const TClassGroup& g) { return Contains(g.Classes, AClass); });
 }
 
 // After the group classes change, each registered class moves to the group it now belongs to.
-void Regroup(TRegistry& r) {
+void Regroup(TClassTable& r) {
   std::vector<TClass> all;
   for (TClassGroup& group : r.Groups) {
     all.insert(all.end(), group.Classes.begin(), group.Classes.end());
@@ -67,7 +67,7 @@ void Regroup(TRegistry& r) {
 }  // namespace
 
 void RegisterClass(TPersistentClass AClass) {
-  TRegistry& r = Registry();
+  TClassTable& r = Registry();
   std::lock_guard lock(r.Lock);
   for (TClass c = AClass; c && !IsRegistered(r, c); c = c->Parent) {
     TClassGroup& group = GroupFor(r, c);
@@ -84,7 +84,7 @@ void RegisterClasses(std::initializer_list<TPersistentClass> AClasses) {
 }
 
 void UnRegisterClass(TPersistentClass AClass) {
-  TRegistry& r = Registry();
+  TClassTable& r = Registry();
   std::lock_guard lock(r.Lock);
   for (TClassGroup& group : r.Groups) std::erase(group.Classes, static_cast<TClass>(AClass));
 }
@@ -94,7 +94,7 @@ void UnRegisterClasses(std::initializer_list<TPersistentClass> AClasses) {
 }
 
 TPersistentClass GetClass(const String& AClassName) {
-  TRegistry& r = Registry();
+  TClassTable& r = Registry();
   std::lock_guard lock(r.Lock);
   for (const TClassGroup& group : r.Groups) {
     if (!group.Active) continue;
@@ -111,7 +111,7 @@ TPersistentClass FindClass(const String& AClassName) {
 }
 
 void StartClassGroup(TPersistentClass AClass) {
-  TRegistry& r = Registry();
+  TClassTable& r = Registry();
   std::lock_guard lock(r.Lock);
   for (const TClassGroup& group : r.Groups)
     if (Contains(group.GroupClasses, AClass)) return;
@@ -123,7 +123,7 @@ void StartClassGroup(TPersistentClass AClass) {
 }
 
 void GroupDescendentsWith(TPersistentClass AClass, TPersistentClass AClassGroup) {
-  TRegistry& r = Registry();
+  TClassTable& r = Registry();
   std::lock_guard lock(r.Lock);
   if (AClass == TPersistent::ClassInfo() || Contains(GroupFor(r, AClassGroup).GroupClasses, AClass)) return;
   // A class leads one group at most; a group left without classes of its own ends.
@@ -141,13 +141,13 @@ void GroupDescendentsWith(TPersistentClass AClass, TPersistentClass AClassGroup)
 }
 
 TPersistentClass ClassGroupOf(TPersistentClass AClass) {
-  TRegistry& r = Registry();
+  TClassTable& r = Registry();
   std::lock_guard lock(r.Lock);
   return GroupFor(r, AClass).GroupClasses.front();
 }
 
 TPersistentClass ActivateClassGroup(TPersistentClass AClass) {
-  TRegistry& r = Registry();
+  TClassTable& r = Registry();
   std::lock_guard lock(r.Lock);
   TClass previous = r.ActiveClass;
   r.ActiveClass = AClass;

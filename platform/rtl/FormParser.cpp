@@ -19,7 +19,7 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool SameText(std::string_view a, std::string_view b) {
+bool SameTextView(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
@@ -59,7 +59,7 @@ class TFormLexer {
   Integer TokenLine() const { return FTokenLine; }
 
   bool IsSymbol(char c) const { return FToken == TToken::Symbol && FTokenText[0] == c; }
-  bool IsKeyword(std::string_view word) const { return FToken == TToken::Ident && SameText(FTokenText, word); }
+  bool IsKeyword(std::string_view word) const { return FToken == TToken::Ident && SameTextView(FTokenText, word); }
 
   [[noreturn]] void Error(const String& what) const {
     throw EParserError(what + " on line " + std::to_string(FTokenLine));

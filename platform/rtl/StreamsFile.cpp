@@ -15,7 +15,7 @@ TAVREN_CLASS_IMPL(TFileStream)
 
 namespace {
 
-String ErrorText(int error) {
+String StreamErrorText(int error) {
   char buffer[256];
   return strerror_r(error, buffer, sizeof buffer);
 }
@@ -53,7 +53,7 @@ Int64 THandleStream::Seek(Int64 Offset, TSeekOrigin Origin) {
 
 void THandleStream::SetSize(Int64 NewSize) {
   Int64 position = GetPosition();
-  if (::ftruncate(FHandle, NewSize) != 0) throw EOSError("Cannot set the file size. " + ErrorText(errno));
+  if (::ftruncate(FHandle, NewSize) != 0) throw EOSError("Cannot set the file size. " + StreamErrorText(errno));
   if (position > NewSize) Seek(NewSize, soBeginning);
 }
 
@@ -65,7 +65,7 @@ TFileStream::TFileStream(const String& AFileName, Word Mode, Cardinal Rights)
     : THandleStream(-1), FFileName(AFileName) {
   if ((Mode & fmCreate) == fmCreate) {
     FHandle = ::open(NativePath(AFileName).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(Rights));
-    if (FHandle < 0) throw EFCreateError(Format("Cannot create file \"%s\". %s", AFileName, ErrorText(errno)));
+    if (FHandle < 0) throw EFCreateError(Format("Cannot create file \"%s\". %s", AFileName, StreamErrorText(errno)));
     return;
   }
   static const int kAccess[] = {O_RDONLY, O_WRONLY, O_RDWR};
@@ -78,7 +78,7 @@ TFileStream::TFileStream(const String& AFileName, Word Mode, Cardinal Rights)
     FHandle = -1;
     error = EISDIR;
   }
-  if (FHandle < 0) throw EFOpenError(Format("Cannot open file \"%s\". %s", AFileName, ErrorText(error)));
+  if (FHandle < 0) throw EFOpenError(Format("Cannot open file \"%s\". %s", AFileName, StreamErrorText(error)));
 }
 
 TFileStream::~TFileStream() {

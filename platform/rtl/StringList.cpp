@@ -18,7 +18,7 @@ namespace {
 [[noreturn]] void SortedListError() { throw EStringListError("Operation not allowed on sorted list"); }
 
 // Blanks and control characters; bytes of multi-byte characters are neither.
-bool IsBlank(Char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlankOrControl(Char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 }  // namespace
 
@@ -258,7 +258,7 @@ String TStrings::GetDelimitedText() {
   for (Integer i = 0; i < count; ++i) {
     String s = GetStrings(i);
     bool quote = std::any_of(s.begin(), s.end(), [this](Char c) {
-      return c == FQuoteChar || c == FDelimiter || (!FStrictDelimiter && IsBlank(c));
+      return c == FQuoteChar || c == FDelimiter || (!FStrictDelimiter && IsBlankOrControl(c));
     });
     if (i > 0) result += FDelimiter;
     result += quote ? AnsiQuotedStr(s, FQuoteChar) : s;
@@ -270,7 +270,7 @@ void TStrings::SetDelimitedText(const String& Value) {
   const std::size_t n = Value.size();
   auto skipBlanks = [&](std::size_t& p) {
     if (!FStrictDelimiter)
-      while (p < n && IsBlank(Value[p])) ++p;
+      while (p < n && IsBlankOrControl(Value[p])) ++p;
   };
   BeginUpdate();
   try {
@@ -296,7 +296,7 @@ void TStrings::SetDelimitedText(const String& Value) {
         }
       } else {
         std::size_t start = p;
-        while (p < n && Value[p] != FDelimiter && (FStrictDelimiter || !IsBlank(Value[p]))) ++p;
+        while (p < n && Value[p] != FDelimiter && (FStrictDelimiter || !IsBlankOrControl(Value[p]))) ++p;
         s = Value.substr(start, p - start);
       }
       Add(s);

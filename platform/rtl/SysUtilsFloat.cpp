@@ -308,7 +308,7 @@ String ApplyPattern(std::string_view section, const TPattern& p, const TDecimal&
   return out;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -405,7 +405,7 @@ bool TryStrToFloat(const String& s, Extended& value, const TFormatSettings& sett
   bool significant = false;
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    if (IsDigit(c)) {
+    if (IsDecimalDigit(c)) {
       ++mantissaDigits;
       if (c != '0') significant = true;
       if (!seenPoint && significant) ++magnitude;
@@ -425,7 +425,7 @@ bool TryStrToFloat(const String& s, Extended& value, const TFormatSettings& sett
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
     const size_t digitsStart = i;
     int exponent = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
+    for (; i < text.size() && IsDecimalDigit(text[i]); ++i) {
       plain += text[i];
       exponent = std::min(exponent * 10 + (text[i] - '0'), 100000);
     }

@@ -25,7 +25,7 @@ struct Frame {
   int height = 0;
 };
 
-struct Slot {
+struct SurfaceSlot {
   Frame incoming;
   bool pending = false;  // incoming holds a frame not yet shown
   bool cleared = false;  // the window stops showing video: repaint it and drop the slot
@@ -33,8 +33,8 @@ struct Slot {
   RECT drawn{};          // user-interface thread only: where `shown` went, client coordinates
 };
 
-std::mutex gMutex;
-std::map<HWND, Slot> gSlots;
+std::mutex gSurfaceMutex;
+std::map<HWND, SurfaceSlot> gSurfaceSlots;
 
 RECT Unite(const RECT& a, const RECT& b) {
   if (a.Right <= a.Left || a.Bottom <= a.Top) return b;
@@ -93,8 +93,8 @@ BOOL VideoSurfaceShowFrame(HWND window, const void* pixels, int width, int heigh
   }
   bool wake;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
-    Slot& slot = gSlots[window];
+    std::lock_guard<std::mutex> lock(gSurfaceMutex);
+    SurfaceSlot& slot = gSurfaceSlots[window];
     slot.incoming.width = width;
     slot.incoming.height = height;
     slot.incoming.pixels.resize(static_cast<size_t>(width) * height);
@@ -107,8 +107,8 @@ BOOL VideoSurfaceShowFrame(HWND window, const void* pixels, int width, int heigh
   }
   // One wake-up per frame shown: the loop presents when it goes idle after it.
   if (wake && !PostMessage(window, WM_NULL, 0, 0)) {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gSlots.erase(window);
+    std::lock_guard<std::mutex> lock(gSurfaceMutex);
+    gSurfaceSlots.erase(window);
     return FALSE;
   }
   return TRUE;
@@ -116,29 +116,29 @@ BOOL VideoSurfaceShowFrame(HWND window, const void* pixels, int width, int heigh
 
 void VideoSurfaceClear(HWND window) {
   {
-    std::lock_guard<std::mutex> lock(gMutex);
-    auto found = gSlots.find(window);
-    if (found == gSlots.end()) return;
+    std::lock_guard<std::mutex> lock(gSurfaceMutex);
+    auto found = gSurfaceSlots.find(window);
+    if (found == gSurfaceSlots.end()) return;
     // The last picture stays on the surface until the window paints itself again, which only
     // the user-interface thread can ask for.
     found->second.cleared = true;
     found->second.pending = false;
   }
   if (!PostMessage(window, WM_NULL, 0, 0)) {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gSlots.erase(window);
+    std::lock_guard<std::mutex> lock(gSurfaceMutex);
+    gSurfaceSlots.erase(window);
   }
 }
 
 void ComposeVideoSurfaces() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  for (auto it = gSlots.begin(); it != gSlots.end();) {
+  std::lock_guard<std::mutex> lock(gSurfaceMutex);
+  for (auto it = gSurfaceSlots.begin(); it != gSurfaceSlots.end();) {
     Window* w = WindowFromHandle(it->first);
     if (!w) {
-      it = gSlots.erase(it);
+      it = gSurfaceSlots.erase(it);
       continue;
     }
-    Slot& slot = it->second;
+    SurfaceSlot& slot = it->second;
     if (slot.cleared) {
       InvalidateRect(it->first, nullptr, TRUE);
       slot.cleared = false;
@@ -146,7 +146,7 @@ void ComposeVideoSurfaces() {
       slot.drawn = RECT{};
       // A frame of what plays next may have come already.
       if (!slot.pending) {
-        it = gSlots.erase(it);
+        it = gSurfaceSlots.erase(it);
         continue;
       }
     }
@@ -183,6 +183,6 @@ void ComposeVideoSurfaces() {
 }
 
 void VideoSurfaceEnd() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gSlots.clear();
+  std::lock_guard<std::mutex> lock(gSurfaceMutex);
+  gSurfaceSlots.clear();
 }

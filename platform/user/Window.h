@@ -109,6 +109,7 @@ struct Window {
   bool IsTopLevel() const;
   bool Visible() const { return (style & WS_VISIBLE) != 0; }
   bool Enabled() const { return (style & WS_DISABLED) == 0; }
+  bool Topmost() const { return (exStyle & WS_EX_TOPMOST) != 0; }
 };
 
 // The live window of a handle; null for 0, stale handles and handles that never were.

@@ -14,13 +14,11 @@ namespace {
 constexpr UINT SWP_NOCLIENTSIZE = 0x0800;
 constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
 
-bool IsTopmost(const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; }
-
 // The sibling after which a top-level window of the given band goes when it goes on top.
 Window* TopOfBand(Window* parent, Window* window, bool topmost) {
   if (!window->IsTopLevel() || topmost) return nullptr;
   Window* after = nullptr;
-  for (Window* s = parent->firstChild; s && IsTopmost(s); s = s->next) {
+  for (Window* s = parent->firstChild; s && s->Topmost(); s = s->next) {
     if (s != window) after = s;
   }
   return after;
@@ -29,7 +27,7 @@ Window* TopOfBand(Window* parent, Window* window, bool topmost) {
 void MoveOwnedAbove(Window* owner) {
   std::vector<Window*> owned;
   for (Window* t = owner->parent->firstChild; t; t = t->next) {
-    if (t->owner == owner && (IsTopmost(t) || !IsTopmost(owner))) owned.push_back(t);
+    if (t->owner == owner && (t->Topmost() || !owner->Topmost())) owned.push_back(t);
   }
   // Bottom first, each straight above the owner: they keep their order among themselves.
   for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
@@ -48,13 +46,13 @@ bool ApplyZOrder(Window* w, HWND insertAfter, bool ownerZOrder) {
   bool topLevel = w->IsTopLevel();
   if (insertAfter == HWND_TOPMOST) {
     if (topLevel) w->exStyle |= WS_EX_TOPMOST;
-    after = TopOfBand(parent, w, IsTopmost(w));
+    after = TopOfBand(parent, w, w->Topmost());
   } else if (insertAfter == HWND_NOTOPMOST) {
-    if (!topLevel || !IsTopmost(w)) return false;
+    if (!topLevel || !w->Topmost()) return false;
     w->exStyle &= ~WS_EX_TOPMOST;
     after = TopOfBand(parent, w, false);
   } else if (insertAfter == HWND_TOP) {
-    after = TopOfBand(parent, w, IsTopmost(w));
+    after = TopOfBand(parent, w, w->Topmost());
   } else if (insertAfter == HWND_BOTTOM) {
     if (topLevel) w->exStyle &= ~WS_EX_TOPMOST;
     after = parent->lastChild == w ? w->prev : parent->lastChild;
@@ -65,7 +63,7 @@ bool ApplyZOrder(Window* w, HWND insertAfter, bool ownerZOrder) {
     // A top-level window joins the band of the window it goes below: placed right below a
     // topmost window it is topmost too, below an ordinary one it is ordinary.
     if (topLevel) {
-      if (IsTopmost(sibling))
+      if (sibling->Topmost())
         w->exStyle |= WS_EX_TOPMOST;
       else
         w->exStyle &= ~WS_EX_TOPMOST;

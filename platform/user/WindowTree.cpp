@@ -14,8 +14,6 @@
 
 namespace {
 
-bool IsTopmost(const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; }
-
 // Default places for top-level windows that ask for CW_USEDEFAULT, stepped like a cascade.
 POINT NextCascadePoint() {
   static int step = 0;
@@ -182,8 +180,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     LinkWindow(w, parent, parent->lastChild);
   } else {
     Window* after = nullptr;
-    if (!IsTopmost(w)) {
-      for (Window* s = parent->firstChild; s && IsTopmost(s); s = s->next) after = s;
+    if (!w->Topmost()) {
+      for (Window* s = parent->firstChild; s && s->Topmost(); s = s->next) after = s;
     }
     LinkWindow(w, parent, after);
   }

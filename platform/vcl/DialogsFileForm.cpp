@@ -25,7 +25,7 @@
 namespace {
 
 // Asks the modal responder once the dialog's loop runs.
-constexpr UINT kAskResponder = WM_USER + 0x100;
+constexpr UINT kAskFileResponder = WM_USER + 0x100;
 // Marks a folder row of the list (its Data).
 void* const kFolderRow = reinterpret_cast<void*>(1);
 
@@ -98,7 +98,7 @@ class TFileDialogForm : public TForm {
 
   void FormShow(TObject*) {
     FFileNameEdit->SetFocus();
-    PostMessage(GetHandle(), kAskResponder, 0, 0);
+    PostMessage(GetHandle(), kAskFileResponder, 0, 0);
   }
   void OkClick(TObject*);
   void UpClick(TObject*) { GoUp(); }
@@ -118,7 +118,7 @@ class TFileDialogForm : public TForm {
 };
 
 TAVREN_CLASS_IMPL(TFileDialogForm)
-TAVREN_MESSAGE_TABLE(TFileDialogForm, MESSAGE_HANDLER(kAskResponder, WMAskResponder))
+TAVREN_MESSAGE_TABLE(TFileDialogForm, MESSAGE_HANDLER(kAskFileResponder, WMAskResponder))
 
 TFileDialogForm::TFileDialogForm(TOpenDialog* Dialog, bool Save)
     : TForm(nullptr, 0), FDialog(Dialog), FSave(Save), FFilters(ParseFileFilter(Dialog->FFilter)) {

@@ -25,7 +25,7 @@ struct MenuLevel {
   Integer selected = -1;
 };
 
-bool HasVisibleItems(const TMenuItem* item) {
+bool HasVisibleChildren(const TMenuItem* item) {
   for (Integer i = 0; i < item->GetCount(); ++i)
     if (item->GetItem(i)->GetVisible()) return true;
   return false;
@@ -209,7 +209,7 @@ void MenuTracker::OpenSelected(size_t level, bool selectFirst) {
   MenuLevel& l = *FLevels[level];
   if (l.selected < 0) return;
   TMenuItem* item = l.items[static_cast<size_t>(l.selected)];
-  if (!HasVisibleItems(item)) return;
+  if (!HasVisibleChildren(item)) return;
   if (FLevels.size() > level + 1) {
     if (FLevels[level + 1]->parent == item) {
       if (selectFirst && FLevels[level + 1]->selected < 0) {
@@ -228,7 +228,7 @@ void MenuTracker::OpenSelected(size_t level, bool selectFirst) {
 }
 
 void MenuTracker::Choose(TMenuItem* item) {
-  if (!item->GetEnabled() || item->IsLine() || HasVisibleItems(item)) return;
+  if (!item->GetEnabled() || item->IsLine() || HasVisibleChildren(item)) return;
   FChosen = item;
   FDone = true;
 }
@@ -266,7 +266,7 @@ void MenuTracker::KeyDown(WPARAM key) {
     case VK_RETURN:
       if (l.selected >= 0) {
         TMenuItem* item = l.items[static_cast<size_t>(l.selected)];
-        if (HasVisibleItems(item))
+        if (HasVisibleChildren(item))
           OpenSelected(deepest, true);
         else
           Choose(item);
@@ -294,7 +294,7 @@ void MenuTracker::Character(Char ch) {
   }
   Select(deepest, matches.front());
   TMenuItem* item = l.items[static_cast<size_t>(matches.front())];
-  if (HasVisibleItems(item))
+  if (HasVisibleChildren(item))
     OpenSelected(deepest, true);
   else
     Choose(item);
@@ -334,7 +334,7 @@ void MenuTracker::Mouse(const MSG& msg) {
       if (FLevels[level]->selected == index) return;
       if (FLevels.size() > level + 1) CloseFrom(level + 1);
       Select(level, index);
-      if (HasVisibleItems(item)) SetTimer(FLevels[level]->window, kHoverTimer, FHoverDelay, nullptr);
+      if (HasVisibleChildren(item)) SetTimer(FLevels[level]->window, kHoverTimer, FHoverDelay, nullptr);
       return;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -5,7 +5,7 @@
 TAVREN_CLASS_IMPL(TMouse)
 
 TPoint TMouse::GetCursorPos() const {
-  POINT p;
+  POINT p{};
   ::GetCursorPos(&p);
   return p;
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-struct TClickLog : TObject {
+struct TComboClickLog : TObject {
   Integer clicks = 0;
   void Clicked(TObject*) { ++clicks; }
 };
@@ -169,8 +169,8 @@ TEST_F(ExtCombos, AClickOpensTheColourDialogUnlessHandledOrReadOnly) {
   combo->ClickItem();
   EXPECT_TRUE(responder.kinds.empty());
   combo->SetReadOnly(false);
-  TClickLog log;
-  combo->SetOnClick(MakeEvent<&TClickLog::Clicked>(&log));
+  TComboClickLog log;
+  combo->SetOnClick(MakeEvent<&TComboClickLog::Clicked>(&log));
   combo->ClickItem();
   EXPECT_EQ(log.clicks, 1);
   EXPECT_TRUE(responder.kinds.empty());

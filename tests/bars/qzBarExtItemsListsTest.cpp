@@ -13,7 +13,7 @@
 
 namespace {
 
-struct TClickLog : TObject {
+struct TListClickLog : TObject {
   std::vector<Integer> indexes;
   std::vector<TqzBarItemLink*> expanded, collapsing;
   void Clicked(TObject* Sender) { indexes.push_back(static_cast<TqzBarListItem*>(Sender)->GetItemIndex()); }
@@ -67,7 +67,7 @@ class ListItems : public BarManagerOnForm {
     return captions;
   }
 
-  TClickLog log;
+  TListClickLog log;
   TqzBar* bar = nullptr;
   TqzBarSubItem* file = nullptr;
 };
@@ -123,7 +123,7 @@ TEST_F(ListItems, ALongPathIsShortenedInTheMiddleAndAnyLengthWorks) {
 
 TEST_F(ListItems, AClickedRecentEntryIsRemovedWhenAsked) {
   auto* recent = new TqzBarMRUListItem(form);
-  recent->SetOnClick(MakeEvent<&TClickLog::Clicked>(&log));
+  recent->SetOnClick(MakeEvent<&TListClickLog::Clicked>(&log));
   for (const char* entry : {"one.avi", "two.avi", "three.avi", "four.avi"}) recent->GetItems()->Add(entry);
   recent->SetRemoveItemOnClick(true);
   file->GetItemLinks()->AddLinkForItem(recent);
@@ -148,8 +148,8 @@ class InPlaceSubItems : public ListItems {
     ListItems::SetUp();
     convert = new TqzBarInPlaceSubItem(form);
     convert->SetCaption("Convert to");
-    convert->SetOnAfterExpand(MakeEvent<&TClickLog::AfterExpand>(&log));
-    convert->SetOnBeforeCollapse(MakeEvent<&TClickLog::BeforeCollapse>(&log));
+    convert->SetOnAfterExpand(MakeEvent<&TListClickLog::AfterExpand>(&log));
+    convert->SetOnBeforeCollapse(MakeEvent<&TListClickLog::BeforeCollapse>(&log));
     file->GetItemLinks()->AddLinkForItem(convert);
     Button("WMV", convert->GetItemLinks());
     Button("MP4", convert->GetItemLinks());

@@ -23,7 +23,7 @@ void PaintSquare(TBitmap& ABitmap, Integer ASize, TColor AColor) {
   canvas->FillRect(TRect(2, 2, ASize - 2, ASize - 2));
 }
 
-TImageList* NewImageList(TComponent* AOwner, Integer ASize, Integer ACount) {
+TImageList* NewExtImageList(TComponent* AOwner, Integer ASize, Integer ACount) {
   auto* list = new TImageList(AOwner);
   list->SetWidth(ASize);
   list->SetHeight(ASize);
@@ -42,8 +42,8 @@ class LargeButtons : public BarManagerOnForm {
     BarManagerOnForm::SetUp();
     form->SetBounds(0, 0, 320, 300);
     form->SetColor(clBtnFace);
-    large = NewImageList(form, 32, 9);
-    hot = NewImageList(form, 32, 3);
+    large = NewExtImageList(form, 32, 9);
+    hot = NewExtImageList(form, 32, 3);
     manager->SetLargeImages(large);
     manager->SetHotImages(hot);
     menu = new TqzBarSubItem(form);
@@ -326,7 +326,7 @@ TEST_F(LargeButtons, AFormWithLargeButtonsShowsThemOnAToolbarInEveryStyle) {
 
 // ---- Static items -----------------------------------------------------------------------------
 
-struct TClicks : TObject {
+struct TExtClicks : TObject {
   Integer count = 0;
   void Clicked(TObject*) { ++count; }
 };
@@ -336,14 +336,14 @@ class StaticItems : public LargeButtons {
   TqzBarStatic* AddStatic(const char* ACaption) {
     auto* item = new TqzBarStatic(form);
     item->SetCaption(ACaption);
-    item->SetOnClick(MakeEvent<&TClicks::Clicked>(&clicks));
+    item->SetOnClick(MakeEvent<&TExtClicks::Clicked>(&clicks));
     links->AddLinkForItem(item);
     return item;
   }
   TqzBarStaticControl* StaticControl(Integer AIndex) {
     return dynamic_cast<TqzBarStaticControl*>(links->GetVisibleLink(AIndex)->GetControl());
   }
-  TClicks clicks;
+  TExtClicks clicks;
 };
 
 TEST_F(StaticItems, ExtentsFollowCaptionBorderIndentsAndFixedSizes) {

@@ -24,7 +24,7 @@ void SwitchTheme(ThemeProvider* AProvider) {
   SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
 }
 
-struct TClicks : TObject {
+struct TSubItemClicks : TObject {
   Integer count = 0;
   void Clicked(TObject*) { ++count; }
 };
@@ -42,7 +42,7 @@ class ContainerControls : public BarManagerOnForm {
     recent->GetItems()->Add("clip-01.avi");
     recent->GetItems()->Add("-");
     recent->GetItems()->Add("clip-02.avi");
-    recent->SetOnClick(MakeEvent<&TClicks::Clicked>(&clicks));
+    recent->SetOnClick(MakeEvent<&TSubItemClicks::Clicked>(&clicks));
     file = new TqzBarSubItem(form);
     file->SetCaption("&File");
     file->GetItemLinks()->AddLinkForItem(recent);
@@ -69,7 +69,7 @@ class ContainerControls : public BarManagerOnForm {
     return dynamic_cast<TqzBarSubMenuControl*>(AItem->GetItemLinks()->GetBarControl());
   }
 
-  TClicks clicks;
+  TSubItemClicks clicks;
   TqzBarListItem* recent = nullptr;
   TqzBarSubItem* file = nullptr;
   TqzBar* menuBar = nullptr;

@@ -9,7 +9,7 @@
 namespace {
 
 // What the click handler saw, and a close-up handler that may free a link of the menu.
-struct TClickLog : TObject {
+struct TControlClickLog : TObject {
   Integer clicks = 0;
   Integer closeUps = 0;
   bool sawClickedLink = false;
@@ -36,7 +36,7 @@ class ItemClicks : public BarManagerOnForm {
     form->Show();
     file = new TqzBarSubItem(form);
     file->SetCaption("&File");
-    file->SetOnCloseUp(MakeEvent<&TClickLog::ClosedUp>(&log));
+    file->SetOnCloseUp(MakeEvent<&TControlClickLog::ClosedUp>(&log));
     open = Button("&Open");
     Button("&Save");
     bar = manager->GetBars()->AddBar();
@@ -50,7 +50,7 @@ class ItemClicks : public BarManagerOnForm {
   TqzBarButton* Button(const char* ACaption) {
     auto* item = new TqzBarButton(form);
     item->SetCaption(ACaption);
-    item->SetOnClick(MakeEvent<&TClickLog::Clicked>(&log));
+    item->SetOnClick(MakeEvent<&TControlClickLog::Clicked>(&log));
     file->GetItemLinks()->AddLinkForItem(item);
     return item;
   }
@@ -68,7 +68,7 @@ class ItemClicks : public BarManagerOnForm {
     Pump();
   }
 
-  TClickLog log;
+  TControlClickLog log;
   TqzBarSubItem* file = nullptr;
   TqzBarButton* open = nullptr;
   TqzBar* bar = nullptr;

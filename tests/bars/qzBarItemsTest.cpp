@@ -11,7 +11,7 @@ namespace {
 
 using BarItems = BarManagerOnForm;
 
-struct TClickLog : TObject {
+struct TItemClickLog : TObject {
   std::vector<String> events;
   Integer listIndexSeen = -2;
   TqzBarListItem* list = nullptr;
@@ -86,11 +86,11 @@ TEST_F(BarItems, HintFollowsTheCaption) {
 }
 
 TEST_F(BarItems, ClickRunsTheManagerEventThenItsOwn) {
-  TClickLog log;
-  manager->SetOnClickItem(MakeEvent<&TClickLog::ItemClicked>(&log));
+  TItemClickLog log;
+  manager->SetOnClickItem(MakeEvent<&TItemClickLog::ItemClicked>(&log));
   TqzBarButton item(form);
   item.SetCaption("Go");
-  item.SetOnClick(MakeEvent<&TClickLog::Clicked>(&log));
+  item.SetOnClick(MakeEvent<&TItemClickLog::Clicked>(&log));
   item.Click();
   EXPECT_EQ(log.events, (std::vector<String>{"manager:Go", "click"}));
   log.events.clear();
@@ -99,13 +99,13 @@ TEST_F(BarItems, ClickRunsTheManagerEventThenItsOwn) {
   EXPECT_TRUE(log.events.empty());
   // A failing handler ends the click without passing the error on.
   item.SetEnabled(true);
-  item.SetOnClick(MakeEvent<&TClickLog::Failing>(&log));
-  Application()->SetOnException(MakeEvent<&TClickLog::Reported>(&log));
+  item.SetOnClick(MakeEvent<&TItemClickLog::Failing>(&log));
+  Application()->SetOnException(MakeEvent<&TItemClickLog::Reported>(&log));
   EXPECT_NO_THROW(item.Click());
   Application()->SetOnException(TExceptionEvent());
   EXPECT_EQ(log.events, (std::vector<String>{"manager:Go", "reported:boom"}));
   // Shortcuts reach items with the same shortcut, through sub-menus too.
-  item.SetOnClick(MakeEvent<&TClickLog::Clicked>(&log));
+  item.SetOnClick(MakeEvent<&TItemClickLog::Clicked>(&log));
   item.SetShortCut(ShortCut('G', {ssCtrl}));
   TqzBarSubItem menu(form);
   menu.GetItemLinks()->AddLinkForItem(&item);
@@ -122,8 +122,8 @@ TEST_F(BarItems, ActionChangeWithCheckDefaultsKeepsOwnValues) {
   action->SetImageIndex(4);
   action->SetShortCut(ShortCut('O', {ssCtrl}));
   action->SetHelpContext(12);
-  TClickLog log;
-  action->SetOnExecute(MakeEvent<&TClickLog::Executed>(&log));
+  TItemClickLog log;
+  action->SetOnExecute(MakeEvent<&TItemClickLog::Executed>(&log));
   TqzBarButton item(form);
   item.SetCaption("Mine");
   item.SetImageIndex(2);
@@ -143,8 +143,8 @@ TEST_F(BarItems, ActionChangeWithCheckDefaultsKeepsOwnValues) {
 TEST_F(BarItems, LinkedActionSuppliesWhatTheItemStillShows) {
   auto* action = new TAction(form);
   action->SetCaption("&Open");
-  TClickLog log;
-  action->SetOnExecute(MakeEvent<&TClickLog::Executed>(&log));
+  TItemClickLog log;
+  action->SetOnExecute(MakeEvent<&TItemClickLog::Executed>(&log));
   auto* item = new TqzBarButton(form);
   item->SetAction(action);
   EXPECT_EQ(item->GetCaption(), "&Open");
@@ -193,9 +193,9 @@ TEST_F(BarItems, CheckedButtonsInAGroup) {
 }
 
 TEST_F(BarItems, WindowItemsAndEdits) {
-  TClickLog log;
+  TItemClickLog log;
   TqzBarEdit edit(form);
-  edit.SetOnChange(MakeEvent<&TClickLog::Changed>(&log));
+  edit.SetOnChange(MakeEvent<&TItemClickLog::Changed>(&log));
   edit.SetText("a");
   edit.SetText("a");
   EXPECT_EQ(log.events, std::vector<String>{"change"});
@@ -217,7 +217,7 @@ TEST_F(BarItems, WindowItemsAndEdits) {
 }
 
 TEST_F(BarItems, ComboKeepsTextIndexAndItemsInStep) {
-  TClickLog log;
+  TItemClickLog log;
   TqzBarCombo combo(form);
   combo.GetItems()->Add("Apple");
   combo.GetItems()->Add("Apricot");
@@ -228,7 +228,7 @@ TEST_F(BarItems, ComboKeepsTextIndexAndItemsInStep) {
   };
   const Case kCases[] = {{"apr", 1}, {"ap", 0}, {"b", 2}, {"c", -1}, {"APPLES", 0}};
   for (const Case& c : kCases) EXPECT_EQ(combo.FindItemByPrefix(c.text), c.index) << c.text;
-  combo.SetOnChange(MakeEvent<&TClickLog::Changed>(&log));
+  combo.SetOnChange(MakeEvent<&TItemClickLog::Changed>(&log));
   combo.SetItemIndex(1);
   EXPECT_EQ(combo.GetText(), "Apricot");
   combo.SetItemIndex(5);
@@ -285,9 +285,9 @@ TEST_F(BarItems, ListItemExpandsNumberedButtons) {
   EXPECT_EQ(target->GetLink(10)->GetCaption(), "&A j");
   EXPECT_EQ(target->GetLink(2)->GetSourceLink(), own);
   // A click through a generated button sets ItemIndex to the entry's place, "-" counted.
-  TClickLog log;
+  TItemClickLog log;
   log.list = list;
-  list->SetOnClick(MakeEvent<&TClickLog::Clicked>(&log));
+  list->SetOnClick(MakeEvent<&TItemClickLog::Clicked>(&log));
   target->GetLink(2)->GetItem()->Click();
   EXPECT_EQ(log.listIndexSeen, 2);
   EXPECT_EQ(list->GetDataIndex(), 1);
@@ -536,8 +536,8 @@ TEST_F(BarItems, AToolbarFitsTheLinksItsWindowLaidOut) {
 
 TEST_F(BarItems, ActionLinkTestsCompareTheItemsCurrentValues) {
   auto* action = new TAction(form);
-  TClickLog log;
-  action->SetOnExecute(MakeEvent<&TClickLog::Executed>(&log));
+  TItemClickLog log;
+  action->SetOnExecute(MakeEvent<&TItemClickLog::Executed>(&log));
   action->SetVisible(false);
   action->SetHelpContext(7);
   TqzBarButton item(form);
@@ -551,10 +551,10 @@ TEST_F(BarItems, ActionLinkTestsCompareTheItemsCurrentValues) {
   EXPECT_FALSE(link->IsVisibleLinked());
   EXPECT_TRUE(item.IsVisibleStored());
   // Only the handler's code counts: the same method of another object is still the action's.
-  TClickLog other;
-  item.SetOnClick(MakeEvent<&TClickLog::Executed>(&other));
+  TItemClickLog other;
+  item.SetOnClick(MakeEvent<&TItemClickLog::Executed>(&other));
   EXPECT_TRUE(link->IsOnExecuteLinked());
-  item.SetOnClick(MakeEvent<&TClickLog::Clicked>(&log));
+  item.SetOnClick(MakeEvent<&TItemClickLog::Clicked>(&log));
   EXPECT_FALSE(link->IsOnExecuteLinked());
   // A checked action presses a checked button.
   EXPECT_FALSE(link->IsCheckedLinked() && item.GetDown());

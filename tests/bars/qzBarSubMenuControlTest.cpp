@@ -19,7 +19,7 @@
 
 namespace {
 
-struct TClicks : TObject {
+struct TSubMenuClicks : TObject {
   Integer count = 0;
   void Clicked(TObject*) { ++count; }
 };
@@ -79,7 +79,7 @@ class Menus : public BarManagerOnForm {
   TqzBarButton* Button(const char* ACaption, TqzBarItemLinks* ALinks) {
     auto* item = new TqzBarButton(form);
     item->SetCaption(ACaption);
-    item->SetOnClick(MakeEvent<&TClicks::Clicked>(&clicks));
+    item->SetOnClick(MakeEvent<&TSubMenuClicks::Clicked>(&clicks));
     ALinks->AddLinkForItem(item);
     return item;
   }
@@ -92,7 +92,7 @@ class Menus : public BarManagerOnForm {
     return dynamic_cast<TqzBarSubMenuControl*>(AItem->GetItemLinks()->GetBarControl());
   }
 
-  TClicks clicks;
+  TSubMenuClicks clicks;
   TqzBar* bar = nullptr;
   TqzBarSubItem* file = nullptr;
   TqzBarSubItem* recent = nullptr;

@@ -58,7 +58,7 @@ class TRecordingTheme : public ThemeProvider {
   bool editColours = false;
 };
 
-void SwitchTheme(ThemeProvider* AProvider) {
+void SwitchXPTheme(ThemeProvider* AProvider) {
   SetThemeProvider(AProvider);
   SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
 }
@@ -77,7 +77,7 @@ class XPPainter : public BarManagerOnForm {
  protected:
   void SetUp() override {
     BarManagerOnForm::SetUp();
-    SwitchTheme(&theme);
+    SwitchXPTheme(&theme);
     form->SetBounds(0, 0, 300, 200);
     manager->SetStyle(bmsXP);
     menu = new TqzBarSubItem(form);
@@ -91,7 +91,7 @@ class XPPainter : public BarManagerOnForm {
   }
   void TearDown() override {
     delete window;
-    SwitchTheme(nullptr);
+    SwitchXPTheme(nullptr);
     BarManagerOnForm::TearDown();
   }
   TqzBarButtonControl* AddButton(const char* ACaption, TqzBarButtonStyle AStyle) {
@@ -119,9 +119,9 @@ TEST_F(XPPainter, TheManagerPicksTheThemedPainterOnlyWithVisualStyles) {
   TRect borders;
   Painter()->GetEditBorders(qzPaintHorizontal, borders);
   EXPECT_EQ(borders, TRect(3, 3, 3, 3));
-  SwitchTheme(nullptr);
+  SwitchXPTheme(nullptr);
   EXPECT_EQ(Painter()->ClassType(), TqzBarEnhancedPainter::ClassInfo());
-  SwitchTheme(&theme);
+  SwitchXPTheme(&theme);
   EXPECT_EQ(Painter()->ClassType(), TqzBarXPPainter::ClassInfo());
 }
 

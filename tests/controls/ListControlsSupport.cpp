@@ -11,7 +11,7 @@ ListControlsTest* ListControlsTest::current = nullptr;
 
 namespace {
 
-LRESULT ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ListParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   ListControlsTest* test = ListControlsTest::current;
   if (test) {
     if (message == WM_COMMAND && lParam) test->events.push_back({message, HIWORD(wParam)});
@@ -34,7 +34,7 @@ void ListControlsTest::SetUp() {
   SetClock(&clock);
   WNDCLASS c;
   if (!GetClassInfo(nullptr, "ListTestParent", &c)) {
-    c.lpfnWndProc = ParentProc;
+    c.lpfnWndProc = ListParentProc;
     c.hbrBackground = SysColorClassBrush(COLOR_BTNFACE);
     c.lpszClassName = "ListTestParent";
     RegisterClass(&c);

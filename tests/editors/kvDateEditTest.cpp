@@ -34,8 +34,8 @@ struct DateLocale {
 const DateLocale kLocaleA{"A", "M/d/yyyy", '/', "h:mm:ss AMPM", "AM", "PM", 6, 0};
 const DateLocale kLocaleB{"B", "dd.MM.yyyy", '.', "HH:mm:ss", "", "", 0, 2};
 
-TDateTime Day(Word Y, Word M, Word D) { return EncodeDate(Y, M, D); }
-const TDateTime kToday = Day(2024, 2, 14);
+TDateTime YMD(Word Y, Word M, Word D) { return EncodeDate(Y, M, D); }
+const TDateTime kToday = YMD(2024, 2, 14);
 
 class DateEdit : public EditEventsTest, public ::testing::WithParamInterface<DateLocale> {
  protected:
@@ -121,10 +121,10 @@ TEST_P(DateEdit, ABoundOfZeroIsNoBoundAndCrossedBoundsAreNone) {
   };
   const Case cases[] = {
       {0, 0, false, false},
-      {0, Day(2024, 3, 1), false, true},
-      {Day(2024, 1, 1), 0, true, false},
-      {Day(2024, 1, 1), Day(2024, 3, 1), true, true},
-      {Day(2024, 3, 1), Day(2024, 1, 1), false, false},
+      {0, YMD(2024, 3, 1), false, true},
+      {YMD(2024, 1, 1), 0, true, false},
+      {YMD(2024, 1, 1), YMD(2024, 3, 1), true, true},
+      {YMD(2024, 3, 1), YMD(2024, 1, 1), false, false},
   };
   for (const Case& c : cases) {
     Props()->SetMinDate(c.min);
@@ -134,8 +134,8 @@ TEST_P(DateEdit, ABoundOfZeroIsNoBoundAndCrossedBoundsAreNone) {
   }
   // A date beyond the maximum in force is refused and the text comes back.
   Props()->SetMinDate(0);
-  Props()->SetMaxDate(Day(2024, 3, 1));
-  edit->SetDate(Day(2024, 2, 1));
+  Props()->SetMaxDate(YMD(2024, 3, 1));
+  edit->SetDate(YMD(2024, 2, 1));
   std::vector<String> errors;
   struct Catcher : TObject {
     std::vector<String>* errors;
@@ -147,7 +147,7 @@ TEST_P(DateEdit, ABoundOfZeroIsNoBoundAndCrossedBoundsAreNone) {
   Key(VK_RETURN);
   Application()->SetOnException(TExceptionEvent());
   EXPECT_EQ(errors.size(), 1u);
-  EXPECT_EQ(edit->GetDate(), Day(2024, 2, 1));
+  EXPECT_EQ(edit->GetDate(), YMD(2024, 2, 1));
 }
 
 struct ValidateLog : TObject {
@@ -170,8 +170,8 @@ TEST_P(DateEdit, AnUnreadableTextIsSettledByOnValidateOrDateOnError) {
     TDateTime expected;  // kvNullDate: Null
     bool error;
   };
-  const TDateTime before = Day(2024, 1, 5);
-  const TDateTime replaced = Day(2024, 7, 4);
+  const TDateTime before = YMD(2024, 1, 5);
+  const TDateTime replaced = YMD(2024, 7, 4);
   const Case cases[] = {
       {deNoChange, false, false, before, true},  {deToday, false, false, kToday, false},
       {deNull, false, false, kvNullDate, false}, {deNull, true, false, before, true},
@@ -217,29 +217,29 @@ TEST_P(DateEdit, TheTimeOfDayIsKeptWhenAnotherDayIsPicked) {
     SCOPED_TRACE(saveTime);
     Leave();
     Props()->SetSaveTime(saveTime);
-    edit->SetEditValue(VarFromDateTime(Day(2024, 2, 10) + 0.5 + 1 / 48.0));
+    edit->SetEditValue(VarFromDateTime(YMD(2024, 2, 10) + 0.5 + 1 / 48.0));
     Open();
     ASSERT_TRUE(edit->GetDroppedDown());
-    ScriptClick(DayPoint(Day(2024, 2, 20)));
+    ScriptClick(DayPoint(YMD(2024, 2, 20)));
     Pump();
     EXPECT_FALSE(edit->GetDroppedDown());
     Key(VK_RETURN);
-    EXPECT_DOUBLE_EQ(edit->GetDate(), Day(2024, 2, 20) + (saveTime ? 0.5 + 1 / 48.0 : 0));
+    EXPECT_DOUBLE_EQ(edit->GetDate(), YMD(2024, 2, 20) + (saveTime ? 0.5 + 1 / 48.0 : 0));
   }
 }
 
 TEST_P(DateEdit, TheDropDownOpensClosesAndPicksByKeys) {
-  edit->SetDate(Day(2024, 2, 10));
+  edit->SetDate(YMD(2024, 2, 10));
   // F4 opens, Right and Enter pick the next day.
   Open();
   ASSERT_TRUE(edit->GetDroppedDown());
-  EXPECT_EQ(edit->GetCalendar()->GetSelectedDate(), Day(2024, 2, 10));
+  EXPECT_EQ(edit->GetCalendar()->GetSelectedDate(), YMD(2024, 2, 10));
   Key(VK_RIGHT);
   Key(VK_RETURN);
   EXPECT_FALSE(edit->GetDroppedDown());
   EXPECT_EQ(Text(), DateText(2024, 2, 11));
   Key(VK_RETURN);
-  EXPECT_EQ(edit->GetDate(), Day(2024, 2, 11));
+  EXPECT_EQ(edit->GetDate(), YMD(2024, 2, 11));
   // Alt+Down opens, Page Down and Esc leave the date alone; Alt+Up closes as F4 does.
   Key(VK_DOWN, kAlt);
   ASSERT_TRUE(edit->GetDroppedDown());
@@ -261,19 +261,19 @@ TEST_P(DateEdit, TheDropDownOpensClosesAndPicksByKeys) {
     Key(VK_LEFT);
     Key(VK_TAB);
     EXPECT_FALSE(edit->GetDroppedDown());
-    EXPECT_EQ(edit->GetDate(), post ? Day(2024, 2, 10) : Day(2024, 2, 11));
+    EXPECT_EQ(edit->GetDate(), post ? YMD(2024, 2, 10) : YMD(2024, 2, 11));
   }
 }
 
 TEST_P(DateEdit, ClearGivesNoDateAndTodayKeepsTheTimeOfDay) {
-  edit->SetEditValue(VarFromDateTime(Day(2024, 2, 10) + 0.75));
+  edit->SetEditValue(VarFromDateTime(YMD(2024, 2, 10) + 0.75));
   Open();
   edit->GetCalendar()->ClickButton(0);
   Pump();
   Key(VK_RETURN);
   EXPECT_TRUE(VarIsNull(Value()));
   EXPECT_EQ(Text(), "");
-  edit->SetEditValue(VarFromDateTime(Day(2024, 2, 10) + 0.75));
+  edit->SetEditValue(VarFromDateTime(YMD(2024, 2, 10) + 0.75));
   Open();
   edit->GetCalendar()->ClickButton(2);
   Pump();
@@ -295,7 +295,7 @@ TEST_P(DateEdit, AnEmptiedTextIsNoDate) {
     SCOPED_TRACE(static_cast<int>(kind));
     Leave();
     Props()->SetInputKind(kind);
-    edit->SetEditValue(VarFromDateTime(Day(2024, 2, 10) + 0.5));
+    edit->SetEditValue(VarFromDateTime(YMD(2024, 2, 10) + 0.5));
     Retype("");
     changes.count = 0;
     Key(VK_RETURN);
@@ -321,7 +321,7 @@ TEST_P(DateEdit, AMaskedEditShowsItsMaskOnlyWhileFocused) {
     Leave();
     EXPECT_EQ(Text(), "");
     // A date shows as the locale writes it, before and after it was edited under the mask.
-    const Variant value = VarFromDateTime(Day(2024, 2, 10) + 0.75);
+    const Variant value = VarFromDateTime(YMD(2024, 2, 10) + 0.75);
     edit->SetEditValue(value);
     EXPECT_EQ(Text(), Props()->DateText(value, false));
     edit->SetFocus();
@@ -329,28 +329,28 @@ TEST_P(DateEdit, AMaskedEditShowsItsMaskOnlyWhileFocused) {
     EXPECT_EQ(Text(), Props()->DateText(value, true));
     Leave();
     EXPECT_EQ(Text(), Props()->DateText(value, false));
-    EXPECT_DOUBLE_EQ(edit->GetDate(), Day(2024, 2, 10) + 0.75);
+    EXPECT_DOUBLE_EQ(edit->GetDate(), YMD(2024, 2, 10) + 0.75);
   }
 }
 
 TEST_P(DateEdit, ADateOutsideNewBoundsBecomesTheBoundItCrossed) {
-  edit->SetDate(Day(2024, 2, 20));
-  Props()->SetMaxDate(Day(2024, 2, 15));
-  EXPECT_EQ(edit->GetDate(), Day(2024, 2, 15));
+  edit->SetDate(YMD(2024, 2, 20));
+  Props()->SetMaxDate(YMD(2024, 2, 15));
+  EXPECT_EQ(edit->GetDate(), YMD(2024, 2, 15));
   EXPECT_FALSE(edit->GetUserEdited());
   Props()->SetMaxDate(0);
-  Props()->SetMinDate(Day(2024, 3, 1));
-  EXPECT_EQ(edit->GetDate(), Day(2024, 3, 1));
+  Props()->SetMinDate(YMD(2024, 3, 1));
+  EXPECT_EQ(edit->GetDate(), YMD(2024, 3, 1));
   // Crossed bounds are none: nothing moves; no date stays none.
-  Props()->SetMaxDate(Day(2024, 1, 1));
-  EXPECT_EQ(edit->GetDate(), Day(2024, 3, 1));
+  Props()->SetMaxDate(YMD(2024, 1, 1));
+  EXPECT_EQ(edit->GetDate(), YMD(2024, 3, 1));
   edit->SetDate(kvNullDate);
   Props()->SetMaxDate(0);
   EXPECT_TRUE(VarIsNull(Value()));
   // A date the user typed is pulled in as the user's own change.
   Retype(DateText(2024, 2, 2));
-  Props()->SetMinDate(Day(2024, 2, 5));
-  EXPECT_EQ(edit->GetDate(), Day(2024, 2, 5));
+  Props()->SetMinDate(YMD(2024, 2, 5));
+  EXPECT_EQ(edit->GetDate(), YMD(2024, 2, 5));
   EXPECT_TRUE(edit->GetUserEdited());
 }
 
@@ -359,7 +359,7 @@ TEST_P(DateEdit, PickingTheSameDateChangesNothing) {
     Integer changes = 0;
     void Changed(TObject*) { ++changes; }
   } counter;
-  edit->SetDate(Day(2024, 2, 10));
+  edit->SetDate(YMD(2024, 2, 10));
   Props()->SetOnChange(MakeEvent<&Counter::Changed>(&counter));
   Open();
   Key(VK_RETURN);
@@ -376,7 +376,7 @@ TEST_P(DateEdit, TheDesignatorOfADateAndTimeMaskTypesAsInTheTimeEdit) {
   Props()->SetKind(ckDateTime);
   EXPECT_EQ(Props()->GetInputKind(), ikMask);
   EXPECT_TRUE(Props()->GetDateButtons() == (TDateButtons{btnClear, btnNow}));
-  edit->SetEditValue(VarFromDateTime(Day(2024, 2, 10) + 0.375));
+  edit->SetEditValue(VarFromDateTime(YMD(2024, 2, 10) + 0.375));
   edit->SetFocus();
   Pump();
   const String text = Text();
@@ -389,7 +389,7 @@ TEST_P(DateEdit, TheDesignatorOfADateAndTimeMaskTypesAsInTheTimeEdit) {
   Type("x");
   EXPECT_EQ(Text().substr(static_cast<size_t>(designator)), "PM");
   Key(VK_RETURN);
-  EXPECT_DOUBLE_EQ(edit->GetDate(), Day(2024, 2, 10) + 0.875);
+  EXPECT_DOUBLE_EQ(edit->GetDate(), YMD(2024, 2, 10) + 0.875);
 }
 
 TEST_P(DateEdit, ACalendarWithoutMasksReadsStandardInput) {
@@ -410,15 +410,15 @@ TEST_P(DateEdit, ValuesThatAreNoDateNeverBreakTheEditor) {
   EXPECT_TRUE(Props()->AcceptsEditValue(Variant(DateText(2024, 2, 10))));
   // Given one, the editor says so and holds no date: it shows, focuses and takes a date again.
   for (const Variant& bad : {Variant("no date at all"), Variant(true)}) {
-    edit->SetDate(Day(2024, 2, 10));
+    edit->SetDate(YMD(2024, 2, 10));
     EXPECT_THROW(edit->SetEditValue(bad), EConvertError);
     EXPECT_TRUE(VarIsNull(Value()));
     EXPECT_EQ(Text(), "");
     edit->SetFocus();
     Pump();
     Leave();
-    edit->SetDate(Day(2024, 2, 11));
-    EXPECT_EQ(edit->GetDate(), Day(2024, 2, 11));
+    edit->SetDate(YMD(2024, 2, 11));
+    EXPECT_EQ(edit->GetDate(), YMD(2024, 2, 11));
   }
   // A stored text that is no date stops the reading with that error; the editor read holds none.
   const String form = String("object edit: TkvDateEdit\n  EditValue = 'no date at all'\nend\n");
@@ -430,9 +430,9 @@ TEST_P(DateEdit, ValuesThatAreNoDateNeverBreakTheEditor) {
 
 TEST_P(DateEdit, StoresAssignedSettingsAndTheUnitRegistersIt) {
   Props()->SetKind(ckDateTime);
-  Props()->SetMinDate(Day(2020, 1, 1));
+  Props()->SetMinDate(YMD(2020, 1, 1));
   Props()->SetInputKind(ikRegExpr);
-  edit->SetDate(Day(2024, 2, 10) + 0.25);
+  edit->SetDate(YMD(2024, 2, 10) + 0.25);
   EXPECT_TRUE(Props()->IsInputKindStored());
   EXPECT_FALSE(Props()->IsDateButtonsStored());
   EXPECT_TRUE(Props()->GetDateButtons() == (TDateButtons{btnClear, btnNow}));

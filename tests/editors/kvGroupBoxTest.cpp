@@ -15,7 +15,7 @@
 
 namespace {
 
-TColor Rgb(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }
+TColor RgbColor(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }
 
 // The group box as a program would publish it.
 class TTestGroupBox : public TkvCustomGroupBox {
@@ -239,7 +239,7 @@ TEST_F(GroupBox, SideCaptionsReadUpOnTheLeftAndDownOnTheRight) {
     Integer inkTop = 1000, inkBottom = -1, inkLeft = 1000, inkRight = -1;
     for (Integer y = r.Top; y < r.Bottom; ++y)
       for (Integer x = r.Left; x < r.Right; ++x)
-        if (FormPixel(20 + x, 20 + y) != Rgb(clWhite)) {
+        if (FormPixel(20 + x, 20 + y) != RgbColor(clWhite)) {
           inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
           inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
         }
@@ -257,7 +257,7 @@ TEST_F(GroupBox, EveryFrameStyleDrawsItsLinesWithAndWithoutCtl3D) {
   box->SetCaption("");
   box->GetStyle()->SetBorderColor(clNavy);
   box->GetStyle()->SetTransparentBorder(false);
-  const TColor face = Rgb(clBtnFace);
+  const TColor face = RgbColor(clBtnFace);
   struct Case {
     TkvContainerBorderStyle style;
     bool ctl3D;
@@ -265,11 +265,11 @@ TEST_F(GroupBox, EveryFrameStyleDrawsItsLinesWithAndWithoutCtl3D) {
   };
   const Case cases[] = {
       {cbsNone, true, face, face},
-      {cbsSingle, true, Rgb(clNavy), face},
-      {cbsThick, true, Rgb(clNavy), Rgb(clNavy)},
-      {cbsFlat, true, Rgb(clBtnShadow), Rgb(clBtnHighlight)},
-      {cbs3D, true, Rgb(clBtnShadow), Rgb(clBtnHighlight)},
-      {cbs3D, false, Rgb(clWindowFrame), face},
+      {cbsSingle, true, RgbColor(clNavy), face},
+      {cbsThick, true, RgbColor(clNavy), RgbColor(clNavy)},
+      {cbsFlat, true, RgbColor(clBtnShadow), RgbColor(clBtnHighlight)},
+      {cbs3D, true, RgbColor(clBtnShadow), RgbColor(clBtnHighlight)},
+      {cbs3D, false, RgbColor(clWindowFrame), face},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Integer(c.style) * 10 + c.ctl3D);
@@ -413,10 +413,10 @@ TEST_F(GroupBox, UnderASkinTheCaptionLivesInTheNonClientBand) {
   // The band is painted on WM_NCPAINT with the skin's caption, in the skin's colour.
   const TRect caption = Info()->CaptionRect;
   EXPECT_EQ(caption.Top, -band);
-  EXPECT_EQ(FormPixel(20 + 1, 20 + 1), Rgb(clAqua));
+  EXPECT_EQ(FormPixel(20 + 1, 20 + 1), RgbColor(clAqua));
   bool maroon = false;
   for (Integer y = 0; y < band + caption.Height() && !maroon; ++y)
-    for (Integer x = 0; x < 60 && !maroon; ++x) maroon = FormPixel(20 + x, 20 + y) == Rgb(clMaroon);
+    for (Integer x = 0; x < 60 && !maroon; ++x) maroon = FormPixel(20 + x, 20 + y) == RgbColor(clMaroon);
   EXPECT_TRUE(maroon);
   // A rename that only changes letter case is drawn in the band too.
   box->SetCaption("output");

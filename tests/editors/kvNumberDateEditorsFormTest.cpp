@@ -187,7 +187,7 @@ TEST_F(NumberDateEditorsForm, ReadsDrivesWritesAndReadsBackItsEditors) {
 }
 
 // Answers the spin and edit themes with plain colours, so that a native look can be seen.
-class PlainTheme : public ThemeProvider {
+class PlainFormTheme : public ThemeProvider {
  public:
   BOOL IsThemeActive() override { return TRUE; }
   BOOL IsAppThemed() override { return TRUE; }
@@ -240,7 +240,7 @@ TEST_F(NumberDateEditorsForm, Screenshots) {
                         {"native", lfStandard, true, ""},      {"skin", lfStandard, false, "Skin02"}};
   // The pictures take the whole screen for the popups: the fixture's empty form stays out of them.
   form->Hide();
-  PlainTheme theme;
+  PlainFormTheme theme;
   TkvCustomEdit* editors[] = {loaded->seCount, loaded->seStep,  loaded->seOffset, loaded->seRate,
                               loaded->seGain,  loaded->seLocked, loaded->teStart, loaded->teAlarm,
                               loaded->deDay,   loaded->deStamp};

@@ -11,7 +11,7 @@
 namespace {
 
 // A menu that records where it was asked to open instead of running its loop.
-class TRecordingMenu : public TPopupMenu {
+class TRadioRecordingMenu : public TPopupMenu {
  public:
   using TPopupMenu::TPopupMenu;
   std::vector<TPoint> popups;
@@ -137,7 +137,7 @@ TEST_F(RadioButtons, PopupMenuTakesOnlyMenusAndOpensAtTheOriginFromTheKeyboard) 
   radio->SetKvPopupMenu(other);
   EXPECT_EQ(radio->GetKvPopupMenu(), nullptr);
 
-  auto* menu = new TRecordingMenu(form);
+  auto* menu = new TRadioRecordingMenu(form);
   radio->SetKvPopupMenu(menu);
   EXPECT_EQ(radio->GetKvPopupMenu(), menu);
   Pump();

@@ -8,8 +8,6 @@
 #include "rtl/Writer.h"
 #include "vcl/Forms.h"
 
-using namespace kvStyles;
-
 namespace {
 
 // A style list with two entries, counting the changes it is told of by index.
@@ -48,15 +46,15 @@ TEST_F(Styles, ValueSettersKeepTheAssignedFlags) {
   EXPECT_TRUE(style->GetAssignedValues().Empty());
   style->SetColor(clRed);
   style->SetTextColor(clBlue);
-  EXPECT_EQ(style->GetAssignedValues(), (TkvStyleValues{svColor, svTextColor}));
+  EXPECT_EQ(style->GetAssignedValues(), (TkvStyleValues{kvStyles::svColor, kvStyles::svTextColor}));
   style->SetColor(clDefault);
-  EXPECT_EQ(style->GetAssignedValues(), TkvStyleValues{svTextColor});
+  EXPECT_EQ(style->GetAssignedValues(), TkvStyleValues{kvStyles::svTextColor});
   style->GetFont()->SetSize(14);
-  EXPECT_TRUE(style->GetAssignedValues().Contains(svFont));
+  EXPECT_TRUE(style->GetAssignedValues().Contains(kvStyles::svFont));
   style->GetBitmap()->SetSize(4, 4);
-  EXPECT_TRUE(style->GetAssignedValues().Contains(svBitmap));
+  EXPECT_TRUE(style->GetAssignedValues().Contains(kvStyles::svBitmap));
   style->GetBitmap()->Assign(nullptr);
-  EXPECT_FALSE(style->GetAssignedValues().Contains(svBitmap));
+  EXPECT_FALSE(style->GetAssignedValues().Contains(kvStyles::svBitmap));
 
   auto* copy = static_cast<TkvStyle*>(repository->CreateStyle(TkvStyle::ClassInfo()));
   copy->Assign(style);
@@ -109,7 +107,7 @@ TEST_F(Styles, RepositoryStreamsItsStylesAndScalesFonts) {
     EXPECT_EQ(style->GetStyleRepository(), loaded);
     EXPECT_EQ(style->GetColor(), clRed);
     EXPECT_EQ(style->GetFont()->GetHeight(), c.height);
-    EXPECT_EQ(style->GetAssignedValues(), (TkvStyleValues{svColor, svFont}));
+    EXPECT_EQ(style->GetAssignedValues(), (TkvStyleValues{kvStyles::svColor, kvStyles::svFont}));
     delete root;
   }
 }

@@ -15,7 +15,7 @@ namespace {
 using Log = std::vector<String>;
 
 // Logs the editor's events in order.
-struct EventLog : TObject {
+struct TextEventLog : TObject {
   Log log;
   TkvTextEdit* edit = nullptr;
   void Change(TObject*) { log.push_back("change " + edit->GetText()); }
@@ -23,9 +23,9 @@ struct EventLog : TObject {
   void Clicked(TObject*) { log.push_back("click"); }
   void Attach(TkvTextEdit* Edit) {
     edit = Edit;
-    Edit->GetTextEditProperties()->SetOnChange(MakeEvent<&EventLog::Change>(this));
-    Edit->GetTextEditProperties()->SetOnEditValueChanged(MakeEvent<&EventLog::ValueChanged>(this));
-    Edit->SetOnClick(MakeEvent<&EventLog::Clicked>(this));
+    Edit->GetTextEditProperties()->SetOnChange(MakeEvent<&TextEventLog::Change>(this));
+    Edit->GetTextEditProperties()->SetOnEditValueChanged(MakeEvent<&TextEventLog::ValueChanged>(this));
+    Edit->SetOnClick(MakeEvent<&TextEventLog::Clicked>(this));
   }
   Log Take() { return std::exchange(log, {}); }
 };
@@ -51,7 +51,7 @@ class TextEdit : public EditEventsTest {
   TkvTextEditProperties* Props() { return edit->GetTextEditProperties(); }
   TkvTextEdit* edit = nullptr;
   TkvTextEdit* other = nullptr;
-  EventLog events;
+  TextEventLog events;
 };
 
 TEST_F(TextEdit, ANewEditorIsTheKindsAndShowsItsInnerEdit) {

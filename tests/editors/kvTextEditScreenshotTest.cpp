@@ -14,7 +14,7 @@
 
 namespace {
 
-void Caption(TWinControl* Parent, Integer X, Integer Y, const char* Text) {
+void PlaceCaption(TWinControl* Parent, Integer X, Integer Y, const char* Text) {
   auto* label = new TLabel(Parent);
   label->SetParent(Parent);
   label->SetCaption(Text);
@@ -38,7 +38,7 @@ void ApplyLook(TkvCustomEdit* Edit, const Look& Look) {
 }
 
 TkvTextEdit* TextEdit(TWinControl* Parent, const Look& Look, Integer Top, const char* Label, const char* Text) {
-  Caption(Parent, 10, Top + 4, Label);
+  PlaceCaption(Parent, 10, Top + 4, Label);
   auto* edit = new TkvTextEdit(Parent);
   edit->SetParent(Parent);
   edit->SetBounds(110, Top, 200, 21);
@@ -88,9 +88,9 @@ TEST_F(TextEditScreenshot, TextEditsAndMemosInEachLook) {
     right->GetTextEditProperties()->GetAlignment()->SetHorz(taRightJustify);
     TkvTextEdit* password = TextEdit(page, look, 130, "Password", "secret");
     password->GetTextEditProperties()->SetEchoMode(eemPassword);
-    Caption(page, 340, 10, "Memo");
+    PlaceCaption(page, 340, 10, "Memo");
     Memo(page, look, 340);
-    Caption(page, 580, 10, "Memo, focused");
+    PlaceCaption(page, 580, 10, "Memo, focused");
     TkvMemo* focused = Memo(page, look, 580);
     page->Show();
     Pump();

@@ -16,14 +16,14 @@
 
 namespace {
 
-struct Locale {
+struct TimeLocale {
   const char* name;
   Char decimal;
   const char* am;
   const char* pm;
 };
 
-class TimeEdit : public EditEventsTest, public ::testing::WithParamInterface<Locale> {
+class TimeEdit : public EditEventsTest, public ::testing::WithParamInterface<TimeLocale> {
  protected:
   void SetUp() override {
     EditEventsTest::SetUp();
@@ -219,7 +219,7 @@ TEST_P(TimeEdit, TwelveHourMasksFollowTheLocale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TimeEdit,
-                         ::testing::Values(Locale{"A", '.', "AM", "PM"}, Locale{"B", ',', "", ""}),
+                         ::testing::Values(TimeLocale{"A", '.', "AM", "PM"}, TimeLocale{"B", ',', "", ""}),
                          [](const auto& Info) { return String(Info.param.name); });
 
 TEST(TimeEditForms, PropertiesStreamAndReadBack) {

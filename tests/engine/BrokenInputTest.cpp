@@ -16,11 +16,6 @@ void WriteFile(const String& path, const String& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-String ReadFile(const String& path) {
-  std::ifstream in(path, std::ios::binary);
-  return String(std::istreambuf_iterator<char>(in), {});
-}
-
 struct TBrokenCase {
   const char* Name;
   String Path;
@@ -37,7 +32,7 @@ std::vector<TBrokenCase> BrokenInputs() {
   }
   WriteFile(folder + "/empty.mp4", "");
   WriteFile(folder + "/random.avi", random);
-  const String clip = ReadFile(Media().Mp4);
+  const String clip = ReadWholeFile(Media().Mp4);
   WriteFile(folder + "/truncated.mp4", clip.substr(0, clip.size() / 3));
   WriteFile(folder + "/clip.mp3", clip);  // an MP4 named as MP3: the content decides
   // The picture's sample description claims 65535 x 65535 for a codec nobody knows.
@@ -76,7 +71,7 @@ TEST(BrokenInput, ProbeAndConverterAnswerTheirCodes) {
 TEST(BrokenInput, DamagedMiddleStillConvertsWhatIsReadable) {
   // A file damaged in its middle: the damage is skipped, the rest converted.
   const String folder = NewOutputFolder("damaged");
-  String clip = ReadFile(Media().Avi);
+  String clip = ReadWholeFile(Media().Avi);
   for (size_t i = clip.size() / 3; i < clip.size() / 3 + 4000 && i < clip.size(); ++i) clip[i] = char(i * 7);
   WriteFile(folder + "/damaged.avi", clip);
   TJobSpec spec;

@@ -7,11 +7,6 @@
 
 namespace {
 
-String ReadFile(const String& path) {
-  std::ifstream in(path, std::ios::binary);
-  return String(std::istreambuf_iterator<char>(in), {});
-}
-
 // The numbers of the picture packets flagged as key frames.
 std::vector<int> KeyFrames(const String& path) {
   std::vector<int> keys;
@@ -94,7 +89,7 @@ TEST(ConvertStreams, CutFileKeepsEveryDecodablePicture) {
   const String whole = folder + "/whole.mp4";
   Make(whole, "-f lavfi -i testsrc2=size=640x480:rate=25:duration=4 -c:v libx264 -preset medium -pix_fmt yuv420p "
               "-movflags +faststart");
-  const String clip = ReadFile(whole);
+  const String clip = ReadWholeFile(whole);
   const String cut = folder + "/cut.mp4";
   std::ofstream(cut, std::ios::binary) << clip.substr(0, clip.size() * 9 / 10);
   const int decodable = VideoFrames(cut);

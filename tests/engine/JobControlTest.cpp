@@ -13,11 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-String ReadFile(const String& path) {
-  std::ifstream in(path, std::ios::binary);
-  return String(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(JobControl, PauseHoldsTheJobAndContinueFinishesIt) {
   const String folder = NewOutputFolder("pause");
   const TJobSpec job = LongJob(folder + "/out.wmv");
@@ -81,7 +76,7 @@ TEST(JobControl, CancelLeavesNothingUnderTheOutputName) {
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(result, 0);
     if (c.Existing) {
-      EXPECT_EQ(ReadFile(output), "the user's old file");
+      EXPECT_EQ(ReadWholeFile(output), "the user's old file");
       EXPECT_EQ(FolderEntries(folder), std::vector<String>{"out.wmv"});
       unlink(output.c_str());
     } else {

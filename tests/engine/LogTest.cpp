@@ -17,11 +17,6 @@ extern "C" {
 
 namespace {
 
-String ReadFile(const String& path) {
-  std::ifstream in(path, std::ios::binary);
-  return String(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(Log, CodecManagerAndFFmpegWriteTimestampedLines) {
   const String log = NewOutputFolder("log") + "/run.log";
   ASSERT_EQ(LogSetFileByName(log.c_str()), erSuccess);
@@ -29,11 +24,11 @@ TEST(Log, CodecManagerAndFFmpegWriteTimestampedLines) {
   EXPECT_EQ(CodecMgrInit((Media().Folder + "/Codec").c_str()), erSuccess);
   // FFmpeg's own complaint about a file without its index reaches the same log.
   const String truncated = Media().Folder + "/log/truncated.mp4";
-  std::ofstream(truncated, std::ios::binary) << ReadFile(Media().Mp4).substr(0, 3000);
+  std::ofstream(truncated, std::ios::binary) << ReadWholeFile(Media().Mp4).substr(0, 3000);
   EXPECT_EQ(MediaInfo_OpenFile(truncated.c_str()), erUnsupportedFormat);
   LogClose();
 
-  const String text = ReadFile(log);
+  const String text = ReadWholeFile(log);
   EXPECT_NE(text.find("encoder wmv2 found"), String::npos) << text;
   EXPECT_NE(text.find("encoder libmp3lame found"), String::npos) << text;
   EXPECT_NE(text.find("moov atom not found"), String::npos) << text;
@@ -47,7 +42,7 @@ TEST(Log, CodecManagerAndFFmpegWriteTimestampedLines) {
   ASSERT_EQ(LogSetFileByName(log.c_str()), erSuccess);
   CodecMgrInit("second start");
   LogClose();
-  const String again = ReadFile(log);
+  const String again = ReadWholeFile(log);
   EXPECT_EQ(again.compare(0, text.size(), text), 0);
   EXPECT_NE(again.find("second start"), String::npos);
 }
@@ -68,7 +63,7 @@ TEST(Log, FFmpegKeepsItsLevelAndRepeatedLinesAreCounted) {
   for (int i = 0; i < 3; ++i) av_log(nullptr, AV_LOG_ERROR, "repeated until the end\n");
   LogClose();
 
-  const String text = ReadFile(log);
+  const String text = ReadWholeFile(log);
   EXPECT_EQ(CountOf(text, "FFWRN once per frame\n"), 1) << text;
   EXPECT_EQ(CountOf(text, "FFWRN last message repeated 39 times\n"), 1) << text;
   EXPECT_EQ(CountOf(text, "FFERR a different line\n"), 1) << text;
@@ -94,7 +89,7 @@ TEST(Log, ConvertingReorderedPicturesLogsNoComplaint) {
   LogSetLevel(2);
   EXPECT_EQ(Convert(job), erSuccess);
   LogClose();
-  const String text = ReadFile(log);
+  const String text = ReadWholeFile(log);
   EXPECT_EQ(CountOf(text, "FFERR"), 0) << text;
   EXPECT_EQ(CountOf(text, "FFWRN"), 0) << text;
 }
@@ -107,7 +102,7 @@ TEST(Log, LevelZeroWritesNothing) {
   MediaInfo_OpenFile("/nonexistent/file.avi");
   LogClose();
   LogSetLevel(2);
-  EXPECT_EQ(ReadFile(log), "");
+  EXPECT_EQ(ReadWholeFile(log), "");
 }
 
 TEST(Log, RefusesLinksFoldersAndPipes) {
@@ -122,7 +117,7 @@ TEST(Log, RefusesLinksFoldersAndPipes) {
     CodecMgrInit("must not be written");
   }
   LogClose();
-  EXPECT_EQ(ReadFile(target), "precious");
+  EXPECT_EQ(ReadWholeFile(target), "precious");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -83,6 +85,11 @@ std::vector<String> FolderEntries(const String& folder) {
   }
   closedir(dir);
   return names;
+}
+
+String ReadWholeFile(const String& path) {
+  std::ifstream in(path, std::ios::binary);
+  return String(std::istreambuf_iterator<char>(in), {});
 }
 
 String Quote(const String& text) {

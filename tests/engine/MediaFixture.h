@@ -37,6 +37,9 @@ String NewOutputFolder(const String& name);
 // Names in a folder, "." and ".." left out.
 std::vector<String> FolderEntries(const String& folder);
 
+// The whole content of a file; empty when it cannot be read.
+String ReadWholeFile(const String& path);
+
 // Runs a shell command; its standard output, and its exit status in `status`.
 String RunCommand(const String& command, int* status = nullptr);
 String Quote(const String& text);

@@ -8,6 +8,11 @@
 
 void EndUnits();  // main.cpp
 
+// Where the child holds its window when it exits, as a real program does in a form or a global:
+// the leak checker looks for what nothing holds, not for what is never freed. Not static, so the
+// compiler keeps the store.
+TkvBaseHintWindow* gExitPathsHint = nullptr;
+
 namespace {
 
 // A program may call exit() anywhere: with the units still started and windows, device contexts
@@ -23,8 +28,8 @@ TEST(ExitPaths, ExitAnywhereEndsQuietly) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      auto* hint = new TkvBaseHintWindow(nullptr);
-      hint->ActivateHint(TRect(10, 10, 90, 30), "exit");
+      gExitPathsHint = new TkvBaseHintWindow(nullptr);
+      gExitPathsHint->ActivateHint(TRect(10, 10, 90, 30), "exit");
       HDC dc = CreateCompatibleDC(nullptr);
       SelectObject(dc, CreateCompatibleBitmap(dc, 8, 8));
       if (c.endFromAtexit) std::atexit(EndUnits);

@@ -35,7 +35,7 @@ std::vector<Byte> StreamBytes(TMemoryStream& S) {
   return std::vector<Byte>(p, p + S.GetSize());
 }
 
-struct Counter : TObject {
+struct BitmapCounter : TObject {
   int* count = nullptr;
   void Changed(TObject*) { ++*count; }
 };
@@ -195,9 +195,9 @@ TEST(KvBitmap, TransparentColourAndFillAndCheckerPhase) {
 TEST(KvBitmap, ChangesInsideALockNotifyOnce) {
   TkvBitmap b(2, 2);
   int changes = 0;
-  Counter counter;
+  BitmapCounter counter;
   counter.count = &changes;
-  b.SetOnChange(MakeEvent<&Counter::Changed>(&counter));
+  b.SetOnChange(MakeEvent<&BitmapCounter::Changed>(&counter));
   b.BeginChange();
   b.Resize(8, 8);
   b.ApplyPixelFilter(pfOpaque);

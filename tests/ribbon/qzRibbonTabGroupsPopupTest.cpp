@@ -180,7 +180,7 @@ TEST_F(TabGroupsPopup, ShowingTheGroupsAgainClosesThePopup) {
 
 // ---- From the keyboard ----
 
-std::vector<String> KeyTipTexts() {
+std::vector<String> PopupKeyTipTexts() {
   std::vector<String> texts;
   for (const auto& data : NavigationControllerInstance()->GetKeyTips()) texts.push_back(data->KeyTipUpperText());
   return texts;
@@ -206,17 +206,17 @@ class TabGroupsPopupByKeyboard : public TabGroupsPopup {
 TEST_F(TabGroupsPopupByKeyboard, ATabsKeyTipOpensItsGroupsWithTheirKeyTipsAndEscClosesThemAgain) {
   SetFocus(form->GetHandle());
   PressNow(VK_MENU);
-  ASSERT_EQ(KeyTipTexts(), (std::vector<String>{"Y1", "Y2"}));
+  ASSERT_EQ(PopupKeyTipTexts(), (std::vector<String>{"Y1", "Y2"}));
   steps.push_back([&] {
     EXPECT_EQ(ribbon->GetGroupsSite()->GetParent(), ribbon->GetTabGroupsPopup());
-    EXPECT_EQ(KeyTipTexts().size(), 8u) << "the key tips of the tab's groups";
+    EXPECT_EQ(PopupKeyTipTexts().size(), 8u) << "the key tips of the tab's groups";
     TypeKey(VK_ESCAPE);
   });
   PressNow('Y');
   PressNow('1');
   EXPECT_TRUE(steps.empty()) << "the popup opened";
   EXPECT_FALSE(ribbon->IsTabGroupsPopupShown());
-  EXPECT_EQ(KeyTipTexts(), (std::vector<String>{"Y1", "Y2"})) << "Esc went back to the tabs' key tips";
+  EXPECT_EQ(PopupKeyTipTexts(), (std::vector<String>{"Y1", "Y2"})) << "Esc went back to the tabs' key tips";
   EXPECT_EQ(unexpectedOpenings, 0);
 }
 

@@ -8,15 +8,15 @@
 TNotifyEvent OtherSourceProbeEvent(String& Seen);  // EventLinkageOtherSource.cpp
 
 namespace {
-struct Probe : TObject {
+struct LinkageProbe : TObject {
   int Calls = 0;
   void Note(TObject*) { ++Calls; }
 };
 }  // namespace
 
 TEST(Events, MethodsOfLocalClassesOfOneNameInTwoSourcesStayApart) {
-  Probe probe;
-  const TNotifyEvent mine = MakeEvent<&Probe::Note>(&probe);
+  LinkageProbe probe;
+  const TNotifyEvent mine = MakeEvent<&LinkageProbe::Note>(&probe);
   String seen;
   const TNotifyEvent other = OtherSourceProbeEvent(seen);
   mine(nullptr);

@@ -17,7 +17,7 @@ class RegistryTest : public testing::Test {
   ScopedEnv FConfigDir{"TAVREN_CONFIG_DIR", FDir.File("config")};
 };
 
-String Joined(TStrings* strings) {
+String RegistryJoined(TStrings* strings) {
   String text;
   for (Integer i = 0; i < strings->GetCount(); ++i) text += (i ? "|" : "") + strings->GetStrings(i);
   return text;
@@ -48,7 +48,7 @@ TEST_F(RegistryTest, KeysAndValuesPersistInTheConfigFolder) {
   EXPECT_FALSE(reg.ValueExists("Missing"));
   TStringList names;
   reg.GetValueNames(&names);
-  EXPECT_EQ(Joined(&names), "Layout|BarCount|Visible|");
+  EXPECT_EQ(RegistryJoined(&names), "Layout|BarCount|Visible|");
 }
 
 TEST_F(RegistryTest, TypeMismatchAndReadOnlyRaise) {
@@ -79,7 +79,7 @@ TEST_F(RegistryTest, RootsAndSubkeys) {
   EXPECT_TRUE(reg.HasSubKeys());
   TStringList keys;
   reg.GetKeyNames(&keys);
-  EXPECT_EQ(Joined(&keys), "One|Two");
+  EXPECT_EQ(RegistryJoined(&keys), "One|Two");
 
   reg.SetRootKey(HKEY_LOCAL_MACHINE);
   EXPECT_FALSE(reg.KeyExists("Software\\A"));  // another root, another tree
@@ -110,9 +110,9 @@ TEST_F(RegistryTest, IniFileInterfaceOverTheRegistry) {
   EXPECT_EQ(ini.ReadString("Bar1", "Caption", "none"), "none");
   TStringList list;
   ini.ReadSections(&list);
-  EXPECT_EQ(Joined(&list), "Main|Bar0");
+  EXPECT_EQ(RegistryJoined(&list), "Main|Bar0");
   ini.ReadSectionValues("Bar0", &list);
-  EXPECT_EQ(Joined(&list), "Visible=1|Caption=Tools");
+  EXPECT_EQ(RegistryJoined(&list), "Visible=1|Caption=Tools");
 
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey("Software\\Tavren\\BarManager\\Main", false));
@@ -125,7 +125,7 @@ TEST_F(RegistryTest, IniFileInterfaceOverTheRegistry) {
   ini.EraseSection("Bar0");
   ini.DeleteKey("Main", "Typed");
   ini.ReadSections(&list);
-  EXPECT_EQ(Joined(&list), "Main");
+  EXPECT_EQ(RegistryJoined(&list), "Main");
   EXPECT_FALSE(ini.ValueExists("Main", "Typed"));
 }
 

@@ -11,7 +11,7 @@ namespace {
 // Fixed English settings, whatever the machine's locale.
 TFormatSettings English() { return TFormatSettings(); }
 
-TFormatSettings German() {
+TFormatSettings GermanSettings() {
   TFormatSettings fs;
   fs.DecimalSeparator = ',';
   fs.ThousandSeparator = '.';
@@ -96,7 +96,7 @@ TEST(Format, MismatchOrMissingArgumentRaisesConvertError) {
 
 TEST(Format, FollowsTheSettingsSeparators) {
   const TVarRec args[] = {1234567.5, -3.25};
-  EXPECT_EQ(FormatArgs("%n %m", args, German()), "1.234.567,50 -3,25 €");
+  EXPECT_EQ(FormatArgs("%n %m", args, GermanSettings()), "1.234.567,50 -3,25 €");
   EXPECT_EQ(Format("%d-%s", 7, String("x")), "7-x");
 }
 
@@ -179,7 +179,7 @@ TEST(FloatText, FormatsRoundingHalvesAwayFromZeroOnTheWrittenNumber) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits, fs), c.expected);
   }
-  EXPECT_EQ(FloatToStr(-1.5, German()), "-1,5");
+  EXPECT_EQ(FloatToStr(-1.5, GermanSettings()), "-1,5");
 }
 
 TEST(FloatText, FormatFloatPatterns) {
@@ -218,7 +218,7 @@ TEST(FloatText, FormatFloatPatterns) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(FormatFloat(c.pattern, c.value, English()), c.expected);
   }
-  EXPECT_EQ(FormatFloat("#,##0.00", 1234.5, German()), "1.234,50");
+  EXPECT_EQ(FormatFloat("#,##0.00", 1234.5, GermanSettings()), "1.234,50");
 }
 
 TEST(FloatText, ReadsWithTheSettingsDecimalSeparatorOnly) {
@@ -242,8 +242,8 @@ TEST(FloatText, ReadsWithTheSettingsDecimalSeparatorOnly) {
       EXPECT_EQ(value, c.value);
     }
   }
-  EXPECT_EQ(StrToFloat("1,5", German()), 1.5);
-  EXPECT_EQ(StrToFloatDef("1.5", 7, German()), 7);
+  EXPECT_EQ(StrToFloat("1,5", GermanSettings()), 1.5);
+  EXPECT_EQ(StrToFloatDef("1.5", 7, GermanSettings()), 7);
   try {
     StrToFloat("abc", English());
     ADD_FAILURE() << "no exception";
@@ -255,7 +255,7 @@ TEST(FloatText, ReadsWithTheSettingsDecimalSeparatorOnly) {
 TEST(FloatText, CurrencyIsExactFromTheFixedPointValue) {
   EXPECT_EQ(CurrToStr(Currency(12345), English()), "1.2345");
   EXPECT_EQ(CurrToStr(Currency(-50000), English()), "-5");
-  EXPECT_EQ(CurrToStr(Currency(15000), German()), "1,5");
+  EXPECT_EQ(CurrToStr(Currency(15000), GermanSettings()), "1,5");
   EXPECT_EQ(CurrToStr(INT64_MIN, English()), "-922337203685477.5808");
 }
 

@@ -84,7 +84,7 @@ TqzSkinLookAndFeelPainter* RegisteredSkin(const char* Name) {
   return dynamic_cast<TqzSkinLookAndFeelPainter*>(painter);
 }
 
-void Pump() {
+void PumpForm() {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
@@ -94,7 +94,7 @@ class SkinForms : public testing::Test {
   void TearDown() override {
     for (TCustomForm* form : forms) delete form;
     for (TqzSkinController* c : controllers) delete c;
-    Pump();
+    PumpForm();
   }
   template <class F = TForm>
   F* NewForm() {
@@ -102,7 +102,7 @@ class SkinForms : public testing::Test {
     form->SetBounds(50, 50, 300, 200);
     form->GetHandle();
     forms.push_back(form);
-    Pump();
+    PumpForm();
     return form;
   }
   TqzSkinController* NewController(const char* SkinName) {
@@ -145,7 +145,7 @@ TEST_F(SkinForms, EachKindOfWindowGetsItsControllerClass) {
       {"other control", Child<TScrollBar>(form, Rect(0, 50, 100, 66))->GetHandle(), nullptr},
       {"no framework control", plain, nullptr},
   };
-  Pump();
+  PumpForm();
   for (const Case& c : cases) {
     EXPECT_EQ(SkinControllerClassFor(c.window), c.expected) << c.name;
     EXPECT_EQ(SkinWinControllerOf(c.window) != nullptr, c.expected != nullptr) << c.name;
@@ -160,7 +160,7 @@ TEST_F(SkinForms, PlainControlsAreSkinnedWithTheirFormAndWhenAccepted) {
   TPanel* panel = Child<TPanel>(form, Rect(8, 40, 80, 70));
   TForm* refusing = NewForm<TRefusingForm>();
   TButton* unskinned = Child<TButton>(refusing, Rect(8, 8, 80, 31));
-  Pump();
+  PumpForm();
   EXPECT_EQ(PainterOf(button), RegisteredSkin("Skin13"));
   EXPECT_EQ(PainterOf(panel), RegisteredSkin("Skin13"));
   EXPECT_EQ(PainterOf(unskinned), nullptr) << "on an unskinned form";
@@ -176,7 +176,7 @@ TEST_F(SkinForms, ButtonStatesFollowTheWindow) {
   NewController("Skin13");
   TForm* form = NewForm();
   TButton* button = Child<TButton>(form, Rect(8, 8, 80, 31));
-  Pump();
+  PumpForm();
   auto* c = dynamic_cast<TqzSkinButtonController*>(SkinWinControllerOf(button->GetHandle()));
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->State(), kvbsNormal);
@@ -197,7 +197,7 @@ TEST_F(SkinForms, ThePaintOfButtonsPanelsAndFrames) {
   TPanel* panel = Child<TPanel>(form, Rect(8, 40, 80, 70));
   TFrame* frame = Child<TFrame>(form, Rect(90, 40, 160, 70));
   form->Show();
-  Pump();
+  PumpForm();
   const auto painted = [](TWinControl* Control, UINT Msg, TPoint P) {
     TkvBitmap bitmap(Control->GetWidth(), Control->GetHeight());
     HDC dc = bitmap.GetCanvas()->GetHandle();
@@ -211,7 +211,7 @@ TEST_F(SkinForms, ThePaintOfButtonsPanelsAndFrames) {
   };
   // The focus rectangle lies 4 pixels inside the button; the other button has none.
   TButton* other = Child<TButton>(form, Rect(90, 8, 162, 31));
-  Pump();
+  PumpForm();
   button->SetFocus();
   ASSERT_EQ(GetFocus(), button->GetHandle());
   EXPECT_EQ(column(button, 3), column(other, 3));
@@ -288,7 +288,7 @@ TEST_F(SkinForms, ControllersGoSafelyWithTheirWindows) {
   auto* early = new TForm(nullptr, 0);
   HWND earlyHandle = early->GetHandle();
   delete early;
-  Pump();
+  PumpForm();
   EXPECT_EQ(SkinWinControllerOf(earlyHandle), nullptr);
   // Destroyed from inside one of its own messages: the controller waits for the dispatch to end.
   auto* form = NewForm<TSelfDestroyingForm>();
@@ -298,7 +298,7 @@ TEST_F(SkinForms, ControllersGoSafelyWithTheirWindows) {
   EXPECT_FALSE(IsWindow(handle));
   EXPECT_EQ(SkinWinControllerOf(handle), nullptr);
   HWND again = form->GetHandle();
-  Pump();
+  PumpForm();
   EXPECT_NE(SkinWinControllerOf(again), nullptr) << "the new window is attached again";
 }
 
@@ -308,7 +308,7 @@ TEST_F(SkinForms, UnitEndGivesEveryWindowItsProcedureBack) {
   forms.push_back(form);
   const TWndMethod own = form->GetWindowProc();
   form->GetHandle();
-  Pump();
+  PumpForm();
   ASSERT_NE(SkinWinControllerOf(form->GetHandle()), nullptr);
   EXPECT_FALSE(form->GetWindowProc() == own);
   qzSkinsFormEnd();

@@ -28,7 +28,7 @@ constexpr Integer kImages = 9;
 constexpr Integer kStateCount = 4;
 constexpr TqzSkinElementState kStates[kStateCount] = {esNormal, esHot, esPressed, esDisabled};
 constexpr TColor kBack = kUntouched;
-constexpr Integer kBackground = -1;
+constexpr Integer kPainterBackground = -1;
 const TRect R = Rect(4, 4, 28, 28);
 
 COLORREF Code(Integer Element, Integer Index, TqzSkinElementState State) {
@@ -37,7 +37,7 @@ COLORREF Code(Integer Element, Integer Index, TqzSkinElementState State) {
 COLORREF GlyphCode(Integer Element) { return RGB(Element & 0xFF, 0xF0, 0xC0); }
 TColor ElementColor(Integer Element) { return static_cast<TColor>(RGB(Element & 0xFF, 0xE0, 0x11)); }
 TColor TextColor(Integer Element) { return static_cast<TColor>(RGB(Element & 0xFF, 0xE1, 0x22)); }
-uint32_t Rgb(COLORREF C) { return (GetRValue(C) << 16) | (GetGValue(C) << 8) | GetBValue(C); }
+uint32_t PainterRgb(COLORREF C) { return (GetRValue(C) << 16) | (GetGValue(C) << 8) | GetBValue(C); }
 
 TkvCustomLookAndFeelPainter* Office11() { return PainterClassOf<TkvOffice11LookAndFeelPainter>(); }
 TqzSkinLookAndFeelPainter* Probe() { return PainterClassOf<TProbeSkinPainter>(); }
@@ -57,7 +57,7 @@ struct DrawRow {
   const char* name;
   Draw draw;
   TPoint probe;
-  Integer element;  // kBackground: the probe keeps the background
+  Integer element;  // kPainterBackground: the probe keeps the background
   Integer index = 0;
   TqzSkinElementState state = esNormal;
   bool glyph = false;   // the element's glyph, not its image
@@ -107,7 +107,7 @@ std::vector<DrawRow> DrawRows() {
        mid, seGridFooterCell, 0, esNormal, false, true},
       {"footer frame, right of the clipped part", [](P* p, C* c) { p->PaintFooterFrame(c, R); }, {26, 10},
        seGridFooterPanel, 0, esNormal, false, true},
-      {"footer frame, clipped inside", [](P* p, C* c) { p->PaintFooterFrame(c, R); }, mid, kBackground, 0, esNormal, false,
+      {"footer frame, clipped inside", [](P* p, C* c) { p->PaintFooterFrame(c, R); }, mid, kPainterBackground, 0, esNormal, false,
        true},
       {"footer content", [](P* p, C* c) { p->PaintFooterContent(c, R, TkvViewParams{}); }, mid, seGridFooterPanel, 0,
        esNormal},
@@ -125,7 +125,7 @@ std::vector<DrawRow> DrawRows() {
        esNormal},
       {"indicator glyph 4", [](P* p, C* c) { p->PaintIndicatorGlyph(c, R, 4); }, mid, seGridIndicatorImages, 0,
        esNormal},
-      {"indicator glyph 0", [](P* p, C* c) { p->PaintIndicatorGlyph(c, R, 0); }, mid, kBackground},
+      {"indicator glyph 0", [](P* p, C* c) { p->PaintIndicatorGlyph(c, R, 0); }, mid, kPainterBackground},
       {"scroll bar thumb, horizontal, hot",
        [](P* p, C* c) { p->PaintScrollBarPart(c, true, R, sbpThumbnail, kvbsHot); }, mid, seCommonScrollThumbHorz, 0,
        esHot},
@@ -149,7 +149,7 @@ std::vector<DrawRow> DrawRows() {
       {"group box content, frame", [](P* p, C* c) { p->PaintGroupBoxContent(c, R, 0); }, {4, 4},
        seCommonGroupPanelTop, 0, esNormal},
       {"panel frame, edge", [](P* p, C* c) { p->PaintPanelFrame(c, R); }, {5, 5}, seCommonGroupPanel, 0, esNormal},
-      {"panel frame, inside", [](P* p, C* c) { p->PaintPanelFrame(c, R); }, mid, kBackground},
+      {"panel frame, inside", [](P* p, C* c) { p->PaintPanelFrame(c, R); }, mid, kPainterBackground},
       {"panel background hook", [](P* p, C* c) { p->PanelHook198(c, R, false); }, mid, seCommonGroupPanelNoBorder, 0,
        esNormal},
       {"track, second part",
@@ -218,7 +218,7 @@ class ProbeSkin : public testing::Test {
                                 seEditorsSpinDownGlyph, seEditorsSpinLeftGlyph, seEditorsSpinRightGlyph}) {
       TqzSkinImage* glyph = info->Element(id)->GetGlyph();
       glyph->SetStates({esNormal, esHot, esPressed, esDisabled});
-      SetPicture(glyph, kFrame * kImages * kStateCount, kFrame, [id](Integer, Integer) { return Rgb(GlyphCode(id)); });
+      SetPicture(glyph, kFrame * kImages * kStateCount, kFrame, [id](Integer, Integer) { return PainterRgb(GlyphCode(id)); });
     }
     info->Element(seGridFooterPanel)->GetContentOffset()->AssignRect(Rect(2, 0, 3, 4));
     info->Element(seCommonGroupPanel)->GetContentOffset()->AssignRect(Rect(2, 2, 2, 2));
@@ -240,7 +240,7 @@ class ProbeSkin : public testing::Test {
     Element->SetTextColor(TextColor(Id));
     SetPicture(image, FrameSize * kImages * kStateCount, FrameSize, [Id, FrameSize](Integer X, Integer) {
       const Integer frame = X / FrameSize;
-      return Rgb(Code(Id, frame / kStateCount, kStates[frame % kStateCount]));
+      return PainterRgb(Code(Id, frame / kStateCount, kStates[frame % kStateCount]));
     });
   }
 
@@ -272,7 +272,7 @@ TEST_F(ProbeSkin, EveryDrawingOperationDrawsItsElementImageAndState) {
     SCOPED_TRACE(row.name);
     Surface s;
     row.draw(Probe(), s.Canvas());
-    const COLORREF expected = row.element == kBackground ? ColorToRGB(kBack)
+    const COLORREF expected = row.element == kPainterBackground ? ColorToRGB(kBack)
                               : row.glyph               ? GlyphCode(row.element)
                                                         : Code(row.element, row.index, row.state);
     EXPECT_EQ(s.At(row.probe.X, row.probe.Y), expected);

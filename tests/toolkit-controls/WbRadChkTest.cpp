@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Clicks : TObject {
+struct RadChkClicks : TObject {
   int Count = 0;
   void Click(TObject*) { ++Count; }
 };
@@ -25,7 +25,7 @@ class WbCheckBoxTest : public VclTest {
     box->SetParent(form);
     box->SetBounds(10, 10, 115, 17);
     box->SetCaption("&Mute");
-    box->SetOnClick(MakeEvent<&Clicks::Click>(&clicks));
+    box->SetOnClick(MakeEvent<&RadChkClicks::Click>(&clicks));
     form->Show();
     box->SetFocus();
     Settle();
@@ -35,7 +35,7 @@ class WbCheckBoxTest : public VclTest {
   TForm* form() { return lastForm; }
   TForm* lastForm = nullptr;
   POINT inside{100 + 15, 100 + 15};
-  Clicks clicks;
+  RadChkClicks clicks;
 };
 
 }  // namespace

@@ -32,7 +32,7 @@ std::string TempFile(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("tavren-vclgfx-" + std::to_string(getpid()) + "-" + name)).string();
 }
 
-void Paint(TBitmap& bitmap, Integer w, Integer h, TColor background) {
+void PaintBitmap(TBitmap& bitmap, Integer w, Integer h, TColor background) {
   bitmap.SetPixelFormat(pf32bit);
   bitmap.SetSize(w, h);
   bitmap.GetCanvas()->GetBrush()->SetColor(background);
@@ -102,7 +102,7 @@ TEST(Graphics, FontHandleIsRemadeOnChangeAndAdoptedFromLogFont) {
 
 TEST(Graphics, CanvasSelectsObjectsOnlyWhenADrawingCallNeedsThem) {
   TBitmap bitmap;
-  Paint(bitmap, 8, 8, clWhite);
+  PaintBitmap(bitmap, 8, 8, clWhite);
   TCanvas* canvas = bitmap.GetCanvas();
   canvas->Refresh();
   canvas->GetBrush()->SetColor(clRed);
@@ -173,7 +173,7 @@ TEST(Graphics, BitmapScanLinesAreThePixelsTheCanvasSees) {
 
 TEST(Graphics, BitmapKeepsPixelsThroughResizeFormatChangeAndDormant) {
   TBitmap bitmap;
-  Paint(bitmap, 4, 4, clRed);
+  PaintBitmap(bitmap, 4, 4, clRed);
   bitmap.GetCanvas()->GetBrush()->SetColor(clYellow);
   bitmap.SetSize(6, 5);
   EXPECT_EQ(bitmap.GetCanvas()->GetPixel(3, 3), clRed);
@@ -191,7 +191,7 @@ TEST(Graphics, BitmapKeepsPixelsThroughResizeFormatChangeAndDormant) {
 
 TEST(Graphics, TransparentColourIsTheBottomLeftPixelUntilFixed) {
   TBitmap bitmap;
-  Paint(bitmap, 3, 3, clLime);
+  PaintBitmap(bitmap, 3, 3, clLime);
   bitmap.GetCanvas()->SetPixel(0, 2, clFuchsia);
   EXPECT_EQ(bitmap.GetTransparentColor(), clFuchsia);
   bitmap.SetTransparentColor(clLime);
@@ -200,7 +200,7 @@ TEST(Graphics, TransparentColourIsTheBottomLeftPixelUntilFixed) {
   // Drawn transparently, the lime pixels leave the destination alone.
   bitmap.SetTransparent(true);
   TBitmap target;
-  Paint(target, 3, 3, clNavy);
+  PaintBitmap(target, 3, 3, clNavy);
   target.GetCanvas()->Draw(0, 0, &bitmap);
   EXPECT_EQ(target.GetCanvas()->GetPixel(1, 1), clNavy);
   EXPECT_EQ(target.GetCanvas()->GetPixel(0, 2), clFuchsia);
@@ -208,10 +208,10 @@ TEST(Graphics, TransparentColourIsTheBottomLeftPixelUntilFixed) {
 
 TEST(Graphics, BrushCopyPaintsTheKeyColourWithTheBrush) {
   TBitmap source;
-  Paint(source, 2, 1, clRed);
+  PaintBitmap(source, 2, 1, clRed);
   source.GetCanvas()->SetPixel(1, 0, clLime);
   TBitmap target;
-  Paint(target, 2, 1, clWhite);
+  PaintBitmap(target, 2, 1, clWhite);
   TCanvas* canvas = target.GetCanvas();
   canvas->GetBrush()->SetColor(clBlue);
   canvas->BrushCopy(Rect(0, 0, 2, 1), &source, Rect(0, 0, 2, 1), clLime);
@@ -225,7 +225,7 @@ TEST(Graphics, PictureAndFontRoundTripThroughFormText) {
   holder.GetFont()->SetStyle({fsBold, fsUnderline});
   holder.GetFont()->SetCharset(RUSSIAN_CHARSET);
   TBitmap* bitmap = holder.GetPicture()->GetBitmap();
-  Paint(*bitmap, 3, 2, clTeal);
+  PaintBitmap(*bitmap, 3, 2, clTeal);
   bitmap->GetCanvas()->SetPixel(2, 1, clYellow);
   const String text = WriteComponentToText(&holder);
   EXPECT_NE(text.find("Font.Charset = RUSSIAN_CHARSET"), String::npos) << text;
@@ -262,7 +262,7 @@ TEST(Graphics, DamagedPictureDataIsRefused) {
 
 TEST(Graphics, PictureChoosesTheClassByExtensionAndNamesItInFormData) {
   TBitmap bitmap;
-  Paint(bitmap, 4, 4, clMaroon);
+  PaintBitmap(bitmap, 4, 4, clMaroon);
   const std::string bmp = TempFile("p.BMP"), jpg = TempFile("p.jpg"), odd = TempFile("p.xyz");
   bitmap.SaveToFile(bmp);
   TJPEGImage jpeg;

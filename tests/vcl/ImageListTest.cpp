@@ -10,14 +10,14 @@
 namespace {
 
 // A 32-bit bitmap of w x h in one colour.
-void Fill(TBitmap& bitmap, Integer w, Integer h, TColor colour) {
+void FillImage(TBitmap& bitmap, Integer w, Integer h, TColor colour) {
   bitmap.SetPixelFormat(pf32bit);
   bitmap.SetSize(w, h);
   bitmap.GetCanvas()->GetBrush()->SetColor(colour);
   bitmap.GetCanvas()->FillRect(Rect(0, 0, w, h));
 }
 
-struct Counter : TObject {
+struct ChangeCounter : TObject {
   int changes = 0;
   void Changed(TObject*) { ++changes; }
 };
@@ -26,14 +26,14 @@ struct Counter : TObject {
 
 TEST(ImageList, MaskedImagesLeaveTheirKeyColourTransparent) {
   TImageList list(nullptr, 2, 2);
-  Counter counter;
+  ChangeCounter counter;
   TChangeLink link;
-  link.SetOnChange(MakeEvent<&Counter::Changed>(&counter));
+  link.SetOnChange(MakeEvent<&ChangeCounter::Changed>(&counter));
   list.RegisterChanges(&link);
 
   // Two images in one strip: red with a fuchsia corner, then blue.
   TBitmap strip;
-  Fill(strip, 4, 2, clRed);
+  FillImage(strip, 4, 2, clRed);
   strip.GetCanvas()->SetPixel(0, 0, clFuchsia);
   strip.GetCanvas()->GetBrush()->SetColor(clBlue);
   strip.GetCanvas()->FillRect(Rect(2, 0, 4, 2));
@@ -42,7 +42,7 @@ TEST(ImageList, MaskedImagesLeaveTheirKeyColourTransparent) {
   EXPECT_EQ(counter.changes, 1);
 
   TBitmap target;
-  Fill(target, 4, 2, clWhite);
+  FillImage(target, 4, 2, clWhite);
   list.Draw(target.GetCanvas(), 0, 0, 0);
   list.Draw(target.GetCanvas(), 2, 0, 1);
   EXPECT_EQ(target.GetCanvas()->GetPixel(0, 0), clWhite);
@@ -75,12 +75,12 @@ TEST(ImageList, GreyedImagesPaintOnlyTheirShape) {
   // the shape in the shadow colour, its highlight one pixel down and right, the rest untouched.
   TImageList list(nullptr, 4, 4);
   TBitmap image;
-  Fill(image, 4, 4, clFuchsia);
+  FillImage(image, 4, 4, clFuchsia);
   image.GetCanvas()->GetBrush()->SetColor(clRed);
   image.GetCanvas()->FillRect(Rect(1, 1, 3, 3));
   list.AddMasked(&image, clFuchsia);
   TBitmap target;
-  Fill(target, 5, 5, clLime);
+  FillImage(target, 5, 5, clLime);
   list.Draw(target.GetCanvas(), 0, 0, 0, false);
   TCanvas* c = target.GetCanvas();
   EXPECT_EQ(c->GetPixel(0, 0), clLime);
@@ -94,14 +94,14 @@ TEST(ImageList, GreyedImagesPaintOnlyTheirShape) {
 TEST(ImageList, AlphaAndBlendingComposeOnThePixels) {
   HIMAGELIST list = ImageList_Create(1, 1, ILC_COLOR32, 1, 1);
   TBitmap pixel;
-  Fill(pixel, 1, 1, clBlack);
+  FillImage(pixel, 1, 1, clBlack);
   *static_cast<uint32_t*>(pixel.GetScanLine(0)) = 0x800000FF;  // blue (pixels are 0xAARRGGBB), half covered, straight alpha
   ASSERT_EQ(ImageList_Add(list, pixel.GetHandle(), nullptr), 0);
   *static_cast<uint32_t*>(pixel.GetScanLine(0)) = 0x00FF0000;  // red without alpha
   ASSERT_EQ(ImageList_Add(list, pixel.GetHandle(), nullptr), 1);
 
   TBitmap target;
-  Fill(target, 1, 1, clWhite);
+  FillImage(target, 1, 1, clWhite);
   HDC dc = target.GetCanvas()->GetHandle();
   struct Case { int index; UINT style; COLORREF fg; COLORREF expected; };
   const Case kCases[] = {
@@ -127,7 +127,7 @@ TEST(ImageList, AlphaAndBlendingComposeOnThePixels) {
 TEST(ImageList, ListsRoundTripThroughStreamsAndFormData) {
   TImageList list(nullptr, 2, 1);
   TBitmap strip;
-  Fill(strip, 4, 1, clNavy);
+  FillImage(strip, 4, 1, clNavy);
   strip.GetCanvas()->SetPixel(3, 0, clYellow);
   list.AddMasked(&strip, clYellow);
   ASSERT_TRUE(ImageList_Copy(list.GetHandle(), 0, list.GetHandle(), 1, ILCF_SWAP));
@@ -168,7 +168,7 @@ TEST(ImageList, ListDataWithAbsurdSizesIsRefusedAndTheListKept) {
     SCOPED_TRACE(IntToStr(c.cx) + " x " + IntToStr(c.cy) + " x " + IntToStr(c.count));
     TImageList list(nullptr, 2, 1);
     TBitmap strip;
-    Fill(strip, 4, 1, clNavy);
+    FillImage(strip, 4, 1, clNavy);
     list.Add(&strip, nullptr);
     const int32_t header[] = {0x4C495454, 1, c.cx, c.cy, ILC_COLOR32, 4, c.count, -1};
     String hex;
@@ -185,7 +185,7 @@ TEST(ImageList, ListDataWithAbsurdSizesIsRefusedAndTheListKept) {
 TEST(ImageList, DragImageIsATranslucentWindowFollowingThePointer) {
   TDragImageList list(nullptr, 4, 4);
   TBitmap image;
-  Fill(image, 4, 4, clRed);
+  FillImage(image, 4, 4, clRed);
   image.GetCanvas()->SetPixel(3, 3, clFuchsia);
   list.AddMasked(&image, clFuchsia);
   ASSERT_TRUE(list.SetDragImage(0, 1, 2));
@@ -224,7 +224,7 @@ TEST(ImageList, DragImageIsATranslucentWindowFollowingThePointer) {
 TEST(ImageList, IconsGoInAndOutOfListsAndFiles) {
   TImageList list(nullptr, 3, 3);
   TBitmap image;
-  Fill(image, 3, 3, clGreen);
+  FillImage(image, 3, 3, clGreen);
   image.GetCanvas()->SetPixel(0, 0, clFuchsia);
   list.AddMasked(&image, clFuchsia);
 
@@ -244,7 +244,7 @@ TEST(ImageList, IconsGoInAndOutOfListsAndFiles) {
   // Back into a list: the masked corner stays transparent, the rest keeps its colour.
   EXPECT_EQ(list.AddIcon(&loaded), 1);
   TBitmap target;
-  Fill(target, 3, 3, clWhite);
+  FillImage(target, 3, 3, clWhite);
   list.Draw(target.GetCanvas(), 0, 0, 1);
   EXPECT_EQ(target.GetCanvas()->GetPixel(0, 0), clWhite);
   EXPECT_EQ(target.GetCanvas()->GetPixel(2, 2), clGreen);

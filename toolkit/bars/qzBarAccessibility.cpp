@@ -26,7 +26,7 @@ TAVREN_CLASS_IMPL(TqzBarCaptionButtonAccessibilityHelper)
 
 namespace {
 
-[[noreturn]] void RaiseNotAnswered() { throw Exception(""); }
+[[noreturn]] void RaiseControlNotAnswered() { throw Exception(""); }
 
 bool IsWindowShown(TWinControl* AControl) {
   return AControl && AControl->HandleAllocated() && IsWindowVisible(AControl->GetHandle());
@@ -173,7 +173,7 @@ bool TCustomqzBarControlAccessibilityHelper::MayEnterChildren(Word) {
   return !(selected && selected->GetInPlaceActive());
 }
 
-TqzBarAccessibilityHelper* TCustomqzBarControlAccessibilityHelper::LinkedBarHelper() { RaiseNotAnswered(); }
+TqzBarAccessibilityHelper* TCustomqzBarControlAccessibilityHelper::LinkedBarHelper() { RaiseControlNotAnswered(); }
 
 void TCustomqzBarControlAccessibilityHelper::ItemKeyTipPlacement(TqzBarItemControl* AControl, TPoint& AAnchor,
                                                                  Byte& AVertAlign, Byte& AHorzAlign) {
@@ -458,7 +458,7 @@ Integer TqzBarControlAccessibilityHelper::IndexOfChild(TkvAccessibilityHelper* A
 }
 
 void TqzBarControlAccessibilityHelper::CaptionButtonKeyTipPlacement(TqzBarCaptionButton*, Integer&, Byte&) {
-  RaiseNotAnswered();
+  RaiseControlNotAnswered();
 }
 
 // ---- Menu windows ----------------------------------------------------------------------------------------

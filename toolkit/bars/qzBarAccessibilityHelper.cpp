@@ -12,7 +12,7 @@ TAVREN_CLASS_IMPL(TqzBarAccessibilityHelper)
 namespace {
 
 // An operation every node that is asked for it answers.
-[[noreturn]] void RaiseNotAnswered() { throw Exception(""); }
+[[noreturn]] void RaiseHelperNotAnswered() { throw Exception(""); }
 
 // The first ACount characters of the text.
 String FirstCharacters(const String& AText, Integer ACount) {
@@ -61,9 +61,9 @@ bool TqzBarAccessibilityHelper::KeyTipsAvailable(TInterfacePtr<IqzBarKeyTipWindo
   return parent && parent->KeyTipsAvailable(AWindowsManager);
 }
 
-TqzBarManager* TqzBarAccessibilityHelper::OwningBarManager() { RaiseNotAnswered(); }
+TqzBarManager* TqzBarAccessibilityHelper::OwningBarManager() { RaiseHelperNotAnswered(); }
 
-TqzBarHelperRef TqzBarAccessibilityHelper::DefaultNavigationObject() { RaiseNotAnswered(); }
+TqzBarHelperRef TqzBarAccessibilityHelper::DefaultNavigationObject() { RaiseHelperNotAnswered(); }
 
 TqzBarHelperRef TqzBarAccessibilityHelper::NeighbourInDirection(Integer ADirection) {
   std::vector<TqzBarAccessibilityHelper*> candidates;

@@ -43,11 +43,6 @@ class TBarGuard {
   TkvObjectLink* FLink;
 };
 
-TPoint CursorPos() {
-  POINT p{};
-  GetCursorPos(&p);
-  return p;
-}
 
 }  // namespace
 
@@ -95,14 +90,14 @@ void TCustomqzBarControl::LinkAtPoint(const TPoint& P, TqzBarItemLink*& ALink, b
 }
 
 TqzBarItemControl* TCustomqzBarControl::ControlAtCursor() {
-  return HandleAllocated() ? ControlAtPoint(ScreenToClient(CursorPos())) : nullptr;
+  return HandleAllocated() ? ControlAtPoint(ScreenToClient(Mouse()->GetCursorPos())) : nullptr;
 }
 
 bool TCustomqzBarControl::MarkUnderCursor() {
   if (!HandleAllocated()) return false;
   TRect mark;
   MarkRect(mark);
-  TPoint p = ScreenToClient(CursorPos());
+  TPoint p = ScreenToClient(Mouse()->GetCursorPos());
   return PtInRect(&mark, p);
 }
 
@@ -113,7 +108,7 @@ TqzBarItemControl* TCustomqzBarControl::GetSelectedControl() const {
 bool TCustomqzBarControl::IsMouseBlocked(bool ACheckMoved) {
   // The menus the bars build themselves answer the mouse while the manager customizes.
   if (IsCustomizing()) return true;
-  TPoint cursor = CursorPos();
+  TPoint cursor = Mouse()->GetCursorPos();
   if (ACheckMoved) return cursor == FLastMousePos;
   RECT r{};
   if (HandleAllocated()) GetWindowRect(GetHandle(), &r);
@@ -220,7 +215,7 @@ void TCustomqzBarControl::TrackMouse(TShiftState, Integer, Integer) {
     if (IsMouseBlocked(false)) MouseLeave();
     return;
   }
-  FLastMousePos = CursorPos();
+  FLastMousePos = Mouse()->GetCursorPos();
 }
 
 void TCustomqzBarControl::BarMouseEnter(TShiftState, const TPoint& P, TqzBarItemControl* AControl) {
@@ -384,7 +379,7 @@ void TCustomqzBarControl::CaptureMouseFor(TqzBarItemControl* AControl) {
 }
 
 void TCustomqzBarControl::PostMouseMoveToBarUnderCursor() {
-  TPoint cursor = CursorPos();
+  TPoint cursor = Mouse()->GetCursorPos();
   HWND wnd = WindowFromPoint(cursor);
   auto* bar = dynamic_cast<TCustomqzBarControl*>(wnd ? FindControl(wnd) : nullptr);
   if (!bar) return;

@@ -31,12 +31,12 @@ TAVREN_CLASS_IMPL(TqzBarDateComboControl)
 namespace {
 
 // Sets the flag for the scope, also when a step fails.
-class TFlagScope {
+class TRestoringFlagScope {
  public:
-  explicit TFlagScope(bool& AFlag) : FFlag(AFlag), FWas(AFlag) { FFlag = true; }
-  ~TFlagScope() { FFlag = FWas; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
+  explicit TRestoringFlagScope(bool& AFlag) : FFlag(AFlag), FWas(AFlag) { FFlag = true; }
+  ~TRestoringFlagScope() { FFlag = FWas; }
+  TRestoringFlagScope(const TRestoringFlagScope&) = delete;
+  TRestoringFlagScope& operator=(const TRestoringFlagScope&) = delete;
 
  private:
   bool& FFlag;
@@ -119,7 +119,7 @@ void TDateComboDialog::EditChange(TObject*) {
 }
 
 void TDateComboDialog::ShowDate(TDateTime ADate) {
-  TFlagScope showing(FShowing);
+  TRestoringFlagScope showing(FShowing);
   Edit->SetText(FCombo->FormatDateText(ADate));
 }
 
@@ -162,7 +162,7 @@ TDateTime TqzBarDateCombo::ClampDate(TDateTime ADate) const {
 void TqzBarDateCombo::SetDate(TDateTime ADate) { SetText(FormatDateText(ClampDate(ADate))); }
 
 void TqzBarDateCombo::SetDateInternally(TDateTime ADate) {
-  TFlagScope internal(FInternalUpdate);
+  TRestoringFlagScope internal(FInternalUpdate);
   SetDate(ADate);
 }
 

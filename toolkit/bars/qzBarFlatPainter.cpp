@@ -19,10 +19,6 @@ TAVREN_CLASS_IMPL(TqzBarFlatPainter)
 
 namespace {
 
-TqzBarButtonLikeControlDrawParams* ButtonLike(TqzBarItemControlDrawParams* AParams) {
-  return dynamic_cast<TqzBarButtonLikeControlDrawParams*>(AParams);
-}
-
 bool FaceIsBlack() { return ColorToRGB(clBtnFace) == 0; }
 
 }  // namespace

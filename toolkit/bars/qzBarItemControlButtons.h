@@ -29,6 +29,11 @@ class TqzBarButtonLikeControlDrawParams : public TqzBarItemControlDrawParams {
   Byte GroupPlaceCopy = 0;
 };
 
+// The parameters as a button-like control's, or nullptr when the control is no button.
+inline TqzBarButtonLikeControlDrawParams* ButtonLike(TqzBarItemControlDrawParams* AParams) {
+  return dynamic_cast<TqzBarButtonLikeControlDrawParams*>(AParams);
+}
+
 class TqzBarButtonLikeControl : public TqzBarItemControl {
   TAVREN_CLASS(TqzBarButtonLikeControl, TqzBarItemControl)
  public:

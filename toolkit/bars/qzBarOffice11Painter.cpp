@@ -47,10 +47,6 @@ constexpr Integer ProgressFrame = StaticBorder;
 
 TColor O11(Integer ASlot) { return Office11Color(ASlot); }
 
-TqzBarButtonLikeControlDrawParams* ButtonLike(TqzBarItemControlDrawParams* AParams) {
-  return dynamic_cast<TqzBarButtonLikeControlDrawParams*>(AParams);
-}
-
 // An item whose drop-down is open is drawn as one with its popup: a sub-item, or a split button.
 bool TakesOpenedLook(TqzBarItemControlDrawParams* AParams) {
   TqzBarButtonLikeControlDrawParams* button = ButtonLike(AParams);

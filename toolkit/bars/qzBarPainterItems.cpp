@@ -19,10 +19,6 @@
 
 namespace {
 
-TqzBarButtonLikeControlDrawParams* ButtonLike(TqzBarItemControlDrawParams* AParams) {
-  return dynamic_cast<TqzBarButtonLikeControlDrawParams*>(AParams);
-}
-
 TqzBarGlyphLayout GlyphLayoutOf(TqzBarItemControl* AControl) {
   TqzBarItem* item = AControl->GetItem();
   return item ? item->GetGlyphLayout() : glLeft;

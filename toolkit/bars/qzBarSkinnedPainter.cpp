@@ -23,10 +23,6 @@ namespace {
 // The arrow direction that points right (the others point down).
 constexpr Integer ArrowRight = 3;
 
-TqzBarButtonLikeControlDrawParams* ButtonLike(TqzBarItemControlDrawParams* AParams) {
-  return dynamic_cast<TqzBarButtonLikeControlDrawParams*>(AParams);
-}
-
 // Group positions: 0 none, 1 first, 2 middle, 3 last, 4 alone. The two parts of a split button
 // continue into each other.
 Byte GroupPositionOfPart(Byte APosition, bool ASplit, Integer APartIndex) {

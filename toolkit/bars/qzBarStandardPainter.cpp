@@ -19,10 +19,6 @@ TAVREN_CLASS_IMPL(TqzBarEnhancedPainter)
 
 namespace {
 
-TqzBarButtonLikeControlDrawParams* ButtonLike(TqzBarItemControlDrawParams* AParams) {
-  return dynamic_cast<TqzBarButtonLikeControlDrawParams*>(AParams);
-}
-
 void DrawRectEdge(HDC DC, const TRect& R, UINT AEdge, UINT AFlags = BF_RECT) {
   RECT r = R;
   DrawEdge(DC, &r, AEdge, AFlags);
@@ -36,7 +32,7 @@ void PenLine(HDC DC, TColor AColor, std::initializer_list<POINT> APoints) {
   SelectBackAndDelete(DC, previous);
 }
 
-bool FaceIsBlack() { return ColorToRGB(clBtnFace) == 0; }
+bool StandardFaceIsBlack() { return ColorToRGB(clBtnFace) == 0; }
 
 }  // namespace
 
@@ -62,8 +58,8 @@ void TqzBarStandardPainter::PaintCheckMark(TqzBarItemControl* AControl, HDC DC, 
     PenLine(DC, AColor, {{x + s, y + 2 * s + k}, {x + 3 * s, y + 4 * s + k}, {x + 8 * s, y - s + k}});
   };
   if (AControl->IsEnabled()) {
-    TColor body = FaceIsBlack() ? clWhite : clBlack;
-    TColor shade = FaceIsBlack() ? clBlack : clWhite;
+    TColor body = StandardFaceIsBlack() ? clWhite : clBlack;
+    TColor shade = StandardFaceIsBlack() ? clBlack : clWhite;
     tick(static_cast<TColor>(0xC0C0C0), 0);
     for (Integer k = 1; k <= 2 * s; ++k) tick(body, k);
     tick(shade, 2 * s + 1);

@@ -22,11 +22,6 @@ TCustomqzBarSubItem* DetachableItemOf(TqzBarItemControl* AOpener) {
   return item && item->GetDetachable() ? item : nullptr;
 }
 
-TPoint CursorPos() {
-  POINT p{};
-  GetCursorPos(&p);
-  return p;
-}
 
 // Where the mouse was for the message retrieved last (the cursor may be further on already).
 TPoint MessagePos() {
@@ -58,7 +53,7 @@ Integer TqzBarSubMenuControl::GetDetachAreaSize() { return Painter()->ClassRef()
 TPoint TqzBarSubMenuControl::CursorInWindow() {
   RECT window{};
   ::GetWindowRect(GetHandle(), &window);
-  TPoint cursor = CursorPos();
+  TPoint cursor = Mouse()->GetCursorPos();
   return TPoint(cursor.X - window.Left, cursor.Y - window.Top);
 }
 

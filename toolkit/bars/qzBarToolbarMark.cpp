@@ -23,11 +23,6 @@ namespace {
 constexpr UINT_PTR kMarkTimerId = 1;
 constexpr UINT kMarkTimerInterval = 50;
 
-TPoint CursorPos() {
-  POINT p{};
-  GetCursorPos(&p);
-  return p;
-}
 
 }  // namespace
 
@@ -114,7 +109,7 @@ void TqzBarControl::MarkTimerProc(HWND AWnd, UINT, UINT_PTR, DWORD) {
   if (IsWindowVisible(AWnd)) {
     TRect mark;
     window->MarkScreenRect(mark);
-    POINT cursor = CursorPos();
+    POINT cursor = Mouse()->GetCursorPos();
     if (PtInRect(&mark, cursor)) return;
   }
   window->KillMarkTimer();

@@ -42,10 +42,6 @@ constexpr int SPNP_UP = 1, SPNP_DOWN = 2;
 
 TqzBarThemeMetrics gMetrics;
 
-TqzBarButtonLikeControlDrawParams* ButtonLike(TqzBarItemControlDrawParams* AParams) {
-  return dynamic_cast<TqzBarButtonLikeControlDrawParams*>(AParams);
-}
-
 void DrawPart(TqzThemedObjectType AKind, HDC DC, int APart, int AState, const TRect& R) {
   RECT r = R;
   DrawThemeBackground(ObtainTheme(AKind), DC, APart, AState, &r, nullptr);

@@ -16,8 +16,8 @@
 #include "vcl/Themes.h"
 
 namespace {
-bool ThemesOn() { return ThemeServices()->ThemesEnabled(); }
-TRect Shrunk(const TRect& R, Integer d) { return {R.Left + d, R.Top + d, R.Right - d, R.Bottom - d}; }
+bool PanelThemed() { return ThemeServices()->ThemesEnabled(); }
+TRect InsetBy(const TRect& R, Integer d) { return {R.Left + d, R.Top + d, R.Right - d, R.Bottom - d}; }
 UINT AlignmentFlag(TAlignment Alignment) {
   return Alignment == taRightJustify ? DT_RIGHT : Alignment == taCenter ? DT_CENTER : DT_LEFT;
 }
@@ -134,7 +134,7 @@ void TWbCustomPanel::DoPullFrameControllerValues() {
 }
 
 TRect TWbCustomPanel::AdjustBorderRect(TRect Rect, bool IncludeBorderWidth) {
-  if (IncludeBorderWidth) Rect = Shrunk(Rect, GetBorderWidth());
+  if (IncludeBorderWidth) Rect = InsetBy(Rect, GetBorderWidth());
   for (TFrameStyleEx style : {FBorderOuter, FBorderInner}) {
     Integer d = 0;
     switch (style) {
@@ -214,7 +214,7 @@ void TWbCustomPanel::DrawPanelCaption(TRect Rect) {
   if (caption.empty()) return;
   TCanvas* canvas = GetCanvas();
   canvas->SetFont(GetFont());
-  Rect = Shrunk(Rect, FTextMargin);
+  Rect = InsetBy(Rect, FTextMargin);
   UINT flags = (FWordWrap ? DT_WORDBREAK : 0) | DT_EXPANDTABS | DT_VCENTER | AlignmentFlag(GetAlignment());
   TRect measure = Rect;
   canvas->RequiredState({csHandleValid, csFontValid});
@@ -476,7 +476,7 @@ void TWbCustomGroupBox::AdjustClientRect(TRect& Rect) {
   switch (FGroupStyle) {
     case gsCustom:
       if (!GetCaption().empty()) Rect.Top += h;
-      Rect = Shrunk(Rect, 2);
+      Rect = InsetBy(Rect, 2);
       break;
     case gsTopLine: Rect.Top += h; break;
     case gsBanner: Rect.Top += h + 8; break;
@@ -487,7 +487,7 @@ void TWbCustomGroupBox::AdjustClientRect(TRect& Rect) {
         Rect.Top += h - GetBorderWidth();
       else
         Rect.Top += h / 2 - 1;
-      Rect = Shrunk(Rect, FGroupStyle == gsStandard ? 2 : 1);
+      Rect = InsetBy(Rect, FGroupStyle == gsStandard ? 2 : 1);
       break;
   }
 }
@@ -517,7 +517,7 @@ void TWbCustomGroupBox::Paint() {
   const String caption = GetCaption();
   TRect c = CaptionRect();
   const UINT alignment = AlignmentFlag(GetAlignment());
-  if (GetVisualStyle() == vsWinXP && ThemesOn() && (FGroupStyle == gsStandard || FGroupStyle == gsFlat)) {
+  if (GetVisualStyle() == vsWinXP && PanelThemed() && (FGroupStyle == gsStandard || FGroupStyle == gsFlat)) {
     if (!GetTransparent()) PaintParentBackground(this, dc, false);
     ExcludeClipRect(dc, c.Left, c.Top, c.Right, c.Bottom);
     DrawThemedPart(dc, u"button", 4, GetEnabled() ? 1 : 2, {0, t, W, H});
@@ -596,7 +596,7 @@ void TWbCustomGroupBox::Paint() {
       framed(c.Left + 1, c.Top, c.Right - 1, c.Top);
       framed(c.Right - 1, c.Top + 1, c.Right - 1, c.Bottom - 1);
       framed(c.Left + 1, c.Bottom - 1, c.Right - 1, c.Bottom - 1);
-      PaintGradientArea(canvas, Shrunk(c, 1), gdHorizontalEnd, start, stop, 1);
+      PaintGradientArea(canvas, InsetBy(c, 1), gdHorizontalEnd, start, stop, 1);
       break;
     }
     case gsUnderline: line(c.Left, c.Bottom, c.Right, c.Bottom); break;
@@ -621,7 +621,7 @@ void TWbCustomGroupBox::Paint() {
     canvas->RequiredState({csHandleValid, csFontValid, csBrushValid});
     DrawText(dc, caption.c_str(), -1, &shadow, flags);
     canvas->GetFont()->SetColor(clBtnShadow);
-  } else if (GetVisualStyle() == vsWinXP && ThemesOn()) {
+  } else if (GetVisualStyle() == vsWinXP && PanelThemed()) {
     canvas->GetFont()->SetColor(ThemePartColor(6));
   }
   canvas->RequiredState({csHandleValid, csFontValid, csBrushValid});

@@ -11,7 +11,7 @@
 #include "vcl/Themes.h"
 
 namespace {
-bool ThemesOn() { return ThemeServices()->ThemesEnabled(); }
+bool CheckThemed() { return ThemeServices()->ThemesEnabled(); }
 }
 
 // ---- TWbCustomGlyphButton -------------------------------------------------------------------------
@@ -133,7 +133,7 @@ void TWbCustomGlyphButton::DrawGlyph(TCanvas* Canvas) {
   composed.SetSize(w, h);
   if (GetTransparent()) {
     composed.GetCanvas()->CopyRect(whole, Canvas, at);
-    PaintTransparentBitmapFull(composed.GetCanvas(), &glyph, whole, whole, ThemesOn() ? clBtnFace : FTransparentColor);
+    PaintTransparentBitmapFull(composed.GetCanvas(), &glyph, whole, whole, CheckThemed() ? clBtnFace : FTransparentColor);
   } else {
     composed.GetCanvas()->GetBrush()->SetColor(GetColor());
     composed.GetCanvas()->BrushCopy(whole, &glyph, whole, FTransparentColor);
@@ -305,7 +305,7 @@ void TWbCustomCheckBox::GetGlyph(TBitmap* Bitmap) {
     return;
   }
   TRect r{0, 0, w, h};
-  if (ThemesOn()) {
+  if (CheckThemed()) {
     // Check-box states: four per state of the box (normal, hot, pressed, disabled).
     int look = !GetEnabled() ? 4 : pressed ? 3 : IsMouseOver() ? 2 : 1;
     int state = FState * 4 + look;

@@ -33,7 +33,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(
 namespace {
 
 std::unique_ptr<TImageList> gGlyphs;
-Integer gStartCount = 0;
+Integer gBlobEditPropertiesStartCount = 0;
 
 const char* const kGlyphNames[] = {"KVBMBLOB_BLOB_NULL", "KVBMBLOB_BLOB", "KVBMBLOB_MEMO_NULL", "KVBMBLOB_MEMO",
                                    "KVBMBLOB_PICT_NULL", "KVBMBLOB_PICT", "KVBMBLOB_OLE_NULL",  "KVBMBLOB_OLE"};
@@ -308,7 +308,7 @@ void TkvBlobEditViewInfo::PaintContent(TkvCanvas* Canvas) {
 // ---- Unit --------------------------------------------------------------------------------------
 
 void kvBlobEditStart() {
-  if (gStartCount++ > 0) return;
+  if (gBlobEditPropertiesStartCount++ > 0) return;
   gGlyphs = std::make_unique<TImageList>(nullptr);
   for (const char* name : kGlyphNames) {
     TBitmap bitmap;
@@ -326,7 +326,7 @@ void kvBlobEditStart() {
 }
 
 void kvBlobEditEnd() {
-  if (gStartCount == 0 || --gStartCount > 0) return;
+  if (gBlobEditPropertiesStartCount == 0 || --gBlobEditPropertiesStartCount > 0) return;
   UnRegisterClass(TkvBlobEditProperties::ClassInfo());
   UnRegisterClass(TkvBlobEdit::ClassInfo());
   gGlyphs.reset();

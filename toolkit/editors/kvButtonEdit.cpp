@@ -55,12 +55,12 @@ void TkvButtonEdit::ReadState(TReader* Reader) {
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GButtonEditStartCount = 0;
 
 }  // namespace
 
 void kvButtonEditStart() {
-  if (GStartCount++ > 0) return;
+  if (GButtonEditStartCount++ > 0) return;
   RegisterClasses({TkvButtonEdit::ClassInfo(), TkvButtonEditProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvButtonEditProperties::ClassInfo(),
                                      ResourceStringText(skvEditButtonEditDescription));
@@ -68,7 +68,7 @@ void kvButtonEditStart() {
 
 // The Properties registry goes with the edit framework's end.
 void kvButtonEditEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GButtonEditStartCount == 0 || --GButtonEditStartCount > 0) return;
   UnRegisterClass(TkvButtonEditProperties::ClassInfo());
   UnRegisterClass(TkvButtonEdit::ClassInfo());
 }

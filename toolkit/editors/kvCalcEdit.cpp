@@ -368,19 +368,19 @@ void TkvFilterCalcEditHelper::InitFilterProperties(TkvCustomEditProperties* Prop
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GCalcEditStartCount = 0;
 
 }  // namespace
 
 void kvCalcStart() {
-  if (GStartCount++ > 0) return;
+  if (GCalcEditStartCount++ > 0) return;
   RegisterClasses({TkvCalcEdit::ClassInfo(), TkvCalcEditProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvCalcEditProperties::ClassInfo(), ResourceStringText(skvEditCalcEditDescription));
   TheFilterEditsController()->AddHelper(TkvCalcEditProperties::ClassInfo(), FilterEditHelperOf<TkvFilterCalcEditHelper>());
 }
 
 void kvCalcEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GCalcEditStartCount == 0 || --GCalcEditStartCount > 0) return;
   UnRegisterClass(TkvCalcEditProperties::ClassInfo());
   UnRegisterClass(TkvCalcEdit::ClassInfo());
   // The Properties registry goes with the edit framework's end.

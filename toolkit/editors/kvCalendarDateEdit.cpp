@@ -374,12 +374,12 @@ void TkvFilterDateEditHelper::InitFilterProperties(TkvCustomEditProperties* Prop
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GCalendarDateEditStartCount = 0;
 
 }  // namespace
 
 void kvCalendarStart() {
-  if (GStartCount++ > 0) return;
+  if (GCalendarDateEditStartCount++ > 0) return;
   RegisterClasses({TkvDateEdit::ClassInfo(), TkvDateEditProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvDateEditProperties::ClassInfo(),
                                      ResourceStringText(skvEditDateEditDescription));
@@ -389,7 +389,7 @@ void kvCalendarStart() {
 
 // The Properties registry goes with the edit framework's end.
 void kvCalendarEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GCalendarDateEditStartCount == 0 || --GCalendarDateEditStartCount > 0) return;
   TheFilterEditsController()->RemoveHelper(TkvDateEditProperties::ClassInfo(),
                                            FilterEditHelperOf<TkvFilterDateEditHelper>());
   UnRegisterClass(TkvDateEditProperties::ClassInfo());

@@ -47,9 +47,9 @@ bool IsNoValue(const Variant& Value) {
 }
 
 // A day plus a time of day, signed like the day.
-TDateTime WithTimeOfDay(TDateTime Day, TDateTime Time) { return Day < 0 ? Day - Time : Day + Time; }
+TDateTime DayWithTime(TDateTime Day, TDateTime Time) { return Day < 0 ? Day - Time : Day + Time; }
 
-TDateTime TimeOfDay(TDateTime Value) { return std::fabs(TimePartOf(Value)); }
+TDateTime TimePartMagnitude(TDateTime Value) { return std::fabs(TimePartOf(Value)); }
 
 }  // namespace
 
@@ -268,7 +268,7 @@ String TkvCustomDateEditProperties::EmptyText(bool Focused) {
 
 bool TkvCustomDateEditProperties::ShowsTime(bool Focused, TDateTime Value) {
   if (!Focused) return FKind == ckDateTime || FShowTime;
-  const bool hasTime = TimeOfDay(Value) != 0;
+  const bool hasTime = TimePartMagnitude(Value) != 0;
   if (FKind == ckDateTime) return hasTime || GetInputKind() == ikMask;
   return FShowTime && hasTime && GetInputKind() == ikStandard;
 }
@@ -374,9 +374,9 @@ void TkvCustomDateEditProperties::CheckDisplayValue(Variant& DisplayValue, Strin
         ErrorText = DefaultValidationErrorText(1);
       }
       if (!Error && FKind == ckDate && edit) {
-        const TDateTime time = TimeOfDay(date);
+        const TDateTime time = TimePartMagnitude(date);
         if (time != 0) edit->SetSavedTime(time);
-        else if (FSaveTime) date = WithTimeOfDay(date, edit->GetSavedTime());
+        else if (FSaveTime) date = DayWithTime(date, edit->GetSavedTime());
         else edit->SetSavedTime(0);
       }
       if (!Error) DisplayValue = DateText(VarFromDateTime(date), true);

@@ -191,7 +191,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GCheckBoxPropertiesStartCount = 0;
 std::unique_ptr<TBitmap> GCheckMarkMask;
 
 // White where the unchecked and checked classic boxes agree, black where they differ: the mark.
@@ -269,7 +269,7 @@ TkvFilterOperators TkvFilterCheckBoxHelper::FilterOperatorSet(TkvValueTypeClass,
 }
 
 void kvCheckBoxStart() {
-  if (GStartCount++ > 0) return;
+  if (GCheckBoxPropertiesStartCount++ > 0) return;
   RegisterClasses({TkvCheckBox::ClassInfo(), TkvCheckBoxProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvCheckBoxProperties::ClassInfo(), ResourceStringText(skvCheckBoxDescription));
   TheFilterEditsController()->AddHelper(TkvCheckBoxProperties::ClassInfo(), FilterEditHelperOf<TkvFilterCheckBoxHelper>());
@@ -277,7 +277,7 @@ void kvCheckBoxStart() {
 }
 
 void kvCheckBoxEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GCheckBoxPropertiesStartCount == 0 || --GCheckBoxPropertiesStartCount > 0) return;
   GCheckMarkMask.reset();
   TheFilterEditsController()->RemoveHelper(TkvCheckBoxProperties::ClassInfo(),
                                            FilterEditHelperOf<TkvFilterCheckBoxHelper>());

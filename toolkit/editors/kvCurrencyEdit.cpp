@@ -319,12 +319,12 @@ void TkvFilterCurrencyEditHelper::InitFilterProperties(TkvCustomEditProperties* 
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GCurrencyEditStartCount = 0;
 
 }  // namespace
 
 void kvCurrencyEditStart() {
-  if (GStartCount++ > 0) return;
+  if (GCurrencyEditStartCount++ > 0) return;
   RegisterClasses({TkvCurrencyEdit::ClassInfo(), TkvCurrencyEditProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvCurrencyEditProperties::ClassInfo(),
                                      ResourceStringText(skvEditCurrencyEditDescription));
@@ -333,7 +333,7 @@ void kvCurrencyEditStart() {
 }
 
 void kvCurrencyEditEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GCurrencyEditStartCount == 0 || --GCurrencyEditStartCount > 0) return;
   UnRegisterClass(TkvCurrencyEditProperties::ClassInfo());
   UnRegisterClass(TkvCurrencyEdit::ClassInfo());
   // The Properties registry goes with the edit framework's end.

@@ -16,8 +16,8 @@
 namespace {
 
 constexpr Integer kListBoxBorderPart = 3;
-constexpr Integer kWindowCloseButtonPart = 18;
-constexpr Integer kScrollBarSizeBoxPart = 10;
+constexpr Integer kPaintCloseButtonPart = 18;
+constexpr Integer kPaintSizeBoxPart = 10;
 
 void Shrink(TRect& R, Integer By) {
   R.Left += By;
@@ -160,7 +160,7 @@ void TkvCustomEditPopupWindowViewInfo::PaintSizeGrip(TkvCanvas* Canvas) {
   TSize size{GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
   if (theme) {
     SIZE box{0, 0};
-    UxThemePartSize(theme, nullptr, kScrollBarSizeBoxPart, 1, TS_TRUE, &box);
+    UxThemePartSize(theme, nullptr, kPaintSizeBoxPart, 1, TS_TRUE, &box);
     size = TSize{box.cx + 2, box.cy + 2};
   }
   // The glyph sits in the grip corner, 2 pixels off the inner sides.
@@ -173,7 +173,7 @@ void TkvCustomEditPopupWindowViewInfo::PaintSizeGrip(TkvCanvas* Canvas) {
   RECT whole{0, 0, glyph.Width(), glyph.Height()};
   canvas.FillWithColor(whole, clBtnFace);
   if (theme)
-    UxDrawThemeBackground(theme, canvas.DCHandle(), kScrollBarSizeBoxPart, 1, &whole, nullptr);
+    UxDrawThemeBackground(theme, canvas.DCHandle(), kPaintSizeBoxPart, 1, &whole, nullptr);
   else
     DrawFrameControl(canvas.DCHandle(), &whole, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
   Canvas->PushClip();
@@ -190,9 +190,9 @@ void TkvCustomEditPopupWindowViewInfo::PaintCloseButton(TkvCanvas* Canvas) {
     SkinPainter->PaintEditButton(Canvas, r, 0, state);
   } else if (CloseButtonThemeState != 0) {
     const HTHEME theme = ObtainTheme(totWindow);
-    if (UxIsThemeBackgroundPartiallyTransparent(theme, kWindowCloseButtonPart, CloseButtonThemeState))
+    if (UxIsThemeBackgroundPartiallyTransparent(theme, kPaintCloseButtonPart, CloseButtonThemeState))
       Canvas->FillWithColor(r, clBtnFace);
-    UxDrawThemeBackground(theme, Canvas->DCHandle(), kWindowCloseButtonPart, CloseButtonThemeState, &r, nullptr);
+    UxDrawThemeBackground(theme, Canvas->DCHandle(), kPaintCloseButtonPart, CloseButtonThemeState, &r, nullptr);
   } else {
     PainterOfKind(LookAndFeelKind)->PaintFilterCloseButton(Canvas, r, state);
   }

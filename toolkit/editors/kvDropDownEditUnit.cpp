@@ -68,12 +68,12 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvPopupEdit, PROPERTY(AutoSize).Default(true), PROP
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GDropDownEditUnitStartCount = 0;
 
 }  // namespace
 
 void kvDropDownEditStart() {
-  if (GStartCount++ > 0) return;
+  if (GDropDownEditUnitStartCount++ > 0) return;
   // Forms name these classes.
   RegisterClasses({TkvComboBox::ClassInfo(), TkvComboBoxProperties::ClassInfo(), TkvPopupEdit::ClassInfo(),
                    TkvPopupEditProperties::ClassInfo()});
@@ -86,7 +86,7 @@ void kvDropDownEditStart() {
 }
 
 void kvDropDownEditEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GDropDownEditUnitStartCount == 0 || --GDropDownEditUnitStartCount > 0) return;
   UnRegisterClass(TkvPopupEditProperties::ClassInfo());
   UnRegisterClass(TkvPopupEdit::ClassInfo());
   UnRegisterClass(TkvComboBoxProperties::ClassInfo());

@@ -13,12 +13,12 @@ void kvEditStylesEnd();
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GEditUnitStartCount = 0;
 
 }  // namespace
 
 void kvEditStart() {
-  if (GStartCount++ > 0) return;
+  if (GEditUnitStartCount++ > 0) return;
   if (Screen())
     if (HCURSOR cursor = LoadCursor(HInstance, "KVEDIT_MOUSEWHEEL")) Screen()->SetCursors(crkvEditMouseWheel, cursor);
   kvEditStylesStart();
@@ -28,7 +28,7 @@ void kvEditStart() {
 }
 
 void kvEditEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GEditUnitStartCount == 0 || --GEditUnitStartCount > 0) return;
   UnRegisterClass(TkvEditRepositoryItem::ClassInfo());
   UnRegisterClass(TkvEditRepository::ClassInfo());
   UnRegisterClass(TkvEditStyleController::ClassInfo());

@@ -26,7 +26,7 @@ TRect ThemeContentMargins(TkvCanvas* Canvas, TqzThemedObjectType Kind, int Part,
 
 bool IsRectEmpty(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
 
-bool Contains(const TRect& R, const TPoint& P) {
+bool ViewContains(const TRect& R, const TPoint& P) {
   return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
 }
 
@@ -39,7 +39,7 @@ TkvContainerState ToContainerState(Byte State) {
   return result;
 }
 
-TkvEditButtonStyle ButtonStyleOfKind(TkvLookAndFeelKind Kind) {
+TkvEditButtonStyle EditButtonStyleOfKind(TkvLookAndFeelKind Kind) {
   switch (Kind) {
     case lfFlat:
       return btsFlat;
@@ -184,7 +184,7 @@ Byte TkvCustomEditViewData::GetContainerState(const TRect& ABounds, const TPoint
   TRect tracking = Shrunk(ABounds, InplaceBorderOffsets);
   if (Edit) Edit->GetMouseTrackingBounds(tracking);
   bool captured = Edit && Edit->HandleAllocated() && GetCapture() == Edit->GetHandle();
-  if (Contains(tracking, P) && ((Shift * kMouseButtons).Empty() || captured)) state |= kvesHot;
+  if (ViewContains(tracking, P) && ((Shift * kMouseButtons).Empty() || captured)) state |= kvesHot;
   return state;
 }
 
@@ -290,7 +290,7 @@ TkvEditButtonStyle TkvCustomEditViewData::GetButtonStyle() {
     const TkvEditButtonStyle kByBorder[] = {btsSimple, btsHotFlat, bts3D, btsFlat, bts3D, btsUltraFlat, btsOffice11};
     return kByBorder[border];
   }
-  return ButtonStyleOfKind(FStyle->GetLookAndFeel()->GetKind());
+  return EditButtonStyleOfKind(FStyle->GetLookAndFeel()->GetKind());
 }
 
 Byte TkvCustomEditViewData::GetPaintOptions() {
@@ -507,7 +507,7 @@ void TkvCustomEditViewData::ComputeButtonStates(const TPoint& P, Integer Button,
     Integer state;
     if (!Enabled || !buttons->GetButton(info->Index)->GetEnabled()) {
       state = ebsDisabled;
-    } else if (!pressedOutside && (Designing || !Contains(info->VisibleBounds, P))) {
+    } else if (!pressedOutside && (Designing || !ViewContains(info->VisibleBounds, P))) {
       state = ebsNormal;
     } else {
       const bool reentry = Button == 0 && Shift.Contains(ssLeft) && previous == ebsNormal && i == CaptureButtonIndex();

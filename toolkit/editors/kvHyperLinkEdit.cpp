@@ -228,12 +228,12 @@ void TkvCustomHyperLinkEdit::FireMouseLeave(TControl* AControl) {
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GHyperLinkEditStartCount = 0;
 
 }  // namespace
 
 void kvHyperLinkEditStart() {
-  if (GStartCount++ > 0) return;
+  if (GHyperLinkEditStartCount++ > 0) return;
   RegisterClasses({TkvHyperLinkEdit::ClassInfo(), TkvHyperLinkEditProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvHyperLinkEditProperties::ClassInfo(),
                                      ResourceStringText(skvEditHyperLinkDescription));
@@ -242,7 +242,7 @@ void kvHyperLinkEditStart() {
 }
 
 void kvHyperLinkEditEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GHyperLinkEditStartCount == 0 || --GHyperLinkEditStartCount > 0) return;
   UnRegisterClass(TkvHyperLinkEditProperties::ClassInfo());
   UnRegisterClass(TkvHyperLinkEdit::ClassInfo());
   // The Properties registry goes with the edit framework's end.

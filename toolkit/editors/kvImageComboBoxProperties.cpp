@@ -236,12 +236,12 @@ TkvFilterOperators TkvFilterImageComboBoxHelper::FilterOperatorSet(TkvValueTypeC
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GImageComboBoxPropertiesStartCount = 0;
 
 }  // namespace
 
 void kvImageComboBoxStart() {
-  if (GStartCount++ > 0) return;
+  if (GImageComboBoxPropertiesStartCount++ > 0) return;
   RegisterClasses({TkvImageComboBox::ClassInfo(), TkvImageComboBoxProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvImageComboBoxProperties::ClassInfo(),
                                      ResourceStringText(skvEditImageComboBoxDescription));
@@ -250,7 +250,7 @@ void kvImageComboBoxStart() {
 }
 
 void kvImageComboBoxEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GImageComboBoxPropertiesStartCount == 0 || --GImageComboBoxPropertiesStartCount > 0) return;
   UnRegisterClass(TkvImageComboBoxProperties::ClassInfo());
   UnRegisterClass(TkvImageComboBox::ClassInfo());
   // The Properties registry goes with the edit framework's end.

@@ -14,7 +14,7 @@ namespace {
 
 std::unique_ptr<std::vector<TGraphicClass>> gGraphicClasses;
 std::unique_ptr<TImageList> gMenuImages;
-Integer gStartCount = 0;
+Integer gImageGraphicsStartCount = 0;
 
 const char* const kMenuImageNames[] = {"KVMENUIMAGE_CUT",    "KVMENUIMAGE_COPY", "KVMENUIMAGE_PASTE",
                                        "KVMENUIMAGE_DELETE", "KVMENUIMAGE_LOAD", "KVMENUIMAGE_SAVE"};
@@ -141,7 +141,7 @@ void TkvPopupMenuLayout::SetCustomMenuItemGlyph(TBitmap* Value) {
 // ---- Unit ------------------------------------------------------------------------------------
 
 void kvImageStart() {
-  if (gStartCount++ > 0) return;
+  if (gImageGraphicsStartCount++ > 0) return;
   gMenuImages = std::make_unique<TImageList>(nullptr);
   for (const char* name : kMenuImageNames) {
     TBitmap bitmap;
@@ -158,7 +158,7 @@ void kvImageStart() {
 }
 
 void kvImageEnd() {
-  if (gStartCount == 0 || --gStartCount > 0) return;
+  if (gImageGraphicsStartCount == 0 || --gImageGraphicsStartCount > 0) return;
   UnRegisterClass(TkvImageProperties::ClassInfo());
   UnRegisterClass(TkvImage::ClassInfo());
   gMenuImages.reset();

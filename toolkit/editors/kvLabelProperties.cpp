@@ -92,19 +92,19 @@ TkvContainerBorderStyle TkvLabelEditStyle::FallbackBorderStyle() {
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GLabelPropertiesStartCount = 0;
 
 }  // namespace
 
 void kvLabelStart() {
-  if (GStartCount++ > 0) return;
+  if (GLabelPropertiesStartCount++ > 0) return;
   RegisterClasses({TkvLabel::ClassInfo(), TkvLabelProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvLabelProperties::ClassInfo(), ResourceStringText(skvEditLabelDescription));
   TheFilterEditsController()->AddHelper(TkvLabelProperties::ClassInfo(), FilterEditHelperOf<TkvFilterTextEditHelper>());
 }
 
 void kvLabelEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GLabelPropertiesStartCount == 0 || --GLabelPropertiesStartCount > 0) return;
   UnRegisterClass(TkvLabelProperties::ClassInfo());
   UnRegisterClass(TkvLabel::ClassInfo());
   TheFilterEditsController()->RemoveHelper(TkvLabelProperties::ClassInfo(),

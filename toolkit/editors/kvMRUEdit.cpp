@@ -189,12 +189,12 @@ void TkvCustomMRUEdit::AddToHistory(const String& Text) {
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GMRUEditStartCount = 0;
 
 }  // namespace
 
 void kvMRUEditStart() {
-  if (GStartCount++ > 0) return;
+  if (GMRUEditStartCount++ > 0) return;
   RegisterClasses({TkvMRUEdit::ClassInfo(), TkvMRUEditProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvMRUEditProperties::ClassInfo(), ResourceStringText(skvEditMRUEditDescription));
   TheFilterEditsController()->AddHelper(TkvMRUEditProperties::ClassInfo(),
@@ -202,7 +202,7 @@ void kvMRUEditStart() {
 }
 
 void kvMRUEditEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GMRUEditStartCount == 0 || --GMRUEditStartCount > 0) return;
   UnRegisterClass(TkvMRUEditProperties::ClassInfo());
   UnRegisterClass(TkvMRUEdit::ClassInfo());
   // The Properties registry goes with the edit framework's end.

@@ -18,19 +18,19 @@ void TkvFilterMaskEditHelper::InitFilterProperties(TkvCustomEditProperties* Prop
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GMaskEditUnitStartCount = 0;
 
 }  // namespace
 
 void kvMaskEditStart() {
-  if (GStartCount++ > 0) return;
+  if (GMaskEditUnitStartCount++ > 0) return;
   EditPropertiesRegistry()->AddClass(TkvMaskEditProperties::ClassInfo(), ResourceStringText(skvEditMaskEditDescription));
   TheFilterEditsController()->AddHelper(TkvMaskEditProperties::ClassInfo(),
                                         FilterEditHelperOf<TkvFilterMaskEditHelper>());
 }
 
 void kvMaskEditEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GMaskEditUnitStartCount == 0 || --GMaskEditUnitStartCount > 0) return;
   // The Properties registry goes with the edit framework's end.
   TheFilterEditsController()->RemoveHelper(TkvMaskEditProperties::ClassInfo(),
                                            FilterEditHelperOf<TkvFilterMaskEditHelper>());

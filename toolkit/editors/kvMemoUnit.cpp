@@ -16,19 +16,19 @@ TkvFilterOperators TkvFilterMemoHelper::FilterOperatorSet(TkvValueTypeClass, boo
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GMemoUnitStartCount = 0;
 
 }  // namespace
 
 void kvMemoStart() {
-  if (GStartCount++ > 0) return;
+  if (GMemoUnitStartCount++ > 0) return;
   RegisterClasses({TkvMemo::ClassInfo(), TkvMemoProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvMemoProperties::ClassInfo(), ResourceStringText(skvEditMemoDescription));
   TheFilterEditsController()->AddHelper(TkvMemoProperties::ClassInfo(), FilterEditHelperOf<TkvFilterMemoHelper>());
 }
 
 void kvMemoEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GMemoUnitStartCount == 0 || --GMemoUnitStartCount > 0) return;
   UnRegisterClass(TkvMemoProperties::ClassInfo());
   UnRegisterClass(TkvMemo::ClassInfo());
   // The Properties registry goes with the edit framework's end.

@@ -233,12 +233,12 @@ void TkvFilterProgressBarHelper::InitFilterProperties(TkvCustomEditProperties* P
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GProgressBarPropertiesStartCount = 0;
 
 }  // namespace
 
 void kvProgressBarStart() {
-  if (GStartCount++ > 0) return;
+  if (GProgressBarPropertiesStartCount++ > 0) return;
   RegisterClasses({TkvProgressBar::ClassInfo(), TkvProgressBarProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvProgressBarProperties::ClassInfo(),
                                      ResourceStringText(skvEditProgressBarDescription));
@@ -247,7 +247,7 @@ void kvProgressBarStart() {
 }
 
 void kvProgressBarEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GProgressBarPropertiesStartCount == 0 || --GProgressBarPropertiesStartCount > 0) return;
   UnRegisterClass(TkvProgressBarProperties::ClassInfo());
   UnRegisterClass(TkvProgressBar::ClassInfo());
   TheFilterEditsController()->RemoveHelper(TkvProgressBarProperties::ClassInfo(),

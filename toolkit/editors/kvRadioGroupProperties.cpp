@@ -161,12 +161,12 @@ TkvFilterOperators TkvFilterRadioGroupHelper::FilterOperatorSet(TkvValueTypeClas
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GRadioGroupPropertiesStartCount = 0;
 
 }  // namespace
 
 void kvRadioGroupStart() {
-  if (GStartCount++ > 0) return;
+  if (GRadioGroupPropertiesStartCount++ > 0) return;
   RegisterClasses({TkvRadioGroup::ClassInfo(), TkvRadioGroupProperties::ClassInfo(), TkvRadioButton::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvRadioGroupProperties::ClassInfo(),
                                      ResourceStringText(skvEditRadioGroupDescription));
@@ -175,7 +175,7 @@ void kvRadioGroupStart() {
 }
 
 void kvRadioGroupEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GRadioGroupPropertiesStartCount == 0 || --GRadioGroupPropertiesStartCount > 0) return;
   UnRegisterClass(TkvRadioButton::ClassInfo());
   UnRegisterClass(TkvRadioGroupProperties::ClassInfo());
   UnRegisterClass(TkvRadioGroup::ClassInfo());

@@ -20,12 +20,12 @@ void TkvFilterSpinEditHelper::InitFilterProperties(TkvCustomEditProperties* Prop
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GSpinEditUnitStartCount = 0;
 
 }  // namespace
 
 void kvSpinEditStart() {
-  if (GStartCount++ > 0) return;
+  if (GSpinEditUnitStartCount++ > 0) return;
   RegisterClasses({TkvSpinEdit::ClassInfo(), TkvSpinEditProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvSpinEditProperties::ClassInfo(),
                                      ResourceStringText(skvEditSpinEditDescription));
@@ -35,7 +35,7 @@ void kvSpinEditStart() {
 
 // The Properties registry goes with the edit framework's end.
 void kvSpinEditEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GSpinEditUnitStartCount == 0 || --GSpinEditUnitStartCount > 0) return;
   TheFilterEditsController()->RemoveHelper(TkvSpinEditProperties::ClassInfo(),
                                            FilterEditHelperOf<TkvFilterSpinEditHelper>());
   UnRegisterClass(TkvSpinEditProperties::ClassInfo());

@@ -17,12 +17,12 @@ TAVREN_CLASS_IMPL(TkvSpinEditViewInfo)
 
 namespace {
 
-bool IsEmptyRect(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
+bool IsEmptySpinRect(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
 
 TRect Clipped(const TRect& R, const TRect& By) {
   TRect result(std::max(R.Left, By.Left), std::max(R.Top, By.Top), std::min(R.Right, By.Right),
                std::min(R.Bottom, By.Bottom));
-  return IsEmptyRect(result) ? TRect() : result;
+  return IsEmptySpinRect(result) ? TRect() : result;
 }
 
 bool IsActive(const TkvEditButtonViewInfo* Button) {
@@ -73,7 +73,7 @@ void TkvSpinEditViewData::PlaceAll(TkvCanvas* Canvas, TkvSpinEditViewInfo* ViewI
   const TkvSpinEditButtonsPosition position = Position();
   ViewInfo->ButtonsPosition = position;
   for (auto& info : ViewInfo->Buttons) info->Bounds = info->VisibleBounds = TRect();
-  if (IsEmptyRect(Area) || count < 2) return;
+  if (IsEmptySpinRect(Area) || count < 2) return;
   auto button = [&](Integer Number) { return ViewInfo->Buttons[Number].get(); };
   const Integer w = EditButtonWidth(Canvas, button(count - 1));
   ViewInfo->ArrowSize = ArrowSize(TSize{w + 2, Area.Height() / 2 + 2}, adUp).cy;
@@ -173,7 +173,7 @@ void TkvSpinEditViewInfo::PaintContent(TkvCanvas* Canvas) {
   const TRect line = vertical ? TRect(DelimiterFrom.X, DelimiterFrom.Y, DelimiterFrom.X + 1, DelimiterTo.Y)
                               : TRect(DelimiterFrom.X, DelimiterFrom.Y, DelimiterTo.X, DelimiterFrom.Y + 1);
   const TRect clipped = Clipped(line, BorderRect);
-  if (!IsEmptyRect(clipped)) FillRectColor(Canvas, clipped, BackgroundColor);
+  if (!IsEmptySpinRect(clipped)) FillRectColor(Canvas, clipped, BackgroundColor);
 }
 
 Integer TkvSpinEditViewInfo::FlatFrameEdges(const TkvEditButtonViewInfo* Button) const {

@@ -20,7 +20,7 @@ namespace {
 // A byte that is not part of a well-formed sequence is no character.
 bool IsDamaged(const String& c) { return c.size() == 1 && Byte(c[0]) >= 0x80; }
 
-bool IsDigit(const String& c) { return c.size() == 1 && c[0] >= '0' && c[0] <= '9'; }
+bool IsDigitChar(const String& c) { return c.size() == 1 && c[0] >= '0' && c[0] <= '9'; }
 bool IsAlpha(const String& c) { return c.size() == 1 && ((c[0] >= 'a' && c[0] <= 'z') || (c[0] >= 'A' && c[0] <= 'Z')); }
 
 String Join(const std::vector<String>& chars) {
@@ -41,10 +41,10 @@ bool TkvStandardMaskManyItem::Accepts(String& Ch) const {
 }
 
 bool TkvStandardMaskAlphaItem::AcceptsChar(const String& Ch) const { return IsAlpha(Ch); }
-bool TkvStandardMaskAlphaNumericItem::AcceptsChar(const String& Ch) const { return IsAlpha(Ch) || IsDigit(Ch); }
-bool TkvStandardMaskNumericItem::AcceptsChar(const String& Ch) const { return IsDigit(Ch); }
+bool TkvStandardMaskAlphaNumericItem::AcceptsChar(const String& Ch) const { return IsAlpha(Ch) || IsDigitChar(Ch); }
+bool TkvStandardMaskNumericItem::AcceptsChar(const String& Ch) const { return IsDigitChar(Ch); }
 bool TkvStandardMaskNumericSymbolItem::AcceptsChar(const String& Ch) const {
-  return IsDigit(Ch) || Ch == "+" || Ch == "-";
+  return IsDigitChar(Ch) || Ch == "+" || Ch == "-";
 }
 
 void TkvStandardMask::Clear() {

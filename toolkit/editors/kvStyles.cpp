@@ -12,8 +12,6 @@
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 
-using namespace kvStyles;
-
 namespace {
 
 template <class T>
@@ -110,28 +108,28 @@ void TkvStyle::SetAssignedValues(TkvStyleValues Value) {
 void TkvStyle::SetBitmap(TBitmap* Value) { FBitmap->Assign(Value); }
 
 void TkvStyle::BitmapChanged(TObject*) {
-  SetValueFlag(svBitmap, !FBitmap->GetEmpty());
+  SetValueFlag(kvStyles::svBitmap, !FBitmap->GetEmpty());
   Changed();
 }
 
 void TkvStyle::SetColor(TColor Value) {
   if (FColor == Value) return;
   FColor = Value;
-  SetValueFlag(svColor, Value != clDefault);
+  SetValueFlag(kvStyles::svColor, Value != clDefault);
   Changed();
 }
 
 void TkvStyle::SetFont(TFont* Value) { FFont->Assign(Value); }
 
 void TkvStyle::FontChanged(TObject*) {
-  FAssignedValues.Include(svFont);
+  FAssignedValues.Include(kvStyles::svFont);
   Changed();
 }
 
 void TkvStyle::SetTextColor(TColor Value) {
   if (FTextColor == Value) return;
   FTextColor = Value;
-  SetValueFlag(svTextColor, Value != clDefault);
+  SetValueFlag(kvStyles::svTextColor, Value != clDefault);
   Changed();
 }
 

@@ -26,10 +26,10 @@ bool ReadClipboardText(String& Text) {
 }
 
 // Sets a flag for a scope and puts its old value back, also when the scope is left by an exception.
-class TFlagScope {
+class TTextFlagScope {
  public:
-  TFlagScope(bool& Flag, bool Value) : FFlag(Flag), FOld(Flag) { Flag = Value; }
-  ~TFlagScope() { FFlag = FOld; }
+  TTextFlagScope(bool& Flag, bool Value) : FFlag(Flag), FOld(Flag) { Flag = Value; }
+  ~TTextFlagScope() { FFlag = FOld; }
 
  private:
   bool& FFlag;
@@ -125,7 +125,7 @@ void TkvCustomTextEdit::UpdateDisplayFromEditValue() {
   }
   PushModifiedState();
   {
-    TFlagScope synchronising(FDisplaySynchronising, true);
+    TTextFlagScope synchronising(FDisplaySynchronising, true);
     try {
       GetDataBinding()->SetDisplayValue(display);
     } catch (...) {
@@ -494,7 +494,7 @@ void TkvCustomTextEdit::StepLookup(TkvLookupStep Direction) {
   TWeakRef<TkvCustomTextEdit> guard(this);
   {
     TkvChangeEventsLock lock(this);
-    TFlagScope scrolling(FLookupScrolling, true);
+    TTextFlagScope scrolling(FLookupScrolling, true);
     LockClick(true);
     try {
       FLookupData->Step(Direction, false);
@@ -863,7 +863,7 @@ Integer TkvCustomTextEdit::InnerEditTextHeight() {
 void TkvCustomTextEdit::PlaceInnerEdit() {
   TWinControl* inner = GetInnerControl();
   if (!inner || FPlacing) return;
-  TFlagScope placing(FPlacing, true);
+  TTextFlagScope placing(FPlacing, true);
   std::unique_ptr<TkvCustomEditViewData> data(MakeViewData());
   TRect offsets = static_cast<TkvCustomTextEditViewData*>(data.get())->ContentOffsets();
   const TRect& client = GetEditViewInfo()->ClientRect;
@@ -916,7 +916,7 @@ void TkvCustomTextEdit::WMSetText(TMessage& Message) {
   }
   const char* text = reinterpret_cast<const char*>(Message.LParam);
   // A WM_SETTEXT that the setting itself sends goes to the default handling.
-  TFlagScope internal(FInternalTextSetting, true);
+  TTextFlagScope internal(FInternalTextSetting, true);
   Message.Result = SetTextFromMessage(text ? String(text) : String()) ? 1 : 0;
 }
 

@@ -18,12 +18,12 @@ void TkvFilterTextEditHelper::InitFilterProperties(TkvCustomEditProperties* Prop
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GTextEditUnitStartCount = 0;
 
 }  // namespace
 
 void kvTextEditStart() {
-  if (GStartCount++ > 0) return;
+  if (GTextEditUnitStartCount++ > 0) return;
   RegisterClasses({TkvTextEdit::ClassInfo(), TkvTextEditProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvTextEditProperties::ClassInfo(), ResourceStringText(skvEditTextEditDescription));
   TheFilterEditsController()->AddHelper(TkvTextEditProperties::ClassInfo(),
@@ -31,7 +31,7 @@ void kvTextEditStart() {
 }
 
 void kvTextEditEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GTextEditUnitStartCount == 0 || --GTextEditUnitStartCount > 0) return;
   UnRegisterClass(TkvTextEditProperties::ClassInfo());
   UnRegisterClass(TkvTextEdit::ClassInfo());
   // The Properties registry goes with the edit framework's end.

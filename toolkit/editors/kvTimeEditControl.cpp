@@ -29,7 +29,7 @@ String Joined(const std::vector<String>& Chars) {
   return text;
 }
 
-bool IsDigit(const String& Ch) { return Ch.size() == 1 && Ch[0] >= '0' && Ch[0] <= '9'; }
+bool IsDigitText(const String& Ch) { return Ch.size() == 1 && Ch[0] >= '0' && Ch[0] <= '9'; }
 
 // The characters from the 1-based position Start on.
 String Tail(const std::vector<String>& Chars, Integer Start) {
@@ -57,7 +57,7 @@ TkvCustomTimeEdit::TkvCustomTimeEdit(TComponent* AOwner, bool AInplace, TkvCusto
 Integer TkvCustomTimeEdit::TextNumber(const std::vector<String>& Chars, Integer Start) {
   Integer number = 0;
   for (Integer i = Start - 1; i < Start + 1 && i < static_cast<Integer>(Chars.size()); ++i)
-    if (IsDigit(Chars[i])) number = number * 10 + (Chars[i][0] - '0');
+    if (IsDigitText(Chars[i])) number = number * 10 + (Chars[i][0] - '0');
   return number;
 }
 
@@ -226,14 +226,14 @@ namespace {
 bool DigitRules(IkvMaskEditModeHost* Editor, std::vector<String>& Chars, const TkvTimeItemPlace& Place, String& Ch,
                 Integer Position) {
   const Integer start = Place.Start;
-  if (!IsDigit(Ch) || start + 1 > static_cast<Integer>(Chars.size())) return true;
+  if (!IsDigitText(Ch) || start + 1 > static_cast<Integer>(Chars.size())) return true;
   const bool twelve = !Place.Use24Hour;
   const Integer low = Place.Item == tiHour && twelve ? 1 : 0;
   const Integer high = Place.Item != tiHour ? 59 : twelve ? 12 : 23;
   String first = Chars[start - 1], second = Chars[start];
   const bool atFirst = Position == start;
   (atFirst ? first : second) = Ch;
-  const Integer number = (IsDigit(first) ? first[0] - '0' : 0) * 10 + (IsDigit(second) ? second[0] - '0' : 0);
+  const Integer number = (IsDigitText(first) ? first[0] - '0' : 0) * 10 + (IsDigitText(second) ? second[0] - '0' : 0);
   if (number >= low && number <= high) return true;
   // Both digits written, and the caret on to the next item, as typing does.
   auto write = [&](String A, String B) {

@@ -235,13 +235,13 @@ void TkvFilterTimeEditHelper::InitEditorForFilter(TkvCustomEdit* Editor, TkvCust
 
 namespace {
 
-Integer GStartCount = 0;
+Integer GTimeEditPropertiesStartCount = 0;
 TkvTimeEditFormatListener* GListener = nullptr;
 
 }  // namespace
 
 void kvTimeEditStart() {
-  if (GStartCount++ > 0) return;
+  if (GTimeEditPropertiesStartCount++ > 0) return;
   GListener = new TkvTimeEditFormatListener();
   RegisterClasses({TkvTimeEdit::ClassInfo(), TkvTimeEditProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvTimeEditProperties::ClassInfo(),
@@ -252,7 +252,7 @@ void kvTimeEditStart() {
 
 // The Properties registry goes with the edit framework's end.
 void kvTimeEditEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GTimeEditPropertiesStartCount == 0 || --GTimeEditPropertiesStartCount > 0) return;
   TheFilterEditsController()->RemoveHelper(TkvTimeEditProperties::ClassInfo(),
                                            FilterEditHelperOf<TkvFilterTimeEditHelper>());
   UnRegisterClass(TkvTimeEditProperties::ClassInfo());

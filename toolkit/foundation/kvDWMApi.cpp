@@ -6,16 +6,16 @@
 namespace {
 HMODULE dwmLibrary = nullptr;
 bool dwmBound = false;
-TkvDwmEntryPoints entryPoints;
+TkvDwmEntryPoints dwmEntryPoints;
 }  // namespace
 
-const TkvDwmEntryPoints& DwmEntryPoints() { return entryPoints; }
+const TkvDwmEntryPoints& DwmEntryPoints() { return dwmEntryPoints; }
 bool DwmBound() { return dwmBound; }
 
 bool DwmCompositionEnabled() {
-  if (!dwmBound || !entryPoints.DwmIsCompositionEnabled) return false;
+  if (!dwmBound || !dwmEntryPoints.DwmIsCompositionEnabled) return false;
   BOOL enabled = FALSE;
-  entryPoints.DwmIsCompositionEnabled(&enabled);
+  dwmEntryPoints.DwmIsCompositionEnabled(&enabled);
   return enabled != FALSE;
 }
 
@@ -30,7 +30,7 @@ void kvDWMApiBind() {
   dwmLibrary = LoadLibrary("dwmapi.dll");
   if (!dwmLibrary) return;
 #define KV_DWM_BIND(Name) \
-  entryPoints.Name = reinterpret_cast<decltype(entryPoints.Name)>(GetProcAddress(dwmLibrary, #Name));
+  dwmEntryPoints.Name = reinterpret_cast<decltype(dwmEntryPoints.Name)>(GetProcAddress(dwmLibrary, #Name));
   KV_DWM_ENTRY_POINTS(KV_DWM_BIND)
 #undef KV_DWM_BIND
   dwmBound = true;
@@ -40,5 +40,5 @@ void kvDWMApiEnd() {
   if (dwmLibrary) FreeLibrary(dwmLibrary);
   dwmLibrary = nullptr;
   dwmBound = false;
-  entryPoints = TkvDwmEntryPoints{};
+  dwmEntryPoints = TkvDwmEntryPoints{};
 }

@@ -18,7 +18,7 @@ constexpr WORD OBM_CHECKBOXES = 32759;
 // The cell of the classic check-box bitmap, for a platform that does not have that bitmap.
 constexpr Integer kClassicCheckBoxCell = 13;
 
-Integer GStartCount = 0;
+Integer GLookAndFeelPaintersRegistryStartCount = 0;
 TkvExtendedStylePainters* GRegistry = nullptr;
 TkvRadioButtonImageList* GRadioImages = nullptr;
 TCustomImageList* GIndicatorImages = nullptr;
@@ -448,7 +448,7 @@ void TkvRadioButtonImageList::Prepare() {
 }
 
 TkvRadioButtonImageList* RadioButtonGlyphList() {
-  if (!GRadioImages && GStartCount > 0) GRadioImages = new TkvRadioButtonImageList;
+  if (!GRadioImages && GLookAndFeelPaintersRegistryStartCount > 0) GRadioImages = new TkvRadioButtonImageList;
   return GRadioImages;
 }
 
@@ -471,7 +471,7 @@ TSize SharedCheckBoxSize() { return GCheckBoxSize; }
 // ---- Unit start and end -------------------------------------------------------------------
 
 void kvLookAndFeelPaintersStart() {
-  if (GStartCount++ > 0) return;
+  if (GLookAndFeelPaintersRegistryStartCount++ > 0) return;
   GRegistry = new TkvExtendedStylePainters;
   GIndicatorImages = CreateIndicatorImages();
   RefreshScrollPatterns();
@@ -481,7 +481,7 @@ void kvLookAndFeelPaintersStart() {
 }
 
 void kvLookAndFeelPaintersEnd() {
-  if (GStartCount == 0 || --GStartCount > 0) return;
+  if (GLookAndFeelPaintersRegistryStartCount == 0 || --GLookAndFeelPaintersRegistryStartCount > 0) return;
   delete GPaletteNotifier;
   GPaletteNotifier = nullptr;
   for (TBitmap*& pattern : GScrollPatterns) {

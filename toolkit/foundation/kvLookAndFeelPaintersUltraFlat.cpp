@@ -12,7 +12,7 @@ TAVREN_CLASS_IMPL(TkvOffice11LookAndFeelPainter)
 
 namespace {
 
-TRect Inset(const TRect& R) { return RectInflated(R, -1, -1); }
+TRect InsetByOne(const TRect& R) { return RectInflated(R, -1, -1); }
 TColor O11(Integer Slot) { return Office11Color(Slot); }
 
 TkvBorders NavButtonSides(bool IsNext) {
@@ -79,7 +79,7 @@ void TkvUltraFlatLookAndFeelPainter::PaintGroupButton(TkvCanvas* Canvas, const T
   TRect b = RectInflatedSides(R, first ? -1 : 0, -1, last ? -1 : 0, -1);
   if (State == kvbsNormal || State == kvbsDisabled) {
     Canvas->PaintFrame(b, FrameColor);
-    b = Inset(b);
+    b = InsetByOne(b);
   } else {
     // Hot and pressed buttons show the highlight only where they meet their neighbours.
     if (!first) {
@@ -98,7 +98,7 @@ void TkvUltraFlatLookAndFeelPainter::PaintButtonFrame(TkvCanvas* Canvas, const T
   switch (State) {
     case kvbsDefault:
       Canvas->PaintFrame(R, clWindowFrame);
-      Canvas->PaintFrame(Inset(R), clWindowFrame);
+      Canvas->PaintFrame(InsetByOne(R), clWindowFrame);
       break;
     case kvbsNormal: Canvas->PaintFrame(R, clBtnText); break;
     case kvbsDisabled: Canvas->PaintFrame(R, clBtnShadow); break;
@@ -114,8 +114,8 @@ void TkvUltraFlatLookAndFeelPainter::PaintButtonGroupFrame(TkvCanvas* Canvas, co
 void TkvUltraFlatLookAndFeelPainter::PaintExpandButton(TkvCanvas* Canvas, const TRect& R, bool Expanded,
                                                        TColor Color) {
   Canvas->PaintFrame(R, clBtnShadow);
-  Canvas->FillWithColor(Inset(R), Color == clDefault ? clBtnFace : Color);
-  DrawExpandCross(Canvas, Inset(R), clBtnText, Expanded);
+  Canvas->FillWithColor(InsetByOne(R), Color == clDefault ? clBtnFace : Color);
+  DrawExpandCross(Canvas, InsetByOne(R), clBtnText, Expanded);
   Canvas->ClipOutRect(R);
 }
 
@@ -124,7 +124,7 @@ bool TkvUltraFlatLookAndFeelPainter::ButtonHotTracks() { return true; }
 
 void TkvUltraFlatLookAndFeelPainter::PaintCheckBoxFrame(TkvCanvas* Canvas, const TRect& R, TkvButtonState State) {
   Canvas->PaintFrame(R, clBtnText);
-  Canvas->PaintFrame(Inset(R), CheckBoxFaceColor(State));
+  Canvas->PaintFrame(InsetByOne(R), CheckBoxFaceColor(State));
 }
 
 void TkvUltraFlatLookAndFeelPainter::PaintHeaderSimple(TkvCanvas* Canvas, const TRect& Bounds,
@@ -134,9 +134,9 @@ void TkvUltraFlatLookAndFeelPainter::PaintHeaderSimple(TkvCanvas* Canvas, const 
                                                        bool ShowEndEllipsis, const String& Text, TFont* Font,
                                                        TColor TextColor, TColor BkColor,
                                                        const TkvDrawBackgroundEvent& OnDrawBackground) {
-  PaintContent(Canvas, Bounds, Inset(TextAreaBounds), State, AlignHorz, AlignVert, MultiLine, ShowEndEllipsis, Text,
+  PaintContent(Canvas, Bounds, InsetByOne(TextAreaBounds), State, AlignHorz, AlignVert, MultiLine, ShowEndEllipsis, Text,
                Font, TextColor, BkColor, OnDrawBackground, false);
-  PaintHeaderFrame(Canvas, Inset(Bounds), Neighbors, Borders);
+  PaintHeaderFrame(Canvas, InsetByOne(Bounds), Neighbors, Borders);
 }
 
 void TkvUltraFlatLookAndFeelPainter::PaintHeaderFrame(TkvCanvas* Canvas, const TRect& R, TkvBorders,
@@ -195,8 +195,8 @@ void TkvUltraFlatLookAndFeelPainter::PaintFooterCellFrame(TkvCanvas* Canvas, con
 void TkvUltraFlatLookAndFeelPainter::PaintFilterDropDownButton(TkvCanvas* Canvas, const TRect& R,
                                                                TkvButtonState State, bool Active) {
   Canvas->PaintFrame(R, StateFrameColor(State));
-  Canvas->FillWithColor(Inset(R), ButtonFaceColor(State));
-  PaintButtonArrow(Canvas, Inset(R), Active ? clBlue : ButtonGlyphColor(State, clDefault));
+  Canvas->FillWithColor(InsetByOne(R), ButtonFaceColor(State));
+  PaintButtonArrow(Canvas, InsetByOne(R), Active ? clBlue : ButtonGlyphColor(State, clDefault));
 }
 
 TPoint TkvUltraFlatLookAndFeelPainter::FilterCloseButtonExtent() {
@@ -453,7 +453,7 @@ void TkvOffice11LookAndFeelPainter::PaintMonthHeader(TkvCanvas* Canvas, const TR
                                                      TkvBorders, const TkvViewParams& ViewParams, Integer Arrows,
                                                      Integer ArrowIndent,
                                                      const TkvDrawBackgroundEvent& OnDrawBackground) {
-  const TRect b = Inset(R);
+  const TRect b = InsetByOne(R);
   if (!OnDrawBackground(Canvas, b)) Canvas->PaintFramedFill(b, ViewParams, TkvBorders{}, clDefault, 0, false);
   if (!Text.empty()) {
     Canvas->CurrentBrush()->SetStyle(bsClear);

@@ -18,7 +18,7 @@ bool loaded = false;
 ULONG_PTR startupToken = 0;
 ULONG_PTR notificationToken = 0;
 GdiplusStartupOutput startupOutput;
-TqzGdiPlusEntryPoints entryPoints;
+TqzGdiPlusEntryPoints gdiPlusEntryPoints;
 CLSID pngEncoderId;
 TqzUnitsLoader* loaderInstance = nullptr;
 
@@ -27,8 +27,8 @@ bool BindEntryPoints() {
   bool all = true;
 #define QZ_GDIPLUS_BIND(Name)                                                                          \
   if (all) {                                                                                           \
-    entryPoints.Name = reinterpret_cast<decltype(entryPoints.Name)>(GetProcAddress(library, #Name)); \
-    all = entryPoints.Name != nullptr;                                                                 \
+    gdiPlusEntryPoints.Name = reinterpret_cast<decltype(gdiPlusEntryPoints.Name)>(GetProcAddress(library, #Name)); \
+    all = gdiPlusEntryPoints.Name != nullptr;                                                                 \
   }
   QZ_GDIPLUS_ENTRY_POINTS(QZ_GDIPLUS_BIND, QZ_GDIPLUS_BIND)
 #undef QZ_GDIPLUS_BIND
@@ -39,7 +39,7 @@ void MarkNotLoaded() { loaded = false; }
 
 }  // namespace
 
-const TqzGdiPlusEntryPoints& GdiPlus() { return entryPoints; }
+const TqzGdiPlusEntryPoints& GdiPlus() { return gdiPlusEntryPoints; }
 
 bool GdiPlusReady() {
   if (!loaded) BindGdiPlus();
@@ -54,14 +54,14 @@ void BindGdiPlus() {
     SetErrorMode(mode);
   }
   if (!library) return;
-  entryPoints = TqzGdiPlusEntryPoints{};
+  gdiPlusEntryPoints = TqzGdiPlusEntryPoints{};
   if (!BindEntryPoints()) return;
   GdiplusStartupInput input;
   input.GdiplusVersion = 1;
   input.SuppressBackgroundThread = TRUE;
   input.SuppressExternalCodecs = FALSE;
   startupOutput = GdiplusStartupOutput{};
-  loaded = entryPoints.GdiplusStartup(&startupToken, &input, &startupOutput) == Ok &&
+  loaded = gdiPlusEntryPoints.GdiplusStartup(&startupToken, &input, &startupOutput) == Ok &&
            startupOutput.NotificationHook && startupOutput.NotificationHook(&notificationToken) == Ok;
   if (!loaded) startupOutput = GdiplusStartupOutput{};
 }
@@ -69,7 +69,7 @@ void BindGdiPlus() {
 void UnloadGdiPlus() {
   if (loaded) {
     if (startupOutput.NotificationUnhook) startupOutput.NotificationUnhook(notificationToken);
-    entryPoints.GdiplusShutdown(startupToken);
+    gdiPlusEntryPoints.GdiplusShutdown(startupToken);
   }
   if (library) FreeLibrary(library);
   library = nullptr;
@@ -87,10 +87,10 @@ void GpCheckStatus(GpStatus Status) { GpCheck(Status == Ok); }
 Integer FindImageEncoder(const String& MimeType, CLSID& ClassId) {
   if (!GdiPlusReady()) return 1;
   UINT count = 0, size = 0;
-  if (entryPoints.GdipGetImageEncodersSize(&count, &size) != Ok || size == 0) return 1;
+  if (gdiPlusEntryPoints.GdipGetImageEncodersSize(&count, &size) != Ok || size == 0) return 1;
   std::vector<std::max_align_t> table((size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
   auto* codecs = reinterpret_cast<ImageCodecInfo*>(table.data());
-  if (entryPoints.GdipGetImageEncoders(count, size, codecs) != Ok) return 1;
+  if (gdiPlusEntryPoints.GdipGetImageEncoders(count, size, codecs) != Ok) return 1;
   for (UINT i = 0; i < count; ++i) {
     if (codecs[i].MimeType && SameText(UTF8Encode(codecs[i].MimeType), MimeType)) {
       ClassId = codecs[i].Clsid;
@@ -108,14 +108,14 @@ void EnsurePngEncoderId() {
 const CLSID& PngEncoderId() { return pngEncoderId; }
 
 void* TqzGPBase::operator new(size_t Size) {
-  void* memory = GdiPlusReady() ? entryPoints.GdipAlloc(Size) : nullptr;
+  void* memory = GdiPlusReady() ? gdiPlusEntryPoints.GdipAlloc(Size) : nullptr;
   if (!memory) throw std::bad_alloc();
   return memory;
 }
 
 void TqzGPBase::operator delete(void* Pointer) {
   // The entry points stay bound after shut-down, so late objects still go back to their heap.
-  if (Pointer && entryPoints.GdipFree) entryPoints.GdipFree(Pointer);
+  if (Pointer && gdiPlusEntryPoints.GdipFree) gdiPlusEntryPoints.GdipFree(Pointer);
 }
 
 // ---- Unit loader --------------------------------------------------------------------------

@@ -30,7 +30,7 @@ TColor ChannelsColor(Integer R, Integer G, Integer B) {
   return RGB(static_cast<BYTE>(R), static_cast<BYTE>(G), static_cast<BYTE>(B));
 }
 
-Integer ClampChannel(Integer Value) { return std::clamp(Value, 0, 255); }
+Integer ClampLevel(Integer Value) { return std::clamp(Value, 0, 255); }
 
 // One band of the axis: [From, To) along it, the whole extent across it.
 TRect BandRect(const TRect& Rect, bool Horizontal, Integer From, Integer To) {
@@ -51,7 +51,7 @@ TColor NearestScreenColor(TColor C) {
 TColor ColorMix(TColor C1, TColor C2, Integer P) {
   TChannels a = ChannelsOf(C1), b = ChannelsOf(C2);
   // A percentage outside 0..100 can push a channel below 0 as well as above 255.
-  auto mix = [P](Integer x, Integer y) { return ClampChannel(MulDiv(x, P, 100) + MulDiv(y, 100 - P, 100)); };
+  auto mix = [P](Integer x, Integer y) { return ClampLevel(MulDiv(x, P, 100) + MulDiv(y, 100 - P, 100)); };
   return NearestScreenColor(ChannelsColor(mix(a.R, b.R), mix(a.G, b.G), mix(a.B, b.B)));
 }
 
@@ -59,20 +59,20 @@ TColor SystemLightColor(Integer PFace, Integer PHilite, Integer PWindow) {
   if (HighContrastBlackFace() || HighContrastWhiteFace()) return ColorToRGB(clHighlight);
   TChannels f = ChannelsOf(clBtnFace), h = ChannelsOf(clHighlight), w = ChannelsOf(clWindow);
   auto mix = [&](Integer x, Integer y, Integer z) {
-    return ClampChannel(MulDiv(x, PFace, 100) + MulDiv(y, PHilite, 100) + MulDiv(z, PWindow, 100));
+    return ClampLevel(MulDiv(x, PFace, 100) + MulDiv(y, PHilite, 100) + MulDiv(z, PWindow, 100));
   };
   return ChannelsColor(mix(f.R, h.R, w.R), mix(f.G, h.G, w.G), mix(f.B, h.B, w.B));
 }
 
 TColor ColorScaled(TColor C, Integer P) {
   TChannels c = ChannelsOf(C);
-  auto scale = [P](Integer x) { return ClampChannel(static_cast<Integer>(Round(P * x / 100.0L))); };
+  auto scale = [P](Integer x) { return ClampLevel(static_cast<Integer>(Round(P * x / 100.0L))); };
   return ChannelsColor(scale(c.R), scale(c.G), scale(c.B));
 }
 
 TColor ColorWhitened(TColor C, Integer P) {
   TChannels c = ChannelsOf(C);
-  auto whiten = [P](Integer x) { return ClampChannel(255 - static_cast<Integer>(Round(P / 100.0L * (255 - x)))); };
+  auto whiten = [P](Integer x) { return ClampLevel(255 - static_cast<Integer>(Round(P / 100.0L * (255 - x)))); };
   return ChannelsColor(whiten(c.R), whiten(c.G), whiten(c.B));
 }
 

@@ -11,32 +11,32 @@ Rgb Mix(Rgb a, Rgb b, double t) {
 
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
+void Append16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(v & 0xFF);
   out.push_back((v >> 8) & 0xFF);
 }
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
+void Append32(std::vector<uint8_t>& out, uint32_t v) {
+  Append16(out, v & 0xFFFF);
+  Append16(out, v >> 16);
 }
 
 // File and info headers; rows follow bottom-up, padded to 4 bytes.
 std::vector<uint8_t> Headers(int width, int height, int bits, int rowBytes) {
   std::vector<uint8_t> out{'B', 'M'};
-  Put32(out, uint32_t(54 + rowBytes * height));
-  Put32(out, 0);
-  Put32(out, 54);
-  Put32(out, 40);
-  Put32(out, uint32_t(width));
-  Put32(out, uint32_t(height));
-  Put16(out, 1);
-  Put16(out, uint32_t(bits));
-  Put32(out, 0);
-  Put32(out, uint32_t(rowBytes * height));
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, 0);
-  Put32(out, 0);
+  Append32(out, uint32_t(54 + rowBytes * height));
+  Append32(out, 0);
+  Append32(out, 54);
+  Append32(out, 40);
+  Append32(out, uint32_t(width));
+  Append32(out, uint32_t(height));
+  Append16(out, 1);
+  Append16(out, uint32_t(bits));
+  Append32(out, 0);
+  Append32(out, uint32_t(rowBytes * height));
+  Append32(out, 2835);
+  Append32(out, 2835);
+  Append32(out, 0);
+  Append32(out, 0);
   return out;
 }
 
@@ -99,15 +99,15 @@ std::vector<uint8_t> IconFile(const std::vector<cairo_surface_t*>& sizes) {
     std::vector<uint8_t> image(bmp.begin() + 14, bmp.end());
     const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
     std::vector<uint8_t> doubled;
-    Put32(doubled, uint32_t(height * 2));
+    Append32(doubled, uint32_t(height * 2));
     std::copy(doubled.begin(), doubled.end(), image.begin() + 8);
     image.resize(image.size() + size_t(((width + 31) / 32) * 4 * height), 0);
     images.push_back(std::move(image));
   }
   std::vector<uint8_t> out;
-  Put16(out, 0);
-  Put16(out, 1);
-  Put16(out, uint32_t(images.size()));
+  Append16(out, 0);
+  Append16(out, 1);
+  Append16(out, uint32_t(images.size()));
   uint32_t offset = uint32_t(6 + 16 * images.size());
   for (size_t i = 0; i < images.size(); ++i) {
     const int size = cairo_image_surface_get_width(sizes[i]);
@@ -115,10 +115,10 @@ std::vector<uint8_t> IconFile(const std::vector<cairo_surface_t*>& sizes) {
     out.push_back(uint8_t(size & 0xFF));
     out.push_back(0);
     out.push_back(0);
-    Put16(out, 1);
-    Put16(out, 32);
-    Put32(out, uint32_t(images[i].size()));
-    Put32(out, offset);
+    Append16(out, 1);
+    Append16(out, 32);
+    Append32(out, uint32_t(images[i].size()));
+    Append32(out, offset);
     offset += uint32_t(images[i].size());
   }
   for (const std::vector<uint8_t>& image : images) out.insert(out.end(), image.begin(), image.end());
