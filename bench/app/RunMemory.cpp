@@ -17,7 +17,7 @@ constexpr int kRuns = 20;
 constexpr int kClips = 8;
 // Short, and still long enough for the engine to cut the picture into parts on threads of their
 // own, as it does with most of a user's files.
-constexpr int kClipSeconds = 10;
+constexpr int kShortClipSeconds = 10;
 
 double ResidentMegabytes() {
   long pages = 0, resident = 0;
@@ -28,7 +28,7 @@ double ResidentMegabytes() {
 }  // namespace
 
 int RunMemoryFigure(const std::string& Folder) {
-  TProgressBench bench(Folder, "short", kClips, kClipSeconds);
+  TProgressBench bench(Folder, "short", kClips, kShortClipSeconds);
   if (!bench.Ready()) return 1;
   double first = 0, last = 0;
   for (int run = 0; run < kRuns; ++run) {
@@ -43,6 +43,6 @@ int RunMemoryFigure(const std::string& Folder) {
   }
   printf("%d runs of %d %d s clips to WMV: resident memory %.1f MB after the first run, %.1f MB after the last, "
          "%+.1f %% (goal: within 10 %%)\n",
-         kRuns, kClips, kClipSeconds, first, last, 100.0 * (last / first - 1));
+         kRuns, kClips, kShortClipSeconds, first, last, 100.0 * (last / first - 1));
   return 0;
 }
