@@ -16,12 +16,28 @@ namespace {
 
 constexpr unsigned kTimeLimitSeconds = 5;
 
-String MediaFile() {
-  static const String file = [] {
+// The input goes through a file of its own folder, made on first use and removed when the harness
+// ends (the probe's children leave through _exit and never remove it).
+class TProbeFolder {
+ public:
+  TProbeFolder() {
     char folder[] = "/tmp/tavren-fuzz-probe-XXXXXX";
-    return String(mkdtemp(folder)) + "/input";
-  }();
-  return file;
+    if (mkdtemp(folder)) FFolder = folder;
+  }
+  ~TProbeFolder() {
+    if (FFolder.empty()) return;
+    unlink(File().c_str());
+    rmdir(FFolder.c_str());
+  }
+  String File() const { return FFolder + "/input"; }
+
+ private:
+  String FFolder;
+};
+
+String MediaFile() {
+  static const TProbeFolder folder;
+  return folder.File();
 }
 
 void Probe(const String& path) {
