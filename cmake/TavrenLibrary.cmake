@@ -30,7 +30,8 @@ endfunction()
 # In unity builds (TAVREN_CI), batches the named sources of <target> as a group of their own, apart
 # from the target's other sources: for sources whose headers cannot meet another group's in one
 # file (the Wb controls, the toolkit's editors, the inspector and the platform's common controls
-# name some enumerators alike: cbsNone, vaTop, sdLeft). Paths are relative to the calling folder.
+# name some enumerators alike: cbsNone, vaTop, sdLeft). Relative paths are taken from the calling
+# folder.
 function(tavren_unity_apart target group)
   get_target_property(mode ${target} UNITY_BUILD_MODE)
   if(NOT mode STREQUAL "GROUP")
@@ -38,8 +39,12 @@ function(tavren_unity_apart target group)
     get_target_property(sources ${target} SOURCES)
     set_source_files_properties(${sources} PROPERTIES UNITY_GROUP ${target})
   endif()
-  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-  set_source_files_properties(${ARGN} PROPERTIES UNITY_GROUP ${target}_${group})
+  set(apart "")
+  foreach(source ${ARGN})
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND apart ${source})
+  endforeach()
+  set_source_files_properties(${apart} PROPERTIES UNITY_GROUP ${target}_${group})
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt (tests/, bench/, tools/).
