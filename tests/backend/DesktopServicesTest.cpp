@@ -160,6 +160,46 @@ TEST_F(BackendTest, AnimateWindowShowsAndHidesAtOnce) {
   EXPECT_EQ(screen.Beeps(), beeps + 1);
 }
 
+// A clock that looks at one screen pixel each time the window manager sleeps on it.
+class PixelWatchingClock : public FakeClock {
+ public:
+  PixelWatchingClock(const BackendTest& ATest, uint64_t AStart) : FakeClock(AStart), test(ATest) {}
+  void Sleep(uint32_t milliseconds) override {
+    seen.push_back(test.ScreenPixel(30, 30) & 0xFF);
+    FakeClock::Sleep(milliseconds);
+  }
+  const BackendTest& test;
+  std::vector<uint32_t> seen;
+};
+
+TEST_F(BackendTest, ABlendFadesATopLevelWindowInAndOutOverTheTimeAsked) {
+  HWND window = Create(WS_POPUP, Bounds(10, 10, 50, 50), RGB(0, 0, 255));
+  const uint32_t desktop = ScreenPixel(30, 30) & 0xFF;
+  PixelWatchingClock watching(*this, clock.Now());
+  SetClock(&watching);
+  const uint64_t start = watching.Now();
+  ASSERT_TRUE(AnimateWindow(window, 150, AW_BLEND));
+  EXPECT_GE(watching.Now() - start, 150u);
+  ASSERT_GE(watching.seen.size(), 10u);
+  EXPECT_EQ(watching.seen.front(), desktop) << "the window starts out unseen";
+  for (size_t i = 1; i < watching.seen.size(); ++i) EXPECT_GE(watching.seen[i], watching.seen[i - 1]);
+  EXPECT_EQ(ScreenPixel(30, 30), 0x0000FFu) << "and ends opaque";
+
+  watching.seen.clear();
+  ASSERT_TRUE(AnimateWindow(window, 100, AW_HIDE | AW_BLEND));
+  ASSERT_GE(watching.seen.size(), 5u);
+  for (size_t i = 1; i < watching.seen.size(); ++i) EXPECT_LE(watching.seen[i], watching.seen[i - 1]);
+  EXPECT_FALSE(IsWindowVisible(window));
+  SetClock(&clock);
+
+  // A window the program made translucent fades up to its own opacity and keeps it.
+  SetWindowLong(window, GWL_EXSTYLE, WS_EX_LAYERED);
+  SetLayeredWindowAttributes(window, 0, 128, LWA_ALPHA);
+  ASSERT_TRUE(AnimateWindow(window, 150, AW_BLEND));
+  const double mixed = (255.0 * 128 + desktop * (255.0 - 128)) / 255;
+  EXPECT_NEAR(static_cast<double>(ScreenPixel(30, 30) & 0xFF), mixed, 2.0);
+}
+
 TEST_F(BackendTest, VideoFramesFromAnotherThreadShowScaledInTheClientArea) {
   HWND frame = Create(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, Bounds(0, 0, 200, 150), RGB(255, 255, 255));
   HWND video = Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, Bounds(20, 10, 80, 80), RGB(0, 0, 0), frame);
