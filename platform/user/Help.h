@@ -4,6 +4,12 @@
 
 #include "rtl/WinTypes.h"
 
+// The help commands beyond HELP_CONTEXT (vcl/Forms.h) that the program's help handler may hear: a
+// context's topic shown in a popup window, and where that popup goes next (the screen point
+// packed as MAKELONG(x, y)).
+constexpr int HELP_CONTEXTPOPUP = 0x0008;
+constexpr int HELP_SETPOPUP_POS = 0x000D;
+
 constexpr int HELPINFO_WINDOW = 0x0001;
 constexpr int HELPINFO_MENUITEM = 0x0002;
 

@@ -10,6 +10,7 @@
 #include "toolkit/bars/qzBarExtItems.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
+#include "toolkit/bars/qzBarManagerActivation.h"
 #include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
@@ -886,6 +887,72 @@ TEST_F(ToolbarWindows, AFloatingBarOffEveryMonitorComesBackToTheWorkArea) {
   WorkAreaAtPoint(TPoint(100, 100), work);
   EXPECT_EQ(r.Left, work.Left);
   EXPECT_EQ(r.Top, work.Top);
+}
+
+// A floating toolbar follows its form: with HideFloatingBarsWhenInactive it hides while another
+// form or no window of the program has the user, and always while the form is minimized; without
+// the option it only redraws its caption. The toolbar itself stays visible throughout.
+TEST_F(ToolbarWindows, FloatingToolbarsHideAndShowWithTheirFormsActivity) {
+  for (bool hides : {true, false}) {
+    manager->SetHideFloatingBarsWhenInactive(hides);
+    SetActiveWindow(form->GetHandle());
+    TqzBar* bar = AddBar("Tools", 2, dsNone);
+    HWND window = bar->GetBarControl()->GetHandle();
+    ASSERT_TRUE(IsWindowVisible(window)) << hides;
+    EXPECT_TRUE(IsMainFormActive(manager));
+
+    TForm other(nullptr, 0);
+    other.SetBounds(300, 300, 120, 80);
+    other.Show();
+    Pump();
+    EXPECT_FALSE(IsMainFormActive(manager));
+    EXPECT_EQ(IsWindowVisible(window) != 0, !hides) << "another form took the user; hides " << hides;
+    EXPECT_TRUE(bar->GetVisible());
+    SetActiveWindow(form->GetHandle());
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(window)) << "back on its form; hides " << hides;
+
+    SetActiveWindow(nullptr);
+    Pump();
+    EXPECT_EQ(IsWindowVisible(window) != 0, !hides) << "the program lost the user; hides " << hides;
+    SetActiveWindow(form->GetHandle());
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(window)) << hides;
+
+    SendMessage(form->GetHandle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(window)) << "minimized; hides " << hides;
+    SendMessage(form->GetHandle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    SetActiveWindow(form->GetHandle());
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(window)) << "restored; hides " << hides;
+    EXPECT_TRUE(bar->GetVisible());
+    bar->SetVisible(false);
+    Pump();
+  }
+}
+
+// A new arrow width of the manager lays its toolbars out anew: a drop-down button widens at once.
+TEST_F(ToolbarWindows, ANewButtonArrowWidthWidensTheDropDownButtonsOnScreen) {
+  auto* dropDown = new TqzBarPopupMenu(form);
+  auto* send = new TqzBarButton(form);
+  send->SetCaption("Send");
+  send->SetPaintStyle(psCaption);
+  send->SetButtonStyle(bsDropDown);
+  send->SetDropDownMenu(dropDown);
+  TqzBar* bar = manager->GetBars()->AddBar();
+  bar->GetItemLinks()->AddLinkForItem(send);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqzBarItemControl* control = bar->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(control, nullptr);
+  const Integer before = control->GetItemRect().Width();
+  manager->SetButtonArrowWidth(manager->GetButtonArrowWidth() + 10);
+  Pump();
+  control = bar->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->GetItemRect().Width(), before + 10);
 }
 
 TEST_F(ToolbarWindows, ButtonCaptionsDrawWholeInsideTheirTextRectangles) {

@@ -6,6 +6,7 @@
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarDragInfo.h"
 #include "toolkit/bars/qzBarHooks.h"
+#include "toolkit/bars/qzBarManagerActivation.h"
 #include "toolkit/bars/qzBarPainter.h"
 #include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarPopupMenuLinks.h"
@@ -153,6 +154,7 @@ TqzBarManager::~TqzBarManager() {
   FFont->SetOnChange(TNotifyEvent());
   FImageOptions.reset();
   FLookAndFeel.reset();
+  ForgetManagerActivity(this);
 }
 
 // Large icons on or off: every bar window measures its controls anew in the new glyph size.
@@ -424,12 +426,17 @@ Integer TqzBarManager::GetPainterKind() const {
 
 // ---- Property setters ----------------------------------------------------------------------
 
+// A new arrow width lays every bar window of the manager out anew.
 void TqzBarManager::SetButtonArrowWidth(Integer Value) {
-  if (Value >= 2) FButtonArrowWidth = Value;
+  if (Value < 2 || Value == FButtonArrowWidth) return;
+  FButtonArrowWidth = Value;
+  if (!IsLoading()) RefreshBarControlsOf(this);
 }
 
 void TqzBarManager::SetLargeButtonArrowWidth(Integer Value) {
-  if (Value >= 2) FLargeButtonArrowWidth = Value;
+  if (Value < 2 || Value == FLargeButtonArrowWidth) return;
+  FLargeButtonArrowWidth = Value;
+  if (!IsLoading()) RefreshBarControlsOf(this);
 }
 
 void TqzBarManager::SetWaitForDockingTime(Integer Value) {

@@ -54,7 +54,7 @@ void TqzBarManager::ActivateHintCore(bool AShow, const String& AHintText, TObjec
   if (!AShow && !gHintRequested) return;
   gHintRequested = AShow;
   gHintText = AHintText;
-  // The selected item control's own hint joins these reasons once item controls exist.
+  // An item control asks with itself as the object: its own hint counts.
   bool wanted = AShow && (!AHintText.empty() || AHintObject);
   KillHintTimer();
   FHintObject = AHintObject;

@@ -1,10 +1,14 @@
 // The manager's reactions to its owner window: the layout is saved as the window goes, colours,
-// fonts and floating bars follow the system's settings.
+// fonts and floating bars follow the system's settings, floating bars and menus the form's
+// activity, and F1 asks for the items' help.
 
 #include <vector>
 
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarControl.h"
+#include "toolkit/bars/qzBarCustForm.h"
+#include "toolkit/bars/qzBarManagerActivation.h"
+#include "user/Help.h"
 #include "user/Rects.h"
 
 void TqzBarManager::BroadcastOwnerMessage(TqzBarManager* AHandled, HWND AWnd, UINT AMsg, WPARAM AWParam,
@@ -34,21 +38,42 @@ bool IsModalForm(HWND AWnd) {
 
 void TqzBarManager::HandleOwnerMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   TComponent* owner = GetOwner();
-  if (owner->GetComponentState().Contains(csDestroying)) {
+  if (owner->GetComponentState().Contains(csDestroying) || dynamic_cast<TqzBarCustomizingForm*>(owner)) {
     if (AMsg == WM_DESTROY && !IsDesigning()) SaveStoredLayout();
     return;
   }
-  if (AMsg == WM_ACTIVATE) {
-    // A modal window taking over closes the menus of this manager: they would sit on top of it.
-    HWND activated = LOWORD(AWParam) == WA_INACTIVE ? reinterpret_cast<HWND>(ALParam) : AWnd;
-    TCustomqzBarControl* active = ActiveBarControl();
-    if (active && active->GetControlBarManager() == this && active->ClosesOnModalActivation() && IsModalForm(activated))
-      active->CloseOnce();
+  switch (AMsg) {
+    case WM_ACTIVATE: {
+      // A modal window taking over closes the menus of this manager: they would sit on top of it.
+      HWND activated = LOWORD(AWParam) == WA_INACTIVE ? reinterpret_cast<HWND>(ALParam) : AWnd;
+      TCustomqzBarControl* active = ActiveBarControl();
+      TWeakRef<TqzBarManager> self(this);
+      if (active && active->GetControlBarManager() == this && active->ClosesOnModalActivation() &&
+          IsModalForm(activated))
+        active->CloseOnce();
+      if (self) HandleActivityMessage(this, AWnd, AMsg, AWParam, ALParam);
+      break;
+    }
+    case WM_CREATE:
+      RestoreBarsOfOwner();
+      break;
+    case WM_HELP:
+      if (!IsDesigning()) ShowBarItemHelp(this, reinterpret_cast<const HELPINFO*>(ALParam));
+      break;
+    case WM_SYSCOLORCHANGE:
+      RefreshColors();
+      break;
+    case WM_SETTINGCHANGE:
+      if (AWParam == SPI_SETNONCLIENTMETRICS) SystemFontChanged();
+      if (AWParam == SPI_SETWORKAREA) KeepFloatingBarsOnScreen();
+      break;
+    case WM_DISPLAYCHANGE:
+      KeepFloatingBarsOnScreen();
+      break;
+    default:
+      HandleActivityMessage(this, AWnd, AMsg, AWParam, ALParam);
+      break;
   }
-  if (AMsg == WM_CREATE) RestoreBarsOfOwner();
-  if (AMsg == WM_SYSCOLORCHANGE) RefreshColors();
-  if (AMsg == WM_SETTINGCHANGE && AWParam == SPI_SETNONCLIENTMETRICS) SystemFontChanged();
-  if ((AMsg == WM_SETTINGCHANGE && AWParam == SPI_SETWORKAREA) || AMsg == WM_DISPLAYCHANGE) KeepFloatingBarsOnScreen();
 }
 
 void TqzBarManager::KeepFloatingBarsOnScreen() {
