@@ -6,6 +6,7 @@
 #include "toolkit/bars/qzBarMenuAnimation.h"
 #include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
+#include "gdi/ImageFiles.h"
 #include "user/Clock.h"
 #include "user/Messages.h"
 #include "user/Rects.h"
@@ -152,6 +153,25 @@ TEST_F(MenuAnimation, FadingAndNoAnimationShowTheMenuAtOnce) {
     menu->Dismiss();
     Pump();
   }
+}
+
+
+// A fading menu blends in over 150 ms as it opens and stands opaque afterwards.
+TEST_F(MenuAnimation, AFadingMenuBlendsInOverAHundredAndFiftyMilliseconds) {
+  const uint64_t before = CurrentClock().Now();
+  // Over the bare desktop, whose colour differs from the menu's.
+  TqzBarSubMenuControl* menu = Open(maFade, 700, 600);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_GE(CurrentClock().Now() - before, 150u);
+  EXPECT_FALSE(menu->IsAnimating());
+  EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+  RECT r = Rect(menu->GetHandle(), false);
+  PixelImage screenImage = screen.ComposeScreen();
+  PixelImage menuImage = screen.WindowImage(menu->GetHandle());
+  ASSERT_GT(menuImage.width, 10);
+  // Opaque: the screen shows the menu's own pixel.
+  const uint32_t shown = screenImage.pixels[(r.Top + 5) * screenImage.width + r.Left + 5];
+  EXPECT_EQ(shown & 0xFFFFFF, menuImage.pixels[5 * menuImage.width + 5] & 0xFFFFFF);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -12,6 +14,7 @@
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Clock.h"
+#include "user/Help.h"
 #include "user/Input.h"
 #include "user/Messages.h"
 #include "user/Rects.h"
@@ -338,6 +341,126 @@ TEST_F(Menus, PlacementFlipsOrPushesAtTheWorkAreasEdges) {
   delete menu;
 }
 
+// A cascade that had to open to the left goes on to the left; the menus of a toolbar along the
+// bottom of its form open upwards, their bottom edge on the entry.
+TEST_F(Menus, ACascadeGoesOnToTheSideItTookAndABottomToolbarsMenusOpenUpwards) {
+  TqzBarSubItem* more = Sub("&More", recent->GetItemLinks());
+  Button("Three", more->GetItemLinks());
+  TRect wa;
+  WorkAreaAtPoint(TPoint(10, 10), wa);
+  form->SetBounds(wa.Right - 150, 30, 140, 300);
+  Pump();
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  for (UINT key : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_UP, VK_RIGHT}) {
+    ScriptKeyPress(key);
+    Pump();
+  }
+  ASSERT_NE(MenuOf(recent), nullptr);
+  ASSERT_NE(MenuOf(more), nullptr);
+  EXPECT_TRUE(MenuOf(recent)->OpensLeft());
+  TqzBarSubMenuControl* last = MenuOf(more);
+  EXPECT_EQ(last->GetHorzDirection(), 0);
+  EXPECT_TRUE(last->OpensLeft());
+  RECT r;
+  GetWindowRect(last->GetHandle(), &r);
+  TqzBarItemLink* moreLink = recent->GetItemLinks()->GetLink(2);
+  EXPECT_EQ(r.Right, moreLink->GetBarControl()->ClientToScreen(TPoint(moreLink->GetItemRect().Left, 0)).X);
+  HideActiveBarControl();
+  Pump();
+
+  form->SetBounds(40, 200, 420, 300);
+  TqzBar* bottom = manager->GetBars()->AddBar();
+  bottom->SetCaption("Bottom");
+  TqzBarSubItem* view = Sub("&View", bottom->GetItemLinks());
+  Button("Zoom", view->GetItemLinks());
+  bottom->SetDockingStyle(dsBottom);
+  bottom->SetVisible(true);
+  Pump();
+  ScriptClick(Centre(bottom->GetItemLinks()->GetLink(0)));
+  Pump();
+  TqzBarSubMenuControl* menu = MenuOf(view);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->OpensUp());
+  GetWindowRect(menu->GetHandle(), &r);
+  TqzBarItemLink* viewLink = bottom->GetItemLinks()->GetLink(0);
+  TPoint entryTopLeft = viewLink->GetBarControl()->ClientToScreen(
+      TPoint(viewLink->GetItemRect().Left, viewLink->GetItemRect().Top));
+  EXPECT_EQ(r.Bottom, entryTopLeft.Y);
+  EXPECT_EQ(r.Left, entryTopLeft.X);
+}
+
+// The program's help handler hears every request.
+struct THelpLog : TObject {
+  std::vector<std::pair<Word, intptr_t>> calls;
+  bool Help(Word ACommand, intptr_t AData, bool& ACallHelp) {
+    calls.emplace_back(ACommand, AData);
+    ACallHelp = false;
+    return true;
+  }
+};
+
+// F1 in an open menu asks for the help of the selected entry, else of the entry that opened its
+// menu, and closes the menus; over a bar it asks for the entry under the mouse. A form with a
+// help button gets the help as a popup under the entry.
+TEST_F(Menus, F1AsksForTheHelpOfTheSelectedEntryOrOfTheEntryThatOpenedItsMenu) {
+  THelpLog log;
+  Application()->SetOnHelp(MakeEvent<&THelpLog::Help>(&log));
+  file->SetHelpContext(7);
+  open->SetHelpContext(12);
+  using Calls = std::vector<std::pair<Word, intptr_t>>;
+  auto helpAfter = [&](std::initializer_list<UINT> AKeys) {
+    log.calls.clear();
+    ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+    Pump();
+    for (UINT key : AKeys) {
+      ScriptKeyPress(key);
+      Pump();
+    }
+    return log.calls;
+  };
+  EXPECT_EQ(helpAfter({VK_DOWN, VK_F1}), (Calls{{HELP_CONTEXT, 12}})) << "Open's own";
+  EXPECT_EQ(ActiveBarControl(), nullptr);
+  EXPECT_EQ(helpAfter({VK_DOWN, VK_DOWN, VK_F1}), (Calls{{HELP_CONTEXT, 7}})) << "Recent has none: File's";
+  EXPECT_EQ(ActiveBarControl(), nullptr);
+
+  form->SetBorderIcons(TBorderIcons{biSystemMenu, biHelp});
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  ScriptKeyPress(VK_DOWN);
+  Pump();
+  TqzBarItemControl* control = file->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(control, nullptr);
+  TRect r = control->GetItemRect();
+  TPoint under = control->GetParent()->ClientToScreen(TPoint((r.Left + r.Right) / 2, r.Bottom));
+  log.calls.clear();
+  ScriptKeyPress(VK_F1);
+  Pump();
+  EXPECT_EQ(log.calls, (Calls{{HELP_SETPOPUP_POS, MAKELONG(under.X, under.Y)}, {HELP_CONTEXTPOPUP, 12}}));
+  EXPECT_EQ(ActiveBarControl(), nullptr);
+
+  // No menu open: the entry of the bar under the mouse.
+  form->SetBorderIcons(TBorderIcons{biSystemMenu});
+  log.calls.clear();
+  HELPINFO info;
+  info.hItemHandle = bar->GetBarControl()->GetHandle();
+  info.MousePos = Centre(bar->GetItemLinks()->GetLink(0));
+  SendMessage(bar->GetBarControl()->GetHandle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(log.calls, (Calls{{HELP_CONTEXT, 7}}));
+  Application()->SetOnHelp(THelpEvent());
+}
+
+// The program losing the user closes the open menus of its managers.
+TEST_F(Menus, TheProgramLosingTheUserClosesTheOpenMenus) {
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  ASSERT_EQ(ActiveBarControl(), MenuOf(file));
+  SetActiveWindow(nullptr);
+  Pump();
+  EXPECT_EQ(ActiveBarControl(), nullptr);
+  EXPECT_EQ(MenuOf(file), nullptr);
+}
+
 TEST_F(Menus, AnEmptyMenuIsAHundredPixelsWideAndOneLineHigh) {
   auto* empty = new TqzBarSubItem(form);
   auto* menu = new TqzBarSubMenuControl(manager);
@@ -530,6 +653,33 @@ TEST_F(Menus, APopupMenuShowsItsOwnFontAndAMenuItsParentBarsFont) {
   TqzBarSubMenuControl* menu = MenuOf(file);
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->GetFont()->GetSize(), 13);
+}
+
+// A popup menu refuses an item that would open it inside itself, and a check that passes leaves
+// no message behind.
+TEST_F(Menus, APopupMenuRefusesARecursiveItemAndOwnsItsWindowByItsOwner) {
+  auto* popup = new TqzBarPopupMenu(form);
+  auto* send = new TqzBarButton(form);
+  send->SetButtonStyle(bsDropDown);
+  send->SetDropDownMenu(popup);
+  String message = "stale";
+  EXPECT_TRUE(popup->CanContainItem(open, message));
+  EXPECT_TRUE(message.empty());
+  EXPECT_FALSE(popup->CanContainItem(send, message));
+  EXPECT_EQ(message, "You cannot create recursive menus");
+
+  // Opened for a control of another window, the menu's window is still owned by its own owner.
+  Button("&Cut", popup->GetItemLinks());
+  TForm other(nullptr, 0);
+  other.SetBounds(300, 300, 100, 80);
+  other.Show();
+  popup->PopupForOwner(200, 200, 0, 0, false, nullptr, false, &other);
+  TqzBarSubMenuControl* menu = popup->GetMenuControl();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetOwnerWindowHandle(), form->GetHandle());
+  menu->Dismiss();
+  Pump();
+  delete popup;
 }
 
 TEST_F(Menus, APopupMenuRunsItsLoopUntilAnItemIsChosenOrEscCloses) {

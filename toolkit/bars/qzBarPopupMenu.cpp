@@ -119,7 +119,18 @@ void TqzBarCustomPopupMenu::ManagerFontChanged() {
 // ---- Links and keys ------------------------------------------------------------------------
 
 bool TqzBarCustomPopupMenu::CanContainItem(TqzBarItem* AItem, String& AMessage) {
-  return AItem->CanBePlacedOn(1, nullptr, AMessage);
+  AMessage.clear();
+  if (!AItem->CanBePlacedOn(1, nullptr, AMessage)) return false;
+  // An item whose own links (a button's: its drop-down menu's) hold this menu, directly or further
+  // down, would open it inside itself.
+  TqzBarItemLinks* links = AItem->GetItemLinks();
+  if (auto* button = dynamic_cast<TqzBarButton*>(AItem); !links && button && button->GetDropDownMenu())
+    links = button->GetDropDownMenu()->GetItemLinks();
+  if (links && links->ContainsOwner(this)) {
+    AMessage = ResourceStringText(sqzBarRecursiveMenus);
+    return false;
+  }
+  return true;
 }
 
 bool TqzBarCustomPopupMenu::IsShortCut(TMessage& Message) {
@@ -204,7 +215,9 @@ void TqzBarCustomPopupMenu::PopupAt(Integer X, Integer Y) {
   TqzBarSubMenuControl* menu = CreateMenuControl();
   menu->SetOpenerExtents(FOwnerWidth, FOwnerHeight);
   menu->SetOwnerBounds(FOwnerBounds ? *FOwnerBounds : TRect(), FOwnerControl);
-  TWinControl* owner = FOwnerControl ? FOwnerControl : dynamic_cast<TWinControl*>(GetOwner());
+  // The menu's own owner, when it is a window, owns the menu's window; else the opening control.
+  TWinControl* owner = dynamic_cast<TWinControl*>(GetOwner());
+  if (!owner) owner = FOwnerControl;
   if (owner) menu->SetOwnerWindowHandle(owner->GetHandle());
   menu->SetOnCloseUp(MakeEvent<&TqzBarCustomPopupMenu::WindowClosedUp>(this));
   menu->SetOnPopup(MakeEvent<&TqzBarCustomPopupMenu::WindowPoppedUp>(this));
@@ -222,7 +235,9 @@ void TqzBarCustomPopupMenu::PopupAt(Integer X, Integer Y) {
   if (FUseOwnMessageLoop) {
     MSG msg;
     while (self->Ref && FPopupVisible) {
-      if (!GetMessage(&msg, nullptr, 0, 0)) {
+      const BOOL got = GetMessage(&msg, nullptr, 0, 0);
+      if (got == -1) break;
+      if (!got) {
         PostQuitMessage(static_cast<int>(msg.wParam));
         break;
       }

@@ -18,6 +18,7 @@
 #include "toolkit/foundation/kvGeometry.h"
 #include "toolkit/foundation/qzOffice11.h"
 #include "toolkit/bars/qzBarPopupMenu.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/WindowEffects.h"
 
 TAVREN_CLASS_IMPL(TqzBarSubMenuControlViewInfo)
@@ -89,7 +90,13 @@ void TqzBarSubMenuControl::CreateWnd() {
   UpdateRecentLinkLimit();
   FScrollIndex = 0;
   FMarkState = 0;
-  // The directions stay the preferred ones: a window made anew (expanded) is placed from them again.
+  // A cascade goes on to the side its menu opened to; a toolbar docked along the bottom of its site
+  // opens its menus upwards. The directions stay the preferred ones: a window made anew (expanded)
+  // is placed from them again.
+  auto* parentMenu = dynamic_cast<TqzBarSubMenuControl*>(GetOpenerBar());
+  auto* parentToolbar = dynamic_cast<TqzBarControl*>(GetOpenerBar());
+  FHorzDirection = parentMenu && FOpenerWidth != 0 && parentMenu->OpensLeft() ? 0 : 1;
+  FVertDirection = parentToolbar && FOpenerHeight != 0 && parentToolbar->GetDockingStyle() == dsBottom ? 0 : 1;
   Place(TSize(0, 0), FFlippedHorz, FFlippedVert);
   PlayBarSound(bskMenuPopup);
 }
@@ -243,8 +250,10 @@ void TqzBarSubMenuControl::Place(TSize ASize, bool& AFlippedHorz, bool& AFlipped
   if (ASize.cx == 0 && ASize.cy == 0) PlacingSize(ASize);
   Integer w = ASize.cx;
   Integer h = ASize.cy;
-  Integer left = GetLeft();
-  Integer top = GetTop();
+  // A menu that prefers the left (upward) opening is asked for at its opener's far edge, as any
+  // other: it goes to the opener's other side.
+  Integer left = FHorzDirection == 0 ? GetLeft() - FOpenerWidth - w : GetLeft();
+  Integer top = FVertDirection == 0 ? GetTop() - FOpenerHeight - h : GetTop();
   TRect wa;
   WorkAreaAtPoint(TPoint(left, top), wa);
   if (left + w > wa.Right) {
