@@ -6,6 +6,7 @@
 #include "BarControlTestSupport.h"
 #include "BarsTestSupport.h"
 #include "PainterTestSupport.h"
+#include "RecordingTheme.h"
 #include "gdi/SysColors.h"
 #include "gdi/UxTheme.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
@@ -18,45 +19,6 @@
 #include "user/Messages.h"
 
 namespace {
-
-// Visual styles whose classes record every part they are asked to draw.
-class TRecordingTheme : public ThemeProvider {
- public:
-  struct TCall {
-    std::u16string themeClass;
-    int part, state;
-    TRect rect;
-  };
-  BOOL IsThemeActive() override { return TRUE; }
-  BOOL IsAppThemed() override { return TRUE; }
-  HTHEME OpenThemeData(HWND, const char16_t* AClassList) override {
-    classes.emplace_back(AClassList);
-    return reinterpret_cast<HTHEME>(static_cast<intptr_t>(classes.size()));
-  }
-  HRESULT CloseThemeData(HTHEME) override { return S_OK; }
-  HRESULT DrawThemeBackground(HTHEME ATheme, HDC, int APart, int AState, const RECT* ARect, const RECT*) override {
-    calls.push_back({classes[reinterpret_cast<intptr_t>(ATheme) - 1], APart, AState, TRect(*ARect)});
-    return S_OK;
-  }
-  HRESULT GetThemePartSize(HTHEME, HDC, int, int, const RECT*, THEMESIZE, SIZE* ASize) override {
-    *ASize = SIZE{7, 9};
-    return S_OK;
-  }
-  HRESULT GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const RECT* ABounds, RECT* AContent) override {
-    *AContent = RECT{ABounds->Left + 3, ABounds->Top + 3, ABounds->Right - 3, ABounds->Bottom - 3};
-    return S_OK;
-  }
-  // The colours of the edit class's text part, by state and property, when the style has them.
-  HRESULT GetThemeColor(HTHEME ATheme, int APart, int AState, int AProperty, COLORREF* AColour) override {
-    if (!editColours || classes[reinterpret_cast<intptr_t>(ATheme) - 1] != u"Edit" || APart != 1)
-      return E_NOTIMPL;
-    *AColour = RGB(AState, AProperty - 3800, 7);
-    return S_OK;
-  }
-  std::vector<std::u16string> classes;
-  std::vector<TCall> calls;
-  bool editColours = false;
-};
 
 void SwitchXPTheme(ThemeProvider* AProvider) {
   SetThemeProvider(AProvider);

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <map>
 
+#include "RecordingTheme.h"
 #include "backend/HeadlessBackend.h"
+#include "toolkit/foundation/qzThemeManager.h"
 #include "user/Rects.h"
 
 namespace {
@@ -201,6 +203,53 @@ TEST_F(DropDownFrames, ScrollBarCornerAboveTheBandIsFilled) {
   EXPECT_EQ(GetPixel(dc, 148 - 2, lineTop - 2), GetSysColor(COLOR_BTNFACE));
   EXPECT_EQ(GetPixel(dc, 148 - GetSystemMetrics(SM_CXVSCROLL) - 2, lineTop - 2), RGB(0, 0, 0));
   ReleaseDC(window, dc);
+}
+
+// With visual styles the grip band shows the theme's size box, mirrored for the corner, and its
+// small close button in the state of the mouse; both keep a face-coloured margin.
+TEST_F(DropDownFrames, WithVisualStylesTheGripAndCloseButtonAreTheThemes) {
+  // The scroll bar's size box is 15 x 15, the window's small close button 13 x 13.
+  TRecordingTheme theme;
+  theme.partSizes = {{u"ScrollBar", SIZE{15, 15}}, {u"Window", SIZE{13, 13}}};
+  SetThemeProvider(&theme);
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+  ASSERT_TRUE(VisualStylesInUse());
+  EXPECT_EQ(ThemedGripSize(), TSize(17, 17));
+  EXPECT_EQ(ThemedCloseButtonSize(), TSize(13, 13));
+  struct Case {
+    TqzGripCorner corner;
+    bool hot, down;
+    int closeState;
+  };
+  const Case kCases[] = {
+      {gcBottomRight, false, false, 1}, {gcTopRight, true, false, 2}, {gcBottomLeft, true, true, 3},
+      {gcTopLeft, false, true, 2}};
+  const TRect bounds(100, 100, 250, 210);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.corner);
+    theme.calls.clear();
+    TDropDownLook look;
+    look.corner = c.corner;
+    look.hot = c.hot;
+    look.down = c.down;
+    HWND window = Show(look, bounds);
+    const TDropDownLook& drawn = Looks()[window];
+    const bool right = c.corner == gcTopRight || c.corner == gcBottomRight;
+    // The grip: 17 + 1 wide, inflated by 2 for the hit area; the close button: 13 wide.
+    EXPECT_EQ(drawn.grip.Width(), 22);
+    EXPECT_EQ(drawn.close.Width(), 13);
+    EXPECT_EQ(right ? drawn.grip.Right : drawn.grip.Left, right ? 251 : 99);
+    ASSERT_EQ(theme.calls.size(), 2u);
+    EXPECT_EQ(theme.calls[0].themeClass, u"ScrollBar");
+    EXPECT_EQ(theme.calls[0].part, 10);
+    EXPECT_EQ(theme.calls[0].state, 1);
+    EXPECT_EQ(theme.calls[0].rect, TRect(0, 0, 16, 15)) << "drawn off screen, less the inner margins";
+    EXPECT_EQ(theme.calls[1].themeClass, u"Window");
+    EXPECT_EQ(theme.calls[1].part, 19);
+    EXPECT_EQ(theme.calls[1].state, c.closeState);
+  }
+  SetThemeProvider(nullptr);
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
 }
 
 // The frames of every corner, sizable and not, with the close button normal, hot and pressed.

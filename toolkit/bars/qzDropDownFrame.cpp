@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "gdi/UxTheme.h"
+#include "toolkit/foundation/qzThemeManager.h"
 #include "user/Rects.h"
 
 namespace {
@@ -36,7 +38,71 @@ void DrawMirroredSizeGrip(HDC DC, const TRect& R, bool AMirrorX, bool AMirrorY) 
   DeleteDC(memoryDC);
 }
 
+constexpr int SBP_SIZEBOX = 10;
+constexpr int WP_SMALLCLOSEBUTTON = 19;
+
+TSize ThemePartTrueSize(TqzThemedObjectType AKind, int APart) {
+  SIZE size{};
+  if (GetThemePartSize(ObtainTheme(AKind), nullptr, APart, 1, nullptr, TS_TRUE, &size) != S_OK) return TSize(0, 0);
+  return TSize(size.cx, size.cy);
+}
+
 }  // namespace
+
+TSize ThemedGripSize() {
+  TSize size = ThemePartTrueSize(totScrollBar, SBP_SIZEBOX);
+  return TSize(size.cx + 2, size.cy + 2);
+}
+
+TSize ThemedCloseButtonSize() { return ThemePartTrueSize(totWindow, WP_SMALLCLOSEBUTTON); }
+
+void DrawThemedSizeGrip(HDC DC, TRect& R, TqzGripCorner ACorner) {
+  bool right = IsRightCorner(ACorner), top = IsTopCorner(ACorner);
+  TSize size = ThemedGripSize();
+  if (right)
+    R.Left = R.Right - size.cx - 1;
+  else
+    R.Right = R.Left + size.cx + 1;
+  if (top)
+    R.Bottom = R.Top + size.cy;
+  else
+    R.Top = R.Bottom - size.cy;
+  FillWithSysColor(DC, R, COLOR_BTNFACE);
+  // The inner sides keep two pixels of face colour.
+  TRect inner = R;
+  if (right)
+    inner.Left += 2;
+  else
+    inner.Right -= 2;
+  if (top)
+    inner.Bottom -= 2;
+  else
+    inner.Top += 2;
+  Integer width = inner.Width(), height = inner.Height();
+  if (width <= 0 || height <= 0) return;
+  // The theme draws the bottom-right grip; the other corners get it mirrored.
+  HDC memoryDC = CreateCompatibleDC(DC);
+  HBITMAP bitmap = CreateCompatibleBitmap(DC, width, height);
+  HGDIOBJ previous = SelectObject(memoryDC, bitmap);
+  RECT local{0, 0, width, height};
+  FillRect(memoryDC, &local, GetSysColorBrush(COLOR_BTNFACE));
+  DrawThemeBackground(ObtainTheme(totScrollBar), memoryDC, SBP_SIZEBOX, 1, &local, nullptr);
+  StretchBlt(DC, right ? inner.Left : inner.Right - 1, top ? inner.Bottom - 1 : inner.Top, right ? width : -width,
+             top ? -height : height, memoryDC, 0, 0, width, height, SRCCOPY);
+  SelectObject(memoryDC, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memoryDC);
+}
+
+void DrawThemedCloseButton(HDC DC, TRect& R, bool AHot, TqzGripCorner ACorner, bool APressed) {
+  TSize size = ThemedCloseButtonSize();
+  Integer margin = std::max<Integer>((R.Height() - size.cy) / 2, 0);
+  Integer left = IsRightCorner(ACorner) ? R.Left + margin : R.Right - margin - size.cx;
+  R = Bounds(left, R.Top + margin, size.cx, size.cy);
+  FillWithSysColor(DC, R, COLOR_BTNFACE);
+  RECT r = R;
+  DrawThemeBackground(ObtainTheme(totWindow), DC, WP_SMALLCLOSEBUTTON, APressed ? 3 : AHot ? 2 : 1, &r, nullptr);
+}
 
 Integer GripBandHeight() {
   Integer caption = GetSystemMetrics(SM_CYSIZE);
@@ -162,8 +228,12 @@ void DrawDropDownWindowFrame(HWND AWnd, bool ASizable, bool AFlat, TqzGripCorner
   line.Bottom = line.Top + 1;
   FillWithSysColor(DC, line, frameColor);
 
+  const bool themed = VisualStylesInUse();
   TRect grip = band;
-  DrawClassicSizeGrip(DC, grip, ACorner);
+  if (themed)
+    DrawThemedSizeGrip(DC, grip, ACorner);
+  else
+    DrawClassicSizeGrip(DC, grip, ACorner);
   ExcludeFromClip(DC, grip);
   InflateRect(&grip, 2, 2);
   grip.Top = std::max(grip.Top, band.Top);
@@ -171,7 +241,10 @@ void DrawDropDownWindowFrame(HWND AWnd, bool ASizable, bool AFlat, TqzGripCorner
   AGripRect = Offset(grip, screenRect.Left, screenRect.Top);
 
   TRect button = band;
-  DrawGripBandCloseButton(DC, button, AHot || ADown, ACorner, AFlat, AHot && ADown);
+  if (themed)
+    DrawThemedCloseButton(DC, button, AHot || ADown, ACorner, AHot && ADown);
+  else
+    DrawGripBandCloseButton(DC, button, AHot || ADown, ACorner, AFlat, AHot && ADown);
   ExcludeFromClip(DC, button);
   ACloseButtonRect = Offset(button, screenRect.Left, screenRect.Top);
 

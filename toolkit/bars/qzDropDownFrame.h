@@ -1,6 +1,7 @@
 #pragma once
 // The non-client area of the bars' sizable drop-down lists: a thin frame and a grip band at the
-// top or bottom edge, with a size grip at the corner's end and a small close button at the other.
+// top or bottom edge, with a size grip at the corner's end and a small close button at the other,
+// both themed while visual styles are in use.
 
 #include "rtl/Types.h"
 #include "toolkit/bars/qzBar.h"
@@ -19,6 +20,12 @@ Integer HitTestOfCorner(TqzGripCorner ACorner);
 void DrawClassicSizeGrip(HDC DC, TRect& R, TqzGripCorner ACorner);
 // The close button at the other end of the band R; R becomes the button's rectangle.
 void DrawGripBandCloseButton(HDC DC, TRect& R, bool AHighlighted, TqzGripCorner ACorner, bool AFlat, bool APressed);
+// The same two with visual styles: the scroll bar's size box (two pixels larger each way than the
+// theme's part) and the window's small close button, drawn by the theme.
+TSize ThemedGripSize();
+TSize ThemedCloseButtonSize();
+void DrawThemedSizeGrip(HDC DC, TRect& R, TqzGripCorner ACorner);
+void DrawThemedCloseButton(HDC DC, TRect& R, bool AHot, TqzGripCorner ACorner, bool APressed);
 // Frame and grip band of the window; the grip's and the close button's rectangles come back in
 // screen coordinates (both empty for a window that is not sizable, which gets the frame only).
 // The grip band, its dividing line included, is AGripHeight high.
