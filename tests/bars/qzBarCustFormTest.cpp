@@ -221,6 +221,32 @@ TEST_F(CustomizingForm, CommandsShowTheirCategoryAndDescription) {
   EXPECT_EQ(selected.GetCount(), 2);
 }
 
+// The wheel scrolls the list of commands under the mouse by the wheel's lines while the keyboard is
+// on a button; with the keyboard in a list the list scrolls as lists do.
+TEST_F(CustomizingForm, TheWheelScrollsTheListUnderTheMouseWhileTheKeyboardIsElsewhere) {
+  for (Integer i = 0; i < 40; ++i) {
+    TqzBarItem* item = manager->AddItem(TqzBarButton::ClassInfo());
+    item->SetCaption("Command " + IntToStr(i));
+    item->SetCategory(1);
+  }
+  TqzBarCustomizingForm* custom = Open();
+  ASSERT_NE(custom, nullptr);
+  custom->PageControl->SetActivePage(custom->tsItems);
+  custom->lbCategories->SetItemIndex(1);
+  custom->lbCategoriesClick(nullptr);
+  Pump();
+  custom->BClose->SetFocus();
+  ASSERT_EQ(custom->lbItems->GetTopIndex(), 0);
+  POINT over = RowPoint(custom->lbItems, 1, 10);
+  const Integer lines = Mouse()->GetWheelScrollLines();
+  SendMessage(custom->BClose->GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+              MAKELPARAM(over.X, over.Y));
+  EXPECT_EQ(custom->lbItems->GetTopIndex(), lines);
+  SendMessage(custom->BClose->GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)),
+              MAKELPARAM(over.X, over.Y));
+  EXPECT_EQ(custom->lbItems->GetTopIndex(), 0);
+}
+
 TEST_F(CustomizingForm, OptionsFollowTheStyle) {
   manager->SetStyle(bmsStandard);
   TqzBarCustomizingForm* custom = Open();

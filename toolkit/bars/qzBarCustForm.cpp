@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "controls/ScrollBars.h"
 #include "gdi/Edges.h"
 #include "rtl/SysUtils.h"
 #include "rtl/TypInfo.h"
@@ -163,6 +164,14 @@ void TqzBarCustomizingForm::CreateParams(TCreateParams& Params) {
   if (FBarManager)
     if (TWinControl* owner = FBarManager->GetOwnerControl(); owner && owner->HandleAllocated())
       Params.WndParent = owner->GetHandle();
+}
+
+bool TqzBarCustomizingForm::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
+  auto* list = dynamic_cast<TCustomListBox*>(FindControl(WindowFromPoint(POINT{MousePos.X, MousePos.Y})));
+  if (!list || dynamic_cast<TCustomListBox*>(GetActiveControl())) return TForm::DoMouseWheel(Shift, WheelDelta, MousePos);
+  for (Integer line = 0; line < Mouse()->GetWheelScrollLines(); ++line)
+    SendMessage(list->GetHandle(), WM_VSCROLL, WheelDelta <= 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+  return true;
 }
 
 void TqzBarCustomizingForm::WMNCHitTest(TMessage& Message) {

@@ -123,6 +123,8 @@ class TqzBarCustomizingForm : public TForm {
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+  // The wheel scrolls the list under the mouse while the keyboard is in no list.
+  bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
   void WMNCHitTest(TMessage& Message);
 
  private:
