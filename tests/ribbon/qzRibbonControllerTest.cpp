@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "RibbonFixture.h"
+#include "toolkit/bars/qzBarControl.h"
+#include "toolkit/bars/qzBarDropDownState.h"
+#include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "user/Cursors.h"
 #include "user/Input.h"
 #include "user/Rects.h"
@@ -111,6 +116,68 @@ TEST_F(RibbonController, ATabShowsItsCaptionAsAHintOnlyWhileCaptionsAreCut) {
   form->SetBounds(0, 0, 300, 300);
   ASSERT_TRUE(TabRow()->GetTruncated()) << TabRow()->GetBounds().Width();
   EXPECT_EQ(hintOver(3), "References");
+}
+
+// While an item's drop-down is open the ribbon's tabs do not light up under the mouse.
+TEST_F(RibbonController, TabsDoNotTrackTheMouseWhileAnItemsDropDownIsOpen) {
+  AddTab("Home");
+  TqzRibbonTab* view = AddTab("View");
+  form->Show();
+  SetActiveWindow(form->GetHandle());
+  Pump();
+  TqzBar* bar = AddBar("Tools");
+  auto* sub = new TqzBarSubItem(form);
+  sub->SetCaption("More");
+  auto* button = new TqzBarButton(form);
+  button->SetCaption("Zoom");
+  sub->GetItemLinks()->AddLinkForItem(button);
+  bar->GetItemLinks()->AddLinkForItem(sub);
+  bar->SetDockingStyle(dsNone);
+  bar->SetFloatLeft(100);
+  bar->SetFloatTop(300);
+  bar->SetVisible(true);
+  Pump();
+  auto* control = dynamic_cast<TqzBarSubItemControl*>(bar->GetItemLinks()->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  control->OpenSubMenu(false);
+  Pump();
+  ASSERT_TRUE(IsOtherPopupOpen());
+  TqzRibbonController* controller = ribbon->GetController();
+  const TPoint onView = Centre(TabRow()->Find(view)->GetBounds());
+  controller->MouseMove(TShiftState{}, onView.X, onView.Y);
+  EXPECT_EQ(ribbon->GetHotObject(), nullptr);
+  HideActiveBarControl();
+  Pump();
+  ASSERT_FALSE(IsOtherPopupOpen());
+  controller->MouseMove(TShiftState{}, onView.X, onView.Y);
+  EXPECT_EQ(ribbon->GetHotObject(), view);
+}
+
+// The application button's hint is its screen tip, laid out whole while its repository shows
+// descriptions, else its header alone.
+TEST_F(RibbonController, TheApplicationButtonShowsItsScreenTipWhole) {
+  AddTab("Home");
+  TqzBar* quick = AddBar("Quick");
+  quick->SetVisible(true);
+  ribbon->GetQuickAccessToolbar()->SetToolbar(quick);
+  auto* repository = new TqzBarScreenTipRepository(form);
+  repository->SetShowDescription(true);
+  TqzBarScreenTip* tip = repository->GetItems()->Add();
+  tip->GetHeader()->SetText("Menu");
+  tip->GetDescription()->SetText("Opens the menu of the program.");
+  ribbon->GetApplicationButton()->SetScreenTip(tip);
+  ASSERT_TRUE(ribbon->GetViewInfo()->IsApplicationButtonShown(false));
+  TqzRibbonController* controller = ribbon->GetController();
+  const TPoint button = Centre(ribbon->GetViewInfo()->GetApplicationButtonImageRect());
+  auto wholeTipOver = [&](const TPoint& P) {
+    controller->MouseMove(TShiftState{}, P.X, P.Y);
+    std::unique_ptr<TqzBarCustomHintViewInfo> info(controller->CreateHintViewInfo("Menu", ""));
+    return dynamic_cast<TqzBarScreenTipViewInfo*>(info.get()) != nullptr;
+  };
+  EXPECT_TRUE(wholeTipOver(button));
+  repository->SetShowDescription(false);
+  controller->MouseLeave();
+  EXPECT_FALSE(wholeTipOver(button));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "toolkit/bars/qzBarDropDownState.h"
 #include "toolkit/bars/qzBarShadow.h"
 
 #include "gdi/Regions.h"
@@ -26,6 +27,12 @@ bool gMenusExpanded = false;
 }  // namespace
 
 TCustomqzBarControl* ActiveBarControl() { return gActiveBarControl; }
+
+bool IsOtherPopupOpen() {
+  for (TCustomqzBarControl* window = gActiveBarControl; window; window = window->GetOpenerBar())
+    if (TqzBarItemControl* selected = window->GetSelectedControl(); selected && selected->IsDroppedDown()) return true;
+  return false;
+}
 
 void HideActiveBarControl() {
   while (TCustomqzBarControl* active = gActiveBarControl) {

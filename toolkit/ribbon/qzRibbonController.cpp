@@ -3,6 +3,7 @@
 
 #include "toolkit/ribbon/qzRibbonController.h"
 
+#include "toolkit/bars/qzBarDropDownState.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "toolkit/ribbon/qzRibbonGroupsDock.h"
 #include "toolkit/ribbon/qzRibbonMenus.h"
@@ -73,12 +74,13 @@ bool TqzRibbonController::GetHintTexts(bool& AFlag, String& AHint, String& AShor
   return true;
 }
 
-// A plain hint: the screen tips of the application and help buttons show their first band.
+// The application and help buttons show their screen tips; tabs and the MDI buttons a plain hint.
 TqzBarCustomHintViewInfo* TqzRibbonController::CreateHintViewInfo(const String& AHint, const String& AShortCut) {
-  TPoint cursor;
-  GetCursorPos(&cursor);
-  return new TqzBarHintViewInfo(FRibbon->IsBarManagerValid() ? FRibbon->GetBarManager() : nullptr, AHint, AShortCut,
-                                cursor);
+  TqzBarScreenTip* tip = FHintElement == rhkApplicationButton ? FRibbon->GetApplicationButton()->GetScreenTip()
+                         : FHintElement == rhkHelpButton      ? FRibbon->GetHelpButtonScreenTip()
+                                                              : nullptr;
+  return ::CreateHintViewInfo(FRibbon->IsBarManagerValid() ? FRibbon->GetBarManager() : nullptr, AHint, AShortCut,
+                              FRibbon->GetGroupsPainter(), tip);
 }
 
 void TqzRibbonController::GetHintPosition(const TPoint& ACursorPos, Integer AWindowHeight, TPoint& APos) {
@@ -119,7 +121,7 @@ void TqzRibbonController::DropHintElement() {
 
 bool TqzRibbonController::IsTrackingBlocked() {
   if (!FRibbon->IsBarManagerValid() || FRibbon->IsDesignTime() || FScrollingElement != rhkNone) return true;
-  return !IsControlFormActive(FRibbon);
+  return !IsControlFormActive(FRibbon) || IsOtherPopupOpen();
 }
 
 // ---- Elements --------------------------------------------------------------------------------

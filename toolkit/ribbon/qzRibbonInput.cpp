@@ -5,8 +5,10 @@
 #include "rtl/ClassRegistry.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarDesignController.h"
+#include "toolkit/bars/qzBarDropDownState.h"
 #include "toolkit/bars/qzBarHooks.h"
 #include "toolkit/ribbon/qzRibbon.h"
+#include "toolkit/ribbon/qzRibbonGroupBar.h"
 #include "toolkit/ribbon/qzRibbonMenus.h"
 #include "toolkit/ribbon/qzRibbonNavigation.h"
 #include "toolkit/ribbon/qzRibbonQuickAccess.h"
@@ -99,7 +101,10 @@ bool TqzCustomRibbon::HandleMouseWheel(TShiftState Shift, Integer WheelDelta, co
   return handled;
 }
 
-bool TqzCustomRibbon::CanSwitchTabsByWheel() { return AreTabGroupsShown(); }
+bool TqzCustomRibbon::CanSwitchTabsByWheel() {
+  return AreTabGroupsShown() && !IsTabGroupsPopupShown() &&
+         !dynamic_cast<TqzRibbonCollapsedGroupPopupBarControl*>(ActiveBarControl()) && !IsOtherPopupOpen();
+}
 
 bool TqzCustomRibbon::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
   return TControl::DoMouseWheelDown(Shift, MousePos) || FController->WheelDown(Shift, MousePos);
