@@ -38,8 +38,8 @@ void DrawMirroredSizeGrip(HDC DC, const TRect& R, bool AMirrorX, bool AMirrorY) 
   DeleteDC(memoryDC);
 }
 
-constexpr int SBP_SIZEBOX = 10;
-constexpr int WP_SMALLCLOSEBUTTON = 19;
+constexpr int kThemeSizeBoxPart = 10;
+constexpr int kThemeSmallCloseButtonPart = 19;
 
 TSize ThemePartTrueSize(TqzThemedObjectType AKind, int APart) {
   SIZE size{};
@@ -50,11 +50,11 @@ TSize ThemePartTrueSize(TqzThemedObjectType AKind, int APart) {
 }  // namespace
 
 TSize ThemedGripSize() {
-  TSize size = ThemePartTrueSize(totScrollBar, SBP_SIZEBOX);
+  TSize size = ThemePartTrueSize(totScrollBar, kThemeSizeBoxPart);
   return TSize(size.cx + 2, size.cy + 2);
 }
 
-TSize ThemedCloseButtonSize() { return ThemePartTrueSize(totWindow, WP_SMALLCLOSEBUTTON); }
+TSize ThemedCloseButtonSize() { return ThemePartTrueSize(totWindow, kThemeSmallCloseButtonPart); }
 
 void DrawThemedSizeGrip(HDC DC, TRect& R, TqzGripCorner ACorner) {
   bool right = IsRightCorner(ACorner), top = IsTopCorner(ACorner);
@@ -86,7 +86,7 @@ void DrawThemedSizeGrip(HDC DC, TRect& R, TqzGripCorner ACorner) {
   HGDIOBJ previous = SelectObject(memoryDC, bitmap);
   RECT local{0, 0, width, height};
   FillRect(memoryDC, &local, GetSysColorBrush(COLOR_BTNFACE));
-  DrawThemeBackground(ObtainTheme(totScrollBar), memoryDC, SBP_SIZEBOX, 1, &local, nullptr);
+  DrawThemeBackground(ObtainTheme(totScrollBar), memoryDC, kThemeSizeBoxPart, 1, &local, nullptr);
   StretchBlt(DC, right ? inner.Left : inner.Right - 1, top ? inner.Bottom - 1 : inner.Top, right ? width : -width,
              top ? -height : height, memoryDC, 0, 0, width, height, SRCCOPY);
   SelectObject(memoryDC, previous);
@@ -101,7 +101,7 @@ void DrawThemedCloseButton(HDC DC, TRect& R, bool AHot, TqzGripCorner ACorner, b
   R = Bounds(left, R.Top + margin, size.cx, size.cy);
   FillWithSysColor(DC, R, COLOR_BTNFACE);
   RECT r = R;
-  DrawThemeBackground(ObtainTheme(totWindow), DC, WP_SMALLCLOSEBUTTON, APressed ? 3 : AHot ? 2 : 1, &r, nullptr);
+  DrawThemeBackground(ObtainTheme(totWindow), DC, kThemeSmallCloseButtonPart, APressed ? 3 : AHot ? 2 : 1, &r, nullptr);
 }
 
 Integer GripBandHeight() {
