@@ -168,7 +168,8 @@ void TqzBarCustomizingForm::CreateParams(TCreateParams& Params) {
 
 bool TqzBarCustomizingForm::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
   auto* list = dynamic_cast<TCustomListBox*>(FindControl(WindowFromPoint(POINT{MousePos.X, MousePos.Y})));
-  if (!list || dynamic_cast<TCustomListBox*>(GetActiveControl())) return TForm::DoMouseWheel(Shift, WheelDelta, MousePos);
+  if (!list || dynamic_cast<TCustomListBox*>(GetActiveControl()))
+    return TForm::DoMouseWheel(Shift, WheelDelta, MousePos);
   for (Integer line = 0; line < Mouse()->GetWheelScrollLines(); ++line)
     SendMessage(list->GetHandle(), WM_VSCROLL, WheelDelta <= 0 ? SB_LINEDOWN : SB_LINEUP, 0);
   return true;

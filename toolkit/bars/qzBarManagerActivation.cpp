@@ -133,8 +133,10 @@ void FormActivation(TqzBarManager* AManager, HWND AWnd, Word AState, bool AMinim
     if (TqzBarItemControl* selected = active->GetSelectedControl(); selected && selected->OwnsWindow(AOtherWindow))
       return;
   HWND formWnd = form && form->HandleAllocated() ? form->GetHandle() : AWnd;
-  const bool active = !deactivating || AOtherWindow == formWnd ||
-                      (ActivityOf(AManager).MainFormActive && IsWindowChainDisabled(formWnd) && !AManager->IsDesigning());
+  // A form disabled under a modal window still counts as active when it was.
+  const bool keptActive =
+      ActivityOf(AManager).MainFormActive && IsWindowChainDisabled(formWnd) && !AManager->IsDesigning();
+  const bool active = !deactivating || AOtherWindow == formWnd || keptActive;
   TWeakRef<TqzBarManager> manager(AManager);
   SetMainFormActive(AManager, active, false, AOtherWindow);
   if (!manager) return;

@@ -101,7 +101,8 @@ void DrawThemedCloseButton(HDC DC, TRect& R, bool AHot, TqzGripCorner ACorner, b
   R = Bounds(left, R.Top + margin, size.cx, size.cy);
   FillWithSysColor(DC, R, COLOR_BTNFACE);
   RECT r = R;
-  DrawThemeBackground(ObtainTheme(totWindow), DC, kThemeSmallCloseButtonPart, APressed ? 3 : AHot ? 2 : 1, &r, nullptr);
+  const int state = APressed ? 3 : AHot ? 2 : 1;
+  DrawThemeBackground(ObtainTheme(totWindow), DC, kThemeSmallCloseButtonPart, state, &r, nullptr);
 }
 
 Integer GripBandHeight() {
