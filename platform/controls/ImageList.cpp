@@ -503,6 +503,7 @@ HIMAGELIST ImageList_Read(IStream* stream) {
   if (here > stat.cbSize || needed > stat.cbSize - here) return nullptr;
   HIMAGELIST handle = ImageList_Create(header.cx, header.cy, header.flags, 0, header.grow);
   ImageListObject* list = Lookup(handle);
+  if (!list) return nullptr;  // an image size no list can hold, even with no images
   list->bkColor = header.bkColor;
   if (!list->resize(header.count) || !ReadAll(stream, list->pixels.data(), list->pixels.size() * sizeof(uint32_t)) ||
       !ReadAll(stream, list->mask.data(), list->mask.size())) {
