@@ -61,8 +61,10 @@ struct ImageListObject {
   ~ImageListObject() { dropStrips(); }
 };
 
+// Never destroyed, like the other handle tables: an image list a static destructor frees at exit
+// is still looked up.
 std::set<ImageListObject*>& LiveLists() {
-  static std::set<ImageListObject*> lists;
+  static auto& lists = *new std::set<ImageListObject*>;
   return lists;
 }
 
