@@ -339,6 +339,7 @@ void RemoveAbandonedTemporaries(const String& Folder, const String& Base) {
 
 }  // namespace
 
+// The temporary files of writers killed before their rename are removed by the next write.
 void WriteIniTextAtomically(const String& FileName, const String& Text) {
   String path = NativePath(FileName);
   // Replace what a link points to, not the link.

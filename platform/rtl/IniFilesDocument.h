@@ -69,6 +69,5 @@ bool ReadIniText(const String& FileName, String& Text);
 // The document of a file, empty when the file does not exist; raises as ReadIniText does.
 TIniDocument LoadIniDocument(const String& FileName);
 // Replaces the file with Text through a temporary file in the same folder and a rename, so that a
-// crash leaves either the old file or the new one whole. EIniFileException when that fails. The
-// temporary files of writers killed before their rename are removed by the next write.
+// crash leaves either the old file or the new one whole. EIniFileException when that fails.
 void WriteIniTextAtomically(const String& FileName, const String& Text);
