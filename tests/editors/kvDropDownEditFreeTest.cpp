@@ -18,13 +18,13 @@ struct DropDownKind {
   std::function<TkvCustomDropDownEdit*(TWinControl* Form)> make;
 };
 
-TkvCustomDropDownEdit* DateEdit(TWinControl* Form, TkvCalendarKind Kind) {
+TkvCustomDropDownEdit* NewDateEdit(TWinControl* Form, TkvCalendarKind Kind) {
   auto* edit = new TkvDateEdit(Form);
   edit->GetDateEditProperties()->SetKind(Kind);
   return edit;
 }
 
-const DropDownKind kKinds[] = {
+const DropDownKind kDropDownKinds[] = {
     {"ComboBox",
      [](TWinControl* Form) {
        auto* edit = new TkvComboBox(Form);
@@ -54,8 +54,8 @@ const DropDownKind kKinds[] = {
      }},
     {"CalcEdit", [](TWinControl* Form) { return new TkvCalcEdit(Form); }},
     {"BlobEdit", [](TWinControl* Form) { return new TkvBlobEdit(Form); }},
-    {"DateEdit", [](TWinControl* Form) { return DateEdit(Form, ckDate); }},
-    {"DateTimeEdit", [](TWinControl* Form) { return DateEdit(Form, ckDateTime); }},
+    {"DateEdit", [](TWinControl* Form) { return NewDateEdit(Form, ckDate); }},
+    {"DateTimeEdit", [](TWinControl* Form) { return NewDateEdit(Form, ckDateTime); }},
 };
 
 class DropDownEditFree : public EditorsTest {
@@ -86,7 +86,7 @@ class DropDownEditFree : public EditorsTest {
 };
 
 TEST_F(DropDownEditFree, EachKindIsFreedAloneOrWithItsFormAfterItsDropDownWasUsed) {
-  for (const DropDownKind& kind : kKinds) {
+  for (const DropDownKind& kind : kDropDownKinds) {
     SCOPED_TRACE(kind.name);
     TForm* staying = nullptr;
     delete UsedEditor(kind, staying);
