@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "rtl/Resources.h"
+#include "toolkit/skins/qzSkinsStrs.h"
 
 TqzSkinRegistration::TqzSkinRegistration(String ASkinName, String ARegisteredName,
                                          TkvCustomLookAndFeelPainterClass APainter, bool AUserSkin)
@@ -15,22 +16,33 @@ TqzSkinRegistration::TqzSkinRegistration(String ASkinName, String ARegisteredNam
 void TqzSkinRegistration::Load() {
   TkvExtendedStylePainters* registry = ExtendedStylePaintersInstance();
   if (FInfo || !registry || !GdiPlusReady()) return;
-  std::unique_ptr<TqzSkinLookAndFeelPainterInfo> info;
-  try {
-    auto* skin = new TqzSkin(FSkinName, false, nullptr);
-    std::unique_ptr<TqzSkin> owned(skin);
-    skin->LoadFromResource(HInstance);
-    owned.release();
-    info.reset(FUserSkin ? new TqzSkinUserLookAndFeelPainterInfo(skin) : new TqzSkinLookAndFeelPainterInfo(skin));
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "The skin %s is left out: %s\n", FSkinName.c_str(), e.Message().c_str());
+  const String type = SkinStr(sqzSkinResourceType);
+  if (!FindResource(HInstance, FSkinName.c_str(), type.c_str())) {
+    std::fprintf(stderr, "The skin %s is left out: it is not among the resources\n", FSkinName.c_str());
     return;
   }
+  std::unique_ptr<TqzSkinLookAndFeelPainterInfo> info(FUserSkin ? new TqzSkinUserLookAndFeelPainterInfo(nullptr)
+                                                                 : new TqzSkinLookAndFeelPainterInfo(nullptr));
+  FRead = false;
   if (registry->AddPainter(FRegisteredName, FPainter, info.get())) FInfo = info.release();
+}
+
+TqzSkinLookAndFeelPainterInfo* TqzSkinRegistration::Info() {
+  if (!FInfo || FRead) return FInfo;
+  FRead = true;
+  try {
+    auto skin = std::make_unique<TqzSkin>(FSkinName, false, nullptr);
+    skin->LoadFromResource(HInstance);
+    FInfo->SetSkin(skin.release());
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "The skin %s cannot be read: %s\n", FSkinName.c_str(), e.Message().c_str());
+  }
+  return FInfo;
 }
 
 void TqzSkinRegistration::Unload() {
   if (!FInfo) return;
   FInfo = nullptr;
+  FRead = false;
   if (TkvExtendedStylePainters* registry = ExtendedStylePaintersInstance()) registry->RemovePainter(FRegisteredName);
 }
