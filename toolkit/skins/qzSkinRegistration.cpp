@@ -30,11 +30,16 @@ void TqzSkinRegistration::Load() {
 TqzSkinLookAndFeelPainterInfo* TqzSkinRegistration::Info() {
   if (!FInfo || FRead) return FInfo;
   FRead = true;
+  std::unique_ptr<TqzSkin> skin;
   try {
-    auto skin = std::make_unique<TqzSkin>(FSkinName, false, nullptr);
+    skin = std::make_unique<TqzSkin>(FSkinName, false, nullptr);
     skin->LoadFromResource(HInstance);
-    FInfo->SetSkin(skin.release());
+    // Binding may raise (a property of the wrong class): the skin is only the information
+    // object's once bound.
+    FInfo->SetSkin(skin.get());
+    static_cast<void>(skin.release());
   } catch (const Exception& e) {
+    if (skin && FInfo->GetSkin() == skin.get()) FInfo->SetSkin(nullptr);
     std::fprintf(stderr, "The skin %s cannot be read: %s\n", FSkinName.c_str(), e.Message().c_str());
   }
   return FInfo;
