@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "rtl/Exceptions.h"
 #include "rtl/Reader.h"
@@ -53,8 +55,17 @@ void FuzzFreeForm(TForm* Form) {
 
 String FuzzRegistryFile() {
   static const String file = [] {
-    char folder[] = "/tmp/tavren-fuzz-registry-XXXXXX";
-    setenv("TAVREN_CONFIG_DIR", mkdtemp(folder), 1);
+    static char folder[] = "/tmp/tavren-fuzz-registry-XXXXXX";
+    if (!mkdtemp(folder)) {
+      std::perror("no folder for the registry");
+      std::abort();
+    }
+    setenv("TAVREN_CONFIG_DIR", folder, 1);
+    // The folder goes with the process.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
     return TRegistry::FileName();
   }();
   return file;

@@ -1,142 +1,84 @@
-// From the launch of the program to its first painted main window (every library's units started,
-// all skins and colour schemes registered, the services and windows made), against the launch of
-// a bare platform window to its first paint. Each start is a fresh process (this benchmark with a
-// role argument), so the loading of the executable counts in both; the child tells the parent
-// through a pipe once the paint is done, and the parent times from the launch to that word. The
-// best of several alternate runs counts on a shared machine; the goal is under 300 ms.
+// From the exec of the program (the built binary, as a user starts it) to the first present of its
+// main window, against a bare SDL window program started the same way. Both run under an X server
+// of this benchmark's own (Xvfb, no window manager), which is what is watched: the time ends when
+// the server reports pixels drawn into a top-level window the child mapped (tests/xserver's
+// PresentWatch), so neither program does anything for the benchmark. The two alternate over
+// several rounds on a shared machine; the best and the median of each count. The goal for the
+// program is at most 250 ms.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <string>
+#include <cstdlib>
+#include <vector>
 
 #include "AppBench.h"
-#include "app/Converter.h"
-#include "app/ConverterSetup.h"
-#include "app/Main.h"
-#include "app/ProgramUnits.h"
-#include "backend/BackendStart.h"
-#include "gdi/GdiUnits.h"
-#include "rtl/RtlUnits.h"
-#include "user/UserUnits.h"
-#include "vcl/Forms.h"
-
-extern char** environ;
+#include "tests/xserver/PresentWatch.h"
+#include "tests/xserver/XServer.h"
 
 namespace {
 
 constexpr int kStartUpRounds = 7;
-// The child writes one byte here when its window has painted.
-constexpr int kReportFd = 3;
-constexpr char kBare[] = "bare";
-constexpr char kProgram[] = "program";
+constexpr int kPresentTimeoutMs = 30000;
 
-void Report() {
-  const char done = 1;
-  if (write(kReportFd, &done, 1) != 1) _exit(2);
-  close(kReportFd);
-}
-
-LRESULT BareProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    RECT client;
-    GetClientRect(window, &client);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    EndPaint(window, &ps);
-    return 0;
+struct Times {
+  std::vector<double> seconds;
+  double Best() const { return *std::min_element(seconds.begin(), seconds.end()); }
+  double Median() {
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
   }
-  return DefWindowProc(window, message, wParam, lParam);
-}
+};
 
-int BareWindow() {
-  RtlStart();
-  GdiStart();
-  UserStart();
-  BackendStart();
-  WNDCLASS c{};
-  c.lpfnWndProc = BareProc;
-  c.lpszClassName = "BareWindow";
-  RegisterClass(&c);
-  HWND window = CreateWindowEx(0, "BareWindow", "Bare", WS_OVERLAPPEDWINDOW, 0, 0, 747, 490, nullptr, nullptr,
-                               nullptr, nullptr);
-  ShowWindow(window, SW_SHOW);
-  UpdateWindow(window);
-  UpdateAllWindows();
-  Report();
-  DestroyWindow(window);
-  BackendEnd();
-  UserEnd();
-  GdiEnd();
-  RtlEnd();
-  return 0;
-}
-
-int ProgramWindow() {
-  ProgramUnitsStart();
-  SetProductGlobals();
-  if (!StartConverter()) return 1;
-  FormMain->Show();
-  UpdateAllWindows();
-  Report();
-  FormMain->Close();
-  EndConverter();
-  ProgramUnitsEnd();
-  return 0;
-}
-
-// Launches Self in the role and answers the seconds until it reported its paint (-1: it did not).
-double TimeStart(const char* Self, const char* Role) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  // The read end goes first: it may be the very number the write end is moved to.
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], kReportFd);
-  const std::string argument = std::string("--first-paint=") + Role;
-  char* argv[] = {const_cast<char*>(Self), const_cast<char*>(argument.c_str()), nullptr};
+// Starts Program and answers the seconds from its launch until its first window showed what it
+// drew (-1: it did not, or it could not start); the program is ended then.
+double TimeFirstPresent(const char* Program, const XServer& Server, PresentWatch& Watch) {
+  Watch.Arm();
+  const char* argv[] = {Program, nullptr};
   const auto launched = std::chrono::steady_clock::now();
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, Self, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  char done = 0;
-  const bool painted = spawned == 0 && read(pipeFds[0], &done, 1) == 1;
+  const pid_t child = SpawnProgram(argv, Server.Display());
+  if (child < 0) return -1;
+  const bool shown = Watch.WaitForPresent(kPresentTimeoutMs);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
-  close(pipeFds[0]);
-  int status = 0;
-  if (spawned == 0) waitpid(child, &status, 0);
-  if (!painted) fprintf(stderr, "the %s start ended with %d before it painted\n", Role, spawned ? spawned : status);
-  return painted ? seconds : -1;
+  // The desktop's quit: the program closes through its own close path.
+  kill(child, SIGTERM);
+  if (WaitForExit(child, 10000) == -1) {
+    kill(child, SIGKILL);
+    WaitForExit(child, 10000);
+  }
+  if (!shown) fprintf(stderr, "%s showed no window within %d ms\n", Program, kPresentTimeoutMs);
+  return shown ? seconds : -1;
 }
 
 }  // namespace
 
-int FirstPaintChild(const char* Role) {
-  if (strcmp(Role, kBare) == 0) return BareWindow();
-  if (strcmp(Role, kProgram) == 0) return ProgramWindow();
-  return 1;
-}
-
-int StartUpFigure(const char* Self, const std::string& Folder) {
-  // The program keeps its settings and log in a configuration folder of its own here.
-  setenv("XDG_CONFIG_HOME", Folder.c_str(), 1);
-  double bare = 1e9, program = 1e9;
-  for (int round = 0; round < kStartUpRounds; ++round) {
-    const double b = TimeStart(Self, kBare), p = TimeStart(Self, kProgram);
-    if (b < 0 || p < 0) return 1;
-    bare = std::min(bare, b);
-    program = std::min(program, p);
+int StartUpFigure(const std::string& Folder) {
+  XServer server;
+  if (!server.Start(false, 1280, 1024)) {
+    fprintf(stderr, "start-up: %s\n", server.Error().c_str());
+    return 1;
   }
-  printf("start to first painted main window: %.0f ms (goal under 300 ms), %.1f times a bare window's %.0f ms\n",
-         program * 1000, program / bare, bare * 1000);
+  PresentWatch watch(server.Display());
+  if (!watch.Ready()) {
+    fprintf(stderr, "start-up: the X server %s cannot be watched (no DAMAGE extension)\n", server.Display().c_str());
+    return 1;
+  }
+  // The program keeps its settings and log in a configuration folder of its own here; its first
+  // run writes the settings the later runs read, as a user's second start does.
+  setenv("XDG_CONFIG_HOME", Folder.c_str(), 1);
+  Times bare, program;
+  for (int round = 0; round < kStartUpRounds; ++round) {
+    const double b = TimeFirstPresent(TAVREN_BARE_WINDOW, server, watch);
+    const double p = TimeFirstPresent(TAVREN_PROGRAM, server, watch);
+    if (b < 0 || p < 0) return 1;
+    bare.seconds.push_back(b);
+    program.seconds.push_back(p);
+  }
+  printf("exec to the main window's first present: best %.0f ms, median %.0f ms (goal at most 250 ms); "
+         "a bare SDL window: best %.0f ms, median %.0f ms; the program takes %.1f times as long (best), %.1f (median)\n",
+         program.Best() * 1000, program.Median() * 1000, bare.Best() * 1000, bare.Median() * 1000,
+         program.Best() / bare.Best(), program.Median() / bare.Median());
   return 0;
 }

@@ -5,10 +5,11 @@
 // - five clips through the progress window against the engine alone (goal at most 5 % slower);
 // - twenty runs of eight short clips through the progress window: resident memory after the last
 //   run against after the first (goal within 10 %);
-// - the program's start to its first painted main window (goal under 300 ms), against a bare
-//   platform window's start to its first paint.
+// - the exec of the program to its main window's first present (goal at most 250 ms), against a
+//   bare SDL window's, under an X server of the benchmark's own.
 //
 //   bench_app [seconds]   (the preview's length, 10 by default)
+//   bench_app start-up    (the start-up figure alone)
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,20 +34,24 @@
 #include "vcl/VclUnits.h"
 
 int main(int argc, char** argv) {
-  const std::string role = argc > 1 ? argv[1] : "";
-  if (role.rfind("--first-paint=", 0) == 0) return FirstPaintChild(role.c_str() + strlen("--first-paint="));
+  const bool startUpOnly = argc > 1 && strcmp(argv[1], "start-up") == 0;
   const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("TAVREN_BACKEND", "headless", 1);
   char folder[] = "/tmp/bench-app-XXXXXX";
   if (mkdtemp(folder) == nullptr) return 1;
+  // The programs launched for the start-up figure choose their display backend as a user's would.
+  int result = StartUpFigure(folder);
+  if (startUpOnly) {
+    system(("rm -rf '" + std::string(folder) + "'").c_str());
+    return result;
+  }
+  setenv("TAVREN_BACKEND", "headless", 1);
   const std::string clip = std::string(folder) + "/clip.mp4";
   if (!MakeClip(clip, seconds)) {
     fprintf(stderr, "cannot make the clip with the ffmpeg program\n");
     return 1;
   }
 
-  int result = StartUpFigure(argv[0], folder);
   RtlStart();
   GdiStart();
   UserStart();

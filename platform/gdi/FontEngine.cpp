@@ -6,11 +6,14 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <list>
 #include <map>
 #include <numbers>
@@ -30,15 +33,32 @@ FT_Library Library() {
   return library;
 }
 
-// Font files are read once and shared by all sizes made from them.
-std::shared_ptr<std::vector<FT_Byte>> FileBytes(const std::string& path) {
-  static std::map<std::string, std::shared_ptr<std::vector<FT_Byte>>> files;
+// A font file mapped read-only: FreeType reads the tables and glyphs it needs, and only their
+// pages are brought in. Reading a whole file into memory cost every page of it and of its growing
+// copies at each start, a few hundred page faults for one face.
+struct MappedFontFile {
+  const FT_Byte* data = nullptr;
+  size_t size = 0;
+  MappedFontFile(const FT_Byte* Data, size_t Size) : data(Data), size(Size) {}
+  MappedFontFile(const MappedFontFile&) = delete;
+  MappedFontFile& operator=(const MappedFontFile&) = delete;
+  ~MappedFontFile() { munmap(const_cast<FT_Byte*>(data), size); }
+};
+
+// Font files are mapped once and shared by all sizes made from them.
+std::shared_ptr<const MappedFontFile> FileBytes(const std::string& path) {
+  static std::map<std::string, std::shared_ptr<const MappedFontFile>> files;
   auto it = files.find(path);
   if (it != files.end()) return it->second;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  auto bytes = std::make_shared<std::vector<FT_Byte>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (bytes->empty()) return nullptr;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info{};
+  void* data = MAP_FAILED;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    data = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);
+  if (data == MAP_FAILED) return nullptr;
+  auto bytes = std::make_shared<const MappedFontFile>(static_cast<const FT_Byte*>(data), static_cast<size_t>(info.st_size));
   files[path] = bytes;
   return bytes;
 }
@@ -58,7 +78,7 @@ std::string CacheKey(const LOGFONT& font) {
 }  // namespace
 
 struct FontInstance::FreeTypeFace {
-  std::shared_ptr<std::vector<FT_Byte>> bytes;
+  std::shared_ptr<const MappedFontFile> bytes;
   FT_Face face = nullptr;
   ~FreeTypeFace() {
     if (face) FT_Done_Face(face);
@@ -99,7 +119,7 @@ void FontInstance::LoadFace() {
   auto ft = std::make_unique<FreeTypeFace>();
   ft->bytes = FileBytes(face_.path);
   if (!ft->bytes) return;
-  if (FT_New_Memory_Face(Library(), ft->bytes->data(), static_cast<FT_Long>(ft->bytes->size()), face_.index, &ft->face) != 0) {
+  if (FT_New_Memory_Face(Library(), ft->bytes->data, static_cast<FT_Long>(ft->bytes->size), face_.index, &ft->face) != 0) {
     ft->face = nullptr;
     return;
   }

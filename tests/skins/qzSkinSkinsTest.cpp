@@ -13,6 +13,7 @@
 #include "toolkit/foundation/kvLookAndFeelPainters.h"
 #include "toolkit/skins/SkinsUnits.h"
 #include "toolkit/skins/qzSkinInfo.h"
+#include "toolkit/skins/qzSkinRegistration.h"
 #include "toolkit/skins/qzSkinSkins.h"
 #include "toolkit/skins/qzSkinsDefaultPainters.h"
 
@@ -204,4 +205,45 @@ TEST(SkinSkins, EditButtonsDrawFromTheSkinWhenBound) {
         PainterClassOf<TqzSkin13Painter>()->PaintEditButtonElement(&canvas, TRect{0, 0, 17, 20}, close, esHot));
     EXPECT_NE(surface.At(8, 10), RGB(1, 2, 3));
   }
+}
+
+TEST(SkinSkins, ASkinIsReadWhenItsPainterFirstAsksForIt) {
+  SkinsEnd();
+  SkinsStart();
+  TkvCustomLookAndFeelPainterClass painter = PainterClassOf<TqzSkin09Painter>();
+  TObject* registered = nullptr;
+  ASSERT_TRUE(ExtendedStylePaintersInstance()->InfoOfPainter(painter, registered));
+  auto* info = dynamic_cast<TqzSkinLookAndFeelPainterInfo*>(registered);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetSkin(), nullptr) << "registered, not read";
+  EXPECT_EQ(static_cast<TqzSkinLookAndFeelPainter*>(painter)->PainterInfo(), info);
+  ASSERT_NE(info->GetSkin(), nullptr);
+  EXPECT_EQ(info->GetSkin()->GetName(), "Skin09");
+  EXPECT_NE(info->Element(seFormFormCaption), nullptr);
+}
+
+TEST(SkinSkins, AMissingSkinIsLeftOutAndADamagedOneDrawsAsNoSkin) {
+  TkvCustomLookAndFeelPainterClass painter = PainterClassOf<TqzSkinLookAndFeelPainter>();
+  TqzSkinRegistration missing("NoSuchSkin", "NoSuchSkin", painter, false);
+  testing::internal::CaptureStderr();
+  missing.Load();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("NoSuchSkin is left out"), std::string::npos);
+  EXPECT_EQ(missing.Info(), nullptr);
+  TkvCustomLookAndFeelPainterClass found = nullptr;
+  EXPECT_FALSE(ExtendedStylePaintersInstance()->LookupPainter("NoSuchSkin", found));
+
+  TqzSkinRegistration damaged("DamagedSkin", "DamagedSkin", painter, false);
+  damaged.Load();
+  ASSERT_TRUE(ExtendedStylePaintersInstance()->LookupPainter("DamagedSkin", found));
+  testing::internal::CaptureStderr();
+  TqzSkinLookAndFeelPainterInfo* info = damaged.Info();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("DamagedSkin cannot be read"), std::string::npos);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetSkin(), nullptr);
+  EXPECT_EQ(info->Element(seFormFormCaption), nullptr) << "no binding: its painter falls back";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(damaged.Info(), info);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "reported once";
+  damaged.Unload();
+  EXPECT_FALSE(ExtendedStylePaintersInstance()->LookupPainter("DamagedSkin", found));
 }

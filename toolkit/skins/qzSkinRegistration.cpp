@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "rtl/Resources.h"
+#include "toolkit/skins/qzSkinsStrs.h"
 
 TqzSkinRegistration::TqzSkinRegistration(String ASkinName, String ARegisteredName,
                                          TkvCustomLookAndFeelPainterClass APainter, bool AUserSkin)
@@ -15,23 +16,38 @@ TqzSkinRegistration::TqzSkinRegistration(String ASkinName, String ARegisteredNam
 void TqzSkinRegistration::Load() {
   TkvExtendedStylePainters* registry = ExtendedStylePaintersInstance();
   if (FInfo || !registry || !GdiPlusReady()) return;
-  std::unique_ptr<TqzSkinLookAndFeelPainterInfo> info;
-  try {
-    auto skin = std::make_unique<TqzSkin>(FSkinName, false, nullptr);
-    skin->LoadFromResource(HInstance);
-    // The information object owns the skin once made; a skin it cannot bind stays ours to free.
-    info.reset(FUserSkin ? new TqzSkinUserLookAndFeelPainterInfo(skin.get())
-                         : new TqzSkinLookAndFeelPainterInfo(skin.get()));
-    skin.release();
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "The skin %s is left out: %s\n", FSkinName.c_str(), e.Message().c_str());
+  const String type = SkinStr(sqzSkinResourceType);
+  if (!FindResource(HInstance, FSkinName.c_str(), type.c_str())) {
+    std::fprintf(stderr, "The skin %s is left out: it is not among the resources\n", FSkinName.c_str());
     return;
   }
+  std::unique_ptr<TqzSkinLookAndFeelPainterInfo> info(FUserSkin ? new TqzSkinUserLookAndFeelPainterInfo(nullptr)
+                                                                 : new TqzSkinLookAndFeelPainterInfo(nullptr));
+  FRead = false;
   if (registry->AddPainter(FRegisteredName, FPainter, info.get())) FInfo = info.release();
+}
+
+TqzSkinLookAndFeelPainterInfo* TqzSkinRegistration::Info() {
+  if (!FInfo || FRead) return FInfo;
+  FRead = true;
+  std::unique_ptr<TqzSkin> skin;
+  try {
+    skin = std::make_unique<TqzSkin>(FSkinName, false, nullptr);
+    skin->LoadFromResource(HInstance);
+    // Binding may raise (a property of the wrong class): the skin is only the information
+    // object's once bound.
+    FInfo->SetSkin(skin.get());
+    static_cast<void>(skin.release());
+  } catch (const Exception& e) {
+    if (skin && FInfo->GetSkin() == skin.get()) FInfo->SetSkin(nullptr);
+    std::fprintf(stderr, "The skin %s cannot be read: %s\n", FSkinName.c_str(), e.Message().c_str());
+  }
+  return FInfo;
 }
 
 void TqzSkinRegistration::Unload() {
   if (!FInfo) return;
   FInfo = nullptr;
+  FRead = false;
   if (TkvExtendedStylePainters* registry = ExtendedStylePaintersInstance()) registry->RemovePainter(FRegisteredName);
 }
