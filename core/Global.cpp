@@ -29,10 +29,11 @@ TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile) {
     FLogPath = LogFile.empty() ? MakeTempFileName("log") : LogFile;
     engine.LibUtil.LogSetFileByName(FLogPath.c_str());
     engine.LibUtil.LogSetLevel(2);
-    // The program runs without the codec manager's blessing (sound-only profiles may still work),
-    // but the reason later conversions fail must be in the log.
-    if (TEngineResult code = engine.CodecMgr.CodecMgrInit((ExecutableFolder() + "Codec").c_str()))
+    // A codec manager that did not start ends the start; the log says why.
+    if (TEngineResult code = engine.CodecMgr.CodecMgrInit((ExecutableFolder() + "Codec").c_str())) {
       LogCoreError("The codec manager did not start: " + MediaErrorText(code));
+      throw FinalException("Failed to initialize convert library!");
+    }
   } catch (...) {
     throw FinalException("Failed to initialize convert library!");
   }

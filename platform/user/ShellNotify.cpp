@@ -56,6 +56,7 @@ LONG EventOf(uint32_t Mask) {
   const bool folder = (Mask & IN_ISDIR) != 0;
   if (Mask & (IN_CREATE | IN_MOVED_TO)) return folder ? SHCNE_MKDIR : SHCNE_CREATE;
   if (Mask & (IN_DELETE | IN_MOVED_FROM)) return folder ? SHCNE_RMDIR : SHCNE_DELETE;
+  if (Mask & IN_ATTRIB) return SHCNE_ATTRIBUTES;
   return folder ? SHCNE_UPDATEDIR : SHCNE_UPDATEITEM;
 }
 

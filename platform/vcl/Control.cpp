@@ -8,6 +8,23 @@
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 
+namespace {
+
+// A docked control tells its host dock site of a change of its own: CM_DOCKNOTIFICATION with the
+// control as wParam and the change's message (WM_SETTEXT with the new text, CM_VISIBLECHANGED with
+// the visibility) as lParam.
+void NotifyHostDockSite(TControl* Control, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TWinControl* site = Control->GetHostDockSite();
+  if (!site) return;
+  TMessage change;
+  change.Msg = Msg;
+  change.WParam = WParam;
+  change.LParam = LParam;
+  site->Perform(CM_DOCKNOTIFICATION, reinterpret_cast<WPARAM>(Control), reinterpret_cast<LPARAM>(&change));
+}
+
+}  // namespace
+
 TAVREN_MESSAGE_TABLE_ROOT(TControl,
     MESSAGE_HANDLER(WM_LBUTTONDOWN, WMLButtonDown),
     MESSAGE_HANDLER(WM_LBUTTONDBLCLK, WMLButtonDblClk),
@@ -321,6 +338,7 @@ void TControl::SetVisible(bool Value) {
   FVisible = Value;
   Perform(CM_VISIBLECHANGED, Value, 0);
   RequestAlign();
+  NotifyHostDockSite(this, CM_VISIBLECHANGED, Value, 0);
 }
 
 bool TControl::IsVisibleInParents() {
@@ -378,6 +396,7 @@ void TControl::SetTextBuf(const String& Value) {
   TWeakRef<TControl> self(this);
   Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Value.c_str()));
   if (self) Perform(CM_TEXTCHANGED, 0, 0);
+  if (self) NotifyHostDockSite(this, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Value.c_str()));
 }
 
 void TControl::SetShowHint(bool Value) {

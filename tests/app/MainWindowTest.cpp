@@ -31,6 +31,7 @@
 #include "backend/ScriptedInput.h"
 #include "user/Painting.h"
 #include "core/Convert.h"
+#include "core/EngineApi.h"
 #include "core/Formats.h"
 #include "core/Global.h"
 #include "core/VideoList.h"
@@ -124,6 +125,13 @@ TEST_F(MainWindowTest, AStartThatFailsShowsWhyOnceAndMakesNoWindow) {
   } cases[] = {
       {"a catalogue that offers nothing", [] { FormatList = "Nothing"; },
        "Lost or breaken configure file XMLFormats.xml"},
+      {"a codec manager that does not start",
+       [] {
+         TEngineApi broken = Engine();
+         broken.CodecMgr.CodecMgrInit = [](const char*) -> TEngineResult { return erEncoderFailed; };
+         SetEngine(broken);
+       },
+       "Failed to initialize convert library!"},
       {"a configuration folder that cannot be made",
        [this] {
          dir.Write("plain", "a file where a folder belongs");
@@ -131,12 +139,14 @@ TEST_F(MainWindowTest, AStartThatFailsShowsWhyOnceAndMakesNoWindow) {
        },
        nullptr},
   };
+  const TEngineApi engine = Engine();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     boxes.clear();
     SetProductGlobals();
     c.breakIt();
     EXPECT_FALSE(StartConverter());
+    SetEngine(engine);
     ASSERT_EQ(boxes.size(), 1u);
     if (c.message) {
       EXPECT_EQ(boxes[0], c.message);

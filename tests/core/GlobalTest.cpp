@@ -74,9 +74,15 @@ TEST_F(InitGlobalTest, AFailingLogOrCodecStartEndsTheStart) {
   }
 }
 
-TEST_F(InitGlobalTest, ACodecManagerFailureIsLogged) {
+TEST_F(InitGlobalTest, ACodecManagerThatDoesNotStartEndsTheStartAndSaysWhyInTheLog) {
   Fake->Codes["CodecMgrInit"] = 5;
-  TInitGlobal init(Config());
+  try {
+    TInitGlobal init(Config());
+    FAIL() << "no exception";
+  } catch (const FinalException& e) {
+    EXPECT_EQ(e.Message(), "Failed to initialize convert library!");
+  }
+  EXPECT_EQ(GlobalFormats, nullptr);
   EXPECT_EQ(Fake->CallsOf("LogWrite"),
             (std::vector<std::string>{"LogWrite(The codec manager did not start: Cannot find/open encoder)"}));
 }

@@ -7,6 +7,7 @@
 #include "EditTestProperties.h"
 #include "EditorsTestSupport.h"
 #include "toolkit/editors/kvEditFilterHelpers.h"
+#include "toolkit/editors/kvLabel.h"
 #include "toolkit/editors/kvProgressBar.h"
 #include "toolkit/foundation/qzOffice11.h"
 #include "vcl/StdCtrls.h"
@@ -80,6 +81,22 @@ TEST(ProgressBarProperties, DisplayValueAndText) {
   EXPECT_EQ(p.EditValueToDisplayText(Variant(50.0), true), "50 %");
   p.SetShowTextStyle(kvtsPosition);
   EXPECT_EQ(p.EditValueToDisplayText(Variant(50.0), true), "50");
+}
+
+// The unit's end takes the bar's and the label's entries back; a new start makes them again.
+TEST(ProgressBarProperties, TheUnitEndTakesItsRegistryEntriesBack) {
+  TkvRegisteredClasses* registry = EditPropertiesRegistry();
+  ASSERT_GE(registry->IndexOfClass(TkvProgressBarProperties::ClassInfo()), 0);
+  ASSERT_GE(registry->IndexOfClass(TkvLabelProperties::ClassInfo()), 0);
+  kvProgressBarEnd();
+  kvLabelEnd();
+  EXPECT_LT(registry->IndexOfClass(TkvProgressBarProperties::ClassInfo()), 0);
+  EXPECT_LT(registry->IndexOfClass(TkvLabelProperties::ClassInfo()), 0);
+  EXPECT_EQ(TheFilterEditsController()->FindHelper(TkvProgressBarProperties::ClassInfo()), nullptr);
+  kvLabelStart();
+  kvProgressBarStart();
+  EXPECT_GE(registry->IndexOfClass(TkvProgressBarProperties::ClassInfo()), 0);
+  EXPECT_GE(registry->IndexOfClass(TkvLabelProperties::ClassInfo()), 0);
 }
 
 // A filter row edits a bar's position with a spin edit that has no buttons and keeps to the bar's
@@ -231,6 +248,25 @@ TEST_F(ProgressBarTest, LEDGapsOnlyWhereAWholeCellFits) {
   ASSERT_LT(info->BarRect.Width(), p);
   for (Integer x = info->BarRect.Left; x < info->BarRect.Right; ++x)
     EXPECT_EQ(ColorToRGB(FormPixel(10 + x, y)), static_cast<TColor>(0x800000)) << x;
+}
+
+// The overload boundary falls on a whole LED already in a view's first layout, where no bar of
+// an earlier one tells the cell size.
+TEST_F(ProgressBarTest, OverloadBoundaryFallsOnAWholeLEDInTheFirstLayout) {
+  TkvProgressBar* bar = MakeBar(104, 20);
+  TkvProgressBarProperties* p = bar->GetBarProperties();
+  p->SetBarStyle(kvbsLEDs);
+  p->SetShowOverload(true);
+  bar->SetPosition(90);
+  std::unique_ptr<TkvCustomEditViewData> data(bar->MakeViewData());
+  TkvCustomProgressBarViewInfo fresh;
+  data->LoadDisplayValue(bar->GetKvCanvas(), Variant(90.0), &fresh);
+  data->ComputeViewInfo(bar->GetKvCanvas(), TRect(0, 0, 104, 20), TPoint{-1, -1}, 0, TShiftState{}, &fresh, false);
+  ASSERT_TRUE(fresh.OverloadShown);
+  const Integer cell = fresh.LEDSize();
+  ASSERT_GT(cell, 2);
+  EXPECT_EQ(fresh.BarRect.Width() % cell, 0);
+  EXPECT_EQ(fresh.OverloadRect.Left, fresh.BarRect.Right);
 }
 
 TEST_F(ProgressBarTest, InvertedTextShowsOverBothHalves) {

@@ -174,6 +174,16 @@ TEST_F(ShellListView, ALinkedTreeAndListShowTheSameFolder) {
   EXPECT_EQ(tree->GetPath(), home + "/Videos/Holidays");
   Key(VK_BACK);
   EXPECT_EQ(tree->GetPath(), home + "/Videos");
+  // A new root on either side is the other's root too.
+  tree->GetRoot()->SetCustomPath(home + "/Videos");
+  tree->GetRoot()->SetBrowseFolder(bfCustomPath);
+  Pump();
+  EXPECT_EQ(view->GetRoot()->GetBrowseFolder(), bfCustomPath);
+  EXPECT_EQ(view->GetRoot()->GetCustomPath(), home + "/Videos");
+  EXPECT_EQ(Captions(), (std::vector<String>{"Holidays"}));
+  view->GetRoot()->SetBrowseFolder(bfProfile);
+  Pump();
+  EXPECT_EQ(tree->GetRoot()->GetBrowseFolder(), bfProfile);
   delete view;
   view = nullptr;
   EXPECT_EQ(tree->GetShellListView(), nullptr);

@@ -54,6 +54,25 @@ TEST_F(ShellTreeView, PathWrittenBeforeTheWindowIsAppliedWhenItComes) {
   EXPECT_EQ(view->GetPath(), home + "/Videos/Holidays");
 }
 
+// The window's tip styles follow the info-tip switch and the options' tool-tip switch, also
+// when either changes once the window exists.
+TEST_F(ShellTreeView, TipStylesFollowInfoTipsAndTheToolTipOption) {
+  ShowView();
+  HWND window = view->GetInnerTree()->GetHandle();
+  auto tips = [&] { return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & (TVS_NOTOOLTIPS | TVS_INFOTIP); };
+  struct Case {
+    bool infoTips, toolTip;
+    DWORD style;
+  } cases[] = {{false, false, TVS_NOTOOLTIPS}, {true, false, TVS_INFOTIP}, {true, true, TVS_INFOTIP},
+               {false, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.infoTips << c.toolTip);
+    view->SetShowInfoTips(c.infoTips);
+    view->GetOptions()->SetShowToolTip(c.toolTip);
+    EXPECT_EQ(tips(), c.style);
+  }
+}
+
 TEST_F(ShellTreeView, PathSelectsFoldersBelowTheRootOnly) {
   ShowView();
   TChangeCounter counter;

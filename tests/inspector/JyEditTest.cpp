@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "rtl/Reader.h"
+#include "rtl/Writer.h"
 #include "InspectorTestSupport.h"
 #include "controls/Edit.h"
 #include "toolkit/inspector/JyEdit.h"
@@ -270,6 +272,29 @@ TEST_F(JyEditTest, EditWindowFollowsPasswordCharAndMarginPressSelectsAll) {
   Click(plain, 1, 5);
   EXPECT_EQ(plain->GetSelStart(), 0);
   EXPECT_EQ(plain->GetSelLength(), 11);
+}
+
+// The password character is published: written as a one-character text when set, read back
+// from one (a #0 clears it).
+TEST_F(JyEditTest, PasswordCharIsWrittenAndReadWithTheForm) {
+  TForm* f = NewForm();
+  auto* secret = new TJyEdit(f);
+  secret->SetName("Secret");
+  EXPECT_EQ(WriteComponentToText(secret).find("PasswordChar"), String::npos);
+  secret->SetPasswordChar('*');
+  const String text = WriteComponentToText(secret);
+  EXPECT_NE(text.find("PasswordChar = '*'"), String::npos) << text;
+  auto* copy = new TJyEdit(f);
+  ReadComponentFromText(text, copy);
+  EXPECT_EQ(copy->GetPasswordChar(), '*');
+  String cleared = text;
+  cleared.replace(cleared.find("'*'"), 3, "#0");
+  ReadComponentFromText(cleared, copy);
+  EXPECT_EQ(copy->GetPasswordChar(), '\0');
+  String twoChars = text;
+  twoChars.replace(twoChars.find("'*'"), 3, "'**'");
+  EXPECT_THROW(ReadComponentFromText(twoChars, copy), Exception);
+  EXPECT_EQ(copy->GetPasswordChar(), '\0');
 }
 
 // Levels that are no number, negative or far past the row's width are bounded: the indent stays

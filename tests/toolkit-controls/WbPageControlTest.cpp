@@ -157,12 +157,42 @@ TEST_F(WbPageControlTest, HiddenTabsAreSkippedAndDeselectTheActivePage) {
   EXPECT_EQ(pages->GetTabs()->GetCount(), 2);
   EXPECT_EQ(form->tabCrop->GetVisibleTabIndex(), 1);
 
+  // The tab coming back is selected again through the ordinary selection, asked and told.
+  form->Events.clear();
   form->tabTrim->SetTabVisible(true);
+  EXPECT_EQ(pages->GetTabIndex(), 1);
+  EXPECT_EQ(form->Events, (std::vector<String>{"changing 1", "change", "page change"}));
   pages->SetActivePage(form->tabEffect);
   form->tabTrim->SetTabVisible(false);
   pages->SelectAdjacentPage(true);
   EXPECT_EQ(pages->GetActivePage(), form->tabCrop);
   EXPECT_THROW(form->tabCrop->SetVisible(false), Exception);
+}
+
+// The next page from a start: back at the start without another page that qualifies is none.
+TEST_F(WbPageControlTest, NextPageFromNeverAnswersItsStart) {
+  TDropPages* pages = NewPages({"Effect", "Trim", "Crop"});
+  TWbTabSheet* effect = pages->GetPageList(0);
+  TWbTabSheet* trim = pages->GetPageList(1);
+  TWbTabSheet* crop = pages->GetPageList(2);
+  trim->SetTabVisible(false);
+  crop->SetTabVisible(false);
+  struct Case {
+    TWbTabSheet* from;
+    bool forward, checkTabVisible;
+    TWbTabSheet* next;
+  } cases[] = {
+      {effect, true, true, nullptr}, {effect, false, true, nullptr}, {effect, true, false, trim},
+      {effect, false, false, crop},  {trim, true, true, effect},     {nullptr, true, true, effect},
+      {nullptr, false, false, crop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.from ? c.from->GetCaption() : "none") << c.forward << c.checkTabVisible);
+    EXPECT_EQ(pages->NextPageFrom(c.from, c.forward, c.checkTabVisible), c.next);
+  }
+  pages->SetActivePage(effect);
+  pages->SelectAdjacentPage(true);
+  EXPECT_EQ(pages->GetActivePage(), effect);
 }
 
 TEST_F(WbPageControlTest, PageIndexOrderAndItsErrors) {
@@ -250,6 +280,15 @@ TEST_F(WbPageControlTest, DockedControlsGetPagesOfTheirOwn) {
   EXPECT_EQ(tool->GetAlign(), alClient);
   EXPECT_EQ(pages->GetActivePage(), page);
   EXPECT_EQ(pages->GetTabIndex(), 1);
+  // The client's first line of text names its tab; hiding it hides the tab.
+  tool->SetCaption("Curves\nand more");
+  EXPECT_EQ(page->GetCaption(), "Curves");
+  EXPECT_EQ(pages->GetTabs()->GetItems(1)->Caption, "Curves");
+  tool->SetVisible(false);
+  EXPECT_FALSE(page->GetTabVisible());
+  EXPECT_EQ(pages->GetTabs()->GetCount(), 1);
+  tool->SetVisible(true);
+  EXPECT_TRUE(page->GetTabVisible());
   // Docking it again into the same site changes nothing; floating it frees its page.
   ASSERT_TRUE(tool->ManualDock(pages));
   EXPECT_EQ(pages->GetPageListCount(), 2);

@@ -1,5 +1,6 @@
 // Change notices of a folder, sent to a window on the user-interface thread as the clock runs.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -54,6 +55,12 @@ TEST_F(ShellNotifyTest, CreatedDeletedAndMadeItemsReachTheWindowWithTheirLists) 
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen[0].first, SHCNE_DELETE);
   EXPECT_EQ(seen[0].second, folder + "/a.txt");  // the list still names what went
+  // A changed mode is an attribute change.
+  seen.clear();
+  ASSERT_EQ(chmod((folder + "/inner/deep.txt").c_str(), 0600), 0);
+  clock.Advance(150);
+  Pump();
+  EXPECT_EQ(seen, (std::vector<std::pair<LPARAM, String>>{{SHCNE_ATTRIBUTES, folder + "/inner/deep.txt"}}));
   EXPECT_TRUE(SHChangeNotifyDeregister(id));
   EXPECT_FALSE(SHChangeNotifyDeregister(id));
   seen.clear();

@@ -476,7 +476,6 @@ class TWbCustomTabControl : public TCustomControl {
   void DefineProperties(TFiler* Filer) override;
 
   bool IsLoadingOrReading() const;
-  void SetForcedChange(bool Value) { FForcedChange = Value; }
 
   std::unique_ptr<TWbTabDataList> FTabs;
   Integer FTabIndex = -1;
@@ -723,6 +722,8 @@ class TWbPageControl : public TWbCustomTabControl {
   // The control docked into the page of the tab under the point, if any.
   TControl* DockedClientAt(Integer X, Integer Y);
   void CMUnDockClient(TMessage& Message);
+  // A docked client's text names its tab; its visibility shows or hides the tab.
+  void CMDockNotification(TMessage& Message);
   void AttachPage(TWbTabSheet* Page);
   void DetachPage(TWbTabSheet* Page);
   void ShowPage(TWbTabSheet* Page);

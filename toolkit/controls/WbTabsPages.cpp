@@ -153,6 +153,7 @@ TAVREN_MESSAGE_TABLE(TWbPageControl,
     MESSAGE_HANDLER(CM_DIALOGKEY, CMDialogKey),
     MESSAGE_HANDLER(CM_COLORCHANGED, CMColorChanged),
     MESSAGE_HANDLER(CM_UNDOCKCLIENT, CMUnDockClient),
+    MESSAGE_HANDLER(CM_DOCKNOTIFICATION, CMDockNotification),
     MESSAGE_HANDLER(WM_SETFOCUS, WMSetFocus))
 
 // ---- Tab sheet --------------------------------------------------------------------------------
@@ -310,15 +311,11 @@ void TWbPageControl::RebuildTabs() {
     page->AssignTo(tab);
     FTabs->Add(tab);
   }
-  // The current tab follows the active page (none when its tab is hidden); the page itself does
-  // not change, so nothing is asked.
+  // The current tab follows the active page (none when its tab is hidden), through the ordinary
+  // selection: OnChanging is asked as OnChange and OnPageChange are told.
   if (FActivePage && !FLoading) {
     const Integer t = FActivePage->GetVisibleTabIndex();
-    if (t != FTabIndex) {
-      SetForcedChange(true);
-      SetTabIndex(t);
-      SetForcedChange(false);
-    }
+    if (t != FTabIndex) SetTabIndex(t);
   }
   RequestLayout();
 }
@@ -334,11 +331,10 @@ TWbTabSheet* TWbPageControl::NextPageFrom(TWbTabSheet* CurPage, bool GoForward, 
   if (n == 0) return nullptr;
   auto found = std::find(FPages.begin(), FPages.end(), CurPage);
   Integer start = found != FPages.end() ? Integer(found - FPages.begin()) : GoForward ? n - 1 : 0;
-  Integer i = start;
-  do {
-    i = GoForward ? (i + 1) % n : (i + n - 1) % n;
+  // Back at the start: no other page qualifies.
+  for (Integer i = GoForward ? (start + 1) % n : (start + n - 1) % n; i != start;
+       i = GoForward ? (i + 1) % n : (i + n - 1) % n)
     if (!CheckTabVisible || FPages[size_t(i)]->FTabVisible) return FPages[size_t(i)];
-  } while (i != start);
   return nullptr;
 }
 
@@ -557,6 +553,23 @@ void TWbPageControl::CMUnDockClient(TMessage& Message) {
   client->SetParent(this);
   if (page == FActivePage) SelectAdjacentPage(true);
   delete page;
+}
+
+void TWbPageControl::CMDockNotification(TMessage& Message) {
+  auto* client = reinterpret_cast<TControl*>(Message.WParam);
+  const auto* change = reinterpret_cast<const TMessage*>(Message.LParam);
+  auto* page = dynamic_cast<TWbTabSheet*>(client->GetParent());
+  if (page && page->FPageControl == this) {
+    if (change->Msg == WM_SETTEXT) {
+      // The tab shows the first line of the client's text.
+      String text = reinterpret_cast<const char*>(change->LParam);
+      text = text.substr(0, text.find_first_of("\r\n"));
+      page->SetCaption(text);
+    } else if (change->Msg == CM_VISIBLECHANGED) {
+      page->SetTabVisible(change->WParam != 0);
+    }
+  }
+  InheritedMessage(Message);
 }
 
 TControl* TWbPageControl::DockedClientAt(Integer X, Integer Y) {

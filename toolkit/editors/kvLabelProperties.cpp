@@ -109,4 +109,5 @@ void kvLabelEnd() {
   UnRegisterClass(TkvLabel::ClassInfo());
   TheFilterEditsController()->RemoveHelper(TkvLabelProperties::ClassInfo(),
                                            FilterEditHelperOf<TkvFilterTextEditHelper>());
+  EditPropertiesRegistry()->RemoveClass(TkvLabelProperties::ClassInfo());
 }

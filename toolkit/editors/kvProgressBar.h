@@ -229,7 +229,9 @@ class TkvCustomProgressBarViewInfo : public TkvCustomTextEditViewInfo {
   Integer Percent() const;
   // The text the bar shows (empty without ShowText).
   String BarText() const;
-  Integer LEDSize() const;
+  // One LED cell and its gap along the axis, for a bar of Bar's cross extent.
+  Integer LEDSizeOf(const TRect& Bar) const;
+  Integer LEDSize() const { return LEDSizeOf(BarRect); }
   // m: the frame around the off-screen picture.
   Integer FrameMargin() const { return NativeStyle || Inplace || Painter ? 0 : 2; }
 

@@ -79,7 +79,9 @@ void PaintGlassBar(HDC DC, const TRect& R, TColor Color, bool Horizontal, bool T
 
 void TkvCustomProgressBarViewInfo::PaintContent(TkvCanvas* Canvas) {
   if (Painter) return PaintSkinned(Canvas);
-  if (!(Inplace && IsTransparent())) DrawEditBackgroundAndButtons(Canvas, this, false, 0);
+  // A usable progress theme draws the whole area itself.
+  const bool themed = NativeStyle && ObtainTheme(totProgress) != nullptr;
+  if (!themed && !(Inplace && IsTransparent())) DrawEditBackgroundAndButtons(Canvas, this, false, 0);
   PaintBar(Canvas);
 }
 

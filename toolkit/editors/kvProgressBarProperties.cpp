@@ -252,5 +252,5 @@ void kvProgressBarEnd() {
   UnRegisterClass(TkvProgressBar::ClassInfo());
   TheFilterEditsController()->RemoveHelper(TkvProgressBarProperties::ClassInfo(),
                                            FilterEditHelperOf<TkvFilterProgressBarHelper>());
-  // The Properties registry goes with the edit framework's end.
+  EditPropertiesRegistry()->RemoveClass(TkvProgressBarProperties::ClassInfo());
 }

@@ -142,7 +142,7 @@ void TkvCustomProgressBarViewData::ComputeLayout(TkvCustomProgressBarViewInfo* I
       bar.Top = overload.Bottom;
     }
     // LEDs end on a whole cell: the boundary moves back with the bar's end.
-    const Integer led = Info->LEDSize();
+    const Integer led = Info->LEDSizeOf(bar);
     if (IsLEDStyle(Info->GetBarStyle()) && led > 0) {
       if (horizontal) {
         Integer cut = bar.Width() % led;
@@ -283,9 +283,9 @@ String TkvCustomProgressBarViewInfo::BarText() const {
   return BarOwnText;
 }
 
-Integer TkvCustomProgressBarViewInfo::LEDSize() const {
+Integer TkvCustomProgressBarViewInfo::LEDSizeOf(const TRect& Bar) const {
   const bool horizontal = FOrientation == kvorHorizontal;
-  Integer size = horizontal ? BarRect.Height() * 2 / 3 + 2 : BarRect.Width() * 2 / 3 + 2;
+  Integer size = horizontal ? Bar.Height() * 2 / 3 + 2 : Bar.Width() * 2 / 3 + 2;
   if (FBarStyle == kvbsBitmapLEDs && ForegroundImage) {
     Integer image = horizontal ? ForegroundImage->GetWidth() : ForegroundImage->GetHeight();
     if (image > 0 && image < size) size = image;

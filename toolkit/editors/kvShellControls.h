@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "toolkit/editors/kvShellCommon.h"
+#include "user/ShellNotify.h"
 #include "vcl/ComCtrls.h"
 
 class TkvCustomInnerShellTreeView;
@@ -20,6 +21,14 @@ class TkvCustomInnerShellListView;
 
 // Set while a list view follows its linked tree, so that the tree is not sent back to where it is.
 extern bool ShellSyncInProgress;
+
+// The shell changes a view follows in the folders it shows.
+constexpr LONG kvShellChangeEvents = SHCNE_RENAMEITEM | SHCNE_CREATE | SHCNE_DELETE | SHCNE_MKDIR | SHCNE_RMDIR |
+                                     SHCNE_ATTRIBUTES | SHCNE_UPDATEDIR | SHCNE_UPDATEITEM | SHCNE_UPDATEIMAGE |
+                                     SHCNE_RENAMEFOLDER;
+
+// A view whose parent is still being read takes no settings from a linked view.
+bool ParentIsLoading(TControl* View);
 
 class TkvShellTreeViewOptions : public TkvShellOptions {
   TAVREN_CLASS(TkvShellTreeViewOptions, TkvShellOptions)
@@ -159,6 +168,11 @@ class TkvCustomInnerShellTreeView : public TTreeView, public TkvShellDropSite {
  private:
   // Without dragging allowed the window does not wait to tell a click from a drag.
   void AllowDragChanged(TObject* Sender);
+  // The linked list view takes the root's new settings.
+  void RootSettingsChanged(TObject* Sender);
+  void ToolTipOptionChanged(TObject* Sender);
+  // The window's tip styles after ShowInfoTips and the options' ShowToolTip.
+  void ApplyToolTipStyle();
   // The menu's producer is going: its read lock is released first.
   void MenuProducerGone(TObject* Sender);
   void SetDropHighlightNode(TTreeNode* Node);
@@ -336,6 +350,8 @@ class TkvCustomInnerShellListView : public TCustomListView, public TkvShellDropS
  private:
   bool IsLoading() { return GetComponentState().Contains(csLoading); }
   void SetDropHighlight(Integer Index);
+  // The linked tree view takes the root's new settings.
+  void RootSettingsChanged(TObject* Sender);
 
   std::unique_ptr<TkvDragDropSettings> FDragDropSettings;
   Integer FDropHighlight = -1;

@@ -21,6 +21,11 @@ constexpr Integer kPrefetchCount = 10;
 
 bool ShellSyncInProgress = false;
 
+bool ParentIsLoading(TControl* View) {
+  TWinControl* parent = View->GetParent();
+  return parent && parent->GetComponentState().Contains(csLoading);
+}
+
 // ---- Options, root and producer -----------------------------------------------------------------
 
 TAVREN_CLASS_IMPL(TkvShellListViewOptions)
@@ -91,6 +96,7 @@ TkvCustomInnerShellListView::TkvCustomInnerShellListView(TComponent* AOwner)
       FGatherer(std::make_unique<TkvShellItemsInfoGatherer>(this)),
       FOptions(std::make_unique<TkvShellListViewOptions>(this)),
       FRoot(std::make_unique<TkvShellListRoot>(this, nullptr)) {
+  FRoot->SetOnChanged(MakeEvent<&TkvCustomInnerShellListView::RootSettingsChanged>(this));
   FLargeSystemImages = SystemImageList(false);
   FSmallSystemImages = SystemImageList(true);
   SetDoubleBuffered(true);
@@ -266,7 +272,7 @@ void TkvCustomInnerShellListView::TrackChanges() {
   entry.pidl = list;
   entry.fRecursive = FALSE;
   FChangeRegistration = SHChangeNotifyRegister(GetHandle(), SHCNRF_InterruptLevel | SHCNRF_ShellLevel,
-                                               SHCNE_DISKEVENTS, KVSM_SHELL_NOTIFY, 1, &entry);
+                                               kvShellChangeEvents, KVSM_SHELL_NOTIFY, 1, &entry);
   FRegisteredList = CopyIdList(list);
 }
 
@@ -352,9 +358,12 @@ void TkvCustomInnerShellListView::KVSMShellNotify(TMessage& Message) {
 }
 
 void TkvCustomInnerShellListView::KVSMRootChanged(TMessage& Message) {
-  TWinControl* parent = GetParent();
-  if (parent && parent->GetComponentState().Contains(csLoading)) return;
-  FRoot->UpdateFrom(reinterpret_cast<TkvCustomShellRoot*>(Message.WParam));
+  if (!ParentIsLoading(this)) FRoot->UpdateFrom(reinterpret_cast<TkvCustomShellRoot*>(Message.WParam));
+}
+
+void TkvCustomInnerShellListView::RootSettingsChanged(TObject*) {
+  if (ParentIsLoading(this) || !FTreeView || !FTreeView->HandleAllocated()) return;
+  SendMessage(FTreeView->GetHandle(), KVSM_ROOT_CHANGED, reinterpret_cast<WPARAM>(FRoot.get()), 0);
 }
 
 // ---- Input and renaming -------------------------------------------------------------------------

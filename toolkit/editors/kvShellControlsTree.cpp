@@ -49,6 +49,8 @@ TkvCustomInnerShellTreeView::TkvCustomInnerShellTreeView(TComponent* AOwner)
       FProducers(std::make_unique<TThreadList>()),
       FDragDropSettings(std::make_unique<TkvDragDropSettings>()) {
   FDragDropSettings->SetOnAllowDragChanged(MakeEvent<&TkvCustomInnerShellTreeView::AllowDragChanged>(this));
+  FRoot->SetOnChanged(MakeEvent<&TkvCustomInnerShellTreeView::RootSettingsChanged>(this));
+  FOptions->SetOnShowToolTipChanged(MakeEvent<&TkvCustomInnerShellTreeView::ToolTipOptionChanged>(this));
   SetRightClickSelect(true);
 }
 
@@ -116,6 +118,8 @@ void TkvCustomInnerShellTreeView::DestroyWnd() {
 
 void TkvCustomInnerShellTreeView::CreateParams(TCreateParams& Params) {
   TTreeView::CreateParams(Params);
+  // Without the options' tool tips the window shows none, unless it shows the shell's info tips.
+  if (!FOptions->GetShowToolTip()) Params.Style |= TVS_NOTOOLTIPS;
   if (FShowInfoTips) Params.Style = (Params.Style | TVS_INFOTIP) & ~TVS_NOTOOLTIPS;
   if (!FDragDropSettings->GetAllowDragObjects()) Params.Style |= TVS_DISABLEDRAGDROP;
 }
@@ -131,9 +135,22 @@ void TkvCustomInnerShellTreeView::AllowDragChanged(TObject*) {
 void TkvCustomInnerShellTreeView::SetShowInfoTips(bool Value) {
   if (FShowInfoTips == Value) return;
   FShowInfoTips = Value;
+  ApplyToolTipStyle();
+}
+
+void TkvCustomInnerShellTreeView::ToolTipOptionChanged(TObject*) { ApplyToolTipStyle(); }
+
+void TkvCustomInnerShellTreeView::ApplyToolTipStyle() {
   if (!HandleAllocated()) return;
-  const DWORD style = static_cast<DWORD>(GetWindowLong(GetHandle(), GWL_STYLE));
-  SetWindowLong(GetHandle(), GWL_STYLE, static_cast<LONG>(Value ? style | TVS_INFOTIP : style & ~TVS_INFOTIP));
+  DWORD style = (static_cast<DWORD>(GetWindowLong(GetHandle(), GWL_STYLE)) | TVS_NOTOOLTIPS) & ~TVS_INFOTIP;
+  if (FShowInfoTips || FOptions->GetShowToolTip()) style &= ~(TVS_NOTOOLTIPS | TVS_INFOTIP);
+  if (FShowInfoTips) style |= TVS_INFOTIP;
+  SetWindowLong(GetHandle(), GWL_STYLE, static_cast<LONG>(style));
+}
+
+void TkvCustomInnerShellTreeView::RootSettingsChanged(TObject*) {
+  if (ParentIsLoading(this) || !FListView || !FListView->HandleAllocated()) return;
+  SendMessage(FListView->GetHandle(), KVSM_ROOT_CHANGED, reinterpret_cast<WPARAM>(FRoot.get()), 0);
 }
 
 void TkvCustomInnerShellTreeView::CNNotify(TMessage& Message) {
@@ -231,7 +248,7 @@ void TkvCustomInnerShellTreeView::RegisterTreeNotify(TTreeNode* Node) {
       entry.pidl = list;
       entry.fRecursive = TRUE;
       FChangeRegistration = SHChangeNotifyRegister(GetHandle(), SHCNRF_InterruptLevel | SHCNRF_ShellLevel,
-                                                   SHCNE_DISKEVENTS, KVSM_TREE_SHELL_NOTIFY, 1, &entry);
+                                                   kvShellChangeEvents, KVSM_TREE_SHELL_NOTIFY, 1, &entry);
       FreeIdList(list);
     }
   }
@@ -367,7 +384,7 @@ void TkvCustomInnerShellTreeView::KVSMOptionsChanged(TMessage&) {
 }
 
 void TkvCustomInnerShellTreeView::KVSMRootChanged(TMessage& Message) {
-  if (!IsLoading()) FRoot->UpdateFrom(reinterpret_cast<TkvCustomShellRoot*>(Message.WParam));
+  if (!ParentIsLoading(this)) FRoot->UpdateFrom(reinterpret_cast<TkvCustomShellRoot*>(Message.WParam));
 }
 
 // ---- Selection -----------------------------------------------------------------------------

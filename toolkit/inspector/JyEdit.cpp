@@ -152,6 +152,11 @@ void TJyCustomEdit::SetAlignment(TAlignment Value) {
   if (HandleAllocated()) RecreateWnd();
 }
 
+void TJyCustomEdit::SetPasswordCharText(const String& Value) {
+  if (Value.size() > 1) throw EConvertError(Format("'%s' is not a password character", Value.c_str()));
+  SetPasswordChar(Value.empty() ? '\0' : Value[0]);
+}
+
 void TJyCustomEdit::SetVerticalAlignment(TVerticalAlignment Value) {
   if (Value == FVerticalAlignment) return;
   FVerticalAlignment = Value;

@@ -90,6 +90,10 @@ class TJyCustomEdit : public TCustomEdit {
   void SetVerticalAlignment(TVerticalAlignment Value);
   bool GetWantTabs() const { return FWantTabs; }
   void SetWantTabs(bool Value) { FWantTabs = Value; }
+  // The password character as a form stores it: one character ('*'), #0 or nothing for none;
+  // a longer text raises EConvertError.
+  String GetPasswordCharText() const { return GetPasswordChar() ? String(1, GetPasswordChar()) : String(); }
+  void SetPasswordCharText(const String& Value);
   TNotifyEvent GetOnGlyphClick() const { return FOnGlyphClick; }
   void SetOnGlyphClick(TNotifyEvent Value) { FOnGlyphClick = Value; }
   TControlCanvas* GetCanvas() const { return FCanvas.get(); }
