@@ -4,6 +4,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "engine/AudioFilter.h"
@@ -27,6 +28,8 @@ constexpr size_t kDecodedSound = 64;
 // Parts of a picture stream are this long at least: shorter ones gain little over their set-up,
 // and the encoder's rate control needs a few seconds to settle.
 constexpr Int64 kShortestPart = 5 * 10000000LL;
+// Pictures a part after the first encodes and throws away before the frame it writes from.
+constexpr Int64 kWarmUpPictures = kPictureGroup;
 // Each part holds about this many pictures (its decoder's, those queued, its encoder's) and
 // this much besides (demuxer, decoder and encoder tables); all parts together hold no more than
 // the budget, so that large pictures make fewer parts.
@@ -142,13 +145,14 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
   const std::vector<Int64> cuts =
       ChooseCuts(IndexedKeyFrames(*FSource, stream), FSettings.Start, end, parts, kShortestPart);
   // The index may give decoding times: each part starts where its key frame is shown.
-  std::vector<TSegment> plan{TSegment{FSettings.Start, 0, 0}};
+  std::vector<TSegment> plan{TSegment{FSettings.Start, 0, 0, 0}};
   for (Int64 cut : cuts) {
     const Int64 key = KeyFrameAt(*FSource, stream, cut);
     const Int64 first = FrameIndexAt(key, FSettings.Start, FFrameRate);
-    if (key < 0 || first <= plan.back().First) continue;
-    plan.back().End = first;
-    plan.push_back(TSegment{key, first, 0});
+    const Int64 join = JoinAfter(first, kWarmUpPictures, kPictureGroup);
+    if (key < 0 || first <= plan.back().First || join <= plan.back().Join) continue;
+    plan.back().End = join;
+    plan.push_back(TSegment{key, first, join, 0});
   }
   FSource->Rewind();
   if (plan.size() < 2) return false;
@@ -166,10 +170,29 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
   job.GlobalHeader = FOutput->NeedsGlobalHeader();
   job.SpoolFolder = FolderOf(FSettings.OutputPath);
   job.DecoderThreads = std::max(1, ProcessorCount() / int(plan.size()));
-  for (size_t i = 0; i < plan.size(); ++i)
-    FSegments.push_back(std::make_unique<VideoSegment>(job, plan[i], [this, i](const AVFrame* frame) {
-      if (FLiveSegment.load() == i) FSnapshot.Update(frame);
-    }));
+  // Each part opens the source, its decoder and its encoder on a thread of its own: one after
+  // the other they would hold up the start of a short job.
+  FSegments.resize(plan.size());
+  std::vector<std::exception_ptr> failures(plan.size());
+  {
+    std::vector<std::thread> openers;
+    for (size_t i = 0; i < plan.size(); ++i)
+      openers.emplace_back([&, i] {
+        try {
+          FSegments[i] = std::make_unique<VideoSegment>(job, plan[i], [this, i](const AVFrame* frame) {
+            if (FLiveSegment.load() == i) FSnapshot.Update(frame);
+          });
+        } catch (...) {
+          failures[i] = std::current_exception();
+        }
+      });
+    for (std::thread& opener : openers) opener.join();
+  }
+  for (const std::exception_ptr& failure : failures)
+    if (failure) {
+      FSegments.clear();
+      std::rethrow_exception(failure);
+    }
   FSegmentDone.assign(FSegments.size(), false);
   FSegmented = true;
   // Every part's encoder is set up alike: the first describes the stream.

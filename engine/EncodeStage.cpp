@@ -60,13 +60,9 @@ AvCodecContextPtr EncodeStage::OpenVideo(const TVideoTarget& target, bool global
   context->framerate = target.FrameRate;
   context->time_base = av_inv_q(target.FrameRate);
   context->sample_aspect_ratio = AVRational{1, 1};
-  if (target.BitRate > 0) {
-    context->bit_rate = target.BitRate;
-    // The rate control makes up for what it spent too much within half a second, rather than
-    // the encoder's default of several megabits: an encoder starting on a part of a stream
-    // overspends on its first pictures as one starting on the whole stream does.
-    context->bit_rate_tolerance = target.BitRate / 2;
-  }
+  context->gop_size = int(kPictureGroup);
+  if (target.BitRate > 0) context->bit_rate = target.BitRate;
+  context->bit_rate_tolerance = int(context->bit_rate_tolerance * target.RateTolerance);
   // Slice threads where the encoder has them; the pipeline already runs it beside decoding.
   if (codec->capabilities & (AV_CODEC_CAP_SLICE_THREADS | AV_CODEC_CAP_FRAME_THREADS)) context->thread_count = 0;
   OpenEncoder(context.get(), codec, globalHeader);

@@ -10,12 +10,19 @@
 
 class OutputFile;
 
+// Pictures per group: a key frame every this many pictures, counted from the last one.
+inline constexpr Int64 kPictureGroup = 12;
+
 struct TVideoTarget {
   const char* Encoder;  // FFmpeg's encoder name
   Integer Width;
   Integer Height;
   AVRational FrameRate;
   Integer BitRate;  // bits per second; 0 leaves the encoder's own
+  // How much the rate control may spend ahead of the bit rate before it makes up for it, as a
+  // share of the encoder's own tolerance (several megabits: what it overspends on its first
+  // pictures is made up over the following minute or more).
+  double RateTolerance = 1.0;
 };
 
 struct TAudioTarget {

@@ -33,6 +33,11 @@ std::vector<Int64> ChooseCuts(const std::vector<Int64>& keyFrames, Int64 start, 
   return cuts;
 }
 
+Int64 JoinAfter(Int64 first, Int64 warmUp, Int64 group) {
+  const Int64 earliest = first + warmUp;
+  return (earliest + group - 1) / group * group;
+}
+
 std::vector<Int64> IndexedKeyFrames(const MediaSource& source, int stream) {
   std::vector<Int64> keys;
   AVStream* s = source.Format()->streams[stream];

@@ -14,6 +14,12 @@ class MediaSource;
 // to an equal share of the rest. Empty when the range makes one part only.
 std::vector<Int64> ChooseCuts(const std::vector<Int64>& keyFrames, Int64 start, Int64 end, int parts, Int64 shortest);
 
+// Where a part that starts decoding and encoding at output frame `first` begins to write: the
+// first frame at least `warmUp` frames later whose number is a multiple of `group`. The frames
+// before it let the part's rate control learn the pictures (the part before writes them), and a
+// part that writes from the start of a group keeps the key frames where one stream has them.
+Int64 JoinAfter(Int64 first, Int64 warmUp, Int64 group);
+
 // The times of the key frames that the stream's index lists (100 ns, source time line; decoding
 // times in some formats); empty when the file has no index, as then a part could not be found
 // again by seeking.

@@ -4,7 +4,7 @@
 
 VideoFilterStage::VideoFilterStage(FrameQueue& input, FrameQueue& output, PictureFilter& filter, AVRational rate,
                                    AVRational sourceRate, Int64 start, Int64 length, Shown shown, Int64 first,
-                                   Int64 end)
+                                   Int64 end, Int64 keyFrame)
     : FInput(input),
       FOutput(output),
       FFilter(filter),
@@ -14,6 +14,7 @@ VideoFilterStage::VideoFilterStage(FrameQueue& input, FrameQueue& output, Pictur
       FLastIndex(end),
       FShown(std::move(shown)),
       FFirst(first),
+      FKeyFrame(keyFrame),
       FNextIndex(first) {
   if (length > 0) FLastIndex = std::min(FLastIndex, IndexAt(start + length));
 }
@@ -35,7 +36,7 @@ bool VideoFilterStage::EmitUntil(Int64 end) {
     frame->pts = FNextIndex - FFirst;
     // A picture passed through unchanged still carries the source's picture type: the encoder
     // would make every source key frame one of its own instead of following its group size.
-    frame->pict_type = AV_PICTURE_TYPE_NONE;
+    frame->pict_type = FNextIndex == FKeyFrame && FKeyFrame > FFirst ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     frame->key_frame = 0;
     if (!FOutput.Push(std::move(frame))) return false;
   }

@@ -23,10 +23,11 @@ class VideoFilterStage {
   // and `length` in 100 ns (length <= 0: to the end). Frames are numbered from `start`; only
   // the numbers from `first` up to `end` (exclusive) are given on, so that a part of the range
   // can be made on its own. Output frames carry pts = frame number - `first`: an encoder's rate
-  // control counts its budget from pts 0.
+  // control counts its budget from pts 0. Frame `keyFrame`, when after `first`, is marked to be
+  // encoded as a key frame.
   VideoFilterStage(FrameQueue& input, FrameQueue& output, PictureFilter& filter, AVRational rate,
                    AVRational sourceRate, Int64 start, Int64 length, Shown shown,
-                   Int64 first = 0, Int64 end = std::numeric_limits<Int64>::max());
+                   Int64 first = 0, Int64 end = std::numeric_limits<Int64>::max(), Int64 keyFrame = 0);
 
   void Run(StageGate& gate);
 
@@ -48,5 +49,6 @@ class VideoFilterStage {
   AvFramePtr FHeld;      // the decoded picture current now
   AvFramePtr FFiltered;  // FHeld after the filter, made when first shown
   Int64 FFirst;
+  Int64 FKeyFrame;
   Int64 FNextIndex;
 };

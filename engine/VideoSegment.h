@@ -5,6 +5,11 @@
 // until the parts before are written.
 //
 //   decode (own source) --pictures--> picture filter --frames--> encoder --> spool
+//
+// A part after the first encodes a few pictures before the frame it writes from and throws them
+// away: its rate control starts as one stream's would there, having learnt what the pictures
+// cost and spent ahead on its first ones, instead of overspending on the frames it writes. The
+// part before writes those frames.
 
 #include <functional>
 #include <memory>
@@ -35,8 +40,9 @@ struct TSegmentJob {
 // A part: where its decoding starts and the output frame numbers it makes.
 struct TSegment {
   Int64 SourceStart = 0;  // 100 ns, source time line: the key frame the part starts at
-  Int64 First = 0;
-  Int64 End = 0;  // exclusive; the largest Int64 for the last part: the job's own end
+  Int64 First = 0;        // the frame shown at SourceStart: encoding starts here
+  Int64 Join = 0;         // the first frame written, a key frame; First for the first part
+  Int64 End = 0;          // exclusive; the largest Int64 for the last part: the job's own end
 };
 
 class VideoSegment {
@@ -49,7 +55,7 @@ class VideoSegment {
   // The part's three stages, each on a thread of its own.
   void Decode(StageGate& gate);
   void Filter(StageGate& gate);
-  // Encodes into the spool; `encoded` is called after each frame.
+  // Encodes into the spool; `encoded` is called after each frame written.
   void Encode(StageGate& gate, const std::function<void(const AVFrame*)>& encoded);
   // Releases stages waiting on the queues, so that a stopping job ends.
   void Stop();
@@ -66,4 +72,5 @@ class VideoSegment {
   std::unique_ptr<VideoFilterStage> FFilter;
   PacketSpool FSpool;
   std::unique_ptr<EncodeStage> FEncoder;
+  Int64 FWarmUp;  // frames encoded before the first one written
 };

@@ -60,6 +60,27 @@ void MediaEnvironment::TearDown() {
 
 const TMediaFiles& Media() { return gMedia; }
 
+const String& KeyedClip() {
+  static const String path = [] {
+    const String clip = Media().Folder + "/keyed.mp4";
+    Make(clip, "-f lavfi -i testsrc2=size=320x240:rate=25:duration=15 -f lavfi -i sine=frequency=440:duration=15 "
+               "-c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p -c:a aac -ac 2");
+    return clip;
+  }();
+  return path;
+}
+
+const String& OddClip() {
+  static const String path = [] {
+    const String clip = Media().Folder + "/odd.avi";
+    Make(clip, "-f lavfi -i testsrc2=size=321x241:rate=24000/1001:duration=3 "
+               "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=3 -vf scale=321:241 "
+               "-c:v mpeg4 -q:v 3 -c:a aac -ac 2");
+    return clip;
+  }();
+  return path;
+}
+
 void Make(const String& path, const String& arguments) {
   int status = 0;
   RunCommand("ffmpeg -v error -nostdin -y " + arguments + " " + Quote(path) + " 2>&1", &status);
@@ -156,8 +177,21 @@ std::vector<TPacket> Packets(const String& path, const char* kind) {
 }
 
 double PsnrAgainst(const String& path, const String& reference) {
-  String text = RunCommand("ffmpeg -nostdin -i " + Quote(path) + " -i " + Quote(reference) +
-                           " -lavfi '[0:v][1:v]psnr' -f null - 2>&1");
+  std::istringstream fields(RunCommand("ffprobe -v error -select_streams v:0 -show_entries "
+                                       "stream=width,height,r_frame_rate -of csv=p=0 " + Quote(path)));
+  String width, height, frameRate;
+  if (!std::getline(fields, width, ',') || !std::getline(fields, height, ',') || !std::getline(fields, frameRate))
+    return 0.0;
+  const String rate = "(" + frameRate + ")";
+  // Each picture against the source picture of its frame slot, the source brought to the
+  // picture's size and rate: ASF keeps milliseconds, so times alone would pair pictures of
+  // 29.97 fps with their neighbours.
+  const String graph = "[0:v]setpts=round((PTS-STARTPTS)*TB*" + rate + ")/(TB*" + rate + "),settb=1/" + rate +
+                       "[out];[1:v]fps=" + rate + ",scale=" + width + ":" + height +
+                       ":flags=lanczos+accurate_rnd+full_chroma_int,settb=1/" + rate + ",setpts=N[source];"
+                       "[out][source]psnr";
+  String text = RunCommand("ffmpeg -nostdin -i " + Quote(path) + " -i " + Quote(reference) + " -lavfi " +
+                           Quote(graph) + " -f null - 2>&1");
   size_t at = text.find("average:");
   return at == String::npos ? 0.0 : atof(text.c_str() + at + 8);
 }

@@ -21,6 +21,13 @@ struct TMediaFiles {
   String Long;    // 10 s, 320x240 at 25 fps, H.264 + AAC
 };
 
+// Made on first use, as few tests need them:
+// 15 s, 320x240 at 25 fps with a key frame every second, H.264 + AAC: three parts of the
+// shortest length.
+const String& KeyedClip();
+// 3 s, 321x241 (odd sides) at 24000/1001 fps, MPEG-4 + AAC stereo 48 kHz.
+const String& OddClip();
+
 class MediaEnvironment : public testing::Environment {
  public:
   void SetUp() override;
@@ -61,7 +68,8 @@ struct TPacket {
   }
 };
 std::vector<TPacket> Packets(const String& path, const char* kind);
-// PSNR of the file's pictures against `reference` (same size), dB over all frames.
+// PSNR of the file's pictures against `reference` brought to their size and frame rate, dB over
+// all frames; infinite when they are equal.
 double PsnrAgainst(const String& path, const String& reference);
 // Decoded length of the file's sound in seconds, and its mean level in dB.
 double SoundSeconds(const String& path);

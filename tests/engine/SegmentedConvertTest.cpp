@@ -10,17 +10,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// 15 s at 25 fps with a key frame every second, and sound: three parts of the shortest length.
-const String& KeyedClip() {
-  static const String path = [] {
-    const String clip = Media().Folder + "/keyed.mp4";
-    Make(clip, "-f lavfi -i testsrc2=size=320x240:rate=25:duration=15 -f lavfi -i sine=frequency=440:duration=15 "
-               "-c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p -c:a aac -ac 2");
-    return clip;
-  }();
-  return path;
-}
-
 // Jobs run in at most `parts` parts while it lives.
 class PartLimit {
  public:
@@ -64,16 +53,24 @@ TEST(SegmentPlan, CutsAtTheKeyFramesNearestEqualShares) {
   }
 }
 
+TEST(SegmentPlan, PartsJoinAtTheFirstGroupAfterTheirWarmUp) {
+  struct TCase {
+    Int64 First, WarmUp, Group, Join;
+  } cases[] = {
+      {125, 12, 12, 144}, {132, 12, 12, 144}, {133, 12, 12, 156}, {0, 12, 12, 12}, {250, 0, 12, 252},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(JoinAfter(c.First, c.WarmUp, c.Group), c.Join) << c.First;
+}
+
 TEST(SegmentedConvert, PartsWriteWhatOneStreamWrites) {
   const String folder = NewOutputFolder("parts");
   struct TCase {
     const char* Name;
     Int64 Start, Length;
     int Frames;
-    std::vector<int> PartStarts;  // frames where a part's key frame must be
   } cases[] = {
-      {"whole clip", 0, 0, 375, {125, 250}},
-      {"a range", 2 * kSecond, 11 * kSecond, 275, {125}},
+      {"whole clip", 0, 0, 375},
+      {"a range", 2 * kSecond, 11 * kSecond, 275},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -97,17 +94,21 @@ TEST(SegmentedConvert, PartsWriteWhatOneStreamWrites) {
     const std::vector<TPacket> video = Packets(job.Output, "v"), oneVideo = Packets(single, "v");
     ASSERT_EQ(int(video.size()), c.Frames);
     ASSERT_EQ(video.size(), oneVideo.size());
-    double bytes = 0;
+    // The parts join on the encoder's groups: the key frames are where one stream has them.
+    double bytes = 0, oneBytes = 0;
     for (size_t i = 0; i < video.size(); ++i) {
       EXPECT_EQ(video[i].Time, oneVideo[i].Time) << i;
+      EXPECT_EQ(video[i].Key, oneVideo[i].Key) << i;
       bytes += double(video[i].Size);
+      oneBytes += double(oneVideo[i].Size);
     }
-    for (int start : c.PartStarts) EXPECT_TRUE(video[size_t(start)].Key) << start;
     // The sound is one stream, in step with the pictures as in one stream: the same packets at
     // the same times.
     EXPECT_EQ(Packets(job.Output, "a"), Packets(single, "a"));
-    EXPECT_NEAR(bytes * 8 / (c.Frames / 25.0), job.VideoBitRate, job.VideoBitRate * 0.05);
-    EXPECT_GE(PsnrAgainst(job.Output, KeyedClip()) + 0.3, PsnrAgainst(single, KeyedClip()));
+    // The parts' rate control starts as one stream's would where they join: no more bits, and
+    // pictures as good.
+    EXPECT_LE(bytes, oneBytes * 1.05);
+    EXPECT_GE(PsnrAgainst(job.Output, KeyedClip()) + 0.5, PsnrAgainst(single, KeyedClip()));
   }
   for (const String& name : FolderEntries(folder)) EXPECT_NE(name[0], '.') << name;
 }

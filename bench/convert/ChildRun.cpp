@@ -1,0 +1,44 @@
+#include "ChildRun.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+TMeasure RunChild(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  TMeasure measure;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t child = fork();
+  if (child == 0) {
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  if (child < 0) return measure;
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return measure;
+  measure.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  measure.PeakKiB = usage.ru_maxrss;
+  measure.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return measure;
+}
+
+bool MakeOnce(const std::string& path, const std::string& arguments) {
+  if (access(path.c_str(), R_OK) == 0) return true;
+  printf("making %s once...\n", path.substr(path.rfind('/') + 1).c_str());
+  fflush(stdout);
+  const std::string folder = path.substr(0, path.rfind('/'));
+  return system(("mkdir -p '" + folder + "' && ffmpeg -v error -nostdin -y " + arguments + " '" + path + "'").c_str()) == 0;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}

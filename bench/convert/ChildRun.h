@@ -1,0 +1,20 @@
+#pragma once
+// Running the conversions of the bench, each in a process of its own, and making their sources.
+
+#include <string>
+#include <vector>
+
+struct TMeasure {
+  double Seconds = 0;
+  long PeakKiB = 0;  // the child's peak resident memory
+  bool Ok = false;
+};
+
+// Runs `arguments` (the program first, looked up in PATH) and waits for it.
+TMeasure RunChild(const std::vector<std::string>& arguments);
+
+// Makes `path` with the ffmpeg program from `arguments` (its inputs and options) unless it is
+// there; false when the program fails.
+bool MakeOnce(const std::string& path, const std::string& arguments);
+
+double Median(std::vector<double> values);
