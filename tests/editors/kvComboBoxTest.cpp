@@ -178,6 +178,22 @@ TEST_F(ComboBox, AClickOnARowPicksItAndClosesWithAccept) {
   EXPECT_EQ(events.Take(), (Log{"click", "change MP4 (*.mp4)", "closeup 4"}));
 }
 
+TEST_F(ComboBox, AClickOnTheTextOpensTheListOnlyInAFixedList) {
+  for (TkvEditDropDownListStyle style : {lsEditList, lsFixedList}) {
+    SCOPED_TRACE(Integer(style));
+    Props()->SetDropDownListStyle(style);
+    Focus();
+    const TPoint text = combo->ClientToScreen(TPoint(10, combo->GetHeight() / 2));
+    ScriptClick(POINT{text.X, text.Y});
+    Pump();
+    EXPECT_EQ(combo->GetDroppedDown(), style == lsFixedList);
+    if (combo->GetDroppedDown()) {
+      Key(VK_ESCAPE);
+      EXPECT_FALSE(combo->GetDroppedDown());
+    }
+  }
+}
+
 TEST_F(ComboBox, KeysToggleAndCloseWithTheirReasons) {
   Focus();
   Key(VK_DOWN, kAlt);

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "EditorsTestSupport.h"
+#include "toolkit/editors/kvDropDownEdit.h"
 #include "toolkit/editors/kvTextEdit.h"
 
 namespace {
@@ -23,6 +24,15 @@ class ViewTextEdit : public TkvCustomEdit {
   TkvContainerStyleValues GetHiddenStyleValues() override { return {}; }
 };
 TAVREN_CLASS_IMPL(ViewTextEdit)
+
+// A view info of the editor's own class that records how the background painting asks for a
+// native frame.
+template <class Base>
+class FrameModeViewInfo : public Base {
+ public:
+  void DrawNativeFrame(TkvCanvas*, bool, TColor, Integer Mode) override { modes.push_back(Mode); }
+  std::vector<Integer> modes;
+};
 
 class TextEditView : public EditorsTest {
  protected:
@@ -164,6 +174,64 @@ TEST_F(TextEditView, ViewShowsTheShapedTextWhenNoInnerEditDoes) {
     for (Integer y = view->TextRect.Top; y < view->TextRect.Bottom && !inked; ++y)
       inked = FormPixel(x, y) == clBlack;
   EXPECT_TRUE(inked);
+}
+
+TEST_F(TextEditView, ComboStyleEditorsAskForTheFrameOfAComboOrAButton) {
+  auto* combo = new TkvComboBox(form);
+  combo->SetParent(form);
+  combo->SetBounds(0, 30, 120, 21);
+  struct Case {
+    bool combo;
+    TkvEditDropDownListStyle listStyle;
+    Byte textStyle;
+    Integer mode;
+  };
+  const Case cases[] = {
+      {false, lsEditList, kvEditingFreeText, 0},      {false, lsEditList, kvEditingStrictList, 0},
+      {false, lsEditList, kvEditingNoTyping, 0},      {true, lsEditList, 0, 1},
+      {true, lsEditFixedList, 0, 1},                  {true, lsFixedList, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.combo << " " << Integer(c.listStyle) << " " << Integer(c.textStyle));
+    edit->Props()->style = c.textStyle;
+    combo->GetComboBoxProperties()->SetDropDownListStyle(c.listStyle);
+    TkvCustomEdit* editor = c.combo ? static_cast<TkvCustomEdit*>(combo) : edit;
+    std::unique_ptr<TkvCustomEditViewData> view(editor->MakeViewData());
+    FrameModeViewInfo<TkvCustomTextEditViewInfo> text;
+    FrameModeViewInfo<TkvCustomComboBoxViewInfo> comboInfo;
+    TkvCustomTextEditViewInfo* frame = c.combo ? static_cast<TkvCustomTextEditViewInfo*>(&comboInfo) : &text;
+    view->ComputeViewInfo(editor->GetKvCanvas(), TRect(0, 0, 120, 21), TPoint{-1, -1}, 0, TShiftState{}, frame,
+                          false);
+    frame->NativeStyle = true;
+    frame->PaintContent(editor->GetKvCanvas());
+    EXPECT_EQ(c.combo ? comboInfo.modes : text.modes, std::vector<Integer>{c.mode});
+  }
+}
+
+TEST_F(TextEditView, AMeasuredHeightGrowsByTheRowSpacingOfTheTextFlags) {
+  // A face whose line gap leaves room between rows at this size.
+  edit->GetEditStyle()->GetFont()->SetName("Liberation Sans");
+  edit->GetEditStyle()->GetFont()->SetSize(48);
+  data.reset(edit->MakeViewData());
+  canvas->AssignFont(edit->GetEditStyle()->GetEffectiveFont());
+  const Cardinal spaced = Data()->TextFlags() | kvtfExternalLeading;
+  const Integer leading = MakeTextParamsOnCanvas(canvas->GetCanvas(), spaced).ExternalLeading;
+  ASSERT_GT(leading, 0);
+  TkvEditSizeRequest request;
+  for (Integer width : {-1, 80}) {
+    request.Width = width;
+    TSize plain, grown;
+    MeasureEditText(canvas, Data(), "one two", plain, Data()->TextFlags(), 0, request, false);
+    MeasureEditText(canvas, Data(), "one two", grown, spaced, 0, request, false);
+    EXPECT_EQ(grown.cy, plain.cy + leading) << width;
+    EXPECT_EQ(grown.cx, plain.cx) << width;
+  }
+  // An empty text that takes no height takes no spacing either.
+  Data()->PaintOptionsByte |= 1;
+  request.Width = 80;
+  TSize empty;
+  MeasureEditText(canvas, Data(), "", empty, spaced, 0, request, false);
+  EXPECT_EQ(empty.cy, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinsTestSupport.h"
+#include "rtl/Exceptions.h"
 #include "toolkit/skins/qzSkinInfo.h"
 
 namespace {
@@ -60,7 +61,6 @@ TEST(SkinInfo, RebindsAfterEveryChange) {
       {"FontDelta 3", [&] { delta = static_cast<TqzSkinIntegerProperty*>(caption->AddProperty("FontDelta", TqzSkinIntegerProperty::ClassInfo())); delta->SetValue(3); }, 3},
       {"FontDelta 50 stays within 10", [&] { delta->SetValue(50); }, 10},
       {"FontDelta -4", [&] { delta->SetValue(-4); }, 1},
-      {"a FontDelta of another class reads as absent", [&] { caption->Delete(delta); caption->AddProperty("FontDelta", TqzSkinColor::ClassInfo()); }, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,6 +74,45 @@ TEST(SkinInfo, RebindsAfterEveryChange) {
   skin->AddColor("ContentColor", clWhite);
   ASSERT_NE(info.SkinColor(scContentColor), nullptr);
   EXPECT_EQ(info.SkinColor(scContentColor)->GetValue(), clWhite);
+}
+
+// Counts the skin's changes and the groups the skin held at the first.
+class ChangeCounter : public TkvIUnknownObject, public IqzSkinChangeListener {
+ public:
+  void SkinChanged(TqzSkin* ASkin) override {
+    if (changes++ == 0) groupsAtFirst = ASkin->GroupCount();
+  }
+  Integer changes = 0;
+  Integer groupsAtFirst = -1;
+};
+
+TEST(SkinInfo, EachAdditionIsToldAtOnceAndTheBindingRunsAgainFromInside) {
+  auto* skin = new TqzSkin("Bare", false, nullptr);
+  ChangeCounter counter;
+  skin->AddListener(&counter);
+  TqzSkinInfo info(skin);
+  // The first group added is told at once; the nested binding then adds the rest silently, and
+  // the outer binding finds it all.
+  EXPECT_EQ(counter.changes, 1);
+  EXPECT_EQ(counter.groupsAtFirst, 1);
+  EXPECT_EQ(skin->GroupCount(), 12);
+  TqzSkinControlGroup* navPane = skin->GetGroupByName("NavPane");
+  EXPECT_EQ(navPane->ElementCount(), 17) << "no element added twice";
+  EXPECT_EQ(PlaceholderCount(navPane), 17);
+  EXPECT_EQ(info.Element(seNavPaneCaption), navPane->GetElementByName("Caption"));
+  EXPECT_NE(info.ScrollInfo(0, 3), nullptr);
+  skin->RemoveListener(&counter);
+}
+
+TEST(SkinInfo, APropertyOfAnotherClassIsAnError) {
+  auto* skin = new TqzSkin("S", false, nullptr);
+  TqzSkinInfo info(skin);
+  TqzSkinElement* caption = info.Element(seFormFormCaption);
+  EXPECT_THROW(caption->AddProperty("FontDelta", TqzSkinColor::ClassInfo()), EInvalidCast);
+  auto* broken = new TqzSkin("Broken", false, nullptr);
+  broken->AddGroup("Editors")->AddProperty("TextColor", TqzSkinIntegerProperty::ClassInfo());
+  EXPECT_THROW(TqzSkinInfo{broken}, EInvalidCast);
+  delete broken;
 }
 
 TEST(SkinInfo, FormElementsFollowTheFormRules) {

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "controls/ScrollBars.h"
 #include "toolkit/skins/qzSkinsForm.h"
+#include "user/InputEvents.h"
 #include "user/User.h"
 #include "vcl/Forms.h"
 
@@ -16,8 +18,14 @@ class TScrollRecordingForm : public TForm {
  public:
   using TForm::TForm;
   std::vector<std::pair<UINT, WORD>> Requests;
+  // Told of each request with its position; the form's own scrolling does not run.
+  std::function<void(WORD Code, WORD Pos)> OnScroll;
   void WndProc(TMessage& Message) override {
-    if (Message.Msg == WM_VSCROLL || Message.Msg == WM_HSCROLL) Requests.push_back({Message.Msg, Message.WParamLo()});
+    if (Message.Msg == WM_VSCROLL || Message.Msg == WM_HSCROLL) {
+      Requests.push_back({Message.Msg, Message.WParamLo()});
+      if (OnScroll) OnScroll(Message.WParamLo(), Message.WParamHi());
+      return;
+    }
     inherited::WndProc(Message);
   }
 };
@@ -231,31 +239,108 @@ TEST_F(SkinFrame, TheBackgroundIsTheSkinsFormContent) {
   EXPECT_EQ(GetPixel(erased.GetCanvas()->GetHandle(), 5, 5), GetPixel(expected.GetCanvas()->GetHandle(), 5, 5));
 }
 
-TEST_F(SkinFrame, PressesOnTheSkinnedScrollBarsScrollByTheirPart) {
-  auto* form = new TScrollRecordingForm(nullptr, 0);
-  form->SetBounds(100, 100, 300, 200);
-  form->Show();
-  forms.push_back(form);
-  HWND window = form->GetHandle();
-  SetWindowLong(window, GWL_STYLE, GetWindowLong(window, GWL_STYLE) | WS_VSCROLL | WS_HSCROLL);
-  SCROLLINFO range;
-  range.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  range.nMax = 99;
-  range.nPage = 20;
-  range.nPos = 40;
-  FormSetScrollInfo(window, SB_VERT, &range, FALSE);
-  range.nPage = 200;  // the horizontal bar cannot scroll
-  FormSetScrollInfo(window, SB_HORZ, &range, FALSE);
-  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-  Pump();
-  TqzSkinFormNonClientAreaInfo* info = Controller(form)->NonClientInfo();
-  SendMessage(window, WM_NCPAINT, 1, 0);
+class SkinScrollBars : public SkinFrame {
+ protected:
+  void SetUp() override {
+    SkinFrame::SetUp();
+    form = new TScrollRecordingForm(nullptr, 0);
+    form->SetBounds(100, 100, 300, 200);
+    form->Show();
+    forms.push_back(form);
+    window = form->GetHandle();
+    SetWindowLong(window, GWL_STYLE, GetWindowLong(window, GWL_STYLE) | WS_VSCROLL | WS_HSCROLL);
+    SCROLLINFO range;
+    range.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    range.nMax = 99;
+    range.nPage = 20;
+    range.nPos = 40;
+    FormSetScrollInfo(window, SB_VERT, &range, FALSE);
+    range.nPage = 200;  // the horizontal bar cannot scroll
+    FormSetScrollInfo(window, SB_HORZ, &range, FALSE);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    Pump();
+    info = Controller(form)->NonClientInfo();
+    SendMessage(window, WM_NCPAINT, 1, 0);
+  }
+  POINT Screen(TPoint P) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return POINT{r.Left + P.X, r.Top + P.Y};
+  }
+  void Press(TPoint P) {
+    InputMouseMove(Screen(P));
+    InputMouseButton(Screen(P), MouseButton::Left, true);
+  }
+  void Release(TPoint P) { InputMouseButton(Screen(P), MouseButton::Left, false); }
+  TScrollRecordingForm* form = nullptr;
+  HWND window = nullptr;
+  TqzSkinFormNonClientAreaInfo* info = nullptr;
+};
+
+TEST_F(SkinScrollBars, APressScrollsByItsPartAndEndsTheScroll) {
   ASSERT_TRUE(info->ScrollBarEnabled(1));
   ASSERT_FALSE(info->ScrollBarEnabled(0));
-  for (TkvScrollBarPart part : {sbpLineUp, sbpPageDown, sbpThumbnail, sbpLineDown})
-    SendMessage(window, WM_NCLBUTTONDOWN, HTVSCROLL, At(form, Centre(info->ScrollPartRect(1, part))));
-  SendMessage(window, WM_NCLBUTTONDOWN, HTHSCROLL, At(form, Centre(info->ScrollPartRect(0, sbpLineUp))));
+  for (TkvScrollBarPart part : {sbpLineUp, sbpPageDown, sbpThumbnail}) {
+    const TPoint p = Centre(info->ScrollPartRect(1, part));
+    Press(p);
+    Release(p);
+    Pump();
+  }
+  Press(Centre(info->ScrollPartRect(0, sbpLineUp)));
+  Release(Centre(info->ScrollPartRect(0, sbpLineUp)));
+  Pump();
   const std::vector<std::pair<UINT, WORD>> expected = {
-      {WM_VSCROLL, SB_LINEUP}, {WM_VSCROLL, SB_PAGEDOWN}, {WM_VSCROLL, SB_LINEDOWN}};
-  EXPECT_EQ(form->Requests, expected) << "the thumb and a bar that cannot scroll ask nothing";
+      {WM_VSCROLL, SB_LINEUP},        {WM_VSCROLL, SB_ENDSCROLL},     {WM_VSCROLL, SB_PAGEDOWN},
+      {WM_VSCROLL, SB_ENDSCROLL},     {WM_VSCROLL, SB_THUMBPOSITION}, {WM_VSCROLL, SB_ENDSCROLL}};
+  EXPECT_EQ(form->Requests, expected) << "a bar that cannot scroll asks nothing";
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(SkinScrollBars, AHeldArrowRepeatsAndDrawsPressedWhileHeld) {
+  const TPoint down = Centre(info->ScrollPartRect(1, sbpLineDown));
+  Integer steps = 0;
+  form->OnScroll = [&](WORD Code, WORD) {
+    if (Code != SB_LINEDOWN) return;
+    EXPECT_EQ(info->ScrollPartState(1, sbpLineDown), kvbsPressed);
+    EXPECT_EQ(info->ScrollPartState(1, sbpLineUp), kvbsNormal);
+    if (++steps == 4) Release(down);
+  };
+  Press(down);
+  Pump();
+  EXPECT_EQ(steps, 4);
+  EXPECT_EQ(form->Requests.back().second, SB_ENDSCROLL);
+  EXPECT_EQ(info->ScrollPartState(1, sbpLineDown), kvbsNormal);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(SkinScrollBars, TheThumbFollowsTheMouseAndSetsThePositionWhereItIsLetGo) {
+  const TRect thumb = info->ScrollPartRect(1, sbpThumbnail);
+  const Integer room = info->ScrollBarRect(1).Height() - 2 * info->ScrollPartRect(1, sbpLineUp).Height() -
+                       thumb.Height();
+  const TPoint grab = Centre(thumb);
+  // From 40 of 0..80: a quarter of the room up, then far below the bar's end.
+  const TPoint moves[] = {{grab.X, grab.Y - room / 4}, {grab.X, grab.Y + 4 * room}};
+  std::vector<Integer> tracked;
+  std::vector<Integer> thumbTops;
+  // The form does not follow the tracking: the bar shows the tracked position while the thumb is
+  // held, and its own once it is let go.
+  form->OnScroll = [&](WORD Code, WORD Pos) {
+    if (Code != SB_THUMBTRACK) return;
+    tracked.push_back(Pos);
+    thumbTops.push_back(info->ScrollPartRect(1, sbpThumbnail).Top);
+    if (tracked.size() < 2) InputMouseMove(Screen(moves[1]));
+    else Release(moves[1]);
+  };
+  Press(grab);
+  InputMouseMove(Screen(moves[0]));
+  Pump();
+  ASSERT_EQ(tracked.size(), 2u);
+  EXPECT_NEAR(tracked[0], 20, 1);
+  EXPECT_EQ(tracked[1], 80);
+  EXPECT_EQ(thumbTops[0], thumb.Top);
+  EXPECT_LT(thumbTops[1], thumb.Top) << "the thumb is drawn at the tracked position";
+  EXPECT_EQ(info->ScrollPartRect(1, sbpThumbnail), thumb);
+  ASSERT_GE(form->Requests.size(), 2u);
+  EXPECT_EQ(form->Requests[form->Requests.size() - 2].second, SB_THUMBPOSITION);
+  EXPECT_EQ(form->Requests.back().second, SB_ENDSCROLL);
 }

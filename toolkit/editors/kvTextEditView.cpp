@@ -6,6 +6,7 @@
 #include "gdi/Drawing.h"
 #include "rtl/Variants.h"
 #include "user/Rects.h"
+#include "toolkit/editors/kvDropDownEdit.h"
 #include "toolkit/editors/kvEditUtils.h"
 #include "toolkit/editors/kvTextEdit.h"
 #include "toolkit/foundation/kvDWMApi.h"
@@ -32,6 +33,14 @@ bool LayOut(TkvCanvas* Canvas, const String& Text, const TRect& R, Cardinal Flag
 Integer LineHeight(TkvCanvas* Canvas) { return Canvas->TextHeightOf("Zg"); }
 
 TColor InverseRGB(TColor Color) { return static_cast<TColor>(ColorToRGB(Color) ^ 0xFFFFFF); }
+
+// How the background painting draws a native frame: an edit's (0), or for the drop-down editors,
+// which look like combo boxes, a button's face (2) in the list styles and a combo's text (1)
+// otherwise.
+Integer BackgroundButtonStyle(const TkvCustomTextEditViewInfo* Info) {
+  if (!dynamic_cast<TkvCustomDropDownEditProperties*>(Info->Properties)) return 0;
+  return Info->EditingStyle == kvEditingStrictList || Info->EditingStyle == kvEditingNoTyping ? 2 : 1;
+}
 
 }  // namespace
 
@@ -91,6 +100,7 @@ void MeasureEditText(TkvCanvas* Canvas, TkvCustomTextEditViewData* ViewData, con
       Size.cx += offsets.cx;
     }
   }
+  if (Size.cy > 0) Size.cy += MakeTextParamsOnCanvas(Canvas->GetCanvas(), Flags).ExternalLeading;
 }
 
 // ---- View data ------------------------------------------------------------------------------
@@ -272,7 +282,7 @@ void TkvCustomTextEditViewInfo::MoveBy(Integer DX, Integer DY) {
 
 void TkvCustomTextEditViewInfo::PaintContent(TkvCanvas* Canvas) {
   bool transparent = IsTransparent();
-  DrawEditBackgroundAndButtons(Canvas, this, !SelectionBarShown, 0);
+  DrawEditBackgroundAndButtons(Canvas, this, !SelectionBarShown, BackgroundButtonStyle(this));
   TRect r = ClientRect;
   if (!Inplace && (!NativeStyle || SelectionBarShown) && !transparent && EditingStyle != kvEditingNoTyping) {
     Canvas->PaintFrame(r, BackgroundColor);

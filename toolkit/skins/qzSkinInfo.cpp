@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gdi/Gdi.h"
+#include "rtl/Exceptions.h"
 #include "toolkit/foundation/kvLookAndFeels.h"
 #include "toolkit/skins/qzSkinsStrs.h"
 #include "vcl/Graphics.h"
@@ -311,7 +312,8 @@ const TPropertyRow kBooleanProperties[kqzSkinBooleanPropertyCount] = {
     {sgRibbon, seRibbonQATAboveBackground, sqzSkinNameDisplayCustomizeButtonOutsideQAT},
     {sgRibbon, seRibbonQATInRibbonBackground, sqzSkinNameDisplayCustomizeButtonOutsideQAT}};
 
-// The largest caption font growth a skin may ask for.
+// The largest caption font growth a skin may ask for: a damaged skin's huge FontDelta would
+// overflow the caption font's size and make a caption taller than any screen.
 constexpr Integer kMaxCaptionFontDelta = 10;
 
 // A red-crossed picture that shows where a skin lacks an element; drawn once, shared by copies.
@@ -393,34 +395,31 @@ void TqzSkinInfo::InitializeSkinInfo() {
     ClearBindings();
     return;
   }
-  // Groups and placeholders added here are one change of the skin, told once at the end; a
-  // binding that adds nothing changes nothing, so rebinding from the listener ends there.
-  bool added = false;
+  // Each group or placeholder added is a change of the skin, told at once: this object binds
+  // again from inside its own binding (the skin's update count, raised while its listeners run,
+  // keeps that from going deeper), adds what is still missing, and this binding goes on finding it.
+  BindGroups();
+  BindElements();
+  BindProperties();
+  // The adjustments only restate what the painters assume: the skin's listeners are not told.
   FSkin->BeginUpdate();
   try {
-    BindGroups(added);
-    BindElements(added);
-    BindProperties();
     AdjustElements();
     BindForm();
-    BindScrollInfos();
   } catch (...) {
     FSkin->CancelUpdate();
     throw;
   }
-  if (added)
-    FSkin->EndUpdate();
-  else
-    FSkin->CancelUpdate();
+  FSkin->CancelUpdate();
+  BindScrollInfos();
 }
 
-void TqzSkinInfo::BindGroups(bool& Added) {
+void TqzSkinInfo::BindGroups() {
   for (Integer g = 0; g < kqzSkinGroupCount; ++g) {
     String name = SkinStr(kGroupNames[g]);
     FGroups[g] = FSkin->GetGroupByName(name);
     if (!FGroups[g]) {
       FGroups[g] = FSkin->AddGroup(name);
-      Added = true;
     }
   }
 }
@@ -435,7 +434,7 @@ const String& ElementName(Integer Element) {
   return names[Element];
 }
 
-void TqzSkinInfo::BindElements(bool& Added) {
+void TqzSkinInfo::BindElements() {
   // Every lookup first, then the placeholders: adding unsorts the group for the next lookup.
   for (Integer e = 0; e < kqzSkinElementCount; ++e) {
     TqzSkinControlGroup* group = FGroups[kElements[e].group];
@@ -444,21 +443,25 @@ void TqzSkinInfo::BindElements(bool& Added) {
   for (Integer e = 0; e < kqzSkinElementCount; ++e) {
     TqzSkinControlGroup* group = FGroups[kElements[e].group];
     if (FElements[e] || !group || kElements[e].optional) continue;
-    FElements[e] = group->AddElement(ElementName(e));
-    MakePlaceholder(FElements[e]);
-    Added = true;
+    TqzSkinElement* element = group->AddElement(ElementName(e));
+    FElements[e] = element;
+    MakePlaceholder(element);
   }
 }
 
 namespace {
 
-// The property of that name and class of the row's owner; a property of another class reads as absent.
+// The property of that name of the row's owner; one of another class is the skin's fault.
 template <class T>
 T* BoundProperty(TqzSkinControlGroup* const (&Groups)[kqzSkinGroupCount], TqzSkinElement* const (&Elements)[kqzSkinElementCount],
                  const TPropertyRow& Row) {
   TqzSkinPersistent* owner = Row.element == kNoElement ? static_cast<TqzSkinPersistent*>(Groups[Row.group])
                                                        : static_cast<TqzSkinPersistent*>(Elements[Row.element]);
-  return owner ? dynamic_cast<T*>(owner->GetPropertyByName(SkinStr(Row.name))) : nullptr;
+  TqzSkinProperty* property = owner ? owner->GetPropertyByName(SkinStr(Row.name)) : nullptr;
+  if (!property) return nullptr;
+  auto* typed = dynamic_cast<T*>(property);
+  if (!typed) throw EInvalidCast("Invalid class typecast");
+  return typed;
 }
 
 }  // namespace

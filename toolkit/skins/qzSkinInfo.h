@@ -327,8 +327,8 @@ class TqzSkinInfo : public TkvIUnknownObject, public IqzSkinInfo, public IqzSkin
   virtual void FinalizeSkinInfo();
 
  private:
-  void BindGroups(bool& Added);
-  void BindElements(bool& Added);
+  void BindGroups();
+  void BindElements();
   void BindProperties();
   void AdjustElements();
   void BindForm();

@@ -17,11 +17,12 @@ void TqzSkinRegistration::Load() {
   if (FInfo || !registry || !GdiPlusReady()) return;
   std::unique_ptr<TqzSkinLookAndFeelPainterInfo> info;
   try {
-    auto* skin = new TqzSkin(FSkinName, false, nullptr);
-    std::unique_ptr<TqzSkin> owned(skin);
+    auto skin = std::make_unique<TqzSkin>(FSkinName, false, nullptr);
     skin->LoadFromResource(HInstance);
-    owned.release();
-    info.reset(FUserSkin ? new TqzSkinUserLookAndFeelPainterInfo(skin) : new TqzSkinLookAndFeelPainterInfo(skin));
+    // The information object owns the skin once made; a skin it cannot bind stays ours to free.
+    info.reset(FUserSkin ? new TqzSkinUserLookAndFeelPainterInfo(skin.get())
+                         : new TqzSkinLookAndFeelPainterInfo(skin.get()));
+    skin.release();
   } catch (const Exception& e) {
     std::fprintf(stderr, "The skin %s is left out: %s\n", FSkinName.c_str(), e.Message().c_str());
     return;

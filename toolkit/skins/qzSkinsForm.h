@@ -163,6 +163,13 @@ class TqzSkinFormNonClientAreaInfo : public TObject {
   bool ScrollBarEnabled(Integer Bar) const { return FScrollEnabled[Bar]; }
   // The bar part at P (sbpNone when none), and its bar.
   TkvScrollBarPart ScrollPartAt(const TPoint& P, Integer& Bar) const;
+  // The part a press is held on (sbpNone: none), drawn pressed while the mouse is over it.
+  void SetPressedScrollPart(Integer Bar, TkvScrollBarPart Part) { FPressedScrollBar = Bar, FPressedScrollPart = Part; }
+  // While a thumb is dragged the bar shows the tracked position (-1: the bar's own position).
+  void SetScrollTrackPos(Integer Bar, Integer Pos) { FScrollTrackPos[Bar] = Pos; }
+  TkvButtonState ScrollPartState(Integer Bar, Integer Part) const;
+  // The position a thumb whose leading edge stands at Along (from the bar's start) means.
+  Integer ScrollPosFromThumb(Integer Bar, Integer Along) const;
   const TRect& ButtonRect(Integer Button) const { return FButtonRects[Button]; }
   TqzSkinElementState ButtonState(Integer Button) const { return FButtonStates[Button]; }
   const TqzSkinFormButtons& Buttons() const noexcept { return FButtons; }
@@ -200,6 +207,13 @@ class TqzSkinFormNonClientAreaInfo : public TObject {
   TRect FScrollBars[2];
   TRect FScrollParts[2][6];
   bool FScrollEnabled[2] = {};
+  struct TScrollRange {
+    Integer Min = 0, Max = 0, Page = 0;
+  };
+  TScrollRange FScrollRanges[2];
+  Integer FPressedScrollBar = 0;
+  TkvScrollBarPart FPressedScrollPart = sbpNone;
+  Integer FScrollTrackPos[2] = {-1, -1};
   TRect FSizeBox;
   TRect FButtonRects[kqzSkinFormButtonCount];
   TqzSkinFormButtons FButtons;
@@ -270,6 +284,9 @@ class TqzSkinFormController : public TqzSkinWinController {
   void HandleNcLButtonDown(TMessage& Message);
   void HandleNcLButtonUp(TMessage& Message);
   void HandleNcMouseMove(TMessage& Message);
+  // Follows a press on a part of a skinned scroll bar until the button is let go: an arrow or a
+  // page area scrolls at once and again while held, the thumb follows the mouse.
+  void TrackScrollBar(Integer Bar, TkvScrollBarPart Part, const TPoint& P);
   TPoint WindowPoint(LPARAM LParam) const;
 
   std::unique_ptr<TqzSkinFormNonClientAreaInfo> FNonClientInfo;

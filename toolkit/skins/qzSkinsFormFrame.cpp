@@ -1,6 +1,7 @@
 // The geometry of a skinned frame: margins, border slices, caption buttons and hit testing.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "controls/ScrollBars.h"
 #include "gdi/Gdi.h"
@@ -98,8 +99,11 @@ void TqzSkinFormNonClientAreaInfo::CalculateScrollBars() {
     if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
     const bool isHorizontal = bar == 0;
     SCROLLINFO si;
+    si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     GetScrollInfo(FController->Handle(), isHorizontal ? SB_HORZ : SB_VERT, &si);
+    if (FScrollTrackPos[bar] >= 0) si.nPos = FScrollTrackPos[bar];
+    FScrollRanges[bar] = {si.nMin, si.nMax, static_cast<Integer>(si.nPage)};
     const Integer length = isHorizontal ? r.Width() : r.Height();
     const Integer arrow = std::min(isHorizontal ? r.Height() : r.Width(), length / 2);
     // Along the bar: positions from its start.
@@ -124,6 +128,24 @@ void TqzSkinFormNonClientAreaInfo::CalculateScrollBars() {
     FScrollParts[bar][sbpThumbnail] = along(at, at + thumb);
     FScrollParts[bar][sbpPageDown] = along(at + thumb, length - arrow);
   }
+}
+
+TkvButtonState TqzSkinFormNonClientAreaInfo::ScrollPartState(Integer Bar, Integer Part) const {
+  if (!FScrollEnabled[Bar]) return kvbsDisabled;
+  return Bar == FPressedScrollBar && Part == FPressedScrollPart ? kvbsPressed : kvbsNormal;
+}
+
+Integer TqzSkinFormNonClientAreaInfo::ScrollPosFromThumb(Integer Bar, Integer Along) const {
+  const TScrollRange& range = FScrollRanges[Bar];
+  const bool isHorizontal = Bar == 0;
+  const TRect& bar = FScrollBars[Bar];
+  const auto extent = [&](const TRect& R) { return isHorizontal ? R.Width() : R.Height(); };
+  const Integer arrow = extent(FScrollParts[Bar][sbpLineUp]);
+  const Integer room = extent(bar) - 2 * arrow - extent(FScrollParts[Bar][sbpThumbnail]);
+  const Integer travel = std::max<Integer>(range.Max - range.Min + 1 - range.Page, 0);
+  if (room <= 0 || travel == 0) return range.Min;
+  const Integer offset = std::clamp(Along - arrow, 0, room);
+  return range.Min + static_cast<Integer>((static_cast<int64_t>(offset) * travel + room / 2) / room);
 }
 
 TkvScrollBarPart TqzSkinFormNonClientAreaInfo::ScrollPartAt(const TPoint& P, Integer& Bar) const {

@@ -22,17 +22,6 @@ WPARAM CommandOf(Integer Button) {
   }
 }
 
-// The scroll request of a bar part; -1 for the thumb and for no part.
-Integer ScrollCodeOf(TkvScrollBarPart Part) {
-  switch (Part) {
-    case sbpLineUp: return SB_LINEUP;
-    case sbpLineDown: return SB_LINEDOWN;
-    case sbpPageUp: return SB_PAGEUP;
-    case sbpPageDown: return SB_PAGEDOWN;
-    default: return -1;
-  }
-}
-
 }  // namespace
 
 TqzSkinFormController::TqzSkinFormController()
@@ -148,14 +137,12 @@ void TqzSkinFormController::HandleNcLButtonDown(TMessage& Message) {
     Message.Result = 0;
     return;
   }
-  // A press on a skinned scroll bar scrolls by its part here: the default handling would track
-  // the platform's bar, which lies elsewhere.
-  Integer bar = 0;
-  const TkvScrollBarPart part = info->ScrollPartAt(WindowPoint(Message.LParam), bar);
+  // A press on a skinned scroll bar is tracked here: the default handling would track the
+  // platform's bar, which lies elsewhere.
   if (Message.WParam == HTHSCROLL || Message.WParam == HTVSCROLL) {
-    const Integer code = ScrollCodeOf(part);
-    if (code >= 0 && info->ScrollBarEnabled(bar))
-      SendMessage(Handle(), bar == 0 ? WM_HSCROLL : WM_VSCROLL, static_cast<WPARAM>(code), 0);
+    Integer bar = 0;
+    const TkvScrollBarPart part = info->ScrollPartAt(WindowPoint(Message.LParam), bar);
+    if (part != sbpNone && info->ScrollBarEnabled(bar)) TrackScrollBar(bar, part, WindowPoint(Message.LParam));
     Message.Result = 0;
     return;
   }

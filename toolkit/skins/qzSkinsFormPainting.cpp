@@ -128,10 +128,11 @@ void TqzSkinFormPainter::PaintScrollBars(HWND Window, HDC DC) {
     const TRect r = FInfo->ScrollBarRect(bar);
     if (IsEmpty(r)) continue;
     if (content) content->Draw(DC, r, 0, esNormal);
-    const TkvButtonState state = FInfo->ScrollBarEnabled(bar) ? kvbsNormal : kvbsDisabled;
     for (Integer part = sbpLineUp; part <= sbpPageDown; ++part) {
       const TRect p = FInfo->ScrollPartRect(bar, part);
-      if (!IsEmpty(p)) painter->PaintScrollBarPart(&kv, bar == 0, p, static_cast<TkvScrollBarPart>(part), state);
+      if (!IsEmpty(p))
+        painter->PaintScrollBarPart(&kv, bar == 0, p, static_cast<TkvScrollBarPart>(part),
+                                    FInfo->ScrollPartState(bar, part));
     }
   }
   const TRect box = FInfo->SizeBoxRect();
