@@ -333,6 +333,14 @@ HWND SdlBackend::HandleOf(Uint32 windowId) const {
   return window ? static_cast<HWND>(SDL_GetWindowData(window, "hwnd")) : nullptr;
 }
 
+POINT SdlBackend::PointerNow(Uint32 windowId) const {
+  // SDL's global mouse state is a cache that only XInput's raw motion refreshes: after the pointer
+  // moved over other windows it can still hold where it was long ago. The X server knows.
+  int x = 0, y = 0;
+  if (!X11PointerPosition(SDL_GetWindowFromID(windowId), &x, &y)) SDL_GetGlobalMouseState(&x, &y);
+  return {x, y};
+}
+
 POINT SdlBackend::ToScreen(Uint32 windowId, int x, int y) const {
   SDL_Window* window = SDL_GetWindowFromID(windowId);
   int left = 0, top = 0;
@@ -361,10 +369,8 @@ void SdlBackend::Handle(const SDL_Event& event) {
                        event.type == SDL_MOUSEBUTTONDOWN);
       break;
     case SDL_MOUSEWHEEL: {
-      int x = 0, y = 0;
-      SDL_GetGlobalMouseState(&x, &y);
       int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      if (notches) InputMouseWheel({x, y}, notches * 120);
+      if (notches) InputMouseWheel(ToScreen(event.wheel.windowID, event.wheel.mouseX, event.wheel.mouseY), notches * 120);
       break;
     }
     case SDL_KEYDOWN:
@@ -494,9 +500,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
       // The pointer crossed into or out of a window without moving (a window came or went under
       // it): the window manager hears of it as of a move, so that what tracked the pointer learns
       // where it is now.
-      int x = 0, y = 0;
-      SDL_GetGlobalMouseState(&x, &y);
-      InputMouseMove({x, y});
+      InputMouseMove(PointerNow(event.windowID));
       break;
     }
     default: break;

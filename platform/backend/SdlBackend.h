@@ -77,6 +77,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void ApplySizeLimits(HWND window, const Native& native);
   bool FocusNative(HWND window);
   HWND HandleOf(Uint32 windowId) const;
+  // Where the pointer is now, in screen coordinates (the window tells which display to ask).
+  POINT PointerNow(Uint32 windowId) const;
   POINT ToScreen(Uint32 windowId, int x, int y) const;
 
   std::map<HWND, Native> FWindows;

@@ -144,3 +144,12 @@ bool X11WindowManagerRuns(SDL_Window* window) {
   // A window manager that ended leaves its property behind: its window must still say so itself.
   return supporting && static_cast<Window>(FirstValue(self.display, supporting, check, XA_WINDOW)) == supporting;
 }
+
+bool X11PointerPosition(SDL_Window* window, int* x, int* y) {
+  X11Window self = Native(window);
+  if (!self.display) return false;
+  Window root = 0, child = 0;
+  int windowX = 0, windowY = 0;
+  unsigned int mask = 0;
+  return XQueryPointer(self.display, self.window, &root, &child, x, y, &windowX, &windowY, &mask) == True;
+}

@@ -33,3 +33,6 @@ void IconifyX11Window(SDL_Window* window, bool iconic);
 bool IsX11WindowIconic(SDL_Window* window);
 // Some window manager runs on the window's screen (_NET_SUPPORTING_WM_CHECK names a live window).
 bool X11WindowManagerRuns(SDL_Window* window);
+// Where the pointer is on the window's screen now, asked of the X server; false when the window
+// is not on X11 or the pointer is on another screen.
+bool X11PointerPosition(SDL_Window* window, int* x, int* y);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/Backend.h"
 #include "user/Clipboard.h"
 #include "user/GlobalMemory.h"
 
@@ -71,9 +72,11 @@ void EditorsTest::PassTime(uint64_t Milliseconds) {
 }
 
 TColor EditorsTest::FormPixel(Integer X, Integer Y) {
-  PixelImage image = screen.WindowImage(form->GetHandle());
-  if (X < 0 || Y < 0 || X >= image.width || Y >= image.height) return clNone;
-  uint32_t p = image.pixels[static_cast<size_t>(Y) * image.width + X];
+  // Read in place: the tests ask for thousands of pixels, one at a time.
+  PixelSurface surface;
+  if (!GetWindowSurface(form->GetHandle(), &surface)) return clNone;
+  if (X < 0 || Y < 0 || X >= surface.width || Y >= surface.height) return clNone;
+  uint32_t p = surface.Row32(Y)[X];
   return static_cast<TColor>(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
 }
 

@@ -3,6 +3,8 @@
 
 #include "EditorsTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "rtl/Reader.h"
+#include "rtl/Writer.h"
 #include "toolkit/editors/kvButtons.h"
 #include "vcl/ControlsMessages.h"
 
@@ -341,4 +343,37 @@ TEST_F(Buttons, ACaptionShowsWholeAndCentredUpAndDown) {
     EXPECT_LE(std::abs(above - below), 3) << above << " above, " << below << " below";
     delete button;
   }
+}
+
+TEST(ButtonForms, AButtonStoresOnlyWhatDiffersAndItsAssignedColours) {
+  auto* root = new TForm(nullptr, 0);
+  root->SetName("Window");
+  auto* button = new TkvButton(root);
+  button->SetName("Start");
+  button->SetParent(root);
+  const String plain = WriteComponentToText(root);
+  SCOPED_TRACE(plain);
+  for (const char* name : {"Colors", "Kind", "Margin", "Spacing", "NumGlyphs", "Layout", "PopupAlignment", "Down",
+                           "GroupIndex", "AllowAllUp", "CanBeFocused", "UseSystemPaint"})
+    EXPECT_EQ(plain.find(name), String::npos) << name;
+  button->GetColors()->SetHot(clRed);
+  button->GetColors()->SetNormal(clDefault);  // clDefault stays unassigned
+  button->SetKind(kvbkDropDownButton);
+  button->SetMargin(2);
+  const String text = WriteComponentToText(root);
+  SCOPED_TRACE(text);
+  EXPECT_NE(text.find("Colors.Hot"), String::npos);
+  EXPECT_EQ(text.find("Colors.Normal"), String::npos);
+  EXPECT_EQ(text.find("AssignedColors"), String::npos);
+  delete root;
+  auto* copy = new TForm(nullptr, 0);
+  ReadComponentFromText(text, copy);
+  auto* read = dynamic_cast<TkvButton*>(copy->FindComponent("Start"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetColors()->GetHot(), clRed);
+  EXPECT_EQ(read->GetColors()->GetAssignedColors(), TkvButtonAssignedColors{kvbcHot});
+  EXPECT_EQ(read->GetKind(), kvbkDropDownButton);
+  EXPECT_EQ(read->GetMargin(), 2);
+  EXPECT_EQ(WriteComponentToText(copy), text);
+  delete copy;
 }

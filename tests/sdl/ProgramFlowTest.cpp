@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "MediaFixture.h"
 #include "PageTabs.h"
@@ -109,6 +111,25 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
     EXPECT_TRUE(x.WaitFor([&] {
       return Program().Ask<bool>([&] { return PaintedPixels(aboutButton) == aboutAtRest; });
     })) << "About still looks pointed at";
+
+    // Again, the pointer then placed on the About window, Esc, and the pointer placed off the
+    // program's windows (warps, which raise no device motion): once the window is gone the
+    // button neither lights up again nor shows its hint.
+    x.Click(about);
+    const XWindow aboutWindow = WaitForTitle(x, "About");
+    ASSERT_NE(aboutWindow, 0u) << "no About window";
+    const RECT aboutBounds = x.Geometry(aboutWindow);
+    x.WarpTo({(aboutBounds.Left + aboutBounds.Right) / 2, (aboutBounds.Top + aboutBounds.Bottom) / 2});
+    x.Key("Escape");
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("About") == 0; })) << "Esc left About up";
+    x.WarpTo({about.X, mainBounds.Top - 30});
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<bool>([&] { return PaintedPixels(aboutButton) == aboutAtRest; });
+    })) << "About lit up again after its window closed";
+    // A late move at the old place would light it again within a moment: it stays at rest.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(Program().Ask<bool>([&] { return PaintedPixels(aboutButton) == aboutAtRest; }))
+        << "About lit up again a moment after its window closed";
 
     // Two clips through the open dialog, by their typed names.
     x.Click(add);

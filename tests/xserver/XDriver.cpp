@@ -66,6 +66,11 @@ void XDriver::MoveTo(POINT p) {
   XFlush(FDisplay);
 }
 
+void XDriver::WarpTo(POINT p) {
+  XWarpPointer(FDisplay, None, DefaultRootWindow(FDisplay), 0, 0, 0, 0, p.X, p.Y);
+  XFlush(FDisplay);
+}
+
 void XDriver::Button(int button, bool down) {
   XTestFakeButtonEvent(FDisplay, static_cast<unsigned>(button), down, CurrentTime);
   XFlush(FDisplay);

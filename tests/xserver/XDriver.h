@@ -32,6 +32,9 @@ class XDriver {
   void MoveTo(POINT p);
   void Button(int button, bool down);
   void Click(POINT p, int button = 1);
+  // The pointer jumps there as a warp moves it (XWarpPointer): no device moved, so no raw motion
+  // comes, as when a remote desktop or an accessibility tool places the pointer.
+  void WarpTo(POINT p);
   // Presses at `from`, waits for `started` (when given; pressing again when it does not come),
   // moves to `to` in a few steps and releases.
   bool Drag(POINT from, POINT to, const std::function<bool()>& started = nullptr);
