@@ -8,9 +8,16 @@
 
 extern "C" {
 #include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
 }
 
 namespace {
+
+// The largest single allocation FFmpeg may make in this process. A damaged header can claim a
+// table of hundreds of millions of entries (an MP4 chunk-offset table of 200 million asks for
+// 1.6 GB before a byte of it is read); no sound file needs a block of this size, the largest
+// being a decoded picture (an 8K frame in 32-bit colour takes 133 MB).
+constexpr size_t kLargestMediaAllocation = size_t(256) << 20;
 
 void CheckIsReadableFile(const String& path) {
   struct stat info {};
@@ -33,6 +40,9 @@ Integer StreamKind(const AVStream* stream) {
 }
 
 std::unique_ptr<MediaSource> MediaSource::Open(const String& path) {
+  // Set before the first demuxer runs; every later opening, probe or conversion, is bounded.
+  static const bool bounded = (av_max_alloc(kLargestMediaAllocation), true);
+  (void)bounded;
   CheckIsReadableFile(path);
   std::unique_ptr<MediaSource> source(new MediaSource());
   source->FPath = path;

@@ -1,25 +1,14 @@
 // The registry stand-in over a damaged file: every key and value reads without harm.
 
-#include <unistd.h>
-
 #include <fstream>
 
+#include "FuzzSupport.h"
 #include "FuzzTarget.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Registry.h"
 #include "rtl/StringList.h"
 
 namespace {
-
-// The registry's file lives in a folder of this process's own.
-String RegistryFile() {
-  static const String file = [] {
-    char folder[] = "/tmp/tavren-fuzz-registry-XXXXXX";
-    setenv("TAVREN_CONFIG_DIR", mkdtemp(folder), 1);
-    return TRegistry::FileName();
-  }();
-  return file;
-}
 
 void ReadKey(TRegistry& registry, const String& path, int depth) {
   if (depth > 8 || !registry.OpenKeyReadOnly(path)) return;
@@ -43,7 +32,7 @@ void ReadKey(TRegistry& registry, const String& path, int depth) {
 }  // namespace
 
 TAVREN_FUZZ_TARGET(Registry) {
-  std::ofstream(RegistryFile(), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
+  std::ofstream(FuzzRegistryFile(), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
   for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
     TRegistry registry(KEY_READ);
     registry.SetRootKey(root);

@@ -61,8 +61,10 @@ struct ImageListObject {
   ~ImageListObject() { dropStrips(); }
 };
 
+// Never destroyed, like the other handle tables: an image list a static destructor frees at exit
+// is still looked up.
 std::set<ImageListObject*>& LiveLists() {
-  static std::set<ImageListObject*> lists;
+  static auto& lists = *new std::set<ImageListObject*>;
   return lists;
 }
 
@@ -503,6 +505,7 @@ HIMAGELIST ImageList_Read(IStream* stream) {
   if (here > stat.cbSize || needed > stat.cbSize - here) return nullptr;
   HIMAGELIST handle = ImageList_Create(header.cx, header.cy, header.flags, 0, header.grow);
   ImageListObject* list = Lookup(handle);
+  if (!list) return nullptr;  // an image size no list can hold, even with no images
   list->bkColor = header.bkColor;
   if (!list->resize(header.count) || !ReadAll(stream, list->pixels.data(), list->pixels.size() * sizeof(uint32_t)) ||
       !ReadAll(stream, list->mask.data(), list->mask.size())) {

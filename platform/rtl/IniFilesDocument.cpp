@@ -1,6 +1,8 @@
 #include "rtl/IniFilesDocument.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -311,8 +313,33 @@ int LinkUnnamed(int fd, String& Template) {
   return EEXIST;
 }
 
+// A temporary file of FileName's writer: "." FileName "." <the writer's process id> "." and six
+// letters, so that a later writer can tell one that a killed writer left.
+String TemporaryPrefix(const String& Base) { return "." + Base + "."; }
+
+// Removes the temporary files of Base in Folder whose writer no longer runs: one killed between
+// naming its file and moving it over Base leaves it there.
+void RemoveAbandonedTemporaries(const String& Folder, const String& Base) {
+  DIR* dir = ::opendir(Folder.c_str());
+  if (!dir) return;
+  const String prefix = TemporaryPrefix(Base);
+  while (const dirent* entry = ::readdir(dir)) {
+    const String name = entry->d_name;
+    if (name.size() < prefix.size() + 9 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const size_t dot = name.size() - 7;
+    if (name[dot] != '.') continue;
+    const String digits = name.substr(prefix.size(), dot - prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != String::npos) continue;
+    const pid_t writer = static_cast<pid_t>(std::stol(digits));
+    if (writer > 0 && writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH)
+      ::unlinkat(::dirfd(dir), name.c_str(), 0);
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
+// The temporary files of writers killed before their rename are removed by the next write.
 void WriteIniTextAtomically(const String& FileName, const String& Text) {
   String path = NativePath(FileName);
   // Replace what a link points to, not the link.
@@ -322,7 +349,8 @@ void WriteIniTextAtomically(const String& FileName, const String& Text) {
   }
   size_t slash = path.rfind('/');
   String folder = slash == String::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  String temporary = folder + "/." + path.substr(slash == String::npos ? 0 : slash + 1) + ".XXXXXX";
+  const String base = path.substr(slash == String::npos ? 0 : slash + 1);
+  String temporary = folder + "/" + TemporaryPrefix(base) + std::to_string(::getpid()) + ".XXXXXX";
 
   auto fail = [&](int error) {
     throw EIniFileException(Format("Unable to write to %s. %s", FileName, ErrorText(error)));
@@ -356,4 +384,5 @@ void WriteIniTextAtomically(const String& FileName, const String& Text) {
     ::fsync(dir);
     ::close(dir);
   }
+  RemoveAbandonedTemporaries(folder, base);
 }

@@ -22,7 +22,9 @@ struct Hook {
 constexpr int kFirstType = WH_MSGFILTER;
 constexpr int kLastType = WH_CALLWNDPROCRET;
 
-std::vector<Hook> gHooks;  // newest first
+// Newest first. Never destroyed, like the window tables: a window destroyed by a static destructor
+// at exit still runs the chains.
+std::vector<Hook>& gHooks = *new std::vector<Hook>;
 uintptr_t gNextHandle = 0x2000;
 int gRunning = 0;
 int gLiveCount[kLastType - kFirstType + 1] = {};

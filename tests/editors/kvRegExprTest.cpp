@@ -213,6 +213,10 @@ TEST(kvRegExpr, ReferenceRepeatsThePatternOfItsBlock) {
   for (const char* keys : {"ababa", "abab~b", "aba~a"})
     EXPECT_EQ(Trace("(ab)\\1", keys), Trace("(ab)(ab)", keys)) << keys;
   EXPECT_EQ(Trace("(a|b)\\1", "ab"), "ab$");
+  // A counted block, or one inside it, is still the pattern a later reference repeats.
+  EXPECT_EQ(Trace("(a){2}\\1", "aaaa"), Trace("aaa", "aaaa"));
+  EXPECT_EQ(Trace("((a)b){2}\\2\\1", "ababaaba"), Trace("ababaab", "ababaaba"));
+  EXPECT_EQ(Trace("(a)+{2}\\1", "aaa"), Trace("(a)+(a)+a", "aaa"));
 }
 
 TEST(kvRegExpr, SeparatorsFollowTheRegionalSettings) {

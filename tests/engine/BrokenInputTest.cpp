@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -65,6 +66,43 @@ TEST(BrokenInput, ProbeAndConverterAnswerTheirCodes) {
     MediaConv_WaitFor(&finished, &result);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(result, c.Code);
+  }
+}
+
+// A field of this process's /proc status in kB ("VmPeak", "VmSize").
+long StatusKiloBytes(const char* Field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(String(Field) + ":", 0) == 0) return std::stol(line.substr(line.find(':') + 1));
+  return -1;
+}
+
+// Sample tables that claim hundreds of millions of entries (1.6 GB of chunk offsets, 1.2 GB of
+// key frames) are refused without the demuxer reserving that much first. Each probe runs in a
+// child, whose peak of reserved memory starts from what it has at the fork.
+TEST(BrokenInput, HugeSampleTablesAreRefusedWithoutReservingGigabytes) {
+  const String folder = NewOutputFolder("tables");
+  const String clip = ReadWholeFile(Media().Mp4);
+  for (const auto& [atom, entries] : {std::pair<const char*, uint32_t>{"stco", 200000000u}, {"stss", 300000000u}}) {
+    SCOPED_TRACE(atom);
+    String damaged = clip;
+    const size_t at = damaged.find(atom);
+    ASSERT_NE(at, String::npos);
+    for (int i = 0; i < 4; ++i) damaged[at + 8 + i] = char(entries >> (24 - 8 * i));
+    const String path = folder + "/" + atom + ".mp4";
+    WriteFile(path, damaged);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const long before = StatusKiloBytes("VmSize");
+      const bool refused = MediaInfo_OpenFile(path.c_str()) == erUnsupportedFormat;
+      const long reserved = StatusKiloBytes("VmPeak") - before;
+      _exit(!refused ? 2 : reserved > 512 * 1024 ? 3 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not refused, 3: reserved over 512 MB";
   }
 }
 

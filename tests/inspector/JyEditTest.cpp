@@ -272,8 +272,10 @@ TEST_F(JyEditTest, EditWindowFollowsPasswordCharAndMarginPressSelectsAll) {
   EXPECT_EQ(plain->GetSelLength(), 11);
 }
 
-TEST_F(JyEditTest, IndentListTakesANameThatIsNoNumberAsLevelZero) {
-  TJyComboBox* combo = NewCombo({"0=Root", "2=Deep", "x=Odd"});
+// Levels that are no number, negative or far past the row's width are bounded: the indent stays
+// within the row (and 10 x the largest level no longer overflows).
+TEST_F(JyEditTest, IndentListBoundsEachLineLevel) {
+  TJyComboBox* combo = NewCombo({"0=Root", "2=Deep", "x=Odd", "2147483647=Far", "-2147483648=Near"});
   combo->SetDisplayMode(dmIndentList);
   combo->SetItemIndex(2);
   EXPECT_EQ(combo->GetText(), "Odd");

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "ScratchDir.h"
 #include "rtl/Streams.h"
@@ -188,6 +189,30 @@ TEST(IniFiles, ProcessKilledMidWriteLeavesAWholeFile) {
       << "counter " << counter << " payload " << payload.substr(0, 20);
   String text = dir.Read("configure.ini");
   EXPECT_EQ(text.back(), '\n');
+  // Whatever the killed writer left, the next write leaves the file alone in its folder.
+  ini.WriteString("Formats", "Counter", "0");
+  std::vector<String> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<String>{"configure.ini"});
+}
+
+// A writer killed between naming its new text and moving it over the file leaves a temporary file;
+// the next writer removes it, and never one of a writer still running.
+TEST(IniFiles, NextWriteRemovesTheTemporaryFilesOfKilledWriters) {
+  ScratchDir dir;
+  pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  int status = 0;
+  waitpid(gone, &status, 0);
+  const String abandoned = ".configure.ini." + IntToStr(gone) + ".Ab12Cd";
+  const String running = ".configure.ini." + IntToStr(getppid()) + ".Zz99Yy";
+  for (const String& name : {abandoned, running, String(".configure.ini.12ab.Ab12Cd"), String(".other.ini.1.Ab12Cd")})
+    dir.Write(name, "[Formats]\nCounter=1\n");
+  TIniFile(dir.File("configure.ini")).WriteString("Formats", "Counter", "2");
+  EXPECT_FALSE(std::filesystem::exists(dir.File(abandoned)));
+  for (const String& name : {running, String(".configure.ini.12ab.Ab12Cd"), String(".other.ini.1.Ab12Cd")})
+    EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
 }
 
 // A writer killed in the middle of writing (here by passing its file size limit) leaves no file behind.

@@ -163,6 +163,7 @@ TEST(ImageList, ListDataWithAbsurdSizesIsRefusedAndTheListKept) {
       {65536, 65536, 1},
       {1, 1, INT32_MAX},
       {INT32_MAX, INT32_MAX, INT32_MAX},
+      {65536, 65536, 0},  // no images, but an image size no list can hold
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(IntToStr(c.cx) + " x " + IntToStr(c.cy) + " x " + IntToStr(c.count));

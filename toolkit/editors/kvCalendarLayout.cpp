@@ -360,7 +360,10 @@ void TkvCustomCalendar::PlaceChildren() {
   }
   const Integer panelLeft = m.Size.cx - m.PanelOffset - m.PanelWidth;
   FClock->SetBounds(panelLeft + m.BarGap, FHeader.Bottom + m.BarGap, m.ClockSize, m.ClockSize);
-  const Integer editHeight = FTimeEdit->GetHeight();
+  // Measuring makes the time edit's window, which needs one of the calendar's: a calendar out of
+  // any window (its drop-down handing it back as the editor goes) keeps the height it has.
+  const bool windowed = HandleAllocated() || GetParent() || GetParentWindow();
+  const Integer editHeight = windowed ? FTimeEdit->GetHeight() : FTimeEdit->GetBoundsRect().Height();
   const Integer editWidth = m.PanelWidth - 2 * m.BarGap;
   FTimeEdit->SetBounds(panelLeft + (m.PanelWidth - editWidth) / 2, barTop - m.BarGap - editHeight, editWidth,
                        editHeight);

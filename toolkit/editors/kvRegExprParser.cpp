@@ -159,6 +159,9 @@ class TkvRegExprParser {
   Integer FColumn = 0;
   size_t FLexemIndex = 0;
   std::vector<TkvRegExprParserBlockItem*> FBlocks;
+  // Items a count replaced in the tree: kept while parsing, as FBlocks may name them (or blocks
+  // inside them) for a later reference.
+  std::vector<std::unique_ptr<TkvRegExprParserItem>> FReplaced;
   Integer FStates = 0;
   Integer FDepth = 0;
 };
@@ -357,6 +360,7 @@ void TkvRegExprParser::Replace(TkvRegExprParserAlt& Alt, TkvRegExprParserItem*& 
   for (auto& slot : Alt.Items)
     if (slot.get() == Last) {
       FStates -= slot->StateCount();
+      FReplaced.push_back(std::move(slot));
       slot = std::move(Item);
       Last = slot.get();
       FStates += Last->StateCount();

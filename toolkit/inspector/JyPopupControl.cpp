@@ -213,10 +213,12 @@ void TJyPopupList::DrawItem(Integer Index, const TRect& R) {
   }
   const String line = FStrings->GetStrings(Index);
   if (FDisplayMode == dmIndentList) {
-    // A name part that is no number indents nothing, rather than failing the whole paint.
+    // A name part that is no number, or a negative level, indents nothing rather than failing the
+    // whole paint or drawing left of the row; no level indents past the row's right edge.
     Integer level = 0;
     if (!TryStrToInt(LineNamePart(line), level)) level = 0;
-    text.Left += 10 * level;
+    const Integer room = std::max<Integer>(0, R.Right - text.Left);
+    text.Left += std::clamp<Integer>(level, 0, room / 10) * 10;
   }
   TGraphicsProvider::DrawTextRect(canvas, text, false, LineDisplayText(line, FDisplayMode), taLeftJustify);
 }
