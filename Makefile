@@ -1,13 +1,17 @@
 # The two entry points: `make run` builds and starts the program, `make test` builds and runs every
 # test. Both install the Debian packages they need first (quietly when all is there).
+# `make install` puts the program, its manual, desktop entry, metainfo and icon under PREFIX
+# (DESTDIR stages it elsewhere); `make uninstall`, with the same PREFIX and DESTDIR, removes them.
 
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz clean
+.PHONY: all deps configure build run install uninstall test test-sanitize bench fuzz clean
 
 all: build
 
@@ -28,6 +32,18 @@ run: build
 	else \
 	  echo "Everything is built; the program itself is not there yet (app/ has no main)."; \
 	fi
+
+# The program and what it reads at run time; the desktop entry names the program by its path
+# under PREFIX, so the build is configured with it.
+install: configure
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) --target tavren
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+uninstall: configure
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) --target tavren
+	@DESTDIR="$(DESTDIR)" scripts/uninstall $(BUILD)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/Global.h"
+#include "core/GlobalFun.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
@@ -45,4 +46,9 @@ String StartRunLog(const String& Folder) {
   fchmod(file, 0600);
   close(file);
   return path;
+}
+
+String ManualFile() {
+  const String prefix = ExtractFilePath(ExcludeTrailingPathDelimiter(ExecutableFolder()));
+  return prefix + "share/tavren/help.html";
 }

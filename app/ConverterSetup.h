@@ -1,7 +1,7 @@
 #pragma once
-// What the program settles before its windows exist: the product globals, and where it keeps its
+// What the program settles before its windows exist: the product globals, where it keeps its
 // settings and its log (the user's configuration folder: the program's own folder is not
-// writable once installed).
+// writable once installed), and where it finds the data it reads.
 
 #include "rtl/Types.h"
 
@@ -15,3 +15,7 @@ String ConfigFolder();
 // The log file of this run in Folder, emptied: each run's log replaces the last one's. EOSError
 // when it cannot be written (or is not a plain file).
 String StartRunLog(const String& Folder);
+
+// The program's manual: share/tavren/help.html under the folder above the executable's (the
+// prefix's bin/ once installed; the build folder lays out share/ beside app/ the same way).
+String ManualFile();

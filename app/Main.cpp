@@ -4,13 +4,13 @@
 #include "app/Progress.h"
 #include "app/VideoEdit.h"
 #include "app/AppWindows.h"
+#include "app/ConverterSetup.h"
 #include "app/FormatsAdvance.h"
 #include "app/MainCommands.h"
 #include "app/MainUpdater.h"
 #include "core/Formats.h"
 #include "core/Global.h"
 #include "core/GlobalFun.h"
-#include "user/Shell.h"
 #include "user/SystemInfo.h"
 #include "user/WindowPos.h"
 
@@ -90,7 +90,7 @@ void TFormMain::EditSelected(void (*ShowPage)(TFormMain*)) {
 }
 
 void TFormMain::HelpClick(TObject*) {
-  ShellExecuteA(GetHandle(), "open", (ExecutableFolder() + "help.chm").c_str(), nullptr, nullptr, SW_SHOW);
+  OpenManual(GetHandle(), ManualFile());
 }
 
 void TFormMain::ShowAbout(TObject*) { FormAbout->ShowModal(); }

@@ -7,6 +7,8 @@
 #include "core/OutputPaths.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "user/Shell.h"
+#include "user/WindowPos.h"
 #include "vcl/Dialogs.h"
 
 const char* const MediaFileFilter =
@@ -86,4 +88,15 @@ void FillPlayContext(const TVideoList& List, Integer Index, TPlayContext& Contex
   Context.Height = info->Height;
   Context.Duration = info->Duration;
   Context.Task = info->Task;
+}
+
+void OpenManual(HWND Window, const String& Manual) {
+  const intptr_t answer =
+      reinterpret_cast<intptr_t>(ShellExecuteA(Window, "open", Manual.c_str(), nullptr, nullptr, SW_SHOW));
+  if (answer > 32) return;
+  if (answer == SE_ERR_FNF && !FileExists(Manual))
+    ShowInformation(Format("The help file %s is missing.", Manual.c_str()));
+  else
+    ShowInformation(Format("No program to show the help was found. The help is the file %s; open it in a web browser.",
+                           Manual.c_str()));
 }

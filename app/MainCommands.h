@@ -1,10 +1,12 @@
 #pragma once
 // What the main window's commands do with the task list and the format catalogue: the profile
-// list's lines and the choice of a profile, adding files, and what the clip editor is handed.
+// list's lines and the choice of a profile, adding files, what the clip editor is handed, and
+// opening the manual.
 // The window's handlers pass their controls' values on to these.
 
 #include "core/Formats.h"
 #include "core/VideoList.h"
+#include "rtl/WinTypes.h"
 
 // The windows are named only: the profile list's users include the toolkit's editors, whose
 // names of the vertical alignments would meet the clip editor's.
@@ -41,3 +43,8 @@ bool QueueConversion(const TVideoList& List, TFormProgress& Window);
 
 // The file at Index as the clip editor takes it; the task stays the list's.
 void FillPlayContext(const TVideoList& List, Integer Index, TPlayContext& Context);
+
+// Opens the manual with the desktop's opener (the shell's "open" for Window). When it does not
+// open, an information box says where the file is: that it is missing, or that no program to
+// show it was found.
+void OpenManual(HWND Window, const String& Manual);

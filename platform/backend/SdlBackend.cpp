@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "backend/DesktopIdentity.h"
 #include "backend/QuitSignals.h"
 #include "backend/SdlKeys.h"
 #include "backend/X11Desktop.h"
@@ -190,6 +191,11 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
     return;
   }
   ApplySizeLimits(handle, it->second);
+  // The desktop's name and picture of the window, before it is first mapped.
+  if (!it->second.popup && !it->second.identified) {
+    SetX11Identity(it->second.window, DesktopClassName().c_str(), DesktopIcon(handle));
+    it->second.identified = true;
+  }
   SDL_ShowWindow(it->second.window);
   if (activate && !it->second.popup) SDL_RaiseWindow(it->second.window);
 }

@@ -6,8 +6,9 @@
 // hints, windows that must not be activated) are made as popup-menu windows outside the task bar
 // and never take the focus. Events become the window manager's input (user/InputEvents.h); the
 // message loop waits in SDL, and any queue that gets a message wakes it with an event of ours.
-// Windows that are not popups stand over the window they were opened from (transient for it; a
-// modal one as a modal dialog), and minimizing iconifies the native window. The desktop's request
+// Windows that are not popups carry the program's name (WM_CLASS) and their icon (the program's
+// when they have none) for the desktop's task list, and stand over the window they were opened
+// from (transient for it; a modal one as a modal dialog); minimizing iconifies the native window. The desktop's request
 // to quit (SIGTERM, SIGINT, SIGHUP, a session ending) closes the program's main windows as their
 // close buttons would: the signals only wake the loop, which does the closing.
 // Not shown: colour keys and window regions of native windows (SDL2 shapes only windows made as
@@ -65,6 +66,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     bool popup = false;
     bool resizable = false;
     int iconicChecks = 0;
+    bool identified = false;  // WM_CLASS and the icon are set
   };
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);

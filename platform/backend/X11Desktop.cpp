@@ -64,6 +64,35 @@ unsigned long FirstValue(Display* display, Window window, Atom property, Atom wa
 
 }  // namespace
 
+void SetX11Identity(SDL_Window* window, const char* name, const std::vector<X11IconPicture>& icon) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  XClassHint* hint = XAllocClassHint();
+  if (hint) {
+    hint->res_name = const_cast<char*>(name);
+    hint->res_class = const_cast<char*>(name);
+    XSetClassHint(self.display, self.window, hint);
+    XFree(hint);
+  }
+  // Each picture as its width, its height and its pixels; format-32 properties pass longs.
+  std::vector<unsigned long> values;
+  for (const X11IconPicture& picture : icon) {
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() != size_t(picture.width) * size_t(picture.height))
+      continue;
+    values.push_back(static_cast<unsigned long>(picture.width));
+    values.push_back(static_cast<unsigned long>(picture.height));
+    values.insert(values.end(), picture.pixels.begin(), picture.pixels.end());
+  }
+  const Atom property = Intern(self.display, "_NET_WM_ICON");
+  if (values.empty())
+    XDeleteProperty(self.display, self.window, property);
+  else
+    XChangeProperty(self.display, self.window, property, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
+  XFlush(self.display);
+}
+
 void SetX11Owner(SDL_Window* window, SDL_Window* owner, bool modal) {
   X11Window self = Native(window);
   if (!self.display) return;

@@ -1,10 +1,27 @@
 #pragma once
 // What the SDL2 backend tells an X window manager beyond what SDL2 itself says (internal to the
-// backend): which window a window stands over, iconifying and bringing a window back, and what the
-// window manager made of a window. Every call does nothing, or answers false, for a window that is
+// backend): how the desktop names and pictures a window, which window a window stands over,
+// iconifying and bringing a window back, and what the window manager made of a window. Every call does nothing, or answers false, for a window that is
 // not on X11.
 
+#include <cstdint>
+#include <vector>
+
 struct SDL_Window;
+
+// One picture of a window's icon: width x height pixels 0xAARRGGBB with straight alpha, top row
+// first.
+struct X11IconPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+// What the desktop's task list and window switcher show for the window: WM_CLASS, with `name` as
+// both instance and class (a desktop entry's StartupWMClass names it), and _NET_WM_ICON, the
+// pictures given (none: the property is left out). Window managers read WM_CLASS when a window
+// is mapped: set it before.
+void SetX11Identity(SDL_Window* window, const char* name, const std::vector<X11IconPicture>& icon);
 
 // owner null: the window stands alone (a normal window). Otherwise it is transient for owner, a
 // dialog, and modal when `modal` (the owner is disabled while it shows). Window managers read

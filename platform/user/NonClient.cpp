@@ -7,6 +7,7 @@
 #include "gdi/Drawing.h"
 #include "gdi/Edges.h"
 #include "gdi/Fonts.h"
+#include "gdi/Icons.h"
 #include "gdi/Regions.h"
 #include "gdi/SysColors.h"
 #include "gdi/SysMetrics.h"
@@ -14,6 +15,8 @@
 #include "gdi/TextLayout.h"
 #include "user/Focus.h"
 #include "user/Input.h"
+#include "user/MessageNumbers.h"
+#include "user/Messages.h"
 #include "user/NonClient.h"
 #include "user/NonClientScrollBars.h"
 #include "user/Painting.h"
@@ -249,6 +252,11 @@ void DrawNonClient(Window* w, HDC dc, UINT pressedButton) {
              DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
     SelectObject(dc, oldFont);
     DeleteObject(font);
+    // The window's small icon stands where its system menu opens.
+    const RECT& menu = layout.sysMenu;
+    if (menu.Right > menu.Left)
+      if (auto icon = reinterpret_cast<HICON>(DefWindowProc(w->handle, WM_GETICON, ICON_SMALL2, 0)))
+        DrawIconEx(dc, menu.Left, menu.Top, icon, menu.Width(), menu.Height(), 0, nullptr, DI_NORMAL);
     auto button = [&](RECT b, UINT kind, UINT hit) {
       if (b.Right <= b.Left) return;
       UINT state = kind | (pressedButton == hit ? DFCS_PUSHED : 0);

@@ -1,8 +1,14 @@
 // The main window's commands over the real catalogue and engine: the profile list and the choice
-// of a profile kept across a restart, and adding files (one that cannot be opened is named and
-// skipped), also through the open dialog by typed names.
+// of a profile kept across a restart, adding files (one that cannot be opened is named and
+// skipped), also through the open dialog by typed names, and opening the manual.
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "RecordingHost.h"
 #include "VclTestSupport.h"
@@ -10,6 +16,8 @@
 #include "app/MainCommands.h"
 #include "app/Progress.h"
 #include "app/VideoEdit.h"
+#include "app/ConverterSetup.h"
+#include "core/GlobalFun.h"
 #include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
 #include "tests/rtl/ScratchDir.h"
@@ -173,3 +181,39 @@ TEST_F(MainCommandsTest, FilesAreChosenInTheOpenDialogByTypedNames) {
 }
 
 }  // namespace
+
+// The manual opens with the desktop's opener found on PATH; without one, or without the file, a box
+// says where the file is.
+TEST_F(MainCommandsTest, TheManualOpensWithTheDesktopsOpenerOrABoxSaysWhereItIs) {
+  const String manual = dir.File("help.html");
+  dir.Write("help.html", "<p>The manual</p>");
+  ScratchDir withOpener, withoutOpener;
+  withOpener.Write("xdg-open", "#!/bin/sh\necho \"$1\" > " + dir.File("opened.part") + " && mv " +
+                                   dir.File("opened.part") + " " + dir.File("opened") + "\n");
+  chmod(withOpener.File("xdg-open").c_str(), 0755);
+  const char* saved = std::getenv("PATH");
+  const std::string path = saved ? saved : "";
+
+  setenv("PATH", (withOpener.Path() + ":/usr/bin:/bin").c_str(), 1);
+  OpenManual(nullptr, manual);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!FileExists(dir.File("opened")) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(dir.Read("opened"), manual + "\n") << "the opener was handed the manual";
+  EXPECT_TRUE(host.Boxes.empty());
+
+  setenv("PATH", withoutOpener.Path().c_str(), 1);
+  OpenManual(nullptr, manual);
+  OpenManual(nullptr, dir.File("gone.html"));
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(host.Boxes,
+            (std::vector<String>{"No program to show the help was found. The help is the file " + manual +
+                                     "; open it in a web browser.",
+                                 "The help file " + dir.File("gone.html") + " is missing."}));
+}
+
+// Built or installed, the manual is share/tavren/help.html beside the executable's folder.
+TEST_F(MainCommandsTest, TheManualLiesInTheDataFolderBesideTheExecutables) {
+  const String folder = ExcludeTrailingPathDelimiter(ExecutableFolder());
+  EXPECT_EQ(ManualFile(), ExtractFilePath(folder) + "share/tavren/help.html");
+}

@@ -198,7 +198,7 @@ TEST_F(MainWindowTest, WithoutFilesTheCommandsOpenNothing) {
   FormMain->ConvertVideo(FormMain);
   EXPECT_EQ(boxes.size(), 1u) << "neither the clip editor nor the progress window opens";
   FormMain->HelpClick(FormMain);
-  EXPECT_EQ(shell, std::vector<String>{"help.chm"});
+  EXPECT_EQ(shell, std::vector<String>{"help.html"});
 }
 
 TEST_F(MainWindowTest, TheWindowWithThreeFilesAndAPreview) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PixelCanvas.h"
+#include "gdi/IconPixels.h"
 #include "gdi/ImageFiles.h"
 
 namespace {
@@ -112,6 +113,46 @@ TEST(ImageFiles, IconsAndCursorsRoundTrip) {
   DestroyIcon(read);
   DestroyIcon(cursor);
   DeleteObject(mask);
+}
+
+// What a desktop's window icon takes: straight ARGB, transparent where the mask or the alpha says so.
+TEST(ImageFiles, IconPixelsCarryTheirTransparency) {
+  PixelCanvas colour(4, 4, RGB(255, 0, 0));
+  const BYTE maskRows[8] = {0xF0, 0, 0, 0, 0, 0, 0, 0};  // top row transparent
+  HBITMAP mask = CreateBitmap(4, 4, 1, 1, maskRows);
+  ICONINFO info;
+  info.hbmColor = colour.bitmap();
+  info.hbmMask = mask;
+  HICON masked = CreateIconIndirect(&info);
+  uint32_t* bits = nullptr;
+  HBITMAP alpha = CreateDibSection32(2, 1, &bits);
+  bits[0] = 0x80112233;
+  bits[1] = 0xFF445566;
+  const BYTE noMask[4] = {};
+  HBITMAP clear = CreateBitmap(2, 1, 1, 1, noMask);
+  info.hbmColor = alpha;
+  info.hbmMask = clear;
+  HICON blended = CreateIconIndirect(&info);
+
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels = IconArgbPixels(masked, &width, &height);
+  ASSERT_EQ(pixels.size(), 16u);
+  EXPECT_EQ(width, 4);
+  EXPECT_EQ(height, 4);
+  EXPECT_EQ(pixels[0], 0u);
+  EXPECT_EQ(pixels[3], 0u);
+  EXPECT_EQ(pixels[4], 0xFFFF0000u);
+  EXPECT_EQ(pixels[15], 0xFFFF0000u);
+  EXPECT_EQ(IconArgbPixels(blended, &width, &height), (std::vector<uint32_t>{0x80112233, 0xFF445566}));
+  EXPECT_EQ(width, 2);
+  EXPECT_TRUE(IconArgbPixels(reinterpret_cast<HICON>(alpha), &width, &height).empty()) << "a bitmap is no icon";
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+  DestroyIcon(masked);
+  DestroyIcon(blended);
+  DeleteObject(mask);
+  DeleteObject(clear);
+  DeleteObject(alpha);
 }
 
 TEST(ImageFiles, LoadImageReadsFilesAndRefusesBrokenOnes) {

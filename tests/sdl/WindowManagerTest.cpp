@@ -1,10 +1,17 @@
 // The program under a window manager: it moves forms by their captions, sizes sizable forms by
-// their borders within their constraints, lists them by their captions, and drop-downs still work.
+// their borders within their constraints, lists them by their captions, the program's name and
+// their icons, and drop-downs still work.
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "DesktopFixture.h"
+#include "gdi/IconPixels.h"
+#include "rtl/FileUtils.h"
 #include "user/User.h"
+#include "vcl/AppIcon.h"
 
 TEST_F(WindowManagerTest, FormMovesByItsCaptionAndResizesByItsCornerWithinItsConstraints) {
   TForm* form = ShowForm("Sizable", Bounds(100, 100, 400, 300));
@@ -49,6 +56,41 @@ TEST_F(WindowManagerTest, WindowListShowsTheFormsCaption) {
     std::vector<XWindow> listed = X().ClientList();
     return std::any_of(listed.begin(), listed.end(), [&](XWindow w) { return X().Title(w) == "Listed form"; });
   }));
+}
+
+// A form carries its own icons; a dialog frame, which shows none on its caption, the program's.
+TEST_F(WindowManagerTest, WindowsCarryTheProgramsNameAndIconForTheTaskList) {
+  char self[PATH_MAX] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  const std::string program = ExtractFileName(self);
+  struct Expected {
+    int size;
+    std::vector<uint32_t> pixels;
+  };
+  std::vector<Expected> icon;
+  for (bool small : {true, false}) {
+    int width = 0, height = 0;
+    icon.push_back({small ? 16 : 32, IconArgbPixels(ApplicationIconHandle(small), &width, &height)});
+    ASSERT_EQ(width, icon.back().size) << "the program's icon";
+  }
+  const std::pair<const char*, TFormBorderStyle> kForms[] = {{"Form with icon", bsSingle}, {"Dialog frame", bsDialog}};
+  int left = 60;
+  for (const auto& [caption, border] : kForms) {
+    SCOPED_TRACE(caption);
+    TForm* form = ShowForm(caption, Bounds(left, 80, 320, 160), border);
+    left += 360;
+    XWindow window = ShowAndWait(form);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(X().WindowClass(window), std::make_pair(program, program));
+    const std::vector<XDriver::IconPicture> pictures = X().Icon(window);
+    ASSERT_EQ(pictures.size(), icon.size());
+    for (size_t i = 0; i < icon.size(); ++i) {
+      EXPECT_EQ(pictures[i].width, icon[i].size);
+      EXPECT_EQ(pictures[i].height, icon[i].size);
+      EXPECT_TRUE(pictures[i].pixels == icon[i].pixels) << "the " << icon[i].size << "-pixel picture";
+    }
+  }
+  Shot("captions");
 }
 
 TEST_F(WindowManagerTest, DropDownChoosesAnItem) { ChooseFromDropDown(); }

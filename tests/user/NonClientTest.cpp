@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "UserTestSupport.h"
+#include "gdi/Gdi.h"
 #include "gdi/SysMetrics.h"
 #include "user/PopupMenus.h"
 
@@ -138,4 +141,35 @@ TEST_F(NonClient, SystemMenuFollowsTheWindowAndRevertsToTheStandardOne) {
   HWND plain = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 50, 50));
   EXPECT_EQ(GetSystemMenu(plain, FALSE), nullptr);
   DestroyWindow(plain);
+}
+
+// The caption shows the window's small icon where its system menu opens; a dialog frame shows none.
+TEST_F(NonClient, TheCaptionShowsTheSmallIconWhereTheSystemMenuOpens) {
+  uint32_t* bits = nullptr;
+  HBITMAP colour = CreateDibSection32(16, 16, &bits);
+  std::fill(bits, bits + 16 * 16, 0xFFFF0000u);
+  const BYTE clear[32] = {};
+  HBITMAP mask = CreateBitmap(16, 16, 1, 1, clear);
+  ICONINFO info;
+  info.hbmColor = colour;
+  info.hbmMask = mask;
+  HICON icon = CreateIconIndirect(&info);
+  const int y = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  const int x = GetSystemMetrics(SM_CXFRAME) + 2 + GetSystemMetrics(SM_CXSMICON) / 2;
+  for (DWORD exStyle : {DWORD(0), DWORD(WS_EX_DLGMODALFRAME)}) {
+    SCOPED_TRACE(exStyle ? "dialog frame" : "overlapped window");
+    HWND window = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 100, 300, 200), nullptr, exStyle);
+    SendMessage(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    PixelSurface surface;
+    ASSERT_TRUE(GetWindowSurface(window, &surface));
+    EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(100 + x, 100 + y)), exStyle ? HTCAPTION : HTSYSMENU);
+    const uint32_t pixel = surface.Row32(y)[x] & 0xFFFFFF;
+    if (exStyle) EXPECT_NE(pixel, 0xFF0000u);
+    else EXPECT_EQ(pixel, 0xFF0000u);
+    DestroyWindow(window);
+  }
+  DestroyIcon(icon);
+  DeleteObject(colour);
+  DeleteObject(mask);
 }

@@ -376,6 +376,30 @@ Window ClientIn(Display* display, Window window) {
 
 }  // namespace
 
+std::pair<std::string, std::string> XDriver::WindowClass(XWindow window) {
+  XClassHint hint{};
+  if (!XGetClassHint(FDisplay, window, &hint)) return {};
+  std::pair<std::string, std::string> names{hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : ""};
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return names;
+}
+
+std::vector<XDriver::IconPicture> XDriver::Icon(XWindow window) {
+  std::vector<IconPicture> pictures;
+  const std::vector<unsigned long> values = Values(FDisplay, window, "_NET_WM_ICON", XA_CARDINAL);
+  for (size_t at = 0; at + 2 <= values.size();) {
+    const auto width = static_cast<int>(values[at]), height = static_cast<int>(values[at + 1]);
+    const size_t count = size_t(width) * size_t(height);
+    if (width <= 0 || height <= 0 || at + 2 + count > values.size()) break;
+    IconPicture picture{width, height, {}};
+    for (size_t i = 0; i < count; ++i) picture.pixels.push_back(static_cast<uint32_t>(values[at + 2 + i]));
+    pictures.push_back(std::move(picture));
+    at += 2 + count;
+  }
+  return pictures;
+}
+
 XWindow XDriver::TransientFor(XWindow window) {
   Window owner = 0;
   return XGetTransientForHint(FDisplay, window, &owner) ? owner : 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rtl/WinTypes.h"
@@ -70,6 +71,16 @@ class XDriver {
 
   // The size limits the window gives the window manager (WM_NORMAL_HINTS); false if it gives none.
   bool SizeLimits(XWindow window, SIZE* minimum, SIZE* maximum);
+
+  // What a task list names and pictures the window by: its WM_CLASS (instance name, class name;
+  // both empty when it has none) and the pictures of its _NET_WM_ICON, 0xAARRGGBB pixels.
+  std::pair<std::string, std::string> WindowClass(XWindow window);
+  struct IconPicture {
+    int width;
+    int height;
+    std::vector<uint32_t> pixels;
+  };
+  std::vector<IconPicture> Icon(XWindow window);
 
   // The window that the window is kept over (WM_TRANSIENT_FOR); 0 for none.
   XWindow TransientFor(XWindow window);

@@ -366,71 +366,54 @@ void Convert(cairo_t* cr) {
 }
 
 // The Convert glyph drawn for 16 pixels, where its fine parts would blur: a frame of film with
-// one row of holes above and below, and a thick round arrow over its corner.
+// one row of holes above and below, and a thick round arrow over its lower right corner.
 void SmallConvert(cairo_t* cr) {
-  cairo_rectangle(cr, 0.5, 2.5, 12, 10);
-  Vertical(cr, 2.5, 12.5, 0x4a5566, 0x262d37);
+  cairo_rectangle(cr, 0.5, 1.5, 12, 10);
+  Vertical(cr, 1.5, 11.5, 0x4a5566, 0x262d37);
   cairo_fill_preserve(cr);
   Source(cr, 0x1b2028);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   Source(cr, 0xe9edf2);
   for (int x = 2; x <= 10; x += 2) {
-    cairo_rectangle(cr, x, 3, 1, 1);
-    cairo_rectangle(cr, x, 11, 1, 1);
+    cairo_rectangle(cr, x, 2, 1, 1);
+    cairo_rectangle(cr, x, 10, 1, 1);
   }
   cairo_fill(cr);
-  cairo_rectangle(cr, 1, 5, 11, 5);
-  Vertical(cr, 5, 10, 0x9fd0ff, 0x3c82d0);
+  cairo_rectangle(cr, 1, 4, 11, 5);
+  Vertical(cr, 4, 9, 0x9fd0ff, 0x3c82d0);
   cairo_fill(cr);
-  cairo_move_to(cr, 1, 10);
-  cairo_curve_to(cr, 4, 6.5, 6, 7, 12, 8);
-  cairo_line_to(cr, 12, 10);
+  cairo_move_to(cr, 1, 9);
+  cairo_curve_to(cr, 4, 5.5, 6, 6, 12, 7);
+  cairo_line_to(cr, 12, 9);
   cairo_close_path(cr);
   Source(cr, 0x4f9a45);
   cairo_fill(cr);
-  const double cx = 11.5, cy = 9.5, r = 3.5;
-  const double a = kPi * 2.45, ex = cx + r * std::cos(a), ey = cy + r * std::sin(a);
-  const double tx = -std::sin(a), ty = std::cos(a), nx = std::cos(a), ny = std::sin(a);
+  const double cx = 10.5, cy = 10, r = 3.4, from = kPi, to = kPi * 2.3;
+  const double ex = cx + r * std::cos(to), ey = cy + r * std::sin(to);
+  const double tx = -std::sin(to), ty = std::cos(to), nx = std::cos(to), ny = std::sin(to);
   auto head = [&] {
-    cairo_move_to(cr, ex + 2.8 * tx, ey + 2.8 * ty);
-    cairo_line_to(cr, ex + 2.6 * nx, ey + 2.6 * ny);
-    cairo_line_to(cr, ex - 2.6 * nx, ey - 2.6 * ny);
+    cairo_move_to(cr, ex + 3.2 * tx, ey + 3.2 * ty);
+    cairo_line_to(cr, ex + 3 * nx - 0.6 * tx, ey + 3 * ny - 0.6 * ty);
+    cairo_line_to(cr, ex - 3 * nx - 0.6 * tx, ey - 3 * ny - 0.6 * ty);
     cairo_close_path(cr);
   };
   // A white rim first, so that the arrow reads over the film.
-  cairo_arc(cr, cx, cy, r, kPi * 1.0, a);
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, r, from, to);
   Source(cr, 0xffffff);
   cairo_set_line_width(cr, 3.6);
   cairo_stroke(cr);
   head();
-  cairo_set_line_width(cr, 1.4);
+  cairo_set_line_width(cr, 1.6);
   cairo_stroke(cr);
-  cairo_arc(cr, cx, cy, r, kPi * 1.0, a);
-  Source(cr, 0x23902f);
-  cairo_set_line_width(cr, 1.8);
+  cairo_arc(cr, cx, cy, r, from, to);
+  Vertical(cr, cy - r, cy + r, 0x4cc457, 0x1f8a2c);
+  cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   head();
+  Source(cr, 0x23902f);
   cairo_fill(cr);
-}
-
-// The program's icon: the Convert glyph, what the program does, centred in a square of `size`.
-cairo_surface_t* ProgramIcon(int size) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  if (size <= 16) {
-    SmallConvert(cr);
-  } else {
-    // The glyph's film and arrow span about 52 of its units around (33, 31).
-    const double scale = size / 52.0;
-    cairo_translate(cr, size / 2.0, size / 2.0);
-    cairo_scale(cr, scale, scale);
-    cairo_translate(cr, -33, -31);
-    Convert(cr);
-  }
-  cairo_destroy(cr);
-  return surface;
 }
 
 // ---- Preview pane ----------------------------------------------------------------------------
@@ -498,6 +481,29 @@ void RoundButton(cairo_t* cr, const std::function<void()>& glyph) {
 }
 
 }  // namespace
+
+void PaintProgramIcon(cairo_t* cr, int size) {
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  if (size <= 16) {
+    SmallConvert(cr);
+    return;
+  }
+  // The glyph's film and arrow span about 50 of its units around (33, 31); from 64 pixels on, the
+  // icon keeps a margin, as the desktop's large icons do.
+  const double scale = size / (size >= 64 ? 56.0 : 52.0);
+  cairo_translate(cr, size / 2.0, size / 2.0);
+  cairo_scale(cr, scale, scale);
+  cairo_translate(cr, -33, -31);
+  Convert(cr);
+}
+
+cairo_surface_t* ProgramIcon(int size) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  cairo_t* cr = cairo_create(surface);
+  PaintProgramIcon(cr, size);
+  cairo_destroy(cr);
+  return surface;
+}
 
 std::vector<NamedPicture> MainWindowPictures() {
   std::vector<NamedPicture> pictures;

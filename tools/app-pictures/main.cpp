@@ -1,10 +1,11 @@
 // Draws the program's pictures:
-//   app-pictures <output folder>
+//   app-pictures <output folder> <icon theme folder> <icon name>
 // The clip editor's: the seek bar's background, track, selected band, start and end handles and
 // position marker; the preview's play and pause buttons; the state pictures of the bitmap buttons,
 // all 24-bit BMP files. Handles and the marker are shown transparently: their bottom left pixel
 // holds the colour left out. The buttons' corners hold olive, the bitmap buttons' transparent colour.
-// And the main window's (MainWindowPictures.h).
+// And the main window's (MainWindowPictures.h), and the program's icon for the desktop's icon
+// theme (ThemeIcons.h).
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 
 #include "Bmp.h"
 #include "MainWindowPictures.h"
+#include "ThemeIcons.h"
 
 namespace {
 
@@ -125,8 +127,8 @@ std::vector<uint8_t> ButtonFace(Look look) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: app-pictures <output folder>\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: app-pictures <output folder> <icon theme folder> <icon name>\n");
     return 2;
   }
   const std::string dir = argv[1];
@@ -151,5 +153,5 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "app-pictures: cannot write %s/%s\n", dir.c_str(), name.c_str());
       return 1;
     }
-  return 0;
+  return WriteThemeIcons(argv[2], argv[3]) ? 0 : 1;
 }

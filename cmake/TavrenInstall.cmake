@@ -1,0 +1,18 @@
+# What `make install` puts under the prefix (docs/install.md): the program in bin/; its manual in
+# share/tavren/; the desktop entry, the metainfo and the icon in the desktop's folders of share/.
+# The build folder lays out share/ the same way, so the program finds its manual as the folder
+# share/tavren/ beside the folder of its executable, built or installed.
+set(share ${PROJECT_BINARY_DIR}/share)
+set(TAVREN_INSTALLED_PROGRAM ${CMAKE_INSTALL_PREFIX}/bin/tavren)
+configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/tavren.desktop.in
+               ${share}/applications/${TAVREN_APP_ID}.desktop @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/tavren.metainfo.xml.in
+               ${share}/metainfo/${TAVREN_APP_ID}.metainfo.xml @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/resources/help/help.html.in ${share}/tavren/help.html @ONLY)
+
+install(TARGETS tavren RUNTIME DESTINATION bin)
+install(FILES ${share}/tavren/help.html DESTINATION share/tavren)
+install(FILES ${share}/applications/${TAVREN_APP_ID}.desktop DESTINATION share/applications)
+install(FILES ${share}/metainfo/${TAVREN_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+# The icon's sizes as app-pictures draws them into the build folder (tools/app-pictures).
+install(DIRECTORY ${share}/icons/hicolor DESTINATION share/icons)
