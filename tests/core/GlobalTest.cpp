@@ -59,11 +59,26 @@ TEST_F(InitGlobalTest, StartsTheLogAndCodecsThenTheServices) {
   EXPECT_TRUE(FileExists(Config()));  // the catalogue and the task list wrote their state
 }
 
+// The log or the codec manager failing ends the start with the program's message; a codec manager
+// that answers a failure code also says why in the log.
 TEST_F(InitGlobalTest, AFailingLogOrCodecStartEndsTheStart) {
-  for (const char* name : {"LogSetFileByName", "CodecMgrInit"}) {
-    SCOPED_TRACE(name);
+  struct Case {
+    const char* name;
+    int code;  // 0: the call throws
+    std::vector<std::string> log;
+  };
+  const Case kCases[] = {
+      {"LogSetFileByName", 0, {}},
+      {"CodecMgrInit", 0, {}},
+      {"CodecMgrInit", 5, {"LogWrite(The codec manager did not start: Cannot find/open encoder)"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.code));
     Fake->Actions.clear();
-    Fake->Actions[name] = [] { throw std::runtime_error("no library"); };
+    Fake->Codes.clear();
+    Fake->Calls.clear();
+    if (c.code) Fake->Codes[c.name] = c.code;
+    else Fake->Actions[c.name] = [] { throw std::runtime_error("no library"); };
     try {
       TInitGlobal init(Config());
       FAIL() << "no exception";
@@ -71,20 +86,8 @@ TEST_F(InitGlobalTest, AFailingLogOrCodecStartEndsTheStart) {
       EXPECT_EQ(e.Message(), "Failed to initialize convert library!");
     }
     EXPECT_EQ(GlobalFormats, nullptr);
+    if (c.code) EXPECT_EQ(Fake->CallsOf("LogWrite"), c.log);
   }
-}
-
-TEST_F(InitGlobalTest, ACodecManagerThatDoesNotStartEndsTheStartAndSaysWhyInTheLog) {
-  Fake->Codes["CodecMgrInit"] = 5;
-  try {
-    TInitGlobal init(Config());
-    FAIL() << "no exception";
-  } catch (const FinalException& e) {
-    EXPECT_EQ(e.Message(), "Failed to initialize convert library!");
-  }
-  EXPECT_EQ(GlobalFormats, nullptr);
-  EXPECT_EQ(Fake->CallsOf("LogWrite"),
-            (std::vector<std::string>{"LogWrite(The codec manager did not start: Cannot find/open encoder)"}));
 }
 
 TEST_F(InitGlobalTest, AFailingCatalogueEndsTheStartWithItsOwnError) {
