@@ -45,7 +45,8 @@ bool TqzRibbonViewInfo::IsQuickAccessToolbarInCaption(bool AForce) {
 }
 
 bool TqzRibbonViewInfo::AreGroupsShownInRibbon(bool AForce) {
-  return IsBarManagerUsable(AForce) && FRibbon->GetShowTabGroups() && FRibbon->VisibleTabCount() > 0;
+  return IsBarManagerUsable(AForce) && (FRibbon->GetShowTabGroups() || FRibbon->IsTabGroupsPopupShown()) &&
+         FRibbon->VisibleTabCount() > 0;
 }
 
 bool TqzRibbonViewInfo::IsApplicationButtonShown(bool AForce) {
@@ -131,10 +132,11 @@ Integer TqzRibbonViewInfo::GetGroupsHeight(bool AForce) {
 }
 
 Integer TqzRibbonViewInfo::GetRibbonHeight() {
+  const bool popup = FRibbon->IsTabGroupsPopupShown();
   Integer height;
-  if (IsQuickAccessToolbarShown(false) && IsQuickAccessToolbarBelow())
+  if (IsQuickAccessToolbarShown(false) && IsQuickAccessToolbarBelow() && !popup)
     height = FQuickAccessToolbarBounds.Bottom;
-  else if (AreGroupsShownInRibbon(false))
+  else if (AreGroupsShownInRibbon(false) && !popup)
     height = FGroupsSiteBounds.Bottom;
   else
     height = TabsTop() + GetTabsHeight() + 1;
@@ -264,13 +266,20 @@ TSize TqzRibbonViewInfo::GetQuickAccessToolbarSize() {
   return size;
 }
 
+// In the caption the toolbar keeps to the caption text's strip, leaving room for the text.
 Integer TqzRibbonViewInfo::MaximalQuickAccessToolbarWidth() {
   Integer left = 0;
-  if (!IsQuickAccessToolbarBelow() && IsApplicationButtonShown(false)) {
-    TqzCustomRibbonSkin* scheme = FRibbon->GetColorScheme();
+  Integer right = FBounds.Right;
+  if (IsQuickAccessToolbarBelow()) return std::max(right - left, 0);
+  TqzCustomRibbonSkin* scheme = FRibbon->GetColorScheme();
+  if (IsApplicationButtonShown(false))
     left = FApplicationButtonBounds.Right - (scheme ? scheme->QuickAccessOverrideWidth(true) : 0);
+  if (FUseNonClientDrawing) {
+    const TRect& text = FRibbon->GetFormCaptionHelper()->GetCaptionTextRect();
+    left = std::max(left, text.Left + (scheme ? scheme->CaptionIndent() : 0));
+    right = text.Right - 70 + (FUseCompositionFrame ? 0 : 20);
   }
-  return std::max(FBounds.Right - left, 0);
+  return std::max(right - left, 0);
 }
 
 Integer TqzRibbonViewInfo::GetQuickAccessToolbarLeft() {
@@ -279,6 +288,8 @@ Integer TqzRibbonViewInfo::GetQuickAccessToolbarLeft() {
   Integer left;
   if (IsApplicationButtonShown(false))
     left = FApplicationButtonBounds.Right - (scheme ? scheme->QuickAccessOverrideWidth(true) : 0);
+  else if (FUseNonClientDrawing)
+    left = FRibbon->GetFormCaptionHelper()->GetCaptionTextRect().Left + 4;
   else
     left = FBounds.Left + 2;
   return left + (scheme ? scheme->QuickAccessLeftIndent() : 0);
@@ -342,7 +353,7 @@ TRect TqzRibbonViewInfo::GetGroupsDockBounds() {
 }
 
 void TqzRibbonViewInfo::CalculateGroupsSite() {
-  if (!AreGroupsShownInRibbon(false)) {
+  if (!AreGroupsShownInRibbon(false) || FRibbon->IsTabGroupsPopupShown()) {
     FGroupsSiteBounds = TRect{};
     FGroupsDockBounds = TRect{};
   } else {
@@ -354,7 +365,7 @@ void TqzRibbonViewInfo::CalculateGroupsSite() {
   if (site && site->GetParent() == FRibbon) {
     site->SetBoundsRect(FGroupsSiteBounds);
     site->GetViewInfo()->Calculate();
-    if (AreGroupsShownInRibbon(false))
+    if (AreGroupsShownInRibbon(false) && !FRibbon->IsTabGroupsPopupShown())
       for (Integer i = 0; i < FRibbon->GetTabs()->GetCount(); ++i) FRibbon->GetTabs()->GetTab(i)->UpdateGroupsLayout();
   }
 }
@@ -436,7 +447,7 @@ Integer TqzRibbonViewInfo::ElementState(TqzRibbonHitKind AKind) {
   TqzRibbonController* controller = FRibbon->GetController();
   if (controller->GetHotElement() != AKind) return 0;
   if (controller->GetPressedElement() == AKind) return 2;
-  return controller->GetPressedElement() < rhkTabScrollLeft ? 1 : 0;
+  return controller->GetPressedElement() < rhkApplicationButton ? 1 : 0;
 }
 
 // ---- Painting --------------------------------------------------------------------------------
