@@ -327,4 +327,42 @@ TEST_F(RibbonPictures, CompressedAndScrolledTabRows) {
   Save("ribbon-tabs-scrolled");
 }
 
+// Compared with a glyph of one pixel in the middle, only the place 9 pixels inside the button
+// changes: the program's icon fills it.
+TEST_F(RibbonPictures, AnApplicationButtonWithoutAGlyphShowsTheProgramsIconInside) {
+  AddTab("Home");
+  TqzBar* quick = manager->GetBars()->AddBar();
+  quick->SetVisible(true);
+  ribbon->GetQuickAccessToolbar()->SetToolbar(quick);
+  ASSERT_TRUE(ribbon->GetViewInfo()->IsApplicationButtonShown(false));
+  const TRect button = ribbon->GetViewInfo()->GetApplicationButtonImageRect();
+  auto pixels = [&] {
+    Pump();
+    UpdateWindow(ribbon->GetHandle());
+    std::vector<COLORREF> result;
+    HDC dc = GetDC(ribbon->GetHandle());
+    for (Integer y = button.Top; y < button.Bottom; ++y)
+      for (Integer x = button.Left; x < button.Right; ++x) result.push_back(GetPixel(dc, x, y));
+    ReleaseDC(ribbon->GetHandle(), dc);
+    return result;
+  };
+  const std::vector<COLORREF> withIcon = pixels();
+  Save("ribbon-application-button-icon");
+  TBitmap dot;
+  dot.SetPixelFormat(pf32bit);
+  dot.SetSize(1, 1);
+  ribbon->GetApplicationButton()->SetStretchGlyph(false);
+  ribbon->GetApplicationButton()->SetGlyph(&dot);
+  const std::vector<COLORREF> bare = pixels();
+  Integer inside = 0, outside = 0;
+  for (Integer y = 0; y < button.Height(); ++y)
+    for (Integer x = 0; x < button.Width(); ++x) {
+      if (withIcon[y * button.Width() + x] == bare[y * button.Width() + x]) continue;
+      const bool in = x >= 9 && y >= 9 && x < button.Width() - 9 && y < button.Height() - 9;
+      ++(in ? inside : outside);
+    }
+  EXPECT_GT(inside, button.Width() * button.Height() / 8) << "the icon covers much of its place";
+  EXPECT_EQ(outside, 0);
+}
+
 }  // namespace

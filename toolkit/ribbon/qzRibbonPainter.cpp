@@ -6,13 +6,16 @@
 #include <algorithm>
 
 #include "gdi/Drawing.h"
+#include "gdi/Icons.h"
 #include "gdi/Regions.h"
+#include "gdi/SysMetrics.h"
 #include "toolkit/foundation/kvLookAndFeelPainters.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
 #include "toolkit/ribbon/qzRibbonGroupBar.h"
 #include "user/Rects.h"
+#include "vcl/AppIcon.h"
 
 TAVREN_CLASS_IMPL(TqzRibbonTabPainter)
 TAVREN_CLASS_IMPL(TqzRibbonPainter)
@@ -53,10 +56,18 @@ TqzCustomRibbonSkin* TqzRibbonPainter::Scheme() const { return FRibbon->GetColor
 void TqzRibbonPainter::DrawApplicationButton(TCanvas* ACanvas, const TRect& R, Integer AState) {
   if (!FRibbon->GetViewInfo()->IsApplicationButtonShown(false) || IsRectEmpty(&R) || !Scheme()) return;
   Scheme()->DrawApplicationButton(ACanvas->GetHandle(), R, AState);
-  // Forms here carry no icon of their own: a button without a glyph shows the bare orb.
   TBitmap* glyph = FRibbon->GetApplicationButton()->GetGlyph();
-  if (!glyph->GetEmpty())
+  if (glyph->GetEmpty())
+    DrawFormIcon(ACanvas, TRect{R.Left + 9, R.Top + 9, R.Right - 9, R.Bottom - 9});
+  else
     DrawApplicationButtonGlyph(ACanvas, R, FRibbon->GetApplicationButton()->GetStretchGlyph(), glyph);
+}
+
+void TqzRibbonPainter::DrawFormIcon(TCanvas* ACanvas, const TRect& R) {
+  if (IsRectEmpty(&R)) return;
+  // The small picture where the place is no bigger than it, so it is drawn as made, not scaled.
+  HICON icon = ApplicationIconHandle(R.Width() <= GetSystemMetrics(SM_CXSMICON));
+  if (icon) DrawIconEx(ACanvas->GetHandle(), R.Left, R.Top, icon, R.Width(), R.Height(), 0, nullptr, DI_NORMAL);
 }
 
 void TqzRibbonPainter::DrawApplicationButtonGlyph(TCanvas* ACanvas, const TRect& R, bool AStretch, TBitmap* AGlyph) {

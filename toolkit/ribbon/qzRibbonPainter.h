@@ -48,6 +48,8 @@ class TqzRibbonPainter : public TObject {
   void DrawHelpButton(TCanvas* ACanvas, const TRect& R, Integer AState);
   void DrawTabRowEdge(TCanvas* ACanvas);
   void DrawDesignPlaceholder(TCanvas* ACanvas);
+  // The form's icon (the program's: forms carry none of their own) at the rectangle's size.
+  void DrawFormIcon(TCanvas* ACanvas, const TRect& R);
 
   TqzCustomRibbon* GetRibbon() const noexcept { return FRibbon; }
 

@@ -25,12 +25,18 @@ void TqzRibbonPainter::DrawFormCaption(TCanvas* ACanvas, const TRect& R, const T
   if (!Scheme()) return;
   TqzRibbonViewInfo* viewInfo = FRibbon->GetViewInfo();
   if (!viewInfo->GetUseCompositionFrame()) Scheme()->DrawFormCaption(ACanvas->GetHandle(), R, AInfo);
-  // Forms here carry no icon: a hidden ribbon leaves the caption's icon place empty.
-  if (FRibbon->GetHidden()) return;
+  TqzRibbonFormCaptionHelper* helper = FRibbon->GetFormCaptionHelper();
+  const TRect iconRect = helper ? helper->GetFormIconRect() : TRect{};
+  if (FRibbon->GetHidden()) {
+    DrawFormIcon(ACanvas, iconRect);
+    return;
+  }
   if (viewInfo->IsQuickAccessToolbarInCaption(false))
     DrawQuickAccessToolbar(ACanvas, viewInfo->GetQuickAccessToolbarBounds(), AInfo.IsActive);
   if (viewInfo->IsApplicationButtonShown(false))
     DrawApplicationButton(ACanvas, viewInfo->GetApplicationButtonImageRect(), viewInfo->GetApplicationButtonState());
+  else
+    DrawFormIcon(ACanvas, iconRect);
   ACanvas->SetFont(FRibbon->GetFonts()->GetFormCaptionFont(AInfo.IsActive));
   if (viewInfo->GetUseCompositionFrame())
     DrawGlowingCaptionText(ACanvas, viewInfo->GetCaptionBounds(), FRibbon->GetFormCaptionText(), AInfo.SizeState == 2);
