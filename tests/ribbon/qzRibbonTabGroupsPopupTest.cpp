@@ -125,6 +125,36 @@ TEST_F(TabGroupsPopup, FlippedAboveTheTabsItStaysInsideTheWorkArea) {
   EXPECT_EQ(popupRect.Bottom - popupRect.Top, height);
 }
 
+// Groups wider than the popup show the groups scroll buttons there, as in the ribbon, and a press
+// on the right one scrolls them.
+TEST_F(TabGroupsPopup, GroupsWiderThanThePopupScrollThere) {
+  KeepButtonsLarge();
+  for (Integer i = 0; i < 3; ++i) tab->GetGroups()->GetGroup(i)->SetCanCollapse(false);
+  form->SetBounds(0, 0, 330, 300);
+  Pump();
+  Integer shown = 0, offset = 1;
+  steps.push_back([&] {
+    TqzRibbonGroupsDockControlSiteViewInfo* site = ribbon->GetGroupsSite()->GetViewInfo();
+    shown = site->GetScrollButtons();
+    TRect right = site->GetScrollButtonRight();
+    const TPoint centre = ribbon->GetGroupsSite()->ClientToScreen(
+        TPoint((right.Left + right.Right) / 2, (right.Top + right.Bottom) / 2));
+    const TPoint inRibbon = ribbon->ScreenToClient(centre);
+    EXPECT_EQ(ribbon->GetViewInfo()->HitTest(inRibbon.X, inRibbon.Y).Kind, rhkGroupsScrollRight);
+    Fit()->ScrollStep(true, tab->GetGroupsDockBounds().Width());
+    offset = Fit()->GetScrollOffset();
+    if (const char* root = std::getenv("TAVREN_TEST_OUTPUT"); root && *root) {
+      UpdateAllWindows();
+      EXPECT_TRUE(screen.SaveScreenPng(std::string(root) + "/ribbon-minimized-groups-popup-scrolled.png"));
+    }
+    ribbon->CloseTabGroupsPopup();
+  });
+  Click(TabHeader(tab));
+  EXPECT_TRUE(steps.empty()) << "the popup opened";
+  EXPECT_EQ(shown, 2) << "the right button only";
+  EXPECT_EQ(offset, -10);
+}
+
 // Each way of closing leaves the popup closed after one opening: no press that closes it opens it
 // again, and none runs a command.
 TEST_F(TabGroupsPopup, EscAClickElsewhereAndAClickOnTheActiveTabCloseIt) {
