@@ -328,3 +328,32 @@ TEST_F(MainWindowRibbon, PointingAtAGroupFadesItToItsHotLookAndLeavingFadesItBac
 }
 
 }  // namespace
+
+// A button's hint opens below the ribbon, leaving the group in view; near the bottom of the work
+// area it opens above the ribbon instead.
+TEST_F(MainWindowRibbon, WhatOpensFromAGroupOpensBelowTheRibbonOrAboveIt) {
+  TRect work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const Integer hint = 20;
+  struct Case {
+    const char* Name;
+    Integer FormTop;
+    bool Below;
+  };
+  const Case kCases[] = {{"room below", work.Top, true}, {"at the bottom", work.Bottom - 120, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    form->SetBounds(0, c.FormTop, 760, 300);
+    Pump();
+    TRect ribbonRect, groupRect;
+    GetWindowRect(ribbon->GetHandle(), &ribbonRect);
+    GetWindowRect(Group(1)->GetHandle(), &groupRect);
+    TPoint p(groupRect.Left + 10, groupRect.Top + 10);
+    Group(1)->FitOnScreen(p, groupRect, hint);
+    EXPECT_EQ(p.X, groupRect.Left + 10) << "x stays";
+    if (c.Below)
+      EXPECT_EQ(p.Y, ribbonRect.Bottom) << "right below the ribbon";
+    else
+      EXPECT_EQ(p.Y + hint, ribbonRect.Top - 2) << "ending just above the ribbon";
+  }
+}

@@ -316,12 +316,37 @@ Byte TqzRibbonGroupBarControl::GetMarkState() {
 void TqzRibbonGroupBarControl::MarkRect(TRect& R) { R = GetCollapsed() ? GetClientRect() : TRect(); }
 
 namespace {
+
+// The top of what opens AHeight high from a group (screen rectangle AAnchor) at P's x: below the
+// avoided rectangle (the ribbon's) and the group, whichever is lower; above both when the work
+// area has no room below, and then still inside the work area.
+void PlaceBelowRibbonGroup(TPoint& P, const TRect& AAvoided, const TRect& AAnchor, Integer AHeight) {
+  P.Y = std::max(AAvoided.Bottom, AAnchor.Bottom + 2);
+  TRect work;
+  WorkAreaAtPoint(P, work);
+  if (work.Bottom - P.Y < AHeight) P.Y = std::max(std::min(AAvoided.Top - AHeight - 2, AAnchor.Top - AHeight - 4), work.Top);
+}
+
 TqzBarControl* NewCollapsedGroupPopup(TqzBarControl* AParent, TqzBar* ABar) {
   return new TqzRibbonCollapsedGroupPopupBarControl(static_cast<TqzRibbonGroupBarControl*>(AParent), ABar);
 }
 }  // namespace
 
 TqzQuickControlFactory TqzRibbonGroupBarControl::QuickControlClass() { return &NewCollapsedGroupPopup; }
+
+void TqzRibbonGroupBarControl::FitOnScreen(TPoint& P, const TRect&, Integer AHeight) {
+  if (!HandleAllocated()) return;
+  RECT window;
+  GetWindowRect(GetHandle(), &window);
+  TRect avoided = window;
+  TqzCustomRibbon* ribbon = Ribbon();
+  if (ribbon && ribbon->HandleAllocated()) {
+    RECT r;
+    GetWindowRect(ribbon->GetHandle(), &r);
+    avoided = r;
+  }
+  PlaceBelowRibbonGroup(P, avoided, window, AHeight);
+}
 
 TClassOf<TqzBarAccessibilityHelper> TqzRibbonGroupBarControl::GetAccessibilityHelperClass() {
   return TqzRibbonGroupBarControlAccessibilityHelper::ClassInfo();
@@ -569,14 +594,10 @@ void TqzRibbonCollapsedGroupPopupBarControl::ShowAsPopup(const TRect& AOwnerRect
   PopupSize(size);
   TRect avoided;
   GetAvoidedRect(AOwnerRect, avoided);
-  TPoint p(AOwnerRect.Left, std::max(avoided.Bottom, AOwnerRect.Bottom + 2));
+  TPoint p(AOwnerRect.Left, 0);
+  PlaceBelowRibbonGroup(p, avoided, AOwnerRect, size.cy);
   TRect work;
   WorkAreaAtPoint(p, work);
-  if (work.Bottom - p.Y < size.cy) {
-    p.Y = std::min(avoided.Top - size.cy - 2, AOwnerRect.Top - size.cy - 4);
-    // Flipped above, the popup still stays on the work area.
-    p.Y = std::max(p.Y, work.Top);
-  }
   p.X = std::max(work.Left, std::min(p.X, work.Right - size.cx));
   // The skin's group frame has rounded corners that leave the corner pixels to what lies behind:
   // over the desktop there is nothing behind, so the window itself is rounded.

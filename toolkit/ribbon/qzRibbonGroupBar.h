@@ -198,6 +198,9 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   void MarkRect(TRect& R) override;
   void DrawBarParts(TkvCanvas*) override {}
   TqzQuickControlFactory QuickControlClass() override;
+  // What opens from the group (its hints) opens below the ribbon and the group, whichever is
+  // lower, or above both when the work area has no room below.
+  void FitOnScreen(TPoint& P, const TRect& AItemRect, Integer AHeight) override;
 
  private:
   // The caption button under a client point, -1 for none.
