@@ -135,6 +135,9 @@ TEST_F(CollapsedGroup, AClickElsewhereClosesThePopupAndAClickOnTheGroupDoesNotOp
 }
 
 TEST_F(CollapsedGroup, SelectedByTheKeyboardACollapsedGroupLooksHotAndIsScrolledIntoView) {
+  // The pointer away from the ribbon: only the keyboard makes the group hot here.
+  InputMouseMove(TPoint(700, 500));
+  Pump();
   tab->GetGroups()->GetGroup(0)->SetCanCollapse(false);
   form->SetBounds(0, 0, 310, 300);
   Pump();

@@ -357,3 +357,19 @@ TEST_F(MainWindowRibbon, WhatOpensFromAGroupOpensBelowTheRibbonOrAboveIt) {
       EXPECT_EQ(p.Y + hint, ribbonRect.Top - 2) << "ending just above the ribbon";
   }
 }
+
+// A group the window is too narrow for expands as soon as it may no longer collapse, and the row
+// scrolls instead; allowed again, it collapses again.
+TEST_F(MainWindowRibbon, ChangingWhetherAGroupMayCollapseRefitsTheRowAtOnce) {
+  KeepButtonsLarge();
+  form->SetBounds(0, 0, 330, 300);
+  Pump();
+  ASSERT_TRUE(Group(2)->GetCollapsed());
+  TqzRibbonTabGroup* help = tab->GetGroups()->GetGroup(2);
+  help->SetCanCollapse(false);
+  Pump();
+  EXPECT_FALSE(Group(2)->GetCollapsed());
+  help->SetCanCollapse(true);
+  Pump();
+  EXPECT_TRUE(Group(2)->GetCollapsed());
+}

@@ -348,7 +348,12 @@ void TqzRibbonTabGroup::ResolveLoadedToolbar() {
   if (toolbar) SetToolBar(toolbar);
 }
 
-void TqzRibbonTabGroup::SetCanCollapse(bool Value) { FCanCollapse = Value; }
+// The group's window lays out anew, so the group collapses or expands at once.
+void TqzRibbonTabGroup::SetCanCollapse(bool Value) {
+  if (Value == FCanCollapse) return;
+  FCanCollapse = Value;
+  if (TCustomqzBarControl* window = FToolbar ? FToolbar->GetBarControl() : nullptr) window->Rebuild();
+}
 
 void TqzRibbonTabGroup::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqzRibbonTabGroup*>(Source);
