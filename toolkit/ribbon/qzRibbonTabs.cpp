@@ -244,9 +244,12 @@ void TqzRibbonTabGroups::Notify(TCollectionItem* Item, TCollectionNotification A
   if (FTab->GetRibbon()) FTab->GetRibbon()->Changed();
 }
 
+// The active tab's dock lays its rows out again, in the groups' new order.
 void TqzRibbonTabGroups::Update(TCollectionItem* Item) {
   inherited::Update(Item);
-  if (FTab->GetRibbon()) FTab->GetRibbon()->Changed();
+  if (!FTab->GetRibbon()) return;
+  FTab->GetRibbon()->Changed();
+  if (FTab->GetActive()) FTab->GetDockControl()->RebuildRows();
 }
 
 TqzRibbonTabGroup::TqzRibbonTabGroup(TCollection* Collection) : TCollectionItem(Collection) {}
