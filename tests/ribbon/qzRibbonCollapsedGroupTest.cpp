@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gdi/Regions.h"
 #include "gdi/SysMetrics.h"
 
@@ -35,6 +37,17 @@ class CollapsedGroup : public MainWindowRibbon {
     return dynamic_cast<TqzRibbonCollapsedGroupPopupBarControl*>(Group(2)->GetQuickPopup());
   }
   TPoint Centre(TWinControl* AWindow) { return TPoint(AWindow->GetClientWidth() / 2, AWindow->GetClientHeight() / 2); }
+  // What the window shows, row by row.
+  static std::vector<COLORREF> Pixels(TWinControl* AWindow) {
+    Pump();
+    UpdateWindow(AWindow->GetHandle());
+    std::vector<COLORREF> result;
+    HDC dc = GetWindowDC(AWindow->GetHandle());
+    for (Integer y = 0; y < AWindow->GetHeight(); ++y)
+      for (Integer x = 0; x < AWindow->GetWidth(); ++x) result.push_back(GetPixel(dc, x, y));
+    ReleaseDC(AWindow->GetHandle(), dc);
+    return result;
+  }
 };
 
 TEST_F(CollapsedGroup, PressingItOpensTheGroupBelowTheRibbonAndACommandRunsFromThere) {
@@ -152,8 +165,14 @@ TEST_F(CollapsedGroup, SelectedByTheKeyboardACollapsedGroupLooksHotAndIsScrolled
   EXPECT_EQ(Group(2)->GetMarkState(), 1) << "hot";
   EXPECT_LE(Group(2)->GetLeft() + Group(2)->GetWidth(), dock->GetClientWidth()) << "scrolled into view";
   EXPECT_LT(dock->GetViewInfo()->GetScrollOffset(), 0);
+  const std::vector<COLORREF> selected = Pixels(Group(2));
   NavigationControllerInstance()->EndKeyboardNavigation();
   EXPECT_EQ(Group(2)->GetMarkState(), 0);
+  // Pointed at, the group looks hot, which is not the keyboard's highlighted look.
+  InputMouseMove(Group(2)->ClientToScreen(Centre(Group(2))));
+  Pump();
+  ASSERT_NE(Group(2)->GetViewState(), 0);
+  EXPECT_NE(Pixels(Group(2)), selected);
 }
 
 TEST_F(CollapsedGroup, WhileThePopupIsOpenTheWheelDoesNotSwitchTabsAndATabSwitchClosesIt) {

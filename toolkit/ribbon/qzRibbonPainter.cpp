@@ -384,9 +384,13 @@ void TqzRibbonBarPainter::DrawCollapsedGroup(TCustomqzBarControl* ABarControl, T
   HDC dc = ACanvas->DCHandle();
   const TRect client = ABarControl->GetClientRect();
   static constexpr Integer kStates[] = {qzSkinStateNormal, qzSkinStateHot, qzSkinStatePressed};
-  // The pressed mark shows pressed; pointing at the group shows it hot.
+  // Selected by the keyboard the group looks highlighted; else the pressed mark shows pressed and
+  // pointing at the group shows it hot.
   Integer state = kStates[std::min<Integer>(ABarControl->GetMarkState(), 2)];
-  if (state == qzSkinStateNormal && ABarControl->GetViewState() != 0) state = qzSkinStateHot;
+  if (ABarControl->GetAccessibilityHelper()->IsCurrentSelection())
+    state = qzSkinStateHighlighted;
+  else if (state == qzSkinStateNormal && ABarControl->GetViewState() != 0)
+    state = qzSkinStateHot;
   skin->DrawBackground(dc, client, kCollapsedGroupPart, state);
   TRect caption;
   GetCollapsedGroupCaptionBounds(client, caption);
