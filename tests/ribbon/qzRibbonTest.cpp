@@ -84,6 +84,7 @@ TEST_F(Ribbon, AFormTooSmallHidesTheRibbon) {
       EXPECT_EQ(ribbon->GetHeight(), 0);
     else
       EXPECT_GT(ribbon->GetHeight(), 0);
+    EXPECT_EQ(ribbon->GetActiveTab()->GetDockControl()->GetVisible(), !c.hidden) << "the groups go with the ribbon";
   }
 }
 

@@ -96,6 +96,9 @@ void TqzRibbonViewInfo::Calculate(const TRect& ABounds) {
   } else {
     FRibbon->SetHidden(!FRibbon->GetHidden());
     Calculate(ABounds);
+    // A ribbon that went hidden hides the active tab's groups as well.
+    if (FRibbon->GetHidden())
+      if (TqzRibbonTab* tab = FRibbon->GetActiveTab()) tab->UpdateGroupsLayout();
   }
 }
 
