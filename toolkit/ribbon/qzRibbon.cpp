@@ -455,6 +455,8 @@ void TqzCustomRibbon::SetShowTabHeaders(bool Value) {
 void TqzCustomRibbon::SetSupportNonClientDrawing(bool Value) {
   if (Value == FSupportNonClientDrawing) return;
   FSupportNonClientDrawing = Value;
+  // The popup hangs from the tab row, which moves with the caption strip.
+  CloseTabGroupsPopup();
   TqzRibbonForm* form = RibbonForm();
   if (form && !Value) form->SetCaptionHelper(nullptr);
   if (Value)
