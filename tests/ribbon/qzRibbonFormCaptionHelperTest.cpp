@@ -6,6 +6,7 @@
 #include "gdi/Regions.h"
 #include "gdi/SysMetrics.h"
 #include "gdi/UxTheme.h"
+#include "rtl/SysUtils.h"
 #include "rtl/WideText.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "toolkit/bars/qzBarItems.h"
@@ -321,6 +322,32 @@ TEST_F(RibbonOnRibbonForm, TheRibbonDrawsTheCaptionStripAboveItsTabs) {
   EXPECT_EQ(form->GetCaptionHelper(), nullptr);
   EXPECT_EQ(ribbon->GetFormCaptionHeight(), 0);
   EXPECT_EQ(ribbon->GetViewInfo()->GetTabsViewInfo()->GetBounds().Top, 0);
+}
+
+// In the caption the quick access toolbar keeps to the caption text's strip: it starts 4 pixels
+// into it without an application button and leaves 50 pixels of it free at the right (outside a
+// composition frame), hiding the links that do not fit.
+TEST_F(RibbonOnRibbonForm, InTheCaptionTheQuickAccessToolbarKeepsToTheCaptionTextsStrip) {
+  ribbon->GetApplicationButton()->SetVisible(false);
+  TqzBar* quick = ribbon->GetBarManager()->GetBars()->AddBar();
+  for (Integer i = 0; i < 40; ++i) {
+    auto* button = new TqzBarButton(form);
+    button->SetCaption("Command " + IntToStr(i + 1));
+    quick->GetItemLinks()->AddLinkForItem(button);
+  }
+  quick->SetVisible(true);
+  ribbon->GetQuickAccessToolbar()->SetToolbar(quick);
+  Pump();
+  TqzRibbonViewInfo* info = ribbon->GetViewInfo();
+  ASSERT_TRUE(info->IsQuickAccessToolbarInCaption(false));
+  ASSERT_FALSE(info->GetUseCompositionFrame());
+  const TRect text = ribbon->GetFormCaptionHelper()->GetCaptionTextRect();
+  const TRect bar = info->GetQuickAccessToolbarRect();
+  EXPECT_EQ(bar.Left, text.Left + 4);
+  EXPECT_LE(bar.Right, text.Right - 50);
+  EXPECT_GT(bar.Right, text.Right - 50 - 120) << "the strip is used up to its end";
+  if (const char* root = std::getenv("TAVREN_TEST_OUTPUT"); root && *root)
+    EXPECT_TRUE(screen.SaveWindowPng(form->GetHandle(), std::string(root) + "/ribbon-form-quick-access.png"));
 }
 
 TEST_F(RibbonOnRibbonForm, TheFormAnswersItsCaptionThroughTheHelper) {
