@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "controls/ControlsUnits.h"
 #include "gdi/GdiUnits.h"
 #include "rtl/RtlUnits.h"
@@ -13,6 +16,11 @@
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // The pictures the tests save go into this folder, whichever test saves first.
+  if (const char* output = std::getenv("TAVREN_TEST_OUTPUT"); output && *output) {
+    std::error_code error;
+    std::filesystem::create_directories(output, error);
+  }
   FakeClock clock;
   SetClock(&clock);
   RtlStart();
