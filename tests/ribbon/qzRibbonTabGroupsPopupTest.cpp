@@ -5,8 +5,10 @@
 
 #include "MainWindowRibbon.h"
 #include "toolkit/ribbon/qzRibbonGroupsSite.h"
+#include "toolkit/ribbon/qzRibbonQuickAccess.h"
 #include "toolkit/ribbon/qzRibbonTabGroupsPopup.h"
 #include "user/InputEvents.h"
+#include "user/Rects.h"
 #include "user/WindowPos.h"
 
 namespace {
@@ -153,6 +155,33 @@ TEST_F(TabGroupsPopup, GroupsWiderThanThePopupScrollThere) {
   EXPECT_TRUE(steps.empty()) << "the popup opened";
   EXPECT_EQ(shown, 2) << "the right button only";
   EXPECT_EQ(offset, -10);
+}
+
+// The popup takes no room in the ribbon: laid out again while it is open, the ribbon keeps its
+// height and its quick access toolbar below the tab row.
+TEST_F(TabGroupsPopup, WhileItIsOpenTheRibbonKeepsItsHeightAndItsToolbarBelow) {
+  TqzBar* quick = manager->GetBars()->AddBar();
+  quick->GetItemLinks()->AddLinkForItem(new TqzBarButton(form));
+  quick->SetVisible(true);
+  ribbon->GetQuickAccessToolbar()->SetToolbar(quick);
+  ribbon->GetQuickAccessToolbar()->SetPosition(qtpBelowRibbon);
+  ribbon->GetQuickAccessToolbar()->SetVisible(true);
+  Pump();
+  const Integer height = ribbon->GetHeight();
+  const TRect strip = ribbon->GetViewInfo()->GetQuickAccessToolbarRect();
+  ASSERT_FALSE(IsRectEmpty(&strip));
+  Integer heightOpen = 0;
+  TRect stripOpen;
+  steps.push_back([&] {
+    ribbon->Changed();
+    heightOpen = ribbon->GetHeight();
+    stripOpen = ribbon->GetViewInfo()->GetQuickAccessToolbarRect();
+    ribbon->CloseTabGroupsPopup();
+  });
+  Click(TabHeader(tab));
+  EXPECT_TRUE(steps.empty()) << "the popup opened";
+  EXPECT_EQ(heightOpen, height);
+  EXPECT_EQ(stripOpen, strip);
 }
 
 // Each way of closing leaves the popup closed after one opening: no press that closes it opens it

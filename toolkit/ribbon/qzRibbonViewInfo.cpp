@@ -130,16 +130,17 @@ Integer TqzRibbonViewInfo::TabsTop() {
 TRect TqzRibbonViewInfo::GetGroupsDockMargins() { return TRect{4, 3, 4, 4}; }
 
 Integer TqzRibbonViewInfo::GetGroupsHeight(bool AForce) {
-  if (!AForce && !AreGroupsShownInRibbon(false)) return 0;
+  // The groups popup of a minimized ribbon takes no room in the ribbon.
+  if (!AForce && (!AreGroupsShownInRibbon(false) || FRibbon->IsTabGroupsPopupShown())) return 0;
   return FRibbon->GroupsHeight() + 3 + 4;
 }
 
 Integer TqzRibbonViewInfo::GetRibbonHeight() {
-  const bool popup = FRibbon->IsTabGroupsPopupShown();
+  // While its groups popup is open the ribbon keeps the height it has without it.
   Integer height;
-  if (IsQuickAccessToolbarShown(false) && IsQuickAccessToolbarBelow() && !popup)
+  if (IsQuickAccessToolbarShown(false) && IsQuickAccessToolbarBelow())
     height = FQuickAccessToolbarBounds.Bottom;
-  else if (AreGroupsShownInRibbon(false) && !popup)
+  else if (AreGroupsShownInRibbon(false) && !FRibbon->IsTabGroupsPopupShown())
     height = FGroupsSiteBounds.Bottom;
   else
     height = TabsTop() + GetTabsHeight() + 1;
