@@ -30,12 +30,19 @@ constexpr size_t kDecodedSound = 64;
 constexpr Int64 kShortestPart = 5 * 10000000LL;
 // Pictures a part after the first encodes and throws away before the frame it writes from.
 constexpr Int64 kWarmUpPictures = kPictureGroup;
-// Each part holds about this many pictures (its decoder's, those queued, its encoder's) and
-// this much besides (demuxer, decoder and encoder tables); all parts together hold no more than
-// the budget, so that large pictures make fewer parts.
-constexpr double kPicturesPerPart = 12;
+// Decoding a picture costs about this share of encoding one of the same size (H.264 decoded,
+// Windows Media Video encoded): a part that starts far from its key frame decodes many pictures it drops.
+constexpr double kDecodeCost = 0.75;
+// Seeks made at most to find a key frame shown before a part's first frame.
+constexpr int kKeyFrameTries = 3;
+// Each part holds about this many pictures (its decoder's, those queued, its encoder's), this
+// much besides (decoder and encoder tables) and its own copy of the file's index, about this
+// much an entry as the demuxer keeps it; all parts together hold no more than the budget, so that
+// large pictures and long files make fewer parts.
+constexpr double kPicturesPerPart = 10;
 constexpr double kPartOverhead = 4.0 * 1024 * 1024;
-constexpr double kPartMemoryBudget = 72.0 * 1024 * 1024;
+constexpr double kIndexEntryBytes = 48;
+constexpr double kPartMemoryBudget = 80.0 * 1024 * 1024;
 
 std::atomic<int> gPartLimit{0};
 
@@ -139,23 +146,44 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
   const AVCodecParameters* source = FSource->Format()->streams[stream]->codecpar;
   const double pictureBytes = 1.5 * std::max(double(source->width) * source->height,
                                              double(layout.FrameWidth) * layout.FrameHeight);
-  const int parts = std::min(PartLimit(), int(kPartMemoryBudget / (kPicturesPerPart * pictureBytes + kPartOverhead)));
+  double indexEntries = 0;
+  for (unsigned i = 0; i < FSource->Format()->nb_streams; ++i)
+    indexEntries += avformat_index_get_entries_count(FSource->Format()->streams[i]);
+  const double partBytes = kPicturesPerPart * pictureBytes + kPartOverhead + kIndexEntryBytes * indexEntries;
+  const int parts = std::min(PartLimit(), int(kPartMemoryBudget / partBytes));
   const Int64 end = FSettings.Length > 0 ? FSettings.Start + FSettings.Length : FSource->Duration();
   if (parts < 2 || end - FSettings.Start < 2 * kShortestPart) return false;
-  const std::vector<Int64> cuts =
-      ChooseCuts(IndexedKeyFrames(*FSource, stream), FSettings.Start, end, parts, kShortestPart);
-  // The index may give decoding times: each part starts where its key frame is shown.
-  std::vector<TSegment> plan{TSegment{FSettings.Start, 0, 0, 0}};
-  for (Int64 cut : cuts) {
-    const Int64 key = KeyFrameAt(*FSource, stream, cut);
-    const Int64 first = FrameIndexAt(key, FSettings.Start, FFrameRate);
-    const Int64 join = JoinAfter(first, kWarmUpPictures, kPictureGroup);
-    if (key < 0 || first <= plan.back().First || join <= plan.back().Join) continue;
-    plan.back().End = join;
-    plan.push_back(TSegment{key, first, join, 0});
+  const std::vector<Int64> keyTimes = IndexedKeyFrames(*FSource, stream);
+  std::vector<Int64> keyFrames;
+  for (Int64 time : keyTimes) keyFrames.push_back(FrameIndexAt(time, FSettings.Start, FFrameRate));
+  TPartRules rules;
+  rules.Parts = parts;
+  rules.Shortest = FrameIndexAt(FSettings.Start + kShortestPart, FSettings.Start, FFrameRate);
+  rules.WarmUp = kWarmUpPictures;
+  rules.Group = kPictureGroup;
+  rules.DecodeCost = kDecodeCost * double(source->width) * source->height /
+                     std::max(1.0, double(layout.FrameWidth) * layout.FrameHeight);
+  const std::vector<TPartPlan> planned =
+      PlanParts(keyFrames, FrameIndexAt(end, FSettings.Start, FFrameRate), rules);
+  // Each part decodes from the key frame shown last at or before its first frame: that
+  // seeking lands on, unless the index gives decoding times and the key frame found is shown
+  // after it.
+  std::vector<TSegment> plan;
+  const Int64 halfFrame = av_rescale_q(1, av_inv_q(FFrameRate), kTime100ns) / 2;
+  for (const TPartPlan& part : planned) {
+    Int64 key = FSettings.Start;
+    Int64 target = FSettings.Start + av_rescale_q(part.First, av_inv_q(FFrameRate), kTime100ns) + halfFrame - 1;
+    for (int tries = 0; part.First > 0 && tries < kKeyFrameTries; ++tries) {
+      key = KeyFrameAt(*FSource, stream, target);
+      if (key < 0 || FrameIndexAt(key, FSettings.Start, FFrameRate) <= part.First) break;
+      target = key - 2 * halfFrame;
+      key = -1;
+    }
+    if (key < 0) break;
+    plan.push_back(TSegment{key, part.First, part.Join, part.End});
   }
   FSource->Rewind();
-  if (plan.size() < 2) return false;
+  if (plan.size() < 2 || plan.size() < planned.size()) return false;
   plan.back().End = std::numeric_limits<Int64>::max();
 
   TSegmentJob job;
@@ -169,7 +197,9 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
   job.Target = target;
   job.GlobalHeader = FOutput->NeedsGlobalHeader();
   job.SpoolFolder = FolderOf(FSettings.OutputPath);
-  job.DecoderThreads = std::max(1, ProcessorCount() / int(plan.size()));
+  // A part keeps two cores busy, decoding and encoding; more decoding threads only where cores
+  // are left over (each holds pictures of its own).
+  job.DecoderThreads = std::max(1, ProcessorCount() / (2 * int(plan.size())));
   // Each part opens the source, its decoder and its encoder on a thread of its own: one after
   // the other they would hold up the start of a short job.
   FSegments.resize(plan.size());

@@ -1,7 +1,6 @@
 #include "engine/SegmentPlan.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/AvHandles.h"
 #include "engine/MediaSource.h"
@@ -11,31 +10,63 @@ namespace {
 // Packets read at most after a seek to find the key frame's own packet.
 constexpr int kScoutPackets = 4096;
 
-}  // namespace
-
-std::vector<Int64> ChooseCuts(const std::vector<Int64>& keyFrames, Int64 start, Int64 end, int parts, Int64 shortest) {
-  std::vector<Int64> cuts;
-  if (shortest <= 0 || end <= start) return cuts;
-  parts = int(std::min<Int64>(parts, (end - start) / shortest));
-  // Each cut is the key frame nearest to an equal share of what is left, so that a part that
-  // came out long or short is made up for by the parts after it.
-  for (Int64 from = start; parts > 1; --parts) {
-    const Int64 ideal = from + (end - from) / parts;
-    Int64 best = -1;
-    for (Int64 key : keyFrames) {
-      if (key - from < shortest || end - key < shortest) continue;
-      if (best < 0 || std::llabs(key - ideal) < std::llabs(best - ideal)) best = key;
-    }
-    if (best < 0) break;
-    cuts.push_back(best);
-    from = best;
-  }
-  return cuts;
+// The last key frame at or before `frame`: an index into `keys`, -1 when there is none.
+int KeyBefore(const std::vector<Int64>& keys, Int64 frame) {
+  return int(std::upper_bound(keys.begin(), keys.end(), frame) - keys.begin()) - 1;
 }
 
-Int64 JoinAfter(Int64 first, Int64 warmUp, Int64 group) {
-  const Int64 earliest = first + warmUp;
-  return (earliest + group - 1) / group * group;
+// The parts when none may cost more than `most`; empty when that takes more parts than allowed.
+// Each part runs as far as the cost allows: a later join never makes the parts after it dearer,
+// as their key frame can only come later.
+std::vector<TPartPlan> PartsWithin(const std::vector<Int64>& keys, Int64 frames, const TPartRules& rules, double most) {
+  std::vector<TPartPlan> parts;
+  const int firstKey = KeyBefore(keys, 0);
+  TPartPlan part{0, 0, 0};
+  Int64 decodeFrom = firstKey >= 0 ? keys[size_t(firstKey)] : 0;
+  for (int n = 0; n < rules.Parts; ++n) {
+    // most >= DecodeCost * (End - decodeFrom) + (End - First)
+    const double reach = (most + rules.DecodeCost * double(decodeFrom) + double(part.First)) / (rules.DecodeCost + 1);
+    if (reach >= double(frames)) {
+      part.End = frames;
+      parts.push_back(part);
+      return parts;
+    }
+    // The rest must make a part of its own.
+    Int64 end = std::min(Int64(reach), frames - rules.Shortest);
+    end -= end % rules.Group;
+    if (end - part.Join < rules.Shortest) break;
+    part.End = end;
+    parts.push_back(part);
+    const Int64 first = end - rules.WarmUp;
+    const int key = KeyBefore(keys, first);
+    if (key < 0) break;
+    part = TPartPlan{first, end, 0};
+    decodeFrom = keys[size_t(key)];
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<TPartPlan> PlanParts(const std::vector<Int64>& keyFrames, Int64 frames, const TPartRules& rules) {
+  const std::vector<TPartPlan> single{TPartPlan{0, 0, frames}};
+  if (rules.Parts < 2 || frames < 2 * rules.Shortest || rules.Group <= 0 || keyFrames.empty()) return single;
+  // The least cost of the dearest part, found by halving: a part costs its decoding and its
+  // encoding, in encoded pictures. One part costs no more than `high`.
+  double low = double(frames) / rules.Parts;
+  double high = (rules.DecodeCost + 1) * double(frames) + rules.DecodeCost * double(std::max<Int64>(0, -keyFrames.front()));
+  std::vector<TPartPlan> best = single;
+  while (high - low > 0.5) {
+    const double middle = (low + high) / 2;
+    std::vector<TPartPlan> parts = PartsWithin(keyFrames, frames, rules, middle);
+    if (parts.empty()) {
+      low = middle;
+    } else {
+      high = middle;
+      best = std::move(parts);
+    }
+  }
+  return best;
 }
 
 std::vector<Int64> IndexedKeyFrames(const MediaSource& source, int stream) {

@@ -1,7 +1,8 @@
 #pragma once
-// Where a picture stream is cut into parts that are encoded side by side: at the source's key
-// frames, so that each part decodes on its own, into parts of about equal length that are a few
-// seconds long at least.
+// Where a picture stream is cut into parts that are encoded side by side. A part may start at
+// any frame: it decodes from the source's key frame before it and drops the pictures up to its
+// first frame. The parts are chosen so that the longest takes as little time as it can, each
+// costing its decoding from that key frame and its encoding, and are a few seconds long at least.
 
 #include <vector>
 
@@ -9,16 +10,26 @@
 
 class MediaSource;
 
-// Cut times (100 ns, source time line) among `keyFrames` (sorted) for at most `parts` parts of
-// the range from `start` to `end`, none shorter than `shortest`, each cut the key frame nearest
-// to an equal share of the rest. Empty when the range makes one part only.
-std::vector<Int64> ChooseCuts(const std::vector<Int64>& keyFrames, Int64 start, Int64 end, int parts, Int64 shortest);
+// One part of a job's frames, numbered from the job's start.
+struct TPartPlan {
+  Int64 First = 0;  // where it starts encoding
+  Int64 Join = 0;   // the first frame it writes: First + the warm-up, a multiple of the group; 0 for the first
+  Int64 End = 0;    // exclusive: the next part's Join, or the job's frame count
+};
 
-// Where a part that starts decoding and encoding at output frame `first` begins to write: the
-// first frame at least `warmUp` frames later whose number is a multiple of `group`. The frames
-// before it let the part's rate control learn the pictures (the part before writes them), and a
-// part that writes from the start of a group keeps the key frames where one stream has them.
-Int64 JoinAfter(Int64 first, Int64 warmUp, Int64 group);
+// What planning the parts needs to know.
+struct TPartRules {
+  int Parts = 1;            // the most parts
+  Int64 Shortest = 1;       // frames a part writes at least
+  Int64 WarmUp = 0;         // frames a later part encodes before it writes: its rate control learns them
+  Int64 Group = 1;          // a later part writes from a multiple of this: the encoder's group of pictures
+  double DecodeCost = 1;    // decoding a source picture against encoding an output picture
+};
+
+// The parts of `frames` frames when decoding may start at the frames `keyFrames` (sorted; the
+// first part decodes from the last one at or before 0, as one stream does). A single part when
+// the frames make no two.
+std::vector<TPartPlan> PlanParts(const std::vector<Int64>& keyFrames, Int64 frames, const TPartRules& rules);
 
 // The times of the key frames that the stream's index lists (100 ns, source time line; decoding
 // times in some formats); empty when the file has no index, as then a part could not be found

@@ -5,8 +5,8 @@
 namespace {
 
 // Each part keeps fewer pictures waiting than a single conversion: there are several of them.
-constexpr size_t kSegmentDecodedPictures = 2;
-constexpr size_t kSegmentFilteredPictures = 2;
+constexpr size_t kSegmentDecodedPictures = 1;
+constexpr size_t kSegmentFilteredPictures = 1;
 // 1 ms; the next key frame is seconds away.
 constexpr Int64 kSeekSlack = 10000;
 // A part after the first makes up for what its rate control spends ahead twice as fast as one

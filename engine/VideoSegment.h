@@ -1,8 +1,9 @@
 #pragma once
 // One part of a picture stream, converted on its own so that the parts of a job run side by
-// side: a demuxer and decoder of its own from the key frame the part starts at, the picture
-// filter over the part's frame numbers, and an encoder of its own whose packets wait in a spool
-// until the parts before are written.
+// side: a demuxer and decoder of its own from the key frame before the part's first frame (the
+// pictures before that are dropped unfiltered), the picture filter over the part's frame
+// numbers, and an encoder of its own whose packets wait in a spool until the parts before are
+// written.
 //
 //   decode (own source) --pictures--> picture filter --frames--> encoder --> spool
 //
@@ -39,8 +40,8 @@ struct TSegmentJob {
 
 // A part: where its decoding starts and the output frame numbers it makes.
 struct TSegment {
-  Int64 SourceStart = 0;  // 100 ns, source time line: the key frame the part starts at
-  Int64 First = 0;        // the frame shown at SourceStart: encoding starts here
+  Int64 SourceStart = 0;  // 100 ns, source time line: the key frame the part decodes from
+  Int64 First = 0;        // encoding starts here, at or after the frame shown at SourceStart
   Int64 Join = 0;         // the first frame written, a key frame; First for the first part
   Int64 End = 0;          // exclusive; the largest Int64 for the last part: the job's own end
 };

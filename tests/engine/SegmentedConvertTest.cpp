@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "MediaFixture.h"
@@ -26,40 +27,70 @@ TJobSpec KeyedJob(const String& output) {
   return job;
 }
 
-TEST(SegmentPlan, CutsAtTheKeyFramesNearestEqualShares) {
-  constexpr Int64 s = 10000000;
-  std::vector<Int64> everySecond;
-  for (Int64 t = 0; t <= 60; ++t) everySecond.push_back(t * s);
+std::vector<Int64> KeyFramesEvery(Int64 interval, Int64 from, Int64 to) {
+  std::vector<Int64> keys;
+  for (Int64 key = from; key < to; key += interval) keys.push_back(key);
+  return keys;
+}
+
+// What the dearest part costs: decoding from the key frame before its first frame, and encoding.
+double DearestPart(const std::vector<TPartPlan>& parts, const std::vector<Int64>& keys, double decodeCost) {
+  double dearest = 0;
+  for (const TPartPlan& part : parts) {
+    const auto after = std::upper_bound(keys.begin(), keys.end(), part.First);
+    const Int64 decodeFrom = after == keys.begin() ? part.First : std::min(*(after - 1), part.First);
+    dearest = std::max(dearest, decodeCost * double(part.End - decodeFrom) + double(part.End - part.First));
+  }
+  return dearest;
+}
+
+TEST(SegmentPlan, PartsTakeAboutEqualTimeWhereverTheKeyFramesAre) {
+  TPartRules rules;
+  rules.Shortest = 150;
+  rules.WarmUp = 12;
+  rules.Group = 12;
+  rules.DecodeCost = 0.75;
   struct TCase {
     const char* Name;
     std::vector<Int64> Keys;
-    Int64 Start, End;
+    Int64 Frames;
     int Parts;
-    std::vector<Int64> Cuts;
+    size_t Made;
+    double Dearest;  // the most the dearest part may cost, in encoded pictures
   } cases[] = {
-      {"equal thirds", everySecond, 0, 15 * s, 3, {5 * s, 10 * s}},
-      {"nearest key frames, the rest shared anew", everySecond, 0, 17 * s, 3, {6 * s, 11 * s}},
-      {"range inside the file", everySecond, 20 * s, 32 * s, 2, {26 * s}},
-      {"no more parts than lengths allow", everySecond, 0, 11 * s, 8, {5 * s}},
-      {"too short for two parts", everySecond, 0, 9 * s, 8, {}},
-      {"key frames only near the ends", {0, 1 * s, 11 * s}, 0, 12 * s, 2, {}},
-      {"sparse key frames", {0, 8 * s, 16 * s, 25 * s, 33 * s}, 0, 40 * s, 4, {8 * s, 16 * s, 25 * s}},
-      {"fewer key frames than parts", {0, 8 * s, 16 * s, 24 * s}, 0, 32 * s, 8, {8 * s, 16 * s, 24 * s}},
-      {"one part asked", everySecond, 0, 60 * s, 1, {}},
+      // Cut at the key frames, the dearest of 7 parts would cost 1.75 * 300 = 525; an eighth part
+      // would start far from its key frame and cost more than it saves.
+      {"sparse key frames", KeyFramesEvery(250, 0, 1800), 1800, 8, 7, 500},
+      // Within 10 % of 1.75 * 1800 / 8 = 394, the least there is.
+      {"a key frame every second", KeyFramesEvery(25, 0, 1800), 1800, 8, 8, 434},
+      // The first part decodes 100 frames before the range.
+      {"a range starting between key frames", KeyFramesEvery(250, -100, 1800), 1800, 4, 4, 900},
+      // Every part decodes from the start: the later ones are shorter.
+      {"a key frame at the start only", {0}, 1800, 4, 4, 1540},
+      {"no more parts than lengths allow", KeyFramesEvery(25, 0, 450), 450, 8, 2, 450},
+      {"too short for two parts", KeyFramesEvery(25, 0, 299), 299, 8, 1, 1e9},
+      {"one part asked", KeyFramesEvery(25, 0, 1800), 1800, 1, 1, 1e9},
+      {"no key frames", {}, 1800, 8, 1, 1e9},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(ChooseCuts(c.Keys, c.Start, c.End, c.Parts, 5 * s), c.Cuts);
+    rules.Parts = c.Parts;
+    const std::vector<TPartPlan> parts = PlanParts(c.Keys, c.Frames, rules);
+    ASSERT_EQ(parts.size(), c.Made);
+    EXPECT_LE(DearestPart(parts, c.Keys, rules.DecodeCost), c.Dearest);
+    // The parts follow each other without a gap; each after the first warms up, then writes
+    // from the start of a group, enough frames.
+    EXPECT_EQ(parts.front().First, 0);
+    EXPECT_EQ(parts.front().Join, 0);
+    EXPECT_EQ(parts.back().End, c.Frames);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (parts.size() > 1) EXPECT_GE(parts[i].End - parts[i].Join, rules.Shortest) << i;
+      if (i == 0) continue;
+      EXPECT_EQ(parts[i].Join, parts[i - 1].End) << i;
+      EXPECT_EQ(parts[i].Join % rules.Group, 0) << i;
+      EXPECT_EQ(parts[i].First, parts[i].Join - rules.WarmUp) << i;
+    }
   }
-}
-
-TEST(SegmentPlan, PartsJoinAtTheFirstGroupAfterTheirWarmUp) {
-  struct TCase {
-    Int64 First, WarmUp, Group, Join;
-  } cases[] = {
-      {125, 12, 12, 144}, {132, 12, 12, 144}, {133, 12, 12, 156}, {0, 12, 12, 12}, {250, 0, 12, 252},
-  };
-  for (const TCase& c : cases) EXPECT_EQ(JoinAfter(c.First, c.WarmUp, c.Group), c.Join) << c.First;
 }
 
 TEST(SegmentedConvert, PartsWriteWhatOneStreamWrites) {
