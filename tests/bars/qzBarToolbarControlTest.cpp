@@ -762,7 +762,13 @@ TEST_F(ToolbarWindows, ASplitButtonsArrowOpensItsMenuBelowItAndItsMainPartRunsIt
   window->ChangeActive(false);
   Pump();
   EXPECT_EQ(dropDown->GetMenuControl(), nullptr);
+  // The bar lays the button out anew, without its drop-down part.
   send->SetButtonStyle(bsChecked);
+  control = dynamic_cast<TqzBarButtonControl*>(bar->GetItemLinks()->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->GetPartRects().size(), 1u);
+  node = dynamic_cast<TqzBarButtonLikeControlAccessibilityHelper*>(control->GetAccessibilityHelper());
+  ASSERT_NE(node, nullptr);
   EXPECT_FALSE(node->HasDropDown());
 }
 
