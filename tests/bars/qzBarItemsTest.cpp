@@ -3,6 +3,7 @@
 #include "BarsTestSupport.h"
 #include "rtl/ClassRegistry.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
 #include "user/VirtualKeys.h"
 #include "vcl/Forms.h"
@@ -532,6 +533,19 @@ TEST_F(BarItems, AToolbarFitsTheLinksItsWindowLaidOut) {
   EXPECT_EQ(toolbar->NextSelectableLink(toolbar->GetLink(0), true), nullptr);
   toolbar->ClearItemRects();
   EXPECT_EQ(toolbar->GetFittingLinkCount(), 0);
+  // On screen, a link its window cuts off ends the count as well.
+  form->SetBounds(40, 30, 420, 300);
+  form->Show();
+  TqzBar* bar = NewCommandBar("Tools", 3);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqzBarItemLinks* shown = bar->GetItemLinks();
+  ASSERT_EQ(shown->GetFittingLinkCount(), 3);
+  TRect client = bar->GetBarControl()->GetClientRect();
+  TRect second = shown->GetLink(1)->GetItemRect();
+  shown->GetLink(1)->SetItemRect(TRect(second.Left, second.Top, client.Right + 5, second.Bottom));
+  EXPECT_EQ(shown->GetFittingLinkCount(), 1);
 }
 
 TEST_F(BarItems, ActionLinkTestsCompareTheItemsCurrentValues) {

@@ -84,6 +84,15 @@ TEST_F(ToolbarWindows, APaintStyleChangedOnAShownBarLaysItOutAnew) {
 }
 
 // Large icons switched on while the bars are shown make their buttons and the bars taller at once.
+// A floating bar's caption follows the bar's.
+TEST_F(ToolbarWindows, AFloatingBarShowsItsNewCaption) {
+  TqzBar* bar = AddBar("Tools", 2, dsNone);
+  bar->SetCaption("Drawing");
+  char text[32] = {};
+  GetWindowText(bar->GetBarControl()->GetHandle(), text, sizeof(text));
+  EXPECT_STREQ(text, "Drawing");
+}
+
 TEST_F(ToolbarWindows, LargeIconsSwitchedOnGrowTheShownBars) {
   TqzBar* bar = AddBar("Tools", 2, dsTop);
   auto* button = static_cast<TqzBarButton*>(bar->GetItemLinks()->GetLink(0)->GetItem());
@@ -762,7 +771,13 @@ TEST_F(ToolbarWindows, ASplitButtonsArrowOpensItsMenuBelowItAndItsMainPartRunsIt
   window->ChangeActive(false);
   Pump();
   EXPECT_EQ(dropDown->GetMenuControl(), nullptr);
+  // The bar lays the button out anew, without its drop-down part.
   send->SetButtonStyle(bsChecked);
+  control = dynamic_cast<TqzBarButtonControl*>(bar->GetItemLinks()->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->GetPartRects().size(), 1u);
+  node = dynamic_cast<TqzBarButtonLikeControlAccessibilityHelper*>(control->GetAccessibilityHelper());
+  ASSERT_NE(node, nullptr);
   EXPECT_FALSE(node->HasDropDown());
 }
 

@@ -118,6 +118,8 @@ void TqzBarButton::SetButtonStyle(TqzBarButtonStyle Value) {
   static const Integer kStates[] = {0, 1, 2, 3};
   FButtonStyleState = kStates[Value];
   FDown = false;
+  // A drop-down part comes or goes: the controls take other room.
+  if (!IsLoading()) RebuildBarsOfKinds(qzAllBarKinds);
   NotifyChanged(false);
 }
 
@@ -149,6 +151,7 @@ void TqzBarButton::SetDown(bool Value) {
   }
   FDown = Value;
   if (IsLoading()) return;
+  RepaintControls();
   if (released) released->SetDown(false);
 }
 

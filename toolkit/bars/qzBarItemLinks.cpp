@@ -9,6 +9,8 @@
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarDesignController.h"
+#include "toolkit/bars/qzBarItemControl.h"
+#include "toolkit/bars/qzBarItemPropagation.h"
 
 TAVREN_CLASS_IMPL_PUBLISHED(TqzBarItemLink,
     PROPERTY(BeginGroup).Default(false),
@@ -38,9 +40,8 @@ TqzBarItemLink::TqzBarItemLink(TCollection* Collection)
 TqzBarItemLink::~TqzBarItemLink() {
   // A click that freed the link it came through learns it through its weak link.
   InvalidateObjectLinks(this);
-  if (TqzBarDesignController* controller = ExistingDesignController()) controller->ForgetLastSelected(this);
-  DestroyControl();
-  // A link freed by setting its item to nil gets here too: the event sees the whole link.
+  // A link freed by setting its item to nil gets here too: the event sees the whole link, its
+  // control still on screen.
   TqzBarManager* manager = GetBarManager();
   if (manager && !manager->IsDestroying()) {
     try {
@@ -48,6 +49,8 @@ TqzBarItemLink::~TqzBarItemLink() {
     } catch (...) {
     }
   }
+  if (TqzBarDesignController* controller = ExistingDesignController()) controller->ForgetLastSelected(this);
+  DestroyControl();
   if (FItem) {
     std::erase(FItem->FLinks, this);
     if (FItem->FClickedLink == this) FItem->FClickedLink = nullptr;
@@ -183,29 +186,41 @@ Integer TqzBarItemLink::GetEffectiveWidth() const {
 
 void TqzBarItemLink::SetUserDefine(TqzBarUserDefines Value) {
   if (FUserDefine == Value) return;
+  TqzBarUserDefines changed;
   for (TqzBarUserDefine flag : {udCaption, udGlyph, udPaintStyle, udWidth}) {
     bool had = FUserDefine.Contains(flag);
     bool has = Value.Contains(flag);
-    if (had && !has) {
-      FUserDefine.Exclude(flag);
-      switch (flag) {
-        case udCaption: FUserCaption.clear(); break;
-        case udGlyph: {
-          TBitmap empty;
-          FUserGlyph->Assign(&empty);
-          break;
-        }
-        case udPaintStyle: FUserPaintStyle = psStandard; break;
-        case udWidth: FUserWidth = 0; break;
-      }
-    } else if (!had && has) {
+    if (had == has) continue;
+    changed.Include(flag);
+    if (has) {
       FUserDefine.Include(flag);
+      continue;
+    }
+    FUserDefine.Exclude(flag);
+    switch (flag) {
+      case udCaption: FUserCaption.clear(); break;
+      case udGlyph: {
+        TBitmap empty;
+        FUserGlyph->Assign(&empty);
+        break;
+      }
+      case udPaintStyle: FUserPaintStyle = psStandard; break;
+      case udWidth: FUserWidth = 0; break;
     }
   }
+  // Each reaction may rebuild the bar window: the control is asked for anew every time.
+  if (changed.Contains(udCaption) && FControl) FControl->UpdateInBar();
+  if (changed.Contains(udGlyph) && FControl) ControlGlyphChanged(FControl);
+  // What a button shows follows its paint style, and so its room.
+  if (changed.Contains(udPaintStyle) && FControl && GetItem() && GetItem()->HasPaintStyle())
+    FControl->RequestBarRebuild();
+  if (changed.Contains(udWidth) && FControl) FControl->WidthChanged();
   Changed(false);
 }
 
-void TqzBarItemLink::UserGlyphChanged(TObject*) {}
+void TqzBarItemLink::UserGlyphChanged(TObject*) {
+  if (FControl) ControlGlyphChanged(FControl);
+}
 
 // ---- Layout --------------------------------------------------------------------------------
 
@@ -213,6 +228,10 @@ bool TqzBarItemLink::GetBeginGroup() const {
   Integer visibleIndex = GetVisibleIndex();
   if (FBeginGroup && visibleIndex != 0) return true;
   if (visibleIndex <= 0) return false;
+  // A control the window aligns to the centre or the right end stands apart already.
+  TCustomqzBarControl* window = GetBarControl();
+  TqzBarItemAlign align = GetItem() ? GetItem()->GetAlign() : iaLeft;
+  if (window && (window->KindFlags() & qzKindStretchesClient) && (align == iaCenter || align == iaRight)) return false;
   // A group start of hidden links just before this one passes on to it.
   TqzBarItemLinks* links = Links();
   Integer from = links->GetVisibleLink(visibleIndex - 1)->GetIndex();
@@ -223,7 +242,9 @@ bool TqzBarItemLink::GetBeginGroup() const {
 }
 
 void TqzBarItemLink::SetBeginGroup(bool Value) {
+  if (FBeginGroup == Value) return;
   FBeginGroup = Value;
+  if (FControl) FControl->RequestBarRebuild();
   Changed(false);
 }
 
@@ -269,10 +290,18 @@ void TqzBarItemLink::SetVisible(bool Value) {
   FVisible = Value;
   if (!manager || !manager->IsDesigning()) {
     if (Links()) Links()->RebuildLinkLists();
-    if (Value)
+    if (Value) {
       RegisterUse(false);
-    else
+      // A link whose item is not available gets no control: the window would not lay it out.
+      if (IsShown()) CreateControl();
+      if (FControl) FControl->VisibleChanged();
+    } else {
       SendToRecentEnd();
+      if (FControl) {
+        FControl->VisibleChanged();
+        DestroyControl();
+      }
+    }
   }
   Changed(false);
 }

@@ -205,7 +205,10 @@ TqzBarItemLinks* TqzBarItemLinks::GetParentLinks() const {
 // ---- Recent items --------------------------------------------------------------------------
 
 bool TqzBarItemLinks::UsesRecentItems() const {
-  return FBarManager && FBarManager->SupportsRecentItems() && FUseRecentItems;
+  if (!FBarManager || !FBarManager->SupportsRecentItems() || !FUseRecentItems) return false;
+  // A menu opened from one that shows all its links shows all of its own too.
+  TqzBarItemLinks* parent = GetParentLinks();
+  return !parent || parent->UsesRecentItems();
 }
 
 void TqzBarItemLinks::RecentMove(TqzBarItemLink* ALink, Integer AIndex) {
@@ -311,9 +314,16 @@ TqzBarItemLink* TqzBarItemLinks::FindLinkByAccelKey(Word AKey, TShiftState AShif
 
 Integer TqzBarItemLinks::GetFittingLinkCount() const {
   if (const_cast<TqzBarItemLinks*>(this)->IsMenuLinks()) return GetVisibleLinkCount();
-  // A toolbar shows the links its window has laid out, up to the first one that got no place.
+  // A toolbar shows the links its window has laid out, up to the first one that got no place or
+  // that its window cuts off.
+  TRect client = FBarControl ? FBarControl->GetClientRect() : TRect();
   Integer count = 0;
-  while (count < GetVisibleLinkCount() && !IsRectEmpty(&FVisibleLinks[count]->GetItemRect())) ++count;
+  for (; count < GetVisibleLinkCount(); ++count) {
+    const TRect& r = FVisibleLinks[count]->GetItemRect();
+    if (IsRectEmpty(&r)) break;
+    bool cutOff = r.Left < client.Left || r.Top < client.Top || r.Right > client.Right || r.Bottom > client.Bottom;
+    if (FBarControl && cutOff) break;
+  }
   return count;
 }
 
@@ -357,7 +367,7 @@ TqzBarItemLink* TqzBarItemLinks::PrevSelectableLink(TqzBarItemLink* ALink, bool 
 
 TqzBarItemLink* TqzBarControlItemLinks::FindAccelLink(Word AKey, TShiftState AShift, TqzBarItemLink* AStartLink) {
   // Only a toolbar on screen answers its accelerators.
-  if (!GetBarControl()) return nullptr;
+  if (!GetBarControl() || !GetBarControl()->GetVisible()) return nullptr;
   TqzBarItemLink* first = nullptr;
   TqzBarItemLink* link = AStartLink;
   while (true) {

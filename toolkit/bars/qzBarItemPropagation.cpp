@@ -1,9 +1,12 @@
 // How an item's changes reach the controls that show its links.
 
+#include <optional>
+
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
+#include "toolkit/bars/qzBarItemPropagation.h"
 
 namespace {
 
@@ -19,6 +22,20 @@ std::vector<TqzBarItemControl*> ControlsOf(const TqzBarItem* AItem) {
   for (Integer i = 0; i < AItem->GetLinkCount(); ++i)
     if (TqzBarItemControl* control = AItem->GetLink(i)->GetControl()) controls.push_back(control);
   return controls;
+}
+
+// Runs AStep on the control of every link of the item that does not override the changed value
+// (AOverride; nullopt: no link does). A step may rebuild a bar window, whose new controls show the
+// change already: only the controls that stood when the walk began take a step.
+template <class TStep>
+void StepItemControls(const TqzBarItem* AItem, std::optional<TqzBarUserDefine> AOverride, TStep AStep) {
+  std::vector<TqzBarItemControl*> before = ControlsOf(AItem);
+  for (Integer i = 0; i < AItem->GetLinkCount(); ++i) {
+    TqzBarItemLink* link = AItem->GetLink(i);
+    TqzBarItemControl* control = link->GetControl();
+    if (!control || (AOverride && link->GetUserDefine().Contains(*AOverride))) continue;
+    if (std::find(before.begin(), before.end(), control) != before.end()) AStep(control);
+  }
 }
 
 }  // namespace
@@ -44,29 +61,62 @@ void TqzBarItem::RebuildBarsOfKinds(Byte AKinds) {
     if (IsBarControlLive(window)) window->Rebuild();
 }
 
+void TqzBarItem::CaptionChanged() {
+  StepItemControls(this, udCaption, [](TqzBarItemControl* AControl) { AControl->UpdateInBar(); });
+  NotifyChanged(false);
+}
+
+void TqzBarItem::SetEnabled(bool Value) {
+  if (FEnabled == Value) return;
+  FEnabled = Value;
+  if (IsLoading()) return;
+  StepItemControls(this, std::nullopt, [](TqzBarItemControl* AControl) { ResetControlLayoutCache(AControl, false); });
+  StepItemControls(this, std::nullopt, [](TqzBarItemControl* AControl) { AControl->EnabledChanged(); });
+}
+
 // A glyph drawn anew in place is still the same bitmap, so the filtered copies the controls keep
 // of it go with every change.
 void TqzBarItem::GlyphChanged(TObject*) {
-  for (TqzBarItemControl* control : ControlsOf(this)) control->InvalidateImageCache();
+  StepItemControls(this, udGlyph, [](TqzBarItemControl* AControl) { ResetControlLayoutCache(AControl, true); });
+  StepItemControls(this, udGlyph, [](TqzBarItemControl* AControl) { ControlGlyphChanged(AControl); });
   NotifyChanged(false);
 }
 
 void TqzBarItem::LargeGlyphChanged(TObject*) {
-  for (Integer i = GetLinkCount() - 1; i >= 0; --i) {
-    TqzBarItemLink* link = GetLink(i);
-    if (link && link->GetControl()) {
-      link->GetControl()->InvalidateImageCache();
-      link->GetControl()->LargeGlyphChanged();
-    }
-  }
+  StepItemControls(this, std::nullopt, [](TqzBarItemControl* AControl) { ResetControlLayoutCache(AControl, true); });
+  StepItemControls(this, std::nullopt, [](TqzBarItemControl* AControl) { AControl->LargeGlyphChanged(); });
   NotifyChanged(false);
 }
 
 void TqzBarItem::HotGlyphChanged(TObject*) {
-  for (Integer i = GetLinkCount() - 1; i >= 0; --i) {
-    TqzBarItemLink* link = GetLink(i);
-    if (link && link->GetControl()) link->GetControl()->HotGlyphChanged();
-  }
+  StepItemControls(this, std::nullopt, [](TqzBarItemControl* AControl) { ResetControlLayoutCache(AControl, false); });
+  StepItemControls(this, std::nullopt, [](TqzBarItemControl* AControl) { AControl->HotGlyphChanged(); });
+}
+
+// Only menus show shortcuts.
+void TqzBarItem::ShortCutChanged() {
+  RebuildBarsOfKinds(qzBarKindMenu);
+  NotifyChanged(false);
+}
+
+void TqzBarItem::SetWidth(Integer Value) {
+  if (Value < 0 || Value == FWidth) return;
+  FWidth = Value;
+  StepItemControls(this, udWidth, [](TqzBarItemControl* AControl) { AControl->WidthChanged(); });
+}
+
+void ResetControlLayoutCache(TqzBarItemControl* AControl, bool AWidths) {
+  AControl->InvalidateImageCache();
+  if (AWidths) AControl->GetViewInfo()->ResetLevelWidths();
+}
+
+void ControlGlyphChanged(TqzBarItemControl* AControl) {
+  bool iconShown = AControl->GetDrawParams()->ContentParts & qzContentIcon;
+  bool iconNow = AControl->GetViewStructure() & qzContentIcon;
+  if (iconShown != iconNow || AControl->PermittedLevels() != AControl->GetViewInfo()->GetPermittedLevels())
+    AControl->RequestBarRebuild();
+  else
+    AControl->Repaint();
 }
 
 void TqzBarWindowItem::ShowTextInControls() {

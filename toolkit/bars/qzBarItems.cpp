@@ -2,6 +2,7 @@
 
 #include "rtl/Reader.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarStrs.h"
 
 TAVREN_CLASS_IMPL_PUBLISHED(TqzBarItem,
@@ -89,8 +90,6 @@ bool TqzBarItem::GetEnabled() {
   return FEnabled;
 }
 
-void TqzBarItem::SetEnabled(bool Value) { FEnabled = Value; }
-
 void TqzBarItem::SetVisible(TqzBarItemVisible Value) {
   if (IsLoading()) {
     FLoadedVisible = Value;
@@ -108,10 +107,18 @@ void TqzBarItem::VisibleChanged() {
   try {
     for (TqzBarItemLink* link : std::vector<TqzBarItemLink*>(FLinks)) {
       if (link->GetLinks()) link->GetLinks()->RebuildLinkLists();
-      if (IsAvailable())
+      if (IsAvailable()) {
         link->RegisterUse(false);
-      else
+        // A place hidden of its own gets no control: the window would not lay it out.
+        if (link->IsShown()) link->CreateControl();
+        if (TqzBarItemControl* control = link->GetControl()) control->VisibleChanged();
+      } else {
         link->SendToRecentEnd();
+        if (TqzBarItemControl* control = link->GetControl()) {
+          control->VisibleChanged();
+          link->DestroyControl();
+        }
+      }
     }
   } catch (...) {
     if (manager) manager->EndUpdate();
@@ -167,10 +174,6 @@ void TqzBarItem::SetCaption(const String& Value) {
   CaptionChanged();
 }
 
-void TqzBarItem::CaptionChanged() { NotifyChanged(false); }
-
-void TqzBarItem::ShortCutChanged() { NotifyChanged(false); }
-
 void TqzBarItem::SetImageIndex(Integer Value) {
   if (FImageIndex == Value) return;
   FImageIndex = Value;
@@ -181,10 +184,6 @@ void TqzBarItem::SetLargeImageIndex(Integer Value) {
   if (FLargeImageIndex == Value) return;
   FLargeImageIndex = Value;
   LargeGlyphChanged(this);
-}
-
-void TqzBarItem::SetWidth(Integer Value) {
-  if (Value >= 0) FWidth = Value;
 }
 
 // A new paint style changes what the item's controls show and so how wide they are: the bars lay
@@ -213,7 +212,11 @@ void TqzBarItem::SetGlyphLayout(TqzBarGlyphLayout Value) {
   if (!IsLoading()) RebuildBarsOfKinds(qzAllBarKinds);
 }
 
-void TqzBarItem::SetAlign(TqzBarItemAlign Value) { FAlign = Value; }
+void TqzBarItem::SetAlign(TqzBarItemAlign Value) {
+  if (FAlign == Value) return;
+  FAlign = Value;
+  RebuildBarsOfKinds(qzAllBarKinds);
+}
 
 void TqzBarItem::SetDescription(const String& Value) {
   if (FDescription == Value) return;

@@ -324,6 +324,8 @@ void TqzBar::Assign(TPersistent* Source) {
 void TqzBar::SetAllowClose(bool Value) {
   if (FAllowClose == Value) return;
   FAllowClose = Value;
+  // A floating window shows or drops its close button.
+  if (TqzBarControl* window = GetBarControl(); window && window->IsFloating()) window->UpdateCaption();
   Changed();
 }
 
@@ -333,6 +335,7 @@ void TqzBar::SetCaption(const String& Value) {
   if (TqzBar* other = manager ? manager->FindBarByCaption(Value) : nullptr)
     if (other != this) return;
   FCaption = Value;
+  if (TqzBarControl* window = GetBarControl()) window->UpdateCaption();
   Changed();
 }
 
@@ -676,6 +679,8 @@ void TqzBarManager::SetAutoHideEmptyBars(bool Value) {
 void TqzBarManager::ResetToolbar(TqzBar* ABar) { ABar->ResetWithConfirmation(); }
 
 void TqzBar::SetUseRecentItems(bool Value) {
+  if (FUseRecentItems == Value) return;
   FUseRecentItems = Value;
   if (FItemLinks) FItemLinks->SetUseRecentItems(Value);
+  if (TqzBarControl* window = GetBarControl()) window->Rebuild();
 }
