@@ -328,7 +328,16 @@ void TkvCustomButton::DoContextPopup(TPoint MousePos, bool& Handled) {
 }
 
 void TkvCustomButton::TakeActionImages() {
-  if (auto* action = dynamic_cast<TCustomAction*>(GetAction())) FGlyph->SetImageIndex(action->GetImageIndex());
+  auto* action = dynamic_cast<TCustomAction*>(GetAction());
+  if (!action) return;
+  FGlyph->SetImages(action->GetActionList() ? action->GetActionList()->GetImages() : nullptr);
+  FGlyph->SetImageIndex(action->GetImageIndex());
+}
+
+bool TkvCustomButton::UpdateAction(TBasicAction* Action) {
+  bool result = TButton::UpdateAction(Action);
+  TakeActionImages();
+  return result;
 }
 
 void TkvCustomButton::ActionChange(TObject* Sender, bool CheckDefaults) {
