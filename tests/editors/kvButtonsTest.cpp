@@ -192,6 +192,13 @@ TEST_F(Buttons, MarginBelowMinusOneIsIgnoredAndTheAcceleratorClicks) {
   EXPECT_EQ(counter.clicks, 1);
   EXPECT_EQ(button->Perform(CM_DIALOGCHAR, 'x', 0), 0);
   EXPECT_EQ(counter.clicks, 1);
+  // A speed button takes its accelerator; a disabled button does not.
+  button->SetCanBeFocused(false);
+  EXPECT_EQ(button->Perform(CM_DIALOGCHAR, 'g', 0), 1);
+  EXPECT_EQ(counter.clicks, 2);
+  button->SetEnabled(false);
+  EXPECT_EQ(button->Perform(CM_DIALOGCHAR, 'g', 0), 0);
+  EXPECT_EQ(counter.clicks, 2);
 }
 
 TEST_F(Buttons, TheGlyphShowsTheActionsImageFromItsListsImages) {

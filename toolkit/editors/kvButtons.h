@@ -302,6 +302,8 @@ class TkvCustomButton : public TButton {
  private:
   friend class TkvButtonActionLink;
   void GlyphChanged(TObject* Sender);
+  // On a form, with itself and every parent up to the form visible and enabled.
+  bool ReachableOnForm();
   // The DrawText reading-order flags of the control's BiDiMode.
   UINT BiDiFlags() const;
   void Paint();
