@@ -7,10 +7,12 @@
 #include "rtl/TypInfo.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/ImgList.h"
 
 TAVREN_CLASS_IMPL(TActionLink)
 TAVREN_CLASS_IMPL(TCustomAction)
-TAVREN_CLASS_IMPL(TActionList)
+TAVREN_CLASS_IMPL_PUBLISHED(TActionList,
+    PROPERTY(Images))
 TAVREN_CLASS_IMPL_PUBLISHED(TAction,
     PROPERTY(AutoCheck).Default(false),
     PROPERTY(Caption),
@@ -39,13 +41,18 @@ void TCustomAction::ForEachActionLink(F Apply) {
     if (auto* actionLink = dynamic_cast<TActionLink*>(link)) Apply(actionLink);
 }
 
-TCustomAction::~TCustomAction() { SetActionList(nullptr); }
+TCustomAction::~TCustomAction() {
+  if (FActionList) std::erase(FActionList->FActions, this);
+}
 
 void TCustomAction::SetActionList(TActionList* Value) {
   if (FActionList == Value) return;
+  TCustomImageList* images = FActionList ? FActionList->GetImages() : nullptr;
   if (FActionList) std::erase(FActionList->FActions, this);
   FActionList = Value;
   if (Value) Value->FActions.push_back(this);
+  // Clients showing the action's image take the new list's pictures (or none).
+  if (images != (Value ? Value->GetImages() : nullptr)) Change();
 }
 
 TComponent* TCustomAction::GetParentComponent() { return FActionList; }
@@ -153,6 +160,25 @@ TActionList::~TActionList() {
 void TActionList::UpdateActions() {
   for (TCustomAction* action : std::vector<TCustomAction*>(FActions))
     if (std::find(FActions.begin(), FActions.end(), action) != FActions.end()) action->Update();
+}
+
+void TActionList::SetImages(TCustomImageList* Value) {
+  if (FImages == Value) return;
+  if (FImages) FImages->RemoveFreeNotification(this);
+  FImages = Value;
+  if (Value) Value->FreeNotification(this);
+  ImagesChanged();
+}
+
+void TActionList::ImagesChanged() {
+  for (TCustomAction* action : std::vector<TCustomAction*>(FActions)) action->Change();
+}
+
+void TActionList::Notification(TComponent* AComponent, TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation != opRemove || AComponent != FImages) return;
+  FImages = nullptr;
+  ImagesChanged();
 }
 
 void TActionList::GetChildren(const TGetChildProc& Proc, TComponent* Root) {

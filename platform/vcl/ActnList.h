@@ -30,6 +30,7 @@ class TActionLink : public TBasicActionLink {
 };
 
 class TActionList;
+class TCustomImageList;
 
 class TCustomAction : public TBasicAction {
   TAVREN_CLASS(TCustomAction, TBasicAction)
@@ -76,6 +77,7 @@ class TCustomAction : public TBasicAction {
   void SetCategory(const String& Value) { FCategory = Value; }
 
  private:
+  friend class TActionList;
   bool OfferToTargets(bool ToExecute);
   // Calls Apply(link) for each link that shows this action's properties.
   template <class F>
@@ -102,7 +104,8 @@ class TAction : public TCustomAction {
 };
 
 // The actions of a form, updated while the application is idle: each action of a list whose
-// owner is no control, or a control that shows, runs its OnUpdate.
+// owner is no control, or a control that shows, runs its OnUpdate. Images holds the pictures that
+// the actions' ImageIndex points into.
 class TActionList : public TComponent {
   TAVREN_CLASS(TActionList, TComponent)
  public:
@@ -114,10 +117,19 @@ class TActionList : public TComponent {
   // Each action's OnUpdate, in list order.
   void UpdateActions();
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  TCustomImageList* GetImages() const { return FImages; }
+  // Every action tells its links, so that clients showing images take the new list.
+  void SetImages(TCustomImageList* Value);
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   friend class TCustomAction;
+  void ImagesChanged();
+
   std::vector<TCustomAction*> FActions;
+  TCustomImageList* FImages = nullptr;
 };
 
 // Called by the application's idle handling: every live list whose owner shows.

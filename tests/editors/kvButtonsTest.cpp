@@ -192,6 +192,56 @@ TEST_F(Buttons, MarginBelowMinusOneIsIgnoredAndTheAcceleratorClicks) {
   EXPECT_EQ(counter.clicks, 1);
   EXPECT_EQ(button->Perform(CM_DIALOGCHAR, 'x', 0), 0);
   EXPECT_EQ(counter.clicks, 1);
+  // A speed button takes its accelerator; a disabled button does not.
+  button->SetCanBeFocused(false);
+  EXPECT_EQ(button->Perform(CM_DIALOGCHAR, 'g', 0), 1);
+  EXPECT_EQ(counter.clicks, 2);
+  button->SetEnabled(false);
+  EXPECT_EQ(button->Perform(CM_DIALOGCHAR, 'g', 0), 0);
+  EXPECT_EQ(counter.clicks, 2);
+}
+
+TEST_F(Buttons, TheGlyphShowsTheActionsImageFromItsListsImages) {
+  auto* images = new TCustomImageList(form, 16, 16);
+  auto strip = Strip(32, 16);
+  images->AddMasked(strip.get(), clFuchsia);
+  auto* list = new TActionList(form);
+  auto* action = new TAction(form);
+  action->SetActionList(list);
+  action->SetImageIndex(1);
+  action->SetCaption("Convert");
+  TkvButton* button = NewButton(10, 10);
+  button->SetAction(action);
+  TkvButtonGlyph* glyph = button->GetGlyphObject();
+  // The list has no images yet: the index alone shows nothing.
+  EXPECT_EQ(glyph->GetImages(), nullptr);
+  EXPECT_EQ(glyph->GetImageIndex(), 1);
+
+  list->SetImages(images);
+  EXPECT_EQ(glyph->GetImages(), images);
+  EXPECT_EQ(glyph->GetImageIndex(), 1);
+  button->UpdateAction(action);
+  EXPECT_EQ(glyph->GetImages(), images);
+  action->SetImageIndex(0);
+  EXPECT_EQ(glyph->GetImageIndex(), 0);
+  Pump();
+  // The image is drawn: the first picture's square shows left of the caption.
+  bool found = false;
+  for (Integer x = 10; x < 10 + button->GetWidth() / 2 && !found; ++x) found = FormPixel(x, 10 + 13) == 0x202020;
+  EXPECT_TRUE(found);
+
+  // A freed image list or action list leaves no picture behind; so does leaving the action.
+  delete images;
+  EXPECT_EQ(list->GetImages(), nullptr);
+  EXPECT_EQ(glyph->GetImages(), nullptr);
+  auto* others = new TCustomImageList(form, 16, 16);
+  list->SetImages(others);
+  EXPECT_EQ(glyph->GetImages(), others);
+  delete list;
+  EXPECT_EQ(action->GetActionList(), nullptr);
+  EXPECT_EQ(glyph->GetImages(), nullptr);
+  button->SetAction(nullptr);
+  EXPECT_EQ(glyph->GetImageIndex(), -1);
 }
 
 TEST_F(Buttons, GlyphStripsGiveTheirImageCount) {

@@ -3,6 +3,7 @@
 #include "VclTestSupport.h"
 #include "rtl/Reader.h"
 #include "vcl/ActnList.h"
+#include "vcl/ImgList.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -151,7 +152,10 @@ struct UpdateLog : TObject {
 TEST_F(ActionsTest, AnActionListStreamsItsActionsAndUpdatesThemWhileItsFormShows) {
   TForm* form = NewForm();
   ReadComponentFromText(R"(object ListForm: TForm
+  object Pictures: TImageList
+  end
   object Actions: TActionList
+    Images = Pictures
     object aFirst: TAction
       Caption = 'First'
     end
@@ -166,6 +170,7 @@ end)", form);
   EXPECT_EQ(list->GetAction(1)->GetCaption(), "Second");
   EXPECT_EQ(list->GetAction(0)->GetOwner(), form);
   EXPECT_EQ(list->GetAction(0)->GetParentComponent(), list);
+  EXPECT_EQ(list->GetImages(), form->FindComponent("Pictures"));
 
   UpdateLog log;
   for (Integer i = 0; i < 2; ++i) list->GetAction(i)->SetOnUpdate(MakeEvent<&UpdateLog::Update>(&log));
@@ -177,9 +182,11 @@ end)", form);
   EXPECT_EQ(log.updated[0], "aFirst");
   EXPECT_EQ(log.updated[1], "aSecond");
 
-  // An action freed leaves its list.
+  // An action freed leaves its list; freed images leave it too.
   delete list->GetAction(0);
   EXPECT_EQ(list->GetActionCount(), 1);
+  delete form->FindComponent("Pictures");
+  EXPECT_EQ(list->GetImages(), nullptr);
 }
 
 }  // namespace

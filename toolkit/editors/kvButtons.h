@@ -226,6 +226,7 @@ class TkvCustomButton : public TButton {
   bool InSpeedMode() { return !FCanBeFocused || FGroupIndex != 0; }
   bool CanFocus() override;
   void Click() override;
+  bool UpdateAction(TBasicAction* Action) override;
 
   TkvButtonGlyph* GetGlyphObject() const { return FGlyph.get(); }
   TBitmap* GetGlyph() const { return FGlyph->GetGlyph(); }
@@ -301,6 +302,8 @@ class TkvCustomButton : public TButton {
  private:
   friend class TkvButtonActionLink;
   void GlyphChanged(TObject* Sender);
+  // On a form, with itself and every parent up to the form visible and enabled.
+  bool ReachableOnForm();
   // The DrawText reading-order flags of the control's BiDiMode.
   UINT BiDiFlags() const;
   void Paint();
@@ -309,6 +312,7 @@ class TkvCustomButton : public TButton {
   void SpeedModeMessage(TMessage& Message, bool& Handled);
   void DropDownTest(const TPoint& P);
   TRect ArrowPart();
+  // The glyph shows the action's image from its action list's Images.
   void TakeActionImages();
   bool CursorOverButton();
 

@@ -272,13 +272,17 @@ void TkvCustomButton::CMButtonPressed(TMessage& Message) {
   }
 }
 
-bool TkvCustomButton::CanFocus() {
+bool TkvCustomButton::ReachableOnForm() {
   TCustomForm* form = GetParentForm();
   if (!form) return false;
   for (TWinControl* control = this; control && control != form; control = control->GetParent()) {
     if (!control->GetVisible() || !control->GetEnabled()) return false;
   }
-  return FCanBeFocused || GetComponentState().Contains(csDesigning);
+  return true;
+}
+
+bool TkvCustomButton::CanFocus() {
+  return ReachableOnForm() && (FCanBeFocused || GetComponentState().Contains(csDesigning));
 }
 
 // ---- State -------------------------------------------------------------------------------------------
@@ -328,7 +332,16 @@ void TkvCustomButton::DoContextPopup(TPoint MousePos, bool& Handled) {
 }
 
 void TkvCustomButton::TakeActionImages() {
-  if (auto* action = dynamic_cast<TCustomAction*>(GetAction())) FGlyph->SetImageIndex(action->GetImageIndex());
+  auto* action = dynamic_cast<TCustomAction*>(GetAction());
+  if (!action) return;
+  FGlyph->SetImages(action->GetActionList() ? action->GetActionList()->GetImages() : nullptr);
+  FGlyph->SetImageIndex(action->GetImageIndex());
+}
+
+bool TkvCustomButton::UpdateAction(TBasicAction* Action) {
+  bool result = TButton::UpdateAction(Action);
+  TakeActionImages();
+  return result;
 }
 
 void TkvCustomButton::ActionChange(TObject* Sender, bool CheckDefaults) {
@@ -498,7 +511,8 @@ void TkvCustomButton::CNKeyDown(TMessage& Message) {
 }
 
 void TkvCustomButton::CMDialogChar(TMessage& Message) {
-  if (IsAccel(static_cast<Word>(Message.WParam), GetCaption()) && CanFocus()) {
+  // A hidden or disabled button takes no accelerator; a speed button does.
+  if (IsAccel(static_cast<Word>(Message.WParam), GetCaption()) && ReachableOnForm()) {
     SetDown(!FDown);
     Click();
     Message.Result = 1;
