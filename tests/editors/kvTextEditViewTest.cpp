@@ -176,6 +176,16 @@ TEST_F(TextEditView, ViewShowsTheShapedTextWhenNoInnerEditDoes) {
   EXPECT_TRUE(inked);
 }
 
+TEST_F(TextEditView, ASampleViewShowsNoValueButKeepsItsLayout) {
+  for (bool sample : {false, true}) {
+    data.reset(edit->GetProperties()->MakeViewData(edit->GetEditStyle(), false, sample));
+    data->ComputeViewInfo(canvas, TRect(0, 0, 120, 21), TPoint{-1, -1}, 0, TShiftState{}, &info, false);
+    data->LoadDisplayValue(canvas, Variant("abc"), &info);
+    EXPECT_EQ(info.Text, sample ? "" : "abc") << sample;
+    EXPECT_GT(info.TextRect.Width(), 0) << sample;
+  }
+}
+
 TEST_F(TextEditView, ComboStyleEditorsAskForTheFrameOfAComboOrAButton) {
   auto* combo = new TkvComboBox(form);
   combo->SetParent(form);

@@ -231,7 +231,11 @@ void TkvCustomTextEditViewData::GetClientExtent(TkvCanvas* Canvas, TkvCustomEdit
 
 void TkvCustomTextEditViewData::LoadDisplayValue(TkvCanvas*, const Variant& Value, TkvCustomEditViewInfo* ViewInfo) {
   auto* info = static_cast<TkvCustomTextEditViewInfo*>(ViewInfo);
-  EditValueToText(Value, info->Text);
+  // A view made for a sample shows the editor's look without a value in it.
+  if (CreationFlag)
+    info->Text.clear();
+  else
+    EditValueToText(Value, info->Text);
   info->TextOut.Initialized = false;
   SelectionData(info);
 }
