@@ -1,5 +1,6 @@
 #include "rtl/TypInfo.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "rtl/SysUtils.h"
@@ -40,6 +41,9 @@ const TPropInfo* Require(TObject* instance, const String& name) {
   return p;
 }
 
+// UNPUBLISHED's entry: a name without a type.
+bool IsWithdrawnEntry(const TPropInfo& p) { return p.PropType == nullptr; }
+
 bool IsOrdinal(TTypeKind kind) {
   return kind == tkInteger || kind == tkEnumeration || kind == tkSet || kind == tkInt64;
 }
@@ -60,7 +64,7 @@ const TPropInfo* GetPropInfo(TClass AClass, const String& PropName) {
   for (TClass c = AClass; c; c = c->Parent) {
     if (!c->Properties) continue;
     for (const TPropInfo& p : c->Properties->Properties)
-      if (SameText(p.Name, PropName)) return &p;
+      if (SameText(p.Name, PropName)) return IsWithdrawnEntry(p) ? nullptr : &p;
   }
   return nullptr;
 }
@@ -86,6 +90,7 @@ std::vector<const TPropInfo*> GetPropList(TClass AClass) {
       if (!replaced) list.push_back(&p);
     }
   }
+  list.erase(std::remove_if(list.begin(), list.end(), [](const TPropInfo* p) { return IsWithdrawnEntry(*p); }), list.end());
   return list;
 }
 

@@ -241,3 +241,10 @@ const TFieldInfo* FindPublishedField(TClass AClass, const String& Name);
 // ---- Implementation details of the macros ------------------------------------------------------
 
 #include "rtl/TypInfoDetail.h"
+
+// ---- Withdrawing --------------------------------------------------------------------------------
+
+// UNPUBLISHED(P) in a descendant's list withdraws the ancestor's property P: an entry without a
+// type, after which neither the class nor its descendants publish P (GetPropInfo answers nullptr,
+// GetPropList leaves it out) until a descendant publishes it again.
+#define UNPUBLISHED(P) TPropInfo{#P}

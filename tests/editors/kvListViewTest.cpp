@@ -1,6 +1,8 @@
 #include "EditorsTestSupport.h"
 #include "backend/ScriptedInput.h"
 #include "controls/Header.h"
+#include "rtl/Reader.h"
+#include "rtl/Writer.h"
 #include "toolkit/editors/kvListView.h"
 #include "user/InputEvents.h"
 
@@ -252,6 +254,29 @@ TEST_F(ListView, CheckBoxesTickOnClick) {
   EXPECT_FALSE(item->GetSelected());
   item->SetChecked(false);
   EXPECT_FALSE(item->GetChecked());
+}
+
+// The reading order follows the form's; a list view's own is written and read back as its own.
+TEST_F(ListView, ReadingOrderFollowsTheFormUnlessItsOwnIsStored) {
+  auto* published = new TkvListView(form);
+  published->SetName("Files");
+  published->SetParent(form);
+  form->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(published->GetBiDiMode(), bdRightToLeft);
+  EXPECT_EQ(WriteComponentToText(published).find("BiDiMode"), std::string::npos);
+
+  published->SetOwnBiDiMode(bdLeftToRight);
+  const String text = WriteComponentToText(published);
+  EXPECT_NE(text.find("  BiDiMode = bdLeftToRight\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  ParentBiDiMode = False\n"), std::string::npos) << text;
+  delete published;
+  auto* copy = new TkvListView(form);
+  copy->SetParent(form);
+  ReadComponentFromText("object Files: TkvListView\n  BiDiMode = bdLeftToRight\n  ParentBiDiMode = False\nend\n", copy);
+  EXPECT_EQ(copy->GetBiDiMode(), bdLeftToRight);
+  EXPECT_FALSE(copy->GetParentBiDiMode());
+  copy->SetParentBiDiMode(true);
+  EXPECT_EQ(copy->GetBiDiMode(), bdRightToLeft);
 }
 
 }  // namespace

@@ -83,6 +83,14 @@ TEST(ProgressBarProperties, DisplayValueAndText) {
   EXPECT_EQ(p.EditValueToDisplayText(Variant(50.0), true), "50");
 }
 
+// A display takes no clicks: the form text names no click handlers for it.
+TEST(ProgressBarProperties, PublishesNoClickEvents) {
+  EXPECT_FALSE(IsPublishedProp(TkvProgressBar::ClassInfo(), "OnClick"));
+  EXPECT_FALSE(IsPublishedProp(TkvProgressBar::ClassInfo(), "OnDblClick"));
+  EXPECT_TRUE(IsPublishedProp(TkvProgressBar::ClassInfo(), "OnMouseDown"));
+  EXPECT_TRUE(IsPublishedProp(TkvProgressBar::ClassInfo(), "Position"));
+}
+
 // The unit's end takes the bar's and the label's entries back; a new start makes them again.
 TEST(ProgressBarProperties, TheUnitEndTakesItsRegistryEntriesBack) {
   TkvRegisteredClasses* registry = EditPropertiesRegistry();

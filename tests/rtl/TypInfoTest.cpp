@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StreamingFixtures.h"
+#include "rtl/Reader.h"
 #include "rtl/Writer.h"
 
 namespace {
@@ -25,7 +26,23 @@ class TTestWide : public TTestControl {
   explicit TTestWide(TComponent* AOwner) : TTestControl(AOwner) { SetWidth(200); }
 };
 
+// Withdraws the inherited Caption and OnClick; its own descendant publishes Caption again.
+class TTestMute : public TTestControl {
+  TAVREN_CLASS(TTestMute, TTestControl)
+ public:
+  using TTestControl::TTestControl;
+};
+
+class TTestUnmuted : public TTestMute {
+  TAVREN_CLASS(TTestUnmuted, TTestMute)
+ public:
+  using TTestMute::TTestMute;
+};
+
 }  // namespace
+
+TAVREN_CLASS_IMPL_PUBLISHED(TTestMute, UNPUBLISHED(Caption), UNPUBLISHED(OnClick))
+TAVREN_CLASS_IMPL_PUBLISHED(TTestUnmuted, PROPERTY(Caption))
 
 TAVREN_CLASS_IMPL_PUBLISHED(TTestSides,
     PROPERTY_AS(Left, GetSide, SetSide).Indexed(0).Stored<&TTestSides::IsSideStored>(),
@@ -55,6 +72,35 @@ TEST(TypInfo, PropertiesAreFoundThroughTheParentChainInDeclarationOrder) {
   TTestWide wide(nullptr);
   wide.SetName("Wide");
   EXPECT_EQ(WriteComponentToText(&wide), "object Wide: TTestWide\n  Left = 0\n  Top = 0\nend\n");
+}
+
+TEST(TypInfo, AWithdrawnPropertyIsGoneForTheClassAndItsDescendantsUntilRepublished) {
+  auto names = [](TClass c) {
+    std::vector<std::string> list;
+    for (const TPropInfo* p : GetPropList(c)) list.push_back(p->Name);
+    return list;
+  };
+  std::vector<std::string> parent = names(TTestControl::ClassInfo());
+  std::vector<std::string> mute = names(TTestMute::ClassInfo());
+  std::vector<std::string> expected = parent;
+  std::erase(expected, "Caption");
+  std::erase(expected, "OnClick");
+  EXPECT_EQ(mute, expected);
+  EXPECT_EQ(GetPropInfo(TTestMute::ClassInfo(), "caption"), nullptr);
+  EXPECT_FALSE(IsPublishedProp(TTestMute::ClassInfo(), "OnClick"));
+  EXPECT_NE(GetPropInfo(TTestControl::ClassInfo(), "OnClick"), nullptr);
+
+  // Republished in a descendant: back in its ancestor's place.
+  EXPECT_EQ(names(TTestUnmuted::ClassInfo()), (std::vector<std::string>(parent.begin(), parent.end() - 1)));
+  EXPECT_NE(GetPropInfo(TTestUnmuted::ClassInfo(), "Caption"), nullptr);
+  EXPECT_EQ(GetPropInfo(TTestUnmuted::ClassInfo(), "OnClick"), nullptr);
+
+  // What is not published is neither written nor read.
+  TTestMute mute1(nullptr);
+  mute1.SetName("Mute1");
+  mute1.SetCaption("shown");
+  EXPECT_EQ(WriteComponentToText(&mute1).find("Caption"), std::string::npos);
+  EXPECT_THROW(ReadComponentFromText("object Mute1: TTestMute\n  Caption = 'x'\nend\n", &mute1), EReadError);
 }
 
 TEST(TypInfo, AccessByNameConvertsEnumsAndSets) {

@@ -78,6 +78,26 @@ TEST_F(WbBmpButtonTest, BorderedImageStaysInsideTheBorder) {
   EXPECT_EQ(PixelAt(shot, 1, 1), ColorToRGB(clBtnFace));  // a transparent corner shows the face
 }
 
+// A button border keeps both bevel lines: the image starts one pixel inside the face.
+TEST_F(WbBmpButtonTest, ButtonBorderKeepsItsBevels) {
+  TForm* form = NewForm();
+  TWbBmpButton* button = NewButton(form);
+  button->SetButtonStyle(bsNew);
+  button->SetButtonBorder(bbButton);
+  button->SetTabStop(false);  // unfocused: no focus frame around the bevels
+  ASSERT_EQ(button->GetWidth(), 60);
+  form->Show();
+  Settle();
+  TBitmap shot;
+  FillBitmap(shot, 60, 28, clWhite);
+  button->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+  EXPECT_EQ(PixelAt(shot, 0, 14), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(PixelAt(shot, 1, 14), ColorToRGB(cl3DLight));
+  EXPECT_EQ(PixelAt(shot, 2, 14), ColorToRGB(clBtnFace));
+  EXPECT_EQ(PixelAt(shot, 58, 14), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(PixelAt(shot, 30, 14), 0x0000FFu);
+}
+
 TEST_F(WbBmpButtonTest, GroupedButtonsStickAndReleaseEachOther) {
   TForm* form = NewForm(100, 100, 300, 100);
   form->SetBorderStyle(bsNone);

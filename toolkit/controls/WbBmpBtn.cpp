@@ -370,7 +370,7 @@ void TWbBmpButton::Paint() {
     case bbButton:
       r = DrawButtonFace(canvas, {0, 0, W, H}, bevel, FButtonStyle, !NewStyle(), FState == bsDown || FState == bsExclusive,
                          FFocused && FShowFocus);
-      r = {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1};
+      r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
       break;
   }
   if (FState == bsExclusive && FButtonBorder != bbNone) {

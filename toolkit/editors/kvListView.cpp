@@ -34,11 +34,13 @@ void TkvIconOptions::SetWrapText(bool Value) {
 
 TAVREN_CLASS_IMPL_PUBLISHED(TkvCustomListView)
 
+TAVREN_MESSAGE_TABLE(TkvCustomListView, MESSAGE_HANDLER(CM_PARENTBIDIMODECHANGED, CMParentBiDiModeChanged))
+
 TAVREN_CLASS_IMPL_PUBLISHED(TkvListView,
     PROPERTY(Align).Default(alNone),
     PROPERTY(AllocBy).Default(0),
     PROPERTY(Anchors),
-    PROPERTY(BiDiMode),
+    PROPERTY_AS(BiDiMode, GetBiDiMode, SetOwnBiDiMode).Stored<&Self::IsBiDiModeStored>(),
     PROPERTY(Checkboxes).Default(false),
     PROPERTY(ColumnClick).Default(true),
     PROPERTY(Columns),
@@ -58,6 +60,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvListView,
     PROPERTY(MultiSelect).Default(false),
     PROPERTY(OwnerData).Default(false),
     PROPERTY(OwnerDraw).Default(false),
+    PROPERTY(ParentBiDiMode).Default(true),
     PROPERTY(ParentColor).Default(false),
     PROPERTY(ParentFont).Default(true),
     PROPERTY(ParentShowHint).Default(true),
@@ -214,6 +217,22 @@ void TkvCustomListView::Loaded() {
   TkvContainer::Loaded();
   ApplyIconOptions();
   FInnerListView->SetOwnerDraw(FOwnerDraw);
+  if (FParentBiDiMode) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+}
+
+void TkvCustomListView::SetOwnBiDiMode(TBiDiMode Value) {
+  FParentBiDiMode = false;
+  SetBiDiMode(Value);
+}
+
+void TkvCustomListView::SetParentBiDiMode(bool Value) {
+  if (FParentBiDiMode == Value) return;
+  FParentBiDiMode = Value;
+  if (!GetComponentState().Contains(csReading)) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+}
+
+void TkvCustomListView::CMParentBiDiModeChanged(TMessage&) {
+  if (FParentBiDiMode && GetParent()) SetBiDiMode(GetParent()->GetBiDiMode());
 }
 
 void TkvCustomListView::DoExit() {

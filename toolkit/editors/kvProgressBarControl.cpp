@@ -71,7 +71,9 @@ void TkvCustomProgressBar::ApplyPropertiesChange(TObject* Properties) {
   if (DrawsTransparently()) Invalidate();
 }
 
-TAVREN_CLASS_IMPL_PUBLISHED(TkvProgressBar, PROPERTY(AutoSize).Default(true),
+// A display: no clicks (the control style has none either).
+TAVREN_CLASS_IMPL_PUBLISHED(TkvProgressBar, PROPERTY(AutoSize).Default(true), UNPUBLISHED(OnClick),
+                            UNPUBLISHED(OnDblClick),
                             PROPERTY(Position).Stored<&TkvCustomProgressBar::IsPositionStored>(),
                             PROPERTY_AS(Properties, GetBarProperties, SetBarProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
