@@ -69,6 +69,9 @@ bench: build
 # Every libFuzzer harness of fuzz/ for FUZZ_SECONDS each (FUZZ=Name runs one), built with clang.
 # What a harness finds is written to tests/fuzz/<Name>/, where `make test` replays it from then on:
 # mend the fault, keep the file. The growing corpus stays in $(BUILD_FUZZ)/corpus.
+# Leaks are looked for once, when a run ends, and inputs are scheduled plainly: over the toolkit's
+# tens of thousands of features, the entropic schedule's bookkeeping and a heap scan after every
+# input that leaves memory in a cache took five sixths of each run.
 FUZZ_SECONDS ?= 60
 FUZZ ?= *
 fuzz: deps
@@ -83,6 +86,7 @@ fuzz: deps
 	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=5 \
+	    -detect_leaks=0 -entropic=0 \
 	    -print_final_stats=0 -artifact_prefix=tests/fuzz/$$name/ \
 	    $(BUILD_FUZZ)/corpus/$$name tests/fuzz/$$name 2>$(BUILD_FUZZ)/fuzz_$$name.log \
 	    || { status=1; tail -40 $(BUILD_FUZZ)/fuzz_$$name.log; }; \

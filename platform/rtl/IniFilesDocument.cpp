@@ -339,7 +339,6 @@ void RemoveAbandonedTemporaries(const String& Folder, const String& Base) {
 
 }  // namespace
 
-// The temporary files of writers killed before their rename are removed by the next write.
 void WriteIniTextAtomically(const String& FileName, const String& Text) {
   String path = NativePath(FileName);
   // Replace what a link points to, not the link.
@@ -357,25 +356,25 @@ void WriteIniTextAtomically(const String& FileName, const String& Text) {
   };
   struct stat old;
   mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  // The new text goes to an unnamed file that is named only once it is complete, so that a writer
-  // killed on the way leaves nothing behind. Where the file system has no unnamed files, a named
-  // temporary file stands in.
-  int error = 0;
+  // The new text goes to an unnamed file that is named only once it is complete and flushed, right
+  // before it is moved over the file, so that a writer killed on the way leaves nothing behind; one
+  // killed between those two calls leaves a temporary file that the next write removes. Where the
+  // file system has no unnamed files, a named temporary file stands in.
   int fd = OpenUnnamedFile(folder, O_WRONLY | O_CLOEXEC, mode);
-  if (fd >= 0) {
-    error = WriteAndFlush(fd, Text, mode);
-    if (error == 0) error = LinkUnnamed(fd, temporary);
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) fail(error);
-  } else {
+  bool named = fd < 0;
+  if (named) {
     fd = ::mkstemp(temporary.data());
     if (fd < 0) fail(errno);
-    error = WriteAndFlush(fd, Text, mode);
-    if (::close(fd) != 0 && error == 0) error = errno;
+  }
+  int error = WriteAndFlush(fd, Text, mode);
+  if (error == 0 && !named) {
+    error = LinkUnnamed(fd, temporary);
+    named = error == 0;
   }
   if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  ::close(fd);  // flushed already: closing loses nothing
   if (error != 0) {
-    ::unlink(temporary.c_str());
+    if (named) ::unlink(temporary.c_str());
     fail(error);
   }
   // The rename itself reaches the disk with the folder.

@@ -69,5 +69,7 @@ bool ReadIniText(const String& FileName, String& Text);
 // The document of a file, empty when the file does not exist; raises as ReadIniText does.
 TIniDocument LoadIniDocument(const String& FileName);
 // Replaces the file with Text through a temporary file in the same folder and a rename, so that a
-// crash leaves either the old file or the new one whole. EIniFileException when that fails.
+// crash leaves either the old file or the new one whole. The temporary file has no name until its
+// text is complete (where the file system allows), so a killed writer leaves nothing behind.
+// EIniFileException when that fails.
 void WriteIniTextAtomically(const String& FileName, const String& Text);

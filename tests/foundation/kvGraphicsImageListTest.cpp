@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "controls/ImageList.h"
@@ -179,6 +181,41 @@ TEST(KvImageList, PlatformListStreamBuildsTheCollection) {
   EXPECT_EQ(Numbers(list, false), (std::vector<Integer>{1, 2}));
   EXPECT_EQ(Numbers(list, true), (std::vector<Integer>{1, 2}));
   for (Integer i = 0; i < 2; ++i) EXPECT_EQ(list.GetImageInfoCollection()->Item(i)->GetMaskColor(), clNone);
+}
+
+// Damaged platform list data (sizes no list can hold, even with no images; data cut short) is
+// refused with the reader's error, and the list keeps the images it had.
+TEST(KvImageList, DamagedPlatformListStreamIsRefusedAndTheListKept) {
+  struct Case {
+    int32_t cx, cy, count;
+    const char* tail;
+  };
+  const Case kCases[] = {
+      {65536, 65536, 0, ""},
+      {1 << 24, 1 << 24, 65536, ""},
+      {16, 16, 2, "00000000"},  // two images announced, none there
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.cx) + " x " + std::to_string(c.cy) + " x " + std::to_string(c.count));
+    const int32_t header[] = {0x4C495454, 1, c.cx, c.cy, ILC_COLOR32 | ILC_MASK, 4, c.count, -1};
+    String hex;
+    for (int32_t v : header)
+      for (int shift = 0; shift < 32; shift += 8) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(v >> shift) & 0xFF);
+        hex += digits;
+      }
+    TkvImageList list(nullptr);
+    list.AddImageAndMask(NumberedStrip(32).get(), nullptr);
+    try {
+      ReadComponentFromText("object Images: TkvImageList\n  Bitmap = {" + hex + c.tail + "}\nend\n", &list);
+      ADD_FAILURE() << "damaged list data was read";
+    } catch (const EReadError& e) {
+      EXPECT_NE(e.Message().find("Invalid stream format"), String::npos) << e.Message();
+    }
+    EXPECT_EQ(Numbers(list, false), (std::vector<Integer>{1, 2}));
+    EXPECT_EQ(Numbers(list, true), (std::vector<Integer>{1, 2}));
+  }
 }
 
 // Damaged image data is refused with an error, plain or packed (a length beyond the data, a

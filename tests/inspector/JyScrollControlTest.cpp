@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "InspectorTestSupport.h"
 #include "controls/ScrollBars.h"
 #include "gdi/Gdi.h"
+#include "toolkit/inspector/JyEdit.h"
 #include "toolkit/inspector/JyScrollControl.h"
 #include "user/User.h"
 #include "vcl/Forms.h"
@@ -97,6 +100,23 @@ TEST_F(JyScrollControlTest, PositionChangesShiftTheContent) {
   GetScrollInfo(control->GetHandle(), SB_VERT, &info);
   EXPECT_EQ(info.nMax, 10);
   EXPECT_EQ(info.nPos, 0);
+}
+
+// Each control registers its cursors as it is made: the resources are loaded for the first one
+// only, since every load is a new cursor that nothing frees.
+TEST_F(JyScrollControlTest, ControlsMadeOneAfterAnotherShareTheScreenCursors) {
+  TForm* form = NewForm();
+  const Integer kIds[] = {crRoll, crRollUp, crRollDown, crReversedArrow};
+  new TCountingScroll(form);
+  new TJyEdit(form);
+  std::vector<HCURSOR> first;
+  for (Integer id : kIds) first.push_back(Screen()->GetCursors(id));
+  new TCountingScroll(form);
+  new TJyEdit(form);
+  for (size_t i = 0; i < first.size(); ++i) {
+    EXPECT_NE(first[i], Screen()->GetCursors(crDefault));
+    EXPECT_EQ(Screen()->GetCursors(kIds[i]), first[i]) << kIds[i];
+  }
 }
 
 TEST_F(JyScrollControlTest, RollModeScrollsByDistanceFromTheMark) {

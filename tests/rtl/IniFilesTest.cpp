@@ -1,16 +1,20 @@
 #include "rtl/IniFiles.h"
+#include "rtl/Registry.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "ScratchDir.h"
 #include "rtl/Streams.h"
 #include "rtl/StringList.h"
@@ -234,6 +238,96 @@ TEST(IniFiles, WriterKilledMidWriteLeavesNoTemporaryFile) {
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// Runs Write in a child traced system call by system call and kills it (SIGKILL) at the Stop-th
+// stop (entry or exit of a call); answers 1 when it was killed, 0 when it finished before that
+// stop, -1 when it cannot be traced here.
+int KillIniWriterAtStop(const std::function<void()>& Write, int Stop) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(77);
+    raise(SIGSTOP);
+    Write();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+  int stops = 0;
+  long signal = 0;
+  for (;;) {
+    ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(signal));
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status)) return WEXITSTATUS(status) == 77 ? -1 : 0;
+    if (WIFSIGNALED(status)) return 0;
+    const bool atCall = WSTOPSIG(status) == (SIGTRAP | 0x80);
+    signal = atCall ? 0 : WSTOPSIG(status);
+    if (atCall && ++stops == Stop) break;
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return 1;
+}
+
+// Every settings writer killed at every system call of a write leaves the old file or the new one
+// whole, and nothing else but between naming its complete text and moving it over the file (the
+// exit of one call and the entry of the next), where the next write removes what it left.
+TEST(IniFiles, WriterKilledAtEveryCallLeavesTheOldOrNewFileAndNoTemporary) {
+  ScratchDir dir;
+  const String name = dir.File("registry.ini");
+  const String oldValue(3000, 'o'), newValue(5000, 'n');
+  struct Writer {
+    const char* Name;
+    std::function<void()> Write;
+    std::function<String()> Read;
+  };
+  const Writer kWriters[] = {
+      {"TIniFile", [&] { TIniFile(name).WriteString("Formats", "Payload", newValue); },
+       [&] { return TIniFile(name).ReadString("Formats", "Payload", ""); }},
+      {"TMemIniFile",
+       [&] {
+         TMemIniFile ini(name);
+         ini.WriteString("Formats", "Payload", newValue);
+         ini.UpdateFile();
+       },
+       [&] { return TMemIniFile(name).ReadString("Formats", "Payload", ""); }},
+      {"TRegistry",
+       [&] {
+         TRegistry registry;
+         registry.OpenKey("Formats", true);
+         registry.WriteString("Payload", newValue);
+       },
+       [&] {
+         TRegistry registry;
+         return registry.OpenKeyReadOnly("Formats") ? registry.ReadString("Payload") : String();
+       }},
+  };
+  ScopedEnv configDir("TAVREN_CONFIG_DIR", dir.Path());
+  for (const Writer& writer : kWriters) {
+    SCOPED_TRACE(writer.Name);
+    const String oldText = "[HKEY_CURRENT_USER\\Formats]\nPayload=str:" + oldValue + "\n";
+    const String oldIniText = "[Formats]\nPayload=" + oldValue + "\n";
+    int leavingStops = 0;
+    int stop = 1;
+    for (;; ++stop) {
+      dir.Write("registry.ini", String(writer.Name) == "TRegistry" ? oldText : oldIniText);
+      const int killed = KillIniWriterAtStop(writer.Write, stop);
+      if (killed < 0) GTEST_SKIP() << "no tracing of child processes here";
+      if (killed == 0) break;
+      const String value = writer.Read();
+      ASSERT_TRUE(value == oldValue || value == newValue) << "killed at stop " << stop << ": " << value.substr(0, 20);
+      if (std::distance(std::filesystem::directory_iterator(dir.Path()), {}) == 1) continue;
+      ++leavingStops;
+      writer.Write();
+      std::vector<String> names;
+      for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+      EXPECT_EQ(names, std::vector<String>{"registry.ini"}) << "killed at stop " << stop;
+    }
+    EXPECT_GT(stop, 20);  // the child was traced through a whole write
+    EXPECT_LE(leavingStops, 2);
+    EXPECT_EQ(writer.Read(), newValue);  // the last child ran to its end
+  }
 }
 
 TEST(IniFiles, MemIniFileWritesOnlyOnUpdate) {

@@ -409,7 +409,8 @@ void TkvImageList::ReadPlatformList(TStream* Stream) {
   stream->_AddRef();
   HIMAGELIST list = ImageList_Read(stream);
   stream->_Release();
-  if (!list) throw EReadError("Failed to read ImageList data from stream");
+  // Damaged list data leaves the list as it was; the form reader names the property and line.
+  if (!list) throw EReadError("Invalid stream format");
   SetHandle(list);
   SynchronizeImageInfo();
 }

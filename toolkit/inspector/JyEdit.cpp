@@ -7,8 +7,8 @@
 #include "controls/Edit.h"
 #include "gdi/Gdi.h"
 #include "rtl/DateUtils.h"
-#include "rtl/Resources.h"
 #include "rtl/SysUtils.h"
+#include "toolkit/inspector/JyScrollControl.h"
 #include "toolkit/inspector/JyThemesSupport.h"
 #include "user/Rects.h"
 #include "user/User.h"
@@ -54,8 +54,7 @@ TJyCustomEdit::TJyCustomEdit(TComponent* AOwner)
   SetBounds(GetLeft(), GetTop(), 121, 20);
   SetParentColor(false);
   SetTabStop(true);
-  if (Screen())
-    if (HCURSOR cursor = LoadCursor(HInstance, "REVERSEDARROW")) Screen()->SetCursors(crReversedArrow, cursor);
+  if (Screen()) RegisterScreenCursor(crReversedArrow, "REVERSEDARROW");
 }
 
 TJyCustomEdit::~TJyCustomEdit() { FCanvas->SetControl(nullptr); }

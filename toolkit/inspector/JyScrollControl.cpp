@@ -17,13 +17,15 @@ TAVREN_CLASS_IMPL(TJyCustomScrollControl)
 TAVREN_CLASS_IMPL(TJyScrollControl)
 TAVREN_CLASS_IMPL(TJyControl)
 
+void RegisterScreenCursor(Integer Id, const char* Name) {
+  if (Screen()->GetCursors(Id) != Screen()->GetCursors(crDefault)) return;
+  if (HCURSOR cursor = LoadCursor(HInstance, Name)) Screen()->SetCursors(Id, cursor);
+}
+
 void RegisterRollCursors() {
-  const struct {
-    Integer Id;
-    const char* Name;
-  } cursors[] = {{crRoll, "ROLL"}, {crRollUp, "ROLLUP"}, {crRollDown, "ROLLDOWN"}};
-  for (const auto& c : cursors)
-    if (HCURSOR cursor = LoadCursor(HInstance, c.Name)) Screen()->SetCursors(c.Id, cursor);
+  RegisterScreenCursor(crRoll, "ROLL");
+  RegisterScreenCursor(crRollUp, "ROLLUP");
+  RegisterScreenCursor(crRollDown, "ROLLDOWN");
 }
 
 // ---- Content shifting ---------------------------------------------------------------------------

@@ -249,5 +249,9 @@ class TJyControl : public TJyCustomScrollControl {
   Integer FRepeatAction = raNone;
 };
 
-// Registers the roll cursors as screen cursors 4003 to 4005 (once is enough; later calls renew them).
+// Makes the cursor resource Name screen cursor Id. The resource is loaded only while the screen
+// holds no cursor of its own there: each load is a new cursor that nothing frees, and controls
+// register theirs as each is made.
+void RegisterScreenCursor(Integer Id, const char* Name);
+// Registers the roll cursors as screen cursors 4003 to 4005.
 void RegisterRollCursors();
