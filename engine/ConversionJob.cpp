@@ -31,7 +31,8 @@ constexpr Int64 kShortestPart = 5 * 10000000LL;
 // Pictures a part after the first encodes and throws away before the frame it writes from.
 constexpr Int64 kWarmUpPictures = kPictureGroup;
 // Decoding a picture costs about this share of encoding one of the same size (H.264 decoded,
-// Windows Media Video encoded): a part that starts far from its key frame decodes many pictures it drops.
+// Windows Media Video encoded): a part that starts far from its key frame decodes many pictures
+// it drops.
 constexpr double kDecodeCost = 0.75;
 // Seeks made at most to find a key frame shown before a part's first frame.
 constexpr int kKeyFrameTries = 3;

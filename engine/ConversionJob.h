@@ -5,10 +5,10 @@
 //   decode stage --pictures--> picture stage --frames--> picture encoder --+
 //                \--sound----> sound filter + sound encoder ---------------+--> output file
 //
-// A long picture stream is cut at key frames into parts (VideoSegment) that decode and encode
-// side by side, each on threads of its own, into spools; the sound is one stream, spooled too.
-// At the end the spools are written into the output in order: the time stamps continue across
-// the parts, as one encoder would have written them.
+// A long picture stream is cut into parts (VideoSegment) that decode from the key frame before
+// their first frame and encode side by side, each on threads of its own, into spools; the sound
+// is one stream, spooled too. At the end the spools are written into the output in order: the
+// time stamps continue across the parts, as one encoder would have written them.
 //
 // A supervisor thread waits for the stages, then finishes the output file and renames it, or
 // removes it when the job was cancelled or failed.

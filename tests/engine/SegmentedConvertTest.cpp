@@ -84,7 +84,9 @@ TEST(SegmentPlan, PartsTakeAboutEqualTimeWhereverTheKeyFramesAre) {
     EXPECT_EQ(parts.front().Join, 0);
     EXPECT_EQ(parts.back().End, c.Frames);
     for (size_t i = 0; i < parts.size(); ++i) {
-      if (parts.size() > 1) EXPECT_GE(parts[i].End - parts[i].Join, rules.Shortest) << i;
+      if (parts.size() > 1) {
+        EXPECT_GE(parts[i].End - parts[i].Join, rules.Shortest) << i;
+      }
       if (i == 0) continue;
       EXPECT_EQ(parts[i].Join, parts[i - 1].End) << i;
       EXPECT_EQ(parts[i].Join % rules.Group, 0) << i;
