@@ -8,6 +8,7 @@
 #include "toolkit/editors/kvEditFilterHelpers.h"
 #include "vcl/ActnList.h"
 #include "user/VirtualKeys.h"
+#include "rtl/Writer.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -51,6 +52,32 @@ class CheckBoxTest : public EditorsTest {
     return POINT{p.X, p.Y};
   }
 };
+
+// Under a theme the box shows its parent's background, unless it is transparent or told not to;
+// that is its default, which the form does not store.
+TEST_F(CheckBoxTest, AThemedBoxShowsItsParentsBackground) {
+  LoggingTheme theme;
+  SetThemeProvider(&theme);
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+  TkvCheckBox* box = MakeBox();
+  box->SetName("Preview");
+  EXPECT_TRUE(box->GetParentBackground());
+  EXPECT_EQ(WriteComponentToText(box).find("ParentBackground"), std::string::npos);
+  box->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(true);
+  Pump();
+  ASSERT_TRUE(box->CheckViewInfo()->NativeStyle);
+  EXPECT_TRUE(box->NeedsParentBackground());
+  box->SetTransparent(true);
+  EXPECT_FALSE(box->NeedsParentBackground());
+  box->SetTransparent(false);
+  box->SetParentBackground(false);
+  EXPECT_FALSE(box->NeedsParentBackground());
+  EXPECT_NE(WriteComponentToText(box).find("ParentBackground = False"), std::string::npos);
+  box->SetParentBackground(true);
+  box->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(false);
+  Pump();
+  EXPECT_FALSE(box->NeedsParentBackground());
+}
 
 TEST_F(CheckBoxTest, StateWritesItsValue) {
   TkvCheckBox* box = MakeBox();

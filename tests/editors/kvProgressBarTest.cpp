@@ -158,6 +158,28 @@ TEST_F(ProgressBarTest, HalfwayFillsHalfTheAreaAndSaysSo) {
   EXPECT_EQ(bar->GetPosition(), 0);
 }
 
+// The natural size holds the bar and one text line measured as an edit's text: a width asked
+// for is the text's width, an open one measures the empty text as nothing.
+TEST_F(ProgressBarTest, NaturalSizeHoldsOneMeasuredLineInTheWidthAskedFor) {
+  TkvProgressBar* bar = MakeBar();
+  std::unique_ptr<TkvCustomEditViewData> data(bar->MakeViewData());
+  TkvCanvas* canvas = ScreenCanvasInstance();
+  TkvEditSizeRequest open, wide;
+  wide.Width = 80;
+  TSize inOpen, inWide;
+  data->GetEditContentSize(canvas, Variant(), open, inOpen);
+  data->GetEditContentSize(canvas, Variant(), wide, inWide);
+  EXPECT_EQ(inWide.cx - inOpen.cx, 80);
+  EXPECT_EQ(inWide.cy, inOpen.cy);
+  EXPECT_GE(inOpen.cy, canvas->TextHeightOf("Zg"));
+  // A larger font makes a taller bar.
+  bar->GetEditStyle()->GetFont()->SetSize(bar->GetEditStyle()->GetFont()->GetSize() * 2);
+  std::unique_ptr<TkvCustomEditViewData> larger(bar->MakeViewData());
+  TSize inLarger;
+  larger->GetEditContentSize(canvas, Variant(), open, inLarger);
+  EXPECT_GT(inLarger.cy, inOpen.cy);
+}
+
 TEST_F(ProgressBarTest, AnEmptyRangeCountsAsOneAndClampsOnlyTheGeometry) {
   TkvProgressBar* bar = MakeBar();
   bar->GetBarProperties()->SetMin(10);

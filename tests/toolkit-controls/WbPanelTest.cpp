@@ -6,6 +6,7 @@
 #include "Screenshots.h"
 #include "VclTestSupport.h"
 #include "WbTestSupport.h"
+#include "rtl/Writer.h"
 #include "toolkit/controls/WbPanel.h"
 
 using WbPanelTest = VclTest;
@@ -169,4 +170,21 @@ TEST_F(WbPanelTest, DockedClientsGetCaptionBars) {
   // The subclassing comes off with the manager.
   site->SetDockManager(nullptr);
   site->Perform(WM_COMMAND, 0, 0);
+}
+
+// A panel keeps its own dock tree by default (not stored); a group box publishes neither that
+// choice nor a resize veto.
+TEST_F(WbPanelTest, DockTreeDefaultsAndWhatAGroupBoxLeavesOut) {
+  TForm* form = NewForm();
+  auto* panel = new TWbPanel(form);
+  panel->SetName("Strip");
+  panel->SetParent(form);
+  EXPECT_TRUE(panel->GetUseDockManager());
+  EXPECT_EQ(WriteComponentToText(panel).find("UseDockManager"), std::string::npos);
+  panel->SetUseDockManager(false);
+  EXPECT_NE(WriteComponentToText(panel).find("UseDockManager = False"), std::string::npos);
+  for (const char* name : {"UseDockManager", "OnCanResize"}) {
+    EXPECT_TRUE(IsPublishedProp(TWbPanel::ClassInfo(), name)) << name;
+    EXPECT_FALSE(IsPublishedProp(TWbGroupBox::ClassInfo(), name)) << name;
+  }
 }

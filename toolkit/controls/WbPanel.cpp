@@ -694,6 +694,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbPanel,
     PROPERTY(Locked).Default(false),
     PROPERTY(ShowGrid).Default(false),
     PROPERTY(TextMargin).Default(0),
+    PROPERTY(UseDockManager).Default(true),
     PROPERTY(WordWrap).Default(true),
     PROPERTY(OnPaint))
 
@@ -702,7 +703,10 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbGroupBox,
     PROPERTY(GroupStyle).Default(gsFlat),
     PROPERTY(Alignment).Default(taLeftJustify),
     PROPERTY(BorderOuter).Default(fsNone),
-    PROPERTY(Height).Default(105))
+    PROPERTY(Height).Default(105),
+    // A group box keeps the panel's own dock tree and sizes as it is told.
+    UNPUBLISHED(UseDockManager),
+    UNPUBLISHED(OnCanResize))
 #undef WB_PANEL_COMMON
 
 void WbPanelStart() { RegisterClasses({TWbPanel::ClassInfo(), TWbGroupBox::ClassInfo()}); }

@@ -215,6 +215,8 @@ class TkvCustomCheckBox : public TkvCustomEdit {
   void HandleKeyUp(Word& Key, TShiftState Shift) override;
   bool CalculateViewInfoAt(const TPoint& P, Integer Button, TShiftState Shift, bool IsMouseEvent) override;
   TkvContainerStyleValues GetHiddenStyleValues() override;
+  // A themed box outside a grid shows its parent's background unless it is transparent.
+  bool NeedsParentBackground() override;
 
   // Virtual operations, in the order descendants know them.
   virtual void Toggle();
@@ -238,6 +240,7 @@ class TkvCustomCheckBox : public TkvCustomEdit {
   TClassOf<TActionLink> GetActionLinkClass() override;
   void ActionChange(TObject* Sender, bool CheckDefaults) override;
   void CMDialogChar(TMessage& Message);
+  void CMParentColorChanged(TMessage& Message);
   void WMLButtonUp(TMessage& Message);
 
  private:

@@ -9,6 +9,7 @@
 
 TAVREN_CLASS_IMPL(TkvCustomCheckBox)
 TAVREN_MESSAGE_TABLE(TkvCustomCheckBox, MESSAGE_HANDLER(CM_DIALOGCHAR, CMDialogChar),
+                     MESSAGE_HANDLER(CM_PARENTCOLORCHANGED, CMParentColorChanged),
                      MESSAGE_HANDLER(WM_LBUTTONUP, WMLButtonUp))
 
 TkvCustomCheckBox::TkvCustomCheckBox(TComponent* AOwner, bool AInplace, TkvCustomEditPropertiesClass APropertiesClass)
@@ -18,6 +19,15 @@ TkvCustomCheckBox::TkvCustomCheckBox(TComponent* AOwner, bool AInplace, TkvCusto
   SetWidth(121);
   KeepEditValue(CheckProperties()->GetValueUnchecked());
   CheckViewInfo()->State = cbsUnchecked;
+}
+
+bool TkvCustomCheckBox::NeedsParentBackground() {
+  return CheckViewInfo()->NativeStyle && GetParentBackground() && !IsInplace() && !GetTransparent();
+}
+
+void TkvCustomCheckBox::CMParentColorChanged(TMessage& Message) {
+  InheritedMessage(Message);
+  if (CheckViewInfo()->NativeStyle && GetParentBackground()) Invalidate();
 }
 
 TkvContainerStyleValues TkvCustomCheckBox::GetHiddenStyleValues() {
@@ -246,7 +256,7 @@ void TkvCustomCheckBox::Loaded() {
 }
 
 TAVREN_CLASS_IMPL_PUBLISHED(TkvCheckBox, PROPERTY(AutoSize).Default(true), PROPERTY(Caption),
-                            PROPERTY(Checked).Stored(false),
+                            PROPERTY(Checked).Stored(false), PROPERTY(ParentBackground).Default(true),
                             PROPERTY_AS(Properties, GetCheckBoxProperties, SetCheckBoxProperties),
                             PROPERTY(State).Stored<&TkvCustomCheckBox::IsStateStored>(),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),

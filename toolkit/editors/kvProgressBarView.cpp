@@ -215,8 +215,10 @@ void TkvCustomProgressBarViewData::GetEditContentSize(TkvCanvas* Canvas, const V
   Integer barWidth = 0;
   if (Edit) barWidth = static_cast<TkvCustomProgressBarViewInfo*>(Edit->GetEditViewInfo())->BarRect.Width();
   if (!Inplace && !NativeStyle) barWidth += 4;
-  Size.cx += barWidth + 3;
-  Size.cy += Canvas->TextHeightOf("Zg");
+  TSize text;
+  MeasureEditText(Canvas, this, String(), text, TextFlags(), 0, Request, false);
+  Size.cx += barWidth + text.cx + 3;
+  Size.cy += text.cy;
 }
 
 // ---- View info: values and copies -------------------------------------------------------------

@@ -526,8 +526,8 @@ class TkvCustomTextEditViewData : public TkvCustomEditViewData {
 
 // What an editor of ViewData needs for Text: Size. Request (-1: not given) may fix a width and a
 // line count; LineCount > 0 caps the rows; WithOffsets grows a measured width by the content
-// offsets.
-void MeasureEditText(TkvCanvas* Canvas, TkvCustomTextEditViewData* ViewData, const String& Text, TSize& Size,
+// offsets. A text editor's list styles measure one pixel wider.
+void MeasureEditText(TkvCanvas* Canvas, TkvCustomEditViewData* ViewData, const String& Text, TSize& Size,
                      Cardinal Flags, Integer LineCount, const TkvEditSizeRequest& Request, bool WithOffsets);
 
 // ---- Inner text edit --------------------------------------------------------------------------

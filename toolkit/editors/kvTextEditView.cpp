@@ -34,6 +34,14 @@ Integer LineHeight(TkvCanvas* Canvas) { return Canvas->TextHeightOf("Zg"); }
 
 TColor InverseRGB(TColor Color) { return static_cast<TColor>(ColorToRGB(Color) ^ 0xFFFFFF); }
 
+// A text editor's list styles measure one pixel wider (outside grid cells and the native look).
+bool MeasuresListCorrection(TkvCustomEditViewData* ViewData) {
+  auto* text = dynamic_cast<TkvCustomTextEditViewData*>(ViewData);
+  if (!text || text->Inplace) return false;
+  Byte style = text->TextProperties()->EditingStyleCode();
+  return (style == kvEditingStrictList || style == kvEditingNoTyping) && !text->UsesNativeTextLook();
+}
+
 // How the background painting draws a native frame: an edit's (0), or for the drop-down editors,
 // which look like combo boxes, a button's face (2) in the list styles and a combo's text (1)
 // otherwise.
@@ -57,11 +65,9 @@ TClassOf<TkvCustomEditViewInfo> TkvCustomTextEditProperties::GetViewInfoClass() 
 
 // ---- Measuring ------------------------------------------------------------------------------
 
-void MeasureEditText(TkvCanvas* Canvas, TkvCustomTextEditViewData* ViewData, const String& Text, TSize& Size,
+void MeasureEditText(TkvCanvas* Canvas, TkvCustomEditViewData* ViewData, const String& Text, TSize& Size,
                      Cardinal Flags, Integer LineCount, const TkvEditSizeRequest& Request, bool WithOffsets) {
-  Byte style = ViewData->TextProperties()->EditingStyleCode();
-  bool listCorrection = !ViewData->Inplace && (style == kvEditingStrictList || style == kvEditingNoTyping) &&
-                        !ViewData->UsesNativeTextLook();
+  bool listCorrection = MeasuresListCorrection(ViewData);
   bool emptyIsNothing = (ViewData->PaintOptionsByte & 1) != 0;
   Integer line = LineHeight(Canvas);
   TkvTextRows rows;
