@@ -113,12 +113,16 @@ TEST_F(Buttons, SpeedButtonsOfAGroupStayDownLikeRadioButtons) {
   TkvButton* first = NewButton(10, 10, "One");
   TkvButton* second = NewButton(110, 10, "Two");
   for (TkvButton* b : {first, second}) b->SetGroupIndex(1);
+  auto* action = new TAction(form);
+  first->SetAction(action);
   ScriptClick(Screen(first, 20, 10));
   Pump();
   EXPECT_TRUE(first->GetDown());
+  action->SetChecked(true);
   ScriptClick(Screen(second, 20, 10));
   Pump();
   EXPECT_FALSE(first->GetDown());
+  EXPECT_FALSE(action->GetChecked()) << "a released button unchecks its action";
   EXPECT_TRUE(second->GetDown());
   // A down button is released only by another button of its group, unless all may be up.
   ScriptClick(Screen(second, 20, 10));
