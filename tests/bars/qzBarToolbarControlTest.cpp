@@ -93,6 +93,35 @@ TEST_F(ToolbarWindows, AFloatingBarShowsItsNewCaption) {
   EXPECT_STREQ(text, "Drawing");
 }
 
+// Settings of a shown bar and of its buttons changed by code redraw the bar.
+TEST_F(ToolbarWindows, ChangedSettingsRedrawTheShownBar) {
+  TqzBar* bar = AddBar("Tools", 3, dsTop);
+  auto* button = static_cast<TqzBarButton*>(bar->GetItemLinks()->GetLink(0)->GetItem());
+  TBitmap picture;
+  picture.SetSize(8, 8);
+  TqzBarDockingStyles notLeft;
+  notLeft.Include(dsLeft);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"border", [&] { bar->SetBorderStyle(bbsNone); }},
+      {"colour", [&] { bar->SetColor(clRed); }},
+      {"mark", [&] { bar->SetShowMark(false); }},
+      {"rest space", [&] { bar->SetUseRestSpace(true); }},
+      {"sides", [&] { bar->SetNotDocking(notLeft); }},
+      {"background", [&] { bar->SetBackgroundBitmap(&picture); }},
+      {"recent items", [&] { bar->SetUseRecentItems(false); }},
+      {"lowered button", [&] { button->SetLowered(true); }},
+      {"drop-down enabled", [&] { button->SetDropDownEnabled(false); }},
+  };
+  HWND wnd = bar->GetBarControl()->GetHandle();
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    Pump();
+    ASSERT_FALSE(GetUpdateRect(wnd, nullptr, false));
+    change();
+    EXPECT_TRUE(GetUpdateRect(wnd, nullptr, false));
+  }
+}
+
 TEST_F(ToolbarWindows, LargeIconsSwitchedOnGrowTheShownBars) {
   TqzBar* bar = AddBar("Tools", 2, dsTop);
   auto* button = static_cast<TqzBarButton*>(bar->GetItemLinks()->GetLink(0)->GetItem());

@@ -123,6 +123,18 @@ void TqzBarButton::SetButtonStyle(TqzBarButtonStyle Value) {
   NotifyChanged(false);
 }
 
+void TqzBarButton::SetDropDownEnabled(bool Value) {
+  if (FDropDownEnabled == Value) return;
+  FDropDownEnabled = Value;
+  if (!IsLoading()) RepaintControls();
+}
+
+void TqzBarButton::SetLowered(bool Value) {
+  if (FLowered == Value) return;
+  FLowered = Value;
+  if (!IsLoading()) RebuildBarsOfKinds(qzAllBarKinds);
+}
+
 template <class F>
 void TqzBarButton::ForEachGroupButton(F AApply) {
   TqzBarManager* manager = GetBarManager();

@@ -797,14 +797,14 @@ class TqzBarButton : public TqzBarItem {
   bool GetCloseSubMenuOnClick() const { return FCloseSubMenuOnClick; }
   void SetCloseSubMenuOnClick(bool Value) { FCloseSubMenuOnClick = Value; }
   bool GetDropDownEnabled() const { return FDropDownEnabled; }
-  void SetDropDownEnabled(bool Value) { FDropDownEnabled = Value; }
+  void SetDropDownEnabled(bool Value);
   Integer GetGroupIndex() const { return FGroupIndex; }
   void SetGroupIndex(Integer Value);
   bool GetDown() const { return FDown; }
   void SetDown(bool Value);
   bool IsDownStored();
   bool GetLowered() const { return FLowered; }
-  void SetLowered(bool Value) { FLowered = Value; }
+  void SetLowered(bool Value);
   bool GetUnclickAfterDoing() const { return FUnclickAfterDoing; }
   void SetUnclickAfterDoing(bool Value) { FUnclickAfterDoing = Value; }
   // The menu a drop-down button opens; a menu holding the button itself is refused.

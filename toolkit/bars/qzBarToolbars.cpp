@@ -329,6 +329,61 @@ void TqzBar::SetAllowClose(bool Value) {
   Changed();
 }
 
+void TqzBar::SetAllowQuickCustomizing(bool Value) {
+  if (FAllowQuickCustomizing == Value) return;
+  FAllowQuickCustomizing = Value;
+  TqzBarControl* window = GetBarControl();
+  if (!window) return;
+  // The floating caption and the docked mark offer the quick customizing or not.
+  if (window->IsFloating())
+    window->UpdateCaption();
+  else if (GetBarManager() && GetBarManager()->SupportsRecentItems())
+    window->Rebuild();
+}
+
+void TqzBar::SetBackgroundBitmap(TBitmap* Value) {
+  bool had = !FBackgroundBitmap->GetEmpty();
+  FBackgroundBitmap->Assign(Value);
+  if (TqzBarControl* window = GetBarControl(); window && (Value || had)) window->RefreshLayout();
+}
+
+void TqzBar::SetBorderStyle(TqzBarBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  if (TqzBarControl* window = GetBarControl()) window->RefreshLayout();
+}
+
+void TqzBar::SetColor(TColor Value) {
+  if (FColor == Value) return;
+  FColor = Value;
+  if (TqzBarControl* window = GetBarControl()) window->RefreshLayout();
+}
+
+void TqzBar::SetNotDocking(TqzBarDockingStyles Value) {
+  if (FNotDocking == Value) return;
+  FNotDocking = Value;
+  if (TqzBarControl* window = GetBarControl()) window->Rebuild();
+}
+
+void TqzBar::SetRotateWhenVertical(bool Value) {
+  if (FRotateWhenVertical == Value) return;
+  FRotateWhenVertical = Value;
+  // A vertical bar turns its text or puts it upright.
+  if (TqzBarControl* window = GetBarControl()) window->Perform(CM_FONTCHANGED, 0, 0);
+}
+
+void TqzBar::SetShowMark(bool Value) {
+  if (FShowMark == Value) return;
+  FShowMark = Value;
+  if (TqzBarControl* window = GetBarControl()) window->Rebuild();
+}
+
+void TqzBar::SetUseRestSpace(bool Value) {
+  if (FUseRestSpace == Value) return;
+  FUseRestSpace = Value;
+  if (TqzBarControl* window = GetBarControl()) window->Rebuild();
+}
+
 void TqzBar::SetCaption(const String& Value) {
   TqzBarManager* manager = GetBarManager();
   if (FCaption == Value) return;

@@ -228,15 +228,15 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   bool GetAllowCustomizing() const { return FAllowCustomizing; }
   void SetAllowCustomizing(bool Value) { FAllowCustomizing = Value; }
   bool GetAllowQuickCustomizing() const { return FAllowQuickCustomizing; }
-  void SetAllowQuickCustomizing(bool Value) { FAllowQuickCustomizing = Value; }
+  void SetAllowQuickCustomizing(bool Value);
   bool GetAllowReset() const { return FAllowReset; }
   void SetAllowReset(bool Value) { FAllowReset = Value; }
   Byte GetAlphaBlendValue() const { return FAlphaBlendValue; }
   void SetAlphaBlendValue(Byte Value) { FAlphaBlendValue = Value; }
   TBitmap* GetBackgroundBitmap() const { return FBackgroundBitmap.get(); }
-  void SetBackgroundBitmap(TBitmap* Value) { FBackgroundBitmap->Assign(Value); }
+  void SetBackgroundBitmap(TBitmap* Value);
   TqzBarBorderStyle GetBorderStyle() const { return FBorderStyle; }
-  void SetBorderStyle(TqzBarBorderStyle Value) { FBorderStyle = Value; }
+  void SetBorderStyle(TqzBarBorderStyle Value);
   String GetCaption() const { return FCaption; }
   // A caption another bar of the manager bears is ignored.
   void SetCaption(const String& Value);
@@ -244,7 +244,7 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   void SetCaptionButtons(TqzBarCaptionButtons* Value) { FCaptionButtons->Assign(Value); }
   virtual void CaptionButtonsChanged(TqzBarCaptionButton* AButton);
   TColor GetColor() const { return FColor; }
-  void SetColor(TColor Value) { FColor = Value; }
+  void SetColor(TColor Value);
   // The placed site the bar was last docked in (none for a manager's own site): docking again
   // goes back there.
   TqzDockControl* GetDockedDockControl() const noexcept { return FDockedDockControl; }
@@ -282,18 +282,18 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   // Switching off is refused while the bar is the main menu.
   void SetMultiLine(bool Value);
   TqzBarDockingStyles GetNotDocking() const { return FNotDocking; }
-  void SetNotDocking(TqzBarDockingStyles Value) { FNotDocking = Value; }
+  void SetNotDocking(TqzBarDockingStyles Value);
   String GetOldName() const { return FOldName; }
   void SetOldName(const String& Value) { FOldName = Value; }
   bool GetOneOnRow() const { return FOneOnRow; }
   void SetOneOnRow(bool Value) { FOneOnRow = Value; }
   bool GetRotateWhenVertical() const { return FRotateWhenVertical; }
-  void SetRotateWhenVertical(bool Value) { FRotateWhenVertical = Value; }
+  void SetRotateWhenVertical(bool Value);
   // The index of the bar's row in its dock site; the kept number without a row.
   Integer GetRow() const;
   void SetRow(Integer Value);
   bool GetShowMark() const { return FShowMark; }
-  void SetShowMark(bool Value) { FShowMark = Value; }
+  void SetShowMark(bool Value);
   bool GetSizeGrip() const { return FSizeGrip; }
   void SetSizeGrip(bool Value) { FSizeGrip = Value; }
   bool GetUseOwnFont() const { return FUseOwnFont; }
@@ -301,7 +301,7 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   bool GetUseRecentItems() const { return FUseRecentItems; }
   void SetUseRecentItems(bool Value);
   bool GetUseRestSpace() const { return FUseRestSpace; }
-  void SetUseRestSpace(bool Value) { FUseRestSpace = Value; }
+  void SetUseRestSpace(bool Value);
   bool GetVisible() const;
   void SetVisible(bool Value);
   bool GetWholeRow() const { return FWholeRow; }
