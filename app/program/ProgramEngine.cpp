@@ -9,7 +9,9 @@
 #include "engine/EngineUnits.h"
 #include "engine/SelRect.h"
 
-void EngineStart() { EngineModuleLoad(ExecutableFolder() + TAVREN_ENGINE_MODULE_FOLDER TAVREN_ENGINE_MODULE_FILE); }
+void EngineStart() {
+  EngineModuleLoad(ExecutableFolder() + TAVREN_ENGINE_MODULE_FOLDER TAVREN_ENGINE_MODULE_FILE);
+}
 
 // The selection window is the program's own copy, linked in.
 void EngineEnd() {
