@@ -1,4 +1,5 @@
-# What `make install` puts under the prefix (docs/install.md): the program in bin/; its manual in
+# What `make install` puts under the prefix (docs/install.md): the program in bin/ and its engine
+# module in lib/tavren/ (where the program looks for it from its own folder); its manual in
 # share/tavren/; the desktop entry, the metainfo and the icon in the desktop's folders of share/.
 # The build folder lays out share/ the same way, so the program finds its manual as the folder
 # share/tavren/ beside the folder of its executable, built or installed.
@@ -11,6 +12,7 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/tavren.metainfo.xml.in
 configure_file(${PROJECT_SOURCE_DIR}/resources/help/help.html.in ${share}/tavren/help.html @ONLY)
 
 install(TARGETS tavren RUNTIME DESTINATION bin)
+install(TARGETS tavren_engine LIBRARY DESTINATION lib/tavren)
 install(FILES ${share}/tavren/help.html DESTINATION share/tavren)
 install(FILES ${share}/applications/${TAVREN_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${share}/metainfo/${TAVREN_APP_ID}.metainfo.xml DESTINATION share/metainfo)

@@ -5,6 +5,7 @@
 #include "FakeEngine.h"
 #include "FakeHost.h"
 #include "core/Convert.h"
+#include "core/EngineModule.h"
 #include "core/Exception.h"
 #include "core/Formats.h"
 #include "core/Global.h"
@@ -22,6 +23,15 @@ class InitGlobalTest : public testing::Test {
   void SetUp() override { FormatList = "Zune,WMV,WMA,MP3"; }
   void TearDown() override { FormatList.clear(); }
   std::string Config() const { return Dir.File("configure.ini"); }
+  void ExpectTheStartEndsWithTheConvertLibrarysMessage() {
+    try {
+      TInitGlobal init(Config());
+      ADD_FAILURE() << "no exception";
+    } catch (const FinalException& e) {
+      EXPECT_EQ(e.Message(), "Failed to initialize convert library!");
+    }
+    EXPECT_EQ(GlobalFormats, nullptr);
+  }
 
   ScratchDir Dir;
   TFakeEngineScope Fake;
@@ -79,14 +89,22 @@ TEST_F(InitGlobalTest, AFailingLogOrCodecStartEndsTheStart) {
     Fake->Calls.clear();
     if (c.code) Fake->Codes[c.name] = c.code;
     else Fake->Actions[c.name] = [] { throw std::runtime_error("no library"); };
-    try {
-      TInitGlobal init(Config());
-      FAIL() << "no exception";
-    } catch (const FinalException& e) {
-      EXPECT_EQ(e.Message(), "Failed to initialize convert library!");
-    }
-    EXPECT_EQ(GlobalFormats, nullptr);
+    ExpectTheStartEndsWithTheConvertLibrarysMessage();
     if (c.code) EXPECT_EQ(Fake->CallsOf("LogWrite"), c.log);
+  }
+}
+
+// An engine module that is missing or no library at all (a broken installation) answers a failure
+// for every entry point: the start ends with the program's message instead of a crash.
+TEST_F(InitGlobalTest, AnEngineModuleThatCannotBeLoadedEndsTheStart) {
+  Dir.Write("damaged.so", "not a library");
+  for (const char* name : {"missing.so", "damaged.so"}) {
+    SCOPED_TRACE(name);
+    EngineModuleLoad(Dir.File(name));
+    SetEngine(EngineModuleApi());
+    ExpectTheStartEndsWithTheConvertLibrarysMessage();
+    EXPECT_EQ(Engine().MediaInfo.OpenFile("clip.mp4"), erEncoderFailed);
+    EngineModuleEnd();
   }
 }
 

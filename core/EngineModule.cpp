@@ -1,0 +1,68 @@
+#include "core/EngineModule.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+std::thread gLoader;
+const TEngineModule* gModule = nullptr;  // set on the loader thread, read after joining it
+
+void LoadModule(const std::string& Path) {
+  void* handle = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    std::fprintf(stderr, "The engine cannot be loaded: %s\n", dlerror());
+    return;
+  }
+  auto entry = reinterpret_cast<TEngineModuleEntry>(dlsym(handle, "EngineModuleEntry"));
+  if (!entry) {
+    std::fprintf(stderr, "The engine cannot be loaded: %s has no entry\n", Path.c_str());
+    return;
+  }
+  gModule = entry();
+  gModule->Start();
+}
+
+void JoinLoader() {
+  if (gLoader.joinable()) gLoader.join();
+}
+
+// What a missing engine answers: a failure for every entry point, nothing logged.
+template <class... Args>
+TEngineResult Missing(Args...) {
+  return erEncoderFailed;
+}
+void MissingLogWrite(const char*) {}
+
+TEngineApi MissingEngine() {
+  TEngineApi api{};
+  api.MediaInfo = {Missing, Missing, Missing, Missing, Missing, Missing};
+  api.MediaPlayer = {Missing, Missing, Missing, Missing, Missing, Missing,
+                     Missing, Missing, Missing, Missing, Missing};
+  api.MediaConv = {Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing,
+                   Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing};
+  api.LibUtil = {Missing, Missing, Missing, MissingLogWrite};
+  api.CodecMgr = {Missing};
+  return api;
+}
+
+}  // namespace
+
+void EngineModuleLoad(const String& Path) {
+  JoinLoader();
+  gModule = nullptr;
+  gLoader = std::thread(LoadModule, Path);
+}
+
+const TEngineApi& EngineModuleApi() {
+  JoinLoader();
+  static const TEngineApi missing = MissingEngine();
+  return gModule ? *gModule->Api : missing;
+}
+
+void EngineModuleEnd() {
+  JoinLoader();
+  if (gModule) gModule->End();
+}

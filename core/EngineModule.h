@@ -1,0 +1,38 @@
+#pragma once
+// The engine as a module of its own: the engine library, FFmpeg and the hundred-odd libraries
+// FFmpeg brings, which would otherwise be mapped and relocated before main. The converter program
+// loads the module on a thread while it starts its units and windows, and waits for it at the
+// first engine call (the services' start asks the codec manager).
+//
+// The module exports one symbol, EngineModuleEntry, answering its table of entry points and its
+// units' start and end; what else it needs of the program (the platform's windows and files) it
+// takes from the program's exported symbols.
+
+#include "core/EngineApi.h"
+#include "rtl/Types.h"
+
+struct TEngineModule {
+  const TEngineApi* Api;
+  void (*Start)();
+  void (*End)();
+};
+
+extern "C" {
+using TEngineModuleEntry = const TEngineModule* (*)();
+const TEngineModule* EngineModuleEntry();
+}
+
+// The module's file name, and where it stands from the executable's folder, built or installed.
+#define TAVREN_ENGINE_MODULE_FILE "libtavren-engine.so"
+#define TAVREN_ENGINE_MODULE_FOLDER "../lib/tavren/"
+
+// Starts loading the module at Path on a thread; the module's units start on that thread too. The
+// three calls come from one thread, the one that starts the program.
+void EngineModuleLoad(const String& Path);
+// The module's entry points, once it is loaded. A module that could not be loaded (missing, or a
+// library it needs is) says why on stderr, and then every entry point answers erEncoderFailed and
+// the log writes nothing: the codec manager does not start, and neither does the program.
+const TEngineApi& EngineModuleApi();
+// Ends the module's units. The module stays mapped until the process ends: FFmpeg's libraries
+// are not made to unload.
+void EngineModuleEnd();
