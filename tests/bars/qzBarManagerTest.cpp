@@ -106,6 +106,9 @@ TEST_F(BarManager, StyleAndLookAndFeelChooseThePainterKind) {
       {bmsUseLookAndFeel, lfStandard, bmsStandard, 0}, {bmsUseLookAndFeel, lfOffice11, bmsOffice11, 4},
       {bmsUseLookAndFeel, lfFlat, bmsEnhanced, 1},
   };
+  // The manager draws through skin painters and says so to whoever asks without knowing its class.
+  TInterfacePtr<IkvSkinSupport> marker;
+  EXPECT_TRUE(Supports(static_cast<TObject*>(manager), marker));
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.style << "/" << c.kind);
     manager->SetStyle(c.style);

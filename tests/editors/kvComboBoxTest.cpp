@@ -194,6 +194,29 @@ TEST_F(ComboBox, AClickOnTheTextOpensTheListOnlyInAFixedList) {
   }
 }
 
+TEST_F(ComboBox, AFixedListShowsItsCompletionAsASelectionAndOtherwiseTheSelectionBar) {
+  Props()->SetDropDownListStyle(lsFixedList);
+  Props()->SetImmediateDropDown(false);
+  Focus();
+  auto* info = combo->GetTextViewInfo();
+  // Nothing typed: the whole text area is the bar, and the text draws no selection of its own.
+  EXPECT_TRUE(info->SelectionBarShown);
+  EXPECT_EQ(info->SelLength, 0);
+  // A typed "a" proposes the second item: the completed rest is selected as in an edit.
+  Type("a");
+  ASSERT_EQ(combo->GetText(), "AVI (*.avi)");
+  ASSERT_TRUE(combo->IsCompletionPending());
+  EXPECT_FALSE(info->SelectionBarShown);
+  EXPECT_EQ(info->SelStart, 1);
+  EXPECT_EQ(info->SelLength, 10);
+  EXPECT_EQ(info->SelTextColor, clHighlightText);
+  EXPECT_EQ(info->SelBackgroundColor, clHighlight);
+  // Without KeepCompletionSelected the proposal is not shown as a selection.
+  Props()->SetKeepCompletionSelected(false);
+  combo->RefreshDisplayText();
+  EXPECT_EQ(info->SelLength, 0);
+}
+
 TEST_F(ComboBox, KeysToggleAndCloseWithTheirReasons) {
   Focus();
   Key(VK_DOWN, kAlt);

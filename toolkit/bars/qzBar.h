@@ -789,11 +789,18 @@ using TqzBarClickItemEvent = TEvent<void(TqzBarManager* Sender, TqzBarItem* Clic
 using TqzBarPopupItemLinksEvent = TEvent<void(TObject* Sender, TqzBarItemLinks* APopupItemLinks)>;
 
 // The component that owns the bar system of one window control: at most one per control.
-class TqzBarManager : public TComponent {
+class TqzBarManager : public TComponent, public IkvSkinSupport {
   TAVREN_CLASS(TqzBarManager, TComponent)
  public:
   explicit TqzBarManager(TComponent* AOwner);
   ~TqzBarManager() override;
+
+  // Not reference counted: the owner frees the manager.
+  HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override {
+    return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
+  }
+  Integer _AddRef() override { return -1; }
+  Integer _Release() override { return -1; }
 
   // Nestable; only the outermost pair counts.
   void BeginUpdate();

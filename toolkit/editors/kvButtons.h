@@ -206,12 +206,19 @@ using TkvButtonGetDrawParamsEvent =
 // one replaced unless button themes are available.
 TkvCustomLookAndFeelPainterClass ButtonPainterFor(TkvLookAndFeel* LookAndFeel);
 
-class TkvCustomButton : public TButton {
+class TkvCustomButton : public TButton, public IkvLookAndFeelOwner, public IkvSkinSupport {
   TAVREN_CLASS(TkvCustomButton, TButton)
   TAVREN_MESSAGES()
  public:
   explicit TkvCustomButton(TComponent* AOwner);
   ~TkvCustomButton() override;
+
+  // Not reference counted: the owner frees the button.
+  HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override {
+    return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
+  }
+  Integer _AddRef() override { return -1; }
+  Integer _Release() override { return -1; }
 
   // Virtual operations, in the order descendants know them.
   virtual bool FireDropDownMenuPopup(TPopupMenu*& Menu);
@@ -235,7 +242,7 @@ class TkvCustomButton : public TButton {
   void SetNumGlyphs(Integer Value) { FGlyph->SetNumGlyphs(Value); }
   TkvButtonColors* GetColors() const { return FColors.get(); }
   void SetColors(TkvButtonColors* Value) { FColors->Assign(Value); }
-  TkvLookAndFeel* GetLookAndFeel() const { return FLookAndFeel.get(); }
+  TkvLookAndFeel* GetLookAndFeel() override { return FLookAndFeel.get(); }
   void SetLookAndFeel(TkvLookAndFeel* Value) { FLookAndFeel->Assign(Value); }
   TkvButtonKind GetKind() const { return FKind; }
   void SetKind(TkvButtonKind Value);

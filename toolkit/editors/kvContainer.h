@@ -80,7 +80,7 @@ class TkvContainerStyleArgs : public TObject {
   bool DirectAccess;
 };
 
-class TkvContainerStyle : public TkvInterfacedPersistent {
+class TkvContainerStyle : public TkvInterfacedPersistent, public IkvSkinSupport {
   TAVREN_CLASS(TkvContainerStyle, TkvInterfacedPersistent)
  public:
   using TCreateArg = TkvContainerStyleArgs*;

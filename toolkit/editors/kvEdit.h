@@ -1159,7 +1159,7 @@ using TkvEditEditingEvent = TEvent<void(TObject* Sender, bool& CanEdit)>;
 // descendant owns, the modification bookkeeping, validation, posting to a data binding,
 // deferred change events, the clear and click keys, Esc restoring the value and settings shared
 // through a repository item.
-class TkvCustomEdit : public TkvContainer, public IkvEditRepositoryItemListener {
+class TkvCustomEdit : public TkvContainer, public IkvEditRepositoryItemListener, public IkvSkinSupport {
   TAVREN_CLASS(TkvCustomEdit, TkvContainer)
   TAVREN_MESSAGES()
   // The inner text edit hands its keys, mouse and drag traffic to the editor's handlers.
@@ -1170,11 +1170,6 @@ class TkvCustomEdit : public TkvContainer, public IkvEditRepositoryItemListener 
   explicit TkvCustomEdit(TComponent* AOwner) : TkvCustomEdit(AOwner, false, TkvCustomEditProperties::ClassInfo()) {}
   ~TkvCustomEdit() override;
 
-  HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override {
-    return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
-  }
-  Integer _AddRef() override { return -1; }
-  Integer _Release() override { return -1; }
   void ItemRemoved(TkvEditRepositoryItem* Sender) override;
   void ItemPropertiesChanged(TkvEditRepositoryItem* Sender) override;
   // An action offered to the editor: its own handling first, then its data binding's.

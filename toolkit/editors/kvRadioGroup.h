@@ -19,17 +19,24 @@
 // The radio button's own states, in the order the group and the painters map them.
 enum TkvRadioButtonState { rbsDisabled, rbsHot, rbsNormal, rbsPressed };
 
-class TkvRadioButton : public TRadioButton {
+class TkvRadioButton : public TRadioButton, public IkvLookAndFeelOwner, public IkvSkinSupport {
   TAVREN_CLASS(TkvRadioButton, TRadioButton)
   TAVREN_MESSAGES()
  public:
   explicit TkvRadioButton(TComponent* AOwner);
   ~TkvRadioButton() override;
 
+  // Not reference counted: the owner frees the button.
+  HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override {
+    return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
+  }
+  Integer _AddRef() override { return -1; }
+  Integer _Release() override { return -1; }
+
   bool Focused() override;
   void Invalidate() override;
 
-  TkvLookAndFeel* GetLookAndFeel() const { return FLookAndFeel.get(); }
+  TkvLookAndFeel* GetLookAndFeel() override { return FLookAndFeel.get(); }
   void SetLookAndFeel(TkvLookAndFeel* Value) { FLookAndFeel->Assign(Value); }
   TComponent* GetKvPopupMenu() const { return FPopupMenu; }
   // Only a platform popup menu or a toolkit one is kept; anything else clears the reference.

@@ -218,12 +218,12 @@ void TkvCustomTextEdit::RefreshDisplayText() {
   textData->SetViewInfoText(text, info);
   if (!HandleAllocated()) return;
   RecalcAtCursor();
-  // The list styles show their selection themselves while the inner edit is hidden.
-  Byte style = info->EditingStyle;
+  // The list styles show their selection themselves while the inner edit is hidden; without
+  // typing (style 3) there is never one to show.
   info->SelStart = 0;
   info->SelLength = 0;
-  if ((style == kvEditingStrictList || style == kvEditingNoTyping) && style != kvEditingNoTyping &&
-      FCompletionPending && TextProperties()->GetKeepCompletionSelected()) {
+  if (info->EditingStyle == kvEditingStrictList && FCompletionPending &&
+      TextProperties()->GetKeepCompletionSelected()) {
     Integer length = static_cast<Integer>(info->Text.size());
     if (info->SelectionBarShown) {
       info->SelStart = 0;

@@ -504,13 +504,20 @@ using TkvControlKeys = TSet<TkvControlKey, 4>;
 
 // ---- The base control ----------------------------------------------------------------------
 
-class TkvControl : public TCustomControl {
+class TkvControl : public TCustomControl, public IkvLookAndFeelOwner {
   TAVREN_CLASS(TkvControl, TCustomControl)
   TAVREN_MESSAGES()
  public:
   explicit TkvControl(TComponent* AOwner);
   ~TkvControl() override;
   void BeforeDestruction() override;
+
+  // Not reference counted: the owner frees the control.
+  HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override {
+    return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
+  }
+  Integer _AddRef() override { return -1; }
+  Integer _Release() override { return -1; }
 
   TkvCanvas* CanvasOrScreen();
   TkvCanvas* GetKvCanvas() const { return FKvCanvas.get(); }
@@ -594,7 +601,7 @@ class TkvControl : public TCustomControl {
   virtual bool ErasesBackground() { return false; }
   virtual void AdoptScrollBars();
   virtual bool IsOwnScrollControl(TControl* Control);
-  virtual TkvLookAndFeel* GetLookAndFeel() { return FLookAndFeel.get(); }
+  TkvLookAndFeel* GetLookAndFeel() override { return FLookAndFeel.get(); }
   virtual TkvCustomLookAndFeelPainterClass LookAndFeelPainter();
   virtual void LookAndFeelUpdated(TkvLookAndFeel* /*Sender*/, TkvLookAndFeelValues /*ChangedValues*/) {}
   virtual bool ScrollsWithoutBars(TkvDirection /*Direction*/) { return false; }

@@ -40,6 +40,19 @@ class IkvLookAndFeelListener : public virtual IInterface {
   virtual void MasterDestroying(TkvLookAndFeel* Sender) = 0;
 };
 
+// An object that carries a look-and-feel, so that others find it without knowing the class.
+class IkvLookAndFeelOwner : public virtual IInterface {
+  TAVREN_INTERFACE(IkvLookAndFeelOwner)
+ public:
+  virtual TkvLookAndFeel* GetLookAndFeel() = 0;
+};
+
+// Carried by the toolkit's objects that draw themselves through the skin painters; it has no
+// operations of its own.
+class IkvSkinSupport : public virtual IInterface {
+  TAVREN_INTERFACE(IkvSkinSupport)
+};
+
 using TkvLookAndFeelChangedEvent = TEvent<void(TkvLookAndFeel* Sender, TkvLookAndFeelValues ChangedValues)>;
 
 // ---- Palette change notice ----------------------------------------------------------------

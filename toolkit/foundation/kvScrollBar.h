@@ -66,12 +66,19 @@ using TkvScrollBarViewInfoClass = TClassOf<TkvScrollBarViewInfo>;
 
 // ---- The control ----------------------------------------------------------------------------
 
-class TkvScrollBar : public TCustomControl {
+class TkvScrollBar : public TCustomControl, public IkvSkinSupport {
   TAVREN_CLASS(TkvScrollBar, TCustomControl)
   TAVREN_MESSAGES()
  public:
   explicit TkvScrollBar(TComponent* AOwner);
   ~TkvScrollBar() override;
+
+  // Not reference counted: the owner frees the scroll bar.
+  HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override {
+    return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
+  }
+  Integer _AddRef() override { return -1; }
+  Integer _Release() override { return -1; }
 
   // Raises EInvalidOperation when AMax < AMin or AMax < APageSize, before anything is stored.
   // APosition is clamped to AMin..AMax; a changed position enables the control and fires OnChange.
