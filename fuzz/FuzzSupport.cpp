@@ -90,12 +90,12 @@ void FuzzWatchApplicationErrors() {
 
 namespace {
 
+// Closes the drop-down whenever it is open, until the harness stops the timer: a drop-down can open
+// again while its first loop ends.
 struct TDropDownCloser : TObject {
   TkvCustomDropDownEdit* Edit = nullptr;
-  void Tick(TObject* Sender) {
-    if (!Edit->GetDroppedDown()) return;
-    static_cast<TkvTimer*>(Sender)->SetEnabled(false);
-    Edit->SetDroppedDown(false);
+  void Tick(TObject*) {
+    if (Edit->GetDroppedDown()) Edit->SetDroppedDown(false);
   }
 };
 

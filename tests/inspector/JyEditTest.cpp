@@ -172,6 +172,15 @@ TEST_F(JyEditTest, PopupStaysInsideTheWorkArea) {
     EXPECT_EQ(r.Top, c.expected.Y);
     list->ClosePopup();
   }
+  // An edit far wider than the screen (its list takes its width) opens a list of the work area's
+  // width at most.
+  list->SetWidth(16579834);
+  list->Popup(work.Left + 50, work.Top + 50);
+  TRect r;
+  GetWindowRect(list->GetHandle(), &r);
+  EXPECT_EQ(r.Left, work.Left);
+  EXPECT_EQ(r.Width(), work.Width());
+  list->ClosePopup();
 }
 
 TEST_F(JyEditTest, KeysMoveTheIndexAndReturnCloses) {

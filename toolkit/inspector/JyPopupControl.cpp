@@ -44,7 +44,8 @@ void TJyPopupControl::Popup(Integer X, Integer Y) {
   const Integer ownerHeight = FOwnerControl ? FOwnerControl->GetHeight() : 0;
   const TRect anchor = Rect(X, Y, X + (FOwnerControl ? FOwnerControl->GetWidth() : 0), Y + ownerHeight);
   const TRect work = Screen()->MonitorFromRect(anchor)->GetWorkareaRect();
-  const Integer width = GetWidth(), height = GetHeight();
+  // A list is never larger than the work area, however wide the edit it opens under.
+  const Integer width = std::min(GetWidth(), work.Width()), height = std::min(GetHeight(), work.Height());
   if (work.Right < X + width) X = work.Right - width;
   X = std::max(X, work.Left);
   // A list that does not fit below the edit opens above it, and stays on its monitor either way.
