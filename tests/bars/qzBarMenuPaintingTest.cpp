@@ -339,4 +339,34 @@ TEST_F(MenuPainting, AnOffice11CaptionSeparatorStandsOnTheBandsEndColour) {
   EXPECT_FALSE(control->HasOwnBrush());
 }
 
+// Links that are not recently used stand on their own lighter shade, also over a menu picture:
+// the picture shows round the recent ones only.
+TEST_F(MenuPainting, ANonRecentItemKeepsItsShadeOverTheMenuPicture) {
+  TBitmap tile;
+  tile.SetSize(8, 8);
+  tile.GetCanvas()->GetBrush()->SetColor(clRed);
+  tile.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+  manager->GetBackgrounds()->SetSubMenu(&tile);
+  for (TqzBarManagerStyle style : {bmsStandard, bmsEnhanced}) {
+    Open(style);
+    TqzBarItemControl* open = items->GetItemLinks()->GetLink(0)->GetControl();
+    TqzBarItemControl* exit = items->GetItemLinks()->GetLink(2)->GetControl();
+    exit->SetNonRecent(true);
+    InvalidateRect(menu->GetHandle(), nullptr, TRUE);
+    UpdateAllWindows();
+    const uint32_t red = 0xFF0000u;
+    TRect recent = open->GetItemRect(), older = exit->GetItemRect();
+    EXPECT_EQ(ClientAt(recent.Right - 3, recent.Top + 1), red) << style;
+    // Beside the glyph place, and after the caption.
+    Integer besideGlyph = older.Left + menu->IconAreaSize();
+    for (Integer x : {besideGlyph, older.Right - 3}) {
+      uint32_t shade = ClientAt(x, older.Top + 1);
+      EXPECT_NE(shade, red) << style << " at " << x;
+      EXPECT_EQ(shade, ClientAt(older.Right - 3, older.Top + 1)) << style << " at " << x;
+    }
+    menu->Dismiss();
+    menu = nullptr;
+  }
+}
+
 }  // namespace
