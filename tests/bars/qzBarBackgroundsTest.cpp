@@ -171,14 +171,6 @@ TEST_F(BarBackgrounds, AButtonsImageStandsOnTheToolbarPicture) {
   picture.GetCanvas()->FillRect(TRect(0, 0, 4, 4));
   bar->GetBackgroundBitmap()->Assign(&picture);
   TqzBarControl* window = bar->GetBarControl();
-  auto shown = [&](TPoint P) {
-    HWND root = GetAncestor(window->GetHandle(), GA_ROOT);
-    PixelImage image = screen.WindowImage(root);
-    RECT frame;
-    GetWindowRect(root, &frame);
-    P = window->ClientToScreen(P);
-    return image.pixels[static_cast<size_t>(P.Y - frame.Top) * image.width + (P.X - frame.Left)] & 0xFFFFFF;
-  };
   for (TqzBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat}) {
     manager->SetStyle(style);
     window->Invalidate();
@@ -186,7 +178,7 @@ TEST_F(BarBackgrounds, AButtonsImageStandsOnTheToolbarPicture) {
     UpdateWindow(window->GetHandle());
     TRect image = bar->GetItemLinks()->GetLink(0)->GetControl()->GetViewInfo()->GetGlyphBounds();
     ASSERT_FALSE(IsRectEmpty(&image)) << style;
-    EXPECT_EQ(shown(TPoint(image.Left + 1, image.Top + 1)), 0x00FF00u) << style;
-    EXPECT_EQ(shown(TPoint(image.Left + 6, image.Top + 6)), 0x000080u) << style;
+    EXPECT_EQ(WindowPixelAt(screen, window, TPoint(image.Left + 1, image.Top + 1)), 0x00FF00u) << style;
+    EXPECT_EQ(WindowPixelAt(screen, window, TPoint(image.Left + 6, image.Top + 6)), 0x000080u) << style;
   }
 }

@@ -369,4 +369,39 @@ TEST_F(MenuPainting, ANonRecentItemKeepsItsShadeOverTheMenuPicture) {
   }
 }
 
+// Large items of a menu that shows descriptions carry their description in two lines under the
+// caption; the caption moves up to make room. A description too long for two lines keeps to them.
+TEST_F(MenuPainting, ALargeItemShowsItsDescriptionUnderItsCaption) {
+  items->GetItemLinks()->GetItemOptions()->SetSize(misLarge);
+  items->GetItemLinks()->GetLink(0)->GetItem()->SetDescription(
+      "Opens a document that is stored on this computer or on a drive of the network, and keeps its place "
+      "among the recent documents so that it can be found again quickly");
+  for (bool show : {false, true}) {
+    items->GetItemLinks()->GetItemOptions()->SetShowDescriptions(show);
+    Open(bmsStandard);
+    TqzBarItemControl* control = items->GetItemLinks()->GetLink(0)->GetControl();
+    TRect row = control->GetItemRect();
+    TRect text(row.Left + menu->IconAreaSize() + 1, row.Top + 1, row.Right - 1, row.Bottom - 1);
+    TRect ink = InkBounds(screen, menu, text);
+    ASSERT_FALSE(IsRectEmpty(&ink)) << show;
+    // The text size is a line's height and 6.
+    Integer h = menu->GetTextSizeValue() - 6;
+    if (show) {
+      // Caption and two lines of description, the last of them in the lower quarter of the row.
+      EXPECT_GT(ink.Height(), 2 * h);
+      EXPECT_GT(ink.Bottom, row.Bottom - row.Height() / 4);
+      EXPECT_LT(ink.Top, row.Top + row.Height() / 3);
+    } else {
+      EXPECT_LE(ink.Height(), h);
+    }
+    // The next item's row stays clear of the text.
+    TRect below = items->GetItemLinks()->GetLink(1)->GetItemRect();
+    TRect belowText(below.Left + menu->IconAreaSize() + 1, below.Top + 1, below.Right - 1, below.Top + 4);
+    TRect spill = InkBounds(screen, menu, belowText);
+    EXPECT_TRUE(IsRectEmpty(&spill)) << show;
+    menu->Dismiss();
+    menu = nullptr;
+  }
+}
+
 }  // namespace
