@@ -84,6 +84,17 @@ inline String TestOutputFolder() {
   return folder;
 }
 
+// The pixel (0xRRGGBB) that a window shows at P of its client area.
+inline uint32_t WindowPixelAt(const HeadlessBackend& AScreen, TWinControl* AWindow, TPoint P) {
+  // Child windows draw into their top-level window's surface.
+  HWND root = GetAncestor(AWindow->GetHandle(), GA_ROOT);
+  PixelImage image = AScreen.WindowImage(root);
+  RECT window;
+  GetWindowRect(root, &window);
+  P = AWindow->ClientToScreen(P);
+  return image.pixels[static_cast<size_t>(P.Y - window.Top) * image.width + (P.X - window.Left)] & 0xFFFFFF;
+}
+
 // The bounds, in the window's client coordinates, of the text-dark pixels that a window shows inside
 // the client rectangle R; empty when there are none.
 inline TRect InkBounds(const HeadlessBackend& AScreen, TWinControl* AWindow, const TRect& R) {

@@ -150,3 +150,35 @@ TEST_F(BarBackgrounds, Office11DockSitesAndToolbarBodies) {
   EXPECT_EQ(Pixel(4, floatingWindow->GetClientHeight() - 1), Pixel(9, floatingWindow->GetClientHeight() - 1));
   EXPECT_NE(Pixel(4, floatingWindow->GetClientHeight() - 1), body1);
 }
+
+// A toolbar picture shows round a button's image too: the image is drawn over the picture, not on
+// a square of the bar's colour.
+TEST_F(BarBackgrounds, AButtonsImageStandsOnTheToolbarPicture) {
+  TqzBar* bar = AddBar(dsTop);
+  auto* button = static_cast<TqzBarButton*>(bar->GetItemLinks()->GetLink(0)->GetItem());
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  glyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
+  glyph.GetCanvas()->FillRect(TRect(4, 4, 12, 12));
+  glyph.SetTransparentColor(clFuchsia);
+  button->SetGlyph(&glyph);
+  button->SetPaintStyle(psStandard);
+  TBitmap picture;
+  picture.SetSize(4, 4);
+  picture.GetCanvas()->GetBrush()->SetColor(clLime);
+  picture.GetCanvas()->FillRect(TRect(0, 0, 4, 4));
+  bar->GetBackgroundBitmap()->Assign(&picture);
+  TqzBarControl* window = bar->GetBarControl();
+  for (TqzBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat}) {
+    manager->SetStyle(style);
+    window->Invalidate();
+    Pump();
+    UpdateWindow(window->GetHandle());
+    TRect image = bar->GetItemLinks()->GetLink(0)->GetControl()->GetViewInfo()->GetGlyphBounds();
+    ASSERT_FALSE(IsRectEmpty(&image)) << style;
+    EXPECT_EQ(WindowPixelAt(screen, window, TPoint(image.Left + 1, image.Top + 1)), 0x00FF00u) << style;
+    EXPECT_EQ(WindowPixelAt(screen, window, TPoint(image.Left + 6, image.Top + 6)), 0x000080u) << style;
+  }
+}

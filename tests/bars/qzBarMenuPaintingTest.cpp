@@ -339,4 +339,69 @@ TEST_F(MenuPainting, AnOffice11CaptionSeparatorStandsOnTheBandsEndColour) {
   EXPECT_FALSE(control->HasOwnBrush());
 }
 
+// Links that are not recently used stand on their own lighter shade, also over a menu picture:
+// the picture shows round the recent ones only.
+TEST_F(MenuPainting, ANonRecentItemKeepsItsShadeOverTheMenuPicture) {
+  TBitmap tile;
+  tile.SetSize(8, 8);
+  tile.GetCanvas()->GetBrush()->SetColor(clRed);
+  tile.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+  manager->GetBackgrounds()->SetSubMenu(&tile);
+  for (TqzBarManagerStyle style : {bmsStandard, bmsEnhanced}) {
+    Open(style);
+    TqzBarItemControl* open = items->GetItemLinks()->GetLink(0)->GetControl();
+    TqzBarItemControl* exit = items->GetItemLinks()->GetLink(2)->GetControl();
+    exit->SetNonRecent(true);
+    InvalidateRect(menu->GetHandle(), nullptr, TRUE);
+    UpdateAllWindows();
+    const uint32_t red = 0xFF0000u;
+    TRect recent = open->GetItemRect(), older = exit->GetItemRect();
+    EXPECT_EQ(ClientAt(recent.Right - 3, recent.Top + 1), red) << style;
+    // Beside the glyph place, and after the caption.
+    Integer besideGlyph = older.Left + menu->IconAreaSize();
+    for (Integer x : {besideGlyph, older.Right - 3}) {
+      uint32_t shade = ClientAt(x, older.Top + 1);
+      EXPECT_NE(shade, red) << style << " at " << x;
+      EXPECT_EQ(shade, ClientAt(older.Right - 3, older.Top + 1)) << style << " at " << x;
+    }
+    menu->Dismiss();
+    menu = nullptr;
+  }
+}
+
+// Large items of a menu that shows descriptions carry their description in two lines under the
+// caption; the caption moves up to make room. A description too long for two lines keeps to them.
+TEST_F(MenuPainting, ALargeItemShowsItsDescriptionUnderItsCaption) {
+  items->GetItemLinks()->GetItemOptions()->SetSize(misLarge);
+  items->GetItemLinks()->GetLink(0)->GetItem()->SetDescription(
+      "Opens a document that is stored on this computer or on a drive of the network, and keeps its place "
+      "among the recent documents so that it can be found again quickly");
+  for (bool show : {false, true}) {
+    items->GetItemLinks()->GetItemOptions()->SetShowDescriptions(show);
+    Open(bmsStandard);
+    TqzBarItemControl* control = items->GetItemLinks()->GetLink(0)->GetControl();
+    TRect row = control->GetItemRect();
+    TRect text(row.Left + menu->IconAreaSize() + 1, row.Top + 1, row.Right - 1, row.Bottom - 1);
+    TRect ink = InkBounds(screen, menu, text);
+    ASSERT_FALSE(IsRectEmpty(&ink)) << show;
+    // The text size is a line's height and 6.
+    Integer h = menu->GetTextSizeValue() - 6;
+    if (show) {
+      // Caption and two lines of description, the last of them in the lower quarter of the row.
+      EXPECT_GT(ink.Height(), 2 * h);
+      EXPECT_GT(ink.Bottom, row.Bottom - row.Height() / 4);
+      EXPECT_LT(ink.Top, row.Top + row.Height() / 3);
+    } else {
+      EXPECT_LE(ink.Height(), h);
+    }
+    // The next item's row stays clear of the text.
+    TRect below = items->GetItemLinks()->GetLink(1)->GetItemRect();
+    TRect belowText(below.Left + menu->IconAreaSize() + 1, below.Top + 1, below.Right - 1, below.Top + 4);
+    TRect spill = InkBounds(screen, menu, belowText);
+    EXPECT_TRUE(IsRectEmpty(&spill)) << show;
+    menu->Dismiss();
+    menu = nullptr;
+  }
+}
+
 }  // namespace

@@ -244,15 +244,6 @@ TBitmap* SolidPicture(TColor AColor) {
   return picture;
 }
 
-uint32_t PixelAt(const HeadlessBackend& AScreen, TWinControl* AWindow, TPoint P) {
-  HWND root = GetAncestor(AWindow->GetHandle(), GA_ROOT);
-  PixelImage image = AScreen.WindowImage(root);
-  RECT window;
-  GetWindowRect(root, &window);
-  P = AWindow->ClientToScreen(P);
-  return image.pixels[static_cast<size_t>(P.Y - window.Top) * image.width + (P.X - window.Left)] & 0xFFFFFF;
-}
-
 TEST_F(PopupMenuLinks, TheSideBandStandsLeftOfTheItemsAndItsOwnerPaintsIt) {
   panelMenu->SetOnPopup(TNotifyEvent());
   panelMenu->SetOnPaintBar(MakeEvent<&TMenuLog::PaintBar>(&log));
@@ -272,7 +263,7 @@ TEST_F(PopupMenuLinks, TheSideBandStandsLeftOfTheItemsAndItsOwnerPaintsIt) {
   EXPECT_EQ(items.Width(), plainItems.Width());
   EXPECT_EQ(window->GetWidth(), plainWidth + 24);
   EXPECT_EQ(log.band, TRect(plainItems.Left, items.Top, items.Left, items.Bottom));
-  EXPECT_EQ(PixelAt(screen, window, TPoint(plainItems.Left + 2, items.Top + 2)), 0xFF0000u);
+  EXPECT_EQ(WindowPixelAt(screen, window, TPoint(plainItems.Left + 2, items.Top + 2)), 0xFF0000u);
   window->Dismiss();
 }
 
@@ -288,16 +279,16 @@ TEST_F(PopupMenuLinks, TheManagersPicturesFillBarsAndMenus) {
   TqzDockControl* site = manager->GetBars()->GetDockControl(dsTop);
   UpdateWindow(form->GetHandle());
   TPoint empty(site->GetClientWidth() - 3, 3);
-  const uint32_t face = PixelAt(screen, site, empty);
+  const uint32_t face = WindowPixelAt(screen, site, empty);
   std::unique_ptr<TBitmap> red(SolidPicture(clRed)), blue(SolidPicture(clBlue));
   // A menu picture restyles nothing.
   manager->GetBackgrounds()->SetSubMenu(blue.get());
   UpdateWindow(form->GetHandle());
-  EXPECT_EQ(PixelAt(screen, site, empty), face);
+  EXPECT_EQ(WindowPixelAt(screen, site, empty), face);
   // The bar picture does: the dock site and the toolbar show it.
   manager->GetBackgrounds()->SetBar(red.get());
   UpdateWindow(form->GetHandle());
-  EXPECT_EQ(PixelAt(screen, site, empty), 0xFF0000u);
+  EXPECT_EQ(WindowPixelAt(screen, site, empty), 0xFF0000u);
   EXPECT_TRUE(bar->GetBarControl()->HasCustomBackground());
   // A popup menu's window shows the menu picture, or its own.
   panelMenu->SetOnPopup(TNotifyEvent());
@@ -307,18 +298,18 @@ TEST_F(PopupMenuLinks, TheManagersPicturesFillBarsAndMenus) {
   UpdateWindow(window->GetHandle());
   // Inside the frame the painter draws round the items.
   TPoint corner(window->GetItemsRect().Right - 1, window->GetItemsRect().Bottom - 1);
-  EXPECT_EQ(PixelAt(screen, window, corner), 0x0000FFu);
+  EXPECT_EQ(WindowPixelAt(screen, window, corner), 0x0000FFu);
   window->Dismiss();
   panelMenu->SetBackgroundBitmap(red.get());
   panelMenu->PopupForOwner(100, 100, 0, 0, false, nullptr, false, nullptr);
   window = panelMenu->GetMenuControl();
   UpdateWindow(window->GetHandle());
-  EXPECT_EQ(PixelAt(screen, window, corner), 0xFF0000u);
+  EXPECT_EQ(WindowPixelAt(screen, window, corner), 0xFF0000u);
   window->Dismiss();
   // Taking the bar picture away restyles again.
   manager->GetBackgrounds()->SetBar(nullptr);
   UpdateWindow(form->GetHandle());
-  EXPECT_EQ(PixelAt(screen, site, empty), face);
+  EXPECT_EQ(WindowPixelAt(screen, site, empty), face);
 }
 
 }  // namespace

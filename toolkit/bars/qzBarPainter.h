@@ -576,8 +576,11 @@ class TqzBarPainter : public TObject {
   // and its text area: the window's selected brush where the item is selected (the band only for
   // an item without image that is not down), AUnselected elsewhere.
   void FillMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R, bool AUseBrush, HBRUSH AUnselected);
-  // The menu branch of DrawButtonItem: band, glyph in the icon column, caption and shortcut.
+  // The menu branch of DrawButtonItem: band, glyph in the icon column, caption (with the item's
+  // description under it in a menu of large items that shows descriptions) and shortcut.
   void DrawMenuButtonItem(TqzBarItemControlDrawParams* AParams, const TRect& R);
+  // The description in two lines at the bottom of ATextRect, whose bottom then moves up to it.
+  void DrawMenuItemDescription(TqzBarItemControlDrawParams* AParams, TRect& ATextRect);
   // The last step of DrawButtonItem: the split arrow of a button, the arrow of a sub-item.
   void DrawButtonItemArrow(TqzBarItemControlDrawParams* AParams, const TRect& R);
   // A filled triangle of AArrowSize pointing up or down, centred in R: FillArrowShape paints its

@@ -480,9 +480,13 @@ bool TqzBarPainter::FillsGlyphBackground(TqzBarItemControl* AControl, bool ADown
   return AControl->HasOwnBrush();
 }
 
-bool TqzBarPainter::DrawsItemBackground(TqzBarItemControl*) {
-  // The default look paints no native background, and no bar window has a custom one yet.
-  return ClassRef()->PaintsNativeBackground();
+bool TqzBarPainter::DrawsItemBackground(TqzBarItemControl* AControl) {
+  if (ClassRef()->PaintsNativeBackground()) return true;
+  // A link that is not recently used stands on its own shade; the others show the window's colour
+  // or picture round their images.
+  if (AControl->GetNonRecent()) return false;
+  TCustomqzBarControl* bar = AControl->GetParent();
+  return bar && bar->HasCustomBackground();
 }
 
 bool TqzBarPainter::ButtonHotTracks() { return true; }

@@ -2,6 +2,9 @@
 // caption and shortcut, separators, scroll buttons, metrics of checks and arrows, and the menu
 // brush.
 
+#include <memory>
+#include <vector>
+
 #include "gdi/Bitmaps.h"
 #include "gdi/DeviceContexts.h"
 #include "gdi/Drawing.h"
@@ -9,9 +12,11 @@
 #include "gdi/GdiTypes.h"
 #include "gdi/Regions.h"
 #include "gdi/SysColors.h"
+#include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarPainter.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
+#include "toolkit/foundation/kvGraphics.h"
 #include "toolkit/foundation/kvLookAndFeelPainters.h"
 #include "user/Rects.h"
 
@@ -344,13 +349,56 @@ void TqzBarPainter::DrawMenuButtonItem(TqzBarItemControlDrawParams* AParams, con
   text.Top -= extra;
   text.Bottom += extra;
   bool flat = cls->IsFlatOnColouredFace();
+  TkvCanvas* canvas = AParams->TargetCanvas;
   // The canvas puts its font on the DC first: the caption was measured in it.
-  AParams->TargetCanvas->GetCanvas()->RequiredState(TCanvasState{csHandleValid, csFontValid});
+  canvas->GetCanvas()->RequiredState(TCanvasState{csHandleValid, csFontValid});
+  TqzBarItemLinks* links = control->GetLink() ? control->GetLink()->GetLinks() : nullptr;
+  bool described = control->GetMenuItemSize() == misLarge && links && links->GetEffectiveShowDescriptions() &&
+                   !AParams->DescriptionText.empty();
+  std::unique_ptr<TFont> plainFont;
+  if (described) {
+    DrawMenuItemDescription(AParams, text);
+    // Above its description the caption reads as a heading.
+    plainFont = std::make_unique<TFont>();
+    plainFont->Assign(canvas->CurrentFont());
+    TFont bold;
+    bold.Assign(canvas->CurrentFont());
+    bold.SetStyle(bold.GetStyle() + TFontStyles{fsBold});
+    canvas->AssignFont(&bold);
+    canvas->GetCanvas()->RequiredState(TCanvasState{csHandleValid, csFontValid});
+  }
   DrawCaptionText(control, DC, DT_SINGLELINE, flat, false, false, AParams->SelectedLook, AParams->EnabledLook, 0, text,
                   AParams->CaptionText);
-  TqzBarItemLinks* links = control->GetLink() ? control->GetLink()->GetLinks() : nullptr;
+  if (plainFont) {
+    canvas->AssignFont(plainFont.get());
+    canvas->GetCanvas()->RequiredState(TCanvasState{csHandleValid, csFontValid});
+  }
   if (AParams->ShortCutText.empty() || !links || !links->GetEffectiveShowShortCuts()) return;
   text.Right -= MenuShortCutEndGap(control->GetParent()->GetTextSizeValue());
   DrawCaptionText(control, DC, DT_SINGLELINE, flat, false, false, AParams->SelectedLook, AParams->EnabledLook, 2, text,
                   AParams->ShortCutText);
+}
+
+void TqzBarPainter::DrawMenuItemDescription(TqzBarItemControlDrawParams* AParams, TRect& ATextRect) {
+  TqzBarItemControl* control = AParams->ItemControl;
+  TkvCanvas* canvas = AParams->TargetCanvas;
+  HDC DC = canvas->DCHandle();
+  // Two lines under the caption, the spare height shared out above, between and below them.
+  Integer h = canvas->TextHeightOf("Wg");
+  Integer spare = (ATextRect.Height() - 3 * h) / 4;
+  TRect r(ATextRect.Left, ATextRect.Bottom - spare * 2 - 2 * h,
+          ATextRect.Right - control->GetParent()->GetTextSizeValue(), ATextRect.Bottom);
+  ATextRect.Bottom = r.Top;
+  std::vector<String> lines;
+  SplitTextToWidth(AParams->DescriptionText, canvas, r, lines);
+  // Whatever does not fit the first line goes on the second, which ends in an ellipsis when it is
+  // still too long.
+  if (lines.size() > 2) lines[1] = Trim(AParams->DescriptionText.substr(lines[0].size()));
+  if (lines.size() > 2) lines.resize(2);
+  bool flat = ClassRef()->IsFlatOnColouredFace();
+  for (const String& line : lines) {
+    DrawCaptionText(control, DC, DT_END_ELLIPSIS, flat, true, false, AParams->SelectedLook, AParams->EnabledLook, 0, r,
+                    line);
+    r.Top += h;
+  }
 }

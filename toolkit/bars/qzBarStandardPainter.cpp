@@ -48,7 +48,7 @@ void TqzBarStandardPainter::DrawImageFrame(TqzBarItemControlDrawParams* AParams,
     DrawRectEdge(DC, R, sunken ? BDR_SUNKENOUTER : BDR_RAISEDINNER);
   } else if (AHasRoom) {
     TqzBarItemControl* control = AParams->ItemControl;
-    bool useBrush = AParams->SelectedLook || pressed || control->HasOwnBrush();
+    bool useBrush = AParams->SelectedLook || pressed || control->GetNonRecent() || control->HasOwnBrush();
     ClassRef()->FrameItemBackground(control, DC, useBrush, ABrush, R);
   }
 }
@@ -100,7 +100,9 @@ void TqzBarStandardPainter::FillDisabledShadow(TqzBarItemControl* AControl, HDC 
 }
 
 void TqzBarStandardPainter::DrawMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R) {
-  FillMenuItemBand(AParams, R, AParams->SelectedLook, AParams->ItemControl->GetBackgroundBrush());
+  // A link that is not recently used keeps its own shade, also over a menu picture.
+  TqzBarItemControl* control = AParams->ItemControl;
+  FillMenuItemBand(AParams, R, AParams->SelectedLook || control->GetNonRecent(), control->GetBackgroundBrush());
 }
 
 void TqzBarStandardPainter::DrawSmallButtonFace(TqzBarItemControl* AControl, HDC DC, bool APressed, bool ASelected,
