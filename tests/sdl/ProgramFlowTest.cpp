@@ -381,6 +381,10 @@ TEST_F(ProgramUnderOpenbox, TheBrowseDialogsGripSizesIt) {
       });
     })) << "the program did not hear of the new size";
     ExpectScreenShowsWhatWasPainted(x, "browse-sized-by-its-grip");
+    // The frame is painted where the window grew, never left black.
+    const RECT after = x.Geometry(window);
+    EXPECT_TRUE(x.WaitFor([&] { return x.Pixel({(after.Left + after.Right) / 2, after.Bottom - 2}) != 0; }))
+        << "the frame's bottom edge was not painted";
     x.Key("Escape");
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow(title) == 0; })) << "the dialog stayed";
   }));

@@ -221,8 +221,9 @@ bool TqzSkinFormController::HandleMessage(TMessage& Message) {
     }
   } else if (msg == WM_SIZE) {
     CallSavedProc(Message);
-    // The new size is painted anyway.
-    if (IsWindow(window)) CheckWindowRegion(false);
+    // What the new size uncovered was invalidated within the old region: paint it again with the
+    // new one.
+    if (IsWindow(window)) CheckWindowRegion(true);
   } else if (msg == WM_ERASEBKGND) {
     RECT client{};
     GetClientRect(window, &client);
