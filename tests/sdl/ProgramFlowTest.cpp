@@ -2,7 +2,8 @@
 // as a person drives it: after every step the right window is in front, standing over the window
 // it came from, and the screen shows what the program painted. A click on the main window while a
 // modal window is up leaves the modal window in front; minimizing iconifies the native window and
-// restoring brings it back whole; closing the main window during a conversion asks first.
+// restoring brings it back whole; closing the main window during a conversion asks first; the
+// folder browser's size grip sizes it.
 
 #include <sys/stat.h>
 
@@ -340,6 +341,52 @@ void ProgramDesktopTest::MinimizeAndRestore(bool windowManager) {
     EXPECT_TRUE(x.WaitFor([&] { return x.Geometry(window) == bounds; }));
     ExpectInFront(x, main, "", false);
     ExpectScreenShowsWhatWasPainted(x, "restored-by-the-window-manager");
+  }));
+}
+
+// The folder browser's size grip, drawn in its client area, sizes it through the window manager
+// as the edges of its skinned frame do.
+TEST_F(ProgramUnderOpenbox, TheBrowseDialogsGripSizesIt) {
+  const std::string main = MainTitle(), title = "Browse for Folder";
+  const POINT browse = ControlPoint(Named(FormMain, "Browse"));
+  auto dialog = [] { return Screen()->GetActiveForm(); };
+  EXPECT_TRUE(DriveProgram([&](XDriver& x) {
+    x.Click(browse);
+    const XWindow window = WaitForTitle(x, title);
+    ASSERT_NE(window, 0u) << "the browse dialog did not open";
+    ExpectInFront(x, title, main, true);
+    const RECT before = x.Geometry(window);
+    // The grip fills the client area's bottom-right corner.
+    const POINT grip = Program().Ask<POINT>([&] {
+      TForm* form = dialog();
+      if (!form || form->GetCaption() != title) return POINT{-1, -1};
+      RECT client{};
+      GetClientRect(form->GetHandle(), &client);
+      POINT p{client.Right - 3, client.Bottom - 3};
+      ClientToScreen(form->GetHandle(), &p);
+      return p;
+    });
+    ASSERT_GE(grip.X, 0) << "the browse dialog is not the active form";
+    // The window manager takes the drag over (and the keys, for Escape) before the pointer moves.
+    EXPECT_TRUE(x.Drag(grip, {grip.X + 40, grip.Y + 30}, [&] { return x.KeyboardGrabbed(); }))
+        << "the window manager was not asked to size the window";
+    EXPECT_TRUE(x.WaitFor([&] {
+      const RECT r = x.Geometry(window);
+      return r.Width() == before.Width() + 40 && r.Height() == before.Height() + 30;
+    })) << "the grip did not size the window";
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<bool>([&] {
+        TForm* form = dialog();
+        return form && form->GetWidth() == before.Width() + 40 && form->GetHeight() == before.Height() + 30;
+      });
+    })) << "the program did not hear of the new size";
+    ExpectScreenShowsWhatWasPainted(x, "browse-sized-by-its-grip");
+    // The frame is painted where the window grew, never left black.
+    const RECT after = x.Geometry(window);
+    EXPECT_TRUE(x.WaitFor([&] { return x.Pixel({(after.Left + after.Right) / 2, after.Bottom - 2}) != 0; }))
+        << "the frame's bottom edge was not painted";
+    x.Key("Escape");
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow(title) == 0; })) << "the dialog stayed";
   }));
 }
 

@@ -182,7 +182,13 @@ bool TqzSkinFormController::HandleMessage(TMessage& Message) {
       const TRect client = Rect(info.rcClient.Left - info.rcWindow.Left, info.rcClient.Top - info.rcWindow.Top,
                                 info.rcClient.Right - info.rcWindow.Left, info.rcClient.Bottom - info.rcWindow.Top);
       const bool inClient = p.X >= client.Left && p.X < client.Right && p.Y >= client.Top && p.Y < client.Bottom;
-      hit = inClient ? HTCLIENT : (FNonClientInfo->HasBorder() ? HTBORDER : HTNOWHERE);
+      // The client area is the form's: what it draws there (a size grip, a caption of its own)
+      // it answers for itself.
+      if (inClient) {
+        CallSavedProc(Message);
+        return true;
+      }
+      hit = FNonClientInfo->HasBorder() ? HTBORDER : HTNOWHERE;
     }
     Message.Result = hit;
   } else if (msg == WM_NCPAINT || msg == WM_SYNCPAINT || msg == kNcDrawCaption || msg == kNcDrawFrame) {
@@ -215,8 +221,9 @@ bool TqzSkinFormController::HandleMessage(TMessage& Message) {
     }
   } else if (msg == WM_SIZE) {
     CallSavedProc(Message);
-    // The new size is painted anyway.
-    if (IsWindow(window)) CheckWindowRegion(false);
+    // What the new size uncovered was invalidated within the old region: paint it again with the
+    // new one.
+    if (IsWindow(window)) CheckWindowRegion(true);
   } else if (msg == WM_ERASEBKGND) {
     RECT client{};
     GetClientRect(window, &client);
