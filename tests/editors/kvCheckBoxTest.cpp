@@ -59,6 +59,13 @@ TEST_F(CheckBoxTest, AThemedBoxShowsItsParentsBackground) {
   LoggingTheme theme;
   SetThemeProvider(&theme);
   SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+  // The theme lives on this stack: the units' end would call into it after the test.
+  struct ThemeGone {
+    ~ThemeGone() {
+      SetThemeProvider(nullptr);
+      SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+    }
+  } themeGone;
   TkvCheckBox* box = MakeBox();
   box->SetName("Preview");
   EXPECT_TRUE(box->GetParentBackground());
