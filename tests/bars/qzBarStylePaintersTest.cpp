@@ -217,6 +217,10 @@ TEST_F(StylePainters, DisabledGlyphsAreGreyed) {
   glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
   glyph.GetCanvas()->FillRect(TRect(3, 3, 13, 13));
   control->GetItem()->SetGlyph(&glyph);
+  // An icon that comes lays the bar out anew, with a new control.
+  control = dynamic_cast<TqzBarButtonControl*>(menu->GetItemLinks()->GetVisibleLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  control->FillDrawParams(true);
   TkvCanvas canvas(bitmap.GetCanvas());
   auto* params = control->GetDrawParams();
   params->TargetCanvas = &canvas;

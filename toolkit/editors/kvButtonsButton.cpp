@@ -670,8 +670,10 @@ void TkvCustomButton::Paint() {
 TAVREN_CLASS_IMPL(TkvButtonActionLink)
 
 TkvButtonActionLink::~TkvButtonActionLink() {
+  // A button being destroyed frees its link from the control's destructor, when it is no longer a
+  // button: ask before taking it for one.
+  if (FClient->GetComponentState().Contains(csDestroying)) return;
   auto* button = static_cast<TkvCustomButton*>(FClient);
-  if (button->GetComponentState().Contains(csDestroying)) return;
   button->GetGlyphObject()->SetImages(nullptr);
   button->GetGlyphObject()->SetImageIndex(-1);
 }
