@@ -91,7 +91,7 @@ TEST(BrokenInput, HugeSampleTablesAreRefusedWithoutReservingGigabytes) {
     for (int i = 0; i < 4; ++i) damaged[at + 8 + i] = char(entries >> (24 - 8 * i));
     const String path = folder + "/" + atom + ".mp4";
     WriteFile(path, damaged);
-    const pid_t child = fork();
+    const pid_t child = ForkAlone();
     ASSERT_GE(child, 0);
     if (child == 0) {
       const long before = StatusKiloBytes("VmSize");

@@ -280,8 +280,23 @@ TEngineResult Convert(const TJobSpec& spec) {
   return code != erSuccess ? code : WaitForJob();
 }
 
+pid_t ForkAlone() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto threads = [] {
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+      while (dirent* entry = readdir(tasks)) count += entry->d_name[0] != '.';
+      closedir(tasks);
+    }
+    return count;
+  };
+  while (threads() > 1 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return fork();
+}
+
 TEngineResult ConvertOnAFullDisk(const TJobSpec& spec) {
-  pid_t child = fork();
+  pid_t child = ForkAlone();
   if (child < 0) return 255;
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);

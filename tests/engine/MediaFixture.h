@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <map>
 #include <vector>
 
@@ -112,5 +114,9 @@ TEngineResult WaitForJob();
 TEngineResult Convert(const TJobSpec& spec);
 // Convert in a child process that may write 64 KiB per file, as on a full disk; its code.
 TEngineResult ConvertOnAFullDisk(const TJobSpec& spec);
+
+// fork() once the engine threads of earlier jobs have ended: a child forked while another thread
+// holds a lock (the allocator's, under the sanitizers) would wait for it forever.
+pid_t ForkAlone();
 
 inline constexpr Int64 kSecond = 10000000;

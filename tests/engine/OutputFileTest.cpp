@@ -50,7 +50,7 @@ struct TUnnamedFiles {
 void KillInTheMiddle(const TJobSpec& job, bool unnamed) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
+  const pid_t child = ForkAlone();
   ASSERT_GE(child, 0);
   if (child == 0) {
     SetUnnamedOutputFiles(unnamed);
@@ -98,7 +98,7 @@ TEST(OutputFile, ALiveJobsTemporaryFileIsLeftAlone) {
   // A job of another process, still writing: its temporary file is locked.
   const String other = folder + "/.tavren-abcdef";
   std::ofstream(other) << "another job's output";
-  const pid_t child = fork();
+  const pid_t child = ForkAlone();
   ASSERT_GE(child, 0);
   if (child == 0) {
     const int fd = open(other.c_str(), O_RDONLY);
