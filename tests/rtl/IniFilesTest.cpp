@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,10 +241,16 @@ TEST(IniFiles, WriterKilledMidWriteLeavesNoTemporaryFile) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
+// Where KillIniWriterAtStop ended its child.
+struct TracedKill {
+  int Outcome;      // 1 killed, 0 finished before the stop, -1 cannot be traced here
+  bool NamingGap;  // killed between naming a complete file and moving it: after a link, before a rename
+};
+
 // Runs Write in a child traced system call by system call and kills it (SIGKILL) at the Stop-th
-// stop (entry or exit of a call); answers 1 when it was killed, 0 when it finished before that
-// stop, -1 when it cannot be traced here.
-int KillIniWriterAtStop(const std::function<void()>& Write, int Stop) {
+// stop (entry or exit of a call). Which call a stop falls on varies from run to run (the allocator
+// of an instrumented build maps memory when it must), so the kill reports where it landed.
+TracedKill KillIniWriterAtStop(const std::function<void()>& Write, int Stop) {
   pid_t child = fork();
   if (child == 0) {
     if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(77);
@@ -256,23 +263,31 @@ int KillIniWriterAtStop(const std::function<void()>& Write, int Stop) {
   ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
   int stops = 0;
   long signal = 0;
+  unsigned long long lastCall = 0;
   for (;;) {
     ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(signal));
     waitpid(child, &status, 0);
-    if (WIFEXITED(status)) return WEXITSTATUS(status) == 77 ? -1 : 0;
-    if (WIFSIGNALED(status)) return 0;
+    if (WIFEXITED(status)) return {WEXITSTATUS(status) == 77 ? -1 : 0, false};
+    if (WIFSIGNALED(status)) return {0, false};
     const bool atCall = WSTOPSIG(status) == (SIGTRAP | 0x80);
     signal = atCall ? 0 : WSTOPSIG(status);
-    if (atCall && ++stops == Stop) break;
+    if (!atCall) continue;
+    __ptrace_syscall_info info{};
+    ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof info), &info);
+    const bool entry = info.op == PTRACE_SYSCALL_INFO_ENTRY;
+    if (entry) lastCall = info.entry.nr;
+    if (++stops < Stop) continue;
+    const bool linked = !entry && (lastCall == SYS_linkat || lastCall == SYS_link) && info.exit.rval == 0;
+    const bool renaming = entry && (lastCall == SYS_rename || lastCall == SYS_renameat || lastCall == SYS_renameat2);
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return {1, linked || renaming};
   }
-  kill(child, SIGKILL);
-  waitpid(child, &status, 0);
-  return 1;
 }
 
 // Every settings writer killed at every system call of a write leaves the old file or the new one
 // whole, and nothing else but between naming its complete text and moving it over the file (the
-// exit of one call and the entry of the next), where the next write removes what it left.
+// exit of the link and the entry of the rename), where the next write removes what it left.
 TEST(IniFiles, WriterKilledAtEveryCallLeavesTheOldOrNewFileAndNoTemporary) {
   ScratchDir dir;
   const String name = dir.File("registry.ini");
@@ -308,24 +323,22 @@ TEST(IniFiles, WriterKilledAtEveryCallLeavesTheOldOrNewFileAndNoTemporary) {
     SCOPED_TRACE(writer.Name);
     const String oldText = "[HKEY_CURRENT_USER\\Formats]\nPayload=str:" + oldValue + "\n";
     const String oldIniText = "[Formats]\nPayload=" + oldValue + "\n";
-    int leavingStops = 0;
     int stop = 1;
     for (;; ++stop) {
       dir.Write("registry.ini", String(writer.Name) == "TRegistry" ? oldText : oldIniText);
-      const int killed = KillIniWriterAtStop(writer.Write, stop);
-      if (killed < 0) GTEST_SKIP() << "no tracing of child processes here";
-      if (killed == 0) break;
+      const TracedKill killed = KillIniWriterAtStop(writer.Write, stop);
+      if (killed.Outcome < 0) GTEST_SKIP() << "no tracing of child processes here";
+      if (killed.Outcome == 0) break;
       const String value = writer.Read();
       ASSERT_TRUE(value == oldValue || value == newValue) << "killed at stop " << stop << ": " << value.substr(0, 20);
       if (std::distance(std::filesystem::directory_iterator(dir.Path()), {}) == 1) continue;
-      ++leavingStops;
+      EXPECT_TRUE(killed.NamingGap) << "a file was left by a writer killed at stop " << stop;
       writer.Write();
       std::vector<String> names;
       for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
       EXPECT_EQ(names, std::vector<String>{"registry.ini"}) << "killed at stop " << stop;
     }
     EXPECT_GT(stop, 20);  // the child was traced through a whole write
-    EXPECT_LE(leavingStops, 2);
     EXPECT_EQ(writer.Read(), newValue);  // the last child ran to its end
   }
 }
