@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "rtl/Reader.h"
 #include "rtl/Writer.h"
 #include "InspectorTestSupport.h"
@@ -304,6 +306,53 @@ TEST_F(JyEditTest, PasswordCharIsWrittenAndReadWithTheForm) {
   twoChars.replace(twoChars.find("'*'"), 3, "'**'");
   EXPECT_THROW(ReadComponentFromText(twoChars, copy), Exception);
   EXPECT_EQ(copy->GetPasswordChar(), '\0');
+}
+
+// Every setting a form stores comes back when the form is read, including those whose value
+// differs from what a new control starts with.
+TEST_F(JyEditTest, SettingsComeBackFromTheForm) {
+  TForm* f = NewForm();
+  f->SetName("Settings");
+  auto* combo = new TJyComboBox(f);
+  combo->AfterConstruction();
+  combo->SetName("Combo");
+  for (const char* line : {"a=1", "b=2", "c=3"}) combo->GetItems()->Add(line);
+  struct Setting {
+    const char* what;
+    std::function<void(TJyComboBox*)> set;
+    std::function<bool(TJyComboBox*)> holds;
+  };
+  const Setting settings[] = {
+      {"preview border", [](TJyComboBox* c) { c->SetPreviewBorder(true); },
+       [](TJyComboBox* c) { return c->GetPreviewBorder(); }},
+      {"preview", [](TJyComboBox* c) { c->SetShowPreview(true); }, [](TJyComboBox* c) { return c->GetShowPreview(); }},
+      {"top alignment", [](TJyComboBox* c) { c->SetVerticalAlignment(vaTop); },
+       [](TJyComboBox* c) { return c->GetVerticalAlignment() == vaTop; }},
+      {"right alignment", [](TJyComboBox* c) { c->SetAlignment(taRightJustify); },
+       [](TJyComboBox* c) { return c->GetAlignment() == taRightJustify; }},
+      {"tabs", [](TJyComboBox* c) { c->SetWantTabs(true); }, [](TJyComboBox* c) { return c->GetWantTabs(); }},
+      {"list style", [](TJyComboBox* c) { c->SetStyle(dsDropDownList); },
+       [](TJyComboBox* c) { return c->GetStyle() == dsDropDownList; }},
+      {"name list", [](TJyComboBox* c) { c->SetDisplayMode(dmNameList); },
+       [](TJyComboBox* c) { return c->GetDisplayMode() == dmNameList; }},
+      {"drop-down count", [](TJyComboBox* c) { c->SetDropDownCount(3); },
+       [](TJyComboBox* c) { return c->GetDropDownCount() == 3; }},
+      {"item height", [](TJyComboBox* c) { c->SetItemHeight(20); }, [](TJyComboBox* c) { return c->GetItemHeight() == 20; }},
+      {"line", [](TJyComboBox* c) { c->SetItemIndex(1); },
+       [](TJyComboBox* c) { return c->GetItemIndex() == 1 && c->GetText() == "b"; }},
+  };
+  for (const auto& s : settings) s.set(combo);
+  combo->SetParent(f);
+  const String text = WriteComponentToText(f);
+  TForm* g = NewForm();
+  ReadComponentFromText(text, g);
+  auto* copy = dynamic_cast<TJyComboBox*>(g->FindComponent("Combo"));
+  ASSERT_NE(copy, nullptr) << text;
+  for (const auto& s : settings) {
+    SCOPED_TRACE(s.what);
+    EXPECT_TRUE(s.holds(combo));
+    EXPECT_TRUE(s.holds(copy)) << text;
+  }
 }
 
 // Levels that are no number, negative or far past the row's width are bounded: the indent stays

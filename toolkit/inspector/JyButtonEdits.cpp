@@ -400,10 +400,11 @@ void TJyComboBox::DrawPreview(const TRect& Rect) {
   FImages->Draw(GetCanvas(), x, y, FItemIndex);
 }
 
+// The line shows as SetItemIndex shows it: a name or value list shows its part, not the line.
 void TJyComboBox::Loaded() {
   inherited::Loaded();
   if (FItemIndex >= 0 && FItemIndex < FItems->GetCount())
-    SetText(FItems->GetStrings(FItemIndex));
+    SetText(LineDisplayText(FItems->GetStrings(FItemIndex), FDisplayMode));
   else
     SetText("");
 }
