@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "InspectorTestSupport.h"
+#include "rtl/TypInfo.h"
 #include "rtl/Writer.h"
 #include "vcl/ExtCtrls.h"
 #include "toolkit/inspector/JyInspector.h"
@@ -136,6 +138,14 @@ TEST_F(JyPropertyItemsTest, NameOrderKeepsSubtreesTogether) {
   EXPECT_EQ(rate->GetNodeIndex(), 0);
   EXPECT_EQ(rate->GetSortedIndex(), 0);
   EXPECT_EQ(rate->GetAbsoluteIndex(), 1);
+  // The positions and the level are published for reading (a bound property may name them).
+  const std::pair<const char*, Integer> published[] = {
+      {"NodeIndex", 0}, {"SortedIndex", 0}, {"AbsoluteIndex", 1}, {"Level", 1}};
+  for (const auto& [name, value] : published) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(GetOrdProp(rate, name), value);
+    EXPECT_THROW(SetOrdProp(rate, name, 5), EPropertyError);
+  }
 }
 
 TEST_F(JyPropertyItemsTest, DeletingAParentFreesItsSubtree) {
@@ -177,6 +187,91 @@ TEST_F(JyPropertyItemsTest, KindsConvertTheirValues) {
   combo->SetItemIndex(0);
   combo->SetValue("free text");
   EXPECT_EQ(combo->GetItemIndex(), 0);
+}
+
+// How a text row paints its value, each case against a row that shows the same thing plainly:
+// a value differing from the default only in case is not bold, a masked value shows one mask
+// character per character, and an empty value shows the empty text in grey.
+TEST_F(JyPropertyItemsTest, ValueTextIsBoldMaskedOrEmptyAsItShould) {
+  using Setup = std::function<void(TJyTextItem*)>;
+  auto paint = [&](const Setup& setup) {
+    auto* item = new TJyTextItem(form);
+    item->AfterConstruction();
+    item->GetValueFont()->SetName("Tahoma");
+    item->GetValueFont()->SetHeight(-11);
+    setup(item);
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(160, 16);
+    bitmap.GetCanvas()->GetBrush()->SetColor(clWhite);
+    bitmap.GetCanvas()->FillRect(Rect(0, 0, 160, 16));
+    TJyItemDisplay* display = item->Display();
+    display->Canvas = bitmap.GetCanvas();
+    display->PaintRect = Rect(0, 0, 160, 16);
+    display->PaintValue();
+    std::vector<TColor> pixels;
+    for (Integer y = 0; y < 16; ++y)
+      for (Integer x = 0; x < 160; ++x) pixels.push_back(bitmap.GetCanvas()->GetPixel(x, y));
+    delete item;
+    return pixels;
+  };
+  auto value = [](const char* Text) { return [Text](TJyTextItem* i) { i->SetValue(Text); }; };
+  struct Case {
+    const char* what;
+    Setup row;
+    Setup plain;
+    bool same;
+  };
+  const Case cases[] = {
+      {"differs from the default only in case",
+       [](TJyTextItem* i) {
+         i->SetOptions(TItemOptions{itoBoldNonDefault});
+         i->SetDefaultValue("auto");
+         i->SetValue("Auto");
+       },
+       value("Auto"), true},
+      {"differs from the default",
+       [](TJyTextItem* i) {
+         i->SetOptions(TItemOptions{itoBoldNonDefault});
+         i->SetDefaultValue("320");
+         i->SetValue("640");
+       },
+       [](TJyTextItem* i) {
+         i->GetValueFont()->SetStyle(TFontStyles{fsBold});
+         i->SetValue("640");
+       },
+       true},
+      {"bold is not plain", value("640"), [](TJyTextItem* i) {
+         i->GetValueFont()->SetStyle(TFontStyles{fsBold});
+         i->SetValue("640");
+       },
+       false},
+      {"masked", [](TJyTextItem* i) {
+         i->SetPasswordChar('*');
+         i->SetValue("abcde");
+       },
+       value("*****"), true},
+      {"masked by characters, not bytes", [](TJyTextItem* i) {
+         i->SetPasswordChar('*');
+         i->SetValue("\xC3\xA4\xC3\xB6\xC3\xBC");
+       },
+       value("***"), true},
+      {"empty shows the empty text greyed", [](TJyTextItem* i) { i->SetEmptyValue("(none)"); },
+       [](TJyTextItem* i) {
+         i->SetValue("(none)");
+         i->SetEnabled(false);
+       },
+       true},
+      {"grey is not black", value("(none)"), [](TJyTextItem* i) {
+         i->SetValue("(none)");
+         i->SetEnabled(false);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(paint(c.row) == paint(c.plain), c.same);
+  }
 }
 
 TEST_F(JyPropertyItemsTest, ToolbarCheckRule) {
