@@ -367,4 +367,25 @@ TEST_F(JyEditTest, IndentListBoundsEachLineLevel) {
   Pump();  // paints every line without failing
   EXPECT_TRUE(combo->GetDroppedDown());
   combo->SetDroppedDown(false);
+
+  // Each level indents the line by 10 pixels: the same text at level 2 starts 20 further right.
+  TJyComboBox* levels = NewCombo({"0=Same", "2=Same"}, 20, 80);
+  levels->SetDisplayMode(dmIndentList);
+  Click(levels->GetButton(), 5, 5);
+  ASSERT_TRUE(levels->GetDroppedDown());
+  Pump();
+  TJyPopupList* list = levels->GetPopupList();
+  HDC dc = GetDC(list->GetHandle());
+  auto firstInk = [&](Integer Row) {
+    const TRect r = list->RowRect(Row);
+    for (Integer x = r.Left; x < r.Right; ++x)
+      for (Integer y = r.Top; y < r.Bottom; ++y)
+        if (GetPixel(dc, x, y) == ColorToRGB(clWindowText)) return x;
+    return Integer(-1);
+  };
+  const Integer root = firstInk(0), deep = firstInk(1);
+  ReleaseDC(list->GetHandle(), dc);
+  ASSERT_GE(root, 0);
+  EXPECT_EQ(deep - root, 20);
+  levels->SetDroppedDown(false);
 }
