@@ -374,6 +374,20 @@ TEST_F(JyInspectorTest, ToolbarRowTogglesByMouseAndDigits) {
   Key('2');
   EXPECT_EQ(bar->GetValue(), "Bold");
   EXPECT_EQ(clicks, (std::vector<Integer>{2, 0, 2}));
+
+  // A right-aligned bar in a row with a suffix ends where the suffix column begins, and a click
+  // on a button there toggles that button.
+  auto* align = Add<TJyToolbarItem>(top, "Align");
+  align->SetAlignment(baRightJustify);
+  align->SetShowSuffix(true);
+  align->SetAllowAllUp(true);
+  for (const char* text : {"Left", "Right"}) align->GetButtons()->AddButton()->SetText(text);
+  Pump();
+  const Integer end = inspector->GetClientWidth() - inspector->GetSuffixWidth();
+  Click(inspector, end - 2 * 17 + 5, align->RowTop() + 5);
+  EXPECT_EQ(align->GetValue(), "Left");
+  Click(inspector, end - 17 + 5, align->RowTop() + 5);
+  EXPECT_EQ(align->GetValue(), "Left,Right");
 }
 
 TEST_F(JyInspectorTest, PaintsGridCaptionsAndCategoryGradients) {

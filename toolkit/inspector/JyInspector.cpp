@@ -140,6 +140,11 @@ TRect TJyCustomInspector::SuffixRect(TJyPropertyItem* Item) {
   return Rect(width - FSuffixWidth, top, width, top + FRowHeight);
 }
 
+TRect TJyCustomInspector::ValueRect(TJyPropertyItem* Item) {
+  const Integer width = GetClientWidth(), top = RowTopOf(Item);
+  return Rect(FSplitterPosition + 1, top, Item->GetShowSuffix() ? width - FSuffixWidth : width, top + FRowHeight);
+}
+
 TRect TJyCustomInspector::RowArea(TJyPropertyItem* Item, Integer Area) {
   const Integer top = RowTopOf(Item), bottom = top + FRowHeight, s = FSplitterPosition, w = GetClientWidth();
   const bool text = dynamic_cast<TJyCustomTextualItem*>(Item) != nullptr;
@@ -191,10 +196,12 @@ void TJyCustomInspector::RefreshItem(TJyPropertyItem* Item, Integer Area) {
 void TJyCustomInspector::RefreshToolbarButton(TJyPropertyItem* Item, Integer Index) {
   auto* toolbar = dynamic_cast<TJyToolbarItem*>(Item);
   if (!toolbar || !HandleAllocated() || !IsLaidOut(Item)) return;
-  const Integer n = toolbar->GetButtons()->GetCount(), bw = toolbar->GetButtonWidth(), top = RowTopOf(Item);
-  const Integer x = toolbar->GetAlignment() == baLeftJustify ? FSplitterPosition + 1 + Index * bw
-                                                             : GetClientWidth() - bw - (n - Index - 1) * bw;
-  const TRect r = Rect(x, top, x + bw, top + FRowHeight);
+  const Integer n = toolbar->GetButtons()->GetCount(), bw = toolbar->GetButtonWidth();
+  // A right-aligned bar ends where the value area ends, before a suffix column.
+  const TRect value = ValueRect(Item);
+  const Integer x = toolbar->GetAlignment() == baLeftJustify ? value.Left + Index * bw
+                                                             : value.Right - bw - (n - Index - 1) * bw;
+  const TRect r = Rect(x, value.Top, x + bw, value.Bottom);
   InvalidateRect(GetHandle(), &r, FALSE);
 }
 
@@ -283,9 +290,8 @@ bool TJyCustomInspector::PaintItem(TJyPropertyItem* Item) {
   display->PaintRect = Rect(14, top, Item->IsTopLevel() ? width : s, row.Bottom);
   display->PaintCaption();
   if (Item->HasChildren()) display->PaintExpandButton();
-  TRect value = Rect(s + 1, top, width, row.Bottom);
+  const TRect value = ValueRect(Item);
   if (Item->GetShowSuffix()) {
-    value.Right = width - FSuffixWidth;
     display->PaintRect = SuffixRect(Item);
     display->PaintSuffix();
   }

@@ -81,6 +81,9 @@ class TJyCustomInspector : public TJyScrollControl {
   Integer RowTopOf(TJyPropertyItem* Item);
   TRect RowArea(TJyPropertyItem* Item, Integer Area);
   TRect SuffixRect(TJyPropertyItem* Item);
+  // Where the row paints its value and takes value clicks: from the splitter to the suffix
+  // column, or to the right edge when the row shows no suffix.
+  TRect ValueRect(TJyPropertyItem* Item);
   void RefreshItem(TJyPropertyItem* Item, Integer Area);
   void RefreshToolbarButton(TJyPropertyItem* Item, Integer Index);
   void RefreshToolbarText(TJyPropertyItem* Item);
@@ -202,6 +205,8 @@ class TJyCustomInspector : public TJyScrollControl {
   void UpdateScrollBar();
   bool InSplitterZone(Integer X) const { return X >= FSplitterPosition - 2 && X <= FSplitterPosition + 3; }
   bool InValueArea(TJyPropertyItem* Item, Integer X, Integer Y);
+  // The row's display, prepared for a mouse call over its value area.
+  TJyItemDisplay* ValueDisplay(TJyPropertyItem* Item);
   // Forgets Item wherever the control still holds it, before the item is freed.
   void ForgetItem(TJyPropertyItem* Item);
   void ScrollLines(Integer Lines);

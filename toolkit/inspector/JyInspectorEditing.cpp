@@ -72,14 +72,13 @@ void TJyCustomInspector::OpenEditor(TJyPropertyItem* Item) {
       Item->AllAncestorsExpanded() && IsLaidOut(Item)) {
     FEditingItem = Item;
     FHintWindow->ReleaseHandle();
-    Integer width = GetClientWidth() - FSplitterPosition - 1;
-    if (Item->GetShowSuffix()) width -= FSuffixWidth;
+    const TRect value = ValueRect(Item);
     editor->SetParent(this);
     editor->SetBorderStyle(bsNone);
     Item->PrepareEditor();
     editor->Hide();
-    editor->SetBounds(FSplitterPosition + 1, Item->RowTop(), width, FRowHeight);
-    SetWindowPos(editor->GetHandle(), nullptr, FSplitterPosition + 1, Item->RowTop(), width, FRowHeight,
+    editor->SetBoundsRect(value);
+    SetWindowPos(editor->GetHandle(), nullptr, value.Left, value.Top, value.Width(), value.Height(),
                  SWP_SHOWWINDOW | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOACTIVATE);
     editor->Show();
     editor->SetOnKeyDown(MakeEvent<&TJyCustomInspector::EditorKeyDown>(this));
@@ -141,9 +140,7 @@ void TJyCustomInspector::CloseEditors() {
 
 void TJyCustomInspector::PlaceEditor() {
   if (!FEditingItem) return;
-  TJyCustomEdit* editor = FEditingItem->Editor();
-  const Integer right = FEditingItem->GetShowSuffix() ? SuffixRect(FEditingItem).Left : GetClientWidth();
-  editor->SetBounds(FSplitterPosition + 1, FEditingItem->RowTop(), right - FSplitterPosition - 1, FRowHeight);
+  FEditingItem->Editor()->SetBoundsRect(ValueRect(FEditingItem));
 }
 
 void TJyCustomInspector::ApplyEditing(bool Close) {
@@ -261,8 +258,16 @@ void TJyCustomInspector::KeyDown(Word& Key, TShiftState Shift) {
 // ---- Mouse --------------------------------------------------------------------------------------
 
 bool TJyCustomInspector::InValueArea(TJyPropertyItem* Item, Integer X, Integer Y) {
-  const Integer top = Item->RowTop();
-  return top >= 0 && X > FSplitterPosition && X < GetClientWidth() && Y >= top && Y < top + FRowHeight;
+  if (Item->RowTop() < 0) return false;
+  const TRect value = ValueRect(Item);
+  return PtInRect(&value, Point(X, Y));
+}
+
+TJyItemDisplay* TJyCustomInspector::ValueDisplay(TJyPropertyItem* Item) {
+  TJyItemDisplay* display = Item->Display();
+  PrepareDisplay(display, Item);
+  display->PaintRect = ValueRect(Item);
+  return display;
 }
 
 void TJyCustomInspector::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -281,12 +286,8 @@ void TJyCustomInspector::MouseDown(TMouseButton Button, TShiftState Shift, Integ
   if (!item->GetEnabled()) return;
   SelectRow(item);
   if (!FSelectedItem || FSelectedItem->GetReadOnly()) return;
-  if (InValueArea(item, X, Y) && item->GetEnabled() && !item->GetReadOnly()) {
-    TJyItemDisplay* display = item->Display();
-    PrepareDisplay(display, item);
-    display->PaintRect = RowArea(item, raValueColumn);
-    display->MouseDown(Button, Shift, X - FSplitterPosition - 1, Y - item->RowTop());
-  }
+  if (InValueArea(item, X, Y) && item->GetEnabled() && !item->GetReadOnly())
+    ValueDisplay(item)->MouseDown(Button, Shift, X - FSplitterPosition - 1, Y - item->RowTop());
 }
 
 void TJyCustomInspector::MouseMove(TShiftState Shift, Integer X, Integer Y) {
@@ -314,9 +315,7 @@ void TJyCustomInspector::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   }
   if (FMouseDown && !FOptions.Contains(poUniformSelect) && item->GetEnabled()) SelectRow(item);
   if (InValueArea(item, X, Y)) {
-    TJyItemDisplay* display = item->Display();
-    PrepareDisplay(display, item);
-    display->PaintRect = RowArea(item, raValueColumn);
+    TJyItemDisplay* display = ValueDisplay(item);
     if (!item->GetReadOnly() && item->GetEnabled())
       display->MouseMove(Shift, X - FSplitterPosition - 1, Y - item->RowTop());
   }
@@ -327,12 +326,8 @@ void TJyCustomInspector::MouseUp(TMouseButton Button, TShiftState Shift, Integer
   FSplitterDrag = false;
   FMouseDown = false;
   TJyPropertyItem* item = ItemAtPos(X, Y);
-  if (item && InValueArea(item, X, Y) && !item->GetReadOnly() && item->GetEnabled()) {
-    TJyItemDisplay* display = item->Display();
-    PrepareDisplay(display, item);
-    display->PaintRect = RowArea(item, raValueColumn);
-    display->MouseUp(Button, Shift, X - FSplitterPosition - 1, Y - item->RowTop());
-  }
+  if (item && InValueArea(item, X, Y) && !item->GetReadOnly() && item->GetEnabled())
+    ValueDisplay(item)->MouseUp(Button, Shift, X - FSplitterPosition - 1, Y - item->RowTop());
 }
 
 void TJyCustomInspector::DblClick() {
