@@ -123,6 +123,86 @@ TEST_F(JyInspectorTest, OneEditFiresItsEventsInOrder) {
                                                 "change Name=new", "select Next"}));
   EXPECT_EQ(name->GetValue(), "new");
   EXPECT_EQ(inspector->GetEditingItem()->GetCaption(), "Next");
+
+  // Return in the last row applies the edit and keeps the row.
+  TJyPropertyItem* next = inspector->GetEditingItem();
+  next->Editor()->SetText("last");
+  Key(VK_RETURN, '\r');
+  EXPECT_EQ(events.Take(), (std::vector<String>{"edit Next=last", "edit Next=last", "change Next=last"}));
+  EXPECT_EQ(next->GetValue(), "last");
+  EXPECT_EQ(inspector->GetSelectedItem(), next);
+  EXPECT_EQ(inspector->GetEditingItem(), next);
+}
+
+// The minus and plus keys fold and unfold the selected row; each change is reported once through
+// OnExpand, and folding the row whose editor is open closes the editor.
+TEST_F(JyInspectorTest, FoldingARowReportsItAndClosesItsEditor) {
+  TJyPropertyItem* top = Add(nullptr, "Top");
+  TJyPropertyItem* size = Add(top, "Size", "640x480");
+  TJyPropertyItem* width = Add(size, "Width", "640");
+  struct Folds : TObject {
+    std::vector<String> log;
+    void Expand(TObject*, TJyPropertyItem* Item) {
+      log.push_back(Item->GetCaption() + (Item->GetExpanded() ? " unfolded" : " folded"));
+    }
+  } folds;
+  inspector->SetOnExpand(MakeEvent<&Folds::Expand>(&folds));
+  Pump();
+  ClickValue(size);
+  ASSERT_EQ(inspector->GetEditingItem(), size);
+  Key(VK_ESCAPE, 0x1b);  // the keys now go to the grid itself
+  struct Step {
+    const char* what;
+    UINT key;
+    bool expanded;
+    std::vector<String> reported;
+  };
+  const Step steps[] = {
+      {"minus folds", 189, false, {"Size folded"}},
+      {"minus again changes nothing", 189, false, {}},
+      {"plus unfolds", 187, true, {"Size unfolded"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    Key(step.key);
+    EXPECT_EQ(size->GetExpanded(), step.expanded);
+    EXPECT_EQ(width->Hidden(), !step.expanded);
+    EXPECT_EQ(std::exchange(folds.log, {}), step.reported);
+  }
+  Wait(1000, 100);  // no double click: that would fold the row as well
+  ClickValue(size);
+  ASSERT_EQ(inspector->GetEditingItem(), size);
+  size->SetExpanded(false);
+  EXPECT_EQ(inspector->GetEditingItem(), nullptr);
+  EXPECT_FALSE(size->Editor()->GetVisible());
+}
+
+// With the left button held, the selection follows the mouse from row to row only when
+// uniform selection is off.
+TEST_F(JyInspectorTest, DraggingSelectsEachRowPassedOnlyWithoutUniformSelect) {
+  Fill(3);
+  TJyPropertyItems* items = inspector->GetItems();
+  struct Case {
+    bool uniform;
+    Integer first;  // the tree index of the row pressed; the drag passes the next two
+    std::vector<String> selected;
+  };
+  const Case cases[] = {
+      {true, 5, {"select Second 0"}},
+      {false, 1, {"select First 0", "select First 1", "select First 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uniform);
+    TInspectorPropertyOptions options = inspector->GetOptions();
+    if (c.uniform) options.Include(poUniformSelect); else options.Exclude(poUniformSelect);
+    inspector->SetOptions(options);
+    EventLog events;
+    events.Hook(inspector);
+    Press(inspector, 40, items->GetItem(c.first)->RowTop() + 4);
+    for (Integer i = 1; i <= 2; ++i) MoveTo(inspector, 40, items->GetItem(c.first + i)->RowTop() + 4);
+    Release(inspector, 40, items->GetItem(c.first + 2)->RowTop() + 4);
+    EXPECT_EQ(events.Take(), c.selected);
+  }
 }
 
 TEST_F(JyInspectorTest, RefusedEditKeepsTheValueAndAutoApplyAppliesAsYouType) {
