@@ -158,6 +158,47 @@ TEST_F(JyPropertyItemsTest, DeletingAParentFreesItsSubtree) {
   EXPECT_EQ(rec.Take(), (Log{{"Leaf", ickDeleted}, {"Mid", ickRemoved}, {"Mid", ickDeleted}}));
   EXPECT_EQ(Captions(inspector->GetItems()->TreeList()), (std::vector<String>{"Top", "Other"}));
   EXPECT_EQ(top->ChildCount(), 1);
+
+  // A row taken out first is counted off once, not again when it is freed.
+  TJyPropertyItems* items = inspector->GetItems();
+  TJyPropertyItem* other = items->GetItem(1);
+  items->Remove(other);
+  EXPECT_EQ(top->ChildCount(), 0);
+  delete other;
+  EXPECT_EQ(top->ChildCount(), 0);
+  EXPECT_EQ(Captions(items->TreeList()), (std::vector<String>{"Top"}));
+}
+
+// A row is placed once, below a parent of the same inspector; other requests fail and change
+// nothing.
+TEST_F(JyPropertyItemsTest, RowsArePlacedOnceBelowAParentOfTheSameInspector) {
+  TJyPropertyItem* top = Add(nullptr, "Top");
+  TJyPropertyItem* child = Add(top, "Child");
+  auto* elsewhere = new TJyInspector(form);
+  auto* loose = new TJyTextItem(form);
+  loose->AfterConstruction();
+  struct Case {
+    const char* what;
+    TJyPropertyItems* into;
+    TJyPropertyItem* parent;
+    TJyPropertyItem* item;
+  };
+  const Case cases[] = {
+      {"twice in the same inspector", inspector->GetItems(), nullptr, child},
+      {"in a second inspector", elsewhere->GetItems(), nullptr, top},
+      {"below a parent of another inspector", elsewhere->GetItems(), top, loose},
+      {"below itself", inspector->GetItems(), loose, loose},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_THROW(c.into->AddItem(c.parent, c.item, true), EListError);
+    EXPECT_EQ(Captions(inspector->GetItems()->TreeList()), (std::vector<String>{"Top", "Child"}));
+    EXPECT_EQ(elsewhere->GetItems()->GetCount(), 0);
+    EXPECT_EQ(top->ChildCount(), 1);
+  }
+  delete loose;
+  delete top;
+  EXPECT_EQ(inspector->GetItems()->GetCount(), 0);
 }
 
 TEST_F(JyPropertyItemsTest, KindsConvertTheirValues) {

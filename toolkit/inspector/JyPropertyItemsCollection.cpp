@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rtl/Exceptions.h"
+
 #include "toolkit/inspector/JyInspector.h"
 #include "toolkit/inspector/JyPropertyItems.h"
 
@@ -31,6 +33,12 @@ Integer TJyPropertyItems::DescendantCount(const std::vector<TJyPropertyItem*>& L
 }
 
 void TJyPropertyItems::AddItem(TJyPropertyItem* Parent, TJyPropertyItem* Item, bool AddAsLast) {
+  // A row stands once in one collection, below a parent of that same collection: anything else
+  // would leave a list holding a row that another list frees.
+  if (Item->FCollection && IndexIn(Item->FCollection->FTree, Item) >= 0)
+    throw EListError("The row is in an inspector already");
+  if (Parent && (Parent == Item || IndexIn(FTree, Parent) < 0))
+    throw EListError("The parent row is not in this inspector");
   Item->FCollection = this;
   if (Parent) {
     Item->FParent = Parent;
@@ -70,7 +78,8 @@ void TJyPropertyItems::Remove(TJyPropertyItem* Item) {
   const Integer sortedAt = IndexIn(FSorted, Item);
   if (sortedAt >= 0) FSorted.erase(FSorted.begin() + sortedAt);
   Item->ItemChanged(ickRemoved);
-  if (Item->FParent) --Item->FParent->FChildCount;
+  // A row removed before is no child to count off again when it is freed.
+  if (Item->FParent && at >= 0) --Item->FParent->FChildCount;
   FOnChange(this);
 }
 
