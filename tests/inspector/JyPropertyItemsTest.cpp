@@ -169,6 +169,37 @@ TEST_F(JyPropertyItemsTest, DeletingAParentFreesItsSubtree) {
   EXPECT_EQ(Captions(items->TreeList()), (std::vector<String>{"Top"}));
 }
 
+// Assigning one row to another copies what a row shows and holds, and nothing else.
+TEST_F(JyPropertyItemsTest, AssignCopiesWhatARowShows) {
+  auto* source = Add(nullptr, "Source");
+  source->SetEmptyValue("(none)");
+  source->SetEnabled(false);
+  source->SetExpanded(false);
+  source->GetFont()->SetName("Courier New");
+  source->SetImageIndex(3);
+  source->SetReadOnly(true);
+  source->GetSuffixes()->Add("px");
+  source->SetSuffixValue("px");
+  source->SetValue("12");
+  source->GetValueFont()->SetSize(14);
+  source->SetHint("not copied");
+  source->SetDefaultValue("not copied");
+  auto* target = Add(nullptr, "Target");
+  target->Assign(source);
+  EXPECT_EQ(target->GetCaption(), "Source");
+  EXPECT_EQ(target->GetEmptyValue(), "(none)");
+  EXPECT_FALSE(target->GetEnabled());
+  EXPECT_FALSE(target->GetExpanded());
+  EXPECT_EQ(target->GetFont()->GetName(), "Courier New");
+  EXPECT_EQ(target->GetImageIndex(), 3);
+  EXPECT_TRUE(target->GetReadOnly());
+  EXPECT_EQ(target->GetSuffixes()->GetText(), source->GetSuffixes()->GetText());
+  EXPECT_EQ(target->GetFullText(), "12px");
+  EXPECT_EQ(target->GetValueFont()->GetSize(), 14);
+  EXPECT_EQ(target->GetHint(), "");
+  EXPECT_EQ(target->GetDefaultValue(), "");
+}
+
 // A row is placed once, below a parent of the same inspector; other requests fail and change
 // nothing.
 TEST_F(JyPropertyItemsTest, RowsArePlacedOnceBelowAParentOfTheSameInspector) {
