@@ -135,6 +135,11 @@ TEST_F(JyPropertyItemsTest, NameOrderKeepsSubtreesTogether) {
   rate->SetCaption("Aspect");
   EXPECT_EQ(Captions(inspector->GetItems()->Active()),
             (std::vector<String>{"Aspect", "Rate detail", "Bits", "Codec"}));
+  // A row named before it is added goes to its place in name order as well.
+  TJyPropertyItem* channels = Add(audio, "Channels");
+  EXPECT_EQ(Captions(inspector->GetItems()->Active()),
+            (std::vector<String>{"Aspect", "Rate detail", "Bits", "Channels", "Codec"}));
+  delete channels;
   EXPECT_EQ(rate->GetNodeIndex(), 0);
   EXPECT_EQ(rate->GetSortedIndex(), 0);
   EXPECT_EQ(rate->GetAbsoluteIndex(), 1);

@@ -58,6 +58,8 @@ void TJyPropertyItems::AddItem(TJyPropertyItem* Parent, TJyPropertyItem* Item, b
       FSorted.push_back(Item);
     else
       FSorted.insert(FSorted.begin(), Item);
+    // A row named before it was added takes its place in name order now.
+    if (Item->FLevel == 1) Item->SortByCaption();
     if (Parent->FChildCount == 1) Parent->ItemChanged(ickRepaint);
   } else {
     Item->FLevel = 0;
