@@ -97,6 +97,16 @@ TEST_F(JyInspectorTest, LayoutMaths) {
   EXPECT_EQ(inspector->ScrollRange(), 18 - 170 / 16);
   EXPECT_EQ(items->GetItem(0)->RowTop(), -1);
 
+  // A row is at least one pixel high: a height of 0 or less would leave rows without a pitch.
+  for (Integer height : {0, -5}) {
+    SCOPED_TRACE(height);
+    inspector->SetRowHeight(height);
+    EXPECT_EQ(inspector->GetRowHeight(), 1);
+    EXPECT_EQ(inspector->ItemAtPos(50, 3), items->GetItem(4));
+    Pump();
+  }
+  inspector->SetRowHeight(16);
+
   // Everything fits: the bar goes and the position returns to 0.
   inspector->SetHideTopLevel(false);
   inspector->GetVertScrollBar()->SetPosition(5);

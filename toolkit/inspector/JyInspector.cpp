@@ -491,8 +491,9 @@ void TJyCustomInspector::SetOptions(TInspectorPropertyOptions Value) {
   if (HandleAllocated()) Invalidate();
 }
 
+// Heights below 1 become 1: every row needs a pitch to be laid out, found and scrolled by.
 void TJyCustomInspector::SetRowHeight(Integer Value) {
-  FRowHeight = Value;
+  FRowHeight = std::max<Integer>(Value, 1);
   CloseEditors();
   if (HandleAllocated()) Invalidate();
 }
