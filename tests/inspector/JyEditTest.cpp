@@ -337,7 +337,8 @@ TEST_F(JyEditTest, SettingsComeBackFromTheForm) {
        [](TJyComboBox* c) { return c->GetDisplayMode() == dmNameList; }},
       {"drop-down count", [](TJyComboBox* c) { c->SetDropDownCount(3); },
        [](TJyComboBox* c) { return c->GetDropDownCount() == 3; }},
-      {"item height", [](TJyComboBox* c) { c->SetItemHeight(20); }, [](TJyComboBox* c) { return c->GetItemHeight() == 20; }},
+      {"item height", [](TJyComboBox* c) { c->SetItemHeight(20); },
+       [](TJyComboBox* c) { return c->GetItemHeight() == 20; }},
       {"line", [](TJyComboBox* c) { c->SetItemIndex(1); },
        [](TJyComboBox* c) { return c->GetItemIndex() == 1 && c->GetText() == "b"; }},
   };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "rtl/Exceptions.h"
-
 #include "toolkit/inspector/JyInspector.h"
 #include "toolkit/inspector/JyPropertyItems.h"
 
@@ -37,7 +36,7 @@ void TJyPropertyItems::AddItem(TJyPropertyItem* Parent, TJyPropertyItem* Item, b
   // would leave a list holding a row that another list frees.
   if (Item->FCollection && IndexIn(Item->FCollection->FTree, Item) >= 0)
     throw EListError("The row is in an inspector already");
-  if (Parent && (Parent == Item || IndexIn(FTree, Parent) < 0))
+  if (Parent && IndexIn(FTree, Parent) < 0)
     throw EListError("The parent row is not in this inspector");
   Item->FCollection = this;
   if (Parent) {
