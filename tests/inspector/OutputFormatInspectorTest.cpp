@@ -143,4 +143,17 @@ TEST_F(OutputFormatInspectorTest, CategoryRowsAreReadOnlyAndRowsFollowEnabled) {
   Click(inspector, inspector->GetSplitterPosition() + 20, form->VCodec->RowTop() + 5);
   EXPECT_EQ(inspector->GetSelectedItem(), form->Video);
   EXPECT_EQ(inspector->GetEditingItem(), nullptr);
+
+  // Switching off the row being edited closes its editor and repaints the whole row.
+  form->VCodec->SetEnabled(true);
+  Click(inspector, inspector->GetSplitterPosition() + 20, form->VCodec->RowTop() + 5);
+  ASSERT_EQ(inspector->GetEditingItem(), form->VCodec);
+  Pump();
+  form->VCodec->SetEnabled(false);
+  EXPECT_EQ(inspector->GetEditingItem(), nullptr);
+  EXPECT_FALSE(form->VCodec->Editor()->GetVisible());
+  TRect update;
+  ASSERT_TRUE(GetUpdateRect(inspector->GetHandle(), &update, FALSE));
+  const Integer top = form->VCodec->RowTop();
+  EXPECT_EQ(update, Rect(0, top, inspector->GetClientWidth(), top + inspector->GetRowHeight()));
 }
