@@ -94,8 +94,12 @@ TEST_F(JyEditTest, ListHeightFollowsTheLinesUpToDropDownCount) {
     EXPECT_EQ(list->GetClientHeight(), c.height);
     EXPECT_EQ(list->GetVertScrollBar()->GetVisible(), c.scrolls);
     EXPECT_EQ(list->VisibleRows(), std::min<Integer>(c.lines, 8));
-    AltKey(VK_DOWN);
+    CloseUpCounter counter;
+    combo->SetOnCloseUp(MakeEvent<&CloseUpCounter::CloseUp>(&counter));
+    AltKey(VK_DOWN);  // Alt+Down again closes the list, and says so once
     EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_EQ(counter.closeUps, 1);
+    combo->SetOnCloseUp(nullptr);
   }
 }
 
