@@ -411,4 +411,14 @@ TEST_F(JyPropertyItemsTest, MappedRowsReadAndWriteTheAssociatesProperties) {
   delete panel;
   EXPECT_EQ(inspector->GetAssociate(), nullptr);
   caption->SetValue("After");  // nothing to write to any more
+
+  // A property that can only be read is shown, and an edit of the row leaves it alone.
+  TJyPropertyItem* parent = Add(nullptr, "Parent");
+  TJyPropertyItem* deep = Add(parent, "Deep");
+  auto* level = Add(nullptr, "");
+  level->SetMapProperty("Level");
+  inspector->SetAssociate(deep);
+  EXPECT_EQ(level->GetValue(), "1");
+  EXPECT_NO_THROW(level->SetValue("5"));
+  EXPECT_EQ(deep->GetLevel(), 1);
 }

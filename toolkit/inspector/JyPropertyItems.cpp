@@ -392,7 +392,8 @@ void TJyPropertyItem::WriteToAssociate() {
   TObject* instance = nullptr;
   const TPropInfo* info = nullptr;
   String name;
-  if (!ResolveMap(instance, info, name)) return;
+  // A property the associate only shows (no setter) is read, never written.
+  if (!ResolveMap(instance, info, name) || !info->Writable()) return;
   switch (info->PropType->Kind) {
     case tkInteger:
       SetOrdProp(instance, info, GetAsInteger());
