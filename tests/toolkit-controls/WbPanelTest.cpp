@@ -188,3 +188,52 @@ TEST_F(WbPanelTest, DockTreeDefaultsAndWhatAGroupBoxLeavesOut) {
     EXPECT_FALSE(IsPublishedProp(TWbGroupBox::ClassInfo(), name)) << name;
   }
 }
+
+// Grid points sit on the last pixel of every whole cell; dotted lines take every second pixel
+// from one past the line's start; a size of 0 draws no columns or rows.
+TEST_F(WbPanelTest, GridMarksTheLastPixelOfEveryWholeCell) {
+  TForm* form = NewForm();
+  auto* panel = new TWbPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(0, 0, 20, 12);
+  panel->SetCaption("");
+  panel->SetBorderOuter(fsNone);
+  panel->SetColor(clWhite);
+  panel->SetGridColor(clRed);
+  panel->SetShowGrid(true);
+  struct Case {
+    TWbGridStyle Style;
+    Word XSize, YSize;
+    const char* Rows[12];
+  };
+  const Case kCases[] = {
+      {gsDots, 8, 5,
+       {"....................", "....................", "....................", "....................",
+        ".......X.......X....", "....................", "....................", "....................",
+        "....................", ".......X.......X....", "....................", "...................."}},
+      {gsSolidLines, 8, 5,
+       {".......X.......X....", ".......X.......X....", ".......X.......X....", ".......X.......X....",
+        "XXXXXXXXXXXXXXXXXXXX", ".......X.......X....", ".......X.......X....", ".......X.......X....",
+        ".......X.......X....", "XXXXXXXXXXXXXXXXXXXX", ".......X.......X....", ".......X.......X...."}},
+      {gsDottedLines, 8, 5,
+       {"....................", ".......X.......X....", "....................", ".......X.......X....",
+        ".X.X.X.X.X.X.X.X.X.X", ".......X.......X....", "....................", ".......X.......X....",
+        "....................", ".X.X.X.X.X.X.X.X.X.X", "....................", ".......X.......X...."}},
+      {gsSolidLines, 0, 5,
+       {"....................", "....................", "....................", "....................",
+        "XXXXXXXXXXXXXXXXXXXX", "....................", "....................", "....................",
+        "....................", "XXXXXXXXXXXXXXXXXXXX", "....................", "...................."}},
+  };
+  form->Show();
+  Settle();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.Style << " " << c.XSize);
+    panel->SetGridStyle(c.Style);
+    panel->SetGridXSize(c.XSize);
+    panel->SetGridYSize(c.YSize);
+    TBitmap shot;
+    FillBitmap(shot, 20, 12, clBlack);
+    panel->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    ExpectPixels(shot, c.Rows, {{'.', 0xFFFFFF}, {'X', 0x0000FF}});
+  }
+}
