@@ -336,3 +336,33 @@ TEST_F(WbTabsLayoutTest, RegionCacheKeepsTheMostRecentRegions) {
     EXPECT_EQ(e.Message(), "Capacity must be -1 (to cache all regions) or > 0");
   }
 }
+
+// An empty control draws a closed card frame in the flat colour. With the shadow (tabs on top,
+// standard sequence) the frame stops two pixels short on the right and bottom and the two-pixel
+// band beyond it is the parent's background blended toward black (30 inside, 15 outside).
+TEST_F(WbTabsLayoutTest, TheCardFrameAndItsShadow) {
+  TMeasuredTabs* tabs = NewTabs({}, 12, 8);
+  form->SetColor(clWhite);
+  tabs->SetColor(clBtnFace);
+  struct Case {
+    bool Shadow;
+    const char* Rows[8];
+  };
+  const Case kCases[] = {
+      {true,
+       {"FFFFFFFFFFbb", "F........Fab", "F........Fab", "F........Fab", "F........Fab", "FFFFFFFFFFab",
+        "baaaaaaaaaab", "bbbbbbbbbbbb"}},
+      {false,
+       {"FFFFFFFFFFFF", "F..........F", "F..........F", "F..........F", "F..........F", "F..........F",
+        "F..........F", "FFFFFFFFFFFF"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Shadow);
+    tabs->SetShowShadow(c.Shadow);
+    TBitmap shot;
+    FillBitmap(shot, 12, 8, clBlack);
+    tabs->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    ExpectPixels(shot, c.Rows,
+                 {{'F', ColorToRGB(clBtnShadow)}, {'.', ColorToRGB(clBtnFace)}, {'a', 0xE1E1E1}, {'b', 0xF0F0F0}});
+  }
+}
