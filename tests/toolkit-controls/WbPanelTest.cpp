@@ -237,3 +237,63 @@ TEST_F(WbPanelTest, GridMarksTheLastPixelOfEveryWholeCell) {
     ExpectPixels(shot, c.Rows, {{'.', 0xFFFFFF}, {'X', 0x0000FF}});
   }
 }
+
+// The caption block sits at the top, in the middle or one pixel above the bottom of the face less
+// TextMargin; a disabled panel draws it embossed.
+TEST_F(WbPanelTest, CaptionFollowsVerticalAlignmentAndMargin) {
+  TForm* form = NewForm();
+  auto* panel = new TWbPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(0, 0, 100, 60);
+  panel->SetBorderOuter(fsNone);
+  panel->SetColor(clWhite);
+  panel->SetCaption("Xy");
+  panel->GetFont()->SetColor(clRed);
+  form->Show();
+  Settle();
+  TBitmap measure;
+  measure.GetCanvas()->SetFont(panel->GetFont());
+  const Integer h = measure.GetCanvas()->TextHeight("Xy");
+  struct Case {
+    TAlignmentVertical Alignment;
+    Integer Margin, BlockTop;
+  };
+  const Case kCases[] = {{avTop, 0, 0},
+                         {avTop, 5, 5},
+                         {avCenter, 0, (60 - h) / 2},
+                         {avBottom, 0, 60 - h - 1},
+                         {avBottom, 5, 55 - h - 1}};
+  // The first and last rows holding a pixel the predicate picks (captions are drawn smoothed).
+  auto inkRows = [&](auto Picks, Integer& first, Integer& last) {
+    TBitmap shot;
+    FillBitmap(shot, 100, 60, clBlack);
+    panel->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    first = -1, last = -1;
+    for (Integer y = 0; y < 60; ++y)
+      for (Integer x = 0; x < 100; ++x)
+        if (Picks(PixelAt(shot, x, y))) {
+          if (first < 0) first = y;
+          last = y;
+        }
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.Alignment << " margin " << c.Margin);
+    panel->SetAlignmentVertical(c.Alignment);
+    panel->SetTextMargin(c.Margin);
+    Integer first, last;
+    inkRows([](COLORREF c) { return c != 0xFFFFFF; }, first, last);
+    ASSERT_GE(first, 0);
+    EXPECT_GE(first, c.BlockTop);
+    EXPECT_LT(last, c.BlockTop + h);
+  }
+  panel->SetAlignmentVertical(avTop);
+  panel->SetTextMargin(0);
+  panel->SetEnabled(false);
+  panel->SetColor(clBtnFace);
+  const COLORREF face = ColorToRGB(clBtnFace) & 0xFF;
+  Integer shadowFirst, shadowLast, lightFirst, lightLast;
+  inkRows([face](COLORREF c) { return (c & 0xFF) < face; }, shadowFirst, shadowLast);
+  inkRows([face](COLORREF c) { return (c & 0xFF) > face; }, lightFirst, lightLast);
+  ASSERT_GE(shadowFirst, 0);
+  EXPECT_EQ(lightLast, shadowLast + 1);  // the highlight one pixel lower, under the shadow
+}
