@@ -1,5 +1,5 @@
-// Panels and group boxes: border arithmetic, enabled-state memory, edge-keeping resizes, grid and
-// group-box geometry.
+// Panels and group boxes: border arithmetic, enabled-state memory, edge-keeping resizes, grid,
+// caption placement, group-box geometry and accelerator.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "WbTestSupport.h"
 #include "rtl/Writer.h"
 #include "toolkit/controls/WbPanel.h"
+#include "toolkit/controls/WbRadChk.h"
 
 using WbPanelTest = VclTest;
 
@@ -296,4 +297,34 @@ TEST_F(WbPanelTest, CaptionFollowsVerticalAlignmentAndMargin) {
   inkRows([face](COLORREF c) { return (c & 0xFF) > face; }, lightFirst, lightLast);
   ASSERT_GE(shadowFirst, 0);
   EXPECT_EQ(lightLast, shadowLast + 1);  // the highlight one pixel lower, under the shadow
+}
+
+// A group box's accelerator focuses its first child; a box that cannot take the focus leaves the
+// character to others.
+TEST_F(WbPanelTest, GroupBoxAcceleratorFocusesItsFirstChild) {
+  TForm* form = NewForm();
+  auto* other = new TWbCheckBox(form);
+  other->SetParent(form);
+  other->SetBounds(10, 150, 100, 17);
+  auto* box = new TWbGroupBox(form);
+  box->SetParent(form);
+  box->SetBounds(10, 10, 200, 105);
+  box->SetCaption("&Video");
+  auto* first = new TWbCheckBox(form);
+  first->SetParent(box);
+  first->SetBounds(8, 30, 100, 17);
+  auto* second = new TWbCheckBox(form);
+  second->SetParent(box);
+  second->SetBounds(8, 60, 100, 17);
+  form->Show();
+  other->SetFocus();
+  Settle();
+  EXPECT_EQ(box->Perform(CM_DIALOGCHAR, 'a', 0), 0);
+  EXPECT_TRUE(other->Focused());
+  EXPECT_EQ(box->Perform(CM_DIALOGCHAR, 'v', 0), 1);
+  EXPECT_TRUE(first->Focused());
+  other->SetFocus();
+  box->SetEnabled(false);
+  EXPECT_EQ(box->Perform(CM_DIALOGCHAR, 'v', 0), 0);
+  EXPECT_TRUE(other->Focused());
 }
