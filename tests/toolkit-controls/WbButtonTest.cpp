@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "VclTestSupport.h"
 #include "WbTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -135,4 +137,51 @@ TEST_F(WbButtonTest, StyledCaptionShiftsRightAlignedText) {
   EXPECT_LE(lastInk, 57);
   EXPECT_GE(lastInk, 50);
   EXPECT_GT(CountPixels(plain, 0xFFFFFF), 0);
+}
+
+// The glyph sits centred inside the face; pressed, it moves one pixel right and down, and with
+// visual styles one pixel right only.
+TEST_F(WbButtonTest, PressedGlyphMovesDownOnlyWithoutVisualStyles) {
+  TForm* form = NewForm(100, 100, 200, 100);
+  form->SetBorderStyle(bsNone);
+  auto* button = new TWbControlButton(form);
+  button->SetParent(form);
+  button->SetBounds(10, 10, 21, 21);
+  TBitmap glyph;
+  FillBitmap(glyph, 6, 6, clRed);
+  glyph.GetCanvas()->SetPixel(0, 5, clOlive);  // the corner pixel names the transparent colour
+  button->SetGlyph(&glyph);
+  form->Show();
+  Settle();
+  auto glyphCorner = [&] {
+    form->Repaint();
+    HDC dc = GetDC(form->GetHandle());
+    TPoint corner{-1, -1};
+    for (Integer y = 0; y < 21 && corner.X < 0; ++y)
+      for (Integer x = 0; x < 21 && corner.X < 0; ++x)
+        if ((GetPixel(dc, 10 + x, 10 + y) & 0xFFFFFF) == 0x0000FF) corner = {x, y};
+    ReleaseDC(form->GetHandle(), dc);
+    return corner;
+  };
+  struct Case {
+    bool Themed, Down;
+    TPoint Corner;
+  };
+  const Case kCases[] = {{false, false, {7, 7}}, {false, true, {8, 8}}, {true, false, {7, 7}}, {true, true, {8, 7}}};
+  POINT inside{100 + 20, 100 + 20};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.Themed << c.Down);
+    std::unique_ptr<RecordingTheme> theme;
+    if (c.Themed) theme = std::make_unique<RecordingTheme>();
+    if (c.Down) {
+      InputMouseButton(inside, MouseButton::Left, true);
+      Settle();
+      ASSERT_TRUE(button->GetDown());
+    }
+    EXPECT_EQ(glyphCorner(), c.Corner);
+    if (c.Down) {
+      InputMouseButton(inside, MouseButton::Left, false);
+      Settle();
+    }
+  }
 }

@@ -1,5 +1,5 @@
-// Panels and group boxes: border arithmetic, enabled-state memory, edge-keeping resizes, grid and
-// group-box geometry.
+// Panels and group boxes: border arithmetic, enabled-state memory, edge-keeping resizes, grid,
+// caption placement, group-box geometry and accelerator.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "WbTestSupport.h"
 #include "rtl/Writer.h"
 #include "toolkit/controls/WbPanel.h"
+#include "toolkit/controls/WbRadChk.h"
 
 using WbPanelTest = VclTest;
 
@@ -187,4 +188,143 @@ TEST_F(WbPanelTest, DockTreeDefaultsAndWhatAGroupBoxLeavesOut) {
     EXPECT_TRUE(IsPublishedProp(TWbPanel::ClassInfo(), name)) << name;
     EXPECT_FALSE(IsPublishedProp(TWbGroupBox::ClassInfo(), name)) << name;
   }
+}
+
+// Grid points sit on the last pixel of every whole cell; dotted lines take every second pixel
+// from one past the line's start; a size of 0 draws no columns or rows.
+TEST_F(WbPanelTest, GridMarksTheLastPixelOfEveryWholeCell) {
+  TForm* form = NewForm();
+  auto* panel = new TWbPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(0, 0, 20, 12);
+  panel->SetCaption("");
+  panel->SetBorderOuter(fsNone);
+  panel->SetColor(clWhite);
+  panel->SetGridColor(clRed);
+  panel->SetShowGrid(true);
+  struct Case {
+    TWbGridStyle Style;
+    Word XSize, YSize;
+    const char* Rows[12];
+  };
+  const Case kCases[] = {
+      {gsDots, 8, 5,
+       {"....................", "....................", "....................", "....................",
+        ".......X.......X....", "....................", "....................", "....................",
+        "....................", ".......X.......X....", "....................", "...................."}},
+      {gsSolidLines, 8, 5,
+       {".......X.......X....", ".......X.......X....", ".......X.......X....", ".......X.......X....",
+        "XXXXXXXXXXXXXXXXXXXX", ".......X.......X....", ".......X.......X....", ".......X.......X....",
+        ".......X.......X....", "XXXXXXXXXXXXXXXXXXXX", ".......X.......X....", ".......X.......X...."}},
+      {gsDottedLines, 8, 5,
+       {"....................", ".......X.......X....", "....................", ".......X.......X....",
+        ".X.X.X.X.X.X.X.X.X.X", ".......X.......X....", "....................", ".......X.......X....",
+        "....................", ".X.X.X.X.X.X.X.X.X.X", "....................", ".......X.......X...."}},
+      {gsSolidLines, 0, 5,
+       {"....................", "....................", "....................", "....................",
+        "XXXXXXXXXXXXXXXXXXXX", "....................", "....................", "....................",
+        "....................", "XXXXXXXXXXXXXXXXXXXX", "....................", "...................."}},
+  };
+  form->Show();
+  Settle();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.Style << " " << c.XSize);
+    panel->SetGridStyle(c.Style);
+    panel->SetGridXSize(c.XSize);
+    panel->SetGridYSize(c.YSize);
+    TBitmap shot;
+    FillBitmap(shot, 20, 12, clBlack);
+    panel->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    ExpectPixels(shot, c.Rows, {{'.', 0xFFFFFF}, {'X', 0x0000FF}});
+  }
+}
+
+// The caption block sits at the top, in the middle or one pixel above the bottom of the face less
+// TextMargin; a disabled panel draws it embossed.
+TEST_F(WbPanelTest, CaptionFollowsVerticalAlignmentAndMargin) {
+  TForm* form = NewForm();
+  auto* panel = new TWbPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(0, 0, 100, 60);
+  panel->SetBorderOuter(fsNone);
+  panel->SetColor(clWhite);
+  panel->SetCaption("Xy");
+  panel->GetFont()->SetColor(clRed);
+  form->Show();
+  Settle();
+  TBitmap measure;
+  measure.GetCanvas()->SetFont(panel->GetFont());
+  const Integer h = measure.GetCanvas()->TextHeight("Xy");
+  struct Case {
+    TAlignmentVertical Alignment;
+    Integer Margin, BlockTop;
+  };
+  const Case kCases[] = {{avTop, 0, 0},
+                         {avTop, 5, 5},
+                         {avCenter, 0, (60 - h) / 2},
+                         {avBottom, 0, 60 - h - 1},
+                         {avBottom, 5, 55 - h - 1}};
+  // The first and last rows holding a pixel the predicate picks (captions are drawn smoothed).
+  auto inkRows = [&](auto Picks, Integer& first, Integer& last) {
+    TBitmap shot;
+    FillBitmap(shot, 100, 60, clBlack);
+    panel->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    first = -1, last = -1;
+    for (Integer y = 0; y < 60; ++y)
+      for (Integer x = 0; x < 100; ++x)
+        if (Picks(PixelAt(shot, x, y))) {
+          if (first < 0) first = y;
+          last = y;
+        }
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.Alignment << " margin " << c.Margin);
+    panel->SetAlignmentVertical(c.Alignment);
+    panel->SetTextMargin(c.Margin);
+    Integer first, last;
+    inkRows([](COLORREF c) { return c != 0xFFFFFF; }, first, last);
+    ASSERT_GE(first, 0);
+    EXPECT_GE(first, c.BlockTop);
+    EXPECT_LT(last, c.BlockTop + h);
+  }
+  panel->SetAlignmentVertical(avTop);
+  panel->SetTextMargin(0);
+  panel->SetEnabled(false);
+  panel->SetColor(clBtnFace);
+  const COLORREF face = ColorToRGB(clBtnFace) & 0xFF;
+  Integer shadowFirst, shadowLast, lightFirst, lightLast;
+  inkRows([face](COLORREF c) { return (c & 0xFF) < face; }, shadowFirst, shadowLast);
+  inkRows([face](COLORREF c) { return (c & 0xFF) > face; }, lightFirst, lightLast);
+  ASSERT_GE(shadowFirst, 0);
+  EXPECT_EQ(lightLast, shadowLast + 1);  // the highlight one pixel lower, under the shadow
+}
+
+// A group box's accelerator focuses its first child; a box that cannot take the focus leaves the
+// character to others.
+TEST_F(WbPanelTest, GroupBoxAcceleratorFocusesItsFirstChild) {
+  TForm* form = NewForm();
+  auto* other = new TWbCheckBox(form);
+  other->SetParent(form);
+  other->SetBounds(10, 150, 100, 17);
+  auto* box = new TWbGroupBox(form);
+  box->SetParent(form);
+  box->SetBounds(10, 10, 200, 105);
+  box->SetCaption("&Video");
+  auto* first = new TWbCheckBox(form);
+  first->SetParent(box);
+  first->SetBounds(8, 30, 100, 17);
+  auto* second = new TWbCheckBox(form);
+  second->SetParent(box);
+  second->SetBounds(8, 60, 100, 17);
+  form->Show();
+  other->SetFocus();
+  Settle();
+  EXPECT_EQ(box->Perform(CM_DIALOGCHAR, 'a', 0), 0);
+  EXPECT_TRUE(other->Focused());
+  EXPECT_EQ(box->Perform(CM_DIALOGCHAR, 'v', 0), 1);
+  EXPECT_TRUE(first->Focused());
+  other->SetFocus();
+  box->SetEnabled(false);
+  EXPECT_EQ(box->Perform(CM_DIALOGCHAR, 'v', 0), 0);
+  EXPECT_TRUE(other->Focused());
 }

@@ -126,3 +126,56 @@ TEST_F(WbCheckBoxTest, AnActionsCheckedReachesTheBoxWithoutAClick) {
   EXPECT_FALSE(box->GetClicksDisabled());
   box->SetAction(nullptr);
 }
+
+TEST_F(WbCheckBoxTest, CustomStripShowsTheImageOfStatePressAndEnabled) {
+  // Image i of the strip is filled with its own colour, with one pixel in the transparent colour
+  // (the box's colour shows) and one in the mask colour (window colour shows).
+  const COLORREF kImage[9] = {0x000010, 0x000020, 0x000030, 0x001000, 0x002000,
+                              0x003000, 0x100000, 0x200000, 0x300000};
+  TBitmap strip;
+  FillBitmap(strip, 9 * 13, 13, clBlack);
+  for (Integer i = 0; i < 9; ++i) {
+    strip.GetCanvas()->GetBrush()->SetColor(TColor(kImage[i]));
+    strip.GetCanvas()->FillRect({i * 13, 0, i * 13 + 13, 13});
+    strip.GetCanvas()->SetPixel(i * 13 + 1, 1, clOlive);
+    strip.GetCanvas()->SetPixel(i * 13 + 2, 2, clLime);
+  }
+  TWbCheckBox* box = NewBox();
+  box->SetAllowGrayed(true);
+  box->SetColor(clAqua);
+  box->SetCustomGlyphs(&strip);
+  auto glyphPixel = [&](Integer X, Integer Y) {
+    box->Repaint();
+    HDC dc = GetDC(box->GetHandle());
+    COLORREF c = GetPixel(dc, X, Y + 2);  // the glyph sits 2 pixels down (AlignmentVertical avTop)
+    ReleaseDC(box->GetHandle(), dc);
+    return c & 0xFFFFFF;
+  };
+  struct Case {
+    TCheckBoxState State;
+    bool Pressed, Enabled;
+    Integer Image;
+  };
+  const Case kCases[] = {{cbUnchecked, false, true, 0}, {cbChecked, false, true, 1}, {cbGrayed, false, true, 2},
+                         {cbUnchecked, true, true, 3},  {cbChecked, true, true, 4},  {cbGrayed, true, true, 5},
+                         {cbUnchecked, false, false, 6}, {cbChecked, false, false, 7}, {cbGrayed, false, false, 8}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Image);
+    box->SetState(c.State);
+    box->SetEnabled(c.Enabled);
+    if (c.Pressed) {
+      box->SetFocus();
+      InputKey(VK_SPACE, true, ' ');
+      Settle();
+    }
+    EXPECT_EQ(glyphPixel(6, 6), kImage[c.Image]);
+    EXPECT_EQ(glyphPixel(1, 1), ColorToRGB(clAqua) & 0xFFFFFF);
+    EXPECT_EQ(glyphPixel(2, 2), ColorToRGB(clWindow) & 0xFFFFFF);
+    if (c.Pressed) {
+      InputKey(VK_ESCAPE, true);
+      InputKey(VK_ESCAPE, false);
+      InputKey(VK_SPACE, false);
+      Settle();
+    }
+  }
+}

@@ -1,8 +1,12 @@
 // Tab geometry with a fake text measurer (6 pixels a character, lines 13 high): tab sizes by
 // style, side and text orientation, overlaps, row counts and rotation, card and page rectangles,
-// button places, accelerator measuring, and hit tests that agree with GDI's polygon filling.
+// button places, accelerator measuring, hit tests that agree with GDI's polygon filling, and the
+// card frame and caption colours as painted.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "VclTestSupport.h"
 #include "WbTestSupport.h"
@@ -334,5 +338,94 @@ TEST_F(WbTabsLayoutTest, RegionCacheKeepsTheMostRecentRegions) {
     cache.SetCapacity(0);
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Capacity must be -1 (to cache all regions) or > 0");
+  }
+}
+
+// An empty control draws a closed card frame in the flat colour. With the shadow (tabs on top,
+// standard sequence) the frame stops two pixels short on the right and bottom and the two-pixel
+// band beyond it is the parent's background blended toward black (30 inside, 15 outside).
+TEST_F(WbTabsLayoutTest, TheCardFrameAndItsShadow) {
+  TMeasuredTabs* tabs = NewTabs({}, 12, 8);
+  form->SetColor(clWhite);
+  tabs->SetColor(clBtnFace);
+  struct Case {
+    bool Shadow;
+    const char* Rows[8];
+  };
+  const Case kCases[] = {
+      {true,
+       {"FFFFFFFFFFbb", "F........Fab", "F........Fab", "F........Fab", "F........Fab", "FFFFFFFFFFab",
+        "baaaaaaaaaab", "bbbbbbbbbbbb"}},
+      {false,
+       {"FFFFFFFFFFFF", "F..........F", "F..........F", "F..........F", "F..........F", "F..........F",
+        "F..........F", "FFFFFFFFFFFF"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Shadow);
+    tabs->SetShowShadow(c.Shadow);
+    TBitmap shot;
+    FillBitmap(shot, 12, 8, clBlack);
+    tabs->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    ExpectPixels(shot, c.Rows,
+                 {{'F', ColorToRGB(clBtnShadow)}, {'.', ColorToRGB(clBtnFace)}, {'a', 0xE1E1E1}, {'b', 0xF0F0F0}});
+  }
+}
+
+namespace {
+// Answers the disabled shadow colour itself, and leaves every other style to the control.
+struct ShadowPainter : TObject {
+  TColor Shadow = clNone;
+  void TextColor(TObject*, Integer, TWbTextStyle Style, TColor& Color, bool& Handled) {
+    if (Style != tsDisabledShadow || Shadow == clNone) return;
+    Color = Shadow;
+    Handled = true;
+  }
+};
+
+// The bounding box of the pixels near Colour (captions are drawn smoothed).
+TRect InkBox(TBitmap& Shot, COLORREF Colour) {
+  TRect box{1 << 20, 1 << 20, -1, -1};
+  for (Integer y = 0; y < Shot.GetHeight(); ++y)
+    for (Integer x = 0; x < Shot.GetWidth(); ++x) {
+      const COLORREF c = PixelAt(Shot, x, y);
+      bool near = true;
+      for (int shift : {0, 8, 16})
+        near = near && std::abs(Integer((c >> shift) & 0xFF) - Integer((Colour >> shift) & 0xFF)) < 48;
+      if (!near) continue;
+      box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+    }
+  return box;
+}
+}  // namespace
+
+// A disabled tab's caption shows twice: the highlight colour one pixel right and down, then the
+// shadow colour in place; a colour handler that says it handled the style supplies the colour.
+TEST_F(WbTabsLayoutTest, ADisabledCaptionIsEmbossedInTheColoursAsked) {
+  TMeasuredTabs* tabs = NewTabs({"One", "Off"}, 160, 60);
+  tabs->SetUseGradients(false);
+  tabs->GetTabs()->GetItems(1)->TabEnabled = false;
+  tabs->GetTextColors()->SetDisabledHighlight(clRed);
+  tabs->GetTextColors()->SetDisabledShadow(clBlue);
+  ShadowPainter painter;
+  tabs->SetOnGetTextColor(MakeEvent<&ShadowPainter::TextColor>(&painter));
+  struct Case {
+    TColor Asked;  // what the handler answers for the shadow (clNone: nothing)
+    COLORREF Shadow;
+  };
+  const Case kCases[] = {{clNone, 0xFF0000}, {clGreen, 0x008000}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Shadow);
+    painter.Shadow = c.Asked;
+    tabs->InvalidateTabs();
+    TBitmap shot;
+    FillBitmap(shot, 160, 60, clBlack);
+    tabs->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    const TRect light = InkBox(shot, 0x0000FF), dark = InkBox(shot, c.Shadow);
+    ASSERT_GE(dark.Right, 0);
+    EXPECT_EQ(light.Right, dark.Right + 1);
+    EXPECT_EQ(light.Bottom, dark.Bottom + 1);
+    const TRect tab = tabs->TabClientRect(1);
+    EXPECT_GE(dark.Left, tab.Left);
+    EXPECT_LE(light.Right, tab.Right);
   }
 }

@@ -103,7 +103,6 @@ void TWbCustomButton::DrawStyledText(TCanvas* Canvas, const TRect& Rect, UINT Fl
 
 void TWbCustomButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   inherited::MouseDown(Button, Shift, X, Y);
-  FMouseUsed = true;
   if (Button != mbLeft || !GetEnabled()) return;
   ::SetFocus(GetHandle());
   if (!Focused()) return;
@@ -123,7 +122,6 @@ void TWbCustomButton::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 void TWbCustomButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   inherited::MouseUp(Button, Shift, X, Y);
-  FMouseUsed = true;
   if (!FTracking) return;
   FTracking = false;
   FPressed = false;

@@ -64,7 +64,6 @@ class TWbCustomButton : public TCustomControl {
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void SetPressed(bool Value) { FPressed = Value; }
-  bool FMouseUsed = false;  // set by every press and release, never cleared
 
  private:
   void CMMouseEnter(TMessage& Message);

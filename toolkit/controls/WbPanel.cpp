@@ -614,7 +614,7 @@ void TWbCustomGroupBox::Paint() {
   canvas->GetBrush()->SetStyle(bsClear);
   canvas->SetFont(GetFont());
   SelectClipRgn(dc, nullptr);
-  const UINT flags = DT_SINGLELINE | alignment | (FGroupStyle == gsBanner ? DT_VCENTER : 0);
+  const UINT flags = DT_SINGLELINE | alignment;
   if (!GetEnabled()) {
     TRect shadow{c.Left + 1, c.Top + 1, c.Right + 1, c.Bottom + 1};
     canvas->GetFont()->SetColor(clBtnHighlight);

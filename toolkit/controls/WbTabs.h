@@ -474,6 +474,8 @@ class TWbCustomTabControl : public TCustomControl {
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void DefineProperties(TFiler* Filer) override;
+  // The whole control is painted from its bitmap: a resize does not ask for a full repaint.
+  void CreateParams(TCreateParams& Params) override;
 
   bool IsLoadingOrReading() const;
 

@@ -7,6 +7,7 @@
 #include "rtl/Writer.h"
 #include "toolkit/controls/WbTabs.h"
 #include "user/Messages.h"
+#include "user/WindowStyles.h"
 #include "vcl/Timers.h"
 
 TAVREN_CLASS_IMPL(TWbCustomTabControl)
@@ -279,6 +280,11 @@ void TWbTabControl::Loaded() {
 void TWbCustomTabControl::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FImages) SetImages(nullptr);
+}
+
+void TWbCustomTabControl::CreateParams(TCreateParams& Params) {
+  inherited::CreateParams(Params);
+  Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 
 void TWbCustomTabControl::AlignControls(TControl* AControl, TRect& Rect) {

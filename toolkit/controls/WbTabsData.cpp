@@ -26,7 +26,10 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbTextColors,
     PROPERTY(Selected).Idents(ColorIdentMap).Default(clBtnText),
     PROPERTY(Unselected).Idents(ColorIdentMap).Default(clBtnText))
 TAVREN_CLASS_IMPL_PUBLISHED(TWbTabButton, PROPERTY(FrameColor).Idents(ColorIdentMap).Default(clBtnShadow))
-TAVREN_CLASS_IMPL_PUBLISHED(TWbTabScroller, PROPERTY(OnUpRightClick), PROPERTY(OnDownLeftClick))
+TAVREN_CLASS_IMPL_PUBLISHED(TWbTabScroller,
+    PROPERTY(Orientation).Stored(false),
+    PROPERTY(OnUpRightClick),
+    PROPERTY(OnDownLeftClick))
 TAVREN_CLASS_IMPL_PUBLISHED(TWbTabCloseButton, PROPERTY(OnClose))
 TAVREN_CLASS_IMPL_PUBLISHED(TWbTabMenuButton, PROPERTY(OnDisplayMenu))
 
