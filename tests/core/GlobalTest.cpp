@@ -90,7 +90,9 @@ TEST_F(InitGlobalTest, AFailingLogOrCodecStartEndsTheStart) {
     if (c.code) Fake->Codes[c.name] = c.code;
     else Fake->Actions[c.name] = [] { throw std::runtime_error("no library"); };
     ExpectTheStartEndsWithTheConvertLibrarysMessage();
-    if (c.code) EXPECT_EQ(Fake->CallsOf("LogWrite"), c.log);
+    if (c.code) {
+      EXPECT_EQ(Fake->CallsOf("LogWrite"), c.log);
+    }
   }
 }
 

@@ -34,7 +34,9 @@ TEST_F(EditorsTest, LookAndFeelOwnersAndSkinSupportAreFoundThroughTheirInterface
     SCOPED_TRACE(c.name);
     TInterfacePtr<IkvLookAndFeelOwner> owner;
     ASSERT_EQ(Supports(c.object, owner), c.ownLookAndFeel != nullptr);
-    if (owner) EXPECT_EQ(owner->GetLookAndFeel(), c.ownLookAndFeel);
+    if (owner) {
+      EXPECT_EQ(owner->GetLookAndFeel(), c.ownLookAndFeel);
+    }
     TInterfacePtr<IkvSkinSupport> marker;
     EXPECT_EQ(Supports(c.object, marker), c.skinSupport);
   }

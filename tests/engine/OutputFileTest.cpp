@@ -135,7 +135,9 @@ TEST(OutputFile, AnyNameTheFileSystemTakesConverts) {
     ASSERT_EQ(Convert(SoundJob(folder + "/" + name)), erSuccess);
     EXPECT_EQ(FolderEntries(folder), std::vector<String>{name});
     EXPECT_EQ(FFprobe(folder + "/" + name).Format["format_name"], "asf");
-    if (c.Existing) EXPECT_GT(std::filesystem::file_size(folder + "/" + name), 1000u) << "replaced";
+    if (c.Existing) {
+      EXPECT_GT(std::filesystem::file_size(folder + "/" + name), 1000u) << "replaced";
+    }
   }
 }
 

@@ -346,8 +346,9 @@ TEST_F(RibbonOnRibbonForm, InTheCaptionTheQuickAccessToolbarKeepsToTheCaptionTex
   EXPECT_EQ(bar.Left, text.Left + 4);
   EXPECT_LE(bar.Right, text.Right - 50);
   EXPECT_GT(bar.Right, text.Right - 50 - 120) << "the strip is used up to its end";
-  if (const char* root = std::getenv("TAVREN_TEST_OUTPUT"); root && *root)
+  if (const char* root = std::getenv("TAVREN_TEST_OUTPUT"); root && *root) {
     EXPECT_TRUE(screen.SaveWindowPng(form->GetHandle(), std::string(root) + "/ribbon-form-quick-access.png"));
+  }
 }
 
 TEST_F(RibbonOnRibbonForm, TheFormAnswersItsCaptionThroughTheHelper) {

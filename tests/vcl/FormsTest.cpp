@@ -156,7 +156,7 @@ TEST_F(FormsTest, EscapeEndsAModalWindowAsCancelThroughItsCloseQuestion) {
   struct Typist : TObject {
     TForm* dialog = nullptr;
     int presses = 0;
-    void Type(TObject* Sender) {
+    void Type(TObject*) {
       if (++presses <= 2) ScriptKeyPress(VK_ESCAPE);
       else if (presses >= 10) dialog->SetModalResult(mrAbort);
     }
