@@ -1329,6 +1329,7 @@ TEST_F(ToolbarWindows, WindowsFollowTheBarsTransparencyGlyphAndWholeRow) {
     EXPECT_EQ(layered, alpha < 255) << alpha;
     EXPECT_EQ(got, alpha);
   }
+  Pump();
   ASSERT_FALSE(GetUpdateRect(handle, nullptr, false));
   floating->GetGlyph()->SetSize(16, 16);
   EXPECT_TRUE(GetUpdateRect(handle, nullptr, false));

@@ -390,8 +390,9 @@ void TqzBar::SetWholeRow(bool Value) {
   FWholeRow = Value;
   TqzBarControl* window = GetBarControl();
   if (!window || window->IsFloating() || IsManagerLoading()) return;
-  // Shown again, the bar takes a row of its own or joins the others.
+  // Shown again out of its row, the bar takes a row of its own or joins the others.
   SetVisible(false);
+  SetRowObject(nullptr);
   SetVisible(true);
 }
 
