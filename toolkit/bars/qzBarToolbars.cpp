@@ -360,12 +360,6 @@ void TqzBar::SetAlphaBlendValue(Byte Value) {
   if (TqzBarControl* window = GetBarControl(); window && window->IsFloating()) window->UpdateWindowBlend();
 }
 
-void TqzBar::SetOneOnRow(bool Value) {
-  TqzDockControl* site = FDockRow ? FDockRow->GetDockControl() : GetEffectiveDockControl();
-  if (site && site->IsDestroyingBarControls()) return;
-  FOneOnRow = Value;
-}
-
 void TqzBar::SetSizeGrip(bool Value) {
   if (FSizeGrip == Value) return;
   FSizeGrip = Value;
