@@ -1305,13 +1305,23 @@ TEST_F(ToolbarWindows, TheSizeGripShowsOnlyAtTheBottomOfARestoredForm) {
   bar->SetDockingStyle(dsBottom);
   bar->SetVisible(true);
   Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  // The grip takes the window's right end out of its client area.
+  auto gripShown = [window] {
+    RECT r;
+    GetWindowRect(window->GetHandle(), &r);
+    return r.Right > window->ClientToScreen(TPoint(0, 0)).X + window->GetClientWidth();
+  };
   ASSERT_TRUE(bar->ShowsSizeGrip());
+  ASSERT_TRUE(gripShown());
   ShowWindow(form->GetHandle(), SW_MAXIMIZE);
   Pump();
   EXPECT_FALSE(bar->ShowsSizeGrip());
+  EXPECT_FALSE(gripShown());
   ShowWindow(form->GetHandle(), SW_RESTORE);
   Pump();
   EXPECT_TRUE(bar->ShowsSizeGrip());
+  EXPECT_TRUE(gripShown());
   TqzBar* below = AddBar("Below", 1, dsBottom, 1);
   ASSERT_EQ(below->GetRow(), 1);
   EXPECT_FALSE(bar->ShowsSizeGrip());
