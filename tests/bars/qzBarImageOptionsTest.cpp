@@ -3,6 +3,10 @@
 #include "backend/HeadlessBackend.h"
 #include "rtl/ClassRegistry.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarItemControlButtons.h"
+#include "toolkit/bars/qzBarItemControlCombos.h"
+#include "toolkit/bars/qzBarItemControlStatics.h"
+#include "toolkit/bars/qzBarItemControlSubItems.h"
 
 namespace {
 
@@ -97,6 +101,23 @@ TEST_F(BarImageOptions, FreedListsLeaveEveryProperty) {
   EXPECT_FALSE(manager->GetStretchGlyphs());
   EXPECT_TRUE(manager->GetImageOptions()->GetCacheGlyphs());
   source.SetImages(nullptr);
+}
+
+// Each item kind of the bars is shown by its own control; the designer offers the button first.
+TEST(BarItemRegistry, TheBarsOwnItemKindsHaveTheirControls) {
+  TqzBarItemList* registry = ItemClassListInstance();
+  ASSERT_NE(registry, nullptr);
+  EXPECT_EQ(registry->ListedItemClassAt(0), TqzBarButton::ClassInfo());
+  const std::pair<TClass, TClass> kinds[] = {
+      {TqzBarButton::ClassInfo(), TqzBarButtonControl::ClassInfo()},
+      {TqzBarCombo::ClassInfo(), TqzBarComboControl::ClassInfo()},
+      {TqzBarSubItem::ClassInfo(), TqzBarSubItemControl::ClassInfo()},
+      {TqzBarListItem::ClassInfo(), TqzBarContainerItemControl::ClassInfo()},
+      {TqzBarExtraPaneListItem::ClassInfo(), TqzBarContainerItemControl::ClassInfo()},
+      {TqzBarLabel::ClassInfo(), TqzBarCustomStaticControl::ClassInfo()},
+      {TqzBarSeparator::ClassInfo(), TqzBarSeparatorControl::ClassInfo()},
+  };
+  for (const auto& [item, control] : kinds) EXPECT_EQ(registry->ControlClassOf(item), control) << item->Name;
 }
 
 TEST(BarItemRegistry, ExactClassesAndListedEntries) {

@@ -8,6 +8,7 @@
 #include "rtl/SysUtils.h"
 #include "rtl/Writer.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarDockControl.h"
 
 namespace {
 
@@ -165,6 +166,47 @@ TEST_F(Layouts, ALayoutSavedToAnIniFileLoadsIntoAFreshForm) {
     EXPECT_EQ(b->GetDockedLeft(), a->GetDockedLeft());
   }
   EXPECT_EQ(fresh->GetMenuAnimations(), maFade);
+}
+
+// Bars in a dock site placed on the form keep it by name: the site they are in and the one
+// they go back to when docked again. A name that finds no site leaves the bar without one; a name
+// of something else than a dock site leaves the bar shown where it is.
+TEST_F(Layouts, BarsInPlacedSitesComeBackToTheSiteOfTheSameName) {
+  auto addSite = [](TqzBarManager* AManager) {
+    auto* owner = static_cast<TWinControl*>(AManager->GetOwner());
+    auto* site = new TqzBarDockControl(owner);
+    site->SetName("Side");
+    site->SetParent(owner);
+    site->SetBarManager(AManager);
+    auto* other = new TComponent(owner);
+    other->SetName("NotASite");
+    return site;
+  };
+  TqzBarManager* manager = LoadForm();
+  TqzBarDockControl* site = addSite(manager);
+  Bar(manager, 0)->SetDockControl(site);
+  Bar(manager, 1)->SetDockedDockControl(site);
+  manager->SaveToIniFile(dir.File("layout.ini"));
+  TMemIniFile file(dir.File("layout.ini"));
+  EXPECT_EQ(file.ReadString("MainForm.BarManager1.Bar0", "DockControl", ""), "Side");
+  EXPECT_EQ(file.ReadString("MainForm.BarManager1.Bar1", "DockedDockControl", ""), "Side");
+  EXPECT_FALSE(file.ValueExists("MainForm.BarManager1.Bar1", "DockControl"));
+
+  struct Case {
+    const char* path;  // stored for bar 0's site; nullptr keeps "Side"
+    bool inSite;       // bar 0 ends in the placed site
+  };
+  for (const Case& c : {Case{nullptr, true}, Case{"Nowhere", false}, Case{"NotASite", false}}) {
+    SCOPED_TRACE(c.path ? c.path : "Side");
+    TMemIniFile changed(dir.File("layout.ini"));
+    if (c.path) changed.WriteString("MainForm.BarManager1.Bar0", "DockControl", c.path);
+    TqzBarManager* fresh = LoadForm();
+    TqzBarDockControl* freshSite = addSite(fresh);
+    fresh->LoadLayout(&changed, fresh->DefaultSectionBase(), false);
+    EXPECT_EQ(Bar(fresh, 0)->GetDockControl() == freshSite, c.inSite);
+    EXPECT_TRUE(Bar(fresh, 0)->GetVisible());
+    EXPECT_EQ(Bar(fresh, 1)->GetDockedDockControl(), freshSite);
+  }
 }
 
 TEST_F(Layouts, ResetBringsBackTheDesignedBarOfTheSameCaption) {

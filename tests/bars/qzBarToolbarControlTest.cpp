@@ -1289,11 +1289,69 @@ TEST_F(ToolbarWindows, TheStatusBarLookHasAStripAndASizeGrip) {
   EXPECT_GT(dark, 3);
   // Without SizeGrip the right end is client area again.
   bar->SetSizeGrip(false);
-  window->RefreshFrame();
   Pump();
   GetWindowRect(window->GetHandle(), &r);
   client = window->ClientToScreen(TPoint(0, 0));
   EXPECT_EQ(r.Right, client.X + window->GetClientWidth());
+}
+
+// The grip shows only where it can size the form: not while the form is maximized, nor when a
+// bar below the status bar keeps it off the form's bottom edge.
+TEST_F(ToolbarWindows, TheSizeGripShowsOnlyAtTheBottomOfARestoredForm) {
+  TqzBar* bar = manager->GetBars()->AddBar();
+  bar->SetBorderStyle(bbsNone);
+  bar->SetWholeRow(true);
+  bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(form));
+  bar->SetDockingStyle(dsBottom);
+  bar->SetVisible(true);
+  Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  // The grip takes the window's right end out of its client area.
+  auto gripShown = [window] {
+    RECT r;
+    GetWindowRect(window->GetHandle(), &r);
+    return r.Right > window->ClientToScreen(TPoint(0, 0)).X + window->GetClientWidth();
+  };
+  ASSERT_TRUE(bar->ShowsSizeGrip());
+  ASSERT_TRUE(gripShown());
+  ShowWindow(form->GetHandle(), SW_MAXIMIZE);
+  Pump();
+  EXPECT_FALSE(bar->ShowsSizeGrip());
+  EXPECT_FALSE(gripShown());
+  ShowWindow(form->GetHandle(), SW_RESTORE);
+  Pump();
+  EXPECT_TRUE(bar->ShowsSizeGrip());
+  EXPECT_TRUE(gripShown());
+  TqzBar* below = AddBar("Below", 1, dsBottom, 1);
+  ASSERT_EQ(below->GetRow(), 1);
+  EXPECT_FALSE(bar->ShowsSizeGrip());
+}
+
+// The bar's window follows the bar's transparency, glyph and whole-row setting as they change.
+TEST_F(ToolbarWindows, WindowsFollowTheBarsTransparencyGlyphAndWholeRow) {
+  TqzBar* floating = AddBar("Floating", 1, dsNone);
+  HWND handle = floating->GetBarControl()->GetHandle();
+  for (int alpha : {128, 200, 255}) {
+    floating->SetAlphaBlendValue(static_cast<Byte>(alpha));
+    BYTE got = 255;
+    bool layered = (GetWindowLong(handle, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+    if (layered) GetLayeredWindowAttributes(handle, nullptr, &got, nullptr);
+    EXPECT_EQ(layered, alpha < 255) << alpha;
+    EXPECT_EQ(got, alpha);
+  }
+  Pump();
+  ASSERT_FALSE(GetUpdateRect(handle, nullptr, false));
+  floating->GetGlyph()->SetSize(16, 16);
+  EXPECT_TRUE(GetUpdateRect(handle, nullptr, false));
+
+  TqzBar* first = AddBar("First", 1, dsTop);
+  TqzBar* second = AddBar("Second", 1, dsTop);
+  ASSERT_EQ(Site(dsTop)->GetRowCount(), 1);
+  second->SetWholeRow(true);
+  Pump();
+  EXPECT_EQ(Site(dsTop)->GetRowCount(), 2);
+  EXPECT_NE(first->GetRow(), second->GetRow());
+  EXPECT_TRUE(second->GetVisible());
 }
 
 }  // namespace

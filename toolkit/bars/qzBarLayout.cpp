@@ -7,12 +7,14 @@
 
 #include <limits>
 
+#include "rtl/GlobalComponents.h"
 #include "rtl/Reader.h"
 #include "rtl/Registry.h"
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Writer.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarStrs.h"
 #include "toolkit/foundation/kvClasses.h"
 
@@ -94,6 +96,42 @@ bool IsOwnSectionTail(const String& ATail, const String& ASeparator) {
   }
   if (StartsWithText(owner, "Bar")) return IsDecimal(owner.substr(3));
   return StartsWithText(owner, "SubItem_") && owner.size() > 8 && owner.find(ASeparator) == String::npos;
+}
+
+// A placed dock site as the layout names it: its name within the manager's owner, else with the
+// names of its owners in front, up to its form or to an owner without a name.
+String DockSitePath(TqzBarManager* AManager, TqzDockControl* ASite) {
+  if (!ASite || ASite->GetName().empty()) return String();
+  String path = ASite->GetName();
+  if (ASite->GetOwner() == AManager->GetOwner()) return path;
+  for (TComponent* component = ASite; !dynamic_cast<TCustomForm*>(component);) {
+    TComponent* owner = component->GetOwner();
+    if (!owner || owner->GetName().empty()) break;
+    path = owner->GetName() + "." + path;
+    component = owner;
+  }
+  return path;
+}
+
+// The dock site a stored path names: "Form.Frame.Site" starts at a form found by name, a plain
+// name is looked up in the manager's owner. nullptr when nothing answers; a component of
+// another kind damages the layout.
+TqzBarDockControl* FindDockSiteByPath(TqzBarManager* AManager, TCustomIniFile* F, const String& ASection,
+                                      const String& AKey) {
+  String path = F->ReadString(ASection, AKey, "");
+  if (path.empty()) return nullptr;
+  size_t dot = path.find('.');
+  TComponent* component = dot == String::npos ? AManager->GetOwner() : FindGlobalComponent(path.substr(0, dot));
+  String rest = dot == String::npos ? path : path.substr(dot + 1);
+  while (component && !rest.empty()) {
+    size_t next = rest.find('.');
+    component = component->FindComponent(rest.substr(0, next));
+    rest = next == String::npos ? String() : rest.substr(next + 1);
+  }
+  if (!component) return nullptr;
+  auto* site = dynamic_cast<TqzBarDockControl*>(component);
+  if (!site) LayoutDamaged(ASection, AKey);
+  return site;
 }
 
 }  // namespace
@@ -244,6 +282,10 @@ void TqzBarManager::SaveLayout(TCustomIniFile* F, const String& B, bool ARegistr
 
 void TqzBarManager::SaveBar(TqzBar* ABar, TCustomIniFile* F, const String& T) {
   F->WriteString(T, "Caption", ABar->GetCaption());
+  String site = DockSitePath(this, ABar->GetDockControl());
+  if (!site.empty()) F->WriteString(T, "DockControl", site);
+  site = DockSitePath(this, ABar->GetDockedDockControl());
+  if (!site.empty()) F->WriteString(T, "DockedDockControl", site);
   F->WriteInteger(T, "DockedDockingStyle", ABar->GetDockedDockingStyle());
   F->WriteInteger(T, "DockedLeft", ABar->GetDockedLeft());
   F->WriteInteger(T, "DockedTop", ABar->GetDockedTop());
@@ -315,7 +357,10 @@ void TqzBarManager::LoadLayout(TCustomIniFile* F, const String& B, bool ARegistr
       for (Integer i = 0; i < GetItemCount(); ++i)
         if (!F->ReadBool(B + "Items", GetItem(i)->GetName(), false)) newItems.push_back(GetItem(i)->GetName());
     if (barCount > 0) {
-      for (Integer i = 0; i < FBars->GetCount(); ++i) FBars->GetBar(i)->SetVisible(false);
+      for (Integer i = 0; i < FBars->GetCount(); ++i) {
+        FBars->GetBar(i)->SetVisible(false);
+        FBars->GetBar(i)->SetRowObject(nullptr);
+      }
       for (Integer i = 0; i < barCount; ++i) {
         while (FBars->GetCount() <= i) FBars->AddBar();
         LoadBar(FBars->GetBar(i), F, BarSection(B, i), true, ARegistry, &newItems);
@@ -341,7 +386,8 @@ void TqzBarManager::LoadBar(TqzBar* ABar, TCustomIniFile* F, const String& T, bo
   if (!ALoadPosition) return;
   try {
     ABar->SetCaption(F->ReadString(T, "Caption", ABar->GetCaption()));
-    ABar->SetDockedDockingStyle(static_cast<TqzBarDockingStyle>(
+    ABar->SetDockedDockControl(FindDockSiteByPath(this, F, T, "DockedDockControl"));
+    ABar->StoreDockedStyle(static_cast<TqzBarDockingStyle>(
         ReadBounded(F, T, "DockedDockingStyle", ABar->GetDockedDockingStyle(), dsNone, dsBottom)));
     ABar->SetDockedLeft(ReadBounded(F, T, "DockedLeft", ABar->GetDockedLeft(), 0, kMaxCoordinate));
     ABar->SetDockedTop(ReadBounded(F, T, "DockedTop", ABar->GetDockedTop(), 0, kMaxCoordinate));
@@ -352,6 +398,12 @@ void TqzBarManager::LoadBar(TqzBar* ABar, TCustomIniFile* F, const String& T, bo
         ReadBounded(F, T, "FloatClientWidth", ABar->GetFloatClientWidth(), 0, kMaxCoordinate));
     ABar->SetFloatClientHeight(
         ReadBounded(F, T, "FloatClientHeight", ABar->GetFloatClientHeight(), 0, kMaxCoordinate));
+    // A bar placed in a site of the form goes back there; one that the stored layout keeps
+    // elsewhere leaves a plain site (a site of its own kind, as a ribbon's, keeps its bars).
+    if (TqzBarDockControl* site = FindDockSiteByPath(this, F, T, "DockControl"))
+      ABar->SetDockControl(site);
+    else if (dynamic_cast<TqzBarDockControl*>(ABar->GetDockControl()))
+      ABar->SetDockControl(nullptr);
     ABar->SetDockingStyle(
         static_cast<TqzBarDockingStyle>(ReadBounded(F, T, "DockingStyle", ABar->GetDockingStyle(), dsNone, dsBottom)));
     // A dock site holds at most one row per bar: a row beyond that would only make empty rows.

@@ -180,6 +180,10 @@ class TqzBarControl : public TCustomqzBarControl {
   // The window takes its bar font again, after that font changed, and measures itself anew.
   void ApplyBarFont();
   virtual void NotifyBarChanged() {}
+  // The bar's glyph changed: a window that shows it paints anew.
+  virtual void GlyphChanged() { Invalidate(); }
+  // A floating window takes the bar's alpha (AlphaBlendValue below 255 makes it layered).
+  void UpdateWindowBlend();
   virtual bool BlocksOtherBars() { return true; }
   virtual bool IsOutsideHostPopup();
   virtual void ResetParentMark();
@@ -269,8 +273,6 @@ class TqzBarControl : public TCustomqzBarControl {
   void CreateWnd() override;
   void CreateWindowHandle(const TCreateParams& Params) override;
   void Paint() override;
-  // A floating window takes the bar's alpha (AlphaBlendValue below 255 makes it layered).
-  void UpdateWindowBlend();
   void DestroyWindowHandle() override;
   void WndProc(TMessage& Message) override;
 

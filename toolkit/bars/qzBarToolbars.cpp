@@ -4,6 +4,7 @@
 #include "rtl/ColorIdents.h"
 #include "rtl/SysUtils.h"
 #include "user/Rects.h"
+#include "user/WindowTree.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarStrs.h"
@@ -176,6 +177,7 @@ TqzBar::TqzBar(TComponent* AOwner)
       FGlyph(std::make_unique<TBitmap>()), FMergeData(std::make_unique<TqzBarMergeData>()) {
   FFont = std::make_unique<TFont>();
   FFont->SetOnChange(MakeEvent<&TqzBar::FontChanged>(this));
+  FGlyph->SetOnChange(MakeEvent<&TqzBar::GlyphChanged>(this));
 }
 
 TqzBar::~TqzBar() {
@@ -191,6 +193,7 @@ TqzBar::~TqzBar() {
   if (manager && manager->GetMainMenuBar() == this) manager->SetMainMenuBar(nullptr);
   FItemLinks.reset();
   FFont->SetOnChange(TNotifyEvent());
+  FGlyph->SetOnChange(TNotifyEvent());
 }
 
 TqzBarItemLinks* TqzBar::GetItemLinks() { return FItemLinks.get(); }
@@ -345,6 +348,46 @@ void TqzBar::SetBackgroundBitmap(TBitmap* Value) {
   bool had = !FBackgroundBitmap->GetEmpty();
   FBackgroundBitmap->Assign(Value);
   if (TqzBarControl* window = GetBarControl(); window && (Value || had)) window->RefreshLayout();
+}
+
+void TqzBar::GlyphChanged(TObject*) {
+  if (TqzBarControl* window = GetBarControl()) window->GlyphChanged();
+}
+
+void TqzBar::SetAlphaBlendValue(Byte Value) {
+  if (FAlphaBlendValue == Value) return;
+  FAlphaBlendValue = Value;
+  if (TqzBarControl* window = GetBarControl(); window && window->IsFloating()) window->UpdateWindowBlend();
+}
+
+void TqzBar::SetSizeGrip(bool Value) {
+  if (FSizeGrip == Value) return;
+  FSizeGrip = Value;
+  if (TqzBarControl* window = GetBarControl(); window && IsStatusBarLike()) window->RefreshLayout();
+}
+
+bool TqzBar::ShowsSizeGrip() const {
+  if (!IsStatusBarLike() || !FSizeGrip) return false;
+  TqzBarManager* manager = GetBarManager();
+  TWinControl* owner = manager ? manager->GetOwnerControl() : nullptr;
+  if (owner && owner->HandleAllocated() && IsZoomed(owner->GetHandle())) return false;
+  for (TWinControl* control = GetBarControl(); control && control->GetParent(); control = control->GetParent()) {
+    auto* form = dynamic_cast<TCustomForm*>(control);
+    if (form && form->GetFormStyle() == fsMDIChild) break;
+    if (control->GetTop() + control->GetHeight() != control->GetParent()->GetClientHeight()) return false;
+  }
+  return true;
+}
+
+void TqzBar::SetWholeRow(bool Value) {
+  if (FWholeRow == Value) return;
+  FWholeRow = Value;
+  TqzBarControl* window = GetBarControl();
+  if (!window || window->IsFloating() || IsManagerLoading()) return;
+  // Shown again out of its row, the bar takes a row of its own or joins the others.
+  SetVisible(false);
+  SetRowObject(nullptr);
+  SetVisible(true);
 }
 
 void TqzBar::SetBorderStyle(TqzBarBorderStyle Value) {

@@ -168,8 +168,10 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   bool CanDock() const;
   bool CanReset() const { return FPredefined && FAllowReset; }
   bool IsStatusBarLike() const { return FBorderStyle == bbsNone && FDockingStyle == dsBottom && FWholeRow; }
-  // A status-bar-like bar shows a size grip at its right end unless SizeGrip is off.
-  bool ShowsSizeGrip() const { return IsStatusBarLike() && FSizeGrip; }
+  // A status-bar-like bar shows a size grip at its right end unless SizeGrip is off, the owner
+  // window is maximized, or its window (or a parent up to a top window or an MDI child form) does
+  // not end at the bottom of its parent's client area.
+  bool ShowsSizeGrip() const;
   // Docks the bar at a side (dsNone floats it), into ASite when it is a placed site (a manager's
   // own site counts as none); a shown bar's window moves there.
   void DockTo(TqzBarDockingStyle AStyle, TqzDockControl* ASite = nullptr);
@@ -232,7 +234,8 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   bool GetAllowReset() const { return FAllowReset; }
   void SetAllowReset(bool Value) { FAllowReset = Value; }
   Byte GetAlphaBlendValue() const { return FAlphaBlendValue; }
-  void SetAlphaBlendValue(Byte Value) { FAlphaBlendValue = Value; }
+  // A floating window takes the new transparency at once.
+  void SetAlphaBlendValue(Byte Value);
   TBitmap* GetBackgroundBitmap() const { return FBackgroundBitmap.get(); }
   void SetBackgroundBitmap(TBitmap* Value);
   TqzBarBorderStyle GetBorderStyle() const { return FBorderStyle; }
@@ -295,7 +298,7 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   bool GetShowMark() const { return FShowMark; }
   void SetShowMark(bool Value);
   bool GetSizeGrip() const { return FSizeGrip; }
-  void SetSizeGrip(bool Value) { FSizeGrip = Value; }
+  void SetSizeGrip(bool Value);
   bool GetUseOwnFont() const { return FUseOwnFont; }
   void SetUseOwnFont(bool Value);
   bool GetUseRecentItems() const { return FUseRecentItems; }
@@ -305,7 +308,8 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   bool GetVisible() const;
   void SetVisible(bool Value);
   bool GetWholeRow() const { return FWholeRow; }
-  void SetWholeRow(bool Value) { FWholeRow = Value; }
+  // A docked bar is hidden and shown again, to take its new place in the rows.
+  void SetWholeRow(bool Value);
 
  protected:
   TkvComponentCollection* GetCollectionFromParent(TComponent* AParentComponent) override;
@@ -315,6 +319,7 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
  private:
   bool IsManagerLoading() const;
   void FontChanged(TObject* Sender);
+  void GlyphChanged(TObject* Sender);
   void UpdateEditFont();
   void FireDockingStyleChange();
   // Into row AIndex of the site: a row beyond the last is appended (all missing ones while the

@@ -47,7 +47,7 @@ void LoadBarCursors() {
 struct ItemClassEntry {
   TPersistentClass ItemClass;
   bool Listed;
-  // The control class that shows the item kind; the kinds without one yet show nothing.
+  // The control class that shows the item kind.
   TClass ControlClass = nullptr;
 };
 const ItemClassEntry kItemClasses[] = {
@@ -58,13 +58,13 @@ const ItemClassEntry kItemClasses[] = {
     {TqzBarSubItem::ClassInfo(), true, TqzBarSubItemControl::ClassInfo()},
     {TqzBarListItem::ClassInfo(), true, TqzBarContainerItemControl::ClassInfo()},
     {TqzBarContainerItem::ClassInfo(), true, TqzBarContainerItemControl::ClassInfo()},
-    {TqzBarExtraPaneListItem::ClassInfo(), false},
+    {TqzBarExtraPaneListItem::ClassInfo(), false, TqzBarContainerItemControl::ClassInfo()},
     {TqzBarLabel::ClassInfo(), false, TqzBarCustomStaticControl::ClassInfo()},
     {TqzBarSeparator::ClassInfo(), true, TqzBarSeparatorControl::ClassInfo()},
     {TqzBarApplicationMenuButtonItem::ClassInfo(), false, TqzBarApplicationMenuButtonControl::ClassInfo()},
-    {TqzBarQuickAccessItem::ClassInfo(), false, TqzBarQuickAccessItemControl::ClassInfo()},
-    {TqzBarQuickCustItem::ClassInfo(), false, TqzBarQuickCustItemControl::ClassInfo()},
     {TqzBarQuickCustExtButton::ClassInfo(), false, TqzBarQuickCustExtButtonControl::ClassInfo()},
+    {TqzBarQuickCustItem::ClassInfo(), false, TqzBarQuickCustItemControl::ClassInfo()},
+    {TqzBarQuickAccessItem::ClassInfo(), false, TqzBarQuickAccessItemControl::ClassInfo()},
 };
 
 // The streamable bar classes, and the components placed on forms.
