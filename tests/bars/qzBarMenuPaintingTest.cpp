@@ -404,4 +404,58 @@ TEST_F(MenuPainting, ALargeItemShowsItsDescriptionUnderItsCaption) {
   }
 }
 
+
+// The lines a description breaks into at a width, word by word in the menu's font.
+Integer DescriptionLinesAt(TFont* AFont, const String& AText, Integer AWidth) {
+  Integer lines = 1;
+  String line;
+  size_t start = 0;
+  while (start <= AText.size()) {
+    size_t end = AText.find(' ', start);
+    if (end == String::npos) end = AText.size();
+    String word = AText.substr(start, end - start);
+    String candidate = line.empty() ? word : line + " " + word;
+    if (!line.empty() && TextExtentInFont(AFont, candidate).cx > AWidth) {
+      ++lines;
+      line = word;
+    } else {
+      line = candidate;
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
+// A menu that shows descriptions is wide enough for each large item's description to fit the two
+// lines under its caption; without descriptions the rows keep to their captions.
+TEST_F(MenuPainting, AMenuWidensForTheDescriptionOfALargeItem) {
+  const String description =
+      "Opens a document stored on this computer or on a network drive and adds it to the recent list";
+  items->GetItemLinks()->GetItemOptions()->SetSize(misLarge);
+  items->GetItemLinks()->GetLink(0)->GetItem()->SetDescription(description);
+  for (TqzBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat, bmsOffice11}) {
+    Integer plainWidth = 0;
+    for (bool show : {false, true}) {
+      items->GetItemLinks()->GetItemOptions()->SetShowDescriptions(show);
+      Open(style);
+      TqzBarItemControl* control = items->GetItemLinks()->GetLink(0)->GetControl();
+      TRect row = control->GetItemRect();
+      if (!show) {
+        plainWidth = row.Width();
+      } else {
+        EXPECT_GT(row.Width(), plainWidth) << style;
+        // The description's rectangle: the caption's, less the text size on the right.
+        TRect text;
+        menu->Painter()->ClassRef()->GetMenuTextRect(control->GetDrawParams(), row, text);
+        Integer width = text.Right - menu->GetTextSizeValue() - text.Left;
+        EXPECT_LE(DescriptionLinesAt(menu->GetFont(), description, width), 2) << style;
+        // Two lines, not one: the menu is not as wide as the whole description.
+        EXPECT_LT(row.Width(), TextExtentInFont(menu->GetFont(), description).cx) << style;
+      }
+      menu->Dismiss();
+      menu = nullptr;
+    }
+  }
+}
+
 }  // namespace
