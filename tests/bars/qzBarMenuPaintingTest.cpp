@@ -369,6 +369,36 @@ TEST_F(MenuPainting, ANonRecentItemKeepsItsShadeOverTheMenuPicture) {
   }
 }
 
+// A menu picture shows round an item's image: the image is drawn over the picture, not on a square
+// of the menu's colour.
+TEST_F(MenuPainting, AnItemsImageStandsOnTheMenuPicture) {
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  glyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
+  glyph.GetCanvas()->FillRect(TRect(4, 4, 12, 12));
+  glyph.SetTransparentColor(clFuchsia);
+  static_cast<TqzBarButton*>(items->GetItemLinks()->GetLink(0)->GetItem())->SetGlyph(&glyph);
+  TBitmap picture;
+  picture.SetSize(4, 4);
+  picture.GetCanvas()->GetBrush()->SetColor(clLime);
+  picture.GetCanvas()->FillRect(TRect(0, 0, 4, 4));
+  for (bool withPicture : {false, true}) {
+    manager->GetBackgrounds()->SetSubMenu(withPicture ? &picture : nullptr);
+    for (TqzBarManagerStyle style : {bmsStandard, bmsEnhanced}) {
+      Open(style);
+      EXPECT_EQ(menu->HasCustomBackground(), withPicture) << style;
+      TRect image = items->GetItemLinks()->GetLink(0)->GetControl()->GetViewInfo()->GetGlyphBounds();
+      ASSERT_FALSE(IsRectEmpty(&image)) << style;
+      EXPECT_EQ(ClientAt(image.Left + 1, image.Top + 1) == 0x00FF00u, withPicture) << style;
+      EXPECT_EQ(ClientAt(image.Left + 6, image.Top + 6), 0x000080u) << style;
+      menu->Dismiss();
+      menu = nullptr;
+    }
+  }
+}
+
 // Large items of a menu that shows descriptions carry their description in two lines under the
 // caption; the caption moves up to make room. A description too long for two lines keeps to them.
 TEST_F(MenuPainting, ALargeItemShowsItsDescriptionUnderItsCaption) {

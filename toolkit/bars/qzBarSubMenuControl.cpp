@@ -454,6 +454,10 @@ void TqzBarSubMenuControl::FillBackground(HDC DC, const TRect& R, bool, TColor, 
   Painter()->FillMenuBackground(this, DC, clNone, ABrush ? ABrush : BackgroundBrush(), R);
 }
 
+bool TqzBarSubMenuControl::HasCustomBackground() {
+  return BackgroundBitmap() != nullptr || Painter()->ClassRef()->DrawsBarFrameItself();
+}
+
 void TqzBarSubMenuControl::DrawNonClient(HDC DC, const TRect& R) {
   // The band of a detach caption takes the menu's background first: the looks draw the caption and
   // its frame, not every row between them and the items.
