@@ -198,6 +198,8 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   TFont* GetEditFont() override;
   bool IsMainMenu() override { return false; }
   bool ClosesOnModalActivation() override { return true; }
+  // A menu is a popup window that its opener made.
+  bool OwnsBar() override { return true; }
   Integer GroupSpacingBefore(TqzBarItemLink* ALink) override;
   // A band set one pixel apart owns that pixel.
   void ControlBounds(TqzBarItemControl* AControl, TRect& R) override;
