@@ -66,28 +66,35 @@ class BarsDesktop : public NoWindowManagerTest {
 };
 
 // The menu shows each description under its caption, whole: the menu is wide enough for two lines
-// of it. Hovering an item selects it and a click runs it once and closes the menu.
+// of it, in the standard and the flat look. Hovering an item selects it and a click runs it once
+// and closes the menu.
 TEST_F(BarsDesktop, APopupMenuOfLargeItemsShowsTheirDescriptionsAndRunsTheClickedOne) {
   ASSERT_NE(ShowAndWait(form), 0);
-  const std::vector<XWindow> before = X().TopWindows();
-  popup->PopupForOwner(140, 120, 0, 0, false, nullptr, false, nullptr);
+  for (TqzBarManagerStyle style : {bmsStandard, bmsFlat}) {
+    manager->SetStyle(style);
+    const std::vector<XWindow> before = X().TopWindows();
+    popup->PopupForOwner(140, 120, 0, 0, false, nullptr, false, nullptr);
+    TqzBarSubMenuControl* window = popup->GetMenuControl();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(WaitForNewTopWindow(X(), before), 0u);
+    // The long description keeps to its two lines, with no ellipsis on the second.
+    TqzBarItemControl* convert = Control(0);
+    TRect text;
+    window->Painter()->ClassRef()->GetMenuTextRect(convert->GetDrawParams(), convert->GetItemRect(), text);
+    const Integer width = text.Right - window->GetTextSizeValue() - text.Left;
+    const String description = convert->GetDrawParams()->DescriptionText;
+    EXPECT_GT(TextWidthInFont(window->GetFont(), description), width) << style << ": the description takes two lines";
+    EXPECT_LT(TextWidthInFont(window->GetFont(), description), 2 * width) << style << ": and fits them";
+    // The X server shows what the menu drew, in the middle of the description's first line.
+    const TRect& row = convert->GetItemRect();
+    const POINT sample = window->ClientToScreen(TPoint(text.Left + 2, row.Top + row.Height() / 2));
+    EXPECT_TRUE(RunUntil([&] { return X().Pixel(sample) == Drawn(sample); })) << style;
+    Shot(style == bmsFlat ? "flat" : "standard");
+    if (style == bmsFlat) break;
+    window->Dismiss();
+    EXPECT_TRUE(RunUntil([&] { return popup->GetMenuControl() == nullptr; })) << style;
+  }
   TqzBarSubMenuControl* window = popup->GetMenuControl();
-  ASSERT_NE(window, nullptr);
-  ASSERT_NE(WaitForNewTopWindow(X(), before), 0u);
-  // The long description keeps to its two lines, with no ellipsis on the second.
-  TqzBarItemControl* convert = Control(0);
-  TRect text;
-  window->Painter()->ClassRef()->GetMenuTextRect(convert->GetDrawParams(), convert->GetItemRect(), text);
-  const Integer width = text.Right - window->GetTextSizeValue() - text.Left;
-  const String description = convert->GetDrawParams()->DescriptionText;
-  EXPECT_GT(TextWidthInFont(window->GetFont(), description), width) << "the description takes two lines";
-  EXPECT_LT(TextWidthInFont(window->GetFont(), description), 2 * width) << "and fits them";
-  // The X server shows what the menu drew, in the middle of the description's first line.
-  const TRect& row = convert->GetItemRect();
-  const POINT sample = window->ClientToScreen(TPoint(text.Left + 2, row.Top + row.Height() / 2));
-  EXPECT_TRUE(RunUntil([&] { return X().Pixel(sample) == Drawn(sample); }));
-  Shot("open");
-
   const POINT preview = MiddleOf(1);
   EXPECT_TRUE(Drive([&](XDriver& x) { x.MoveTo(preview); },
                     [&] { return window->GetSelectedControl() == Control(1); }));
