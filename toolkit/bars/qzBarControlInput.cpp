@@ -649,12 +649,6 @@ void TCustomqzBarControl::WndProc(TMessage& Message) {
       inherited::WndProc(Message);
       if (!IsDestroying()) WindowPosChanged(reinterpret_cast<const WINDOWPOS*>(Message.LParam));
       return;
-    case WM_SIZE:
-      inherited::WndProc(Message);
-      // A popup window takes the outline its look gives it (rounded corners in a skin).
-      if (OwnsBar() && !IsDestroying())
-        Painter()->ClassRef()->AdjustWindowShape(GetHandle(), GetWindowRectAtOrigin(), true);
-      return;
     case WM_CAPTURECHANGED:
       FCaptureControl = nullptr;
       FDragPending = false;
