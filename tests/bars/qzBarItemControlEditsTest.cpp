@@ -5,6 +5,8 @@
 #include "backend/ScriptedInput.h"
 #include "controls/Edit.h"
 #include "toolkit/bars/qzBarAccessibility.h"
+#include "toolkit/bars/qzBarCustPopup.h"
+#include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
@@ -107,6 +109,27 @@ TEST_F(InPlaceEdits, AClickPutsTheEditorOverTheEditPartWithTheTextSelected) {
   // Loading the item's text was no change of the user's.
   EXPECT_EQ(events.currentChanges, 0);
   EXPECT_EQ(ActiveBarControl(), bar->GetBarControl());
+}
+
+// A right click in the editor is the bar's: it lists the toolbars instead of showing a menu of
+// the edit window, and the editor stays where it was.
+TEST_F(InPlaceEdits, ARightClickInTheEditorListsTheToolbars) {
+  TqzBarEditControl* control = Control();
+  ASSERT_NE(control, nullptr);
+  const POINT editPart = ScreenPoint(control->GetPartRects()[qzEditPart]);
+  ScriptClick(editPart);
+  Pump();
+  ASSERT_TRUE(control->GetInPlaceActive());
+  ASSERT_EQ(WindowFromPoint(editPart), control->GetEditWindow());
+  TqzBarDesignController* controller = DesignControllerInstance();
+  ASSERT_EQ(controller->GetToolbarsPopup(), nullptr);
+  ScriptClick(editPart, MouseButton::Right);
+  Pump();
+  TqzBarToolbarsPopup* popup = controller->GetToolbarsPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(IsWindowVisible(popup->GetHandle()));
+  EXPECT_EQ(edit->GetText(), "start");
+  popup->Dismiss();
 }
 
 TEST_F(InPlaceEdits, EnterKeepsAThousandCharacterTextTypedInPlaceAndClosesTheBar) {

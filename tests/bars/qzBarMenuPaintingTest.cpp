@@ -369,6 +369,36 @@ TEST_F(MenuPainting, ANonRecentItemKeepsItsShadeOverTheMenuPicture) {
   }
 }
 
+// A menu picture shows round an item's image: the image is drawn over the picture, not on a square
+// of the menu's colour.
+TEST_F(MenuPainting, AnItemsImageStandsOnTheMenuPicture) {
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  glyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
+  glyph.GetCanvas()->FillRect(TRect(4, 4, 12, 12));
+  glyph.SetTransparentColor(clFuchsia);
+  static_cast<TqzBarButton*>(items->GetItemLinks()->GetLink(0)->GetItem())->SetGlyph(&glyph);
+  TBitmap picture;
+  picture.SetSize(4, 4);
+  picture.GetCanvas()->GetBrush()->SetColor(clLime);
+  picture.GetCanvas()->FillRect(TRect(0, 0, 4, 4));
+  for (bool withPicture : {false, true}) {
+    manager->GetBackgrounds()->SetSubMenu(withPicture ? &picture : nullptr);
+    for (TqzBarManagerStyle style : {bmsStandard, bmsEnhanced}) {
+      Open(style);
+      EXPECT_EQ(menu->HasCustomBackground(), withPicture) << style;
+      TRect image = items->GetItemLinks()->GetLink(0)->GetControl()->GetViewInfo()->GetGlyphBounds();
+      ASSERT_FALSE(IsRectEmpty(&image)) << style;
+      EXPECT_EQ(ClientAt(image.Left + 1, image.Top + 1) == 0x00FF00u, withPicture) << style;
+      EXPECT_EQ(ClientAt(image.Left + 6, image.Top + 6), 0x000080u) << style;
+      menu->Dismiss();
+      menu = nullptr;
+    }
+  }
+}
+
 // Large items of a menu that shows descriptions carry their description in two lines under the
 // caption; the caption moves up to make room. A description too long for two lines keeps to them.
 TEST_F(MenuPainting, ALargeItemShowsItsDescriptionUnderItsCaption) {
@@ -401,6 +431,60 @@ TEST_F(MenuPainting, ALargeItemShowsItsDescriptionUnderItsCaption) {
     EXPECT_TRUE(IsRectEmpty(&spill)) << show;
     menu->Dismiss();
     menu = nullptr;
+  }
+}
+
+
+// The lines a description breaks into at a width, word by word in the menu's font.
+Integer DescriptionLinesAt(TFont* AFont, const String& AText, Integer AWidth) {
+  Integer lines = 1;
+  String line;
+  size_t start = 0;
+  while (start <= AText.size()) {
+    size_t end = AText.find(' ', start);
+    if (end == String::npos) end = AText.size();
+    String word = AText.substr(start, end - start);
+    String candidate = line.empty() ? word : line + " " + word;
+    if (!line.empty() && TextExtentInFont(AFont, candidate).cx > AWidth) {
+      ++lines;
+      line = word;
+    } else {
+      line = candidate;
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
+// A menu that shows descriptions is wide enough for each large item's description to fit the two
+// lines under its caption; without descriptions the rows keep to their captions.
+TEST_F(MenuPainting, AMenuWidensForTheDescriptionOfALargeItem) {
+  const String description =
+      "Opens a document stored on this computer or on a network drive and adds it to the recent list";
+  items->GetItemLinks()->GetItemOptions()->SetSize(misLarge);
+  items->GetItemLinks()->GetLink(0)->GetItem()->SetDescription(description);
+  for (TqzBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat, bmsOffice11}) {
+    Integer plainWidth = 0;
+    for (bool show : {false, true}) {
+      items->GetItemLinks()->GetItemOptions()->SetShowDescriptions(show);
+      Open(style);
+      TqzBarItemControl* control = items->GetItemLinks()->GetLink(0)->GetControl();
+      TRect row = control->GetItemRect();
+      if (!show) {
+        plainWidth = row.Width();
+      } else {
+        EXPECT_GT(row.Width(), plainWidth) << style;
+        // The description's rectangle: the caption's, less the text size on the right.
+        TRect text;
+        menu->Painter()->ClassRef()->GetMenuTextRect(control->GetDrawParams(), row, text);
+        Integer width = text.Right - menu->GetTextSizeValue() - text.Left;
+        EXPECT_LE(DescriptionLinesAt(menu->GetFont(), description, width), 2) << style;
+        // Two lines, not one: the menu is not as wide as the whole description.
+        EXPECT_LT(row.Width(), TextExtentInFont(menu->GetFont(), description).cx) << style;
+      }
+      menu->Dismiss();
+      menu = nullptr;
+    }
   }
 }
 

@@ -662,6 +662,28 @@ TEST_F(SkinnedPainter, MenusTakeTheirColumnsBorderAndSeparatorsFromTheSkin) {
   popup->Dismiss();
 }
 
+// A menu window of the skinned look has rounded corners: its window region is the painter's outline
+// of its whole window. A docked toolbar keeps its plain rectangle.
+TEST_F(SkinnedPainter, APopupWindowTakesTheOutlineOfItsLook) {
+  TqzBarSubMenuControl* popup = OpenMenu("Open");
+  ASSERT_TRUE(popup->HandleAllocated());
+  RECT box{};
+  ASSERT_NE(GetWindowRgnBox(popup->GetHandle(), &box), ERROR);
+  EXPECT_EQ(TRect(box.Left, box.Top, box.Right, box.Bottom),
+            TRect(0, 0, popup->GetWidth() + 1, popup->GetHeight() + 1));
+  // Sized again, the outline follows.
+  popup->SetBounds(popup->GetLeft(), popup->GetTop(), popup->GetWidth() + 20, popup->GetHeight());
+  ASSERT_NE(GetWindowRgnBox(popup->GetHandle(), &box), ERROR);
+  EXPECT_EQ(box.Right, popup->GetWidth() + 1);
+  popup->Dismiss();
+  TqzBarControl* toolbar = AddToolbar("Clipboard");
+  ASSERT_NE(toolbar, nullptr);
+  toolbar->SetOwnPainter(&painter);
+  toolbar->SetBounds(toolbar->GetLeft(), toolbar->GetTop(), toolbar->GetWidth() + 10, toolbar->GetHeight());
+  EXPECT_EQ(GetWindowRgnBox(toolbar->GetHandle(), &box), ERROR);
+  toolbar->SetOwnPainter(nullptr);
+}
+
 TEST_F(SkinnedPainter, AFailingSkinLeavesTheClipRegionAndOriginAsTheyWere) {
   TqzBarSubMenuControl* popup = OpenMenu("Open");
   HDC DC = canvas->DCHandle();

@@ -6,6 +6,7 @@
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
+#include "toolkit/foundation/kvGraphics.h"
 #include "user/Input.h"
 #include "user/Rects.h"
 #include "user/VirtualKeys.h"
@@ -194,6 +195,11 @@ Integer TqzBarItemControl::TextPartWidth() {
       Integer textSize = FParent->GetTextSizeValue();
       width += TextExtent(FDrawParams->ShortCutText).cx + MenuShortCutEndGap(textSize) + textSize / 2;
     }
+    // A large item shows its description in two lines under the caption, which end the text size
+    // short of the row's end.
+    if (GetMenuItemSize() == misLarge && links && links->GetEffectiveShowDescriptions() &&
+        !FDrawParams->DescriptionText.empty())
+      width = std::max(width, DescriptionWidth() + (FParent ? FParent->GetTextSizeValue() : 0));
     TRect margins;
     GetTextMargins(qzPaintMenu, margins);
     return width + margins.Left + margins.Right;
@@ -523,6 +529,16 @@ TSize TqzBarItemControl::TextExtent(const String& AText) {
 }
 
 Integer TqzBarItemControl::TextHeightOfSample() { return TextExtent("Qq").cy; }
+
+Integer TqzBarItemControl::DescriptionWidth() {
+  TItemFontScope font(this);
+  TkvCanvas* canvas = GetCanvas();
+  if (!canvas) return 0;
+  canvas->GetCanvas()->RequiredState(TCanvasState{csHandleValid, csFontValid});
+  TRect r;
+  FitTextInRows(canvas->DCHandle(), FDrawParams->DescriptionText, 2, false, r);
+  return r.Width();
+}
 
 bool TqzBarItemControl::IsEnabled() {
   TqzBarItem* item = GetItem();

@@ -216,6 +216,8 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   Integer GetSizeBase() const;
   TSize TextExtent(const String& AText);
   Integer TextHeightOfSample();
+  // The narrowest width that holds the item's description in two lines of the item font.
+  Integer DescriptionWidth();
   // Enabled, the cursor over the control and the primary button down.
   bool IsPressedUnderMouse();
   TqzBarItemControlDrawParams* GetDrawParams() const noexcept { return FDrawParams.get(); }

@@ -454,6 +454,10 @@ void TqzBarSubMenuControl::FillBackground(HDC DC, const TRect& R, bool, TColor, 
   Painter()->FillMenuBackground(this, DC, clNone, ABrush ? ABrush : BackgroundBrush(), R);
 }
 
+bool TqzBarSubMenuControl::HasCustomBackground() {
+  return BackgroundBitmap() != nullptr || Painter()->ClassRef()->DrawsBarFrameItself();
+}
+
 void TqzBarSubMenuControl::DrawNonClient(HDC DC, const TRect& R) {
   // The band of a detach caption takes the menu's background first: the looks draw the caption and
   // its frame, not every row between them and the items.
@@ -728,6 +732,12 @@ void TqzBarSubMenuControl::WndProc(TMessage& Message) {
     }
     case WM_GETDLGCODE:
       Message.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
+      return;
+    case WM_SIZE:
+      inherited::WndProc(Message);
+      // A menu takes the outline its look gives it (rounded corners in a skin). Popup toolbars
+      // shape their windows themselves.
+      if (!IsDestroying()) Painter()->ClassRef()->AdjustWindowShape(GetHandle(), GetWindowRectAtOrigin(), true);
       return;
     case WM_PRINT:
       inherited::WndProc(Message);

@@ -198,6 +198,8 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   TFont* GetEditFont() override;
   bool IsMainMenu() override { return false; }
   bool ClosesOnModalActivation() override { return true; }
+  // A menu is a popup window that its opener made.
+  bool OwnsBar() override { return true; }
   Integer GroupSpacingBefore(TqzBarItemLink* ALink) override;
   // A band set one pixel apart owns that pixel.
   void ControlBounds(TqzBarItemControl* AControl, TRect& R) override;
@@ -207,6 +209,8 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   // The control is drawn at once, through a buffer where the look paints a native background.
   void RepaintControl(TqzBarItemControl* AControl) override;
   void FillBackground(HDC DC, const TRect& R, bool AOffset, TColor AColor, HBRUSH ABrush) override;
+  // A menu picture, or a look that draws the whole frame, stands behind the items.
+  bool HasCustomBackground() override;
   bool ClaimsFinalClicks() override { return true; }
   // While customizing, a right click into a menu without links is one on the opener's entry;
   // otherwise a right click on an entry opens the popup FillCustomizingPopup fills for its link.
