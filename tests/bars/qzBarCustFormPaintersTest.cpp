@@ -80,6 +80,26 @@ TEST_F(CustomizingRows, TheGlyphCellAndTheDropPartOfAButtonRow) {
   }
 }
 
+TEST_F(CustomizingRows, AGlyphLosesItsBottomLeftColourAsTheManagerSays) {
+  TqzBarCustomizingFormStandardPainter painter;
+  TqzBarButton* button = AddButton(bsDefault, false);
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  glyph.GetCanvas()->GetBrush()->SetColor(clBlue);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect(TRect(6, 6, 10, 10));
+  button->SetGlyph(&glyph);
+  // The glyph is centred in the 23-pixel cell: from (3, 2).
+  for (bool transparent : {true, false}) {
+    SCOPED_TRACE(transparent);
+    manager->GetImageOptions()->SetUseLeftBottomPixelAsTransparent(transparent);
+    painter.DrawButtonRow(Canvas(), row, false, "Open", button);
+    EXPECT_EQ(Pixel(4, 3), transparent ? Sys(clBtnFace) : Sys(clBlue));
+    EXPECT_EQ(Pixel(11, 10), Sys(clRed));
+  }
+}
+
 TEST_F(CustomizingRows, TheOffice11CaptionCellStartsWithTheBandSquare) {
   TqzBarCustomizingFormOffice11Painter painter;
   TqzBarItem* edit = Add(TqzBarEdit::ClassInfo(), "&Find");

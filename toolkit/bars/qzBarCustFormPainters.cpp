@@ -11,6 +11,7 @@
 #include "toolkit/bars/qzBarFlatPainter.h"
 #include "toolkit/bars/qzBarOffice11Painter.h"
 #include "toolkit/bars/qzBarXPPainter.h"
+#include "toolkit/foundation/kvGraphics.h"
 #include "toolkit/foundation/qzOffice11.h"
 #include "toolkit/foundation/qzThemeManager.h"
 #include "vcl/ImgList.h"
@@ -68,15 +69,18 @@ bool TqzBarCustomizingFormPainter::HasGlyph(TqzBarItem* AItem) {
 
 void TqzBarCustomizingFormPainter::DrawGlyphCentred(TCanvas* C, const TRect& ACell, TqzBarItem* AItem) {
   TBitmap* glyph = AItem->GetGlyph();
-  if (glyph && !glyph->GetEmpty()) {
-    C->Draw(ACell.Left + (ACell.Width() - glyph->GetWidth()) / 2,
-            ACell.Top + (ACell.Height() - glyph->GetHeight()) / 2, glyph);
-    return;
-  }
-  TCustomImageList* images = AItem->GetImages();
-  C->GetBrush()->SetStyle(bsClear);
-  images->Draw(C, ACell.Left + (ACell.Width() - images->GetWidth()) / 2,
-               ACell.Top + (ACell.Height() - images->GetHeight()) / 2, AItem->GetImageIndex());
+  if (glyph && glyph->GetEmpty()) glyph = nullptr;
+  TCustomImageList* images = glyph ? nullptr : AItem->GetImages();
+  TSize size = glyph ? TSize(glyph->GetWidth(), glyph->GetHeight()) : TSize(images->GetWidth(), images->GetHeight());
+  TRect image(ACell.Left + (ACell.Width() - size.cx) / 2, ACell.Top + (ACell.Height() - size.cy) / 2, 0, 0);
+  image.Right = image.Left + size.cx;
+  image.Bottom = image.Top + size.cy;
+  // Drawn enabled, over the cell as it is, with the manager's transparency and background options.
+  TqzBarManager* manager = AItem->BarManager();
+  TqzBarImageOptions* options = manager ? manager->GetImageOptions() : nullptr;
+  DrawGlyphOrListImage(C->GetHandle(), image, ACell, !options || options->GetUseLeftBottomPixelAsTransparent(),
+                       options ? options->GetImageListBkColor() : clNone, nullptr, false, gdmNormal,
+                       AItem->GetImageIndex(), images, glyph);
 }
 
 bool TqzBarCustomizingFormPainter::IsDropDownButton(TqzBarItem* AItem) {
