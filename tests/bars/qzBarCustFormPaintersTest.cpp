@@ -156,6 +156,10 @@ TEST_F(CustomizingRows, TheXPRowsDrawThemedParts) {
   painter.DrawItemRow(Canvas(), row, false, combo);
   ASSERT_FALSE(theme.calls.empty());
   EXPECT_EQ(theme.calls.front().rect.Right - theme.calls.front().rect.Left, 13);
+  // The edit's interior is kept out of the border's drawing only for the while.
+  Canvas()->GetBrush()->SetColor(clLime);
+  Canvas()->FillRect(row);
+  EXPECT_EQ(Pixel(150, 10), Sys(clLime));
 }
 
 }  // namespace
