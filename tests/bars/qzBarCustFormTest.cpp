@@ -274,7 +274,7 @@ TEST_F(CustomizingForm, PicturesOfEachPage) {
   struct Look {
     TqzBarManagerStyle style;
     const char* name;
-  } looks[] = {{bmsEnhanced, "enhanced"}, {bmsFlat, "flat"}};
+  } looks[] = {{bmsEnhanced, "enhanced"}, {bmsFlat, "flat"}, {bmsOffice11, "office11"}};
   for (const Look& look : looks) {
     manager->SetStyle(look.style);
     TqzBarCustomizingForm* custom = Open();

@@ -4,6 +4,7 @@
 #include "backend/ScriptedInput.h"
 #include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBarAccessibility.h"
+#include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarQuickControl.h"
 #include "toolkit/bars/qzBarQuickCust.h"
@@ -216,6 +217,13 @@ TEST_F(MarkStates, PressingTheMarkOpensTheHiddenLinksAndPressingItAgainClosesThe
   EXPECT_EQ(window->GetQuickPopup(), nullptr);
   EXPECT_EQ(window->GetMarkState(), 1);
   EXPECT_EQ(manager->GetBars()->GetCount(), bars);
+  // Opening it again leaves the entries of the last opening behind.
+  Integer internalItems = DesignControllerInstance()->GetInternalItemCount();
+  Later();
+  ScriptClick(mark);
+  Pump();
+  ASSERT_NE(window->GetQuickPopup(), nullptr);
+  EXPECT_EQ(DesignControllerInstance()->GetInternalItemCount(), internalItems);
 }
 
 TEST_F(MarkStates, SelectingAControlOfAnotherWindowHandsTheMarkBackAfter200ms) {

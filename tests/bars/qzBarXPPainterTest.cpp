@@ -295,6 +295,46 @@ TEST_F(XPPainter, EditColoursComeFromTheEditClass) {
   }
 }
 
+// A combo's drop button that lets its background through stands on the edit area's colour, the
+// disabled one on the disabled edit's.
+TEST_F(XPPainter, ASeeThroughComboButtonStandsOnTheEditArea) {
+  struct TSeeThroughTheme : TRecordingTheme {
+    BOOL IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) override { return TRUE; }
+  } seeThrough;
+  seeThrough.editColours = true;
+  SwitchXPTheme(&seeThrough);
+  auto* combo = new TqzBarColorCombo(form);
+  menu->GetItemLinks()->AddLinkForItem(combo);
+  window->SetItemLinks(menu->GetItemLinks());
+  window->Refresh(true);
+  TqzBarItemControl* control = menu->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(control, nullptr);
+  control->FillDrawParams(true);
+  TqzBarItemControlDrawParams* params = control->GetDrawParams();
+  params->TargetCanvas = canvas.get();
+  struct Case {
+    bool enabled;
+    TColor area;
+    int state;
+  } cases[] = {{true, static_cast<TColor>(ColorToRGB(clWindow)), 1}, {false, static_cast<TColor>(RGB(4, 2, 7)), 4}};
+  for (const Case& c : cases) {
+    combo->SetEnabled(c.enabled);
+    params->EnabledLook = c.enabled;
+    params->SelectedLook = false;
+    params->DropDownOpen = false;
+    bitmap.GetCanvas()->GetBrush()->SetColor(clLime);
+    bitmap.GetCanvas()->FillRect(TRect(0, 0, 60, 60));
+    seeThrough.calls.clear();
+    Painter()->ComboDrawDropButton(params, TRect(10, 10, 25, 30));
+    EXPECT_EQ(bitmap.GetCanvas()->GetPixel(12, 12), c.area) << c.enabled;
+    ASSERT_EQ(seeThrough.calls.size(), 1u);
+    EXPECT_EQ(seeThrough.calls[0].themeClass, u"ComboBox");
+    EXPECT_EQ(seeThrough.calls[0].state, c.state);
+  }
+  combo->SetEnabled(true);
+  SwitchXPTheme(&theme);
+}
+
 // The edit's frame is the themed text part round the content the theme leaves; an idle edit on a
 // toolbar (and a control framing its whole item) shows the bar's background there instead. The
 // content stays out of reach and the clipping is whole again afterwards.

@@ -2,12 +2,18 @@
 
 #include "toolkit/bars/qzBarCustFormPainters.h"
 
+#include "gdi/DeviceContexts.h"
+#include "gdi/Drawing.h"
 #include "gdi/Edges.h"
+#include "gdi/Regions.h"
+#include "gdi/UxTheme.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarFlatPainter.h"
 #include "toolkit/bars/qzBarOffice11Painter.h"
 #include "toolkit/bars/qzBarXPPainter.h"
+#include "toolkit/foundation/kvGraphics.h"
 #include "toolkit/foundation/qzOffice11.h"
+#include "toolkit/foundation/qzThemeManager.h"
 #include "vcl/ImgList.h"
 
 namespace {
@@ -63,15 +69,18 @@ bool TqzBarCustomizingFormPainter::HasGlyph(TqzBarItem* AItem) {
 
 void TqzBarCustomizingFormPainter::DrawGlyphCentred(TCanvas* C, const TRect& ACell, TqzBarItem* AItem) {
   TBitmap* glyph = AItem->GetGlyph();
-  if (glyph && !glyph->GetEmpty()) {
-    C->Draw(ACell.Left + (ACell.Width() - glyph->GetWidth()) / 2,
-            ACell.Top + (ACell.Height() - glyph->GetHeight()) / 2, glyph);
-    return;
-  }
-  TCustomImageList* images = AItem->GetImages();
-  C->GetBrush()->SetStyle(bsClear);
-  images->Draw(C, ACell.Left + (ACell.Width() - images->GetWidth()) / 2,
-               ACell.Top + (ACell.Height() - images->GetHeight()) / 2, AItem->GetImageIndex());
+  if (glyph && glyph->GetEmpty()) glyph = nullptr;
+  TCustomImageList* images = glyph ? nullptr : AItem->GetImages();
+  TSize size = glyph ? TSize(glyph->GetWidth(), glyph->GetHeight()) : TSize(images->GetWidth(), images->GetHeight());
+  TRect image(ACell.Left + (ACell.Width() - size.cx) / 2, ACell.Top + (ACell.Height() - size.cy) / 2, 0, 0);
+  image.Right = image.Left + size.cx;
+  image.Bottom = image.Top + size.cy;
+  // Drawn enabled, over the cell as it is, with the manager's transparency and background options.
+  TqzBarManager* manager = AItem->BarManager();
+  TqzBarImageOptions* options = manager ? manager->GetImageOptions() : nullptr;
+  DrawGlyphOrListImage(C->GetHandle(), image, ACell, !options || options->GetUseLeftBottomPixelAsTransparent(),
+                       options ? options->GetImageListBkColor() : clNone, nullptr, false, gdmNormal,
+                       AItem->GetImageIndex(), images, glyph);
 }
 
 bool TqzBarCustomizingFormPainter::IsDropDownButton(TqzBarItem* AItem) {
@@ -158,10 +167,7 @@ void TqzBarCustomizingFormPainter::DrawButtonRow(TCanvas* C, const TRect& R, boo
   FillWith(C, cell, cellColor);
   FillWith(C, TRect(cell.Right, R.Top, cell.Right + 1, R.Bottom), cellColor);
   if (glyph) {
-    if (ASelected) {
-      RECT r = cell;
-      DrawEdge(C->GetHandle(), &r, BDR_RAISEDINNER, BF_RECT);
-    }
+    if (ASelected) DrawSelectedGlyphCell(C, cell, AItem);
     DrawGlyphCentred(C, cell, AItem);
   }
   bool dropDown = IsDropDownButton(AItem);
@@ -171,23 +177,31 @@ void TqzBarCustomizingFormPainter::DrawButtonRow(TCanvas* C, const TRect& R, boo
   C->GetBrush()->SetStyle(bsClear);
   String caption = ShowsAsOneEntry(AItem) ? "(" + ACaption + ")" : ACaption;
   DrawOneLine(C, TRect(R.Left + kTextStart, R.Top, text.Right, R.Bottom), caption);
-  if (dropDown) {
-    TRect part(text.Right, R.Top, R.Right, R.Bottom);
-    if (ASelected) {
-      RECT r = part;
-      DrawEdge(C->GetHandle(), &r, BDR_RAISEDINNER, BF_RECT);
-      part = Inflated(part, -1, -1);
-    } else {
-      RECT r{part.Left - 1, part.Top, part.Left + 1, part.Bottom};
-      DrawEdge(C->GetHandle(), &r, EDGE_ETCHED, BF_LEFT);
-      part.Left += 1;
-    }
-    FillWith(C, part, BackgroundColor(false, AItem));
-    C->GetFont()->SetColor(TextColor(false));
-    DrawSubMenuArrow(C, R.Right - 9, R.Top + 7, false);
-  } else if (ShowsSubMenuArrow(AItem)) {
+  if (dropDown)
+    DrawDropPart(C, TRect(text.Right, R.Top, R.Right, R.Bottom), ASelected, AItem);
+  else if (ShowsSubMenuArrow(AItem))
     DrawSubMenuArrow(C, R.Right - 9, R.Top + 7, ASelected);
+}
+
+void TqzBarCustomizingFormPainter::DrawSelectedGlyphCell(TCanvas* C, const TRect& ACell, TqzBarItem*) {
+  RECT r = ACell;
+  DrawEdge(C->GetHandle(), &r, BDR_RAISEDINNER, BF_RECT);
+}
+
+void TqzBarCustomizingFormPainter::DrawDropPart(TCanvas* C, const TRect& APart, bool ASelected, TqzBarItem* AItem) {
+  TRect part = APart;
+  if (ASelected) {
+    RECT r = part;
+    DrawEdge(C->GetHandle(), &r, BDR_RAISEDINNER, BF_RECT);
+    part = Inflated(part, -1, -1);
+  } else {
+    RECT r{part.Left - 1, part.Top, part.Left + 1, part.Bottom};
+    DrawEdge(C->GetHandle(), &r, EDGE_ETCHED, BF_LEFT);
+    part.Left += 1;
   }
+  FillWith(C, part, BackgroundColor(false, AItem));
+  C->GetFont()->SetColor(TextColor(false));
+  DrawSubMenuArrow(C, APart.Right - 9, APart.Top + 7, false);
 }
 
 void TqzBarCustomizingFormPainter::DrawDropButton(TCanvas* C, const TRect& R, bool ASelected, TqzBarItem* AItem) {
@@ -252,6 +266,10 @@ TColor TqzBarCustomizingFormFlatPainter::TextColor(bool ASelected) {
 
 void TqzBarCustomizingFormFlatPainter::FrameSelected(TCanvas* C, const TRect& R) { FrameWith(C, R, clHighlight); }
 
+void TqzBarCustomizingFormFlatPainter::FrameUnselected(TCanvas* C, const TRect& R) { FrameWith(C, R, clBtnShadow); }
+
+TColor TqzBarCustomizingFormFlatPainter::DropButtonFrameColor() { return clBtnHighlight; }
+
 void TqzBarCustomizingFormFlatPainter::FillGlyphSquare(TCanvas* C, const TRect& R) { FillWith(C, R, clBtnFace); }
 
 void TqzBarCustomizingFormFlatPainter::DrawEditFrame(TCanvas* C, TRect& R, bool ASelected, TqzBarItem* AItem) {
@@ -259,7 +277,7 @@ void TqzBarCustomizingFormFlatPainter::DrawEditFrame(TCanvas* C, TRect& R, bool 
   if (ASelected)
     FrameSelected(C, R);
   else
-    FrameWith(C, R, clBtnShadow);
+    FrameUnselected(C, R);
   R = Inflated(R, -1, -1);
 }
 
@@ -284,8 +302,8 @@ void TqzBarCustomizingFormFlatPainter::DrawDropButton(TCanvas* C, const TRect& R
     button = Inflated(button, -2, -2);
     FillWith(C, button, BackgroundColor(true, AItem));
   } else {
-    FrameWith(C, button, clBtnHighlight);
-    FillWith(C, TRect(button.Left - 1, button.Top, button.Left, button.Bottom), clBtnHighlight);
+    FrameWith(C, button, DropButtonFrameColor());
+    FillWith(C, TRect(button.Left - 1, button.Top, button.Left, button.Bottom), DropButtonFrameColor());
     button = Inflated(button, -1, -1);
     FillWith(C, button, BackgroundColor(false, AItem));
   }
@@ -316,7 +334,7 @@ void TqzBarCustomizingFormFlatPainter::DrawButtonRow(TCanvas* C, const TRect& R,
     if (ASelected)
       FrameSelected(C, part);
     else
-      FrameWith(C, part, clBtnShadow);
+      FrameUnselected(C, part);
     C->GetFont()->SetColor(TextColor(false));
     DrawSubMenuArrow(C, R.Right - 9, R.Top + 7, false);
   } else if (ShowsSubMenuArrow(AItem)) {
@@ -330,7 +348,7 @@ void TqzBarCustomizingFormFlatPainter::DrawButtonRow(TCanvas* C, const TRect& R,
 namespace {
 
 // The Office-11 table's menu brush, its selection brush, the menu text slot and the band gradient.
-constexpr Integer kMenuBrush = 4, kSelectedBrush = 6;
+constexpr Integer kMenuBrush = 4, kSelectedBrush = 6, kBorderBrush = 10;
 constexpr Integer kMenuTextSlot = 51;
 constexpr Integer kBandGradient1 = 34, kBandGradient2 = 35;
 
@@ -352,6 +370,30 @@ void TqzBarCustomizingFormOffice11Painter::FrameSelected(TCanvas* C, const TRect
   Office11FrameSelection(C->GetHandle(), R);
 }
 
+void TqzBarCustomizingFormOffice11Painter::FrameUnselected(TCanvas* C, const TRect& R) {
+  RECT r = R;
+  FrameRect(C->GetHandle(), &r, Office11Brush(kBorderBrush));
+}
+
+void TqzBarCustomizingFormOffice11Painter::DrawCaptionCell(TCanvas* C, TRect& R, bool ASelected, TqzBarItem* AItem,
+                                                           const String& AText) {
+  Integer square = R.Height();
+  TRect cell(R.Left, R.Top, R.Right + square + 16, R.Bottom);
+  if (ASelected) {
+    FillWith(C, cell, BackgroundColor(true, AItem));
+    FrameSelected(C, cell);
+  } else {
+    FillGlyphSquare(C, TRect(cell.Left, cell.Top, cell.Left + square, cell.Bottom));
+    FillWith(C, TRect(cell.Left + square, cell.Top, cell.Right, cell.Bottom), BackgroundColor(false, AItem));
+  }
+  C->GetFont()->SetColor(TextColor(ASelected));
+  C->GetBrush()->SetStyle(bsClear);
+  DrawOneLine(C, TRect(cell.Left + square + 10, cell.Top, cell.Right, cell.Bottom), AText);
+  R.Right = cell.Right;
+  FillWith(C, TRect(R.Right, R.Top, R.Right + 4, R.Bottom), BackgroundColor(false, AItem));
+  R.Right += 4;
+}
+
 void TqzBarCustomizingFormOffice11Painter::FillGlyphSquare(TCanvas* C, const TRect& R) {
   PaintSplitGradient(C->GetHandle(), R, Office11Color(kBandGradient1), Office11Color(kBandGradient2), true);
 }
@@ -362,6 +404,52 @@ void TqzBarCustomizingFormXPPainter::DrawFocusRect(TCanvas* C, const TRect& R, T
   TRect r = R;
   if (AItem && HasGlyph(AItem) && !dynamic_cast<TqzBarEdit*>(AItem)) r.Left += kTextAreaStart;
   TqzBarCustomizingFormPainter::DrawFocusRect(C, r, AItem);
+}
+
+namespace {
+
+// The themed parts the XP rows use: the tool-bar button (hot), the combo-box drop button and
+// the edit border, each in its first part.
+constexpr int kXPThemePart = 1, kXPHotToolButton = 2, kXPNormalState = 1;
+
+void DrawXPThemePart(TqzThemedObjectType AKind, TCanvas* C, int AState, const TRect& R) {
+  RECT r = R;
+  DrawThemeBackground(ObtainTheme(AKind), C->GetHandle(), kXPThemePart, AState, &r, nullptr);
+}
+
+}  // namespace
+
+void TqzBarCustomizingFormXPPainter::DrawEditFrame(TCanvas* C, TRect& R, bool, TqzBarItem*) {
+  C->FrameRect(R);
+  R = Inflated(R, -1, -1);
+}
+
+void TqzBarCustomizingFormXPPainter::DrawDropButton(TCanvas* C, const TRect& R, bool, TqzBarItem*) {
+  DrawXPThemePart(totComboBox, C, kXPNormalState, R);
+}
+
+void TqzBarCustomizingFormXPPainter::DrawEditContent(TCanvas* C, const TRect& R, bool ASelected, TqzBarItem* AItem) {
+  TRect inner = Inflated(R, -1, -1);
+  TqzBarCustomizingFormPainter::DrawEditContent(C, inner, ASelected, AItem);
+  HDC dc = C->GetHandle();
+  int saved = SaveDC(dc);
+  ExcludeClipRect(dc, inner.Left, inner.Top, inner.Right, inner.Bottom);
+  DrawXPThemePart(totEdit, C, kXPNormalState, R);
+  RestoreDC(dc, saved);
+}
+
+void TqzBarCustomizingFormXPPainter::DrawSelectedGlyphCell(TCanvas* C, const TRect& ACell, TqzBarItem* AItem) {
+  if (dynamic_cast<TqzBarButton*>(AItem))
+    DrawXPThemePart(totToolBar, C, kXPHotToolButton, ACell);
+  else
+    TqzBarCustomizingFormPainter::DrawSelectedGlyphCell(C, ACell, AItem);
+}
+
+void TqzBarCustomizingFormXPPainter::DrawDropPart(TCanvas* C, const TRect& APart, bool, TqzBarItem* AItem) {
+  FillWith(C, APart, BackgroundColor(false, AItem));
+  DrawXPThemePart(totToolBar, C, kXPHotToolButton, APart);
+  C->GetFont()->SetColor(TextColor(false));
+  DrawSubMenuArrow(C, APart.Right - 9, APart.Top + 7, false);
 }
 
 // ---- Choice ------------------------------------------------------------------------------------------

@@ -34,6 +34,10 @@ class TqzBarCustomizingFormPainter {
   void DrawItemRow(TCanvas* C, const TRect& R, bool ASelected, TqzBarItem* AItem);
 
  protected:
+  // The frame round a selected button row's glyph cell.
+  virtual void DrawSelectedGlyphCell(TCanvas* C, const TRect& ACell, TqzBarItem* AItem);
+  // The drop part of a drop-down button row with its arrow; APart starts where the text area ends.
+  virtual void DrawDropPart(TCanvas* C, const TRect& APart, bool ASelected, TqzBarItem* AItem);
   static bool HasGlyph(TqzBarItem* AItem);
   static void DrawGlyphCentred(TCanvas* C, const TRect& ACell, TqzBarItem* AItem);
   static bool IsDropDownButton(TqzBarItem* AItem);
@@ -60,6 +64,10 @@ class TqzBarCustomizingFormFlatPainter : public TqzBarCustomizingFormPainter {
  protected:
   // The frame of a selected part.
   virtual void FrameSelected(TCanvas* C, const TRect& R);
+  // The frame of an unselected edit box or drop part.
+  virtual void FrameUnselected(TCanvas* C, const TRect& R);
+  // The frame and line of an unselected drop-down button.
+  virtual TColor DropButtonFrameColor();
   // The square at the left of an unselected row.
   virtual void FillGlyphSquare(TCanvas* C, const TRect& R);
 };
@@ -69,9 +77,13 @@ class TqzBarCustomizingFormOffice11Painter : public TqzBarCustomizingFormFlatPai
   TColor BackgroundColor(bool ASelected, TqzBarItem* AItem) override;
   TColor TextColor(bool ASelected) override;
   TColor ListBackgroundColor() override;
+  // A square of the row height with the band gradient before the text, or the selection frame.
+  void DrawCaptionCell(TCanvas* C, TRect& R, bool ASelected, TqzBarItem* AItem, const String& AText) override;
 
  protected:
   void FrameSelected(TCanvas* C, const TRect& R) override;
+  void FrameUnselected(TCanvas* C, const TRect& R) override;
+  TColor DropButtonFrameColor() override { return clWindow; }
   void FillGlyphSquare(TCanvas* C, const TRect& R) override;
 };
 
@@ -79,6 +91,17 @@ class TqzBarCustomizingFormXPPainter : public TqzBarCustomizingFormPainter {
  public:
   void DrawFocusRect(TCanvas* C, const TRect& R, TqzBarItem* AItem) override;
   Integer DropButtonWidth() override { return 13; }
+  // One frame in the current brush.
+  void DrawEditFrame(TCanvas* C, TRect& R, bool ASelected, TqzBarItem* AItem) override;
+  // The themed combo-box drop button.
+  void DrawDropButton(TCanvas* C, const TRect& R, bool ASelected, TqzBarItem* AItem) override;
+  // The content one pixel in, inside the themed edit border.
+  void DrawEditContent(TCanvas* C, const TRect& R, bool ASelected, TqzBarItem* AItem) override;
+
+ protected:
+  // A selected button's glyph cell and every drop part are the themed tool-bar button.
+  void DrawSelectedGlyphCell(TCanvas* C, const TRect& ACell, TqzBarItem* AItem) override;
+  void DrawDropPart(TCanvas* C, const TRect& APart, bool ASelected, TqzBarItem* AItem) override;
 };
 
 // The painter of the manager's look: by the class of its default painter.

@@ -206,12 +206,11 @@ void TqzBarXPPainter::ComboDrawDropButton(TqzBarItemControlDrawParams* AParams, 
               : AParams->SelectedLook ? TS_HOT
                                       : TS_NORMAL;
   HTHEME theme = ObtainTheme(totComboBox);
-  // A part that lets its background through stands on the edit area.
+  // A part that lets its background through stands on the edit area, enabled or not.
   if (IsThemeBackgroundPartiallyTransparent(theme, CP_DROPDOWNBUTTON, state)) {
-    if (AParams->EnabledLook)
-      FillWith(DC, R, SysColorBrushCode(COLOR_WINDOW));
-    else
-      ClassRef()->FillItemBackground(AParams->ItemControl, DC, false, AParams->ItemControl->GetBackgroundBrush(), R);
+    HBRUSH area = CreateSolidBrush(ColorToRGB(EditAreaColor(AParams)));
+    FillWith(DC, R, area);
+    DeleteObject(area);
   }
   DrawPart(totComboBox, DC, CP_DROPDOWNBUTTON, state, R);
 }
