@@ -131,6 +131,28 @@ TEST_F(Calculator, AnErrorStaysUntilClearedAndBeepsAtEveryKey) {
   EXPECT_EQ(screen.Beeps(), beeps + 2);
 }
 
+TEST_F(Calculator, ResultsAreAnnouncedForEqualsAndPercentEvenWhenTheyFail) {
+  int results = 0;
+  struct Counter : TObject {
+    int* count;
+    void Result(TObject*) { ++*count; }
+  } counter;
+  counter.count = &results;
+  calc->OnResult = MakeEvent<&Counter::Result>(&counter);
+  struct Case {
+    const char* keys;
+    int results;
+  };
+  const Case kCases[] = {{"1+2", 0}, {"1+2=", 1}, {"50%", 1}, {"200+5%=", 2}, {"9/0=", 1}, {"9/0%", 1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.keys);
+    Key(VK_ESCAPE);
+    results = 0;
+    Type(c.keys);
+    EXPECT_EQ(results, c.results);
+  }
+}
+
 TEST_F(Calculator, AResultTooLargeIsAnError) {
   calc->SetDisplayValue(1e300);
   calc->PerformButton(cbMul);
