@@ -257,6 +257,40 @@ TEST_F(Calculator, CopyAndPasteGoThroughTheClipboard) {
   EXPECT_EQ(calc->GetEntryState(), csResultShown);
 }
 
+TEST_F(Calculator, CaptionsShowInTheirGroupsColoursAndTheFocusRingsEquals) {
+  Pump();
+  UpdateWindow(form->GetHandle());
+  auto holds = [this](TkvCalcButtonKind Kind, TColor Color) {
+    const TRect r = calc->GetButton(Kind).Bounds;
+    for (Integer y = r.Top; y < r.Bottom; ++y)
+      for (Integer x = r.Left; x < r.Right; ++x)
+        if (FormPixel(10 + x, 10 + y) == Color) return true;
+    return false;
+  };
+  struct Case {
+    TkvCalcButtonKind kind;
+    TColor color;
+  };
+  // Grayed while the memory is empty, "MR" shows no red; the others take their group's colour.
+  const Case kCases[] = {{cbBack, TColor(0x000080)}, {cbNum5, TColor(0xFF0000)}, {cbAdd, TColor(0x0000FF)},
+                         {cbSqrt, TColor(0x800000)}, {cbMemoryStore, TColor(0x0000FF)}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(calc->GetButton(c.kind).Caption);
+    EXPECT_TRUE(holds(c.kind, c.color));
+  }
+  EXPECT_FALSE(holds(cbMemoryRecall, TColor(0x0000FF)));
+  // The focus frame runs 3 pixels inside "=": its dots differ from the face beside them.
+  const TRect equals = calc->GetButton(cbEqual).Bounds;
+  const Integer y = 10 + equals.Top + 3, x = 10 + (equals.Left + equals.Right) / 2;
+  auto frameShows = [&] { return FormPixel(x, y) != FormPixel(x, y + 1) || FormPixel(x + 1, y) != FormPixel(x + 1, y + 1); };
+  EXPECT_TRUE(frameShows());
+  calc->SetShowFocusRect(false);
+  calc->Invalidate();
+  Pump();
+  UpdateWindow(form->GetHandle());
+  EXPECT_FALSE(frameShows());
+}
+
 TEST_F(Calculator, Screenshot) {
   const char* output = std::getenv("TAVREN_TEST_OUTPUT");
   if (!output) GTEST_SKIP() << "no folder for pictures";
