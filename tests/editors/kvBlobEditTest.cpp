@@ -94,6 +94,7 @@ TEST(BlobEditKinds, AutoResolvesThroughTheProviderAndEachKindShowsItsGlyphOrText
     TkvEditStyle style(&styleArgs);
     TkvCustomEditViewDataArgs dataArgs(&alone, true, &style);
     TkvBlobEditViewData data(&dataArgs);
+    data.AfterConstruction();
     TkvBlobEditViewInfo info;
     data.LoadDisplayValue(nullptr, c.value, &info);
     EXPECT_EQ(info.IconIndex, c.icon);

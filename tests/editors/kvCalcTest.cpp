@@ -131,6 +131,28 @@ TEST_F(Calculator, AnErrorStaysUntilClearedAndBeepsAtEveryKey) {
   EXPECT_EQ(screen.Beeps(), beeps + 2);
 }
 
+TEST_F(Calculator, ResultsAreAnnouncedForEqualsAndPercentEvenWhenTheyFail) {
+  int results = 0;
+  struct Counter : TObject {
+    int* count;
+    void Result(TObject*) { ++*count; }
+  } counter;
+  counter.count = &results;
+  calc->OnResult = MakeEvent<&Counter::Result>(&counter);
+  struct Case {
+    const char* keys;
+    int results;
+  };
+  const Case kCases[] = {{"1+2", 0}, {"1+2=", 1}, {"50%", 1}, {"200+5%=", 2}, {"9/0=", 1}, {"9/0%", 1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.keys);
+    Key(VK_ESCAPE);
+    results = 0;
+    Type(c.keys);
+    EXPECT_EQ(results, c.results);
+  }
+}
+
 TEST_F(Calculator, AResultTooLargeIsAnError) {
   calc->SetDisplayValue(1e300);
   calc->PerformButton(cbMul);
@@ -233,6 +255,40 @@ TEST_F(Calculator, CopyAndPasteGoThroughTheClipboard) {
   Key('V', kCtrl);
   EXPECT_EQ(calc->display, "0");
   EXPECT_EQ(calc->GetEntryState(), csResultShown);
+}
+
+TEST_F(Calculator, CaptionsShowInTheirGroupsColoursAndTheFocusRingsEquals) {
+  Pump();
+  UpdateWindow(form->GetHandle());
+  auto holds = [this](TkvCalcButtonKind Kind, TColor Color) {
+    const TRect r = calc->GetButton(Kind).Bounds;
+    for (Integer y = r.Top; y < r.Bottom; ++y)
+      for (Integer x = r.Left; x < r.Right; ++x)
+        if (FormPixel(10 + x, 10 + y) == Color) return true;
+    return false;
+  };
+  struct Case {
+    TkvCalcButtonKind kind;
+    TColor color;
+  };
+  // Grayed while the memory is empty, "MR" shows no red; the others take their group's colour.
+  const Case kCases[] = {{cbBack, TColor(0x000080)}, {cbNum5, TColor(0xFF0000)}, {cbAdd, TColor(0x0000FF)},
+                         {cbSqrt, TColor(0x800000)}, {cbMemoryStore, TColor(0x0000FF)}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(calc->GetButton(c.kind).Caption);
+    EXPECT_TRUE(holds(c.kind, c.color));
+  }
+  EXPECT_FALSE(holds(cbMemoryRecall, TColor(0x0000FF)));
+  // The focus frame runs 3 pixels inside "=": its dots differ from the face beside them.
+  const TRect equals = calc->GetButton(cbEqual).Bounds;
+  const Integer y = 10 + equals.Top + 3, x = 10 + (equals.Left + equals.Right) / 2;
+  auto frameShows = [&] { return FormPixel(x, y) != FormPixel(x, y + 1) || FormPixel(x + 1, y) != FormPixel(x + 1, y + 1); };
+  EXPECT_TRUE(frameShows());
+  calc->SetShowFocusRect(false);
+  calc->Invalidate();
+  Pump();
+  UpdateWindow(form->GetHandle());
+  EXPECT_FALSE(frameShows());
 }
 
 TEST_F(Calculator, Screenshot) {

@@ -6,6 +6,7 @@
 #include "rtl/SysUtils.h"
 #include "toolkit/editors/kvGroupBox.h"
 #include "toolkit/foundation/kvLookAndFeelPainters.h"
+#include "toolkit/foundation/qzOffice11.h"
 #include "user/Painting.h"
 #include "user/Rects.h"
 #include "vcl/ExtCtrls.h"
@@ -216,6 +217,37 @@ TEST_F(GroupBox, TheOffice11BackgroundKindLaysOutAndRepaintsOnlyUnderOffice11) {
     panel->SetOfficeBackgroundKind(panel->GetOfficeBackgroundKind() == pobkGradient ? pobkStyleColor : pobkGradient);
     EXPECT_EQ(GetUpdateRect(box->GetHandle(), &pending, FALSE) != FALSE, office11);
   }
+}
+
+TEST_F(GroupBox, AnOffice11PanelFillsByItsBackgroundKindUnlessTheNativeLookRules) {
+  LoggingTheme theme;
+  SetThemeProvider(&theme);
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+  box->SetCaption("");
+  box->GetStyle()->SetBorderStyle(cbsNone);
+  box->GetStyle()->SetColor(clYellow);
+  box->GetPanelStyle()->SetActive(true);
+  box->GetLookAndFeel()->SetKind(lfOffice11);
+  const TColor mix = RgbColor(ColorMix(Office11Color(0), Office11Color(1), 50));
+  struct Case {
+    bool native;
+    TkvPanelOffice11BackgroundKind kind;
+    bool mixed;
+  };
+  const Case cases[] = {{false, pobkOffice11Color, true}, {false, pobkStyleColor, false}, {true, pobkOffice11Color, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.native);
+    SCOPED_TRACE(Integer(c.kind));
+    box->GetLookAndFeel()->SetNativeStyle(c.native);
+    box->GetPanelStyle()->SetOfficeBackgroundKind(c.kind);
+    box->Invalidate();
+    Pump();
+    ASSERT_TRUE(Info()->NativeStyle);
+    EXPECT_EQ(FormPixel(20 + 92, 20 + 52) == mix, c.mixed);
+    if (c.kind == pobkStyleColor) EXPECT_EQ(FormPixel(20 + 92, 20 + 52), RgbColor(clYellow));
+  }
+  SetThemeProvider(nullptr);
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
 }
 
 TEST_F(GroupBox, SideCaptionsReadUpOnTheLeftAndDownOnTheRight) {

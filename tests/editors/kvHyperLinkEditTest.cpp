@@ -131,6 +131,43 @@ TEST_F(HyperLinkEdit, TheTextIsUnderlinedInTheLinkColour) {
   }
 }
 
+TEST_F(HyperLinkEdit, AFocusedEditorTakesANewLinkColourAtOnce) {
+  edit->SetFocus();
+  Pump();
+  TFont* typed = edit->GetInnerControl()->GetFont();
+  EXPECT_EQ(typed->GetColor(), clBlue);
+  Props()->SetLinkColor(clRed);
+  EXPECT_EQ(typed->GetColor(), clRed);
+  EXPECT_TRUE(typed->GetStyle().Contains(fsUnderline));
+}
+
+TEST_F(HyperLinkEdit, InPlaceASingleClickLinkSelectsNothingAndShowsTheHandFromTheFirstClick) {
+  auto* cell = new TkvHyperLinkEdit(form, true);
+  cell->SetParent(form);
+  cell->SetBounds(20, 80, 200, 21);
+  cell->GetHyperLinkEditProperties()->SetAutoSelect(true);
+  Pump();
+  struct Case {
+    bool singleClick;
+    Integer selected;
+    TCursor cursor;
+  };
+  const Case kCases[] = {{false, 11, crDefault}, {true, 0, crkvHandPoint}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.singleClick);
+    cell->GetHyperLinkEditProperties()->SetSingleClick(c.singleClick);
+    cell->SetEditValue(Variant(String("example.com")));
+    TkvCustomEditData* data = nullptr;
+    cell->BeginInplaceEditByMouse(TShiftState{}, 30, 90, data);
+    Pump();
+    EXPECT_EQ(cell->CurrentSelLength(), c.selected);
+    EXPECT_EQ(cell->GetCursor(), c.cursor);
+    delete data;
+    form->SetFocus();
+    Pump();
+  }
+}
+
 TEST(HyperLinkEditForms, AChangedPrefixStreamsAndTheStandardOneDoesNot) {
   auto* root = new TForm(nullptr, 0);
   root->SetName("Window");

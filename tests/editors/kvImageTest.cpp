@@ -217,6 +217,7 @@ TEST_F(ImageEdit, AValueThatDoesNotDecodeShowsNothingButKeepsItsBytesUntilTheUse
     // Painted in place from the value: nothing shows, nothing is raised.
     TkvCustomEditViewDataArgs dataArgs(Props(), true, image->GetEditStyle());
     TkvImageViewData data(&dataArgs);
+    data.AfterConstruction();
     TkvImageViewInfo info;
     data.LoadDisplayValue(image->GetKvCanvas(), Variant(sample.data), &info);
     EXPECT_EQ(info.Picture->GetGraphic(), nullptr);

@@ -193,6 +193,34 @@ TEST_P(TimeEdit, UnfocusedTextsAndDisplayConversions) {
   EXPECT_EQ(VarToStr(text), "06:00:00 PM");
 }
 
+TEST_P(TimeEdit, AValueOrATextThatIsNoTimeIsReportedAsSuch) {
+  Variant text;
+  try {
+    Props()->MakeDisplayValue(VarArrayCreate(0, 1, varVariant), text, false);
+    ADD_FAILURE() << "an array is no time";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "Could not convert to time");
+  }
+  // A handler that refuses a text without saying why gets the editor's own words.
+  struct Refuser : TObject {
+    void Validate(TObject*, Variant&, String&, bool& Error) { Error = true; }
+  } refuser;
+  std::vector<String> errors;
+  struct Catcher : TObject {
+    std::vector<String>* errors;
+    void Caught(TObject*, Exception* E) { errors->push_back(E->Message()); }
+  } catcher;
+  catcher.errors = &errors;
+  Application()->SetOnException(MakeEvent<&Catcher::Caught>(&catcher));
+  Props()->SetOnValidate(MakeEvent<&Refuser::Validate>(&refuser));
+  Start(tfHourMinSec, true, At(9, 15, 0), 0);
+  Type("1");
+  Key(VK_RETURN);
+  Application()->SetOnException(TExceptionEvent());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Could not convert to time");
+}
+
 TEST_P(TimeEdit, TwelveHourMasksFollowTheLocale) {
   EXPECT_EQ(TimeEditMask(tfHourMinSec, false), "00:00:00 cc;1;0");
   EXPECT_EQ(TimeEditMask(tfHour, false), "00 cc;1;0");

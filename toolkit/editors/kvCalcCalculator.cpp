@@ -471,7 +471,6 @@ void TkvCustomCalculator::PerformButton(TkvCalcButtonKind Button) {
               x = FOperand * x / 100;
           }
           ApplyPending(x);
-          if (FState == csError) break;
         }
         FPending = Button;
         FOperand = GetDisplayValue();

@@ -943,6 +943,9 @@ class TkvCustomEditViewData : public TPersistent {
  public:
   using TCreateArg = TkvCustomEditViewDataArgs*;
   explicit TkvCustomEditViewData(TkvCustomEditViewDataArgs* Args);
+  // Reads the Properties once the whole object exists, so that descendants' InitFromProperties
+  // take part (a constructor would reach only this class's own).
+  void AfterConstruction() override;
 
   // Virtual operations, in the order descendants know them.
   virtual void FillButtonNativeState(TkvEditButtonViewInfo* Button);

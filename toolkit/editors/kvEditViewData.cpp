@@ -134,6 +134,10 @@ TkvCustomEditViewData::TkvCustomEditViewData(TkvCustomEditViewDataArgs* Args)
     : Properties(Args->Properties), Inplace(Args->Inplace), FStyle(Args->Style) {
   InitDefaults();
   Color1 = Color2 = clDefault;
+}
+
+void TkvCustomEditViewData::AfterConstruction() {
+  TPersistent::AfterConstruction();
   InitFromProperties();
 }
 

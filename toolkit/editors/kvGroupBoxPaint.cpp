@@ -166,17 +166,19 @@ void TkvGroupBoxViewInfo::PaintPanelBackground(TkvCanvas* Canvas, const TRect& B
     const Integer frame = painter->FrameWidth();
     r = TRect(r.Left + frame, r.Top + frame, r.Right - frame, r.Bottom - frame);
   }
+  TkvLookAndFeel* look = box->GetLookAndFeel();
+  // The native look wins over the Office 11 kind, as it does for the painter.
   if (box->GetTransparent()) {
     painter->PaintPanelBackground(Canvas, box, r, clDefault, clDefault);
-  } else if (box->GetLookAndFeel()->GetKind() == lfOffice11) {
+  } else if (look->GetNativeStyle() && box->NeedsParentBackground()) {
+    DrawParentBackground(box, Canvas, r);
+  } else if (!look->GetNativeStyle() && look->GetKind() == lfOffice11) {
     const TColor from = Office11Color(kOffice11PanelFrom), to = Office11Color(kOffice11PanelTo);
     switch (box->GetPanelStyle()->GetOfficeBackgroundKind()) {
       case pobkGradient: painter->PaintPanelBackground(Canvas, box, r, from, to); break;
       case pobkOffice11Color: painter->PaintPanelBackground(Canvas, box, r, ColorMix(from, to, 50), clDefault); break;
       default: painter->PaintPanelBackground(Canvas, box, r, BackgroundColor, clDefault); break;
     }
-  } else if (box->NeedsParentBackground()) {
-    DrawParentBackground(box, Canvas, r);
   } else {
     painter->PaintPanelBackground(Canvas, box, r, BackgroundColor, clDefault);
   }

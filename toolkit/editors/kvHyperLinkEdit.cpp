@@ -209,12 +209,16 @@ void TkvCustomHyperLinkEdit::SetCursors(TCursor ACursor) {
   ::SetCursor(Screen()->GetCursors(ACursor));
 }
 
-void TkvCustomHyperLinkEdit::FireMouseEnter(TControl* AControl) {
-  TkvCustomTextEdit::FireMouseEnter(AControl);
+void TkvCustomHyperLinkEdit::ShowHandCursor() {
   if (!LinkProperties()->GetSingleClick() || FHandShown || GetCursor() != crDefault) return;
   FSavedCursor = GetCursor();
   FHandShown = true;
   SetCursors(crkvHandPoint);
+}
+
+void TkvCustomHyperLinkEdit::FireMouseEnter(TControl* AControl) {
+  TkvCustomTextEdit::FireMouseEnter(AControl);
+  ShowHandCursor();
 }
 
 void TkvCustomHyperLinkEdit::FireMouseLeave(TControl* AControl) {
@@ -222,6 +226,17 @@ void TkvCustomHyperLinkEdit::FireMouseLeave(TControl* AControl) {
   if (!FHandShown) return;
   FHandShown = false;
   SetCursors(FSavedCursor);
+}
+
+void TkvCustomHyperLinkEdit::BeginInplaceEditByMouse(TShiftState Shift, Integer X, Integer Y,
+                                                     TkvCustomEditData*& Data) {
+  ShowHandCursor();
+  TkvCustomTextEdit::BeginInplaceEditByMouse(Shift, X, Y, Data);
+}
+
+void TkvCustomHyperLinkEdit::SelectWholeText() {
+  if (IsInplace() && LinkProperties()->GetSingleClick()) return;
+  TkvCustomTextEdit::SelectWholeText();
 }
 
 // ---- Unit ----------------------------------------------------------------------------------

@@ -100,6 +100,10 @@ class TkvCustomHyperLinkEdit : public TkvCustomTextEdit {
   // The handlers of OnStartClick take the start over; else the shell opens the link.
   virtual void StartLink();
   void HandleKeyDown(Word& Key, TShiftState Shift) override;
+  // A mouse that starts editing in place over a single-click link shows the hand at once.
+  void BeginInplaceEditByMouse(TShiftState Shift, Integer X, Integer Y, TkvCustomEditData*& Data) override;
+  // In place with SingleClick a click opens the link, so entering selects nothing.
+  void SelectWholeText() override;
 
  protected:
   using TkvCustomTextEdit::TkvCustomTextEdit;
@@ -111,6 +115,7 @@ class TkvCustomHyperLinkEdit : public TkvCustomTextEdit {
  private:
   bool InClientArea(Integer X, Integer Y);
   void SetCursors(TCursor ACursor);
+  void ShowHandCursor();
 
   TCursor FSavedCursor = crDefault;
   bool FHandShown = false;

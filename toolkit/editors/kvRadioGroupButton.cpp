@@ -234,7 +234,7 @@ void TkvRadioButton::CNMeasureItem(TMessage& Message) {
 
 namespace {
 
-TkvButtonState PainterState(TkvRadioButtonState State) {
+TkvButtonState RadioButtonPainterState(TkvRadioButtonState State) {
   switch (State) {
     case rbsDisabled: return kvbsDisabled;
     case rbsHot: return kvbsHot;
@@ -260,8 +260,8 @@ void TkvRadioButton::PaintGlyph(TkvCanvas* Canvas, TkvCustomLookAndFeelPainterCl
     FButtonRect.Left = !Native && !IsInGroupInplace() ? 1 : 0;
   }
   FButtonRect.Right = FButtonRect.Left + glyph.cx;
-  Painter->PaintRadioButton(Canvas, FButtonRect.Left, FButtonRect.Top, PainterState(FState), GetChecked(), Focused(),
-                            Background, GetComponentState().Contains(csDesigning));
+  Painter->PaintRadioButton(Canvas, FButtonRect.Left, FButtonRect.Top, RadioButtonPainterState(FState), GetChecked(),
+                            Focused(), Background, GetComponentState().Contains(csDesigning));
 }
 
 void TkvRadioButton::Draw(bool FocusOnly) {
