@@ -16,6 +16,16 @@ void TkvFilterMaskEditHelper::InitFilterProperties(TkvCustomEditProperties* Prop
   mask->SetAutoSelect(!mask->HasMask());
 }
 
+TkvFilterOperators TkvFilterMaskEditHelper::FilterOperatorSet(TkvCustomMaskEditProperties* Properties,
+                                                               TkvValueTypeClass ValueType, bool Extended) {
+  TkvFilterOperators operators = FilterOperatorSet(ValueType, Extended);
+  if (Properties && Properties->HasMask()) {
+    operators.reset(7);
+    operators.reset(8);
+  }
+  return operators;
+}
+
 namespace {
 
 Integer GMaskEditUnitStartCount = 0;
