@@ -1,7 +1,10 @@
 #include <functional>
 
 #include "EditTestFixture.h"
+#include "rtl/ClassRegistry.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/Reader.h"
+#include "rtl/Writer.h"
 #include "toolkit/editors/kvMaskEdit.h"
 #include "user/VirtualKeys.h"
 
@@ -279,6 +282,43 @@ TEST_F(MaskEdit, TextIsTheValueWithOrWithoutLiterals) {
     // Outside focus it shows the value.
     Leave();
     EXPECT_EQ(Shown(), c.value);
+  }
+}
+
+TEST_F(MaskEdit, AFormKeepsTheKindTheMaskAndTheValueText) {
+  struct Case {
+    TkvEditMaskKind kind;
+    const char* mask;
+    const char* text;
+    const char* value;
+  };
+  const Case kCases[] = {
+      {emkStandard, "(99) 99", "1234", "(12) 34"},
+      {emkStandard, "(999) 000-0000;0", "5551234567", "5551234567"},
+      {emkRegExpr, "\\d+", "12", "12"},
+      {emkRegExprEx, "\\(\\d\\d\\d\\)", "(123)", "(123)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mask);
+    auto* root = new TForm(nullptr, 0);
+    auto* written = new TkvMaskEdit(root);
+    written->SetName("Edit");
+    written->SetParent(root);
+    written->GetMaskEditProperties()->SetMaskKind(c.kind);
+    written->GetMaskEditProperties()->SetEditMask(c.mask);
+    written->SetText(c.text);
+    ASSERT_EQ(written->GetText(), c.value);
+    const String text = WriteComponentToText(root);
+    delete root;
+    SCOPED_TRACE(text);
+    auto* copy = new TForm(nullptr, 0);
+    ReadComponentFromText(text, copy);
+    auto* read = dynamic_cast<TkvMaskEdit*>(copy->FindComponent("Edit"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetMaskEditProperties()->GetMaskKind(), c.kind);
+    EXPECT_EQ(read->GetMaskEditProperties()->GetEditMask(), c.mask);
+    EXPECT_EQ(read->GetText(), c.value);
+    delete copy;
   }
 }
 

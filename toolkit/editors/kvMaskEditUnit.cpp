@@ -1,5 +1,6 @@
 // Start and end of the masked editor unit, and its filter-row helper.
 
+#include "rtl/ClassRegistry.h"
 #include "rtl/Resources.h"
 #include "toolkit/editors/kvMaskEdit.h"
 
@@ -34,6 +35,8 @@ Integer GMaskEditUnitStartCount = 0;
 
 void kvMaskEditStart() {
   if (GMaskEditUnitStartCount++ > 0) return;
+  // Forms name the editor and its settings by class.
+  RegisterClasses({TkvMaskEdit::ClassInfo(), TkvMaskEditProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvMaskEditProperties::ClassInfo(), ResourceStringText(skvEditMaskEditDescription));
   TheFilterEditsController()->AddHelper(TkvMaskEditProperties::ClassInfo(),
                                         FilterEditHelperOf<TkvFilterMaskEditHelper>());
@@ -41,6 +44,8 @@ void kvMaskEditStart() {
 
 void kvMaskEditEnd() {
   if (GMaskEditUnitStartCount == 0 || --GMaskEditUnitStartCount > 0) return;
+  UnRegisterClass(TkvMaskEditProperties::ClassInfo());
+  UnRegisterClass(TkvMaskEdit::ClassInfo());
   // The Properties registry goes with the edit framework's end.
   TheFilterEditsController()->RemoveHelper(TkvMaskEditProperties::ClassInfo(),
                                            FilterEditHelperOf<TkvFilterMaskEditHelper>());
