@@ -4,6 +4,7 @@
 #include "rtl/ClassRegistry.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/Reader.h"
+#include "rtl/TypInfo.h"
 #include "rtl/Writer.h"
 #include "toolkit/editors/kvMaskEdit.h"
 #include "user/VirtualKeys.h"
@@ -283,6 +284,17 @@ TEST_F(MaskEdit, TextIsTheValueWithOrWithoutLiterals) {
     Leave();
     EXPECT_EQ(Shown(), c.value);
   }
+}
+
+TEST(MaskEditPublished, TheEditorPublishesWhatAFormSets) {
+  for (const char* name :
+       {"Anchors", "AutoSize", "BeepOnEnter", "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled",
+        "ImeMode", "ImeName", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "Properties", "ShowHint",
+        "Style", "StyleDisabled", "StyleFocused", "StyleHot", "TabOrder", "TabStop", "Text", "Visible", "OnClick",
+        "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEditing", "OnEndDock", "OnEndDrag",
+        "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseEnter", "OnMouseLeave",
+        "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"})
+    EXPECT_NE(GetPropInfo(TkvMaskEdit::ClassInfo(), name), nullptr) << name;
 }
 
 TEST_F(MaskEdit, AFormKeepsTheKindTheMaskAndTheValueText) {
