@@ -485,8 +485,8 @@ class TkvFilterMaskEditHelper : public TkvFilterTextEditHelper {
                             bool KeepButtons) override;
   TClass FilterEditorClass() override { return TkvMaskEdit::ClassInfo(); }
   using TkvFilterTextEditHelper::FilterOperatorSet;
-  // The operators for an editor with these Properties: a mask takes the text operators 7 and 8
-  // away, as a pattern compares the masked value, not a text.
+  // The operators for an editor with these Properties: while a mask is set, without the text
+  // operators 7 and 8.
   TkvFilterOperators FilterOperatorSet(TkvCustomMaskEditProperties* Properties, TkvValueTypeClass ValueType,
                                        bool Extended);
 };
