@@ -334,6 +334,24 @@ TEST_F(MaskEdit, AFormKeepsTheKindTheMaskAndTheValueText) {
   }
 }
 
+TEST_F(MaskEdit, AFormWithAMaskItsKindRefusesIsNotRead) {
+  const String text =
+      "object F: TForm\n"
+      "  object Edit: TkvMaskEdit\n"
+      "    Properties.MaskKind = emkRegExpr\n"
+      "    Properties.EditMask = '(a'\n"
+      "  end\n"
+      "end\n";
+  auto* copy = new TForm(nullptr, 0);
+  try {
+    ReadComponentFromText(text, copy);
+    ADD_FAILURE() << "the form was read";
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().find("Missing ')'"), String::npos) << e.Message();
+  }
+  delete copy;
+}
+
 TEST_F(MaskEdit, SettingTheTextSetsTheValueAndCuttingBlanksTheDigits) {
   Props()->SetEditMask("(99) 99");
   edit->SetText("1234");
