@@ -7,6 +7,7 @@
 #include "rtl/TypInfo.h"
 #include "rtl/Writer.h"
 #include "toolkit/editors/kvMaskEdit.h"
+#include "user/Clipboard.h"
 #include "user/VirtualKeys.h"
 
 namespace {
@@ -129,6 +130,33 @@ TEST_F(MaskEditKeys, RegularExpressionsAndExtendedMasksOnTheEditor) {
   // A standard kind clears a regular-expression mask.
   Props()->SetMaskKind(emkStandard);
   EXPECT_EQ(Props()->GetEditMask(), "");
+}
+
+// A capital typed over a selection holds Shift down while the mode has the native edit delete the
+// selection: that Delete removes it, it does not cut it to the clipboard (nor back into the mode).
+TEST_F(MaskEditKeys, ACapitalTypedOverASelectionReplacesItAndLeavesTheClipboard) {
+  struct Case {
+    TkvEditMaskKind kind;
+    const char* shown;  // the extended kind completes what the capital forces
+  };
+  for (const Case& c : {Case{emkRegExpr, "C"}, Case{emkRegExprEx, "CDE"}}) {
+    SCOPED_TRACE(c.kind);
+    const TkvEditMaskKind kind = c.kind;
+    Props()->SetMaskKind(kind);
+    Props()->SetEditMask("(AB|CD)E");
+    edit->SetEditValue(Variant(String()));
+    Focus();
+    Key(VK_HOME);
+    Type("ABE");
+    SetClipboardString(nullptr, "kept");
+    Key(VK_HOME);
+    Key(VK_RIGHT, kShift);
+    Type("C");
+    EXPECT_EQ(Shown(), c.shown);
+    String clipboard;
+    EXPECT_TRUE(GetClipboardString(nullptr, clipboard));
+    EXPECT_EQ(clipboard, "kept");
+  }
 }
 
 // Keys a masked editor leaves to its host (a grid moving between cells): Left at the start, and

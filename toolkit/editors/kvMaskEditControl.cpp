@@ -1,8 +1,12 @@
 // The masked editor: the text editor with keys, characters, pastes and conversions routed
 // through the mode of its mask.
 
+#include <algorithm>
+#include <iterator>
+
 #include "toolkit/editors/kvMaskEdit.h"
 #include "controls/Edit.h"
+#include "user/Input.h"
 #include "user/MessageNumbers.h"
 #include "user/VirtualKeys.h"
 
@@ -106,7 +110,19 @@ void TkvCustomMaskEdit::WriteDisplayValue(const String& Text) { GetDataBinding()
 void TkvCustomMaskEdit::SendOwnKey(Word Key) {
   if (!InnerWindowExists()) return;
   TFlagScope sending(FSendingOwnKey);
+  // The editor's own Delete removes the selection. With Shift held (a capital typed over a
+  // selection) the native edit would cut it instead: to the clipboard, and back into this
+  // editor's cut, which sends the same Delete again.
+  BYTE keys[256];
+  const bool releaseShift = Key == VK_DELETE && GetKeyboardState(keys) && (keys[VK_SHIFT] & 0x80);
+  if (releaseShift) {
+    BYTE released[256];
+    std::copy(std::begin(keys), std::end(keys), std::begin(released));
+    released[VK_SHIFT] = released[VK_LSHIFT] = released[VK_RSHIFT] = 0;
+    SetKeyboardState(released);
+  }
   SendMessage(GetInnerControl()->GetHandle(), WM_KEYDOWN, Key, 0);
+  if (releaseShift) SetKeyboardState(keys);
 }
 
 void TkvCustomMaskEdit::SendOwnChar(const String& Ch) {
