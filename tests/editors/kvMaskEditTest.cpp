@@ -159,6 +159,19 @@ TEST_F(MaskEditKeys, ACapitalTypedOverASelectionReplacesItAndLeavesTheClipboard)
   }
 }
 
+// Ctrl held with Delete in the extended kind: the mode deletes one unit, and the Delete it sends
+// the native edit takes one character, not the word that Ctrl+Delete would.
+TEST_F(MaskEditKeys, CtrlDeleteInTheExtendedKindTakesOneUnit) {
+  Props()->SetMaskKind(emkRegExprEx);
+  Props()->SetEditMask("\\d+");
+  Focus();
+  Type("1234");
+  Key(VK_HOME);
+  Key(VK_DELETE, kCtrl);
+  EXPECT_EQ(Shown(), "234");
+  EXPECT_EQ(edit->GetText(), "234");
+}
+
 // Keys a masked editor leaves to its host (a grid moving between cells): Left at the start, and
 // Up and Down while no popup is open; Left elsewhere stays inside.
 struct UnhandledKeys : TObject {

@@ -110,19 +110,20 @@ void TkvCustomMaskEdit::WriteDisplayValue(const String& Text) { GetDataBinding()
 void TkvCustomMaskEdit::SendOwnKey(Word Key) {
   if (!InnerWindowExists()) return;
   TFlagScope sending(FSendingOwnKey);
-  // The editor's own Delete removes the selection. With Shift held (a capital typed over a
-  // selection) the native edit would cut it instead: to the clipboard, and back into this
-  // editor's cut, which sends the same Delete again.
+  // The editor's own Delete removes the selection or one character, as the mode counted. With
+  // Shift held (a capital typed over a selection) the native edit would cut instead: to the
+  // clipboard, and back into this editor's cut, which sends the same Delete again; with Ctrl
+  // held it would take a word.
   BYTE keys[256];
-  const bool releaseShift = Key == VK_DELETE && GetKeyboardState(keys) && (keys[VK_SHIFT] & 0x80);
-  if (releaseShift) {
+  const bool plain = Key == VK_DELETE && GetKeyboardState(keys) && ((keys[VK_SHIFT] | keys[VK_CONTROL]) & 0x80);
+  if (plain) {
     BYTE released[256];
     std::copy(std::begin(keys), std::end(keys), std::begin(released));
-    released[VK_SHIFT] = released[VK_LSHIFT] = released[VK_RSHIFT] = 0;
+    for (UINT modifier : {VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL}) released[modifier] = 0;
     SetKeyboardState(released);
   }
   SendMessage(GetInnerControl()->GetHandle(), WM_KEYDOWN, Key, 0);
-  if (releaseShift) SetKeyboardState(keys);
+  if (plain) SetKeyboardState(keys);
 }
 
 void TkvCustomMaskEdit::SendOwnChar(const String& Ch) {
