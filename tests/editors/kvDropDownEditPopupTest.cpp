@@ -379,6 +379,69 @@ TEST_F(EditPopup, FramesOfEachStyleAndClientEdge) {
   EXPECT_EQ(painted.At(3, 3), Rgb(clBtnFace));
 }
 
+// Paints a red border of its width in place of the popup's own, or declines.
+struct RedBorderDrawer : TObject {
+  Integer width = 3;
+  bool handles = true;
+  Integer paints = 0, asks = 0;
+  void Draw(TkvContainerViewInfo*, TkvCanvas* Canvas, Integer& BorderWidth, bool& Handled, const TRect& R) {
+    if (!handles) return;
+    Handled = true;
+    BorderWidth = width;
+    if (!Canvas) {
+      ++asks;
+      return;
+    }
+    ++paints;
+    for (Integer i = 0; i < width; ++i) {
+      TRect ring = R;
+      InflateRect(&ring, -i, -i);
+      Canvas->PaintFrame(ring, clRed, 1);
+    }
+  }
+};
+
+TEST_F(EditPopup, ACustomBorderDrawerTakesOverTheFrameAndItsWidth) {
+  struct Case {
+    const char* name;
+    bool popupEdit, handles, clientEdge;
+    Integer width;
+    std::vector<TColor> rings;
+  };
+  const Case kCases[] = {
+      {"takes over a 3-D frame", false, true, false, 3, {clRed, clRed, clRed, clBtnFace}},
+      {"client edge inside it", false, true, true, 2, {clRed, clRed, clBtnShadow, cl3DDkShadow, clBtnFace}},
+      {"the popup editor's frame too", true, true, false, 1, {clRed, clBtnFace}},
+      {"declines: the style's frame", false, false, false, 3,
+       {cl3DLight, clBtnHighlight, clBtnFace, clBtnShadow, clBtnFace}},
+      {"a negative width is none", false, true, false, -4, {clBtnFace}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TkvCustomEditPopupWindowViewInfo plain;
+    TkvPopupEditPopupWindowViewInfo popupEdit;
+    TkvCustomEditPopupWindowViewInfo& info = c.popupEdit ? popupEdit : plain;
+    info.PopupBorderStyle = epbsFrame3D;
+    info.ClientEdge = c.clientEdge;
+    RedBorderDrawer drawer;
+    drawer.width = c.width;
+    drawer.handles = c.handles;
+    info.OnCustomDrawBorder = MakeEvent<&RedBorderDrawer::Draw>(&drawer);
+    Painted painted(info);
+    for (size_t i = 0; i < c.rings.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(painted.At(static_cast<Integer>(i), static_cast<Integer>(i)), Rgb(c.rings[i]));
+    }
+    TRect margins;
+    info.ClientMargins(margins);
+    EXPECT_EQ(margins.Left, static_cast<Integer>(c.rings.size()) - 1);
+    if (c.handles) {
+      EXPECT_EQ(drawer.paints, 1);
+      EXPECT_GE(drawer.asks, 1);
+    }
+  }
+}
+
 TEST_F(EditPopup, ShadowAndSystemPanelPaintWhereTheLayoutPutsThem) {
   TkvCustomEditPopupWindowViewInfo info;
   info.PopupBorderStyle = epbsSingle;

@@ -57,6 +57,31 @@ TEST(FilterEditHelpers, OperatorSetsByExtentAndValueType) {
   }
 }
 
+TEST(FilterEditHelpers, AMaskTakesTheTextOperatorsAway) {
+  TkvFilterMaskEditHelper* helper = FilterEditHelperOf<TkvFilterMaskEditHelper>();
+  TkvMaskEditProperties plain(nullptr), standard(nullptr), regExpr(nullptr);
+  standard.SetEditMask("000");
+  regExpr.SetMaskKind(emkRegExpr);
+  regExpr.SetEditMask("\\d+");
+  struct Case {
+    TkvCustomMaskEditProperties* properties;
+    TkvValueTypeClass type;
+    bool extended;
+    unsigned long operators;
+  };
+  const Case cases[] = {
+      {&plain, ValueTypeClassOf<StringType>(), false, 0x7FE},
+      {&plain, ValueTypeClassOf<StringType>(), true, 0x7FFE},
+      {&plain, nullptr, false, 0x67E},
+      {nullptr, ValueTypeClassOf<StringType>(), false, 0x7FE},
+      {&standard, ValueTypeClassOf<StringType>(), false, 0x67E},
+      {&regExpr, ValueTypeClassOf<StringType>(), true, 0x7E7E},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(helper->FilterOperatorSet(c.properties, c.type, c.extended).to_ulong(), c.operators)
+        << (c.properties ? c.properties->GetEditMask() : String("no Properties")) << " " << c.extended;
+}
+
 TEST(FilterEditHelpers, TextHelperPreparesACopyForAFilterRow) {
   TkvTextEditProperties source(nullptr), target(nullptr);
   source.GetAlignment()->SetHorz(taRightJustify);

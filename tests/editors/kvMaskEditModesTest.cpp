@@ -5,6 +5,7 @@
 #include "rtl/ClassRegistry.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/Reader.h"
+#include "rtl/TypInfo.h"
 #include "rtl/Writer.h"
 #include "toolkit/editors/kvMaskEdit.h"
 #include "user/VirtualKeys.h"
@@ -403,6 +404,21 @@ TEST_F(MaskModes, UnitRegistersTheMaskEditorAndAFilterHelperThatExtendsRegularEx
   source.SetEditMask("");
   helper->InitFilterProperties(&target, &source, false);
   EXPECT_TRUE(target.GetAutoSelect());
+}
+
+TEST_F(MaskModes, PropertiesPublishTheMaskSettingsAndTheTextEditorEvents) {
+  struct Case {
+    const char* name;
+    bool published;
+  };
+  const Case cases[] = {
+      {"AlwaysShowBlanksAndLiterals", true}, {"CaseInsensitive", true}, {"IgnoreMaskBlank", true},
+      {"MaskKind", true}, {"EditMask", true}, {"OnChange", true}, {"OnEditValueChanged", true},
+      {"OnNewLookupDisplayText", true}, {"OnValidate", true}, {"ValidateOnEnter", true},
+      {"EmptyMaskText", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GetPropInfo(TkvMaskEditProperties::ClassInfo(), c.name) != nullptr, c.published) << c.name;
 }
 
 class MaskRepositoryItem : public TkvEditRepositoryItem {

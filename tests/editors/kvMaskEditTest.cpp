@@ -1,8 +1,13 @@
 #include <functional>
 
 #include "EditTestFixture.h"
+#include "rtl/ClassRegistry.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/Reader.h"
+#include "rtl/TypInfo.h"
+#include "rtl/Writer.h"
 #include "toolkit/editors/kvMaskEdit.h"
+#include "user/Clipboard.h"
 #include "user/VirtualKeys.h"
 
 namespace {
@@ -125,6 +130,46 @@ TEST_F(MaskEditKeys, RegularExpressionsAndExtendedMasksOnTheEditor) {
   // A standard kind clears a regular-expression mask.
   Props()->SetMaskKind(emkStandard);
   EXPECT_EQ(Props()->GetEditMask(), "");
+}
+
+// A capital typed over a selection holds Shift down while the mode has the native edit delete the
+// selection: that Delete removes it, it does not cut it to the clipboard (nor back into the mode).
+TEST_F(MaskEditKeys, ACapitalTypedOverASelectionReplacesItAndLeavesTheClipboard) {
+  struct Case {
+    TkvEditMaskKind kind;
+    const char* shown;  // the extended kind completes what the capital forces
+  };
+  for (const Case& c : {Case{emkRegExpr, "C"}, Case{emkRegExprEx, "CDE"}}) {
+    SCOPED_TRACE(c.kind);
+    const TkvEditMaskKind kind = c.kind;
+    Props()->SetMaskKind(kind);
+    Props()->SetEditMask("(AB|CD)E");
+    edit->SetEditValue(Variant(String()));
+    Focus();
+    Key(VK_HOME);
+    Type("ABE");
+    SetClipboardString(nullptr, "kept");
+    Key(VK_HOME);
+    Key(VK_RIGHT, kShift);
+    Type("C");
+    EXPECT_EQ(Shown(), c.shown);
+    String clipboard;
+    EXPECT_TRUE(GetClipboardString(nullptr, clipboard));
+    EXPECT_EQ(clipboard, "kept");
+  }
+}
+
+// Ctrl held with Delete in the extended kind: the mode deletes one unit, and the Delete it sends
+// the native edit takes one character, not the word that Ctrl+Delete would.
+TEST_F(MaskEditKeys, CtrlDeleteInTheExtendedKindTakesOneUnit) {
+  Props()->SetMaskKind(emkRegExprEx);
+  Props()->SetEditMask("\\d+");
+  Focus();
+  Type("1234");
+  Key(VK_HOME);
+  Key(VK_DELETE, kCtrl);
+  EXPECT_EQ(Shown(), "234");
+  EXPECT_EQ(edit->GetText(), "234");
 }
 
 // Keys a masked editor leaves to its host (a grid moving between cells): Left at the start, and
@@ -280,6 +325,72 @@ TEST_F(MaskEdit, TextIsTheValueWithOrWithoutLiterals) {
     Leave();
     EXPECT_EQ(Shown(), c.value);
   }
+}
+
+TEST(MaskEditPublished, TheEditorPublishesWhatAFormSets) {
+  for (const char* name :
+       {"Anchors", "AutoSize", "BeepOnEnter", "Constraints", "DragCursor", "DragKind", "DragMode", "Enabled",
+        "ImeMode", "ImeName", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "Properties", "ShowHint",
+        "Style", "StyleDisabled", "StyleFocused", "StyleHot", "TabOrder", "TabStop", "Text", "Visible", "OnClick",
+        "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEditing", "OnEndDock", "OnEndDrag",
+        "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseEnter", "OnMouseLeave",
+        "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"})
+    EXPECT_NE(GetPropInfo(TkvMaskEdit::ClassInfo(), name), nullptr) << name;
+}
+
+TEST_F(MaskEdit, AFormKeepsTheKindTheMaskAndTheValueText) {
+  struct Case {
+    TkvEditMaskKind kind;
+    const char* mask;
+    const char* text;
+    const char* value;
+  };
+  const Case kCases[] = {
+      {emkStandard, "(99) 99", "1234", "(12) 34"},
+      {emkStandard, "(999) 000-0000;0", "5551234567", "5551234567"},
+      {emkRegExpr, "\\d+", "12", "12"},
+      {emkRegExprEx, "\\(\\d\\d\\d\\)", "(123)", "(123)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mask);
+    auto* root = new TForm(nullptr, 0);
+    auto* written = new TkvMaskEdit(root);
+    written->SetName("Edit");
+    written->SetParent(root);
+    written->GetMaskEditProperties()->SetMaskKind(c.kind);
+    written->GetMaskEditProperties()->SetEditMask(c.mask);
+    written->SetText(c.text);
+    ASSERT_EQ(written->GetText(), c.value);
+    const String text = WriteComponentToText(root);
+    delete root;
+    SCOPED_TRACE(text);
+    auto* copy = new TForm(nullptr, 0);
+    ReadComponentFromText(text, copy);
+    auto* read = dynamic_cast<TkvMaskEdit*>(copy->FindComponent("Edit"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetMaskEditProperties()->GetMaskKind(), c.kind);
+    EXPECT_EQ(read->GetMaskEditProperties()->GetEditMask(), c.mask);
+    EXPECT_EQ(read->GetText(), c.value);
+    delete copy;
+  }
+}
+
+TEST_F(MaskEdit, AFormWithAMaskItsKindRefusesIsNotRead) {
+  const String text =
+      "object F: TForm\n"
+      "  object Edit: TkvMaskEdit\n"
+      "    Properties.MaskKind = emkRegExpr\n"
+      "    Properties.EditMask = '(a'\n"
+      "  end\n"
+      "end\n";
+  auto* copy = new TForm(nullptr, 0);
+  try {
+    ReadComponentFromText(text, copy);
+    ADD_FAILURE() << "the form was read";
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().find("Missing ')'"), String::npos) << e.Message();
+  }
+  delete copy;
 }
 
 TEST_F(MaskEdit, SettingTheTextSetsTheValueAndCuttingBlanksTheDigits) {

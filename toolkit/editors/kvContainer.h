@@ -298,6 +298,12 @@ class TkvStyleController : public TComponent {
 
 // ---- View info -----------------------------------------------------------------------------
 
+class TkvContainerViewInfo;
+// Paints a border in place of the one a drop-down popup would draw: the handler sets Handled and
+// the width it took. A layout asks it without a canvas (Canvas nullptr) for the width alone.
+using TkvContainerCustomDrawBorderEvent = TEvent<void(TkvContainerViewInfo* ViewInfo, TkvCanvas* Canvas,
+                                                      Integer& BorderWidth, bool& Handled, const TRect& R)>;
+
 class TkvContainerViewInfo : public TObject {
   TAVREN_CLASS(TkvContainerViewInfo, TObject)
  public:
@@ -328,6 +334,7 @@ class TkvContainerViewInfo : public TObject {
   Integer ThemedObjectType = 0;
   TkvCustomLookAndFeelPainterClass Painter = nullptr;
   bool Shadow = false;
+  TkvContainerCustomDrawBorderEvent OnCustomDrawBorder;
 };
 using TkvContainerViewInfoClass = TClassOf<TkvContainerViewInfo>;
 

@@ -70,7 +70,8 @@ class TkvCustomEditPopupWindowViewInfo : public TkvContainerViewInfo {
   // Whether a window point answers to sizing, with the direction pair (-1, 0 or +1 on each axis).
   virtual bool SizingPointAt(Integer X, Integer Y, TPoint& Direction);
 
-  // Width of the frame alone, and of the client edge inside it.
+  // Width of the frame alone (a custom border drawer's when one takes over), and of the client
+  // edge inside it.
   Integer FrameWidth();
   Integer ClientEdgeWidth();
   // Whether a line parts the system panel from the client area.
@@ -104,6 +105,11 @@ class TkvCustomEditPopupWindowViewInfo : public TkvContainerViewInfo {
   // The panel height the system metrics and the theme ask for, without SysPanelMinHeight.
   Integer BasePanelHeight();
   void PaintParts(TkvCanvas* Canvas);
+  // Lets a custom border drawer paint the frame into R (Canvas nullptr: only asks); true when it
+  // takes over, with the width it gives.
+  bool CustomBorder(TkvCanvas* Canvas, const TRect& R, Integer& Width);
+  // The custom drawer's frame, R shrunk by its width: false when there is none.
+  bool DrawCustomFrame(TkvCanvas* Canvas, TRect& R);
   void CalculateGripCell();
   void CalculateCloseButton();
   // Whether the close button takes the visual style's look.

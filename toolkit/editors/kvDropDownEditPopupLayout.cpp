@@ -37,7 +37,19 @@ TCursor EditPopupSizingCursor(const TPoint& Direction) {
   return crDefault;
 }
 
+bool TkvCustomEditPopupWindowViewInfo::CustomBorder(TkvCanvas* Canvas, const TRect& R, Integer& Width) {
+  if (!OnCustomDrawBorder) return false;
+  bool handled = false;
+  Width = 0;
+  OnCustomDrawBorder(this, Canvas, Width, handled, R);
+  // A negative width would turn the frame inside out.
+  Width = std::max(Width, 0);
+  return handled;
+}
+
 Integer TkvCustomEditPopupWindowViewInfo::FrameWidth() {
+  Integer custom;
+  if (CustomBorder(nullptr, TRect(0, 0, Bounds.Width(), Bounds.Height()), custom)) return custom;
   return NativeStyle || SkinPainter ? 1 : EditPopupBorderWidth(PopupBorderStyle);
 }
 

@@ -94,7 +94,15 @@ void TkvCustomEditPopupWindowViewInfo::FillContent(TkvCanvas* Canvas, const TRec
     Canvas->FillWithColor(R, clBtnFace);
 }
 
+bool TkvCustomEditPopupWindowViewInfo::DrawCustomFrame(TkvCanvas* Canvas, TRect& R) {
+  Integer width;
+  if (!CustomBorder(Canvas, R, width)) return false;
+  Shrink(R, width);
+  return true;
+}
+
 void TkvCustomEditPopupWindowViewInfo::DrawFrame(TkvCanvas* Canvas, TRect& R) {
+  if (DrawCustomFrame(Canvas, R)) return;
   if (NativeStyle) {
     HTHEME theme = DwmCompositionEnabled() ? ObtainTheme(totListBox) : nullptr;
     if (theme)
@@ -128,6 +136,7 @@ void TkvCustomEditPopupWindowViewInfo::DrawFrame(TkvCanvas* Canvas, TRect& R) {
 }
 
 void TkvPopupEditPopupWindowViewInfo::DrawFrame(TkvCanvas* Canvas, TRect& R) {
+  if (DrawCustomFrame(Canvas, R)) return;
   if (PopupBorderStyle != epbsFrame3D || NativeStyle || SkinPainter) {
     TkvCustomEditPopupWindowViewInfo::DrawFrame(Canvas, R);
     return;

@@ -484,6 +484,11 @@ class TkvFilterMaskEditHelper : public TkvFilterTextEditHelper {
   void InitFilterProperties(TkvCustomEditProperties* Properties, TkvCustomEditProperties* Source,
                             bool KeepButtons) override;
   TClass FilterEditorClass() override { return TkvMaskEdit::ClassInfo(); }
+  using TkvFilterTextEditHelper::FilterOperatorSet;
+  // The operators for an editor with these Properties: while a mask is set, without the text
+  // operators 7 and 8.
+  TkvFilterOperators FilterOperatorSet(TkvCustomMaskEditProperties* Properties, TkvValueTypeClass ValueType,
+                                       bool Extended);
 };
 
 void kvMaskEditStart();

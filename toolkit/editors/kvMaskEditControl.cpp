@@ -1,8 +1,12 @@
 // The masked editor: the text editor with keys, characters, pastes and conversions routed
 // through the mode of its mask.
 
+#include <algorithm>
+#include <iterator>
+
 #include "toolkit/editors/kvMaskEdit.h"
 #include "controls/Edit.h"
+#include "user/Input.h"
 #include "user/MessageNumbers.h"
 #include "user/VirtualKeys.h"
 
@@ -106,7 +110,20 @@ void TkvCustomMaskEdit::WriteDisplayValue(const String& Text) { GetDataBinding()
 void TkvCustomMaskEdit::SendOwnKey(Word Key) {
   if (!InnerWindowExists()) return;
   TFlagScope sending(FSendingOwnKey);
+  // The editor's own Delete removes the selection or one character, as the mode counted. With
+  // Shift held (a capital typed over a selection) the native edit would cut instead: to the
+  // clipboard, and back into this editor's cut, which sends the same Delete again; with Ctrl
+  // held it would take a word.
+  BYTE keys[256];
+  const bool plain = Key == VK_DELETE && GetKeyboardState(keys) && ((keys[VK_SHIFT] | keys[VK_CONTROL]) & 0x80);
+  if (plain) {
+    BYTE released[256];
+    std::copy(std::begin(keys), std::end(keys), std::begin(released));
+    for (UINT modifier : {VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL}) released[modifier] = 0;
+    SetKeyboardState(released);
+  }
   SendMessage(GetInnerControl()->GetHandle(), WM_KEYDOWN, Key, 0);
+  if (plain) SetKeyboardState(keys);
 }
 
 void TkvCustomMaskEdit::SendOwnChar(const String& Ch) {

@@ -1,5 +1,6 @@
 // Start and end of the masked editor unit, and its filter-row helper.
 
+#include "rtl/ClassRegistry.h"
 #include "rtl/Resources.h"
 #include "toolkit/editors/kvMaskEdit.h"
 
@@ -16,6 +17,16 @@ void TkvFilterMaskEditHelper::InitFilterProperties(TkvCustomEditProperties* Prop
   mask->SetAutoSelect(!mask->HasMask());
 }
 
+TkvFilterOperators TkvFilterMaskEditHelper::FilterOperatorSet(TkvCustomMaskEditProperties* Properties,
+                                                               TkvValueTypeClass ValueType, bool Extended) {
+  TkvFilterOperators operators = FilterOperatorSet(ValueType, Extended);
+  if (Properties && Properties->HasMask()) {
+    operators.reset(7);
+    operators.reset(8);
+  }
+  return operators;
+}
+
 namespace {
 
 Integer GMaskEditUnitStartCount = 0;
@@ -24,6 +35,8 @@ Integer GMaskEditUnitStartCount = 0;
 
 void kvMaskEditStart() {
   if (GMaskEditUnitStartCount++ > 0) return;
+  // Forms name the editor and its settings by class.
+  RegisterClasses({TkvMaskEdit::ClassInfo(), TkvMaskEditProperties::ClassInfo()});
   EditPropertiesRegistry()->AddClass(TkvMaskEditProperties::ClassInfo(), ResourceStringText(skvEditMaskEditDescription));
   TheFilterEditsController()->AddHelper(TkvMaskEditProperties::ClassInfo(),
                                         FilterEditHelperOf<TkvFilterMaskEditHelper>());
@@ -31,6 +44,8 @@ void kvMaskEditStart() {
 
 void kvMaskEditEnd() {
   if (GMaskEditUnitStartCount == 0 || --GMaskEditUnitStartCount > 0) return;
+  UnRegisterClass(TkvMaskEditProperties::ClassInfo());
+  UnRegisterClass(TkvMaskEdit::ClassInfo());
   // The Properties registry goes with the edit framework's end.
   TheFilterEditsController()->RemoveHelper(TkvMaskEditProperties::ClassInfo(),
                                            FilterEditHelperOf<TkvFilterMaskEditHelper>());
