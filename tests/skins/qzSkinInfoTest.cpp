@@ -140,3 +140,20 @@ TEST(SkinInfo, FormElementsFollowTheFormRules) {
   EXPECT_EQ(info.Element(seFormFormCaption), nullptr);
   delete skin;
 }
+
+TEST(SkinInfo, BindingGivesTabAndScrollButtonsTheFormColourAndClearsAPicturedGroupPanel) {
+  auto* skin = new TqzSkin("S", false, nullptr);
+  skin->AddGroup("Form")->AddElement("FormContent")->SetColor(clTeal);
+  TqzSkinElement* panel = skin->AddGroup("Grid")->AddElement("GridGroupPanel");
+  panel->SetColor(clLime);
+  SetPicture(panel->GetImage(), 2, 2, [](Integer, Integer) { return 0x808080u; });
+  TqzSkinInfo info(skin);
+  for (TqzSkinElementId id : {sePageControlTabButtonHorz, sePageControlTabButtonVert, seCommonScrollButton}) {
+    ASSERT_NE(info.Element(id), nullptr) << id;
+    EXPECT_EQ(info.Element(id)->GetColor(), clTeal) << id;
+  }
+  EXPECT_EQ(panel->GetColor(), clNone) << "a pictured panel has no fill of its own";
+  // The form's colour follows a later change of the skin.
+  info.Element(seFormFormContent)->SetColor(clNavy);
+  EXPECT_EQ(info.Element(seCommonScrollButton)->GetColor(), clNavy);
+}

@@ -200,6 +200,22 @@ TEST(SkinDraw, CacheRendersOncePerSizeStateAndIndex) {
   cache.CheckCacheState(f.element, TRect{0, 0, 9, 8}, esHot, 1);
   EXPECT_EQ(cache.RenderCount(), 4);
 
+  // A translucent element is kept with its alpha and blended onto what is under it.
+  f.element->SetColor(RGB(0xFF, 0xFF, 0xFF));
+  f.element->SetAlpha(128);
+  cache.CheckCacheState(f.element, TRect{0, 0, 9, 8}, esHot, 1);
+  EXPECT_EQ(cache.RenderCount(), 4) << "a change of the element's values alone keeps the picture";
+  cache.CheckCacheState(f.element, TRect{0, 0, 9, 9}, esHot, 1);
+  SkinSurface black(9, 9, 0);
+  cache.Draw(black.DC(), TRect{0, 0, 9, 9});
+  const COLORREF mixed = black.At(4, 4);
+  EXPECT_NEAR(GetRValue(mixed), 128, 2);
+  EXPECT_NEAR(GetGValue(mixed), 128, 2);
+  cache.FreeCache();
+  SkinSurface untouched;
+  cache.Draw(untouched.DC(), TRect{0, 0, 9, 9});
+  EXPECT_EQ(untouched.At(4, 4), kBackground) << "a freed cache draws nothing";
+
   // A missing element draws as the empty element: white, framed in red.
   SkinSurface empty;
   SkinElementOrEmpty(nullptr)->Draw(empty.DC(), TRect{0, 0, 9, 9}, 0, esNormal);

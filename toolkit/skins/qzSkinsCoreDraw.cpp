@@ -444,25 +444,12 @@ void TqzSkinElementCache::Draw(HDC DC, const TRect& R) {
     DeleteDC(memory);
     return;
   }
+  // Only an element with alpha is kept as the graphics library's bitmap: it is blended onto DC.
   if (!FBitmap) return;
-  if (FHasAlpha) {
-    GpGraphics* graphics = nullptr;
-    GpCheckStatus(GdiPlus().GdipCreateFromHDC(DC, &graphics));
-    GpStatus status = GdiPlus().GdipDrawImageRectI(graphics, FBitmap, R.Left, R.Top, R.Width(), R.Height());
-    GdiPlus().GdipDeleteGraphics(graphics);
-    GpCheckStatus(status);
-    return;
-  }
-  HDC memory = CreateCompatibleDC(DC);
-  HBITMAP bitmap = nullptr;
-  GpStatus status = GdiPlus().GdipCreateHBITMAPFromBitmap(FBitmap, &bitmap, 0);
-  if (status == Ok) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-  }
-  DeleteDC(memory);
+  GpGraphics* graphics = nullptr;
+  GpCheckStatus(GdiPlus().GdipCreateFromHDC(DC, &graphics));
+  GpStatus status = GdiPlus().GdipDrawImageRectI(graphics, FBitmap, R.Left, R.Top, R.Width(), R.Height());
+  GdiPlus().GdipDeleteGraphics(graphics);
   GpCheckStatus(status);
 }
 
