@@ -10,6 +10,7 @@
 #include "rtl/ClassRegistry.h"
 #include "toolkit/foundation/kvGraphics.h"
 #include "toolkit/skins/qzSkinsForm.h"
+#include "user/PopupMenus.h"
 #include "user/User.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -151,6 +152,19 @@ TEST_F(SkinForms, EachKindOfWindowGetsItsControllerClass) {
     EXPECT_EQ(SkinWinControllerOf(c.window) != nullptr, c.expected != nullptr) << c.name;
   }
   DestroyWindow(plain);
+}
+
+TEST_F(SkinForms, AttachingGivesAFormTheStandardSystemMenu) {
+  auto* form = new TForm(nullptr, 0);
+  forms.push_back(form);
+  HMENU menu = GetSystemMenu(form->GetHandle(), FALSE);
+  ASSERT_NE(menu, nullptr);
+  const int standard = GetMenuItemCount(menu);
+  AppendMenuA(menu, MF_STRING, 0x7F00, "Extra");
+  ASSERT_EQ(GetMenuItemCount(GetSystemMenu(form->GetHandle(), FALSE)), standard + 1);
+  PumpForm();
+  ASSERT_NE(SkinWinControllerOf(form->GetHandle()), nullptr);
+  EXPECT_EQ(GetMenuItemCount(GetSystemMenu(form->GetHandle(), FALSE)), standard);
 }
 
 TEST_F(SkinForms, PlainControlsAreSkinnedWithTheirFormAndWhenAccepted) {
