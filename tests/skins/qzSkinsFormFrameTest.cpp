@@ -239,6 +239,20 @@ TEST_F(SkinFrame, TheBackgroundIsTheSkinsFormContent) {
   EXPECT_EQ(GetPixel(erased.GetCanvas()->GetHandle(), 5, 5), GetPixel(expected.GetCanvas()->GetHandle(), 5, 5));
 }
 
+TEST_F(SkinFrame, TheCaptionShadowIsTheSkinsOwnAndItsDefaultColourMeansNone) {
+  TForm* form = NewForm();
+  TqzSkinFormNonClientAreaInfo* info = Controller(form)->NonClientInfo();
+  TqzSkinColor* shadow = info->PainterInfo()->ColorProperty(cpFormTextShadowColor);
+  ASSERT_NE(shadow, nullptr);
+  const TColor own = shadow->GetValue();
+  ASSERT_NE(own, clDefault);
+  for (TColor value : {clDefault, clRed, own}) {
+    shadow->SetValue(value);
+    info->Calculate();
+    EXPECT_EQ(info->ShadowColor(), value) << value;
+  }
+}
+
 class SkinScrollBars : public SkinFrame {
  protected:
   void SetUp() override {

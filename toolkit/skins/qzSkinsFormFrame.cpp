@@ -74,7 +74,9 @@ void TqzSkinFormNonClientAreaInfo::Calculate() {
   FTextColor = caption && caption->GetTextColor() != clDefault ? caption->GetTextColor() : clCaptionText;
   FInactiveTextColor =
       SkinValueOr(FPainterInfo ? FPainterInfo->ColorProperty(cpFormTextColorInactive) : nullptr, clInactiveCaptionText);
-  FShadowColor = SkinValueOr(FPainterInfo ? FPainterInfo->ColorProperty(cpFormTextShadowColor) : nullptr, clBtnShadow);
+  // A skin's shadow colour of clDefault asks for no shadow at all.
+  TqzSkinColor* shadow = FPainterInfo ? FPainterInfo->ColorProperty(cpFormTextShadowColor) : nullptr;
+  FShadowColor = shadow ? shadow->GetValue() : clBtnShadow;
 
   CalculateMargins();
   CalculateCaption();

@@ -22,7 +22,7 @@ bool IsFlatColor(TqzSkinElement* Element) {
 }
 
 // "No colour" for the caption text's shadow.
-constexpr TColor kNoShadow = static_cast<TColor>(0x20000000);
+constexpr TColor kNoShadow = clDefault;
 
 }  // namespace
 
