@@ -45,6 +45,14 @@ class TSelfDestroyingForm : public TForm {
 };
 TAVREN_CLASS_IMPL(TSelfDestroyingForm)
 
+// A form of the message dialogs' class: its labels show the skin through them.
+class TMessageForm : public TForm {
+  TAVREN_CLASS(TMessageForm, TForm)
+ public:
+  using TForm::TForm;
+};
+TAVREN_CLASS_IMPL(TMessageForm)
+
 // Descendants of the plain classes draw themselves: they are left alone.
 class TOwnPanel : public TPanel {
   TAVREN_CLASS(TOwnPanel, TPanel)
@@ -165,6 +173,27 @@ TEST_F(SkinForms, AttachingGivesAFormTheStandardSystemMenu) {
   PumpForm();
   ASSERT_NE(SkinWinControllerOf(form->GetHandle()), nullptr);
   EXPECT_EQ(GetMenuItemCount(GetSystemMenu(form->GetHandle(), FALSE)), standard);
+}
+
+TEST_F(SkinForms, AMessageFormsLabelsBecomeTransparent) {
+  NewController("Skin13");
+  struct Case {
+    const char* name;
+    TCustomForm* form;
+    bool transparent;
+  };
+  const Case cases[] = {{"message form", new TMessageForm(nullptr, 0), true}, {"other form", new TForm(nullptr, 0), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forms.push_back(c.form);
+    auto* label = new TLabel(c.form);
+    label->SetParent(c.form);
+    label->SetTransparent(false);
+    c.form->GetHandle();
+    PumpForm();
+    ASSERT_NE(SkinWinControllerOf(c.form->GetHandle()), nullptr);
+    EXPECT_EQ(label->GetTransparent(), c.transparent);
+  }
 }
 
 TEST_F(SkinForms, PlainControlsAreSkinnedWithTheirFormAndWhenAccepted) {

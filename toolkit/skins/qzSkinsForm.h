@@ -271,6 +271,9 @@ class TqzSkinFormController : public TqzSkinWinController {
   bool HasWindowRegion() const noexcept { return FWindowRegion; }
   virtual void Recalculate();
   virtual void PaintFrame();
+  // A message form's labels let the skin's background show through them; other forms are left
+  // as they are.
+  virtual void MakeLabelsTransparent();
   // The mouse left the caption button it was over.
   void MouseLeave() override;
 

@@ -108,6 +108,7 @@ void AttachSkinController(HWND Window) {
     controllers->push_back(controller);
     controller->Bind(Window);
     controller->SetParentController(controller->ParentControllerFor(Window));
+    if (auto* form = dynamic_cast<TqzSkinFormController*>(controller)) form->MakeLabelsTransparent();
   }
   controller->InitPainter();
   controller->Refresh();

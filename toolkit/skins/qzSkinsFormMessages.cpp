@@ -6,6 +6,7 @@
 #include "toolkit/foundation/kvGeometry.h"
 #include "toolkit/skins/qzSkinsForm.h"
 #include "user/User.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 
@@ -42,6 +43,13 @@ TPoint TqzSkinFormController::WindowPoint(LPARAM LParam) const {
 
 void TqzSkinFormController::Recalculate() {
   if (Handle()) FNonClientInfo->Calculate();
+}
+
+void TqzSkinFormController::MakeLabelsTransparent() {
+  auto* form = dynamic_cast<TCustomForm*>(Control());
+  if (!form || !IsMessageForm(Handle())) return;
+  for (Integer i = 0; i < form->GetControlCount(); ++i)
+    if (auto* label = dynamic_cast<TCustomLabel*>(form->GetControls(i))) label->SetTransparent(true);
 }
 
 void TqzSkinFormController::PaintFrame() {
