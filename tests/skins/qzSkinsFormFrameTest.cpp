@@ -358,3 +358,46 @@ TEST_F(SkinScrollBars, TheThumbFollowsTheMouseAndSetsThePositionWhereItIsLetGo) 
   EXPECT_EQ(form->Requests[form->Requests.size() - 2].second, SB_THUMBPOSITION);
   EXPECT_EQ(form->Requests.back().second, SB_ENDSCROLL);
 }
+
+TEST_F(SkinScrollBars, ThePartUnderTheMouseIsDrawnHotUntilTheMouseLeavesIt) {
+  const auto moveTo = [&](TPoint P) { SendMessage(window, WM_NCMOUSEMOVE, HTVSCROLL, At(form, P)); };
+  struct Case {
+    const char* where;
+    TPoint at;
+    Integer bar;
+    TkvScrollBarPart hot;
+  };
+  const Case cases[] = {
+      {"down arrow", Centre(info->ScrollPartRect(1, sbpLineDown)), 1, sbpLineDown},
+      {"thumb", Centre(info->ScrollPartRect(1, sbpThumbnail)), 1, sbpThumbnail},
+      {"a bar that cannot scroll", Centre(info->ScrollPartRect(0, sbpLineUp)), 0, sbpNone},
+      {"caption", Centre(info->Border(1)), 0, sbpNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    moveTo(c.at);
+    for (Integer bar = 0; bar < 2; ++bar)
+      for (Integer part = sbpLineUp; part <= sbpPageDown; ++part) {
+        const TkvButtonState expected = !info->ScrollBarEnabled(bar)               ? kvbsDisabled
+                                        : bar == c.bar && part == c.hot ? kvbsHot
+                                                                        : kvbsNormal;
+        EXPECT_EQ(info->ScrollPartState(bar, part), expected) << bar << "/" << part;
+      }
+  }
+  moveTo(Centre(info->ScrollPartRect(1, sbpLineUp)));
+  ASSERT_EQ(info->ScrollPartState(1, sbpLineUp), kvbsHot);
+  Controller(form)->MouseLeave();
+  EXPECT_EQ(info->ScrollPartState(1, sbpLineUp), kvbsNormal) << "leaving the part cools it down";
+
+  // A held part is drawn pressed, never hot, and nothing is hot once it is let go.
+  const TPoint up = Centre(info->ScrollPartRect(1, sbpLineUp));
+  moveTo(up);
+  form->OnScroll = [&](WORD Code, WORD) {
+    if (Code != SB_LINEUP) return;
+    EXPECT_EQ(info->ScrollPartState(1, sbpLineUp), kvbsPressed);
+    Release(up);
+  };
+  Press(up);
+  Pump();
+  EXPECT_EQ(info->ScrollPartState(1, sbpLineUp), kvbsNormal);
+}

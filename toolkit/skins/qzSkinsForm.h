@@ -165,6 +165,13 @@ class TqzSkinFormNonClientAreaInfo : public TObject {
   TkvScrollBarPart ScrollPartAt(const TPoint& P, Integer& Bar) const;
   // The part a press is held on (sbpNone: none), drawn pressed while the mouse is over it.
   void SetPressedScrollPart(Integer Bar, TkvScrollBarPart Part) { FPressedScrollBar = Bar, FPressedScrollPart = Part; }
+  // The part the mouse is over while nothing is pressed (sbpNone: none), drawn hot; true when it
+  // changed. A bar that cannot scroll has no hot part.
+  bool SetHotScrollPart(Integer Bar, TkvScrollBarPart Part);
+  TkvScrollBarPart HotScrollPart(Integer& Bar) const {
+    Bar = FHotScrollBar;
+    return FHotScrollPart;
+  }
   // While a thumb is dragged the bar shows the tracked position (-1: the bar's own position).
   void SetScrollTrackPos(Integer Bar, Integer Pos) { FScrollTrackPos[Bar] = Pos; }
   TkvButtonState ScrollPartState(Integer Bar, Integer Part) const;
@@ -213,6 +220,8 @@ class TqzSkinFormNonClientAreaInfo : public TObject {
   TScrollRange FScrollRanges[2];
   Integer FPressedScrollBar = 0;
   TkvScrollBarPart FPressedScrollPart = sbpNone;
+  Integer FHotScrollBar = 0;
+  TkvScrollBarPart FHotScrollPart = sbpNone;
   Integer FScrollTrackPos[2] = {-1, -1};
   TRect FSizeBox;
   TRect FButtonRects[kqzSkinFormButtonCount];

@@ -134,7 +134,17 @@ void TqzSkinFormNonClientAreaInfo::CalculateScrollBars() {
 
 TkvButtonState TqzSkinFormNonClientAreaInfo::ScrollPartState(Integer Bar, Integer Part) const {
   if (!FScrollEnabled[Bar]) return kvbsDisabled;
-  return Bar == FPressedScrollBar && Part == FPressedScrollPart ? kvbsPressed : kvbsNormal;
+  if (FPressedScrollPart != sbpNone) return Bar == FPressedScrollBar && Part == FPressedScrollPart ? kvbsPressed : kvbsNormal;
+  return Bar == FHotScrollBar && Part == FHotScrollPart ? kvbsHot : kvbsNormal;
+}
+
+bool TqzSkinFormNonClientAreaInfo::SetHotScrollPart(Integer Bar, TkvScrollBarPart Part) {
+  if (Part != sbpNone && !FScrollEnabled[Bar]) Part = sbpNone;
+  if (Part == sbpNone) Bar = 0;
+  const bool changed = Part != FHotScrollPart || Bar != FHotScrollBar;
+  FHotScrollBar = Bar;
+  FHotScrollPart = Part;
+  return changed;
 }
 
 Integer TqzSkinFormNonClientAreaInfo::ScrollPosFromThumb(Integer Bar, Integer Along) const {
