@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "SkinsTestSupport.h"
+#include "gdi/DeviceContexts.h"
 #include "toolkit/skins/qzSkinsCore.h"
 
 namespace {
@@ -221,4 +222,29 @@ TEST(SkinDraw, CacheRendersOncePerSizeStateAndIndex) {
   SkinElementOrEmpty(nullptr)->Draw(empty.DC(), TRect{0, 0, 9, 9}, 0, esNormal);
   EXPECT_EQ(empty.At(0, 0), RGB(255, 0, 0));
   EXPECT_EQ(empty.At(4, 4), RGB(255, 255, 255));
+}
+
+TEST(SkinDraw, ALowColourDeviceIsPaintedThroughABufferOfWhatItShows) {
+  ElementFixture f;
+  f.element->SetColor(RGB(0xFF, 0xFF, 0xFF));
+  f.element->SetAlpha(128);
+  f.element->GetBorders()->GetLeft()->SetColor(clRed);
+  struct Case {
+    int bits;
+    bool lowColour;
+  };
+  for (const Case& c : {Case{8, true}, Case{32, false}}) {
+    SCOPED_TRACE(c.bits);
+    SetScreenBitsPerPixel(c.bits);
+    SkinSurface surface(16, 16, static_cast<TColor>(RGB(0, 0, 0xFF)));
+    EXPECT_EQ(TqzSkinCanvas::IsLowColorDevice(surface.DC()), c.lowColour);
+    f.element->Draw(surface.DC(), TRect{4, 4, 12, 12}, 0, esNormal);
+    EXPECT_EQ(surface.At(4, 8), RGB(255, 0, 0)) << "the left border at the rectangle's own place";
+    const COLORREF mixed = surface.At(8, 8);
+    EXPECT_NEAR(GetRValue(mixed), 128, 2);
+    EXPECT_NEAR(GetBValue(mixed), 255, 2) << "the fill blends over what the device showed";
+    EXPECT_EQ(surface.At(3, 8), RGB(0, 0, 0xFF));
+    EXPECT_EQ(surface.At(12, 8), RGB(0, 0, 0xFF));
+  }
+  SetScreenBitsPerPixel(0);
 }
