@@ -4,6 +4,7 @@
 
 #include "SkinsTestSupport.h"
 #include "rtl/Exceptions.h"
+#include "toolkit/foundation/kvLookAndFeels.h"
 #include "toolkit/skins/qzSkinInfo.h"
 
 namespace {
@@ -156,4 +157,41 @@ TEST(SkinInfo, BindingGivesTabAndScrollButtonsTheFormColourAndClearsAPicturedGro
   // The form's colour follows a later change of the skin.
   info.Element(seFormFormContent)->SetColor(clNavy);
   EXPECT_EQ(info.Element(seCommonScrollButton)->GetColor(), clNavy);
+}
+
+namespace {
+
+struct RootChanges : TObject {
+  void Changed(TkvLookAndFeel*, TkvLookAndFeelValues Values) {
+    ++count;
+    all = Values == kvAllLookAndFeelValues;
+  }
+  int count = 0;
+  bool all = false;
+};
+
+}  // namespace
+
+TEST(SkinInfo, OnlyTheUserSkinsInformationTellsTheRootLookAndFeelOfEachChange) {
+  TkvLookAndFeel* root = TopLookAndFeel();
+  ASSERT_NE(root, nullptr);
+  const TkvLookAndFeelChangedEvent saved = root->GetOnChanged();
+  RootChanges changes;
+  root->SetOnChanged(TkvLookAndFeelChangedEvent::Of<&RootChanges::Changed>(&changes));
+  struct Case {
+    const char* what;
+    bool user;
+  };
+  for (const Case& c : {Case{"user skin", true}, Case{"built-in skin", false}}) {
+    SCOPED_TRACE(c.what);
+    auto* skin = new TqzSkin("S", false, nullptr);
+    std::unique_ptr<TqzSkinInfo> info(c.user ? new TqzSkinUserLookAndFeelPainterInfo(skin)
+                                             : new TqzSkinLookAndFeelPainterInfo(skin));
+    changes.count = 0;
+    changes.all = false;
+    info->Element(seFormFormContent)->SetColor(clTeal);
+    EXPECT_EQ(changes.count, c.user ? 1 : 0);
+    EXPECT_EQ(changes.all, c.user) << "every value is resolved again";
+  }
+  root->SetOnChanged(saved);
 }
