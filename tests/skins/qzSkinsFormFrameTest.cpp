@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "SkinsTestSupport.h"
 #include "controls/ScrollBars.h"
 #include "toolkit/skins/qzSkinsForm.h"
 #include "user/InputEvents.h"
@@ -251,6 +252,41 @@ TEST_F(SkinFrame, TheCaptionShadowIsTheSkinsOwnAndItsDefaultColourMeansNone) {
     info->Calculate();
     EXPECT_EQ(info->ShadowColor(), value) << value;
   }
+}
+
+TEST_F(SkinFrame, ATranslucentFormLaysItsBordersOverItsBackground) {
+  TqzSkinLookAndFeelPainterInfo* skin = Controller(NewForm())->NonClientInfo()->PainterInfo();
+  TqzSkinElement* left = skin->FormFrame(1, 0);
+  TqzSkinElement* content = skin->Element(seFormFormContent);
+  // The left border made half transparent, of the same size, without a fill of its own.
+  TqzSkinImage saved(nullptr);
+  saved.Assign(left->GetImage());
+  const TColor savedColor = left->GetColor();
+  left->SetColor(clNone);
+  const TSize picture = left->GetImage()->Picture()->GetSize();
+  SetPicture(left->GetImage(), picture.cx, picture.cy, [](Integer, Integer) { return 0x808080u; }, 0x80);
+  ASSERT_TRUE(left->HasAlpha());
+  for (bool translucent : {true, false}) {
+    SCOPED_TRACE(translucent);
+    TForm* form = NewForm();
+    form->SetAlphaBlend(translucent);
+    TqzSkinFormController* c = Controller(form);
+    c->Recalculate();
+    const TRect border = c->NonClientInfo()->Border(0);
+    ASSERT_GT(border.Width(), 0);
+    // What the window showed before: red.
+    SkinSurface window(c->NonClientInfo()->WindowRect().Right, c->NonClientInfo()->WindowRect().Bottom,
+                       static_cast<TColor>(RGB(0xFF, 0, 0)));
+    c->FormPainter()->PaintFrame(form->GetHandle(), window.DC());
+    SkinSurface expected(border.Width(), border.Height(), static_cast<TColor>(RGB(0xFF, 0, 0)));
+    const TRect local = Rect(0, 0, border.Width(), border.Height());
+    if (translucent) content->Draw(expected.DC(), local, 0, esNormal);
+    left->Draw(expected.DC(), local, 0, c->NonClientInfo()->Active() ? esActive : esActiveDisabled);
+    const TPoint at{border.Width() / 2, border.Height() / 2};
+    EXPECT_EQ(window.At(border.Left + at.X, border.Top + at.Y), expected.At(at.X, at.Y));
+  }
+  left->GetImage()->Assign(&saved);
+  left->SetColor(savedColor);
 }
 
 class SkinScrollBars : public SkinFrame {

@@ -145,6 +145,8 @@ class TqzSkinFormNonClientAreaInfo : public TObject {
   bool HasBorder() const { return (FInfo.dwStyle & WS_BORDER) != 0; }
   bool HasSizingFrame() const { return (FInfo.dwStyle & WS_THICKFRAME) != 0; }
   bool SystemFrame() const { return FHasMenuBar || FIsMDIClient; }
+  // The form is drawn translucent (AlphaBlend): its frame must not show what was painted before.
+  bool AlphaBlended() const;
 
   TqzSkinLookAndFeelPainterInfo* PainterInfo() const noexcept { return FPainterInfo; }
   // 0 the tool-window set of frame elements, 1 the normal one.

@@ -7,6 +7,7 @@
 #include "gdi/Gdi.h"
 #include "toolkit/skins/qzSkinsForm.h"
 #include "user/User.h"
+#include "vcl/Forms.h"
 
 TAVREN_CLASS_IMPL(TqzSkinFormNonClientAreaInfo)
 
@@ -130,6 +131,11 @@ void TqzSkinFormNonClientAreaInfo::CalculateScrollBars() {
     FScrollParts[bar][sbpThumbnail] = along(at, at + thumb);
     FScrollParts[bar][sbpPageDown] = along(at + thumb, length - arrow);
   }
+}
+
+bool TqzSkinFormNonClientAreaInfo::AlphaBlended() const {
+  auto* form = dynamic_cast<TCustomForm*>(FController->Control());
+  return form && form->GetAlphaBlend();
 }
 
 TkvButtonState TqzSkinFormNonClientAreaInfo::ScrollPartState(Integer Bar, Integer Part) const {
