@@ -248,3 +248,20 @@ TEST(SkinDraw, ALowColourDeviceIsPaintedThroughABufferOfWhatItShows) {
   }
   SetScreenBitsPerPixel(0);
 }
+
+TEST(SkinDraw, ACachedElementLooksAsTheElementDrawnDirectly) {
+  ElementFixture f;
+  // A half transparent picture over the element's own opaque fill: the element is opaque.
+  f.element->GetImage()->SetStates({esNormal});
+  SetPicture(f.element->GetImage(), 4, 4, [](Integer, Integer) { return 0x404040u; }, 0x80);
+  f.element->SetColor(RGB(0, 0xFF, 0));
+  ASSERT_TRUE(f.element->HasAlpha());
+  SkinSurface direct(9, 9, static_cast<TColor>(RGB(0xFF, 0, 0)));
+  f.element->Draw(direct.DC(), TRect{0, 0, 9, 9}, 0, esNormal);
+  TqzSkinElementCache cache;
+  cache.CheckCacheState(f.element, TRect{0, 0, 9, 9}, esNormal, 0);
+  SkinSurface cached(9, 9, static_cast<TColor>(RGB(0xFF, 0, 0)));
+  cache.Draw(cached.DC(), TRect{0, 0, 9, 9});
+  EXPECT_EQ(cached.At(4, 4), direct.At(4, 4));
+  EXPECT_EQ(GetRValue(direct.At(4, 4)), 0x40) << "nothing of the red under it shows";
+}

@@ -90,13 +90,16 @@ void TqzSkinCanvas::EndPaint() {
   }
 }
 
+// Filled by the graphics library rather than through a device context: on a picture with alpha
+// (an element cache) a device context's fill leaves the pixels transparent, so the cached element
+// would not look as the element drawn directly.
 void TqzSkinCanvas::FillRect(const TRect& R, TColor AColor) {
-  HBRUSH brush = CreateSolidBrush(ColorToRGB(AColor));
-  HDC dc = nullptr;
-  GpCheckStatus(GdiPlus().GdipGetDC(FGraphics, &dc));
-  ::FillRect(dc, &R, brush);
-  GdiPlus().GdipReleaseDC(FGraphics, dc);
-  DeleteObject(brush);
+  if (R.Width() <= 0 || R.Height() <= 0) return;
+  GpBrush* brush = nullptr;
+  GpCheckStatus(GdiPlus().GdipCreateSolidFill(SkinColorToARGB(AColor, 255), &brush));
+  GpStatus status = GdiPlus().GdipFillRectangleI(FGraphics, brush, R.Left, R.Top, R.Width(), R.Height());
+  GdiPlus().GdipDeleteBrush(brush);
+  GpCheckStatus(status);
 }
 
 void TqzSkinCanvas::FillGradientRect(const TRect& R, TColor AColor1, TColor AColor2, TqzSkinGradientMode AMode) {
