@@ -121,12 +121,12 @@ struct SkinSurface {
   TkvBitmap bitmap;
 };
 
-// An opaque picture coloured pixel by pixel (colours as 0xRRGGBB).
+// A picture coloured pixel by pixel (colours as 0xRRGGBB), opaque unless Alpha says otherwise.
 inline void SetPicture(TqzSkinImage* Image, Integer Width, Integer Height,
-                       std::function<uint32_t(Integer, Integer)> Color) {
+                       std::function<uint32_t(Integer, Integer)> Color, Byte Alpha = 0xFF) {
   auto bits = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(Width) * Height);
   for (Integer y = 0; y < Height; ++y)
-    for (Integer x = 0; x < Width; ++x) (*bits)[y * Width + x] = 0xFF000000u | Color(x, y);
+    for (Integer x = 0; x < Width; ++x) (*bits)[y * Width + x] = (uint32_t{Alpha} << 24) | Color(x, y);
   TqzPNGImage picture;
   picture.ReplaceGPImage(CreateImageFromBits(Width, Height, bits, true));
   Image->SetPicture(&picture);

@@ -4,6 +4,7 @@
 
 #include "SkinsTestSupport.h"
 #include "rtl/Exceptions.h"
+#include "toolkit/foundation/kvLookAndFeels.h"
 #include "toolkit/skins/qzSkinInfo.h"
 
 namespace {
@@ -139,4 +140,58 @@ TEST(SkinInfo, FormElementsFollowTheFormRules) {
   EXPECT_EQ(info.ScrollInfo(0, 3), nullptr);
   EXPECT_EQ(info.Element(seFormFormCaption), nullptr);
   delete skin;
+}
+
+TEST(SkinInfo, BindingGivesTabAndScrollButtonsTheFormColourAndClearsAPicturedGroupPanel) {
+  auto* skin = new TqzSkin("S", false, nullptr);
+  skin->AddGroup("Form")->AddElement("FormContent")->SetColor(clTeal);
+  TqzSkinElement* panel = skin->AddGroup("Grid")->AddElement("GridGroupPanel");
+  panel->SetColor(clLime);
+  SetPicture(panel->GetImage(), 2, 2, [](Integer, Integer) { return 0x808080u; });
+  TqzSkinInfo info(skin);
+  for (TqzSkinElementId id : {sePageControlTabButtonHorz, sePageControlTabButtonVert, seCommonScrollButton}) {
+    ASSERT_NE(info.Element(id), nullptr) << id;
+    EXPECT_EQ(info.Element(id)->GetColor(), clTeal) << id;
+  }
+  EXPECT_EQ(panel->GetColor(), clNone) << "a pictured panel has no fill of its own";
+  // The form's colour follows a later change of the skin.
+  info.Element(seFormFormContent)->SetColor(clNavy);
+  EXPECT_EQ(info.Element(seCommonScrollButton)->GetColor(), clNavy);
+}
+
+namespace {
+
+struct RootChanges : TObject {
+  void Changed(TkvLookAndFeel*, TkvLookAndFeelValues Values) {
+    ++count;
+    all = Values == kvAllLookAndFeelValues;
+  }
+  int count = 0;
+  bool all = false;
+};
+
+}  // namespace
+
+TEST(SkinInfo, OnlyTheUserSkinsInformationTellsTheRootLookAndFeelOfEachChange) {
+  TkvLookAndFeel* root = TopLookAndFeel();
+  ASSERT_NE(root, nullptr);
+  const TkvLookAndFeelChangedEvent saved = root->GetOnChanged();
+  RootChanges changes;
+  root->SetOnChanged(TkvLookAndFeelChangedEvent::Of<&RootChanges::Changed>(&changes));
+  struct Case {
+    const char* what;
+    bool user;
+  };
+  for (const Case& c : {Case{"user skin", true}, Case{"built-in skin", false}}) {
+    SCOPED_TRACE(c.what);
+    auto* skin = new TqzSkin("S", false, nullptr);
+    std::unique_ptr<TqzSkinInfo> info(c.user ? new TqzSkinUserLookAndFeelPainterInfo(skin)
+                                             : new TqzSkinLookAndFeelPainterInfo(skin));
+    changes.count = 0;
+    changes.all = false;
+    info->Element(seFormFormContent)->SetColor(clTeal);
+    EXPECT_EQ(changes.count, c.user ? 1 : 0);
+    EXPECT_EQ(changes.all, c.user) << "every value is resolved again";
+  }
+  root->SetOnChanged(saved);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "SkinsTestSupport.h"
+#include "gdi/DeviceContexts.h"
 #include "toolkit/skins/qzSkinsCore.h"
 
 namespace {
@@ -200,9 +201,67 @@ TEST(SkinDraw, CacheRendersOncePerSizeStateAndIndex) {
   cache.CheckCacheState(f.element, TRect{0, 0, 9, 8}, esHot, 1);
   EXPECT_EQ(cache.RenderCount(), 4);
 
+  // A translucent element is kept with its alpha and blended onto what is under it.
+  f.element->SetColor(RGB(0xFF, 0xFF, 0xFF));
+  f.element->SetAlpha(128);
+  cache.CheckCacheState(f.element, TRect{0, 0, 9, 8}, esHot, 1);
+  EXPECT_EQ(cache.RenderCount(), 4) << "a change of the element's values alone keeps the picture";
+  cache.CheckCacheState(f.element, TRect{0, 0, 9, 9}, esHot, 1);
+  SkinSurface black(9, 9, 0);
+  cache.Draw(black.DC(), TRect{0, 0, 9, 9});
+  const COLORREF mixed = black.At(4, 4);
+  EXPECT_NEAR(GetRValue(mixed), 128, 2);
+  EXPECT_NEAR(GetGValue(mixed), 128, 2);
+  cache.FreeCache();
+  SkinSurface untouched;
+  cache.Draw(untouched.DC(), TRect{0, 0, 9, 9});
+  EXPECT_EQ(untouched.At(4, 4), kBackground) << "a freed cache draws nothing";
+
   // A missing element draws as the empty element: white, framed in red.
   SkinSurface empty;
   SkinElementOrEmpty(nullptr)->Draw(empty.DC(), TRect{0, 0, 9, 9}, 0, esNormal);
   EXPECT_EQ(empty.At(0, 0), RGB(255, 0, 0));
   EXPECT_EQ(empty.At(4, 4), RGB(255, 255, 255));
+}
+
+TEST(SkinDraw, ALowColourDeviceIsPaintedThroughABufferOfWhatItShows) {
+  ElementFixture f;
+  f.element->SetColor(RGB(0xFF, 0xFF, 0xFF));
+  f.element->SetAlpha(128);
+  f.element->GetBorders()->GetLeft()->SetColor(clRed);
+  struct Case {
+    int bits;
+    bool lowColour;
+  };
+  for (const Case& c : {Case{8, true}, Case{32, false}}) {
+    SCOPED_TRACE(c.bits);
+    SetScreenBitsPerPixel(c.bits);
+    SkinSurface surface(16, 16, static_cast<TColor>(RGB(0, 0, 0xFF)));
+    EXPECT_EQ(TqzSkinCanvas::IsLowColorDevice(surface.DC()), c.lowColour);
+    f.element->Draw(surface.DC(), TRect{4, 4, 12, 12}, 0, esNormal);
+    EXPECT_EQ(surface.At(4, 8), RGB(255, 0, 0)) << "the left border at the rectangle's own place";
+    const COLORREF mixed = surface.At(8, 8);
+    EXPECT_NEAR(GetRValue(mixed), 128, 2);
+    EXPECT_NEAR(GetBValue(mixed), 255, 2) << "the fill blends over what the device showed";
+    EXPECT_EQ(surface.At(3, 8), RGB(0, 0, 0xFF));
+    EXPECT_EQ(surface.At(12, 8), RGB(0, 0, 0xFF));
+  }
+  SetScreenBitsPerPixel(0);
+}
+
+TEST(SkinDraw, ACachedElementLooksAsTheElementDrawnDirectly) {
+  ElementFixture f;
+  // A half transparent picture over the element's own opaque fill: the element is opaque.
+  f.element->GetImage()->SetStates({esNormal});
+  SetPicture(f.element->GetImage(), 4, 4, [](Integer, Integer) { return 0x404040u; }, 0x80);
+  f.element->SetColor(RGB(0, 0xFF, 0));
+  ASSERT_TRUE(f.element->HasAlpha());
+  SkinSurface direct(9, 9, static_cast<TColor>(RGB(0xFF, 0, 0)));
+  f.element->Draw(direct.DC(), TRect{0, 0, 9, 9}, 0, esNormal);
+  TqzSkinElementCache cache;
+  cache.CheckCacheState(f.element, TRect{0, 0, 9, 9}, esNormal, 0);
+  SkinSurface cached(9, 9, static_cast<TColor>(RGB(0xFF, 0, 0)));
+  cache.Draw(cached.DC(), TRect{0, 0, 9, 9});
+  EXPECT_EQ(cached.At(4, 4), direct.At(4, 4));
+  EXPECT_EQ(GetRValue(direct.At(4, 4)), 0x40) << "nothing of the red under it shows";
 }

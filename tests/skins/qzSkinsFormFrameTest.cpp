@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "SkinsTestSupport.h"
 #include "controls/ScrollBars.h"
 #include "toolkit/skins/qzSkinsForm.h"
 #include "user/InputEvents.h"
@@ -239,6 +240,55 @@ TEST_F(SkinFrame, TheBackgroundIsTheSkinsFormContent) {
   EXPECT_EQ(GetPixel(erased.GetCanvas()->GetHandle(), 5, 5), GetPixel(expected.GetCanvas()->GetHandle(), 5, 5));
 }
 
+TEST_F(SkinFrame, TheCaptionShadowIsTheSkinsOwnAndItsDefaultColourMeansNone) {
+  TForm* form = NewForm();
+  TqzSkinFormNonClientAreaInfo* info = Controller(form)->NonClientInfo();
+  TqzSkinColor* shadow = info->PainterInfo()->ColorProperty(cpFormTextShadowColor);
+  ASSERT_NE(shadow, nullptr);
+  const TColor own = shadow->GetValue();
+  ASSERT_NE(own, clDefault);
+  for (TColor value : {clDefault, clRed, own}) {
+    shadow->SetValue(value);
+    info->Calculate();
+    EXPECT_EQ(info->ShadowColor(), value) << value;
+  }
+}
+
+TEST_F(SkinFrame, ATranslucentFormLaysItsBordersOverItsBackground) {
+  TqzSkinLookAndFeelPainterInfo* skin = Controller(NewForm())->NonClientInfo()->PainterInfo();
+  TqzSkinElement* left = skin->FormFrame(1, 0);
+  TqzSkinElement* content = skin->Element(seFormFormContent);
+  // The left border made half transparent, of the same size, without a fill of its own.
+  TqzSkinImage saved(nullptr);
+  saved.Assign(left->GetImage());
+  const TColor savedColor = left->GetColor();
+  left->SetColor(clNone);
+  const TSize picture = left->GetImage()->Picture()->GetSize();
+  SetPicture(left->GetImage(), picture.cx, picture.cy, [](Integer, Integer) { return 0x808080u; }, 0x80);
+  ASSERT_TRUE(left->HasAlpha());
+  for (bool translucent : {true, false}) {
+    SCOPED_TRACE(translucent);
+    TForm* form = NewForm();
+    form->SetAlphaBlend(translucent);
+    TqzSkinFormController* c = Controller(form);
+    c->Recalculate();
+    const TRect border = c->NonClientInfo()->Border(0);
+    ASSERT_GT(border.Width(), 0);
+    // What the window showed before: red.
+    SkinSurface window(c->NonClientInfo()->WindowRect().Right, c->NonClientInfo()->WindowRect().Bottom,
+                       static_cast<TColor>(RGB(0xFF, 0, 0)));
+    c->FormPainter()->PaintFrame(form->GetHandle(), window.DC());
+    SkinSurface expected(border.Width(), border.Height(), static_cast<TColor>(RGB(0xFF, 0, 0)));
+    const TRect local = Rect(0, 0, border.Width(), border.Height());
+    if (translucent) content->Draw(expected.DC(), local, 0, esNormal);
+    left->Draw(expected.DC(), local, 0, c->NonClientInfo()->Active() ? esActive : esActiveDisabled);
+    const TPoint at{border.Width() / 2, border.Height() / 2};
+    EXPECT_EQ(window.At(border.Left + at.X, border.Top + at.Y), expected.At(at.X, at.Y));
+  }
+  left->GetImage()->Assign(&saved);
+  left->SetColor(savedColor);
+}
+
 class SkinScrollBars : public SkinFrame {
  protected:
   void SetUp() override {
@@ -343,4 +393,47 @@ TEST_F(SkinScrollBars, TheThumbFollowsTheMouseAndSetsThePositionWhereItIsLetGo) 
   ASSERT_GE(form->Requests.size(), 2u);
   EXPECT_EQ(form->Requests[form->Requests.size() - 2].second, SB_THUMBPOSITION);
   EXPECT_EQ(form->Requests.back().second, SB_ENDSCROLL);
+}
+
+TEST_F(SkinScrollBars, ThePartUnderTheMouseIsDrawnHotUntilTheMouseLeavesIt) {
+  const auto moveTo = [&](TPoint P) { SendMessage(window, WM_NCMOUSEMOVE, HTVSCROLL, At(form, P)); };
+  struct Case {
+    const char* where;
+    TPoint at;
+    Integer bar;
+    TkvScrollBarPart hot;
+  };
+  const Case cases[] = {
+      {"down arrow", Centre(info->ScrollPartRect(1, sbpLineDown)), 1, sbpLineDown},
+      {"thumb", Centre(info->ScrollPartRect(1, sbpThumbnail)), 1, sbpThumbnail},
+      {"a bar that cannot scroll", Centre(info->ScrollPartRect(0, sbpLineUp)), 0, sbpNone},
+      {"caption", Centre(info->Border(1)), 0, sbpNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    moveTo(c.at);
+    for (Integer bar = 0; bar < 2; ++bar)
+      for (Integer part = sbpLineUp; part <= sbpPageDown; ++part) {
+        const TkvButtonState expected = !info->ScrollBarEnabled(bar)               ? kvbsDisabled
+                                        : bar == c.bar && part == c.hot ? kvbsHot
+                                                                        : kvbsNormal;
+        EXPECT_EQ(info->ScrollPartState(bar, part), expected) << bar << "/" << part;
+      }
+  }
+  moveTo(Centre(info->ScrollPartRect(1, sbpLineUp)));
+  ASSERT_EQ(info->ScrollPartState(1, sbpLineUp), kvbsHot);
+  Controller(form)->MouseLeave();
+  EXPECT_EQ(info->ScrollPartState(1, sbpLineUp), kvbsNormal) << "leaving the part cools it down";
+
+  // A held part is drawn pressed, never hot, and nothing is hot once it is let go.
+  const TPoint up = Centre(info->ScrollPartRect(1, sbpLineUp));
+  moveTo(up);
+  form->OnScroll = [&](WORD Code, WORD) {
+    if (Code != SB_LINEUP) return;
+    EXPECT_EQ(info->ScrollPartState(1, sbpLineUp), kvbsPressed);
+    Release(up);
+  };
+  Press(up);
+  Pump();
+  EXPECT_EQ(info->ScrollPartState(1, sbpLineUp), kvbsNormal);
 }

@@ -10,6 +10,7 @@
 #include "rtl/ClassRegistry.h"
 #include "toolkit/foundation/kvGraphics.h"
 #include "toolkit/skins/qzSkinsForm.h"
+#include "user/PopupMenus.h"
 #include "user/User.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -43,6 +44,14 @@ class TSelfDestroyingForm : public TForm {
   }
 };
 TAVREN_CLASS_IMPL(TSelfDestroyingForm)
+
+// A form of the message dialogs' class: its labels show the skin through them.
+class TMessageForm : public TForm {
+  TAVREN_CLASS(TMessageForm, TForm)
+ public:
+  using TForm::TForm;
+};
+TAVREN_CLASS_IMPL(TMessageForm)
 
 // Descendants of the plain classes draw themselves: they are left alone.
 class TOwnPanel : public TPanel {
@@ -151,6 +160,40 @@ TEST_F(SkinForms, EachKindOfWindowGetsItsControllerClass) {
     EXPECT_EQ(SkinWinControllerOf(c.window) != nullptr, c.expected != nullptr) << c.name;
   }
   DestroyWindow(plain);
+}
+
+TEST_F(SkinForms, AttachingGivesAFormTheStandardSystemMenu) {
+  auto* form = new TForm(nullptr, 0);
+  forms.push_back(form);
+  HMENU menu = GetSystemMenu(form->GetHandle(), FALSE);
+  ASSERT_NE(menu, nullptr);
+  const int standard = GetMenuItemCount(menu);
+  AppendMenuA(menu, MF_STRING, 0x7F00, "Extra");
+  ASSERT_EQ(GetMenuItemCount(GetSystemMenu(form->GetHandle(), FALSE)), standard + 1);
+  PumpForm();
+  ASSERT_NE(SkinWinControllerOf(form->GetHandle()), nullptr);
+  EXPECT_EQ(GetMenuItemCount(GetSystemMenu(form->GetHandle(), FALSE)), standard);
+}
+
+TEST_F(SkinForms, AMessageFormsLabelsBecomeTransparent) {
+  NewController("Skin13");
+  struct Case {
+    const char* name;
+    TCustomForm* form;
+    bool transparent;
+  };
+  const Case cases[] = {{"message form", new TMessageForm(nullptr, 0), true}, {"other form", new TForm(nullptr, 0), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forms.push_back(c.form);
+    auto* label = new TLabel(c.form);
+    label->SetParent(c.form);
+    label->SetTransparent(false);
+    c.form->GetHandle();
+    PumpForm();
+    ASSERT_NE(SkinWinControllerOf(c.form->GetHandle()), nullptr);
+    EXPECT_EQ(label->GetTransparent(), c.transparent);
+  }
 }
 
 TEST_F(SkinForms, PlainControlsAreSkinnedWithTheirFormAndWhenAccepted) {

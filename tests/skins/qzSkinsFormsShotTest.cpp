@@ -169,6 +169,14 @@ TEST(SkinFormsSheet, EverySkinOnARealForm) {
     CopyWindow(forms[i]->GetHandle(), sheet.DC(), 5 + i % columns * tileWidth, 5 + i / columns * tileHeight);
   }
   RedrawWindow(main->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  // The mouse over the vertical bar's down arrow shows it hot.
+  if (auto* mainController = dynamic_cast<TqzSkinFormController*>(SkinWinControllerOf(mainWindow))) {
+    const TRect arrow = mainController->NonClientInfo()->ScrollPartRect(1, sbpLineDown);
+    RECT at{};
+    GetWindowRect(mainWindow, &at);
+    SendMessage(mainWindow, WM_NCMOUSEMOVE, HTVSCROLL,
+                MAKELPARAM(at.Left + (arrow.Left + arrow.Right) / 2, at.Top + (arrow.Top + arrow.Bottom) / 2));
+  }
   CopyWindow(main->GetHandle(), sheet.DC(), 5, 10 + rows * tileHeight);
   for (TForm* form : forms) delete form;
   delete controller;

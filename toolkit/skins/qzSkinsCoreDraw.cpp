@@ -90,13 +90,16 @@ void TqzSkinCanvas::EndPaint() {
   }
 }
 
+// Filled by the graphics library rather than through a device context: on a picture with alpha
+// (an element cache) a device context's fill leaves the pixels transparent, so the cached element
+// would not look as the element drawn directly.
 void TqzSkinCanvas::FillRect(const TRect& R, TColor AColor) {
-  HBRUSH brush = CreateSolidBrush(ColorToRGB(AColor));
-  HDC dc = nullptr;
-  GpCheckStatus(GdiPlus().GdipGetDC(FGraphics, &dc));
-  ::FillRect(dc, &R, brush);
-  GdiPlus().GdipReleaseDC(FGraphics, dc);
-  DeleteObject(brush);
+  if (R.Width() <= 0 || R.Height() <= 0) return;
+  GpBrush* brush = nullptr;
+  GpCheckStatus(GdiPlus().GdipCreateSolidFill(SkinColorToARGB(AColor, 255), &brush));
+  GpStatus status = GdiPlus().GdipFillRectangleI(FGraphics, brush, R.Left, R.Top, R.Width(), R.Height());
+  GdiPlus().GdipDeleteBrush(brush);
+  GpCheckStatus(status);
 }
 
 void TqzSkinCanvas::FillGradientRect(const TRect& R, TColor AColor1, TColor AColor2, TqzSkinGradientMode AMode) {
@@ -444,25 +447,12 @@ void TqzSkinElementCache::Draw(HDC DC, const TRect& R) {
     DeleteDC(memory);
     return;
   }
+  // Only an element with alpha is kept as the graphics library's bitmap: it is blended onto DC.
   if (!FBitmap) return;
-  if (FHasAlpha) {
-    GpGraphics* graphics = nullptr;
-    GpCheckStatus(GdiPlus().GdipCreateFromHDC(DC, &graphics));
-    GpStatus status = GdiPlus().GdipDrawImageRectI(graphics, FBitmap, R.Left, R.Top, R.Width(), R.Height());
-    GdiPlus().GdipDeleteGraphics(graphics);
-    GpCheckStatus(status);
-    return;
-  }
-  HDC memory = CreateCompatibleDC(DC);
-  HBITMAP bitmap = nullptr;
-  GpStatus status = GdiPlus().GdipCreateHBITMAPFromBitmap(FBitmap, &bitmap, 0);
-  if (status == Ok) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-  }
-  DeleteDC(memory);
+  GpGraphics* graphics = nullptr;
+  GpCheckStatus(GdiPlus().GdipCreateFromHDC(DC, &graphics));
+  GpStatus status = GdiPlus().GdipDrawImageRectI(graphics, FBitmap, R.Left, R.Top, R.Width(), R.Height());
+  GdiPlus().GdipDeleteGraphics(graphics);
   GpCheckStatus(status);
 }
 

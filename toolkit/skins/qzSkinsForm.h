@@ -145,6 +145,8 @@ class TqzSkinFormNonClientAreaInfo : public TObject {
   bool HasBorder() const { return (FInfo.dwStyle & WS_BORDER) != 0; }
   bool HasSizingFrame() const { return (FInfo.dwStyle & WS_THICKFRAME) != 0; }
   bool SystemFrame() const { return FHasMenuBar || FIsMDIClient; }
+  // The form is drawn translucent (AlphaBlend): its frame must not show what was painted before.
+  bool AlphaBlended() const;
 
   TqzSkinLookAndFeelPainterInfo* PainterInfo() const noexcept { return FPainterInfo; }
   // 0 the tool-window set of frame elements, 1 the normal one.
@@ -165,6 +167,13 @@ class TqzSkinFormNonClientAreaInfo : public TObject {
   TkvScrollBarPart ScrollPartAt(const TPoint& P, Integer& Bar) const;
   // The part a press is held on (sbpNone: none), drawn pressed while the mouse is over it.
   void SetPressedScrollPart(Integer Bar, TkvScrollBarPart Part) { FPressedScrollBar = Bar, FPressedScrollPart = Part; }
+  // The part the mouse is over while nothing is pressed (sbpNone: none), drawn hot; true when it
+  // changed. A bar that cannot scroll has no hot part.
+  bool SetHotScrollPart(Integer Bar, TkvScrollBarPart Part);
+  TkvScrollBarPart HotScrollPart(Integer& Bar) const {
+    Bar = FHotScrollBar;
+    return FHotScrollPart;
+  }
   // While a thumb is dragged the bar shows the tracked position (-1: the bar's own position).
   void SetScrollTrackPos(Integer Bar, Integer Pos) { FScrollTrackPos[Bar] = Pos; }
   TkvButtonState ScrollPartState(Integer Bar, Integer Part) const;
@@ -213,6 +222,8 @@ class TqzSkinFormNonClientAreaInfo : public TObject {
   TScrollRange FScrollRanges[2];
   Integer FPressedScrollBar = 0;
   TkvScrollBarPart FPressedScrollPart = sbpNone;
+  Integer FHotScrollBar = 0;
+  TkvScrollBarPart FHotScrollPart = sbpNone;
   Integer FScrollTrackPos[2] = {-1, -1};
   TRect FSizeBox;
   TRect FButtonRects[kqzSkinFormButtonCount];
@@ -271,6 +282,9 @@ class TqzSkinFormController : public TqzSkinWinController {
   bool HasWindowRegion() const noexcept { return FWindowRegion; }
   virtual void Recalculate();
   virtual void PaintFrame();
+  // A message form's labels let the skin's background show through them; other forms are left
+  // as they are.
+  virtual void MakeLabelsTransparent();
   // The mouse left the caption button it was over.
   void MouseLeave() override;
 

@@ -11,6 +11,7 @@
 #include "rtl/ClassRegistry.h"
 #include "rtl/SysUtils.h"
 #include "toolkit/skins/qzSkinsForm.h"
+#include "user/PopupMenus.h"
 #include "user/User.h"
 #include "vcl/AllocateHWnd.h"
 
@@ -95,7 +96,10 @@ void AttachSkinController(HWND Window) {
       process != GetCurrentProcessId())
     return;
   TClass cls = SkinControllerClassFor(Window);
-  if (!cls || SkinWinControllerOf(Window)) return;
+  if (!cls) return;
+  // A skinned frame offers the standard system menu.
+  GetSystemMenu(Window, TRUE);
+  if (SkinWinControllerOf(Window)) return;
   TqzSkinWinController* controller = ControllerOfControl(FindControl(Window));
   if (controller) {
     controller->Bind(Window);
@@ -104,6 +108,7 @@ void AttachSkinController(HWND Window) {
     controllers->push_back(controller);
     controller->Bind(Window);
     controller->SetParentController(controller->ParentControllerFor(Window));
+    if (auto* form = dynamic_cast<TqzSkinFormController*>(controller)) form->MakeLabelsTransparent();
   }
   controller->InitPainter();
   controller->Refresh();

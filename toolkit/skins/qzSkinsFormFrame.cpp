@@ -7,6 +7,7 @@
 #include "gdi/Gdi.h"
 #include "toolkit/skins/qzSkinsForm.h"
 #include "user/User.h"
+#include "vcl/Forms.h"
 
 TAVREN_CLASS_IMPL(TqzSkinFormNonClientAreaInfo)
 
@@ -74,7 +75,9 @@ void TqzSkinFormNonClientAreaInfo::Calculate() {
   FTextColor = caption && caption->GetTextColor() != clDefault ? caption->GetTextColor() : clCaptionText;
   FInactiveTextColor =
       SkinValueOr(FPainterInfo ? FPainterInfo->ColorProperty(cpFormTextColorInactive) : nullptr, clInactiveCaptionText);
-  FShadowColor = SkinValueOr(FPainterInfo ? FPainterInfo->ColorProperty(cpFormTextShadowColor) : nullptr, clBtnShadow);
+  // A skin's shadow colour of clDefault asks for no shadow at all.
+  TqzSkinColor* shadow = FPainterInfo ? FPainterInfo->ColorProperty(cpFormTextShadowColor) : nullptr;
+  FShadowColor = shadow ? shadow->GetValue() : clBtnShadow;
 
   CalculateMargins();
   CalculateCaption();
@@ -130,9 +133,24 @@ void TqzSkinFormNonClientAreaInfo::CalculateScrollBars() {
   }
 }
 
+bool TqzSkinFormNonClientAreaInfo::AlphaBlended() const {
+  auto* form = dynamic_cast<TCustomForm*>(FController->Control());
+  return form && form->GetAlphaBlend();
+}
+
 TkvButtonState TqzSkinFormNonClientAreaInfo::ScrollPartState(Integer Bar, Integer Part) const {
   if (!FScrollEnabled[Bar]) return kvbsDisabled;
-  return Bar == FPressedScrollBar && Part == FPressedScrollPart ? kvbsPressed : kvbsNormal;
+  if (FPressedScrollPart != sbpNone) return Bar == FPressedScrollBar && Part == FPressedScrollPart ? kvbsPressed : kvbsNormal;
+  return Bar == FHotScrollBar && Part == FHotScrollPart ? kvbsHot : kvbsNormal;
+}
+
+bool TqzSkinFormNonClientAreaInfo::SetHotScrollPart(Integer Bar, TkvScrollBarPart Part) {
+  if (Part != sbpNone && !FScrollEnabled[Bar]) Part = sbpNone;
+  if (Part == sbpNone) Bar = 0;
+  const bool changed = Part != FHotScrollPart || Bar != FHotScrollBar;
+  FHotScrollBar = Bar;
+  FHotScrollPart = Part;
+  return changed;
 }
 
 Integer TqzSkinFormNonClientAreaInfo::ScrollPosFromThumb(Integer Bar, Integer Along) const {

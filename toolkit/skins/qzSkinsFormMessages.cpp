@@ -6,6 +6,7 @@
 #include "toolkit/foundation/kvGeometry.h"
 #include "toolkit/skins/qzSkinsForm.h"
 #include "user/User.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 
@@ -42,6 +43,13 @@ TPoint TqzSkinFormController::WindowPoint(LPARAM LParam) const {
 
 void TqzSkinFormController::Recalculate() {
   if (Handle()) FNonClientInfo->Calculate();
+}
+
+void TqzSkinFormController::MakeLabelsTransparent() {
+  auto* form = dynamic_cast<TCustomForm*>(Control());
+  if (!form || !IsMessageForm(Handle())) return;
+  for (Integer i = 0; i < form->GetControlCount(); ++i)
+    if (auto* label = dynamic_cast<TCustomLabel*>(form->GetControls(i))) label->SetTransparent(true);
 }
 
 void TqzSkinFormController::PaintFrame() {
@@ -107,14 +115,23 @@ void TqzSkinFormController::HandleNcCalcSize(TMessage& Message) {
 void TqzSkinFormController::HandleNcMouseMove(TMessage& Message) {
   TqzSkinFormNonClientAreaInfo* info = FNonClientInfo.get();
   if (info->PressedButton() != kqzNoButton && GetKeyState(VK_LBUTTON) >= 0) info->SetPressedButton(kqzNoButton);
-  info->SetHotButton(info->ButtonAt(WindowPoint(Message.LParam)));
-  if (info->CalculateButtonStates()) PaintFrame();
-  // The hot button is watched, so that it cools down when the mouse leaves it by any way.
+  const TPoint p = WindowPoint(Message.LParam);
+  info->SetHotButton(info->ButtonAt(p));
+  Integer bar = 0;
+  const TkvScrollBarPart part = info->ScrollPartAt(p, bar);
+  const bool scrollChanged = info->SetHotScrollPart(bar, part);
+  if (info->CalculateButtonStates() || scrollChanged) PaintFrame();
+  // The hot button or scroll bar part is watched, so that it cools down when the mouse leaves it
+  // by any way.
   StopMouseLeaveWatch(this);
-  if (info->HotButton() != kqzNoButton) {
+  TkvScrollBarPart hotPart = info->HotScrollPart(bar);
+  const TRect* watched = info->HotButton() != kqzNoButton ? &info->ButtonRect(info->HotButton())
+                         : hotPart != sbpNone          ? &info->ScrollPartRect(bar, hotPart)
+                                                       : nullptr;
+  if (watched) {
     RECT window{};
     GetWindowRect(Handle(), &window);
-    StartMouseLeaveWatch(nullptr, RectShifted(info->ButtonRect(info->HotButton()), window.Left, window.Top), this);
+    StartMouseLeaveWatch(nullptr, RectShifted(*watched, window.Left, window.Top), this);
   }
   Message.Result = 0;
 }
@@ -123,7 +140,8 @@ void TqzSkinFormController::MouseLeave() {
   TqzSkinFormNonClientAreaInfo* info = FNonClientInfo.get();
   if (info->PressedButton() != kqzNoButton) return;  // the release decides
   info->SetHotButton(kqzNoButton);
-  if (info->CalculateButtonStates()) PaintFrame();
+  const bool scrollChanged = info->SetHotScrollPart(0, sbpNone);
+  if (info->CalculateButtonStates() || scrollChanged) PaintFrame();
 }
 
 void TqzSkinFormController::HandleNcLButtonDown(TMessage& Message) {

@@ -22,7 +22,7 @@ bool IsFlatColor(TqzSkinElement* Element) {
 }
 
 // "No colour" for the caption text's shadow.
-constexpr TColor kNoShadow = static_cast<TColor>(0x20000000);
+constexpr TColor kNoShadow = clDefault;
 
 }  // namespace
 
@@ -92,12 +92,24 @@ void TqzSkinFormPainter::PaintBorders(HDC DC) {
   TqzSkinLookAndFeelPainterInfo* skin = FInfo->PainterInfo();
   const Integer index = FInfo->FrameIndex();
   const TqzSkinElementState state = FInfo->Active() ? esActive : esActiveDisabled;
+  // A translucent form shows its frame as it is drawn: each border is laid over the form's
+  // background off-screen, never over what the frame showed before.
+  TqzSkinElement* content = FInfo->AlphaBlended() ? skin->Element(seFormFormContent) : nullptr;
   for (Integer side : {0, 2, 3}) {
     const TRect r = FInfo->Border(side);
     TqzSkinElement* element = skin->FormFrame(index, side);
     if (!element || IsEmpty(r) || !RectVisible(DC, &r)) continue;
-    FBorderCaches[side].CheckCacheState(element, Rect(0, 0, r.Width(), r.Height()), state, 0);
-    FBorderCaches[side].Draw(DC, r);
+    const TRect local = Rect(0, 0, r.Width(), r.Height());
+    FBorderCaches[side].CheckCacheState(element, local, state, 0);
+    if (!content) {
+      FBorderCaches[side].Draw(DC, r);
+      continue;
+    }
+    TkvBitmap buffer(local.Right, local.Bottom);
+    HDC off = buffer.GetCanvas()->GetHandle();
+    content->Draw(off, local, 0, esNormal);
+    FBorderCaches[side].Draw(off, local);
+    BitBlt(DC, r.Left, r.Top, local.Right, local.Bottom, off, 0, 0, SRCCOPY);
   }
 }
 

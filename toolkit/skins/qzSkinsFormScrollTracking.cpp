@@ -40,6 +40,8 @@ void TqzSkinFormController::TrackScrollBar(Integer Bar, TkvScrollBarPart Part, c
   bool over = true;
   TPoint cursor = P;
   SetCapture(window);
+  StopMouseLeaveWatch(this);
+  info->SetHotScrollPart(Bar, sbpNone);
   info->SetPressedScrollPart(Bar, Part);
   if (!thumb) send(SkinScrollCodeOf(Part), 0);
   redraw();
