@@ -265,7 +265,7 @@ TEST_F(ListView, ReadingOrderFollowsTheFormUnlessItsOwnIsStored) {
   EXPECT_EQ(published->GetBiDiMode(), bdRightToLeft);
   EXPECT_EQ(WriteComponentToText(published).find("BiDiMode"), std::string::npos);
 
-  published->SetOwnBiDiMode(bdLeftToRight);
+  published->SetBiDiMode(bdLeftToRight);
   const String text = WriteComponentToText(published);
   EXPECT_NE(text.find("  BiDiMode = bdLeftToRight\n"), std::string::npos) << text;
   EXPECT_NE(text.find("  ParentBiDiMode = False\n"), std::string::npos) << text;
