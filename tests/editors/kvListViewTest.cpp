@@ -279,4 +279,19 @@ TEST_F(ListView, ReadingOrderFollowsTheFormUnlessItsOwnIsStored) {
   EXPECT_EQ(copy->GetBiDiMode(), bdRightToLeft);
 }
 
+// A list view written on its own is one object: its inner list view is part of it, not a child
+// that the stream would have to make again.
+TEST_F(ListView, WrittenOnItsOwnItHoldsNoInnerListView) {
+  auto* published = new TkvListView(form);
+  published->SetName("Files");
+  published->SetParent(form);
+  published->HandleNeeded();
+  const String text = WriteComponentToText(published);
+  EXPECT_EQ(text.find("object", 1), std::string::npos) << text;
+  auto* copy = new TkvListView(form);
+  copy->SetParent(form);
+  ReadComponentFromText(text, copy);
+  EXPECT_EQ(copy->GetControlCount(), published->GetControlCount());
+}
+
 }  // namespace
