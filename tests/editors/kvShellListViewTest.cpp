@@ -104,6 +104,14 @@ TEST_F(ShellListView, EnterOpensAFolderAndBackspaceGoesUp) {
   List()->BrowseTo(same);
   FreeIdList(same);
   EXPECT_EQ(log.targets.size(), 2u);
+  EXPECT_EQ(log.targets[1], home);
+  // Up to the desktop, which is named by its parsing name; there Backspace goes nowhere.
+  Key(VK_BACK);
+  ASSERT_EQ(log.targets.size(), 3u);
+  EXPECT_NE(log.targets[2], "");
+  EXPECT_EQ(ItemIdCount(List()->GetProducer()->GetFolderIdList()), 0);
+  Key(VK_BACK);
+  EXPECT_EQ(log.targets.size(), 3u);
 }
 
 TEST_F(ShellListView, F5KeepsTheSelectedItemAndANoticeRefreshes) {
@@ -282,6 +290,7 @@ TEST_F(ShellListView, ADragEntersWithTheViewsDefaultEffect) {
   const TPoint p = List()->ClientToScreen(TPoint(r.Left + 8, (r.Top + r.Bottom) / 2));
 
   List()->GetDragDropSettings()->SetDropEffect({deCopy});
+  List()->GetDragDropSettings()->SetDefaultDropEffect(deCopy);
   DWORD effect = DROPEFFECT_MOVE | DROPEFFECT_COPY | DROPEFFECT_LINK;
   EXPECT_EQ(List()->DropDragEnter(data.Get(), MK_LBUTTON, POINT{p.X, p.Y}, &effect), S_OK);
   EXPECT_EQ(effect, DROPEFFECT_COPY);

@@ -28,7 +28,7 @@ bool ParentIsLoading(TControl* View) {
 
 // ---- Options, root and producer -----------------------------------------------------------------
 
-TAVREN_CLASS_IMPL(TkvShellListViewOptions)
+TAVREN_CLASS_IMPL_PUBLISHED(TkvShellListViewOptions, PROPERTY(AutoNavigate).Default(true))
 TAVREN_CLASS_IMPL(TkvShellListRoot)
 TAVREN_CLASS_IMPL(TkvShellListViewProducer)
 
@@ -160,7 +160,7 @@ void TkvCustomInnerShellListView::BrowseTo(LPCITEMIDLIST List) {
   if (!List || SameIdList(List, FProducer->GetFolderIdList())) return;
   GetItems()->BeginUpdate();
   try {
-    FOnBeforeNavigation(this, List, IdListToPath(List));
+    FOnBeforeNavigation(this, List, GetParsingName(List));
     FRoot->AssignIdList(List);
     SyncTreeView();
   } catch (...) {
