@@ -6,6 +6,7 @@
 #include "toolkit/editors/kvShellControls.h"
 #include "backend/ScriptedInput.h"
 #include "user/ShellNotify.h"
+#include "user/VirtualKeys.h"
 
 namespace {
 
@@ -130,6 +131,31 @@ TEST_F(ShellTree, AFolderMadeUnderTheSelectionRebuildsTheTreeKeepingItsState) {
   PassTime(300);
   EXPECT_TRUE(log.events.empty());
   tree->SetOnShellChange({});
+}
+
+// A rebuild while the shell's menu of a node is up leaves the selection to be made again once the
+// menu has closed, not under it.
+TEST_F(ShellTree, TheSelectionAfterARebuildWaitsForTheShellMenuToClose) {
+  Select(home + "/Videos/Old");
+  tree->SetFocus();
+  Pump();
+  String insideMenu;
+  ScriptedSteps steps;
+  steps.Add(50, [&] { ForceDirectories(home + "/Videos/Old/Fresh"); });
+  steps.Add(600, [&] {
+    insideMenu = SelectedPath();
+    ScriptKeyPress(VK_ESCAPE);
+  });
+  ScriptKeyPress(VK_F10, kShift);
+  Pump();
+  EXPECT_TRUE(DirectoryExists(home + "/Videos/Old/Fresh"));
+  EXPECT_NE(insideMenu, "/Videos/Old");
+  EXPECT_EQ(tree->GetMenuProducer(), nullptr);
+  PassTime(100);
+  Pump();
+  EXPECT_EQ(SelectedPath(), "/Videos/Old");
+  tree->GetSelected()->Expand(false);
+  EXPECT_EQ(Children(tree->GetSelected()), (std::vector<String>{"2019", "Fresh"}));
 }
 
 TEST_F(ShellTree, LateNoticesForNodesThatWentAreDropped) {

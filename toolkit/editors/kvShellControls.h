@@ -207,6 +207,7 @@ class TkvCustomInnerShellTreeView : public TTreeView, public TkvShellDropSite {
   TTreeNode* FDropHighlightNode = nullptr;
 
   LPITEMIDLIST FSavedSelection = nullptr;
+  LPITEMIDLIST FPendingReselect = nullptr;  // a reselection waiting for the shell's menu to close
   std::vector<LPITEMIDLIST> FSavedExpanded;
   Integer FSavedTopIndex = -1;
   TkvAddFolderEvent FOnAddFolder;
