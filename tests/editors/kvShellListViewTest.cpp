@@ -128,6 +128,27 @@ TEST_F(ShellListView, F5KeepsTheSelectedItemAndANoticeRefreshes) {
   EXPECT_GE(log.shellChanges, 1);
 }
 
+// Every item shows an icon as soon as the list shows it: the files' icons, found while the folder
+// is read, are drawn from the system list too.
+TEST_F(ShellListView, EveryItemShowsItsIcon) {
+  Pump();
+  POINT empty{5, List()->GetClientHeight() - 5};
+  MapWindowPoints(List()->GetHandle(), form->GetHandle(), &empty, 1);
+  const TColor background = FormPixel(empty.X, empty.Y);
+  for (const char* caption : {"Documents", "Videos", "clip.mp4", "notes.txt"}) {
+    SCOPED_TRACE(caption);
+    RECT icon;
+    icon.Left = LVIR_ICON;
+    ASSERT_TRUE(SendMessage(List()->GetHandle(), LVM_GETITEMRECT, static_cast<WPARAM>(IndexOf(caption)),
+                            reinterpret_cast<LPARAM>(&icon)));
+    MapWindowPoints(List()->GetHandle(), form->GetHandle(), reinterpret_cast<POINT*>(&icon), 2);
+    Integer drawn = 0;
+    for (Integer y = icon.Top; y < icon.Bottom; ++y)
+      for (Integer x = icon.Left; x < icon.Right; ++x) drawn += FormPixel(x, y) != background;
+    EXPECT_GT(drawn, 20);
+  }
+}
+
 // A symbolic link shows its target's icon with the link overlay over the bottom-left corner: the
 // overlay's tile edge runs down the icon's first column, which the target's icon leaves alone.
 TEST_F(ShellListView, ALinkShowsTheLinkOverlay) {

@@ -315,6 +315,10 @@ void TkvCustomInnerShellListView::OwnerDataFetch(TListItem* Item) {
     TkvShellItemInfo* info = FProducer->Item(index);
     info->Fetch(FProducer->GetFolderIntf(), FProducer->GetFolderIdList());
     Item->SetCaption(info->DisplayName);
+    // The lists take in the icons found since they were last asked (also by the worker), so the
+    // index is one they can draw.
+    SystemImageList(true);
+    SystemImageList(false);
     Item->SetImageIndex(info->ImageIndex);
     if (FShellViewStyle == vsReport) {
       if (info->GetDetailTexts()->GetCount() == 0) info->LoadDetailTexts(FProducer->GetFolderIntf(), FProducer->GetColumns());
