@@ -2,6 +2,7 @@
 // F5 and on the shell's change notices.
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "EditorsTestSupport.h"
@@ -10,6 +11,7 @@
 #include "toolkit/editors/kvShellListView.h"
 #include "toolkit/editors/kvShellTreeView.h"
 #include "user/VirtualKeys.h"
+#include "vcl/ControlsMessages.h"
 
 namespace {
 
@@ -147,6 +149,27 @@ TEST_F(ShellListView, EveryItemShowsItsIcon) {
       for (Integer x = icon.Left; x < icon.Right; ++x) drawn += FormPixel(x, y) != background;
     EXPECT_GT(drawn, 20);
   }
+}
+
+// The mouse resting on an item asks for the shell's tip of it, while the options' tool tips are on.
+TEST_F(ShellListView, InfoTipsAreTheShellsWhileToolTipsAreOn) {
+  auto askTip = [&](const String& Caption) {
+    char buffer[128];
+    std::memset(buffer, 'x', sizeof buffer);
+    buffer[sizeof buffer - 1] = 0;
+    NMLVGETINFOTIP tip;
+    tip.hdr.hwndFrom = List()->GetHandle();
+    tip.hdr.code = LVN_GETINFOTIP;
+    tip.pszText = buffer;
+    tip.cchTextMax = sizeof buffer;
+    tip.iItem = IndexOf(Caption);
+    List()->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+    return String(buffer);
+  };
+  EXPECT_EQ(askTip("clip.mp4").substr(0, 30), "Type: MPEG-4 video\nSize: 2 KB\n");
+  EXPECT_EQ(askTip("Music").substr(0, 13), "Type: Folder\n");
+  List()->GetOptions()->SetShowToolTip(false);
+  EXPECT_EQ(askTip("clip.mp4"), "");
 }
 
 // A symbolic link shows its target's icon with the link overlay over the bottom-left corner: the

@@ -457,6 +457,12 @@ void TkvCustomInnerShellListView::Edit(const LVITEM& Item) {
 void TkvCustomInnerShellListView::CNNotify(TMessage& Message) {
   auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
   if (GetComponentState().Contains(csDestroying)) return;
+  // The shell's own tip of the item (nothing while the options' tool tips are off).
+  if (header->code == LVN_GETINFOTIP) {
+    auto* tip = reinterpret_cast<NMLVGETINFOTIP*>(header);
+    FProducer->GetInfoTip(GetHandle(), tip->iItem, tip->cchTextMax, tip->pszText);
+    return;
+  }
   if ((header->code == LVN_BEGINDRAG || header->code == LVN_BEGINRDRAG) && FDragDropSettings->GetAllowDragObjects()) {
     if (GetSelected()) StartShellDrag();
     return;
