@@ -505,7 +505,7 @@ void TkvDragDropSettings::Assign(TPersistent* Source) {
 void TkvDragDropSettings::SetAllowDragObjects(bool Value) {
   if (FAllowDragObjects == Value) return;
   FAllowDragObjects = Value;
-  FOnAllowDragChanged(this);
+  FOnAllowDragChanged(this, Value);
 }
 
 DWORD TkvDragDropSettings::GetAllowedEffects() const {

@@ -88,6 +88,8 @@ enum TkvDropEffect { deCopy, deMove, deLink };
 TAVREN_ENUM_INFO(TkvDropEffect, deCopy, deMove, deLink);
 using TkvDropEffectSet = TSet<TkvDropEffect, 3>;
 
+using TkvAllowDragChangedEvent = TEvent<void(TObject* Sender, bool Allow)>;
+
 // What a shell view lets its items do when they are dragged out.
 class TkvDragDropSettings : public TPersistent {
   TAVREN_CLASS(TkvDragDropSettings, TPersistent)
@@ -107,15 +109,15 @@ class TkvDragDropSettings : public TPersistent {
   void SetDropEffect(TkvDropEffectSet Value) { FDropEffect = Value; }
   bool GetScroll() const { return FScroll; }
   void SetScroll(bool Value) { FScroll = Value; }
-  TNotifyEvent GetOnAllowDragChanged() const { return FOnAllowDragChanged; }
-  void SetOnAllowDragChanged(TNotifyEvent Value) { FOnAllowDragChanged = Value; }
+  TkvAllowDragChangedEvent GetOnAllowDragChanged() const { return FOnAllowDragChanged; }
+  void SetOnAllowDragChanged(TkvAllowDragChangedEvent Value) { FOnAllowDragChanged = Value; }
 
  private:
   bool FAllowDragObjects = true;
   TkvDropEffect FDefaultDropEffect = deMove;
   TkvDropEffectSet FDropEffect{deCopy, deMove, deLink};
   bool FScroll = false;
-  TNotifyEvent FOnAllowDragChanged;
+  TkvAllowDragChangedEvent FOnAllowDragChanged;
 };
 
 // The drag's source: the left button's release drops, Esc cancels.

@@ -128,12 +128,10 @@ void TkvCustomInnerShellTreeView::CreateParams(TCreateParams& Params) {
   if (!FDragDropSettings->GetAllowDragObjects()) Params.Style |= TVS_DISABLEDRAGDROP;
 }
 
-void TkvCustomInnerShellTreeView::AllowDragChanged(TObject*) {
+void TkvCustomInnerShellTreeView::AllowDragChanged(TObject*, bool Allow) {
   if (!HandleAllocated()) return;
   const DWORD style = static_cast<DWORD>(GetWindowLong(GetHandle(), GWL_STYLE));
-  SetWindowLong(GetHandle(), GWL_STYLE,
-                static_cast<LONG>(FDragDropSettings->GetAllowDragObjects() ? style & ~TVS_DISABLEDRAGDROP
-                                                                          : style | TVS_DISABLEDRAGDROP));
+  SetWindowLong(GetHandle(), GWL_STYLE, static_cast<LONG>(Allow ? style & ~TVS_DISABLEDRAGDROP : style | TVS_DISABLEDRAGDROP));
 }
 
 void TkvCustomInnerShellTreeView::SetShowInfoTips(bool Value) {
