@@ -130,6 +130,22 @@ TEST_F(ShellListView, F5KeepsTheSelectedItemAndANoticeRefreshes) {
   EXPECT_GE(log.shellChanges, 1);
 }
 
+// A folder read again starts with no item focused or selected.
+TEST_F(ShellListView, ARefillLeavesNoItemFocusedOrSelected) {
+  const TRect r = List()->GetItems()->GetItem(IndexOf("notes.txt"))->DisplayRect(drLabel);
+  const TPoint at = List()->ClientToScreen(TPoint(r.Left + 5, (r.Top + r.Bottom) / 2));
+  ScriptClick(POINT{at.X, at.Y});
+  Pump();
+  auto next = [&](UINT Flags) {
+    return SendMessage(List()->GetHandle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), static_cast<LPARAM>(Flags));
+  };
+  ASSERT_EQ(next(LVNI_FOCUSED), IndexOf("notes.txt"));
+  List()->Refill();
+  Pump();
+  EXPECT_EQ(next(LVNI_FOCUSED), -1);
+  EXPECT_EQ(next(LVNI_SELECTED), -1);
+}
+
 // Every item shows an icon as soon as the list shows it: the files' icons, found while the folder
 // is read, are drawn from the system list too.
 TEST_F(ShellListView, EveryItemShowsItsIcon) {

@@ -333,6 +333,13 @@ void TkvCustomInnerShellListView::OwnerDataFetch(TListItem* Item) {
 
 void TkvCustomInnerShellListView::KVSMItemsEnumerated(TMessage& Message) {
   GetItems()->SetCount(static_cast<Integer>(Message.WParam));
+  // No item of the folder read before stays focused or selected.
+  if (HandleAllocated()) {
+    const LRESULT focused = SendMessage(GetHandle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+    LVITEM state{};
+    state.stateMask = LVIS_FOCUSED;
+    if (focused >= 0) SendMessage(GetHandle(), LVM_SETITEMSTATE, static_cast<WPARAM>(focused), reinterpret_cast<LPARAM>(&state));
+  }
   SetItemIndex(-1);
 }
 
