@@ -320,8 +320,10 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
   DWORD exStyle = WS_EX_DLGMODALFRAME | ((flags & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0);
   RECT frame{0, 0, client.cx, client.cy};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  // Centred on its owner, or on the work area when the owner is not on the screen (the
+  // framework's hidden application window owns the boxes shown before any form).
   RECT area;
-  if (owner) GetWindowRect(owner, &area);
+  if (owner && IsWindowVisible(owner)) GetWindowRect(owner, &area);
   else SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
   int x = area.Left + (area.Width() - frame.Width()) / 2;
   int y = area.Top + (area.Height() - frame.Height()) / 2;

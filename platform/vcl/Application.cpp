@@ -36,7 +36,10 @@ void TApplication::WndProc(TMessage& Message) {
       }
       break;
     case WM_CLOSE:
+      // A request to end the program (the desktop's, a signal) lands here when only windows the
+      // application window owns are up; without a main form to close, the application ends.
       if (FMainForm) FMainForm->Close();
+      else Terminate();
       return;
   }
   Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);

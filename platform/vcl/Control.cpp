@@ -46,6 +46,7 @@ TAVREN_MESSAGE_TABLE_ROOT(TControl,
     MESSAGE_HANDLER(CM_PARENTFONTCHANGED, CMParentFontChanged),
     MESSAGE_HANDLER(CM_PARENTCOLORCHANGED, CMParentColorChanged),
     MESSAGE_HANDLER(CM_PARENTSHOWHINTCHANGED, CMParentShowHintChanged),
+    MESSAGE_HANDLER(CM_PARENTBIDIMODECHANGED, CMParentBiDiModeChanged),
     MESSAGE_HANDLER(CM_HITTEST, CMHitTest),
     MESSAGE_HANDLER(CM_MOUSEENTER, CMMouseEnter),
     MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave),
@@ -421,7 +422,14 @@ void TControl::SetCursor(TCursor Value) {
 void TControl::SetBiDiMode(TBiDiMode Value) {
   if (FBiDiMode == Value) return;
   FBiDiMode = Value;
+  FParentBiDiMode = false;
   Perform(CM_BIDIMODECHANGED, 0, 0);
+}
+
+void TControl::SetParentBiDiMode(bool Value) {
+  if (FParentBiDiMode == Value) return;
+  FParentBiDiMode = Value;
+  if (FParent && !GetComponentState().Contains(csReading)) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
 }
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {
@@ -448,6 +456,7 @@ void TControl::Loaded() {
     if (FParentColor) Perform(CM_PARENTCOLORCHANGED, 0, 0);
     if (FParentFont) Perform(CM_PARENTFONTCHANGED, 0, 0);
     if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    if (FParentBiDiMode) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
   }
   UpdateAnchorRules();
   RequestAlign();
@@ -469,6 +478,7 @@ void TControl::ReadState(TReader* Reader) {
     if (FParentColor) Perform(CM_PARENTCOLORCHANGED, 0, 0);
     if (FParentFont) Perform(CM_PARENTFONTCHANGED, 0, 0);
     if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    if (FParentBiDiMode) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
   }
 }
 
@@ -568,6 +578,12 @@ void TControl::CMParentShowHintChanged(TMessage&) {
   if (value == FShowHint) return;
   FShowHint = value;
   Perform(CM_SHOWHINTCHANGED, 0, 0);
+}
+
+void TControl::CMParentBiDiModeChanged(TMessage&) {
+  if (!FParentBiDiMode || !FParent) return;
+  SetBiDiMode(FParent->GetBiDiMode());
+  FParentBiDiMode = true;
 }
 
 void TControl::CMHitTest(TMessage& Message) { Message.Result = HTCLIENT; }

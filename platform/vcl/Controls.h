@@ -302,8 +302,12 @@ class TControl : public TComponent {
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
   TControlState GetControlState() const { return FControlState; }
   void SetControlState(TControlState Value) { FControlState = Value; }
+  // The reading order follows the parent's while ParentBiDiMode is on; a mode of the control's
+  // own turns that off.
   TBiDiMode GetBiDiMode() const { return FBiDiMode; }
   void SetBiDiMode(TBiDiMode Value);
+  bool GetParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
   bool GetMouseCapture();
   void SetMouseCapture(bool Value);
   bool GetIsControl() const { return FIsControl; }
@@ -454,6 +458,7 @@ class TControl : public TComponent {
   bool IsColorStored() const { return !FParentColor; }
   bool IsFontStored() const { return !FParentFont; }
   bool IsShowHintStored() const { return !FParentShowHint; }
+  bool IsBiDiModeStored() const { return !FParentBiDiMode; }
   void FontChanged(TObject* Sender);
   void SendCancelMode(TControl* Sender);
 
@@ -478,6 +483,7 @@ class TControl : public TComponent {
   void CMParentFontChanged(TMessage& Message);
   void CMParentColorChanged(TMessage& Message);
   void CMParentShowHintChanged(TMessage& Message);
+  void CMParentBiDiModeChanged(TMessage& Message);
   void CMHitTest(TMessage& Message);
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
@@ -520,6 +526,7 @@ class TControl : public TComponent {
   String FHint;
   bool FShowHint = false;
   bool FParentShowHint = true;
+  bool FParentBiDiMode = true;
   bool FIsControl = false;
   bool FAnchorMove = false;         // alignment is moving the control: keep the anchor rules
   bool FSettingParentFont = false;  // taking the parent's font is no change of our own

@@ -38,6 +38,33 @@ TEST_F(BackendTest, MessageBoxTakesTheRespondersAnswerWithItsOwnerDisabled) {
   EXPECT_EQ(GetActiveWindow(), owner);
 }
 
+// A box stands in the middle of its owner, or of the work area when its owner is hidden.
+TEST_F(BackendTest, MessageBoxIsCentredOnItsOwnerOrOnTheWorkAreaWhenTheOwnerIsHidden) {
+  RECT work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const RECT ownerRect = Bounds(100, 100, 400, 300);
+  struct Case {
+    const char* what;
+    DWORD style;
+    RECT around;
+  } cases[] = {{"shown owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, ownerRect}, {"hidden owner", WS_OVERLAPPEDWINDOW, work}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND owner = Create(c.style, ownerRect, RGB(255, 255, 255));
+    Pump();
+    RECT box{};
+    SetModalResponder([&](const ModalRequest& request) {
+      GetWindowRect(request.window, &box);
+      return IDOK;
+    });
+    EXPECT_EQ(MessageBox(owner, "Failed", "Start", MB_OK), IDOK);
+    SetModalResponder(nullptr);
+    EXPECT_LE(std::abs((box.Left + box.Right) / 2 - (c.around.Left + c.around.Right) / 2), 1);
+    EXPECT_LE(std::abs((box.Top + box.Bottom) / 2 - (c.around.Top + c.around.Bottom) / 2), 1);
+    DestroyWindow(owner);
+  }
+}
+
 TEST_F(BackendTest, MessageBoxAnswersTheKeyboard) {
   struct Case {
     const char* name;

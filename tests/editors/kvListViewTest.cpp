@@ -265,7 +265,7 @@ TEST_F(ListView, ReadingOrderFollowsTheFormUnlessItsOwnIsStored) {
   EXPECT_EQ(published->GetBiDiMode(), bdRightToLeft);
   EXPECT_EQ(WriteComponentToText(published).find("BiDiMode"), std::string::npos);
 
-  published->SetOwnBiDiMode(bdLeftToRight);
+  published->SetBiDiMode(bdLeftToRight);
   const String text = WriteComponentToText(published);
   EXPECT_NE(text.find("  BiDiMode = bdLeftToRight\n"), std::string::npos) << text;
   EXPECT_NE(text.find("  ParentBiDiMode = False\n"), std::string::npos) << text;
@@ -277,6 +277,21 @@ TEST_F(ListView, ReadingOrderFollowsTheFormUnlessItsOwnIsStored) {
   EXPECT_FALSE(copy->GetParentBiDiMode());
   copy->SetParentBiDiMode(true);
   EXPECT_EQ(copy->GetBiDiMode(), bdRightToLeft);
+}
+
+// A list view written on its own is one object: its inner list view is part of it, not a child
+// that the stream would have to make again.
+TEST_F(ListView, WrittenOnItsOwnItHoldsNoInnerListView) {
+  auto* published = new TkvListView(form);
+  published->SetName("Files");
+  published->SetParent(form);
+  published->HandleNeeded();
+  const String text = WriteComponentToText(published);
+  EXPECT_EQ(text.find("object", 1), std::string::npos) << text;
+  auto* copy = new TkvListView(form);
+  copy->SetParent(form);
+  ReadComponentFromText(text, copy);
+  EXPECT_EQ(copy->GetControlCount(), published->GetControlCount());
 }
 
 }  // namespace

@@ -65,6 +65,29 @@ TEST(ShellIdLists, CountsCopiesAndCompares) {
   EXPECT_EQ(NextItemId(empty.get()), nullptr);
 }
 
+// A folder of the file system has the four fixed columns, measured in characters of the given
+// width; a virtual folder has the name only.
+TEST(ShellDetails, FileSystemFoldersGetSizeTypeAndModifiedVirtualOnesTheNameOnly) {
+  struct Case {
+    bool inFileSystem;
+    std::vector<String> titles;
+  } cases[] = {{true, {"Name", "Size", "Type", "Modified"}}, {false, {"Name"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inFileSystem);
+    TkvShellDetails details;
+    details.LoadColumns(7, nullptr, c.inFileSystem);
+    std::vector<String> titles;
+    for (Integer i = 0; i < details.ColumnCount(); ++i) titles.push_back(details.Column(i)->HeaderText);
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(details.Column(0)->PixelWidth, 25 * 7);
+    if (c.inFileSystem) {
+      EXPECT_EQ(details.Column(1)->TextAlign, taRightJustify);
+      EXPECT_EQ(details.Column(3)->PixelWidth, 14 * 7);
+      EXPECT_EQ(details.Column(3)->ColumnIndex, 3);
+    }
+  }
+}
+
 TEST(ShellIdLists, AFailedTimeIsMinusOne) {
   EXPECT_EQ(FileTimeToLocalDateTime(std::numeric_limits<time_t>::max()), -1.0);
   EXPECT_GT(FileTimeToLocalDateTime(1700000000), 40000.0);

@@ -2,6 +2,7 @@
 // F5 and on the shell's change notices.
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "EditorsTestSupport.h"
@@ -10,6 +11,7 @@
 #include "toolkit/editors/kvShellListView.h"
 #include "toolkit/editors/kvShellTreeView.h"
 #include "user/VirtualKeys.h"
+#include "vcl/ControlsMessages.h"
 
 namespace {
 
@@ -104,6 +106,14 @@ TEST_F(ShellListView, EnterOpensAFolderAndBackspaceGoesUp) {
   List()->BrowseTo(same);
   FreeIdList(same);
   EXPECT_EQ(log.targets.size(), 2u);
+  EXPECT_EQ(log.targets[1], home);
+  // Up to the desktop, which is named by its parsing name; there Backspace goes nowhere.
+  Key(VK_BACK);
+  ASSERT_EQ(log.targets.size(), 3u);
+  EXPECT_NE(log.targets[2], "");
+  EXPECT_EQ(ItemIdCount(List()->GetProducer()->GetFolderIdList()), 0);
+  Key(VK_BACK);
+  EXPECT_EQ(log.targets.size(), 3u);
 }
 
 TEST_F(ShellListView, F5KeepsTheSelectedItemAndANoticeRefreshes) {
@@ -118,6 +128,64 @@ TEST_F(ShellListView, F5KeepsTheSelectedItemAndANoticeRefreshes) {
   PassTime(300);
   EXPECT_NE(IndexOf("zzz.mp4"), -1);
   EXPECT_GE(log.shellChanges, 1);
+}
+
+// A folder read again starts with no item focused or selected.
+TEST_F(ShellListView, ARefillLeavesNoItemFocusedOrSelected) {
+  const TRect r = List()->GetItems()->GetItem(IndexOf("notes.txt"))->DisplayRect(drLabel);
+  const TPoint at = List()->ClientToScreen(TPoint(r.Left + 5, (r.Top + r.Bottom) / 2));
+  ScriptClick(POINT{at.X, at.Y});
+  Pump();
+  auto next = [&](UINT Flags) {
+    return SendMessage(List()->GetHandle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), static_cast<LPARAM>(Flags));
+  };
+  ASSERT_EQ(next(LVNI_FOCUSED), IndexOf("notes.txt"));
+  List()->Refill();
+  Pump();
+  EXPECT_EQ(next(LVNI_FOCUSED), -1);
+  EXPECT_EQ(next(LVNI_SELECTED), -1);
+}
+
+// Every item shows an icon as soon as the list shows it: the files' icons, found while the folder
+// is read, are drawn from the system list too.
+TEST_F(ShellListView, EveryItemShowsItsIcon) {
+  Pump();
+  POINT empty{5, List()->GetClientHeight() - 5};
+  MapWindowPoints(List()->GetHandle(), form->GetHandle(), &empty, 1);
+  const TColor background = FormPixel(empty.X, empty.Y);
+  for (const char* caption : {"Documents", "Videos", "clip.mp4", "notes.txt"}) {
+    SCOPED_TRACE(caption);
+    RECT icon;
+    icon.Left = LVIR_ICON;
+    ASSERT_TRUE(SendMessage(List()->GetHandle(), LVM_GETITEMRECT, static_cast<WPARAM>(IndexOf(caption)),
+                            reinterpret_cast<LPARAM>(&icon)));
+    MapWindowPoints(List()->GetHandle(), form->GetHandle(), reinterpret_cast<POINT*>(&icon), 2);
+    Integer drawn = 0;
+    for (Integer y = icon.Top; y < icon.Bottom; ++y)
+      for (Integer x = icon.Left; x < icon.Right; ++x) drawn += FormPixel(x, y) != background;
+    EXPECT_GT(drawn, 20);
+  }
+}
+
+// The mouse resting on an item asks for the shell's tip of it, while the options' tool tips are on.
+TEST_F(ShellListView, InfoTipsAreTheShellsWhileToolTipsAreOn) {
+  auto askTip = [&](const String& Caption) {
+    char buffer[128];
+    std::memset(buffer, 'x', sizeof buffer);
+    buffer[sizeof buffer - 1] = 0;
+    NMLVGETINFOTIP tip;
+    tip.hdr.hwndFrom = List()->GetHandle();
+    tip.hdr.code = LVN_GETINFOTIP;
+    tip.pszText = buffer;
+    tip.cchTextMax = sizeof buffer;
+    tip.iItem = IndexOf(Caption);
+    List()->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+    return String(buffer);
+  };
+  EXPECT_EQ(askTip("clip.mp4").substr(0, 30), "Type: MPEG-4 video\nSize: 2 KB\n");
+  EXPECT_EQ(askTip("Music").substr(0, 13), "Type: Folder\n");
+  List()->GetOptions()->SetShowToolTip(false);
+  EXPECT_EQ(askTip("clip.mp4"), "");
 }
 
 // A symbolic link shows its target's icon with the link overlay over the bottom-left corner: the
@@ -282,6 +350,7 @@ TEST_F(ShellListView, ADragEntersWithTheViewsDefaultEffect) {
   const TPoint p = List()->ClientToScreen(TPoint(r.Left + 8, (r.Top + r.Bottom) / 2));
 
   List()->GetDragDropSettings()->SetDropEffect({deCopy});
+  List()->GetDragDropSettings()->SetDefaultDropEffect(deCopy);
   DWORD effect = DROPEFFECT_MOVE | DROPEFFECT_COPY | DROPEFFECT_LINK;
   EXPECT_EQ(List()->DropDragEnter(data.Get(), MK_LBUTTON, POINT{p.X, p.Y}, &effect), S_OK);
   EXPECT_EQ(effect, DROPEFFECT_COPY);

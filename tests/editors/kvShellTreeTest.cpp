@@ -6,6 +6,7 @@
 #include "toolkit/editors/kvShellControls.h"
 #include "backend/ScriptedInput.h"
 #include "user/ShellNotify.h"
+#include "user/VirtualKeys.h"
 
 namespace {
 
@@ -130,6 +131,88 @@ TEST_F(ShellTree, AFolderMadeUnderTheSelectionRebuildsTheTreeKeepingItsState) {
   PassTime(300);
   EXPECT_TRUE(log.events.empty());
   tree->SetOnShellChange({});
+}
+
+// A rebuild while the shell's menu of a node is up leaves the selection to be made again once the
+// menu has closed, not under it.
+TEST_F(ShellTree, TheSelectionAfterARebuildWaitsForTheShellMenuToClose) {
+  Select(home + "/Videos/Old");
+  tree->SetFocus();
+  Pump();
+  String insideMenu;
+  ScriptedSteps steps;
+  steps.Add(50, [&] { ForceDirectories(home + "/Videos/Old/Fresh"); });
+  steps.Add(600, [&] {
+    insideMenu = SelectedPath();
+    ScriptKeyPress(VK_ESCAPE);
+  });
+  ScriptKeyPress(VK_F10, kShift);
+  Pump();
+  EXPECT_TRUE(DirectoryExists(home + "/Videos/Old/Fresh"));
+  EXPECT_NE(insideMenu, "/Videos/Old");
+  EXPECT_EQ(tree->GetMenuProducer(), nullptr);
+  PassTime(100);
+  Pump();
+  EXPECT_EQ(SelectedPath(), "/Videos/Old");
+  tree->GetSelected()->Expand(false);
+  EXPECT_EQ(Children(tree->GetSelected()), (std::vector<String>{"2019", "Fresh"}));
+}
+
+// Counts the nodes a tree lets go of.
+class TDeletionCount : public TObject {
+ public:
+  Integer count = 0;
+  void Deleted(TObject*, TTreeNode*) { ++count; }
+};
+
+// Which shell notices rebuild the tree: an update of an item without a node is passed over, and
+// while a drag is over the tree a notice is only reported.
+TEST_F(ShellTree, NoticesRebuildUnlessTheItemHasNoNodeOrADragIsOver) {
+  TDeletionCount deletions;
+  TChangeLog log;
+  tree->SetOnDeletion(MakeEvent<&TDeletionCount::Deleted>(&deletions));
+  tree->SetOnShellChange(MakeEvent<&TChangeLog::Changed>(&log));
+  Select(home + "/Videos");
+  TTreeNode* videos = tree->GetSelected();
+  ASSERT_NE(videos, nullptr);
+  TkvShellTreeItemProducer* homeItems = static_cast<TkvShellTreeItemProducer*>(videos->GetParent()->GetData());
+  LPCITEMIDLIST videoItem[] = {homeItems->Item(videos->GetIndex())->GetItemIdList()};
+  void* raw = nullptr;
+  ASSERT_EQ(homeItems->GetFolderIntf()->GetUIObjectOf(tree->GetHandle(), 1, videoItem, IDataObject::IID, nullptr, &raw),
+            S_OK);
+  auto dragged = TInterfacePtr<IDataObject>::Attach(static_cast<IDataObject*>(raw));
+  struct Case {
+    const char* what;
+    String path;
+    LONG event;
+    bool dragOver;
+    bool rebuilds;
+  } cases[] = {{"an update of a file without a node", home + "/notes.txt", SHCNE_UPDATEITEM, false, false},
+               {"an update of a folder with a node", home + "/Videos", SHCNE_UPDATEITEM, false, true},
+               {"a folder made", home + "/Videos", SHCNE_MKDIR, false, true},
+               {"a folder made while a drag is over the tree", home + "/Videos", SHCNE_MKDIR, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LPITEMIDLIST list = nullptr;
+    ASSERT_EQ(ShellParsePath(c.path, &list), S_OK);
+    if (c.dragOver) {
+      DWORD effect = DROPEFFECT_MOVE;
+      const TPoint outside = tree->ClientToScreen(TPoint(tree->GetClientWidth() - 5, tree->GetClientHeight() - 5));
+      tree->DropDragEnter(dragged.Get(), MK_LBUTTON, POINT{outside.X, outside.Y}, &effect);
+    }
+    deletions.count = 0;
+    log.events.clear();
+    LPCITEMIDLIST lists[2] = {list, nullptr};
+    SendMessage(tree->GetHandle(), KVSM_TREE_SHELL_NOTIFY, reinterpret_cast<WPARAM>(lists), c.event);
+    if (c.dragOver) tree->DropDragLeave();
+    Pump();
+    ILFree(list);
+    EXPECT_EQ(deletions.count > 0, c.rebuilds);
+    EXPECT_EQ(log.events.size(), c.path == home + "/notes.txt" ? 0u : 1u);
+    EXPECT_EQ(SelectedPath(), "/Videos");
+  }
+  tree->SetOnShellChange({});
+  tree->SetOnDeletion({});
 }
 
 TEST_F(ShellTree, LateNoticesForNodesThatWentAreDropped) {

@@ -6,6 +6,8 @@
 #include "ShellScratchHome.h"
 #include "backend/ScriptedInput.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Reader.h"
+#include "rtl/Writer.h"
 #include "toolkit/editors/kvShellTreeView.h"
 #include "vcl/ImgList.h"
 
@@ -170,6 +172,39 @@ TEST_F(ShellTreeView, AssignedDragSettingsStayTheCallersAndCanStopDragging) {
   PassTime(300);
   EXPECT_TRUE(DirectoryExists(home + "/Pictures/Music"));
   EXPECT_FALSE(DirectoryExists(home + "/Music"));
+}
+
+// The drag settings store what differs from their defaults, and Scroll always; a drag entering
+// is offered the default effect, items dragged out the effects allowed.
+TEST_F(ShellTreeView, DragSettingsStoreTheirEffectsAndScroll) {
+  view->SetName("Folders");
+  const String plain = WriteComponentToText(view);
+  EXPECT_NE(plain.find("  DragDropSettings.Scroll = False\n"), String::npos) << plain;
+  EXPECT_EQ(plain.find("DragDropSettings.DefaultDropEffect"), String::npos) << plain;
+  EXPECT_EQ(plain.find("DragDropSettings.DropEffect"), String::npos) << plain;
+  EXPECT_EQ(view->GetDragDropSettings()->GetDefaultEffect(), DROPEFFECT_MOVE);
+  EXPECT_EQ(view->GetDragDropSettings()->GetAllowedEffects(), DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+
+  struct Case {
+    TkvDropEffect effect;
+    DWORD dropEffect;
+    const char* text;
+  } cases[] = {{deCopy, DROPEFFECT_COPY, "deCopy"}, {deMove, DROPEFFECT_MOVE, "deMove"}, {deLink, DROPEFFECT_LINK, "deLink"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TkvDragDropSettings* settings = view->GetDragDropSettings();
+    settings->SetDefaultDropEffect(c.effect);
+    settings->SetDropEffect({c.effect});
+    settings->SetScroll(true);
+    const String text = WriteComponentToText(view);
+    std::unique_ptr<TkvShellTreeView> copy(new TkvShellTreeView(nullptr));
+    ReadComponentFromText(text, copy.get());
+    TkvDragDropSettings* read = copy->GetDragDropSettings();
+    EXPECT_EQ(read->GetDefaultDropEffect(), c.effect) << text;
+    EXPECT_EQ(read->GetDefaultEffect(), c.dropEffect);
+    EXPECT_EQ(read->GetAllowedEffects(), c.dropEffect);
+    EXPECT_TRUE(read->GetScroll());
+  }
 }
 
 // StateImages reach the inner tree's window, also when set before it exists, make room left of

@@ -360,6 +360,26 @@ TEST_F(JyEditTest, SettingsComeBackFromTheForm) {
   }
 }
 
+// The reading order is published: the form's is followed and not written, an edit's own is
+// written and read back.
+TEST_F(JyEditTest, ReadingOrderOfItsOwnIsWrittenAndRead) {
+  TForm* f = NewForm();
+  auto* edit = new TJyEdit(f);
+  edit->SetName("Named");
+  edit->SetParent(f);
+  f->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(edit->GetBiDiMode(), bdRightToLeft);
+  EXPECT_EQ(WriteComponentToText(edit).find("BiDiMode"), String::npos);
+  edit->SetBiDiMode(bdLeftToRight);
+  const String text = WriteComponentToText(edit);
+  EXPECT_NE(text.find("  BiDiMode = bdLeftToRight\n"), String::npos) << text;
+  auto* copy = new TJyEdit(f);
+  copy->SetParent(f);
+  ReadComponentFromText(text, copy);
+  EXPECT_EQ(copy->GetBiDiMode(), bdLeftToRight);
+  EXPECT_FALSE(copy->GetParentBiDiMode());
+}
+
 // Levels that are no number, negative or far past the row's width are bounded: the indent stays
 // within the row (and 10 x the largest level no longer overflows).
 TEST_F(JyEditTest, IndentListBoundsEachLineLevel) {

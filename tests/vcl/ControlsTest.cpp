@@ -459,4 +459,38 @@ TEST_F(ControlsTest, AKeptEditAnswersAsAnEditAndDiesAsOne) {
   EXPECT_NE(edit->GetHandle(), nullptr);
 }
 
+// The reading order runs down the parent chain like the font and colour do: a control of its own
+// mode stops following until ParentBiDiMode is switched on again, and a new parent hands its mode on.
+TEST_F(ControlsTest, ReadingOrderFollowsTheParentChainUntilAControlSetsItsOwn) {
+  TForm* form = NewForm();
+  auto* outer = new TTestPanel(form);
+  outer->SetParent(form);
+  auto* inner = new TTestPanel(form);
+  inner->SetParent(outer);
+  auto* other = new TTestPanel(form);
+  other->SetParent(form);
+  other->SetBiDiMode(bdRightToLeftReadingOnly);
+
+  form->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(outer->GetBiDiMode(), bdRightToLeft);
+  EXPECT_EQ(inner->GetBiDiMode(), bdRightToLeft);
+  EXPECT_TRUE(inner->GetParentBiDiMode());
+  EXPECT_FALSE(other->GetParentBiDiMode());
+  EXPECT_EQ(other->GetBiDiMode(), bdRightToLeftReadingOnly);
+
+  outer->SetBiDiMode(bdLeftToRight);
+  EXPECT_FALSE(outer->GetParentBiDiMode());
+  EXPECT_EQ(inner->GetBiDiMode(), bdLeftToRight);
+  form->SetBiDiMode(bdRightToLeftNoAlign);
+  EXPECT_EQ(outer->GetBiDiMode(), bdLeftToRight);
+
+  outer->SetParentBiDiMode(true);
+  EXPECT_EQ(outer->GetBiDiMode(), bdRightToLeftNoAlign);
+  EXPECT_EQ(inner->GetBiDiMode(), bdRightToLeftNoAlign);
+
+  inner->SetParent(other);
+  EXPECT_EQ(inner->GetBiDiMode(), bdRightToLeftReadingOnly);
+  EXPECT_TRUE(inner->GetParentBiDiMode());
+}
+
 }  // namespace

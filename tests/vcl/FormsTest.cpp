@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "VclTestSupport.h"
@@ -454,6 +456,23 @@ TEST_F(FormsTest, RunEndsWhenTheMainFormCloses) {
         Application()->Run();
         // Straight out: the process's own end would tear down what the parent process still owns.
         std::_Exit(Application()->GetTerminated() && script.ticks == 1 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// A start that fails shows its message before any main form exists; the desktop's request to end
+// reaches the application window that owns the box, and the program ends instead of waiting.
+TEST_F(FormsTest, CloseRequestWithoutAMainFormEndsAMessageBoxAndTheApplication) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(30);  // a box that stays up fails the test rather than hanging it
+        PostMessage(Application()->GetHandle(), WM_CLOSE, 0, 0);
+        const Integer answer = Application()->MessageBox("Failed", "Start", MB_OK);
+        MSG msg;
+        bool quitPending = false;
+        while (!quitPending && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) quitPending = msg.message == WM_QUIT;
+        std::_Exit(answer == 0 && quitPending ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }

@@ -280,6 +280,8 @@ bool TWbCustomEdit::IsFocusColorStored() const {
 
 #define WB_FROM_CONTROLLER(P) Stored<&TWbMaskEdit::NotFromController<P>>()
 TAVREN_CLASS_IMPL_PUBLISHED(TWbMaskEdit,
+    PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(),
+    PROPERTY(ParentBiDiMode).Default(true),
     PROPERTY(Alignment).Default(taLeftJustify),
     PROPERTY(Color).Idents(ColorIdentMap).Stored<&TWbMaskEdit::IsColorStored>().Default(clWindow),
     PROPERTY(DisabledColor).Idents(ColorIdentMap).WB_FROM_CONTROLLER(fcpDisabledColor).Default(clBtnFace),

@@ -672,6 +672,7 @@ void TWbCustomGroupBox::WMEraseBkgnd(TMessage& Message) {
       PROPERTY(GradientDirection).Default(gdHorizontalEnd),                              \
       PROPERTY(ShowDockClientCaptions).Default(true), PROPERTY(Transparent).Default(false), \
       PROPERTY(VisualStyle).Default(vsWinXP), PROPERTY(Align).Default(alNone), PROPERTY(Anchors), \
+      PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(), PROPERTY(ParentBiDiMode).Default(true), \
       PROPERTY(Enabled).Default(true), PROPERTY(Font), PROPERTY(ParentColor).Default(false), \
       PROPERTY(ParentFont).Default(true), PROPERTY(PopupMenu), PROPERTY(ShowHint), PROPERTY(Hint), \
       PROPERTY(TabOrder), PROPERTY(TabStop).Default(false), PROPERTY(Visible).Default(true), \

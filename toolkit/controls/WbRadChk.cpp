@@ -382,6 +382,8 @@ void TWbCustomCheckBox::CMDialogChar(TMessage& Message) {
 }
 
 TAVREN_CLASS_IMPL_PUBLISHED(TWbCheckBox,
+    PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(),
+    PROPERTY(ParentBiDiMode).Default(true),
     PROPERTY(Alignment).Default(taRightJustify),
     PROPERTY(AlignmentVertical).Default(avTop),
     PROPERTY(AllowGrayed).Default(false),

@@ -15,7 +15,8 @@ TAVREN_CLASS_IMPL(TkvPopupMemo)
 TAVREN_CLASS_IMPL(TkvPopupImage)
 TAVREN_CLASS_IMPL(TkvBlobEditPopupWindow)
 TAVREN_CLASS_IMPL(TkvCustomBlobEdit)
-TAVREN_CLASS_IMPL_PUBLISHED(TkvBlobEdit, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
+TAVREN_CLASS_IMPL_PUBLISHED(TkvBlobEdit, PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(),
+                            PROPERTY(ParentBiDiMode).Default(true), PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
                             PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
                             PROPERTY_AS(PopupMenu, GetKvPopupMenu, SetKvPopupMenu),
                             PROPERTY_AS(Properties, GetBlobEditProperties, SetBlobEditProperties),

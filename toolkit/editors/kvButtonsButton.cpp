@@ -104,6 +104,8 @@ TkvCustomLookAndFeelPainterClass ButtonPainterFor(TkvLookAndFeel* LookAndFeel) {
 TAVREN_CLASS_IMPL_PUBLISHED(TkvCustomButton, PROPERTY_AS(PopupMenu, GetKvPopupMenu, SetKvPopupMenu))
 
 TAVREN_CLASS_IMPL_PUBLISHED(TkvButton,
+    PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(),
+    PROPERTY(ParentBiDiMode).Default(true),
     PROPERTY(Colors).Stored<&TkvCustomButton::IsColorsStored>(),
     PROPERTY(DropDownMenu),
     PROPERTY(Glyph),

@@ -36,7 +36,8 @@ TAVREN_CLASS_IMPL_PUBLISHED(
     PROPERTY(UseThousandSeparator).Default(false), PROPERTY(ValidateOnEnter).Default(true), PROPERTY(OnChange),
     PROPERTY(OnCloseUp), PROPERTY(OnEditValueChanged), PROPERTY(OnInitPopup), PROPERTY(OnPopup), PROPERTY(OnValidate))
 TAVREN_CLASS_IMPL(TkvCustomCalcEdit)
-TAVREN_CLASS_IMPL_PUBLISHED(TkvCalcEdit, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
+TAVREN_CLASS_IMPL_PUBLISHED(TkvCalcEdit, PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(),
+                            PROPERTY(ParentBiDiMode).Default(true), PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
                             PROPERTY_AS(EditValue, GetEditValueProp, SetEditValue),
                             PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
                             PROPERTY_AS(Properties, GetCalcEditProperties, SetCalcEditProperties),

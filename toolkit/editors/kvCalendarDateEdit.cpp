@@ -17,7 +17,8 @@ TAVREN_CLASS_IMPL(TkvPopupCalendar)
 TAVREN_CLASS_IMPL(TkvDateEditPopupWindow)
 TAVREN_CLASS_IMPL(TkvCustomDateEdit)
 TAVREN_CLASS_IMPL_PUBLISHED(TkvDateEdit, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
-                            PROPERTY(BiDiMode), PROPERTY(Date).Stored(false),
+                            PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(),
+                            PROPERTY(ParentBiDiMode).Default(true), PROPERTY(Date).Stored(false),
                             PROPERTY_AS(EditValue, GetEditValueProp, SetEditValue),
                             PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
                             PROPERTY_AS(Properties, GetDateEditProperties, SetDateEditProperties),

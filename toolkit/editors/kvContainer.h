@@ -495,6 +495,9 @@ class TkvContainer : public TkvControl {
  protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The inner control the container made for itself is part of it, never a child of its own in a
+  // form stream.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   // For descendants that compute their view themselves: painting then uses it as it stands.
   void MarkViewInfoCalculated() { FViewInfoCalculated = true; }
   void WndProc(TMessage& Message) override;

@@ -196,6 +196,14 @@ void TkvContainer::SetInnerControl(TWinControl* Control) {
   if (FInnerControl) FInnerControl->FreeNotification(this);
 }
 
+void TkvContainer::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TkvControl::GetChildren(
+      [this, &Proc](TComponent* Child) {
+        if (Child != FInnerControl || Child->GetOwner() != this) Proc(Child);
+      },
+      Root);
+}
+
 void TkvContainer::Notification(TComponent* AComponent, TOperation Operation) {
   TkvControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FInnerControl) FInnerControl = nullptr;

@@ -37,7 +37,8 @@ TAVREN_CLASS_IMPL_PUBLISHED(
     PROPERTY(UseThousandSeparator).Default(false), PROPERTY(ValidateOnEnter).Default(true), PROPERTY(OnChange),
     PROPERTY(OnEditValueChanged), PROPERTY(OnValidate))
 TAVREN_CLASS_IMPL(TkvCustomCurrencyEdit)
-TAVREN_CLASS_IMPL_PUBLISHED(TkvCurrencyEdit, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
+TAVREN_CLASS_IMPL_PUBLISHED(TkvCurrencyEdit, PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(),
+                            PROPERTY(ParentBiDiMode).Default(true), PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
                             PROPERTY_AS(EditValue, GetEditValueProp, SetEditValue),
                             PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
                             PROPERTY_AS(Properties, GetCurrencyEditProperties, SetCurrencyEditProperties),

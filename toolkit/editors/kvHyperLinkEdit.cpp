@@ -30,7 +30,8 @@ TAVREN_CLASS_IMPL_PUBLISHED(
     PROPERTY(OnEditValueChanged), PROPERTY(OnStartClick), PROPERTY(OnValidate))
 TAVREN_CLASS_IMPL(TkvHyperLinkStyle)
 TAVREN_CLASS_IMPL(TkvCustomHyperLinkEdit)
-TAVREN_CLASS_IMPL_PUBLISHED(TkvHyperLinkEdit, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
+TAVREN_CLASS_IMPL_PUBLISHED(TkvHyperLinkEdit, PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(),
+                            PROPERTY(ParentBiDiMode).Default(true), PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
                             PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
                             PROPERTY_AS(Properties, GetHyperLinkEditProperties, SetHyperLinkEditProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),

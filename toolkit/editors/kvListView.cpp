@@ -34,13 +34,11 @@ void TkvIconOptions::SetWrapText(bool Value) {
 
 TAVREN_CLASS_IMPL_PUBLISHED(TkvCustomListView)
 
-TAVREN_MESSAGE_TABLE(TkvCustomListView, MESSAGE_HANDLER(CM_PARENTBIDIMODECHANGED, CMParentBiDiModeChanged))
-
 TAVREN_CLASS_IMPL_PUBLISHED(TkvListView,
     PROPERTY(Align).Default(alNone),
     PROPERTY(AllocBy).Default(0),
     PROPERTY(Anchors),
-    PROPERTY_AS(BiDiMode, GetBiDiMode, SetOwnBiDiMode).Stored<&Self::IsBiDiModeStored>(),
+    PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(),
     PROPERTY(Checkboxes).Default(false),
     PROPERTY(ColumnClick).Default(true),
     PROPERTY(Columns),
@@ -217,22 +215,6 @@ void TkvCustomListView::Loaded() {
   TkvContainer::Loaded();
   ApplyIconOptions();
   FInnerListView->SetOwnerDraw(FOwnerDraw);
-  if (FParentBiDiMode) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
-}
-
-void TkvCustomListView::SetOwnBiDiMode(TBiDiMode Value) {
-  FParentBiDiMode = false;
-  SetBiDiMode(Value);
-}
-
-void TkvCustomListView::SetParentBiDiMode(bool Value) {
-  if (FParentBiDiMode == Value) return;
-  FParentBiDiMode = Value;
-  if (!GetComponentState().Contains(csReading)) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
-}
-
-void TkvCustomListView::CMParentBiDiModeChanged(TMessage&) {
-  if (FParentBiDiMode && GetParent()) SetBiDiMode(GetParent()->GetBiDiMode());
 }
 
 void TkvCustomListView::DoExit() {

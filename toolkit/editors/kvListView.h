@@ -96,7 +96,6 @@ using TkvCustomInnerListViewClass = TClassOf<TkvCustomInnerListView>;
 
 class TkvCustomListView : public TkvContainer {
   TAVREN_CLASS(TkvCustomListView, TkvContainer)
-  TAVREN_MESSAGES()
   friend class TkvCustomInnerListView;
 
  public:
@@ -192,13 +191,6 @@ class TkvCustomListView : public TkvContainer {
   KV_FORWARD_EVENT(SelectItem, TLVSelectItemEvent)
 #undef KV_FORWARD_EVENT
 
-  // The reading order is the parent's while ParentBiDiMode is on; a mode of its own set here
-  // turns that off (and is then what the form stores).
-  void SetOwnBiDiMode(TBiDiMode Value);
-  bool GetParentBiDiMode() const { return FParentBiDiMode; }
-  void SetParentBiDiMode(bool Value);
-  bool IsBiDiModeStored() const { return !FParentBiDiMode; }
-
   TNotifyEvent GetOnCancelEdit() const { return FOnCancelEdit; }
   void SetOnCancelEdit(TNotifyEvent Value) { FOnCancelEdit = Value; }
 
@@ -221,12 +213,10 @@ class TkvCustomListView : public TkvContainer {
   void ArrangementChanged(TObject*);
   void AutoArrangeChanged(TObject*);
   void WrapTextChanged(TObject*);
-  void CMParentBiDiModeChanged(TMessage& Message);
 
   TkvCustomInnerListView* FInnerListView = nullptr;
   std::unique_ptr<TkvIconOptions> FIconOptions;
   bool FOwnerDraw = false;
-  bool FParentBiDiMode = true;
   TNotifyEvent FOnCancelEdit;
 };
 

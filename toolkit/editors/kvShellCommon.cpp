@@ -157,6 +157,12 @@ String GetItemDisplayName(IShellFolder* Folder, LPCITEMIDLIST Item) {
   return StrRetToText(name, Item);
 }
 
+String GetParsingName(LPCITEMIDLIST List) {
+  STRRET name;
+  if (!List || GetDesktopFolder()->GetDisplayNameOf(List, SHGDN_FORPARSING, &name) != S_OK) return String();
+  return StrRetToText(name, List);
+}
+
 TDateTime FileTimeToLocalDateTime(time_t Time) {
   std::tm local{};
   TDateTime date, time;
@@ -482,20 +488,24 @@ bool ShowShellContextMenu(HWND Window, IShellFolder* Folder, const std::vector<L
 
 // ---- Drag and drop ---------------------------------------------------------------------------
 
-TAVREN_CLASS_IMPL_PUBLISHED(TkvDragDropSettings, PROPERTY(AllowDragObjects).Default(true), PROPERTY(DropEffect))
+TAVREN_CLASS_IMPL_PUBLISHED(TkvDragDropSettings, PROPERTY(AllowDragObjects).Default(true),
+                            PROPERTY(DefaultDropEffect).Default(deMove),
+                            PROPERTY(DropEffect).Default(TkvDropEffectSet{deCopy, deMove, deLink}), PROPERTY(Scroll))
 TAVREN_CLASS_IMPL(TkvDropSource)
 
 void TkvDragDropSettings::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TkvDragDropSettings*>(Source);
   if (!source) return TPersistent::Assign(Source);
+  FDefaultDropEffect = source->FDefaultDropEffect;
   FDropEffect = source->FDropEffect;
+  FScroll = source->FScroll;
   SetAllowDragObjects(source->FAllowDragObjects);
 }
 
 void TkvDragDropSettings::SetAllowDragObjects(bool Value) {
   if (FAllowDragObjects == Value) return;
   FAllowDragObjects = Value;
-  FOnAllowDragChanged(this);
+  FOnAllowDragChanged(this, Value);
 }
 
 DWORD TkvDragDropSettings::GetAllowedEffects() const {
@@ -504,10 +514,11 @@ DWORD TkvDragDropSettings::GetAllowedEffects() const {
 }
 
 DWORD TkvDragDropSettings::GetDefaultEffect() const {
-  const DWORD allowed = GetAllowedEffects();
-  for (DWORD effect : {DROPEFFECT_MOVE, DROPEFFECT_COPY, DROPEFFECT_LINK})
-    if (allowed & effect) return effect;
-  return DROPEFFECT_NONE;
+  switch (FDefaultDropEffect) {
+    case deCopy: return DROPEFFECT_COPY;
+    case deLink: return DROPEFFECT_LINK;
+    default: return DROPEFFECT_MOVE;
+  }
 }
 
 HRESULT TkvDropSource::QueryContinueDrag(BOOL EscapePressed, DWORD KeyState) {

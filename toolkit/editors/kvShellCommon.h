@@ -67,6 +67,9 @@ void FreeIdList(LPITEMIDLIST List);
 String IdListToPath(LPCITEMIDLIST List);
 String StrRetToText(STRRET& Name, LPCITEMIDLIST Item);
 String GetItemDisplayName(IShellFolder* Folder, LPCITEMIDLIST Item);
+// The desktop's parsing name of an absolute list (a path, or the name of a virtual folder); empty
+// for nil or when the shell gives none.
+String GetParsingName(LPCITEMIDLIST List);
 // -1.0 when the time cannot be converted.
 TDateTime FileTimeToLocalDateTime(time_t Time);
 // The icons freshly enumerated items show until their second stage: a file, a folder, an open
@@ -85,27 +88,36 @@ enum TkvDropEffect { deCopy, deMove, deLink };
 TAVREN_ENUM_INFO(TkvDropEffect, deCopy, deMove, deLink);
 using TkvDropEffectSet = TSet<TkvDropEffect, 3>;
 
+using TkvAllowDragChangedEvent = TEvent<void(TObject* Sender, bool Allow)>;
+
 // What a shell view lets its items do when they are dragged out.
 class TkvDragDropSettings : public TPersistent {
   TAVREN_CLASS(TkvDragDropSettings, TPersistent)
  public:
   TkvDragDropSettings() = default;
   void Assign(TPersistent* Source) override;
-  // The DROPEFFECT bits of DropEffect; the default one is the first of move, copy, link allowed.
+  // The DROPEFFECT bits of DropEffect (what items dragged out may do), and the DROPEFFECT of
+  // DefaultDropEffect (what a drag entering the view is first offered).
   DWORD GetAllowedEffects() const;
   DWORD GetDefaultEffect() const;
 
   bool GetAllowDragObjects() const { return FAllowDragObjects; }
   void SetAllowDragObjects(bool Value);
+  TkvDropEffect GetDefaultDropEffect() const { return FDefaultDropEffect; }
+  void SetDefaultDropEffect(TkvDropEffect Value) { FDefaultDropEffect = Value; }
   TkvDropEffectSet GetDropEffect() const { return FDropEffect; }
   void SetDropEffect(TkvDropEffectSet Value) { FDropEffect = Value; }
-  TNotifyEvent GetOnAllowDragChanged() const { return FOnAllowDragChanged; }
-  void SetOnAllowDragChanged(TNotifyEvent Value) { FOnAllowDragChanged = Value; }
+  bool GetScroll() const { return FScroll; }
+  void SetScroll(bool Value) { FScroll = Value; }
+  TkvAllowDragChangedEvent GetOnAllowDragChanged() const { return FOnAllowDragChanged; }
+  void SetOnAllowDragChanged(TkvAllowDragChangedEvent Value) { FOnAllowDragChanged = Value; }
 
  private:
   bool FAllowDragObjects = true;
+  TkvDropEffect FDefaultDropEffect = deMove;
   TkvDropEffectSet FDropEffect{deCopy, deMove, deLink};
-  TNotifyEvent FOnAllowDragChanged;
+  bool FScroll = false;
+  TkvAllowDragChangedEvent FOnAllowDragChanged;
 };
 
 // The drag's source: the left button's release drops, Esc cancels.

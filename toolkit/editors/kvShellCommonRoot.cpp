@@ -155,9 +155,4 @@ void TkvCustomShellRoot::UpdateFrom(TkvCustomShellRoot* Source) {
   FSynchronizing = false;
 }
 
-String TkvCustomShellRoot::GetParsingPath() {
-  if (!FIdList) return String();
-  STRRET name;
-  if (GetDesktopFolder()->GetDisplayNameOf(FIdList, SHGDN_FORPARSING, &name) != S_OK) return String();
-  return StrRetToText(name, FIdList);
-}
+String TkvCustomShellRoot::GetParsingPath() { return GetParsingName(FIdList); }

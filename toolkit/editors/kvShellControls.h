@@ -167,7 +167,7 @@ class TkvCustomInnerShellTreeView : public TTreeView, public TkvShellDropSite {
 
  private:
   // Without dragging allowed the window does not wait to tell a click from a drag.
-  void AllowDragChanged(TObject* Sender);
+  void AllowDragChanged(TObject* Sender, bool Allow);
   // The linked list view takes the root's new settings.
   void RootSettingsChanged(TObject* Sender);
   void ToolTipOptionChanged(TObject* Sender);
@@ -207,6 +207,7 @@ class TkvCustomInnerShellTreeView : public TTreeView, public TkvShellDropSite {
   TTreeNode* FDropHighlightNode = nullptr;
 
   LPITEMIDLIST FSavedSelection = nullptr;
+  LPITEMIDLIST FPendingReselect = nullptr;  // a reselection waiting for the shell's menu to close
   std::vector<LPITEMIDLIST> FSavedExpanded;
   Integer FSavedTopIndex = -1;
   TkvAddFolderEvent FOnAddFolder;

@@ -28,7 +28,7 @@ bool ParentIsLoading(TControl* View) {
 
 // ---- Options, root and producer -----------------------------------------------------------------
 
-TAVREN_CLASS_IMPL(TkvShellListViewOptions)
+TAVREN_CLASS_IMPL_PUBLISHED(TkvShellListViewOptions, PROPERTY(AutoNavigate).Default(true))
 TAVREN_CLASS_IMPL(TkvShellListRoot)
 TAVREN_CLASS_IMPL(TkvShellListViewProducer)
 
@@ -160,7 +160,7 @@ void TkvCustomInnerShellListView::BrowseTo(LPCITEMIDLIST List) {
   if (!List || SameIdList(List, FProducer->GetFolderIdList())) return;
   GetItems()->BeginUpdate();
   try {
-    FOnBeforeNavigation(this, List, IdListToPath(List));
+    FOnBeforeNavigation(this, List, GetParsingName(List));
     FRoot->AssignIdList(List);
     SyncTreeView();
   } catch (...) {
@@ -315,6 +315,10 @@ void TkvCustomInnerShellListView::OwnerDataFetch(TListItem* Item) {
     TkvShellItemInfo* info = FProducer->Item(index);
     info->Fetch(FProducer->GetFolderIntf(), FProducer->GetFolderIdList());
     Item->SetCaption(info->DisplayName);
+    // The lists take in the icons found since they were last asked (also by the worker), so the
+    // index is one they can draw.
+    SystemImageList(true);
+    SystemImageList(false);
     Item->SetImageIndex(info->ImageIndex);
     if (FShellViewStyle == vsReport) {
       if (info->GetDetailTexts()->GetCount() == 0) info->LoadDetailTexts(FProducer->GetFolderIntf(), FProducer->GetColumns());
@@ -329,6 +333,13 @@ void TkvCustomInnerShellListView::OwnerDataFetch(TListItem* Item) {
 
 void TkvCustomInnerShellListView::KVSMItemsEnumerated(TMessage& Message) {
   GetItems()->SetCount(static_cast<Integer>(Message.WParam));
+  // No item of the folder read before stays focused or selected.
+  if (HandleAllocated()) {
+    const LRESULT focused = SendMessage(GetHandle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+    LVITEM state{};
+    state.stateMask = LVIS_FOCUSED;
+    if (focused >= 0) SendMessage(GetHandle(), LVM_SETITEMSTATE, static_cast<WPARAM>(focused), reinterpret_cast<LPARAM>(&state));
+  }
   SetItemIndex(-1);
 }
 
@@ -453,6 +464,12 @@ void TkvCustomInnerShellListView::Edit(const LVITEM& Item) {
 void TkvCustomInnerShellListView::CNNotify(TMessage& Message) {
   auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
   if (GetComponentState().Contains(csDestroying)) return;
+  // The shell's own tip of the item (nothing while the options' tool tips are off).
+  if (header->code == LVN_GETINFOTIP) {
+    auto* tip = reinterpret_cast<NMLVGETINFOTIP*>(header);
+    FProducer->GetInfoTip(GetHandle(), tip->iItem, tip->cchTextMax, tip->pszText);
+    return;
+  }
   if ((header->code == LVN_BEGINDRAG || header->code == LVN_BEGINRDRAG) && FDragDropSettings->GetAllowDragObjects()) {
     if (GetSelected()) StartShellDrag();
     return;

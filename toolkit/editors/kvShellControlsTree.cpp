@@ -3,6 +3,8 @@
 
 #include "toolkit/editors/kvShellControls.h"
 
+#include <utility>
+
 #include "controls/SystemImageList.h"
 #include "user/ShellFileInfo.h"
 #include "user/ShellNotify.h"
@@ -51,6 +53,7 @@ TkvCustomInnerShellTreeView::TkvCustomInnerShellTreeView(TComponent* AOwner)
   FDragDropSettings->SetOnAllowDragChanged(MakeEvent<&TkvCustomInnerShellTreeView::AllowDragChanged>(this));
   FRoot->SetOnChanged(MakeEvent<&TkvCustomInnerShellTreeView::RootSettingsChanged>(this));
   FOptions->SetOnShowToolTipChanged(MakeEvent<&TkvCustomInnerShellTreeView::ToolTipOptionChanged>(this));
+  SetDoubleBuffered(true);
   SetRightClickSelect(true);
 }
 
@@ -66,6 +69,7 @@ TkvCustomInnerShellTreeView::~TkvCustomInnerShellTreeView() {
   FGatherer->StopWorker();
   for (LPITEMIDLIST list : FSavedExpanded) FreeIdList(list);
   FreeIdList(FSavedSelection);
+  FreeIdList(FPendingReselect);
 }
 
 TkvShellTreeItemProducer* TkvCustomInnerShellTreeView::ProducerOf(TTreeNode* Node) {
@@ -124,12 +128,10 @@ void TkvCustomInnerShellTreeView::CreateParams(TCreateParams& Params) {
   if (!FDragDropSettings->GetAllowDragObjects()) Params.Style |= TVS_DISABLEDRAGDROP;
 }
 
-void TkvCustomInnerShellTreeView::AllowDragChanged(TObject*) {
+void TkvCustomInnerShellTreeView::AllowDragChanged(TObject*, bool Allow) {
   if (!HandleAllocated()) return;
   const DWORD style = static_cast<DWORD>(GetWindowLong(GetHandle(), GWL_STYLE));
-  SetWindowLong(GetHandle(), GWL_STYLE,
-                static_cast<LONG>(FDragDropSettings->GetAllowDragObjects() ? style & ~TVS_DISABLEDRAGDROP
-                                                                          : style | TVS_DISABLEDRAGDROP));
+  SetWindowLong(GetHandle(), GWL_STYLE, static_cast<LONG>(Allow ? style & ~TVS_DISABLEDRAGDROP : style | TVS_DISABLEDRAGDROP));
 }
 
 void TkvCustomInnerShellTreeView::SetShowInfoTips(bool Value) {
@@ -423,6 +425,9 @@ void TkvCustomInnerShellTreeView::DoContextPopup(TPoint MousePos, bool& Handled)
       FMenuProducer = nullptr;
     }
     FContextMenuOpen = false;
+    // A selection that waited for the menu to close is made now.
+    if (LPITEMIDLIST pending = std::exchange(FPendingReselect, nullptr))
+      PostMessage(GetHandle(), KVSM_RESELECT, reinterpret_cast<WPARAM>(pending), 0);
   };
   try {
     RegisterTreeNotify(node);
@@ -449,7 +454,9 @@ void TkvCustomInnerShellTreeView::SetListView(TkvCustomInnerShellListView* Value
   if (FListView == Value) return;
   if (FListView) FListView->SetTreeView(nullptr);
   FListView = Value;
-  if (Value) Value->SetTreeView(this);
+  if (!Value) return;
+  Value->SetTreeView(this);
+  if (TTreeNode* node = GetSelected() ? GetSelected() : GetItems()->GetFirstNode()) SyncListView(node);
 }
 
 LPITEMIDLIST TkvCustomInnerShellTreeView::NodeIdList(TTreeNode* Node) {
@@ -536,6 +543,12 @@ void TkvCustomInnerShellTreeView::SelectFolder(LPCITEMIDLIST List) {
 
 void TkvCustomInnerShellTreeView::KVSMReselect(TMessage& Message) {
   auto* list = reinterpret_cast<LPITEMIDLIST>(Message.WParam);
+  // The shell's menu of a node is up: the selection waits until it has closed (the latest one
+  // wins), rather than moving nodes under the menu.
+  if (FContextMenuOpen) {
+    FreeIdList(std::exchange(FPendingReselect, list));
+    return;
+  }
   const bool autoExpand = GetAutoExpand();
   SetAutoExpand(false);
   try {

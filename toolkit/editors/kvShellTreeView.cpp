@@ -163,7 +163,6 @@ void TkvCustomShellTreeView::SetShellListView(TkvCustomShellListView* Value) {
   FShellListView = Value;
   if (Value) Value->FreeNotification(this);
   if (FInnerTree) FInnerTree->SetListView(Value ? Value->GetInnerListView() : nullptr);
-  if (Value && FInnerTree && FInnerTree->GetSelected()) FInnerTree->SyncListView(FInnerTree->GetSelected());
 }
 
 template <class F>
