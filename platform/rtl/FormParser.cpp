@@ -50,7 +50,7 @@ void AppendUtf8(String& out, uint32_t code) {
 
 class TFormLexer {
  public:
-  explicit TFormLexer(const String& text) : FText(text) { Next(); }
+  explicit TFormLexer(std::string_view text) : FText(text) { Next(); }
 
   TToken Token() const { return FToken; }
   const String& TokenText() const { return FTokenText; }  // identifier, symbol or decoded string
@@ -77,7 +77,7 @@ class TFormLexer {
   void ReadNumber();
   void ReadString();
 
-  const String& FText;
+  std::string_view FText;
   size_t FPos = 0;
   Integer FLine = 1;
   TToken FToken = TToken::End;
@@ -212,7 +212,11 @@ void TFormLexer::ReadString() {
 }
 
 String TFormLexer::ReadBinary() {
+  // A picture is hundreds of kilobytes of digits: the bytes are sized once, from the text up to
+  // the closing brace, instead of growing copy by copy.
+  const size_t close = FText.find('}', FPos);
   String bytes;
+  bytes.reserve(((close == std::string_view::npos ? FText.size() : close) - FPos) / 2);
   for (;;) {
     SkipBlanks();
     FTokenLine = FLine;
@@ -233,7 +237,7 @@ String TFormLexer::ReadBinary() {
 
 class TFormParser {
  public:
-  explicit TFormParser(const String& text) : FLexer(text) {}
+  explicit TFormParser(std::string_view text) : FLexer(text) {}
 
   TFormObject ParseRoot() {
     TFormObject root = ParseObject(0);
@@ -400,4 +404,4 @@ TFormValue TFormParser::ParseValue(int valueDepth) {
 
 }  // namespace
 
-TFormObject ParseFormText(const String& text) { return TFormParser(text).ParseRoot(); }
+TFormObject ParseFormText(std::string_view text) { return TFormParser(text).ParseRoot(); }

@@ -3,6 +3,8 @@
 // message ends with " on line N"; the parser never reads past the text and limits nesting, so no
 // input can crash it.
 
+#include <string_view>
+
 #include "rtl/Exceptions.h"
 #include "rtl/FormSyntax.h"
 
@@ -14,4 +16,4 @@ TAVREN_DECLARE_EXCEPTION(EParserError, Exception);
 constexpr int FormMaxNesting = 200;
 
 // Parses one top-level object block; only white space may follow its `end`.
-TFormObject ParseFormText(const String& text);
+TFormObject ParseFormText(std::string_view text);

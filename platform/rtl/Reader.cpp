@@ -115,7 +115,7 @@ void TReader::TLoadingScope::Abandon() noexcept {
   }
 }
 
-TReader::TReader(const String& Text) : FForm(ParseFormText(Text)) {}
+TReader::TReader(std::string_view Text) : FForm(ParseFormText(Text)) {}
 
 TReader::~TReader() = default;
 
@@ -386,9 +386,7 @@ void TReader::DefineBinaryProperty(const String& Name, const TStreamProc& ReadDa
   if (FPropHandled || !FPropValue || !ReadData || !SameText(Name, FPropName)) return;
   FPropHandled = true;
   if (FPropValue->Kind != TFormValueKind::Binary) Error("Invalid property value");
-  TMemoryStream stream;
-  stream.WriteBuffer(FPropValue->Bytes.data(), static_cast<Integer>(FPropValue->Bytes.size()));
-  stream.SetPosition(0);
+  TReadOnlyMemoryStream stream(FPropValue->Bytes.data(), static_cast<Int64>(FPropValue->Bytes.size()));
   ReadData(&stream);
 }
 
@@ -495,26 +493,27 @@ void TReader::ReadCollection(TCollection* Collection) {
 
 void TReader::SkipValue() { TakeValue(); }
 
-void ReadComponentFromText(const String& Text, TComponent* Root) {
+void ReadComponentFromText(std::string_view Text, TComponent* Root) {
   TReader reader(Text);
   reader.ReadRootComponent(Root);
 }
 
 namespace {
 
-// The text of the "FORM" resource named ResName; false when there is none.
-bool FindFormResource(const String& ResName, String& Text) {
+// The text of the "FORM" resource named ResName, read where the program holds it (a form with
+// pictures is hundreds of kilobytes); false when there is none.
+bool FindFormResource(const String& ResName, std::string_view& Text) {
   HRSRC info = FindResource(MainInstance, ResName.c_str(), "FORM");
   if (!info) return false;
   const char* data = static_cast<const char*>(LockResource(LoadResource(MainInstance, info)));
-  Text.assign(data, SizeofResource(MainInstance, info));
+  Text = std::string_view(data, SizeofResource(MainInstance, info));
   return true;
 }
 
 }  // namespace
 
 TComponent* ReadComponentRes(const String& ResName, TComponent* Instance) {
-  String text;
+  std::string_view text;
   if (!FindFormResource(ResName, text)) throw EResNotFound(Format("Resource %s not found", ResName));
   ReadComponentFromText(text, Instance);
   return Instance;
@@ -527,7 +526,7 @@ bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor) {
   TReader::TLoadingScope scope(Instance);
   bool found = false;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    String text;
+    std::string_view text;
     if (!FindFormResource((*it)->Name, text)) continue;
     found = true;
     ReadComponentFromText(text, Instance);

@@ -15,6 +15,7 @@
 // EClassNotFound), with the line number in the message. A property error ("Error reading
 // Button1.Foo: Property Foo does not exist on line 7") can be skipped by an OnError handler.
 
+#include <string_view>
 #include <vector>
 
 #include "rtl/Component.h"
@@ -49,7 +50,7 @@ class TReader : public TFiler {
   TAVREN_CLASS(TReader, TFiler)
  public:
   // Parses the text; EParserError when it is malformed.
-  explicit TReader(const String& Text);
+  explicit TReader(std::string_view Text);
   ~TReader() override;
 
   void ReadRootComponent(TComponent* Root);
@@ -133,7 +134,7 @@ class TReader : public TFiler {
 };
 
 // Reads a form text into Root (its class's form, or an ancestor's).
-void ReadComponentFromText(const String& Text, TComponent* Root);
+void ReadComponentFromText(std::string_view Text, TComponent* Root);
 // Reads the "FORM" resource named ResName into Instance; EResNotFound when there is none.
 TComponent* ReadComponentRes(const String& ResName, TComponent* Instance);
 // Reads the "FORM" resources of Instance's class and of its ancestors below RootAncestor, ancestors

@@ -8,6 +8,7 @@
 TAVREN_CLASS_IMPL(TStream)
 TAVREN_CLASS_IMPL(TCustomMemoryStream)
 TAVREN_CLASS_IMPL(TMemoryStream)
+TAVREN_CLASS_IMPL(TReadOnlyMemoryStream)
 TAVREN_CLASS_IMPL(TStringStream)
 
 // ---- TStream ------------------------------------------------------------------------------------
@@ -54,6 +55,14 @@ Int64 TStream::CopyFrom(TStream* Source, Int64 Count) {
 void TCustomMemoryStream::SetPointer(void* Ptr, Int64 Size) {
   FMemory = Ptr;
   FSize = Size;
+}
+
+TReadOnlyMemoryStream::TReadOnlyMemoryStream(const void* Data, Int64 Size) {
+  SetPointer(const_cast<void*>(Data), Size);
+}
+
+Integer TReadOnlyMemoryStream::Write(const void*, Integer) {
+  throw EStreamError("Can't write to a read-only memory stream");
 }
 
 Integer TCustomMemoryStream::Read(void* Buffer, Integer Count) {

@@ -130,6 +130,15 @@ class TStringStream : public TMemoryStream {
   void WriteString(const String& AString);
 };
 
+// A read-only stream over bytes it does not own, which must outlive it; writing raises
+// EStreamError.
+class TReadOnlyMemoryStream : public TCustomMemoryStream {
+  TAVREN_CLASS(TReadOnlyMemoryStream, TCustomMemoryStream)
+ public:
+  TReadOnlyMemoryStream(const void* Data, Int64 Size);
+  Integer Write(const void* Buffer, Integer Count) override;
+};
+
 // A read-only stream over a resource linked into the program (see rtl/Resources.h). EResNotFound
 // "Resource <name> not found" when there is none; writing raises EStreamError.
 class TResourceStream : public TCustomMemoryStream {

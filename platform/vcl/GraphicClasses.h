@@ -66,8 +66,25 @@ class TGraphic : public TPersistent {
 
 using TGraphicClass = TClassOf<TGraphic>;
 
-// The rest of a stream from its position, for the decoders that take a buffer.
-std::vector<Byte> ReadRestOfStream(TStream* Stream);
+// The rest of a stream from its position, for the decoders that take a buffer: the bytes of a
+// memory stream are read where they lie, those of any other stream into a copy. The stream's
+// position moves to its end; the bytes stay valid while the stream and this object live.
+class TStreamRest {
+ public:
+  explicit TStreamRest(TStream* Stream);
+  TStreamRest(const TStreamRest&) = delete;
+  TStreamRest& operator=(const TStreamRest&) = delete;
+  const Byte* Data() const noexcept { return FData; }
+  size_t Size() const noexcept { return FSize; }
+  bool Empty() const noexcept { return FSize == 0; }
+  // The bytes as a vector of their own (the copy itself when there is one).
+  std::vector<Byte> Take();
+
+ private:
+  std::vector<Byte> FCopy;
+  const Byte* FData = nullptr;
+  size_t FSize = 0;
+};
 
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 TAVREN_ENUM_INFO(TPixelFormat, pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom);

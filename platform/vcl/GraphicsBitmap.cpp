@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "gdi/ImageFiles.h"
 #include "rtl/Resources.h"
@@ -388,8 +389,8 @@ void TBitmap::Assign(TPersistent* Source) {
 }
 
 void TBitmap::LoadFromStream(TStream* Stream) {
-  std::vector<Byte> data = ReadRestOfStream(Stream);
-  HBITMAP handle = data.empty() ? nullptr : DecodeBmp(data.data(), data.size());
+  TStreamRest data(Stream);
+  HBITMAP handle = data.Empty() ? nullptr : DecodeBmp(data.Data(), data.Size());
   if (!handle) throw EInvalidGraphic("Bitmap image is not valid");
   SetHandle(handle);
 }
@@ -410,10 +411,19 @@ void TBitmap::ReadData(TStream* Stream) {
     Assign(nullptr);
     return;
   }
-  TMemoryStream image;
-  image.CopyFrom(Stream, size);
-  image.SetPosition(0);
-  LoadFromStream(&image);
+  // The image is read where it lies when the stream holds it in memory (a form's picture is
+  // hundreds of kilobytes), else from a copy.
+  TMemoryStream copy;
+  std::optional<TReadOnlyMemoryStream> view;
+  TCustomMemoryStream* image = &copy;
+  if (auto* memory = dynamic_cast<TCustomMemoryStream*>(Stream)) {
+    image = &view.emplace(static_cast<const Byte*>(memory->GetMemory()) + memory->GetPosition(), size);
+    memory->Seek(size, soCurrent);
+  } else {
+    copy.CopyFrom(Stream, size);
+    copy.SetPosition(0);
+  }
+  LoadFromStream(image);
 }
 
 void TBitmap::WriteData(TStream* Stream) {

@@ -59,8 +59,8 @@ HICON TIcon::ReleaseHandle() {
 }
 
 void TIcon::LoadFromStream(TStream* Stream) {
-  std::vector<Byte> data = ReadRestOfStream(Stream);
-  HICON icon = data.empty() ? nullptr : DecodeIconFile(data.data(), data.size(), 0, 0);
+  TStreamRest data(Stream);
+  HICON icon = data.Empty() ? nullptr : DecodeIconFile(data.Data(), data.Size(), 0, 0);
   if (!icon) throw EInvalidGraphic("Icon image is not valid");
   SetHandle(icon);
 }

@@ -72,13 +72,29 @@ void TGraphic::LoadFromClipboardFormat(Word AFormat, HANDLE AData, HPALETTE) {
   if (GetEmpty()) throw EInvalidGraphic("The clipboard data is not a valid picture");
 }
 
-std::vector<Byte> ReadRestOfStream(TStream* Stream) {
-  Int64 rest = Stream->GetSize() - Stream->GetPosition();
-  if (rest <= 0) return {};
+TStreamRest::TStreamRest(TStream* Stream) {
+  const Int64 position = Stream->GetPosition();
+  const Int64 rest = Stream->GetSize() - position;
+  if (rest <= 0) return;
   if (rest > 0x7FFFFFFF) throw EInvalidGraphic("Picture data is too large");
-  std::vector<Byte> data(static_cast<size_t>(rest));
-  Stream->ReadBuffer(data.data(), static_cast<Integer>(rest));
-  return data;
+  FSize = static_cast<size_t>(rest);
+  if (auto* memory = dynamic_cast<TCustomMemoryStream*>(Stream)) {
+    FData = static_cast<const Byte*>(memory->GetMemory()) + position;
+    Stream->Seek(rest, soCurrent);
+    return;
+  }
+  FCopy.resize(FSize);
+  Stream->ReadBuffer(FCopy.data(), static_cast<Integer>(rest));
+  FData = FCopy.data();
+}
+
+std::vector<Byte> TStreamRest::Take() {
+  if (FCopy.empty()) FCopy.assign(FData, FData + FSize);
+  std::vector<Byte> bytes = std::move(FCopy);
+  FCopy.clear();
+  FData = nullptr;
+  FSize = 0;
+  return bytes;
 }
 
 // ---- File formats --------------------------------------------------------------------------------

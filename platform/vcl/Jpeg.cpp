@@ -48,11 +48,11 @@ TBitmap* TJPEGImage::GetBitmap() {
 }
 
 void TJPEGImage::LoadFromStream(TStream* Stream) {
-  std::vector<Byte> data = ReadRestOfStream(Stream);
+  TStreamRest data(Stream);
   PixelImage image;
   // Decoded once here so that damaged data is refused now, not when it is first drawn.
-  if (data.empty() || !DecodeJpeg(data.data(), data.size(), image)) throw EInvalidGraphic("JPEG image is not valid");
-  FData = std::move(data);
+  if (data.Empty() || !DecodeJpeg(data.Data(), data.Size(), image)) throw EInvalidGraphic("JPEG image is not valid");
+  FData = data.Take();
   FBitmap.reset();
   FWidth = image.width;
   FHeight = image.height;

@@ -24,10 +24,15 @@ bool HasVisiblePixel(TqzSkinnedRect* Part) {
   return visible;
 }
 
-TEST(RibbonSkins, TheThreeSchemesAreRegisteredInOrderWithEveryPartCut) {
-  Integer tableParts = 0;
+Integer RibbonTableParts() {
+  Integer parts = 0;
   for (const TqzRibbonCutRow& row : kRibbonCutRows)
-    ForEachRibbonPart(row, [&](const TqzRibbonCutRow&, const TqzRibbonPiece&, int, int, int, int, int) { ++tableParts; });
+    ForEachRibbonPart(row, [&](const TqzRibbonCutRow&, const TqzRibbonPiece&, int, int, int, int, int) { ++parts; });
+  return parts;
+}
+
+TEST(RibbonSkins, TheThreeSchemesAreRegisteredInOrderWithEveryPartCut) {
+  const Integer tableParts = RibbonTableParts();
   TqzBarSkinManager* manager = BarSkinManagerInstance();
   ASSERT_EQ(manager->GetSkinCount(), 3);
   const char* names[] = {"Blue", "Black", "Silver"};
@@ -38,6 +43,7 @@ TEST(RibbonSkins, TheThreeSchemesAreRegisteredInOrderWithEveryPartCut) {
     EXPECT_EQ(skin->GetName(), names[i]);
     EXPECT_EQ(skin->SchemeName(), names[i]);
     EXPECT_FALSE(skin->GetLowColors());
+    skin->CutParts();
     EXPECT_EQ(skin->GetCount(), tableParts);  // every cutter together cuts each part once
     for (Integer e = 0; e < rseCount; ++e)
       for (Integer s = 0; s < 9; ++s) {
@@ -50,6 +56,41 @@ TEST(RibbonSkins, TheThreeSchemesAreRegisteredInOrderWithEveryPartCut) {
       }
   }
   EXPECT_EQ(manager->FindSkin("silver"), manager->GetSkin(2));
+}
+
+// A scheme whose own atlas is missing from the program.
+class TAtlaslessSkin : public TqzBlueRibbonSkin {
+  TAVREN_CLASS(TAtlaslessSkin, TqzBlueRibbonSkin)
+ public:
+  GpBitmap* LoadSchemeImage() override {
+    ++loads;
+    return LoadRibbonAtlas("NO_SUCH_RIBBON_ATLAS");
+  }
+  int loads = 0;
+};
+
+TAVREN_CLASS_IMPL(TAtlaslessSkin)
+
+TEST(RibbonSkins, ASchemeDecodesItsAtlasesOnlyWhenItFirstDraws) {
+  auto skin = std::make_unique<TqzBlackRibbonSkin>();
+  EXPECT_EQ(skin->GetCount(), 0);
+  RibbonSurface surface(30, 30, clFuchsia);
+  skin->DrawSmallButton(surface.DC(), TRect{2, 2, 26, 26}, 2);
+  EXPECT_FALSE(surface.IsAll(ColorToRGB(clFuchsia)));
+  EXPECT_EQ(skin->GetCount(), RibbonTableParts());
+  skin->CutParts();  // once cut, never again
+  EXPECT_EQ(skin->GetCount(), RibbonTableParts());
+}
+
+TEST(RibbonSkins, ASchemeWhoseAtlasCannotBeReadDrawsNoPartsAndTriesOnce) {
+  auto skin = std::make_unique<TAtlaslessSkin>();
+  RibbonSurface surface(30, 30, clFuchsia);
+  for (int paint = 0; paint < 2; ++paint) skin->DrawSmallButton(surface.DC(), TRect{2, 2, 26, 26}, 2);
+  EXPECT_TRUE(surface.IsAll(ColorToRGB(clFuchsia)));
+  EXPECT_EQ(skin->loads, 1);
+  EXPECT_EQ(skin->GetCount(), 0);  // the parts of the atlases read before it are freed too
+  for (Integer e = 0; e < rseCount; ++e)
+    for (TqzSkinnedRect* part : skin->Handles(static_cast<TqzRibbonSkinElement>(e))) EXPECT_EQ(part, nullptr);
 }
 
 TEST(RibbonSkins, AStateWithoutAPartDrawsNothing) {

@@ -56,12 +56,24 @@ TEST(Streams, ShortReadAndFailedWriteRaise) {
     EXPECT_EQ(e.Message(), "Stream read error");
   }
   TResourceStream resource(HInstance, "Greeting", RT_RCDATA);
-  try {
-    resource.WriteBuffer("x", 1);
-    FAIL() << "no error";
-  } catch (const EStreamError& e) {
-    EXPECT_NE(e.Message(), "");
+  const char bytes[] = "abc";
+  TReadOnlyMemoryStream borrowed(bytes, 3);
+  for (TCustomMemoryStream* readOnly : {static_cast<TCustomMemoryStream*>(&resource),
+                                        static_cast<TCustomMemoryStream*>(&borrowed)}) {
+    SCOPED_TRACE(readOnly->ClassName());
+    try {
+      readOnly->WriteBuffer("x", 1);
+      FAIL() << "no error";
+    } catch (const EStreamError& e) {
+      EXPECT_NE(e.Message(), "");
+    }
   }
+  borrowed.SetPosition(1);
+  EXPECT_THROW(borrowed.ReadBuffer(buffer, 3), EReadError);
+  borrowed.SetPosition(1);
+  borrowed.ReadBuffer(buffer, 2);
+  EXPECT_EQ(std::string(buffer, 2), "bc");
+  EXPECT_EQ(bytes[0], 'a');  // the bytes stay the owner's, unchanged
 }
 
 TEST(Streams, CopyFromWholeStreamOrPart) {

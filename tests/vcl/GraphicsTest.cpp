@@ -246,6 +246,30 @@ TEST(Graphics, PictureAndFontRoundTripThroughFormText) {
   EXPECT_EQ(read->GetCanvas()->GetPixel(0, 0), clTeal);
 }
 
+TEST(Graphics, TheRestOfAStreamIsReadInPlaceFromMemoryAndCopiedFromAFile) {
+  const std::string path = TempFile("rest.bin");
+  { std::ofstream(path, std::ios::binary) << "header:payload"; }
+  TStringStream owned("header:payload");
+  const char bytes[] = "header:payload";
+  TReadOnlyMemoryStream borrowed(bytes, 14);
+  TFileStream file(path, fmOpenRead);
+  struct Case {
+    TStream* stream;
+    const void* memory;  // where the bytes lie when they are read in place; nil: a copy
+  };
+  for (const Case& c : {Case{&owned, owned.GetMemory()}, Case{&borrowed, bytes}, Case{&file, nullptr}}) {
+    SCOPED_TRACE(c.stream->ClassName());
+    c.stream->SetPosition(7);
+    TStreamRest rest(c.stream);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rest.Data()), rest.Size()), "payload");
+    if (c.memory) EXPECT_EQ(rest.Data(), static_cast<const Byte*>(c.memory) + 7);
+    EXPECT_EQ(c.stream->GetPosition(), 14);
+    EXPECT_EQ(rest.Take(), std::vector<Byte>(bytes + 7, bytes + 14));
+    EXPECT_TRUE(TStreamRest(c.stream).Empty());  // nothing is left after the end
+  }
+  std::filesystem::remove(path);
+}
+
 TEST(Graphics, DamagedPictureDataIsRefused) {
   // "TBitmap", then a length beyond the data; "TBitmap", then a body that is no bitmap; an
   // unknown class.

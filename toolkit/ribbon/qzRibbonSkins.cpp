@@ -1,6 +1,8 @@
 // The ribbon skin: cutting the atlases, the state families, the low-colour frames and metrics.
 #include "toolkit/ribbon/qzRibbonSkins.h"
 
+#include <cstdio>
+
 #include "gdi/Gdi.h"
 #include "rtl/Resources.h"
 #include "rtl/Streams.h"
@@ -37,22 +39,30 @@ GpBitmap* LoadRibbonAtlas(const char* ResourceName) {
   return LoadPngBitmap(&stream);
 }
 
-TqzCustomRibbonSkin::TqzCustomRibbonSkin(const String& AName) : TqzCustomBarSkin(AName) {}
+TqzCustomRibbonSkin::TqzCustomRibbonSkin(const String& AName)
+    : TqzCustomBarSkin(AName), FLowColors(ScreenIsLowColor()) {}
 
 void TqzCustomRibbonSkin::CutParts() {
-  {
-    TAtlas form(LoadFormImage());
-    CutFormParts(form.Image);
-  }
-  {
-    TAtlas common(LoadCommonImage());
-    CutCommonParts(common.Image);
-  }
-  {
+  if (FCut) return;
+  FCut = true;
+  try {
+    {
+      TAtlas form(LoadFormImage());
+      CutFormParts(form.Image);
+    }
+    {
+      TAtlas common(LoadCommonImage());
+      CutCommonParts(common.Image);
+    }
     TAtlas scheme(LoadSchemeImage());
     CutSchemeParts(scheme.Image);
+  } catch (const std::exception& E) {
+    // A scheme is chosen long before it draws: one whose atlas cannot be read draws without
+    // parts (its plain colours still answer) rather than stopping the paint.
+    fprintf(stderr, "The ribbon colour scheme \"%s\" cannot be drawn: %s\n", GetName().c_str(), E.what());
+    FHandles = {};
+    Clear();
   }
-  FLowColors = ScreenIsLowColor();
 }
 
 GpBitmap* TqzCustomRibbonSkin::LoadCommonImage() { return LoadRibbonAtlas("RIBBONCOMMON"); }
@@ -154,6 +164,7 @@ void TqzCustomRibbonSkin::CutStatusBarParts(GpBitmap* Image) { CutRows(ctStatusB
 
 void TqzCustomRibbonSkin::DrawPart(HDC DC, const TRect& R, TqzRibbonSkinElement Element, Integer State, Byte Alpha) {
   if (State < 0 || State >= 9) return;
+  CutParts();
   if (TqzSkinnedRect* part = FHandles[Element][static_cast<size_t>(State)]) part->DrawOn(DC, R, Alpha);
 }
 

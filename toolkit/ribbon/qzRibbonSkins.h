@@ -1,9 +1,10 @@
 #pragma once
 // The ribbon's skins. TqzCustomRibbonSkin paints every ribbon element (application button, tabs,
 // groups, quick access toolbar, form frame and caption buttons, menus, status-bar parts) from
-// parts cut once out of three PNG atlases, and answers part colours; on screens of 8 bits or
-// fewer it draws with system colours instead. The colour schemes Blue, Black and Silver derive
-// from it and are registered with the bar skin manager while the graphics library is loaded.
+// parts cut once out of three PNG atlases, the first time a part is asked for, and answers part
+// colours; on screens of 8 bits or fewer it draws with system colours instead. The colour schemes
+// Blue, Black and Silver derive from it and are registered with the bar skin manager while the
+// graphics library is loaded; only a scheme that draws decodes its atlases.
 
 #include <array>
 
@@ -21,9 +22,10 @@ class TqzCustomRibbonSkin : public TqzCustomBarSkin {
   // The parts of each element, per state; nil: no part for that state.
   using THandles = std::array<TqzSkinnedRect*, 9>;
 
+  // The low-colour flag is fixed here, from the screen's depth.
   explicit TqzCustomRibbonSkin(const String& AName);
-  // Cuts the parts out of the atlases (form, common, scheme) and fixes the low-colour flag from
-  // the screen's depth. Run once, right after construction (NewRibbonSkin does both).
+  // Cuts the parts out of the atlases (form, common, scheme); later calls do nothing. Drawing a part and Handles run it first; an atlas
+  // that cannot be read is reported on the error stream, and the skin then has no parts.
   void CutParts();
 
   virtual String SchemeName() = 0;
@@ -154,7 +156,10 @@ class TqzCustomRibbonSkin : public TqzCustomBarSkin {
   virtual bool DrawsScrollArrows();
 
   bool GetLowColors() const noexcept { return FLowColors; }
-  const THandles& Handles(TqzRibbonSkinElement Element) const { return FHandles[Element]; }
+  const THandles& Handles(TqzRibbonSkinElement Element) {
+    CutParts();
+    return FHandles[Element];
+  }
 
  protected:
   // The groups of elements that one cutter cuts.
@@ -178,6 +183,7 @@ class TqzCustomRibbonSkin : public TqzCustomBarSkin {
  private:
   std::array<THandles, rseCount> FHandles{};
   bool FLowColors = false;
+  bool FCut = false;
 };
 
 class TqzBlueRibbonSkin : public TqzCustomRibbonSkin {
@@ -216,7 +222,7 @@ class TqzSilverRibbonSkin : public TqzBlackRibbonSkin {
   TColor GetPartColor(Integer Part, Integer State) override;
 };
 
-// A skin of the class, with its parts cut.
+// A skin of the class, with its parts cut at once.
 template <class TSkin>
 std::unique_ptr<TSkin> NewRibbonSkin() {
   auto skin = std::make_unique<TSkin>();

@@ -223,14 +223,9 @@ namespace {
 
 template <class TSkin>
 void RegisterScheme() {
-  // A scheme whose atlas cannot be read is left out rather than stopping the start-up; one the
-  // manager refuses is freed here.
-  std::unique_ptr<TSkin> skin;
-  try {
-    skin = NewRibbonSkin<TSkin>();
-  } catch (const std::exception&) {
-    return;
-  }
+  // The scheme cuts its parts when it first draws, so the start decodes no atlas; one the manager
+  // refuses is freed here.
+  auto skin = std::make_unique<TSkin>();
   TqzBarSkinManager* manager = BarSkinManagerInstance();
   if (manager && manager->AddSkin(skin.get()) >= 0) skin.release();
 }
