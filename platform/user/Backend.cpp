@@ -214,6 +214,7 @@ void UpdateWindowSurface(Window* w) {
   surface->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   if (w->surface) {
     // Keep what fits of the old picture until the repaint covers it.
+    surface->pictured = w->surface->pictured;
     int rows = std::min(height, w->surface->height);
     int columns = std::min(width, w->surface->width);
     for (int y = 0; y < rows; ++y) {
@@ -229,6 +230,8 @@ void UpdateWindowSurface(Window* w) {
 void PresentDirtySurface(Window* t) {
   WindowSurface* surface = t->surface.get();
   if (!surface || !t->Visible()) return;
+  // A window just shown is presented once it is painted, not as a black frame before that.
+  if (!surface->pictured && WindowTreeNeedsPaint(t)) return;
   RECT dirty = surface->dirty;
   dirty.Left = std::max(dirty.Left, 0);
   dirty.Top = std::max(dirty.Top, 0);
@@ -236,6 +239,7 @@ void PresentDirtySurface(Window* t) {
   dirty.Bottom = std::min(dirty.Bottom, surface->height);
   if (dirty.Right <= dirty.Left || dirty.Bottom <= dirty.Top) return;
   surface->dirty = {};
+  surface->pictured = true;
   PixelSurface pixels = MakeSurface32(surface->pixels.data(), surface->width, surface->height, surface->width * 4);
   CurrentDisplayBackend().Present(t->handle, pixels, dirty);
 }

@@ -187,6 +187,8 @@ int RegionKind(const Region& region) { return region.Kind(); }
 
 }  // namespace
 
+bool WindowTreeNeedsPaint(Window* window) { return FindWindowToPaint(window) != nullptr; }
+
 void InvalidateWindowArea(Window* window, const Region* area, UINT flags) { ApplyRedraw(window, area, flags); }
 
 void InvalidateParentArea(Window* window, const RECT& parentRect) {

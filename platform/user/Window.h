@@ -44,6 +44,9 @@ struct WindowSurface {
   int width = 0;
   int height = 0;
   RECT dirty;  // window coordinates, not yet presented
+  // Holds a picture of the window, painted or given: until then its pixels are only black, and
+  // it is not presented while the window still waits for its paint.
+  bool pictured = false;
 };
 
 struct Window {

@@ -51,6 +51,8 @@ void PaintWindowDestroyed(Window* window);
 // Top-level surface: create, resize (keeping what fits) or free, following visibility and size.
 void UpdateWindowSurface(Window* window);
 void PresentDirtySurfaces();
+// Whether the window or a visible window inside it still waits for its paint.
+bool WindowTreeNeedsPaint(Window* window);
 // One top-level window's changed pixels only: windows still waiting for their paint stay unshown.
 void PresentDirtySurface(Window* window);
 

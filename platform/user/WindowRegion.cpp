@@ -95,6 +95,7 @@ BOOL UpdateLayeredWindow(HWND window, HDC, POINT* position, SIZE* size, HDC sour
     BitBlt(target, 0, 0, surface.width, surface.height, sourceDC, from.X, from.Y, SRCCOPY);
     DeleteDC(target);
     surface.dirty = {0, 0, surface.width, surface.height};
+    surface.pictured = true;
   }
   // The layered window's new picture shows at once; other windows keep theirs until they painted
   // (a menu casting its shadow would otherwise reach the screen before its first paint).

@@ -244,7 +244,9 @@ TEST_F(GroupBox, AnOffice11PanelFillsByItsBackgroundKindUnlessTheNativeLookRules
     Pump();
     ASSERT_TRUE(Info()->NativeStyle);
     EXPECT_EQ(FormPixel(20 + 92, 20 + 52) == mix, c.mixed);
-    if (c.kind == pobkStyleColor) EXPECT_EQ(FormPixel(20 + 92, 20 + 52), RgbColor(clYellow));
+    if (c.kind == pobkStyleColor) {
+      EXPECT_EQ(FormPixel(20 + 92, 20 + 52), RgbColor(clYellow));
+    }
   }
   SetThemeProvider(nullptr);
   SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);

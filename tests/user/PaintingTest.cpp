@@ -4,6 +4,7 @@
 
 #include "UserTestSupport.h"
 #include "gdi/Gdi.h"
+#include "user/InputEvents.h"
 #include "user/Rects.h"
 
 using Painting = UserTest;
@@ -320,6 +321,35 @@ TEST_F(Painting, LayeredUpdateShowsOnlyItsOwnWindow) {
   SelectObject(source, old);
   DeleteObject(picture);
   DeleteDC(source);
+  SetDisplayBackend(previous);
+}
+
+// A window just shown reaches the screen painted, never as the black frame of its new surface:
+// neither an idle moment that skips the paint (a filtered peek) nor the desktop's expose shows it
+// before its paint; once shown, an expose shows it again at once. Hidden and shown again, it
+// waits for its paint anew.
+TEST_F(Painting, AShownWindowReachesTheScreenOnlyPainted) {
+  PresentLog screen;
+  DisplayBackend* previous = &CurrentDisplayBackend();
+  SetDisplayBackend(&screen);
+  HWND top = Create(WS_POPUP, {10, 10, 110, 110});
+  handlers[top] = FillOnPaint(RGB(0, 0, 255));
+  MSG msg;
+  auto presents = [&] { return std::count(screen.presented.begin(), screen.presented.end(), top); };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first show" : "shown again");
+    screen.presented.clear();
+    ShowWindow(top, SW_SHOWNOACTIVATE);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    InputExposeWindow(top);
+    EXPECT_EQ(presents(), 0);
+    Pump();
+    EXPECT_EQ(presents(), 1);
+    EXPECT_EQ(SurfacePixel(top, 50, 50), 0x0000FFu);
+    InputExposeWindow(top);
+    EXPECT_EQ(presents(), 2);
+    ShowWindow(top, SW_HIDE);
+  }
   SetDisplayBackend(previous);
 }
 
