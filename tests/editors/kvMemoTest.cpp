@@ -10,6 +10,7 @@
 #include "user/Clipboard.h"
 #include "user/GlobalMemory.h"
 #include "user/VirtualKeys.h"
+#include "vcl/StdCtrls.h"
 #include "gdi/SysMetrics.h"
 #include "toolkit/editors/kvMemo.h"
 
@@ -205,6 +206,32 @@ TEST_F(MemoEditor, TabTypesOnlyWithWantTabsAndCtrlASelectsAll) {
   Key(VK_TAB);
   EXPECT_EQ(memo->GetText(), "a\t");
   EXPECT_EQ(GetFocus(), other->GetInnerControl()->GetHandle());
+}
+
+TEST_F(MemoEditor, EscGoesToTheFormsCancelButtonAndEnterStaysInTheMemo) {
+  struct Clicks : TObject {
+    Integer count = 0;
+    void Click(TObject*) { ++count; }
+  } clicks;
+  auto* cancel = new TButton(form);
+  cancel->SetParent(form);
+  cancel->SetBounds(120, 150, 60, 21);
+  cancel->SetCancel(true);
+  cancel->SetOnClick(MakeEvent<&Clicks::Click>(&clicks));
+  FocusMemo();
+  // Through the application's loop, which offers keys to the controls and the form first.
+  auto press = [&](UINT Key) {
+    ScriptKeyPress(Key);
+    Application()->ProcessMessages();
+  };
+  press('A');
+  press(VK_RETURN);
+  EXPECT_EQ(memo->GetText(), "a\r\n");
+  EXPECT_EQ(clicks.count, 0);
+  press(VK_ESCAPE);
+  EXPECT_EQ(clicks.count, 1);
+  // Asked outside an Esc, the memo still wants every key.
+  EXPECT_NE(SendMessage(memo->GetInnerControl()->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, 0);
 }
 
 TEST_F(MemoEditor, EnterInPlaceFollowsWantReturnsAndCtrl) {

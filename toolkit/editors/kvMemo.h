@@ -257,6 +257,7 @@ class TkvCustomInnerMemo : public TMemo, public IkvContainerInnerControl, public
   Integer FBoundsHoldCount = 0;
   Integer FTextSettingCount = 0;
   bool FKeyHandledByOwner = false;
+  bool FEscapeKeyDown = false;  // an Esc CN_KEYDOWN is being handled
   bool FCreating = true;
   TNotifyEvent FOnSelectionChanged;
 };

@@ -103,6 +103,19 @@ void TkvCustomInnerMemo::DefaultHandler(TMessage& Message) {
 }
 
 void TkvCustomInnerMemo::WndProc(TMessage& Message) {
+  if (Message.Msg == CN_KEYDOWN && Message.WParam == VK_ESCAPE && !FEscapeKeyDown) {
+    // The dialog code asked meanwhile lets the form have Esc.
+    TWeakRef<TkvCustomInnerMemo> self(this);
+    FEscapeKeyDown = true;
+    try {
+      WndProc(Message);
+    } catch (...) {
+      if (self) FEscapeKeyDown = false;
+      throw;
+    }
+    if (self) FEscapeKeyDown = false;
+    return;
+  }
   if (GetOwnerMemo() && GetOwnerMemo()->HandleInnerCNKey(Message)) return;
   if (GetOwnerMemo() && (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) &&
       GetOwnerMemo()->GetDragMode() == dmAutomatic && !GetOwnerMemo()->IsDesignTime()) {
@@ -216,7 +229,7 @@ void TkvCustomInnerMemo::WMGetDlgCode(TMessage& Message) {
   if (!GetOwnerMemo()) return;
   if (GetOwnerMemo()->MemoProperties()->GetWantTabs() && GetKeyState(VK_CONTROL) >= 0) Message.Result |= DLGC_WANTTAB;
   // Esc is the form's (a dialog's Cancel), not the memo's.
-  if (GetKeyState(VK_ESCAPE) < 0) Message.Result &= ~DLGC_WANTALLKEYS;
+  if (FEscapeKeyDown) Message.Result &= ~DLGC_WANTALLKEYS;
 }
 
 void TkvCustomInnerMemo::WMCut(TMessage& Message) {
