@@ -64,10 +64,16 @@ TEST(EditProperties, AssignKeepsAnUnassignedBoundUnassigned) {
   TTestEditProperties source(nullptr), target(nullptr);
   target.SetMinValue(5);
   source.SetValidateOnEnter(true);
+  source.SetUseLeftAlignmentOnEditing(false);
+  auto* provider = new CountingProvider(nullptr);
+  target.AttachDefaultValuesProvider(provider);
   target.Assign(&source);
   EXPECT_FALSE(target.GetAssignedValues()->GetMinValue());
   EXPECT_EQ(target.GetMinValue(), 0);
   EXPECT_TRUE(target.GetValidateOnEnter());
+  EXPECT_FALSE(target.GetUseLeftAlignmentOnEditing());
+  EXPECT_EQ(target.GetDefaultValuesProvider(), provider);
+  delete provider;
   source.SetMaxValue(7);
   target.Assign(&source);
   EXPECT_TRUE(target.GetAssignedValues()->GetMaxValue());
