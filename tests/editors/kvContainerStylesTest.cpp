@@ -194,4 +194,74 @@ TEST_F(ContainerStyles, AssignedStyleValuesRoundTripThroughFormText) {
   UnRegisterClass(TTestContainer::ClassInfo());
 }
 
+// A container that looks like a label: it takes its parent's colour unless a colour is set.
+class TLabelLikeContainer : public TTestContainer {
+ public:
+  using TTestContainer::TTestContainer;
+  bool DefaultParentColor() override { return true; }
+};
+
+TEST_F(ContainerStyles, ResettingValuesHandsColourAndFontBackToTheParent) {
+  struct Case {
+    bool labelLike;
+    bool controllerColor;
+    bool parentColor;
+  };
+  const Case cases[] = {{false, false, false}, {true, false, true}, {true, true, false}};
+  for (const Case& c : cases) {
+    auto* box = c.labelLike ? new TLabelLikeContainer(form) : new TTestContainer(form);
+    box->SetParent(form);
+    if (c.controllerColor) defaultController->GetNormalStyle()->SetColor(clAqua);
+    TkvContainerStyle* style = box->GetStyle();
+    style->SetColor(clYellow);
+    style->SetBorderStyle(cbsThick);
+    style->GetFont()->SetSize(15);
+    box->GetStyle()->GetLookAndFeel()->SetKind(lfFlat);
+    box->SetParentFont(false);
+    style->ResetValues();
+    EXPECT_TRUE(style->GetAssignedValues().Empty());
+    EXPECT_TRUE(style->GetLookAndFeel()->GetAssignedValues().Empty());
+    EXPECT_TRUE(box->GetParentFont());
+    EXPECT_EQ(box->GetParentColor(), c.parentColor) << c.labelLike << c.controllerColor;
+    delete box;
+    defaultController->GetNormalStyle()->ResetValues();
+  }
+}
+
+TEST_F(ContainerStyles, AControllersFontIsScaledOnceAndAnUnsetOneAsksItsOwnController) {
+  TkvStyleController shared(nullptr);
+  shared.GetNormalStyle()->GetFont()->SetSize(10);
+  shared.Scale(3, 2);
+  shared.Scale(3, 2);
+  EXPECT_EQ(shared.GetNormalStyle()->GetFont()->GetSize(), 15);
+
+  // Without a font of its own the controller passes the scaling on.
+  TkvStyleController plain(nullptr);
+  TkvStyleController next(nullptr);
+  next.GetNormalStyle()->GetFont()->SetSize(11);
+  plain.GetNormalStyle()->SetStyleController(&next);
+  plain.Scale(2, 1);
+  EXPECT_EQ(next.GetNormalStyle()->GetFont()->GetSize(), 22);
+  plain.GetNormalStyle()->SetStyleController(nullptr);
+}
+
+
+// A container keeps following its parent's font while its styles change.
+TEST_F(ContainerStyles, AContainerFollowsItsParentsFontThroughStyleChanges) {
+  form->GetFont()->SetSize(14);
+  auto* box = new TTestContainer(form);
+  box->SetParent(form);
+  box->GetStyle()->SetColor(clRed);
+  box->GetStyleHot()->SetBorderColor(clBlue);
+  EXPECT_TRUE(box->GetParentFont());
+  form->GetFont()->SetSize(16);
+  EXPECT_EQ(box->GetFont()->GetSize(), 16);
+  EXPECT_FALSE(box->GetStyle()->GetAssignedValues().Contains(svFont));
+  // A font of the style's own ends it.
+  box->GetStyle()->GetFont()->SetSize(9);
+  EXPECT_FALSE(box->GetParentFont());
+  EXPECT_EQ(box->GetFont()->GetSize(), 9);
+  delete box;
+}
+
 }  // namespace

@@ -233,6 +233,37 @@ TEST_F(EditControl, AnInPlaceActivationByAKeyShowsItsCharacterAsTyped) {
   EXPECT_EQ(data, nullptr);
 }
 
+// Counts how often the editor takes a change of its Properties.
+class TApplyCountingEdit : public TTestEdit {
+ public:
+  using TTestEdit::TTestEdit;
+  void ApplyPropertiesChange(TObject* Properties) override {
+    ++applied;
+    TTestEdit::ApplyPropertiesChange(Properties);
+  }
+  Integer applied = 0;
+};
+
+// New data defaults reach only the editor whose data they are, also through a shared item.
+TEST_F(EditControl, ChangedDataDefaultsReachOnlyTheirOwnEditor) {
+  struct TSharedItem : TkvEditRepositoryItem {
+    explicit TSharedItem(TComponent* O) : TkvEditRepositoryItem(O, TValidatingProperties::ClassInfo()) {}
+  };
+  auto* item = new TSharedItem(form);
+  auto* own = new TApplyCountingEdit(form);
+  auto* sharing = new TApplyCountingEdit(form);
+  auto* other = new TApplyCountingEdit(form);
+  own->SetRepositoryItem(item);
+  sharing->SetRepositoryItem(item);
+  for (TApplyCountingEdit* e : {own, sharing, other}) e->applied = 0;
+  own->GetDataBinding()->DefaultValuesChanged();
+  EXPECT_EQ(own->applied, 1);
+  EXPECT_EQ(sharing->applied, 0);
+  other->GetDataBinding()->DefaultValuesChanged();
+  EXPECT_EQ(other->applied, 1);
+  EXPECT_EQ(own->applied + sharing->applied, 1);
+}
+
 TEST_F(EditControl, EditDataOutlivesItsEditor) {
   auto* other = new TTestEdit(form, true);
   auto data = std::make_unique<TkvCustomEditData>(other);

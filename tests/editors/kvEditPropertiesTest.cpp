@@ -64,10 +64,16 @@ TEST(EditProperties, AssignKeepsAnUnassignedBoundUnassigned) {
   TTestEditProperties source(nullptr), target(nullptr);
   target.SetMinValue(5);
   source.SetValidateOnEnter(true);
+  source.SetUseLeftAlignmentOnEditing(false);
+  auto* provider = new CountingProvider(nullptr);
+  target.AttachDefaultValuesProvider(provider);
   target.Assign(&source);
   EXPECT_FALSE(target.GetAssignedValues()->GetMinValue());
   EXPECT_EQ(target.GetMinValue(), 0);
   EXPECT_TRUE(target.GetValidateOnEnter());
+  EXPECT_FALSE(target.GetUseLeftAlignmentOnEditing());
+  EXPECT_EQ(target.GetDefaultValuesProvider(), provider);
+  delete provider;
   source.SetMaxValue(7);
   target.Assign(&source);
   EXPECT_TRUE(target.GetAssignedValues()->GetMaxValue());
@@ -113,6 +119,57 @@ TEST(EditProperties, ProviderSuppliesDefaultsUntilItGoes) {
   delete provider;
   EXPECT_EQ(properties.GetDefaultValuesProvider(), nullptr);
   EXPECT_EQ(properties.GetMaxValue(), 0);
+}
+
+// Properties whose display format options and value format kinds a case sets.
+class FormatOptionsProperties : public TTestEditProperties {
+  TAVREN_CLASS(FormatOptionsProperties, TTestEditProperties)
+ public:
+  using TTestEditProperties::TTestEditProperties;
+  Byte GetDisplayFormatOptions() override { return options; }
+  Integer GetValueFormatKind(bool Focused) override { return Focused ? focusedKind : 1; }
+  Byte options = 0;
+  Integer focusedKind = 0;
+};
+TAVREN_CLASS_IMPL(FormatOptionsProperties)
+
+// Defines a display format only for data that accepts currency.
+class CurrencyFormatProvider : public TkvCustomEditDefaultValuesProvider {
+  TAVREN_CLASS(CurrencyFormatProvider, TkvCustomEditDefaultValuesProvider)
+ public:
+  using TkvCustomEditDefaultValuesProvider::TkvCustomEditDefaultValuesProvider;
+  bool IsDisplayFormatDefined(bool AcceptCurrency) override { return AcceptCurrency; }
+};
+TAVREN_CLASS_IMPL(CurrencyFormatProvider)
+
+// Bit 0 of the options allows the provider's format; bit 1 is handed inverted to it.
+TEST(EditProperties, TheProvidersDisplayFormatFollowsTheOptionBits) {
+  struct Case {
+    Byte options;
+    bool provider;
+    bool focused;
+    Integer focusedKind;
+    bool hasDefault;
+    bool usesProvider;
+  };
+  const Case cases[] = {
+      {0, true, false, 0, false, false},  // the editor supports no display format
+      {1, true, false, 0, true, true},    // asked with currency accepted
+      {3, true, false, 0, false, false},  // asked without currency
+      {1, true, true, 0, false, true},    // a focused editor shows no default format
+      {1, false, false, 0, false, false}, // no provider, no format
+      {1, true, false, 1, true, false},   // a display format also while focused: not the provider's
+  };
+  for (const Case& c : cases) {
+    FormatOptionsProperties properties(nullptr);
+    properties.options = c.options;
+    properties.focusedKind = c.focusedKind;
+    CurrencyFormatProvider provider(nullptr);
+    if (c.provider) properties.AttachDefaultValuesProvider(&provider);
+    EXPECT_EQ(properties.HasDefaultDisplayFormat(c.focused), c.hasDefault) << int(c.options) << c.provider << c.focused;
+    EXPECT_EQ(properties.UsesProviderDisplayFormat(), c.usesProvider) << int(c.options) << c.provider << c.focusedKind;
+    properties.AttachDefaultValuesProvider(nullptr);
+  }
 }
 
 TEST(EditProperties, CanModifyFollowsReadOnlyAndTheProvider) {

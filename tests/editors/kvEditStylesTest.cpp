@@ -2,7 +2,11 @@
 
 #include "EditTestEditor.h"
 #include "EditorsTestSupport.h"
+#include "rtl/Reader.h"
+#include "rtl/Writer.h"
+#include "toolkit/editors/kvButtonEdit.h"
 #include "toolkit/editors/kvEdit.h"
+#include "toolkit/editors/kvTextEdit.h"
 
 namespace {
 
@@ -90,6 +94,54 @@ TEST_F(EditStyles, DestroyingAControllerMovesItsEditorsToTheDefaultOne) {
   delete controller;
   Pump();
   EXPECT_EQ(FormPixel(40, 20), static_cast<TColor>(ColorToRGB(clWindow)));
+}
+
+// Only what an editor shows of the edit values is written: a button edit keeps its button look
+// per state and its transparency on the normal style; the gradient it hides and a text edit hides
+// them all.
+TEST_F(EditStyles, EditValuesAreWrittenWhereTheEditorShowsThem) {
+  auto* root = new TForm(nullptr, 0);
+  auto* buttons = new TkvButtonEdit(root);
+  buttons->SetName("Buttons");
+  auto* text = new TkvTextEdit(root);
+  text->SetName("Text");
+  for (TkvCustomEdit* edit : std::initializer_list<TkvCustomEdit*>{buttons, text}) {
+    edit->SetParent(root);
+    auto* style = static_cast<TkvEditStyle*>(edit->GetStyle());
+    style->SetButtonStyle(btsFlat);
+    style->SetGradient(true);
+    static_cast<TkvEditStyle*>(edit->GetStyleHot())->SetButtonStyle(btsHotFlat);
+    static_cast<TkvEditStyle*>(edit->GetStyleFocused())->SetButtonTransparency(ebtAlways);
+  }
+  const String written = WriteComponentToText(root);
+  SCOPED_TRACE(written);
+  const size_t textAt = written.find("object Text");
+  ASSERT_NE(textAt, String::npos);
+  const String buttonsPart = written.substr(0, textAt);
+  const String textPart = written.substr(textAt);
+  struct Case {
+    const char* line;
+    bool inButtons;
+  };
+  const Case cases[] = {{"Style.ButtonStyle = btsFlat", true},
+                        {"StyleHot.ButtonStyle = btsHotFlat", true},
+                        {"Style.ButtonTransparency = ebtAlways", true},
+                        {"StyleFocused.ButtonTransparency", false},
+                        {"Gradient", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(buttonsPart.find(c.line) != String::npos, c.inButtons) << c.line;
+    EXPECT_EQ(textPart.find(c.line), String::npos) << c.line;
+  }
+  delete root;
+
+  auto* copy = new TForm(nullptr, 0);
+  ReadComponentFromText(written, copy);
+  auto* read = dynamic_cast<TkvButtonEdit*>(copy->FindComponent("Buttons"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(static_cast<TkvEditStyle*>(read->GetStyleHot())->GetButtonStyle(), btsHotFlat);
+  EXPECT_EQ(static_cast<TkvEditStyle*>(read->GetStyle())->GetButtonTransparency(), ebtAlways);
+  EXPECT_FALSE(read->GetStyle()->GetAssignedValues().Contains(svGradient));
+  delete copy;
 }
 
 }  // namespace

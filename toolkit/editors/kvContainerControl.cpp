@@ -698,6 +698,19 @@ void TkvContainer::AlignControls(TControl* AControl, TRect& Rect) {
   FInnerClipEmpty = false;
 }
 
+namespace {
+
+// Whether assigning Source to Target would leave Target as it is.
+bool ContainerFontMatches(TFont* Target, TFont* Source) {
+  return Target->GetName() == Source->GetName() &&
+         Target->GetHeight() == MulDiv(Source->GetHeight(), Target->GetPixelsPerInch(), Source->GetPixelsPerInch()) &&
+         Target->GetStyle() == Source->GetStyle() && Target->GetColor() == Source->GetColor() &&
+         Target->GetCharset() == Source->GetCharset() && Target->GetPitch() == Source->GetPitch() &&
+         Target->GetOrientation() == Source->GetOrientation();
+}
+
+}  // namespace
+
 void TkvContainer::ApplyStyle(TObject*) {
   if (FCreating || ComponentIsLoading(this)) return;
   RefreshViewInfo(false);
@@ -707,9 +720,12 @@ void TkvContainer::ApplyStyle(TObject*) {
     SetColor(normal->ControlColor());
     FInternalSetting = false;
   }
-  FInternalSetting = true;
-  SetFont(normal->GetFont());
-  FInternalSetting = false;
+  // Assigning a font, even an equal one, turns ParentFont off: only a different one is assigned.
+  if (!ContainerFontMatches(GetFont(), normal->GetFont())) {
+    FInternalSetting = true;
+    SetFont(normal->GetFont());
+    FInternalSetting = false;
+  }
   if (normal->IsValueAssigned(svFont)) SetParentFont(false);
 }
 
@@ -732,8 +748,11 @@ void TkvContainer::CMFontChanged(TMessage& Message) {
   }
   TkvContainerStyle* normal = GetStyle();
   bool wasAssigned = normal->GetAssignedValues().Contains(svFont);
+  // The style's change is told once its Font bit is back as it was.
+  normal->LockChanges();
   normal->SetFont(GetFont());
   if (!wasAssigned) normal->DropAssignedValue(svFont);
+  normal->UnlockChanges();
   InheritedMessage(Message);
 }
 

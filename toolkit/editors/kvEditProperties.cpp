@@ -172,6 +172,9 @@ void TkvCustomEditProperties::Assign(TPersistent* Source) {
   SetButtonsLayout(source->FButtonsLayout);
   SetClearKey(source->FClearKey);
   SetClickKey(source->FClickKey);
+  SetUseLeftAlignmentOnEditing(source->FUseLeftAlignmentOnEditing);
+  // The default-values provider stays: it belongs to this owner's data binding, and taking the
+  // source's would read another editor's data defaults (or none at all).
   // A bound the source does not hold stays unassigned here too.
   if (source->GetAssignedValues()->GetMaxValue()) SetMaxValue(source->FMaxValue);
   if (source->GetAssignedValues()->GetMinValue()) SetMinValue(source->FMinValue);
