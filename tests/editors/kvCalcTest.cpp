@@ -21,6 +21,12 @@ class TDisplayCalculator : public TkvCustomCalculator {
   void WriteDisplay(const String& Text) override { display = Text; }
 };
 
+// Counts the calculator's OnResult events.
+struct TResultCounter : TObject {
+  int count = 0;
+  void Result(TObject*) { ++count; }
+};
+
 class Calculator : public EditorsTest {
  protected:
   void SetUp() override {
@@ -132,13 +138,8 @@ TEST_F(Calculator, AnErrorStaysUntilClearedAndBeepsAtEveryKey) {
 }
 
 TEST_F(Calculator, ResultsAreAnnouncedForEqualsAndPercentEvenWhenTheyFail) {
-  int results = 0;
-  struct Counter : TObject {
-    int* count;
-    void Result(TObject*) { ++*count; }
-  } counter;
-  counter.count = &results;
-  calc->OnResult = MakeEvent<&Counter::Result>(&counter);
+  TResultCounter results;
+  calc->OnResult = MakeEvent<&TResultCounter::Result>(&results);
   struct Case {
     const char* keys;
     int results;
@@ -147,9 +148,9 @@ TEST_F(Calculator, ResultsAreAnnouncedForEqualsAndPercentEvenWhenTheyFail) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.keys);
     Key(VK_ESCAPE);
-    results = 0;
+    results.count = 0;
     Type(c.keys);
-    EXPECT_EQ(results, c.results);
+    EXPECT_EQ(results.count, c.results);
   }
 }
 
@@ -215,13 +216,8 @@ TEST_F(Calculator, AHeldBackspaceRepeatsAndAHeldDigitEntersOnce) {
 }
 
 TEST_F(Calculator, AClickActsWhenReleasedOverTheButtonPressed) {
-  int results = 0;
-  struct Counter : TObject {
-    int* count;
-    void Result(TObject*) { ++*count; }
-  } counter;
-  counter.count = &results;
-  calc->OnResult = MakeEvent<&Counter::Result>(&counter);
+  TResultCounter results;
+  calc->OnResult = MakeEvent<&TResultCounter::Result>(&results);
   ScriptClick(Centre(cbNum4));
   ScriptClick(Centre(cbAdd));
   ScriptClick(Centre(cbNum2));
@@ -231,7 +227,7 @@ TEST_F(Calculator, AClickActsWhenReleasedOverTheButtonPressed) {
   ScriptClick(Centre(cbEqual));
   Pump();
   EXPECT_EQ(calc->display, "6");
-  EXPECT_EQ(results, 1);
+  EXPECT_EQ(results.count, 1);
   ScriptClick(Centre(cbMemoryRecall));  // grayed
   Pump();
   EXPECT_EQ(calc->display, "6");

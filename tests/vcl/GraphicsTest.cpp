@@ -262,7 +262,9 @@ TEST(Graphics, TheRestOfAStreamIsReadInPlaceFromMemoryAndCopiedFromAFile) {
     c.stream->SetPosition(7);
     TStreamRest rest(c.stream);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(rest.Data()), rest.Size()), "payload");
-    if (c.memory) EXPECT_EQ(rest.Data(), static_cast<const Byte*>(c.memory) + 7);
+    if (c.memory) {
+      EXPECT_EQ(rest.Data(), static_cast<const Byte*>(c.memory) + 7);
+    }
     EXPECT_EQ(c.stream->GetPosition(), 14);
     EXPECT_EQ(rest.Take(), std::vector<Byte>(bytes + 7, bytes + 14));
     EXPECT_TRUE(TStreamRest(c.stream).Empty());  // nothing is left after the end
