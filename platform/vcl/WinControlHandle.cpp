@@ -53,9 +53,12 @@ void TWinControl::MainWndProc(TMessage& Message) {
     TWndMethod proc = GetWindowProc();
     proc(Message);
   } catch (...) {
+    FreeDeviceContexts();
     if (Application())
       Application()->HandleException(this);
+    return;
   }
+  FreeDeviceContexts();
 }
 
 // ---- Window procedure ---------------------------------------------------------------------------
