@@ -230,6 +230,18 @@ TEST_F(SkinFrame, MaximizingDropsTheRegionAndRestoringSetsItAgain) {
   controller->SetUseSkins(true);
 }
 
+TEST_F(SkinFrame, AWindowRegionLostMeanwhileComesBackWithTheNextMessage) {
+  TForm* form = NewForm();
+  HWND handle = form->GetHandle();
+  RECT box{};
+  ASSERT_NE(GetWindowRgnBox(handle, &box), ERROR);
+  SetWindowRgn(handle, nullptr, FALSE);
+  SendMessage(handle, WM_NULL, 0, 0);
+  box = RECT{};
+  ASSERT_NE(GetWindowRgnBox(handle, &box), ERROR);
+  EXPECT_EQ(TRect(box), Rect(0, 0, form->GetWidth(), form->GetHeight()));
+}
+
 TEST_F(SkinFrame, TheBackgroundIsTheSkinsFormContent) {
   TForm* form = NewForm();
   TqzSkinFormController* c = Controller(form);
