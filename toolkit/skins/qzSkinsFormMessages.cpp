@@ -183,6 +183,11 @@ void TqzSkinFormController::HandleNcLButtonDown(TMessage& Message) {
     CallSavedProc(Message);
   }
   if (!IsWindow(window) || Destroyed()) return;
+  // The default handling may have followed the button until it was let go.
+  if (!commandButton && GetKeyState(VK_LBUTTON) >= 0) {
+    info->SetPressedButton(kqzNoButton);
+    info->CalculateButtonStates();
+  }
   UpdateHoverTracking();
   PaintFrame();
   Message.Result = 0;
