@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "gdi/ImageFiles.h"
@@ -61,6 +62,29 @@ class TRecordingScrollBar : public TkvScrollBar {
   void CountChange(TObject*) { ++Changes; }
 };
 TAVREN_CLASS_IMPL(TRecordingScrollBar)
+
+// A scroll bar whose least thumb length is set by the test instead of the painter.
+class TThumbSizeScrollBar : public TRecordingScrollBar {
+  TAVREN_CLASS(TThumbSizeScrollBar, TRecordingScrollBar)
+ public:
+  using TRecordingScrollBar::TRecordingScrollBar;
+  Integer LeastThumb = 8;
+  Integer MinThumbSize() override { return LeastThumb; }
+};
+TAVREN_CLASS_IMPL(TThumbSizeScrollBar)
+
+// A parent that counts how often it lays out its children.
+class TAligningPanel : public TCustomControl {
+  TAVREN_CLASS(TAligningPanel, TCustomControl)
+ public:
+  using TCustomControl::TCustomControl;
+  Integer Aligns = 0;
+  void AlignControls(TControl* AControl, TRect& Rect) override {
+    ++Aligns;
+    inherited::AlignControls(AControl, Rect);
+  }
+};
+TAVREN_CLASS_IMPL(TAligningPanel)
 
 FakeClock& TestClock() { return dynamic_cast<FakeClock&>(CurrentClock()); }
 
@@ -362,6 +386,117 @@ TEST_F(ScrollBarTest, BarFreedByItsOwnOnScrollDuringAPressIsSafe) {
   Advance(1000);
   InputMouseButton(arrow, MouseButton::Left, false);
   Pump();
+}
+
+TEST_F(ScrollBarTest, HidingEndsAPress) {
+  Press(Center(bar->GetViewInfo()->BottomRightArrow));
+  ASSERT_EQ(bar->GetState(), sbpLineDown);
+  bar->Scrolls.clear();
+  bar->SetVisible(false);
+  EXPECT_EQ(bar->GetState(), sbpNone);
+  EXPECT_EQ(bar->GetHotPart(), sbpNone);
+  EXPECT_EQ(bar->Scrolls, (std::vector<ScrollCall>{{scEndScroll, 1}}));
+  Advance(1000);
+  EXPECT_EQ(bar->GetPosition(), 1) << "the repeat timer stopped";
+
+  // A thumb dragged when the bar goes reports where it was left, then the end.
+  bar->SetVisible(true);
+  Pump();
+  const TPoint thumb = Center(bar->GetViewInfo()->Thumb);
+  Press(thumb);
+  MoveTo({thumb.X + 40, thumb.Y});
+  const Integer dragged = bar->GetPosition();
+  ASSERT_GT(dragged, 1);
+  bar->Scrolls.clear();
+  bar->SetVisible(false);
+  EXPECT_EQ(bar->GetState(), sbpNone);
+  EXPECT_EQ(bar->Scrolls, (std::vector<ScrollCall>{{scPosition, dragged}, {scEndScroll, dragged}}));
+  Release({thumb.X + 40, thumb.Y});
+}
+
+TEST_F(ScrollBarTest, MouseEnterAndLeaveRepaintOnlyForAHotLookOrAPressedArrow) {
+  struct Case {
+    const char* name;
+    TkvLookAndFeelKind kind;
+    bool pressArrow;
+    bool repaints;
+  };
+  const Case kCases[] = {
+      {"hot-tracking look", lfUltraFlat, false, true},
+      {"look without hot tracking", lfStandard, false, false},
+      {"look without hot tracking, arrow held", lfStandard, true, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    bar->GetLookAndFeel()->SetKind(c.kind);
+    const TPoint arrow = Center(bar->GetViewInfo()->TopLeftArrow);
+    if (c.pressArrow)
+      Press(arrow);
+    else
+      MoveTo(arrow);
+    Pump();
+    bar->Paints.clear();
+    bar->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(!bar->Paints.empty(), c.repaints) << "enter repaints at once";
+    bar->Paints.clear();
+    bar->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(bar->GetHotPart(), sbpNone);
+    EXPECT_TRUE(bar->Paints.empty()) << "leave only invalidates";
+    Pump();
+    EXPECT_EQ(!bar->Paints.empty(), c.repaints);
+    if (c.pressArrow) Release(arrow);
+    MoveTo({-50, -50});
+  }
+
+  // Leaving while the thumb is dragged keeps it the hot part.
+  const TPoint thumb = Center(bar->GetViewInfo()->Thumb);
+  Press(thumb);
+  bar->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(bar->GetHotPart(), sbpThumbnail);
+  Release(thumb);
+}
+
+TEST_F(ScrollBarTest, ThemeAndColourChangesRebuildTheScrollPatterns) {
+  // The pattern behind flat tracks is drawn from the system colours: each notice paints it anew.
+  const auto spoil = [] { ScrollPatternBitmap(0)->GetCanvas()->SetPixel(0, 0, clRed); };
+  const auto rebuilt = [] {
+    return ColorToRGB(ScrollPatternBitmap(0)->GetCanvas()->GetPixel(0, 0)) == ColorToRGB(clBtnFace);
+  };
+  RefreshScrollPatterns();
+  ASSERT_TRUE(rebuilt());
+  struct Case {
+    const char* name;
+    std::function<void()> notice;
+  };
+  const Case kCases[] = {
+      {"system colours changed", [&] { bar->Perform(CM_SYSCOLORCHANGE, 0, 0); }},
+      {"scroll bar colour asked", [&] { bar->Perform(CN_CTLCOLORSCROLLBAR, 0, 0); }},
+      {"theme changed", [] { SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    spoil();
+    c.notice();
+    EXPECT_TRUE(rebuilt());
+  }
+}
+
+TEST_F(ScrollBarTest, ThemeChangeRereadsTheLeastThumbAndRealignsTheParent) {
+  auto* parent = new TAligningPanel(form);
+  parent->SetParent(form);
+  parent->SetBounds(0, 40, 300, 220);
+  auto* v = new TThumbSizeScrollBar(parent);
+  v->SetKind(sbVertical);
+  v->SetParent(parent);
+  v->SetBounds(10, 0, 16, 200);
+  v->SetRangeAndPosition(0, 1000, 0, 10, false);
+  ASSERT_EQ(v->GetViewInfo()->ThumbLength(), 8);
+  v->LeastThumb = 40;
+  parent->Aligns = 0;
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+  EXPECT_EQ(v->GetViewInfo()->MinThumbSize, 40);
+  EXPECT_EQ(v->GetViewInfo()->ThumbLength(), 40);
+  EXPECT_GT(parent->Aligns, 0);
 }
 
 // ---- Painting -------------------------------------------------------------------------------

@@ -201,6 +201,19 @@ TEST_F(SkinFrame, CaptionButtonsActOnReleaseOverThemselves) {
   }
 }
 
+TEST_F(SkinFrame, APressOnHelpIsTheDefaultHandlingsAndLeavesTheButtonHotOnceLetGo) {
+  TForm* form = NewForm(bsDialog, {biSystemMenu, biHelp});
+  TqzSkinFormNonClientAreaInfo* info = Controller(form)->NonClientInfo();
+  const LPARAM on = At(form, Centre(info->ButtonRect(fbHelp)));
+  // The default handling follows the button until it is let go: here at once.
+  PostMessage(form->GetHandle(), WM_LBUTTONUP, 0, 0);
+  SendMessage(form->GetHandle(), WM_NCLBUTTONDOWN, HTHELP, on);
+  EXPECT_EQ(info->PressedButton(), kqzNoButton);
+  EXPECT_EQ(info->ButtonState(fbHelp), esHot);
+  Pump();
+  EXPECT_TRUE(form->HandleAllocated() && IsWindowVisible(form->GetHandle())) << "help does not command the window";
+}
+
 TEST_F(SkinFrame, ButtonsWarmUnderTheMouseAndAnInactiveWindowDrawsThemAllInactive) {
   TForm* form = NewForm();
   TqzSkinFormNonClientAreaInfo* info = Controller(form)->NonClientInfo();
@@ -228,6 +241,18 @@ TEST_F(SkinFrame, MaximizingDropsTheRegionAndRestoringSetsItAgain) {
   controller->SetUseSkins(false);
   EXPECT_FALSE(c->HasWindowRegion()) << "an unskinned form has none";
   controller->SetUseSkins(true);
+}
+
+TEST_F(SkinFrame, AWindowRegionLostMeanwhileComesBackWithTheNextMessage) {
+  TForm* form = NewForm();
+  HWND handle = form->GetHandle();
+  RECT box{};
+  ASSERT_NE(GetWindowRgnBox(handle, &box), ERROR);
+  SetWindowRgn(handle, nullptr, FALSE);
+  SendMessage(handle, WM_NULL, 0, 0);
+  box = RECT{};
+  ASSERT_NE(GetWindowRgnBox(handle, &box), ERROR);
+  EXPECT_EQ(TRect(box), Rect(0, 0, form->GetWidth(), form->GetHeight()));
 }
 
 TEST_F(SkinFrame, TheBackgroundIsTheSkinsFormContent) {

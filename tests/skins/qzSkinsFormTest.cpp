@@ -53,6 +53,36 @@ class TMessageForm : public TForm {
 };
 TAVREN_CLASS_IMPL(TMessageForm)
 
+// A form that counts the painter-recompute messages its own window procedure sees.
+class TPainterMessageForm : public TForm {
+  TAVREN_CLASS(TPainterMessageForm, TForm)
+ public:
+  using TForm::TForm;
+  Integer Seen = 0;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == NonClientChangedMessage) ++Seen;
+    inherited::WndProc(Message);
+  }
+};
+TAVREN_CLASS_IMPL(TPainterMessageForm)
+
+// A control that, while it paints, has its parent printed onto the same DC, as a control copying
+// its parent's image does.
+class TParentPrintingControl : public TGraphicControl {
+  TAVREN_CLASS(TParentPrintingControl, TGraphicControl)
+ public:
+  using TGraphicControl::TGraphicControl;
+  Integer Paints = 0;
+
+ protected:
+  void Paint() override {
+    if (++Paints > 5) return;  // the fault shows as a count, not as a stack overflow
+    SendMessage(GetParent()->GetHandle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(GetCanvas()->GetHandle()),
+                PRF_CLIENT);
+  }
+};
+TAVREN_CLASS_IMPL(TParentPrintingControl)
+
 // Descendants of the plain classes draw themselves: they are left alone.
 class TOwnPanel : public TPanel {
   TAVREN_CLASS(TOwnPanel, TPanel)
@@ -368,4 +398,39 @@ TEST_F(SkinForms, ASkinRemovedFromTheRegistryLeavesItsFormsUnskinned) {
   EXPECT_EQ(PainterOf(form), painter);
   ExtendedStylePaintersInstance()->RemovePainter("Transient");
   EXPECT_EQ(PainterOf(form), nullptr);
+}
+
+TEST_F(SkinForms, OnlyASkinnedFormsControllerTakesThePainterMessage) {
+  TOverrule overrule;
+  TqzSkinController* controller = NewController("Skin13");
+  controller->SetUseSkins(false);
+  auto* form = NewForm<TPainterMessageForm>();
+  ASSERT_NE(SkinWinControllerOf(form->GetHandle()), nullptr);
+  SendMessage(form->GetHandle(), NonClientChangedMessage, 0, 0);
+  EXPECT_EQ(form->Seen, 1) << "an unskinned form's controller passes it on";
+  EXPECT_EQ(PainterOf(form), nullptr);
+
+  controller->SetUseSkins(true);
+  ASSERT_EQ(PainterOf(form), RegisteredSkin("Skin13"));
+  controller->SetOnSkinForm(TqzSkinFormEvent::Of<&TOverrule::Skin02>(&overrule));
+  SendMessage(form->GetHandle(), NonClientChangedMessage, 0, 0);
+  EXPECT_EQ(form->Seen, 1) << "a skinned form's controller answers it";
+  EXPECT_EQ(PainterOf(form), RegisteredSkin("Skin02")) << "by choosing the painter again";
+  controller->SetOnSkinForm(nullptr);
+}
+
+TEST_F(SkinForms, APanelPrintedFromInsideItsOwnPaintIsNotPaintedAgain) {
+  NewController("Skin13");
+  TForm* form = NewForm();
+  TPanel* panel = Child<TPanel>(form, Rect(8, 8, 120, 60));
+  auto* child = new TParentPrintingControl(panel);
+  child->SetParent(panel);
+  child->SetBounds(4, 4, 30, 20);
+  form->Show();
+  PumpForm();
+  child->Paints = 0;
+  TkvBitmap bitmap(panel->GetWidth(), panel->GetHeight());
+  SendMessage(panel->GetHandle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(bitmap.GetCanvas()->GetHandle()),
+              PRF_CLIENT);
+  EXPECT_EQ(child->Paints, 1);
 }

@@ -298,6 +298,7 @@ class TqzSkinFormController : public TqzSkinWinController {
   void HandleNcLButtonDown(TMessage& Message);
   void HandleNcLButtonUp(TMessage& Message);
   void HandleNcMouseMove(TMessage& Message);
+  void UpdateHoverTracking();
   // Follows a press on a part of a skinned scroll bar until the button is let go: an arrow or a
   // page area scrolls at once and again while held, the thumb follows the mouse.
   void TrackScrollBar(Integer Bar, TkvScrollBarPart Part, const TPoint& P);
@@ -306,6 +307,8 @@ class TqzSkinFormController : public TqzSkinWinController {
   std::unique_ptr<TqzSkinFormNonClientAreaInfo> FNonClientInfo;
   std::unique_ptr<TqzSkinFormPainter> FFormPainter;
   bool FWindowRegion = false;
+  // Set by a press on the frame: the frame is drawn again before the next message.
+  bool FFrameRedrawPending = false;
 };
 
 // Plain framework controls inside skinned forms: skinned exactly when their form is and a skin

@@ -48,7 +48,13 @@ void TqzSkinCustomController::Refresh() {
 
 bool TqzSkinCustomController::HandlePrintClient(TMessage& Message) {
   if (Message.Msg != WM_PRINTCLIENT) return false;
-  if (!((Message.LParam & PRF_CHECKVISIBLE) && !IsWindowVisible(Handle()))) Paint(reinterpret_cast<HDC>(Message.WParam));
+  // A child that copies its parent's image while this control paints asks for it again: the
+  // paint in progress is not started over.
+  if (!FPainting && !((Message.LParam & PRF_CHECKVISIBLE) && !IsWindowVisible(Handle()))) {
+    FPainting = true;
+    Paint(reinterpret_cast<HDC>(Message.WParam));
+    FPainting = false;
+  }
   Message.Result = 0;
   return true;
 }

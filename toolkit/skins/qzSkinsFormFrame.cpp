@@ -50,9 +50,10 @@ void TqzSkinFormNonClientAreaInfo::Calculate() {
   if (style & WS_MINIMIZEBOX) FButtons.Include(IsMinimized() ? fbRestore : fbMinimize);
   if (style & WS_MAXIMIZEBOX) FButtons.Include(IsMaximized() ? fbRestore : fbMaximize);
   if (FInfo.dwExStyle & WS_EX_CONTEXTHELP) FButtons.Include(fbHelp);
-  FIcon = FButtons.Contains(fbIcon)
-              ? reinterpret_cast<HICON>(DefWindowProc(window, WM_GETICON, ICON_SMALL2, 0))
-              : nullptr;
+  // Platforms older than the flag know no ICON_SMALL2.
+  const WPARAM iconKind = IsWinXPOrLater ? ICON_SMALL2 : IsToolWindow() ? ICON_SMALL : ICON_BIG;
+  FIcon = FButtons.Contains(fbIcon) ? reinterpret_cast<HICON>(DefWindowProc(window, WM_GETICON, iconKind, 0))
+                                    : nullptr;
 
   const Integer delta = !IsToolWindow() && FPainterInfo ? FPainterInfo->FormCaptionFontDelta() - 1 : 0;
   const Integer fontKey = (IsToolWindow() ? 1000 : 0) + delta;

@@ -72,8 +72,8 @@ void TqzSkinFormController::CheckWindowRegion(bool Redraw) {
   HWND window = Handle();
   if (!window || !IsWindow(window)) return;
   auto* form = dynamic_cast<TCustomForm*>(Control());
-  const bool wanted =
-      IsSkinned() && (!form || form->GetBorderStyle() != bsNone) && !IsZoomed(window);
+  const bool skinned = IsSkinned();
+  const bool wanted = skinned && (!form || form->GetBorderStyle() != bsNone) && !IsZoomed(window);
   if (wanted) {
     RECT r{};
     GetWindowRect(window, &r);
@@ -83,6 +83,11 @@ void TqzSkinFormController::CheckWindowRegion(bool Redraw) {
                       box.Left == 0 && box.Top == 0 && box.Right == r.Width() && box.Bottom == r.Height();
     DeleteObject(current);
     if (!same) SetWindowRgn(window, CreateRectRgn(0, 0, r.Width(), r.Height()), Redraw);
+  } else if (FWindowRegion && skinned) {
+    // Just maximized: the region goes without a redraw in between, and the whole window is drawn
+    // once the maximizing is over.
+    SetWindowRgn(window, nullptr, FALSE);
+    PostMessage(window, WM_POSTREDRAW, 0, 0);
   } else if (FWindowRegion) {
     SetWindowRgn(window, nullptr, Redraw);
   }
@@ -91,13 +96,16 @@ void TqzSkinFormController::CheckWindowRegion(bool Redraw) {
 
 void TqzSkinFormController::WindowProc(TMessage& Message) {
   if (!IsSkinned()) {
-    if (Message.Msg == NonClientChangedMessage) {
-      ChooseFormPainter();
-      Refresh();
-      return;
-    }
     CallSavedProc(Message);
     return;
+  }
+  // A size or state the window reached without telling (or before it was attached) gets its
+  // region here, and a frame left stale by a press on it is drawn before anything else happens.
+  CheckWindowRegion();
+  if (FFrameRedrawPending && Handle() && !Destroyed()) {
+    FFrameRedrawPending = false;
+    Recalculate();
+    PaintFrame();
   }
   if (!HandleMessage(Message)) CallSavedProc(Message);
 }
@@ -121,10 +129,17 @@ void TqzSkinFormController::HandleNcMouseMove(TMessage& Message) {
   const TkvScrollBarPart part = info->ScrollPartAt(p, bar);
   const bool scrollChanged = info->SetHotScrollPart(bar, part);
   if (info->CalculateButtonStates() || scrollChanged) PaintFrame();
-  // The hot button or scroll bar part is watched, so that it cools down when the mouse leaves it
-  // by any way.
+  UpdateHoverTracking();
+  Message.Result = 0;
+}
+
+// The hot button or scroll bar part is watched, so that it cools down when the mouse leaves it
+// by any way.
+void TqzSkinFormController::UpdateHoverTracking() {
+  TqzSkinFormNonClientAreaInfo* info = FNonClientInfo.get();
   StopMouseLeaveWatch(this);
-  TkvScrollBarPart hotPart = info->HotScrollPart(bar);
+  Integer bar = 0;
+  const TkvScrollBarPart hotPart = info->HotScrollPart(bar);
   const TRect* watched = info->HotButton() != kqzNoButton ? &info->ButtonRect(info->HotButton())
                          : hotPart != sbpNone          ? &info->ScrollPartRect(bar, hotPart)
                                                        : nullptr;
@@ -133,7 +148,6 @@ void TqzSkinFormController::HandleNcMouseMove(TMessage& Message) {
     GetWindowRect(Handle(), &window);
     StartMouseLeaveWatch(nullptr, RectShifted(*watched, window.Left, window.Top), this);
   }
-  Message.Result = 0;
 }
 
 void TqzSkinFormController::MouseLeave() {
@@ -146,44 +160,55 @@ void TqzSkinFormController::MouseLeave() {
 
 void TqzSkinFormController::HandleNcLButtonDown(TMessage& Message) {
   TqzSkinFormNonClientAreaInfo* info = FNonClientInfo.get();
-  const Integer button = info->ButtonAt(WindowPoint(Message.LParam));
-  if (CommandOf(button) != 0) {
-    info->SetPressedButton(button);
-    info->SetHotButton(button);
-    info->CalculateButtonStates();
-    PaintFrame();
-    Message.Result = 0;
-    return;
-  }
-  // A press on a skinned scroll bar is tracked here: the default handling would track the
-  // platform's bar, which lies elsewhere.
-  if (Message.WParam == HTHSCROLL || Message.WParam == HTVSCROLL) {
-    Integer bar = 0;
-    const TkvScrollBarPart part = info->ScrollPartAt(WindowPoint(Message.LParam), bar);
-    if (part != sbpNone && info->ScrollBarEnabled(bar)) TrackScrollBar(bar, part, WindowPoint(Message.LParam));
-    Message.Result = 0;
-    return;
-  }
-  // The icon, help and everything outside the buttons: moving, sizing, the system menu.
+  const TPoint p = WindowPoint(Message.LParam);
+  const Integer button = info->ButtonAt(p);
+  info->SetPressedButton(button);
+  info->SetHotButton(button);
+  info->CalculateButtonStates();
   HWND window = Handle();
-  CallSavedProc(Message);
-  if (IsWindow(window) && !Destroyed()) PaintFrame();
+  // A button that commands the window acts when it is let go over itself (WM_NCLBUTTONUP).
+  const bool commandButton = CommandOf(button) != 0;
+  // The icon or help shows pressed while the default handling runs.
+  if (button != kqzNoButton && !commandButton) PaintFrame();
+  if (!commandButton && (Message.WParam == HTHSCROLL || Message.WParam == HTVSCROLL)) {
+    // A press on a skinned scroll bar is tracked here: the default handling would track the
+    // platform's bar, which lies elsewhere.
+    Integer bar = 0;
+    const TkvScrollBarPart part = info->ScrollPartAt(p, bar);
+    if (part != sbpNone && info->ScrollBarEnabled(bar)) TrackScrollBar(bar, part, p);
+  } else if (!commandButton) {
+    // The icon, help and everything outside the buttons: moving, sizing, the system menu. Whatever
+    // that starts, the frame is drawn afresh at the next message.
+    FFrameRedrawPending = true;
+    CallSavedProc(Message);
+  }
+  if (!IsWindow(window) || Destroyed()) return;
+  // The default handling may have followed the button until it was let go.
+  if (!commandButton && GetKeyState(VK_LBUTTON) >= 0) {
+    info->SetPressedButton(kqzNoButton);
+    info->CalculateButtonStates();
+  }
+  UpdateHoverTracking();
+  PaintFrame();
+  Message.Result = 0;
 }
 
 void TqzSkinFormController::HandleNcLButtonUp(TMessage& Message) {
   TqzSkinFormNonClientAreaInfo* info = FNonClientInfo.get();
   const Integer pressed = info->PressedButton();
   const Integer over = info->ButtonAt(WindowPoint(Message.LParam));
-  if (pressed == kqzNoButton) {
-    CallSavedProc(Message);
-    return;
-  }
   info->SetPressedButton(kqzNoButton);
   info->SetHotButton(over);
-  info->CalculateButtonStates();
-  PaintFrame();
-  Message.Result = 0;
-  if (over == pressed) SendMessage(Handle(), WM_SYSCOMMAND, CommandOf(pressed), Message.LParam);
+  if (info->CalculateButtonStates()) PaintFrame();
+  UpdateHoverTracking();
+  // Only the buttons that command the window act here; the icon and help are the default
+  // handling's.
+  if (pressed != kqzNoButton && over == pressed && CommandOf(pressed) != 0) {
+    Message.Result = 0;
+    SendMessage(Handle(), WM_SYSCOMMAND, CommandOf(pressed), Message.LParam);
+  } else {
+    CallSavedProc(Message);
+  }
 }
 
 bool TqzSkinFormController::HandleMessage(TMessage& Message) {
