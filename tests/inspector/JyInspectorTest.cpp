@@ -392,7 +392,8 @@ TEST_F(JyInspectorTest, SplitterDragAndDoubleClickExpand) {
 }
 
 TEST_F(JyInspectorTest, TheSplitterIsGrabbedFromTwoPixelsBeforeToTwoPixelsAfterItsLine) {
-  Add(nullptr, "Top");
+  // Read-only: no editor opens over the value column, which would take the mouse right of the line.
+  Add(nullptr, "Top")->SetReadOnly(true);
   Pump();
   const Integer s = inspector->GetSplitterPosition();
   const std::pair<Integer, bool> kCases[] = {{s - 3, false}, {s - 2, true}, {s, true}, {s + 2, true}, {s + 3, false}};
@@ -429,7 +430,7 @@ TEST_F(JyInspectorTest, AToolbarsTextRepaintsFromPastItsButtonsButNeverRightOfTh
     inspector->SetFocus();
     inspector->SelectRow(bar);
     Pump();
-    Key('1');
+    SendMessage(inspector->GetHandle(), WM_KEYDOWN, '1', 0);
     TRect update;
     ASSERT_TRUE(GetUpdateRect(inspector->GetHandle(), &update, FALSE));
     EXPECT_EQ(update.Left, c.left);
@@ -449,7 +450,7 @@ TEST_F(JyInspectorTest, AStoredInspectorKeepsItsReadingOrderAndWritesWhatDiffers
   // The constructor's ParentColor False differs from the published default; the other settings
   // are the defaults.
   EXPECT_NE(written.find("ParentColor = False"), String::npos);
-  for (const char* name : {"Options", "Color =", "BiDiMode"}) EXPECT_EQ(written.find(name), String::npos) << name;
+  for (const char* name : {"Options", "    Color =", "BiDiMode"}) EXPECT_EQ(written.find(name), String::npos) << name;
   String rtl = text;
   rtl.insert(rtl.find("ParentColor = False", grid), "BiDiMode = bdRightToLeft\n    ");
   auto* copy = new TForm(nullptr, 0);
