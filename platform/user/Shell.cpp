@@ -98,10 +98,6 @@ bool SpawnDetached(const String& program, const std::vector<String>& arguments, 
   return true;
 }
 
-bool IsUrl(const String& name) {
-  return name.find("://") != String::npos || name.rfind("mailto:", 0) == 0;
-}
-
 String HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
   if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return user->pw_dir;
@@ -171,6 +167,12 @@ TShellExecuteHandler& ShellExecuteHandler() {
 
 }  // namespace
 
+bool PathIsURL(const char* text) {
+  if (!text) return false;
+  const String name = text;
+  return name.find("://") != String::npos || name.rfind("mailto:", 0) == 0;
+}
+
 TShellExecuteHandler SetShellExecuteHandler(TShellExecuteHandler handler) {
   std::swap(ShellExecuteHandler(), handler);
   return handler;
@@ -182,12 +184,12 @@ HINSTANCE ShellExecute(HWND window, const char* operation, const char* file, con
     return handler(window, operation, file, parameters, directory, showCommand);
   if (!file || !*file) return Answer(SE_ERR_FNF);
   String name = file;
-  if (!IsUrl(name)) name = NativePath(name);
+  if (!PathIsURL(name.c_str())) name = NativePath(name);
   String program = IsExecutableFile(name) ? name : FindOnPath(name);
   if (!program.empty() && !DirectoryExists(program)) {
     return SpawnDetached(program, SplitParameters(parameters), directory) ? Answer(42) : Answer(SE_ERR_FNF);
   }
-  if (!IsUrl(name) && !FileExists(name) && !DirectoryExists(name)) return Answer(SE_ERR_FNF);
+  if (!PathIsURL(name.c_str()) && !FileExists(name) && !DirectoryExists(name)) return Answer(SE_ERR_FNF);
   String opener = FindOnPath("xdg-open");
   if (opener.empty()) return Answer(SE_ERR_NOASSOC);
   return SpawnDetached(opener, {name}, directory) ? Answer(42) : Answer(SE_ERR_NOASSOC);

@@ -16,6 +16,10 @@ inline HINSTANCE ShellExecuteA(HWND w, const char* o, const char* f, const char*
   return ShellExecute(w, o, f, p, d, s);
 }
 
+// Whether the text is a URL ("scheme://..." or "mailto:..."): ShellExecute hands such a text to the
+// desktop's opener and never starts it as a program.
+bool PathIsURL(const char* text);
+
 // What ShellExecute does can be replaced (tests record the calls instead of starting programs).
 // Installing an empty handler brings back the real one; the previous handler is answered.
 using TShellExecuteHandler = std::function<HINSTANCE(HWND window, const char* operation, const char* file,

@@ -65,7 +65,10 @@ TEST_F(HyperLinkEdit, ThePrefixComesOnCommitOrOnlyWhenTheLinkOpens) {
       // The test is case-sensitive.
       {upAlways, "HTTP://example.com", "http://HTTP://example.com", "OPEN http://HTTP://example.com maximized"},
       {upOnlyOnExecute, "example.com", "example.com", "OPEN http://example.com maximized"},
-      {upNever, "example.com", "example.com", "OPEN example.com maximized"},
+      {upNever, "ftp://example.com", "ftp://example.com", "OPEN ftp://example.com maximized"},
+      // What is no URL would be started as a program or file: it is not opened.
+      {upNever, "example.com", "example.com", nullptr},
+      {upNever, "/usr/bin/xterm", "/usr/bin/xterm", nullptr},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.typed);
@@ -74,7 +77,7 @@ TEST_F(HyperLinkEdit, ThePrefixComesOnCommitOrOnlyWhenTheLinkOpens) {
     EXPECT_EQ(edit->GetText(), c.committed);
     Take();
     Key(VK_RETURN, kCtrl);
-    EXPECT_EQ(Take(), std::vector<String>{c.opened});
+    EXPECT_EQ(Take(), c.opened ? std::vector<String>{c.opened} : std::vector<String>{});
   }
   // An empty link opens nothing.
   edit->SetText("");
@@ -166,6 +169,42 @@ TEST_F(HyperLinkEdit, InPlaceASingleClickLinkSelectsNothingAndShowsTheHandFromTh
     form->SetFocus();
     Pump();
   }
+}
+
+TEST_F(HyperLinkEdit, ACellShowsTheLinkUnlessSelectedAndASingleClickCellFollowsTheMouseAllOver) {
+  // A grid cell: no editor window, the grid's own style.
+  TkvContainerStyleArgs styleArgs(nullptr, kvcsNormal, nullptr, false);
+  TkvEditStyle style(&styleArgs);
+  style.SetTextColor(clGreen);
+  Props()->SetLinkColor(clRed);
+  TBitmap bitmap;
+  bitmap.SetSize(8, 8);
+  TkvCanvas canvas(bitmap.GetCanvas());
+  const TRect bounds(0, 0, 120, 20);
+  auto cell = [&](bool Selected) {
+    std::unique_ptr<TkvCustomEditViewData> data(Props()->MakeViewData(&style, true, false));
+    data->Focused = Selected;
+    auto info = std::make_unique<TkvHyperLinkEditViewInfo>();
+    data->ComputeViewInfo(&canvas, bounds, TPoint{-1, -1}, 0, TShiftState{}, info.get(), false);
+    info->PrepareCanvasFont(&canvas);
+    return info;
+  };
+  TFont* font = bitmap.GetCanvas()->GetFont();
+  auto plain = cell(false);
+  EXPECT_EQ(font->GetColor(), clRed);
+  EXPECT_TRUE(font->GetStyle().Contains(fsUnderline));
+  cell(true);
+  EXPECT_EQ(font->GetColor(), clGreen);
+  EXPECT_TRUE(font->GetStyle().Contains(fsUnderline));
+
+  EXPECT_FALSE(plain->IsHotTrack());
+  EXPECT_FALSE(plain->IsHotTrack(TPoint{60, 10}));
+  Props()->SetSingleClick(true);
+  auto single = cell(false);
+  EXPECT_TRUE(single->IsHotTrack());
+  EXPECT_TRUE(single->IsHotTrack(TPoint{60, 10}));
+  EXPECT_TRUE(single->IsHotTrack(TPoint{119, 19}));
+  EXPECT_FALSE(single->IsHotTrack(TPoint{120, 10}));
 }
 
 TEST(HyperLinkEditForms, AChangedPrefixStreamsAndTheStandardOneDoesNot) {

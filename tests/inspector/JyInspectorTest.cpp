@@ -7,6 +7,8 @@
 
 #include "InspectorTestSupport.h"
 #include "controls/ScrollBars.h"
+#include "rtl/Reader.h"
+#include "rtl/Writer.h"
 #include "toolkit/inspector/JyEdit.h"
 #include "toolkit/inspector/JyInspector.h"
 #include "user/User.h"
@@ -192,6 +194,8 @@ TEST_F(JyInspectorTest, FoldingARowReportsItAndClosesItsEditor) {
 TEST_F(JyInspectorTest, DraggingSelectsEachRowPassedOnlyWithoutUniformSelect) {
   Fill(3);
   TJyPropertyItems* items = inspector->GetItems();
+  // A disabled row cannot be clicked into selection, but a drag passing it selects it.
+  items->GetItem(2)->SetEnabled(false);
   struct Case {
     bool uniform;
     Integer first;  // the tree index of the row pressed; the drag passes the next two
@@ -385,6 +389,78 @@ TEST_F(JyInspectorTest, SplitterDragAndDoubleClickExpand) {
   }
   Pump();
   EXPECT_FALSE(top->GetExpanded());
+}
+
+TEST_F(JyInspectorTest, TheSplitterIsGrabbedFromTwoPixelsBeforeToTwoPixelsAfterItsLine) {
+  // Read-only: no editor opens over the value column, which would take the mouse right of the line.
+  Add(nullptr, "Top")->SetReadOnly(true);
+  Pump();
+  const Integer s = inspector->GetSplitterPosition();
+  const std::pair<Integer, bool> kCases[] = {{s - 3, false}, {s - 2, true}, {s, true}, {s + 2, true}, {s + 3, false}};
+  for (const auto& [x, grabs] : kCases) {
+    SCOPED_TRACE(x - s);
+    MoveTo(inspector, x, 5);
+    EXPECT_EQ(inspector->GetCursor(), grabs ? crHSplit : crDefault);
+    Press(inspector, x, 5);
+    MoveTo(inspector, x + 30, 5);
+    Release(inspector, x + 30, 5);
+    EXPECT_EQ(inspector->GetSplitterPosition(), grabs ? x + 30 : s);
+    inspector->SetSplitterPosition(s);
+  }
+}
+
+TEST_F(JyInspectorTest, AToolbarsTextRepaintsFromPastItsButtonsButNeverRightOfTheValueColumn) {
+  TJyPropertyItem* top = Add(nullptr, "Top");
+  top->SetReadOnly(true);
+  struct Case {
+    Integer buttons;
+    TButtonsAlignment alignment;
+    Integer left;
+  };
+  const Integer s = inspector->GetSplitterPosition();
+  // Two buttons of a 16-pixel row: from 2 x 17 + 2. Seven of a right-aligned bar would start
+  // past the text, which begins at the value column.
+  const Case kCases[] = {{2, baLeftJustify, 2 * 17 + 2}, {7, baRightJustify, s + 1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.buttons);
+    auto* bar = Add<TJyToolbarItem>(top, "Bar " + std::to_string(c.buttons));
+    bar->SetShowText(true);
+    bar->SetAlignment(c.alignment);
+    for (Integer i = 0; i < c.buttons; ++i) bar->GetButtons()->AddButton()->SetText("B" + std::to_string(i));
+    inspector->SetFocus();
+    inspector->SelectRow(bar);
+    Pump();
+    SendMessage(inspector->GetHandle(), WM_KEYDOWN, '1', 0);
+    TRect update;
+    ASSERT_TRUE(GetUpdateRect(inspector->GetHandle(), &update, FALSE));
+    EXPECT_EQ(update.Left, c.left);
+    EXPECT_EQ(update.Right, inspector->GetClientWidth());
+    Pump();
+  }
+}
+
+TEST_F(JyInspectorTest, AStoredInspectorKeepsItsReadingOrderAndWritesWhatDiffersFromTheDefaults) {
+  form->SetName("Settings");
+  inspector->SetName("Grid");
+  const String text = WriteComponentToText(form);
+  SCOPED_TRACE(text);
+  const size_t grid = text.find("object Grid: TJyInspector");
+  ASSERT_NE(grid, String::npos);
+  const String written = text.substr(grid);
+  // The constructor's ParentColor False differs from the published default; the other settings
+  // are the defaults.
+  EXPECT_NE(written.find("ParentColor = False"), String::npos);
+  for (const char* name : {"Options", "    Color =", "BiDiMode"}) EXPECT_EQ(written.find(name), String::npos) << name;
+  String rtl = text;
+  rtl.insert(rtl.find("ParentColor = False", grid), "BiDiMode = bdRightToLeft\n    ");
+  auto* copy = new TForm(nullptr, 0);
+  ReadComponentFromText(rtl, copy);
+  auto* read = dynamic_cast<TJyInspector*>(copy->FindComponent("Grid"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetBiDiMode(), bdRightToLeft);
+  EXPECT_FALSE(read->GetParentColor());
+  EXPECT_EQ(read->GetOptions(), (TInspectorPropertyOptions{poGrid, poEnterSelectNext, poSplitterMoving, poUniformSelect}));
+  delete copy;
 }
 
 TEST_F(JyInspectorTest, SuffixEditorOpensBesideTheValueAndSetsTheSuffix) {

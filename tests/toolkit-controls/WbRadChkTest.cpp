@@ -5,6 +5,8 @@
 #include "VclTestSupport.h"
 #include "WbTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "rtl/Reader.h"
+#include "rtl/Writer.h"
 #include "toolkit/controls/WbRadChk.h"
 #include "user/VirtualKeys.h"
 #include "vcl/ActnList.h"
@@ -38,7 +40,66 @@ class WbCheckBoxTest : public VclTest {
   RadChkClicks clicks;
 };
 
+// A themed check-box part that leaves its outer ring of pixels out.
+class RinglessTheme : public RecordingTheme {
+ public:
+  BOOL IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) override { return TRUE; }
+  HRESULT DrawThemeBackground(HTHEME Theme, HDC DC, int Part, int State, const RECT* Rect, const RECT* Clip) override {
+    const RECT inner{Rect->Left + 1, Rect->Top + 1, Rect->Right - 1, Rect->Bottom - 1};
+    return RecordingTheme::DrawThemeBackground(Theme, DC, Part, State, &inner, Clip);
+  }
+};
+
 }  // namespace
+
+TEST_F(WbCheckBoxTest, AThemedGlyphShowsWhatLiesBehindItWhereThePartLeavesPixelsOut) {
+  RinglessTheme theme;
+  theme.Colour = RGB(0, 0, 255);
+  TWbCheckBox* box = NewBox();
+  form()->SetColor(clRed);
+  box->SetColor(clAqua);
+  for (bool transparent : {false, true}) {
+    SCOPED_TRACE(transparent);
+    box->SetTransparent(transparent);
+    box->Repaint();
+    HDC dc = GetDC(box->GetHandle());
+    EXPECT_EQ(GetPixel(dc, 0, 2) & 0xFFFFFF, ColorToRGB(clRed) & 0xFFFFFF);  // the glyph's corner
+    EXPECT_EQ(GetPixel(dc, 6, 8) & 0xFFFFFF, RGB(0, 0, 255));              // the part itself
+    ReleaseDC(box->GetHandle(), dc);
+  }
+}
+
+TEST_F(WbCheckBoxTest, TheControlsAlignmentIsTheGlyphsSideMirroredForRightToLeftReading) {
+  TWbCheckBox* box = NewBox();
+  struct Case {
+    TBiDiMode mode;
+    TLeftRight alignment, answer;
+  };
+  const Case kCases[] = {{bdLeftToRight, taRightJustify, taRightJustify},
+                         {bdLeftToRight, taLeftJustify, taRightJustify},
+                         {bdRightToLeft, taRightJustify, taLeftJustify},
+                         {bdRightToLeft, taLeftJustify, taRightJustify}};
+  for (const Case& c : kCases) {
+    box->SetBiDiMode(c.mode);
+    box->SetAlignment(c.alignment);
+    EXPECT_EQ(box->GetControlsAlignment(), c.answer) << c.mode << " " << c.alignment;
+  }
+}
+
+TEST_F(WbCheckBoxTest, AStoredBoxThatTakesItsParentsColourStillDoesWhenRead) {
+  TWbCheckBox* box = NewBox();
+  form()->SetName("Window");
+  box->SetName("Mute");
+  const String text = WriteComponentToText(form());
+  SCOPED_TRACE(text);
+  EXPECT_EQ(text.substr(text.find("object Mute")).find("Color ="), String::npos);
+  auto* copy = new TForm(nullptr, 0);
+  ReadComponentFromText(text, copy);
+  auto* read = dynamic_cast<TWbCheckBox*>(copy->FindComponent("Mute"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->GetParentColor());
+  delete copy;
+}
 
 TEST_F(WbCheckBoxTest, ClicksCycleTheStates) {
   struct Case {

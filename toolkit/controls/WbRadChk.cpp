@@ -4,6 +4,7 @@
 #include "gdi/GdiTypes.h"
 #include "gdi/TextLayout.h"
 #include "rtl/ClassRegistry.h"
+#include "rtl/SysUtils.h"
 #include "toolkit/controls/WbGrafx.h"
 #include "user/Messages.h"
 #include "user/VirtualKeys.h"
@@ -12,7 +13,9 @@
 
 namespace {
 bool CheckThemed() { return ThemeServices()->ThemesEnabled(); }
-}
+// The check-box part of the theme's button class.
+constexpr int kCheckBoxPart = 3;
+}  // namespace
 
 // ---- TWbCustomGlyphButton -------------------------------------------------------------------------
 
@@ -184,7 +187,7 @@ void TWbCustomGlyphButton::Paint() {
   String caption = GetCaption();
   if (Focused() && !caption.empty()) {
     canvas->SetFont(GetFont());
-    Integer e = std::min(t.Width(), canvas->TextWidth(StripAccelerators(caption)) + 3);
+    Integer e = std::min(t.Width(), canvas->TextWidth(Trim(StripAccelerators(caption))) + 3);
     if (rtl)
       t.Left = t.Right - e;
     else
@@ -279,6 +282,11 @@ bool TWbCustomCheckBox::IsCheckedStored() const {
   return !link || !link->IsCheckedLinked();
 }
 
+TAlignment TWbCustomCheckBox::GetControlsAlignment() {
+  if (!UsesRightToLeftReading(this)) return taRightJustify;
+  return GetAlignment() == taRightJustify ? taLeftJustify : taRightJustify;
+}
+
 void TWbCustomCheckBox::ChangeState() {
   // Read-only refuses every interactive change, by mouse, Space or accelerator alike.
   if (GetReadOnly()) return;
@@ -309,9 +317,19 @@ void TWbCustomCheckBox::GetGlyph(TBitmap* Bitmap) {
     // Check-box states: four per state of the box (normal, hot, pressed, disabled).
     int look = !GetEnabled() ? 4 : pressed ? 3 : IsMouseOver() ? 2 : 1;
     int state = FState * 4 + look;
-    Bitmap->GetCanvas()->GetBrush()->SetColor(clBtnFace);
-    Bitmap->GetCanvas()->FillRect(r);
-    DrawThemedPart(Bitmap->GetCanvas()->GetHandle(), u"button", 3, state, r);
+    HDC dc = Bitmap->GetCanvas()->GetHandle();
+    HTHEME theme = OpenThemeData(HandleAllocated() ? GetHandle() : nullptr, u"button");
+    if (!theme) return;
+    // Where the part leaves pixels out, what lies behind the glyph shows through them.
+    if (IsThemeBackgroundPartiallyTransparent(theme, kCheckBoxPart, state)) {
+      const TRect at = GlyphRect();
+      const int saved = SaveDC(dc);
+      OffsetViewportOrgEx(dc, -at.Left, -at.Top, nullptr);
+      PaintParentBackground(this, dc, false);
+      RestoreDC(dc, saved);
+    }
+    DrawThemeBackground(theme, dc, kCheckBoxPart, state, &r, nullptr);
+    CloseThemeData(theme);
     return;
   }
   if (GetHotTrack()) {
@@ -415,18 +433,19 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbCheckBox,
     PROPERTY(TransparentColor).Idents(ColorIdentMap).Default(clOlive),
     PROPERTY(WinMaskColor).Idents(ColorIdentMap).Default(clLime),
     PROPERTY(Action),
-    PROPERTY(Caption),
-    PROPERTY(Color).Idents(ColorIdentMap),
-    PROPERTY(Enabled).Default(true),
-    PROPERTY(Font),
-    PROPERTY(Hint),
+    // What an action or the parent supplies is not written again.
+    PROPERTY(Caption).Stored<&Self::IsCaptionStored>(),
+    PROPERTY(Color).Idents(ColorIdentMap).Stored<&Self::IsColorStored>(),
+    PROPERTY(Enabled).Stored<&Self::IsEnabledStored>().Default(true),
+    PROPERTY(Font).Stored<&Self::IsFontStored>(),
+    PROPERTY(Hint).Stored<&Self::IsHintStored>(),
     PROPERTY(ParentColor).Default(true),
     PROPERTY(ParentFont).Default(true),
-    PROPERTY(ShowHint),
+    PROPERTY(ShowHint).Stored<&Self::IsShowHintStored>(),
     PROPERTY(TabOrder),
     PROPERTY(TabStop).Default(true),
-    PROPERTY(Visible).Default(true),
-    PROPERTY(OnClick),
+    PROPERTY(Visible).Stored<&Self::IsVisibleStored>().Default(true),
+    PROPERTY(OnClick).Stored<&Self::IsOnClickStored>(),
     PROPERTY(OnEnter),
     PROPERTY(OnExit),
     PROPERTY(OnKeyDown),

@@ -124,6 +124,9 @@ class TWbCustomCheckBox : public TWbCustomGlyphButton {
   bool GetChecked() override { return FState == cbChecked; }
   void SetChecked(bool Value) override { SetState(Value ? cbChecked : cbUnchecked); }
   bool IsCheckedStored() const;
+  // The side the bidirectional layout keeps for the box's contents: the glyph's, which swaps
+  // under right-to-left reading.
+  TAlignment GetControlsAlignment();
 
  protected:
   void ChangeState() override;

@@ -10,6 +10,7 @@
 #include "rtl/Writer.h"
 #include "toolkit/editors/kvEditFilterHelpers.h"
 #include "toolkit/editors/kvEditUtils.h"
+#include "toolkit/foundation/kvGeometry.h"
 #include "user/Cursors.h"
 #include "user/Shell.h"
 #include "vcl/Forms.h"
@@ -48,7 +49,14 @@ void TkvHyperLinkEditViewInfo::CopyFrom(TkvContainerViewInfo* Other) {
   if (auto* other = dynamic_cast<TkvHyperLinkEditViewInfo*>(Other)) {
     LinkLook = other->LinkLook;
     LinkColor = other->LinkColor;
+    SingleClick = other->SingleClick;
   }
+}
+
+bool TkvHyperLinkEditViewInfo::IsHotTrack() const { return HotTrack != 0 || ButtonCount() > 0 || SingleClick; }
+
+bool TkvHyperLinkEditViewInfo::IsHotTrack(const TPoint& P) const {
+  return PointOnButton(P) || ((HotTrack != 0 || SingleClick) && RectHoldsPoint(Bounds, P));
 }
 
 void TkvHyperLinkEditViewInfo::PrepareCanvasFont(TkvCanvas* Canvas) {
@@ -58,7 +66,7 @@ void TkvHyperLinkEditViewInfo::PrepareCanvasFont(TkvCanvas* Canvas) {
   TFontStyles style = font->GetStyle();
   style.Include(fsUnderline);
   font->SetStyle(style);
-  font->SetColor(SelectionBarShown ? TextColor : LinkColor);
+  font->SetColor(Selected ? TextColor : LinkColor);
 }
 
 void TkvHyperLinkEditViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& Bounds, const TPoint& P, Integer Button,
@@ -67,8 +75,9 @@ void TkvHyperLinkEditViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& B
   auto* info = dynamic_cast<TkvHyperLinkEditViewInfo*>(ViewInfo);
   auto* properties = dynamic_cast<TkvCustomHyperLinkEditProperties*>(Properties);
   if (!info || !properties) return;
-  info->LinkLook = Inplace;
+  info->LinkLook = !Edit;
   info->LinkColor = properties->GetLinkColor();
+  info->SingleClick = properties->GetSingleClick();
 }
 
 TColor TkvHyperLinkStyle::ResolveTextColor() {
@@ -173,8 +182,10 @@ void TkvCustomHyperLinkEdit::StartLink() {
   if (handled) return;
   String link = Trim(GetText());
   if (effective->GetUsePrefix() != upNever) link = effective->AddPrefix(link);
-  // A shell failure is not reported: the link simply does not open.
-  if (!link.empty()) ShellExecute(nullptr, "OPEN", link.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+  // Only a URL opens: a text that names a program or a file would be started by the shell, and a
+  // link comes from what the user or the data typed. A shell failure is not reported.
+  if (!link.empty() && PathIsURL(link.c_str()))
+    ShellExecute(nullptr, "OPEN", link.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
 }
 
 void TkvCustomHyperLinkEdit::HandleKeyDown(Word& Key, TShiftState Shift) {

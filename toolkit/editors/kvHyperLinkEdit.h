@@ -10,15 +10,22 @@ enum TkvHyperLinkEditUsePrefix { upAlways, upOnlyOnExecute, upNever };
 TAVREN_ENUM_INFO(TkvHyperLinkEditUsePrefix, upAlways, upOnlyOnExecute, upNever);
 
 // Painted without an editor window of its own (in place, in a cell) the text takes the link look
-// itself; an editor's style gives it otherwise.
+// itself; an editor's style gives it otherwise. A single-click link follows the mouse all over.
 class TkvHyperLinkEditViewInfo : public TkvCustomTextEditViewInfo {
   TAVREN_CLASS(TkvHyperLinkEditViewInfo, TkvCustomTextEditViewInfo)
  public:
   void CopyFrom(TkvContainerViewInfo* Other) override;
   void PrepareCanvasFont(TkvCanvas* Canvas) override;
+  // Whether the look follows the mouse, so that a host painting the link without an editor
+  // window (a cell) repaints it as the mouse moves: as for any view whose border tracks hot or
+  // that has buttons, and for a single-click link always; the second asks for the mouse at P (in
+  // the coordinates of Bounds), which a single-click link answers over its whole area.
+  bool IsHotTrack() const;
+  bool IsHotTrack(const TPoint& P) const;
 
   bool LinkLook = false;
   TColor LinkColor = clBlue;
+  bool SingleClick = false;
 };
 
 class TkvHyperLinkEditViewData : public TkvCustomTextEditViewData {

@@ -208,9 +208,11 @@ void TJyCustomInspector::RefreshToolbarButton(TJyPropertyItem* Item, Integer Ind
 void TJyCustomInspector::RefreshToolbarText(TJyPropertyItem* Item) {
   auto* toolbar = dynamic_cast<TJyToolbarItem*>(Item);
   if (!toolbar || !toolbar->GetShowText() || !HandleAllocated() || !IsLaidOut(Item)) return;
-  // The text stands after the buttons (left-aligned bar) or before them: the value column holds both.
-  const Integer top = RowTopOf(Item);
-  const TRect r = Rect(FSplitterPosition + 1, top, GetClientWidth(), top + FRowHeight);
+  // From past the buttons, counted at a row's pitch, to the right edge; never starting inside the
+  // value column, where a right-aligned bar's text begins.
+  const Integer top = RowTopOf(Item), n = toolbar->GetButtons()->GetCount();
+  const Integer left = std::min(n * (FRowHeight + 1) + 2, FSplitterPosition + 1);
+  const TRect r = Rect(left, top, GetClientWidth(), top + FRowHeight);
   InvalidateRect(GetHandle(), &r, FALSE);
 }
 

@@ -203,7 +203,7 @@ class TJyCustomInspector : public TJyScrollControl {
   void HintHideTick(TObject* Sender);
   void PrepareDisplay(TJyItemDisplay* Display, TJyPropertyItem* Item);
   void UpdateScrollBar();
-  bool InSplitterZone(Integer X) const { return X >= FSplitterPosition - 2 && X <= FSplitterPosition + 3; }
+  bool InSplitterZone(Integer X) const { return X >= FSplitterPosition - 2 && X < FSplitterPosition + 3; }
   bool InValueArea(TJyPropertyItem* Item, Integer X, Integer Y);
   // The row's display, prepared for a mouse call over its value area.
   TJyItemDisplay* ValueDisplay(TJyPropertyItem* Item);

@@ -313,7 +313,7 @@ void TJyCustomInspector::MouseMove(TShiftState Shift, Integer X, Integer Y) {
       FHintShowTimer->SetEnabled(true);
     }
   }
-  if (FMouseDown && !FOptions.Contains(poUniformSelect) && item->GetEnabled()) SelectRow(item);
+  if (FMouseDown && !FOptions.Contains(poUniformSelect)) SelectRow(item);
   if (InValueArea(item, X, Y)) {
     TJyItemDisplay* display = ValueDisplay(item);
     if (!item->GetReadOnly() && item->GetEnabled())
