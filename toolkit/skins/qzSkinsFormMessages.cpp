@@ -5,6 +5,7 @@
 #include "gdi/Gdi.h"
 #include "toolkit/foundation/kvGeometry.h"
 #include "toolkit/skins/qzSkinsForm.h"
+#include "user/ProgramEnd.h"
 #include "user/User.h"
 #include "vcl/StdCtrls.h"
 
@@ -183,7 +184,10 @@ void TqzSkinFormController::HandleNcLButtonUp(TMessage& Message) {
   info->CalculateButtonStates();
   PaintFrame();
   Message.Result = 0;
-  if (over == pressed) SendMessage(Handle(), WM_SYSCOMMAND, CommandOf(pressed), Message.LParam);
+  if (over == pressed) {
+    if (pressed == fbClose) NoteCloseRequest(Handle(), "the caption's close button");
+    SendMessage(Handle(), WM_SYSCOMMAND, CommandOf(pressed), Message.LParam);
+  }
 }
 
 bool TqzSkinFormController::HandleMessage(TMessage& Message) {
