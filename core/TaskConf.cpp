@@ -41,7 +41,8 @@ String SettingsTrouble(const String& FileName) {
   }
   if (errno != ENOENT && errno != ENOTDIR) return strerror(errno);
   const String folder = ExcludeTrailingPathDelimiter(ExtractFilePath(FileName));
-  if (stat(folder.c_str(), &info) != 0) return "its folder " + folder + " is missing";
+  if (stat(folder.c_str(), &info) != 0)
+    return "its folder " + folder + (errno == ENOENT ? String(" is missing") : ": " + String(strerror(errno)));
   if (!S_ISDIR(info.st_mode)) return "its folder " + folder + " is not a folder";
   if (access(folder.c_str(), W_OK) != 0) return "its folder " + folder + ": " + strerror(errno);
   return "";

@@ -132,12 +132,6 @@ TEST_F(MainWindowTest, AStartThatFailsShowsWhyOnceAndMakesNoWindow) {
          SetEngine(broken);
        },
        "Failed to initialize convert library!"},
-      {"a configuration folder that cannot be made",
-       [this] {
-         dir.Write("plain", "a file where a folder belongs");
-         setenv("XDG_CONFIG_HOME", dir.File("plain").c_str(), 1);
-       },
-       nullptr},
   };
   const TEngineApi engine = Engine();
   for (const Case& c : cases) {
@@ -156,6 +150,36 @@ TEST_F(MainWindowTest, AStartThatFailsShowsWhyOnceAndMakesNoWindow) {
     EXPECT_TRUE(shell.empty()) << "no updater either";
     EXPECT_FALSE(FileExists(Ini())) << "nothing written back";
     DrainLeavingTheQuit();
+  }
+}
+
+// Settings that cannot be kept (the settings folder is a file, configure.ini is a folder) do not
+// end the start: the program starts on its defaults and says once where and why.
+TEST_F(MainWindowTest, SettingsThatCannotBeKeptAreNamedAndTheProgramStarts) {
+  struct Case {
+    const char* what;
+    std::function<void()> breakIt;
+    String box;
+  } cases[] = {
+      {"the settings folder is a file",
+       [this] {
+         dir.Write("plain", "a file where a folder belongs");
+         setenv("XDG_CONFIG_HOME", dir.File("plain").c_str(), 1);
+       },
+       "The settings cannot be kept in " + dir.File("plain") + "/tavren/configure.ini (its folder " +
+           dir.File("plain") + "/tavren: Not a directory). The program starts with its defaults."},
+      {"configure.ini is a folder", [this] { ForceDirectories(Ini()); },
+       "The settings cannot be kept in " + Ini() + " (it is a folder). The program starts with its defaults."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    c.breakIt();
+    Start();
+    EXPECT_EQ(boxes, std::vector<String>{c.box});
+    EXPECT_EQ(FormMain->cbProfile->GetItemIndex(), 0) << "the default profile";
+    Quit();
+    setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
   }
 }
 
