@@ -10,8 +10,13 @@
 #include "app/Main.h"
 #include "app/Progress.h"
 #include "app/VideoEdit.h"
+#include "core/EngineApi.h"
 #include "core/Global.h"
+#include "core/GlobalFun.h"
+#include "core/TaskConf.h"
+#include "rtl/SysUtils.h"
 #include "user/MessageBox.h"
+#include "user/ProgramEnd.h"
 
 namespace {
 
@@ -32,7 +37,24 @@ void FreeWindows() {
   FormMain = nullptr;
 }
 
+// The program's end, said in its log; at an end that cannot wait, the settings written first.
+void WriteEndLine(const char* Line) { LogCoreError(Line); }
+void KeepSettings() {
+  if (gServices) gServices->SaveSettings();
+}
+
+// Says, in the log and a box, that the settings cannot be kept in File and why.
+void SayWhereSettingsStay(const String& File) {
+  const String trouble = SettingsTrouble(File);
+  if (trouble.empty()) return;
+  const String text = Format("The settings cannot be kept in %s (%s). The program starts with its defaults.",
+                             File.c_str(), trouble.c_str());
+  LogCoreError(text);
+  ShowInformation(text);
+}
+
 void StartFailed(const String& Message) {
+  NoteProgramEnd("the start failed: " + Message);
   Application()->MessageBox(Message, Application()->GetTitle(), MB_OK);
   Application()->Terminate();
   // The windows made so far go; the services stay, so that nothing is written back.
@@ -45,10 +67,23 @@ void StartFailed(const String& Message) {
 }  // namespace
 
 bool StartConverter() {
+  ResetProgramEnd();
+  CatchUnexpectedEnds();
   try {
     Application()->Initialize();
-    const String folder = ConfigFolder();
-    gServices = std::make_unique<TInitGlobal>(folder + "configure.ini", StartRunLog(folder));
+    // Settings that cannot be kept (the folder is a file, configure.ini a folder) leave the
+    // program on its defaults, with its log in the temporary folder; it says so once it is up.
+    String folder = ConfigFolderName();
+    String log;
+    try {
+      folder = ConfigFolder();
+      log = StartRunLog(folder);
+    } catch (const Exception&) {
+    }
+    const String settings = folder + "configure.ini";
+    gServices = std::make_unique<TInitGlobal>(settings, log);
+    SetEndLogWriter(WriteEndLine);
+    SetEndKeeper(KeepSettings);
     Application()->SetOnException(MakeEvent<&TInitGlobal::HandleException>(gServices.get()));
     Application()->CreateForm(FormMain);
     Application()->CreateForm(FormAbout);
@@ -57,6 +92,7 @@ bool StartConverter() {
     Application()->CreateForm(FormLog);
     gHost = std::make_unique<TAppHost>(FormLog);
     SetCoreHost(gHost.get());
+    SayWhereSettingsStay(settings);
     return true;
   } catch (const Exception& e) {
     StartFailed(e.Message());
@@ -69,9 +105,13 @@ bool StartConverter() {
 void EndConverter() {
   Application()->SetOnException(nullptr);
   gServices.reset();
+  SetEndKeeper(nullptr);
   SetCoreHost(nullptr);
   gHost.reset();
   FreeWindows();
+  // The log's library goes with the program's units: what ends the process later says so on
+  // standard error.
+  SetEndLogWriter(nullptr);
 }
 
 int RunConverter() {

@@ -4,7 +4,9 @@
 
 // Everything after the product globals up to the message loop: the services, the exception
 // handler and the windows. False when the start failed: the reason has been shown in one box,
-// the application told to end and nothing written back to the settings.
+// the application told to end and nothing written back to the settings. Settings that cannot be
+// kept do not fail it: the program starts on its defaults and a box says where and why. From
+// here on every end of the program is written to the run's log (user/ProgramEnd.h).
 bool StartConverter();
 // After the main window closed: the services go first (writing the profile and the folders back
 // to configure.ini as they go), then the windows.

@@ -22,7 +22,7 @@ void SetProductGlobals() {
   HomeUrl = "https://www.example.com/";
 }
 
-String ConfigFolder() {
+String ConfigFolderName() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");
   String base;
@@ -32,7 +32,11 @@ String ConfigFolder() {
     base = String(home) + "/.config";
   else
     base = "/tmp";
-  const String folder = IncludeTrailingPathDelimiter(base) + "tavren/";
+  return IncludeTrailingPathDelimiter(base) + "tavren/";
+}
+
+String ConfigFolder() {
+  const String folder = ConfigFolderName();
   if (!ForceDirectories(folder)) throw EOSError(Format("Cannot create the folder %s", folder.c_str()));
   return folder;
 }

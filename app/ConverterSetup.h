@@ -8,8 +8,9 @@
 // Stores the product name, identifier, format list and the update and home addresses.
 void SetProductGlobals();
 
-// $XDG_CONFIG_HOME/tavren/, else ~/.config/tavren/, with a trailing delimiter; made when
-// missing. EOSError when it cannot be made.
+// $XDG_CONFIG_HOME/tavren/, else ~/.config/tavren/, with a trailing delimiter.
+String ConfigFolderName();
+// ConfigFolderName(), made when missing. EOSError when it cannot be made.
 String ConfigFolder();
 
 // The log file of this run in Folder, emptied: each run's log replaces the last one's. EOSError

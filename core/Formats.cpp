@@ -51,7 +51,9 @@ TFormats::TFormats(const String& Filter, const String& ConfigFile) {
   FSelection = Validated(stored);
 }
 
-TFormats::~TFormats() {
+TFormats::~TFormats() { SaveSelection(); }
+
+void TFormats::SaveSelection() noexcept {
   try {
     FIni->SetFormat(FSelection.Format);
     FIni->SetVCodec(FSelection.VCodec);

@@ -52,8 +52,10 @@ class TFormats : public TSubject {
   // restores the selection from ConfigFile. FinalException when the catalogue cannot be read or
   // no format is left.
   explicit TFormats(const String& Filter, const String& ConfigFile = DefaultConfigFile());
-  // Writes the selection to the settings file; a failure to write is logged.
+  // Writes the selection back (SaveSelection).
   ~TFormats() override;
+  // Writes the selection to the settings file; a failure to write is logged.
+  void SaveSelection() noexcept;
 
   // The offered formats.
   TXMLFormatsType GetRoot() const { return FRoot; }

@@ -13,7 +13,8 @@ class TFormatsIni : public TObject {
   explicit TFormatsIni(const String& FileName = DefaultConfigFile());
   ~TFormatsIni() override;
 
-  // Missing keys and text that is not a number give 0 for Format and -1 for the others.
+  // Missing keys, text that is not a number and a settings file that cannot be read give 0 for
+  // Format and -1 for the others.
   Integer GetFormat() { return Read("Format", 0); }
   Integer GetVCodec() { return Read("VCodec", -1); }
   Integer GetVBitrate() { return Read("VBitrate", -1); }

@@ -65,6 +65,11 @@ void TInitGlobal::FreeServices() noexcept {
   GlobalMediaConverter = nullptr;
 }
 
+void TInitGlobal::SaveSettings() noexcept {
+  if (GlobalFormats) GlobalFormats->SaveSelection();
+  if (GlobalVideoList) GlobalVideoList->SaveFolders();
+}
+
 namespace {
 String MessageOf(Exception* E) {
   if (!E) return "Unknow exception";

@@ -41,6 +41,10 @@ class TInitGlobal : public TObject {
 
   const String& GetLogPath() const { return FLogPath; }
 
+  // Writes the format selection and the folders to the settings file now, as the services do when
+  // they are freed: for an end that cannot wait for them (the display is gone).
+  void SaveSettings() noexcept;
+
   // The application's exception handler: an error box with the message, then the log window with
   // this run's log. Logging always continues in the same file afterwards. An exception raised
   // while the boxes are up (a timer firing meanwhile) is only written to the log.

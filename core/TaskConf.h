@@ -7,18 +7,25 @@
 // share it, under this one name.
 String DefaultConfigFile();
 
+// Why settings cannot be kept in FileName, "" when they can: the file is a folder or cannot be
+// read, or its folder is missing, not a folder or not writable.
+String SettingsTrouble(const String& FileName);
+
 class TConfIni : public TObject {
   TAVREN_CLASS(TConfIni, TObject)
  public:
   explicit TConfIni(const String& FileName = DefaultConfigFile()) : FFileName(FileName) {}
 
-  // The stored folder when it exists, else the user's documents folder ("/" without one).
+  // The stored folder when it exists, else the user's documents folder ("/" without one); a
+  // settings file that cannot be read stores nothing.
   String ReadDir(const String& Key);
   void WriteDir(const String& Key, const String& Value);
 
   String GetInitDir() { return ReadDir("InitDir"); }
   void SetInitDir(const String& Value) { WriteDir("InitDir", Value); }
-  String GetOutDir() { return ReadDir("OutDir"); }
+  // The stored output folder also when it does not exist yet (a run makes it); the documents
+  // folder when none or a relative one is stored.
+  String GetOutDir();
   void SetOutDir(const String& Value) { WriteDir("OutDir", Value); }
 
  private:

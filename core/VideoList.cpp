@@ -25,7 +25,9 @@ TVideoList::TVideoList(const String& ConfigFile) : FIni(std::make_unique<TConfIn
   SetOutDir(FIni->GetOutDir());
 }
 
-TVideoList::~TVideoList() {
+TVideoList::~TVideoList() { SaveFolders(); }
+
+void TVideoList::SaveFolders() noexcept {
   try {
     FIni->SetInitDir(FInDir);
     FIni->SetOutDir(FOutDir);

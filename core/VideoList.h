@@ -32,8 +32,10 @@ class TVideoList : public TSubject {
  public:
   // Reads the folders from the settings file.
   explicit TVideoList(const String& ConfigFile = DefaultConfigFile());
-  // Writes the folders back; a failure to write is logged.
+  // Writes the folders back (SaveFolders).
   ~TVideoList() override;
+  // Writes the input and output folders to the settings file; a failure to write is logged.
+  void SaveFolders() noexcept;
 
   // EInvalideIndex unless 0 <= Index < Count.
   void CheckIndex(Integer Index) const;

@@ -10,14 +10,24 @@ namespace {
 // The write end of the pipe for the handler; -1 while no QuitSignals is installed.
 volatile sig_atomic_t gWriteEnd = -1;
 
-void OnQuitSignal(int) {
+void OnQuitSignal(int signal) {
   int saved = errno;
-  const char byte = 'q';
+  // The byte is the signal's number, so the loop can say which one asked.
+  const char byte = static_cast<char>(signal);
   if (gWriteEnd >= 0) static_cast<void>(!write(gWriteEnd, &byte, 1));
   errno = saved;
 }
 
 }  // namespace
+
+const char* QuitSignalName(int signal) {
+  switch (signal) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGHUP: return "SIGHUP";
+    default: return "of another number";
+  }
+}
 
 QuitSignals::QuitSignals(Uint32 eventType) : FEventType(eventType) {
   if (pipe2(FPipe, O_CLOEXEC) != 0) {
@@ -53,6 +63,7 @@ void QuitSignals::Watch() {
     if (n <= 0) return;
     SDL_Event event{};
     event.type = FEventType;
+    event.user.code = static_cast<unsigned char>(byte);
     SDL_PushEvent(&event);
   }
 }

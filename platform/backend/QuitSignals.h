@@ -1,6 +1,6 @@
 #pragma once
 // The signals by which a desktop or a terminal asks a program to end (SIGTERM, SIGINT, SIGHUP),
-// turned into an SDL event for the program's loop (internal to the SDL2 backend). The handler only
+// turned into an SDL event (its user.code the signal's number) for the program's loop (internal to the SDL2 backend). The handler only
 // writes a byte into a pipe; a thread of its own reads it and pushes the event, so nothing that is
 // unsafe in a signal handler runs there. The handlers that were installed before come back when
 // this ends.
@@ -10,6 +10,9 @@
 #include <csignal>
 #include <iterator>
 #include <thread>
+
+// "SIGTERM", "SIGINT" or "SIGHUP"; "of another number" for any other.
+const char* QuitSignalName(int signal);
 
 class QuitSignals {
  public:

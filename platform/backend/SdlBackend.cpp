@@ -12,6 +12,7 @@
 #include "user/Focus.h"
 #include "user/InputEvents.h"
 #include "user/NativeDesktop.h"
+#include "user/ProgramEnd.h"
 #include "user/MessageNumbers.h"
 #include "user/Messages.h"
 #include "user/VirtualKeys.h"
@@ -106,7 +107,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return nullptr;
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && SDL_strcmp(driver, "x11") == 0) FilterStaleWakeupErrors();
+  if (driver && SDL_strcmp(driver, "x11") == 0) {
+    FilterStaleWakeupErrors();
+    // The program says why it ends and keeps what it can; nothing more is asked of the display.
+    EndOnLostDisplay([] { EndProgramAtOnce("the connection to the display was lost", 1); });
+  }
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
   backend->FWakeEvent = SDL_RegisterEvents(3);
   if (backend->FWakeEvent == static_cast<Uint32>(-1)) {
@@ -354,7 +359,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
     return;
   }
   if (event.type == FQuitEvent) {
-    HandleQuit();
+    HandleQuit(String("the signal ") + QuitSignalName(event.user.code));
     return;
   }
   if (event.type == FIconicCheckEvent) {
@@ -383,23 +388,30 @@ void SdlBackend::Handle(const SDL_Event& event) {
       }
       break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
-    case SDL_QUIT: HandleQuit(); break;
+    case SDL_QUIT: HandleQuit("the desktop's quit"); break;
     default: break;
   }
 }
 
 // The desktop asks the program to end: every window that owns the others (the program's main
-// windows) is closed as by its close button, so the program's close handlers decide.
-void SdlBackend::HandleQuit() {
+// windows) is closed as by its close button, so the program's close handlers decide. Each close
+// says where it came from.
+void SdlBackend::HandleQuit(const String& how) {
   std::vector<HWND> roots;
   for (auto& [handle, native] : FWindows) {
     if (native.popup) continue;
     HWND root = GetAncestor(handle, GA_ROOTOWNER);
     if (root && std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
   }
-  for (HWND root : roots) PostMessage(root, WM_CLOSE, 0, 0);
+  for (HWND root : roots) {
+    NoteCloseRequest(root, how);
+    PostMessage(root, WM_CLOSE, 0, 0);
+  }
   // Nothing on the screen to ask: the loop ends.
-  if (roots.empty()) PostQuitMessage(0);
+  if (roots.empty()) {
+    NoteProgramEnd(how + " with no window to close");
+    PostQuitMessage(0);
+  }
 }
 
 // The window manager may unmap a window before it says the window is iconic: it is asked again

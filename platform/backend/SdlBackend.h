@@ -71,7 +71,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
-  void HandleQuit();
+  void HandleQuit(const String& how);
   // again: a second look, one of a few, after the window manager unmapped the window.
   void CheckIconic(HWND window, bool again);
   void ApplySizeLimits(HWND window, const Native& native);

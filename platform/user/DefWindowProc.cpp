@@ -13,6 +13,7 @@
 #include "user/Input.h"
 #include "user/NonClient.h"
 #include "user/Painting.h"
+#include "user/ProgramEnd.h"
 #include "user/WindowInternals.h"
 #include "user/WindowPos.h"
 
@@ -173,6 +174,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX) && w->IsTopLevel()) {
         SendMessage(handle, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       } else if (wParam == HTSYSMENU) {
+        NoteCloseRequest(handle, "a double-click on the caption icon");
         SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, lParam);
       } else if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
         // A quick second press on a scroll bar is one more press, not a double click.
@@ -216,7 +218,10 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (HIWORD(static_cast<uintptr_t>(lParam)) & KF_ALTDOWN)) {
         Window* top = TopLevelOf(w);
-        if (top) SendMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (top) {
+          NoteCloseRequest(top->handle, "Alt+F4");
+          SendMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
       } else if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
         ContextMenuFromKeys(handle);
       }

@@ -8,6 +8,7 @@
 #include "user/Hooks.h"
 #include "user/InputEvents.h"
 #include "user/InputState.h"
+#include "user/ProgramEnd.h"
 #include "user/WindowTree.h"
 #include "user/Messages.h"
 #include "user/MessageQueue.h"
@@ -230,6 +231,8 @@ void InputWindowDestroyed(Window* window) {
     state.hoverDue = UINT64_MAX;
   }
   if (state.lastClickWindow == window->handle) state.lastClickWindow = nullptr;
+  // A close asked of a window that goes without closing (a message box) is no longer pending.
+  static_cast<void>(TakeCloseRequest(window->handle));
   // Keys routed to the window but not taken yet go again to wherever the focus is when they are, so
   // the key state follows them; other input for the window is dropped.
   for (RawInput& raw : window->queue->input) {

@@ -3,6 +3,7 @@
 
 #include "user/InputEvents.h"
 #include "user/NativeDesktop.h"
+#include "user/ProgramEnd.h"
 
 #include "user/Clock.h"
 #include "user/Input.h"
@@ -147,7 +148,10 @@ void InputActivateWindow(HWND window) {
 
 void InputDeactivateApp() { SetActiveWindow(nullptr); }
 
-void InputCloseWindow(HWND window) { PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
+void InputCloseWindow(HWND window) {
+  NoteCloseRequest(window, "the window manager's close");
+  PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
 
 void InputMinimizeWindow(HWND window, bool minimized) {
   Window* w = WindowFromHandle(window);

@@ -27,12 +27,15 @@ UINT ButtonMessage(MouseButton button, bool down) {
   }
 }
 
-// A press near the last one, on the same window, within the double-click time.
-bool IsDoubleClick(UINT message, HWND window, POINT point, DWORD time) {
+// A press near the last one, on the same part of the same window, within the double-click time.
+// The part counts: a press on a window's client area and one on its caption icon a moment later
+// (the window moved, or its hit test changed) are two presses, not a double click on the icon,
+// which would close the window.
+bool IsDoubleClick(UINT message, HWND window, LRESULT hit, POINT point, DWORD time) {
   InputState& state = Input();
   int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
   int cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-  return state.lastClickMessage == message && state.lastClickWindow == window &&
+  return state.lastClickMessage == message && state.lastClickWindow == window && state.lastClickHit == hit &&
          time - state.lastClickTime <= state.doubleClickTime && std::abs(point.X - state.lastClickPoint.X) <= cx &&
          std::abs(point.Y - state.lastClickPoint.Y) <= cy;
 }
@@ -85,7 +88,9 @@ bool RouteMouse(RawInput& raw) {
       if (swallowed || target->destroyed) return false;
     }
     SendInternalMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target->handle), MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
-    // A press on a window a modal window disables brings the modal window to the front.
+    // A press on a window a modal window disables brings the modal window to the front; it
+    // pairs with no press before or after it.
+    if (raw.kind == RawInput::Kind::MouseButton && raw.down) state.lastClickMessage = 0;
     if (raw.kind == RawInput::Kind::MouseButton && raw.down && !target->destroyed) {
       if (Window* top = TopLevelOf(target); top && !top->Enabled()) ActivateEnabledPopup(top);
     }
@@ -95,13 +100,14 @@ bool RouteMouse(RawInput& raw) {
   bool client = hit == HTCLIENT;
   if (raw.kind == RawInput::Kind::MouseButton && raw.down) {
     bool dblClk = (!client || (target->windowClass && (target->windowClass->style & CS_DBLCLKS))) &&
-                  IsDoubleClick(message, target->handle, raw.point, raw.time);
+                  IsDoubleClick(message, target->handle, hit, raw.point, raw.time);
     if (dblClk) {
       state.lastClickMessage = 0;
       message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
     } else {
       state.lastClickMessage = message;
       state.lastClickWindow = target->handle;
+      state.lastClickHit = hit;
       state.lastClickTime = raw.time;
       state.lastClickPoint = raw.point;
     }
@@ -119,13 +125,19 @@ bool RouteMouse(RawInput& raw) {
     msg.lParam = PackPoint(raw.point);
   }
 
+  bool press = raw.kind == RawInput::Kind::MouseButton && raw.down;
+  // A press its window never sees (a hook swallowed it, closing a popup; the activation ate it)
+  // is not the first half of a double click: the next press is a press of its own.
+  auto swallowed = [&] {
+    if (press) state.lastClickMessage = 0;
+    return false;
+  };
   if (HooksInstalled(WH_MOUSE)) {
     MOUSEHOOKSTRUCT info{raw.point, target->handle, static_cast<UINT>(hit), 0};
-    if (CallHookChain(WH_MOUSE, HC_ACTION, message, reinterpret_cast<LPARAM>(&info))) return false;
+    if (CallHookChain(WH_MOUSE, HC_ACTION, message, reinterpret_cast<LPARAM>(&info))) return swallowed();
     if (target->destroyed) return false;
   }
 
-  bool press = raw.kind == RawInput::Kind::MouseButton && raw.down;
   if (press && !capture) {
     Window* top = TopLevelOf(target);
     // A child-style window floating on the desktop (a drop-down list) is never activated: only
@@ -135,7 +147,7 @@ bool RouteMouse(RawInput& raw) {
                                      MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
       if (target->destroyed) return false;
       if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT || answer == 0) ActivateWindow(top, WA_CLICKACTIVE);
-      if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return false;
+      if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return swallowed();
       if (target->destroyed) return false;
     }
   }

@@ -15,9 +15,10 @@ struct InputState {
   HWND capture = nullptr;
   UINT doubleClickTime = 500;
 
-  // The last button press, to make the next one a double click.
+  // The last button press that reached its window, to make the next one a double click.
   UINT lastClickMessage = 0;
   HWND lastClickWindow = nullptr;
+  LRESULT lastClickHit = 0;  // the part of the window it landed on
   DWORD lastClickTime = 0;
   POINT lastClickPoint;
 

@@ -20,6 +20,7 @@
 #include "user/NonClient.h"
 #include "user/NonClientScrollBars.h"
 #include "user/Painting.h"
+#include "user/ProgramEnd.h"
 #include "user/WindowInternals.h"
 #include "user/WindowPos.h"
 
@@ -364,7 +365,10 @@ LRESULT DefNcLButtonDown(Window* w, WPARAM hit, POINT screen) {
       if (w->style & WS_THICKFRAME) SendMessage(handle, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + 1), where);
       break;
     case HTCLOSE:
-      if (TrackCaptionButton(w, HTCLOSE)) SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, where);
+      if (TrackCaptionButton(w, HTCLOSE)) {
+        NoteCloseRequest(handle, "the caption's close button");
+        SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, where);
+      }
       break;
     case HTMINBUTTON:
       if ((w->style & WS_MINIMIZEBOX) && TrackCaptionButton(w, HTMINBUTTON)) SendMessage(handle, WM_SYSCOMMAND, SC_MINIMIZE, where);
@@ -392,6 +396,8 @@ LRESULT DefSysCommand(Window* w, WPARAM command, LPARAM lParam) {
   POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (command & 0xFFF0) {
     case SC_CLOSE:
+      // A close command whose origin noted nothing came from a menu or the program.
+      NoteCloseRequest(handle, "the window's close command");
       if (!(w->windowClass && (w->windowClass->style & CS_NOCLOSE))) SendMessage(handle, WM_CLOSE, 0, 0);
       break;
     case SC_MINIMIZE:

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "rtl/SysUtils.h"
+#include "user/ProgramEnd.h"
 #include "vcl/AllocateHWnd.h"
 #include "vcl/ActnList.h"
 #include "vcl/Forms.h"
@@ -35,12 +36,19 @@ void TApplication::WndProc(TMessage& Message) {
         return;
       }
       break;
-    case WM_CLOSE:
+    case WM_CLOSE: {
       // A request to end the program (the desktop's, a signal) lands here when only windows the
       // application window owns are up; without a main form to close, the application ends.
-      if (FMainForm) FMainForm->Close();
-      else Terminate();
+      const String how = TakeCloseRequest(FHandle);
+      if (FMainForm) {
+        if (!how.empty() && FMainForm->HandleAllocated()) NoteCloseRequest(FMainForm->GetHandle(), how);
+        FMainForm->Close();
+      } else {
+        NoteProgramEnd("the application window was closed (" + (how.empty() ? String("by the program") : how) + ")");
+        Terminate();
+      }
       return;
+    }
   }
   Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
 }
@@ -100,11 +108,15 @@ void TApplication::Run() {
   }
 }
 
-void TApplication::Terminate() { PostQuitMessage(0); }
+void TApplication::Terminate() {
+  NoteProgramEnd("the application was told to end");
+  PostQuitMessage(0);
+}
 
 bool TApplication::ProcessMessage(MSG& Msg) {
   if (!PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
   if (Msg.message == WM_QUIT) {
+    NoteProgramEnd("a quit message reached the message loop");
     FTerminate = true;
     return true;
   }

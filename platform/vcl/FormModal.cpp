@@ -1,6 +1,7 @@
 // Closing forms and modal forms: Close asks CloseQuery and OnClose what to do; ShowModal runs a
 // nested loop, with the other windows of the application disabled, until ModalResult is set.
 
+#include "user/ProgramEnd.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -41,6 +42,8 @@ bool TCustomForm::CloseQuery() {
 }
 
 void TCustomForm::Close() {
+  // Where the close came from, when it came from outside the program's code.
+  const String how = HandleAllocated() ? TakeCloseRequest(FHandle) : String();
   if (FFormState.Contains(fsModal)) {
     FModalResult = mrCancel;
     return;
@@ -49,6 +52,7 @@ void TCustomForm::Close() {
   // ending): the innermost modal form closes first, as its own close would, and this form's close
   // follows once it has.
   if (!gModalForms.empty() && HandleAllocated() && !IsWindowEnabled(FHandle)) {
+    if (!how.empty()) NoteCloseRequest(FHandle, how);
     gModalForms.back().CloseAfter = FHandle;
     gModalForms.back().Form->Close();
     return;
@@ -57,8 +61,10 @@ void TCustomForm::Close() {
   TCloseAction action = caHide;
   DoClose(action);
   if (action == caNone) return;
-  if (Application() && Application()->GetMainForm() == this)
+  if (Application() && Application()->GetMainForm() == this) {
+    NoteProgramEnd("the main window was closed (" + (how.empty() ? String("by the program") : how) + ")");
     Application()->Terminate();
+  }
   else if (action == caHide)
     Hide();
   else if (action == caMinimize)

@@ -11,6 +11,14 @@ POINT FileRowPoint(TFrameFileList* AFrame, Integer ARow) {
   return ToScreen(list->GetInnerListView(), bounds.Left + 20, (bounds.Top + bounds.Bottom) / 2);
 }
 
+POINT FileCellPoint(TFrameFileList* AFrame, Integer ARow, Integer AColumn) {
+  TkvListView* list = AFrame->FileList;
+  const TRect bounds = list->GetItems()->GetItem(ARow)->DisplayRect(drBounds);
+  Integer x = bounds.Left + 10;
+  for (Integer i = 0; i < AColumn; ++i) x += list->Column(i)->GetWidth();
+  return ToScreen(list->GetInnerListView(), x, (bounds.Top + bounds.Bottom) / 2);
+}
+
 String FileRowText(TFrameFileList* AFrame, Integer ARow, Integer AColumn) {
   TListItem* row = AFrame->FileList->GetItems()->GetItem(ARow);
   return AColumn == 0 ? row->GetCaption() : row->GetSubItems()->GetStrings(AColumn - 1);

@@ -42,6 +42,7 @@
 #include "toolkit/editors/kvTextEdit.h"
 #include "vcl/StdCtrls.h"
 #include "user/ModalResponder.h"
+#include "user/ProgramEnd.h"
 #include "user/Shell.h"
 
 namespace {
@@ -132,12 +133,6 @@ TEST_F(MainWindowTest, AStartThatFailsShowsWhyOnceAndMakesNoWindow) {
          SetEngine(broken);
        },
        "Failed to initialize convert library!"},
-      {"a configuration folder that cannot be made",
-       [this] {
-         dir.Write("plain", "a file where a folder belongs");
-         setenv("XDG_CONFIG_HOME", dir.File("plain").c_str(), 1);
-       },
-       nullptr},
   };
   const TEngineApi engine = Engine();
   for (const Case& c : cases) {
@@ -156,6 +151,36 @@ TEST_F(MainWindowTest, AStartThatFailsShowsWhyOnceAndMakesNoWindow) {
     EXPECT_TRUE(shell.empty()) << "no updater either";
     EXPECT_FALSE(FileExists(Ini())) << "nothing written back";
     DrainLeavingTheQuit();
+  }
+}
+
+// Settings that cannot be kept (the settings folder is a file, configure.ini is a folder) do not
+// end the start: the program starts on its defaults and says once where and why.
+TEST_F(MainWindowTest, SettingsThatCannotBeKeptAreNamedAndTheProgramStarts) {
+  struct Case {
+    const char* what;
+    std::function<void()> breakIt;
+    String box;
+  } cases[] = {
+      {"the settings folder is a file",
+       [this] {
+         dir.Write("plain", "a file where a folder belongs");
+         setenv("XDG_CONFIG_HOME", dir.File("plain").c_str(), 1);
+       },
+       "The settings cannot be kept in " + dir.File("plain") + "/tavren/configure.ini (its folder " +
+           dir.File("plain") + "/tavren: Not a directory). The program starts with its defaults."},
+      {"configure.ini is a folder", [this] { ForceDirectories(Ini()); },
+       "The settings cannot be kept in " + Ini() + " (it is a folder). The program starts with its defaults."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    c.breakIt();
+    Start();
+    EXPECT_EQ(boxes, std::vector<String>{c.box});
+    EXPECT_EQ(FormMain->cbProfile->GetItemIndex(), 0) << "the default profile";
+    Quit();
+    setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
   }
 }
 
@@ -199,6 +224,32 @@ TEST_F(MainWindowTest, WithoutFilesTheCommandsOpenNothing) {
   EXPECT_EQ(boxes.size(), 1u) << "neither the clip editor nor the progress window opens";
   FormMain->HelpClick(FormMain);
   EXPECT_EQ(shell, std::vector<String>{"help.html"});
+}
+
+// A destination typed and confirmed with Enter (the editor stays open), then, within the
+// double-click time, a click on the same row's source: the name is taken and nothing closes.
+TEST_F(MainWindowTest, AClickRightAfterADestinationIsTypedClosesNothing) {
+  Start();
+  const String clip = dir.File("short.mp4");
+  Make(clip, "-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
+  for (int i = 0; i < 4; ++i) GlobalVideoList->AddFile(GlobalMediaInfo, clip);
+  Settle();
+  TFrameFileList* frame = FormMain->FrameFileList;
+  const POINT source = FileRowPoint(frame, 3);
+  Click(FileCellPoint(frame, 3, 3));
+  ScriptKeyPress('A', kCtrl);
+  ScriptTypeText("ren_352");
+  ScriptKeyPress(VK_RETURN);
+  Settle();
+  clock.Advance(50);
+  ScriptClick(source);
+  Settle();
+  EXPECT_EQ(GlobalVideoList->GetInfo(3)->Task->OutName, "ren_352");
+  ASSERT_NE(FormMain, nullptr);
+  EXPECT_TRUE(FormMain->GetVisible());
+  EXPECT_FALSE(ProgramEndNoted()) << "the program was ending";
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "a quit is pending";
 }
 
 TEST_F(MainWindowTest, TheWindowWithThreeFilesAndAPreview) {

@@ -17,5 +17,7 @@ POINT ToScreen(TControl* AControl, Integer X, Integer Y);
 POINT ControlPoint(TControl* AControl);
 // A point of the row's first column.
 POINT FileRowPoint(TFrameFileList* AFrame, Integer ARow);
+// A point of the row's column (3: the destination), 10 pixels into it.
+POINT FileCellPoint(TFrameFileList* AFrame, Integer ARow, Integer AColumn);
 // The text of the row's column (0 the source's name, 2 the length of its chosen range).
 String FileRowText(TFrameFileList* AFrame, Integer ARow, Integer AColumn);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "FakeEngine.h"
 #include "NotifyCounter.h"
 #include "core/Exception.h"
+#include "core/Formats.h"
 #include "core/GlobalFun.h"
+#include "core/TaskConf.h"
 #include "core/VideoList.h"
 #include "rtl/IniFiles.h"
 #include "tests/rtl/ScratchDir.h"
@@ -130,9 +134,50 @@ TEST(VideoList, FoldersComeFromAndGoToTheSettingsFile) {
     EXPECT_EQ(list.GetInDir(), dir.Folder());
     EXPECT_EQ(list.GetOutDir(), dir.Folder());
   }
+  // An output folder a run has not made yet stays the user's choice; a missing input folder, or a
+  // relative output folder, gives the documents folder.
+  TIniFile(ini).WriteString("Files", "InitDir", dir.Folder() + "gone");
   TIniFile(ini).WriteString("Files", "OutDir", dir.Folder() + "gone");
+  {
+    TVideoList list(ini);
+    EXPECT_EQ(list.GetInDir(), personal);
+    EXPECT_EQ(list.GetOutDir(), dir.Folder() + "gone/");
+  }
+  EXPECT_EQ(TIniFile(ini).ReadString("Files", "OutDir", ""), dir.Folder() + "gone/");
+  TIniFile(ini).WriteString("Files", "OutDir", "out");
   TVideoList list(ini);
   EXPECT_EQ(list.GetOutDir(), personal);
+}
+
+// Settings that cannot be kept (configure.ini is a folder, the settings folder is a file) leave
+// the services on their defaults instead of ending the start, and say why.
+TEST(VideoList, SettingsThatCannotBeKeptStartFromDefaults) {
+  ScratchDir dir;
+  TFakeEngineScope fake;
+  const std::string personal = PersonalFolder().empty() ? "/" : PersonalFolder();
+  const TFormatSelection defaults = TFormats("Zune,WMV,WMA,MP3", dir.File("fresh.ini")).GetSelection();
+  ASSERT_EQ(mkdir(dir.File("folder.ini").c_str(), 0700), 0);
+  dir.Write("file", "not a folder");
+  struct Case {
+    std::string ini;
+    std::string trouble;
+  };
+  const Case kCases[] = {
+      {dir.File("folder.ini"), "it is a folder"},
+      {dir.File("file") + "/configure.ini", "its folder " + dir.File("file") + " is not a folder"},
+      {dir.File("gone") + "/configure.ini", "its folder " + dir.File("gone") + " is missing"},
+      {dir.File("fresh.ini"), ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.ini);
+    EXPECT_EQ(SettingsTrouble(c.ini), c.trouble);
+    TVideoList list(c.ini);
+    EXPECT_EQ(list.GetInDir(), personal);
+    EXPECT_EQ(list.GetOutDir(), personal);
+    TFormats formats("Zune,WMV,WMA,MP3", c.ini);
+    EXPECT_EQ(formats.GetSelection().Format, defaults.Format);
+    EXPECT_EQ(formats.GetSelection().VCodec, defaults.VCodec);
+  }
 }
 
 TEST(VideoList, ADamagedSettingsFileIsReadAsFarAsValidAndWrittenClean) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "DesktopFixture.h"
@@ -111,5 +112,62 @@ TEST_F(NoWindowManagerTest, ProgramEndsWithZeroAfterItsCloseHandlers) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     EXPECT_EQ(ReadFile(marker), "closed") << "the close handler did not run";
     unlink(marker.c_str());
+  }
+}
+
+namespace {
+
+std::string WholeFile(const std::string& name) {
+  std::ifstream in(name);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The display goes away under the converter (the X server ends, as at logout), alone or while a
+// signal asks the program to end: the program ends by itself, not by a signal, with its settings
+// written and its log saying why. Xlib's own handler would have ended it through exit(), whose
+// static destructors talk to the dead connection and hang or crash. Each case has an X server of
+// its own, which the test ends.
+TEST(LostDisplayTest, ConverterEndsKeepingItsSettingsAndSaysWhy) {
+  struct Case {
+    const char* what;
+    int signal;                // also sent, just before the server ends; 0: none
+    const char* logged;        // what the log must hold
+  };
+  const Case kCases[] = {
+      {"the display alone", 0, "The program ends at once: the connection to the display was lost"},
+      {"the display with SIGTERM", SIGTERM, "The program ends"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    XServer server;
+    if (!server.Start(false)) GTEST_SKIP() << server.Error();
+    ScratchDir config;
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    const char* argv[] = {TAVREN_PROGRAM, nullptr};
+    pid_t program = SpawnProgram(argv, server.Display());
+    if (saved) setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    ASSERT_GT(program, 0);
+    bool shown = false;
+    {
+      XDriver x(server.Display());
+      shown = x.WaitFor([&] { return x.FindWindow("Video Converter") != 0; }, 60000);
+    }
+    EXPECT_TRUE(shown) << "the converter's main window did not come up";
+    if (c.signal) kill(program, c.signal);
+    server.Stop();
+    int status = WaitForExit(program, 60000);
+    if (status == -1) {
+      kill(program, SIGKILL);
+      WaitForExit(program, 5000);
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(access(config.File("tavren/configure.ini").c_str(), R_OK), 0) << "configure.ini was not written";
+    const std::string log = WholeFile(config.File("tavren/tavren.log"));
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
   }
 }

@@ -58,6 +58,80 @@ TEST_F(Input, DoubleClicksNeedTheClassStyleTimeAndPlace) {
   EXPECT_EQ(Messages(dbl, downs), (std::vector<UINT>{WM_LBUTTONDOWN}));
 }
 
+namespace {
+LRESULT SwallowPresses(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && wParam == WM_LBUTTONDOWN) return 1;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+}  // namespace
+
+// Two presses pair only when the window saw the first one on the same part of itself: a press on
+// the client area and one on the caption icon a moment later at the same place (the window
+// moved, its hit test changed) must not make a double click on the icon, which closes the window;
+// nor may a press a hook swallowed (one that closed a popup) or one on a disabled window.
+TEST_F(Input, ADoubleClickPairsPressesItsWindowSawOnOnePart) {
+  HWND window = Create(WS_POPUP | WS_VISIBLE | WS_SYSMENU, Bounds(0, 0, 100, 100), nullptr, 0, true);
+  LRESULT part = HTCLIENT;
+  handlers[window] = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_NCHITTEST) return false;
+    *r = part;
+    return true;
+  };
+  const std::vector<UINT> downs{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK};
+  Click({10, 10});
+  Pump();
+  part = HTSYSMENU;
+  clock.Advance(100);
+  Click({10, 10});
+  Pump();
+  EXPECT_EQ(Messages(window, downs), (std::vector<UINT>{WM_LBUTTONDOWN, WM_NCLBUTTONDOWN}));
+  EXPECT_TRUE(IsWindow(window)) << "a press on the client and one on the icon closed the window";
+
+  part = HTCLIENT;
+  struct Case {
+    const char* what;
+    std::function<void()> first;
+  };
+  const Case cases[] = {
+      {"swallowed by a hook",
+       [&] {
+         HHOOK hook = SetWindowsHookEx(WH_MOUSE, SwallowPresses, nullptr, GetCurrentThreadId());
+         Click({10, 10});
+         Pump();
+         UnhookWindowsHookEx(hook);
+       }},
+      {"on the window while disabled, after one it saw",
+       [&] {
+         Click({10, 10});
+         Pump();
+         clock.Advance(100);
+         EnableWindow(window, FALSE);
+         Click({10, 10});
+         Pump();
+         EnableWindow(window, TRUE);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clock.Advance(1000);
+    c.first();
+    clock.Advance(100);
+    log.clear();
+    Click({10, 10});
+    Pump();
+    EXPECT_EQ(Messages(window, downs), (std::vector<UINT>{WM_LBUTTONDOWN}));
+  }
+
+  // Two presses on the icon itself are the double click that closes the window.
+  clock.Advance(1000);
+  part = HTSYSMENU;
+  Click({10, 10});
+  clock.Advance(100);
+  Click({10, 10});
+  Pump();
+  EXPECT_FALSE(IsWindow(window));
+}
+
 TEST_F(Input, HitTestingRespectsTransparentChildrenAndRegions) {
   HWND parent = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 200));
   HWND below = Create(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 100, 100), parent);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "VclTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -11,6 +12,8 @@
 #include "rtl/GlobalComponents.h"
 #include "rtl/Reader.h"
 #include "rtl/Writer.h"
+#include "user/InputEvents.h"
+#include "user/ProgramEnd.h"
 #include "vcl/Timers.h"
 
 // A frame and a form read from the test's form resources.
@@ -458,6 +461,48 @@ TEST_F(FormsTest, RunEndsWhenTheMainFormCloses) {
         std::_Exit(Application()->GetTerminated() && script.ticks == 1 ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+// Every way the program ends writes why, once, before anything is torn down (without a log of
+// the program's own the line goes to standard error). Each runs in a process of its own.
+TEST_F(FormsTest, TheEndOfTheProgramSaysWhy) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* line;
+    std::function<void(TForm*)> ask;
+  };
+  const Case kCases[] = {
+      {"the main window was closed \\(the window manager's close\\)",
+       [](TForm* main) { InputCloseWindow(main->GetHandle()); }},
+      {"the main window was closed \\(Alt\\+F4\\)",
+       [](TForm* main) { PostMessage(main->GetHandle(), WM_SYSKEYDOWN, VK_F4, static_cast<LPARAM>(KF_ALTDOWN) << 16); }},
+      {"the main window was closed \\(a double-click on the caption icon\\)",
+       [](TForm* main) { PostMessage(main->GetHandle(), WM_NCLBUTTONDBLCLK, HTSYSMENU, 0); }},
+      {"the main window was closed \\(the window's close command\\)",
+       [](TForm* main) { PostMessage(main->GetHandle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"the main window was closed \\(by the program\\)",
+       [](TForm* main) { PostMessage(main->GetHandle(), WM_CLOSE, 0, 0); }},
+      {"the main window was closed \\(the signal SIGTERM\\)",
+       [](TForm*) {
+         NoteCloseRequest(Application()->GetHandle(), "the signal SIGTERM");
+         PostMessage(Application()->GetHandle(), WM_CLOSE, 0, 0);
+       }},
+      {"the application was told to end", [](TForm*) { Application()->Terminate(); }},
+      {"a quit message reached the message loop", [](TForm*) { PostQuitMessage(0); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EXIT(
+        {
+          alarm(30);  // a program that does not end fails the test rather than hanging it
+          TForm* main = nullptr;
+          Application()->CreateForm(main);
+          c.ask(main);
+          Application()->Run();
+          std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), std::string("The program ends: ") + c.line);
+  }
 }
 
 // A start that fails shows its message before any main form exists; the desktop's request to end

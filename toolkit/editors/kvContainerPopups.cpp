@@ -5,6 +5,7 @@
 #include "rtl/Exceptions.h"
 #include "toolkit/editors/kvContainer.h"
 #include "user/Hooks.h"
+#include "user/ProgramEnd.h"
 #include "vcl/ControlsMessages.h"
 
 namespace {
@@ -63,8 +64,13 @@ void WindowClosing(HWND Window) {
     if (WindowOf(p) == Window) {
       if (p->CloseQuery()) p->Dismiss();
       if (!IsVisiblePopup(p) && p->GetCaptureFocus() && owner && !IsDestroying(owner)) {
-        if (auto* ownerWindow = dynamic_cast<TWinControl*>(owner); WindowOf(ownerWindow))
-          SendMessage(TopLevelAncestorWindow(ownerWindow->GetHandle()), WM_CLOSE, 0, 0);
+        if (auto* ownerWindow = dynamic_cast<TWinControl*>(owner); WindowOf(ownerWindow)) {
+          // The form's close says where it came from.
+          const HWND form = TopLevelAncestorWindow(ownerWindow->GetHandle());
+          const String how = TakeCloseRequest(Window);
+          NoteCloseRequest(form, (how.empty() ? String("a close") : how) + " of a drop-down window it owns");
+          SendMessage(form, WM_CLOSE, 0, 0);
+        }
       }
       return;
     }

@@ -12,6 +12,7 @@
 #include "user/Cursors.h"
 #include "user/Input.h"
 #include "user/Painting.h"
+#include "user/ProgramEnd.h"
 #include "user/PopupMenus.h"
 #include "user/Rects.h"
 #include "user/WindowPos.h"
@@ -415,7 +416,10 @@ bool TqzRibbonFormCaptionHelper::CaptionMouseUp(const TPoint& P, TMouseButton Bu
     if (BorderIconAt(p) == FPressedIcon && HasFormWindow()) {
       WPARAM command = 0;
       switch (FPressedIcon) {
-        case iiClose: command = SC_CLOSE; break;
+        case iiClose:
+          NoteCloseRequest(FFrameInfo.Wnd, "the caption's close button");
+          command = SC_CLOSE;
+          break;
         case iiMinimize: command = IsMinimized() ? SC_RESTORE : SC_MINIMIZE; break;
         case iiMaximize: command = IsMaximized() ? SC_RESTORE : SC_MAXIMIZE; break;
         default: command = SC_CONTEXTHELP; break;

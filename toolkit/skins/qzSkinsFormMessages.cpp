@@ -5,6 +5,7 @@
 #include "gdi/Gdi.h"
 #include "toolkit/foundation/kvGeometry.h"
 #include "toolkit/skins/qzSkinsForm.h"
+#include "user/ProgramEnd.h"
 #include "user/User.h"
 #include "vcl/StdCtrls.h"
 
@@ -205,6 +206,7 @@ void TqzSkinFormController::HandleNcLButtonUp(TMessage& Message) {
   // handling's.
   if (pressed != kqzNoButton && over == pressed && CommandOf(pressed) != 0) {
     Message.Result = 0;
+    if (pressed == fbClose) NoteCloseRequest(Handle(), "the caption's close button");
     SendMessage(Handle(), WM_SYSCOMMAND, CommandOf(pressed), Message.LParam);
   } else {
     CallSavedProc(Message);

@@ -1,0 +1,43 @@
+#pragma once
+// Why the program ends. Every way out (the main window closed, the application told to end, a
+// quit message, the desktop's close, a signal, the display lost, an exception nothing caught)
+// says so in one line of the program's log before anything is torn down, so that a log always
+// tells why its run ended.
+//
+// A close that comes from outside the program's code (the window manager, the caption's buttons,
+// keys, a signal) is noted against its window where it arises; the framework takes the note when
+// the window closes and, for the window whose close ends the program, writes it.
+
+#include "rtl/Types.h"
+#include "rtl/WinTypes.h"
+
+// Where the lines go: the program's log. Without a writer they go to standard error.
+using TEndLogWriter = void (*)(const char* Line);
+void SetEndLogWriter(TEndLogWriter Writer);
+
+// What is kept when the process has to end at once (the settings). Runs at most once.
+using TEndKeeper = void (*)();
+void SetEndKeeper(TEndKeeper Keeper);
+
+// Writes "The program ends: <Cause>" for the first cause of a run; later ones follow from it
+// and are not written.
+void NoteProgramEnd(const String& Cause);
+// Whether an end has been written since the start (or the last ResetProgramEnd).
+bool ProgramEndNoted();
+// Forgets the end written and the close notes (the start of a run, tests).
+void ResetProgramEnd();
+
+// The process cannot go on (the display is gone): the cause is written even after an earlier
+// one, the keeper runs, and the process ends with ExitStatus at once, running no exit handlers or
+// static destructors (they would talk to what is gone).
+[[noreturn]] void EndProgramAtOnce(const String& Cause, int ExitStatus);
+
+// A std::terminate handler that writes the exception that nothing caught before the process
+// aborts. Installed once.
+void CatchUnexpectedEnds();
+
+// A request to close Window that came from How ("Alt+F4", "the window manager's close"...). The
+// first note stands until it is taken: the origin notes before the generic close command does.
+void NoteCloseRequest(HWND Window, const String& How);
+// The note for Window, taken away; "" when there is none (the program closed it itself).
+String TakeCloseRequest(HWND Window);

@@ -1,0 +1,56 @@
+// The X server goes away under the SDL2 backend (it ended, as at logout): the program's end runs
+// (a line says why, the program keeps what it can) and the process ends with 1 at once. Xlib's
+// own handler would call exit(), whose static destructors talk to the dead connection through SDL
+// and hang or crash.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "backend/BackendStart.h"
+#include "tests/xserver/XServer.h"
+#include "user/ProgramEnd.h"
+#include "user/User.h"
+
+namespace {
+
+void Keep() { static_cast<void>(!write(STDERR_FILENO, "kept\n", 5)); }
+
+// The child's part: an X server of its own, a window shown on it, then the server ended while
+// the loop runs.
+void LoseTheDisplay() {
+  alarm(120);  // a program that does not end fails the test rather than hanging it
+  XServer server;
+  if (!server.Start(false)) std::_Exit(3);
+  setenv("DISPLAY", server.Display().c_str(), 1);
+  setenv("TAVREN_BACKEND", "sdl", 1);
+  SetEndKeeper(Keep);
+  if (BackendStart() != BackendKind::Sdl) std::_Exit(4);
+  WNDCLASS c{};
+  c.lpfnWndProc = DefWindowProc;
+  c.lpszClassName = "LostDisplay";
+  RegisterClass(&c);
+  HWND window = CreateWindowEx(0, "LostDisplay", "Window", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+  UpdateWindow(window);
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  server.Stop();
+  for (;;) {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+}
+
+}  // namespace
+
+TEST(LostDisplay, TheProgramEndsAtOnceSayingWhyAndKeepingWhatItCan) {
+  {
+    XServer probe;
+    if (!probe.Start(false)) GTEST_SKIP() << probe.Error();
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(LoseTheDisplay(), testing::ExitedWithCode(1),
+              "The program ends at once: the connection to the display was lost\nkept\n");
+}
