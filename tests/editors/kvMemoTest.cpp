@@ -50,6 +50,29 @@ TEST(MemoProperties, DefaultsSettersAndAssign) {
   EXPECT_TRUE(copy.GetWantTabs());
 }
 
+class BlobProvider : public TkvCustomEditDefaultValuesProvider {
+  TAVREN_CLASS(BlobProvider, TkvCustomEditDefaultValuesProvider)
+ public:
+  using TkvCustomEditDefaultValuesProvider::TkvCustomEditDefaultValuesProvider;
+  bool IsBlob() override { return blob; }
+  bool blob = true;
+};
+TAVREN_CLASS_IMPL(BlobProvider)
+
+TEST(MemoProperties, BlobDataIsFormattedByTheProviderInAndOutOfFocus) {
+  TkvMemoProperties properties(nullptr);
+  EXPECT_EQ(properties.GetValueFormatKind(true), 0);
+  EXPECT_EQ(properties.GetValueFormatKind(false), 0);
+  BlobProvider provider(nullptr);
+  properties.AttachDefaultValuesProvider(&provider);
+  EXPECT_EQ(properties.GetValueFormatKind(true), 1);
+  EXPECT_EQ(properties.GetValueFormatKind(false), 1);
+  EXPECT_FALSE(properties.UsesProviderDisplayFormat());
+  provider.blob = false;
+  EXPECT_EQ(properties.GetValueFormatKind(false), 0);
+  properties.AttachDefaultValuesProvider(nullptr);
+}
+
 TEST(MemoProperties, UnfocusedDisplayTextIsTheFirstLineOfAtMost250Characters) {
   TkvMemoProperties properties(nullptr);
   const String longLine(300, 'x');
