@@ -50,6 +50,29 @@ TEST(MemoProperties, DefaultsSettersAndAssign) {
   EXPECT_TRUE(copy.GetWantTabs());
 }
 
+class BlobProvider : public TkvCustomEditDefaultValuesProvider {
+  TAVREN_CLASS(BlobProvider, TkvCustomEditDefaultValuesProvider)
+ public:
+  using TkvCustomEditDefaultValuesProvider::TkvCustomEditDefaultValuesProvider;
+  bool IsBlob() override { return blob; }
+  bool blob = true;
+};
+TAVREN_CLASS_IMPL(BlobProvider)
+
+TEST(MemoProperties, BlobDataIsFormattedByTheProviderInAndOutOfFocus) {
+  TkvMemoProperties properties(nullptr);
+  EXPECT_EQ(properties.GetValueFormatKind(true), 0);
+  EXPECT_EQ(properties.GetValueFormatKind(false), 0);
+  BlobProvider provider(nullptr);
+  properties.AttachDefaultValuesProvider(&provider);
+  EXPECT_EQ(properties.GetValueFormatKind(true), 1);
+  EXPECT_EQ(properties.GetValueFormatKind(false), 1);
+  EXPECT_FALSE(properties.UsesProviderDisplayFormat());
+  provider.blob = false;
+  EXPECT_EQ(properties.GetValueFormatKind(false), 0);
+  properties.AttachDefaultValuesProvider(nullptr);
+}
+
 TEST(MemoProperties, UnfocusedDisplayTextIsTheFirstLineOfAtMost250Characters) {
   TkvMemoProperties properties(nullptr);
   const String longLine(300, 'x');
@@ -124,6 +147,15 @@ TEST_F(MemoView, TextFlagsWrapOnlyWithoutAHorizontalBar) {
   edit->Props()->SetWordWrap(false);
   EXPECT_FALSE(Data()->TextFlags() & kvtfWordWrap);
   EXPECT_EQ(Data()->ContentOffsets(), TRect(1, 1, 1, 3));
+}
+
+TEST_F(MemoView, TheContentOffsetSizeIsTheOffsetsAlone) {
+  TSize size;
+  Data()->GetContentOffsetSize(size);
+  EXPECT_EQ(size, (TSize{2, 4}));
+  std::unique_ptr<TkvCustomEditViewData> inplace(edit->Props()->MakeViewData(edit->GetEditStyle(), true, false));
+  inplace->GetContentOffsetSize(size);
+  EXPECT_EQ(size, (TSize{2, 2}));
 }
 
 TEST_F(MemoView, VisibleLineCountSetsTheMinimumHeight) {
@@ -241,6 +273,41 @@ TEST_F(MemoEditor, EnterInPlaceFollowsWantReturnsAndCtrl) {
   EXPECT_TRUE(memo->IsMemoKey(VK_RETURN, TShiftState{ssCtrl}, false));
   EXPECT_TRUE(memo->IsMemoKey(VK_TAB, TShiftState{}, true));
   EXPECT_FALSE(memo->IsMemoKey(VK_TAB, TShiftState{}, false));
+}
+
+TEST_F(MemoEditor, TheInnerMemoAsksForTabInAGridCellOrWithWantTabs) {
+  auto wantsTab = [](TkvMemo* Memo) {
+    return (SendMessage(Memo->GetInnerControl()->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB) != 0;
+  };
+  EXPECT_FALSE(wantsTab(memo));
+  Props()->SetWantTabs(true);
+  EXPECT_TRUE(wantsTab(memo));
+  auto* cell = new TkvMemo(form, true);
+  cell->SetParent(form);
+  cell->SetBounds(10, 200, 100, 40);
+  cell->HandleNeeded();
+  cell->GetInnerControl()->HandleNeeded();
+  EXPECT_TRUE(wantsTab(cell));
+}
+
+TEST_F(MemoEditor, TheInnerMemoLiesTwoPixelsBeyondTheClientRectangle) {
+  const TRect& client = memo->GetEditViewInfo()->ClientRect;
+  EXPECT_EQ(memo->GetInnerControl()->GetBoundsRect(),
+            TRect(client.Left - 2, client.Top - 2, client.Right + 2, client.Bottom + 2));
+  // Its own edge is clipped away: the editor's border shows around the text.
+  HWND inner = memo->GetInnerControl()->GetHandle();
+  const Integer width = memo->GetInnerControl()->GetWidth(), height = memo->GetInnerControl()->GetHeight();
+  EXPECT_FALSE(InWindowRegion(inner, 1, 1));
+  EXPECT_FALSE(InWindowRegion(inner, width - 2, height - 2));
+  EXPECT_TRUE(InWindowRegion(inner, 2, 2));
+  EXPECT_TRUE(InWindowRegion(inner, width - 3, height - 3));
+  // Moving it from outside does not stick: the editor places it again on its next layout.
+  memo->GetInnerControl()->SetBounds(0, 0, 10, 10);
+  memo->SetBounds(10, 10, 200, 100);
+  Pump();
+  const TRect& moved = memo->GetEditViewInfo()->ClientRect;
+  EXPECT_EQ(memo->GetInnerControl()->GetBoundsRect(),
+            TRect(moved.Left - 2, moved.Top - 2, moved.Right + 2, moved.Bottom + 2));
 }
 
 TEST_F(MemoEditor, ReadOnlyRefusesPasteAndClearAndCutCopies) {

@@ -37,6 +37,8 @@ class TkvCustomMemoProperties : public TkvCustomTextEditProperties {
   // The display text as when focused; outside focus only the first line.
   String EditValueToDisplayText(const Variant& EditValue, bool Focused) override;
   bool DrawsOwnTextLayout() override { return true; }
+  // Blob data is shown as the provider formats it, in and out of focus; other text as typed.
+  Integer GetValueFormatKind(bool Editing) override;
   TClass GetEditorClass() override;
 
   TScrollStyle GetScrollBars() const { return FScrollBars; }
@@ -83,6 +85,8 @@ class TkvCustomMemoViewData : public TkvCustomTextEditViewData {
   Integer MaxLines() override;
   Cardinal TextFlags() override;
   TRect ContentOffsets() override { return ContentParams.Offsets; }
+  // The offsets alone: a memo's text needs no extra room beside them.
+  void GetContentOffsetSize(TSize& Size) override;
   void MeasureButtonsHeight(TkvCanvas* Canvas, bool Inplace, const TkvEditSizeRequest& Request, TSize& Minimum,
                             TkvCustomEditViewInfo* ViewInfo, TSize& NonClient) override;
   void GetEditContentSize(TkvCanvas* Canvas, const Variant& Value, const TkvEditSizeRequest& Request,
@@ -231,7 +235,6 @@ class TkvCustomInnerMemo : public TMemo, public IkvContainerInnerControl, public
   bool DoMouseWheel(TShiftState, Integer, TPoint) override { return false; }
 
   void WMKeyDown(TMessage& Message);
-  void WMGetDlgCode(TMessage& Message);
   void WMCut(TMessage& Message);
   void WMPaste(TMessage& Message);
   void WMClear(TMessage& Message);
@@ -241,6 +244,7 @@ class TkvCustomInnerMemo : public TMemo, public IkvContainerInnerControl, public
   void WMSetFont(TMessage& Message);
   void WMSetFocus(TMessage& Message);
   void WMKillFocus(TMessage& Message);
+  void WMWindowPosChanging(TMessage& Message);
   void WMWindowPosChanged(TMessage& Message);
   void WMNCPaint(TMessage& Message);
 
@@ -249,6 +253,8 @@ class TkvCustomInnerMemo : public TMemo, public IkvContainerInnerControl, public
   // The owner's handlers are the edit framework's, which lets the inner memo call them.
   TkvCustomEdit* Owner() const;
   bool IsDestroying() const;
+  // The owner's wishes on top of the platform memo's dialog code: Tab, and Esc for the form.
+  void AdjustDlgCode(TMessage& Message);
   // The owner's view of the corner between two native bars, filled in the painter's colour.
   void PaintBarCorner();
 
@@ -289,6 +295,7 @@ class TkvCustomMemo : public TkvCustomTextEdit {
   void SetDisplayTextAsUser(const String& Text) override;
   void DeleteSelectedText() override;
   void UpdateInnerScrollBars(bool OnlyParams) override;
+  void NotifyFontListeners() override;
   // Enter when WantReturns or Ctrl is held; Tab when forced or WantTabs.
   virtual bool IsMemoKey(Word Key, TShiftState Shift, bool ForceTab);
   static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomMemoProperties::ClassInfo(); }

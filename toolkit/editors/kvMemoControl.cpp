@@ -51,7 +51,8 @@ void TkvCustomMemo::WndProc(TMessage& Message) {
   if (Message.Msg == WM_WINDOWPOSCHANGED || Message.Msg == WM_NCCALCSIZE || Message.Msg == CM_WININICHANGE)
     PostRefresh();
   // The inner memo scrolled itself: the container's bars follow.
-  if (Message.Msg == WM_COMMAND && (HIWORD(Message.WParam) == EN_HSCROLL || HIWORD(Message.WParam) == EN_VSCROLL))
+  if (Message.Msg == WM_COMMAND && (HIWORD(Message.WParam) == EN_HSCROLL || HIWORD(Message.WParam) == EN_VSCROLL) &&
+      InnerMemo() && InnerMemo()->HandleAllocated() && reinterpret_cast<HWND>(Message.LParam) == InnerMemo()->GetHandle())
     UpdateInnerScrollBars(false);
 }
 
@@ -88,15 +89,23 @@ void TkvCustomMemo::UpdateInnerScrollBars(bool OnlyParams) {
   if (GetProperties()) TkvCustomTextEdit::UpdateInnerScrollBars(OnlyParams);
 }
 
+void TkvCustomMemo::NotifyFontListeners() {
+  TWeakRef<TkvCustomMemo> self(this);
+  TkvCustomTextEdit::NotifyFontListeners();
+  // A new font changes how many lines fit: the bars' ranges follow.
+  if (self) UpdateInnerScrollBars(false);
+}
+
 void TkvCustomMemo::PlaceInnerEdit() {
   TkvCustomInnerMemo* memo = InnerMemo();
   if (!memo || FPlacingMemo) return;
   TMemoFlagScope placing(FPlacingMemo, true);
-  // Our inner memo has no native frame to hide: it fills the client rectangle, inside the
-  // editor's border.
-  const TRect& bounds = GetEditViewInfo()->ClientRect;
+  // The platform memo's own edge lies outside the client rectangle, so that its text area is the
+  // client rectangle; aligning clips the edge away, and the editor's border shows.
+  TRect client = GetEditViewInfo()->ClientRect;
+  const TRect bounds(client.Left - 2, client.Top - 2, client.Right + 2, client.Bottom + 2);
   if (memo->GetBoundsRect() != bounds) memo->SetBoundsRect(bounds);
-  Realign();
+  AlignControls(memo, client);
 }
 
 bool TkvCustomMemo::AutoSizeAllowed() { return !IsInplace() && MemoProperties()->GetVisibleLineCount() >= 1; }

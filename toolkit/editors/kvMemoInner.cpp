@@ -26,12 +26,12 @@ class TMemoClipboardScope {
 
 TAVREN_CLASS_IMPL(TkvCustomInnerMemo)
 
-TAVREN_MESSAGE_TABLE(TkvCustomInnerMemo, MESSAGE_HANDLER(WM_KEYDOWN, WMKeyDown),
-                     MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode), MESSAGE_HANDLER(WM_CUT, WMCut),
+TAVREN_MESSAGE_TABLE(TkvCustomInnerMemo, MESSAGE_HANDLER(WM_KEYDOWN, WMKeyDown), MESSAGE_HANDLER(WM_CUT, WMCut),
                      MESSAGE_HANDLER(WM_PASTE, WMPaste), MESSAGE_HANDLER(WM_CLEAR, WMClear),
                      MESSAGE_HANDLER(WM_SETTEXT, WMSetText), MESSAGE_HANDLER(EM_REPLACESEL, EMReplaceSel),
                      MESSAGE_HANDLER(EM_SETSEL, EMSetSel), MESSAGE_HANDLER(WM_SETFONT, WMSetFont),
                      MESSAGE_HANDLER(WM_SETFOCUS, WMSetFocus), MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus),
+                     MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, WMWindowPosChanging),
                      MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, WMWindowPosChanged),
                      MESSAGE_HANDLER(WM_NCPAINT, WMNCPaint))
 
@@ -69,8 +69,6 @@ void TkvCustomInnerMemo::CreateParams(TCreateParams& Params) {
   Params.WindowClass.style &= ~CS_VREDRAW;
   if (GetScrollBars() == ssHorizontal || GetScrollBars() == ssBoth || !GetWordWrap())
     Params.WindowClass.style &= ~CS_HREDRAW;
-  Params.Style &= ~(WS_BORDER | WS_DLGFRAME | WS_THICKFRAME);
-  Params.ExStyle &= ~WS_EX_CLIENTEDGE;
 }
 
 void TkvCustomInnerMemo::CreateWindowHandle(const TCreateParams& Params) {
@@ -82,7 +80,10 @@ void TkvCustomInnerMemo::CreateWindowHandle(const TCreateParams& Params) {
     throw;
   }
   --FTextSettingCount;
-  if (GetOwnerMemo()) GetOwnerMemo()->UpdateInnerScrollBars(false);
+  if (!GetOwnerMemo()) return;
+  // A new window has no clipping region yet: the owner clips it again on its next placing.
+  GetOwnerMemo()->ResetInnerControlBounds();
+  GetOwnerMemo()->UpdateInnerScrollBars(false);
 }
 
 void TkvCustomInnerMemo::CreateHandle() {
@@ -92,7 +93,16 @@ void TkvCustomInnerMemo::CreateHandle() {
 
 void TkvCustomInnerMemo::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   if (FCreating || FBoundsHoldCount > 0) return;
-  TMemo::SetBounds(ALeft, ATop, AWidth, AHeight);
+  // The owner places us itself: it does not align its controls to our move meanwhile.
+  TWeakRef<TkvCustomEdit> owner(FOwner);
+  if (owner) owner->LockAlignControls(true);
+  try {
+    TMemo::SetBounds(ALeft, ATop, AWidth, AHeight);
+  } catch (...) {
+    if (owner) owner->LockAlignControls(false);
+    throw;
+  }
+  if (owner) owner->LockAlignControls(false);
 }
 
 bool TkvCustomInnerMemo::CanFocus() { return GetOwnerMemo() ? GetOwnerMemo()->CanFocus() : TMemo::CanFocus(); }
@@ -123,6 +133,8 @@ void TkvCustomInnerMemo::WndProc(TMessage& Message) {
     return;
   }
   TMemo::WndProc(Message);
+  // After the platform memo's answer, which offers Tab only to a memo that types tabs.
+  if (Message.Msg == WM_GETDLGCODE) AdjustDlgCode(Message);
 }
 
 void TkvCustomInnerMemo::DoEnter() {
@@ -224,10 +236,11 @@ void TkvCustomInnerMemo::WMKeyDown(TMessage& Message) {
     GetOwnerMemo()->FireKeyDownUnhandled(key, KeyDataToShiftState(Message.LParam));
 }
 
-void TkvCustomInnerMemo::WMGetDlgCode(TMessage& Message) {
-  InheritedMessage(Message);
+void TkvCustomInnerMemo::AdjustDlgCode(TMessage& Message) {
   if (!GetOwnerMemo()) return;
-  if (GetOwnerMemo()->MemoProperties()->GetWantTabs() && GetKeyState(VK_CONTROL) >= 0) Message.Result |= DLGC_WANTTAB;
+  // In a grid cell the editor takes Tab itself; elsewhere only a memo that types tabs.
+  const bool wantsTabs = GetOwnerMemo()->IsInplace() || GetOwnerMemo()->MemoProperties()->GetWantTabs();
+  if (wantsTabs && GetKeyState(VK_CONTROL) >= 0) Message.Result |= DLGC_WANTTAB;
   // Esc is the form's (a dialog's Cancel), not the memo's.
   if (FEscapeKeyDown) Message.Result &= ~DLGC_WANTALLKEYS;
 }
@@ -302,6 +315,12 @@ void TkvCustomInnerMemo::WMKillFocus(TMessage& Message) {
   TWeakRef<TkvCustomInnerMemo> self(this);
   InheritedMessage(Message);
   if (self && !IsDestroying() && GetOwnerMemo()) GetOwnerMemo()->FireFocusChanged();
+}
+
+void TkvCustomInnerMemo::WMWindowPosChanging(TMessage& Message) {
+  TWeakRef<TkvCustomInnerMemo> self(this);
+  InheritedMessage(Message);
+  if (self && GetOwnerMemo()) GetOwnerMemo()->UpdateInnerScrollBars(false);
 }
 
 void TkvCustomInnerMemo::WMWindowPosChanged(TMessage& Message) {

@@ -62,6 +62,11 @@ String TkvCustomMemoProperties::EditValueToDisplayText(const Variant& EditValue,
   return Focused ? text : MemoFirstLineText(text, kvMemoDisplayTextLimit);
 }
 
+Integer TkvCustomMemoProperties::GetValueFormatKind(bool) {
+  IkvEditDefaultValuesProvider* provider = GetDefaultValuesProvider();
+  return provider && provider->IsBlob() ? 1 : 0;
+}
+
 TAVREN_CLASS_IMPL_PUBLISHED(
     TkvMemoProperties,
     PROPERTY_AS(Alignment, GetHorzAlignment, SetHorzAlignment)

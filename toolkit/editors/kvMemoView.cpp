@@ -28,6 +28,11 @@ Cardinal TkvCustomMemoViewData::TextFlags() {
   return flags;
 }
 
+void TkvCustomMemoViewData::GetContentOffsetSize(TSize& Size) {
+  TRect offsets = ContentOffsets();
+  Size = TSize{offsets.Left + offsets.Right, offsets.Top + offsets.Bottom};
+}
+
 void TkvCustomMemoViewData::MeasureButtonsHeight(TkvCanvas* Canvas, bool AInplace, const TkvEditSizeRequest& Request,
                                                  TSize& Minimum, TkvCustomEditViewInfo* ViewInfo, TSize& NonClient) {
   TkvCustomTextEditViewData::MeasureButtonsHeight(Canvas, AInplace, Request, Minimum, ViewInfo, NonClient);
