@@ -316,7 +316,8 @@ TEST_F(MainWindowTest, TheFileListIsWorkedByMouseAndKeys) {
 TEST_F(MainWindowTest, ThePreviewShowsAFileWithoutTheEffectsOfTheOneEditedBefore) {
   Start();
   Make(dir.File("pattern.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -c:v libx264 -pix_fmt yuv420p");
-  Make(dir.File("black.mp4"), "-f lavfi -i color=c=black:size=320x240:rate=25:duration=2 -c:v libx264 -pix_fmt yuv420p");
+  Make(dir.File("black.mp4"),
+       "-f lavfi -i color=c=black:size=320x240:rate=25:duration=2 -c:v libx264 -pix_fmt yuv420p");
   GlobalVideoList->AddFile(GlobalMediaInfo, dir.File("pattern.mp4"));
   GlobalVideoList->AddFile(GlobalMediaInfo, dir.File("black.mp4"));
   Settle();
