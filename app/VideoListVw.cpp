@@ -50,7 +50,7 @@ void TFrameFileList::Update() {
   if (count > 0) {
     TListItem* last = items->GetItem(count - 1);
     last->SetSelected(true);
-    // The row just added is shown, however many rows stand above it.
+    // The selected row is shown, however many rows stand above it (forty files added).
     last->MakeVisible(false);
   }
   FRebuilding = false;
