@@ -91,6 +91,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TFormMain,
     METHOD(AddVideo), METHOD(DeleteVideo), METHOD(ClearVideo), METHOD(ShowEffectEdit), METHOD(ShowTrimEdit),
     METHOD(ShowCropEdit), METHOD(HelpClick), METHOD(ShowAbout), METHOD(ShowAdvance), METHOD(BrowseOutDir),
     METHOD(ConvertVideo), METHOD(cbProfileChange), METHOD(edtOutDirChange), METHOD(FrameFileListFileListDblClick),
+    METHOD(FrameFileListFileListKeyDown),
     METHOD(TimerUpdatePosTimer), METHOD(ImagePosMouseDown), METHOD(ImagePosMouseMove), METHOD(ImagePosMouseUp),
     METHOD(ImagePlayClick), METHOD(ImagePauseClick))
 

@@ -17,14 +17,24 @@ TPreviewPane::TPreviewPane(TMediaPlayer* Player, const TPreviewControls& Control
   knob->SetLeft(bar->GetLeft());
 }
 
+void TPreviewPane::ShowTexts(const TFile& File) {
+  FControls.lblName->SetCaption(ExtractFileName(File.Path));
+  FControls.lblLength->SetCaption(FormatTicks(true, File.Duration));
+  FControls.lblSize->SetCaption(Format("%d x %d", File.Width, File.Height));
+}
+
 void TPreviewPane::Play(const String& Path, Int64 Duration, Integer Width, Integer Height) {
-  FPath = Path;
   FDuration = Duration;
   FEnded = false;
-  FControls.lblName->SetCaption(ExtractFileName(Path));
-  FControls.lblLength->SetCaption(FormatTicks(true, Duration));
-  FControls.lblSize->SetCaption(Format("%d x %d", Width, Height));
+  ShowTexts({Path, Duration, Width, Height});
   FPlayer->Play(Path, FControls.PanelPlay->GetHandle(), MakeEvent<&TPreviewPane::OnPlayerState>(this));
+  // Only a file that plays leaves the stopped look.
+  FPath = Path;
+}
+
+void TPreviewPane::Select(const String& Path, Int64 Duration, Integer Width, Integer Height) {
+  FSelected = {Path, Duration, Width, Height};
+  if (FPath.empty()) OnPlayerState(2);
 }
 
 void TPreviewPane::Stop() {
@@ -68,6 +78,10 @@ void TPreviewPane::OnPlayerState(Integer State) {
       c.lblName->SetCaption("");
       c.lblLength->SetCaption("");
       c.lblSize->SetCaption("");
+      if (!FSelected.Path.empty()) {
+        ShowTexts(FSelected);
+        c.ImagePlay->SetEnabled(true);
+      }
       break;
     default: break;
   }
@@ -128,9 +142,11 @@ void TPreviewPane::KnobUp() {
 void TPreviewPane::PauseClick() { FPlayer->Pause(); }
 
 void TPreviewPane::PlayClick() {
-  if (FEnded)
+  if (!FSelected.Path.empty() && FSelected.Path != FPath)
+    Play(FSelected.Path, FSelected.Duration, FSelected.Width, FSelected.Height);
+  else if (FEnded)
     Replay(0);
-  else
+  else if (!FPath.empty())
     FPlayer->Resume();
 }
 

@@ -21,6 +21,8 @@ void TFrameFileList::AfterConstruction() {
 // the click: the row to restore is the one selected last.
 void TFrameFileList::FileListSelectItem(TObject*, TListItem* Item, bool Selected) {
   if (Selected && Item) FSelectedRow = Item->GetIndex();
+  // A rebuild tells once, at its end; rows going with the frame tell nothing.
+  if (!FRebuilding && !GetComponentState().Contains(csDestroying)) OnSelectRow(this);
 }
 
 HRESULT TFrameFileList::QueryInterface(const TInterfaceId& IID, void** Obj) {
@@ -31,6 +33,7 @@ void TFrameFileList::Update() {
   // The editor belongs to a row that may be gone or hold another file now.
   Edit->Hide();
   TListItems* items = FileList->GetItems();
+  FRebuilding = true;
   items->BeginUpdate();
   FSelectedRow = -1;
   items->Clear();
@@ -44,7 +47,14 @@ void TFrameFileList::Update() {
     row->GetSubItems()->Add(info->Task->OutName);
   }
   items->EndUpdate();
-  if (count > 0) items->GetItem(count - 1)->SetSelected(true);
+  if (count > 0) {
+    TListItem* last = items->GetItem(count - 1);
+    last->SetSelected(true);
+    // The selected row is shown, however many rows stand above it (forty files added).
+    last->MakeVisible(false);
+  }
+  FRebuilding = false;
+  OnSelectRow(this);
 }
 
 // X and Y come in the list control's coordinates; its rows live in those of the inner list view.

@@ -34,6 +34,14 @@ TPlayer& Player() {
   return *gPlayer;
 }
 
+// Effects belong to the preview they were set for: each file starts as it is.
+void ResetEffects(TPlayerEffects& effects) {
+  effects.Volume = 100;
+  effects.Brightness = 0;
+  effects.Contrast = 0;
+  ++effects.PictureVersion;
+}
+
 void StopPlayback(TPlayer& p) {
   p.Session.reset();  // joins the engine threads before anything they use goes
   p.Device.reset();
@@ -58,6 +66,7 @@ extern "C" {
 TEngineResult MediaPlayer_Play(const char* path, HWND window) {
   return PlayerCall("MediaPlayer_Play", [&](TPlayer& p) {
     StopPlayback(p);
+    ResetEffects(p.Effects);
     p.Source = MediaSource::Open(path ? path : "");
     if (p.Source->AudioStream() >= 0) {
       const AVCodecParameters* sound = p.Source->Format()->streams[p.Source->AudioStream()]->codecpar;

@@ -11,7 +11,8 @@
 extern "C" {
 
 // Stops what was playing and plays `path` from its start into `window`'s client area (a null
-// window plays the sound only). erInputNotFound, erUnsupportedFormat, erDecoderFailed.
+// window plays the sound only), without effects: volume 100, brightness and contrast 0, whatever
+// the last file had. erInputNotFound, erUnsupportedFormat, erDecoderFailed.
 TEngineResult MediaPlayer_Play(const char* path, HWND window);
 // DVD input is not supported: stops what was playing and answers erUnsupportedFormat.
 TEngineResult MediaPlayer_PlayDVD(const char* path, HWND window, Integer selector1, Integer selector2,
@@ -23,7 +24,7 @@ TEngineResult MediaPlayer_Seek(Int64 start, Int64 length);
 TEngineResult MediaPlayer_Pause();
 TEngineResult MediaPlayer_Continue();
 TEngineResult MediaPlayer_Stop();
-// Per cent of the original loudness (negative: silent); applied at once.
+// Per cent of the original loudness (negative: silent); applied at once, until the next Play.
 TEngineResult MediaPlayer_SetVolume(Integer percent);
 // -127 to 127 (clamped), as the converter applies them; applied at once, also when paused.
 TEngineResult MediaPlayer_SetBrightness(Integer value);

@@ -704,12 +704,15 @@ void ListView::KeyDown(UINT key) {
   Notify(LVN_KEYDOWN, &down.hdr);
   if (Dead() || Count() == 0) return;
   const int focus = NextItem(-1, LVNI_FOCUSED);
+  // A selection the program made names no focused item; the keys move on from it all the same,
+  // as from a row the user clicked.
+  const int from = focus >= 0 ? focus : NextItem(-1, LVNI_SELECTED);
   int target = -1;
   switch (key) {
-    case VK_UP: target = focus < 0 ? 0 : focus - 1; break;
-    case VK_DOWN: target = focus < 0 ? 0 : focus + 1; break;
-    case VK_PRIOR: target = focus - std::max(PageRows() - 1, 1); break;
-    case VK_NEXT: target = focus + std::max(PageRows() - 1, 1); break;
+    case VK_UP: target = from < 0 ? 0 : from - 1; break;
+    case VK_DOWN: target = from < 0 ? 0 : from + 1; break;
+    case VK_PRIOR: target = from - std::max(PageRows() - 1, 1); break;
+    case VK_NEXT: target = from + std::max(PageRows() - 1, 1); break;
     case VK_HOME: target = 0; break;
     case VK_END: target = Count() - 1; break;
     case VK_SPACE:

@@ -92,3 +92,20 @@ std::vector<TModalScript::TStep> ClipEditSteps(FakeClock& AClock, TClipEdit& AEd
       },
   };
 }
+
+std::vector<TModalScript::TStep> BrightestSteps(FakeClock& AClock) {
+  TFormVideoEdit* editor = FormVideoEdit;
+  FakeClock* clock = &AClock;
+  return {
+      [=] {
+        if (!editor->GetVisible() || editor->pgcClip->GetActivePage() != editor->tshVideo) return false;
+        Click(*clock, ControlPoint(editor->trbBrightness));
+        ScriptKeyPress(VK_END);
+        return true;
+      },
+      [=] {
+        Click(*clock, ControlPoint(editor->ButtonOK));
+        return true;
+      },
+  };
+}

@@ -1,6 +1,7 @@
 // The program's start and the main window as the program makes them: a start that fails shows
 // its reason once and makes no window; the profile list, the stored profile across a restart,
-// the updater started once; and a picture of the window with files and a preview.
+// the updater started once; the file list and the preview worked by mouse and keys; and a picture
+// of the window with files and a preview.
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,124 @@ TEST_F(MainWindowTest, TheWindowWithThreeFilesAndAPreview) {
   EXPECT_FALSE(FormMain->PanelPlay->GetVisible());
   EXPECT_EQ(FormMain->lblName->GetCaption(), "");
   EXPECT_TRUE(SaveWindowShot(FormMain->GetHandle(), "app-main-after-clear"));
+}
+
+// The list as a person works it. A click shows the row's file in the stopped preview pane and
+// Play plays the selected file, also after another one was paused; Enter and Space preview the
+// selected row as a double-click does (on empty space too), Delete removes it; after Add the
+// arrow keys move on from the new row, and the row added last is scrolled into view.
+TEST_F(MainWindowTest, TheFileListIsWorkedByMouseAndKeys) {
+  Start();
+  const String vga = dir.File("vga.mp4"), small = dir.File("small.mp4");
+  Make(vga, "-f lavfi -i testsrc2=size=640x480:rate=25:duration=4 -c:v libx264 -pix_fmt yuv420p");
+  Make(small, "-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v libx264 -pix_fmt yuv420p");
+  GlobalVideoList->AddFile(GlobalMediaInfo, vga);
+  GlobalVideoList->AddFile(GlobalMediaInfo, small);
+  Settle();
+  TFrameFileList* frame = FormMain->FrameFileList;
+  TPreviewPane* pane = FormMain->GetPreview();
+  auto shown = [&] {
+    return std::make_tuple(FormMain->lblName->GetCaption(), FormMain->PanelPlay->GetVisible(),
+                           FormMain->ImagePlay->GetVisible() && FormMain->ImagePlay->GetEnabled());
+  };
+  auto key = [&](UINT Key) {
+    ScriptKeyPress(Key);
+    Settle();
+  };
+  EXPECT_EQ(shown(), std::make_tuple(String("small.mp4"), false, true)) << "the added row, ready to play";
+  Click(FileRowPoint(frame, 0));
+  EXPECT_EQ(shown(), std::make_tuple(String("vga.mp4"), false, true)) << "a click plays nothing";
+  EXPECT_EQ(FormMain->lblSize->GetCaption(), "640 x 480");
+  EXPECT_EQ(pane->GetPath(), "");
+  Click(ControlPoint(FormMain->ImagePlay));
+  EXPECT_EQ(pane->GetPath(), vga);
+  EXPECT_EQ(shown(), std::make_tuple(String("vga.mp4"), true, false));
+
+  // Paused, another row chosen: the paused file stays until Play plays the chosen one.
+  Click(ControlPoint(FormMain->ImagePause));
+  Click(FileRowPoint(frame, 1));
+  EXPECT_EQ(shown(), std::make_tuple(String("vga.mp4"), true, true));
+  Click(ControlPoint(FormMain->ImagePlay));
+  EXPECT_EQ(pane->GetPath(), small);
+  EXPECT_EQ(FormMain->lblName->GetCaption(), "small.mp4");
+
+  key(VK_UP);
+  EXPECT_EQ(frame->GetSelectedRow(), 0);
+  key(VK_RETURN);
+  EXPECT_EQ(pane->GetPath(), vga);
+  key(VK_DOWN);
+  key(VK_SPACE);
+  EXPECT_EQ(pane->GetPath(), small);
+  EXPECT_EQ(frame->GetSelectedRow(), 1);
+  key(VK_UP);
+  clock.Advance(1000);
+  ScriptDoubleClick(ToScreen(frame, 40, frame->GetHeight() - 10));
+  Settle();
+  EXPECT_EQ(pane->GetPath(), vga) << "a double-click below the rows previews the selected row";
+
+  // Delete removes the selected file, which stops its preview; the pane shows the row left.
+  key(VK_DELETE);
+  ASSERT_EQ(GlobalVideoList->GetCount(), 1);
+  EXPECT_EQ(GlobalVideoList->GetPath(0), small);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(shown(), std::make_tuple(String("small.mp4"), false, true));
+
+  GlobalVideoList->AddFile(GlobalMediaInfo, vga);
+  GlobalVideoList->AddFile(GlobalMediaInfo, vga);
+  Settle();
+  key(VK_UP);
+  EXPECT_EQ(frame->GetSelectedRow(), 1) << "Up goes to the row above the one added";
+
+  while (GlobalVideoList->GetCount() < 40) GlobalVideoList->AddFile(GlobalMediaInfo, small);
+  Settle();
+  EXPECT_EQ(frame->GetSelectedRow(), 39);
+  const TPoint top = frame->ClientToScreen(TPoint(0, 0));
+  const POINT last = FileRowPoint(frame, 39), first = FileRowPoint(frame, 0);
+  EXPECT_GT(last.Y, top.Y);
+  EXPECT_LT(last.Y, top.Y + frame->GetHeight()) << "the row added last is scrolled into view";
+  EXPECT_LT(first.Y, top.Y);
+  EXPECT_TRUE(SaveWindowShot(FormMain->GetHandle(), "app-main-forty-files"));
+}
+
+// Effects set in the clip editor stay with their file: the preview of another file shows that file
+// as it is (black stays black).
+TEST_F(MainWindowTest, ThePreviewShowsAFileWithoutTheEffectsOfTheOneEditedBefore) {
+  Start();
+  Make(dir.File("pattern.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -c:v libx264 -pix_fmt yuv420p");
+  Make(dir.File("black.mp4"),
+       "-f lavfi -i color=c=black:size=320x240:rate=25:duration=2 -c:v libx264 -pix_fmt yuv420p");
+  GlobalVideoList->AddFile(GlobalMediaInfo, dir.File("pattern.mp4"));
+  GlobalVideoList->AddFile(GlobalMediaInfo, dir.File("black.mp4"));
+  Settle();
+  Click(FileRowPoint(FormMain->FrameFileList, 0));
+  TModalScript script(clock);
+  script.Run(BrightestSteps(clock));
+  Click(CommandButtonPoint(FormMain, "Effect"));
+  script.Stop();
+  ASSERT_TRUE(script.Finished()) << "the editor's steps stopped before step " << script.Next();
+  ASSERT_EQ(GlobalVideoList->GetInfo(0)->Task->Brightness, 127);
+
+  clock.Advance(1000);
+  ScriptDoubleClick(FileRowPoint(FormMain->FrameFileList, 1));
+  Settle();
+  ASSERT_EQ(FormMain->lblName->GetCaption(), "black.mp4");
+  // The mean of the picture's blue bytes, once there is one.
+  double level = -1;
+  for (int i = 0; i < 500 && level < 0; ++i) {
+    Integer size = 0, width = 0, height = 0;
+    GlobalMediaPlayer->GetSnapshot(nullptr, size, width, height);
+    if (size <= 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    std::vector<Byte> pixels(size_t(size), 0);
+    GlobalMediaPlayer->GetSnapshot(pixels.data(), size, width, height);
+    double sum = 0;
+    for (size_t p = 0; p < pixels.size(); p += 4) sum += pixels[p];
+    level = sum / double(pixels.size() / 4);
+  }
+  EXPECT_GE(level, 0) << "no picture";
+  EXPECT_LT(level, 20);
 }
 
 // The skinned windows as a person sees them: the program's icon on each caption, and the labels

@@ -1,4 +1,6 @@
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "ListControlsSupport.h"
 #include "controls/Header.h"
@@ -187,6 +189,28 @@ TEST_F(ListViewTest, ClicksSelectWithShiftAndControlAndNotify) {
   };
   Click(view, 30, header + 0 * row + 3);
   EXPECT_EQ(Selected(view), std::vector<int>{5});
+}
+
+// A row the program selected, as after adding a file, is where the arrow keys start, not the top.
+TEST_F(ListViewTest, TheKeysMoveOnFromASelectionTheProgramMade) {
+  HWND view = Make(LVS_SINGLESEL, LVS_EX_FULLROWSELECT);
+  for (int i = 0; i < 6; ++i) AddRow(view, {"row", "1", "t"});
+  SetFocus(view);
+  for (const auto& [key, selected, expected] : std::vector<std::tuple<UINT, int, int>>{
+           {VK_UP, 4, 3}, {VK_DOWN, 2, 3}, {VK_UP, -1, 0}}) {
+    SCOPED_TRACE(selected);
+    LVITEM state;
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = 0;
+    SendMessage(view, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&state));
+    state.state = LVIS_SELECTED;
+    state.stateMask = LVIS_SELECTED;
+    if (selected >= 0) SendMessage(view, LVM_SETITEMSTATE, WPARAM(selected), reinterpret_cast<LPARAM>(&state));
+    ASSERT_EQ(SendMessage(view, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), -1);
+    Key(key);
+    EXPECT_EQ(Selected(view), std::vector<int>{expected});
+    EXPECT_EQ(SendMessage(view, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), expected);
+  }
 }
 
 TEST_F(ListViewTest, PressAndMoveAwayBeginsADragInsteadOfAClick) {

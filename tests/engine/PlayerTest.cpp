@@ -205,18 +205,29 @@ TEST_F(Player, BrightnessAndContrastShowAtOnceWhilePaused) {
   ASSERT_EQ(MediaPlayer_SetBrightness(0), erSuccess);
   ASSERT_EQ(MediaPlayer_SetContrast(-100), erSuccess);
   EXPECT_TRUE(PumpUntil([&] { halves(white, black); return white < 200 && black > 60; }, 5)) << white << " " << black;
+
+  // They belong to that preview: the next file plays as it is.
+  ASSERT_EQ(MediaPlayer_SetBrightness(100), erSuccess);
+  ASSERT_EQ(MediaPlayer_Play(Media().Halves.c_str(), nullptr), erSuccess);
+  ASSERT_TRUE(PumpUntil([] { return !Snapshot().Pixels.empty(); }, 10));
+  ASSERT_EQ(MediaPlayer_Pause(), erSuccess);
+  halves(white, black);
+  EXPECT_GT(white, 240);
+  EXPECT_LT(black, 15);
 }
 
 TEST_F(Player, VolumeScalesTheSoundPlayed) {
+  // Each file starts at full volume: the samples queued before the volume is set lie at the
+  // start of the sound file, so only its last third is measured.
   auto peakAt = [](Integer volume) {
-    MediaPlayer_SetVolume(volume);
     EXPECT_EQ(MediaPlayer_Play(Media().Wav.c_str(), nullptr), erSuccess);
+    MediaPlayer_SetVolume(volume);
     EXPECT_TRUE(WaitForPosition(5 * kSecond / 10));
     MediaPlayer_Stop();  // closes the device and with it the sound file
     std::ifstream file(SoundFile(), std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     int peak = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    for (size_t i = (bytes.size() * 2 / 3) & ~size_t(1); i + 1 < bytes.size(); i += 2) {
       const int16_t sample = int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
       peak = std::max(peak, std::abs(int(sample)));
     }

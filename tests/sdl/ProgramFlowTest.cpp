@@ -148,8 +148,11 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
     const POINT row = Program().Ask<POINT>([] { return FileRowPoint(FormMain->FrameFileList, 0); });
     x.Click(row);
     x.Click(row);
-    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<String>([] { return FormMain->lblName->GetCaption(); }) == "a.mp4"; }))
-        << "the double click previewed nothing";
+    // (A click alone shows the clip's texts in the stopped pane; the double click plays it.)
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<bool>(
+          [] { return FormMain->PanelPlay->GetVisible() && FormMain->lblName->GetCaption() == "a.mp4"; });
+    })) << "the double click previewed nothing";
     ExpectScreenShowsWhatWasPainted(x, "preview");
 
     // The clip editor: the range typed on the Trim page and applied.
