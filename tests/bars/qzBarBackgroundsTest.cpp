@@ -94,6 +94,26 @@ TEST_F(BarBackgrounds, TheBarsOwnColourOrPictureComesFirst) {
   }
 }
 
+// The status-bar look fills its body as the style's docked toolbar does, unless the manager gives
+// bars a picture: then it takes its colour or its site's background as any toolbar.
+TEST_F(BarBackgrounds, TheStatusBarLookYieldsToTheManagersBarPicture) {
+  TqzBar* bar = AddBar(dsBottom);
+  bar->SetBorderStyle(bbsNone);
+  bar->SetWholeRow(true);
+  bar->SetColor(clYellow);
+  Pump();
+  ASSERT_TRUE(bar->IsStatusBarLike());
+  DrawToolbar(bar);
+  EXPECT_EQ(Pixel(3, 3), Rgb(clBtnFace));
+  TBitmap picture;
+  picture.SetSize(4, 4);
+  picture.GetCanvas()->GetBrush()->SetColor(clLime);
+  picture.GetCanvas()->FillRect(TRect(0, 0, 4, 4));
+  manager->GetBackgrounds()->SetBar(&picture);
+  DrawToolbar(bar);
+  EXPECT_EQ(Pixel(3, 3), Rgb(clYellow));
+}
+
 TEST_F(BarBackgrounds, Office11DockSitesAndToolbarBodies) {
   manager->SetStyle(bmsOffice11);
   TqzBar* menu = AddBar(dsTop, true);

@@ -9,6 +9,7 @@
 #include "rtl/SysUtils.h"
 #include "rtl/Writer.h"
 #include "toolkit/bars/qzBarDockControl.h"
+#include "toolkit/bars/qzBarFlatPainter.h"
 #include "toolkit/bars/qzBarItems.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Rects.h"
@@ -86,6 +87,32 @@ TEST_F(PlacedDockSite, HoldsItsBarsAndGoesBackToTheFormStream) {
   EXPECT_EQ(readBar->GetDockControl(), readSite);
   EXPECT_EQ(readBar->GetDockingStyle(), dsLeft);
   delete copy;
+}
+
+// A site that gives the bars docked in it a look of its own.
+class TOwnLookDockSite : public TqzBarDockControl {
+ public:
+  using TqzBarDockControl::TqzBarDockControl;
+  TqzBarPainter* GetPainter() override { return &painter; }
+  TqzBarFlatPainter painter{nullptr};
+};
+
+TEST_F(PlacedDockSite, ADockedBarDrawsWithItsSitesPainterUntilItFloats) {
+  auto* own = new TOwnLookDockSite(form);
+  own->SetParent(form);
+  own->SetBarManager(manager);
+  own->SetAlign(dalBottom);
+  TqzBar* bar = NewCommandBar("Tools", 2);
+  bar->SetDockControl(own);
+  bar->SetVisible(true);
+  TqzBar* other = AddBar("Other", 1);
+  Pump();
+  ASSERT_NE(bar->GetBarControl(), nullptr);
+  EXPECT_EQ(bar->GetBarControl()->Painter(), &own->painter);
+  EXPECT_EQ(other->GetBarControl()->Painter(), manager->GetDefaultPainter());
+  bar->SetDockingStyle(dsNone);
+  Pump();
+  EXPECT_EQ(bar->GetBarControl()->Painter(), manager->GetDefaultPainter());
 }
 
 TEST_F(PlacedDockSite, ChangingTheSideRedocksEveryBar) {

@@ -273,14 +273,14 @@ TEST_F(BarButtons, MenuGlyphsStretchOnWholePixels) {
   for (const Case& c : cases) {
     TRect glyph;
     manager->GetDefaultPainter()->DrawItemGlyph(control->GetDrawParams(), bitmap.GetCanvas()->GetHandle(),
-                                                TRect(0, 0, c.width, c.height), TRect(), false, glyph);
+                                                TRect(0, 0, c.width, c.height), TRect(), false, false, glyph);
     EXPECT_EQ(glyph.Width(), c.expected) << c.width << "x" << c.height;
     EXPECT_EQ(control->GetViewInfo()->GetGlyphBounds(), glyph);
   }
   manager->SetStretchGlyphs(false);
   TRect glyph;
   manager->GetDefaultPainter()->DrawItemGlyph(control->GetDrawParams(), bitmap.GetCanvas()->GetHandle(),
-                                              TRect(0, 0, 30, 30), TRect(), false, glyph);
+                                              TRect(0, 0, 30, 30), TRect(), false, false, glyph);
   EXPECT_EQ(glyph, TRect(7, 7, 23, 23));
 }
 
@@ -310,7 +310,7 @@ TEST_F(BarButtons, CheckedMenuItemsWithoutGlyphGetATickSizedByTheFont) {
     TRecordingPainter::fills.clear();
     TRecordingPainter::ticks.clear();
     TRect glyph;
-    painter->DrawItemGlyph(control->GetDrawParams(), bitmap.GetCanvas()->GetHandle(), c.area, TRect(), true, glyph);
+    painter->DrawItemGlyph(control->GetDrawParams(), bitmap.GetCanvas()->GetHandle(), c.area, TRect(), true, false, glyph);
     ASSERT_EQ(TRecordingPainter::ticks.size(), 1u);
     EXPECT_EQ(TRecordingPainter::ticks[0], c.tick) << c.fontSize << " " << c.area.Right;
     ASSERT_EQ(TRecordingPainter::fills.size(), 1u);

@@ -15,6 +15,7 @@
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
 #include "toolkit/bars/qzBarXPPainter.h"
+#include "toolkit/foundation/kvLookAndFeelPainters.h"
 #include "toolkit/foundation/qzOffice11.h"
 #include "toolkit/bars/qzBarStandardPainter.h"
 #include "user/Painting.h"
@@ -100,6 +101,62 @@ TEST_F(StylePainters, ANewStyleRepaintsTheManagersBarWindows) {
   manager->SetStyle(bmsStandard);
   EXPECT_TRUE(GetUpdateRect(wnd, nullptr, false));
   EXPECT_EQ(window->Painter()->ClassType(), TqzBarStandardPainter::ClassInfo());
+}
+
+TEST_F(StylePainters, UnderTheLookAndFeelStyleALookAndFeelChangeIsANewStyle) {
+  AddButton("Open");
+  HWND wnd = window->GetHandle();
+  TkvLookAndFeel* lookAndFeel = manager->GetLookAndFeel();
+  // A style of the manager's own ignores the look-and-feel.
+  ValidateRect(wnd, nullptr);
+  lookAndFeel->SetKind(lfStandard);
+  EXPECT_FALSE(GetUpdateRect(wnd, nullptr, false));
+  EXPECT_EQ(window->Painter()->ClassType(), TqzBarEnhancedPainter::ClassInfo());
+  manager->SetStyle(bmsUseLookAndFeel);
+  EXPECT_EQ(window->Painter()->ClassType(), TqzBarStandardPainter::ClassInfo());
+  ValidateRect(wnd, nullptr);
+  lookAndFeel->SetKind(lfUltraFlat);
+  EXPECT_TRUE(GetUpdateRect(wnd, nullptr, false));
+  EXPECT_EQ(window->Painter()->ClassType(), TqzBarFlatPainter::ClassInfo());
+}
+
+TEST_F(StylePainters, ASkinnedLookAndFeelTakesTheSkinnedPainterClass) {
+  ExtendedStylePaintersInstance()->AddPainter("BarsSkin", PainterClassOf<TkvOffice11LookAndFeelPainter>(), nullptr);
+  manager->SetStyle(bmsUseLookAndFeel);
+  manager->GetLookAndFeel()->SetKind(lfUltraFlat);
+  manager->GetLookAndFeel()->SetSkinName("BarsSkin");
+  ASSERT_NE(manager->GetLookAndFeel()->GetSkinPainter(), nullptr);
+  // No skinned-look unit has installed a class: the Standard painter stands in.
+  EXPECT_EQ(window->Painter()->ClassType(), TqzBarStandardPainter::ClassInfo());
+  TqzBarManager::SetSkinnedPainterClass(TqzBarOffice11Painter::ClassInfo());
+  EXPECT_EQ(window->Painter()->ClassType(), TqzBarOffice11Painter::ClassInfo());
+  TqzBarManager::SetSkinnedPainterClass(nullptr);
+  manager->GetLookAndFeel()->SetSkinName("");
+  EXPECT_EQ(window->Painter()->ClassType(), TqzBarFlatPainter::ClassInfo());
+  ExtendedStylePaintersInstance()->RemovePainter("BarsSkin");
+}
+
+TEST_F(StylePainters, TheLookAndFeelTakesTheManagersStyle) {
+  TkvLookAndFeel target(nullptr);
+  struct Case {
+    TqzBarManagerStyle style;
+    TkvLookAndFeelKind kind;
+    bool native;
+  } cases[] = {
+      {bmsStandard, lfStandard, false}, {bmsEnhanced, lfFlat, false},      {bmsFlat, lfUltraFlat, false},
+      {bmsOffice11, lfOffice11, false}, {bmsXP, lfOffice11, true},
+  };
+  for (const Case& c : cases) {
+    manager->SetStyle(c.style);
+    BarPainterClassOf<TqzBarPainter>()->SetupLookAndFeel(manager, &target);
+    EXPECT_EQ(target.GetNativeStyle(), c.native) << c.style;
+    if (!c.native) EXPECT_EQ(target.GetKind(), c.kind) << c.style;
+  }
+  manager->SetStyle(bmsUseLookAndFeel);
+  manager->GetLookAndFeel()->SetKind(lfUltraFlat);
+  BarPainterClassOf<TqzBarPainter>()->SetupLookAndFeel(manager, &target);
+  EXPECT_EQ(target.GetKind(), lfUltraFlat);
+  EXPECT_FALSE(target.GetNativeStyle());
 }
 
 TEST_F(StylePainters, MetricsByStyle) {
@@ -230,10 +287,69 @@ TEST_F(StylePainters, DisabledGlyphsAreGreyed) {
     control->GetItem()->SetEnabled(enabled);
     Clear();
     TRect placed;
-    base->DrawItemGlyph(params, DC(), TRect(0, 0, 22, 22), TRect(), false, placed);
+    base->DrawItemGlyph(params, DC(), TRect(0, 0, 22, 22), TRect(), false, false, placed);
     EXPECT_EQ(Count(clNavy) > 0, enabled);
     EXPECT_EQ(Count(clFuchsia), 0);
   }
+}
+
+// A button centres its glyph in the first GlyphExtent of its area; an edit's glyph part keeps all
+// of its area, whatever its width.
+TEST_F(StylePainters, AGlyphCentresInTheButtonBoxOrInTheWholeKeptArea) {
+  TqzBarButtonControl* control = AddButton("Open");
+  TkvCanvas canvas(bitmap.GetCanvas());
+  auto* params = control->GetDrawParams();
+  params->TargetCanvas = &canvas;
+  params->GlyphExtent = TSize(23, 22);
+  TqzBarPainter* base = BarPainterClassOf<TqzBarPainter>();
+  TSize image = control->GlyphSize(params->GlyphSizeKind, 0);
+  struct Case {
+    Byte paintKind;
+    bool keep;
+    Integer left, top;
+  } cases[] = {
+      {qzPaintHorizontal, false, 4 + (23 - image.cx) / 2, 2 + (36 - image.cy) / 2},
+      {qzPaintHorizontal, true, 4 + (30 - image.cx) / 2, 2 + (36 - image.cy) / 2},
+      {qzPaintRotated, false, 4 + (30 - image.cx) / 2, 2 + (22 - image.cy) / 2},
+      {qzPaintRotated, true, 4 + (30 - image.cx) / 2, 2 + (36 - image.cy) / 2},
+  };
+  for (const Case& c : cases) {
+    params->PaintKind = c.paintKind;
+    TRect placed;
+    base->DrawItemGlyph(params, DC(), TRect(4, 2, 34, 38), TRect(), true, c.keep, placed);
+    EXPECT_EQ(placed.TopLeft(), TPoint(c.left, c.top)) << int(c.paintKind) << c.keep;
+  }
+}
+
+// Records the area a glyph's frame goes round.
+class TFrameAreaPainter : public TqzBarPainter {
+  TAVREN_CLASS(TFrameAreaPainter, TqzBarPainter)
+  QZ_BAR_PAINTER_CLASS(TFrameAreaPainter)
+ public:
+  using TqzBarPainter::TqzBarPainter;
+  void DrawImageFrame(TqzBarItemControlDrawParams*, HDC, const TRect& R, bool, bool, HBRUSH) override { area = R; }
+  static inline TRect area;
+};
+TAVREN_CLASS_IMPL(TFrameAreaPainter)
+
+// On a toolbar the hot, pressed or down frame of a small glyph goes round the whole button, its
+// caption included, not round the box the glyph is centred in.
+TEST_F(StylePainters, AButtonsGlyphFrameGoesRoundTheWholeButton) {
+  TqzBarButtonControl* control = AddButton("Open");
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  control->GetItem()->SetGlyph(&glyph);
+  control = dynamic_cast<TqzBarButtonControl*>(menu->GetItemLinks()->GetVisibleLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  control->FillDrawParams(true);
+  TkvCanvas canvas(bitmap.GetCanvas());
+  auto* params = control->GetDrawParams();
+  params->TargetCanvas = &canvas;
+  params->PaintKind = qzPaintHorizontal;
+  params->ContentParts = qzContentIcon | qzContentText;
+  params->HasDropDownPart = false;
+  BarPainterClassOf<TFrameAreaPainter>()->DrawButtonItem(params, TRect(2, 3, 38, 25));
+  EXPECT_EQ(TFrameAreaPainter::area, TRect(2, 3, 38, 25));
 }
 
 TEST_F(StylePainters, ATrailingAmpersandMarksNoAccelerator) {

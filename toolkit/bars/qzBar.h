@@ -1077,6 +1077,13 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   Integer GetPainterKind() const;
   // The painter class of the painter kind.
   TClass PainterClassForStyle() const;
+  // The painter class bars take under bmsUseLookAndFeel when the look-and-feel has a skin painter:
+  // the Standard painter until a skinned-look unit installs its own.
+  static TClass GetSkinnedPainterClass();
+  static void SetSkinnedPainterClass(TClass AClass);
+  // Sets ALookAndFeel's kind and native flag to those of Style (under bmsUseLookAndFeel: to the
+  // manager's own look-and-feel's).
+  void AssignStyleToLookAndFeel(TkvLookAndFeel* ALookAndFeel) const;
   bool SupportsRecentItems() const { return GetEffectiveStyle() != bmsStandard; }
   bool IsRecentItemsFirst() const { return FMenusShowRecentItemsFirst && SupportsRecentItems(); }
   bool IsFlatStyle() const { return FStyle == bmsFlat; }
@@ -1243,6 +1250,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   void ApplySystemFont();
   void FreeColors();
   void ImageOptionsLargeIconsChanged(TObject* Sender);
+  // Under bmsUseLookAndFeel the look-and-feel decides the painter: a change of it is a new style.
+  void LookAndFeelChanged(TkvLookAndFeel* Sender, TkvLookAndFeelValues ChangedValues);
   void ActivateHintCore(bool AShow, const String& AHintText, TObject* AHintObject);
   void ShowHintNow();
   static void ShowHintTimerProc(HWND, UINT, UINT_PTR, DWORD);

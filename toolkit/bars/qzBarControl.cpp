@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarDropDownState.h"
 #include "toolkit/bars/qzBarShadow.h"
 
@@ -283,6 +284,9 @@ void TCustomqzBarControl::ReleaseWindowContents() {
 TqzBarPainter* TCustomqzBarControl::Painter() {
   if (FOwnPainter) return FOwnPainter;
   if (FOpenerBar) return FOpenerBar->Painter();
+  // A site that has already let go of its manager (the manager is going) has no painter to give.
+  TqzDockControl* site = GetDockControl();
+  if (site && site->GetBarManager()) return site->GetPainter();
   return GetControlBarManager()->GetDefaultPainter();
 }
 

@@ -305,7 +305,10 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   // 0 normal, 1 hot, 2 pressed: the mark at the end of a toolbar or menu.
   virtual Byte GetMarkState() { return FMarkState; }
   virtual Integer BaseTextSize();
+  // Its own painter, else its opener's, else its dock site's, else the manager's.
   virtual TqzBarPainter* Painter();
+  // The dock site the window sits in; none but docked toolbars have one.
+  virtual TqzDockControl* GetDockControl() const { return nullptr; }
   virtual TWinControl* OwnerControl();
   virtual Byte GetItemPaintKind() { return RotatesText() ? qzPaintRotated : qzPaintHorizontal; }
   virtual HBRUSH BackgroundBrush();

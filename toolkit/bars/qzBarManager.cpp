@@ -111,6 +111,7 @@ TqzBarManager::TqzBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
   FGroups = std::make_unique<TqzBarComponentList>();
   FItems = std::make_unique<TqzBarComponentList>();
   FLookAndFeel = std::make_unique<TkvLookAndFeel>(this);
+  FLookAndFeel->SetOnChanged(MakeEvent<&TqzBarManager::LookAndFeelChanged>(this));
   FCategories = std::make_unique<TqzBarManagerCategories>(this);
   if (!IsLoading()) FCategories->Add(ResourceStringText(sqzBarDefaultCategoryName));
   FBars = std::make_unique<TqzBars>(this);
@@ -153,6 +154,7 @@ TqzBarManager::~TqzBarManager() {
   DestroyComponents();
   FFont->SetOnChange(TNotifyEvent());
   FImageOptions.reset();
+  FLookAndFeel->SetOnChanged({});
   FLookAndFeel.reset();
   ForgetManagerActivity(this);
 }

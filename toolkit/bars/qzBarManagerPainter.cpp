@@ -9,13 +9,22 @@
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarXPPainter.h"
 
+namespace {
+TClass GSkinnedPainterClass = nullptr;
+}  // namespace
+
+TClass TqzBarManager::GetSkinnedPainterClass() {
+  return GSkinnedPainterClass ? GSkinnedPainterClass : TqzBarStandardPainter::ClassInfo();
+}
+
+void TqzBarManager::SetSkinnedPainterClass(TClass AClass) { GSkinnedPainterClass = AClass; }
+
 TClass TqzBarManager::PainterClassForStyle() const {
   switch (GetPainterKind()) {
     case 0:
-    // A skin painter of the look-and-feel takes the skinned-look class, which stays the Standard
-    // painter while no skinned-look unit replaces it.
-    case 5:
       return TqzBarStandardPainter::ClassInfo();
+    case 5:
+      return GetSkinnedPainterClass();
     case 2:
       return TqzBarFlatPainter::ClassInfo();
     case 3:
@@ -30,13 +39,34 @@ TClass TqzBarManager::PainterClassForStyle() const {
 TqzBarPainter* TqzBarManager::GetDefaultPainter() {
   TClass wanted = PainterClassForStyle();
   if (!FDefaultPainter || FDefaultPainter->ClassType() != wanted)
-    FDefaultPainter.reset(static_cast<TqzBarPainter*>(wanted->Factory(nullptr)));
+    FDefaultPainter.reset(static_cast<TqzBarPainter*>(wanted->Factory(FLookAndFeel->GetSkinPainter())));
   return FDefaultPainter.get();
 }
 
 void TqzBarManager::SetStyle(TqzBarManagerStyle Value) {
   if (FStyle == Value) return;
   FStyle = Value;
+  FDefaultPainter.reset();
+  StyleChanged();
+}
+
+void TqzBarManager::AssignStyleToLookAndFeel(TkvLookAndFeel* ALookAndFeel) const {
+  if (!ALookAndFeel) return;
+  switch (FStyle) {
+    case bmsStandard: ALookAndFeel->ApplyStyle(1); break;
+    case bmsEnhanced: ALookAndFeel->ApplyStyle(0); break;
+    case bmsFlat: ALookAndFeel->ApplyStyle(2); break;
+    case bmsXP: ALookAndFeel->ApplyStyle(3); break;
+    case bmsOffice11: ALookAndFeel->ApplyStyle(4); break;
+    case bmsUseLookAndFeel:
+      ALookAndFeel->SetKind(FLookAndFeel->GetKind());
+      ALookAndFeel->SetNativeStyle(FLookAndFeel->GetNativeStyle());
+      break;
+  }
+}
+
+void TqzBarManager::LookAndFeelChanged(TkvLookAndFeel*, TkvLookAndFeelValues) {
+  if (FStyle != bmsUseLookAndFeel) return;
   FDefaultPainter.reset();
   StyleChanged();
 }

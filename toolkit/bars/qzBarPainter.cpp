@@ -3,8 +3,6 @@
 
 #include "toolkit/bars/qzBarPainter.h"
 
-#include <cmath>
-
 #include "gdi/Drawing.h"
 #include "gdi/Edges.h"
 #include "gdi/GdiTypes.h"
@@ -12,6 +10,7 @@
 #include "gdi/SysMetrics.h"
 #include "gdi/TextLayout.h"
 #include "gdi/UxTheme.h"
+#include "rtl/Math.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarXPPainter.h"
@@ -162,7 +161,7 @@ Integer TqzBarPainter::MenuIconAreaSize(TCustomqzBarControl* ABarControl) {
   Integer size = ABarControl->GetTextSizeValue();
   TqzBarItemLinks* links = ABarControl->GetItemLinks();
   if (links && links->GetEffectiveItemSize() == misLarge)
-    size = static_cast<Integer>(std::lround(40 * ABarControl->GetRatio()));
+    size = static_cast<Integer>(Round(40 * ABarControl->GetRatio()));
   ClassRef()->AdjustMenuItemHeight(size);
   return size;
 }

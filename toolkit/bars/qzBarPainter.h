@@ -193,8 +193,9 @@ class TqzBarPainter : public TObject {
   virtual void FillDisabledShadow(TqzBarItemControl* AControl, HDC DC, const TRect& R);  // class
   virtual void FillPlaceBackground(TqzBarItemControl* AControl, TkvCanvas* ACanvas, HDC DC, const TRect& R);
   // Places and draws the glyph of the parameters in AGlyphArea; AGlyphRect receives where it went.
+  // A button centres it in the first GlyphExtent of the area; AKeepArea centres it in all of it.
   virtual void DrawItemGlyph(TqzBarItemControlDrawParams* AParams, HDC DC, const TRect& AGlyphArea,
-                             const TRect& AFrameArea, bool AAbsent, TRect& AGlyphRect);
+                             const TRect& AFrameArea, bool AAbsent, bool AKeepArea, TRect& AGlyphRect);
   virtual void PaintItemGlyph(TqzBarItemControlDrawParams* AParams, HDC DC, bool AAbsent, const TRect& AGlyphRect,
                               const TRect& AGlyphArea);
   virtual void DrawMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R);
@@ -435,6 +436,8 @@ class TqzBarPainter : public TObject {
   virtual void DrawEditDropDownItem(TqzBarCustomCombo* AItem, TCanvas* ACanvas, const TRect& R, Integer AIndex);
   // The value an edit shows while no editor does, drawn by its item into the edit area.
   virtual void DrawEditValue(TqzBarItem* AItem, TqzBarItemLink* ALink, const TRect& R, TkvCanvas* ACanvas);
+  // Gives ALookAndFeel the manager's painting style, so that editors hosted in bars match them.
+  virtual void SetupLookAndFeel(TqzBarManager* AManager, TkvLookAndFeel* ALookAndFeel);
   virtual TColor EditDisabledColor(TqzBarItemControl* AControl);
   virtual TColor EditAreaColor(TqzBarItemControlDrawParams* AParams);
   virtual void GetEditColors(TqzBarItemControl* AControl, TColor& ATextColor, TColor& ABackColor);
@@ -455,6 +458,10 @@ class TqzBarPainter : public TObject {
   virtual bool EditHasBorder();
   virtual Integer EditBorderKind();
   virtual bool IsEditDrawnSelected(TqzBarItemControlDrawParams* AParams);
+  // Slots of the edit looks that descendants answer; no bar window asks them.
+  virtual Integer EditFlag249();
+  virtual Integer EditFlag250(Integer AValue, Integer& AResult);
+  virtual void EditHook251(Integer& AValue);
   // The face of an edit's button (drop-down, image or spin button) in a skin state.
   virtual void DrawEditButtonArea(TqzBarItemControlDrawParams* AParams, Integer AState, HBRUSH ABrush, const TRect& R);
   // Frames an edit's button in a skin state: AInner receives the room inside the button's border,
@@ -476,7 +483,14 @@ class TqzBarPainter : public TObject {
   // The edit window's formatting rectangle: its client area less the content margins.
   virtual void SetEditRect(TqzBarItemControl* AControl, HWND AWnd);  // class
   virtual void SelectEditText(TqzBarItemControl* AControl, HWND AWnd, bool ANotify);  // class
+  // A slot of the edit looks, like EditFlag249; true in the flat look for a flagged menu item.
+  virtual bool EditFlag277(Byte APaintKind, bool AFlag);
   virtual bool EditHasImageButton();
+  // Where the looks that draw an image button (EditHasImageButton) end the image part.
+  virtual void AdjustImagePart(TqzBarItemControlDrawParams* AParams, TRect& R);
+  // The frame of an image edit: the bar's background round R and round R less a pixel at the top
+  // and the bottom.
+  virtual void DrawImageEditFrame(TqzBarItemControlDrawParams* AParams, const TRect& R);
   virtual void GetImagePartMargins(Byte APaintKind, TRect& AMargins);
   // The client area of a drop-down window from its window rectangle R (the NC_CALCSIZE rectangle):
   // 1 pixel of frame round it and, when ASizable and the item's control AControl exists, the grip
@@ -507,6 +521,8 @@ class TqzBarPainter : public TObject {
   // ADirection is the button part: 3 up, 4 down.
   virtual void GetSpinArrowOrigin(TqzBarItemControlDrawParams* AParams, const TRect& R, TPoint& AOrigin,
                                   Integer ADirection);
+  // Ends R where the spin buttons (with their margin) begin.
+  virtual void AdjustSpinEditRect(TqzBarItemControlDrawParams* AParams, TRect& R);
   virtual void DrawSpinArrow(TqzBarItemControlDrawParams* AParams, const TPoint& AOrigin, Integer ADirection);
   virtual void DrawSpinButton(TqzBarItemControlDrawParams* AParams, const TRect& R, Integer APart);
   // The room behind the two buttons.

@@ -25,6 +25,13 @@ TRect ClientRectInDC(TCustomqzBarControl* ABarControl, const TRect& R, const TRe
   return client;
 }
 
+// The manager's picture for bar backgrounds; none while it is empty.
+TBitmap* ManagerBarBitmap(TCustomqzBarControl* ABarControl) {
+  TqzBarManager* manager = ABarControl ? ABarControl->GetControlBarManager() : nullptr;
+  TBitmap* bitmap = manager ? manager->GetBackgrounds()->GetBar() : nullptr;
+  return bitmap && !bitmap->GetEmpty() ? bitmap : nullptr;
+}
+
 }  // namespace
 
 void TqzBarPainter::DrawDockBackground(TqzDockControl*, HDC DC, TColor AColor, HBRUSH ABrush, const TRect& R,
@@ -50,10 +57,8 @@ void TqzBarPainter::FillFromDockSite(TCustomqzBarControl* ABarControl, HDC DC, T
 
 void TqzBarPainter::FillFromBarBitmap(TCustomqzBarControl* ABarControl, HDC DC, TColor AColor, HBRUSH ABrush,
                                       const TRect& R, const TRect& AClipRect) {
-  TqzBarManager* manager = ABarControl ? ABarControl->GetControlBarManager() : nullptr;
   // The tiling starts at the client area's corner.
-  FillAreaSolidOrTiled(DC, AClipRect, R, manager ? manager->GetBackgrounds()->GetBar() : nullptr, FillColor(AColor),
-                       ABrush);
+  FillAreaSolidOrTiled(DC, AClipRect, R, ManagerBarBitmap(ABarControl), FillColor(AColor), ABrush);
 }
 
 void TqzBarPainter::FillToolbarBackground(TCustomqzBarControl* ABarControl, HDC DC, TColor AColor, HBRUSH ABrush,
@@ -67,7 +72,7 @@ void TqzBarPainter::FillToolbarBackground(TCustomqzBarControl* ABarControl, HDC 
   if (!bar->GetBackgroundBitmap()->GetEmpty()) {
     // The tiling starts at the client area's corner.
     FillAreaSolidOrTiled(DC, AClipRect, R, bar->GetBackgroundBitmap(), clBtnFace, nullptr);
-  } else if (bar->IsStatusBarLike()) {
+  } else if (bar->IsStatusBarLike() && !ManagerBarBitmap(ABarControl)) {
     FillDockedToolbar(ABarControl, DC, AColor, ABrush, ClientRectInDC(ABarControl, R, AClipRect), AClipRect);
   } else if (bar->GetColor() != clDefault) {
     FillAreaSolidOrTiled(DC, AClipRect, AClipRect, nullptr, bar->GetColor(), nullptr);

@@ -197,6 +197,12 @@ Integer TqzBarPainter::EditBorderKind() { return 0; }
 
 bool TqzBarPainter::IsEditDrawnSelected(TqzBarItemControlDrawParams* AParams) { return AParams->SelectedLook; }
 
+Integer TqzBarPainter::EditFlag249() { return 0; }
+
+Integer TqzBarPainter::EditFlag250(Integer, Integer&) { return 0; }
+
+void TqzBarPainter::EditHook251(Integer&) {}
+
 // The default look gives its edit buttons no face and no frame of their own.
 void TqzBarPainter::DrawEditButtonArea(TqzBarItemControlDrawParams*, Integer, HBRUSH, const TRect&) {}
 
@@ -257,7 +263,24 @@ void TqzBarPainter::SelectEditText(TqzBarItemControl*, HWND AWnd, bool ANotify) 
   SendMessage(AWnd, EM_SETSEL, 0, -1);
 }
 
+bool TqzBarPainter::EditFlag277(Byte, bool) { return false; }
+
 bool TqzBarPainter::EditHasImageButton() { return false; }
+
+void TqzBarPainter::AdjustImagePart(TqzBarItemControlDrawParams* AParams, TRect& R) {
+  if (!EditHasImageButton() || !EditHasImagePart(AParams)) return;
+  TRect margins;
+  GetImagePartMargins(AParams->PaintKind, margins);
+  R.Right = margins.Right + AParams->ItemControl->GetPartRects()[qzColorButtonPart].Width();
+}
+
+void TqzBarPainter::DrawImageEditFrame(TqzBarItemControlDrawParams* AParams, const TRect& R) {
+  TqzBarPainterClass cls = ClassRef();
+  HDC DC = AParams->TargetCanvas->DCHandle();
+  HBRUSH brush = AParams->ItemControl->GetParent()->BackgroundBrush();
+  cls->FrameItemBackground(AParams->ItemControl, DC, false, brush, R);
+  cls->FrameItemBackground(AParams->ItemControl, DC, false, brush, TRect(R.Left, R.Top + 1, R.Right, R.Bottom - 1));
+}
 
 void TqzBarPainter::GetImagePartMargins(Byte, TRect& AMargins) { AMargins = TRect(1, 2, 1, 2); }
 
@@ -377,6 +400,14 @@ void TqzBarPainter::GetSpinArrowOrigin(TqzBarItemControlDrawParams* AParams, con
   AOrigin = TPoint(R.Left + h, (R.Top + R.Bottom - h) / 2 + (ADirection == qzSpinUpPart ? h - 1 : 0));
 }
 
+void TqzBarPainter::AdjustSpinEditRect(TqzBarItemControlDrawParams* AParams, TRect& R) {
+  const std::vector<TRect>& parts = AParams->ItemControl->GetPartRects();
+  if (static_cast<Integer>(parts.size()) <= qzSpinUpPart) return;
+  TRect margins;
+  ClassRef()->GetSpinButtonMargins(AParams->PaintKind, margins);
+  R.Right = parts[qzSpinUpPart].Left - margins.Left;
+}
+
 void TqzBarPainter::FillSpinArrow(TqzBarItemControlDrawParams* AParams, const TPoint& AOrigin, Integer ADirection,
                                   TColor AColor) {
   HDC DC = AParams->TargetCanvas->DCHandle();
@@ -448,6 +479,10 @@ void TqzBarPainter::DrawEditValue(TqzBarItem* AItem, TqzBarItemLink* ALink, cons
   RECT t = text;
   DrawText(dc, value.c_str(), -1, &t, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   SetBkMode(dc, mode == TRANSPARENT ? OPAQUE : mode);
+}
+
+void TqzBarPainter::SetupLookAndFeel(TqzBarManager* AManager, TkvLookAndFeel* ALookAndFeel) {
+  if (AManager) AManager->AssignStyleToLookAndFeel(ALookAndFeel);
 }
 
 TColor TqzBarPainter::EditDisabledColor(TqzBarItemControl* AControl) {
@@ -552,7 +587,7 @@ void TqzBarPainter::DrawEditGlyph(TqzBarItemControlDrawParams* AParams, const TR
   AParams->SelectedLook = cls->DrawsEditGlyphSelected(AParams->ItemControl);
   TRect placed;
   try {
-    DrawItemGlyph(AParams, AParams->TargetCanvas->DCHandle(), r, r, false, placed);
+    DrawItemGlyph(AParams, AParams->TargetCanvas->DCHandle(), r, r, false, true, placed);
   } catch (...) {
     AParams->SelectedLook = selected;
     throw;

@@ -2,7 +2,6 @@
 // and buttons with their split arrow.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "gdi/Drawing.h"
@@ -12,6 +11,7 @@
 #include "gdi/Text.h"
 #include "gdi/SysColors.h"
 #include "gdi/TextLayout.h"
+#include "rtl/Math.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarPainter.h"
@@ -276,25 +276,24 @@ void TqzBarPainter::PlaceLargeGlyph(TqzBarItemControl*, const TSize& AImageSize,
 }
 
 void TqzBarPainter::DrawItemGlyph(TqzBarItemControlDrawParams* AParams, HDC DC, const TRect& AGlyphArea,
-                                  const TRect& AFrameArea, bool AAbsent, TRect& AGlyphRect) {
+                                  const TRect& AFrameArea, bool AAbsent, bool AKeepArea, TRect& AGlyphRect) {
   TqzBarItemControl* control = AParams->ItemControl;
   TqzBarManager* manager = control->GetBarManager();
   TSize size = control->GlyphSize(AParams->GlyphSizeKind, 0);
   bool absent = AAbsent || !control->HasImage(AParams->GlyphSizeKind);
   bool menu = AParams->PaintKind == qzPaintMenu;
-  TRect area = AGlyphArea;
   if (AParams->GlyphSizeKind == qzGlyphLarge && !menu) {
     PlaceLargeGlyph(control, size, AGlyphRect, GlyphLayoutOf(control), AParams->ContentParts, AParams->PaintKind,
                     AGlyphArea);
   } else {
     TRect box = AGlyphArea;
-    if (AParams->PaintKind == qzPaintHorizontal)
+    if (!AKeepArea && AParams->PaintKind == qzPaintHorizontal)
       box.Right = box.Left + AParams->GlyphExtent.cx;
-    else if (AParams->PaintKind == qzPaintRotated)
+    else if (!AKeepArea && AParams->PaintKind == qzPaintRotated)
       box.Bottom = box.Top + AParams->GlyphExtent.cy;
     if (menu && manager && manager->GetStretchGlyphs()) {
       double ratio = control->GetParent()->GetRatio();
-      size = TSize(static_cast<Integer>(std::lround(size.cx * ratio)), static_cast<Integer>(std::lround(size.cy * ratio)));
+      size = TSize(static_cast<Integer>(Round(size.cx * ratio)), static_cast<Integer>(Round(size.cy * ratio)));
       // Whole pixels on both sides: odd leftovers lose a pixel of the image.
       if ((box.Width() - size.cx) % 2 != 0 && (box.Height() - size.cy) % 2 != 0) {
         --size.cx;
@@ -311,7 +310,6 @@ void TqzBarPainter::DrawItemGlyph(TqzBarItemControlDrawParams* AParams, HDC DC, 
     Integer left = box.Left + (box.Width() - size.cx) / 2;
     Integer top = box.Top + (box.Height() - size.cy) / 2;
     AGlyphRect = TRect(left, top, left + size.cx, top + size.cy);
-    if (!menu) area = box;
   }
   if (TqzBarButtonLikeControlDrawParams* button = ButtonLike(AParams)) {
     Integer shift = (button->DownLook && ClassRef()->DownGlyphShift(control) ? 1 : 0) +
@@ -319,7 +317,9 @@ void TqzBarPainter::DrawItemGlyph(TqzBarItemControlDrawParams* AParams, HDC DC, 
     OffsetRect(&AGlyphRect, shift, shift);
   }
   control->GetViewInfo()->SetGlyphBounds(AGlyphRect);
-  PaintItemGlyph(AParams, DC, absent, AGlyphRect, IsRectEmpty(&AFrameArea) ? area : AFrameArea);
+  // The frame and background go round the whole area handed in (a button's whole face), not just
+  // the box the glyph was centred in.
+  PaintItemGlyph(AParams, DC, absent, AGlyphRect, IsRectEmpty(&AFrameArea) ? AGlyphArea : AFrameArea);
 }
 
 void TqzBarPainter::PaintItemGlyph(TqzBarItemControlDrawParams* AParams, HDC DC, bool AAbsent,
@@ -561,7 +561,7 @@ void TqzBarPainter::DrawButtonItem(TqzBarItemControlDrawParams* AParams, const T
   // The whole item takes its background first, so that the caption's area is never left unpainted.
   FillItemBackground(AParams->ItemControl, DC, IsButtonDrawnDown(AParams), ButtonBackgroundBrush(AParams), item);
   TRect glyphRect;
-  DrawItemGlyph(AParams, DC, glyphArea, frameArea, absent, glyphRect);
+  DrawItemGlyph(AParams, DC, glyphArea, frameArea, absent, false, glyphRect);
   if (AParams->ContentParts & qzContentText) {
     TRect text = content;
     Integer alignment = CalcButtonTextRect(AParams, text, glyphRect);

@@ -341,7 +341,7 @@ void TqzBarPainter::DrawMenuButtonItem(TqzBarItemControlDrawParams* AParams, con
   bool absent = !(AParams->ContentParts & qzContentIcon) || !control->HasImage(AParams->GlyphSizeKind);
   TRect icon, glyph;
   cls->GetMenuIconRect(R, control->GetParent()->GetIconAreaSizeValue(), icon);
-  DrawItemGlyph(AParams, DC, icon, TRect(), absent, glyph);
+  DrawItemGlyph(AParams, DC, icon, TRect(), absent, false, glyph);
   if (!(AParams->ContentParts & qzContentText)) return;
   TRect text;
   cls->GetMenuTextRect(AParams, R, text);

@@ -166,7 +166,7 @@ void TqzBarPainter::DrawStaticItem(TqzBarItemControlDrawParams* AParams, const T
       area.Bottom = area.Top + AParams->GlyphExtent.cy;
     }
     TRect glyph;
-    DrawItemGlyph(AParams, dc, area, TRect(), false, glyph);
+    DrawItemGlyph(AParams, dc, area, TRect(), false, false, glyph);
   }
   if (!text) return;
   TRect r = R;

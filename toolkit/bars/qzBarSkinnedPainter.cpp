@@ -339,7 +339,7 @@ void TqzBarSkinnedPainter::DrawButtonItem(TqzBarItemControlDrawParams* AParams, 
   bool special = button->SpecialLookCopy;
   button->SpecialLookCopy = false;
   TRect glyphRect;
-  DrawItemGlyph(AParams, DC, R, R, !(AParams->ContentParts & qzContentIcon), glyphRect);
+  DrawItemGlyph(AParams, DC, R, R, !(AParams->ContentParts & qzContentIcon), false, glyphRect);
   button->SpecialLookCopy = special;
   DrawButtonCaption(AParams, R, glyphRect);
   if (AParams->HasDropDownPart && !button->MainMenuLook) {

@@ -143,7 +143,7 @@ void TqzBarSkinnedPainter::DrawAppMenuExtra(TqzBarItemControlDrawParams* AParams
   if (auto* button = dynamic_cast<TqzBarApplicationMenuButtonControlDrawParams*>(AParams))
     r.Left += std::max<Integer>(0, (r.Width() - button->NaturalWidth) / 2);
   TRect glyphRect;
-  DrawItemGlyph(AParams, DC, r, r, !(AParams->ContentParts & qzContentIcon), glyphRect);
+  DrawItemGlyph(AParams, DC, r, r, !(AParams->ContentParts & qzContentIcon), false, glyphRect);
   DrawButtonCaption(AParams, r, glyphRect);
 }
 

@@ -64,7 +64,7 @@ class TqzBarControl : public TCustomqzBarControl {
   void RepaintMark();
   // The 50 ms timer that returns a hot mark to normal once the cursor left it.
   bool IsMarkTimerRunning() const noexcept { return FMarkTimer != 0; }
-  TqzDockControl* GetDockControl() const noexcept { return FDockControl; }
+  TqzDockControl* GetDockControl() const noexcept override { return FDockControl; }
   TqzBarDockingStyle GetDockingStyle() const noexcept { return FDockingStyle; }
   bool IsDockedHorizontally() const { return FDockingStyle == dsTop || FDockingStyle == dsBottom; }
   bool IsDockedVertically() const { return FDockingStyle == dsLeft || FDockingStyle == dsRight; }
