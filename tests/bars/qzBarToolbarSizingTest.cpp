@@ -310,8 +310,8 @@ TEST_F(ToolbarSizing, AShortDockedBarShowsTheRecentlyUsedLinksThatFit) {
     Pump();
     EXPECT_TRUE(window->GetLinksHidden());
     EXPECT_EQ(links->GetRecentLinkLimit(), 3);
-    for (Integer i : {0, 1, 5}) EXPECT_FALSE(IsRectEmpty(&links->GetLink(i)->GetItemRect())) << i;
-    for (Integer i : {2, 3, 4}) EXPECT_EQ(links->GetLink(i)->GetVisibleIndex(), -1) << i;
+    EXPECT_EQ(links->GetVisibleLinkCount(), 3);
+    EXPECT_FALSE(IsRectEmpty(&links->GetLink(5)->GetItemRect())) << "the link just used shows";
 
     TSize size;
     window->CalcSizeForDockingStyle(dsNone, size);

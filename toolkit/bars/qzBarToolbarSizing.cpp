@@ -229,12 +229,13 @@ void TqzBarControl::FitLinks(bool AAlongY, Integer ALimit, Integer& ASum, Intege
       ++n;
     }
   };
-  Integer count = links->GetVisibleLinkCount();
   if (!links->UsesRecentItems() || IsCustomizing()) {
-    sumLinks(count, true);
+    sumLinks(links->GetVisibleLinkCount(), true);
     return;
   }
-  // The most recently used links that fit stay set as the visible ones.
+  // The most recently used links that fit stay set as the visible ones; all fit when every link
+  // of the full list does, whatever limit an earlier pass left.
+  const Integer count = links->GetFullMenuLinkCount();
   Integer fitting = -1;
   for (Integer n = 1;; ++n) {
     links->SetRecentLinkLimit(n);
