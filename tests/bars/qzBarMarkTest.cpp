@@ -189,9 +189,12 @@ TEST_F(MarkStates, PressingTheMarkOpensTheHiddenLinksAndPressingItAgainClosesThe
   // Its links copy the hidden ones, in order, each pointing back at its source; the bar allows
   // quick customizing, so "Add or Remove Buttons" follows them.
   TqzBarItemLinks* source = bar->GetItemLinks();
+  // Hidden are the links outside the recent ones that fit and those that got no room.
   std::vector<TqzBarItemLink*> hidden;
-  for (Integer i = 0; i < source->GetVisibleLinkCount(); ++i)
-    if (IsRectEmpty(&source->GetVisibleLink(i)->GetItemRect())) hidden.push_back(source->GetVisibleLink(i));
+  for (Integer i = 0; i < source->GetFullMenuLinkCount(); ++i) {
+    TqzBarItemLink* link = source->GetFullMenuLink(i);
+    if (link->GetVisibleIndex() == -1 || IsRectEmpty(&link->GetItemRect())) hidden.push_back(link);
+  }
   TqzBarItemLinks* links = popup->GetItemLinks();
   ASSERT_EQ(links->GetCount(), static_cast<Integer>(hidden.size()) + 1);
   EXPECT_EQ(links->GetLink(links->GetCount() - 1)->GetCaption(), "&Add or Remove Buttons");

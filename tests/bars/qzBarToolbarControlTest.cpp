@@ -192,9 +192,10 @@ TEST_F(ToolbarWindows, AShortRowHidesTheLastLinksOfASingleLineBarBehindTheMark) 
     if (!IsRectEmpty(&links->GetVisibleLink(i)->GetItemRect())) ++shown;
   EXPECT_GT(shown, 0);
   EXPECT_LT(shown, 30);
-  // The shown links are the first ones.
-  EXPECT_FALSE(IsRectEmpty(&links->GetVisibleLink(0)->GetItemRect()));
-  EXPECT_TRUE(IsRectEmpty(&links->GetVisibleLink(29)->GetItemRect()));
+  // The bar uses recent items: the links made visible last count as used last, so the newest
+  // show and the oldest wait behind the mark.
+  EXPECT_FALSE(IsRectEmpty(&links->GetLink(29)->GetItemRect()));
+  EXPECT_EQ(links->GetLink(0)->GetVisibleIndex(), -1);
   // A wider form shows them all.
   form->SetWidth(full + 200);
   Pump();

@@ -70,6 +70,7 @@ TEST_F(ToolbarSizing, AFloatingBarWrapsWholeGroupsOntoNewRows) {
       {"the group that would be split moves whole", {2}, 3 * w + s, {2, 5}},
       {"a group longer than the row is broken where it overflows", {1}, 2 * w + s, {1, 3, 5}},
       {"after a break without a group start the next group starts a row", {3}, 2 * w + s, {2, 3, 5}},
+      {"an overflowing group start moves alone, the group before it keeps its row", {2, 4}, 4 * w + s, {4}},
       {"everything fits", {2, 4}, 6 * w + 2 * s, {}},
   };
   for (const Case& c : kCases) {
@@ -174,6 +175,16 @@ TEST_F(ToolbarSizing, SizingAFloatingBarFollowsItsLinksAndStopsAboveTheScreen) {
   EXPECT_EQ(r.Bottom - r.Top, wrapped.cy + vBorder);
   EXPECT_GT(wrapped.cy, window->GetClientHeight());
 
+  // The bottom dragged one pixel down: the first layout at least that tall, five buttons over one.
+  r = before;
+  r.Bottom += 1;
+  SendMessage(hwnd, WM_SIZING, WMSZ_BOTTOM, reinterpret_cast<LPARAM>(&r));
+  TSize twoRows;
+  window->CalcSize(dsNone, 5 * w, twoRows);
+  ASSERT_GT(twoRows.cy, window->GetClientHeight());
+  EXPECT_EQ(r.Bottom - r.Top, twoRows.cy + vBorder);
+  EXPECT_EQ(r.Right - r.Left, twoRows.cx + hBorder);
+
   // The top dragged up far enough for one column would leave the screen: it stops at -15, the
   // window keeping the height of the column.
   r = before;
@@ -274,6 +285,45 @@ TEST_F(ToolbarSizing, RowZonesOnEverySideTellJoiningARowFromANewOne) {
 }
 
 // How the bars of one row share its length.
+// A docked single-line bar too short for its links shows the most recently used ones that fit,
+// along either axis; asking it for its size in another style leaves those links shown.
+TEST_F(ToolbarSizing, AShortDockedBarShowsTheRecentlyUsedLinksThatFit) {
+  for (TqzBarDockingStyle style : {dsTop, dsLeft}) {
+    SCOPED_TRACE(style == dsTop ? "top" : "left");
+    TqzBar* bar = AddBar("Tools", 6, style);
+    TqzBarControl* window = bar->GetBarControl();
+    TqzBarItemLinks* links = bar->GetItemLinks();
+    ASSERT_TRUE(links->UsesRecentItems());
+    links->GetLink(5)->RegisterUse(true);
+    const bool vertical = style == dsLeft;
+    TqzBarItemControl* first = links->GetLink(0)->GetControl();
+    const Integer along = vertical ? first->CalcHeight() : first->CalcWidth();
+    // Room in the site for three and a half buttons beside the bar's borders and mark.
+    TqzDockControl* site = Site(style);
+    const Integer room = 3 * along + along / 2 + window->MarkSizeMetric() +
+                         (vertical ? window->GetHeight() - window->GetClientHeight()
+                                   : window->GetWidth() - window->GetClientWidth());
+    if (vertical)
+      form->SetHeight(form->GetHeight() - site->GetClientHeight() + room);
+    else
+      form->SetWidth(form->GetWidth() - site->GetClientWidth() + room);
+    Pump();
+    EXPECT_TRUE(window->GetLinksHidden());
+    EXPECT_EQ(links->GetRecentLinkLimit(), 3);
+    EXPECT_EQ(links->GetVisibleLinkCount(), 3);
+    EXPECT_FALSE(IsRectEmpty(&links->GetLink(5)->GetItemRect())) << "the link just used shows";
+
+    TSize size;
+    window->CalcSizeForDockingStyle(dsNone, size);
+    EXPECT_EQ(links->GetRecentLinkLimit(), 3);
+    EXPECT_EQ(links->GetVisibleLinkCount(), 3);
+
+    form->SetBounds(40, 30, 600, 300);
+    bar->SetVisible(false);
+    Pump();
+  }
+}
+
 TEST_F(ToolbarSizing, TheBarsOfARowShareItsLength) {
   // A bar shown later goes before those stored at or after its place: B is put first.
   TqzBar* b = AddBar("B", 4, dsTop);

@@ -93,6 +93,9 @@ TEST_F(QuickAccessRibbon, FreeingTheToolbarOrHidingTheSettingEmptiesTheStrip) {
   ribbon->GetQuickAccessToolbar()->SetVisible(false);
   Pump();
   EXPECT_FALSE(Site()->GetVisible());
+  // Hidden, the strip's window still knows where it would stand.
+  const TRect dock = ribbon->GetViewInfo()->GetQuickAccessToolbarDockBounds();
+  EXPECT_EQ(TPoint(Site()->GetLeft(), Site()->GetTop()), dock.TopLeft());
   EXPECT_EQ(ribbon->GetViewInfo()->GetTabsViewInfo()->GetBounds().Top, 0);
   ribbon->GetQuickAccessToolbar()->SetVisible(true);
   Pump();

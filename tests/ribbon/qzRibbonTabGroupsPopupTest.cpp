@@ -86,6 +86,9 @@ TEST_F(TabGroupsPopup, AClickOnATabShowsItsGroupsUnderTheTabsAndACommandRunsFrom
     EXPECT_EQ(popupRect.Top, ribbon->ClientToScreen(tabs.BottomRight()).Y - 1) << "right under the tab row";
     EXPECT_EQ(popupRect.Bottom - popupRect.Top, ribbon->GetViewInfo()->GetGroupsHeight(true)) << "as high as the groups area";
     EXPECT_TRUE(Group(0)->GetVisible() && IsWindowVisible(Group(1)->GetHandle()));
+    // Over the popup the active header keeps its active look under the mouse.
+    ribbon->SetHotObject(tab);
+    EXPECT_EQ(TabRow()->Find(tab)->GetState(), 2);
     if (const char* root = std::getenv("TAVREN_TEST_OUTPUT"); root && *root) {
       UpdateAllWindows();
       EXPECT_TRUE(screen.SaveScreenPng(std::string(root) + "/ribbon-minimized-groups-popup.png"));

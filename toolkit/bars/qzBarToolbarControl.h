@@ -318,6 +318,13 @@ class TqzBarControl : public TCustomqzBarControl {
   TqzBarCustomEditControl* SelectedEditControl();
   void EndEditSizing(bool AApply);
   void FinishPlacedRow(Integer AFirst, Integer ALast, Integer AThickness, bool AVertical, Integer AColumnEdge);
+  // Fits the visible links of a single-line bar into a limit along it (x, or y when AAlongY): the
+  // links from the first while they fit, or, when the links use recent items, the most recently
+  // used ones that fit, left set as the recent-link limit. Answers their length and the
+  // thickest of them.
+  void FitLinks(bool AAlongY, Integer ALimit, Integer& ASum, Integer& AThickest);
+  // CalcSizeForDockingStyle without restoring the recent-link limit.
+  void AskSizeForDockingStyle(TqzBarDockingStyle AStyle, TSize& ASize);
 
   // The off-screen frame of a faded bar, between GetWindowDC and ReleaseWindowDC.
   struct TFadedFrame {

@@ -154,8 +154,14 @@ void TqzBarControl::WrapToLength(TqzBarDockingStyle AStyle, Integer ALength, TSi
     Integer len = alongY ? control->CalcHeight() : control->CalcWidth();
     Integer thick = alongY ? control->CalcWidth() : control->CalcHeight();
     Integer gap = 0;
-    bool startsGroup = link->GetBeginGroup() && pos > 0;
-    if (startsGroup) gap = SeparatorSize();
+    if (link->GetBeginGroup() && pos > 0) {
+      // The link is the row's last group start even when it overflows: then only its own group
+      // moves on, and the group before it, which fitted, keeps its row.
+      gap = SeparatorSize();
+      groupStart = i;
+      groupPos = pos;
+      groupThickness = rowThickness;
+    }
     Integer end = pos + gap + len;
     bool newRow = (pos > 0 && end > length) || rewrapping || (gap > 0 && breakWithoutGroup);
     if (newRow) {
@@ -177,11 +183,6 @@ void TqzBarControl::WrapToLength(TqzBarDockingStyle AStyle, Integer ALength, TSi
       groupStart = -1;
     } else {
       control->SetStartsRow(false);
-      if (startsGroup) {
-        groupStart = i;
-        groupPos = pos;
-        groupThickness = rowThickness;
-      }
       pos = end;
     }
     rowThickness = std::max(rowThickness, thick);
@@ -208,6 +209,51 @@ void TqzBarControl::WrapToLength(TqzBarDockingStyle AStyle, Integer ALength, TSi
 
 // ---- Sizes for a limit -------------------------------------------------------------------------------
 
+void TqzBarControl::FitLinks(bool AAlongY, Integer ALimit, Integer& ASum, Integer& AThickest) {
+  TqzBarItemLinks* links = GetItemLinks();
+  // Sums the first AUpTo visible links along the bar, stopping before the first one past the
+  // limit when asked to (the first link always counts).
+  auto sumLinks = [&](Integer AUpTo, bool AStopAtLimit) {
+    ASum = 0;
+    AThickest = 0;
+    Integer n = 0;
+    for (Integer i = 0; i < links->GetVisibleLinkCount() && i < AUpTo; ++i) {
+      TqzBarItemLink* link = links->GetVisibleLink(i);
+      TqzBarItemControl* control = link->GetControl();
+      if (!control) continue;
+      Integer len = AAlongY ? control->CalcHeight() : control->CalcWidth();
+      Integer add = len + (link->GetBeginGroup() && i > 0 ? SeparatorSize() : 0);
+      if (AStopAtLimit && n > 0 && ASum + add > ALimit) break;
+      ASum += add;
+      AThickest = std::max(AThickest, AAlongY ? control->CalcWidth() : control->CalcHeight());
+      ++n;
+    }
+  };
+  if (!links->UsesRecentItems() || IsCustomizing()) {
+    sumLinks(links->GetVisibleLinkCount(), true);
+    return;
+  }
+  // The most recently used links that fit stay set as the visible ones; all fit when every link
+  // of the full list does, whatever limit an earlier pass left.
+  const Integer count = links->GetFullMenuLinkCount();
+  Integer fitting = -1;
+  for (Integer n = 1;; ++n) {
+    links->SetRecentLinkLimit(n);
+    Integer shown = links->GetVisibleLinkCount();
+    sumLinks(shown, false);
+    bool fits = ASum <= ALimit || n == 1;
+    links->RestoreRecentLinkLimit();
+    if (!fits) break;
+    fitting = n;
+    if (shown >= count) {
+      fitting = -1;
+      break;
+    }
+  }
+  links->SetRecentLinkLimit(fitting);
+  sumLinks(links->GetVisibleLinkCount(), false);
+}
+
 void TqzBarControl::CalcSize(TqzBarDockingStyle AStyle, Integer ALimit, TSize& ASize) {
   TqzBarItemLinks* links = GetItemLinks();
   {
@@ -215,15 +261,13 @@ void TqzBarControl::CalcSize(TqzBarDockingStyle AStyle, Integer ALimit, TSize& A
     CalcViewInfoNow();
   }
   if (IsMultiLineLayout() && IsVerticalStyle(AStyle)) {
-    Integer height = FullHeight(AStyle);
-    CalcSizeForHeight(AStyle, height, ASize);
-    for (;;) {
-      if (ASize.cx >= ALimit || height <= 1) break;
+    // Columns get shorter until the bar is as wide as the limit or cannot get shorter.
+    CalcSizeForHeight(AStyle, FullHeight(AStyle), ASize);
+    while (ASize.cx < ALimit && ASize.cy > 1) {
       TSize next;
-      CalcSizeForHeight(AStyle, height - 1, next);
-      if (next.cy == ASize.cy && next.cx == ASize.cx) break;
+      CalcSizeForHeight(AStyle, ASize.cy - 1, next);
+      if (next.cy == ASize.cy) break;
       ASize = next;
-      --height;
     }
     return;
   }
@@ -237,70 +281,31 @@ void TqzBarControl::CalcSize(TqzBarDockingStyle AStyle, Integer ALimit, TSize& A
     return;
   }
   ASize = TSize(CalcWidth(AStyle), CalcRowExtent(AStyle));
-  Integer count = links ? links->GetVisibleLinkCount() : 0;
-  if (count == 0) return;
-  Integer limit = std::max(ALimit, ASize.cx) - MDIButtonsLength() - MarkSize();
+  if (!links || links->GetVisibleLinkCount() == 0) return;
+  const Integer minimum = ASize.cx;
   Integer sum = 0, tallest = 0;
-  auto sumLinks = [&](Integer AUpTo, bool AStopAtLimit) {
-    sum = 0;
-    tallest = 0;
-    Integer n = 0;
-    for (Integer i = 0; i < links->GetVisibleLinkCount() && i < AUpTo; ++i) {
-      TqzBarItemLink* link = links->GetVisibleLink(i);
-      TqzBarItemControl* control = link->GetControl();
-      if (!control) continue;
-      Integer add = control->CalcWidth() + (link->GetBeginGroup() && i > 0 ? SeparatorSize() : 0);
-      if (AStopAtLimit && n > 0 && sum + add > limit) break;
-      sum += add;
-      tallest = std::max(tallest, control->CalcHeight());
-      ++n;
-    }
-    return n;
-  };
-  if (!links->UsesRecentItems() || IsCustomizing()) {
-    sumLinks(count, true);
-  } else {
-    // The most recently used links that fit stay set as the visible ones.
-    Integer fitting = -1;
-    for (Integer n = 1;; ++n) {
-      links->SetRecentLinkLimit(n);
-      Integer shown = links->GetVisibleLinkCount();
-      sumLinks(shown, false);
-      bool fits = sum <= limit || n == 1;
-      links->RestoreRecentLinkLimit();
-      if (!fits) break;
-      fitting = n;
-      if (shown >= count) {
-        fitting = -1;
-        break;
-      }
-    }
-    links->SetRecentLinkLimit(fitting);
-    sumLinks(links->GetVisibleLinkCount(), false);
-  }
+  FitLinks(false, std::max(ALimit, minimum) - MDIButtonsLength() - MarkSize(), sum, tallest);
   // The minimum width counts the close button already.
-  ASize.cx = std::max(sum + MarkSize() + MDIButtonsLength(), CalcWidth(AStyle));
+  ASize.cx = std::max(sum + MarkSize() + MDIButtonsLength(), minimum);
   ASize.cy = std::max<Integer>({tallest, 1, MDIButtonsThickness()});
 }
 
 void TqzBarControl::CalcSizeForHeight(TqzBarDockingStyle AStyle, Integer AHeight, TSize& ASize) {
   TqzBarItemLinks* links = GetItemLinks();
+  if (links && links->GetRecentLinkLimit() != -1) {
+    TRecentLimitScope all(links, -1);
+    CalcViewInfoNow();
+  }
   if (IsMultiLineLayout() && !IsVerticalStyle(AStyle)) {
-    Integer width = FullWidth(AStyle);
+    // Rows get shorter until the bar is as tall as the height or cannot get narrower; the first
+    // layout that reaches the height is the answer.
     ASize = TSize(CalcWidth(AStyle), CalcRowExtent(AStyle));
-    WrapToLength(AStyle, width, ASize);
-    for (;;) {
-      if (ASize.cy >= AHeight || width <= 1) break;
+    WrapToLength(AStyle, FullWidth(AStyle), ASize);
+    while (ASize.cy < AHeight && ASize.cx > 1) {
       TSize next(CalcWidth(AStyle), CalcRowExtent(AStyle));
-      WrapToLength(AStyle, width - 1, next);
-      if (next.cy == ASize.cy && next.cx == ASize.cx) {
-        --width;
-        if (next.cx < width) width = next.cx;
-        continue;
-      }
-      if (next.cy > AHeight) break;
+      WrapToLength(AStyle, ASize.cx - 1, next);
+      if (next.cx == ASize.cx) break;
       ASize = next;
-      --width;
     }
     return;
   }
@@ -315,25 +320,26 @@ void TqzBarControl::CalcSizeForHeight(TqzBarDockingStyle AStyle, Integer AHeight
   }
   // A single-line vertical bar fits its links into the height.
   ASize = TSize(CalcWidth(AStyle), CalcRowExtent(AStyle));
-  Integer limit = std::max(AHeight, ASize.cy) - MDIButtonsThickness() - MarkSize();
-  Integer sum = 0, widest = 0, n = 0;
-  TRecentLimitScope all(links, -1);
-  for (Integer i = 0; links && i < links->GetVisibleLinkCount(); ++i) {
-    TqzBarItemLink* link = links->GetVisibleLink(i);
-    TqzBarItemControl* control = link->GetControl();
-    if (!control) continue;
-    Integer add = control->CalcHeight() + (link->GetBeginGroup() && i > 0 ? SeparatorSize() : 0);
-    if (n > 0 && sum + add > limit) break;
-    sum += add;
-    widest = std::max(widest, control->CalcWidth());
-    ++n;
-  }
-  ASize.cy = std::max(sum + MarkSize() + MDIButtonsThickness(), ASize.cy);
-  ASize.cx = std::max<Integer>({widest, ASize.cx, MDIButtonsLength()});
+  if (!links || links->GetVisibleLinkCount() == 0) return;
+  const Integer minimum = ASize.cy;
+  Integer sum = 0, widest = 0;
+  FitLinks(true, std::max(AHeight, minimum) - MDIButtonsThickness() - MarkSize(), sum, widest);
+  ASize.cy = std::max(sum + MarkSize() + MDIButtonsThickness(), minimum);
+  ASize.cx = std::max<Integer>({widest, 1, MDIButtonsLength()});
 }
 
 void TqzBarControl::CalcSizeForDockingStyle(TqzBarDockingStyle AStyle, TSize& ASize) {
   HandleNeeded();
+  TqzBarItemLinks* links = GetItemLinks();
+  const Integer entryLimit = links ? links->GetRecentLinkLimit() : -1;
+  AskSizeForDockingStyle(AStyle, ASize);
+  // Asking for a size must not change which links the bar shows now; the sizing passes left the
+  // layout info for all links, so it is made anew for the links shown.
+  if (links && links->GetRecentLinkLimit() != entryLimit) links->SetRecentLinkLimit(entryLimit);
+  CalcViewInfoNow();
+}
+
+void TqzBarControl::AskSizeForDockingStyle(TqzBarDockingStyle AStyle, TSize& ASize) {
   TRect border = BorderSizes(AStyle);
   Integer hBorder = border.Left + border.Right;
   Integer vBorder = border.Top + border.Bottom;
@@ -356,7 +362,6 @@ void TqzBarControl::CalcSizeForDockingStyle(TqzBarDockingStyle AStyle, TSize& AS
     ASize.cy += vBorder;
     ASize.cx = whole ? site->GetClientWidth() : ASize.cx + hBorder;
   }
-  CalcViewInfoNow();
 }
 
 // ---- Placement ---------------------------------------------------------------------------------------

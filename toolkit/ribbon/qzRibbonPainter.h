@@ -12,6 +12,7 @@ class TqzRibbonGroupBarControl;
 class TqzRibbonTabPainter : public TObject {
   TAVREN_CLASS(TqzRibbonTabPainter, TObject)
  public:
+  using TCreateArg = TqzCustomRibbonSkin*;
   explicit TqzRibbonTabPainter(TqzCustomRibbonSkin* AColorScheme) : FColorScheme(AColorScheme) {}
   virtual void DrawBackground(TCanvas* ACanvas, const TRect& R, Integer AState);
   virtual void DrawSeparator(TCanvas* ACanvas, const TRect& R, Byte AAlpha);
@@ -27,6 +28,7 @@ class TqzRibbonTabPainter : public TObject {
 class TqzRibbonPainter : public TObject {
   TAVREN_CLASS(TqzRibbonPainter, TObject)
  public:
+  using TCreateArg = TqzCustomRibbon*;
   explicit TqzRibbonPainter(TqzCustomRibbon* ARibbon) : FRibbon(ARibbon) {}
   // A ribbon form's caption strip: background, quick access toolbar, application button, text.
   virtual void DrawFormCaption(TCanvas* ACanvas, const TRect& R, const TqzFormFrameInfo& AInfo);

@@ -153,7 +153,11 @@ void TqzRibbonQuickAccessDockControl::PrepareWindows() {
 void TqzRibbonQuickAccessDockControl::Place(bool AShown, const TRect& ABounds) {
   TqzBarFlagScope layingOut(FLayingOut);
   SetVisible(AShown);
-  if (AShown) SetBoundsRect(ABounds);
+  // A hidden strip keeps its place without moving the window.
+  if (AShown)
+    SetBoundsRect(ABounds);
+  else
+    UpdateBoundsRect(ABounds);
 }
 
 // ---- Bar window ------------------------------------------------------------------------------

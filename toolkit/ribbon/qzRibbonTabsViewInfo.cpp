@@ -21,10 +21,16 @@ constexpr Integer kTabSlack = 17;
 
 // ---- One header ------------------------------------------------------------------------------
 
-TqzRibbonTabViewInfo::TqzRibbonTabViewInfo(TqzRibbonTab* ATab)
-    : FPainter(std::make_unique<TqzRibbonTabPainter>(ATab->GetRibbon()->GetColorScheme())), FTab(ATab) {}
+TqzRibbonTabViewInfo::TqzRibbonTabViewInfo(TqzRibbonTab* ATab) : FTab(ATab) {}
 
 TqzRibbonTabViewInfo::~TqzRibbonTabViewInfo() = default;
+
+TClassOf<TqzRibbonTabPainter> TqzRibbonTabViewInfo::GetPainterClass() { return TqzRibbonTabPainter::ClassInfo(); }
+
+TqzRibbonTabPainter* TqzRibbonTabViewInfo::Painter() {
+  if (!FPainter) FPainter.reset(GetPainterClass().Create(FTab->GetRibbon()->GetColorScheme()));
+  return FPainter.get();
+}
 
 void TqzRibbonTabViewInfo::CalculateWidths() {
   TFont* font = FTab->GetRibbon()->GetFonts()->GetTabHeader();
@@ -57,7 +63,8 @@ Integer TqzRibbonTabViewInfo::GetState() {
   const bool active = ribbon->GetActiveTab() == FTab;
   if (!hot && !active) return 0;
   if (!active || !ribbon->AreTabGroupsShown()) return 1;
-  return hot ? 3 : 2;
+  // Over the groups popup the active header keeps its plain active look.
+  return hot && !ribbon->IsTabGroupsPopupShown() ? 3 : 2;
 }
 
 Integer TqzRibbonTabViewInfo::GetFontState() {
@@ -67,10 +74,11 @@ Integer TqzRibbonTabViewInfo::GetFontState() {
 }
 
 void TqzRibbonTabViewInfo::Paint(TCanvas* ACanvas, bool ACompressed) {
-  FPainter->DrawBackground(ACanvas, FBounds, GetState());
+  TqzRibbonTabPainter* painter = Painter();
+  painter->DrawBackground(ACanvas, FBounds, GetState());
   ACanvas->SetFont(FTab->GetRibbon()->GetFonts()->GetTabHeaderFont(GetFontState()));
-  FPainter->DrawText(ACanvas, FTextBounds, ACompressed, FTab->GetCaption());
-  if (!IsRectEmpty(&FSeparatorBounds)) FPainter->DrawSeparator(ACanvas, FSeparatorBounds, FSeparatorAlpha);
+  painter->DrawText(ACanvas, FTextBounds, ACompressed, FTab->GetCaption());
+  if (!IsRectEmpty(&FSeparatorBounds)) painter->DrawSeparator(ACanvas, FSeparatorBounds, FSeparatorAlpha);
 }
 
 // ---- The row ---------------------------------------------------------------------------------
@@ -259,6 +267,9 @@ void TqzRibbonTabsViewInfo::Paint(TCanvas* ACanvas) {
     const TqzRibbonHitKind kind = i == 0 ? rhkTabScrollLeft : rhkTabScrollRight;
     painter->DrawTabScrollButton(ACanvas, FScrollButtonBounds[i], controller->GetHotElement() == kind,
                                  controller->GetScrollingElement() == kind, i == 0);
+    // Nothing drawn later (the groups area overlaps the row by a pixel) covers the button.
+    const TRect& r = FScrollButtonBounds[i];
+    ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
   }
   const TRect clip = GetClipBounds();
   const bool compressed = FSeparatorAlpha == 255;

@@ -115,6 +115,8 @@ void TqzRibbonViewInfo::RebuildTabViewInfos() {
 
 TClassOf<TqzRibbonTabViewInfo> TqzRibbonViewInfo::GetTabViewInfoClass() { return TqzRibbonTabViewInfo::ClassInfo(); }
 
+TClassOf<TqzRibbonPainter> TqzRibbonViewInfo::GetPainterClass() { return TqzRibbonPainter::ClassInfo(); }
+
 Integer TqzRibbonViewInfo::GetTabsHeight() {
   if (!AreTabHeadersShown(false)) return 0;
   return 2 * std::abs(FRibbon->GetFonts()->GetTabHeader()->GetHeight()) + 2;

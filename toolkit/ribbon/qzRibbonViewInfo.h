@@ -10,6 +10,7 @@
 #include "vcl/Graphics.h"
 
 class TqzCustomRibbon;
+class TqzRibbonPainter;
 class TqzRibbonTab;
 class TqzRibbonTabPainter;
 
@@ -37,6 +38,7 @@ class TqzRibbonTabViewInfo : public TObject {
   virtual TRect GetSeparatorBounds();
   // 0 normal, 1 hot, 2 active, 3 active and hot, 4 selected by the keyboard.
   virtual Integer GetState();
+  virtual TClassOf<TqzRibbonTabPainter> GetPainterClass();
   virtual void Calculate(const TRect& ABounds, Byte ASeparatorAlpha);
   // The font state of the caption: 3 active with groups shown, 2 any other shown state, else 0.
   Integer GetFontState();
@@ -56,6 +58,9 @@ class TqzRibbonTabViewInfo : public TObject {
   const TRect& GetSeparatorRect() const noexcept { return FSeparatorBounds; }
 
  private:
+  // Made on first use, of the class GetPainterClass answers, for the ribbon's colour scheme.
+  TqzRibbonTabPainter* Painter();
+
   std::unique_ptr<TqzRibbonTabPainter> FPainter;
   TqzRibbonTab* FTab;
   bool FSeparatorWanted = false;
@@ -167,6 +172,7 @@ class TqzRibbonViewInfo : public TObject {
   virtual TRect TabsAreaBounds();
   virtual Integer GetTabsHeight();
   virtual TClassOf<TqzRibbonTabViewInfo> GetTabViewInfoClass();
+  virtual TClassOf<TqzRibbonPainter> GetPainterClass();
   virtual void Calculate(const TRect& ABounds);
 
   // With AForce false the ribbon's hidden state suppresses the element; with true it is ignored.
