@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "backend/HeadlessBackend.h"
 #include "rtl/ClassRegistry.h"
 #include "toolkit/bars/qzBar.h"
@@ -7,6 +9,7 @@
 #include "toolkit/bars/qzBarItemControlCombos.h"
 #include "toolkit/bars/qzBarItemControlStatics.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
+#include "toolkit/bars/qzBarQuickCust.h"
 
 namespace {
 
@@ -79,6 +82,33 @@ TEST_F(BarImageOptions, GlyphSizeFollowsLargeIconsAndLargeImages) {
   }
 }
 
+struct ChangeCount : TObject {
+  Integer changes = 0;
+  void Changed(TObject*) { ++changes; }
+};
+
+// Only the settings that change how glyphs look now tell the manager; the others are read when
+// glyphs are drawn next.
+TEST_F(BarImageOptions, OnlySomeSettingsReportAChange) {
+  TqzBarImageOptions* options = manager->GetImageOptions();
+  ChangeCount count;
+  options->SetOnChanged(MakeEvent<&ChangeCount::Changed>(&count));
+  const std::pair<const char*, std::function<void()>> kCases[] = {
+      {"SmoothGlyphs", [&] { options->SetSmoothGlyphs(true); }},
+      {"StretchGlyphs", [&] { options->SetStretchGlyphs(false); }},
+      {"CacheGlyphs", [&] { options->SetCacheGlyphs(false); }},
+      {"MakeDisabledImagesFaded", [&] { options->SetMakeDisabledImagesFaded(true); }},
+      {"ImageListBkColor", [&] { options->SetImageListBkColor(clLime); }},
+      {"UseLeftBottomPixelAsTransparent", [&] { options->SetUseLeftBottomPixelAsTransparent(false); }},
+  };
+  const Integer kExpected[] = {0, 0, 0, 1, 1, 1};
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    count.changes = 0;
+    kCases[i].second();
+    EXPECT_EQ(count.changes, kExpected[i]) << kCases[i].first;
+  }
+}
+
 TEST_F(BarImageOptions, FreedListsLeaveEveryProperty) {
   TImageList* shared = NewList(16);
   manager->SetImages(shared);
@@ -116,8 +146,12 @@ TEST(BarItemRegistry, TheBarsOwnItemKindsHaveTheirControls) {
       {TqzBarExtraPaneListItem::ClassInfo(), TqzBarContainerItemControl::ClassInfo()},
       {TqzBarLabel::ClassInfo(), TqzBarCustomStaticControl::ClassInfo()},
       {TqzBarSeparator::ClassInfo(), TqzBarSeparatorControl::ClassInfo()},
+      {TqzBarQuickAccessItem::ClassInfo(), TqzBarSubItemControl::ClassInfo()},
   };
   for (const auto& [item, control] : kinds) EXPECT_EQ(registry->ControlClassOf(item), control) << item->Name;
+  // The application menu's buttons are read from forms too.
+  for (const char* name : {"TqzBarApplicationMenuButtons", "TqzBarApplicationMenuButton"})
+    EXPECT_NE(GetClass(name), nullptr) << name;
 }
 
 TEST(BarItemRegistry, ExactClassesAndListedEntries) {

@@ -361,3 +361,55 @@ TEST_F(ShellListView, ADragEntersWithTheViewsDefaultEffect) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SortingLog : TObject {
+  std::vector<String> changed;
+  std::vector<std::pair<String, bool>> selected;
+  TObject* sender = nullptr;
+  // Plain name order, folders or not.
+  void ByName(TObject*, TkvShellFolder* First, TkvShellFolder* Second, Integer& Order) {
+    const String a = GetItemDisplayName(First->GetParentFolder(), First->GetRelativeIdList());
+    const String b = GetItemDisplayName(Second->GetParentFolder(), Second->GetRelativeIdList());
+    Order = a < b ? -1 : a == b ? 0 : 1;
+  }
+  void Change(TObject* Sender, TListItem* Item, TItemChange) {
+    sender = Sender;
+    changed.push_back(Item->GetCaption());
+  }
+  void Select(TObject* Sender, TListItem* Item, bool Selected) {
+    sender = Sender;
+    selected.emplace_back(Item->GetCaption(), Selected);
+  }
+};
+
+// Without a compare handler folders come first whatever their names; a handler decides alone.
+TEST_F(ShellListView, FoldersComeFirstUnlessACompareHandlerDecides) {
+  for (const char* folder : {"Sorting/yard", "Sorting/zeta"}) ASSERT_TRUE(ForceDirectories(home + "/" + folder));
+  for (const char* file : {"Sorting/alpha.txt", "Sorting/beta.txt"}) std::ofstream(home + "/" + file) << "s";
+  List()->SetFocus();
+  Key(VK_F5);
+  List()->SetItemIndex(IndexOf("Sorting"));
+  Key(VK_RETURN);
+  EXPECT_EQ(Captions(), (std::vector<String>{"yard", "zeta", "alpha.txt", "beta.txt"}));
+  SortingLog sorting;
+  view->SetOnCompare(MakeEvent<&SortingLog::ByName>(&sorting));
+  Key(VK_F5);
+  EXPECT_EQ(Captions(), (std::vector<String>{"alpha.txt", "beta.txt", "yard", "zeta"}));
+}
+
+// Selecting an item tells the view's owner through OnChange and OnSelectItem, the view as sender.
+TEST_F(ShellListView, SelectingAnItemFiresOnChangeAndOnSelectItem) {
+  SortingLog events;
+  view->SetOnChange(MakeEvent<&SortingLog::Change>(&events));
+  view->SetOnSelectItem(MakeEvent<&SortingLog::Select>(&events));
+  List()->SetItemIndex(IndexOf("Music"));
+  ASSERT_FALSE(events.changed.empty());
+  EXPECT_EQ(events.changed.back(), "Music");
+  ASSERT_FALSE(events.selected.empty());
+  EXPECT_EQ(events.selected.back(), (std::pair<String, bool>{"Music", true}));
+  EXPECT_EQ(events.sender, view);
+}
+
+}  // namespace

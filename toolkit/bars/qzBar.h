@@ -336,7 +336,7 @@ class TqzBarImageOptions : public TqzBarPersistent {
   bool GetMakeDisabledImagesFaded() const { return FMakeDisabledImagesFaded; }
   void SetMakeDisabledImagesFaded(bool Value);
   bool GetSmoothGlyphs() const { return FSmoothGlyphs; }
-  void SetSmoothGlyphs(bool Value);
+  void SetSmoothGlyphs(bool Value) { FSmoothGlyphs = Value; }
   bool GetStretchGlyphs() const { return FStretchGlyphs; }
   void SetStretchGlyphs(bool Value) { FStretchGlyphs = Value; }
   bool GetUseLargeImagesForLargeIcons() const { return FUseLargeImagesForLargeIcons; }

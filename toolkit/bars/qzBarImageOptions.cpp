@@ -103,12 +103,6 @@ void TqzBarImageOptions::SetMakeDisabledImagesFaded(bool Value) {
   Changed();
 }
 
-void TqzBarImageOptions::SetSmoothGlyphs(bool Value) {
-  if (FSmoothGlyphs == Value) return;
-  FSmoothGlyphs = Value;
-  Changed();
-}
-
 void TqzBarImageOptions::SetUseLargeImagesForLargeIcons(bool Value) {
   if (FUseLargeImagesForLargeIcons == Value) return;
   FUseLargeImagesForLargeIcons = Value;
@@ -143,7 +137,7 @@ void TqzBarImageOptions::Assign(TPersistent* Source) {
   SetLargeImages(source->FLargeImages);
   SetLargeIcons(source->FLargeIcons);
   SetMakeDisabledImagesFaded(source->FMakeDisabledImagesFaded);
-  SetSmoothGlyphs(source->FSmoothGlyphs);
+  FSmoothGlyphs = source->FSmoothGlyphs;
   FStretchGlyphs = source->FStretchGlyphs;
   SetUseLargeImagesForLargeIcons(source->FUseLargeImagesForLargeIcons);
   SetUseLeftBottomPixelAsTransparent(source->FUseLeftBottomPixelAsTransparent);

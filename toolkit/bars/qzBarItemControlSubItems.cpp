@@ -74,7 +74,10 @@ void TqzBarSubItemControl::OpenSubMenu(bool) {
   ReleaseObjectLink(self);
 }
 
-TqzBarSubMenuControl* TqzBarSubItemControl::CreateSubMenu() { return new TqzBarSubMenuControl(GetBarManager()); }
+TqzBarSubMenuControl* TqzBarSubItemControl::CreateSubMenu() {
+  auto* item = dynamic_cast<TCustomqzBarSubItem*>(GetItem());
+  return item ? item->CreateSubMenuControl() : new TqzBarSubMenuControl(GetBarManager());
+}
 
 void TqzBarSubItemControl::GetSubMenuPosition(TPoint& APoint, Integer& AOwnerWidth, Integer& AOwnerHeight) {
   TCustomqzBarControl* parent = GetParent();

@@ -27,6 +27,7 @@ class TkvCanvas;
 class TqzBarPainter;
 class TqzBarDropDownListBox;
 class TCustomqzBarSubItem;
+class TqzBarSubMenuControl;
 class TqzBarPopupMenu;
 
 // ---- Enumerations of items and links --------------------------------------------------------
@@ -1089,6 +1090,8 @@ class TCustomqzBarSubItem : public TqzBarItem, public virtual IqzBarLinksOwner, 
   Integer GetBarSize() override { return FBarSize; }
   void PaintBar(TCanvas* ACanvas, const TRect& R) override { FirePaintBar(ACanvas, R); }
 
+  // The menu window that shows the item's links when its control opens them.
+  virtual TqzBarSubMenuControl* CreateSubMenuControl();
   virtual void FirePaintBar(TCanvas* ACanvas, const TRect& R);
   virtual void FireCloseUp();
   virtual void FireDetaching();

@@ -7,7 +7,6 @@
 
 TAVREN_CLASS_IMPL(TqzBarQuickAccessItem)
 TAVREN_CLASS_IMPL(TqzBarQuickAccessSubControl)
-TAVREN_CLASS_IMPL(TqzBarQuickAccessItemControl)
 TAVREN_CLASS_IMPL(TqzBarQuickCustItem)
 TAVREN_CLASS_IMPL(TqzBarQuickCustExtButton)
 TAVREN_CLASS_IMPL(TqzCustomQuickCustItemControl)
@@ -27,8 +26,8 @@ void TqzBarQuickAccessItem::FillEntries() {
   if (TqzBarControl* toolbar = FToolbar.Get()) toolbar->FillQuickCustomizeList(GetItemLinks());
 }
 
-TqzBarSubMenuControl* TqzBarQuickAccessItemControl::CreateSubMenu() {
-  if (auto* item = dynamic_cast<TqzBarQuickAccessItem*>(GetItem())) item->FillEntries();
+TqzBarSubMenuControl* TqzBarQuickAccessItem::CreateSubMenuControl() {
+  FillEntries();
   return new TqzBarQuickAccessSubControl(GetBarManager());
 }
 

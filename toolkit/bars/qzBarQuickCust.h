@@ -21,6 +21,8 @@ class TqzBarQuickAccessItem : public TqzBarSubItem {
   void SetToolbar(TqzBarControl* Value);
   // Its menu's entries afresh: the toolbar's links, then its commands.
   void FillEntries();
+  // Filled afresh each time it opens.
+  TqzBarSubMenuControl* CreateSubMenuControl() override;
 
  private:
   TWeakRef<TqzBarControl> FToolbar;
@@ -32,16 +34,6 @@ class TqzBarQuickAccessSubControl : public TqzBarSubMenuControl {
  public:
   using TqzBarSubMenuControl::TqzBarSubMenuControl;
   bool IsQuickCustomizingBar() override { return true; }
-};
-
-// The sub item's control: its menu is a quick-access menu filled when it opens.
-class TqzBarQuickAccessItemControl : public TqzBarSubItemControl {
-  TAVREN_CLASS(TqzBarQuickAccessItemControl, TqzBarSubItemControl)
- public:
-  using TqzBarSubItemControl::TqzBarSubItemControl;
-
- protected:
-  TqzBarSubMenuControl* CreateSubMenu() override;
 };
 
 // One entry per link of the toolbar: each link of the item stands for one toolbar link (its Data

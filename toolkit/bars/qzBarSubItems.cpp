@@ -3,6 +3,7 @@
 #include "rtl/FileUtils.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarStrs.h"
+#include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
 
 TAVREN_CLASS_IMPL_PUBLISHED(TCustomqzBarSubItem,
@@ -101,6 +102,8 @@ void TCustomqzBarSubItem::FireCloseUp() { FOnCloseUp(this); }
 void TCustomqzBarSubItem::FireDetaching() { FOnDetaching(this); }
 
 void TCustomqzBarSubItem::FirePopup() { FOnPopup(this); }
+
+TqzBarSubMenuControl* TCustomqzBarSubItem::CreateSubMenuControl() { return new TqzBarSubMenuControl(GetBarManager()); }
 
 String TqzBarSubItem::DefaultCaption() const { return ResourceStringText(sqzBarNewSubItemCaption); }
 

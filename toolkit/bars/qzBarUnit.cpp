@@ -5,6 +5,7 @@
 #include "rtl/ClassRegistry.h"
 #include "rtl/Resources.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarApplicationMenu.h"
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarHooks.h"
@@ -18,6 +19,8 @@
 namespace {
 
 bool gUnitFinalized = false;
+// Nested starts and ends: only the first start and the last end act.
+Integer gStartCount = 0;
 Integer gScreenBitsPerPixel = 32;
 HBRUSH gCheckerBrush = nullptr;
 TqzBarSystemController* gSystemController = nullptr;
@@ -64,15 +67,23 @@ const ItemClassEntry kItemClasses[] = {
     {TqzBarApplicationMenuButtonItem::ClassInfo(), false, TqzBarApplicationMenuButtonControl::ClassInfo()},
     {TqzBarQuickCustExtButton::ClassInfo(), false, TqzBarQuickCustExtButtonControl::ClassInfo()},
     {TqzBarQuickCustItem::ClassInfo(), false, TqzBarQuickCustItemControl::ClassInfo()},
-    {TqzBarQuickAccessItem::ClassInfo(), false, TqzBarQuickAccessItemControl::ClassInfo()},
+    {TqzBarQuickAccessItem::ClassInfo(), false, TqzBarSubItemControl::ClassInfo()},
 };
 
 // The streamable bar classes, and the components placed on forms.
 std::span<const TPersistentClass> StreamedClasses() {
   static const TPersistentClass classes[] = {
-      TqzBar::ClassInfo(),          TqzBarGroup::ClassInfo(),        TqzBarScreenTip::ClassInfo(),
-      TqzBarScreenTipBand::ClassInfo(), TqzBarScreenTipCollection::ClassInfo(), TqzBarManager::ClassInfo(),
-      TqzBarScreenTipRepository::ClassInfo(), TqzBarPopupMenu::ClassInfo(), TqzBarDockControl::ClassInfo()};
+      TqzBar::ClassInfo(),
+      TqzBarGroup::ClassInfo(),
+      TqzBarScreenTip::ClassInfo(),
+      TqzBarScreenTipBand::ClassInfo(),
+      TqzBarScreenTipCollection::ClassInfo(),
+      TqzBarApplicationMenuButtons::ClassInfo(),
+      TqzBarApplicationMenuButton::ClassInfo(),
+      TqzBarManager::ClassInfo(),
+      TqzBarScreenTipRepository::ClassInfo(),
+      TqzBarPopupMenu::ClassInfo(),
+      TqzBarDockControl::ClassInfo()};
   return classes;
 }
 
@@ -118,6 +129,7 @@ void RebuildCheckerBrush() {
 HBRUSH CheckerboardBrush() { return gCheckerBrush; }
 
 void qzBarStart() {
+  if (gStartCount++ > 0) return;
   gUnitFinalized = false;
   for (TPersistentClass streamed : StreamedClasses()) RegisterClass(streamed);
   gManagers = new TqzBarManagerList();
@@ -132,6 +144,7 @@ void qzBarStart() {
 }
 
 void qzBarEnd() {
+  if (gStartCount == 0 || --gStartCount > 0) return;
   gUnitFinalized = true;
   for (TPersistentClass streamed : StreamedClasses()) UnRegisterClass(streamed);
   delete gSystemController;

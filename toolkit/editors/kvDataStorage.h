@@ -257,6 +257,9 @@ class TkvCustomDataBinding : public TPersistent {
   TAVREN_CLASS(TkvCustomDataBinding, TPersistent)
  public:
   TkvCustomDataBinding(TComponent* AOwner, TComponent* ADataComponent);
+  // Made through a class reference on behalf of a control, which is both owner and data component.
+  using TCreateArg = TComponent*;
+  explicit TkvCustomDataBinding(TComponent* AControl) : TkvCustomDataBinding(AControl, AControl) {}
 
   virtual void DataChanged();
   virtual void StateChanged();

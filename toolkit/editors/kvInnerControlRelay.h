@@ -1,6 +1,6 @@
 #pragma once
-// What the native inner control of a container hands on: clicks, keys, mouse and wheel go to the
-// container too, mouse points moved into its coordinates. Tab never reaches either side as a
+// What the native inner control of a container hands on: clicks, keys, mouse, wheel and drag-over
+// and drop go to the container too, mouse points moved into its coordinates. Tab never reaches either side as a
 // character; Enter reaches the container but not the native control. The container hears of the
 // control's focus changes and of the mouse leaving it. The message handlers here are listed in
 // the message table of each class built on the relay.
@@ -58,6 +58,16 @@ class TkvInnerControlRelay : public Base, public IkvContainerInnerControl {
     FillRect(dc, &r, brush);
     DeleteObject(brush);
     ReleaseDC(this->GetHandle(), dc);
+  }
+
+  // A left press or double-click on a container that drags automatically starts the container's
+  // drag instead of reaching the native control; answers whether it did.
+  bool StartContainerAutoDrag(const TMessage& Message) {
+    TkvContainer* container = RelayTarget();
+    if (!container || (Message.Msg != WM_LBUTTONDOWN && Message.Msg != WM_LBUTTONDBLCLK)) return false;
+    if (container->GetDragMode() != dmAutomatic || container->IsDesignTime()) return false;
+    _TkvContainerAccess::BeginAutoDrag(container);
+    return true;
   }
 
   // The handling of the class the relay is built on.
@@ -134,6 +144,15 @@ class TkvInnerControlRelay : public Base, public IkvContainerInnerControl {
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override {
     Base::MouseMove(Shift, X, Y);
     if (TkvContainer* container = RelayTarget()) container->MouseMove(Shift, X + this->GetLeft(), Y + this->GetTop());
+  }
+  void DragDrop(TObject* Source, Integer X, Integer Y) override {
+    Base::DragDrop(Source, X, Y);
+    if (TkvContainer* container = RelayTarget()) container->DragDrop(Source, X + this->GetLeft(), Y + this->GetTop());
+  }
+  void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override {
+    Base::DragOver(Source, X, Y, State, Accept);
+    if (TkvContainer* container = RelayTarget())
+      container->DragOver(Source, X + this->GetLeft(), Y + this->GetTop(), State, Accept);
   }
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
     Base::MouseUp(Button, Shift, X, Y);

@@ -30,6 +30,25 @@ constexpr LONG kvShellChangeEvents = SHCNE_RENAMEITEM | SHCNE_CREATE | SHCNE_DEL
 // A view whose parent is still being read takes no settings from a linked view.
 bool ParentIsLoading(TControl* View);
 
+// A view's registration for the shell's change notices of one folder.
+class TkvShellChangeRegistration {
+ public:
+  TkvShellChangeRegistration() = default;
+  TkvShellChangeRegistration(const TkvShellChangeRegistration&) = delete;
+  TkvShellChangeRegistration& operator=(const TkvShellChangeRegistration&) = delete;
+  ~TkvShellChangeRegistration() { Stop(); }
+  // Nothing when List is the folder registered; otherwise the old registration ends and Window is
+  // sent Message for the changes in the folder (and in the folders below it with Recursive).
+  void Register(LPCITEMIDLIST List, HWND Window, UINT Message, bool Recursive);
+  void Stop();
+  // The registration number; 0 for none.
+  ULONG GetNumber() const { return FNumber; }
+
+ private:
+  ULONG FNumber = 0;
+  LPITEMIDLIST FList = nullptr;
+};
+
 class TkvShellTreeViewOptions : public TkvShellOptions {
   TAVREN_CLASS(TkvShellTreeViewOptions, TkvShellOptions)
  public:
@@ -198,7 +217,7 @@ class TkvCustomInnerShellTreeView : public TTreeView, public TkvShellDropSite {
   bool FRebuilding = false;
   bool FClearing = false;
   bool FRegisteringNotify = false;
-  ULONG FChangeRegistration = 0;
+  TkvShellChangeRegistration FChangeRegistration;
   bool FShowInfoTips = false;
   TkvCustomInnerShellListView* FListView = nullptr;
   TkvShellTreeItemProducer* FMenuProducer = nullptr;
@@ -263,6 +282,9 @@ class TkvShellListViewProducer : public TkvCustomItemProducer {
 
 using TkvShellCompareEvent =
     TEvent<void(TObject* Sender, TkvShellFolder* First, TkvShellFolder* Second, Integer& Order)>;
+// The list's own compare hook answers whether it decided the order.
+using TkvShellCompareHook =
+    TEvent<bool(TObject* Sender, TkvShellFolder* First, TkvShellFolder* Second, Integer& Order)>;
 using TkvBeforeNavigationEvent = TEvent<void(TObject* Sender, LPCITEMIDLIST Target, const String& Path)>;
 
 class TkvCustomInnerShellListView : public TCustomListView, public TkvShellDropSite {
@@ -275,7 +297,8 @@ class TkvCustomInnerShellListView : public TCustomListView, public TkvShellDropS
   // Virtual operations, in the order descendants know them.
   // Opens a non-folder item as the shell does.
   virtual void ExecuteItem(TkvShellItemInfo* Item);
-  // Fires OnCompare; answers whether a handler decided.
+  // Fires OnCompare; answers whether it decided the order (the items keep the shell's order, folders
+  // first, when it did not).
   virtual bool CompareHook(TkvShellFolder* First, TkvShellFolder* Second, Integer& Order);
   // Shows the folder the absolute list names (nothing when it is the one shown).
   virtual void BrowseTo(LPCITEMIDLIST List);
@@ -313,13 +336,13 @@ class TkvCustomInnerShellListView : public TCustomListView, public TkvShellDropS
   TkvShellItemsInfoGatherer* GetGatherer() const { return FGatherer.get(); }
   TkvShellListViewOptions* GetOptions() const { return FOptions.get(); }
   TkvShellListRoot* GetRoot() const { return FRoot.get(); }
-  ULONG GetChangeRegistration() const { return FChangeRegistration; }
+  ULONG GetChangeRegistration() const { return FChangeRegistration.GetNumber(); }
   TkvAddFolderEvent GetOnAddFolder() const { return FOnAddFolder; }
   void SetOnAddFolder(TkvAddFolderEvent Value) { FOnAddFolder = Value; }
   TkvBeforeNavigationEvent GetOnBeforeNavigation() const { return FOnBeforeNavigation; }
   void SetOnBeforeNavigation(TkvBeforeNavigationEvent Value) { FOnBeforeNavigation = Value; }
-  TkvShellCompareEvent GetOnCompare() const { return FOnCompare; }
-  void SetOnCompare(TkvShellCompareEvent Value) { FOnCompare = Value; }
+  TkvShellCompareHook GetOnCompare() const { return FOnCompare; }
+  void SetOnCompare(TkvShellCompareHook Value) { FOnCompare = Value; }
   TkvRootChangedEvent GetOnRootChanged() const { return FOnRootChanged; }
   void SetOnRootChanged(TkvRootChangedEvent Value) { FOnRootChanged = Value; }
   TkvShellChangeEvent GetOnShellChange() const { return FOnShellChange; }
@@ -327,6 +350,8 @@ class TkvCustomInnerShellListView : public TCustomListView, public TkvShellDropS
 
  protected:
   friend class TkvShellListRoot;
+  // In the designer the root's folder is shown once the form is read.
+  void Loaded() override;
   void CreateWnd() override;
   void DestroyWnd() override;
   // Drops into the view go to the shell's own targets: the folder over empty space, a folder
@@ -365,12 +390,11 @@ class TkvCustomInnerShellListView : public TCustomListView, public TkvShellDropS
   std::unique_ptr<TkvShellListRoot> FRoot;
   TViewStyle FShellViewStyle = vsIcon;
   TkvCustomInnerShellTreeView* FTreeView = nullptr;
-  ULONG FChangeRegistration = 0;
-  LPITEMIDLIST FRegisteredList = nullptr;
+  TkvShellChangeRegistration FChangeRegistration;
   bool FRefreshingOnNotify = false;
   TkvAddFolderEvent FOnAddFolder;
   TkvBeforeNavigationEvent FOnBeforeNavigation;
-  TkvShellCompareEvent FOnCompare;
+  TkvShellCompareHook FOnCompare;
   TkvRootChangedEvent FOnRootChanged;
   TkvShellChangeEvent FOnShellChange;
 };

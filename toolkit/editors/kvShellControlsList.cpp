@@ -26,6 +26,24 @@ bool ParentIsLoading(TControl* View) {
   return parent && parent->GetComponentState().Contains(csLoading);
 }
 
+void TkvShellChangeRegistration::Register(LPCITEMIDLIST List, HWND Window, UINT Message, bool Recursive) {
+  if (FList && SameIdList(List, FList)) return;
+  Stop();
+  SHChangeNotifyEntry entry;
+  entry.pidl = List;
+  entry.fRecursive = Recursive ? TRUE : FALSE;
+  FNumber = SHChangeNotifyRegister(Window, SHCNRF_InterruptLevel | SHCNRF_ShellLevel, kvShellChangeEvents, Message, 1,
+                                   &entry);
+  FList = CopyIdList(List);
+}
+
+void TkvShellChangeRegistration::Stop() {
+  if (FNumber) SHChangeNotifyDeregister(FNumber);
+  FNumber = 0;
+  FreeIdList(FList);
+  FList = nullptr;
+}
+
 // ---- Options, root and producer -----------------------------------------------------------------
 
 TAVREN_CLASS_IMPL_PUBLISHED(TkvShellListViewOptions, PROPERTY(AutoNavigate).Default(true))
@@ -130,11 +148,15 @@ void TkvCustomInnerShellListView::CreateWnd() {
   SendMessage(GetHandle(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(FSmallSystemImages));
   SendMessage(GetHandle(), LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(FLargeSystemImages));
   RegisterDrops(GetHandle());
-  if (IsLoading()) return;
   if (FRoot->GetIdList())
     Refill();
   else
     FRoot->ResolveRoot();
+}
+
+void TkvCustomInnerShellListView::Loaded() {
+  TCustomListView::Loaded();
+  if (GetComponentState().Contains(csDesigning)) FRoot->AfterResolve();
 }
 
 void TkvCustomInnerShellListView::DestroyWnd() {
@@ -153,7 +175,7 @@ void TkvCustomInnerShellListView::Refill() {
       GetItems()->SetCount(0);
   }
   TrackChanges();
-  Invalidate();
+  Refresh();
 }
 
 void TkvCustomInnerShellListView::BrowseTo(LPCITEMIDLIST List) {
@@ -236,9 +258,7 @@ void TkvCustomInnerShellListView::ExecuteItem(TkvShellItemInfo* Item) {
 }
 
 bool TkvCustomInnerShellListView::CompareHook(TkvShellFolder* First, TkvShellFolder* Second, Integer& Order) {
-  if (!FOnCompare) return false;
-  FOnCompare(this, First, Second, Order);
-  return true;
+  return FOnCompare && FOnCompare(this, First, Second, Order);
 }
 
 void TkvCustomInnerShellListView::RefreshKeepSelection() {
@@ -263,25 +283,12 @@ void TkvCustomInnerShellListView::RefreshKeepSelection() {
 }
 
 void TkvCustomInnerShellListView::TrackChanges() {
-  if (!FOptions->GetTrackShellChanges() || !HandleAllocated()) return StopTracking();
   LPCITEMIDLIST list = FProducer->GetFolderIdList();
-  if (!list) return StopTracking();
-  if (FRegisteredList && SameIdList(list, FRegisteredList)) return;
-  StopTracking();
-  SHChangeNotifyEntry entry;
-  entry.pidl = list;
-  entry.fRecursive = FALSE;
-  FChangeRegistration = SHChangeNotifyRegister(GetHandle(), SHCNRF_InterruptLevel | SHCNRF_ShellLevel,
-                                               kvShellChangeEvents, KVSM_SHELL_NOTIFY, 1, &entry);
-  FRegisteredList = CopyIdList(list);
+  if (!FOptions->GetTrackShellChanges() || !HandleAllocated() || !list) return StopTracking();
+  FChangeRegistration.Register(list, GetHandle(), KVSM_SHELL_NOTIFY, false);
 }
 
-void TkvCustomInnerShellListView::StopTracking() {
-  if (FChangeRegistration) SHChangeNotifyDeregister(FChangeRegistration);
-  FChangeRegistration = 0;
-  FreeIdList(FRegisteredList);
-  FRegisteredList = nullptr;
-}
+void TkvCustomInnerShellListView::StopTracking() { FChangeRegistration.Stop(); }
 
 void TkvCustomInnerShellListView::RebuildColumns() {
   if (FShellViewStyle != vsReport) return;
@@ -324,8 +331,9 @@ void TkvCustomInnerShellListView::OwnerDataFetch(TListItem* Item) {
       if (info->GetDetailTexts()->GetCount() == 0) info->LoadDetailTexts(FProducer->GetFolderIntf(), FProducer->GetColumns());
       Item->GetSubItems()->Assign(info->GetDetailTexts());
     }
-    if (info->GetFetched()) Item->SetCut(info->Hidden);
-    else FProducer->RequestFetch(index, true);
+    Item->SetCut(info->Hidden);
+    // Another thread is fetching it: the worker sees to it first.
+    if (!info->GetFetched()) FProducer->RequestFetch(index, true);
   }
   FProducer->EndRead();
   TCustomListView::OwnerDataFetch(Item);
@@ -415,7 +423,8 @@ void TkvCustomInnerShellListView::DoContextPopup(TPoint MousePos, bool& Handled)
   folder = FProducer->GetFolderIntf();
   for (LRESULT i = SendMessage(GetHandle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED); i >= 0;
        i = SendMessage(GetHandle(), LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))
-    if (i < FProducer->ItemCount()) copies.push_back(CopyIdList(FProducer->Item(static_cast<Integer>(i))->GetItemIdList()));
+    if (i < FProducer->ItemCount())
+      if (LPCITEMIDLIST id = FProducer->Item(static_cast<Integer>(i))->GetItemIdList()) copies.push_back(CopyIdList(id));
   FProducer->EndRead();
   std::vector<LPCITEMIDLIST> items(copies.begin(), copies.end());
   const TPoint screen = MousePos.X == -1 && MousePos.Y == -1 ? ClientToScreen(TPoint(0, 0)) : ClientToScreen(MousePos);

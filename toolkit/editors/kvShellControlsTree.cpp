@@ -223,16 +223,12 @@ void TkvCustomInnerShellTreeView::LoadNode(TTreeNode* Node, bool Child) {
   RegisterTreeNotify(nullptr);
 }
 
-void TkvCustomInnerShellTreeView::StopTracking() {
-  if (FChangeRegistration) SHChangeNotifyDeregister(FChangeRegistration);
-  FChangeRegistration = 0;
-}
+void TkvCustomInnerShellTreeView::StopTracking() { FChangeRegistration.Stop(); }
 
 void TkvCustomInnerShellTreeView::RegisterTreeNotify(TTreeNode* Node) {
   // The menu's node keeps its registration until the menu has gone.
   if (FContextMenuOpen) return;
   const bool registering = std::exchange(FRegisteringNotify, true);
-  StopTracking();
   if (!Node) Node = GetSelected() ? GetSelected() : GetItems()->GetFirstNode();
   if (FOptions->GetTrackShellChanges() && Node && HandleAllocated()) {
     LPITEMIDLIST list = nullptr;
@@ -246,13 +242,13 @@ void TkvCustomInnerShellTreeView::RegisterTreeNotify(TTreeNode* Node) {
       list = CopyIdList(FRoot->GetIdList());
     }
     if (list) {
-      SHChangeNotifyEntry entry;
-      entry.pidl = list;
-      entry.fRecursive = TRUE;
-      FChangeRegistration = SHChangeNotifyRegister(GetHandle(), SHCNRF_InterruptLevel | SHCNRF_ShellLevel,
-                                                   kvShellChangeEvents, KVSM_TREE_SHELL_NOTIFY, 1, &entry);
+      FChangeRegistration.Register(list, GetHandle(), KVSM_TREE_SHELL_NOTIFY, true);
       FreeIdList(list);
+    } else {
+      StopTracking();
     }
+  } else {
+    StopTracking();
   }
   FRegisteringNotify = registering;
 }

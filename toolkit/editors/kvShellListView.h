@@ -10,6 +10,8 @@
 #include <array>
 
 #include "toolkit/editors/kvContainer.h"
+#include "toolkit/editors/kvDataStorage.h"
+#include "toolkit/editors/kvEdit.h"
 #include "toolkit/editors/kvHeader.h"
 #include "toolkit/editors/kvInnerControlRelay.h"
 #include "toolkit/editors/kvShellCommon.h"
@@ -68,6 +70,13 @@ class TkvInnerShellListView : public TkvInnerControlRelay<TkvCustomInnerShellLis
  public:
   explicit TkvInnerShellListView(TComponent* AOwner);
   ~TkvInnerShellListView() override;
+
+  // Virtual operations, in the order descendants know them.
+  virtual void PaintHeader();
+  virtual void InvalidateHeader();
+  // The list's own change notice: the container's OnChange, then its scroll bars.
+  virtual void ItemChanged(TObject* Sender, TListItem* Item, TItemChange Change);
+
   // Shows the folder, then scrolls back to the origin.
   void BrowseTo(LPCITEMIDLIST List) override;
   TkvCustomShellListView* GetContainer() const { return FContainer; }
@@ -93,12 +102,22 @@ class TkvCustomShellListView : public TkvContainer {
   friend class TkvInnerShellListView;
 
  public:
-  explicit TkvCustomShellListView(TComponent* AOwner);
+  explicit TkvCustomShellListView(TComponent* AOwner)
+      : TkvCustomShellListView(AOwner, TkvDataBinding::ClassInfo()) {}
+  // Descendants name their data binding's class here: a constructor cannot ask its own virtuals.
+  TkvCustomShellListView(TComponent* AOwner, TClassOf<TkvCustomDataBinding> DataBindingClass);
   ~TkvCustomShellListView() override;
 
   // Virtual operations, in the order descendants know them.
   // Fires OnRootChanged, then brings the scroll bars up to date (also when the handler fails).
   virtual void RootChanged(TObject* Sender, TkvCustomShellRoot* Root);
+  // The class of the data binding made in the constructor.
+  virtual TClassOf<TkvCustomDataBinding> GetDataBindingClass() { return FDataBinding->ClassType(); }
+
+  // An action offered to the view: its own handling first, then its data binding's.
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
+  TkvCustomDataBinding* GetDataBinding() const { return FDataBinding.get(); }
 
   TkvInnerShellListView* GetInnerListView() const { return FInnerList; }
   TkvShellListViewOptions* GetOptions() const { return FInnerList->GetOptions(); }
@@ -114,32 +133,51 @@ class TkvCustomShellListView : public TkvContainer {
   void SetOnRootChanged(TNotifyEvent Value) { FOnRootChanged = Value; }
   TkvShellCompareEvent GetOnCompare() const { return FOnCompare; }
   void SetOnCompare(TkvShellCompareEvent Value) { FOnCompare = Value; }
+  TLVChangeEvent GetOnChange() const { return FOnChange; }
+  void SetOnChange(TLVChangeEvent Value) { FOnChange = Value; }
+  TLVSelectItemEvent GetOnSelectItem() const { return FOnSelectItem; }
+  void SetOnSelectItem(TLVSelectItemEvent Value) { FOnSelectItem = Value; }
   TkvShellChangeEvent GetOnShellChange() const { return FOnShellChange; }
   void SetOnShellChange(TkvShellChangeEvent Value) { FOnShellChange = Value; }
 
   bool UsesScrollBars() override { return true; }
   void ScrollContent(TScrollBarKind Kind, TScrollCode ScrollCode, Integer& Position) override;
+  void SetFocus() override;
 
  protected:
+  void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The data binding takes the value first; when it cannot, the focus stays here.
+  void DoExit() override;
+  void LookAndFeelUpdated(TkvLookAndFeel* Sender, TkvLookAndFeelValues ChangedValues) override;
 
  private:
   void RelayAddFolder(TObject*, TkvShellFolder* Folder, bool& CanAdd) { FOnAddFolder(this, Folder, CanAdd); }
   void RelayBeforeNavigation(TObject*, LPCITEMIDLIST Target, const String& Path) {
     FOnBeforeNavigation(this, Target, Path);
   }
-  void RelayCompare(TObject*, TkvShellFolder* First, TkvShellFolder* Second, Integer& Order) {
+  // Without a handler the shell's order stands, folders first.
+  bool RelayCompare(TObject*, TkvShellFolder* First, TkvShellFolder* Second, Integer& Order) {
+    if (!FOnCompare) return false;
     FOnCompare(this, First, Second, Order);
+    return true;
   }
+  void RelaySelectItem(TObject*, TListItem* Item, bool Selected) { FOnSelectItem(this, Item, Selected); }
+  // What the data binding reports: the view is shown afresh.
+  void DataBindingNotified() { RefreshView(); }
   void RelayShellChange(TObject*, Cardinal Event, LPCITEMIDLIST First, LPCITEMIDLIST Second) {
     FOnShellChange(this, Event, First, Second);
   }
 
   TkvInnerShellListView* FInnerList = nullptr;
+  std::unique_ptr<TkvCustomDataBinding> FDataBinding;
+  bool FExiting = false;
   TkvShellAddFolderEvent FOnAddFolder;
   TkvBeforeNavigationEvent FOnBeforeNavigation;
   TNotifyEvent FOnRootChanged;
   TkvShellCompareEvent FOnCompare;
+  TLVChangeEvent FOnChange;
+  TLVSelectItemEvent FOnSelectItem;
   TkvShellChangeEvent FOnShellChange;
 };
 

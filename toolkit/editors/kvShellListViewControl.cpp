@@ -24,6 +24,7 @@ TkvInnerShellListView::TkvInnerShellListView(TComponent* AOwner)
   SetParentColor(false);
   SetParentFont(true);
   SetShowColumnHeaders(true);
+  SetOnChange(MakeEvent<&TkvInnerShellListView::ItemChanged>(this));
 }
 
 TkvInnerShellListView::~TkvInnerShellListView() {
@@ -32,6 +33,24 @@ TkvInnerShellListView::~TkvInnerShellListView() {
 }
 
 TkvContainer* TkvInnerShellListView::RelayTarget() const { return FContainer; }
+
+void TkvInnerShellListView::PaintHeader() { FHeader->Paint(); }
+
+void TkvInnerShellListView::InvalidateHeader() { FHeader->Invalidate(); }
+
+void TkvInnerShellListView::ItemChanged(TObject*, TListItem* Item, TItemChange Change) {
+  if (!FContainer) return;
+  TWeakRef<TkvCustomShellListView> container(FContainer);
+  if (Item) {
+    try {
+      FContainer->FOnChange(FContainer, Item, Change);
+    } catch (...) {
+      if (container) container->UpdateInnerScrollBars(false);
+      throw;
+    }
+  }
+  if (container) container->UpdateInnerScrollBars(false);
+}
 
 void TkvInnerShellListView::CreateWnd() {
   TkvInnerControlRelay<TkvCustomInnerShellListView>::CreateWnd();
@@ -57,6 +76,7 @@ void TkvInnerShellListView::BrowseTo(LPCITEMIDLIST List) {
 
 void TkvInnerShellListView::WndProc(TMessage& Message) {
   if (FContainer && FContainer->HandleInnerCNKey(Message)) return;
+  if (StartContainerAutoDrag(Message)) return;
   TWeakRef<TkvInnerShellListView> self(this);
   TkvCustomInnerShellListView::WndProc(Message);
   if (!self || !FContainer) return;
@@ -69,7 +89,8 @@ void TkvInnerShellListView::WndProc(TMessage& Message) {
     case KVSM_ITEM_FETCHED:
     case KVSM_OPTIONS_CHANGED:
     case KVSM_SHELL_NOTIFY:
-    case KVSM_ITEMS_ENUMERATED: FContainer->UpdateInnerScrollBars(false); break;
+    case KVSM_ITEMS_ENUMERATED:
+    case CM_WININICHANGE: FContainer->UpdateInnerScrollBars(false); break;
     case WM_SHOWWINDOW:
       if (Message.WParam) FContainer->UpdateInnerScrollBars(false);
       break;
@@ -86,7 +107,12 @@ void TkvInnerShellListView::WMNCPaint(TMessage& Message) {
 
 TAVREN_CLASS_IMPL(TkvCustomShellListView)
 
-TkvCustomShellListView::TkvCustomShellListView(TComponent* AOwner) : TkvContainer(AOwner) {
+TkvCustomShellListView::TkvCustomShellListView(TComponent* AOwner, TClassOf<TkvCustomDataBinding> DataBindingClass)
+    : TkvContainer(AOwner) {
+  FDataBinding.reset(DataBindingClass.Create(this));
+  FDataBinding->SetOnDataChanged(MakeEvent<&TkvCustomShellListView::DataBindingNotified>(this));
+  FDataBinding->SetOnStateChanged(MakeEvent<&TkvCustomShellListView::DataBindingNotified>(this));
+  FDataBinding->SetOnUpdateData(MakeEvent<&TkvCustomShellListView::DataBindingNotified>(this));
   FInnerList = new TkvInnerShellListView(this);
   FInnerList->FContainer = this;
   FInnerList->SetAlign(alClient);
@@ -95,6 +121,7 @@ TkvCustomShellListView::TkvCustomShellListView(TComponent* AOwner) : TkvContaine
   FInnerList->SetOnBeforeNavigation(MakeEvent<&TkvCustomShellListView::RelayBeforeNavigation>(this));
   FInnerList->SetOnCompare(MakeEvent<&TkvCustomShellListView::RelayCompare>(this));
   FInnerList->SetOnRootChanged(MakeEvent<&TkvCustomShellListView::RootChanged>(this));
+  FInnerList->SetOnSelectItem(MakeEvent<&TkvCustomShellListView::RelaySelectItem>(this));
   FInnerList->SetOnShellChange(MakeEvent<&TkvCustomShellListView::RelayShellChange>(this));
   SetInnerControl(FInnerList);
   SetBounds(GetLeft(), GetTop(), 250, 150);
@@ -110,6 +137,43 @@ TkvCustomShellListView::~TkvCustomShellListView() {
 void TkvCustomShellListView::Notification(TComponent* AComponent, TOperation Operation) {
   TkvContainer::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FInnerList) FInnerList = nullptr;
+}
+
+bool TkvCustomShellListView::ExecuteAction(TBasicAction* Action) {
+  return TkvContainer::ExecuteAction(Action) || FDataBinding->ExecuteAction(Action);
+}
+
+bool TkvCustomShellListView::UpdateAction(TBasicAction* Action) {
+  return TkvContainer::UpdateAction(Action) || FDataBinding->UpdateAction(Action);
+}
+
+void TkvCustomShellListView::SetFocus() {
+  if (!IsDesignTime()) TkvContainer::SetFocus();
+}
+
+void TkvCustomShellListView::DoExit() {
+  if (IsBeingDestroyed() || FExiting) return;
+  FExiting = true;
+  try {
+    FDataBinding->CommitOnExit();
+  } catch (...) {
+    FExiting = false;
+    SetFocus();
+    throw;
+  }
+  FExiting = false;
+  TkvContainer::DoExit();
+}
+
+void TkvCustomShellListView::Loaded() {
+  TkvContainer::Loaded();
+  FInnerList->Loaded();
+  UpdateInnerScrollBars(false);
+}
+
+void TkvCustomShellListView::LookAndFeelUpdated(TkvLookAndFeel* Sender, TkvLookAndFeelValues ChangedValues) {
+  TkvContainer::LookAndFeelUpdated(Sender, ChangedValues);
+  if (!IsBeingDestroyed() && !GetComponentState().Contains(csLoading) && FInnerList) FInnerList->InvalidateHeader();
 }
 
 void TkvCustomShellListView::RootChanged(TObject*, TkvCustomShellRoot*) {
@@ -130,24 +194,32 @@ void TkvCustomShellListView::SetViewStyle(TViewStyle Value) {
 void TkvCustomShellListView::ScrollContent(TScrollBarKind Kind, TScrollCode ScrollCode, Integer& Position) {
   if (!GetEnabled() || !FInnerList->HandleAllocated()) return;
   HWND inner = FInnerList->GetHandle();
-  const int bar = Kind == sbHorizontal ? SB_HORZ : SB_VERT;
-  if (ScrollCode == scTrack) {
-    // Dragging the thumb scrolls by the distance, in pixels (report rows by the row height).
-    const Integer current = GetScrollPos(inner, bar);
-    Integer dx = 0, dy = 0;
-    if (Kind == sbHorizontal) {
-      dx = Position - current;
-    } else if (GetViewStyle() == vsReport) {
-      dy = (Position - current) * (TextHeightInFont(FInnerList->GetFont(), "Wg") + 1);
-    } else {
-      dy = Position - current;
+  const bool horizontal = Kind == sbHorizontal;
+  const int bar = horizontal ? SB_HORZ : SB_VERT;
+  const LPARAM scrollBar =
+      reinterpret_cast<LPARAM>(horizontal ? GetHScrollBar()->GetHandle() : GetVScrollBar()->GetHandle());
+  const TViewStyle style = FInnerList->GetViewStyle();
+  const Integer current = GetScrollPos(inner, bar);
+  if (ScrollCode != scTrack) {
+    FInnerList->CallDefault(horizontal ? WM_HSCROLL : WM_VSCROLL,
+                            MAKEWPARAM(static_cast<WORD>(ScrollCode), static_cast<WORD>(Position)), scrollBar);
+  } else if (horizontal && style == vsList) {
+    // The list style scrolls by whole columns: one line per column passed on the way.
+    const Integer step = Position > current ? 1 : -1;
+    const WORD code = Position > current ? SB_LINERIGHT : SB_LINELEFT;
+    for (Integer column = current; column != Position;) {
+      column += step;
+      FInnerList->CallDefault(WM_HSCROLL, MAKEWPARAM(code, static_cast<WORD>(column)), scrollBar);
     }
-    SendMessage(inner, LVM_SCROLL, static_cast<WPARAM>(dx), static_cast<LPARAM>(dy));
-  } else {
-    FInnerList->CallDefault(Kind == sbHorizontal ? WM_HSCROLL : WM_VSCROLL,
-                            MAKEWPARAM(static_cast<WORD>(ScrollCode), static_cast<WORD>(Position)),
-                            reinterpret_cast<LPARAM>(Kind == sbHorizontal ? GetHScrollBar()->GetHandle()
-                                                                          : GetVScrollBar()->GetHandle()));
+  } else if (horizontal) {
+    SendMessage(inner, LVM_SCROLL, static_cast<WPARAM>(Position - current), 0);
+  } else if (style == vsIcon || style == vsSmallIcon) {
+    SendMessage(inner, LVM_SCROLL, 0, static_cast<LPARAM>(Position - current));
+  } else if (style == vsReport) {
+    // Report rows are scrolled in pixels: a row is the font's height and one more.
+    const Integer top = static_cast<Integer>(SendMessage(inner, LVM_GETTOPINDEX, 0, 0));
+    SendMessage(inner, LVM_SCROLL, 0,
+                static_cast<LPARAM>((Position - top) * (TextHeightInFont(FInnerList->GetFont(), "Wg") + 1)));
   }
   Position = GetScrollPos(inner, bar);
   UpdateInnerScrollBars(false);

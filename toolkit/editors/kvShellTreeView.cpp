@@ -53,14 +53,6 @@ void TkvInnerShellTreeView::CreateWnd() {
 
 TkvContainer* TkvInnerShellTreeView::RelayTarget() const { return FContainer; }
 
-void TkvInnerShellTreeView::DragDrop(TObject* Source, Integer X, Integer Y) {
-  if (FContainer) FContainer->DragDrop(Source, X + GetLeft(), Y + GetTop());
-}
-
-void TkvInnerShellTreeView::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
-  if (FContainer) FContainer->DragOver(Source, X + GetLeft(), Y + GetTop(), State, Accept);
-}
-
 void TkvInnerShellTreeView::WMNCPaint(TMessage& Message) {
   InheritedMessage(Message);
   PaintScrollBarCorner();

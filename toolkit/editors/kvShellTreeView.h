@@ -28,8 +28,6 @@ class TkvInnerShellTreeView : public TkvInnerControlRelay<TkvCustomInnerShellTre
   void WndProc(TMessage& Message) override;
   void CreateWnd() override;
   TkvContainer* RelayTarget() const override;
-  void DragDrop(TObject* Source, Integer X, Integer Y) override;
-  void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
 
   void WMNCPaint(TMessage& Message);
 
