@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/GlobalFun.h"
 #include "engine/SelRect.h"
@@ -147,10 +148,30 @@ void TFormVideoEdit::btnResetEffectClick(TObject*) {
 
 // ---- Trim ---------------------------------------------------------------------------------------
 
+Int64 TFormVideoEdit::TrimTime(TWbMaskEdit* Edit) const {
+  const Int64 time = std::max<Int64>(ParseTimeText(Edit->GetText()), 0);
+  // A file whose length is not known keeps what is typed.
+  const Int64 duration = FContext ? Round(FContext->Duration / 10000.0) : 0;
+  return duration > 0 ? std::min(time, duration) : time;
+}
+
+void TFormVideoEdit::FitTrimTimes(Int64& Start, Int64& End) {
+  Start = TrimTime(edtStart);
+  End = TrimTime(edtEnd);
+  // A time past the file (99:99:99.999 reads as more than 100 hours) shows where it was cut.
+  for (auto [edit, time] : {std::pair{edtStart, Start}, std::pair{edtEnd, End}})
+    if (ParseTimeText(edit->GetText()) != time) edit->SetText(FormatMilliseconds(true, time));
+  edtLength->SetText(FormatMilliseconds(true, End - Start));
+}
+
+void TFormVideoEdit::edtStartEndExit(TObject*) {
+  Int64 s, e;
+  FitTrimTimes(s, e);
+}
+
 void TFormVideoEdit::btnStartEndApplyClick(TObject*) {
-  const Int64 s = ParseTimeText(edtStart->GetText());
-  const Int64 e = ParseTimeText(edtEnd->GetText());
-  edtLength->SetText(FormatMilliseconds(true, e - s));
+  Int64 s, e;
+  FitTrimTimes(s, e);
   RangeSlider->SetStart(Double(s));
   RangeSlider->SetEnd(Double(e));
   FPlayer->Seek(Ticks(s), Ticks(e - s));
@@ -174,7 +195,7 @@ void TFormVideoEdit::TimerUpdatePosTimer(TObject*) {
   try {
     const Int64 pos = FPlayer->Position();
     RangeSlider->SetPosition(pos / 10000.0);
-    if (pos >= Ticks(ParseTimeText(edtEnd->GetText()))) btnStartEndApplyClick(this);
+    if (pos >= Ticks(TrimTime(edtEnd))) btnStartEndApplyClick(this);
   } catch (...) {
     // Off first, so that a failing player does not raise again on every tick.
     TimerUpdatePos->SetEnabled(false);
@@ -204,7 +225,7 @@ void TFormVideoEdit::RangePositionDown(TObject*, Double) { TimerUpdatePos->SetEn
 
 void TFormVideoEdit::RangePositionUp(TObject*, Double Position) {
   const Int64 p = Round(Position);
-  FPlayer->Seek(Ticks(p), Ticks(ParseTimeText(edtEnd->GetText()) - p));
+  FPlayer->Seek(Ticks(p), Ticks(TrimTime(edtEnd) - p));
   TimerUpdatePos->SetEnabled(true);
 }
 
@@ -319,8 +340,9 @@ bool TFormVideoEdit::CropToStore(TRect& Crop) const {
 // ---- OK and closing -----------------------------------------------------------------------------
 
 void TFormVideoEdit::ButtonOKClick(TObject*) {
-  const Int64 start = Ticks(ParseTimeText(edtStart->GetText()));
-  const Int64 end = Ticks(ParseTimeText(edtEnd->GetText()));
+  Int64 s, e;
+  FitTrimTimes(s, e);
+  const Int64 start = Ticks(s), end = Ticks(e);
   // An empty range would give the conversion a length of 0 or less; the editor stays open.
   if (end <= start) {
     ShowError("The end time must be after the start time.");
@@ -369,7 +391,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TFormVideoEdit,
     FIELD(speBottom), FIELD(btnCropReset), METHOD(FormCreate), METHOD(FormClose), METHOD(ImagePlayClick),
     METHOD(ImagePauseClick), METHOD(trbVolumeChange), METHOD(trbBrightnessChange), METHOD(trbContrastChange),
     METHOD(btnResetEffectClick), METHOD(btnStartEndApplyClick), METHOD(btnResetTrimClick),
-    METHOD(edtStartValidateError), METHOD(TimerUpdatePosTimer), METHOD(tmrUpdateCropTimer),
+    METHOD(edtStartValidateError), METHOD(edtStartEndExit), METHOD(TimerUpdatePosTimer), METHOD(tmrUpdateCropTimer),
     METHOD(pgcClipChanging), METHOD(ButtonOKClick), METHOD(CropChange), METHOD(btnCropResetClick))
 
 TAVREN_MESSAGE_TABLE(TFormVideoEdit, MESSAGE_HANDLER(WM_SELRECT, WMSelRect))

@@ -103,6 +103,7 @@ class TFormVideoEdit : public TForm {
   void btnStartEndApplyClick(TObject* Sender);
   void btnResetTrimClick(TObject* Sender);
   void edtStartValidateError(TObject* Sender, String& ErrorMsg);
+  void edtStartEndExit(TObject* Sender);
   void TimerUpdatePosTimer(TObject* Sender);
   void tmrUpdateCropTimer(TObject* Sender);
   void pgcClipChanging(TObject* Sender, Integer NewIndex, bool& AllowChange);
@@ -130,6 +131,11 @@ class TFormVideoEdit : public TForm {
   void ShowCropSurface(bool Crop);
   void SelectPage(TWbTabSheet* Page);
   void ShowRangeTexts(Double Start, Double End);
+  // The time a trim edit holds in milliseconds, kept inside the file.
+  Int64 TrimTime(TWbMaskEdit* Edit) const;
+  // Puts the times of both trim edits inside the file and shows their length; the start and end
+  // in milliseconds.
+  void FitTrimTimes(Int64& Start, Int64& End);
   void SeekRange(Double Start, Double End);
   void SelectTrimPage();
   // The crop the spin edits hold, in order and inside the picture; false when it is empty.

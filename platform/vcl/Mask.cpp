@@ -109,6 +109,9 @@ void TCustomMaskEdit::KeyPress(Char& Key) {
     if (Key == '\b') Key = 0;  // done on key down
     return;
   }
+  // Select all and copy leave the text as it is: the edit does them. The other control keys
+  // (paste, cut, undo) would shift characters across the mask's places and are refused below.
+  if (Key == 0x01 || Key == 0x03) return;
   WideString text = UTF8Decode(GetEditText());
   Integer start = GetSelStart(), length = GetSelLength();
   if (length > 0) BlankPlaces(text, start, start + length);

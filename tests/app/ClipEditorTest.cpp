@@ -5,9 +5,11 @@
 
 #include "ClipEditorTestSupport.h"
 #include "FakeEngine.h"
+#include "PageTabs.h"
 #include "backend/ScriptedInput.h"
 #include "core/GlobalFun.h"
 #include "rtl/Math.h"
+#include "user/VirtualKeys.h"
 
 namespace {
 
@@ -68,6 +70,14 @@ TEST_F(ClipEditorFakeTest, AudioOnlyFilesOpenOnTrimWithTheOtherPagesInert) {
   EXPECT_EQ(editor->pgcClip->GetActivePage(), editor->tshCrop);
   EXPECT_TRUE(editor->PanelPlay->GetVisible());
   EXPECT_FALSE(editor->tmrUpdateCrop->GetEnabled());
+  // What a page without use holds looks disabled; a file with video gets it back.
+  for (TControl* control : std::initializer_list<TControl*>{editor->trbVolume, editor->btnResetEffect, editor->speLeft})
+    EXPECT_FALSE(control->GetEnabled()) << control->GetName();
+  EXPECT_TRUE(editor->edtEnd->GetEnabled());
+  editor->Close();
+  OpenClip("/in/b.avi", 640, 480, 10 * kSecond);
+  for (TControl* control : std::initializer_list<TControl*>{editor->trbVolume, editor->btnResetEffect, editor->speLeft})
+    EXPECT_TRUE(control->GetEnabled()) << control->GetName();
 }
 
 TEST_F(ClipEditorFakeTest, VolumeActsOnThePreviewAndCancelKeepsTheTask) {
@@ -162,6 +172,67 @@ TEST_F(ClipEditorFakeTest, BadStartTimesGetTheirOwnMessage) {
   String message;
   editor->edtStartValidateError(editor->edtStart, message);
   EXPECT_EQ(message, "Invalid input time, xx:xx:xx.xxx");
+}
+
+// A trim time typed as a person types it: a click into the edit, select all, the time, Tab.
+TEST_F(ClipEditorFakeTest, TypedTrimTimesReplaceTheFieldAndStayInsideTheFile) {
+  OpenClip("/in/a.avi", 640, 480, 8 * kSecond);
+  ScriptClick(TabPoint(editor->pgcClip, editor->tshTrim));
+  Settle();
+  auto type = [&](TWbMaskEdit* Edit, const String& Time) {
+    clock.Advance(1000);  // never a double click
+    ScriptClick(At(Edit, Edit->GetWidth() / 2, Edit->GetHeight() / 2));
+    ScriptKeyPress('A', kCtrl);
+    ScriptTypeText(Time);
+    ScriptKeyPress(VK_TAB);
+    Settle();
+  };
+  struct Case {
+    TWbMaskEdit* edit;
+    String typed, shown, length;
+  };
+  const Case cases[] = {
+      {editor->edtEnd, "00:00:05.500", "00:00:05.500", "00:00:05.500"},
+      {editor->edtStart, "00:00:01.250", "00:00:01.250", "00:00:04.250"},
+      // Past the file's end: the end of the file.
+      {editor->edtEnd, "99:99:99.999", "00:00:08.000", "00:00:06.750"},
+      {editor->edtStart, "00:01:00.000", "00:00:08.000", "00:00:00.000"},
+  };
+  for (const Case& c : cases) {
+    type(c.edit, c.typed);
+    EXPECT_EQ(c.edit->GetText(), c.shown) << c.typed;
+    EXPECT_EQ(editor->edtLength->GetText(), c.length) << c.typed;
+  }
+  type(editor->edtStart, "00:00:02.000");
+  type(editor->edtEnd, "12:00:00.000");
+  editor->ButtonOK->Click();
+  EXPECT_EQ(editor->GetModalResult(), mrOk);
+  EXPECT_EQ(task.StartTime, 2 * kSecond);
+  EXPECT_EQ(task.EndTime, 8 * kSecond);
+}
+
+TEST_F(ClipEditorFakeTest, AClickedSliderTakesTheArrowKeysAndCtrlTabTurnsThePages) {
+  OpenClip("/in/a.avi", 640, 480, 8 * kSecond);
+  ScriptClick(TabPoint(editor->pgcClip, editor->tshVideo));
+  Settle();
+  TWbTrackBar* slider = editor->trbVolume;
+  const TRect thumb = slider->GetThumbRect();
+  clock.Advance(1000);
+  ScriptClick(At(slider, (thumb.Left + thumb.Right) / 2, (thumb.Top + thumb.Bottom) / 2));
+  Settle();
+  EXPECT_TRUE(slider->Focused());
+  ScriptKeyPress(VK_RIGHT);
+  ScriptKeyPress(VK_RIGHT);
+  Settle();
+  EXPECT_EQ(slider->GetPosition(), 102);
+  EXPECT_EQ(editor->lblVolume->GetCaption(), "102%");
+  EXPECT_EQ(editor->pgcClip->GetActivePage(), editor->tshVideo);
+  ScriptKeyPress(VK_TAB, kCtrl);
+  Settle();
+  EXPECT_EQ(editor->pgcClip->GetActivePage(), editor->tshTrim);
+  ScriptKeyPress(VK_TAB, kCtrl | kShift);
+  Settle();
+  EXPECT_EQ(editor->pgcClip->GetActivePage(), editor->tshVideo);
 }
 
 // ---- Crop ---------------------------------------------------------------------------------------

@@ -169,6 +169,25 @@ TEST_F(WbPageControlTest, HiddenTabsAreSkippedAndDeselectTheActivePage) {
   EXPECT_THROW(form->tabCrop->SetVisible(false), Exception);
 }
 
+// A disabled page shows its controls disabled, also those inside a group; enabled again it gives
+// back only what it took: a control disabled on its own stays so.
+TEST_F(WbPageControlTest, ADisabledPageShowsItsControlsDisabled) {
+  Load();
+  auto* end = dynamic_cast<TControl*>(form->FindComponent("edtEnd"));
+  ASSERT_NE(end, nullptr);
+  end->SetEnabled(false);
+  for (TWbTabSheet* page : {form->tabEffect, form->tabTrim}) page->SetEnabled(false);
+  EXPECT_FALSE(form->trbBrightness->GetEnabled());
+  EXPECT_FALSE(form->trbBrightness->GetParent()->GetEnabled());
+  EXPECT_FALSE(form->edtStart->GetEnabled());
+  EXPECT_TRUE(form->seLeft->GetEnabled());
+  for (TWbTabSheet* page : {form->tabEffect, form->tabTrim}) page->SetEnabled(true);
+  EXPECT_TRUE(form->trbBrightness->GetEnabled());
+  EXPECT_TRUE(form->trbBrightness->GetParent()->GetEnabled());
+  EXPECT_TRUE(form->edtStart->GetEnabled());
+  EXPECT_FALSE(end->GetEnabled());
+}
+
 // The next page from a start: back at the start without another page that qualifies is none.
 TEST_F(WbPageControlTest, NextPageFromNeverAnswersItsStart) {
   TDropPages* pages = NewPages({"Effect", "Trim", "Crop"});

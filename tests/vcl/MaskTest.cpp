@@ -43,3 +43,24 @@ TEST_F(MaskTest, TypingFillsEntryPlacesAndSkipsLiterals) {
   EXPECT_EQ(edit->GetEditText(), "01:02:03.004");
   EXPECT_NO_THROW(edit->ValidateEdit());
 }
+
+// Select all and typing over it give the typed text, wherever the click put the caret.
+TEST_F(MaskTest, SelectAllThenTypingReplacesTheWholeText) {
+  TForm* form = NewForm();
+  auto* edit = new TMaskEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 10, 120, 22);
+  edit->SetEditMask("!00:00:00.000;1;_");
+  edit->SetText("00:00:12.345");
+  form->Show();
+  Settle();
+  TPoint middle = edit->ClientToScreen({60, 11});
+  ScriptClick({middle.X, middle.Y});
+  ScriptKeyPress('A', kCtrl);
+  Settle();
+  EXPECT_EQ(edit->GetSelStart(), 0);
+  EXPECT_EQ(edit->GetSelLength(), 12);
+  ScriptTypeText("00:00:09.500");  // the separators fall on literals the caret skipped
+  Settle();
+  EXPECT_EQ(edit->GetEditText(), "00:00:09.500");
+}

@@ -661,15 +661,21 @@ class TWbTabSheet : public TCustomControl {
 
  protected:
   void Paint() override;
+  void Loaded() override;
 
  private:
   friend class TWbPageControl;
   void WMEraseBkgnd(TMessage& Message);
   void CMTextChanged(TMessage& Message);
+  void CMEnabledChanged(TMessage& Message);
+  // A page that takes no input shows it: its controls are disabled with it, and the ones it
+  // disabled are enabled again with it.
+  void ShowControlsEnabled(bool Enabled);
   TWbPageControl* FPageControl = nullptr;
   Integer FImageIndex = -1, FDisabledIndex = -1;
   bool FTabEnabled = true, FTabVisible = true;
   TWbPaintBackgroundEvent FOnPaintBackground;
+  std::vector<TControl*> FDisabledControls;
 };
 
 class TWbPageControl : public TWbCustomTabControl {

@@ -48,7 +48,8 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbTabSheet,
     PROPERTY(OnResize))
 TAVREN_MESSAGE_TABLE(TWbTabSheet,
     MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd),
-    MESSAGE_HANDLER(CM_TEXTCHANGED, CMTextChanged))
+    MESSAGE_HANDLER(CM_TEXTCHANGED, CMTextChanged),
+    MESSAGE_HANDLER(CM_ENABLEDCHANGED, CMEnabledChanged))
 
 TAVREN_CLASS_IMPL_PUBLISHED(TWbTabControl,
     PROPERTY(TabIndex).Default(-1))
@@ -253,6 +254,45 @@ void TWbTabSheet::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
 void TWbTabSheet::CMTextChanged(TMessage& Message) {
   InheritedMessage(Message);
   if (FPageControl) FPageControl->RebuildTabs();
+}
+
+void TWbTabSheet::Loaded() {
+  inherited::Loaded();
+  if (!GetEnabled()) ShowControlsEnabled(false);
+}
+
+void TWbTabSheet::CMEnabledChanged(TMessage& Message) {
+  InheritedMessage(Message);
+  if (!GetComponentState().Contains(csLoading)) ShowControlsEnabled(GetEnabled());
+}
+
+namespace {
+void CollectControls(TWinControl* Parent, std::vector<TControl*>& Controls) {
+  for (Integer i = 0; i < Parent->GetControlCount(); ++i) {
+    TControl* control = Parent->GetControls(i);
+    Controls.push_back(control);
+    if (auto* win = dynamic_cast<TWinControl*>(control)) CollectControls(win, Controls);
+  }
+}
+}  // namespace
+
+void TWbTabSheet::ShowControlsEnabled(bool Enabled) {
+  std::vector<TControl*> controls;
+  CollectControls(this, controls);
+  if (!Enabled) {
+    for (TControl* control : controls)
+      if (control->GetEnabled()) {
+        FDisabledControls.push_back(control);
+        control->SetEnabled(false);
+      }
+    return;
+  }
+  // Only the controls the page disabled, and only those it still holds (the list's pointers are
+  // compared, never followed: a control may have gone meanwhile).
+  for (TControl* control : controls)
+    if (std::find(FDisabledControls.begin(), FDisabledControls.end(), control) != FDisabledControls.end())
+      control->SetEnabled(true);
+  FDisabledControls.clear();
 }
 
 // ---- Page control -----------------------------------------------------------------------------
