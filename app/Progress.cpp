@@ -10,7 +10,15 @@
 #include "toolkit/editors/kvLabel.h"
 #include "toolkit/editors/kvProgressBar.h"
 #include "user/MessageBox.h"
+#include "user/WindowClasses.h"
+#include "user/WindowTree.h"
 #include "vcl/Graphics.h"
+
+namespace {
+
+constexpr UINT kStartRun = WM_USER + 0x100;
+
+}  // namespace
 
 TFormProgress::~TFormProgress() = default;
 
@@ -55,12 +63,14 @@ void TFormProgress::OnEngineState(Integer State) {
       SetTimers(false);
       // The last file's figures, without waiting for a poll that will not come.
       ShowFigures();
+      EndCancelQuestion();
       break;
     default: break;
   }
 }
 
 void TFormProgress::FormShow(TObject*) {
+  OnEngineState(2);
   TBitmap* picture = ImageReview->GetPicture()->GetBitmap();
   picture->SetSize(ImageReview->GetWidth(), ImageReview->GetHeight());
   picture->GetCanvas()->GetBrush()->SetColor(clBlack);
@@ -69,6 +79,15 @@ void TFormProgress::FormShow(TObject*) {
   pbTatal->SetPosition(0);
   lblTotal->SetCaption("");
   lblFile->SetCaption("");
+  // The first file starts once the window is on the screen: a question about it, or the box that
+  // ends a run in which nothing could be converted, belongs over the window, not before it.
+  FStartPending = true;
+  PostMessage(GetHandle(), kStartRun, 0, 0);
+}
+
+void TFormProgress::WMStartRun(TMessage&) {
+  if (!FStartPending) return;
+  FStartPending = false;
   FRun->Start();
 }
 
@@ -92,7 +111,9 @@ void TFormProgress::UpdateProgressTimer(TObject*) {
 }
 
 void TFormProgress::UpdatePreviewTimer(TObject*) {
-  if (!cbPreview->GetChecked()) return;
+  // Between jobs (a question open, a file being skipped) the engine still holds the last picture
+  // it made, maybe of an earlier run.
+  if (!cbPreview->GetChecked() || !FRun->IsJobRunning()) return;
   try {
     Byte* pixels = nullptr;
     Integer width = 0, height = 0;
@@ -123,8 +144,11 @@ void TFormProgress::btnCancelClick(TObject*) { Close(); }
 
 bool TFormProgress::CanClose() {
   if (btnCancel->GetCaption() != "Cancel") return true;
-  if (Application()->MessageBox("Cancel conversion?", "Information", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
-    return false;
+  // Owned by this window, so that the end of the run finds it.
+  FAskingToCancel = true;
+  const int answer = MessageBox(GetHandle(), "Cancel conversion?", "Information", MB_OKCANCEL | MB_ICONINFORMATION);
+  FAskingToCancel = false;
+  if (answer != IDOK) return false;
   // Nothing is pressed twice while the engine stops.
   btnPause->SetEnabled(false);
   btnCancel->SetEnabled(false);
@@ -135,14 +159,29 @@ bool TFormProgress::CanClose() {
   return true;
 }
 
+// The run has ended while the user was being asked whether to cancel it: there is nothing left to
+// cancel, so the question goes before the box that ends the run is shown, and answers nothing.
+void TFormProgress::EndCancelQuestion() {
+  if (!FAskingToCancel) return;
+  HWND question = GetWindow(GetHandle(), GW_ENABLEDPOPUP);
+  char className[16] = {};
+  if (question && GetClassName(question, className, sizeof className) > 0 && String(className) == "#32770")
+    DestroyWindow(question);
+}
+
 void TFormProgress::FormCloseQuery(TObject*, bool& Allowed) { Allowed = CanClose(); }
 
-void TFormProgress::FormClose(TObject*, TCloseAction&) { ClearTasks(); }
+void TFormProgress::FormClose(TObject*, TCloseAction&) {
+  FStartPending = false;
+  ClearTasks();
+}
 
 TAVREN_CLASS_IMPL_PUBLISHED(TFormProgress,
     FIELD(Panel1), FIELD(ImageReview), FIELD(kvLabel1), FIELD(lblTotal), FIELD(kvLabel3), FIELD(lblFile),
     FIELD(cbPreview), FIELD(pbCurr), FIELD(pbTatal), FIELD(btnPause), FIELD(btnCancel), FIELD(UpdateProgress),
     FIELD(UpdatePreview), METHOD(FormCreate), METHOD(FormShow), METHOD(FormCloseQuery), METHOD(FormClose),
     METHOD(UpdateProgressTimer), METHOD(UpdatePreviewTimer), METHOD(btnPauseClick), METHOD(btnCancelClick))
+
+TAVREN_MESSAGE_TABLE(TFormProgress, MESSAGE_HANDLER(kStartRun, WMStartRun))
 
 void ProgressStart() { RegisterClasses({TFormProgress::ClassInfo()}); }

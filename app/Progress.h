@@ -10,6 +10,7 @@
 #include "toolkit/controls/WbPanel.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/MessageMap.h"
 #include "vcl/Timers.h"
 
 // The editors' units are included by the source only (see FormatsAdvance.h).
@@ -20,6 +21,7 @@ class TkvProgressBar;
 
 class TFormProgress : public TForm {
   TAVREN_CLASS(TFormProgress, TForm)
+  TAVREN_MESSAGES()
  public:
   using TForm::TForm;
   ~TFormProgress() override;
@@ -32,7 +34,8 @@ class TFormProgress : public TForm {
   // The engine's states: 0 paused, 1 resumed, 2 started, 3 all done; others change nothing.
   void OnEngineState(Integer State);
   // Whether the window may close now: after the run at once, during it only when the user
-  // confirms, and then once the engine has stopped.
+  // confirms, and then once the engine has stopped. A run that ends while the user is being asked
+  // takes the question down, and the window stays.
   bool CanClose();
   TProgressRun* GetRun() const { return FRun.get(); }
 
@@ -62,8 +65,13 @@ class TFormProgress : public TForm {
  private:
   void ShowFigures();
   void SetTimers(bool On);
+  // Starts the run the showing asked for, once the window is on the screen.
+  void WMStartRun(TMessage& Message);
+  void EndCancelQuestion();
 
   std::unique_ptr<TProgressRun> FRun;
+  bool FStartPending = false;
+  bool FAskingToCancel = false;
 };
 
 void ProgressStart();

@@ -110,6 +110,10 @@ bool TProgressRun::StartTask(Integer Index) {
     FormatDetail detail;
     FFormats->BuildDetail(detail);
     const String output = FOutDir + task.OutName + "." + detail.FileExt;
+    if (const String fault = OutputNameFault(output); !fault.empty()) {
+      Skip(Index, fault);
+      return false;
+    }
     if (SameFile(entry.Source, output)) {
       Skip(Index, "the output would replace its own source");
       return false;
@@ -183,11 +187,19 @@ void TProgressRun::CheckFinished() {
   if (!FConverter->IsFinished()) return;
   SetJobRunning(false);
   if (const Byte code = FConverter->GetJobResult())
-    FFailures.push_back(FFigures.FileName + ": " + MediaErrorText(code));
+    FFailures.push_back(FFigures.FileName + ": " + JobFailure(code));
   else
     FFigures.Current = 100;
   FFigures.Total = Percent((FCurrent + 1) * 100 / Double(GetCount()));
   StartFrom(FCurrent + 1);
+}
+
+// A source that ended early says how far it got: the user may have the rest elsewhere.
+String TProgressRun::JobFailure(Byte Code) {
+  if (Code != erSourceEnded) return MediaErrorText(Code);
+  const TTaskInfo& task = *FTasks[size_t(FCurrent)].Task;
+  return MediaErrorText(Code) + ": " + FormatTicks(true, FConverter->Position() - task.StartTime) + " of " +
+         FormatTicks(true, task.TrimmedLength()) + " converted, nothing was kept";
 }
 
 // A paused job cannot finish: the watch rests meanwhile.

@@ -75,6 +75,8 @@ class TProgressRun : public TObject {
   bool StartTask(Integer Index);
   void Skip(Integer Index, const String& Reason);
   void Finish();
+  // What the end-of-run list says of a job the engine ended with Code.
+  String JobFailure(Byte Code);
   void EngineState(Integer State);
   void ShowCounter();
   void WatchTick(TObject* Sender);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "core/Exception.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
@@ -25,4 +27,12 @@ String DestinationNameFault(const String& Name) {
   if (Name.find_first_of("/\\") != String::npos)
     return Format("the destination name '%s' holds a folder delimiter", Name);
   return "";
+}
+
+String OutputNameFault(const String& Output) {
+  const String name = ExtractFileName(Output);
+  const long longest = pathconf(NativePath(ExtractFileDir(Output)).c_str(), _PC_NAME_MAX);
+  if (longest <= 0 || name.size() <= size_t(longest)) return "";
+  return Format("the output name would be %d bytes, more than the %d a file name may have there (%s)",
+                Integer(name.size()), Integer(longest), strerror(ENAMETOOLONG));
 }

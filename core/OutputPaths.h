@@ -13,3 +13,8 @@ void PrepareOutputFolder(const String& Folder);
 // "..", or holding a folder delimiter ("/" or "\", which the file routines read as one). Empty
 // when Name is a plain file name.
 String DestinationNameFault(const String& Name);
+
+// Why no file can be made at Output (a full path, with its extension), for the same list: its
+// name is longer than the output folder's file system takes. Found before the job, which would
+// otherwise convert the whole source and fail only when naming the result. Empty when it fits.
+String OutputNameFault(const String& Output);

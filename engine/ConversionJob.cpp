@@ -45,6 +45,11 @@ constexpr double kPartOverhead = 4.0 * 1024 * 1024;
 constexpr double kIndexEntryBytes = 48;
 constexpr double kPartMemoryBudget = 80.0 * 1024 * 1024;
 
+// How far a job may end before the end of its range and still count as complete: the last
+// packets of an intact file often end a frame or two before the length its header states.
+constexpr Int64 kRangeSlack = 5 * 1000000LL;  // half a second
+constexpr Int64 kRangeSlackShare = 20;        // or a twentieth of the range, when that is more
+
 std::atomic<int> gPartLimit{0};
 
 // The cores this process may run on (a container or taskset may allow fewer than there are).
@@ -310,6 +315,7 @@ void ConversionJob::Supervise() {
     if (FGate.Stopped()) return;
     // The file may not say its length, or say it wrongly: a range past the end shows here.
     if (FEncodedUnits == 0) RaiseEngineError(erOutputParameters, "nothing of the source lies in the range");
+    CheckRangeReached();
     if (!FSegments.empty()) {
       std::vector<PacketSpool*> parts;
       for (const auto& segment : FSegments) parts.push_back(&segment->Spool());
@@ -341,6 +347,17 @@ void ConversionJob::Supervise() {
   // job and creep up from run to run.
   malloc_trim(0);
   FFinished = true;
+}
+
+void ConversionJob::CheckRangeReached() const {
+  if (!FSource->DurationStated()) return;
+  const Int64 sourceEnd = FSource->Duration();
+  const Int64 end = FSettings.Length > 0 ? std::min(FSettings.Start + FSettings.Length, sourceEnd) : sourceEnd;
+  const Int64 reached = Position();
+  if (end - reached <= std::max(kRangeSlack, (end - FSettings.Start) / kRangeSlackShare)) return;
+  RaiseEngineError(erSourceEnded, "the source ended at " + std::to_string(reached / 10000) +
+                                      " ms, before the end of the range at " + std::to_string(end / 10000) +
+                                      " ms: it is damaged or cut short");
 }
 
 void ConversionJob::RunVideoEncoder() {

@@ -87,6 +87,10 @@ class ConversionJob {
   void Fail(TEngineResult code, const char* stage, const String& message);
   void StopStages();
   void Supervise();
+  // Raises erSourceEnded when the stages stopped well before the end of the range (or of the
+  // source, when the range runs past it): the source is damaged or cut short, and the output
+  // would pass for complete.
+  void CheckRangeReached() const;
   void RunVideoEncoder();
   void RunAudio();
   // Sets up the parts of the picture stream when the job is long enough and the source has

@@ -15,4 +15,5 @@ enum : TEngineResult {
   erEncoderFailed = 5,      // "Cannot find/open encoder"
   erOutputParameters = 6,   // "Cannot support output parameters in this format"
   erDiskFull = 7,           // "Cannot write output file, the disk is full"
+  erSourceEnded = 8,        // the source ended well before the end of the range
 };

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -62,6 +64,14 @@ void CheckOutputPath(const String& path) {
     RaiseEngineError(erCannotCreateOutput, "cannot write into " + folder);
   if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
     RaiseEngineError(erCannotCreateOutput, path + " is a folder");
+  // Found now rather than when the finished file is named, after the whole conversion.
+  const size_t slash = path.rfind('/');
+  const size_t nameLength = slash == String::npos ? path.size() : path.size() - slash - 1;
+  const long longestName = pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (longestName > 0 && nameLength > size_t(longestName))
+    RaiseEngineError(erCannotCreateOutput, "the name of " + path + " is " + std::to_string(nameLength) +
+                                               " bytes, more than the " + std::to_string(longestName) +
+                                               " bytes the folder takes: " + std::strerror(ENAMETOOLONG));
 }
 
 }  // namespace

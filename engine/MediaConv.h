@@ -14,7 +14,8 @@ TEngineResult MediaConv_AddInputFile(const char* path);
 // DVD input is not supported: always erUnsupportedFormat.
 TEngineResult MediaConv_AddInputDVD(const char* path, Integer selector1, Integer selector2, Integer selector3);
 // `format`: "asf", "wma" or "mp3" (erUnsupportedFormat otherwise). erCannotCreateOutput when the
-// folder of `path` is missing or not writable, or `path` is a folder.
+// folder of `path` is missing or not writable, `path` is a folder, or its name is longer than the
+// folder's file system takes.
 TEngineResult MediaConv_CreateOutput(const char* path, const char* format);
 TEngineResult MediaConv_SetVolume(Integer percent);
 TEngineResult MediaConv_SetBrightness(Integer value);  // -127 to 127
@@ -43,7 +44,8 @@ TEngineResult MediaConv_Cancel();
 TEngineResult MediaConv_GetSnap(Byte** buffer, Integer* size, Integer* width, Integer* height);
 TEngineResult MediaConv_GetCurrentPosition(Int64* position);
 // Answers at once: `finished` 1 when no job is running, and `result` the code that ended the
-// last job (0 when it completed or was cancelled).
+// last job (0 when it completed or was cancelled; erSourceEnded when the source ended well before
+// the end of the range, and nothing was kept).
 TEngineResult MediaConv_WaitFor(Byte* finished, Byte* result);
 
 }

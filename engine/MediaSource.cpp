@@ -105,6 +105,10 @@ Int64 MediaSource::Duration() const {
   return longest;
 }
 
+bool MediaSource::DurationStated() const {
+  return Duration() > 0 && FFormat->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE;
+}
+
 Int64 MediaSource::StartOffset() const {
   if (FFormat->start_time == AV_NOPTS_VALUE) return 0;
   return av_rescale_q(FFormat->start_time, AV_TIME_BASE_Q, kTime100ns);

@@ -17,6 +17,9 @@ class MediaSource {
   const String& Path() const { return FPath; }
   // The file's length in 100-ns units; 0 when the file does not say.
   Int64 Duration() const;
+  // Whether Duration is the file's own word (its header or its streams'), not a guess from its
+  // size and bit rate (an MP3 without a table of contents), which may be off by a fifth.
+  bool DurationStated() const;
   // The first time stamp of the file in 100-ns units: the source time line starts here.
   Int64 StartOffset() const;
   // Moves reading back to the start of the file.

@@ -2,6 +2,7 @@
 // files skipped for a reason (named when the run ends) and cancelling, over a scripted engine;
 // then whole runs over the real engine, checked with ffprobe.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -149,6 +150,8 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   Queue("/media/unnamed.avi").OutName = "";
   Queue("/media/kept.avi");                       // the user keeps the existing file
   Queue("/media/bad.avi");                        // the engine refuses the set-up
+  const String longName = String(251, 'n') + ".avi";  // its output's name would be 259 bytes
+  Queue("/media/" + longName);
   Queue("/media/good.avi");
   std::vector<String> asked;
   SetModalResponder([&](const ModalRequest& request) {
@@ -161,9 +164,10 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
       << "a source is never offered for replacing";
   EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 1u);
   EXPECT_EQ(engine->CallsOf("MediaConv_AddInputFile").back(), "MediaConv_AddInputFile(/media/good.avi)");
-  EXPECT_EQ(engine->CallsOf("MediaConv_Cancel").size(), 6u) << "each skipped file leaves the engine idle";
-  EXPECT_EQ(run->GetFigures().Counter, "[7/7]");
-  EXPECT_EQ(run->GetFigures().Total, 85);
+  EXPECT_EQ(engine->CallsOf("MediaConv_Cancel").size(), 7u) << "each skipped file leaves the engine idle";
+  EXPECT_EQ(engine->CallsOf("MediaConv_AddInputFile").size(), 2u) << "nothing is asked of the others";
+  EXPECT_EQ(run->GetFigures().Counter, "[8/8]");
+  EXPECT_EQ(run->GetFigures().Total, 87);
   EXPECT_TRUE(host.Boxes.empty());
 
   // The last job fails in the engine: its bar stays where it was, and the end names everything.
@@ -179,9 +183,32 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
             "All conversion tasks have been finished! No file was converted.\r\n\r\nThese files were not converted:"
             "\r\nsame.wmv: the output would replace its own source\r\nempty.avi: the selected range is empty\r\nreversed.avi: the selected range is empty"
             "\r\nunnamed.avi: the destination name is empty"
-            "\r\nkept.avi: the existing file was kept\r\nbad.avi: Cannot create output file"
+            "\r\nkept.avi: the existing file was kept\r\nbad.avi: Cannot create output file\r\n" +
+                longName + ": the output name would be 259 bytes, more than the 255 a file name may have there"
+                           " (File name too long)"
             "\r\ngood.avi: Cannot find/open encoder");
   EXPECT_EQ(states.Codes.back(), 3);
+}
+
+TEST_F(ProgressRunTest, ASourceThatEndedEarlyIsAFailureThatSaysHowFarItGot) {
+  TFakeEngineScope engine;
+  Choose("WMV");
+  Queue("/media/cut.mp4", 10000000, 110000000);
+  Queue("/media/whole.mp4");
+  run->Start();
+  engine->Position = 18400000;
+  engine->Finished = 1;
+  engine->JobResult = erSourceEnded;
+  run->Poll();
+  EXPECT_EQ(run->GetCurrent(), 1);
+  EXPECT_LT(run->GetFigures().Current, 100) << "its bar is not filled";
+  engine->JobResult = 0;
+  run->Poll();
+  ASSERT_EQ(host.Boxes.size(), 1u);
+  EXPECT_EQ(host.Boxes[0],
+            "All conversion tasks have been finished!\r\n\r\nThese files were not converted:\r\ncut.mp4: "
+            "The source file ended early, it is damaged or incomplete: 00:00:00.840 of 00:00:10.000 converted, "
+            "nothing was kept");
 }
 
 TEST_F(ProgressRunTest, TheNextFileStartsAsSoonAsTheEngineFinishes) {
@@ -298,6 +325,26 @@ TEST_F(ProgressRunRealTest, ConvertsTheQueueIntoTheOutputFolder) {
   TProbe sound = FFprobe(dir.File("tone_wav.wmv"));
   EXPECT_EQ(sound.StreamOf("video"), nullptr);
   EXPECT_NEAR(SoundSeconds(dir.File("tone_wav.wmv")), 2.0, 0.05);
+}
+
+TEST_F(ProgressRunRealTest, ACutSourceIsNamedAmongTheFailuresAndLeavesNothing) {
+  ScratchDir media;
+  const String clip = "-f lavfi -i testsrc2=size=320x240:rate=25:duration=10 -f lavfi -i sine=duration=10 "
+                      "-c:v libx264 -pix_fmt yuv420p -c:a aac -movflags +faststart -shortest";
+  Make(media.File("cut.mp4"), clip);
+  Make(media.File("whole.mp4"), clip);
+  const String bytes = ReadWholeFile(media.File("cut.mp4"));
+  media.Write("cut.mp4", bytes.substr(0, bytes.size() * 37 / 100));  // still says it lasts 10 s
+  Choose("WMV");
+  Queue(media.File("cut.mp4"));
+  Queue(media.File("whole.mp4"));
+  run->Start();
+  ASSERT_TRUE(RunToTheEnd());
+  ASSERT_EQ(run->GetFailures().size(), 1u);
+  EXPECT_THAT(run->GetFailures()[0],
+              testing::MatchesRegex("cut\\.mp4: The source file ended early, it is damaged or incomplete: "
+                                    "00:00:0[2-4]\\.[0-9]+ of 00:00:10\\.000 converted, nothing was kept"));
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<String>{"whole_mp4.wmv"});
 }
 
 TEST_F(ProgressRunRealTest, ADestinationNameNeverLeavesTheOutputFolder) {

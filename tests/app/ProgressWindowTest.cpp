@@ -170,6 +170,69 @@ TEST_F(ProgressWindowTest, ClosingAsksDuringTheRunAndNotAfterIt) {
   EXPECT_TRUE(asked.empty());
 }
 
+TEST_F(ProgressWindowTest, ARunEndingUnderTheCancelQuestionTakesItDown) {
+  TFakeEngineScope engine;
+  Queue("/media/a.avi");
+  window->Show();
+  Settle();
+  HWND question = nullptr;
+  bool questionUnderTheSummary = true;
+  host.OnBox = [&] { questionUnderTheSummary = IsWindow(question) && IsWindowVisible(question); };
+  SetModalResponder([&](const ModalRequest& request) {
+    asked.push_back(request.text);
+    question = request.window;
+    engine->Finished = 1;  // the last file ends while the user reads the question
+    Run(300);
+    return IDOK;  // and the user answers it after the summary
+  });
+  window->btnCancelClick(window->btnCancel);
+  EXPECT_EQ(asked, std::vector<String>{"Cancel conversion?"});
+  EXPECT_EQ(host.Boxes, std::vector<String>{"All conversion tasks have been finished!"});
+  EXPECT_FALSE(questionUnderTheSummary) << "the question goes before the summary shows";
+  EXPECT_FALSE(IsWindow(question));
+  EXPECT_TRUE(window->GetVisible()) << "the late answer does nothing";
+  EXPECT_TRUE(engine->CallsOf("MediaConv_Cancel").empty());
+  EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
+  asked.clear();
+  window->btnCancelClick(window->btnCancel);
+  EXPECT_FALSE(window->GetVisible());
+  EXPECT_TRUE(asked.empty()) << "a run that has ended asks nothing more";
+}
+
+// Every output kept or unnamed: the questions and the summary come over the window, and the
+// picture stays black, whatever the engine still holds from an earlier run.
+TEST_F(ProgressWindowTest, ARunThatConvertsNothingShowsTheWindowFirstAndNoOldPicture) {
+  TFakeEngineScope engine;
+  engine->SnapWidth = 2;
+  engine->SnapHeight = 2;
+  engine->Snapshot = std::vector<Byte>(16, 200);
+  FormatDetail detail;
+  formats->BuildDetail(detail);
+  dir.Write("kept_avi." + detail.FileExt, "an earlier output");
+  Queue("/media/kept.avi");
+  Queue("/media/unnamed.avi");
+  tasks.back()->OutName = "";
+  std::vector<bool> windowUnderneath;
+  host.OnBox = [&] { windowUnderneath.push_back(IsWindowVisible(window->GetHandle())); };
+  SetModalResponder([&](const ModalRequest& request) {
+    asked.push_back(request.text);
+    windowUnderneath.push_back(IsWindowVisible(window->GetHandle()));
+    Run(1500);  // the user reads the question while the window's timers tick
+    return IDCANCEL;
+  });
+  window->Show();
+  Settle();
+  EXPECT_EQ(asked, std::vector<String>{"Are you sure you want to replace the exiting file 'kept_avi." + detail.FileExt + "'?"});
+  ASSERT_EQ(host.Boxes.size(), 1u);
+  EXPECT_EQ(windowUnderneath, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(engine->CallsOf("MediaConv_GetSnap").empty()) << "no picture of an earlier run";
+  TBitmap* picture = window->ImageReview->GetPicture()->GetBitmap();
+  EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), TColor(clBlack));
+  EXPECT_EQ(window->lblTotal->GetCaption(), "[2/2]");
+  EXPECT_EQ(window->pbTatal->GetPosition(), 100);
+  EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
+}
+
 TEST_F(ProgressWindowTest, ARealRunShowsWhatIsBeingConverted) {
   ScratchDir media;
   Make(media.File("one.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=12 -c:v libx264 -pix_fmt yuv420p");

@@ -29,7 +29,8 @@ TEST(EngineErrors, MessagesByCode) {
                {5, "Cannot find/open encoder"},
                {6, "Cannot support output parameters in this format"},
                {7, "Cannot write output file, the disk is full"},
-               {8, "Unknown media error 8"},
+               {8, "The source file ended early, it is damaged or incomplete"},
+               {9, "Unknown media error 9"},
                {200, "Unknown media error 200"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

@@ -1,5 +1,6 @@
 // A run's output folder is a full path, made with its parents when missing; a destination name is
-// a plain file name. Nothing is made for a folder that is refused.
+// a plain file name, and an output's name no longer than its folder takes. Nothing is made for a
+// folder that is refused.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,13 @@ TEST(OutputPaths, ADestinationNameIsAPlainFileName) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(DestinationNameFault(c.Name), c.Fault);
   }
+}
+
+TEST(OutputPaths, AnOutputNameMustFitTheFolder) {
+  ScratchDir dir;
+  EXPECT_EQ(OutputNameFault(dir.File(String(251, 'n') + ".wmv")), "") << "255 bytes, the longest";
+  EXPECT_EQ(OutputNameFault(dir.File(String(255, 'n') + ".wmv")),
+            "the output name would be 259 bytes, more than the 255 a file name may have there (File name too long)");
 }
 
 }  // namespace

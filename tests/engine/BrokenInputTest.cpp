@@ -120,4 +120,60 @@ TEST(BrokenInput, DamagedMiddleStillConvertsWhatIsReadable) {
   EXPECT_NE(FFprobe(spec.Output).StreamOf("video"), nullptr);
 }
 
+// A source that stops well before the end of its range (cut off, or unreadable from some point
+// on) fails its job with erSourceEnded and leaves nothing: its output would pass for complete.
+// Intact files, whose last packets end a frame or so before the length their header states,
+// convert, and so does a range that lies within what a cut file still has.
+TEST(BrokenInput, ASourceEndingWellBeforeItsRangeFailsTheJob) {
+  const String folder = NewOutputFolder("ended");
+  const String mp4 = folder + "/ten.mp4", avi = folder + "/ten.avi";
+  // The index first, so that a cut file still says it lasts 10 s.
+  Make(mp4, "-f lavfi -i testsrc2=size=320x240:rate=25:duration=10 -f lavfi -i sine=sample_rate=44100:duration=10 "
+            "-c:v libx264 -pix_fmt yuv420p -c:a aac -movflags +faststart -shortest");
+  Make(avi, "-f lavfi -i testsrc2=size=320x240:rate=25:duration=10 -f lavfi -i sine=sample_rate=48000:duration=10 "
+            "-c:v mpeg4 -c:a libmp3lame -shortest");
+  // Key frames every second: long enough for its parts to be converted side by side.
+  Make(folder + "/keyed.mp4", "-f lavfi -i testsrc2=size=320x240:rate=25:duration=15 -c:v libx264 -g 25 "
+                              "-pix_fmt yuv420p -movflags +faststart");
+  const String whole = ReadWholeFile(mp4);
+  WriteFile(folder + "/cut.mp4", whole.substr(0, whole.size() * 37 / 100));
+  const String keyed = ReadWholeFile(folder + "/keyed.mp4");
+  WriteFile(folder + "/cut-keyed.mp4", keyed.substr(0, keyed.size() * 4 / 10));
+  String scrambled = ReadWholeFile(avi);
+  uint32_t seed = 1;
+  for (size_t i = scrambled.size() * 8 / 100; i < scrambled.size(); ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    scrambled[i] = char(seed >> 24);
+  }
+  WriteFile(folder + "/scrambled.avi", scrambled);
+  struct TCase {
+    const char* Name;
+    String Input;
+    Int64 Length;
+    TEngineResult Code;
+  } cases[] = {
+      {"intact MP4", mp4, 0, erSuccess},
+      {"intact AVI", avi, 0, erSuccess},
+      {"intact MP4, the range given", mp4, 10 * kSecond, erSuccess},
+      {"intact MP3", Media().Mp3, 0, erSuccess},
+      {"cut MP4", folder + "/cut.mp4", 0, erSourceEnded},
+      {"cut MP4, the range given", folder + "/cut.mp4", 10 * kSecond, erSourceEnded},
+      {"cut MP4, a range before the cut", folder + "/cut.mp4", 2 * kSecond, erSuccess},
+      {"scrambled AVI", folder + "/scrambled.avi", 0, erSourceEnded},
+      {"intact MP4 in parts", folder + "/keyed.mp4", 0, erSuccess},
+      {"cut MP4 in parts", folder + "/cut-keyed.mp4", 0, erSourceEnded},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const String out = NewOutputFolder("ended-out");
+    TJobSpec spec;
+    spec.Input = c.Input;
+    spec.Output = out + "/out.wmv";
+    spec.VideoCodec = 19;
+    spec.Length = c.Length;
+    EXPECT_EQ(Convert(spec), c.Code);
+    EXPECT_EQ(FolderEntries(out).size(), c.Code == erSuccess ? 1u : 0u);
+  }
+}
+
 }  // namespace

@@ -105,6 +105,8 @@ TEST(JobControl, SetupFailuresAnswerTheirCodeAndWaitForReportsIt) {
       {"unknown container", [](TJobSpec& j) { j.Format = "avi"; }, erUnsupportedFormat},
       {"missing output folder", [&](TJobSpec& j) { j.Output = folder + "/no/out.wmv"; }, erCannotCreateOutput},
       {"output is a folder", [&](TJobSpec& j) { j.Output = folder; }, erCannotCreateOutput},
+      {"output name of 256 bytes", [&](TJobSpec& j) { j.Output = folder + "/" + String(252, 'n') + ".wmv"; },
+       erCannotCreateOutput},
       {"odd picture size", [](TJobSpec& j) { j.Width = 321; j.Height = 240; }, erOutputParameters},
       {"six channels", [](TJobSpec& j) { j.Channels = 6; }, erOutputParameters},
       {"MP3 file with WMA sound", [](TJobSpec& j) { j.Format = "mp3"; j.VideoCodec = 0; }, erOutputParameters},
