@@ -26,16 +26,17 @@ TFormats::TFormats(const String& Filter, const String& ConfigFile) {
     FDocument->LoadFromStream(&stream);
     FRoot = GetFormats(FDocument.get());
     FilterFormats(Filter);
-    if (FRoot.GetCount() == 0) throw EListError("No format is left");
   } catch (const Exception&) {
     throw FinalException(Format("Lost or breaken configure file %s", "XMLFormats.xml"));
   }
   FIni = std::make_unique<TFormatsIni>(ConfigFile);
+  // A stored format past the offered ones (a settings file from another catalogue, or edited by
+  // hand) starts from the first one; a filter that offers none fails here with the list's error.
   FSelection.Format = FIni->GetFormat();
   if (FSelection.Format < 0 || FSelection.Format >= GetCount()) FSelection.Format = 0;
   ApplyDefaults();
   // A stored index replaces the default; negative means "the default" and out-of-range values
-  // (a settings file from another catalogue, or edited by hand) fall back to it as well.
+  // fall back to it as well.
   TFormatSelection stored = FSelection;
   auto take = [](Integer value, Integer& field) {
     if (value >= 0) field = value;
@@ -88,7 +89,6 @@ TFormatSelection TFormats::Defaults(Integer Format) const {
 
 TFormatSelection TFormats::Validated(const TFormatSelection& Selection) const {
   TFormatSelection s = Selection;
-  if (s.Format < 0 || s.Format >= GetCount()) s.Format = 0;
   const TFormatSelection d = Defaults(s.Format);
   TXMLFormatType format = FRoot.GetItems(s.Format);
   TXMLVideoType video = format.GetVideo();
@@ -108,7 +108,7 @@ TFormatSelection TFormats::Validated(const TFormatSelection& Selection) const {
 }
 
 void TFormats::SetSelection(const TFormatSelection& Selection) {
-  FSelection = Validated(Selection);
+  FSelection = Selection;
   Notify();
 }
 

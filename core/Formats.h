@@ -49,8 +49,8 @@ class TFormats : public TSubject {
   TAVREN_CLASS(TFormats, TSubject)
  public:
   // Reads the catalogue resource ("XML" 101), keeps the formats whose names Filter contains and
-  // restores the selection from ConfigFile. FinalException when the catalogue cannot be read or
-  // no format is left.
+  // restores the selection from ConfigFile, each stored index outside its list taken as the
+  // default. FinalException when the catalogue cannot be read; EListError when no format is left.
   explicit TFormats(const String& Filter, const String& ConfigFile = DefaultConfigFile());
   // Writes the selection back (SaveSelection).
   ~TFormats() override;
@@ -62,8 +62,8 @@ class TFormats : public TSubject {
   Integer GetCount() const { return FRoot.GetCount(); }
 
   TFormatSelection GetSelection() const { return FSelection; }
-  // Stores Selection and notifies. A format index outside the offered formats becomes 0, and any
-  // other index outside its list the format's default.
+  // Stores Selection as given and notifies, also when nothing changed. An index outside its list
+  // is kept; reading that entry (BuildDetail) raises EListError.
   void SetSelection(const TFormatSelection& Selection);
   // Keeps the format and takes its defaults for the rest; notifies.
   void ApplyDefaults();
@@ -77,6 +77,7 @@ class TFormats : public TSubject {
 
  private:
   TFormatSelection Defaults(Integer Format) const;
+  // Selection with each parameter index outside its list replaced by the format's default.
   TFormatSelection Validated(const TFormatSelection& Selection) const;
 
   std::unique_ptr<TXMLDocument> FDocument;

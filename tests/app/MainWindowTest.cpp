@@ -125,8 +125,7 @@ TEST_F(MainWindowTest, AStartThatFailsShowsWhyOnceAndMakesNoWindow) {
     std::function<void()> breakIt;
     const char* message;
   } cases[] = {
-      {"a catalogue that offers nothing", [] { FormatList = "Nothing"; },
-       "Lost or breaken configure file XMLFormats.xml"},
+      {"a catalogue that offers nothing", [] { FormatList = "Nothing"; }, "List index out of bounds (0)"},
       {"a codec manager that does not start",
        [] {
          TEngineApi broken = Engine();

@@ -43,13 +43,13 @@ TEST(FormatCatalogue, FilterKeepsTheNamedFormatsInDocumentOrder) {
     for (Integer i = 0; i < formats.GetCount(); ++i) names.push_back(formats.GetRoot()[i].GetName());
     EXPECT_EQ(names, c.names);
   }
-  // Names compare with letter case; a filter that offers nothing leaves nothing to choose from,
-  // and the start cannot go on.
+  // Names compare with letter case. A filter that offers nothing leaves no format to take the
+  // defaults of, and the start ends with the list's error.
   try {
     TFormats none("wmv", dir.File("configure.ini"));
     FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Lost or breaken configure file XMLFormats.xml");
+  } catch (const EListError& e) {
+    EXPECT_EQ(e.Message(), "List index out of bounds (0)");
   }
 }
 
@@ -111,7 +111,9 @@ TEST(FormatCatalogue, SelectionIsWrittenAtTheEndAndRestoredExactly) {
   EXPECT_EQ(formats.GetSelection(), chosen);
 }
 
-TEST(FormatCatalogue, SetSelectionNotifiesAndKeepsIndexesInTheirLists) {
+// SetSelection checks nothing: what it is given is what the next reader of the selection sees, and
+// an index outside its list fails where its entry is read.
+TEST(FormatCatalogue, SetSelectionStoresAsGivenAndNotifies) {
   ScratchDir dir;
   TFormats formats(kProductFormats, dir.File("configure.ini"));
   TNotifyCounter counter;
@@ -120,18 +122,24 @@ TEST(FormatCatalogue, SetSelectionNotifiesAndKeepsIndexesInTheirLists) {
   EXPECT_EQ(counter.Count, 2);  // even when nothing changed
   const struct {
     TFormatSelection given;
-    const char* kept;
-  } cases[] = {{Sel(0, 1, 2, 5, 9, 1, 4, 7, 0), "0,1,2,5,9,1,4,7,0"},
-               {Sel(7, 1, 2, 5, 9, 1, 4, 7, 0), "0,1,2,5,9,1,4,7,0"},
-               {Sel(-1, 0, 0, 0, 0, 0, 0, 0, 0), "0,0,0,0,0,0,0,0,0"},
-               {Sel(1, 3, 9, 6, 11, 2, 8, 9, 2), "1,0,5,2,6,0,4,7,1"},
-               {Sel(3, -1, -1, -1, -1, -1, -1, -1, -1), "3,0,0,0,0,0,5,4,1"}};
+    bool builds;
+  } cases[] = {{Sel(0, 1, 2, 5, 9, 1, 4, 7, 0), true},
+               {Sel(1, 3, 9, 6, 11, 2, 8, 9, 2), false},
+               {Sel(3, -1, 0, 0, 0, 0, 0, 0, 0), false},
+               {Sel(7, 0, 0, 0, 0, 0, 0, 0, 0), false}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(Text(c.given));
     formats.SetSelection(c.given);
-    EXPECT_EQ(Text(formats.GetSelection()), c.kept) << Text(c.given);
+    EXPECT_EQ(formats.GetSelection(), c.given);
+    FormatDetail detail;
+    if (c.builds)
+      EXPECT_NO_THROW(formats.BuildDetail(detail));
+    else
+      EXPECT_THROW(formats.BuildDetail(detail), EListError);
   }
-  formats.ApplyDefaults();
-  EXPECT_EQ(counter.Count, 2 + 5 + 1);
+  formats.SetSelection(Sel(3, 2, 8, 6, 11, 2, 8, 9, 2));
+  formats.ApplyDefaults();  // keeps the format, whatever the rest was
+  EXPECT_EQ(counter.Count, 2 + 4 + 1 + 1);
   EXPECT_EQ(Text(formats.GetSelection()), "3,0,0,0,0,0,5,4,1");
 }
 

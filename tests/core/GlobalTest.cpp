@@ -110,9 +110,11 @@ TEST_F(InitGlobalTest, AnEngineModuleThatCannotBeLoadedEndsTheStart) {
   }
 }
 
-TEST_F(InitGlobalTest, AFailingCatalogueEndsTheStartWithItsOwnError) {
+// A catalogue that offers no format has none to take the defaults of: the list's error ends the
+// start, and no service is left behind.
+TEST_F(InitGlobalTest, ACatalogueThatOffersNothingEndsTheStartWithTheListsError) {
   FormatList = "nothing of ours";
-  EXPECT_THROW(TInitGlobal init(Config()), FinalException);
+  EXPECT_THROW(TInitGlobal init(Config()), EListError);
   EXPECT_EQ(GlobalFormats, nullptr);
   EXPECT_EQ(GlobalVideoList, nullptr);
 }

@@ -46,6 +46,8 @@ TEST(VideoList, AddFileProbesAndFillsTheTask) {
   EXPECT_EQ(v->Height, 480);
   EXPECT_EQ(v->Task->OutName, "clip_mpeg");
   EXPECT_EQ(v->Task->Crop, Rect(0, 0, 640, 480));
+  EXPECT_EQ(v->Duration, 20000000);
+  EXPECT_EQ(v->Task->StartTime, 0);
   EXPECT_EQ(v->Task->EndTime, 20000000);
   EXPECT_EQ(v->Task->Volume, 100);
   EXPECT_EQ(fake->CallsOf("MediaInfo_"),
@@ -60,6 +62,9 @@ TEST(VideoList, AddFileProbesAndFillsTheTask) {
   list.AddFile(&info, "/music/song.mp3");
   ASSERT_EQ(list.GetCount(), 3);
   EXPECT_FALSE(list.GetInfo(1)->HasVideo);
+  EXPECT_TRUE(list.GetInfo(1)->HasAudio);
+  EXPECT_EQ(list.GetInfo(1)->Width, 0);
+  EXPECT_EQ(list.GetInfo(1)->Height, 0);
   EXPECT_EQ(list.GetInfo(1)->Task->Crop, Rect(0, 0, 0, 0));
   EXPECT_EQ(list.GetPath(2), "/music/song.mp3");
 }
@@ -81,6 +86,40 @@ TEST(VideoList, AFailedProbeChangesOnlyTheInputFolder) {
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_EQ(counter.Count, 1);  // only the attach
   EXPECT_EQ(list.GetInDir(), "/broken/");
+}
+
+namespace {
+// Writes down what an observer of the list sees when it is told: the paths in the list then.
+class TListWatcher : public TNotifyCounter {
+ public:
+  explicit TListWatcher(const TVideoList& List) : FList(List) {}
+  std::vector<std::string> Seen;
+  void Update() override {
+    std::string paths;
+    for (Integer i = 0; i < FList.GetCount(); ++i) paths += (i ? "," : "") + FList.GetPath(i);
+    Seen.push_back(paths);
+  }
+
+ private:
+  const TVideoList& FList;
+};
+}  // namespace
+
+// The file list rebuilds its rows when told: each change is made before anyone is told of it.
+TEST(VideoList, ObserversAreToldAfterTheChange) {
+  ScratchDir dir;
+  TFakeEngineScope fake;
+  TVideoList list(dir.File("configure.ini"));
+  TListWatcher watcher(list);
+  list.Attach(&watcher);
+  TMediaInfo info;
+  list.AddFile(&info, "/v/a.avi");
+  list.AddFile(&info, "/v/b.avi");
+  list.AddFile(&info, "/v/c.avi");
+  list.Delete(1);
+  list.Clear();
+  EXPECT_EQ(watcher.Seen, (std::vector<std::string>{"", "/v/a.avi", "/v/a.avi,/v/b.avi", "/v/a.avi,/v/b.avi,/v/c.avi",
+                                                    "/v/a.avi,/v/c.avi", ""}));
 }
 
 TEST(VideoList, IndexesDeleteAndClear) {
@@ -145,8 +184,20 @@ TEST(VideoList, FoldersComeFromAndGoToTheSettingsFile) {
   }
   EXPECT_EQ(TIniFile(ini).ReadString("Files", "OutDir", ""), dir.Folder() + "gone/");
   TIniFile(ini).WriteString("Files", "OutDir", "out");
+  {
+    TVideoList list(ini);
+    EXPECT_EQ(list.GetOutDir(), personal);
+    // The open dialog starts next time where the last file came from, even one that could not
+    // be probed.
+    fake->Codes["MediaInfo_OpenFile"] = 1;
+    TMediaInfo info;
+    EXPECT_THROW(list.AddFile(&info, dir.File("clip.avi")), EMediaException);
+  }
   TVideoList list(ini);
-  EXPECT_EQ(list.GetOutDir(), personal);
+  EXPECT_EQ(list.GetInDir(), dir.Folder());
+  // A stored folder that exists is taken as it is written.
+  TIniFile(ini).WriteString("Files", "InitDir", dir.Path());
+  EXPECT_EQ(TVideoList(ini).GetInDir(), dir.Path());
 }
 
 // Settings that cannot be kept (configure.ini is a folder, the settings folder is a file) leave
