@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "DesktopFixture.h"
@@ -115,15 +114,6 @@ TEST_F(NoWindowManagerTest, ProgramEndsWithZeroAfterItsCloseHandlers) {
   }
 }
 
-namespace {
-
-std::string WholeFile(const std::string& name) {
-  std::ifstream in(name);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
-
 // The display goes away under the converter (the X server ends, as at logout), alone or while a
 // signal asks the program to end: the program ends by itself, not by a signal, with its settings
 // written and its log saying why. Xlib's own handler would have ended it through exit(), whose
@@ -167,7 +157,7 @@ TEST(LostDisplayTest, ConverterEndsKeepingItsSettingsAndSaysWhy) {
     }
     EXPECT_TRUE(WIFEXITED(status)) << "wait status " << status;
     EXPECT_EQ(access(config.File("tavren/configure.ini").c_str(), R_OK), 0) << "configure.ini was not written";
-    const std::string log = WholeFile(config.File("tavren/tavren.log"));
+    const std::string log = config.Read("tavren/tavren.log");
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
   }
 }
