@@ -46,7 +46,9 @@ void AddFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Files) {
 
 void AddVideoFiles(TVideoList& List, TMediaInfo& Probe, const String& Title) {
   TOpenDialog dialog(nullptr);
-  dialog.SetOptions(TOpenOptions{ofAllowMultiSelect});
+  // Only files that are there can be imported: the dialog refuses a typed name of a missing one
+  // and stays open, instead of handing it on to fail as an undecodable file.
+  dialog.SetOptions(TOpenOptions{ofAllowMultiSelect, ofFileMustExist});
   dialog.SetTitle(Title);
   dialog.SetInitialDir(List.GetInDir());
   dialog.SetFilter(MediaFileFilter);

@@ -73,6 +73,10 @@ LRESULT ListControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     result = 0;
   }
   --self->depth;
+  // Bars shown or hidden while redrawing was off changed the frame unseen; the caller repaints
+  // only the rows, so the frame is painted anew here, as the platform's list controls do.
+  if (message == WM_SETREDRAW && wParam && !self->dead_)
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtr(window, 0, 0);
     self->dead_ = true;

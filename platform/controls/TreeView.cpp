@@ -64,6 +64,8 @@ class TreeView : public ListControlBase {
   bool Expand(TreeNode* node, UINT action, bool user);
   bool Select(TreeNode* node, UINT cause);
   void EnsureVisible(TreeNode* node);
+  // Scrolls as much of a branch the user opened into view as fits, keeping its item in sight.
+  void ShowBranch(TreeNode* node);
   void SortChildren(TreeNode* parent, bool recurse, const TVSORTCB* callback);
 
   void Rebuild();
@@ -276,6 +278,7 @@ bool TreeView::Expand(TreeNode* node, UINT action, bool user) {
   }
   if (Dead()) return false;
   Rebuild();
+  if (user && what == TVE_EXPAND) ShowBranch(node);
   FillItem(node, &change.itemNew);
   if (notify) Notify(TVN_ITEMEXPANDED, &change.hdr);
   return true;
@@ -310,6 +313,15 @@ void TreeView::EnsureVisible(TreeNode* node) {
   if (row < 0) return;
   if (row < top_) SetTop(row);
   else if (row >= top_ + PageRows()) SetTop(row - PageRows() + 1);
+}
+
+void TreeView::ShowBranch(TreeNode* node) {
+  const int row = RowOf(node);
+  if (row < 0) return;
+  int last = row;
+  while (last + 1 < static_cast<int>(rows_.size()) && rows_[last + 1].level > rows_[row].level) ++last;
+  if (last >= top_ + PageRows()) SetTop(std::min(last - PageRows() + 1, row));
+  else if (row < top_) SetTop(row);
 }
 
 void TreeView::SortChildren(TreeNode* parent, bool recurse, const TVSORTCB* callback) {

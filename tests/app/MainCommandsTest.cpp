@@ -21,7 +21,9 @@
 #include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
 #include "tests/rtl/ScratchDir.h"
+#include "backend/ScriptedInput.h"
 #include "user/ModalResponder.h"
+#include "user/VirtualKeys.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -178,6 +180,33 @@ TEST_F(MainCommandsTest, FilesAreChosenInTheOpenDialogByTypedNames) {
   SetModalResponder([](const ModalRequest&) { return IDCANCEL; });
   AddVideoFiles(list, probe, "Tavren Video to WMV Converter");
   EXPECT_EQ(list.GetCount(), 2) << "cancelled: nothing added";
+}
+
+// A typed name of a file that is not there is refused by the dialog, which stays open for another
+// name; nothing is handed to the decoder.
+TEST_F(MainCommandsTest, TheOpenDialogRefusesATypedNameOfAMissingFileAndStaysOpen) {
+  TVideoList list(dir.File("configure.ini"));
+  list.SetInDir(Media().Folder());
+  std::vector<String> messages;
+  SetModalResponder([&](const ModalRequest& request) {
+    if (request.kind == "MessageBox") {
+      messages.push_back(request.text);
+      return IDOK;
+    }
+    ScriptTypeText("missing.mp4");
+    ScriptKeyPress(VK_RETURN);
+    ScriptKeyPress('A', kCtrl);
+    ScriptTypeText("a.mp4");
+    ScriptKeyPress(VK_RETURN);
+    return 0;
+  });
+  AddVideoFiles(list, probe, "Tavren Video to WMV Converter");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(Media().File("missing.mp4")), String::npos) << messages[0];
+  EXPECT_NE(messages[0].find("File not found"), String::npos) << messages[0];
+  EXPECT_TRUE(host.Boxes.empty()) << host.Boxes.front();
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.GetPath(0), Media().File("a.mp4"));
 }
 
 }  // namespace

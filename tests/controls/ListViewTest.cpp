@@ -7,6 +7,8 @@
 #include "controls/ImageList.h"
 #include "controls/ListView.h"
 #include "gdi/ImageFiles.h"
+#include "user/Backend.h"
+#include "user/Painting.h"
 
 namespace {
 
@@ -144,6 +146,32 @@ TEST_F(ListViewTest, ItemRectanglesAndHitTestsFollowColumnsRowsAndScrolling) {
   EXPECT_EQ(SendMessage(view, LVM_GETTOPINDEX, 0, 0), 30 - page);
   SendMessage(view, LVM_ENSUREVISIBLE, 1, FALSE);
   EXPECT_EQ(SendMessage(view, LVM_GETTOPINDEX, 0, 0), 1);
+}
+
+// Rows added while redrawing is off (as a program fills the list in one go) show the vertical bar
+// they call for as soon as redrawing is on again, without waiting for the list to scroll.
+TEST_F(ListViewTest, ABarThatCameWhileRedrawingWasOffIsPaintedWhenItComesBack) {
+  HWND view = Make(0);
+  UpdateAllWindows();
+  SendMessage(view, WM_SETREDRAW, FALSE, 0);
+  for (int i = 0; i < 40; ++i) AddRow(view, {"row"});
+  SendMessage(view, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(view, nullptr, TRUE);  // as the framework does after its update
+  ASSERT_TRUE(GetWindowLong(view, GWL_STYLE) & WS_VSCROLL);
+  UpdateAllWindows();
+  PixelSurface surface;
+  ASSERT_TRUE(GetWindowSurface(parent, &surface));
+  RECT list, top;
+  GetWindowRect(view, &list);
+  GetWindowRect(parent, &top);
+  // The bar's track, arrows and thumb, where the list's white rows were before.
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  const uint32_t white = GetBValue(window) | GetGValue(window) << 8 | GetRValue(window) << 16;
+  const int barLeft = list.Right - top.Left - 1 - GetSystemMetrics(SM_CXVSCROLL);
+  int painted = 0, all = 0;
+  for (int y = list.Top - top.Top + 2; y < list.Bottom - top.Top - 2; ++y)
+    for (int x = barLeft + 2; x < barLeft + 6; ++x, ++all) painted += (surface.Row32(y)[x] & 0xFFFFFFu) != white;
+  EXPECT_GT(painted, all / 3);
 }
 
 TEST_F(ListViewTest, WithoutFullRowSelectOnlyTheLabelHits) {

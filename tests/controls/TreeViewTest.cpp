@@ -110,6 +110,57 @@ TEST_F(TreeViewTest, ChildrenOnDemandWhenExpanded) {
   EXPECT_FALSE(State(tree, drive) & TVIS_EXPANDEDONCE);
 }
 
+// A branch the user opens near the bottom scrolls into view under its item, as much of it as
+// fits; the item itself never leaves the top. A program's expand does not scroll.
+TEST_F(TreeViewTest, AnOpenedBranchScrollsIntoViewBelowItsItem) {
+  const struct {
+    int kids;
+    bool byKey;
+    int top;  // the first visible row after the expand
+  } kCases[] = {{3, false, -1}, {3, true, -1}, {40, false, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.kids) + (c.byKey ? " by key" : " by double-click"));
+    HWND tree = Make();
+    std::vector<HTREEITEM> top;
+    for (int i = 0; i < 30; ++i) {
+      top.push_back(Add(tree, TVI_ROOT, ("folder " + std::to_string(i)).c_str()));
+      for (int k = 0; k < c.kids; ++k) Add(tree, top.back(), ("kid " + std::to_string(k)).c_str());
+    }
+    // The last row in full view.
+    RECT client, item;
+    GetClientRect(tree, &client);
+    ASSERT_TRUE(TreeView_GetItemRect(tree, top[0], &item, TRUE));
+    const int page = client.Bottom / item.Height();
+    HTREEITEM target = top[page - 1];
+    ASSERT_TRUE(TreeView_GetItemRect(tree, target, &item, TRUE));
+    if (c.byKey) {
+      SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(target));
+      SetFocus(tree);
+      Key(VK_RIGHT);
+    } else {
+      Click(tree, item.Left + 3, item.Top + 2, 0, true);
+    }
+    ASSERT_TRUE(State(tree, target) & TVIS_EXPANDED);
+    const int first = c.top < 0 ? page - 1 + c.kids - page + 1 : page - 1;
+    EXPECT_EQ(Next(tree, nullptr, TVGN_FIRSTVISIBLE), top[static_cast<size_t>(first)]);
+    HTREEITEM lastKid = Next(tree, target, TVGN_CHILD);
+    while (Next(tree, lastKid, TVGN_NEXT)) lastKid = Next(tree, lastKid, TVGN_NEXT);
+    RECT shown;
+    ASSERT_TRUE(TreeView_GetItemRect(tree, c.kids > page ? target : lastKid, &shown, TRUE));
+    EXPECT_GE(shown.Top, 0);
+    EXPECT_LE(shown.Bottom, client.Bottom);
+    DestroyWindow(tree);
+  }
+  HWND tree = Make();
+  std::vector<HTREEITEM> top;
+  for (int i = 0; i < 30; ++i) {
+    top.push_back(Add(tree, TVI_ROOT, ("folder " + std::to_string(i)).c_str()));
+    Add(tree, top.back(), "kid");
+  }
+  SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(top[20]));
+  EXPECT_EQ(Next(tree, nullptr, TVGN_FIRSTVISIBLE), top[0]);
+}
+
 TEST_F(TreeViewTest, KeyboardNavigation) {
   HWND tree = Make();
   HTREEITEM a = Add(tree, TVI_ROOT, "a");

@@ -161,6 +161,44 @@ TEST_F(ShellBrowserDialog, TheChosenFolderShowsWholeAndAClickScrollsNothing) {
   EXPECT_EQ(topAfter, top) << "a click on a row that shows whole scrolls nothing";
 }
 
+// A double-click that opens a folder on the bottom row brings its folders into view below it.
+TEST_F(ShellBrowserDialog, ADoubleClickOnTheBottomRowShowsTheFoldersItOpens) {
+  for (int i = 0; i < 30; ++i)
+    for (const char* kid : {"a", "b", "c"}) ForceDirectories(home + "/take" + std::to_string(10 + i) + "/" + kid);
+  dialog->GetRoot()->SetBrowseFolder(bfProfile);
+  TTreeView* tree = nullptr;
+  TTreeNode* opened = nullptr;
+  auto wholeInside = [&](TTreeNode* Node) {
+    const TRect r = Node->DisplayRect(false), client = tree->GetClientRect();
+    return r.Bottom > r.Top && r.Top >= client.Top && r.Bottom <= client.Bottom;
+  };
+  bool openedShown = false, lastKidShown = false;
+  At(80, [&] { Key(VK_RIGHT); });  // open Home
+  At(200, [&] {
+    tree = Window()->kvStv->GetInnerTree();
+    // The lowest row that shows whole.
+    TTreeNodes* nodes = tree->GetItems();
+    for (Integer i = 0; i < nodes->GetCount(); ++i) {
+      TTreeNode* node = nodes->GetItem(i);
+      const TRect r = node->DisplayRect(false);
+      if (r.Bottom > r.Top && wholeInside(node) && (!opened || r.Top > opened->DisplayRect(false).Top)) opened = node;
+    }
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(opened->GetText().rfind("take", 0) == 0) << opened->GetText();
+    ScriptDoubleClick(NodePoint(opened));
+  });
+  At(600, [&] {
+    EXPECT_TRUE(opened->GetExpanded());
+    openedShown = wholeInside(opened);
+    TTreeNode* last = opened->GetLastChild();
+    lastKidShown = last && last->GetText() == "c" && wholeInside(last);
+    Key(VK_ESCAPE);
+  });
+  EXPECT_FALSE(Execute());
+  EXPECT_TRUE(openedShown);
+  EXPECT_TRUE(lastKidShown);
+}
+
 TEST_F(ShellBrowserDialog, TheSizeGripResizesWithinTheMinimum) {
   Integer width = 0, height = 0, grownWidth = 0, grownHeight = 0, smallWidth = 0, smallHeight = 0;
   POINT grip{0, 0};

@@ -169,6 +169,38 @@ TEST_F(DialogsTest, EnterOnAFolderOpensItAndTypedNamesAreChecked) {
   EXPECT_NE(messages[0].find("File not found"), String::npos);
 }
 
+// A folder typed with its path, in the folder field or the name field, is where the names typed
+// next are looked for.
+TEST_F(DialogsTest, NamesTypedAfterAFolderPathAreLookedForInThatFolder) {
+  for (const char* field : {"FolderEdit", "FileNameEdit"}) {
+    SCOPED_TRACE(field);
+    TOpenDialog dialog(nullptr);
+    dialog.SetInitialDir(dir);
+    dialog.SetOptions(TOpenOptions{ofFileMustExist});
+    std::vector<String> messages;
+    SetModalResponder([&](const ModalRequest& request) {
+      if (request.kind == "MessageBox") {
+        messages.push_back(request.text);
+        return IDOK;
+      }
+      auto* typed = Control<TEdit>(request, field);
+      auto* name = Control<TEdit>(request, "FileNameEdit");
+      if (!typed || !name) return IDCANCEL;
+      ScriptClick(typed->ClientToScreen({10, typed->GetHeight() / 2}));
+      ScriptKeyPress('A', kCtrl);
+      ScriptTypeText(dir + "/sub");
+      ScriptKeyPress(VK_RETURN);
+      ScriptClick(name->ClientToScreen({10, name->GetHeight() / 2}));
+      ScriptTypeText("inner.txt");
+      ScriptKeyPress(VK_RETURN);
+      return 0;
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    EXPECT_EQ(dialog.GetFileName(), dir + "/sub/inner.txt");
+  }
+}
+
 TEST_F(DialogsTest, SaveDialogAsksBeforeReplacingAFile) {
   struct Case {
     const char* typed;
