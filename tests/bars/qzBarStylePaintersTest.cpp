@@ -150,7 +150,9 @@ TEST_F(StylePainters, TheLookAndFeelTakesTheManagersStyle) {
     manager->SetStyle(c.style);
     BarPainterClassOf<TqzBarPainter>()->SetupLookAndFeel(manager, &target);
     EXPECT_EQ(target.GetNativeStyle(), c.native) << c.style;
-    if (!c.native) EXPECT_EQ(target.GetKind(), c.kind) << c.style;
+    if (!c.native) {
+      EXPECT_EQ(target.GetKind(), c.kind) << c.style;
+    }
   }
   manager->SetStyle(bmsUseLookAndFeel);
   manager->GetLookAndFeel()->SetKind(lfUltraFlat);
