@@ -273,8 +273,8 @@ TEST_F(FileListTest, AScrollOfTheListEndsTheDestinationEdit) {
   EXPECT_EQ(TopRow(), top + 1) << "the arrow scrolls one row";
   EXPECT_FALSE(frame->Edit->GetVisible()) << "the arrow";
   EXPECT_EQ(list->GetInfo(top)->Task->OutName, "arrowed");
-  Type("w");
-  EXPECT_TRUE(NoNameHolds("w"));
+  Type("q");
+  EXPECT_TRUE(NoNameHolds("q"));
 }
 
 // The wheel scrolls the list under the pointer while the focus is in another control.

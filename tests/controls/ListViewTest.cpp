@@ -379,6 +379,11 @@ TEST_F(ListViewTest, LabelEditingCommitsWithEnterAndDropsWithEscape) {
 TEST_F(ListViewTest, ScrollingEndsALabelEditKeepingItsText) {
   HWND view = Make(LVS_EDITLABELS);
   for (int i = 0; i < 40; ++i) AddRow(view, {"old", "1", "x"});
+  answer = [](UINT m, WPARAM, LPARAM l, LRESULT* r) {
+    if (m != WM_NOTIFY || reinterpret_cast<NMHDR*>(l)->code != LVN_ENDLABELEDIT) return false;
+    *r = TRUE;
+    return true;
+  };
   HWND edit = reinterpret_cast<HWND>(SendMessage(view, LVM_EDITLABEL, 0, 0));
   if (!edit) GTEST_SKIP() << "no EDIT class registered";
   SetWindowText(edit, "kept");
