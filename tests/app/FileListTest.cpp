@@ -231,6 +231,7 @@ TEST_F(FileListTest, TheDestinationEditorEndsWithEnterEscOrAClickElsewhere) {
   EXPECT_FALSE(frame->Edit->GetVisible()) << "a click on another row";
   EXPECT_EQ(list->GetInfo(0)->Task->OutName, "first");
   EXPECT_EQ(Selected(), 2);
+  EXPECT_TRUE(frame->FileList->GetInnerListView()->Focused()) << "the clicked list has the keys";
   Type("y");
   EXPECT_TRUE(NoNameHolds("y"));
 

@@ -4,6 +4,7 @@
 #include "user/Focus.h"
 #include "user/WindowTree.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/Forms.h"
 
 namespace {
 
@@ -111,5 +112,10 @@ void TkvListViewCellEdit::FocusHolderProc(TMessage& Message) {
   const HWND next = reinterpret_cast<HWND>(Message.WParam);
   if (editor && editor->HandleAllocated() && next && (next == editor->GetHandle() || IsChild(editor->GetHandle(), next)))
     return;
+  // A form whose active control hides takes the focus itself, away from the control the user
+  // clicked: the form hears first of the control taking the focus, as it would once that has it.
+  TWinControl* taking = next ? FindControl(next) : nullptr;
+  TCustomForm* form = taking && editor ? GetParentForm(editor) : nullptr;
+  if (form && GetParentForm(taking) == form) form->SetFocusedControl(taking);
   Finish(true, false);
 }
