@@ -30,8 +30,6 @@ HRESULT TFrameFileList::QueryInterface(const TInterfaceId& IID, void** Obj) {
 }
 
 void TFrameFileList::Update() {
-  // The editor belongs to a row that may be gone or hold another file now.
-  Edit->Hide();
   TListItems* items = FileList->GetItems();
   FRebuilding = true;
   items->BeginUpdate();
@@ -63,7 +61,7 @@ void TFrameFileList::FileListMouseDown(TObject*, TMouseButton, TShiftState, Inte
   const TPoint at = inner->ScreenToClient(FileList->ClientToScreen(TPoint(X, Y)));
   TListItem* row = inner->GetItemAt(at.X, at.Y);
   if (!row) {
-    Edit->Hide();
+    FileList->EndCellEdit(true);
     TListItem* selected = FileList->GetSelected();
     FLastSelected = selected ? selected->GetIndex() : FSelectedRow;
     return;
@@ -73,13 +71,7 @@ void TFrameFileList::FileListMouseDown(TObject*, TMouseButton, TShiftState, Inte
   const Integer width = FileList->Column(3)->GetWidth();
   if (at.X <= x3 || at.X >= x3 + width) return;
   FEditRow = row->GetIndex();
-  const TRect cell = row->DisplayRect(drSelectBounds);
-  const TPoint place = ScreenToClient(inner->ClientToScreen(TPoint(x3, cell.Top)));
-  Edit->SetBounds(place.X, place.Y, width + 1, cell.Height() + 2);
-  Edit->SetText(row->GetSubItems()->GetStrings(2));
-  Edit->Show();
-  Edit->BringToFront();
-  Edit->SetFocus();
+  FileList->EditCell(row, 3, Edit);
 }
 
 void TFrameFileList::FileListMouseUp(TObject*, TMouseButton, TShiftState, Integer, Integer) {

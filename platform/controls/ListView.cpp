@@ -390,6 +390,9 @@ int ListView::NextItem(int start, UINT flags) const {
 void ListView::SetTop(int top) {
   top = std::clamp(top, 0, std::max(Count() - PageRows(), 0));
   if (top == top_) return;
+  // The label edit stays where it was put: over another item once the rows move.
+  labelEdit_.End(true);
+  if (Dead()) return;
   top_ = top;
   UpdateScrollBars();
   Invalidate();
@@ -398,6 +401,8 @@ void ListView::SetTop(int top) {
 void ListView::SetScrollX(int x) {
   x = std::clamp(x, 0, std::max(TotalWidth() - Client().Right, 0));
   if (x == scrollX_) return;
+  labelEdit_.End(true);
+  if (Dead()) return;
   scrollX_ = x;
   Layout();
   Invalidate();
@@ -722,6 +727,10 @@ void ListView::KeyDown(UINT key) {
       if (Valid(focus) && (Style() & LVS_EDITLABELS)) EditLabel(focus);
       return;
     case VK_RETURN: Notify(NM_RETURN); return;
+    case 'A':
+      // Ctrl+A selects every item of a list that takes more than one.
+      if (GetKeyState(VK_CONTROL) < 0 && !(Style() & LVS_SINGLESEL)) SetStateAll(LVIS_SELECTED, LVIS_SELECTED);
+      return;
     default: return;
   }
   target = std::clamp(target, 0, Count() - 1);

@@ -1,6 +1,7 @@
 // Routing input to windows, done when a loop takes the input from the queue: the capture window
 // or the window under the mouse (WM_NCHITTEST), client or non-client message, double clicks,
-// the WH_MOUSE and WH_KEYBOARD hooks, WM_MOUSEACTIVATE and WM_SETCURSOR; keys go to the focus.
+// the WH_MOUSE and WH_KEYBOARD hooks, WM_MOUSEACTIVATE and WM_SETCURSOR; the wheel goes to the
+// window under the mouse too, keys go to the focus.
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,7 +48,16 @@ bool RouteMouse(RawInput& raw) {
   msg.pt = raw.point;
 
   if (raw.kind == RawInput::Kind::MouseWheel) {
-    Window* target = WindowFromHandle(GetFocus());
+    // The wheel scrolls what is under the pointer, as the desktop's own windows do, whichever
+    // window has the focus; a window a modal one disables takes none. While a window holds the
+    // mouse (a drag, an open drop-down) and away from all windows, it goes to the focus.
+    Window* target = nullptr;
+    if (!state.capture) {
+      LRESULT hit = HTNOWHERE;
+      target = HitTestWindow(raw.point, &hit);
+      if (target && hit == HTERROR) return false;
+    }
+    if (!target) target = WindowFromHandle(GetFocus());
     if (!target) target = WindowFromHandle(GetActiveWindow());
     if (!target) return false;
     msg.hwnd = target->handle;

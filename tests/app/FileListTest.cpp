@@ -77,6 +77,29 @@ class FileListTest : public VclTest {
     ScriptClick(At);
     Settle();
   }
+  void Press(UINT Key) {
+    ScriptKeyPress(Key);
+    Settle();
+  }
+  void Type(const String& Text) {
+    ScriptTypeText(Text);
+    Settle();
+  }
+  Integer TopRow() {
+    return static_cast<Integer>(SendMessage(frame->FileList->GetInnerListView()->GetHandle(), LVM_GETTOPINDEX, 0, 0));
+  }
+  // A point of the list's first column, Rows rows below the top of its client area.
+  POINT InFirstColumn(Integer Rows) {
+    TkvCustomInnerListView* inner = frame->FileList->GetInnerListView();
+    const TRect row = frame->FileList->GetItems()->GetItem(TopRow())->DisplayRect(drBounds);
+    const TPoint at = inner->ClientToScreen(TPoint(20, row.Top + Rows * row.Height() + row.Height() / 2));
+    return {at.X, at.Y};
+  }
+  bool NoNameHolds(const String& Text) {
+    for (Integer i = 0; i < list->GetCount(); ++i)
+      if (list->GetInfo(i)->Task->OutName.find(Text) != String::npos) return false;
+    return true;
+  }
 
   ScratchDir dir;
   TForm* form = nullptr;
@@ -175,6 +198,100 @@ TEST_F(FileListTest, AClickBelowTheRowsKeepsTheSelectionAndClosesTheEditor) {
   EXPECT_FALSE(frame->Edit->GetVisible());
   EXPECT_EQ(Selected(), 0);
   EXPECT_EQ(frame->GetLastSelected(), 0);
+}
+
+// The destination editor ends as an in-place editor does: Enter and a click elsewhere keep the
+// typed name, Esc puts the old one back; each hides the editor, so it no longer covers the rows
+// and what is typed afterwards renames nothing.
+TEST_F(FileListTest, TheDestinationEditorEndsWithEnterEscOrAClickElsewhere) {
+  AddClips(3);
+  Click(InFourthColumn(1, 20));
+  ASSERT_TRUE(frame->Edit->GetVisible());
+  Type("renamed");
+  Press(VK_RETURN);
+  EXPECT_FALSE(frame->Edit->GetVisible()) << "Enter";
+  EXPECT_EQ(list->GetInfo(1)->Task->OutName, "renamed");
+  EXPECT_EQ(Row(1)[3], "renamed");
+  EXPECT_TRUE(frame->FileList->GetInnerListView()->Focused()) << "the keys go back to the list";
+  Type("x");
+  EXPECT_TRUE(NoNameHolds("x"));
+
+  Click(InFourthColumn(1, 20));
+  ASSERT_TRUE(frame->Edit->GetVisible());
+  Type("dropped");
+  EXPECT_EQ(list->GetInfo(1)->Task->OutName, "dropped");
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(frame->Edit->GetVisible()) << "Esc";
+  EXPECT_EQ(list->GetInfo(1)->Task->OutName, "renamed");
+  EXPECT_EQ(Row(1)[3], "renamed");
+
+  Click(InFourthColumn(0, 20));
+  Type("first");
+  Click(InFirstColumn(2));
+  EXPECT_FALSE(frame->Edit->GetVisible()) << "a click on another row";
+  EXPECT_EQ(list->GetInfo(0)->Task->OutName, "first");
+  EXPECT_EQ(Selected(), 2);
+  EXPECT_TRUE(frame->FileList->GetInnerListView()->Focused()) << "the clicked list has the keys";
+  Type("y");
+  EXPECT_TRUE(NoNameHolds("y"));
+
+  // A click on another destination moves the editor there; the first name stays as typed.
+  Click(InFourthColumn(0, 20));
+  Type("again");
+  Click(InFourthColumn(2, 20));
+  ASSERT_TRUE(frame->Edit->GetVisible());
+  EXPECT_EQ(frame->GetEditRow(), 2);
+  EXPECT_EQ(list->GetInfo(0)->Task->OutName, "again");
+  EXPECT_EQ(frame->Edit->GetText(), "clip_mp4");
+}
+
+// A scroll of the list, by the wheel or by its arrows, ends the edit with the name typed so far:
+// the editor never stays over another row, renaming a file other than the one it was opened on.
+TEST_F(FileListTest, AScrollOfTheListEndsTheDestinationEdit) {
+  AddClips(24);
+  frame->FileList->GetItems()->GetItem(0)->MakeVisible(false);
+  Settle();
+  ASSERT_EQ(TopRow(), 0);
+  Click(InFourthColumn(0, 20));
+  ASSERT_TRUE(frame->Edit->GetVisible());
+  Type("wheeled");
+  ScriptWheel(InFirstColumn(3), -1);
+  Settle();
+  EXPECT_GT(TopRow(), 0) << "the wheel scrolls the list under the pointer";
+  EXPECT_FALSE(frame->Edit->GetVisible()) << "the wheel";
+  EXPECT_EQ(list->GetInfo(0)->Task->OutName, "wheeled");
+  Type("z");
+  EXPECT_TRUE(NoNameHolds("z"));
+
+  const Integer top = TopRow();
+  Click(InFourthColumn(top, 20));
+  ASSERT_TRUE(frame->Edit->GetVisible());
+  Type("arrowed");
+  TkvScrollBar* bar = frame->FileList->GetVScrollBar();
+  ASSERT_TRUE(bar && bar->GetVisible());
+  const TPoint arrow = bar->ClientToScreen(TPoint(bar->GetWidth() / 2, bar->GetHeight() - 4));
+  Click({arrow.X, arrow.Y});
+  EXPECT_EQ(TopRow(), top + 1) << "the arrow scrolls one row";
+  EXPECT_FALSE(frame->Edit->GetVisible()) << "the arrow";
+  EXPECT_EQ(list->GetInfo(top)->Task->OutName, "arrowed");
+  Type("q");
+  EXPECT_TRUE(NoNameHolds("q"));
+}
+
+// The wheel scrolls the list under the pointer while the focus is in another control.
+TEST_F(FileListTest, TheWheelScrollsTheListWithoutItsFocus) {
+  auto* other = new TkvTextEdit(form);
+  other->SetParent(form);
+  other->SetAlign(alBottom);
+  AddClips(24);
+  frame->FileList->GetItems()->GetItem(0)->MakeVisible(false);
+  other->SetFocus();
+  Settle();
+  ASSERT_FALSE(frame->FileList->GetInnerListView()->Focused());
+  ASSERT_EQ(TopRow(), 0);
+  ScriptWheel(InFirstColumn(2), -1);
+  Settle();
+  EXPECT_GT(TopRow(), 0);
 }
 
 }  // namespace

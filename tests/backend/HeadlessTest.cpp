@@ -119,7 +119,7 @@ TEST_F(BackendTest, ScriptedInputReachesTheWindowsUnderIt) {
   Pump();
   EXPECT_EQ(MessagesOf(frame, WM_LBUTTONDBLCLK).size(), 1u);
 
-  SetFocus(child);  // the wheel goes to the focus
+  SetFocus(frame);  // the wheel goes to the window under it, not to the focus
   ScriptWheel({160, 150}, -2);
   Pump();
   auto wheels = MessagesOf(child, WM_MOUSEWHEEL);

@@ -271,6 +271,20 @@ TEST_F(ListViewTest, SingleSelectionKeepsOneItem) {
   EXPECT_EQ(SendMessage(view, LVM_GETSELECTEDCOUNT, 0, 0), 1);
 }
 
+// Ctrl+A selects every item of a list that takes several; a single-selection list keeps one.
+TEST_F(ListViewTest, ControlASelectsEveryItemOfAMultipleSelectionList) {
+  for (const DWORD style : {DWORD(0), DWORD(LVS_SINGLESEL)}) {
+    SCOPED_TRACE(style);
+    HWND view = Make(style, LVS_EX_FULLROWSELECT);
+    for (int i = 0; i < 4; ++i) AddRow(view, {"r", "1", "t"});
+    Click(view, 30, HeaderHeight(view) + ItemRect(view, 0, LVIR_BOUNDS).Height() + 3);
+    ASSERT_EQ(Selected(view), std::vector<int>{1});
+    KeyWith(VK_CONTROL, 'A');
+    EXPECT_EQ(Selected(view), style ? std::vector<int>{1} : (std::vector<int>{0, 1, 2, 3}));
+    DestroyWindow(view);
+  }
+}
+
 TEST_F(ListViewTest, OwnerDataAsksTheParentForTexts) {
   std::vector<std::pair<int, int>> asked;
   answer = [&](UINT m, WPARAM, LPARAM l, LRESULT*) {
@@ -411,6 +425,27 @@ TEST_F(ListViewTest, LabelEditingCommitsWithEnterAndDropsWithEscape) {
     return true;
   };
   EXPECT_EQ(SendMessage(view, LVM_EDITLABEL, 0, 0), 0);
+}
+
+// A label edit stays where it was put: once the rows move under it, it ends and keeps its text.
+TEST_F(ListViewTest, ScrollingEndsALabelEditKeepingItsText) {
+  HWND view = Make(LVS_EDITLABELS);
+  for (int i = 0; i < 40; ++i) AddRow(view, {"old", "1", "x"});
+  answer = [](UINT m, WPARAM, LPARAM l, LRESULT* r) {
+    if (m != WM_NOTIFY || reinterpret_cast<NMHDR*>(l)->code != LVN_ENDLABELEDIT) return false;
+    *r = TRUE;
+    return true;
+  };
+  HWND edit = reinterpret_cast<HWND>(SendMessage(view, LVM_EDITLABEL, 0, 0));
+  if (!edit) GTEST_SKIP() << "no EDIT class registered";
+  SetWindowText(edit, "kept");
+  POINT over{30, 60};
+  ClientToScreen(view, &over);
+  InputMouseWheel(over, -WHEEL_DELTA);
+  Pump();
+  EXPECT_GT(SendMessage(view, LVM_GETTOPINDEX, 0, 0), 0);
+  EXPECT_FALSE(IsWindow(edit));
+  EXPECT_EQ(Text(view, 0, 0), "kept");
 }
 
 TEST_F(ListViewTest, CustomDrawAsksForEachVisibleItemAndTakesItsColours) {

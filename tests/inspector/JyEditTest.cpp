@@ -236,8 +236,9 @@ TEST_F(JyEditTest, AListOpensInsideItsRangeAndTheWheelOnlyScrollsIt) {
   EXPECT_TRUE(combo->GetDroppedDown());
   Key(VK_ESCAPE, 0x1b);
   EXPECT_FALSE(combo->GetDroppedDown());
-  // Closed, the wheel steps the line.
-  InputMouseWheel({middle.X, middle.Y}, WHEEL_DELTA);
+  // Closed, the wheel over the editor steps the line.
+  const TPoint over = combo->ClientToScreen(Point(10, 5));
+  InputMouseWheel({over.X, over.Y}, WHEEL_DELTA);
   Pump();
   EXPECT_EQ(combo->GetItemIndex(), 7);
 }

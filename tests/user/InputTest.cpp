@@ -314,3 +314,38 @@ TEST_F(Input, DragDetectRunsItsOwnLoop) {
   InputMouseButton({61, 50}, MouseButton::Left, false);
   EXPECT_FALSE(DragDetect(window, {61, 50}));
 }
+
+// The wheel goes to the window under the pointer, as on the desktop, not to the focus; a window
+// that a modal one disables takes none, and while a window holds the mouse the focus has it.
+TEST_F(Input, TheWheelGoesToTheWindowUnderThePointer) {
+  HWND focused = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+  HWND other = Create(WS_POPUP | WS_VISIBLE, Bounds(200, 0, 100, 100));
+  HWND child = Create(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 50, 50), other);
+  SetFocus(focused);
+  log.clear();
+  InputMouseWheel({220, 20}, -120);
+  Pump();
+  EXPECT_EQ(Messages(child, {WM_MOUSEWHEEL}).size(), 1u);
+  EXPECT_TRUE(Messages(focused, {WM_MOUSEWHEEL}).empty());
+
+  log.clear();
+  InputMouseWheel({1000, 500}, -120);  // over no window
+  Pump();
+  EXPECT_EQ(Messages(focused, {WM_MOUSEWHEEL}).size(), 1u);
+
+  log.clear();
+  SetCapture(focused);
+  InputMouseWheel({220, 20}, 120);
+  Pump();
+  ReleaseCapture();
+  EXPECT_EQ(Messages(focused, {WM_MOUSEWHEEL}).size(), 1u);
+  EXPECT_TRUE(Messages(child, {WM_MOUSEWHEEL}).empty());
+
+  log.clear();
+  EnableWindow(other, FALSE);
+  InputMouseWheel({220, 20}, 120);
+  Pump();
+  EXPECT_TRUE(Messages(child, {WM_MOUSEWHEEL}).empty());
+  EXPECT_TRUE(Messages(other, {WM_MOUSEWHEEL}).empty());
+  EXPECT_TRUE(Messages(focused, {WM_MOUSEWHEEL}).empty());
+}

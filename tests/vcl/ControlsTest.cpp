@@ -330,7 +330,7 @@ TEST_F(ControlsTest, DragFromOneControlDropsOnTheOneThatAccepts) {
 
 namespace {
 
-TEST_F(ControlsTest, WheelGoesToTheFocusedControlUpOrDown) {
+TEST_F(ControlsTest, WheelGoesToTheControlUnderThePointerUpOrDown) {
   TForm* form = NewForm(100, 100, 300, 200);
   auto* panel = new TTestPanel(form);
   panel->SetParent(form);
@@ -350,10 +350,10 @@ TEST_F(ControlsTest, WheelGoesToTheFocusedControlUpOrDown) {
   panel->SetOnMouseWheelUp(MakeEvent<&Wheel::Up>(&wheel));
   panel->SetOnMouseWheelDown(MakeEvent<&Wheel::Down>(&wheel));
   form->Show();
-  panel->SetFocus();
   Settle();
-  ScriptWheel({130, 130}, 1);
-  ScriptWheel({130, 130}, -2);
+  const TPoint over = panel->ClientToScreen(TPoint(20, 20));
+  ScriptWheel({over.X, over.Y}, 1);
+  ScriptWheel({over.X, over.Y}, -2);
   Settle();
   ASSERT_EQ(wheel.log.size(), 2u);
   EXPECT_EQ(wheel.log[0], "up");

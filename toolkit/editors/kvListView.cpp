@@ -137,11 +137,13 @@ TkvCustomListView::TkvCustomListView(TComponent* AOwner, TkvCustomInnerListViewC
   FInnerListView->SetContainer(this);
   FInnerListView->SetOwnerDraw(false);
   SetInnerControl(FInnerListView);
+  FCellEdit = std::make_unique<TkvListViewCellEdit>(FInnerListView);
   SetBounds(GetLeft(), GetTop(), 121, 97);
 }
 
 TkvCustomListView::~TkvCustomListView() {
   // The inner list view goes first, while the container it reports to still stands.
+  FCellEdit.reset();
   if (FInnerListView) {
     FInnerListView->SetContainer(nullptr);
     delete FInnerListView;
@@ -237,6 +239,7 @@ void TkvCustomListView::LookAndFeelUpdated(TkvLookAndFeel* Sender, TkvLookAndFee
 }
 
 void TkvCustomListView::ScrollContent(TScrollBarKind Kind, TScrollCode ScrollCode, Integer& Position) {
+  EndCellEdit(true);
   TkvContainer::ScrollContent(Kind, ScrollCode, Position);
   if (!FInnerListView->HandleAllocated()) return;
   HWND inner = FInnerListView->GetHandle();

@@ -4,13 +4,15 @@
 // inner list view does the list work, hands its input to the container and paints its column
 // header through the look-and-feel painter (hot, pressed and disabled sections, column images).
 //
-// Sources: kvListViewInner.cpp (the inner list view and its header), kvListView.cpp (container).
+// Sources: kvListViewInner.cpp (the inner list view and its header), kvListView.cpp (container),
+// kvListViewCellEdit.cpp (a cell edited in an editor laid over it).
 
 #include <memory>
 
 #include "toolkit/editors/kvContainer.h"
 #include "toolkit/editors/kvHeader.h"
 #include "toolkit/editors/kvInnerControlRelay.h"
+#include "toolkit/editors/kvListViewCellEdit.h"
 #include "vcl/ComCtrls.h"
 
 class TkvCustomListView;
@@ -194,6 +196,15 @@ class TkvCustomListView : public TkvContainer {
   TNotifyEvent GetOnCancelEdit() const { return FOnCancelEdit; }
   void SetOnCancelEdit(TNotifyEvent Value) { FOnCancelEdit = Value; }
 
+  // Edits the text of Item's cell in Column (0: the caption) in Editor, a hidden text editor of
+  // the list's form laid over the cell; see TkvListViewCellEdit for how the edit ends.
+  void EditCell(TListItem* Item, Integer Column, TkvCustomTextEdit* Editor) { FCellEdit->Begin(Item, Column, Editor); }
+  // Ends a cell edit under way, keeping the typed text or putting the cell's back.
+  void EndCellEdit(bool Keep) {
+    if (FCellEdit) FCellEdit->End(Keep);
+  }
+  bool IsEditingCell() const { return FCellEdit && FCellEdit->Active(); }
+
   bool UsesScrollBars() override { return true; }
   bool IsReadOnlyLook() override { return GetReadOnly(); }
   void ScrollContent(TScrollBarKind Kind, TScrollCode ScrollCode, Integer& Position) override;
@@ -215,6 +226,7 @@ class TkvCustomListView : public TkvContainer {
   void WrapTextChanged(TObject*);
 
   TkvCustomInnerListView* FInnerListView = nullptr;
+  std::unique_ptr<TkvListViewCellEdit> FCellEdit;
   std::unique_ptr<TkvIconOptions> FIconOptions;
   bool FOwnerDraw = false;
   TNotifyEvent FOnCancelEdit;

@@ -59,16 +59,32 @@ void TkvCustomInnerListView::HeaderItemInfo(TMessage& Message) {
   FHeader->ItemInfo(static_cast<Integer>(Message.WParam), *reinterpret_cast<THeaderItemInfo*>(Message.LParam));
 }
 
+// A cell editor stays where it was put: when the rows move under it, or its row goes, it ends.
+static bool MovesOrDropsRows(UINT Msg) {
+  switch (Msg) {
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+    case LVM_SCROLL:
+    case LVM_DELETEITEM:
+    case LVM_DELETEALLITEMS: return true;
+    default: return false;
+  }
+}
+
 void TkvCustomInnerListView::WndProc(TMessage& Message) {
   if (FContainer && FContainer->HandleInnerCNKey(Message)) return;
+  if (FContainer && MovesOrDropsRows(Message.Msg)) FContainer->EndCellEdit(true);
   TWeakRef<TkvCustomInnerListView> self(this);
   TListView::WndProc(Message);
   if (!self) return;
   if (Message.Msg == WM_PAINT && FContainer && ScrollStateChanged()) FContainer->PostRefresh();
   if (Message.Msg == WM_NOTIFY && FContainer) {
     auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
-    if (header && header->hwndFrom == FHeader->GetHandle() && header->code == HDN_ITEMCHANGED)
+    if (header && header->hwndFrom == FHeader->GetHandle() && header->code == HDN_ITEMCHANGED) {
+      FContainer->EndCellEdit(true);
       FContainer->UpdateInnerScrollBars(false);
+    }
   }
 }
 

@@ -164,6 +164,18 @@ void TJyPopupList::Popup(Integer X, Integer Y) {
   inherited::Popup(X, Y);
 }
 
+bool TJyPopupList::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  inherited::DoMouseWheelDown(Shift, MousePos);
+  GetVertScrollBar()->MoveBy(1);
+  return true;
+}
+
+bool TJyPopupList::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  inherited::DoMouseWheelUp(Shift, MousePos);
+  GetVertScrollBar()->MoveBy(-1);
+  return true;
+}
+
 void TJyPopupList::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   inherited::MouseMove(Shift, X, Y);
   const TRect content = ContentRect();

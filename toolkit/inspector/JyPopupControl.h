@@ -89,6 +89,9 @@ class TJyPopupList : public TJyPopupControl {
  protected:
   Integer GetVertScrollDelta(Integer Old, Integer New) override { return (Old - New) * FItemHeight; }
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  // The wheel over the list scrolls its lines; only a pick changes the value.
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   void Paint() override;
 
  private:
