@@ -126,8 +126,6 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     TranslateMessage(&Msg);
     DispatchMessage(&Msg);
   }
-  // Timers and other windows that are not controls may have drawn on a control's canvas too.
-  FreeDeviceContexts();
   return true;
 }
 

@@ -21,18 +21,6 @@ void FreeDeviceContexts(HWND Window) {
     if (canvas->GetWindowHandle() == Window) canvas->FreeHandle();
 }
 
-void FreeDeviceContexts() {
-  if (CanvasesWithDC().empty()) return;
-  std::vector<TControlCanvas*> list = CanvasesWithDC();
-  for (TControlCanvas* canvas : list) {
-    // A canvas some caller is painting with (locked) keeps its DC; the lock is recursive, so
-    // our own lock must be the only one.
-    if (!canvas->TryLock()) continue;
-    if (canvas->GetLockCount() == 1) canvas->FreeHandle();
-    canvas->Unlock();
-  }
-}
-
 TAVREN_CLASS_IMPL(TControlCanvas)
 
 TControlCanvas::~TControlCanvas() { FreeHandle(); }

@@ -921,10 +921,6 @@ class TControlCanvas : public TCanvas {
 
 // Gives back the DCs that control canvases hold on Window, before it is destroyed.
 void FreeDeviceContexts(HWND Window);
-// Gives back every DC a control canvas holds and is not painting with. Drawing through a window
-// DC reaches the screen when the DC is given back, so this runs after each message: a thumb or
-// caret drawn outside a paint shows at once instead of at the next paint of its window.
-void FreeDeviceContexts();
 
 class TCustomControl : public TWinControl {
   TAVREN_CLASS(TCustomControl, TWinControl)

@@ -53,12 +53,9 @@ void TWinControl::MainWndProc(TMessage& Message) {
     TWndMethod proc = GetWindowProc();
     proc(Message);
   } catch (...) {
-    FreeDeviceContexts();
     if (Application())
       Application()->HandleException(this);
-    return;
   }
-  FreeDeviceContexts();
 }
 
 // ---- Window procedure ---------------------------------------------------------------------------

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "VclTestSupport.h"
 #include "vcl/ExtCtrls.h"
 
@@ -47,30 +45,6 @@ class TMarkedControl : public TFilledControl {
 };
 
 using PaintingTest = VclTest;
-
-// Notes what reached the screen.
-class PresentLog : public NullDisplayBackend {
- public:
-  std::vector<std::pair<HWND, RECT>> presented;
-  void Present(HWND window, const PixelSurface&, const RECT& dirty) override { presented.push_back({window, dirty}); }
-};
-
-// A control that draws between its paints when it handles a message of its own, as a slider
-// moves its thumb on a key.
-class TMarkOnMessage : public TMarkedControl {
- public:
-  using TMarkedControl::TMarkedControl;
-  static constexpr UINT kMark = WM_USER + 77;
-
- protected:
-  void WndProc(TMessage& Message) override {
-    if (Message.Msg == kMark) {
-      Mark(clRed);
-      return;
-    }
-    TMarkedControl::WndProc(Message);
-  }
-};
 
 TEST_F(PaintingTest, ParentPaintsItselfThenItsWindowlessChildrenWithOrWithoutABuffer) {
   for (bool buffered : {false, true}) {
@@ -129,33 +103,6 @@ TEST_F(PaintingTest, HiddenWindowlessChildLeavesItsPlaceToTheParent) {
   UpdateAllWindows();
   EXPECT_EQ(GetPixel(dc, 110, 55), ColorToRGB(clRed));
   ReleaseDC(form->GetHandle(), dc);
-}
-
-// What a control draws between its paints reaches the screen once the message that drew it is
-// handled, not at the window's next paint.
-TEST_F(PaintingTest, DrawingBetweenPaintsReachesTheScreen) {
-  PresentLog screen;
-  DisplayBackend* previous = &CurrentDisplayBackend();
-  SetDisplayBackend(&screen);
-  TForm* form = NewForm(100, 100, 200, 100);
-  form->SetBorderStyle(bsNone);
-  auto* control = new TMarkOnMessage(form, clWhite);
-  control->SetParent(form);
-  control->SetBounds(10, 10, 40, 20);
-  form->Show();
-  Settle();
-  screen.presented.clear();
-  PostMessage(control->GetHandle(), TMarkOnMessage::kMark, 0, 0);
-  Settle();
-  bool shown = false;
-  for (const auto& [window, dirty] : screen.presented) {
-    shown |= window == form->GetHandle() && dirty.Left <= 10 && dirty.Top <= 10 && dirty.Right >= 50 &&
-             dirty.Bottom >= 30;
-  }
-  EXPECT_TRUE(shown);
-  delete form;
-  forms.erase(std::find(forms.begin(), forms.end(), form));
-  SetDisplayBackend(previous);
 }
 
 // What a control draws between its paints goes where the control is now: not through the page
