@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "VclTestSupport.h"
@@ -52,6 +53,13 @@ class WbTrackBarTest : public VclTest {
   POINT Screen(TWbTrackBar* bar, Integer X, Integer Y) { return {100 + bar->GetLeft() + X, 100 + bar->GetTop() + Y}; }
   TForm* form = nullptr;
   Watcher watcher;
+};
+
+// Notes the rectangles each window put on the screen.
+class PresentLog : public NullDisplayBackend {
+ public:
+  std::vector<std::pair<HWND, RECT>> presented;
+  void Present(HWND window, const PixelSurface&, const RECT& dirty) override { presented.push_back({window, dirty}); }
 };
 
 }  // namespace
@@ -163,6 +171,29 @@ TEST_F(WbTrackBarTest, KeysFollowTheOrientation) {
     Settle();
     EXPECT_EQ(bar->GetPosition(), s.Expected) << s.Key;
   }
+}
+
+// A key that moves the thumb puts it on the screen at once, not at the bar's next paint.
+TEST_F(WbTrackBarTest, AMovedThumbReachesTheScreenAtOnce) {
+  PresentLog screen;
+  DisplayBackend* previous = &CurrentDisplayBackend();
+  SetDisplayBackend(&screen);
+  TWbTrackBar* bar = NewBar();
+  screen.presented.clear();
+  ScriptKeyPress(VK_END);
+  Settle();
+  ASSERT_EQ(bar->GetPosition(), bar->GetMax());
+  const TRect thumb = bar->GetThumbRect();
+  const TPoint corner(bar->GetLeft() + thumb.Left, bar->GetTop() + thumb.Top);
+  bool shown = false;
+  for (const auto& [window, dirty] : screen.presented) {
+    shown |= window == form->GetHandle() && dirty.Left <= corner.X && dirty.Top <= corner.Y &&
+             dirty.Right >= corner.X + thumb.Width() && dirty.Bottom >= corner.Y + thumb.Height();
+  }
+  EXPECT_TRUE(shown);
+  delete form;
+  forms.erase(std::find(forms.begin(), forms.end(), form));
+  SetDisplayBackend(previous);
 }
 
 TEST_F(WbTrackBarTest, PagingRepeatsOnTheClockUntilTheThumbArrives) {

@@ -296,7 +296,7 @@ void TWbTrackBar::SetPosition(Integer Value) {
   Value = std::clamp(Value, FMin, FMax);
   if (!DoChanging(Value)) return;
   FPosition = Value;
-  if (!FStale && HandleAllocated()) DrawThumb(GetCanvas());
+  RedrawThumb();
   Change();
   MarkDesignerModified(this);
 }
@@ -430,7 +430,11 @@ void TWbTrackBar::DrawThumb(TCanvas* Canvas) {
 }
 
 void TWbTrackBar::RedrawThumb() {
-  if (HandleAllocated() && !FStale) DrawThumb(GetCanvas());
+  if (!HandleAllocated() || FStale) return;
+  DrawThumb(GetCanvas());
+  // What a window DC draws reaches the screen when the DC is given back: the thumb moved by a
+  // key or a drag shows at once, not at the bar's next paint.
+  if (auto* canvas = dynamic_cast<TControlCanvas*>(GetCanvas())) canvas->FreeHandle();
 }
 
 void TWbTrackBar::Paint() {
