@@ -10,8 +10,7 @@ Integer TAppHost::ShowMessageBox(const String& Text, const String& Caption, TBox
 }
 
 void TAppHost::ShowLog(TStrings* Lines) {
-  FLogWindow->GetLogLines()->Assign(Lines);
-  FLogWindow->ShowModal();
+  FLogWindow->ShowLog(Lines);
 }
 
 // Anything but a bitmap cannot take the picture; the section is not leaked then.

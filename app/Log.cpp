@@ -1,11 +1,23 @@
 #include "app/Log.h"
 
+#include "controls/Edit.h"
 #include "rtl/ClassRegistry.h"
 #include "rtl/TypInfo.h"
 #include "toolkit/editors/kvButtons.h"
 #include "toolkit/editors/kvMemo.h"
 
 TStrings* TFormLog::GetLogLines() { return MemoLog->GetLines(); }
+
+void TFormLog::ShowLog(TStrings* Lines) {
+  MemoLog->GetLines()->Assign(Lines);
+  // A log is read from its end: what happened last is why it is shown.
+  if (TkvCustomInnerMemo* inner = MemoLog->InnerMemo()) {
+    inner->HandleNeeded();
+    inner->SetSelStart(static_cast<Integer>(inner->GetText().size()));
+    inner->Perform(EM_SCROLLCARET, 0, 0);
+  }
+  ShowModal();
+}
 
 void TFormLog::FormCreate(TObject*) {
   lblLogNote->SetCaption("Please save and send log file to us to help us improve!");

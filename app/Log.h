@@ -23,6 +23,8 @@ class TFormLog : public TForm {
 
   // The memo's lines, as the exception handler fills them before showing the window.
   TStrings* GetLogLines();
+  // Shows Lines modally, scrolled to the newest (last) ones, where the caret rests.
+  void ShowLog(TStrings* Lines);
 
   void FormCreate(TObject* Sender);
   void SaveClick(TObject* Sender);

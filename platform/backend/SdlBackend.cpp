@@ -284,6 +284,10 @@ void SdlBackend::CaptureChanged(HWND captureWindow) { SDL_CaptureMouse(captureWi
 
 void SdlBackend::CursorPositionSet(POINT p) { SDL_WarpMouseGlobal(p.X, p.Y); }
 
+// The desktop tells of the pointer's moves while it is over a window of ours (or held by one, a
+// button down); over another program's window only its crossing back is heard of.
+bool SdlBackend::ReportsPointerMoves() const { return SDL_GetMouseFocus() != nullptr; }
+
 void SdlBackend::ShowCursorShape(HCURSOR cursor, int systemId, bool shown) {
   SDL_ShowCursor(shown && cursor ? SDL_ENABLE : SDL_DISABLE);
   if (!shown || !cursor) return;

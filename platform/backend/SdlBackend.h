@@ -48,6 +48,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void SetNativeWindowOwner(HWND window, HWND owner, bool modal) override;
   void MinimizeNativeWindow(HWND window, bool minimized) override;
   void CursorPositionSet(POINT screenPoint) override;
+  bool ReportsPointerMoves() const override;
 
   bool HasEventSource() const override { return true; }
   void PumpEvents() override;

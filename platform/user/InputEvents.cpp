@@ -56,6 +56,7 @@ UINT ButtonKey(MouseButton button) {
 
 void InputMouseMove(POINT screen) {
   if (HeldBack([=] { InputMouseMove(screen); })) return;
+  WakeParkedTimers();
   InputState& state = Input();
   state.cursorX = screen.X;
   state.cursorY = screen.Y;
@@ -68,6 +69,7 @@ void InputMouseMove(POINT screen) {
 
 void InputMouseButton(POINT screen, MouseButton button, bool down) {
   if (HeldBack([=] { InputMouseButton(screen, button, down); })) return;
+  WakeParkedTimers();
   InputState& state = Input();
   state.cursorX = screen.X;
   state.cursorY = screen.Y;
@@ -83,6 +85,7 @@ void InputMouseButton(POINT screen, MouseButton button, bool down) {
 
 void InputMouseWheel(POINT screen, int delta) {
   if (HeldBack([=] { InputMouseWheel(screen, delta); })) return;
+  WakeParkedTimers();
   InputState& state = Input();
   state.cursorX = screen.X;
   state.cursorY = screen.Y;

@@ -56,6 +56,7 @@ struct Timer {
   UINT elapse = 0;
   TIMERPROC proc = nullptr;
   uint64_t due = 0;
+  bool parked = false;  // held back until the pointer or the windows change (never due meanwhile)
 };
 
 struct MessageQueue {
@@ -138,6 +139,9 @@ bool TakeDueTimer(MessageQueue& queue, HWND filter, bool remove, MSG* msg);
 // The earliest due time of the timers that pass the filter and were not yet due at `after`.
 uint64_t NextTimerDue(const MessageQueue& queue, HWND filter, uint64_t after = 0);
 void KillWindowTimers(HWND window);
+// The pointer moved or the windows changed under it: timers parked until then are due one interval
+// from now (this thread's queue).
+void WakeParkedTimers();
 
 // Input routing (InputRouting.cpp): routes raw input at the head of the queue until a message
 // passes the filter. False when no input message is there.

@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -22,6 +25,9 @@ extern char** environ;
 namespace {
 
 HINSTANCE Answer(intptr_t code) { return reinterpret_cast<HINSTANCE>(code); }
+
+// How long ShellExecute waits for the desktop's opener to tell whether it could open a file.
+constexpr std::chrono::milliseconds kOpenerVerdict{2000};
 
 bool IsExecutableFile(const String& path) {
   struct stat info;
@@ -70,7 +76,10 @@ std::vector<String> SplitParameters(const char* parameters) {
 
 // Starts the program in a session of its own with no terminal input or output; a thread of ours
 // collects its exit so that it never lingers as a zombie.
-bool SpawnDetached(const String& program, const std::vector<String>& arguments, const char* directory) {
+// Starts the program in a session of its own; when `exited` is given, it gets the program's exit
+// status once it ends (-1 when a signal ended it).
+bool SpawnDetached(const String& program, const std::vector<String>& arguments, const char* directory,
+                   std::shared_ptr<std::promise<int>> exited = nullptr) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const String& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -91,9 +100,10 @@ bool SpawnDetached(const String& program, const std::vector<String>& arguments, 
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return false;
-  std::thread([pid] {
-    int status;
-    waitpid(pid, &status, 0);
+  std::thread([pid, exited] {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) status = -1;
+    if (exited) exited->set_value(status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   }).detach();
   return true;
 }
@@ -192,7 +202,17 @@ HINSTANCE ShellExecute(HWND window, const char* operation, const char* file, con
   if (!PathIsURL(name.c_str()) && !FileExists(name) && !DirectoryExists(name)) return Answer(SE_ERR_FNF);
   String opener = FindOnPath("xdg-open");
   if (opener.empty()) return Answer(SE_ERR_NOASSOC);
-  return SpawnDetached(opener, {name}, directory) ? Answer(42) : Answer(SE_ERR_NOASSOC);
+  auto exited = std::make_shared<std::promise<int>>();
+  std::future<int> status = exited->get_future();
+  if (!SpawnDetached(opener, {name}, directory, exited)) return Answer(SE_ERR_NOASSOC);
+  // The opener hands the file to its program and ends, or ends at once when it cannot: no program
+  // for it (3), the file gone (2). One still running after a while is the program showing it.
+  if (status.wait_for(kOpenerVerdict) != std::future_status::ready) return Answer(42);
+  switch (status.get()) {
+    case 0: return Answer(42);
+    case 2: return Answer(SE_ERR_FNF);
+    default: return Answer(SE_ERR_NOASSOC);
+  }
 }
 
 BOOL SHGetSpecialFolderPath(HWND, char* path, int csidl, BOOL create) {

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
+#include "user/Backend.h"
 #include "user/Clock.h"
 #include "user/MessageQueue.h"
+#include "user/NativeDesktop.h"
 #include "user/Window.h"
 
 namespace {
@@ -54,6 +56,26 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
   return TRUE;
 }
 
+BOOL ParkTimerUntilPointerChange(HWND window, UINT_PTR id) {
+  MessageQueue& queue = CurrentQueue();
+  auto it = FindTimer(queue, window, id);
+  if (it == queue.timers.end()) return FALSE;
+  // Without a desktop of its own, every move of the pointer comes through the input entry points.
+  auto* desktop = dynamic_cast<NativeDesktop*>(&CurrentDisplayBackend());
+  if (desktop && !desktop->ReportsPointerMoves()) return FALSE;
+  it->parked = true;
+  return TRUE;
+}
+
+void WakeParkedTimers() {
+  uint64_t now = CurrentClock().Now();
+  for (Timer& t : CurrentQueue().timers) {
+    if (!t.parked) continue;
+    t.parked = false;
+    t.due = now + t.elapse;
+  }
+}
+
 void KillWindowTimers(HWND window) {
   MessageQueue& queue = CurrentQueue();
   std::erase_if(queue.timers, [&](const Timer& t) { return t.window == window; });
@@ -62,7 +84,7 @@ void KillWindowTimers(HWND window) {
 uint64_t NextTimerDue(const MessageQueue& queue, HWND filter, uint64_t after) {
   uint64_t next = UINT64_MAX;
   for (const Timer& t : queue.timers) {
-    if (t.due > after && WindowPassesFilter(t.window, filter)) next = std::min(next, t.due);
+    if (!t.parked && t.due > after && WindowPassesFilter(t.window, filter)) next = std::min(next, t.due);
   }
   return next;
 }
@@ -71,7 +93,7 @@ bool TakeDueTimer(MessageQueue& queue, HWND filter, bool remove, MSG* msg) {
   uint64_t now = CurrentClock().Now();
   Timer* due = nullptr;
   for (Timer& t : queue.timers) {
-    if (t.due > now || !WindowPassesFilter(t.window, filter)) continue;
+    if (t.parked || t.due > now || !WindowPassesFilter(t.window, filter)) continue;
     if (!due || t.due < due->due) due = &t;
   }
   if (!due) return false;

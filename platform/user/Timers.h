@@ -14,6 +14,14 @@ constexpr UINT USER_TIMER_MAXIMUM = 0x7FFFFFFF;
 // thread timer with a new id, which is answered. 0 on failure.
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc);
 BOOL KillTimer(HWND window, UINT_PTR id);
+// Holds a window timer back until what lies under the pointer may have changed: the pointer moved
+// (or crossed into or out of a window of ours), or a window came, went, moved, showed, hid or
+// changed place in z-order. The timer is then due one interval later and runs as before. A timer
+// that only watches where the pointer is (a mouse-leave poll) thus costs no wake-up while the
+// pointer rests. FALSE, and the timer runs on, when there is no such timer or the display would
+// not tell of such a change now (the pointer is over another program's window). Setting the timer
+// again ends the hold too.
+BOOL ParkTimerUntilPointerChange(HWND window, UINT_PTR id);
 
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();

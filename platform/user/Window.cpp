@@ -139,6 +139,8 @@ void ChildLayoutChanged(Window* parent) {
   // One counter for all parents: a stamp taken under one parent never matches another's.
   ++gLayouts;
   if (parent) parent->childLayout = gLayouts;
+  // What lies under the pointer may be another window now.
+  WakeParkedTimers();
 }
 
 uint64_t WindowLayoutStamp() { return gLayouts; }

@@ -5,7 +5,10 @@
 #include "VclTestSupport.h"
 #include "app/AppHost.h"
 #include "app/Log.h"
+#include "controls/Edit.h"
 #include "gdi/Gdi.h"
+#include "rtl/SysUtils.h"
+#include "toolkit/editors/kvMemo.h"
 #include "user/MessageBox.h"
 #include "user/ModalResponder.h"
 #include "user/User.h"
@@ -41,16 +44,21 @@ TEST_F(AppHostTest, BoxesAreTheApplicationsOwn) {
   EXPECT_EQ(asked[1].flags & MB_ICONMASK, MB_ICONINFORMATION);
 }
 
-TEST_F(AppHostTest, TheLogWindowShowsTheLinesModally) {
+// The log shows scrolled to its newest lines, with the caret after the last.
+TEST_F(AppHostTest, TheLogWindowShowsTheLinesModallyFromTheNewest) {
   TAppHost host(log);
   TStringList lines;
-  lines.Add("first line");
-  lines.Add("second line");
+  for (int i = 1; i <= 200; ++i) lines.Add(Format("line %d", i));
   log->HandleNeeded();
   PostMessage(log->GetHandle(), WM_CLOSE, 0, 0);  // the user closes it once it shows
   host.ShowLog(&lines);
   EXPECT_FALSE(log->GetVisible());
   EXPECT_EQ(log->GetLogLines()->GetText(), lines.GetText());
+  TkvCustomInnerMemo* inner = log->MemoLog->InnerMemo();
+  ASSERT_NE(inner, nullptr);
+  const LRESULT first = inner->Perform(EM_GETFIRSTVISIBLELINE, 0, 0);
+  EXPECT_GT(first, 150) << "scrolled to the end, not the top";
+  EXPECT_EQ(inner->Perform(EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), inner->Perform(EM_GETLINECOUNT, 0, 0) - 1);
 }
 
 TEST_F(AppHostTest, ABitmapTakesThePicture) {

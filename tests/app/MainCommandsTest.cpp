@@ -211,12 +211,15 @@ TEST_F(MainCommandsTest, TheOpenDialogRefusesATypedNameOfAMissingFileAndStaysOpe
 
 }  // namespace
 
-// The manual opens with the desktop's opener found on PATH; without one, or without the file, a box
-// says where the file is.
+// The manual opens with the desktop's opener found on PATH; without one, with one that finds no
+// program to show it, or without the file, a box says where the file is.
 TEST_F(MainCommandsTest, TheManualOpensWithTheDesktopsOpenerOrABoxSaysWhereItIs) {
   const String manual = dir.File("help.html");
   dir.Write("help.html", "<p>The manual</p>");
-  ScratchDir withOpener, withoutOpener;
+  ScratchDir withOpener, withoutOpener, withFailingOpener;
+  // The desktop's opener of a system without a browser: it says so in its exit status.
+  withFailingOpener.Write("xdg-open", "#!/bin/sh\nexit 3\n");
+  chmod(withFailingOpener.File("xdg-open").c_str(), 0755);
   withOpener.Write("xdg-open", "#!/bin/sh\necho \"$1\" > " + dir.File("opened.part") + " && mv " +
                                    dir.File("opened.part") + " " + dir.File("opened") + "\n");
   chmod(withOpener.File("xdg-open").c_str(), 0755);
@@ -234,11 +237,13 @@ TEST_F(MainCommandsTest, TheManualOpensWithTheDesktopsOpenerOrABoxSaysWhereItIs)
   setenv("PATH", withoutOpener.Path().c_str(), 1);
   OpenManual(nullptr, manual);
   OpenManual(nullptr, dir.File("gone.html"));
+  setenv("PATH", (withFailingOpener.Path() + ":/usr/bin:/bin").c_str(), 1);
+  OpenManual(nullptr, manual);
   setenv("PATH", path.c_str(), 1);
-  EXPECT_EQ(host.Boxes,
-            (std::vector<String>{"No program to show the help was found. The help is the file " + manual +
-                                     "; open it in a web browser.",
-                                 "The help file " + dir.File("gone.html") + " is missing."}));
+  const String noProgram =
+      "No program to show the help was found. The help is the file " + manual + "; open it in a web browser.";
+  EXPECT_EQ(host.Boxes, (std::vector<String>{noProgram, "The help file " + dir.File("gone.html") + " is missing.",
+                                             noProgram}));
 }
 
 // Built or installed, the manual is share/tavren/help.html beside the executable's folder.

@@ -391,6 +391,30 @@ TEST_F(KvControlsTest, MouseLeaveWatchTellsOnceAndEndsQuietlyAtUnitEnd) {
   EXPECT_FALSE(IsMouseLeaveWatched(&caller));
 }
 
+// While the pointer rests inside, the watch asks nothing and wakes nobody; a move out is still
+// noticed at the next tick.
+TEST_F(KvControlsTest, MouseLeaveWatchRestsWhileThePointerRestsInside) {
+  LeaveCaller caller;
+  InputMouseMove({50, 50});
+  Pump();
+  StartMouseLeaveWatch(nullptr, TRect(0, 0, 100, 100), &caller);
+  MSG msg;
+  for (TPoint inside : {TPoint(50, 50), TPoint(60, 70)}) {
+    InputMouseMove(inside);
+    PassTime(10);
+    Clock().Advance(1000);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE)) << "no timer due";
+    Pump();
+  }
+  EXPECT_EQ(caller.leaves, 0);
+  InputMouseMove({150, 50});
+  Pump();
+  Clock().Advance(10);
+  Pump();
+  EXPECT_EQ(caller.leaves, 1);
+  EXPECT_FALSE(IsMouseLeaveWatched(&caller));
+}
+
 // ---- Base control --------------------------------------------------------------------------
 
 TEST_F(KvControlsTest, DialogCodeSumsTheWantedKeysAndDropsTabWhileCtrlIsDown) {

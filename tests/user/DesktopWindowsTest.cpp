@@ -27,6 +27,7 @@ class DesktopLog : public NullDisplayBackend, public NativeDesktop {
   void MinimizeNativeWindow(HWND window, bool minimize) override { minimized.emplace_back(window, minimize); }
   void MoveNativeWindow(HWND window, const RECT& rect) override { moves.emplace_back(window, rect); }
   void ActivateNativeWindow(HWND window) override { raised.push_back(window); }
+  bool ReportsPointerMoves() const override { return true; }
 };
 
 // Installs the log as the backend for one test.

@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "UserTestSupport.h"
+#include "user/NativeDesktop.h"
 
 using MessagesAndTimers = UserTest;
 
@@ -93,6 +94,64 @@ TEST_F(MessagesAndTimers, TimersFireOnTheFakeClockOncePerDueTime) {
   Pump();
   EXPECT_EQ(ticks, 3);
   EXPECT_FALSE(KillTimer(window, 5));
+}
+
+namespace {
+struct BackendOverOtherWindows : NullDisplayBackend, NativeDesktop {
+  void SetNativeWindowOwner(HWND, HWND, bool) override {}
+  void MinimizeNativeWindow(HWND, bool) override {}
+  bool ReportsPointerMoves() const override { return false; }
+};
+}  // namespace
+
+// A parked timer is never due while the pointer rests and the windows stay; a move of the pointer
+// (or its crossing, which comes as a move), a window change or setting the timer again makes it
+// due one interval later. Where the display would not tell of moves, it is not parked.
+TEST_F(MessagesAndTimers, AParkedTimerWaitsForThePointerOrTheWindowsToChange) {
+  HWND window = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+  HWND other = Create(WS_POPUP | WS_VISIBLE, Bounds(200, 0, 10, 10));
+  int ticks = 0;
+  handlers[window] = [&](HWND, UINT m, WPARAM id, LPARAM, LRESULT*) {
+    if (m != WM_TIMER || id != 7) return false;
+    ++ticks;
+    return true;
+  };
+  MSG msg;
+  auto parkedAndIdle = [&] {
+    EXPECT_TRUE(ParkTimerUntilPointerChange(window, 7));
+    clock.Advance(1000);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE)) << "no timer due";
+  };
+  auto dueAfterOneInterval = [&](int expected) {
+    Pump();
+    clock.Advance(9);
+    Pump();
+    EXPECT_EQ(ticks, expected - 1);
+    clock.Advance(1);
+    Pump();
+    EXPECT_EQ(ticks, expected);
+  };
+  EXPECT_FALSE(ParkTimerUntilPointerChange(window, 7));  // no such timer
+  SetTimer(window, 7, 10, nullptr);
+
+  parkedAndIdle();
+  InputMouseMove({50, 50});
+  dueAfterOneInterval(1);
+
+  parkedAndIdle();
+  SetWindowPos(other, nullptr, 0, 0, 10, 10, SWP_NOZORDER | SWP_NOACTIVATE);
+  dueAfterOneInterval(2);
+
+  parkedAndIdle();
+  SetTimer(window, 7, 10, nullptr);
+  dueAfterOneInterval(3);
+
+  BackendOverOtherWindows elsewhere;
+  SetDisplayBackend(&elsewhere);
+  EXPECT_FALSE(ParkTimerUntilPointerChange(window, 7));
+  SetDisplayBackend(nullptr);
+  dueAfterOneInterval(4);
+  KillTimer(window, 7);
 }
 
 namespace {

@@ -143,8 +143,9 @@ class TkvTimer : public TComponent {
 
 // ---- Mouse-leave tracking ------------------------------------------------------------------
 
-// Polls the cursor every 10 ms; Caller's MouseLeave runs once the cursor leaves R (client
-// coordinates of Control when given, else screen coordinates) or, when Caller implements
+// Checks the cursor every 10 ms while it moves or windows change under it (over a resting cursor
+// the timer is parked and costs no wake-up); Caller's MouseLeave runs once the cursor leaves R
+// (client coordinates of Control when given, else screen coordinates) or, when Caller implements
 // IkvMouseTrackingHitTest, once the hit test refuses the point. A second watch for the same
 // caller is ignored.
 void StartMouseLeaveWatch(TWinControl* Control, const TRect& R, IkvMouseTrackingCaller* Caller);

@@ -108,7 +108,13 @@ void TMouseTrackingTimer::CheckLeave(TObject*) {
     inside = control && control->HandleAllocated() && hitTest->PtInCaller(control->ScreenToClient(cursor));
   else
     inside = RectHoldsPoint(Bounds, cursor);
-  if (inside) return;
+  // Until the pointer moves or windows change under it the answer stays the same: no need to
+  // wake every 10 ms to ask again.
+  if (inside) {
+    if (GetTimerOn() && gTimerWindow)
+      ParkTimerUntilPointerChange(gTimerWindow->GetHandle(), reinterpret_cast<UINT_PTR>(static_cast<TkvTimer*>(this)));
+    return;
+  }
   IkvMouseTrackingCaller* caller = Caller;
   TWeakRef<TMouseTrackingTimer> self(this);
   if (control && control->HandleAllocated()) {
