@@ -10,6 +10,7 @@
 #include "toolkit/editors/kvLabel.h"
 #include "toolkit/editors/kvProgressBar.h"
 #include "user/MessageBox.h"
+#include "user/VideoSurface.h"
 #include "vcl/Graphics.h"
 
 TFormProgress::~TFormProgress() = default;
@@ -17,6 +18,7 @@ TFormProgress::~TFormProgress() = default;
 void TFormProgress::FormCreate(TObject*) {
   FRun = std::make_unique<TProgressRun>(GlobalMediaConverter, GlobalFormats);
   FRun->OnState = MakeEvent<&TFormProgress::OnEngineState>(this);
+  FRun->OnJobEnd = MakeEvent<&TFormProgress::JobEnded>(this);
 }
 
 void TFormProgress::AddTask(const String& Source, TTaskInfo* Task) { FRun->AddTask(Source, Task); }
@@ -60,11 +62,17 @@ void TFormProgress::OnEngineState(Integer State) {
   }
 }
 
-void TFormProgress::FormShow(TObject*) {
+void TFormProgress::ClearPreview() {
   TBitmap* picture = ImageReview->GetPicture()->GetBitmap();
   picture->SetSize(ImageReview->GetWidth(), ImageReview->GetHeight());
   picture->GetCanvas()->GetBrush()->SetColor(clBlack);
-  picture->GetCanvas()->FillRect(TRect{0, 0, ImageReview->GetWidth(), ImageReview->GetHeight()});
+  picture->GetCanvas()->FillRect(TRect{0, 0, picture->GetWidth(), picture->GetHeight()});
+  ImageReview->Invalidate();
+}
+
+void TFormProgress::FormShow(TObject*) {
+  ClearPreview();
+  FJobPictureShown = false;
   pbCurr->SetPosition(0);
   pbTatal->SetPosition(0);
   lblTotal->SetCaption("");
@@ -89,23 +97,40 @@ void TFormProgress::UpdateProgressTimer(TObject*) {
     SetTimers(false);
     throw;
   }
+  if (!FJobPictureShown && FRun->IsJobRunning()) ShowPreview(false);
 }
 
-void TFormProgress::UpdatePreviewTimer(TObject*) {
+void TFormProgress::UpdatePreviewTimer(TObject*) { ShowPreview(true); }
+
+// A job shorter than the preview poll still shows what it converted.
+void TFormProgress::JobEnded(TObject*) {
+  ShowPreview(true);
+  FJobPictureShown = false;
+}
+
+void TFormProgress::ShowPreview(bool ClearWithout) {
   if (!cbPreview->GetChecked()) return;
   try {
     Byte* pixels = nullptr;
     Integer width = 0, height = 0;
     const Integer size = GlobalMediaConverter->GetSnapshot(pixels, width, height);
-    if (size <= 0) return;
     TBitmap still;
-    if (!BitmapFromPixels(&still, pixels, size, width, height, 32)) return;
+    if (size <= 0 || !BitmapFromPixels(&still, pixels, size, width, height, 32)) {
+      // A sound-only file has no picture: the last file's must not stay as if it were this one's.
+      if (ClearWithout) ClearPreview();
+      return;
+    }
+    // The picture keeps its shape, as in the main window's preview, with black bars beside it.
     TBitmap* picture = ImageReview->GetPicture()->GetBitmap();
+    picture->GetCanvas()->GetBrush()->SetColor(clBlack);
+    picture->GetCanvas()->FillRect(TRect{0, 0, picture->GetWidth(), picture->GetHeight()});
+    const RECT fitted = FitPicture(width, height, picture->GetWidth(), picture->GetHeight());
     HDC target = picture->GetCanvas()->GetHandle();
     SetStretchBltMode(target, COLORONCOLOR);
-    StretchBlt(target, 0, 0, picture->GetWidth(), picture->GetHeight(), still.GetCanvas()->GetHandle(), 0, 0, width,
-               height, SRCCOPY);
+    StretchBlt(target, fitted.Left, fitted.Top, fitted.Width(), fitted.Height(), still.GetCanvas()->GetHandle(), 0, 0,
+               width, height, SRCCOPY);
     ImageReview->Invalidate();
+    FJobPictureShown = true;
   } catch (...) {
     SetTimers(false);
     throw;
