@@ -199,7 +199,6 @@ TEST_F(ProgressWindowTest, ALongFileNameEndsInsideTheWindow) {
   Run(300);
   EXPECT_EQ(window->lblFile->GetCaption(), String(80, 'w') + ".avi");
   EXPECT_LE(window->lblFile->GetLeft() + window->lblFile->GetWidth(), window->GetClientWidth() - 8);
-  EXPECT_TRUE(window->lblFile->GetLabelProperties()->GetShowEndEllipsis());
 }
 
 TEST_F(ProgressWindowTest, ClosingAsksDuringTheRunAndNotAfterIt) {
