@@ -61,6 +61,7 @@ class TFormProgress : public TForm {
 
  private:
   void ShowFigures();
+  String EllipsizedFileName(const String& Name) const;
   void SetTimers(bool On);
   // Shows the engine's picture, when "Show Preview" is checked; without one, the empty black
   // picture when asked. Switches the timers off when the engine fails.

@@ -197,7 +197,10 @@ TEST_F(ProgressWindowTest, ALongFileNameEndsInsideTheWindow) {
   window->Show();
   Settle();
   Run(300);
-  EXPECT_EQ(window->lblFile->GetCaption(), String(80, 'w') + ".avi");
+  const String shown = window->lblFile->GetCaption();
+  ASSERT_GT(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  EXPECT_EQ(shown.substr(0, shown.size() - 3), String(shown.size() - 3, 'w'));
   EXPECT_LE(window->lblFile->GetLeft() + window->lblFile->GetWidth(), window->GetClientWidth() - 8);
 }
 
