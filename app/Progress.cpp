@@ -1,5 +1,8 @@
 #include "app/Progress.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/Global.h"
 #include "core/GlobalFun.h"
 #include "gdi/Gdi.h"
@@ -10,6 +13,7 @@
 #include "toolkit/editors/kvLabel.h"
 #include "toolkit/editors/kvProgressBar.h"
 #include "user/MessageBox.h"
+#include "user/VideoSurface.h"
 #include "user/WindowClasses.h"
 #include "user/WindowTree.h"
 #include "vcl/Graphics.h"
@@ -25,6 +29,7 @@ TFormProgress::~TFormProgress() = default;
 void TFormProgress::FormCreate(TObject*) {
   FRun = std::make_unique<TProgressRun>(GlobalMediaConverter, GlobalFormats);
   FRun->OnState = MakeEvent<&TFormProgress::OnEngineState>(this);
+  FRun->OnJobEnd = MakeEvent<&TFormProgress::JobEnded>(this);
 }
 
 void TFormProgress::AddTask(const String& Source, TTaskInfo* Task) { FRun->AddTask(Source, Task); }
@@ -69,12 +74,18 @@ void TFormProgress::OnEngineState(Integer State) {
   }
 }
 
-void TFormProgress::FormShow(TObject*) {
-  OnEngineState(2);
+void TFormProgress::ClearPreview() {
   TBitmap* picture = ImageReview->GetPicture()->GetBitmap();
   picture->SetSize(ImageReview->GetWidth(), ImageReview->GetHeight());
   picture->GetCanvas()->GetBrush()->SetColor(clBlack);
-  picture->GetCanvas()->FillRect(TRect{0, 0, ImageReview->GetWidth(), ImageReview->GetHeight()});
+  picture->GetCanvas()->FillRect(TRect{0, 0, picture->GetWidth(), picture->GetHeight()});
+  ImageReview->Invalidate();
+}
+
+void TFormProgress::FormShow(TObject*) {
+  OnEngineState(2);
+  ClearPreview();
+  FJobPictureShown = false;
   pbCurr->SetPosition(0);
   pbTatal->SetPosition(0);
   lblTotal->SetCaption("");
@@ -96,7 +107,21 @@ void TFormProgress::ShowFigures() {
   pbCurr->SetPosition(figures.Current);
   pbTatal->SetPosition(figures.Total);
   lblTotal->SetCaption(figures.Counter);
-  lblFile->SetCaption(figures.FileName);
+  lblFile->SetCaption(EllipsizedFileName(figures.FileName));
+}
+
+// The label draws no ellipsis of its own: a long name is shortened to the label's width here.
+String TFormProgress::EllipsizedFileName(const String& Name) const {
+  TBitmap measure;
+  measure.SetSize(std::max<Integer>(lblFile->GetWidth(), 1), std::max<Integer>(lblFile->GetHeight(), 1));
+  TCanvas* canvas = measure.GetCanvas();
+  canvas->SetFont(lblFile->GetStyle()->GetEffectiveFont());
+  canvas->RequiredState(TCanvasState{csHandleValid, csFontValid});
+  std::vector<char> text(Name.begin(), Name.end());
+  text.push_back('\0');
+  RECT bounds{0, 0, measure.GetWidth(), measure.GetHeight()};
+  DrawText(canvas->GetHandle(), text.data(), -1, &bounds, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+  return String(text.data());
 }
 
 void TFormProgress::UpdateProgressTimer(TObject*) {
@@ -108,25 +133,44 @@ void TFormProgress::UpdateProgressTimer(TObject*) {
     SetTimers(false);
     throw;
   }
+  if (!FJobPictureShown && FRun->IsJobRunning()) ShowPreview(false);
 }
 
+// Between jobs (a question open, a file being skipped) the engine still holds the last picture
+// it made, maybe of an earlier run.
 void TFormProgress::UpdatePreviewTimer(TObject*) {
-  // Between jobs (a question open, a file being skipped) the engine still holds the last picture
-  // it made, maybe of an earlier run.
-  if (!cbPreview->GetChecked() || !FRun->IsJobRunning()) return;
+  if (FRun->IsJobRunning()) ShowPreview(true);
+}
+
+// A job shorter than the preview poll still shows what it converted.
+void TFormProgress::JobEnded(TObject*) {
+  ShowPreview(true);
+  FJobPictureShown = false;
+}
+
+void TFormProgress::ShowPreview(bool ClearWithout) {
+  if (!cbPreview->GetChecked()) return;
   try {
     Byte* pixels = nullptr;
     Integer width = 0, height = 0;
     const Integer size = GlobalMediaConverter->GetSnapshot(pixels, width, height);
-    if (size <= 0) return;
     TBitmap still;
-    if (!BitmapFromPixels(&still, pixels, size, width, height, 32)) return;
+    if (size <= 0 || !BitmapFromPixels(&still, pixels, size, width, height, 32)) {
+      // A sound-only file has no picture: the last file's must not stay as if it were this one's.
+      if (ClearWithout) ClearPreview();
+      return;
+    }
+    // The picture keeps its shape, as in the main window's preview, with black bars beside it.
     TBitmap* picture = ImageReview->GetPicture()->GetBitmap();
+    picture->GetCanvas()->GetBrush()->SetColor(clBlack);
+    picture->GetCanvas()->FillRect(TRect{0, 0, picture->GetWidth(), picture->GetHeight()});
+    const RECT fitted = FitPicture(width, height, picture->GetWidth(), picture->GetHeight());
     HDC target = picture->GetCanvas()->GetHandle();
     SetStretchBltMode(target, COLORONCOLOR);
-    StretchBlt(target, 0, 0, picture->GetWidth(), picture->GetHeight(), still.GetCanvas()->GetHandle(), 0, 0, width,
-               height, SRCCOPY);
+    StretchBlt(target, fitted.Left, fitted.Top, fitted.Width(), fitted.Height(), still.GetCanvas()->GetHandle(), 0, 0,
+               width, height, SRCCOPY);
     ImageReview->Invalidate();
+    FJobPictureShown = true;
   } catch (...) {
     SetTimers(false);
     throw;

@@ -64,10 +64,20 @@ class TFormProgress : public TForm {
 
  private:
   void ShowFigures();
+  String EllipsizedFileName(const String& Name) const;
   void SetTimers(bool On);
   // Starts the run the showing asked for, once the window is on the screen.
   void WMStartRun(TMessage& Message);
   void EndCancelQuestion();
+  // Shows the engine's picture, when "Show Preview" is checked; without one, the empty black
+  // picture when asked. Switches the timers off when the engine fails.
+  void ShowPreview(bool ClearWithout);
+  void ClearPreview();
+  void JobEnded(TObject* Sender);
+
+  // The file being converted has shown a picture: until it has, the progress poll asks too, so
+  // that the first one shows without waiting for the preview poll.
+  bool FJobPictureShown = false;
 
   std::unique_ptr<TProgressRun> FRun;
   bool FStartPending = false;

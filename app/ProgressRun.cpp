@@ -185,6 +185,7 @@ void TProgressRun::CheckFinished() {
   if (FBusy || !FJobRunning) return;
   TFlagScope busy(FBusy);
   if (!FConverter->IsFinished()) return;
+  if (OnJobEnd) OnJobEnd(this);
   SetJobRunning(false);
   if (const Byte code = FConverter->GetJobResult())
     FFailures.push_back(FFigures.FileName + ": " + JobFailure(code));

@@ -40,6 +40,8 @@ class TProgressRun : public TObject {
 
   // The engine's state codes for the window: 0 paused, 1 resumed, 2 started, 3 all done.
   TStateEvent OnState;
+  // A job has ended and the next is not started yet: the engine still holds its last picture.
+  TNotifyEvent OnJobEnd;
 
   // Reports 2 and starts the first file that can be converted.
   void Start();

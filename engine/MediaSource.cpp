@@ -115,6 +115,22 @@ Int64 MediaSource::StartOffset() const {
 }
 
 void MediaSource::Rewind() {
-  const Int64 start = FFormat->start_time == AV_NOPTS_VALUE ? 0 : FFormat->start_time;
-  avformat_seek_file(FFormat.get(), -1, INT64_MIN, start, start, 0);
+  AVFormatContext* format = FFormat.get();
+  const Int64 start = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
+  int error = avformat_seek_file(format, -1, INT64_MIN, start, start, 0);
+  // That seek wants a key frame of the default stream at or before the file's start; in FLV the
+  // pictures often begin a frame after the sound. The stream that begins first has one there.
+  if (error < 0) {
+    const AVStream* first = nullptr;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+      const AVStream* stream = format->streams[i];
+      if (stream->start_time == AV_NOPTS_VALUE) continue;
+      if (!first || av_compare_ts(stream->start_time, stream->time_base, first->start_time, first->time_base) < 0)
+        first = stream;
+    }
+    if (first) error = avformat_seek_file(format, first->index, INT64_MIN, first->start_time, first->start_time, 0);
+  }
+  // A raw stream that cannot seek at all starts over from its first byte.
+  if (error < 0 && format->pb != nullptr) error = int(avio_seek(format->pb, 0, SEEK_SET));
+  if (error < 0) EngineLog(TLogKind::Warning, "cannot go back to the start of %s: %s", FPath.c_str(), AvErrorText(error).c_str());
 }

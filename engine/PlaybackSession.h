@@ -45,7 +45,6 @@ class PlaybackSession {
   bool Ended() const { return FEnded; }
 
  private:
-  void Rewind();
   void ShowPictures();
   void PlaySound();
   void FeedDevice(const AVFrame* frame);

@@ -45,22 +45,6 @@ bool Overlap(const RECT& a, const RECT& b) {
   return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) && std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
 }
 
-// The largest rectangle of the frame's shape centred in a client area of `width` x `height`.
-RECT FittedPicture(const Frame& frame, int width, int height) {
-  if (width <= 0 || height <= 0 || frame.width <= 0 || frame.height <= 0) return {};
-  int64_t fittedWidth = width, fittedHeight = height;
-  // Rounded to the nearest pixel, so that a picture of the area's shape fills it whole.
-  if (int64_t{frame.width} * height > int64_t{frame.height} * width)
-    fittedHeight = (int64_t{width} * frame.height * 2 + frame.width) / (int64_t{frame.width} * 2);
-  else
-    fittedWidth = (int64_t{height} * frame.width * 2 + frame.height) / (int64_t{frame.height} * 2);
-  fittedWidth = std::max<int64_t>(fittedWidth, 1);
-  fittedHeight = std::max<int64_t>(fittedHeight, 1);
-  const int left = static_cast<int>((width - fittedWidth) / 2);
-  const int top = static_cast<int>((height - fittedHeight) / 2);
-  return {left, top, left + static_cast<int>(fittedWidth), top + static_cast<int>(fittedHeight)};
-}
-
 // Scales the frame (nearest pixel) onto `target` of the surface, inside `visible`.
 void Draw(const Frame& frame, WindowSurface& surface, const RECT& target, const Region& visible) {
   int width = target.Width();
@@ -85,6 +69,21 @@ void Draw(const Frame& frame, WindowSurface& surface, const RECT& target, const 
 }
 
 }  // namespace
+
+RECT FitPicture(int pictureWidth, int pictureHeight, int width, int height) {
+  if (width <= 0 || height <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return {};
+  int64_t fittedWidth = width, fittedHeight = height;
+  // Rounded to the nearest pixel, so that a picture of the area's shape fills it whole.
+  if (int64_t{pictureWidth} * height > int64_t{pictureHeight} * width)
+    fittedHeight = (int64_t{width} * pictureHeight * 2 + pictureWidth) / (int64_t{pictureWidth} * 2);
+  else
+    fittedWidth = (int64_t{height} * pictureWidth * 2 + pictureHeight) / (int64_t{pictureHeight} * 2);
+  fittedWidth = std::max<int64_t>(fittedWidth, 1);
+  fittedHeight = std::max<int64_t>(fittedHeight, 1);
+  const int left = static_cast<int>((width - fittedWidth) / 2);
+  const int top = static_cast<int>((height - fittedHeight) / 2);
+  return {left, top, left + static_cast<int>(fittedWidth), top + static_cast<int>(fittedHeight)};
+}
 
 BOOL VideoSurfaceShowFrame(HWND window, const void* pixels, int width, int height, int stride) {
   if (!pixels || width <= 0 || height <= 0 || stride < static_cast<int64_t>(width) * 4 || width > 16384 ||
@@ -158,7 +157,7 @@ void ComposeVideoSurfaces() {
     ++it;
     Window* top = TopLevelOf(w);
     if (!top || !top->surface || !IsReallyVisible(w) || slot.shown.pixels.empty()) continue;
-    const RECT picture = FittedPicture(slot.shown, w->clientRect.Width(), w->clientRect.Height());
+    const RECT picture = FitPicture(slot.shown.width, slot.shown.height, w->clientRect.Width(), w->clientRect.Height());
     if (picture != slot.drawn) {
       // The bars of the last picture may lie where this one does not reach: the window paints
       // them again, and the picture follows once that painting is done.

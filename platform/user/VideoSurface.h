@@ -8,6 +8,11 @@
 
 #include "rtl/WinTypes.h"
 
+// The largest rectangle of a picture's shape centred in an area of `width` x `height`, in the
+// area's coordinates: where video goes, and where any still of it keeps its shape. Empty when
+// either has no size.
+RECT FitPicture(int pictureWidth, int pictureHeight, int width, int height);
+
 // Any thread. pixels: 32-bit B, G, R, x rows, top-down, stride bytes apart. The frame is copied.
 // FALSE for a window that is gone or a frame that makes no sense.
 BOOL VideoSurfaceShowFrame(HWND window, const void* pixels, int width, int height, int stride);

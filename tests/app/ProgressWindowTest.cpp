@@ -127,9 +127,81 @@ TEST_F(ProgressWindowTest, ThePictureFollowsOnlyWhilePreviewIsOn) {
 
   window->cbPreview->SetChecked(true);
   Run(1500);
-  EXPECT_EQ(engine->CallsOf("MediaConv_GetSnap").size(), 1u);
+  EXPECT_FALSE(engine->CallsOf("MediaConv_GetSnap").empty());
   TBitmap* picture = window->ImageReview->GetPicture()->GetBitmap();
   EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
+}
+
+// A red still of that size, as the engine hands it over.
+void RedStill(TFakeEngine& engine, Integer Width, Integer Height) {
+  engine.SnapWidth = Width;
+  engine.SnapHeight = Height;
+  engine.Snapshot.assign(size_t(Width) * size_t(Height) * 4, 0);
+  for (size_t i = 2; i < engine.Snapshot.size(); i += 4) engine.Snapshot[i] = 200;
+}
+
+TEST_F(ProgressWindowTest, ThePictureKeepsItsShapeInBlackBars) {
+  struct Case {
+    const char* Name;
+    Integer Width, Height;
+    TPoint Bar;  // a point of the 320 x 240 picture left black
+  };
+  const Case cases[] = {
+      {"16:9", 1280, 720, {160, 20}},   // 320 x 180 from y 30
+      {"9:16", 720, 1280, {80, 120}},   // 135 x 240 from x 92
+      {"4:3", 640, 480, {-1, -1}},      // fills it
+  };
+  TFakeEngineScope engine;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RedStill(*engine, c.Width, c.Height);
+    Queue("/media/a.avi");
+    window->Show();
+    Settle();
+    // The first picture shows at the next progress poll, not only at the preview's.
+    Run(300);
+    TCanvas* canvas = window->ImageReview->GetPicture()->GetBitmap()->GetCanvas();
+    EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
+    EXPECT_EQ(ColorToRGB(canvas->GetPixel(2, 2)), c.Bar.X < 0 ? TColor(RGB(200, 0, 0)) : TColor(clBlack));
+    if (c.Bar.X >= 0) EXPECT_EQ(ColorToRGB(canvas->GetPixel(c.Bar.X, c.Bar.Y)), TColor(clBlack));
+    engine->Actions["MediaConv_Cancel"] = [&] { engine->Finished = 1; };
+    window->Close();
+    engine->Finished = 0;
+  }
+}
+
+TEST_F(ProgressWindowTest, AShortJobShowsItsPictureAndASoundOnlyOneNone) {
+  TFakeEngineScope engine;
+  RedStill(*engine, 4, 3);
+  Queue("/media/short.avi");
+  Queue("/media/sound.mp3");
+  window->Show();
+  Settle();
+  // The video file ends before any poll; the next one, sound only, has no picture.
+  engine->Finished = 1;
+  engine->Actions["MediaConv_Run"] = [&] {
+    engine->Finished = 0;
+    engine->Snapshot.clear();
+  };
+  Run(300);
+  ASSERT_EQ(window->lblTotal->GetCaption(), "[2/2]");
+  TCanvas* canvas = window->ImageReview->GetPicture()->GetBitmap()->GetCanvas();
+  EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(200, 0, 0))) << "the short file's last picture";
+  Run(1500);
+  EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(clBlack)) << "nothing of the last file's";
+}
+
+TEST_F(ProgressWindowTest, ALongFileNameEndsInsideTheWindow) {
+  TFakeEngineScope engine;
+  Queue("/media/" + String(80, 'w') + ".avi");
+  window->Show();
+  Settle();
+  Run(300);
+  const String shown = window->lblFile->GetCaption();
+  ASSERT_GT(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  EXPECT_EQ(shown.substr(0, shown.size() - 3), String(shown.size() - 3, 'w'));
+  EXPECT_LE(window->lblFile->GetLeft() + window->lblFile->GetWidth(), window->GetClientWidth() - 8);
 }
 
 TEST_F(ProgressWindowTest, ClosingAsksDuringTheRunAndNotAfterIt) {

@@ -81,6 +81,16 @@ const String& OddClip() {
   return path;
 }
 
+const String& FlvClip() {
+  static const String path = [] {
+    const String clip = Media().Folder + "/clip.flv";
+    Make(clip, "-f lavfi -i testsrc2=size=160x90:rate=25:duration=2 -f lavfi -i sine=frequency=440:duration=2 "
+               "-c:v flv1 -q:v 3 -c:a libmp3lame -ac 1 -ar 44100");
+    return clip;
+  }();
+  return path;
+}
+
 void Make(const String& path, const String& arguments) {
   int status = 0;
   RunCommand("ffmpeg -v error -nostdin -y " + arguments + " " + Quote(path) + " 2>&1", &status);

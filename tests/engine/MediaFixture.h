@@ -29,6 +29,9 @@ struct TMediaFiles {
 const String& KeyedClip();
 // 3 s, 321x241 (odd sides) at 24000/1001 fps, MPEG-4 + AAC stereo 48 kHz.
 const String& OddClip();
+// 2 s, 160x90 at 25 fps, FLV1 + MP3 mono 44.1 kHz, its pictures starting a little after its
+// sound; no stream states its own length.
+const String& FlvClip();
 
 class MediaEnvironment : public testing::Environment {
  public:

@@ -239,6 +239,28 @@ TEST_F(Player, VolumeScalesTheSoundPlayed) {
   EXPECT_NEAR(double(twice) / half, 4.0, 0.2);
 }
 
+TEST_F(Player, PlaysAnFlvWhosePicturesStartAfterItsSound) {
+  Int64 duration = 0;
+  ASSERT_EQ(MediaInfo_OpenFile(FlvClip().c_str()), erSuccess);
+  ASSERT_EQ(MediaInfo_GetDur(&duration), erSuccess);
+  EXPECT_NEAR(double(duration), double(2 * kSecond), double(kSecond / 10));
+
+  // The main window's double-click: the file plays from its start.
+  ASSERT_EQ(MediaPlayer_Play(FlvClip().c_str(), nullptr), erSuccess);
+  ASSERT_TRUE(PumpUntil([] { return !Snapshot().Pixels.empty(); }, 10));
+  TSnap snap = Snapshot();
+  EXPECT_EQ(snap.Width, 160);
+  EXPECT_EQ(snap.Height, 90);
+
+  // The clip editor's range from the start, paused: it waits on the first picture.
+  ASSERT_EQ(MediaPlayer_Pause(), erSuccess);
+  ASSERT_EQ(MediaPlayer_Seek(0, kSecond), erSuccess);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Position(), 0);
+  ASSERT_EQ(MediaPlayer_Continue(), erSuccess);
+  EXPECT_TRUE(WaitForPosition(kSecond));
+}
+
 TEST_F(Player, WithoutASoundDeviceTheClockRunsOnItsOwn) {
   MediaPlayer_Stop();
   AudioDeviceEnd();
