@@ -163,7 +163,9 @@ TEST_F(ProgressWindowTest, ThePictureKeepsItsShapeInBlackBars) {
     TCanvas* canvas = window->ImageReview->GetPicture()->GetBitmap()->GetCanvas();
     EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
     EXPECT_EQ(ColorToRGB(canvas->GetPixel(2, 2)), c.Bar.X < 0 ? TColor(RGB(200, 0, 0)) : TColor(clBlack));
-    if (c.Bar.X >= 0) EXPECT_EQ(ColorToRGB(canvas->GetPixel(c.Bar.X, c.Bar.Y)), TColor(clBlack));
+    if (c.Bar.X >= 0) {
+      EXPECT_EQ(ColorToRGB(canvas->GetPixel(c.Bar.X, c.Bar.Y)), TColor(clBlack));
+    }
     engine->Actions["MediaConv_Cancel"] = [&] { engine->Finished = 1; };
     window->Close();
     engine->Finished = 0;
