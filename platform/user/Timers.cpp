@@ -4,6 +4,7 @@
 #include "user/Timers.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "user/Backend.h"
 #include "user/Clock.h"
@@ -68,11 +69,14 @@ BOOL ParkTimerUntilPointerChange(HWND window, UINT_PTR id) {
 }
 
 void WakeParkedTimers() {
-  uint64_t now = CurrentClock().Now();
+  // Windows change layout all the time, also while the program's statics go away: the clock is
+  // read only when a timer is parked.
+  std::optional<uint64_t> now;
   for (Timer& t : CurrentQueue().timers) {
     if (!t.parked) continue;
+    if (!now) now = CurrentClock().Now();
     t.parked = false;
-    t.due = now + t.elapse;
+    t.due = *now + t.elapse;
   }
 }
 
