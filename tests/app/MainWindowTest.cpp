@@ -166,12 +166,17 @@ TEST_F(MainWindowTest, SettingsThatCannotBeKeptAreNamedAndTheProgramStarts) {
        [this] {
          dir.Write("plain", "a file where a folder belongs");
          setenv("XDG_CONFIG_HOME", dir.File("plain").c_str(), 1);
+         // The log goes to the temporary folder then: the test's own, removed with it.
+         setenv("TMPDIR", dir.Path().c_str(), 1);
        },
        "The settings cannot be kept in " + dir.File("plain") + "/tavren/configure.ini (its folder " +
            dir.File("plain") + "/tavren: Not a directory). The program starts with its defaults."},
       {"configure.ini is a folder", [this] { ForceDirectories(Ini()); },
        "The settings cannot be kept in " + Ini() + " (it is a folder). The program starts with its defaults."},
   };
+  const char* tmp = std::getenv("TMPDIR");
+  const bool hadTmp = tmp != nullptr;
+  const std::string savedTmp = hadTmp ? tmp : "";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     boxes.clear();
@@ -181,6 +186,11 @@ TEST_F(MainWindowTest, SettingsThatCannotBeKeptAreNamedAndTheProgramStarts) {
     EXPECT_EQ(FormMain->cbProfile->GetItemIndex(), 0) << "the default profile";
     Quit();
     setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    if (hadTmp) {
+      setenv("TMPDIR", savedTmp.c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
   }
 }
 
