@@ -8,12 +8,13 @@ inline void CheckMedia(Byte Code) {
   if (Code != 0) throw EMediaException(Code);
 }
 
-// Runs Call and turns every failure into EWrap: the engine's message for an engine code, else
-// "Unknown exception".
-template <class EWrap, class Call>
-void WrapEngineCall(Call&& call) {
+// Runs Call and, when it succeeded, Then (the state report), and turns every failure in either
+// into EWrap: the engine's message for an engine code, else "Unknown exception".
+template <class EWrap, class Call, class Then = void (*)()>
+void WrapEngineCall(Call&& call, Then&& then = [] {}) {
   try {
     CheckMedia(call());
+    then();
   } catch (const EMediaException& e) {
     throw EWrap(e.Message());
   } catch (...) {

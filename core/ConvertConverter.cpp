@@ -6,9 +6,9 @@
 TAVREN_CLASS_IMPL(TMediaConverter)
 
 namespace {
-template <class Call>
-void ConverterCall(Call&& call) {
-  WrapEngineCall<EConvertException>(call);
+template <class Call, class Then = void (*)()>
+void ConverterCall(Call&& call, Then&& then = [] {}) {
+  WrapEngineCall<EConvertException>(call, then);
 }
 const TMediaConvApi& Converter() { return Engine().MediaConv; }
 }  // namespace
@@ -76,13 +76,13 @@ void TMediaConverter::Run(TStateEvent OnState) {
 }
 
 void TMediaConverter::Pause() {
-  ConverterCall([&] { return Converter().Pause(); });
-  Report(0);
+  ConverterCall([&] { return Converter().Pause(); }, [this] { Report(0); });
 }
 
 void TMediaConverter::Resume(bool Notify) {
-  ConverterCall([&] { return Converter().Continue(); });
-  if (Notify) Report(1);
+  ConverterCall([&] { return Converter().Continue(); }, [this, Notify] {
+    if (Notify) Report(1);
+  });
 }
 
 void TMediaConverter::Cancel() {

@@ -5,9 +5,9 @@
 TAVREN_CLASS_IMPL(TMediaPlayer)
 
 namespace {
-template <class Call>
-void PlayerCall(Call&& call) {
-  WrapEngineCall<EPlayException>(call);
+template <class Call, class Then = void (*)()>
+void PlayerCall(Call&& call, Then&& then = [] {}) {
+  WrapEngineCall<EPlayException>(call, then);
 }
 const TMediaPlayerApi& Player() { return Engine().MediaPlayer; }
 }  // namespace
@@ -26,15 +26,14 @@ void TMediaPlayer::Report(Integer State) const {
 
 void TMediaPlayer::Play(const String& Path, HWND Window, TStateEvent OnState) {
   FOnState = OnState;
-  PlayerCall([&] { return Player().Play(Path.c_str(), Window); });
-  Report(0);
+  PlayerCall([&] { return Player().Play(Path.c_str(), Window); }, [this] { Report(0); });
 }
 
 void TMediaPlayer::PlayDVD(const String& Path, HWND Window, Integer Selector1, Integer Selector2,
                            Integer Selector3, TStateEvent OnState) {
   FOnState = OnState;
-  PlayerCall([&] { return Player().PlayDVD(Path.c_str(), Window, Selector1, Selector2, Selector3); });
-  Report(0);
+  PlayerCall([&] { return Player().PlayDVD(Path.c_str(), Window, Selector1, Selector2, Selector3); },
+             [this] { Report(0); });
 }
 
 void TMediaPlayer::Seek(Int64 Start, Int64 Length) {
@@ -42,13 +41,11 @@ void TMediaPlayer::Seek(Int64 Start, Int64 Length) {
 }
 
 void TMediaPlayer::Pause() {
-  PlayerCall([&] { return Player().Pause(); });
-  Report(1);
+  PlayerCall([&] { return Player().Pause(); }, [this] { Report(1); });
 }
 
 void TMediaPlayer::Resume() {
-  PlayerCall([&] { return Player().Continue(); });
-  Report(0);
+  PlayerCall([&] { return Player().Continue(); }, [this] { Report(0); });
 }
 
 void TMediaPlayer::SetVolume(Integer Value) {

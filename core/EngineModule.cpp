@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "rtl/Exceptions.h"
+
 namespace {
 
 std::thread gLoader;
@@ -35,6 +37,9 @@ TEngineResult Missing(Args...) {
   return erEncoderFailed;
 }
 void MissingLogWrite(const char*) {}
+// Starting the codec manager is the first thing the program asks of the engine: without the
+// module it raises, as a call into a library that is not there does, and the start ends.
+TEngineResult MissingCodecMgrInit(const char*) { throw EOSError("The engine cannot be loaded"); }
 
 TEngineApi MissingEngine() {
   TEngineApi api{};
@@ -44,7 +49,7 @@ TEngineApi MissingEngine() {
   api.MediaConv = {Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing,
                    Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing};
   api.LibUtil = {Missing, Missing, Missing, MissingLogWrite};
-  api.CodecMgr = {Missing};
+  api.CodecMgr = {MissingCodecMgrInit};
   return api;
 }
 

@@ -31,7 +31,8 @@ const TEngineModule* EngineModuleEntry();
 void EngineModuleLoad(const String& Path);
 // The module's entry points, once it is loaded. A module that could not be loaded (missing, or a
 // library it needs is) says why on stderr, and then every entry point answers erEncoderFailed and
-// the log writes nothing: the codec manager does not start, and neither does the program.
+// the log writes nothing, but the codec manager's start raises EOSError: the program does not
+// start.
 const TEngineApi& EngineModuleApi();
 // Ends the module's units. The module stays mapped until the process ends: FFmpeg's libraries
 // are not made to unload.

@@ -29,11 +29,9 @@ TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile) {
     FLogPath = LogFile.empty() ? MakeTempFileName("log") : LogFile;
     engine.LibUtil.LogSetFileByName(FLogPath.c_str());
     engine.LibUtil.LogSetLevel(2);
-    // A codec manager that did not start ends the start; the log says why.
-    if (TEngineResult code = engine.CodecMgr.CodecMgrInit((ExecutableFolder() + "Codec").c_str())) {
-      LogCoreError("The codec manager did not start: " + MediaErrorText(code));
-      throw FinalException("Failed to initialize convert library!");
-    }
+    // The codec manager's answer is not a reason to refuse the start: it writes what it misses
+    // into the log, and a job that needs a missing codec fails with the engine's own message.
+    engine.CodecMgr.CodecMgrInit((ExecutableFolder() + "Codec").c_str());
   } catch (...) {
     throw FinalException("Failed to initialize convert library!");
   }

@@ -126,10 +126,10 @@ TEST_F(MainWindowTest, AStartThatFailsShowsWhyOnceAndMakesNoWindow) {
     const char* message;
   } cases[] = {
       {"a catalogue that offers nothing", [] { FormatList = "Nothing"; }, "List index out of bounds (0)"},
-      {"a codec manager that does not start",
+      {"a codec manager that cannot be started",
        [] {
          TEngineApi broken = Engine();
-         broken.CodecMgr.CodecMgrInit = [](const char*) -> TEngineResult { return erEncoderFailed; };
+         broken.CodecMgr.CodecMgrInit = [](const char*) -> TEngineResult { throw EOSError("no library"); };
          SetEngine(broken);
        },
        "Failed to initialize convert library!"},

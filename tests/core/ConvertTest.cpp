@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <stdexcept>
 
 #include "FakeEngine.h"
 #include "core/Convert.h"
@@ -14,6 +16,13 @@ class TStateLog : public TObject {
   std::vector<Integer> States;
   void OnState(Integer State) { States.push_back(State); }
   TStateEvent Event() { return MakeEvent<&TStateLog::OnState>(this); }
+};
+
+// State callbacks that fail: with an engine error, and with anything else.
+class TRaisingState : public TObject {
+ public:
+  void OnState(Integer) { throw EMediaException(3); }
+  void OnOther(Integer) { throw std::runtime_error("window gone"); }
 };
 
 }  // namespace
@@ -100,12 +109,16 @@ TEST(MediaPlayer, StateCallbackSequences) {
   player.Resume();
   player.Seek(10, 0);
   player.SetVolume(150);
+  player.SetBrightness(-20);
+  player.SetContrast(30);
   player.Stop();
-  EXPECT_EQ(log.States, (std::vector<Integer>{0, 1, 0}));
+  player.PlayDVD("/dev/dvd", nullptr, 1, 2, 3, log.Event());
+  EXPECT_EQ(log.States, (std::vector<Integer>{0, 1, 0, 0}));
   EXPECT_EQ(fake->Calls, (std::vector<std::string>{"MediaPlayer_Pause()", "MediaPlayer_Play(a.avi,0)",
                                                     "MediaPlayer_Pause()", "MediaPlayer_Continue()",
                                                     "MediaPlayer_Seek(10,0)", "MediaPlayer_SetVolume(150)",
-                                                    "MediaPlayer_Stop()"}));
+                                                    "MediaPlayer_SetBrightness(-20)", "MediaPlayer_SetContrast(30)",
+                                                    "MediaPlayer_Stop()", "MediaPlayer_PlayDVD(/dev/dvd,0,1,2,3)"}));
 }
 
 TEST(MediaPlayer, FailuresAreWrappedAndReportNoState) {
@@ -135,6 +148,39 @@ TEST(MediaPlayer, FailuresAreWrappedAndReportNoState) {
   } catch (const EPlayException& e) {
     EXPECT_EQ(e.Message(), "Playback occured exception\r\nUnknown exception");
   }
+}
+
+// A state callback that fails is part of the operation: its failure is wrapped as the library's
+// would be.
+TEST(EngineWrappers, AFailingStateCallbackIsWrappedLikeTheCall) {
+  TFakeEngineScope fake;
+  TRaisingState raising;
+  TMediaPlayer player;
+  TMediaConverter converter;
+  const struct {
+    const char* name;
+    std::function<void()> call;
+    const char* message;
+  } cases[] = {
+      {"play", [&] { player.Play("a.avi", nullptr, MakeEvent<&TRaisingState::OnState>(&raising)); },
+       "Playback occured exception\r\nCannot support file format"},
+      {"pause", [&] { player.Pause(); }, "Playback occured exception\r\nCannot support file format"},
+      {"resume", [&] {
+         converter.Run(MakeEvent<&TRaisingState::OnOther>(&raising));
+         converter.Resume(true);
+       },
+       "Converting occured exception\r\nUnknown exception"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.call();
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+  converter.Resume(false);  // no callback, nothing to fail
 }
 
 TEST(MediaPlayer, PositionAndSnapshot) {
@@ -236,6 +282,22 @@ TEST(MediaConverter, DestructionCancelsAndNeverThrows) {
   delete new TMediaConverter;
   EXPECT_EQ(fake->CallsOf("MediaConv_Cancel").size(), 1u);
   EXPECT_EQ(fake->CallsOf("LogWrite").size(), 1u);
+}
+
+// A new task converts a plain file (no DVD selector) whole, at its own volume and picture.
+TEST(TaskInfo, Defaults) {
+  TTaskInfo task;
+  EXPECT_EQ(task.DvdSelector1, -1);
+  EXPECT_EQ(task.DvdSelector2, 0);
+  EXPECT_EQ(task.DvdSelector3, -1);
+  EXPECT_EQ(task.OutName, "");
+  EXPECT_EQ(task.Volume, 100);
+  EXPECT_EQ(task.Brightness, 0);
+  EXPECT_EQ(task.Contrast, 0);
+  EXPECT_EQ(task.Crop, Rect(0, 0, 0, 0));
+  EXPECT_EQ(task.LetterboxMode, lbFullScreen);
+  EXPECT_EQ(task.StartTime, 0);
+  EXPECT_EQ(task.EndTime, 0);
 }
 
 TEST(TaskInfo, TrimmedLength) {

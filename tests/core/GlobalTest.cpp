@@ -69,35 +69,28 @@ TEST_F(InitGlobalTest, StartsTheLogAndCodecsThenTheServices) {
   EXPECT_TRUE(FileExists(Config()));  // the catalogue and the task list wrote their state
 }
 
-// The log or the codec manager failing ends the start with the program's message; a codec manager
-// that answers a failure code also says why in the log.
+// The log or the codec manager raising ends the start with the program's message.
 TEST_F(InitGlobalTest, AFailingLogOrCodecStartEndsTheStart) {
-  struct Case {
-    const char* name;
-    int code;  // 0: the call throws
-    std::vector<std::string> log;
-  };
-  const Case kCases[] = {
-      {"LogSetFileByName", 0, {}},
-      {"CodecMgrInit", 0, {}},
-      {"CodecMgrInit", 5, {"LogWrite(The codec manager did not start: Cannot find/open encoder)"}},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.code));
+  for (const char* name : {"LogSetFileByName", "LogSetLevel", "CodecMgrInit"}) {
+    SCOPED_TRACE(name);
     Fake->Actions.clear();
-    Fake->Codes.clear();
-    Fake->Calls.clear();
-    if (c.code) Fake->Codes[c.name] = c.code;
-    else Fake->Actions[c.name] = [] { throw std::runtime_error("no library"); };
+    Fake->Actions[name] = [] { throw std::runtime_error("no library"); };
     ExpectTheStartEndsWithTheConvertLibrarysMessage();
-    if (c.code) {
-      EXPECT_EQ(Fake->CallsOf("LogWrite"), c.log);
-    }
   }
 }
 
+// What the codec manager answers is not looked at: it says in the log what it misses, and a job
+// that needs it fails with the engine's own message.
+TEST_F(InitGlobalTest, ACodecManagerFailureCodeDoesNotEndTheStart) {
+  Fake->Codes["CodecMgrInit"] = 5;
+  TInitGlobal init(Config());
+  EXPECT_NE(GlobalMediaConverter, nullptr);
+  EXPECT_TRUE(Fake->CallsOf("LogWrite").empty());
+}
+
 // An engine module that is missing or no library at all (a broken installation) answers a failure
-// for every entry point: the start ends with the program's message instead of a crash.
+// for every entry point and cannot start its codec manager: the start ends with the program's
+// message instead of a crash.
 TEST_F(InitGlobalTest, AnEngineModuleThatCannotBeLoadedEndsTheStart) {
   Dir.Write("damaged.so", "not a library");
   for (const char* name : {"missing.so", "damaged.so"}) {
