@@ -53,13 +53,13 @@ Integer ShowError(const String& Text) { return ShowBox(Text, "Error", TBoxKind::
 
 bool BitmapFromPixels(TObject* Bitmap, const void* Pixels, Integer Length, Integer Width, Integer Height,
                       Integer BitCount) {
-  if (!Bitmap || Length <= 0 || Width <= 0 || Height == 0 || BitCount <= 0) return false;
+  if (!Bitmap || Length <= 0 || Width <= 0 || Height == 0 || Height == INT32_MIN || BitCount <= 0) return false;
   TCoreHost* host = CoreHost();
   if (!host) return false;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = Width;
-  info.bmiHeader.biHeight = -std::abs(Height);  // rows from top to bottom
+  info.bmiHeader.biHeight = -Height;  // a positive Height: rows from top to bottom
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = static_cast<WORD>(BitCount);
   info.bmiHeader.biCompression = BI_RGB;
@@ -106,7 +106,11 @@ Integer ParseTimeText(const String& Text) {
   SplitAt(rest, ':', hours);
   SplitAt(rest, ':', minutes);
   SplitAt(rest, '.', seconds);
+  // Each part is a decimal number with an optional sign; anything else (blanks, hexadecimal)
+  // counts 0.
   auto part = [](const String& s) -> Int64 {
+    const size_t digits = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    if (s.size() == digits || s.find_first_not_of("0123456789", digits) != String::npos) return 0;
     Integer value = 0;
     return TryStrToInt(s, value) ? value : 0;
   };

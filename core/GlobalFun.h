@@ -17,9 +17,10 @@ String MakeTempFileName(const String& Prefix);
 Integer ShowInformation(const String& Text);
 Integer ShowError(const String& Text);
 
-// Gives Bitmap a new top-down DIB section of Width x Height at BitCount bits, filled with the
-// first min(image size, Length) bytes of Pixels. False, and Bitmap unchanged, when there is no
-// Bitmap, Length is 0 or the section cannot be made.
+// Gives Bitmap a new DIB section of Width x |Height| at BitCount bits, its rows from top to bottom
+// (from bottom to top for a negative Height), filled with the first min(image size, Length) bytes
+// of Pixels. False, and Bitmap unchanged, when there is no Bitmap, Length is 0 or less or the
+// section cannot be made.
 bool BitmapFromPixels(TObject* Bitmap, const void* Pixels, Integer Length, Integer Width, Integer Height,
                       Integer BitCount);
 

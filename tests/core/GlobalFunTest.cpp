@@ -47,7 +47,11 @@ TEST(TimeText, ParseTimeText) {
                {"596:00:00.000", 2145600000},
                {"597:00:00.000", INT_MAX},      // would wrap in 32 bits
                {"-700:00:00.000", INT_MIN},
-               {"99999999999:00:00.000", 0}};  // a part that is no 32-bit number counts 0
+               {"99999999999:00:00.000", 0},  // a part that is no 32-bit number counts 0
+               {"+1:00:00.000", 3600000},
+               {"$A:00:00.000", 0},            // decimal numbers only
+               {"0x1:00:00.000", 0},
+               {" 1:00:00.000", 0}};
   for (const auto& c : cases) EXPECT_EQ(ParseTimeText(c.text), c.ms) << c.text;
 }
 
@@ -119,8 +123,15 @@ TEST(GlobalFun, BitmapFromPixelsCopiesAtMostTheImage) {
     ASSERT_EQ(GetBitmapBits(host.Image, 16, bits.data()), 16);
     for (Integer i = 0; i < 16; ++i) EXPECT_EQ(bits[i], i < c.copied ? pixels[i] : 0) << i;
   }
+  // A negative height runs the rows from bottom to top: the buffer's first row is the last.
+  ASSERT_TRUE(BitmapFromPixels(&bitmap, pixels.data(), 16, 2, -2, 32));
+  std::vector<Byte> bits(16);
+  ASSERT_EQ(GetBitmapBits(host.Image, 16, bits.data()), 16);
+  for (size_t i = 0; i < bits.size(); ++i) EXPECT_EQ(bits[i], pixels[(i + 8) % 16]) << i;
+
   HBITMAP before = host.Image;
   EXPECT_FALSE(BitmapFromPixels(nullptr, pixels.data(), 16, 2, 2, 32));
   EXPECT_FALSE(BitmapFromPixels(&bitmap, pixels.data(), 0, 2, 2, 32));
+  EXPECT_FALSE(BitmapFromPixels(&bitmap, pixels.data(), 16, 2, INT_MIN, 32));
   EXPECT_EQ(host.Image, before);
 }
