@@ -127,8 +127,7 @@ bool TProgressRun::StartTask(Integer Index) {
       }
       if (FCancelled) return false;
     }
-    FConverter->DescribeJob(entry.Source, task, detail, output);
-    FConverter->Run(MakeEvent<&TProgressRun::EngineState>(this));
+    SetupAndRun(entry.Source, output, detail, task);
   } catch (const Exception& e) {
     Skip(Index, Reason(e.Message()));
     return false;
@@ -136,6 +135,12 @@ bool TProgressRun::StartTask(Integer Index) {
   SetJobRunning(true);
   FFigures.Current = 0;
   return true;
+}
+
+void TProgressRun::SetupAndRun(const String& Source, const String& Output, const FormatDetail& Detail,
+                               const TTaskInfo& Task) {
+  FConverter->DescribeJob(Source, Task, Detail, Output);
+  FConverter->Run(MakeEvent<&TProgressRun::EngineState>(this));
 }
 
 // A half-described or failed job is dropped, so the engine is idle for the next file.

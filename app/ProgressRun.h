@@ -75,6 +75,8 @@ class TProgressRun : public TObject {
   void StartFrom(Integer Index);
   // Describes the file's job and runs it; false, with the reason noted, when it was skipped.
   bool StartTask(Integer Index);
+  // Describes the job to the engine in the order it expects and starts it; returns at once.
+  void SetupAndRun(const String& Source, const String& Output, const FormatDetail& Detail, const TTaskInfo& Task);
   void Skip(Integer Index, const String& Reason);
   void Finish();
   // What the end-of-run list says of a job the engine ended with Code.

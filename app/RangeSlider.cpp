@@ -27,14 +27,23 @@ void TframSeekBar::FitBand() {
   imgSel->SetWidth(std::max<Integer>(imgEnd->GetLeft() - imgSel->GetLeft(), 0));
 }
 
+// A handle placed past the marker takes the marker along.
 void TframSeekBar::PlaceStart() {
   imgStart->SetLeft(Integer(Round(PixelOf(FStart) - imgStart->GetWidth())));
   FitBand();
+  if (FStart > FPosition) {
+    FPosition = FStart;
+    PlacePosition();
+  }
 }
 
 void TframSeekBar::PlaceEnd() {
   imgEnd->SetLeft(Integer(Round(PixelOf(FEnd))));
   FitBand();
+  if (FPosition > FEnd) {
+    FPosition = FEnd;
+    PlacePosition();
+  }
 }
 
 void TframSeekBar::PlacePosition() {
@@ -59,7 +68,6 @@ void TframSeekBar::SetAll(Int64 Min, Int64 Max, Int64 Start, Int64 End, Int64 Po
   CentreOnTrack(imgEnd);
   FitBand();
   PlacePosition();
-  imgPosition->BringToFront();
 }
 
 void TframSeekBar::SetPosition(Double X) {
@@ -72,20 +80,12 @@ void TframSeekBar::SetStart(Double X) {
   if (X == FStart || X < FMin || X > FEnd) return;
   FStart = X;
   PlaceStart();
-  if (FStart > FPosition) {
-    FPosition = FStart;
-    PlacePosition();
-  }
 }
 
 void TframSeekBar::SetEnd(Double X) {
   if (X == FEnd || X < FStart || X > FMax) return;
   FEnd = X;
   PlaceEnd();
-  if (FPosition > FEnd) {
-    FPosition = FEnd;
-    PlacePosition();
-  }
 }
 
 void TframSeekBar::SetActive(bool Enabled) {

@@ -17,7 +17,8 @@ class TframSeekBar : public TFrame {
  public:
   explicit TframSeekBar(TComponent* AOwner);
 
-  // The five values as given, in this order; every grip is placed. A range that is empty or
+  // The five values as given, in this order; every grip is placed, the handles over the marker,
+  // and a position outside the selection goes to the handle it passed. A range that is empty or
   // reversed becomes one unit wide, so the pixel conversions never divide by zero.
   void SetAll(Int64 Min, Int64 Max, Int64 Start, Int64 End, Int64 Position);
   // Each is ignored when it would leave Start <= Position <= End within Min..Max.

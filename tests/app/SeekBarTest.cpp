@@ -14,9 +14,11 @@ namespace {
 // Counts what the bar reports.
 class TSeekRecorder : public TObject {
  public:
+  void HandleDown(TObject*, Integer Kind, TMouseButton, Double, Double) { lastKind = Kind, ++handleDowns; }
   void HandleMove(TObject*, Integer Kind, Double, Double) { lastKind = Kind, ++moves; }
   void SelectionUp(TObject*, Double, Double, Double) { ++selectionUps; }
-  int lastKind = 0, moves = 0, selectionUps = 0;
+  void PositionDown(TObject*, Double) { ++positionDowns; }
+  int lastKind = 0, moves = 0, selectionUps = 0, handleDowns = 0, positionDowns = 0;
 };
 
 class SeekBarTest : public VclTest {
@@ -28,7 +30,9 @@ class SeekBarTest : public VclTest {
     bar->SetParent(form);
     // As the clip editor places it: 337 wide, so the track is 321 wide at left 8.
     bar->SetBounds(10, 20, 337, 23);
+    bar->OnHandleDown = MakeEvent<&TSeekRecorder::HandleDown>(&events);
     bar->OnHandleMove = MakeEvent<&TSeekRecorder::HandleMove>(&events);
+    bar->OnPositionDown = MakeEvent<&TSeekRecorder::PositionDown>(&events);
     bar->OnSelectionUp = MakeEvent<&TSeekRecorder::SelectionUp>(&events);
     bar->DragEnabled = true;
     form->Show();
@@ -38,12 +42,11 @@ class SeekBarTest : public VclTest {
     TPoint p = Control->ClientToScreen({X, Y});
     return {p.X, p.Y};
   }
-  void Drag(TControl* Control, Integer Dx, int Steps = 4) {
+  // Grips are taken at X inside them (-1: the middle).
+  void Drag(TControl* Control, Integer Dx, int Steps = 4, Integer X = -1) {
     // Apart in time, so that two drags never make a double click.
     clock.Advance(1000);
-    // Handles are taken at their outer side: the marker riding on a handle covers its inner side.
-    const Integer x = Control == bar->imgStart ? 1 : Control == bar->imgEnd ? 5 : Control->GetWidth() / 2;
-    POINT from = At(Control, x, Control->GetHeight() / 2);
+    POINT from = At(Control, X < 0 ? Control->GetWidth() / 2 : X, Control->GetHeight() / 2);
     ScriptDrag(from, {from.X + Dx, from.Y}, Steps);
     Settle();
   }
@@ -52,7 +55,6 @@ class SeekBarTest : public VclTest {
   TForm* form = nullptr;
   TframSeekBar* bar = nullptr;
   TSeekRecorder events;
-  int lastKind = 0, moves = 0, selectionUps = 0;
 };
 
 TEST_F(SeekBarTest, SetAllPlacesTheGripsOnTheTrack) {
@@ -66,6 +68,27 @@ TEST_F(SeekBarTest, SetAllPlacesTheGripsOnTheTrack) {
   EXPECT_EQ(bar->imgPosition->GetLeft(), 87);    // centred on Round(91.75 - 5)
   // Handles are centred on the 16-pixel track.
   EXPECT_EQ(bar->imgStart->GetTop(), bar->imgBackground->GetTop() - 2);
+
+  // A position outside the selection goes to the handle it passed.
+  bar->SetAll(0, 1000, 250, 750, 100);
+  EXPECT_EQ(bar->GetPosition(), 250);
+  EXPECT_EQ(bar->imgPosition->GetLeft(), 87);
+  bar->SetAll(0, 1000, 250, 750, 900);
+  EXPECT_EQ(bar->GetPosition(), 750);
+  EXPECT_EQ(bar->imgPosition->GetLeft(), 240);
+}
+
+TEST_F(SeekBarTest, TheHandlesLieOverTheMarker) {
+  bar->SetAll(0, 1000, 250, 750, 250);
+  // The marker rides on the start handle: where both are, a press takes the handle.
+  Drag(bar->imgPosition, 0, 1, 2);
+  EXPECT_EQ(events.handleDowns, 1);
+  EXPECT_EQ(events.lastKind, 1);
+  EXPECT_EQ(events.positionDowns, 0);
+  // Its uncovered half takes the marker.
+  Drag(bar->imgPosition, 0, 1, 7);
+  EXPECT_EQ(events.positionDowns, 1);
+  EXPECT_EQ(events.handleDowns, 1);
 }
 
 TEST_F(SeekBarTest, SettersKeepStartPositionEndInOrder) {
@@ -110,7 +133,7 @@ TEST_F(SeekBarTest, AnEmptyRangeBecomesOneUnitWide) {
 
 TEST_F(SeekBarTest, StartHandleDraggedPastTheEndTouchesIt) {
   bar->SetAll(0, 1000, 250, 750, 500);
-  Drag(bar->imgStart, 250);
+  Drag(bar->imgStart, 250, 4, 1);
   EXPECT_EQ(StartEdge(), bar->imgEnd->GetLeft());
   EXPECT_EQ(bar->GetStart(), bar->GetEnd());
   EXPECT_EQ(bar->imgSel->GetWidth(), 0);
@@ -123,12 +146,12 @@ TEST_F(SeekBarTest, StartHandleDraggedPastTheEndTouchesIt) {
 TEST_F(SeekBarTest, DraggingTheStartHandleBringsTheMarker) {
   bar->SetAll(0, 1000, 250, 750, 600);
   // A handle's left edge follows the mouse: pressed at x 1 of the handle at 85, moved by -30.
-  Drag(bar->imgStart, -30);
+  Drag(bar->imgStart, -30, 4, 1);
   EXPECT_EQ(StartEdge(), 63);
   EXPECT_NEAR(bar->GetStart(), 1000.0 * (63 - 15) / 307, 1e-9);
   EXPECT_EQ(bar->GetPosition(), bar->GetStart());
   // Past the track's left end the handle stops at it.
-  Drag(bar->imgStart, -60);
+  Drag(bar->imgStart, -60, 4, 1);
   EXPECT_EQ(StartEdge(), 15);
   EXPECT_EQ(bar->GetStart(), 0);
 }
@@ -153,23 +176,23 @@ TEST_F(SeekBarTest, TheBandDraggedAgainstAnEndStopsCompletely) {
 
 TEST_F(SeekBarTest, EndHandleAndMarkerStayInsideTheirLimits) {
   bar->SetAll(0, 1000, 250, 750, 400);
-  Drag(bar->imgEnd, 200);
+  Drag(bar->imgEnd, 200, 4, 5);
   EXPECT_EQ(bar->imgEnd->GetLeft(), 322);
   EXPECT_EQ(bar->GetEnd(), 1000);
   EXPECT_EQ(bar->GetPosition(), 1000);
   EXPECT_EQ(events.lastKind, 2);
-  // The marker never leaves the selection.
+  // The marker never leaves the selection; riding on the end handle it is taken at its left half.
   const Integer markerLeft = bar->imgPosition->GetLeft();
-  Drag(bar->imgPosition, 30, 1);
+  Drag(bar->imgPosition, 30, 1, 2);
   EXPECT_EQ(bar->imgPosition->GetLeft(), markerLeft);
-  Drag(bar->imgPosition, -100, 1);
+  Drag(bar->imgPosition, -100, 1, 2);
   EXPECT_EQ(bar->imgPosition->GetLeft(), markerLeft - 100);
 }
 
 TEST_F(SeekBarTest, MouseIsIgnoredWhileDraggingIsOff) {
   bar->SetAll(0, 1000, 250, 750, 400);
   bar->DragEnabled = false;
-  Drag(bar->imgStart, 50);
+  Drag(bar->imgStart, 50, 4, 1);
   Drag(bar->imgSel, 30);
   EXPECT_EQ(StartEdge(), 92);
   EXPECT_EQ(bar->GetStart(), 250);
