@@ -392,16 +392,19 @@ void TkvCustomInnerShellTreeView::Change(TTreeNode* Node) {
   // A click only works out the node's button; a folder chosen by the program loads its children.
   // While nodes go, the selection passing through them loads nothing.
   if (Node && !FClearing) LoadNode(Node, !FNavigating);
-  if (Node && !FClearing && !FRebuilding) SyncListView(Node);
+  // A folder chosen by the program is shown in the list once the way down has been made.
+  if (Node && !FClearing && !FRebuilding && !FNavigating) SyncListView();
 }
 
 void TkvCustomInnerShellTreeView::DoContextPopup(TPoint MousePos, bool& Handled) {
   const bool keyboard = MousePos.X == -1 && MousePos.Y == -1;
   TTreeNode* node = keyboard ? GetSelected() : GetNodeAt(MousePos.X, MousePos.Y);
-  TTreeNode* parent = node ? node->GetParent() : nullptr;
-  TkvShellTreeItemProducer* producer = parent ? ProducerOf(parent) : nullptr;
-  if (!FOptions->GetContextMenus() || !producer) return TTreeView::DoContextPopup(MousePos, Handled);
+  if (!FOptions->GetContextMenus() || !node) return TTreeView::DoContextPopup(MousePos, Handled);
+  // The shell's menu stands in for the control's own over every node; the root has none.
   Handled = true;
+  TTreeNode* parent = node->GetParent();
+  TkvShellTreeItemProducer* producer = parent ? ProducerOf(parent) : nullptr;
+  if (!producer) return;
   TPoint at = MousePos;
   if (keyboard) {
     TRect r = node->DisplayRect(true);
@@ -452,7 +455,7 @@ void TkvCustomInnerShellTreeView::SetListView(TkvCustomInnerShellListView* Value
   FListView = Value;
   if (!Value) return;
   Value->SetTreeView(this);
-  if (TTreeNode* node = GetSelected() ? GetSelected() : GetItems()->GetFirstNode()) SyncListView(node);
+  SyncListView();
 }
 
 LPITEMIDLIST TkvCustomInnerShellTreeView::NodeIdList(TTreeNode* Node) {
@@ -469,9 +472,10 @@ LPITEMIDLIST TkvCustomInnerShellTreeView::NodeIdList(TTreeNode* Node) {
   return list;
 }
 
-void TkvCustomInnerShellTreeView::SyncListView(TTreeNode* Node) {
-  if (!FListView || ShellSyncInProgress) return;
-  LPITEMIDLIST list = NodeIdList(Node);
+void TkvCustomInnerShellTreeView::SyncListView() {
+  TTreeNode* node = GetSelected() ? GetSelected() : GetItems()->GetFirstNode();
+  if (!node || !FListView || ShellSyncInProgress) return;
+  LPITEMIDLIST list = NodeIdList(node);
   try {
     FListView->FollowFolder(list);
   } catch (...) {
@@ -549,6 +553,7 @@ void TkvCustomInnerShellTreeView::KVSMReselect(TMessage& Message) {
   SetAutoExpand(false);
   try {
     Perform(KVSM_SELECT_FOLDER, reinterpret_cast<WPARAM>(list), 0);
+    SyncListView();
   } catch (...) {
     SetAutoExpand(autoExpand);
     FreeIdList(list);
@@ -794,5 +799,6 @@ void TkvCustomInnerShellTreeView::KVSMShellNotify(TMessage& Message) {
   auto* producer = reinterpret_cast<TkvShellTreeItemProducer*>(Message.WParam);
   // A rebuild meanwhile took the node with it.
   if (!IsLiveProducer(producer)) return;
-  if (!producer->RefreshItems()) LoadNode(producer->Node, false);
+  // The drop has left its target by now: a folder that cannot be read again reloads the tree.
+  if (!producer->RefreshItems()) LoadNode(FDropHighlightNode, false);
 }
