@@ -270,6 +270,8 @@ bool TkvCustomInnerShellTreeView::CanExpand(TTreeNode* Node) {
         if (parentProducer->GetFolderIntf()->BindToObject(id, nullptr, IShellFolder::IID, &bound) == S_OK && bound) {
           folder = TInterfacePtr<IShellFolder>::Attach(static_cast<IShellFolder*>(bound));
           list = ConcatIdLists(parentProducer->GetFolderIdList(), id);
+          // The folder's name as its parent gives it now, not as it was when the parent was read.
+          Node->SetText(GetItemDisplayName(parentProducer->GetFolderIntf(), id));
         } else {
           result = false;
         }
@@ -691,6 +693,8 @@ void TkvCustomInnerShellTreeView::KVSMTreeShellNotify(TMessage& Message) {
     }
     FRebuilding = false;
     nodes->EndUpdate();
+    // The change is reported also when the tree could not be read again.
+    FOnShellChange(this, static_cast<Cardinal>(Message.LParam), lists[0], lists[1]);
     throw;
   }
   if (parent) {
@@ -731,7 +735,7 @@ void TkvCustomInnerShellTreeView::StartTreeDrag() {
     DWORD effect = DROPEFFECT_NONE;
     TWeakRef<TkvCustomInnerShellTreeView> self(this);
     DoDragDrop(data.Get(), source.Get(), FDragDropSettings->GetAllowedEffects(), &effect);
-    if (self && effect != DROPEFFECT_NONE && IsLiveProducer(parent) && !parent->RefreshItems())
+    if (self && IsLiveProducer(parent) && !parent->RefreshItems())
       LoadNode(parent->Node, false);
   }
   FreeIdList(item);
