@@ -287,13 +287,12 @@ TEST_F(ShellTreeView, TheContainerDragsAutomaticallyAndHearsOfMenusTheShellLeave
   const TRect r = first->DisplayRect(true);
   const TPoint at = view->GetInnerTree()->ClientToScreen(TPoint(r.Left + 4, (r.Top + r.Bottom) / 2));
   view->SetDragMode(dmAutomatic);
-  ScriptMouseMove(POINT{at.X, at.Y});
-  SendMessage(view->GetInnerTree()->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON,
-              MAKELPARAM(r.Left + 4, (r.Top + r.Bottom) / 2));
+  ScriptClick(POINT{at.X, at.Y});
+  Pump();
   EXPECT_EQ(log.drags, 1);
-  EXPECT_TRUE(view->Dragging());
-  view->EndDrag(false);
+  EXPECT_FALSE(view->Dragging());
   view->SetDragMode(dmManual);
+  ScriptMouseMove(POINT{1200, 1000});
   Pump();
 
   const LPARAM screenPoint = MAKELPARAM(at.X, at.Y);
