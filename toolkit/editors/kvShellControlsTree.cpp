@@ -89,6 +89,8 @@ TkvShellTreeItemProducer* TkvCustomInnerShellTreeView::LiveProducerOf(TTreeNode*
 
 void TkvCustomInnerShellTreeView::Delete(TTreeNode* Node) {
   TkvShellTreeItemProducer* producer = ProducerOf(Node);
+  // A drop highlight never outlives its node.
+  if (Node == FDropHighlightNode) FDropHighlightNode = nullptr;
   Node->SetData(nullptr);
   delete producer;
   TTreeView::Delete(Node);
