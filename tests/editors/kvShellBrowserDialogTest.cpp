@@ -8,6 +8,7 @@
 #include "EditorsTestSupport.h"
 #include "ShellScratchHome.h"
 #include "backend/ScriptedInput.h"
+#include "toolkit/editors/kvEdit.h"
 #include "toolkit/editors/kvShellBrowser.h"
 #include "toolkit/editors/kvShellBrowserDialog.h"
 #include "controls/TreeView.h"
@@ -248,6 +249,20 @@ TEST_F(ShellBrowserDialog, HiddenFoldersStayHiddenAndTitlesTakeTheirPlace) {
   EXPECT_EQ(label, "Current Folder");
   EXPECT_FALSE(hiddenShown);
   EXPECT_FALSE(privateShown);
+}
+
+// A root that cannot be found stops Execute with the root's error: no window is left open and the
+// screen's cursor is the one it was.
+TEST_F(ShellBrowserDialog, ARootThatCannotBeFoundFailsWithoutLeavingTheWindow) {
+  dialog->GetRoot()->SetBrowseFolder(bfCustomPath);
+  dialog->GetRoot()->SetCustomPath(home + "/Nowhere");
+  dialog->SetPath(home + "/Music");
+  Screen()->SetCursor(crCross);
+  EXPECT_THROW(dialog->Execute(), EkvEditError);
+  EXPECT_EQ(dialog->GetDialogForm(), nullptr);
+  EXPECT_EQ(Screen()->GetCursor(), crCross);
+  EXPECT_EQ(dialog->GetPath(), home + "/Music");
+  Screen()->SetCursor(crDefault);
 }
 
 TEST_F(ShellBrowserDialog, Screenshot) {

@@ -1,6 +1,7 @@
 // The published shell folder tree: its Path, its root and a picture of it.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "EditorsTestSupport.h"
 #include "ShellScratchHome.h"
@@ -231,6 +232,77 @@ TEST_F(ShellTreeView, StateImagesShowLeftOfTheFolderIcons) {
   EXPECT_EQ(view->GetStateImages(), nullptr);
   EXPECT_EQ(SendMessage(tree, TVM_GETIMAGELIST, TVSIL_STATE, 0), 0);
   EXPECT_EQ(first->DisplayRect(true).Left, with.Left - 12);
+}
+
+// Counts a linked list's moves to another folder, and the container's drags and context requests.
+class TViewLog : public TObject {
+ public:
+  Integer moves = 0, drags = 0, popups = 0;
+  void Moved(TObject*) { ++moves; }
+  void StartDrag(TObject*, TDragObject*&) { ++drags; }
+  void ContextPopup(TObject*, TPoint, bool&) { ++popups; }
+};
+
+// A written Path, and the selection a rebuild makes again, reach a linked list once, at the
+// folder itself; the list the property reads is the one the inner tree is linked to.
+TEST_F(ShellTreeView, ALinkedListFollowsWrittenPathsAndRebuildsAtOnce) {
+  ShowView();
+  auto* list = new TkvCustomShellListView(form);
+  list->SetBounds(280, 10, 200, 200);
+  list->SetParent(form);
+  Pump();
+  view->SetShellListView(list);
+  EXPECT_EQ(view->GetShellListView(), list);
+  EXPECT_EQ(IdListToPath(list->GetRoot()->GetIdList()), home);
+  TViewLog log;
+  list->SetOnRootChanged(MakeEvent<&TViewLog::Moved>(&log));
+  view->SetPath(home + "/Videos/Holidays/2019");
+  EXPECT_EQ(IdListToPath(list->GetRoot()->GetIdList()), home + "/Videos/Holidays/2019");
+  EXPECT_EQ(log.moves, 1);
+  // The folder shown goes: the rebuild selects its parent, and the list goes there too.
+  ASSERT_EQ(rmdir((home + "/Videos/Holidays/2019").c_str()), 0);
+  view->GetInnerTree()->RefreshTree();
+  Pump();
+  EXPECT_EQ(view->GetPath(), home + "/Videos/Holidays");
+  EXPECT_EQ(IdListToPath(list->GetRoot()->GetIdList()), home + "/Videos/Holidays");
+  list->SetOnRootChanged({});
+
+  view->SetShellListView(nullptr);
+  EXPECT_EQ(list->GetInnerListView()->GetTreeView(), nullptr);
+  view->GetInnerTree()->SetListView(list->GetInnerListView());
+  EXPECT_EQ(view->GetShellListView(), list);
+  delete list;
+  EXPECT_EQ(view->GetShellListView(), nullptr);
+}
+
+// A press on the tree of a container that drags automatically starts the container's drag; the
+// shell's menu answers a right click on any node, so the container is asked only without it.
+TEST_F(ShellTreeView, TheContainerDragsAutomaticallyAndHearsOfMenusTheShellLeaves) {
+  ShowView();
+  TViewLog log;
+  view->SetOnStartDrag(MakeEvent<&TViewLog::StartDrag>(&log));
+  view->SetOnContextPopup(MakeEvent<&TViewLog::ContextPopup>(&log));
+  TTreeNode* first = view->GetInnerTree()->GetItems()->GetFirstNode();
+  ASSERT_NE(first, nullptr);
+  const TRect r = first->DisplayRect(true);
+  const TPoint at = view->GetInnerTree()->ClientToScreen(TPoint(r.Left + 4, (r.Top + r.Bottom) / 2));
+  view->SetDragMode(dmAutomatic);
+  ScriptClick(POINT{at.X, at.Y});
+  Pump();
+  EXPECT_EQ(log.drags, 1);
+  EXPECT_FALSE(view->Dragging());
+  view->SetDragMode(dmManual);
+  ScriptMouseMove(POINT{1200, 1000});
+  Pump();
+
+  const LPARAM screenPoint = MAKELPARAM(at.X, at.Y);
+  SendMessage(view->GetInnerTree()->GetHandle(), WM_CONTEXTMENU, 0, screenPoint);  // the root node: no menu
+  EXPECT_EQ(log.popups, 0);
+  view->GetOptions()->SetContextMenus(false);
+  SendMessage(view->GetInnerTree()->GetHandle(), WM_CONTEXTMENU, 0, screenPoint);
+  EXPECT_GT(log.popups, 0);
+  view->SetOnStartDrag({});
+  view->SetOnContextPopup({});
 }
 
 TEST_F(ShellTreeView, Picture) {

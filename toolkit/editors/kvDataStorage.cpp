@@ -7,6 +7,7 @@
 #include "rtl/SqlTimSt.h"
 #include "rtl/SysUtils.h"
 #include "toolkit/editors/kvVariants.h"
+#include "vcl/Controls.h"
 
 TAVREN_CLASS_IMPL(TkvValueType)
 TAVREN_CLASS_IMPL(TkvStringValueType)
@@ -399,6 +400,20 @@ bool TkvCustomDataBinding::IsDataReadOnly() { return ReadOnlyState(); }
 bool TkvCustomDataBinding::CanEdit() { return CanModify(); }
 bool TkvCustomDataBinding::UpdateAction(TBasicAction*) { return false; }
 void TkvCustomDataBinding::CommitOnExit() {}
+
+bool TkvCustomDataBinding::CommitOnExitOf(TWinControl* Control) {
+  if (FExiting) return false;
+  FExiting = true;
+  try {
+    CommitOnExit();
+  } catch (...) {
+    FExiting = false;
+    Control->SetFocus();
+    throw;
+  }
+  FExiting = false;
+  return true;
+}
 
 // ---- Unit ---------------------------------------------------------------------------------
 

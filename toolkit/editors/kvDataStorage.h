@@ -18,6 +18,8 @@
 #include "rtl/Variants.h"
 #include "vcl/ActnList.h"
 
+class TWinControl;
+
 class TkvValueType : public TObject {
   TAVREN_CLASS(TkvValueType, TObject)
  public:
@@ -275,6 +277,9 @@ class TkvCustomDataBinding : public TPersistent {
   virtual bool UpdateAction(TBasicAction* Action);
   // Called by the control when it loses the focus.
   virtual void CommitOnExit();
+  // The exit step of the bound control, one at a time: CommitOnExit; when it fails, the control
+  // takes the focus back and the failure goes on. False when a step is already running.
+  bool CommitOnExitOf(TWinControl* Control);
 
   TPersistent* GetOwner() override { return FOwner; }
   TComponent* GetDataComponent() const noexcept { return FDataComponent; }
@@ -290,6 +295,7 @@ class TkvCustomDataBinding : public TPersistent {
   TComponent* FDataComponent;
   TComponent* FOwner;
   bool FReadOnly = false;
+  bool FExiting = false;
   TkvDataBindingEvent FOnDataChanged;
   TkvDataBindingEvent FOnStateChanged;
   TkvDataBindingEvent FOnUpdateData;

@@ -127,8 +127,8 @@ class TkvCustomInnerShellTreeView : public TTreeView, public TkvShellDropSite {
   // The list view that shows the selected folder (set and cleared by the list view's owner).
   TkvCustomInnerShellListView* GetListView() const { return FListView; }
   void SetListView(TkvCustomInnerShellListView* Value);
-  // The linked list view shows the node's folder.
-  void SyncListView(TTreeNode* Node);
+  // The linked list view shows the selected folder (the root's when nothing is selected).
+  void SyncListView();
 
   // Drags the selected node's item out as a shell data object; the root is never dragged.
   void StartTreeDrag();

@@ -89,6 +89,8 @@ TkvShellTreeItemProducer* TkvCustomInnerShellTreeView::LiveProducerOf(TTreeNode*
 
 void TkvCustomInnerShellTreeView::Delete(TTreeNode* Node) {
   TkvShellTreeItemProducer* producer = ProducerOf(Node);
+  // A drop highlight never outlives its node.
+  if (Node == FDropHighlightNode) FDropHighlightNode = nullptr;
   Node->SetData(nullptr);
   delete producer;
   TTreeView::Delete(Node);
@@ -270,6 +272,8 @@ bool TkvCustomInnerShellTreeView::CanExpand(TTreeNode* Node) {
         if (parentProducer->GetFolderIntf()->BindToObject(id, nullptr, IShellFolder::IID, &bound) == S_OK && bound) {
           folder = TInterfacePtr<IShellFolder>::Attach(static_cast<IShellFolder*>(bound));
           list = ConcatIdLists(parentProducer->GetFolderIdList(), id);
+          // The folder's name as its parent gives it now, not as it was when the parent was read.
+          Node->SetText(GetItemDisplayName(parentProducer->GetFolderIntf(), id));
         } else {
           result = false;
         }
@@ -392,16 +396,19 @@ void TkvCustomInnerShellTreeView::Change(TTreeNode* Node) {
   // A click only works out the node's button; a folder chosen by the program loads its children.
   // While nodes go, the selection passing through them loads nothing.
   if (Node && !FClearing) LoadNode(Node, !FNavigating);
-  if (Node && !FClearing && !FRebuilding) SyncListView(Node);
+  // A folder chosen by the program is shown in the list once the way down has been made.
+  if (Node && !FClearing && !FRebuilding && !FNavigating) SyncListView();
 }
 
 void TkvCustomInnerShellTreeView::DoContextPopup(TPoint MousePos, bool& Handled) {
   const bool keyboard = MousePos.X == -1 && MousePos.Y == -1;
   TTreeNode* node = keyboard ? GetSelected() : GetNodeAt(MousePos.X, MousePos.Y);
-  TTreeNode* parent = node ? node->GetParent() : nullptr;
-  TkvShellTreeItemProducer* producer = parent ? ProducerOf(parent) : nullptr;
-  if (!FOptions->GetContextMenus() || !producer) return TTreeView::DoContextPopup(MousePos, Handled);
+  if (!FOptions->GetContextMenus() || !node) return TTreeView::DoContextPopup(MousePos, Handled);
+  // The shell's menu stands in for the control's own over every node; the root has none.
   Handled = true;
+  TTreeNode* parent = node->GetParent();
+  TkvShellTreeItemProducer* producer = parent ? ProducerOf(parent) : nullptr;
+  if (!producer) return;
   TPoint at = MousePos;
   if (keyboard) {
     TRect r = node->DisplayRect(true);
@@ -452,7 +459,7 @@ void TkvCustomInnerShellTreeView::SetListView(TkvCustomInnerShellListView* Value
   FListView = Value;
   if (!Value) return;
   Value->SetTreeView(this);
-  if (TTreeNode* node = GetSelected() ? GetSelected() : GetItems()->GetFirstNode()) SyncListView(node);
+  SyncListView();
 }
 
 LPITEMIDLIST TkvCustomInnerShellTreeView::NodeIdList(TTreeNode* Node) {
@@ -469,9 +476,10 @@ LPITEMIDLIST TkvCustomInnerShellTreeView::NodeIdList(TTreeNode* Node) {
   return list;
 }
 
-void TkvCustomInnerShellTreeView::SyncListView(TTreeNode* Node) {
-  if (!FListView || ShellSyncInProgress) return;
-  LPITEMIDLIST list = NodeIdList(Node);
+void TkvCustomInnerShellTreeView::SyncListView() {
+  TTreeNode* node = GetSelected() ? GetSelected() : GetItems()->GetFirstNode();
+  if (!node || !FListView || ShellSyncInProgress) return;
+  LPITEMIDLIST list = NodeIdList(node);
   try {
     FListView->FollowFolder(list);
   } catch (...) {
@@ -549,6 +557,7 @@ void TkvCustomInnerShellTreeView::KVSMReselect(TMessage& Message) {
   SetAutoExpand(false);
   try {
     Perform(KVSM_SELECT_FOLDER, reinterpret_cast<WPARAM>(list), 0);
+    SyncListView();
   } catch (...) {
     SetAutoExpand(autoExpand);
     FreeIdList(list);
@@ -686,6 +695,8 @@ void TkvCustomInnerShellTreeView::KVSMTreeShellNotify(TMessage& Message) {
     }
     FRebuilding = false;
     nodes->EndUpdate();
+    // The change is reported also when the tree could not be read again.
+    FOnShellChange(this, static_cast<Cardinal>(Message.LParam), lists[0], lists[1]);
     throw;
   }
   if (parent) {
@@ -726,7 +737,7 @@ void TkvCustomInnerShellTreeView::StartTreeDrag() {
     DWORD effect = DROPEFFECT_NONE;
     TWeakRef<TkvCustomInnerShellTreeView> self(this);
     DoDragDrop(data.Get(), source.Get(), FDragDropSettings->GetAllowedEffects(), &effect);
-    if (self && effect != DROPEFFECT_NONE && IsLiveProducer(parent) && !parent->RefreshItems())
+    if (self && IsLiveProducer(parent) && !parent->RefreshItems())
       LoadNode(parent->Node, false);
   }
   FreeIdList(item);
@@ -794,5 +805,6 @@ void TkvCustomInnerShellTreeView::KVSMShellNotify(TMessage& Message) {
   auto* producer = reinterpret_cast<TkvShellTreeItemProducer*>(Message.WParam);
   // A rebuild meanwhile took the node with it.
   if (!IsLiveProducer(producer)) return;
-  if (!producer->RefreshItems()) LoadNode(producer->Node, false);
+  // The drop has left its target by now: a folder that cannot be read again reloads the tree.
+  if (!producer->RefreshItems()) LoadNode(FDropHighlightNode, false);
 }

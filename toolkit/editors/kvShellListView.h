@@ -171,7 +171,6 @@ class TkvCustomShellListView : public TkvContainer {
 
   TkvInnerShellListView* FInnerList = nullptr;
   std::unique_ptr<TkvCustomDataBinding> FDataBinding;
-  bool FExiting = false;
   TkvShellAddFolderEvent FOnAddFolder;
   TkvBeforeNavigationEvent FOnBeforeNavigation;
   TNotifyEvent FOnRootChanged;

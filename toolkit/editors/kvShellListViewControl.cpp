@@ -152,16 +152,7 @@ void TkvCustomShellListView::SetFocus() {
 }
 
 void TkvCustomShellListView::DoExit() {
-  if (IsBeingDestroyed() || FExiting) return;
-  FExiting = true;
-  try {
-    FDataBinding->CommitOnExit();
-  } catch (...) {
-    FExiting = false;
-    SetFocus();
-    throw;
-  }
-  FExiting = false;
+  if (IsBeingDestroyed() || !FDataBinding->CommitOnExitOf(this)) return;
   TkvContainer::DoExit();
 }
 

@@ -52,7 +52,9 @@ LPITEMIDLIST ResolveGuidPath(const String& Path, TkvCustomShellRoot* Root, Byte 
   const String rest = Path.size() > kPrefixLength + 1 ? Path.substr(kPrefixLength + 1) : String();
   if (rest.empty() || !folder) {
     FreeIdList(current);
-    return EmptyIdList();
+    // The prefix alone names the desktop, from either end; names below a folder that cannot be
+    // had name nothing.
+    return rest.empty() ? EmptyIdList() : nullptr;
   }
   std::vector<String> components;
   size_t start = 0;

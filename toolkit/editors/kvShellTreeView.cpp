@@ -27,8 +27,17 @@ bool TkvInnerShellTreeView::IsLoading() {
   return FContainer ? FContainer->GetComponentState().Contains(csLoading) : TkvCustomInnerShellTreeView::IsLoading();
 }
 
+bool TkvInnerShellTreeView::ExecuteAction(TBasicAction* Action) {
+  return FContainer ? FContainer->ExecuteAction(Action) : TkvCustomInnerShellTreeView::ExecuteAction(Action);
+}
+
+bool TkvInnerShellTreeView::UpdateAction(TBasicAction* Action) {
+  return FContainer ? FContainer->UpdateAction(Action) : TkvCustomInnerShellTreeView::UpdateAction(Action);
+}
+
 void TkvInnerShellTreeView::WndProc(TMessage& Message) {
   if (FContainer && FContainer->HandleInnerCNKey(Message)) return;
+  if (StartContainerAutoDrag(Message)) return;
   TWeakRef<TkvInnerShellTreeView> self(this);
   TkvCustomInnerShellTreeView::WndProc(Message);
   if (!self || !FContainer) return;
@@ -37,6 +46,7 @@ void TkvInnerShellTreeView::WndProc(TMessage& Message) {
     case WM_HSCROLL:
     case WM_VSCROLL:
     case TVM_ENSUREVISIBLE:
+    case CM_WININICHANGE:
     case KVSM_SHELL_NOTIFY:
     case KVSM_ITEMS_ENUMERATED:
     case KVSM_TREE_SHELL_NOTIFY: FContainer->UpdateInnerScrollBars(false); break;
@@ -115,7 +125,12 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvShellTreeView,
     PROPERTY(OnMouseUp),
     PROPERTY(OnShellChange))
 
-TkvCustomShellTreeView::TkvCustomShellTreeView(TComponent* AOwner) : TkvContainer(AOwner) {
+TkvCustomShellTreeView::TkvCustomShellTreeView(TComponent* AOwner, TClassOf<TkvCustomDataBinding> DataBindingClass)
+    : TkvContainer(AOwner) {
+  FDataBinding.reset(DataBindingClass.Create(this));
+  FDataBinding->SetOnDataChanged(MakeEvent<&TkvCustomShellTreeView::DataBindingNotified>(this));
+  FDataBinding->SetOnStateChanged(MakeEvent<&TkvCustomShellTreeView::DataBindingNotified>(this));
+  FDataBinding->SetOnUpdateData(MakeEvent<&TkvCustomShellTreeView::DataBindingNotified>(this));
   FInnerTree = new TkvInnerShellTreeView(this);
   FInnerTree->FContainer = this;
   FInnerTree->SetAlign(alClient);
@@ -144,16 +159,24 @@ TkvCustomShellTreeView::~TkvCustomShellTreeView() {
 
 void TkvCustomShellTreeView::Notification(TComponent* AComponent, TOperation Operation) {
   TkvContainer::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FInnerTree) FInnerTree = nullptr;
-  if (AComponent == FShellListView) FShellListView = nullptr;
+  if (Operation == opRemove && AComponent == FInnerTree) FInnerTree = nullptr;
+}
+
+bool TkvCustomShellTreeView::ExecuteAction(TBasicAction* Action) {
+  return TkvContainer::ExecuteAction(Action) || FDataBinding->ExecuteAction(Action);
+}
+
+bool TkvCustomShellTreeView::UpdateAction(TBasicAction* Action) {
+  return TkvContainer::UpdateAction(Action) || FDataBinding->UpdateAction(Action);
+}
+
+TkvCustomShellListView* TkvCustomShellTreeView::GetShellListView() const {
+  // The list unlinks itself from the tree when it goes, so the link never outlives it.
+  auto* list = FInnerTree ? dynamic_cast<TkvInnerShellListView*>(FInnerTree->GetListView()) : nullptr;
+  return list ? list->GetContainer() : nullptr;
 }
 
 void TkvCustomShellTreeView::SetShellListView(TkvCustomShellListView* Value) {
-  if (FShellListView == Value) return;
-  if (FShellListView) FShellListView->RemoveFreeNotification(this);
-  FShellListView = Value;
-  if (Value) Value->FreeNotification(this);
   if (FInnerTree) FInnerTree->SetListView(Value ? Value->GetInnerListView() : nullptr);
 }
 
@@ -243,7 +266,13 @@ void TkvCustomShellTreeView::SetPath(const String& Value) {
   if (FInnerTree->GetSelected() && Value == GetPath()) return;
   LPITEMIDLIST list = ParsePath(Value, GetRoot(), GetEffectiveFilter(true), true);
   if (!list) return;
-  SendMessage(FInnerTree->GetHandle(), KVSM_SELECT_FOLDER, reinterpret_cast<WPARAM>(list), 0);
+  try {
+    SendMessage(FInnerTree->GetHandle(), KVSM_SELECT_FOLDER, reinterpret_cast<WPARAM>(list), 0);
+    FInnerTree->SyncListView();
+  } catch (...) {
+    FreeIdList(list);
+    throw;
+  }
   FreeIdList(list);
 }
 
@@ -277,7 +306,8 @@ void TkvCustomShellTreeView::SetFocus() {
 }
 
 void TkvCustomShellTreeView::DoExit() {
-  if (!IsBeingDestroyed()) TkvContainer::DoExit();
+  if (IsBeingDestroyed() || !FDataBinding->CommitOnExitOf(this)) return;
+  TkvContainer::DoExit();
 }
 
 void TkvCustomShellTreeView::Loaded() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "toolkit/editors/kvContainer.h"
+#include "toolkit/editors/kvDataStorage.h"
 #include "toolkit/editors/kvInnerControlRelay.h"
 #include "toolkit/editors/kvShellControls.h"
 #include "toolkit/editors/kvShellListView.h"
@@ -21,6 +22,9 @@ class TkvInnerShellTreeView : public TkvInnerControlRelay<TkvCustomInnerShellTre
   explicit TkvInnerShellTreeView(TComponent* AOwner);
 
   bool IsLoading() override;
+  // Actions offered to the tree are the container's.
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
 
   TkvCustomShellTreeView* GetContainer() const { return FContainer; }
 
@@ -40,11 +44,21 @@ class TkvCustomShellTreeView : public TkvContainer {
   friend class TkvInnerShellTreeView;
 
  public:
-  explicit TkvCustomShellTreeView(TComponent* AOwner);
+  explicit TkvCustomShellTreeView(TComponent* AOwner)
+      : TkvCustomShellTreeView(AOwner, TkvDataBinding::ClassInfo()) {}
+  // Descendants name their data binding's class here: a constructor cannot ask its own virtuals.
+  TkvCustomShellTreeView(TComponent* AOwner, TClassOf<TkvCustomDataBinding> DataBindingClass);
   ~TkvCustomShellTreeView() override;
 
   // Virtual operations, in the order descendants know them.
   virtual void RootChanged(TObject*, TkvCustomShellRoot*) { UpdateInnerScrollBars(false); }
+  // The class of the data binding made in the constructor.
+  virtual TClassOf<TkvCustomDataBinding> GetDataBindingClass() { return FDataBinding->ClassType(); }
+
+  // An action offered to the view: its own handling first, then its data binding's.
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
+  TkvCustomDataBinding* GetDataBinding() const { return FDataBinding.get(); }
 
   // A new absolute ID list of the node's folder.
   LPITEMIDLIST GetNodeIdList(TTreeNode* Node);
@@ -84,8 +98,9 @@ class TkvCustomShellTreeView : public TkvContainer {
   void SetShowRoot(bool Value) { FInnerTree->SetShowRoot(Value); }
   TCustomImageList* GetStateImages() const { return FInnerTree->GetStateImages(); }
   void SetStateImages(TCustomImageList* Value) { FInnerTree->SetStateImages(Value); }
-  // The list view that follows the tree's selection and that the tree follows in turn.
-  TkvCustomShellListView* GetShellListView() const { return FShellListView; }
+  // The list view that follows the tree's selection and that the tree follows in turn: the
+  // container of the list the inner tree is linked to.
+  TkvCustomShellListView* GetShellListView() const;
   void SetShellListView(TkvCustomShellListView* Value);
   bool GetTreeHotTrack() const { return FInnerTree->GetHotTrack(); }
   void SetTreeHotTrack(bool Value) { FInnerTree->SetHotTrack(Value); }
@@ -118,6 +133,7 @@ class TkvCustomShellTreeView : public TkvContainer {
  protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The data binding takes the value first; when it cannot, the focus stays here.
   void DoExit() override;
 
  private:
@@ -138,9 +154,11 @@ class TkvCustomShellTreeView : public TkvContainer {
   template <class F>
   void RelayThenUpdate(F&& Fire);
   void ApplyPendingPath();
+  // What the data binding reports: the view is shown afresh.
+  void DataBindingNotified() { RefreshView(); }
 
   TkvInnerShellTreeView* FInnerTree = nullptr;
-  TkvCustomShellListView* FShellListView = nullptr;
+  std::unique_ptr<TkvCustomDataBinding> FDataBinding;
   String FPendingPath;
   bool FPathPending = false;
   TkvAddFolderEvent FOnAddFolder;
