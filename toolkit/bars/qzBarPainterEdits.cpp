@@ -486,9 +486,7 @@ void TqzBarPainter::SetupLookAndFeel(TqzBarManager* AManager, TkvLookAndFeel* AL
 }
 
 TColor TqzBarPainter::EditDisabledColor(TqzBarItemControl* AControl) {
-  LOGBRUSH brush{};
-  GetObject(AControl->GetParent()->BackgroundBrush(), sizeof(brush), &brush);
-  return static_cast<TColor>(brush.lbColor);
+  return BrushColor(AControl->GetParent()->BackgroundBrush(), clBtnFace);
 }
 
 TColor TqzBarPainter::EditAreaColor(TqzBarItemControlDrawParams* AParams) {
@@ -543,16 +541,19 @@ void TqzBarPainter::DrawEditBorder(TqzBarItemControlDrawParams* AParams, TRect& 
   TqzBarItemControl* control = AParams->ItemControl;
   HBRUSH background = control->GetParent()->BackgroundBrush();
   HDC dc = AParams->TargetCanvas->DCHandle();
+  // A non-recent edit in a menu keeps the band's brush round it.
+  bool nonRecent = control->GetNonRecent();
   if (AParams->SelectedLook) {
     RECT r = R;
     DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
   } else {
-    cls->FrameItemBackground(control, dc, false, background, R);
+    cls->FrameItemBackground(control, dc, nonRecent, background, R);
   }
   InflateRect(&R, -1, -1);
   bool whole = params->FramesWholeItemLook;
   HBRUSH inner = AParams->EnabledLook || whole ? background : SysColorBrushCode(COLOR_BTNHIGHLIGHT);
-  cls->FrameItemBackground(control, dc, (AParams->SelectedLook || !AParams->EnabledLook) && !whole, inner, R);
+  cls->FrameItemBackground(control, dc, nonRecent || ((AParams->SelectedLook || !AParams->EnabledLook) && !whole),
+                           inner, R);
   InflateRect(&R, -1, -1);
 }
 
