@@ -954,4 +954,28 @@ TEST_F(StylePainters, DisabledEditTakesTheColourOfTheBarBrush) {
   EXPECT_EQ(ColorToRGB(painter->EditAreaColor(control->GetDrawParams())), ColorToRGB(clBtnFace));
 }
 
+// A painter that remembers which of its objects drew a button's caption.
+class TCaptionInstancePainter : public TqzBarPainter {
+  TAVREN_CLASS(TCaptionInstancePainter, TqzBarPainter)
+  QZ_BAR_PAINTER_CLASS(TCaptionInstancePainter)
+ public:
+  using TqzBarPainter::TqzBarPainter;
+  void DrawItemCaption(TqzBarItemControlDrawParams*, const TRect&, UINT, Integer) override { drawnBy = this; }
+  static inline TqzBarPainter* drawnBy = nullptr;
+};
+TAVREN_CLASS_IMPL(TCaptionInstancePainter)
+
+// A button's caption is drawn by the painter object that draws the button (a skinned painter keeps
+// its skin there), not by its class.
+TEST_F(StylePainters, ButtonCaptionIsDrawnByThePainterObject) {
+  TqzBarButtonControl* control = AddButton("Open");
+  TkvCanvas canvas(bitmap.GetCanvas());
+  TqzBarItemControlDrawParams* params = control->GetDrawParams();
+  params->TargetCanvas = &canvas;
+  ASSERT_TRUE(params->ContentParts & qzContentText);
+  TCaptionInstancePainter painter(nullptr);
+  painter.DrawButtonItem(params, TRect(0, 0, 40, 22));
+  EXPECT_EQ(TCaptionInstancePainter::drawnBy, &painter);
+}
+
 }  // namespace
