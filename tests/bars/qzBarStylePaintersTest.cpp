@@ -8,6 +8,7 @@
 #include "PainterTestSupport.h"
 #include "gdi/SysColors.h"
 #include "gdi/SysMetrics.h"
+#include "toolkit/bars/qzBarExtItems.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarItemControlStatics.h"
@@ -834,6 +835,147 @@ TEST_F(StylePainters, ButtonSheetPerStyle) {
     EXPECT_TRUE(screen.SaveWindowPng(form->GetHandle(), folder + "/bar-buttons-" + sheet.name + ".png"));
     window->ChangeActive(false);
   }
+}
+
+// The default look, recording which rings of an edit's border take a brush and where a static
+// caption starts.
+class TBorderRecordingPainter : public TqzBarPainter {
+  TAVREN_CLASS(TBorderRecordingPainter, TqzBarPainter)
+  QZ_BAR_PAINTER_CLASS(TBorderRecordingPainter)
+ public:
+  using TqzBarPainter::TqzBarPainter;
+  void FrameItemBackground(TqzBarItemControl*, HDC, bool AUseBrush, HBRUSH, const TRect&) override {
+    rings.push_back(AUseBrush);
+  }
+  void DrawCaptionText(TqzBarItemControl*, HDC, UINT, bool, bool, bool, bool, bool, Integer, const TRect& R,
+                       const String&) override {
+    captionRect = R;
+  }
+  Integer MenuCaptionIndent(TqzBarItemControlDrawParams*) override { return 37; }
+  std::vector<bool> rings;
+  TRect captionRect;
+};
+TAVREN_CLASS_IMPL(TBorderRecordingPainter)
+
+// A ring of an edit's border takes the bar window's brush as a brush (not the window's own
+// background) where the edit stands in a non-recent band, and the inner ring also round a
+// selected or disabled edit.
+TEST_F(StylePainters, EditBorderRingsTakeTheBrushForNonRecentSelectedAndDisabledEdits) {
+  auto* edit = new TqzBarEdit(form);
+  menu->GetItemLinks()->AddLinkForItem(edit);
+  window->SetItemLinks(menu->GetItemLinks());
+  window->Refresh(true);
+  TqzBarItemControl* control = edit->GetLink(0)->GetControl();
+  auto* params = dynamic_cast<TqzBarEditLikeControlDrawParams*>(control->GetDrawParams());
+  ASSERT_NE(params, nullptr);
+  TkvCanvas canvas(bitmap.GetCanvas());
+  params->TargetCanvas = &canvas;
+  auto* painter = BarPainterClassOf<TBorderRecordingPainter>();
+  struct Case {
+    bool selected, enabled, nonRecent, whole;
+    std::vector<bool> rings;  // the outer ring (when not an edge), then the inner one
+  } cases[] = {
+      {false, true, false, false, {false, false}},
+      {false, true, true, false, {true, true}},
+      {true, true, false, false, {true}},
+      {false, false, false, false, {false, true}},
+      {true, true, false, true, {false}},
+      {true, true, true, true, {true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.selected << c.enabled << c.nonRecent << c.whole);
+    params->SelectedLook = c.selected;
+    params->EnabledLook = c.enabled;
+    params->FramesWholeItemLook = c.whole;
+    control->SetNonRecent(c.nonRecent);
+    painter->rings.clear();
+    TRect r(2, 2, 38, 22);
+    painter->DrawEditBorder(params, r);
+    EXPECT_EQ(painter->rings, c.rings);
+    EXPECT_EQ(r, TRect(4, 4, 36, 20));
+  }
+  control->SetNonRecent(false);
+}
+
+// A left-aligned static item with a glyph in a menu starts its caption where menu captions start
+// (the painter's MenuCaptionIndent), its glyph in a button's width before it; on a bar the caption
+// follows that width.
+TEST_F(StylePainters, StaticCaptionInAMenuStartsAtTheMenuCaptionIndent) {
+  auto* label = new TqzBarStatic(form);
+  label->SetCaption("Ready");
+  menu->GetItemLinks()->AddLinkForItem(label);
+  window->SetItemLinks(menu->GetItemLinks());
+  window->Refresh(true);
+  TqzBarItemControl* control = label->GetLink(0)->GetControl();
+  auto* params = dynamic_cast<TqzBarStaticLikeControlDrawParams*>(control->GetDrawParams());
+  ASSERT_NE(params, nullptr);
+  TkvCanvas canvas(bitmap.GetCanvas());
+  params->TargetCanvas = &canvas;
+  params->ContentParts = qzContentIcon | qzContentText;
+  params->GlyphExtent = TSize(23, 22);
+  auto* painter = BarPainterClassOf<TBorderRecordingPainter>();
+  struct Case {
+    Byte kind;
+    TAlignment alignment;
+    Integer left, right;
+    bool glyphAtStart;
+  } cases[] = {
+      {qzPaintMenu, taLeftJustify, 2 + 37, 38, true},
+      {qzPaintMenu, taCenter, 2, 38, false},
+      {qzPaintMenu, taRightJustify, 2, 36, false},
+      {qzPaintHorizontal, taLeftJustify, 2 + 23 + 2, 38, true},
+  };
+  TSize image = control->GlyphSize(params->GlyphSizeKind, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.alignment);
+    params->PaintKind = c.kind;
+    params->Alignment = c.alignment;
+    painter->DrawStaticItem(params, TRect(2, 2, 38, 22));
+    EXPECT_EQ(painter->captionRect.Left, c.left);
+    EXPECT_EQ(painter->captionRect.Right, c.right);
+    if (c.glyphAtStart) {
+      EXPECT_EQ(control->GetViewInfo()->GetGlyphBounds().Left, 2 + (23 - image.cx) / 2);
+    }
+  }
+}
+
+// A disabled edit shows the colour its bar window's background brush fills with, a system-colour
+// code among them.
+TEST_F(StylePainters, DisabledEditTakesTheColourOfTheBarBrush) {
+  auto* edit = new TqzBarEdit(form);
+  menu->GetItemLinks()->AddLinkForItem(edit);
+  window->SetItemLinks(menu->GetItemLinks());
+  window->Refresh(true);
+  TqzBarItemControl* control = edit->GetLink(0)->GetControl();
+  TqzBarPainterClass painter = BarPainterClassOf<TqzBarPainter>();
+  ASSERT_EQ(window->BackgroundBrush(), SysColorBrushCode(COLOR_BTNFACE));
+  EXPECT_EQ(ColorToRGB(painter->EditDisabledColor(control)), ColorToRGB(clBtnFace));
+  control->GetDrawParams()->EnabledLook = false;
+  EXPECT_EQ(ColorToRGB(painter->EditAreaColor(control->GetDrawParams())), ColorToRGB(clBtnFace));
+}
+
+// A painter that remembers which of its objects drew a button's caption.
+class TCaptionInstancePainter : public TqzBarPainter {
+  TAVREN_CLASS(TCaptionInstancePainter, TqzBarPainter)
+  QZ_BAR_PAINTER_CLASS(TCaptionInstancePainter)
+ public:
+  using TqzBarPainter::TqzBarPainter;
+  void DrawItemCaption(TqzBarItemControlDrawParams*, const TRect&, UINT, Integer) override { drawnBy = this; }
+  static inline TqzBarPainter* drawnBy = nullptr;
+};
+TAVREN_CLASS_IMPL(TCaptionInstancePainter)
+
+// A button's caption is drawn by the painter object that draws the button (a skinned painter keeps
+// its skin there), not by its class.
+TEST_F(StylePainters, ButtonCaptionIsDrawnByThePainterObject) {
+  TqzBarButtonControl* control = AddButton("Open");
+  TkvCanvas canvas(bitmap.GetCanvas());
+  TqzBarItemControlDrawParams* params = control->GetDrawParams();
+  params->TargetCanvas = &canvas;
+  ASSERT_TRUE(params->ContentParts & qzContentText);
+  TCaptionInstancePainter painter(nullptr);
+  painter.DrawButtonItem(params, TRect(0, 0, 40, 22));
+  EXPECT_EQ(TCaptionInstancePainter::drawnBy, &painter);
 }
 
 }  // namespace

@@ -1489,6 +1489,9 @@ Integer ScreenBitsPerPixel();
 void RebuildCheckerBrush();
 // The pattern brush of half-tone areas (checks of clBtnFace and clBtnHighlight).
 HBRUSH CheckerboardBrush();
+// The colour a brush or a system-colour brush code (the index plus 1) fills with; ADefault when
+// the brush cannot be read.
+TColor BrushColor(HBRUSH ABrush, TColor ADefault);
 void BlendAreaWithBtnFace(HDC DC, const TRect& R);
 void FrameWithHighlightColor(HDC DC, const TRect& R);
 void DrawDoubleSysColorFrame(HDC DC, const TRect& R, Integer ASysColorIndex);

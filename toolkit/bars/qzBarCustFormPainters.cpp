@@ -53,12 +53,6 @@ TRect Inflated(const TRect& R, Integer DX, Integer DY) {
 // Selected drawing in high contrast with a white face shows white on the highlight.
 bool WhiteFaceContrast() { return ColorToRGB(clBtnFace) == RGB(255, 255, 255); }
 
-TColor BrushColor(HBRUSH ABrush, TColor ADefault) {
-  LOGBRUSH brush{};
-  if (!ABrush || GetObject(ABrush, sizeof(brush), &brush) != sizeof(brush)) return ADefault;
-  return static_cast<TColor>(brush.lbColor);
-}
-
 }  // namespace
 
 // ---- Base ------------------------------------------------------------------------------------------

@@ -146,6 +146,13 @@ void WorkAreaAtPoint(const TPoint& P, TRect& AWorkArea) {
   AWorkArea = info.rcWork;
 }
 
+TColor BrushColor(HBRUSH ABrush, TColor ADefault) {
+  const uintptr_t code = reinterpret_cast<uintptr_t>(ABrush);
+  if (code >= 1 && code <= SYS_COLOR_COUNT) return static_cast<TColor>(GetSysColor(static_cast<int>(code - 1)));
+  LOGBRUSH brush{};
+  return ABrush && ReadLogBrush(ABrush, brush) ? static_cast<TColor>(brush.lbColor) : ADefault;
+}
+
 void DrawItemArrowSized(HDC DC, const TRect& R, Integer ADirection, TColor AColor, bool AEnabled, bool ASelected,
                         bool AFlat, Integer ASize) {
   const Integer s = ASize;

@@ -15,18 +15,6 @@ TAVREN_MESSAGE_TABLE(TPlaceForm, MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd))
 TAVREN_CLASS_IMPL_PUBLISHED(TqzBarControlContainerItem, PROPERTY(Control))
 TAVREN_CLASS_IMPL(TqzBarControlContainerControl)
 
-namespace {
-
-// The colour a brush handle or a system-colour brush code fills with.
-TColor BrushColor(HBRUSH ABrush) {
-  const uintptr_t value = reinterpret_cast<uintptr_t>(ABrush);
-  if (value >= 1 && value <= SYS_COLOR_COUNT) return static_cast<TColor>(GetSysColor(static_cast<int>(value - 1)));
-  LOGBRUSH brush{};
-  return ReadLogBrush(ABrush, brush) ? static_cast<TColor>(brush.lbColor) : clBtnFace;
-}
-
-}  // namespace
-
 // ---- Place form ----------------------------------------------------------------------------------
 
 TPlaceForm::TPlaceForm(TComponent* AOwner) : TCustomForm(AOwner, 0) { SetBorderStyle(bsNone); }
@@ -261,7 +249,7 @@ void TqzBarControlContainerControl::PlaceControl() {
     control->SetBounds(client.Left, client.Top, client.Width(), client.Height());
     control->Show();
   }
-  form->SetColor(BrushColor(bar->BackgroundBrush()));
+  form->SetColor(BrushColor(bar->BackgroundBrush(), clBtnFace));
   form->SetBarItemControl(this);
   form->Show();
 }

@@ -293,7 +293,7 @@ void TqzBarPainter::AdjustDropDownContent(HWND AWnd, TRect& R, bool ASizable, Tq
   // The window rectangle is in the coordinates of the drop-down's parent (the screen for a popup).
   HWND parent = (GetWindowLongPtr(AWnd, GWL_STYLE) & WS_CHILD) ? GetParent(AWnd) : nullptr;
   MapWindowPoints(parent, bar->GetHandle(), reinterpret_cast<POINT*>(&window), 2);
-  ACorner = GripCornerOf(AControl->GetItemRect(), window);
+  ACorner = DropDownCornerOf(AControl->GetItemRect(), window);
   if (ACorner == gcBottomLeft || ACorner == gcBottomRight)
     R.Bottom -= ClassRef()->DropDownGripHeight();
   else
@@ -306,7 +306,7 @@ void TqzBarPainter::DrawDropDownNonClient(HWND AWnd, bool ASizable, TqzGripCorne
                           ClassRef()->DropDownGripHeight());
 }
 
-Integer TqzBarPainter::DropDownGripHeight() { return GripBandHeight(); }
+Integer TqzBarPainter::DropDownGripHeight() { return DropDownGripBandHeight(); }
 
 bool TqzBarPainter::HasFlatDateButtons() { return false; }
 
@@ -486,9 +486,7 @@ void TqzBarPainter::SetupLookAndFeel(TqzBarManager* AManager, TkvLookAndFeel* AL
 }
 
 TColor TqzBarPainter::EditDisabledColor(TqzBarItemControl* AControl) {
-  LOGBRUSH brush{};
-  GetObject(AControl->GetParent()->BackgroundBrush(), sizeof(brush), &brush);
-  return static_cast<TColor>(brush.lbColor);
+  return BrushColor(AControl->GetParent()->BackgroundBrush(), clBtnFace);
 }
 
 TColor TqzBarPainter::EditAreaColor(TqzBarItemControlDrawParams* AParams) {
@@ -543,16 +541,19 @@ void TqzBarPainter::DrawEditBorder(TqzBarItemControlDrawParams* AParams, TRect& 
   TqzBarItemControl* control = AParams->ItemControl;
   HBRUSH background = control->GetParent()->BackgroundBrush();
   HDC dc = AParams->TargetCanvas->DCHandle();
+  // A non-recent edit in a menu keeps the band's brush round it.
+  bool nonRecent = control->GetNonRecent();
   if (AParams->SelectedLook) {
     RECT r = R;
     DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
   } else {
-    cls->FrameItemBackground(control, dc, false, background, R);
+    cls->FrameItemBackground(control, dc, nonRecent, background, R);
   }
   InflateRect(&R, -1, -1);
   bool whole = params->FramesWholeItemLook;
   HBRUSH inner = AParams->EnabledLook || whole ? background : SysColorBrushCode(COLOR_BTNHIGHLIGHT);
-  cls->FrameItemBackground(control, dc, (AParams->SelectedLook || !AParams->EnabledLook) && !whole, inner, R);
+  cls->FrameItemBackground(control, dc, nonRecent || ((AParams->SelectedLook || !AParams->EnabledLook) && !whole),
+                           inner, R);
   InflateRect(&R, -1, -1);
 }
 

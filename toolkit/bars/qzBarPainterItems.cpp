@@ -565,7 +565,7 @@ void TqzBarPainter::DrawButtonItem(TqzBarItemControlDrawParams* AParams, const T
   if (AParams->ContentParts & qzContentText) {
     TRect text = content;
     Integer alignment = CalcButtonTextRect(AParams, text, glyphRect);
-    ClassRef()->DrawItemCaption(AParams, text, DT_SINGLELINE, alignment);
+    DrawItemCaption(AParams, text, DT_SINGLELINE, alignment);
   }
   DrawButtonItemArrow(AParams, item);
 }

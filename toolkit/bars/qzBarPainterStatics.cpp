@@ -24,7 +24,7 @@ HBRUSH TqzBarPainter::InPlaceSubItemBrush() { return GetSysColorBrush(COLOR_BTNS
 Integer TqzBarPainter::InPlaceSubItemArrowGap() { return 5; }
 
 Integer TqzBarPainter::InPlaceSubItemTextStart(TqzBarItemControlDrawParams* AParams) {
-  return AParams->ItemControl->GetParent()->TextSize();
+  return AParams->ItemControl->GetParent()->GetTextSizeValue();
 }
 
 bool TqzBarPainter::IsInPlaceSubItemSelected(TqzBarItemControlDrawParams* AParams) { return AParams->SelectedLook; }
@@ -160,7 +160,9 @@ void TqzBarPainter::DrawStaticItem(TqzBarItemControlDrawParams* AParams, const T
     TRect area = R;
     if (kind == qzPaintMenu && !(alignment == taLeftJustify && bordered)) {
       ClassRef()->GetMenuIconRect(R, control->GetParent()->GetIconAreaSizeValue(), area);
-    } else if (text && kind == qzPaintHorizontal) {
+    } else if (text && kind != qzPaintRotated) {
+      // A glyph in a menu's text area keeps a button's width at its start, as on a bar: centred
+      // in the whole row it would stand over the caption.
       area.Right = area.Left + AParams->GlyphExtent.cx;
     } else if (text && kind == qzPaintRotated) {
       area.Bottom = area.Top + AParams->GlyphExtent.cy;
@@ -180,7 +182,7 @@ void TqzBarPainter::DrawStaticItem(TqzBarItemControlDrawParams* AParams, const T
     else if (kind != qzPaintMenu)
       indent = (rotated ? AParams->GlyphExtent.cy : AParams->GlyphExtent.cx) + 2;
     else if (alignment == taLeftJustify)
-      indent = control->GetParent()->GetIconAreaSizeValue();
+      indent = ClassRef()->MenuCaptionIndent(AParams);
     (rotated ? r.Top : r.Left) += indent;
   }
   Integer code = alignment == taLeftJustify ? 0 : alignment == taCenter ? 1 : 2;
