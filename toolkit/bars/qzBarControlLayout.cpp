@@ -76,6 +76,7 @@ void TCustomqzBarControl::PlaceLinksFrom(Integer AFirstIndex, Integer& ABottom) 
   Integer top = FVisibleItemsRect.Top;
   ABottom = top;
   if (!FItemLinks) return;
+  bool placed = false;
   for (Integer i = std::max(AFirstIndex, 0); i < FItemLinks->GetVisibleLinkCount(); ++i) {
     TqzBarItemLink* link = FItemLinks->GetVisibleLink(i);
     TqzBarItemControl* control = link->GetControl();
@@ -88,7 +89,7 @@ void TCustomqzBarControl::PlaceLinksFrom(Integer AFirstIndex, Integer& ABottom) 
         control->CalcPartRects();
         ABottom = FVisibleItemsRect.Bottom;
       } else {
-        ABottom = i > AFirstIndex ? top : r.Top;
+        ABottom = placed ? top : r.Top;
       }
       return;
     }
@@ -96,6 +97,7 @@ void TCustomqzBarControl::PlaceLinksFrom(Integer AFirstIndex, Integer& ABottom) 
     control->CalcPartRects();
     top = r.Bottom;
     ABottom = top;
+    placed = true;
   }
 }
 
