@@ -711,6 +711,17 @@ TEST_F(BarControl, EnteringAnotherBarWindowEndsTheMouseTrackingOfTheFirst) {
   EXPECT_FALSE(manager->IsMouseTrackingBar(other));
 }
 
+TEST_F(BarControl, TheRebuildMessageMakesTheControlsAnew) {
+  Show({"One", "Two"});
+  // A mark the old control carries and a new one does not.
+  Control(0)->SetSelectedByMouse(true);
+  PostMessage(window->GetHandle(), QZM_BARREBUILD, 0, 0);
+  Pump();
+  ASSERT_NE(Control(0), nullptr);
+  EXPECT_FALSE(Control(0)->GetSelectedByMouse());
+  EXPECT_EQ(window->GetLayoutInfo()->GetItemViewInfoCount(), 2);
+}
+
 TEST_F(BarControl, PaintingDrawsEveryLaidOutControl) {
   Show({"One", "Two", "Three"});
   TTestItemControl::draws = 0;
