@@ -242,7 +242,7 @@ void TCustomqzBarControl::DestroyLinkControls() {
 void TCustomqzBarControl::NotifyDestroying() {}
 
 void TCustomqzBarControl::ReleaseHostedWindows() {
-  if (!IsDestroying()) BarMouseLeave();
+  if (!IsDestroying()) MouseLeave();
   if (!FItemLinks) return;
   for (Integer i = 0; i < FItemLinks->GetFullMenuLinkCount(); ++i)
     if (TqzBarItemControl* control = FItemLinks->GetFullMenuLink(i)->GetControl()) control->ReleaseHostedWindow();
