@@ -161,6 +161,17 @@ TEST_F(ContainerItems, AHiddenLinkOrItemHidesTheControl) {
   }
 }
 
+// The bar window goes without being asked (the system destroys it with the window it belongs
+// to): the program's control is given back first and keeps its text.
+TEST_F(ContainerItems, TheControlOutlivesABarWindowTheSystemDestroys) {
+  edit->SetText("clip-03.avi");
+  DestroyWindow(bar->GetBarControl()->GetHandle());
+  Pump();
+  EXPECT_FALSE(container->GetPlaceForm()->GetVisible());
+  EXPECT_EQ(container->GetPlaceForm()->GetParentWindow(), nullptr);
+  EXPECT_EQ(edit->GetText(), "clip-03.avi");
+}
+
 TEST_F(ContainerItems, Screenshot) {
   // The extra kinds side by side: the edit in its container, a place holder, a static text, a
   // progress bar and a spin edit.
