@@ -243,6 +243,12 @@ TEST_F(BarControl, WhileCustomizingTheFocusGoesToTheCustomizingForm) {
   HWND focus = GetFocus();
   EXPECT_TRUE(focus == customizing->GetHandle() || IsChild(customizing->GetHandle(), focus));
   EXPECT_FALSE(GetWindowLongPtr(window->GetHandle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  // A window that may not be customized finds no control under the mouse: a click selects nothing.
+  TPoint p = CursorOver(Control(0));
+  EXPECT_EQ(window->ControlAtPoint(p), nullptr);
+  ClickOn(Control(0));
+  EXPECT_EQ(window->GetSelectedControl(), nullptr);
+  EXPECT_EQ(manager->GetSelectedItemControl(), nullptr);
   manager->SetIsCustomizing(false);
 }
 
