@@ -144,12 +144,12 @@ void TCustomqzBarControl::DrawItemControl(TqzBarItemControl* AControl, TkvCanvas
     TRect hosted;
     if (AControl->GetExcludeRect(hosted)) ACanvas->ClipOutRect(hosted);
     AControl->DrawOnCanvas(ACanvas, R, GetItemPaintKind());
-    DrawDesignFrame(AControl, ACanvas, R);
   } catch (...) {
     ACanvas->PopClip();
     throw;
   }
   ACanvas->PopClip();
+  DrawDesignFrame(AControl, ACanvas, R);
 }
 
 void TCustomqzBarControl::DrawDesignFrame(TqzBarItemControl* AControl, TkvCanvas* ACanvas, const TRect& R) {
