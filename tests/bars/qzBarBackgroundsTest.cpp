@@ -74,6 +74,26 @@ TEST_F(BarBackgrounds, ADockedToolbarContinuesTheTilingOfItsSite) {
     }
 }
 
+// A site with a picture gives its bars a background of their own: they paint double buffered
+// there, and not once they leave it.
+TEST_F(BarBackgrounds, ABarIsDoubleBufferedWhileItsSiteGivesItAPicture) {
+  TqzBar* bar = AddBar(dsNone);
+  TBitmap tile;
+  tile.SetSize(7, 5);
+  manager->GetBars()->GetDockControl(dsTop)->SetBackgroundBitmap(&tile);
+  Pump();
+  EXPECT_FALSE(bar->GetBarControl()->GetDoubleBuffered());
+  bar->SetDockingStyle(dsTop);
+  Pump();
+  EXPECT_TRUE(bar->GetBarControl()->GetDoubleBuffered());
+  bar->SetDockingStyle(dsNone);
+  Pump();
+  EXPECT_FALSE(bar->GetBarControl()->GetDoubleBuffered());
+  bar->SetDockingStyle(dsTop);
+  Pump();
+  EXPECT_TRUE(bar->GetBarControl()->GetDoubleBuffered());
+}
+
 TEST_F(BarBackgrounds, TheBarsOwnColourOrPictureComesFirst) {
   TqzBar* docked = AddBar(dsTop);
   TqzBar* floating = AddBar(dsNone);

@@ -6,6 +6,7 @@
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
+#include "user/Clock.h"
 #include "user/Focus.h"
 #include "user/Input.h"
 #include "user/Messages.h"
@@ -242,6 +243,12 @@ TEST_F(BarControl, WhileCustomizingTheFocusGoesToTheCustomizingForm) {
   HWND focus = GetFocus();
   EXPECT_TRUE(focus == customizing->GetHandle() || IsChild(customizing->GetHandle(), focus));
   EXPECT_FALSE(GetWindowLongPtr(window->GetHandle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  // A window that may not be customized finds no control under the mouse: a click selects nothing.
+  TPoint p = CursorOver(Control(0));
+  EXPECT_EQ(window->ControlAtPoint(p), nullptr);
+  ClickOn(Control(0));
+  EXPECT_EQ(window->GetSelectedControl(), nullptr);
+  EXPECT_EQ(manager->GetSelectedItemControl(), nullptr);
   manager->SetIsCustomizing(false);
 }
 
@@ -614,6 +621,111 @@ TEST_F(BarControl, HintTextsTakeTheShortHintAndTheShortCut) {
   CursorOver(Control(0));
   window->ChangeActive(true);
   EXPECT_FALSE(Control(0)->GetHintTexts(hint, shortCut, vetoed));
+}
+
+// The hint follows the hovered item under the manager's settings: a disabled item's only with
+// ShowHintForDisabledItems; moving off onto nothing hides it; a hot mark keeps its own hint when
+// the selection goes.
+TEST_F(BarControl, HoveredItemsShowTheirHintsUnderTheManagersSettings) {
+  Add("Open")->SetHint("Open a file|Opens an existing file");
+  Add("Save")->SetHint("Save the file");
+  Add("Paste")->SetHint("Paste text");
+  window->SetItemLinks(links);
+  window->Refresh(false);
+  Control(2)->GetItem()->SetEnabled(false);
+  auto passTime = [this](uint64_t AMilliseconds) {
+    for (uint64_t t = 0; t < AMilliseconds; t += 10) {
+      static_cast<FakeClock&>(CurrentClock()).Advance(10);
+      Pump();
+    }
+  };
+  auto shown = [] {
+    TqzBarHintWindow* hints = BarHintWindow();
+    return hints && hints->HandleAllocated() && IsWindowVisible(hints->GetHandle());
+  };
+  auto hover = [this](TqzBarItemControl* AControl) {
+    TPoint p = AControl ? CursorOver(AControl) : TPoint(60, 190);
+    if (!AControl) {
+      TPoint s = window->ClientToScreen(p);
+      SetCursorPos(s.X, s.Y);
+    }
+    SendMessage(window->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
+  };
+  hover(Control(0));
+  passTime(1010);
+  ASSERT_TRUE(shown());
+  hover(nullptr);
+  EXPECT_FALSE(shown());
+  passTime(410);
+  for (bool forDisabled : {false, true}) {
+    SCOPED_TRACE(forDisabled);
+    manager->SetShowHintForDisabledItems(forDisabled);
+    hover(Control(2));
+    passTime(1010);
+    EXPECT_EQ(shown(), forDisabled);
+    EXPECT_EQ(window->GetHint(), forDisabled ? "Paste text" : "");
+    hover(nullptr);
+    passTime(410);
+  }
+
+  // The mark is hot and asked for its hint: the selection going leaves that request alone.
+  hover(Control(0));
+  window->SetMarkState(1);
+  manager->ActivateHint(true, "More Buttons", window);
+  hover(nullptr);
+  passTime(1010);
+  EXPECT_TRUE(shown());
+  manager->HideHint();
+}
+
+// A popup over a toolbar takes the mouse: the toolbar's hot item goes at once, though the cursor
+// still lies inside the toolbar's rectangle.
+TEST_F(BarControl, EnteringAnotherBarWindowEndsTheMouseTrackingOfTheFirst) {
+  Show({"One", "Two"});
+  auto* other = new TTestBarControl(manager);
+  TqzBarSubItem* otherMenu = new TqzBarSubItem(form);
+  auto* item = new TqzBarButton(form);
+  item->SetCaption("Three");
+  otherMenu->GetItemLinks()->AddLinkForItem(item);
+  other->SetParent(form);
+  other->SetBounds(40, 20, 120, 60);
+  other->SetVisible(true);
+  other->SetItemLinks(otherMenu->GetItemLinks());
+  other->Refresh(false);
+  other->BringToFront();
+
+  TPoint p = CursorOver(Control(0));
+  SendMessage(window->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
+  ASSERT_EQ(window->GetSelectedControl(), Control(0));
+  EXPECT_TRUE(manager->IsMouseTrackingBar(window));
+
+  TqzBarItemControl* three = otherMenu->GetItemLinks()->GetVisibleLink(0)->GetControl();
+  TRect r = three->GetItemRect();
+  TPoint q((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  TPoint s = other->ClientToScreen(q);
+  SetCursorPos(s.X, s.Y);
+  SendMessage(other->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(q.X, q.Y));
+  EXPECT_EQ(other->GetSelectedControl(), three);
+  EXPECT_TRUE(manager->IsMouseTrackingBar(other));
+  EXPECT_FALSE(manager->IsMouseTrackingBar(window));
+  EXPECT_EQ(window->GetSelectedControl(), nullptr);
+  EXPECT_EQ(window->GetViewState(), 0);
+  EXPECT_EQ(window->GetLastMousePos(), TPoint(-1, -1));
+
+  // A window that goes stops being tracked.
+  delete other;
+  EXPECT_FALSE(manager->IsMouseTrackingBar(other));
+}
+
+TEST_F(BarControl, TheRebuildMessageMakesTheControlsAnew) {
+  Show({"One", "Two"});
+  // A mark the old control carries and a new one does not.
+  Control(0)->SetSelectedByMouse(true);
+  PostMessage(window->GetHandle(), QZM_BARREBUILD, 0, 0);
+  Pump();
+  ASSERT_NE(Control(0), nullptr);
+  EXPECT_FALSE(Control(0)->GetSelectedByMouse());
+  EXPECT_EQ(window->GetLayoutInfo()->GetItemViewInfoCount(), 2);
 }
 
 TEST_F(BarControl, PaintingDrawsEveryLaidOutControl) {

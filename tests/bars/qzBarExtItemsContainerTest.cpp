@@ -137,6 +137,41 @@ TEST_F(ContainerItems, ALinkTheBarCannotShowHidesTheControl) {
   EXPECT_TRUE(IsWindowVisible(edit->GetHandle()));
 }
 
+TEST_F(ContainerItems, AHiddenLinkOrItemHidesTheControl) {
+  struct Case {
+    const char* what;
+    void (*hide)(TqzBarItemLink*, TqzBarControlContainerItem*);
+    void (*show)(TqzBarItemLink*, TqzBarControlContainerItem*);
+  };
+  const Case kCases[] = {
+      {"link", [](TqzBarItemLink* L, TqzBarControlContainerItem*) { L->SetVisible(false); },
+       [](TqzBarItemLink* L, TqzBarControlContainerItem*) { L->SetVisible(true); }},
+      {"item", [](TqzBarItemLink*, TqzBarControlContainerItem* I) { I->SetVisible(ivNever); },
+       [](TqzBarItemLink*, TqzBarControlContainerItem* I) { I->SetVisible(ivAlways); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    c.hide(Link(0), container);
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(edit->GetHandle()));
+    EXPECT_EQ(edit->GetText(), "clip-01.avi");
+    c.show(Link(0), container);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(edit->GetHandle()));
+  }
+}
+
+// The bar window goes without being asked (the system destroys it with the window it belongs
+// to): the program's control is given back first and keeps its text.
+TEST_F(ContainerItems, TheControlOutlivesABarWindowTheSystemDestroys) {
+  edit->SetText("clip-03.avi");
+  DestroyWindow(bar->GetBarControl()->GetHandle());
+  Pump();
+  EXPECT_FALSE(container->GetPlaceForm()->GetVisible());
+  EXPECT_EQ(container->GetPlaceForm()->GetParentWindow(), nullptr);
+  EXPECT_EQ(edit->GetText(), "clip-03.avi");
+}
+
 TEST_F(ContainerItems, Screenshot) {
   // The extra kinds side by side: the edit in its container, a place holder, a static text, a
   // progress bar and a spin edit.

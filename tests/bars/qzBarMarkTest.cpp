@@ -174,6 +174,28 @@ TEST_F(MarkStates, HoveringTheMarkMakesItHotAndLeavingItEndsThatWithinTheTimer) 
   EXPECT_EQ(window->GetMarkState(), 0);
 }
 
+TEST_F(MarkStates, MovingFromAButtonOntoTheMarkShowsTheMarksHint) {
+  TqzBarControl* window = Show(dsTop);
+  Pump();
+  ASSERT_TRUE(window->ShowsMark());
+  TRect one = bar->GetItemLinks()->GetLink(0)->GetItemRect();
+  TPoint onOne = window->ClientToScreen(TPoint((one.Left + one.Right) / 2, (one.Top + one.Bottom) / 2));
+  ScriptMouseMove({onOne.X, onOne.Y});
+  Pump();
+  ASSERT_NE(window->GetSelectedControl(), nullptr);
+  ScriptMouseMove(MarkCentre(window));
+  Pump();
+  ASSERT_EQ(window->GetMarkState(), 1);
+  EXPECT_EQ(window->GetSelectedControl(), nullptr);
+  PassTime(1010);
+  TqzBarHintWindow* hints = BarHintWindow();
+  ASSERT_TRUE(hints && hints->HandleAllocated() && IsWindowVisible(hints->GetHandle()));
+  auto* info = dynamic_cast<TqzBarHintViewInfo*>(hints->GetViewInfo());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetText(), window->MarkHint());
+  manager->HideHint();
+}
+
 TEST_F(MarkStates, PressingTheMarkOpensTheHiddenLinksAndPressingItAgainClosesThem) {
   TqzBarControl* window = ShowLongBar();
   ASSERT_TRUE(window->GetLinksHidden());

@@ -237,6 +237,20 @@ TEST_F(Menus, RightAndLeftInAnOpenTopLevelMenuOpenTheNeighboursMenu) {
   EXPECT_EQ(clicks.count, 0);
 }
 
+TEST_F(Menus, LeftAndRightOnAPlainEntryOfAMenuLeaveTheSelectionWhereItIs) {
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  TqzBarSubMenuControl* menu = MenuOf(file);
+  ASSERT_NE(menu, nullptr);
+  TqzBarItemControl* openControl = file->GetItemLinks()->GetLink(0)->GetControl();
+  menu->SetSelectedControl(openControl);
+  for (WPARAM key : {VK_RIGHT, VK_LEFT}) {
+    SendMessage(menu->GetHandle(), WM_KEYDOWN, key, 0);
+    ASSERT_EQ(MenuOf(file), menu);
+    EXPECT_EQ(menu->GetSelectedControl(), openControl);
+  }
+}
+
 TEST_F(Menus, EscClosesOnlyTheInnermostMenuAndAPressOnTheEntryClosesItsMenu) {
   TqzBarItemLink* fileLink = bar->GetItemLinks()->GetLink(0);
   ScriptClick(Centre(fileLink));

@@ -1059,6 +1059,12 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // is gone.
   TCustomqzBarControl* GetFocusedBarControl() const;
   void SetFocusedBarControl(TCustomqzBarControl* AWindow);
+  // The one bar window of the manager that follows the mouse: tracking another ends the previous
+  // window's tracking, which runs its mouse-leave handling at once (a popup over a toolbar takes
+  // the toolbar's hot item away), then watches the new window's rectangle until the mouse leaves.
+  void StartMouseTracking(TCustomqzBarControl* AWindow);
+  void StopMouseTracking(TCustomqzBarControl* AWindow);
+  bool IsMouseTrackingBar(TCustomqzBarControl* AWindow) const;
   void SetHintObject(TObject* Value) { FHintObject = Value; }
   // Asked by bar windows and item controls as the hot item changes: the hint shows after the
   // hint window's pause (at once while a hint is up or was hidden moments ago) and hides after
@@ -1316,6 +1322,7 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   std::unique_ptr<TkvEventHandlerCollection> FHandlers[4];
   TObject* FHintObject = nullptr;
   TkvObjectLink* FFocusedBarLink = nullptr;
+  TWeakRef<TCustomqzBarControl> FMouseTrackingBar;
   bool FIsCustomizing = false;
   IqzBarDesigner* FDesigner = nullptr;
   std::vector<HWND> FDisabledBarWindows;

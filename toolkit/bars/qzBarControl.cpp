@@ -147,6 +147,33 @@ void TqzBarManager::SetFocusedBarControl(TCustomqzBarControl* AWindow) {
   FFocusedBarLink = LinkToObject(AWindow);
 }
 
+// ---- The manager's mouse tracking ---------------------------------------------------------------
+
+void TqzBarManager::StartMouseTracking(TCustomqzBarControl* AWindow) {
+  TCustomqzBarControl* tracked = FMouseTrackingBar.Get();
+  if (tracked == AWindow) return;
+  TWeakRef<TCustomqzBarControl> window(AWindow);
+  if (tracked) tracked->MouseLeave();
+  // The previous window's leave handling may have closed the new one.
+  if (!window || !AWindow->HandleAllocated()) return;
+  FMouseTrackingBar = window;
+  // The watch takes the whole window, frame included, in client coordinates.
+  TRect screen = AWindow->GetScreenRect();
+  TPoint topLeft = AWindow->ScreenToClient(screen.TopLeft());
+  StartMouseLeaveWatch(AWindow, TRect(topLeft.X, topLeft.Y, topLeft.X + screen.Width(), topLeft.Y + screen.Height()),
+                       AWindow);
+}
+
+void TqzBarManager::StopMouseTracking(TCustomqzBarControl* AWindow) {
+  if (!AWindow || FMouseTrackingBar.Get() != AWindow) return;
+  FMouseTrackingBar = TWeakRef<TCustomqzBarControl>();
+  StopMouseLeaveWatch(AWindow);
+}
+
+bool TqzBarManager::IsMouseTrackingBar(TCustomqzBarControl* AWindow) const {
+  return AWindow && FMouseTrackingBar.Get() == AWindow;
+}
+
 bool TCustomqzBarControl::IsFocusedBar() { return GetControlBarManager()->GetFocusedBarControl() == this; }
 
 void TCustomqzBarControl::ClearSelectionIfFocused() {
@@ -215,7 +242,7 @@ void TCustomqzBarControl::DestroyLinkControls() {
 void TCustomqzBarControl::NotifyDestroying() {}
 
 void TCustomqzBarControl::ReleaseHostedWindows() {
-  if (!IsDestroying()) BarMouseLeave();
+  if (!IsDestroying()) MouseLeave();
   if (!FItemLinks) return;
   for (Integer i = 0; i < FItemLinks->GetFullMenuLinkCount(); ++i)
     if (TqzBarItemControl* control = FItemLinks->GetFullMenuLink(i)->GetControl()) control->ReleaseHostedWindow();

@@ -64,6 +64,9 @@ constexpr Byte qzBusyDrawingControl = 16;
 constexpr Byte qzBusyRefreshing = 32;
 constexpr Byte qzBusySettingFont = 64;
 
+// Posted to a bar window, makes it rebuild its item controls.
+constexpr UINT QZM_BARREBUILD = 0x8065;
+
 // Cursor kinds of a bar window (SetCursorKind).
 constexpr Byte qzCursorDefault = 0;
 constexpr Byte qzCursorMove = 1;

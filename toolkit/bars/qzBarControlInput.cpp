@@ -15,6 +15,7 @@
 #include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarQuickControl.h"
+#include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
 #include "controls/Edit.h"
@@ -182,12 +183,11 @@ void TCustomqzBarControl::ChangeSelection(TqzBarItemControl* AControl) {
   if (old) RepaintControl(old);
   if (AControl) RepaintControl(AControl);
   if (!AControl) SetCursorKind(qzCursorDefault);
-  String hintText, shortCut;
-  bool vetoed = false;
-  if (AControl && AControl->GetHintTexts(hintText, shortCut, vetoed))
-    manager->ActivateHint(true, hintText + shortCut, AControl);
-  else
-    manager->HideHint();
+  // The manager asks the control for its texts when the hint comes up, under its disabled-item
+  // and shortcut settings. Nothing selected hides the hint as moving off an item does, so that
+  // the next item's shows at once; a toolbar's hot or pressed mark keeps the hint of its own.
+  if (AControl || dynamic_cast<TqzBarSubMenuControl*>(this) || GetMarkState() == 0)
+    manager->ActivateHint(true, "", AControl);
   String hint;
   if (AControl && (AControl->IsEnabled() || manager->GetShowHintForDisabledItems()))
     hint = GetLongHint(AControl->GetHint());
@@ -219,12 +219,9 @@ void TCustomqzBarControl::TrackMouse(TShiftState, Integer, Integer) {
 }
 
 void TCustomqzBarControl::BarMouseEnter(TShiftState, const TPoint& P, TqzBarItemControl* AControl) {
-  // The watch takes the whole window (frame included) in client coordinates.
-  RECT window{};
-  ::GetWindowRect(GetHandle(), &window);
-  TPoint topLeft = ScreenToClient(TPoint(window.Left, window.Top));
-  TRect bounds(topLeft.X, topLeft.Y, topLeft.X + (window.Right - window.Left), topLeft.Y + (window.Bottom - window.Top));
-  StartMouseLeaveWatch(this, bounds, this);
+  TBarGuard guard(this);
+  GetControlBarManager()->StartMouseTracking(this);
+  if (!guard.Alive()) return;
   TrackLink(AControl ? AControl->GetLink() : nullptr, P);
   SetViewState(1);
 }
@@ -241,6 +238,7 @@ void TCustomqzBarControl::BarMouseMove(TShiftState, const TPoint& P, TqzBarItemC
 void TCustomqzBarControl::MouseLeave() {
   FLastMousePos = TPoint(-1, -1);
   StopMouseLeaveWatch(this);
+  if (TqzBarManager* manager = GetControlBarManager()) manager->StopMouseTracking(this);
   BarMouseLeave();
 }
 
@@ -259,8 +257,11 @@ void TCustomqzBarControl::BarMouseLeave() {
 
 void TCustomqzBarControl::BarMouseDown(TMouseButton AButton, TShiftState AShift, bool, TqzBarItemControl* AControl,
                                        const TPoint& P) {
-  if (!IsMouseBlocked(false) && AControl) AControl->MouseDown(AButton, TShiftState(), P);
   TBarGuard guard(this);
+  if (!IsMouseBlocked(false) && AControl) {
+    AControl->MouseDown(AButton, AShift, P);
+    if (!guard.Alive()) return;
+  }
   bool customizing = IsCustomizing();
   TqzBarItemControl* before = customizing ? GetControlBarManager()->GetSelectedItemControl() : nullptr;
   if (customizing) {
@@ -457,12 +458,23 @@ void TCustomqzBarControl::LeftButtonUp(TMessage& Message) {
   if (!guard.Alive()) return;
   TqzBarItemControl* control = ControlAtPoint(p);
   TRect client = GetClientRect();
-  if (PtInRect(&client, p) && FActive && !IsCustomizing() && control &&
-      control->IsClickable()) {
-    if (control->IsEnabled() && control == GetSelectedControl())
+  if (PtInRect(&client, p) && FActive && !IsCustomizing() && control && control->IsClickable()) {
+    TqzBarItemControl* selected = GetSelectedControl();
+    if (control->IsEnabled() && control == selected) {
+      // The window the control hosts has the press (forwarded to it): it gets the release too.
+      if (auto* hosting = dynamic_cast<TqzBarWinControl*>(control); hosting && hosting->HostsWindow())
+        if (HWND inner = hosting->GetInnerWindow()) {
+          POINT q = ClientToScreen(p);
+          ::ScreenToClient(inner, &q);
+          SendMessage(inner, WM_LBUTTONUP, Message.WParam, MAKELPARAM(q.X, q.Y));
+          if (!guard.Alive() || !HasLinkControl(control)) return;
+        }
       control->DoClick();
-    else if (!control->IsEnabled() && control != GetSelectedControl() && BarKind() == 0)
-      CloseOnce();
+    } else if (!control->IsEnabled() && control != selected && BarKind() == 0) {
+      // A click on a disabled item leaves menu mode, but not while a button's drop-down is open.
+      auto* button = dynamic_cast<TqzBarButtonControl*>(selected);
+      if (!(button && button->IsDroppedDown())) CloseOnce();
+    }
   }
   if (capture && guard.Alive() && IsBarControlLive(this)) CloseOnce();
 }
@@ -569,6 +581,11 @@ void TCustomqzBarControl::KeyDownInChain(TMessage& Message) {
     }
     Message.WParam = key;
   }
+  // A menu's column runs downwards: Left and Right do not walk it.
+  if ((key == VK_LEFT || key == VK_RIGHT) && dynamic_cast<TqzBarSubMenuControl*>(this)) {
+    Message.WParam = 0;
+    return;
+  }
   switch (key) {
     case VK_TAB:
       if (shift.Contains(ssCtrl)) {
@@ -654,9 +671,16 @@ void TCustomqzBarControl::WndProc(TMessage& Message) {
       FDragPending = false;
       break;
     case WM_DESTROY:
-      // A window made anew (a docking change) starts with its mark normal.
-      if (!IsDestroying()) ChangeMarkState(0);
+      // A window made anew (a docking change) starts with its mark normal; a window that goes with
+      // the window it belongs to gives back the windows its controls host first.
+      if (!IsDestroying()) {
+        ChangeMarkState(0);
+        ReleaseHostedWindows();
+      }
       break;
+    case QZM_BARREBUILD:
+      Rebuild();
+      return;
     case CM_FONTCHANGED:
       inherited::WndProc(Message);
       SetUpCanvasFont();

@@ -76,6 +76,7 @@ void TCustomqzBarControl::PlaceLinksFrom(Integer AFirstIndex, Integer& ABottom) 
   Integer top = FVisibleItemsRect.Top;
   ABottom = top;
   if (!FItemLinks) return;
+  bool placed = false;
   for (Integer i = std::max(AFirstIndex, 0); i < FItemLinks->GetVisibleLinkCount(); ++i) {
     TqzBarItemLink* link = FItemLinks->GetVisibleLink(i);
     TqzBarItemControl* control = link->GetControl();
@@ -88,7 +89,7 @@ void TCustomqzBarControl::PlaceLinksFrom(Integer AFirstIndex, Integer& ABottom) 
         control->CalcPartRects();
         ABottom = FVisibleItemsRect.Bottom;
       } else {
-        ABottom = i > AFirstIndex ? top : r.Top;
+        ABottom = placed ? top : r.Top;
       }
       return;
     }
@@ -96,6 +97,7 @@ void TCustomqzBarControl::PlaceLinksFrom(Integer AFirstIndex, Integer& ABottom) 
     control->CalcPartRects();
     top = r.Bottom;
     ABottom = top;
+    placed = true;
   }
 }
 
@@ -142,12 +144,12 @@ void TCustomqzBarControl::DrawItemControl(TqzBarItemControl* AControl, TkvCanvas
     TRect hosted;
     if (AControl->GetExcludeRect(hosted)) ACanvas->ClipOutRect(hosted);
     AControl->DrawOnCanvas(ACanvas, R, GetItemPaintKind());
-    DrawDesignFrame(AControl, ACanvas, R);
   } catch (...) {
     ACanvas->PopClip();
     throw;
   }
   ACanvas->PopClip();
+  DrawDesignFrame(AControl, ACanvas, R);
 }
 
 void TCustomqzBarControl::DrawDesignFrame(TqzBarItemControl* AControl, TkvCanvas* ACanvas, const TRect& R) {

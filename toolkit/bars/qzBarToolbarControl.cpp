@@ -171,6 +171,8 @@ void TqzBarControl::ChangeDockSite(TqzDockControl* ADockControl, TqzBarDockingSt
       FDockControl->RemoveBarControl(this);
     FDockControl = AStyle == dsNone ? nullptr : ADockControl;
     FDockingStyle = FDockControl ? AStyle : dsNone;
+    // The new site may give the bar a background of its own (or take it away).
+    UpdateDoubleBuffered();
     FLinksHidden = false;
     if (FDockControl) {
       SetParentWindow(nullptr);
@@ -321,6 +323,12 @@ bool TqzBarControl::HasBackgroundBitmap() {
 
 bool TqzBarControl::HasCustomBackground() {
   return FBar->GetColor() != clDefault || HasBackgroundBitmap() || Painter()->ClassRef()->DrawsBarFrameItself();
+}
+
+bool TqzBarControl::DrawsOwnFrame() {
+  if (IsDestroying() || !HandleAllocated()) return false;
+  const TRect whole = GetWindowRectAtOrigin();
+  return GetClientWidth() != whole.Width() || GetClientHeight() != whole.Height();
 }
 
 void TqzBarControl::GetBarBounds(TRect& R) { R = GetScreenRect(); }

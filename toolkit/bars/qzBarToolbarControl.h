@@ -254,6 +254,8 @@ class TqzBarControl : public TCustomqzBarControl {
   void FillBackground(HDC DC, const TRect& R, bool AOffset, TColor AColor, HBRUSH ABrush) override;
   bool HasBackgroundBitmap() override;
   bool HasCustomBackground() override;
+  // Only a window with a frame (its client area smaller than the window) paints one.
+  bool DrawsOwnFrame() override;
   void ClientOffset(TPoint& P) override;
   // Bars of a manager that is not the active one look faded: the frame is drawn off-screen,
   // blended with the button face and copied through the update region.
