@@ -86,6 +86,7 @@ TEST_F(RibbonKeyTips, TabsAndCollapsedGroupsTakeTheirKeyTipsFromTheirSettings) {
   ASSERT_TRUE(Group(2)->GetCollapsed());
   auto* help = static_cast<TqzRibbonGroupBarControlAccessibilityHelper*>(Group(2)->GetAccessibilityHelper());
   EXPECT_TRUE(help->IsSelectableTarget()) << "a collapsed group is one element";
+  EXPECT_FALSE(help->HasKeyTip()) << "only its popup is a key-tip level";
   EXPECT_EQ(help->KeyTipText(), "ZH");
   bars[2]->SetCaption("");
   EXPECT_EQ(help->KeyTipText(), "Z");

@@ -308,6 +308,11 @@ void TqzRibbonGroupBarControl::PlaceCaptionButtons() {
 
 Integer TqzRibbonGroupBarControl::KeyTipLine(Integer ARow) { return GroupViewInfo()->KeyTipBaseLine(ARow); }
 
+void TqzRibbonGroupBarControl::UpdateCaption() {
+  inherited::UpdateCaption();
+  RefreshLayout();
+}
+
 Byte TqzRibbonGroupBarControl::GetMarkState() {
   if (FMarkState == 0 && GetCollapsed() && GetAccessibilityHelper()->IsCurrentSelection()) return 1;
   return FMarkState;

@@ -154,6 +154,10 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   bool GetCollapsed();
 
   bool IsShown() override { return true; }
+  // The caption decides the group's least width: the row is fitted anew.
+  void UpdateCaption() override;
+  // A collapsed group's hint is its caption.
+  String MarkHint() override { return GetText(); }
   TClassOf<TCustomqzBarControlViewInfo> ViewInfoClass() override {
     return TqzRibbonGroupBarControlViewInfo::ClassInfo();
   }
