@@ -84,6 +84,23 @@ TEST_F(CollapsedGroup, PressingItOpensTheGroupBelowTheRibbonAndACommandRunsFromT
 }
 
 // With no room below the ribbon in the work area the popup opens above the ribbon and the group.
+// A collapsed group is caption all over (its context menu opens wherever it is pointed at); an
+// expanded group's caption is its strip only.
+TEST_F(CollapsedGroup, ItIsCaptionAllOverAndItsHintIsItsCaption) {
+  InputMouseMove(Group(2)->ClientToScreen(TPoint(Group(2)->GetClientWidth() / 2, 3)));
+  Pump();
+  EXPECT_TRUE(Group(2)->IsMouseOverCaption());
+  EXPECT_EQ(Group(2)->MarkHint(), "Help");
+  InputMouseMove(Group(0)->ClientToScreen(TPoint(Group(0)->GetClientWidth() / 2, 3)));
+  Pump();
+  EXPECT_FALSE(Group(0)->IsMouseOverCaption());
+  RECT file;
+  GetWindowRect(Group(0)->GetHandle(), &file);
+  InputMouseMove(TPoint((file.Left + file.Right) / 2, file.Bottom - 6));
+  Pump();
+  EXPECT_TRUE(Group(0)->IsMouseOverCaption());
+}
+
 TEST_F(CollapsedGroup, NearTheBottomOfTheWorkAreaThePopupOpensAboveTheRibbon) {
   RECT work;
   SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);

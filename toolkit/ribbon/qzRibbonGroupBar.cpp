@@ -308,6 +308,16 @@ void TqzRibbonGroupBarControl::PlaceCaptionButtons() {
 
 Integer TqzRibbonGroupBarControl::KeyTipLine(Integer ARow) { return GroupViewInfo()->KeyTipBaseLine(ARow); }
 
+bool TqzRibbonGroupBarControl::IsMouseOverCaption() {
+  if (!GetCollapsed()) return inherited::IsMouseOverCaption();
+  if (!HandleAllocated()) return false;
+  RECT window;
+  ::GetWindowRect(GetHandle(), &window);
+  POINT cursor;
+  GetCursorPos(&cursor);
+  return PtInRect(&window, cursor) != 0;
+}
+
 void TqzRibbonGroupBarControl::UpdateCaption() {
   inherited::UpdateCaption();
   RefreshLayout();

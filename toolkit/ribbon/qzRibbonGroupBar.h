@@ -156,6 +156,8 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   bool IsShown() override { return true; }
   // The caption decides the group's least width: the row is fitted anew.
   void UpdateCaption() override;
+  // A collapsed group is all caption: the mouse anywhere over it.
+  bool IsMouseOverCaption() override;
   // A collapsed group's hint is its caption.
   String MarkHint() override { return GetText(); }
   TClassOf<TCustomqzBarControlViewInfo> ViewInfoClass() override {
