@@ -83,7 +83,32 @@ TEST_F(CollapsedGroup, PressingItOpensTheGroupBelowTheRibbonAndACommandRunsFromT
   EXPECT_EQ(Group(2)->GetMarkState(), 0);
 }
 
-// With no room below the ribbon in the work area the popup opens above the ribbon and the group.
+// The popup shows the group's caption buttons too, and a click on one runs the group's handler.
+TEST_F(CollapsedGroup, ThePopupShowsTheGroupsCaptionButtons) {
+  struct TClicks : TObject {
+    Integer Count = 0;
+    void Clicked(TObject*) { ++Count; }
+  } clicked;
+  bars[2]->GetCaptionButtons()->AddButton()->SetOnClick(MakeEvent<&TClicks::Clicked>(&clicked));
+  Pump();
+  Click(Group(2), Centre(Group(2)));
+  TqzRibbonCollapsedGroupPopupBarControl* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetItemLinks()->GetVisibleLinkCount(), 2) << "each link once";
+  TqzBarCaptionButtons* buttons = popup->GetBar()->GetCaptionButtons();
+  ASSERT_EQ(buttons->GetCount(), 1);
+  const TRect strip =
+      ribbon->GetCaptionRect(TRect(0, 0, popup->GetWidth(), popup->GetHeight()), qzSkinPartToolbar);
+  EXPECT_EQ(buttons->GetButton(0)->GetBounds(), TRect(strip.Right - strip.Height() - 1, strip.Top, strip.Right, strip.Bottom));
+  TPoint offset;
+  popup->ClientOffset(offset);
+  const TRect& b = buttons->GetButton(0)->GetBounds();
+  const TPoint on((b.Left + b.Right) / 2 - offset.X, (b.Top + b.Bottom) / 2 - offset.Y);
+  SendMouse(popup->GetHandle(), WM_LBUTTONDOWN, on, MK_LBUTTON);
+  SendMouse(popup->GetHandle(), WM_LBUTTONUP, on);
+  EXPECT_EQ(clicked.Count, 1);
+}
+
 // A collapsed group is caption all over (its context menu opens wherever it is pointed at); an
 // expanded group's caption is its strip only.
 TEST_F(CollapsedGroup, ItIsCaptionAllOverAndItsHintIsItsCaption) {
@@ -101,6 +126,7 @@ TEST_F(CollapsedGroup, ItIsCaptionAllOverAndItsHintIsItsCaption) {
   EXPECT_TRUE(Group(0)->IsMouseOverCaption());
 }
 
+// With no room below the ribbon in the work area the popup opens above the ribbon and the group.
 TEST_F(CollapsedGroup, NearTheBottomOfTheWorkAreaThePopupOpensAboveTheRibbon) {
   RECT work;
   SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);

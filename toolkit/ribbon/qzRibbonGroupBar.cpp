@@ -542,6 +542,23 @@ TqzRibbonCollapsedGroupPopupBarControl::TqzRibbonCollapsedGroupPopupBarControl(T
     : TqzRibbonGroupBarControl(AOpener, AGroupBar, TqzChildBar{}) {
   // The caption strip shows the group's caption.
   GetBar()->SetCaption(AGroupBar->GetCaption());
+  // The whole group: its links, each answering for the group's own, and its caption buttons.
+  TqzBars* bars = AGroupBar->GetBarManager()->GetBars();
+  bars->BeginUpdate();
+  try {
+    TqzBarItemLinks* group = AGroupBar->GetItemLinks();
+    TqzBarItemLinks* links = GetItemLinks();
+    for (Integer i = 0; i < group->GetCount(); ++i) {
+      TqzBarItemLink* copy = links->AddLink();
+      copy->Assign(group->GetLink(i));
+      copy->SetSourceLink(group->GetLink(i));
+    }
+    GetBar()->GetCaptionButtons()->Assign(AGroupBar->GetCaptionButtons());
+  } catch (...) {
+    bars->EndUpdate();
+    throw;
+  }
+  bars->EndUpdate();
 }
 
 TqzRibbonCollapsedGroupPopupBarControl::~TqzRibbonCollapsedGroupPopupBarControl() {

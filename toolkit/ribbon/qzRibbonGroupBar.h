@@ -204,6 +204,8 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   void MarkRect(TRect& R) override;
   void DrawBarParts(TkvCanvas*) override {}
   TqzQuickControlFactory QuickControlClass() override;
+  // The collapsed group's popup takes the whole group itself, nothing is added to it.
+  void FillHiddenLinks(TqzBarItemLinks*) override {}
   // What opens from the group (its hints) opens below the ribbon and the group, whichever is
   // lower, or above both when the work area has no room below.
   void FitOnScreen(TPoint& P, const TRect& AItemRect, Integer AHeight) override;
@@ -222,9 +224,9 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   bool FPaintingLook = false;
 };
 
-// The popup a collapsed group opens: the whole group, its links copied from the group's, below
-// the ribbon (above it near the screen's bottom), until a click elsewhere, Esc or a command
-// closes it.
+// The popup a collapsed group opens: the whole group, its links and caption buttons copied from
+// the group's, below the ribbon (above it near the screen's bottom), until a click elsewhere, Esc
+// or a command closes it.
 class TqzRibbonCollapsedGroupPopupBarControl : public TqzRibbonGroupBarControl {
   TAVREN_CLASS(TqzRibbonCollapsedGroupPopupBarControl, TqzRibbonGroupBarControl)
  public:
