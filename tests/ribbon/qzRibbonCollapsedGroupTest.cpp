@@ -83,13 +83,15 @@ TEST_F(CollapsedGroup, PressingItOpensTheGroupBelowTheRibbonAndACommandRunsFromT
   EXPECT_EQ(Group(2)->GetMarkState(), 0);
 }
 
-// The popup shows the group's caption buttons too, and a click on one runs the group's handler.
+// The popup shows the group's caption buttons too; a click on one closes the popup and clicks
+// the group's own button.
 TEST_F(CollapsedGroup, ThePopupShowsTheGroupsCaptionButtons) {
   struct TClicks : TObject {
-    Integer Count = 0;
-    void Clicked(TObject*) { ++Count; }
+    std::vector<TObject*> Senders;
+    void Clicked(TObject* Sender) { Senders.push_back(Sender); }
   } clicked;
-  bars[2]->GetCaptionButtons()->AddButton()->SetOnClick(MakeEvent<&TClicks::Clicked>(&clicked));
+  TqzBarCaptionButton* own = bars[2]->GetCaptionButtons()->AddButton();
+  own->SetOnClick(MakeEvent<&TClicks::Clicked>(&clicked));
   Pump();
   Click(Group(2), Centre(Group(2)));
   TqzRibbonCollapsedGroupPopupBarControl* popup = Popup();
@@ -99,14 +101,20 @@ TEST_F(CollapsedGroup, ThePopupShowsTheGroupsCaptionButtons) {
   ASSERT_EQ(buttons->GetCount(), 1);
   const TRect strip =
       ribbon->GetCaptionRect(TRect(0, 0, popup->GetWidth(), popup->GetHeight()), qzSkinPartToolbar);
-  EXPECT_EQ(buttons->GetButton(0)->GetBounds(), TRect(strip.Right - strip.Height() - 1, strip.Top, strip.Right, strip.Bottom));
-  TPoint offset;
-  popup->ClientOffset(offset);
-  const TRect& b = buttons->GetButton(0)->GetBounds();
-  const TPoint on((b.Left + b.Right) / 2 - offset.X, (b.Top + b.Bottom) / 2 - offset.Y);
-  SendMouse(popup->GetHandle(), WM_LBUTTONDOWN, on, MK_LBUTTON);
-  SendMouse(popup->GetHandle(), WM_LBUTTONUP, on);
-  EXPECT_EQ(clicked.Count, 1);
+  const TRect b = buttons->GetButton(0)->GetBounds();
+  EXPECT_EQ(b, TRect(strip.Right - strip.Height() - 1, strip.Top, strip.Right, strip.Bottom));
+  RECT window;
+  GetWindowRect(popup->GetHandle(), &window);
+  const TPoint on(window.Left + (b.Left + b.Right) / 2, window.Top + (b.Top + b.Bottom) / 2);
+  static_cast<FakeClock&>(CurrentClock()).Advance(1000);
+  InputMouseMove(on);
+  InputMouseButton(on, MouseButton::Left, true);
+  Pump();
+  InputMouseButton(on, MouseButton::Left, false);
+  Pump();
+  EXPECT_EQ(clicked.Senders, (std::vector<TObject*>{own}));
+  EXPECT_EQ(Popup(), nullptr) << "the click closed the popup";
+  EXPECT_EQ(Group(2)->GetMarkState(), 0);
 }
 
 // A collapsed group is caption all over (its context menu opens wherever it is pointed at); an

@@ -12,6 +12,7 @@
 #include "toolkit/ribbon/qzRibbonGroupLayoutCalculator.h"
 #include "toolkit/ribbon/qzRibbonGroupsDock.h"
 #include "toolkit/ribbon/qzRibbonNavigation.h"
+#include "toolkit/ribbon/qzRibbonTabGroupsPopup.h"
 #include "gdi/Regions.h"
 #include "user/Rects.h"
 
@@ -464,8 +465,24 @@ void TqzRibbonGroupBarControl::HideBar() {
   inherited::HideBar();
   const bool alive = self->Ref != nullptr;
   ReleaseObjectLink(self);
-  if (!alive) return;
-  if (auto* host = dynamic_cast<TkvPopupWindow*>(FindHostPopupWindow(this, false))) host->ClosePopup();
+  if (alive && FindHostPopupWindow(this, false)) ResetParentMark();
+}
+
+void TqzRibbonGroupBarControl::ResetParentMark() {
+  TqzBarNavigationController* controller = NavigationControllerInstance();
+  if (auto* host = dynamic_cast<TqzRibbonTabGroupsPopupWindow*>(FindHostPopupWindow(this, false))) {
+    TqzRibbonTabGroup* group = TabGroup();
+    TqzRibbonTab* tab = group ? group->GetTab() : nullptr;
+    if (tab && controller->InNavigationMode()) controller->MoveSelection(false, BarHelperRef(tab->GetAccessibilityHelper()));
+    host->ClosePopup();
+    return;
+  }
+  auto* collapsed = dynamic_cast<TqzRibbonGroupBarControl*>(GetOpenerBar());
+  const bool byEsc = GetClosedByEsc();
+  inherited::ResetParentMark();
+  // The popup is gone now.
+  if (collapsed && byEsc && controller->InNavigationMode())
+    controller->MoveSelection(false, BarHelperRef(collapsed->GetAccessibilityHelper()));
 }
 
 void TqzRibbonGroupBarControl::SelectedControlChanged(TqzBarItemControl* AControl) {
@@ -526,8 +543,8 @@ void TqzRibbonGroupBarControl::BarMouseUp(TMouseButton AButton, TShiftState AShi
   }
   FPressedCaptionButton = -1;
   SetCaptionButtonStates(P, false);
-  TqzBarCaptionButtons* buttons = GetBar()->GetCaptionButtons();
-  if (CaptionButtonAt(P) == pressed && pressed < buttons->GetCount()) buttons->GetButton(pressed)->Click();
+  // A popup's click goes to the group's own button, and the popup closes first.
+  if (CaptionButtonAt(P) == pressed) ClickCaptionButton(pressed);
 }
 
 void TqzRibbonGroupBarControl::BarMouseLeave() {
@@ -599,16 +616,6 @@ void TqzRibbonCollapsedGroupPopupBarControl::GetParentOpenerRect(TRect& R) {
   RECT window;
   GetWindowRect(group->GetHandle(), &window);
   R = window;
-}
-
-void TqzRibbonCollapsedGroupPopupBarControl::ResetParentMark() {
-  TqzRibbonGroupBarControl* group = CollapsedGroup();
-  const bool byEsc = GetClosedByEsc();
-  inherited::ResetParentMark();
-  // The popup is gone now.
-  TqzBarNavigationController* controller = NavigationControllerInstance();
-  if (group && byEsc && controller->InNavigationMode())
-    controller->MoveSelection(false, BarHelperRef(group->GetAccessibilityHelper()));
 }
 
 void TqzRibbonCollapsedGroupPopupBarControl::GetAvoidedRect(const TRect& AOwnerRect, TRect& R) {

@@ -178,6 +178,10 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   void SelectedControlChanged(TqzBarItemControl* AControl) override;
   // A command run from a group inside the minimized ribbon's groups popup closes that popup too.
   void HideBar() override;
+  // Inside the minimized ribbon's groups popup: the keyboard goes back to the group's tab and the
+  // popup closes. A collapsed group's popup resets the group's mark (which frees the popup); closed
+  // by Esc in keyboard navigation, the keyboard goes back to the collapsed group.
+  void ResetParentMark() override;
   // A press on a caption button holds it until the release, which clicks it when it ends on it.
   void BarMouseDown(TMouseButton AButton, TShiftState AShift, bool AInsideClient, TqzBarItemControl* AControl,
                     const TPoint& P) override;
@@ -242,9 +246,8 @@ class TqzRibbonCollapsedGroupPopupBarControl : public TqzRibbonGroupBarControl {
   // The popup is laid out at full size, as the group would be with room enough.
   void PopupSize(TSize& ASize) override;
   void GetParentOpenerRect(TRect& R) override;
-  // The group's mark returns to normal, which frees the popup; closed by Esc in keyboard
-  // navigation, the keyboard goes back to the collapsed group.
-  void ResetParentMark() override;
+  // A caption button clicked on the popup closes it first, as its commands do.
+  bool IsOutsideHostPopup() override { return false; }
   // Below the ribbon or the collapsed group, whichever is lower; above them when the work area
   // has no room below, and then kept inside the work area.
   void ShowAsPopup(const TRect& AOwnerRect) override;
