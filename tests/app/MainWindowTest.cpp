@@ -39,6 +39,7 @@
 #include "rtl/FileUtils.h"
 #include "tests/rtl/ScratchDir.h"
 #include "toolkit/editors/kvDropDownEdit.h"
+#include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/editors/kvTextEdit.h"
 #include "vcl/StdCtrls.h"
@@ -546,6 +547,24 @@ TEST_F(MainWindowTest, ARightClickOnTheRibbonOpensNoMenu) {
     Settle();
   }
   for (const char* command : kCommands) EXPECT_NE(CommandButtonPoint(FormMain, command).X, 0) << command;
+}
+
+// Alt shows each command's own key tip, a letter of its name, with no number added to tell
+// equal tips apart; Esc takes them away.
+TEST_F(MainWindowTest, AltShowsALetterForEachCommand) {
+  Start();
+  auto shownTips = [] {
+    std::vector<String> texts;
+    for (const auto& data : NavigationControllerInstance()->GetKeyTips()) texts.push_back(data->KeyTipUpperText());
+    return texts;
+  };
+  ScriptKeyPress(VK_MENU);
+  Settle();
+  ASSERT_TRUE(NavigationControllerInstance()->AreKeyTipsShown());
+  EXPECT_EQ(shownTips(), (std::vector<String>{"A", "D", "C", "E", "T", "R", "H", "B"}));
+  ScriptKeyPress(VK_ESCAPE);
+  Settle();
+  EXPECT_FALSE(NavigationControllerInstance()->AreKeyTipsShown());
 }
 
 // Files added through the open dialog by their typed names and converted by every profile into a

@@ -83,6 +83,57 @@ TEST_F(CollapsedGroup, PressingItOpensTheGroupBelowTheRibbonAndACommandRunsFromT
   EXPECT_EQ(Group(2)->GetMarkState(), 0);
 }
 
+// The popup shows the group's caption buttons too; a click on one closes the popup and clicks
+// the group's own button.
+TEST_F(CollapsedGroup, ThePopupShowsTheGroupsCaptionButtons) {
+  struct TClicks : TObject {
+    std::vector<TObject*> Senders;
+    void Clicked(TObject* Sender) { Senders.push_back(Sender); }
+  } clicked;
+  TqzBarCaptionButton* own = bars[2]->GetCaptionButtons()->AddButton();
+  own->SetOnClick(MakeEvent<&TClicks::Clicked>(&clicked));
+  Pump();
+  Click(Group(2), Centre(Group(2)));
+  TqzRibbonCollapsedGroupPopupBarControl* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetItemLinks()->GetVisibleLinkCount(), 2) << "each link once";
+  TqzBarCaptionButtons* buttons = popup->GetBar()->GetCaptionButtons();
+  ASSERT_EQ(buttons->GetCount(), 1);
+  const TRect strip =
+      ribbon->GetCaptionRect(TRect(0, 0, popup->GetWidth(), popup->GetHeight()), qzSkinPartToolbar);
+  const TRect b = buttons->GetButton(0)->GetBounds();
+  EXPECT_EQ(b, TRect(strip.Right - strip.Height() - 1, strip.Top, strip.Right, strip.Bottom));
+  RECT window;
+  GetWindowRect(popup->GetHandle(), &window);
+  const TPoint on(window.Left + (b.Left + b.Right) / 2, window.Top + (b.Top + b.Bottom) / 2);
+  static_cast<FakeClock&>(CurrentClock()).Advance(1000);
+  InputMouseMove(on);
+  InputMouseButton(on, MouseButton::Left, true);
+  Pump();
+  InputMouseButton(on, MouseButton::Left, false);
+  Pump();
+  EXPECT_EQ(clicked.Senders, (std::vector<TObject*>{own}));
+  EXPECT_EQ(Popup(), nullptr) << "the click closed the popup";
+  EXPECT_EQ(Group(2)->GetMarkState(), 0);
+}
+
+// A collapsed group is caption all over (its context menu opens wherever it is pointed at); an
+// expanded group's caption is its strip only.
+TEST_F(CollapsedGroup, ItIsCaptionAllOverAndItsHintIsItsCaption) {
+  InputMouseMove(Group(2)->ClientToScreen(TPoint(Group(2)->GetClientWidth() / 2, 3)));
+  Pump();
+  EXPECT_TRUE(Group(2)->IsMouseOverCaption());
+  EXPECT_EQ(Group(2)->MarkHint(), "Help");
+  InputMouseMove(Group(0)->ClientToScreen(TPoint(Group(0)->GetClientWidth() / 2, 3)));
+  Pump();
+  EXPECT_FALSE(Group(0)->IsMouseOverCaption());
+  RECT file;
+  GetWindowRect(Group(0)->GetHandle(), &file);
+  InputMouseMove(TPoint((file.Left + file.Right) / 2, file.Bottom - 6));
+  Pump();
+  EXPECT_TRUE(Group(0)->IsMouseOverCaption());
+}
+
 // With no room below the ribbon in the work area the popup opens above the ribbon and the group.
 TEST_F(CollapsedGroup, NearTheBottomOfTheWorkAreaThePopupOpensAboveTheRibbon) {
   RECT work;

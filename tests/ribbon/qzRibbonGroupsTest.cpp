@@ -373,3 +373,16 @@ TEST_F(MainWindowRibbon, ChangingWhetherAGroupMayCollapseRefitsTheRowAtOnce) {
   Pump();
   EXPECT_TRUE(Group(2)->GetCollapsed());
 }
+
+// A longer caption needs a wider group: the row is fitted again at once; a collapsed group's
+// hint is its caption.
+TEST_F(MainWindowRibbon, ANewGroupCaptionRefitsTheRowAndNamesTheCollapsedGroup) {
+  form->SetWidth(1400);
+  Pump();
+  const std::vector<Integer> before = Widths();
+  bars[2]->SetCaption("Help and everything about the program");
+  Pump();
+  EXPECT_GT(Widths()[2], before[2]) << "the caption is wider than the buttons";
+  EXPECT_EQ(Widths()[0], before[0]);
+  EXPECT_EQ(Group(2)->MarkHint(), "Help and everything about the program");
+}

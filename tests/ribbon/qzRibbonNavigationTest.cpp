@@ -79,6 +79,61 @@ TEST_F(RibbonKeyTips, WithoutTabHeadersAltShowsTheGroupsKeyTipsAndTypingOneRunsI
   EXPECT_FALSE(Controller()->AreKeyTipsShown());
 }
 
+// Reduced to small buttons, a column of three puts its rows' key tips on the top, middle and
+// caption-top lines and a column of two on the top and caption-top lines. A button that shows
+// an image starts its tip at the image's centre; one without has its tip centred on it.
+TEST_F(RibbonKeyTips, SmallButtonsHangTheirKeyTipsFromTheirRowsLines) {
+  TImageList* small16 = NewColourImages(form, 16, 2);
+  manager->SetImages(small16);
+  auto small = [&](size_t AGroup) {
+    TqzBarItemLinks* links = bars[AGroup]->GetItemLinks();
+    for (Integer i = 0; i < links->GetVisibleLinkCount(); ++i)
+      if (links->GetVisibleLink(i)->GetControl()->GetViewInfo()->GetViewLevel() == ivlLargeIconWithText) return false;
+    return !Group(AGroup)->GetCollapsed();
+  };
+  for (Integer width = 760; width > 200 && !(small(0) && small(2)); width -= 10) {
+    form->SetBounds(0, 0, width, 300);
+    Pump();
+  }
+  ASSERT_TRUE(small(0) && small(2)) << "File and Help reduced to small buttons without collapsing";
+  struct TCase {
+    size_t Group;
+    Integer Link, Line;
+    bool Image;
+  };
+  auto check = [&](const TCase& c) {
+    SCOPED_TRACE(testing::Message() << "group " << c.Group << " link " << c.Link);
+    UpdateAllWindows();
+    TqzBarItemControl* control = bars[c.Group]->GetItemLinks()->GetVisibleLink(c.Link)->GetControl();
+    const std::unique_ptr<TqzBarKeyTipData> data = control->GetAccessibilityHelper()->NewKeyTipData();
+    EXPECT_EQ(data->Info.Anchor.Y, Group(c.Group)->KeyTipLine(c.Line));
+    EXPECT_EQ(data->Info.VertAlign, 2);
+    const TRect around = c.Image ? control->GetViewInfo()->GetGlyphBounds() : control->GetItemRect();
+    EXPECT_EQ(data->Info.Anchor.X, Group(c.Group)->ClientToScreen(TPoint((around.Left + around.Right) / 2, 0)).X);
+    EXPECT_EQ(data->Info.HorzAlign, c.Image ? 1 : 2);
+    EXPECT_TRUE(data->Info.Enabled);
+  };
+  for (const TCase& c : {TCase{0, 0, 0, true}, TCase{0, 1, 1, true}, TCase{0, 2, 2, true}, TCase{2, 0, 0, true},
+                         TCase{2, 1, 2, true}})
+    check(c);
+  manager->SetImages(nullptr);  // no image left at the small size
+  Pump();
+  check(TCase{2, 1, 2, false});
+  // The lines: the client area's top, the caption strip's top, halfway between them, and the
+  // group's bottom less 2.
+  TqzRibbonGroupBarControl* file = Group(0);
+  RECT window;
+  GetWindowRect(file->GetHandle(), &window);
+  TPoint client;
+  file->ClientOffset(client);
+  const Integer caption =
+      ribbon->GetCaptionRect(TRect(0, 0, file->GetWidth(), file->GetHeight()), qzSkinPartToolbar).Top;
+  EXPECT_EQ(file->KeyTipLine(0), window.Top + client.Y);
+  EXPECT_EQ(file->KeyTipLine(2), window.Top + caption);
+  EXPECT_EQ(file->KeyTipLine(1), window.Top + (client.Y + caption) / 2);
+  EXPECT_EQ(file->KeyTipLine(3), window.Bottom - 2);
+}
+
 TEST_F(RibbonKeyTips, TabsAndCollapsedGroupsTakeTheirKeyTipsFromTheirSettings) {
   KeepButtonsLarge();
   form->SetBounds(0, 0, 400, 300);
@@ -86,6 +141,7 @@ TEST_F(RibbonKeyTips, TabsAndCollapsedGroupsTakeTheirKeyTipsFromTheirSettings) {
   ASSERT_TRUE(Group(2)->GetCollapsed());
   auto* help = static_cast<TqzRibbonGroupBarControlAccessibilityHelper*>(Group(2)->GetAccessibilityHelper());
   EXPECT_TRUE(help->IsSelectableTarget()) << "a collapsed group is one element";
+  EXPECT_FALSE(help->HasKeyTip()) << "only its popup is a key-tip level";
   EXPECT_EQ(help->KeyTipText(), "ZH");
   bars[2]->SetCaption("");
   EXPECT_EQ(help->KeyTipText(), "Z");

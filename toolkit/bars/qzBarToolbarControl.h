@@ -110,7 +110,8 @@ class TqzBarControl : public TCustomqzBarControl {
   // anew, a floating one is made anew (its frame and size come from the painter).
   void BarStyleChanged();
   void RefreshFrame();
-  void UpdateCaption();
+  // The window shows the bar's caption anew.
+  virtual void UpdateCaption();
 
   // Toolbar geometry, client pixels.
   Integer FullWidth(TqzBarDockingStyle AStyle);

@@ -12,6 +12,7 @@
 #include "toolkit/ribbon/qzRibbonGroupLayoutCalculator.h"
 #include "toolkit/ribbon/qzRibbonGroupsDock.h"
 #include "toolkit/ribbon/qzRibbonNavigation.h"
+#include "toolkit/ribbon/qzRibbonTabGroupsPopup.h"
 #include "gdi/Regions.h"
 #include "user/Rects.h"
 
@@ -308,6 +309,21 @@ void TqzRibbonGroupBarControl::PlaceCaptionButtons() {
 
 Integer TqzRibbonGroupBarControl::KeyTipLine(Integer ARow) { return GroupViewInfo()->KeyTipBaseLine(ARow); }
 
+bool TqzRibbonGroupBarControl::IsMouseOverCaption() {
+  if (!GetCollapsed()) return inherited::IsMouseOverCaption();
+  if (!HandleAllocated()) return false;
+  RECT window;
+  ::GetWindowRect(GetHandle(), &window);
+  POINT cursor;
+  GetCursorPos(&cursor);
+  return PtInRect(&window, cursor) != 0;
+}
+
+void TqzRibbonGroupBarControl::UpdateCaption() {
+  inherited::UpdateCaption();
+  RefreshLayout();
+}
+
 Byte TqzRibbonGroupBarControl::GetMarkState() {
   if (FMarkState == 0 && GetCollapsed() && GetAccessibilityHelper()->IsCurrentSelection()) return 1;
   return FMarkState;
@@ -449,8 +465,24 @@ void TqzRibbonGroupBarControl::HideBar() {
   inherited::HideBar();
   const bool alive = self->Ref != nullptr;
   ReleaseObjectLink(self);
-  if (!alive) return;
-  if (auto* host = dynamic_cast<TkvPopupWindow*>(FindHostPopupWindow(this, false))) host->ClosePopup();
+  if (alive && FindHostPopupWindow(this, false)) ResetParentMark();
+}
+
+void TqzRibbonGroupBarControl::ResetParentMark() {
+  TqzBarNavigationController* controller = NavigationControllerInstance();
+  if (auto* host = dynamic_cast<TqzRibbonTabGroupsPopupWindow*>(FindHostPopupWindow(this, false))) {
+    TqzRibbonTabGroup* group = TabGroup();
+    TqzRibbonTab* tab = group ? group->GetTab() : nullptr;
+    if (tab && controller->InNavigationMode()) controller->MoveSelection(false, BarHelperRef(tab->GetAccessibilityHelper()));
+    host->ClosePopup();
+    return;
+  }
+  auto* collapsed = dynamic_cast<TqzRibbonGroupBarControl*>(GetOpenerBar());
+  const bool byEsc = GetClosedByEsc();
+  inherited::ResetParentMark();
+  // The popup is gone now.
+  if (collapsed && byEsc && controller->InNavigationMode())
+    controller->MoveSelection(false, BarHelperRef(collapsed->GetAccessibilityHelper()));
 }
 
 void TqzRibbonGroupBarControl::SelectedControlChanged(TqzBarItemControl* AControl) {
@@ -511,8 +543,8 @@ void TqzRibbonGroupBarControl::BarMouseUp(TMouseButton AButton, TShiftState AShi
   }
   FPressedCaptionButton = -1;
   SetCaptionButtonStates(P, false);
-  TqzBarCaptionButtons* buttons = GetBar()->GetCaptionButtons();
-  if (CaptionButtonAt(P) == pressed && pressed < buttons->GetCount()) buttons->GetButton(pressed)->Click();
+  // A popup's click goes to the group's own button, and the popup closes first.
+  if (CaptionButtonAt(P) == pressed) ClickCaptionButton(pressed);
 }
 
 void TqzRibbonGroupBarControl::BarMouseLeave() {
@@ -527,6 +559,23 @@ TqzRibbonCollapsedGroupPopupBarControl::TqzRibbonCollapsedGroupPopupBarControl(T
     : TqzRibbonGroupBarControl(AOpener, AGroupBar, TqzChildBar{}) {
   // The caption strip shows the group's caption.
   GetBar()->SetCaption(AGroupBar->GetCaption());
+  // The whole group: its links, each answering for the group's own, and its caption buttons.
+  TqzBars* bars = AGroupBar->GetBarManager()->GetBars();
+  bars->BeginUpdate();
+  try {
+    TqzBarItemLinks* group = AGroupBar->GetItemLinks();
+    TqzBarItemLinks* links = GetItemLinks();
+    for (Integer i = 0; i < group->GetCount(); ++i) {
+      TqzBarItemLink* copy = links->AddLink();
+      copy->Assign(group->GetLink(i));
+      copy->SetSourceLink(group->GetLink(i));
+    }
+    GetBar()->GetCaptionButtons()->Assign(AGroupBar->GetCaptionButtons());
+  } catch (...) {
+    bars->EndUpdate();
+    throw;
+  }
+  bars->EndUpdate();
 }
 
 TqzRibbonCollapsedGroupPopupBarControl::~TqzRibbonCollapsedGroupPopupBarControl() {
@@ -567,16 +616,6 @@ void TqzRibbonCollapsedGroupPopupBarControl::GetParentOpenerRect(TRect& R) {
   RECT window;
   GetWindowRect(group->GetHandle(), &window);
   R = window;
-}
-
-void TqzRibbonCollapsedGroupPopupBarControl::ResetParentMark() {
-  TqzRibbonGroupBarControl* group = CollapsedGroup();
-  const bool byEsc = GetClosedByEsc();
-  inherited::ResetParentMark();
-  // The popup is gone now.
-  TqzBarNavigationController* controller = NavigationControllerInstance();
-  if (group && byEsc && controller->InNavigationMode())
-    controller->MoveSelection(false, BarHelperRef(group->GetAccessibilityHelper()));
 }
 
 void TqzRibbonCollapsedGroupPopupBarControl::GetAvoidedRect(const TRect& AOwnerRect, TRect& R) {

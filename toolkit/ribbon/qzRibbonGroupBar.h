@@ -154,6 +154,12 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   bool GetCollapsed();
 
   bool IsShown() override { return true; }
+  // The caption decides the group's least width: the row is fitted anew.
+  void UpdateCaption() override;
+  // A collapsed group is all caption: the mouse anywhere over it.
+  bool IsMouseOverCaption() override;
+  // A collapsed group's hint is its caption.
+  String MarkHint() override { return GetText(); }
   TClassOf<TCustomqzBarControlViewInfo> ViewInfoClass() override {
     return TqzRibbonGroupBarControlViewInfo::ClassInfo();
   }
@@ -172,6 +178,10 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   void SelectedControlChanged(TqzBarItemControl* AControl) override;
   // A command run from a group inside the minimized ribbon's groups popup closes that popup too.
   void HideBar() override;
+  // Inside the minimized ribbon's groups popup: the keyboard goes back to the group's tab and the
+  // popup closes. A collapsed group's popup resets the group's mark (which frees the popup); closed
+  // by Esc in keyboard navigation, the keyboard goes back to the collapsed group.
+  void ResetParentMark() override;
   // A press on a caption button holds it until the release, which clicks it when it ends on it.
   void BarMouseDown(TMouseButton AButton, TShiftState AShift, bool AInsideClient, TqzBarItemControl* AControl,
                     const TPoint& P) override;
@@ -198,6 +208,8 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   void MarkRect(TRect& R) override;
   void DrawBarParts(TkvCanvas*) override {}
   TqzQuickControlFactory QuickControlClass() override;
+  // The collapsed group's popup takes the whole group itself, nothing is added to it.
+  void FillHiddenLinks(TqzBarItemLinks*) override {}
   // What opens from the group (its hints) opens below the ribbon and the group, whichever is
   // lower, or above both when the work area has no room below.
   void FitOnScreen(TPoint& P, const TRect& AItemRect, Integer AHeight) override;
@@ -216,9 +228,9 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   bool FPaintingLook = false;
 };
 
-// The popup a collapsed group opens: the whole group, its links copied from the group's, below
-// the ribbon (above it near the screen's bottom), until a click elsewhere, Esc or a command
-// closes it.
+// The popup a collapsed group opens: the whole group, its links and caption buttons copied from
+// the group's, below the ribbon (above it near the screen's bottom), until a click elsewhere, Esc
+// or a command closes it.
 class TqzRibbonCollapsedGroupPopupBarControl : public TqzRibbonGroupBarControl {
   TAVREN_CLASS(TqzRibbonCollapsedGroupPopupBarControl, TqzRibbonGroupBarControl)
  public:
@@ -234,9 +246,8 @@ class TqzRibbonCollapsedGroupPopupBarControl : public TqzRibbonGroupBarControl {
   // The popup is laid out at full size, as the group would be with room enough.
   void PopupSize(TSize& ASize) override;
   void GetParentOpenerRect(TRect& R) override;
-  // The group's mark returns to normal, which frees the popup; closed by Esc in keyboard
-  // navigation, the keyboard goes back to the collapsed group.
-  void ResetParentMark() override;
+  // A caption button clicked on the popup closes it first, as its commands do.
+  bool IsOutsideHostPopup() override { return false; }
   // Below the ribbon or the collapsed group, whichever is lower; above them when the work area
   // has no room below, and then kept inside the work area.
   void ShowAsPopup(const TRect& AOwnerRect) override;

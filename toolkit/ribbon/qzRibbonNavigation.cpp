@@ -517,7 +517,7 @@ bool TqzRibbonGroupBarControlAccessibilityHelper::IsSelectableTarget() {
 }
 
 bool TqzRibbonGroupBarControlAccessibilityHelper::HasKeyTip() {
-  return GroupBarControl()->OwnsBar() || IsSelectableTarget();
+  return GroupBarControl()->OwnsBar();
 }
 
 String TqzRibbonGroupBarControlAccessibilityHelper::AssignedKeyTip() { return GroupBarControl()->GetBar()->GetKeyTip(); }

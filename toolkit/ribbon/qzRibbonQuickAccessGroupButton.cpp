@@ -189,15 +189,7 @@ TClassOf<TqzBarAccessibilityHelper> TqzRibbonQuickAccessGroupButtonControl::Acce
 TqzRibbonQuickAccessGroupButtonPopupBarControl::TqzRibbonQuickAccessGroupButtonPopupBarControl(
     TqzRibbonQuickAccessGroupButtonControl* AControl, TqzBar* AGroupBar)
     : TqzRibbonCollapsedGroupPopupBarControl(static_cast<TqzRibbonCustomBarControl*>(AControl->GetParent()), AGroupBar),
-      FControl(AControl) {
-  TqzBarItemLinks* group = AGroupBar->GetItemLinks();
-  TqzBarItemLinks* links = GetItemLinks();
-  for (Integer i = 0; i < group->GetCount(); ++i) {
-    TqzBarItemLink* copy = links->AddLink();
-    copy->Assign(group->GetLink(i));
-    copy->SetSourceLink(group->GetLink(i));
-  }
-}
+      FControl(AControl) {}
 
 TqzRibbonQuickAccessGroupButtonPopupBarControl::~TqzRibbonQuickAccessGroupButtonPopupBarControl() {
   if (!FControl) return;
