@@ -219,7 +219,7 @@ void TkvBlobEditViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& ABound
                                                         : kvtfCenterY | kvtfSingleLine | kvtfEndEllipsis;
 }
 
-void TkvBlobEditViewData::LoadDisplayValue(TkvCanvas*, const Variant& Value, TkvCustomEditViewInfo* ViewInfo) {
+void TkvBlobEditViewData::LoadDisplayValue(TkvCanvas* Canvas, const Variant& Value, TkvCustomEditViewInfo* ViewInfo) {
   auto* info = static_cast<TkvBlobEditViewInfo*>(ViewInfo);
   auto* properties = static_cast<TkvCustomBlobEditProperties*>(Properties);
   const TkvBlobEditKind kind = properties->ResolvedKind();
@@ -232,7 +232,7 @@ void TkvBlobEditViewData::LoadDisplayValue(TkvCanvas*, const Variant& Value, Tkv
     return;
   }
   info->IconIndex = -1;
-  info->Text = properties->BlobDisplayText(Value, false);
+  TkvCustomDropDownEditViewData::LoadDisplayValue(Canvas, Value, ViewInfo);
 }
 
 void TkvBlobEditViewData::MeasureButtonsHeight(TkvCanvas* Canvas, bool AInplace, const TkvEditSizeRequest& Request,
