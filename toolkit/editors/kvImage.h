@@ -206,7 +206,6 @@ class TkvImageViewInfo : public TkvCustomEditViewInfo {
   bool ShowFocusRect = false;
   bool Stretch = false;
   bool Proportional = true;
-  bool ImageTransparent = false;
   TPicture* Picture = nullptr;
   TPoint TopLeft;
 
