@@ -110,6 +110,11 @@ TEST(BlobEditKinds, AutoResolvesThroughTheProviderAndEachKindShowsItsGlyphOrText
     EXPECT_EQ(alone.EditValueToDisplayText(Variant("v"), true), text);
     EXPECT_EQ(alone.EditValueToDisplayText(Null(), true), "");
   }
+  // A memo's: its whole text for editing, else as its paint style shows it.
+  alone.SetBlobEditKind(bekMemo);
+  alone.SetBlobPaintStyle(bpsDefault);
+  EXPECT_EQ(alone.EditValueToDisplayText(Variant("one\r\ntwo"), true), "one\r\ntwo");
+  EXPECT_EQ(alone.EditValueToDisplayText(Variant("one\r\ntwo"), false), "(MEMO)");
   EXPECT_EQ(BlobEditGlyphs()->GetCount(), 8);
   EXPECT_EQ(BlobEditGlyphs()->GetWidth(), 18);
 }

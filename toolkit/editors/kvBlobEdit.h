@@ -68,7 +68,7 @@ class TkvCustomBlobEditProperties : public TkvCustomPopupEditProperties {
   TClass GetEditorClass() override;
   TClassOf<TkvCustomEditViewInfo> GetViewInfoClass() override;
   bool DisplayValuesEqual(const Variant& A, const Variant& B) override;
-  String EditValueToDisplayText(const Variant& EditValue, bool FullText) override;
+  String EditValueToDisplayText(const Variant& EditValue, bool ForEditing) override;
   Integer GetKindTraits() override;
   Integer GetSupportedFeatures() override;
   bool AcceptsEditValue(const Variant&) override { return true; }

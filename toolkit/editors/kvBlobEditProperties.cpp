@@ -136,10 +136,10 @@ bool TkvCustomBlobEditProperties::DisplayValuesEqual(const Variant& A, const Var
   return VarToStr(A) == VarToStr(B);
 }
 
-String TkvCustomBlobEditProperties::EditValueToDisplayText(const Variant& EditValue, bool) {
+String TkvCustomBlobEditProperties::EditValueToDisplayText(const Variant& EditValue, bool ForEditing) {
   if (VarIsNull(EditValue)) return {};
   switch (ResolvedKind()) {
-    case bekMemo: return BlobDisplayText(EditValue, false);
+    case bekMemo: return BlobDisplayText(EditValue, ForEditing);
     case bekPict: return ResourceStringText(skvEditPictureUpper);
     case bekOle: return "OLE";
     case bekBlob: return "BLOB";
