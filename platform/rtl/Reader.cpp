@@ -287,6 +287,11 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo* PropInfo, co
       SetOrdProp(Instance, PropInfo, v);
       break;
     }
+    case tkChar:
+      // One character, as the writer puts it: '*' or a #n code.
+      if (Value.Kind != TFormValueKind::String || Value.Text.size() != 1) invalid();
+      SetOrdProp(Instance, PropInfo, static_cast<unsigned char>(Value.Text[0]));
+      break;
     case tkEnumeration: {
       if (Value.Kind != TFormValueKind::Ident) invalid();
       Integer v = GetEnumValue(PropInfo->PropType, Value.Text);

@@ -45,7 +45,7 @@ const TPropInfo* Require(TObject* instance, const String& name) {
 bool IsWithdrawnEntry(const TPropInfo& p) { return p.PropType == nullptr; }
 
 bool IsOrdinal(TTypeKind kind) {
-  return kind == tkInteger || kind == tkEnumeration || kind == tkSet || kind == tkInt64;
+  return kind == tkInteger || kind == tkChar || kind == tkEnumeration || kind == tkSet || kind == tkInt64;
 }
 
 }  // namespace
@@ -179,6 +179,7 @@ bool IsStoredProp(TObject* Instance, const TPropInfo* PropInfo) {
 bool IsDefaultPropValue(TObject* Instance, const TPropInfo* PropInfo) {
   switch (PropInfo->Kind()) {
     case tkInteger:
+    case tkChar:
     case tkEnumeration:
     case tkSet:
     case tkInt64:

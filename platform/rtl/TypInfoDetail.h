@@ -36,6 +36,11 @@ template <>
 struct TTypeInfoOf<Byte> {
   static constexpr TTypeInfo Info = IntegerTypeInfo<Byte>("Byte");
 };
+// Char properties are ordinals of their byte (0 to 255); forms hold them as one-character strings.
+template <>
+struct TTypeInfoOf<Char> {
+  static constexpr TTypeInfo Info{tkChar, "Char", 0, 255};
+};
 template <>
 struct TTypeInfoOf<Int64> {
   static constexpr TTypeInfo Info{tkInt64, "Int64", std::numeric_limits<Int64>::min(),
@@ -157,6 +162,8 @@ template <class T>
 Int64 ToOrd(const T& v) {
   if constexpr (requires { v.ToBits(); })
     return static_cast<Int64>(v.ToBits());
+  else if constexpr (std::is_same_v<T, Char>)
+    return static_cast<unsigned char>(v);
   else
     return static_cast<Int64>(v);
 }
@@ -246,7 +253,7 @@ TPropInfo MakePropInfo(const char* name) {
   TPropInfo p;
   p.Name = name;
   p.PropType = &TTypeInfoOf<T>::Info;
-  if constexpr (kind == tkInteger || kind == tkEnumeration || kind == tkSet || kind == tkInt64) {
+  if constexpr (kind == tkInteger || kind == tkChar || kind == tkEnumeration || kind == tkSet || kind == tkInt64) {
     p.GetOrd = &GetOrd<G>;
     if constexpr (writable) p.SetOrd = &SetOrd<S>;
   } else if constexpr (kind == tkFloat) {

@@ -106,6 +106,9 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* PropInfo, co
       }
       break;
     }
+    case tkChar:
+      put(TFormValue::OfString(String(1, static_cast<Char>(GetOrdProp(Instance, PropInfo)))));
+      break;
     case tkEnumeration:
       put(TFormValue::OfIdent(GetEnumName(PropInfo->PropType, static_cast<Integer>(GetOrdProp(Instance, PropInfo)))));
       break;

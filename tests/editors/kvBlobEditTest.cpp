@@ -8,6 +8,7 @@
 #include "toolkit/foundation/qzGDIPlusClasses.h"
 #include "user/Rects.h"
 #include "user/VirtualKeys.h"
+#include "vcl/ExtCtrls.h"
 
 namespace {
 
@@ -109,6 +110,11 @@ TEST(BlobEditKinds, AutoResolvesThroughTheProviderAndEachKindShowsItsGlyphOrText
     EXPECT_EQ(alone.EditValueToDisplayText(Variant("v"), true), text);
     EXPECT_EQ(alone.EditValueToDisplayText(Null(), true), "");
   }
+  // A memo's: its whole text for editing, else as its paint style shows it.
+  alone.SetBlobEditKind(bekMemo);
+  alone.SetBlobPaintStyle(bpsDefault);
+  EXPECT_EQ(alone.EditValueToDisplayText(Variant("one\r\ntwo"), true), "one\r\ntwo");
+  EXPECT_EQ(alone.EditValueToDisplayText(Variant("one\r\ntwo"), false), "(MEMO)");
   EXPECT_EQ(BlobEditGlyphs()->GetCount(), 8);
   EXPECT_EQ(BlobEditGlyphs()->GetWidth(), 18);
 }
@@ -150,6 +156,84 @@ TEST_F(BlobEdit, EscapeKeepsTheMemoValueAndF4TakesItWhileAlwaysSaveDataIsOn) {
   other->SetFocus();
   Pump();
   EXPECT_FALSE(edit->GetEditViewInfo()->Focused);
+}
+
+TEST_F(BlobEdit, InACellImmediatePostPostsOnlyTheValueTakenFromThePopup) {
+  struct PostLog : TObject {
+    TkvBlobEdit* edit = nullptr;
+    std::vector<String> posted;
+    void Post(TObject*) {
+      Variant v;
+      edit->GetEditValue(v);
+      posted.push_back(VarToStr(v));
+    }
+  } log;
+  auto* cell = new TPanel(form);
+  cell->SetParent(form);
+  cell->SetBounds(10, 200, 200, 24);
+  delete edit;
+  edit = new TkvBlobEdit(form, true);
+  edit->SetParent(cell);
+  edit->SetBounds(0, 0, 160, 21);
+  log.edit = edit;
+  edit->SetOnPostValue(MakeEvent<&PostLog::Post>(&log));
+  auto takePicture = [this](const String& Png) {
+    Drop([this, Png] {
+      auto* image = dynamic_cast<TkvPopupImage*>(edit->GetContent());
+      ASSERT_NE(image, nullptr);
+      image->SetEditValue(Variant(Png));
+      image->MarkModifiedByUser(true);
+      edit->CloseFromContent(mrOk);
+    });
+  };
+  auto takeMemo = [this](const char* Typed, UINT Key) {
+    Drop([Typed, Key] {
+      ScriptTypeText(Typed);
+      ScriptKeyPress(Key);
+    });
+  };
+  // Taken without ImmediatePost, the value stays the user's, not yet posted.
+  Props()->SetBlobEditKind(bekPict);
+  Props()->SetPictureGraphicClassName("TqzPNGImage");
+  const String first = PngBytes(40, 30), second = PngBytes(20, 10);
+  takePicture(first);
+  EXPECT_EQ(Value(), first);
+  EXPECT_TRUE(log.posted.empty());
+  // Now the next picture taken is posted, and never the one it replaces.
+  Props()->SetImmediatePost(true);
+  takePicture(second);
+  EXPECT_EQ(Value(), second);
+  ASSERT_FALSE(log.posted.empty());
+  for (const String& posted : log.posted) EXPECT_TRUE(posted == second);
+  // A memo taken over is posted as well; a cancelled one changes nothing.
+  Props()->SetBlobEditKind(bekMemo);
+  edit->SetEditValue(Variant("a"));
+  log.posted.clear();
+  takeMemo("b", VK_F4);
+  EXPECT_EQ(Value(), "ba");
+  EXPECT_EQ(log.posted.empty(), false);
+  for (const String& posted : log.posted) EXPECT_EQ(posted, "ba");
+  log.posted.clear();
+  takeMemo("c", VK_ESCAPE);
+  EXPECT_EQ(Value(), "ba");
+  for (const String& posted : log.posted) EXPECT_EQ(posted, "ba");
+}
+
+TEST_F(BlobEdit, TheOpenMemoAndItsButtonsFollowTheEditorsColourAndFont) {
+  Props()->SetBlobEditKind(bekMemo);
+  Drop([this] {
+    edit->SetColor(clYellow);
+    edit->GetFont()->SetSize(14);
+    auto* memo = dynamic_cast<TkvPopupMemo*>(edit->GetContent());
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->GetEditStyle()->GetColor(), clYellow);
+    EXPECT_EQ(memo->GetEditStyle()->GetFont()->GetSize(), 14);
+    for (TkvButton* button : {edit->GetOKButton(), edit->GetCancelButton()}) {
+      EXPECT_EQ(button->GetFont()->GetSize(), 14);
+    }
+    ScriptKeyPress(VK_ESCAPE);
+  });
+  EXPECT_FALSE(edit->GetDroppedDown());
 }
 
 TEST_F(BlobEdit, EachClosingKeyTakesOrKeepsTheMemoAndThePicturesEnterAccepts) {

@@ -1,5 +1,5 @@
 // The button edit: its default ellipsis button, clicked by Ctrl+Enter; stored buttons replacing
-// it; the style values it shows; its unit's start and end.
+// it and its stored settings; the style values it shows; its unit's start and end.
 
 #include "EditTestFixture.h"
 #include "rtl/ClassRegistry.h"
@@ -54,8 +54,13 @@ TEST(ButtonEditForms, StoredButtonsReplaceTheDefaultOne) {
   TkvEditButtons* buttons = edit->GetButtonEditProperties()->GetButtons();
   buttons->AddButton()->SetKind(bkText);
   buttons->GetButton(1)->SetCaption("Go");
+  edit->GetButtonEditProperties()->SetPasswordChar('*');
+  edit->GetButtonEditProperties()->SetViewStyle(vsButtonsOnly);
   const String text = WriteComponentToText(root);
   SCOPED_TRACE(text);
+  EXPECT_NE(text.find("Properties.PasswordChar = '*'"), String::npos);
+  // The view style carries the hidden cursor; HideCursor is never written by itself.
+  EXPECT_EQ(text.find("HideCursor"), String::npos);
   delete root;
   auto* copy = new TForm(nullptr, 0);
   ReadComponentFromText(text, copy);
@@ -65,6 +70,9 @@ TEST(ButtonEditForms, StoredButtonsReplaceTheDefaultOne) {
   ASSERT_EQ(readButtons->GetCount(), 2);
   EXPECT_EQ(readButtons->GetButton(0)->GetKind(), bkEllipsis);
   EXPECT_EQ(readButtons->GetButton(1)->GetCaption(), "Go");
+  EXPECT_EQ(read->GetButtonEditProperties()->GetPasswordChar(), '*');
+  EXPECT_EQ(read->GetButtonEditProperties()->GetViewStyle(), vsButtonsOnly);
+  EXPECT_TRUE(read->GetButtonEditProperties()->GetHideCursor());
   EXPECT_EQ(WriteComponentToText(copy), text);
   delete copy;
 }

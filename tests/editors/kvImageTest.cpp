@@ -484,6 +484,28 @@ TEST_F(ImageEdit, ASeeThroughPictureIsBufferedOnlyWhereItShows) {
   EXPECT_LE(buffer.cy, client.Height());
 }
 
+TEST_F(ImageEdit, ACellAsksForItsPictureSizeScaledToTheRequestAndRoundedHalfToEven) {
+  std::unique_ptr<TkvCustomEditViewData> data(Props()->MakeViewData(image->GetEditStyle(), true, false));
+  const Variant value(Encoded("TBitmap", 2, 1));
+  struct Case {
+    bool stretch;
+    Integer width, height;
+    TSize size;
+  };
+  const Case kCases[] = {{false, 5, -1, {2, 1}}, {true, 5, -1, {5, 2}}, {true, 7, -1, {7, 4}},
+                         {true, -1, 3, {6, 3}},  {true, -1, -1, {2, 1}}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.stretch << " " << c.width << " x " << c.height);
+    Props()->SetStretch(c.stretch);
+    TkvEditSizeRequest request;
+    request.Width = c.width;
+    request.Height = c.height;
+    TSize size;
+    data->GetEditContentSize(ScreenCanvasInstance(), value, request, size);
+    EXPECT_EQ(size, c.size);
+  }
+}
+
 TEST_F(ImageEdit, ProportionalChangesNothingVisibleWhileNotStretched) {
   struct Counter : TObject {
     Integer count = 0;

@@ -74,6 +74,8 @@ class TTestControl : public TComponent {
   void SetRatio(Double v) { FRatio = v; }
   Int64 GetBig() const { return FBig; }
   void SetBig(Int64 v) { FBig = v; }
+  Char GetMark() const { return FMark; }
+  void SetMark(Char v) { FMark = v; }
   TTestFont* GetFont() const { return FFont.get(); }
   TTestControl* GetBuddy() const { return FBuddy; }
   void SetBuddy(TTestControl* v) { FBuddy = v; }
@@ -111,6 +113,7 @@ class TTestControl : public TComponent {
   TTestKind FKind = tkdNormal;
   Double FRatio = 0;
   Int64 FBig = 0;
+  Char FMark = '\0';
   std::unique_ptr<TTestFont> FFont;
   TTestControl* FBuddy = nullptr;
   std::unique_ptr<TOwnedCollection> FColumns;

@@ -68,7 +68,7 @@ class TkvCustomBlobEditProperties : public TkvCustomPopupEditProperties {
   TClass GetEditorClass() override;
   TClassOf<TkvCustomEditViewInfo> GetViewInfoClass() override;
   bool DisplayValuesEqual(const Variant& A, const Variant& B) override;
-  String EditValueToDisplayText(const Variant& EditValue, bool FullText) override;
+  String EditValueToDisplayText(const Variant& EditValue, bool ForEditing) override;
   Integer GetKindTraits() override;
   Integer GetSupportedFeatures() override;
   bool AcceptsEditValue(const Variant&) override { return true; }
@@ -200,6 +200,8 @@ class TkvCustomBlobEdit : public TkvCustomPopupEdit {
   void GetCurrentValue(Variant& Value) override;
   void PutDisplayValue(const Variant& Value) override;
   void ApplyPropertiesChange(TObject* Properties) override;
+  // While the popup is open, its memo takes the editor's colour and font, its buttons the font.
+  void ApplyStyle(TObject* Style) override;
   void ResyncDisplay() override;
   void UpdateEditValueFromDisplay() override;
   bool IsInnerEditShown() override { return false; }
@@ -248,6 +250,8 @@ class TkvCustomBlobEdit : public TkvCustomPopupEdit {
   void ContentGraphicClass(TObject* Sender, bool APastingFromClipboard, TGraphicClass& AGraphicClass);
   // Whether the content's value became the editor's.
   bool TakeValueOver();
+  // The picture part of taking over; false when the editor went away meanwhile.
+  bool TakePictureOver(TkvPopupImage* Image);
 
   std::unique_ptr<TkvCustomEdit> FContent;
   std::unique_ptr<TkvButton> FCancelButton;

@@ -171,6 +171,20 @@ void TkvCustomBlobEdit::ApplyPropertiesChange(TObject* Properties) {
   }
 }
 
+void TkvCustomBlobEdit::ApplyStyle(TObject* Style) {
+  TWeakRef<TkvCustomBlobEdit> self(this);
+  TkvCustomPopupEdit::ApplyStyle(Style);
+  if (!self || !IsPopupOpen()) return;
+  // The open popup follows the editor's colour and font.
+  TFont* font = ActiveStyle()->GetEffectiveFont();
+  if (auto* memo = dynamic_cast<TkvPopupMemo*>(FContent.get())) {
+    memo->GetEditStyle()->SetColor(ActiveStyle()->GetColor());
+    memo->GetEditStyle()->SetFont(font);
+  }
+  for (TkvButton* button : {FOKButton.get(), FCancelButton.get()})
+    if (button) button->GetFont()->Assign(font);
+}
+
 bool TkvCustomBlobEdit::CanOpenPopup() { return FContent && TkvCustomPopupEdit::CanOpenPopup(); }
 
 TGraphicClass TkvCustomBlobEdit::GetGraphicClass(bool APastingFromClipboard) {
@@ -375,16 +389,24 @@ bool TkvCustomBlobEdit::TakeValueOver() {
   TkvChangeEventsLock lock(this);
   if (auto* memo = dynamic_cast<TkvPopupMemo*>(FContent.get())) {
     SetEditValue(Variant(memo->GetText()));
-    if (self) MarkModifiedByUser(true);
+    if (!self) return true;
+    MarkModifiedByUser(true);
+  } else if (!TakePictureOver(static_cast<TkvPopupImage*>(FContent.get()))) {
     return true;
   }
-  auto* image = static_cast<TkvPopupImage*>(FContent.get());
-  TGraphic* graphic = image->GetPicture()->GetGraphic();
+  if (self && GetEffectiveProperties()->GetImmediatePost() && CanPostValue() && RunValidation(false))
+    CommitEditValue(false);
+  return true;
+}
+
+bool TkvCustomBlobEdit::TakePictureOver(TkvPopupImage* Image) {
+  TWeakRef<TkvCustomBlobEdit> self(this);
+  TGraphic* graphic = Image->GetPicture()->GetGraphic();
   FLastGraphicClass = graphic ? TGraphicClass(graphic->ClassType()) : TGraphicClass();
   Variant value;
-  image->GetEditValue(value);
+  Image->GetEditValue(value);
   SetEditValue(value);
-  if (!self) return true;
+  if (!self) return false;
   MarkModifiedByUser(true);
   LockEditValueChanging(true);
   try {
@@ -392,8 +414,8 @@ bool TkvCustomBlobEdit::TakeValueOver() {
          {static_cast<TkvCustomEditProperties*>(GetProperties()),
           GetRepositoryItem() ? GetRepositoryItem()->GetProperties() : nullptr}) {
       if (auto* blob = dynamic_cast<TkvCustomBlobEditProperties*>(owner))
-        blob->GetOnAssignPicture()(this, image->GetPicture());
-      if (!self) return true;
+        blob->GetOnAssignPicture()(this, Image->GetPicture());
+      if (!self) return false;
     }
   } catch (...) {
     if (self) LockEditValueChanging(false);
@@ -403,9 +425,8 @@ bool TkvCustomBlobEdit::TakeValueOver() {
   PushModifiedState();
   SetModifiedFlag(false);
   RequestEdit();
-  if (self) PopModifiedState();
-  if (self && GetEffectiveProperties()->GetImmediatePost() && CanPostValue() && RunValidation(false))
-    CommitEditValue(false);
+  if (!self) return false;
+  PopModifiedState();
   return true;
 }
 

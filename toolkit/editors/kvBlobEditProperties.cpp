@@ -136,10 +136,10 @@ bool TkvCustomBlobEditProperties::DisplayValuesEqual(const Variant& A, const Var
   return VarToStr(A) == VarToStr(B);
 }
 
-String TkvCustomBlobEditProperties::EditValueToDisplayText(const Variant& EditValue, bool) {
+String TkvCustomBlobEditProperties::EditValueToDisplayText(const Variant& EditValue, bool ForEditing) {
   if (VarIsNull(EditValue)) return {};
   switch (ResolvedKind()) {
-    case bekMemo: return BlobDisplayText(EditValue, false);
+    case bekMemo: return BlobDisplayText(EditValue, ForEditing);
     case bekPict: return ResourceStringText(skvEditPictureUpper);
     case bekOle: return "OLE";
     case bekBlob: return "BLOB";
@@ -219,7 +219,7 @@ void TkvBlobEditViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& ABound
                                                         : kvtfCenterY | kvtfSingleLine | kvtfEndEllipsis;
 }
 
-void TkvBlobEditViewData::LoadDisplayValue(TkvCanvas*, const Variant& Value, TkvCustomEditViewInfo* ViewInfo) {
+void TkvBlobEditViewData::LoadDisplayValue(TkvCanvas* Canvas, const Variant& Value, TkvCustomEditViewInfo* ViewInfo) {
   auto* info = static_cast<TkvBlobEditViewInfo*>(ViewInfo);
   auto* properties = static_cast<TkvCustomBlobEditProperties*>(Properties);
   const TkvBlobEditKind kind = properties->ResolvedKind();
@@ -232,7 +232,7 @@ void TkvBlobEditViewData::LoadDisplayValue(TkvCanvas*, const Variant& Value, Tkv
     return;
   }
   info->IconIndex = -1;
-  info->Text = properties->BlobDisplayText(Value, false);
+  TkvCustomDropDownEditViewData::LoadDisplayValue(Canvas, Value, ViewInfo);
 }
 
 void TkvBlobEditViewData::MeasureButtonsHeight(TkvCanvas* Canvas, bool AInplace, const TkvEditSizeRequest& Request,

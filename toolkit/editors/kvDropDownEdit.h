@@ -809,6 +809,9 @@ class TkvCustomPopupEditProperties : public TkvCustomDropDownEditProperties {
   bool ShowsLookupInPopup() override { return false; }
   TClassOf<TkvCustomEditPopupWindow> PopupWindowClass() override;
   bool PopupTakesFocus() override { return true; }
+  // What the popup's control changes is the editor's only once the popup has closed: posting at
+  // close-up would post the value from before, or the text of a popup being cancelled.
+  bool PostsAfterClose() override { return true; }
 
   // Not owned; forgotten when it is destroyed.
   TControl* GetPopupControl() const { return FPopupControl; }

@@ -48,7 +48,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(
     PROPERTY(IncrementalSearch).Default(true), PROPERTY(LookupItems), PROPERTY(LookupItemsSorted).Default(false),
     PROPERTY(MaxLength).Stored<&TkvCustomTextEditProperties::IsMaxLengthStored>(),
     PROPERTY(MaskKind).Default(emkStandard), PROPERTY(EditMask), PROPERTY(OEMConvert).Default(false),
-    PROPERTY(PopupAlignment).Default(taLeftJustify),
+    PROPERTY(PasswordChar).Default(0), PROPERTY(PopupAlignment).Default(taLeftJustify),
     PROPERTY(PopupAutoSize).Default(true), PROPERTY(PopupClientEdge).Default(false), PROPERTY(PopupControl),
     PROPERTY(PopupHeight).Default(200), PROPERTY(PopupMinHeight).Default(100), PROPERTY(PopupMinWidth).Default(100),
     PROPERTY(PopupSizeable).Default(true), PROPERTY(PopupSysPanelStyle).Default(false),

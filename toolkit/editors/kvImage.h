@@ -76,7 +76,7 @@ class TkvPopupMenuLayout : public TPersistent {
   void SetCustomMenuItemCaption(const String& Value) { FCustomMenuItemCaption = Value; }
   // Made on first read.
   TBitmap* GetCustomMenuItemGlyph();
-  // Nothing frees the glyph; a bitmap is copied.
+  // nullptr frees the glyph; a bitmap is copied.
   void SetCustomMenuItemGlyph(TBitmap* Value);
   bool IsCustomMenuItemGlyphStored() const { return FCustomMenuItemGlyph && !FCustomMenuItemGlyph->GetEmpty(); }
   bool HasCustomMenuItemGlyph() const { return IsCustomMenuItemGlyphStored(); }
@@ -206,7 +206,6 @@ class TkvImageViewInfo : public TkvCustomEditViewInfo {
   bool ShowFocusRect = false;
   bool Stretch = false;
   bool Proportional = true;
-  bool ImageTransparent = false;
   TPicture* Picture = nullptr;
   TPoint TopLeft;
 

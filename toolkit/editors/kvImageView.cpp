@@ -2,8 +2,8 @@
 // size a value asks for, and the painting.
 
 #include <algorithm>
-#include <cmath>
 
+#include "rtl/Math.h"
 #include "toolkit/editors/kvImage.h"
 #include "toolkit/foundation/kvGeometry.h"
 
@@ -186,9 +186,9 @@ void TkvImageViewData::GetEditContentSize(TkvCanvas* Canvas, const Variant& Valu
     Size = TSize{w, h};
     if (!properties->GetStretch() || w <= 0 || h <= 0) return;
     if (Request.Width > 0) {
-      Size = TSize{Request.Width, static_cast<Integer>(std::lround(double(Request.Width) * h / w))};
+      Size = TSize{Request.Width, static_cast<Integer>(Round(double(Request.Width) * h / w))};
     } else if (Request.Height > 0) {
-      Size = TSize{static_cast<Integer>(std::lround(double(Request.Height) * w / h)), Request.Height};
+      Size = TSize{static_cast<Integer>(Round(double(Request.Height) * w / h)), Request.Height};
     }
     return;
   }

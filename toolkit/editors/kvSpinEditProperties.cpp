@@ -33,7 +33,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(
     PROPERTY(Increment).Stored<&TkvCustomSpinEditProperties::IsIncrementStored>(),
     PROPERTY(LargeIncrement).Stored<&TkvCustomSpinEditProperties::IsLargeIncrementStored>(),
     PROPERTY(MaxValue).Stored<&TkvCustomEditProperties::IsMaxValueStored>(),
-    PROPERTY(MinValue).Stored<&TkvCustomEditProperties::IsMinValueStored>(),
+    PROPERTY(MinValue).Stored<&TkvCustomEditProperties::IsMinValueStored>(), PROPERTY(PasswordChar).Default(0),
     PROPERTY(ReadOnly).Stored<&TkvCustomEditProperties::IsReadOnlyStored>(), PROPERTY(SpinButtons),
     PROPERTY(UseCtrlIncrement).Default(false), PROPERTY(UseDisplayFormatWhenEditing).Default(false),
     PROPERTY(UseLeftAlignmentOnEditing).Stored<&TkvCustomEditProperties::IsUseLeftAlignmentOnEditingStored>(),

@@ -416,7 +416,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(
     PROPERTY(IncrementalSearch).Default(true), PROPERTY(LookupItems),
     PROPERTY(LookupItemsSorted).Default(false),
     PROPERTY(MaxLength).Stored<&TkvCustomTextEditProperties::IsMaxLengthStored>(),
-    PROPERTY(OEMConvert).Default(false),
+    PROPERTY(OEMConvert).Default(false), PROPERTY(PasswordChar).Default(0),
     PROPERTY(ReadOnly).Stored<&TkvCustomEditProperties::IsReadOnlyStored>(),
     PROPERTY(UseLeftAlignmentOnEditing).Stored<&TkvCustomEditProperties::IsUseLeftAlignmentOnEditingStored>(),
     PROPERTY(ValidateOnEnter).Default(false), PROPERTY(OnChange), PROPERTY(OnEditValueChanged),
