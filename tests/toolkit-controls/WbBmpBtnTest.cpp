@@ -149,6 +149,26 @@ TEST_F(WbBmpButtonTest, GlyphBesideTheCaptionSplitsTheFreeSpaceInThree) {
   EXPECT_LE(std::abs((caption.Left + caption.Right) / 2 - 100), 1);
 }
 
+// A double click reaches OnDblClick on a button stuck down in its group, and never otherwise.
+TEST_F(WbBmpButtonTest, DoubleClickReachesOnlyAStuckDownButton) {
+  TForm* form = NewForm(100, 100, 300, 100);
+  form->SetBorderStyle(bsNone);
+  TWbBmpButton* grouped = NewButton(form, 10);
+  TWbBmpButton* loose = NewButton(form, 100);
+  grouped->SetGroupIndex(1);
+  Clicks groupedDouble, looseDouble;
+  grouped->SetOnDblClick(MakeEvent<&Clicks::Click>(&groupedDouble));
+  loose->SetOnDblClick(MakeEvent<&Clicks::Click>(&looseDouble));
+  form->Show();
+  Settle();
+  ScriptDoubleClick({100 + 30, 100 + 20});  // the first click sticks it down
+  ScriptDoubleClick({100 + 120, 100 + 20});
+  Settle();
+  EXPECT_TRUE(grouped->GetDown());
+  EXPECT_EQ(groupedDouble.Count, 1);
+  EXPECT_EQ(looseDouble.Count, 0);
+}
+
 TEST_F(WbBmpButtonTest, OnlyTheSpaceThatPressedItClicks) {
   TForm* form = NewForm(100, 100, 300, 100);
   form->SetBorderStyle(bsNone);

@@ -161,7 +161,8 @@ TAVREN_MESSAGE_TABLE(TWbBmpButton,
     MESSAGE_HANDLER(CM_TEXTCHANGED, CMLookChanged),
     MESSAGE_HANDLER(CM_SYSCOLORCHANGE, CMLookChanged),
     MESSAGE_HANDLER(WM_SETFOCUS, WMSetFocus),
-    MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus))
+    MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus),
+    MESSAGE_HANDLER(WM_LBUTTONDBLCLK, WMLButtonDblClk))
 
 TWbBmpButton::TWbBmpButton(TComponent* AOwner) : TCustomControl(AOwner), FBitmaps(std::make_unique<TWbButtonBitmaps>()) {
   FBitmaps->SetOnChange(MakeEvent<&TWbBmpButton::BitmapsChanged>(this));
@@ -499,9 +500,11 @@ void TWbBmpButton::KeyUp(Word& Key, TShiftState Shift) {
   Finish(true);
 }
 
-void TWbBmpButton::DblClick() {
-  inherited::DblClick();
-  if (FDown) GetOnDblClick()(this);
+// The button has no click events of the framework's kind: a double click reaches OnDblClick only
+// on a button that is stuck down.
+void TWbBmpButton::WMLButtonDblClk(TMessage& Message) {
+  InheritedMessage(Message);
+  if (FDown) DblClick();
 }
 
 void TWbBmpButton::CMDialogChar(TMessage& Message) {
