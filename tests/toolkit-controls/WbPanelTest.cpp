@@ -174,7 +174,8 @@ TEST_F(WbPanelTest, DockedClientsGetCaptionBars) {
 }
 
 // A panel keeps its own dock tree by default (not stored); a group box publishes neither that
-// choice nor a resize veto.
+// choice, nor a resize veto, nor AutoSize; neither stores the framework's bevels or border, which
+// the frame styles replace.
 TEST_F(WbPanelTest, DockTreeDefaultsAndWhatAGroupBoxLeavesOut) {
   TForm* form = NewForm();
   auto* panel = new TWbPanel(form);
@@ -184,10 +185,15 @@ TEST_F(WbPanelTest, DockTreeDefaultsAndWhatAGroupBoxLeavesOut) {
   EXPECT_EQ(WriteComponentToText(panel).find("UseDockManager"), std::string::npos);
   panel->SetUseDockManager(false);
   EXPECT_NE(WriteComponentToText(panel).find("UseDockManager = False"), std::string::npos);
-  for (const char* name : {"UseDockManager", "OnCanResize"}) {
+  for (const char* name : {"UseDockManager", "OnCanResize", "AutoSize"}) {
     EXPECT_TRUE(IsPublishedProp(TWbPanel::ClassInfo(), name)) << name;
     EXPECT_FALSE(IsPublishedProp(TWbGroupBox::ClassInfo(), name)) << name;
   }
+  for (const char* name : {"BevelInner", "BevelOuter", "BorderStyle"}) {
+    EXPECT_FALSE(IsPublishedProp(TWbPanel::ClassInfo(), name)) << name;
+    EXPECT_FALSE(IsPublishedProp(TWbGroupBox::ClassInfo(), name)) << name;
+  }
+  EXPECT_EQ(WriteComponentToText(panel).find("Bevel"), std::string::npos);
 }
 
 // Grid points sit on the last pixel of every whole cell; dotted lines take every second pixel
