@@ -20,7 +20,8 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbButtonBitmaps,
     PROPERTY(Down),
     PROPERTY(StayDown),
     PROPERTY(Hot),
-    PROPERTY(TransparentColor).Idents(ColorIdentMap).Default(clOlive))
+    PROPERTY(TransparentColor).Idents(ColorIdentMap).Default(clOlive),
+    PROPERTY(OnChange))
 
 TWbButtonBitmaps::TWbButtonBitmaps() {
   for (auto* image : {&FUp, &FUpAndFocused, &FDisabled, &FDown, &FStayDown, &FHot}) {
