@@ -9,6 +9,7 @@
 #include "rtl/Writer.h"
 #include "toolkit/controls/WbPanel.h"
 #include "toolkit/controls/WbRadChk.h"
+#include "toolkit/controls/WbTrkBar.h"
 
 using WbPanelTest = VclTest;
 
@@ -194,6 +195,23 @@ TEST_F(WbPanelTest, DockTreeDefaultsAndWhatAGroupBoxLeavesOut) {
     EXPECT_FALSE(IsPublishedProp(TWbGroupBox::ClassInfo(), name)) << name;
   }
   EXPECT_EQ(WriteComponentToText(panel).find("Bevel"), std::string::npos);
+}
+
+// A colour taken from the parent is not stored: read back, it would cut the control off from its
+// parent's colour.
+TEST_F(WbPanelTest, AColourTakenFromTheParentIsNotStored) {
+  TForm* form = NewForm();
+  form->SetColor(clAqua);
+  TControl* controls[] = {new TWbPanel(form), new TWbGroupBox(form), new TWbTrackBar(form)};
+  for (TControl* control : controls) {
+    control->SetParent(form);
+    control->SetParentColor(true);
+    ASSERT_EQ(control->GetColor(), clAqua);
+    const String written = WriteComponentToText(control);
+    EXPECT_EQ(written.find(" Color ="), String::npos) << written;
+    control->SetColor(clYellow);
+    EXPECT_NE(WriteComponentToText(control).find(" Color = clYellow"), String::npos);
+  }
 }
 
 // Grid points sit on the last pixel of every whole cell; dotted lines take every second pixel

@@ -662,7 +662,7 @@ void TWbCustomGroupBox::WMEraseBkgnd(TMessage& Message) {
   PROPERTY(BevelWidth).Default(1), PROPERTY(BorderColor).Idents(ColorIdentMap).Default(clBtnFace), \
       PROPERTY(BorderInner).Default(fsNone), PROPERTY(BorderSides).Default(AllSides),    \
       PROPERTY(BorderWidth).Default(0), PROPERTY(Caption),                               \
-      PROPERTY(Color).Idents(ColorIdentMap).Default(clBtnFace),                          \
+      PROPERTY(Color).Idents(ColorIdentMap).Stored<&Self::IsColorStored>().Default(clBtnFace), \
       PROPERTY(FlatColor).Idents(ColorIdentMap).Default(clBtnShadow),                    \
       PROPERTY(FlatColorAdjustment).Default(30), PROPERTY(FrameController),              \
       PROPERTY(FrameControllerNotifications).Default(AllFrameControllerNotifications),   \
