@@ -5,6 +5,7 @@
 #include "VclTestSupport.h"
 #include "WbTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "rtl/Writer.h"
 #include "toolkit/controls/WbBmpBtn.h"
 #include "user/VirtualKeys.h"
 #include "vcl/ExtCtrls.h"
@@ -58,6 +59,17 @@ TEST_F(WbBmpButtonTest, SizeRuleFollowsBorderAndStyle) {
     EXPECT_EQ(button->GetWidth(), c.Width);
     delete button;
   }
+}
+
+// The face colour is the button's own: always stored, never taken from the parent.
+TEST_F(WbBmpButtonTest, TheFaceColourIsAlwaysStored) {
+  TForm* form = NewForm();
+  form->SetColor(clAqua);
+  TWbBmpButton* button = NewButton(form);
+  EXPECT_EQ(button->GetColor(), clBtnFace);
+  const String written = WriteComponentToText(button);
+  EXPECT_NE(written.find(" Color = clBtnFace"), String::npos) << written;
+  EXPECT_EQ(written.find("ParentColor"), String::npos) << written;
 }
 
 TEST_F(WbBmpButtonTest, BorderedImageStaysInsideTheBorder) {
