@@ -184,6 +184,21 @@ TEST_F(WbTrackBarTest, KeysFollowTheOrientation) {
     Settle();
     EXPECT_EQ(bar->GetPosition(), s.Expected) << s.Key;
   }
+  // With TabOnEnter, Enter moves on like Tab and types no character.
+  auto* next = new TWbTrackBar(form);
+  next->SetParent(form);
+  next->SetBounds(100, 10, 200, 35);
+  struct Typed : TObject {
+    int Count = 0;
+    void KeyPress(TObject*, Char&) { ++Count; }
+  } typed;
+  bar->SetOnKeyPress(MakeEvent<&Typed::KeyPress>(&typed));
+  bar->SetTabOnEnter(true);
+  ScriptKeyPress(VK_RETURN);
+  Settle();
+  EXPECT_TRUE(next->Focused());
+  EXPECT_EQ(typed.Count, 0);
+  EXPECT_EQ(bar->GetPosition(), 1);
 }
 
 // A key that moves the thumb puts it on the screen at once, not at the bar's next paint.
