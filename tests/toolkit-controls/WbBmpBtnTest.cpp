@@ -5,6 +5,7 @@
 #include "VclTestSupport.h"
 #include "WbTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "rtl/Writer.h"
 #include "toolkit/controls/WbBmpBtn.h"
 #include "user/VirtualKeys.h"
 #include "vcl/ExtCtrls.h"
@@ -58,6 +59,17 @@ TEST_F(WbBmpButtonTest, SizeRuleFollowsBorderAndStyle) {
     EXPECT_EQ(button->GetWidth(), c.Width);
     delete button;
   }
+}
+
+// The face colour is the button's own: always stored, never taken from the parent.
+TEST_F(WbBmpButtonTest, TheFaceColourIsAlwaysStored) {
+  TForm* form = NewForm();
+  form->SetColor(clAqua);
+  TWbBmpButton* button = NewButton(form);
+  EXPECT_EQ(button->GetColor(), clBtnFace);
+  const String written = WriteComponentToText(button);
+  EXPECT_NE(written.find(" Color = clBtnFace"), String::npos) << written;
+  EXPECT_EQ(written.find("ParentColor"), String::npos) << written;
 }
 
 TEST_F(WbBmpButtonTest, BorderedImageStaysInsideTheBorder) {
@@ -147,6 +159,26 @@ TEST_F(WbBmpButtonTest, GlyphBesideTheCaptionSplitsTheFreeSpaceInThree) {
   button->CalcLayout({0, 0, 200, 30}, &image, caption, glyph);
   EXPECT_EQ(glyph, TRect());
   EXPECT_LE(std::abs((caption.Left + caption.Right) / 2 - 100), 1);
+}
+
+// A double click reaches OnDblClick on a button stuck down in its group, and never otherwise.
+TEST_F(WbBmpButtonTest, DoubleClickReachesOnlyAStuckDownButton) {
+  TForm* form = NewForm(100, 100, 300, 100);
+  form->SetBorderStyle(bsNone);
+  TWbBmpButton* grouped = NewButton(form, 10);
+  TWbBmpButton* loose = NewButton(form, 100);
+  grouped->SetGroupIndex(1);
+  Clicks groupedDouble, looseDouble;
+  grouped->SetOnDblClick(MakeEvent<&Clicks::Click>(&groupedDouble));
+  loose->SetOnDblClick(MakeEvent<&Clicks::Click>(&looseDouble));
+  form->Show();
+  Settle();
+  ScriptDoubleClick({100 + 30, 100 + 20});  // the first click sticks it down
+  ScriptDoubleClick({100 + 120, 100 + 20});
+  Settle();
+  EXPECT_TRUE(grouped->GetDown());
+  EXPECT_EQ(groupedDouble.Count, 1);
+  EXPECT_EQ(looseDouble.Count, 0);
 }
 
 TEST_F(WbBmpButtonTest, OnlyTheSpaceThatPressedItClicks) {

@@ -9,6 +9,7 @@
 #include "rtl/Writer.h"
 #include "toolkit/controls/WbPanel.h"
 #include "toolkit/controls/WbRadChk.h"
+#include "toolkit/controls/WbTrkBar.h"
 
 using WbPanelTest = VclTest;
 
@@ -174,7 +175,8 @@ TEST_F(WbPanelTest, DockedClientsGetCaptionBars) {
 }
 
 // A panel keeps its own dock tree by default (not stored); a group box publishes neither that
-// choice nor a resize veto.
+// choice, nor a resize veto, nor AutoSize; neither stores the framework's bevels or border, which
+// the frame styles replace.
 TEST_F(WbPanelTest, DockTreeDefaultsAndWhatAGroupBoxLeavesOut) {
   TForm* form = NewForm();
   auto* panel = new TWbPanel(form);
@@ -184,9 +186,31 @@ TEST_F(WbPanelTest, DockTreeDefaultsAndWhatAGroupBoxLeavesOut) {
   EXPECT_EQ(WriteComponentToText(panel).find("UseDockManager"), std::string::npos);
   panel->SetUseDockManager(false);
   EXPECT_NE(WriteComponentToText(panel).find("UseDockManager = False"), std::string::npos);
-  for (const char* name : {"UseDockManager", "OnCanResize"}) {
+  for (const char* name : {"UseDockManager", "OnCanResize", "AutoSize"}) {
     EXPECT_TRUE(IsPublishedProp(TWbPanel::ClassInfo(), name)) << name;
     EXPECT_FALSE(IsPublishedProp(TWbGroupBox::ClassInfo(), name)) << name;
+  }
+  for (const char* name : {"BevelInner", "BevelOuter", "BorderStyle"}) {
+    EXPECT_FALSE(IsPublishedProp(TWbPanel::ClassInfo(), name)) << name;
+    EXPECT_FALSE(IsPublishedProp(TWbGroupBox::ClassInfo(), name)) << name;
+  }
+  EXPECT_EQ(WriteComponentToText(panel).find("Bevel"), std::string::npos);
+}
+
+// A colour taken from the parent is not stored: read back, it would cut the control off from its
+// parent's colour.
+TEST_F(WbPanelTest, AColourTakenFromTheParentIsNotStored) {
+  TForm* form = NewForm();
+  form->SetColor(clAqua);
+  TControl* controls[] = {new TWbPanel(form), new TWbGroupBox(form), new TWbTrackBar(form)};
+  for (TControl* control : controls) {
+    control->SetParent(form);
+    control->SetParentColor(true);
+    ASSERT_EQ(control->GetColor(), clAqua);
+    const String written = WriteComponentToText(control);
+    EXPECT_EQ(written.find(" Color ="), String::npos) << written;
+    control->SetColor(clYellow);
+    EXPECT_NE(WriteComponentToText(control).find(" Color = clYellow"), String::npos);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
 
 #include "VclTestSupport.h"
 #include "WbTestSupport.h"
@@ -139,13 +140,25 @@ TEST_F(WbTrackBarTest, TicksAtMultiplesOfTheStep) {
   std::vector<Integer> values;
   for (const auto& t : ticks) values.push_back(t.first);
   EXPECT_EQ(values, (std::vector<Integer>{-5, 0, 5, 10}));
-  // A full 32-bit range draws at most one tick per pixel.
-  bar->SetMin(INT_MIN);
-  bar->SetMax(INT_MAX);
+  // More values than pixels mark every pixel of the travel (281 wide: 300 less the 11-pixel
+  // thumb and the two 4-pixel borders); a full 32-bit range gives one tick per pixel.
+  struct Case {
+    Integer Min, Max;
+    size_t Ticks;
+  };
+  const Case kCases[] = {{0, 421, 422}, {INT_MIN, INT_MAX, 282}};
   bar->SetTickStep(1);
-  bar->TickPositions(ticks);
-  EXPECT_LE(ticks.size(), 300u);
-  EXPECT_GT(ticks.size(), 100u);
+  for (const auto& c : kCases) {
+    bar->SetMin(c.Min);
+    bar->SetMax(c.Max);
+    bar->TickPositions(ticks);
+    EXPECT_EQ(ticks.size(), c.Ticks);
+    std::set<Integer> pixels;
+    for (const auto& t : ticks) pixels.insert(t.second);
+    EXPECT_EQ(pixels.size(), 282u);
+    EXPECT_EQ(*pixels.begin(), 4 + 5);
+    EXPECT_EQ(*pixels.rbegin(), 4 + 281 + 5);
+  }
 }
 
 TEST_F(WbTrackBarTest, KeysFollowTheOrientation) {
@@ -171,6 +184,21 @@ TEST_F(WbTrackBarTest, KeysFollowTheOrientation) {
     Settle();
     EXPECT_EQ(bar->GetPosition(), s.Expected) << s.Key;
   }
+  // With TabOnEnter, Enter moves on like Tab and types no character.
+  auto* next = new TWbTrackBar(form);
+  next->SetParent(form);
+  next->SetBounds(100, 10, 200, 35);
+  struct Typed : TObject {
+    int Count = 0;
+    void KeyPress(TObject*, Char&) { ++Count; }
+  } typed;
+  bar->SetOnKeyPress(MakeEvent<&Typed::KeyPress>(&typed));
+  bar->SetTabOnEnter(true);
+  ScriptKeyPress(VK_RETURN);
+  Settle();
+  EXPECT_TRUE(next->Focused());
+  EXPECT_EQ(typed.Count, 0);
+  EXPECT_EQ(bar->GetPosition(), 1);
 }
 
 // A key that moves the thumb puts it on the screen at once, not at the bar's next paint.
@@ -245,6 +273,28 @@ TEST_F(WbTrackBarTest, DraggingTheThumbFollowsThePointer) {
   InputMouseButton(to, MouseButton::Left, false);
   Settle();
   EXPECT_FALSE(bar->IsSliding());
+}
+
+// Across the track the thumb is centred on it; pointers sit 2 pixels higher, except a horizontal
+// one of the Win95 type (the pointer type counts for the XP pointer as well).
+TEST_F(WbTrackBarTest, PointersSitAboveTheTrackCentre) {
+  struct Case {
+    TThumbStyle Style;
+    TPointerType Pointer;
+    Integer Top;
+  };
+  // TrackWidth 8, TrackOffset 20, thumb height 21: (8 - 21) div 2 + 20 = 14.
+  const Case kCases[] = {{tsBox, ptStandard, 14},       {tsBox, ptWin95, 14},
+                         {tsPointer, ptStandard, 12},   {tsPointer, ptWin95, 14},
+                         {tsXPPointer, ptStandard, 12}, {tsXPPointer, ptWin95, 14}};
+  TWbTrackBar* bar = NewBar();
+  for (const auto& c : kCases) {
+    bar->SetThumbStyle(c.Style);
+    bar->SetPointerType(c.Pointer);
+    bar->Repaint();
+    Settle();
+    EXPECT_EQ(bar->GetThumbRect().Top, c.Top) << c.Style << " " << c.Pointer;
+  }
 }
 
 TEST_F(WbTrackBarTest, ANarrowBarSurvivesEverything) {

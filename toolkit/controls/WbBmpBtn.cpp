@@ -20,7 +20,8 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbButtonBitmaps,
     PROPERTY(Down),
     PROPERTY(StayDown),
     PROPERTY(Hot),
-    PROPERTY(TransparentColor).Idents(ColorIdentMap).Default(clOlive))
+    PROPERTY(TransparentColor).Idents(ColorIdentMap).Default(clOlive),
+    PROPERTY(OnChange))
 
 TWbButtonBitmaps::TWbButtonBitmaps() {
   for (auto* image : {&FUp, &FUpAndFocused, &FDisabled, &FDown, &FStayDown, &FHot}) {
@@ -119,7 +120,9 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbBmpButton,
     PROPERTY(ButtonSize).Default(bszButtonToBitmap),
     PROPERTY(ButtonStyle).Default(bsAutoDetect),
     PROPERTY(CaptionDownOffset).Default(1),
+    // The face colour is the button's own, always stored; it never follows the parent's.
     PROPERTY(Color).Idents(ColorIdentMap),
+    UNPUBLISHED(ParentColor),
     PROPERTY(Down).Default(false),
     PROPERTY(GroupIndex).Default(0),
     PROPERTY(Layout).Default(blGlyphLeft),
@@ -161,7 +164,8 @@ TAVREN_MESSAGE_TABLE(TWbBmpButton,
     MESSAGE_HANDLER(CM_TEXTCHANGED, CMLookChanged),
     MESSAGE_HANDLER(CM_SYSCOLORCHANGE, CMLookChanged),
     MESSAGE_HANDLER(WM_SETFOCUS, WMSetFocus),
-    MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus))
+    MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus),
+    MESSAGE_HANDLER(WM_LBUTTONDBLCLK, WMLButtonDblClk))
 
 TWbBmpButton::TWbBmpButton(TComponent* AOwner) : TCustomControl(AOwner), FBitmaps(std::make_unique<TWbButtonBitmaps>()) {
   FBitmaps->SetOnChange(MakeEvent<&TWbBmpButton::BitmapsChanged>(this));
@@ -499,9 +503,11 @@ void TWbBmpButton::KeyUp(Word& Key, TShiftState Shift) {
   Finish(true);
 }
 
-void TWbBmpButton::DblClick() {
-  inherited::DblClick();
-  if (FDown) GetOnDblClick()(this);
+// The button has no click events of the framework's kind: a double click reaches OnDblClick only
+// on a button that is stuck down.
+void TWbBmpButton::WMLButtonDblClk(TMessage& Message) {
+  InheritedMessage(Message);
+  if (FDown) DblClick();
 }
 
 void TWbBmpButton::CMDialogChar(TMessage& Message) {

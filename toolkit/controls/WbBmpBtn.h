@@ -102,7 +102,6 @@ class TWbBmpButton : public TCustomControl {
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
-  void DblClick() override;
 
  private:
   void BitmapsChanged(TObject* Sender);
@@ -118,6 +117,7 @@ class TWbBmpButton : public TCustomControl {
   void CMLookChanged(TMessage& Message);
   void WMSetFocus(TMessage& Message);
   void WMKillFocus(TMessage& Message);
+  void WMLButtonDblClk(TMessage& Message);
 
   std::unique_ptr<TWbButtonBitmaps> FBitmaps;
   bool FAllowAllUp = false;

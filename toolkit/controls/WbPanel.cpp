@@ -662,7 +662,7 @@ void TWbCustomGroupBox::WMEraseBkgnd(TMessage& Message) {
   PROPERTY(BevelWidth).Default(1), PROPERTY(BorderColor).Idents(ColorIdentMap).Default(clBtnFace), \
       PROPERTY(BorderInner).Default(fsNone), PROPERTY(BorderSides).Default(AllSides),    \
       PROPERTY(BorderWidth).Default(0), PROPERTY(Caption),                               \
-      PROPERTY(Color).Idents(ColorIdentMap).Default(clBtnFace),                          \
+      PROPERTY(Color).Idents(ColorIdentMap).Stored<&Self::IsColorStored>().Default(clBtnFace), \
       PROPERTY(FlatColor).Idents(ColorIdentMap).Default(clBtnShadow),                    \
       PROPERTY(FlatColorAdjustment).Default(30), PROPERTY(FrameController),              \
       PROPERTY(FrameControllerNotifications).Default(AllFrameControllerNotifications),   \
@@ -678,12 +678,15 @@ void TWbCustomGroupBox::WMEraseBkgnd(TMessage& Message) {
       PROPERTY(TabOrder), PROPERTY(TabStop).Default(false), PROPERTY(Visible).Default(true), \
       PROPERTY(OnClick), PROPERTY(OnDblClick), PROPERTY(OnEnter), PROPERTY(OnExit),      \
       PROPERTY(OnMouseDown), PROPERTY(OnMouseMove), PROPERTY(OnMouseUp), PROPERTY(OnMouseEnter), \
-      PROPERTY(OnMouseLeave), PROPERTY(OnResize)
+      PROPERTY(OnMouseLeave), PROPERTY(OnResize),                                        \
+      /* The frame styles take the place of the framework's bevels and border. */        \
+      UNPUBLISHED(BevelInner), UNPUBLISHED(BevelOuter), UNPUBLISHED(BorderStyle)
 
 TAVREN_CLASS_IMPL_PUBLISHED(TWbPanel,
     WB_PANEL_COMMON,
     PROPERTY(Alignment).Default(taCenter),
     PROPERTY(AlignmentVertical).Default(avCenter),
+    PROPERTY(AutoSize).Default(false),
     PROPERTY(BorderOuter).Default(fsRaised),
     PROPERTY(BorderHighlight).Idents(ColorIdentMap).Default(clBtnHighlight),
     PROPERTY(BorderShadow).Idents(ColorIdentMap).Default(clBtnShadow),

@@ -59,7 +59,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbTrackBar,
     PROPERTY(OnMouseLeave),
     PROPERTY(Align).Default(alNone),
     PROPERTY(Anchors),
-    PROPERTY(Color).Idents(ColorIdentMap),
+    PROPERTY(Color).Idents(ColorIdentMap).Stored<&Self::IsColorStored>(),
     PROPERTY(Enabled).Default(true),
     PROPERTY(Height).Default(35),
     PROPERTY(Hint),
@@ -330,19 +330,39 @@ void TWbTrackBar::TickPositions(std::vector<std::pair<Integer, Integer>>& Ticks)
   Ticks.clear();
   const Integer length = TrackLength();
   if (length <= 0 || FMax <= FMin) return;
-  const Int64 range = Int64(FMax) - FMin;
-  const Int64 step = FTickStep;
-  // Every multiple of TickStep in [Min, Max], but never more than one tick per pixel.
-  Int64 stride = step;
-  if (range / step > length) stride = step * ((range / step + length - 1) / length);
-  Int64 first = (Int64(FMin) / stride) * stride;
-  if (first < FMin) first += stride;
-  const double factor = double(length) / double(range);
-  for (Int64 i = first; i <= FMax; i += stride) {
-    const Integer d = Integer(Trunc((i - FMin) * factor));
+  const Int64 min = FMin, max = FMax, step = FTickStep;
+  const double factor = double(length) / double(max - min);
+  auto pixel = [&](Int64 i) { return Int64(Trunc(double(i - min) * factor)); };
+  // The first multiple of TickStep at or above v (the remainder test is on the value).
+  auto multipleFrom = [step](Int64 v) {
+    Int64 m = v / step * step;
+    return m < v ? m + step : m;
+  };
+  auto add = [&](Int64 i) {
+    const Integer d = Integer(pixel(i));
     const Integer at = FOrientation == orHorizontal ? kBorder + d + FHalfWidth
                                                     : GetHeight() - FThumbWidth - d - kBorder + FHalfWidth;
     Ticks.emplace_back(Integer(i), at);
+  };
+  const Int64 first = multipleFrom(min);
+  if (first > max) return;
+  constexpr Int64 kMostTicks = 4096;
+  if ((max - first) / step < kMostTicks) {
+    for (Int64 i = first; i <= max; i += step) add(i);
+    return;
+  }
+  // Thousands of multiples (a range of billions would take minutes): the first multiple
+  // that falls on each pixel draws the same picture.
+  Int64 next = first;
+  for (Int64 d = 0; d <= length && next <= max; ++d) {
+    Int64 m = std::max(next, multipleFrom(min + Int64(double(d) / factor) - step));
+    while (m <= max && pixel(m) < d) m += step;
+    if (m > max) break;
+    if (pixel(m) == d) {
+      add(m);
+      m += step;
+    }
+    next = m;
   }
 }
 
@@ -394,10 +414,10 @@ void TWbTrackBar::UpdateBackground() {
 }
 
 void TWbTrackBar::DrawThumb(TCanvas* Canvas) {
-  const TThumbStyle style = FThumbStyle;
+  // Pointers sit 2 pixels higher on the track, except a horizontal one of the Win95 type.
   Integer p = 0;
-  if (style == tsPointer || style == tsXPPointer)
-    p = FOrientation == orHorizontal && FPointerType == ptWin95 && style == tsPointer ? 0 : 2;
+  if (FThumbStyle == tsPointer || FThumbStyle == tsXPPointer)
+    p = FOrientation == orHorizontal && FPointerType == ptWin95 ? 0 : 2;
   const Integer length = TrackLength();
   const Int64 range = Int64(FMax) - FMin;
   const Integer travel = range > 0 ? Integer(Int64(length) * (Int64(FPosition) - FMin) / range) : 0;
