@@ -152,6 +152,14 @@ TEST_F(Container, ARightClickAsksTheControlAndThenItsFormOnce) {
     Pump();
     EXPECT_EQ(log.asked, (std::vector<TObject*>{control, form}));
   }
+  // While a descendant holds the popup-menu lock the request ends at the container unheard.
+  container->RaisePopupMenuLock(true);
+  log.asked.clear();
+  const TPoint at = container->ClientToScreen(TPoint(20, 15));
+  ScriptClick(POINT{at.X, at.Y}, MouseButton::Right);
+  Pump();
+  EXPECT_TRUE(log.asked.empty());
+  container->RaisePopupMenuLock(false);
   form->SetOnContextPopup({});
 }
 
@@ -163,6 +171,7 @@ TEST_F(Container, AUserColorMarksTheNormalStyleAndParentColorClearsIt) {
   Pump();
   EXPECT_FALSE(container->GetParentColor());
   EXPECT_EQ(container->GetColor(), clWindow);
+  EXPECT_FALSE(container->GetStyle()->GetAssignedValues().Contains(svColor));
   container->SetColor(clYellow);
   EXPECT_TRUE(container->GetStyle()->GetAssignedValues().Contains(svColor));
   EXPECT_EQ(container->GetStyle()->GetColor(), clYellow);
