@@ -161,6 +161,8 @@ TEST_F(Container, ARightClickAsksTheControlAndThenItsFormOnce) {
   EXPECT_TRUE(log.asked.empty());
   container->RaisePopupMenuLock(false);
   form->SetOnContextPopup({});
+  ScriptMouseMove(POINT{1200, 1000});  // no later test starts with the mouse over a control
+  Pump();
 }
 
 TEST_F(Container, AUserColorMarksTheNormalStyleAndParentColorClearsIt) {

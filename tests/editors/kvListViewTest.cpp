@@ -344,6 +344,8 @@ TEST_F(ListView, OneContextRequestOnTheInnerListAsksEachControlOnce) {
   list->SetKvPopupMenu(nullptr);
   list->SetOnContextPopup({});
   form->SetOnContextPopup({});
+  ScriptMouseMove(POINT{1200, 1000});  // no later test starts with the mouse over the list
+  Pump();
 }
 
 // A list view written on its own is one object: its inner list view is part of it, not a child
