@@ -807,6 +807,9 @@ class TWinControl : public TControl {
   void WMSetCursor(TMessage& Message);
   void WMNCDestroy(TMessage& Message);
   void WMContextMenu(TMessage& Message);
+  // A context request the control's own context popup has declined goes on without being offered
+  // to the control again: to a non-windowed child at its point, else through DefaultHandler.
+  void PassOnDeclinedContextMenu(TMessage& Message);
   void CNKeyDown(TMessage& Message);
   void CNKeyUp(TMessage& Message);
   void CNChar(TMessage& Message);

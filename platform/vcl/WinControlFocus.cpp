@@ -253,16 +253,29 @@ void TWinControl::WMChar(TMessage& Message) {
 
 // ---- Context menu and cursor --------------------------------------------------------------------
 
+namespace {
+
+// Offers a context request at a mouse point to the non-windowed child there; answers whether the
+// child took it.
+bool OfferContextMenuToChild(TWinControl* Control, TMessage& Message) {
+  TPoint pt = MessagePoint(Message.LParam);
+  if (pt.X == -1 && pt.Y == -1) return false;
+  TControl* child = Control->ControlAtPos(Control->ScreenToClient(pt), false);
+  if (!child) return false;
+  Message.Result = child->Perform(WM_CONTEXTMENU, 0, Message.LParam);
+  return Message.Result != 0;
+}
+
+}  // namespace
+
 void TWinControl::WMContextMenu(TMessage& Message) {
   if (Message.Result != 0) return;
-  TPoint pt = MessagePoint(Message.LParam);
-  if (!(pt.X == -1 && pt.Y == -1)) {
-    if (TControl* child = ControlAtPos(ScreenToClient(pt), false)) {
-      Message.Result = child->Perform(WM_CONTEXTMENU, 0, Message.LParam);
-      if (Message.Result != 0) return;
-    }
-  }
+  if (OfferContextMenuToChild(this, Message)) return;
   TControl::WMContextMenu(Message);
+}
+
+void TWinControl::PassOnDeclinedContextMenu(TMessage& Message) {
+  if (!OfferContextMenuToChild(this, Message)) DefaultHandler(Message);
 }
 
 void TWinControl::WMSetCursor(TMessage& Message) {

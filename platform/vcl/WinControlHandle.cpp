@@ -114,9 +114,11 @@ void TWinControl::DefaultHandler(TMessage& Message) {
     inherited::DefaultHandler(Message);
     return;
   }
+  // A context request nobody here took goes to the parent, once: the window procedure would only
+  // pass it up to the parent's window a second time.
   if (Message.Msg == WM_CONTEXTMENU && FParent) {
     Message.Result = FParent->Perform(Message.Msg, Message.WParam, Message.LParam);
-    if (Message.Result != 0) return;
+    return;
   }
   if (Message.Msg >= WM_CTLCOLORMSGBOX && Message.Msg <= WM_CTLCOLORSTATIC) {
     HWND child = reinterpret_cast<HWND>(Message.LParam);

@@ -1,6 +1,8 @@
 #include "EditorsTestSupport.h"
 #include "backend/ScriptedInput.h"
 #include "gdi/UxTheme.h"
+#include "toolkit/editors/kvButtons.h"
+#include "toolkit/editors/kvRadioGroup.h"
 #include "toolkit/foundation/kvGeometry.h"
 #include "user/InputEvents.h"
 #include "vcl/Graphics.h"
@@ -121,6 +123,48 @@ TEST_F(Container, TypedKeysReachOnlyTheInnerWindowAndCtrlTabIsLeftAlone) {
   EXPECT_EQ(GetFocus(), next->GetHandle());
 }
 
+// Who a context request asks, in order.
+struct TAskLog : TObject {
+  std::vector<TObject*> asked;
+  void Popup(TObject* Sender, TPoint, bool&) { asked.push_back(Sender); }
+};
+
+// A right click that nobody takes asks the control and then its form, once each.
+TEST_F(Container, ARightClickAsksTheControlAndThenItsFormOnce) {
+  TAskLog log;
+  form->SetOnContextPopup(MakeEvent<&TAskLog::Popup>(&log));
+  auto* container = new TTestContainer(form);
+  auto* button = new TkvButton(form);
+  auto* radio = new TkvRadioButton(form);
+  TControl* controls[] = {container, button, radio};
+  for (Integer i = 0; i < 3; ++i) {
+    controls[i]->SetParent(form);
+    controls[i]->SetBounds(10, 10 + 40 * i, 120, 30);
+    controls[i]->SetOnContextPopup(MakeEvent<&TAskLog::Popup>(&log));
+  }
+  form->Show();
+  Pump();
+  for (TControl* control : controls) {
+    SCOPED_TRACE(control->ClassName());
+    log.asked.clear();
+    const TPoint at = control->ClientToScreen(TPoint(20, 15));
+    ScriptClick(POINT{at.X, at.Y}, MouseButton::Right);
+    Pump();
+    EXPECT_EQ(log.asked, (std::vector<TObject*>{control, form}));
+  }
+  // While a descendant holds the popup-menu lock the request ends at the container unheard.
+  container->RaisePopupMenuLock(true);
+  log.asked.clear();
+  const TPoint at = container->ClientToScreen(TPoint(20, 15));
+  ScriptClick(POINT{at.X, at.Y}, MouseButton::Right);
+  Pump();
+  EXPECT_TRUE(log.asked.empty());
+  container->RaisePopupMenuLock(false);
+  form->SetOnContextPopup({});
+  ScriptMouseMove(POINT{1200, 1000});  // no later test starts with the mouse over a control
+  Pump();
+}
+
 TEST_F(Container, AUserColorMarksTheNormalStyleAndParentColorClearsIt) {
   auto* container = new TTestContainer(form);
   container->SetParent(form);
@@ -129,6 +173,7 @@ TEST_F(Container, AUserColorMarksTheNormalStyleAndParentColorClearsIt) {
   Pump();
   EXPECT_FALSE(container->GetParentColor());
   EXPECT_EQ(container->GetColor(), clWindow);
+  EXPECT_FALSE(container->GetStyle()->GetAssignedValues().Contains(svColor));
   container->SetColor(clYellow);
   EXPECT_TRUE(container->GetStyle()->GetAssignedValues().Contains(svColor));
   EXPECT_EQ(container->GetStyle()->GetColor(), clYellow);

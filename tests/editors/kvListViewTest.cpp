@@ -279,6 +279,75 @@ TEST_F(ListView, ReadingOrderFollowsTheFormUnlessItsOwnIsStored) {
   EXPECT_EQ(copy->GetBiDiMode(), bdRightToLeft);
 }
 
+// Counts who is asked for a context popup; Handles makes the list's handler take the request.
+struct TContextLog : TObject {
+  Integer listAsked = 0, formAsked = 0, menusShown = 0;
+  bool listHandles = false;
+  void ListPopup(TObject*, TPoint, bool& Handled) {
+    ++listAsked;
+    Handled = listHandles;
+  }
+  void FormPopup(TObject*, TPoint, bool&) { ++formAsked; }
+};
+
+struct TCountingMenu : TComponent, IkvPopupMenu {
+  using TComponent::TComponent;
+  Integer* shown = nullptr;
+  bool IsShortCut(TMessage&) override { return false; }
+  void Popup(Integer, Integer) override { ++*shown; }
+  HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override {
+    return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
+  }
+  Integer _AddRef() override { return -1; }
+  Integer _Release() override { return -1; }
+};
+
+// One request from the inner list, by the mouse or the keyboard, asks the container and then its
+// parent once each; a handler or a popup menu that takes it ends it there.
+TEST_F(ListView, OneContextRequestOnTheInnerListAsksEachControlOnce) {
+  AddRows(3);
+  TContextLog log;
+  list->SetOnContextPopup(MakeEvent<&TContextLog::ListPopup>(&log));
+  form->SetOnContextPopup(MakeEvent<&TContextLog::FormPopup>(&log));
+  TCountingMenu menu(nullptr);
+  menu.shown = &log.menusShown;
+  HWND inner = list->GetInnerListView()->GetHandle();
+  POINT at{60, 60};
+  ClientToScreen(inner, &at);
+  struct Case {
+    const char* name;
+    bool byKeyboard, listHandles, withMenu;
+    Integer listAsked, formAsked, menusShown;
+  } cases[] = {
+      {"right click", false, false, false, 1, 1, 0},
+      {"keyboard request", true, false, false, 1, 1, 0},
+      {"the list's handler takes it", false, true, false, 1, 0, 0},
+      {"the list's popup menu takes it", false, false, true, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.listAsked = log.formAsked = log.menusShown = 0;
+    log.listHandles = c.listHandles;
+    list->SetKvPopupMenu(c.withMenu ? &menu : nullptr);
+    if (c.byKeyboard) {
+      list->SetFocus();
+      Pump();
+      ScriptKeyPress(VK_APPS);
+    } else {
+      ScriptClick(at, MouseButton::Right);
+    }
+    Pump();
+    EXPECT_EQ(log.listAsked, c.listAsked);
+    EXPECT_EQ(log.formAsked, c.formAsked);
+    EXPECT_EQ(log.menusShown, c.menusShown);
+  }
+  list->SetKvPopupMenu(nullptr);
+  list->SetOnContextPopup({});
+  form->SetOnContextPopup({});
+  ScriptMouseMove(POINT{1200, 1000});  // no later test starts with the mouse over the list
+  Pump();
+}
+
 // A list view written on its own is one object: its inner list view is part of it, not a child
 // that the stream would have to make again.
 TEST_F(ListView, WrittenOnItsOwnItHoldsNoInnerListView) {

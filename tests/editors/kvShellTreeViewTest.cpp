@@ -300,7 +300,7 @@ TEST_F(ShellTreeView, TheContainerDragsAutomaticallyAndHearsOfMenusTheShellLeave
   EXPECT_EQ(log.popups, 0);
   view->GetOptions()->SetContextMenus(false);
   SendMessage(view->GetInnerTree()->GetHandle(), WM_CONTEXTMENU, 0, screenPoint);
-  EXPECT_GT(log.popups, 0);
+  EXPECT_EQ(log.popups, 1);
   view->SetOnStartDrag({});
   view->SetOnContextPopup({});
 }

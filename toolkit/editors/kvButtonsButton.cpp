@@ -565,7 +565,8 @@ void TkvCustomButton::WMContextMenu(TMessage& Message) {
     bool handled = false;
     DoContextPopup(p, handled);
     Message.Result = handled ? 1 : 0;
-    if (handled) return;
+    if (!handled) PassOnDeclinedContextMenu(Message);
+    return;
   }
   InheritedMessage(Message);
 }

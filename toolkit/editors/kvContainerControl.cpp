@@ -575,8 +575,10 @@ void TkvContainer::UpdateSizeGrip() {
 bool TkvContainer::PreviewInnerMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_CONTEXTMENU:
+      // The container passes a request it does not take on to its own parent: the inner control's
+      // default handling, which would hand it to its parent (the container) again, has no part.
       Message.Result = Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
-      return Message.Result != 0;
+      return true;
     case KVM_BUFFEREDREPAINT:
       if (FInnerRepaintPending && FInnerControl && FInnerControl->HandleAllocated())
         PaintBufferedWindow(FInnerControl->GetHandle());

@@ -172,7 +172,8 @@ void TkvRadioButton::WMContextMenu(TMessage& Message) {
     bool handled = false;
     DoContextPopup(p, handled);
     Message.Result = handled ? 1 : 0;
-    if (handled) return;
+    if (!handled) PassOnDeclinedContextMenu(Message);
+    return;
   }
   InheritedMessage(Message);
 }

@@ -302,6 +302,9 @@ void TkvControl::WMContextMenu(TMessage& Message) {
       Message.Result = 1;
       return;
     }
+    // The popup menu has been tried too: the framework's handling would fire OnContextPopup again.
+    PassOnDeclinedContextMenu(Message);
+    return;
   }
   InheritedMessage(Message);
 }
