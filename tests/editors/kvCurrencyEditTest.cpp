@@ -364,6 +364,15 @@ TEST(CurrencyEditForms, SetPropertiesStreamAndReadBack) {
   delete copy;
 }
 
+TEST(CurrencyEditForms, DragAndDropEventsAreNotPublishedButDockingEventsAre) {
+  for (const char* name : {"OnDragDrop", "OnDragOver", "OnEndDrag", "OnStartDrag"}) {
+    EXPECT_FALSE(IsPublishedProp(TkvCurrencyEdit::ClassInfo(), name)) << name;
+  }
+  for (const char* name : {"OnEndDock", "OnStartDock", "DragMode", "DragCursor", "DragKind"}) {
+    EXPECT_TRUE(IsPublishedProp(TkvCurrencyEdit::ClassInfo(), name)) << name;
+  }
+}
+
 TEST(CurrencyEditUnit, StartEndAndStartAgainRegisterOnce) {
   kvCurrencyEditEnd();
   EXPECT_EQ(GetClass("TkvCurrencyEdit"), nullptr);

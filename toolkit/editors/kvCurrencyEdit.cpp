@@ -47,7 +47,10 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvCurrencyEdit, PROPERTY(BiDiMode).Stored<&Self::Is
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),
                             PROPERTY_AS(StyleFocused, GetEditStyleFocused, SetEditStyleFocused),
                             PROPERTY_AS(StyleHot, GetEditStyleHot, SetEditStyleHot),
-                            PROPERTY(Value).Stored(false), PROPERTY(OnEditing))
+                            PROPERTY(Value).Stored(false), PROPERTY(OnEditing),
+                            // No drag-and-drop events; the drag settings and docking events stay.
+                            UNPUBLISHED(OnDragDrop), UNPUBLISHED(OnDragOver), UNPUBLISHED(OnEndDrag),
+                            UNPUBLISHED(OnStartDrag))
 TAVREN_CLASS_IMPL(TkvFilterCurrencyEditHelper)
 
 // ---- Number texts ------------------------------------------------------------------------------
