@@ -114,6 +114,11 @@ TEST_P(CalcEdit, TypingKeepsANumber) {
   const int beeps = screen.Beeps();
   Type("x");
   EXPECT_EQ(screen.Beeps(), beeps);
+  // Nor does a character beyond ASCII.
+  SendMessage(GetFocus(), WM_CHAR, 0xE9, 0);
+  Pump();
+  EXPECT_EQ(screen.Beeps(), beeps);
+  EXPECT_EQ(edit->GetText(), "1e5");
 }
 
 TEST_P(CalcEdit, TheTextShowsTheValueInTheChosenNotation) {

@@ -251,6 +251,13 @@ TEST_F(Calculator, CopyAndPasteGoThroughTheClipboard) {
   Key('V', kCtrl);
   EXPECT_EQ(calc->display, "0");
   EXPECT_EQ(calc->GetEntryState(), csResultShown);
+  // A number pasted over an error is an operand to go on with.
+  Type("9/0=");
+  SetClipboardString(nullptr, "8");
+  Key('V', kCtrl);
+  EXPECT_EQ(calc->GetEntryState(), csOperandEntered);
+  Type("+1=");
+  EXPECT_EQ(calc->display, "9");
 }
 
 TEST_F(Calculator, CaptionsShowInTheirGroupsColoursAndTheFocusRingsEquals) {

@@ -196,6 +196,14 @@ TEST_P(CurrencyEdit, TheValueReadsTheTypedNumberAndANullAsZero) {
   EXPECT_EQ(edit->GetText(), "abc");
   edit->SetEditValue(Variant(L("3.5")));
   EXPECT_DOUBLE_EQ(edit->GetValue(), 3.5);
+  // A stored text is an amount: below the currency's four decimals it reads 0, while an amount
+  // beyond the currency's range keeps its value.
+  edit->SetEditValue(Variant(L("0.00004")));
+  EXPECT_EQ(edit->GetValue(), 0);
+  edit->SetEditValue(Variant(L("0.0001")));
+  EXPECT_DOUBLE_EQ(edit->GetValue(), 0.0001);
+  edit->SetEditValue(Variant("1e20"));
+  EXPECT_DOUBLE_EQ(edit->GetValue(), 1e20);
 }
 
 TEST_P(CurrencyEdit, SettingsAndLocaleChangesRedrawTheUnfocusedTextUnlessIgnored) {
@@ -354,6 +362,15 @@ TEST(CurrencyEditForms, SetPropertiesStreamAndReadBack) {
   EXPECT_TRUE(VarIsNull(readEmpty->GetEditValueProp()));
   EXPECT_EQ(WriteComponentToText(copy), text);
   delete copy;
+}
+
+TEST(CurrencyEditForms, DragAndDropEventsAreNotPublishedButDockingEventsAre) {
+  for (const char* name : {"OnDragDrop", "OnDragOver", "OnEndDrag", "OnStartDrag"}) {
+    EXPECT_FALSE(IsPublishedProp(TkvCurrencyEdit::ClassInfo(), name)) << name;
+  }
+  for (const char* name : {"OnEndDock", "OnStartDock", "DragMode", "DragCursor", "DragKind"}) {
+    EXPECT_TRUE(IsPublishedProp(TkvCurrencyEdit::ClassInfo(), name)) << name;
+  }
 }
 
 TEST(CurrencyEditUnit, StartEndAndStartAgainRegisterOnce) {

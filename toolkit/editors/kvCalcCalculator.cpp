@@ -530,8 +530,9 @@ void TkvCustomCalculator::PasteFromClipboard() {
   for (size_t at; !currency.empty() && (at = text.find(currency)) != String::npos;) text.erase(at, currency.size());
   Extended value = 0;
   if (TryStrToFloat(Trim(text), value)) {
+    // A pasted number is an operand, in the error state too; only a value too large fails.
+    FState = csOperandEntered;
     ShowValue(value);
-    if (FState != csError) FState = csOperandEntered;
   } else {
     SetDisplayValue(0);
   }

@@ -292,7 +292,7 @@ bool TkvCustomCalcEdit::IsCharAllowed(Char Character) {
 
 void TkvCustomCalcEdit::KeyPress(Char& Key) {
   if (Key == '.' || Key == ',') Key = FormatSettings.DecimalSeparator;
-  if (Key >= 32 && !IsCharAllowed(Key)) {
+  if (IsPrintableKeyChar(Key) && !IsCharAllowed(Key)) {
     if (CalcProperties()->GetBeepOnError()) MessageBeep(0);
     Key = 0;
   }

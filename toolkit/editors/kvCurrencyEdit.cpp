@@ -47,7 +47,10 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvCurrencyEdit, PROPERTY(BiDiMode).Stored<&Self::Is
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),
                             PROPERTY_AS(StyleFocused, GetEditStyleFocused, SetEditStyleFocused),
                             PROPERTY_AS(StyleHot, GetEditStyleHot, SetEditStyleHot),
-                            PROPERTY(Value).Stored(false), PROPERTY(OnEditing))
+                            PROPERTY(Value).Stored(false), PROPERTY(OnEditing),
+                            // No drag-and-drop events; the drag settings and docking events stay.
+                            UNPUBLISHED(OnDragDrop), UNPUBLISHED(OnDragOver), UNPUBLISHED(OnEndDrag),
+                            UNPUBLISHED(OnStartDrag))
 TAVREN_CLASS_IMPL(TkvFilterCurrencyEditHelper)
 
 // ---- Number texts ------------------------------------------------------------------------------
@@ -217,8 +220,13 @@ double TkvCustomCurrencyEdit::GetValue() {
   }
   GetEditValue(value);
   if (VarIsNull(value) || VarIsEmpty(value)) return 0;
-  // A stored text that is no number reads 0 rather than raising out of a getter.
-  if (VarIsStr(value)) return StrToFloatDef(Trim(VarToStr(value)), 0);
+  if (VarIsStr(value)) {
+    // A stored text is read as an amount: one that is no number, or that the currency's four
+    // decimals round to 0, reads 0 rather than raising out of a getter.
+    Extended number = 0;
+    if (!TryStrToFloat(Trim(VarToStr(value)), number) || std::nearbyint(number * 10000) == 0) return 0;
+    return number;
+  }
   return value.AsDouble();
 }
 
@@ -247,12 +255,9 @@ void TkvCustomCurrencyEdit::ConvertDisplayToEditValue(const Variant& Display, Va
 
 bool TkvCustomCurrencyEdit::IsCharAllowed(Char Character) {
   TkvCustomCurrencyEditProperties* properties = CurrencyProperties();
-  const TFormatSettings& settings = FormatSettings;
-  bool numeric = (Character >= '0' && Character <= '9') || Character == '+' || Character == '-' ||
-                 Character == settings.DecimalSeparator || Character == 'e' || Character == 'E';
-  bool separator = properties->GetUseThousandSeparator() && settings.ThousandSeparator != '\0' &&
-                   Character == settings.ThousandSeparator;
-  if (!numeric && !separator) return false;
+  const Char thousand = FormatSettings.ThousandSeparator;
+  bool separator = properties->GetUseThousandSeparator() && thousand != '\0' && Character == thousand;
+  if (!IsNumericEntryChar(Character, 2) && !separator) return false;
   double number;
   Integer places = properties->GetDecimalPlaces();
   // A text the edit format made may hold more decimals: typing may go on until it is rewritten.
