@@ -416,6 +416,33 @@ TEST_F(ProgramUnderOpenbox, TheBrowseDialogsGripSizesIt) {
   }));
 }
 
+// An end typed far past the clip's end (kept to the clip's end), applied and kept with OK: the
+// clip editor opened again shows at once what it painted, not the pixels of its last showing.
+TEST_F(ProgramUnderOpenbox, TheClipEditorOpensAgainWholeAfterAnEndPastTheClip) {
+  Make(Folder().File("clip.avi"),
+       "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine -t 8 -c:v mpeg4 -c:a mp2");
+  GlobalVideoList->AddFile(GlobalMediaInfo, Folder().File("clip.avi"));
+  const POINT trim = CommandButtonPoint(FormMain, "Trim");
+  EXPECT_TRUE(DriveProgram([&](XDriver& x) {
+    x.Click(Program().Ask<POINT>([] { return FileRowPoint(FormMain->FrameFileList, 0); }));
+    x.Click(trim);
+    ASSERT_NE(WaitForTitle(x, "Edit"), 0u) << "no clip editor";
+    TypeOver(x, Program(), [] { return FormVideoEdit->edtEnd; }, "99:99:99.999");
+    x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->btnEndApply); }));
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<String>([] { return FormVideoEdit->edtEnd->GetText(); }).rfind("00:00:08", 0) == 0;
+    })) << "the end was not kept to the clip's end";
+    x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->ButtonOK); }));
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "the editor stayed";
+    ExpectScreenShowsWhatWasPainted(x, "trimmed-past-the-end");
+    x.Click(trim);
+    ASSERT_NE(WaitForTitle(x, "Edit"), 0u) << "no clip editor the second time";
+    ExpectScreenShowsWhatWasPainted(x, "editor-again");
+    x.Key("Escape");
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "the editor stayed";
+  }));
+}
+
 TEST_F(ProgramUnderOpenbox, AUserConvertsTwoClips) { UserConvertsTwoClips(); }
 TEST_F(ProgramWithoutWindowManager, AUserConvertsTwoClips) { UserConvertsTwoClips(); }
 TEST_F(ProgramUnderOpenbox, ClosingTheMainWindowDuringAConversionAsksFirst) { CloseDuringAConversionAsksFirst(); }
