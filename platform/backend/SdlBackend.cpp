@@ -122,6 +122,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   backend->FIconicCheckEvent = backend->FWakeEvent + 2;
   backend->FQuitSignals = std::make_unique<QuitSignals>(backend->FQuitEvent);
   SDL_StartTextInput();
+  // The X events themselves too: a caption's press and its release tell whether the window
+  // manager's move ends (see HandleMoveResizeButton).
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   return backend;
 }
 
@@ -213,19 +216,17 @@ void SdlBackend::SetNativeWindowOwner(HWND handle, HWND owner, bool modal) {
 }
 
 void SdlBackend::MinimizeNativeWindow(HWND handle, bool minimized) {
+  // Without a window manager nothing would show the iconified window, nor bring it back: windows
+  // are not minimized there (CanMinimizeNativeWindow), and one that is stays on the screen.
   auto it = FWindows.find(handle);
-  if (it == FWindows.end()) return;
-  SDL_Window* window = it->second.window;
-  if (X11WindowManagerRuns(window)) {
-    IconifyX11Window(window, minimized);
-  } else if (minimized) {
-    // Without a window manager nothing would show the iconified window, nor bring it back: it
-    // leaves the screen until the program restores it.
-    if (SDL_GetKeyboardFocus() == window) FFocusHandBack = true;
-    SDL_HideWindow(window);
-  } else {
-    SDL_ShowWindow(window);
-  }
+  if (it == FWindows.end() || !X11WindowManagerRuns(it->second.window)) return;
+  it->second.deiconified = !minimized;
+  IconifyX11Window(it->second.window, minimized);
+}
+
+bool SdlBackend::CanMinimizeNativeWindow(HWND handle) const {
+  auto it = FWindows.find(handle);
+  return it != FWindows.end() && X11WindowManagerRuns(it->second.window);
 }
 
 void SdlBackend::MoveNativeWindow(HWND handle, const RECT& rect) {
@@ -254,7 +255,9 @@ bool SdlBackend::FocusNative(HWND handle) {
 
 void SdlBackend::ActivateNativeWindow(HWND handle) {
   auto it = FWindows.find(handle);
-  if (it != FWindows.end() && !it->second.popup) SDL_RaiseWindow(it->second.window);
+  if (it == FWindows.end() || it->second.popup) return;
+  it->second.deiconified = false;
+  SDL_RaiseWindow(it->second.window);
 }
 
 void SdlBackend::SetNativeWindowLayering(HWND handle, BYTE alpha, COLORREF, bool, bool) {
@@ -373,6 +376,9 @@ void SdlBackend::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION: InputMouseMove(ToScreen(event.motion.windowID, event.motion.x, event.motion.y)); break;
     case SDL_MOUSEBUTTONDOWN:
+      // What the focus does from now on is the user's.
+      for (auto& [handle, native] : FWindows) native.deiconified = false;
+      [[fallthrough]];
     case SDL_MOUSEBUTTONUP:
       InputMouseButton(ToScreen(event.button.windowID, event.button.x, event.button.y), ButtonOf(event.button.button),
                        event.type == SDL_MOUSEBUTTONDOWN);
@@ -392,8 +398,25 @@ void SdlBackend::Handle(const SDL_Event& event) {
       }
       break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_SYSWMEVENT: HandleMoveResizeButton(event.syswm.msg); break;
     case SDL_QUIT: HandleQuit("the desktop's quit"); break;
     default: break;
+  }
+}
+
+// A press on a caption or a border asks the window manager to move or size the window (SDL's hit
+// test); the window manager takes the pointer and ends at the button's release. A release that
+// comes to the window instead came before the window manager took the pointer (a tap, whose press
+// and release come at once): it would move the window until the next click, holding the keys.
+// The move is called off then. Any press starts anew.
+void SdlBackend::HandleMoveResizeButton(const SDL_SysWMmsg* message) {
+  switch (X11LeftButtonChange(message)) {
+    case X11LeftButton::Pressed: FMoveResizeWindow = 0; break;
+    case X11LeftButton::Released:
+      if (FMoveResizeWindow) CancelX11MoveResize(SDL_GetWindowFromID(FMoveResizeWindow));
+      FMoveResizeWindow = 0;
+      break;
+    case X11LeftButton::Untouched: break;
   }
 }
 
@@ -472,6 +495,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
   auto it = FWindows.find(handle);
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: InputCloseWindow(handle); break;
+    case SDL_WINDOWEVENT_HIT_TEST: FMoveResizeWindow = event.windowID; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       FFocusLost = false;
       if (it != FWindows.end() && it->second.popup) {
@@ -481,11 +505,26 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
         if (FFocusWindow && FocusNative(FFocusWindow)) FFocusReturning = FFocusWindow;
         break;
       }
+      if (it != FWindows.end() && it->second.deiconified) {
+        // The window manager focused a window as it deiconified it (or one standing over it),
+        // but the program brought it back without activating it (the owner of a box that shows
+        // now): the keys go back to the window that is active.
+        it->second.deiconified = false;
+        HWND active = GetActiveWindow();
+        HWND root = active ? GetAncestor(active, GA_ROOT) : nullptr;
+        if (root && root != handle && FocusNative(root)) {
+          FFocusReturning = root;
+          break;
+        }
+      }
       FFocusWindow = handle;
       if (FFocusReturning == handle) {
         FFocusReturning = nullptr;
         break;
       }
+      // A focus that moved on since (a later event tells of it) activates nothing: answering each
+      // in turn would raise the windows one after the other, each raise telling of a focus again.
+      if (it != FWindows.end() && SDL_GetKeyboardFocus() != it->second.window) break;
       InputActivateWindow(handle);
       break;
     case SDL_WINDOWEVENT_MOVED:

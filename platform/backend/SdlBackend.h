@@ -1,14 +1,16 @@
 #pragma once
 // The display backend on SDL2: one borderless native window per visible top-level window, showing
 // its surface. Our code draws every frame and answers WM_NCHITTEST; SDL's hit-test callback asks
-// it, so the desktop moves and sizes the windows by their captions and borders (windows with a
+// it, so the desktop moves and sizes the windows by their captions and borders (a tap moves
+// nothing: a release the window manager missed calls its move off; windows with a
 // sizing frame are resizable natively, within what WM_GETMINMAXINFO allows). Popups (menus,
 // hints, windows that must not be activated) are made as popup-menu windows outside the task bar
 // and never take the focus. Events become the window manager's input (user/InputEvents.h); the
 // message loop waits in SDL, and any queue that gets a message wakes it with an event of ours.
 // Windows that are not popups carry the program's name (WM_CLASS) and their icon (the program's
 // when they have none) for the desktop's task list, and stand over the window they were opened
-// from (transient for it; a modal one as a modal dialog); minimizing iconifies the native window. The desktop's request
+// from (transient for it; a modal one as a modal dialog); minimizing iconifies the native window
+// where a window manager runs, and is refused where none does. The desktop's request
 // to quit (SIGTERM, SIGINT, SIGHUP, a session ending) closes the program's main windows as their
 // close buttons would: the signals only wake the loop, which does the closing.
 // Not shown: colour keys and window regions of native windows (SDL2 shapes only windows made as
@@ -47,6 +49,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void CaptureChanged(HWND captureWindow) override;
   void SetNativeWindowOwner(HWND window, HWND owner, bool modal) override;
   void MinimizeNativeWindow(HWND window, bool minimized) override;
+  bool CanMinimizeNativeWindow(HWND window) const override;
   void CursorPositionSet(POINT screenPoint) override;
   bool ReportsPointerMoves() const override;
 
@@ -67,12 +70,17 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     bool popup = false;
     bool resizable = false;
     int iconicChecks = 0;
+    // The program brought the window back from iconic without activating it: the focus a window
+    // manager gives a window it deiconifies is not the program's to take (until the program
+    // activates the window or the user presses a button).
+    bool deiconified = false;
     bool identified = false;  // WM_CLASS and the icon are set
   };
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
   void HandleQuit(const String& how);
+  void HandleMoveResizeButton(const SDL_SysWMmsg* message);
   // again: a second look, one of a few, after the window manager unmapped the window.
   void CheckIconic(HWND window, bool again);
   void ApplySizeLimits(HWND window, const Native& native);
@@ -92,6 +100,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   std::atomic<bool> FWakePending{false};
   std::map<int, SDL_Cursor*> FCursors;
   bool FFocusLost = false;
+  // The window the window manager was asked to move or size by the last press (SDL's id; 0 for none).
+  Uint32 FMoveResizeWindow = 0;
   // The last window of ours that is not a popup to have had the keyboard focus.
   HWND FFocusWindow = nullptr;
   // The window a popup handed the focus back to, until it has it again.

@@ -153,3 +153,29 @@ bool X11PointerPosition(SDL_Window* window, int* x, int* y) {
   unsigned int mask = 0;
   return XQueryPointer(self.display, self.window, &root, &child, x, y, &windowX, &windowY, &mask) == True;
 }
+
+X11LeftButton X11LeftButtonChange(const SDL_SysWMmsg* message) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return X11LeftButton::Untouched;
+  const XEvent& event = message->msg.x11.event;
+  if ((event.type != ButtonPress && event.type != ButtonRelease) || event.xbutton.button != Button1)
+    return X11LeftButton::Untouched;
+  return event.type == ButtonPress ? X11LeftButton::Pressed : X11LeftButton::Released;
+}
+
+void CancelX11MoveResize(SDL_Window* window) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  constexpr long kMoveResizeCancel = 11;
+  constexpr long kFromApplication = 1;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = self.window;
+  event.xclient.message_type = Intern(self.display, "_NET_WM_MOVERESIZE");
+  event.xclient.format = 32;
+  event.xclient.data.l[2] = kMoveResizeCancel;
+  event.xclient.data.l[3] = Button1;
+  event.xclient.data.l[4] = kFromApplication;
+  XSendEvent(self.display, DefaultRootWindow(self.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XFlush(self.display);
+}

@@ -1,13 +1,15 @@
 #pragma once
 // What the SDL2 backend tells an X window manager beyond what SDL2 itself says (internal to the
 // backend): how the desktop names and pictures a window, which window a window stands over,
-// iconifying and bringing a window back, and what the window manager made of a window. Every call does nothing, or answers false, for a window that is
-// not on X11.
+// iconifying and bringing a window back, moves and sizes the window manager was asked for, and
+// what the window manager made of a window. Every call does nothing, or answers false, for a
+// window that is not on X11.
 
 #include <cstdint>
 #include <vector>
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 // One picture of a window's icon: width x height pixels 0xAARRGGBB with straight alpha, top row
 // first.
@@ -36,3 +38,11 @@ bool X11WindowManagerRuns(SDL_Window* window);
 // Where the pointer is on the window's screen now, asked of the X server; false when the window
 // is not on X11 or the pointer is on another screen.
 bool X11PointerPosition(SDL_Window* window, int* x, int* y);
+
+// What an X event that SDL passed on (SDL_SYSWMEVENT) did to the left mouse button.
+enum class X11LeftButton { Untouched, Pressed, Released };
+X11LeftButton X11LeftButtonChange(const SDL_SysWMmsg* message);
+// Ends at once the move or size of the window that a press on its caption or border asked the
+// window manager for (EWMH's _NET_WM_MOVERESIZE_CANCEL): the button's release came to the window,
+// so the window manager, which ends the move at the release, never sees it.
+void CancelX11MoveResize(SDL_Window* window);

@@ -14,6 +14,8 @@
 #include "user/VideoSurface.h"
 #include "user/WindowDC.h"
 #include "user/WindowInternals.h"
+#include "user/WindowPos.h"
+#include "user/WindowTree.h"
 
 namespace {
 
@@ -80,6 +82,19 @@ bool FollowMinimized(Window* w) {
   if (!minimized) CurrentDisplayBackend().MoveNativeWindow(w->handle, w->windowRect);
   if (NativeDesktop* desktop = DesktopOfBackend()) desktop->MinimizeNativeWindow(w->handle, minimized);
   return true;
+}
+
+// A window shown over owners that are minimized brings them back first, the first owner first:
+// the desktop would show it alone, away from the windows it belongs with (and a window manager
+// that iconifies an owner with its dialogs keeps a new dialog of it apart from them).
+void RestoreMinimizedOwners(Window* w) {
+  std::vector<HWND> owners;
+  for (Window* o = WindowFromHandle(w->nativeOwner); o; o = WindowFromHandle(o->nativeOwner)) {
+    if (std::find(owners.begin(), owners.end(), o->handle) != owners.end()) break;
+    owners.push_back(o->handle);
+  }
+  for (auto it = owners.rbegin(); it != owners.rend(); ++it)
+    if (IsIconic(*it)) ShowWindow(*it, SW_SHOWNOACTIVATE);
 }
 
 }  // namespace
@@ -149,12 +164,25 @@ void NativeWindowShown(Window* w, bool activate) {
   if (!IsPopupLike(w)) {
     Window* owner = NativeOwnerOf(w);
     w->nativeOwner = owner ? owner->handle : nullptr;
-    if (NativeDesktop* desktop = DesktopOfBackend())
-      desktop->SetNativeWindowOwner(w->handle, w->nativeOwner, owner && !owner->Enabled());
+    if (NativeDesktop* desktop = DesktopOfBackend()) {
+      WindowGuard guard(w);
+      RestoreMinimizedOwners(w);
+      if (w->destroyed || !w->Visible()) return;
+      Window* over = WindowFromHandle(w->nativeOwner);
+      desktop->SetNativeWindowOwner(w->handle, over ? over->handle : nullptr, over && !over->Enabled());
+    }
   }
   CurrentDisplayBackend().ShowNativeWindow(w->handle, true, activate && !(w->exStyle & WS_EX_NOACTIVATE));
   FollowMinimized(w);
   NativeStackingChanged();
+}
+
+bool NativeWindowCanMinimize(Window* w) {
+  NativeDesktop* desktop = DesktopOfBackend();
+  if (!desktop) return true;
+  // The native window tells the backend which desktop to ask.
+  EnsureNative(w);
+  return desktop->CanMinimizeNativeWindow(w->handle);
 }
 
 void NativeWindowHidden(Window* w) {

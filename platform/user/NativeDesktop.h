@@ -13,6 +13,9 @@ class NativeDesktop {
   virtual void SetNativeWindowOwner(HWND window, HWND owner, bool modal) = 0;
   // The window was minimized (the native window is to be iconified) or restored from it.
   virtual void MinimizeNativeWindow(HWND window, bool minimized) = 0;
+  // Whether the desktop shows the window iconified and can bring it back (a window manager runs
+  // that iconifies windows). Where it cannot, windows are not minimized: they would be lost.
+  virtual bool CanMinimizeNativeWindow(HWND window) const = 0;
   // Whether the desktop tells of every move of the pointer now (through user/InputEvents.h): not
   // while the pointer is over another program's window, whose moves it keeps to that program.
   virtual bool ReportsPointerMoves() const = 0;

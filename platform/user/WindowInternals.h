@@ -72,6 +72,9 @@ void RunMoveSizeLoop(Window* window, LRESULT hit, POINT screenPoint);
 
 // Backend.cpp: native window bookkeeping of top-level windows.
 void NativeWindowShown(Window* window, bool activate);
+// Whether a top-level window may be minimized: the desktop, if it has a window manager of its
+// own, can show it iconified and bring it back.
+bool NativeWindowCanMinimize(Window* window);
 void NativeWindowHidden(Window* window);
 void NativeWindowMoved(Window* window);
 void NativeWindowDestroyed(Window* window);

@@ -274,6 +274,20 @@ BOOL ShowWindow(HWND window, int command) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_FORCEMINIMIZE:
+      if (!child && !NativeWindowCanMinimize(w)) {
+        // Nothing on this desktop would show the window minimized or bring it back: it is shown
+        // as it was, never lost.
+        if (w->style & WS_MINIMIZE) {
+          flags = SWP_SHOWWINDOW | ChangeMinMaxState(w, SW_RESTORE, &rect) | SWP_NOACTIVATE;
+        } else if (wasVisible) {
+          return wasVisible;
+        } else {
+          flags = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+        }
+        if (command == SW_SHOWMINIMIZED) flags &= ~SWP_NOACTIVATE;
+        command = SW_SHOW;
+        break;
+      }
       if (w->style & WS_MINIMIZE) {
         flags = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER;
       } else {

@@ -2,12 +2,14 @@
 // as a person drives it: after every step the right window is in front, standing over the window
 // it came from, and the screen shows what the program painted. A click on the main window while a
 // modal window is up leaves the modal window in front; minimizing iconifies the native window and
-// restoring brings it back whole; closing the main window during a conversion asks first; the
+// restoring brings it back whole (without a window manager, which nothing could restore it from,
+// the window stays); closing the main window during a conversion asks first; the
 // folder browser's size grip sizes it.
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -26,6 +28,7 @@
 #include "core/VideoList.h"
 #include "engine/MediaConv.h"
 #include "toolkit/inspector/JyInspector.h"
+#include "user/Hooks.h"
 #include "user/Rects.h"
 #include "user/User.h"
 #include "vcl/StdCtrls.h"
@@ -307,6 +310,21 @@ void ProgramDesktopTest::CloseDuringAConversionAsksFirst() {
   EXPECT_TRUE(FileExists(ConfigFile())) << "configure.ini was not written";
 }
 
+namespace {
+
+// The minimize commands the main window was sent.
+std::atomic<int> gMinimizeCommands{0};
+
+LRESULT CountMinimizeCommands(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && FormMain && call->hwnd == FormMain->GetHandle() && call->message == WM_SYSCOMMAND &&
+      (call->wParam & 0xFFF0) == SC_MINIMIZE)
+    ++gMinimizeCommands;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
 void ProgramDesktopTest::MinimizeAndRestore(bool windowManager) {
   const std::string main = MainTitle();
   const RECT bounds = FormMain->GetBoundsRect();
@@ -317,16 +335,20 @@ void ProgramDesktopTest::MinimizeAndRestore(bool windowManager) {
       if (SendMessage(FormMain->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTMINBUTTON) minimize = {x - 3, y + 3};
   ASSERT_GE(minimize.X, 0) << "no minimize button on the caption";
   const XWindow window = X().FindWindow(main);
+  gMinimizeCommands = 0;
+  HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, CountMinimizeCommands, nullptr, GetCurrentThreadId());
   EXPECT_TRUE(DriveProgram([&](XDriver& x) {
     x.Click(minimize);
     if (windowManager) {
       EXPECT_TRUE(x.WaitFor([&] { return x.Iconic(window); })) << "the window manager was not asked to iconify";
       x.Activate(window);
     } else {
-      // Nothing would show it iconified: it leaves the screen until the program brings it back.
-      EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow(main) == 0; })) << "the window stayed on the screen";
-      EXPECT_TRUE(Program().Ask<bool>([] { return IsIconic(FormMain->GetHandle()) != 0; }));
-      Program().Run([] { Application()->Restore(); });
+      // Nothing would show it iconified, nor bring it back: it stays on the screen as it was,
+      // minimized by its button or by the program.
+      EXPECT_TRUE(x.WaitFor([&] { return gMinimizeCommands == 1; })) << "the button did not minimize";
+      Program().Run([] { Application()->Minimize(); });
+      EXPECT_FALSE(Program().Ask<bool>([] { return IsIconic(FormMain->GetHandle()) != 0; }));
+      EXPECT_NE(x.FindWindow(main), 0u) << "the window left the screen";
     }
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow(main) != 0 && x.Geometry(x.FindWindow(main)) == bounds; }))
         << "not back where it was";
@@ -345,6 +367,7 @@ void ProgramDesktopTest::MinimizeAndRestore(bool windowManager) {
     ExpectInFront(x, main, "", false);
     ExpectScreenShowsWhatWasPainted(x, "restored-by-the-window-manager");
   }));
+  UnhookWindowsHookEx(hook);
 }
 
 // The folder browser's size grip, drawn in its client area, sizes it through the window manager
@@ -393,6 +416,33 @@ TEST_F(ProgramUnderOpenbox, TheBrowseDialogsGripSizesIt) {
   }));
 }
 
+// An end typed far past the clip's end (kept to the clip's end), applied and kept with OK: the
+// clip editor opened again shows at once what it painted, not the pixels of its last showing.
+TEST_F(ProgramUnderOpenbox, TheClipEditorOpensAgainWholeAfterAnEndPastTheClip) {
+  Make(Folder().File("clip.avi"),
+       "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine -t 8 -c:v mpeg4 -c:a mp2");
+  GlobalVideoList->AddFile(GlobalMediaInfo, Folder().File("clip.avi"));
+  const POINT trim = CommandButtonPoint(FormMain, "Trim");
+  EXPECT_TRUE(DriveProgram([&](XDriver& x) {
+    x.Click(Program().Ask<POINT>([] { return FileRowPoint(FormMain->FrameFileList, 0); }));
+    x.Click(trim);
+    ASSERT_NE(WaitForTitle(x, "Edit"), 0u) << "no clip editor";
+    TypeOver(x, Program(), [] { return FormVideoEdit->edtEnd; }, "99:99:99.999");
+    x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->btnEndApply); }));
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<String>([] { return FormVideoEdit->edtEnd->GetText(); }).rfind("00:00:08", 0) == 0;
+    })) << "the end was not kept to the clip's end";
+    x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->ButtonOK); }));
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "the editor stayed";
+    ExpectScreenShowsWhatWasPainted(x, "trimmed-past-the-end");
+    x.Click(trim);
+    ASSERT_NE(WaitForTitle(x, "Edit"), 0u) << "no clip editor the second time";
+    ExpectScreenShowsWhatWasPainted(x, "editor-again");
+    x.Key("Escape");
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "the editor stayed";
+  }));
+}
+
 TEST_F(ProgramUnderOpenbox, AUserConvertsTwoClips) { UserConvertsTwoClips(); }
 TEST_F(ProgramWithoutWindowManager, AUserConvertsTwoClips) { UserConvertsTwoClips(); }
 TEST_F(ProgramUnderOpenbox, ClosingTheMainWindowDuringAConversionAsksFirst) { CloseDuringAConversionAsksFirst(); }
@@ -400,4 +450,4 @@ TEST_F(ProgramWithoutWindowManager, ClosingTheMainWindowDuringAConversionAsksFir
   CloseDuringAConversionAsksFirst();
 }
 TEST_F(ProgramUnderOpenbox, MinimizeIconifiesAndRestoreBringsTheWindowBackWhole) { MinimizeAndRestore(true); }
-TEST_F(ProgramWithoutWindowManager, MinimizeHidesAndRestoreBringsTheWindowBackWhole) { MinimizeAndRestore(false); }
+TEST_F(ProgramWithoutWindowManager, MinimizeLeavesTheWindowOnTheScreen) { MinimizeAndRestore(false); }

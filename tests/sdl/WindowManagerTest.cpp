@@ -1,14 +1,18 @@
-// The program under a window manager: it moves forms by their captions, sizes sizable forms by
-// their borders within their constraints, lists them by their captions, the program's name and
-// their icons, and drop-downs still work.
+// The program under a window manager: it moves forms by their captions (a tap on a caption moves
+// nothing), sizes sizable forms by their borders within their constraints, lists them by their
+// captions, the program's name and their icons, brings minimized windows back for a box that
+// belongs with them, and drop-downs still work.
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 
 #include "DesktopFixture.h"
 #include "gdi/IconPixels.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 #include "rtl/FileUtils.h"
 #include "user/User.h"
 #include "vcl/AppIcon.h"
@@ -47,6 +51,121 @@ TEST_F(WindowManagerTest, FormMovesByItsCaptionAndResizesByItsCornerWithinItsCon
   EXPECT_TRUE(RunUntil([&] { return X().Pixel({grown.Right - 40, grown.Bottom - 30}) == expected; }))
       << std::hex << X().Pixel({grown.Right - 40, grown.Bottom - 30});
   Shot("resized");
+}
+
+namespace {
+
+// What the forms of the tests below heard, for a script's thread to read.
+struct TWindowManagerWatch : TObject {
+  std::atomic<bool> changed{false};
+  std::atomic<int> answer{0};
+  HWND boxOwner = nullptr;
+  void EditChange(TObject*) { changed = true; }
+  // A box of the program's, as one at the end of a long task.
+  void BoxTimer(TObject* Sender) {
+    static_cast<TTimer*>(Sender)->SetEnabled(false);
+    answer = Application()->MessageBox("All done.", "Information", MB_OK);
+  }
+};
+
+// Where the form's caption button with this hit code is on the screen; {-1, -1} when it has none.
+POINT CaptionButton(TForm* form, LRESULT code) {
+  const RECT bounds = form->GetBoundsRect();
+  for (int y = bounds.Top + 2; y < bounds.Top + 40; ++y)
+    for (int x = bounds.Right - 2; x > bounds.Right - 120; --x)
+      if (SendMessage(form->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) == code) return {x - 3, y + 3};
+  return {-1, -1};
+}
+
+}  // namespace
+
+// A tap on the caption, its press and release at the same instant (a touchpad's tap, a tool's
+// click): the window manager is asked to move the window but never sees the release. The window
+// stays where it is, and the keys still reach the form (a window manager still moving the window
+// would hold them, and the next Enter with them).
+TEST_F(WindowManagerTest, ATapOnTheCaptionMovesNothing) {
+  TForm* form = ShowForm("Tapped", Bounds(100, 100, 400, 200));
+  auto* edit = Place<TEdit>(form, Bounds(16, 16, 200, 24));
+  TWindowManagerWatch watch;
+  edit->SetOnChange(MakeEvent<&TWindowManagerWatch::EditChange>(&watch));
+  XWindow window = ShowAndWait(form);
+  ASSERT_NE(window, 0u);
+  edit->SetFocus();
+  const RECT start = X().Geometry(window);
+  const POINT caption{start.Left + 120, start.Top + 10};
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        x.Click(caption);
+        // The window manager, asked to move the window, takes the pointer and the keys within a
+        // moment; it must give them back at once.
+        x.WaitFor([&] { return x.KeyboardGrabbed(); }, 1000);
+        EXPECT_TRUE(x.WaitFor([&] { return !x.KeyboardGrabbed(); })) << "the window manager still moves the window";
+        // A key the window manager took for a moment is typed again.
+        for (int tries = 0; tries < 5 && !watch.changed; ++tries) {
+          x.Type("a");
+          x.WaitFor([&] { return watch.changed.load(); }, 3000);
+        }
+        EXPECT_TRUE(watch.changed) << "the keys did not reach the form after the tap";
+        x.MoveTo({caption.X + 150, caption.Y + 100});
+        x.MoveTo({caption.X + 160, caption.Y + 120});
+        EXPECT_EQ(x.Geometry(window), start) << "the window followed the pointer";
+      },
+      [&] { return !edit->GetText().empty(); }));
+  EXPECT_EQ(form->GetBoundsRect(), start);
+  Shot("tapped");
+}
+
+// A window with a box of its own minimized: the window manager iconifies the window it stands over
+// with it. A box that comes up then (a long task ended) brings them back and shows over them,
+// never alone on an empty desktop.
+TEST_F(WindowManagerTest, ABoxOfAMinimizedWindowBringsItBack) {
+  TForm* main = ShowForm("Box owner", Bounds(60, 60, 500, 360));
+  ASSERT_NE(ShowAndWait(main), 0u);
+  TForm* task = ShowForm("Long task", Bounds(140, 120, 300, 200), bsSingle);
+  EnableWindow(main->GetHandle(), FALSE);
+  const XWindow taskWindow = ShowAndWait(task);
+  ASSERT_NE(taskWindow, 0u);
+  const XWindow mainWindow = X().FindWindow("Box owner");
+  const POINT minimize = CaptionButton(task, HTMINBUTTON);
+  ASSERT_GE(minimize.X, 0) << "no minimize button on the caption";
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        x.Click(minimize);
+        EXPECT_TRUE(x.WaitFor([&] { return x.Iconic(taskWindow) && x.Iconic(mainWindow); }))
+            << "the window manager did not iconify the window with the one it stands over";
+      },
+      [&] { return IsIconic(task->GetHandle()) && IsIconic(main->GetHandle()); }));
+  Shot("minimized");
+
+  TWindowManagerWatch watch;
+  auto* timer = new TTimer(task);
+  timer->SetInterval(10);
+  timer->SetOnTimer(MakeEvent<&TWindowManagerWatch::BoxTimer>(&watch));
+  timer->SetEnabled(true);
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        ASSERT_TRUE(x.WaitFor([&] { return x.FindWindow("Information") != 0; })) << "no box came up";
+        // The box in front, over the task's window, both of its owners back on the screen.
+        std::vector<XWindow> stacking;
+        EXPECT_TRUE(x.WaitFor([&] {
+          stacking = x.Stacking();
+          return stacking.size() >= 3 && x.Title(stacking.back()) == "Information" &&
+                 !x.Iconic(taskWindow) && !x.Iconic(mainWindow);
+        })) << "the box stands alone";
+        EXPECT_EQ(x.Title(x.TransientFor(x.FindWindow("Information"))), "Long task");
+        Shot("box", &x);
+        // The keys go to the box.
+        x.Key("Return");
+        if (!x.WaitFor([&] { return x.FindWindow("Information") == 0; })) {
+          ADD_FAILURE() << "Enter did not reach the box";
+          x.Close(x.FindWindow("Information"));
+        }
+      },
+      [&] { return watch.answer == IDOK; }));
+  delete timer;
+  EXPECT_FALSE(IsIconic(task->GetHandle()));
+  EXPECT_FALSE(IsIconic(main->GetHandle()));
+  EnableWindow(main->GetHandle(), TRUE);
 }
 
 TEST_F(WindowManagerTest, WindowListShowsTheFormsCaption) {

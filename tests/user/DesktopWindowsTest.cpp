@@ -1,6 +1,7 @@
 // What the window manager tells the desktop and hears from it about top-level windows: the window
 // each one stands over (modal when its owner is disabled), a disabled window's click or activation
-// going to the modal window in front of it, and minimizing as iconifying.
+// going to the modal window in front of it, minimizing as iconifying (and no minimizing where
+// nothing iconifies), and a window shown over minimized owners bringing them back.
 
 #include <algorithm>
 
@@ -23,8 +24,11 @@ class DesktopLog : public NullDisplayBackend, public NativeDesktop {
   std::vector<std::pair<HWND, bool>> minimized;
   std::vector<std::pair<HWND, RECT>> moves;
   std::vector<HWND> raised;
+  // A window manager that iconifies runs.
+  bool iconifies = true;
   void SetNativeWindowOwner(HWND window, HWND owner, bool modal) override { owners.push_back({window, owner, modal}); }
   void MinimizeNativeWindow(HWND window, bool minimize) override { minimized.emplace_back(window, minimize); }
+  bool CanMinimizeNativeWindow(HWND) const override { return iconifies; }
   void MoveNativeWindow(HWND window, const RECT& rect) override { moves.emplace_back(window, rect); }
   void ActivateNativeWindow(HWND window) override { raised.push_back(window); }
   bool ReportsPointerMoves() const override { return true; }
@@ -118,4 +122,57 @@ TEST_F(DesktopWindows, MinimizingIconifiesTheNativeWindowWhereItStands) {
   for (const Recorded& r : log)
     if (r.window == main && r.message == WM_SYSCOMMAND) commands.push_back(r.wParam & 0xFFF0);
   EXPECT_EQ(commands, (std::vector<WPARAM>{SC_MINIMIZE, SC_RESTORE}));
+}
+
+// Nothing would show an iconified window or bring it back: the window stays as it is, whether the
+// user or the program minimizes it, and one shown minimized shows as it was.
+TEST_F(DesktopWindows, WithoutADesktopThatIconifiesAWindowIsNeverMinimized) {
+  LoggedDesktop desktop;
+  desktop.log.iconifies = false;
+  HWND main = Create(kFrame | WS_VISIBLE, Bounds(30, 40, 400, 300));
+  struct Case {
+    const char* how;
+    std::function<void()> minimize;
+  };
+  const Case kCases[] = {
+      {"ShowWindow", [&] { ShowWindow(main, SW_MINIMIZE); }},
+      {"the minimize command", [&] { SendMessage(main, WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
+      {"shown minimized", [&] {
+         ShowWindow(main, SW_HIDE);
+         ShowWindow(main, SW_SHOWMINIMIZED);
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.how);
+    c.minimize();
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_TRUE(IsWindowVisible(main));
+    RECT r{};
+    GetWindowRect(main, &r);
+    EXPECT_EQ(r, Bounds(30, 40, 400, 300));
+    EXPECT_EQ(GetActiveWindow(), main);
+  }
+  EXPECT_TRUE(desktop.log.minimized.empty());
+}
+
+// A box shown while the window it belongs to is minimized (the desktop iconified the owner with
+// its dialogs) brings its owners back, the first owner first, before it shows over them.
+TEST_F(DesktopWindows, AWindowShownOverMinimizedOwnersBringsThemBack) {
+  LoggedDesktop desktop;
+  HWND main = Create(kFrame | WS_VISIBLE, Bounds(0, 0, 400, 300));
+  HWND progress = Create(kDialog, Bounds(20, 20, 200, 150), main);
+  EnableWindow(main, FALSE);
+  ShowWindow(progress, SW_SHOW);
+  ShowWindow(progress, SW_MINIMIZE);
+  ShowWindow(main, SW_MINIMIZE);
+  desktop.log.minimized.clear();
+  desktop.log.owners.clear();
+  HWND box = Create(kDialog, Bounds(40, 40, 100, 80), progress);
+  EnableWindow(progress, FALSE);
+  ShowWindow(box, SW_SHOW);
+  EXPECT_FALSE(IsIconic(main));
+  EXPECT_FALSE(IsIconic(progress));
+  EXPECT_EQ(desktop.log.minimized, (std::vector<std::pair<HWND, bool>>{{main, false}, {progress, false}}));
+  EXPECT_EQ(desktop.log.owners, (std::vector<DesktopLog::Owner>{{box, progress, true}}));
+  EXPECT_EQ(GetActiveWindow(), box);
 }
