@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "TestTheme.h"
 #include "gdi/Gdi.h"
 #include "rtl/Exceptions.h"
 #include "toolkit/inspector/JyConsts.h"
 #include "toolkit/inspector/JyInspectorCommon.h"
 #include "toolkit/inspector/JySharedDraw.h"
+#include "toolkit/inspector/JyThemesSupport.h"
 
 TEST(JySharedDraw, ColourMathsRoundsAsSpecified) {
   struct Case {
@@ -38,6 +40,37 @@ TEST(JySharedDraw, OfficeColoursWithoutThemes) {
   EXPECT_EQ(OfficeColor(1), cl3DLight);
   EXPECT_EQ(OfficeColor(8), TColor(RGB(254, 145, 178)));
   EXPECT_EQ(OfficeColor(3), TColor(GetSysColor(COLOR_HOTLIGHT)));
+  EXPECT_EQ(OfficeColor(0), BlendColors(clHighlight, clWindow, 80));
+  EXPECT_EQ(OfficeColor(2), cl3DLight);
+  EXPECT_EQ(OfficeColor(10), clWindow);
+  EXPECT_EQ(OfficeColor(11), clBtnFace);
+  EXPECT_EQ(OfficeColor(12), clGrayText);
+}
+
+TEST(JySharedDraw, OfficeColoursWithThemes) {
+  TestTheme theme;
+  ThemeScope scope(&theme);
+  ASSERT_TRUE(IsThemed());
+  const struct {
+    Integer index;
+    TColor expected;
+  } cases[] = {
+      {0, TColor(RGB(255, 238, 194))},
+      {1, TColor(RGB(255, 213, 140))},
+      {2, TColor(RGB(255, 166, 76))},
+      {3, TColor(GetSysColor(COLOR_HOTLIGHT))},
+      {4, TColor(RGB(255, 213, 140))},
+      {5, TColor(RGB(255, 173, 85))},
+      {6, TColor(RGB(255, 244, 204))},
+      {7, TColor(RGB(255, 208, 145))},
+      {8, TColor(RGB(254, 145, 78))},
+      {9, TColor(RGB(255, 211, 142))},
+      {10, clInactiveCaptionText},
+      {11, BlendColors(clHighlight, clInactiveCaptionText, 132)},
+      {12, TColor(RGB(127, 157, 185))},
+      {13, clNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OfficeColor(c.index), c.expected) << c.index;
 }
 
 TEST(JySharedDraw, ExpandBoxShowsPlusWhenCollapsed) {
