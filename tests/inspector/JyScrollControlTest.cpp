@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "InspectorTestSupport.h"
+#include "TestTheme.h"
 #include "controls/ScrollBars.h"
 #include "gdi/Gdi.h"
 #include "toolkit/inspector/JyEdit.h"
@@ -25,8 +26,10 @@ class TCountingScroll : public TJyScrollControl {
     ++Scrolls;
     inherited::ScrollContent(Bar, DX, DY);
   }
+  void Scrolled(TObject*, Integer Position) { Events.push_back(Position); }
   Integer Shifted = 0;
   Integer Scrolls = 0;
+  std::vector<Integer> Events;
 };
 
 class TFramed : public TJyControl {
@@ -90,6 +93,18 @@ TEST_F(JyScrollControlTest, PositionChangesShiftTheContent) {
   EXPECT_EQ(control->Shifted, -20);
   SendMessage(control->GetHandle(), WM_VSCROLL, SB_BOTTOM, 0);
   EXPECT_EQ(bar->GetPosition(), 10);
+  // Every scroll message reports the bar's position to the matching event, even one that moves
+  // nothing.
+  control->SetOnVerticalScroll(MakeEvent<&TCountingScroll::Scrolled>(control));
+  SendMessage(control->GetHandle(), WM_VSCROLL, SB_PAGEUP, 0);
+  SendMessage(control->GetHandle(), WM_VSCROLL, SB_ENDSCROLL, 0);
+  SendMessage(control->GetHandle(), WM_HSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(control->Events, (std::vector<Integer>{9, 9}));
+  control->SetOnHorizontalScroll(MakeEvent<&TCountingScroll::Scrolled>(control));
+  SendMessage(control->GetHandle(), WM_HSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(control->Events, (std::vector<Integer>{9, 9, 2}));
+  EXPECT_EQ(bar->GetPosition(), 9);
+  SendMessage(control->GetHandle(), WM_VSCROLL, SB_BOTTOM, 0);
   bar->SetManualScroll(true);
   bar->SetPosition(0);
   EXPECT_EQ(control->Shifted, -100);
@@ -188,4 +203,51 @@ TEST_F(JyScrollControlTest, DrawnBarRepeatsWhileHeld) {
   MoveTo(control, thumb.Left + 2, 40);
   EXPECT_EQ(bar->GetPosition(), 0);
   Release(control, thumb.Left + 2, 40);
+}
+
+// With visual styles on, the drawn bar asks the theme for its track, thumb, gripper and arrows in
+// the states the mouse left them in.
+TEST_F(JyScrollControlTest, DrawnBarAsksTheThemeForEachPartInItsState) {
+  TestTheme theme;
+  ThemeScope scope(&theme);
+  TForm* form = NewForm();
+  auto* control = new TFramed(form);
+  control->SetParent(form);
+  control->SetBounds(10, 10, 100, 120);
+  form->Show();
+  Pump();
+  TJyVertScrollBar* bar = control->GetVertScrollBar();
+  const Integer b = GetSystemMetrics(SM_CXVSCROLL);
+  bar->SetBounds(control->GetClientWidth() - b - 2, 2, b, control->GetClientHeight() - 4);
+  bar->SetAutoHide(false);  // shown, and so painted, without a range too
+  using Parts = std::vector<std::pair<int, int>>;
+  const struct {
+    const char* what;
+    Integer max, page, up, down, thumb;
+    Parts expected;
+  } cases[] = {
+      {"no range: track and arrows", 0, 8, 0, 0, 0, {{6, 1}, {1, 1}, {1, 5}}},
+      {"at rest", 100, 8, 0, 0, 0, {{6, 1}, {3, 1}, {6, 1}, {1, 1}, {1, 5}}},
+      {"hot up, pressed down, hot thumb", 100, 8, kPartHot, kPartPressed, kPartHot,
+       {{6, 1}, {3, 2}, {6, 1}, {1, 2}, {1, 7}}},
+      {"pressed up, hot down, tall pressed thumb with gripper", 100, 20, kPartPressed, kPartHot, kPartPressed,
+       {{6, 1}, {3, 3}, {9, 2}, {6, 1}, {1, 3}, {1, 6}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bar->SetMax(c.max);
+    bar->SetPosition(50);
+    bar->SetPageSize(c.page);
+    bar->FUpState = c.up;
+    bar->FDownState = c.down;
+    bar->FThumbState = c.thumb;
+    theme.drawn.clear();
+    control->Repaint();
+    Parts got;
+    for (const auto& d : theme.drawn) {
+      if (d.themeClass == "scrollbar") got.emplace_back(d.part, d.state);
+    }
+    EXPECT_EQ(got, c.expected);
+  }
+  bar->FUpState = bar->FDownState = bar->FThumbState = 0;
 }
