@@ -118,6 +118,21 @@ TEST_F(JyEditTest, ClickingPicksALineOnlyOnceArmed) {
   EXPECT_TRUE(list->GetArmed());
   EXPECT_TRUE(combo->GetDroppedDown());
   EXPECT_EQ(combo->GetItemIndex(), -1);
+  // The pointer lights the row drawn under it, to the row's last pixel, in the selection colour.
+  MoveTo(list, 20, 2 + 2 * 16 - 1);
+  EXPECT_EQ(list->GetHoverIndex(), 1);
+  MoveTo(list, 20, 2 + 2 * 16);
+  EXPECT_EQ(list->GetHoverIndex(), 2);
+  MoveTo(list, 20, 2 + 16);
+  EXPECT_EQ(list->GetHoverIndex(), 1);
+  Pump();
+  {
+    HDC dc = GetDC(list->GetHandle());
+    const TRect lit = list->RowRect(1), plain = list->RowRect(2);
+    EXPECT_EQ(GetPixel(dc, lit.Right - 2, lit.Top + 1), ColorToRGB(list->GetSelectionColor()));
+    EXPECT_EQ(GetPixel(dc, plain.Right - 2, plain.Top + 1), ColorToRGB(list->GetBackgroundColor()));
+    ReleaseDC(list->GetHandle(), dc);
+  }
   // Below the last line is still inside: nothing is picked and the list stays.
   list->SetClientHeight(3 * 16 + 4 + 20);
   Click(list, 20, 3 * 16 + 10);
