@@ -301,6 +301,107 @@ TEST_F(Buttons, FreeMarginAndSpacingSplitTheWidthInThree) {
   EXPECT_NEAR(150 - (textRect.Right - 10), third, 2);
 }
 
+TEST_F(Buttons, LayoutPlacesPictureAndCaptionByMarginAndSpacing) {
+  TkvButtonGlyph glyph;
+  auto strip = Strip(16, 16);
+  glyph.SetGlyph(strip.get());
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(200, 40);
+  TkvCanvas canvas(bitmap->GetCanvas());
+  const TRect client(10, 5, 160, 35);  // 150 x 30
+  TPoint g;
+  TRect t;
+  glyph.ComputeLayout(&canvas, client, TPoint(0, 0), "Open", blGlyphLeft, 0, 0, kvbsNormal, 0, false, g, t);
+  const Integer tw = t.Width(), th = t.Height();
+  ASSERT_GT(tw, 0);
+  const Integer middleY = 5 + (30 - 16) / 2, textY = 5 + (30 - th - 1) / 2;
+  const Integer middleX = 10 + (150 - 16) / 2, textX = 10 + (150 - tw) / 2;
+  struct Case {
+    const char* name;
+    TButtonLayout layout;
+    Integer margin, spacing;
+    UINT biDiFlags;
+    TPoint glyph, text;
+  };
+  const Case kCases[] = {
+      {"left", blGlyphLeft, 4, 3, 0, {14, middleY}, {10 + 4 + 16 + 3, textY}},
+      {"right", blGlyphRight, 4, 3, 0, {140, middleY}, {140 - 3 - tw, textY}},
+      {"right to left swaps the sides", blGlyphLeft, 4, 3, DT_RIGHT | DT_RTLREADING, {140, middleY},
+       {140 - 3 - tw, textY}},
+      {"top", blGlyphTop, 2, 1, 0, {middleX, 7}, {textX, 7 + 16 + 1}},
+      {"bottom", blGlyphBottom, 2, 1, 0, {middleX, 5 + 30 - 2 - 16}, {textX, 5 + 30 - 2 - 16 - 1 - th}},
+      {"free spacing halves what the margin leaves", blGlyphLeft, 4, -1, 0, {14, middleY},
+       {14 + 16 + (150 - 4 - 16 - tw) / 2, textY}},
+      {"free margin centres picture and caption", blGlyphLeft, -1, 4, 0, {10 + (150 - 16 - 4 - tw) / 2, middleY},
+       {10 + (150 - 16 - 4 - tw) / 2 + 16 + 4, textY}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    glyph.ComputeLayout(&canvas, client, TPoint(0, 0), "Open", c.layout, c.margin, c.spacing, kvbsNormal, c.biDiFlags,
+                        false, g, t);
+    EXPECT_EQ(g, c.glyph);
+    EXPECT_EQ(t.TopLeft(), c.text);
+    EXPECT_EQ(t.Width(), tw);
+    // A pressed button's content moves by the painter's shift.
+    glyph.ComputeLayout(&canvas, client, TPoint(1, 1), "Open", c.layout, c.margin, c.spacing, kvbsNormal,
+                        c.biDiFlags, false, g, t);
+    EXPECT_EQ(g, TPoint(c.glyph.X + 1, c.glyph.Y + 1));
+    EXPECT_EQ(t.TopLeft(), TPoint(c.text.X + 1, c.text.Y + 1));
+  }
+}
+
+TEST_F(Buttons, ACaptionWithoutPictureKeepsItsTextMarginsAndLineBreaks) {
+  TkvButtonGlyph glyph;
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(200, 80);
+  TkvCanvas canvas(bitmap->GetCanvas());
+  const TRect client(0, 0, 150, 80);
+  TPoint g;
+  TRect one, two;
+  glyph.ComputeLayout(&canvas, client, TPoint(0, 0), "Open", blGlyphLeft, -1, 4, kvbsNormal, 0, false, g, one);
+  // One pixel of margin on the left and two on the right: the caption (and the margins) centred.
+  EXPECT_EQ(one.Left, (150 - (one.Width() + 3)) / 2 + 1);
+  glyph.ComputeLayout(&canvas, client, TPoint(0, 0), "Open\nFile", blGlyphLeft, -1, 4, kvbsNormal, 0, false, g, two);
+  EXPECT_EQ(two.Height(), 2 * one.Height());
+}
+
+TEST_F(Buttons, ADisabledCaptionIsEmbossed) {
+  TkvButtonGlyph glyph;
+  const TColor highlight = ColorToRGB(clBtnHighlight);
+  ASSERT_GT(highlight & 0xFF, 0xC0);
+  for (TkvButtonState state : {kvbsNormal, kvbsDisabled}) {
+    SCOPED_TRACE(state);
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(80, 30);
+    TCanvas* c = bitmap->GetCanvas();
+    c->GetBrush()->SetColor(clGray);
+    c->FillRect(TRect(0, 0, 80, 30));
+    c->GetFont()->SetColor(clBlack);
+    TkvCanvas canvas(c);
+    glyph.DrawCaption(&canvas, "Hdg", TRect(10, 5, 60, 25), state, 0, false);
+    TRect dark(1000, 1000, -1, -1), light(1000, 1000, -1, -1);
+    for (Integer y = 0; y < 30; ++y)
+      for (Integer x = 0; x < 80; ++x) {
+        TColor p = c->GetPixel(x, y);
+        // Clearly lighter or darker than the grey ground (smoothed edges count by their majority).
+        TRect* box = (p & 0xFF) > 0xC0 ? &light : ((p & 0xFF) < 0x40 ? &dark : nullptr);
+        if (!box) continue;
+        box->Left = std::min(box->Left, x), box->Top = std::min(box->Top, y);
+        box->Right = std::max(box->Right, x), box->Bottom = std::max(box->Bottom, y);
+      }
+    ASSERT_GE(dark.Right, 0);
+    if (state == kvbsNormal) {
+      EXPECT_LT(light.Right, 0) << "no highlight copy";
+    } else {
+      // The highlight copy lies one pixel right of and below the text.
+      EXPECT_GT(light.Right, dark.Right);
+      EXPECT_GT(light.Bottom, dark.Bottom);
+    }
+    // The brush style is given back.
+    EXPECT_EQ(c->GetBrush()->GetStyle(), bsSolid);
+  }
+}
+
 TEST_F(Buttons, GlyphsOfOneSizeShareAListFreedWithTheLast) {
   auto strip = Strip(16, 16);
   auto first = std::make_unique<TkvButtonGlyph>();

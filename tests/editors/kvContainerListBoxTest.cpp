@@ -50,6 +50,8 @@ TEST_F(InnerListBox, TypedLettersSearchIncrementallyWithinTheDelay) {
       {{0xC3, 0x84}, 600, "\xC3\x84", 4},  // one character of two bytes, taken as a whole
       {{'r', 'm'}, 100, "\xC3\x84rm", 5},
       {{'\b', '\b', '\b'}, 100, "", 0},  // the whole two-byte character goes with one Backspace
+      {{'b'}, 100, "b", 2},
+      {{0xC3}, 100, "b", 2},  // a first byte whose rest never comes adds nothing
   };
   for (const Step& step : kSteps) {
     SCOPED_TRACE(step.search);
@@ -72,6 +74,17 @@ TEST_F(InnerListBox, EnterAndTabNeverReachTheListsOwnKeyHandling) {
   Pump();
   for (UINT c : {UINT('\r'), UINT('\t'), UINT('o')}) Type(c);
   EXPECT_EQ(keys.seen, (std::vector<Char>{'o'}));
+  // A Tab's release reaches the container as the key 0, and never the list's own handling.
+  struct Releases : TObject {
+    std::vector<Word> seen;
+    void Release(TObject*, Word& Key, TShiftState) { seen.push_back(Key); }
+  } containerUps, listUps;
+  container->SetOnKeyUp(MakeEvent<&Releases::Release>(&containerUps));
+  list->SetOnKeyUp(MakeEvent<&Releases::Release>(&listUps));
+  list->Perform(WM_KEYUP, VK_TAB, 0);
+  list->Perform(WM_KEYUP, 'O', 0);
+  EXPECT_EQ(containerUps.seen, (std::vector<Word>{0, 'O'}));
+  EXPECT_EQ(listUps.seen, (std::vector<Word>{'O'}));
   // The list asks for tabs and characters while it serves a container.
   LRESULT code = SendMessage(list->GetHandle(), WM_GETDLGCODE, 0, 0);
   EXPECT_TRUE(code & DLGC_WANTCHARS);

@@ -138,8 +138,8 @@ class TkvButtonGlyph : public TObject {
  private:
   void ImageChanged(TObject* Sender);
   Integer PrepareImage(Integer Slot);
-  // The text flags of a caption: the glyph's word-wrap rule on top of the given ones.
-  Cardinal CaptionFlags(UINT BiDiFlags, bool WordWrap);
+  // The layout flags of a caption: centred, wrapped only when asked and there is no image.
+  Cardinal CaptionFlags(bool WordWrap);
 
   TkvGlyphList* FGlyphList = nullptr;
   Integer FIndexes[4] = {-1, -1, -1, -1};

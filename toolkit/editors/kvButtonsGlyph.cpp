@@ -162,6 +162,8 @@ void TkvButtonGlyph::SetNumGlyphs(Integer Value) {
 TSize TkvButtonGlyph::GlyphSize() {
   if (FNumGlyphs < 1) return {0, 0};
   TSize size = FImageInfo->ImageSize();
+  // NumGlyphs counts the pictures of a glyph strip; an image list's image is one picture, and
+  // dividing it would show a slice of it.
   if (!FImageInfo->GetGlyph()->GetEmpty()) size.cx /= FNumGlyphs;
   return size;
 }
@@ -230,21 +232,21 @@ void TkvButtonGlyph::DrawImage(TkvCanvas* Canvas, const TPoint& P, TkvButtonStat
   if (index >= 0 && FGlyphList) FGlyphList->Draw(Canvas->GetCanvas(), P.X, P.Y, index, true);
 }
 
-Cardinal TkvButtonGlyph::CaptionFlags(UINT BiDiFlags, bool WordWrap) {
+Cardinal TkvButtonGlyph::CaptionFlags(bool WordWrap) {
+  // Centred also right to left (centring wins over the right alignment of the reading order); the
+  // layout engine has no reading-order flag. Line breaks in a caption start new rows.
   Cardinal flags = kvtfCenterX | kvtfCenterY;
-  if (BiDiFlags & DT_RIGHT) flags = (flags & ~kvtfHorzMask) | kvtfRight;
   if (WordWrap && !FImageInfo->HasImage()) flags |= kvtfWordWrap;
-  else flags |= kvtfSingleLine;
   return flags;
 }
 
 void TkvButtonGlyph::DrawCaption(TkvCanvas* Canvas, const String& Caption, const TRect& TextRect,
-                                 TkvButtonState State, UINT BiDiFlags, bool WordWrap) {
+                                 TkvButtonState State, UINT, bool WordWrap) {
   if (Caption.empty()) return;
   TCanvas* canvas = Canvas->GetCanvas();
   TBrushStyle brushStyle = canvas->GetBrush()->GetStyle();
   canvas->GetBrush()->SetStyle(bsClear);
-  Cardinal flags = CaptionFlags(BiDiFlags, WordWrap);
+  Cardinal flags = CaptionFlags(WordWrap);
   if (State == kvbsDisabled) {
     // Embossed: a highlight copy one pixel right and down under the text.
     TColor color = canvas->GetFont()->GetColor();
@@ -276,7 +278,7 @@ void TkvButtonGlyph::ComputeLayout(TkvCanvas* Canvas, const TRect& Client, const
     TRect margins;
     TextMargins(State, margins);
     measured = TRect(margins.Left, 0, w - margins.Right, 0);
-    DrawTextRowsOnCanvas(Canvas->GetCanvas(), Caption, measured, CaptionFlags(BiDiFlags, WordWrap) | kvtfCalcRect, 0,
+    DrawTextRowsOnCanvas(Canvas->GetCanvas(), Caption, measured, CaptionFlags(WordWrap) | kvtfCalcRect, 0,
                          0, clNone, clNone);
     text = {measured.Width() + margins.Left + margins.Right, measured.Height()};
   }

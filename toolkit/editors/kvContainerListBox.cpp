@@ -161,8 +161,9 @@ void TkvCustomInnerListBox::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TkvCustomInnerListBox::KeyUp(Word& Key, TShiftState Shift) {
+  // The container hears a Tab's release too, as the key 0.
   if (Key == VK_TAB) Key = 0;
-  if (FContainer && Key != 0) FContainer->KeyUp(Key, Shift);
+  if (FContainer) FContainer->KeyUp(Key, Shift);
   if (Key != 0) TCustomListBox::KeyUp(Key, Shift);
 }
 
@@ -283,7 +284,8 @@ void TkvCustomInnerListBox::IncrementalSearchKey(Char& Key) {
   } else if (SequenceLength(byte) == 1) {
     FFilter.push_back(Key);
   } else {
-    // One WM_CHAR comes per byte: the rest of the character is taken from the queue.
+    // One WM_CHAR comes per byte: the rest of the character is taken from the queue, and only a
+    // whole character joins the search text.
     String character(1, Key);
     MSG msg;
     for (Integer i = 1; i < SequenceLength(byte); ++i) {
@@ -293,8 +295,10 @@ void TkvCustomInnerListBox::IncrementalSearchKey(Char& Key) {
       PeekMessage(&msg, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
       character.push_back(static_cast<Char>(msg.wParam));
     }
-    FFilter += character;
-    Key = 0;
+    if (static_cast<Integer>(character.size()) == SequenceLength(byte)) {
+      FFilter += character;
+      Key = 0;
+    }
   }
   if (FFilter.empty()) {
     SetItemIndex(0);
