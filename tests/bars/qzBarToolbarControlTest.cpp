@@ -1475,4 +1475,27 @@ TEST_F(ToolbarWindows, AHiddenWholeRowBarKeepsItsRowToItself) {
   EXPECT_FALSE(IntersectRect(&both, &a, &b));
 }
 
+// While customizing, a press on a toolbar's empty area selects the bar and ends the window's
+// active state that a press on one of its items began.
+TEST_F(ToolbarWindows, WhileCustomizingAPressBesideTheItemsEndsTheActiveState) {
+  TqzBar* bar = AddBar("Tools", 2, dsTop);
+  bar->SetUseRestSpace(true);
+  Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  manager->SetIsCustomizing(true);
+  Pump();
+  TRect item = bar->GetItemLinks()->GetLink(0)->GetItemRect();
+  TPoint onItem = window->ClientToScreen(TPoint((item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2));
+  ScriptClick({onItem.X, onItem.Y});
+  Pump();
+  ASSERT_TRUE(window->GetActive());
+  Later();
+  TPoint empty = window->ClientToScreen(TPoint(window->GetClientWidth() - 3, (item.Top + item.Bottom) / 2));
+  ASSERT_GT(empty.X, onItem.X + item.Width() * 2);
+  ScriptClick({empty.X, empty.Y});
+  Pump();
+  EXPECT_FALSE(window->GetActive());
+  manager->SetIsCustomizing(false);
+}
+
 }  // namespace
