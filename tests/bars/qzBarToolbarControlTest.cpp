@@ -1498,4 +1498,21 @@ TEST_F(ToolbarWindows, WhileCustomizingAPressBesideTheItemsEndsTheActiveState) {
   manager->SetIsCustomizing(false);
 }
 
+// A toolbar that took the keyboard and goes inactive by other means (a press elsewhere ends its
+// active state) gives the keyboard back as clearing its selection would.
+TEST_F(ToolbarWindows, AToolbarThatGoesInactiveGivesTheKeyboardBack) {
+  auto* edit = new TWinControl(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 200, 80, 20);
+  Pump();
+  ::SetFocus(edit->GetHandle());
+  TqzBarControl* window = AddBar("Tools", 3, dsTop)->GetBarControl();
+  window->SelectControlFocused(window->GetItemLinks()->GetVisibleLink(1)->GetControl());
+  ASSERT_TRUE(window->IsFocusedBar());
+  window->ChangeActive(false);
+  EXPECT_FALSE(window->IsFocusedBar());
+  EXPECT_EQ(manager->GetFocusedBarControl(), nullptr);
+  EXPECT_EQ(GetFocus(), edit->GetHandle());
+}
+
 }  // namespace

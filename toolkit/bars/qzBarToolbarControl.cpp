@@ -981,7 +981,11 @@ IqzBarSelectableItem* TqzBarControl::DesignObject() { return FBar; }
 void TqzBarControl::SetActive(bool AActive) {
   if (auto* button = dynamic_cast<TqzBarButtonControl*>(GetSelectedControl()); !AActive && button && button->IsDroppedDown())
     button->Deactivate(true);
+  TWeakRef<TqzBarControl> self(this);
   TCustomqzBarControl::SetActive(AActive);
+  // A toolbar that lets go gives the keyboard back: the manager's focused bar window and the
+  // focus return to where they were.
+  if (self && !AActive) ClearSelectionIfFocused();
 }
 
 void TqzBarControl::SetSelectedControl(TqzBarItemControl* AControl) {
