@@ -1355,4 +1355,164 @@ TEST_F(ToolbarWindows, WindowsFollowTheBarsTransparencyGlyphAndWholeRow) {
   EXPECT_TRUE(second->GetVisible());
 }
 
+// Over the grip of a bar that can move the cursor shows that it can be dragged; elsewhere it is the
+// arrow. A bar that may dock nowhere leaves the cursor alone.
+TEST_F(ToolbarWindows, TheGripShowsTheMoveCursorWhenTheBarCanMove) {
+  TqzBar* bar = AddBar("Tools", 2, dsTop);
+  TqzBarControl* window = bar->GetBarControl();
+  TqzBarDockingStyles all;
+  for (TqzBarDockingStyle style : {dsNone, dsLeft, dsTop, dsRight, dsBottom}) all.Include(style);
+  TRect item = bar->GetItemLinks()->GetLink(0)->GetItemRect();
+  TPoint onItem = window->ClientToScreen(TPoint(item.Left + 2, item.Top + 2));
+  struct Case {
+    const char* name;
+    bool fixed;
+    POINT at;
+    TCursor cursor;
+  } cases[] = {
+      {"grip", false, GripPoint(window), crSizeAll},
+      {"item", false, {onItem.X, onItem.Y}, crDefault},
+      {"grip of a fixed bar", true, GripPoint(window), crHandPoint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bar->SetNotDocking(c.fixed ? all : TqzBarDockingStyles());
+    window->SetCursor(crHandPoint);
+    SetCursorPos(c.at.X, c.at.Y);
+    SendMessage(window->GetHandle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window->GetHandle()),
+                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(window->GetCursor(), c.cursor);
+  }
+}
+
+// A docked toolbar of a form that is not the active one does not follow the mouse.
+TEST_F(ToolbarWindows, ADockedBarOfAnInactiveFormDoesNotFollowTheMouse) {
+  TqzBar* bar = AddBar("Tools", 2, dsTop);
+  TqzBarControl* window = bar->GetBarControl();
+  TRect item = bar->GetItemLinks()->GetLink(0)->GetItemRect();
+  TPoint p = window->ClientToScreen(TPoint((item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2));
+  TForm other(nullptr, 0);
+  other.SetBounds(600, 500, 120, 80);
+  other.Show();
+  Pump();
+  ASSERT_NE(Screen()->GetActiveCustomForm(), form);
+  ScriptMouseMove({p.X, p.Y});
+  Pump();
+  EXPECT_TRUE(window->IsMouseBlocked(false));
+  EXPECT_EQ(window->GetSelectedControl(), nullptr);
+  SetActiveWindow(form->GetHandle());
+  Pump();
+  ScriptMouseMove({p.X + 1, p.Y});
+  Pump();
+  EXPECT_FALSE(window->IsMouseBlocked(false));
+  EXPECT_EQ(window->GetSelectedControl(), bar->GetItemLinks()->GetLink(0)->GetControl());
+}
+
+// A press on a floating toolbar lying under another brings it in front, without activating it.
+TEST_F(ToolbarWindows, APressBringsAFloatingBarInFront) {
+  TqzBar* lower = AddBar("Lower", 2, dsNone);
+  TqzBar* upper = AddBar("Upper", 2, dsNone);
+  HWND lowerWnd = lower->GetBarControl()->GetHandle();
+  HWND upperWnd = upper->GetBarControl()->GetHandle();
+  SetWindowPos(upperWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  auto above = [](HWND a, HWND b) {
+    for (HWND w = GetWindow(b, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+      if (w == a) return true;
+    return false;
+  };
+  ASSERT_TRUE(above(upperWnd, lowerWnd));
+  HWND active = GetActiveWindow();
+  SendMessage(lowerWnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(form->GetHandle()),
+              MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  EXPECT_TRUE(above(lowerWnd, upperWnd));
+  EXPECT_EQ(GetActiveWindow(), active);
+}
+
+// Only a floating toolbar in the flat style counts as a flat window.
+TEST_F(ToolbarWindows, OnlyAFloatingBarInTheFlatStyleIsFlat) {
+  TqzBar* docked = AddBar("Docked", 1, dsTop);
+  TqzBar* floating = AddBar("Floating", 1, dsNone);
+  for (TqzBarManagerStyle style : {bmsFlat, bmsEnhanced}) {
+    manager->SetStyle(style);
+    Pump();
+    EXPECT_TRUE(docked->GetBarControl()->IsNotFlatFloating()) << style;
+    EXPECT_EQ(floating->GetBarControl()->IsNotFlatFloating(), style != bmsFlat) << style;
+  }
+}
+
+// A new font given to the toolbar window lays its controls out in it at once.
+TEST_F(ToolbarWindows, ANewWindowFontLaysTheControlsOutAnew) {
+  TqzBar* bar = AddBar("Tools", 2, dsTop);
+  TqzBarControl* window = bar->GetBarControl();
+  Integer before = bar->GetItemLinks()->GetLink(0)->GetItemRect().Width();
+  window->GetFont()->SetSize(window->GetFont()->GetSize() * 2);
+  EXPECT_GT(bar->GetItemLinks()->GetLink(0)->GetItemRect().Width(), before);
+}
+
+
+// A whole-row bar keeps its row to itself while it is hidden: a bar dropped there gets a row of its
+// own, and both are laid out when the whole-row bar comes back.
+TEST_F(ToolbarWindows, AHiddenWholeRowBarKeepsItsRowToItself) {
+  TqzBar* whole = AddBar("Whole", 2, dsTop, 0);
+  whole->SetWholeRow(true);
+  TqzBar* other = AddBar("Other", 2, dsTop, 1);
+  Pump();
+  TqzDockControl* site = Site(dsTop);
+  ASSERT_EQ(site->GetRowCount(), 2);
+  TqzDockRow* wholeRow = whole->GetDockRow();
+  whole->SetVisible(false);
+  Pump();
+  ASSERT_EQ(whole->GetDockRow(), wholeRow);
+  // Just above the first row, past the split line: the first row's band.
+  TPoint drop = site->ClientToScreen(TPoint(40, -4));
+  site->MoveBarControl(other->GetBarControl(), drop);
+  EXPECT_NE(other->GetDockRow(), wholeRow);
+  whole->SetVisible(true);
+  Pump();
+  TRect a = whole->GetBarControl()->GetBoundsRect();
+  TRect b = other->GetBarControl()->GetBoundsRect();
+  TRect both;
+  EXPECT_FALSE(IntersectRect(&both, &a, &b));
+}
+
+// While customizing, a press on a toolbar's empty area selects the bar and ends the window's
+// active state that a press on one of its items began.
+TEST_F(ToolbarWindows, WhileCustomizingAPressBesideTheItemsEndsTheActiveState) {
+  TqzBar* bar = AddBar("Tools", 2, dsTop);
+  bar->SetUseRestSpace(true);
+  Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  manager->SetIsCustomizing(true);
+  Pump();
+  TRect item = bar->GetItemLinks()->GetLink(0)->GetItemRect();
+  TPoint onItem = window->ClientToScreen(TPoint((item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2));
+  ScriptClick({onItem.X, onItem.Y});
+  Pump();
+  ASSERT_TRUE(window->GetActive());
+  Later();
+  TPoint empty = window->ClientToScreen(TPoint(window->GetClientWidth() - 3, (item.Top + item.Bottom) / 2));
+  ASSERT_GT(empty.X, onItem.X + item.Width() * 2);
+  ScriptClick({empty.X, empty.Y});
+  Pump();
+  EXPECT_FALSE(window->GetActive());
+  manager->SetIsCustomizing(false);
+}
+
+// A toolbar that took the keyboard and goes inactive by other means (a press elsewhere ends its
+// active state) gives the keyboard back as clearing its selection would.
+TEST_F(ToolbarWindows, AToolbarThatGoesInactiveGivesTheKeyboardBack) {
+  auto* edit = new TWinControl(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 200, 80, 20);
+  Pump();
+  ::SetFocus(edit->GetHandle());
+  TqzBarControl* window = AddBar("Tools", 3, dsTop)->GetBarControl();
+  window->SelectControlFocused(window->GetItemLinks()->GetVisibleLink(1)->GetControl());
+  ASSERT_TRUE(window->IsFocusedBar());
+  window->ChangeActive(false);
+  EXPECT_FALSE(window->IsFocusedBar());
+  EXPECT_EQ(manager->GetFocusedBarControl(), nullptr);
+  EXPECT_EQ(GetFocus(), edit->GetHandle());
+}
+
 }  // namespace

@@ -352,7 +352,7 @@ Integer TqzDockControl::ColumnAtPoint(Integer ARow, const TPoint& AScreenPoint) 
 void TqzDockControl::BarPlaceAtPoint(TqzBarControl* AControl, const TPoint& AScreenPoint, Integer& ARow,
                                      bool& AOneOnRow) {
   if (AControl->IsChangingWindow()) {
-    ARow = AControl->GetBar()->GetStoredRow();
+    ARow = KeepsBarRows() ? AControl->GetBar()->GetStoredRow() : 0;
     AOneOnRow = AControl->GetBar()->GetOneOnRow();
   } else {
     ARow = RowAtPoint(AScreenPoint, AOneOnRow);
@@ -410,10 +410,10 @@ void TqzDockControl::InsertBarControl(TqzBarControl* AControl, const TPoint& ASc
     index = std::min(index, GetRowCount() - 1);
   }
   if (!oneOnRow && index < GetRowCount()) {
+    // A whole-row bar keeps its row even while it is hidden: it comes back into it.
     TqzDockRow* row = FRows[index].get();
-    for (Integer i = 0; i < row->GetColCount(); ++i)
-      if (row->GetCol(i)->GetBarControl() != AControl && row->GetCol(i)->GetBarControl()->GetBar()->GetWholeRow())
-        oneOnRow = true;
+    for (Integer i = 0; i < row->BarCount(); ++i)
+      if (row->GetBar(i) != bar && row->GetBar(i)->GetWholeRow()) oneOnRow = true;
   }
   if (index >= GetRowCount()) oneOnRow = true;
   TqzDockCol* col;
@@ -479,7 +479,7 @@ void TqzDockControl::MoveBarControl(TqzBarControl* AControl, const TPoint& AScre
 
 // ---- Geometry and layout -------------------------------------------------------------------------
 
-Integer TqzDockControl::RowThickness(Integer ARow) const {
+Integer TqzDockControl::RowThickness(Integer ARow) {
   TqzDockRow* row = FRows[ARow].get();
   Integer thickness = 0;
   bool vertical = IsVertical();
@@ -489,7 +489,7 @@ Integer TqzDockControl::RowThickness(Integer ARow) const {
     thickness = std::max(thickness, vertical ? window->GetWidth() : window->GetHeight());
   }
   if (thickness > 0 && ARow < GetRowCount() - 1 && FBarManager)
-    thickness += FBarManager->GetDefaultPainter()->ClassRef()->DockRowGap();
+    thickness += GetPainter()->ClassRef()->DockRowGap();
   return thickness;
 }
 
@@ -894,14 +894,14 @@ void TqzDockControl::FillBackground(HDC DC, const TRect& R, TColor AColor, HBRUS
   } else if (FBarManager && !FBarManager->GetBackgrounds()->GetBar()->GetEmpty()) {
     TileBitmap(DC, R, ASiteRect, FBarManager->GetBackgrounds()->GetBar());
   } else if (FBarManager) {
-    FBarManager->GetDefaultPainter()->DrawDockBackground(this, DC, AColor, ABrush, R, ASiteRect);
+    GetPainter()->DrawDockBackground(this, DC, AColor, ABrush, R, ASiteRect);
   } else {
     FillAreaSolidOrTiled(DC, R, R, nullptr, AColor, ABrush);
   }
 }
 
 void TqzDockControl::ShowToolbarsPopup() {
-  DesignControllerInstance()->ShowToolbarsPopup(FBarManager, FBarManager->GetDefaultPainter());
+  DesignControllerInstance()->ShowToolbarsPopup(FBarManager, GetPainter());
 }
 
 void TqzDockControl::ClearBackgroundCache() { FBackgroundCache->SetSize(0, 0); }

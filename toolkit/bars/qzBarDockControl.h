@@ -137,7 +137,7 @@ class TqzDockControl : public TCustomControl {
   bool InDockingZone(const TPoint& AScreenPoint);
 
   // Geometry and layout.
-  Integer RowThickness(Integer ARow) const;
+  Integer RowThickness(Integer ARow);
   TRect RowRect(Integer ARow);
   // Lays every row out and sizes the site.
   void RebuildRows();

@@ -195,8 +195,6 @@ void TqzBarControl::ChangeDockSite(TqzDockControl* ADockControl, TqzBarDockingSt
 void TqzBarControl::ApplyBarFont() {
   GetFont()->Assign(GetBarFont());
   Perform(CM_FONTCHANGED, 0, 0);
-  // The item controls keep what they measured in the old font: they are made anew.
-  Refresh(true);
 }
 
 void TqzBarControl::SetUpFontForStyle() {
@@ -293,6 +291,24 @@ TFont* TqzBarControl::GetBarFont() { return FBar->GetFont(); }
 // At run time a bar that allows it is customized like in design mode.
 bool TqzBarControl::IsDesigning() {
   return TCustomqzBarControl::IsDesigning() || (GetControlBarManager()->GetIsCustomizing() && FBar->GetAllowCustomizing());
+}
+
+bool TqzBarControl::IsMouseBlocked(bool ACheckMoved) {
+  if (TCustomqzBarControl::IsMouseBlocked(ACheckMoved)) return true;
+  if (IsFloating() || GetOwnerForm() == Screen()->GetActiveCustomForm()) return false;
+  TWinControl* owner = GetControlBarManager()->GetOwnerControl();
+  HWND active = GetActiveWindow();
+  if (!owner || !owner->HandleAllocated() || !active) return true;
+  return active != owner->GetHandle() && !IsChild(owner->GetHandle(), active);
+}
+
+bool TqzBarControl::IsNotFlatFloating() {
+  return !IsFloating() || GetControlBarManager()->GetEffectiveStyle() != bmsFlat;
+}
+
+void TqzBarControl::DesignSelect(TqzBarItemControl* AControl, TMouseButton AButton, TShiftState AShift) {
+  if (!AControl) ChangeActive(false);
+  TCustomqzBarControl::DesignSelect(AControl, AButton, AShift);
 }
 
 bool TqzBarControl::IsUpdateLocked() {
@@ -414,7 +430,12 @@ void TqzBarControl::WindowPosChanged(const WINDOWPOS* APos) {
   TCustomqzBarControl::WindowPosChanged(APos);
   if (IsChangingWindow()) return;
   StorePosition();
+  if (APos && (APos->flags & SWP_NOMOVE) && (APos->flags & SWP_NOSIZE)) return;
   FollowMarkWithQuickPopup();
+  // A status-bar look moved off (or onto) the form's bottom edge loses (or gets) its size grip;
+  // a bar being dragged keeps the grip it had until it is dropped.
+  if (APos && (APos->flags & SWP_NOSIZE) && !FMoving && HandleAllocated() && FBar->ShowsSizeGrip() != FSizeGripShown)
+    RefreshLayout();
 }
 
 // ---- Non-client frame ------------------------------------------------------------------------------
@@ -835,13 +856,35 @@ void TqzBarControl::WndProc(TMessage& Message) {
         TqzBarCustomEditControl* edit = SelectedEditControl();
         POINT cursor{};
         GetCursorPos(&cursor);
-        if (FEditSizing || (edit && edit->IsEditSizingPoint(ScreenToClient(TPoint(cursor.X, cursor.Y))))) {
+        TPoint p = ScreenToClient(TPoint(cursor.X, cursor.Y));
+        if (FEditSizing || (edit && edit->IsEditSizingPoint(p))) {
           ::SetCursor(Screen()->GetCursors(crqzBarEditSizing));
           Message.Result = 1;
           return;
         }
+        // The grip shows that the bar can be dragged from there.
+        if (!FMoving && CanMoveBar()) {
+          TRect grip;
+          GripRect(grip);
+          SetCursorKind(PtInRect(&grip, p) ? qzCursorMove : qzCursorDefault);
+        }
       }
       break;
+    case WM_MOUSEACTIVATE:
+      inherited::WndProc(Message);
+      // A press on a floating toolbar behind others shows it in front, still without activation.
+      if (IsFloating() && !GetActive() && HandleAllocated())
+        SetWindowPos(GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      return;
+    case CM_FONTCHANGED:
+      inherited::WndProc(Message);
+      // The item controls keep what they measured in the old font: they are made anew (a window
+      // made anew for a docking change makes its controls anyway).
+      if (HandleAllocated() && !IsChangingWindow() && !IsDestroying()) {
+        SetHotControl(nullptr);
+        Rebuild();
+      }
+      return;
     case WM_SIZE:
       inherited::WndProc(Message);
       // A docked window is placed again by its site, a host's window (kind flags from 0x0080) by
@@ -938,7 +981,11 @@ IqzBarSelectableItem* TqzBarControl::DesignObject() { return FBar; }
 void TqzBarControl::SetActive(bool AActive) {
   if (auto* button = dynamic_cast<TqzBarButtonControl*>(GetSelectedControl()); !AActive && button && button->IsDroppedDown())
     button->Deactivate(true);
+  TWeakRef<TqzBarControl> self(this);
   TCustomqzBarControl::SetActive(AActive);
+  // A toolbar that lets go gives the keyboard back: the manager's focused bar window and the
+  // focus return to where they were.
+  if (self && !AActive) ClearSelectionIfFocused();
 }
 
 void TqzBarControl::SetSelectedControl(TqzBarItemControl* AControl) {

@@ -202,6 +202,13 @@ class TqzBarControl : public TCustomqzBarControl {
   // A link the bar cannot show takes the window of the program it hosts out of sight.
   void HideHostedWindowOf(TqzBarItemLink* ALink);
   bool IsDesigning() override;
+  // A docked toolbar answers the mouse only while its form is the active one or the active
+  // window lies inside the manager's owner window.
+  bool IsMouseBlocked(bool ACheckMoved) override;
+  // Floating in the flat style the window is drawn flat.
+  bool IsNotFlatFloating() override;
+  // A press on no control while customizing ends the window's active state first.
+  void DesignSelect(TqzBarItemControl* AControl, TMouseButton AButton, TShiftState AShift) override;
   // Off every link but inside the client area, the row across the point decides: before its last
   // link the drop goes to the row's start (or before a last link that is not left-aligned),
   // after it to the row's end.
