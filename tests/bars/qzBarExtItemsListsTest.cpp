@@ -121,6 +121,27 @@ TEST_F(ListItems, ALongPathIsShortenedInTheMiddleAndAnyLengthWorks) {
   ReleaseDC(nullptr, screen);
 }
 
+TEST_F(ListItems, OnAToolbarTheRecentListOpensItsEntriesAsAMenu) {
+  auto* recent = new TqzBarMRUListItem(form);
+  recent->SetCaption("Recent");
+  for (const char* entry : {"one.avi", "two.avi"}) recent->GetItems()->Add(entry);
+  TqzBar* tools = manager->GetBars()->AddBar();
+  tools->SetCaption("Tools");
+  tools->GetItemLinks()->AddLinkForItem(recent);
+  tools->SetDockingStyle(dsTop);
+  tools->SetVisible(true);
+  Pump();
+  TqzBarItemLink* link = tools->GetItemLinks()->GetLink(0);
+  ASSERT_NE(link->GetControl(), nullptr);
+  EXPECT_EQ(link->GetControl()->ClassType(), TqzBarContainerItemControl::ClassInfo());
+  ScriptClick(Centre(link));
+  Pump();
+  auto* menu = dynamic_cast<TqzBarSubMenuControl*>(recent->GetItemLinks()->GetBarControl());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+  EXPECT_EQ(recent->GetItemLinks()->GetVisibleLinkCount(), 2);
+}
+
 TEST_F(ListItems, AClickedRecentEntryIsRemovedWhenAsked) {
   auto* recent = new TqzBarMRUListItem(form);
   recent->SetOnClick(MakeEvent<&TListClickLog::Clicked>(&log));

@@ -83,6 +83,8 @@ class LargeButtons : public BarManagerOnForm {
 TEST_F(LargeButtons, TheUnitRegistersTheKindWithItsControl) {
   EXPECT_EQ(ItemClassListInstance()->ControlClassOf(TqzBarLargeButton::ClassInfo()), TqzBarLargeButtonControl::ClassInfo());
   EXPECT_EQ(ItemClassListInstance()->ControlClassOf(TqzBarStatic::ClassInfo()), TqzBarStaticControl::ClassInfo());
+  EXPECT_EQ(ItemClassListInstance()->ControlClassOf(TqzBarMRUListItem::ClassInfo()),
+            TqzBarContainerItemControl::ClassInfo());
   EXPECT_NE(FindClass("TqzBarLargeButton"), nullptr);
   // A second start and its end leave the registration as it was.
   qzBarExtItemsStart();

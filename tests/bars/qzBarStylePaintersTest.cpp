@@ -421,6 +421,10 @@ TEST_F(StylePainters, StandardBrushesAndShadow) {
   EXPECT_EQ(standard->ItemBackgroundBrush(control, qzPaintMenu, false, true, true), window->SelectedBrush());
   EXPECT_EQ(standard->ItemBackgroundBrush(control, qzPaintHorizontal, false, true, true),
             control->GetBackgroundBrush());
+  // A disabled down item is not shown selected in a menu either.
+  control->GetItem()->SetEnabled(false);
+  EXPECT_EQ(standard->ItemBackgroundBrush(control, qzPaintMenu, true, true, true), control->GetBackgroundBrush());
+  control->GetItem()->SetEnabled(true);
   // The disabled shadow is embossed: highlight one pixel right and down, shadow at the place.
   bitmap.GetCanvas()->GetBrush()->SetColor(clWhite);
   bitmap.GetCanvas()->FillRect(TRect(0, 0, 40, 40));

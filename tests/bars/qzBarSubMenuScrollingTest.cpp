@@ -476,6 +476,21 @@ TEST_F(TearingOff, ComingBackIntoTheZoneOrEscReopensTheMenuAndHidesTheBar) {
   }
 }
 
+// In the classic looks the detach caption's frame closes the menu at the top: the first item
+// stands right under it, where a menu without one keeps its inner border.
+TEST_F(TearingOff, TheFirstItemStandsRightUnderTheDetachCaption) {
+  OpenTools();
+  TqzBarPainterClass painter = sub->Painter()->ClassRef();
+  TRect margins;
+  painter->GetMenuContentMargins(sub, margins);
+  EXPECT_EQ(margins, TRect(2, 0, 2, 2));
+  EXPECT_EQ(tools->GetItemLinks()->GetVisibleLink(0)->GetItemRect().Top, 0);
+  TqzBarSubMenuControl* parent = MenuOf(edit);
+  ASSERT_NE(parent, nullptr);
+  painter->GetMenuContentMargins(parent, margins);
+  EXPECT_EQ(margins, TRect(2, 2, 2, 2));
+}
+
 // A window's pixel as 0x00BBGGRR (window coordinates).
 TColor PixelOf(const HeadlessBackend& AScreen, HWND AWnd, Integer X, Integer Y) {
   PixelImage image = AScreen.WindowImage(AWnd);

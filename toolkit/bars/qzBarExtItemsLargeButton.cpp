@@ -97,7 +97,9 @@ void TqzBarLargeButton::SetSyncImageIndex(bool Value) {
   if (IsLoading() && !FSynchronizing) FSyncImageIndexRead = true;
   if (FSyncImageIndex == Value) return;
   FSyncImageIndex = Value;
-  if (Value && !FSynchronizing) SyncFromLargeImageIndex();
+  // Switched on: the small index takes the large one (or, while a form is read that also names
+  // the small index, the sync holds only when the two agree).
+  if (Value) LargeGlyphChanged(this);
 }
 
 void TqzBarLargeButton::SetAutoGrayScale(bool Value) {

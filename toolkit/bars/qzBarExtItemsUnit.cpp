@@ -29,8 +29,7 @@ const TExtItemClass kExtItemClasses[] = {
     {TqzBarSpinEdit::ClassInfo(), TqzBarSpinEditControl::ClassInfo()},
     {TqzBarControlContainerItem::ClassInfo(), TqzBarControlContainerControl::ClassInfo()},
     {TqzBarProgressItem::ClassInfo(), TqzBarProgressControl::ClassInfo()},
-    // A menu shows the entries in the list's place; toolbars wait for the container's control.
-    {TqzBarMRUListItem::ClassInfo(), nullptr},
+    {TqzBarMRUListItem::ClassInfo(), TqzBarContainerItemControl::ClassInfo()},
     {TqzBarInPlaceSubItem::ClassInfo(), TqzBarInPlaceSubItemControl::ClassInfo()},
 };
 

@@ -121,12 +121,18 @@ HBRUSH TqzBarStandardPainter::ItemBackgroundBrush(TqzBarItemControl* AControl, B
                                                   bool ASelected, bool AAbsent) {
   TCustomqzBarControl* bar = AControl->GetParent();
   if (ADown && AControl->IsEnabled()) return ASelected ? bar->DownSelectedBrush() : bar->DownBrush();
-  if (ASelected && APaintKind == qzPaintMenu && AAbsent) return bar->SelectedBrush();
+  if (ASelected && !ADown && APaintKind == qzPaintMenu && AAbsent) return bar->SelectedBrush();
   return AControl->GetBackgroundBrush();
 }
 
 Integer TqzBarStandardPainter::GripperAreaSize(TCustomqzBarControl* ABarControl) {
   return 2 * GripperWidth(ABarControl) + ClassRef()->GripperOffset() + 1;
+}
+
+void TqzBarStandardPainter::GetMenuContentMargins(TqzBarSubMenuControl* AMenu, TRect& R) {
+  TqzBarPainter::GetMenuContentMargins(AMenu, R);
+  // The detach caption's frame closes the menu at the top.
+  if (AMenu->HasDetachCaption()) R.Top = 0;
 }
 
 void TqzBarStandardPainter::GetEditOuterMargins(Integer& ATop, Integer& ABottom) {
