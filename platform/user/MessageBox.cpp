@@ -1,5 +1,6 @@
 // The message box window: its layout, painting, keyboard and mouse, and the modal loop around it.
-// The buttons are drawn by the box itself (the button control lives in a library above this one).
+// The buttons are drawn by the box itself (the button control lives in a library above this one),
+// each offered to the box's window procedure first as an owner-drawn item.
 
 #include "user/MessageBox.h"
 
@@ -15,12 +16,16 @@
 #include "gdi/SysMetrics.h"
 #include "gdi/Text.h"
 #include "gdi/TextLayout.h"
+#include "rtl/FileUtils.h"
 #include "user/Cursors.h"
+#include "user/DrawItem.h"
 #include "user/Focus.h"
 #include "user/Input.h"
 #include "user/MessageBoxIcon.h"
+#include "user/MessageNumbers.h"
 #include "user/ModalResponder.h"
 #include "user/Painting.h"
+#include "user/SystemInfo.h"
 #include "user/WindowClasses.h"
 #include "user/WindowEffects.h"
 #include "user/WindowPos.h"
@@ -28,7 +33,6 @@
 
 namespace {
 
-constexpr const char* kClassName = "#32770";
 constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
 constexpr int kIconGap = 12;
@@ -49,7 +53,10 @@ struct BoxState {
   HFONT font = nullptr;
   RECT textRect;
   std::vector<Button> buttons;
+  SIZE client{0, 0};  // what the content needs
+  bool fitting = false;
   int focus = 0;
+  int hot = -1;          // the button under the mouse
   int pressed = -1;      // the button the mouse went down on
   bool pushedIn = false;  // drawn pushed: the mouse is still over it
   int result = 0;
@@ -57,6 +64,7 @@ struct BoxState {
 };
 
 bool gClassRegistered = false;
+String gApplicationTitle;
 
 BoxState* StateOf(HWND window) { return reinterpret_cast<BoxState*>(GetWindowLongPtr(window, GWLP_USERDATA)); }
 
@@ -122,6 +130,24 @@ void MoveFocus(HWND window, BoxState& state, int step) {
   InvalidateRect(window, nullptr, TRUE);
 }
 
+// The button offered to the box's window procedure (a subclass may draw it in its own look); true
+// when it was drawn there.
+bool PaintOwnerDrawnButton(HWND window, HDC dc, const Button& button, bool focused, bool pushed, bool hot) {
+  DRAWITEMSTRUCT item;
+  item.CtlType = ODT_BUTTON;
+  item.CtlID = static_cast<UINT>(button.id);
+  item.itemAction = ODA_DRAWENTIRE;
+  item.itemState = (pushed ? ODS_SELECTED : 0) | (focused ? ODS_FOCUS : 0) | (hot ? ODS_HOTLIGHT : 0);
+  item.hwndItem = window;
+  item.hDC = dc;
+  item.rcItem = button.rect;
+  item.itemData = reinterpret_cast<ULONG_PTR>(button.label);
+  const int saved = SaveDC(dc);
+  const bool drawn = SendMessage(window, WM_DRAWITEM, static_cast<WPARAM>(button.id), reinterpret_cast<LPARAM>(&item)) != 0;
+  RestoreDC(dc, saved);
+  return drawn;
+}
+
 void PaintButton(HDC dc, const Button& button, bool focused, bool pushed) {
   RECT r = button.rect;
   if (focused) {
@@ -153,15 +179,50 @@ void Paint(HWND window, BoxState& state) {
   HGDIOBJ oldFont = SelectObject(dc, state.font);
   SetBkMode(dc, TRANSPARENT);
   if (state.flags & MB_ICONMASK) DrawMessageBoxIcon(dc, kMargin, kMargin, state.flags);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  // The text colour is the one the answer leaves in the DC (the default: the window text).
+  SendMessage(window, WM_CTLCOLORMSGBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
+  SetBkMode(dc, TRANSPARENT);
   RECT text = state.textRect;
   DrawText(dc, state.text.c_str(), -1, &text, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
   for (size_t i = 0; i < state.buttons.size(); ++i) {
-    bool pushed = state.pressed == static_cast<int>(i) && state.pushedIn;
-    PaintButton(dc, state.buttons[i], state.focus == static_cast<int>(i), pushed);
+    const int index = static_cast<int>(i);
+    const bool pushed = state.pressed == index && state.pushedIn;
+    const bool focused = state.focus == index;
+    const bool hot = state.hot == index && (state.pressed < 0 || pushed);
+    if (!PaintOwnerDrawnButton(window, dc, state.buttons[i], focused, pushed, hot)) {
+      PaintButton(dc, state.buttons[i], focused, pushed);
+    }
   }
   SelectObject(dc, oldFont);
   EndPaint(window, &ps);
+}
+
+// The button under the mouse; the mouse's leaving the box is watched while there is one.
+void SetHot(HWND window, BoxState& state, int hot) {
+  if (hot == state.hot) return;
+  if (hot >= 0 && state.hot < 0) {
+    TRACKMOUSEEVENT track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = window;
+    TrackMouseEvent(&track);
+  }
+  state.hot = hot;
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+// Sizes the window so that its client area is what the content needs, around the same centre:
+// the frame it has may be another than the one it was made for (a subclass draws its own).
+void FitFrame(HWND window, BoxState& state) {
+  if (state.fitting) return;
+  RECT client{}, frame{};
+  GetClientRect(window, &client);
+  GetWindowRect(window, &frame);
+  const int dx = state.client.cx - client.Width(), dy = state.client.cy - client.Height();
+  if (dx == 0 && dy == 0) return;
+  state.fitting = true;
+  SetWindowPos(window, nullptr, std::max(frame.Left - dx / 2, 0), std::max(frame.Top - dy / 2, 0),
+               frame.Width() + dx, frame.Height() + dy, SWP_NOZORDER | SWP_NOACTIVATE);
+  state.fitting = false;
 }
 
 bool HandleKey(HWND window, BoxState& state, WPARAM key) {
@@ -211,15 +272,22 @@ LRESULT BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(window, nullptr, TRUE);
       return 0;
     }
-    case WM_MOUSEMOVE:
+    case WM_MOUSEMOVE: {
+      const int over = ButtonAt(*state, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      SetHot(window, *state, over);
       if (state->pressed >= 0) {
-        bool inside = ButtonAt(*state, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) == state->pressed;
+        bool inside = over == state->pressed;
         if (inside != state->pushedIn) {
           state->pushedIn = inside;
           InvalidateRect(window, nullptr, TRUE);
         }
       }
       return 0;
+    }
+    case WM_MOUSELEAVE: SetHot(window, *state, -1); return 0;
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) FitFrame(window, *state);
+      break;
     case WM_LBUTTONUP:
       if (state->pressed >= 0) {
         int pressed = state->pressed;
@@ -247,7 +315,7 @@ void RegisterBoxClass() {
   if (gClassRegistered) return;
   WNDCLASS c;
   c.lpfnWndProc = BoxProc;
-  c.lpszClassName = kClassName;
+  c.lpszClassName = WC_DIALOG;
   c.hCursor = LoadCursor(nullptr, IDC_ARROW);
   c.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   gClassRegistered = RegisterClass(&c) != 0;
@@ -315,6 +383,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
   state.focus = defaultIndex < static_cast<int>(state.buttons.size()) ? defaultIndex : 0;
   state.font = MessageFont();
   SIZE client = Layout(state);
+  state.client = client;
+  const String title = caption && *caption ? String(caption) : ApplicationTitle();
 
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS;
   DWORD exStyle = WS_EX_DLGMODALFRAME | ((flags & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0);
@@ -328,13 +398,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
   int x = area.Left + (area.Width() - frame.Width()) / 2;
   int y = area.Top + (area.Height() - frame.Height()) / 2;
 
-  HWND box = CreateWindowEx(exStyle, kClassName, caption ? caption : "Error", style, std::max(x, 0), std::max(y, 0),
+  HWND box = CreateWindowEx(exStyle, WC_DIALOG, title.c_str(), style, std::max(x, 0), std::max(y, 0),
                             frame.Width(), frame.Height(), owner, nullptr, nullptr, nullptr);
   if (!box) {
     DeleteObject(state.font);
     return 0;
   }
   SetWindowLongPtr(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+  FitFrame(box, state);
   std::vector<HWND> disabled = WindowsToDisable(owner, flags);
   for (HWND w : disabled) EnableWindow(w, FALSE);
 
@@ -346,7 +417,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
   ModalRequest request;
   request.kind = "MessageBox";
   request.window = box;
-  request.caption = caption ? caption : "";
+  request.caption = title;
   request.text = state.text;
   request.flags = flags;
   if (int answer = AskModalResponder(request)) Finish(box, state, answer);
@@ -375,7 +446,17 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
   return quit ? 0 : state.result;
 }
 
+void SetApplicationTitle(const String& title) { gApplicationTitle = title; }
+
+String ApplicationTitle() {
+  if (!gApplicationTitle.empty()) return gApplicationTitle;
+  char path[4096];
+  const String name = GetModuleFileName(nullptr, path, sizeof path) ? ExtractFileName(path) : String();
+  return name.empty() ? String("Error") : name;
+}
+
 void MessageBoxEnd() {
-  if (gClassRegistered) UnregisterClass(kClassName, nullptr);
+  if (gClassRegistered) UnregisterClass(WC_DIALOG, nullptr);
   gClassRegistered = false;
+  gApplicationTitle.clear();
 }

@@ -7,6 +7,7 @@
 #include "user/GlobalMemory.h"
 #include "user/Clock.h"
 #include "user/Cursors.h"
+#include "user/DrawItem.h"
 #include "user/Focus.h"
 #include "user/Hooks.h"
 #include "user/Input.h"

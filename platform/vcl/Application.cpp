@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "rtl/SysUtils.h"
+#include "user/MessageBox.h"
 #include "user/ProgramEnd.h"
 #include "vcl/AllocateHWnd.h"
 #include "vcl/ActnList.h"
@@ -55,6 +56,8 @@ void TApplication::WndProc(TMessage& Message) {
 
 void TApplication::SetTitle(const String& Value) {
   FTitle = Value;
+  // Boxes shown without a caption carry it.
+  SetApplicationTitle(Value);
   if (FHandle) SetWindowText(FHandle, Value.c_str());
 }
 

@@ -142,3 +142,110 @@ TEST_F(BackendTest, MessageBoxEndsWhenTheLoopIsToldToQuit) {
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(msg.wParam, 3u);
 }
+
+// A box says whose it is: without a caption it carries the application's title, or the program
+// file's name while there is none.
+TEST_F(BackendTest, MessageBoxWithoutACaptionCarriesTheApplicationsTitle) {
+  struct Case {
+    const char* title;
+    const char* caption;
+    const char* expected;
+  } cases[] = {
+      {"", nullptr, "backend_tests"},       {"", "", "backend_tests"},         {"Converter", nullptr, "Converter"},
+      {"Converter", "", "Converter"},       {"Converter", "Saved", "Saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.title) + " / " + (c.caption ? c.caption : "null"));
+    SetApplicationTitle(c.title);
+    ModalRequest seen;
+    char text[64] = {};
+    SetModalResponder([&](const ModalRequest& request) {
+      seen = request;
+      GetWindowText(request.window, text, sizeof text);
+      return IDOK;
+    });
+    EXPECT_EQ(MessageBox(nullptr, "Done", c.caption, MB_OK), IDOK);
+    EXPECT_EQ(seen.caption, c.expected);
+    EXPECT_STREQ(text, c.expected);
+  }
+  SetApplicationTitle("");
+}
+
+namespace {
+
+// What a library above draws a box in: its own frame (6 pixels more on every side), buttons and
+// text colour.
+constexpr COLORREF kOwnButton = RGB(0x20, 0x80, 0x40);
+constexpr COLORREF kOwnText = RGB(0xC0, 0x10, 0x10);
+WNDPROC classicBoxProc = nullptr;
+std::vector<DRAWITEMSTRUCT> drawnButtons;
+
+LRESULT OwnLookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCCALCSIZE: {
+      LRESULT result = CallWindowProc(classicBoxProc, window, message, wParam, lParam);
+      RECT& client = wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : *reinterpret_cast<RECT*>(lParam);
+      client = {client.Left + 6, client.Top + 6, client.Right - 6, client.Bottom - 6};
+      return result;
+    }
+    case WM_CTLCOLORMSGBOX:
+      SetTextColor(reinterpret_cast<HDC>(wParam), kOwnText);
+      return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      drawnButtons.push_back(*item);
+      HBRUSH brush = CreateSolidBrush(kOwnButton);
+      FillRect(item->hDC, &item->rcItem, brush);
+      DeleteObject(brush);
+      return TRUE;
+    }
+    default: return CallWindowProc(classicBoxProc, window, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+// The box asks its window procedure for its buttons and text colour, and keeps its client area
+// whatever frame a subclass gives it.
+TEST_F(BackendTest, MessageBoxLetsASubclassDrawItsButtonsAndFrame) {
+  drawnButtons.clear();
+  RECT classicClient{}, ownClient{}, classicWindow{}, ownWindow{};
+  COLORREF button = 0, text = 0;
+  std::vector<DRAWITEMSTRUCT> seen;
+  SetModalResponder([&](const ModalRequest& request) {
+    HWND box = request.window;
+    GetClientRect(box, &classicClient);
+    GetWindowRect(box, &classicWindow);
+    classicBoxProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OwnLookProc)));
+    SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    drawnButtons.clear();
+    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    GetClientRect(box, &ownClient);
+    GetWindowRect(box, &ownWindow);
+    seen = drawnButtons;
+    HDC dc = GetDC(box);
+    const RECT& yes = drawnButtons.empty() ? RECT{} : drawnButtons[0].rcItem;
+    button = GetPixel(dc, yes.Left + 2, yes.Top + 2);
+    // The text's first line starts at the top left of the area beside the icon.
+    for (int y = 12; y < 26 && !text; ++y)
+      for (int x = 56; x < 120 && !text; ++x)
+        if (GetPixel(dc, x, y) == kOwnText) text = kOwnText;
+    ReleaseDC(box, dc);
+    SetWindowLongPtr(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classicBoxProc));
+    return IDNO;
+  });
+  EXPECT_EQ(MessageBox(nullptr, "Replace the file?", "Confirm", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), IDNO);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].CtlType, ODT_BUTTON);
+  EXPECT_EQ(seen[0].CtlID, static_cast<UINT>(IDYES));
+  EXPECT_STREQ(reinterpret_cast<const char*>(seen[0].itemData), "&Yes");
+  EXPECT_EQ(seen[0].itemState & ODS_FOCUS, 0u);
+  EXPECT_EQ(seen[1].CtlID, static_cast<UINT>(IDNO));
+  EXPECT_EQ(seen[1].itemState & ODS_FOCUS, ODS_FOCUS) << "the default button has the focus";
+  EXPECT_EQ(button, kOwnButton);
+  EXPECT_EQ(text, kOwnText);
+  EXPECT_EQ(ownClient.Width(), classicClient.Width());
+  EXPECT_EQ(ownClient.Height(), classicClient.Height());
+  EXPECT_EQ(ownWindow.Width(), classicWindow.Width() + 12);
+  EXPECT_EQ((ownWindow.Left + ownWindow.Right) / 2, (classicWindow.Left + classicWindow.Right) / 2) << "same centre";
+}

@@ -434,3 +434,64 @@ TEST_F(SkinForms, APanelPrintedFromInsideItsOwnPaintIsNotPaintedAgain) {
               PRF_CLIENT);
   EXPECT_EQ(child->Paints, 1);
 }
+
+// The platform's message boxes look like the program's forms while skins are on: the skinned
+// frame and caption, the skin's background and push buttons, around the same client area.
+TEST_F(SkinForms, AMessageBoxIsSkinnedLikeAFormWhileSkinsAreOn) {
+  TqzSkinController* controller = NewController("Skin13");
+  TqzSkinLookAndFeelPainterInfo* skin = RegisteredSkin("Skin13")->PainterInfo();
+  const auto pixelOf = [](TqzSkinElement* Under, TqzSkinElement* Element, const TRect& R, TqzSkinElementState State,
+                          TPoint P) {
+    TkvBitmap bitmap(R.Width(), R.Height());
+    HDC dc = bitmap.GetCanvas()->GetHandle();
+    const TRect local = Rect(0, 0, R.Width(), R.Height());
+    if (Under) Under->Draw(dc, local, 0, esNormal);
+    Element->Draw(dc, local, 0, State);
+    return GetPixel(dc, P.X - R.Left, P.Y - R.Top);
+  };
+  RECT clients[2] = {};
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "skins on" : "skins off");
+    controller->SetUseSkins(on);
+    SetModalResponder([&](const ModalRequest& request) {
+      HWND box = request.window;
+      auto* c = dynamic_cast<TqzSkinMessageBoxController*>(SkinWinControllerOf(box));
+      GetClientRect(box, &clients[on]);
+      if (!c) {
+        ADD_FAILURE() << "the box has no message box controller";
+        return IDOK;
+      }
+      if (!on) {
+        EXPECT_EQ(c->ActivePainter(), nullptr);
+        RECT window{}, classic = clients[on];
+        GetWindowRect(box, &window);
+        AdjustWindowRectEx(&classic, GetWindowLong(box, GWL_STYLE), FALSE, GetWindowLong(box, GWL_EXSTYLE));
+        EXPECT_EQ(window.Width(), classic.Width()) << "the platform's frame";
+        return IDOK;
+      }
+      EXPECT_EQ(c->ActivePainter(), RegisteredSkin("Skin13"));
+      TqzSkinFormNonClientAreaInfo* info = c->NonClientInfo();
+      HDC window = GetWindowDC(box);
+      // The caption between its text and the close button is the skin's caption.
+      const TRect caption = info->Border(1), close = info->ButtonRect(fbClose);
+      EXPECT_GT(close.Width(), 0);
+      const TPoint inCaption{close.Left - 6, (caption.Top + caption.Bottom) / 2};
+      EXPECT_EQ(GetPixel(window, inCaption.X, inCaption.Y),
+                pixelOf(nullptr, skin->FormFrame(1, 1), caption, info->Active() ? esActive : esActiveDisabled, inCaption));
+      ReleaseDC(box, window);
+      // The OK button, centred at the bottom, is the skin's push button on the skin's background.
+      HDC client = GetDC(box);
+      const Integer left = (clients[on].Right - 75) / 2, top = clients[on].Bottom - 12 - 23;
+      const TRect ok = Rect(left, top, left + 75, top + 23);
+      const TPoint inButton{ok.Left + 2, ok.Top + 11};
+      EXPECT_EQ(GetPixel(client, inButton.X, inButton.Y),
+                pixelOf(skin->Element(seFormFormContent), skin->Element(seCommonButton), ok, esNormal, inButton));
+      ReleaseDC(box, client);
+      return IDOK;
+    });
+    EXPECT_EQ(MessageBox(nullptr, "The file was saved.", "T", MB_OK), IDOK);
+    SetModalResponder(nullptr);
+  }
+  EXPECT_EQ(TRect(clients[0]), TRect(clients[1])) << "the same client area in either frame";
+  controller->SetUseSkins(true);
+}

@@ -232,6 +232,20 @@ TEST_F(FormsTest, WithoutOnExceptionTheMessageIsShownInABox) {
   EXPECT_TRUE(seen.flags & MB_ICONSTOP);
 }
 
+TEST_F(FormsTest, ABoxShownWithoutACaptionCarriesTheApplicationsTitle) {
+  ModalRequest seen;
+  SetModalResponder([&](const ModalRequest& request) {
+    seen = request;
+    return IDOK;
+  });
+  Application()->SetTitle("Converter");
+  EXPECT_EQ(Application()->MessageBox("Saved", "", MB_OK), IDOK);
+  EXPECT_EQ(seen.caption, "Converter");
+  EXPECT_EQ(MessageBox(nullptr, "Saved", nullptr, MB_OK), IDOK);
+  EXPECT_EQ(seen.caption, "Converter") << "also a box of the window manager's own";
+  Application()->SetTitle("");
+}
+
 TEST_F(FormsTest, FormReadsItsResourceWithAFrameInside) {
   TTestLoadedForm* form = nullptr;
   Application()->CreateForm(form);

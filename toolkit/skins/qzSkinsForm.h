@@ -275,7 +275,7 @@ class TqzSkinFormController : public TqzSkinWinController {
   void WindowProc(TMessage& Message) override;
   void Refresh() override;
   // The form's painter chosen again by the skin controllers, last first.
-  void ChooseFormPainter();
+  virtual void ChooseFormPainter();
 
   TqzSkinFormNonClientAreaInfo* NonClientInfo() const noexcept { return FNonClientInfo.get(); }
   TqzSkinFormPainter* FormPainter() const noexcept { return FFormPainter.get(); }
@@ -310,6 +310,23 @@ class TqzSkinFormController : public TqzSkinWinController {
   // Set by a press on the frame: the frame is drawn again before the next message.
   bool FFrameRedrawPending = false;
 };
+
+// The platform's message boxes (top-level windows of the dialog class, no framework control),
+// taken over as they are made: while skins are on they get the skin forms get from the skin
+// controllers (OnSkinForm, which names a form, is not asked) for their frame and background, and
+// their text and buttons are drawn in it.
+class TqzSkinMessageBoxController : public TqzSkinFormController {
+  TAVREN_CLASS(TqzSkinMessageBoxController, TqzSkinFormController)
+ public:
+  void InitPainter() override;
+  void ChooseFormPainter() override { InitPainter(); }
+
+ protected:
+  bool HandleMessage(TMessage& Message) override;
+};
+
+// Whether Window is one of the platform's message boxes.
+bool IsPlatformMessageBox(HWND Window);
 
 // Plain framework controls inside skinned forms: skinned exactly when their form is and a skin
 // controller accepts them; they paint through the form's skin painter.

@@ -17,6 +17,7 @@
 
 TAVREN_CLASS_IMPL(TqzSkinWinController)
 TAVREN_CLASS_IMPL(TqzSkinFormController)
+TAVREN_CLASS_IMPL(TqzSkinMessageBoxController)
 
 UINT WM_POSTREDRAW = 0;
 UINT WM_CHILDCHANGED = 0;
@@ -127,7 +128,11 @@ LRESULT CallWndProcHook(int Code, WPARAM WParam, LPARAM LParam) {
   const LRESULT result = CallNextHookEx(hook, Code, WParam, LParam);
   if (Code != HC_ACTION || !controllers) return result;
   const auto* call = reinterpret_cast<const CWPSTRUCT*>(LParam);
-  if (call->message == WM_CREATE || call->message == WM_MDICREATE) {
+  if (call->message == WM_CREATE && IsPlatformMessageBox(call->hwnd)) {
+    // A box is shown and painted by its own loop as soon as it is made, and has no framework
+    // control to be finished first: it is taken over at once, so that it never shows unskinned.
+    AttachSkinController(call->hwnd);
+  } else if (call->message == WM_CREATE || call->message == WM_MDICREATE) {
     if (helper) PostMessage(helper->Window(), WM_POSTCREATE, 0, reinterpret_cast<LPARAM>(call->hwnd));
   } else if (call->message == WM_DESTROY || (call->message == WM_MDIDESTROY && call->wParam == 0)) {
     // Marked only: the controller handles this WM_DESTROY itself and goes when it returns.
@@ -297,8 +302,14 @@ HRESULT TqzSkinWinController::QueryInterface(const TInterfaceId& IID, void** Obj
 
 // ---- Unit -------------------------------------------------------------------------------------
 
+bool IsPlatformMessageBox(HWND Window) {
+  return Window && !(GetWindowLong(Window, GWL_STYLE) & WS_CHILD) && ClassNameOf(Window) == WC_DIALOG &&
+         !FindControl(Window);
+}
+
 TClass SkinControllerClassFor(HWND Window) {
   if (SameText(ClassNameOf(Window), "MDICLIENT")) return TqzSkinFormController::ClassInfo();
+  if (IsPlatformMessageBox(Window)) return TqzSkinMessageBoxController::ClassInfo();
   TWinControl* control = FindControl(Window);
   if (!control) return nullptr;
   const String name = control->ClassName();

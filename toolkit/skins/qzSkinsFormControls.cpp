@@ -1,9 +1,10 @@
 // Plain framework controls inside skinned forms: push buttons, panels and frames drawn through
-// the form's skin painter.
+// the form's skin painter; and the text and buttons of skinned message boxes.
 
 #include "controls/Button.h"
 #include "gdi/Gdi.h"
 #include "toolkit/skins/qzSkinsForm.h"
+#include "user/DrawItem.h"
 #include "user/User.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -222,4 +223,46 @@ void TqzSkinFrameController::Paint(HDC DC) {
     form->FormPainter()->PaintBackground(DC, bounds);
   }
   frame->PaintControls(DC, nullptr);
+}
+
+// ---- Message boxes ----------------------------------------------------------------------------
+
+bool TqzSkinMessageBoxController::HandleMessage(TMessage& Message) {
+  TqzSkinLookAndFeelPainter* painter = ActivePainter();
+  if (Message.Msg == WM_CTLCOLORMSGBOX) {
+    // The text reads on the skin's form background.
+    TqzSkinLookAndFeelPainterInfo* info = painter->PainterInfo();
+    TqzSkinElement* content = info ? info->Element(seFormFormContent) : nullptr;
+    const TColor text = content && content->GetTextColor() != clDefault && content->GetTextColor() != clNone
+                            ? content->GetTextColor()
+                            : clWindowText;
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    SetTextColor(dc, ColorToRGB(text));
+    SetBkMode(dc, TRANSPARENT);
+    Message.Result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    return true;
+  }
+  if (Message.Msg == WM_DRAWITEM) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
+    if (!item || item->CtlType != ODT_BUTTON || item->hwndItem != Handle()) return inherited::HandleMessage(Message);
+    // The box's buttons look like the program's: its skinned push buttons, in the box's font.
+    TDCCanvas canvas(item->hDC);
+    LOGFONT font;
+    if (GetObject(GetCurrentObject(item->hDC, OBJ_FONT), sizeof font, &font) == sizeof font) {
+      TFont boxFont;
+      boxFont.SetHandle(CreateFontIndirect(&font));
+      canvas->AssignFont(&boxFont);
+    }
+    const TkvButtonState state = (item->itemState & ODS_SELECTED)   ? kvbsPressed
+                                 : (item->itemState & ODS_HOTLIGHT) ? kvbsHot
+                                 : (item->itemState & ODS_FOCUS)    ? kvbsDefault
+                                                                    : kvbsNormal;
+    const TRect bounds = item->rcItem;
+    const char* label = reinterpret_cast<const char*>(item->itemData);
+    painter->PaintButton(canvas.Get(), bounds, label ? label : "", state, true, clBtnFace, clDefault, false);
+    if (item->itemState & ODS_FOCUS) canvas->DrawFocusFrame(painter->ButtonFocusBounds(canvas.Get(), bounds));
+    Message.Result = TRUE;
+    return true;
+  }
+  return inherited::HandleMessage(Message);
 }

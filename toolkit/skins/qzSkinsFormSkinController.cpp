@@ -24,6 +24,14 @@ bool BeingDestroyed(TqzSkinController* Controller) {
   return Controller->GetComponentState().Contains(csDestroying);
 }
 
+// The skin painter registered under SkinName; nil for none or a painter of another kind.
+TqzSkinLookAndFeelPainter* SkinPainterNamed(const TqzSkinName& SkinName) {
+  TkvExtendedStylePainters* registry = ExtendedStylePaintersInstance();
+  TkvCustomLookAndFeelPainterClass painter = nullptr;
+  if (SkinName.empty() || !registry || !registry->LookupPainter(SkinName, painter)) return nullptr;
+  return dynamic_cast<TqzSkinLookAndFeelPainter*>(painter);
+}
+
 String NameOf(TqzSkinLookAndFeelPainter* Painter) {
   String name;
   TkvExtendedStylePainters* registry = ExtendedStylePaintersInstance();
@@ -66,10 +74,7 @@ TqzSkinLookAndFeelPainter* TqzSkinController::ChoosePainter(TCustomForm* Form, T
                                                              bool& UseSkin) {
   if (!Form) return nullptr;
   FOnSkinForm(this, Form, UseSkin, SkinName);
-  TkvExtendedStylePainters* registry = ExtendedStylePaintersInstance();
-  TkvCustomLookAndFeelPainterClass painter = nullptr;
-  if (!UseSkin || SkinName.empty() || !registry || !registry->LookupPainter(SkinName, painter)) return nullptr;
-  return dynamic_cast<TqzSkinLookAndFeelPainter*>(painter);
+  return UseSkin ? SkinPainterNamed(SkinName) : nullptr;
 }
 
 void TqzSkinController::Loaded() {
@@ -127,4 +132,15 @@ void TqzSkinFormController::ChooseFormPainter() {
       SetPainter((*it)->ChoosePainter(form, name, useSkin));
     }
   }
+}
+
+// A message box has no form to ask about: it takes the skin the last live controller gives forms.
+void TqzSkinMessageBoxController::InitPainter() {
+  TqzSkinLookAndFeelPainter* painter = nullptr;
+  for (auto it = skinControllers.rbegin(); it != skinControllers.rend(); ++it) {
+    if (BeingDestroyed(*it)) continue;
+    if ((*it)->GetUseSkins()) painter = SkinPainterNamed((*it)->GetSkinName());
+    break;
+  }
+  SetPainter(painter);
 }
