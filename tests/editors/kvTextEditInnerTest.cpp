@@ -86,12 +86,19 @@ TEST_F(InnerTextEdit, TheInnerEditIsTheFrameworksInnerEditAndDrawsNoFrame) {
   edit->GetInnerEdit()->FreezeBounds(false);
   inner->SetBounds(0, 0, 10, 10);
   EXPECT_EQ(inner->GetWidth(), 10);
+  // While it is being positioned its owner does not align it: the owner's own layout clips it.
+  inner->SetBounds(-5, -5, 400, 40);
+  EXPECT_TRUE(InWindowRegion(inner->GetHandle(), 1, 1));
+  EXPECT_TRUE(InWindowRegion(inner->GetHandle(), 390, 30));
 }
 
 TEST_F(InnerTextEdit, TabNeverReachesTheNativeEditAndEnterOnlyWhenTheOwnerBeeps) {
   InnerSpy spy;
   edit->TextInner()->SetOnKeyPress(MakeEvent<&InnerSpy::Press>(&spy));
   edit->TextInner()->SetOnKeyUp(MakeEvent<&InnerSpy::Up>(&spy));
+  InnerSpy owner;
+  edit->SetOnKeyPress(MakeEvent<&InnerSpy::Press>(&owner));
+  edit->SetOnKeyUp(MakeEvent<&InnerSpy::Up>(&owner));
   edit->InnerProps()->wantsTab = true;
   Focus(edit);
   ScriptTypeText("a");
@@ -100,6 +107,10 @@ TEST_F(InnerTextEdit, TabNeverReachesTheNativeEditAndEnterOnlyWhenTheOwnerBeeps)
   Pump();
   EXPECT_EQ(edit->TextInner()->GetText(), "ab");
   EXPECT_EQ(spy.log, (Log{"press 97", "up 65", "press 98", "up 66"}));
+  // The owner hears Tab as no key.
+  EXPECT_EQ(owner.log, (Log{"press 97", "up 65", "press 0", "up 0", "press 98", "up 66"}));
+  edit->SetOnKeyPress(nullptr);
+  edit->SetOnKeyUp(nullptr);
 
   struct Case {
     bool beep;

@@ -22,8 +22,11 @@ class ListTextProperties : public TkvTextEditProperties {
   Byte EditingStyleCode() override { return style; }
   bool IsValueNumeric() override { return numeric; }
   bool UsesThousandSeparators(bool) override { return numeric; }
+  // Unfocused values formatted by the data binding, as a currency kind's with a get-text handler.
+  Integer GetValueFormatKind(bool Editing) override { return bindingFormats && !Editing ? 1 : 0; }
   Byte style = kvEditingFreeText;
   bool numeric = false;
+  bool bindingFormats = false;
 };
 TAVREN_CLASS_IMPL(ListTextProperties)
 
@@ -35,6 +38,7 @@ class FormatProvider : public TkvCustomEditDefaultValuesProvider {
   void ProvidedEditFormat(String& Text) override { Text = edit; }
   bool HasGetTextHandler() override { return getText; }
   bool IsCurrency() override { return currency; }
+  bool IsDisplayFormatDefined(bool) override { return !display.empty(); }
   Integer ProvidedMaxLength() override { return 12; }
   String display, edit;
   bool getText = false;
@@ -281,6 +285,22 @@ TEST(TextEditProperties, NumericKindsFormatAndRefuseOtherValues) {
   properties.MakeDisplayValue(Variant(2.5), shown, false);
   EXPECT_EQ(VarToStr(shown), "2.50");
   EXPECT_THROW(properties.MakeDisplayValue(VarArrayCreate(0, 1, varVariant), shown, false), EConvertError);
+}
+
+TEST(TextEditProperties, DisplayTextOfAValueTheDataBindingFormatsIsItsStringShaped) {
+  ListTextProperties properties(nullptr);
+  properties.numeric = true;
+  properties.SetDisplayFormat("0.00");
+  FormatProvider provider(nullptr);
+  provider.display = "0.000";
+  properties.AttachDefaultValuesProvider(&provider);
+  EXPECT_EQ(properties.EditValueToDisplayText(Variant(2.5), false), "2.50");
+  properties.bindingFormats = true;
+  EXPECT_EQ(properties.EditValueToDisplayText(Variant(2.5), false), "2.5");
+  // Not a number for a numeric kind, yet shown as it came, and still shaped.
+  properties.SetCharCase(ecUpperCase);
+  EXPECT_EQ(properties.EditValueToDisplayText(Variant("abc"), false), "ABC");
+  properties.AttachDefaultValuesProvider(nullptr);
 }
 
 TEST(TextEditNumbers, ThousandSeparatorsKeepBlanksAndExponent) {

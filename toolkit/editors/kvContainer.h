@@ -564,6 +564,23 @@ class TkvContainer : public TkvControl {
   std::unique_ptr<TkvContainerViewInfo> FViewInfo;
 };
 
+// Tells a container that its inner control is being positioned: the container places that control
+// itself and does not align its controls to the move meanwhile, also when positioning fails.
+class TkvInnerControlPositioning {
+ public:
+  explicit TkvInnerControlPositioning(TkvContainer* AContainer) : FContainer(AContainer) {
+    if (FContainer) FContainer->LockAlignControls(true);
+  }
+  ~TkvInnerControlPositioning() {
+    if (FContainer) FContainer->LockAlignControls(false);
+  }
+  TkvInnerControlPositioning(const TkvInnerControlPositioning&) = delete;
+  TkvInnerControlPositioning& operator=(const TkvInnerControlPositioning&) = delete;
+
+ private:
+  TWeakRef<TkvContainer> FContainer;
+};
+
 // ---- Inner list box --------------------------------------------------------------------------
 
 // The native list box that containers and popups host: it hands its keys, mouse, drag and

@@ -93,16 +93,8 @@ void TkvCustomInnerMemo::CreateHandle() {
 
 void TkvCustomInnerMemo::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   if (FCreating || FBoundsHoldCount > 0) return;
-  // The owner places us itself: it does not align its controls to our move meanwhile.
-  TWeakRef<TkvCustomEdit> owner(FOwner);
-  if (owner) owner->LockAlignControls(true);
-  try {
-    TMemo::SetBounds(ALeft, ATop, AWidth, AHeight);
-  } catch (...) {
-    if (owner) owner->LockAlignControls(false);
-    throw;
-  }
-  if (owner) owner->LockAlignControls(false);
+  TkvInnerControlPositioning positioning(FOwner);
+  TMemo::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 bool TkvCustomInnerMemo::CanFocus() { return GetOwnerMemo() ? GetOwnerMemo()->CanFocus() : TMemo::CanFocus(); }

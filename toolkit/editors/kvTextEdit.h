@@ -722,6 +722,9 @@ class TkvCustomInnerTextEdit : public TCustomEdit, public IkvContainerInnerContr
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   bool CanFocus() override;
   void DefaultHandler(TMessage& Message) override;
+  // An action the focused edit does not take is its owner's data binding's.
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;

@@ -91,10 +91,19 @@ void TkvCustomInnerTextEdit::SetMargins() {
 
 void TkvCustomInnerTextEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   if (FCreating || FBoundsHoldCount > 0) return;
+  TkvInnerControlPositioning positioning(FOwnerEdit);
   TCustomEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 bool TkvCustomInnerTextEdit::CanFocus() { return FOwnerEdit ? FOwnerEdit->CanFocus() : TCustomEdit::CanFocus(); }
+
+bool TkvCustomInnerTextEdit::ExecuteAction(TBasicAction* Action) {
+  return TCustomEdit::ExecuteAction(Action) || (FOwnerEdit && FOwnerEdit->GetDataBinding()->ExecuteAction(Action));
+}
+
+bool TkvCustomInnerTextEdit::UpdateAction(TBasicAction* Action) {
+  return TCustomEdit::UpdateAction(Action) || (FOwnerEdit && FOwnerEdit->GetDataBinding()->UpdateAction(Action));
+}
 
 void TkvCustomInnerTextEdit::DefaultHandler(TMessage& Message) {
   if (FOwnerEdit && FOwnerEdit->PreviewInnerMessage(Message)) return;
@@ -152,8 +161,8 @@ void TkvCustomInnerTextEdit::KeyDown(Word& Key, TShiftState Shift) {
 
 void TkvCustomInnerTextEdit::KeyPress(Char& Key) {
   FKeyHandledByOwner = false;
+  // Tab is never typed here: the owner hears it as no character.
   if (Key == '\t') Key = 0;
-  if (Key == 0) return;
   TWeakRef<TkvCustomInnerTextEdit> self(this);
   if (FOwnerEdit) FOwnerEdit->KeyPress(Key);
   if (!self) return;
@@ -176,8 +185,8 @@ void TkvCustomInnerTextEdit::KeyPress(Char& Key) {
 
 void TkvCustomInnerTextEdit::KeyUp(Word& Key, TShiftState Shift) {
   FKeyHandledByOwner = false;
+  // Likewise the release of Tab.
   if (Key == VK_TAB) Key = 0;
-  if (Key == 0) return;
   TWeakRef<TkvCustomInnerTextEdit> self(this);
   if (FOwnerEdit) FOwnerEdit->KeyUp(Key, Shift);
   if (!self) return;

@@ -229,7 +229,10 @@ String TkvCustomTextEditProperties::EditValueToDisplayText(const Variant& EditVa
     String& Text;
     ~Shaper() { Self->ShapeDisplayText(Text); }
   } shaper{this, text};
-  if (AcceptsEditValue(EditValue)) {
+  // A kind whose data binding formats its values shows them as they come.
+  if (UsesProviderDisplayFormat()) {
+    text = VarToStr(EditValue);
+  } else if (AcceptsEditValue(EditValue)) {
     Variant display;
     MakeDisplayValue(EditValue, display, false);
     text = VarToStr(display);
