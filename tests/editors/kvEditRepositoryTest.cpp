@@ -28,6 +28,14 @@ class LoggingListener : public TkvIUnknownObject, public IkvEditRepositoryItemLi
 };
 TAVREN_CLASS_IMPL(LoggingListener)
 
+// An item class named as the editor units name theirs, so that its base name is derived.
+class TkvEditRepositoryTextItem : public TTestRepositoryItem {
+  TAVREN_CLASS(TkvEditRepositoryTextItem, TTestRepositoryItem)
+ public:
+  using TTestRepositoryItem::TTestRepositoryItem;
+};
+TAVREN_CLASS_IMPL(TkvEditRepositoryTextItem)
+
 TEST(EditRepository, ItemTellsEachListenerOnceFromTheLast) {
   std::vector<String> log;
   LoggingListener a(&log, "a"), b(&log, "b"), c(&log, "c");
@@ -56,6 +64,8 @@ TEST(EditRepository, RepositoryFreesItsItemsAndNamesThem) {
   EXPECT_EQ(name, "");
   EXPECT_TRUE(item->HasParent());
   EXPECT_EQ(item->GetParentComponent(), repository);
+  repository->CreateItem(TkvEditRepositoryTextItem::ClassInfo())->GetBaseName(name);
+  EXPECT_EQ(name, "R1TextItem");
   delete repository;
 }
 

@@ -69,6 +69,17 @@ TEST_F(EditStyles, DefaultControllerServesEditorsButNotInPlaceOnes) {
   auto* inplace = new TStyledBox(form, true);
   EXPECT_EQ(box->Style(kvcsNormal)->DefaultStyleController(), DefaultEditStyleController());
   EXPECT_EQ(inplace->Style(kvcsNormal)->DefaultStyleController(), nullptr);
+
+  // Editors built in place, with the default style class and with a kind's own, hold no controller
+  // from the start; one built normally holds the default one.
+  auto* inplaceEdit = new TTestEdit(form, true);
+  auto* inplaceText = new TkvTextEdit(form, true);
+  auto* plain = new TTestEdit(form);
+  for (TkvCustomEdit* edit : std::initializer_list<TkvCustomEdit*>{inplaceEdit, inplaceText}) {
+    EXPECT_EQ(edit->GetStyle()->EffectiveStyleController(), nullptr) << edit->ClassName();
+    EXPECT_EQ(edit->GetStyle()->GetStyleController(), nullptr) << edit->ClassName();
+  }
+  EXPECT_EQ(plain->GetStyle()->EffectiveStyleController(), DefaultEditStyleController());
 }
 
 TEST_F(EditStyles, DestroyingAControllerMovesItsEditorsToTheDefaultOne) {

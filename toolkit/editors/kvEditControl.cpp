@@ -73,6 +73,9 @@ void TkvCustomEdit::InitEditor(TkvCustomEditPropertiesClass APropertiesClass) {
   FProperties.reset(APropertiesClass.Create(this));
   // The kind's own style (its text look, its defaults) serves the editor.
   UseStyleClass(FProperties->GetStyleClass());
+  // The styles took the unit's default controller while they were being built, before they could
+  // know that they belong to an in-place editor, which uses none.
+  if (IsInplace()) GetStyle()->SetStyleController(nullptr);
   RecreateViewInfo();
   {
     std::unique_ptr<TkvCustomEditViewData> data(
