@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <optional>
 #include <vector>
 #include "user/Input.h"
 #include "user/Backend.h"
@@ -441,6 +442,7 @@ TEST_F(RibbonOnRibbonForm, TheDocumentNameLeadsTheCaptionInItsOwnColour) {
     return span;
   };
   EXPECT_EQ(redColumns().first, -1) << "no document name";
+  EXPECT_EQ(ribbon->GetFormCaptionText(), "Video Converter");
   ribbon->SetDocumentName("clip.avi");
   EXPECT_EQ(ribbon->GetFormCaptionText(), "clip.avi - Video Converter");
   const auto span = redColumns();
@@ -660,6 +662,33 @@ TEST_F(RibbonOnRibbonForm, OverTheCompositionFrameTheCaptionStripIsGlass) {
   // Leaving the caption gives the glass back.
   ribbon->SetSupportNonClientDrawing(false);
   EXPECT_EQ(dwm.tops.back(), 0);
+}
+
+// Only a maximized form over the composition frame gets a new ribbon window when the ribbon takes
+// its caption over; the helper's layout follows the new window.
+TEST_F(RibbonOnRibbonForm, TakingTheCaptionOfAMaximizedGlassFormRecreatesTheRibbonWindow) {
+  struct Case {
+    bool composing, maximized, recreated;
+  };
+  const Case kCases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "composing " << c.composing << ", maximized " << c.maximized);
+    form->SetWindowState(c.maximized ? wsMaximized : wsNormal);
+    Pump();
+    std::optional<ComposingDesktop> desktop;
+    if (c.composing) desktop.emplace();
+    ribbon->SetSupportNonClientDrawing(false);
+    const HWND before = ribbon->GetHandle();
+    ribbon->SetSupportNonClientDrawing(true);
+    EXPECT_EQ(ribbon->GetHandle() != before, c.recreated);
+    EXPECT_TRUE(IsWindowVisible(ribbon->GetHandle()));
+    EXPECT_EQ(form->GetCaptionHelper(), ribbon->GetFormCaptionHelper());
+    EXPECT_GT(ribbon->GetFormCaptionHeight(), 0);
+    ribbon->SetSupportNonClientDrawing(false);
+    desktop.reset();
+    ribbon->SetSupportNonClientDrawing(true);
+  }
+  form->SetWindowState(wsNormal);
 }
 
 }  // namespace

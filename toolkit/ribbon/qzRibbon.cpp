@@ -8,6 +8,7 @@
 #include "rtl/ColorIdents.h"
 #include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBarControl.h"
+#include "toolkit/foundation/kvDWMApi.h"
 #include "toolkit/foundation/qzGDIPlusAPI.h"
 #include "toolkit/ribbon/qzRibbonForm.h"
 #include "toolkit/ribbon/qzRibbonNavigation.h"
@@ -472,6 +473,12 @@ void TqzCustomRibbon::AttachToForm() {
   TqzRibbonForm* form = RibbonForm();
   if (!form) return;
   form->SetCaptionHelper(FFormCaptionHelper.get());
+  // A maximized form over the composition frame takes its caption strip with a new ribbon window.
+  if (DwmCompositionEnabled() && !IsBeingDestroyed() && form->HandleAllocated() &&
+      form->GetWindowState() == wsMaximized) {
+    RecreateWnd();
+    if (FFormCaptionHelper) FFormCaptionHelper->RibbonRecreated();
+  }
   Changed();
   if (form->HandleAllocated()) RedrawWindow(form->GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
