@@ -83,6 +83,7 @@ bool StartConverter() {
     const String settings = folder + "configure.ini";
     gServices = std::make_unique<TInitGlobal>(settings, log);
     SetEndLogWriter(WriteEndLine);
+    SetEndLogFile(gServices->GetLogPath());
     SetEndKeeper(KeepSettings);
     Application()->SetOnException(MakeEvent<&TInitGlobal::HandleException>(gServices.get()));
     Application()->CreateForm(FormMain);
@@ -112,6 +113,7 @@ void EndConverter() {
   // The log's library goes with the program's units: what ends the process later says so on
   // standard error.
   SetEndLogWriter(nullptr);
+  SetEndLogFile("");
 }
 
 int RunConverter() {

@@ -32,6 +32,6 @@ int StartUpFigure(const std::string& Folder);
 // Five clips through the progress window, against the same jobs run back to back by the engine;
 // the clips and outputs go to Folder.
 int ConversionRunFigure(const std::string& Folder);
-// Twenty runs of eight short clips through the progress window: resident memory after the first
-// and after the last run; the clips and outputs go to Folder.
+// Twenty runs of eight short clips of mixed formats through the progress window: resident memory
+// after the first and after the last run; the clips and outputs go to Folder.
 int RunMemoryFigure(const std::string& Folder);

@@ -1,6 +1,5 @@
 #include "ProgressBench.h"
 
-#include "../PreviewClip.h"
 #include "AppBench.h"
 #include "app/Progress.h"
 #include "user/ModalResponder.h"
@@ -8,14 +7,15 @@
 #include "core/VideoList.h"
 #include "rtl/FileUtils.h"
 
-TProgressBench::TProgressBench(const std::string& Folder, const std::string& Prefix, int Count, int Seconds)
-    : Tasks(size_t(Count)), Formats("Zune,WMV,WMA,MP3", Folder + "/configure.ini") {
-  for (int i = 0; i < Count; ++i) {
-    Clips.push_back(Folder + "/" + Prefix + std::to_string(i) + ".mp4");
-    FReady = FReady && MakeClip(Clips.back(), Seconds);
-    Tasks[size_t(i)].OutName = DestinationName(Clips.back());
-    Tasks[size_t(i)].Crop = TRect{0, 0, 640, 480};
-    Tasks[size_t(i)].EndTime = Int64(Seconds) * 10000000;
+TProgressBench::TProgressBench(const std::string& Folder, const std::string& Prefix,
+                               const std::vector<TClipKind>& Kinds, int Seconds)
+    : Tasks(Kinds.size()), Formats("Zune,WMV,WMA,MP3", Folder + "/configure.ini") {
+  for (size_t i = 0; i < Kinds.size(); ++i) {
+    Clips.push_back(Folder + "/" + Prefix + std::to_string(i) + "." + Kinds[i].Extension);
+    FReady = FReady && MakeClip(Clips.back(), Seconds, Kinds[i].Codecs);
+    Tasks[i].OutName = DestinationName(Clips.back());
+    Tasks[i].Crop = TRect{0, 0, Kinds[i].Codecs.Width, Kinds[i].Codecs.Height};
+    Tasks[i].EndTime = Int64(Seconds) * 10000000;
   }
   for (Integer i = 0; i < Formats.GetCount(); ++i)
     if (Formats.GetRoot().GetItems(i).GetName() == "WMV") {

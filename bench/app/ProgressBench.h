@@ -6,17 +6,29 @@
 #include <string>
 #include <vector>
 
+#include "../PreviewClip.h"
 #include "app/AppHost.h"
 #include "core/Convert.h"
 #include "core/Formats.h"
 
 class TFormProgress;
 
+// A kind of clip a benchmark converts: its file name's extension (the container) and its codecs.
+struct TClipKind {
+  const char* Extension;
+  TClipCodecs Codecs;
+};
+
 class TProgressBench {
  public:
-  // Count clips of Seconds each (640 x 480) in Folder named Prefix0.mp4 ..., and their tasks; the
-  // catalogue keeps its selection in Folder. Ready answers false when a clip could not be made.
-  TProgressBench(const std::string& Folder, const std::string& Prefix, int Count, int Seconds);
+  // A clip of Seconds of each kind in Folder named Prefix0.<extension> ..., and their
+  // tasks; the catalogue keeps its selection in Folder. Ready answers false when a clip could not
+  // be made.
+  TProgressBench(const std::string& Folder, const std::string& Prefix, const std::vector<TClipKind>& Kinds,
+                 int Seconds);
+  // Count H.264 clips in MP4.
+  TProgressBench(const std::string& Folder, const std::string& Prefix, int Count, int Seconds)
+      : TProgressBench(Folder, Prefix, std::vector<TClipKind>(size_t(Count), TClipKind{"mp4", kH264Aac}), Seconds) {}
   ~TProgressBench();
 
   bool Ready() const { return FReady; }

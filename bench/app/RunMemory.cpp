@@ -1,12 +1,15 @@
 // Twenty runs of eight short clips to WMV through the progress window, as a user converts batch
 // after batch without restarting the program: the process's resident memory after the first run
-// and after the last (goal: the last within 10 % of the first, so a run keeps nothing).
+// and after the last (goal: the last within 10 % of the first, so a run keeps nothing). The clips
+// are of as many containers and codecs, one of them sound only, as a user's files are: each
+// format brings decoders and demuxers of its own.
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "AppBench.h"
 #include "ProgressBench.h"
@@ -14,10 +17,22 @@
 namespace {
 
 constexpr int kRuns = 20;
-constexpr int kClips = 8;
 // Short, and still long enough for the engine to cut the picture into parts on threads of their
 // own, as it does with most of a user's files.
 constexpr int kShortClipSeconds = 10;
+
+// Of as many sizes as containers: the pictures, their scaling and the encoder's frames differ
+// from file to file.
+const std::vector<TClipKind> kMixedClips = {
+    {"mp4", kH264Aac},
+    {"avi", {"-c:v mpeg4 -q:v 5 -c:a libmp3lame -b:a 128k", 720, 576}},
+    {"mkv", {"-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -b:v 1M -c:a libopus -b:a 96k", 1280, 720}},
+    {"webm", {"-c:v libvpx -deadline realtime -cpu-used 8 -b:v 1M -c:a libvorbis -q:a 3", 854, 480}},
+    {"mov", {"-c:v mjpeg -q:v 5 -pix_fmt yuvj420p -c:a pcm_s16le", 960, 540}},
+    {"mpg", {"-c:v mpeg2video -q:v 5 -c:a mp2 -b:a 192k", 720, 480}},
+    {"flv", {"-c:v flv -q:v 5 -c:a libmp3lame -ar 44100 -b:a 128k", 320, 240}},
+    {"wav", {"-c:a pcm_s16le", 0, 0}},
+};
 
 double ResidentMegabytes() {
   long pages = 0, resident = 0;
@@ -28,21 +43,27 @@ double ResidentMegabytes() {
 }  // namespace
 
 int RunMemoryFigure(const std::string& Folder) {
-  TProgressBench bench(Folder, "short", kClips, kShortClipSeconds);
+  TProgressBench bench(Folder, "short", kMixedClips, kShortClipSeconds);
   if (!bench.Ready()) return 1;
-  double first = 0, last = 0;
+  std::vector<double> resident;
+  const double start = ResidentMegabytes();
   for (int run = 0; run < kRuns; ++run) {
     // A fresh folder each time: the outputs of the run before would be offered for replacing.
     const std::string output = Folder + "/run" + std::to_string(run) + "/";
     if (!bench.RunWindow(output)) {
-      printf("%d runs of %d clips: run %d did not complete\n", kRuns, kClips, run + 1);
+      printf("%d runs of %zu clips: run %d did not complete\n", kRuns, kMixedClips.size(), run + 1);
       return 1;
     }
     std::filesystem::remove_all(output);
-    (run == 0 ? first : last) = ResidentMegabytes();
+    resident.push_back(ResidentMegabytes());
   }
-  printf("%d runs of %d %d s clips to WMV: resident memory %.1f MB after the first run, %.1f MB after the last, "
-         "%+.1f %% (goal: within 10 %%)\n",
-         kRuns, kClips, kShortClipSeconds, first, last, 100.0 * (last / first - 1));
+  std::string kinds, series;
+  for (const TClipKind& kind : kMixedClips) kinds += std::string(kinds.empty() ? "" : ", ") + kind.Extension;
+  for (double megabytes : resident) series += " " + std::to_string(int(megabytes + 0.5));
+  const double first = resident.front(), last = resident.back();
+  printf("%d runs of %zu %d s clips (%s) to WMV: resident memory %.1f MB before the first run, %.1f MB after it, "
+         "%.1f MB after the last, %+.1f %% (goal: within 10 %%); after each run (MB):%s\n",
+         kRuns, kMixedClips.size(), kShortClipSeconds, kinds.c_str(), start, first, last, 100.0 * (last / first - 1),
+         series.c_str());
   return 0;
 }

@@ -14,6 +14,9 @@
 // Where the lines go: the program's log. Without a writer they go to standard error.
 using TEndLogWriter = void (*)(const char* Line);
 void SetEndLogWriter(TEndLogWriter Writer);
+// The log's file, for the line of a crash: a signal handler cannot call the writer, so it
+// appends to the file itself, in the log's line format. "" (the start): standard error.
+void SetEndLogFile(const String& Path);
 
 // What is kept when the process has to end at once (the settings). Runs at most once.
 using TEndKeeper = void (*)();
@@ -33,7 +36,10 @@ void ResetProgramEnd();
 [[noreturn]] void EndProgramAtOnce(const String& Cause, int ExitStatus);
 
 // A std::terminate handler that writes the exception that nothing caught before the process
-// aborts. Installed once.
+// aborts, and handlers of the crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) that
+// write "The program ends: the signal <name> (<what>)" and then leave the signal to the handler
+// that was there before (the default action, with its core dump and exit status, or a
+// sanitizer's). Installed once.
 void CatchUnexpectedEnds();
 
 // A request to close Window that came from How ("Alt+F4", "the window manager's close"...). The
