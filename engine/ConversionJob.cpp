@@ -342,9 +342,9 @@ void ConversionJob::Supervise() {
   FVideoEncoder.reset();
   FDecoder.reset();
   FSource.reset();
-  // The stages' threads freed their small blocks into the allocator's arenas: the free pages
-  // between those still in use go back to the system (the large blocks were mapped on their own
-  // and are gone already, EngineStart).
+  // The stages' threads freed their pictures and packets into the allocator's arenas, which keep
+  // them from the system: without this the program's memory would stay at the peak of its largest
+  // job and creep up from run to run.
   malloc_trim(0);
   FFinished = true;
 }
