@@ -29,6 +29,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TAction,
 bool TActionLink::IsCaptionLinked() { return dynamic_cast<TCustomAction*>(GetAction()) != nullptr; }
 bool TActionLink::IsCheckedLinked() { return dynamic_cast<TCustomAction*>(GetAction()) != nullptr; }
 bool TActionLink::IsEnabledLinked() { return dynamic_cast<TCustomAction*>(GetAction()) != nullptr; }
+bool TActionLink::IsHelpContextLinked() { return dynamic_cast<TCustomAction*>(GetAction()) != nullptr; }
 bool TActionLink::IsHintLinked() { return dynamic_cast<TCustomAction*>(GetAction()) != nullptr; }
 bool TActionLink::IsImageIndexLinked() { return dynamic_cast<TCustomAction*>(GetAction()) != nullptr; }
 bool TActionLink::IsShortCutLinked() { return dynamic_cast<TCustomAction*>(GetAction()) != nullptr; }
@@ -99,6 +100,13 @@ void TCustomAction::SetEnabled(bool Value) {
   if (FEnabled == Value) return;
   FEnabled = Value;
   ForEachActionLink([&](TActionLink* link) { if (link->IsEnabledLinked()) link->SetEnabled(Value); });
+  Change();
+}
+
+void TCustomAction::SetHelpContext(Integer Value) {
+  if (FHelpContext == Value) return;
+  FHelpContext = Value;
+  ForEachActionLink([&](TActionLink* link) { if (link->IsHelpContextLinked()) link->SetHelpContext(Value); });
   Change();
 }
 

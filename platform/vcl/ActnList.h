@@ -15,6 +15,7 @@ class TActionLink : public TBasicActionLink {
   virtual bool IsCaptionLinked();
   virtual bool IsCheckedLinked();
   virtual bool IsEnabledLinked();
+  virtual bool IsHelpContextLinked();
   virtual bool IsHintLinked();
   virtual bool IsImageIndexLinked();
   virtual bool IsShortCutLinked();
@@ -23,6 +24,7 @@ class TActionLink : public TBasicActionLink {
   virtual void SetCaption(const String&) {}
   virtual void SetChecked(bool) {}
   virtual void SetEnabled(bool) {}
+  virtual void SetHelpContext(Integer) {}
   virtual void SetHint(const String&) {}
   virtual void SetImageIndex(Integer) {}
   virtual void SetShortCut(TShortCut) {}
@@ -72,7 +74,7 @@ class TCustomAction : public TBasicAction {
   bool GetAutoCheck() const { return FAutoCheck; }
   void SetAutoCheck(bool Value) { FAutoCheck = Value; }
   Integer GetHelpContext() const { return FHelpContext; }
-  void SetHelpContext(Integer Value) { FHelpContext = Value; }
+  void SetHelpContext(Integer Value);
   String GetCategory() const { return FCategory; }
   void SetCategory(const String& Value) { FCategory = Value; }
 

@@ -2,6 +2,7 @@
 
 #include "BarsTestSupport.h"
 #include "rtl/ClassRegistry.h"
+#include "rtl/TypInfo.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
@@ -370,6 +371,10 @@ TEST_F(BarItems, ItemOptionsComeFromTheCollectionUnlessSet) {
   EXPECT_TRUE(options->GetShowShortCuts());
   options->SetAssignedValues(TqzBarItemOptionValues{ioShowShortCuts});
   EXPECT_FALSE(options->GetShowShortCuts());
+  // The set is published but never written: reading the values sets it.
+  const TPropInfo* assigned = GetPropInfo(options, "AssignedValues");
+  ASSERT_NE(assigned, nullptr);
+  EXPECT_FALSE(IsStoredProp(options, assigned));
 }
 
 TEST_F(BarItems, StyleSlotsTellLayoutFromAppearance) {
@@ -561,6 +566,8 @@ TEST_F(BarItems, ActionLinkTestsCompareTheItemsCurrentValues) {
   EXPECT_EQ(item.GetVisible(), ivNever);
   EXPECT_TRUE(link->IsHelpContextLinked());
   EXPECT_FALSE(item.IsHelpContextStored());
+  action->SetHelpContext(9);
+  EXPECT_EQ(item.GetHelpContext(), 9) << "the item follows the action's help context";
   item.SetVisible(ivInCustomizing);
   EXPECT_FALSE(link->IsVisibleLinked());
   EXPECT_TRUE(item.IsVisibleStored());

@@ -161,6 +161,21 @@ TEST_F(Fading, ParametersOutOfRangeAreReplaced) {
   }
 }
 
+TEST_F(Fading, ANewElementTicksAtTheFadeInIntervalUntilItReverses) {
+  TFadingButton button;
+  button.FadeInDelay = 30;
+  button.FadeOutDelay = 100;
+  fader.FadeOut(&button);
+  TqzFadingElement* element = fader.FindElement(&button);
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(element->GetTimerInterval(), 30u);
+  fader.FadeIn(&button);
+  EXPECT_EQ(element->GetTimerInterval(), 30u);
+  fader.FadeOut(&button);
+  EXPECT_EQ(element->GetTimerInterval(), 100u);
+  fader.RemoveElementOf(&button, true);
+}
+
 TEST_F(Fading, ZeroFramesShowTheFinalLookOnTheFirstTick) {
   TFadingButton button;
   button.FadeInFrames = 0;

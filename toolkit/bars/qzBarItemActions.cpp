@@ -4,6 +4,7 @@
 
 TAVREN_CLASS_IMPL(TqzBarItemActionLink)
 TAVREN_CLASS_IMPL_PUBLISHED(TqzBarItemOptions,
+    PROPERTY(AssignedValues).Stored(false),
     PROPERTY(ShowDescriptions).Stored<&TqzBarItemOptions::IsShowDescriptionsStored>(),
     PROPERTY(ShowShortCuts).Stored<&TqzBarItemOptions::IsShowShortCutsStored>(),
     PROPERTY(Size).Stored<&TqzBarItemOptions::IsSizeStored>())
@@ -30,7 +31,7 @@ bool TqzBarItemActionLink::IsEnabledLinked() {
 }
 
 bool TqzBarItemActionLink::IsHelpContextLinked() {
-  return Action() && FClient->GetHelpContext() == Action()->GetHelpContext();
+  return TActionLink::IsHelpContextLinked() && FClient->GetHelpContext() == Action()->GetHelpContext();
 }
 
 bool TqzBarItemActionLink::IsHintLinked() {

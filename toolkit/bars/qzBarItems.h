@@ -741,7 +741,7 @@ class TqzBarItemActionLink : public TActionLink {
   bool IsCaptionLinked() override;
   bool IsCheckedLinked() override;
   bool IsEnabledLinked() override;
-  bool IsHelpContextLinked();
+  bool IsHelpContextLinked() override;
   bool IsHintLinked() override;
   bool IsImageIndexLinked() override;
   bool IsShortCutLinked() override;
@@ -749,7 +749,7 @@ class TqzBarItemActionLink : public TActionLink {
   void SetCaption(const String& Value) override;
   void SetChecked(bool Value) override;
   void SetEnabled(bool Value) override;
-  void SetHelpContext(Integer Value);
+  void SetHelpContext(Integer Value) override;
   void SetHint(const String& Value) override;
   void SetImageIndex(Integer Value) override;
   void SetShortCut(TShortCut Value) override;
