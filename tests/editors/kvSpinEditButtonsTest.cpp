@@ -223,4 +223,27 @@ TEST_F(SpinButtons, NativeHorizontalButtonsTakeTheirWidthFromTheFontNotTheHeight
   SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
 }
 
+// A handler that draws every button itself.
+struct SpinButtonClaimer : TObject {
+  void Button(TObject*, TkvCanvas*, Integer, bool& Done) { Done = true; }
+};
+
+TEST_F(SpinButtons, CustomDrawnThemedButtonsLeaveNoGapYetKeepTheSeparatorLine) {
+  LoggingTheme theme;
+  SetThemeProvider(&theme);
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+  edit->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(true);
+  Layout(sbpVert, false);
+  SpinButtonClaimer claimer;
+  Info()->OnDrawButton = MakeEvent<&SpinButtonClaimer::Button>(&claimer);
+  edit->SetBounds(10, 10, 170, 24);
+  Pump();
+  const TRect down = Rect(0), up = Rect(1);
+  EXPECT_EQ(down.Top, up.Bottom);
+  EXPECT_EQ(Info()->DelimiterFrom, TPoint(up.Left, up.Bottom));
+  EXPECT_EQ(Info()->DelimiterTo, TPoint(up.Right, up.Bottom));
+  SetThemeProvider(nullptr);
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+}
+
 }  // namespace
