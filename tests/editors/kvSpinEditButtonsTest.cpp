@@ -200,4 +200,50 @@ TEST_F(SpinButtons, NativeThemingDrawsTheSpinPartsAndADelimiterLine) {
   SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
 }
 
+TEST_F(SpinButtons, NativeHorizontalButtonsTakeTheirWidthFromTheFontNotTheHeight) {
+  LoggingTheme theme;
+  SetThemeProvider(&theme);
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+  edit->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(true);
+  edit->SetAutoSize(false);
+  Layout(sbpHorzRight, true);
+  const Integer small = Rect(1).Width(), fast = Rect(3).Width();
+  EXPECT_GT(small, 0);
+  EXPECT_EQ(fast, (small * 3 + 1) / 2);
+  // A taller editor keeps the buttons' widths; a larger font widens them.
+  edit->SetBounds(10, 10, 200, 80);
+  Pump();
+  EXPECT_EQ(Rect(1).Width(), small);
+  EXPECT_EQ(Rect(0).Width(), small);
+  EXPECT_EQ(Rect(3).Width(), fast);
+  edit->GetEditStyle()->GetFont()->SetSize(24);
+  Pump();
+  EXPECT_GT(Rect(1).Width(), small);
+  SetThemeProvider(nullptr);
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+}
+
+// A handler that draws every button itself.
+struct SpinButtonClaimer : TObject {
+  void Button(TObject*, TkvCanvas*, Integer, bool& Done) { Done = true; }
+};
+
+TEST_F(SpinButtons, CustomDrawnThemedButtonsLeaveNoGapYetKeepTheSeparatorLine) {
+  LoggingTheme theme;
+  SetThemeProvider(&theme);
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+  edit->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(true);
+  Layout(sbpVert, false);
+  SpinButtonClaimer claimer;
+  Info()->OnDrawButton = MakeEvent<&SpinButtonClaimer::Button>(&claimer);
+  edit->SetBounds(10, 10, 170, 24);
+  Pump();
+  const TRect down = Rect(0), up = Rect(1);
+  EXPECT_EQ(down.Top, up.Bottom);
+  EXPECT_EQ(Info()->DelimiterFrom, TPoint(up.Left, up.Bottom));
+  EXPECT_EQ(Info()->DelimiterTo, TPoint(up.Right, up.Bottom));
+  SetThemeProvider(nullptr);
+  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+}
+
 }  // namespace

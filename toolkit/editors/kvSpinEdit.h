@@ -241,6 +241,8 @@ class TkvSpinEditViewData : public TkvCustomTextEditViewData {
   TkvSpinEditButtonsPosition Position();
   // Places every button when the last one is asked for (Area: what is left of the bounds).
   void PlaceAll(TkvCanvas* Canvas, TkvSpinEditViewInfo* ViewInfo, TRect& Area);
+  // The width of a horizontal button under native theming, from the font's line height.
+  Integer NativeHorzButtonWidth(TkvCanvas* Canvas, TkvSpinEditViewInfo* ViewInfo);
   Integer FDelimiter = 0;
 };
 

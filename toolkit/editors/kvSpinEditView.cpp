@@ -84,7 +84,7 @@ void TkvSpinEditViewData::PlaceAll(TkvCanvas* Canvas, TkvSpinEditViewInfo* ViewI
     horzWidth = extent / 2 + ViewInfo->ArrowSize;
     fastWidth = (extent & 1) + horzWidth * 3 / 2;
   } else {
-    horzWidth = NativeStyle ? (Area.Height() + 1) / 2 : 4 * ViewInfo->ArrowSize - 3;
+    horzWidth = NativeStyle ? NativeHorzButtonWidth(Canvas, ViewInfo) : 4 * ViewInfo->ArrowSize - 3;
     fastWidth = MulDiv(horzWidth, 3, 2);
   }
   bool customDrawn = false;
@@ -121,6 +121,19 @@ void TkvSpinEditViewData::PlaceAll(TkvCanvas* Canvas, TkvSpinEditViewInfo* ViewI
   for (auto& info : ViewInfo->Buttons) info->VisibleBounds = info->Bounds;
 }
 
+Integer TkvSpinEditViewData::NativeHorzButtonWidth(TkvCanvas* Canvas, TkvSpinEditViewInfo* ViewInfo) {
+  // Half the height of one line of text in the editor's font, whatever the editor's own height.
+  TSize offsets;
+  GetContentOffsetSize(offsets);
+  Canvas->AssignFont(GetEditStyle()->GetEffectiveFont());
+  TRect border, client;
+  GetBorderExtent(border);
+  GetClientExtent(Canvas, ViewInfo, client);
+  const Integer height = offsets.cy + Canvas->TextHeightOf("Zg") + border.Top + border.Bottom - client.Top -
+                         client.Bottom - 1;
+  return std::max<Integer>(0, (height + 1) / 2);
+}
+
 void TkvSpinEditViewData::StretchButtons(TkvCustomEditViewInfo* ViewInfo, Integer Total, Integer Remaining) {
   TkvCustomTextEditViewData::StretchButtons(ViewInfo, Total, Remaining);
   auto* info = static_cast<TkvSpinEditViewInfo*>(ViewInfo);
@@ -134,7 +147,7 @@ void TkvSpinEditViewData::StretchButtons(TkvCustomEditViewInfo* ViewInfo, Intege
     down->Bounds.Right = up->Bounds.Right;
   }
   for (auto& button : info->Buttons) button->VisibleBounds = Clipped(button->Bounds, Bounds);
-  if (FDelimiter == 0 || position == sbpHorzLeftRight) return;
+  if (!NativeStyle || position == sbpHorzLeftRight) return;
   if (position == sbpVert) {
     info->DelimiterFrom = TPoint(up->Bounds.Left, up->Bounds.Bottom);
     info->DelimiterTo = TPoint(up->Bounds.Right, up->Bounds.Bottom);
