@@ -55,6 +55,11 @@ void ProgramDesktopTest::SetUp() {
   FProgram = std::make_unique<ProgramThread>();
   // The loop below waits for events itself: the application's idle time must not.
   Application()->SetOnIdle(MakeEvent<&TLoopIdle::Idle>(&gLoopIdle));
+  StartProgram();
+}
+
+void ProgramDesktopTest::StartProgram() {
+  FQuit = false;
   ASSERT_TRUE(FStarted = StartConverter());
   FMainTitle = FormMain->GetCaption();
   FormMain->Show();
@@ -106,7 +111,7 @@ bool ProgramDesktopTest::RunProgram(const std::function<bool()>& done, int timeo
 }
 
 bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& script,
-                                      const std::function<bool()>& done) {
+                                      const std::function<bool()>& done, int timeoutMs) {
   std::atomic<bool> finished{false};
   std::thread driver([&] {
     XDriver x(Display());
@@ -125,7 +130,7 @@ bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& scrip
     finished = true;
     WakeNativeEventWait();
   });
-  bool ok = RunProgram([&] { return finished && (!done || done()); }, 120000);
+  bool ok = RunProgram([&] { return finished && (!done || done()); }, timeoutMs);
   driver.join();
   return ok;
 }
@@ -170,14 +175,18 @@ void ProgramDesktopTest::ExpectInFront(XDriver& x, const std::string& title, con
                        << "; expected \"" << title << "\" over \"" << owner << "\"" << (modal ? ", modal" : "");
 }
 
-void ProgramDesktopTest::ExpectScreenShowsWhatWasPainted(XDriver& x, const std::string& step) {
-  int stale = -1;
-  bool settled = x.WaitFor(
+bool ProgramDesktopTest::ScreenShowsWhatWasPainted(XDriver& x, int* stale) {
+  return x.WaitFor(
       [&] {
-        stale = Program().Ask<int>([this] { return StalePixels(); });
-        return stale >= 0 && stale <= kFewPixels;
+        *stale = Program().Ask<int>([this] { return StalePixels(); });
+        return *stale >= 0 && *stale <= kFewPixels;
       },
       20000);
+}
+
+void ProgramDesktopTest::ExpectScreenShowsWhatWasPainted(XDriver& x, const std::string& step) {
+  int stale = -1;
+  bool settled = ScreenShowsWhatWasPainted(x, &stale);
   Shot(step, &x);
   EXPECT_TRUE(settled) << step << ": " << stale << " pixels on the screen are not what the windows painted";
 }
