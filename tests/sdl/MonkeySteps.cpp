@@ -137,6 +137,8 @@ MonkeyRun MonkeyRunFromEnvironment() {
     run.Steps = std::strtoull(steps, nullptr, 0);
     run.Seconds = 0;
   }
+  if (const char* first = std::getenv("TAVREN_MONKEY_FIRST"); first && *first)
+    run.First = std::strtoull(first, nullptr, 0);
   if (const char* seconds = std::getenv("TAVREN_MONKEY_SECONDS"); seconds && *seconds)
     run.Seconds = std::strtod(seconds, nullptr);
   return run;

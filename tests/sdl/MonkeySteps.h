@@ -43,10 +43,13 @@ std::string DescribeMonkeyStep(const MonkeyStep& Step);
 bool MonkeyStepCloses(const MonkeyStep& Step);
 
 // How long the driver runs, from the environment: TAVREN_MONKEY_SEED (default: a fixed seed),
-// TAVREN_MONKEY_STEPS (default: no limit) and TAVREN_MONKEY_SECONDS (default: the short form's
-// minute); it stops at whichever limit comes first.
+// TAVREN_MONKEY_STEPS (the number after which it stops; default: no limit) and
+// TAVREN_MONKEY_SECONDS (default: the short form's minute, none when only steps are given); it
+// stops at whichever limit comes first. TAVREN_MONKEY_FIRST starts at that step, on a program just
+// started (to replay the steps of a fault after the program's last start).
 struct MonkeyRun {
   uint64_t Seed = 0;
+  uint64_t First = 0;
   uint64_t Steps = 0;
   double Seconds = 0;
 };

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "MediaFixture.h"
@@ -311,7 +312,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       }
     }
     if (next < before.Rows.size() && !removing) return "rows went away";
-    const bool trimmed = performed && step.Kind == MonkeyKind::Trimmed;
+    // The sequence trims and renames its row, also when it stopped half-way.
+    const bool trimmed = step.Kind == MonkeyKind::Trimmed && before.MainActive && !before.Rows.empty();
     const Integer trimmedRow = trimmed ? step.Count % static_cast<Integer>(before.Rows.size()) : -1;
     for (size_t i = 0; i < after.Rows.size(); ++i) {
       const int was = kept[i];
@@ -326,7 +328,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
                                    was == trimmedRow))
         return "row " + std::to_string(was) + "'s edits changed without the clip editor's OK on it";
     }
-    if (trimmed && static_cast<size_t>(trimmedRow) < after.Rows.size() && kept[static_cast<size_t>(trimmedRow)] ==
+    if (trimmed && performed && static_cast<size_t>(trimmedRow) < after.Rows.size() && kept[static_cast<size_t>(trimmedRow)] ==
                                                                                trimmedRow &&
         after.Rows[static_cast<size_t>(trimmedRow)].OutName != step.Text)
       return "the name typed was not taken";
@@ -343,8 +345,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     ADD_FAILURE() << "The monkey found a fault at step " << number << " of seed " << FRun.Seed << ": " << what
                   << (ends.empty() ? "" : "\nThe log says: " + ends) << "\nThe steps since the program started"
                   << (from ? " (the last 400)" : "") << ":\n"
-                  << steps << "Replay with TAVREN_MONKEY_SEED=" << FRun.Seed
-                  << " TAVREN_MONKEY_STEPS=" << number + 1 << " sdl_tests --gtest_filter=ProgramMonkey.*";
+                  << steps << "Replay with TAVREN_MONKEY_SEED=" << FRun.Seed << " TAVREN_MONKEY_FIRST=" << FFirstSinceStart
+                  << " TAVREN_MONKEY_STEPS=" << number + 1 << " sdl_tests --gtest_filter=ProgramMonkey.*"
+                  << " (from the first step, TAVREN_MONKEY_FIRST=" << FRun.First << ", when that does not show it)";
   }
 
   // Runs steps from `first` until the limits, a fault, or an end a step asked for (true: start the
@@ -357,6 +360,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
           FMainWindow = x.FindWindow(MainTitle());
           bool endAsked = false;
           TMonkeyState before = Settle(x);
+          FFirstSinceStart = first;
           for (uint64_t n = first; (!FRun.Steps || n < FRun.Steps) &&
                                    (FRun.Seconds <= 0 || std::chrono::steady_clock::now() < deadline);
                ++n) {
@@ -383,7 +387,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
                                      }));
             endAsked = endAsked || closesMain;
             const bool performed = Perform(x, step, before, &skipped);
-            Say("step " + std::to_string(n) + ": " + DescribeMonkeyStep(step) +
+            ++FVisited[before.Active];
+            Say("step " + std::to_string(n) + " [" + before.Active + "]: " + DescribeMonkeyStep(step) +
                 (performed ? "" : " (skipped: " + skipped + ")"));
             TMonkeyState after = Settle(x);
             for (int tries = 0; !after.Answered && tries < 3; ++tries) after = Settle(x);
@@ -417,11 +422,13 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   MonkeyRun FRun;
   std::string FOut;
   std::string FOpenTitle;
-  XWindow FMainWindow = 0;  // the main window's X window since the program's start
+  XWindow FMainWindow = 0;
+  uint64_t FFirstSinceStart = 0;  // the first step since the program's last start  // the main window's X window since the program's start
   std::vector<std::string> FSteps;
   TShellExecuteHandler FShell;
   bool FShellSet = false;
   bool FShots = false;
+  std::map<std::string, int> FVisited;  // steps made by the title of the program's active window
 };
 
 // Random steps in every window of the program; a fault names its seed and steps.
@@ -433,7 +440,7 @@ TEST_F(ProgramMonkey, RandomStepsKeepTheProgramWholeAndItsListAsEdited) {
               static_cast<unsigned long long>(FRun.Seed), static_cast<unsigned long long>(FRun.Steps), FRun.Seconds);
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::milliseconds(static_cast<long long>(FRun.Seconds * 1000));
-  uint64_t next = 0;
+  uint64_t next = FRun.First;
   int starts = 1;
   while (Run(next, deadline)) {
     EndProgram();
@@ -442,6 +449,7 @@ TEST_F(ProgramMonkey, RandomStepsKeepTheProgramWholeAndItsListAsEdited) {
     if (HasFatalFailure()) return;
     ++starts;
   }
-  std::printf("The monkey made %llu steps over %d starts of the program.\n", static_cast<unsigned long long>(next),
-              starts);
+  std::printf("The monkey made %llu steps over %d starts of the program; steps by the window in front:\n",
+              static_cast<unsigned long long>(next), starts);
+  for (const auto& [title, steps] : FVisited) std::printf("  %6d %s\n", steps, title.c_str());
 }
