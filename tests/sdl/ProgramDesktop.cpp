@@ -81,6 +81,8 @@ void ProgramDesktopTest::EndProgram() {
   if (!FStarted) return;
   FStarted = false;
   EndConverter();
+  // What is left in the queue goes to the windows that are gone.
+  FQuit = false;
   RunProgram([] { return true; }, 0);
 }
 
@@ -92,6 +94,16 @@ bool ProgramDesktopTest::RunProgram(const std::function<bool()>& done, int timeo
     // that the modal loops of later tests run.
     if (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
       FQuit = true;
+      continue;
+    }
+    // The program's loop has ended there: what came after the quit (a click that would open a
+    // window, whose loop no quit would end) is never dispatched; the scripts' calls still run.
+    if (FQuit) {
+      FOuterLoop = true;
+      FProgram->TakeCalls();
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      WaitNativeEvents(20);
       continue;
     }
     if (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
@@ -117,9 +129,9 @@ bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& scrip
     XDriver x(Display());
     if (x.Connected()) script(x);
     else ADD_FAILURE() << "the script cannot connect to " << Display();
-    // A script that failed may leave windows of the program's inner loops up: they are closed
-    // until this loop has the program again, so that the test ends.
-    for (int tries = 0; HasFailure() && tries < 30; ++tries) {
+    // A script that failed or stopped (the monkey's limit) may leave windows of the program's
+    // inner loops up: they are closed until this loop has the program again, so that the test ends.
+    for (int tries = 0; tries < 30; ++tries) {
       FOuterLoop = false;
       if (x.WaitFor([&] { return FOuterLoop.load(); }, 2000)) break;
       Program().Run([] {
