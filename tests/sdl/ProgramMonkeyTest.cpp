@@ -123,7 +123,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       if (active) GetWindowText(active, title, sizeof title);
       state.Active = title;
       state.Editing = FormVideoEdit && FormVideoEdit->GetVisible();
-      state.EditRow = FormMain->FrameFileList->GetEditRow();
+      // The frame keeps the row last edited; its editor is up while it shows.
+      auto* editor = dynamic_cast<TControl*>(FormMain->FrameFileList->FindComponent("Edit"));
+      state.EditRow = editor && editor->GetVisible() ? FormMain->FrameFileList->GetEditRow() : -1;
       state.Selected = FormMain->FrameFileList->GetSelectedRow();
       for (Integer i = 0; i < GlobalVideoList->GetCount(); ++i) {
         const TTaskInfo& t = *GlobalVideoList->GetInfo(i)->Task;
@@ -275,7 +277,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       return false;
     }
     x.Click(Program().Ask<POINT>([&] { return FileCellPoint(frame, row, 3); }));
-    if (!x.WaitFor([&] { return Program().Ask<Integer>([&] { return frame->GetEditRow(); }) == row; }, 20000)) {
+    if (!x.WaitFor([&] { return Look().EditRow == row; }, 20000)) {
       *skipped = "no editor over the destination";
       return false;
     }
