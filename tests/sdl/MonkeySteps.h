@@ -2,7 +2,8 @@
 // The steps of the random driver of the program (ProgramMonkeyTest.cpp): each made from the run's
 // seed and its number alone, never from what the program shows, so that a seed gives the same
 // steps again and a fault can be replayed. A step names its place as fractions of the window it
-// goes to, found when it runs.
+// goes to, found when it runs. (In the file dialogs, which act on the real file system, the driver
+// replaces every step by Esc or the clips' names typed.)
 
 #include <cstdint>
 #include <string>

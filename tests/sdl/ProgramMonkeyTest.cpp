@@ -369,7 +369,17 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             first = n + 1;
             if (!Prepare(x, before)) return Fault(x, n - 1, "the main window stays iconic when the task bar activates it");
             before = Settle(x);
-            const MonkeyStep step = MakeMonkeyStep(FRun.Seed, n);
+            MonkeyStep step = MakeMonkeyStep(FRun.Seed, n);
+            // The file dialogs act on the real file system: a drag there moves folders, a slow
+            // second click renames. In them the monkey only types the clips' names (adding them)
+            // or leaves with Esc.
+            if (before.Active == FOpenTitle || before.Active == "Browse for Folder") {
+              const bool add = before.Active == FOpenTitle && step.Kind == MonkeyKind::Type;
+              step = MonkeyStep{};
+              step.Kind = add ? MonkeyKind::Type : MonkeyKind::Key;
+              step.Text = "\"a.mp4\" \"c.wav\"\n";
+              step.Key = "Escape";
+            }
             std::string skipped;
             const std::vector<XWindow> stacking = x.Stacking();
             const bool toMain = !stacking.empty() && x.Title(stacking.back()) == MainTitle();
