@@ -244,6 +244,13 @@ void InputWindowDestroyed(Window* window) {
   });
 }
 
+void InputWindowDisabled(Window* window) {
+  for (RawInput& raw : window->queue->input) {
+    const HWND target = raw.routedMessage.hwnd;
+    if (raw.routed && (target == window->handle || IsChild(window->handle, target))) raw.routed = false;
+  }
+}
+
 BOOL DragDetect(HWND window, POINT point) {
   if (!IsWindow(window)) return FALSE;
   int cx = GetSystemMetrics(SM_CXDRAG);

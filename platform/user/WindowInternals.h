@@ -37,6 +37,10 @@ bool ActivateEnabledPopup(Window* disabled);
 
 // InputRouting.cpp / Input.cpp: forget the window as capture, tracking or click target.
 void InputWindowDestroyed(Window* window);
+// The window (and so its children) was disabled: input routed to them but not yet taken is routed
+// again when it is taken (a press a loop peeked at before a modal box disabled its window must not
+// reach it under the box).
+void InputWindowDisabled(Window* window);
 // The state of mouse buttons and modifiers as MK_ flags.
 WPARAM MouseKeyFlags();
 

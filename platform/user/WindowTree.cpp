@@ -519,6 +519,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     SendInternalMessage(w, WM_CANCELMODE, 0, 0);
     if (w->destroyed) return FALSE;
     w->style |= WS_DISABLED;
+    InputWindowDisabled(w);
     HWND focus = GetFocus();
     if (focus == window || IsChild(window, focus)) SetFocus(nullptr);
     SendInternalMessage(w, WM_ENABLE, FALSE, 0);

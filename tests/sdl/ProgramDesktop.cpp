@@ -55,6 +55,11 @@ void ProgramDesktopTest::SetUp() {
   FProgram = std::make_unique<ProgramThread>();
   // The loop below waits for events itself: the application's idle time must not.
   Application()->SetOnIdle(MakeEvent<&TLoopIdle::Idle>(&gLoopIdle));
+  StartProgram();
+}
+
+void ProgramDesktopTest::StartProgram() {
+  FQuit = false;
   ASSERT_TRUE(FStarted = StartConverter());
   FMainTitle = FormMain->GetCaption();
   FormMain->Show();
@@ -76,6 +81,8 @@ void ProgramDesktopTest::EndProgram() {
   if (!FStarted) return;
   FStarted = false;
   EndConverter();
+  // What is left in the queue goes to the windows that are gone.
+  FQuit = false;
   RunProgram([] { return true; }, 0);
 }
 
@@ -87,6 +94,16 @@ bool ProgramDesktopTest::RunProgram(const std::function<bool()>& done, int timeo
     // that the modal loops of later tests run.
     if (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
       FQuit = true;
+      continue;
+    }
+    // The program's loop has ended there: what came after the quit (a click that would open a
+    // window, whose loop no quit would end) is never dispatched; the scripts' calls still run.
+    if (FQuit) {
+      FOuterLoop = true;
+      FProgram->TakeCalls();
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      WaitNativeEvents(20);
       continue;
     }
     if (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
@@ -106,15 +123,15 @@ bool ProgramDesktopTest::RunProgram(const std::function<bool()>& done, int timeo
 }
 
 bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& script,
-                                      const std::function<bool()>& done) {
+                                      const std::function<bool()>& done, int timeoutMs) {
   std::atomic<bool> finished{false};
   std::thread driver([&] {
     XDriver x(Display());
     if (x.Connected()) script(x);
     else ADD_FAILURE() << "the script cannot connect to " << Display();
-    // A script that failed may leave windows of the program's inner loops up: they are closed
-    // until this loop has the program again, so that the test ends.
-    for (int tries = 0; HasFailure() && tries < 30; ++tries) {
+    // A script that failed or stopped (the monkey's limit) may leave windows of the program's
+    // inner loops up: they are closed until this loop has the program again, so that the test ends.
+    for (int tries = 0; tries < 30; ++tries) {
       FOuterLoop = false;
       if (x.WaitFor([&] { return FOuterLoop.load(); }, 2000)) break;
       Program().Run([] {
@@ -125,7 +142,7 @@ bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& scrip
     finished = true;
     WakeNativeEventWait();
   });
-  bool ok = RunProgram([&] { return finished && (!done || done()); }, 120000);
+  bool ok = RunProgram([&] { return finished && (!done || done()); }, timeoutMs);
   driver.join();
   return ok;
 }
@@ -170,14 +187,18 @@ void ProgramDesktopTest::ExpectInFront(XDriver& x, const std::string& title, con
                        << "; expected \"" << title << "\" over \"" << owner << "\"" << (modal ? ", modal" : "");
 }
 
-void ProgramDesktopTest::ExpectScreenShowsWhatWasPainted(XDriver& x, const std::string& step) {
-  int stale = -1;
-  bool settled = x.WaitFor(
+bool ProgramDesktopTest::ScreenShowsWhatWasPainted(XDriver& x, int* stale) {
+  return x.WaitFor(
       [&] {
-        stale = Program().Ask<int>([this] { return StalePixels(); });
-        return stale >= 0 && stale <= kFewPixels;
+        *stale = Program().Ask<int>([this] { return StalePixels(); });
+        return *stale >= 0 && *stale <= kFewPixels;
       },
       20000);
+}
+
+void ProgramDesktopTest::ExpectScreenShowsWhatWasPainted(XDriver& x, const std::string& step) {
+  int stale = -1;
+  bool settled = ScreenShowsWhatWasPainted(x, &stale);
   Shot(step, &x);
   EXPECT_TRUE(settled) << step << ": " << stale << " pixels on the screen are not what the windows painted";
 }

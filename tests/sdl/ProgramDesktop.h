@@ -23,8 +23,11 @@ class ProgramDesktopTest : public DesktopTest {
   // window posts is taken here, never by the application (see Quit()).
   bool RunProgram(const std::function<bool()>& done, int timeoutMs = 30000);
   // Runs `script` on a thread of its own (with its own X connection) while the program's loop
-  // runs, until the script has ended and `done` holds.
-  bool DriveProgram(const std::function<void(XDriver&)>& script, const std::function<bool()>& done = nullptr);
+  // runs, until the script has ended and `done` holds; false after timeoutMs.
+  bool DriveProgram(const std::function<void(XDriver&)>& script, const std::function<bool()>& done = nullptr,
+                    int timeoutMs = 120000);
+  // Starts the program and waits for its main window (SetUp does; again after EndProgram).
+  void StartProgram();
   // The main window closed: the program's loop would end now.
   bool Quit() const { return FQuit; }
   // Ends the program as its loop's end does: the services first, which write configure.ini.
@@ -43,6 +46,9 @@ class ProgramDesktopTest : public DesktopTest {
   // pixels may differ); waits a while for the program to answer exposures. Saves a picture
   // named after the step.
   void ExpectScreenShowsWhatWasPainted(XDriver& x, const std::string& step);
+  // The same as a condition: false when the screen still differs after a while, with the number
+  // of pixels that differ in `stale` (-1: the screen could not be read).
+  bool ScreenShowsWhatWasPainted(XDriver& x, int* stale);
   // The X window with this title (waits for it up to timeoutMs); 0 when none comes.
   static XWindow WaitForTitle(XDriver& x, const std::string& title, int timeoutMs = 20000);
   // A click on the main window beside the window in front, which must stay in front.

@@ -30,6 +30,7 @@
 #include "toolkit/inspector/JyInspector.h"
 #include "user/Hooks.h"
 #include "user/Rects.h"
+#include "user/Shell.h"
 #include "user/User.h"
 #include "vcl/StdCtrls.h"
 
@@ -451,3 +452,33 @@ TEST_F(ProgramWithoutWindowManager, ClosingTheMainWindowDuringAConversionAsksFir
 }
 TEST_F(ProgramUnderOpenbox, MinimizeIconifiesAndRestoreBringsTheWindowBackWhole) { MinimizeAndRestore(true); }
 TEST_F(ProgramWithoutWindowManager, MinimizeLeavesTheWindowOnTheScreen) { MinimizeAndRestore(false); }
+
+// Help double-clicked where no program shows the help: the first click's box waits, the second
+// click does not reach the button under it, and one box stands over the main window.
+TEST_F(ProgramUnderOpenbox, HelpDoubleClickedShowsOneBox) {
+  const TShellExecuteHandler before = SetShellExecuteHandler(
+      [](HWND, const char*, const char*, const char*, const char*, int) { return reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC); });
+  const POINT help = CommandButtonPoint(FormMain, "Help");
+  const auto boxes = [] {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM data) -> BOOL {
+      char title[64] = {};
+      GetWindowText(window, title, sizeof title);
+      if (IsWindowVisible(window) && std::string(title) == "Information") ++*reinterpret_cast<int*>(data);
+      return TRUE;
+    }, reinterpret_cast<LPARAM>(&count));
+    return count;
+  };
+  EXPECT_TRUE(DriveProgram([&](XDriver& x) {
+    x.Click(help);
+    x.Click(help);
+    ASSERT_NE(WaitForTitle(x, "Information"), 0u) << "no box";
+    ExpectInFront(x, "Information", MainTitle(), true);
+    ExpectScreenShowsWhatWasPainted(x, "help-box");
+    EXPECT_EQ(Program().Ask<int>(boxes), 1);
+    x.Key("Return");
+    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<int>(boxes) == 0; })) << "a box stayed";
+    ExpectInFront(x, MainTitle(), "", false);
+  }));
+  SetShellExecuteHandler(before);
+}

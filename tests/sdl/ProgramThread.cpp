@@ -56,6 +56,13 @@ ProgramThread::~ProgramThread() {
     if (!msg.hwnd) delete reinterpret_cast<std::shared_ptr<Call>*>(msg.lParam);
 }
 
+void ProgramThread::TakeCalls() {
+  // Taking the message runs the call (the hook).
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, kCallMessage, kCallMessage, PM_REMOVE)) {
+  }
+}
+
 bool ProgramThread::Run(const std::function<void()>& body, int timeoutMs) {
   auto call = std::make_shared<Call>();
   call->body = body;

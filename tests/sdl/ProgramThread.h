@@ -18,6 +18,9 @@ class ProgramThread {
   // From a script thread: runs `call` on the program's thread and waits for it; false when the
   // program's loop did not take it within timeoutMs.
   bool Run(const std::function<void()>& call, int timeoutMs = 20000);
+  // On the program's thread: runs the calls waiting and takes no other message (a loop that has
+  // ended).
+  void TakeCalls();
   // Run for a call with an answer (the answer's default when the call did not run).
   template <class T>
   T Ask(const std::function<T()>& question) {

@@ -161,6 +161,23 @@ TEST_F(Input, HitTestingRespectsTransparentChildrenAndRegions) {
   DeleteObject(copy);
 }
 
+// A click a loop peeked at (which routes it) before a modal box disabled its window is routed
+// again when it is taken: it finds the window disabled and never reaches it.
+TEST_F(Input, AClickPeekedBeforeItsWindowIsDisabledDoesNotReachIt) {
+  HWND window = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(0, 0, 200, 200));
+  HWND child = Create(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 50, 50), window);
+  Pump();
+  Click(ScreenPoint(child, 5, 5));
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE));
+  EXPECT_EQ(msg.hwnd, child);
+  log.clear();
+  EnableWindow(window, FALSE);
+  Pump();
+  EXPECT_TRUE(Messages(child, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+  EXPECT_TRUE(Messages(window, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+}
+
 TEST_F(Input, FocusAndActivationFollowThePlatformOrder) {
   HWND first = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(0, 0, 200, 200));
   HWND edit = Create(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 50, 20), first);

@@ -459,6 +459,16 @@ void XDriver::Close(XWindow window) {
   XFlush(FDisplay);
 }
 
+void XDriver::Move(XWindow window, POINT topLeft) {
+  if (WindowManagerRuns(FDisplay)) {
+    // x and y given, source 2 (a pager), the window's own gravity.
+    SendToRoot(FDisplay, window, "_NET_MOVERESIZE_WINDOW", {(1 << 8) | (1 << 9) | (2 << 12), topLeft.X, topLeft.Y, 0, 0});
+    return;
+  }
+  XMoveWindow(FDisplay, window, topLeft.X, topLeft.Y);
+  XFlush(FDisplay);
+}
+
 std::vector<XDriver::Stacked> XDriver::Stack() {
   std::vector<Stacked> result;
   for (XWindow top : TopWindows()) {

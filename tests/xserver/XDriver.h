@@ -98,6 +98,9 @@ class XDriver {
   void Iconify(XWindow window);
   void Activate(XWindow window);
   void Close(XWindow window);
+  // Moves the window's frame to `topLeft` as a pager asks the window manager
+  // (_NET_MOVERESIZE_WINDOW); without a window manager the window itself moves.
+  void Move(XWindow window, POINT topLeft);
 
   // Each viewable child of the root, bottom to top: its rectangle and the application's window in
   // it (the child itself when no window manager framed it).

@@ -1,0 +1,57 @@
+#pragma once
+// The steps of the random driver of the program (ProgramMonkeyTest.cpp): each made from the run's
+// seed and its number alone, never from what the program shows, so that a seed gives the same
+// steps again and a fault can be replayed. A step names its place as fractions of the window it
+// goes to, found when it runs. (In the file dialogs, which act on the real file system, the driver
+// replaces every step by Esc or the clips' names typed.)
+
+#include <cstdint>
+#include <string>
+
+enum class MonkeyKind {
+  Click,        // a left click at (X, Y)
+  DoubleClick,  // two at (X, Y)
+  RightClick,   // a right click at (X, Y)
+  Drag,         // the left button pressed at (X, Y), moved to (ToX, ToY) and released
+  Wheel,        // the wheel turned Count notches at (X, Y), down when Down
+  Key,          // Key (an X key name) pressed with the modifiers held
+  Type,         // Text typed
+  Command,      // the main window's command button Command clicked (a way into each window)
+  Move,         // the window manager asked to move the window to (X, Y) of the screen
+  Close,        // the window manager asked to close the window
+  Trimmed,      // a row trimmed on the range bar and OK, its destination renamed to Text, its
+                // source clicked about 0.05 s after the Enter (row: Count)
+};
+
+struct MonkeyStep {
+  MonkeyKind Kind = MonkeyKind::Click;
+  // To the popup on top (a drop-down, a menu) rather than the window in front, when one is up.
+  bool Popup = false;
+  double X = 0, Y = 0, ToX = 0, ToY = 0;
+  int Count = 1;
+  bool Down = false;
+  bool Shift = false, Control = false, Alt = false;
+  std::string Key;
+  std::string Text;
+  std::string Command;
+};
+
+// Step number Index of the run with this seed.
+MonkeyStep MakeMonkeyStep(uint64_t Seed, uint64_t Index);
+// The step in a line: "click at 0.31,0.72", "key Ctrl+a"...
+std::string DescribeMonkeyStep(const MonkeyStep& Step);
+// The step asks the window it goes to to close (Alt+F4, the window manager's close).
+bool MonkeyStepCloses(const MonkeyStep& Step);
+
+// How long the driver runs, from the environment: TAVREN_MONKEY_SEED (default: a fixed seed),
+// TAVREN_MONKEY_STEPS (the number after which it stops; default: no limit) and
+// TAVREN_MONKEY_SECONDS (default: the short form's minute, none when only steps are given); it
+// stops at whichever limit comes first. TAVREN_MONKEY_FIRST starts at that step, on a program just
+// started (to replay the steps of a fault after the program's last start).
+struct MonkeyRun {
+  uint64_t Seed = 0;
+  uint64_t First = 0;
+  uint64_t Steps = 0;
+  double Seconds = 0;
+};
+MonkeyRun MonkeyRunFromEnvironment();
