@@ -26,8 +26,10 @@ Int64 TStream::GetSize() {
 
 void TStream::SetSize(Int64) {}
 
+void RaiseStreamReadError() { throw EReadError("Stream read error"); }
+
 void TStream::ReadBuffer(void* Buffer, Integer Count) {
-  if (Count != 0 && Read(Buffer, Count) != Count) throw EReadError("Stream read error");
+  if (Count != 0 && Read(Buffer, Count) != Count) RaiseStreamReadError();
 }
 
 void TStream::WriteBuffer(const void* Buffer, Integer Count) {

@@ -28,6 +28,10 @@ constexpr Word fmShareDenyWrite = 0x0020;
 constexpr Word fmShareDenyRead = 0x0030;
 constexpr Word fmShareDenyNone = 0x0040;
 
+// EReadError "Stream read error": what a short read raises, for readers that see before reading
+// that the stream ends early.
+[[noreturn]] void RaiseStreamReadError();
+
 class TStream : public TObject {
   TAVREN_CLASS(TStream, TObject)
  public:

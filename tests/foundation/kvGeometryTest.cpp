@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "rtl/ClassRegistry.h"
+#include "rtl/Exceptions.h"
 #include "rtl/TypInfo.h"
 #include "toolkit/foundation/kvGeometry.h"
 
@@ -82,6 +83,28 @@ TEST(GeometryValues, ReportOnlyRealChanges) {
   EXPECT_TRUE(size.IsValueStored(0));
   size.SetByIndex(0, 0);
   EXPECT_FALSE(size.IsValueStored(0));
+}
+
+TEST(GeometryValues, AssignCopiesTheValueAndReportsOnce) {
+  TChangeCounter counter;
+  TkvRect source, rect;
+  source.AssignRect({1, 2, 3, 4});
+  rect.SetOnChange(MakeEvent<&TChangeCounter::Changed>(&counter));
+  rect.Assign(&source);
+  rect.Assign(&source);
+  TkvSize other;
+  rect.Assign(&other);  // anything but a rectangle is ignored
+  EXPECT_EQ(rect.RectRef(), (TRect{1, 2, 3, 4}));
+  EXPECT_TRUE(rect.EqualsRectObject(&source));
+  EXPECT_EQ(counter.Count, 1);
+
+  TkvSize size;
+  other.SetSize({7, 9});
+  size.Assign(&other);
+  EXPECT_EQ(size.SizeRef(), (TSize{7, 9}));
+  EXPECT_TRUE(size.EqualsSizeObject(&other));
+  EXPECT_EQ(size.GetValue(5), 7);  // any non-zero index reads Width
+  EXPECT_THROW(size.Assign(&rect), EConvertError);
 }
 
 TEST(GeometryValues, RectStreamsByName) {

@@ -151,12 +151,10 @@ TEST(SkinStream, DamagedStreamsRaiseTheirErrorAndKeepTheSkin) {
       {"version 0.99", tiny([](TinySkin& t) { t.version = 0.99; }), Error::Skin},
       {"version NaN", tiny([&](TinySkin& t) { t.version = nan; }), Error::Skin},
       {"version infinite", tiny([&](TinySkin& t) { t.version = inf; }), Error::Skin},
-      {"string past the end", tiny([](TinySkin& t) { t.nameLength = 5000; }), Error::Skin},
-      {"string 2^31-1", tiny([](TinySkin& t) { t.nameLength = 0x7FFFFFFF; }), Error::Skin},
-      {"negative colour count", tiny([](TinySkin& t) { t.colorCount = -1; }), Error::Skin},
-      {"negative group count", tiny([](TinySkin& t) { t.groupCount = -5; }), Error::Skin},
-      {"groups the bytes cannot hold", tiny([](TinySkin& t) { t.groupCount = 1000000; }), Error::Skin},
-      {"elements the bytes cannot hold", tiny([](TinySkin& t) { t.elementCount = 0x7FFFFFFF; }), Error::Skin},
+      {"string past the end", tiny([](TinySkin& t) { t.nameLength = 5000; }), Error::Read},
+      {"string 2^31-1", tiny([](TinySkin& t) { t.nameLength = 0x7FFFFFFF; }), Error::Read},
+      {"groups the bytes cannot hold", tiny([](TinySkin& t) { t.groupCount = 1000000; }), Error::Read},
+      {"elements the bytes cannot hold", tiny([](TinySkin& t) { t.elementCount = 0x7FFFFFFF; }), Error::Read},
       {"unknown class", tiny([](TinySkin& t) { t.propertyClass = "TqzSkinMadeUp"; }), Error::ClassNotFound},
       {"not a property class", tiny([](TinySkin& t) { t.propertyClass = "TqzSkinElement"; }), Error::ClassNotFound},
       {"ImageCount 0", tiny([](TinySkin& t) { t.imageCount = 0; }), Error::Skin},
@@ -167,7 +165,7 @@ TEST(SkinStream, DamagedStreamsRaiseTheirErrorAndKeepTheSkin) {
       {"Gradient 4", tiny([](TinySkin& t) { t.gradient = 4; }), Error::Skin},
       {"state bit 11", tiny([](TinySkin& t) { t.states = 0x0801; }), Error::Skin},
       {"picture size -1", tiny([](TinySkin& t) { t.pictureSize = -1; }), Error::Skin},
-      {"picture past the end", tiny([](TinySkin& t) { t.pictureSize = 100000; }), Error::Skin},
+      {"picture past the end", tiny([](TinySkin& t) { t.pictureSize = 100000; }), Error::Read},
       {"not PNG", tiny([&](TinySkin& t) { t.picture = notPng; }), Error::Skin},
       {"truncated PNG", tiny([&](TinySkin& t) { t.picture = truncatedPng; }), Error::Skin},
       {"bad CRC", tiny([&](TinySkin& t) { t.picture = badCrc; }), Error::Skin},
@@ -183,6 +181,21 @@ TEST(SkinStream, DamagedStreamsRaiseTheirErrorAndKeepTheSkin) {
     EXPECT_DOUBLE_EQ(skin->GetVersion(), 1.02);
     EXPECT_EQ(SaveSkin(skin.get()), before);
   }
+}
+
+TEST(SkinStream, ACountOfZeroOrLessReadsNoRecords) {
+  TinySkin noColors;
+  noColors.colorCount = -1;
+  TqzSkin skin("S", false, nullptr);
+  LoadSkin(&skin, noColors.Bytes());
+  EXPECT_EQ(skin.ColorCount(), 0);
+  EXPECT_EQ(skin.GroupCount(), 1);
+  TinySkin noGroups;
+  noGroups.groupCount = -5;  // the group record that follows is left unread
+  LoadSkin(&skin, noGroups.Bytes());
+  EXPECT_EQ(skin.ColorCount(), 1);
+  EXPECT_EQ(skin.GroupCount(), 0);
+  EXPECT_EQ(skin.PropertyCount(), 1);
 }
 
 TEST(SkinStream, VersionMessageAndASoundPictureThatFailsToDecodeDrawsNothing) {
@@ -244,7 +257,7 @@ TEST(SkinStream, MutatedStreamsLoadAndDrawOrRaiseAStreamError) {
   EXPECT_GT(loaded, 100) << "changes to values load";
 }
 
-TEST(SkinStream, PartStreamKeepsReadsAndSeeksInsideItsWindow) {
+TEST(SkinStream, PartStreamKeepsSeeksInsideItsWindowAndPassesReadsOn) {
   TMemoryStream source;
   source.WriteBuffer("0123456789", 10);
   TqzSkinPartStream part(&source);
@@ -261,7 +274,7 @@ TEST(SkinStream, PartStreamKeepsReadsAndSeeksInsideItsWindow) {
     EXPECT_EQ(source.GetPosition(), 2 + c.answer);
   }
   char buffer[10] = {};
-  EXPECT_EQ(part.Read(buffer, 10), 3) << "a read stops at the window's end";
-  EXPECT_EQ(std::string(buffer, 3), "345");
-  EXPECT_EQ(part.Read(buffer, 10), 0);
+  EXPECT_EQ(part.Read(buffer, 10), 7) << "a read goes to the source as it is";
+  EXPECT_EQ(std::string(buffer, 7), "3456789");
+  EXPECT_EQ(part.Seek(0, soCurrent), 4) << "and a seek brings the position back into the window";
 }

@@ -574,8 +574,8 @@ TqzSkinElement* SkinElementOrEmpty(TqzSkinElement* AElement);
 
 // ---- Part stream --------------------------------------------------------------------------
 
-// A window [PosStart, PosEnd) onto a source stream: seeks are clamped to it and reads stop at its
-// end, so that a picture's reader never takes the next record.
+// A window [PosStart, PosEnd) onto a source stream: its size is the window's and seeks are clamped
+// to it; reads and writes go to the source as they are (a reader takes no more than the size).
 class TqzSkinPartStream : public TStream {
   TAVREN_CLASS(TqzSkinPartStream, TStream)
  public:

@@ -113,10 +113,12 @@ void WriteSkinInteger(TStream* AStream, Integer AValue) {
   AStream->WriteBuffer(bytes, 4);
 }
 
+// A string, a run of records or a picture longer than the rest of the stream is refused as the
+// short read it would end in, before anything is made for it.
 String ReadSkinString(TStream* AStream) {
   Integer length = ReadSkinInteger(AStream);
   if (length <= 0) return String();
-  if (length > Remaining(AStream)) RaiseInvalidSkinStream();
+  if (length > Remaining(AStream)) RaiseStreamReadError();
   String value(static_cast<size_t>(length), '\0');
   AStream->ReadBuffer(value.data(), length);
   return value;
@@ -128,8 +130,9 @@ void WriteSkinString(TStream* AStream, const String& AValue) {
 }
 
 Integer ReadSkinCount(TStream* AStream, Integer AMinRecordSize) {
-  Integer count = ReadSkinInteger(AStream);
-  if (count < 0 || Int64{count} * AMinRecordSize > Remaining(AStream)) RaiseInvalidSkinStream();
+  // A count of 0 or less stands for no records, as a length of 0 or less stands for no bytes.
+  Integer count = std::max(ReadSkinInteger(AStream), 0);
+  if (Int64{count} * AMinRecordSize > Remaining(AStream)) RaiseStreamReadError();
   return count;
 }
 
@@ -195,11 +198,7 @@ void TqzSkinPartStream::SetBounds(Int64 AStart, Int64 AEnd) {
   FPosEnd = AEnd;
 }
 
-Integer TqzSkinPartStream::Read(void* Buffer, Integer Count) {
-  Int64 left = FPosEnd - FSource->GetPosition();
-  if (left <= 0 || Count <= 0) return 0;
-  return FSource->Read(Buffer, static_cast<Integer>(std::min<Int64>(Count, left)));
-}
+Integer TqzSkinPartStream::Read(void* Buffer, Integer Count) { return FSource->Read(Buffer, Count); }
 
 Integer TqzSkinPartStream::Write(const void* Buffer, Integer Count) {
   Integer written = FSource->Write(Buffer, Count);
@@ -329,7 +328,9 @@ void TqzSkinImage::ReadData(TStream* AStream) {
     FGradient = static_cast<TqzSkinGradientMode>(gradient);
   }
   Integer size = rest.Int();
-  if (size < 0 || size > Remaining(AStream)) RaiseInvalidSkinStream();
+  // A negative size would move the reader back over what it has read.
+  if (size < 0) RaiseInvalidSkinStream();
+  if (size > Remaining(AStream)) RaiseStreamReadError();
   Int64 position = AStream->GetPosition();
   FPicture.reset();
   FEncoded.clear();
