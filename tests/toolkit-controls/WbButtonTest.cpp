@@ -87,6 +87,12 @@ TEST_F(WbButtonTest, GlyphStripSetsTheImageCount) {
     button.SetGlyph(&glyph);
     EXPECT_EQ(button.GetNumGlyphs(), c.Expected);  // 40 x 16 is no whole strip: unchanged
   }
+  // A count read from a stored form stays within the strip's 1 to 4 images.
+  TWbControlButton button(nullptr);
+  button.SetNumGlyphs(0);
+  EXPECT_EQ(button.GetNumGlyphs(), 1);
+  button.SetNumGlyphs(9);
+  EXPECT_EQ(button.GetNumGlyphs(), 4);
 }
 
 TEST_F(WbButtonTest, ControlButtonPublishesWhatAStoredFormSets) {

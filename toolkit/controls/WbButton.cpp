@@ -1,5 +1,7 @@
 #include "toolkit/controls/WbButton.h"
 
+#include <algorithm>
+
 #include "gdi/TextLayout.h"
 #include "gdi/Text.h"
 #include "toolkit/controls/WbGrafx.h"
@@ -251,6 +253,7 @@ void TWbControlButton::GlyphChanged(TObject*) {
 }
 
 void TWbControlButton::SetNumGlyphs(TNumGlyphs Value) {
+  Value = std::clamp(Value, 1, 4);
   if (Value == FNumGlyphs) return;
   FNumGlyphs = Value;
   Invalidate();
