@@ -7,6 +7,7 @@
 #include "VclTestSupport.h"
 #include "WbTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "rtl/TypInfo.h"
 #include "toolkit/controls/WbButton.h"
 #include "vcl/Timers.h"
 
@@ -86,6 +87,25 @@ TEST_F(WbButtonTest, GlyphStripSetsTheImageCount) {
     button.SetGlyph(&glyph);
     EXPECT_EQ(button.GetNumGlyphs(), c.Expected);  // 40 x 16 is no whole strip: unchanged
   }
+  // A count read from a stored form stays within the strip's 1 to 4 images.
+  TWbControlButton button(nullptr);
+  button.SetNumGlyphs(0);
+  EXPECT_EQ(button.GetNumGlyphs(), 1);
+  button.SetNumGlyphs(9);
+  EXPECT_EQ(button.GetNumGlyphs(), 4);
+}
+
+TEST_F(WbButtonTest, ControlButtonPublishesWhatAStoredFormSets) {
+  const char* const kNames[] = {"Flat", "Glyph", "NumGlyphs", "Delay", "InitialDelay", "RepeatClicks", "Style",
+                                "Action", "Caption", "Color", "DragCursor", "DragKind", "DragMode", "Enabled",
+                                "Hint", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "OnClick",
+                                "OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag",
+                                "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnMouseEnter", "OnMouseLeave",
+                                "OnStartDock", "OnStartDrag"};
+  for (const char* name : kNames) EXPECT_TRUE(IsPublishedProp(TWbControlButton::ClassInfo(), name)) << name;
+  TWbControlButton button(nullptr);
+  EXPECT_EQ(button.GetDragMode(), dmManual);
+  EXPECT_EQ(button.GetColor(), clBtnFace);
 }
 
 TEST_F(WbButtonTest, ControlButtonRepeatsOnTheClockAndOnceMoreOnRelease) {

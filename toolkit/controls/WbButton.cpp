@@ -1,5 +1,7 @@
 #include "toolkit/controls/WbButton.h"
 
+#include <algorithm>
+
 #include "gdi/TextLayout.h"
 #include "gdi/Text.h"
 #include "toolkit/controls/WbGrafx.h"
@@ -201,16 +203,28 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbControlButton,
     PROPERTY(Action),
     PROPERTY(Caption),
     PROPERTY(Color).Idents(ColorIdentMap).Default(clBtnFace),
+    PROPERTY(DragCursor),
+    PROPERTY(DragKind),
+    PROPERTY(DragMode).Default(dmManual),
     PROPERTY(Enabled).Default(true),
     PROPERTY(Hint),
+    PROPERTY(ParentShowHint).Default(true),
+    PROPERTY(PopupMenu),
     PROPERTY(ShowHint),
     PROPERTY(Visible).Default(true),
     PROPERTY(OnClick),
+    PROPERTY(OnContextPopup),
+    PROPERTY(OnDragDrop),
+    PROPERTY(OnDragOver),
+    PROPERTY(OnEndDock),
+    PROPERTY(OnEndDrag),
     PROPERTY(OnMouseDown),
     PROPERTY(OnMouseMove),
     PROPERTY(OnMouseUp),
     PROPERTY(OnMouseEnter),
-    PROPERTY(OnMouseLeave))
+    PROPERTY(OnMouseLeave),
+    PROPERTY(OnStartDock),
+    PROPERTY(OnStartDrag))
 TAVREN_MESSAGE_TABLE(TWbControlButton,
     MESSAGE_HANDLER(CM_MOUSEENTER, CMMouseEnter),
     MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave))
@@ -239,6 +253,7 @@ void TWbControlButton::GlyphChanged(TObject*) {
 }
 
 void TWbControlButton::SetNumGlyphs(TNumGlyphs Value) {
+  Value = std::clamp(Value, 1, 4);
   if (Value == FNumGlyphs) return;
   FNumGlyphs = Value;
   Invalidate();

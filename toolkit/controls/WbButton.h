@@ -137,7 +137,7 @@ class TWbControlButton : public TGraphicControl {
   void CMMouseLeave(TMessage& Message);
   void GlyphChanged(TObject* Sender);
   void RepeatTimerTick(TObject* Sender);
-  // Down, the mouse over an enabled button, or design time.
+  // Down, or the mouse over an enabled button.
   bool Active();
 
   bool FFlat = false;
