@@ -285,6 +285,29 @@ TEST_F(MarkStates, TheArrowsWalkAnOpenQuickControlThatNoBarWindowActivated) {
   NavigationControllerInstance()->EndKeyboardNavigation();
 }
 
+TEST_F(MarkStates, AGroupLeavesItsItemsEnabledWhileAQuickControlIsOpen) {
+  TqzBarControl* window = ShowLongBar();
+  TqzBarGroup* group = manager->AddGroup();
+  TqzBarItem* item = bar->GetItemLinks()->GetLink(0)->GetItem();
+  group->Add(item);
+  ScriptClick(MarkCentre(window));
+  Pump();
+  ASSERT_NE(OpenQuickControl(), nullptr);
+  group->SetEnabled(false);
+  EXPECT_FALSE(group->GetEnabled());
+  EXPECT_TRUE(item->GetEnabled());
+  // Visibility still reaches the members.
+  group->SetVisible(ivInCustomizing);
+  EXPECT_EQ(item->GetVisible(), ivInCustomizing);
+  group->SetVisible(ivAlways);
+  Later();
+  ScriptClick(MarkCentre(window));
+  Pump();
+  ASSERT_EQ(OpenQuickControl(), nullptr);
+  group->SetEnabled(false);
+  EXPECT_FALSE(item->GetEnabled());
+}
+
 // A popup toolbar of fixed size opened by a bar window, placed as popups are.
 class TFixedPopup : public TqzBarControl {
  public:

@@ -3,6 +3,7 @@
 #include "rtl/Reader.h"
 #include "rtl/Writer.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarQuickControl.h"
 #include "toolkit/bars/qzBarStrs.h"
 
 TAVREN_CLASS_IMPL_PUBLISHED(TqzBarGroup,
@@ -80,6 +81,8 @@ void TqzBarGroup::ApplyToMembers(const std::function<void(TqzBarComponent*)>& AA
 
 void TqzBarGroup::SetEnabled(bool Value) {
   FEnabled = Value;
+  // While a quick-customizing window is open the members keep their Enabled state.
+  if (OpenQuickControl()) return;
   ApplyToMembers([Value](TqzBarComponent* AMember) { AMember->SetEnabled(Value); });
 }
 

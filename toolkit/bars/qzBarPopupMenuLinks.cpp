@@ -35,7 +35,7 @@ class TqzBarContextMenuHook : public TComponent {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
-  void HookWindowProc(TMessage& Message);
+  void LinkWindowProc(TMessage& Message);
   void ContextPopupHandler(TObject* Sender, TPoint MousePos, bool& Handled);
   bool IsOnTop() const;
   void ReleaseIfUnused();
@@ -59,7 +59,7 @@ std::vector<std::unique_ptr<TqzBarContextMenuHook>>& Orphans() {
 
 TqzBarContextMenuHook::TqzBarContextMenuHook(TControl* AControl) : TComponent(nullptr), FControl(AControl) {
   FSavedWindowProc = AControl->GetWindowProc();
-  AControl->SetWindowProc(MakeEvent<&TqzBarContextMenuHook::HookWindowProc>(this));
+  AControl->SetWindowProc(MakeEvent<&TqzBarContextMenuHook::LinkWindowProc>(this));
   AControl->FreeNotification(this);
   Hooks()[AControl] = this;
 }
@@ -69,7 +69,7 @@ TqzBarContextMenuHook::~TqzBarContextMenuHook() {
 }
 
 bool TqzBarContextMenuHook::IsOnTop() const {
-  return FControl->GetWindowProc() == MakeEvent<&TqzBarContextMenuHook::HookWindowProc>(
+  return FControl->GetWindowProc() == MakeEvent<&TqzBarContextMenuHook::LinkWindowProc>(
                                           const_cast<TqzBarContextMenuHook*>(this));
 }
 
@@ -110,7 +110,7 @@ void TqzBarContextMenuHook::Notification(TComponent* AComponent, TOperation Oper
   Orphans().emplace_back(this);
 }
 
-void TqzBarContextMenuHook::HookWindowProc(TMessage& Message) {
+void TqzBarContextMenuHook::LinkWindowProc(TMessage& Message) {
   // Hold the procedure to call in a local: a handler may take the last link away (and this hook).
   TWndMethod saved = FSavedWindowProc;
   if (Message.Msg != WM_CONTEXTMENU || FLinks.empty() || !FControl ||
