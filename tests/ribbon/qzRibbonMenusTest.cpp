@@ -132,7 +132,10 @@ struct TApplicationMenuProbe : TObject {
   // Right-clicks the third entry and runs the context command that adds it to the quick access
   // toolbar, in place of the click.
   bool contextMenu = false;
+  // Hides the quick access toolbar before the right click.
+  bool hideQuickAccess = false;
   std::vector<String> contextEntries;
+  bool firstContextEnabled = false;
   bool closedAfterCommand = false;
   void Popped(TObject*) {
     ++popups;
@@ -161,13 +164,16 @@ struct TApplicationMenuProbe : TObject {
       return;
     }
     if (self->contextMenu) {
+      if (self->hideQuickAccess) self->ribbon->GetQuickAccessToolbar()->SetVisible(false);
       window->ShowContextPopup(self->menu->GetItemLinks()->GetLink(2)->GetControl());
       TqzBarCustomizingPopup* popup = DesignControllerInstance()->GetCustomizingPopup();
       if (!popup) return window->CloseOnce();
       TqzBarItemLinks* links = popup->GetItemLinks();
       for (Integer i = 0; i < links->GetCount(); ++i) self->contextEntries.push_back(links->GetLink(i)->GetCaption());
-      TqzBarItem* add = links->GetLink(0)->GetItem();
+      TqzBarItem* add = links->GetCount() > 0 ? links->GetLink(0)->GetItem() : nullptr;
+      self->firstContextEnabled = add && add->GetEnabled();
       popup->Dismiss();
+      if (!self->firstContextEnabled) return window->CloseOnce();
       add->Click();
       self->closedAfterCommand = self->menu->GetMenuControl() == nullptr;
       if (!self->closedAfterCommand) window->CloseOnce();
@@ -339,10 +345,24 @@ TEST_F(RibbonApplicationMenu, ARightClickOnAnEntryOffersTheRibbonsCommandsAndThe
   ASSERT_EQ(probe.popups, 1);
   ASSERT_FALSE(probe.contextEntries.empty());
   EXPECT_EQ(probe.contextEntries.front(), "&Add &Save to Quick Access Toolbar");
+  EXPECT_TRUE(probe.firstContextEnabled);
   EXPECT_TRUE(probe.closedAfterCommand);
   TqzBarItemLinks* quick = ribbon->GetQuickAccessToolbar()->GetToolbar()->GetItemLinks();
   ASSERT_EQ(quick->GetCount(), 1);
   EXPECT_EQ(quick->GetLink(0)->GetItem(), menu->GetItemLinks()->GetLink(2)->GetItem());
+  DesignControllerInstance()->ClearInternalItems();
+}
+
+TEST_F(RibbonApplicationMenu, WithTheQuickAccessToolbarHiddenTheAddCommandShowsDisabled) {
+  probe.contextMenu = true;
+  probe.hideQuickAccess = true;
+  ribbon->ShowApplicationMenu();
+  Pump();
+  ASSERT_EQ(probe.popups, 1);
+  ASSERT_FALSE(probe.contextEntries.empty());
+  EXPECT_EQ(probe.contextEntries.front(), "&Add &Save to Quick Access Toolbar");
+  EXPECT_FALSE(probe.firstContextEnabled);
+  EXPECT_EQ(ribbon->GetQuickAccessToolbar()->GetToolbar()->GetItemLinks()->GetCount(), 0);
   DesignControllerInstance()->ClearInternalItems();
 }
 

@@ -82,8 +82,9 @@ void TqzRibbonApplicationMenuControl::FillCustomizingPopup(TqzBarItemLinks* ALin
   auto* ribbon = dynamic_cast<TqzCustomRibbon*>(OwnerControl());
   if (!ribbon) return;
   TqzRibbonPopupMenuItems items = ribbon->GetPopupMenuItems();
-  if (!ribbon->IsQuickAccessToolbarValid() ||
-      (IsCustomizing() && ALink && GetItemLinks() && GetItemLinks()->IndexOf(ALink) >= 0))
+  // While the menu itself is customized its own entries are not offered to the toolbar; otherwise
+  // the add command shows, disabled while the quick access toolbar cannot take it.
+  if (IsCustomizing() && ALink && GetItemLinks() && GetItemLinks()->IndexOf(ALink) >= 0)
     items.Exclude(rpmiQATAddRemoveItem);
   ribbon->AddContextItems(ALinks, items, this);
 }
