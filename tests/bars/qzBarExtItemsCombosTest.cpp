@@ -380,6 +380,42 @@ TEST_F(ExtCombos, AnEntryWithoutImageAndWithoutTextDrawsNothing) {
   EXPECT_EQ(combo->MeasureItemHeight(1), std::max(18, combo->MeasureItemHeight(1)));
 }
 
+// An entry without an image keeps the image's room before its text while the item is edited in
+// place, so that the texts line up under the editor; otherwise its text starts at the left.
+TEST_F(ExtCombos, AnEntryWithoutImageKeepsTheImageRoomWhileEdited) {
+  auto* combo = new TqzBarImageCombo(form);
+  combo->GetItems()->Add("Pictured");
+  combo->GetItems()->Add("Bare");
+  combo->SetImageIndexes(0, 0);
+  combo->SetImages(NewImageList(form, 16, 1));
+  combo->SetShowEditor(true);
+  bar->GetItemLinks()->AddLinkForItem(combo);
+  Show();
+  TBitmap canvasBitmap;
+  canvasBitmap.SetSize(80, 20);
+  TCanvas* canvas = canvasBitmap.GetCanvas();
+  auto textStart = [&] {
+    combo->SetPaintCanvas(canvas);
+    canvas->GetBrush()->SetColor(clWhite);
+    canvas->FillRect(TRect(0, 0, 80, 20));
+    combo->PaintListItem(manager->GetDefaultPainter(), 1, TOwnerDrawState(), TRect(0, 0, 80, 20));
+    combo->SetPaintCanvas(nullptr);
+    for (Integer x = 0; x < 80; ++x)
+      for (Integer y = 0; y < 20; ++y)
+        if (canvas->GetPixel(x, y) != clWhite) return x;
+    return -1;
+  };
+  Integer plain = textStart();
+  EXPECT_GE(plain, 2);
+  EXPECT_LT(plain, 16);
+  auto* control = ControlOf<TqzBarImageComboControl>(combo);
+  ASSERT_NE(control, nullptr);
+  ScriptClick(ScreenPoint(control->GetPartRects()[qzEditPart]));
+  Pump();
+  ASSERT_TRUE(control->GetInPlaceActive());
+  EXPECT_EQ(textStart(), plain + 16);
+}
+
 TEST_F(ExtCombos, TheSelectItemDialogListsTheEntriesAndPicksOne) {
   auto* combo = new TqzBarImageCombo(form);
   for (const char* text : {"One", "Two", "Three"}) combo->GetItems()->Add(text);

@@ -202,6 +202,21 @@ TEST_F(InPlaceSubItems, AClickShowsTheLinksRightBelowInTheSameMenuAndAnotherTake
   EXPECT_EQ(log.collapsing, std::vector<TqzBarItemLink*>{ConvertLink()});
 }
 
+TEST_F(InPlaceSubItems, RestingOnTheEntryOpensNoMenu) {
+  TqzBarSubMenuControl* menu = OpenFile();
+  ASSERT_NE(menu, nullptr);
+  ScriptMouseMove(Centre(ConvertLink()));
+  Pump();
+  for (Integer t = 0; t < 1000; t += 50) {
+    static_cast<FakeClock&>(CurrentClock()).Advance(50);
+    Pump();
+  }
+  EXPECT_EQ(menu->GetSelectedControl(), ConvertLink()->GetControl());
+  EXPECT_EQ(menu->GetOpenedBar(), nullptr);
+  EXPECT_EQ(convert->GetItemLinks()->GetBarControl(), nullptr);
+  EXPECT_FALSE(convert->GetExpanded());
+}
+
 TEST_F(InPlaceSubItems, LeftCollapsesAndRightExpands) {
   TqzBarSubMenuControl* menu = OpenFile();
   ASSERT_NE(menu, nullptr);

@@ -251,6 +251,27 @@ TEST_F(MarkStates, PressingTheMarkOpensTheHiddenLinksAndPressingItAgainClosesThe
   EXPECT_EQ(DesignControllerInstance()->GetInternalItemCount(), internalItems);
 }
 
+// A right click on a toolbar offers the toolbars popup; on the quick control it offers nothing and
+// leaves the quick control open.
+TEST_F(MarkStates, ARightClickOnTheQuickControlOpensNoMenu) {
+  TqzBarControl* window = ShowLongBar();
+  ScriptClick(MarkCentre(window));
+  Pump();
+  auto* popup = dynamic_cast<TqzBarQuickControl*>(window->GetQuickPopup());
+  ASSERT_NE(popup, nullptr);
+  RECT placed;
+  GetWindowRect(popup->GetHandle(), &placed);
+  ScriptClick({(placed.Left + placed.Right) / 2, (placed.Top + placed.Bottom) / 2}, MouseButton::Right);
+  Pump();
+  EXPECT_EQ(DesignControllerInstance()->GetToolbarsPopup(), nullptr);
+  EXPECT_EQ(window->GetQuickPopup(), popup);
+  EXPECT_EQ(popup->BarKind(), 1);
+  EXPECT_TRUE(popup->OwnsBar());
+  EXPECT_FALSE(popup->HasFloatingCaption());
+  EXPECT_FALSE(popup->BlocksOtherBars());
+  EXPECT_EQ(popup->OwnerControl(), window);
+}
+
 TEST_F(MarkStates, SelectingAControlOfAnotherWindowHandsTheMarkBackAfter200ms) {
   TqzBarControl* window = ShowLongBar();
   ScriptClick(MarkCentre(window));

@@ -285,10 +285,10 @@ class TqzBarInPlaceSubItem : public TqzBarContainerItem {
   TqzBarInPlaceSubItemEvent FOnBeforeCollapse;
 };
 
-class TqzBarInPlaceSubItemControl : public TqzBarSubItemControl {
-  TAVREN_CLASS(TqzBarInPlaceSubItemControl, TqzBarSubItemControl)
+class TqzBarInPlaceSubItemControl : public TqzBarContainerItemControl {
+  TAVREN_CLASS(TqzBarInPlaceSubItemControl, TqzBarContainerItemControl)
  public:
-  using TqzBarSubItemControl::TqzBarSubItemControl;
+  using TqzBarContainerItemControl::TqzBarContainerItemControl;
   TqzBarInPlaceSubItem* GetInPlaceSubItem() const { return static_cast<TqzBarInPlaceSubItem*>(GetItem()); }
 
   TClassOf<TqzBarItemControlDrawParams> DrawParamsClass() override;
@@ -297,11 +297,15 @@ class TqzBarInPlaceSubItemControl : public TqzBarSubItemControl {
   void UserActivate(bool AByMouse) override;
   bool WantsKey(Word AKey) override;
   void KeyDown(Word& AKey, TShiftState AShift) override;
-  bool HasDropDown() override { return !IsInMenu() && TqzBarSubItemControl::HasDropDown(); }
-  bool IsExpandable() override { return !IsInMenu() && TqzBarSubItemControl::IsExpandable(); }
+  bool HasDropDown() override { return !IsInMenu() && TqzBarContainerItemControl::HasDropDown(); }
+  bool IsExpandable() override { return !IsInMenu() && TqzBarContainerItemControl::IsExpandable(); }
   Integer GetHeight() override;
   Integer GetWidth() override;
   void DrawInRect(const TRect& R, Byte AState) override;
+
+ protected:
+  // In a menu the entry opens no menu of its own, neither by hovering nor by waiting.
+  bool CanOpen() override { return !IsInMenu(); }
 
  private:
   bool IsInMenu();

@@ -203,10 +203,10 @@ void TqzBarImageCombo::PaintListItem(TqzBarPainter* APainter, Integer AIndex, TO
   if (AIndex >= 0 && image >= 0 && image < FImages->GetCount()) {
     FImages->Draw(canvas, box.Left, box.Top, image);
   } else {
-    // Without an image the text takes the place, except in the editor while it edits.
+    // Without an image the text takes the place, except while the item is edited in place.
     TqzBarItemLink* link = GetActiveLink();
     auto* control = link ? dynamic_cast<TqzBarWinControl*>(link->GetControl()) : nullptr;
-    if (!(AIndex == -1 && control && control->GetInPlaceActive())) box.Right = box.Left;
+    if (!(control && control->GetInPlaceActive())) box.Right = box.Left;
   }
   if (FShowText) {
     String text = AIndex == -1 ? GetText() : ItemText(AIndex);

@@ -54,7 +54,9 @@ void TqzBarInPlaceSubItem::ApplyBeginGroup(TqzBarItemLink* ALink, bool AValue) {
   if (!FKeepBeginGroupWhileExpanded || dynamic_cast<TqzBarControl*>(ALink->GetBarControl())) return;
   TqzBarItemLinks* links = ALink->GetLinks();
   if (!links) return;
-  Integer after = ALink->GetIndex() + GetItemLinks()->GetCount() + 1;
+  // At design time the menus show the item collapsed, so the next entry follows it directly.
+  Integer after = ALink->GetIndex() + 1;
+  if (!GetComponentState().Contains(csDesigning)) after += GetItemLinks()->GetCount();
   if (after < links->GetCount()) links->GetLink(after)->SetBeginGroup(AValue);
 }
 
