@@ -46,6 +46,9 @@ class TDragSession : public TObject {
 };
 
 TDragSession* gDrag = nullptr;
+// The control whose start-drag handlers are running; CancelDrag clears it to stop the drag
+// before it begins.
+TControl* gStartingDrag = nullptr;
 
 }  // namespace
 
@@ -203,7 +206,10 @@ void TDragSession::WndProc(TMessage& Message) {
 
 TDragObject* DragObject() { return gDrag ? gDrag->Object : nullptr; }
 
-void CancelDrag() { TDragDriver::DragDone(false); }
+void CancelDrag() {
+  gStartingDrag = nullptr;
+  TDragDriver::DragDone(false);
+}
 
 TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled) {
   HWND window = WindowFromPoint(Pos);
@@ -230,6 +236,7 @@ void TControl::BeginDrag(bool Immediate, Integer Threshold) {
   }
   if (Threshold < 0) Threshold = Mouse() ? Mouse()->GetDragThreshold() : 5;
   TDragObject* object = nullptr;
+  gStartingDrag = this;
   if (FDragKind == dkDock) {
     TDragDockObject* dock = nullptr;
     FOnStartDock(this, dock);
@@ -241,6 +248,9 @@ void TControl::BeginDrag(bool Immediate, Integer Threshold) {
   } else {
     DoStartDrag(object);
   }
+  // A handler that cancelled the drag has disposed of any object it made.
+  if (gStartingDrag != this) return;
+  gStartingDrag = nullptr;
   if (!object) {
     object = new TDragControlObject(this);
     object->SetAutoRelease(true);

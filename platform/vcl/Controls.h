@@ -1054,7 +1054,8 @@ extern TPopupMenuHooks PopupMenuHooks;
 
 // The drag in progress (nullptr when none) and its source control.
 TDragObject* DragObject();
-// Ends the drag in progress, as if it were dropped (true) or cancelled.
+// Ends the drag in progress as cancelled. Called from a start-drag handler, the drag does not
+// begin.
 void CancelDrag();
 
 // ---- The mouse ----------------------------------------------------------------------------------

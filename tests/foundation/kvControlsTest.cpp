@@ -96,6 +96,18 @@ class TTestKvControl : public TkvControl {
   bool CanStartDragAndDrop(const TPoint&) override { return draggable; }
   using TkvControl::WndProc;
 
+  // Framework drag-and-drop: the copy modifier, the drag objects it accepts and its drag image.
+  bool copyDown = false;
+  bool acceptsDrag = true;
+  bool usesDragImages = false;
+  TSize dragImageExtent{0, 0};
+  int dragImagesPainted = 0;
+  bool CopyModifierDown() override { return copyDown; }
+  bool AcceptsDragObject(TDragObject*) override { return acceptsDrag; }
+  bool UsesDragImages() override { return usesDragImages; }
+  TSize DragImageExtent() override { return dragImageExtent; }
+  void PaintDragImage(TkvCanvas*, const TRect&) override { ++dragImagesPainted; }
+
  protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
     if (deleteOnMouseDown) {
@@ -729,3 +741,67 @@ TEST_F(KvControlsTest, MouseUpWithoutMovementEndsArmingWithoutTheObjectsEnd) {
 }
 
 }  // namespace
+
+// ---- Framework drag and drop ---------------------------------------------------------------
+
+TEST_F(KvControlsTest, DragControlObjectShowsTheCopyCursorOnlyWhenAcceptedWithTheCopyModifier) {
+  TTestKvControl* control = NewControl();
+  control->SetDragCursor(crHandPoint);
+  struct Case {
+    bool accepted, copyDown;
+    TCursor expected;
+  };
+  const Case kCases[] = {
+      {true, true, crkvDragCopy}, {true, false, crHandPoint}, {false, true, crNoDrop}, {false, false, crNoDrop}};
+  TkvDragControlObject object(control);
+  object.SetAutoRelease(false);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "accepted " << c.accepted << ", copy " << c.copyDown);
+    control->copyDown = c.copyDown;
+    EXPECT_EQ(object.GetDragCursor(c.accepted, 0, 0), c.expected);
+  }
+  EXPECT_EQ(crkvDragCopy, 2100);
+}
+
+TEST_F(KvControlsTest, DragImagesArePaintedByTheControlOnceAndOnlyWhenTheyHaveASize) {
+  struct Case {
+    const char* name;
+    bool uses;
+    TSize extent;
+    bool expectImages;
+  };
+  const Case kCases[] = {{"not used", false, {20, 10}, false},
+                         {"no width", true, {0, 10}, false},
+                         {"no height", true, {20, 0}, false},
+                         {"sized", true, {20, 10}, true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TTestKvControl* control = NewControl();
+    control->usesDragImages = c.uses;
+    control->dragImageExtent = c.extent;
+    TDragImageList* images = control->GetDragImages();
+    EXPECT_EQ(images != nullptr, c.expectImages);
+    EXPECT_EQ(control->GetDragImages(), images);
+    EXPECT_EQ(control->dragImagesPainted, c.expectImages ? 1 : 0) << "painted once, on first use";
+    if (images) {
+      EXPECT_EQ(images->GetWidth(), c.extent.cx);
+      EXPECT_EQ(images->GetHeight(), c.extent.cy);
+      EXPECT_EQ(images->GetCount(), 1);
+    }
+    delete form;
+    form = nullptr;
+  }
+}
+
+TEST_F(KvControlsTest, ARefusedDragObjectCancelsTheDrag) {
+  TTestKvControl* control = NewControl();
+  control->acceptsDrag = false;
+  EndDragLog log;
+  control->SetOnEndDrag(MakeEvent<&EndDragLog::End>(&log));
+  control->BeginDrag(true, -1);
+  EXPECT_EQ(DragObject(), nullptr);
+  EXPECT_FALSE(control->Dragging());
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(log.ends, 0) << "a drag that never began does not end";
+}
+
