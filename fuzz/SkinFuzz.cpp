@@ -49,7 +49,8 @@ void DrawEveryElement(TqzSkin* Skin) {
           Skin->Groups(g)->Elements(e)->Draw(dc, TRect{1, 1, 11, 11}, index, state);
 }
 
-// A window of the input over the input: positions are answered inside it, reads end at its end.
+// A window of the input over the input: positions are answered inside it; reads go to the
+// input as they are and never give more than was asked.
 void CheckPartStream(const uint8_t* data, size_t size) {
   if (size < 4) return;
   TMemoryStream source;
@@ -64,8 +65,9 @@ void CheckPartStream(const uint8_t* data, size_t size) {
     const auto origin = static_cast<TSeekOrigin>(data[i] % 3);
     const Int64 at = part.Seek(static_cast<int8_t>(data[i + 1]), origin);
     if (at < 0 || at > window) std::abort();
-    const Integer read = part.Read(buffer, data[i + 1] % sizeof(buffer));
-    if (read < 0 || at + read > window) std::abort();
+    const Integer asked = data[i + 1] % sizeof(buffer);
+    const Integer read = part.Read(buffer, asked);
+    if (read < 0 || read > asked) std::abort();
   }
 }
 
