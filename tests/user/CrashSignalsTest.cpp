@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
-#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -64,7 +64,14 @@ const TCrash kCrashes[] = {
     {"SIGFPE sent", [] { raise(SIGFPE); }, SIGFPE},
 };
 
-const char* const kStampedLine = R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} ERROR The program ends: the signal )";
+// Whether Text is a log stamp: "YYYY-MM-DD hh:mm:ss.mmm" with digits where the pattern has them.
+bool IsLogStamp(const std::string& Text) {
+  const std::string pattern = "0000-00-00 00:00:00.000";
+  if (Text.size() != pattern.size()) return false;
+  for (size_t i = 0; i < pattern.size(); ++i)
+    if (pattern[i] == '0' ? !isdigit(static_cast<unsigned char>(Text[i])) : Text[i] != pattern[i]) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -78,10 +85,13 @@ TEST(CrashSignals, EachCrashWritesOneLineAndEndsTheProcessAsBefore) {
     const int before = CrashChild(crash.Crash, false, log, errors);
     const int status = CrashChild(crash.Crash, true, log, errors);
     EXPECT_EQ(status, before) << "the process ended otherwise than without the handler";
-    const std::regex expected(std::string("2024-03-09 14:05:07.250 INFO  an earlier line\n") + kStampedLine +
-                              std::regex_replace(CrashSignalText(crash.Signal), std::regex(R"([()])"), R"(\$&)") +
-                              "\n");
-    EXPECT_TRUE(std::regex_match(scratch.Read("tavren.log"), expected)) << scratch.Read("tavren.log");
+    const std::string earlier = "2024-03-09 14:05:07.250 INFO  an earlier line\n";
+    const std::string written = scratch.Read("tavren.log");
+    const std::string line = std::string(" ERROR The program ends: the signal ") + CrashSignalText(crash.Signal) + "\n";
+    const size_t stamp = earlier.size(), stampLength = std::string("0000-00-00 00:00:00.000").size();
+    EXPECT_TRUE(written.size() == stamp + stampLength + line.size() && written.compare(0, stamp, earlier) == 0 &&
+                IsLogStamp(written.substr(stamp, stampLength)) && written.compare(stamp + stampLength, line.size(), line) == 0)
+        << written;
   }
 }
 
