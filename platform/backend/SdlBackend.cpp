@@ -1,6 +1,7 @@
 #include "backend/SdlBackend.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "backend/DesktopIdentity.h"
@@ -317,14 +318,42 @@ void SdlBackend::Wake() {
   SDL_PushEvent(&event);
 }
 
+namespace {
+
+// How long a button may stay down with nothing heard of it before the X server is asked.
+constexpr uint64_t kButtonCheckMs = 100;
+
+}  // namespace
+
 void SdlBackend::WaitEvents(uint64_t timeoutMs) {
+  // While a button is down the wait ends in time for the next look at the buttons.
+  if (FButtonsDown) timeoutMs = std::min(timeoutMs, kButtonCheckMs);
   if (timeoutMs == UINT64_MAX) SDL_WaitEvent(nullptr);
   else SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(timeoutMs, 0x7FFFFFFF)));
 }
 
+void SdlBackend::NoteButton(Uint8 button, bool down) {
+  if (button != SDL_BUTTON_LEFT && button != SDL_BUTTON_RIGHT && button != SDL_BUTTON_MIDDLE) return;
+  const unsigned bit = button == SDL_BUTTON_RIGHT ? kX11RightButton
+                       : button == SDL_BUTTON_MIDDLE ? kX11MiddleButton : kX11LeftButton;
+  FButtonsDown = down ? FButtonsDown | bit : FButtonsDown & ~bit;
+  FButtonsCheckedAt = SDL_GetTicks64();
+  ++FButtonEvents;
+}
+
 void SdlBackend::PumpEvents() {
+  // While a button is down its release may never come to us: a window that let the pointer go
+  // (a capture released mid-drag) leaves it to whatever window is under the pointer then, the
+  // window manager's frame or another program's. Now and then the X server is asked, before the
+  // events are taken: a release it sent before its answer is among them then, and taken as it came
+  // (a button that came among them, a press after the answer, leaves the answer out of date).
+  int x = 0, y = 0;
+  unsigned held = 0;
+  const bool check = FButtonsDown && SDL_GetTicks64() - FButtonsCheckedAt >= kButtonCheckMs && PointerState(&x, &y, &held);
+  const unsigned heard = FButtonEvents;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
+  if (check && FButtonEvents == heard) ReleaseLostButtons({x, y}, held);
   if (FFocusLost) {
     FFocusLost = false;
     bool handBack = FFocusHandBack;
@@ -337,6 +366,25 @@ void SdlBackend::PumpEvents() {
       // Focus went to no window of ours: the application is no longer active.
       InputDeactivateApp();
     }
+  }
+}
+
+bool SdlBackend::PointerState(int* x, int* y, unsigned* held) {
+  FButtonsCheckedAt = SDL_GetTicks64();
+  for (auto& [handle, native] : FWindows) {
+    if (native.window) return X11PointerState(native.window, x, y, held);
+  }
+  return false;
+}
+
+// Buttons the X server has up but whose release never came to us are released where the pointer is.
+void SdlBackend::ReleaseLostButtons(POINT where, unsigned held) {
+  const std::pair<unsigned, MouseButton> buttons[] = {
+      {kX11LeftButton, MouseButton::Left}, {kX11RightButton, MouseButton::Right}, {kX11MiddleButton, MouseButton::Middle}};
+  for (auto [bit, button] : buttons) {
+    if (!(FButtonsDown & bit) || (held & bit)) continue;
+    FButtonsDown &= ~bit;
+    InputMouseButton(where, button, false);
   }
 }
 
@@ -380,6 +428,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       for (auto& [handle, native] : FWindows) native.deiconified = false;
       [[fallthrough]];
     case SDL_MOUSEBUTTONUP:
+      NoteButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
       InputMouseButton(ToScreen(event.button.windowID, event.button.x, event.button.y), ButtonOf(event.button.button),
                        event.type == SDL_MOUSEBUTTONDOWN);
       break;

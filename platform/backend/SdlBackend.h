@@ -81,6 +81,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void HandleKey(const SDL_KeyboardEvent& event);
   void HandleQuit(const String& how);
   void HandleMoveResizeButton(const SDL_SysWMmsg* message);
+  void NoteButton(Uint8 button, bool down);
+  // Where the pointer is and which buttons the X server holds down (kX11...Button); false off X11.
+  bool PointerState(int* x, int* y, unsigned* held);
+  void ReleaseLostButtons(POINT where, unsigned held);
   // again: a second look, one of a few, after the window manager unmapped the window.
   void CheckIconic(HWND window, bool again);
   void ApplySizeLimits(HWND window, const Native& native);
@@ -102,6 +106,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   bool FFocusLost = false;
   // The window the window manager was asked to move or size by the last press (SDL's id; 0 for none).
   Uint32 FMoveResizeWindow = 0;
+  // The mouse buttons (kX11...Button) the desktop pressed on our windows and has not released to us.
+  unsigned FButtonsDown = 0;
+  Uint64 FButtonsCheckedAt = 0;  // SDL's ticks of the last word of the buttons
+  unsigned FButtonEvents = 0;    // presses and releases the desktop gave us, counted
   // The last window of ours that is not a popup to have had the keyboard focus.
   HWND FFocusWindow = nullptr;
   // The window a popup handed the focus back to, until it has it again.

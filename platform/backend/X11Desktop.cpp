@@ -146,12 +146,20 @@ bool X11WindowManagerRuns(SDL_Window* window) {
 }
 
 bool X11PointerPosition(SDL_Window* window, int* x, int* y) {
+  unsigned buttons = 0;
+  return X11PointerState(window, x, y, &buttons);
+}
+
+bool X11PointerState(SDL_Window* window, int* x, int* y, unsigned* buttons) {
   X11Window self = Native(window);
   if (!self.display) return false;
   Window root = 0, child = 0;
   int windowX = 0, windowY = 0;
   unsigned int mask = 0;
-  return XQueryPointer(self.display, self.window, &root, &child, x, y, &windowX, &windowY, &mask) == True;
+  if (XQueryPointer(self.display, self.window, &root, &child, x, y, &windowX, &windowY, &mask) != True) return false;
+  *buttons = ((mask & Button1Mask) ? kX11LeftButton : 0) | ((mask & Button3Mask) ? kX11RightButton : 0) |
+             ((mask & Button2Mask) ? kX11MiddleButton : 0);
+  return true;
 }
 
 X11LeftButton X11LeftButtonChange(const SDL_SysWMmsg* message) {

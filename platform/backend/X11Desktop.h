@@ -38,6 +38,9 @@ bool X11WindowManagerRuns(SDL_Window* window);
 // Where the pointer is on the window's screen now, asked of the X server; false when the window
 // is not on X11 or the pointer is on another screen.
 bool X11PointerPosition(SDL_Window* window, int* x, int* y);
+// The same, with the mouse buttons the X server holds down now (kX11Left/Right/MiddleButton).
+constexpr unsigned kX11LeftButton = 1, kX11RightButton = 2, kX11MiddleButton = 4;
+bool X11PointerState(SDL_Window* window, int* x, int* y, unsigned* buttons);
 
 // What an X event that SDL passed on (SDL_SYSWMEVENT) did to the left mouse button.
 enum class X11LeftButton { Untouched, Pressed, Released };

@@ -132,6 +132,24 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects,
     source->GiveFeedback(wanted & allowedEffects);
   };
   hover();
+  // True when the source ends the drag (*result then says how).
+  auto decide = [&](HRESULT* result) {
+    const HRESULT go = source->QueryContinueDrag(escape, buttons | ModifierState());
+    if (go != DRAGDROP_S_DROP && go != DRAGDROP_S_CANCEL) return false;
+    TInterfacePtr<IDropTarget> target(TargetAt(where));
+    if (target.Get() != current.Get()) hover();
+    if (go == DRAGDROP_S_DROP && current) {
+      DWORD dropped = allowedEffects;
+      if (current->Drop(data, buttons | ModifierState(), where, &dropped) != S_OK) dropped = DROPEFFECT_NONE;
+      *effect = dropped & allowedEffects;
+      *result = *effect ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL;
+      return true;
+    }
+    if (current) current->DragLeave();
+    *result = DRAGDROP_S_CANCEL;
+    return true;
+  };
+  HRESULT result = S_OK;
   for (;;) {
     MSG msg;
     bool moved = false;
@@ -151,21 +169,18 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowedEffects,
       } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
         escape = true;
       }
-      const HRESULT go = source->QueryContinueDrag(escape, buttons | ModifierState());
-      if (go == DRAGDROP_S_DROP || go == DRAGDROP_S_CANCEL) {
-        TInterfacePtr<IDropTarget> target(TargetAt(where));
-        if (target.Get() != current.Get()) hover();
-        if (go == DRAGDROP_S_DROP && current) {
-          DWORD dropped = allowedEffects;
-          if (current->Drop(data, buttons | ModifierState(), where, &dropped) != S_OK) dropped = DROPEFFECT_NONE;
-          *effect = dropped & allowedEffects;
-          return *effect ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL;
-        }
-        if (current) current->DragLeave();
-        return DRAGDROP_S_CANCEL;
-      }
+      if (decide(&result)) return result;
       if (moved) hover();
       moved = false;
+    }
+    // A release away from all our windows is no message of any window: the buttons tell.
+    DWORD held = buttons;
+    if (GetAsyncKeyState(VK_LBUTTON) >= 0) held &= ~MK_LBUTTON;
+    if (GetAsyncKeyState(VK_RBUTTON) >= 0) held &= ~MK_RBUTTON;
+    if (held != buttons || escape) {
+      buttons = held;
+      GetCursorPos(&where);
+      if (decide(&result)) return result;
     }
     WaitMessage();
   }

@@ -287,6 +287,9 @@ BOOL DragDetect(HWND window, POINT point) {
       }
     }
     if (GetCapture() != window) return finish(FALSE);
+    // The button is up with no release left to come here: another loop took it (a handler of the
+    // press that looked at the queue) or it came where no window of ours was.
+    if (GetAsyncKeyState(VK_LBUTTON) >= 0) return finish(FALSE);
     WaitMessage();
   }
 }
