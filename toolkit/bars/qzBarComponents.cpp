@@ -50,7 +50,9 @@ void TqzBarComponent::SelectInDesigner(Integer AMode) {
 // ---- TqzBarComponentList -------------------------------------------------------------------
 
 TqzBarComponentList::~TqzBarComponentList() {
-  // Emptied while still a bar component list, so every component forgets it.
+  // Every component forgets the list, also one that is being destroyed itself (its owner's
+  // destruction marks it so before the list goes): its destructor must not reach a freed list.
+  for (Integer i = 0; i < GetCount(); ++i) std::erase(GetComponent(i)->FChangeNotificationLists, this);
   BeginUpdate();
   Clear();
 }
