@@ -81,6 +81,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void HandleKey(const SDL_KeyboardEvent& event);
   void HandleQuit(const String& how);
   void HandleMoveResizeButton(const SDL_SysWMmsg* message);
+  void HandleDestroyedWindow(const SDL_SysWMmsg* message);
   // again: a second look, one of a few, after the window manager unmapped the window.
   void CheckIconic(HWND window, bool again);
   void ApplySizeLimits(HWND window, const Native& native);
