@@ -437,7 +437,7 @@ void SdlBackend::HandleDestroyedWindow(const SDL_SysWMmsg* message) {
   DestroyNativeWindow(handle);
   CreateNativeWindow(handle, old.rect, old.popup, flags & SDL_WINDOW_ALWAYS_ON_TOP);
   SetNativeWindowTitle(handle, title);
-  if (flags & SDL_WINDOW_SHOWN) ShowNativeWindow(handle, true, false);
+  if (IsWindowVisible(handle)) ShowNativeWindow(handle, true, false);
   NoteCloseRequest(handle, "another program destroyed the window");
   InputCloseWindow(handle);
 }
