@@ -109,7 +109,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return nullptr;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && SDL_strcmp(driver, "x11") == 0) {
-    KeepGoingOnXErrors([](const char* line) { NoteToProgramLog(line); });
+    FilterStaleWakeupErrors();
     // The program says why it ends and keeps what it can; nothing more is asked of the display.
     EndOnLostDisplay([] { EndProgramAtOnce("the connection to the display was lost", 1); });
   }
@@ -447,10 +447,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       }
       break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
-    case SDL_SYSWMEVENT:
-      HandleMoveResizeButton(event.syswm.msg);
-      HandleDestroyedWindow(event.syswm.msg);
-      break;
+    case SDL_SYSWMEVENT: HandleMoveResizeButton(event.syswm.msg); break;
     case SDL_QUIT: HandleQuit("the desktop's quit"); break;
     default: break;
   }
@@ -470,25 +467,6 @@ void SdlBackend::HandleMoveResizeButton(const SDL_SysWMmsg* message) {
       break;
     case X11LeftButton::Untouched: break;
   }
-}
-
-// Another client destroyed one of our native windows (as xkill does). The window itself lives on:
-// it gets a new native window, shown as it was, so nothing touches the dead one again, and is
-// asked to close as by the window manager's close; its own close handler decides what follows.
-void SdlBackend::HandleDestroyedWindow(const SDL_SysWMmsg* message) {
-  auto it = std::find_if(FWindows.begin(), FWindows.end(),
-                         [&](const auto& entry) { return X11WindowDestroyed(message, entry.second.window); });
-  if (it == FWindows.end()) return;
-  const HWND handle = it->first;
-  const Native old = it->second;
-  const Uint32 flags = SDL_GetWindowFlags(old.window);
-  const String title = SDL_GetWindowTitle(old.window);
-  DestroyNativeWindow(handle);
-  CreateNativeWindow(handle, old.rect, old.popup, flags & SDL_WINDOW_ALWAYS_ON_TOP);
-  SetNativeWindowTitle(handle, title);
-  if (IsWindowVisible(handle)) ShowNativeWindow(handle, true, false);
-  NoteCloseRequest(handle, "another program destroyed the window");
-  InputCloseWindow(handle);
 }
 
 // The desktop asks the program to end: every window that owns the others (the program's main
