@@ -290,8 +290,12 @@ void TWinControl::DestroyWindowHandle() {
   DestroyWindow(handle);
   // Freed by a handler while its window was already going (the window's destruction hides it,
   // which moves the focus), the control leaves a window that outlives this call: the window must
-  // no longer lead to the control.
-  if (IsWindow(handle) && GetProp(handle, kControlProperty) == this) RemoveProp(handle, kControlProperty);
+  // no longer lead to the control, and its last messages go to its class's own procedure, which
+  // frees what it keeps for the window when the window goes.
+  if (IsWindow(handle) && GetProp(handle, kControlProperty) == this) {
+    RemoveProp(handle, kControlProperty);
+    KeptWindows()[handle] = FDefWndProc;
+  }
   FControlState.Exclude(csDestroyingHandle);
   FHandle = nullptr;
   FShowing = false;

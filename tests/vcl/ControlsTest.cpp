@@ -459,6 +459,44 @@ TEST_F(ControlsTest, AKeptEditAnswersAsAnEditAndDiesAsOne) {
   EXPECT_NE(edit->GetHandle(), nullptr);
 }
 
+// A panel that frees a control while its own window is being destroyed, as a handler losing the
+// focus to the going windows does.
+class TFreeingPanel : public TTestPanel {
+ public:
+  using TTestPanel::TTestPanel;
+  TEdit* Victim = nullptr;
+  LRESULT* LimitAfterFree = nullptr;
+
+ protected:
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_DESTROY && Victim) {
+      HWND window = Victim->GetHandle();
+      delete Victim;
+      Victim = nullptr;
+      *LimitAfterFree = SendMessage(window, EM_GETLIMITTEXT, 0, 0);
+    }
+    TTestPanel::WndProc(Message);
+  }
+};
+
+TEST_F(ControlsTest, AnEditFreedWhileItsWindowGoesLeavesTheWindowToItsOwnClass) {
+  TForm* form = NewForm();
+  auto* panel = new TFreeingPanel(form);
+  panel->SetParent(form);
+  auto* edit = new TEdit(form);
+  edit->SetParent(panel);
+  edit->SetMaxLength(9);
+  edit->HandleNeeded();
+  LRESULT limit = -1;
+  panel->Victim = edit;
+  panel->LimitAfterFree = &limit;
+  DestroyWindow(panel->GetHandle());
+  // The window outlived its control until its parent's went; the edit's own procedure still
+  // answered, and so sees the window go (it frees its state then: the sanitizer run would see
+  // that state leak otherwise).
+  EXPECT_EQ(limit, 9);
+}
+
 // The reading order runs down the parent chain like the font and colour do: a control of its own
 // mode stops following until ParentBiDiMode is switched on again, and a new parent hands its mode on.
 TEST_F(ControlsTest, ReadingOrderFollowsTheParentChainUntilAControlSetsItsOwn) {
