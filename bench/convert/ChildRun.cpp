@@ -25,6 +25,8 @@ TMeasure RunChild(const std::vector<std::string>& arguments) {
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child) return measure;
   measure.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  measure.CpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   measure.PeakKiB = usage.ru_maxrss;
   measure.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return measure;

@@ -6,7 +6,8 @@
 
 struct TMeasure {
   double Seconds = 0;
-  long PeakKiB = 0;  // the child's peak resident memory
+  double CpuSeconds = 0;  // the child's user and system time, on every core
+  long PeakKiB = 0;       // the child's peak resident memory
   bool Ok = false;
 };
 

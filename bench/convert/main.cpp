@@ -1,7 +1,9 @@
 // Converts the same sources through our engine, in parts and as one stream, and through the
 // ffmpeg program, each in its own process, in turn; prints the median times and peak memory with
 // their ratios to the program's, the picture quality of each beside them, and checks the WMV
-// written in parts against the one written as one stream. Then compares the picture quality with
+// written in parts against the one written as one stream. For the conversion in parts it also
+// prints the CPU time it spent beside the program's, and its time beside the floor: its CPU
+// seconds spread over the cores the bench may use, the least time the machine could take. Then compares the picture quality with
 // the program's on short clips, odd sizes and broadcast rates. Run it under `taskset -c 2,3` for
 // the figures on two cores.
 //
@@ -99,7 +101,7 @@ bool RunSpeedTable(const std::string& self, const std::string& folder, int round
   for (const TJobKind& job : kJobs) {
     const std::string source = folder + "/" + job.Source->Name;
     const int jobRounds = job.Source->Seconds > 60 ? std::min(rounds, 3) : rounds;
-    std::vector<double> times[3], peaks[3];  // parts, single, ffmpeg
+    std::vector<double> times[3], peaks[3], cpus[3];  // parts, single, ffmpeg
     const std::string outputs[3] = {folder + "/parts." + job.Extension, folder + "/single." + job.Extension,
                                     folder + "/ffmpeg." + job.Extension};
     std::vector<std::string> commands[3] = {
@@ -118,6 +120,7 @@ bool RunSpeedTable(const std::string& self, const std::string& folder, int round
         allOk = allOk && m.Ok;
         times[which].push_back(m.Seconds);
         peaks[which].push_back(double(m.PeakKiB));
+        cpus[which].push_back(m.CpuSeconds);
       }
     }
     const double t[3] = {Median(times[0]), Median(times[1]), Median(times[2])};
@@ -126,6 +129,11 @@ bool RunSpeedTable(const std::string& self, const std::string& folder, int round
     printf("%-10s %8.2f %8.2f %8.2f %6.2fx %6.2fx %9.0f %9.0f %9.0f %6.2fx %6.2fx  %.2fx, %.2fx: %s\n", job.Name, t[0],
            t[1], t[2], t[0] / t[2], t[1] / t[2], p[0], p[1], p[2], p[0] / p[2], p[1] / p[2], job.TimeGoal, kMemoryGoal,
            goalsMet ? "met" : "MISSED");
+    const double cpu[3] = {Median(cpus[0]), Median(cpus[1]), Median(cpus[2])};
+    const double floor = cores > 0 ? cpu[0] / cores : 0;
+    printf("  CPU parts %.2f s, single %.2f s, ffmpeg %.2f s: parts %.2fx the program's; parts wall %.2fx the floor "
+           "(%.2f s on %d cores)\n",
+           cpu[0], cpu[1], cpu[2], cpu[2] > 0 ? cpu[0] / cpu[2] : 0, floor > 0 ? t[0] / floor : 0, floor, cores);
     fflush(stdout);
     if (job.Job.VideoCodec > 0) {
       const double psnr[3] = {Psnr(outputs[0], source), Psnr(outputs[1], source), Psnr(outputs[2], source)};
