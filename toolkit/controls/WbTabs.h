@@ -662,6 +662,8 @@ class TWbTabSheet : public TCustomControl {
  protected:
   void Paint() override;
   void Loaded() override;
+  // A page is painted whole: a resize does not ask for a full repaint.
+  void CreateParams(TCreateParams& Params) override;
 
  private:
   friend class TWbPageControl;
@@ -699,8 +701,10 @@ class TWbPageControl : public TWbCustomTabControl {
   void SetDblClickUndocks(bool Value) { FDblClickUndocks = Value; }
   void SetUseColoredTabs(bool Value) override;
 
-  // Builds one tab per page whose tab is shown.
+  // Builds one tab per page whose tab is shown, then asks for a new layout; every layout request
+  // of the page control does this.
   void RebuildTabs();
+  void RequestLayout() override { RebuildTabs(); }
   TWbTabSheet* PageForTab(Integer TabIndex) const;
   TWbTabSheet* NextPageFrom(TWbTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const;
   void SelectAdjacentPage(bool GoForward);
@@ -724,6 +728,8 @@ class TWbPageControl : public TWbCustomTabControl {
   void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) override;
   void DockOver(TDragDockObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
   void DockDrop(TDragDockObject* Source, Integer X, Integer Y) override;
+  // The control paints around its pages, never over them.
+  void CreateParams(TCreateParams& Params) override;
 
  private:
   friend class TWbTabSheet;
