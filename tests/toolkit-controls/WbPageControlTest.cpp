@@ -15,6 +15,8 @@
 #include "toolkit/controls/WbTabs.h"
 #include "toolkit/controls/WbTrkBar.h"
 #include "user/VirtualKeys.h"
+#include "user/WindowStyles.h"
+#include "user/WindowTree.h"
 
 class TClipPagesForm : public TForm {
   TAVREN_CLASS(TClipPagesForm, TForm)
@@ -167,6 +169,16 @@ TEST_F(WbPageControlTest, HiddenTabsAreSkippedAndDeselectTheActivePage) {
   pages->SelectAdjacentPage(true);
   EXPECT_EQ(pages->GetActivePage(), form->tabCrop);
   EXPECT_THROW(form->tabCrop->SetVisible(false), Exception);
+}
+
+// The page control rebuilds its tabs from the pages at every layout request, and paints around
+// its pages, never over them.
+TEST_F(WbPageControlTest, LayoutRequestsRebuildTheTabsFromThePages) {
+  TDropPages* pages = NewPages({"One", "Two"});
+  EXPECT_NE(GetWindowLong(pages->GetHandle(), GWL_STYLE) & WS_CLIPCHILDREN, 0);
+  pages->GetTabs()->GetItems(0)->Caption = "Stray";
+  pages->SetMargin(4);
+  EXPECT_EQ(pages->GetTabs()->GetItems(0)->Caption, "One");
 }
 
 // A disabled page shows its controls disabled, also those inside a group; enabled again it gives

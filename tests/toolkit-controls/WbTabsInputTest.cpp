@@ -170,6 +170,51 @@ TEST_F(WbTabsInputTest, HotTrackingFollowsTheMouseOnTheHoverTimer) {
   EXPECT_EQ(tabs->GetHotTab(), -1);
 }
 
+namespace {
+// Records the colour the control offers for a hot caption, and leaves it.
+struct HotColourProbe : TObject {
+  TColor Offered = clNone;
+  void TextColor(TObject*, Integer, TWbTextStyle Style, TColor& Color, bool&) {
+    if (Style == tsHotTrack) Offered = Color;
+  }
+};
+}  // namespace
+
+// A hot caption in htsText takes HotTrackColor as it is: the colour type shades only the bar.
+TEST_F(WbTabsInputTest, AHotCaptionTakesTheHotTrackColourAsItIs) {
+  TWbTabControl* tabs = NewTabs({"One", "Two"});
+  HotColourProbe probe;
+  tabs->SetOnGetTextColor(MakeEvent<&HotColourProbe::TextColor>(&probe));
+  tabs->SetHotTrackStyle(htsText);
+  tabs->SetHotTrackColor(TColor(0x2080E0));
+  tabs->SetHotTrackColorType(htctComplement);
+  ScriptMouseMove(TabCentre(tabs, 1));
+  Settle();
+  ASSERT_EQ(tabs->GetHotTab(), 1);
+  tabs->Repaint();
+  EXPECT_EQ(probe.Offered, TColor(0x2080E0));
+}
+
+// The strip buttons answer any mouse button.
+TEST_F(WbTabsInputTest, TheCloseButtonClosesOnARightClickToo) {
+  TWbTabControl* tabs = NewTabs({"One", "Two"});
+  tabs->SetShowCloseButton(true);
+  tabs->SetTabIndex(0);
+  Settle();
+  TWbTabCloseButton* close = tabs->GetCloseButton();
+  Integer closes = 0;
+  struct Counter : TObject {
+    Integer* Count;
+    void Close(TObject*, bool& Allow) { ++*Count; Allow = false; }
+  } counter;
+  counter.Count = &closes;
+  tabs->SetOnClose(MakeEvent<&Counter::Close>(&counter));
+  const LPARAM at = MAKELPARAM(close->GetWidth() / 2, close->GetHeight() / 2);
+  close->Perform(WM_RBUTTONDOWN, MK_RBUTTON, at);
+  close->Perform(WM_RBUTTONUP, 0, at);
+  EXPECT_EQ(closes, 1);
+}
+
 TEST_F(WbTabsInputTest, ScrollingStopsWhenTheEndTabIsFullyShown) {
   TWbTabControl* tabs = NewTabs({"Preview", "Effects", "Trimming", "Cropping", "Output", "Profile", "Log"}, 220);
   tabs->UpdateLayout();
@@ -339,13 +384,16 @@ TEST_F(WbTabsInputTest, ThemedStripButtonsDrawTheStylesParts) {
   tabs->GetCloseButton()->Invalidate();
   tabs->GetCloseButton()->Update();
   EXPECT_EQ(theme.LastState, 1);
-  // The scroller's halves: horizontal spin parts, the backward one disabled at the start.
+  // The scroller's halves: horizontal spin parts, the backward one disabled at the start; each
+  // half is half the scroller long, rounded down.
   const int before = theme.Parts;
   tabs->GetScroller()->Invalidate();
   tabs->GetScroller()->Update();
   EXPECT_EQ(theme.Parts - before, 2);
   EXPECT_EQ(theme.LastPart, 3);
   EXPECT_EQ(theme.LastState, 1);
+  const Integer half = tabs->GetScroller()->GetWidth() / 2;
+  EXPECT_EQ(TRect(theme.LastRect), TRect(half, 0, 2 * half, tabs->GetScroller()->GetHeight()));
 }
 
 // Opens the drag entry points to the test.

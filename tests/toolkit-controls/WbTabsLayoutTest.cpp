@@ -216,6 +216,19 @@ TEST_F(WbTabsLayoutTest, CardAndPageRectanglesOnEverySide) {
   EXPECT_EQ(empty->CardRect(0), TRect(0, 0, 299, 199));
   EXPECT_EQ(empty->TabAtPoint(10, 5), -1);
   EXPECT_FALSE(empty->GetScrollerNeeded());
+  // Every tab hidden: the row has no depth (unless a fixed height gives it one) and the card
+  // reaches the top; a close button shrinks to nothing.
+  TMeasuredTabs* hidden = NewTabs({"Trim", "Crop"}, 300, 200);
+  for (Integer i = 0; i < 2; ++i) hidden->GetTabs()->GetItems(i)->TabVisible = false;
+  hidden->SetShowCloseButton(true);
+  Layout(hidden);
+  EXPECT_EQ(hidden->GetFixedDimension(), 0);
+  EXPECT_EQ(hidden->CardRect(0), TRect(0, 0, 299, 199));
+  hidden->PlaceButtons();
+  EXPECT_EQ(hidden->GetCloseButton()->GetWidth(), 0);
+  hidden->SetTabHeight(24);
+  Layout(hidden);
+  EXPECT_EQ(hidden->CardRect(0), TRect(0, 24, 299, 199));
 }
 
 TEST_F(WbTabsLayoutTest, StripButtonsSitAtTheEndOfTheStrip) {
@@ -369,6 +382,30 @@ TEST_F(WbTabsLayoutTest, TheCardFrameAndItsShadow) {
     ExpectPixels(shot, c.Rows,
                  {{'F', ColorToRGB(clBtnShadow)}, {'.', ColorToRGB(clBtnFace)}, {'a', 0xE1E1E1}, {'b', 0xF0F0F0}});
   }
+}
+
+// The card frame leaves a gap under the current tab on every side in both sequences, and runs
+// on under the other tabs.
+TEST_F(WbTabsLayoutTest, TheCardFrameOpensUnderTheCurrentTabInBothSequences) {
+  TMeasuredTabs* tabs = NewTabs({"One", "Two", "Three"}, 220, 160);
+  tabs->SetTabIndex(1);
+  for (TWbTabSequence sequence : {tsStandard, tsReverse})
+    for (TWbTabOrientation side : {toTop, toLeft, toBottom, toRight}) {
+      SCOPED_TRACE(std::to_string(sequence) + " " + std::to_string(side));
+      tabs->SetTabSequence(sequence);
+      tabs->SetTabOrientation(side);
+      Layout(tabs);
+      TBitmap shot;
+      FillBitmap(shot, 220, 160, clBlack);
+      tabs->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+      auto baseMiddle = [&](Integer i) {
+        const TRect s = tabs->TabStripRect(i);
+        return tabs->StripToClient({(s.Left + s.Right) / 2, s.Bottom});
+      };
+      const TPoint gap = baseMiddle(1), line = baseMiddle(0);
+      EXPECT_EQ(PixelAt(shot, gap.X, gap.Y), ColorToRGB(clBtnFace));
+      EXPECT_EQ(PixelAt(shot, line.X, line.Y), ColorToRGB(clBtnShadow));
+    }
 }
 
 namespace {

@@ -178,6 +178,29 @@ TEST_F(WbTabsScreenshotTest, StripFeatures) {
   EXPECT_TRUE(SaveWindowShot(form->GetHandle(), "wb-tabs-features"));
 }
 
+// The reverse sequence on every side, in a slanted and a round style: the card frame opens under
+// the current tab as it does in the standard sequence.
+TEST_F(WbTabsScreenshotTest, ReverseSequenceOnEverySide) {
+  form = NewForm(10, 10, 940, 360);
+  form->SetCaption("Reverse sequence");
+  form->SetColor(clBtnFace);
+  const TWbTabStyle styles[] = {tsSingleSlant, tsRoundCorners};
+  const TWbTabOrientation sides[] = {toTop, toBottom, toLeft, toRight};
+  for (int s = 0; s < 2; ++s)
+    for (int o = 0; o < 4; ++o) {
+      auto* tabs = Add<TWbTabControl>(form, 8 + o * 232, 8 + s * 172, 224, 164);
+      tabs->SetTabStyle(styles[s]);
+      tabs->SetTabOrientation(sides[o]);
+      tabs->SetTabSequence(tsReverse);
+      if (o >= 2) tabs->SetTextOrientation(orVertical);
+      AddTabs(tabs, {"Effect", "Trim", "Crop"});
+      tabs->SetTabIndex(1);
+    }
+  form->Show();
+  Settle();
+  EXPECT_TRUE(SaveWindowShot(form->GetHandle(), "wb-tabs-reverse"));
+}
+
 TEST_F(WbTabsScreenshotTest, ClipEditorPageControl) {
   form = NewForm(10, 10, 420, 330);
   form->SetCaption("Clip editor pages");

@@ -98,6 +98,7 @@ HRESULT RecordingTheme::DrawThemeBackground(HTHEME Theme, HDC DC, int Part, int 
   ++Parts;
   LastPart = Part;
   LastState = State;
+  LastRect = *Rect;
   if (!Pictures) {
     // A recognisable themed face: a solid fill in the theme colour.
     Solid(DC, *Rect, Colour);

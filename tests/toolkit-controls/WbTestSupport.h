@@ -39,4 +39,5 @@ class RecordingTheme : public ThemeProvider {
   int LastColourProperty = 0;
   int Parts = 0;
   int LastPart = 0, LastState = 0;
+  RECT LastRect{};
 };

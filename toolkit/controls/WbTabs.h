@@ -192,6 +192,7 @@ class TWbTabButton : public TCustomControl {
 
 class TWbTabScroller : public TWbTabButton {
   TAVREN_CLASS(TWbTabScroller, TWbTabButton)
+  TAVREN_MESSAGES()
  public:
   explicit TWbTabScroller(TWbCustomTabControl* TabControl);
   TOrientation GetOrientation() const { return FOrientation; }
@@ -218,6 +219,8 @@ class TWbTabScroller : public TWbTabButton {
   TRect HalfRect(Integer Half) const;
   void HalfClick(Integer Half);
   void TimerTick(TObject* Sender);
+  // Works in the form designer too.
+  void CMDesignHitTest(TMessage& Message) { Message.Result = 1; }
   TOrientation FOrientation = orHorizontal;
   TNotifyEvent FOnUpRightClick, FOnDownLeftClick;
   Integer FPressedHalf = 0;
@@ -289,10 +292,11 @@ class TWbCustomTabControl : public TCustomControl {
   TPoint StripToClient(TPoint P) const;
   TRect TabStripRect(Integer Index) const;
   TRect TabClientRect(Integer Index) const;
-  // False for a style whose point count is wrong (the outline is then skipped).
+  // False for a style whose point count is wrong.
   bool TabShapePoints(Integer Index, TPoint* Points, Integer& Count) const;
   bool TabClientShape(Integer Index, TPoint* Points, Integer& Count) const;
-  // The cached polygon region; valid until the next region is asked for. None on failure.
+  // The cached polygon region; valid until the next region is asked for. None for an outline of
+  // fewer than 3 points; a region that cannot be made raises "Error creating region".
   HRGN TabShapeRegion(Integer Index, const TRect& ClientRect);
   Integer TabAtPoint(Integer X, Integer Y);
   TRect CardRect(Integer Row) const;
@@ -485,7 +489,19 @@ class TWbCustomTabControl : public TCustomControl {
  private:
   friend class TWbTabScroller;
   friend class TWbTabMenuButton;
-  struct TabMetrics;
+  // A canvas's device-context state, saved for a scope and brought back at its end; a state that
+  // cannot be saved raises "Error saving device context".
+  class TSavedDC {
+   public:
+    explicit TSavedDC(TCanvas* Canvas);
+    ~TSavedDC();
+    TSavedDC(const TSavedDC&) = delete;
+    TSavedDC& operator=(const TSavedDC&) = delete;
+
+   private:
+    TCanvas* FCanvas;
+    int FSaved;
+  };
   // Layout.
   Integer StyleOverlap(Integer X) const;
   TSize ContentSize(Integer Index, bool MinAtLeast);
@@ -662,6 +678,8 @@ class TWbTabSheet : public TCustomControl {
  protected:
   void Paint() override;
   void Loaded() override;
+  // A page is painted whole: a resize does not ask for a full repaint.
+  void CreateParams(TCreateParams& Params) override;
 
  private:
   friend class TWbPageControl;
@@ -699,8 +717,10 @@ class TWbPageControl : public TWbCustomTabControl {
   void SetDblClickUndocks(bool Value) { FDblClickUndocks = Value; }
   void SetUseColoredTabs(bool Value) override;
 
-  // Builds one tab per page whose tab is shown.
+  // Builds one tab per page whose tab is shown, then asks for a new layout; every layout request
+  // of the page control does this.
   void RebuildTabs();
+  void RequestLayout() override { RebuildTabs(); }
   TWbTabSheet* PageForTab(Integer TabIndex) const;
   TWbTabSheet* NextPageFrom(TWbTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const;
   void SelectAdjacentPage(bool GoForward);
@@ -724,6 +744,8 @@ class TWbPageControl : public TWbCustomTabControl {
   void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) override;
   void DockOver(TDragDockObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
   void DockDrop(TDragDockObject* Source, Integer X, Integer Y) override;
+  // The control paints around its pages, never over them.
+  void CreateParams(TCreateParams& Params) override;
 
  private:
   friend class TWbTabSheet;

@@ -132,8 +132,8 @@ void TWbCustomTabControl::SetAlignTabs(bool Value) {
 void TWbCustomTabControl::SetTextOrientation(TOrientation Value) {
   if (Value == FTextOrientation) return;
   FTextOrientation = Value;
-  // Rotated text needs an outline font.
-  if (!IsLoadingOrReading() && Value == orVertical && !FontIsTrueType(GetFont())) GetFont()->SetName("Verdana");
+  // Captions are drawn in an outline font, which can be turned.
+  if (!IsLoadingOrReading() && !FontIsTrueType(GetFont())) GetFont()->SetName("Verdana");
   RequestLayout();
 }
 

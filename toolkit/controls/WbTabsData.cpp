@@ -30,6 +30,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbTabScroller,
     PROPERTY(Orientation).Stored(false),
     PROPERTY(OnUpRightClick),
     PROPERTY(OnDownLeftClick))
+TAVREN_MESSAGE_TABLE(TWbTabScroller, MESSAGE_HANDLER(CM_DESIGNHITTEST, CMDesignHitTest))
 TAVREN_CLASS_IMPL_PUBLISHED(TWbTabCloseButton, PROPERTY(OnClose))
 TAVREN_CLASS_IMPL_PUBLISHED(TWbTabMenuButton, PROPERTY(OnDisplayMenu))
 
@@ -167,6 +168,7 @@ void PaintTabButtonFace(TCanvas* Canvas, const TRect& Rect, TWbCustomTabControl*
 
 TWbTabButton::TWbTabButton(TWbCustomTabControl* TabControl) : TCustomControl(TabControl), FTabControl(TabControl) {
   FControlStyle.Exclude(csDesignInteractive);
+  FControlStyle.Include(csNoDesignVisible);
   SetParent(TabControl);
   SetBounds(0, 0, 15, 15);
 }
@@ -179,7 +181,6 @@ void TWbTabButton::SetFrameColor(TColor Value) {
 
 void TWbTabButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   inherited::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
   FMouseDown = FPressedInside = true;
   Invalidate();
   SetMouseCapture(true);
@@ -224,13 +225,10 @@ void TWbTabScroller::SetOrientation(TOrientation Value) {
 }
 
 TRect TWbTabScroller::HalfRect(Integer Half) const {
-  TRect r{0, 0, GetWidth(), GetHeight()};
-  if (FOrientation == orHorizontal) {
-    if (Half == 1) r.Left = GetWidth() / 2; else r.Right = GetWidth() / 2;
-  } else {
-    if (Half == 1) r.Bottom = GetHeight() / 2; else r.Top = GetHeight() / 2;
-  }
-  return r;
+  // Each half is half the length, rounded down; the up/right one starts where the other ends.
+  const Integer w = GetWidth() / 2, h = GetHeight() / 2;
+  if (FOrientation == orHorizontal) return Half == 1 ? TRect{w, 0, 2 * w, GetHeight()} : TRect{0, 0, w, GetHeight()};
+  return Half == 1 ? TRect{0, 0, GetWidth(), h} : TRect{0, h, GetWidth(), 2 * h};
 }
 
 bool TWbTabScroller::HalfDisabled(Integer Half) const {
@@ -245,7 +243,6 @@ bool TWbTabScroller::HalfDisabled(Integer Half) const {
 
 void TWbTabScroller::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
   // An upright scroller is split along Y: the top half is the up/right one.
   FPressedHalf = FOrientation == orHorizontal ? (X >= GetWidth() / 2 ? 1 : 0) : (Y <= GetHeight() / 2 ? 1 : 0);
   FMouseDown = FPressedInside = true;
@@ -307,9 +304,8 @@ void TWbTabScroller::Paint() {
       int state = disabled ? kStateDisabled : pressed ? kStatePressed : kStateNormal;
       if (DrawThemedPart(c->GetHandle(), u"spin", part, state, r)) continue;
     }
-    // The classic halves share the middle line.
-    if (horizontal && half == 0) ++r.Right;
-    if (!horizontal && half == 1) ++r.Bottom;
+    // The classic halves are a pixel longer and share the middle line.
+    if (horizontal) ++r.Right; else ++r.Bottom;
     PaintTabButtonFace(c, r, FTabControl, FFrameColor, pressed);
     Integer direction = horizontal ? (half ? 3 : 2) : (half ? 0 : 1);
     PaintDirectionArrow(c, r, false, !disabled, pressed, direction);

@@ -9,7 +9,10 @@
 #include "gdi/Fonts.h"
 #include "gdi/Regions.h"
 #include "gdi/Text.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Resources.h"
 #include "toolkit/controls/WbTabs.h"
+#include "toolkit/controls/WbTabsStrings.h"
 #include "user/Rects.h"
 
 std::vector<String> TabCaptionLines(const String& Caption) {
@@ -57,8 +60,7 @@ TSize TWbCustomTabControl::MeasureLine(HDC DC, const String& Line) {
 
 TSize TWbCustomTabControl::CaptionExtent(const String& Caption, bool Bold) {
   HDC dc = FBitmap->GetCanvas()->GetHandle();
-  FBitmap->GetCanvas()->Refresh();
-  const int saved = SaveDC(dc);
+  TSavedDC saved(FBitmap->GetCanvas());
   HFONT font = CreateCaptionFont(Bold, false);
   HGDIOBJ old = SelectObject(dc, font);
   const bool vertical = FTextOrientation == orVertical;
@@ -76,7 +78,6 @@ TSize TWbCustomTabControl::CaptionExtent(const String& Caption, bool Bold) {
   }
   SelectObject(dc, old);
   DeleteObject(font);
-  if (saved) RestoreDC(dc, saved);
   return total;
 }
 
@@ -151,11 +152,14 @@ Integer TWbCustomTabControl::ButtonSize() const {
   return fixedAcross ? std::max(a, FFixedDimension - 2) : std::min(a, FFixedDimension - 2);
 }
 
+// A row without depth (every tab hidden) gives buttons of no size rather than a negative one.
 Integer TWbCustomTabControl::CloseSize() const {
-  return FShowCloseButton && FTabs->GetCount() > 0 ? ButtonSize() : 0;
+  return FShowCloseButton && FTabs->GetCount() > 0 ? std::max<Integer>(0, ButtonSize()) : 0;
 }
 
-Integer TWbCustomTabControl::MenuSize() const { return FShowMenuButton && FTabs->GetCount() > 0 ? ButtonSize() : 0; }
+Integer TWbCustomTabControl::MenuSize() const {
+  return FShowMenuButton && FTabs->GetCount() > 0 ? std::max<Integer>(0, ButtonSize()) : 0;
+}
 
 Integer TWbCustomTabControl::AvailableLength() const {
   Integer avail = TabStripLength() - 2 * FMargin;
@@ -232,7 +236,11 @@ void TWbCustomTabControl::LayoutTabs() {
     TSize t = TabSizeFromContent(ContentSize(i, true));
     maxTab = {std::max(maxTab.cx, t.cx), std::max(maxTab.cy, t.cy)};
   }
-  if (!any) maxTab = TabSizeFromContent(MinTextSize());
+  if (!any) {
+    // No tab to measure: only a fixed size gives the row a depth.
+    if (FTabWidth > 0) maxTab.cx = FTabWidth;
+    if (FTabHeight > 0) maxTab.cy = FTabHeight;
+  }
   FFixedDimension = Vertical() ? maxTab.cx : maxTab.cy;
 
   FTabRowCount = 1;
@@ -453,7 +461,7 @@ HRGN TWbCustomTabControl::TabShapeRegion(Integer Index, const TRect& ClientRect)
   POINT raw[6];
   for (Integer i = 0; i < count; ++i) raw[i] = {points[i].X, points[i].Y};
   HRGN region = CreatePolygonRgn(raw, int(count), ALTERNATE);
-  if (!region) return nullptr;
+  if (!region) throw Exception(LoadStr(SWbTabCreateRegion));
   FRegionCache->Add(ClientRect, region);
   return region;
 }

@@ -13,6 +13,7 @@
 #include "user/Input.h"
 #include "user/Messages.h"
 #include "user/VirtualKeys.h"
+#include "user/WindowStyles.h"
 #include "vcl/Forms.h"
 
 TAVREN_CLASS_IMPL_PUBLISHED(TWbTabSheet,
@@ -251,6 +252,11 @@ void TWbTabSheet::Paint() {
 
 void TWbTabSheet::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
 
+void TWbTabSheet::CreateParams(TCreateParams& Params) {
+  inherited::CreateParams(Params);
+  Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
 void TWbTabSheet::CMTextChanged(TMessage& Message) {
   InheritedMessage(Message);
   if (FPageControl) FPageControl->RebuildTabs();
@@ -308,6 +314,11 @@ TWbPageControl::~TWbPageControl() {
   FPages.clear();
 }
 
+void TWbPageControl::CreateParams(TCreateParams& Params) {
+  inherited::CreateParams(Params);
+  Params.Style |= WS_CLIPCHILDREN;
+}
+
 void TWbPageControl::GetChildren(const TGetChildProc& Proc, TComponent*) {
   // Pages are streamed in page order.
   for (TWbTabSheet* page : FPages) Proc(page);
@@ -357,7 +368,7 @@ void TWbPageControl::RebuildTabs() {
     const Integer t = FActivePage->GetVisibleTabIndex();
     if (t != FTabIndex) SetTabIndex(t);
   }
-  RequestLayout();
+  TWbCustomTabControl::RequestLayout();
 }
 
 TWbTabSheet* TWbPageControl::PageForTab(Integer TabIndex) const {

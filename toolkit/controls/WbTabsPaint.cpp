@@ -10,8 +10,11 @@
 #include "gdi/Fonts.h"
 #include "gdi/Regions.h"
 #include "gdi/Text.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Resources.h"
 #include "toolkit/controls/WbGrafx.h"
 #include "toolkit/controls/WbTabs.h"
+#include "toolkit/controls/WbTabsStrings.h"
 #include "user/Rects.h"
 
 namespace {
@@ -38,6 +41,19 @@ std::vector<Piece> LinePieces(const String& Line) {
 }
 }  // namespace
 
+// The canvas lets go of its pens and brushes around the saved state, which would otherwise bring
+// back objects it has since deleted.
+TWbCustomTabControl::TSavedDC::TSavedDC(TCanvas* Canvas) : FCanvas(Canvas) {
+  FCanvas->Refresh();
+  FSaved = SaveDC(FCanvas->GetHandle());
+  if (!FSaved) throw Exception(LoadStr(SWbTabSaveDC));
+}
+
+TWbCustomTabControl::TSavedDC::~TSavedDC() {
+  FCanvas->Refresh();
+  RestoreDC(FCanvas->GetHandle(), FSaved);
+}
+
 // ---- Paint ------------------------------------------------------------------------------------
 
 void TWbCustomTabControl::Paint() {
@@ -48,30 +64,26 @@ void TWbCustomTabControl::Paint() {
   const TRect client{0, 0, GetWidth(), GetHeight()};
   // Only what the screen needs is drawn: tabs and shadows outside it are skipped.
   GetClipBox(GetCanvas()->GetHandle(), &FPaintClip);
-  HDC dc = c->GetHandle();
-  // The canvas lets go of its pens and brushes around the saved state, which would otherwise
-  // bring back objects it has since deleted.
-  c->Refresh();
-  const int saved = SaveDC(dc);
-  IntersectClipRect(dc, FPaintClip.Left, FPaintClip.Top, FPaintClip.Right, FPaintClip.Bottom);
-  bool handled = false;
-  PaintBackground(c, client, handled);
-  if (!handled) {
-    if (FTransparent) {
-      PaintParentBackground(this, c, false);
-    } else {
-      c->GetBrush()->SetStyle(bsSolid);
-      c->GetBrush()->SetColor(FBackgroundColor);
-      c->FillRect(client);
+  {
+    TSavedDC saved(c);
+    IntersectClipRect(c->GetHandle(), FPaintClip.Left, FPaintClip.Top, FPaintClip.Right, FPaintClip.Bottom);
+    bool handled = false;
+    PaintBackground(c, client, handled);
+    if (!handled) {
+      if (FTransparent) {
+        PaintParentBackground(this, c, false);
+      } else {
+        c->GetBrush()->SetStyle(bsSolid);
+        c->GetBrush()->SetColor(FBackgroundColor);
+        c->FillRect(client);
+      }
     }
+    PlaceButtons();
+    for (TWbTabButton* b : {static_cast<TWbTabButton*>(FMenuButton), static_cast<TWbTabButton*>(FCloseButton),
+                            static_cast<TWbTabButton*>(FScroller)})
+      if (b) b->Invalidate();
+    PaintTabsAndCards(c);
   }
-  PlaceButtons();
-  for (TWbTabButton* b : {static_cast<TWbTabButton*>(FMenuButton), static_cast<TWbTabButton*>(FCloseButton),
-                          static_cast<TWbTabButton*>(FScroller)})
-    if (b) b->Invalidate();
-  PaintTabsAndCards(c);
-  c->Refresh();
-  if (saved) RestoreDC(dc, saved);
   GetCanvas()->CopyRect(client, c, client);
   FHotTrackOnly = false;
 }
@@ -133,41 +145,38 @@ void TWbCustomTabControl::PaintTab(TCanvas* Canvas, Integer Index) {
   RECT clip, both;
   GetClipBox(dc, &clip);
   if (!IntersectRect(&both, &clip, &R)) return;
-  // A tab whose region cannot be made is left out of this paint rather than failing it.
   HRGN region = TabShapeRegion(Index, R);
   if (!region) return;
-  Canvas->Refresh();
-  const int saved = SaveDC(dc);
-  if (!saved) return;
-  SelectClipRgn(dc, region);
-  bool handled = false;
-  PaintTabBackground(Canvas, Index, R, handled);
-  if (!handled) {
-    TWbTabData* tab = FTabs->GetItems(Index);
-    TColor fill = GetColor(), light = FTabColors->GetUnselected(), shadow = FTabColors->GetShadow();
-    if (FUseColoredTabs) {
-      fill = light = tab->Color;
-      shadow = ColorToRGB(tab->Color) == 0xFFFFFF ? clBtnFace : DarkenColor(tab->Color, 30);
-    }
-    Canvas->GetBrush()->SetStyle(bsSolid);
-    if (Index == FTabIndex) {
-      Canvas->GetBrush()->SetColor(fill);
-      Canvas->FillRect(R);
-    } else if (FUseGradients && FullColorDisplay) {
-      switch (FTabOrientation) {
-        case toTop: PaintGradientArea(Canvas, R, gdHorizontalEnd, light, shadow, 1); break;
-        case toLeft: PaintGradientArea(Canvas, R, gdVerticalEnd, light, shadow, 1); break;
-        case toBottom: PaintGradientArea(Canvas, R, gdHorizontalEnd, shadow, light, 1); break;
-        case toRight: PaintGradientArea(Canvas, R, gdVerticalEnd, shadow, light, 1); break;
+  {
+    TSavedDC saved(Canvas);
+    SelectClipRgn(dc, region);
+    bool handled = false;
+    PaintTabBackground(Canvas, Index, R, handled);
+    if (!handled) {
+      TWbTabData* tab = FTabs->GetItems(Index);
+      TColor fill = GetColor(), light = FTabColors->GetUnselected(), shadow = FTabColors->GetShadow();
+      if (FUseColoredTabs) {
+        fill = light = tab->Color;
+        shadow = ColorToRGB(tab->Color) == 0xFFFFFF ? clBtnFace : DarkenColor(tab->Color, 30);
       }
-    } else {
-      Canvas->GetBrush()->SetColor(light);
-      Canvas->FillRect(R);
+      Canvas->GetBrush()->SetStyle(bsSolid);
+      if (Index == FTabIndex) {
+        Canvas->GetBrush()->SetColor(fill);
+        Canvas->FillRect(R);
+      } else if (FUseGradients && FullColorDisplay) {
+        switch (FTabOrientation) {
+          case toTop: PaintGradientArea(Canvas, R, gdHorizontalEnd, light, shadow, 1); break;
+          case toLeft: PaintGradientArea(Canvas, R, gdVerticalEnd, light, shadow, 1); break;
+          case toBottom: PaintGradientArea(Canvas, R, gdHorizontalEnd, shadow, light, 1); break;
+          case toRight: PaintGradientArea(Canvas, R, gdVerticalEnd, shadow, light, 1); break;
+        }
+      } else {
+        Canvas->GetBrush()->SetColor(light);
+        Canvas->FillRect(R);
+      }
     }
+    PaintTabContents(Canvas, Index);
   }
-  PaintTabContents(Canvas, Index);
-  Canvas->Refresh();
-  RestoreDC(dc, saved);
   RecordOutline(Index);
   ExecuteCommands(Canvas);
 }
@@ -221,10 +230,12 @@ void TWbCustomTabControl::PaintTabContents(TCanvas* Canvas, Integer Index) {
     color = FTextColors->GetDisabledShadow();
     QueryTextColor(Index, tsDisabledShadow, color);
   } else if (FHotTrack && Index == FHotTab) {
-    TColor hot = FHotTrackColorType == htctActual ? FHotTrackColor : OppositeHueColor(FHotTrackColor, 140);
-    color = FHotTrackStyle == htsText ? hot : FTextColors->GetSelected();
+    // The colour type shades the bar only; a hot caption takes HotTrackColor as it is.
+    color = FHotTrackStyle == htsText ? FHotTrackColor : FTextColors->GetSelected();
     QueryTextColor(Index, tsHotTrack, color);
-    if (FHotTrackStyle == htsTab) PaintHotBar(Canvas, Index, hot);
+    if (FHotTrackStyle == htsTab)
+      PaintHotBar(Canvas, Index,
+                  FHotTrackColorType == htctActual ? FHotTrackColor : OppositeHueColor(FHotTrackColor, 140));
   } else if (current) {
     color = FTextColors->GetSelected();
     QueryTextColor(Index, tsSelected, color);
@@ -255,9 +266,7 @@ void TWbCustomTabControl::PaintTabContents(TCanvas* Canvas, Integer Index) {
 void TWbCustomTabControl::PaintCaption(TCanvas* Canvas, Integer Index, const TRect& T, TColor Color, bool Bold,
                                        Integer Shift) {
   HDC dc = Canvas->GetHandle();
-  Canvas->Refresh();
-  const int saved = SaveDC(dc);
-  if (!saved) return;
+  TSavedDC saved(Canvas);
   HFONT plain = CreateCaptionFont(Bold, false), underlined = CreateCaptionFont(Bold, true);
   SelectObject(dc, plain);
   SetBkMode(dc, TRANSPARENT);
@@ -308,7 +317,7 @@ void TWbCustomTabControl::PaintCaption(TCanvas* Canvas, Integer Index, const TRe
       else y += advance;
     }
   }
-  RestoreDC(dc, saved);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
   DeleteObject(plain);
   DeleteObject(underlined);
 }
@@ -339,7 +348,7 @@ void TWbCustomTabControl::RecordOutline(Integer Index) {
   FCommands.clear();
   TPoint P[6];
   Integer n = 0;
-  if (!TabClientShape(Index, P, n)) return;
+  if (!TabClientShape(Index, P, n)) throw Exception(LoadStr(SWbTabPointCount));
   FCommands.push_back({0, 0, Index});
   FCommands.push_back({1, 0, 0});
   auto move = [&](TPoint p) { FCommands.push_back({2, p.X, p.Y}); };
@@ -388,10 +397,9 @@ void TWbCustomTabControl::RecordCardFrame(Integer Row) {
     }
     return;
   }
+  // The strip runs the same way on the control in both sequences, so the gap does too.
   const TRect s = TabStripRect(FTabIndex);
-  TPoint G1 = StripToClient({s.Left + 1, s.Bottom}), G2 = StripToClient({s.Right, s.Bottom});
-  // The gap runs from G1 to G2 in the frame's direction on every side, whatever the sequence.
-  if (FTabSequence == tsReverse) std::swap(G1, G2);
+  const TPoint G1 = StripToClient({s.Left + 1, s.Bottom}), G2 = StripToClient({s.Right, s.Bottom});
   const bool full = FShowFullFrame;
   if (FTabStyle != tsRoundCorners) {
     switch (FTabOrientation) {
