@@ -198,6 +198,12 @@ TEST(BasePainterGlyphs, ClockAtThreePointsHourRightAndMinuteUp) {
   EXPECT_TRUE(s.Is(30, 2, hand));
   s.Canvas()->FillWithColor(Rect(0, 0, 60, 60), clBlue);
   EXPECT_TRUE(s.Is(30, 2, clBlue));
+
+  // Six tenths of a second later the hands still show 3:00:00: the milliseconds are dropped.
+  Surface later(60, 60, clRed);
+  Base()->PaintClockFace(later.Canvas(), Rect(0, 0, 60, 60), (3 * 3600 + 0.6) / 86400, clWhite);
+  EXPECT_TRUE(later.Is(30, 12, clRed));
+  EXPECT_TRUE(later.Is(30, 8, clRed));
 }
 
 TEST(BasePainterGlyphs, IndicatorGlyphs) {

@@ -92,6 +92,11 @@ TEST(PainterSheet, EveryPainterSideBySide) {
       [](TkvCustomLookAndFeelPainter* P, TkvCanvas* C, const TRect& R) {
         P->PaintSizeGrip(C, RectCentered(R, 16, 16), clBtnFace);
       },
+      [](TkvCustomLookAndFeelPainter* P, TkvCanvas* C, const TRect& R) {
+        C->PushClip();
+        P->PaintClockFace(C, R, (10 * 3600 + 10 * 60 + 40.7) / 86400, clWindow);
+        C->PopClip();
+      },
   };
   const std::vector<TkvCustomLookAndFeelPainter*> painters = {FlatPainter(), StandardPainter(), UltraFlatPainter(),
                                                               Office11Painter(), ThemedPainter()};

@@ -37,7 +37,7 @@ void DrawLine(TkvCanvas* Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2)
   Canvas->DrawLineTo(X2, Y2);
 }
 
-Integer RoundHalfEven(Double Value) { return static_cast<Integer>(std::nearbyint(Value)); }
+Integer RoundHalfEven(Double Value) { return static_cast<Integer>(Round(Value)); }
 
 }  // namespace
 
@@ -768,10 +768,10 @@ void TkvCustomLookAndFeelPainter::PaintClockFace(TkvCanvas* Canvas, const TRect&
   }
   Canvas->FillWithColor(R, BkColor);
 
-  Double dayFraction = Time - std::floor(Time);
-  Int64 seconds = static_cast<Int64>(std::nearbyint(dayFraction * 86400.0)) % 86400;
-  const Integer hour = static_cast<Integer>(seconds / 3600), minute = static_cast<Integer>(seconds / 60 % 60),
-                second = static_cast<Integer>(seconds % 60);
+  // The hands show whole seconds: the milliseconds are dropped, not rounded.
+  Word hourOfDay, minuteOfHour, secondOfMinute, msec;
+  DecodeTime(Time, hourOfDay, minuteOfHour, secondOfMinute, msec);
+  const Integer hour = hourOfDay, minute = minuteOfHour, second = secondOfMinute;
   auto hand = [&](Double a, Double width, Double tip, Double tail) {
     const TPoint tipPoint{RoundHalfEven(mx + tip * rx * std::cos(a)), RoundHalfEven(my + tip * ry * std::sin(a))};
     const std::vector<TPoint> path{
