@@ -354,6 +354,7 @@ struct TkvLexem {
   Integer Line = 0;
   String Text;
 };
+using TkvLexems = std::vector<TkvLexem>;
 
 enum TkvLexemKind : Byte {
   lkLiteral, lkOperator, lkInteger, lkAnyChar, lkWordChar, lkNonWordChar, lkDigit, lkNonDigit,
@@ -379,7 +380,7 @@ class TkvRegExpr {
   bool GetAutoComplete() const { return FAutoComplete; }
   void SetAutoComplete(bool Value);
   const TkvRegExprErrors& Errors() const { return FErrors; }
-  const std::vector<TkvLexem>& Lexems() const { return FLexems; }
+  const TkvLexems& Lexems() const { return FLexems; }
 
   // Matching; each raises EkvEditError while the expression is not compiled. Ch is one
   // character, replaced by the mask's own on a case-insensitive literal match.
@@ -401,7 +402,7 @@ class TkvRegExpr {
   [[noreturn]] void RaiseErrors();
 
   std::unique_ptr<TStringStream> FSource;
-  std::vector<TkvLexem> FLexems;
+  TkvLexems FLexems;
   TkvRegExprErrors FErrors;
   std::unique_ptr<TkvRegExprAutomat> FAutomat;
   bool FCompiled = false;

@@ -66,18 +66,20 @@ void TkvStandardMask::Parse(const String& Mask) {
     begin = 1;
   }
   auto keeps = [](const String& c) { return c == "0" || c == "1"; };
-  if (end - begin >= 4 && chars[end - 4] == ";" && keeps(chars[end - 3]) && chars[end - 2] == ";") {
-    FKeepsLiterals = chars[end - 3] == "1";
-    FBlankChar = chars[end - 1];
-    end -= 4;
-  } else if (end - begin >= 2 && chars[end - 2] == ";" && keeps(chars[end - 1])) {
-    FKeepsLiterals = chars[end - 1] == "1";
-    end -= 2;
-  }
   TkvStandardMaskCase caseControl = smcUnchanged;
   auto literal = [&](String c) { FItems.push_back(std::make_unique<TkvStandardMaskLiteralItem>(std::move(c))); };
   for (size_t i = begin; i < end; ++i) {
     const String& c = chars[i];
+    // The suffix ends the mask; a ";" escaped with "\" is a literal and starts none.
+    if (c == ";" && i + 4 == end && keeps(chars[i + 1]) && chars[i + 2] == ";") {
+      FKeepsLiterals = chars[i + 1] == "1";
+      FBlankChar = chars[i + 3];
+      break;
+    }
+    if (c == ";" && i + 2 == end && keeps(chars[i + 1])) {
+      FKeepsLiterals = chars[i + 1] == "1";
+      break;
+    }
     if (c == "<" && i + 1 < end && chars[i + 1] == ">") {
       caseControl = smcUnchanged;
       ++i;
