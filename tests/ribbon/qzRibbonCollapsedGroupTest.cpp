@@ -117,6 +117,17 @@ TEST_F(CollapsedGroup, ThePopupShowsTheGroupsCaptionButtons) {
   EXPECT_EQ(Group(2)->GetMarkState(), 0);
 }
 
+// Its caption fits in two rows with the drop-down arrow, as a large drop-down button's does, so a
+// long caption makes the button no wider than half of it on one line and a bit.
+TEST_F(CollapsedGroup, ItsCaptionTakesTwoRowsAsALargeDropDownButtonsDoes) {
+  const String caption = "Help and Support Center";
+  bars[2]->SetCaption(caption);
+  Pump();
+  ASSERT_TRUE(Group(2)->GetCollapsed());
+  const Integer oneLine = TextWidthInFont(ribbon->GetFonts()->GetGroupFont(), caption);
+  EXPECT_LT(ribbon->GetGroupsPainter()->GetCollapsedGroupWidth(Group(2)), oneLine * 3 / 4);
+}
+
 // A collapsed group is caption all over (its context menu opens wherever it is pointed at); an
 // expanded group's caption is its strip only.
 TEST_F(CollapsedGroup, ItIsCaptionAllOverAndItsHintIsItsCaption) {

@@ -240,6 +240,72 @@ TEST_F(TabGroupsPopup, ShowingTheGroupsAgainClosesThePopup) {
   EXPECT_EQ(unexpectedOpenings, 0);
 }
 
+// A change that moves the groups elsewhere closes the popup; Ctrl+F1 leaves it and the minimized
+// state alone; a refused tab change keeps it open.
+TEST_F(TabGroupsPopup, ATabSwitchOrHiddenHeadersCloseItWhileCtrlF1AndARefusedSwitchDoNot) {
+  struct TRefuse : TObject {
+    void Changing(TqzCustomRibbon*, TqzRibbonTab*, bool& Allow) { Allow = false; }
+  } refuse;
+  struct Case {
+    const char* Name;
+    std::function<void()> Act;
+    bool StaysOpen;
+  };
+  const Case cases[] = {
+      {"another tab made active", [&] { ribbon->SetActiveTab(view); }, false},
+      {"tab headers hidden", [&] { ribbon->SetShowTabHeaders(false); }, false},
+      {"Ctrl+F1",
+       [&] {
+         Word key = VK_F1;
+         ribbon->FormKeyDown(key, TShiftState{ssCtrl});
+         EXPECT_EQ(key, VK_F1) << "the key is not consumed";
+         EXPECT_FALSE(ribbon->GetShowTabGroups());
+       },
+       true},
+      {"a refused tab change",
+       [&] {
+         ribbon->SetOnTabChanging(MakeEvent<&TRefuse::Changing>(&refuse));
+         ribbon->SetActiveTab(view);
+         ribbon->SetOnTabChanging({});
+         EXPECT_EQ(ribbon->GetActiveTab(), tab);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ribbon->SetShowTabHeaders(true);
+    ribbon->SetActiveTab(tab);
+    Pump();
+    bool shownAfter = false;
+    steps.push_back([&] {
+      c.Act();
+      shownAfter = ribbon->IsTabGroupsPopupShown();
+      ribbon->CloseTabGroupsPopup();
+    });
+    ribbon->ShowTabGroupsPopup();
+    EXPECT_TRUE(steps.empty()) << "the popup opened";
+    steps.clear();
+    EXPECT_EQ(shownAfter, c.StaysOpen);
+    EXPECT_EQ(ribbon->GetGroupsSite()->GetParent(), ribbon);
+    EXPECT_EQ(unexpectedOpenings, 0);
+    unexpectedOpenings = 0;
+  }
+}
+
+// While the popup holds the activation, the tabs still follow the mouse.
+TEST_F(TabGroupsPopup, TheTabsTrackTheMouseWhileItIsOpen) {
+  TqzRibbonTab* hot = nullptr;
+  steps.push_back([&] {
+    InputMouseMove(TabHeader(view));
+    Pump();
+    hot = dynamic_cast<TqzRibbonTab*>(ribbon->GetHotObject());
+    ribbon->CloseTabGroupsPopup();
+  });
+  Click(TabHeader(tab));
+  EXPECT_TRUE(steps.empty()) << "the popup opened";
+  EXPECT_EQ(hot, view);
+}
+
 // ---- From the keyboard ----
 
 std::vector<String> PopupKeyTipTexts() {

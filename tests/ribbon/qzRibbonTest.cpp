@@ -61,6 +61,10 @@ TEST_F(Ribbon, ANeighbourTakesOverFromTheActiveTabThatGoesOrHides) {
   EXPECT_EQ(ribbon->GetActiveTab(), c) << "at the right end, the nearest to the left";
   c->SetVisible(false);
   EXPECT_EQ(ribbon->GetActiveTab(), a);
+  const TPropInfo* visibleIndex = GetPropInfo(c, "VisibleIndex");
+  ASSERT_NE(visibleIndex, nullptr) << "published, read only";
+  EXPECT_EQ(GetOrdProp(c, visibleIndex), -1);
+  EXPECT_EQ(GetOrdProp(a, visibleIndex), 0);
   c->SetActive(true);
   EXPECT_TRUE(c->GetVisible()) << "activating a hidden tab shows it";
   delete c;
@@ -132,6 +136,7 @@ TEST_F(Ribbon, CtrlF1TogglesTheMinimizedState) {
   ribbon->FormKeyDown(key, TShiftState{ssCtrl});
   EXPECT_FALSE(ribbon->GetShowTabGroups());
   EXPECT_EQ(key, 0);
+  EXPECT_FALSE(ribbon->GetActiveTab()->GetDockControl()->GetVisible()) << "the groups leave the ribbon";
   key = VK_F1;
   ribbon->FormKeyDown(key, TShiftState{ssCtrl});
   EXPECT_TRUE(ribbon->GetShowTabGroups());

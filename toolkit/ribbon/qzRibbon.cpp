@@ -11,6 +11,7 @@
 #include "toolkit/foundation/kvDWMApi.h"
 #include "toolkit/foundation/qzGDIPlusAPI.h"
 #include "toolkit/ribbon/qzRibbonForm.h"
+#include "toolkit/ribbon/qzRibbonGroupsDock.h"
 #include "toolkit/ribbon/qzRibbonNavigation.h"
 #include "toolkit/ribbon/qzRibbonQuickAccess.h"
 #include "toolkit/ribbon/qzRibbonStrs.h"
@@ -253,6 +254,7 @@ void TqzCustomRibbon::RefreshBarFonts() {
 void TqzCustomRibbon::RefreshAll() {
   if (IsBeingDestroyed() || !HandleAllocated() || !IsWindowVisible(GetHandle())) return;
   FQuickAccessToolbar->UpdateBars();
+  if (FActiveTab) FActiveTab->RefreshGroups();
   RedrawWindow(GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
   FGroupsSite->Invalidate();
   Invalidate();
@@ -269,8 +271,13 @@ void TqzCustomRibbon::SetRedraw(bool ARedraw) {
 }
 
 void TqzCustomRibbon::FullRedraw() {
-  if (HandleAllocated() && IsWindowVisible(GetHandle()))
-    RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  if (!HandleAllocated() || !IsWindowVisible(GetHandle())) return;
+  RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  // In the caption strip the quick access toolbar's site is a window of the form, not of the
+  // ribbon.
+  TqzRibbonQuickAccessDockControl* site = FQuickAccessToolbar->FDockControl.get();
+  if (site && site->HandleAllocated() && FViewInfo->IsQuickAccessToolbarInCaption(false))
+    RedrawWindow(site->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void TqzCustomRibbon::NotifyDesignerModified() {
@@ -302,6 +309,9 @@ void TqzCustomRibbon::SchemeChanged() {
   try {
     FFonts->UpdateFonts();
     if (IsBarManagerValid()) {
+      // The quick access toolbar's window sizes its buttons by the group rows: it places them anew.
+      if (TqzBar* toolbar = FQuickAccessToolbar->GetToolbar())
+        if (auto* window = dynamic_cast<TqzRibbonQuickAccessBarControl*>(toolbar->GetBarControl())) window->Rebuild();
       FBarManager->BeginUpdate();
       try {
         for (TCustomqzBarControl* control : BarControlsOfManager(FBarManager)) control->CalcMetrics();
@@ -439,14 +449,16 @@ void TqzCustomRibbon::SetOnHelpButtonClick(TqzRibbonEvent Value) {
 
 void TqzCustomRibbon::SetShowTabGroups(bool Value) {
   if (Value == FShowTabGroups) return;
-  if (Value) CloseTabGroupsPopup();
   FShowTabGroups = Value;
+  CloseTabGroupsPopup();
+  if (!Value && FActiveTab) FActiveTab->GetDockControl()->SetVisible(false);
   Changed();
 }
 
 void TqzCustomRibbon::SetShowTabHeaders(bool Value) {
   if (Value == FShowTabHeaders) return;
   FShowTabHeaders = Value;
+  CloseTabGroupsPopup();
   Changed();
   RedrawControl(this, true, true);
 }
@@ -559,7 +571,7 @@ void TqzCustomRibbon::CheckHiddenState() {
 void TqzCustomRibbon::FormKeyDown(Word& Key, TShiftState Shift) {
   if (IsBeingDestroyed() || !HandleAllocated()) return;
   FController->HideHint();
-  if (Key == VK_F1 && Shift.Contains(ssCtrl)) {
+  if (Key == VK_F1 && Shift.Contains(ssCtrl) && !IsTabGroupsPopupShown()) {
     SetShowTabGroups(!FShowTabGroups);
     Key = 0;
   }
@@ -633,6 +645,7 @@ void TqzCustomRibbon::SetActiveTab(TqzRibbonTab* Value) {
   // An open bar window (a group's popup, a menu) belongs to the tab that goes.
   if (!IsDesignTime() && IsBarManagerValid()) HideActiveBarControl();
   if (!IsDesignTime() && !DoTabChanging(Value)) return;
+  CloseTabGroupsPopup();
   TqzRibbonTab* old = FActiveTab;
   FActiveTab = Value;
   const bool siteRedraw = FGroupsSite->HandleAllocated();
@@ -675,7 +688,7 @@ void TqzCustomRibbon::SetName(const String& Value) {
   inherited::SetName(Value);
   if (IsDesignTime() && !FTabsClearedForReading && FTabs->GetCount() > 0) {
     TqzRibbonTab* tab = FTabs->GetTab(0);
-    tab->SetName(UniqueItemName(GetOwner(), this, tab, "TqzRibbon", "Tab"));
+    tab->SetName(UniqueItemName(GetOwner(), this, tab, "TqzRibbon", ""));
     tab->SetCaption(tab->GetName());
   }
 }
@@ -683,7 +696,11 @@ void TqzCustomRibbon::SetName(const String& Value) {
 void TqzCustomRibbon::Loaded() {
   BeginUpdate();
   try {
+    // The tabs were read after the manager: their groups dock controls take it only now.
+    for (Integer i = 0; i < FTabs->GetCount(); ++i)
+      FTabs->GetTab(i)->SetBarManager(IsBarManagerValid() ? FBarManager : nullptr);
     inherited::Loaded();
+    if (FActiveTab) FActiveTab->DockGroupToolbars();
   } catch (...) {
     EndUpdate();
     throw;

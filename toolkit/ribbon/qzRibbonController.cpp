@@ -121,7 +121,10 @@ void TqzRibbonController::DropHintElement() {
 
 bool TqzRibbonController::IsTrackingBlocked() {
   if (!FRibbon->IsBarManagerValid() || FRibbon->IsDesignTime() || FScrollingElement != rhkNone) return true;
-  return !IsControlFormActive(FRibbon) || IsOtherPopupOpen();
+  // The groups popup of a minimized ribbon may hold the activation while the mouse is on the tabs.
+  TqzRibbonTabGroupsPopupWindow* popup = FRibbon->GetTabGroupsPopup();
+  const bool active = IsControlFormActive(FRibbon) || (popup && IsControlFormActive(popup));
+  return !active || IsOtherPopupOpen();
 }
 
 // ---- Elements --------------------------------------------------------------------------------

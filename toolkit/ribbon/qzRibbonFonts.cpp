@@ -67,7 +67,16 @@ TFont* TqzRibbonFonts::GetFormCaptionFont(bool AIsActive) {
   FScratchFont->Assign(FCaptionFont.get());
   if (TqzCustomRibbonSkin* scheme = FRibbon->GetColorScheme())
     FScratchFont->SetSize(scheme->ScaleFontSize(FScratchFont->GetSize()));
-  const TColor color = SchemeColor(10130, AIsActive ? 0 : 1);
+  // Over the composition frame the caption takes the system's caption colours.
+  TColor color;
+  if (FRibbon->GetViewInfo()->GetUseCompositionFrame()) {
+    auto* form = dynamic_cast<TCustomForm*>(FRibbon->GetOwner());
+    color = form && form->GetWindowState() == wsMaximized ? clWindow
+            : AIsActive                                    ? clCaptionText
+                                                           : clInactiveCaptionText;
+  } else {
+    color = SchemeColor(10130, AIsActive ? 0 : 1);
+  }
   if (color != clDefault) FScratchFont->SetColor(color);
   return FScratchFont.get();
 }
@@ -127,7 +136,8 @@ void TqzRibbonFonts::SetAssignedFonts(TqzRibbonAssignedFonts Value) {
 void TqzRibbonFonts::SetDocumentNameColor(TColor Value) {
   if (Value == FDocumentNameColor) return;
   FDocumentNameColor = Value;
-  if (FRibbon->HandleAllocated()) FRibbon->Invalidate();
+  // The document name shows in the form's caption, which may lie in the ribbon's frame.
+  if (FRibbon->HandleAllocated()) RedrawWindow(FRibbon->GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
 void TqzRibbonFonts::Assign(TPersistent* Source) {

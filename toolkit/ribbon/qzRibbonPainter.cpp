@@ -177,7 +177,11 @@ void TqzRibbonPainter::DrawDesignPlaceholder(TCanvas* ACanvas) {
 // ---- The groups' measures --------------------------------------------------------------------
 
 TqzRibbonBarPainter::TqzRibbonBarPainter(TObject* ARibbon)
-    : TqzBarSkinnedPainter(ARibbon), FRibbon(dynamic_cast<TqzCustomRibbon*>(ARibbon)) {}
+    : TqzBarSkinnedPainter(ARibbon),
+      FRibbon(dynamic_cast<TqzCustomRibbon*>(ARibbon)),
+      FDrawParams(std::make_unique<TqzBarButtonLikeControlDrawParams>(nullptr)) {}
+
+TqzRibbonBarPainter::~TqzRibbonBarPainter() = default;
 
 Integer TqzRibbonBarPainter::GetGroupCaptionHeight(TFont* AFont) {
   TFont font;
@@ -235,13 +239,30 @@ Integer TqzRibbonBarPainter::CollapsedGlyphFrameSize(TCustomqzBarControl* ABarCo
   return (kCollapsedGlyphSize + frame.Top + frame.Bottom) * h / ReferenceGroupHeight();
 }
 
-Integer TqzRibbonBarPainter::GetCollapsedGroupWidth(TCustomqzBarControl* ABarControl) {
+TqzBarButtonLikeControlDrawParams* TqzRibbonBarPainter::CollapsedCaptionParams(TCustomqzBarControl* ABarControl,
+                                                                             TkvCanvas* ACanvas, Integer AState) {
   auto* toolbar = dynamic_cast<TqzBarControl*>(ABarControl);
+  TqzBarButtonLikeControlDrawParams* params = FDrawParams.get();
+  params->TargetCanvas = ACanvas;
+  params->CaptionText = toolbar ? toolbar->GetCaptionText() : String();
+  params->GlyphSizeKind = qzGlyphLarge;
+  params->PaintKind = qzPaintHorizontal;
+  params->HasDropDownPart = true;
+  params->EnabledLook = true;
+  params->SelectableLook = true;
+  params->HotPartIndex = AState == qzSkinStateHot || AState == qzSkinStatePressed ? 0 : qzNoHotPart;
+  params->PressedLook = AState == qzSkinStatePressed;
+  return params;
+}
+
+Integer TqzRibbonBarPainter::GetCollapsedGroupWidth(TCustomqzBarControl* ABarControl) {
   TRect bounds;
   GetCollapsedGroupCaptionBounds(TRect(0, 0, 100, 100), bounds);
   const Integer insets = 100 - bounds.Width();
-  const Integer caption =
-      toolbar && FRibbon ? TextWidthInFont(FRibbon->GetFonts()->GetGroupFont(), toolbar->GetCaptionText()) + insets : 0;
+  TRect extent;
+  GetCaptionExtent(CollapsedCaptionParams(ABarControl, ABarControl->ActiveCanvas(), qzSkinStateNormal), extent);
+  FDrawParams->TargetCanvas = nullptr;
+  const Integer caption = extent.Width() + insets;
   TInterfacePtr<IqzSkin> skin = GetSkin();
   const TRect offsets = skin ? skin->GetContentOffsets(kCollapsedGroupPart) : TRect();
   const Integer glyph = CollapsedGlyphFrameSize(ABarControl) + 3 + 3 + offsets.Left + offsets.Right;
@@ -413,10 +434,7 @@ void TqzRibbonBarPainter::DrawCollapsedGroup(TCustomqzBarControl* ABarControl, T
     const Integer cx = (frame.Left + frame.Right) / 2, cy = (frame.Top + inner.Top + frame.Bottom - inner.Bottom) / 2;
     ACanvas->GetCanvas()->StretchDraw(TRect(cx - w / 2, cy - h / 2, cx - w / 2 + w, cy - h / 2 + h), glyph);
   }
-  const Integer textHeight = TextHeightInFont(FRibbon->GetFonts()->GetGroupFont(), "Wg");
-  const TRect text(caption.Left, caption.Top, caption.Right, caption.Top + textHeight + 2);
-  skin->DrawCaption(dc, toolbar->GetCaptionText(), text, qzSkinPartToolbar, state);
-  const Integer arrowLeft = (caption.Left + caption.Right) / 2 - 3;
-  skin->DrawBackground(dc, TRect(arrowLeft, text.Bottom + 2, arrowLeft + 7, text.Bottom + 6), qzSkinPartArrowDown,
-                       qzSkinStateNormal);
+  // The caption and its arrow below, as a large drop-down button draws them.
+  DrawItemCaption(CollapsedCaptionParams(ABarControl, ACanvas, state), caption, DT_SINGLELINE, 1);
+  FDrawParams->TargetCanvas = nullptr;
 }

@@ -3,6 +3,9 @@
 // header, the ribbon painter the ribbon area, and the ribbon bar painter measures the groups'
 // captions and rows for the layout.
 
+#include <memory>
+
+#include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarSkinnedPainter.h"
 #include "toolkit/ribbon/qzRibbonSkins.h"
 
@@ -70,6 +73,7 @@ class TqzRibbonBarPainter : public TqzBarSkinnedPainter {
  public:
   // ARibbon is the painter's skin source; nullptr only for the class reference.
   explicit TqzRibbonBarPainter(TObject* ARibbon);
+  ~TqzRibbonBarPainter() override;
   // The width of a collapsed group's button: its caption or its glyph frame, whichever is wider.
   virtual Integer GetCollapsedGroupWidth(TCustomqzBarControl* ABarControl);
   // "Qq" in the font (raised to 8 points when smaller) plus 1.
@@ -103,10 +107,15 @@ class TqzRibbonBarPainter : public TqzBarSkinnedPainter {
   // proportions are given for.
   Integer ReferenceGroupHeight();
   Integer CollapsedGlyphFrameSize(TCustomqzBarControl* ABarControl);
+  // The draw parameters set up for a collapsed group's caption in a skin state (0, 2, 3 or 4): a
+  // large drop-down button's, enabled and selectable, on the window's canvas.
+  TqzBarButtonLikeControlDrawParams* CollapsedCaptionParams(TCustomqzBarControl* ABarControl, TkvCanvas* ACanvas,
+                                                            Integer AState);
   void DrawCollapsedGroup(TCustomqzBarControl* ABarControl, TkvCanvas* ACanvas);
   void DrawCaptionButtons(TqzRibbonGroupBarControl* AGroup, HDC DC);
   // The groups area behind a group window, into a DC whose origin is the window's top left.
   void DrawBehindGroup(TCustomqzBarControl* ABarControl, HDC DC);
 
   TqzCustomRibbon* FRibbon;
+  std::unique_ptr<TqzBarButtonLikeControlDrawParams> FDrawParams;
 };

@@ -19,7 +19,8 @@ TAVREN_CLASS_IMPL_PUBLISHED(TqzRibbonTab,
     PROPERTY(Caption),
     PROPERTY(Groups),
     PROPERTY(KeyTip),
-    PROPERTY(Visible).Default(true))
+    PROPERTY(Visible).Default(true),
+    PROPERTY_READ(VisibleIndex))
 TAVREN_CLASS_IMPL(TqzRibbonTabCollection)
 TAVREN_CLASS_IMPL_PUBLISHED(TqzRibbonTabGroup,
     PROPERTY(CanCollapse).Default(true),
