@@ -6,6 +6,7 @@
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/foundation/kvGraphics.h"
 #include "user/Input.h"
 #include "user/Rects.h"
@@ -500,9 +501,17 @@ bool TqzBarItemControl::IsSelected() const {
          (const_cast<TqzBarItemControl*>(this)->IsEnabled() || !FSelectedByMouse);
 }
 
+// Only a toolbar window honours alignment, and only for the last visible link of a bar that uses
+// the rest of its row.
 TqzBarItemAlign TqzBarItemControl::GetAlign() const {
-  // Only the toolbar window honours alignment, for the last link of a bar with UseRestSpace.
-  return iaLeft;
+  auto* toolbar = dynamic_cast<TqzBarControl*>(FParent);
+  TqzBar* bar = toolbar ? toolbar->GetBar() : nullptr;
+  TqzBarItemLinks* links = FLink ? FLink->GetLinks() : nullptr;
+  TqzBarItem* item = GetItem();
+  if (!bar || !bar->GetUseRestSpace() || !links || !item || links->GetVisibleLinkCount() == 0 ||
+      links->GetVisibleLink(links->GetVisibleLinkCount() - 1) != FLink)
+    return iaLeft;
+  return item->GetAlign();
 }
 
 bool TqzBarItemControl::ClickClosesMenu() const {
