@@ -190,20 +190,15 @@ Integer TqzBarItemControl::TextPartWidth() {
   if (FDrawParams->PaintKind == qzPaintMenu) {
     Integer width = CaptionWidth();
     TqzBarItemLinks* links = FLink ? FLink->GetLinks() : nullptr;
-    // The shortcut is drawn right-aligned before the row's end gap; half the text size more keeps
-    // the widest caption apart from it, so that the two read as columns.
-    if (links && links->GetEffectiveShowShortCuts() && ShortCutOf() != 0 && FParent) {
-      Integer textSize = FParent->GetTextSizeValue();
-      width += TextExtent(FDrawParams->ShortCutText).cx + MenuShortCutEndGap(textSize) + textSize / 2;
-    }
-    // A large item shows its description in two lines under the caption, which end the text size
-    // short of the row's end.
+    if (links && links->GetEffectiveShowShortCuts() && ShortCutOf() != 0 && FParent)
+      width += TextExtent(FDrawParams->ShortCutText).cx + FParent->GetTextSizeValue() - 6;
+    // A large item shows its description in two lines under the caption.
     if (GetMenuItemSize() == misLarge && links && links->GetEffectiveShowDescriptions() &&
         !FDrawParams->DescriptionText.empty())
-      width = std::max(width, DescriptionWidth() + (FParent ? FParent->GetTextSizeValue() : 0));
+      width = std::max(width, DescriptionWidth());
     TRect margins;
     GetTextMargins(qzPaintMenu, margins);
-    return width + margins.Left + margins.Right;
+    return width + margins.Left + margins.Right + Painter()->SeparatorTextIndent(FDrawParams.get());
   }
   if (!(FDrawParams->ContentParts & qzContentIcon)) return CaptionWidth() + 2 * TextIndent();
   TRect margins;
