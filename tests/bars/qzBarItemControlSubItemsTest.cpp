@@ -304,4 +304,23 @@ TEST_F(NestedSubItem, OpenedByTheKeyboardTheMenuSelectsItsFirstEntry) {
   FileEntry()->CloseSubMenu();
 }
 
+// The keys a sub-item takes to open its menu: Enter everywhere; Right inside a menu; Up and Down on
+// a bar.
+TEST_F(NestedSubItem, ASubItemTakesTheKeysThatOpenItsMenu) {
+  FileEntry()->OpenSubMenu(true);
+  Pump();
+  auto* moreEntry = dynamic_cast<TqzBarSubItemControl*>(MoreLink()->GetControl());
+  ASSERT_NE(moreEntry, nullptr);
+  struct Case {
+    Word key;
+    bool onBar, inMenu;
+  } cases[] = {{VK_RETURN, true, true}, {VK_UP, true, false}, {VK_DOWN, true, false},
+               {VK_RIGHT, false, true}, {VK_LEFT, false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileEntry()->WantsKey(c.key), c.onBar) << c.key;
+    EXPECT_EQ(moreEntry->WantsKey(c.key), c.inMenu) << c.key;
+  }
+  FileEntry()->CloseSubMenu();
+}
+
 }  // namespace

@@ -146,9 +146,11 @@ void TqzBarSubItemControl::CloseUp(bool AClose) {
   TqzBarButtonLikeControl::CloseUp(AClose);
 }
 
+// The keys that open a drop-down (Right in a menu, Up and Down elsewhere), and Enter.
 bool TqzBarSubItemControl::WantsKey(Word AKey) {
-  return (AKey == VK_RIGHT && GetPaintType() == qzPaintMenu) || AKey == VK_RETURN ||
-         (AKey == VK_DOWN && GetPaintType() == qzPaintHorizontal);
+  if (AKey == VK_RETURN) return true;
+  if (GetPaintType() == qzPaintMenu) return AKey == VK_RIGHT;
+  return AKey == VK_UP || AKey == VK_DOWN;
 }
 
 void TqzBarSubItemControl::KeyDown(Word& AKey, TShiftState) {
