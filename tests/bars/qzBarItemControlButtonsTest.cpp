@@ -180,6 +180,21 @@ TEST_F(BarButtons, ShortCutTextFillsTheDrawParameters) {
   EXPECT_EQ(Control(0)->GetDrawParams()->ShortCutText, "Ctrl+O");
 }
 
+// In a menu the shortcut widens its item by the shortcut text and the menu's text size less 6.
+TEST_F(BarButtons, AMenuItemsShortCutWidensItByItsTextAndTheTextSizeLessSix) {
+  TqzBarButton* withKey = Add("Open");
+  withKey->SetShortCut(ShortCut('O', TShiftState{ssCtrl}));
+  Add("Open");
+  window->paintKind = qzPaintMenu;
+  ShowLinks();
+  ASSERT_TRUE(links->GetEffectiveShowShortCuts());
+  Integer shortCut = Control(0)->TextExtent("Ctrl+O").cx;
+  ASSERT_GT(shortCut, 0);
+  const Integer textSize = window->GetTextSizeValue();
+  ASSERT_GT(textSize, 6);
+  EXPECT_EQ(Control(0)->CalcWidth(), Control(1)->CalcWidth() + shortCut + textSize - 6);
+}
+
 // Draws a caption on a button-face bitmap and answers its pixels.
 struct TCaptionPixels {
   TBitmap bitmap;

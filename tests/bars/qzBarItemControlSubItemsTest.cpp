@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
 #include "gdi/UxTheme.h"
@@ -218,6 +220,107 @@ TEST_F(ContainerControls, AMenuIsJoinedToItsToolbarEntryOnlyInTheFlatLooks) {
     entry->CloseSubMenu();
     Pump();
   }
+}
+
+// The events a sub-item fires, in order.
+struct TSubItemEvents : TObject {
+  std::vector<String> fired;
+  void Popup(TObject*) { fired.push_back("popup"); }
+  void Click(TObject*) { fired.push_back("click"); }
+};
+
+// A File menu on the menu bar that holds a sub-item "More" with one command.
+class NestedSubItem : public ContainerControls {
+ protected:
+  void SetUp() override {
+    ContainerControls::SetUp();
+    more = new TqzBarSubItem(form);
+    more->SetCaption("More");
+    auto* command = new TqzBarButton(form);
+    command->SetCaption("Command");
+    more->GetItemLinks()->AddLinkForItem(command);
+    file->GetItemLinks()->AddLinkForItem(more);
+    Pump();
+  }
+  TqzBarSubItemControl* FileEntry() {
+    return dynamic_cast<TqzBarSubItemControl*>(menuBar->GetItemLinks()->GetLink(0)->GetControl());
+  }
+  TqzBarItemLink* MoreLink() { return file->GetItemLinks()->GetLink(file->GetItemLinks()->GetCount() - 1); }
+  TqzBarSubItem* more = nullptr;
+};
+
+// Opening a sub-menu fires the sub item's popup event, then its click event.
+TEST_F(NestedSubItem, OpeningFiresThePopupEventThenTheClickEvent) {
+  TSubItemEvents events;
+  more->SetOnPopup(MakeEvent<&TSubItemEvents::Popup>(&events));
+  more->SetOnClick(MakeEvent<&TSubItemEvents::Click>(&events));
+  FileEntry()->OpenSubMenu(true);
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  auto* moreEntry = dynamic_cast<TqzBarSubItemControl*>(MoreLink()->GetControl());
+  ASSERT_NE(moreEntry, nullptr);
+  moreEntry->OpenSubMenu(true);
+  ASSERT_NE(MenuOf(more), nullptr);
+  EXPECT_EQ(events.fired, (std::vector<String>{"popup", "click"}));
+  FileEntry()->CloseSubMenu();
+}
+
+// A press on the entry of an open sub-menu inside a menu closes it in the standard look; in the
+// other looks the sub-menu stays open.
+TEST_F(NestedSubItem, APressOnAnOpenSubItemClosesItsMenuOnlyInTheStandardLook) {
+  for (TqzBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsOffice11}) {
+    manager->SetStyle(style);
+    Pump();
+    FileEntry()->OpenSubMenu(true);
+    Pump();
+    ASSERT_NE(MenuOf(file), nullptr) << style;
+    ScriptClick(Centre(MoreLink()));
+    Pump();
+    ASSERT_NE(MenuOf(more), nullptr) << style;
+    ScriptClick(Centre(MoreLink()));
+    Pump();
+    EXPECT_EQ(MenuOf(more) == nullptr, style == bmsStandard) << style;
+    ASSERT_NE(MenuOf(file), nullptr) << style;
+    FileEntry()->CloseSubMenu();
+    Pump();
+  }
+}
+
+// Opened by the keyboard a sub-menu selects its first selectable entry; opened by the mouse it
+// selects nothing.
+TEST_F(NestedSubItem, OpenedByTheKeyboardTheMenuSelectsItsFirstEntry) {
+  FileEntry()->OpenSubMenu(true);
+  Pump();
+  auto* moreEntry = dynamic_cast<TqzBarSubItemControl*>(MoreLink()->GetControl());
+  ASSERT_NE(moreEntry, nullptr);
+  moreEntry->UserActivate(true);
+  ASSERT_NE(MenuOf(more), nullptr);
+  EXPECT_EQ(MenuOf(more)->GetSelectedControl(), nullptr);
+  moreEntry->CloseSubMenu();
+  ASSERT_EQ(MenuOf(more), nullptr);
+  moreEntry->PressAt(mbLeft, TShiftState());
+  ASSERT_NE(MenuOf(more), nullptr);
+  EXPECT_EQ(MenuOf(more)->GetSelectedControl(), more->GetItemLinks()->GetLink(0)->GetControl());
+  FileEntry()->CloseSubMenu();
+}
+
+// The keys a sub-item takes to open its menu: Enter everywhere; Right inside a menu; Up and Down on
+// a bar.
+TEST_F(NestedSubItem, ASubItemTakesTheKeysThatOpenItsMenu) {
+  FileEntry()->OpenSubMenu(true);
+  Pump();
+  auto* moreEntry = dynamic_cast<TqzBarSubItemControl*>(MoreLink()->GetControl());
+  ASSERT_NE(moreEntry, nullptr);
+  struct Case {
+    Word key;
+    bool onBar, inMenu;
+  } cases[] = {{VK_RETURN, true, true}, {VK_UP, true, false}, {VK_DOWN, true, false},
+               {VK_RIGHT, false, true}, {VK_LEFT, false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileEntry()->WantsKey(c.key), c.onBar) << c.key;
+    EXPECT_EQ(moreEntry->WantsKey(c.key), c.inMenu) << c.key;
+  }
+  FileEntry()->CloseSubMenu();
 }
 
 }  // namespace

@@ -400,4 +400,25 @@ TEST_F(ToolbarSizing, TheBarsOfARowShareItsLength) {
   EXPECT_EQ(ww->GetWidth(), top->GetClientWidth());
 }
 
+// A bar that uses the rest of its row honours the alignment of its last link only: right-aligned it
+// ends at the row's end; the same alignment on another link, or on a bar without the rest of the
+// row, leaves the link where the links before it end.
+TEST_F(ToolbarSizing, OnlyTheLastLinkOfABarThatUsesTheRestOfItsRowIsAligned) {
+  TqzBar* bar = AddBar("Tools", 3, dsTop);
+  bar->SetUseRestSpace(true);
+  TqzBarItemLinks* links = bar->GetItemLinks();
+  TqzBarControl* window = bar->GetBarControl();
+  links->GetLink(1)->GetItem()->SetAlign(iaRight);
+  Pump();
+  EXPECT_EQ(links->GetLink(1)->GetItemRect().Left, links->GetLink(0)->GetItemRect().Right);
+  links->GetLink(2)->GetItem()->SetAlign(iaRight);
+  Pump();
+  const Integer end = links->GetLink(2)->GetItemRect().Right;
+  EXPECT_GT(end, links->GetLink(1)->GetItemRect().Right + 100);
+  EXPECT_GE(end, window->GetClientWidth() - 30);
+  bar->SetUseRestSpace(false);
+  Pump();
+  EXPECT_EQ(links->GetLink(2)->GetItemRect().Left, links->GetLink(1)->GetItemRect().Right);
+}
+
 }  // namespace

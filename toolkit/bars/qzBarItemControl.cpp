@@ -6,6 +6,7 @@
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/foundation/kvGraphics.h"
 #include "user/Input.h"
 #include "user/Rects.h"
@@ -189,20 +190,15 @@ Integer TqzBarItemControl::TextPartWidth() {
   if (FDrawParams->PaintKind == qzPaintMenu) {
     Integer width = CaptionWidth();
     TqzBarItemLinks* links = FLink ? FLink->GetLinks() : nullptr;
-    // The shortcut is drawn right-aligned before the row's end gap; half the text size more keeps
-    // the widest caption apart from it, so that the two read as columns.
-    if (links && links->GetEffectiveShowShortCuts() && ShortCutOf() != 0 && FParent) {
-      Integer textSize = FParent->GetTextSizeValue();
-      width += TextExtent(FDrawParams->ShortCutText).cx + MenuShortCutEndGap(textSize) + textSize / 2;
-    }
-    // A large item shows its description in two lines under the caption, which end the text size
-    // short of the row's end.
+    if (links && links->GetEffectiveShowShortCuts() && ShortCutOf() != 0 && FParent)
+      width += TextExtent(FDrawParams->ShortCutText).cx + FParent->GetTextSizeValue() - 6;
+    // A large item shows its description in two lines under the caption.
     if (GetMenuItemSize() == misLarge && links && links->GetEffectiveShowDescriptions() &&
         !FDrawParams->DescriptionText.empty())
-      width = std::max(width, DescriptionWidth() + (FParent ? FParent->GetTextSizeValue() : 0));
+      width = std::max(width, DescriptionWidth());
     TRect margins;
     GetTextMargins(qzPaintMenu, margins);
-    return width + margins.Left + margins.Right;
+    return width + margins.Left + margins.Right + Painter()->SeparatorTextIndent(FDrawParams.get());
   }
   if (!(FDrawParams->ContentParts & qzContentIcon)) return CaptionWidth() + 2 * TextIndent();
   TRect margins;
@@ -500,9 +496,17 @@ bool TqzBarItemControl::IsSelected() const {
          (const_cast<TqzBarItemControl*>(this)->IsEnabled() || !FSelectedByMouse);
 }
 
+// Only a toolbar window honours alignment, and only for the last visible link of a bar that uses
+// the rest of its row.
 TqzBarItemAlign TqzBarItemControl::GetAlign() const {
-  // Only the toolbar window honours alignment, for the last link of a bar with UseRestSpace.
-  return iaLeft;
+  auto* toolbar = dynamic_cast<TqzBarControl*>(FParent);
+  TqzBar* bar = toolbar ? toolbar->GetBar() : nullptr;
+  TqzBarItemLinks* links = FLink ? FLink->GetLinks() : nullptr;
+  TqzBarItem* item = GetItem();
+  if (!bar || !bar->GetUseRestSpace() || !links || !item || links->GetVisibleLinkCount() == 0 ||
+      links->GetVisibleLink(links->GetVisibleLinkCount() - 1) != FLink)
+    return iaLeft;
+  return item->GetAlign();
 }
 
 bool TqzBarItemControl::ClickClosesMenu() const {

@@ -5,6 +5,7 @@
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
+#include "toolkit/foundation/qzOffice11.h"
 #include "vcl/Menus.h"
 
 TAVREN_CLASS_IMPL(TqzBarButtonLikeControlDrawParams)
@@ -380,7 +381,8 @@ bool TqzBarButtonControl::LookFlagB() {
   bool down = button && button->GetDown();
   bool selected = IsDrawnSelected();
   if ((pressed || (down && selected)) && painter->ButtonHotTracks()) return true;
-  return (pressed || down || selected) && inherited::LookFlagB();
+  // A white button face is a high-contrast scheme: there a closed button is lit as well.
+  return (pressed || down || selected) && ((HighContrastWhiteFace() && !FDroppedDown) || inherited::LookFlagB());
 }
 
 bool TqzBarButtonControl::CapturesMouseOnPress() {

@@ -67,8 +67,13 @@ void TqzBarSubItemControl::OpenSubMenu(bool) {
   // A click or a key rolls the menu out; hovering opens it at once.
   menu->SetAnimateOnShow(GetAnimateNextOpen());
   SetAnimateNextOpen(false);
-  item->FirePopup();
   TkvObjectLink* self = LinkToObject(this);
+  item->FirePopup();
+  if (self->Ref && GetSubMenu() == menu && OpeningClicksItem()) item->FireClick();
+  if (!self->Ref || GetSubMenu() != menu) {
+    ReleaseObjectLink(self);
+    return;
+  }
   menu->Popup(at);
   if (self->Ref && GetSubMenu()) Repaint();
   ReleaseObjectLink(self);
@@ -118,14 +123,17 @@ void TqzBarSubItemControl::Deactivate(bool AFlag) {
 void TqzBarSubItemControl::UserActivate(bool AByMouse) {
   if (!IsEnabled()) return;
   if (GetSubMenu()) {
-    // A press on the entry of an open menu closes it (not inside a menu: there it stays).
-    if (GetPaintType() != qzPaintMenu) {
-      CloseSubMenu();
-      Repaint();
-    }
+    // A press on the entry of an open menu closes it while customizing and in the standard look;
+    // in the other looks the menu stays open.
+    TqzBarManager* manager = GetBarManager();
+    if ((GetParent() && GetParent()->IsCustomizing()) || (manager && manager->GetEffectiveStyle() == bmsStandard))
+      Deactivate(true);
     return;
   }
-  OpenSubMenu(AByMouse);
+  if (AByMouse)
+    OpenSubMenu(true);
+  else
+    OpenSubMenuByKey();
 }
 
 void TqzBarSubItemControl::ActivateByKey(bool AFlag) {
@@ -138,9 +146,11 @@ void TqzBarSubItemControl::CloseUp(bool AClose) {
   TqzBarButtonLikeControl::CloseUp(AClose);
 }
 
+// The keys that open a drop-down (Right in a menu, Up and Down elsewhere), and Enter.
 bool TqzBarSubItemControl::WantsKey(Word AKey) {
-  return (AKey == VK_RIGHT && GetPaintType() == qzPaintMenu) || AKey == VK_RETURN ||
-         (AKey == VK_DOWN && GetPaintType() == qzPaintHorizontal);
+  if (AKey == VK_RETURN) return true;
+  if (GetPaintType() == qzPaintMenu) return AKey == VK_RIGHT;
+  return AKey == VK_UP || AKey == VK_DOWN;
 }
 
 void TqzBarSubItemControl::KeyDown(Word& AKey, TShiftState) {

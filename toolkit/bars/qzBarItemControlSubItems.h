@@ -76,6 +76,8 @@ class TqzBarSubItemControl : public TqzBarButtonLikeControl {
   virtual void GetSubMenuPosition(TPoint& APoint, Integer& AOwnerWidth, Integer& AOwnerHeight);
   // False: the entry neither waits to open nor opens by hovering or leaving.
   virtual bool CanOpen() { return true; }
+  // Opening the menu runs the item's click event after its popup event.
+  virtual bool OpeningClicksItem() { return true; }
 
  private:
   void SubMenuClosed(TObject* Sender);
@@ -118,4 +120,6 @@ class TqzBarContainerItemControl : public TqzBarSubItemControl {
  protected:
   // None while customizing or designing.
   TqzBarSubMenuControl* CreateSubMenu() override;
+  // A list's click event is the click of one of its entries, never the opening of its menu.
+  bool OpeningClicksItem() override { return false; }
 };

@@ -112,7 +112,7 @@ void TqzBarSubMenuControl::TearOff() {
   HWND captureWindow = parent->GetHandle();
   TkvObjectLink* openerLink = LinkToObject(opener);
   auto reopen = [&]() {
-    if (openerLink->Ref) opener->UserActivate(false);
+    if (openerLink->Ref) opener->UserActivate(true);
   };
   bool moved = false;
   bool released = false;
