@@ -689,6 +689,12 @@ TkvCustomEditViewData* TkvCustomEditProperties::MakeViewData(TkvCustomEditStyle*
   return data;
 }
 
+void TkvCustomEditProperties::GetEditSize(TkvCanvas* Canvas, TkvCustomEditStyle* Style, bool Inplace,
+                                          const Variant& EditValue, const TkvEditSizeRequest& Request, TSize& Size) {
+  std::unique_ptr<TkvCustomEditViewData> data(MakeViewData(Style, Inplace, false));
+  data->GetEditSize(Canvas, EditValue, Size, Request);
+}
+
 TClassOf<TkvCustomEditViewData> TkvCustomEditProperties::GetViewDataClass() {
   return TkvCustomEditViewData::ClassInfo();
 }
