@@ -210,6 +210,18 @@ TEST_F(EditViewData, ButtonStatesFollowThePointAndTheLeftButton) {
   EXPECT_EQ(info.Buttons[0]->State, ebsDisabled);
 }
 
+// Preparing the canvas font is the descendants' (a link underlines its text); the base keeps the
+// font its caller made, colour included.
+TEST_F(EditViewData, PreparingTheCanvasFontKeepsWhatTheCallerSet) {
+  Compute(TRect(0, 0, 100, 21));
+  ASSERT_NE(info.Font, nullptr);
+  canvas->AssignFont(info.Font);
+  const TColor color = info.Font->GetColor() == clRed ? clLime : clRed;
+  canvas->CurrentFont()->SetColor(color);
+  info.PrepareCanvasFont(canvas);
+  EXPECT_EQ(canvas->CurrentFont()->GetColor(), color);
+}
+
 TEST_F(EditViewData, ButtonMetrics) {
   TkvEditButtonViewInfo button;
   button.Kind = bkEllipsis;

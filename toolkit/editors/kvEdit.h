@@ -852,8 +852,9 @@ class TkvCustomEditViewInfo : public TkvContainerViewInfo {
   // The hot button's hint: its short text and the rectangle of a hint window showing it below the
   // cursor at P (screen coordinates); answers whether there is a text.
   virtual bool GetButtonHint(const TPoint& P, TRect& R, bool& IsButton, String& Text);
-  // The font text buttons are drawn with; descendants adjust it.
-  virtual void PrepareCanvasFont(TkvCanvas* Canvas) { Canvas->AssignFont(Font); }
+  // Called once the canvas holds the view's font, before button captions or text are measured or
+  // drawn: descendants adjust that font (a link's underline and colour); nothing in the base.
+  virtual void PrepareCanvasFont(TkvCanvas*) {}
   bool Repaint(TWinControl* Control, TkvCustomEditViewInfo* Older) { return RepaintDifference(Control, TRect(), Older); }
   // Invalidates on Control's window what differs from Older outside Inner; answers whether a
   // button or the whole changed.
