@@ -95,6 +95,40 @@ TEST_F(EditControl, TabFiresTheUnhandledEventAndMovesTheFocusOn) {
   EXPECT_TRUE(next->Focused());
 }
 
+// An in-place editor keeps Enter, Esc and the arrows from the form's dialog keys; one without an
+// inner edit keeps Tab too, so that its host hears of it before the focus moves on.
+TEST_F(EditControl, AnInPlaceEditorKeepsItsKeysFromTheForm) {
+  struct Clicks : TObject {
+    Integer count = 0;
+    void Click(TObject*) { ++count; }
+  } clicks;
+  auto* cancel = new TButton(form);
+  cancel->SetParent(form);
+  cancel->SetBounds(10, 70, 60, 21);
+  cancel->SetCancel(true);
+  cancel->SetOnClick(MakeEvent<&Clicks::Click>(&clicks));
+  auto* inplace = new TTestEdit(form, true);
+  inplace->SetParent(form);
+  inplace->SetBounds(10, 40, 120, 21);
+  inplace->Listen();
+  Pump();
+  EditEventsTest::Focus(inplace);
+  // Through the application's loop, which offers keys to the form first.
+  auto press = [&](UINT Key) {
+    ScriptKeyPress(Key);
+    Application()->ProcessMessages();
+  };
+  press(VK_ESCAPE);
+  EXPECT_EQ(clicks.count, 0);
+  ASSERT_FALSE(inplace->log.empty());
+  EXPECT_EQ(inplace->log.front(), "down 27");
+  inplace->log.clear();
+  press(VK_TAB);
+  ASSERT_GE(inplace->log.size(), 2u);
+  EXPECT_EQ(inplace->log[0], "down 9");
+  EXPECT_EQ(inplace->log[1], "unhandled 9");
+}
+
 TEST_F(EditControl, ClearAndClickKeys) {
   edit->Props()->SetClearKey(ShortCut(VK_DELETE, TShiftState{ssCtrl}));
   edit->SetEditValue("7");

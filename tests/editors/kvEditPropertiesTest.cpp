@@ -213,6 +213,8 @@ TEST(EditProperties, DefaultValidationTextAndFeatures) {
   std::unique_ptr<TkvCustomEditProperties> copy(properties.NewOfSameClass());
   EXPECT_EQ(copy->ClassType(), TTestEditProperties::ClassInfo());
   EXPECT_EQ(copy->GetOwner(), nullptr);
+  // The control class they belong to, for hosts that lend an editor to Properties.
+  EXPECT_EQ(TkvCustomEditProperties(nullptr).GetEditorClass(), TkvCustomEdit::ClassInfo());
 }
 
 TEST(EditPropertiesRegistry, KeepsOneEntryPerClassInCaseInsensitiveOrder) {

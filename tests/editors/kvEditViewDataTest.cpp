@@ -8,6 +8,7 @@
 #include "gdi/SysMetrics.h"
 #include "gdi/UxTheme.h"
 #include "toolkit/editors/kvEditUtils.h"
+#include "toolkit/foundation/kvDWMApi.h"
 #include "toolkit/foundation/kvGeometry.h"
 #include "user/InputEvents.h"
 #include "user/Painting.h"
@@ -109,6 +110,72 @@ TEST_F(EditViewData, ASizeRequestNarrowerThanBordersAndButtonsGetsItsWidth) {
   request.Width = 200;
   data->GetEditSize(canvas, Variant("x"), size, request);
   EXPECT_GT(size.cx, 30);
+  // A grid measures a cell with the Properties alone, as the editor measures itself.
+  TSize cell;
+  edit->GetProperties()->GetEditSize(canvas, edit->GetEditStyle(), false, Variant("x"), request, cell);
+  EXPECT_EQ(cell.cx, size.cx);
+  EXPECT_EQ(cell.cy, size.cy);
+}
+
+// The state a computation finds picks the style it lays out with: the first computation that finds
+// the mouse over the editor already shows the hot style's border.
+TEST_F(EditViewData, TheStateOfAComputationPicksItsStyle) {
+  form->Show();
+  edit->GetEditStyle()->SetBorderStyle(ebsSingle);
+  edit->GetEditStyle()->SetHotTrack(true);
+  edit->GetEditStyleHot()->SetBorderColor(clRed);
+  // The focus elsewhere: a focused editor shows its focused style.
+  auto* other = new TTestEdit(form);
+  other->SetParent(form);
+  other->SetBounds(0, 30, 100, 21);
+  Pump();
+  other->SetFocus();
+  Pump();
+  TkvCustomEditViewInfo* view = edit->GetEditViewInfo();
+  edit->CalculateViewInfoAt(TPoint{-1, -1}, 0, TShiftState{}, true);
+  ASSERT_FALSE(view->ContainerState.Contains(csHot));
+  EXPECT_NE(view->BorderColor, clRed);
+  edit->CalculateViewInfoAt(TPoint{50, 10}, 0, TShiftState{}, true);
+  ASSERT_TRUE(view->ContainerState.Contains(csHot));
+  EXPECT_EQ(view->BorderColor, clRed);
+}
+
+// A data-aware editor painting a copy of its cell tells its view, which then draws the stored text.
+TEST_F(EditViewData, TheViewKnowsWhenItPaintsACopy) {
+  struct TCopyEdit : TTestEdit {
+    using TTestEdit::TTestEdit;
+    bool IsPaintCopy() override { return copy; }
+    bool copy = false;
+  };
+  auto* copyEdit = new TCopyEdit(form);
+  copyEdit->SetParent(form);
+  for (bool copy : {false, true}) {
+    copyEdit->copy = copy;
+    data.reset(copyEdit->MakeViewData());
+    data->ComputeViewInfo(canvas, TRect(0, 0, 100, 21), TPoint{-1, -1}, 0, TShiftState{}, &info, false);
+    EXPECT_EQ(info.PaintsDataCopy, copy);
+  }
+}
+
+// A combo's drop button takes the theme's composed parts (6, or 7 when left-aligned) only for an
+// editor outside a grid under desktop composition; otherwise the plain part 1.
+TEST_F(EditViewData, ANativeDropButtonTakesTheComposedPartOnlyUnderComposition) {
+  LoggingTheme theme;
+  struct Themed {
+    explicit Themed(LoggingTheme* Theme) { Use(Theme); }
+    ~Themed() { Use(nullptr); }
+    static void Use(LoggingTheme* Theme) {
+      SetThemeProvider(Theme);
+      SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+    }
+  } themed(&theme);
+  ASSERT_FALSE(DwmCompositionEnabled());
+  edit->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(true);
+  AddButton(16, true)->SetKind(bkDown);
+  Compute(TRect(0, 0, 100, 21));
+  ASSERT_EQ(info.ButtonCount(), 1);
+  ASSERT_TRUE(info.Buttons[0]->ComboDropButton);
+  EXPECT_EQ(info.Buttons[0]->NativePart, 1);
 }
 
 TEST_F(EditViewData, ButtonStyleAndPopupBorderFollowTheBorderStyle) {
@@ -141,6 +208,18 @@ TEST_F(EditViewData, ButtonStatesFollowThePointAndTheLeftButton) {
   edit->Props()->GetButtons()->GetButton(0)->SetEnabled(false);
   Compute(TRect(0, 0, 100, 21), false, TPoint{85, 10});
   EXPECT_EQ(info.Buttons[0]->State, ebsDisabled);
+}
+
+// Preparing the canvas font is the descendants' (a link underlines its text); the base keeps the
+// font its caller made, colour included.
+TEST_F(EditViewData, PreparingTheCanvasFontKeepsWhatTheCallerSet) {
+  Compute(TRect(0, 0, 100, 21));
+  ASSERT_NE(info.Font, nullptr);
+  canvas->AssignFont(info.Font);
+  const TColor color = info.Font->GetColor() == clRed ? clLime : clRed;
+  canvas->CurrentFont()->SetColor(color);
+  info.PrepareCanvasFont(canvas);
+  EXPECT_EQ(canvas->CurrentFont()->GetColor(), color);
 }
 
 TEST_F(EditViewData, ButtonMetrics) {

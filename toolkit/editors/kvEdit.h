@@ -206,6 +206,7 @@ using TkvCustomEditPropertiesValuesClass = TClassOf<TkvCustomEditPropertiesValue
 
 class TkvEditButtons;
 using TkvEditButtonsClass = TClassOf<TkvEditButtons>;
+struct TkvEditSizeRequest;
 class TkvCustomEditStyle;
 using TkvCustomEditStyleClass = TClassOf<TkvCustomEditStyle>;
 
@@ -255,8 +256,8 @@ class TkvCustomEditProperties : public TkvInterfacedPersistent {
   virtual void CopyRuntimeDataTo(TkvCustomEditProperties*) {}
   virtual void CheckDisplayValue(Variant& DisplayValue, String& ErrorText, bool& Error, TkvCustomEdit* Editor);
   virtual Integer GetValueFormatKind(bool) { return 0; }
-  // The class of the kind's editor; none in the base.
-  virtual TClass GetEditorClass() { return nullptr; }
+  // The control class these Properties belong to.
+  virtual TClass GetEditorClass();
 
   // Change batching.
   void LockChanges();
@@ -273,6 +274,10 @@ class TkvCustomEditProperties : public TkvInterfacedPersistent {
   void StoreDefaultValuesProvider(IkvEditDefaultValuesProvider* Provider) { FDefaultValuesProvider = Provider; }
   bool CanModify();
   bool UsesProviderDisplayFormat();
+  // What an editor of these Properties takes to show EditValue in Style (borders, buttons and
+  // content), measured through a view data of their own; grids size cells by it.
+  void GetEditSize(TkvCanvas* Canvas, TkvCustomEditStyle* Style, bool Inplace, const Variant& EditValue,
+                   const TkvEditSizeRequest& Request, TSize& Size);
   void RunOnValidate(Variant& DisplayValue, String& ErrorText, bool& Changed, TkvCustomEdit* Editor, bool& Error);
   TPersistent* GetOwner() override { return FOwner; }
   TkvFreeNotificator* GetFreeNotificator() const { return FFreeNotificator.get(); }
@@ -847,8 +852,9 @@ class TkvCustomEditViewInfo : public TkvContainerViewInfo {
   // The hot button's hint: its short text and the rectangle of a hint window showing it below the
   // cursor at P (screen coordinates); answers whether there is a text.
   virtual bool GetButtonHint(const TPoint& P, TRect& R, bool& IsButton, String& Text);
-  // The font text buttons are drawn with; descendants adjust it.
-  virtual void PrepareCanvasFont(TkvCanvas* Canvas) { Canvas->AssignFont(Font); }
+  // Called once the canvas holds the view's font, before button captions or text are measured or
+  // drawn: descendants adjust that font (a link's underline and colour); nothing in the base.
+  virtual void PrepareCanvasFont(TkvCanvas*) {}
   bool Repaint(TWinControl* Control, TkvCustomEditViewInfo* Older) { return RepaintDifference(Control, TRect(), Older); }
   // Invalidates on Control's window what differs from Older outside Inner; answers whether a
   // button or the whole changed.

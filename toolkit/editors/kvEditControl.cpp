@@ -96,7 +96,12 @@ void TkvCustomEdit::InitEditor(TkvCustomEditPropertiesClass APropertiesClass) {
   FEditValue = Null();
   FValidationLockCount = 0;
   InstallPropertiesHandler(true);
-  if (FInplace) StoreKeys(GetKeys() + TkvControlKeys{kArrows, kChars});
+  // An in-place editor keeps Enter, Esc and the arrows from the form's dialog keys; one without an
+  // inner edit takes Tab too, so that its host hears of it (OnKeyDownUnhandled) before the form moves on.
+  if (FInplace) {
+    StoreKeys(GetKeys() + TkvControlKeys{kAll, kArrows});
+    if (!FInnerEditClass) StoreKeys(GetKeys() + TkvControlKeys{kTab});
+  }
   FDoubleClickTimer = std::make_unique<TkvTimer>(nullptr);
   FDoubleClickTimer->SetEnabled(false);
   FDoubleClickTimer->SetInterval(GetDoubleClickTime());

@@ -234,6 +234,8 @@ TkvEditButtonsClass TkvCustomEditProperties::GetButtonsClass() { return TkvEditB
 
 TkvCustomEditStyleClass TkvCustomEditProperties::GetStyleClass() { return TkvEditStyle::ClassInfo(); }
 
+TClass TkvCustomEditProperties::GetEditorClass() { return TkvCustomEdit::ClassInfo(); }
+
 bool TkvCustomEditProperties::OwnerIsDestroying() {
   auto* component = dynamic_cast<TComponent*>(FOwner);
   return component && component->GetComponentState().Contains(csDestroying);

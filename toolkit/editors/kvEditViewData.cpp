@@ -319,13 +319,19 @@ void TkvCustomEditViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& ABou
                                             TShiftState Shift, TkvCustomEditViewInfo* ViewInfo, bool IsMouseEvent) {
   Shift = Shift * kMouseShift;
   Bounds = ABounds;
-  if (Edit) FStyle = static_cast<TkvCustomEditStyle*>(Edit->GetActiveStyle());
-  ContainerState = GetContainerState(ABounds, P, Button, Shift, IsMouseEvent);
-  Selected = ContainerState & (kvesActive | kvesHot);
-  auto* base = static_cast<TkvCustomEditStyle*>(FStyle->RootStyle());
-  TkvEditBorderStyle border = Inplace || !NativeStyle ? GetBorderStyle() : base->GetBorderStyle();
-  ViewInfo->BorderStyle = static_cast<TkvContainerBorderStyle>(border);
-  ViewInfo->ContainerState = ToContainerState(ContainerState);
+  // The state picks the editor's style (normal, focused, hot or disabled) and the style the border;
+  // a border that got thinner leaves more of the editor under the mouse, so the state is asked again.
+  const Integer previousWidth = BorderWidthOf(ViewInfo->BorderStyle);
+  for (int pass = 0; pass < 2; ++pass) {
+    ContainerState = GetContainerState(ABounds, P, Button, Shift, IsMouseEvent);
+    Selected = ContainerState & (kvesActive | kvesHot);
+    ViewInfo->ContainerState = ToContainerState(ContainerState);
+    if (Edit) FStyle = static_cast<TkvCustomEditStyle*>(Edit->GetActiveStyle());
+    auto* base = static_cast<TkvCustomEditStyle*>(FStyle->RootStyle());
+    TkvEditBorderStyle border = Inplace || !NativeStyle ? GetBorderStyle() : base->GetBorderStyle();
+    ViewInfo->BorderStyle = static_cast<TkvContainerBorderStyle>(border);
+    if (Inplace || NativeStyle || BorderWidthOf(ViewInfo->BorderStyle) >= previousWidth) break;
+  }
   ViewInfo->Edit = Edit;
   ViewInfo->Properties = Properties;
   ViewInfo->Bounds = ABounds;
@@ -334,6 +340,7 @@ void TkvCustomEditViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& ABou
   ViewInfo->Focused = Focused;
   ViewInfo->HasBackground = Edit && Edit->ErasesBackground();
   ViewInfo->HasInnerEdit = InnerEdit && InnerEdit->GetVisible();
+  ViewInfo->PaintsDataCopy = Edit && Edit->IsPaintCopy();
   ViewInfo->IsContainerInnerControl = Edit && dynamic_cast<IkvContainerInnerControl*>(Edit);
   ViewInfo->Designing = Designing;
   ViewInfo->Inplace = Inplace;
@@ -554,8 +561,7 @@ void TkvCustomEditViewData::FillButtonNativeState(TkvEditButtonViewInfo* Button)
     theme = ObtainTheme(Button->ComboDropButton ? totComboBox : totButton);
     if (theme) {
       part = 1;
-      if (Button->ComboDropButton)
-        part = Button->LeftAlignment ? 7 : (!Inplace && DwmCompositionEnabled() ? 6 : 1);
+      if (Button->ComboDropButton && !Inplace && DwmCompositionEnabled()) part = Button->LeftAlignment ? 7 : 6;
     }
   }
   Button->NativePart = part;
@@ -687,6 +693,12 @@ TkvCustomEditViewData* TkvCustomEditProperties::MakeViewData(TkvCustomEditStyle*
   TkvCustomEditViewData* data = GetViewDataClass().Create(&args);
   data->CreationFlag = Flag;
   return data;
+}
+
+void TkvCustomEditProperties::GetEditSize(TkvCanvas* Canvas, TkvCustomEditStyle* Style, bool Inplace,
+                                          const Variant& EditValue, const TkvEditSizeRequest& Request, TSize& Size) {
+  std::unique_ptr<TkvCustomEditViewData> data(MakeViewData(Style, Inplace, false));
+  data->GetEditSize(Canvas, EditValue, Size, Request);
 }
 
 TClassOf<TkvCustomEditViewData> TkvCustomEditProperties::GetViewDataClass() {

@@ -471,7 +471,7 @@ void TkvCustomEditViewInfo::DrawUltraFlatButtonBorder(TkvCanvas* Canvas, TkvEdit
     if (R.Left > BorderRect.Left) edges |= 1;
   }
   DrawFrameEdges(Canvas, R, edges, line);
-  Content = R;
+  Content = RectInflated(R, -1, -1);
 }
 
 void TkvCustomEditViewInfo::DrawNativeButtonBackground(TkvCanvas* Canvas, TkvEditButtonViewInfo* Button,
@@ -487,8 +487,14 @@ void TkvCustomEditViewInfo::DrawButtonBackground(TkvCanvas* Canvas, TkvEditButto
                                                  TColor Color) {
   if (Button->ButtonStyle == btsOffice11 && Button->Gradient && !Button->Transparent &&
       Button->State != ebsDisabled && !Painter) {
-    // Lighter at the top, the state's colour at the bottom.
-    PaintGradientRect(Canvas->DCHandle(), R, ColorWhitened(Color, 60), Color, false);
+    // Lighter at the top, the state's colour at the bottom, over the editor's whole height (a normal
+    // button's one pixel less at either end), so that the buttons of one editor shade alike.
+    const Integer inset = Button->State == ebsNormal ? 1 : 0;
+    const TRect gradient(R.Left, BorderRect.Top + inset, R.Right, BorderRect.Bottom - inset);
+    Canvas->PushClip();
+    Canvas->ClipToRect(R);
+    PaintGradientRect(Canvas->DCHandle(), gradient, ColorWhitened(Color, 60), Color, false);
+    Canvas->PopClip();
     return;
   }
   FillRectColor(Canvas, R, Color);
