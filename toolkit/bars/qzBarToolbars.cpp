@@ -7,6 +7,7 @@
 #include "user/WindowTree.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarDockControl.h"
+#include "toolkit/bars/qzBarNameEd.h"
 #include "toolkit/bars/qzBarStrs.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/foundation/kvClasses.h"
@@ -722,8 +723,9 @@ String TqzBarManager::MakeUniqueBarName(const String& ABase) const {
   }
 }
 
-TqzBar* TqzBarManager::CreateToolbar(bool AAsMainMenu) {
+TqzBar* TqzBarManager::CreateToolbar(bool AAsMainMenu, bool AAskName) {
   String caption = MakeUniqueBarCaption(ResourceStringText(sqzBarCustomToolbarName));
+  if (AAskName && !ExecuteBarNameDialog(caption, qzNameModeAdd, nullptr, this)) return nullptr;
   TqzBar* bar = nullptr;
   BeginUpdate();
   FBars->BeginUpdate();
