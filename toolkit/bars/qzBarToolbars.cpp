@@ -579,6 +579,14 @@ void TqzBar::SetIsMainMenu(bool Value) {
       FMultiLine = false;
       FWholeRow = false;
     }
+    // A main menu lies and draws otherwise: a docked window is laid out anew, a floating one
+    // shows its new caption.
+    if (TqzBarControl* window = GetBarControl(); window && manager && !manager->IsLoading()) {
+      if (window->IsFloating())
+        window->UpdateCaption();
+      else
+        window->Rebuild();
+    }
     Changed();
   } catch (...) {
     if (manager) manager->EndUpdate();
