@@ -269,6 +269,28 @@ TEST_F(CustomizingForm, OptionsFollowTheStyle) {
   EXPECT_FALSE(custom->CBShowFullMenusAfterDelay->GetEnabled());
 }
 
+TEST_F(CustomizingForm, AnOpenFormShowsTheManagersNewOptionsAndFollowsItsOwnersWindow) {
+  TqzBarCustomizingForm* custom = Open();
+  ASSERT_NE(custom, nullptr);
+  manager->SetShowHint(false);
+  EXPECT_FALSE(custom->CBHint1->GetChecked());
+  manager->SetMenuAnimations(maSlide);
+  EXPECT_EQ(custom->ComboBoxMenuAnimations->GetItemIndex(), static_cast<Integer>(maSlide));
+  for (bool shown : {true, false}) {
+    manager->SetShowHelpButton(shown);
+    EXPECT_EQ(custom->BHelp->GetVisible(), shown);
+  }
+  // The owner's window hides and comes back: the customizing form goes and comes with it.
+  WINDOWPOS pos{};
+  pos.hwnd = form->GetHandle();
+  pos.flags = SWP_HIDEWINDOW;
+  manager->HandleOwnerMessage(form->GetHandle(), WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  EXPECT_FALSE(IsWindowVisible(custom->GetHandle()));
+  pos.flags = SWP_SHOWWINDOW;
+  manager->HandleOwnerMessage(form->GetHandle(), WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  EXPECT_TRUE(IsWindowVisible(custom->GetHandle()));
+}
+
 TEST_F(CustomizingForm, PicturesOfEachPage) {
   const String folder = TestOutputFolder();
   struct Look {

@@ -214,7 +214,7 @@ TEST_F(BarHooks, ShortcutsRunTheItemsOfVisibleBars) {
   auto* item = new TqzBarButton(form);
   item->SetShortCut(ShortCut('O', {ssCtrl}));
   item->SetOnClick(MakeEvent<&TItemClicks::Clicked>(&clicks));
-  TqzBar* bar = manager->CreateToolbar(false);
+  TqzBar* bar = manager->CreateToolbar(false, false);
   bar->GetItemLinks()->AddLinkForItem(item);
   Key(VK_CONTROL, true);
   Press('O');
@@ -230,7 +230,7 @@ TEST_F(BarHooks, ShortcutsRunTheItemsOfVisibleBars) {
 TEST_F(BarHooks, AltWithAnAcceleratorPressesASingleMatchAndSelectsTheFirstOfSeveral) {
   RibbonNavigationLookup = nullptr;
   TItemClicks clicks;
-  TqzBar* bar = manager->CreateToolbar(false);
+  TqzBar* bar = manager->CreateToolbar(false, false);
   for (const char* caption : {"&Open", "&Save", "&Stop"}) {
     auto* item = new TqzBarButton(form);
     item->SetCaption(caption);
@@ -368,7 +368,7 @@ TEST_F(BarHooksOpenMenus, RightReleasesAndTheWheelOutsideAreSwallowed) {
 
 TEST_F(BarHooksOpenMenus, ARightReleaseOutsideReachesADroppedDownComboOrTheLevelUnderTheCursor) {
   // The open level holds a combo; something outside the menus holds the capture.
-  TqzBar* bar = manager->CreateToolbar(false);
+  TqzBar* bar = manager->CreateToolbar(false, false);
   auto* combo = new TqzBarCombo(form);
   combo->GetItems()->Add("One");
   bar->GetItemLinks()->AddLinkForItem(combo);

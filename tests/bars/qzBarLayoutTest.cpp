@@ -146,7 +146,7 @@ TEST_F(Layouts, ALayoutSavedToAnIniFileLoadsIntoAFreshForm) {
   Bar(manager, 0)->SetRow(1);
   Bar(manager, 1)->SetVisible(false);
   Bar(manager, 1)->SetCaption("Tools and more");
-  TqzBar* added = manager->CreateToolbar(false);
+  TqzBar* added = manager->CreateToolbar(false, false);
   added->SetFloatLeft(-40);
   manager->SetMenuAnimations(maFade);
   manager->SaveToIniFile(dir.File("layout.ini"));
@@ -320,6 +320,20 @@ TEST_F(Layouts, TheLayoutLoadedWithTheFormFallsBackToTheDesignedOne) {
   }
 }
 
+TEST_F(Layouts, ABarWaitingForAWindowIsStoredAsShown) {
+  TqzBarManager* manager = LoadForm();
+  TqzBar* bar = Bar(manager, 1);
+  bar->SetVisible(false);
+  manager->StartRecordingRestorableBars();
+  manager->RecordRestorableBar(bar);
+  TMemIniFile file("");
+  manager->SaveLayout(&file, manager->DefaultSectionBase(), false);
+  EXPECT_TRUE(file.ReadBool("MainForm.BarManager1.Bar1", "Visible", false));
+  manager->ForgetRestorableBar(bar);
+  manager->SaveLayout(&file, manager->DefaultSectionBase(), false);
+  EXPECT_FALSE(file.ReadBool("MainForm.BarManager1.Bar1", "Visible", true));
+}
+
 TEST_F(Layouts, TheLayoutIsSavedWhenTheOwnerWindowGoes) {
   String extra = "    StoreInIniFile = True\n    IniFileName = '" + dir.File("auto.ini") + "'\n";
   TqzBarManager* manager = LoadForm(extra);
@@ -415,7 +429,7 @@ TEST_F(LayoutRoundTrip, TheFormsBarsLinksAndKeysComeBackFromAnIniFile) {
   tools->MoveLink(4, 0);
   SubLinks(manager)->MoveLink(2, 0);
   Bar(manager, 1)->SetDockingStyle(dsBottom);
-  TqzBar* own = manager->CreateToolbar(false);
+  TqzBar* own = manager->CreateToolbar(false, false);
   own->GetItemLinks()->AddLinkForItem(manager->FindItemByName("Zoom"));
   manager->SaveToIniFile(dir.File("user.ini"));
 

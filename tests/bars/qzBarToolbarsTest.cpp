@@ -5,6 +5,7 @@
 #include "rtl/Writer.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarDockControl.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Messages.h"
 #include "vcl/ExtCtrls.h"
 
@@ -54,8 +55,8 @@ TEST_F(Toolbars, NewBarsAreNamedAfterTheManagerAndKeepTheirCaptionsApart) {
   TBarLog log;
   manager->SetOnBarAdd(MakeEvent<&TBarLog::Added>(&log));
   manager->SetOnBarDelete(MakeEvent<&TBarLog::Deleted>(&log));
-  TqzBar* first = manager->CreateToolbar(false);
-  TqzBar* second = manager->CreateToolbar(false);
+  TqzBar* first = manager->CreateToolbar(false, false);
+  TqzBar* second = manager->CreateToolbar(false, false);
   EXPECT_EQ(first->GetCaption(), "Custom 1");
   EXPECT_EQ(second->GetCaption(), "Custom 2");
   EXPECT_EQ(first->GetName(), "BarManager1Bar1");
@@ -383,9 +384,83 @@ TEST_F(Toolbars, FloatingBarsMoveIntoTheWorkAreaWhenItChanges) {
   docked->SetDockingStyle(dsTop);
   docked->SetFloatTop(work.Bottom + 500);
   manager->HandleOwnerMessage(nullptr, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
-  EXPECT_EQ(low->GetFloatTop(), work.Bottom - 40);
+  // A bar without a window counts with the frame it would get round its client size.
+  const Integer frame = low->GetVertBorderSize(dsNone);
+  EXPECT_GT(frame, 0);
+  EXPECT_EQ(low->GetFloatTop(), work.Bottom - 40 - frame);
   EXPECT_EQ(low->GetFloatLeft(), work.Left);
   EXPECT_EQ(docked->GetFloatTop(), work.Bottom + 500);
+}
+
+TEST_F(Toolbars, AShownFloatingBarKeepsItsWholeWindowInTheWorkArea) {
+  TRect work;
+  WorkAreaAtPoint(TPoint(0, 0), work);
+  TqzBar* bar = AddBar("Floating");
+  bar->SetFloatClientWidth(100);
+  bar->SetFloatClientHeight(40);
+  bar->SetFloatLeft(work.Left + 50);
+  bar->SetFloatTop(work.Bottom - 20);
+  bar->SetVisible(true);
+  TqzBarControl* window = bar->GetBarControl();
+  ASSERT_NE(window, nullptr);
+  window->HandleNeeded();
+  manager->HandleOwnerMessage(nullptr, WM_DISPLAYCHANGE, 0, 0);
+  TRect r;
+  GetWindowRect(window->GetHandle(), &r);
+  EXPECT_EQ(r.Bottom, work.Bottom);
+  EXPECT_EQ(r.Left, work.Left + 50);
+  EXPECT_EQ(bar->GetFloatTop(), r.Top);
+}
+
+struct TDockingLog : TObject {
+  bool refuse = false;
+  std::vector<String> asked;
+  void Docking(TqzBar* ABar, TqzBarDockingStyle AStyle, TqzDockControl* ASite, bool& ACanDocking) {
+    asked.push_back(ABar->GetCaption() + " " + IntToStr(static_cast<Integer>(AStyle)) + (ASite ? " site" : "") +
+                    (ACanDocking ? " yes" : " no"));
+    if (refuse) ACanDocking = false;
+  }
+};
+
+TEST_F(Toolbars, DockingIsAskedOfTheBarTheManagerOrThePlacedSiteThenTheProgram) {
+  auto* placed = new TqzBarDockControl(form);
+  placed->SetParent(form);
+  placed->SetBarManager(manager);
+  TqzBar* bar = AddBar("Tools");
+  TqzDockControl* top = manager->GetBars()->GetDockControl(dsTop);
+  TqzBarDockingStyles notTop;
+  notTop.Include(dsTop);
+  struct Case {
+    const char* name;
+    bool barRefusesTop, managerRefusesTop, siteRefuses;
+    TqzDockControl* site;
+    bool allowed;
+  };
+  const Case kCases[] = {
+      {"free", false, false, false, top, true},
+      {"manager refuses its own side", false, true, false, top, false},
+      {"manager refuses without site", false, true, false, nullptr, false},
+      {"a placed site leaves the manager aside", false, true, false, placed, true},
+      {"a placed site decides", false, false, true, placed, false},
+      {"the bar refuses everywhere", true, false, false, placed, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    bar->SetNotDocking(c.barRefusesTop ? notTop : TqzBarDockingStyles());
+    manager->SetNotDocking(c.managerRefusesTop ? notTop : TqzBarDockingStyles());
+    placed->SetAllowDocking(!c.siteRefuses);
+    EXPECT_EQ(manager->QueryDocking(bar, dsTop, c.site), c.allowed);
+  }
+  // The program hears the answer and may turn it.
+  TDockingLog log;
+  manager->SetOnDocking(MakeEvent<&TDockingLog::Docking>(&log));
+  bar->SetNotDocking(TqzBarDockingStyles());
+  manager->SetNotDocking(TqzBarDockingStyles());
+  placed->SetAllowDocking(true);
+  EXPECT_TRUE(manager->QueryDocking(bar, dsTop, placed));
+  log.refuse = true;
+  EXPECT_FALSE(manager->QueryDocking(bar, dsLeft, nullptr));
+  EXPECT_EQ(log.asked, (std::vector<String>{"Tools 2 site yes", "Tools 1 yes"}));
 }
 
 TEST_F(Toolbars, AFormsMessageReachesEveryManagerOnTheFormAndNoOther) {
@@ -404,8 +479,8 @@ TEST_F(Toolbars, AFormsMessageReachesEveryManagerOnTheFormAndNoOther) {
   }
   form->HandleNeeded();
   SendMessage(form->GetHandle(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
-  EXPECT_EQ(bars[0]->GetFloatTop(), work.Bottom - 40);
-  EXPECT_EQ(bars[1]->GetFloatTop(), work.Bottom - 40);
+  EXPECT_EQ(bars[0]->GetFloatTop(), work.Bottom - 40 - bars[0]->GetVertBorderSize(dsNone));
+  EXPECT_EQ(bars[1]->GetFloatTop(), work.Bottom - 40 - bars[1]->GetVertBorderSize(dsNone));
   EXPECT_EQ(bars[2]->GetFloatTop(), work.Bottom + 200);
   delete elsewhere;
 }

@@ -785,6 +785,10 @@ using TqzBarMergeItemLinkEvent =
     TEvent<void(TqzBarManager* Sender, TqzBarItemLinks* ADstItemLinks, TqzBarItemLinks* ASrcItemLinks,
                 TqzBarItemLink* ASrcItemLink, TqzBarItemMergeKind& AMergeKind, Integer& AMergeIndex)>;
 using TqzBarClickItemEvent = TEvent<void(TqzBarManager* Sender, TqzBarItem* ClickedItem)>;
+// The program may allow or refuse a bar at a side or in a dock site (CanDocking comes in as the
+// manager's own answer).
+using TqzBarDockingEvent =
+    TEvent<void(TqzBar* Sender, TqzBarDockingStyle Style, TqzDockControl* DockControl, bool& CanDocking)>;
 // The program may change the links of a menu the bars build themselves before it shows.
 using TqzBarPopupItemLinksEvent = TEvent<void(TObject* Sender, TqzBarItemLinks* APopupItemLinks)>;
 
@@ -832,8 +836,10 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   void RemovePopupMenu(TqzBarCustomPopupMenu* AMenu);
   // The dock sites a form designer placed for this manager (its own side sites are its bars').
   const std::vector<TqzDockControl*>& GetPublishedDockSites() const noexcept { return FPublishedDockSites; }
-  void AddPublishedDockSite(TqzDockControl* ASite);
-  void RemovePublishedDockSite(TqzDockControl* ASite);
+  // A placed dock site registers; one that goes (or serves another manager) leaves, and every bar
+  // docked there or remembering it forgets it.
+  void AddDockControl(TqzDockControl* ASite);
+  void RemoveDockControl(TqzDockControl* ASite);
   // The manager's own side sites (those that exist) and the published ones.
   std::vector<TqzDockControl*> GetDockSites() const;
   // Every dock site takes the manager's dock colour again.
@@ -846,6 +852,7 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   void RecordRestorableBar(TqzBar* ABar);
   // A bar hidden or gone meanwhile stays as it is.
   void ForgetRestorableBar(TqzBar* ABar);
+  bool IsRestorableBar(TqzBar* ABar) const;
   void RestoreBarsOfDockSite(TqzDockControl* ASite);
   // The owner window is back: the floating bars, and those whose dock sites have windows already.
   void RestoreBarsOfOwner();
@@ -945,6 +952,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   void SetOnMergeItemLink(TqzBarMergeItemLinkEvent Value) { FOnMergeItemLink = Value; }
   TqzBarClickItemEvent GetOnClickItem() const { return FOnClickItem; }
   void SetOnClickItem(TqzBarClickItemEvent Value) { FOnClickItem = Value; }
+  TqzBarDockingEvent GetOnDocking() const { return FOnDocking; }
+  void SetOnDocking(TqzBarDockingEvent Value) { FOnDocking = Value; }
 
   // Item groups: owned by the manager's Owner, registered here.
   Integer GetGroupCount() const { return FGroups->GetCount(); }
@@ -965,8 +974,9 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // Base followed by the smallest number from 1 that no bar bears as caption (or name).
   String MakeUniqueBarCaption(const String& ABase) const;
   String MakeUniqueBarName(const String& ABase) const;
-  // A new "Custom <n>" toolbar docked at the top in a row of its own (or as the main menu).
-  TqzBar* CreateToolbar(bool AAsMainMenu);
+  // A new "Custom <n>" toolbar docked at the top in a row of its own (or as the main menu). With
+  // AAskName the user may rename it first; Cancel makes none (nullptr).
+  TqzBar* CreateToolbar(bool AAsMainMenu, bool AAskName);
   void ResetToolbar(TqzBar* ABar);
   TqzBar* GetMainMenuBar() const noexcept { return FMainMenuBar; }
   // The bars' events.
@@ -979,8 +989,9 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   void DoBarClose(TqzBar* ABar) { FOnBarClose(this, ABar); }
   // The main menu's close button was clicked.
   void DoCloseButtonClick() { FOnCloseButtonClick(this); }
-  // Whether the bar may dock at the side (dsNone: float): neither its nor the manager's
-  // NotDocking lists the side.
+  // Whether the bar may dock at the side (dsNone: float) in ASite: never at a side of the bar's
+  // NotDocking; at a manager's own side (or without site) not at one of the manager's NotDocking;
+  // a site placed on the form decides itself. OnDocking has the last word.
   bool QueryDocking(TqzBar* ABar, TqzBarDockingStyle AStyle, TqzDockControl* ASite);
   // The form that holds the manager's owner window.
   TCustomForm* GetParentForm();
@@ -988,8 +999,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // customizing form (refused while one is open), switching it off closes it.
   void SetIsCustomizing(bool Value);
   // While another manager's customizing form is open, the floating bar windows wait.
-  void DisableBarWindows();
-  void EnableBarWindows();
+  void DisableFloatingBars();
+  void EnableFloatingBars();
   void UnmergeAllForCustomizing();
   void RestoreMergesAfterCustomizing();
 
@@ -1162,7 +1173,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   bool GetShowCloseButton() const { return FShowCloseButton; }
   void SetShowCloseButton(bool Value);
   bool GetShowHelpButton() const { return FShowHelpButton; }
-  void SetShowHelpButton(bool Value) { FShowHelpButton = Value; }
+  // An open customizing form shows or hides its help button.
+  void SetShowHelpButton(bool Value);
   bool GetStoreInIniFile() const { return FStoreInIniFile; }
   void SetStoreInIniFile(bool Value) { FStoreInIniFile = Value; }
   bool GetStoreInRegistry() const { return FStoreInRegistry; }
@@ -1251,6 +1263,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // Brings back the designed layout after a stored one failed.
   void RestoreDesignedLayout();
   void UpdateRecentUseThreshold();
+  void CreateBrushes();
+  void FreeBrushes();
   void CreateColors();
   void FontChanged(TObject* Sender);
   void ApplySystemFont();
@@ -1265,6 +1279,7 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   static void RecentHintTimerProc(HWND, UINT, UINT_PTR, DWORD);
   // A setting that a user would see in the customizing form changed.
   void OptionChanged();
+  void HelpButtonGlyphChanged(TObject* Sender);
   // Shows again each recorded bar that ATakes picks, last recorded first.
   void RestoreRecordedBars(const std::function<bool(TqzBar*)>& ATakes);
 
@@ -1334,6 +1349,7 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   TqzBarItemLinkEvent FOnItemLinkDelete;
   TqzBarMergeItemLinkEvent FOnMergeItemLink;
   TqzBarClickItemEvent FOnClickItem;
+  TqzBarDockingEvent FOnDocking;
   bool FAutoDockColor = true;
   TColor FDockColor = clBtnFace;
   bool FAllowCallFromAnotherForm = false;

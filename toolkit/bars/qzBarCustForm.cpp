@@ -203,7 +203,7 @@ void TqzBarCustomizingForm::FormShow(TObject*) {
     TqzBarManager* manager = managers->GetManager(i);
     TCustomForm* form = manager->GetParentForm();
     if (!form || form == this || !form->HandleAllocated()) continue;
-    if (manager != FBarManager) manager->DisableBarWindows();
+    if (manager != FBarManager) manager->DisableFloatingBars();
     HWND wnd = form->GetHandle();
     if (IsWindowEnabled(wnd) && std::find(FDisabledWindows.begin(), FDisabledWindows.end(), wnd) == FDisabledWindows.end()) {
       EnableWindow(wnd, FALSE);
@@ -214,7 +214,7 @@ void TqzBarCustomizingForm::FormShow(TObject*) {
 
 void TqzBarCustomizingForm::FormHide(TObject*) {
   TqzBarManagerList* managers = BarManagerList();
-  for (Integer i = 0; managers && i < managers->GetCount(); ++i) managers->GetManager(i)->EnableBarWindows();
+  for (Integer i = 0; managers && i < managers->GetCount(); ++i) managers->GetManager(i)->EnableFloatingBars();
   for (HWND wnd : FDisabledWindows)
     if (IsWindow(wnd)) EnableWindow(wnd, TRUE);
   FDisabledWindows.clear();
@@ -450,10 +450,8 @@ void TqzBarCustomizingForm::UpdateToolbarActions() {
 }
 
 void TqzBarCustomizingForm::aNewToolBarExecute(TObject*) {
-  String name = FBarManager->MakeUniqueBarCaption(ResourceStringText(sqzBarCustomToolbarName));
-  if (!ExecuteBarNameDialog(name, qzNameModeAdd, nullptr, FBarManager)) return;
-  TqzBar* bar = FBarManager->CreateToolbar(false);
-  bar->SetCaption(name);
+  TqzBar* bar = FBarManager->CreateToolbar(false, true);
+  if (!bar) return;
   FBarManager->SelectComponent(bar, 0);
   RebuildBarsList();
 }

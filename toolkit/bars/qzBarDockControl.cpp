@@ -148,10 +148,7 @@ TqzDockControl::~TqzDockControl() {
   for (auto& row : FRows)
     for (Integer i = 0; i < row->GetColCount(); ++i) row->GetCol(i)->GetBarControl()->ForgetDockControl();
   FRows.clear();
-  if (FBarManager) {
-    if (!HasDockingStyle()) FBarManager->RemovePublishedDockSite(this);
-    if (FBarManager->GetBars()) FBarManager->GetBars()->DockControlGone(this);
-  }
+  if (FBarManager) FBarManager->RemoveDockControl(this);
 }
 
 namespace {
@@ -162,9 +159,9 @@ TqzBarControlFactory TqzDockControl::BarControlClass() { return &NewToolbarContr
 
 void TqzDockControl::SetBarManager(TqzBarManager* Value) {
   if (FBarManager == Value) return;
-  if (FBarManager && !HasDockingStyle()) FBarManager->RemovePublishedDockSite(this);
+  if (FBarManager) FBarManager->RemoveDockControl(this);
   FBarManager = Value;
-  if (FBarManager && !HasDockingStyle()) FBarManager->AddPublishedDockSite(this);
+  if (FBarManager && !HasDockingStyle()) FBarManager->AddDockControl(this);
   ManagerChanged();
 }
 

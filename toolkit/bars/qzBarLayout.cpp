@@ -297,7 +297,9 @@ void TqzBarManager::SaveBar(TqzBar* ABar, TCustomIniFile* F, const String& T) {
   F->WriteBool(T, "OneOnRow", ABar->GetOneOnRow());
   F->WriteInteger(T, "Row", ABar->GetRow());
   TqzBarMergeData* merge = ABar->GetMergeData();
-  F->WriteBool(T, "Visible", merge->MergedWith ? merge->VisibleBeforeMerging : ABar->GetVisible());
+  // A bar waiting for its dock site's window to come back counts as shown.
+  F->WriteBool(T, "Visible",
+               merge->MergedWith ? merge->VisibleBeforeMerging : ABar->GetVisible() || IsRestorableBar(ABar));
 }
 
 void TqzBarManager::SaveSnapshot() {

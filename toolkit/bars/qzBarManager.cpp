@@ -3,6 +3,7 @@
 #include "rtl/ColorIdents.h"
 #include "rtl/Math.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarDragInfo.h"
 #include "toolkit/bars/qzBarHooks.h"
@@ -10,6 +11,7 @@
 #include "toolkit/bars/qzBarPainter.h"
 #include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarPopupMenuLinks.h"
+#include "toolkit/bars/qzBarShadow.h"
 #include "toolkit/bars/qzBarStrs.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/foundation/kvClasses.h"
@@ -86,6 +88,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TqzBarManager,
     PROPERTY(OnMenuMerge),
     PROPERTY(OnMerge),
     PROPERTY(OnCloseButtonClick),
+    PROPERTY(OnDocking),
     PROPERTY(OnHelpButtonClick),
     PROPERTY(OnHideCustomizingForm),
     PROPERTY(OnShowCustomizingForm),
@@ -116,6 +119,7 @@ TqzBarManager::TqzBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
   if (!IsLoading()) FCategories->Add(ResourceStringText(sqzBarDefaultCategoryName));
   FBars = std::make_unique<TqzBars>(this);
   FHelpButtonGlyph = std::make_unique<TBitmap>();
+  FHelpButtonGlyph->SetOnChange(MakeEvent<&TqzBarManager::HelpButtonGlyphChanged>(this));
   UpdateRecentUseThreshold();
   FBackgrounds = std::make_unique<TqzBarBackgrounds>(this);
   FPopupMenuLinks = std::make_unique<TqzBarPopupMenuLinks>(this);
@@ -163,6 +167,7 @@ TqzBarManager::~TqzBarManager() {
 void TqzBarManager::ImageOptionsLargeIconsChanged(TObject*) {
   FImageOptions->UpdateGlyphSize();
   DesignerModified();
+  NotifyCustomizingFormOptions();
   if (!IsLoading()) RefreshBarControlsOf(this);
 }
 
@@ -238,7 +243,7 @@ TColor MapChannels(TColor AColor, Integer (*AChannel)(Integer)) {
 
 }  // namespace
 
-void TqzBarManager::CreateColors() {
+void TqzBarManager::CreateBrushes() {
   FFlatColors[fcBorder] = MapChannels(clBtnShadow, [](Integer c) { return MulDiv(c, 8, 10); });
   FFlatColors[fcFace] = MapChannels(clBtnFace, [](Integer c) { return c + MulDiv(255 - c, 16, 100); });
   FFlatColors[fcPressed] = SystemLightColor(11, 9, 73);
@@ -249,18 +254,38 @@ void TqzBarManager::CreateColors() {
     FFlatBrushes[i] = CreateSolidBrush(ColorToRGB(FFlatColors[i]));
   }
   if (ThemeAvailableFor(totToolBar)) FThemedToolbarBrush = CreateSolidBrush(ColorToRGB(ToolbarThemeColor()));
+}
+
+void TqzBarManager::FreeBrushes() {
+  for (HBRUSH& brush : FFlatBrushes) FreeGDIHandle(brush);
+  FreeGDIHandle(FThemedToolbarBrush);
+}
+
+void TqzBarManager::CreateColors() {
+  CreateBrushes();
   Office11ColorsAddRef();
 }
 
 void TqzBarManager::FreeColors() {
-  for (HBRUSH& brush : FFlatBrushes) FreeGDIHandle(brush);
-  FreeGDIHandle(FThemedToolbarBrush);
+  FreeBrushes();
   Office11ColorsRelease();
 }
 
 void TqzBarManager::RefreshColors() {
-  FreeColors();
-  CreateColors();
+  FreeBrushes();
+  CreateBrushes();
+  // Shared with the other managers: the colours are read anew whoever else holds them.
+  Office11ColorsReload();
+  for (TqzDockControl* site : GetDockSites()) {
+    site->ClearBackgroundCache();
+    site->Invalidate();
+  }
+  for (TCustomqzBarControl* window : BarControlsOfManager(this)) {
+    window->ClearBackgroundCache();
+    window->UpdateDoubleBuffered();
+    window->Invalidate();
+    if (TqzBarShadow* shadow = window->GetShadow(); shadow && shadow->GetVisible()) shadow->Rebuild();
+  }
 }
 
 TColor TqzBarManager::GetDockColor() {
@@ -397,7 +422,18 @@ void TqzBarManager::LockDesignerModified(bool ALock, bool ANotify) {
   if (--FDesignerModifiedLock == 0 && ANotify && FDesignerModifiedDue) DesignerModified();
 }
 
-void TqzBarManager::OptionChanged() { DesignerModified(); }
+// The options the customizing form shows: an open form shows the new value.
+void TqzBarManager::OptionChanged() {
+  DesignerModified();
+  NotifyCustomizingFormOptions();
+}
+
+void TqzBarManager::HelpButtonGlyphChanged(TObject*) { UpdateCustomizingFormButtons(); }
+
+void TqzBarManager::SetShowHelpButton(bool Value) {
+  FShowHelpButton = Value;
+  UpdateCustomizingFormButtons();
+}
 
 // ---- Painting style ------------------------------------------------------------------------
 

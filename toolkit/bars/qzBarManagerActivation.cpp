@@ -175,6 +175,18 @@ void ApplicationActivation(TqzBarManager* AManager, bool AActive) {
   if (selected && selected->GetParent()) selected->GetParent()->MouseLeave();
 }
 
+// While customizing, the customizing form and an open quick-customizing window show and hide with
+// the owner's window.
+void FollowOwnerWindow(TqzBarManager* AManager, const WINDOWPOS& APos) {
+  if (TqzBarCustomizingForm* form = ActiveCustomizingForm()) form->FollowOwnerVisibility(APos);
+  TqzBarQuickControl* quick = OpenQuickControl();
+  if (!quick || quick->GetControlBarManager() != AManager || !quick->HandleAllocated()) return;
+  if (APos.flags & SWP_SHOWWINDOW)
+    ShowWindow(quick->GetHandle(), SW_SHOWNA);
+  else if (APos.flags & SWP_HIDEWINDOW)
+    ShowWindow(quick->GetHandle(), SW_HIDE);
+}
+
 // Cancel mode reaching the owner as a modal window comes up closes the manager's menus.
 void CancelModeOfOwner(TqzBarManager* AManager) {
   if (!IsModalFormComingUp()) return;
@@ -222,14 +234,18 @@ void HandleActivityMessage(TqzBarManager* AManager, HWND AWnd, UINT AMsg, WPARAM
       if (reinterpret_cast<const WINDOWPOS*>(ALParam)->flags & SWP_HIDEWINDOW)
         SetMainFormActive(AManager, false, true, nullptr);
       break;
-    case WM_WINDOWPOSCHANGED:
-      if (reinterpret_cast<const WINDOWPOS*>(ALParam)->flags & SWP_SHOWWINDOW)
-        SetMainFormActive(AManager, true, false, nullptr);
+    case WM_WINDOWPOSCHANGED: {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(ALParam);
+      if (AManager->GetIsCustomizing()) FollowOwnerWindow(AManager, *pos);
+      if (pos->flags & SWP_SHOWWINDOW) SetMainFormActive(AManager, true, false, nullptr);
       break;
+    }
     case WM_SYSCOMMAND:
       switch (AWParam & 0xFFF0) {
-        case SC_MINIMIZE:
         case SC_CLOSE:
+          if (AManager->IsDesigning()) CloseOpenBarWindowOf(AManager);
+          [[fallthrough]];
+        case SC_MINIMIZE:
           ShowFloatingBarWindows(AManager, false);
           break;
         case SC_MAXIMIZE:

@@ -53,7 +53,7 @@ void TqzBarManager::ChangeSelectedItemControl(TqzBarItemControl* AControl) {
   FSelectedItemControl = AControl;
 }
 
-void TqzBarManager::DisableBarWindows() {
+void TqzBarManager::DisableFloatingBars() {
   FDisabledBarWindows.clear();
   for (Integer i = 0; i < FBars->GetCount(); ++i) {
     TqzBar* bar = FBars->GetBar(i);
@@ -66,7 +66,7 @@ void TqzBarManager::DisableBarWindows() {
   }
 }
 
-void TqzBarManager::EnableBarWindows() {
+void TqzBarManager::EnableFloatingBars() {
   for (HWND wnd : FDisabledBarWindows)
     if (IsWindow(wnd)) EnableWindow(wnd, TRUE);
   FDisabledBarWindows.clear();

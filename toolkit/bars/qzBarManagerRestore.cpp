@@ -22,6 +22,10 @@ void TqzBarManager::ForgetRestorableBar(TqzBar* ABar) {
   if (FRestorableBars) std::erase(*FRestorableBars, ABar);
 }
 
+bool TqzBarManager::IsRestorableBar(TqzBar* ABar) const {
+  return FRestorableBars && std::find(FRestorableBars->begin(), FRestorableBars->end(), ABar) != FRestorableBars->end();
+}
+
 void TqzBarManager::RestoreBarsOfDockSite(TqzDockControl* ASite) {
   RestoreRecordedBars([ASite](TqzBar* ABar) {
     return ABar->GetDockingStyle() != dsNone && ABar->GetEffectiveDockControl() == ASite;

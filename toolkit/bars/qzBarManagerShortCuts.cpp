@@ -36,11 +36,12 @@ bool AskServingManagers(TqzBarManager* AManager, F&& AAsk) {
   return false;
 }
 
-// The main-menu bar first, then the other visible bars, until one answers.
+// The main-menu bar first (for accelerators only while it has a window), then the other visible
+// bars, until one answers.
 template <class F>
-bool AskBars(TqzBarManager* AManager, F&& AAsk) {
+bool AskBars(TqzBarManager* AManager, bool AMainMenuOnScreen, F&& AAsk) {
   TqzBar* mainMenu = AManager->GetMainMenuBar();
-  if (mainMenu && AAsk(mainMenu)) return true;
+  if (mainMenu && (!AMainMenuOnScreen || mainMenu->GetBarControl()) && AAsk(mainMenu)) return true;
   TqzBars* bars = AManager->GetBars();
   for (Integer i = 0; i < bars->GetCount(); ++i) {
     TqzBar* bar = bars->GetBar(i);
@@ -52,7 +53,7 @@ bool AskBars(TqzBarManager* AManager, F&& AAsk) {
 }  // namespace
 
 bool TqzBarManager::IsShortCut(TShortCut AShortCut) {
-  if (AskBars(this, [&](TqzBar* ABar) { return ABar->ExecuteShortCut(AShortCut); })) return true;
+  if (AskBars(this, false, [&](TqzBar* ABar) { return ABar->ExecuteShortCut(AShortCut); })) return true;
   // A menu may leave the list while it runs a command: walk a copy, skipping the ones gone.
   std::vector<TqzBarCustomPopupMenu*> menus = FPopupMenus;
   for (TqzBarCustomPopupMenu* menu : menus)
@@ -73,7 +74,7 @@ bool TqzBarManager::DispatchShortCut(TShortCut AShortCut) {
 TqzBarItemLink* TqzBarManager::FindAccelLink(Word AKey, TShiftState AShift) {
   TqzBarItemLink* found = nullptr;
   AskServingManagers(this, [&](TqzBarManager* AManager) {
-    return AskBars(AManager, [&](TqzBar* ABar) {
+    return AskBars(AManager, true, [&](TqzBar* ABar) {
       found = ABar->GetItemLinks()->FindAccelLink(AKey, AShift, nullptr);
       return found != nullptr;
     });

@@ -8,6 +8,7 @@
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarManagerActivation.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Help.h"
 #include "user/Rects.h"
 
@@ -87,14 +88,29 @@ void TqzBarManager::KeepFloatingBarsOnScreen() {
   for (Integer i = 0; i < FBars->GetCount(); ++i) {
     TqzBar* bar = FBars->GetBar(i);
     if (bar->GetDockingStyle() != dsNone) continue;
-    TRect r = Bounds(bar->GetFloatLeft(), bar->GetFloatTop(), bar->GetFloatClientWidth(), bar->GetFloatClientHeight());
+    TqzBarControl* window = bar->GetBarControl();
+    const bool onScreen = window && window->HandleAllocated();
+    // A window shows where it lies; a bar without one would get its frame round the float size.
+    TRect r;
+    if (onScreen) {
+      ::GetWindowRect(window->GetHandle(), &r);
+    } else {
+      r = Bounds(bar->GetFloatLeft(), bar->GetFloatTop(), bar->GetFloatClientWidth() + bar->GetHorzBorderSize(dsNone),
+                 bar->GetFloatClientHeight() + bar->GetVertBorderSize(dsNone));
+    }
+    const TPoint was(r.Left, r.Top);
     // Bottom, top, right, left: a bar taller or wider than the work area keeps its top left corner inside.
     if (r.Bottom > workArea.Bottom) OffsetRect(&r, 0, workArea.Bottom - r.Bottom);
     if (r.Top < workArea.Top) OffsetRect(&r, 0, workArea.Top - r.Top);
     if (r.Right > workArea.Right) OffsetRect(&r, workArea.Right - r.Right, 0);
     if (r.Left < workArea.Left) OffsetRect(&r, workArea.Left - r.Left, 0);
-    if (r.Left != bar->GetFloatLeft()) bar->SetFloatLeft(r.Left);
-    if (r.Top != bar->GetFloatTop()) bar->SetFloatTop(r.Top);
+    if (r.Left == was.X && r.Top == was.Y) continue;
+    if (onScreen) {
+      window->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    } else {
+      bar->SetFloatLeft(r.Left);
+      bar->SetFloatTop(r.Top);
+    }
   }
   LockDesignerModified(false, false);
 }

@@ -7,6 +7,7 @@
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarDockControl.h"
+#include "toolkit/bars/qzBarPainter.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "vcl/Forms.h"
 #include "user/Input.h"
@@ -32,6 +33,24 @@ TqzDockControl* TqzBar::GetEffectiveDockControl() const {
   TqzBarDockingStyle style = GetDockingStyle();
   if (!manager || style == dsNone) return nullptr;
   return FDockControl ? FDockControl : manager->GetBars()->GetDockControl(style);
+}
+
+TqzBarPainter* TqzBar::GetPainter() const {
+  if (TqzDockControl* site = GetEffectiveDockControl()) return site->GetPainter();
+  TqzBarManager* manager = GetBarManager();
+  return manager ? manager->GetDefaultPainter() : nullptr;
+}
+
+Integer TqzBar::GetHorzBorderSize(TqzBarDockingStyle AStyle) const {
+  TRect r;
+  GetPainter()->GetBarBorderSizes(const_cast<TqzBar*>(this), AStyle, r, false);
+  return r.Left + r.Right;
+}
+
+Integer TqzBar::GetVertBorderSize(TqzBarDockingStyle AStyle) const {
+  TRect r;
+  GetPainter()->GetBarBorderSizes(const_cast<TqzBar*>(this), AStyle, r, false);
+  return r.Top + r.Bottom;
 }
 
 void TqzBar::SetDockControl(TqzDockControl* Value) {
@@ -179,12 +198,15 @@ void TqzBar::StoreDockingStyle(TqzBarDockingStyle Value, TqzDockControl* ASite) 
   FireDockingStyleChange();
 }
 
-void TqzBarManager::AddPublishedDockSite(TqzDockControl* ASite) {
+void TqzBarManager::AddDockControl(TqzDockControl* ASite) {
   if (std::find(FPublishedDockSites.begin(), FPublishedDockSites.end(), ASite) == FPublishedDockSites.end())
     FPublishedDockSites.push_back(ASite);
 }
 
-void TqzBarManager::RemovePublishedDockSite(TqzDockControl* ASite) { std::erase(FPublishedDockSites, ASite); }
+void TqzBarManager::RemoveDockControl(TqzDockControl* ASite) {
+  std::erase(FPublishedDockSites, ASite);
+  if (FBars) FBars->DockControlGone(ASite);
+}
 
 std::vector<TqzDockControl*> TqzBarManager::GetDockSites() const {
   std::vector<TqzDockControl*> sites;
@@ -199,8 +221,11 @@ void TqzBarManager::UpdateDockColors() {
   for (TqzDockControl* site : GetDockSites()) site->UpdateColor();
 }
 
-bool TqzBarManager::QueryDocking(TqzBar* ABar, TqzBarDockingStyle AStyle, TqzDockControl*) {
-  return !ABar->GetNotDocking().Contains(AStyle) && !FNotDocking.Contains(AStyle);
+bool TqzBarManager::QueryDocking(TqzBar* ABar, TqzBarDockingStyle AStyle, TqzDockControl* ASite) {
+  bool allowed = !ABar->GetNotDocking().Contains(AStyle);
+  if (allowed) allowed = !ASite || ASite->HasDockingStyle() ? !FNotDocking.Contains(AStyle) : ASite->CanDockBar(ABar);
+  FOnDocking(ABar, AStyle, ASite, allowed);
+  return allowed;
 }
 
 TCustomForm* TqzBarManager::GetParentForm() {

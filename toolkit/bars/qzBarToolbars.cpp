@@ -7,6 +7,7 @@
 #include "user/WindowTree.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarDockControl.h"
+#include "toolkit/bars/qzBarNameEd.h"
 #include "toolkit/bars/qzBarStrs.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/foundation/kvClasses.h"
@@ -578,6 +579,14 @@ void TqzBar::SetIsMainMenu(bool Value) {
       FMultiLine = false;
       FWholeRow = false;
     }
+    // A main menu lies and draws otherwise: a docked window is laid out anew, a floating one
+    // shows its new caption.
+    if (TqzBarControl* window = GetBarControl(); window && manager && !manager->IsLoading()) {
+      if (window->IsFloating())
+        window->UpdateCaption();
+      else
+        window->Rebuild();
+    }
     Changed();
   } catch (...) {
     if (manager) manager->EndUpdate();
@@ -722,8 +731,9 @@ String TqzBarManager::MakeUniqueBarName(const String& ABase) const {
   }
 }
 
-TqzBar* TqzBarManager::CreateToolbar(bool AAsMainMenu) {
+TqzBar* TqzBarManager::CreateToolbar(bool AAsMainMenu, bool AAskName) {
   String caption = MakeUniqueBarCaption(ResourceStringText(sqzBarCustomToolbarName));
+  if (AAskName && !ExecuteBarNameDialog(caption, qzNameModeAdd, nullptr, this)) return nullptr;
   TqzBar* bar = nullptr;
   BeginUpdate();
   FBars->BeginUpdate();

@@ -186,6 +186,12 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   // The dock site the bar is given (a site of its own kind, as a ribbon tab's groups), else the
   // manager's site of the bar's side; nullptr while floating.
   TqzDockControl* GetEffectiveDockControl() const;
+  // The painter of the effective dock site, else the manager's.
+  TqzBarPainter* GetPainter() const;
+  // The painter's left plus right, and top plus bottom, frame widths of the bar at a side (dsNone:
+  // floating).
+  Integer GetHorzBorderSize(TqzBarDockingStyle AStyle) const;
+  Integer GetVertBorderSize(TqzBarDockingStyle AStyle) const;
   TqzDockControl* GetDockControl() const noexcept { return FDockControl; }
   // Docks the bar into the site with the site's side (nullptr leaves the side as it is); a bar
   // with a window is placed there at once, in a window of the site's kind.
