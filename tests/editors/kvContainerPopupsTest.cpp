@@ -203,6 +203,25 @@ TEST_F(Popups, ACapturingPopupClosesOnAClickInItsOwnersFormWhichGoesOn) {
   EXPECT_EQ(spy.Count(WM_LBUTTONDOWN, MK_LBUTTON), 1);
 }
 
+TEST_F(Popups, AHiddenCapturingPopupGivesTheFocusBackToItsOwner) {
+  TTestPopup* popup = NewPopup(owner, true);
+  popup->SetOwnLoop(false);
+  popup->Present(nullptr);
+  Pump();
+  ASSERT_TRUE(popup->Focused());
+  // The focus went to the owner's form's own window while the popup stayed: once the popup is
+  // hidden, its owner gets the focus.
+  popup->Lock(true);
+  ::SetFocus(form->GetHandle());
+  Pump();
+  popup->Lock(false);
+  ASSERT_TRUE(IsVisiblePopup(popup));
+  ASSERT_EQ(GetFocus(), form->GetHandle());
+  popup->Dismiss();
+  Pump();
+  EXPECT_EQ(GetFocus(), owner->GetHandle());
+}
+
 TEST_F(Popups, ChangingCaptureFocusPresentsAgainWithTheSameFocusControl) {
   TTestPopup* popup = NewPopup(owner, false);
   auto* edit = new TEdit(popup);

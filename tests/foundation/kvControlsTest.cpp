@@ -12,6 +12,8 @@
 #include "user/InputEvents.h"
 #include "user/User.h"
 #include "user/VirtualKeys.h"
+#include "vcl/ImgList.h"
+#include "vcl/Menus.h"
 
 namespace {
 
@@ -467,6 +469,23 @@ TEST_F(KvControlsTest, ContextMenuReachesAnyPopupMenuKind) {
   SendMessage(control->GetHandle(), WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
   EXPECT_EQ(menu.shownAt, TPoint(100, 100));
   control->SetKvPopupMenu(nullptr);
+}
+
+TEST_F(KvControlsTest, PopupMenuHeightMeasuresItemsThatHaveAnImageList) {
+  TPopupMenu menu(nullptr);
+  for (int i = 0; i < 2; ++i) {
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption("Item");
+    item->SetImageIndex(0);
+    menu.GetItems()->Add(item);
+  }
+  const Integer plain = PopupMenuHeight(&menu);
+  // The images come from the items' parent, not from the menu: the items are measured with them.
+  TCustomImageList images(nullptr, 40, 40);
+  menu.GetItems()->SetSubMenuImages(&images);
+  EXPECT_EQ(PopupMenuHeight(&menu), 2 * (40 + 4) + 4);
+  EXPECT_LT(plain, PopupMenuHeight(&menu));
+  menu.GetItems()->SetSubMenuImages(nullptr);
 }
 
 TEST_F(KvControlsTest, ControlFreedInsideItsMouseDownIsNotTouchedAgain) {

@@ -622,8 +622,10 @@ void TkvCustomPopupWindow::CMMouseLeave(TMessage& Message) {
 
 void TkvCustomPopupWindow::AfterVisibilityChange() {
   TkvPopupWindow::AfterVisibilityChange();
+  // A focus-taking popup that has just been hidden hands the focus back to its owner when the
+  // owner's form kept it on its own window.
   auto* owner = dynamic_cast<TWinControl*>(FOwnerControl);
-  if (!FCaptureFocus || !WindowOf(owner) || IsWindowVisible(owner->GetHandle())) return;
+  if (!FCaptureFocus || !WindowOf(owner) || GetVisible()) return;
   TCustomForm* form = ::GetParentForm(owner);
   if (form && GetFocus() == WindowOf(form) && owner->CanFocus() && !form->GetComponentState().Contains(csDesigning))
     owner->SetFocus();

@@ -465,7 +465,7 @@ Integer PopupMenuHeight(TComponent* Menu) {
     TMenuItem* item = items->GetItem(i);
     if (!item->GetVisible()) continue;
     Integer height = lineHeight;
-    if (popup->GetOwnerDraw() || popup->GetImages() || item->HasBitmap()) {
+    if (popup->GetOwnerDraw() || item->GetImageList() || item->HasBitmap()) {
       Integer width = 0;
       item->MeasureItem(canvas, width, height);
     }
