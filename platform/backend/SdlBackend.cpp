@@ -109,7 +109,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return nullptr;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && SDL_strcmp(driver, "x11") == 0) {
-    FilterStaleWakeupErrors();
+    KeepGoingOnXErrors([](const char* line) { NoteToProgramLog(line); });
     // The program says why it ends and keeps what it can; nothing more is asked of the display.
     EndOnLostDisplay([] { EndProgramAtOnce("the connection to the display was lost", 1); });
   }
