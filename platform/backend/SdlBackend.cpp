@@ -109,7 +109,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return nullptr;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && SDL_strcmp(driver, "x11") == 0) {
-    FilterStaleWakeupErrors();
+    KeepGoingOnXErrors([](const char* line) { NoteToProgramLog(line); });
     // The program says why it ends and keeps what it can; nothing more is asked of the display.
     EndOnLostDisplay([] { EndProgramAtOnce("the connection to the display was lost", 1); });
   }
@@ -187,6 +187,8 @@ void SdlBackend::DestroyNativeWindow(HWND handle) {
   if (FFocusWindow == handle) FFocusWindow = nullptr;
   if (FFocusReturning == handle) FFocusReturning = nullptr;
   if (SDL_GetKeyboardFocus() == it->second.window) FFocusHandBack = true;
+  // SDL waits for a window it destroys to be unmapped, which one another client destroyed never is.
+  if (X11WindowGone(it->second.window)) EndX11UnmapWait(it->second.window);
   SDL_DestroyWindow(it->second.window);
   FWindows.erase(it);
 }
@@ -194,11 +196,15 @@ void SdlBackend::DestroyNativeWindow(HWND handle) {
 void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
   auto it = FWindows.find(handle);
   if (it == FWindows.end()) return;
+  // Another client destroyed the X window: its DestroyNotify, on its way, gives the window a new
+  // native window, and SDL would wait for ever for the dead one to be mapped or unmapped.
+  const bool gone = X11WindowGone(it->second.window);
   if (!visible) {
     if (SDL_GetKeyboardFocus() == it->second.window) FFocusHandBack = true;
-    SDL_HideWindow(it->second.window);
+    if (!gone) SDL_HideWindow(it->second.window);
     return;
   }
+  if (gone) return;
   ApplySizeLimits(handle, it->second);
   // The desktop's name and picture of the window, before it is first mapped.
   if (!it->second.popup && !it->second.identified) {
@@ -447,7 +453,10 @@ void SdlBackend::Handle(const SDL_Event& event) {
       }
       break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
-    case SDL_SYSWMEVENT: HandleMoveResizeButton(event.syswm.msg); break;
+    case SDL_SYSWMEVENT:
+      HandleMoveResizeButton(event.syswm.msg);
+      HandleDestroyedWindow(event.syswm.msg);
+      break;
     case SDL_QUIT: HandleQuit("the desktop's quit"); break;
     default: break;
   }
@@ -466,6 +475,16 @@ void SdlBackend::HandleMoveResizeButton(const SDL_SysWMmsg* message) {
       FMoveResizeWindow = 0;
       break;
     case X11LeftButton::Untouched: break;
+  }
+}
+
+// Another client destroyed one of our native windows (as xkill does): the window manager lets
+// it go and makes the window a new one, so nothing is asked of the dead X window again.
+void SdlBackend::HandleDestroyedWindow(const SDL_SysWMmsg* message) {
+  for (const auto& [handle, native] : FWindows) {
+    if (!X11WindowDestroyed(message, native.window)) continue;
+    InputNativeWindowLost(handle);
+    return;
   }
 }
 

@@ -85,6 +85,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // Where the pointer is and which buttons the X server holds down (kX11...Button); false off X11.
   bool PointerState(int* x, int* y, unsigned* held);
   void ReleaseLostButtons(POINT where, unsigned held);
+  void HandleDestroyedWindow(const SDL_SysWMmsg* message);
   // again: a second look, one of a few, after the window manager unmapped the window.
   void CheckIconic(HWND window, bool again);
   void ApplySizeLimits(HWND window, const Native& native);

@@ -170,6 +170,31 @@ X11LeftButton X11LeftButtonChange(const SDL_SysWMmsg* message) {
   return event.type == ButtonPress ? X11LeftButton::Pressed : X11LeftButton::Released;
 }
 
+bool X11WindowDestroyed(const SDL_SysWMmsg* message, SDL_Window* window) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  if (event.type != DestroyNotify) return false;
+  X11Window self = Native(window);
+  return self.display && event.xdestroywindow.window == self.window;
+}
+
+bool X11WindowGone(SDL_Window* window) {
+  X11Window self = Native(window);
+  XWindowAttributes attributes;
+  return self.display && !XGetWindowAttributes(self.display, self.window, &attributes);
+}
+
+void EndX11UnmapWait(SDL_Window* window) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  XEvent event{};
+  event.xunmap.type = UnmapNotify;
+  event.xunmap.display = self.display;
+  event.xunmap.event = self.window;
+  event.xunmap.window = self.window;
+  XPutBackEvent(self.display, &event);
+}
+
 void CancelX11MoveResize(SDL_Window* window) {
   X11Window self = Native(window);
   if (!self.display) return;

@@ -45,6 +45,17 @@ bool X11PointerState(SDL_Window* window, int* x, int* y, unsigned* buttons);
 // What an X event that SDL passed on (SDL_SYSWMEVENT) did to the left mouse button.
 enum class X11LeftButton { Untouched, Pressed, Released };
 X11LeftButton X11LeftButtonChange(const SDL_SysWMmsg* message);
+
+// Whether the X event that SDL passed on says that window's X window was destroyed (by another
+// client: ours are destroyed through SDL, which forgets them first).
+bool X11WindowDestroyed(const SDL_SysWMmsg* message, SDL_Window* window);
+// Whether the window's X window is gone (another client destroyed it; its DestroyNotify may still
+// be on its way). SDL waits for the map state of a window it shows, hides or destroys to change,
+// and that of a destroyed X window never does: ask first (one round trip).
+bool X11WindowGone(SDL_Window* window);
+// For a window whose X window is gone: puts an unmapping of it first among SDL's X events, so
+// that SDL_DestroyWindow's wait for the window to be unmapped, if it waits, ends at once.
+void EndX11UnmapWait(SDL_Window* window);
 // Ends at once the move or size of the window that a press on its caption or border asked the
 // window manager for (EWMH's _NET_WM_MOVERESIZE_CANCEL): the button's release came to the window,
 // so the window manager, which ends the move at the release, never sees it.

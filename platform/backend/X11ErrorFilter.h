@@ -1,16 +1,19 @@
 #pragma once
 // The X error handlers of the SDL2 backend (internal to it).
 //
-// SDL wakes an event loop that waits for the X server from other threads by sending an event to
-// one of the loop's windows over a second connection. The loop may destroy that window a moment
-// before the wake-up reaches the server, which then answers BadWindow; Xlib's default handler
-// would end the program over an event nobody needs any more (the loop is awake already).
+// Xlib's default handler of a protocol error prints it and calls exit(), which runs the static
+// destructors while other threads still use them. An error is the answer to one request about a
+// window or resource that has gone: another client destroyed one of our windows (as xkill does),
+// or SDL woke the event loop over its second connection by sending an event to a window the loop
+// had just destroyed. The program goes on; the window's end is handled as its own event.
 
-// Installs, once, a handler that drops exactly those errors and hands every other one to the
-// handler that was installed before it. Call after SDL's video subsystem is up on X11.
-void FilterStaleWakeupErrors();
+// Installs, once, the handler of protocol errors on every Xlib connection of the process (Xlib
+// has one handler for all of them, SDL's included): it writes the first error of each kind
+// (error, request and minor code) through Log, drops the rest and stale wake-ups silently, and
+// returns so the program goes on. Call after SDL's video subsystem is up on X11.
+void KeepGoingOnXErrors(void (*Log)(const char* line));
 
-// True for the errors the handler drops: BadWindow answering a SendEvent request.
+// True for the errors dropped without a word: BadWindow answering a SendEvent request.
 bool IsStaleWakeupError(unsigned char errorCode, unsigned char requestCode);
 
 // Installs the handler of a lost X connection (the server ended, as at logout): it runs End,

@@ -206,6 +206,15 @@ void NativeWindowDestroyed(Window* w) {
   CurrentDisplayBackend().DestroyNativeWindow(w->handle);
 }
 
+void NativeWindowLost(Window* w) {
+  NativeWindowDestroyed(w);
+  if (!w->Visible()) return;  // it gets a new one when it shows again
+  // A minimized window is iconified again on its new native window.
+  w->nativeMinimized = false;
+  NativeWindowShown(w, false);
+  if (w->surface) w->surface->dirty = {0, 0, w->surface->width, w->surface->height};
+}
+
 void NativeWindowTextChanged(Window* w) {
   if (w->nativeCreated) CurrentDisplayBackend().SetNativeWindowTitle(w->handle, w->text);
 }

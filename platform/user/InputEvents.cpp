@@ -156,6 +156,17 @@ void InputCloseWindow(HWND window) {
   PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+void InputNativeWindowLost(HWND window) {
+  Window* w = WindowFromHandle(window);
+  if (!w || !w->IsTopLevel() || !w->nativeCreated) return;
+  NativeWindowLost(w);
+  // A window the program had hidden meanwhile is left to the program; menus and hints, which
+  // the window manager never closes, just show on their new native windows.
+  if (!w->Visible() || IsPopupLike(w)) return;
+  NoteCloseRequest(window, "another program destroyed the window");
+  InputCloseWindow(window);
+}
+
 void InputMinimizeWindow(HWND window, bool minimized) {
   Window* w = WindowFromHandle(window);
   if (!w || !w->IsTopLevel() || !w->Visible() || ((w->style & WS_MINIMIZE) != 0) == minimized) return;

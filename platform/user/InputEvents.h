@@ -31,6 +31,11 @@ void InputActivateWindow(HWND window);
 void InputDeactivateApp();
 // The user asked to close a top-level window (posted as WM_SYSCOMMAND SC_CLOSE).
 void InputCloseWindow(HWND window);
+// Another program destroyed the native window of a top-level window (as xkill does): the window
+// gets a new one, shown as the old one was, and, when it is a visible window the user closes
+// (not a menu or hint), is asked to close as by the window manager's close; its own close handler
+// decides what follows.
+void InputNativeWindowLost(HWND window);
 // The native window was moved or resized by the desktop (screen coordinates of the whole window).
 void InputWindowMoved(HWND window, const RECT& windowRect);
 // The surface of a top-level window must be presented whole again (exposed).

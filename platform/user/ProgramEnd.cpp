@@ -132,6 +132,8 @@ void SetEndLogFile(const String& Path) {
 }
 void SetEndKeeper(TEndKeeper Keeper) { gKeeper = Keeper; }
 
+void NoteToProgramLog(const String& Line) { WriteLine(Line); }
+
 void NoteProgramEnd(const String& Cause) {
   if (gNoted.exchange(true)) return;
   WriteLine("The program ends: " + Cause);

@@ -18,6 +18,9 @@ void SetEndLogWriter(TEndLogWriter Writer);
 // appends to the file itself, in the log's line format. "" (the start): standard error.
 void SetEndLogFile(const String& Path);
 
+// A line for the same log about something the program outlived (an error of the display).
+void NoteToProgramLog(const String& Line);
+
 // What is kept when the process has to end at once (the settings). Runs at most once.
 using TEndKeeper = void (*)();
 void SetEndKeeper(TEndKeeper Keeper);

@@ -82,6 +82,9 @@ bool NativeWindowCanMinimize(Window* window);
 void NativeWindowHidden(Window* window);
 void NativeWindowMoved(Window* window);
 void NativeWindowDestroyed(Window* window);
+// The backend's native window of a top-level window is gone (another program destroyed it): the
+// old one is let go and a new one made, shown as the old one was and presented whole.
+void NativeWindowLost(Window* window);
 void NativeWindowTextChanged(Window* window);
 void NativeStackingChanged();
 void NativeLayeringChanged(Window* window);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "backend/X11ErrorFilter.h"
@@ -10,39 +11,41 @@
 
 namespace {
 
-std::vector<int> gPassedOn;
+std::vector<std::string> gLogged;
 
-int RecordError(Display*, XErrorEvent* error) {
-  gPassedOn.push_back(error->error_code);
-  return 0;
-}
+void RecordLine(const char* line) { gLogged.push_back(line); }
 
-// A wake-up sent to a window the event loop has just destroyed must not end the program; every
-// other error still reaches the handler that was there before.
-TEST(X11ErrorFilter, DropsOnlyStaleWakeupsAndPassesTheRestOn) {
-  XSetErrorHandler(RecordError);
-  FilterStaleWakeupErrors();
-  XErrorHandler filter = XSetErrorHandler(nullptr);
-  ASSERT_NE(filter, nullptr);
-  ASSERT_NE(filter, RecordError);
+// No protocol error ends the program: the first of each kind is logged, a repeat and a wake-up
+// sent to a window the event loop has just destroyed are not.
+TEST(X11ErrorFilter, LogsTheFirstErrorOfEachKindAndGoesOn) {
+  KeepGoingOnXErrors(RecordLine);
+  XErrorHandler handler = XSetErrorHandler(nullptr);
+  ASSERT_NE(handler, nullptr);
 
   struct Case {
-    unsigned char error, request;
-    bool passedOn;
+    unsigned char error, request, minor;
+    bool logged;
   } cases[] = {
-      {BadWindow, X_SendEvent, false},
-      {BadWindow, X_ConfigureWindow, true},
-      {BadMatch, X_SendEvent, true},
+      {BadWindow, X_SendEvent, 0, false},
+      {BadWindow, X_ConfigureWindow, 0, true},
+      {BadWindow, X_ConfigureWindow, 0, false},
+      {BadWindow, 131, 55, true},
+      {BadWindow, 131, 46, true},
+      {BadMatch, X_SendEvent, 0, true},
   };
   for (const Case& c : cases) {
-    gPassedOn.clear();
+    gLogged.clear();
     XErrorEvent event{};
-    event.type = 0;
     event.error_code = c.error;
     event.request_code = c.request;
-    EXPECT_EQ(filter(nullptr, &event), 0);
-    EXPECT_EQ(gPassedOn.size(), c.passedOn ? 1u : 0u) << int(c.error) << "/" << int(c.request);
+    event.minor_code = c.minor;
+    EXPECT_EQ(handler(nullptr, &event), 0);
+    ASSERT_EQ(gLogged.size(), c.logged ? 1u : 0u) << int(c.error) << "/" << int(c.request);
+    if (c.logged) {
+      EXPECT_NE(gLogged[0].find("An error of the display was ignored"), std::string::npos) << gLogged[0];
+    }
   }
+  XSetErrorHandler(handler);
 }
 
 }  // namespace

@@ -443,6 +443,11 @@ void XDriver::Activate(XWindow window) {
   SendToRoot(FDisplay, window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
 }
 
+void XDriver::Destroy(XWindow window) {
+  XDestroyWindow(FDisplay, window);
+  XSync(FDisplay, False);
+}
+
 void XDriver::Close(XWindow window) {
   if (WindowManagerRuns(FDisplay)) {
     SendToRoot(FDisplay, window, "_NET_CLOSE_WINDOW", {CurrentTime, 2});

@@ -98,6 +98,8 @@ class XDriver {
   void Iconify(XWindow window);
   void Activate(XWindow window);
   void Close(XWindow window);
+  // Destroys the window from this connection, as xkill or `xdotool windowclose` do.
+  void Destroy(XWindow window);
   // Moves the window's frame to `topLeft` as a pager asks the window manager
   // (_NET_MOVERESIZE_WINDOW); without a window manager the window itself moves.
   void Move(XWindow window, POINT topLeft);
