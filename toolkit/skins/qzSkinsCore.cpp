@@ -450,8 +450,8 @@ void TqzSkinElement::Assign(TPersistent* Source) {
   if (auto* source = dynamic_cast<TqzSkinElement*>(Source)) {
     FImage->Assign(source->FImage.get());
     FGlyph->Assign(source->FGlyph.get());
-    FAlpha = source->FAlpha;
     SetColor(source->FColor);
+    SetAlpha(source->FAlpha);
     FContentOffset->Assign(source->FContentOffset.get());
     SetImageCount(source->FImageCount);
     FBorders->Assign(source->FBorders.get());
