@@ -39,14 +39,22 @@ bool Load(TqzSkin* Skin, const void* Data, size_t Size) {
   return true;
 }
 
+// Directly and through an element cache, as skinned windows draw them.
 void DrawEveryElement(TqzSkin* Skin) {
   TkvBitmap surface(12, 12);
   HDC dc = surface.GetCanvas()->GetHandle();
+  const TRect r{1, 1, 11, 11};
   for (Integer g = 0; g < Skin->GroupCount(); ++g)
-    for (Integer e = 0; e < Skin->Groups(g)->ElementCount(); ++e)
+    for (Integer e = 0; e < Skin->Groups(g)->ElementCount(); ++e) {
+      TqzSkinElement* element = Skin->Groups(g)->Elements(e);
+      TqzSkinElementCache cache;
       for (TqzSkinElementState state : {esNormal, esHot, esPressed, esDisabled, esCheckPressed})
-        for (Integer index = 0; index < 3; ++index)
-          Skin->Groups(g)->Elements(e)->Draw(dc, TRect{1, 1, 11, 11}, index, state);
+        for (Integer index = 0; index < 3; ++index) {
+          element->Draw(dc, r, index, state);
+          cache.CheckCacheState(element, r, state, index);
+          cache.Draw(dc, r);
+        }
+    }
 }
 
 // A window of the input over the input: positions are answered inside it; reads go to the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinsTestSupport.h"
+#include "rtl/TypInfo.h"
 #include "toolkit/skins/qzSkinsCore.h"
 
 namespace {
@@ -145,4 +146,45 @@ TEST(SkinModel, ARaisingListenerLeavesTheSkinUnlocked) {
   skin.RemoveListener(&listener);
   skin.AddGroup("H");
   EXPECT_EQ(listener.calls, 3);
+}
+
+TEST(SkinModel, PublishedPropertiesStartAtTheirDefaults) {
+  TqzSkin skin("Published", false, nullptr);
+  TqzSkinElement* element = skin.AddGroup("Common")->AddElement("Button");
+  std::vector<std::unique_ptr<TqzSkinCustomPersistentObject>> properties;
+  for (TClass c : {TqzSkinIntegerProperty::ClassInfo(), TqzSkinBooleanProperty::ClassInfo(), TqzSkinColor::ClassInfo(),
+                   TqzSkinRectProperty::ClassInfo(), TqzSkinSizeProperty::ClassInfo()})
+    properties.emplace_back(NewSkinObject(c, nullptr, "P"));
+  struct Case {
+    TObject* object;
+    std::vector<const char*> names;
+  };
+  const Case cases[] = {
+      {element, {"Alpha", "ImageCount", "Color", "TextColor"}},
+      {element->GetImage(), {"Gradient", "GradientBeginColor", "GradientEndColor", "ImageLayout", "Stretch"}},
+      {element->GetBorders()->GetLeft(), {"Color", "Thin"}},
+      {properties[0].get(), {"Value"}},
+      {properties[1].get(), {"Value"}},
+      {properties[2].get(), {"Value"}},
+      {properties[3].get(), {"Left", "Top", "Right", "Bottom"}},
+      {properties[4].get(), {"cx", "cy"}},
+  };
+  for (const Case& c : cases)
+    for (const char* name : c.names) {
+      const TPropInfo* info = GetPropInfo(c.object, name);
+      ASSERT_NE(info, nullptr) << c.object->ClassName() << "." << name;
+      EXPECT_TRUE(IsDefaultPropValue(c.object, info)) << c.object->ClassName() << "." << name;
+    }
+  for (const char* name : {"Name", "OnChange", "Version"}) EXPECT_NE(GetPropInfo(&skin, name), nullptr) << name;
+  EXPECT_DOUBLE_EQ(GetFloatProp(&skin, "Version"), 1.02);
+  EXPECT_EQ(GetObjectProp(element, "Borders"), element->GetBorders());
+  EXPECT_EQ(GetObjectProp(element, "ContentOffset"), element->GetContentOffset());
+  EXPECT_EQ(GetObjectProp(element, "Glyph"), element->GetGlyph());
+  EXPECT_EQ(GetObjectProp(element, "MinSize"), element->GetMinSize());
+  EXPECT_EQ(GetObjectProp(element->GetBorders(), "Bottom"), element->GetBorders()->GetBottom());
+  EXPECT_EQ(GetPropInfo(element->GetBorders()->GetLeft(), "Side"), nullptr) << "the side is not published";
+  SetSetProp(element->GetImage(), "States", "esNormal,esHot");
+  EXPECT_EQ(element->GetImage()->StateCount(), 2);
+  SetOrdProp(properties[4].get(), "cy", 7);
+  EXPECT_EQ(static_cast<TqzSkinSizeProperty*>(properties[4].get())->GetValue().cy, 7);
 }

@@ -265,3 +265,24 @@ TEST(SkinDraw, ACachedElementLooksAsTheElementDrawnDirectly) {
   EXPECT_EQ(cached.At(4, 4), direct.At(4, 4));
   EXPECT_EQ(GetRValue(direct.At(4, 4)), 0x40) << "nothing of the red under it shows";
 }
+
+TEST(SkinDraw, ACachedGradientCentreLooksAsTheCentreDrawnDirectly) {
+  ElementFixture f;
+  TqzSkinImage* image = f.element->GetImage();
+  image->SetStates({esNormal});
+  SetPicture(image, 3, 3, [](Integer, Integer) { return 0x404040u; }, 0x80);
+  image->GetMargins()->AssignRect(TRect{1, 1, 1, 1});
+  ASSERT_TRUE(f.element->HasAlpha());
+  for (TqzSkinGradientMode mode : {gmHorizontal, gmVertical, gmForwardDiagonal}) {
+    image->SetGradientBeginColor(RGB(0, 0x80, 0xFF));
+    image->SetGradientEndColor(RGB(0xFF, 0x80, 0));
+    image->SetGradient(mode);
+    SkinSurface direct(9, 9, static_cast<TColor>(RGB(0xFF, 0, 0)));
+    f.element->Draw(direct.DC(), TRect{0, 0, 9, 9}, 0, esNormal);
+    TqzSkinElementCache cache;
+    cache.CheckCacheState(f.element, TRect{0, 0, 9, 9}, esNormal, 0);
+    SkinSurface cached(9, 9, static_cast<TColor>(RGB(0xFF, 0, 0)));
+    cache.Draw(cached.DC(), TRect{0, 0, 9, 9});
+    for (Integer x = 1; x < 8; ++x) EXPECT_EQ(cached.At(x, 4), direct.At(x, 4)) << "mode " << Integer{mode} << " x " << x;
+  }
+}

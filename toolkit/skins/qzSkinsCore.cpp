@@ -8,11 +8,23 @@
 #include "toolkit/skins/qzSkinsStrs.h"
 #include "vcl/Graphics.h"
 
-TAVREN_CLASS_IMPL(TqzSkinCustomPersistentObject)
+TAVREN_CLASS_IMPL_PUBLISHED(TqzSkinCustomPersistentObject,
+    PROPERTY(Name),
+    PROPERTY(OnChange))
 TAVREN_CLASS_IMPL(TqzSkinPersistent)
-TAVREN_CLASS_IMPL(TqzSkin)
+TAVREN_CLASS_IMPL_PUBLISHED(TqzSkin,
+    PROPERTY_READ(Version))
 TAVREN_CLASS_IMPL(TqzSkinControlGroup)
-TAVREN_CLASS_IMPL(TqzSkinElement)
+TAVREN_CLASS_IMPL_PUBLISHED(TqzSkinElement,
+    PROPERTY(Alpha).Default(255),
+    PROPERTY(Borders),
+    PROPERTY(Color).Idents(ColorIdentMap).Default(clDefault),
+    PROPERTY(ContentOffset),
+    PROPERTY(Glyph),
+    PROPERTY(Image),
+    PROPERTY(ImageCount).Default(1),
+    PROPERTY(MinSize),
+    PROPERTY(TextColor).Idents(ColorIdentMap).Default(clDefault))
 TAVREN_CLASS_IMPL(TqzSkinEmptyElement)
 
 Word SkinStatesToWord(const TqzSkinElementStates& States) {
@@ -450,8 +462,8 @@ void TqzSkinElement::Assign(TPersistent* Source) {
   if (auto* source = dynamic_cast<TqzSkinElement*>(Source)) {
     FImage->Assign(source->FImage.get());
     FGlyph->Assign(source->FGlyph.get());
-    FAlpha = source->FAlpha;
     SetColor(source->FColor);
+    SetAlpha(source->FAlpha);
     FContentOffset->Assign(source->FContentOffset.get());
     SetImageCount(source->FImageCount);
     FBorders->Assign(source->FBorders.get());

@@ -18,6 +18,7 @@
 #include "rtl/Persistent.h"
 #include "rtl/Sets.h"
 #include "rtl/Streams.h"
+#include "rtl/TypInfo.h"
 #include "rtl/Types.h"
 #include "rtl/WinTypes.h"
 #include "toolkit/foundation/kvClasses.h"
@@ -64,6 +65,11 @@ constexpr Integer kqzSkinElementStateCount = 11;
 using TqzSkinElementStates = TSet<TqzSkinElementState, 16>;
 enum TqzSkinImageLayout : Byte { ilHorizontal, ilVertical };
 enum TqzSkinStretchMode : Byte { smStretch, smTile, smNoResize };
+TAVREN_ENUM_INFO(TqzSkinGradientMode, gmHorizontal, gmVertical, gmForwardDiagonal, gmBackwardDiagonal);
+TAVREN_ENUM_INFO(TqzSkinElementState, esNormal, esHot, esPressed, esDisabled, esActive, esFocused, esDroppedDown,
+                 esChecked, esHotCheck, esActiveDisabled, esCheckPressed);
+TAVREN_ENUM_INFO(TqzSkinImageLayout, ilHorizontal, ilVertical);
+TAVREN_ENUM_INFO(TqzSkinStretchMode, smStretch, smTile, smNoResize);
 
 // Streams store a set of states as 16 bits, bit n for state n.
 Word SkinStatesToWord(const TqzSkinElementStates& States);

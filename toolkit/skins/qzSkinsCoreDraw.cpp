@@ -41,6 +41,21 @@ void PaintThroughCanvas(HDC DC, const TRect& R, F Paint) {
   canvas.EndPaint();
 }
 
+// The platform's GDI leaves the alpha byte of what it draws at zero, so a gradient drawn through
+// a device context on a bitmap of the graphics library (an element cache) would be transparent
+// there: it is drawn into a buffer of its own and copied in opaque.
+void PaintGradientOnImage(GpGraphics* AGraphics, const TRect& R, TColor AColor1, TColor AColor2, bool AHorizontal) {
+  if (RectIsVoid(R)) return;
+  TkvBitmap buffer(R.Width(), R.Height());
+  PaintGradientRect(buffer.GetCanvas()->GetHandle(), TRect{0, 0, R.Width(), R.Height()}, AColor1, AColor2,
+                    AHorizontal);
+  GpBitmap* bitmap = nullptr;
+  GpCheckStatus(GdiPlus().GdipCreateBitmapFromHBITMAP(buffer.GetHandle(), nullptr, &bitmap));
+  GpStatus status = GdiPlus().GdipDrawImageRectI(AGraphics, bitmap, R.Left, R.Top, R.Width(), R.Height());
+  GdiPlus().GdipDisposeImage(bitmap);
+  GpCheckStatus(status);
+}
+
 }  // namespace
 
 // ---- Canvas -------------------------------------------------------------------------------
@@ -106,6 +121,11 @@ void TqzSkinCanvas::FillGradientRect(const TRect& R, TColor AColor1, TColor ACol
   if (AColor2 == AColor1 || AColor2 == clNone || AColor2 == clDefault) {
     FillRect(R, AColor1);
   } else if (AMode == gmHorizontal || AMode == gmVertical) {
+    if (!FSourceDC) {
+      // Bound to a graphics object, which may stand on a bitmap with alpha.
+      PaintGradientOnImage(FGraphics, R, AColor1, AColor2, AMode == gmHorizontal);
+      return;
+    }
     HDC dc = nullptr;
     GpCheckStatus(GdiPlus().GdipGetDC(FGraphics, &dc));
     PaintGradientRect(dc, R, AColor1, AColor2, AMode == gmHorizontal);
@@ -313,7 +333,7 @@ void TqzSkinBorder::DrawEx(TqzSkinCanvas* ACanvas, const TRect& R) {
 }
 
 void TqzSkinBorder::Draw(HDC DC, const TRect& R) {
-  if (FColor == clNone) return;
+  if (FColor == clNone || !TqzSkinCanvas::CanDraw(DC, R)) return;
   PaintThroughCanvas(DC, R, [&](TqzSkinCanvas* canvas) { DrawEx(canvas, R); });
 }
 

@@ -1,6 +1,14 @@
 #include "toolkit/skins/qzSkinsCore.h"
 
-TAVREN_CLASS_IMPL(TqzSkinImage)
+TAVREN_CLASS_IMPL_PUBLISHED(TqzSkinImage,
+    PROPERTY(Gradient).Default(gmHorizontal),
+    PROPERTY(GradientBeginColor).Idents(ColorIdentMap).Default(clNone),
+    PROPERTY(GradientEndColor).Idents(ColorIdentMap).Default(clNone),
+    PROPERTY(ImageLayout).Default(ilHorizontal),
+    PROPERTY(Margins),
+    PROPERTY(OnChange),
+    PROPERTY(States),
+    PROPERTY(Stretch).Default(smStretch))
 
 TqzSkinImage::TqzSkinImage(TqzSkinElement* AOwner)
     : FOwner(AOwner), FMargins(this) {

@@ -3,14 +3,30 @@
 #include "toolkit/skins/qzSkinsStrs.h"
 
 TAVREN_CLASS_IMPL(TqzSkinProperty)
-TAVREN_CLASS_IMPL(TqzSkinIntegerProperty)
-TAVREN_CLASS_IMPL(TqzSkinBooleanProperty)
-TAVREN_CLASS_IMPL(TqzSkinColor)
-TAVREN_CLASS_IMPL(TqzSkinRectProperty)
-TAVREN_CLASS_IMPL(TqzSkinSizeProperty)
-TAVREN_CLASS_IMPL(TqzSkinStringProperty)
-TAVREN_CLASS_IMPL(TqzSkinBorder)
-TAVREN_CLASS_IMPL(TqzSkinBorders)
+TAVREN_CLASS_IMPL_PUBLISHED(TqzSkinIntegerProperty,
+    PROPERTY(Value).Default(0))
+TAVREN_CLASS_IMPL_PUBLISHED(TqzSkinBooleanProperty,
+    PROPERTY(Value).Default(false))
+TAVREN_CLASS_IMPL_PUBLISHED(TqzSkinColor,
+    PROPERTY(Value).Idents(ColorIdentMap).Default(clDefault))
+TAVREN_CLASS_IMPL_PUBLISHED(TqzSkinRectProperty,
+    PROPERTY_AS(Left, GetValueByIndex, SetValueByIndex).Indexed(0).Default(0),
+    PROPERTY_AS(Top, GetValueByIndex, SetValueByIndex).Indexed(1).Default(0),
+    PROPERTY_AS(Right, GetValueByIndex, SetValueByIndex).Indexed(2).Default(0),
+    PROPERTY_AS(Bottom, GetValueByIndex, SetValueByIndex).Indexed(3).Default(0))
+TAVREN_CLASS_IMPL_PUBLISHED(TqzSkinSizeProperty,
+    PROPERTY_AS(cx, GetValueByIndex, SetValueByIndex).Indexed(0).Default(0),
+    PROPERTY_AS(cy, GetValueByIndex, SetValueByIndex).Indexed(1).Default(0))
+TAVREN_CLASS_IMPL_PUBLISHED(TqzSkinStringProperty,
+    PROPERTY(Value))
+TAVREN_CLASS_IMPL_PUBLISHED(TqzSkinBorder,
+    PROPERTY(Color).Idents(ColorIdentMap).Default(clNone),
+    PROPERTY(Thin).Default(1))
+TAVREN_CLASS_IMPL_PUBLISHED(TqzSkinBorders,
+    PROPERTY_READ(Left),
+    PROPERTY_READ(Top),
+    PROPERTY_READ(Right),
+    PROPERTY_READ(Bottom))
 
 namespace {
 
