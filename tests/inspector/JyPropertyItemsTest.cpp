@@ -30,6 +30,12 @@ struct KindRecorder : TObject {
 
 using Log = std::vector<std::pair<String, Integer>>;
 
+// A toolbar row that sets up its own buttons.
+struct StyleBar : TJyToolbarItem {
+  using TJyToolbarItem::TJyToolbarItem;
+  void Initialize() override { GetButtons()->AddButton()->SetText("Bold"); }
+};
+
 }  // namespace
 
 class JyPropertyItemsTest : public InspectorTest {
@@ -388,6 +394,11 @@ TEST_F(JyPropertyItemsTest, ToolbarCheckRule) {
     EXPECT_FALSE(glyphs->GetButtons()->Button(0)->GetChecked()) << '"' << value << '"';
   }
   EXPECT_EQ(glyphs->GetValue(), "Bold");
+
+  // A descendant's set-up hook runs once, when the row is made.
+  auto* own = Add<StyleBar>(nullptr, "Own");
+  ASSERT_EQ(own->GetButtons()->GetCount(), 1);
+  EXPECT_EQ(own->GetButtons()->Button(0)->GetText(), "Bold");
 
   // A bar of dividers has nothing for the digit keys to toggle.
   auto* dividers = Add<TJyToolbarItem>(nullptr, "Dividers");

@@ -157,7 +157,10 @@ void TJyToolbarItemButtons::CheckButton(TJyToolbarItemButton* Button, bool Check
 }
 
 TJyToolbarItem::TJyToolbarItem(TComponent* AOwner)
-    : TJyPropertyItem(AOwner), FButtons(std::make_unique<TJyToolbarItemButtons>(this)) {
+    : TJyPropertyItem(AOwner), FButtons(std::make_unique<TJyToolbarItemButtons>(this)) {}
+
+void TJyToolbarItem::AfterConstruction() {
+  inherited::AfterConstruction();
   Initialize();
 }
 
