@@ -305,6 +305,30 @@ TEST_F(JyEditTest, EditWindowFollowsPasswordCharAndMarginPressSelectsAll) {
   EXPECT_EQ(plain->GetSelLength(), 11);
 }
 
+// The margin's reversed arrow belongs to the plain edit; a drop-down list shows the arrow over
+// its whole width and an editable drop-down the default cursor.
+TEST_F(JyEditTest, CursorFollowsTheKindOfEdit) {
+  TJyComboBox* list = NewCombo({"one", "two"}, 20, 120);
+  auto* plain = new TJyEdit(form);
+  plain->SetParent(form);
+  plain->SetTop(80);
+  list->SetStyle(dsDropDownList);
+  TJyComboBox* editable = NewCombo({"one", "two"}, 20, 160);
+  struct Case {
+    TJyEdit* edit;
+    Integer x;
+    TCursor expected;
+  } cases[] = {
+      {plain, 1, crReversedArrow}, {plain, 40, crDefault},  {list, 1, crArrow},
+      {list, 40, crArrow},         {editable, 1, crDefault}, {editable, 40, crDefault},
+  };
+  for (const Case& c : cases) {
+    MoveTo(c.edit, c.x, 5);
+    Pump();
+    EXPECT_EQ(c.edit->GetCursor(), c.expected) << c.edit->ClassName() << " x=" << c.x;
+  }
+}
+
 // The password character is published: written as a one-character text when set, read back
 // from one (a #0 clears it).
 TEST_F(JyEditTest, PasswordCharIsWrittenAndReadWithTheForm) {

@@ -30,6 +30,12 @@ struct KindRecorder : TObject {
 
 using Log = std::vector<std::pair<String, Integer>>;
 
+// A toolbar row that sets up its own buttons.
+struct StyleBar : TJyToolbarItem {
+  using TJyToolbarItem::TJyToolbarItem;
+  void Initialize() override { GetButtons()->AddButton()->SetText("Bold"); }
+};
+
 }  // namespace
 
 class JyPropertyItemsTest : public InspectorTest {
@@ -378,12 +384,59 @@ TEST_F(JyPropertyItemsTest, ToolbarCheckRule) {
   EXPECT_EQ(checked(), (std::vector<bool>{false, true, false, false}));
   EXPECT_EQ(bar->GetButtons()->CheckedCount(), 1);
 
+  // A button that shows only its glyph is checked by no value, an empty one included.
+  auto* glyphs = Add<TJyToolbarItem>(nullptr, "Glyphs");
+  glyphs->SetAllowAllUp(true);
+  glyphs->GetButtons()->AddButton();
+  glyphs->GetButtons()->AddButton()->SetText("Bold");
+  for (const char* value : {"Bold,", "", ",Bold"}) {
+    glyphs->SetValue(value);
+    EXPECT_FALSE(glyphs->GetButtons()->Button(0)->GetChecked()) << '"' << value << '"';
+  }
+  EXPECT_EQ(glyphs->GetValue(), "Bold");
+
+  // A descendant's set-up hook runs once, when the row is made.
+  auto* own = Add<StyleBar>(nullptr, "Own");
+  ASSERT_EQ(own->GetButtons()->GetCount(), 1);
+  EXPECT_EQ(own->GetButtons()->Button(0)->GetText(), "Bold");
+
   // A bar of dividers has nothing for the digit keys to toggle.
   auto* dividers = Add<TJyToolbarItem>(nullptr, "Dividers");
   dividers->GetButtons()->AddButton()->SetDivider(true);
   Word key = '1';
   dividers->Display()->KeyDown(key, TShiftState{});
   EXPECT_FALSE(dividers->GetButtons()->Button(0)->GetChecked());
+}
+
+// A toolbar button shows a face while it is hot or checked; one pressed and then left by the
+// mouse shows none.
+TEST_F(JyPropertyItemsTest, ToolbarButtonFaceShowsWhenHotOrChecked) {
+  auto* bar = new TJyToolbarItem(form);
+  bar->AfterConstruction();
+  bar->SetAllowAllUp(true);
+  bar->GetButtons()->AddButton()->SetText("Bold");
+  auto* display = static_cast<TJyToolbarItemDisplay*>(bar->Display());
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(100, 16);
+  display->Canvas = bitmap.GetCanvas();
+  display->PaintRect = Rect(0, 0, 100, 16);
+  display->Style = psWhidbey;
+  auto faceShown = [&] {
+    bitmap.GetCanvas()->GetBrush()->SetColor(clWhite);
+    bitmap.GetCanvas()->FillRect(Rect(0, 0, 100, 16));
+    display->PaintValue();
+    return bitmap.GetCanvas()->GetPixel(8, 8) != clWhite;
+  };
+  EXPECT_FALSE(faceShown());
+  display->MouseMove(TShiftState{}, 5, 5);
+  display->MouseDown(mbLeft, TShiftState{}, 5, 5);
+  EXPECT_TRUE(faceShown());
+  display->MouseLeave();
+  EXPECT_FALSE(faceShown());
+  bar->GetButtons()->Button(0)->SetChecked(true);
+  EXPECT_TRUE(faceShown());
+  delete bar;
 }
 
 TEST_F(JyPropertyItemsTest, MappedRowsReadAndWriteTheAssociatesProperties) {

@@ -54,6 +54,9 @@ TEST_F(OutputFormatInspectorTest, LoadsTheTreeByNestingAndWritesParentIndexBack)
   EXPECT_EQ(count("ParentIndex = -1"), 2u);
   EXPECT_EQ(count("ParentIndex = 0"), 5u);
   EXPECT_EQ(count("ParentIndex = 6"), 4u);
+  // Every row writes its colour, even the clWindow it starts with; empty options are not written.
+  EXPECT_EQ(count("Color = clWindow\n"), 11u);
+  EXPECT_EQ(count("Options = "), 0u);
 }
 
 TEST_F(OutputFormatInspectorTest, PickingALineByMouseSetsTheRowsIndexAndValue) {

@@ -213,6 +213,11 @@ void TJyPopupEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
   }
 }
 
+void TJyPopupEdit::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  inherited::MouseMove(Shift, X, Y);
+  SetCursor(FStyle == dsDropDownList ? crArrow : crDefault);
+}
+
 void TJyPopupEdit::VisibleChanging() {
   inherited::VisibleChanging();
   CloseOpenPopup();

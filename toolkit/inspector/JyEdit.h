@@ -276,6 +276,8 @@ class TJyPopupEdit : public TJyCustomButtonEdit {
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(Char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  // A drop-down list shows the arrow over its whole width, an editable drop-down the default.
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void VisibleChanging() override;
   void DoEnter() override;
   void DoExit() override;

@@ -157,7 +157,10 @@ void TJyToolbarItemButtons::CheckButton(TJyToolbarItemButton* Button, bool Check
 }
 
 TJyToolbarItem::TJyToolbarItem(TComponent* AOwner)
-    : TJyPropertyItem(AOwner), FButtons(std::make_unique<TJyToolbarItemButtons>(this)) {
+    : TJyPropertyItem(AOwner), FButtons(std::make_unique<TJyToolbarItemButtons>(this)) {}
+
+void TJyToolbarItem::AfterConstruction() {
+  inherited::AfterConstruction();
   Initialize();
 }
 
@@ -177,7 +180,8 @@ String TJyToolbarItem::GetAsString() {
 }
 
 void TJyToolbarItem::SetAsString(const String& Text) {
-  // Whole entries only: "Under" is not checked by "Underline".
+  // Whole entries only: "Under" is not checked by "Underline", and a button without text is
+  // checked by no value (an empty value leaves every button up).
   std::vector<String> entries;
   for (size_t start = 0;;) {
     const size_t comma = Text.find(',', start);
@@ -187,7 +191,7 @@ void TJyToolbarItem::SetAsString(const String& Text) {
   }
   for (Integer i = 0; i < FButtons->GetCount(); ++i) {
     const String& name = FButtons->Button(i)->GetText();
-    SetButtonChecked(i, std::find(entries.begin(), entries.end(), name) != entries.end());
+    SetButtonChecked(i, !name.empty() && std::find(entries.begin(), entries.end(), name) != entries.end());
   }
   inherited::SetAsString(Text);
 }

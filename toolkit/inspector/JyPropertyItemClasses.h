@@ -156,10 +156,13 @@ class TJyToolbarItem : public TJyPropertyItem {
  public:
   explicit TJyToolbarItem(TComponent* AOwner);
   ~TJyToolbarItem() override;
+  // Runs Initialize once the item is whole, so that a descendant's own version is the one called.
+  void AfterConstruction() override;
   TClassOf<TJyItemDisplay> DisplayClass() override;
   String GetAsString() override;
   // Checks the buttons whose text is one of the comma-separated entries of Text.
   void SetAsString(const String& Text) override;
+  // Hook for descendants that set up their buttons; empty here.
   virtual void Initialize() {}
   virtual void SetButtonChecked(Integer Index, bool Checked);
   void ButtonClicked(Integer Index);

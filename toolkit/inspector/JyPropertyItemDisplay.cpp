@@ -119,8 +119,7 @@ void TJyItemDisplay::PaintCaption() {
   if (!FItem->GetEnabled()) Canvas->GetFont()->SetColor(clGrayText);
   Integer textLeft = indent + 17;
   if (FItem->GetImageIndex() >= 0 && Images) {
-    Images->Draw(Canvas, r.Left + indent + 3, r.Top + (r.Height() - Images->GetHeight()) / 2, FItem->GetImageIndex(),
-                 FItem->GetEnabled());
+    Images->Draw(Canvas, r.Left + indent + 3, r.Top + (r.Height() - Images->GetHeight()) / 2, FItem->GetImageIndex());
     textLeft = indent + Images->GetWidth() + 25;
   }
   DrawCaptionText(Canvas, Rect(textLeft, r.Top, r.Right, r.Bottom), FItem->GetCaption(), RightToLeft());
@@ -273,7 +272,8 @@ void TJyToolbarItemDisplay::PaintButton(Integer Index) {
     return;
   }
   const bool hot = Index == FHotIndex, pressed = Index == FPressedIndex, checked = button->GetChecked();
-  if (checked || hot || pressed) {
+  // A button pressed and then left by the mouse shows no face until it is hot or checked again.
+  if (checked || hot) {
     switch (Style) {
       case psDefault:
         if (VisualStyles) {
