@@ -75,17 +75,19 @@ bool TCustomAction::OfferToTargets(bool ToExecute) {
   return Application() && Application()->DispatchAction(ToExecute ? CM_ACTIONEXECUTE : CM_ACTIONUPDATE, this);
 }
 
+// The clients are told before the value is stored: a client still showing the old value is linked
+// and follows; one given a value of its own keeps it.
 void TCustomAction::SetCaption(const String& Value) {
   if (FCaption == Value) return;
-  FCaption = Value;
   ForEachActionLink([&](TActionLink* link) { if (link->IsCaptionLinked()) link->SetCaption(Value); });
+  FCaption = Value;
   Change();
 }
 
 void TCustomAction::SetChecked(bool Value) {
   if (FChecked == Value) return;
-  FChecked = Value;
   ForEachActionLink([&](TActionLink* link) { if (link->IsCheckedLinked()) link->SetChecked(Value); });
+  FChecked = Value;
   // Checking one action of a group unchecks the others of its owner in that group.
   if (Value && FGroupIndex > 0 && GetOwner()) {
     for (Integer i = 0; i < GetOwner()->GetComponentCount(); ++i) {
@@ -98,43 +100,43 @@ void TCustomAction::SetChecked(bool Value) {
 
 void TCustomAction::SetEnabled(bool Value) {
   if (FEnabled == Value) return;
-  FEnabled = Value;
   ForEachActionLink([&](TActionLink* link) { if (link->IsEnabledLinked()) link->SetEnabled(Value); });
+  FEnabled = Value;
   Change();
 }
 
 void TCustomAction::SetHelpContext(Integer Value) {
   if (FHelpContext == Value) return;
-  FHelpContext = Value;
   ForEachActionLink([&](TActionLink* link) { if (link->IsHelpContextLinked()) link->SetHelpContext(Value); });
+  FHelpContext = Value;
   Change();
 }
 
 void TCustomAction::SetHint(const String& Value) {
   if (FHint == Value) return;
-  FHint = Value;
   ForEachActionLink([&](TActionLink* link) { if (link->IsHintLinked()) link->SetHint(Value); });
+  FHint = Value;
   Change();
 }
 
 void TCustomAction::SetImageIndex(Integer Value) {
   if (FImageIndex == Value) return;
-  FImageIndex = Value;
   ForEachActionLink([&](TActionLink* link) { if (link->IsImageIndexLinked()) link->SetImageIndex(Value); });
+  FImageIndex = Value;
   Change();
 }
 
 void TCustomAction::SetShortCut(TShortCut Value) {
   if (FShortCut == Value) return;
-  FShortCut = Value;
   ForEachActionLink([&](TActionLink* link) { if (link->IsShortCutLinked()) link->SetShortCut(Value); });
+  FShortCut = Value;
   Change();
 }
 
 void TCustomAction::SetVisible(bool Value) {
   if (FVisible == Value) return;
-  FVisible = Value;
   ForEachActionLink([&](TActionLink* link) { if (link->IsVisibleLinked()) link->SetVisible(Value); });
+  FVisible = Value;
   Change();
 }
 

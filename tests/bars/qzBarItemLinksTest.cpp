@@ -4,8 +4,10 @@
 #include "rtl/Reader.h"
 #include "rtl/Writer.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarPopupMenu.h"
 #include "user/VirtualKeys.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 
 namespace {
 
@@ -172,6 +174,12 @@ TEST_F(BarItemLinks, UseRegistersInTheRecentList) {
 
 TEST_F(BarItemLinks, UserDefineResetsTheValuesItDrops) {
   TqzBarItemLink* link = Add(Item("Open"));
+  // A user value the place shows already marks nothing.
+  link->SetUserCaption("");
+  link->SetUserPaintStyle(link->GetItem()->GetPaintStyle());
+  link->SetUserWidth(0);
+  EXPECT_EQ(link->GetUserDefine(), TqzBarUserDefines());
+  EXPECT_EQ(link->GetCaption(), "Open");
   link->SetUserCaption("Mine");
   EXPECT_TRUE(link->GetUserDefine().Contains(udCaption));
   EXPECT_EQ(link->GetCaption(), "Mine");
@@ -306,6 +314,22 @@ TEST_F(BarItemLinks, RecursiveMenusAreRefused) {
     ASSERT_EQ(c.target->GetItemLinks()->GetCount(), count + 1);
     EXPECT_EQ(c.target->GetItemLinks()->GetLink(count)->GetItem(), nullptr);
   }
+  // A button's drop-down menu counts as its links: a menu holding the button further down is
+  // refused, and the button takes shortcuts for the menu's items.
+  auto* send = Item("Send");
+  inner->GetItemLinks()->AddLinkForItem(send);
+  auto* popup = new TqzBarPopupMenu(form);
+  popup->GetItemLinks()->AddLinkForItem(menu);
+  EXPECT_THROW(send->SetDropDownMenu(popup), Exception);
+  EXPECT_EQ(send->GetDropDownMenu(), nullptr);
+  auto* dropDown = new TqzBarPopupMenu(form);
+  auto* save = Item("Save");
+  save->SetShortCut(ShortCut('S', TShiftState{ssCtrl}));
+  dropDown->GetItemLinks()->AddLinkForItem(save);
+  send->SetDropDownMenu(dropDown);
+  EXPECT_EQ(send->GetItemLinks(), dropDown->GetItemLinks());
+  EXPECT_TRUE(send->ProcessShortCut(ShortCut('S', TShiftState{ssCtrl})));
+  EXPECT_THROW(dropDown->GetItemLinks()->AddLinkForItem(menu), Exception);
   // Menus take separators.
   EXPECT_NO_THROW(Add(Item<TqzBarSeparator>("-")));
   String message;

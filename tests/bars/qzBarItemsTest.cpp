@@ -4,6 +4,8 @@
 #include "rtl/ClassRegistry.h"
 #include "rtl/TypInfo.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/editors/kvStyles.h"
+#include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
 #include "user/VirtualKeys.h"
@@ -162,6 +164,23 @@ TEST_F(BarItems, LinkedActionSuppliesWhatTheItemStillShows) {
   delete action;
   EXPECT_EQ(item->GetAction(), nullptr);
   EXPECT_TRUE(item->IsOnClickStored());
+}
+
+TEST_F(BarItems, ActionChangesReachOnlyItemsStillShowingItsValue) {
+  auto* action = new TAction(form);
+  action->SetCaption("&Open...");
+  auto* following = new TqzBarButton(form);
+  auto* edited = new TqzBarButton(form);
+  following->SetAction(action);
+  edited->SetAction(action);
+  edited->SetCaption("Mine");
+  action->SetCaption("&Load...");
+  EXPECT_EQ(following->GetCaption(), "&Load...");
+  EXPECT_EQ(edited->GetCaption(), "Mine");
+  // Another change of the action leaves the own caption too.
+  action->SetEnabled(false);
+  EXPECT_EQ(edited->GetCaption(), "Mine");
+  EXPECT_FALSE(following->GetEnabled());
 }
 
 TEST_F(BarItems, CheckedButtonsInAGroup) {
@@ -551,6 +570,48 @@ TEST_F(BarItems, AToolbarFitsTheLinksItsWindowLaidOut) {
   TRect second = shown->GetLink(1)->GetItemRect();
   shown->GetLink(1)->SetItemRect(TRect(second.Left, second.Top, client.Right + 5, second.Bottom));
   EXPECT_EQ(shown->GetFittingLinkCount(), 1);
+}
+
+TEST_F(BarItems, ToolbarLinksOnScreenFollowTheirControls) {
+  form->SetBounds(40, 30, 420, 300);
+  form->Show();
+  TqzBar* bar = manager->GetBars()->AddBar();
+  TqzBarItemLinks* links = bar->GetItemLinks();
+  auto* go = new TqzBarButton(form);
+  go->SetCaption("&Go");
+  auto* label = new TqzBarLabel(form);
+  label->SetCaption("Label");
+  auto* stop = new TqzBarButton(form);
+  stop->SetCaption("Stop");
+  TqzBarItemLink* goLink = links->AddLinkForItem(go);
+  TqzBarItemLink* labelLink = links->AddLinkForItem(label);
+  TqzBarItemLink* stopLink = links->AddLinkForItem(stop);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  ASSERT_NE(labelLink->GetControl(), nullptr);
+  // A button without a picture shows its caption, and so answers its accelerator.
+  EXPECT_TRUE(go->AccelUsableFor(goLink));
+  EXPECT_EQ(links->FindLinkByAccelKey('G', {}, nullptr), goLink);
+  // A label cannot be selected: the walk passes over it.
+  EXPECT_EQ(links->NextSelectableLink(goLink, false), stopLink);
+  EXPECT_EQ(links->PrevSelectableLink(stopLink, false), goLink);
+  // A place given another item shows it.
+  auto* other = new TqzBarButton(form);
+  stopLink->SetItem(other);
+  Pump();
+  ASSERT_NE(stopLink->GetControl(), nullptr);
+  EXPECT_EQ(stopLink->GetControl()->GetItem(), other);
+  // The item's style: a new font makes the controls anew, a new colour only repaints them.
+  auto* style = new TkvStyle(form);
+  go->SetStyle(style);
+  TWeakRef<TqzBarItemControl> before(goLink->GetControl());
+  style->SetColor(clRed);
+  EXPECT_EQ(goLink->GetControl(), before.Get());
+  style->GetFont()->SetHeight(-20);
+  Pump();
+  EXPECT_FALSE(before);
+  EXPECT_NE(goLink->GetControl(), nullptr);
 }
 
 TEST_F(BarItems, ActionLinkTestsCompareTheItemsCurrentValues) {

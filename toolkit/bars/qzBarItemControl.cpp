@@ -707,6 +707,13 @@ void TqzBarItemLink::DestroyControl() {
   delete control;
 }
 
+void TqzBarItemLink::RecreateControl() {
+  TqzBarManager* manager = GetBarManager();
+  if (manager && manager->IsUpdateLocked()) return;
+  DestroyControl();
+  CreateControl();
+}
+
 bool TqzBarItemControl::IsPressedUnderMouse() {
   if (!IsEnabled() || !FParent || !FParent->HandleAllocated()) return false;
   POINT cursor{};

@@ -550,7 +550,7 @@ Integer TqzBarCustomEditControl::TextPartWidth() {
   return CaptionWidth() + margins.Left + margins.Right;
 }
 
-Integer TqzBarCustomEditControl::ExtraWidth() { return GetLink() ? GetLink()->GetEffectiveWidth() : 0; }
+Integer TqzBarCustomEditControl::ExtraWidth() { return GetLink() ? GetLink()->GetWidth() : 0; }
 
 Integer TqzBarCustomEditControl::GlyphPartWidth() {
   if (!(GetDrawParams()->ContentParts & qzContentIcon)) return 0;

@@ -3,6 +3,7 @@
 #include "rtl/Reader.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarItemControl.h"
+#include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarPainter.h"
 #include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
@@ -16,9 +17,9 @@ TAVREN_CLASS_IMPL_PUBLISHED(TqzBarButton,
     PROPERTY(ButtonStyle).Default(bsDefault),
     PROPERTY(CloseSubMenuOnClick).Default(true),
     PROPERTY(DropDownEnabled).Default(true),
-    PROPERTY(DropDownMenu),
     PROPERTY(GroupIndex).Default(0),
     PROPERTY(Down).Default(false).Stored<&TqzBarButton::IsDownStored>(),
+    PROPERTY(DropDownMenu),
     PROPERTY(Glyph),
     PROPERTY(ImageIndex).Default(-1).Stored<&TqzBarItem::IsImageIndexStored>(),
     PROPERTY(LargeGlyph),
@@ -72,11 +73,9 @@ Integer TqzBarButton::EditOperations() {
 
 void TqzBarButton::SetDropDownMenu(TqzBarPopupMenu* Value) {
   if (Value == FDropDownMenu) return;
-  if (Value) {
-    TqzBarItemLinks* links = Value->GetItemLinks();
-    for (Integer i = 0; links && i < links->GetCount(); ++i)
-      if (links->GetLink(i)->GetItem() == this) throw Exception(ResourceStringText(sqzBarRecursiveMenus));
-  }
+  // A menu holding the button, directly or further down, would open inside itself.
+  if (Value && Value->GetItemLinks() && Value->GetItemLinks()->ContainsOwner(this))
+    throw Exception(ResourceStringText(sqzBarRecursiveMenus));
   if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
   FDropDownMenu = Value;
   if (Value) Value->FreeNotification(this);
@@ -104,6 +103,13 @@ void TqzBarButton::DropDown(TqzBarItemControl* AControl, Integer X, Integer Y, b
     if (TqzBarItemLink* first = menu->GetItemLinks() ? menu->GetItemLinks()->FirstSelectableLink() : nullptr;
         first && first->GetControl())
       menu->SetSelectedControl(first->GetControl());
+}
+
+TqzBarItemLinks* TqzBarButton::GetItemLinks() { return FDropDownMenu ? FDropDownMenu->GetItemLinks() : nullptr; }
+
+bool TqzBarButton::CanContainItem(TqzBarItem* AItem, String& AMessage) {
+  AMessage.clear();
+  return FDropDownMenu && FDropDownMenu->CanContainItem(AItem, AMessage);
 }
 
 String TqzBarButton::DefaultCaption() const { return ResourceStringText(sqzBarNewButtonCaption); }
@@ -136,12 +142,13 @@ void TqzBarButton::SetLowered(bool Value) {
 }
 
 template <class F>
-void TqzBarButton::ForEachGroupButton(F AApply) {
+void TqzBarButton::ForEachGroupButton(bool ACheckedOnly, F AApply) {
   TqzBarManager* manager = GetBarManager();
   if (!manager || FGroupIndex == 0) return;
   for (Integer i = 0; i < manager->GetItemCount(); ++i) {
     auto* button = dynamic_cast<TqzBarButton*>(manager->GetItem(i));
-    if (button && button != this && button->IsCheckedStyle() && button->FGroupIndex == FGroupIndex) AApply(button);
+    if (button && button != this && (!ACheckedOnly || button->IsCheckedStyle()) && button->FGroupIndex == FGroupIndex)
+      AApply(button);
   }
 }
 
@@ -151,12 +158,12 @@ void TqzBarButton::SetDown(bool Value) {
   TqzBarButton* released = nullptr;
   if (IsCheckedStyle() && FGroupIndex != 0 && !IsLoading()) {
     if (Value) {
-      ForEachGroupButton([&](TqzBarButton* AButton) {
+      ForEachGroupButton(true, [&](TqzBarButton* AButton) {
         if (!released && AButton->FDown) released = AButton;
       });
     } else {
       bool otherDown = false;
-      ForEachGroupButton([&](TqzBarButton* AButton) { otherDown = otherDown || AButton->FDown; });
+      ForEachGroupButton(true, [&](TqzBarButton* AButton) { otherDown = otherDown || AButton->FDown; });
       // The last button of a group stays down unless the group may be all up.
       if (!FAllowAllUp && !otherDown) return;
     }
@@ -180,7 +187,7 @@ void TqzBarButton::SetGroupIndex(Integer Value) {
 
 void TqzBarButton::SetAllowAllUp(bool Value) {
   FAllowAllUp = Value;
-  ForEachGroupButton([Value](TqzBarButton* AButton) { AButton->FAllowAllUp = Value; });
+  ForEachGroupButton(false, [Value](TqzBarButton* AButton) { AButton->FAllowAllUp = Value; });
 }
 
 void TqzBarButton::Click() {
@@ -192,9 +199,12 @@ bool TqzBarButton::AccelUsableFor(TqzBarItemLink* ALink) {
   if (!GetEnabled()) return false;
   TqzBarItemLinks* links = ALink->GetLinks();
   if (!links || links->IsMenuLinks()) return true;
-  // On a toolbar only a button that shows its caption answers its accelerator.
-  TqzBarPaintStyle style = ALink->GetPaintStyle();
-  return style == psCaption || style == psCaptionGlyph;
+  // On a toolbar only a button that shows its caption answers its accelerator: by its paint style,
+  // or by the one its control takes (a button without a picture shows its caption).
+  auto showsCaption = [](TqzBarPaintStyle AStyle) { return AStyle == psCaption || AStyle == psCaptionGlyph; };
+  if (showsCaption(ALink->GetPaintStyle())) return true;
+  auto* control = dynamic_cast<TqzBarButtonControl*>(ALink->GetControl());
+  return control && showsCaption(control->GetPaintStyle());
 }
 
 // ---- Window items --------------------------------------------------------------------------
@@ -210,6 +220,8 @@ void TqzBarWindowItem::SetText(const String& Value) {
   FText = Value;
   ShowTextInControls();
   FireChange();
+  // The handler may have changed what the controls show.
+  RepaintControls();
 }
 
 void TqzBarWindowItem::FireChange() {

@@ -155,7 +155,7 @@ void TqzBarItemLink::MarkUserDefine(TqzBarUserDefine AFlag) {
 }
 
 void TqzBarItemLink::SetUserCaption(const String& Value) {
-  if (FUserCaption == Value && FUserDefine.Contains(udCaption)) return;
+  if (FUserCaption == Value) return;
   FUserCaption = Value;
   MarkUserDefine(udCaption);
 }
@@ -166,22 +166,18 @@ void TqzBarItemLink::SetUserGlyph(TBitmap* Value) {
   MarkUserDefine(udGlyph);
 }
 
+// The paint style and the width compare with what the place shows now: a value it shows already
+// marks nothing.
 void TqzBarItemLink::SetUserPaintStyle(TqzBarPaintStyle Value) {
-  if (FUserPaintStyle == Value && FUserDefine.Contains(udPaintStyle)) return;
+  if (GetPaintStyle() == Value) return;
   FUserPaintStyle = Value;
   MarkUserDefine(udPaintStyle);
 }
 
 void TqzBarItemLink::SetUserWidth(Integer Value) {
-  if (FUserWidth == Value && FUserDefine.Contains(udWidth)) return;
+  if (GetWidth() == Value) return;
   FUserWidth = Value;
   MarkUserDefine(udWidth);
-}
-
-Integer TqzBarItemLink::GetEffectiveWidth() const {
-  if (FUserDefine.Contains(udWidth)) return FUserWidth;
-  auto* edit = dynamic_cast<TqzBarEdit*>(GetItem());
-  return edit ? edit->GetWidth() : 0;
 }
 
 void TqzBarItemLink::SetUserDefine(TqzBarUserDefines Value) {
@@ -326,6 +322,7 @@ void TqzBarItemLink::SetItem(TqzBarItem* Value) {
   TqzBarItemLinks* links = Links();
   if (links) links->BeginUpdate();
   try {
+    DestroyControl();
     if (FItem) std::erase(FItem->FLinks, this);
     FItem = nullptr;
     String message;
@@ -389,7 +386,12 @@ void TqzBarItemLink::RegisterUse(bool AIncrement) {
 }
 
 void TqzBarItemLink::SendToRecentEnd() {
-  if (TqzBarItemLinks* links = Links()) links->RecentMove(this, links->GetRecentLinkCount() - 1);
+  TqzBarItemLinks* links = Links();
+  if (!links) return;
+  bool wasVisible = GetVisibleIndex() >= 0;
+  links->RecentMove(this, links->GetRecentLinkCount() - 1);
+  // The short form of a menu may have lost it.
+  if (wasVisible && links->GetBarControl()) links->GetBarControl()->Rebuild();
 }
 
 void TqzBarItemLink::CopyUseFrom(TqzBarItemLink* ALink) {
@@ -406,6 +408,7 @@ void TqzBarItemLink::ResetUseFromFlag() {
     FUseCount = 0;
     SendToRecentEnd();
   }
+  if (TCustomqzBarControl* window = GetBarControl()) window->Rebuild();
   Changed(false);
 }
 

@@ -7,6 +7,7 @@
 #include "user/Rects.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarControl.h"
+#include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
 
 TAVREN_CLASS_IMPL(TqzBarItemLinks)
@@ -327,7 +328,10 @@ Integer TqzBarItemLinks::GetFittingLinkCount() const {
   return count;
 }
 
-bool TqzBarItemLinks::IsSelectable(TqzBarItemLink* ALink) const { return ALink->GetControl() != nullptr; }
+bool TqzBarItemLinks::IsSelectable(TqzBarItemLink* ALink) const {
+  TqzBarItemControl* control = ALink->GetControl();
+  return control && control->CanSelect();
+}
 
 TqzBarItemLink* TqzBarItemLinks::FirstSelectableLink() {
   Integer count = GetFittingLinkCount();

@@ -105,6 +105,23 @@ void TqzBarItem::SetWidth(Integer Value) {
   StepItemControls(this, udWidth, [](TqzBarItemControl* AControl) { AControl->WidthChanged(); });
 }
 
+void TqzBarItem::StyleChanged(Integer AKind) {
+  if (GetComponentState().Contains(csDestroying)) return;
+  bool layout = AKind == 1;
+  for (Integer i = 0; i < GetLinkCount(); ++i) {
+    TqzBarItemLink* link = GetLink(i);
+    if (!link->GetControl()) continue;
+    if (layout)
+      link->RecreateControl();
+    else
+      link->GetControl()->CalcWithItemFont();
+  }
+  if (layout)
+    RebuildBarsOfKinds(qzAllBarKinds);
+  else
+    RepaintControls();
+}
+
 void ResetControlLayoutCache(TqzBarItemControl* AControl, bool AWidths) {
   AControl->InvalidateImageCache();
   if (AWidths) AControl->GetViewInfo()->ResetLevelWidths();

@@ -24,7 +24,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TqzBarItem,
 
 TqzBarItem::TqzBarItem(TComponent* AOwner, Integer AStyleCount)
     : TqzBarComponent(AOwner),
-      FStylesData(std::make_unique<TqzBarItemStylesData>(this, AStyleCount, nullptr)),
+      FStylesData(std::make_unique<TqzBarItemStylesData>(this, AStyleCount, [this](Integer AKind) { StyleChanged(AKind); })),
       FGlyph(std::make_unique<TBitmap>()),
       FLargeGlyph(std::make_unique<TBitmap>()) {
   TqzBarManager* manager = FindBarManagerOfComponent(AOwner);
@@ -325,13 +325,24 @@ void TqzBarItem::SetAction(TBasicAction* Value) {
 }
 
 void TqzBarItem::DoActionChange(TObject* Sender) {
-  if (Sender == GetAction()) ActionChange(Sender, false);
+  if (Sender != GetAction()) return;
+  FFollowingAction = true;
+  try {
+    ActionChange(Sender, false);
+  } catch (...) {
+    FFollowingAction = false;
+    throw;
+  }
+  FFollowingAction = false;
 }
 
 void TqzBarItem::ActionChange(TObject* Sender, bool ACheckDefaults) {
   auto* action = dynamic_cast<TCustomAction*>(Sender);
   if (!action) return;
-  if (!ACheckDefaults || FCaption.empty()) {
+  // When the action changes, a caption that still showed the action's has followed it through the
+  // action link already; one the item was given since is its own and stays.
+  bool takeCaption = ACheckDefaults ? FCaption.empty() : !FFollowingAction;
+  if (takeCaption) {
     // With defaults checked no automatic hint is made; otherwise the hint follows the caption.
     FCheckDefaults = ACheckDefaults;
     try {
@@ -468,9 +479,15 @@ void TqzBarItem::DeleteIfAllowed(IqzBarSelectableItem*& ARef, bool AWholeItem) {
   DeleteLinks();
 }
 
+TqzBarItemLink* TqzBarItem::GetSelectionLink() const {
+  TqzBarManager* manager = BarManager();
+  TqzBarItemLink* selected = manager ? manager->GetSelectedLink() : nullptr;
+  return selected && selected->GetItem() == this ? selected : GetLink(0);
+}
+
 void TqzBarItem::GetNextSelectable(IqzBarSelectableItem*& ARef) {
   ARef = nullptr;
-  TqzBarItemLink* start = GetLink(0);
+  TqzBarItemLink* start = GetSelectionLink();
   TqzBarItemLinks* links = start ? start->GetLinks() : nullptr;
   if (!links) return;
   for (TqzBarItemLink* link = links->NextSelectableLink(start, true); link && link != start;

@@ -122,6 +122,8 @@ class TqzBarItemLink : public TCollectionItem, public virtual IqzBarSelectableIt
   // has an item and none yet, freed with the link (qzBarItemControl.cpp).
   void CreateControl();
   void DestroyControl();
+  // Destroys the control and makes it anew; nothing while the manager's update lock is held.
+  void RecreateControl();
   void ForgetControl() noexcept { FControl = nullptr; }
   // The effective values: the item's unless this place overrides them.
   String GetCaption() const;
@@ -202,9 +204,6 @@ class TqzBarItemLink : public TCollectionItem, public virtual IqzBarSelectableIt
   void SetUserPaintStyle(TqzBarPaintStyle Value);
   Integer GetUserWidth() const { return FUserWidth; }
   void SetUserWidth(Integer Value);
-  // The width the link's control takes for its edit: the user's when defined, else the edit
-  // item's own Width; 0 for other items.
-  Integer GetEffectiveWidth() const;
   TqzBarItemViewLevels GetViewLevels() const { return FViewLevels; }
   void SetViewLevels(TqzBarItemViewLevels Value);
   bool GetVisible() const { return FVisible; }
@@ -504,6 +503,8 @@ class TqzBarItem : public TqzBarComponent {
   Integer GetLinkCount() const { return static_cast<Integer>(FLinks.size()); }
   // nil out of range.
   TqzBarItemLink* GetLink(Integer Index) const;
+  // The link the design controller selected last when it shows this item, else the first link.
+  TqzBarItemLink* GetSelectionLink() const;
   bool IsLoading() const { return GetComponentState().Contains(csLoading); }
   // May show now: by Visible, data and the manager's customizing state.
   bool IsAvailable() const;
@@ -599,6 +600,8 @@ class TqzBarItem : public TqzBarComponent {
   virtual void HotGlyphChanged(TObject* Sender);
   virtual void ShortCutChanged();
   virtual void VisibleChanged();
+  // A style of the item changed: 1 the controls' layout (they are made anew), 0 their look.
+  void StyleChanged(Integer AKind);
   virtual String GetCaption() const { return FCaption; }
   virtual bool IsCaptionStored();
   virtual void SetCaption(const String& Value);
@@ -719,6 +722,8 @@ class TqzBarItem : public TqzBarComponent {
   Integer FWidth = 0;
   bool FCanSelect = true;
   bool FCheckDefaults = false;
+  // True while the action's change is taken over (DoActionChange).
+  bool FFollowingAction = false;
   intptr_t FData = 0;
   TNotifyEvent FOnClick;
   TNotifyEvent FOnDestroy;
@@ -780,10 +785,14 @@ class TqzBarSeparator : public TqzBarLabel {
 };
 
 // A command button: plain, checked (alone or in a group of GroupIndex) or with a drop-down.
-class TqzBarButton : public TqzBarItem {
+class TqzBarButton : public TqzBarItem, public virtual IqzBarLinksOwner {
   TAVREN_CLASS(TqzBarButton, TqzBarItem)
  public:
   using TqzBarItem::TqzBarItem;
+  // The links owner of its drop-down menu: nil, and no item taken, without one.
+  TqzBarItemLinks* GetItemLinks() override;
+  bool CanContainItem(TqzBarItem* AItem, String& AMessage) override;
+  TComponent* GetOwnerComponent() override { return this; }
   Integer EditOperations() override;
   bool HasPaintStyle() override { return true; }
   bool AccelUsableFor(TqzBarItemLink* ALink) override;
@@ -819,7 +828,7 @@ class TqzBarButton : public TqzBarItem {
  private:
   // The buttons of the manager sharing this checked button's group.
   template <class F>
-  void ForEachGroupButton(F AApply);
+  void ForEachGroupButton(bool ACheckedOnly, F AApply);
 
   bool FAllowAllUp = false;
   // Bit 0: checked style; 2: drop-down.

@@ -124,8 +124,6 @@ bool TqzBarCustomPopupMenu::CanContainItem(TqzBarItem* AItem, String& AMessage) 
   // An item whose own links (a button's: its drop-down menu's) hold this menu, directly or further
   // down, would open it inside itself.
   TqzBarItemLinks* links = AItem->GetItemLinks();
-  if (auto* button = dynamic_cast<TqzBarButton*>(AItem); !links && button && button->GetDropDownMenu())
-    links = button->GetDropDownMenu()->GetItemLinks();
   if (links && links->ContainsOwner(this)) {
     AMessage = ResourceStringText(sqzBarRecursiveMenus);
     return false;
