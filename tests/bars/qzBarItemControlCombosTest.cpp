@@ -202,15 +202,37 @@ TEST_F(ComboControls, APressOnTheButtonOpensTheListAndAClickOnAnEntryPicksIt) {
   TqzBarDropDownListBox* list = combo->GetListBox();
   TRect entry = list->ItemRect(0);
   TPoint p = list->ClientToScreen(TPoint(entry.Left + 5, (entry.Top + entry.Bottom) / 2));
+  // Passing over an entry marks it in the list; the editor keeps its text until a click.
   ScriptMouseMove({p.X, p.Y});
   Pump();
-  EXPECT_EQ(EditorText(), "One");
+  EXPECT_EQ(list->GetItemIndex(), 0);
+  EXPECT_EQ(EditorText(), "Two");
   ScriptClick({p.X, p.Y});
   Pump();
   EXPECT_EQ(combo->GetItemIndex(), 0);
   EXPECT_EQ(combo->GetText(), "One");
   EXPECT_FALSE(ListShown());
   EXPECT_EQ(ActiveBarControl(), nullptr);
+}
+
+// A press on the drop button that is dragged into the list tracks its entries; the release
+// picks the entry under it.
+TEST_F(ComboControls, APressDraggedFromTheButtonIntoTheListPicksTheEntryReleasedOver) {
+  POINT button = ScreenPoint(Control()->GetPartRects()[qzComboButtonPart]);
+  ScriptClick(button);
+  Pump();
+  ASSERT_TRUE(ListShown());
+  TqzBarDropDownListBox* list = combo->GetListBox();
+  TRect entry = list->ItemRect(2);
+  TPoint p = list->ClientToScreen(TPoint(entry.Left + 5, (entry.Top + entry.Bottom) / 2));
+  ScriptClick(button);
+  Pump();
+  ASSERT_FALSE(ListShown());
+  ScriptDrag(button, {p.X, p.Y});
+  Pump();
+  EXPECT_EQ(combo->GetItemIndex(), 2);
+  EXPECT_EQ(combo->GetText(), "Three");
+  EXPECT_FALSE(ListShown());
 }
 
 TEST_F(ComboControls, AReadOnlyComboNeverDropsDown) {

@@ -355,6 +355,36 @@ TEST_F(Menus, PlacementFlipsOrPushesAtTheWorkAreasEdges) {
   delete menu;
 }
 
+// A menu window that wants another size once placed: 200 by 80.
+class TResizingMenuControl : public TqzBarSubMenuControl {
+  TAVREN_CLASS(TResizingMenuControl, TqzBarSubMenuControl)
+ public:
+  using TqzBarSubMenuControl::TqzBarSubMenuControl;
+  bool GetRequestedSize(TSize& ASize) override {
+    ASize = TSize(200, 80);
+    return true;
+  }
+};
+TAVREN_CLASS_IMPL(TResizingMenuControl)
+
+// The second pass starts where the first put the window; flipping again cancels the first flip.
+TEST_F(Menus, AMenuThatAsksForAnotherSizeIsPlacedOnceMoreFromWhereItStands) {
+  TRect wa;
+  WorkAreaAtPoint(TPoint(10, 10), wa);
+  auto* menu = new TResizingMenuControl(manager);
+  menu->SetBounds(wa.Right - 50, 200, 0, 0);
+  bool h = false, v = false;
+  menu->Place(TSize(120, 80), h, v);
+  EXPECT_FALSE(h);
+  EXPECT_FALSE(v);
+  EXPECT_EQ(menu->GetBoundsRect(), TRect(wa.Right - 370, 200, wa.Right - 170, 280));
+  menu->SetBounds(200, 200, 0, 0);
+  menu->Place(TSize(120, 80), h, v);
+  EXPECT_FALSE(h);
+  EXPECT_EQ(menu->GetBoundsRect(), TRect(200, 200, 400, 280));
+  delete menu;
+}
+
 // A cascade that had to open to the left goes on to the left; the menus of a toolbar along the
 // bottom of its form open upwards, their bottom edge on the entry.
 TEST_F(Menus, ACascadeGoesOnToTheSideItTookAndABottomToolbarsMenusOpenUpwards) {
@@ -775,6 +805,28 @@ TEST_F(Menus, ADoubleClickOnAnEntryShowsItsMenuWhole) {
   ASSERT_NE(MenuOf(file), nullptr);
   EXPECT_FALSE(MenuOf(file)->ShowsMark());
   EXPECT_EQ(links->GetVisibleLinkCount(), links->GetFullMenuLinkCount());
+}
+
+// An accelerator shared with a link the short menu hides selects that link in the whole menu.
+TEST_F(Menus, ASharedAcceleratorReachingAHiddenLinkShowsTheMenuWhole) {
+  manager->SetMenusShowRecentItemsFirst(true);
+  TqzBarItemLinks* links = file->GetItemLinks();
+  links->GetLink(2)->GetItem()->SetCaption("&Other");
+  links->GetLink(2)->SetMostRecentlyUsed(false);
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  ASSERT_TRUE(MenuOf(file)->ShowsMark());
+  ScriptKeyPress('O');
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  EXPECT_EQ(MenuOf(file)->GetSelectedControl(), links->GetLink(0)->GetControl());
+  ScriptKeyPress('O');
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  EXPECT_FALSE(MenuOf(file)->ShowsMark());
+  EXPECT_EQ(MenuOf(file)->GetSelectedControl(), links->GetLink(2)->GetControl());
+  EXPECT_EQ(clicks.count, 0);
 }
 
 }  // namespace

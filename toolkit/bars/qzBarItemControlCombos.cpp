@@ -307,12 +307,19 @@ void TqzBarDropDownListBox::WndProc(TMessage& Message) {
         TMessage press{WM_LBUTTONDOWN, MK_LBUTTON, Message.LParam, 0};
         inherited::WndProc(press);
       }
-      inherited::WndProc(Message);
-      Integer index = ItemAtPos(p, true);
-      if (index >= 0 && index != GetItemIndex()) {
-        SetItemIndex(index);
-        Click();
+      // The entry under a mouse without a held button is only marked (the list's own hot tracking
+      // reports it as a selection change): the editor shows an entry once it is clicked, dragged
+      // over or reached with the keys.
+      FHotTracking = (Message.WParam & MK_LBUTTON) == 0;
+      try {
+        inherited::WndProc(Message);
+        Integer index = ItemAtPos(p, true);
+        if (index >= 0 && index != GetItemIndex()) SetItemIndex(index);
+      } catch (...) {
+        FHotTracking = false;
+        throw;
       }
+      FHotTracking = false;
       return;
     }
     default:
@@ -323,6 +330,7 @@ void TqzBarDropDownListBox::WndProc(TMessage& Message) {
 
 void TqzBarDropDownListBox::Click() {
   inherited::Click();
+  if (FHotTracking) return;
   TqzBarItemLink* link = FCombo->GetActiveLink();
   auto* control = link ? dynamic_cast<TqzBarComboControl*>(link->GetControl()) : nullptr;
   if (control && GetItemIndex() >= 0) control->SetPreviewIndex(GetItemIndex());

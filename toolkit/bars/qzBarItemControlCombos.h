@@ -86,4 +86,6 @@ class TqzBarDropDownListBox : public TCustomListBox {
 
   TqzBarCustomCombo* FCombo;
   bool FPressPending = false;
+  // Set while the mouse moves over the list with no button held.
+  bool FHotTracking = false;
 };

@@ -248,12 +248,21 @@ void TqzBarSubMenuControl::Place(TSize ASize, bool& AFlippedHorz, bool& AFlipped
     return;
   }
   if (ASize.cx == 0 && ASize.cy == 0) PlacingSize(ASize);
-  Integer w = ASize.cx;
-  Integer h = ASize.cy;
   // A menu that prefers the left (upward) opening is asked for at its opener's far edge, as any
   // other: it goes to the opener's other side.
-  Integer left = FHorzDirection == 0 ? GetLeft() - FOpenerWidth - w : GetLeft();
-  Integer top = FVertDirection == 0 ? GetTop() - FOpenerHeight - h : GetTop();
+  Integer left = FHorzDirection == 0 ? GetLeft() - FOpenerWidth - ASize.cx : GetLeft();
+  Integer top = FVertDirection == 0 ? GetTop() - FOpenerHeight - ASize.cy : GetTop();
+  PlaceAt(left, top, ASize, AFlippedHorz, AFlippedVert);
+}
+
+void TqzBarSubMenuControl::PlaceAt(Integer ALeft, Integer ATop, TSize ASize, bool& AFlippedHorz,
+                                   bool& AFlippedVert) {
+  AFlippedHorz = false;
+  AFlippedVert = false;
+  Integer left = ALeft;
+  Integer top = ATop;
+  Integer w = ASize.cx;
+  Integer h = ASize.cy;
   TRect wa;
   WorkAreaAtPoint(TPoint(left, top), wa);
   if (left + w > wa.Right) {
@@ -314,6 +323,20 @@ void TqzBarSubMenuControl::Place(TSize ASize, bool& AFlippedHorz, bool& AFlipped
     }
   }
   SetBounds(left, top, w, h);
+  TSize requested;
+  if (FInSizeRecheck || !GetRequestedSize(requested)) return;
+  // The second pass starts where the first one put the window; a flip undoes or adds to the first.
+  bool flippedHorz = false, flippedVert = false;
+  FInSizeRecheck = true;
+  try {
+    PlaceAt(left, top, requested, flippedHorz, flippedVert);
+  } catch (...) {
+    FInSizeRecheck = false;
+    throw;
+  }
+  FInSizeRecheck = false;
+  AFlippedHorz = AFlippedHorz != flippedHorz;
+  AFlippedVert = AFlippedVert != flippedVert;
 }
 
 void TqzBarSubMenuControl::FitOnScreen(TPoint& P, const TRect& AItemRect, Integer AHeight) {

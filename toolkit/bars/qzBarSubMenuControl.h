@@ -140,6 +140,11 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
 
   // Operations in slot order.
   virtual void DrawNonClient(HDC DC, const TRect& R);
+  // A size the window wants once placed: it is placed once more with it from where it stands.
+  virtual bool GetRequestedSize(TSize& ASize) {
+    ASize = TSize(0, 0);
+    return false;
+  }
   virtual bool RightButtonActsAsLeft();
   virtual void CalcContentSize(TSize& ASize);
   virtual bool MayShrinkWidth() { return false; }
@@ -238,6 +243,8 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
 
  private:
   void KeyDown(TMessage& Message);
+  // Places the window with its top-left corner asked at (ALeft, ATop).
+  void PlaceAt(Integer ALeft, Integer ATop, TSize ASize, bool& AFlippedHorz, bool& AFlippedVert);
   // The popup menu whose links the window shows; nil for a sub-menu.
   TqzBarCustomPopupMenu* OwnerPopupMenu();
   // The parent bar's font, else a popup menu's (it follows the manager's until it has its own),
@@ -273,6 +280,8 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   Byte FVertDirection = 1;
   bool FFlippedHorz = false;
   bool FFlippedVert = false;
+  // Set while the window is placed a second time with its requested size.
+  bool FInSizeRecheck = false;
   Integer FScrollIndex = 0;
   bool FAnimateOnShow = false;
   TqzBarMenuAnimations FEffectiveAnimation = maNone;

@@ -126,8 +126,10 @@ void TqzBarSubMenuControl::Expand() {
 void TqzBarSubMenuControl::SelectAndPress(TqzBarItemControl* AControl, bool ASelectOnly) {
   TqzBarItemLink* link = AControl ? AControl->GetLink() : nullptr;
   // A command of the short menu's hidden links runs and counts its use, which brings its link
-  // back; a sub-item needs the expanded menu to open its own beside it.
-  if (link && link->GetVisibleIndex() < 0 && GetControlBarManager()->SupportsRecentItems() && !AControl->CountsUse()) {
+  // back; a sub-item needs the expanded menu to open its own beside it, and a link that is only
+  // selected (its accelerator is shared) must be seen.
+  if (link && link->GetVisibleIndex() < 0 && GetControlBarManager()->SupportsRecentItems() &&
+      (ASelectOnly || !AControl->CountsUse())) {
     Expand();
     AControl = link->GetControl();
     if (!AControl) return;
