@@ -4,6 +4,9 @@
 
 #include "EditorsTestSupport.h"
 #include "gdi/TextLayout.h"
+#include "rtl/Reader.h"
+#include "rtl/Writer.h"
+#include "toolkit/editors/kvEditUtils.h"
 #include "toolkit/editors/kvLabel.h"
 #include "user/VirtualKeys.h"
 #include "vcl/StdCtrls.h"
@@ -195,6 +198,72 @@ TEST_F(LabelTest, TheKeptPictureIsCopiedUntilSomethingChanges) {
   label->SetLeft(label->GetLeft() + 5);
   Pump();
   EXPECT_GT(info->TextDrawCount, drawn);
+}
+
+// A right-justified label keeps its right edge when its text grows, but one read from a form
+// keeps the Left it was stored with (its stored width is not read).
+TEST_F(LabelTest, RightJustifiedLabelKeepsItsStoredLeftWhenRead) {
+  auto* root = new TForm(nullptr, 0);
+  root->SetName("Window");
+  auto* label = new TkvLabel(root);
+  label->SetName("Caption");
+  label->SetParent(root);
+  label->GetLabelProperties()->GetAlignment()->SetHorz(taRightJustify);
+  label->SetCaption("Right");
+  label->SetLeft(200);
+  root->Show();
+  Pump();
+  const Integer right = label->GetLeft() + label->GetWidth();
+  label->SetCaption("Right and longer");
+  Pump();
+  EXPECT_EQ(label->GetLeft() + label->GetWidth(), right);
+  const Integer left = label->GetLeft();
+  const String text = WriteComponentToText(root);
+  delete root;
+  auto* copy = new TForm(nullptr, 0);
+  ReadComponentFromText(text, copy);
+  copy->Show();
+  Pump();
+  auto* read = static_cast<TkvLabel*>(copy->FindComponent("Caption"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetLeft(), left);
+  EXPECT_EQ(read->GetLeft() + read->GetWidth(), right);
+  delete copy;
+}
+
+// In place, the label's ground is the host's: what lies under a transparent label, or what the
+// host's background event paints.
+struct HostBackground : TObject {
+  void Paint(TObject*, TkvCanvas* Canvas, bool& Done) {
+    if (Canvas) FillRectColor(Canvas, TRect(0, 0, 100, 24), clLime);
+    Done = true;
+  }
+};
+
+TEST_F(LabelTest, InPlaceLabelsKeepTheHostsGround) {
+  form->Show();
+  for (bool event : {false, true}) {
+    auto* label = new TkvLabel(form, true);
+    label->SetParent(form);
+    label->SetBounds(10, 50, 100, 24);
+    label->SetCaption("x");
+    HostBackground host;
+    if (event)
+      label->GetEditViewInfo()->SetDrawBackgroundHandler(MakeEvent<&HostBackground::Paint>(&host));
+    else
+      label->SetTransparent(true);
+    Pump();
+    HDC dc = GetDC(label->GetHandle());
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT all{0, 0, 100, 24};
+    FillRect(dc, &all, green);
+    DeleteObject(green);
+    ReleaseDC(label->GetHandle(), dc);
+    InvalidateRect(label->GetHandle(), nullptr, FALSE);
+    Pump();
+    EXPECT_EQ(FormPixel(10 + 80, 50 + 12), static_cast<TColor>(RGB(0, 255, 0))) << "event " << event;
+    delete label;
+  }
 }
 
 using LabelScreenshot = EditorsTest;

@@ -162,6 +162,9 @@ class TkvCustomLabelViewInfo : public TkvCustomTextEditViewInfo {
   Integer TextDrawCount = 0;
 
  private:
+  // Steps of PaintContent: the label rectangle L drawn into the kept buffer when something
+  // changed, then the buffer copied to Canvas.
+  void PaintThroughBuffer(TkvCanvas* Canvas, TRect L, const TRect& T);
   // The text at P, unrotated through DrawText in T, turned through ExtTextOut.
   void DrawTextAt(TCanvas* Canvas, const TPoint& P, const TRect& T, bool Rotated);
   // The text's pixels, as a mask (white on black) of the canvas's size.
@@ -198,7 +201,8 @@ class TkvCustomLabel : public TkvCustomEdit {
   bool CanFocus() override;
   void UpdateDisplayFromEditValue() override;
   bool WantsFocusOnClick() override;
-  // A wrapped label keeps its width; right-justified text keeps its right edge.
+  // A wrapped label keeps its width; right-justified text keeps its right edge, except in the
+  // first adjustment after the label was read.
   bool AutoWidthAllowed() override;
   bool GrowsLeftOnAutoSize() override;
   // A label that sizes its width measures its text at any width.
@@ -215,12 +219,14 @@ class TkvCustomLabel : public TkvCustomEdit {
  protected:
   TkvCustomLabel(TComponent* AOwner, bool AInplace, TkvCustomEditPropertiesClass APropertiesClass);
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void ReadState(TReader* Reader) override;
   void CMTextChanged(TMessage& Message);
   void CMDialogChar(TMessage& Message);
 
  private:
   TWinControl* FFocusControl = nullptr;
   bool FSettingFromText = false;
+  bool FReadingState = false;
 };
 
 class TkvLabel : public TkvCustomLabel {

@@ -24,7 +24,20 @@ bool TkvCustomLabel::WantsFocusOnClick() { return IsInplace() && TkvCustomEdit::
 bool TkvCustomLabel::AutoWidthAllowed() { return !LabelProperties()->GetWordWrap(); }
 
 bool TkvCustomLabel::GrowsLeftOnAutoSize() {
-  return LabelProperties()->GetAlignment()->GetHorz() == taRightJustify;
+  // A label just read keeps the Left it was stored with.
+  if (FReadingState) {
+    FReadingState = false;
+    return false;
+  }
+  const TAlignment horz = LabelProperties()->GetAlignment()->GetHorz();
+  if (horz == taCenter) return false;
+  // Right-to-left reading mirrors the alignment.
+  return (horz == taRightJustify) != (GetBiDiMode() == bdRightToLeft);
+}
+
+void TkvCustomLabel::ReadState(TReader* Reader) {
+  FReadingState = true;
+  TkvCustomEdit::ReadState(Reader);
 }
 
 void TkvCustomLabel::GetSizeRequest(TkvEditSizeRequest& Request) {

@@ -9,6 +9,8 @@
 #include "vcl/Menus.h"
 #include "toolkit/editors/kvLabel.h"
 #include "toolkit/foundation/qzOffice11.h"
+#include "toolkit/foundation/qzThemeManager.h"
+#include "toolkit/foundation/qzUxTheme.h"
 
 namespace {
 
@@ -41,22 +43,8 @@ void TkvCustomLabelViewInfo::PaintContent(TkvCanvas* Canvas) {
       t = TRect(t.Left + 1, t.Top, t.Right - 1, t.Bottom);
     if (!Inplace && IsTransparent() && PaintsDataCopy) {
       PaintLabelContent(Canvas, l, t, l, true);
-    } else if (l.Width() > 0 && l.Height() > 0) {
-      const bool moved = ControlPosition.X != LastPaintPosition.X || ControlPosition.Y != LastPaintPosition.Y;
-      if (moved || Redraw || IsTransparent() || !Buffer) {
-        LastPaintPosition = ControlPosition;
-        if (!Buffer) Buffer = std::make_unique<TBitmap>();
-        Buffer->SetSize(l.Width(), l.Height());
-        TkvCanvas buffer(Buffer->GetCanvas());
-        // The buffer is drawn in view coordinates: its origin is the label rectangle's corner.
-        SetWindowOrgEx(Buffer->GetCanvas()->GetHandle(), l.Left, l.Top, nullptr);
-        PaintLabelContent(&buffer, l, t, l, false);
-        SetWindowOrgEx(Buffer->GetCanvas()->GetHandle(), 0, 0, nullptr);
-        Redraw = false;
-        ++TextDrawCount;
-      }
-      BitBlt(Canvas->DCHandle(), l.Left, l.Top, l.Width(), l.Height(), Buffer->GetCanvas()->GetHandle(), 0, 0,
-             SRCCOPY);
+    } else {
+      PaintThroughBuffer(Canvas, l, t);
     }
   } catch (...) {
     canvas->SetFont(&saved);
@@ -64,6 +52,32 @@ void TkvCustomLabelViewInfo::PaintContent(TkvCanvas* Canvas) {
   }
   canvas->SetFont(&saved);
   if (!IsRectEmpty(&FocusRect) && Focused) Canvas->DrawFocusFrame(FocusRect);
+}
+
+void TkvCustomLabelViewInfo::PaintThroughBuffer(TkvCanvas* Canvas, TRect L, const TRect& T) {
+  // Under visual styles a bordered label draws inside the theme's frame.
+  if (!Inplace && NativeStyle)
+    if (HTHEME theme = ObtainTheme(totEdit))
+      UxGetThemeBackgroundContentRect(theme, Canvas->DCHandle(), 1, NativeState, &Bounds, &L);
+  if (L.Width() <= 0 || L.Height() <= 0) return;
+  const bool moved = ControlPosition.X != LastPaintPosition.X || ControlPosition.Y != LastPaintPosition.Y;
+  if (moved || Redraw || IsTransparent() || !Buffer) {
+    LastPaintPosition = ControlPosition;
+    if (!Buffer) Buffer = std::make_unique<TBitmap>();
+    Buffer->SetSize(L.Width(), L.Height());
+    HDC dc = Buffer->GetCanvas()->GetHandle();
+    // A transparent in-place label shows what its host has drawn under it.
+    if (Inplace && IsTransparent() && !Focused)
+      BitBlt(dc, 0, 0, L.Width(), L.Height(), Canvas->DCHandle(), L.Left, L.Top, SRCCOPY);
+    // The buffer is drawn in view coordinates: its origin is the label rectangle's corner.
+    TkvCanvas buffer(Buffer->GetCanvas());
+    SetWindowOrgEx(dc, L.Left, L.Top, nullptr);
+    PaintLabelContent(&buffer, L, T, L, false);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    Redraw = false;
+    ++TextDrawCount;
+  }
+  BitBlt(Canvas->DCHandle(), L.Left, L.Top, L.Width(), L.Height(), Buffer->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
 }
 
 void TkvCustomLabelViewInfo::DrawTextAt(TCanvas* Canvas, const TPoint& P, const TRect& T, bool Rotated) {
@@ -99,11 +113,14 @@ void TkvCustomLabelViewInfo::PaintLabelContent(TkvCanvas* Canvas, const TRect& B
   TCanvas* canvas = Canvas->GetCanvas();
   HDC dc = canvas->GetHandle();
   // a. Background.
+  // A host's background event may paint it; an in-place transparent canvas already holds the
+  // host's pixels (PaintThroughBuffer).
   const bool transparent = IsTransparent();
-  if (transparent && (!Inplace || !Focused)) {
-    if (!Inplace && !Copy && Edit) CopyParentImage(Edit, Canvas, L, true);
-  } else {
-    SolidFillRect(dc, B, BackgroundColor);
+  if (!DrawBackgroundByEvent(Canvas)) {
+    if (!transparent || (Inplace && Focused))
+      SolidFillRect(dc, B, BackgroundColor);
+    else if (!Inplace && !Copy && Edit)
+      CopyParentImage(Edit, Canvas, L, true);
   }
   // b. The font, turned when asked.
   const bool trueType = SetCanvasAngle(canvas, Font, Angle);
