@@ -170,6 +170,10 @@ TEST_P(TimeEdit, TheDatePartIsKeptAndSigned) {
 
 TEST_P(TimeEdit, UnfocusedTextsAndDisplayConversions) {
   TkvTimeEditProperties* props = Props();
+  // A new editor holds midnight and shows it.
+  ASSERT_TRUE(VarIsNumeric(other->GetEditValueProp()));
+  EXPECT_DOUBLE_EQ(VarToDateTime(other->GetEditValueProp()), 0);
+  EXPECT_EQ(other->TkvCustomTextEdit::GetText(), "00:00:00");
   Variant text;
   props->MakeDisplayValue(VarFromDateTime(3.75), text, false);
   EXPECT_EQ(VarToStr(text), "18:00:00");

@@ -49,7 +49,9 @@ bool EndsWithText(const String& Text, const String& Suffix) {
 TkvCustomTimeEdit::TkvCustomTimeEdit(TComponent* AOwner, bool AInplace, TkvCustomEditPropertiesClass APropertiesClass)
     : TkvCustomSpinEdit(AOwner, AInplace, APropertiesClass) {
   SetControlStyle(GetControlStyle() - TControlStyle{csSetCaption});
-  SetEditValue(Null());
+  // As a new spin edit shows 0, a new time edit shows midnight; shown again through the time
+  // edit's own display now that it is made.
+  SetEditValue(Variant(0.0));
 }
 
 // ---- Values ----------------------------------------------------------------------------------
