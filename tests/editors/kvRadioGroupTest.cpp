@@ -194,6 +194,36 @@ TEST_F(RadioGroup, DownChecksTheNextItemAndTheValueFollowsWithOneChangePerMove) 
   EXPECT_EQ(events.Take(), (Log{"click", "change 0", "value 0"}));
 }
 
+TEST_F(RadioGroup, EscRestoresTheValueTheGroupHadOnEntry) {
+  group->SetItemIndex(0);
+  before->SetFocus();
+  Pump();
+  Key(VK_TAB);
+  ASSERT_EQ(GetFocus(), Button(0)->GetHandle());
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  ASSERT_EQ(group->GetItemIndex(), 2);
+  events.Take();
+  Key(VK_ESCAPE);
+  EXPECT_EQ(group->GetItemIndex(), 0);
+  EXPECT_EQ(events.Value(), "1");
+  EXPECT_EQ(events.Take(), (Log{"click", "change 1", "value 1"}));
+  // Nothing left to restore.
+  Key(VK_ESCAPE);
+  EXPECT_EQ(group->GetItemIndex(), 0);
+  EXPECT_EQ(events.Take(), Log{});
+}
+
+TEST_F(RadioGroup, OnChangeComesOnlyWithAChangeOfTheCheckedButton) {
+  group->SetEditValue(Variant("Later"));
+  Props()->GetRadioItems()->AddItem("Later");
+  ASSERT_EQ(group->GetItemIndex(), -1);
+  events.Take();
+  // The value leaves the new item, which was never checked: the value changed, the buttons did not.
+  group->SetEditValue(Null());
+  EXPECT_EQ(events.Take(), Log{"value null"});
+}
+
 TEST_F(RadioGroup, ClicksKeysAndSetsFromCodeFireClickAndChangeOnce) {
   const TPoint yes = Button(0)->ClientToScreen(TPoint(6, Button(0)->GetHeight() / 2));
   ScriptClick(POINT{yes.X, yes.Y});

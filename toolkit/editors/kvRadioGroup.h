@@ -144,6 +144,10 @@ class TkvCustomRadioGroupProperties : public TkvCustomButtonGroupProperties {
   TClassOf<TkvCustomEditViewInfo> GetViewInfoClass() override;
   Integer GetSupportedFeatures() override { return TkvCustomButtonGroupProperties::GetSupportedFeatures() | 0x210; }
   bool CanCompareEditValues() override { return true; }
+  // The group raises OnChange itself when its checked button changes.
+  bool InnerEditReportsChanges() override { return true; }
+  // Esc after checking another button restores the value the group had on entry.
+  bool RestoresValueOnEscape() override { return true; }
   bool DisplayValuesEqual(const Variant& A, const Variant& B) override;
   String EditValueToDisplayText(const Variant& EditValue, bool FullText) override;
   void MakeDisplayValue(const Variant& EditValue, Variant& DisplayValue, bool EditorFocused) override;
