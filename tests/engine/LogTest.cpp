@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <regex>
 
 #include "MediaFixture.h"
+#include "tests/rtl/LogStamp.h"
 #include "engine/CodecMgr.h"
 #include "engine/LibUtil.h"
 #include "engine/MediaInfo.h"
@@ -32,10 +32,16 @@ TEST(Log, CodecManagerAndFFmpegWriteTimestampedLines) {
   EXPECT_NE(text.find("encoder wmv2 found"), String::npos) << text;
   EXPECT_NE(text.find("encoder libmp3lame found"), String::npos) << text;
   EXPECT_NE(text.find("moov atom not found"), String::npos) << text;
-  const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \S+ .*)");
+  // Every line: the stamp, a space, a level word, a space, then the text.
+  const size_t stampLength = kLogStampPattern.size();
   size_t lines = 0;
-  for (size_t at = 0, end; (end = text.find('\n', at)) != String::npos; at = end + 1, ++lines)
-    EXPECT_TRUE(std::regex_match(text.substr(at, end - at), stamped)) << text.substr(at, end - at);
+  for (size_t at = 0, end; (end = text.find('\n', at)) != String::npos; at = end + 1, ++lines) {
+    const String line = text.substr(at, end - at);
+    const size_t levelEnd = line.find(' ', stampLength + 1);
+    EXPECT_TRUE(line.size() > stampLength + 1 && IsLogStamp(line.substr(0, stampLength)) && line[stampLength] == ' ' &&
+                levelEnd != String::npos && levelEnd > stampLength + 1)
+        << line;
+  }
   EXPECT_GT(lines, 5u);
 
   // Set again after LogClose: appended, the earlier lines stay.

@@ -11,11 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
+#include "tests/rtl/LogStamp.h"
 #include "tests/rtl/ScratchDir.h"
 #include "user/CrashLine.h"
 #include "user/ProgramEnd.h"
@@ -64,15 +64,6 @@ const TCrash kCrashes[] = {
     {"SIGFPE sent", [] { raise(SIGFPE); }, SIGFPE},
 };
 
-// Whether Text is a log stamp: "YYYY-MM-DD hh:mm:ss.mmm" with digits where the pattern has them.
-bool IsLogStamp(const std::string& Text) {
-  const std::string pattern = "0000-00-00 00:00:00.000";
-  if (Text.size() != pattern.size()) return false;
-  for (size_t i = 0; i < pattern.size(); ++i)
-    if (pattern[i] == '0' ? !isdigit(static_cast<unsigned char>(Text[i])) : Text[i] != pattern[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 TEST(CrashSignals, EachCrashWritesOneLineAndEndsTheProcessAsBefore) {
@@ -88,7 +79,7 @@ TEST(CrashSignals, EachCrashWritesOneLineAndEndsTheProcessAsBefore) {
     const std::string earlier = "2024-03-09 14:05:07.250 INFO  an earlier line\n";
     const std::string written = scratch.Read("tavren.log");
     const std::string line = std::string(" ERROR The program ends: the signal ") + CrashSignalText(crash.Signal) + "\n";
-    const size_t stamp = earlier.size(), stampLength = std::string("0000-00-00 00:00:00.000").size();
+    const size_t stamp = earlier.size(), stampLength = kLogStampPattern.size();
     EXPECT_TRUE(written.size() == stamp + stampLength + line.size() && written.compare(0, stamp, earlier) == 0 &&
                 IsLogStamp(written.substr(stamp, stampLength)) && written.compare(stamp + stampLength, line.size(), line) == 0)
         << written;
