@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "VclTestSupport.h"
 #include "WbTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -124,6 +126,34 @@ TEST_F(WbTabsInputTest, KeysSelectInTheVisualOrderAndSkipWhatCannotBeSelected) {
   Settle();
   EXPECT_EQ(tabs->GetTabIndex(), 2);
   EXPECT_TRUE(watcher.Events.empty());
+}
+
+TEST_F(WbTabsInputTest, HotTrackingWithoutTabHintsLeavesAHintSetInCode) {
+  TWbTabControl* tabs = NewTabs({"One", "Two"});
+  tabs->SetHotTrack(true);
+  tabs->SetHint("The tabs");
+  ScriptMouseMove(TabCentre(tabs, 1));
+  Settle();
+  EXPECT_EQ(tabs->GetHotTab(), 1);
+  ScriptMouseMove(Screen(tabs, {150, 100}));
+  Settle();
+  EXPECT_EQ(tabs->GetHotTab(), -1);
+  EXPECT_EQ(tabs->GetHint(), "The tabs");
+}
+
+TEST_F(WbTabsInputTest, AKeyWhoseChangeEventThrowsLeavesTheChangingEventInCharge) {
+  TWbTabControl* tabs = NewTabs({"One", "Two", "Three"});
+  tabs->SetTabIndex(0);
+  struct Thrower : TObject {
+    void Change(TObject*) { throw std::runtime_error("change failed"); }
+  } thrower;
+  tabs->SetOnChange(MakeEvent<&Thrower::Change>(&thrower));
+  EXPECT_THROW(tabs->Perform(WM_KEYDOWN, VK_RIGHT, 0), std::runtime_error);
+  EXPECT_EQ(tabs->GetTabIndex(), 1);
+  tabs->SetOnChange(MakeEvent<&TabWatcher::Change>(&watcher));
+  watcher.Allow = false;
+  tabs->SetTabIndex(2);
+  EXPECT_EQ(tabs->GetTabIndex(), 1);
 }
 
 TEST_F(WbTabsInputTest, ClicksAndAcceleratorsSelectTabs) {
@@ -403,6 +433,8 @@ class TDragProbeTabs : public TWbTabControl {
   using TWbTabControl::TWbTabControl;
   using TWbCustomTabControl::DragDrop;
   using TWbCustomTabControl::DragOver;
+  void MoveActiveTab(Integer NewIndex) override { Moved = NewIndex; }
+  Integer Moved = -1;
 };
 TAVREN_CLASS_IMPL(TDragProbeTabs)
 
@@ -438,4 +470,8 @@ TEST_F(WbTabsInputTest, DraggingATabMarksTheTargetAndScrollsOutsideTheTabs) {
   tabs->DragDrop(tabs, 200, 40);
   EXPECT_FALSE(tabs->GetDragScrollTimer()->GetEnabled());
   EXPECT_FALSE(tabs->IsDropMarkerShown());
+  EXPECT_EQ(tabs->Moved, -1);
+  const TRect target = tabs->TabClientRect(2);
+  tabs->DragDrop(tabs, (target.Left + target.Right) / 2, (target.Top + target.Bottom) / 2);
+  EXPECT_EQ(tabs->Moved, 2);
 }

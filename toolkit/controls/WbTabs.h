@@ -531,6 +531,8 @@ class TWbCustomTabControl : public TCustomControl {
   void RecordCardFrame(Integer Row);
   void ExecuteCommands(TCanvas* Canvas);
   // Input.
+  // SetTabIndex without asking the changing event (when Forced) even if an event handler throws.
+  void SetTabIndexForced(Integer Value, bool Forced = true);
   void ResetHotTracking();
   void InvalidateTabArea();
   void StartHoverTimer();

@@ -75,6 +75,17 @@ void TWbCustomTabControl::SetTabIndex(Integer Value) {
   if (FShowMenuButton && FMenuButton) FMenuButton->Invalidate();
 }
 
+void TWbCustomTabControl::SetTabIndexForced(Integer Value, bool Forced) {
+  FForcedChange = Forced;
+  try {
+    SetTabIndex(Value);
+  } catch (...) {
+    FForcedChange = false;
+    throw;
+  }
+  FForcedChange = false;
+}
+
 bool TWbCustomTabControl::DoClose() {
   bool allow = false;
   FOnClose(this, allow);
@@ -155,8 +166,9 @@ void TWbCustomTabControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
       const bool inArea = [&] { TRect r = TabAreaRect(); return PtInRect(&r, TPoint{X, Y}) != 0; }();
       if (FTabHints && (FHotTab != -1 || inArea)) Application()->CancelHint();
       ResetHotTracking();
-      // No hint over the empty part of the strip; the control's own hint over the card.
-      SetHint(FTabHints && inArea ? String() : FControlHint);
+      // No hint over the empty part of the strip; the control's own hint over the card. Without
+      // tab hints the hint was never replaced, so a hint set in code stays.
+      if (FTabHints) SetHint(inArea ? String() : FControlHint);
     } else if (i != FHotTab) {
       FHotTab = i;
       if (FHotTrack) {
@@ -219,9 +231,7 @@ void TWbCustomTabControl::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   if (pick == FTabIndex) return;
-  FForcedChange = true;
-  SetTabIndex(pick);
-  FForcedChange = false;
+  SetTabIndexForced(pick);
   TabClick();
 }
 
@@ -363,9 +373,9 @@ void TWbCustomTabControl::DragScrollTick(TObject*) {
     Integer dir = 0;
     switch (FTabOrientation) {
       case toTop:
-      case toBottom: dir = at.X < 0 ? -1 : at.X > GetWidth() ? 1 : 0; break;
-      case toLeft: dir = at.Y < 0 ? 1 : at.Y > GetHeight() ? -1 : 0; break;
-      case toRight: dir = at.Y < 0 ? -1 : at.Y > GetHeight() ? 1 : 0; break;
+      case toBottom: dir = at.X < 0 ? -1 : at.X >= GetWidth() ? 1 : 0; break;
+      case toLeft: dir = at.Y < 0 ? 1 : at.Y >= GetHeight() ? -1 : 0; break;
+      case toRight: dir = at.Y < 0 ? -1 : at.Y >= GetHeight() ? 1 : 0; break;
     }
     if (FTabSequence == tsReverse) dir = -dir;
     if (dir != 0) {

@@ -689,11 +689,7 @@ void TWbCustomTabControl::UpdateLayout() {
     if (pick < 0)
       for (Integer i = FTabIndex == n ? FTabIndex - 1 : FTabIndex; i >= 0 && pick < 0; --i)
         if (CanSelectTab(i)) pick = i;
-    if (pick >= 0) {
-      FForcedChange = pick != FTabIndex;
-      SetTabIndex(pick);
-      FForcedChange = false;
-    }
+    if (pick >= 0) SetTabIndexForced(pick, pick != FTabIndex);
   }
   if (PageRect() != FAlignedPageRect) Realign();
 }
