@@ -487,4 +487,20 @@ TEST_F(QuickAccessRibbon, TheFormGoesWhileTheMarksPopupIsOpen) {
   form = nullptr;
 }
 
+TEST_F(QuickAccessRibbon, TheToolbarDrawsNothingWhileTheRibbonGoes) {
+  HWND window = Window()->GetHandle();
+  const TPoint probe(2, Window()->GetClientHeight() / 2);
+  const COLORREF sentinel = RGB(1, 2, 3);
+  ribbon->Destroying();
+  HDC dc = GetDC(window);
+  const TRect client = Window()->GetClientRect();
+  HBRUSH brush = CreateSolidBrush(sentinel);
+  FillRect(dc, &client, brush);
+  DeleteObject(brush);
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+  EXPECT_EQ(GetPixel(dc, probe.X, probe.Y), sentinel) << "the ribbon's background is no longer drawn";
+  ReleaseDC(window, dc);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "toolkit/ribbon/qzRibbonNavigation.h"
+#include "user/Painting.h"
 #include "user/Rects.h"
 #include "user/WindowTree.h"
 
@@ -242,6 +243,15 @@ void TqzRibbonQuickAccessBarControl::CreateWnd() {
   }
   FCreatingWindow = false;
   if (TqzRibbonQuickAccessDockControl* dock = QuickAccessDockControl()) dock->SetVisible(true);
+}
+
+void TqzRibbonQuickAccessBarControl::WndProc(TMessage& Message) {
+  TqzCustomRibbon* ribbon = Message.Msg == WM_PAINT ? Ribbon() : nullptr;
+  if (ribbon && ribbon->GetComponentState().Contains(csDestroying)) {
+    ValidateRect(GetHandle(), nullptr);
+    return;
+  }
+  inherited::WndProc(Message);
 }
 
 Integer TqzRibbonQuickAccessBarControl::CalcRowExtent(TqzBarDockingStyle AStyle) {

@@ -131,6 +131,8 @@ class TqzRibbonQuickAccessBarControl : public TqzRibbonCustomBarControl {
  protected:
   // The window shows its site; it hides it as it goes.
   void CreateWnd() override;
+  // Paints nothing while the ribbon goes: the background is the ribbon's.
+  void WndProc(TMessage& Message) override;
 
  private:
   friend class TqzRibbonQuickAccessBarControlViewInfo;
