@@ -2,6 +2,7 @@
 
 #include "backend/HeadlessBackend.h"
 #include "rtl/Reader.h"
+#include "rtl/SysUtils.h"
 #include "rtl/Writer.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarDockControl.h"
