@@ -71,6 +71,26 @@ void EditorsTest::PassTime(uint64_t Milliseconds) {
   }
 }
 
+void EditorsTest::PaintUnderneath(HWND Window, TColor Color) {
+  HDC dc = GetDC(Window);
+  HBRUSH brush = CreateSolidBrush(ColorToRGB(Color));
+  RECT all;
+  GetClientRect(Window, &all);
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  ReleaseDC(Window, dc);
+  InvalidateRect(Window, nullptr, FALSE);
+}
+
+TButton* EditorsTest::AddCancelButton(const TRect& Bounds, ClickCount& Clicks) {
+  auto* cancel = new TButton(form);
+  cancel->SetParent(form);
+  cancel->SetBoundsRect(Bounds);
+  cancel->SetCancel(true);
+  cancel->SetOnClick(MakeEvent<&ClickCount::Click>(&Clicks));
+  return cancel;
+}
+
 TColor EditorsTest::FormPixel(Integer X, Integer Y) {
   // Read in place: the tests ask for thousands of pixels, one at a time.
   PixelSurface surface;

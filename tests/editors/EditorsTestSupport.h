@@ -15,6 +15,7 @@
 #include "user/Clock.h"
 #include "user/User.h"
 #include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 
 // The separators a number table runs under. Rows are written with "." decimals and ","
 // thousands; InLocale swaps the two where the locale does.
@@ -50,6 +51,15 @@ class EditorsTest : public testing::Test {
   void PassTime(uint64_t Milliseconds);
   // The colour of a pixel of the form's surface, in form client coordinates.
   TColor FormPixel(Integer X, Integer Y);
+  // Paints a window's whole client area in Color behind its back and asks for a repaint without
+  // erasing, so that what the window draws next shows over that ground.
+  static void PaintUnderneath(HWND Window, TColor Color);
+  // A Cancel button on the form that counts its clicks into Clicks.
+  struct ClickCount : TObject {
+    Integer count = 0;
+    void Click(TObject*) { ++count; }
+  };
+  TButton* AddCancelButton(const TRect& Bounds, ClickCount& Clicks);
   // Whether a point of a window lies inside its window region (everywhere when it has none).
   static bool InWindowRegion(HWND Window, Integer X, Integer Y);
   FakeClock& Clock();

@@ -98,15 +98,8 @@ TEST_F(EditControl, TabFiresTheUnhandledEventAndMovesTheFocusOn) {
 // An in-place editor keeps Enter, Esc and the arrows from the form's dialog keys; one without an
 // inner edit keeps Tab too, so that its host hears of it before the focus moves on.
 TEST_F(EditControl, AnInPlaceEditorKeepsItsKeysFromTheForm) {
-  struct Clicks : TObject {
-    Integer count = 0;
-    void Click(TObject*) { ++count; }
-  } clicks;
-  auto* cancel = new TButton(form);
-  cancel->SetParent(form);
-  cancel->SetBounds(10, 70, 60, 21);
-  cancel->SetCancel(true);
-  cancel->SetOnClick(MakeEvent<&Clicks::Click>(&clicks));
+  ClickCount clicks;
+  AddCancelButton(Bounds(10, 70, 60, 21), clicks);
   auto* inplace = new TTestEdit(form, true);
   inplace->SetParent(form);
   inplace->SetBounds(10, 40, 120, 21);

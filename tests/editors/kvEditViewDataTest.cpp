@@ -370,13 +370,7 @@ TEST_F(EditPainting, TransparentEditorsLeaveTheirBackgroundToTheirParentOrHost) 
   inplace->SetTransparent(true);
   Pump();
   EXPECT_EQ(FormPixel(40, 22), static_cast<TColor>(ColorToRGB(clRed)));
-  HDC dc = GetDC(inplace->GetHandle());
-  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
-  RECT all{0, 0, 100, 24};
-  FillRect(dc, &all, green);
-  DeleteObject(green);
-  ReleaseDC(inplace->GetHandle(), dc);
-  InvalidateRect(inplace->GetHandle(), nullptr, FALSE);
+  PaintUnderneath(inplace->GetHandle(), static_cast<TColor>(RGB(0, 255, 0)));
   Pump();
   EXPECT_EQ(FormPixel(40, 62), static_cast<TColor>(RGB(0, 255, 0)));
 }

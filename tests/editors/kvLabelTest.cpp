@@ -253,13 +253,7 @@ TEST_F(LabelTest, InPlaceLabelsKeepTheHostsGround) {
     else
       label->SetTransparent(true);
     Pump();
-    HDC dc = GetDC(label->GetHandle());
-    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
-    RECT all{0, 0, 100, 24};
-    FillRect(dc, &all, green);
-    DeleteObject(green);
-    ReleaseDC(label->GetHandle(), dc);
-    InvalidateRect(label->GetHandle(), nullptr, FALSE);
+    PaintUnderneath(label->GetHandle(), static_cast<TColor>(RGB(0, 255, 0)));
     Pump();
     EXPECT_EQ(FormPixel(10 + 80, 50 + 12), static_cast<TColor>(RGB(0, 255, 0))) << "event " << event;
     delete label;

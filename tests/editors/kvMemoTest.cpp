@@ -241,15 +241,8 @@ TEST_F(MemoEditor, TabTypesOnlyWithWantTabsAndCtrlASelectsAll) {
 }
 
 TEST_F(MemoEditor, EscGoesToTheFormsCancelButtonAndEnterStaysInTheMemo) {
-  struct Clicks : TObject {
-    Integer count = 0;
-    void Click(TObject*) { ++count; }
-  } clicks;
-  auto* cancel = new TButton(form);
-  cancel->SetParent(form);
-  cancel->SetBounds(120, 150, 60, 21);
-  cancel->SetCancel(true);
-  cancel->SetOnClick(MakeEvent<&Clicks::Click>(&clicks));
+  ClickCount clicks;
+  AddCancelButton(Bounds(120, 150, 60, 21), clicks);
   FocusMemo();
   // Through the application's loop, which offers keys to the controls and the form first.
   auto press = [&](UINT Key) {
