@@ -20,6 +20,7 @@
 #include "MonkeySteps.h"
 #include "ProgramDesktop.h"
 #include "ScreenPoints.h"
+#include "app/AppWindows.h"
 #include "app/Main.h"
 #include "app/VideoEdit.h"
 #include "core/Global.h"

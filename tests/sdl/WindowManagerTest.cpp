@@ -13,6 +13,7 @@
 #include "gdi/IconPixels.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/Timers.h"
 #include "rtl/FileUtils.h"
 #include "user/User.h"
 #include "vcl/AppIcon.h"
