@@ -79,6 +79,13 @@ struct MessageQueue {
       if (!raw.routing) return true;
     return false;
   }
+  // Input that no loop has looked at yet: what a wait for new messages wakes for. Input a filtered
+  // look routed and left in the queue is not new, or a loop waiting past it would spin.
+  bool HasUnroutedInput() const {
+    for (const RawInput& raw : input)
+      if (!raw.routing && !raw.routed) return true;
+    return false;
+  }
   uint64_t nextInputSerial = 1;
   // Input given after a pause (InputPause), kept out of `input` and out of the device state until
   // its delay has passed since the one before it came in. Its own thread only.

@@ -332,6 +332,20 @@ TEST_F(Input, DragDetectRunsItsOwnLoop) {
   EXPECT_FALSE(DragDetect(window, {61, 50}));
 }
 
+// A loop that looks only at keys leaves a mouse message in the queue; waiting then waits for
+// something new instead of returning at once for the message it already passed over.
+TEST_F(Input, WaitingPassesOverInputAFilteredLookLeft) {
+  Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+  InputMouseMove({40, 40});
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_TRUE(GetInputState());
+  InputMouseMove({45, 40});
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+}
+
 // The wheel goes to the window under the pointer, as on the desktop, not to the focus; a window
 // that a modal one disables takes none, and while a window holds the mouse the focus has it.
 TEST_F(Input, TheWheelGoesToTheWindowUnderThePointer) {
