@@ -111,7 +111,7 @@ TEST_F(ComboControls, APreviewOutsideTheListCountsAsNone) {
   ASSERT_EQ(control->GetPreviewIndex(), 2);
   // The list shrinks under the preview: the editor shows the item's text, and stepping starts anew.
   combo->GetItems()->Delete(2);
-  control->LoadText();
+  control->ReloadText();
   EXPECT_EQ(EditorText(), combo->GetText());
   ScriptKeyPress(VK_DOWN);
   Pump();
@@ -123,7 +123,7 @@ TEST_F(ComboControls, APreviewOutsideTheListCountsAsNone) {
   Pump();
   ASSERT_EQ(control->GetPreviewIndex(), 1);
   combo->GetItems()->Clear();
-  control->LoadText();
+  control->ReloadText();
   ScriptKeyPress(VK_UP);
   Pump();
   EXPECT_EQ(EditorText(), combo->GetText());
@@ -190,6 +190,32 @@ TEST_F(ComboControls, F4OpensAndClosesTheListUnderTheCombo) {
   EXPECT_FALSE(ListShown());
   EXPECT_FALSE(IsWindow(listWindow) && screen.NativeWindowVisible(listWindow));
   EXPECT_TRUE(Control()->GetInPlaceActive());
+}
+
+// Typing follows the open list: a prefix scrolls to its entry without choosing it, a whole entry
+// (letter case aside) is chosen in the list, and the arrows then step on from that entry.
+TEST_F(ComboControls, TypingFollowsTheOpenListAndTheArrowsStepOnFromTheMatch) {
+  ClickEdit();
+  ScriptKeyPress(VK_F4);
+  Pump();
+  ASSERT_TRUE(ListShown());
+  TqzBarDropDownListBox* list = combo->GetListBox();
+  ScriptKeyPress('A', kCtrl);
+  ScriptTypeText("th");
+  Pump();
+  EXPECT_EQ(EditorText(), "th");
+  EXPECT_EQ(list->GetItemIndex(), -1);
+  EXPECT_EQ(Control()->GetPreviewIndex(), 2);
+  EXPECT_EQ(combo->GetCurItemIndex(), 2);
+  ScriptTypeText("ree");
+  Pump();
+  EXPECT_EQ(list->GetItemIndex(), 2);
+  EXPECT_EQ(EditorText(), "three");
+  ScriptKeyPress(VK_F4);
+  ScriptKeyPress(VK_UP);
+  Pump();
+  EXPECT_EQ(EditorText(), "Two");
+  EXPECT_EQ(combo->GetItemIndex(), 1);
 }
 
 TEST_F(ComboControls, APressOnTheButtonOpensTheListAndAClickOnAnEntryPicksIt) {

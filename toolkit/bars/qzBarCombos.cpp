@@ -162,6 +162,18 @@ void TqzBarCustomCombo::OpenDropDownAt(Integer X, Integer Y) {
   SyncListIndex();
 }
 
+void TqzBarCustomCombo::FireCurChange() {
+  TWeakRef<TqzBarCustomCombo> self(this);
+  TCustomqzBarCombo::FireCurChange();
+  if (self) SyncListIndex();
+}
+
+Integer TqzBarCustomCombo::GetCurItemIndex() const {
+  TqzBarItemLink* link = GetActiveLink();
+  auto* control = link ? dynamic_cast<TqzBarComboControl*>(link->GetControl()) : nullptr;
+  return control && control->GetInPlaceActive() ? control->GetPreviewIndex() : FItemIndex;
+}
+
 void TqzBarCustomCombo::SyncListIndex() {
   TqzBarItemLink* link = GetActiveLink();
   auto* control = link ? dynamic_cast<TqzBarComboControl*>(link->GetControl()) : nullptr;
@@ -169,7 +181,10 @@ void TqzBarCustomCombo::SyncListIndex() {
   String text;
   control->GetInnerText(text);
   Integer index = control->GetPreviewIndex();
-  if (index < 0 || index >= FItems->GetCount() || FItems->GetStrings(index) != text) index = FindItemByPrefix(text);
+  if (index < 0 || index >= FItems->GetCount() || FItems->GetStrings(index) != text) {
+    index = FindItemByPrefix(text);
+    control->MatchPreviewIndex(index);
+  }
   if (!control->IsDroppedDown() || !FListBox || !FListBox->HandleAllocated()) return;
   if (index >= 0 && AnsiCompareText(FItems->GetStrings(index), text) == 0) {
     FListBox->SetItemIndex(index);
@@ -253,17 +268,24 @@ String TqzBarCustomCombo::ItemText(Integer AIndex) const {
 }
 
 void TqzBarCustomCombo::ItemsChanged(TObject*) {
-  if (FItemIndex >= FItems->GetCount()) SetItemIndex(-1);
+  if (FItemIndex >= FItems->GetCount())
+    SetItemIndex(-1);
+  else
+    RepaintControls();
 }
 
 void TqzBarCustomCombo::SetItemIndex(Integer Value) {
   if (FItemIndex == Value) return;
   FItemIndex = Value < 0 || Value >= FItems->GetCount() ? -1 : Value;
   String text = ItemText(FItemIndex);
-  if (text != GetText())
+  if (text != GetText()) {
     SetText(text);
-  else
-    FireChange();
+    return;
+  }
+  // The same text under another entry: a drawn entry (a colour, a font) may still look different.
+  RepaintControls();
+  FireChange();
+  RepaintControls();
 }
 
 void TqzBarCustomCombo::SetText(const String& Value) {

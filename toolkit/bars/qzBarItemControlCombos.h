@@ -45,6 +45,8 @@ class TqzBarComboControl : public TCustomqzBarComboControl {
   Integer GetPreviewIndex() const noexcept { return FPreviewIndex; }
   // The editor shows the entry; the item's ItemIndex stays until the choice is committed.
   void SetPreviewIndex(Integer AIndex);
+  // The entry that the typed text matches; the text stays as typed.
+  void MatchPreviewIndex(Integer AIndex) { FPreviewIndex = AIndex; }
 
   void LoadText() override;
   void SetInPlaceActive(bool AFlag) override;

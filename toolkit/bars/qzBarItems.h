@@ -1015,8 +1015,12 @@ class TqzBarCustomCombo : public TCustomqzBarCombo {
   virtual Integer GetDropDownListWidth();
   virtual Integer MeasureItemHeight(Integer AIndex);
   virtual Integer MeasureItemWidth(Integer AIndex);
-  // The list follows what the editor holds: the entry it names, else the best prefix match.
+  // The list follows what the editor holds: the entry it names, else the best prefix match,
+  // which becomes the editor's entry.
   void SyncListIndex();
+  // The entry shown now: the editor's while the combo is being edited, else ItemIndex.
+  Integer GetCurItemIndex() const;
+  void FireCurChange() override;
   TqzBarDropDownListBox* GetListBox() const noexcept { return FListBox; }
   // Entries drawn outside the list and the editor (a dialog's list) go to this canvas; nil ends it.
   void SetPaintCanvas(TCanvas* ACanvas) { FPaintCanvas = ACanvas; }
