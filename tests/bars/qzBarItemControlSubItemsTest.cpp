@@ -304,6 +304,21 @@ TEST_F(NestedSubItem, OpenedByTheKeyboardTheMenuSelectsItsFirstEntry) {
   FileEntry()->CloseSubMenu();
 }
 
+// A program opens a sub-item's menu as a key would, from the entry shown in a visible bar: the
+// entry is selected and the menu selects its first entry. A sub-item shown nowhere opens nothing.
+TEST_F(NestedSubItem, DropDownFromCodeOpensTheMenuOfTheShownEntry) {
+  file->DropDownFromCode(true);
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  EXPECT_EQ(menuBar->GetBarControl()->GetSelectedControl(), FileEntry());
+  EXPECT_NE(MenuOf(file)->GetSelectedControl(), nullptr);
+  FileEntry()->CloseSubMenu();
+  Pump();
+  more->DropDownFromCode(false);
+  Pump();
+  EXPECT_EQ(MenuOf(more), nullptr);
+}
+
 // The keys a sub-item takes to open its menu: Enter everywhere; Right inside a menu; Up and Down on
 // a bar.
 TEST_F(NestedSubItem, ASubItemTakesTheKeysThatOpenItsMenu) {

@@ -1111,6 +1111,9 @@ class TCustomqzBarSubItem : public TqzBarItem, public virtual IqzBarLinksOwner, 
   virtual void FirePopup();
   // Internal links report no changes to the designer.
   void SetInternalLinks(bool Value) { FItemLinks->SetInternal(Value); }
+  // Opens the menu from the first link shown in a visible bar window, as a key would (the entry
+  // becomes hot first when AByKeyboard).
+  void DropDownFromCode(bool AByKeyboard);
 
   void SetBarSize(Integer Value) { FBarSize = std::max(Value, 0); }
   bool GetDetachable() const { return FDetachable; }

@@ -2,6 +2,7 @@
 
 #include "rtl/FileUtils.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarStrs.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
@@ -93,6 +94,19 @@ bool TCustomqzBarSubItem::CanContainItem(TqzBarItem* AItem, String& AMessage) {
     return false;
   }
   return true;
+}
+
+void TCustomqzBarSubItem::DropDownFromCode(bool AByKeyboard) {
+  for (Integer i = 0; i < GetLinkCount(); ++i) {
+    TqzBarItemLink* link = GetLink(i);
+    auto* control = link ? dynamic_cast<TqzBarSubItemControl*>(link->GetControl()) : nullptr;
+    TCustomqzBarControl* window = control ? control->GetParent() : nullptr;
+    if (!window || !window->HandleAllocated() || !IsWindowVisible(window->GetHandle())) continue;
+    if (AByKeyboard) window->SetHotControl(control);
+    window->SelectControlFocused(control);
+    control->ActivateByKey(AByKeyboard);
+    return;
+  }
 }
 
 void TCustomqzBarSubItem::FirePaintBar(TCanvas* ACanvas, const TRect& R) { FOnPaintBar(this, ACanvas, R); }
