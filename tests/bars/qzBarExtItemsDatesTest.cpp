@@ -323,6 +323,15 @@ TEST_F(PopupNavigator, AHeldArrowStepsEvery170MillisecondsWhileOverIt) {
   EXPECT_EQ(navigator->GetArrowTimer(), 0u);
 }
 
+TEST_F(PopupNavigator, EachPressOfADoubleClickOnAnArrowSteps) {
+  POINT arrow = Screen(navigator->RightArrowRect());
+  Move(arrow);
+  ScriptDoubleClick(arrow);
+  Pump();
+  EXPECT_EQ(navigator->GetFirstDate(), EncodeDate(2027, 2, 1));
+  EXPECT_EQ(navigator->GetArrowTimer(), 0u);
+}
+
 TEST_F(PopupNavigator, TheMonthListScrollsFasterTheFurtherAway) {
   TRect caption = navigator->MonthCaptionRect();
   POINT at = Screen(caption);
