@@ -13,6 +13,7 @@
 #include "toolkit/bars/qzBarExtItemsDates.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/editors/kvDateUtils.h"
+#include "toolkit/editors/kvStyles.h"
 #include "user/Clock.h"
 #include "user/Input.h"
 #include "user/InputEvents.h"
@@ -107,6 +108,34 @@ TEST_F(DateItems, ALoneUpperBoundLeavesNoDateAndEarlierDatesAlone) {
   EXPECT_EQ(combo->GetDate(), EncodeDate(1999, 1, 1));
   combo->SetDate(EncodeDate(2030, 1, 1));
   EXPECT_EQ(combo->GetDate(), EncodeDate(2026, 12, 31));
+}
+
+TEST_F(DateItems, TheCalendarDropsDownInTheLookOfItsEditor) {
+  form->Show();
+  TqzBar* bar = manager->GetBars()->AddBar();
+  auto* combo = new TqzBarDateCombo(form);
+  combo->SetWidth(180);
+  auto* style = new TkvStyle(form);
+  style->SetColor(clYellow);
+  style->SetTextColor(clNavy);
+  combo->SetStyleEdit(style);
+  bar->GetItemLinks()->AddLinkForItem(combo);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  auto* control = dynamic_cast<TqzBarDateComboControl*>(combo->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  TRect button = control->GetPartRects()[qzComboButtonPart];
+  TPoint at =
+      bar->GetBarControl()->ClientToScreen(TPoint((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2));
+  ScriptClick({at.X, at.Y});
+  Pump();
+  ASSERT_TRUE(control->IsDroppedDown());
+  TqzBarDateNavigator* navigator = combo->GetDatePopup();
+  EXPECT_EQ(navigator->GetColor(), clYellow);
+  EXPECT_EQ(navigator->GetFont()->GetColor(), clNavy);
+  HideActiveBarControl();
+  Pump();
 }
 
 String FormWithDateCombo(const String& ALines) {
