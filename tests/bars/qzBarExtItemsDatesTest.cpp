@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -51,6 +53,10 @@ class DateItems : public BarManagerOnForm {
   // The locale's text of a date.
   static String Short(TDateTime ADate) { return CalendarDateTimeText(ADate); }
   static String Day(TDateTime ADate) { return FormatDateTime("ddd ", ADate); }
+  static String Dotted(String AText) {
+    std::replace(AText.begin(), AText.end(), FormatSettings.DateSeparator, '.');
+    return AText;
+  }
 
   TDateTime today = 0;
   Integer savedFirstDay = 0;
@@ -72,7 +78,10 @@ TEST_F(DateItems, DatesAreShownWithTheirDayAndKeptInTheirBounds) {
   } kTexts[] = {
       {Day(christmas) + Short(christmas), christmas},
       {Short(christmas), christmas},
+      // Dots part the numbers as well as the locale's separator does.
+      {Dotted(Short(christmas)), christmas},
       {"no date", NullDate},
+      {"99999999999", NullDate},
       {"", NullDate},
   };
   for (const auto& c : kTexts) {
@@ -108,6 +117,16 @@ TEST_F(DateItems, ALoneUpperBoundLeavesNoDateAndEarlierDatesAlone) {
   EXPECT_EQ(combo->GetDate(), EncodeDate(1999, 1, 1));
   combo->SetDate(EncodeDate(2030, 1, 1));
   EXPECT_EQ(combo->GetDate(), EncodeDate(2026, 12, 31));
+}
+
+TEST_F(DateItems, ABoundThatMovesTheDateSetsItAsTheProgramsDate) {
+  auto* combo = new TqzBarDateCombo(form);
+  combo->SetMaxDate(EncodeDate(2026, 12, 31));
+  EXPECT_EQ(combo->GetDate(), today);
+  EXPECT_EQ(combo->GetDateOnStart(), bdsToday);
+  combo->SetMaxDate(EncodeDate(2026, 12, 1));
+  EXPECT_EQ(combo->GetDate(), EncodeDate(2026, 12, 1));
+  EXPECT_EQ(combo->GetDateOnStart(), bdsCustom);
 }
 
 TEST_F(DateItems, TheCalendarDropsDownInTheLookOfItsEditor) {
