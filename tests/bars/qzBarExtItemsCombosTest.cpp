@@ -12,6 +12,7 @@
 #include "toolkit/bars/qzBarExtItemsCombos.h"
 #include "toolkit/bars/qzBarExtItemsTree.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
+#include "toolkit/editors/kvStyles.h"
 #include "user/Clock.h"
 #include "user/Input.h"
 #include "user/Messages.h"
@@ -877,6 +878,25 @@ TEST_F(ExtCombos, TheSelectItemDialogPicksANodeAndSizesTheNextDropDown) {
 }
 
 // A toolbar with the tree combo in two looks and its tree dropped down.
+TEST_F(ExtCombos, TheTreeDropsDownInTheLookOfItsEditor) {
+  TqzBarTreeViewCombo* combo = NewTreeCombo(form);
+  auto* style = new TkvStyle(form);
+  style->SetColor(clYellow);
+  style->SetTextColor(clNavy);
+  combo->SetStyleEdit(style);
+  bar->GetItemLinks()->AddLinkForItem(combo);
+  Show();
+  auto* control = ControlOf<TqzBarTreeViewComboControl>(combo);
+  ASSERT_NE(control, nullptr);
+  ScriptClick(ScreenPoint(control->GetPartRects()[qzEditPart]));
+  Pump();
+  ASSERT_TRUE(control->IsDroppedDown());
+  EXPECT_EQ(combo->GetTreeView()->GetColor(), clYellow);
+  EXPECT_EQ(combo->GetTreeView()->GetFont()->GetColor(), clNavy);
+  HideActiveBarControl();
+  Pump();
+}
+
 TEST_F(ExtCombos, ScreenshotOfTheTreeComboDroppedDown) {
   TqzBarTreeViewCombo* combo = NewTreeCombo(form);
   combo->SetCaption("Genre");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -13,6 +15,7 @@
 #include "toolkit/bars/qzBarExtItemsDates.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/editors/kvDateUtils.h"
+#include "toolkit/editors/kvStyles.h"
 #include "user/Clock.h"
 #include "user/Input.h"
 #include "user/InputEvents.h"
@@ -50,6 +53,10 @@ class DateItems : public BarManagerOnForm {
   // The locale's text of a date.
   static String Short(TDateTime ADate) { return CalendarDateTimeText(ADate); }
   static String Day(TDateTime ADate) { return FormatDateTime("ddd ", ADate); }
+  static String Dotted(String AText) {
+    std::replace(AText.begin(), AText.end(), FormatSettings.DateSeparator, '.');
+    return AText;
+  }
 
   TDateTime today = 0;
   Integer savedFirstDay = 0;
@@ -71,7 +78,10 @@ TEST_F(DateItems, DatesAreShownWithTheirDayAndKeptInTheirBounds) {
   } kTexts[] = {
       {Day(christmas) + Short(christmas), christmas},
       {Short(christmas), christmas},
+      // Dots part the numbers as well as the locale's separator does.
+      {Dotted(Short(christmas)), christmas},
       {"no date", NullDate},
+      {"99999999999", NullDate},
       {"", NullDate},
   };
   for (const auto& c : kTexts) {
@@ -107,6 +117,44 @@ TEST_F(DateItems, ALoneUpperBoundLeavesNoDateAndEarlierDatesAlone) {
   EXPECT_EQ(combo->GetDate(), EncodeDate(1999, 1, 1));
   combo->SetDate(EncodeDate(2030, 1, 1));
   EXPECT_EQ(combo->GetDate(), EncodeDate(2026, 12, 31));
+}
+
+TEST_F(DateItems, ABoundThatMovesTheDateSetsItAsTheProgramsDate) {
+  auto* combo = new TqzBarDateCombo(form);
+  combo->SetMaxDate(EncodeDate(2026, 12, 31));
+  EXPECT_EQ(combo->GetDate(), today);
+  EXPECT_EQ(combo->GetDateOnStart(), bdsToday);
+  combo->SetMaxDate(EncodeDate(2026, 12, 1));
+  EXPECT_EQ(combo->GetDate(), EncodeDate(2026, 12, 1));
+  EXPECT_EQ(combo->GetDateOnStart(), bdsCustom);
+}
+
+TEST_F(DateItems, TheCalendarDropsDownInTheLookOfItsEditor) {
+  form->Show();
+  TqzBar* bar = manager->GetBars()->AddBar();
+  auto* combo = new TqzBarDateCombo(form);
+  combo->SetWidth(180);
+  auto* style = new TkvStyle(form);
+  style->SetColor(clYellow);
+  style->SetTextColor(clNavy);
+  combo->SetStyleEdit(style);
+  bar->GetItemLinks()->AddLinkForItem(combo);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  auto* control = dynamic_cast<TqzBarDateComboControl*>(combo->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  TRect button = control->GetPartRects()[qzComboButtonPart];
+  TPoint at =
+      bar->GetBarControl()->ClientToScreen(TPoint((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2));
+  ScriptClick({at.X, at.Y});
+  Pump();
+  ASSERT_TRUE(control->IsDroppedDown());
+  TqzBarDateNavigator* navigator = combo->GetDatePopup();
+  EXPECT_EQ(navigator->GetColor(), clYellow);
+  EXPECT_EQ(navigator->GetFont()->GetColor(), clNavy);
+  HideActiveBarControl();
+  Pump();
 }
 
 String FormWithDateCombo(const String& ALines) {
@@ -320,6 +368,15 @@ TEST_F(PopupNavigator, AHeldArrowStepsEvery170MillisecondsWhileOverIt) {
   EXPECT_EQ(navigator->GetFirstDate(), EncodeDate(2026, 9, 1));
   Release(away);
   Pump();
+  EXPECT_EQ(navigator->GetArrowTimer(), 0u);
+}
+
+TEST_F(PopupNavigator, EachPressOfADoubleClickOnAnArrowSteps) {
+  POINT arrow = Screen(navigator->RightArrowRect());
+  Move(arrow);
+  ScriptDoubleClick(arrow);
+  Pump();
+  EXPECT_EQ(navigator->GetFirstDate(), EncodeDate(2027, 2, 1));
   EXPECT_EQ(navigator->GetArrowTimer(), 0u);
 }
 

@@ -56,6 +56,18 @@ TqzBarItemLink* TCustomqzBarCombo::GetActiveLink() const {
   return nullptr;
 }
 
+bool TCustomqzBarCombo::ApplyEditorLook(TControl* AControl) const {
+  TqzBarItemLink* link = GetActiveLink();
+  auto* control = link ? dynamic_cast<TqzBarCustomEditControl*>(link->GetControl()) : nullptr;
+  if (!control) return false;
+  TColor text, back;
+  control->Painter()->GetEditColors(control, text, back);
+  AControl->GetFont()->Assign(control->GetParent()->GetEditFont());
+  AControl->GetFont()->SetColor(text);
+  AControl->SetColor(back);
+  return true;
+}
+
 void TCustomqzBarCombo::OpenDropDownAt(Integer X, Integer Y) {
   GetOnDropDown()(this);
   HWND window = GetDropDownHandle();
@@ -118,16 +130,7 @@ HWND TqzBarCustomCombo::GetDropDownHandle() {
 
 void TqzBarCustomCombo::PrepareDropDown() {
   if (!FListBox) return;
-  TqzBarItemLink* link = GetActiveLink();
-  auto* control = link ? dynamic_cast<TqzBarCustomEditControl*>(link->GetControl()) : nullptr;
-  if (control) {
-    // The list looks like the editor it drops from.
-    TColor text, back;
-    control->Painter()->GetEditColors(control, text, back);
-    FListBox->GetFont()->Assign(control->GetParent()->GetEditFont());
-    FListBox->GetFont()->SetColor(text);
-    FListBox->SetColor(back);
-  }
+  ApplyEditorLook(FListBox);
   FListBox->GetCanvas()->GetFont()->Assign(FListBox->GetFont());
   FListBox->GetItems()->Assign(FItems.get());
   // The list's measuring questions go to its owner, the bar window, which does not know the list:

@@ -143,7 +143,7 @@ void TqzBarColorCombo::SetShowAutoColor(bool Value) {
   if (FShowAutoColor == Value) return;
   Integer oldDefault = EntryCount();
   FShowAutoColor = Value;
-  {
+  try {
     TFlagScope setting(FSettingColor);
     if (Value)
       GetItems()->Insert(0, FAutoColorText);
@@ -152,6 +152,10 @@ void TqzBarColorCombo::SetShowAutoColor(bool Value) {
     // A count the program set stays; the default follows the entries.
     if (GetDropDownCount() == oldDefault) SetDropDownCount(EntryCount());
     SetItemIndex(IndexOfColor(FColor));
+  } catch (...) {
+    // Whatever got done shows.
+    RepaintControls();
+    throw;
   }
   RepaintControls();
 }

@@ -1,12 +1,14 @@
 // The date combo: its text form of a date, the bounds, the start date, the popup calendar, the
 // "Select the date" dialog and the "+" and "-" keys of its control.
 
+#include <algorithm>
 #include <cmath>
 
 #include "rtl/DateUtils.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/Math.h"
 #include "rtl/SysUtils.h"
+#include "rtl/Variants.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarExtItemsCombos.h"
 #include "toolkit/bars/qzBarExtItemsDates.h"
@@ -115,7 +117,7 @@ void TDateComboDialog::EditChange(TObject*) {
   if (FShowing) return;
   String text = Edit->GetText();
   TDateTime date = FCombo->ParseDateText(text);
-  if (date != NullDate || Trim(text).empty()) Navigator->SelectDate(date);
+  if (date != NullDate || text.empty()) Navigator->SelectDate(date);
 }
 
 void TDateComboDialog::ShowDate(TDateTime ADate) {
@@ -142,14 +144,24 @@ String TqzBarDateCombo::FormatDateText(TDateTime ADate) const {
 }
 
 TDateTime TqzBarDateCombo::ParseDateText(const String& AText) const {
-  String text = Trim(AText);
+  String text = AText;
   for (const String& day : FormatSettings.ShortDayNames) {
     if (text.find(day + " ") == String::npos) continue;
-    text = Trim(text.substr(text.find(' ') + 1));
+    text.erase(0, text.find(' ') + 1);
     break;
   }
+  // Dotted dates ("31.12.2026") read as numbers apart, which the variant conversion takes.
+  std::replace(text.begin(), text.end(), '.', ' ');
   TDateTime date;
-  return !text.empty() && TryStrToDateTime(text, date) ? date : NullDate;
+  try {
+    date = VarToDateTime(Variant(text));
+  } catch (const EVariantError&) {
+    return NullDate;
+  }
+  // The conversion takes a plain number as well: only the days of the years 1 to 9999 are dates.
+  static const TDateTime kFirst = EncodeDate(1, 1, 1);
+  static const TDateTime kEnd = EncodeDate(9999, 12, 31) + 1;
+  return date >= kFirst && date < kEnd ? date : NullDate;
 }
 
 TDateTime TqzBarDateCombo::ClampDate(TDateTime ADate) const {
@@ -203,7 +215,7 @@ void TqzBarDateCombo::SetMinDate(TDateTime Value) {
   if (Value == FMinDate) return;
   FMinDate = Value;
   TDateTime date = GetDate();
-  if (ClampDate(date) != date) SetDateInternally(ClampDate(date));
+  if (ClampDate(date) != date) SetDate(ClampDate(date));
 }
 
 void TqzBarDateCombo::SetMaxDate(TDateTime Value) {
@@ -211,7 +223,7 @@ void TqzBarDateCombo::SetMaxDate(TDateTime Value) {
   if (Value == FMaxDate) return;
   FMaxDate = Value;
   TDateTime date = GetDate();
-  if (ClampDate(date) != date) SetDateInternally(ClampDate(date));
+  if (ClampDate(date) != date) SetDate(ClampDate(date));
 }
 
 void TqzBarDateCombo::SetShowDayText(bool Value) {
@@ -238,6 +250,11 @@ void TqzBarDateCombo::OpenDropDownAt(Integer X, Integer Y) {
   FDatePopup->SelectDate(date);
   FDatePopup->SetShowTodayButton(FShowTodayButton);
   FDatePopup->SetShowClearButton(FShowClearButton);
+  // The calendar looks like the editor it drops from, else like a window.
+  if (!ApplyEditorLook(FDatePopup.get())) {
+    FDatePopup->SetColor(clWindow);
+    FDatePopup->GetFont()->SetColor(clWindowText);
+  }
   TqzBarItemLink* link = GetActiveLink();
   TCustomqzBarControl* bar = link ? link->GetBarControl() : nullptr;
   FDatePopup->SetOwnerWindow(bar && bar->HandleAllocated() ? bar->GetHandle() : nullptr);

@@ -6,11 +6,13 @@
 #include "gdi/Drawing.h"
 #include "gdi/Edges.h"
 #include "gdi/GdiTypes.h"
+#include "gdi/LogFont.h"
 #include "gdi/Regions.h"
 #include "gdi/SysColors.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/Math.h"
+#include "rtl/Mbcs.h"
 #include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarExtItemsCombos.h"
@@ -62,6 +64,18 @@ String MonthText(TDateTime ADate) {
   Word year, month, day;
   DecodeDate(ADate, year, month, day);
   return FormatSettings.LongMonthNames[month - 1] + " " + IntToStr(year);
+}
+
+// A week day's letter: the first whole character of its short name, or the last one where a
+// Chinese or Arabic font shows a name that does not start with plain ASCII (its first sign is the
+// same for every day there).
+String DayLetter(const String& AName, Byte ACharSet) {
+  if (AName.empty()) return AName;
+  bool last = (ACharSet == GB2312_CHARSET || ACharSet == CHINESEBIG5_CHARSET || ACharSet == ARABIC_CHARSET) &&
+              static_cast<unsigned char>(AName[0]) >= 0x80;
+  if (!last) return AName.substr(0, CharLength(AName, 1));
+  const char* start = AName.c_str();
+  return String(CharPrev(start, start + AName.size()));
 }
 
 void Line(HDC DC, Integer X1, Integer Y1, Integer X2, Integer Y2, TColor AColor) {
@@ -426,7 +440,8 @@ void TqzBarDateNavigator::MouseDown(TMouseButton Button, TShiftState Shift, Inte
     if (ShowsButtons() && Y >= GetClientHeight() - FButtonRegionHeight) return;
   }
   inherited::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || FDoubleClicked) return;
+  // The second press of a double click steps an arrow or opens the list like the first.
+  if (Button != mbLeft) return;
   SetMouseCapture(true);
   TRect caption = MonthCaptionRect();
   TRect left = LeftArrowRect();
@@ -630,8 +645,8 @@ void TqzBarDateNavigator::PaintDays(TCanvas* ACanvas, HRGN ARest) {
   ACanvas->GetFont()->SetColor(clWindowText);
   SetBkMode(DC, TRANSPARENT);
   for (Integer column = 0; column < 7; ++column) {
-    String name = FormatSettings.ShortDayNames[(BarFirstWeekDay() + column) % 7];
-    String letter = name.substr(0, 1);
+    String letter = DayLetter(FormatSettings.ShortDayNames[(BarFirstWeekDay() + column) % 7],
+                              ACanvas->GetFont()->GetCharset());
     Integer right = left + (column + 1) * FColWidth - 3;
     ACanvas->TextOut(right - ACanvas->TextWidth(letter), band.Top + (band.Height() - ACanvas->TextHeight(letter)) / 2,
                      letter);

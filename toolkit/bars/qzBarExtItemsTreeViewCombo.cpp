@@ -471,11 +471,10 @@ HWND TqzBarTreeViewCombo::GetDropDownHandle() {
 }
 
 void TqzBarTreeViewCombo::OpenDropDownAt(Integer X, Integer Y) {
-  TqzBarItemLink* link = GetActiveLink();
-  TCustomqzBarControl* bar = link ? link->GetBarControl() : nullptr;
   if (!FTreeView) return;
   // The tree looks like the editor it drops from.
-  if (bar) FTreeView->GetFont()->Assign(bar->GetEditFont());
+  ApplyEditorLook(FTreeView);
+  TqzBarItemLink* link = GetActiveLink();
   if (FFullExpand) FTreeView->FullExpand();
   auto* control = link ? dynamic_cast<TqzBarWinControl*>(link->GetControl()) : nullptr;
   String current = GetText();

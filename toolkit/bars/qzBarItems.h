@@ -953,6 +953,9 @@ class TCustomqzBarCombo : public TqzBarEdit {
   virtual void AfterDropDown() {}
   // The link whose control edits the item or has its drop-down open; nil for none.
   TqzBarItemLink* GetActiveLink() const;
+  // The drop-down control takes the look of the active link's editor: its font and the text and
+  // background colours its painter gives it. False, and nothing changed, without such an editor.
+  bool ApplyEditorLook(TControl* AControl) const;
 
   bool GetShowEditor() const { return !FEmptyWindow; }
   void SetShowEditor(bool Value) { FEmptyWindow = !Value; }
