@@ -8,6 +8,8 @@
 #include "rtl/Writer.h"
 #include "toolkit/editors/kvMaskEdit.h"
 #include "user/Clipboard.h"
+#include "user/MessageNumbers.h"
+#include "user/Messages.h"
 #include "user/VirtualKeys.h"
 
 namespace {
@@ -448,6 +450,31 @@ TEST_F(MaskEditKeys, APasteOverwritesAndCasesFollowTheMask) {
   Type("ab");
   EXPECT_EQ(Shown(), "AB");
   EXPECT_EQ(edit->GetText(), "AB");
+}
+
+// A paste from the clipboard into the focused editor goes through the mask, as the user's text does.
+TEST_F(MaskEditKeys, TheClipboardPastesThroughTheMask) {
+  struct Case {
+    TkvEditMaskKind kind;
+    const char* mask;
+    const char* clipboard;
+    const char* shown;
+  };
+  const Case kCases[] = {
+      {emkStandard, "(999) 000-0000", "123", "(123) ___-____"},
+      {emkRegExpr, "\\d+", "1a2", "12"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.mask);
+    Props()->SetMaskKind(c.kind);
+    Props()->SetEditMask(c.mask);
+    edit->SetEditValue(Variant(String()));
+    Focus();
+    Key(VK_HOME);
+    ASSERT_TRUE(SetClipboardString(nullptr, c.clipboard));
+    SendMessage(edit->GetInnerControl()->GetHandle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(Shown(), c.shown);
+  }
 }
 
 }  // namespace

@@ -6,13 +6,27 @@
 
 namespace {
 
-// Text Properties whose editing style a test chooses.
+// A text view data with the native text look of the combo-style editors.
+class NativeLookViewData : public TkvCustomTextEditViewData {
+  TAVREN_CLASS(NativeLookViewData, TkvCustomTextEditViewData)
+ public:
+  using TkvCustomTextEditViewData::TkvCustomTextEditViewData;
+  bool UsesNativeTextLook() override { return true; }
+};
+TAVREN_CLASS_IMPL(NativeLookViewData)
+
+// Text Properties whose editing style and text look a test chooses.
 class ViewTextProperties : public TkvTextEditProperties {
   TAVREN_CLASS(ViewTextProperties, TkvTextEditProperties)
  public:
   using TkvTextEditProperties::TkvTextEditProperties;
   Byte EditingStyleCode() override { return style; }
+  TClassOf<TkvCustomEditViewData> GetViewDataClass() override {
+    if (nativeLook) return NativeLookViewData::ClassInfo();
+    return TkvTextEditProperties::GetViewDataClass();
+  }
   Byte style = kvEditingFreeText;
+  bool nativeLook = false;
 };
 TAVREN_CLASS_IMPL(ViewTextProperties)
 
@@ -143,6 +157,29 @@ TEST_F(TextEditView, MeasuredTextSizeByWidthAndLineCount) {
   }
 }
 
+// The list styles measure one pixel wider, unless a native theme draws their native text look.
+TEST_F(TextEditView, ListStylesMeasureOnePixelWiderUnlessANativeThemeDrawsThem) {
+  struct Case {
+    bool nativeLook, nativeStyle;
+    Integer extra;
+  };
+  const Case kCases[] = {{false, false, 1}, {false, true, 1}, {true, false, 1}, {true, true, 0}};
+  edit->Props()->style = kvEditingStrictList;
+  canvas->AssignFont(edit->GetEditStyle()->GetEffectiveFont());
+  const String text = "abc";
+  const Integer width = TextWidthInFont(edit->GetEditStyle()->GetEffectiveFont(), text);
+  for (const Case& c : kCases) {
+    edit->Props()->nativeLook = c.nativeLook;
+    data.reset(edit->MakeViewData());
+    Data()->NativeStyle = c.nativeStyle;
+    TkvEditSizeRequest request;
+    request.Width = -1;
+    TSize size;
+    MeasureEditText(canvas, Data(), text, size, Data()->TextFlags(), 0, request, false);
+    EXPECT_EQ(size.cx, width + c.extra) << c.nativeLook << " " << c.nativeStyle;
+  }
+}
+
 TEST_F(TextEditView, OnlyACutTextAnswersATruncatedTextHint) {
   Compute(TRect(0, 0, 120, 21), "Short");
   String hint;
@@ -156,6 +193,33 @@ TEST_F(TextEditView, OnlyACutTextAnswersATruncatedTextHint) {
   EXPECT_EQ(rect, info.TextRect);
   EXPECT_FALSE(multi);
   EXPECT_FALSE(info.TruncatedTextHint(TPoint{-5, -5}, hint, rect, multi, TRect()));
+}
+
+// Rows cut at the line limit end in a forced ellipsis only where the flags ask for one on whole
+// rows of a text that is not one line.
+TEST_F(TextEditView, ACutTextForcesItsEllipsisOnlyOnWholeRows) {
+  struct Case {
+    Cardinal flags;
+    Integer maxLines;
+    bool forced;
+  };
+  const Case kCases[] = {
+      {kvtfEndEllipsis | kvtfWholeRows | kvtfWordWrap, 1, true},
+      {kvtfEndEllipsis | kvtfWholeRows, 1, true},
+      {kvtfEndEllipsis | kvtfWordWrap, 1, false},
+      {kvtfEndEllipsis | kvtfWholeRows | kvtfSingleLine, 1, false},
+      {kvtfWholeRows | kvtfWordWrap, 1, false},
+      {kvtfEndEllipsis | kvtfWholeRows, 0, false},
+      {kvtfEndEllipsis | kvtfWholeRows, 3, false},
+  };
+  Compute(TRect(0, 0, 120, 80), "one\r\ntwo\r\nthree");
+  for (const Case& c : kCases) {
+    info.TextFlags = c.flags;
+    info.MaxLineCount = c.maxLines;
+    info.TextOut.Initialized = false;
+    info.PaintText(canvas);
+    EXPECT_EQ(info.TextOut.ForceEndEllipsis, c.forced) << c.flags << " " << c.maxLines;
+  }
 }
 
 TEST_F(TextEditView, ViewShowsTheShapedTextWhenNoInnerEditDoes) {

@@ -421,6 +421,7 @@ class TkvCustomMaskEdit : public TkvCustomTextEdit, public IkvMaskEditModeHost {
   void SetDisplayTextAsUser(const String& Text) override;
   bool SetTextFromMessage(const String& Text) override;
   void ClipboardCut() override;
+  void ClipboardPaste() override;
   void UndoHook() override;
   // An activation by a key under a mask freezes the inner edit's drawing instead of hooking it,
   // so the mask's text appears once, with the key's character in place.

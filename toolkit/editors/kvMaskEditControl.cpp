@@ -6,6 +6,7 @@
 
 #include "toolkit/editors/kvMaskEdit.h"
 #include "controls/Edit.h"
+#include "user/Clipboard.h"
 #include "user/Input.h"
 #include "user/MessageNumbers.h"
 #include "user/VirtualKeys.h"
@@ -364,6 +365,16 @@ void TkvCustomMaskEdit::ClipboardCut() {
     if (FMode->DeleteChar()) SendOwnChar("\b");
   }
   if (guard) SetKeyboardAction(keyboard);
+}
+
+void TkvCustomMaskEdit::ClipboardPaste() {
+  if (!HasMask()) {
+    TkvCustomTextEdit::ClipboardPaste();
+    return;
+  }
+  // Never the native paste: the clipboard's text goes through the mode as the user's text.
+  String text;
+  if (GetClipboardString(nullptr, text)) SetDisplayTextAsUser(text);
 }
 
 void TkvCustomMaskEdit::UndoHook() {

@@ -34,12 +34,14 @@ Integer LineHeight(TkvCanvas* Canvas) { return Canvas->TextHeightOf("Zg"); }
 
 TColor InverseRGB(TColor Color) { return static_cast<TColor>(ColorToRGB(Color) ^ 0xFFFFFF); }
 
-// A text editor's list styles measure one pixel wider (outside grid cells and the native look).
+// A text editor's list styles measure one pixel wider, outside grid cells and unless a native
+// theme draws the native text look.
 bool MeasuresListCorrection(TkvCustomEditViewData* ViewData) {
   auto* text = dynamic_cast<TkvCustomTextEditViewData*>(ViewData);
   if (!text || text->Inplace) return false;
   Byte style = text->TextProperties()->EditingStyleCode();
-  return (style == kvEditingStrictList || style == kvEditingNoTyping) && !text->UsesNativeTextLook();
+  return (style == kvEditingStrictList || style == kvEditingNoTyping) &&
+         !(text->UsesNativeTextLook() && text->NativeStyle);
 }
 
 // How the background painting draws a native frame: an edit's (0), or for the drop-down editors,
@@ -321,9 +323,10 @@ void TkvCustomTextEditViewInfo::PrepareTextOut(TkvCanvas* Canvas) {
   out.Rows.clear();
   bool whole = MakeTextRowsOnCanvas(Canvas->GetCanvas(), Text.data(), static_cast<Integer>(Text.size()), out.Rect,
                                     out.Params, out.Rows, out.RowCount, std::max(MaxLineCount, 0));
-  // A cut text shows its end ellipsis only where the flags ask for one on wrapped rows.
+  // A cut text shows its end ellipsis only where the flags ask for one on whole rows, as an edit
+  // control lays them out, of a text that is not one line.
   bool cut = MaxLineCount > 0 && !whole;
-  out.ForceEndEllipsis = cut && out.Params.EndEllipsis && out.Params.WordWrap && !out.Params.SingleLine;
+  out.ForceEndEllipsis = cut && out.Params.EndEllipsis && out.Params.WholeRowsOnly && !out.Params.SingleLine;
   PlaceTextRows(Canvas->DCHandle(), out.Rect, out.Params, out.Rows, out.RowCount);
   Integer length = static_cast<Integer>(Text.size());
   out.SelStart = SelStart;
