@@ -217,9 +217,10 @@ TEST_F(WbSpinEditTest, CustomGlyphsReplaceTheArrows) {
   EXPECT_FALSE(spin.IsUpGlyphStored());
 }
 
-// A stored form carries the framed edit's settings and a custom glyph; the glyph is read into the
-// button in place, and still replaces the arrow with both of its images.
-TEST_F(WbSpinEditTest, AStoredSpinEditKeepsItsGlyphAndFramedEditSettings) {
+// A stored form carries the spin edit's framed-edit settings and custom glyph, and the spin buttons'
+// own settings; the glyph is read into the button in place, and still replaces the arrow with both
+// of its images.
+TEST_F(WbSpinEditTest, StoredSpinControlsKeepTheirSettingsAndGlyphs) {
   TWbSpinEdit* spin = NewSpin();
   form->SetName("Window");
   spin->SetName("Left");
@@ -229,6 +230,11 @@ TEST_F(WbSpinEditTest, AStoredSpinEditKeepsItsGlyphAndFramedEditSettings) {
   spin->SetAutoSelect(false);
   spin->SetFrameSides(TSides{sdTop, sdBottom});
   spin->SetReadOnlyColorOnFocus(true);
+  auto* steps = new TWbSpinButtons(form);
+  steps->SetName("Steps");
+  steps->SetParent(form);
+  steps->SetShowHint(true);
+  steps->SetDragMode(dmAutomatic);
   const String text = WriteComponentToText(form);
   SCOPED_TRACE(text);
   auto* copy = new TForm(nullptr, 0);
@@ -243,6 +249,10 @@ TEST_F(WbSpinEditTest, AStoredSpinEditKeepsItsGlyphAndFramedEditSettings) {
   EXPECT_FALSE(read->GetAutoSelect());
   EXPECT_EQ(read->GetFrameSides(), (TSides{sdTop, sdBottom}));
   EXPECT_TRUE(read->GetReadOnlyColorOnFocus());
+  auto* readSteps = dynamic_cast<TWbSpinButtons*>(copy->FindComponent("Steps"));
+  ASSERT_NE(readSteps, nullptr);
+  EXPECT_TRUE(readSteps->GetShowHint());
+  EXPECT_EQ(readSteps->GetDragMode(), dmAutomatic);
   delete copy;
   // A glyph emptied in place brings the arrow back, and is no longer stored.
   spin->GetButtonUpGlyph()->Assign(nullptr);
