@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "EditTestFixture.h"
+#include "backend/ScriptedInput.h"
 #include "toolkit/editors/kvCalendar.h"
 #include "toolkit/editors/kvFormats.h"
+#include "user/InputEvents.h"
 #include "user/LocaleInfo.h"
 #include "user/VirtualKeys.h"
 
@@ -143,11 +146,59 @@ TEST_P(Calendar, ButtonsGiveNullNowTodayAndTheSelectedDayWithTheClocksTime) {
   calendar->SetSelectedDate(Day(2024, 3, 5));
   calendar->ClickButton(3);
   EXPECT_DOUBLE_EQ(calendar->GetSelectedDate(), Day(2024, 3, 5) + 0.25);
-  EXPECT_EQ(chosen.count, 4);
+  // No date has no time of day.
+  calendar->ClickButton(0);
+  EXPECT_EQ(calendar->GetClock()->GetTime(), 0);
+  EXPECT_EQ(calendar->GetTimeEdit()->GetTime(), 0);
+  EXPECT_EQ(chosen.count, 5);
   // By the mouse, the OK button of the date-and-time kind.
   ScriptClick(Screen(calendar->GetButton(btnOk)->GetBoundsRect()));
   Pump();
-  EXPECT_EQ(chosen.count, 5);
+  EXPECT_EQ(chosen.count, 6);
+}
+
+// In the date kind a release in the calendar off its captions closes it, also after a drag onto an
+// arrow, and only a release on a day picks it; double clicks reach the date-and-time kind alone.
+TEST_P(Calendar, AReleaseOffTheCaptionsClosesTheDateKind) {
+  auto* popup = new TkvPopupCalendar(form);
+  popup->SetParent(form);
+  popup->SetLeft(250);
+  popup->SetTop(10);
+  Pump();
+  struct Closes : TObject {
+    std::vector<TkvEditCloseUpReason> reasons;
+    void Fire(TObject*, TkvEditCloseUpReason Reason) { reasons.push_back(Reason); }
+  } closes;
+  popup->SetOnCloseUp(MakeEvent<&Closes::Fire>(&closes));
+  popup->SetOnDateChosen(MakeEvent<&Chosen::Fire>(&chosen));
+  popup->SetSelectedDate(Day(2024, 2, 14));
+  auto at = [&](const TRect& R) {
+    const TPoint p = popup->ClientToScreen(TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+    return POINT{p.X, p.Y};
+  };
+  const TRect grid = popup->GetGridRect();
+  const Integer w = popup->GetMetrics().ColumnWidth, h = popup->GetMetrics().RowHeight;
+  const POINT day = at(TRect(grid.Left + 3 * w, grid.Top + 2 * h, grid.Left + 4 * w, grid.Top + 3 * h));
+  const POINT arrow = at(popup->GetArrowRect(caNextMonth));
+  InputMouseButton(day, MouseButton::Left, true);
+  Pump();
+  const TDateTime pressed = popup->GetSelectedDate();
+  InputMouseMove(arrow);
+  Pump();
+  InputMouseButton(arrow, MouseButton::Left, false);
+  Pump();
+  EXPECT_EQ(closes.reasons, (std::vector<TkvEditCloseUpReason>{crEnter}));
+  EXPECT_EQ(chosen.count, 0);
+  EXPECT_EQ(popup->GetSelectedDate(), pressed);
+  EXPECT_EQ(popup->GetDisplayedMonth(), Day(2024, 2, 1));
+  ScriptClick(day);
+  Pump();
+  EXPECT_EQ(closes.reasons.size(), 2u);
+  EXPECT_EQ(chosen.count, 1);
+  EXPECT_FALSE(popup->GetControlStyle().Contains(csDoubleClicks));
+  popup->SetKind(ckDateTime);
+  EXPECT_TRUE(popup->GetControlStyle().Contains(csDoubleClicks));
+  EXPECT_TRUE(popup->GetControlStyle().Contains(csClickEvents));
 }
 
 TEST_P(Calendar, AHeldArrowRepeatsEvery200Ms) {

@@ -5,6 +5,9 @@
 #include "VclTestSupport.h"
 #include "WbTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "rtl/Reader.h"
+#include "rtl/Writer.h"
+#include "toolkit/controls/WbCommonFrameController.h"
 #include "toolkit/controls/WbSpnEdt.h"
 #include "user/VirtualKeys.h"
 
@@ -212,4 +215,55 @@ TEST_F(WbSpinEditTest, CustomGlyphsReplaceTheArrows) {
   EXPECT_EQ(up->GetStyle(), cbsRight);
   EXPECT_EQ(spin.GetButton(sbDown)->GetStyle(), cbsLeft);
   EXPECT_FALSE(spin.IsUpGlyphStored());
+}
+
+// A stored form carries the spin edit's framed-edit settings and custom glyph, and the spin buttons'
+// own settings; the glyph is read into the button in place, and still replaces the arrow with both
+// of its images.
+TEST_F(WbSpinEditTest, StoredSpinControlsKeepTheirSettingsAndGlyphs) {
+  TWbSpinEdit* spin = NewSpin();
+  form->SetName("Window");
+  spin->SetName("Left");
+  TBitmap glyph;
+  FillBitmap(glyph, 16, 16, clRed);
+  spin->SetButtonUpGlyph(&glyph);
+  spin->SetAutoSelect(false);
+  spin->SetFrameSides(TSides{sdTop, sdBottom});
+  spin->SetReadOnlyColorOnFocus(true);
+  auto* steps = new TWbSpinButtons(form);
+  steps->SetName("Steps");
+  steps->SetParent(form);
+  steps->SetShowHint(true);
+  steps->SetDragMode(dmAutomatic);
+  const String text = WriteComponentToText(form);
+  SCOPED_TRACE(text);
+  auto* copy = new TForm(nullptr, 0);
+  ReadComponentFromText(text, copy);
+  auto* read = dynamic_cast<TWbSpinEdit*>(copy->FindComponent("Left"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetButton(sbUp)->GetStyle(), cbsNone);
+  EXPECT_EQ(read->GetButtonUpGlyph()->GetWidth(), 16);
+  EXPECT_EQ(read->GetButtonUpNumGlyphs(), 2);
+  EXPECT_TRUE(read->IsUpGlyphStored());
+  EXPECT_EQ(read->GetButton(sbDown)->GetStyle(), cbsDown);
+  EXPECT_FALSE(read->GetAutoSelect());
+  EXPECT_EQ(read->GetFrameSides(), (TSides{sdTop, sdBottom}));
+  EXPECT_TRUE(read->GetReadOnlyColorOnFocus());
+  auto* readSteps = dynamic_cast<TWbSpinButtons*>(copy->FindComponent("Steps"));
+  ASSERT_NE(readSteps, nullptr);
+  EXPECT_TRUE(readSteps->GetShowHint());
+  EXPECT_EQ(readSteps->GetDragMode(), dmAutomatic);
+  delete copy;
+  // A glyph emptied in place brings the arrow back, and is no longer stored.
+  spin->GetButtonUpGlyph()->Assign(nullptr);
+  EXPECT_EQ(spin->GetButton(sbUp)->GetStyle(), cbsUp);
+  EXPECT_FALSE(spin->IsUpGlyphStored());
+  // Settings taken from a frame controller are the controller's to store.
+  auto* controller = new TWbFrameController(form);
+  controller->SetName("Frames");
+  spin->SetFrameController(controller);
+  spin->SetFrameSides(TSides{sdTop, sdBottom});
+  const String controlled = WriteComponentToText(form);
+  const String left = controlled.substr(controlled.find("object Left"));
+  EXPECT_EQ(left.find("FrameSides"), String::npos) << left;
 }

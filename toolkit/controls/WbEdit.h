@@ -126,6 +126,41 @@ class TWbCustomEdit : public TCustomMaskEdit {
   TWbValidateErrorEvent FOnValidateError;
 };
 
+// The published properties every framed edit shares, for a TAVREN_CLASS_IMPL_PUBLISHED list: the
+// frame and state colours (stored only when not taken from the frame controller) and the platform
+// edit's own. The mask edit adds its mask, text, length and validation; the spin edit does not.
+#define WB_FRAMED_EDIT_FROM_CONTROLLER(P) Stored<&Self::NotFromController<P>>()
+#define WB_FRAMED_EDIT_PUBLISHED                                                                              \
+  PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(), PROPERTY(ParentBiDiMode).Default(true),               \
+      PROPERTY(Color).Idents(ColorIdentMap).Stored<&Self::IsColorStored>().Default(clWindow),                 \
+      PROPERTY(DisabledColor).Idents(ColorIdentMap).WB_FRAMED_EDIT_FROM_CONTROLLER(fcpDisabledColor)          \
+          .Default(clBtnFace),                                                                                \
+      PROPERTY(FocusColor).Idents(ColorIdentMap).Stored<&Self::IsFocusColorStored>().Default(clWindow),       \
+      PROPERTY(FrameColor).Idents(ColorIdentMap).WB_FRAMED_EDIT_FROM_CONTROLLER(fcpFrameColor)                \
+          .Default(clBtnShadow),                                                                              \
+      PROPERTY(FrameController),                                                                              \
+      PROPERTY(FrameControllerNotifications).Default(AllFrameControllerNotifications),                        \
+      PROPERTY(FrameHotColor).Idents(ColorIdentMap).WB_FRAMED_EDIT_FROM_CONTROLLER(fcpFrameHotColor)          \
+          .Default(clBtnShadow),                                                                              \
+      PROPERTY(FrameHotStyle).WB_FRAMED_EDIT_FROM_CONTROLLER(fcpFrameHotStyle).Default(fsFlatBold),           \
+      PROPERTY(FrameHotTrack).WB_FRAMED_EDIT_FROM_CONTROLLER(fcpFrameHotTrack).Default(false),                \
+      PROPERTY(FrameSides).WB_FRAMED_EDIT_FROM_CONTROLLER(fcpFrameSides).Default(AllSides),                   \
+      PROPERTY(FrameStyle).WB_FRAMED_EDIT_FROM_CONTROLLER(fcpFrameStyle).Default(fsFlat),                     \
+      PROPERTY(FrameVisible).WB_FRAMED_EDIT_FROM_CONTROLLER(fcpFrameVisible).Default(false),                  \
+      PROPERTY(FramingPreference).WB_FRAMED_EDIT_FROM_CONTROLLER(fcpFramingPreference).Default(fpXPThemes),   \
+      PROPERTY(ReadOnly).Default(false),                                                                      \
+      PROPERTY(ReadOnlyColor).Idents(ColorIdentMap).WB_FRAMED_EDIT_FROM_CONTROLLER(fcpReadOnlyColor)          \
+          .Default(clInfoBk),                                                                                 \
+      PROPERTY(ReadOnlyColorOnFocus).WB_FRAMED_EDIT_FROM_CONTROLLER(fcpReadOnlyColorOnFocus).Default(false),  \
+      PROPERTY(TabOnEnter).Default(false), PROPERTY(OnMouseEnter), PROPERTY(OnMouseLeave),                    \
+      PROPERTY(Align).Default(alNone), PROPERTY(Anchors), PROPERTY(AutoSelect).Default(true),                 \
+      PROPERTY(AutoSize).Default(true), PROPERTY(Ctl3D), PROPERTY(Enabled).Default(true), PROPERTY(Font),     \
+      PROPERTY(ParentColor).Default(false), PROPERTY(ParentFont).Default(true), PROPERTY(Hint),               \
+      PROPERTY(ShowHint), PROPERTY(TabOrder), PROPERTY(TabStop).Default(true), PROPERTY(Visible).Default(true), \
+      PROPERTY(OnChange), PROPERTY(OnClick), PROPERTY(OnDblClick), PROPERTY(OnEnter), PROPERTY(OnExit),       \
+      PROPERTY(OnKeyDown), PROPERTY(OnKeyPress), PROPERTY(OnKeyUp), PROPERTY(OnMouseDown),                    \
+      PROPERTY(OnMouseMove), PROPERTY(OnMouseUp)
+
 class TWbMaskEdit : public TWbCustomEdit {
   TAVREN_CLASS(TWbMaskEdit, TWbCustomEdit)
  public:

@@ -34,7 +34,26 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbSpinButtons,
     PROPERTY(OnDownLeftClick),
     PROPERTY(Align).Default(alNone),
     PROPERTY(Anchors),
-    PROPERTY(Visible).Default(true))
+    PROPERTY(Constraints),
+    PROPERTY(Ctl3D),
+    PROPERTY(DragCursor),
+    PROPERTY(DragKind),
+    PROPERTY(DragMode).Default(dmManual),
+    PROPERTY(ParentCtl3D).Default(true),
+    PROPERTY(ParentShowHint).Default(true),
+    PROPERTY(PopupMenu),
+    PROPERTY(ShowHint),
+    PROPERTY(TabOrder),
+    PROPERTY(Visible).Default(true),
+    PROPERTY(OnContextPopup),
+    PROPERTY(OnDragDrop),
+    PROPERTY(OnDragOver),
+    PROPERTY(OnEndDock),
+    PROPERTY(OnEndDrag),
+    PROPERTY(OnEnter),
+    PROPERTY(OnExit),
+    PROPERTY(OnStartDock),
+    PROPERTY(OnStartDrag))
 TAVREN_MESSAGE_TABLE(TWbSpinButtons,
     MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode),
     MESSAGE_HANDLER(WM_SIZE, WMSize),
@@ -60,6 +79,9 @@ TWbControlButton* TWbSpinButtons::CreateButton() {
   button->SetVisible(true);
   button->SetEnabled(true);
   button->SetRepeatClicks(true);
+  // The spin buttons, not the button, answer glyph changes: a glyph read into the button in place
+  // must switch it from its arrow to the picture, and the two images of a spin glyph stay two.
+  button->GetGlyph()->SetOnChange(MakeEvent<&TWbSpinButtons::GlyphChanged>(this));
   button->SetNumGlyphs(2);
   return button;
 }
@@ -93,32 +115,33 @@ void TWbSpinButtons::Loaded() {
   ArrangeButtons(GetWidth(), GetHeight());
 }
 
-void TWbSpinButtons::GlyphChanged() {
+void TWbSpinButtons::GlyphChanged(TObject* Sender) {
+  // Buttons still being made have no glyph to answer for.
+  if (!FUpRightButton || !FDownLeftButton) return;
   const bool sideways = FDirection == sdLeftRight;
-  FCustomUpRightGlyph = !FUpRightButton->GetGlyph()->GetEmpty();
-  FUpRightButton->SetStyle(FCustomUpRightGlyph ? cbsNone : sideways ? cbsRight : cbsUp);
-  FCustomDownLeftGlyph = !FDownLeftButton->GetGlyph()->GetEmpty();
-  FDownLeftButton->SetStyle(FCustomDownLeftGlyph ? cbsNone : sideways ? cbsLeft : cbsDown);
+  if (Sender == FUpRightButton->GetGlyph()) {
+    FCustomUpRightGlyph = !FUpRightButton->GetGlyph()->GetEmpty();
+    FUpRightButton->SetStyle(FCustomUpRightGlyph ? cbsNone : sideways ? cbsRight : cbsUp);
+    FUpRightButton->Invalidate();
+  } else if (Sender == FDownLeftButton->GetGlyph()) {
+    FCustomDownLeftGlyph = !FDownLeftButton->GetGlyph()->GetEmpty();
+    FDownLeftButton->SetStyle(FCustomDownLeftGlyph ? cbsNone : sideways ? cbsLeft : cbsDown);
+    FDownLeftButton->Invalidate();
+  }
 }
 
 void TWbSpinButtons::SetGlyphUpRight(TBitmap* Value) {
-  if (Value) {
-    FUpRightButton->SetGlyph(Value);
-  } else {
-    TBitmap empty;
-    FUpRightButton->SetGlyph(&empty);
-  }
-  GlyphChanged();
+  FUpRightButton->SetGlyph(Value);  // none clears the glyph, which brings the arrow back
+  if (!Value) return;
+  FCustomUpRightGlyph = true;
+  FUpRightButton->SetStyle(cbsNone);
 }
 
 void TWbSpinButtons::SetGlyphDownLeft(TBitmap* Value) {
-  if (Value) {
-    FDownLeftButton->SetGlyph(Value);
-  } else {
-    TBitmap empty;
-    FDownLeftButton->SetGlyph(&empty);
-  }
-  GlyphChanged();
+  FDownLeftButton->SetGlyph(Value);
+  if (!Value) return;
+  FCustomDownLeftGlyph = true;
+  FDownLeftButton->SetStyle(cbsNone);
 }
 
 void TWbSpinButtons::SetDirection(TSpinDirection Value) {
@@ -237,32 +260,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbSpinEdit,
     PROPERTY(OnMouseWheel),
     PROPERTY(OnMouseWheelDown),
     PROPERTY(OnMouseWheelUp),
-    PROPERTY(Color).Idents(ColorIdentMap).Stored<&TWbSpinEdit::IsColorStored>().Default(clWindow),
-    PROPERTY(DisabledColor).Idents(ColorIdentMap).Default(clBtnFace),
-    PROPERTY(FocusColor).Idents(ColorIdentMap).Stored<&TWbSpinEdit::IsFocusColorStored>().Default(clWindow),
-    PROPERTY(FrameColor).Idents(ColorIdentMap).Default(clBtnShadow),
-    PROPERTY(FrameController),
-    PROPERTY(FrameHotStyle).Default(fsFlatBold),
-    PROPERTY(FrameHotTrack).Default(false),
-    PROPERTY(FrameStyle).Default(fsFlat),
-    PROPERTY(FrameVisible).Default(false),
-    PROPERTY(ReadOnly).Default(false),
-    PROPERTY(ReadOnlyColor).Idents(ColorIdentMap).Default(clInfoBk),
-    PROPERTY(TabOnEnter).Default(false),
-    PROPERTY(Anchors),
-    PROPERTY(Enabled).Default(true),
-    PROPERTY(Font),
-    PROPERTY(Hint),
-    PROPERTY(ShowHint),
-    PROPERTY(TabOrder),
-    PROPERTY(TabStop).Default(true),
-    PROPERTY(Visible).Default(true),
-    PROPERTY(OnChange),
-    PROPERTY(OnEnter),
-    PROPERTY(OnExit),
-    PROPERTY(OnKeyDown),
-    PROPERTY(OnKeyPress),
-    PROPERTY(OnKeyUp))
+    WB_FRAMED_EDIT_PUBLISHED)
 TAVREN_MESSAGE_TABLE(TWbSpinEdit,
     MESSAGE_HANDLER(WM_SIZE, WMSize),
     MESSAGE_HANDLER(WM_PASTE, WMPasteOrCut),

@@ -54,8 +54,8 @@ class TWbSpinButtons : public TWinControl {
   virtual TWbControlButton* CreateButton();
   virtual void ButtonClick(TObject* Sender);
   virtual void ButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
-  // Chooses arrow or glyph faces after a glyph change.
-  virtual void GlyphChanged();
+  // Chooses the arrow or the glyph face of the button whose glyph (Sender) changed.
+  virtual void GlyphChanged(TObject* Sender);
   virtual void ArrangeButtons(Integer Width, Integer Height);
   virtual void DoUpRightClick() { FOnUpRightClick(this); }
   virtual void DoDownLeftClick() { FOnDownLeftClick(this); }

@@ -59,10 +59,9 @@ void TkvCustomCalendar::ClickButton(Integer Tag) {
     case 3: result = FSelectedDate == kvNullDate ? kvNullDate : WithTime(std::trunc(FSelectedDate), ClockTime()); break;
     default: break;
   }
-  if (result != kvNullDate) {
-    FClock->SetTime(result);
-    FTimeEdit->SetTime(Fraction(result));
-  }
+  // No date has no time of day: Clear sets the clock back to 0.
+  FClock->SetTime(result);
+  FTimeEdit->SetTime(Fraction(result));
   TWeakRef<TkvCustomCalendar> self(this);
   SelectDate(result, true);
   FireDateChosen();
@@ -199,7 +198,6 @@ void TkvCustomCalendar::MouseUp(TMouseButton Button, TShiftState Shift, Integer 
     return;
   }
   if (!Contains(GetClientRect(), p) || Contains(FMonthCaption, p) || Contains(FYearCaption, p)) return;
-  if (ArrowAt(p) != caNoArrow) return;
   const bool onDay = DateAtPoint(p) != kvNullDate;
   CloseUp(crEnter);
   if (self && onDay) FireDateChosen();

@@ -271,6 +271,10 @@ void TkvCustomCalendar::CalcLayout() {
     button->SetTabStop(FKind == ckDateTime);
   }
   FTimeEdit->SetTabStop(FKind == ckDateTime);
+  // Clicks and double-clicks reach the calendar only in the date-and-time kind, where a double
+  // click on a day picks it.
+  const TControlStyle clicks{csClickEvents, csDoubleClicks};
+  SetControlStyle(FKind == ckDateTime ? GetControlStyle() + clicks : GetControlStyle() - clicks);
   FTimeEdit->SetVisible(FKind == ckDateTime);
   FClock->SetVisible(FKind == ckDateTime);
   TkvControlKeys keys{kAll, kArrows, kChars};
