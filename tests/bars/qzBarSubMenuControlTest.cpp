@@ -6,6 +6,7 @@
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "rtl/Component.h"
 #include "rtl/Resources.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
@@ -701,7 +702,7 @@ TEST_F(Menus, APopupMenuShowsItsOwnFontAndAMenuItsParentBarsFont) {
 
 // A popup menu refuses an item that would open it inside itself, and a check that passes leaves
 // no message behind.
-TEST_F(Menus, APopupMenuRefusesARecursiveItemAndOwnsItsWindowByItsOwner) {
+TEST_F(Menus, APopupMenuRefusesARecursiveItemAndOwnsItsWindowByItsOwnerOnly) {
   auto* popup = new TqzBarPopupMenu(form);
   auto* send = new TqzBarButton(form);
   send->SetButtonStyle(bsDropDown);
@@ -724,6 +725,18 @@ TEST_F(Menus, APopupMenuRefusesARecursiveItemAndOwnsItsWindowByItsOwner) {
   menu->Dismiss();
   Pump();
   delete popup;
+
+  // A menu owned by no window hands none to its window, whatever control it opens for.
+  TComponent holder(nullptr);
+  auto* loose = new TqzBarPopupMenu(&holder);
+  Button("&Copy", loose->GetItemLinks());
+  loose->PopupForOwner(200, 200, 0, 0, false, nullptr, false, &other);
+  menu = loose->GetMenuControl();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetOwnerWindowHandle(), nullptr);
+  menu->Dismiss();
+  Pump();
+  delete loose;
 }
 
 TEST_F(Menus, APopupMenuRunsItsLoopUntilAnItemIsChosenOrEscCloses) {
