@@ -598,6 +598,23 @@ TEST_F(Menus, LeavingAnOpenSubItemClosesItsMenuAfterTheDelayUnlessTheMouseComesB
   EXPECT_EQ(MenuOf(recent), nullptr);
 }
 
+// On its way into an open sub-menu the mouse may cross another entry: reaching the sub-menu before
+// the delay runs out keeps it open and its entry hot.
+TEST_F(Menus, TheMouseReachingAnOpenSubMenuKeepsItsEntryHot) {
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  ScriptMouseMove(Centre(file->GetItemLinks()->GetLink(1)));
+  PassTime(450);
+  TqzBarSubMenuControl* sub = MenuOf(recent);
+  ASSERT_NE(sub, nullptr);
+  ScriptMouseMove(Centre(file->GetItemLinks()->GetLink(2)));
+  PassTime(200);
+  ScriptMouseMove(Centre(recent->GetItemLinks()->GetLink(0)));
+  PassTime(500);
+  EXPECT_EQ(MenuOf(recent), sub);
+  EXPECT_EQ(MenuOf(file)->GetSelectedControl(), file->GetItemLinks()->GetLink(1)->GetControl());
+}
+
 // While a menu of the menu bar is open, the mouse on another entry opens that one's menu at once;
 // without an open menu, hovering the entries opens nothing.
 TEST_F(Menus, MovingAlongTheMenuBarWithAMenuOpenOpensEachEntrysMenu) {

@@ -11,6 +11,7 @@
 #include "user/Painting.h"
 #include "user/Rects.h"
 #include "user/WindowPos.h"
+#include "vcl/Controls.h"
 
 namespace {
 
@@ -189,6 +190,17 @@ void TqzBarSubMenuControl::BarMouseMove(TShiftState AShift, const TPoint& P, Tqz
     bool alive = self->Ref != nullptr;
     ReleaseObjectLink(self);
     if (!alive) return;
+  }
+  if (!HandleAllocated()) return;
+  // The mouse may cross other entries of the opener's bar on its way here: the opener stays hot
+  // there, and a wait to close this menu is called off.
+  TCustomqzBarControl* parent = GetOpenerBar();
+  if (parent && FOpenerControl && WindowFromPoint(Mouse()->GetCursorPos()) == GetHandle()) {
+    TkvObjectLink* self = LinkToObject(this);
+    parent->SetHotControl(FOpenerControl);
+    bool alive = self->Ref != nullptr;
+    ReleaseObjectLink(self);
+    if (!alive || !HandleAllocated()) return;
   }
   if (HasDetachCaption()) SetDetachCaptionHot(IsCursorOnDetachCaption());
   if (ShowsMark()) ChangeMarkState(IsCursorOnMark() ? 1 : 0);
