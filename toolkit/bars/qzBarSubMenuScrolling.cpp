@@ -148,9 +148,17 @@ void TqzBarSubMenuControl::ScrollTimer() {
   } else if (CanScrollDown() && IsOnScrollButton(p, true)) {
     SetScrollIndex(FScrollIndex + 1);
   } else {
-    // The end of the list or the mouse gone: the control under the mouse takes it again.
+    // The end of the list or the mouse gone: the control under the mouse takes it again, or,
+    // while the manager drags a link, the drag's loop sees the mouse where it rests.
     StopScrolling();
-    SendMessage(GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
+    TqzBarManager* manager = GetControlBarManager();
+    TWinControl* owner = manager && manager->IsDragging() ? manager->GetOwnerControl() : nullptr;
+    if (owner && owner->HandleAllocated()) {
+      TPoint q = owner->ScreenToClient(TPoint(cursor.X, cursor.Y));
+      PostMessage(owner->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(q.X, q.Y));
+    } else {
+      SendMessage(GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
+    }
   }
 }
 
