@@ -725,9 +725,9 @@ TEST_F(Menus, APopupMenuRefusesARecursiveItemAndOwnsItsWindowByItsOwnerOnly) {
   send->SetButtonStyle(bsDropDown);
   send->SetDropDownMenu(popup);
   String message = "stale";
-  EXPECT_TRUE(popup->CanContainItem(open, message));
+  EXPECT_TRUE(popup->CheckSubMenuTarget(open, message));
   EXPECT_TRUE(message.empty());
-  EXPECT_FALSE(popup->CanContainItem(send, message));
+  EXPECT_FALSE(popup->CheckSubMenuTarget(send, message));
   EXPECT_EQ(message, "You cannot create recursive menus");
 
   // Opened for a control of another window, the menu's window is still owned by its own owner.

@@ -118,7 +118,7 @@ void TqzBarCustomPopupMenu::ManagerFontChanged() {
 
 // ---- Links and keys ------------------------------------------------------------------------
 
-bool TqzBarCustomPopupMenu::CanContainItem(TqzBarItem* AItem, String& AMessage) {
+bool TqzBarCustomPopupMenu::CheckSubMenuTarget(TqzBarItem* AItem, String& AMessage) {
   AMessage.clear();
   if (!AItem->CanBePlacedOn(1, nullptr, AMessage)) return false;
   // An item whose own links (a button's: its drop-down menu's) hold this menu, directly or further
