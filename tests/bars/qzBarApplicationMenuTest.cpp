@@ -13,6 +13,7 @@
 #include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarToolbars.h"
 #include "user/Messages.h"
+#include "user/Painting.h"
 #include "user/Rects.h"
 #include "vcl/Forms.h"
 
@@ -25,7 +26,12 @@ class TAppMenuPainter : public TqzBarPainter {
   using TqzBarPainter::TqzBarPainter;
   void GetAppMenuMargins(TRect& AMargins) override { AMargins = TRect(4, 16, 4, 27); }
   Integer ReferenceTextSize() override { return referenceTextSize; }
+  void DrawAppMenuPane(TqzBarSubMenuControl* AMenu, TkvCanvas* ACanvas, const TRect& R, HBRUSH ABrush) override {
+    TqzBarPainter::DrawAppMenuPane(AMenu, ACanvas, R, ABrush);
+    paneDrawn = R;
+  }
   static inline Integer referenceTextSize = 19;
+  TRect paneDrawn;
 };
 
 // The application menu drawn with that painter.
@@ -137,6 +143,23 @@ TEST_F(ApplicationMenu, AMenuWithoutItemsIsAHundredPixelsWideBeforeThePane) {
   window->GetContentSize(whole);
   EXPECT_EQ(window->GetExtraPaneWidth(), 250);
   EXPECT_EQ(whole.cx, 350);
+}
+
+// The panes' frame goes round the items, the extra pane and the side band of the menu's owner.
+TEST_F(ApplicationMenu, ThePanesAreDrawnOverTheSideBandTheItemsAndTheExtraPane) {
+  Button("&New document", menu->GetItemLinks());
+  menu->SetBarSize(24);
+  TqzBarApplicationMenuControl* window = Open();
+  ASSERT_NE(window, nullptr);
+  RedrawWindow(window->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  TRect band;
+  window->GetSideBandRect(band);
+  ASSERT_EQ(band.Width(), 24);
+  const TRect& drawn = menu->painter.paneDrawn;
+  EXPECT_EQ(drawn.Left, band.Left);
+  EXPECT_EQ(drawn.Right, window->GetExtraPaneRect().Right);
+  EXPECT_EQ(drawn.Top, window->GetItemsRect().Top);
+  EXPECT_EQ(drawn.Bottom, window->GetItemsRect().Bottom);
 }
 
 TEST_F(ApplicationMenu, BottomButtonsStandRightAlignedAndThoseThatDoNotFitAreLeftOut) {

@@ -6,6 +6,7 @@
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "rtl/Component.h"
 #include "rtl/Resources.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
@@ -597,6 +598,23 @@ TEST_F(Menus, LeavingAnOpenSubItemClosesItsMenuAfterTheDelayUnlessTheMouseComesB
   EXPECT_EQ(MenuOf(recent), nullptr);
 }
 
+// On its way into an open sub-menu the mouse may cross another entry: reaching the sub-menu before
+// the delay runs out keeps it open and its entry hot.
+TEST_F(Menus, TheMouseReachingAnOpenSubMenuKeepsItsEntryHot) {
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  ScriptMouseMove(Centre(file->GetItemLinks()->GetLink(1)));
+  PassTime(450);
+  TqzBarSubMenuControl* sub = MenuOf(recent);
+  ASSERT_NE(sub, nullptr);
+  ScriptMouseMove(Centre(file->GetItemLinks()->GetLink(2)));
+  PassTime(200);
+  ScriptMouseMove(Centre(recent->GetItemLinks()->GetLink(0)));
+  PassTime(500);
+  EXPECT_EQ(MenuOf(recent), sub);
+  EXPECT_EQ(MenuOf(file)->GetSelectedControl(), file->GetItemLinks()->GetLink(1)->GetControl());
+}
+
 // While a menu of the menu bar is open, the mouse on another entry opens that one's menu at once;
 // without an open menu, hovering the entries opens nothing.
 TEST_F(Menus, MovingAlongTheMenuBarWithAMenuOpenOpensEachEntrysMenu) {
@@ -701,15 +719,15 @@ TEST_F(Menus, APopupMenuShowsItsOwnFontAndAMenuItsParentBarsFont) {
 
 // A popup menu refuses an item that would open it inside itself, and a check that passes leaves
 // no message behind.
-TEST_F(Menus, APopupMenuRefusesARecursiveItemAndOwnsItsWindowByItsOwner) {
+TEST_F(Menus, APopupMenuRefusesARecursiveItemAndOwnsItsWindowByItsOwnerOnly) {
   auto* popup = new TqzBarPopupMenu(form);
   auto* send = new TqzBarButton(form);
   send->SetButtonStyle(bsDropDown);
   send->SetDropDownMenu(popup);
   String message = "stale";
-  EXPECT_TRUE(popup->CanContainItem(open, message));
+  EXPECT_TRUE(popup->CheckSubMenuTarget(open, message));
   EXPECT_TRUE(message.empty());
-  EXPECT_FALSE(popup->CanContainItem(send, message));
+  EXPECT_FALSE(popup->CheckSubMenuTarget(send, message));
   EXPECT_EQ(message, "You cannot create recursive menus");
 
   // Opened for a control of another window, the menu's window is still owned by its own owner.
@@ -724,6 +742,18 @@ TEST_F(Menus, APopupMenuRefusesARecursiveItemAndOwnsItsWindowByItsOwner) {
   menu->Dismiss();
   Pump();
   delete popup;
+
+  // A menu owned by no window hands none to its window, whatever control it opens for.
+  TComponent holder(nullptr);
+  auto* loose = new TqzBarPopupMenu(&holder);
+  Button("&Copy", loose->GetItemLinks());
+  loose->PopupForOwner(200, 200, 0, 0, false, nullptr, false, &other);
+  menu = loose->GetMenuControl();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetOwnerWindowHandle(), nullptr);
+  menu->Dismiss();
+  Pump();
+  delete loose;
 }
 
 TEST_F(Menus, APopupMenuRunsItsLoopUntilAnItemIsChosenOrEscCloses) {

@@ -471,6 +471,10 @@ TEST_F(TearingOff, ComingBackIntoTheZoneOrEscReopensTheMenuAndHidesTheBar) {
     Pump();
     EXPECT_FALSE(toolbar->GetVisible()) << escape;
     EXPECT_NE(MenuOf(tools), nullptr) << escape;
+    // The menu reopened for good: nothing of the drag closes it later.
+    Clock().Advance(500);
+    Pump();
+    EXPECT_NE(MenuOf(tools), nullptr) << escape;
     CloseChain();
     Clock().Advance(1000);
   }

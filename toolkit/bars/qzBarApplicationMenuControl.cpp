@@ -13,6 +13,7 @@
 #include "user/WindowPos.h"
 #include "toolkit/bars/qzBarApplicationMenu.h"
 #include "toolkit/bars/qzBarToolbars.h"
+#include "toolkit/foundation/kvGeometry.h"
 
 TAVREN_CLASS_IMPL(TqzBarApplicationMenuControlViewInfo)
 TAVREN_CLASS_IMPL(TqzBarExtraPaneDockControl)
@@ -588,8 +589,9 @@ void TqzBarApplicationMenuControl::PaintItems() {
     for (Integer i = 0; i < info->GetItemViewInfoCount(); ++i)
       if (IsButtonControl(info->GetItemViewInfoAt(i)->GetControl()))
         canvas->ClipOutRect(info->GetItemViewInfoAt(i)->GetBounds());
-    TRect panes = GetItemsRect();
-    if (!IsRectEmpty(&FExtraPaneRect)) panes.Right = std::max(panes.Right, FExtraPaneRect.Right);
+    TRect band;
+    GetSideBandRect(band);
+    TRect panes = RectsUnion(RectsUnion(GetItemsRect(), FExtraPaneRect), band);
     Painter()->DrawAppMenuPane(this, canvas, panes, BackgroundBrush());
   } catch (...) {
     canvas->PopClip();

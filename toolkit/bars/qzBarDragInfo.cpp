@@ -194,7 +194,8 @@ void TqzBarDragInfo::UpdateTarget(const TPoint& P) {
     if (subItem && IsBarControlLive(window) && link->GetControl() == subItem && !subItem->IsDroppedDown() &&
         SubItemTakes(subItem, FItem))
       subItem->OpenSubMenu(true);
-  } else if (control) {
+  } else {
+    // The selection follows the mouse, off every link too.
     FBarManager->ChangeSelectedItemControl(control);
     if (window && IsBarControlLive(window)) window->ChangeSelection(control);
   }

@@ -109,7 +109,7 @@ TqzBarItemLinks* TqzBarButton::GetItemLinks() { return FDropDownMenu ? FDropDown
 
 bool TqzBarButton::CanContainItem(TqzBarItem* AItem, String& AMessage) {
   AMessage.clear();
-  return FDropDownMenu && FDropDownMenu->CanContainItem(AItem, AMessage);
+  return FDropDownMenu && FDropDownMenu->CheckSubMenuTarget(AItem, AMessage);
 }
 
 String TqzBarButton::DefaultCaption() const { return ResourceStringText(sqzBarNewButtonCaption); }

@@ -118,7 +118,7 @@ void TqzBarCustomPopupMenu::ManagerFontChanged() {
 
 // ---- Links and keys ------------------------------------------------------------------------
 
-bool TqzBarCustomPopupMenu::CanContainItem(TqzBarItem* AItem, String& AMessage) {
+bool TqzBarCustomPopupMenu::CheckSubMenuTarget(TqzBarItem* AItem, String& AMessage) {
   AMessage.clear();
   if (!AItem->CanBePlacedOn(1, nullptr, AMessage)) return false;
   // An item whose own links (a button's: its drop-down menu's) hold this menu, directly or further
@@ -213,10 +213,9 @@ void TqzBarCustomPopupMenu::PopupAt(Integer X, Integer Y) {
   TqzBarSubMenuControl* menu = CreateMenuControl();
   menu->SetOpenerExtents(FOwnerWidth, FOwnerHeight);
   menu->SetOwnerBounds(FOwnerBounds ? *FOwnerBounds : TRect(), FOwnerControl);
-  // The menu's own owner, when it is a window, owns the menu's window; else the opening control.
-  TWinControl* owner = dynamic_cast<TWinControl*>(GetOwner());
-  if (!owner) owner = FOwnerControl;
-  if (owner) menu->SetOwnerWindowHandle(owner->GetHandle());
+  // Only a menu owned by a window hands that window to its own; the others are owned as any menu
+  // of the manager.
+  if (auto* owner = dynamic_cast<TWinControl*>(GetOwner())) menu->SetOwnerWindowHandle(owner->GetHandle());
   menu->SetOnCloseUp(MakeEvent<&TqzBarCustomPopupMenu::WindowClosedUp>(this));
   menu->SetOnPopup(MakeEvent<&TqzBarCustomPopupMenu::WindowPoppedUp>(this));
   menu->SetAnimateOnShow(FShowAnimation);

@@ -25,8 +25,8 @@ class TqzBarCustomPopupMenu : public TqzBarComponent,
   Integer _Release() override { return -1; }
   void Loaded() override;
 
-  // Links owner.
-  bool CanContainItem(TqzBarItem* AItem, String& AMessage) override;
+  // Links owner: the menu takes what its target check allows.
+  bool CanContainItem(TqzBarItem* AItem, String& AMessage) override { return CheckSubMenuTarget(AItem, AMessage); }
   TComponent* GetOwnerComponent() override { return this; }
   TqzBarItemLinks* GetItemLinks() override { return FItemLinks.get(); }
   // A popup menu is always enabled and visible as a component.
@@ -39,6 +39,9 @@ class TqzBarCustomPopupMenu : public TqzBarComponent,
   // Popup menu of the toolkit's controls: a key message's shortcut runs the menu's items.
   bool IsShortCut(TMessage& Message) override;
   void Popup(Integer X, Integer Y) override { PopupAt(X, Y); }
+
+  // Whether the item may stand in this menu; a refusal says why.
+  bool CheckSubMenuTarget(TqzBarItem* AItem, String& AMessage);
 
   // Moves the menu to another manager's popup-menu list; nil is ignored.
   void SetBarManager(TqzBarManager* Value);

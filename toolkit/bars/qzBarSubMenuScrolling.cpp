@@ -11,6 +11,7 @@
 #include "user/Painting.h"
 #include "user/Rects.h"
 #include "user/WindowPos.h"
+#include "vcl/Controls.h"
 
 namespace {
 
@@ -147,9 +148,17 @@ void TqzBarSubMenuControl::ScrollTimer() {
   } else if (CanScrollDown() && IsOnScrollButton(p, true)) {
     SetScrollIndex(FScrollIndex + 1);
   } else {
-    // The end of the list or the mouse gone: the control under the mouse takes it again.
+    // The end of the list or the mouse gone: the control under the mouse takes it again, or,
+    // while the manager drags a link, the drag's loop sees the mouse where it rests.
     StopScrolling();
-    SendMessage(GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
+    TqzBarManager* manager = GetControlBarManager();
+    TWinControl* owner = manager && manager->IsDragging() ? manager->GetOwnerControl() : nullptr;
+    if (owner && owner->HandleAllocated()) {
+      TPoint q = owner->ScreenToClient(TPoint(cursor.X, cursor.Y));
+      PostMessage(owner->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(q.X, q.Y));
+    } else {
+      SendMessage(GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
+    }
   }
 }
 
@@ -189,6 +198,17 @@ void TqzBarSubMenuControl::BarMouseMove(TShiftState AShift, const TPoint& P, Tqz
     bool alive = self->Ref != nullptr;
     ReleaseObjectLink(self);
     if (!alive) return;
+  }
+  if (!HandleAllocated()) return;
+  // The mouse may cross other entries of the opener's bar on its way here: the opener stays hot
+  // there, and a wait to close this menu is called off.
+  TCustomqzBarControl* parent = GetOpenerBar();
+  if (parent && FOpenerControl && WindowFromPoint(Mouse()->GetCursorPos()) == GetHandle()) {
+    TkvObjectLink* self = LinkToObject(this);
+    parent->SetHotControl(FOpenerControl);
+    bool alive = self->Ref != nullptr;
+    ReleaseObjectLink(self);
+    if (!alive || !HandleAllocated()) return;
   }
   if (HasDetachCaption()) SetDetachCaptionHot(IsCursorOnDetachCaption());
   if (ShowsMark()) ChangeMarkState(IsCursorOnMark() ? 1 : 0);

@@ -122,7 +122,9 @@ void TqzBarSubMenuControl::TearOff() {
   try {
     MSG msg;
     while (GetCapture() == captureWindow) {
-      if (!GetMessage(&msg, nullptr, 0, 0)) {
+      const BOOL got = GetMessage(&msg, nullptr, 0, 0);
+      if (got == -1) break;
+      if (!got) {
         PostQuitMessage(static_cast<int>(msg.wParam));
         break;
       }
@@ -146,7 +148,8 @@ void TqzBarSubMenuControl::TearOff() {
       bool inZone = PtInRect(&zone, p);
       if (!moved) {
         if (inZone) continue;
-        if (openerLink->Ref) opener->Deactivate(false);
+        // The menu closes now: the mouse is on its way to where the bar floats.
+        if (openerLink->Ref) opener->Deactivate(true);
         if (bar->GetDockingStyle() != dsNone) {
           bar->SetVisible(false);
           bar->SetDockingStyle(dsNone);
