@@ -190,6 +190,29 @@ TEST_F(SpinEditsOnABar, HoldingAButtonStepsAtOnceThenAfterTheDoubleClickTimeThen
   EXPECT_EQ(text, "5");
 }
 
+// The press holds the mouse: moved off the button the steps pause, and a release anywhere, even
+// outside the bar, ends them.
+TEST_F(SpinEditsOnABar, AReleaseOutsideTheBarEndsTheSteps) {
+  TqzBarSpinEditControl* control = Control();
+  ASSERT_NE(control, nullptr);
+  POINT up = ScreenPoint(control->GetPartRects()[qzSpinUpPart]);
+  ScriptMouseMove(up);
+  InputMouseButton(up, MouseButton::Left, true);
+  Pump();
+  ASSERT_EQ(log.buttons.size(), 1u);
+  POINT away{up.x + 40, up.y + 150};
+  InputMouseMove(away);
+  Pump();
+  PassTime(GetDoubleClickTime() + 200);
+  EXPECT_EQ(log.buttons.size(), 1u);
+  InputMouseButton(away, MouseButton::Left, false);
+  Pump();
+  InputMouseMove(up);
+  PassTime(500);
+  EXPECT_EQ(log.buttons.size(), 1u);
+  EXPECT_EQ(control->GetActiveButtonIndex(), -1);
+}
+
 TEST_F(SpinEditsOnABar, UpAndDownStepTheValueInPlace) {
   TqzBarSpinEditControl* control = Control();
   ScriptClick(ScreenPoint(control->GetPartRects()[qzEditPart]));

@@ -85,6 +85,16 @@ TEST(kvDataStorage, OrderRules) {
   text->VariantToBuffer(b.Data(), Variant("B"));
   EXPECT_EQ(text->OrderBuffers(a.Data(), b.Data()), 1);  // byte order: "B" first
   EXPECT_EQ(text->OrderBuffers(empty.Data(), blank.Data()), -1);
+  // Wide texts order by their own cells, by UTF-16 code units.
+  TkvValueTypeClass wide = ValueTypeClassOf<TkvWideStringValueType>();
+  Buffer wideEmpty(wide), wideA(wide), wideB(wide), wideLong(wide);
+  wide->VariantToBuffer(wideA.Data(), Variant(u"a"));
+  wide->VariantToBuffer(wideB.Data(), Variant(u"B"));
+  wide->VariantToBuffer(wideLong.Data(), Variant(u"a wide text longer than any short-text buffer"));
+  EXPECT_EQ(wide->OrderBuffers(wideA.Data(), wideB.Data()), 1);
+  EXPECT_EQ(wide->OrderBuffers(wideA.Data(), wideLong.Data()), -1);
+  EXPECT_EQ(wide->OrderBuffers(wideLong.Data(), wideA.Data()), 1);
+  EXPECT_EQ(wide->OrderBuffers(wideEmpty.Data(), wideA.Data()), -1);
   EXPECT_TRUE(VarIsNull(text->BufferToVariant(empty.Data())));
   void* cell = a.Data();
   text->ResolveBuffer(cell);

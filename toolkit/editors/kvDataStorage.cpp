@@ -167,9 +167,6 @@ void TkvValueType::ResolveBuffer(void*&) {}
 
 // ---- Text ---------------------------------------------------------------------------------
 
-Integer TkvStringValueType::OrderBuffers(void* A, void* B) {
-  return OrderCells(CellOf<String>(A), CellOf<String>(B));
-}
 void TkvStringValueType::ReleaseBuffer(void* Buffer) { ReleaseCell<String>(Buffer); }
 Integer TkvStringValueType::BufferSize() { return sizeof(void*); }
 Variant TkvStringValueType::BufferToVariant(void* Buffer) { return ValueFromPointer(CellOf<String>(Buffer)); }

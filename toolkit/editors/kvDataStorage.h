@@ -61,7 +61,6 @@ T* ValueTypeClassOf() noexcept {
 class TkvStringValueType : public TkvValueType {
   TAVREN_CLASS(TkvStringValueType, TkvValueType)
  public:
-  Integer OrderBuffers(void* A, void* B) override;
   void ReleaseBuffer(void* Buffer) override;
   Integer BufferSize() override;
   Variant BufferToVariant(void* Buffer) override;
