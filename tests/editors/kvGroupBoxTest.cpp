@@ -4,6 +4,7 @@
 #include "EditTestFixture.h"
 #include "EditorsTestSupport.h"
 #include "rtl/SysUtils.h"
+#include "toolkit/editors/kvContainer.h"
 #include "toolkit/editors/kvGroupBox.h"
 #include "toolkit/foundation/kvLookAndFeelPainters.h"
 #include "toolkit/foundation/qzOffice11.h"
@@ -65,6 +66,32 @@ TEST_F(GroupBox, ANewBoxIsTheDefaultSizeTakesNoFocusAndHasNoTabStop) {
   EXPECT_FALSE(box->WantsFocusOnClick());
   EXPECT_EQ(box->GetAlignment(), alTopLeft);
   EXPECT_FALSE(box->GetPanelStyle()->GetActive());
+}
+
+// A panel style of a descendant's own, with a larger indent to start with.
+class TWidePanelStyle : public TkvPanelStyle {
+ public:
+  explicit TWidePanelStyle(TkvCustomGroupBox* AOwner) : TkvPanelStyle(AOwner) { SetCaptionIndent(6); }
+};
+
+class TWidePanelGroupBox : public TkvCustomGroupBox {
+ public:
+  using TkvCustomGroupBox::TkvCustomGroupBox;
+  TkvPanelStyle* CreatePanelStyle() override { return new TWidePanelStyle(this); }
+};
+
+TEST_F(GroupBox, ADescendantsPanelStyleFactoryMakesItsPanelStyle) {
+  auto* wide = new TWidePanelGroupBox(form);
+  wide->SetParent(form);
+  wide->SetCaption("Wide");
+  Pump();
+  EXPECT_NE(dynamic_cast<TWidePanelStyle*>(wide->GetPanelStyle()), nullptr);
+  EXPECT_EQ(wide->GetPanelStyle()->GetCaptionIndent(), 6);
+  EXPECT_FALSE(wide->IsPanelStyleActive());
+  wide->GetPanelStyle()->SetActive(true);
+  EXPECT_TRUE(wide->IsPanelStyleActive());
+  EXPECT_EQ(wide->GroupViewInfo()->CaptionRect.Left, wide->GroupViewInfo()->Bounds.Left +
+                                                         BorderWidthOf(wide->GroupViewInfo()->BorderStyle) + 6);
 }
 
 TEST_F(GroupBox, CaptionRectanglesFollowTheThirteenPlacesWithAndWithoutShadow) {

@@ -190,6 +190,24 @@ TEST_F(ImageComboBox, TheEditValueIsTheChosenItemsValueAndFollowsItBack) {
   EXPECT_TRUE(VarIsNull(edit->GetEditValueProp()));
 }
 
+TEST_F(ImageComboBox, ShowingTheValueAgainClicksWhenTheChoiceMovesButLeavesItUnedited) {
+  Items()->AddItem("Low", Variant(10));
+  Items()->AddItem("High", Variant(20));
+  edit->SetEditValue(Variant(20));
+  ASSERT_EQ(edit->GetItemIndex(), 1);
+  ASSERT_FALSE(edit->GetUserEdited());
+  const Integer before = clicks.count;
+  // The list's choice has drifted from the value; showing the value (as a binding refreshes it)
+  // brings the choice back with a click, but the user has edited nothing.
+  edit->ImageLookupData()->StoreCurrentKey(0);
+  edit->UpdateDisplayFromEditValue();
+  EXPECT_EQ(edit->GetItemIndex(), 1);
+  EXPECT_EQ(clicks.count, before + 1);
+  EXPECT_FALSE(edit->GetUserEdited());
+  EXPECT_FALSE(edit->GetValueModified());
+  EXPECT_TRUE(VarSameTypeAndValue(edit->GetEditValueProp(), Variant(20)));
+}
+
 TEST_F(ImageComboBox, KeysAndTypingChooseItemsAndReportEachChangeOnce) {
   struct Counts : TObject {
     Integer changes = 0, valueChanges = 0;

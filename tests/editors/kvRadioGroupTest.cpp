@@ -255,6 +255,27 @@ TEST_F(RadioGroup, AddingOrDeletingOneItemMakesOrFreesExactlyThatButton) {
   EXPECT_EQ(Button(1)->GetCaption(), "Maybe");
 }
 
+TEST_F(RadioGroup, ItemsAddedClearedOrAssignedInOneUpdateKeepOneButtonEach) {
+  TkvRadioGroupItems* items = Props()->GetRadioItems();
+  items->BeginUpdate();
+  items->AddItem("Later", Variant(9));
+  items->AddItem("Never", Variant(8));
+  items->EndUpdate();
+  EXPECT_EQ(group->ButtonControlCount(), 5);
+  EXPECT_EQ(Button(4)->GetCaption(), "Never");
+  items->Clear();
+  EXPECT_EQ(group->ButtonControlCount(), 0);
+  TkvRadioGroupProperties source(nullptr);
+  source.GetRadioItems()->AddItem("One");
+  source.GetRadioItems()->AddItem("Two");
+  items->Assign(source.GetRadioItems());
+  ASSERT_EQ(group->ButtonControlCount(), 2);
+  EXPECT_EQ(Button(1)->GetCaption(), "Two");
+  // A single change after the bulk ones is still exactly one button.
+  items->AddItem("Three");
+  EXPECT_EQ(group->ButtonControlCount(), 3);
+}
+
 TEST_F(RadioGroup, ColumnsAndRowsFollowTheItemCount) {
   struct Case {
     Integer items, columns, base, radio;

@@ -188,8 +188,12 @@ class TkvCustomGroupBox : public TkvCustomEdit {
   void SetAlignment(TkvCaptionAlignment Value);
   TFont* GetCaptionTextFont() const { return FCaptionTextFont.get(); }
   const String& GetCaptionText() const { return FCaptionText; }
-  TkvPanelStyle* GetPanelStyle() const { return FPanelStyle.get(); }
-  void SetPanelStyle(TkvPanelStyle* Value) { FPanelStyle->Assign(Value); }
+  // Made through CreatePanelStyle on first use, so that a descendant's class is the one made (a
+  // constructor cannot ask its own virtuals).
+  TkvPanelStyle* GetPanelStyle();
+  void SetPanelStyle(TkvPanelStyle* Value) { GetPanelStyle()->Assign(Value); }
+  // A panel style not made yet is inactive.
+  bool IsPanelStyleActive() const { return FPanelStyle && FPanelStyle->GetActive(); }
   bool IsFocusingByAccelerator() const { return FFocusingByAccelerator; }
   TkvGroupBoxCustomDrawEvent GetOnCustomDraw() const { return FOnCustomDraw; }
   void SetOnCustomDraw(TkvGroupBoxCustomDrawEvent Value) { FOnCustomDraw = Value; }

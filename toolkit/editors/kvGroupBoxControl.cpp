@@ -130,7 +130,6 @@ TkvCustomGroupBox::TkvCustomGroupBox(TComponent* AOwner, bool AInplace, TkvCusto
   FCaptionTextFont = std::make_unique<TFont>();
   RebuildCaptionFont();
   SetTabStop(false);
-  FPanelStyle.reset(CreatePanelStyle());
 }
 
 TkvCustomGroupBox::~TkvCustomGroupBox() {
@@ -139,6 +138,11 @@ TkvCustomGroupBox::~TkvCustomGroupBox() {
 }
 
 TkvPanelStyle* TkvCustomGroupBox::CreatePanelStyle() { return new TkvPanelStyle(this); }
+
+TkvPanelStyle* TkvCustomGroupBox::GetPanelStyle() {
+  if (!FPanelStyle) FPanelStyle.reset(CreatePanelStyle());
+  return FPanelStyle.get();
+}
 
 void TkvCustomGroupBox::SetAlignment(TkvCaptionAlignment Value) {
   if (FAlignment == Value) return;
@@ -155,11 +159,11 @@ TkvCustomLookAndFeelPainterClass TkvCustomGroupBox::SkinPainter() { return GetLo
 
 bool TkvCustomGroupBox::IsCaptionRotated() {
   const Integer position = CaptionPosition();
-  return (position == kvcpLeft || position == kvcpRight) && !(FPanelStyle && FPanelStyle->GetActive());
+  return (position == kvcpLeft || position == kvcpRight) && !IsPanelStyleActive();
 }
 
 bool TkvCustomGroupBox::HasNonClientCaption() {
-  if (FPanelStyle && FPanelStyle->GetActive()) return false;
+  if (IsPanelStyleActive()) return false;
   return AllowsNonClientCaption() && SkinPainter() && !GetText().empty();
 }
 
@@ -260,7 +264,7 @@ void TkvCustomGroupBox::LookAndFeelUpdated(TkvLookAndFeel* Sender, TkvLookAndFee
 }
 
 bool TkvCustomGroupBox::IsBorderCustomDrawn() {
-  return !(FPanelStyle && FPanelStyle->GetActive()) && TkvCustomEdit::IsBorderCustomDrawn();
+  return !IsPanelStyleActive() && TkvCustomEdit::IsBorderCustomDrawn();
 }
 
 void TkvCustomGroupBox::ApplyStyle(TObject* Style) {
@@ -281,7 +285,7 @@ void TkvCustomGroupBox::GetOuterBounds(TRect& R) {
 
 bool TkvCustomGroupBox::DrawsShadow() {
   const Integer position = CaptionPosition();
-  const bool panel = FPanelStyle && FPanelStyle->GetActive();
+  const bool panel = IsPanelStyleActive();
   if (!panel && (position == kvcpBottom || position == kvcpRight || position == kvcpCenter)) return false;
   if (DrawsNatively() || SkinPainter()) return false;
   return TkvCustomEdit::DrawsShadow();

@@ -50,7 +50,7 @@ TColor TkvGroupBoxViewData::GetBorderColor() {
 void TkvGroupBoxViewData::GetBorderExtent(TRect& R) {
   TkvCustomEditViewData::GetBorderExtent(R);
   TkvCustomGroupBox* box = Box();
-  if (Inplace || !box || box->GetAlignment() == alCenterCenter || box->GetPanelStyle()->GetActive()) return;
+  if (Inplace || !box || box->GetAlignment() == alCenterCenter || box->IsPanelStyleActive()) return;
   const Integer half = box->CaptionLineHeight() / 2;
   switch (box->CaptionPosition()) {
     case kvcpTop: R.Top = half + 1; break;
@@ -67,7 +67,7 @@ void TkvGroupBoxViewData::GetClientExtent(TkvCanvas*, TkvCustomEditViewInfo*, TR
   if (Inplace || !box || !painter) {
     TkvCustomEditViewData::GetBorderExtent(R);
   } else {
-    const bool panel = box->GetPanelStyle()->GetActive();
+    const bool panel = box->IsPanelStyleActive();
     R = panel ? painter->PanelContentMargins() : painter->GroupBoxFrameWidths(false, box->CaptionPosition());
     const Integer frame = painter->FrameWidth();
     R = TRect(R.Left + frame, R.Top + frame, R.Right + frame, R.Bottom + frame);
@@ -81,7 +81,7 @@ void TkvGroupBoxViewData::GetClientExtent(TkvCanvas*, TkvCustomEditViewInfo*, TR
       R.Right += band.Left;
     }
   }
-  if (Inplace || !box || box->GetPanelStyle()->GetActive() || box->GetAlignment() == alCenterCenter) return;
+  if (Inplace || !box || box->IsPanelStyleActive() || box->GetAlignment() == alCenterCenter) return;
   const Integer height = box->CaptionLineHeight();
   switch (box->CaptionPosition()) {
     case kvcpTop: R.Top = height + R.Top + 3; break;
@@ -103,7 +103,7 @@ void TkvCustomGroupBox::LayoutCaption(TkvCanvas* Canvas, TkvGroupBoxViewInfo* Vi
   TkvScreenCanvas* screen = ScreenCanvasInstance();
   TkvCanvas* canvas = Canvas ? Canvas : screen;
   ViewInfo->ApplyCaptionColor(canvas);
-  if (FPanelStyle->GetActive())
+  if (IsPanelStyleActive())
     LayoutPanelCaption(canvas, ViewInfo);
   else if (SkinPainter())
     LayoutSkinnedCaption(canvas, ViewInfo);

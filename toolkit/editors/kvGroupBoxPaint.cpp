@@ -58,7 +58,7 @@ void TkvGroupBoxViewInfo::ApplyCaptionColor(TkvCanvas* Canvas) {
 void TkvGroupBoxViewInfo::PaintCaption(TkvCanvas* Canvas) {
   TkvCustomGroupBox* box = Box();
   const String& text = box->GetCaptionText();
-  const bool panel = box->GetPanelStyle()->GetActive();
+  const bool panel = box->IsPanelStyleActive();
   Canvas->PushClip();
   Canvas->ClipToRect(CaptionRect);
   ApplyCaptionColor(Canvas);
@@ -101,7 +101,7 @@ void TkvGroupBoxViewInfo::PaintContent(TkvCanvas* Canvas) {
     PaintButtons(Canvas);
     return;
   }
-  const bool panel = box->GetPanelStyle()->GetActive();
+  const bool panel = box->IsPanelStyleActive();
   PaintBackground(Canvas, panel);
   if (!box->GetCaptionText().empty()) PaintCaption(Canvas);
   if (!panel) Canvas->ClipOutRect(CaptionRect);

@@ -38,17 +38,23 @@ Variant TkvCustomImageComboBox::LookupKeyToEditValue(const Variant& Key) {
 
 void TkvCustomImageComboBox::UpdateDisplayFromEditValue() {
   if (TkvImageComboBoxLookupData* lookup = ImageLookupData()) {
+    // The choice follows the value and clicks when it moves, but showing a value is no edit:
+    // the modified flags come back as they were, so the value is not posted again as the user's.
     PushModifiedState();
-    const Integer before = lookup->GetCurrentIndex();
-    LockClick(true);
-    lookup->SyncWithEditValue();
-    LockClick(false);
-    const bool moved = lookup->GetCurrentIndex() != before;
-    PopModifiedState();
-    if (moved) {
-      MarkModifiedByUser(true);
-      Click();
+    try {
+      const Integer before = lookup->GetCurrentIndex();
+      LockClick(true);
+      lookup->SyncWithEditValue();
+      LockClick(false);
+      if (lookup->GetCurrentIndex() != before) {
+        MarkModifiedByUser(true);
+        Click();
+      }
+    } catch (...) {
+      PopModifiedState();
+      throw;
     }
+    PopModifiedState();
   }
   TkvCustomComboBox::UpdateDisplayFromEditValue();
 }
