@@ -26,6 +26,10 @@ class RecordingTheme : public ThemeProvider {
     Closed.push_back(reinterpret_cast<uintptr_t>(theme));
     return S_OK;
   }
+  HRESULT DrawThemeText(HTHEME, HDC, int, int, const char16_t* text, int count, DWORD, DWORD, const RECT*) override {
+    Drawn = count < 0 ? std::u16string(text) : std::u16string(text, static_cast<size_t>(count));
+    return S_OK;
+  }
   HRESULT GetCurrentThemeName(char16_t* file, int, char16_t* color, int, char16_t*, int) override {
     std::u16string f = UTF8Decode(FileName), c = UTF8Decode(ColorName);
     std::copy(f.begin(), f.end(), file);
@@ -35,6 +39,7 @@ class RecordingTheme : public ThemeProvider {
   BOOL Active = TRUE;
   std::vector<String> Opened;
   std::vector<uintptr_t> Closed;
+  std::u16string Drawn;
   String FileName = "C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles";
   String ColorName = "NormalColor";
 };
@@ -84,6 +89,7 @@ TEST_F(ThemeManagerTest, HandlesAreCachedPerKindAndReopenedForAnotherClassList) 
   HTHEME edit = ObtainTheme(totButton, u"Edit");
   EXPECT_NE(edit, button);
   EXPECT_EQ(theme.Closed, (std::vector<uintptr_t>{reinterpret_cast<uintptr_t>(button)}));
+  EXPECT_EQ(ObtainTheme(totButton, u""), edit);  // an empty list asks for none in particular
 
   // A theme switch closes every kind; the next request reopens with the list used last.
   SwitchTheme();
@@ -94,6 +100,29 @@ TEST_F(ThemeManagerTest, HandlesAreCachedPerKindAndReopenedForAnotherClassList) 
   EXPECT_EQ(theme.Opened.back(), "Tab");
   EXPECT_EQ(CloseThemeOfKind(totTab), S_OK);
   EXPECT_EQ(CloseThemeOfKind(totTab), 0);
+}
+
+TEST_F(ThemeManagerTest, EightBitThemeTextDrawsTheCountedBytesAsWholeCharacters) {
+  struct Case {
+    const char* text;
+    int count;
+    std::u16string drawn;
+  };
+  const Case kCases[] = {
+      {"Caption", -1, u"Caption"},
+      {"Caption", 3, u"Cap"},
+      {"Caption", 0, u""},
+      {"Caption", 50, u"Caption"},
+      {"Gr\xC3\xBC\xC3\x9F", 6, u"Gr\u00FC\u00DF"},  // six bytes are four characters
+      {"Gr\xC3\xBC\xC3\x9F", 5, u"Gr\u00FC"},        // a count inside a character stops before it
+  };
+  HTHEME button = ObtainTheme(totButton);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.text << " " << c.count);
+    RECT r{0, 0, 80, 20};
+    UxDrawThemeText(button, nullptr, 1, 1, c.text, c.count, 0, 0, &r);
+    EXPECT_EQ(theme.Drawn, c.drawn);
+  }
 }
 
 TEST_F(ThemeManagerTest, NotificatorsHearThemeSwitches) {

@@ -164,6 +164,19 @@ TEST_F(LookAndFeelTest, SkinsComingAndGoingReResolve) {
   EXPECT_EQ(lf.ActivePainter(), UltraFlat());
 }
 
+TEST_F(LookAndFeelTest, LookAndFeelMadeUnderARootSkinHearsOfItsGoingOnceThroughTheRoot) {
+  RegisterSkin();
+  TopLookAndFeel()->SetSkinName("Skin13");
+  TkvLookAndFeel lf(nullptr);
+  EXPECT_EQ(lf.ActivePainter(), Skin());
+  RecordingListener listener;
+  lf.AttachListener(&listener);
+  ExtendedStylePaintersInstance()->RemovePainter("Skin13");
+  EXPECT_EQ(lf.ActivePainter(), UltraFlat());
+  EXPECT_EQ(listener.Changes.size(), 1u);
+  lf.DetachListener(&listener);
+}
+
 TEST_F(LookAndFeelTest, SettingTheResolvedValueMarksItAssignedWithoutReporting) {
   TkvLookAndFeel lf(nullptr);
   RecordingListener listener;

@@ -121,8 +121,9 @@ TkvLookAndFeel::TkvLookAndFeel(TPersistent* AOwner) : TkvInterfacedPersistent(AO
     FCurrentSkinName = GRoot->GetSkinName();
     if (!FCurrentNativeStyle) FSkinPainter = EffectiveSkinPainter();
   }
+  // A skin painter taken from the root at creation is followed through the root, which listens to
+  // the painter registry; this one listens from its next re-resolution on.
   FPainter = ChoosePainter(0, true);
-  ListenToPainterRegistry(FSkinPainter != nullptr);
 }
 
 TkvLookAndFeel::~TkvLookAndFeel() {

@@ -95,11 +95,12 @@ bool ThemeAvailableFor(TqzThemedObjectType Kind) {
 HTHEME ObtainTheme(TqzThemedObjectType Kind, const char16_t* ClassList) {
   if (!ThemesAvailableFor(0)) return nullptr;
   TqzThemeData& data = themeData[Kind];
+  bool listGiven = ClassList && *ClassList;  // an empty list asks for no particular one
   if (data.Handle) {
-    if (!ClassList || SameClassList(ClassList, data.ClassList)) return data.Handle;
+    if (!listGiven || SameClassList(ClassList, data.ClassList)) return data.Handle;
     CloseThemeOfKind(Kind);
   }
-  WideString list = ClassList ? WideString(ClassList)
+  WideString list = listGiven ? WideString(ClassList)
                               : !data.ClassList.empty() ? data.ClassList : WideString(kDefaultClassLists[Kind]);
   data.Handle = UxOpenThemeData(nullptr, list.c_str());
   if (data.Handle)

@@ -26,7 +26,8 @@ constexpr TqzThemedObjectTypes ThemedKindBit(TqzThemedObjectType Kind) { return 
 bool ThemesAvailableFor(TqzThemedObjectTypes Kinds);
 bool ThemeAvailableFor(TqzThemedObjectType Kind);
 // The kind's theme, opened on first need with ClassList, else the list used last, else the kind's
-// default list; 0 when it does not open or visual styles are off. A different ClassList reopens.
+// default list; 0 when it does not open or visual styles are off. A different ClassList reopens;
+// nil or an empty list asks for none in particular.
 HTHEME ObtainTheme(TqzThemedObjectType Kind, const char16_t* ClassList = nullptr);
 // 1 when visual styles are not available, 0 when the kind is not open, else the close result.
 HRESULT CloseThemeOfKind(TqzThemedObjectType Kind);

@@ -2,6 +2,7 @@
 
 #include "gdi/DeviceContexts.h"
 #include "gdi/Modules.h"
+#include "rtl/Mbcs.h"
 #include "rtl/WideText.h"
 #include "user/SystemInfo.h"
 
@@ -16,6 +17,20 @@ void BindUxThemeEntryPoints() {
   uxThemeEntryPoints.Name = reinterpret_cast<decltype(uxThemeEntryPoints.Name)>(GetProcAddress(themeLibrary, #Name));
   QZ_UXTHEME_ENTRY_POINTS(QZ_UXTHEME_BIND)
 #undef QZ_UXTHEME_BIND
+}
+
+// The caller counts bytes of its 8-bit text, the library wide characters: only the counted bytes
+// are widened, ending before a character the count would cut. A negative count keeps the whole
+// text ("to the terminator").
+WideString WidenCounted(const String& Text, int CharCount) {
+  if (CharCount < 0 || static_cast<size_t>(CharCount) >= Text.size()) return UTF8Decode(Text);
+  Integer end = CharCount;
+  while (end > 0 && ByteType(Text, end + 1) == mbTrailByte) --end;
+  return UTF8Decode(Text.substr(0, static_cast<size_t>(end)));
+}
+
+int WideCount(const WideString& Wide, int CharCount) {
+  return CharCount < 0 ? -1 : static_cast<int>(Wide.size());
 }
 
 }  // namespace
@@ -43,17 +58,16 @@ HRESULT UxDrawThemeTextW(HTHEME Theme, HDC DC, int Part, int State, const char16
 
 HRESULT UxDrawThemeText(HTHEME Theme, HDC DC, int Part, int State, const String& Text, int CharCount, DWORD Flags,
                         DWORD Flags2, const RECT* Rect) {
-  WideString wide = UTF8Decode(Text);
-  // A count of -1 means "to the terminator"; any other count is of the widened text.
-  int count = CharCount < 0 ? -1 : static_cast<int>(wide.size());
-  return uxThemeEntryPoints.DrawThemeText(Theme, DC, Part, State, wide.c_str(), count, Flags, Flags2, Rect);
+  WideString wide = WidenCounted(Text, CharCount);
+  return uxThemeEntryPoints.DrawThemeText(Theme, DC, Part, State, wide.c_str(), WideCount(wide, CharCount), Flags,
+                                          Flags2, Rect);
 }
 
 HRESULT UxDrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const String& Text, int CharCount,
                           DWORD Flags, RECT* Rect, const DTTOPTS* Options) {
-  WideString wide = UTF8Decode(Text);  // a private copy: the call may modify its text
-  int count = CharCount < 0 ? -1 : static_cast<int>(wide.size());
-  return uxThemeEntryPoints.DrawThemeTextEx(Theme, DC, Part, State, wide.c_str(), count, Flags, Rect, Options);
+  WideString wide = WidenCounted(Text, CharCount);  // a private copy: the call may modify its text
+  return uxThemeEntryPoints.DrawThemeTextEx(Theme, DC, Part, State, wide.c_str(), WideCount(wide, CharCount), Flags,
+                                            Rect, Options);
 }
 
 HRESULT UxGetThemeBackgroundContentRect(HTHEME Theme, HDC DC, int Part, int State, const RECT* Bounds,
