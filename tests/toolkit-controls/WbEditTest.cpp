@@ -66,8 +66,18 @@ TEST_F(WbEditTest, ColoursFollowTheState) {
   EXPECT_EQ(edit->GetFocusColor(), clYellow);
 }
 
-TEST_F(WbEditTest, StoredColourIsTheUsersWhileEnabled) {
+TEST_F(WbEditTest, StoredFormHoldsWhatDiffersFromTheDefaults) {
   TWbMaskEdit* plain = NewEdit();
+  // What the platform edit leaves out at its defaults stays out: a written font or hint setting
+  // would cut the edit off from its parent's when read back.
+  for (const char* name : {"  Font.", "  ShowHint = ", "  Ctl3D = ", "  Anchors = ", "  Color = "})
+    EXPECT_EQ(WriteComponentToText(plain).find(name), String::npos) << name;
+  form->GetFont()->SetName("Tahoma");
+  TWbMaskEdit* copy = NewEdit(90);
+  TReader(WriteComponentToText(plain)).ReadRootComponent(copy);
+  EXPECT_TRUE(copy->GetParentFont());
+  EXPECT_EQ(copy->GetFont()->GetName(), "Tahoma");
+
   plain->SetColor(clRed);
   EXPECT_NE(WriteComponentToText(plain).find("  Color = clRed\n"), String::npos);
   plain->SetEnabled(false);  // it shows the disabled colour, which is not the user's
@@ -83,9 +93,7 @@ TEST_F(WbEditTest, StoredColourIsTheUsersWhileEnabled) {
   ASSERT_NE(parentColor, String::npos) << written;
   EXPECT_LT(color, parentColor);
   form->SetColor(clAqua);
-  TWbMaskEdit* copy = NewEdit(90);
-  TReader reader(written);
-  reader.ReadRootComponent(copy);
+  TReader(written).ReadRootComponent(copy);
   EXPECT_TRUE(copy->GetParentColor());
   EXPECT_EQ(copy->GetColor(), clAqua);
 }
