@@ -6,6 +6,8 @@
 #include "WbTestSupport.h"
 #include "backend/ScriptedInput.h"
 #include "gdi/Drawing.h"
+#include "rtl/Reader.h"
+#include "rtl/Writer.h"
 #include "toolkit/controls/WbEdit.h"
 #include "user/Painting.h"
 #include "user/VirtualKeys.h"
@@ -62,6 +64,38 @@ TEST_F(WbEditTest, ColoursFollowTheState) {
   edit->SetEnabled(true);
   edit->SetColor(clRed);
   EXPECT_EQ(edit->GetFocusColor(), clYellow);
+}
+
+TEST_F(WbEditTest, StoredFormHoldsWhatDiffersFromTheDefaults) {
+  TWbMaskEdit* plain = NewEdit();
+  // What the platform edit leaves out at its defaults stays out: a written font or hint setting
+  // would cut the edit off from its parent's when read back.
+  for (const char* name : {"  Font.", "  ShowHint = ", "  Ctl3D = ", "  Anchors = ", "  Color = "})
+    EXPECT_EQ(WriteComponentToText(plain).find(name), String::npos) << name;
+  form->GetFont()->SetName("Tahoma");
+  TWbMaskEdit* copy = NewEdit(90);
+  TReader(WriteComponentToText(plain)).ReadRootComponent(copy);
+  EXPECT_TRUE(copy->GetParentFont());
+  EXPECT_EQ(copy->GetFont()->GetName(), "Tahoma");
+
+  plain->SetColor(clRed);
+  EXPECT_NE(WriteComponentToText(plain).find("  Color = clRed\n"), String::npos);
+  plain->SetEnabled(false);  // it shows the disabled colour, which is not the user's
+  EXPECT_EQ(WriteComponentToText(plain).find("  Color = "), String::npos);
+
+  // The parent's colour is written too; ParentColor comes after it and wins when read back.
+  form->SetColor(clYellow);
+  TWbMaskEdit* inherits = NewEdit(50);
+  inherits->SetParentColor(true);
+  const String written = WriteComponentToText(inherits);
+  const size_t color = written.find("  Color = clYellow\n"), parentColor = written.find("  ParentColor = True\n");
+  ASSERT_NE(color, String::npos) << written;
+  ASSERT_NE(parentColor, String::npos) << written;
+  EXPECT_LT(color, parentColor);
+  form->SetColor(clAqua);
+  TReader(written).ReadRootComponent(copy);
+  EXPECT_TRUE(copy->GetParentColor());
+  EXPECT_EQ(copy->GetColor(), clAqua);
 }
 
 TEST_F(WbEditTest, OwnFrameAndHotTracking) {

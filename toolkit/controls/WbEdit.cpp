@@ -271,7 +271,8 @@ void TWbCustomEdit::DefineProperties(TFiler* Filer) {
 
 bool TWbCustomEdit::IsColorStored() const {
   // A disabled edit shows its disabled colour: the user's colour is not what Color holds then.
-  return GetEnabled() && !IsTakenFromController(fcpColor) && !GetParentColor();
+  // A parent's colour is written too: ParentColor follows it in the stored form and wins on reading.
+  return GetEnabled() && !IsTakenFromController(fcpColor);
 }
 
 bool TWbCustomEdit::IsFocusColorStored() const {
