@@ -231,7 +231,8 @@ void TqzBarSpinEditControl::ReleaseButton() {
   HWND inner = GetInnerWindow();
   if (inner && GetCapture() == inner) ReleaseCapture();
   SetActiveButton(-1);
-  FRepeatTimer.reset();
+  // Stopped rather than freed: the timer's own event may be what releases the button.
+  if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
 }
 
 void TqzBarSpinEditControl::PressButton(Integer APart) {
@@ -249,6 +250,11 @@ void TqzBarSpinEditControl::PressButton(Integer APart) {
 }
 
 void TqzBarSpinEditControl::RepeatTimer(TObject*) {
+  // A release this control never saw (outside the bar, or taken by another window) ends the steps.
+  if (GetAsyncKeyState(VK_LBUTTON) >= 0) {
+    ReleaseButton();
+    return;
+  }
   FRepeatTimer->SetInterval(kRepeatInterval);
   // Moved off the button, the steps wait until the pointer comes back.
   if (FActiveButtonIndex < 0) return;

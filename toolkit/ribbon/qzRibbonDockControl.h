@@ -12,6 +12,8 @@ class TqzCustomRibbonDockControl : public TqzDockControl {
 
   // The bar windows paint the whole site.
   void FillBackground(HDC, const TRect&, TColor, HBRUSH, const TRect&) override {}
+  // The ribbon draws behind the site, so the site is never double buffered for a background.
+  bool HasCustomBackground() override { return false; }
   // After the site was shown or hidden.
   virtual void VisibleChanged() {}
   // The bar windows and the site repaint.
