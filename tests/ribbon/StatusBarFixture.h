@@ -67,6 +67,9 @@ class TTestStatusBar : public TWinControl, public IqzStatusBarSite {
     return static_cast<TStyle*>(panel->GetPanelStyle());
   }
   TTestStatusBarPanel* Panel(Integer Index) { return static_cast<TTestStatusBarPanel*>(panels.GetItems(Index)); }
+  // As while the status bar is read from a form.
+  using TWinControl::Updated;
+  using TWinControl::Updating;
 
   TWinControl* StatusBarControl() override { return this; }
   TColor StatusBarColor() override { return clBtnFace; }
@@ -75,7 +78,6 @@ class TTestStatusBar : public TWinControl, public IqzStatusBarSite {
   TkvCanvas* StatusBarCanvas() override { return canvasBitmap.GetkvCanvas(); }
   TCollection* StatusBarPanels() override { return &panels; }
   bool ShowsSizeGrip() override { return sizeGrip; }
-  bool IsUpdating() override { return updating; }
   void GetDefaultTextColor(TColor& Color, bool Active) override { Color = Active ? clBtnText : clGrayText; }
   void RefreshStatusBar() override { ++refreshes; }
   bool CanChangePanelStyle() override { return true; }
@@ -86,6 +88,5 @@ class TTestStatusBar : public TWinControl, public IqzStatusBarSite {
   TkvBitmap canvasBitmap;
   TTestStatusBarPainter painter;
   bool sizeGrip = false;
-  bool updating = false;  // as while the status bar is read from a form
   int refreshes = 0;
 };

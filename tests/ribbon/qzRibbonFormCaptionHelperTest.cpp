@@ -2,6 +2,8 @@
 
 #include "RibbonTestSupport.h"
 #include "backend/HeadlessBackend.h"
+#include "backend/ScriptedInput.h"
+#include "gdi/ImageFiles.h"
 #include "gdi/DwmApi.h"
 #include "gdi/Regions.h"
 #include "gdi/SysMetrics.h"
@@ -22,6 +24,7 @@
 #include "user/Input.h"
 #include "user/Backend.h"
 #include "user/Messages.h"
+#include "user/Painting.h"
 #include "user/PopupMenus.h"
 #include "user/Rects.h"
 #include "user/WindowPos.h"
@@ -204,19 +207,52 @@ TEST_F(RibbonCaptionHelper, RightClickOnTheCaptionShowsTheSystemMenu) {
   {
     ScopedMenuTracker tracker(0);
     EXPECT_TRUE(helper->CaptionMouseUp(caption, mbRight));
-    EXPECT_EQ(PostedCommand(), 0u) << "a dismissed menu posts nothing";
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, form->GetHandle(), WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 0u) << "a dismissed menu's answer is posted as it is";
     EXPECT_FALSE(helper->CaptionMouseUp(Screen(helper->GetBorderIconRect(biMinimize)), mbRight));
     EXPECT_EQ(tracker.shown, 1) << "not over the border icons";
   }
 }
 
-TEST_F(RibbonCaptionHelper, ALaterReleaseLeavesSomeoneElsesCaptureAlone) {
-  Click(biSystemMenu, biSystemMenu);
-  EXPECT_EQ(GetCapture(), nullptr);
-  SetCapture(ribbon->GetHandle());
-  helper->CaptionMouseUp(ribbon->ClientToScreen(TPoint(200, 10)), mbLeft);
-  EXPECT_EQ(GetCapture(), ribbon->GetHandle());
+TEST_F(RibbonCaptionHelper, OnceAPressCapturedTheMouseEveryLeftReleaseEndsTheFormsCapture) {
+  const TPoint caption = ribbon->ClientToScreen(TPoint(200, 10));
+  SetCapture(form->GetHandle());
+  EXPECT_FALSE(helper->CaptionMouseUp(caption, mbLeft));
+  EXPECT_EQ(GetCapture(), form->GetHandle()) << "no press has captured the mouse yet";
   ReleaseCapture();
+  Click(biSystemMenu, biSystemMenu);
+  PostedCommand();
+  EXPECT_EQ(GetCapture(), nullptr);
+  SetCapture(form->GetHandle());
+  helper->CaptionMouseUp(caption, mbLeft);
+  EXPECT_EQ(GetCapture(), nullptr) << "a later release ends the form's capture too";
+  SetCapture(ribbon->GetHandle());
+  helper->CaptionMouseUp(caption, mbLeft);
+  EXPECT_EQ(GetCapture(), ribbon->GetHandle()) << "another window's capture is left alone";
+  ReleaseCapture();
+}
+
+// Hover feedback draws the icons whatever clip an earlier drawing left on the ribbon's canvas.
+TEST_F(RibbonCaptionHelper, TheHotIconIsDrawnThroughAnyClipOfTheRibbonCanvas) {
+  ribbon->SetBarManager(new TqzBarManager(form));
+  ribbon->GetTabs()->Add();
+  const TRect close = helper->GetBorderIconRect(biSystemMenu);
+  auto pixel = [&] {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    UpdateAllWindows();
+    const PixelImage shot = screen.WindowImage(form->GetHandle());
+    const TPoint p = ribbon->ClientToScreen(TPoint(close.Left + close.Width() / 2, close.Top + close.Height() / 2));
+    TRect window;
+    GetWindowRect(form->GetHandle(), &window);
+    return shot.pixels[size_t(p.Y - window.Top) * shot.width + size_t(p.X - window.Left)];
+  };
+  const uint32_t normal = pixel();
+  HDC dc = ribbon->GetCanvas()->GetHandle();
+  ExcludeClipRect(dc, close.Left, close.Top, close.Right, close.Bottom);
+  EXPECT_EQ(HitTest(Screen(close)), HTNOWHERE);
+  EXPECT_NE(pixel(), normal) << "the hot close icon";
 }
 
 TEST_F(RibbonCaptionHelper, SizeableFormsAreRoundAtEveryCornerFixedOnesAtTheTop) {
@@ -364,6 +400,17 @@ TEST_F(RibbonOnRibbonForm, TheFormAnswersItsCaptionThroughTheHelper) {
   SendMessage(form->GetHandle(), WM_NCLBUTTONUP, HTNOWHERE, MAKELPARAM(onClose.X, onClose.Y));
   Pump();
   EXPECT_FALSE(form->GetVisible()) << "the close icon's command closed the form";
+}
+
+// With the mouse captured for the form, the release reaches the form as a client message.
+TEST_F(RibbonOnRibbonForm, AMouseClickOnTheCloseIconClosesTheForm) {
+  const TRect close = ribbon->GetFormCaptionHelper()->GetBorderIconRect(biSystemMenu);
+  ScriptClick(ribbon->ClientToScreen(TPoint(close.Left + close.Width() / 2, close.Top + close.Height() / 2)));
+  Pump();
+  Pump();
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(ribbon->GetFormCaptionHelper()->GetPressedIcon(), TqzRibbonFormCaptionHelper::iiNone);
+  EXPECT_FALSE(form->GetVisible());
 }
 
 TEST_F(RibbonOnRibbonForm, CtrlF1OnTheFormMinimizesTheRibbon) {

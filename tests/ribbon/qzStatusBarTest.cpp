@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "RibbonTestSupport.h"
 #include "StatusBarFixture.h"
 #include "rtl/ClassRegistry.h"
+#include "rtl/TypInfo.h"
 #include "user/Input.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
 
 namespace {
 
@@ -36,6 +40,28 @@ TEST(StatusBarPanelStyles, TheFourStylesAreRegisteredUnderTheirNames) {
     EXPECT_EQ(styles->DescriptionAt(i), expected[i].second);
   }
   EXPECT_TRUE(static_cast<bool>(GetClass("TqzStatusBarContainerControl")));
+}
+
+// A new style of each kind leaves its defaulted properties out of a stored form.
+TEST(StatusBarPanelStyles, NewStylesStoreNoneOfTheirDefaults) {
+  TTestStatusBar bar(nullptr);
+  const std::pair<TqzStatusBarPanelStyle*, std::vector<const char*>> kCases[] = {
+      {bar.AddPanel<TqzStatusBarTextPanelStyle>(),
+       {"Alignment", "AutoHint", "ImageIndex", "EllipsisType", "ParentFont"}},
+      {bar.AddPanel<TqzStatusBarStateIndicatorPanelStyle>(), {"Spacing"}},
+      {bar.AddPanel<TqzStatusBarKeyboardStatePanelStyle>(), {"KeyboardStates", "FullRect", "ParentFont"}},
+      {bar.AddPanel<TqzStatusBarContainerPanelStyle>(), {"AlignControl"}}};
+  for (const auto& [style, names] : kCases) {
+    for (const char* name : names) {
+      const TPropInfo* info = GetPropInfo(style, name);
+      ASSERT_NE(info, nullptr) << name;
+      EXPECT_TRUE(IsDefaultPropValue(style, info)) << style->ClassName() << "." << name;
+    }
+    if (const TPropInfo* color = GetPropInfo(style, "Color")) EXPECT_FALSE(IsStoredProp(style, color));
+  }
+  auto* keyboard = static_cast<TqzStatusBarKeyboardStatePanelStyle*>(kCases[2].first);
+  keyboard->SetKeyboardStates(TqzStatusBarKeyboardStates{qzksInsert});
+  EXPECT_FALSE(IsDefaultPropValue(keyboard, GetPropInfo(keyboard, "KeyboardStates")));
 }
 
 TEST(StatusBarPanelStyles, IndicatorPanelsAreAsWideAsTheirVisibleLamps) {
@@ -189,13 +215,13 @@ TEST(StatusBarPanelStyles, ParentFontFollowsTheStatusBarUntilTheStyleGetsItsOwn)
 TEST(StatusBarPanelStyles, AContainerMadeWhileLoadingIsLinkedByTheLoadedValue) {
   TComponent owner(nullptr);
   auto* bar = new TTestStatusBar(&owner);
-  bar->updating = true;
+  bar->Updating();
   auto* style = bar->AddPanel<TqzStatusBarContainerPanelStyle>();
   EXPECT_EQ(style->GetContainer(), nullptr);
   auto* loaded = new TqzStatusBarContainerControl(&owner);
   loaded->SetName("StatusBarContainer0");
   style->SetContainer(FindContainerControl(bar, "StatusBarContainer0"));
-  bar->updating = false;
+  bar->Updated();
   ASSERT_EQ(style->GetContainer(), loaded);
   EXPECT_EQ(loaded->GetPanelStyle(), style);
 
@@ -224,6 +250,13 @@ TEST(StatusBarPanelStyles, AContainerStyleMakesItsControlAndFreesItWithTheStyle)
   ASSERT_NE(container, nullptr);
   EXPECT_EQ(container->GetParent(), bar);
   EXPECT_EQ(container->GetOwner(), &owner);
+  // Its window comes without scroll bars.
+  TForm form(nullptr, 0);
+  bar->SetParent(&form);
+  container->HandleNeeded();
+  EXPECT_EQ(container->GetHScrollBar(), nullptr);
+  EXPECT_EQ(container->GetVScrollBar(), nullptr);
+  bar->SetParent(nullptr);
   EXPECT_TRUE(style->CanBeRemoved());
   ChangePanelStyleClass(bar->Panel(0), TqzStatusBarContainerPanelStyle::ClassInfo());  // the same class: kept
   EXPECT_EQ(bar->Panel(0)->GetPanelStyle(), style);

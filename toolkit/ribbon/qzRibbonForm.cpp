@@ -6,6 +6,7 @@
 #include "gdi/SysMetrics.h"
 #include "toolkit/foundation/kvDWMApi.h"
 #include "toolkit/ribbon/qzRibbon.h"
+#include "user/Input.h"
 #include "user/Painting.h"
 #include "user/PopupMenus.h"
 #include "user/WindowPos.h"
@@ -15,6 +16,7 @@ TAVREN_CLASS_IMPL(TqzRibbonForm)
 
 TAVREN_MESSAGE_TABLE(TqzRibbonForm, MESSAGE_HANDLER(WM_NCCALCSIZE, WMNCCalcSize), MESSAGE_HANDLER(WM_NCHITTEST, WMNCHitTest),
                      MESSAGE_HANDLER(WM_NCLBUTTONDOWN, WMNCLButtonDown), MESSAGE_HANDLER(WM_NCLBUTTONUP, WMNCLButtonUp),
+                     MESSAGE_HANDLER(WM_LBUTTONUP, WMLButtonUp),
                      MESSAGE_HANDLER(WM_NCRBUTTONUP, WMNCRButtonUp), MESSAGE_HANDLER(WM_SIZE, WMFrameChanged),
                      MESSAGE_HANDLER(WM_ACTIVATE, WMFrameChanged))
 
@@ -37,12 +39,20 @@ void TqzRibbonForm::SetCaptionHelper(TqzRibbonFormCaptionHelper* AHelper) {
   if (!HandleAllocated()) return;
   // A skin controller of the form refreshes its frame state when told who paints the frame now.
   if (NonClientChangedMessage != 0) SendMessage(GetHandle(), NonClientChangedMessage, FRibbonCaption ? 1 : 0, 0);
-  SetWindowRgn(GetHandle(), nullptr, false);
-  if (DwmCompositionEnabled() && !FRibbonCaption) ExtendGlassFrame(0);
-  SetWindowPos(GetHandle(), nullptr, 0, 0, GetWidth(), GetHeight(),
-               SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE);
-  if (IsWindowVisible(GetHandle()))
-    RedrawWindow(GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+  // The client area changes with the frame: the controls are aligned once, to the new one.
+  DisableAlign();
+  try {
+    SetWindowRgn(GetHandle(), nullptr, false);
+    if (DwmCompositionEnabled() && !FRibbonCaption) ExtendGlassFrame(0);
+    SetWindowPos(GetHandle(), nullptr, 0, 0, GetWidth(), GetHeight(),
+                 SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE);
+    if (IsWindowVisible(GetHandle()))
+      RedrawWindow(GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
   UpdateBorderIcons();
 }
 
@@ -115,6 +125,17 @@ void TqzRibbonForm::WMNCLButtonDown(TMessage& Message) {
 void TqzRibbonForm::WMNCLButtonUp(TMessage& Message) {
   const TPoint p(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
   if (FRibbonCaption && FCaptionHelper && FCaptionHelper->CaptionMouseUp(p, mbLeft)) return;
+  InheritedMessage(Message);
+}
+
+// A press on a border icon captures the mouse for the form, so its release comes as a client
+// message: it ends the press all the same.
+void TqzRibbonForm::WMLButtonUp(TMessage& Message) {
+  if (FRibbonCaption && FCaptionHelper && GetCapture() == GetHandle()) {
+    const TPoint p =
+        ClientToScreen(TPoint(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))));
+    if (FCaptionHelper->CaptionMouseUp(p, mbLeft)) return;
+  }
   InheritedMessage(Message);
 }
 

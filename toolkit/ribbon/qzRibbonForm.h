@@ -32,6 +32,7 @@ class TqzRibbonForm : public TForm {
   void WMNCHitTest(TMessage& Message);
   void WMNCLButtonDown(TMessage& Message);
   void WMNCLButtonUp(TMessage& Message);
+  void WMLButtonUp(TMessage& Message);
   void WMNCRButtonUp(TMessage& Message);
   void WMFrameChanged(TMessage& Message);
 

@@ -62,6 +62,14 @@ TPoint DCOrigin(HDC DC) {
   return TPoint(viewport.X - window.X, viewport.Y - window.Y);
 }
 
+// The rectangle, in the DC's logical coordinates, becomes its whole clip, whatever clip it had.
+void SetClipToRect(HDC DC, const TRect& R) {
+  const TPoint origin = DCOrigin(DC);
+  HRGN clip = CreateRectRgn(R.Left + origin.X, R.Top + origin.Y, R.Right + origin.X, R.Bottom + origin.Y);
+  SelectClipRgn(DC, clip);
+  DeleteObject(clip);
+}
+
 }  // namespace
 
 bool UsesGlassFrame(const TqzFormFrameInfo& AInfo) {
@@ -430,12 +438,8 @@ bool TqzRibbonFormCaptionHelper::CaptionMouseUp(const TPoint& P, TMouseButton Bu
     RepaintBorderIcons();
     handled = true;
   }
-  // Only a capture the helper took is released, and only once: a later release must not end
-  // someone else's capture.
-  if (FCaptured && HasFormWindow() && GetCapture() == FFrameInfo.Wnd) {
-    FCaptured = false;
-    ReleaseCapture();
-  }
+  // Once the helper has captured the mouse for the form, every left release ends the form's capture.
+  if (FCaptured && HasFormWindow() && GetCapture() == FFrameInfo.Wnd) ReleaseCapture();
   return handled;
 }
 
@@ -443,8 +447,8 @@ bool TqzRibbonFormCaptionHelper::ShowSystemMenu(const TPoint& AScreenPoint, cons
   if (Holds(FBorderIconsArea, ARibbonPoint) || !HasFormWindow()) return false;
   const UINT command = static_cast<UINT>(TrackPopupMenu(GetSystemMenu(FFrameInfo.Wnd, FALSE), TPM_RETURNCMD,
                                                         AScreenPoint.X, AScreenPoint.Y, 0, FFrameInfo.Wnd, nullptr));
-  // A dismissed menu chose nothing: the form gets no command.
-  if (command != 0) PostMessage(FFrameInfo.Wnd, WM_SYSCOMMAND, command, 0);
+  // A dismissed menu answers 0, which the form gets as a command that does nothing.
+  PostMessage(FFrameInfo.Wnd, WM_SYSCOMMAND, command, 0);
   return true;
 }
 
@@ -561,8 +565,7 @@ void TqzRibbonFormCaptionHelper::RepaintBorderIcons() {
   if (IsMinimized() && HasFormWindow()) {
     HDC dc = GetDCEx(FFrameInfo.Wnd, nullptr, 0x200013);
     const int saved = SaveDC(dc);
-    const TPoint origin = DCOrigin(dc);
-    IntersectClipRect(dc, area.Left + origin.X, area.Top + origin.Y, area.Right + origin.X, area.Bottom + origin.Y);
+    SetClipToRect(dc, area);
     TCanvas canvas;
     canvas.SetHandle(dc);
     PaintThroughBitmap(&canvas);
@@ -575,8 +578,7 @@ void TqzRibbonFormCaptionHelper::RepaintBorderIcons() {
   canvas->Lock();
   HDC dc = canvas->GetHandle();
   const int saved = SaveDC(dc);
-  const TPoint origin = DCOrigin(dc);
-  IntersectClipRect(dc, area.Left + origin.X, area.Top + origin.Y, area.Right + origin.X, area.Bottom + origin.Y);
+  SetClipToRect(dc, area);
   PaintThroughBitmap(canvas);
   RestoreDC(dc, saved);
   canvas->Unlock();

@@ -35,7 +35,6 @@ class IqzStatusBarSite {
   virtual TkvCanvas* StatusBarCanvas() = 0;
   virtual TCollection* StatusBarPanels() = 0;
   virtual bool ShowsSizeGrip() = 0;
-  virtual bool IsUpdating() = 0;
   // Replaces clDefault by the status bar's text colour.
   virtual void GetDefaultTextColor(TColor& Color, bool Active) = 0;
   virtual void RefreshStatusBar() = 0;
@@ -343,6 +342,7 @@ class TqzStatusBarContainerControl : public TkvControl {
  protected:
   void Paint() override;
   bool WantsFocusOnClick() override { return false; }
+  bool UsesScrollBars() override { return false; }
 
  private:
   friend class TqzStatusBarContainerPanelStyle;

@@ -9,7 +9,7 @@ namespace {
 
 bool IsBuilding(IqzStatusBarSite* Bar, bool OrDestroying) {
   const TComponentState state = Bar->StatusBarControl()->GetComponentState();
-  return state.Contains(csLoading) || state.Contains(csReading) || Bar->IsUpdating() ||
+  return state.Contains(csLoading) || state.Contains(csReading) || state.Contains(csUpdating) ||
          (OrDestroying && state.Contains(csDestroying));
 }
 

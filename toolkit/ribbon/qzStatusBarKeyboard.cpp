@@ -4,18 +4,6 @@
 #include "user/Input.h"
 #include "user/VirtualKeys.h"
 
-TAVREN_CLASS_IMPL_PUBLISHED(TqzStatusBarKeyStateAppearance, PROPERTY(ActiveFontColor).Default(clWindowText),
-                            PROPERTY(InactiveFontColor).Default(clBtnShadow), PROPERTY(ActiveCaption),
-                            PROPERTY(InactiveCaption))
-TAVREN_CLASS_IMPL(TqzStatusBarKeyboardStateWatchedKey)
-TAVREN_CLASS_IMPL(TqzStatusBarKeyboardStateNotifier)
-TAVREN_CLASS_IMPL_PUBLISHED(TqzStatusBarKeyboardStatePanelStyle,
-                            PROPERTY(Color).Stored<&TqzStatusBarPanelStyle::IsColorStored>(),
-                            PROPERTY(Font).Stored<&TqzStatusBarPanelStyle::IsFontStored>(), PROPERTY(KeyboardStates),
-                            PROPERTY(FullRect).Default(false), PROPERTY(CapsLockKeyAppearance),
-                            PROPERTY(NumLockKeyAppearance), PROPERTY(ScrollLockKeyAppearance),
-                            PROPERTY(InsertKeyAppearance), PROPERTY(ParentFont).Default(true))
-
 namespace {
 
 const TqzStatusBarKeyboardStates kAllStates{qzksCapsLock, qzksNumLock, qzksScrollLock, qzksInsert};
@@ -23,6 +11,19 @@ const TqzStatusBarKeyboardStates kAllStates{qzksCapsLock, qzksNumLock, qzksScrol
 Byte ToggleState(Integer KeyCode) { return static_cast<Byte>(GetKeyState(KeyCode) & 0xFF); }
 
 }  // namespace
+
+TAVREN_CLASS_IMPL_PUBLISHED(TqzStatusBarKeyStateAppearance, PROPERTY(ActiveFontColor).Default(clWindowText),
+                            PROPERTY(InactiveFontColor).Default(clBtnShadow), PROPERTY(ActiveCaption),
+                            PROPERTY(InactiveCaption))
+TAVREN_CLASS_IMPL(TqzStatusBarKeyboardStateWatchedKey)
+TAVREN_CLASS_IMPL(TqzStatusBarKeyboardStateNotifier)
+TAVREN_CLASS_IMPL_PUBLISHED(TqzStatusBarKeyboardStatePanelStyle,
+                            PROPERTY(Color).Stored<&TqzStatusBarPanelStyle::IsColorStored>(),
+                            PROPERTY(Font).Stored<&TqzStatusBarPanelStyle::IsFontStored>(),
+                            PROPERTY(KeyboardStates).Default(kAllStates), PROPERTY(FullRect).Default(false),
+                            PROPERTY(CapsLockKeyAppearance), PROPERTY(NumLockKeyAppearance),
+                            PROPERTY(ScrollLockKeyAppearance), PROPERTY(InsertKeyAppearance),
+                            PROPERTY(ParentFont).Default(true))
 
 // ---- Appearance -------------------------------------------------------------------------------
 
