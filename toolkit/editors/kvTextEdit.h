@@ -414,6 +414,9 @@ class TkvCustomEditListBox : public TkvCustomInnerListBox {
   void Click() override;
   void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
   void MeasureItem(Integer Index, Integer& Height) override;
+  // The rows are the texts alone: item data reads nothing and keeps nothing.
+  TObject* GetItemData(Integer) override { return nullptr; }
+  void SetItemData(Integer, TObject*) override {}
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
   // Whether the owner draws Index itself.
