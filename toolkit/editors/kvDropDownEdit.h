@@ -519,6 +519,7 @@ class TkvCustomDropDownEdit : public TkvCustomMaskEdit, public IkvEditPopupOwner
   void DoExit() override;
   bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void DoStartDock(TDragDockObject*& DragObject) override;
   void CMHintShow(TMessage& Message);
   void CMBiDiModeChanged(TMessage& Message);
   void KVMSyncLookup(TMessage& Message);
