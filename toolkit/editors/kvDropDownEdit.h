@@ -630,6 +630,8 @@ class TkvCustomComboBoxListBox : public TkvCustomEditListBox {
   // The combo's lookup item: the list itself holds empty rows.
   String RowText(Integer Index) override;
   void PrepareForShowing() override;
+  // A row chosen by any means keeps the row under a resting pointer from becoming hot.
+  void SetItemIndex(Integer Value) override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -728,7 +730,6 @@ class TkvCustomComboBox : public TkvCustomDropDownEdit {
   static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomComboBoxProperties::ClassInfo(); }
 
   void HandleInnerEditChange() override;
-  void HandleKeyDown(Word& Key, TShiftState Shift) override;
   void BeginInplaceEdit(TkvCustomEditData*& Data) override;
   bool CanOpenPopup() override;
   void MeasurePopupContent(Integer& Width, Integer& Height) override;
@@ -753,7 +754,7 @@ class TkvCustomComboBox : public TkvCustomDropDownEdit {
 
  protected:
   TkvCustomComboBox(TComponent* AOwner, bool AInplace, TkvCustomEditPropertiesClass APropertiesClass);
-  void DoExit() override;
+  void HandleFocusChanged() override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void WMLButtonUp(TMessage& Message);
 

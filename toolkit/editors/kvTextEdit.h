@@ -400,7 +400,7 @@ class TkvCustomEditListBox : public TkvCustomInnerListBox {
   bool IsVisible();
   // Appends empty rows or deletes rows from the end.
   void SetRowCount(Integer Count);
-  void SetItemIndex(Integer Value);
+  virtual void SetItemIndex(Integer Value);
   bool UsesStrictStyle();
   // The hook the list's owner runs before it shows the list.
   virtual void PrepareForShowing() {}
@@ -945,6 +945,8 @@ class TkvCustomTextEdit : public TkvCustomEdit, public IkvFormatListener, public
   TCustomEdit* InnerTextControl() { return dynamic_cast<TCustomEdit*>(GetInnerControl()); }
   // Moves the lookup's current item as a user change (keys and the wheel).
   void StepLookup(TkvLookupStep Direction);
+  // Set while the lookup steps through its items for the user (keys, wheel, double clicks).
+  void SetLookupScrolling(bool Value) { FLookupScrolling = Value; }
 
   void WMGetText(TMessage& Message);
   void WMGetTextLength(TMessage& Message);
