@@ -239,7 +239,7 @@ void TControl::BeginDrag(bool Immediate, Integer Threshold) {
   gStartingDrag = this;
   if (FDragKind == dkDock) {
     TDragDockObject* dock = nullptr;
-    FOnStartDock(this, dock);
+    DoStartDock(dock);
     object = dock;
     if (!object) {
       object = new TDragDockObject(this);
@@ -283,6 +283,8 @@ void TControl::BeginAutoDrag() {
 }
 
 void TControl::DoStartDrag(TDragObject*& DragObject) { FOnStartDrag(this, DragObject); }
+
+void TControl::DoStartDock(TDragDockObject*& DragObject) { FOnStartDock(this, DragObject); }
 
 void TControl::DoEndDrag(TObject* Target, Integer X, Integer Y) { FOnEndDrag(this, Target, X, Y); }
 

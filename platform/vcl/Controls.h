@@ -437,6 +437,7 @@ class TControl : public TComponent {
 
   virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
   virtual void DoStartDrag(TDragObject*& DragObject);
+  virtual void DoStartDock(TDragDockObject*& DragObject);
   virtual void DoEndDrag(TObject* Target, Integer X, Integer Y);
   virtual void DoDragMsg(TMessage& Message);
   void BeginAutoDrag();

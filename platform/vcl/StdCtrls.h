@@ -429,6 +429,10 @@ class TCustomListBox : public TWinControl {
   void DestroyWnd() override;
   virtual void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State);
   virtual void MeasureItem(Integer Index, Integer& Height);
+  // The data kept with item Index, which Items.Objects reads and writes: the window's, or the
+  // saved items' while there is no window.
+  virtual TObject* GetItemData(Integer Index);
+  virtual void SetItemData(Integer Index, TObject* Data);
   void CNCommand(TMessage& Message);
   void CNDrawItem(TMessage& Message);
   void CNMeasureItem(TMessage& Message);

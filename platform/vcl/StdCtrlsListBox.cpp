@@ -26,17 +26,8 @@ class TListBoxStrings : public TControlStrings {
     text.resize(static_cast<size_t>(std::clamp<LRESULT>(copied, 0, length)));
     return text;
   }
-  TObject* GetObjects(Integer Index) override {
-    if (!Window()) return FListBox->FSaveItems->GetObjects(Index);
-    LRESULT data = SendMessage(Window(), LB_GETITEMDATA, static_cast<WPARAM>(Index), 0);
-    if (data == LB_ERR) ListIndexError(Index);
-    return reinterpret_cast<TObject*>(data);
-  }
-  void SetObjects(Integer Index, TObject* AObject) override {
-    if (!Window()) return FListBox->FSaveItems->SetObjects(Index, AObject);
-    if (SendMessage(Window(), LB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject)) == LB_ERR)
-      ListIndexError(Index);
-  }
+  TObject* GetObjects(Integer Index) override { return FListBox->GetItemData(Index); }
+  void SetObjects(Integer Index, TObject* AObject) override { FListBox->SetItemData(Index, AObject); }
   void SetStrings(Integer Index, const String& S) override {
     Integer selected = FListBox->GetItemIndex();
     TObject* object = GetObjects(Index);
@@ -101,6 +92,19 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
 }
 
 TCustomListBox::~TCustomListBox() = default;
+
+TObject* TCustomListBox::GetItemData(Integer Index) {
+  if (!HandleAllocated()) return FSaveItems->GetObjects(Index);
+  LRESULT data = SendMessage(GetHandle(), LB_GETITEMDATA, static_cast<WPARAM>(Index), 0);
+  if (data == LB_ERR) ListIndexError(Index);
+  return reinterpret_cast<TObject*>(data);
+}
+
+void TCustomListBox::SetItemData(Integer Index, TObject* Data) {
+  if (!HandleAllocated()) return FSaveItems->SetObjects(Index, Data);
+  if (SendMessage(GetHandle(), LB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(Data)) == LB_ERR)
+    ListIndexError(Index);
+}
 
 void TCustomListBox::CreateParams(TCreateParams& Params) {
   inherited::CreateParams(Params);

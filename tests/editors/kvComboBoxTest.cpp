@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "EditTestFixture.h"
 #include "backend/ScriptedInput.h"
@@ -178,6 +180,61 @@ TEST_F(ComboBox, AClickOnARowPicksItAndClosesWithAccept) {
   EXPECT_EQ(events.Take(), (Log{"click", "change MP4 (*.mp4)", "closeup 4"}));
 }
 
+// Fills every row it is asked for in one colour and writes nothing.
+struct RowPainter : TObject {
+  Integer rows = 0;
+  void Draw(TkvCustomComboBox*, TkvCanvas* ACanvas, Integer, const TRect& ARect, TOwnerDrawState) {
+    ++rows;
+    ACanvas->GetCanvas()->GetBrush()->SetColor(clLime);
+    ACanvas->GetCanvas()->FillRect(ARect);
+  }
+};
+
+TEST_F(ComboBox, ADrawHandlerDrawsTheRowsAlone) {
+  RowPainter painter;
+  Props()->SetOnDrawItem(MakeEvent<&RowPainter::Draw>(&painter));
+  Focus();
+  Key(VK_F4);
+  ASSERT_TRUE(combo->GetDroppedDown());
+  EXPECT_GT(painter.rows, 0);
+  // Each row is the handler's colour from edge to edge: the list wrote no text over it.
+  PixelImage shot = screen.ComposeScreen();
+  for (Integer row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    const TRect r = List()->ItemRect(row);
+    const TPoint origin = List()->ClientToScreen(TPoint(r.Left, r.Top));
+    Integer other = 0;
+    for (Integer y = origin.Y; y < origin.Y + r.Height(); ++y)
+      for (Integer x = origin.X; x < origin.X + r.Width(); ++x)
+        if ((shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF) != 0x00FF00) ++other;
+    EXPECT_EQ(other, 0);
+  }
+}
+
+TEST_F(ComboBox, EveryRowChoiceLetTheNextMouseMoveOverTheListPass) {
+  Focus();
+  Key(VK_F4);
+  ASSERT_TRUE(combo->GetDroppedDown());
+  auto rowPoint = [&](Integer Row, Integer Dx) {
+    const TRect r = List()->ItemRect(Row);
+    const TPoint p = List()->ClientToScreen(TPoint(r.Left + 5 + Dx, r.Top + 2));
+    return POINT{p.X, p.Y};
+  };
+  auto moveTo = [&](POINT At) {
+    ScriptMouseMove(At);
+    Pump();
+    return List()->GetItemIndex();
+  };
+  // A key's choice: the next move over the list passes, the one after it tracks.
+  Key(VK_DOWN);
+  ASSERT_EQ(List()->GetItemIndex(), 0);
+  EXPECT_EQ(moveTo(rowPoint(2, 0)), 0);
+  EXPECT_EQ(moveTo(rowPoint(2, 1)), 2);
+  // The hot row is a choice too.
+  EXPECT_EQ(moveTo(rowPoint(1, 0)), 2);
+  EXPECT_EQ(moveTo(rowPoint(1, 1)), 1);
+}
+
 TEST_F(ComboBox, AClickOnTheTextOpensTheListOnlyInAFixedList) {
   for (TkvEditDropDownListStyle style : {lsEditList, lsFixedList}) {
     SCOPED_TRACE(Integer(style));
@@ -240,15 +297,35 @@ TEST_F(ComboBox, KeysToggleAndCloseWithTheirReasons) {
   EXPECT_FALSE(combo->GetDroppedDown());
 }
 
-TEST_F(ComboBox, RevertableDoubleClickWrapsToTheFirstItem) {
+// Notes whether each item the lookup picks is picked while it scrolls through its items.
+class ScrollSpyCombo : public TkvComboBox {
+ public:
+  using TkvComboBox::TkvComboBox;
+  void ApplyLookupSelection(TObject* Sender) override {
+    scrolling.push_back(IsLookupScrolling());
+    TkvComboBox::ApplyLookupSelection(Sender);
+  }
+  std::vector<bool> scrolling;
+};
+
+TEST_F(ComboBox, RevertableDoubleClickWrapsToTheFirstItemAsLookupScrolling) {
+  delete std::exchange(combo, nullptr);
+  auto* spy = new ScrollSpyCombo(form);
+  combo = spy;
+  combo->SetParent(form);
+  combo->SetBounds(20, 30, 150, 21);
+  for (const char* item : {"WMV (*.wmv)", "AVI (*.avi)", "MP4 (*.mp4)"}) Props()->GetItems()->Add(item);
   Props()->SetRevertable(true);
   combo->SetItemIndex(2);
   Focus();
+  spy->scrolling.clear();
   const TPoint at = combo->ClientToScreen(TPoint(20, 10));
   ScriptDoubleClick(POINT{at.X, at.Y});
   Pump();
   if (combo->GetDroppedDown()) Key(VK_ESCAPE);
   EXPECT_EQ(combo->GetItemIndex(), 0);
+  EXPECT_EQ(spy->scrolling, (std::vector<bool>{true}));
+  EXPECT_FALSE(spy->IsLookupScrolling());
 }
 
 TEST(ComboBoxForms, AProfileChooserStreamsItsItemsAndSettings) {
@@ -266,6 +343,8 @@ TEST(ComboBoxForms, AProfileChooserStreamsItsItemsAndSettings) {
   EXPECT_NE(text.find("Properties.DropDownListStyle = lsFixedList"), String::npos);
   EXPECT_NE(text.find("Properties.DropDownRows = 12"), String::npos);
   EXPECT_EQ(text.find("ItemIndex"), String::npos);
+  // The combo's own colour is its default: nothing of it is written.
+  EXPECT_EQ(text.find("ParentColor", text.find("object cbProfile")), String::npos);
   delete root;
   auto* copy = new TForm(nullptr, 0);
   ReadComponentFromText(text, copy);
@@ -446,6 +525,51 @@ TEST_F(ComboBox, AFailingInitPopupPreparesAndQueuesNothing) {
   EXPECT_FALSE(combo->GetDroppedDown());
 }
 
+TEST_F(ComboBox, InPlaceEditDataStartsFromTheSettingsPopupSizeAndAClearForgetsAResize) {
+  auto* inplace = new TkvComboBox(form, true);
+  inplace->SetParent(form);
+  inplace->SetBounds(20, 100, 150, 21);
+  TkvComboBoxProperties* p = inplace->GetComboBoxProperties();
+  p->SetDropDownSizeable(true);
+  p->SetDropDownWidth(180);
+  p->GetItems()->Add("One");
+  Pump();
+  TkvCustomEditData* raw = nullptr;
+  inplace->BeginInplaceEdit(raw);
+  std::unique_ptr<TkvCustomEditData> owned(raw);
+  auto* data = dynamic_cast<TkvCustomDropDownEditData*>(raw);
+  ASSERT_NE(data, nullptr);
+  EXPECT_FALSE(data->PopupSizeChanged);
+  EXPECT_EQ(data->PopupWidth, 180);
+  EXPECT_EQ(data->PopupHeight, 0);
+  EXPECT_FALSE(inplace->GetPopupSizeChanged());
+  // The host clearing the data forgets a resize the user made.
+  data->PopupSizeChanged = true;
+  data->PopupWidth = 300;
+  data->Clear();
+  EXPECT_FALSE(data->PopupSizeChanged);
+  EXPECT_EQ(data->PopupWidth, 180);
+  delete inplace;
+}
+
+TEST_F(ComboBox, LosingTheFocusDropsTheSelectionEvenWithoutLeavingItsForm) {
+  combo->SetItemIndex(1);
+  Focus();
+  ASSERT_GT(combo->CurrentSelLength(), 0);
+  // Another form takes the focus: the combo stays its own form's active control.
+  auto* other = new TForm(nullptr, 0);
+  other->SetBounds(150, 150, 200, 100);
+  auto* edit = new TEdit(other);
+  edit->SetParent(other);
+  other->Show();
+  edit->SetFocus();
+  Pump();
+  EXPECT_EQ(form->GetActiveControl(), combo->GetInnerControl());
+  EXPECT_EQ(combo->CurrentSelLength(), 0);
+  delete other;
+  Pump();
+}
+
 TEST_F(ComboBox, TwoOpenRequestsBeforeTheShowGiveOnePopup) {
   Focus();
   combo->SetDroppedDown(true);
@@ -617,13 +741,26 @@ TEST_F(ComboBox, TabClosesAndAppliesTheHighlightedItemOnlyWhenAsked) {
   }
 }
 
+// Whether the editor reported a keyboard action while its popup was prepared.
+struct KeyboardActionSpy : TObject {
+  TkvComboBox* combo = nullptr;
+  bool keyboard = false;
+  void InitPopup(TObject*) { keyboard = combo->IsKeyboardAction(); }
+};
+
 TEST_F(ComboBox, PastingAChangeOpensTheListAndTheWheelScrollsIt) {
   SetItems(40);
+  KeyboardActionSpy spy;
+  spy.combo = combo;
+  Props()->SetOnInitPopup(MakeEvent<&KeyboardActionSpy::InitPopup>(&spy));
   Focus();
   SetClipboardText("Item 3");
   Key('V', kCtrl);
   ASSERT_TRUE(combo->GetDroppedDown());
   EXPECT_EQ(combo->GetText(), "Item 3");
+  // The paste opened it as the user's keyboard action; afterwards the flag is back.
+  EXPECT_TRUE(spy.keyboard);
+  EXPECT_FALSE(combo->IsKeyboardAction());
   const Integer top = static_cast<Integer>(SendMessage(List()->GetHandle(), LB_GETTOPINDEX, 0, 0));
   const TPoint over = combo->ClientToScreen(TPoint(20, 10));
   ScriptWheel(POINT{over.X, over.Y}, -1);

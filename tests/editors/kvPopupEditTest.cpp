@@ -52,6 +52,19 @@ TEST_F(PopupEdit, DefaultsAndACircularPopupControl) {
   EXPECT_EQ(edit->GetPopupWindow()->GetControlCount(), 0);
 }
 
+TEST_F(PopupEdit, AssignedSettingsKeepTheSourcesSizesBelowTheOldMinimums) {
+  auto source = std::make_unique<TkvPopupEditProperties>(nullptr);
+  source->SetPopupMinHeight(0);
+  source->SetPopupMinWidth(0);
+  source->SetPopupHeight(50);
+  source->SetPopupWidth(60);
+  Props()->Assign(source.get());
+  EXPECT_EQ(Props()->GetPopupMinHeight(), 0);
+  EXPECT_EQ(Props()->GetPopupMinWidth(), 0);
+  EXPECT_EQ(Props()->GetPopupHeight(), 50);
+  EXPECT_EQ(Props()->GetPopupWidth(), 60);
+}
+
 TEST_F(PopupEdit, TheHostedControlGoesBackWhenTheEditorIsFreedWhileOpen) {
   Props()->SetPopupControl(hosted);
   edit->SetDroppedDown(true);

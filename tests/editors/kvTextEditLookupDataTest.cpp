@@ -102,6 +102,18 @@ TEST_F(TextEditLookupData, NotFoundKeepsTheKeyOnlyInTheListStyles) {
     EXPECT_FALSE(lookup->Locate(text, tail, c.exact, false));
     EXPECT_EQ(lookup->GetCurrentIndex(), c.key) << c.text << " style " << Integer(c.style);
   }
+  // With no items left the same rule holds: the list styles keep the key they had.
+  TStrings* items = edit->Props()->GetLookupItems();
+  for (const Case& c : cases) {
+    edit->Props()->style = c.style;
+    edit->Props()->SetExactLookup(c.exact);
+    lookup->StoreCurrentKey(2);
+    items->Clear();
+    String text = c.text, tail;
+    EXPECT_FALSE(lookup->Locate(text, tail, c.exact, false));
+    EXPECT_EQ(lookup->GetCurrentIndex(), c.key) << "no items: " << c.text << " style " << Integer(c.style);
+    for (const char* item : {"Apple", "apricot", "Banana"}) items->Add(item);
+  }
   // An exact search finds the whole text only.
   edit->Props()->SetExactLookup(true);
   String text = "BANANA", tail = "x";
@@ -184,11 +196,16 @@ TEST_F(TextEditLookupData, ListShowsTheItemsAndMovesOnlyItsHighlightWhileShown) 
   EXPECT_EQ(list->ListControl(), box);
   EXPECT_EQ(box->GetItems()->GetCount(), 3);
   EXPECT_EQ(box->GetOwnerEdit(), edit);
+  // The rows keep their texts only, with or without a window.
+  box->GetItems()->SetObjects(1, edit);
+  EXPECT_EQ(box->GetItems()->GetObjects(1), nullptr);
   list->PlaceList(TRect{10, 10, 110, 10 + box->RowsHeight(3)});
   form->Show();
   Pump();
   ASSERT_TRUE(box->IsVisible());
   EXPECT_EQ(box->RowHeight(), TextHeightInFont(box->GetFont(), "Wg"));
+  box->GetItems()->SetObjects(1, edit);
+  EXPECT_EQ(box->GetItems()->GetObjects(1), nullptr);
   EXPECT_TRUE(list->PointOverList(box->ClientToScreen(TPoint{0, 0})));
   EXPECT_FALSE(list->PointOverList(box->ClientToScreen(TPoint{-1, 0})));
   list->StoreCurrentKey(0);
@@ -225,7 +242,7 @@ TEST_F(TextEditLookupData, HighlightOffScrollsTheListToTheTop) {
   EXPECT_EQ(box->GetItemIndex(), -1);
 }
 
-TEST_F(TextEditLookupData, WheelScrollsLinesOrOnePage) {
+TEST_F(TextEditLookupData, WheelScrollsItsLinesOrOnePageForThePageSetting) {
   for (Integer i = 0; i < 40; ++i) edit->Props()->GetLookupItems()->Add("item " + std::to_string(i));
   auto list = std::make_unique<ListLookup>(edit);
   list->PrepareList(form);
@@ -239,8 +256,10 @@ TEST_F(TextEditLookupData, WheelScrollsLinesOrOnePage) {
     UINT lines;
     Integer top;
   };
-  // Three lines a notch; a page setting, or more lines than the five shown, scroll one page.
-  for (const Case& c : {Case{3, 3}, Case{WHEEL_PAGESCROLL, page}, Case{100, page}}) {
+  // A line a notch for each wheel line, to the end at most; the page setting scrolls one page.
+  box->Perform(WM_VSCROLL, SB_BOTTOM, 0);
+  const Integer lastTop = box->GetTopIndex();
+  for (const Case& c : {Case{3, 3}, Case{7, 7}, Case{100, lastTop}, Case{WHEEL_PAGESCROLL, page}}) {
     SystemParametersInfo(SPI_SETWHEELSCROLLLINES, c.lines, nullptr, 0);
     box->SetTopIndex(0);
     box->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);

@@ -258,8 +258,13 @@ TEST_F(StdCtrlsTest, ListBoxSelectionBeforeAndAfterTheWindow) {
   auto* list = new TListBox(form);
   for (const char* s : {"a", "b", "c", "d"}) list->GetItems()->Add(s);
   list->SetItemIndex(2);
+  // Item data is kept before the window and carried into it.
+  list->GetItems()->SetObjects(1, form);
   list->SetParent(form);
   form->Show();
+  EXPECT_EQ(list->GetItems()->GetObjects(1), form);
+  list->GetItems()->SetObjects(3, list);
+  EXPECT_EQ(list->GetItems()->GetObjects(3), list);
   EXPECT_EQ(list->GetItemIndex(), 2);
   EXPECT_TRUE(list->GetSelected(2));
   list->SetMultiSelect(true);

@@ -519,6 +519,7 @@ class TkvCustomDropDownEdit : public TkvCustomMaskEdit, public IkvEditPopupOwner
   void DoExit() override;
   bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void DoStartDock(TDragDockObject*& DragObject) override;
   void CMHintShow(TMessage& Message);
   void CMBiDiModeChanged(TMessage& Message);
   void KVMSyncLookup(TMessage& Message);
@@ -629,6 +630,8 @@ class TkvCustomComboBoxListBox : public TkvCustomEditListBox {
   // The combo's lookup item: the list itself holds empty rows.
   String RowText(Integer Index) override;
   void PrepareForShowing() override;
+  // A row chosen by any means keeps the row under a resting pointer from becoming hot.
+  void SetItemIndex(Integer Value) override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -727,7 +730,6 @@ class TkvCustomComboBox : public TkvCustomDropDownEdit {
   static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomComboBoxProperties::ClassInfo(); }
 
   void HandleInnerEditChange() override;
-  void HandleKeyDown(Word& Key, TShiftState Shift) override;
   void BeginInplaceEdit(TkvCustomEditData*& Data) override;
   bool CanOpenPopup() override;
   void MeasurePopupContent(Integer& Width, Integer& Height) override;
@@ -752,7 +754,7 @@ class TkvCustomComboBox : public TkvCustomDropDownEdit {
 
  protected:
   TkvCustomComboBox(TComponent* AOwner, bool AInplace, TkvCustomEditPropertiesClass APropertiesClass);
-  void DoExit() override;
+  void HandleFocusChanged() override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void WMLButtonUp(TMessage& Message);
 

@@ -215,12 +215,6 @@ void TkvCustomComboBox::AfterPopupShow(TObject* Sender) {
   if (list && list->HandleAllocated() && lookup->PointOverList(Mouse()->GetCursorPos())) FPopupMouseMoveLocked = true;
 }
 
-void TkvCustomComboBox::HandleKeyDown(Word& Key, TShiftState Shift) {
-  // Keys move the highlight: the row under a resting pointer keeps out of it.
-  if (IsPopupOpen()) FPopupMouseMoveLocked = true;
-  TkvCustomDropDownEdit::HandleKeyDown(Key, Shift);
-}
-
 bool TkvCustomComboBox::ShouldSyncLookup() {
   TkvComboBoxLookupData* lookup = GetComboLookupData();
   if (!lookup || lookup->GetTextChangeLock()) return false;
@@ -266,10 +260,11 @@ void TkvCustomComboBox::BeginInplaceEdit(TkvCustomEditData*& Data) {
   if (self) SyncLookupText();
 }
 
-void TkvCustomComboBox::DoExit() {
+void TkvCustomComboBox::HandleFocusChanged() {
+  // Leaving an auto-selecting combo drops the hidden selection: coming back selects afresh.
   TkvCustomTextEditProperties* properties = TextProperties();
   if (properties->GetAutoSelect() && properties->GetHideSelection() && !Focused()) SelectRange(0, 0);
-  TkvCustomDropDownEdit::DoExit();
+  TkvCustomDropDownEdit::HandleFocusChanged();
 }
 
 void TkvCustomComboBox::DblClick() {
@@ -279,17 +274,25 @@ void TkvCustomComboBox::DblClick() {
   TkvComboBoxLookupData* lookup = GetComboLookupData();
   if (!lookup || lookup->HasNoItems()) return;
   const Variant before = lookup->GetCurrentKey();
+  // Stepping through the items is lookup scrolling, as with the keys.
+  const bool scrolling = IsLookupScrolling();
   LockChangeEvents(true);
+  SetLookupScrolling(true);
   try {
     lookup->Step(lsNext, true);
     if (self && !VarEqualsLoose(before, lookup->GetCurrentKey()) && CanPostValue() &&
         GetEffectiveProperties()->GetImmediatePost() && RunValidation(true) && self)
       CommitEditValue(false);
   } catch (...) {
-    if (self) LockChangeEvents(false);
+    if (self) {
+      SetLookupScrolling(scrolling);
+      LockChangeEvents(false);
+    }
     throw;
   }
-  if (self) LockChangeEvents(false);
+  if (!self) return;
+  SetLookupScrolling(scrolling);
+  LockChangeEvents(false);
 }
 
 void TkvCustomComboBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {

@@ -71,6 +71,11 @@ bool TkvCustomComboBoxListBox::DrawsItemItself(Integer Index, const TRect& Rect,
   return true;
 }
 
+void TkvCustomComboBoxListBox::SetItemIndex(Integer Value) {
+  if (TkvCustomComboBox* combo = GetCombo()) combo->SetPopupMouseMoveLocked(true);
+  TkvCustomEditListBox::SetItemIndex(Value);
+}
+
 void TkvCustomComboBoxListBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   // The row under a pointer that has not moved since the list showed does not become hot.
   if (TkvCustomComboBox* combo = GetCombo(); combo && combo->GetPopupMouseMoveLocked()) {

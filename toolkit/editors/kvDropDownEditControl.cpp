@@ -550,7 +550,7 @@ bool TkvCustomDropDownEdit::ReplaysActivationChar(Char Ch) {
 }
 
 bool TkvCustomDropDownEdit::LookupKeysScroll(bool) {
-  // In place the grid's rows take the keys, unless the popup is open.
+  // No in-place host here shows rows of its own that would want these keys.
   return !InnerEditMissing();
 }
 
@@ -575,6 +575,12 @@ void TkvCustomDropDownEdit::MouseDown(TMouseButton Button, TShiftState Shift, In
     SetDroppedDown(true);
 }
 
+void TkvCustomDropDownEdit::DoStartDock(TDragDockObject*& DragObject) {
+  TWeakRef<TkvCustomDropDownEdit> self(this);
+  EndPopup(pcrNone);
+  if (self) TkvCustomMaskEdit::DoStartDock(DragObject);
+}
+
 bool TkvCustomDropDownEdit::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
   if (TkvCustomMaskEdit::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
   IkvTextEditLookupData* lookup = PopupLookup();
@@ -588,22 +594,20 @@ bool TkvCustomDropDownEdit::DoMouseWheel(TShiftState Shift, Integer WheelDelta, 
 
 void TkvCustomDropDownEdit::InitFromEditData() {
   TkvCustomMaskEdit::InitFromEditData();
+  // New or cleared edit data starts from the settings' popup size, not resized by the user.
   auto* data = dynamic_cast<TkvCustomDropDownEditData*>(GetEditData());
-  if (!data || data->Cleared) return;
-  FPopupSizeChanged = data->PopupSizeChanged;
+  if (!data) return;
+  data->PopupSizeChanged = false;
+  data->PopupWidth = DropDownProperties()->GetPopupWidth();
+  data->PopupHeight = DropDownProperties()->GetPopupHeight();
 }
 
 void TkvCustomDropDownEdit::BeginInplaceEdit(TkvCustomEditData*& Data) {
   TWeakRef<TkvCustomDropDownEdit> self(this);
   TkvCustomMaskEdit::BeginInplaceEdit(Data);
   if (!self) return;
-  if (auto* data = dynamic_cast<TkvCustomDropDownEditData*>(Data)) {
-    if (data->PopupWidth == 0 && data->PopupHeight == 0 && !data->PopupSizeChanged) {
-      data->PopupWidth = DropDownProperties()->GetPopupWidth();
-      data->PopupHeight = DropDownProperties()->GetPopupHeight();
-    }
+  if (auto* data = dynamic_cast<TkvCustomDropDownEditData*>(Data))
     FPopupSizeChanged = data->PopupSizeChanged && DropDownProperties()->GetPopupSizeable();
-  }
   if (DropDownProperties()->GetImmediatePopup()) SetDroppedDown(true);
 }
 
@@ -647,18 +651,19 @@ void TkvCustomDropDownEdit::ClipboardPaste() {
   TWeakRef<TkvCustomDropDownEdit> self(this);
   const bool keyboard = IsKeyboardAction();
   SetKeyboardAction(true);
-  const String before = InnerText();
+  // The popup a paste opens is opened by the user's keyboard action too.
   try {
+    const String before = InnerText();
     TkvCustomMaskEdit::ClipboardPaste();
+    if (self && InnerText() != before && DropDownProperties()->GetImmediateDropDown() && !IsPopupOpen()) {
+      SetDroppedDown(true);
+      if (self && HandleAllocated() && PopupLookup()) PostMessage(GetHandle(), KVM_SYNCLOOKUP, 0, 0);
+    }
   } catch (...) {
     if (self) SetKeyboardAction(keyboard);
     throw;
   }
-  if (!self) return;
-  SetKeyboardAction(keyboard);
-  if (InnerText() == before || !DropDownProperties()->GetImmediateDropDown() || IsPopupOpen()) return;
-  SetDroppedDown(true);
-  if (self && HandleAllocated() && PopupLookup()) PostMessage(GetHandle(), KVM_SYNCLOOKUP, 0, 0);
+  if (self) SetKeyboardAction(keyboard);
 }
 
 void TkvCustomDropDownEdit::KVMSyncLookup(TMessage&) { SyncLookupAfterTextChange(); }

@@ -37,10 +37,12 @@ void TkvCustomDropDownEditProperties::Assign(TPersistent* Source) {
     FPopupAutoSize = source->FPopupAutoSize;
     SetPopupClientEdge(source->FPopupClientEdge);
     FPopupOpenDirection = source->FPopupOpenDirection;
+    // The minimums first: a size is kept to the minimum in force when it is set, and the source's
+    // size already keeps to the source's.
+    SetPopupMinHeight(source->FPopupMinHeight);
+    SetPopupMinWidth(source->FPopupMinWidth);
     SetPopupHeight(source->FPopupHeight);
     FPopupHorzPlacement = source->FPopupHorzPlacement;
-    FPopupMinHeight = source->FPopupMinHeight;
-    FPopupMinWidth = source->FPopupMinWidth;
     SetPopupSizeable(source->FPopupSizeable);
     SetPopupSysPanelStyle(source->FPopupSysPanelStyle);
     FPopupVertPlacement = source->FPopupVertPlacement;

@@ -28,7 +28,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(
 
 TAVREN_CLASS_IMPL_PUBLISHED(TkvComboBox, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
                             PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
-                            PROPERTY(ItemIndex).Stored(false),
+                            PROPERTY(ItemIndex).Stored(false), PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(Properties, GetComboBoxProperties, SetComboBoxProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),

@@ -93,7 +93,7 @@ void TkvImageComboBoxListBox::PrepareForShowing() {
 
 void TkvImageComboBoxListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
   TkvCustomImageComboBoxProperties* properties = ImageProperties();
-  if (!properties || GetOnDrawItem() || DrawsItemItself(Index, Rect, State))
+  if (!properties || GetOnDrawItem() || GetCombo()->HasDrawItemHandler())
     return TkvCustomComboBoxListBox::DrawItem(Index, Rect, State);
   TCanvas* canvas = GetCanvas();
   canvas->FillRect(Rect);

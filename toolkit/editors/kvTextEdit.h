@@ -400,7 +400,7 @@ class TkvCustomEditListBox : public TkvCustomInnerListBox {
   bool IsVisible();
   // Appends empty rows or deletes rows from the end.
   void SetRowCount(Integer Count);
-  void SetItemIndex(Integer Value);
+  virtual void SetItemIndex(Integer Value);
   bool UsesStrictStyle();
   // The hook the list's owner runs before it shows the list.
   virtual void PrepareForShowing() {}
@@ -414,6 +414,9 @@ class TkvCustomEditListBox : public TkvCustomInnerListBox {
   void Click() override;
   void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
   void MeasureItem(Integer Index, Integer& Height) override;
+  // The rows are the texts alone: item data reads nothing and keeps nothing.
+  TObject* GetItemData(Integer) override { return nullptr; }
+  void SetItemData(Integer, TObject*) override {}
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
   // Whether the owner draws Index itself.
@@ -942,6 +945,8 @@ class TkvCustomTextEdit : public TkvCustomEdit, public IkvFormatListener, public
   TCustomEdit* InnerTextControl() { return dynamic_cast<TCustomEdit*>(GetInnerControl()); }
   // Moves the lookup's current item as a user change (keys and the wheel).
   void StepLookup(TkvLookupStep Direction);
+  // Set while the lookup steps through its items for the user (keys, wheel, double clicks).
+  void SetLookupScrolling(bool Value) { FLookupScrolling = Value; }
 
   void WMGetText(TMessage& Message);
   void WMGetTextLength(TMessage& Message);

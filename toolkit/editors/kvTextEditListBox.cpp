@@ -75,7 +75,9 @@ bool TkvCustomEditListBox::UsesStrictStyle() {
 void TkvCustomEditListBox::MeasureItem(Integer, Integer& Height) { Height = RowHeight(); }
 
 void TkvCustomEditListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
-  if (GetOnDrawItem() || DrawsItemItself(Index, Rect, State)) {
+  // A row its owner has drawn is done: the framework's own drawing would paint over it.
+  if (DrawsItemItself(Index, Rect, State)) return;
+  if (GetOnDrawItem()) {
     TkvCustomInnerListBox::DrawItem(Index, Rect, State);
     return;
   }
@@ -109,10 +111,8 @@ bool TkvCustomEditListBox::DoMouseWheel(TShiftState Shift, Integer WheelDelta, T
   if (TkvCustomInnerListBox::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
   UINT lines = 3;
   SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-  Integer rowHeight = std::max(1, GetItemHeight());
-  Integer shown = std::max(1, GetClientHeight() / rowHeight);
-  // A page setting, or more lines than the list shows, scrolls one page instead.
-  if (lines == WHEEL_PAGESCROLL || static_cast<Integer>(lines) > shown) {
+  // The page setting is no count of lines: it scrolls one page.
+  if (lines == WHEEL_PAGESCROLL) {
     Perform(WM_VSCROLL, WheelDelta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
     return true;
   }

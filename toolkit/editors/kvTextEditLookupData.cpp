@@ -229,7 +229,8 @@ bool TkvCustomTextEditLookupData::Locate(String& Text, String& Tail, bool Exact,
         }
       }
       // A list style keeps the key a typed text last matched.
-      Byte style = count > 0 ? GetOwnerProperties()->EditingStyleCode() : Byte(kvEditingFreeText);
+      TkvCustomTextEditProperties* properties = GetOwnerProperties();
+      Byte style = properties ? properties->EditingStyleCode() : Byte(kvEditingFreeText);
       if (!found && prefix && ((style == kvEditingListText && !Text.empty()) || style == kvEditingStrictList))
         return false;
     }
