@@ -60,6 +60,7 @@ class PainterTheme : public ThemeProvider {
     *size = found->second;
     return S_OK;
   }
+  BOOL IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) override { return PartlyTransparent; }
   HRESULT GetThemeColor(HTHEME, int, int, int property, COLORREF* colour) override {
     *colour = property == TMT_BORDERCOLOR ? 0x00112233 : 0x00445566;
     return S_OK;
@@ -82,6 +83,7 @@ class PainterTheme : public ThemeProvider {
   std::map<std::pair<String, THEMESIZE>, SIZE> Sizes;
   String FileName = "C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles";
   String ColorName = "Metallic";
+  BOOL PartlyTransparent = FALSE;
 };
 
 class ThemedPainterTest : public testing::Test {
@@ -268,17 +270,18 @@ TEST_F(ThemedPainterTest, TabsGrowPastTheirOpenSidesAndSelectedOnesReachDown) {
 }
 
 TEST_F(ThemedPainterTest, MetricsReadFromTheTheme) {
-  theme.Sizes[{"ScrollBar/9", TS_MIN}] = SIZE{8, 6};
-  theme.Sizes[{"ScrollBar/9", TS_TRUE}] = SIZE{8, 10};
-  theme.Sizes[{"ScrollBar/8", TS_MIN}] = SIZE{12, 8};
+  theme.Sizes[{"ScrollBar/8", TS_MIN}] = SIZE{8, 6};
+  theme.Sizes[{"ScrollBar/8", TS_TRUE}] = SIZE{8, 10};
+  theme.Sizes[{"ScrollBar/9", TS_MIN}] = SIZE{12, 8};
   theme.Sizes[{"Button/3", TS_TRUE}] = SIZE{13, 14};
   theme.Sizes[{"Button/2", TS_TRUE}] = SIZE{15, 16};
   theme.Sizes[{"Window/19", TS_TRUE}] = SIZE{9, 9};
   theme.Sizes[{"TreeView/2", TS_TRUE}] = SIZE{10, 10};
-  // The vertical thumb: the larger of the gripper's least height and its natural one plus 4.
+  // The vertical thumb measures the horizontal gripper (part 8): the larger of its least height and
+  // its natural one plus 4; the horizontal thumb measures the vertical gripper (part 9).
   EXPECT_EQ(painter->ScrollBarMinThumbExtent(true), 14);
   EXPECT_EQ(painter->ScrollBarMinThumbExtent(false), 12);
-  theme.Sizes.erase({"ScrollBar/9", TS_MIN});
+  theme.Sizes.erase({"ScrollBar/8", TS_MIN});
   EXPECT_EQ(painter->ScrollBarMinThumbExtent(true), 8);
 
   EXPECT_EQ(painter->CheckBoxExtent(), (TSize{13, 14}));
@@ -291,6 +294,12 @@ TEST_F(ThemedPainterTest, MetricsReadFromTheTheme) {
   EXPECT_EQ(painter->ButtonFrameWidth(kvbsNormal), 3);
   EXPECT_EQ(painter->HeaderFrameWidth(), 3);
   EXPECT_EQ(painter->ButtonGroupFrameWidths(2, 0), Rect(3, 3, 3, 3));
+  EXPECT_EQ(painter->GroupButtonDisplayBounds(Rect(10, 10, 40, 30), 2, 0), Rect(10, 10, 40, 30));
+  // A partially transparent button: every side one less, and the button drawn a pixel larger.
+  theme.PartlyTransparent = TRUE;
+  EXPECT_EQ(painter->ButtonGroupFrameWidths(2, 0), Rect(2, 2, 2, 2));
+  EXPECT_EQ(painter->GroupButtonDisplayBounds(Rect(10, 10, 40, 30), 2, 0), Rect(9, 9, 41, 31));
+  theme.PartlyTransparent = FALSE;
   EXPECT_EQ(painter->CheckBoxFrameWidth(), 0);
   EXPECT_EQ(painter->ButtonFaceColor(kvbsNormal), static_cast<TColor>(0x445566));
   EXPECT_EQ(painter->DefaultColor42(), static_cast<TColor>(0x112233));

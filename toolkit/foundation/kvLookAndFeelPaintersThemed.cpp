@@ -205,9 +205,9 @@ TRect TkvWinXPLookAndFeelPainter::ButtonGroupFrameWidths(Integer ButtonCount, In
   TRect content;
   if (!theme || !ContentRect(theme, nullptr, 1, 1, kMetricsRect, content))
     return TBase::ButtonGroupFrameWidths(ButtonCount, ButtonIndex);
-  TRect widths = Rect(content.Left, content.Top, 100 - content.Right, 100 - content.Bottom);
-  if (UxIsThemeBackgroundPartiallyTransparent(theme, 1, 1)) widths = RectInflated(widths, -1, -1);
-  return widths;
+  // A partially transparent button keeps a pixel of its edge inside on every side.
+  const Integer less = UxIsThemeBackgroundPartiallyTransparent(theme, 1, 1) ? 1 : 0;
+  return Rect(content.Left - less, content.Top - less, 100 - content.Right - less, 100 - content.Bottom - less);
 }
 
 Integer TkvWinXPLookAndFeelPainter::ButtonTextIndent() { return 2; }
@@ -554,8 +554,9 @@ Integer TkvWinXPLookAndFeelPainter::ScrollBarMinThumbExtent(bool Vertical) {
   constexpr Integer kLeast = 8;
   const HTHEME theme = ObtainTheme(totScrollBar);
   if (!theme) return kLeast;
-  // The gripper drawn on the thumb of this orientation sets how short the thumb may get.
-  const int gripper = Vertical ? 9 : 8;
+  // The gripper's sizes set how short the thumb may get: the horizontal gripper's for a vertical
+  // thumb, the vertical one's for a horizontal thumb.
+  const int gripper = Vertical ? 8 : 9;
   SIZE least{}, natural{};
   if (!Succeeded(UxThemePartSize(theme, nullptr, gripper, 1, TS_MIN, &least))) return kLeast;
   Integer extent = Vertical ? least.cy : least.cx;
