@@ -12,6 +12,7 @@
 #include "user/InputEvents.h"
 #include "user/Messages.h"
 #include "rtl/IniFiles.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
@@ -157,6 +158,40 @@ TEST_F(BarHooks, WhatEntersNavigation) {
   }
 }
 
+// A bar window that holds the keyboard in menu mode handles the keys itself: neither its manager
+// nor another manager of its form takes Alt for navigation then.
+TEST_F(BarHooks, AltIsLeftToABarWindowOfTheFormThatHoldsTheKeyboard) {
+  // A form holds one manager per control: the second one on this form serves a panel of it.
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  auto* sameForm = new TqzBarManager(panel);
+  TForm* other = new TForm(nullptr, 0);
+  auto* otherForm = new TqzBarManager(other);
+  struct Case {
+    const char* name;
+    TqzBarManager* holder;
+    bool navigates;
+  } cases[] = {
+      {"no bar window holds it", nullptr, true},
+      {"one of the manager's", manager, false},
+      {"one of another manager of the form", sameForm, false},
+      {"one of a manager of another form", otherForm, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestBarControl* window = c.holder ? new TTestBarControl(c.holder) : nullptr;
+    if (c.holder) c.holder->SetFocusedBarControl(window);
+    Press(VK_MENU);
+    EXPECT_EQ(Controller()->InNavigationMode(), c.navigates);
+    Controller()->EndKeyboardNavigation();
+    delete window;
+  }
+  delete otherForm;
+  delete other;
+  delete sameForm;
+  delete panel;
+}
+
 TEST_F(BarHooks, AltHeldShowsUniqueKeyTipsAndTypingOneRunsItsItem) {
   root->keyTipWindows = &windows;
   root->Add("S", TRect(60, 0, 90, 20));
@@ -252,7 +287,8 @@ TEST_F(BarHooks, AltWithAnAcceleratorPressesASingleMatchAndSelectsTheFirstOfSeve
   };
   alt('O');
   EXPECT_EQ(clicks.count, 1);
-  window->ClearSelection();
+  // The command just ran: its bar does not keep it selected.
+  EXPECT_EQ(window->GetSelectedControl(), nullptr);
   alt('S');
   EXPECT_EQ(clicks.count, 1);
   EXPECT_EQ(window->GetSelectedControl(), bar->GetItemLinks()->GetVisibleLink(1)->GetControl());

@@ -124,12 +124,24 @@ TqzBarManager* ManagerUpFrom(HWND AWnd, bool AWantRoot, TqzBarHelperRef& ARoot) 
   return nullptr;
 }
 
-// A bar window of the managers serving the manager's form holds the keyboard as an open menu does.
+// The manager's focused bar window holds the keyboard in menu mode, unless an item of it edits in
+// place: the editor has the keyboard then, and its menu keys reach the hook as any other window's.
+bool HoldsKeyboardInMenuMode(TqzBarManager* AManager) {
+  TCustomqzBarControl* focused = AManager->GetFocusedBarControl();
+  return focused && !IsEditingInPlace(focused);
+}
+
+// The manager, or another manager whose owner lies on its form, has a bar window that holds the
+// keyboard in menu mode: that window handles the keys itself.
 bool AnyManagerOfFormInMenuMode(TqzBarManager* AManager) {
-  TCustomqzBarControl* active = ActiveBarControl();
-  if (!active || !active->HoldsKeyboard()) return false;
-  TqzBarManager* holder = active->GetControlBarManager();
-  return holder == AManager || FormOfBarManager(holder, 0) == FormOfBarManager(AManager, 0);
+  TCustomForm* form = FormOfBarManager(AManager, 0);
+  TqzBarManagerList* list = BarManagerList();
+  for (Integer i = 0; i < list->GetCount(); ++i) {
+    TqzBarManager* manager = list->GetManager(i);
+    if ((manager == AManager || (form && FormOfBarManager(manager, 0) == form)) && HoldsKeyboardInMenuMode(manager))
+      return true;
+  }
+  return false;
 }
 
 TqzBarManager* ManagerForKeyboard(bool AWantRoot, TqzBarHelperRef& ARoot) {
@@ -180,11 +192,15 @@ bool ManagerShortCuts(TqzBarManager* AManager, Word AKey, LPARAM AFlags) {
   TqzBarItemControl* control = link->GetControl();
   if (!bar || !control) return false;
   TqzBarItemLink* next = link->GetLinks()->FindLinkByAccelKey(AKey, shift, link);
-  bar->SelectControlFocused(control);
-  if ((!next || next == link) && IsBarControlLive(bar)) {
+  bool only = !next || next == link;
+  TqzObjectGuard controlAlive(control);
+  // A command that is the only match just runs: selecting it first would leave its bar holding
+  // the keyboard after the click.
+  if (!(only && control->CountsUse())) bar->SelectControlFocused(control);
+  if (only && IsBarControlLive(bar) && controlAlive.Alive()) {
     // A menu opened this way keeps its bar down, as a press would: the arrows open the neighbours'.
     if (dynamic_cast<TqzBarSubItemControl*>(control)) bar->SetKeptDown(true);
-    bar->SelectAndPress(control, false);
+    control->PressAt(mbLeft, TShiftState());
   }
   return true;
 }
@@ -361,10 +377,14 @@ bool RouteDesignTimeHit(UINT AMsg, MOUSEHOOKSTRUCT* AInfo) {
   return false;
 }
 
-// A press outside the open quick control closes it, unless it is on the mark that opened it.
+// A press outside the open quick control closes it, unless it is on the mark that opened it or
+// the quick control is the toolbar being customized.
 void HideQuickCustomizing(UINT AMsg, const MOUSEHOOKSTRUCT* AInfo) {
   TqzBarQuickControl* quick = OpenQuickControl();
   if (!quick || !quick->IsInactive() || !IsButtonDownMessage(AMsg) || quick->OwnsWindow(AInfo->hwnd)) return;
+  if (TqzBarDesignController* designer = ExistingDesignController();
+      designer && designer->GetCustomizingBarControl() == quick)
+    return;
   TqzBarControl* parent = quick->GetParentBar();
   if (!parent || !parent->MarkUnderCursor() || AMsg == WM_RBUTTONDOWN) quick->ResetParentMark();
 }
