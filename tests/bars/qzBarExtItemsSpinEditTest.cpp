@@ -200,7 +200,7 @@ TEST_F(SpinEditsOnABar, AReleaseOutsideTheBarEndsTheSteps) {
   InputMouseButton(up, MouseButton::Left, true);
   Pump();
   ASSERT_EQ(log.buttons.size(), 1u);
-  POINT away{up.x + 40, up.y + 150};
+  POINT away{up.X + 40, up.Y + 150};
   InputMouseMove(away);
   Pump();
   PassTime(GetDoubleClickTime() + 200);
