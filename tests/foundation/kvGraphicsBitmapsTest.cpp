@@ -206,6 +206,27 @@ TEST(KvBitmap, ChangesInsideALockNotifyOnce) {
   EXPECT_EQ(changes, 1);
 }
 
+// The opaque filter tells the bitmap's listeners; MakeOpaque writes the same pixels silently.
+TEST(KvBitmap, OnlyTheFilterNotifiesOfOpaquePixels) {
+  int changes = 0;
+  BitmapCounter counter;
+  counter.count = &changes;
+  for (bool filter : {true, false}) {
+    SCOPED_TRACE(filter ? "filter" : "MakeOpaque");
+    changes = 0;
+    TkvBitmap b(2, 1);
+    b.SetPixels(TRGBColors{0x00123456, 0x80000000});
+    b.SetOnChange(MakeEvent<&BitmapCounter::Changed>(&counter));
+    if (filter)
+      b.ApplyPixelFilter(pfOpaque);
+    else
+      b.MakeOpaque();
+    EXPECT_EQ(PixelAt(b, 0, 0), 0xFF123456u);
+    EXPECT_EQ(PixelAt(b, 1, 0), 0xFF000000u);
+    EXPECT_EQ(changes, filter ? 1 : 0);
+  }
+}
+
 TEST(KvBitmap, BlendPixelFollowsSourceAlpha) {
   DWORD dest = 0xFF000000;
   BlendPixel(0xFFFFFFFF, dest, 255);

@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "gdi/Gdi.h"
+#include "gdi/UxTheme.h"
 #include "toolkit/foundation/kvGraphics.h"
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
 
 namespace {
 
@@ -120,6 +123,15 @@ TEST(KvCanvas, FillTiledAnchorsAtTheOrigin) {
   EXPECT_EQ(PixelOf(b, 1, 0), 0xFF0000u);  // odd column: the tile's second pixel
   EXPECT_EQ(PixelOf(b, 2, 1), 0x0000FFu);
   EXPECT_EQ(PixelOf(b, 4, 0), 0xFFFFFFu);
+
+  // Left of the origin the grid goes on: logical -2 starts a tile as 0 does.
+  TkvBitmap n(4, 1, 0xFFFFFFFF);
+  n.GetkvCanvas()->WriteWindowOrg(TPoint(-2, 0));
+  n.GetkvCanvas()->FillTiled(Rect(-2, 0, 2, 1), &tile, false);
+  n.GetkvCanvas()->WriteWindowOrg(TPoint(0, 0));
+  EXPECT_EQ(PixelOf(n, 0, 0), 0x0000FFu);
+  EXPECT_EQ(PixelOf(n, 1, 0), 0xFF0000u);
+  EXPECT_EQ(PixelOf(n, 2, 0), 0x0000FFu);
 }
 
 TEST(KvCanvas, MeasuringAndFittingText) {
@@ -227,4 +239,74 @@ TEST(KvCanvas, ChineseOrArabicText) {
   EXPECT_TRUE(IsChineseOrArabicText(136, "\xe4\xb8\xad"));
   EXPECT_FALSE(IsChineseOrArabicText(0, "\xe4\xb8\xad"));
   EXPECT_FALSE(IsChineseOrArabicText(134, ""));
+}
+
+namespace {
+
+// A white form; at its origin a blue window of 40 x 40 holding a red child window at (10, 10),
+// and after them in the child order a window at (5, 5) whose background is copied.
+struct ParentImageFixture {
+  ParentImageFixture() : form(new TForm(nullptr, 0)) {
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 100, 100);
+    form->SetColor(clWhite);
+    TWinControl* panel = NewWindow(form.get(), Rect(0, 0, 40, 40), clBlue);
+    NewWindow(panel, Rect(10, 10, 20, 20), clRed);
+    control = NewWindow(form.get(), Rect(5, 5, 55, 55), clBlack);
+  }
+  TWinControl* NewWindow(TWinControl* Parent, const TRect& R, TColor Color) {
+    auto* window = new TWinControl(form.get());
+    window->SetParent(Parent);
+    window->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    window->SetColor(Color);
+    return window;
+  }
+  std::unique_ptr<TForm> form;
+  TWinControl* control = nullptr;
+};
+
+// Paints the parent when asked, as a theme does.
+class ParentPaintingTheme : public ThemeProvider {
+ public:
+  HRESULT DrawThemeParentBackground(HWND, HDC dc, const RECT* rect) override {
+    FillRect(dc, rect, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    return S_OK;
+  }
+};
+
+}  // namespace
+
+// The copy lands with the control's (0, 0) at the bitmap's; with siblings, each one shows its
+// own child windows as well.
+TEST(KvCanvas, CopyParentImageShowsSiblingsWithTheirChildWindows) {
+  ParentImageFixture f;
+  TkvBitmap alone(50, 50);
+  CopyParentImage(f.control, alone.GetkvCanvas(), Rect(0, 0, 50, 50), false);
+  EXPECT_EQ(PixelOf(alone, 10, 10), 0xFFFFFFu);
+
+  TkvBitmap b(50, 50);
+  CopyParentImage(f.control, b.GetkvCanvas(), Rect(0, 0, 50, 50), true);
+  EXPECT_EQ(PixelOf(b, 2, 2), ColorToRGB(clBlue));
+  EXPECT_EQ(PixelOf(b, 10, 10), ColorToRGB(clRed));
+  EXPECT_EQ(PixelOf(b, 45, 45), 0xFFFFFFu);
+}
+
+// The themed call paints unless the parent is double-buffered; where it fails, the plain copy.
+TEST(KvCanvas, DrawParentBackgroundThemedOrCopied) {
+  ParentImageFixture f;
+  ParentPaintingTheme theme;
+  SetThemeProvider(&theme);
+  TkvBitmap themed(50, 50);
+  DrawParentBackground(f.control, themed.GetkvCanvas(), Rect(0, 0, 50, 50));
+  f.form->SetDoubleBuffered(true);
+  TkvBitmap buffered(50, 50);
+  DrawParentBackground(f.control, buffered.GetkvCanvas(), Rect(0, 0, 50, 50));
+  SetThemeProvider(nullptr);
+  f.form->SetDoubleBuffered(false);
+  TkvBitmap failed(50, 50);
+  DrawParentBackground(f.control, failed.GetkvCanvas(), Rect(0, 0, 50, 50));
+
+  EXPECT_EQ(PixelOf(themed, 45, 45), 0x808080u);
+  EXPECT_EQ(PixelOf(buffered, 45, 45), 0xFFFFFFu);
+  EXPECT_EQ(PixelOf(failed, 45, 45), 0xFFFFFFu);
 }

@@ -271,12 +271,12 @@ bool TkvBitmap::HasAlpha() {
   return std::any_of(colors.begin(), colors.end(), [](DWORD p) { return (p >> 24) != 0; });
 }
 
+// Straight into the pixels: unlike the opaque filter, this sends no change notification.
 void TkvBitmap::MakeOpaque() {
   TRGBColors colors;
   GetPixels(colors);
   for (DWORD& p : colors) p |= 0xFF000000u;
   SetPixels(colors);
-  Changed(this);
 }
 
 void TkvBitmap::SetTransparentColor(TColor Color) {

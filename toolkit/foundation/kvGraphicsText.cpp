@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "gdi/Gdi.h"
-#include "gdi/UxTheme.h"
 #include "rtl/Mbcs.h"
 #include "toolkit/foundation/kvGraphics.h"
+#include "toolkit/foundation/qzUxTheme.h"
 #include "user/Messages.h"
 #include "user/Painting.h"
 #include "user/WindowStyles.h"
@@ -155,40 +155,57 @@ void InvalidateWindowArea(HWND Window, const TRect* R, bool Erase) { InvalidateR
 void DrawParentBackground(TControl* Control, TkvCanvas* Canvas, const TRect& R) {
   TWinControl* parent = Control->GetParent();
   if (!parent) return;
-  // Without visual styles the theme call answers a failure: the plain copy is the fallback then.
   HWND window = Control->InheritsFrom(TWinControl::ClassInfo())
                     ? static_cast<TWinControl*>(Control)->GetHandle()
                     : parent->GetHandle();
-  if (parent->GetDoubleBuffered() || DrawThemeParentBackground(window, Canvas->DCHandle(), &R) != S_OK)
+  // Our theme library paints a parent only under a theme that does so; where the call fails,
+  // the plain copy gives the picture the themed call would have given.
+  if (parent->GetDoubleBuffered() || !ThemeLibraryLoaded() ||
+      UxDrawThemeParentBackground(window, Canvas->DCHandle(), &R) != S_OK)
     CopyParentImage(Control, Canvas, R, false);
 }
 
 namespace {
 
-// Sends the window its erase and paint messages onto the canvas's DC, logical coordinates
-// already moved so that the window's client origin lies where it should.
-void PaintWindowCopy(TWinControl* Window, TkvCanvas* Canvas, const TRect& R, bool DirectParent) {
+// Paints Window onto the canvas's DC at R (Window's client coordinates once the window origin
+// has moved by Offset), and with WithSiblings each windowed child of it that lies below Control,
+// the same way and so on down, so that a sibling shows its own child windows too.
+void PaintWindowCopy(TWinControl* Window, TControl* Control, TkvCanvas* Canvas, const TRect& R, const TPoint& Offset,
+                     bool WithSiblings) {
   HDC dc = Canvas->DCHandle();
-  if (!RectVisible(dc, &R)) return;
-  TControlState state = Window->GetControlState();
-  Window->SetControlState(state + TControlState{csPaintCopy});
-  HWND handle = Window->GetHandle();
-  if (!DirectParent) {
-    TRect edge = R;
-    const LONG exStyle = GetWindowLong(handle, GWL_EXSTYLE);
-    const LONG style = GetWindowLong(handle, GWL_STYLE);
-    if (exStyle & WS_EX_CLIENTEDGE)
-      DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-    else if (style & WS_BORDER)
-      DrawEdge(dc, &edge, BDR_RAISEDOUTER | BDR_SUNKENOUTER, BF_RECT | BF_MONO | BF_ADJUST);
-    Canvas->ClipToRect(edge);
-    OffsetWindowOrgEx(dc, -edge.Left, -edge.Top, nullptr);
+  Canvas->PushDC();
+  OffsetWindowOrgEx(dc, Offset.X, Offset.Y, nullptr);
+  if (RectVisible(dc, &R)) {
+    const TControlState state = Window->GetControlState();
+    Window->SetControlState(state + TControlState{csPaintCopy});
+    HWND handle = Window->GetHandle();
+    if (Window != Control->GetParent()) {
+      TRect edge = R;
+      const LONG exStyle = GetWindowLong(handle, GWL_EXSTYLE);
+      const LONG style = GetWindowLong(handle, GWL_STYLE);
+      if (exStyle & WS_EX_CLIENTEDGE)
+        DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+      else if (style & WS_BORDER)
+        DrawEdge(dc, &edge, BDR_RAISEDOUTER | BDR_SUNKENOUTER, BF_RECT | BF_MONO | BF_ADJUST);
+      Canvas->ClipToRect(edge);
+      OffsetWindowOrgEx(dc, -edge.Left, -edge.Top, nullptr);
+    }
+    Canvas->GetCanvas()->Lock();
+    SendMessage(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
+    SendMessage(handle, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    Canvas->GetCanvas()->Unlock();
+    Window->SetControlState(state);
+    if (WithSiblings)
+      for (Integer i = 0; i < Window->GetControlCount(); ++i) {
+        TControl* child = Window->GetControls(i);
+        if (child == Control) break;
+        if (!child->InheritsFrom(TWinControl::ClassInfo()) || !child->GetVisible()) continue;
+        PaintWindowCopy(static_cast<TWinControl*>(child), Control, Canvas,
+                        Rect(0, 0, child->GetWidth(), child->GetHeight()), {-child->GetLeft(), -child->GetTop()},
+                        true);
+      }
   }
-  Canvas->GetCanvas()->Lock();
-  SendMessage(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
-  SendMessage(handle, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-  Canvas->GetCanvas()->Unlock();
-  Window->SetControlState(state);
+  Canvas->PopDC();
 }
 
 }  // namespace
@@ -198,20 +215,5 @@ void CopyParentImage(TControl* Control, TkvCanvas* Canvas, const TRect& R, bool 
   if (!parent) return;
   const TRect r = Rect(R.Left + Control->GetLeft(), R.Top + Control->GetTop(), R.Right + Control->GetLeft(),
                        R.Bottom + Control->GetTop());
-  HDC dc = Canvas->DCHandle();
-  Canvas->PushDC();
-  OffsetWindowOrgEx(dc, r.Left, r.Top, nullptr);
-  PaintWindowCopy(parent, Canvas, r, true);
-  Canvas->PopDC();
-  if (!WithSiblings) return;
-  for (Integer i = 0; i < parent->GetControlCount(); ++i) {
-    TControl* sibling = parent->GetControls(i);
-    if (sibling == Control) break;
-    if (!sibling->InheritsFrom(TWinControl::ClassInfo()) || !sibling->GetVisible()) continue;
-    Canvas->PushDC();
-    OffsetWindowOrgEx(dc, r.Left - sibling->GetLeft(), r.Top - sibling->GetTop(), nullptr);
-    PaintWindowCopy(static_cast<TWinControl*>(sibling), Canvas,
-                    Rect(0, 0, sibling->GetWidth(), sibling->GetHeight()), false);
-    Canvas->PopDC();
-  }
+  PaintWindowCopy(parent, Control, Canvas, r, r.TopLeft(), WithSiblings);
 }
