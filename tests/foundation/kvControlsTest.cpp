@@ -87,9 +87,11 @@ class TTestKvControl : public TkvControl {
     else
       StoreScrollBarParams(sbVertical, 0, vertRange, 1, 10, 0, true, true);
   }
+  // Cleared, the press is only recorded (no drag or automatic scrolling follows it).
+  bool passOnButtonDown = true;
   void AfterMouseButtonDown(TMouseButton Button, Integer X, Integer Y) override {
     afterDownPoint = {X, Y};
-    TkvControl::AfterMouseButtonDown(Button, X, Y);
+    if (passOnButtonDown) TkvControl::AfterMouseButtonDown(Button, X, Y);
   }
   void ScrollContent(TScrollBarKind, TScrollCode ScrollCode, Integer&) override {
     scrollCodes.push_back(ScrollCode);
@@ -611,17 +613,28 @@ TEST_F(KvControlsTest, ButtonDownPointOfAVeryWideControlComesFromTheCursor) {
   TTestKvControl* control = NewControl();
   InputMouseMove({150, 160});
   Pump();
+  control->passOnButtonDown = false;
+  // A left press with automatic dragging skips the framework's mouse handling; the point follows
+  // the same rule.
   struct Case {
     Integer width;
+    UINT message;
+    TDragMode dragMode;
     TPoint expected;
   };
-  const Case kCases[] = {{200, {5, 6}}, {0x8001, {50, 60}}};
+  const Case kCases[] = {{200, WM_RBUTTONDOWN, dmManual, {5, 6}},
+                         {0x8001, WM_RBUTTONDOWN, dmManual, {50, 60}},
+                         {200, WM_LBUTTONDOWN, dmAutomatic, {5, 6}},
+                         {0x8001, WM_LBUTTONDOWN, dmAutomatic, {50, 60}}};
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.width);
+    SCOPED_TRACE(testing::Message() << c.width << " " << c.message);
     control->SetWidth(c.width);
-    SendMessage(control->GetHandle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
+    control->SetDragMode(c.dragMode);
+    control->afterDownPoint = {-1, -1};
+    SendMessage(control->GetHandle(), c.message, 0, MAKELPARAM(5, 6));
     EXPECT_EQ(control->afterDownPoint, c.expected);
   }
+  control->SetDragMode(dmManual);
 }
 
 TEST_F(KvControlsTest, SizeFrameShowsAnOutlineAndKeepsItWhenTooSmall) {

@@ -116,13 +116,7 @@ void TkvControl::SetScrollBars(TScrollStyle Value) {
   RefreshScrollBars();
 }
 
-void TkvControl::SetKvPopupMenu(TComponent* Value) {
-  if (Value && !dynamic_cast<TPopupMenu*>(Value) && !dynamic_cast<IkvPopupMenu*>(Value)) Value = nullptr;
-  if (FPopupMenu == Value) return;
-  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
-  FPopupMenu = Value;
-  if (FPopupMenu) FPopupMenu->FreeNotification(this);
-}
+void TkvControl::SetKvPopupMenu(TComponent* Value) { SetPopupMenuReference(this, FPopupMenu, Value); }
 
 void TkvControl::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
@@ -234,6 +228,16 @@ void TkvControl::WndProc(TMessage& Message) {
   // A handler may free the control; nothing of it is touched once the link reads nil.
   TWeakRef<TkvControl> self(this);
   const UINT msg = Message.Msg;
+  // A button press goes on to the drag or automatic scrolling, at the message's point while the
+  // control is small enough for the message's 16-bit coordinates to hold it.
+  auto afterButtonDown = [&] {
+    if (msg != WM_LBUTTONDOWN && msg != WM_RBUTTONDOWN && msg != WM_MBUTTONDOWN) return;
+    TPoint p = MessagePoint(Message.LParam);
+    if (GetWidth() > kMaxMessageCoordinate || GetHeight() > kMaxMessageCoordinate)
+      p = ScreenToClient(CursorPosOrInvalid());
+    TMouseButton button = msg == WM_LBUTTONDOWN ? mbLeft : msg == WM_RBUTTONDOWN ? mbRight : mbMiddle;
+    AfterMouseButtonDown(button, p.X, p.Y);
+  };
   if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && !DragObject()) {
     TPoint p = MessagePoint(Message.LParam);
     bool direct = IsDesignTime() ? HandlesDesignMouse(p.X, p.Y, TShiftState{ssLeft}) : GetDragMode() == dmAutomatic;
@@ -242,20 +246,14 @@ void TkvControl::WndProc(TMessage& Message) {
       Dispatch(Message);
       if (!self) return;
       FControlState.Exclude(csLButtonDown);
-      if (msg == WM_LBUTTONDOWN) AfterMouseButtonDown(mbLeft, p.X, p.Y);
+      afterButtonDown();
       return;
     }
   }
   if (msg == WM_RBUTTONUP) FRightButtonReleased = true;
   inherited::WndProc(Message);
   if (!self) return;
-  if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) {
-    TPoint p = MessagePoint(Message.LParam);
-    if (GetWidth() > kMaxMessageCoordinate || GetHeight() > kMaxMessageCoordinate)
-      p = ScreenToClient(CursorPosOrInvalid());
-    TMouseButton button = msg == WM_LBUTTONDOWN ? mbLeft : msg == WM_RBUTTONDOWN ? mbRight : mbMiddle;
-    AfterMouseButtonDown(button, p.X, p.Y);
-  }
+  afterButtonDown();
 }
 
 void TkvControl::WMPaint(TMessage& Message) {
