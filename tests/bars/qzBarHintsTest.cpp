@@ -102,9 +102,12 @@ TEST_F(BarHints, ProvidersChooseTheViewAndThePlace) {
   auto* manager = new TqzBarManager(form);
   TqzBarHintWindow* window = BarHintWindow();
   TTestHintProvider provider;
+  ASSERT_TRUE(window->ShowHint(manager, "Open a video", ""));
   manager->SetHintObject(&provider);
   ASSERT_TRUE(window->ShowHint(manager, "Convert", ""));
   EXPECT_TRUE(window->GetScreenTipMode());
+  // The window carries the text of the hint it shows, not one left from before.
+  EXPECT_EQ(window->GetCaption(), "Convert");
   EXPECT_EQ(window->GetShowDelay(), 900);
   EXPECT_EQ(window->GetHideDelay(), 200000);
   EXPECT_EQ(window->GetLeft(), 40);

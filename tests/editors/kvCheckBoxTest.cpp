@@ -183,6 +183,23 @@ TEST(CheckBoxPainting, NullStyleDecidesTheGrayedLook) {
   EXPECT_NE(paint(cbsGrayed, nssGrayedChecked), paint(cbsUnchecked, nssGrayedChecked));
 }
 
+TEST(CheckBoxPainting, ClassicFrameAndInteriorKeepTheirPlaceWithOrWithoutBackground) {
+  for (bool background : {true, false}) {
+    TkvBitmap target(13, 13);
+    target.GetCanvas()->GetBrush()->SetColor(clRed);
+    target.GetCanvas()->FillRect(TRect(0, 0, 13, 13));
+    PaintCheckArea(target.GetkvCanvas(), TRect(0, 0, 13, 13), cbsUnchecked, kvcbsNormal, nullptr, 0, cbsUltraFlat,
+                   false, clBlack, clLime, background, false, false, true, nullptr, nssGrayedChecked);
+    auto at = [&](Integer X) { return ColorToRGB(target.GetCanvas()->GetPixel(X, 6)); };
+    // The inset ring in the background colour, the one-pixel frame, then the interior from two in.
+    EXPECT_EQ(at(0), ColorToRGB(background ? clLime : clRed)) << background;
+    EXPECT_EQ(at(1), ColorToRGB(clBtnShadow)) << background;
+    EXPECT_EQ(at(2), ColorToRGB(clWindow)) << background;
+    EXPECT_EQ(at(10), ColorToRGB(clWindow)) << background;
+    EXPECT_EQ(at(11), ColorToRGB(clBtnShadow)) << background;
+  }
+}
+
 using CheckBoxScreenshot = EditorsTest;
 
 TEST_F(CheckBoxScreenshot, EachStateAndBorderStyle) {
@@ -230,10 +247,10 @@ TEST_F(CheckBoxTest, AnActionsCheckedDrivesTheBox) {
   EXPECT_FALSE(box->IsStateStored());
   action.SetChecked(false);
   EXPECT_FALSE(box->GetChecked());
-  // A grayed box is not linked.
+  // A grayed box is not linked, yet the action's change still hands it the action's Checked.
   box->SetState(cbsGrayed);
   action.SetChecked(true);
-  EXPECT_EQ(box->GetState(), cbsGrayed);
+  EXPECT_EQ(box->GetState(), cbsChecked);
   box->SetAction(nullptr);
 }
 

@@ -5,6 +5,8 @@
 #include "rtl/Writer.h"
 #include "toolkit/editors/kvListView.h"
 #include "user/InputEvents.h"
+#include "vcl/ControlsMessages.h"
+#include "vcl/Forms.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ class TTestListView : public TkvCustomListView {
     ++cancels;
     cancelSender = Sender;
   }
+  void InfoTip(TObject*, TListItem*, String& Text) { Text = "Tip: " + Text; }
 
  protected:
   void KeyPress(Char& Key) override {
@@ -120,8 +123,8 @@ TEST_F(ListView, SectionStatesFollowColumnClickImagesAndEnabled) {
   TkvCustomInnerListView* inner = list->GetInnerListView();
   ScriptMouseMove(HeaderScreenPoint(50));
   Pump();
-  EXPECT_EQ(inner->GetHeader()->SectionState(0), kvbsHot);
-  EXPECT_EQ(inner->GetHeader()->SectionState(1), kvbsNormal);
+  EXPECT_EQ(inner->GetHeader()->HeaderSectionState(0), kvbsHot);
+  EXPECT_EQ(inner->GetHeader()->HeaderSectionState(1), kvbsNormal);
 
   // A pressed section while the button is down; normal again once capture goes.
   POINT p = HeaderScreenPoint(50);
@@ -129,29 +132,29 @@ TEST_F(ListView, SectionStatesFollowColumnClickImagesAndEnabled) {
   Pump();
   SendMessage(Header(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 5));
   EXPECT_EQ(inner->GetHeader()->GetPressedSection(), 0);
-  EXPECT_EQ(inner->GetHeader()->SectionState(0), kvbsPressed);
+  EXPECT_EQ(inner->GetHeader()->HeaderSectionState(0), kvbsPressed);
   ReleaseCapture();
   Pump();
   EXPECT_EQ(inner->GetHeader()->GetPressedSection(), -1);
 
   // A column with an image turns hot tracking off for all, but pressing still works.
   list->Column(2)->SetImageIndex(0);
-  EXPECT_EQ(inner->GetHeader()->SectionState(0), kvbsNormal);
+  EXPECT_EQ(inner->GetHeader()->HeaderSectionState(0), kvbsNormal);
   SendMessage(Header(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 5));
-  EXPECT_EQ(inner->GetHeader()->SectionState(0), kvbsPressed);
+  EXPECT_EQ(inner->GetHeader()->HeaderSectionState(0), kvbsPressed);
   ReleaseCapture();
   list->Column(2)->SetImageIndex(-1);
 
   // ColumnClick off: never hot, never pressed.
   list->SetColumnClick(false);
   Pump();
-  EXPECT_EQ(inner->GetHeader()->SectionState(0), kvbsNormal);
+  EXPECT_EQ(inner->GetHeader()->HeaderSectionState(0), kvbsNormal);
   SendMessage(Header(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 5));
   EXPECT_EQ(inner->GetHeader()->GetPressedSection(), -1);
   ReleaseCapture();
 
   list->SetEnabled(false);
-  for (Integer i = 0; i <= 3; ++i) EXPECT_EQ(inner->GetHeader()->SectionState(i), kvbsDisabled);
+  for (Integer i = 0; i <= 3; ++i) EXPECT_EQ(inner->GetHeader()->HeaderSectionState(i), kvbsDisabled);
 }
 
 TEST_F(ListView, ReadOnlyBlocksLabelEditingAndDeletion) {
@@ -177,6 +180,30 @@ TEST_F(ListView, CancelledLabelEditReportsTheContainer) {
   EXPECT_EQ(list->cancels, 1);
   EXPECT_EQ(list->cancelSender, list);
   EXPECT_EQ(list->GetItems()->GetItem(0)->GetCaption(), "clip0.avi");
+}
+
+TEST_F(ListView, InfoTipsFollowTheItemUnderTheMouse) {
+  AddRows(2);
+  TkvCustomInnerListView* inner = list->GetInnerListView();
+  inner->SetOnInfoTip(MakeEvent<&TTestListView::InfoTip>(list));
+  const TRect row = list->GetItems()->GetItem(1)->DisplayRect(drBounds);
+  auto hintAt = [&](Integer X, Integer Y) {
+    THintInfo info;
+    info.CursorPos = TPoint(X, Y);
+    info.HintStr = "untouched";
+    inner->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    return info;
+  };
+  THintInfo shown = hintAt(row.Left + 4, row.Top + 2);
+  EXPECT_EQ(shown.HintStr, "Tip: clip1.avi");
+  EXPECT_EQ(inner->GetHint(), "Tip: clip1.avi");
+  EXPECT_EQ(shown.CursorRect, row);
+  // The same item again leaves the hint as it is.
+  EXPECT_EQ(hintAt(row.Left + 8, row.Top + 2).HintStr, "untouched");
+  // Moving over no item gives the list its own hint back.
+  const Integer below = list->GetItems()->GetItem(1)->DisplayRect(drBounds).Bottom + 20;
+  inner->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(row.Left + 4, below));
+  EXPECT_EQ(inner->GetHint(), "");
 }
 
 TEST_F(ListView, TabIsDroppedAndEnterStopsAtTheContainer) {

@@ -151,7 +151,7 @@ bool TqzBarHintWindow::ShowHint(TqzBarManager* AManager, const String& AHint, co
   else if (barWindow)
     barWindow->Painter()->ClassRef()->PlaceHint(barWindow, TRect(), cursor, bounds.Height(), pos);
   SetWindowZOrder(GetHandle(), HWND_TOPMOST, false, 0);
-  ActivateHint(TRect(pos.X, pos.Y, pos.X + bounds.Width(), pos.Y + bounds.Height()), GetCaption());
+  ActivateHint(TRect(pos.X, pos.Y, pos.X + bounds.Width(), pos.Y + bounds.Height()), AHint);
   FitClientToViewInfo();
   return true;
 }

@@ -44,6 +44,7 @@ class TkvCustomCheckBoxProperties : public TkvCustomEditProperties {
   TClass GetEditorClass() override;
   String EditValueToDisplayText(const Variant& EditValue, bool FullText) override;
   bool DisplayValuesEqual(const Variant& A, const Variant& B) override;
+  Integer GetKindTraits() override { return TkvCustomEditProperties::GetKindTraits() | 4; }
   bool CanCompareEditValues() override { return true; }
   Integer GetSupportedFeatures() override { return 1453; }
   bool IsActivationKey(Char Key) override { return Key == ' '; }

@@ -69,8 +69,8 @@ TClassOf<TActionLink> TkvCustomCheckBox::GetActionLinkClass() { return TkvCheckB
 void TkvCustomCheckBox::ActionChange(TObject* Sender, bool CheckDefaults) {
   TkvCustomEdit::ActionChange(Sender, CheckDefaults);
   auto* action = dynamic_cast<TCustomAction*>(Sender);
-  // A grayed box is not linked to the action.
-  if (!action || FStateRead || GetState() == cbsGrayed || (CheckDefaults && GetChecked())) return;
+  // With defaults only a box still unchecked takes the action's Checked.
+  if (!action || FStateRead || (CheckDefaults && GetState() != cbsUnchecked)) return;
   LockChangeEvents(true);
   try {
     SetChecked(action->GetChecked());

@@ -77,10 +77,11 @@ void PaintCheckArea(TkvCanvas* Canvas, TRect CheckRect, TkvCheckBoxState State, 
     return;
   }
   // Classic frames.
+  // The frame sits inside the inset, the mark two pixels inside the box, whatever the frame's width.
   const Integer inset = 2 - BorderWidthOf(BorderStyle);
   TRect r = CheckRect;
-  if (DrawBackground && inset > 0) {
-    Canvas->PaintFrame(r, BackgroundColor, inset);
+  if (inset > 0) {
+    if (DrawBackground) Canvas->PaintFrame(r, BackgroundColor, inset);
     r = RectInflated(r, -inset, -inset);
   }
   const bool hotOrPressed = CheckButtonState == kvcbsHot || pressed;
@@ -115,7 +116,7 @@ void PaintCheckArea(TkvCanvas* Canvas, TRect CheckRect, TkvCheckBoxState State, 
     case cbsNone:
       break;
   }
-  const TRect inside = RectInflated(r, -2, -2);
+  const TRect inside = RectInflated(CheckRect, -2, -2);
   if (inside.Width() <= 0 || inside.Height() <= 0) return;
   if (BorderStyle == cbsUltraFlat || BorderStyle == cbsOffice11) {
     const bool office = BorderStyle == cbsOffice11;

@@ -104,7 +104,7 @@ const char* const kHeaderProperty = "kvListViewHeader";
 LRESULT ListViewHeaderProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
   auto* header = static_cast<TkvListViewHeader*>(GetProp(Window, kHeaderProperty));
   if (!header || header->FHandle != Window) return DefWindowProc(Window, Message, WParam, LParam);
-  return header->WndProc(Message, WParam, LParam);
+  return header->HeaderWndProc(Message, WParam, LParam);
 }
 
 TkvListViewHeader::TkvListViewHeader(TCustomListView* List, TkvCanvas* Canvas,
@@ -150,7 +150,7 @@ void TkvListViewHeader::Paint() {
     PaintListHeaderItem(FHandle, i, FCanvas, FList->GetSmallImages(), lookAndFeel);
 }
 
-LRESULT TkvListViewHeader::WndProc(UINT Message, WPARAM WParam, LPARAM LParam) {
+LRESULT TkvListViewHeader::HeaderWndProc(UINT Message, WPARAM WParam, LPARAM LParam) {
   HWND header = FHandle;
   WNDPROC previous = FDefProc;
   switch (Message) {
@@ -176,12 +176,12 @@ LRESULT TkvListViewHeader::WndProc(UINT Message, WPARAM WParam, LPARAM LParam) {
     case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN: {
       LRESULT result = CallWindowProc(previous, header, Message, WParam, LParam);
-      if (FHandle && FList->GetColumnClick() && GetCapture() == header) FPressedSection = SectionAtCursor();
+      if (FHandle && FList->GetColumnClick() && GetCapture() == header) FPressedSection = HeaderSectionAtCursor();
       return result;
     }
     case WM_CAPTURECHANGED:
       if (FPressedSection != -1) {
-        RECT r = SectionRect(FPressedSection);
+        RECT r = HeaderSectionRect(FPressedSection);
         InvalidateRect(header, &r, FALSE);
       }
       FPressedSection = -1;
@@ -210,31 +210,31 @@ void TkvListViewHeader::ItemInfo(Integer Position, THeaderItemInfo& Info) {
   } else {
     Info.ImageIndex = -1;
   }
-  Info.Rect = SectionBounds(Position);
-  Info.State = SectionState(Position);
+  Info.Rect = HeaderSectionBounds(Position);
+  Info.State = HeaderSectionState(Position);
 }
 
-Integer TkvListViewHeader::OrderToIndex(Integer Position) {
+Integer TkvListViewHeader::HeaderOrderToIndex(Integer Position) {
   return static_cast<Integer>(SendMessage(FHandle, HDM_ORDERTOINDEX, static_cast<WPARAM>(Position), 0));
 }
 
-TRect TkvListViewHeader::SectionRect(Integer Index) {
+TRect TkvListViewHeader::HeaderSectionRect(Integer Index) {
   RECT r{};
   SendMessage(FHandle, HDM_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r));
   return r;
 }
 
-TRect TkvListViewHeader::SectionBounds(Integer Position) {
+TRect TkvListViewHeader::HeaderSectionBounds(Integer Position) {
   const Integer count = FList->GetColumns()->GetCount();
-  if (Position < count) return SectionRect(OrderToIndex(Position));
+  if (Position < count) return HeaderSectionRect(HeaderOrderToIndex(Position));
   RECT client;
   ::GetClientRect(FHandle, &client);
   TRect r = client;
-  if (count > 0) r.Left = SectionRect(OrderToIndex(count - 1)).Right;
+  if (count > 0) r.Left = HeaderSectionRect(HeaderOrderToIndex(count - 1)).Right;
   return r;
 }
 
-Integer TkvListViewHeader::SectionAtCursor() {
+Integer TkvListViewHeader::HeaderSectionAtCursor() {
   POINT p;
   GetCursorPos(&p);
   ::ScreenToClient(FHandle, &p);
@@ -245,7 +245,7 @@ Integer TkvListViewHeader::SectionAtCursor() {
   return hit.iItem;
 }
 
-Integer TkvListViewHeader::HotSection() {
+Integer TkvListViewHeader::HeaderHotSection() {
   POINT p;
   GetCursorPos(&p);
   if (WindowFromPoint(p) != FHandle) return -1;
@@ -256,14 +256,14 @@ Integer TkvListViewHeader::HotSection() {
   return hit.iItem;
 }
 
-TkvButtonState TkvListViewHeader::SectionState(Integer Position) {
+TkvButtonState TkvListViewHeader::HeaderSectionState(Integer Position) {
   TkvContainer* container = FContainer();
   if (container && !container->GetEnabled()) return kvbsDisabled;
-  const Integer index = OrderToIndex(Position);
+  const Integer index = HeaderOrderToIndex(Position);
   if (index == FPressedSection) return kvbsPressed;
   bool hotTracking = FList->GetColumnClick();
   for (Integer i = 0; hotTracking && i < FList->GetColumns()->GetCount(); ++i)
     if (FList->GetColumns()->GetItems(i)->GetImageIndex() != -1) hotTracking = false;
-  if (hotTracking && index == HotSection()) return kvbsHot;
+  if (hotTracking && index == HeaderHotSection()) return kvbsHot;
   return kvbsNormal;
 }

@@ -56,17 +56,17 @@ class TkvListViewHeader {
   void Paint();
 
   // The sections, by position (HeaderItemInfoRequest) or item index.
-  Integer OrderToIndex(Integer Position);
-  TRect SectionRect(Integer Index);
-  TRect SectionBounds(Integer Position);
-  Integer SectionAtCursor();
-  Integer HotSection();
-  TkvButtonState SectionState(Integer Position);
+  Integer HeaderOrderToIndex(Integer Position);
+  TRect HeaderSectionRect(Integer Index);
+  TRect HeaderSectionBounds(Integer Position);
+  Integer HeaderSectionAtCursor();
+  Integer HeaderHotSection();
+  TkvButtonState HeaderSectionState(Integer Position);
   void ItemInfo(Integer Position, THeaderItemInfo& Info);
 
  private:
   friend LRESULT ListViewHeaderProc(HWND, UINT, WPARAM, LPARAM);
-  LRESULT WndProc(UINT Message, WPARAM WParam, LPARAM LParam);
+  LRESULT HeaderWndProc(UINT Message, WPARAM WParam, LPARAM LParam);
 
   TCustomListView* FList;
   TkvCanvas* FCanvas;

@@ -69,6 +69,7 @@ class TkvCustomInnerListView : public TkvInnerControlRelay<TListView> {
   TkvContainer* RelayTarget() const override;
   void DragDrop(TObject* Source, Integer X, Integer Y) override;
   void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
 
   void WMLButtonDown(TMessage& Message);
   void WMNCCalcSize(TMessage& Message);

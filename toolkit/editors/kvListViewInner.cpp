@@ -187,7 +187,7 @@ void TkvCustomInnerListView::CNNotify(TMessage& Message) {
 void TkvCustomInnerListView::CMHintShow(TMessage& Message) {
   auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
   TListItem* item = GetItemAt(info->CursorPos.X, info->CursorPos.Y);
-  if (item && item == FLastHintItem) return;
+  if (item == FLastHintItem) return;
   if (!GetOnInfoTip()) {
     SetHint(FSavedHint);
     InheritedMessage(Message);
@@ -200,10 +200,14 @@ void TkvCustomInnerListView::CMHintShow(TMessage& Message) {
     TPoint corner = ClientToScreen(info->CursorRect.TopLeft());
     info->HintPos = TPoint(corner.X + GetSystemMetrics(SM_CXCURSOR), corner.Y + GetSystemMetrics(SM_CYCURSOR));
     info->HintMaxWidth = GetClientWidth();
-  } else {
-    SetHint(FSavedHint);
   }
   FLastHintItem = item;
+}
+
+void TkvCustomInnerListView::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TkvInnerControlRelay<TListView>::MouseMove(Shift, X, Y);
+  // Away from the items the list's own hint is back.
+  if (!GetItemAt(X, Y)) SetHint(FSavedHint);
 }
 
 // ---- Non-client area and scroll bars -------------------------------------------------------
