@@ -257,6 +257,9 @@ TEST_F(RibbonTabRow, WithoutHeadersTheRibbonIsAsHighAsItsGroups) {
   EXPECT_EQ(ribbon->GetHeight(), 1) << "a minimized ribbon without headers keeps one line";
 }
 
+// The groups' site takes no focus, so Tab passes over it to the form's own controls.
+TEST_F(RibbonTabRow, TheGroupsSiteIsNoTabStop) { EXPECT_FALSE(ribbon->GetGroupsSite()->GetTabStop()); }
+
 }  // namespace
 
 // ---- Pictures --------------------------------------------------------------------------------

@@ -62,6 +62,8 @@ TqzRibbonGroupsDockControlSite::TqzRibbonGroupsDockControlSite(TqzCustomRibbon* 
     : TkvControl(ARibbon), FRibbon(ARibbon),
       FViewInfo(std::make_unique<TqzRibbonGroupsDockControlSiteViewInfo>(this)) {
   SetDoubleBuffered(true);
+  // The base set its tab stop before this class's answer to AcceptsFocus could be asked.
+  SetTabStop(AcceptsFocus());
 }
 
 TqzRibbonGroupsDockControlSite::~TqzRibbonGroupsDockControlSite() = default;
