@@ -162,9 +162,13 @@ TEST_F(TextEdit, IncrementalSearchCompletesAndBackspaceTakesTheProposalBack) {
   Key(VK_BACK);
   EXPECT_EQ(edit->GetText(), "");
   EXPECT_FALSE(edit->IsCompletionPending());
-  // Typed on past the proposal, the text is free again.
+  // Typed on past the proposal, the text is free again: Backspace then only deletes.
   Type("Apx");
   EXPECT_EQ(edit->GetText(), "Apx");
+  EXPECT_FALSE(edit->IsCompletionPending());
+  Key(VK_BACK);
+  EXPECT_EQ(edit->GetText(), "Ap");
+  EXPECT_EQ(edit->CurrentSelLength(), 0);
 }
 
 TEST_F(TextEdit, ThePlainEditorLeavesLookupKeysAndTheWheelAlone) {

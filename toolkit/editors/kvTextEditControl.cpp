@@ -245,14 +245,10 @@ void TkvCustomTextEdit::RefreshDisplayText() {
 // ---- Change events ------------------------------------------------------------------------------
 
 void TkvCustomTextEdit::HandleInnerEditChange() {
-  TWeakRef<TkvCustomTextEdit> self(this);
-  {
-    // Change events wait while the text is refreshed and regrouped.
-    TkvChangeEventsLock lock(this);
-    TkvCustomEdit::HandleInnerEditChange();
-  }
-  // A change handler may have freed the editor.
-  if (!self) return;
+  // Change events wait while the text is refreshed and regrouped: a handler hears of the typed
+  // digit once, with its separators in place.
+  TkvChangeEventsLock lock(this);
+  TkvCustomEdit::HandleInnerEditChange();
   if (!GetTextViewInfo()->InnerEditShown) RefreshDisplayText();
   if (Focused() && TextProperties()->IsValueNumeric() &&
       TextProperties()->UsesThousandSeparators(FDisplaySynchronising))
@@ -618,6 +614,9 @@ bool TkvCustomTextEdit::Search(const String& Text) {
       }
       FCompletionPending = true;
       ApplyCompletion(typed, tail);
+    } else {
+      // Typed past every item: what follows the caret is no proposal any more.
+      FCompletionPending = false;
     }
   }
   RefreshDisplayText();
