@@ -8,6 +8,7 @@
 #include "toolkit/editors/kvMaskEdit.h"
 #include "toolkit/editors/kvMemo.h"
 #include "toolkit/editors/kvTextEdit.h"
+#include "user/Painting.h"
 #include "user/VirtualKeys.h"
 
 namespace {
@@ -213,6 +214,30 @@ TEST_F(TextEdit, TextMessagesAnswerByTheBufferAndTheInternalSetting) {
   EXPECT_TRUE(nested.sent);
   EXPECT_EQ(edit->GetText(), "outer");
   EXPECT_EQ(VarToStr(edit->GetEditValueProp()), "outer");
+}
+
+TEST_F(TextEdit, TheInnerEditShowsOnlyWhenShownAndOnlyWithinTheClientArea) {
+  HWND inner = edit->GetInnerControl()->GetHandle();
+  RECT box;
+  // Without typing the editor paints its text itself; the inner edit keeps the focus, not the area.
+  Props()->SetViewStyle(vsHideCursor);
+  Pump();
+  EXPECT_FALSE(edit->GetTextViewInfo()->InnerEditShown);
+  EXPECT_EQ(GetWindowRgnBox(inner, &box), NULLREGION);
+  Props()->SetViewStyle(vsNormal);
+  Pump();
+  EXPECT_TRUE(edit->GetTextViewInfo()->InnerEditShown);
+  EXPECT_EQ(GetWindowRgnBox(inner, &box), ERROR);
+  // Taller than a low editor's client area, it is cut at the client area's bottom.
+  edit->SetAutoSize(false);
+  edit->SetHeight(12);
+  Pump();
+  const TRect client = edit->GetEditViewInfo()->ClientRect;
+  const TRect bounds = edit->GetInnerControl()->GetBoundsRect();
+  ASSERT_GT(bounds.Bottom, client.Bottom);
+  ASSERT_EQ(GetWindowRgnBox(inner, &box), SIMPLEREGION);
+  EXPECT_EQ(box.Bottom, client.Bottom - bounds.Top);
+  EXPECT_EQ(box.Top, 0);
 }
 
 TEST_F(TextEdit, StrictListPastesOnlyItems) {

@@ -875,7 +875,27 @@ void TkvCustomTextEdit::PlaceInnerEdit() {
   }
   TRect bounds(client.Left + offsets.Left, top, client.Right - offsets.Right + 1, top + height);
   if (inner->GetBoundsRect() != bounds) inner->SetBoundsRect(bounds);
-  Realign();
+  // What the inner edit may show of itself: the client area, which in place leaves the host's
+  // grid lines alone, and which the native text look keeps off its frame.
+  TRect area = client;
+  TkvCustomTextEditViewInfo* info = GetTextViewInfo();
+  const Byte style = TextProperties()->EditingStyleCode();
+  if (IsInplace()) {
+    ++area.Top;
+    --area.Bottom;
+  } else if (info->NativeStyle && info->NativeTextLook &&
+             (style == kvEditingFreeText || style == kvEditingListText)) {
+    --area.Right;
+    --area.Bottom;
+  }
+  AlignControls(inner, area);
+}
+
+void TkvCustomTextEdit::ComputeInnerControlClip(const TRect& ClientRect, TControl* Control,
+                                                TkvInnerControlClip& Clip) {
+  if (IsInnerEditShown()) return TkvCustomEdit::ComputeInnerControlClip(ClientRect, Control, Clip);
+  Clip = TkvInnerControlClip();
+  Clip.FullyVisible = false;
 }
 
 void TkvCustomTextEdit::GetSizeRequest(TkvEditSizeRequest& Request) { Request = TkvEditSizeRequest(); }
