@@ -4,6 +4,7 @@
 #include "EditTestFixture.h"
 #include "backend/ScriptedInput.h"
 #include "rtl/SysUtils.h"
+#include "rtl/TypInfo.h"
 #include "toolkit/editors/kvFormats.h"
 #include "toolkit/editors/kvMaskEdit.h"
 #include "toolkit/editors/kvMemo.h"
@@ -238,6 +239,33 @@ TEST_F(TextEdit, TheInnerEditShowsOnlyWhenShownAndOnlyWithinTheClientArea) {
   ASSERT_EQ(GetWindowRgnBox(inner, &box), SIMPLEREGION);
   EXPECT_EQ(box.Bottom, client.Bottom - bounds.Top);
   EXPECT_EQ(box.Top, 0);
+}
+
+TEST(TextEditPublished, TheEditorPublishesWhatAFormSetsWithItsDefaults) {
+  struct Case {
+    const char* name;
+    bool hasDefault;
+    Int64 value;
+  };
+  const Case kCases[] = {
+      {"AutoSize", true, 1},   {"BeepOnEnter", true, 1}, {"DragCursor", true, -12}, {"DragKind", true, dkDrag},
+      {"DragMode", true, dmManual}, {"Enabled", true, 1}, {"ImeMode", true, imDontCare}, {"ParentColor", true, 0},
+      {"ParentFont", true, 1}, {"ParentShowHint", true, 1}, {"TabOrder", true, -1}, {"TabStop", true, 1},
+      {"Visible", true, 1},
+  };
+  for (const Case& c : kCases) {
+    const TPropInfo* info = GetPropInfo(TkvTextEdit::ClassInfo(), c.name);
+    ASSERT_NE(info, nullptr) << c.name;
+    EXPECT_EQ(info->HasDefault, c.hasDefault) << c.name;
+    EXPECT_EQ(info->DefaultValue, c.value) << c.name;
+  }
+  for (const char* name :
+       {"Anchors", "Constraints", "ImeName", "PopupMenu", "Properties", "ShowHint", "Style", "StyleDisabled",
+        "StyleFocused", "StyleHot", "Text", "OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver",
+        "OnEditing", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+        "OnMouseDown", "OnMouseEnter", "OnMouseLeave", "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag",
+        "RepositoryItem", "PropertiesEvents", "OnFocusChanged", "FakeStyleController"})
+    EXPECT_NE(GetPropInfo(TkvTextEdit::ClassInfo(), name), nullptr) << name;
 }
 
 TEST_F(TextEdit, StrictListPastesOnlyItems) {

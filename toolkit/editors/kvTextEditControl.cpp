@@ -959,6 +959,7 @@ TClass TkvCustomTextEditProperties::GetEditorClass() { return TkvTextEdit::Class
 
 TAVREN_CLASS_IMPL_PUBLISHED(TkvTextEdit, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
                             PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
+                            PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(Properties, GetTextEditProperties, SetTextEditProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),
