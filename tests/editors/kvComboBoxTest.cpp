@@ -272,6 +272,11 @@ TEST_F(ComboBox, AFixedListShowsItsCompletionAsASelectionAndOtherwiseTheSelectio
   Props()->SetKeepCompletionSelected(false);
   combo->RefreshDisplayText();
   EXPECT_EQ(info->SelLength, 0);
+  // A character that no item takes ends the proposal; the text stays the item.
+  Type("z");
+  EXPECT_EQ(combo->GetText(), "AVI (*.avi)");
+  EXPECT_FALSE(combo->IsCompletionPending());
+  EXPECT_EQ(combo->CurrentSelLength(), 0);
 }
 
 TEST_F(ComboBox, KeysToggleAndCloseWithTheirReasons) {

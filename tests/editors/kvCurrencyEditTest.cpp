@@ -2,6 +2,7 @@
 // commit stores and what the unfocused editor shows, the bounds, paste, streaming and the unit.
 
 #include <cstdlib>
+#include <vector>
 
 #include "EditTestFixture.h"
 #include "rtl/ClassRegistry.h"
@@ -125,6 +126,20 @@ TEST_P(CurrencyEdit, TypingKeepsANumberWithinTheDecimalPlaces) {
   edit->SelectRange(3, 0);
   Type("55");
   EXPECT_EQ(edit->GetText(), L("1.55E3"));
+}
+
+TEST_P(CurrencyEdit, OnChangeHearsEachTypedDigitOnceWithItsSeparators) {
+  struct Log : TObject {
+    TkvCurrencyEdit* edit = nullptr;
+    std::vector<String> texts;
+    void Change(TObject*) { texts.push_back(edit->TkvCustomTextEdit::GetText()); }
+  } log;
+  log.edit = edit;
+  Props()->SetUseThousandSeparator(true);
+  Retype("");
+  Props()->SetOnChange(MakeEvent<&Log::Change>(&log));
+  Type("1234");
+  EXPECT_EQ(log.texts, (std::vector<String>{"1", "12", "123", L("1,234")}));
 }
 
 TEST_P(CurrencyEdit, ACommitStoresTheNumberOrNullAndTheUnfocusedTextShowsIt) {

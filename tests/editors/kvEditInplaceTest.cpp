@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "EditTestFixture.h"
@@ -293,6 +294,17 @@ TEST_F(EditInnerEdit, RecalcAtCursorFindsTheButtonUnderTheMouse) {
   EXPECT_EQ(edit->GetEditViewInfo()->HotButton, -1);
   edit->RecalcAtCursor();
   EXPECT_EQ(edit->GetEditViewInfo()->HotButton, 0);
+  // A button held down stays pressed through a recalculation, and its release is still a click.
+  const POINT at = edit->ClientToScreen(TPoint{(b.Left + b.Right) / 2, 8});
+  InputMouseButton(at, MouseButton::Left, true);
+  Pump();
+  ASSERT_EQ(edit->GetEditViewInfo()->PressedButton, 0);
+  edit->RecalcAtCursor();
+  EXPECT_EQ(edit->GetEditViewInfo()->PressedButton, 0);
+  edit->log.clear();
+  InputMouseButton(at, MouseButton::Left, false);
+  Pump();
+  EXPECT_EQ(std::count(edit->log.begin(), edit->log.end(), "button 0"), 1);
 }
 
 TEST_F(EditInnerEdit, HintsNameTheButtonOrTheEditorAndStopOutsideTheBorder) {

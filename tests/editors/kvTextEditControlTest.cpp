@@ -4,10 +4,12 @@
 #include "EditTestFixture.h"
 #include "backend/ScriptedInput.h"
 #include "rtl/SysUtils.h"
+#include "rtl/TypInfo.h"
 #include "toolkit/editors/kvFormats.h"
 #include "toolkit/editors/kvMaskEdit.h"
 #include "toolkit/editors/kvMemo.h"
 #include "toolkit/editors/kvTextEdit.h"
+#include "user/Painting.h"
 #include "user/VirtualKeys.h"
 
 namespace {
@@ -162,9 +164,13 @@ TEST_F(TextEdit, IncrementalSearchCompletesAndBackspaceTakesTheProposalBack) {
   Key(VK_BACK);
   EXPECT_EQ(edit->GetText(), "");
   EXPECT_FALSE(edit->IsCompletionPending());
-  // Typed on past the proposal, the text is free again.
+  // Typed on past the proposal, the text is free again: Backspace then only deletes.
   Type("Apx");
   EXPECT_EQ(edit->GetText(), "Apx");
+  EXPECT_FALSE(edit->IsCompletionPending());
+  Key(VK_BACK);
+  EXPECT_EQ(edit->GetText(), "Ap");
+  EXPECT_EQ(edit->CurrentSelLength(), 0);
 }
 
 TEST_F(TextEdit, ThePlainEditorLeavesLookupKeysAndTheWheelAlone) {
@@ -209,6 +215,57 @@ TEST_F(TextEdit, TextMessagesAnswerByTheBufferAndTheInternalSetting) {
   EXPECT_TRUE(nested.sent);
   EXPECT_EQ(edit->GetText(), "outer");
   EXPECT_EQ(VarToStr(edit->GetEditValueProp()), "outer");
+}
+
+TEST_F(TextEdit, TheInnerEditShowsOnlyWhenShownAndOnlyWithinTheClientArea) {
+  HWND inner = edit->GetInnerControl()->GetHandle();
+  RECT box;
+  // Without typing the editor paints its text itself; the inner edit keeps the focus, not the area.
+  Props()->SetViewStyle(vsHideCursor);
+  Pump();
+  EXPECT_FALSE(edit->GetTextViewInfo()->InnerEditShown);
+  EXPECT_EQ(GetWindowRgnBox(inner, &box), NULLREGION);
+  Props()->SetViewStyle(vsNormal);
+  Pump();
+  EXPECT_TRUE(edit->GetTextViewInfo()->InnerEditShown);
+  EXPECT_EQ(GetWindowRgnBox(inner, &box), ERROR);
+  // Taller than a low editor's client area, it is cut at the client area's bottom.
+  edit->SetAutoSize(false);
+  edit->SetHeight(12);
+  Pump();
+  const TRect client = edit->GetEditViewInfo()->ClientRect;
+  const TRect bounds = edit->GetInnerControl()->GetBoundsRect();
+  ASSERT_GT(bounds.Bottom, client.Bottom);
+  ASSERT_EQ(GetWindowRgnBox(inner, &box), SIMPLEREGION);
+  EXPECT_EQ(box.Bottom, client.Bottom - bounds.Top);
+  EXPECT_EQ(box.Top, 0);
+}
+
+TEST(TextEditPublished, TheEditorPublishesWhatAFormSetsWithItsDefaults) {
+  struct Case {
+    const char* name;
+    bool hasDefault;
+    Int64 value;
+  };
+  const Case kCases[] = {
+      {"AutoSize", true, 1},   {"BeepOnEnter", true, 1}, {"DragCursor", true, -12}, {"DragKind", true, dkDrag},
+      {"DragMode", true, dmManual}, {"Enabled", true, 1}, {"ImeMode", true, imDontCare}, {"ParentColor", true, 0},
+      {"ParentFont", true, 1}, {"ParentShowHint", true, 1}, {"TabOrder", true, -1}, {"TabStop", true, 1},
+      {"Visible", true, 1},
+  };
+  for (const Case& c : kCases) {
+    const TPropInfo* info = GetPropInfo(TkvTextEdit::ClassInfo(), c.name);
+    ASSERT_NE(info, nullptr) << c.name;
+    EXPECT_EQ(info->HasDefault, c.hasDefault) << c.name;
+    EXPECT_EQ(info->DefaultValue, c.value) << c.name;
+  }
+  for (const char* name :
+       {"Anchors", "Constraints", "ImeName", "PopupMenu", "Properties", "ShowHint", "Style", "StyleDisabled",
+        "StyleFocused", "StyleHot", "Text", "OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver",
+        "OnEditing", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+        "OnMouseDown", "OnMouseEnter", "OnMouseLeave", "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag",
+        "RepositoryItem", "PropertiesEvents", "OnFocusChanged", "FakeStyleController"})
+    EXPECT_NE(GetPropInfo(TkvTextEdit::ClassInfo(), name), nullptr) << name;
 }
 
 TEST_F(TextEdit, StrictListPastesOnlyItems) {

@@ -174,7 +174,8 @@ void TkvCustomEdit::InitViewData(TkvCustomEditViewData* ViewData) {
 void TkvCustomEdit::RecalcAtCursor() {
   TPoint p = CursorPosOrInvalid();
   if (HandleAllocated()) p = ScreenToClient(p);
-  CalculateViewInfoAt(p, 0, CurrentShiftState() * TShiftState{ssShift, ssAlt, ssCtrl}, false);
+  // The mouse buttons held stay in the shift state: a button held down keeps its pressed look.
+  CalculateViewInfoAt(p, 0, CurrentShiftState(), false);
 }
 
 bool TkvCustomEdit::CalculateViewInfoAt(const TPoint& P, Integer Button, TShiftState Shift, bool IsMouseEvent) {

@@ -846,6 +846,8 @@ class TkvCustomTextEdit : public TkvCustomEdit, public IkvFormatListener, public
 
   // Framework operations.
   void PlaceInnerEdit() override;
+  // An inner edit that is not shown keeps the focus and the typing but none of the editor's area.
+  void ComputeInnerControlClip(const TRect& ClientRect, TControl* Control, TkvInnerControlClip& Clip) override;
   // The container's look sync is the text editor's own.
   void SyncInnerControlLook() override { SyncInnerEditLook(); }
   void GetSizeRequest(TkvEditSizeRequest& Request) override;

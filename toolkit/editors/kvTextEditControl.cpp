@@ -245,14 +245,10 @@ void TkvCustomTextEdit::RefreshDisplayText() {
 // ---- Change events ------------------------------------------------------------------------------
 
 void TkvCustomTextEdit::HandleInnerEditChange() {
-  TWeakRef<TkvCustomTextEdit> self(this);
-  {
-    // Change events wait while the text is refreshed and regrouped.
-    TkvChangeEventsLock lock(this);
-    TkvCustomEdit::HandleInnerEditChange();
-  }
-  // A change handler may have freed the editor.
-  if (!self) return;
+  // Change events wait while the text is refreshed and regrouped: a handler hears of the typed
+  // digit once, with its separators in place.
+  TkvChangeEventsLock lock(this);
+  TkvCustomEdit::HandleInnerEditChange();
   if (!GetTextViewInfo()->InnerEditShown) RefreshDisplayText();
   if (Focused() && TextProperties()->IsValueNumeric() &&
       TextProperties()->UsesThousandSeparators(FDisplaySynchronising))
@@ -618,6 +614,9 @@ bool TkvCustomTextEdit::Search(const String& Text) {
       }
       FCompletionPending = true;
       ApplyCompletion(typed, tail);
+    } else {
+      // Typed past every item: what follows the caret is no proposal any more.
+      FCompletionPending = false;
     }
   }
   RefreshDisplayText();
@@ -876,7 +875,27 @@ void TkvCustomTextEdit::PlaceInnerEdit() {
   }
   TRect bounds(client.Left + offsets.Left, top, client.Right - offsets.Right + 1, top + height);
   if (inner->GetBoundsRect() != bounds) inner->SetBoundsRect(bounds);
-  Realign();
+  // What the inner edit may show of itself: the client area, which in place leaves the host's
+  // grid lines alone, and which the native text look keeps off its frame.
+  TRect area = client;
+  TkvCustomTextEditViewInfo* info = GetTextViewInfo();
+  const Byte style = TextProperties()->EditingStyleCode();
+  if (IsInplace()) {
+    ++area.Top;
+    --area.Bottom;
+  } else if (info->NativeStyle && info->NativeTextLook &&
+             (style == kvEditingFreeText || style == kvEditingListText)) {
+    --area.Right;
+    --area.Bottom;
+  }
+  AlignControls(inner, area);
+}
+
+void TkvCustomTextEdit::ComputeInnerControlClip(const TRect& ClientRect, TControl* Control,
+                                                TkvInnerControlClip& Clip) {
+  if (IsInnerEditShown()) return TkvCustomEdit::ComputeInnerControlClip(ClientRect, Control, Clip);
+  Clip = TkvInnerControlClip();
+  Clip.FullyVisible = false;
 }
 
 void TkvCustomTextEdit::GetSizeRequest(TkvEditSizeRequest& Request) { Request = TkvEditSizeRequest(); }
@@ -940,6 +959,7 @@ TClass TkvCustomTextEditProperties::GetEditorClass() { return TkvTextEdit::Class
 
 TAVREN_CLASS_IMPL_PUBLISHED(TkvTextEdit, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
                             PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
+                            PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(Properties, GetTextEditProperties, SetTextEditProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),

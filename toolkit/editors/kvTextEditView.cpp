@@ -150,7 +150,10 @@ void TkvCustomTextEditViewData::GetEditContentSize(TkvCanvas* Canvas, const Vari
   EnlargeSize(Size, measured);
 }
 
-bool TkvCustomTextEditViewData::HasShownInnerEdit() { return Edit && InnerEdit && InnerEdit->GetVisible(); }
+bool TkvCustomTextEditViewData::HasShownInnerEdit() {
+  auto* edit = dynamic_cast<TkvCustomTextEdit*>(Edit);
+  return edit && InnerEdit && InnerEdit->GetVisible() && edit->IsInnerEditShown();
+}
 
 Cardinal TkvCustomTextEditViewData::TextFlags() {
   return kHorzCodes[HorzAlignment] | kVertCodes[VertAlignment] | kvtfSingleLine | kvtfNoTopOverhang |
