@@ -523,5 +523,5 @@ DWORD TkvDragDropSettings::GetDefaultEffect() const {
 
 HRESULT TkvDropSource::QueryContinueDrag(BOOL EscapePressed, DWORD KeyState) {
   if (EscapePressed) return DRAGDROP_S_CANCEL;
-  return KeyState & MK_LBUTTON ? S_OK : DRAGDROP_S_DROP;
+  return KeyState & (MK_LBUTTON | MK_RBUTTON) ? S_OK : DRAGDROP_S_DROP;
 }

@@ -120,7 +120,7 @@ class TkvDragDropSettings : public TPersistent {
   TkvAllowDragChangedEvent FOnAllowDragChanged;
 };
 
-// The drag's source: the left button's release drops, Esc cancels.
+// The drag's source: releasing the last of the left and right buttons drops, Esc cancels.
 class TkvDropSource : public TInterfacedObject, public IDropSource {
   TAVREN_CLASS(TkvDropSource, TInterfacedObject)
  public:
