@@ -14,6 +14,7 @@
 #include "rtl/SysUtils.h"
 #include "rtl/StringList.h"
 #include "rtl/WideText.h"
+#include "toolkit/foundation/kvClasses.h"
 #include "user/ShellFileInfo.h"
 
 // ---- ID lists ------------------------------------------------------------------------------
@@ -276,16 +277,19 @@ TkvDetailItem* TkvShellDetails::AddColumn() {
 void TkvShellDetails::LoadColumns(Integer CharWidth, IShellFolder*, bool InFileSystem) {
   ClearColumns();
   struct Fixed {
-    const char* Title;
+    Integer Title;
     Integer Chars;
     TAlignment Align;
   };
   static const Fixed kColumns[] = {
-      {"Name", 25, taLeftJustify}, {"Size", 10, taRightJustify}, {"Type", 10, taLeftJustify}, {"Modified", 14, taLeftJustify}};
+      {skvShellColumnName, 25, taLeftJustify},
+      {skvShellColumnSize, 10, taRightJustify},
+      {skvShellColumnType, 10, taLeftJustify},
+      {skvShellColumnModified, 14, taLeftJustify}};
   const Integer count = InFileSystem ? 4 : 1;
   for (Integer i = 0; i < count; ++i) {
     TkvDetailItem* column = AddColumn();
-    column->HeaderText = kColumns[i].Title;
+    column->HeaderText = ResourceStringText(kColumns[i].Title);
     column->PixelWidth = kColumns[i].Chars * CharWidth;
     column->TextAlign = kColumns[i].Align;
     column->ColumnIndex = i;
