@@ -393,9 +393,11 @@ void TkvShellItemInfo::LoadDetailTexts(IShellFolder* Folder, TkvShellDetails*) {
   struct stat status;
   if (path.empty() || path.size() > MAX_PATH || stat(path.c_str(), &status) != 0) return;
   // Whole kilobytes, rounded up, as the file list shows them.
-  const Int64 kilobytes = (static_cast<Int64>(status.st_size) + 1023) / 1024;
+  // A folder has no size of its own.
+  const Int64 bytes = S_ISDIR(status.st_mode) ? 0 : static_cast<Int64>(status.st_size);
+  const Int64 kilobytes = (bytes + 1023) / 1024;
   // The mask pads the number with blanks on the left; the column aligns it instead.
-  FDetailTexts->Add(S_ISDIR(status.st_mode) ? String() : Trim(FormatMaskText("!### ### ### KB;0;*", std::to_string(kilobytes))));
+  FDetailTexts->Add(Trim(FormatMaskText("!### ### ### KB;0;*", std::to_string(kilobytes))));
   FDetailTexts->Add(TypeName);
   const TDateTime modified = FileTimeToLocalDateTime(status.st_mtime);
   FDetailTexts->Add(modified == -1.0 ? String() : DateTimeToStr(modified));
