@@ -472,7 +472,7 @@ bool ShowShellContextMenu(HWND Window, IShellFolder* Folder, const std::vector<L
   HMENU popup = CreatePopupMenu();
   bool ran = false;
   try {
-    const HRESULT added = menu->QueryContextMenu(popup, 0, kFirst, kLast, CMF_NORMAL | CMF_EXPLORE);
+    const HRESULT added = menu->QueryContextMenu(popup, 0, kFirst, kLast, CMF_NORMAL);
     if (added > 0) {
       const UINT command = static_cast<UINT>(
           TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, Point.X, Point.Y, 0, Window, nullptr));
