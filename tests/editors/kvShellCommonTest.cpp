@@ -15,6 +15,8 @@
 #include "ShellScratchHome.h"
 #include "rtl/FileUtils.h"
 #include "toolkit/editors/kvShellCommon.h"
+#include "user/DragDrop.h"
+#include "user/MessageNumbers.h"
 
 namespace {
 
@@ -86,6 +88,26 @@ TEST(ShellDetails, FileSystemFoldersGetSizeTypeAndModifiedVirtualOnesTheNameOnly
       EXPECT_EQ(details.Column(3)->ColumnIndex, 3);
     }
   }
+}
+
+// A drag goes on while either the left or the right button is held; Esc cancels it.
+TEST(ShellDropSource, ADragGoesOnWhileAButtonIsHeld) {
+  struct Case {
+    BOOL escape;
+    DWORD keys;
+    HRESULT answer;
+  } cases[] = {{FALSE, MK_LBUTTON, S_OK},
+               {FALSE, MK_RBUTTON, S_OK},
+               {FALSE, MK_RBUTTON | MK_SHIFT, S_OK},
+               {FALSE, MK_SHIFT, DRAGDROP_S_DROP},
+               {FALSE, 0, DRAGDROP_S_DROP},
+               {TRUE, MK_LBUTTON, DRAGDROP_S_CANCEL}};
+  TInterfacePtr<IDropSource> source(new TkvDropSource);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EXPECT_EQ(source->QueryContinueDrag(c.escape, c.keys), c.answer);
+  }
+  EXPECT_EQ(source->GiveFeedback(DROPEFFECT_MOVE), DRAGDROP_S_USEDEFAULTCURSORS);
 }
 
 TEST(ShellIdLists, AFailedTimeIsMinusOne) {

@@ -10,6 +10,7 @@
 #include "backend/ScriptedInput.h"
 #include "toolkit/editors/kvShellListView.h"
 #include "toolkit/editors/kvShellTreeView.h"
+#include "user/Messages.h"
 #include "user/VirtualKeys.h"
 #include "vcl/ControlsMessages.h"
 
@@ -79,6 +80,10 @@ TEST_F(ShellListView, ShowsTheFolderWithFoldersFirstDetailsAndNoHiddenItems) {
   ASSERT_GE(clip->GetSubItems()->GetCount(), 2);
   EXPECT_EQ(clip->GetSubItems()->GetStrings(0), "2 KB");
   EXPECT_EQ(clip->GetSubItems()->GetStrings(1), "MPEG-4 video");
+  // A folder has no size of its own.
+  TListItem* music = List()->GetItems()->GetItem(IndexOf("Music"));
+  ASSERT_GE(music->GetSubItems()->GetCount(), 1);
+  EXPECT_EQ(music->GetSubItems()->GetStrings(0), "0 KB");
   // The header is the container's: its sections come from the columns, painted with its look.
   HWND header = reinterpret_cast<HWND>(SendMessage(List()->GetHandle(), LVM_GETHEADER, 0, 0));
   ASSERT_EQ(List()->GetHeader()->GetHandle(), header);
@@ -358,6 +363,31 @@ TEST_F(ShellListView, ADragEntersWithTheViewsDefaultEffect) {
   EXPECT_EQ(List()->DropDragLeave(), S_OK);
   EXPECT_EQ(List()->GetDropHighlight(), -1);
   EXPECT_TRUE(FileExists(home + "/notes.txt"));
+}
+
+// The worker's completions reach the list only for items it asked for while they were on show
+// (requests put at the front), and only while the item is still there.
+TEST_F(ShellListView, OnlyCompletedItemsAskedForOnShowAreAnnounced) {
+  TkvShellListViewProducer* producer = List()->GetProducer();
+  MSG msg;
+  while (PeekMessage(&msg, List()->GetHandle(), KVSM_ITEM_FETCHED, KVSM_ITEM_FETCHED, PM_REMOVE)) {
+  }
+  struct Case {
+    Integer index;
+    Integer priority;
+    bool announced;
+  } cases[] = {{1, 0, false}, {1, 1, true}, {99, 1, false}, {-1, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    SCOPED_TRACE(c.priority);
+    producer->NotifyItemFetched(TkvFetchRequest{c.index, producer, c.priority});
+    const bool posted = PeekMessage(&msg, List()->GetHandle(), KVSM_ITEM_FETCHED, KVSM_ITEM_FETCHED, PM_REMOVE);
+    EXPECT_EQ(posted, c.announced);
+    if (posted) {
+      EXPECT_EQ(msg.wParam, static_cast<WPARAM>(c.index));
+      EXPECT_EQ(msg.lParam, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "rtl/SysUtils.h"
 #include "rtl/StringList.h"
 #include "rtl/WideText.h"
+#include "toolkit/foundation/kvClasses.h"
 #include "user/ShellFileInfo.h"
 
 // ---- ID lists ------------------------------------------------------------------------------
@@ -276,16 +277,19 @@ TkvDetailItem* TkvShellDetails::AddColumn() {
 void TkvShellDetails::LoadColumns(Integer CharWidth, IShellFolder*, bool InFileSystem) {
   ClearColumns();
   struct Fixed {
-    const char* Title;
+    Integer Title;
     Integer Chars;
     TAlignment Align;
   };
   static const Fixed kColumns[] = {
-      {"Name", 25, taLeftJustify}, {"Size", 10, taRightJustify}, {"Type", 10, taLeftJustify}, {"Modified", 14, taLeftJustify}};
+      {skvShellColumnName, 25, taLeftJustify},
+      {skvShellColumnSize, 10, taRightJustify},
+      {skvShellColumnType, 10, taLeftJustify},
+      {skvShellColumnModified, 14, taLeftJustify}};
   const Integer count = InFileSystem ? 4 : 1;
   for (Integer i = 0; i < count; ++i) {
     TkvDetailItem* column = AddColumn();
-    column->HeaderText = kColumns[i].Title;
+    column->HeaderText = ResourceStringText(kColumns[i].Title);
     column->PixelWidth = kColumns[i].Chars * CharWidth;
     column->TextAlign = kColumns[i].Align;
     column->ColumnIndex = i;
@@ -389,9 +393,11 @@ void TkvShellItemInfo::LoadDetailTexts(IShellFolder* Folder, TkvShellDetails*) {
   struct stat status;
   if (path.empty() || path.size() > MAX_PATH || stat(path.c_str(), &status) != 0) return;
   // Whole kilobytes, rounded up, as the file list shows them.
-  const Int64 kilobytes = (static_cast<Int64>(status.st_size) + 1023) / 1024;
+  // A folder has no size of its own.
+  const Int64 bytes = S_ISDIR(status.st_mode) ? 0 : static_cast<Int64>(status.st_size);
+  const Int64 kilobytes = (bytes + 1023) / 1024;
   // The mask pads the number with blanks on the left; the column aligns it instead.
-  FDetailTexts->Add(S_ISDIR(status.st_mode) ? String() : Trim(FormatMaskText("!### ### ### KB;0;*", std::to_string(kilobytes))));
+  FDetailTexts->Add(Trim(FormatMaskText("!### ### ### KB;0;*", std::to_string(kilobytes))));
   FDetailTexts->Add(TypeName);
   const TDateTime modified = FileTimeToLocalDateTime(status.st_mtime);
   FDetailTexts->Add(modified == -1.0 ? String() : DateTimeToStr(modified));
@@ -466,7 +472,7 @@ bool ShowShellContextMenu(HWND Window, IShellFolder* Folder, const std::vector<L
   HMENU popup = CreatePopupMenu();
   bool ran = false;
   try {
-    const HRESULT added = menu->QueryContextMenu(popup, 0, kFirst, kLast, CMF_NORMAL | CMF_EXPLORE);
+    const HRESULT added = menu->QueryContextMenu(popup, 0, kFirst, kLast, CMF_NORMAL);
     if (added > 0) {
       const UINT command = static_cast<UINT>(
           TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, Point.X, Point.Y, 0, Window, nullptr));
@@ -523,5 +529,5 @@ DWORD TkvDragDropSettings::GetDefaultEffect() const {
 
 HRESULT TkvDropSource::QueryContinueDrag(BOOL EscapePressed, DWORD KeyState) {
   if (EscapePressed) return DRAGDROP_S_CANCEL;
-  return KeyState & MK_LBUTTON ? S_OK : DRAGDROP_S_DROP;
+  return KeyState & (MK_LBUTTON | MK_RBUTTON) ? S_OK : DRAGDROP_S_DROP;
 }

@@ -45,6 +45,12 @@ constexpr UINT KVSM_ROOT_CHANGED = 0xB143;
 constexpr UINT KVSM_TREE_SHELL_NOTIFY = 0xB144;
 constexpr UINT KVSM_RESELECT = 0xB145;
 
+// The titles of the detail columns (read through ResourceStringText).
+constexpr Integer skvShellColumnName = 64435;
+constexpr Integer skvShellColumnSize = 64436;
+constexpr Integer skvShellColumnType = 64437;
+constexpr Integer skvShellColumnModified = 64438;
+
 // ---- ID lists ------------------------------------------------------------------------------
 
 IMalloc* GetShellAllocator();
@@ -120,7 +126,7 @@ class TkvDragDropSettings : public TPersistent {
   TkvAllowDragChangedEvent FOnAllowDragChanged;
 };
 
-// The drag's source: the left button's release drops, Esc cancels.
+// The drag's source: releasing the last of the left and right buttons drops, Esc cancels.
 class TkvDropSource : public TInterfacedObject, public IDropSource {
   TAVREN_CLASS(TkvDropSource, TInterfacedObject)
  public:

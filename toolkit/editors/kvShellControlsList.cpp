@@ -92,9 +92,14 @@ void TkvShellListViewProducer::LoadDetails(IShellFolder* Folder, Integer) {
 }
 
 void TkvShellListViewProducer::NotifyItemFetched(const TkvFetchRequest& Request) {
-  if (GetOwnerControl()->HandleAllocated())
-    PostMessage(GetOwnerControl()->GetHandle(), KVSM_ITEM_FETCHED, static_cast<WPARAM>(Request.ItemIndex),
-                reinterpret_cast<LPARAM>(this));
+  // Only an item the list asked for while it was on show needs drawing again: the others are
+  // drawn complete whenever they come into view.
+  if (!Request.Priority) return;
+  BeginRead();
+  const bool inside = Request.ItemIndex >= 0 && Request.ItemIndex < ItemCount();
+  EndRead();
+  if (inside && GetOwnerControl()->HandleAllocated())
+    PostMessage(GetOwnerControl()->GetHandle(), KVSM_ITEM_FETCHED, static_cast<WPARAM>(Request.ItemIndex), 0);
 }
 
 // ---- List view ------------------------------------------------------------------------------
@@ -352,8 +357,6 @@ void TkvCustomInnerShellListView::KVSMItemsEnumerated(TMessage& Message) {
 }
 
 void TkvCustomInnerShellListView::KVSMItemFetched(TMessage& Message) {
-  // A notice from a producer's earlier folder names an item that is no longer there.
-  if (reinterpret_cast<TkvShellListViewProducer*>(Message.LParam) != FProducer.get()) return;
   const Integer index = static_cast<Integer>(Message.WParam);
   if (HandleAllocated() && index < GetItems()->GetCount()) SendMessage(GetHandle(), LVM_REDRAWITEMS, index, index);
 }
