@@ -57,7 +57,9 @@ TEST(StatusBarPanelStyles, NewStylesStoreNoneOfTheirDefaults) {
       ASSERT_NE(info, nullptr) << name;
       EXPECT_TRUE(IsDefaultPropValue(style, info)) << style->ClassName() << "." << name;
     }
-    if (const TPropInfo* color = GetPropInfo(style, "Color")) EXPECT_FALSE(IsStoredProp(style, color));
+    if (const TPropInfo* color = GetPropInfo(style, "Color")) {
+      EXPECT_FALSE(IsStoredProp(style, color));
+    }
   }
   auto* keyboard = static_cast<TqzStatusBarKeyboardStatePanelStyle*>(kCases[2].first);
   keyboard->SetKeyboardStates(TqzStatusBarKeyboardStates{qzksInsert});
