@@ -191,12 +191,11 @@ TqzBarHelperRef TCustomqzBarControlAccessibilityHelper::ItemNeighbourInDirection
   return BarHelperRef(FindNearestNavigationTarget(item, candidates, ADirection, false));
 }
 
-// A root bar window that the keyboard made active is left inactive again; an opened window keeps
-// its place in the chain and only loses its selection.
+// The window that took the keyboard gives it back; any other only loses its selected control.
 void TCustomqzBarControlAccessibilityHelper::ItemSelectionLost() {
   TCustomqzBarControl* bar = BarControl();
-  if (bar->GetActive() && !bar->GetOpenerBar())
-    bar->ClearSelection();
+  if (bar->IsFocusedBar())
+    bar->ClearSelectionIfFocused();
   else
     bar->SetSelectedControl(nullptr);
 }
