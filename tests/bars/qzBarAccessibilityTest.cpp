@@ -100,7 +100,7 @@ TEST_F(BarNodes, DefaultKeyTipsComeFromCtrlLetterShortcutsThenAccelerators) {
   EXPECT_EQ(Node(3)->KeyTipText(), "PLN");
 }
 
-TEST_F(BarNodes, ArrowsMoveAmongTheControlsAndEscLeavesTheWindow) {
+TEST_F(BarNodes, ArrowsMoveAmongTheControlsAndEscLeavesTheWindowThatTookTheKeyboard) {
   Add("&Open");
   Add("&Save");
   Show();
@@ -113,9 +113,17 @@ TEST_F(BarNodes, ArrowsMoveAmongTheControlsAndEscLeavesTheWindow) {
   EXPECT_EQ(window->GetSelectedControl(), Control(1));
   controller->HandleKey(VK_DOWN);  // no wrap down a column
   EXPECT_EQ(window->GetSelectedControl(), Control(1));
+  // A window that is not its manager's focused bar window only loses its selected control.
+  controller->HandleKey(VK_ESCAPE);
+  EXPECT_EQ(window->GetSelectedControl(), nullptr);
+  EXPECT_TRUE(window->GetActive());
+  // The focused one gives the keyboard back.
+  Node(0)->BecomeSelected(false);
+  manager->SetFocusedBarControl(window);
   controller->HandleKey(VK_ESCAPE);
   EXPECT_EQ(window->GetSelectedControl(), nullptr);
   EXPECT_FALSE(window->GetActive());
+  manager->SetFocusedBarControl(nullptr);
 }
 
 TEST_F(BarNodes, AButtonsKeyTipClicksItAndEndsKeyboardHandling) {

@@ -16,6 +16,7 @@
 #include "user/InputEvents.h"
 #include "user/Messages.h"
 #include "user/Rects.h"
+#include "user/VirtualKeys.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -181,22 +182,23 @@ TEST_F(MenuBehaviours, TheKeyboardsDownPastTheLastShownLinkOrCtrlDownExpandsTheM
   TqzBarNavigationController* controller = NavigationControllerInstance();
   struct Case {
     const char* name;
-    bool ctrl;
+    Word held;  // a key held down with Down, 0 for none
     Integer downsBefore;
     Integer selectedAfter;  // visible index, -1 for none
   } cases[] = {
-      {"Down on the last shown link walks on into the links shown", false, 2, 2},
-      {"Ctrl+Down expands at once and keeps the selection", true, 1, 0},
+      {"Down on the last shown link walks on into the links shown", 0, 2, 2},
+      {"Shift+Down on the last shown link walks on as well", VK_SHIFT, 2, 2},
+      {"Ctrl+Down expands at once and keeps the selection", VK_CONTROL, 1, 0},
   };
   for (const Case& c : cases) {
     TqzBarSubMenuControl* menu = Open(edit);
     ASSERT_NE(menu, nullptr) << c.name;
     for (Integer i = 0; i < c.downsBefore; ++i) controller->HandleKey(VK_DOWN);
     EXPECT_EQ(Shown(edit), 2) << c.name;
-    if (c.ctrl) InputKey(VK_CONTROL, true);
+    if (c.held) InputKey(c.held, true);
     Pump();
     controller->HandleKey(VK_DOWN);
-    if (c.ctrl) InputKey(VK_CONTROL, false);
+    if (c.held) InputKey(c.held, false);
     Pump();
     EXPECT_EQ(Shown(edit), 6) << c.name;
     ASSERT_EQ(MenuOf(edit), menu) << c.name;

@@ -191,12 +191,11 @@ TqzBarHelperRef TCustomqzBarControlAccessibilityHelper::ItemNeighbourInDirection
   return BarHelperRef(FindNearestNavigationTarget(item, candidates, ADirection, false));
 }
 
-// A root bar window that the keyboard made active is left inactive again; an opened window keeps
-// its place in the chain and only loses its selection.
+// The window that took the keyboard gives it back; any other only loses its selected control.
 void TCustomqzBarControlAccessibilityHelper::ItemSelectionLost() {
   TCustomqzBarControl* bar = BarControl();
-  if (bar->GetActive() && !bar->GetOpenerBar())
-    bar->ClearSelection();
+  if (bar->IsFocusedBar())
+    bar->ClearSelectionIfFocused();
   else
     bar->SetSelectedControl(nullptr);
 }
@@ -472,17 +471,23 @@ bool TqzBarSubMenuControlAccessibilityHelper::ProcessNavKey(Word& AKey) {
   if (TCustomqzBarControlAccessibilityHelper::ProcessNavKey(AKey)) return true;
   TqzBarSubMenuControl* menu = SubMenuControl();
   menu->FinishAnimation();
-  if (Integer expanding = menu->ExpandingKey(AKey)) {
-    menu->ChangeMarkState(2);
-    // Past the last shown link the selection walks on into the links just shown.
-    if (expanding == 2) {
+  TShiftState shift = KeyboardStateToShiftState() * TShiftState{ssShift, ssCtrl, ssAlt};
+  if (menu->ShowsMark()) {
+    if (AKey == VK_DOWN && shift == TShiftState{ssCtrl}) {
+      menu->ChangeMarkState(2);
+      return true;
+    }
+    // Down, whatever shift keys are held, or a plain Tab past the last shown link walks on into
+    // the links just shown.
+    if ((AKey == VK_DOWN || (AKey == VK_TAB && shift == TShiftState())) && menu->SelectsLastShownLink()) {
+      menu->ChangeMarkState(2);
       Word down = VK_DOWN;
       ProcessNavKey(down);
+      return true;
     }
-    return true;
   }
   bool byTab = AKey == VK_TAB;
-  if (byTab) AKey = KeyboardStateToShiftState() * TShiftState{ssShift, ssCtrl, ssAlt} != TShiftState() ? VK_UP : VK_DOWN;
+  if (byTab) AKey = shift != TShiftState() ? VK_UP : VK_DOWN;
   TkvObjectLink* self = LinkToObject(menu);
   bool taken = menu->ForwardKeyToSelected(AKey);
   bool alive = self->Ref != nullptr;

@@ -87,6 +87,8 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   // What a key does to a menu that shows its expand mark: 0 nothing, 1 expands it (Ctrl+Down),
   // 2 expands it and walks on (Down or Tab on the last shown link).
   Integer ExpandingKey(Word AKey);
+  // The selected control stands for the last link the menu shows.
+  bool SelectsLastShownLink();
 
   // Scrolling: a menu taller than the work area shows buttons that scroll it one link per tick
   // while the mouse rests on them.

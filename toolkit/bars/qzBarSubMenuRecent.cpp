@@ -176,12 +176,14 @@ Integer TqzBarSubMenuControl::ExpandingKey(Word AKey) {
   bool alt = GetKeyState(VK_MENU) < 0;
   if (AKey == VK_DOWN && ctrl && !shift && !alt) return 1;
   if (ctrl || shift || alt) return 0;
+  return SelectsLastShownLink() ? 2 : 0;
+}
+
+bool TqzBarSubMenuControl::SelectsLastShownLink() {
   TqzBarItemLinks* links = GetItemLinks();
   TqzBarItemControl* selected = GetSelectedControl();
-  if (!selected || links->GetVisibleLinkCount() == 0 ||
-      selected->GetLink() != links->GetVisibleLink(links->GetVisibleLinkCount() - 1))
-    return 0;
-  return 2;
+  return selected && links && links->GetVisibleLinkCount() > 0 &&
+         selected->GetLink() == links->GetVisibleLink(links->GetVisibleLinkCount() - 1);
 }
 
 bool TqzBarSubMenuControl::ExpandsByKey(TMessage& Message) {
