@@ -141,14 +141,16 @@ TEST_F(RibbonController, TabsDoNotTrackTheMouseWhileAnItemsDropDownIsOpen) {
   ASSERT_NE(control, nullptr);
   control->OpenSubMenu(false);
   Pump();
-  ASSERT_TRUE(IsOtherPopupOpen());
+  ASSERT_TRUE(IsOtherPopupOpen(nullptr, false));
+  // The open sub-menu is not another popup to itself.
+  EXPECT_FALSE(IsOtherPopupOpen(ActiveBarControl(), false));
   TqzRibbonController* controller = ribbon->GetController();
   const TPoint onView = Centre(TabRow()->Find(view)->GetBounds());
   controller->MouseMove(TShiftState{}, onView.X, onView.Y);
   EXPECT_EQ(ribbon->GetHotObject(), nullptr);
   HideActiveBarControl();
   Pump();
-  ASSERT_FALSE(IsOtherPopupOpen());
+  ASSERT_FALSE(IsOtherPopupOpen(nullptr, false));
   controller->MouseMove(TShiftState{}, onView.X, onView.Y);
   EXPECT_EQ(ribbon->GetHotObject(), view);
 }

@@ -132,6 +132,32 @@ TEST(RibbonSkins, CaptionButtonsCentreTheirGlyphOnePixelDown) {
   EXPECT_FALSE(surface.IsAll(ColorToRGB(clFuchsia)));
 }
 
+// The wide glyph keeps to its rectangle: one pixel is left free at the bottom, or at the top.
+TEST(RibbonSkins, WideGlyphsLeaveOneRowOfTheirRectangleFree) {
+  TqzCustomRibbonSkin* skin = RibbonSkin("Blue");
+  struct Case {
+    bool topDown;
+    Integer freeRow;
+  };
+  for (const Case& c : {Case{false, 10}, Case{true, 4}}) {
+    SCOPED_TRACE(c.topDown);
+    RibbonSurface surface(60, 16, clFuchsia);
+    const TRect r{0, 4, 60, 11};  // 7 high: the glyph is 18 wide, centred at 21..39
+    if (c.topDown)
+      skin->DrawBarPart62(surface.DC(), r);
+    else
+      skin->DrawBarPart61(surface.DC(), r);
+    bool inside = false;
+    for (Integer y = 0; y < 16; ++y)
+      for (Integer x = 0; x < 60; ++x) {
+        if (surface.At(x, y) == ColorToRGB(clFuchsia)) continue;
+        ASSERT_TRUE(x >= 21 && x < 39 && y >= r.Top && y < r.Bottom && y != c.freeRow) << x << "," << y;
+        inside = true;
+      }
+    EXPECT_TRUE(inside);
+  }
+}
+
 // On a low-colour screen every look is drawn in system colours.
 class LowColorSkin : public testing::Test {
  protected:

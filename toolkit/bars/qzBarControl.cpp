@@ -8,6 +8,7 @@
 
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarDropDownState.h"
+#include "toolkit/bars/qzBarQuickControl.h"
 #include "toolkit/bars/qzBarShadow.h"
 
 #include "gdi/Regions.h"
@@ -29,10 +30,20 @@ bool gMenusExpanded = false;
 
 TCustomqzBarControl* ActiveBarControl() { return gActiveBarControl; }
 
-bool IsOtherPopupOpen() {
-  for (TCustomqzBarControl* window = gActiveBarControl; window; window = window->GetOpenerBar())
-    if (TqzBarItemControl* selected = window->GetSelectedControl(); selected && selected->IsDroppedDown()) return true;
-  return false;
+bool IsOtherPopupOpen(TCustomqzBarControl* ABarControl, bool ACheckMouse) {
+  TCustomqzBarControl* reference = gActiveBarControl;
+  if (!reference) reference = OpenQuickControl();
+  if (!reference) return false;
+  if (TqzBarItemControl* selected = reference->GetSelectedControl(); selected && selected->IsDroppedDown()) {
+    if (!ACheckMouse) return true;
+    const TRect bounds = selected->GetItemRect();
+    const TPoint topLeft = reference->ClientToScreen(bounds.TopLeft());
+    TPoint cursor;
+    GetCursorPos(&cursor);
+    const TRect screen = Bounds(topLeft.X, topLeft.Y, bounds.Width(), bounds.Height());
+    return !PtInRect(&screen, cursor);
+  }
+  return ABarControl != reference && reference->GetOpenerBar();
 }
 
 void HideActiveBarControl() {

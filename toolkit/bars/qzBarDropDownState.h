@@ -2,5 +2,10 @@
 // Whether the bars have an item's drop-down open: what the ribbon asks before it lights up or
 // switches tabs under the mouse.
 
-// An item of the active chain of bar windows has its drop-down open (a menu, a list, a picker).
-bool IsOtherPopupOpen();
+class TCustomqzBarControl;
+
+// Another popup than ABarControl is open: the selected item of the active bar window (or, with
+// none, of the open quick-customizing window) has its drop-down open, or that window is a popup
+// opened from another bar window. With ACheckMouse an open drop-down counts only while the mouse
+// is outside the item that opened it.
+bool IsOtherPopupOpen(TCustomqzBarControl* ABarControl, bool ACheckMouse);

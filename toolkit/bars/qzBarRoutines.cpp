@@ -5,6 +5,7 @@
 
 #include "rtl/Math.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarControl.h"
 #include "toolkit/editors/kvContainer.h"
 #include "toolkit/foundation/kvControls.h"
 #include "user/KeyboardLayout.h"
@@ -95,14 +96,22 @@ bool IsControlInside(TWinControl* AContainer, TControl* AControl) {
   return false;
 }
 
-TWinControl* FindHostPopupWindow(TWinControl* AControl, bool) {
+TWinControl* FindHostPopupWindow(TWinControl* AControl, bool AFollowParentBars) {
   if (!AControl || !AControl->HandleAllocated() || AControl->GetComponentState().Contains(csDestroying))
     return nullptr;
   HWND start = AControl->GetHandle();
   HWND top = start;
-  // Bar windows with parent bars join this walk (the follow flag) once they exist; up to then a
-  // top-level window ends it.
-  while (IsChildWindow(top) && GetParent(top)) top = GetParent(top);
+  for (;;) {
+    if (IsChildWindow(top) && GetParent(top)) {
+      top = GetParent(top);
+      continue;
+    }
+    // A popup bar window leads on to the bar window that opened it, when asked.
+    auto* bar = AFollowParentBars ? dynamic_cast<TCustomqzBarControl*>(FindControl(top)) : nullptr;
+    TCustomqzBarControl* parentBar = bar ? bar->GetOpenerBar() : nullptr;
+    if (!parentBar || !parentBar->HandleAllocated()) break;
+    top = parentBar->GetHandle();
+  }
   if (top == start) return nullptr;
   return dynamic_cast<TkvCustomPopupWindow*>(FindControl(top));
 }

@@ -124,7 +124,7 @@ bool TqzRibbonController::IsTrackingBlocked() {
   // The groups popup of a minimized ribbon may hold the activation while the mouse is on the tabs.
   TqzRibbonTabGroupsPopupWindow* popup = FRibbon->GetTabGroupsPopup();
   const bool active = IsControlFormActive(FRibbon) || (popup && IsControlFormActive(popup));
-  return !active || IsOtherPopupOpen();
+  return !active || IsOtherPopupOpen(nullptr, false);
 }
 
 // ---- Elements --------------------------------------------------------------------------------

@@ -103,7 +103,8 @@ bool TqzCustomRibbon::HandleMouseWheel(TShiftState Shift, Integer WheelDelta, co
 
 bool TqzCustomRibbon::CanSwitchTabsByWheel() {
   return AreTabGroupsShown() && !IsTabGroupsPopupShown() &&
-         !dynamic_cast<TqzRibbonCollapsedGroupPopupBarControl*>(ActiveBarControl()) && !IsOtherPopupOpen();
+         !dynamic_cast<TqzRibbonCollapsedGroupPopupBarControl*>(ActiveBarControl()) &&
+         !IsOtherPopupOpen(nullptr, false);
 }
 
 bool TqzCustomRibbon::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {

@@ -449,13 +449,13 @@ void TqzCustomRibbonSkin::DrawBarPart59(HDC DC, const TRect& R) {
 void TqzCustomRibbonSkin::DrawBarPart61(HDC DC, const TRect& R) {
   if (GetLowColors()) return;
   const Integer w = R.Height() * 18 / 7, left = R.Left + (R.Width() - w) / 2;
-  DrawPart(DC, TRect{left, R.Top - 1, left + w, R.Bottom - 1}, rseBarPart61);
+  DrawPart(DC, TRect{left, R.Top, left + w, R.Bottom - 1}, rseBarPart61);
 }
 
 void TqzCustomRibbonSkin::DrawBarPart62(HDC DC, const TRect& R) {
   if (GetLowColors()) return;
   const Integer w = R.Height() * 18 / 7, left = R.Left + (R.Width() - w) / 2;
-  DrawPart(DC, TRect{left, R.Top + 1, left + w, R.Bottom + 1}, rseBarPart61);
+  DrawPart(DC, TRect{left, R.Top + 1, left + w, R.Bottom}, rseBarPart61);
 }
 
 // ---- Menus -----------------------------------------------------------------------------------
