@@ -6,6 +6,7 @@
 #include "BarControlTestSupport.h"
 #include "BarsTestSupport.h"
 #include "PainterTestSupport.h"
+#include "gdi/Drawing.h"
 #include "gdi/SysColors.h"
 #include "gdi/SysMetrics.h"
 #include "toolkit/bars/qzBarExtItems.h"
@@ -677,7 +678,11 @@ TEST_F(StylePainters, Office11MarkReachesIntoTheFrameOfABodiedToolbar) {
     bool mainMenu;
     TqzBarDockingStyle style;
     TRect growth;  // left, top, right and bottom moved outwards
-  } cases[] = {{false, dsTop, TRect(0, 1, 2, 1)}, {false, dsLeft, TRect(1, 0, 1, 2)}, {true, dsTop, TRect()}};
+    TRect border;  // the docked border: the margins round the body
+  } cases[] = {{false, dsTop, TRect(0, 1, 2, 1), TRect(2, 2, 2, 2)},
+               {false, dsLeft, TRect(1, 0, 1, 2), TRect(2, 2, 2, 2)},
+               {true, dsTop, TRect(), TRect(0, 2, 0, 2)},
+               {true, dsLeft, TRect(), TRect(2, 0, 2, 0)}};
   for (const Case& c : cases) {
     bar->SetIsMainMenu(c.mainMenu);
     bar->SetDockingStyle(c.style);
@@ -692,7 +697,45 @@ TEST_F(StylePainters, Office11MarkReachesIntoTheFrameOfABodiedToolbar) {
         << c.mainMenu << c.style;
     // The menu bar lies on the button face; toolbars take the menu brush.
     EXPECT_EQ(painter->BarBrush(docked) == SysColorBrushCode(COLOR_BTNFACE), c.mainMenu) << c.mainMenu;
+    TRect border;
+    painter->GetDockedBorderRect(docked, border);
+    EXPECT_EQ(border, c.border) << c.mainMenu << c.style;
   }
+}
+
+// The edit hooks of the flat and Office-11 looks, and the Office-11 edit button's ground in a menu.
+TEST_F(StylePainters, FlatAndOffice11EditHooks) {
+  TqzBarPainterClass flat = BarPainterClassOf<TqzBarFlatPainter>();
+  TqzBarPainterClass office11 = BarPainterClassOf<TqzBarOffice11Painter>();
+  EXPECT_TRUE(flat->EditFlag277(qzPaintMenu, true));
+  EXPECT_FALSE(flat->EditFlag277(qzPaintMenu, false));
+  EXPECT_FALSE(flat->EditFlag277(qzPaintHorizontal, true));
+  EXPECT_TRUE(office11->EditFlag277(qzPaintMenu, true));
+  struct Case {
+    Integer value, answer, result;
+  } cases[] = {{0, 1, 0}, {3, 1, 0}, {1, 0, -2}, {5, 0, 2}};
+  for (const Case& c : cases) {
+    Integer result = 99;
+    EXPECT_EQ(office11->EditFlag250(c.value, result), c.answer) << c.value;
+    EXPECT_EQ(result, c.result) << c.value;
+  }
+  auto* edit = new TqzBarEdit(form);
+  menu->GetItemLinks()->AddLinkForItem(edit);
+  window->SetItemLinks(menu->GetItemLinks());
+  window->Refresh(true);
+  TqzBarItemControl* control = edit->GetLink(0)->GetControl();
+  TqzBarItemControlDrawParams* params = control->GetDrawParams();
+  TkvCanvas canvas(bitmap.GetCanvas());
+  params->TargetCanvas = &canvas;
+  params->PaintKind = qzPaintMenu;
+  office11->DrawEditButtonArea(params, 0, window->SelectedBrush(), TRect(5, 5, 15, 15));
+  // The menu item brush (B7 of the Office-11 table) as a reference patch.
+  RECT reference{25, 5, 35, 15}, selected{25, 20, 35, 30};
+  FillRect(DC(), &reference, Office11Brush(7));
+  FillRect(DC(), &selected, window->SelectedBrush());
+  EXPECT_EQ(Pixel(10, 10), Pixel(30, 10));
+  EXPECT_NE(Pixel(10, 10), Pixel(30, 25));
+  EXPECT_EQ(Pixel(20, 10), Sys(clBtnFace));
 }
 
 // A docked toolbar's frame: the shadow under the body stops at the mark, the body's corners are

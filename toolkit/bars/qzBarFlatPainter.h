@@ -116,6 +116,7 @@ class TqzBarFlatPainter : public TqzBarPainter {
   void GetEditMenuMargins(TqzBarItemControlDrawParams*, TRect& AMargins) override { AMargins = TRect(7, 0, 0, 0); }
   // A menu's edit caption starts where the other items' captions do.
   Integer EditMenuSpacing(TqzBarItemControlDrawParams* AParams) override;
+  bool EditFlag277(Byte APaintKind, bool AFlag) override;
   HBRUSH EditCaptionBrush(TqzBarItemControl* AControl) override;
   bool DrawsEditGlyphSelected(TqzBarItemControl* AControl) override;
   // A 1-pixel frame.

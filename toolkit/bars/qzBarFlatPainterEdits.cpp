@@ -35,7 +35,8 @@ void TqzBarFlatPainter::DrawEditBorder(TqzBarItemControlDrawParams* AParams, TRe
   else if (AParams->PaintKind == qzPaintMenu && !whole)
     FrameWith(DC, R, background);
   else if (AParams->EnabledLook || whole)
-    cls->FrameItemBackground(control, DC, false, background, R);
+    // A whole-item frame of a control selected on its own (not drawn selected) keeps its brush.
+    cls->FrameItemBackground(control, DC, whole && control->IsSelected(), background, R);
   else
     FrameWith(DC, R, SysColorBrushCode(COLOR_BTNSHADOW));
   InflateRect(&R, -1, -1);
@@ -74,6 +75,25 @@ void TqzBarOffice11Painter::DrawEditBorder(TqzBarItemControlDrawParams* AParams,
     FrameWith(DC, R, Office11Brush(kMenuItemBrush));
   }
   InflateRect(&R, -1, -1);
+}
+
+Integer TqzBarOffice11Painter::EditFlag250(Integer AValue, Integer& AResult) {
+  if (AValue == 0 || AValue == 3) {
+    AResult = 0;
+    return 1;
+  }
+  AResult = AValue - 3;
+  return 0;
+}
+
+void TqzBarOffice11Painter::DrawEditButtonArea(TqzBarItemControlDrawParams* AParams, Integer, HBRUSH ABrush,
+                                               const TRect& R) {
+  TqzBarItemControl* control = AParams->ItemControl;
+  HDC DC = AParams->TargetCanvas->DCHandle();
+  if (AParams->PaintKind == qzPaintMenu)
+    FillWith(DC, R, Office11Brush(kMenuItemBrush));
+  else
+    ClassRef()->FillItemBackground(control, DC, control->IsSelected(), ABrush, R);
 }
 
 bool TqzBarOffice11Painter::IsEditLabelSelected(TqzBarItemControlDrawParams* AParams) {
@@ -124,6 +144,8 @@ void TqzBarFlatPainter::DrawComboButtonFace(TqzBarItemControlDrawParams* AParams
   }
   FillWith(dc, R, ABrush);
 }
+
+bool TqzBarFlatPainter::EditFlag277(Byte APaintKind, bool AFlag) { return APaintKind == qzPaintMenu && AFlag; }
 
 Integer TqzBarFlatPainter::EditMenuSpacing(TqzBarItemControlDrawParams* AParams) {
   return ClassRef()->MenuCaptionIndent(AParams) - AParams->ItemControl->GetParent()->IconAreaSize();

@@ -274,6 +274,15 @@ HBRUSH TqzBarOffice11Painter::SelectedBrush(TCustomqzBarControl* ABarControl) {
   return selected ? selected : TqzBarFlatPainter::SelectedBrush(ABarControl);
 }
 
+void TqzBarOffice11Painter::GetDockedBorderRect(TCustomqzBarControl* ABarControl, TRect& R) {
+  auto* toolbar = dynamic_cast<TqzBarControl*>(ABarControl);
+  if (!toolbar) {
+    TqzBarFlatPainter::GetDockedBorderRect(ABarControl, R);
+    return;
+  }
+  GetDockedMargins(toolbar->GetBar(), toolbar->GetDockingStyle(), R);
+}
+
 void TqzBarOffice11Painter::GetDockedMargins(TqzBar* ABar, Integer ADockingStyle, TRect& R) {
   if (ABar && ABar->GetIsMainMenu()) {
     bool horizontal = ADockingStyle == 2 || ADockingStyle == 4;

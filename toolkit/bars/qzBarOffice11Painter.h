@@ -57,6 +57,7 @@ class TqzBarOffice11Painter : public TqzBarFlatPainter {
   HBRUSH DownSelectedBrush(TCustomqzBarControl* ABarControl) override;
   HBRUSH SelectedBrush(TCustomqzBarControl* ABarControl) override;
   Integer ComboArrowWidthFor(TCustomqzBarControl*, Integer) override { return 13; }
+  void GetDockedBorderRect(TCustomqzBarControl* ABarControl, TRect& R) override;
   void GetDockedMargins(TqzBar* ABar, Integer ADockingStyle, TRect& R) override;
   void DrawBarSeparator(TCustomqzBarControl* ABarControl, HDC DC, bool AHorizontal, HBRUSH ABrush,
                         const TRect& R) override;
@@ -90,6 +91,10 @@ class TqzBarOffice11Painter : public TqzBarFlatPainter {
   HBRUSH MenuBrush(TqzBarSubMenuControl* AMenu) override;
   TColor EditDisabledColor(TqzBarItemControl*) override { return clBtnFace; }
   TColor EditDisabledTextColor() override;
+  // 1 for the values 0 and 3 (with 0 in AResult); else 0, with AValue - 3 in AResult.
+  Integer EditFlag250(Integer AValue, Integer& AResult) override;
+  // A menu's edit button lies on the menu item brush; elsewhere on the item's background.
+  void DrawEditButtonArea(TqzBarItemControlDrawParams* AParams, Integer AState, HBRUSH ABrush, const TRect& R) override;
   // The selection frame, the disabled text colour, the bar's background or the menu item's brush.
   void DrawEditBorder(TqzBarItemControlDrawParams* AParams, TRect& R) override;
   bool IsEditLabelSelected(TqzBarItemControlDrawParams* AParams) override;
