@@ -23,6 +23,7 @@
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
+#include "toolkit/foundation/kvLookAndFeels.h"
 #include "user/Clock.h"
 #include "user/Painting.h"
 #include "user/Rects.h"
@@ -59,7 +60,7 @@ class TRecordingSkin : public TObject, public IqzSkin {
   }
   TRect GetCaptionRect(const TRect& R, Integer) override { return TRect(R.Left, R.Top, R.Right, R.Top + 15); }
   TRect GetContentOffsets(Integer) override { return offsets; }
-  String GetSkinName() override { return ""; }
+  String GetSkinName() override { return skinName; }
   TColor GetPartColor(Integer APart, Integer AState) override { return static_cast<TColor>(APart * 16 + AState); }
   Integer GetPartOffset(Integer) override { return 1; }
   // The calls for one part id.
@@ -74,6 +75,7 @@ class TRecordingSkin : public TObject, public IqzSkin {
   TRect captionRect;
   TRect offsets{3, 3, 3, 3};
   bool failDrawing = false;
+  String skinName;
 };
 TAVREN_CLASS_IMPL(TRecordingSkin)
 
@@ -318,6 +320,56 @@ TEST_F(SkinnedPainter, CheckedMenuItemsShowTheirCheckParts) {
     // A square of the area's smaller side, centred and one pixel in.
     EXPECT_EQ(skin.calls[0].rect, TRect(2, 1, 22, 21));
   }
+}
+
+// A glyph goes through the shared glyph drawer: a disabled item's picture is greyed like any other
+// look's, and nothing is painted round it.
+TEST_F(SkinnedPainter, GlyphsOfDisabledItemsAreGreyed) {
+  TqzBarButtonControl* control = AddButton("Cut", bsDefault);
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  glyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
+  glyph.GetCanvas()->FillRect(TRect(4, 4, 12, 12));
+  glyph.SetTransparentColor(clFuchsia);
+  static_cast<TqzBarButton*>(control->GetItem())->SetGlyph(&glyph);
+  for (bool enabled : {true, false}) {
+    control->GetItem()->SetEnabled(enabled);
+    control->FillDrawParams(true);
+    auto* params = control->ButtonParams();
+    params->TargetCanvas = canvas.get();
+    params->PaintKind = qzPaintHorizontal;
+    bitmap.GetCanvas()->GetBrush()->SetColor(clLime);
+    bitmap.GetCanvas()->FillRect(TRect(0, 0, 40, 40));
+    painter.PaintItemGlyph(params, canvas->DCHandle(), false, TRect(4, 3, 20, 19), TRect(0, 0, 24, 22));
+    EXPECT_EQ(bitmap.GetCanvas()->GetPixel(1, 1), static_cast<TColor>(ColorToRGB(clLime))) << enabled;
+    EXPECT_EQ(bitmap.GetCanvas()->GetPixel(5, 4), static_cast<TColor>(ColorToRGB(clLime))) << enabled;
+    TColor centre = bitmap.GetCanvas()->GetPixel(12, 11);
+    if (enabled)
+      EXPECT_EQ(centre, static_cast<TColor>(ColorToRGB(clNavy)));
+    else
+      EXPECT_NE(centre, static_cast<TColor>(ColorToRGB(clNavy)));
+  }
+}
+
+// A look-and-feel set up by the skinned look is never native; it takes the skin's name, and a skin
+// without a name leaves the manager's own style (no visual styles here).
+TEST_F(SkinnedPainter, TheLookAndFeelTakesTheSkinsName) {
+  TkvLookAndFeel target(nullptr);
+  target.SetNativeStyle(true);
+  manager->SetStyle(bmsFlat);
+  painter.SetupLookAndFeel(manager, &target);
+  EXPECT_FALSE(target.GetNativeStyle());
+  EXPECT_EQ(target.GetSkinName(), String());
+  EXPECT_EQ(target.GetKind(), lfUltraFlat);
+  target.SetKind(lfStandard);
+  target.SetNativeStyle(true);
+  skin.skinName = "Lilac";
+  painter.SetupLookAndFeel(manager, &target);
+  EXPECT_FALSE(target.GetNativeStyle());
+  EXPECT_EQ(target.GetSkinName(), String("Lilac"));
+  EXPECT_EQ(target.GetKind(), lfStandard);
 }
 
 TEST_F(SkinnedPainter, LargeSplitButtonsShowTheirArrowAfterTheCaption) {

@@ -13,6 +13,7 @@
 #include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarExtItemsCombos.h"
 #include "toolkit/bars/qzBarItemControlStatics.h"
+#include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarStandardPainter.h"
 #include "toolkit/bars/qzBarXPPainter.h"
@@ -201,8 +202,21 @@ TEST_F(XPPainter, SplitPartsSeparatorsMdiButtonsAndGrips) {
 
 TEST_F(XPPainter, TheMainMenuHighlightsItsHotItemAndTicksAreFlat) {
   window->mainMenu = true;
-  TqzBarButtonControl* control = AddButton("File", bsDefault);
-  auto* params = control->ButtonParams();
+  AddButton("Open", bsDefault);
+  auto* entry = new TqzBarSubItem(form);
+  entry->SetCaption("File");
+  TqzBarItemLinks* links = menu->GetItemLinks();
+  links->AddLinkForItem(entry);
+  window->Refresh(true);
+  auto* button = dynamic_cast<TqzBarButtonControl*>(links->GetLink(0)->GetControl());
+  auto* control = dynamic_cast<TqzBarSubItemControl*>(links->GetLink(1)->GetControl());
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(control, nullptr);
+  button->FillDrawParams(true);
+  button->GetDrawParams()->TargetCanvas = canvas.get();
+  control->FillDrawParams(true);
+  TqzBarItemControlDrawParams* params = control->GetDrawParams();
+  params->TargetCanvas = canvas.get();
   params->PaintKind = qzPaintHorizontal;
   params->SelectedLook = true;
   theme.calls.clear();
@@ -213,6 +227,16 @@ TEST_F(XPPainter, TheMainMenuHighlightsItsHotItemAndTicksAreFlat) {
   EXPECT_TRUE(theme.calls.empty());
   EXPECT_EQ(bitmap.GetCanvas()->GetPixel(15, 11), static_cast<TColor>(ColorToRGB(clHighlight)));
   EXPECT_TRUE(Painter()->SuppressesPressedShift(control));
+  // A plain button on the main menu bar is not one of its menu entries: it keeps the themed face.
+  EXPECT_FALSE(Painter()->SuppressesPressedShift(button));
+  auto* buttonParams = button->ButtonParams();
+  buttonParams->PaintKind = qzPaintHorizontal;
+  buttonParams->SelectedLook = true;
+  theme.calls.clear();
+  Painter()->DrawImageFrame(buttonParams, canvas->DCHandle(), TRect(0, 0, 30, 22), false, true,
+                            button->GetBackgroundBrush());
+  EXPECT_EQ(Only().part, 1);
+  EXPECT_EQ(Only().state, 2);
   // The check mark is the flat look's: one colour, no embossed copy.
   bitmap.GetCanvas()->FillRect(TRect(0, 0, 60, 60));
   Painter()->PaintCheckMark(control, canvas->DCHandle(), 1, 30, 30);
@@ -413,6 +437,31 @@ TEST_F(XPPainter, EditBordersAreThemedFramesRoundTheContent) {
     EXPECT_EQ(theme.calls[0].rect, TRect(30, 12, 44, 30));
   }
   combo->SetEnabled(true);
+}
+
+// The image part of an image edit has one frame of the bar's background; the base look's second,
+// inner frame would cover the themed edge.
+TEST_F(XPPainter, AnImageEditFrameIsOneLineOfTheBarsBackground) {
+  auto* combo = new TqzBarColorCombo(form);
+  combo->SetWidth(120);
+  menu->GetItemLinks()->AddLinkForItem(combo);
+  window->SetItemLinks(menu->GetItemLinks());
+  window->Refresh(true);
+  auto* control = dynamic_cast<TqzBarColorComboControl*>(menu->GetItemLinks()->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  control->FillDrawParams(true);
+  TqzBarItemControlDrawParams* params = control->GetDrawParams();
+  params->TargetCanvas = canvas.get();
+  FillWith(canvas->DCHandle(), TRect(59, 59, 60, 60), window->BackgroundBrush());
+  const TColor background = bitmap.GetCanvas()->GetPixel(59, 59);
+  bitmap.GetCanvas()->GetBrush()->SetColor(clLime);
+  bitmap.GetCanvas()->FillRect(TRect(0, 0, 40, 40));
+  Painter()->DrawImageEditFrame(params, TRect(10, 10, 30, 30));
+  EXPECT_EQ(bitmap.GetCanvas()->GetPixel(15, 10), background);
+  EXPECT_EQ(bitmap.GetCanvas()->GetPixel(10, 20), background);
+  EXPECT_EQ(bitmap.GetCanvas()->GetPixel(29, 29), background);
+  EXPECT_EQ(bitmap.GetCanvas()->GetPixel(15, 11), static_cast<TColor>(ColorToRGB(clLime)));
+  EXPECT_EQ(bitmap.GetCanvas()->GetPixel(15, 28), static_cast<TColor>(ColorToRGB(clLime)));
 }
 
 }  // namespace

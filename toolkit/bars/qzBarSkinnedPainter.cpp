@@ -13,6 +13,8 @@
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
+#include "toolkit/foundation/kvLookAndFeels.h"
+#include "toolkit/foundation/qzThemeManager.h"
 #include "user/Painting.h"
 #include "user/Rects.h"
 
@@ -193,18 +195,8 @@ void TqzBarSkinnedPainter::PaintItemGlyph(TqzBarItemControlDrawParams* AParams, 
                          AParams->ItemControl->IsEnabled() ? qzSkinStateNormal : qzSkinStateDisabled);
   }
   if (AAbsent) return;
-  TqzBarItemControl* control = AParams->ItemControl;
-  Integer index;
-  TCustomImageList* list;
-  TBitmap* glyph;
-  control->GetImageSource(AParams->GlyphSizeKind, AParams->SelectedLook ? qzImageSourceHot : 0, index, list, glyph);
-  TkvCanvas* canvas = AParams->TargetCanvas;
-  if (glyph) {
-    glyph->SetTransparent(true);
-    canvas->GetCanvas()->StretchDraw(AGlyphRect, glyph);
-  } else if (list) {
-    canvas->DrawImageListItem(list, AGlyphRect.Left, AGlyphRect.Top, index, AParams->EnabledLook);
-  }
+  // The shared glyph drawer, standing on whatever the face left: no brush of its own.
+  DrawGlyphImage(AParams, DC, AGlyphRect, AGlyphArea, nullptr);
 }
 
 void TqzBarSkinnedPainter::FillFromDockSite(TCustomqzBarControl* ABarControl, HDC DC, TColor, HBRUSH, const TRect&,
@@ -408,4 +400,17 @@ void TqzBarSkinnedPainter::DrawSplitArrow(TqzBarItemControlDrawParams* AParams, 
   if (part.Bottom > part.Top)
     FillSolid(AParams->TargetCanvas->DCHandle(), TRect(part.Left, part.Top, part.Left + 1, part.Bottom),
               skin->GetPartColor(qzSkinPartMenuSplitLine, qzSkinStateNormal));
+}
+
+void TqzBarSkinnedPainter::SetupLookAndFeel(TqzBarManager* AManager, TkvLookAndFeel* ALookAndFeel) {
+  if (!ALookAndFeel) return;
+  TInterfacePtr<IqzSkin> skin = GetSkin();
+  const String name = skin ? skin->GetSkinName() : String();
+  ALookAndFeel->SetNativeStyle(false);
+  ALookAndFeel->SetSkinName(name);
+  if (!name.empty()) return;
+  if (AManager && ThemeAvailableFor(totToolBar))
+    ALookAndFeel->ApplyStyle(3);
+  else
+    TqzBarOffice11Painter::SetupLookAndFeel(AManager, ALookAndFeel);
 }

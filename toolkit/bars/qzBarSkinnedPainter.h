@@ -83,6 +83,9 @@ class TqzBarSkinnedPainter : public TqzBarOffice11Painter {
   void DrawSubItemArrow(TqzBarItemControlDrawParams* AParams, const TRect& R) override {
     DrawButtonArrow(AParams, R);
   }
+  // The look-and-feel takes the skin's name; a skin without one leaves the native look when the
+  // manager has themes, else the manager's style.
+  void SetupLookAndFeel(TqzBarManager* AManager, TkvLookAndFeel* ALookAndFeel) override;
 
   // Menus, edits, spin buttons and other items (qzBarSkinnedPainterItems.cpp).
   Integer DotsButtonWidth(Byte APaintKind, const TRect& R) override {
@@ -151,6 +154,9 @@ class TqzBarSkinnedPainter : public TqzBarOffice11Painter {
   // Edits (qzBarSkinnedPainterEdits.cpp): the skin's edit colours, button faces and frames.
   TColor EditAreaColor(TqzBarItemControlDrawParams* AParams) override;
   bool EditHasBorder() override { return false; }
+  Integer EditFlag249() override { return 1; }
+  Integer EditFlag250(Integer, Integer&) override { return 1; }
+  void EditHook251(Integer& AValue) override { --AValue; }
   Integer EditBorderKind() override { return 1; }
   bool IsEditDrawnSelected(TqzBarItemControlDrawParams*) override { return true; }
   void DrawEditButtonArea(TqzBarItemControlDrawParams* AParams, Integer AState, HBRUSH ABrush,
@@ -165,11 +171,15 @@ class TqzBarSkinnedPainter : public TqzBarOffice11Painter {
   bool EditShowsButton(TqzBarItemControlDrawParams*) override { return true; }
   bool EditHasImageButton() override { return true; }
   void DrawImageEditButton(TqzBarItemControlDrawParams* AParams, const TRect& R) override;
+  // The image part's edge is the button's own skin part: no frame round it.
+  void DrawImageEditFrame(TqzBarItemControlDrawParams*, const TRect&) override {}
   TColor DateHeaderColor() override;
   // Spin edits: the arrow centred in its button, buttons one pixel inside the edit's frame, faces
   // from the skin by the spin rule.
   void GetSpinArrowOrigin(TqzBarItemControlDrawParams* AParams, const TRect& R, TPoint& AOrigin,
                           Integer ADirection) override;
+  // The edit part already ends where the buttons begin (CalcSpinPartRects).
+  void AdjustSpinEditRect(TqzBarItemControlDrawParams*, TRect&) override {}
   void GetSpinArrowSize(Integer, TSize& ASize) override { ASize = TSize(5, 3); }
   void CalcSpinButtonRects(TqzBarItemControlDrawParams* AParams, const TRect& R, TRect& AButton,
                            Integer APart) override;

@@ -114,9 +114,7 @@ void TqzBarXPPainter::PaintCheckMark(TqzBarItemControl* AControl, HDC DC, Intege
   BarPainterClassOf<TqzBarFlatPainter>()->PaintCheckMark(AControl, DC, AScale, ATop, ALeft);
 }
 
-bool TqzBarXPPainter::SuppressesPressedShift(TqzBarItemControl* AControl) {
-  return AControl->GetParent() && AControl->GetParent()->IsMainMenu();
-}
+bool TqzBarXPPainter::SuppressesPressedShift(TqzBarItemControl* AControl) { return AControl->IsInMainMenu(); }
 
 void TqzBarXPPainter::DrawMarkBackground(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH ABrush, const TRect& R) {
   ABarControl->FillBackground(DC, R, false, clNone, ABrush);
@@ -326,6 +324,12 @@ void TqzBarXPPainter::DrawImageEditButton(TqzBarItemControlDrawParams* AParams, 
   DrawButtonFace(control, AParams->TargetCanvas->DCHandle(), R, control->GetParent()->BackgroundBrush(),
                  AParams->PaintKind == qzPaintMenu, AParams->SelectedLook, pressed, false, false, false);
   DrawDotsButton(AParams, R);
+}
+
+void TqzBarXPPainter::DrawImageEditFrame(TqzBarItemControlDrawParams* AParams, const TRect& R) {
+  TqzBarItemControl* control = AParams->ItemControl;
+  ClassRef()->FrameItemBackground(control, AParams->TargetCanvas->DCHandle(), false,
+                                  control->GetParent()->BackgroundBrush(), R);
 }
 
 bool TqzBarXPPainter::IsEditLabelSelected(TqzBarItemControlDrawParams* AParams) {

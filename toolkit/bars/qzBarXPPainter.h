@@ -37,6 +37,8 @@ class TqzBarXPPainter : public TqzBarPainter {
   void DrawDot(TqzBarItemControlDrawParams* AParams, const TRect& R) override;
   // A themed toolbar button (hot, pressed) under the dots.
   void DrawImageEditButton(TqzBarItemControlDrawParams* AParams, const TRect& R) override;
+  // One frame of the bar's background round the image part; the theme gives the edge.
+  void DrawImageEditFrame(TqzBarItemControlDrawParams* AParams, const TRect& R) override;
   void DrawMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R) override;
   HBRUSH ItemBackgroundBrush(TqzBarItemControl* AControl, Byte APaintKind, bool ADown, bool ASelected,
                              bool AAbsent) override;
