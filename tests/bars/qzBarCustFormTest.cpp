@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <vector>
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarCustFormPainters.h"
 #include "toolkit/bars/qzBarNameEd.h"
+#include "user/Input.h"
+#include "user/InputEvents.h"
 #include "user/ModalResponder.h"
 #include "user/Painting.h"
 
@@ -154,6 +158,83 @@ TEST_F(CustomizingForm, ToolbarButtonsFollowTheSelectionAndDeleteAsks) {
   Pump();
   EXPECT_EQ(manager->GetBars()->GetCount(), 1);
   EXPECT_TRUE(Rows(custom->lbBarsList).empty());
+}
+
+// After a delete the next row left below the focused one takes the selection, else the one above,
+// so the keyboard can go on.
+TEST_F(CustomizingForm, DeletedToolbarsHandTheSelectionToTheNextRow) {
+  TqzBar* extra = AddBar("Extra", true);
+  TqzBarCustomizingForm* custom = Open();
+  ASSERT_NE(custom, nullptr);
+  SetModalResponder([](const ModalRequest&) { return IDOK; });
+  TListBox* list = custom->lbBarsList;
+  ScriptClick(RowPoint(list, 1, 40));
+  Pump();
+  ASSERT_TRUE(manager->IsSelected(formatting));
+  custom->aDeleteToolBar->Execute();
+  Pump();
+  EXPECT_EQ(Rows(list), (std::vector<String>{"Standard", "Extra"}));
+  EXPECT_TRUE(manager->IsSelected(extra));
+  EXPECT_TRUE(list->GetSelected(1));
+  EXPECT_TRUE(custom->aDeleteToolBar->GetEnabled());
+  custom->aDeleteToolBar->Execute();
+  Pump();
+  EXPECT_EQ(Rows(list), (std::vector<String>{"Standard"}));
+  EXPECT_TRUE(manager->IsSelected(standard));
+  EXPECT_TRUE(list->GetSelected(0));
+}
+
+// A bar selected elsewhere (on the bars themselves) is scrolled into the list's view.
+TEST_F(CustomizingForm, ABarSelectedElsewhereIsScrolledIntoView) {
+  std::vector<TqzBar*> more;
+  for (Integer i = 0; i < 40; ++i) more.push_back(AddBar("Bar " + IntToStr(i), false));
+  TqzBarCustomizingForm* custom = Open();
+  ASSERT_NE(custom, nullptr);
+  TListBox* list = custom->lbBarsList;
+  Integer visible = list->GetClientHeight() / list->GetItemHeight();
+  ASSERT_LT(visible, 30);
+  for (Integer row : {35, 2, 41}) {
+    manager->SelectComponent(custom->BarOfRow(row), 0);
+    Pump();
+    EXPECT_TRUE(list->GetSelected(row));
+    EXPECT_LE(list->GetTopIndex(), row);
+    EXPECT_LT(row, list->GetTopIndex() + visible);
+  }
+}
+
+// A press on a command that leaves the drag rectangle carries the command onto a toolbar; a
+// press that stays only selects it.
+TEST_F(CustomizingForm, ACommandDraggedFromTheListJoinsAToolbar) {
+  TqzBarCustomizingForm* custom = Open();
+  ASSERT_NE(custom, nullptr);
+  custom->SetBounds(form->GetLeft() + form->GetWidth() + 20, form->GetTop(), custom->GetWidth(), custom->GetHeight());
+  custom->PageControl->SetActivePage(custom->tsItems);
+  custom->lbCategories->SetItemIndex(1);
+  custom->lbCategoriesClick(nullptr);
+  // The program's own bar lies over the user's one.
+  manager->GetBars()->GetBar(2)->SetVisible(false);
+  Pump();
+  TqzBarControl* window = standard->GetBarControl();
+  ASSERT_NE(window, nullptr);
+  TRect client = window->GetClientRect();
+  TPoint target = window->ClientToScreen(TPoint((client.Left + client.Right) / 2, (client.Top + client.Bottom) / 2));
+  ScriptClick(RowPoint(custom->lbItems, 1, 20));
+  Pump();
+  EXPECT_TRUE(manager->IsSelected(custom->ItemOfRow(1)));
+  EXPECT_EQ(standard->GetItemLinks()->GetCount(), 0);
+  // The press leaves the drag rectangle; the drag's own loop takes the moves after that.
+  POINT from = RowPoint(custom->lbItems, 1, 20);
+  InputMouseMove(from);
+  InputMouseButton(from, MouseButton::Left, true);
+  InputMouseMove({from.X - 20, from.Y});
+  InputPause(1);
+  InputMouseMove({target.X, target.Y});
+  InputPause(1);
+  InputMouseButton({target.X, target.Y}, MouseButton::Left, false);
+  Pump();
+  ASSERT_EQ(standard->GetItemLinks()->GetCount(), 1);
+  EXPECT_EQ(standard->GetItemLinks()->GetLink(0)->GetItem()->GetCaption(), "&Save");
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(CustomizingForm, TheNameDialogRefusesEmptyAndDuplicateNames) {

@@ -57,6 +57,17 @@ void RefreshOtherManagersBars(TqzBarManager* AManager) {
   }
 }
 
+// Scrolls the list as little as needed to show the row.
+void ShowRow(TListBox* AList, Integer ARow) {
+  if (ARow < 0) return;
+  Integer top = AList->GetTopIndex();
+  Integer rows = std::max(AList->GetClientHeight() / std::max(AList->GetItemHeight(), 1), 1);
+  if (ARow < top)
+    AList->SetTopIndex(ARow);
+  else if (ARow >= top + rows)
+    AList->SetTopIndex(ARow - rows + 1);
+}
+
 }  // namespace
 
 TqzBarCustomizingForm* ActiveCustomizingForm() { return gActiveForm; }
@@ -352,8 +363,8 @@ void TqzBarCustomizingForm::RebuildBarsList() {
     if (!bars->GetBar(i)->GetHidden()) rows->AddObject(bars->GetBar(i)->GetCaption(), bars->GetBar(i));
   rows->EndUpdate();
   lbBarsList->SetItemHeight(TextSizeInFont(GetFont(), "Zg", DT_SINGLELINE, 0).cy + 2);
-  TakeOverSelection();
   lbBarsList->SetTopIndex(top);
+  TakeOverSelection();
   UpdateToolbarActions();
 }
 
@@ -428,7 +439,11 @@ void TqzBarCustomizingForm::lbBarsListClick(TObject*) {
   try {
     TList list;
     for (TqzBar* bar : bars) list.Add(bar);
-    if (list.GetCount() > 0) FBarManager->SetSelection(&list);
+    // With no row selected the manager itself is what the user works on.
+    if (list.GetCount() > 0)
+      FBarManager->SetSelection(&list);
+    else
+      FBarManager->SelectComponent(FBarManager, 0);
   } catch (...) {
     FInSelectionHandOver = false;
     throw;
@@ -471,6 +486,14 @@ void TqzBarCustomizingForm::aDeleteToolBarExecute(TObject*) {
   String text = bars.size() < 2 ? Format(ResourceStringText(sqzBarDeleteToolbarQuery), bars[0]->GetCaption())
                                 : ResourceStringText(sqzBarDeleteToolbarsQuery);
   if (ShowAppMessageBox(text, MB_OKCANCEL | MB_ICONWARNING) == IDOK) {
+    // The row that takes over: the first one left below the focused row, else the nearest one
+    // left above it, so the keyboard can go on deleting.
+    TqzBar* next = nullptr;
+    Integer focused = lbBarsList->GetItemIndex();
+    for (Integer i = focused + 1; !next && i < lbBarsList->GetItems()->GetCount(); ++i)
+      if (!lbBarsList->GetSelected(i)) next = BarOfRow(i);
+    for (Integer i = focused - 1; !next && i >= 0; --i)
+      if (!lbBarsList->GetSelected(i)) next = BarOfRow(i);
     FBarManager->BeginUpdate();
     try {
       for (auto it = bars.rbegin(); it != bars.rend(); ++it) delete *it;
@@ -479,6 +502,7 @@ void TqzBarCustomizingForm::aDeleteToolBarExecute(TObject*) {
       throw;
     }
     FBarManager->EndUpdate();
+    if (next) FBarManager->SelectComponent(next, 0);
     FBarManager->DesignerModified();
   }
   BringToFront();
@@ -563,6 +587,15 @@ void TqzBarCustomizingForm::lbItemsClick(TObject*) {
 }
 
 void TqzBarCustomizingForm::lbItemsMouseDown(TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y) {
+  if (Button == mbLeft) {
+    // The press has selected the command and handed it to the designer; moving the mouse out of
+    // the drag rectangle carries the command onto the bars.
+    TqzBarItem* item = ItemOfRow(lbItems->GetItemIndex());
+    if (!item || lbItems->ItemAtPos(TPoint(X, Y), true) != lbItems->GetItemIndex()) return;
+    TPoint screen = lbItems->ClientToScreen(TPoint(X, Y));
+    if (DragDetect(lbItems->GetHandle(), POINT{screen.X, screen.Y})) FBarManager->DragItemOrLink(item, nullptr);
+    return;
+  }
   if (Button != mbRight) return;
   // A right press focuses the list and selects the row under the mouse.
   lbItems->SetFocus();
@@ -575,14 +608,17 @@ void TqzBarCustomizingForm::lbItemsMouseDown(TObject*, TMouseButton Button, TShi
 // ---- Selection ---------------------------------------------------------------------------------
 
 void TqzBarCustomizingForm::TakeOverSelection() {
+  Integer first = -1;
   for (Integer i = 0; i < lbBarsList->GetItems()->GetCount(); ++i) {
     bool selected = FBarManager->IsSelected(BarOfRow(i));
     if (lbBarsList->GetSelected(i) != selected) lbBarsList->SetSelected(i, selected);
-    if (selected && (i < lbBarsList->GetTopIndex())) lbBarsList->SetTopIndex(i);
+    if (selected && first < 0) first = i;
   }
+  ShowRow(lbBarsList, first);
   for (Integer i = 0; i < lbItems->GetItems()->GetCount(); ++i)
-    if (FBarManager->IsSelected(ItemOfRow(i)) && lbItems->GetItemIndex() != i) {
-      lbItems->SetItemIndex(i);
+    if (FBarManager->IsSelected(ItemOfRow(i))) {
+      if (lbItems->GetItemIndex() != i) lbItems->SetItemIndex(i);
+      ShowRow(lbItems, i);
       break;
     }
 }

@@ -130,8 +130,20 @@ void TqzBarDesignController::FreeCustomizingLinkItem() {
 // ---- Link context menu -------------------------------------------------------------------------
 
 void TqzBarDesignController::ShowLinkContextMenu(TCustomqzBarControl* ABarControl, TqzBarItemLink* ALink) {
-  ShowCustomizingPopup(ABarControl->GetControlBarManager(), ABarControl->Painter(), ALink, ABarControl,
-                       [&](TqzBarItemLinks* ALinks) { FillLinkContextMenu(ABarControl, ALink, ALinks); });
+  TqzBarManager* manager = ABarControl->GetControlBarManager();
+  ShowCustomizingPopup(manager, ABarControl->Painter(), ALink, ABarControl, [&](TqzBarItemLinks* ALinks) {
+    // The entries' items pass through the manager's item list on their way to being internal:
+    // its watchers (the customizing form's commands list) hear of it once.
+    TqzBarComponentList* items = manager->GetItemList();
+    items->BeginUpdate();
+    try {
+      FillLinkContextMenu(ABarControl, ALink, ALinks);
+    } catch (...) {
+      items->EndUpdate();
+      throw;
+    }
+    items->EndUpdate();
+  });
 }
 
 void TqzBarDesignController::FillLinkContextMenu(TCustomqzBarControl* ABarControl, TqzBarItemLink* ALink,
