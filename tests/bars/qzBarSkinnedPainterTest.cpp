@@ -323,7 +323,7 @@ TEST_F(SkinnedPainter, CheckedMenuItemsShowTheirCheckParts) {
 }
 
 // A glyph goes through the shared glyph drawer: a disabled item's picture is greyed like any other
-// look's, and nothing is painted round it.
+// look's, an enabled one keeps its colour, and nothing is painted round it.
 TEST_F(SkinnedPainter, GlyphsOfDisabledItemsAreGreyed) {
   TqzBarButtonControl* control = AddButton("Cut", bsDefault);
   TBitmap glyph;
@@ -340,9 +340,12 @@ TEST_F(SkinnedPainter, GlyphsOfDisabledItemsAreGreyed) {
     auto* params = control->ButtonParams();
     params->TargetCanvas = canvas.get();
     params->PaintKind = qzPaintHorizontal;
+    // A large button's grey resting look does not reach a skinned face: its glyph keeps its colour.
+    params->GrayGlyphLook = enabled;
     bitmap.GetCanvas()->GetBrush()->SetColor(clLime);
     bitmap.GetCanvas()->FillRect(TRect(0, 0, 40, 40));
     painter.PaintItemGlyph(params, canvas->DCHandle(), false, TRect(4, 3, 20, 19), TRect(0, 0, 24, 22));
+    EXPECT_EQ(params->GrayGlyphLook, enabled);
     EXPECT_EQ(bitmap.GetCanvas()->GetPixel(1, 1), static_cast<TColor>(ColorToRGB(clLime))) << enabled;
     EXPECT_EQ(bitmap.GetCanvas()->GetPixel(5, 4), static_cast<TColor>(ColorToRGB(clLime))) << enabled;
     TColor centre = bitmap.GetCanvas()->GetPixel(12, 11);

@@ -195,8 +195,12 @@ void TqzBarSkinnedPainter::PaintItemGlyph(TqzBarItemControlDrawParams* AParams, 
                          AParams->ItemControl->IsEnabled() ? qzSkinStateNormal : qzSkinStateDisabled);
   }
   if (AAbsent) return;
-  // The shared glyph drawer, standing on whatever the face left: no brush of its own.
+  // The shared glyph drawer, standing on whatever the face left: no brush of its own. A skinned
+  // face keeps an enabled glyph in colour: the grey resting look belongs to the plain looks.
+  const bool gray = button && button->GrayGlyphLook;
+  if (gray) button->GrayGlyphLook = false;
   DrawGlyphImage(AParams, DC, AGlyphRect, AGlyphArea, nullptr);
+  if (gray) button->GrayGlyphLook = true;
 }
 
 void TqzBarSkinnedPainter::FillFromDockSite(TCustomqzBarControl* ABarControl, HDC DC, TColor, HBRUSH, const TRect&,
