@@ -8,6 +8,7 @@
 #include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarCustFormPainters.h"
 #include "toolkit/bars/qzBarNameEd.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Input.h"
 #include "user/InputEvents.h"
 #include "user/ModalResponder.h"

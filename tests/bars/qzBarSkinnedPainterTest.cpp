@@ -333,9 +333,14 @@ TEST_F(SkinnedPainter, GlyphsOfDisabledItemsAreGreyed) {
   glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
   glyph.GetCanvas()->FillRect(TRect(4, 4, 12, 12));
   glyph.SetTransparentColor(clFuchsia);
-  static_cast<TqzBarButton*>(control->GetItem())->SetGlyph(&glyph);
+  // A new glyph or state may rebuild the window's controls: the control is asked of its link anew.
+  TqzBarItemLink* link = control->GetLink();
+  auto* item = static_cast<TqzBarButton*>(control->GetItem());
+  item->SetGlyph(&glyph);
   for (bool enabled : {true, false}) {
-    control->GetItem()->SetEnabled(enabled);
+    item->SetEnabled(enabled);
+    control = dynamic_cast<TqzBarButtonControl*>(link->GetControl());
+    ASSERT_NE(control, nullptr);
     control->FillDrawParams(true);
     auto* params = control->ButtonParams();
     params->TargetCanvas = canvas.get();
