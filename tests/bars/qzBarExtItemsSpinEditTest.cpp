@@ -143,6 +143,14 @@ class SpinEditsOnABar : public SpinEdits {
     TPoint p = bar->GetBarControl()->ClientToScreen(TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
     return {p.X, p.Y};
   }
+  // Moves onto the control's up button and holds the left button there.
+  POINT PressUpButton(TqzBarSpinEditControl* AControl) {
+    POINT up = ScreenPoint(AControl->GetPartRects()[qzSpinUpPart]);
+    ScriptMouseMove(up);
+    InputMouseButton(up, MouseButton::Left, true);
+    Pump();
+    return up;
+  }
   TSpinLog log;
   TqzBar* bar = nullptr;
 };
@@ -167,10 +175,7 @@ TEST_F(SpinEditsOnABar, TheButtonsStandRightOfTheEditPart) {
 TEST_F(SpinEditsOnABar, HoldingAButtonStepsAtOnceThenAfterTheDoubleClickTimeThenEvery100Ms) {
   TqzBarSpinEditControl* control = Control();
   ASSERT_NE(control, nullptr);
-  POINT up = ScreenPoint(control->GetPartRects()[qzSpinUpPart]);
-  ScriptMouseMove(up);
-  InputMouseButton(up, MouseButton::Left, true);
-  Pump();
+  POINT up = PressUpButton(control);
   EXPECT_EQ(log.buttons.size(), 1u);
   UINT first = GetDoubleClickTime() - 100;
   PassTime(first - 20);
@@ -190,15 +195,11 @@ TEST_F(SpinEditsOnABar, HoldingAButtonStepsAtOnceThenAfterTheDoubleClickTimeThen
   EXPECT_EQ(text, "5");
 }
 
-// The press holds the mouse: moved off the button the steps pause, and a release anywhere, even
-// outside the bar, ends them.
+// Moved off the button the steps pause, and a release anywhere, even outside the bar, ends them.
 TEST_F(SpinEditsOnABar, AReleaseOutsideTheBarEndsTheSteps) {
   TqzBarSpinEditControl* control = Control();
   ASSERT_NE(control, nullptr);
-  POINT up = ScreenPoint(control->GetPartRects()[qzSpinUpPart]);
-  ScriptMouseMove(up);
-  InputMouseButton(up, MouseButton::Left, true);
-  Pump();
+  POINT up = PressUpButton(control);
   ASSERT_EQ(log.buttons.size(), 1u);
   POINT away{up.X + 40, up.Y + 150};
   InputMouseMove(away);
