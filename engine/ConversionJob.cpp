@@ -4,6 +4,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <vector>
 
@@ -34,8 +35,6 @@ constexpr Int64 kWarmUpPictures = kPictureGroup;
 // Windows Media Video encoded): a part that starts far from its key frame decodes many pictures
 // it drops.
 constexpr double kDecodeCost = 0.75;
-// Seeks made at most to find a key frame shown before a part's first frame.
-constexpr int kKeyFrameTries = 3;
 // Each part holds about this many pictures (its decoder's, those queued, its encoder's), this
 // much besides (decoder and encoder tables) and its own copy of the file's index, about this
 // much an entry as the demuxer keeps it; all parts together hold no more than the budget, so that
@@ -44,6 +43,9 @@ constexpr double kPicturesPerPart = 10;
 constexpr double kPartOverhead = 4.0 * 1024 * 1024;
 constexpr double kIndexEntryBytes = 48;
 constexpr double kPartMemoryBudget = 80.0 * 1024 * 1024;
+// Times a part that has ended tries to take over frames from one that has not, when the one
+// it picked gets too far on meanwhile.
+constexpr int kTakeOverTries = 3;
 
 // How far a job may end before the end of its range and still count as complete: the last
 // packets of an intact file often end a frame or two before the length its header states.
@@ -68,6 +70,10 @@ int PartLimit() {
 }  // namespace
 
 void SetConversionParts(int parts) { gPartLimit = std::max(0, parts); }
+
+double ConversionJob::SecondsSinceSetUp() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - FSetUpStart).count();
+}
 
 ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSettings& settings,
                              FrameSnapshot& snapshot)
@@ -171,28 +177,23 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
                      std::max(1.0, double(layout.FrameWidth) * layout.FrameHeight);
   const std::vector<TPartPlan> planned =
       PlanParts(keyFrames, FrameIndexAt(end, FSettings.Start, FFrameRate), rules);
-  // Each part decodes from the key frame shown last at or before its first frame: that
-  // seeking lands on, unless the index gives decoding times and the key frame found is shown
-  // after it.
   std::vector<TSegment> plan;
-  const Int64 halfFrame = av_rescale_q(1, av_inv_q(FFrameRate), kTime100ns) / 2;
   for (const TPartPlan& part : planned) {
-    Int64 key = FSettings.Start;
-    Int64 target = FSettings.Start + av_rescale_q(part.First, av_inv_q(FFrameRate), kTime100ns) + halfFrame - 1;
-    for (int tries = 0; part.First > 0 && tries < kKeyFrameTries; ++tries) {
-      key = KeyFrameAt(*FSource, stream, target);
-      if (key < 0 || FrameIndexAt(key, FSettings.Start, FFrameRate) <= part.First) break;
-      target = key - 2 * halfFrame;
-      key = -1;
-    }
+    const Int64 key = part.First > 0 ? KeyFrameShownBy(*FSource, stream, part.First, FSettings.Start, FFrameRate)
+                                     : FSettings.Start;
     if (key < 0) break;
     plan.push_back(TSegment{key, part.First, part.Join, part.End});
+    EngineLog(TLogKind::Detail, "part %zu: frames %lld to %lld, written from %lld, decoded from %.3f s", plan.size(),
+              (long long)part.First, (long long)part.End, (long long)part.Join, double(key) / 1e7);
   }
   FSource->Rewind();
   if (plan.size() < 2 || plan.size() < planned.size()) return false;
   plan.back().End = std::numeric_limits<Int64>::max();
 
-  TSegmentJob job;
+  FKeyFrames = std::move(keyFrames);
+  FPartRules = rules;
+  FJobFrames = FrameIndexAt(end, FSettings.Start, FFrameRate);
+  TSegmentJob& job = FSegmentJob;
   job.Path = FSource->Path();
   job.Layout = layout;
   job.Brightness = FSettings.Brightness;
@@ -215,9 +216,7 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
     for (size_t i = 0; i < plan.size(); ++i)
       openers.emplace_back([&, i] {
         try {
-          FSegments[i] = std::make_unique<VideoSegment>(job, plan[i], [this, i](const AVFrame* frame) {
-            if (FLiveSegment.load() == i) FSnapshot.Update(frame);
-          });
+          FSegments[i] = NewSegment(plan[i], i, nullptr);
         } catch (...) {
           failures[i] = std::current_exception();
         }
@@ -230,10 +229,19 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
       std::rethrow_exception(failure);
     }
   FSegmentDone.assign(FSegments.size(), false);
+  FNextPart.resize(FSegments.size());
+  for (size_t i = 0; i < FSegments.size(); ++i) FNextPart[i] = i + 1 < FSegments.size() ? i + 1 : kNoPart;
   FSegmented = true;
   // Every part's encoder is set up alike: the first describes the stream.
   FVideoOutputStream = FOutput->AddStream(FSegments.front()->Encoder());
   return true;
+}
+
+std::unique_ptr<VideoSegment> ConversionJob::NewSegment(const TSegment& part, size_t index,
+                                                        std::unique_ptr<MediaSource> source) {
+  return std::make_unique<VideoSegment>(FSegmentJob, part, std::move(source), [this, index](const AVFrame* frame) {
+    if (FLiveSegment.load() == index) FSnapshot.Update(frame);
+  });
 }
 
 ConversionJob::~ConversionJob() { Cancel(); }
@@ -301,28 +309,38 @@ void ConversionJob::RunStage(const char* name, Body&& body) {
 }
 
 void ConversionJob::Supervise() {
+  EngineLog(TLogKind::Detail, "set up after %.3f s", SecondsSinceSetUp());
+  // The job's own decoder and the sound encoder; with parts they carry the sound only.
   std::vector<std::thread> stages;
   stages.emplace_back([this] { RunStage("decoding", [this] { FDecoder->Run(FGate); }); });
+  if (FAudioEncoder) stages.emplace_back([this] { RunStage("sound encoding", [this] { RunAudio(); }); });
   if (FVideoEncoder) {
     stages.emplace_back([this] { RunStage("picture filter", [this] { FVideoStage->Run(FGate); }); });
     stages.emplace_back([this] { RunStage("picture encoding", [this] { RunVideoEncoder(); }); });
   }
-  RunSegments(stages);
-  if (FAudioEncoder) stages.emplace_back([this] { RunStage("sound encoding", [this] { RunAudio(); }); });
+  std::vector<std::thread> parts;
+  RunSegments(parts);
   for (std::thread& stage : stages) stage.join();
+  // The sound is spooled whole by now: each part goes into the output as soon as it and those
+  // before it are done, while later ones are still being encoded.
+  std::optional<SpoolWriter> spooled;
+  if (FSegmented) {
+    spooled.emplace(FVideoOutputStream, FAudioSpool.get(), FAudioOutputStream, *FOutput);
+    RunStage("writing", [this, &spooled] { WriteFinishedParts(*spooled); });
+  }
+  for (std::thread& part : parts) part.join();
 
-  RunStage("writing", [this] {
+  RunStage("writing", [this, &spooled] {
     if (FGate.Stopped()) return;
     // The file may not say its length, or say it wrongly: a range past the end shows here.
     if (FEncodedUnits == 0) RaiseEngineError(erOutputParameters, "nothing of the source lies in the range");
     CheckRangeReached();
-    if (!FSegments.empty()) {
-      std::vector<PacketSpool*> parts;
-      for (const auto& segment : FSegments) parts.push_back(&segment->Spool());
-      WriteSpoolsInOrder(parts, FVideoOutputStream, FAudioSpool.get(), FAudioOutputStream, *FOutput, FGate);
+    if (spooled) {
+      spooled->Finish(FGate);
       if (FGate.Stopped()) return;
     }
     FOutput->Finish();
+    EngineLog(TLogKind::Detail, "output written after %.3f s", SecondsSinceSetUp());
     std::lock_guard lock(FCommitLock);
     if (!FCancelled) {
       FOutput->Commit();
@@ -368,30 +386,129 @@ void ConversionJob::RunVideoEncoder() {
   FVideoDone = true;
 }
 
-void ConversionJob::RunSegments(std::vector<std::thread>& stages) {
-  for (size_t i = 0; i < FSegments.size(); ++i) {
-    VideoSegment& segment = *FSegments[i];
-    stages.emplace_back([this, &segment] { RunStage("decoding a part", [&] { segment.Decode(FGate); }); });
-    stages.emplace_back([this, &segment] { RunStage("filtering a part", [&] { segment.Filter(FGate); }); });
-    stages.emplace_back([this, &segment, i] {
-      RunStage("encoding a part", [&] {
-        segment.Encode(FGate, [this](const AVFrame*) {
-          ++FEncodedUnits;
-          ++FFramesDone;
-        });
-      });
-      SegmentFinished(i);
-    });
+void ConversionJob::RunSegments(std::vector<std::thread>& runners) {
+  for (size_t i = 0; i < FSegments.size(); ++i) runners.emplace_back([this, i] { RunParts(i); });
+}
+
+VideoSegment* ConversionJob::Segment(size_t index) {
+  std::lock_guard lock(FSegmentsLock);
+  return FSegments[index].get();
+}
+
+void ConversionJob::RunParts(size_t index) {
+  RunPart(*Segment(index), index);
+  // Then the second half of what the part furthest from its end has left, again and again: the
+  // cores do not run at the same speed, and parts planned alike end seconds apart.
+  for (;;) {
+    TSegment plan;
+    std::unique_ptr<MediaSource> source;
+    size_t stolen = kNoPart;
+    RunStage("setting up a part", [&] { stolen = ClaimPart(plan, source); });
+    if (stolen == kNoPart) return;
+    // The frames are given up now: whatever happens, this part owns them.
+    std::unique_ptr<VideoSegment> segment;
+    RunStage("setting up a part", [&] { segment = NewSegment(plan, stolen, std::move(source)); });
+    VideoSegment* part = segment.get();
+    {
+      std::lock_guard lock(FSegmentsLock);
+      FSegments[stolen] = std::move(segment);
+    }
+    if (part == nullptr) {
+      // It could not be set up: the job has failed, and the part is over.
+      SegmentFinished(stolen);
+      return;
+    }
+    if (FGate.Stopped()) part->Stop();
+    RunPart(*part, stolen);
   }
 }
 
+void ConversionJob::RunPart(VideoSegment& segment, size_t index) {
+  std::thread decoding([this, &segment] { RunStage("decoding a part", [&] { segment.Decode(FGate); }); });
+  std::thread filtering([this, &segment] { RunStage("filtering a part", [&] { segment.Filter(FGate); }); });
+  RunStage("encoding a part", [&] {
+    segment.Encode(FGate, [this](const AVFrame*) {
+      ++FEncodedUnits;
+      ++FFramesDone;
+    });
+  });
+  decoding.join();
+  filtering.join();
+  SegmentFinished(index);
+  segment.Release();
+}
+
+size_t ConversionJob::ClaimPart(TSegment& plan, std::unique_ptr<MediaSource>& source) {
+  for (int attempt = 0; attempt < kTakeOverTries && !FGate.Stopped(); ++attempt) {
+    // The running part with the most frames left, and where it could hand over the rest.
+    size_t victim = kNoPart;
+    Int64 join = 0, end = 0;
+    {
+      std::lock_guard lock(FLiveLock);
+      Int64 most = 0;
+      for (size_t i = 0; i < FSegmentDone.size(); ++i) {
+        VideoSegment* segment = FSegmentDone[i] ? nullptr : Segment(i);
+        if (segment == nullptr) continue;
+        const Int64 next = segment->NextFrame(), last = std::min(segment->EndFrame(), FJobFrames);
+        const Int64 at = SplitPoint(FKeyFrames, next, last, FPartRules);
+        if (at > 0 && last - next > most) {
+          most = last - next;
+          victim = i;
+          join = at;
+          end = segment->EndFrame();
+        }
+      }
+    }
+    if (victim == kNoPart) return kNoPart;
+    // Found before the part gives up its frames: reading the source takes a while.
+    if (!source) source = MediaSource::Open(FSegmentJob.Path);
+    const Int64 first = join - FPartRules.WarmUp;
+    const Int64 key = KeyFrameShownBy(*source, source->VideoStream(), first, FSettings.Start, FFrameRate);
+    if (key < 0) return kNoPart;
+    size_t index = kNoPart;
+    {
+      std::lock_guard lock(FLiveLock);
+      VideoSegment* segment = FSegmentDone[victim] ? nullptr : Segment(victim);
+      if (segment == nullptr || !segment->EndAt(join, FPartRules.WarmUp + FPartRules.Group)) continue;
+      index = FSegmentDone.size();
+      FSegmentDone.push_back(false);
+      FNextPart.push_back(FNextPart[victim]);
+      FNextPart[victim] = index;
+      std::lock_guard segments(FSegmentsLock);
+      FSegments.emplace_back();
+    }
+    EngineLog(TLogKind::Detail, "part %zu: frames %lld on taken over from part %zu, decoded from %.3f s", index + 1,
+              (long long)join, victim + 1, double(key) / 1e7);
+    plan = TSegment{key, first, join, end};
+    return index;
+  }
+  return kNoPart;
+}
+
 void ConversionJob::SegmentFinished(size_t index) {
+  EngineLog(TLogKind::Detail, "part %zu finished after %.3f s", index + 1, SecondsSinceSetUp());
   std::lock_guard lock(FLiveLock);
   FSegmentDone[index] = true;
   size_t live = FLiveSegment.load();
-  while (live < FSegmentDone.size() && FSegmentDone[live]) ++live;
+  while (live != kNoPart && FSegmentDone[live]) live = FNextPart[live];
   FLiveSegment = live;
-  if (live == FSegmentDone.size()) FVideoDone = true;
+  if (live == kNoPart) FVideoDone = true;
+  FPartsDone.notify_all();
+}
+
+void ConversionJob::WriteFinishedParts(SpoolWriter& writer) {
+  // Every part reports its end, stopped or not; the parts after it are known by then.
+  for (size_t i = 0; i != kNoPart;) {
+    size_t next;
+    {
+      std::unique_lock lock(FLiveLock);
+      FPartsDone.wait(lock, [&] { return bool(FSegmentDone[i]); });
+      next = FNextPart[i];
+    }
+    if (FGate.Stopped()) return;
+    writer.WritePart(Segment(i)->Spool(), FGate);
+    i = next;
+  }
 }
 
 void ConversionJob::RunAudio() {

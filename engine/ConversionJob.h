@@ -14,6 +14,8 @@
 // removes it when the job was cancelled or failed.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,14 +27,16 @@
 #include "engine/EncodeStage.h"
 #include "engine/EngineResult.h"
 #include "engine/PictureFilter.h"
+#include "engine/SegmentPlan.h"
 #include "engine/StageGate.h"
 #include "engine/VideoFilterStage.h"
+#include "engine/VideoSegment.h"
 
 class FrameSnapshot;
 class MediaSource;
 class OutputFile;
 class PacketSpool;
-class VideoSegment;
+class SpoolWriter;
 
 // The most parts a picture stream is cut into: 0 for one per processor core the process may use
 // (the default), 1 for a single stream.
@@ -96,9 +100,23 @@ class ConversionJob {
   // Sets up the parts of the picture stream when the job is long enough and the source has
   // key frames that can be found again; false for a single stream.
   bool SetUpSegments(const TPictureLayout& layout, const TVideoTarget& target);
-  void RunSegments(std::vector<std::thread>& stages);
+  std::unique_ptr<VideoSegment> NewSegment(const TSegment& part, size_t index, std::unique_ptr<MediaSource> source);
+  VideoSegment* Segment(size_t index);
+  // One thread for each part planned: it runs its part, then takes over frames from others.
+  void RunSegments(std::vector<std::thread>& runners);
+  void RunParts(size_t index);
+  void RunPart(VideoSegment& segment, size_t index);
+  // Makes a running part end early and claims the rest of its frames for a new part: the new
+  // part's index (its plan in `plan`, and the source opened to plan it in `source`), or kNoPart
+  // when no part has enough left.
+  size_t ClaimPart(TSegment& plan, std::unique_ptr<MediaSource>& source);
   void SegmentFinished(size_t index);
+  // Writes each part's spool into the output once it and every part before it are done.
+  void WriteFinishedParts(SpoolWriter& writer);
+  // For the log: how long the job has taken so far.
+  double SecondsSinceSetUp() const;
 
+  const std::chrono::steady_clock::time_point FSetUpStart = std::chrono::steady_clock::now();
   std::unique_ptr<MediaSource> FSource;
   TJobSettings FSettings;
   FrameQueue FDecodedVideo;
@@ -114,15 +132,22 @@ class ConversionJob {
   StageGate FGate;
   FrameSnapshot& FSnapshot;
 
-  std::mutex FSegmentsLock;  // the supervisor's clearing and StopStages exclude each other
+  static constexpr size_t kNoPart = SIZE_MAX;
+  std::mutex FSegmentsLock;  // guards FSegments: parts are added while others run
   std::vector<std::unique_ptr<VideoSegment>> FSegments;  // empty: a single picture stream
   bool FSegmented = false;
+  TSegmentJob FSegmentJob;        // what every part shares
+  std::vector<Int64> FKeyFrames;  // frame numbers where decoding may start
+  TPartRules FPartRules;
+  Int64 FJobFrames = 0;  // frames the job makes, as its length tells
   std::unique_ptr<PacketSpool> FAudioSpool;               // the sound while there are parts
   int FVideoOutputStream = -1;
   int FAudioOutputStream = -1;
   std::mutex FLiveLock;
-  std::vector<bool> FSegmentDone;  // guarded by FLiveLock
-  std::atomic<size_t> FLiveSegment{0};  // the first unfinished part: the one snapshots show
+  std::vector<bool> FSegmentDone;  // guarded by FLiveLock, as FNextPart
+  std::vector<size_t> FNextPart;   // the part after each in time; kNoPart after the last
+  std::condition_variable FPartsDone;  // FLiveSegment moved on
+  std::atomic<size_t> FLiveSegment{0};  // the first unfinished part in time: the one snapshots show
   std::atomic<Int64> FFramesDone{0};  // by the parts
 
   std::thread FSupervisor;

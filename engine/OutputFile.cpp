@@ -16,6 +16,9 @@
 namespace {
 
 constexpr int kIoBufferSize = 256 * 1024;
+// Written data is handed to the disk every so often while the job runs, so that flushing the
+// finished file before naming it waits for the last few megabytes only.
+constexpr size_t kWritebackBytes = 8 * 1024 * 1024;
 constexpr char kTemporaryPrefix[] = ".tavren-";
 constexpr size_t kTemporaryLetters = 6;
 
@@ -118,6 +121,12 @@ int OutputFile::WriteCallback(void* opaque, uint8_t* data, int size) {
     if (n == 0) return AVERROR(ENOSPC);
     done += int(n);
   }
+  self->FNotWrittenBack += size_t(size);
+  if (self->FNotWrittenBack >= kWritebackBytes) {
+    // Starts writing back what is dirty and does not wait; a failure shows at the final flush.
+    sync_file_range(self->FFile, 0, 0, SYNC_FILE_RANGE_WRITE);
+    self->FNotWrittenBack = 0;
+  }
   return size;
 }
 
@@ -158,6 +167,12 @@ void OutputFile::WritePacket(AVPacket* packet, AVRational encoderTimeBase) {
   std::lock_guard lock(FWriteLock);
   av_packet_rescale_ts(packet, encoderTimeBase, FFormat->streams[packet->stream_index]->time_base);
   CheckWritten(av_interleaved_write_frame(FFormat, packet), "cannot write");
+}
+
+void OutputFile::WriteOrderedPacket(AVPacket* packet, AVRational encoderTimeBase) {
+  std::lock_guard lock(FWriteLock);
+  av_packet_rescale_ts(packet, encoderTimeBase, FFormat->streams[packet->stream_index]->time_base);
+  CheckWritten(av_write_frame(FFormat, packet), "cannot write");
 }
 
 void OutputFile::Finish() {

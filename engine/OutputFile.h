@@ -33,6 +33,9 @@ class OutputFile {
   // Thread-safe; the packet's time stamps are in the encoder's time base. Raises
   // erCannotCreateOutput or erDiskFull when writing fails.
   void WritePacket(AVPacket* packet, AVRational encoderTimeBase);
+  // As WritePacket, for packets that come in the order of their decoding times already, every
+  // stream's: they go into the file at once instead of waiting to be put in order.
+  void WriteOrderedPacket(AVPacket* packet, AVRational encoderTimeBase);
   // Writes the end of the file and puts it on the disk; raises as WritePacket on failure.
   void Finish();
   // Gives the finished file the output name, replacing a file of that name.
@@ -52,6 +55,7 @@ class OutputFile {
   int FFile = -1;
   AVFormatContext* FFormat = nullptr;
   AVIOContext* FIo = nullptr;
+  size_t FNotWrittenBack = 0;  // bytes written since the disk was last asked to take them
   std::mutex FWriteLock;
   bool FCommitted = false;
 };

@@ -22,6 +22,8 @@ struct TSideDataRecord {
   int32_t Type, Size;
 };
 
+constexpr size_t kBufferBytes = 256 * 1024;
+
 int MakeUnnamedFile(const String& folder) {
   int fd = OpenUnnamedFile(folder, O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0) return fd;
@@ -44,6 +46,9 @@ PacketSpool::PacketSpool(const String& folder, AVRational timeBase) : FTimeBase(
     if (fd >= 0) close(fd);
     RaiseWriteError(error, "cannot make a working file in " + folder);
   }
+  // A packet is written and read in two or three pieces: a buffer of a few kilobytes would cost
+  // a system call every few packets.
+  setvbuf(FFile, nullptr, _IOFBF, kBufferBytes);
 }
 
 PacketSpool::~PacketSpool() {
@@ -94,28 +99,36 @@ bool PacketSpool::Read(AVPacket* packet) {
   return true;
 }
 
-void WriteSpoolsInOrder(const std::vector<PacketSpool*>& video, int videoStream, PacketSpool* audio, int audioStream,
-                        OutputFile& output, StageGate& gate) {
-  AvPacketPtr picture = NewPacket(), sound = NewPacket();
-  size_t part = 0;
-  auto nextPicture = [&] {
-    for (; part < video.size(); ++part)
-      if (video[part]->Read(picture.get())) return true;
-    return false;
-  };
-  bool hasPicture = nextPicture();
-  bool hasSound = audio != nullptr && audio->Read(sound.get());
-  while ((hasPicture || hasSound) && gate.Proceed()) {
-    const bool pictureFirst =
-        hasPicture && (!hasSound || av_compare_ts(picture->dts, video[part]->TimeBase(), sound->dts, audio->TimeBase()) <= 0);
-    if (pictureFirst) {
-      picture->stream_index = videoStream;
-      output.WritePacket(picture.get(), video[part]->TimeBase());
-      hasPicture = nextPicture();
+SpoolWriter::SpoolWriter(int videoStream, PacketSpool* audio, int audioStream, OutputFile& output)
+    : FVideoStream(videoStream), FAudio(audio), FAudioStream(audioStream), FOutput(output) {}
+
+void SpoolWriter::WriteSound() {
+  FSound->stream_index = FAudioStream;
+  FOutput.WriteOrderedPacket(FSound.get(), FAudio->TimeBase());
+  FHasSound = FAudio->Read(FSound.get());
+}
+
+void SpoolWriter::ReadFirstSound() {
+  if (FSoundRead) return;
+  FHasSound = FAudio != nullptr && FAudio->Read(FSound.get());
+  FSoundRead = true;
+}
+
+void SpoolWriter::WritePart(PacketSpool& part, StageGate& gate) {
+  ReadFirstSound();
+  bool hasPicture = part.Read(FPicture.get());
+  while (hasPicture && gate.Proceed()) {
+    if (FHasSound && av_compare_ts(FPicture->dts, part.TimeBase(), FSound->dts, FAudio->TimeBase()) > 0) {
+      WriteSound();
     } else {
-      sound->stream_index = audioStream;
-      output.WritePacket(sound.get(), audio->TimeBase());
-      hasSound = audio->Read(sound.get());
+      FPicture->stream_index = FVideoStream;
+      FOutput.WriteOrderedPacket(FPicture.get(), part.TimeBase());
+      hasPicture = part.Read(FPicture.get());
     }
   }
+}
+
+void SpoolWriter::Finish(StageGate& gate) {
+  ReadFirstSound();
+  while (FHasSound && gate.Proceed()) WriteSound();
 }

@@ -37,8 +37,29 @@ class PacketSpool {
   bool FReading = false;
 };
 
-// Writes the packets of `video` (one spool after the other) into the output stream
-// `videoStream` and those of `audio` (may be null) into `audioStream`, in the order of their
-// decoding times; holds while the gate is paused and stops when it stops.
-void WriteSpoolsInOrder(const std::vector<PacketSpool*>& video, int videoStream, PacketSpool* audio, int audioStream,
-                        OutputFile& output, StageGate& gate);
+// Writes spooled pictures into the output part by part, as each part is finished, with the sound
+// packets in the order of their decoding times: the parts can go in while later ones are still
+// being encoded. The sound spool must be complete before the first part.
+class SpoolWriter {
+ public:
+  // `audio` may be null.
+  SpoolWriter(int videoStream, PacketSpool* audio, int audioStream, OutputFile& output);
+  // Writes the pictures of `part`, the next one in order, and the sound before and among them.
+  // Holds while the gate is paused; stops early when it stops.
+  void WritePart(PacketSpool& part, StageGate& gate);
+  // Writes the sound after the last picture.
+  void Finish(StageGate& gate);
+
+ private:
+  void ReadFirstSound();
+  void WriteSound();
+
+  int FVideoStream;
+  PacketSpool* FAudio;
+  int FAudioStream;
+  OutputFile& FOutput;
+  AvPacketPtr FPicture = NewPacket();
+  AvPacketPtr FSound = NewPacket();
+  bool FSoundRead = false;
+  bool FHasSound = false;
+};

@@ -1,14 +1,18 @@
 #include "engine/SegmentPlan.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/AvHandles.h"
 #include "engine/MediaSource.h"
+#include "engine/VideoFilterStage.h"
 
 namespace {
 
 // Packets read at most after a seek to find the key frame's own packet.
 constexpr int kScoutPackets = 4096;
+// Seeks made at most to find a key frame shown before a part's first frame.
+constexpr int kKeyFrameTries = 3;
 
 // The last key frame at or before `frame`: an index into `keys`, -1 when there is none.
 int KeyBefore(const std::vector<Int64>& keys, Int64 frame) {
@@ -95,4 +99,29 @@ Int64 KeyFrameAt(MediaSource& source, int stream, Int64 time) {
     if (key && stamp != AV_NOPTS_VALUE) return av_rescale_q(stamp, s->time_base, kTime100ns) - source.StartOffset();
   }
   return -1;
+}
+
+Int64 KeyFrameShownBy(MediaSource& source, int stream, Int64 frame, Int64 start, AVRational rate) {
+  const Int64 halfFrame = av_rescale_q(1, av_inv_q(rate), kTime100ns) / 2;
+  Int64 target = start + av_rescale_q(frame, av_inv_q(rate), kTime100ns) + halfFrame - 1;
+  for (int tries = 0; tries < kKeyFrameTries; ++tries) {
+    const Int64 key = KeyFrameAt(source, stream, target);
+    if (key < 0 || FrameIndexAt(key, start, rate) <= frame) return key;
+    target = key - 2 * halfFrame;
+  }
+  return -1;
+}
+
+Int64 SplitPoint(const std::vector<Int64>& keyFrames, Int64 next, Int64 end, const TPartRules& rules) {
+  if (rules.Group <= 0) return 0;
+  const Int64 middle = next + (end - next) / 2;
+  Int64 best = 0;
+  for (Int64 key : keyFrames) {
+    // The first join whose warm-up starts at or after the key frame.
+    const Int64 first = key + rules.WarmUp;
+    const Int64 join = (first + rules.Group - 1) / rules.Group * rules.Group;
+    if (join - rules.WarmUp - rules.Group < next || end - join < rules.Shortest) continue;
+    if (best == 0 || std::llabs(join - middle) < std::llabs(best - middle)) best = join;
+  }
+  return best;
 }

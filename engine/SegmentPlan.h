@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/AvHandles.h"
 #include "rtl/Types.h"
 
 class MediaSource;
@@ -39,3 +40,17 @@ std::vector<Int64> IndexedKeyFrames(const MediaSource& source, int stream);
 // The presentation time of the key frame that seeking to `time` lands on, as its packet gives
 // it; -1 when there is none. Reads the source: seek it again before decoding.
 Int64 KeyFrameAt(MediaSource& source, int stream, Int64 time);
+
+// The time of the key frame shown last at or before frame `frame` of frames at `rate` counted
+// from `start` (100 ns): where a part starting at that frame decodes from; -1 when seeking finds
+// none. Seeking lands on a key frame at or before the time asked, unless the index gives
+// decoding times and the key frame is shown after it: then it tries again earlier. Reads the
+// source: seek it again before decoding.
+Int64 KeyFrameShownBy(MediaSource& source, int stream, Int64 frame, Int64 start, AVRational rate);
+
+// Where a running part that gives frame `next` now and ends at `end` (exclusive) can hand the
+// rest of its frames to another part: the frame that part writes from, a multiple of the group
+// whose warm-up starts at a key frame (so that it decodes nothing it drops but the warm-up's
+// group), nearest the middle of what is left. Both sides keep a group and the warm-up at least;
+// the new part gets `rules.Shortest` frames at least. 0 when there is no such frame.
+Int64 SplitPoint(const std::vector<Int64>& keyFrames, Int64 next, Int64 end, const TPartRules& rules);

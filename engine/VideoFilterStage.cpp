@@ -16,7 +16,7 @@ VideoFilterStage::VideoFilterStage(FrameQueue& input, FrameQueue& output, Pictur
       FFirst(first),
       FKeyFrame(keyFrame),
       FNextIndex(first) {
-  if (length > 0) FLastIndex = std::min(FLastIndex, IndexAt(start + length));
+  if (length > 0) FLastIndex = std::min(FLastIndex.load(), IndexAt(start + length));
 }
 
 Int64 FrameIndexAt(Int64 time, Int64 start, AVRational rate) {
@@ -26,27 +26,39 @@ Int64 FrameIndexAt(Int64 time, Int64 start, AVRational rate) {
 Int64 VideoFilterStage::IndexAt(Int64 time) const { return FrameIndexAt(time, FStart, FRate); }
 
 bool VideoFilterStage::EmitUntil(Int64 end) {
-  end = std::min(end, FLastIndex);
-  for (; FNextIndex < end; ++FNextIndex) {
+  for (;;) {
+    Int64 index;
+    {
+      std::lock_guard lock(FEndLock);
+      index = FNextIndex.load();
+      if (index >= std::min(end, FLastIndex.load())) return true;
+      FNextIndex = index + 1;
+    }
     if (!FFiltered) {
       FFiltered = FFilter.Apply(FHeld.get());
       FShown(FFiltered.get());
     }
     AvFramePtr frame = RefFrame(FFiltered.get());
-    frame->pts = FNextIndex - FFirst;
+    frame->pts = index - FFirst;
     // A picture passed through unchanged still carries the source's picture type: the encoder
     // would make every source key frame one of its own instead of following its group size.
-    frame->pict_type = FNextIndex == FKeyFrame && FKeyFrame > FFirst ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    frame->pict_type = index == FKeyFrame && FKeyFrame > FFirst ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     frame->key_frame = 0;
     if (!FOutput.Push(std::move(frame))) return false;
   }
+}
+
+bool VideoFilterStage::EndAt(Int64 end, Int64 margin) {
+  std::lock_guard lock(FEndLock);
+  if (end >= FLastIndex.load() || FNextIndex.load() > end - margin) return false;
+  FLastIndex = end;
   return true;
 }
 
 void VideoFilterStage::Run(StageGate& gate) {
   AvFramePtr frame;
   bool open = true;
-  while (open && FNextIndex < FLastIndex && gate.Proceed() && FInput.Pop(frame)) {
+  while (open && FNextIndex.load() < FLastIndex.load() && gate.Proceed() && FInput.Pop(frame)) {
     if (FHeld) open = EmitUntil(IndexAt(frame->pts));
     FHeld = std::move(frame);
     FFiltered.reset();

@@ -4,8 +4,10 @@
 // picture current at its time; pictures are dropped or repeated to meet the rate, and only
 // pictures that are shown are filtered.
 
+#include <atomic>
 #include <functional>
 #include <limits>
+#include <mutex>
 
 #include "engine/DecodeStage.h"
 #include "engine/PictureFilter.h"
@@ -31,6 +33,13 @@ class VideoFilterStage {
 
   void Run(StageGate& gate);
 
+  // Ends the stage's frames at `end` (exclusive) instead, from any thread, while no frame from
+  // `end - margin` on has been given on; false when it is too late or `end` is no earlier.
+  bool EndAt(Int64 end, Int64 margin);
+  // The next frame number to give on, and where the frames end now.
+  Int64 NextFrame() const { return FNextIndex.load(); }
+  Int64 EndFrame() const { return FLastIndex.load(); }
+
  private:
   // The output frame number at source time `time`.
   Int64 IndexAt(Int64 time) const;
@@ -44,11 +53,12 @@ class VideoFilterStage {
   AVRational FRate;
   AVRational FSourceRate;
   Int64 FStart;
-  Int64 FLastIndex;  // frame numbers end here (exclusive)
+  std::mutex FEndLock;  // moving the end and giving a frame on exclude each other
+  std::atomic<Int64> FLastIndex;  // frame numbers end here (exclusive)
   Shown FShown;
   AvFramePtr FHeld;      // the decoded picture current now
   AvFramePtr FFiltered;  // FHeld after the filter, made when first shown
   Int64 FFirst;
   Int64 FKeyFrame;
-  Int64 FNextIndex;
+  std::atomic<Int64> FNextIndex;
 };

@@ -15,8 +15,9 @@ constexpr double kLaterPartTolerance = 0.5;
 
 }  // namespace
 
-VideoSegment::VideoSegment(const TSegmentJob& job, const TSegment& part, VideoFilterStage::Shown shown)
-    : FSource(MediaSource::Open(job.Path)),
+VideoSegment::VideoSegment(const TSegmentJob& job, const TSegment& part, std::unique_ptr<MediaSource> source,
+                           VideoFilterStage::Shown shown)
+    : FSource(source ? std::move(source) : MediaSource::Open(job.Path)),
       FDecoded(kSegmentDecodedPictures),
       FFiltered(kSegmentFilteredPictures),
       FPictureFilter(job.Layout, job.Brightness, job.Contrast),
@@ -59,4 +60,11 @@ void VideoSegment::Encode(StageGate& gate, const std::function<void(const AVFram
 void VideoSegment::Stop() {
   FDecoded.Abandon();
   FFiltered.Abandon();
+}
+
+void VideoSegment::Release() {
+  FEncoder.reset();
+  FFilter.reset();
+  FDecoder.reset();
+  FSource.reset();
 }

@@ -48,9 +48,11 @@ struct TSegment {
 
 class VideoSegment {
  public:
-  // Opens the source again, its decoder, the encoder and the spool: raises EEngineError with
-  // the code of what fails. `shown` gets the pictures as they are filtered.
-  VideoSegment(const TSegmentJob& job, const TSegment& part, VideoFilterStage::Shown shown);
+  // Opens the source again (unless `source` is given), its decoder, the encoder and the spool:
+  // raises EEngineError with the code of what fails. `shown` gets the pictures as they are
+  // filtered.
+  VideoSegment(const TSegmentJob& job, const TSegment& part, std::unique_ptr<MediaSource> source,
+               VideoFilterStage::Shown shown);
   ~VideoSegment();
 
   // The part's three stages, each on a thread of its own.
@@ -60,6 +62,17 @@ class VideoSegment {
   void Encode(StageGate& gate, const std::function<void(const AVFrame*)>& encoded);
   // Releases stages waiting on the queues, so that a stopping job ends.
   void Stop();
+  // Frees the decoder, the filter, the encoder and the source once the stages have ended: only
+  // the spool is still wanted.
+  void Release();
+
+  // Hands the frames from `end` on to another part, while this one has not reached
+  // `end - margin`; false when it is too late.
+  bool EndAt(Int64 end, Int64 margin) { return FFilter->EndAt(end, margin); }
+  // The next frame the part gives its encoder, and where its frames end now (the largest Int64
+  // for the job's own end).
+  Int64 NextFrame() const { return FFilter->NextFrame(); }
+  Int64 EndFrame() const { return FFilter->EndFrame(); }
 
   const AVCodecContext* Encoder() const { return FEncoder->Context(); }
   PacketSpool& Spool() { return FSpool; }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/EngineUnits.h"
+#include "engine/LibUtil.h"
 #include "engine/MediaConv.h"
 #include "rtl/RtlUnits.h"
 
@@ -46,6 +47,11 @@ bool ParseJobArguments(int count, char** a, TEngineJob& job) {
 int RunEngineJob(const TEngineJob& job, const char* input, const char* output, int parts) {
   RtlStart();
   EngineStart();
+  // BENCH_ENGINE_LOG=file writes the engine's log with its details (the parts and their times).
+  if (const char* log = getenv("BENCH_ENGINE_LOG")) {
+    LogSetFileByName(log);
+    LogSetLevel(4);
+  }
   MediaConvSetParts(parts);
   TEngineResult code = MediaConv_AddInputFile(input);
   if (code == 0) code = MediaConv_CreateOutput(output, job.Format.c_str());

@@ -4,8 +4,11 @@
 #include <thread>
 
 #include "MediaFixture.h"
+#include "engine/ConversionJob.h"
 #include "engine/MediaConv.h"
+#include "engine/PictureLayout.h"
 #include "engine/SegmentPlan.h"
+#include "engine/VideoFilterStage.h"
 
 namespace {
 
@@ -92,6 +95,82 @@ TEST(SegmentPlan, PartsTakeAboutEqualTimeWhereverTheKeyFramesAre) {
       EXPECT_EQ(parts[i].Join % rules.Group, 0) << i;
       EXPECT_EQ(parts[i].First, parts[i].Join - rules.WarmUp) << i;
     }
+  }
+}
+
+TEST(SegmentPlan, APartHandsOverTheSecondHalfOfWhatItHasLeftFromAKeyFrame) {
+  TPartRules rules;
+  rules.Shortest = 150;
+  rules.WarmUp = 12;
+  rules.Group = 12;
+  struct TCase {
+    const char* Name;
+    std::vector<Int64> Keys;
+    Int64 Next, End;
+    Int64 Join;  // 0: no hand-over
+  } cases[] = {
+      // Key frames every second (25 frames): from the key frame at 675, the warm-up starts at 684,
+      // 9 frames on, and the part writes from 696, nearest the middle (700).
+      {"key frames every second", KeyFramesEvery(25, 0, 2000), 400, 1000, 696},
+      // Every 250: the key frame at 750 lies nearer the middle than that at 500.
+      {"sparse key frames", KeyFramesEvery(250, 0, 2000), 300, 1300, 768},
+      {"a key frame at the part's own position only", {400}, 400, 1000, 0},
+      {"no key frame early enough for a part of the shortest length", KeyFramesEvery(250, 0, 2000), 400, 650, 0},
+      {"too little left", KeyFramesEvery(25, 0, 2000), 400, 560, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const Int64 join = SplitPoint(c.Keys, c.Next, c.End, rules);
+    EXPECT_EQ(join, c.Join);
+    if (join == 0) continue;
+    EXPECT_EQ(join % rules.Group, 0);
+    EXPECT_GE(join - rules.WarmUp - rules.Group, c.Next);
+    EXPECT_GE(c.End - join, rules.Shortest);
+    // The new part decodes from a key frame less than a group before its warm-up.
+    const auto key = std::upper_bound(c.Keys.begin(), c.Keys.end(), join - rules.WarmUp) - 1;
+    EXPECT_LT(join - rules.WarmUp - *key, rules.Group);
+  }
+}
+
+// Pictures of 16 x 16 at 25 frames per second, frame n at n / 25 s.
+AvFramePtr SmallPicture(Int64 n) {
+  AvFramePtr frame = NewFrame();
+  frame->format = AV_PIX_FMT_YUV420P;
+  frame->width = frame->height = 16;
+  if (av_frame_get_buffer(frame.get(), 0) < 0) throw std::bad_alloc();
+  frame->pts = n * kSecond / 25;
+  return frame;
+}
+
+TEST(SegmentPlan, APictureStageEndsWhereItsFramesWereHandedOver) {
+  struct TCase {
+    const char* Name;
+    Int64 EndAt;   // asked before the stage gives any frame on
+    bool Taken;
+    Int64 Given;   // frames given on
+  } cases[] = {
+      {"handed over from frame 60", 60, true, 60},
+      {"not later than the stage's own end", 120, false, 100},
+      {"not within the margin of where it is", 20, false, 100},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FrameQueue decoded(200), filtered(200);
+    for (Int64 n = 0; n < 150; ++n) decoded.Push(SmallPicture(n));
+    decoded.Finish();
+    const TPictureLayout layout{{0, 0, 16, 16}, 16, 16, {0, 0, 16, 16}};
+    PictureFilter filter(layout, 0, 0);
+    VideoFilterStage stage(decoded, filtered, filter, AVRational{25, 1}, AVRational{25, 1}, 0, 0,
+                           [](const AVFrame*) {}, 0, 100);
+    EXPECT_EQ(stage.EndAt(c.EndAt, 24), c.Taken);
+    StageGate gate;
+    stage.Run(gate);
+    EXPECT_EQ(stage.EndFrame(), c.Given);
+    Int64 given = 0;
+    for (AvFramePtr frame; filtered.Pop(frame); ++given) EXPECT_EQ(frame->pts, given);
+    EXPECT_EQ(given, c.Given);
+    // Once the frames are given on, they can no longer be handed over.
+    EXPECT_FALSE(stage.EndAt(c.Given - 1, 0));
   }
 }
 
