@@ -216,7 +216,7 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
     for (size_t i = 0; i < plan.size(); ++i)
       openers.emplace_back([&, i] {
         try {
-          FSegments[i] = NewSegment(plan[i], i, nullptr);
+          FSegments[i] = NewSegment(plan[i], i, MediaSource::OpenAgain(*FSource));
         } catch (...) {
           failures[i] = std::current_exception();
         }
@@ -460,7 +460,8 @@ size_t ConversionJob::ClaimPart(TSegment& plan, std::unique_ptr<MediaSource>& so
       }
     }
     if (victim == kNoPart) return kNoPart;
-    // Found before the part gives up its frames: reading the source takes a while.
+    // Found before the part gives up its frames: reading the source takes a while. (Not opened
+    // after the job's own source: that one is being read for the sound.)
     if (!source) source = MediaSource::Open(FSegmentJob.Path);
     const Int64 first = join - FPartRules.WarmUp;
     const Int64 key = KeyFrameShownBy(*source, source->VideoStream(), first, FSettings.Start, FFrameRate);

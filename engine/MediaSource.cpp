@@ -39,7 +39,11 @@ Integer StreamKind(const AVStream* stream) {
   }
 }
 
-std::unique_ptr<MediaSource> MediaSource::Open(const String& path) {
+std::unique_ptr<MediaSource> MediaSource::Open(const String& path) { return Open(path, nullptr); }
+
+std::unique_ptr<MediaSource> MediaSource::OpenAgain(const MediaSource& probed) { return Open(probed.FPath, &probed); }
+
+std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSource* probed) {
   // Set before the first demuxer runs; every later opening, probe or conversion, is bounded.
   static const bool bounded = (av_max_alloc(kLargestMediaAllocation), true);
   (void)bounded;
@@ -60,8 +64,10 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path) {
     RaiseEngineError(code, "cannot open " + path + ": " + AvErrorText(error));
   }
   source->FFormat.reset(format);
-  error = avformat_find_stream_info(format, nullptr);
-  if (error < 0) RaiseEngineError(erUnsupportedFormat, "no stream information in " + path + ": " + AvErrorText(error));
+  if (probed == nullptr || !source->TakeStreamInformation(*probed)) {
+    error = avformat_find_stream_info(format, nullptr);
+    if (error < 0) RaiseEngineError(erUnsupportedFormat, "no stream information in " + path + ": " + AvErrorText(error));
+  }
 
   Int64 bestArea = -1;
   for (unsigned i = 0; i < format->nb_streams; ++i) {
@@ -91,6 +97,38 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path) {
   if (source->FVideoStream < 0 && source->FAudioStream < 0)
     RaiseEngineError(erUnsupportedFormat, "neither picture nor sound in " + path);
   return source;
+}
+
+bool MediaSource::TakeStreamInformation(const MediaSource& probed) {
+  AVFormatContext* format = FFormat.get();
+  const AVFormatContext* known = probed.FFormat.get();
+  // Only where the header made every stream, as the probe found them: then reading a little of
+  // every stream would find what the probe found.
+  if ((format->ctx_flags & AVFMTCTX_NOHEADER) || format->iformat != known->iformat ||
+      format->nb_streams != known->nb_streams)
+    return false;
+  for (unsigned i = 0; i < format->nb_streams; ++i)
+    if (format->streams[i]->codecpar->codec_id != known->streams[i]->codecpar->codec_id) return false;
+  for (unsigned i = 0; i < format->nb_streams; ++i) {
+    AVStream* stream = format->streams[i];
+    const AVStream* model = known->streams[i];
+    if (avcodec_parameters_copy(stream->codecpar, model->codecpar) < 0) throw std::bad_alloc();
+    stream->r_frame_rate = model->r_frame_rate;
+    stream->avg_frame_rate = model->avg_frame_rate;
+    stream->start_time = model->start_time;
+    stream->duration = model->duration;
+  }
+  format->start_time = known->start_time;
+  format->duration = known->duration;
+  format->bit_rate = known->bit_rate;
+  format->duration_estimation_method = known->duration_estimation_method;
+  // The frame rate also hangs on what the probe's decoder saw: where it tells apart, read again.
+  for (unsigned i = 0; i < format->nb_streams; ++i) {
+    const AVRational rate = av_guess_frame_rate(format, format->streams[i], nullptr);
+    const AVRational probedRate = av_guess_frame_rate(const_cast<AVFormatContext*>(known), known->streams[i], nullptr);
+    if (rate.num != probedRate.num || rate.den != probedRate.den) return false;
+  }
+  return true;
 }
 
 Int64 MediaSource::Duration() const {

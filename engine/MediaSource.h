@@ -12,6 +12,10 @@ class MediaSource {
   // Raises EEngineError: erInputNotFound when nothing readable is at `path` (missing, a folder,
   // no permission), erUnsupportedFormat when the content is not media we can read.
   static std::unique_ptr<MediaSource> Open(const String& path);
+  // Opens the file `probed` read again, for reading side by side with it, and takes its stream
+  // information instead of reading it again where the file's header made every stream. Not
+  // while another thread reads `probed`.
+  static std::unique_ptr<MediaSource> OpenAgain(const MediaSource& probed);
 
   AVFormatContext* Format() const { return FFormat.get(); }
   const String& Path() const { return FPath; }
@@ -30,6 +34,10 @@ class MediaSource {
 
  private:
   MediaSource() = default;
+  static std::unique_ptr<MediaSource> Open(const String& path, const MediaSource* probed);
+  // Copies the stream information of `probed`; false where this file's header alone does not
+  // make the same streams, or the copy would not tell the same frame rate.
+  bool TakeStreamInformation(const MediaSource& probed);
 
   String FPath;
   AvInputPtr FFormat;
