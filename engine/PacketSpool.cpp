@@ -51,8 +51,11 @@ PacketSpool::PacketSpool(const String& folder, AVRational timeBase) : FTimeBase(
   setvbuf(FFile, nullptr, _IOFBF, kBufferBytes);
 }
 
-PacketSpool::~PacketSpool() {
+PacketSpool::~PacketSpool() { Discard(); }
+
+void PacketSpool::Discard() {
   if (FFile) fclose(FFile);
+  FFile = nullptr;
 }
 
 void PacketSpool::Check(bool ok, const char* what) {
@@ -126,9 +129,11 @@ void SpoolWriter::WritePart(PacketSpool& part, StageGate& gate) {
       hasPicture = part.Read(FPicture.get());
     }
   }
+  if (!hasPicture) part.Discard();
 }
 
 void SpoolWriter::Finish(StageGate& gate) {
   ReadFirstSound();
   while (FHasSound && gate.Proceed()) WriteSound();
+  if (FAudio != nullptr && !FHasSound) FAudio->Discard();
 }

@@ -28,6 +28,8 @@ class PacketSpool {
   void Write(const AVPacket* packet);
   // The packets in the order written, after the last Write; false after the last one.
   bool Read(AVPacket* packet);
+  // Frees the file once every packet is read: its disk space and the memory caching it.
+  void Discard();
 
  private:
   void Check(bool ok, const char* what);
@@ -44,10 +46,10 @@ class SpoolWriter {
  public:
   // `audio` may be null.
   SpoolWriter(int videoStream, PacketSpool* audio, int audioStream, OutputFile& output);
-  // Writes the pictures of `part`, the next one in order, and the sound before and among them.
-  // Holds while the gate is paused; stops early when it stops.
+  // Writes the pictures of `part`, the next one in order, and the sound before and among them,
+  // then discards the part's spool. Holds while the gate is paused; stops early when it stops.
   void WritePart(PacketSpool& part, StageGate& gate);
-  // Writes the sound after the last picture.
+  // Writes the sound after the last picture and discards the sound's spool.
   void Finish(StageGate& gate);
 
  private:
