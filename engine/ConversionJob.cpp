@@ -173,6 +173,7 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
   rules.Shortest = FrameIndexAt(FSettings.Start + kShortestPart, FSettings.Start, FFrameRate);
   rules.WarmUp = kWarmUpPictures;
   rules.Group = kPictureGroup;
+  rules.KeySlack = source->video_delay;
   rules.DecodeCost = kDecodeCost * double(source->width) * source->height /
                      std::max(1.0, double(layout.FrameWidth) * layout.FrameHeight);
   const std::vector<TPartPlan> planned =

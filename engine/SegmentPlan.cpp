@@ -117,8 +117,8 @@ Int64 SplitPoint(const std::vector<Int64>& keyFrames, Int64 next, Int64 end, con
   const Int64 middle = next + (end - next) / 2;
   Int64 best = 0;
   for (Int64 key : keyFrames) {
-    // The first join whose warm-up starts at or after the key frame.
-    const Int64 first = key + rules.WarmUp;
+    // The first join whose warm-up starts at or after the key frame is shown.
+    const Int64 first = key + rules.KeySlack + rules.WarmUp;
     const Int64 join = (first + rules.Group - 1) / rules.Group * rules.Group;
     if (join - rules.WarmUp - rules.Group < next || end - join < rules.Shortest) continue;
     if (best == 0 || std::llabs(join - middle) < std::llabs(best - middle)) best = join;

@@ -25,6 +25,9 @@ struct TPartRules {
   Int64 WarmUp = 0;         // frames a later part encodes before it writes: its rate control learns them
   Int64 Group = 1;          // a later part writes from a multiple of this: the encoder's group of pictures
   double DecodeCost = 1;    // decoding a source picture against encoding an output picture
+  // Frames a key frame may be shown after the time the index gives: where the index holds
+  // decoding times, the decoder's reordering delay.
+  Int64 KeySlack = 0;
 };
 
 // The parts of `frames` frames when decoding may start at the frames `keyFrames` (sorted; the
@@ -51,6 +54,7 @@ Int64 KeyFrameShownBy(MediaSource& source, int stream, Int64 frame, Int64 start,
 // Where a running part that gives frame `next` now and ends at `end` (exclusive) can hand the
 // rest of its frames to another part: the frame that part writes from, a multiple of the group
 // whose warm-up starts at a key frame (so that it decodes nothing it drops but the warm-up's
-// group), nearest the middle of what is left. Both sides keep a group and the warm-up at least;
-// the new part gets `rules.Shortest` frames at least. 0 when there is no such frame.
+// group; a key frame may be shown up to `rules.KeySlack` frames after its index time), nearest
+// the middle of what is left. Both sides keep a group and the warm-up at least; the new part
+// gets `rules.Shortest` frames at least. 0 when there is no such frame.
 Int64 SplitPoint(const std::vector<Int64>& keyFrames, Int64 next, Int64 end, const TPartRules& rules);

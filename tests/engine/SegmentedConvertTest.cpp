@@ -108,18 +108,23 @@ TEST(SegmentPlan, APartHandsOverTheSecondHalfOfWhatItHasLeftFromAKeyFrame) {
     std::vector<Int64> Keys;
     Int64 Next, End;
     Int64 Join;  // 0: no hand-over
+    Int64 Slack = 0;
   } cases[] = {
       // Key frames every second (25 frames): from the key frame at 675, the warm-up starts at 684,
       // 9 frames on, and the part writes from 696, nearest the middle (700).
       {"key frames every second", KeyFramesEvery(25, 0, 2000), 400, 1000, 696},
       // Every 250: the key frame at 750 lies nearer the middle than that at 500.
       {"sparse key frames", KeyFramesEvery(250, 0, 2000), 300, 1300, 768},
+      // An index of decoding times, two frames before the key frames are shown: the warm-up
+      // starts at 756, with the key frame shown at 750, not at 748 before it.
+      {"key frames indexed by decoding time", KeyFramesEvery(250, -2, 2000), 300, 1300, 768, 2},
       {"a key frame at the part's own position only", {400}, 400, 1000, 0},
       {"no key frame early enough for a part of the shortest length", KeyFramesEvery(250, 0, 2000), 400, 650, 0},
       {"too little left", KeyFramesEvery(25, 0, 2000), 400, 560, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
+    rules.KeySlack = c.Slack;
     const Int64 join = SplitPoint(c.Keys, c.Next, c.End, rules);
     EXPECT_EQ(join, c.Join);
     if (join == 0) continue;
@@ -127,8 +132,8 @@ TEST(SegmentPlan, APartHandsOverTheSecondHalfOfWhatItHasLeftFromAKeyFrame) {
     EXPECT_GE(join - rules.WarmUp - rules.Group, c.Next);
     EXPECT_GE(c.End - join, rules.Shortest);
     // The new part decodes from a key frame less than a group before its warm-up.
-    const auto key = std::upper_bound(c.Keys.begin(), c.Keys.end(), join - rules.WarmUp) - 1;
-    EXPECT_LT(join - rules.WarmUp - *key, rules.Group);
+    const auto key = std::upper_bound(c.Keys.begin(), c.Keys.end(), join - rules.WarmUp - c.Slack) - 1;
+    EXPECT_LT(join - rules.WarmUp - c.Slack - *key, rules.Group);
   }
 }
 
