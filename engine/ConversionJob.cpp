@@ -322,6 +322,7 @@ void ConversionJob::Supervise() {
   std::vector<std::thread> parts;
   RunSegments(parts);
   for (std::thread& stage : stages) stage.join();
+  FSourceIdle = true;
   // The sound is spooled whole by now: each part goes into the output as soon as it and those
   // before it are done, while later ones are still being encoded.
   std::optional<SpoolWriter> spooled;
@@ -406,6 +407,10 @@ void ConversionJob::RunParts(size_t index) {
     size_t stolen = kNoPart;
     RunStage("setting up a part", [&] { stolen = ClaimPart(plan, source); });
     if (stolen == kNoPart) return;
+    // What the part that ended held goes back to the system before the new one allocates its
+    // own: its pictures sit in arenas the new part's threads may not use, and the job would
+    // grow by a part each time.
+    malloc_trim(0);
     // The frames are given up now: whatever happens, this part owns them.
     std::unique_ptr<VideoSegment> segment;
     RunStage("setting up a part", [&] { segment = NewSegment(plan, stolen, std::move(source)); });
@@ -461,9 +466,9 @@ size_t ConversionJob::ClaimPart(TSegment& plan, std::unique_ptr<MediaSource>& so
       }
     }
     if (victim == kNoPart) return kNoPart;
-    // Found before the part gives up its frames: reading the source takes a while. (Not opened
-    // after the job's own source: that one is being read for the sound.)
-    if (!source) source = MediaSource::Open(FSegmentJob.Path);
+    // Found before the part gives up its frames: reading the source takes a while. Opened like
+    // the job's own source once nothing reads that any more (the sound is done).
+    if (!source) source = FSourceIdle ? MediaSource::OpenAgain(*FSource) : MediaSource::Open(FSegmentJob.Path);
     const Int64 first = join - FPartRules.WarmUp;
     const Int64 key = KeyFrameShownBy(*source, source->VideoStream(), first, FSettings.Start, FFrameRate);
     if (key < 0) return kNoPart;

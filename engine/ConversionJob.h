@@ -140,6 +140,7 @@ class ConversionJob {
   std::vector<Int64> FKeyFrames;  // frame numbers where decoding may start
   TPartRules FPartRules;
   Int64 FJobFrames = 0;  // frames the job makes, as its length tells
+  std::atomic<bool> FSourceIdle{false};  // the job's own decoder has ended: FSource is only read
   std::unique_ptr<PacketSpool> FAudioSpool;               // the sound while there are parts
   int FVideoOutputStream = -1;
   int FAudioOutputStream = -1;

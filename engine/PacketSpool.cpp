@@ -22,7 +22,7 @@ struct TSideDataRecord {
   int32_t Type, Size;
 };
 
-constexpr size_t kBufferBytes = 256 * 1024;
+constexpr size_t kBufferBytes = 64 * 1024;
 
 int MakeUnnamedFile(const String& folder) {
   int fd = OpenUnnamedFile(folder, O_RDWR | O_CLOEXEC, 0600);
