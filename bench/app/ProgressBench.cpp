@@ -44,7 +44,14 @@ bool TProgressBench::RunWindow(const std::string& Output) {
   ForceDirectories(Output);
   Window->SetOutDir(Output);
   for (size_t i = 0; i < Clips.size(); ++i) Window->AddTask(Clips[i], &Tasks[i]);
-  Window->Show();  // the window starts the run when it shows
+  Window->Show();  // the window starts the run when it shows, on a message it posts itself
+  // That message first: until it comes, the run still reads as finished from the round before,
+  // and every round after the first would measure nothing.
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
   RunLoopUntil([&] { return Window->GetRun()->IsFinished(); },
                std::chrono::steady_clock::now() + std::chrono::seconds(120));
   const bool complete = Window->GetRun()->IsFinished() && Window->GetRun()->GetFailures().empty();
