@@ -70,6 +70,17 @@ const String& KeyedClip() {
   return path;
 }
 
+const String& UnevenClip() {
+  static const String path = [] {
+    const String clip = Media().Folder + "/uneven.mp4";
+    Make(clip, "-f lavfi -i \"testsrc2=size=320x240:rate=25:duration=40,noise=alls=100:allf=t+u:enable='gte(t,20)'\" "
+               "-f lavfi -i sine=frequency=440:duration=40 -c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p "
+               "-c:a aac -ac 2");
+    return clip;
+  }();
+  return path;
+}
+
 const String& OddClip() {
   static const String path = [] {
     const String clip = Media().Folder + "/odd.avi";

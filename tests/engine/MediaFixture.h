@@ -27,6 +27,10 @@ struct TMediaFiles {
 // 15 s, 320x240 at 25 fps with a key frame every second, H.264 + AAC: three parts of the
 // shortest length.
 const String& KeyedClip();
+// 40 s, 320x240 at 25 fps with a key frame every second, H.264 + AAC; its second half is noise,
+// several times as dear to decode and encode as the first: of two parts planned alike, the first
+// ends long before the second.
+const String& UnevenClip();
 // 3 s, 321x241 (odd sides) at 24000/1001 fps, MPEG-4 + AAC stereo 48 kHz.
 const String& OddClip();
 // 2 s, 160x90 at 25 fps, FLV1 + MP3 mono 44.1 kHz, its pictures starting a little after its

@@ -5,6 +5,7 @@
 
 #include "MediaFixture.h"
 #include "engine/ConversionJob.h"
+#include "engine/LibUtil.h"
 #include "engine/MediaConv.h"
 #include "engine/PictureLayout.h"
 #include "engine/SegmentPlan.h"
@@ -179,6 +180,30 @@ TEST(SegmentPlan, APictureStageEndsWhereItsFramesWereHandedOver) {
   }
 }
 
+// The file written in parts holds what `single` (one stream) holds: `frames` pictures at the same
+// times, the key frames where one stream has them, the same sound; no more bits, and pictures as
+// good against `source`.
+void ExpectAsOneStream(const String& parts, const String& single, int frames, const String& source) {
+  const std::vector<TPacket> video = Packets(parts, "v"), oneVideo = Packets(single, "v");
+  ASSERT_EQ(int(video.size()), frames);
+  ASSERT_EQ(video.size(), oneVideo.size());
+  // The parts join on the encoder's groups: the key frames are where one stream has them.
+  double bytes = 0, oneBytes = 0;
+  for (size_t i = 0; i < video.size(); ++i) {
+    EXPECT_EQ(video[i].Time, oneVideo[i].Time) << i;
+    EXPECT_EQ(video[i].Key, oneVideo[i].Key) << i;
+    bytes += double(video[i].Size);
+    oneBytes += double(oneVideo[i].Size);
+  }
+  // The sound is one stream, in step with the pictures as in one stream: the same packets at
+  // the same times.
+  EXPECT_EQ(Packets(parts, "a"), Packets(single, "a"));
+  // The parts' rate control starts as one stream's would where they join: no more bits, and
+  // pictures as good.
+  EXPECT_LE(bytes, oneBytes * 1.05);
+  EXPECT_GE(PsnrAgainst(parts, source) + 0.5, PsnrAgainst(single, source));
+}
+
 TEST(SegmentedConvert, PartsWriteWhatOneStreamWrites) {
   const String folder = NewOutputFolder("parts");
   struct TCase {
@@ -208,25 +233,37 @@ TEST(SegmentedConvert, PartsWriteWhatOneStreamWrites) {
     MediaConv_GetCurrentPosition(&position);
     EXPECT_NEAR(double(position - c.Start) / kSecond, c.Frames / 25.0, 0.05);
 
-    const std::vector<TPacket> video = Packets(job.Output, "v"), oneVideo = Packets(single, "v");
-    ASSERT_EQ(int(video.size()), c.Frames);
-    ASSERT_EQ(video.size(), oneVideo.size());
-    // The parts join on the encoder's groups: the key frames are where one stream has them.
-    double bytes = 0, oneBytes = 0;
-    for (size_t i = 0; i < video.size(); ++i) {
-      EXPECT_EQ(video[i].Time, oneVideo[i].Time) << i;
-      EXPECT_EQ(video[i].Key, oneVideo[i].Key) << i;
-      bytes += double(video[i].Size);
-      oneBytes += double(oneVideo[i].Size);
-    }
-    // The sound is one stream, in step with the pictures as in one stream: the same packets at
-    // the same times.
-    EXPECT_EQ(Packets(job.Output, "a"), Packets(single, "a"));
-    // The parts' rate control starts as one stream's would where they join: no more bits, and
-    // pictures as good.
-    EXPECT_LE(bytes, oneBytes * 1.05);
-    EXPECT_GE(PsnrAgainst(job.Output, KeyedClip()) + 0.5, PsnrAgainst(single, KeyedClip()));
+    ExpectAsOneStream(job.Output, single, c.Frames, KeyedClip());
   }
+  for (const String& name : FolderEntries(folder)) EXPECT_NE(name[0], '.') << name;
+}
+
+TEST(SegmentedConvert, APartThatEndsFirstTakesOverFromTheOtherAndTheFileStaysOneStreams) {
+  const String folder = NewOutputFolder("take-over");
+  TJobSpec job;
+  job.Input = UnevenClip();
+  job.Output = folder + "/single.wmv";
+  job.VideoCodec = 19;
+  job.VideoBitRate = 300000;
+  {
+    PartLimit one(1);
+    ASSERT_EQ(Convert(job), erSuccess);
+  }
+  const String single = job.Output;
+  job.Output = folder + "/parts.wmv";
+  const String log = NewOutputFolder("take-over-log") + "/engine.log";
+  ASSERT_EQ(LogSetFileByName(log.c_str()), erSuccess);
+  LogSetLevel(4);
+  {
+    PartLimit two(2);
+    ASSERT_EQ(Convert(job), erSuccess);
+  }
+  LogSetLevel(2);
+  LogClose();
+  // The first part, over the cheap half, ends with most of the second's frames still to do.
+  const String text = ReadWholeFile(log);
+  EXPECT_NE(text.find("part 3: frames"), String::npos) << text;
+  ExpectAsOneStream(job.Output, single, 1000, UnevenClip());
   for (const String& name : FolderEntries(folder)) EXPECT_NE(name[0], '.') << name;
 }
 
