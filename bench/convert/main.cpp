@@ -12,7 +12,8 @@
 //   bench_convert --speed [rounds]         the times only
 //   bench_convert --quality                the quality comparison only
 //   bench_convert --job IN OUT PARTS JOB   converts one file with the engine (the child process;
-//                                          JOB as JobArguments writes it)
+//                                          JOB as JobArguments writes it; BENCH_ENGINE_LOG=file
+//                                          writes the engine's log with the parts and their times)
 
 #include <sched.h>
 
