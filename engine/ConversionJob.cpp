@@ -176,8 +176,8 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
   rules.KeySlack = source->video_delay;
   rules.DecodeCost = kDecodeCost * double(source->width) * source->height /
                      std::max(1.0, double(layout.FrameWidth) * layout.FrameHeight);
-  const std::vector<TPartPlan> planned =
-      PlanParts(keyFrames, FrameIndexAt(end, FSettings.Start, FFrameRate), rules);
+  const Int64 frames = FrameIndexAt(end, FSettings.Start, FFrameRate);
+  const std::vector<TPartPlan> planned = PlanParts(keyFrames, frames, rules);
   std::vector<TSegment> plan;
   for (const TPartPlan& part : planned) {
     const Int64 key = part.First > 0 ? KeyFrameShownBy(*FSource, stream, part.First, FSettings.Start, FFrameRate)
@@ -193,7 +193,7 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
 
   FKeyFrames = std::move(keyFrames);
   FPartRules = rules;
-  FJobFrames = FrameIndexAt(end, FSettings.Start, FFrameRate);
+  FJobFrames = frames;
   TSegmentJob& job = FSegmentJob;
   job.Path = FSource->Path();
   job.Layout = layout;
@@ -448,7 +448,7 @@ size_t ConversionJob::ClaimPart(TSegment& plan, std::unique_ptr<MediaSource>& so
   for (int attempt = 0; attempt < kTakeOverTries && !FGate.Stopped(); ++attempt) {
     // The running part with the most frames left, and where it could hand over the rest.
     size_t victim = kNoPart;
-    Int64 join = 0, end = 0;
+    Int64 join = 0;
     {
       std::lock_guard lock(FLiveLock);
       Int64 most = 0;
@@ -461,7 +461,6 @@ size_t ConversionJob::ClaimPart(TSegment& plan, std::unique_ptr<MediaSource>& so
           most = last - next;
           victim = i;
           join = at;
-          end = segment->EndFrame();
         }
       }
     }
@@ -473,10 +472,15 @@ size_t ConversionJob::ClaimPart(TSegment& plan, std::unique_ptr<MediaSource>& so
     const Int64 key = KeyFrameShownBy(*source, source->VideoStream(), first, FSettings.Start, FFrameRate);
     if (key < 0) return kNoPart;
     size_t index = kNoPart;
+    Int64 end = 0;
     {
+      // The end as it is when the part gives up its frames: another part may have taken some
+      // meanwhile.
       std::lock_guard lock(FLiveLock);
       VideoSegment* segment = FSegmentDone[victim] ? nullptr : Segment(victim);
-      if (segment == nullptr || !segment->EndAt(join, FPartRules.WarmUp + FPartRules.Group)) continue;
+      if (segment == nullptr) continue;
+      end = segment->EndFrame();
+      if (!segment->EndAt(join, FPartRules.WarmUp + FPartRules.Group)) continue;
       index = FSegmentDone.size();
       FSegmentDone.push_back(false);
       FNextPart.push_back(FNextPart[victim]);

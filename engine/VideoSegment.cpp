@@ -17,7 +17,7 @@ constexpr double kLaterPartTolerance = 0.5;
 
 VideoSegment::VideoSegment(const TSegmentJob& job, const TSegment& part, std::unique_ptr<MediaSource> source,
                            VideoFilterStage::Shown shown)
-    : FSource(source ? std::move(source) : MediaSource::Open(job.Path)),
+    : FSource(std::move(source)),
       FDecoded(kSegmentDecodedPictures),
       FFiltered(kSegmentFilteredPictures),
       FPictureFilter(job.Layout, job.Brightness, job.Contrast),

@@ -48,9 +48,9 @@ struct TSegment {
 
 class VideoSegment {
  public:
-  // Opens the source again (unless `source` is given), its decoder, the encoder and the spool:
-  // raises EEngineError with the code of what fails. `shown` gets the pictures as they are
-  // filtered.
+  // Reads the part from `source` (the job's file opened again for it) with a decoder, the
+  // encoder and the spool of its own: raises EEngineError with the code of what fails. `shown`
+  // gets the pictures as they are filtered.
   VideoSegment(const TSegmentJob& job, const TSegment& part, std::unique_ptr<MediaSource> source,
                VideoFilterStage::Shown shown);
   ~VideoSegment();
