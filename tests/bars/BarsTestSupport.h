@@ -21,6 +21,7 @@
 #include "user/WindowTree.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/Graphics.h"
 
 struct TChangeLog : TObject {
   std::vector<std::pair<TComponent*, Integer>> changes;
@@ -115,4 +116,14 @@ inline TRect InkBounds(const HeadlessBackend& AScreen, TWinControl* AWindow, con
       ink = TRect(std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1), std::max(ink.Bottom, y + 1));
     }
   return ink.Left < ink.Right ? ink : TRect();
+}
+
+// A 16 x 16 glyph: a navy square Inset pixels in on fuchsia, its transparent colour.
+inline void PaintTestGlyph(TBitmap& AGlyph, Integer AInset = 4) {
+  AGlyph.SetSize(16, 16);
+  AGlyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+  AGlyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  AGlyph.GetCanvas()->GetBrush()->SetColor(clNavy);
+  AGlyph.GetCanvas()->FillRect(TRect(AInset, AInset, 16 - AInset, 16 - AInset));
+  AGlyph.SetTransparentColor(clFuchsia);
 }

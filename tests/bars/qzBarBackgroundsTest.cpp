@@ -197,12 +197,7 @@ TEST_F(BarBackgrounds, AButtonsImageStandsOnTheToolbarPicture) {
   TqzBar* bar = AddBar(dsTop);
   auto* button = static_cast<TqzBarButton*>(bar->GetItemLinks()->GetLink(0)->GetItem());
   TBitmap glyph;
-  glyph.SetSize(16, 16);
-  glyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
-  glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
-  glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
-  glyph.GetCanvas()->FillRect(TRect(4, 4, 12, 12));
-  glyph.SetTransparentColor(clFuchsia);
+  PaintTestGlyph(glyph);
   button->SetGlyph(&glyph);
   button->SetPaintStyle(psStandard);
   TBitmap picture;

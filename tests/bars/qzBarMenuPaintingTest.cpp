@@ -373,12 +373,7 @@ TEST_F(MenuPainting, ANonRecentItemKeepsItsShadeOverTheMenuPicture) {
 // of the menu's colour.
 TEST_F(MenuPainting, AnItemsImageStandsOnTheMenuPicture) {
   TBitmap glyph;
-  glyph.SetSize(16, 16);
-  glyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
-  glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
-  glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
-  glyph.GetCanvas()->FillRect(TRect(4, 4, 12, 12));
-  glyph.SetTransparentColor(clFuchsia);
+  PaintTestGlyph(glyph);
   static_cast<TqzBarButton*>(items->GetItemLinks()->GetLink(0)->GetItem())->SetGlyph(&glyph);
   TBitmap picture;
   picture.SetSize(4, 4);

@@ -327,12 +327,7 @@ TEST_F(SkinnedPainter, CheckedMenuItemsShowTheirCheckParts) {
 TEST_F(SkinnedPainter, GlyphsOfDisabledItemsAreGreyed) {
   TqzBarButtonControl* control = AddButton("Cut", bsDefault);
   TBitmap glyph;
-  glyph.SetSize(16, 16);
-  glyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
-  glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
-  glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
-  glyph.GetCanvas()->FillRect(TRect(4, 4, 12, 12));
-  glyph.SetTransparentColor(clFuchsia);
+  PaintTestGlyph(glyph);
   // A new glyph or state may rebuild the window's controls: the control is asked of its link anew.
   TqzBarItemLink* link = control->GetLink();
   auto* item = static_cast<TqzBarButton*>(control->GetItem());

@@ -856,12 +856,7 @@ TEST_F(StylePainters, ButtonSheetPerStyle) {
   exit->SetCaption("E&xit");
   exit->SetEnabled(false);
   TBitmap glyph;
-  glyph.SetSize(16, 16);
-  glyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
-  glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
-  glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
-  glyph.GetCanvas()->FillRect(TRect(3, 3, 13, 13));
-  glyph.SetTransparentColor(clFuchsia);
+  PaintTestGlyph(glyph, 3);
   for (TqzBarButton* item : {open, save, bold, exit}) {
     item->SetGlyph(&glyph);
     item->SetPaintStyle(psCaptionGlyph);

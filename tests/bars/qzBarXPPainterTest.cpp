@@ -60,6 +60,15 @@ class XPPainter : public BarManagerOnForm {
   TqzBarButtonControl* AddButton(const char* ACaption, TqzBarButtonStyle AStyle) {
     return AddButtonControl(form, menu, window, ACaption, AStyle, canvas.get());
   }
+  // A colour combo of AWidth (0: its own) shown in the window; its control.
+  TqzBarColorComboControl* AddColorCombo(Integer AWidth = 0) {
+    auto* combo = new TqzBarColorCombo(form);
+    if (AWidth > 0) combo->SetWidth(AWidth);
+    menu->GetItemLinks()->AddLinkForItem(combo);
+    window->SetItemLinks(menu->GetItemLinks());
+    window->Refresh(true);
+    return dynamic_cast<TqzBarColorComboControl*>(menu->GetItemLinks()->GetLink(0)->GetControl());
+  }
   TqzBarPainter* Painter() { return manager->GetDefaultPainter(); }
   // The one call drawn since the last clear.
   TRecordingTheme::TCall Only() {
@@ -327,12 +336,9 @@ TEST_F(XPPainter, ASeeThroughComboButtonStandsOnTheEditArea) {
   } seeThrough;
   seeThrough.editColours = true;
   SwitchXPTheme(&seeThrough);
-  auto* combo = new TqzBarColorCombo(form);
-  menu->GetItemLinks()->AddLinkForItem(combo);
-  window->SetItemLinks(menu->GetItemLinks());
-  window->Refresh(true);
-  TqzBarItemControl* control = menu->GetItemLinks()->GetLink(0)->GetControl();
+  TqzBarItemControl* control = AddColorCombo();
   ASSERT_NE(control, nullptr);
+  TqzBarItem* combo = control->GetItem();
   control->FillDrawParams(true);
   TqzBarItemControlDrawParams* params = control->GetDrawParams();
   params->TargetCanvas = canvas.get();
@@ -363,13 +369,9 @@ TEST_F(XPPainter, ASeeThroughComboButtonStandsOnTheEditArea) {
 // toolbar (and a control framing its whole item) shows the bar's background there instead. The
 // content stays out of reach and the clipping is whole again afterwards.
 TEST_F(XPPainter, EditBordersAreThemedFramesRoundTheContent) {
-  auto* combo = new TqzBarColorCombo(form);
-  combo->SetWidth(120);
-  menu->GetItemLinks()->AddLinkForItem(combo);
-  window->SetItemLinks(menu->GetItemLinks());
-  window->Refresh(true);
-  auto* control = dynamic_cast<TqzBarColorComboControl*>(menu->GetItemLinks()->GetLink(0)->GetControl());
+  auto* control = AddColorCombo(120);
   ASSERT_NE(control, nullptr);
+  TqzBarItem* combo = control->GetItem();
   control->CalcPartRects();
   control->FillDrawParams(true);
   auto* params = static_cast<TqzBarEditLikeControlDrawParams*>(control->GetDrawParams());
@@ -442,12 +444,7 @@ TEST_F(XPPainter, EditBordersAreThemedFramesRoundTheContent) {
 // The image part of an image edit has one frame of the bar's background; the base look's second,
 // inner frame would cover the themed edge.
 TEST_F(XPPainter, AnImageEditFrameIsOneLineOfTheBarsBackground) {
-  auto* combo = new TqzBarColorCombo(form);
-  combo->SetWidth(120);
-  menu->GetItemLinks()->AddLinkForItem(combo);
-  window->SetItemLinks(menu->GetItemLinks());
-  window->Refresh(true);
-  auto* control = dynamic_cast<TqzBarColorComboControl*>(menu->GetItemLinks()->GetLink(0)->GetControl());
+  auto* control = AddColorCombo(120);
   ASSERT_NE(control, nullptr);
   control->FillDrawParams(true);
   TqzBarItemControlDrawParams* params = control->GetDrawParams();
