@@ -70,14 +70,14 @@ TEST_F(BarImageOptions, GlyphSizeFollowsLargeIconsAndLargeImages) {
     TImageList* largeImages;
     Integer size;
   };
-  const Case kCases[] = {{false, true, large, 16}, {true, true, large, 24}, {true, true, nullptr, 32},
-                         {true, false, large, 32}};
+  // Each case changes one setting of the one before; the glyph size follows whichever it is.
+  const Case kCases[] = {{false, true, large, 16}, {true, true, large, 24}, {true, false, large, 32},
+                         {true, true, large, 24}, {true, true, nullptr, 32}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.largeIcons << c.useLarge << (c.largeImages != nullptr));
-    manager->SetUseLargeImagesForLargeIcons(c.useLarge);
-    manager->SetLargeImages(c.largeImages);
     manager->SetLargeIcons(c.largeIcons);
-    manager->GetImageOptions()->UpdateGlyphSize();
+    manager->SetLargeImages(c.largeImages);
+    manager->SetUseLargeImagesForLargeIcons(c.useLarge);
     EXPECT_EQ(manager->GetGlyphSize(), c.size);
   }
 }

@@ -107,6 +107,9 @@ void TqzBarImageOptions::SetUseLargeImagesForLargeIcons(bool Value) {
   if (FUseLargeImagesForLargeIcons == Value) return;
   FUseLargeImagesForLargeIcons = Value;
   Changed();
+  // Large icons then take (or give up) the size of LargeImages: the glyph size must follow, or
+  // the bars would lay large buttons out for one size and draw another.
+  if (FLargeIcons && FLargeImages) LargeIconsChanged();
 }
 
 void TqzBarImageOptions::SetUseLeftBottomPixelAsTransparent(bool Value) {
