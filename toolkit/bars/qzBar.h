@@ -1408,8 +1408,9 @@ class TqzBarCanvas : public TkvCanvas {
     HDC DC = nullptr;
     int SavedDC = 0;
   };
+  using TqzBarCanvasStates = std::vector<TqzBarCanvasState>;
   std::unique_ptr<TCanvas> FOwnCanvas;
-  std::vector<TqzBarCanvasState> FStates;
+  TqzBarCanvasStates FStates;
 };
 
 // The bars' hidden message window. It would wake the user-interface thread for worker threads
