@@ -697,7 +697,7 @@ TEST_F(BarControl, EnteringAnotherBarWindowEndsTheMouseTrackingOfTheFirst) {
   TPoint p = CursorOver(Control(0));
   SendMessage(window->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
   ASSERT_EQ(window->GetSelectedControl(), Control(0));
-  EXPECT_TRUE(manager->IsMouseTrackingBar(window));
+  EXPECT_TRUE(manager->IsMouseTracked(window));
 
   TqzBarItemControl* three = otherMenu->GetItemLinks()->GetVisibleLink(0)->GetControl();
   TRect r = three->GetItemRect();
@@ -706,15 +706,15 @@ TEST_F(BarControl, EnteringAnotherBarWindowEndsTheMouseTrackingOfTheFirst) {
   SetCursorPos(s.X, s.Y);
   SendMessage(other->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(q.X, q.Y));
   EXPECT_EQ(other->GetSelectedControl(), three);
-  EXPECT_TRUE(manager->IsMouseTrackingBar(other));
-  EXPECT_FALSE(manager->IsMouseTrackingBar(window));
+  EXPECT_TRUE(manager->IsMouseTracked(other));
+  EXPECT_FALSE(manager->IsMouseTracked(window));
   EXPECT_EQ(window->GetSelectedControl(), nullptr);
   EXPECT_EQ(window->GetViewState(), 0);
   EXPECT_EQ(window->GetLastMousePos(), TPoint(-1, -1));
 
   // A window that goes stops being tracked.
   delete other;
-  EXPECT_FALSE(manager->IsMouseTrackingBar(other));
+  EXPECT_FALSE(manager->IsMouseTracked(other));
 }
 
 TEST_F(BarControl, TheRebuildMessageMakesTheControlsAnew) {

@@ -10,7 +10,6 @@
 #include "toolkit/bars/qzBarExtItems.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
-#include "toolkit/bars/qzBarManagerActivation.h"
 #include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
@@ -944,13 +943,13 @@ TEST_F(ToolbarWindows, FloatingToolbarsHideAndShowWithTheirFormsActivity) {
     TqzBar* bar = AddBar("Tools", 2, dsNone);
     HWND window = bar->GetBarControl()->GetHandle();
     ASSERT_TRUE(IsWindowVisible(window)) << hides;
-    EXPECT_TRUE(IsMainFormActive(manager));
+    EXPECT_TRUE(manager->IsMainFormActive());
 
     TForm other(nullptr, 0);
     other.SetBounds(300, 300, 120, 80);
     other.Show();
     Pump();
-    EXPECT_FALSE(IsMainFormActive(manager));
+    EXPECT_FALSE(manager->IsMainFormActive());
     EXPECT_EQ(IsWindowVisible(window) != 0, !hides) << "another form took the user; hides " << hides;
     EXPECT_TRUE(bar->GetVisible());
     SetActiveWindow(form->GetHandle());

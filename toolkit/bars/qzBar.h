@@ -933,15 +933,17 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   void MoveItem(Integer AFromIndex, Integer AToIndex);
   // Fires OnClickItem.
   virtual void FireClickItem(TqzBarItem* AItem);
-  // Runs the item of the shortcut: the main-menu bar's links are asked first, then the other
-  // visible bars'.
+  // Runs the item of the shortcut: the main-menu bar's links are asked first, then those of the
+  // other visible bars on screen, then the popup menus.
   bool IsShortCut(TShortCut AShortCut);
   // The managers of the Owner's window and the windows above it ask first, then the other managers
   // of the same form, until one runs the shortcut.
   bool DispatchShortCut(TShortCut AShortCut);
-  // The link whose caption accelerator the key is, in the same order of managers: in each, the
-  // main-menu bar's links first, then the other visible bars'. Only bars on screen answer.
+  // The link whose caption accelerator the key is, in the same order of managers.
   TqzBarItemLink* FindAccelLink(Word AKey, TShiftState AShift);
+  // This manager's link for the accelerator: the main-menu bar's links first (while it has a
+  // window), then the other visible bars'.
+  TqzBarItemLink* FindOwnAccelLink(Word AKey, TShiftState AShift);
   TqzBarItemLinkEvent GetOnItemLinkAdd() const { return FOnItemLinkAdd; }
   void SetOnItemLinkAdd(TqzBarItemLinkEvent Value) { FOnItemLinkAdd = Value; }
   TqzBarItemLinkEvent GetOnItemLinkChange() const { return FOnItemLinkChange; }
@@ -1058,6 +1060,15 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   static void BroadcastOwnerMessage(TqzBarManager* AHandled, HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
   // Floating bars move into the work area of the monitor at the centre of the Owner.
   void KeepFloatingBarsOnScreen();
+  // Whether the manager's form counts as active. A change updates the floating toolbars;
+  // AOtherWindow is the window taking over (nil for none).
+  void SetMainFormActive(bool AActive, bool AForceHide, HWND AOtherWindow);
+  bool IsMainFormActive() const;
+  // Going inactive closes the manager's menus and ends keyboard navigation, and with
+  // HideFloatingBarsWhenInactive (or when forced) hides the floating toolbars when the user went
+  // to another form, to another program or to none; coming back shows them unless the form is
+  // minimized. The toolbars themselves stay visible throughout: only their windows hide.
+  void UpdateFloatingBarsVisibility(bool AActive, bool AForceHide, HWND AOtherWindow);
 
   // The widths of the left and right default dock sites and the heights of the top and bottom
   // ones, as the form stores them.
@@ -1075,7 +1086,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // the toolbar's hot item away), then watches the new window's rectangle until the mouse leaves.
   void StartMouseTracking(TCustomqzBarControl* AWindow);
   void StopMouseTracking(TCustomqzBarControl* AWindow);
-  bool IsMouseTrackingBar(TCustomqzBarControl* AWindow) const;
+  bool IsMouseTracked(TCustomqzBarControl* AWindow) const;
+  TCustomqzBarControl* GetMouseTrackingBar() const;
   void SetHintObject(TObject* Value) { FHintObject = Value; }
   // Asked by bar windows and item controls as the hot item changes: the hint shows after the
   // hint window's pause (at once while a hint is up or was hidden moments ago) and hides after

@@ -181,9 +181,11 @@ void TqzBarManager::StopMouseTracking(TCustomqzBarControl* AWindow) {
   StopMouseLeaveWatch(AWindow);
 }
 
-bool TqzBarManager::IsMouseTrackingBar(TCustomqzBarControl* AWindow) const {
+bool TqzBarManager::IsMouseTracked(TCustomqzBarControl* AWindow) const {
   return AWindow && FMouseTrackingBar.Get() == AWindow;
 }
+
+TCustomqzBarControl* TqzBarManager::GetMouseTrackingBar() const { return FMouseTrackingBar.Get(); }
 
 bool TCustomqzBarControl::IsFocusedBar() { return GetControlBarManager()->GetFocusedBarControl() == this; }
 

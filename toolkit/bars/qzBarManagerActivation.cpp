@@ -92,39 +92,6 @@ void CloseOpenBarWindowOf(TqzBarManager* AManager) {
   if (active && active->GetControlBarManager() == AManager) active->CloseOnce();
 }
 
-void UpdateFloatingBarsVisibility(TqzBarManager* AManager, bool AActive, bool AForceHide, HWND AOtherWindow) {
-  TWeakRef<TqzBarManager> manager(AManager);
-  const bool hides = AManager->GetHideFloatingBarsWhenInactive() || AForceHide;
-  if (!hides)
-    for (TqzBarControl* window : FloatingBarControls(AManager)) window->RefreshFrame();
-  TCustomForm* mainForm = FormOfBarManager(AManager, 0);
-  if (AActive) {
-    TWinControl* owner = AManager->GetOwnerControl();
-    if (owner && owner->HandleAllocated() && IsWindowVisible(owner->GetHandle()) &&
-        !IsWindowChainMinimized(owner->GetHandle()))
-      ShowFloatingBarWindows(AManager, true);
-    return;
-  }
-  if (AOtherWindow && mainForm && mainForm->HandleAllocated() && GetParent(AOtherWindow) == mainForm->GetHandle())
-    return;
-  CloseOpenBarWindowOf(AManager);
-  if (!manager) return;
-  if (TqzBarNavigationController* navigation = NavigationControllerInstance()) navigation->EndKeyboardNavigation();
-  if (!manager) return;
-  if (!hides) {
-    TqzBarQuickControl* quick = OpenQuickControl();
-    if (quick && quick->GetControlBarManager() == AManager) quick->ResetParentMark();
-    return;
-  }
-  auto* otherForm = dynamic_cast<TCustomForm*>(AOtherWindow ? FindControl(AOtherWindow) : nullptr);
-  const bool toCustomizingForm = AManager->GetIsCustomizing() && otherForm && otherForm == ActiveCustomizingForm();
-  const bool leaves = !AOtherWindow || (otherForm && !toCustomizingForm) || IsOtherProcessWindow(AOtherWindow) ||
-                      (Application() && AOtherWindow == Application()->GetHandle());
-  if (!leaves) return;
-  ShowFloatingBarWindows(AManager, false);
-  if (mainForm && mainForm->HandleAllocated()) SendMessage(mainForm->GetHandle(), WM_NCACTIVATE, 0, 0);
-}
-
 void FormActivation(TqzBarManager* AManager, HWND AWnd, Word AState, bool AMinimized, HWND AOtherWindow) {
   TCustomForm* form = AManager->GetParentForm();
   const bool deactivating = AState == WA_INACTIVE;
@@ -138,7 +105,7 @@ void FormActivation(TqzBarManager* AManager, HWND AWnd, Word AState, bool AMinim
       ActivityOf(AManager).MainFormActive && IsWindowChainDisabled(formWnd) && !AManager->IsDesigning();
   const bool active = !deactivating || AOtherWindow == formWnd || keptActive;
   TWeakRef<TqzBarManager> manager(AManager);
-  SetMainFormActive(AManager, active, false, AOtherWindow);
+  AManager->SetMainFormActive(active, false, AOtherWindow);
   if (!manager) return;
   // The customizing form keeps its active look while the user works in it over a disabled form.
   if (!deactivating && AManager->GetIsCustomizing() && !ActivityOf(AManager).VisibilityChanging &&
@@ -150,8 +117,7 @@ void FormActivation(TqzBarManager* AManager, HWND AWnd, Word AState, bool AMinim
                     reinterpret_cast<LPARAM>(formWnd));
     }
   if (deactivating && AOtherWindow)
-    for (TCustomqzBarControl* window : BarControlsOfManager(AManager))
-      if (IsBarControlLive(window) && IsMouseLeaveWatched(window)) window->MouseLeave();
+    if (TCustomqzBarControl* tracked = AManager->GetMouseTrackingBar()) tracked->MouseLeave();
 }
 
 void ApplicationActivation(TqzBarManager* AManager, bool AActive) {
@@ -160,14 +126,14 @@ void ApplicationActivation(TqzBarManager* AManager, bool AActive) {
   if (AActive) {
     if (!activity.WasActive) return;
     activity.WasActive = false;
-    SetMainFormActive(AManager, true, false, nullptr);
+    AManager->SetMainFormActive(true, false, nullptr);
     return;
   }
   TCustomForm* form = AManager->GetParentForm();
   if (activity.MainFormActive && form && form->HandleAllocated() && IsWindowChainDisabled(form->GetHandle()))
     activity.WasActive = true;
   TWeakRef<TqzBarManager> manager(AManager);
-  SetMainFormActive(AManager, false, false, nullptr);
+  AManager->SetMainFormActive(false, false, nullptr);
   if (!manager) return;
   CloseOpenBarWindowOf(AManager);
   if (!manager) return;
@@ -196,26 +162,60 @@ void CancelModeOfOwner(TqzBarManager* AManager) {
 
 }  // namespace
 
-void SetMainFormActive(TqzBarManager* AManager, bool AActive, bool AForceHide, HWND AOtherWindow) {
-  TActivity& activity = ActivityOf(AManager);
+void TqzBarManager::SetMainFormActive(bool AActive, bool AForceHide, HWND AOtherWindow) {
+  TActivity& activity = ActivityOf(this);
   if (AActive == activity.MainFormActive) return;
   activity.MainFormActive = AActive;
   if (activity.VisibilityChanging) return;
   activity.VisibilityChanging = true;
-  TWeakRef<TqzBarManager> manager(AManager);
+  TWeakRef<TqzBarManager> self(this);
   try {
-    UpdateFloatingBarsVisibility(AManager, AActive, AForceHide, AOtherWindow);
+    UpdateFloatingBarsVisibility(AActive, AForceHide, AOtherWindow);
   } catch (...) {
-    if (manager) ActivityOf(AManager).VisibilityChanging = false;
+    if (self) ActivityOf(this).VisibilityChanging = false;
     throw;
   }
-  if (manager) ActivityOf(AManager).VisibilityChanging = false;
+  if (self) ActivityOf(this).VisibilityChanging = false;
 }
 
-bool IsMainFormActive(TqzBarManager* AManager) {
-  auto found = Activities().find(AManager);
+bool TqzBarManager::IsMainFormActive() const {
+  auto found = Activities().find(this);
   return found != Activities().end() && found->second.MainFormActive;
 }
+
+void TqzBarManager::UpdateFloatingBarsVisibility(bool AActive, bool AForceHide, HWND AOtherWindow) {
+  TWeakRef<TqzBarManager> self(this);
+  const bool hides = FHideFloatingBarsWhenInactive || AForceHide;
+  if (!hides)
+    for (TqzBarControl* window : FloatingBarControls(this)) window->RefreshFrame();
+  TCustomForm* mainForm = FormOfBarManager(this, 0);
+  if (AActive) {
+    TWinControl* owner = GetOwnerControl();
+    if (owner && owner->HandleAllocated() && IsWindowVisible(owner->GetHandle()) &&
+        !IsWindowChainMinimized(owner->GetHandle()))
+      ShowFloatingBarWindows(this, true);
+    return;
+  }
+  if (AOtherWindow && mainForm && mainForm->HandleAllocated() && GetParent(AOtherWindow) == mainForm->GetHandle())
+    return;
+  CloseOpenBarWindowOf(this);
+  if (!self) return;
+  if (TqzBarNavigationController* navigation = NavigationControllerInstance()) navigation->EndKeyboardNavigation();
+  if (!self) return;
+  if (!hides) {
+    TqzBarQuickControl* quick = OpenQuickControl();
+    if (quick && quick->GetControlBarManager() == this) quick->ResetParentMark();
+    return;
+  }
+  auto* otherForm = dynamic_cast<TCustomForm*>(AOtherWindow ? FindControl(AOtherWindow) : nullptr);
+  const bool toCustomizingForm = FIsCustomizing && otherForm && otherForm == ActiveCustomizingForm();
+  const bool leaves = !AOtherWindow || (otherForm && !toCustomizingForm) || IsOtherProcessWindow(AOtherWindow) ||
+                      (Application() && AOtherWindow == Application()->GetHandle());
+  if (!leaves) return;
+  ShowFloatingBarWindows(this, false);
+  if (mainForm && mainForm->HandleAllocated()) SendMessage(mainForm->GetHandle(), WM_NCACTIVATE, 0, 0);
+}
+
 
 void ForgetManagerActivity(TqzBarManager* AManager) { Activities().erase(AManager); }
 
@@ -228,16 +228,16 @@ void HandleActivityMessage(TqzBarManager* AManager, HWND AWnd, UINT AMsg, WPARAM
       ApplicationActivation(AManager, AWParam != 0);
       break;
     case WM_CHILDACTIVATE:
-      SetMainFormActive(AManager, true, false, nullptr);
+      AManager->SetMainFormActive(true, false, nullptr);
       break;
     case WM_WINDOWPOSCHANGING:
       if (reinterpret_cast<const WINDOWPOS*>(ALParam)->flags & SWP_HIDEWINDOW)
-        SetMainFormActive(AManager, false, true, nullptr);
+        AManager->SetMainFormActive(false, true, nullptr);
       break;
     case WM_WINDOWPOSCHANGED: {
       const auto* pos = reinterpret_cast<const WINDOWPOS*>(ALParam);
       if (AManager->GetIsCustomizing()) FollowOwnerWindow(AManager, *pos);
-      if (pos->flags & SWP_SHOWWINDOW) SetMainFormActive(AManager, true, false, nullptr);
+      if (pos->flags & SWP_SHOWWINDOW) AManager->SetMainFormActive(true, false, nullptr);
       break;
     }
     case WM_SYSCOMMAND:

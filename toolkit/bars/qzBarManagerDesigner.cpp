@@ -6,6 +6,7 @@
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
+#include "toolkit/editors/kvContainer.h"
 
 bool TqzBarManager::CanDeleteComponent(TComponent* AComponent) {
   return !FDesigner || FDesigner->CanDeleteComponent(AComponent);
@@ -58,16 +59,12 @@ void TqzBarManager::DisableFloatingBars() {
   for (Integer i = 0; i < FBars->GetCount(); ++i) {
     TqzBar* bar = FBars->GetBar(i);
     TqzBarControl* window = bar->GetBarControl();
-    if (!window || bar->GetDockingStyle() != dsNone || !window->HandleAllocated()) continue;
-    if (IsWindowEnabled(window->GetHandle())) {
-      EnableWindow(window->GetHandle(), FALSE);
-      FDisabledBarWindows.push_back(window->GetHandle());
-    }
+    if (window && bar->GetDockingStyle() == dsNone && window->HandleAllocated())
+      DisableWindowInto(FDisabledBarWindows, window->GetHandle());
   }
 }
 
 void TqzBarManager::EnableFloatingBars() {
-  for (HWND wnd : FDisabledBarWindows)
-    if (IsWindow(wnd)) EnableWindow(wnd, TRUE);
+  ReenableWindows(&FDisabledBarWindows);
   FDisabledBarWindows.clear();
 }

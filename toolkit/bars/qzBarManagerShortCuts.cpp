@@ -37,15 +37,15 @@ bool AskServingManagers(TqzBarManager* AManager, F&& AAsk) {
 }
 
 // The main-menu bar first (for accelerators only while it has a window), then the other visible
-// bars, until one answers.
+// bars (for shortcuts only those with a window), until one answers.
 template <class F>
-bool AskBars(TqzBarManager* AManager, bool AMainMenuOnScreen, F&& AAsk) {
+bool AskBars(TqzBarManager* AManager, bool AMainMenuOnScreen, bool AOthersOnScreen, F&& AAsk) {
   TqzBar* mainMenu = AManager->GetMainMenuBar();
   if (mainMenu && (!AMainMenuOnScreen || mainMenu->GetBarControl()) && AAsk(mainMenu)) return true;
   TqzBars* bars = AManager->GetBars();
   for (Integer i = 0; i < bars->GetCount(); ++i) {
     TqzBar* bar = bars->GetBar(i);
-    if (bar != mainMenu && bar->GetVisible() && AAsk(bar)) return true;
+    if (bar != mainMenu && bar->GetVisible() && (!AOthersOnScreen || bar->GetBarControl()) && AAsk(bar)) return true;
   }
   return false;
 }
@@ -53,7 +53,7 @@ bool AskBars(TqzBarManager* AManager, bool AMainMenuOnScreen, F&& AAsk) {
 }  // namespace
 
 bool TqzBarManager::IsShortCut(TShortCut AShortCut) {
-  if (AskBars(this, false, [&](TqzBar* ABar) { return ABar->ExecuteShortCut(AShortCut); })) return true;
+  if (AskBars(this, false, true, [&](TqzBar* ABar) { return ABar->ExecuteShortCut(AShortCut); })) return true;
   // A menu may leave the list while it runs a command: walk a copy, skipping the ones gone.
   std::vector<TqzBarCustomPopupMenu*> menus = FPopupMenus;
   for (TqzBarCustomPopupMenu* menu : menus)
@@ -71,13 +71,20 @@ bool TqzBarManager::DispatchShortCut(TShortCut AShortCut) {
   return AskServingManagers(this, [&](TqzBarManager* AManager) { return AManager->IsShortCut(AShortCut); });
 }
 
+TqzBarItemLink* TqzBarManager::FindOwnAccelLink(Word AKey, TShiftState AShift) {
+  TqzBarItemLink* found = nullptr;
+  AskBars(this, true, false, [&](TqzBar* ABar) {
+    found = ABar->GetItemLinks()->FindAccelLink(AKey, AShift, nullptr);
+    return found != nullptr;
+  });
+  return found;
+}
+
 TqzBarItemLink* TqzBarManager::FindAccelLink(Word AKey, TShiftState AShift) {
   TqzBarItemLink* found = nullptr;
   AskServingManagers(this, [&](TqzBarManager* AManager) {
-    return AskBars(AManager, true, [&](TqzBar* ABar) {
-      found = ABar->GetItemLinks()->FindAccelLink(AKey, AShift, nullptr);
-      return found != nullptr;
-    });
+    found = AManager->FindOwnAccelLink(AKey, AShift);
+    return found != nullptr;
   });
   return found;
 }

@@ -62,6 +62,9 @@ void TqzBarManager::HandleOwnerMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPA
       if (!IsDesigning()) ShowBarItemHelp(this, reinterpret_cast<const HELPINFO*>(ALParam));
       break;
     case WM_SYSCOLORCHANGE:
+      // The unit's colour-bound objects first: the manager's windows draw with them.
+      RefreshScreenBitsPerPixel();
+      RebuildCheckerBrush();
       RefreshColors();
       break;
     case WM_SETTINGCHANGE:
