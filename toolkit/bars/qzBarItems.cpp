@@ -325,24 +325,13 @@ void TqzBarItem::SetAction(TBasicAction* Value) {
 }
 
 void TqzBarItem::DoActionChange(TObject* Sender) {
-  if (Sender != GetAction()) return;
-  FFollowingAction = true;
-  try {
-    ActionChange(Sender, false);
-  } catch (...) {
-    FFollowingAction = false;
-    throw;
-  }
-  FFollowingAction = false;
+  if (Sender == GetAction()) ActionChange(Sender, false);
 }
 
 void TqzBarItem::ActionChange(TObject* Sender, bool ACheckDefaults) {
   auto* action = dynamic_cast<TCustomAction*>(Sender);
   if (!action) return;
-  // When the action changes, a caption that still showed the action's has followed it through the
-  // action link already; one the item was given since is its own and stays.
-  bool takeCaption = ACheckDefaults ? FCaption.empty() : !FFollowingAction;
-  if (takeCaption) {
+  if (!ACheckDefaults || FCaption.empty()) {
     // With defaults checked no automatic hint is made; otherwise the hint follows the caption.
     FCheckDefaults = ACheckDefaults;
     try {

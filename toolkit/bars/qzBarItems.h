@@ -722,8 +722,6 @@ class TqzBarItem : public TqzBarComponent {
   Integer FWidth = 0;
   bool FCanSelect = true;
   bool FCheckDefaults = false;
-  // True while the action's change is taken over (DoActionChange).
-  bool FFollowingAction = false;
   intptr_t FData = 0;
   TNotifyEvent FOnClick;
   TNotifyEvent FOnDestroy;
