@@ -81,6 +81,14 @@ TEST_F(ToolbarWindows, APaintStyleChangedOnAShownBarLaysItOutAnew) {
   Pump();
   EXPECT_GT(bar->GetItemLinks()->GetLink(0)->GetItemRect().Width(), iconOnly + 10);
   EXPECT_EQ(bar->GetItemLinks()->GetLink(1)->GetItemRect().Left, bar->GetItemLinks()->GetLink(0)->GetItemRect().Right);
+  // Also while the button is the selected control of the active bar.
+  TqzBarControl* window = bar->GetBarControl();
+  window->ChangeActive(true);
+  window->SetSelectedControl(bar->GetItemLinks()->GetLink(0)->GetControl());
+  button->SetPaintStyle(psStandard);
+  Pump();
+  EXPECT_EQ(bar->GetItemLinks()->GetLink(0)->GetItemRect().Width(), iconOnly);
+  window->ChangeActive(false);
 }
 
 // Large icons switched on while the bars are shown make their buttons and the bars taller at once.

@@ -207,9 +207,7 @@ void TqzBarItemLink::SetUserDefine(TqzBarUserDefines Value) {
   // Each reaction may rebuild the bar window: the control is asked for anew every time.
   if (changed.Contains(udCaption) && FControl) FControl->UpdateInBar();
   if (changed.Contains(udGlyph) && FControl) ControlGlyphChanged(FControl);
-  // What a button shows follows its paint style, and so its room.
-  if (changed.Contains(udPaintStyle) && FControl && GetItem() && GetItem()->HasPaintStyle())
-    FControl->RequestBarRebuild();
+  if (changed.Contains(udPaintStyle) && FControl) FControl->PaintStyleChanged();
   if (changed.Contains(udWidth) && FControl) FControl->WidthChanged();
   Changed(false);
 }

@@ -186,12 +186,10 @@ void TqzBarItem::SetLargeImageIndex(Integer Value) {
   LargeGlyphChanged(this);
 }
 
-// A new paint style changes what the item's controls show and so how wide they are: the bars lay
-// them out anew (a link with a paint style of its own shows the same, and only goes along).
 void TqzBarItem::SetPaintStyle(TqzBarPaintStyle Value) {
   if (FPaintStyle == Value) return;
   FPaintStyle = Value;
-  if (!IsLoading() && HasPaintStyle()) RebuildBarsOfKinds(qzAllBarKinds);
+  if (!IsLoading()) PaintStyleChanged();
 }
 
 void TqzBarItem::SetShortCut(TShortCut Value) {

@@ -598,6 +598,8 @@ class TqzBarItem : public TqzBarComponent {
   virtual void LargeGlyphChanged(TObject* Sender);
   // A hot glyph of a kind that has one changed: every control of a link reacts.
   virtual void HotGlyphChanged(TObject* Sender);
+  // Empty: only kinds with a paint style of their own react.
+  virtual void PaintStyleChanged() {}
   virtual void ShortCutChanged();
   virtual void VisibleChanged();
   // A style of the item changed: 1 the controls' layout (they are made anew), 0 their look.
@@ -794,6 +796,8 @@ class TqzBarButton : public TqzBarItem, public virtual IqzBarLinksOwner {
   Integer EditOperations() override;
   bool HasPaintStyle() override { return true; }
   bool AccelUsableFor(TqzBarItemLink* ALink) override;
+  // The controls of the links without a paint style of their own react.
+  void PaintStyleChanged() override;
   String DefaultCaption() const override;
   void Click() override;
   bool IsCheckedStyle() const { return FButtonStyleState & 1; }
