@@ -472,6 +472,12 @@ TqzBarItemLink* TqzBarItem::GetSelectionLink() const {
   return selected && selected->GetItem() == this ? selected : GetLink(0);
 }
 
+TqzBarItemLink* TqzBarItem::GetActiveLink() const {
+  for (TqzBarItemLink* link : FLinks)
+    if (link->GetControl() && link->GetControl()->GetActive()) return link;
+  return nullptr;
+}
+
 void TqzBarItem::GetNextSelectable(IqzBarSelectableItem*& ARef) {
   ARef = nullptr;
   TqzBarItemLink* start = GetSelectionLink();

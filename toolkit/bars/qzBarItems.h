@@ -505,6 +505,14 @@ class TqzBarItem : public TqzBarComponent {
   TqzBarItemLink* GetLink(Integer Index) const;
   // The link the design controller selected last when it shows this item, else the first link.
   TqzBarItemLink* GetSelectionLink() const;
+  // The first link whose control is active (hot or editing); nil.
+  TqzBarItemLink* GetActiveLink() const;
+  // The active link while its control edits a window item in place; nil.
+  TqzBarItemLink* GetEditingLink() const;
+  // The text of a window item as the user sees it: the in-place editor's while one edits it, else
+  // Text (empty for other kinds). Writing goes to the same place.
+  String GetCurrentText() const;
+  void SetCurrentText(const String& Value);
   bool IsLoading() const { return GetComponentState().Contains(csLoading); }
   // May show now: by Visible, data and the manager's customizing state.
   bool IsAvailable() const;
@@ -863,6 +871,9 @@ class TqzBarWindowItem : public TqzBarItem {
   virtual void SetText(const String& Value);
   // The controls of the item's links show the text anew; an editor in place keeps what it holds.
   void ShowTextInControls();
+  // The first link's control that hosts an editor (with AOnlyVisible: in a visible bar window)
+  // takes the focus in its toolbar and is pressed, as by a key; nothing when no link has one.
+  virtual void ActivateEditor(bool AOnlyVisible);
 
   virtual void FireChange();
   virtual void FireCurChange();
