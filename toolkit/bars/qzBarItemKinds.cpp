@@ -95,12 +95,18 @@ void TqzBarButton::DropDown(TqzBarItemControl* AControl, Integer X, Integer Y, b
   TPoint topLeft = window->ClientToScreen(TPoint(r.Left, r.Top));
   TRect owner(topLeft.X, topLeft.Y, topLeft.X + r.Width(), topLeft.Y + r.Height());
   bool beside = AControl->GetPaintType() == qzPaintMenu || window->IsVertical();
-  FDropDownMenu->PopupForOwner(X, Y, beside ? r.Width() : 0, beside ? 0 : r.Height(), true, &owner, false,
-                               window);
-  TqzBarSubMenuControl* menu = FDropDownMenu->GetMenuControl();
+  TqzBarPopupMenu* dropDown = FDropDownMenu;
+  dropDown->SetOwnerItemControl(AControl);
+  try {
+    dropDown->PopupForOwner(X, Y, beside ? r.Width() : 0, beside ? 0 : r.Height(), true, &owner, false, window);
+  } catch (...) {
+    dropDown->SetOwnerItemControl(nullptr);
+    throw;
+  }
+  dropDown->SetOwnerItemControl(nullptr);
+  TqzBarSubMenuControl* menu = dropDown->GetMenuControl();
   if (!menu) return;
   menu->SetOpenerControl(AControl);
-  menu->SetOpenerBar(window);
   if (!AByMouse)
     if (TqzBarItemLink* first = menu->GetItemLinks() ? menu->GetItemLinks()->FirstSelectableLink() : nullptr;
         first && first->GetControl())
