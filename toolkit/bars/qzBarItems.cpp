@@ -2,6 +2,7 @@
 
 #include "rtl/Reader.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarStrs.h"
 
@@ -493,6 +494,33 @@ void TqzBarItem::GetNextSelectable(IqzBarSelectableItem*& ARef) {
 }
 
 Integer TqzBarItem::EditOperations() { return GetComponentState().Contains(csDesigning) ? 2 : 0x219; }
+
+void TqzBarItem::ApplyCustomizingAction(Integer ACode) {
+  if (GetLinkCount() != 1) return;
+  TqzBarDesignController* controller = ExistingDesignController();
+  if (!controller || !controller->IsLastSelectedObject(FLinks[0])) FLinks[0]->ApplyCustomizingAction(ACode);
+}
+
+void TqzBarItem::CollectOwner(TList* AList) {
+  TComponent* owner = BarManager() ? BarManager()->GetOwner() : nullptr;
+  if (owner && AList->IndexOf(owner) < 0) AList->Add(owner);
+}
+
+TPersistent* TqzBarItem::DesignOwner() {
+  TqzBarItemLink* link = GetSelectionLink();
+  return link ? link->DesignOwner() : nullptr;
+}
+
+bool TqzBarItem::SelectDesignParent() {
+  TqzBarItemLink* link = GetSelectionLink();
+  return link && link->SelectDesignParent();
+}
+
+void TqzBarItem::SelectionStateChanged() {
+  if (TqzBarDesignController* controller = ExistingDesignController()) controller->CheckLastSelection();
+  for (TqzBarItemLink* link : FLinks)
+    if (TqzBarItemControl* control = link->GetControl()) control->Repaint();
+}
 
 // ---- Styles --------------------------------------------------------------------------------
 

@@ -214,8 +214,9 @@ class TqzBarItemLink : public TCollectionItem, public virtual IqzBarSelectableIt
   // Design selection.
   bool CanBeDeleted(bool) override { return true; }
   void DeleteIfAllowed(IqzBarSelectableItem*& ARef, bool AWholeItem) override;
-  // The customizing actions copy from the customizing form's link, which the link does not know.
-  void ApplyCustomizingAction(Integer) override {}
+  // Takes the value the action changed (qzLinkAction*) from the link the customizing popup was
+  // opened for.
+  void ApplyCustomizingAction(Integer ACode) override;
   TObject* GetInstance() override { return this; }
   void CollectOwner(TList* AList) override;
   void GetNextSelectable(IqzBarSelectableItem*& ARef) override;
@@ -226,8 +227,10 @@ class TqzBarItemLink : public TCollectionItem, public virtual IqzBarSelectableIt
   Integer IsShownInSeveralPlaces() override { return 0; }
   bool IsSelectedInDesigner() override;
   void SelectInDesigner(Integer AMode) override;
-  bool SelectDesignParent() override { return false; }
-  void SelectionStateChanged() override {}
+  // The owner of the links (a toolbar, a sub-item, a popup menu) becomes the only selection; the
+  // window's selection and the menus it opened go.
+  bool SelectDesignParent() override;
+  void SelectionStateChanged() override;
 
  protected:
   virtual void UserGlyphChanged(TObject* Sender);
@@ -569,6 +572,15 @@ class TqzBarItem : public TqzBarComponent {
   Integer EditOperations() override;
   Integer IsShownInSeveralPlaces() override { return GetLinkCount() > 1 ? 1 : 0; }
   void RepaintSelection() override { RepaintControls(); }
+  // An item in one place that is not the customized link itself follows the customizing action.
+  void ApplyCustomizingAction(Integer ACode) override;
+  // The manager's owner.
+  void CollectOwner(TList* AList) override;
+  // The owner of the selection link's links; nil without links.
+  TPersistent* DesignOwner() override;
+  // The selection link selects its owner; false without links.
+  bool SelectDesignParent() override;
+  void SelectionStateChanged() override;
 
   // The virtual operations of the kinds.
   virtual Integer GetWidth() const { return FWidth; }
