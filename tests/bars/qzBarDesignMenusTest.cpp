@@ -153,6 +153,48 @@ TEST_F(DesignMenus, TheContextMenuEntriesChangeTheLink) {
   EXPECT_EQ(messages, (std::vector<String>{"A command name cannot be blank. Please enter a name."}));
 }
 
+// A selected command in one place that is not the customized link takes the change made through
+// the context menu; Esc on a selected command selects the toolbar it stands on.
+TEST_F(DesignMenus, OtherSelectedCommandsFollowTheContextMenuAndEscSelectsTheToolbar) {
+  manager->SetIsCustomizing(true);
+  Pump();
+  TqzBarDesignController* controller = DesignControllerInstance();
+  Link(0)->SetViewLevels(TqzBarItemViewLevels{ivlSmallIcon});
+  Click(At(Link(0)), MouseButton::Right);
+  TqzBarCustomizingPopup* popup = controller->GetCustomizingPopup();
+  ASSERT_NE(popup, nullptr);
+  Entry(popup, "Image &and Text")->GetItem()->Click();
+  Pump();
+  if (TqzBarCustomizingPopup* open = controller->GetCustomizingPopup()) open->Dismiss();
+  ASSERT_EQ(controller->GetCustomizingLink(), Link(0));
+  struct Case {
+    Integer code;
+    const char* expected;
+  } cases[] = {{qzLinkActionPaintStyle, "style 3 levels 1"},
+               {qzLinkActionViewLevels, "style 3 levels 0"},
+               {qzLinkActionReset, "style 0 levels 0"}};
+  for (const Case& c : cases) {
+    Link(2)->GetItem()->ApplyCustomizingAction(c.code);
+    bool allLevels = Link(2)->GetViewLevels() == Link(1)->GetViewLevels();
+    String state = "style " + std::to_string(Link(2)->GetUserPaintStyle()) + " levels " + std::to_string(allLevels);
+    EXPECT_EQ(state, c.expected) << c.code;
+  }
+  // The customized link's own item takes nothing from itself.
+  controller->ChangeSelection(Link(0), 0);
+  Link(0)->SetUserPaintStyle(psCaption);
+  Link(0)->GetItem()->ApplyCustomizingAction(qzLinkActionReset);
+  EXPECT_EQ(Link(0)->GetUserPaintStyle(), psCaption);
+
+  // Esc asks the selected command to select its parent.
+  controller->ChangeSelection(Link(1), 0);
+  ASSERT_TRUE(manager->IsSelected(Link(1)->GetItem()));
+  EXPECT_EQ(Link(1)->GetItem()->DesignOwner(), a);
+  EXPECT_TRUE(Link(1)->GetItem()->SelectDesignParent());
+  EXPECT_TRUE(manager->IsSelected(a));
+  EXPECT_EQ(controller->GetLastSelectedItem(), static_cast<IqzBarSelectableItem*>(a));
+  EXPECT_EQ(a->GetBarControl()->GetSelectedControl(), nullptr);
+}
+
 TEST_F(DesignMenus, ARightClickOnAToolbarListsTheToolbars) {
   TqzBar* other = manager->GetBars()->AddBar();
   other->SetCaption("B");

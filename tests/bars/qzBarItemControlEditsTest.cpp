@@ -113,6 +113,36 @@ TEST_F(InPlaceEdits, AClickPutsTheEditorOverTheEditPartWithTheTextSelected) {
 
 // A right click in the editor is the bar's: it lists the toolbars instead of showing a menu of
 // the edit window, and the editor stays where it was.
+// Code opens the editor of a window item and reads and writes the text being edited: the
+// editor's while it is in place, else the item's.
+TEST_F(InPlaceEdits, CodeOpensTheEditorAndReachesTheTextBeingEdited) {
+  EXPECT_EQ(edit->GetActiveLink(), nullptr);
+  EXPECT_EQ(edit->GetCurrentText(), "start");
+  edit->SetCurrentText("first");
+  EXPECT_EQ(edit->GetText(), "first");
+  EXPECT_EQ(events.changes, 1);
+  edit->ActivateEditor(true);
+  Pump();
+  TqzBarItemLink* link = bar->GetItemLinks()->GetLink(0);
+  ASSERT_TRUE(Control()->GetInPlaceActive());
+  EXPECT_EQ(edit->GetActiveLink(), link);
+  EXPECT_EQ(edit->GetEditingLink(), link);
+  EXPECT_EQ(GetFocus(), Control()->GetEditWindow());
+  EXPECT_EQ(edit->GetCurrentText(), "first");
+  edit->SetCurrentText("second");
+  EXPECT_EQ(EditorText(), "second");
+  EXPECT_EQ(edit->GetCurrentText(), "second");
+  EXPECT_EQ(edit->GetText(), "first") << "the item takes the text when the editing ends";
+  EXPECT_EQ(events.changes, 1);
+  // A control that is only hot edits nothing: the item's text is the current one.
+  Control()->Deactivate(false);
+  Control()->Activate(false);
+  EXPECT_EQ(edit->GetActiveLink(), link);
+  EXPECT_EQ(edit->GetEditingLink(), nullptr);
+  EXPECT_EQ(edit->GetCurrentText(), edit->GetText());
+  Control()->Deactivate(false);
+}
+
 TEST_F(InPlaceEdits, ARightClickInTheEditorListsTheToolbars) {
   TqzBarEditControl* control = Control();
   ASSERT_NE(control, nullptr);

@@ -166,7 +166,7 @@ TEST_F(BarItems, LinkedActionSuppliesWhatTheItemStillShows) {
   EXPECT_TRUE(item->IsOnClickStored());
 }
 
-TEST_F(BarItems, ActionChangesReachOnlyItemsStillShowingItsValue) {
+TEST_F(BarItems, EveryChangeOfTheActionRetakesAllItsValues) {
   auto* action = new TAction(form);
   action->SetCaption("&Open...");
   auto* following = new TqzBarButton(form);
@@ -174,13 +174,17 @@ TEST_F(BarItems, ActionChangesReachOnlyItemsStillShowingItsValue) {
   following->SetAction(action);
   edited->SetAction(action);
   edited->SetCaption("Mine");
+  edited->SetImageIndex(7);
+  // Any change of the action, even one of another value, gives the item the action's values again.
+  action->SetEnabled(false);
+  EXPECT_EQ(edited->GetCaption(), "&Open...");
+  EXPECT_EQ(edited->GetImageIndex(), -1);
+  EXPECT_FALSE(edited->GetEnabled());
+  EXPECT_FALSE(following->GetEnabled());
+  edited->SetCaption("Mine");
   action->SetCaption("&Load...");
   EXPECT_EQ(following->GetCaption(), "&Load...");
-  EXPECT_EQ(edited->GetCaption(), "Mine");
-  // Another change of the action leaves the own caption too.
-  action->SetEnabled(false);
-  EXPECT_EQ(edited->GetCaption(), "Mine");
-  EXPECT_FALSE(following->GetEnabled());
+  EXPECT_EQ(edited->GetCaption(), "&Load...");
 }
 
 TEST_F(BarItems, CheckedButtonsInAGroup) {

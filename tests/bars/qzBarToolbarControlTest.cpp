@@ -80,6 +80,14 @@ TEST_F(ToolbarWindows, APaintStyleChangedOnAShownBarLaysItOutAnew) {
   Pump();
   EXPECT_GT(bar->GetItemLinks()->GetLink(0)->GetItemRect().Width(), iconOnly + 10);
   EXPECT_EQ(bar->GetItemLinks()->GetLink(1)->GetItemRect().Left, bar->GetItemLinks()->GetLink(0)->GetItemRect().Right);
+  // Also while the button is the selected control of the active bar.
+  TqzBarControl* window = bar->GetBarControl();
+  window->ChangeActive(true);
+  window->SetSelectedControl(bar->GetItemLinks()->GetLink(0)->GetControl());
+  button->SetPaintStyle(psStandard);
+  Pump();
+  EXPECT_EQ(bar->GetItemLinks()->GetLink(0)->GetItemRect().Width(), iconOnly);
+  window->ChangeActive(false);
 }
 
 // Large icons switched on while the bars are shown make their buttons and the bars taller at once.
@@ -704,6 +712,42 @@ TEST_F(ToolbarWindows, AClickOnAButtonRunsItsItemAndAPressReleasedElsewhereDoesN
   Pump();
   EXPECT_TRUE(log.clicked.empty());
   EXPECT_FALSE(window->GetActive()) << "a press on a disabled button leaves the toolbar inactive";
+}
+
+// The drop-down menu of a button on a bar docked at the bottom opens above the button: the menu
+// hangs from the bar already while it places itself.
+TEST_F(ToolbarWindows, TheDropDownMenuOfABottomBarsButtonOpensAboveIt) {
+  auto* dropDown = new TqzBarPopupMenu(form);
+  auto* mail = new TqzBarButton(form);
+  mail->SetCaption("Mail");
+  dropDown->GetItemLinks()->AddLinkForItem(mail);
+  auto* send = new TqzBarButton(form);
+  send->SetCaption("Send");
+  send->SetPaintStyle(psCaption);
+  send->SetButtonStyle(bsDropDown);
+  send->SetDropDownMenu(dropDown);
+  TqzBar* bar = manager->GetBars()->AddBar();
+  bar->GetItemLinks()->AddLinkForItem(send);
+  bar->SetDockingStyle(dsBottom);
+  bar->SetVisible(true);
+  Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  auto* control = dynamic_cast<TqzBarButtonControl*>(bar->GetItemLinks()->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  control->DropDownMenu(false);
+  Pump();
+  TqzBarSubMenuControl* menu = control->GetDropDownWindow();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetOpenerBar(), window);
+  EXPECT_EQ(menu->GetOpenerControl(), control);
+  EXPECT_EQ(dropDown->GetOwnerItemControl(), nullptr) << "only while the menu opens";
+  RECT menuRect;
+  GetWindowRect(menu->GetHandle(), &menuRect);
+  TPoint buttonTop = window->ClientToScreen(TPoint(0, control->GetItemRect().Top));
+  EXPECT_EQ(menuRect.Bottom, buttonTop.Y);
+  window->ChangeActive(false);
+  Pump();
+  EXPECT_EQ(dropDown->GetMenuControl(), nullptr);
 }
 
 TEST_F(ToolbarWindows, ASplitButtonsArrowOpensItsMenuBelowItAndItsMainPartRunsIt) {

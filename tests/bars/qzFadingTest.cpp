@@ -106,7 +106,8 @@ TEST_F(Fading, ReversingMidwayContinuesFromTheMatchingFrame) {
   fader.FadeOut(&button);             // the same direction changes nothing
   EXPECT_EQ(element->GetFrame(), 5);
   PassTime(8 * 20);
-  std::vector<std::string> expected = Alphas({129, 108, 87, 66, 45, 24, 3});
+  // The last frame of fading out blends nothing of the hot look any more.
+  std::vector<std::string> expected = Alphas({129, 108, 87, 66, 45, 24, 0});
   expected.push_back("normal");
   EXPECT_EQ(button.drawn, expected);
   EXPECT_EQ(fader.ElementCount(), 0);

@@ -25,7 +25,12 @@ constexpr Integer qzLinkActionReset = 0;
 constexpr Integer qzLinkActionDeleteLink = 3;
 constexpr Integer qzLinkActionRename = 4;
 constexpr Integer qzLinkActionPaintStyle = 5;
+constexpr Integer qzLinkActionPosition = 6;
+constexpr Integer qzLinkActionViewLevels = 7;
+constexpr Integer qzLinkActionButtonGroup = 8;
 constexpr Integer qzLinkActionBeginGroup = 9;
+constexpr Integer qzLinkActionVisible = 10;
+constexpr Integer qzLinkActionMostRecentlyUsed = 11;
 
 // What the link context menu of a kind of bar window leaves out. Helpers are registered with the
 // design controller per bar-window class; the most derived registered class of a window answers.

@@ -90,24 +90,17 @@ void TqzBarSpinEdit::SetText(const String& Value) {
 }
 
 TqzBarSpinEditControl* TqzBarSpinEdit::EditingControl() const {
-  for (Integer i = 0; i < GetLinkCount(); ++i) {
-    auto* control = dynamic_cast<TqzBarSpinEditControl*>(GetLink(i)->GetControl());
-    if (control && control->GetInPlaceActive()) return control;
-  }
-  return nullptr;
+  TqzBarItemLink* link = GetEditingLink();
+  return link ? dynamic_cast<TqzBarSpinEditControl*>(link->GetControl()) : nullptr;
 }
 
-Extended TqzBarSpinEdit::CurValue() {
-  String text = GetText();
-  if (TqzBarSpinEditControl* control = EditingControl()) control->GetInnerText(text);
-  return ParseValue(text);
-}
+Extended TqzBarSpinEdit::CurValue() { return ParseValue(GetCurrentText()); }
 
 void TqzBarSpinEdit::SetCurValue(Extended AValue) {
   Extended value = ClampValue(AValue);
   if (value == CurValue()) return;
-  if (TqzBarSpinEditControl* control = EditingControl()) {
-    control->SetInnerText(FormatValue(value));
+  if (GetEditingLink()) {
+    SetCurrentText(FormatValue(value));
     FireCurChange();
   } else {
     inherited::SetText(FormatValue(value));

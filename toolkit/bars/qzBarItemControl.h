@@ -280,6 +280,8 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   // Empty: only kinds with a hot glyph react.
   virtual void HotGlyphChanged() {}
   virtual void RefreshNow();
+  // Empty: only controls whose look follows the paint style react.
+  virtual void PaintStyleChanged() {}
   virtual void ClickStateChanged();
   virtual void VisibleChanged();
   virtual void WidthChanged();

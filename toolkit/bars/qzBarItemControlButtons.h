@@ -89,6 +89,8 @@ class TqzBarButtonControl : public TqzBarButtonLikeControl {
 
   virtual TqzBarPaintStyle GetPaintStyle();
   virtual void AdjustPaintStyle(TqzBarPaintStyle& AStyle);
+  // What the button shows follows its paint style, and so the room it takes: the bar lays out anew.
+  void PaintStyleChanged() override { RequestBarRebuild(); }
   // The window of the item's drop-down menu while it is open for this control.
   TqzBarSubMenuControl* GetDropDownWindow() const override;
   // Opens the item's drop-down menu below the button (beside it in a menu or a vertical bar);

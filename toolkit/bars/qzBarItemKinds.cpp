@@ -4,10 +4,12 @@
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
+#include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarPainter.h"
 #include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarStrs.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 
 TAVREN_CLASS_IMPL(TqzBarLabel)
 TAVREN_CLASS_IMPL_PUBLISHED(TqzBarSeparator,
@@ -93,12 +95,18 @@ void TqzBarButton::DropDown(TqzBarItemControl* AControl, Integer X, Integer Y, b
   TPoint topLeft = window->ClientToScreen(TPoint(r.Left, r.Top));
   TRect owner(topLeft.X, topLeft.Y, topLeft.X + r.Width(), topLeft.Y + r.Height());
   bool beside = AControl->GetPaintType() == qzPaintMenu || window->IsVertical();
-  FDropDownMenu->PopupForOwner(X, Y, beside ? r.Width() : 0, beside ? 0 : r.Height(), true, &owner, false,
-                               window);
-  TqzBarSubMenuControl* menu = FDropDownMenu->GetMenuControl();
+  TqzBarPopupMenu* dropDown = FDropDownMenu;
+  dropDown->SetOwnerItemControl(AControl);
+  try {
+    dropDown->PopupForOwner(X, Y, beside ? r.Width() : 0, beside ? 0 : r.Height(), true, &owner, false, window);
+  } catch (...) {
+    dropDown->SetOwnerItemControl(nullptr);
+    throw;
+  }
+  dropDown->SetOwnerItemControl(nullptr);
+  TqzBarSubMenuControl* menu = dropDown->GetMenuControl();
   if (!menu) return;
   menu->SetOpenerControl(AControl);
-  menu->SetOpenerBar(window);
   if (!AByMouse)
     if (TqzBarItemLink* first = menu->GetItemLinks() ? menu->GetItemLinks()->FirstSelectableLink() : nullptr;
         first && first->GetControl())
@@ -208,6 +216,45 @@ bool TqzBarButton::AccelUsableFor(TqzBarItemLink* ALink) {
 }
 
 // ---- Window items --------------------------------------------------------------------------
+
+TqzBarItemLink* TqzBarItem::GetEditingLink() const {
+  TqzBarItemLink* link = GetActiveLink();
+  auto* control = link ? dynamic_cast<TqzBarWinControl*>(link->GetControl()) : nullptr;
+  return control && control->GetInPlaceActive() ? link : nullptr;
+}
+
+// Only an editor in place holds what the user sees: a control that is merely hot, or that shows
+// the item as a button, shows Text.
+String TqzBarItem::GetCurrentText() const {
+  if (TqzBarItemLink* link = GetEditingLink()) {
+    String text;
+    static_cast<TqzBarWinControl*>(link->GetControl())->GetInnerText(text);
+    return text;
+  }
+  auto* windowItem = dynamic_cast<const TqzBarWindowItem*>(this);
+  return windowItem ? windowItem->GetText() : String();
+}
+
+void TqzBarItem::SetCurrentText(const String& Value) {
+  if (TqzBarItemLink* link = GetEditingLink())
+    static_cast<TqzBarWinControl*>(link->GetControl())->SetInnerText(Value);
+  else if (auto* windowItem = dynamic_cast<TqzBarWindowItem*>(this))
+    windowItem->SetText(Value);
+}
+
+void TqzBarWindowItem::ActivateEditor(bool AOnlyVisible) {
+  for (Integer i = 0; i < GetLinkCount(); ++i) {
+    auto* control = dynamic_cast<TqzBarWinControl*>(GetLink(i)->GetControl());
+    TCustomqzBarControl* window = control ? control->GetParent() : nullptr;
+    if (!window || (AOnlyVisible && !window->GetVisible())) continue;
+    // Only a toolbar takes an editor in place from code.
+    auto* toolbar = dynamic_cast<TqzBarControl*>(window);
+    if (!toolbar) throw EInvalidCast("Invalid class typecast");
+    toolbar->SelectControlFocused(control);
+    control->PressAt(mbLeft, TShiftState());
+    return;
+  }
+}
 
 TClass TqzBarWindowItem::ControlClass(bool AAsButton) {
   if (!AAsButton) return TqzBarItem::ControlClass(false);

@@ -207,9 +207,7 @@ void TqzBarItemLink::SetUserDefine(TqzBarUserDefines Value) {
   // Each reaction may rebuild the bar window: the control is asked for anew every time.
   if (changed.Contains(udCaption) && FControl) FControl->UpdateInBar();
   if (changed.Contains(udGlyph) && FControl) ControlGlyphChanged(FControl);
-  // What a button shows follows its paint style, and so its room.
-  if (changed.Contains(udPaintStyle) && FControl && GetItem() && GetItem()->HasPaintStyle())
-    FControl->RequestBarRebuild();
+  if (changed.Contains(udPaintStyle) && FControl) FControl->PaintStyleChanged();
   if (changed.Contains(udWidth) && FControl) FControl->WidthChanged();
   Changed(false);
 }
@@ -501,6 +499,26 @@ void TqzBarItemLink::CollectOwner(TList* AList) {
   if (FItem && AList->IndexOf(FItem) < 0) AList->Add(FItem);
 }
 
+void TqzBarItemLink::ApplyCustomizingAction(Integer ACode) {
+  TqzBarDesignController* controller = ExistingDesignController();
+  TqzBarItemLink* source = controller ? controller->GetCustomizingLink() : nullptr;
+  if (!source || source == this) return;
+  switch (ACode) {
+    case qzLinkActionReset: SetUserDefine(TqzBarUserDefines()); break;
+    case qzLinkActionRename:
+      if (FItem) FItem->SetCaption(source->GetCaption());
+      break;
+    case qzLinkActionPaintStyle: SetUserPaintStyle(source->GetUserPaintStyle()); break;
+    case qzLinkActionPosition: SetPosition(source->GetPosition()); break;
+    case qzLinkActionViewLevels: SetViewLevels(source->GetViewLevels()); break;
+    case qzLinkActionButtonGroup: SetButtonGroup(source->GetButtonGroup()); break;
+    case qzLinkActionBeginGroup: SetBeginGroup(source->GetBeginGroup()); break;
+    case qzLinkActionVisible: SetVisible(source->GetVisible()); break;
+    case qzLinkActionMostRecentlyUsed: SetMostRecentlyUsed(source->GetMostRecentlyUsed()); break;
+    default: break;
+  }
+}
+
 void TqzBarItemLink::GetNextSelectable(IqzBarSelectableItem*& ARef) { ARef = GetNextLink(); }
 
 TPersistent* TqzBarItemLink::DesignOwner() { return Links() ? Links()->GetOwnerComponent() : nullptr; }
@@ -526,4 +544,16 @@ void TqzBarItemLink::SelectInDesigner(Integer AMode) {
   if (!manager) return;
   if (AMode == 1) manager->SelectComponent(this, AMode);
   if (FItem) manager->SelectComponent(FItem, AMode);
+}
+
+bool TqzBarItemLink::SelectDesignParent() {
+  TqzBarManager* manager = GetBarManager();
+  if (manager) manager->SetSelectedItemControl(nullptr);
+  if (TCustomqzBarControl* window = GetBarControl()) window->ClearSelection();
+  if (TPersistent* parent = DesignOwner()) DesignControllerInstance()->SelectObject(manager, parent, 0);
+  return true;
+}
+
+void TqzBarItemLink::SelectionStateChanged() {
+  if (FItem) FItem->SelectionStateChanged();
 }

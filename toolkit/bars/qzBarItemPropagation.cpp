@@ -99,6 +99,10 @@ void TqzBarItem::ShortCutChanged() {
   NotifyChanged(false);
 }
 
+void TqzBarButton::PaintStyleChanged() {
+  StepItemControls(this, udPaintStyle, [](TqzBarItemControl* AControl) { AControl->PaintStyleChanged(); });
+}
+
 void TqzBarItem::SetWidth(Integer Value) {
   if (Value < 0 || Value == FWidth) return;
   FWidth = Value;

@@ -2,6 +2,7 @@
 
 #include "rtl/Reader.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarStrs.h"
 
@@ -186,12 +187,10 @@ void TqzBarItem::SetLargeImageIndex(Integer Value) {
   LargeGlyphChanged(this);
 }
 
-// A new paint style changes what the item's controls show and so how wide they are: the bars lay
-// them out anew (a link with a paint style of its own shows the same, and only goes along).
 void TqzBarItem::SetPaintStyle(TqzBarPaintStyle Value) {
   if (FPaintStyle == Value) return;
   FPaintStyle = Value;
-  if (!IsLoading() && HasPaintStyle()) RebuildBarsOfKinds(qzAllBarKinds);
+  if (!IsLoading()) PaintStyleChanged();
 }
 
 void TqzBarItem::SetShortCut(TShortCut Value) {
@@ -325,24 +324,13 @@ void TqzBarItem::SetAction(TBasicAction* Value) {
 }
 
 void TqzBarItem::DoActionChange(TObject* Sender) {
-  if (Sender != GetAction()) return;
-  FFollowingAction = true;
-  try {
-    ActionChange(Sender, false);
-  } catch (...) {
-    FFollowingAction = false;
-    throw;
-  }
-  FFollowingAction = false;
+  if (Sender == GetAction()) ActionChange(Sender, false);
 }
 
 void TqzBarItem::ActionChange(TObject* Sender, bool ACheckDefaults) {
   auto* action = dynamic_cast<TCustomAction*>(Sender);
   if (!action) return;
-  // When the action changes, a caption that still showed the action's has followed it through the
-  // action link already; one the item was given since is its own and stays.
-  bool takeCaption = ACheckDefaults ? FCaption.empty() : !FFollowingAction;
-  if (takeCaption) {
+  if (!ACheckDefaults || FCaption.empty()) {
     // With defaults checked no automatic hint is made; otherwise the hint follows the caption.
     FCheckDefaults = ACheckDefaults;
     try {
@@ -485,6 +473,12 @@ TqzBarItemLink* TqzBarItem::GetSelectionLink() const {
   return selected && selected->GetItem() == this ? selected : GetLink(0);
 }
 
+TqzBarItemLink* TqzBarItem::GetActiveLink() const {
+  for (TqzBarItemLink* link : FLinks)
+    if (link->GetControl() && link->GetControl()->GetActive()) return link;
+  return nullptr;
+}
+
 void TqzBarItem::GetNextSelectable(IqzBarSelectableItem*& ARef) {
   ARef = nullptr;
   TqzBarItemLink* start = GetSelectionLink();
@@ -500,6 +494,33 @@ void TqzBarItem::GetNextSelectable(IqzBarSelectableItem*& ARef) {
 }
 
 Integer TqzBarItem::EditOperations() { return GetComponentState().Contains(csDesigning) ? 2 : 0x219; }
+
+void TqzBarItem::ApplyCustomizingAction(Integer ACode) {
+  if (GetLinkCount() != 1) return;
+  TqzBarDesignController* controller = ExistingDesignController();
+  if (!controller || !controller->IsLastSelectedObject(FLinks[0])) FLinks[0]->ApplyCustomizingAction(ACode);
+}
+
+void TqzBarItem::CollectOwner(TList* AList) {
+  TComponent* owner = BarManager() ? BarManager()->GetOwner() : nullptr;
+  if (owner && AList->IndexOf(owner) < 0) AList->Add(owner);
+}
+
+TPersistent* TqzBarItem::DesignOwner() {
+  TqzBarItemLink* link = GetSelectionLink();
+  return link ? link->DesignOwner() : nullptr;
+}
+
+bool TqzBarItem::SelectDesignParent() {
+  TqzBarItemLink* link = GetSelectionLink();
+  return link && link->SelectDesignParent();
+}
+
+void TqzBarItem::SelectionStateChanged() {
+  if (TqzBarDesignController* controller = ExistingDesignController()) controller->CheckLastSelection();
+  for (TqzBarItemLink* link : FLinks)
+    if (TqzBarItemControl* control = link->GetControl()) control->Repaint();
+}
 
 // ---- Styles --------------------------------------------------------------------------------
 

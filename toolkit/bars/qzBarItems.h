@@ -214,8 +214,9 @@ class TqzBarItemLink : public TCollectionItem, public virtual IqzBarSelectableIt
   // Design selection.
   bool CanBeDeleted(bool) override { return true; }
   void DeleteIfAllowed(IqzBarSelectableItem*& ARef, bool AWholeItem) override;
-  // The customizing actions copy from the customizing form's link, which the link does not know.
-  void ApplyCustomizingAction(Integer) override {}
+  // Takes the value the action changed (qzLinkAction*) from the link the customizing popup was
+  // opened for.
+  void ApplyCustomizingAction(Integer ACode) override;
   TObject* GetInstance() override { return this; }
   void CollectOwner(TList* AList) override;
   void GetNextSelectable(IqzBarSelectableItem*& ARef) override;
@@ -226,8 +227,10 @@ class TqzBarItemLink : public TCollectionItem, public virtual IqzBarSelectableIt
   Integer IsShownInSeveralPlaces() override { return 0; }
   bool IsSelectedInDesigner() override;
   void SelectInDesigner(Integer AMode) override;
-  bool SelectDesignParent() override { return false; }
-  void SelectionStateChanged() override {}
+  // The owner of the links (a toolbar, a sub-item, a popup menu) becomes the only selection; the
+  // window's selection and the menus it opened go.
+  bool SelectDesignParent() override;
+  void SelectionStateChanged() override;
 
  protected:
   virtual void UserGlyphChanged(TObject* Sender);
@@ -505,6 +508,14 @@ class TqzBarItem : public TqzBarComponent {
   TqzBarItemLink* GetLink(Integer Index) const;
   // The link the design controller selected last when it shows this item, else the first link.
   TqzBarItemLink* GetSelectionLink() const;
+  // The first link whose control is active (hot or editing); nil.
+  TqzBarItemLink* GetActiveLink() const;
+  // The active link while its control edits a window item in place; nil.
+  TqzBarItemLink* GetEditingLink() const;
+  // The text of a window item as the user sees it: the in-place editor's while one edits it, else
+  // Text (empty for other kinds). Writing goes to the same place.
+  String GetCurrentText() const;
+  void SetCurrentText(const String& Value);
   bool IsLoading() const { return GetComponentState().Contains(csLoading); }
   // May show now: by Visible, data and the manager's customizing state.
   bool IsAvailable() const;
@@ -561,6 +572,15 @@ class TqzBarItem : public TqzBarComponent {
   Integer EditOperations() override;
   Integer IsShownInSeveralPlaces() override { return GetLinkCount() > 1 ? 1 : 0; }
   void RepaintSelection() override { RepaintControls(); }
+  // An item in one place that is not the customized link itself follows the customizing action.
+  void ApplyCustomizingAction(Integer ACode) override;
+  // The manager's owner.
+  void CollectOwner(TList* AList) override;
+  // The owner of the selection link's links; nil without links.
+  TPersistent* DesignOwner() override;
+  // The selection link selects its owner; false without links.
+  bool SelectDesignParent() override;
+  void SelectionStateChanged() override;
 
   // The virtual operations of the kinds.
   virtual Integer GetWidth() const { return FWidth; }
@@ -598,6 +618,8 @@ class TqzBarItem : public TqzBarComponent {
   virtual void LargeGlyphChanged(TObject* Sender);
   // A hot glyph of a kind that has one changed: every control of a link reacts.
   virtual void HotGlyphChanged(TObject* Sender);
+  // Empty: only kinds with a paint style of their own react.
+  virtual void PaintStyleChanged() {}
   virtual void ShortCutChanged();
   virtual void VisibleChanged();
   // A style of the item changed: 1 the controls' layout (they are made anew), 0 their look.
@@ -722,8 +744,6 @@ class TqzBarItem : public TqzBarComponent {
   Integer FWidth = 0;
   bool FCanSelect = true;
   bool FCheckDefaults = false;
-  // True while the action's change is taken over (DoActionChange).
-  bool FFollowingAction = false;
   intptr_t FData = 0;
   TNotifyEvent FOnClick;
   TNotifyEvent FOnDestroy;
@@ -796,6 +816,8 @@ class TqzBarButton : public TqzBarItem, public virtual IqzBarLinksOwner {
   Integer EditOperations() override;
   bool HasPaintStyle() override { return true; }
   bool AccelUsableFor(TqzBarItemLink* ALink) override;
+  // The controls of the links without a paint style of their own react.
+  void PaintStyleChanged() override;
   String DefaultCaption() const override;
   void Click() override;
   bool IsCheckedStyle() const { return FButtonStyleState & 1; }
@@ -861,6 +883,9 @@ class TqzBarWindowItem : public TqzBarItem {
   virtual void SetText(const String& Value);
   // The controls of the item's links show the text anew; an editor in place keeps what it holds.
   void ShowTextInControls();
+  // The first link's control that hosts an editor (with AOnlyVisible: in a visible bar window)
+  // takes the focus in its toolbar and is pressed, as by a key; nothing when no link has one.
+  virtual void ActivateEditor(bool AOnlyVisible);
 
   virtual void FireChange();
   virtual void FireCurChange();

@@ -3,6 +3,7 @@
 
 #include "toolkit/bars/qzBarPopupMenu.h"
 
+#include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarStrs.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "user/Input.h"
@@ -211,6 +212,7 @@ void TqzBarCustomPopupMenu::PopupAt(Integer X, Integer Y) {
     }
   }
   TqzBarSubMenuControl* menu = CreateMenuControl();
+  if (FOwnerItemControl) menu->SetOpenerBar(FOwnerItemControl->GetParent());
   menu->SetOpenerExtents(FOwnerWidth, FOwnerHeight);
   menu->SetOwnerBounds(FOwnerBounds ? *FOwnerBounds : TRect(), FOwnerControl);
   // Only a menu owned by a window hands that window to its own; the others are owned as any menu

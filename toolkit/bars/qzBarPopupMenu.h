@@ -58,6 +58,10 @@ class TqzBarCustomPopupMenu : public TqzBarComponent,
   TqzBarSubMenuControl* GetMenuControl() const;
   const TRect* GetOwnerBounds() const noexcept { return FOwnerBounds; }
   TWinControl* GetOwnerControl() const noexcept { return FOwnerControl; }
+  // The item control that opens the menu as its drop-down, set around the opening: its bar window
+  // becomes the menu window's opener before the menu lays itself out.
+  TqzBarItemControl* GetOwnerItemControl() const noexcept { return FOwnerItemControl; }
+  void SetOwnerItemControl(TqzBarItemControl* Value) { FOwnerItemControl = Value; }
   bool GetShowAnimation() const noexcept { return FShowAnimation; }
 
   TBitmap* GetBackgroundBitmap() const noexcept { return FBackgroundBitmap.get(); }
@@ -111,6 +115,7 @@ class TqzBarCustomPopupMenu : public TqzBarComponent,
   std::unique_ptr<TqzBarSubMenuControlItemLinks> FItemLinks;
   const TRect* FOwnerBounds = nullptr;
   TWinControl* FOwnerControl = nullptr;
+  TqzBarItemControl* FOwnerItemControl = nullptr;
   Integer FOwnerWidth = 0;
   Integer FOwnerHeight = 0;
   bool FPopupVisible = false;

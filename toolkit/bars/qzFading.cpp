@@ -52,13 +52,13 @@ Integer TqzFadingElement::GetFrameDelay(TqzFadingDirection ADirection) const noe
   return ADirection == fdFadeIn ? FFadeInFrameDelay : FFadeOutFrameDelay;
 }
 
-// The last frame of a direction is still a blend (252 of 255 with twelve frames); the next tick
-// shows the final look itself.
+// The last frame of fading in is still a blend (252 of 255 with twelve frames), the next tick shows
+// the hot look itself; the last frame of fading out already shows the normal look.
 Byte TqzFadingElement::Alpha() const {
   Integer frames = GetFrameCount(FDirection);
-  bool blending = frames > 0 && FFrame <= frames;
-  if (FDirection == fdFadeIn) return blending ? static_cast<Byte>(std::min(255, FFrame * (256 / frames))) : 255;
-  return blending ? static_cast<Byte>(std::max(0, 255 - FFrame * (256 / frames))) : 0;
+  if (FDirection == fdFadeIn)
+    return frames > 0 && FFrame <= frames ? static_cast<Byte>(std::min(255, FFrame * (256 / frames))) : 255;
+  return frames > 0 && FFrame < frames ? static_cast<Byte>(std::max(0, 255 - FFrame * (256 / frames))) : 0;
 }
 
 void TqzFadingElement::Tick(TObject*) {
