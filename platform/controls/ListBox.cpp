@@ -550,7 +550,8 @@ LRESULT ListBox::FindString(int start, LPARAM value, bool exact) const {
 
 void ListBox::DrawItem(HDC dc, int index, const RECT& rect, HBRUSH background) {
   const bool selected = items_[index].selected;
-  const bool focus = focused_ && index == caret_ && !ComboList();
+  // A combo's list is told it has the focus while the combo keeps it: it marks its caret then too.
+  const bool focus = focused_ && index == caret_;
   if (OwnerDraw()) {
     DRAWITEMSTRUCT draw;
     draw.CtlType = ODT_LISTBOX;

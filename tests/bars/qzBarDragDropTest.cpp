@@ -275,4 +275,39 @@ TEST_F(LinkDragging, HoveringASubItemOpensItsMenuWhichTakesTheLink) {
   control->CloseSubMenu();
 }
 
+// In a menu too, a link dropped on the separator line above a group takes the group's start.
+TEST_F(LinkDragging, ALinkDroppedOnASeparatorInAMenuTakesTheGroupStart) {
+  auto* sub = new TqzBarSubItem(form);
+  sub->SetCaption("S");
+  for (const char* caption : {"S0", "S1"}) {
+    auto* item = new TqzBarButton(form);
+    item->SetCaption(caption);
+    sub->GetItemLinks()->AddLinkForItem(item);
+  }
+  sub->GetItemLinks()->GetLink(1)->SetBeginGroup(true);
+  TqzBarItemLink* subLink = b->GetItemLinks()->AddLinkForItem(sub);
+  Pump();
+  auto* control = dynamic_cast<TqzBarSubItemControl*>(subLink->GetControl());
+  ASSERT_NE(control, nullptr);
+  Drag(At(Link(a, 0), 0.5), {At(subLink, 0.5)}, false, /*AEsc=*/true);
+  TqzBarSubMenuControl* menu = control->GetSubMenu();
+  ASSERT_NE(menu, nullptr);
+  TCustomqzBarControlViewInfo* info = menu->GetLayoutInfo();
+  Integer separator = info->FindSeparatorOfControl(sub->GetItemLinks()->GetLink(1)->GetControl());
+  ASSERT_GE(separator, 0);
+  TRect line = info->GetSeparatorInfo(separator).Bounds;
+  TPoint onLine = menu->ClientToScreen(TPoint((line.Left + line.Right) / 2, (line.Top + line.Bottom) / 2));
+  control->CloseSubMenu();
+  Pump();
+  Drag(At(Link(a, 0), 0.5), {At(subLink, 0.5), {onLine.X, onLine.Y}});
+  EXPECT_EQ(Layout(a), "A1 |A2 A3");
+  String inMenu;
+  for (Integer i = 0; i < sub->GetItemLinks()->GetCount(); ++i) {
+    TqzBarItemLink* link = sub->GetItemLinks()->GetLink(i);
+    inMenu += String(i > 0 ? " " : "") + (i > 0 && link->GetBeginGroup() ? "|" : "") + link->GetCaption();
+  }
+  EXPECT_EQ(inMenu, "S0 |A0 S1");
+  control->CloseSubMenu();
+}
+
 }  // namespace

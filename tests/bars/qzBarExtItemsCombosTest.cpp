@@ -654,6 +654,29 @@ TEST_F(ExtCombos, TheTreeDropDownChoosesByClickOrEnterUnlessRefused) {
   EXPECT_GT(gate.asked, 0);
 }
 
+// Typing while the tree drops down goes to the tree, which moves to the node the letters begin.
+TEST_F(ExtCombos, TypingInAnOpenTreeComboFindsTheNode) {
+  TqzBarTreeViewCombo* combo = NewTreeCombo(form);
+  combo->SetFullExpand(true);
+  combo->SetText("Music");
+  bar->GetItemLinks()->AddLinkForItem(combo);
+  Show();
+  auto* control = ControlOf<TqzBarTreeViewComboControl>(combo);
+  ASSERT_NE(control, nullptr);
+  ScriptClick(ScreenPoint(control->GetPartRects()[qzEditPart]));
+  Pump();
+  ASSERT_TRUE(control->IsDroppedDown());
+  TqzBarTreeView* tree = combo->GetTreeView();
+  ScriptTypeText("dr");
+  Pump();
+  ASSERT_NE(tree->GetSelected(), nullptr);
+  EXPECT_EQ(tree->GetSelected()->GetText(), "Drama");
+  EXPECT_TRUE(control->IsDroppedDown());
+  EXPECT_EQ(combo->GetText(), "Music");
+  HideActiveBarControl();
+  Pump();
+}
+
 // Records which tree asked for which node's images.
 struct TNodeImages : TObject {
   std::vector<std::pair<TObject*, String>> images, selected;

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "controls/Edit.h"
 #include "toolkit/bars/qzBarItemControlCombos.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Clock.h"
 #include "user/Focus.h"
 #include "user/Input.h"
 #include "user/Messages.h"
+#include "user/Painting.h"
 #include "user/Rects.h"
 #include "user/VirtualKeys.h"
 #include "vcl/Forms.h"
@@ -216,6 +219,61 @@ TEST_F(ComboControls, TypingFollowsTheOpenListAndTheArrowsStepOnFromTheMatch) {
   Pump();
   EXPECT_EQ(EditorText(), "Two");
   EXPECT_EQ(combo->GetItemIndex(), 1);
+}
+
+// With the list open, a character goes where its key went: a plain character stays in the editor,
+// also one whose code reads as an arrow key ('(' as Down, '&' as Up).
+TEST_F(ComboControls, CharactersTypedWithTheListOpenStayInTheEditor) {
+  ClickEdit();
+  ScriptKeyPress(VK_F4);
+  Pump();
+  ASSERT_TRUE(ListShown());
+  ScriptKeyPress('A', kCtrl);
+  ScriptTypeText("(&x");
+  Pump();
+  EXPECT_EQ(EditorText(), "(&x");
+  EXPECT_TRUE(ListShown());
+}
+
+// While the editor is in place, a press on the drop button opens the list and leaves the editor as
+// it is: the typed text and the caret stay, nothing is selected anew.
+TEST_F(ComboControls, APressOnTheButtonWhileEditingOpensTheListAndLeavesTheEditorAsItIs) {
+  ClickEdit();
+  ScriptKeyPress('A', kCtrl);
+  ScriptTypeText("Tw");
+  Pump();
+  ASSERT_FALSE(ListShown());
+  TqzBarComboControl* control = Control();
+  ScriptClick(ScreenPoint(control->GetPartRects()[qzComboButtonPart]));
+  Pump();
+  EXPECT_TRUE(ListShown());
+  EXPECT_TRUE(control->GetInPlaceActive());
+  EXPECT_EQ(EditorText(), "Tw");
+  DWORD selection = static_cast<DWORD>(SendMessage(control->GetEditWindow(), EM_GETSEL, 0, 0));
+  EXPECT_EQ(LOWORD(selection), 2);
+  EXPECT_EQ(HIWORD(selection), 2);
+}
+
+// Records the states the list's entries are drawn in.
+struct TDrawnEntries : TObject {
+  std::vector<Integer> focused;
+  void Drawn(TqzBarCustomCombo*, Integer AIndex, const TRect&, TOwnerDrawState AState) {
+    if (AState.Contains(odFocused)) focused.push_back(AIndex);
+  }
+};
+
+// The open list draws as a focused list, its current entry framed, while the focus stays in the
+// editor.
+TEST_F(ComboControls, TheOpenListMarksItsCurrentEntryWhileTheEditorKeepsTheFocus) {
+  TDrawnEntries drawn;
+  combo->SetOnDrawItem(MakeEvent<&TDrawnEntries::Drawn>(&drawn));
+  ClickEdit();
+  ScriptKeyPress(VK_F4);
+  Pump();
+  ASSERT_TRUE(ListShown());
+  UpdateWindow(combo->GetListBox()->GetHandle());
+  EXPECT_EQ(drawn.focused, std::vector<Integer>{1});
+  EXPECT_EQ(GetFocus(), Control()->GetEditWindow());
 }
 
 TEST_F(ComboControls, APressOnTheButtonOpensTheListAndAClickOnAnEntryPicksIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -378,6 +379,20 @@ TEST_F(InPlaceEdits, ReadOnlyItemsShowTheirEditorReadOnly) {
   ScriptKeyPress(VK_RETURN);
   Pump();
   EXPECT_EQ(edit->GetText(), "start");
+}
+
+// An edit is as high as the window's edit text size, which holds the edit borders and text
+// margins already; with its caption shown, at least as high as the window's items.
+TEST_F(InPlaceEdits, AnEditIsAsHighAsTheWindowsEditTextSize) {
+  TqzBarControl* window = bar->GetBarControl();
+  const Integer text = static_cast<Integer>(window->GetEditTextSize());
+  TqzBarEditControl* control = Control();
+  EXPECT_EQ(control->GetHeight(), std::max(text, window->ItemHeightFor(control)));
+  edit->SetShowCaption(false);
+  Pump();
+  control = Control();
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->GetHeight(), text);
 }
 
 TEST_F(InPlaceEdits, TheIdleControlPaintsTheItemsTextInItsEditPart) {

@@ -8,6 +8,7 @@
 #include "backend/ScriptedInput.h"
 #include "rtl/Component.h"
 #include "rtl/Resources.h"
+#include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarPainter.h"
@@ -386,9 +387,11 @@ TEST_F(Menus, AMenuThatAsksForAnotherSizeIsPlacedOnceMoreFromWhereItStands) {
   delete menu;
 }
 
-// A cascade that had to open to the left goes on to the left; the menus of a toolbar along the
-// bottom of its form open upwards, their bottom edge on the entry.
-TEST_F(Menus, ACascadeGoesOnToTheSideItTookAndABottomToolbarsMenusOpenUpwards) {
+// Menus keep the preferred directions, right and down, and flip only where the work area ends: a
+// cascade near the right edge goes left of an entry that has no room on its right and right of one
+// that has; a toolbar along the bottom of its form opens its menus downwards while the work area
+// has room, above the entry where it ends first.
+TEST_F(Menus, MenusKeepOpeningRightAndDownAndFlipOnlyAtTheWorkAreasEdges) {
   TqzBarSubItem* more = Sub("&More", recent->GetItemLinks());
   Button("Three", more->GetItemLinks());
   TRect wa;
@@ -405,34 +408,48 @@ TEST_F(Menus, ACascadeGoesOnToTheSideItTookAndABottomToolbarsMenusOpenUpwards) {
   ASSERT_NE(MenuOf(more), nullptr);
   EXPECT_TRUE(MenuOf(recent)->OpensLeft());
   TqzBarSubMenuControl* last = MenuOf(more);
-  EXPECT_EQ(last->GetHorzDirection(), 0);
-  EXPECT_TRUE(last->OpensLeft());
+  EXPECT_EQ(last->GetHorzDirection(), 1);
+  EXPECT_EQ(last->GetVertDirection(), 1);
+  EXPECT_FALSE(last->OpensLeft());
   RECT r;
   GetWindowRect(last->GetHandle(), &r);
   TqzBarItemLink* moreLink = recent->GetItemLinks()->GetLink(2);
-  EXPECT_EQ(r.Right, moreLink->GetBarControl()->ClientToScreen(TPoint(moreLink->GetItemRect().Left, 0)).X);
+  EXPECT_EQ(r.Left, moreLink->GetBarControl()->ClientToScreen(TPoint(moreLink->GetItemRect().Right, 0)).X);
   HideActiveBarControl();
   Pump();
 
-  form->SetBounds(40, 200, 420, 300);
   TqzBar* bottom = manager->GetBars()->AddBar();
   bottom->SetCaption("Bottom");
   TqzBarSubItem* view = Sub("&View", bottom->GetItemLinks());
   Button("Zoom", view->GetItemLinks());
   bottom->SetDockingStyle(dsBottom);
   bottom->SetVisible(true);
-  Pump();
-  ScriptClick(Centre(bottom->GetItemLinks()->GetLink(0)));
-  Pump();
-  TqzBarSubMenuControl* menu = MenuOf(view);
-  ASSERT_NE(menu, nullptr);
-  EXPECT_TRUE(menu->OpensUp());
-  GetWindowRect(menu->GetHandle(), &r);
   TqzBarItemLink* viewLink = bottom->GetItemLinks()->GetLink(0);
-  TPoint entryTopLeft = viewLink->GetBarControl()->ClientToScreen(
-      TPoint(viewLink->GetItemRect().Left, viewLink->GetItemRect().Top));
-  EXPECT_EQ(r.Bottom, entryTopLeft.Y);
-  EXPECT_EQ(r.Left, entryTopLeft.X);
+  struct Case {
+    const char* name;
+    Integer formTop;
+    bool up;
+  } cases[] = {{"room below", 200, false}, {"the work area ends below", wa.Bottom - 300, true}};
+  for (const Case& c : cases) {
+    form->SetBounds(40, c.formTop, 420, 300);
+    Pump();
+    ScriptClick(Centre(viewLink));
+    Pump();
+    TqzBarSubMenuControl* menu = MenuOf(view);
+    ASSERT_NE(menu, nullptr) << c.name;
+    EXPECT_EQ(menu->GetVertDirection(), 1) << c.name;
+    EXPECT_EQ(menu->OpensUp(), c.up) << c.name;
+    GetWindowRect(menu->GetHandle(), &r);
+    TRect entry = viewLink->GetItemRect();
+    TPoint entryTopLeft = viewLink->GetBarControl()->ClientToScreen(TPoint(entry.Left, entry.Top));
+    EXPECT_EQ(r.Left, entryTopLeft.X) << c.name;
+    if (c.up)
+      EXPECT_EQ(r.Bottom, entryTopLeft.Y) << c.name;
+    else
+      EXPECT_EQ(r.Top, entryTopLeft.Y + entry.Height()) << c.name;
+    HideActiveBarControl();
+    Pump();
+  }
 }
 
 // The program's help handler hears every request.
@@ -617,6 +634,38 @@ TEST_F(Menus, TheMouseReachingAnOpenSubMenuKeepsItsEntryHot) {
 
 // While a menu of the menu bar is open, the mouse on another entry opens that one's menu at once;
 // without an open menu, hovering the entries opens nothing.
+// Esc in a menu of the menu bar closes it back to its entry and lets the bar go: the mouse over
+// the other entries only lights them.
+TEST_F(Menus, EscInAMenuBarsMenuLetsTheBarGoSoTheOtherEntriesOnlyLightUp) {
+  TqzBarSubItem* edit = Sub("&Edit", bar->GetItemLinks());
+  Button("&Copy", edit->GetItemLinks());
+  Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  for (bool byClick : {true, false}) {
+    SCOPED_TRACE(byClick ? "opened by a click" : "opened by Alt+F");
+    if (byClick)
+      ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+    else
+      ScriptKeyPress('F', kAlt);
+    Pump();
+    ASSERT_NE(MenuOf(file), nullptr);
+    ASSERT_TRUE(window->GetKeptDown());
+    ScriptKeyPress(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(MenuOf(file), nullptr);
+    EXPECT_FALSE(window->GetKeptDown());
+    ASSERT_NE(window->GetSelectedControl(), nullptr);
+    EXPECT_EQ(window->GetSelectedControl()->GetItem(), file);
+    ScriptMouseMove(Centre(bar->GetItemLinks()->GetLink(1)));
+    PassTime(500);
+    EXPECT_EQ(MenuOf(edit), nullptr);
+    EXPECT_EQ(MenuOf(file), nullptr);
+    HideActiveBarControl();
+    ScriptMouseMove({5, 5});
+    PassTime(100);
+  }
+}
+
 TEST_F(Menus, MovingAlongTheMenuBarWithAMenuOpenOpensEachEntrysMenu) {
   TqzBarSubItem* edit = Sub("&Edit", bar->GetItemLinks());
   Button("&Copy", edit->GetItemLinks());
@@ -693,6 +742,65 @@ struct TPopupScript : TObject {
   }
   void Closed(TObject*) { ++closeUps; }
 };
+
+// Rebuilds the popup menu's entries each time it shows, as many as asked.
+struct TRebuildingPopup : TObject {
+  TqzBarPopupMenu* menu = nullptr;
+  TComponent* owner = nullptr;
+  Integer entries = 1, popups = 0;
+  void Popped(TObject*) {
+    ++popups;
+    TqzBarItemLinks* links = menu->GetItemLinks();
+    links->Clear();
+    for (Integer i = 0; i < entries; ++i) {
+      auto* item = new TqzBarButton(owner);
+      item->SetCaption("Entry " + IntToStr(i));
+      links->AddLinkForItem(item);
+    }
+  }
+};
+
+// A menu whose entries change while it shows is placed anew from the point it was asked for and
+// shown again as a new showing: the popup menu hears of it once more, and an OnPopup that
+// rebuilds the entries each time shows what it built.
+TEST_F(Menus, AMenuWhoseEntriesChangeWhileShownIsPlacedAnewAndShownAgain) {
+  TRect wa;
+  WorkAreaAtPoint(TPoint(10, 10), wa);
+  auto* popup = new TqzBarPopupMenu(form);
+  TRebuildingPopup rebuild;
+  rebuild.menu = popup;
+  rebuild.owner = form;
+  popup->SetOnPopup(MakeEvent<&TRebuildingPopup::Popped>(&rebuild));
+  const TPoint at(200, wa.Bottom - 60);
+  popup->PopupForOwner(at.X, at.Y, 0, 0, false, nullptr, false, nullptr);
+  Pump();
+  TqzBarSubMenuControl* menu = popup->GetMenuControl();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(rebuild.popups, 1);
+  EXPECT_EQ(menu->GetTop(), at.Y);
+  EXPECT_FALSE(menu->OpensUp());
+  struct Step {
+    Integer entries;
+    bool up;
+  } steps[] = {{8, true}, {1, false}};
+  for (const Step& step : steps) {
+    rebuild.entries = step.entries;
+    const Integer popups = rebuild.popups;
+    Button("&Paste", popup->GetItemLinks());
+    Pump();
+    ASSERT_EQ(popup->GetMenuControl(), menu) << step.entries;
+    EXPECT_GT(rebuild.popups, popups) << step.entries;
+    EXPECT_TRUE(IsWindowVisible(menu->GetHandle())) << step.entries;
+    ASSERT_EQ(popup->GetItemLinks()->GetCount(), step.entries);
+    for (Integer i = 0; i < step.entries; ++i)
+      EXPECT_NE(popup->GetItemLinks()->GetLink(i)->GetControl(), nullptr) << step.entries;
+    EXPECT_EQ(menu->OpensUp(), step.up) << step.entries;
+    EXPECT_EQ(step.up ? menu->GetTop() + menu->GetHeight() : menu->GetTop(), at.Y) << step.entries;
+  }
+  menu->Dismiss();
+  Pump();
+  delete popup;
+}
 
 TEST_F(Menus, APopupMenuShowsItsOwnFontAndAMenuItsParentBarsFont) {
   auto* popup = new TqzBarPopupMenu(form);

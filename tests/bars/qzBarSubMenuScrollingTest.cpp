@@ -184,11 +184,12 @@ TEST_F(MenuBehaviours, TheKeyboardsDownPastTheLastShownLinkOrCtrlDownExpandsTheM
     const char* name;
     Word held;  // a key held down with Down, 0 for none
     Integer downsBefore;
+    Integer shownAfter;
     Integer selectedAfter;  // visible index, -1 for none
   } cases[] = {
-      {"Down on the last shown link walks on into the links shown", 0, 2, 2},
-      {"Shift+Down on the last shown link walks on as well", VK_SHIFT, 2, 2},
-      {"Ctrl+Down expands at once and keeps the selection", VK_CONTROL, 1, 0},
+      {"Down on the last shown link walks on into the links shown", 0, 2, 6, 2},
+      {"Shift+Down on the last shown link walks round the short menu", VK_SHIFT, 2, 2, 0},
+      {"Ctrl+Down expands at once and keeps the selection", VK_CONTROL, 1, 6, 0},
   };
   for (const Case& c : cases) {
     TqzBarSubMenuControl* menu = Open(edit);
@@ -200,7 +201,7 @@ TEST_F(MenuBehaviours, TheKeyboardsDownPastTheLastShownLinkOrCtrlDownExpandsTheM
     controller->HandleKey(VK_DOWN);
     if (c.held) InputKey(c.held, false);
     Pump();
-    EXPECT_EQ(Shown(edit), 6) << c.name;
+    EXPECT_EQ(Shown(edit), c.shownAfter) << c.name;
     ASSERT_EQ(MenuOf(edit), menu) << c.name;
     TqzBarItemControl* selected = menu->GetSelectedControl();
     ASSERT_NE(selected, nullptr) << c.name;
@@ -271,6 +272,38 @@ TEST_F(MenuBehaviours, ALongMenuScrollsWhileTheMouseRestsOnAButtonAndKeepsTheKey
 
 // An entry taller than the menu can never be wholly in view: scrolling towards it ends where the
 // menu ends.
+// A link dragged while customizing moves over a long menu as the mouse would: on a scroll button
+// the menu scrolls, and nothing is dropped there while it does.
+TEST_F(MenuBehaviours, ALinkDraggedOntoAScrollButtonScrollsTheMenuAndIsNotDroppedThere) {
+  TqzBarSubMenuControl* menu = Open(longMenu);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->CanScrollDown());
+  TRect down;
+  menu->Painter()->GetScrollButtonRect(menu, true, down);
+  // The drag holds the mouse: the menu hears of the moves only through the drag.
+  SetCapture(form->GetHandle());
+  ScriptMouseMove(Centre(menu, down));
+  PassTime(200);
+  ASSERT_EQ(menu->GetScrollIndex(), 0);
+  bool accept = true;
+  menu->DragOverPoint((down.Left + down.Right) / 2, (down.Top + down.Bottom) / 2, accept);
+  EXPECT_FALSE(accept);
+  PassTime(200);
+  EXPECT_GT(menu->GetScrollIndex(), 0);
+  TRect items = menu->GetItemsRect();
+  const TPoint onItems((items.Left + items.Right) / 2, items.Top + 60);
+  ScriptMouseMove(ScreenPoint(menu, onItems));
+  Pump();
+  accept = true;
+  menu->DragOverPoint(onItems.X, onItems.Y, accept);
+  EXPECT_TRUE(accept);
+  const Integer stopped = menu->GetScrollIndex();
+  PassTime(200);
+  EXPECT_EQ(menu->GetScrollIndex(), stopped);
+  ReleaseCapture();
+  CloseChain();
+}
+
 TEST_F(MenuBehaviours, AnEntryTallerThanTheMenuIsScrolledTowardsUntilTheMenuEnds) {
   auto* tall = new TqzBarStatic(form);
   tall->SetCaption("Tall");

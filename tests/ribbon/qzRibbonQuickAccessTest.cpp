@@ -5,6 +5,7 @@
 
 #include "QuickAccessRibbon.h"
 #include "toolkit/bars/qzBarNavigation.h"
+#include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/ribbon/qzRibbonGroupsDock.h"
 #include "toolkit/ribbon/qzRibbonNavigation.h"
 #include "toolkit/ribbon/qzRibbonQuickAccessCustomize.h"
@@ -308,6 +309,32 @@ TEST_F(QuickAccessRibbon, TheContextMenuOfACommandAddsItToTheToolbarAndRemovesIt
   EXPECT_EQ(Captions(popup->GetItemLinks()),
             (std::vector<String>{"&More Commands...", "&Show Quick Access Toolbar Below the Ribbon", "Mi&nimize the Ribbon"}));
   popup->Dismiss();
+  Pump();
+}
+
+// An entry of a menu opened from a group offers the ribbon's commands as the group's own entries
+// do: it can be added to the quick access toolbar from there.
+TEST_F(QuickAccessRibbon, TheContextMenuOfAnEntryInAGroupsMenuOffersTheRibbonsCommands) {
+  auto* sub = new TqzBarSubItem(form);
+  sub->SetCaption("&More");
+  auto* command = new TqzBarButton(form);
+  command->SetCaption("&Cut");
+  sub->GetItemLinks()->AddLinkForItem(command);
+  TqzBarItemLink* subLink = group->GetItemLinks()->AddLinkForItem(sub);
+  Pump();
+  Click(group->GetBarControl()->ClientToScreen(Centre(subLink->GetItemRect())));
+  auto* menu = dynamic_cast<TqzBarSubMenuControl*>(sub->GetItemLinks()->GetBarControl());
+  ASSERT_NE(menu, nullptr);
+  TqzBarItemLink* entry = sub->GetItemLinks()->GetLink(0);
+  TqzBarCustomizingPopup* popup = ContextMenuAt(menu->ClientToScreen(Centre(entry->GetItemRect())));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(Captions(popup->GetItemLinks()),
+            (std::vector<String>{"&Add &Cut to Quick Access Toolbar", "&More Commands...",
+                                 "&Show Quick Access Toolbar Below the Ribbon", "Mi&nimize the Ribbon"}));
+  ClickEntry(popup->GetItemLinks()->GetLink(0));
+  ASSERT_EQ(quick->GetItemLinks()->GetCount(), 4);
+  EXPECT_EQ(quick->GetItemLinks()->GetLink(3)->GetItem(), command);
+  HideActiveBarControl();
   Pump();
 }
 

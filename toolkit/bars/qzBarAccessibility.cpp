@@ -477,9 +477,8 @@ bool TqzBarSubMenuControlAccessibilityHelper::ProcessNavKey(Word& AKey) {
       menu->ChangeMarkState(2);
       return true;
     }
-    // Down, whatever shift keys are held, or a plain Tab past the last shown link walks on into
-    // the links just shown.
-    if ((AKey == VK_DOWN || (AKey == VK_TAB && shift == TShiftState())) && menu->SelectsLastShownLink()) {
+    // A plain Down or Tab past the last shown link walks on into the links just shown.
+    if ((AKey == VK_DOWN || AKey == VK_TAB) && shift == TShiftState() && menu->SelectsLastShownLink()) {
       menu->ChangeMarkState(2);
       Word down = VK_DOWN;
       ProcessNavKey(down);

@@ -262,6 +262,9 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   // A right click: while customizing, the context menu of the customizing-selected link shown by
   // this window.
   virtual void ShowContextPopup(TqzBarItemControl* AControl);
+  // The entries of the popup a right click on a link opens outside customizing: none here; a menu
+  // asks the window it was opened from.
+  virtual void FillCustomizingPopup(TqzBarItemLinks*, TqzBarItemLink*) {}
   // The cursor lies on the window's mark.
   bool MarkUnderCursor();
   virtual void BarMouseEnter(TShiftState AShift, const TPoint& P, TqzBarItemControl* AControl);

@@ -110,10 +110,16 @@ void TCustomqzBarComboControl::InnerWndProc(TMessage& Message) {
     SetDroppedDown(!FComboDroppedDown);
     return;
   }
+  if (msg == WM_KEYDOWN) FKeyWentToDropDown = false;
   if ((msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_CHAR) && FComboDroppedDown && combo) {
     HWND dropDown = combo->GetDropDownHandle();
     Word key = static_cast<Word>(Message.WParam);
-    if (dropDown && msg != WM_CHAR && combo->KeyGoesToDropDown(key, KeyDataToShiftState(Message.LParam))) {
+    // A character goes where the key that typed it went: the item's check knows keys, and a
+    // character's code read as a key ('(' as Down) would take it from the editor.
+    bool taken = dropDown && (msg == WM_CHAR ? FKeyWentToDropDown
+                                             : combo->KeyGoesToDropDown(key, KeyDataToShiftState(Message.LParam)));
+    if (taken) {
+      if (msg == WM_KEYDOWN) FKeyWentToDropDown = true;
       Message.Result = SendMessage(dropDown, msg, Message.WParam, Message.LParam);
       return;
     }
@@ -229,6 +235,11 @@ void TqzBarDropDownListBox::CreateParams(TCreateParams& Params) {
   Params.WindowClass.style |= CS_SAVEBITS;
   TCustomqzBarControl* bar = OwnerBar();
   Params.WndParent = bar && bar->HandleAllocated() ? bar->GetHandle() : nullptr;
+}
+
+void TqzBarDropDownListBox::CreateWnd() {
+  inherited::CreateWnd();
+  Perform(WM_SETFOCUS, 0, 0);
 }
 
 void TqzBarDropDownListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {

@@ -35,6 +35,8 @@ class TCustomqzBarComboControl : public TqzBarEditControl {
  private:
   bool FWasDroppedOnPress = false;
   bool FComboDroppedDown = false;
+  // The last key-down went to the drop-down window: so do the characters it types.
+  bool FKeyWentToDropDown = false;
 };
 
 class TqzBarComboControl : public TCustomqzBarComboControl {
@@ -76,6 +78,8 @@ class TqzBarDropDownListBox : public TCustomListBox {
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+  // The list draws as focused (its current entry framed) while the focus stays in the editor.
+  void CreateWnd() override;
   void WndProc(TMessage& Message) override;
   void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
   void MeasureItem(Integer Index, Integer& Height) override;

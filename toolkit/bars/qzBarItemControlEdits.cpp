@@ -475,6 +475,15 @@ void TqzBarWinControl::UserActivate(bool AByMouse) {
   ForwardPress(AByMouse);
 }
 
+void TqzBarWinControl::SelectInBar(bool ASelected, bool& AHandled) {
+  if (!ASelected || !FInPlaceActive) {
+    inherited::SelectInBar(ASelected, AHandled);
+    return;
+  }
+  AHandled = true;
+  ForwardPress(true);
+}
+
 // ---- Edit layout ---------------------------------------------------------------------------------
 
 TqzBarCustomEditControl::~TqzBarCustomEditControl() = default;
@@ -563,8 +572,10 @@ Integer TqzBarCustomEditControl::GetHeight() {
   TqzBarEdit* edit = GetEdit();
   TkvStyle* style = edit ? edit->GetStyleEdit() : nullptr;
   bool ownFont = style && style->GetAssignedValues().Contains(kvStyles::svFont);
-  Integer height = Painter()->ClassRef()->EditControlHeight(GetParent(), ownFont ? FEditFontHeight
-                                                                                 : static_cast<Integer>(GetParent()->GetEditTextSize()));
+  // The window's edit text size holds the edit borders and margins already; the text size of an
+  // item's own font does not, and the edit would cut its text without them.
+  Integer height = ownFont ? Painter()->ClassRef()->EditControlHeight(GetParent(), FEditFontHeight)
+                           : static_cast<Integer>(GetParent()->GetEditTextSize());
   if (ShowsCaption()) height = std::max(height, GetParent()->ItemHeightFor(this));
   return height;
 }

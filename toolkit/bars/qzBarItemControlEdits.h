@@ -74,6 +74,9 @@ class TqzBarWinControl : public TqzBarItemControl {
   bool CanSelect() override;
   void Deactivate(bool AFlag) override;
   void UserActivate(bool AByMouse) override;
+  // A press on the selected control while it edits is the editor's: it stays in place and a press
+  // beside the edit part goes on to the hosted window.
+  void SelectInBar(bool ASelected, bool& AHandled) override;
   bool CountsUse() override { return false; }
   bool HostsWindow() override { return true; }
   bool OwnsWindow(HWND AWnd) override;

@@ -18,7 +18,6 @@
 #include "toolkit/foundation/kvGeometry.h"
 #include "toolkit/foundation/qzOffice11.h"
 #include "toolkit/bars/qzBarPopupMenu.h"
-#include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/WindowEffects.h"
 
 TAVREN_CLASS_IMPL(TqzBarSubMenuControlViewInfo)
@@ -90,13 +89,6 @@ void TqzBarSubMenuControl::CreateWnd() {
   UpdateRecentLinkLimit();
   FScrollIndex = 0;
   FMarkState = 0;
-  // A cascade goes on to the side its menu opened to; a toolbar docked along the bottom of its site
-  // opens its menus upwards. The directions stay the preferred ones: a window made anew (expanded)
-  // is placed from them again.
-  auto* parentMenu = dynamic_cast<TqzBarSubMenuControl*>(GetOpenerBar());
-  auto* parentToolbar = dynamic_cast<TqzBarControl*>(GetOpenerBar());
-  FHorzDirection = parentMenu && FOpenerWidth != 0 && parentMenu->OpensLeft() ? 0 : 1;
-  FVertDirection = parentToolbar && FOpenerHeight != 0 && parentToolbar->GetDockingStyle() == dsBottom ? 0 : 1;
   Place(TSize(0, 0), FFlippedHorz, FFlippedVert);
   PlayBarSound(bskMenuPopup);
 }
@@ -130,7 +122,19 @@ void TqzBarSubMenuControl::Popup(const TPoint& P) {
 
 void TqzBarSubMenuControl::StartPopup() {
   ClearClosedByEsc();
-  FPopupHandler(this);
+  TkvObjectLink* self = LinkToObject(this);
+  FNotifyingPopup = true;
+  try {
+    FPopupHandler(this);
+  } catch (...) {
+    if (self->Ref) FNotifyingPopup = false;
+    ReleaseObjectLink(self);
+    throw;
+  }
+  const bool alive = self->Ref != nullptr;
+  ReleaseObjectLink(self);
+  if (!alive) return;
+  FNotifyingPopup = false;
   // The chain's root toolbar says how its menus open.
   TCustomqzBarControl* root = RootBarControl(this);
   TqzBarManager* manager = root->GetControlBarManager();
@@ -248,11 +252,7 @@ void TqzBarSubMenuControl::Place(TSize ASize, bool& AFlippedHorz, bool& AFlipped
     return;
   }
   if (ASize.cx == 0 && ASize.cy == 0) PlacingSize(ASize);
-  // A menu that prefers the left (upward) opening is asked for at its opener's far edge, as any
-  // other: it goes to the opener's other side.
-  Integer left = FHorzDirection == 0 ? GetLeft() - FOpenerWidth - ASize.cx : GetLeft();
-  Integer top = FVertDirection == 0 ? GetTop() - FOpenerHeight - ASize.cy : GetTop();
-  PlaceAt(left, top, ASize, AFlippedHorz, AFlippedVert);
+  PlaceAt(GetLeft(), GetTop(), ASize, AFlippedHorz, AFlippedVert);
 }
 
 void TqzBarSubMenuControl::PlaceAt(Integer ALeft, Integer ATop, TSize ASize, bool& AFlippedHorz,
@@ -629,12 +629,24 @@ void TqzBarSubMenuControl::DestroyLinkControls() {
 }
 
 void TqzBarSubMenuControl::RecreateControls(bool ARecreate) {
+  if (!ARecreate || !HandleAllocated()) {
+    inherited::RecreateControls(ARecreate);
+    return;
+  }
+  // A roll-out under way works from the old bounds: it ends first.
+  FinishAnimation();
+  const bool shown = IsWindowVisible(GetHandle());
   inherited::RecreateControls(ARecreate);
-  if (!ARecreate || !HandleAllocated()) return;
+  if (!HandleAllocated()) return;
   UpdateRecentLinkLimit();
-  SetBounds(FRequestedLeft, FRequestedTop, GetWidth(), GetHeight());
-  bool horz = false, vert = false;
-  Place(TSize(0, 0), horz, vert);
+  // The new content is placed from where the menu was asked to stand, out of sight.
+  if (GetLeft() != FRequestedLeft || GetTop() != FRequestedTop) {
+    if (shown)
+      SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetBounds(FRequestedLeft, FRequestedTop, GetWidth(), GetHeight());
+  }
+  Place(TSize(0, 0), FFlippedHorz, FFlippedVert);
   CalcItemsRect();
   // A shorter content scrolls back as far as it leaves room below.
   if (CanScrollUp() && !CanScrollDown()) {
@@ -647,6 +659,19 @@ void TqzBarSubMenuControl::RecreateControls(bool ARecreate) {
       CalcItemsRect();
     }
   }
+  FShowAgain = FShowAgain || shown;
+}
+
+void TqzBarSubMenuControl::Rebuild() {
+  TkvObjectLink* self = LinkToObject(this);
+  inherited::Rebuild();
+  const bool alive = self->Ref != nullptr;
+  ReleaseObjectLink(self);
+  if (!alive || !FShowAgain) return;
+  FShowAgain = false;
+  // Shown again as a new showing, once laid out: a popup menu hears of it. A change made while it
+  // hears of a showing is shown by that showing.
+  if (!FNotifyingPopup && HandleAllocated()) StartPopup();
 }
 
 bool TqzBarSubMenuControl::IsDesigning() {
@@ -670,6 +695,25 @@ void TqzBarSubMenuControl::LinkAtPoint(const TPoint& P, TqzBarItemLink*& ALink, 
     return;
   }
   TCustomqzBarControl::LinkAtPoint(P, ALink, AVertical, ABefore, AAtSeparator);
+}
+
+void TqzBarSubMenuControl::FillCustomizingPopup(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink) {
+  if (TCustomqzBarControl* opener = GetOpenerBar()) opener->FillCustomizingPopup(ALinks, ALink);
+}
+
+void TqzBarSubMenuControl::DragOverPoint(Integer X, Integer Y, bool& AAccept) {
+  if (!HandleAllocated()) return;
+  SendMessage(GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(X, Y));
+  if (FScrolling) AAccept = false;
+}
+
+HRGN TqzBarSubMenuControl::ControlRegion(TqzBarItemControl* AControl) {
+  TRect r;
+  ControlBounds(AControl, r);
+  TqzBarItemLink* link = AControl ? AControl->GetLink() : nullptr;
+  if (link && HasSeparatorAbove(link)) r.Top -= SeparatorSize();
+  RECT rect = r;
+  return CreateRectRgnIndirect(&rect);
 }
 
 void TqzBarSubMenuControl::ChangeSelection(TqzBarItemControl* AControl) {
@@ -713,8 +757,11 @@ void TqzBarSubMenuControl::KeyDown(TMessage& Message) {
   Word key = static_cast<Word>(Message.WParam);
   TqzBarItemControl* parentSelected = GetOpenerBar() ? GetOpenerBar()->GetSelectedControl() : nullptr;
   if (key == VK_ESCAPE) {
-    // Back to the opener: only this menu closes.
+    // Back to the opener: only this menu closes, and its entry is no longer held down, so the
+    // mouse moving over the other entries of a menu bar only lights them.
+    TCustomqzBarControl* opener = GetOpenerBar();
     CloseOnEscape();
+    if (parentSelected && IsBarControlLive(opener)) opener->SetKeptDown(false);
     return;
   }
   if (key == VK_LEFT && parentSelected && dynamic_cast<TqzBarSubMenuControl*>(GetOpenerBar())) {

@@ -165,9 +165,9 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   virtual bool ChildMenuBounds(TRect&) { return false; }
   // A menu the bars build for themselves, or one opened from it: its links are never customized.
   virtual bool IsInternalMenu();
-  // The entries of the popup a right click on an entry opens outside customizing: none in a plain
-  // menu, so no popup shows.
-  virtual void FillCustomizingPopup(TqzBarItemLinks*, TqzBarItemLink*) {}
+  // The entries of the popup a right click on an entry opens outside customizing are those the
+  // opener's window offers; none in a free popup, so no popup shows.
+  void FillCustomizingPopup(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink) override;
 
   // Overrides of the bar window.
   // A popup that belongs to an entry goes 20 pixels below the entry, or above it where the work
@@ -192,6 +192,11 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   // Nothing is a drop target over a scroll button or the expand mark.
   void LinkAtPoint(const TPoint& P, TqzBarItemLink*& ALink, bool& AVertical, bool& ABefore,
                    bool& AAtSeparator) override;
+  // A dragged link moves over the window as the mouse would (scrolling on a scroll button); no
+  // drop is taken while the window scrolls.
+  void DragOverPoint(Integer X, Integer Y, bool& AAccept) override;
+  // A link's region takes in the separator above it: a drop there goes before the group's start.
+  HRGN ControlRegion(TqzBarItemControl* AControl) override;
   // A rolling-out window casts no shadow until it stands.
   bool HasShadow() override { return inherited::HasShadow() && !FAnimateOnShow; }
   bool JoinsOpenedMenus() override { return false; }
@@ -228,6 +233,8 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   void SelectAndPress(TqzBarItemControl* AControl, bool ASelectOnly) override;
   Integer BarKind() override { return 2; }
   TClassOf<TqzBarAccessibilityHelper> GetAccessibilityHelperClass() override;
+  // A content change shows a shown window again once it is laid out (see RecreateControls).
+  void Rebuild() override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -237,8 +244,8 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   // taken out before them.
   void CreateLinkControls() override;
   void DestroyLinkControls() override;
-  // The content changed while shown: the window takes its new size from where it was asked to
-  // stand.
+  // The content changed: the window is placed anew from where it was asked to stand and, when it
+  // was shown, shown again as a new showing.
   void RecreateControls(bool ARecreate) override;
   void WndProc(TMessage& Message) override;
   void Paint() override;
@@ -295,6 +302,8 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   bool FScrolling = false;
   bool FDetachCaptionHot = false;
   bool FRecreating = false;
+  bool FNotifyingPopup = false;
+  bool FShowAgain = false;
   bool FNextControlNonRecent = false;
   TqzBarItemControl* FOpenerControl = nullptr;
   TNotifyEvent FCloseUpHandler;

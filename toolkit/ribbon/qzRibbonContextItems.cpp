@@ -203,8 +203,11 @@ void TqzRibbonCustomBarControl::ShowContextPopup(TqzBarItemControl* AControl) {
   }
   TqzCustomRibbon* ribbon = Ribbon();
   if (!ribbon || (!AControl && !IsMouseOverCaption())) return;
-  const TqzRibbonPopupMenuItems items = ContextMenuItems();
-  DesignControllerInstance()->ShowCustomizingPopup(
-      GetControlBarManager(), ribbon->GetGroupsPainter(), AControl ? AControl->GetLink() : nullptr, this,
-      [this, ribbon, items](TqzBarItemLinks* ALinks) { ribbon->AddContextItems(ALinks, items, this); });
+  TqzBarItemLink* link = AControl ? AControl->GetLink() : nullptr;
+  DesignControllerInstance()->ShowCustomizingPopup(GetControlBarManager(), ribbon->GetGroupsPainter(), link, this,
+                                                   [this, link](TqzBarItemLinks* ALinks) { FillCustomizingPopup(ALinks, link); });
+}
+
+void TqzRibbonCustomBarControl::FillCustomizingPopup(TqzBarItemLinks* ALinks, TqzBarItemLink*) {
+  if (TqzCustomRibbon* ribbon = Ribbon()) ribbon->AddContextItems(ALinks, ContextMenuItems(), this);
 }

@@ -55,6 +55,8 @@ class TqzRibbonCustomBarControl : public TqzBarControl {
   // While the manager customizes, the link context menu; otherwise, over an item or the caption
   // strip, the ribbon's commands for the item (or for the whole group).
   void ShowContextPopup(TqzBarItemControl* AControl) override;
+  // The ribbon's commands of ContextMenuItems, run by this window (for its menus' entries too).
+  void FillCustomizingPopup(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink) override;
 
  protected:
   // The window is made once it is docked, when the ribbon's font can be known.
