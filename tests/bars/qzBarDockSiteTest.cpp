@@ -69,6 +69,8 @@ TEST_F(PlacedDockSite, HoldsItsBarsAndGoesBackToTheFormStream) {
   EXPECT_NE(text.find("SunkenBorder = True"), String::npos) << text;
   EXPECT_NE(text.find("Color = clRed"), String::npos) << text;
   EXPECT_NE(text.find("DockControl = BarDockControl1"), String::npos) << text;
+  // The site gives the side: the form keeps no side of its own for the bar.
+  EXPECT_EQ(text.find(" DockingStyle = "), String::npos) << text;
 
   auto* copy = new TForm(nullptr, 0);
   ReadComponentFromText(text, copy);
@@ -205,6 +207,114 @@ TEST_F(PlacedDockSite, DraggedBarsFindThePlacedSiteUnlessItRefuses) {
   bars->GetDockingTarget(window, inside, style, target);
   EXPECT_EQ(target, nullptr);
   EXPECT_EQ(style, dsNone);
+}
+
+// A shown bar taken out of its placed site goes to the manager's site of the same side; given a
+// side, it leaves the placed site for the side's own. Into or out of a placed site the window is
+// made anew: the bar is hidden and shown again, and the program hears of the docking change each
+// time, also when the side stays the same. A site of another manager is ignored.
+TEST_F(PlacedDockSite, ABarLeavesItsPlacedSiteForTheManagersSiteOfTheSide) {
+  struct TDockLog : TObject {
+    std::vector<String> events;
+    void Visible(TqzBarManager*, TqzBar* ABar) { events.push_back(ABar->GetVisible() ? "shown" : "hidden"); }
+    void Style(TqzBarManager*, TqzBar*) { events.push_back("docking"); }
+  } log;
+  TqzBar* bar = AddBar("Tools", 2);
+  TqzBars* bars = manager->GetBars();
+  manager->SetOnBarVisibleChange(MakeEvent<&TDockLog::Visible>(&log));
+  manager->SetOnBarDockingStyleChange(MakeEvent<&TDockLog::Style>(&log));
+  const std::vector<String> kRemade{"hidden", "shown", "docking"};
+
+  bar->SetDockControl(nullptr);
+  EXPECT_EQ(bar->GetDockingStyle(), dsTop);
+  ASSERT_NE(bar->GetBarControl(), nullptr);
+  EXPECT_EQ(bar->GetBarControl()->GetDockControl(), bars->GetDockControl(dsTop));
+  EXPECT_EQ(log.events, kRemade);
+
+  log.events.clear();
+  bar->SetDockControl(site);
+  EXPECT_EQ(bar->GetBarControl()->GetDockControl(), site);
+  EXPECT_EQ(log.events, kRemade);
+
+  log.events.clear();
+  bar->SetDockingStyle(dsLeft);
+  EXPECT_EQ(bar->GetDockControl(), nullptr);
+  EXPECT_EQ(bar->GetBarControl()->GetDockControl(), bars->GetDockControl(dsLeft));
+  EXPECT_EQ(log.events, std::vector<String>{"docking"});
+
+  auto* otherForm = new TForm(nullptr, 0);
+  auto* otherManager = new TqzBarManager(otherForm);
+  auto* foreign = new TqzBarDockControl(otherForm);
+  foreign->SetParent(otherForm);
+  foreign->SetBarManager(otherManager);
+  log.events.clear();
+  bar->SetDockControl(foreign);
+  bar->SetDockedDockControl(foreign);
+  EXPECT_EQ(bar->GetDockControl(), nullptr);
+  EXPECT_NE(bar->GetDockedDockControl(), foreign);
+  EXPECT_TRUE(log.events.empty());
+  delete otherForm;
+
+  // The side to dock back to is the placed site's while the bar keeps one.
+  bar->SetDockedDockControl(site);
+  site->SetAlign(dalRight);
+  EXPECT_EQ(bar->GetDockedDockingStyle(), dsRight);
+  manager->SetOnBarVisibleChange({});
+  manager->SetOnBarDockingStyleChange({});
+}
+
+// Dragged bars dock only into sites they can reach: not into a hidden one, nor where another
+// window covers the site. Bar windows go into and out of a site, or the side's own site.
+TEST_F(PlacedDockSite, HiddenOrCoveredSitesTakeNoBars) {
+  TqzBar* bar = AddBar("Tools", 2);
+  auto* holder = new TPanel(form);
+  holder->SetParent(form);
+  holder->SetAlign(alNone);
+  holder->SetBounds(0, 100, 300, 80);
+  auto* inner = new TqzBarDockControl(form);
+  inner->SetParent(holder);
+  inner->SetAlign(dalNone);
+  inner->SetBounds(0, 30, 300, 10);
+  inner->SetBarManager(manager);
+  Pump();
+  TqzBars* bars = manager->GetBars();
+  TqzBarControl* window = bar->GetBarControl();
+  const TPoint inside = inner->SiteToScreen(TPoint(30, 2));
+  auto target = [&] {
+    TqzBarDockingStyle style;
+    TqzDockControl* found;
+    bars->GetDockingTarget(window, inside, style, found);
+    return found;
+  };
+  EXPECT_EQ(target(), inner);
+  inner->SetVisible(false);
+  EXPECT_EQ(target(), nullptr);
+  inner->SetVisible(true);
+  auto* cover = new TPanel(form);
+  cover->SetParent(form);
+  cover->SetBounds(0, 120, 300, 40);
+  cover->BringToFront();
+  Pump();
+  EXPECT_EQ(target(), nullptr);
+  delete cover;
+  EXPECT_EQ(target(), inner);
+
+  Integer row, col;
+  bars->RemoveFromDockSite(dsTop, site, window);
+  EXPECT_FALSE(site->FindColumn(window, row, col));
+  bars->InsertIntoDockSite(dsTop, site, site->SiteToScreen(TPoint(4, 2)), window);
+  EXPECT_TRUE(site->FindColumn(window, row, col));
+  TqzBar* left = NewCommandBar("Left", 2);
+  left->SetDockingStyle(dsLeft);
+  left->SetVisible(true);
+  TqzBarControl* leftWindow = left->GetBarControl();
+  TqzDockControl* leftSite = bars->GetDockControl(dsLeft);
+  bars->RemoveFromDockSite(dsLeft, nullptr, leftWindow);
+  EXPECT_FALSE(leftSite->FindColumn(leftWindow, row, col));
+  bars->InsertIntoDockSite(dsLeft, nullptr, leftSite->SiteToScreen(TPoint(2, 4)), leftWindow);
+  EXPECT_TRUE(leftSite->FindColumn(leftWindow, row, col));
+  bars->RemoveFromDockSite(dsNone, nullptr, leftWindow);  // no site: nothing
+  EXPECT_TRUE(leftSite->FindColumn(leftWindow, row, col));
 }
 
 TEST_F(PlacedDockSite, SiteAndManagerForgetEachOtherWhicheverGoesFirst) {

@@ -116,19 +116,25 @@ TEST_F(Layouts, TheRegistryHoldsTheSameUnderItsPath) {
   TqzBarManager* fresh = LoadForm();
   fresh->LoadFromRegistry("Software\\Example");
   EXPECT_EQ(Bar(fresh, 0)->GetDockedLeft(), 33);
-  // A path of one level would take a whole branch with it.
-  for (const char* path : {"Software", "\\Software\\"}) {
-    EXPECT_THROW(manager->SaveToRegistry(path), EqzBarLayoutError) << path;
-    EXPECT_THROW(manager->LoadFromRegistry(path), EqzBarLayoutError) << path;
-  }
+  // A path of one level holds a layout too, and what else is kept under it stays.
+  ASSERT_TRUE(reg.OpenKey("\\Example\\Other", true));
+  reg.WriteString("Kept", "yes");
+  manager->SaveToRegistry("Example");
+  ASSERT_TRUE(reg.OpenKey("\\Example", false));
+  EXPECT_EQ(reg.ReadString("BarCount"), "2");
+  EXPECT_TRUE(reg.KeyExists("\\Example\\Other"));
+  fresh->LoadFromRegistry("Example");
+  EXPECT_EQ(Bar(fresh, 0)->GetDockedLeft(), 33);
   manager->SaveToRegistry("");  // nothing to do
   EXPECT_TRUE(reg.KeyExists("\\Software\\Example\\Bar1"));
 }
 
+// Every section under the manager's base is the old layout's; another manager's base that begins
+// alike is not under it.
 TEST_F(Layouts, SavingTwiceLeavesNoStaleSectionsAndKeepsOthers) {
   TqzBarManager* manager = LoadForm();
   TMemIniFile file("");
-  file.WriteString("MainForm.BarManager1.Notes", "Text", "mine");
+  file.WriteString("MainForm.BarManager1.Notes", "Text", "old");
   file.WriteString("MainForm.BarManager12.Main", "Version", "35");
   manager->GetBars()->AddBar()->SetCaption("Third");
   manager->SaveLayout(&file, manager->DefaultSectionBase(), false);
@@ -136,7 +142,7 @@ TEST_F(Layouts, SavingTwiceLeavesNoStaleSectionsAndKeepsOthers) {
   delete Bar(manager, 2);
   manager->SaveLayout(&file, manager->DefaultSectionBase(), false);
   EXPECT_FALSE(file.SectionExists("MainForm.BarManager1.Bar2"));
-  EXPECT_EQ(file.ReadString("MainForm.BarManager1.Notes", "Text", ""), "mine");
+  EXPECT_FALSE(file.SectionExists("MainForm.BarManager1.Notes"));
   EXPECT_TRUE(file.SectionExists("MainForm.BarManager12.Main"));
 }
 
@@ -320,6 +326,19 @@ TEST_F(Layouts, TheLayoutLoadedWithTheFormFallsBackToTheDesignedOne) {
   }
 }
 
+// The user added toolbars and moved a designed one below them: at start-up the designed bar goes
+// back to its row, which the stored layout's own bars make room for.
+TEST_F(Layouts, RowsOfALayoutWithAddedToolbarsComeBackWithTheForm) {
+  TqzBarManager* manager = LoadForm();
+  for (Integer i = 0; i < 3; ++i) manager->CreateToolbar(false, false);
+  Bar(manager, 0)->SetRow(4);
+  ASSERT_EQ(Bar(manager, 0)->GetRow(), 3);
+  manager->SaveToIniFile(dir.File("stored.ini"));
+  TqzBarManager* fresh = LoadForm("    StoreInIniFile = True\n    IniFileName = '" + dir.File("stored.ini") + "'\n");
+  ASSERT_EQ(fresh->GetBars()->GetCount(), 5);
+  for (Integer i = 0; i < 5; ++i) EXPECT_EQ(Bar(fresh, i)->GetRow(), Bar(manager, i)->GetRow()) << i;
+}
+
 TEST_F(Layouts, ABarWaitingForAWindowIsStoredAsShown) {
   TqzBarManager* manager = LoadForm();
   TqzBar* bar = Bar(manager, 1);
@@ -452,6 +471,22 @@ TEST_F(LayoutRoundTrip, TheFormsBarsLinksAndKeysComeBackFromAnIniFile) {
     return AText;
   };
   EXPECT_EQ(withoutRecentIndexes(dir.Read("again.ini")), withoutRecentIndexes(dir.Read("user.ini")));
+}
+
+// A sub-item writes and reads its link list through its own storage operations, which the
+// manager calls for every item; an item without links keeps nothing.
+TEST_F(LayoutRoundTrip, ASubItemKeepsItsLinksThroughItsOwnStorageOperations) {
+  TqzBarManager* manager = ReadForm(DesignedForm());
+  TqzBarItem* sub = manager->FindItemByName("FileMenu");
+  const String base = manager->DefaultSectionBase();
+  TMemIniFile file("");
+  sub->SaveLinksToIni(&file, base, false);
+  manager->FindItemByName("Open")->SaveLinksToIni(&file, base, false);
+  EXPECT_EQ(Sections(&file), base + "SubItem_FileMenu.ItemLink0|" + base + "SubItem_FileMenu.ItemLink1|" + base +
+                                 "SubItem_FileMenu.ItemLink2|" + base + "SubItem_FileMenu");
+  SubLinks(manager)->MoveLink(2, 0);
+  sub->LoadLinksFromIni(&file, base, false);
+  EXPECT_EQ(Describe(SubLinks(manager)), "Open Line Recent");
 }
 
 TEST_F(LayoutRoundTrip, NewItemsKeepTheirDesignedPlaceAndUnknownOnesAreDropped) {

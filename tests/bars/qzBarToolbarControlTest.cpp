@@ -268,7 +268,7 @@ TEST_F(ToolbarWindows, AFloatingBarDocksAfterRestingOverTheSiteAndFloatsAgainWhe
   InputMouseMove(grab);
   InputMouseButton(grab, MouseButton::Left, true);
   InputMouseMove(over);
-  InputPause(TqzBars::WaitForDockingTime + 5);
+  InputPause(manager->GetWaitForDockingTime() + 5);
   InputMouseButton(over, MouseButton::Left, false);
   Pump();
   EXPECT_FALSE(window->IsFloating());
@@ -353,7 +353,7 @@ TEST_F(ToolbarWindows, AMovedBarSwitchesBetweenItsKeptDockedAndFloatingWindows) 
   InputMouseMove(away);
   InputPause(5);
   InputMouseMove(over);
-  InputPause(TqzBars::WaitForDockingTime + 5);
+  InputPause(manager->GetWaitForDockingTime() + 5);
   InputMouseMove({over.X + 2, over.Y});
   InputPause(5);
   InputMouseMove(away);
@@ -447,21 +447,21 @@ TEST_F(ToolbarWindows, ScriptedDragsDockOrFloatAsTheMouseAndKeysSay) {
       {"resting on the split line docks it in a new last row",
        [&] {
          InputMouseMove(newRow);
-         InputPause(TqzBars::WaitForDockingTime + 5);
+         InputPause(manager->GetWaitForDockingTime() + 5);
          InputMouseButton(newRow, MouseButton::Left, false);
        },
        dsTop, 1, nullptr},
       {"resting on the row band joins it before the first bar at or after the point",
        [&] {
          InputMouseMove(onRow);
-         InputPause(TqzBars::WaitForDockingTime + 5);
+         InputPause(manager->GetWaitForDockingTime() + 5);
          InputMouseButton(onRow, MouseButton::Left, false);
        },
        dsTop, 0, right},
       {"moving on after the rest docks it too",
        [&] {
          InputMouseMove(newRow);
-         InputPause(TqzBars::WaitForDockingTime + 5);
+         InputPause(manager->GetWaitForDockingTime() + 5);
          InputMouseMove({newRow.X + 3, newRow.Y});
          InputMouseButton({newRow.X + 3, newRow.Y}, MouseButton::Left, false);
        },
@@ -469,7 +469,7 @@ TEST_F(ToolbarWindows, ScriptedDragsDockOrFloatAsTheMouseAndKeysSay) {
       {"Ctrl pressed mid-drag floats a docked bar again",
        [&] {
          InputMouseMove(newRow);
-         InputPause(TqzBars::WaitForDockingTime + 5);
+         InputPause(manager->GetWaitForDockingTime() + 5);
          InputMouseMove({newRow.X + 3, newRow.Y});
          InputKey(VK_CONTROL, true);
          InputMouseButton({newRow.X + 3, newRow.Y}, MouseButton::Left, false);
@@ -480,9 +480,9 @@ TEST_F(ToolbarWindows, ScriptedDragsDockOrFloatAsTheMouseAndKeysSay) {
        [&] {
          InputKey(VK_CONTROL, true);
          InputMouseMove(newRow);
-         InputPause(TqzBars::WaitForDockingTime + 5);
+         InputPause(manager->GetWaitForDockingTime() + 5);
          InputKey(VK_CONTROL, false);
-         InputPause(TqzBars::WaitForDockingTime + 5);
+         InputPause(manager->GetWaitForDockingTime() + 5);
          InputMouseButton(newRow, MouseButton::Left, false);
        },
        dsTop, 1, nullptr},
@@ -491,7 +491,7 @@ TEST_F(ToolbarWindows, ScriptedDragsDockOrFloatAsTheMouseAndKeysSay) {
          InputMouseMove(newRow);
          InputKey(VK_ESCAPE, true);
          InputKey(VK_ESCAPE, false);
-         InputPause(TqzBars::WaitForDockingTime + 5);
+         InputPause(manager->GetWaitForDockingTime() + 5);
          InputMouseButton(newRow, MouseButton::Left, false);
        },
        dsNone, 0, nullptr},
@@ -499,9 +499,9 @@ TEST_F(ToolbarWindows, ScriptedDragsDockOrFloatAsTheMouseAndKeysSay) {
        [&] {
          InputMouseMove(away);
          sTakeCapture = true;
-         InputPause(TqzBars::WaitForDockingTime + 5);
+         InputPause(manager->GetWaitForDockingTime() + 5);
          InputMouseMove(newRow);
-         InputPause(TqzBars::WaitForDockingTime + 5);
+         InputPause(manager->GetWaitForDockingTime() + 5);
          InputMouseButton(newRow, MouseButton::Left, false);
        },
        dsNone, 0, nullptr},
@@ -558,6 +558,55 @@ TEST_F(ToolbarWindows, ScriptedDragsDockOrFloatAsTheMouseAndKeysSay) {
     }
   }
   EXPECT_EQ(left->GetRow(), 0);
+}
+
+// A handler that fails while a bar is dragged ends the drag like any other end: the mouse, the
+// docking timer and the dragging state are let go, and the next drag moves the bar.
+TEST_F(ToolbarWindows, AHandlerThatFailsMidDragLeavesTheNextDragWorking) {
+  TqzBar* bar = AddBar("Tools", 2, dsTop);
+  struct TFailOnce : TObject {
+    Integer calls = 0;
+    void Docking(TqzBar*, TqzBarDockingStyle, TqzDockControl*, bool&) {
+      if (++calls == 1) Abort();
+    }
+  } handler;
+  manager->SetOnDocking(MakeEvent<&TFailOnce::Docking>(&handler));
+  const POINT away{300, 250};
+  ScriptDrag(GripPoint(bar->GetBarControl()), away);
+  Pump();
+  ASSERT_GE(handler.calls, 1);
+  EXPECT_FALSE(manager->GetBars()->IsDragging());
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(bar->GetDockingStyle(), dsTop);
+  Later();
+  ScriptDrag(GripPoint(bar->GetBarControl()), away);
+  Pump();
+  EXPECT_EQ(bar->GetDockingStyle(), dsNone);
+  EXPECT_FALSE(manager->GetBars()->IsDragging());
+  EXPECT_EQ(GetCapture(), nullptr);
+  manager->SetOnDocking({});
+}
+
+// The manager's WaitForDockingTime is how long a floating bar must rest over a site to dock.
+TEST_F(ToolbarWindows, AFloatingBarDocksAfterTheManagersWaitForDockingTime) {
+  manager->SetWaitForDockingTime(300);
+  TqzBar* bar = AddBar("Tools", 2, dsNone);
+  const POINT over = Site(dsTop)->SiteToScreen(TPoint(60, 4));
+  for (UINT rest : {150u, 350u}) {
+    SCOPED_TRACE(rest);
+    bar->SetFloatLeft(200);
+    bar->SetFloatTop(200);
+    Pump();
+    Later();
+    POINT grab = CaptionPoint(bar->GetBarControl());
+    InputMouseMove(grab);
+    InputMouseButton(grab, MouseButton::Left, true);
+    InputMouseMove(over);
+    InputPause(rest);
+    InputMouseButton(over, MouseButton::Left, false);
+    Pump();
+    EXPECT_EQ(bar->GetDockingStyle(), rest < 300 ? dsNone : dsTop);
+  }
 }
 
 TEST_F(ToolbarWindows, BarsThatMayNotDockDoNotMove) {
@@ -1490,6 +1539,81 @@ TEST_F(ToolbarWindows, ANewWindowFontLaysTheControlsOutAnew) {
   Integer before = bar->GetItemLinks()->GetLink(0)->GetItemRect().Width();
   window->GetFont()->SetSize(window->GetFont()->GetSize() * 2);
   EXPECT_GT(bar->GetItemLinks()->GetLink(0)->GetItemRect().Width(), before);
+}
+
+// A caption button shows its hint while it is hot; the keyboard's button turns pressed with the
+// mouse's. A shown window draws a button changed by code at once.
+TEST_F(ToolbarWindows, CaptionButtonsShowTheirHintWhileHot) {
+  TqzBar* bar = AddBar("Tools", 2, dsNone);
+  TqzBarCaptionButtons* buttons = bar->GetCaptionButtons();
+  TqzBarCaptionButton* pin = buttons->AddButton();
+  pin->SetHint("Pin");
+  pin->SetBounds(TRect(4, 4, 14, 14));
+  auto passTime = [&](Integer AMilliseconds) {
+    for (Integer t = 0; t < AMilliseconds; t += 10) {
+      static_cast<FakeClock&>(CurrentClock()).Advance(10);
+      Pump();
+    }
+  };
+  auto hintShown = [] {
+    TqzBarHintWindow* window = BarHintWindow();
+    return window && window->HandleAllocated() && IsWindowVisible(window->GetHandle());
+  };
+  buttons->UpdateStatesAtPoint(TPoint(8, 8), false);
+  EXPECT_EQ(pin->GetState(), 2);
+  EXPECT_EQ(manager->GetHintObject(), pin);
+  passTime(1100);
+  ASSERT_TRUE(hintShown());
+  auto* info = dynamic_cast<TqzBarHintViewInfo*>(BarHintWindow()->GetViewInfo());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetText(), "Pin");
+  buttons->UpdateStatesAtPoint(TPoint(80, 80), false);
+  EXPECT_EQ(pin->GetState(), 0);
+  EXPECT_FALSE(hintShown());
+
+  // Selected from the keyboard, the button follows the press wherever the mouse is.
+  NavigationControllerInstance()->MoveSelection(false, BarHelperRef(pin->GetAccessibilityHelper()));
+  ASSERT_TRUE(pin->IsKeyboardSelected());
+  buttons->UpdateStatesAtPoint(TPoint(80, 80), true);
+  EXPECT_EQ(pin->GetState(), 4);
+  buttons->UpdateStatesAtPoint(TPoint(80, 80), false);
+  EXPECT_EQ(pin->GetState(), 2);
+  NavigationControllerInstance()->EndKeyboardNavigation();
+}
+
+// The bar's font, its own or the manager's, and MultiLine reach a shown bar at once.
+TEST_F(ToolbarWindows, FontAndMultiLineChangesReachTheShownBar) {
+  TqzBar* bar = AddBar("Tools", 12, dsTop);
+  TqzBarControl* window = bar->GetBarControl();
+  TqzBarItemLinks* links = bar->GetItemLinks();
+  // The links used last are the ones a short row shows.
+  TqzBarItemLink* shown = links->GetLink(11);
+  const Integer size = window->GetFont()->GetSize();
+  const Integer width = shown->GetItemRect().Width();
+  ASSERT_GT(width, 0);
+  bar->GetFont()->SetSize(size * 2);
+  EXPECT_EQ(window->GetFont()->GetSize(), size * 2);
+  EXPECT_GT(shown->GetItemRect().Width(), width);
+  bar->SetUseOwnFont(false);
+  EXPECT_EQ(window->GetFont()->GetSize(), size);
+  EXPECT_EQ(shown->GetItemRect().Width(), width);
+  manager->GetFont()->SetColor(clRed);
+  EXPECT_EQ(window->GetFont()->GetColor(), clRed);
+
+  // A single-line bar hides what finds no room behind its mark; multi-line it wraps instead.
+  form->SetWidth(5 * width + (form->GetWidth() - form->GetClientWidth()));
+  Pump();
+  ASSERT_TRUE(window->GetLinksHidden());
+  const Integer oneLine = window->GetHeight();
+  bar->SetMultiLine(true);
+  Pump();
+  EXPECT_FALSE(window->GetLinksHidden());
+  EXPECT_GT(window->GetHeight(), oneLine);
+  EXPECT_EQ(Site(dsTop)->GetHeight(), window->GetHeight());
+  bar->SetMultiLine(false);
+  Pump();
+  EXPECT_TRUE(window->GetLinksHidden());
+  EXPECT_EQ(window->GetHeight(), oneLine);
 }
 
 

@@ -5,6 +5,7 @@
 #include "rtl/SysUtils.h"
 #include "rtl/Writer.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Messages.h"
@@ -58,6 +59,8 @@ TEST_F(Toolbars, NewBarsAreNamedAfterTheManagerAndKeepTheirCaptionsApart) {
   manager->SetOnBarDelete(MakeEvent<&TBarLog::Deleted>(&log));
   TqzBar* first = manager->CreateToolbar(false, false);
   TqzBar* second = manager->CreateToolbar(false, false);
+  // The new bar is what the designer works on next.
+  EXPECT_EQ(DesignControllerInstance()->GetLastSelectedItem(), static_cast<IqzBarSelectableItem*>(second));
   EXPECT_EQ(first->GetCaption(), "Custom 1");
   EXPECT_EQ(second->GetCaption(), "Custom 2");
   EXPECT_EQ(first->GetName(), "BarManager1Bar1");
@@ -72,10 +75,14 @@ TEST_F(Toolbars, NewBarsAreNamedAfterTheManagerAndKeepTheirCaptionsApart) {
   second->SetCaption("Custom 1");
   EXPECT_EQ(second->GetCaption(), "Custom 2");
   EXPECT_EQ(manager->FindBarByCaption("Custom 2"), second);
+  // A bar that goes is hidden on its way out.
+  manager->SetOnBarVisibleChange(MakeEvent<&TBarLog::VisibleChanged>(&log));
   delete first;
   EXPECT_EQ(manager->GetBars()->GetCount(), 1);
   // A bar is announced as it joins the manager, before it is named.
-  EXPECT_EQ(log.events, (std::vector<String>{"add ", "add ", "delete BarManager1Bar1"}));
+  EXPECT_EQ(log.events, (std::vector<String>{"add ", "add ", "delete BarManager1Bar1", "Custom 1 hidden"}));
+  delete second;
+  EXPECT_EQ(DesignControllerInstance()->GetLastSelectedItem(), nullptr);
   EXPECT_FALSE(manager->IsUpdateLocked());
 }
 
@@ -110,6 +117,25 @@ TEST_F(Toolbars, SettersCorrectWhatCannotStand) {
   for (const Case& c : kCases) {
     (menu->*c.set)(c.value);
     EXPECT_EQ((menu->*c.get)(), c.stored) << c.value;
+  }
+}
+
+// A bar may be dragged unless its own NotDocking or the manager's refuses every place.
+TEST_F(Toolbars, ABarDocksUnlessItsOwnOrTheManagersNotDockingRefusesEveryPlace) {
+  TqzBar* bar = AddBar("Tools");
+  TqzBarDockingStyles all, sides, floating;
+  for (TqzBarDockingStyle style : {dsNone, dsLeft, dsTop, dsRight, dsBottom}) all.Include(style);
+  for (TqzBarDockingStyle style : {dsLeft, dsTop, dsRight, dsBottom}) sides.Include(style);
+  floating.Include(dsNone);
+  const struct {
+    TqzBarDockingStyles own, managers;
+    bool canDock;
+  } kCases[] = {{{}, {}, true},       {all, {}, false},       {{}, all, false},
+                {sides, floating, true}, {floating, sides, true}};
+  for (const auto& c : kCases) {
+    bar->SetNotDocking(c.own);
+    manager->SetNotDocking(c.managers);
+    EXPECT_EQ(bar->CanDock(), c.canDock) << c.own.ToBits() << " " << c.managers.ToBits();
   }
 }
 

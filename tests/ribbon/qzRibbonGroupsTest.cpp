@@ -267,13 +267,12 @@ struct TCaptionClicks : TObject {
 };
 
 // Two caption buttons stand from the right of the caption strip, as high as it, one pixel
-// apart; a press and release on one clicks it, a release elsewhere does not.
+// apart, as soon as they are added; a press and release on one clicks it, a release elsewhere does
+// not. A glyph given to a shown button shows at once.
 TEST_F(MainWindowRibbon, CaptionButtonsStandAtTheRightOfTheStripAndClick) {
   TCaptionClicks clicks;
   TqzBarCaptionButtons* buttons = bars[0]->GetCaptionButtons();
   for (Integer i = 0; i < 2; ++i) buttons->AddButton()->SetOnClick(MakeEvent<&TCaptionClicks::Clicked>(&clicks));
-  bars[0]->GetBarControl()->Refresh(true);
-  Pump();
   TqzRibbonGroupBarControl* group = Group(0);
   const TRect strip = ribbon->GetCaptionRect(TRect(0, 0, group->GetWidth(), group->GetHeight()), qzSkinPartToolbar);
   const Integer h = strip.Height(), right = strip.Right;
@@ -292,6 +291,21 @@ TEST_F(MainWindowRibbon, CaptionButtonsStandAtTheRightOfTheStripAndClick) {
   SendMouse(group->GetHandle(), WM_LBUTTONDOWN, on, MK_LBUTTON);
   SendMouse(group->GetHandle(), WM_LBUTTONUP, TPoint(5, 5));
   EXPECT_EQ(clicks.Count, 1) << "released off the button";
+
+  Pump();
+  TBitmap glyph;
+  glyph.SetSize(8, 8);
+  // The bottom left pixel is the transparent colour.
+  glyph.GetCanvas()->GetBrush()->SetColor(clWhite);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect(TRect(1, 0, 8, 7));
+  const TPoint centre((first.Left + first.Right) / 2, (first.Top + first.Bottom) / 2);
+  HDC dc = GetWindowDC(group->GetHandle());
+  EXPECT_NE(GetPixel(dc, centre.X, centre.Y), RGB(255, 0, 0));
+  buttons->GetButton(0)->SetGlyph(&glyph);
+  EXPECT_EQ(GetPixel(dc, centre.X, centre.Y), RGB(255, 0, 0));
+  ReleaseDC(group->GetHandle(), dc);
   SavePicture("ribbon-group-caption-buttons");
 }
 

@@ -979,6 +979,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // A new "Custom <n>" toolbar docked at the top in a row of its own (or as the main menu). With
   // AAskName the user may rename it first; Cancel makes none (nullptr).
   TqzBar* CreateToolbar(bool AAsMainMenu, bool AAskName);
+  // The toolbar name dialog offers the bar's caption to change; OK takes the new one.
+  void RenameToolbar(TqzBar* ABar);
   void ResetToolbar(TqzBar* ABar);
   TqzBar* GetMainMenuBar() const noexcept { return FMainMenuBar; }
   // The bars' events.

@@ -10,7 +10,6 @@
 #include "rtl/TypInfo.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarCustFormPainters.h"
-#include "toolkit/bars/qzBarNameEd.h"
 #include "toolkit/bars/qzBarStrs.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
@@ -465,18 +464,14 @@ void TqzBarCustomizingForm::UpdateToolbarActions() {
 }
 
 void TqzBarCustomizingForm::aNewToolBarExecute(TObject*) {
-  TqzBar* bar = FBarManager->CreateToolbar(false, true);
-  if (!bar) return;
-  FBarManager->SelectComponent(bar, 0);
+  if (!FBarManager->CreateToolbar(false, true)) return;
   RebuildBarsList();
 }
 
 void TqzBarCustomizingForm::aRenameToolBarExecute(TObject*) {
   std::vector<TqzBar*> bars = SelectedBars();
   if (bars.size() != 1) return;
-  String name = bars[0]->GetCaption();
-  if (!ExecuteBarNameDialog(name, qzNameModeRename, bars[0], FBarManager)) return;
-  bars[0]->SetCaption(name);
+  FBarManager->RenameToolbar(bars[0]);
   RebuildBarsList();
 }
 

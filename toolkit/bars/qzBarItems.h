@@ -627,11 +627,12 @@ class TqzBarItem : public TqzBarComponent {
   virtual String GetCaption() const { return FCaption; }
   virtual bool IsCaptionStored();
   virtual void SetCaption(const String& Value);
-  // Layout storage of the kinds with links of their own.
+  // Layout storage of the kinds with links of their own, under the layout's base section; a plain
+  // item keeps nothing.
   virtual void ResetFromSnapshot(TCustomIniFile*, const String&) {}
-  virtual void LoadLinksFromIni(TCustomIniFile*, const String&, Integer) {}
+  virtual void LoadLinksFromIni(TCustomIniFile*, const String&, bool) {}
   virtual void LoadLinkUsageFromIni(TCustomIniFile*, const String&) {}
-  virtual void SaveLinksToIni(TCustomIniFile*, const String&, Integer) {}
+  virtual void SaveLinksToIni(TCustomIniFile*, const String&, bool) {}
   // The caption the designer gives a new item of the class.
   virtual String DefaultCaption() const;
   virtual String GetQuickAccessKindName() { return String(); }
@@ -1127,6 +1128,11 @@ class TCustomqzBarSubItem : public TqzBarItem, public virtual IqzBarLinksOwner, 
   // Links owner.
   bool CanContainItem(TqzBarItem* AItem, String& AMessage) override;
   TComponent* GetOwnerComponent() override { return this; }
+  // A named sub-item keeps its link list in a section of its own.
+  void ResetFromSnapshot(TCustomIniFile* AIniFile, const String& ABase) override;
+  void LoadLinksFromIni(TCustomIniFile* AIniFile, const String& ABase, bool ARegistry) override;
+  void LoadLinkUsageFromIni(TCustomIniFile* AIniFile, const String& ABase) override;
+  void SaveLinksToIni(TCustomIniFile* AIniFile, const String& ABase, bool ARegistry) override;
   // Sub-menu owner.
   Integer GetBarSize() override { return FBarSize; }
   void PaintBar(TCanvas* ACanvas, const TRect& R) override { FirePaintBar(ACanvas, R); }

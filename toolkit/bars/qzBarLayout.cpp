@@ -50,6 +50,19 @@ TCustomqzBarSubItem* StoredSubItem(TqzBarItem* AItem) {
   return sub && !sub->GetName().empty() ? sub : nullptr;
 }
 
+// The names of the manager's items that the layout's item list does not know: items the program
+// gained since the layout was saved, which keep their designed links. None when the layout keeps
+// no item list.
+std::vector<String> NewItemsOf(TqzBarManager* AManager, TCustomIniFile* F, const String& B) {
+  std::vector<String> names;
+  if (F->ReadInteger(B + "Items", "ItemCount", -1) < 0) return names;
+  for (Integer i = 0; i < AManager->GetItemCount(); ++i) {
+    const String name = AManager->GetItem(i)->GetName();
+    if (!F->ReadBool(B + "Items", name, false)) names.push_back(name);
+  }
+  return names;
+}
+
 // A one-byte set value; false when there is none or it has bits outside the set.
 bool ReadSetByte(TCustomIniFile* F, const String& ASection, const String& AKey, Integer ABitCount, uint64_t& ABits) {
   TMemoryStream stream;
@@ -155,29 +168,11 @@ String TqzBarManager::DefaultSectionBase() const {
   return result;
 }
 
-namespace {
-
-// Erasing a layout under a path of one level would take a whole branch of the registry.
-void CheckRegistryPath(const String& APath) {
-  Integer levels = 0;
-  size_t start = 0;
-  while (start < APath.size()) {
-    size_t end = APath.find('\\', start);
-    if (end == String::npos) end = APath.size();
-    if (end > start) ++levels;
-    start = end + 1;
-  }
-  if (levels < 2) throw EqzBarLayoutError(Format(ResourceStringText(sqzBarRegistryPathTooShort), APath));
-}
-
-}  // namespace
-
 // ---- Registry and ini files ----------------------------------------------------------------
 
 void TqzBarManager::LoadFromRegistry(const String& APath) {
   String path = NormalizeRegistryPath(APath);
   if (path.empty()) return;
-  CheckRegistryPath(path);
   TRegistryIniFile file(path);
   LoadLayout(&file, path, true);
 }
@@ -185,7 +180,6 @@ void TqzBarManager::LoadFromRegistry(const String& APath) {
 void TqzBarManager::SaveToRegistry(const String& APath) {
   String path = NormalizeRegistryPath(APath);
   if (path.empty()) return;
-  CheckRegistryPath(path);
   TRegistryIniFile file(path);
   SaveLayout(&file, path, true);
 }
@@ -235,14 +229,15 @@ void TqzBarManager::RestoreDesignedLayout() {
 void TqzBarManager::SaveLayout(TCustomIniFile* F, const String& B, bool ARegistry) {
   const String separator = PathSeparatorText(ARegistry);
   const String main = MainSection(B, ARegistry);
-  // Only what an earlier save wrote goes: other keys under the same base are not the manager's.
+  // The old layout goes. In a file every section under the base is the manager's; a registry path
+  // is the program's key, whose other values and subkeys are not: only what a save writes goes.
   TStringList sections;
   F->ReadSections(&sections);
   for (Integer i = 0; i < sections.GetCount(); ++i) {
     String name = sections.GetStrings(i);
     if (ARegistry) {
       if (IsOwnSectionTail(name, separator)) F->EraseSection(B + name);
-    } else if (StartsWithText(name, B) && IsOwnSectionTail(name.substr(B.size()), separator)) {
+    } else if (name.compare(0, B.size(), B) == 0) {
       F->EraseSection(name);
     }
   }
@@ -272,9 +267,7 @@ void TqzBarManager::SaveLayout(TCustomIniFile* F, const String& B, bool ARegistr
     SaveBar(FBars->GetBar(i), F, section);
     FBars->GetBar(i)->GetItemLinks()->SaveToIni(F, section, ARegistry);
   }
-  for (Integer i = 0; i < GetItemCount(); ++i)
-    if (TCustomqzBarSubItem* sub = StoredSubItem(GetItem(i)))
-      sub->GetItemLinks()->SaveToIni(F, SubItemSection(B, sub), ARegistry);
+  for (Integer i = 0; i < GetItemCount(); ++i) GetItem(i)->SaveLinksToIni(F, B, ARegistry);
 
   TqzBarIniFileEventData data{F, ARegistry, B, separator};
   IniFileWriteHandlers()->FireAll(this, &data);
@@ -352,27 +345,17 @@ void TqzBarManager::LoadLayout(TCustomIniFile* F, const String& B, bool ARegistr
     SetShowHint(F->ReadBool(main, "ShowHint", FShowHint));
     SetShowShortCutInHint(F->ReadBool(main, "ShowShortCutInHint", FShowShortCutInHint));
     Integer barCount = F->ReadInteger(main, "BarCount", 0);
-    // Items the program gained since the layout was saved keep their designed links.
-    std::vector<String> newItems;
-    const bool itemsKnown = F->ReadInteger(B + "Items", "ItemCount", -1) >= 0;
-    if (itemsKnown)
-      for (Integer i = 0; i < GetItemCount(); ++i)
-        if (!F->ReadBool(B + "Items", GetItem(i)->GetName(), false)) newItems.push_back(GetItem(i)->GetName());
+    const std::vector<String> newItems = NewItemsOf(this, F, B);
     if (barCount > 0) {
       for (Integer i = 0; i < FBars->GetCount(); ++i) {
         FBars->GetBar(i)->SetVisible(false);
         FBars->GetBar(i)->SetRowObject(nullptr);
       }
-      for (Integer i = 0; i < barCount; ++i) {
-        while (FBars->GetCount() <= i) FBars->AddBar();
-        LoadBar(FBars->GetBar(i), F, BarSection(B, i), true, ARegistry, &newItems);
-      }
+      // Every bar is there before the first is placed: a stored row counts against them all.
+      while (FBars->GetCount() < barCount) FBars->AddBar();
+      for (Integer i = 0; i < barCount; ++i) LoadBar(FBars->GetBar(i), F, BarSection(B, i), true, ARegistry, &newItems);
     }
-    for (Integer i = 0; i < GetItemCount(); ++i) {
-      TCustomqzBarSubItem* sub = StoredSubItem(GetItem(i));
-      if (sub && F->ReadInteger(SubItemSection(B, sub), "ItemLinkCount", -1) >= 0)
-        sub->GetItemLinks()->LoadFromIni(F, SubItemSection(B, sub), ARegistry, &newItems);
-    }
+    for (Integer i = 0; i < GetItemCount(); ++i) GetItem(i)->LoadLinksFromIni(F, B, ARegistry);
     TqzBarIniFileEventData data{F, ARegistry, B, PathSeparatorText(ARegistry)};
     IniFileReadHandlers()->FireAll(this, &data);
   } catch (...) {
@@ -678,14 +661,36 @@ void TqzBarItemLinks::LoadUsageFromIni(TCustomIniFile* F, const String& T) {
 
 void TqzBarItemLinks::ResetItemsFromSnapshot(TCustomIniFile* F, const String& ABase) {
   for (Integer i = 0; i < GetCount(); ++i) {
-    TCustomqzBarSubItem* sub = StoredSubItem(GetLink(i)->GetItem());
+    TqzBarItem* item = GetLink(i)->GetItem();
     // A menu that holds itself further down was refused when it was built; the walk ends.
-    if (!sub || sub->GetItemLinks() == this) continue;
-    const String section = SubItemSection(ABase, sub);
-    sub->GetItemLinks()->LoadFromIni(F, section, false, nullptr);
-    sub->GetItemLinks()->LoadUsageFromIni(F, section);
-    sub->GetItemLinks()->ResetItemsFromSnapshot(F, ABase);
+    if (item && item->GetItemLinks() != this) item->ResetFromSnapshot(F, ABase);
   }
+}
+
+// ---- Sub-items' own link lists ----------------------------------------------------------------
+
+void TCustomqzBarSubItem::ResetFromSnapshot(TCustomIniFile* AIniFile, const String& ABase) {
+  if (GetName().empty()) return;
+  const String section = SubItemSection(ABase, this);
+  FItemLinks->LoadFromIni(AIniFile, section, false, nullptr);
+  FItemLinks->LoadUsageFromIni(AIniFile, section);
+  FItemLinks->ResetItemsFromSnapshot(AIniFile, ABase);
+}
+
+void TCustomqzBarSubItem::LoadLinksFromIni(TCustomIniFile* AIniFile, const String& ABase, bool ARegistry) {
+  TqzBarManager* manager = GetBarManager();
+  const String section = SubItemSection(ABase, this);
+  if (!manager || GetName().empty() || AIniFile->ReadInteger(section, "ItemLinkCount", -1) < 0) return;
+  const std::vector<String> newItems = NewItemsOf(manager, AIniFile, ABase);
+  FItemLinks->LoadFromIni(AIniFile, section, ARegistry, &newItems);
+}
+
+void TCustomqzBarSubItem::LoadLinkUsageFromIni(TCustomIniFile* AIniFile, const String& ABase) {
+  if (!GetName().empty()) FItemLinks->LoadUsageFromIni(AIniFile, SubItemSection(ABase, this));
+}
+
+void TCustomqzBarSubItem::SaveLinksToIni(TCustomIniFile* AIniFile, const String& ABase, bool ARegistry) {
+  if (!GetName().empty()) FItemLinks->SaveToIni(AIniFile, SubItemSection(ABase, this), ARegistry);
 }
 
 void TqzBarManager::ResetUsageData() {
@@ -693,9 +698,7 @@ void TqzBarManager::ResetUsageData() {
   const String base = DefaultSectionBase();
   BeginUpdate();
   try {
-    for (Integer i = 0; i < GetItemCount(); ++i)
-      if (TCustomqzBarSubItem* sub = StoredSubItem(GetItem(i)))
-        sub->GetItemLinks()->LoadUsageFromIni(FSavedState.get(), SubItemSection(base, sub));
+    for (Integer i = 0; i < GetItemCount(); ++i) GetItem(i)->LoadLinkUsageFromIni(FSavedState.get(), base);
     for (Integer i = 0; i < FBars->GetCount(); ++i) {
       Integer index = FindSnapshotBar(FBars->GetBar(i)->GetCaption());
       if (index >= 0) FBars->GetBar(i)->GetItemLinks()->LoadUsageFromIni(FSavedState.get(), BarSection(base, index));

@@ -99,7 +99,6 @@ constexpr Integer sqzBarAddToolbarCaption = 64688;
 // Layout storage: the top of the range, clear of the item texts below.
 constexpr Integer sqzBarNoBarManagers = 64689;
 constexpr Integer sqzBarLayoutDamaged = 64690;
-constexpr Integer sqzBarRegistryPathTooShort = 64691;
 // Customizing, continued above the layout texts.
 constexpr Integer sqzBarRenameToolbarCaption = 64692;
 constexpr Integer sqzBarToolbarNameLabel = 64693;

@@ -1154,20 +1154,23 @@ Integer TqzBarControl::CaptionButtonAtCursor() {
 }
 
 void TqzBarControl::UpdateCaptionButtonStates(const TPoint& AWindowPoint, bool APressed) {
-  TqzBarCaptionButtons* buttons = GetCaptionButtons();
-  if (buttons->GetCount() == 0) return;
-  bool changed = false;
-  for (Integer i = 0; i < buttons->GetCount(); ++i) {
-    TqzBarCaptionButton* button = buttons->GetButton(i);
-    Integer before = button->GetState();
-    TRect r = button->GetBounds();
-    Integer state = !button->GetEnabled() ? 1 : !PtInRect(&r, AWindowPoint) ? 0 : APressed ? 4 : 2;
-    if (state != before) {
-      button->SetState(state);
-      changed = true;
-    }
-  }
-  if (changed && HandleAllocated()) SendMessage(GetHandle(), WM_NCPAINT, 1, 0);
+  GetCaptionButtons()->UpdateStatesAtPoint(AWindowPoint, APressed);
+}
+
+void TqzBarControl::CaptionButtonsChanged(TqzBarCaptionButton* AButton) {
+  if (!HandleAllocated()) return;
+  if (AButton && !IsRectEmpty(&AButton->GetBounds()))
+    RepaintNonClientRect(AButton->GetBounds());
+  else
+    SendMessage(GetHandle(), WM_NCPAINT, 1, 0);
+}
+
+void TqzBarControl::ShowCaptionButtonHint(bool AHot, TqzBarCaptionButton* AButton) {
+  TqzBarManager* manager = GetControlBarManager();
+  if (AHot)
+    manager->ActivateHint(true, "", AButton);
+  else if (manager->GetHintObject() == AButton)
+    manager->HideHint();
 }
 
 // The close button (-2) or a caption button stays pressed while the mouse is down over it; the

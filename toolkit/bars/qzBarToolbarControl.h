@@ -183,6 +183,10 @@ class TqzBarControl : public TCustomqzBarControl {
   virtual void NotifyBarChanged() {}
   // The bar's glyph changed: a window that shows it paints anew.
   virtual void GlyphChanged() { Invalidate(); }
+  // One of the caption buttons changed (nullptr: the collection): the caption shows them anew.
+  virtual void CaptionButtonsChanged(TqzBarCaptionButton* AButton);
+  // A caption button turned hot (its hint shows after the manager's pause) or left that state.
+  void ShowCaptionButtonHint(bool AHot, TqzBarCaptionButton* AButton);
   // A floating window takes the bar's alpha (AlphaBlendValue below 255 makes it layered).
   void UpdateWindowBlend();
   virtual bool BlocksOtherBars() { return true; }

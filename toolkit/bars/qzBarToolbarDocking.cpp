@@ -53,19 +53,48 @@ Integer TqzBar::GetVertBorderSize(TqzBarDockingStyle AStyle) const {
   return r.Top + r.Bottom;
 }
 
+TqzDockControl* TqzBar::GetDockControl() const {
+  TqzBarManager* manager = GetBarManager();
+  if (manager && IsLoadingAsAncestor(const_cast<TqzBar*>(this)) && manager->IsLoading()) return FLoadedDockControl;
+  return FDockControl;
+}
+
+bool TqzBar::IsForeignDockControl(TqzDockControl* ASite) const {
+  TqzBarManager* manager = GetBarManager();
+  return ASite && manager && ASite->GetBarManager() && ASite->GetBarManager() != manager;
+}
+
 void TqzBar::SetDockControl(TqzDockControl* Value) {
-  if (FDockControl == Value) return;
-  FDockControl = Value;
-  if (!Value) return;
-  if (!GetBarControl()) {
-    SetDockingStyle(Value->GetDockingStyle());
+  if (IsForeignDockControl(Value)) return;
+  if (IsManagerLoading()) {
+    FLoadedDockControl = Value;
     return;
   }
-  // The window is made anew: each site decides the kind of its bar windows.
-  FreeBarControl();
-  SetDockingStyle(Value->GetDockingStyle());
-  CreateBarControl();
-  PlaceBarControl();
+  if (FDockControl == Value) return;
+  TqzBarControl* window = GetBarControl();
+  // A site decides the kind of its bar windows: leaving for or from a placed site the window is
+  // made anew by hiding the bar and showing it again.
+  const bool hide = window && !FChangingDockingStyle &&
+                    (Value ? window->GetDockControl() != Value : !FDockControl->HasDockingStyle());
+  if (hide) SetVisible(false);
+  FDockControl = Value;
+  const bool nested = FChangingDockingStyle;
+  if (!nested) {
+    FChangingDockingStyle = true;
+    try {
+      // Without a site the bar stays on its side, in the manager's own site there.
+      SetDockingStyle(Value ? Value->GetDockingStyle() : FDockingStyle);
+    } catch (...) {
+      FChangingDockingStyle = false;
+      throw;
+    }
+    FChangingDockingStyle = false;
+  }
+  if (hide)
+    SetVisible(true);
+  else if (GetBarControl())
+    PlaceBarControl();
+  if (!nested) FireDockingStyleChange();
 }
 
 void TqzBar::CreateBarControl() {
@@ -183,10 +212,11 @@ void TqzBar::StoreFloatPosition(Integer ALeft, Integer ATop, Integer AClientWidt
 }
 
 void TqzBar::SetDockedDockControl(TqzDockControl* Value) {
-  TqzBarManager* manager = GetBarManager();
   // A site of another manager, or a manager's own site, is no place to go back to.
-  if (Value && (Value->HasDockingStyle() || (manager && Value->GetBarManager() != manager))) return;
+  if (Value && (Value->HasDockingStyle() || IsForeignDockControl(Value))) return;
+  if (FDockedDockControl == Value) return;
   FDockedDockControl = Value;
+  Changed();
 }
 
 void TqzBar::StoreDockingStyle(TqzBarDockingStyle Value, TqzDockControl* ASite) {
@@ -248,6 +278,15 @@ void TqzBars::DockControlGone(TqzDockControl* ASite) {
   }
 }
 
+void TqzBars::InsertIntoDockSite(TqzBarDockingStyle AStyle, TqzDockControl* ASite, const TPoint& AScreenPoint,
+                                 TqzBarControl* AWindow) {
+  if (TqzDockControl* site = ASite ? ASite : GetDockControl(AStyle)) site->InsertBarControl(AWindow, AScreenPoint);
+}
+
+void TqzBars::RemoveFromDockSite(TqzBarDockingStyle AStyle, TqzDockControl* ASite, TqzBarControl* AWindow) {
+  if (TqzDockControl* site = ASite ? ASite : GetDockControl(AStyle)) site->RemoveBarControl(AWindow);
+}
+
 void TqzBars::RebuildAll() {
   for (Integer i = 0; i < GetCount(); ++i)
     if (TqzBarControl* window = GetBar(i)->GetBarControl()) window->Rebuild();
@@ -261,25 +300,31 @@ void TqzBars::GetDockingTarget(TqzBarControl* AWindow, const TPoint& P, TqzBarDo
   ASite = nullptr;
   if (IsDragging() && GetKeyState(VK_CONTROL) < 0) return;
   TqzBar* bar = AWindow->GetBar();
+  const bool designing = FBarManager->IsDesigning();
+  const std::vector<TqzDockControl*> sites = FBarManager->GetDockSites();
   auto takes = [&](TqzDockControl* ASite, const TPoint& AP) {
-    return ASite && ASite->CanDockBar(bar) && FBarManager->QueryDocking(bar, ASite->GetDockingStyle(), ASite) &&
-           ASite->InDockingZone(AP);
+    if (!designing && !ASite->CanFocus()) return false;
+    if (!ASite->CanDockBar(bar) || !FBarManager->QueryDocking(bar, ASite->GetDockingStyle(), ASite) ||
+        !ASite->InDockingZone(AP))
+      return false;
+    // A site that another window covers at the point is out of reach there.
+    TWinControl* parent = ASite->GetParent();
+    if (!parent || !parent->HandleAllocated()) return false;
+    HWND grandParent = ::GetParent(parent->GetHandle());
+    if (!grandParent || !(GetWindowLong(parent->GetHandle(), GWL_STYLE) & WS_CHILD)) return true;
+    POINT local{AP.X, AP.Y};
+    ::ScreenToClient(grandParent, &local);
+    return ChildWindowFromPointEx(grandParent, local, CWP_SKIPINVISIBLE) == parent->GetHandle();
   };
   for (Integer pass = 0; pass < 2; ++pass) {
     TPoint p = pass == 0 ? P : TPoint(P.X + FGrabOffset.X, P.Y + FGrabOffset.Y);
-    // A site placed on the form is asked before the manager's own sides it may lie along.
-    for (TqzDockControl* site : FBarManager->GetPublishedDockSites())
-      if (takes(site, p)) {
-        AStyle = site->GetDockingStyle();
-        ASite = site;
-        return;
-      }
     for (TqzBarDockingStyle style : {dsLeft, dsRight, dsTop, dsBottom})
-      if (takes(FDockControls[style], p)) {
-        AStyle = style;
-        ASite = FDockControls[style];
-        return;
-      }
+      for (TqzDockControl* site : sites)
+        if (site->GetDockingStyle() == style && takes(site, p)) {
+          AStyle = style;
+          ASite = site;
+          return;
+        }
     if (!IsDragging() || (FGrabOffset.X == 0 && FGrabOffset.Y == 0)) break;
   }
 }
@@ -312,7 +357,7 @@ void TqzBars::MoveBarTo(TqzBarControl* AWindow, const TPoint& P) {
     // A floating bar docks only once it rests over the site, or moves on after resting.
     if (!FDockingTimer) {
       gDockingTimerBars = this;
-      FDockingTimer = SetTimer(nullptr, 0, WaitForDockingTime, &TqzBars::DockingTimerProc);
+      FDockingTimer = SetTimer(nullptr, 0, FBarManager->GetWaitForDockingTime(), &TqzBars::DockingTimerProc);
     }
     style = dsNone;
     site = nullptr;
@@ -330,13 +375,13 @@ void TqzBars::MoveBarTo(TqzBarControl* AWindow, const TPoint& P) {
   }
   AWindow->SetVisible(false);
   if (TqzDockControl* old = AWindow->GetDockControl()) {
-    old->RemoveBarControl(AWindow);
+    RemoveFromDockSite(AWindow->GetDockingStyle(), old, AWindow);
     bar->SetRowObject(nullptr);
   }
   if (site) {
     AWindow->ChangeDockSite(site, style);
     bar->StoreDockingStyle(style, site);
-    site->InsertBarControl(AWindow, P);
+    InsertIntoDockSite(style, site, P, AWindow);
   } else {
     AWindow->ChangeDockSite(nullptr, dsNone);
     bar->StoreDockingStyle(dsNone);
@@ -377,48 +422,66 @@ void TqzBars::DragBar(TqzBarControl* AWindow) {
   AWindow->SetMoving(true);
   TqzBarMovingScope moving;
   HWND captureWindow = FBarManager->GetOwnerControl()->GetHandle();
-  SetCapture(captureWindow);
-  TPoint last(cursor.X, cursor.Y);
-  FLastDragPoint = last;
-  MSG msg;
-  while (window->Ref && GetCapture() == captureWindow) {
-    if (!GetMessage(&msg, nullptr, 0, 0)) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    bool moved = false;
-    switch (msg.message) {
-      case WM_KEYDOWN:
-      case WM_KEYUP:
-        if (msg.wParam == VK_ESCAPE) goto done;
-        // Ctrl pressed or released decides anew between docking and floating.
-        if (msg.wParam == VK_CONTROL) moved = true;
-        break;
-      case WM_MOUSEMOVE:
-        if (msg.pt.X != last.X || msg.pt.Y != last.Y) {
-          last = TPoint(msg.pt.X, msg.pt.Y);
-          moved = true;
-        }
-        break;
-      case WM_LBUTTONUP:
-        goto done;
-      default:
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-        break;
-    }
-    FLastDragPoint = TPoint(last.X + FGrabOffset.X, last.Y + FGrabOffset.Y);
-    if (moved && window->Ref) MoveBarTo(AWindow, FLastDragPoint);
-  }
-done:
-  KillDockingTimer();
-  if (GetCapture() == captureWindow) ReleaseCapture();
-  FMovingBarControl = nullptr;
-  if (window->Ref) {
+  // Whatever ends the loop, a handler that raises included, lets go of the mouse, the timer and
+  // the dragging state: a drag left behind would refuse every later one.
+  auto finish = [&] {
+    KillDockingTimer();
+    if (GetCapture() == captureWindow) ReleaseCapture();
+    FMovingBarControl = nullptr;
+    FDragTargetStyle = dsNone;
+    if (!window) return;
+    bool alive = window->Ref != nullptr;
+    ReleaseObjectLink(window);
+    window = nullptr;
+    if (!alive) return;
     AWindow->SetMoving(false);
     if (TqzDockControl* site = AWindow->GetDockControl()) site->UpdatePositions();
     AWindow->StorePosition();
+  };
+  try {
+    SetCapture(captureWindow);
+    TPoint last(cursor.X, cursor.Y);
+    FLastDragPoint = last;
+    MSG msg;
+    while (window->Ref && GetCapture() == captureWindow) {
+      if (!GetMessage(&msg, nullptr, 0, 0)) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        break;
+      }
+      bool moved = false;
+      bool done = false;
+      switch (msg.message) {
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+          if (msg.wParam == VK_ESCAPE) done = true;
+          // Ctrl pressed or released decides anew between docking and floating.
+          if (msg.wParam == VK_CONTROL) moved = true;
+          break;
+        case WM_MOUSEMOVE:
+          if (msg.pt.X != last.X || msg.pt.Y != last.Y) {
+            last = TPoint(msg.pt.X, msg.pt.Y);
+            moved = true;
+          }
+          break;
+        case WM_LBUTTONUP:
+          done = true;
+          break;
+        default:
+          TranslateMessage(&msg);
+          DispatchMessage(&msg);
+          break;
+      }
+      if (done) break;
+      FLastDragPoint = TPoint(last.X + FGrabOffset.X, last.Y + FGrabOffset.Y);
+      if (moved && window->Ref) MoveBarTo(AWindow, FLastDragPoint);
+    }
+  } catch (...) {
+    try {
+      finish();
+    } catch (...) {
+      // The first failure is the one to report; the state is clear either way.
+    }
+    throw;
   }
-  ReleaseObjectLink(window);
-  FDragTargetStyle = dsNone;
+  finish();
 }

@@ -6,6 +6,7 @@
 #include "user/Rects.h"
 #include "user/WindowTree.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarNameEd.h"
 #include "toolkit/bars/qzBarStrs.h"
@@ -27,7 +28,20 @@ TqzBarCaptionButton::TqzBarCaptionButton(TCollection* Collection)
   FFreeNotificator->SetOnFreeNotification(MakeEvent<&TqzBarCaptionButton::ScreenTipFreed>(this));
 }
 
-TqzBarCaptionButton::~TqzBarCaptionButton() { ReleaseAccessibilityHelper(FAccessibilityHelper); }
+TqzBarCaptionButton::~TqzBarCaptionButton() {
+  ReleaseAccessibilityHelper(FAccessibilityHelper);
+  // The hint shown for the button goes with it.
+  TqzBarCaptionButtons* buttons = GetButtons();
+  TqzBarManager* manager = buttons ? buttons->GetBar()->GetBarManager() : nullptr;
+  if (manager && manager->GetHintObject() == this) {
+    manager->HideHint();
+    manager->SetHintObject(nullptr);
+  }
+}
+
+HRESULT TqzBarCaptionButton::QueryInterface(const TInterfaceId& IID, void** Obj) {
+  return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
+}
 
 void TqzBarCaptionButton::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqzBarCaptionButton*>(Source);
@@ -50,6 +64,7 @@ TqzBarCaptionButtons* TqzBarCaptionButton::GetButtons() const {
 void TqzBarCaptionButton::SetState(Integer Value) {
   if (FState == Value) return;
   FState = Value;
+  if (TqzBarControl* window = GetButtons()->GetBar()->GetBarControl()) window->ShowCaptionButtonHint(FState == 2, this);
   Changed(false);
 }
 
@@ -82,6 +97,24 @@ bool TqzBarCaptionButton::GetHintText(String& AHint) const {
   return true;
 }
 
+bool TqzBarCaptionButton::GetHintTexts(bool& AFlag, String& AHint, String& AShortCut) {
+  AFlag = false;
+  AShortCut.clear();
+  AHint.clear();
+  return GetHintText(AHint);
+}
+
+TqzBarCustomHintViewInfo* TqzBarCaptionButton::CreateHintViewInfo(const String& AHint, const String& AShortCut) {
+  TqzBar* bar = GetButtons()->GetBar();
+  return bar->GetPainter()->CreateHintViewInfo(bar->GetBarManager(), AHint, FScreenTip, AShortCut);
+}
+
+void TqzBarCaptionButton::GetHintPosition(const TPoint& ACursorPos, Integer AWindowHeight, TPoint& APos) {
+  APos = ACursorPos;
+  if (TqzBarControl* window = GetButtons()->GetBar()->GetBarControl())
+    window->Painter()->ClassRef()->PlaceHint(window, TRect(), ACursorPos, AWindowHeight, APos);
+}
+
 void TqzBarCaptionButton::Click() { FOnClick(this); }
 
 TAVREN_CLASS_IMPL(TqzBarCaptionButtons)
@@ -107,10 +140,10 @@ void TqzBarCaptionButtons::UpdateStatesAtPoint(const TPoint& P, bool APressed) {
   for (Integer i = 0; i < GetCount(); ++i) {
     TqzBarCaptionButton* button = GetButton(i);
     if (!button->GetEnabled()) continue;
-    if (PtInRect(&button->GetBounds(), P))
+    if (PtInRect(&button->GetBounds(), P) || button->IsKeyboardSelected())
       button->SetState(APressed ? 4 : 2);
     else
-      button->SetState(button->IsKeyboardSelected() ? 2 : 0);
+      button->SetState(0);
   }
 }
 
@@ -144,10 +177,10 @@ TAVREN_CLASS_IMPL_PUBLISHED(TqzBar,
     PROPERTY(Color).Idents(ColorIdentMap).Default(clDefault),
     PROPERTY(DockControl),
     PROPERTY(DockedDockControl),
-    PROPERTY(DockedDockingStyle),
+    PROPERTY(DockedDockingStyle).Stored<&TqzBar::IsDockedDockingStyleStored>(),
     PROPERTY(DockedLeft),
     PROPERTY(DockedTop),
-    PROPERTY(DockingStyle),
+    PROPERTY(DockingStyle).Stored<&TqzBar::IsDockingStyleStored>(),
     PROPERTY(FloatLeft),
     PROPERTY(FloatTop),
     PROPERTY(FloatClientWidth),
@@ -185,9 +218,15 @@ TqzBar::~TqzBar() {
   TqzBarManager* manager = GetBarManager();
   if (manager && !manager->IsDestroying()) manager->DoBarDelete(this);
   if (manager) manager->ForgetRestorableBar(this);
+  if (TqzBarDesignController* controller = ExistingDesignController()) controller->ForgetLastSelected(this);
   if (FMergeData->MergedWith) FMergeData->MergedWith->UnMergeBar(this, false);
   if (!FMergeData->MergedBars.empty()) UnMergeBar(nullptr, false);
-  // A bar that goes is no longer shown; the events of hiding are left out.
+  // A bar that goes is hidden first, which the program hears of while the manager lives.
+  try {
+    SetVisible(false);
+  } catch (...) {
+    // A handler that fails cannot keep the bar: it goes all the same.
+  }
   FVisible = false;
   delete GetBarControl();
   SetRowObject(nullptr);
@@ -438,7 +477,13 @@ void TqzBar::SetCaption(const String& Value) {
   Changed();
 }
 
-void TqzBar::CaptionButtonsChanged(TqzBarCaptionButton*) {}
+void TqzBar::CaptionButtonsChanged(TqzBarCaptionButton* AButton) {
+  if (TqzBarControl* window = GetBarControl()) window->CaptionButtonsChanged(AButton);
+}
+
+TqzBarDockingStyle TqzBar::GetDockedDockingStyle() const {
+  return FDockedDockControl ? FDockedDockControl->GetDockingStyle() : FDockedDockingStyle;
+}
 
 void TqzBar::SetDockedDockingStyle(TqzBarDockingStyle Value) {
   if (FDockedDockingStyle == Value) return;
@@ -503,8 +548,23 @@ void TqzBar::SetDockingStyle(TqzBarDockingStyle Value) {
   if (FDockingStyle == Value) return;
   FDockingStyle = Value;
   if (Value != dsNone) FHasBeenDocked = true;
-  if (GetBarControl()) PlaceBarControl();
-  if (!FChangingDockingStyle) FireDockingStyleChange();
+  // Nested in the DockControl setter, that setter places the window.
+  if (FChangingDockingStyle) return;
+  if (FDockControl) {
+    // A side chosen by itself is the manager's own site there: the placed site is left, which
+    // places the window.
+    FChangingDockingStyle = true;
+    try {
+      SetDockControl(nullptr);
+    } catch (...) {
+      FChangingDockingStyle = false;
+      throw;
+    }
+    FChangingDockingStyle = false;
+  } else if (GetBarControl()) {
+    PlaceBarControl();
+  }
+  FireDockingStyleChange();
 }
 
 void TqzBar::FireDockingStyleChange() {
@@ -515,6 +575,7 @@ void TqzBar::FireDockingStyleChange() {
 }
 
 void TqzBar::DockTo(TqzBarDockingStyle AStyle, TqzDockControl* ASite) {
+  if (IsForeignDockControl(ASite)) return;
   if (ASite && ASite->HasDockingStyle()) ASite = nullptr;
   if (AStyle != dsNone || ASite) FDockedDockControl = ASite;
   if (ASite == FDockControl) {
@@ -523,27 +584,26 @@ void TqzBar::DockTo(TqzBarDockingStyle AStyle, TqzDockControl* ASite) {
   }
   // The window stays the same (it may be busy in its own handlers): only its place changes.
   FDockControl = ASite;
-  TqzBarDockingStyle style = ASite ? ASite->GetDockingStyle() : AStyle;
-  bool restyled = style != FDockingStyle;
   FChangingDockingStyle = true;
   try {
-    SetDockingStyle(style);
+    SetDockingStyle(ASite ? ASite->GetDockingStyle() : AStyle);
   } catch (...) {
     FChangingDockingStyle = false;
     throw;
   }
   FChangingDockingStyle = false;
-  if (!restyled) PlaceBarControl();
+  PlaceBarControl();
   FireDockingStyleChange();
 }
 
 bool TqzBar::CanDock() const {
+  auto refusesAll = [](TqzBarDockingStyles AStyles) {
+    for (TqzBarDockingStyle style : {dsNone, dsLeft, dsTop, dsRight, dsBottom})
+      if (!AStyles.Contains(style)) return false;
+    return true;
+  };
   TqzBarManager* manager = GetBarManager();
-  TqzBarDockingStyles refused = FNotDocking;
-  if (manager) refused = refused + manager->GetNotDocking();
-  for (TqzBarDockingStyle style : {dsNone, dsLeft, dsTop, dsRight, dsBottom})
-    if (!refused.Contains(style)) return true;
-  return false;
+  return !refusesAll(FNotDocking) && !(manager && refusesAll(manager->GetNotDocking()));
 }
 
 void TqzBar::SetRow(Integer Value) {
@@ -598,6 +658,8 @@ void TqzBar::SetIsMainMenu(bool Value) {
 void TqzBar::SetMultiLine(bool Value) {
   if (FMultiLine == Value || (!Value && FIsMainMenu)) return;
   FMultiLine = Value;
+  // A docked bar wraps its links into rows or lines them up; a floating one always wraps.
+  if (TqzBarControl* window = GetBarControl(); window && !window->IsFloating()) window->Rebuild();
 }
 
 bool TqzBar::GetVisible() const {
@@ -631,9 +693,10 @@ void TqzBar::SetVisible(bool Value) {
 
 void TqzBar::ApplyLoadedValues() {
   FPredefined = true;
-  FChangingDockingStyle = true;
-  SetDockingStyle(FLoadedDockingStyle);
-  FChangingDockingStyle = false;
+  if (FLoadedDockControl)
+    SetDockControl(FLoadedDockControl);
+  else
+    SetDockingStyle(FLoadedDockingStyle);
   SetVisible(FLoadedVisible);
 }
 
@@ -656,6 +719,7 @@ void TqzBar::ManagerFontChanged() {
 void TqzBar::FontChanged(TObject*) {
   if (!FInternalFontChange) FUseOwnFont = true;
   UpdateEditFont();
+  if (TqzBarControl* window = GetBarControl()) window->ApplyBarFont();
 }
 
 void TqzBar::UpdateEditFont() {
@@ -767,6 +831,7 @@ TqzBar* TqzBarManager::CreateToolbar(bool AAsMainMenu, bool AAskName) {
       bar->SetVisible(true);
       bar->SetOneOnRow(false);
     }
+    DesignControllerInstance()->ChangeSelection(bar, 0);
   } catch (...) {
     FBars->EndUpdate();
     EndUpdate();
@@ -782,6 +847,11 @@ void TqzBarManager::SetAutoHideEmptyBars(bool Value) {
   FAutoHideEmptyBars = Value;
   if (!Value)
     for (Integer i = 0; i < FBars->GetCount(); ++i) FBars->GetBar(i)->SetHiddenBecauseEmpty(false);
+}
+
+void TqzBarManager::RenameToolbar(TqzBar* ABar) {
+  String caption = ABar->GetCaption();
+  if (ExecuteBarNameDialog(caption, qzNameModeRename, ABar, this)) ABar->SetCaption(caption);
 }
 
 void TqzBarManager::ResetToolbar(TqzBar* ABar) { ABar->ResetWithConfirmation(); }

@@ -15,15 +15,20 @@ class TqzBarControl;
 class TqzDockControl;
 class TqzDockRow;
 
-// A button in a toolbar's caption (next to the close button of a floating bar).
-class TqzBarCaptionButton : public TCollectionItem {
+// A button in a toolbar's caption (next to the close button of a floating bar). It is the hint
+// object of its hint: the bar window shows the hint while the button is hot.
+class TqzBarCaptionButton : public TCollectionItem, public virtual IqzBarHintProvider {
   TAVREN_CLASS(TqzBarCaptionButton, TCollectionItem)
  public:
   explicit TqzBarCaptionButton(TCollection* Collection);
   ~TqzBarCaptionButton() override;
   void Assign(TPersistent* Source) override;
+  // The collection owns the button: no reference counting.
+  HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override;
+  Integer _AddRef() override { return -1; }
+  Integer _Release() override { return -1; }
 
-  // 0 normal, 1 disabled, 2 hot, 4 pressed.
+  // 0 normal, 1 disabled, 2 hot, 4 pressed. A change shows or hides the hint and redraws.
   Integer GetState() const noexcept { return FState; }
   void SetState(Integer Value);
   const TRect& GetBounds() const noexcept { return FBounds; }
@@ -31,6 +36,11 @@ class TqzBarCaptionButton : public TCollectionItem {
   TqzBarCaptionButtons* GetButtons() const;
   // The hint a caption button shows: its Hint, only while it is hot.
   bool GetHintText(String& AHint) const;
+  bool GetHintTexts(bool& AFlag, String& AHint, String& AShortCut) override;
+  // Drawn by the bar window's painter, a screen tip when the button has one.
+  TqzBarCustomHintViewInfo* CreateHintViewInfo(const String& AHint, const String& AShortCut) override;
+  bool IsEnabled() override { return FEnabled; }
+  void GetHintPosition(const TPoint& ACursorPos, Integer AWindowHeight, TPoint& APos) override;
   void Click();
   // The button's keyboard-navigation node, made on first request from AccessibilityHelperClass.
   TqzBarAccessibilityHelper* GetAccessibilityHelper();
@@ -77,8 +87,8 @@ class TqzBarCaptionButtons : public TCollection {
   TqzBarCaptionButton* AddButton() { return static_cast<TqzBarCaptionButton*>(Add()); }
   // The first enabled button holding the point; -1 when none.
   Integer HitTest(const TPoint& P) const;
-  // Buttons under the point turn hot (pressed with APressed), the others normal; the button the
-  // keyboard has selected stays hot.
+  // Buttons under the point, and the one the keyboard has selected, turn hot (pressed with
+  // APressed); the others normal.
   void UpdateStatesAtPoint(const TPoint& P, bool APressed);
   // The group's keyboard-navigation node, made on first request from AccessibilityHelperClass.
   TqzBarAccessibilityHelper* GetAccessibilityHelper();
@@ -192,9 +202,10 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   // floating).
   Integer GetHorzBorderSize(TqzBarDockingStyle AStyle) const;
   Integer GetVertBorderSize(TqzBarDockingStyle AStyle) const;
-  TqzDockControl* GetDockControl() const noexcept { return FDockControl; }
-  // Docks the bar into the site with the site's side (nullptr leaves the side as it is); a bar
-  // with a window is placed there at once, in a window of the site's kind.
+  TqzDockControl* GetDockControl() const;
+  // Docks the bar into the site with the site's side; nullptr keeps the side and moves the bar
+  // into the manager's own site there. A shown bar leaving or entering a placed site is hidden and
+  // shown again, in a window of the site's kind. A site of another manager is ignored.
   void SetDockControl(TqzDockControl* Value);
   TqzDockRow* GetDockRow() const noexcept { return FDockRow; }
   // Leaves the old row (freed when no bar is left in it) and joins the new one.
@@ -258,7 +269,8 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   // goes back there.
   TqzDockControl* GetDockedDockControl() const noexcept { return FDockedDockControl; }
   void SetDockedDockControl(TqzDockControl* Value);
-  TqzBarDockingStyle GetDockedDockingStyle() const { return FDockedDockingStyle; }
+  // The side of DockedDockControl while there is one.
+  TqzBarDockingStyle GetDockedDockingStyle() const;
   void SetDockedDockingStyle(TqzBarDockingStyle Value);
   Integer GetDockedLeft() const { return FDockedLeft; }
   void SetDockedLeft(Integer Value);
@@ -324,6 +336,11 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
 
  private:
   bool IsManagerLoading() const;
+  // A site that belongs to another manager than the bar's.
+  bool IsForeignDockControl(TqzDockControl* ASite) const;
+  // The form keeps the side only for a bar without a site, which gives it otherwise.
+  bool IsDockingStyleStored() const { return !GetDockControl(); }
+  bool IsDockedDockingStyleStored() const { return !FDockedDockControl; }
   void FontChanged(TObject* Sender);
   void GlyphChanged(TObject* Sender);
   void UpdateEditFont();
@@ -372,6 +389,7 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   TqzDockControl* FDockControl = nullptr;
   TqzDockControl* FDockedDockControl = nullptr;
   // Loaded values, kept while the manager reads the form.
+  TqzDockControl* FLoadedDockControl = nullptr;
   TqzBarDockingStyle FLoadedDockingStyle = dsNone;
   bool FLoadedVisible = false;
   bool FPredefined = false;
@@ -402,10 +420,15 @@ class TqzBars : public TkvComponentCollection {
   void DockControlGone(TqzDockControl* ASite);
   // Every bar window rebuilds.
   void RebuildAll();
+  // The window goes into, or out of, the site; a site of nullptr stands for the manager's own
+  // site of the side (none for dsNone). AScreenPoint is where the window is dropped.
+  void InsertIntoDockSite(TqzBarDockingStyle AStyle, TqzDockControl* ASite, const TPoint& AScreenPoint,
+                          TqzBarControl* AWindow);
+  void RemoveFromDockSite(TqzBarDockingStyle AStyle, TqzDockControl* ASite, TqzBarControl* AWindow);
 
   // Moving a toolbar window with the mouse: the loop runs until the button is released, Esc is
   // pressed or the capture is lost. A floating window over a dock site docks only after resting
-  // WaitForDockingTime ms there or moving on after that; Ctrl held keeps it floating.
+  // the manager's WaitForDockingTime ms there or moving on after that; Ctrl held keeps it floating.
   void DragBar(TqzBarControl* AWindow);
   void MoveBarTo(TqzBarControl* AWindow, const TPoint& P);
   // The side and site under a screen point; dsNone and nullptr for floating.
@@ -416,7 +439,6 @@ class TqzBars : public TkvComponentCollection {
   // The shift across from the cursor to the bar's row anchor, recorded as a docked bar starts
   // moving (only the across part is set).
   const TPoint& GetRowAnchorShift() const noexcept { return FRowAnchorShift; }
-  static constexpr UINT WaitForDockingTime = 21;
 
  protected:
   void SetItemName(TkvComponentCollectionItem* AItem) override;

@@ -307,6 +307,11 @@ void TqzRibbonGroupBarControl::PlaceCaptionButtons() {
   }
 }
 
+void TqzRibbonGroupBarControl::CaptionButtonsChanged(TqzBarCaptionButton* AButton) {
+  if (!AButton) PlaceCaptionButtons();
+  inherited::CaptionButtonsChanged(AButton);
+}
+
 Integer TqzRibbonGroupBarControl::KeyTipLine(Integer ARow) { return GroupViewInfo()->KeyTipBaseLine(ARow); }
 
 bool TqzRibbonGroupBarControl::IsMouseOverCaption() {
@@ -509,13 +514,10 @@ Integer TqzRibbonGroupBarControl::CaptionButtonAt(const TPoint& P) {
 void TqzRibbonGroupBarControl::SetCaptionButtonStates(const TPoint& P, bool APressed) {
   TqzBarCaptionButtons* buttons = GetBar()->GetCaptionButtons();
   if (!buttons || buttons->GetCount() == 0) return;
-  std::vector<Integer> before;
-  for (Integer i = 0; i < buttons->GetCount(); ++i) before.push_back(buttons->GetButton(i)->GetState());
   TPoint offset;
   ClientOffset(offset);
+  // Each button that changes its state is drawn anew (CaptionButtonsChanged).
   buttons->UpdateStatesAtPoint(TPoint(P.X + offset.X, P.Y + offset.Y), APressed);
-  for (Integer i = 0; i < buttons->GetCount(); ++i)
-    if (buttons->GetButton(i)->GetState() != before[i]) RepaintNonClientRect(buttons->GetButton(i)->GetBounds());
 }
 
 void TqzRibbonGroupBarControl::BarMouseDown(TMouseButton AButton, TShiftState AShift, bool AInsideClient,

@@ -170,6 +170,8 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   // The bar's caption buttons from the right of the caption strip, each a square as high as the
   // strip with one pixel between them (window coordinates); none while collapsed.
   void PlaceCaptionButtons();
+  // A button added or taken away moves the others along the strip.
+  void CaptionButtonsChanged(TqzBarCaptionButton* AButton) override;
   // The screen line key tips hang from: the top of row 0, 1 or 2 of the items (row 2 being the
   // caption strip's top), or with 3 the group's bottom. Only a shown window has them (else, and
   // for any other row, an exception without a message).
