@@ -87,6 +87,21 @@ void ShowFloatingBarWindows(TqzBarManager* AManager, bool AShow) {
   }
 }
 
+// The user went from the manager's form to another form, to another program or to none (not to
+// the customizing form or to the form's own child windows).
+bool UserLeftForm(TqzBarManager* AManager, HWND AOtherWindow) {
+  auto* otherForm = dynamic_cast<TCustomForm*>(AOtherWindow ? FindControl(AOtherWindow) : nullptr);
+  const bool toCustomizingForm = AManager->GetIsCustomizing() && otherForm && otherForm == ActiveCustomizingForm();
+  return !AOtherWindow || (otherForm && !toCustomizingForm) || IsOtherProcessWindow(AOtherWindow) ||
+         (Application() && AOtherWindow == Application()->GetHandle());
+}
+
+bool IsOwnerShown(TqzBarManager* AManager) {
+  TWinControl* owner = AManager->GetOwnerControl();
+  return owner && owner->HandleAllocated() && IsWindowVisible(owner->GetHandle()) &&
+         !IsWindowChainMinimized(owner->GetHandle());
+}
+
 void CloseOpenBarWindowOf(TqzBarManager* AManager) {
   TCustomqzBarControl* active = ActiveBarControl();
   if (active && active->GetControlBarManager() == AManager) active->CloseOnce();
@@ -99,10 +114,7 @@ void UpdateFloatingBarsVisibility(TqzBarManager* AManager, bool AActive, bool AF
     for (TqzBarControl* window : FloatingBarControls(AManager)) window->RefreshFrame();
   TCustomForm* mainForm = FormOfBarManager(AManager, 0);
   if (AActive) {
-    TWinControl* owner = AManager->GetOwnerControl();
-    if (owner && owner->HandleAllocated() && IsWindowVisible(owner->GetHandle()) &&
-        !IsWindowChainMinimized(owner->GetHandle()))
-      ShowFloatingBarWindows(AManager, true);
+    if (IsOwnerShown(AManager)) ShowFloatingBarWindows(AManager, true);
     return;
   }
   if (AOtherWindow && mainForm && mainForm->HandleAllocated() && GetParent(AOtherWindow) == mainForm->GetHandle())
@@ -116,11 +128,7 @@ void UpdateFloatingBarsVisibility(TqzBarManager* AManager, bool AActive, bool AF
     if (quick && quick->GetControlBarManager() == AManager) quick->ResetParentMark();
     return;
   }
-  auto* otherForm = dynamic_cast<TCustomForm*>(AOtherWindow ? FindControl(AOtherWindow) : nullptr);
-  const bool toCustomizingForm = AManager->GetIsCustomizing() && otherForm && otherForm == ActiveCustomizingForm();
-  const bool leaves = !AOtherWindow || (otherForm && !toCustomizingForm) || IsOtherProcessWindow(AOtherWindow) ||
-                      (Application() && AOtherWindow == Application()->GetHandle());
-  if (!leaves) return;
+  if (!UserLeftForm(AManager, AOtherWindow)) return;
   ShowFloatingBarWindows(AManager, false);
   if (mainForm && mainForm->HandleAllocated()) SendMessage(mainForm->GetHandle(), WM_NCACTIVATE, 0, 0);
 }
@@ -210,6 +218,15 @@ void SetMainFormActive(TqzBarManager* AManager, bool AActive, bool AForceHide, H
     throw;
   }
   if (manager) ActivityOf(AManager).VisibilityChanging = false;
+}
+
+void FloatingBarsRuleChanged(TqzBarManager* AManager) {
+  if (IsMainFormActive(AManager) || !IsOwnerShown(AManager)) return;
+  for (TqzBarControl* window : FloatingBarControls(AManager)) window->RefreshFrame();
+  if (!AManager->GetHideFloatingBarsWhenInactive())
+    ShowFloatingBarWindows(AManager, true);
+  else if (UserLeftForm(AManager, GetActiveWindow()))
+    ShowFloatingBarWindows(AManager, false);
 }
 
 bool IsMainFormActive(TqzBarManager* AManager) {

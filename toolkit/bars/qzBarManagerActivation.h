@@ -12,6 +12,9 @@ struct HELPINFO;
 // AOtherWindow is the window taking over (nil for none).
 void SetMainFormActive(TqzBarManager* AManager, bool AActive, bool AForceHide, HWND AOtherWindow);
 bool IsMainFormActive(TqzBarManager* AManager);
+// HideFloatingBarsWhenInactive changed: while the form is inactive its floating toolbars hide or
+// show again at once.
+void FloatingBarsRuleChanged(TqzBarManager* AManager);
 // The owner window's activity messages: activation of the form and of the application, showing
 // and hiding, minimizing and restoring, and cancel mode as a modal window comes up.
 void HandleActivityMessage(TqzBarManager* AManager, HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
