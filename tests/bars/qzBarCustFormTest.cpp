@@ -7,7 +7,9 @@
 #include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarCustFormPainters.h"
+#include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarNameEd.h"
+#include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Input.h"
 #include "user/InputEvents.h"
@@ -43,7 +45,7 @@ class CustomizingForm : public BarManagerOnForm {
   }
   void TearDown() override {
     SetModalResponder(nullptr);
-    manager->SetIsCustomizing(false);
+    if (manager) manager->SetIsCustomizing(false);
     BarManagerOnForm::TearDown();
   }
   TqzBar* AddBar(const String& ACaption, bool AVisible) {
@@ -96,6 +98,58 @@ TEST_F(CustomizingForm, OpensOnceListsTheUserBarsAndEndsCustomizingWhenClosed) {
   EXPECT_FALSE(manager->GetIsCustomizing());
   EXPECT_EQ(manager->GetDesigner(), nullptr);
   EXPECT_TRUE(IsWindowEnabled(form->GetHandle()));
+}
+
+// A manager freed while it customizes takes its form along: another manager may customize next.
+TEST_F(CustomizingForm, AManagerFreedWhileCustomizingTakesItsFormAlong) {
+  ASSERT_NE(Open(), nullptr);
+  delete manager;
+  manager = nullptr;
+  Pump();
+  EXPECT_EQ(ActiveCustomizingForm(), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(form->GetHandle()));
+
+  TForm other(nullptr, 0);
+  auto* otherManager = new TqzBarManager(&other);
+  otherManager->SetIsCustomizing(true);
+  Pump();
+  EXPECT_TRUE(otherManager->GetIsCustomizing());
+  ASSERT_NE(ActiveCustomizingForm(), nullptr);
+  EXPECT_EQ(ActiveCustomizingForm()->GetBarManager(), otherManager);
+  otherManager->SetIsCustomizing(false);
+}
+
+// The toolbars show the commands kept for customizing while it lasts, and the menus open when it
+// starts close.
+TEST_F(CustomizingForm, ToolbarsShowTheCommandsKeptForCustomizingWhileItLasts) {
+  TqzBarItem* open = manager->GetItem(0);
+  TqzBarItem* save = manager->GetItem(1);
+  save->SetVisible(ivInCustomizing);
+  TqzBarItemLink* openLink = standard->GetItemLinks()->AddLinkForItem(open);
+  TqzBarItemLink* saveLink = standard->GetItemLinks()->AddLinkForItem(save);
+  auto* recent = static_cast<TqzBarSubItem*>(manager->GetItem(4));
+  recent->GetItemLinks()->AddLinkForItem(manager->GetItem(2));
+  TqzBarItemLink* recentLink = standard->GetItemLinks()->AddLinkForItem(recent);
+  Pump();
+  ASSERT_NE(openLink->GetControl(), nullptr);
+  EXPECT_EQ(saveLink->GetControl(), nullptr);
+  auto* recentControl = dynamic_cast<TqzBarSubItemControl*>(recentLink->GetControl());
+  ASSERT_NE(recentControl, nullptr);
+  recentControl->OpenSubMenu(false);
+  Pump();
+  ASSERT_NE(recentControl->GetSubMenu(), nullptr);
+
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_NE(saveLink->GetControl(), nullptr);
+  EXPECT_GT(saveLink->GetItemRect().Width(), 0);
+  // The menu open before is gone (its opener is a new control now).
+  for (TCustomqzBarControl* window : BarControlsOfManager(manager))
+    EXPECT_EQ(dynamic_cast<TqzBarSubMenuControl*>(window), nullptr);
+
+  manager->SetIsCustomizing(false);
+  Pump();
+  EXPECT_EQ(saveLink->GetControl(), nullptr);
+  EXPECT_NE(openLink->GetControl(), nullptr);
 }
 
 TEST_F(CustomizingForm, TheSquareTogglesOnEveryPressTheCaptionOnDoubleClick) {

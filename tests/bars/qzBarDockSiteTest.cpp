@@ -10,7 +10,9 @@
 #include "rtl/Writer.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarFlatPainter.h"
+#include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarItems.h"
+#include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Rects.h"
 #include "user/WindowPos.h"
@@ -170,9 +172,12 @@ TEST_F(PlacedDockSite, SunkenBorderFramesTheRows) {
   TqzBarControl* window = bar->GetBarControl();
   Integer plain = site->GetHeight();
   EXPECT_FALSE(site->GetSunkenBorder());
-  // The manager's border is the site's until the site takes its own.
+  // The manager's border is the site's until the site takes its own, and frames it at once.
   manager->SetSunkenBorder(true);
   EXPECT_TRUE(site->GetSunkenBorder());
+  Pump();
+  EXPECT_EQ(site->GetHeight(), plain + 2);
+  EXPECT_EQ(window->GetTop(), 0);
   site->SetUseOwnSunkenBorder(true);
   manager->SetSunkenBorder(false);
   EXPECT_TRUE(site->GetSunkenBorder());
@@ -319,11 +324,13 @@ TEST_F(PlacedDockSite, HiddenOrCoveredSitesTakeNoBars) {
 
 TEST_F(PlacedDockSite, SiteAndManagerForgetEachOtherWhicheverGoesFirst) {
   TqzBar* bar = AddBar("Tools", 2);
-  // The site goes: its bar leaves it and the manager's list.
+  // The site goes: its bar leaves it and the manager's list, and hides with it.
   delete site;
   site = nullptr;
   EXPECT_TRUE(manager->GetPublishedDockSites().empty());
   EXPECT_EQ(bar->GetDockControl(), nullptr);
+  EXPECT_FALSE(bar->GetVisible());
+  EXPECT_EQ(bar->GetBarControl(), nullptr);
   // The manager goes: a site that outlives it forgets it.
   auto* other = new TqzBarDockControl(nullptr);
   other->SetBarManager(manager);
@@ -331,6 +338,51 @@ TEST_F(PlacedDockSite, SiteAndManagerForgetEachOtherWhicheverGoesFirst) {
   manager = nullptr;
   EXPECT_EQ(other->GetBarManager(), nullptr);
   delete other;
+}
+
+// A site that no longer serves the manager keeps none of its bars' windows: the bars hide.
+TEST_F(PlacedDockSite, ASiteLeavingItsManagerHidesItsBars) {
+  TqzBar* bar = AddBar("Tools", 2);
+  TqzBar* floating = NewCommandBar("Floating", 1);
+  floating->SetDockingStyle(dsNone);
+  floating->SetVisible(true);
+  Pump();
+  ASSERT_EQ(site->GetControlCount(), 1);
+  site->SetBarManager(nullptr);
+  Pump();
+  EXPECT_FALSE(bar->GetVisible());
+  EXPECT_EQ(bar->GetBarControl(), nullptr);
+  EXPECT_EQ(site->GetControlCount(), 0);
+  EXPECT_TRUE(floating->GetVisible());
+}
+
+// While the manager is locked its dock sites do not draw; at its end every window is laid out and
+// drawn anew, an open menu whose links changed meanwhile too.
+TEST_F(PlacedDockSite, AnUpdateHoldsTheSitesDrawingAndRebuildsAnOpenMenuAtItsEnd) {
+  TqzBar* bar = AddBar("Tools", 2);
+  auto* sub = new TqzBarSubItem(form);
+  sub->SetCaption("More");
+  AddCaptionButtons(sub->GetItemLinks(), {"One"});
+  TqzBarItemLink* subLink = bar->GetItemLinks()->AddLinkForItem(sub);
+  Pump();
+  auto* control = dynamic_cast<TqzBarSubItemControl*>(subLink->GetControl());
+  ASSERT_NE(control, nullptr);
+  control->OpenSubMenu(false);
+  Pump();
+  TqzBarSubMenuControl* menu = control->GetSubMenu();
+  ASSERT_NE(menu, nullptr);
+  manager->BeginUpdate();
+  manager->BeginUpdate();
+  EXPECT_FALSE(IsWindowVisible(site->GetHandle()));
+  AddCaptionButtons(sub->GetItemLinks(), {"Two"});
+  EXPECT_EQ(sub->GetItemLinks()->GetLink(1)->GetControl(), nullptr);
+  manager->EndUpdate();
+  EXPECT_FALSE(IsWindowVisible(site->GetHandle()));
+  manager->EndUpdate();
+  EXPECT_TRUE(IsWindowVisible(site->GetHandle()));
+  ASSERT_EQ(control->GetSubMenu(), menu);
+  EXPECT_NE(sub->GetItemLinks()->GetLink(1)->GetControl(), nullptr);
+  control->CloseSubMenu();
 }
 
 // The form's width reaches the site through its alignment: a multi-line toolbar wraps into more

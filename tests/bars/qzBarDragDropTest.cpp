@@ -208,6 +208,39 @@ TEST_F(LinkDragging, ACommandJoinsAnEmptyBarAndDroppedNowhereChangesNothing) {
   EXPECT_EQ(command->GetCaption(), "New");
 }
 
+// Filling a new toolbar or an empty menu: a link dragged there (no Ctrl) leaves its bar and
+// becomes the first link of the empty one.
+TEST_F(LinkDragging, ALinkMovesIntoAnEmptyToolbarAndAnEmptyMenu) {
+  TqzBar* empty = AddBar("C", {}, 2);
+  TqzBarControl* window = empty->GetBarControl();
+  ASSERT_NE(window, nullptr);
+  TRect client = window->GetClientRect();
+  TPoint inBar = window->ClientToScreen(TPoint((client.Left + client.Right) / 2, (client.Top + client.Bottom) / 2));
+  Drag(At(Link(a, 0), 0.5), {{inBar.X, inBar.Y}});
+  EXPECT_EQ(Layout(a), "A1 |A2 A3");
+  EXPECT_EQ(Layout(empty), "A0");
+
+  auto* sub = new TqzBarSubItem(form);
+  sub->SetCaption("S");
+  TqzBarItemLink* subLink = b->GetItemLinks()->AddLinkForItem(sub);
+  Pump();
+  auto* control = dynamic_cast<TqzBarSubItemControl*>(subLink->GetControl());
+  ASSERT_NE(control, nullptr);
+  // Resting on S opens its empty menu; Esc leaves it open to be measured.
+  Drag(At(Link(a, 0), 0.5), {At(subLink, 0.5)}, false, /*AEsc=*/true);
+  TqzBarSubMenuControl* menu = control->GetSubMenu();
+  ASSERT_NE(menu, nullptr);
+  TRect r = menu->GetClientRect();
+  TPoint inMenu = menu->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  control->CloseSubMenu();
+  Pump();
+  Drag(At(Link(a, 0), 0.5), {At(subLink, 0.5), {inMenu.X, inMenu.Y}});
+  EXPECT_EQ(Layout(a), "A2 A3");
+  ASSERT_EQ(sub->GetItemLinks()->GetCount(), 1);
+  EXPECT_EQ(sub->GetItemLinks()->GetLink(0)->GetCaption(), "A1");
+  control->CloseSubMenu();
+}
+
 TEST_F(LinkDragging, APressOnTheSelectedLinkDragsItOnceTheMouseLeavesTheDragRectangle) {
   TqzBarItemLink* link = Link(a, 1);
   manager->ChangeSelectedItemControl(link->GetControl());

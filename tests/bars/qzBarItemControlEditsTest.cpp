@@ -471,8 +471,9 @@ TEST_F(InPlaceEdits, SizingWhileCustomizingKeepsTheCaptionAndTwentyPixels) {
     manager->SetStyle(glyph ? bmsOffice11 : bmsEnhanced);
     bar->GetItemLinks()->GetLink(0)->SetUserWidth(0);
     Pump();
-    TqzBarEditControl* control = Control();
+    // Customizing makes the toolbar's controls anew.
     manager->SetIsCustomizing(true);
+    TqzBarEditControl* control = Control();
     ASSERT_EQ(control->GlyphPartWidth() > 0, glyph);
     TRect r = control->GetItemRect();
     EXPECT_TRUE(control->IsEditSizingPoint(TPoint(r.Right - 3, r.Top + 2)));

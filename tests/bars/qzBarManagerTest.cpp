@@ -119,6 +119,30 @@ TEST_F(BarManager, StyleAndLookAndFeelChooseThePainterKind) {
   }
 }
 
+// An in-place editor's look-and-feel is reset and takes the look of the painter in use.
+TEST_F(BarManager, AChildLookAndFeelTakesTheLookOfThePainter) {
+  auto* manager = new TqzBarManager(form);
+  TkvLookAndFeel child(nullptr);
+  struct Case {
+    TqzBarManagerStyle style;
+    TkvLookAndFeelKind kind;
+  };
+  // No visual styles here: XP draws as Enhanced, so the child is flat.
+  const Case kCases[] = {{bmsStandard, lfFlat}, {bmsEnhanced, lfFlat},      {bmsFlat, lfUltraFlat},
+                         {bmsXP, lfFlat},       {bmsOffice11, lfOffice11}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.style);
+    child.SetKind(lfStandard);
+    child.SetNativeStyle(true);
+    manager->SetStyle(c.style);
+    manager->AssignChildLookAndFeel(&child);
+    EXPECT_EQ(child.GetKind(), c.kind);
+    EXPECT_FALSE(child.GetNativeStyle());
+    EXPECT_TRUE(child.GetSkinName().empty());
+  }
+  EXPECT_EQ(manager->GetPainterClass(), manager->PainterClassForStyle());
+}
+
 TEST_F(BarManager, FlatColoursAndTheDockColour) {
   auto* manager = new TqzBarManager(form);
   const COLORREF shadow = ColorToRGB(clBtnShadow), face = ColorToRGB(clBtnFace);

@@ -6,6 +6,7 @@
 #include "BarControlTestSupport.h"
 #include "BarsTestSupport.h"
 #include "PainterTestSupport.h"
+#include "RecordingTheme.h"
 #include "gdi/Drawing.h"
 #include "gdi/SysColors.h"
 #include "gdi/SysMetrics.h"
@@ -103,6 +104,24 @@ TEST_F(StylePainters, ANewStyleRepaintsTheManagersBarWindows) {
   manager->SetStyle(bmsStandard);
   EXPECT_TRUE(GetUpdateRect(wnd, nullptr, false));
   EXPECT_EQ(window->Painter()->ClassType(), TqzBarStandardPainter::ClassInfo());
+}
+
+// Themes switched on or off give the themed style another painter: the windows repaint with it.
+TEST_F(StylePainters, AThemeSwitchRepaintsTheManagersBarWindows) {
+  AddButton("Open");
+  manager->SetStyle(bmsXP);
+  HWND wnd = window->GetHandle();
+  EXPECT_EQ(manager->GetPainterClass(), TqzBarEnhancedPainter::ClassInfo());
+  TRecordingTheme theme;
+  for (ThemeProvider* provider : {static_cast<ThemeProvider*>(&theme), static_cast<ThemeProvider*>(nullptr)}) {
+    ValidateRect(wnd, nullptr);
+    SetThemeProvider(provider);
+    SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+    EXPECT_TRUE(GetUpdateRect(wnd, nullptr, false)) << (provider != nullptr);
+    EXPECT_EQ(manager->GetPainterClass(),
+              provider ? TqzBarXPPainter::ClassInfo() : TqzBarEnhancedPainter::ClassInfo());
+    EXPECT_EQ(manager->ThemedToolbarBrush() != nullptr, provider != nullptr);
+  }
 }
 
 TEST_F(StylePainters, UnderTheLookAndFeelStyleALookAndFeelChangeIsANewStyle) {

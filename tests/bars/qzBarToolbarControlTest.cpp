@@ -1069,6 +1069,29 @@ TEST_F(ToolbarWindows, FloatingToolbarsHideAndShowWithTheirFormsActivity) {
   }
 }
 
+// The option changed while another form has the user applies at once.
+TEST_F(ToolbarWindows, FloatingToolbarsFollowTheOptionChangedWhileTheFormIsInactive) {
+  SetActiveWindow(form->GetHandle());
+  TqzBar* bar = AddBar("Tools", 2, dsNone);
+  HWND window = bar->GetBarControl()->GetHandle();
+  TForm other(nullptr, 0);
+  other.SetBounds(300, 300, 120, 80);
+  other.Show();
+  Pump();
+  ASSERT_FALSE(manager->IsMainFormActive());
+  ASSERT_FALSE(IsWindowVisible(window));
+  manager->SetHideFloatingBarsWhenInactive(false);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(window));
+  manager->SetHideFloatingBarsWhenInactive(true);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(window));
+  SetActiveWindow(form->GetHandle());
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(window));
+  bar->SetVisible(false);
+}
+
 // A new arrow width of the manager lays its toolbars out anew: a drop-down button widens at once.
 TEST_F(ToolbarWindows, ANewButtonArrowWidthWidensTheDropDownButtonsOnScreen) {
   auto* dropDown = new TqzBarPopupMenu(form);

@@ -344,12 +344,12 @@ TEST_F(ToolbarSizing, TheBarsOfARowShareItsLength) {
   EXPECT_EQ(wa->GetLeft(), 0);
   EXPECT_EQ(wb->GetLeft(), 400);
 
-  // Packed: every bar right after the one before it.
+  // Packed at once: every bar right after the one before it.
   manager->SetAutoAlignBars(true);
-  top->RebuildRows();
   EXPECT_EQ(wb->GetLeft(), fullA);
   EXPECT_EQ(wb->GetWidth(), fullB);
   manager->SetAutoAlignBars(false);
+  EXPECT_EQ(wb->GetLeft(), 400);
 
   // The rest of the room: A stretches up to B.
   a->SetUseRestSpace(true);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/HeadlessBackend.h"
+#include "rtl/ClassRegistry.h"
 #include "rtl/Reader.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Writer.h"
@@ -178,22 +179,52 @@ TEST_F(Toolbars, CaptionButtonsTrackThePointer) {
   EXPECT_EQ(b->GetState(), 1);
 }
 
+// Made by the reader after the manager of its form (it comes after it in the form text): it sees
+// the manager between reading and Loaded, and hears of link changes from then on.
+class TLoadProbe : public TComponent {
+  TAVREN_CLASS(TLoadProbe, TComponent)
+ public:
+  explicit TLoadProbe(TComponent* AOwner) : TComponent(AOwner) {
+    TqzBarManager* manager = FindBarManagerOfComponent(AOwner);
+    if (!manager) return;
+    leftWidth = manager->GetDockControlHeight(dsLeft);
+    manager->SetOnItemLinkChange(MakeEvent<&TLoadProbe::LinkChanged>(this));
+  }
+  void LinkChanged(TqzBarManager*, TqzBarItemLink*) { ++linkChanges; }
+  Integer leftWidth = -1;
+  Integer linkChanges = 0;
+};
+TAVREN_CLASS_IMPL(TLoadProbe)
+
 TEST_F(Toolbars, LoadedDockAndVisibilityApplyOnceTheFormIsRead) {
   // Row 1 of the left site exists while another bar holds row 0.
   AddLeftBar("First", 0);
-  AddLeftBar("Tools", 1);
+  TqzBar* tools = AddLeftBar("Tools", 1);
+  auto* open = new TqzBarButton(form);
+  open->SetName("Open");
+  open->SetCaption("Open");
+  tools->GetItemLinks()->AddLinkForItem(open);
   TqzBar* hidden = AddBar("Hidden");
   hidden->SetDockingStyle(dsNone);
   hidden->SetFloatLeft(300);
-  manager->SetDockControlHeight(dsTop, 26);
+  // The form keeps the sizes the sites have.
+  const Integer leftWidth = manager->GetDockControlHeight(dsLeft);
+  ASSERT_GT(leftWidth, 0);
   String text = WriteComponentToText(form);
   EXPECT_NE(text.find("object BarManager1Bar1: TqzBar"), String::npos) << text;
-  EXPECT_NE(text.find("DockControlHeights"), String::npos) << text;
+  const String kStored = "DockControlHeights = (\n      " + IntToStr(leftWidth) + "\n      0\n      0\n      0)";
+  ASSERT_NE(text.find(kStored), String::npos) << text;
   EXPECT_NE(text.find("Row = 1"), String::npos) << text;
 
-  TBarLog log;
+  // A stored width sizes the site while the form is read; the bars lay it out in the end.
+  text.replace(text.find(kStored), kStored.size(), "DockControlHeights = (\n      90\n      0\n      0\n      0)");
+  const size_t formEnd = text.rfind("end");
+  ASSERT_NE(formEnd, String::npos);
+  text.insert(formEnd, "  object Probe: TLoadProbe\n  end\n");
+  RegisterClass(TLoadProbe::ClassInfo());
   auto* copy = new TForm(nullptr, 0);
   ReadComponentFromText(text, copy);
+  UnRegisterClass(TLoadProbe::ClassInfo());
   auto* read = dynamic_cast<TqzBarManager*>(copy->FindComponent("BarManager1"));
   ASSERT_NE(read, nullptr);
   ASSERT_EQ(read->GetBars()->GetCount(), 3);
@@ -207,9 +238,17 @@ TEST_F(Toolbars, LoadedDockAndVisibilityApplyOnceTheFormIsRead) {
   EXPECT_TRUE(readTools->CanReset());
   EXPECT_FALSE(read->GetBars()->GetBar(2)->GetVisible());
   EXPECT_EQ(read->GetBars()->GetBar(2)->GetFloatLeft(), 300);
-  EXPECT_EQ(read->GetDockControlHeight(dsTop), 26);
+  auto* probe = dynamic_cast<TLoadProbe*>(copy->FindComponent("Probe"));
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->leftWidth, 90);
+  EXPECT_EQ(read->GetDockControlHeight(dsLeft), leftWidth);
+  // Loading the links told the program nothing, and left the manager unmodified.
+  ASSERT_NE(readTools->GetItemLinks()->GetLink(0)->GetItem(), nullptr);
+  EXPECT_EQ(probe->linkChanges, 0);
+  EXPECT_FALSE(read->GetModified());
   EXPECT_TRUE(read->CanResetBars());
   EXPECT_FALSE(read->IsLoading());
+  read->SetOnItemLinkChange({});
   delete copy;
 }
 
@@ -241,9 +280,8 @@ TEST_F(Toolbars, AStoredRowBeyondTheBarsMakesNoRowsForIt) {
 }
 
 TEST_F(Toolbars, DockSiteSizesOfTheFormAreFourAndNotNegative) {
-  manager->SetDockControlHeight(dsBottom, 30);
   String text = WriteComponentToText(form);
-  const String kStored = "DockControlHeights = (\n      0\n      0\n      0\n      30)";
+  const String kStored = "DockControlHeights = (\n      0\n      0\n      0\n      0)";
   ASSERT_NE(text.find(kStored), String::npos) << text;
   const String kDamaged[] = {"DockControlHeights = (\n      0\n      0\n      30)",
                              "DockControlHeights = (\n      0\n      -4\n      0\n      30)",

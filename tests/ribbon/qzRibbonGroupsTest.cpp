@@ -52,6 +52,23 @@ TEST_F(MainWindowRibbon, TheGroupsFitToThePixelAndAPixelLessReducesTheLastGroupO
   EXPECT_LE(Fit()->TotalWidth(), total - 1);
 }
 
+// A group's window cannot serve as the form's main menu: the manager has none while a group's
+// toolbar is marked as one.
+TEST_F(MainWindowRibbon, AGroupIsNoMainMenu) {
+  TqzBar* bar = bars[0];
+  bar->SetIsMainMenu(true);
+  ASSERT_NE(bar->GetBarControl(), nullptr);
+  EXPECT_EQ(manager->GetMainMenuBar(), nullptr);
+  EXPECT_EQ(manager->GetMainMenuBarControl(), nullptr);
+  // Another bar taking the role takes it from the group's toolbar.
+  TqzBar* menu = manager->GetBars()->AddBar();
+  menu->SetIsMainMenu(true);
+  EXPECT_FALSE(bar->GetIsMainMenu());
+  EXPECT_EQ(manager->GetMainMenuBar(), menu);
+  delete menu;
+  EXPECT_EQ(manager->GetMainMenuBar(), nullptr);
+}
+
 struct TGroupEvents : TObject {
   std::vector<String> Log;
   void Collapsed(TqzCustomRibbon*, TqzRibbonTab*, TqzRibbonTabGroup* AGroup) {

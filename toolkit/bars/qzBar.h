@@ -110,6 +110,8 @@ class TqzDockControl;
 class TqzBarCustomPopupMenu;
 class TqzBarPopupMenuLinks;
 class TCustomqzBarControl;
+class TqzBarControl;
+class TqzThemeChangedNotificator;
 
 // ---- Component base --------------------------------------------------------------------------
 
@@ -806,10 +808,13 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   Integer _AddRef() override { return -1; }
   Integer _Release() override { return -1; }
 
-  // Nestable; only the outermost pair counts.
+  // Nestable; only the outermost pair counts. The dock sites stop drawing at the first lock; the
+  // last unlock lays out again what changed meanwhile and repaints every bar window.
   void BeginUpdate();
   void EndUpdate(bool ARecalcMarkedBars = true);
   bool IsUpdateLocked() const noexcept { return FLockUpdate > 0; }
+  // A window that could not rebuild while locked rebuilds at the last EndUpdate.
+  void RequestRebuildAfterUpdate(TCustomqzBarControl* AWindow);
   Integer GetLockUpdate() const noexcept { return FLockUpdate; }
   // While the form is read, and while Loaded sets the categories' visibility at its end (not
   // while it applies the bars' and links' loaded values).
@@ -818,13 +823,18 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   bool IsSettingUpLoadedBars() const noexcept { return FBarsLoading; }
   bool IsDesigning() const { return GetComponentState().Contains(csDesigning); }
   bool IsDestroying() const { return GetComponentState().Contains(csDestroying); }
+  // The Owner's window is being made: its dock sites and the bars waiting for them come back.
+  bool IsCreatingHandles() const noexcept { return FCreatingHandles; }
   TWinControl* GetOwnerControl();
+  // The window a dialog of the manager belongs to: the customizing form's while it is open, else
+  // the application window when it is visible, else the Owner's.
+  HWND GetDialogOwnerWindow();
   // The manager of the nearest control around the Owner's window; nullptr without a window.
   TqzBarManager* GetParentWindowManager();
 
   TqzBarBackgrounds* GetBackgrounds() const { return FBackgrounds.get(); }
   void SetBackgrounds(TqzBarBackgrounds* Value) { FBackgrounds->Assign(Value); }
-  // Bar windows and dock sites draw anew in the manager's look.
+  // Bar windows and dock sites draw anew in the manager's look (a theme switch too).
   void StyleChanged();
   // The links that give controls of the form a popup menu of this manager as context menu.
   TqzBarPopupMenuLinks* GetPopupMenuLinks() const { return FPopupMenuLinks.get(); }
@@ -982,21 +992,27 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // The toolbar name dialog offers the bar's caption to change; OK takes the new one.
   void RenameToolbar(TqzBar* ABar);
   void ResetToolbar(TqzBar* ABar);
-  TqzBar* GetMainMenuBar() const noexcept { return FMainMenuBar; }
-  // The bars' events.
+  // The main-menu bar; nil when its window says it cannot serve as main menu (a ribbon group).
+  TqzBar* GetMainMenuBar() const;
+  TqzBarControl* GetMainMenuBarControl() const;
+  // The bars' events; a descendant may take the firers over.
   void DoBarAdd(TqzBar* ABar) { FOnBarAdd(this, ABar); }
   void DoBarDelete(TqzBar* ABar) { FOnBarDelete(this, ABar); }
   void DoBarVisibleChange(TqzBar* ABar) { FOnBarVisibleChange(this, ABar); }
-  void DoBarDockingStyleChange(TqzBar* ABar) { FOnBarDockingStyleChange(this, ABar); }
-  void DoBarBeforeReset(TqzBar* ABar) { FOnBarBeforeReset(this, ABar); }
-  void DoBarAfterReset(TqzBar* ABar) { FOnBarAfterReset(this, ABar); }
-  void DoBarClose(TqzBar* ABar) { FOnBarClose(this, ABar); }
+  virtual void DoBarDockingStyleChange(TqzBar* ABar) { FOnBarDockingStyleChange(this, ABar); }
+  virtual void DoBarBeforeReset(TqzBar* ABar) { FOnBarBeforeReset(this, ABar); }
+  virtual void DoBarAfterReset(TqzBar* ABar) { FOnBarAfterReset(this, ABar); }
+  virtual void DoBarClose(TqzBar* ABar) { FOnBarClose(this, ABar); }
   // The main menu's close button was clicked.
-  void DoCloseButtonClick() { FOnCloseButtonClick(this); }
+  virtual void DoCloseButtonClick() { FOnCloseButtonClick(this); }
+  virtual void DoHelpButtonClick() { FOnHelpButtonClick(this); }
+  // The program may change the links of the customizing and the toolbars popup before they show.
+  virtual void DoShowCustomizingPopup(TqzBarItemLinks* ALinks) { FOnShowCustomizingPopup(this, ALinks); }
+  virtual void DoShowToolbarsPopup(TqzBarItemLinks* ALinks) { FOnShowToolbarsPopup(this, ALinks); }
   // Whether the bar may dock at the side (dsNone: float) in ASite: never at a side of the bar's
   // NotDocking; at a manager's own side (or without site) not at one of the manager's NotDocking;
   // a site placed on the form decides itself. OnDocking has the last word.
-  bool QueryDocking(TqzBar* ABar, TqzBarDockingStyle AStyle, TqzDockControl* ASite);
+  virtual bool QueryDocking(TqzBar* ABar, TqzBarDockingStyle AStyle, TqzDockControl* ASite);
   // The form that holds the manager's owner window.
   TCustomForm* GetParentForm();
   // Customizing undoes every merge and restores them afterwards; switching it on opens the
@@ -1072,8 +1088,9 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // minimized. The toolbars themselves stay visible throughout: only their windows hide.
   void UpdateFloatingBarsVisibility(bool AActive, bool AForceHide, HWND AOtherWindow);
 
-  // The widths of the left and right default dock sites and the heights of the top and bottom
-  // ones, as the form stores them.
+  // The thickness of the manager's own dock site at the side (the width of the left and right
+  // ones, the height of the top and bottom ones), as the form stores it: reading it sizes the site
+  // before its bars are laid out.
   Integer GetDockControlHeight(TqzBarDockingStyle AStyle) const;
   void SetDockControlHeight(TqzBarDockingStyle AStyle, Integer Value);
 
@@ -1107,7 +1124,9 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // 0 standard, 1 enhanced, 2 flat, 3 XP, 4 Office11, 5 skin.
   Integer GetPainterKind() const;
   // The painter class of the painter kind.
-  TClass PainterClassForStyle() const;
+  virtual TClass PainterClassForStyle() const;
+  // The class of the painter in use.
+  TClass GetPainterClass();
   // The painter class bars take under bmsUseLookAndFeel when the look-and-feel has a skin painter:
   // the Standard painter until a skinned-look unit installs its own.
   static TClass GetSkinnedPainterClass();
@@ -1115,6 +1134,9 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // Sets ALookAndFeel's kind and native flag to those of Style (under bmsUseLookAndFeel: to the
   // manager's own look-and-feel's).
   void AssignStyleToLookAndFeel(TkvLookAndFeel* ALookAndFeel) const;
+  // An in-place editor's look-and-feel follows the painter in use: reset, then the look of the
+  // painter kind (a skin painter passes the manager's whole look-and-feel on).
+  void AssignChildLookAndFeel(TkvLookAndFeel* ALookAndFeel);
   bool SupportsRecentItems() const { return GetEffectiveStyle() != bmsStandard; }
   bool IsRecentItemsFirst() const { return FMenusShowRecentItemsFirst && SupportsRecentItems(); }
   bool IsFlatStyle() const { return FStyle == bmsFlat; }
@@ -1143,6 +1165,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   void DragItemOrLink(TqzBarItem* AItem, TqzBarItemLink* ALink);
   TqzBarItem* GetDraggingItem() const;
   TqzBarItemLink* GetDraggingLink() const;
+  void SetDraggingItem(TqzBarItem* AItem);
+  void SetDraggingLink(TqzBarItemLink* ALink);
   bool IsDragging() const { return GetDraggingItem() != nullptr; }
   // While customizing, a control selected in another bar window clears the old window's
   // selection first.
@@ -1171,13 +1195,15 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   TqzBarPopupItemLinksEvent GetOnShowToolbarsPopup() const { return FOnShowToolbarsPopup; }
   void SetOnShowToolbarsPopup(TqzBarPopupItemLinksEvent Value) { FOnShowToolbarsPopup = Value; }
   bool GetAutoAlignBars() const { return FAutoAlignBars; }
-  void SetAutoAlignBars(bool Value) { FAutoAlignBars = Value; }
+  // The bar windows are laid out and drawn anew, as at the end of an update.
+  void SetAutoAlignBars(bool Value);
   bool GetAutoHideEmptyBars() const { return FAutoHideEmptyBars; }
   void SetAutoHideEmptyBars(bool Value);
   bool GetFlatCloseButton() const { return FFlatCloseButton; }
   void SetFlatCloseButton(bool Value);
   bool GetHideFloatingBarsWhenInactive() const { return FHideFloatingBarsWhenInactive; }
-  void SetHideFloatingBarsWhenInactive(bool Value) { FHideFloatingBarsWhenInactive = Value; }
+  // The floating bars show or hide at once by the new rule.
+  void SetHideFloatingBarsWhenInactive(bool Value);
   String GetIniFileName() const { return FIniFileName; }
   void SetIniFileName(const String& Value) { FIniFileName = Value; }
   TqzBarDockingStyles GetNotDocking() const { return FNotDocking; }
@@ -1194,7 +1220,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   bool GetStoreInRegistry() const { return FStoreInRegistry; }
   void SetStoreInRegistry(bool Value) { FStoreInRegistry = Value; }
   bool GetSunkenBorder() const { return FSunkenBorder; }
-  void SetSunkenBorder(bool Value) { FSunkenBorder = Value; }
+  // Every dock site takes or drops its sunken edge at once.
+  void SetSunkenBorder(bool Value);
   TqzBarManagerBarEvent GetOnBarAdd() const { return FOnBarAdd; }
   void SetOnBarAdd(TqzBarManagerBarEvent Value) { FOnBarAdd = Value; }
   TqzBarManagerBarEvent GetOnBarAfterReset() const { return FOnBarAfterReset; }
@@ -1269,6 +1296,10 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   void ApplyCategoryItemsVisible(Integer Index, TqzBarItemVisible Value);
   void ReadDockControlHeights(TReader* Reader);
   void WriteDockControlHeights(TWriter* Writer);
+  // A switch of the system's visual style.
+  void ThemeChanged();
+  // What the last EndUpdate does once the sites draw again: every window laid out and repainted.
+  void UpdateLockReleased(bool ARecalcMarkedBars);
   // The layout cores, after the layout has been checked.
   void CheckLayout(TCustomIniFile* AIniFile, const String& ABase, bool ARegistry);
   void LoadBar(TqzBar* ABar, TCustomIniFile* AIniFile, const String& ASection, bool ALoadPosition, bool ARegistry,
@@ -1306,7 +1337,6 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   bool FAfterLoading = false;
   bool FBarsLoading = false;
   bool FStateSaving = false;
-  Integer FDockControlHeights[4] = {};
   bool FAutoAlignBars = false;
   bool FAutoHideEmptyBars = false;
   bool FFlatCloseButton = false;
@@ -1326,6 +1356,11 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   TqzBarPopupItemLinksEvent FOnShowCustomizingPopup, FOnShowToolbarsPopup;
   std::unique_ptr<TBitmap> FHelpButtonGlyph;
   Integer FLockUpdate = 0;
+  // The dock sites told to stop drawing at the first lock.
+  std::vector<HWND> FRedrawOffSites;
+  std::vector<TCustomqzBarControl*> FRebuildRequests;
+  std::unique_ptr<TqzThemeChangedNotificator> FThemeChangedNotificator;
+  bool FCreatingHandles = false;
   std::unique_ptr<TqzBarPainter> FDefaultPainter;
   Integer FDesignerModifiedLock = 0;
   bool FDesignerModifiedDue = false;

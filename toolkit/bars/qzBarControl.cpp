@@ -270,8 +270,13 @@ void TCustomqzBarControl::RecreateControls(bool ARecreate) {
 
 void TCustomqzBarControl::Refresh(bool ARecreate) {
   if (IsDestroying() || !HandleAllocated() ||
-      (FBusyFlags & (qzBusyCreatingControls | qzBusyDestroyingControls | qzBusyRefreshing)) || IsUpdateLocked())
+      (FBusyFlags & (qzBusyCreatingControls | qzBusyDestroyingControls | qzBusyRefreshing)))
     return;
+  if (IsUpdateLocked()) {
+    // The last EndUpdate rebuilds the window.
+    GetControlBarManager()->RequestRebuildAfterUpdate(this);
+    return;
+  }
   FBusyFlags |= qzBusyRefreshing;
   // The controls may be made anew: the manager's selection lets go of its control here and takes
   // the new control of the same link afterwards.

@@ -97,6 +97,10 @@ void UpdateCustomizingFormButtons() {
   if (gActiveForm) gActiveForm->UpdateHelpButton();
 }
 
+void CustomizingFormStyleChanged(TqzBarManager* AManager) {
+  if (gActiveForm && gActiveForm->GetBarManager() == AManager) gActiveForm->StyleChanged();
+}
+
 // ---- Making and freeing ------------------------------------------------------------------------
 
 TqzBarCustomizingForm* TqzBarCustomizingForm::CreateFor(TqzBarManager* AManager) {
@@ -244,7 +248,7 @@ void TqzBarCustomizingForm::UpdateHelpButton() {
 }
 
 void TqzBarCustomizingForm::BHelpClick(TObject*) {
-  FBarManager->GetOnHelpButtonClick()(FBarManager);
+  FBarManager->DoHelpButtonClick();
   if (FBarManager->GetHelpContext() != 0) Application()->HelpContext(FBarManager->GetHelpContext());
 }
 
@@ -314,8 +318,15 @@ TqzBarCustomizingFormPainter* TqzBarCustomizingForm::GetPainter() const {
 void TqzBarCustomizingForm::RefreshCustomizingForm() {
   RebuildBarsList();
   RebuildCategories();
+  StyleChanged();
+}
+
+void TqzBarCustomizingForm::StyleChanged() {
   RefreshOptions();
   lbItems->SetColor(FBarManager->GetEffectiveStyle() == bmsFlat ? clWindow : clBtnFace);
+  // The rows are drawn by the painter of the manager's style.
+  lbBarsList->Invalidate();
+  lbItems->Invalidate();
 }
 
 void TqzBarCustomizingForm::RefreshOptions() {

@@ -106,6 +106,8 @@ class TqzBarCustomizingForm : public TForm {
   // Every list anew, the options, and the commands list's colour.
   void RefreshCustomizingForm();
   void RefreshOptions();
+  // The painter of the manager's style draws the rows; the options follow the style.
+  void StyleChanged();
   void UpdateHelpButton();
   // Shows or hides the form with its application window.
   void FollowOwnerVisibility(const WINDOWPOS& APos);
@@ -158,3 +160,5 @@ void ShowCustomizingForm(TqzBarManager* AManager, bool AShow);
 // The open form's options follow the manager.
 void NotifyCustomizingFormOptions();
 void UpdateCustomizingFormButtons();
+// The open form of the manager draws in the manager's new style.
+void CustomizingFormStyleChanged(TqzBarManager* AManager);

@@ -84,7 +84,7 @@ void TqzBarDesignController::ShowCustomizingPopup(TqzBarManager* AManager, TqzBa
   }
   if (TCustomqzBarControl* window = FCustomizingBarControl.Get())
     if (TqzBarItemControl* selected = window->GetSelectedControl()) selected->Deactivate(false);
-  AManager->GetOnShowCustomizingPopup()(AManager, links);
+  AManager->DoShowCustomizingPopup(links);
   if (FCustomizingPopup) popup->Popup(CursorPoint());
 }
 
@@ -258,7 +258,7 @@ void TqzBarDesignController::ShowToolbarsPopup(TqzBarManager* AManager, TqzBarPa
   TqzBarItemLinks* links = popup->GetItemLinks();
   try {
     FillToolbarsList(links);
-    AManager->GetOnShowToolbarsPopup()(AManager, links);
+    AManager->DoShowToolbarsPopup(links);
   } catch (...) {
     if (FToolbarsPopup) popup->Dismiss();
     throw;

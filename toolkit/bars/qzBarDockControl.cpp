@@ -672,8 +672,7 @@ void TqzDockControl::ArrangeRow(Integer ARow, Integer ALength) {
 void TqzDockControl::RebuildRows() {
   if (!FBarManager || FBarManager->IsDestroying()) return;
   // The end of the lock lays the rows out.
-  FRebuildPending = FBarManager->IsUpdateLocked();
-  if (FRebuildPending) return;
+  if (FBarManager->IsUpdateLocked()) return;
   RealignRows();
   // The new size aligns the site again: its rows stand already.
   FSizing = true;
@@ -689,11 +688,7 @@ void TqzDockControl::RebuildRows() {
 void TqzDockControl::UpdateLockReleased() {
   // Rows appended to reach a bar's row number while locked may have stayed without bars.
   for (Integer i = GetRowCount() - 1; i >= 0; --i)
-    if (FRows[i]->BarCount() == 0 && FRows[i]->GetColCount() == 0) {
-      FRows.erase(FRows.begin() + i);
-      FRebuildPending = true;
-    }
-  if (!FRebuildPending) return;
+    if (FRows[i]->BarCount() == 0 && FRows[i]->GetColCount() == 0) FRows.erase(FRows.begin() + i);
   RebuildRows();
   if (HandleAllocated()) Perform(WM_NCPAINT, 1, 0);
 }

@@ -141,8 +141,8 @@ class TqzDockControl : public TCustomControl {
   TRect RowRect(Integer ARow);
   // Lays every row out and sizes the site.
   void RebuildRows();
-  // The manager's update lock ended: rows left without bars go; when that or a layout refused
-  // meanwhile changed anything, the rows are laid out and the frame is drawn anew.
+  // The manager's update lock ended: rows left without bars go, the rows are laid out and the
+  // frame is drawn anew.
   void UpdateLockReleased();
   // Lays every row out with the site kept in front of its siblings and its children's alignment
   // held meanwhile.
@@ -212,7 +212,6 @@ class TqzDockControl : public TCustomControl {
   TqzBarHelperRef FAccessibilityHelper;
   bool FArranging = false;
   bool FSizing = false;
-  bool FRebuildPending = false;
   std::vector<std::unique_ptr<TqzDockRow>> FRows;
   std::unique_ptr<TBitmap> FBackgroundBitmap;
   std::unique_ptr<TBitmap> FBackgroundCache;

@@ -5,7 +5,6 @@
 #include "gdi/DeviceContexts.h"
 #include "gdi/Drawing.h"
 #include "toolkit/bars/qzBarControl.h"
-#include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
@@ -42,6 +41,14 @@ TqzBarItem* TqzBarManager::GetDraggingItem() const { return FDragInfo ? FDragInf
 
 TqzBarItemLink* TqzBarManager::GetDraggingLink() const { return FDragInfo ? FDragInfo->GetDraggedLink() : nullptr; }
 
+void TqzBarManager::SetDraggingItem(TqzBarItem* AItem) {
+  if (FDragInfo) FDragInfo->SetDraggedItem(AItem);
+}
+
+void TqzBarManager::SetDraggingLink(TqzBarItemLink* ALink) {
+  if (FDragInfo) FDragInfo->SetDraggedLink(ALink);
+}
+
 void TqzBarManager::DragItemOrLink(TqzBarItem* AItem, TqzBarItemLink* ALink) {
   if (!AItem || IsDragging()) return;
   if (!FDragInfo) FDragInfo = std::make_unique<TqzBarDragInfo>(this);
@@ -64,16 +71,6 @@ TCustomqzBarControl* TqzBarDragInfo::GetTargetWindow() const {
   return FTargetWindow && IsBarControlLive(FTargetWindow) ? FTargetWindow : nullptr;
 }
 
-HWND TqzBarDragInfo::CaptureWindow() const {
-  // The customizing form is the one enabled window of the manager's forms while it is open.
-  if (TqzBarCustomizingForm* form = ActiveCustomizingForm();
-      form && form->GetBarManager() == FBarManager && form->HandleAllocated())
-    return form->GetHandle();
-  HWND app = Application()->GetHandle();
-  if (app && IsWindowVisible(app)) return app;
-  return FBarManager->GetOwnerControl()->GetHandle();
-}
-
 void TqzBarDragInfo::BeginDrag(TqzBarItem* AItem, TqzBarItemLink* ALink) {
   FItem = AItem;
   FLink = ALink;
@@ -83,7 +80,7 @@ void TqzBarDragInfo::BeginDrag(TqzBarItem* AItem, TqzBarItemLink* ALink) {
       FPressPoint = ALink->ScreenToItemPoint(window->ScreenToClient(MessagePoint()));
   }
   FDefaultCursor = Screen()->GetCursor();
-  FCaptureWindow = CaptureWindow();
+  FCaptureWindow = FBarManager->GetDialogOwnerWindow();
   SetCapture(FCaptureWindow);
 }
 
@@ -145,7 +142,7 @@ void TqzBarDragInfo::MouseMoved(const TPoint& P) {
     SetDragState(qzDragNoDrop);
   else if (IsCopyMode())
     SetDragState(qzDragCopy);
-  else if (FTargetLink->GetControl() && FLink && (FTargetLink == FLink || IsSamePlace()))
+  else if (FTargetLink && FTargetLink->GetControl() && FLink && (FTargetLink == FLink || IsSamePlace()))
     SetDragState(qzDragRegroup);
   else
     SetDragState(qzDragMove);
@@ -194,12 +191,20 @@ void TqzBarDragInfo::UpdateTarget(const TPoint& P) {
     if (subItem && IsBarControlLive(window) && link->GetControl() == subItem && !subItem->IsDroppedDown() &&
         SubItemTakes(subItem, FItem))
       subItem->OpenSubMenu(true);
+  } else if (!control && window && IsOpenedFromSelection(window)) {
+    // An empty menu keeps the entry that opened it selected, and so stays open to take the link.
   } else {
     // The selection follows the mouse, off every link too.
     FBarManager->ChangeSelectedItemControl(control);
     if (window && IsBarControlLive(window)) window->ChangeSelection(control);
   }
   if (window && IsBarControlLive(window)) window->Update();
+}
+
+bool TqzBarDragInfo::IsOpenedFromSelection(TCustomqzBarControl* AWindow) const {
+  TqzBarItemControl* selected = FBarManager->GetSelectedItemControl();
+  TCustomqzBarControl* opener = selected ? selected->GetParent() : nullptr;
+  return opener && opener->IsAncestorOf(AWindow);
 }
 
 bool SubItemTakes(TqzBarSubItemControl* AControl, TqzBarItem* AItem) {

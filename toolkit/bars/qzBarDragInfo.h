@@ -35,7 +35,9 @@ class TqzBarDragInfo : public TObject {
   void Drop();
 
   TqzBarItem* GetDraggedItem() const noexcept { return FItem; }
+  void SetDraggedItem(TqzBarItem* AItem) noexcept { FItem = AItem; }
   TqzBarItemLink* GetDraggedLink() const noexcept { return FLink; }
+  void SetDraggedLink(TqzBarItemLink* ALink) noexcept { FLink = ALink; }
   Byte GetDragState() const noexcept { return FDragState; }
   TCustomqzBarControl* GetTargetWindow() const;
   TqzBarItemLink* GetTargetLink() const noexcept { return FTargetLink; }
@@ -45,10 +47,11 @@ class TqzBarDragInfo : public TObject {
   bool IsSamePlace() const;
 
  private:
-  HWND CaptureWindow() const;
   // The bar window of this manager under the screen point that may be customized; nil for none.
   TCustomqzBarControl* WindowAt(const TPoint& P) const;
   void UpdateTarget(const TPoint& P);
+  // The window is a menu opened (directly or further on) from the selected control's window.
+  bool IsOpenedFromSelection(TCustomqzBarControl* AWindow) const;
   void MouseMoved(const TPoint& P);
   bool HasDropTarget() const;
   bool IsCopyMode() const;

@@ -430,11 +430,18 @@ void TqzBar::Reset() {
 // ---- Form data and Loaded ------------------------------------------------------------------
 
 Integer TqzBarManager::GetDockControlHeight(TqzBarDockingStyle AStyle) const {
-  return AStyle == dsNone ? 0 : FDockControlHeights[AStyle - 1];
+  TqzDockControl* site = FBars->GetDockControl(AStyle);
+  if (!site) return 0;
+  return AStyle == dsLeft || AStyle == dsRight ? site->GetWidth() : site->GetHeight();
 }
 
 void TqzBarManager::SetDockControlHeight(TqzBarDockingStyle AStyle, Integer Value) {
-  if (AStyle != dsNone && Value >= 0) FDockControlHeights[AStyle - 1] = Value;
+  TqzDockControl* site = FBars->GetDockControl(AStyle);
+  if (!site || Value < 0) return;
+  if (AStyle == dsLeft || AStyle == dsRight)
+    site->SetWidth(Value);
+  else
+    site->SetHeight(Value);
 }
 
 void TqzBarManager::DefineProperties(TFiler* Filer) {
@@ -469,24 +476,25 @@ void TqzBarManager::ReadState(TReader* Reader) {
 void TqzBarManager::Loaded() {
   inherited::Loaded();
   if (IsUpdateLocked()) return;
-  // The manager applies what was read and does not count as loading meanwhile: a link or a bar
-  // that is told its loaded value while the manager loads would only keep it as loaded again.
-  FBarsLoading = true;
+  // The manager still counts as loading while it applies what was read: no link or designer
+  // notification reaches the program. The bars take their values under the bars-loading flag,
+  // which tells them to apply, not to keep, what they are given.
+  FAfterLoading = true;
   try {
     for (Integer i = 0; i < GetItemCount(); ++i)
       if (TqzBarItemLinks* links = GetItem(i)->GetItemLinks()) links->ResolveLoadedItems();
     for (Integer i = 0; i < FBars->GetCount(); ++i) FBars->GetBar(i)->GetItemLinks()->ResolveLoadedItems();
-    for (Integer i = 0; i < GetItemCount(); ++i) GetItem(i)->SetVisible(GetItem(i)->GetLoadedVisible());
-    for (Integer i = 0; i < FBars->GetCount(); ++i) FBars->GetBar(i)->ApplyLoadedValues();
-    SaveSnapshot();
-    if (!IsDesigning()) LoadStoredLayout();
-  } catch (...) {
+    FBarsLoading = true;
+    try {
+      for (Integer i = 0; i < GetItemCount(); ++i) GetItem(i)->SetVisible(GetItem(i)->GetLoadedVisible());
+      for (Integer i = 0; i < FBars->GetCount(); ++i) FBars->GetBar(i)->ApplyLoadedValues();
+      SaveSnapshot();
+      if (!IsDesigning()) LoadStoredLayout();
+    } catch (...) {
+      FBarsLoading = false;
+      throw;
+    }
     FBarsLoading = false;
-    throw;
-  }
-  FBarsLoading = false;
-  FAfterLoading = true;
-  try {
     for (Integer i = 0; i < FCategories->GetCount(); ++i)
       if (auto* data = static_cast<TqzBarCategoryData*>(FCategories->GetObjects(i)))
         ApplyCategoryItemsVisible(i, data->LoadedItemsVisible);
@@ -495,6 +503,8 @@ void TqzBarManager::Loaded() {
     throw;
   }
   FAfterLoading = false;
+  // The rows stand as loaded: the sites lay them out once.
+  for (TqzDockControl* site : GetDockSites()) site->RebuildRows();
 }
 
 // ---- Link lists ----------------------------------------------------------------------------

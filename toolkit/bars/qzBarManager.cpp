@@ -131,12 +131,24 @@ TqzBarManager::TqzBarManager(TComponent* AOwner) : TComponent(CheckedOwner(AOwne
   FEditFont = std::make_unique<TFont>();
   FFont = std::make_unique<TFont>();
   FFont->SetOnChange(MakeEvent<&TqzBarManager::FontChanged>(this));
+  FThemeChangedNotificator = std::make_unique<TqzThemeChangedNotificator>();
+  FThemeChangedNotificator->SetOnThemeChanged(MakeEvent<&TqzBarManager::ThemeChanged>(this));
   // As if the system had announced new non-client metrics.
   SystemFontChanged();
   if (!IsDesigning()) FSavedState = std::make_unique<TMemIniFile>("");
 }
 
 TqzBarManager::~TqzBarManager() {
+  // The customizing form works on this manager: it goes first, while the manager is whole, and
+  // another manager may customize afterwards.
+  if (FIsCustomizing) {
+    try {
+      SetIsCustomizing(false);
+    } catch (...) {
+      FIsCustomizing = false;
+    }
+  }
+  FThemeChangedNotificator.reset();
   ForgetManagerHints(this);
   FHintObject = nullptr;
   ReleaseObjectLink(FFocusedBarLink);
@@ -172,6 +184,16 @@ void TqzBarManager::ImageOptionsLargeIconsChanged(TObject*) {
 }
 
 TWinControl* TqzBarManager::GetOwnerControl() { return static_cast<TWinControl*>(GetOwner()); }
+
+HWND TqzBarManager::GetDialogOwnerWindow() {
+  // The customizing form is the one enabled window of the manager's forms while it is open.
+  if (TqzBarCustomizingForm* form = ActiveCustomizingForm();
+      form && form->GetBarManager() == this && form->HandleAllocated())
+    return form->GetHandle();
+  HWND app = Application()->GetHandle();
+  if (app && IsWindowVisible(app)) return app;
+  return GetOwnerControl()->GetHandle();
+}
 
 TqzBarManager* TqzBarManager::GetParentWindowManager() {
   TWinControl* owner = GetOwnerControl();
@@ -318,6 +340,16 @@ void RebuildMainMenuWindow(TqzBarManager* AManager) {
 
 }  // namespace
 
+TqzBar* TqzBarManager::GetMainMenuBar() const {
+  TqzBarControl* window = FMainMenuBar ? FMainMenuBar->GetBarControl() : nullptr;
+  return window && !window->IsMainMenu() ? nullptr : FMainMenuBar;
+}
+
+TqzBarControl* TqzBarManager::GetMainMenuBarControl() const {
+  TqzBar* bar = GetMainMenuBar();
+  return bar ? bar->GetBarControl() : nullptr;
+}
+
 void TqzBarManager::SetFlatCloseButton(bool Value) {
   if (FFlatCloseButton == Value) return;
   FFlatCloseButton = Value;
@@ -391,15 +423,60 @@ void TqzBarManager::FontChanged(TObject*) {
 
 // ---- Update lock and designer --------------------------------------------------------------
 
-void TqzBarManager::BeginUpdate() { ++FLockUpdate; }
+void TqzBarManager::BeginUpdate() {
+  if (FLockUpdate++ > 0) return;
+  // What changes inside is drawn once, at the end.
+  for (TqzDockControl* site : GetDockSites())
+    if (site->HandleAllocated() && IsWindowVisible(site->GetHandle())) {
+      SendMessage(site->GetHandle(), WM_SETREDRAW, FALSE, 0);
+      FRedrawOffSites.push_back(site->GetHandle());
+    }
+}
 
 void TqzBarManager::EndUpdate(bool ARecalcMarkedBars) {
-  if (FLockUpdate == 0 || --FLockUpdate > 0 || IsDestroying()) return;
-  // The windows that wanted to refresh meanwhile do it now, then the rows are laid out.
-  if (ARecalcMarkedBars)
-    for (Integer i = 0; i < FBars->GetCount(); ++i)
-      if (TqzBar* bar = FBars->GetBar(i); bar->IsMarkedForRecalc() && bar->GetBarControl()) bar->GetBarControl()->Rebuild();
+  if (FLockUpdate == 0 || --FLockUpdate > 0) return;
+  // A placed site may outlive the manager: it draws again in any case.
+  for (HWND site : std::exchange(FRedrawOffSites, {}))
+    if (IsWindow(site)) SendMessage(site, WM_SETREDRAW, TRUE, 0);
+  if (IsDestroying()) {
+    FRebuildRequests.clear();
+    return;
+  }
+  UpdateLockReleased(ARecalcMarkedBars);
+}
+
+void TqzBarManager::RequestRebuildAfterUpdate(TCustomqzBarControl* AWindow) {
+  if (std::find(FRebuildRequests.begin(), FRebuildRequests.end(), AWindow) == FRebuildRequests.end())
+    FRebuildRequests.push_back(AWindow);
+}
+
+void TqzBarManager::UpdateLockReleased(bool ARecalcMarkedBars) {
+  std::vector<TCustomqzBarControl*> rebuilt;
+  auto rebuild = [&rebuilt](TCustomqzBarControl* AWindow) {
+    if (!IsBarControlLive(AWindow) || std::find(rebuilt.begin(), rebuilt.end(), AWindow) != rebuilt.end()) return;
+    rebuilt.push_back(AWindow);
+    AWindow->Rebuild();
+  };
+  // The menus that could not rebuild meanwhile do it now (the toolbars marked their bars).
+  for (TCustomqzBarControl* window : std::exchange(FRebuildRequests, {}))
+    if (IsBarControlLive(window) && !dynamic_cast<TqzBarControl*>(window)) rebuild(window);
+  // Floating toolbars take their new size, marked ones their new layout; then the rows are laid
+  // out.
+  for (Integer i = 0; i < FBars->GetCount(); ++i) {
+    TqzBar* bar = FBars->GetBar(i);
+    TqzBarControl* window = bar->GetBarControl();
+    if (window && (window->IsFloating() || (ARecalcMarkedBars && bar->IsMarkedForRecalc()))) rebuild(window);
+  }
   for (TqzDockControl* site : GetDockSites()) site->UpdateLockReleased();
+  // Everything else was not drawn meanwhile.
+  for (TCustomqzBarControl* window : BarControlsOfManager(this)) {
+    if (!IsBarControlLive(window) || !window->HandleAllocated() ||
+        std::find(rebuilt.begin(), rebuilt.end(), window) != rebuilt.end())
+      continue;
+    SetWindowPos(window->GetHandle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    window->RepaintAll();
+  }
   // The outermost end: the bars marked meanwhile have been recalculated.
   for (Integer i = 0; i < FBars->GetCount(); ++i) FBars->GetBar(i)->ClearRecalcMark();
 }
@@ -475,6 +552,25 @@ void TqzBarManager::SetLargeButtonArrowWidth(Integer Value) {
   if (Value < 2 || Value == FLargeButtonArrowWidth) return;
   FLargeButtonArrowWidth = Value;
   if (!IsLoading()) RefreshBarControlsOf(this);
+}
+
+void TqzBarManager::SetAutoAlignBars(bool Value) {
+  if (FAutoAlignBars == Value) return;
+  FAutoAlignBars = Value;
+  if (!IsLoading() && !IsUpdateLocked()) UpdateLockReleased(true);
+}
+
+void TqzBarManager::SetSunkenBorder(bool Value) {
+  if (FSunkenBorder == Value) return;
+  FSunkenBorder = Value;
+  if (IsLoading()) return;
+  for (TqzDockControl* site : GetDockSites()) site->RecreateFrames();
+}
+
+void TqzBarManager::SetHideFloatingBarsWhenInactive(bool Value) {
+  if (FHideFloatingBarsWhenInactive == Value) return;
+  FHideFloatingBarsWhenInactive = Value;
+  if (!IsLoading()) FloatingBarsRuleChanged(this);
 }
 
 void TqzBarManager::SetWaitForDockingTime(Integer Value) {

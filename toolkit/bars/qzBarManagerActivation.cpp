@@ -87,6 +87,21 @@ void ShowFloatingBarWindows(TqzBarManager* AManager, bool AShow) {
   }
 }
 
+// The user went from the manager's form to another form, to another program or to none (not to
+// the customizing form or to the form's own child windows).
+bool UserLeftForm(TqzBarManager* AManager, HWND AOtherWindow) {
+  auto* otherForm = dynamic_cast<TCustomForm*>(AOtherWindow ? FindControl(AOtherWindow) : nullptr);
+  const bool toCustomizingForm = AManager->GetIsCustomizing() && otherForm && otherForm == ActiveCustomizingForm();
+  return !AOtherWindow || (otherForm && !toCustomizingForm) || IsOtherProcessWindow(AOtherWindow) ||
+         (Application() && AOtherWindow == Application()->GetHandle());
+}
+
+bool IsOwnerShown(TqzBarManager* AManager) {
+  TWinControl* owner = AManager->GetOwnerControl();
+  return owner && owner->HandleAllocated() && IsWindowVisible(owner->GetHandle()) &&
+         !IsWindowChainMinimized(owner->GetHandle());
+}
+
 void CloseOpenBarWindowOf(TqzBarManager* AManager) {
   TCustomqzBarControl* active = ActiveBarControl();
   if (active && active->GetControlBarManager() == AManager) active->CloseOnce();
@@ -178,6 +193,15 @@ void TqzBarManager::SetMainFormActive(bool AActive, bool AForceHide, HWND AOther
   if (self) ActivityOf(this).VisibilityChanging = false;
 }
 
+void FloatingBarsRuleChanged(TqzBarManager* AManager) {
+  if (AManager->IsMainFormActive() || !IsOwnerShown(AManager)) return;
+  for (TqzBarControl* window : FloatingBarControls(AManager)) window->RefreshFrame();
+  if (!AManager->GetHideFloatingBarsWhenInactive())
+    ShowFloatingBarWindows(AManager, true);
+  else if (UserLeftForm(AManager, GetActiveWindow()))
+    ShowFloatingBarWindows(AManager, false);
+}
+
 bool TqzBarManager::IsMainFormActive() const {
   auto found = Activities().find(this);
   return found != Activities().end() && found->second.MainFormActive;
@@ -190,10 +214,7 @@ void TqzBarManager::UpdateFloatingBarsVisibility(bool AActive, bool AForceHide, 
     for (TqzBarControl* window : FloatingBarControls(this)) window->RefreshFrame();
   TCustomForm* mainForm = FormOfBarManager(this, 0);
   if (AActive) {
-    TWinControl* owner = GetOwnerControl();
-    if (owner && owner->HandleAllocated() && IsWindowVisible(owner->GetHandle()) &&
-        !IsWindowChainMinimized(owner->GetHandle()))
-      ShowFloatingBarWindows(this, true);
+    if (IsOwnerShown(this)) ShowFloatingBarWindows(this, true);
     return;
   }
   if (AOtherWindow && mainForm && mainForm->HandleAllocated() && GetParent(AOtherWindow) == mainForm->GetHandle())
@@ -207,11 +228,7 @@ void TqzBarManager::UpdateFloatingBarsVisibility(bool AActive, bool AForceHide, 
     if (quick && quick->GetControlBarManager() == this) quick->ResetParentMark();
     return;
   }
-  auto* otherForm = dynamic_cast<TCustomForm*>(AOtherWindow ? FindControl(AOtherWindow) : nullptr);
-  const bool toCustomizingForm = FIsCustomizing && otherForm && otherForm == ActiveCustomizingForm();
-  const bool leaves = !AOtherWindow || (otherForm && !toCustomizingForm) || IsOtherProcessWindow(AOtherWindow) ||
-                      (Application() && AOtherWindow == Application()->GetHandle());
-  if (!leaves) return;
+  if (!UserLeftForm(this, AOtherWindow)) return;
   ShowFloatingBarWindows(this, false);
   if (mainForm && mainForm->HandleAllocated()) SendMessage(mainForm->GetHandle(), WM_NCACTIVATE, 0, 0);
 }

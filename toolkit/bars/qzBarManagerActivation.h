@@ -6,6 +6,9 @@
 
 struct HELPINFO;
 
+// HideFloatingBarsWhenInactive changed: while the form is inactive its floating toolbars hide or
+// show again at once.
+void FloatingBarsRuleChanged(TqzBarManager* AManager);
 // The owner window's activity messages: activation of the form and of the application, showing
 // and hiding, minimizing and restoring, and cancel mode as a modal window comes up.
 void HandleActivityMessage(TqzBarManager* AManager, HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);

@@ -2,6 +2,7 @@
 
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarControl.h"
+#include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarOffice11Painter.h"
 #include "toolkit/bars/qzBarPainter.h"
@@ -43,6 +44,8 @@ TqzBarPainter* TqzBarManager::GetDefaultPainter() {
   return FDefaultPainter.get();
 }
 
+TClass TqzBarManager::GetPainterClass() { return GetDefaultPainter()->ClassType(); }
+
 void TqzBarManager::SetStyle(TqzBarManagerStyle Value) {
   if (FStyle == Value) return;
   FStyle = Value;
@@ -65,8 +68,30 @@ void TqzBarManager::AssignStyleToLookAndFeel(TkvLookAndFeel* ALookAndFeel) const
   }
 }
 
+void TqzBarManager::AssignChildLookAndFeel(TkvLookAndFeel* ALookAndFeel) {
+  if (!ALookAndFeel) return;
+  ALookAndFeel->ClearAssignedValues();
+  ALookAndFeel->SetSkinName("");
+  switch (GetPainterKind()) {
+    case 2: ALookAndFeel->ApplyStyle(2); break;
+    case 3: ALookAndFeel->ApplyStyle(3); break;
+    case 4: ALookAndFeel->ApplyStyle(4); break;
+    case 5: ALookAndFeel->Assign(FLookAndFeel.get()); break;
+    default: ALookAndFeel->ApplyStyle(0); break;
+  }
+}
+
 void TqzBarManager::LookAndFeelChanged(TkvLookAndFeel*, TkvLookAndFeelValues) {
   if (FStyle != bmsUseLookAndFeel) return;
+  FDefaultPainter.reset();
+  StyleChanged();
+}
+
+// Themes on or off choose another painter for the XP style and another toolbar brush.
+void TqzBarManager::ThemeChanged() {
+  if (IsDestroying()) return;
+  FreeBrushes();
+  CreateBrushes();
   FDefaultPainter.reset();
   StyleChanged();
 }
@@ -77,6 +102,7 @@ void TqzBarManager::StyleChanged() {
     for (Integer i = 0; i < FBars->GetCount(); ++i)
       if (TqzBarControl* window = FBars->GetBar(i)->GetBarControl()) window->BarStyleChanged();
   RefreshBarControlsOf(this);
+  CustomizingFormStyleChanged(this);
   auto redraw = [this](TqzDockControl* ASite) {
     if (!ASite || ASite->GetBarManager() != this) return;
     ASite->ClearBackgroundCache();

@@ -3,8 +3,11 @@
 
 #include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarCustForm.h"
+#include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarStrs.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/foundation/kvClasses.h"
 
 TAVREN_CLASS_IMPL(TqzBarMergeData)
@@ -125,16 +128,29 @@ void TqzBarManager::RestoreMergesAfterCustomizing() {
 
 void TqzBarManager::SetIsCustomizing(bool Value) {
   if (FIsCustomizing == Value || (Value && ActiveCustomizingForm())) return;
+  // Open menus close; the windows that stay give up their item controls, made for the old state.
+  std::vector<TCustomqzBarControl*> windows = BarControlsOfManager(this);
+  for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+    if (IsBarControlLive(*window)) (*window)->CloseOnce();
+  for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+    if (IsBarControlLive(*window)) (*window)->DestroyControls();
   FIsCustomizing = Value;
   // Items shown only while customizing come and go.
   for (Integer i = 0; i < FBars->GetCount(); ++i) FBars->GetBar(i)->GetItemLinks()->RebuildLinkLists();
   for (Integer i = 0; i < GetItemCount(); ++i)
     if (TqzBarItemLinks* links = GetItem(i)->GetItemLinks()) links->RebuildLinkLists();
+  for (TqzBarCustomPopupMenu* menu : FPopupMenus) menu->GetItemLinks()->RebuildLinkLists();
   if (Value) {
     UnmergeAllForCustomizing();
     ShowCustomizingForm(this, true);
   } else {
     ShowCustomizingForm(this, false);
-    RestoreMergesAfterCustomizing();
+    if (!IsDestroying()) RestoreMergesAfterCustomizing();
+  }
+  // Every window shows its items for the new state (customizing draws them otherwise).
+  for (TCustomqzBarControl* window : BarControlsOfManager(this)) {
+    if (!IsBarControlLive(window)) continue;
+    if (auto* toolbar = dynamic_cast<TqzBarControl*>(window)) toolbar->RefreshFrame();
+    window->Rebuild();
   }
 }

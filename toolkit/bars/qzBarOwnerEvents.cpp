@@ -56,7 +56,14 @@ void TqzBarManager::HandleOwnerMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPA
       break;
     }
     case WM_CREATE:
-      RestoreBarsOfOwner();
+      FCreatingHandles = true;
+      try {
+        RestoreBarsOfOwner();
+      } catch (...) {
+        FCreatingHandles = false;
+        throw;
+      }
+      FCreatingHandles = false;
       break;
     case WM_HELP:
       if (!IsDesigning()) ShowBarItemHelp(this, reinterpret_cast<const HELPINFO*>(ALParam));

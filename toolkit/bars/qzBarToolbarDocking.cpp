@@ -234,8 +234,15 @@ void TqzBarManager::AddDockControl(TqzDockControl* ASite) {
 }
 
 void TqzBarManager::RemoveDockControl(TqzDockControl* ASite) {
-  std::erase(FPublishedDockSites, ASite);
+  // The bars in the site hide: their windows would stay where the manager no longer serves.
+  std::vector<TqzBar*> inSite;
+  for (Integer i = 0; FBars && i < FBars->GetCount(); ++i)
+    if (FBars->GetBar(i)->GetEffectiveDockControl() == ASite) inSite.push_back(FBars->GetBar(i));
   if (FBars) FBars->DockControlGone(ASite);
+  std::erase(FPublishedDockSites, ASite);
+  if (IsDestroying()) return;
+  for (TqzBar* bar : inSite)
+    if (FBars->IndexOfItem(bar) >= 0) bar->SetVisible(false);
 }
 
 std::vector<TqzDockControl*> TqzBarManager::GetDockSites() const {

@@ -230,7 +230,8 @@ TqzBar::~TqzBar() {
   FVisible = false;
   delete GetBarControl();
   SetRowObject(nullptr);
-  if (manager && manager->GetMainMenuBar() == this) manager->SetMainMenuBar(nullptr);
+  // The bar itself, whether or not its window may serve as main menu.
+  if (manager && manager->FMainMenuBar == this) manager->SetMainMenuBar(nullptr);
   FItemLinks.reset();
   FFont->SetOnChange(TNotifyEvent());
   FGlyph->SetOnChange(TNotifyEvent());
@@ -627,15 +628,14 @@ void TqzBar::SetIsMainMenu(bool Value) {
   if (manager) manager->BeginUpdate();
   try {
     if (Value) {
-      if (manager && manager->GetMainMenuBar() && manager->GetMainMenuBar() != this)
-        manager->GetMainMenuBar()->SetIsMainMenu(false);
+      if (manager && manager->FMainMenuBar && manager->FMainMenuBar != this) manager->FMainMenuBar->SetIsMainMenu(false);
       FIsMainMenu = true;
       if (manager) manager->SetMainMenuBar(this);
       FWholeRow = true;
       FMultiLine = true;
     } else {
       FIsMainMenu = false;
-      if (manager && manager->GetMainMenuBar() == this) manager->SetMainMenuBar(nullptr);
+      if (manager && manager->FMainMenuBar == this) manager->SetMainMenuBar(nullptr);
       FMultiLine = false;
       FWholeRow = false;
     }
