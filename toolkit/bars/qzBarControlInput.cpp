@@ -231,7 +231,7 @@ void TCustomqzBarControl::BarMouseMove(TShiftState, const TPoint& P, TqzBarItemC
   TrackLink(AControl ? AControl->GetLink() : nullptr, P);
   if (IsEditingInPlace()) return;
   if (AControl && !AControl->CanNavigateTo()) AControl = nullptr;
-  bool activeToolbar = FActive && BarKind() == 0;
+  bool activeToolbar = FActive && dynamic_cast<TqzBarControl*>(this);
   if ((!activeToolbar || AControl) && !FCaptureControl && (AControl || !FOpenedBar)) SetHotControl(AControl);
 }
 
@@ -469,8 +469,8 @@ void TCustomqzBarControl::LeftButtonUp(TMessage& Message) {
           SendMessage(inner, WM_LBUTTONUP, Message.WParam, MAKELPARAM(q.X, q.Y));
           if (!guard.Alive() || !HasLinkControl(control)) return;
         }
-      control->DoClick();
-    } else if (!control->IsEnabled() && control != selected && BarKind() == 0) {
+      control->DoClick(true);
+    } else if (!control->IsEnabled() && control != selected && dynamic_cast<TqzBarControl*>(this)) {
       // A click on a disabled item leaves menu mode, but not while a button's drop-down is open.
       auto* button = dynamic_cast<TqzBarButtonControl*>(selected);
       if (!(button && button->IsDroppedDown())) CloseOnce();
