@@ -126,8 +126,8 @@ void TCustomqzBarControl::SetSelectedControl(TqzBarItemControl* AControl) {
     selected->Deactivate(true);
     if (!guard.Alive()) return;
   }
-  // Selected by the keyboard, a sub-item's menu opens without rolling out.
-  if (auto* subItem = dynamic_cast<TqzBarSubItemControl*>(AControl)) subItem->SetAnimateNextOpen(false);
+  // Selected by the keyboard, a sub-item's menu rolls out when it opens.
+  if (auto* subItem = dynamic_cast<TqzBarSubItemControl*>(AControl)) subItem->SetAnimateNextOpen(true);
   if (AControl) AControl->SetSelectedByMouse(false);
   ChangeSelection(AControl);
   if (guard.Alive() && AControl) SelectedControlChanged(AControl);
@@ -159,7 +159,8 @@ void TCustomqzBarControl::SetHotControl(TqzBarItemControl* AControl) {
     // A sub-item that would refuse the item being dragged keeps its menu closed.
     TqzBarManager* manager = GetControlBarManager();
     if (manager->IsDragging() && !SubItemTakes(subItem, manager->GetDraggingItem())) return;
-    subItem->SetAnimateNextOpen(true);
+    // Opened by hovering, the menu shows without rolling out.
+    subItem->SetAnimateNextOpen(false);
   }
   selected->Activate(false);
 }
