@@ -24,7 +24,8 @@ TAVREN_CLASS_IMPL_PUBLISHED(TAction,
     PROPERTY(Hint),
     PROPERTY(ImageIndex).Default(-1),
     PROPERTY(ShortCut).Default(0),
-    PROPERTY(Visible).Default(true))
+    PROPERTY(Visible).Default(true),
+    PROPERTY(OnHint))
 
 bool TActionLink::IsCaptionLinked() { return dynamic_cast<TCustomAction*>(GetAction()) != nullptr; }
 bool TActionLink::IsCheckedLinked() { return dynamic_cast<TCustomAction*>(GetAction()) != nullptr; }
@@ -117,6 +118,12 @@ void TCustomAction::SetHint(const String& Value) {
   ForEachActionLink([&](TActionLink* link) { if (link->IsHintLinked()) link->SetHint(Value); });
   FHint = Value;
   Change();
+}
+
+bool TCustomAction::DoHint(String& HintStr) {
+  bool canShow = true;
+  if (FOnHint) FOnHint(HintStr, canShow);
+  return canShow;
 }
 
 void TCustomAction::SetImageIndex(Integer Value) {

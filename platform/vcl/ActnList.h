@@ -34,6 +34,10 @@ class TActionLink : public TBasicActionLink {
 class TActionList;
 class TCustomImageList;
 
+// Before a client shows the action's hint: the handler may change the text, or refuse to have it
+// shown (CanShow false).
+using THintEvent = TEvent<void(String& HintStr, bool& CanShow)>;
+
 class TCustomAction : public TBasicAction {
   TAVREN_CLASS(TCustomAction, TBasicAction)
  public:
@@ -77,6 +81,10 @@ class TCustomAction : public TBasicAction {
   void SetHelpContext(Integer Value);
   String GetCategory() const { return FCategory; }
   void SetCategory(const String& Value) { FCategory = Value; }
+  THintEvent GetOnHint() const { return FOnHint; }
+  void SetOnHint(THintEvent Value) { FOnHint = Value; }
+  // Runs OnHint on the hint a client is about to show; false when the handler refuses it.
+  virtual bool DoHint(String& HintStr);
 
  private:
   friend class TActionList;
@@ -97,6 +105,7 @@ class TCustomAction : public TBasicAction {
   Integer FHelpContext = 0;
   TShortCut FShortCut = 0;
   TActionList* FActionList = nullptr;
+  THintEvent FOnHint;
 };
 
 class TAction : public TCustomAction {

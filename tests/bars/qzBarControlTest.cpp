@@ -6,6 +6,7 @@
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
+#include "toolkit/editors/kvStyles.h"
 #include "user/Clock.h"
 #include "user/Focus.h"
 #include "user/Input.h"
@@ -342,15 +343,16 @@ TEST_F(BarControl, ViewLevelsFollowTheImageAndRefuseWhatIsNotPermitted) {
   TqzBarItemControlViewInfo* info = Control(0)->GetViewInfo();
   EXPECT_EQ(info->GetPermittedLevels(), TqzBarItemViewLevels{ivlSmallIconWithText});
   EXPECT_GT(info->GetWidth(ivlSmallIconWithText), 0);
-  try {
-    info->GetWidth(ivlSmallIcon);
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Testing! The level is not allowed");
+  // Neither a level the control cannot take nor the kind's own choice is a level to measure.
+  for (TqzBarItemViewLevel level : {ivlSmallIcon, ivlDefault}) {
+    try {
+      info->GetWidth(level);
+      ADD_FAILURE() << level << ": no exception";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "Testing! The level is not allowed") << level;
+    }
+    EXPECT_EQ(info->GetViewLevel(), ivlDefault) << level;
   }
-  // The kind's own parts are always measured, never refused.
-  EXPECT_GT(info->GetWidth(ivlDefault), 0);
-  EXPECT_EQ(info->GetViewLevel(), ivlDefault);
 
   // A link whose levels share none with the possible ones falls back to the possible ones.
   TqzBarButton* pictured = Add("Pictured");
@@ -444,7 +446,7 @@ TEST_F(BarControl, KeysWalkTheSelectionAndAcceleratorsPressOrCycle) {
   EXPECT_EQ(clicks.count, 1);
 }
 
-TEST_F(BarControl, KeyboardSelectionIsReportedAndKeepsASubItemsMenuFromRollingOut) {
+TEST_F(BarControl, KeyboardSelectionIsReportedAndLetsASubItemsMenuRollOut) {
   Add("One");
   auto* sub = new TqzBarSubItem(form);
   sub->SetCaption("More");
@@ -453,10 +455,10 @@ TEST_F(BarControl, KeyboardSelectionIsReportedAndKeepsASubItemsMenuFromRollingOu
   window->Refresh(false);
   auto* subControl = dynamic_cast<TqzBarSubItemControl*>(Control(1));
   ASSERT_NE(subControl, nullptr);
-  subControl->SetAnimateNextOpen(true);
+  subControl->SetAnimateNextOpen(false);
   window->SetSelectedControl(subControl);
   EXPECT_EQ(window->GetSelectedControl(), subControl);
-  EXPECT_FALSE(subControl->GetAnimateNextOpen());
+  EXPECT_TRUE(subControl->GetAnimateNextOpen());
   EXPECT_EQ(window->selectionChanges, 1);
   // Selecting it again, or clearing the selection, reports nothing.
   window->SetSelectedControl(subControl);
@@ -600,6 +602,78 @@ TEST_F(BarControl, DoubleClickCountsAsAPress) {
   EXPECT_EQ(clicks.count, 1);
 }
 
+// A manager as a form inherited from another brings it: an ancestor component.
+class TInheritedBarManager : public TqzBarManager {
+ public:
+  using TqzBarManager::TqzBarManager;
+  void MarkInherited() { SetAncestor(true); }
+};
+
+// A control owns its window and the window's children. An item of another manager is foreign,
+// unless that manager is inherited (it came with the form's ancestor).
+TEST_F(BarControl, AControlOwnsItsWindowAndTakesAnInheritedManagersItemsAsItsOwn) {
+  Add("One");
+  TForm other(nullptr, 0);
+  auto* otherManager = new TInheritedBarManager(&other);
+  auto* foreign = new TqzBarButton(&other);
+  foreign->SetCaption("Foreign");
+  links->AddLinkForItem(foreign);
+  window->SetItemLinks(links);
+  window->Refresh(false);
+  TqzBarItemControl* own = Control(0);
+  EXPECT_TRUE(own->OwnsWindow(window->GetHandle()));
+  EXPECT_FALSE(own->OwnsWindow(form->GetHandle()));
+  EXPECT_FALSE(own->OwnsWindow(nullptr));
+  auto* child = new TWinControl(nullptr);
+  child->SetParent(window);
+  EXPECT_TRUE(own->OwnsWindow(child->GetHandle()));
+  delete child;
+  ASSERT_EQ(foreign->BarManager(), otherManager);
+  EXPECT_TRUE(own->IsOfOwnManager());
+  EXPECT_FALSE(Control(1)->IsOfOwnManager());
+  otherManager->MarkInherited();
+  EXPECT_TRUE(Control(1)->IsOfOwnManager());
+}
+
+// A font handed to the control is used as it is; a style's font is turned as the font it stands
+// in for (the given one, else the canvas's), so that text turned for a vertical bar stays turned.
+TEST_F(BarControl, AnItemFontKeepsTheTurnOfTheFontItReplaces) {
+  Show({"One"});
+  TqzBarItemControl* control = Control(0);
+  TkvCanvas* canvas = control->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  TFont turned;
+  turned.Assign(canvas->CurrentFont());
+  turned.SetOrientation(900);
+  canvas->AssignFont(&turned);
+  TFont given;
+  given.Assign(&turned);
+  given.SetOrientation(0);
+  auto* style = new TkvStyle(form);
+  style->GetFont()->SetHeight(-20);
+  struct TCase {
+    TFont* font;
+    TkvStyle* style;
+    Integer orientation;
+  } const cases[] = {{&given, nullptr, 0}, {nullptr, style, 900}, {&given, style, 0}};
+  for (const TCase& c : cases) {
+    TqzSavedItemFont saved;
+    control->SelectItemFont(c.font, c.style, saved);
+    EXPECT_EQ(canvas->CurrentFont()->GetOrientation(), c.orientation) << (c.font != nullptr) << (c.style != nullptr);
+    control->RestoreFont(saved);
+    EXPECT_EQ(canvas->CurrentFont()->GetOrientation(), 900);
+  }
+}
+
+// What an action's OnHint does with the hint its item is about to show.
+struct TActionHints : TObject {
+  bool refuse = false;
+  void Hint(String& AHint, bool& ACanShow) {
+    AHint += " now";
+    ACanShow = !refuse;
+  }
+};
+
 TEST_F(BarControl, HintTextsTakeTheShortHintAndTheShortCut) {
   TqzBarButton* open = Add("Open");
   open->SetHint("Open a file|Opens an existing file");
@@ -621,6 +695,20 @@ TEST_F(BarControl, HintTextsTakeTheShortHintAndTheShortCut) {
   CursorOver(Control(0));
   window->ChangeActive(true);
   EXPECT_FALSE(Control(0)->GetHintTexts(hint, shortCut, vetoed));
+  window->ChangeActive(false);
+  // The item's action may change the hint, or refuse it.
+  TActionHints actionHints;
+  auto* action = new TAction(form);
+  action->SetHint("Open a file|Opens an existing file");
+  action->SetOnHint(MakeEvent<&TActionHints::Hint>(&actionHints));
+  open->SetAction(action);
+  CursorOver(Control(0));
+  ASSERT_TRUE(Control(0)->GetHintTexts(hint, shortCut, vetoed));
+  EXPECT_EQ(hint, "Open a file now");
+  EXPECT_FALSE(vetoed);
+  actionHints.refuse = true;
+  EXPECT_FALSE(Control(0)->GetHintTexts(hint, shortCut, vetoed));
+  EXPECT_TRUE(vetoed);
 }
 
 // The hint follows the hovered item under the manager's settings: a disabled item's only with

@@ -6,6 +6,7 @@
 #include "backend/HeadlessBackend.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarControl.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Clock.h"
 #include "user/Input.h"
 #include "user/Messages.h"
@@ -250,6 +251,49 @@ TEST_F(ManagerHints, DisabledItemsAndShortCuts) {
 }  // namespace
 
 namespace {
+
+// A toolbar item whose hint waits to come up goes with its control when the bar is built anew
+// (its caption changed, or it was hidden): the hint forgets the control, and the window's own hint
+// text is emptied as when the mouse leaves the item.
+TEST_F(ManagerHints, AHoveredItemThatIsRebuiltTakesItsHintWithIt) {
+  TqzBar* bar = manager->GetBars()->AddBar();
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  for (const char* caption : {"Convert", "Stop"}) {
+    auto* item = new TqzBarButton(form);
+    item->SetCaption(caption);
+    item->SetHint(String(caption) + " the list|" + caption + "s every checked video");
+    bar->GetItemLinks()->AddLinkForItem(item);
+  }
+  UpdateAllWindows();
+  TqzBarControl* window = bar->GetBarControl();
+  ASSERT_NE(window, nullptr);
+  for (Integer i = 0; i < 2; ++i) {
+    TqzBarItemLink* link = bar->GetItemLinks()->GetLink(i);
+    TqzBarItemControl* control = link->GetControl();
+    ASSERT_NE(control, nullptr) << i;
+    TRect r = link->GetItemRect();
+    TPoint centre = window->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    SetCursorPos(centre.X, centre.Y);
+    TPoint client = window->ScreenToClient(centre);
+    SendMessage(window->GetHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(client.X, client.Y));
+    ASSERT_EQ(window->GetSelectedControl(), control) << i;
+    ASSERT_EQ(manager->GetHintObject(), control) << i;
+    EXPECT_NE(window->GetHint(), "") << i;
+    if (i == 0)
+      link->GetItem()->SetCaption("Convert all");
+    else
+      link->GetItem()->SetVisible(ivNever);
+    ASSERT_NE(link->GetControl(), control) << i;
+    EXPECT_EQ(manager->GetHintObject(), nullptr) << i;
+    if (i == 0) EXPECT_EQ(window->GetHint(), "") << i;
+    // The mouse still rests there: a hint that comes up is the new control's.
+    PassTime(1010);
+    TObject* hinted = manager->GetHintObject();
+    EXPECT_TRUE(!hinted || hinted == link->GetControl()) << i;
+    manager->HideHint();
+  }
+}
 
 TEST_F(ManagerHints, AToolbarItemWithAScreenTipShowsItBelowTheCursor) {
   auto* repository = new TqzBarScreenTipRepository(form);

@@ -110,26 +110,29 @@ TEST_F(BarButtons, SplitButtonsAddTheirArrowPartAndItsClickRunsNothing) {
   ASSERT_EQ(split->GetPartRects().size(), 2u);
   EXPECT_EQ(split->GetPartRects()[1].Width(), arrow);
   EXPECT_EQ(split->GetPartRects()[0].Right, split->GetPartRects()[1].Left);
-  // A click on the arrow part runs nothing; one on the button part runs the item.
+  // A mouse click on the arrow part runs nothing; one on the button part runs the item. A key
+  // (Enter) runs it wherever the mouse rests, on the arrow part too.
   TRect arrowPart = split->GetPartRects()[1];
   split->TrackHotPart(TPoint(arrowPart.Left + 1, arrowPart.Top + 1));
-  split->DoClick();
+  split->DoClick(true);
   EXPECT_EQ(clicks.count, 0);
+  split->DoClick(false);
+  EXPECT_EQ(clicks.count, 1);
   TRect buttonPart = split->GetPartRects()[0];
   split->TrackHotPart(TPoint(buttonPart.Left + 1, buttonPart.Top + 1));
-  split->DoClick();
-  EXPECT_EQ(clicks.count, 1);
+  split->DoClick(true);
+  EXPECT_EQ(clicks.count, 2);
 }
 
 TEST_F(BarButtons, CheckButtonsToggleDownWhenClicked) {
   TqzBarButton* check = Add("Bold", bsChecked);
   TqzBarButton* plain = Add("Plain");
   ShowLinks();
-  Control(0)->DoClick();
+  Control(0)->DoClick(false);
   EXPECT_TRUE(check->GetDown());
-  Control(0)->DoClick();
+  Control(0)->DoClick(false);
   EXPECT_FALSE(check->GetDown());
-  Control(1)->DoClick();
+  Control(1)->DoClick(false);
   EXPECT_FALSE(plain->GetDown());
   EXPECT_EQ(clicks.count, 3);
 }
@@ -154,7 +157,7 @@ TEST_F(BarButtons, APressedButtonHasItsFlatPressedFaceAtOnce) {
   TPressedLookProbe probe;
   probe.control = Control(0);
   item->SetOnClick(MakeEvent<&TPressedLookProbe::Clicked>(&probe));
-  probe.control->DoClick();
+  probe.control->DoClick(false);
   EXPECT_TRUE(probe.pressed);
   EXPECT_TRUE(probe.hotLookB);
 }

@@ -110,6 +110,36 @@ TEST_F(ContainerControls, OnAToolbarAListOpensAMenuOfItsEntriesThatGoWhenItClose
   }
 }
 
+// The list's popup event comes before its menu is built, so before the list is asked for its
+// entries (OnGetData, where a list fills them); opening the menu is no click of the list.
+struct TListEvents : TObject {
+  TqzBarListItem* list = nullptr;
+  std::vector<String> order;
+  void Popup(TObject*) { order.push_back("popup"); }
+  void GetData(TObject*) {
+    order.push_back("data");
+    list->GetItems()->Add("clip-03.avi");
+  }
+};
+
+TEST_F(ContainerControls, TheListsPopupEventComesBeforeItIsAskedForItsEntries) {
+  TListEvents events;
+  events.list = recent;
+  recent->SetOnPopup(MakeEvent<&TListEvents::Popup>(&events));
+  recent->SetOnGetData(MakeEvent<&TListEvents::GetData>(&events));
+  ScriptClick(Centre(toolbar->GetItemLinks()->GetLink(0)));
+  Pump();
+  ASSERT_NE(MenuOf(recent), nullptr);
+  EXPECT_EQ(events.order, (std::vector<String>{"popup", "data"}));
+  TqzBarItemLinks* links = recent->GetItemLinks();
+  ASSERT_EQ(links->GetCount(), 3);
+  EXPECT_EQ(links->GetLink(2)->GetCaption(), "&3 clip-03.avi");
+  EXPECT_EQ(clicks.count, 0);
+  ScriptKeyPress(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(MenuOf(recent), nullptr);
+}
+
 // While the bars are customized the menus show the list as one entry, named in parentheses; it
 // opens nothing then.
 TEST_F(ContainerControls, WhileCustomizingAMenuShowsTheListAsOneEntryInParentheses) {

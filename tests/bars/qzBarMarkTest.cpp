@@ -14,6 +14,7 @@
 #include "user/Messages.h"
 #include "gdi/SysColors.h"
 #include "toolkit/bars/qzBarPainter.h"
+#include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
 #include "user/Painting.h"
@@ -300,7 +301,9 @@ TEST_F(MarkStates, TheArrowsWalkAnOpenQuickControlThatNoBarWindowActivated) {
   ScriptKeyPress(VK_DOWN);
   Pump();
   EXPECT_EQ(popup->GetSelectedControl(), links->GetVisibleLink(0)->GetControl());
-  ScriptKeyPress(VK_DOWN);
+  // The links stand in rows: Right goes along the first row.
+  ASSERT_EQ(links->GetVisibleLink(1)->GetItemRect().Top, links->GetVisibleLink(0)->GetItemRect().Top);
+  ScriptKeyPress(VK_RIGHT);
   Pump();
   EXPECT_EQ(popup->GetSelectedControl(), links->GetVisibleLink(1)->GetControl());
   NavigationControllerInstance()->EndKeyboardNavigation();
@@ -399,7 +402,7 @@ TEST_F(MarkStates, TheQuickEntryTogglesItsLink) {
   TqzBarItemLink* first = bar->GetItemLinks()->GetLink(0);
   ASSERT_TRUE(first->GetVisible());
   for (bool visible : {false, true}) {
-    entries->GetLink(0)->GetControl()->DoClick();
+    entries->GetLink(0)->GetControl()->DoClick(false);
     Pump();
     EXPECT_EQ(first->GetVisible(), visible);
     // The menu stays open for the next entry.
@@ -408,6 +411,76 @@ TEST_F(MarkStates, TheQuickEntryTogglesItsLink) {
   window->ChangeMarkState(0);
   Pump();
   EXPECT_EQ(window->GetQuickPopup(), nullptr);
+}
+
+// The popup of the hidden links is a toolbar: a drop-down button hidden there opens nothing when
+// the mouse rests on it, its arrow opens the menu at once, and the menu closes at once when the
+// mouse goes on to another button, as on the toolbar itself.
+TEST_F(MarkStates, ADropDownButtonAmongTheHiddenLinksActsAsOnItsToolbar) {
+  auto* dropDown = new TqzBarPopupMenu(form);
+  auto* entry = new TqzBarButton(form);
+  entry->SetCaption("Mail");
+  dropDown->GetItemLinks()->AddLinkForItem(entry);
+  auto* send = new TqzBarButton(form);
+  send->SetCaption("Send");
+  send->SetPaintStyle(psCaption);
+  send->SetButtonStyle(bsDropDown);
+  send->SetDropDownMenu(dropDown);
+  bar->GetItemLinks()->AddLinkForItem(send);
+  auto* last = new TqzBarButton(form);
+  last->SetCaption("Last");
+  last->SetPaintStyle(psCaption);
+  bar->GetItemLinks()->AddLinkForItem(last);
+  // Buttons enough that Send and Last go behind the mark.
+  AddCommandButtons(bar->GetItemLinks(), 12);
+  TqzBarControl* window = Show(dsTop);
+  Pump();
+  ScriptClick(MarkCentre(window));
+  Pump();
+  auto* popup = dynamic_cast<TqzBarQuickControl*>(window->GetQuickPopup());
+  ASSERT_NE(popup, nullptr);
+  TqzBarButtonControl* control = nullptr;
+  TqzBarItemControl* lastControl = nullptr;
+  TqzBarItemLinks* links = popup->GetItemLinks();
+  for (Integer i = 0; i < links->GetCount(); ++i) {
+    if (links->GetLink(i)->GetItem() == send) control = dynamic_cast<TqzBarButtonControl*>(links->GetLink(i)->GetControl());
+    if (links->GetLink(i)->GetItem() == last) lastControl = links->GetLink(i)->GetControl();
+  }
+  ASSERT_NE(control, nullptr);
+  ASSERT_NE(lastControl, nullptr);
+  ASSERT_EQ(control->GetPartRects().size(), 2u);
+  EXPECT_TRUE(control->CapturesMouseOnPress());
+  EXPECT_TRUE(control->CountsUse());
+  auto onScreen = [&](const TRect& R) {
+    TPoint p = popup->ClientToScreen(TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+    return POINT{p.X, p.Y};
+  };
+  // The popup rolls out first.
+  PassTime(500);
+  // The popup is as large as its links need: the buttons are there to be used.
+  RECT placed;
+  GetWindowRect(popup->GetHandle(), &placed);
+  TSize size;
+  popup->PopupSize(size);
+  EXPECT_EQ(TSize(placed.Right - placed.Left, placed.Bottom - placed.Top), size);
+  TRect client = popup->GetClientRect();
+  EXPECT_LE(control->GetItemRect().Bottom, client.Bottom);
+  EXPECT_LE(lastControl->GetItemRect().Bottom, client.Bottom);
+  ScriptMouseMove(onScreen(control->GetPartRects()[0]));
+  Pump();
+  ASSERT_EQ(popup->GetSelectedControl(), control);
+  PassTime(600);
+  EXPECT_EQ(dropDown->GetMenuControl(), nullptr) << "resting on it opens nothing";
+  ScriptMouseMove(onScreen(control->GetPartRects()[1]));
+  Pump();
+  ScriptClick(onScreen(control->GetPartRects()[1]));
+  Pump();
+  ASSERT_NE(dropDown->GetMenuControl(), nullptr) << "its arrow opens the menu at once";
+  EXPECT_TRUE(control->IsDroppedDown());
+  ScriptMouseMove(onScreen(lastControl->GetItemRect()));
+  Pump();
+  EXPECT_EQ(dropDown->GetMenuControl(), nullptr) << "the menu closes as the mouse goes on";
+  EXPECT_FALSE(control->IsDroppedDown());
 }
 
 // The form goes with the quick control and its "Add or Remove Buttons" menu still open.

@@ -292,9 +292,10 @@ TEST_F(MenuPainting, TheIconBandKeepsItsWidthBesideASideBand) {
 
 TEST_F(MenuPainting, ACaptionedSeparatorDrawsNoLineAboveTheFirstItem) {
   auto heading = [&](const char* ACaption, Integer AIndex) {
-    auto* label = new TqzBarStatic(form);
-    label->SetCaption(ACaption);
-    items->GetItemLinks()->AddLinkForItem(label)->SetIndex(AIndex);
+    auto* separator = new TqzBarSeparator(form);
+    separator->SetCaption(ACaption);
+    separator->SetShowCaption(true);
+    items->GetItemLinks()->AddLinkForItem(separator)->SetIndex(AIndex);
   };
   heading("Files", 0);
   heading("More", 2);

@@ -75,6 +75,14 @@ TEST_F(SeparatorItems, AMenuShowsCaptionedSeparatorsAsHeadingsTheFirstWithoutALi
   const TRect ink = InkBounds(screen, menu, first);
   EXPECT_FALSE(IsRectEmpty(&ink)) << "the heading's caption is drawn";
   EXPECT_FALSE(Link(0)->GetControl()->CanSelect()) << "a heading is no command";
+  // The painter learns which heading is the menu's first from the draw parameters.
+  for (Integer i : {0, 2}) {
+    TqzBarItemControl* control = Link(i)->GetControl();
+    control->FillDrawParams(true);
+    auto* params = dynamic_cast<TqzBarSeparatorControlDrawParams*>(control->GetDrawParams());
+    ASSERT_NE(params, nullptr) << i;
+    EXPECT_EQ(params->FirstInMenu, i == 0) << i;
+  }
 }
 
 }  // namespace

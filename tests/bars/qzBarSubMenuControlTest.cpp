@@ -253,7 +253,88 @@ TEST_F(Menus, LeftAndRightOnAPlainEntryOfAMenuLeaveTheSelectionWhereItIs) {
   }
 }
 
-TEST_F(Menus, EscClosesOnlyTheInnermostMenuAndAPressOnTheEntryClosesItsMenu) {
+// An entry that goes while its menu is open (its link is freed) takes the menu with it; the
+// item's close-up event is for menus that close, not for entries that go.
+TEST_F(Menus, AnEntryThatGoesWithItsMenuOpenTakesTheMenuWithoutACloseUp) {
+  TSubMenuClicks closeUps;
+  file->SetOnCloseUp(MakeEvent<&TSubMenuClicks::Clicked>(&closeUps));
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  delete bar->GetItemLinks()->GetLink(0);
+  Pump();
+  EXPECT_EQ(MenuOf(file), nullptr);
+  EXPECT_EQ(closeUps.count, 0);
+}
+
+// A press on the arrow of a split button opens its drop-down at once, and the menu of the entry
+// the mouse just left, which waited to close, closes first.
+TEST_F(Menus, ASplitButtonsArrowClosesTheMenuThatWaitsToCloseBeforeItOpens) {
+  auto* dropDown = new TqzBarPopupMenu(form);
+  Button("Mail", dropDown->GetItemLinks());
+  TqzBarButton* send = Button("&Send", file->GetItemLinks());
+  send->SetButtonStyle(bsDropDown);
+  send->SetDropDownMenu(dropDown);
+  Pump();
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  TqzBarSubMenuControl* menu = MenuOf(file);
+  ASSERT_NE(menu, nullptr);
+  ScriptMouseMove(Centre(file->GetItemLinks()->GetLink(1)));
+  Pump();
+  for (Integer t = 0; t < 600 && !MenuOf(recent); t += 10) PassTime(10);
+  ASSERT_NE(MenuOf(recent), nullptr);
+  auto* control = dynamic_cast<TqzBarButtonControl*>(send->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  ASSERT_EQ(control->GetPartRects().size(), 2u);
+  const TRect arrow = control->GetPartRects()[1];
+  const TPoint at = menu->ClientToScreen(TPoint((arrow.Left + arrow.Right) / 2, (arrow.Top + arrow.Bottom) / 2));
+  ScriptMouseMove({at.X, at.Y});
+  Pump();
+  ASSERT_NE(MenuOf(recent), nullptr) << "Recent's menu waits to close";
+  ScriptClick({at.X, at.Y});
+  Pump();
+  EXPECT_EQ(MenuOf(recent), nullptr);
+  EXPECT_TRUE(control->IsDroppedDown());
+  EXPECT_EQ(clicks.count, 0);
+  ScriptKeyPress(VK_ESCAPE);
+  ScriptKeyPress(VK_ESCAPE);
+  ScriptKeyPress(VK_ESCAPE);
+  Pump();
+}
+
+// With menu animations on, a menu opened by a click or by a key rolls out; one opened by the mouse
+// resting on its entry shows at once.
+TEST_F(Menus, AMenuOpenedByAClickOrAKeyRollsOutAndOneOpenedByHoveringDoesNot) {
+  manager->SetMenuAnimations(maUnfold);
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  TqzBarSubMenuControl* menu = MenuOf(file);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->IsAnimating()) << "a click";
+  PassTime(500);
+  ASSERT_FALSE(menu->IsAnimating());
+  ScriptMouseMove(Centre(file->GetItemLinks()->GetLink(1)));
+  Pump();
+  for (Integer t = 0; t < 600 && !MenuOf(recent); t += 10) PassTime(10);
+  ASSERT_NE(MenuOf(recent), nullptr);
+  EXPECT_FALSE(MenuOf(recent)->IsAnimating()) << "hovering";
+  SendMessage(MenuOf(recent)->GetHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  Pump();
+  ASSERT_EQ(MenuOf(recent), nullptr);
+  menu->SetSelectedControl(file->GetItemLinks()->GetLink(1)->GetControl());
+  SendMessage(menu->GetHandle(), WM_KEYDOWN, VK_RIGHT, 0);
+  ASSERT_NE(MenuOf(recent), nullptr);
+  EXPECT_TRUE(MenuOf(recent)->IsAnimating()) << "a key";
+  PassTime(500);
+  ScriptKeyPress(VK_ESCAPE);
+  ScriptKeyPress(VK_ESCAPE);
+  Pump();
+}
+
+// Esc closes only the innermost menu. A press on the entry of the open menu closes it in the
+// standard look; in the other looks the menu stays open.
+TEST_F(Menus, EscClosesOnlyTheInnermostMenuAndAPressOnTheEntryClosesItsMenuInTheStandardLook) {
   TqzBarItemLink* fileLink = bar->GetItemLinks()->GetLink(0);
   ScriptClick(Centre(fileLink));
   Pump();
@@ -269,10 +350,26 @@ TEST_F(Menus, EscClosesOnlyTheInnermostMenuAndAPressOnTheEntryClosesItsMenu) {
   Pump();
   EXPECT_EQ(MenuOf(recent), nullptr);
   EXPECT_EQ(MenuOf(file), menu);
-  static_cast<FakeClock&>(CurrentClock()).Advance(2000);
-  ScriptClick(Centre(fileLink));
-  Pump();
-  EXPECT_EQ(MenuOf(file), nullptr);
+  for (TqzBarManagerStyle style : {bmsEnhanced, bmsFlat, bmsStandard}) {
+    if (style != bmsEnhanced) {
+      manager->SetStyle(style);
+      Pump();
+      static_cast<FakeClock&>(CurrentClock()).Advance(2000);
+      ScriptClick(Centre(fileLink));
+      Pump();
+      ASSERT_NE(MenuOf(file), nullptr) << style;
+    }
+    static_cast<FakeClock&>(CurrentClock()).Advance(2000);
+    ScriptClick(Centre(fileLink));
+    Pump();
+    EXPECT_EQ(MenuOf(file) == nullptr, style == bmsStandard) << style;
+    if (MenuOf(file)) {
+      ScriptKeyPress(VK_ESCAPE);
+      ScriptKeyPress(VK_ESCAPE);
+      Pump();
+    }
+    ASSERT_EQ(MenuOf(file), nullptr) << style;
+  }
   EXPECT_EQ(clicks.count, 0);
 }
 

@@ -227,4 +227,21 @@ TEST_F(QuickAccessGroupButton, ItsKeyTipOpensTheGroupWithItsKeyTips) {
   controller->EndKeyboardNavigation();
 }
 
+// Selected from the keyboard, the button opens its group with the Down key, as a drop-down button
+// of a toolbar does; Left and Right leave it to the toolbar.
+TEST_F(QuickAccessGroupButton, DownOnTheSelectedButtonOpensItsGroup) {
+  TqzRibbonQuickAccessGroupButton* button = AddGroupButton(group);
+  TqzRibbonQuickAccessGroupButtonControl* control = ControlOf(button);
+  ASSERT_NE(control, nullptr);
+  EXPECT_TRUE(control->WantsKey(VK_DOWN));
+  EXPECT_TRUE(control->WantsKey(VK_UP));
+  EXPECT_FALSE(control->WantsKey(VK_RIGHT));
+  Window()->SelectControlFocused(control);
+  SendMessage(Window()->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+  Pump();
+  EXPECT_NE(ControlOf(button)->GetPopup(), nullptr);
+  Window()->ChangeActive(false);
+  Pump();
+}
+
 }  // namespace

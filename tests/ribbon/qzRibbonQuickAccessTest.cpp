@@ -40,6 +40,29 @@ TEST_F(QuickAccessRibbon, TheToolbarShowsItsButtonsInOneRowAboveTheTabsAndEndsWi
   SavePicture("ribbon-quick-access-above");
 }
 
+// A command without an image shows the window's mark glyph in place of one: as small a button as
+// the others, not its caption.
+TEST_F(QuickAccessRibbon, ACommandWithoutAnImageShowsTheMarkGlyph) {
+  auto* plain = new TqzBarButton(form);
+  plain->SetCaption("A command with a long caption");
+  quick->GetItemLinks()->AddLinkForItem(plain);
+  Pump();
+  TqzBarItemControl* control = plain->GetLink(0)->GetControl();
+  ASSERT_NE(control, nullptr);
+  TBitmap* mark = Window()->ItemBitmap();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(TSize(mark->GetWidth(), mark->GetHeight()), TSize(16, 16));
+  EXPECT_TRUE(control->HasImage(0));
+  Integer index;
+  TCustomImageList* list;
+  TBitmap* glyph;
+  EXPECT_TRUE(control->GetImageSource(0, 0, index, list, glyph));
+  EXPECT_EQ(glyph, mark);
+  EXPECT_EQ(control->GetViewInfo()->GetViewLevel(), ivlSmallIcon);
+  EXPECT_EQ(plain->GetLink(0)->GetItemRect().Width(), quick->GetItemLinks()->GetLink(0)->GetItemRect().Width());
+  SavePicture("ribbon-quick-access-mark-glyph");
+}
+
 TEST_F(QuickAccessRibbon, BelowTheRibbonTheToolbarFollowsTheGroupsAndTheRibbonGrows) {
   const Integer aboveHeight = ribbon->GetHeight();
   ribbon->GetQuickAccessToolbar()->SetPosition(qtpBelowRibbon);

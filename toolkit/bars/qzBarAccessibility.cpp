@@ -343,7 +343,7 @@ void TqzBarButtonLikeControlAccessibilityHelper::ClickByKeyTip() {
     scope.Saved = scope.Button->GetUnclickAfterDoing();
     scope.Button->SetUnclickAfterDoing(false);
   }
-  control->DoClick();
+  control->DoClick(false);
 }
 
 // ---- Dock sites --------------------------------------------------------------------------------------

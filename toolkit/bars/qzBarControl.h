@@ -307,6 +307,8 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   virtual bool IsMainMenu() = 0;
   virtual bool IsStatusBar() { return false; }
   virtual Integer ControlViewLevel(TqzBarItemControl*) { return ivlDefault; }
+  // The glyph the window lends a control whose item has no image of its own; none here.
+  virtual TBitmap* ItemBitmap() { return nullptr; }
   virtual Integer GroupSpacingBefore(TqzBarItemLink* ALink);
   // 0 normal, 1 hot, 2 pressed: the mark at the end of a toolbar or menu.
   virtual Byte GetMarkState() { return FMarkState; }

@@ -126,8 +126,8 @@ void TCustomqzBarControl::SetSelectedControl(TqzBarItemControl* AControl) {
     selected->Deactivate(true);
     if (!guard.Alive()) return;
   }
-  // Selected by the keyboard, a sub-item's menu opens without rolling out.
-  if (auto* subItem = dynamic_cast<TqzBarSubItemControl*>(AControl)) subItem->SetAnimateNextOpen(false);
+  // Selected by the keyboard, a sub-item's menu rolls out when it opens.
+  if (auto* subItem = dynamic_cast<TqzBarSubItemControl*>(AControl)) subItem->SetAnimateNextOpen(true);
   if (AControl) AControl->SetSelectedByMouse(false);
   ChangeSelection(AControl);
   if (guard.Alive() && AControl) SelectedControlChanged(AControl);
@@ -159,7 +159,8 @@ void TCustomqzBarControl::SetHotControl(TqzBarItemControl* AControl) {
     // A sub-item that would refuse the item being dragged keeps its menu closed.
     TqzBarManager* manager = GetControlBarManager();
     if (manager->IsDragging() && !SubItemTakes(subItem, manager->GetDraggingItem())) return;
-    subItem->SetAnimateNextOpen(true);
+    // Opened by hovering, the menu shows without rolling out.
+    subItem->SetAnimateNextOpen(false);
   }
   selected->Activate(false);
 }
@@ -231,7 +232,7 @@ void TCustomqzBarControl::BarMouseMove(TShiftState, const TPoint& P, TqzBarItemC
   TrackLink(AControl ? AControl->GetLink() : nullptr, P);
   if (IsEditingInPlace()) return;
   if (AControl && !AControl->CanNavigateTo()) AControl = nullptr;
-  bool activeToolbar = FActive && BarKind() == 0;
+  bool activeToolbar = FActive && dynamic_cast<TqzBarControl*>(this);
   if ((!activeToolbar || AControl) && !FCaptureControl && (AControl || !FOpenedBar)) SetHotControl(AControl);
 }
 
@@ -469,8 +470,8 @@ void TCustomqzBarControl::LeftButtonUp(TMessage& Message) {
           SendMessage(inner, WM_LBUTTONUP, Message.WParam, MAKELPARAM(q.X, q.Y));
           if (!guard.Alive() || !HasLinkControl(control)) return;
         }
-      control->DoClick();
-    } else if (!control->IsEnabled() && control != selected && BarKind() == 0) {
+      control->DoClick(true);
+    } else if (!control->IsEnabled() && control != selected && dynamic_cast<TqzBarControl*>(this)) {
       // A click on a disabled item leaves menu mode, but not while a button's drop-down is open.
       auto* button = dynamic_cast<TqzBarButtonControl*>(selected);
       if (!(button && button->IsDroppedDown())) CloseOnce();

@@ -27,12 +27,30 @@ void TqzBarItemControl::Initialize() {
   FViewInfo->SetViewLevel(static_cast<TqzBarItemViewLevel>(FParent ? FParent->ControlViewLevel(this) : ivlDefault));
 }
 
+// Unless the manager customizes, designs or goes, the window lets go of the control as the mouse
+// leaving it would: the hint waiting for it or showing goes, the cursor is reset. A control whose
+// link shows no more only drops out of the selection. What the control has open closes as it
+// goes, so it stops being active first.
+void TqzBarItemControl::LeaveWindowSelection() {
+  if (!FParent || !IsBarControlLive(FParent) || FParent->GetSelectedControl() != this) return;
+  TqzBarManager* manager = FParent->GetControlBarManager();
+  if (!manager || manager->IsDestroying() || manager->IsCustomizingOrDesigning()) return;
+  if (!FLink || FLink->GetVisibleIndex() == -1) {
+    FParent->ForgetSelection();
+    return;
+  }
+  FActive = false;
+  FParent->SetHotControl(nullptr);
+}
+
 TqzBarItemControl::~TqzBarItemControl() {
   ReleaseAccessibilityHelper(FAccessibilityHelper);
   if (FLink && FLink->GetControl() == this) FLink->ForgetControl();
   if (FParent && IsBarControlLive(FParent)) {
     TqzBarManager* manager = FParent->GetControlBarManager();
     if (manager && manager->GetSelectedItemControl() == this) manager->SetSelectedItemControl(nullptr);
+    // A hint still waiting to come up for the control finds nothing to ask.
+    if (manager && manager->GetHintObject() == this) manager->SetHintObject(nullptr);
     FParent->ForgetControl(this);
   }
   if (FOwnBrush) DeleteObject(FOwnBrush);
@@ -262,8 +280,11 @@ bool TqzBarItemControl::GetImageSource(Byte ASize, Integer, Integer& AIndex, TCu
   else
     AGlyph = LinkGlyph();
   if (AGlyph && AGlyph->GetEmpty()) AGlyph = nullptr;
-  // No bar window lends a default glyph yet.
-  return AGlyph || (item && item->ImageExists(AList, AIndex));
+  if (AGlyph || (item && item->ImageExists(AList, AIndex))) return true;
+  // Without an image of its own the control shows the glyph its window lends, if any.
+  AGlyph = FParent ? FParent->ItemBitmap() : nullptr;
+  if (AGlyph && AGlyph->GetEmpty()) AGlyph = nullptr;
+  return AGlyph != nullptr;
 }
 
 bool TqzBarItemControl::HasImage(Byte ASize) {
@@ -443,10 +464,14 @@ void TqzBarItemControl::SelectItemFont(TFont* AFont, TkvStyle* AStyle, TqzSavedI
   }
   ASaved.Font = std::make_unique<TFont>();
   ASaved.Font->Assign(canvas->CurrentFont());
-  TFont* source = styleFont ? AStyle->GetFont() : AFont;
-  // A font turned for a vertical bar stays turned.
-  Integer orientation = canvas->CurrentFont()->GetOrientation();
-  canvas->AssignFont(source);
+  // The given font as it is; a style's font turned as the font it replaces (the given one, else
+  // the canvas's), so that a font turned for a vertical bar stays turned.
+  if (!styleFont) {
+    canvas->AssignFont(AFont);
+    return;
+  }
+  Integer orientation = (AFont ? AFont : canvas->CurrentFont())->GetOrientation();
+  canvas->AssignFont(AStyle->GetFont());
   canvas->CurrentFont()->SetOrientation(orientation);
 }
 
@@ -549,9 +574,12 @@ bool TqzBarItemControl::IsEnabled() {
   return item && item->GetEnabled();
 }
 
+// An inherited manager's items count as the window's own.
 bool TqzBarItemControl::IsOfOwnManager() {
   TqzBarItem* item = GetItem();
-  return item && item->BarManager() == GetBarManager();
+  if (!item) return false;
+  TqzBarManager* manager = item->BarManager();
+  return manager == GetBarManager() || (manager && manager->GetComponentState().Contains(csAncestor));
 }
 
 bool TqzBarItemControl::CanSelect() {
@@ -566,11 +594,18 @@ TqzBarPainter* TqzBarItemControl::Painter() { return FParent->Painter(); }
 
 TShortCut TqzBarItemControl::ShortCutOf() { return GetItem() ? GetItem()->GetShortCut() : 0; }
 
-bool TqzBarItemControl::ShowsHint() { return !GetHint().empty() && FParent && FParent->BarKind() == 0; }
+bool TqzBarItemControl::ShowsHint() { return !GetHint().empty() && IsInToolbarWindow(); }
 
 bool TqzBarItemControl::IsInVerticalBar() { return IsInVerticalBarConst(); }
 
 bool TqzBarItemControl::IsInVerticalBarConst() const { return FParent && FParent->RotatesText(); }
+
+bool TqzBarItemControl::OwnsWindow(HWND AWnd) {
+  if (!AWnd || !FParent || !FParent->HandleAllocated()) return false;
+  return AWnd == FParent->GetHandle() || IsChild(FParent->GetHandle(), AWnd);
+}
+
+bool TqzBarItemControl::IsInToolbarWindow() const { return dynamic_cast<TqzBarControl*>(FParent) != nullptr; }
 
 // ---- Changes ------------------------------------------------------------------------------------
 
@@ -617,7 +652,7 @@ void TqzBarItemControl::ClickStateChanged() {
 void TqzBarItemControl::VisibleChanged() { RequestBarRebuild(); }
 
 void TqzBarItemControl::WidthChanged() {
-  if (FParent && FParent->BarKind() == 0) RequestBarRebuild();
+  if (IsInToolbarWindow()) RequestBarRebuild();
 }
 
 bool TqzBarItemControl::JoinsOpenedMenu() { return FParent && FParent->JoinsOpenedMenus(); }
@@ -650,10 +685,10 @@ void TqzBarItemControl::TrackHotPart(const TPoint& P) {
 void TqzBarItemControl::PressAt(TMouseButton, TShiftState) {
   if (!IsEnabled()) return;
   UserActivate(false);
-  if (FParent && IsBarControlLive(FParent) && FParent->HasLinkControl(this)) DoClick();
+  if (FParent && IsBarControlLive(FParent) && FParent->HasLinkControl(this)) DoClick(false);
 }
 
-void TqzBarItemControl::DoClick() {
+void TqzBarItemControl::DoClick(bool) {
   if (dynamic_cast<TqzBarButtonControl*>(this) && dynamic_cast<TqzBarSubMenuControl*>(FParent))
     PlayBarSound(bskMenuCommand);
   TqzBarItemLink* source = FLink->GetSourceLink();
@@ -703,6 +738,8 @@ void TqzBarItemLink::CreateControl() {
 
 void TqzBarItemLink::DestroyControl() {
   TqzBarItemControl* control = FControl;
+  if (!control) return;
+  control->LeaveWindowSelection();
   FControl = nullptr;
   delete control;
 }
@@ -738,5 +775,11 @@ bool TqzBarItemControl::GetHintTexts(String& AHint, String& AShortCut, bool& AVe
   if (!FParent || !FParent->IsInactive() || FParent->ControlAtCursor() != this) return false;
   AHint = GetShortHint(GetHint());
   AShortCut = ShortCutHintSuffix(ShortCutOf());
+  // The item's action may change the hint or refuse it.
+  TqzBarItem* item = GetItem();
+  if (auto* action = item ? dynamic_cast<TCustomAction*>(item->GetAction()) : nullptr; action && !action->DoHint(AHint)) {
+    AVetoed = true;
+    return false;
+  }
   return true;
 }

@@ -184,6 +184,9 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   // The rest of the construction, once the control's own class answers its virtual operations:
   // draw parameters, view info, brushes and the initial view level.
   void Initialize();
+  // Called by the link just before it frees the control, while the control is whole and the
+  // window still has it selected.
+  void LeaveWindowSelection();
 
   // Measuring and drawing.
   Integer CalcHeight();
@@ -297,7 +300,8 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   virtual void Activate(bool) { FActive = true; }
   virtual void Deactivate(bool) { FActive = false; }
   virtual void UserActivate(bool) {}
-  virtual void DoClick();
+  // AByMouse: the click is the mouse's release over the control, not a key's.
+  virtual void DoClick(bool AByMouse);
   // A press on the control in an active bar: ASelected tells whether it was the selected control
   // already; AHandled is set by a control that took the press itself.
   virtual void SelectInBar(bool ASelected, bool& AHandled);
@@ -364,11 +368,15 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   virtual bool IsExpandable() { return false; }
   virtual bool IgnoredWhileCustomizing() { return false; }
   virtual bool IsInVerticalBar();
+  // The parent is a toolbar window of whatever kind (a docked or floating toolbar, the popup of a
+  // toolbar's hidden links, a ribbon bar), not a menu.
+  bool IsInToolbarWindow() const;
   // The control is an entry of the program's main menu bar.
   virtual bool IsInMainMenu() { return false; }
   virtual bool HostsWindow() { return false; }
-  // The window belongs to the control (a hosted window, an open drop-down) and so to its bar.
-  virtual bool OwnsWindow(HWND) { return false; }
+  // The window belongs to the control and so to its bar: the bar window or a child of it; kinds
+  // add a hosted window or an open drop-down.
+  virtual bool OwnsWindow(HWND AWnd);
   // Edit-like controls that frame the whole control, not only their edit part, outside menus.
   virtual bool FramesWholeItem() { return false; }
   // The part the bar window must not paint over (a hosted window shows there); false for none.

@@ -70,7 +70,7 @@ void TqzBarButtonLikeControl::Activate(bool AByMouse) {
   if (!HasDropDown() || !IsActionable()) return;
   bool openNow = AByMouse;
   TCustomqzBarControl* parent = GetParent();
-  if (parent && parent->BarKind() == 0) {
+  if (IsInToolbarWindow()) {
     if (!parent->IsCustomizing() && !parent->GetKeptDown()) return;
     openNow = true;
   }
@@ -96,7 +96,7 @@ void TqzBarButtonLikeControl::Activate(bool AByMouse) {
 void TqzBarButtonLikeControl::Deactivate(bool AFlag) {
   TCustomqzBarControl* parent = GetParent();
   TqzBarManager* manager = GetBarManager();
-  if (AFlag || !parent || parent->BarKind() == 0 || parent->IsDestroying() ||
+  if (AFlag || !parent || IsInToolbarWindow() || parent->IsDestroying() ||
       (manager && manager->IsCustomizingOrDesigning())) {
     inherited::Deactivate(AFlag);
     CloseUp(GetDropDownWindow() != nullptr);
@@ -163,6 +163,19 @@ void TqzBarButtonLikeControl::ActivateByKey(bool) {
   if (GetParent()) GetParent()->SetKeptDown(true);
 }
 
+bool TqzBarButtonLikeControl::WantsKey(Word AKey) {
+  if (inherited::WantsKey(AKey)) return true;
+  if (!HasDropDown()) return false;
+  if (dynamic_cast<TqzBarSubMenuControl*>(GetParent())) return AKey == VK_RIGHT;
+  return AKey == VK_UP || AKey == VK_DOWN;
+}
+
+void TqzBarButtonLikeControl::KeyDown(Word& AKey, TShiftState) {
+  if (!WantsKey(AKey) || !IsEnabled()) return;
+  AKey = 0;
+  ActivateByKey(false);
+}
+
 bool TqzBarButtonLikeControl::LookFlagA() { return Painter()->ClassRef()->ArrowUsesTextColor(GetDrawParams()); }
 
 bool TqzBarButtonLikeControl::LookFlagB() { return Painter()->ButtonItemHeightExtra(this) != 0; }
@@ -173,7 +186,7 @@ TqzBarButton* TqzBarButtonControl::GetButton() const { return dynamic_cast<TqzBa
 
 TqzBarPaintStyle TqzBarButtonControl::GetPaintStyle() {
   TqzBarPaintStyle style = GetLink() ? GetLink()->GetPaintStyle() : psStandard;
-  if (style == psStandard && GetParent() && GetParent()->BarKind() == 0) AdjustPaintStyle(style);
+  if (style == psStandard && IsInToolbarWindow()) AdjustPaintStyle(style);
   return style;
 }
 
@@ -242,17 +255,6 @@ void TqzBarButtonControl::ActivateByKey(bool AFlag) {
   DropDownMenu(false);
 }
 
-bool TqzBarButtonControl::WantsKey(Word AKey) {
-  if (!HasDropDown()) return false;
-  return GetPaintType() == qzPaintMenu ? AKey == VK_RIGHT : AKey == VK_UP || AKey == VK_DOWN;
-}
-
-void TqzBarButtonControl::KeyDown(Word& AKey, TShiftState) {
-  if (!WantsKey(AKey) || !IsEnabled()) return;
-  AKey = 0;
-  ActivateByKey(false);
-}
-
 void TqzBarButtonControl::SelectInBar(bool ASelected, bool& AHandled) {
   TCustomqzBarControl* parent = GetParent();
   if (ASelected && parent && parent->GetKeptDown() && IsDroppedDown() && GetHotPart() == 0) {
@@ -265,22 +267,25 @@ void TqzBarButtonControl::SelectInBar(bool ASelected, bool& AHandled) {
 
 void TqzBarButtonControl::UserActivate(bool AByMouse) {
   TCustomqzBarControl* parent = GetParent();
-  bool toolbar = parent && parent->BarKind() == 0;
+  bool toolbar = IsInToolbarWindow();
   if (toolbar && !parent->GetKeptDown()) return;
-  // A press on the arrow part opens the drop-down at once.
+  // A press on the arrow part opens the drop-down at once (a drop-down waiting to close elsewhere
+  // closes first). The press is the one being handled: a quick click may have let the button go
+  // already.
   if (HasDropDown() && AByMouse && GetHotPart() == 1) {
-    DropDownMenu(true);
+    Activate(true);
     return;
   }
   if (toolbar || HasDropDown()) Repaint();
 }
 
-void TqzBarButtonControl::DoClick() {
-  // A click on the arrow part of a split button, or outside the parts, runs nothing.
-  if (GetHotPart() != 0 && GetHotPart() != qzNoHotPart) return;
+void TqzBarButtonControl::DoClick(bool AByMouse) {
+  // A mouse click on the arrow part of a split button, or outside the parts, runs nothing; a key
+  // clicks the button wherever the mouse rests.
+  if (AByMouse && GetHotPart() != 0) return;
   // The check styles' Down toggles in the item's own click, which the inherited click runs.
   Deactivate(true);
-  inherited::DoClick();
+  inherited::DoClick(AByMouse);
 }
 
 bool TqzBarButtonControl::IsDrawnSelected() {
@@ -356,7 +361,7 @@ Integer TqzBarButtonControl::NormalHeight() {
 
 bool TqzBarButtonControl::CountsUse() {
   TqzBarButton* button = GetButton();
-  return (GetParent() && GetParent()->BarKind() == 0) || (button && button->GetCloseSubMenuOnClick());
+  return IsInToolbarWindow() || (button && button->GetCloseSubMenuOnClick());
 }
 
 bool TqzBarButtonControl::HasDropDown() {
@@ -386,7 +391,7 @@ bool TqzBarButtonControl::LookFlagB() {
 }
 
 bool TqzBarButtonControl::CapturesMouseOnPress() {
-  return !IsDroppedDown() && GetParent() && GetParent()->BarKind() == 0;
+  return !IsDroppedDown() && IsInToolbarWindow();
 }
 
 // ---- Application menu buttons ----------------------------------------------------------------------

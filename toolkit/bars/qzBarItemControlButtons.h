@@ -52,6 +52,9 @@ class TqzBarButtonLikeControl : public TqzBarItemControl {
   void FillDrawParams(bool ARefresh) override;
   void DrawInRect(const TRect& R, Byte AState) override;
   void SelectInBar(bool ASelected, bool& AHandled) override;
+  // Up and Down on a bar, Right in a menu open a drop-down (ActivateByKey).
+  bool WantsKey(Word AKey) override;
+  void KeyDown(Word& AKey, TShiftState AShift) override;
   // The drop-down opens at once when the control is pressed, in a toolbar kept down and while
   // customizing; in a menu 400 ms after the mouse came to rest on the control (one control of the
   // program waits at a time). Hovering a toolbar's control opens nothing.
@@ -102,14 +105,11 @@ class TqzBarButtonControl : public TqzBarButtonLikeControl {
   void OpenDropDown(bool AByMouse) override { DropDownMenu(AByMouse); }
   void CloseUp(bool AClose) override;
   void ActivateByKey(bool AFlag) override;
-  // Up and Down on a bar, Right in a menu open the drop-down.
-  bool WantsKey(Word AKey) override;
-  void KeyDown(Word& AKey, TShiftState AShift) override;
   // A press on the main part of a split button whose drop-down is open goes on to click it; in a
   // window whose kind asks for it, the drop-down closes first.
   void SelectInBar(bool ASelected, bool& AHandled) override;
   void UserActivate(bool AByMouse) override;
-  void DoClick() override;
+  void DoClick(bool AByMouse) override;
   bool IsDrawnSelected() override;
   Byte GetViewStructure() override;
   Byte GetContentKind() override;

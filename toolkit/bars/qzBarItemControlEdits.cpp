@@ -343,7 +343,7 @@ void TqzBarWinControl::KillFocus(TMessage& Message) {
     Message.Msg = 0;
     return;
   }
-  if (parent->BarKind() != 0 || !parent->HandleAllocated()) return;
+  if (!IsInToolbarWindow() || !parent->HandleAllocated()) return;
   // The bar window the focus went to: the parent itself, or the window holding the focused one.
   HWND owner = focused;
   if (owner && owner != parent->GetHandle()) {

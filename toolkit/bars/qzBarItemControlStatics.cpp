@@ -9,6 +9,7 @@ TAVREN_CLASS_IMPL(TqzBarStaticLikeControlDrawParams)
 TAVREN_CLASS_IMPL(TqzBarProgressControlDrawParams)
 TAVREN_CLASS_IMPL(TqzBarCustomStaticControl)
 TAVREN_CLASS_IMPL(TqzBarSeparatorControl)
+TAVREN_CLASS_IMPL(TqzBarSeparatorControlDrawParams)
 
 bool TqzBarCustomStaticControl::CanSelect() {
   TqzBarManager* manager = GetBarManager();
@@ -36,6 +37,16 @@ Byte TqzBarSeparatorControl::GetContentKind() {
 }
 
 Integer TqzBarSeparatorControl::GetMenuItemSize() { return misNormal; }
+
+TClassOf<TqzBarItemControlDrawParams> TqzBarSeparatorControl::DrawParamsClass() {
+  return TqzBarSeparatorControlDrawParams::ClassInfo();
+}
+
+void TqzBarSeparatorControl::FillDrawParams(bool ARefresh) {
+  TqzBarItemControl::FillDrawParams(ARefresh);
+  static_cast<TqzBarSeparatorControlDrawParams*>(GetDrawParams())->FirstInMenu =
+      GetLink() && GetLink()->GetVisibleIndex() == 0;
+}
 
 void TqzBarSeparatorControl::DrawInRect(const TRect& R, Byte) { Painter()->DrawSeparatorItem(GetDrawParams(), R); }
 

@@ -46,6 +46,14 @@ class TqzBarCustomStaticControl : public TqzBarItemControl {
   virtual void DrawStaticPart(const TRect&) {}
 };
 
+// What a separator heading draws by: the menu's first link has no line above it.
+class TqzBarSeparatorControlDrawParams : public TqzBarStaticLikeControlDrawParams {
+  TAVREN_CLASS(TqzBarSeparatorControlDrawParams, TqzBarStaticLikeControlDrawParams)
+ public:
+  using TqzBarStaticLikeControlDrawParams::TqzBarStaticLikeControlDrawParams;
+  bool FirstInMenu = false;
+};
+
 // A separator item: in a menu, with its caption shown, a bold heading between two lines (the
 // menu's first link has no line above it); elsewhere the separator line of its window.
 class TqzBarSeparatorControl : public TqzBarCustomStaticControl {
@@ -55,6 +63,8 @@ class TqzBarSeparatorControl : public TqzBarCustomStaticControl {
 
   Byte GetContentKind() override;
   Integer GetMenuItemSize() override;
+  TClassOf<TqzBarItemControlDrawParams> DrawParamsClass() override;
+  void FillDrawParams(bool ARefresh) override;
   void DrawInRect(const TRect& R, Byte AState) override;
   // The caption is bold; the item's style font is not used.
   void SelectItemFont(TFont* AFont, TkvStyle* AStyle, TqzSavedItemFont& ASaved) override;

@@ -12,7 +12,12 @@
 TAVREN_CLASS_IMPL(TqzBarSubItemControl)
 TAVREN_CLASS_IMPL(TqzBarInPlaceSubItemControlDrawParams)
 
-TqzBarSubItemControl::~TqzBarSubItemControl() { CloseSubMenu(); }
+// The menu goes with its entry. The item's close-up event is for a menu the user or the program
+// closed, not for one that ends with its entry (a rebuilt or freed bar).
+TqzBarSubItemControl::~TqzBarSubItemControl() {
+  TqzBarItemControl::Deactivate(false);
+  DismissSubMenu();
+}
 
 TqzBarSubMenuControl* TqzBarSubItemControl::GetSubMenu() const {
   return IsBarControlLive(FSubMenu) ? FSubMenu : nullptr;
@@ -33,18 +38,22 @@ void TqzBarSubItemControl::OpenSubMenu(bool) {
   if (!parent || !item || GetSubMenu() || !parent->HandleAllocated()) return;
   // An entry opened without being selected (a key tip, the program) is selected first, its window
   // taking the keyboard: it shows lit as the opener of its menu, and the menu joins the chain
-  // after it. Selecting forgets the wish to roll the menu out; it is kept.
+  // after it.
   if (parent->GetSelectedControl() != this) {
-    const bool animate = GetAnimateNextOpen();
-    TkvObjectLink* self = LinkToObject(this);
+    TqzObjectGuard self(this);
     parent->SelectControlFocused(this);
-    const bool alive = self->Ref != nullptr && IsBarControlLive(parent);
-    ReleaseObjectLink(self);
-    if (!alive || GetSubMenu()) return;
-    SetAnimateNextOpen(animate);
+    if (!self.Alive() || !IsBarControlLive(parent) || GetSubMenu()) return;
   }
   // Another menu of the same window closes first.
   if (auto* other = dynamic_cast<TqzBarSubMenuControl*>(parent->GetOpenedBar())) other->Dismiss();
+  // The program hears of the opening before the menu is built, so before a list is asked for
+  // its entries.
+  {
+    TqzObjectGuard self(this);
+    item->FirePopup();
+    if (self.Alive() && OpeningClicksItem()) item->FireClick();
+    if (!self.Alive() || !IsBarControlLive(parent) || GetSubMenu()) return;
+  }
   TqzBarSubMenuControl* menu = CreateSubMenu();
   if (!menu) return;
   FSubMenu = menu;
@@ -64,19 +73,12 @@ void TqzBarSubItemControl::OpenSubMenu(bool) {
   GetSubMenuPosition(at, ownerWidth, ownerHeight);
   menu->SetOpenerExtents(ownerWidth, ownerHeight);
   TqzBarItemControl::Activate(false);
-  // A click or a key rolls the menu out; hovering opens it at once.
+  // A menu opened by a click or a key rolls out; one opened by hovering shows at once.
   menu->SetAnimateOnShow(GetAnimateNextOpen());
   SetAnimateNextOpen(false);
-  TkvObjectLink* self = LinkToObject(this);
-  item->FirePopup();
-  if (self->Ref && GetSubMenu() == menu && OpeningClicksItem()) item->FireClick();
-  if (!self->Ref || GetSubMenu() != menu) {
-    ReleaseObjectLink(self);
-    return;
-  }
+  TqzObjectGuard self(this);
   menu->Popup(at);
-  if (self->Ref && GetSubMenu()) Repaint();
-  ReleaseObjectLink(self);
+  if (self.Alive() && GetSubMenu()) Repaint();
 }
 
 TqzBarSubMenuControl* TqzBarSubItemControl::CreateSubMenu() {
@@ -101,14 +103,18 @@ void TqzBarSubItemControl::GetSubMenuPosition(TPoint& APoint, Integer& AOwnerWid
   APoint = parent->ClientToScreen(APoint);
 }
 
-void TqzBarSubItemControl::CloseSubMenu() {
+bool TqzBarSubItemControl::DismissSubMenu() {
   TqzBarSubMenuControl* menu = GetSubMenu();
   FSubMenu = nullptr;
-  if (menu) {
-    menu->SetOnCloseUp(TNotifyEvent());
-    menu->Dismiss();
+  if (!menu) return false;
+  menu->SetOnCloseUp(TNotifyEvent());
+  menu->Dismiss();
+  return true;
+}
+
+void TqzBarSubItemControl::CloseSubMenu() {
+  if (DismissSubMenu())
     if (auto* item = dynamic_cast<TCustomqzBarSubItem*>(GetItem())) item->FireCloseUp();
-  }
   TqzBarItemControl::Deactivate(false);
 }
 
@@ -120,14 +126,25 @@ void TqzBarSubItemControl::Deactivate(bool AFlag) {
   if (CanOpen()) inherited::Deactivate(AFlag);
 }
 
+// A press on the entry of an open menu closes it while customizing and in the standard look; in
+// the other looks the menu stays open.
+bool TqzBarSubItemControl::PressCloses() {
+  TqzBarManager* manager = GetBarManager();
+  return (GetParent() && GetParent()->IsCustomizing()) || (manager && manager->GetEffectiveStyle() == bmsStandard);
+}
+
+void TqzBarSubItemControl::SelectInBar(bool ASelected, bool& AHandled) {
+  if (ASelected && IsDroppedDown() && !PressCloses()) {
+    AHandled = true;
+    return;
+  }
+  inherited::SelectInBar(ASelected, AHandled);
+}
+
 void TqzBarSubItemControl::UserActivate(bool AByMouse) {
   if (!IsEnabled()) return;
   if (GetSubMenu()) {
-    // A press on the entry of an open menu closes it while customizing and in the standard look;
-    // in the other looks the menu stays open.
-    TqzBarManager* manager = GetBarManager();
-    if ((GetParent() && GetParent()->IsCustomizing()) || (manager && manager->GetEffectiveStyle() == bmsStandard))
-      Deactivate(true);
+    if (PressCloses()) Deactivate(true);
     return;
   }
   if (AByMouse)
@@ -146,12 +163,8 @@ void TqzBarSubItemControl::CloseUp(bool AClose) {
   TqzBarButtonLikeControl::CloseUp(AClose);
 }
 
-// The keys that open a drop-down (Right in a menu, Up and Down elsewhere), and Enter.
-bool TqzBarSubItemControl::WantsKey(Word AKey) {
-  if (AKey == VK_RETURN) return true;
-  if (GetPaintType() == qzPaintMenu) return AKey == VK_RIGHT;
-  return AKey == VK_UP || AKey == VK_DOWN;
-}
+// The keys that open a drop-down, and Enter.
+bool TqzBarSubItemControl::WantsKey(Word AKey) { return AKey == VK_RETURN || inherited::WantsKey(AKey); }
 
 void TqzBarSubItemControl::KeyDown(Word& AKey, TShiftState) {
   if (!WantsKey(AKey) || !IsEnabled()) return;
@@ -160,6 +173,8 @@ void TqzBarSubItemControl::KeyDown(Word& AKey, TShiftState) {
 }
 
 void TqzBarSubItemControl::OpenSubMenuByKey() {
+  // Opened by a key, the menu rolls out, however the entry came to be selected.
+  if (!GetSubMenu()) SetAnimateNextOpen(true);
   OpenSubMenu(false);
   if (TqzBarSubMenuControl* menu = GetSubMenu()) {
     TqzBarItemLinks* links = menu->GetItemLinks();

@@ -35,12 +35,15 @@ class TqzBarSubItemControl : public TqzBarButtonLikeControl {
   void Activate(bool AByMouse) override;
   void Deactivate(bool AFlag) override;
   void UserActivate(bool AByMouse) override;
+  // A toolbar's press on its open entry: the menu stays open where a press on it does not close
+  // it (see PressCloses); elsewhere the button-like rule.
+  void SelectInBar(bool ASelected, bool& AHandled) override;
   // The button's rule, then the press that opens the menu.
   void ActivateByKey(bool AFlag) override;
   TqzBarSubMenuControl* GetDropDownWindow() const override { return GetSubMenu(); }
   void OpenDropDown(bool AByMouse) override { OpenSubMenu(AByMouse); }
   void CloseUp(bool AClose) override;
-  void DoClick() override {}
+  void DoClick(bool) override {}
   bool ClickFiresItem() override { return false; }
   bool CountsUse() override { return false; }
   bool IsExpandable() override { return true; }
@@ -76,11 +79,16 @@ class TqzBarSubItemControl : public TqzBarButtonLikeControl {
   virtual void GetSubMenuPosition(TPoint& APoint, Integer& AOwnerWidth, Integer& AOwnerHeight);
   // False: the entry neither waits to open nor opens by hovering or leaving.
   virtual bool CanOpen() { return true; }
+  // A press on the entry of its open menu closes the menu: while customizing and in the standard
+  // look; in the other looks the menu stays open.
+  bool PressCloses();
   // Opening the menu runs the item's click event after its popup event.
   virtual bool OpeningClicksItem() { return true; }
 
  private:
   void SubMenuClosed(TObject* Sender);
+  // Closes and frees the open menu without telling the item; false when none was open.
+  bool DismissSubMenu();
   TqzBarSubMenuControl* FSubMenu = nullptr;
 };
 

@@ -63,18 +63,8 @@ bool TqzBarItemControlViewInfo::IsColumnedItem(bool ACheckCollapsed,
 Integer TqzBarItemControlViewInfo::GetWidth(TqzBarItemViewLevel ALevel) {
   TInterfacePtr<IqzBarColumnedItemViewInfo> columned;
   if (IsColumnedItem(true, columned)) return columned->GetWidthForColumns(columned->GetColumnCount());
-  // ivlDefault stands for the kind's own parts: measured every time, never refused.
-  if (ALevel == ivlDefault) {
-    TqzBarItemViewLevel previous = FCurrentLevel;
-    FCurrentLevel = ivlDefault;
-    struct TRestore {
-      TqzBarItemControlViewInfo* Info;
-      TqzBarItemViewLevel Level;
-      ~TRestore() { Info->FCurrentLevel = Level; }
-    } restore{this, previous};
-    return FControl->CalcWidth();
-  }
-  if (ALevel > ivlDefault || !FPermittedLevels.Contains(ALevel)) throw Exception("Testing! The level is not allowed");
+  // ivlDefault is never permitted: a layout owner asks for the real levels only.
+  if (ALevel >= ivlDefault || !FPermittedLevels.Contains(ALevel)) throw Exception("Testing! The level is not allowed");
   TLevelWidth& entry = FLevelWidthCache[ALevel];
   if (!entry.Valid) {
     TqzBarItemViewLevel previous = FCurrentLevel;

@@ -86,9 +86,9 @@ void TqzBarPainter::DrawSeparatorItem(TqzBarItemControlDrawParams* AParams, cons
   if (AParams->ContentParts & qzContentText) {
     DrawSeparatorCaption(AParams, R);
     Integer line = SeparatorLineHeight();
-    TqzBarItemLink* link = control->GetLink();
     // The first item of a menu needs no line above it.
-    if (link && link->GetVisibleIndex() > 0) DrawMenuSeparatorLine(AParams->TargetCanvas, TRect(R.Left, R.Top, R.Right, R.Top + line));
+    auto* separator = dynamic_cast<TqzBarSeparatorControlDrawParams*>(AParams);
+    if (!(separator && separator->FirstInMenu)) DrawMenuSeparatorLine(AParams->TargetCanvas, TRect(R.Left, R.Top, R.Right, R.Top + line));
     DrawMenuSeparatorLine(AParams->TargetCanvas, TRect(R.Left, R.Bottom - line, R.Right, R.Bottom));
     return;
   }

@@ -57,6 +57,8 @@ void TqzBarQuickControl::CloseTimerTick(TObject*) {
 }
 
 void TqzBarQuickControl::PopupSize(TSize& ASize) {
+  // The links are measured by their controls, which come with the window.
+  HandleNeeded();
   CalcSize(dsNone, GetBar()->GetFloatClientWidth(), ASize);
   TRect border = BorderSizes(dsNone);
   ASize.cx += border.Left + border.Right;

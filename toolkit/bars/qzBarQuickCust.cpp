@@ -109,11 +109,11 @@ bool TqzBarQuickCustItemControl::IsChecked() {
   return link && link->GetVisible();
 }
 
-void TqzBarQuickCustItemControl::DoClick() {
+void TqzBarQuickCustItemControl::DoClick(bool AByMouse) {
   // The toolbar re-lays itself out when the link changes, which may rebuild this menu too.
   TWeakRef<TqzBarItemLink> represented = RepresentedLink();
   TkvObjectLink* self = LinkToObject(this);
-  TqzBarButtonControl::DoClick();
+  TqzBarButtonControl::DoClick(AByMouse);
   if (TqzBarItemLink* link = represented.Get()) link->SetVisible(!link->GetVisible());
   if (self->Ref && GetParent()) GetParent()->RepaintControl(this);
   ReleaseObjectLink(self);

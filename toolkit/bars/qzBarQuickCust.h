@@ -85,7 +85,7 @@ class TqzBarQuickCustItemControl : public TqzCustomQuickCustItemControl {
   Integer LargeImageIndexOf() override;
   TShortCut ShortCutOf() override;
   bool CountsUse() override { return false; }
-  void DoClick() override;
+  void DoClick(bool AByMouse) override;
 
  protected:
   bool IsChecked() override;

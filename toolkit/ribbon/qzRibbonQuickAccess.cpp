@@ -234,6 +234,15 @@ void TqzRibbonQuickAccessBarControl::ShowContextPopup(TqzBarItemControl* AContro
 }
 
 void TqzRibbonQuickAccessBarControl::CreateWnd() {
+  FMarkGlyph.reset();
+  if (TqzCustomRibbonSkin* scheme = Ribbon() ? Ribbon()->GetColorScheme() : nullptr) {
+    FMarkGlyph = std::make_unique<TBitmap>();
+    FMarkGlyph->SetSize(16, 16);
+    TCanvas* canvas = FMarkGlyph->GetCanvas();
+    canvas->GetBrush()->SetColor(clBlack);
+    canvas->FillRect(TRect(0, 0, 16, 16));
+    scheme->DrawQuickAccessMark(canvas->GetHandle(), TRect(0, 0, 16, 16), 0);
+  }
   FCreatingWindow = true;
   try {
     inherited::CreateWnd();

@@ -109,6 +109,8 @@ class TqzRibbonQuickAccessBarControl : public TqzRibbonCustomBarControl {
   // Drawn on glass (in the caption of a composition frame): its in-place editors paint opaque.
   bool RefreshesEdits() override;
   Integer ControlViewLevel(TqzBarItemControl* AControl) override;
+  // A command without an image of its own shows the skin's mark arrow, 16 x 16.
+  TBitmap* ItemBitmap() override { return FMarkGlyph.get(); }
   TClassOf<TqzBarAccessibilityHelper> GetAccessibilityHelperClass() override;
   TClassOf<TqzBarAccessibilityHelper> MarkAccessibilityHelperClass() override;
   TClassOf<TCustomqzBarControlViewInfo> ViewInfoClass() override {
@@ -129,7 +131,8 @@ class TqzRibbonQuickAccessBarControl : public TqzRibbonCustomBarControl {
   void ShowContextPopup(TqzBarItemControl* AControl) override;
 
  protected:
-  // The window shows its site; it hides it as it goes.
+  // The window shows its site; it hides it as it goes. The mark glyph it lends is drawn first,
+  // before the controls measure themselves.
   void CreateWnd() override;
   // Paints nothing while the ribbon goes: the background is the ribbon's.
   void WndProc(TMessage& Message) override;
@@ -146,4 +149,6 @@ class TqzRibbonQuickAccessBarControl : public TqzRibbonCustomBarControl {
   // The control after which the links stopped fitting (the last one when all fit).
   TqzBarItemControl* FLastVisibleControl = nullptr;
   bool FCreatingWindow = false;
+  // Black, which the glyph drawing leaves transparent, under the skin's mark arrow.
+  std::unique_ptr<TBitmap> FMarkGlyph;
 };
