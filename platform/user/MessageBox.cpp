@@ -39,7 +39,11 @@ constexpr int kIconGap = 12;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
+// The text's width, unless it would make the box taller than the work area.
 constexpr int kMaxTextWidth = 420;
+// Text breaks between words, and inside a word (a long file name) only where it must; what does
+// not fit the work area's height ends in an ellipsis on its last line.
+constexpr UINT kTextFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX;
 
 struct Button {
   int id;
@@ -183,7 +187,7 @@ void Paint(HWND window, BoxState& state) {
   SendMessage(window, WM_CTLCOLORMSGBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
   SetBkMode(dc, TRANSPARENT);
   RECT text = state.textRect;
-  DrawText(dc, state.text.c_str(), -1, &text, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+  DrawText(dc, state.text.c_str(), -1, &text, kTextFormat | DT_END_ELLIPSIS);
   for (size_t i = 0; i < state.buttons.size(); ++i) {
     const int index = static_cast<int>(i);
     const bool pushed = state.pressed == index && state.pushedIn;
@@ -210,8 +214,19 @@ void SetHot(HWND window, BoxState& state, int hot) {
   InvalidateRect(window, nullptr, TRUE);
 }
 
-// Sizes the window so that its client area is what the content needs, around the same centre:
-// the frame it has may be another than the one it was made for (a subclass draws its own).
+RECT WorkArea() {
+  RECT area{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+// The start of a span of Length on the axis from Low to High, moved in from where it would stick
+// out; at Low when it cannot fit.
+int KeepWithin(int Start, int Length, int Low, int High) { return std::max(Low, std::min(Start, High - Length)); }
+
+// Sizes the window so that its client area is what the content needs, around the same centre
+// and within the work area: the frame it has may be another than the one it was made for (a
+// subclass draws its own).
 void FitFrame(HWND window, BoxState& state) {
   if (state.fitting) return;
   RECT client{}, frame{};
@@ -219,9 +234,12 @@ void FitFrame(HWND window, BoxState& state) {
   GetWindowRect(window, &frame);
   const int dx = state.client.cx - client.Width(), dy = state.client.cy - client.Height();
   if (dx == 0 && dy == 0) return;
+  const RECT area = WorkArea();
+  const int width = frame.Width() + dx, height = frame.Height() + dy;
   state.fitting = true;
-  SetWindowPos(window, nullptr, std::max(frame.Left - dx / 2, 0), std::max(frame.Top - dy / 2, 0),
-               frame.Width() + dx, frame.Height() + dy, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window, nullptr, KeepWithin(frame.Left - dx / 2, width, area.Left, area.Right),
+               KeepWithin(frame.Top - dy / 2, height, area.Top, area.Bottom), width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   state.fitting = false;
 }
 
@@ -321,26 +339,40 @@ void RegisterBoxClass() {
   gClassRegistered = RegisterClass(&c) != 0;
 }
 
-// Lays the box out: text beside the icon, buttons centred below; answers the client size.
-SIZE Layout(BoxState& state) {
+// The text's size when it wraps at Width.
+SIZE MeasureText(const BoxState& state, int Width) {
   HDC screen = GetDC(nullptr);
   HGDIOBJ old = SelectObject(screen, state.font);
-  RECT measure{0, 0, kMaxTextWidth, 0};
-  DrawText(screen, state.text.c_str(), -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+  RECT measure{0, 0, std::max(Width, 1), 0};
+  DrawText(screen, state.text.c_str(), -1, &measure, DT_CALCRECT | kTextFormat);
   SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
+  return {measure.Width(), measure.Height()};
+}
 
+// Lays the box out: text beside the icon, buttons centred below; answers the client size. The
+// box with its frame (Frame: what the frame adds to the client area) fits the work area: the
+// text wraps at the usual width, at a wider one when it would be taller than the work area, and
+// is cut short (ending in an ellipsis) when it is taller still.
+SIZE Layout(BoxState& state, SIZE Frame) {
+  const RECT area = WorkArea();
   bool icon = (state.flags & MB_ICONMASK) != 0;
   int textLeft = kMargin + (icon ? kIconSize + kIconGap : 0);
-  int textHeight = measure.Height();
+  int count = static_cast<int>(state.buttons.size());
+  int rowWidth = count * kButtonWidth + (count - 1) * kButtonGap;
+  // What the box needs besides the text's lines: the margins, the icon, the row of buttons.
+  const int widest = area.Width() - Frame.cx - textLeft - kMargin;
+  const int tallest = area.Height() - Frame.cy - (3 * kMargin + 4 + kButtonHeight);
+  SIZE measure = MeasureText(state, std::min(kMaxTextWidth, widest));
+  if (measure.cy > tallest && widest > kMaxTextWidth) measure = MeasureText(state, widest);
+  measure.cx = std::min<int>(measure.cx, std::max(widest, 1));
+  int textHeight = std::min<int>(measure.cy, std::max(tallest, 1));
   int topBand = std::max(textHeight, icon ? kIconSize : 0);
   // A single line sits level with the middle of the icon.
   int textTop = kMargin + (icon && textHeight < kIconSize ? (kIconSize - textHeight) / 2 : 0);
-  state.textRect = Bounds(textLeft, textTop, measure.Width(), textHeight);
+  state.textRect = Bounds(textLeft, textTop, measure.cx, textHeight);
 
-  int count = static_cast<int>(state.buttons.size());
-  int rowWidth = count * kButtonWidth + (count - 1) * kButtonGap;
-  int width = std::max(textLeft + measure.Width() + kMargin, rowWidth + 2 * kMargin);
+  int width = std::max<int>(textLeft + measure.cx + kMargin, rowWidth + 2 * kMargin);
   int buttonTop = kMargin + topBand + kMargin + 4;
   int left = (width - rowWidth) / 2;
   for (Button& b : state.buttons) {
@@ -382,24 +414,27 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
   int defaultIndex = static_cast<int>((flags & MB_DEFMASK) >> 8);
   state.focus = defaultIndex < static_cast<int>(state.buttons.size()) ? defaultIndex : 0;
   state.font = MessageFont();
-  SIZE client = Layout(state);
-  state.client = client;
   const String title = caption && *caption ? String(caption) : ApplicationTitle();
 
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS;
   DWORD exStyle = WS_EX_DLGMODALFRAME | ((flags & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0);
-  RECT frame{0, 0, client.cx, client.cy};
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  SIZE client = Layout(state, {frame.Width(), frame.Height()});
+  state.client = client;
+  frame = {0, 0, client.cx, client.cy};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   // Centred on its owner, or on the work area when the owner is not on the screen (the
-  // framework's hidden application window owns the boxes shown before any form).
-  RECT area;
-  if (owner && IsWindowVisible(owner)) GetWindowRect(owner, &area);
-  else SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-  int x = area.Left + (area.Width() - frame.Width()) / 2;
-  int y = area.Top + (area.Height() - frame.Height()) / 2;
+  // framework's hidden application window owns the boxes shown before any form); never out of
+  // the work area.
+  const RECT work = WorkArea();
+  RECT around = work;
+  if (owner && IsWindowVisible(owner)) GetWindowRect(owner, &around);
+  int x = KeepWithin(around.Left + (around.Width() - frame.Width()) / 2, frame.Width(), work.Left, work.Right);
+  int y = KeepWithin(around.Top + (around.Height() - frame.Height()) / 2, frame.Height(), work.Top, work.Bottom);
 
-  HWND box = CreateWindowEx(exStyle, WC_DIALOG, title.c_str(), style, std::max(x, 0), std::max(y, 0),
-                            frame.Width(), frame.Height(), owner, nullptr, nullptr, nullptr);
+  HWND box = CreateWindowEx(exStyle, WC_DIALOG, title.c_str(), style, x, y, frame.Width(), frame.Height(), owner,
+                            nullptr, nullptr, nullptr);
   if (!box) {
     DeleteObject(state.font);
     return 0;

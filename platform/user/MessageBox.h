@@ -19,7 +19,9 @@
 //                         font selected, rcItem, itemData the label (const char*, & before the
 //                         mnemonic); TRUE when it was drawn.
 // Its client area keeps the size of its content whatever frame it is given: the window grows or
-// shrinks around it, keeping its centre.
+// shrinks around it, keeping its centre. The box never leaves the work area: its text wraps
+// (a word too long for a line, such as a long file name, breaks where it must), and a text taller
+// than the work area allows ends in an ellipsis.
 
 #include "rtl/Types.h"
 #include "rtl/WinTypes.h"

@@ -143,6 +143,50 @@ TEST_F(BackendTest, MessageBoxEndsWhenTheLoopIsToldToQuit) {
   EXPECT_EQ(msg.wParam, 3u);
 }
 
+// A box never leaves the work area (a screen of 1 280 by 1 024 here): its text wraps at a width
+// that fits, a name of 255 bytes without a blank breaking inside itself, a text taller than the
+// work area is cut short, and a box centred on an owner near the edge is moved in.
+TEST_F(BackendTest, MessageBoxFitsTheWorkAreaWrappingLongNamesAndCuttingTallTexts) {
+  RECT work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const String name = String(251, 'n') + ".avi";
+  String tall;
+  for (int i = 0; i < 300; ++i) tall += "a.avi: the source ended early\r\n";
+  HWND corner = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(work.Right - 200, work.Bottom - 100, 200, 100),
+                       RGB(255, 255, 255));
+  Pump();
+  const auto boxFor = [&](HWND owner, const String& text) {
+    RECT box{};
+    SetModalResponder([&](const ModalRequest& request) {
+      GetWindowRect(request.window, &box);
+      return IDOK;
+    });
+    EXPECT_EQ(MessageBox(owner, text.c_str(), "Information", MB_OKCANCEL | MB_ICONINFORMATION), IDOK);
+    SetModalResponder(nullptr);
+    return box;
+  };
+  const RECT oneLine = boxFor(nullptr, "Are you sure you want to replace the exiting file 'a.avi'?");
+  struct Case {
+    const char* what;
+    HWND owner;
+    String text;
+  } cases[] = {
+      {"a long name", nullptr, "Are you sure you want to replace the exiting file '" + name + "'?"},
+      {"a tall text", nullptr, tall},
+      {"an owner in the corner", corner, "Are you sure you want to replace the exiting file '" + name + "'?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RECT box = boxFor(c.owner, c.text);
+    EXPECT_GE(box.Left, work.Left);
+    EXPECT_GE(box.Top, work.Top);
+    EXPECT_LE(box.Right, work.Right);
+    EXPECT_LE(box.Bottom, work.Bottom);
+    EXPECT_LE(box.Width(), 600) << "the text wraps as a short one does";
+    EXPECT_GT(box.Height(), oneLine.Height()) << "the text is on more lines than one";
+  }
+}
+
 // A box says whose it is: without a caption it carries the application's title, or the program
 // file's name while there is none.
 TEST_F(BackendTest, MessageBoxWithoutACaptionCarriesTheApplicationsTitle) {
