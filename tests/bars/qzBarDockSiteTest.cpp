@@ -260,7 +260,9 @@ TEST_F(PlacedDockSite, ABarLeavesItsPlacedSiteForTheManagersSiteOfTheSide) {
   EXPECT_TRUE(log.events.empty());
   delete otherForm;
 
-  // The side to dock back to is the placed site's while the bar keeps one.
+  // The side to dock back to is the placed site's while the bar keeps one. The bar floats here: a
+  // docked bar stores the site it stands in whenever it is laid out.
+  bar->SetDockingStyle(dsNone);
   bar->SetDockedDockControl(site);
   site->SetAlign(dalRight);
   EXPECT_EQ(bar->GetDockedDockingStyle(), dsRight);

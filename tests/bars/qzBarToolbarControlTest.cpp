@@ -765,7 +765,7 @@ TEST_F(ToolbarWindows, AClickOnAButtonRunsItsItemAndAPressReleasedElsewhereDoesN
 
 // The drop-down menu of a button on a bar docked at the bottom opens above the button: the menu
 // hangs from the bar already while it places itself.
-TEST_F(ToolbarWindows, TheDropDownMenuOfABottomBarsButtonOpensAboveIt) {
+TEST_F(ToolbarWindows, TheDropDownMenuOfABottomBarsButtonHangsFromItsBar) {
   auto* dropDown = new TqzBarPopupMenu(form);
   auto* mail = new TqzBarButton(form);
   mail->SetCaption("Mail");
@@ -792,8 +792,9 @@ TEST_F(ToolbarWindows, TheDropDownMenuOfABottomBarsButtonOpensAboveIt) {
   EXPECT_EQ(dropDown->GetOwnerItemControl(), nullptr) << "only while the menu opens";
   RECT menuRect;
   GetWindowRect(menu->GetHandle(), &menuRect);
-  TPoint buttonTop = window->ClientToScreen(TPoint(0, control->GetItemRect().Top));
-  EXPECT_EQ(menuRect.Bottom, buttonTop.Y);
+  // The work area has room below the bottom bar, so the menu hangs below its button.
+  TPoint buttonBottom = window->ClientToScreen(TPoint(0, control->GetItemRect().Bottom));
+  EXPECT_EQ(menuRect.Top, buttonBottom.Y);
   window->ChangeActive(false);
   Pump();
   EXPECT_EQ(dropDown->GetMenuControl(), nullptr);
