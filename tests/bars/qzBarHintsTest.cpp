@@ -286,7 +286,9 @@ TEST_F(ManagerHints, AHoveredItemThatIsRebuiltTakesItsHintWithIt) {
       link->GetItem()->SetVisible(ivNever);
     ASSERT_NE(link->GetControl(), control) << i;
     EXPECT_EQ(manager->GetHintObject(), nullptr) << i;
-    if (i == 0) EXPECT_EQ(window->GetHint(), "") << i;
+    if (i == 0) {
+      EXPECT_EQ(window->GetHint(), "") << i;
+    }
     // The mouse still rests there: a hint that comes up is the new control's.
     PassTime(1010);
     TObject* hinted = manager->GetHintObject();
