@@ -406,8 +406,12 @@ void TqzBarItemLink::ResetUseFromFlag() {
     FUseCount = 0;
     SendToRecentEnd();
   }
-  if (TCustomqzBarControl* window = GetBarControl()) window->Rebuild();
   Changed(false);
+  // A list being updated rebuilds its window once at the end. The rebuild comes last: a menu
+  // shown again hears of it, and its handler may replace every link, this one too.
+  TqzBarItemLinks* links = Links();
+  if (links && links->GetUpdateCount() > 0) return;
+  if (TCustomqzBarControl* window = GetBarControl()) window->Rebuild();
 }
 
 void TqzBarItemLink::SetMostRecentlyUsed(bool Value) {
