@@ -122,7 +122,12 @@ TAVREN_CLASS_IMPL(TqzBarCaptionButtons)
 TqzBarCaptionButtons::TqzBarCaptionButtons(TqzBar* ABar)
     : TCollection(TqzBarCaptionButton::ClassInfo()), FBar(ABar) {}
 
-TqzBarCaptionButtons::~TqzBarCaptionButtons() { ReleaseAccessibilityHelper(FAccessibilityHelper); }
+TqzBarCaptionButtons::~TqzBarCaptionButtons() {
+  // The buttons go while the collection is still whole: their destructors ask it for the bar.
+  BeginUpdate();
+  while (GetCount() > 0) delete GetItems(GetCount() - 1);
+  ReleaseAccessibilityHelper(FAccessibilityHelper);
+}
 
 TPersistent* TqzBarCaptionButtons::GetOwner() { return FBar; }
 
