@@ -152,9 +152,12 @@ LRESULT Handle(HWND window, ButtonState& state, UINT message, WPARAM wParam, LPA
       [[fallthrough]];
     case WM_LBUTTONDOWN:
       if (TypeOf(window) == BS_GROUPBOX) return 0;
-      SetFocus(window);
-      if (state.destroyed) return 0;
+      // The mouse first, then the focus, as the platform's button does: when moving the focus
+      // runs a loop of its own (a box saying the field left is not valid), that loop cancels the
+      // press, and the button is not left holding a mouse whose button went up meanwhile.
       SetCapture(window);
+      SetFocus(window);
+      if (state.destroyed || GetCapture() != window) return 0;
       state.tracking = true;
       SetPushed(window, state, true);
       return 0;

@@ -244,12 +244,23 @@ void InputWindowDestroyed(Window* window) {
   });
 }
 
+// A window that is hidden or disabled cannot hold the mouse, nor can a window inside it: a press
+// that took the capture just before its window went would otherwise keep every later click of
+// the program going to that window.
+static void ReleaseCaptureInside(Window* window) {
+  const HWND capture = Input().capture;
+  if (capture && (capture == window->handle || IsChild(window->handle, capture))) ReleaseCapture();
+}
+
 void InputWindowDisabled(Window* window) {
   for (RawInput& raw : window->queue->input) {
     const HWND target = raw.routedMessage.hwnd;
     if (raw.routed && (target == window->handle || IsChild(window->handle, target))) raw.routed = false;
   }
+  ReleaseCaptureInside(window);
 }
+
+void InputWindowHidden(Window* window) { ReleaseCaptureInside(window); }
 
 BOOL DragDetect(HWND window, POINT point) {
   if (!IsWindow(window)) return FALSE;

@@ -40,7 +40,10 @@ void InputWindowDestroyed(Window* window);
 // The window (and so its children) was disabled: input routed to them but not yet taken is routed
 // again when it is taken (a press a loop peeked at before a modal box disabled its window must not
 // reach it under the box).
+// Either also ends the capture held by the window or a window inside it.
 void InputWindowDisabled(Window* window);
+// The window (and so its children) was hidden.
+void InputWindowHidden(Window* window);
 // The state of mouse buttons and modifiers as MK_ flags.
 WPARAM MouseKeyFlags();
 

@@ -220,6 +220,8 @@ bool SetWindowPosInternal(Window* w, HWND insertAfter, int x, int y, int cx, int
   if (w->destroyed) return true;
 
   if (hidden) {
+    InputWindowHidden(w);
+    if (w->destroyed) return true;
     FocusWindowHidden(w);
   } else if (!(flags & SWP_NOACTIVATE) && nowVisible) {
     // A child window is never the active window, also a child of the desktop.

@@ -236,9 +236,20 @@ void TApplication::ShowException(Exception* E) {
 }
 
 Integer TApplication::MessageBox(const String& Text, const String& Caption, Integer Flags) {
-  HWND owner = GetActiveWindow();
+  // The box disables its owner and stands over it; the program's other windows wait here, so
+  // that nothing is done under a question that is still open.
+  HWND owner = GetActiveFormHandle();
   if (!owner) owner = GetHandle();
-  return ::MessageBox(owner, Text.c_str(), Caption.c_str(), static_cast<UINT>(Flags));
+  const std::vector<HWND> disabled = DisableTaskWindows(owner);
+  Integer result = 0;
+  try {
+    result = ::MessageBox(owner, Text.c_str(), Caption.c_str(), static_cast<UINT>(Flags));
+  } catch (...) {
+    EnableTaskWindows(disabled);
+    throw;
+  }
+  EnableTaskWindows(disabled);
+  return result;
 }
 
 // ---- Windows of the application -----------------------------------------------------------------

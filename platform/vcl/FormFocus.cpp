@@ -90,17 +90,17 @@ void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
 void TCustomForm::CMFocusChanged(TMessage& Message) { InheritedMessage(Message); }
 
 void TCustomForm::WMActivate(TMessage& Message) {
-  // The default handling focuses the form's own window, which forgets the active control: the
-  // control that had the focus when the form was left (for a modal dialog) gets it back.
-  TWinControl* previous = FActiveControl;
-  DefaultHandler(Message);
-  bool active = LOWORD(Message.WParam) != WA_INACTIVE;
-  FActive = active;
-  if (active) {
-    if (!FActiveControl && previous && previous->CanFocus()) FActiveControl = previous;
-    if (!FActiveControl) FActiveControl = FindNextControl(nullptr, true, true, false);
-    SetWindowFocus();
-  }
+  FActive = LOWORD(Message.WParam) != WA_INACTIVE;
+  // A form activated while it takes no input (hidden, disabled, minimized) moves no focus: its
+  // controls would be entered and left where nobody sees them, and their checks run there.
+  if (!FActive || HIWORD(Message.WParam) || !TakesInput()) return;
+  // The control that had the focus when the form was left gets it back, straight from where the
+  // focus is now: passing through the form's own window would leave the control and enter it
+  // again, and run its exit checks only because its window came to the front. One that can no
+  // longer take the focus gives way to the first that can, or to the form itself.
+  if (FActiveControl && !FActiveControl->CanFocus()) FActiveControl = nullptr;
+  if (!FActiveControl) FActiveControl = FindNextControl(nullptr, true, true, false);
+  SetWindowFocus();
 }
 
 void TCustomForm::CMActivate(TMessage&) {
@@ -115,6 +115,9 @@ void TCustomForm::CMDeactivate(TMessage&) {
 }
 
 void TCustomForm::CMDialogKey(TMessage& Message) {
+  // Dialog keys press buttons: only the form the user works in takes them, never one that is
+  // hidden, closed or waiting under another.
+  if (!FActive || !TakesInput()) return;
   if (GetKeyState(VK_MENU) >= 0) {
     switch (Message.WParam) {
       case VK_TAB:
@@ -143,6 +146,10 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
     SetModalResult(mrCancel);
     Message.Result = 1;
   }
+}
+
+void TCustomForm::CMDialogChar(TMessage& Message) {
+  if (FActive && TakesInput()) InheritedMessage(Message);
 }
 
 bool TCustomForm::IsShortCut(TMessage& Message) {

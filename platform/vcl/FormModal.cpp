@@ -5,16 +5,10 @@
 #include "vcl/Forms.h"
 
 namespace {
-// The enabled, visible top-level windows of this thread other than the modal form.
-struct TDisabledWindows {
-  HWND Except;
-  std::vector<HWND> Windows;
-};
-
 BOOL DisableTaskWindow(HWND window, LPARAM data) {
-  auto* disabled = reinterpret_cast<TDisabledWindows*>(data);
-  if (window != disabled->Except && IsWindowVisible(window) && IsWindowEnabled(window)) {
-    disabled->Windows.push_back(window);
+  auto* disabled = reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(data);
+  if (window != disabled->first && WindowTakesInput(window)) {
+    disabled->second.push_back(window);
     EnableWindow(window, FALSE);
   }
   return TRUE;
@@ -34,6 +28,27 @@ TModalEntry* ModalEntryOf(TCustomForm* Form) {
   return nullptr;
 }
 }  // namespace
+
+bool WindowTakesInput(HWND Window) { return Window && IsWindowVisible(Window) && IsWindowEnabled(Window); }
+
+std::vector<HWND> DisableTaskWindows(HWND Except) {
+  std::pair<HWND, std::vector<HWND>> disabled{Except, {}};
+  EnumThreadWindows(GetCurrentThreadId(), &DisableTaskWindow, reinterpret_cast<LPARAM>(&disabled));
+  return disabled.second;
+}
+
+void EnableTaskWindows(const std::vector<HWND>& Windows) {
+  for (HWND window : Windows)
+    if (IsWindow(window)) EnableWindow(window, TRUE);
+}
+
+HWND TApplication::GetActiveFormHandle() {
+  if (HWND active = GetActiveWindow(); WindowTakesInput(active)) return active;
+  for (auto entry = gModalForms.rbegin(); entry != gModalForms.rend(); ++entry)
+    if (entry->Form->TakesInput()) return entry->Form->GetHandle();
+  if (FMainForm && FMainForm->TakesInput()) return FMainForm->GetHandle();
+  return nullptr;
+}
 
 bool TCustomForm::CloseQuery() {
   bool canClose = true;
@@ -117,16 +132,18 @@ Integer TCustomForm::ShowModal() {
   HWND activeWindow = GetActiveWindow();
   TCursor savedCursor = Screen() ? Screen()->GetCursor() : crDefault;
   if (Screen()) Screen()->SetCursor(crDefault);
-  TDisabledWindows disabled{GetHandle(), {}};
-  EnumThreadWindows(GetCurrentThreadId(), &DisableTaskWindow, reinterpret_cast<LPARAM>(&disabled));
+  const std::vector<HWND> disabled = DisableTaskWindows(GetHandle());
   gModalForms.push_back({this, nullptr});
   auto restore = [&] {
     HWND closeAfter = ModalEntryOf(this)->CloseAfter;
     gModalForms.erase(gModalForms.begin() + (ModalEntryOf(this) - gModalForms.data()));
-    for (HWND window : disabled.Windows)
-      if (IsWindow(window)) EnableWindow(window, TRUE);
+    EnableTaskWindows(disabled);
     if (Screen() && Screen()->GetCursor() == crDefault) Screen()->SetCursor(savedCursor);
-    if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
+    // Activation goes back where it was. When that window is hidden or gone meanwhile and nothing
+    // else took over, it goes to the window the user works in, never to a window nobody sees.
+    if (!WindowTakesInput(activeWindow) && !GetActiveWindow() && Application())
+      activeWindow = Application()->GetActiveFormHandle();
+    if (WindowTakesInput(activeWindow)) SetActiveWindow(activeWindow);
     FFormState.Exclude(fsModal);
     if (closeAfter && IsWindow(closeAfter)) PostMessage(closeAfter, WM_CLOSE, 0, 0);
   };

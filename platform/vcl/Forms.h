@@ -102,6 +102,9 @@ class TFrame : public TCustomFrame {
 
 // ---- Forms --------------------------------------------------------------------------------------
 
+// Shown and enabled: the user can work in the window.
+bool WindowTakesInput(HWND Window);
+
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 TAVREN_ENUM_INFO(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin);
 using TBorderStyle = TFormBorderStyle;
@@ -264,6 +267,7 @@ class TCustomForm : public TScrollingWinControl {
   void CMActivate(TMessage& Message);
   void CMDeactivate(TMessage& Message);
   void CMDialogKey(TMessage& Message);
+  void CMDialogChar(TMessage& Message);
   void CMRelease(TMessage& Message);
   void CMTextChanged(TMessage& Message);
   void CMFocusChanged(TMessage& Message);
@@ -277,6 +281,7 @@ class TCustomForm : public TScrollingWinControl {
   friend class TScreen;
   void CloseModal();
   void SetWindowFocus();
+  bool TakesInput() { return HandleAllocated() && WindowTakesInput(FHandle); }
   void ApplyPosition();
   void ApplyLayering();
   void ReadTextHeight(TReader* Reader);
@@ -401,7 +406,12 @@ class TApplication : public TComponent {
   // Offers an action that has no handler of its own to the active form, then to the main form
   // (Msg CM_ACTIONEXECUTE or CM_ACTIONUPDATE); true when a target took it.
   bool DispatchAction(UINT Msg, TBasicAction* Action);
+  // A box over the window the user works in (GetActiveFormHandle), every other window of the
+  // program disabled while it is up.
   Integer MessageBox(const String& Text, const String& Caption, Integer Flags = 0);
+  // The window the user works in now: the active window when it takes input, else the innermost
+  // modal form that does, else the main form that does; null when none does.
+  HWND GetActiveFormHandle();
   // Help requests go to OnHelp; there is no help viewer, so what OnHelp leaves to it answers false.
   bool HelpContext(THelpContext Context);
   bool HelpCommand(Integer Command, intptr_t Data);
@@ -587,6 +597,11 @@ class TScreen : public TComponent {
   TNotifyEvent FOnActiveControlChange;
   TNotifyEvent FOnActiveFormChange;
 };
+
+// Disables the shown, enabled top-level windows of this thread other than Except (a modal
+// window's, while it is up); EnableTaskWindows gives them back, those still there.
+std::vector<HWND> DisableTaskWindows(HWND Except);
+void EnableTaskWindows(const std::vector<HWND>& Windows);
 
 // The application and the screen (nullptr outside VclStart..VclEnd).
 TApplication* Application();

@@ -62,7 +62,14 @@ void TCustomMaskEdit::SetTextBuf(const String& Value) {
 }
 
 void TCustomMaskEdit::PutEditText(const WideString& Text, Integer Caret) {
-  inherited::SetTextBuf(UTF8Encode(Text));
+  // Each key's change replaces the whole text as one step the edit can undo: a validation that
+  // refuses the text can take the last change back (Undo).
+  if (HandleAllocated()) {
+    SelectAll();
+    SetSelText(UTF8Encode(Text));
+  } else {
+    inherited::SetTextBuf(UTF8Encode(Text));
+  }
   SetModified(true);
   SetSelStart(Caret);
   SetSelLength(0);
@@ -130,7 +137,8 @@ void TCustomMaskEdit::KeyPress(Char& Key) {
 }
 
 void TCustomMaskEdit::DoEnter() {
-  FOldValue = GetEditText();
+  if (!FReEntering) FOldValue = GetEditText();
+  FReEntering = false;
   inherited::DoEnter();
 }
 
@@ -161,8 +169,16 @@ void TCustomMaskEdit::CMExit(TMessage& Message) {
     try {
       ValidateEdit();
     } catch (...) {
-      // The focus stays with the edit until its text is valid or abandoned.
-      SetFocus();
+      // The focus stays with the edit until its text is valid or abandoned (Esc still gives back
+      // the text it had before it was first entered).
+      FReEntering = true;
+      try {
+        SetFocus();
+      } catch (...) {
+        FReEntering = false;
+        throw;
+      }
+      FReEntering = false;
       throw;
     }
   }

@@ -50,6 +50,8 @@ class TCustomMaskEdit : public TCustomEdit {
   String FEditMask;
   std::unique_ptr<TEditMask> FMask;
   String FOldValue;
+  // The focus is being taken back after a failed validation: the text to abandon to stays.
+  bool FReEntering = false;
 };
 
 class TMaskEdit : public TCustomMaskEdit {

@@ -233,6 +233,9 @@ class TButtonControl : public TWinControl {
 
  protected:
   friend class TButtonActionLink;
+  // A press takes the focus first; when the focus stays away (the control left refused it), the
+  // press is dropped, so that a button is not clicked past a field that is not valid.
+  void WndProc(TMessage& Message) override;
   TClassOf<TActionLink> GetActionLinkClass() override;
   virtual bool GetChecked() { return false; }
   virtual void SetChecked(bool) {}

@@ -9,6 +9,18 @@ TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
 TClassOf<TActionLink> TButtonControl::GetActionLinkClass() { return TButtonActionLink::ClassInfo(); }
 
+void TButtonControl::WndProc(TMessage& Message) {
+  if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && !Focused()) {
+    // What the focus change itself reports is no click of the user's.
+    const bool disabled = FClicksDisabled;
+    FClicksDisabled = true;
+    ::SetFocus(GetHandle());
+    FClicksDisabled = disabled;
+    if (!Focused()) return;
+  }
+  inherited::WndProc(Message);
+}
+
 TAVREN_CLASS_IMPL(TButtonActionLink)
 
 bool TButtonActionLink::IsCheckedLinked() {

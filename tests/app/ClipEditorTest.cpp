@@ -174,6 +174,34 @@ TEST_F(ClipEditorFakeTest, BadStartTimesGetTheirOwnMessage) {
   EXPECT_EQ(message, "Invalid input time, xx:xx:xx.xxx");
 }
 
+// A start time typed, then emptied and left: the editor's own message, the emptying taken back and
+// the time typed before it kept, the focus still there; leaving it then goes through.
+TEST_F(ClipEditorFakeTest, AnEmptiedStartTimeIsTakenBackToTheTimeTypedBefore) {
+  OpenClip("/in/a.avi", 640, 480, 60 * kSecond);
+  ScriptClick(TabPoint(editor->pgcClip, editor->tshTrim));
+  Settle();
+  struct TCaught : TObject {
+    std::vector<String> log;
+    void Log(TObject*, Exception* E) { log.push_back(E->Message()); }
+  } caught;
+  Application()->SetOnException(MakeEvent<&TCaught::Log>(&caught));
+  clock.Advance(1000);  // never a double click
+  ScriptClick(At(editor->edtStart, editor->edtStart->GetWidth() / 2, editor->edtStart->GetHeight() / 2));
+  ScriptKeyPress('A', kCtrl);
+  ScriptTypeText("00:00:01.250");
+  ScriptKeyPress('A', kCtrl);
+  ScriptKeyPress(VK_BACK);
+  ScriptKeyPress(VK_TAB);
+  Settle();
+  EXPECT_EQ(caught.log, std::vector<String>{"Invalid input time, xx:xx:xx.xxx"});
+  EXPECT_EQ(editor->edtStart->GetText(), "00:00:01.250");
+  EXPECT_EQ(GetFocus(), editor->edtStart->GetHandle());
+  ScriptKeyPress(VK_TAB);
+  Settle();
+  EXPECT_EQ(caught.log.size(), 1u);
+  EXPECT_NE(GetFocus(), editor->edtStart->GetHandle());
+}
+
 // A trim time typed as a person types it: a click into the edit, select all, the time, Tab.
 TEST_F(ClipEditorFakeTest, TypedTrimTimesReplaceTheFieldAndStayInsideTheFile) {
   OpenClip("/in/a.avi", 640, 480, 8 * kSecond);

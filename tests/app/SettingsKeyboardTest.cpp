@@ -49,9 +49,11 @@ class SettingsByKeys : public VclTest {
   TJyInspector* Grid() const { return frame->OFormat; }
   TJyComboBox* SampleEditor() const { return static_cast<TJyComboBox*>(frame->Sample->Editor()); }
   TWinControl* Button(const char* Name) const { return dynamic_cast<TWinControl*>(dialog->FindComponent(Name)); }
-  // Into the grid by Tab, then down its rows to the sample rate.
+  // Onto the grid itself by Tab, to its first row, then down its rows to the sample rate. (Shown
+  // again, the dialog gives the focus back where it was, which may be the editor of a row below
+  // the sample rate: the editor takes the arrows.)
   std::vector<TStep> ToTheSampleRow() {
-    return {PressUntil(VK_TAB, [&] { return FocusIn(Grid()); }),
+    return {PressUntil(VK_TAB, [&] { return GetFocus() == Grid()->GetHandle(); }), Press(VK_HOME),
             PressUntil(VK_DOWN, [&] { return Grid()->GetEditingItem() == frame->Sample; })};
   }
 

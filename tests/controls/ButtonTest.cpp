@@ -29,6 +29,22 @@ TEST_F(Button, MouseClicksWhenReleasedOverTheButton) {
   EXPECT_FALSE(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
 }
 
+// The window that had the focus shows a box when it loses it, which cancels what the mouse was
+// doing: the press that moved the focus ends there, with no click and no mouse held.
+TEST_F(Button, APressCancelledWhileTheFocusMovesClicksNothing) {
+  HWND button = Make(BS_PUSHBUTTON, "OK", 5);
+  SetFocus(parent);
+  answer = [](UINT message, WPARAM, LPARAM, LRESULT*) {
+    if (message == WM_KILLFOCUS && GetCapture()) SendMessage(GetCapture(), WM_CANCELMODE, 0, 0);
+    return false;
+  };
+  Click(button, 10, 10);
+  EXPECT_TRUE(Clicks(button).empty());
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_FALSE(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
+  EXPECT_EQ(GetFocus(), button);
+}
+
 TEST_F(Button, SpaceClicksWhenReleased) {
   HWND button = Make(BS_PUSHBUTTON, "Go", 5);
   SetFocus(button);

@@ -178,6 +178,38 @@ TEST_F(Input, AClickPeekedBeforeItsWindowIsDisabledDoesNotReachIt) {
   EXPECT_TRUE(Messages(window, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
 }
 
+// A window that is hidden or disabled lets go of the mouse, also when a window inside it holds
+// it: the next click goes where it is made, not to a window nobody sees or that waits.
+TEST_F(Input, AHiddenOrDisabledWindowLetsGoOfTheMouse) {
+  HWND other = Create(WS_POPUP | WS_VISIBLE, Bounds(300, 0, 100, 100));
+  struct Case {
+    const char* what;
+    void (*take)(HWND);
+    void (*give)(HWND);
+  };
+  const Case cases[] = {
+      {"hidden", [](HWND w) { ShowWindow(w, SW_HIDE); }, [](HWND w) { ShowWindow(w, SW_SHOW); }},
+      {"disabled", [](HWND w) { EnableWindow(w, FALSE); }, [](HWND w) { EnableWindow(w, TRUE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND window = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(0, 0, 200, 200));
+    HWND child = Create(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 50, 50), window);
+    SetCapture(child);
+    c.take(window);
+    EXPECT_EQ(GetCapture(), nullptr);
+    log.clear();
+    Click(ScreenPoint(other, 5, 5));
+    Pump();
+    EXPECT_EQ(Messages(other, {WM_LBUTTONDOWN}).size(), 1u);
+    EXPECT_TRUE(Messages(child, {WM_LBUTTONDOWN}).empty());
+    // Shown or enabled again, it has no mouse to take back.
+    c.give(window);
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(window);
+  }
+}
+
 TEST_F(Input, FocusAndActivationFollowThePlatformOrder) {
   HWND first = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(0, 0, 200, 200));
   HWND edit = Create(WS_CHILD | WS_VISIBLE, Bounds(10, 10, 50, 20), first);

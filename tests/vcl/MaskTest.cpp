@@ -64,3 +64,28 @@ TEST_F(MaskTest, SelectAllThenTypingReplacesTheWholeText) {
   Settle();
   EXPECT_EQ(edit->GetEditText(), "00:00:09.500");
 }
+
+// Each change a key makes is one step back: the emptying after a typed time gives the typed time
+// back, not the text the edit started with.
+TEST_F(MaskTest, UndoTakesBackTheLastChangeOnly) {
+  TForm* form = NewForm();
+  auto* edit = new TMaskEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 10, 120, 22);
+  edit->SetEditMask("!00:00:00.000;1;_");
+  edit->SetText("00:00:12.345");
+  form->Show();
+  edit->SetFocus();
+  ScriptKeyPress('A', kCtrl);
+  ScriptTypeText("000001500");
+  Settle();
+  EXPECT_EQ(edit->GetEditText(), "00:00:01.500");
+  ScriptKeyPress('A', kCtrl);
+  ScriptKeyPress(VK_BACK);
+  Settle();
+  EXPECT_EQ(edit->GetEditText(), "__:__:__.___");
+  EXPECT_THROW(edit->ValidateEdit(), EDBEditError);
+  edit->Undo();
+  EXPECT_EQ(edit->GetEditText(), "00:00:01.500");
+  EXPECT_NO_THROW(edit->ValidateEdit());
+}

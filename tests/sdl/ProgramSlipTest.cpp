@@ -1,0 +1,157 @@
+// A slip in the clip editor, as a person makes it: a start time emptied and the editor left by a
+// click on one of its buttons. The error box and then the log window stand over the editor and
+// every other window of the program waits for them; the editor comes back usable, with the slip
+// undone and what was typed before it kept; Esc closes it; a click and Enter on the main window
+// then reach the main window only (never the closed editor), and the list stays as it was.
+
+#include <string>
+#include <vector>
+
+#include "MediaFixture.h"
+#include "ProgramDesktop.h"
+#include "ScreenPoints.h"
+#include "app/AppWindows.h"
+#include "app/Log.h"
+#include "app/Main.h"
+#include "app/VideoEdit.h"
+#include "core/Global.h"
+#include "core/VideoList.h"
+#include "user/User.h"
+
+namespace {
+
+constexpr const char* kTwoSeconds =
+    "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -f lavfi -i sine=duration=2 "
+    "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest";
+
+// The titles of the program's shown windows, and of those among them that take input.
+struct TWindowsUp {
+  std::vector<std::string> Shown, Enabled;
+};
+
+TWindowsUp WindowsUp() {
+  TWindowsUp up;
+  EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM data) -> BOOL {
+    if (!IsWindowVisible(window)) return TRUE;
+    char title[128] = {};
+    GetWindowText(window, title, sizeof title);
+    auto* list = reinterpret_cast<TWindowsUp*>(data);
+    list->Shown.push_back(title);
+    if (IsWindowEnabled(window)) list->Enabled.push_back(title);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&up));
+  return up;
+}
+
+// The title of the top-level window that holds the keyboard focus ("" when none does).
+std::string FocusedWindow() {
+  HWND focus = GetFocus();
+  if (!focus) return "";
+  char title[128] = {};
+  GetWindowText(GetAncestor(focus, GA_ROOT), title, sizeof title);
+  return title;
+}
+
+}  // namespace
+
+class ProgramSlip : public ProgramUnderOpenbox {
+ protected:
+  // Clicks into a trim edit, waits until it has the keys and selects what it holds (Ctrl+A).
+  void SelectAllOf(XDriver& x, TWbMaskEdit* TFormVideoEdit::*Edit) {
+    x.Click(Program().Ask<POINT>([&] { return ControlPoint(FormVideoEdit->*Edit); }));
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<bool>([&] { return GetFocus() == (FormVideoEdit->*Edit)->GetHandle(); });
+    })) << "the edit did not take the keys";
+    x.Hold("Control_L", true);
+    x.Key("a");
+    x.Hold("Control_L", false);
+  }
+  void TypeTime(XDriver& x, TWbMaskEdit* TFormVideoEdit::*Edit, const std::string& text) {
+    SelectAllOf(x, Edit);
+    x.Type(text);
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<String>([&] { return (FormVideoEdit->*Edit)->GetText(); }) == text;
+    })) << "the time was not typed";
+  }
+  // Empties the start time and leaves the edit by a click on `button`: the error box stands over
+  // the editor with every other window waiting, Enter brings the log window up the same way, and
+  // its Cancel brings the editor back, in front and taking the keys, with the emptying undone.
+  void SlipOnTheStart(XDriver& x, TButton* TFormVideoEdit::*button, const std::string& start) {
+    SelectAllOf(x, &TFormVideoEdit::edtStart);
+    x.Key("BackSpace");
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<String>([] { return FormVideoEdit->edtStart->GetText(); }).find('0') == String::npos;
+    })) << "the start time was not emptied";
+    x.Click(Program().Ask<POINT>([&] { return ControlPoint(FormVideoEdit->*button); }));
+    ASSERT_NE(WaitForTitle(x, "Error"), 0u) << "no error box";
+    ExpectInFront(x, "Error", "Edit", true);
+    ExpectScreenShowsWhatWasPainted(x, "error-box");
+    EXPECT_EQ(Program().Ask<TWindowsUp>(WindowsUp).Enabled, std::vector<std::string>{"Error"})
+        << "windows besides the box take input";
+    ClickMainBeside(x, "Error", "Edit");
+    x.Key("Return");
+    ASSERT_NE(WaitForTitle(x, "Log"), 0u) << "no log window";
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Error") == 0; })) << "the error box stayed";
+    ExpectInFront(x, "Log", "Edit", true);
+    EXPECT_EQ(Program().Ask<TWindowsUp>(WindowsUp).Enabled, std::vector<std::string>{"Log"})
+        << "windows besides the log take input";
+    ClickMainBeside(x, "Log", "Edit");
+    x.Click(Program().Ask<POINT>([] { return ControlPoint(dynamic_cast<TControl*>(FormLog->FindComponent("Cancel"))); }));
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Log") == 0; })) << "the log window stayed";
+    ExpectInFront(x, "Edit", MainTitle(), true);
+    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<std::string>(FocusedWindow) == "Edit"; }))
+        << "the editor does not take the keys";
+    EXPECT_EQ(Program().Ask<String>([] { return FormVideoEdit->edtStart->GetText(); }), start)
+        << "the emptying was not undone";
+    EXPECT_EQ(Program().Ask<TWindowsUp>(WindowsUp).Enabled, std::vector<std::string>{"Edit"});
+    ExpectScreenShowsWhatWasPainted(x, "editor-back");
+  }
+};
+
+TEST_F(ProgramSlip, AnEmptiedStartTimeLeavesEveryWindowUsable) {
+  Make(Folder().File("clip.mp4"), kTwoSeconds);
+  GlobalVideoList->AddFile(GlobalMediaInfo, Folder().File("clip.mp4"));
+  const POINT trim = CommandButtonPoint(FormMain, "Trim");
+  const POINT row = FileRowPoint(FormMain->FrameFileList, 0);
+  const std::string main = MainTitle();
+  EXPECT_TRUE(DriveProgram([&](XDriver& x) {
+    // The steps as they were reported: Cancel clicked after the slip, Esc, a click and Enter on
+    // the main window.
+    x.Click(row);
+    x.Click(trim);
+    ASSERT_NE(WaitForTitle(x, "Edit"), 0u) << "no clip editor";
+    SlipOnTheStart(x, &TFormVideoEdit::ButtonCancel, "00:00:00.000");
+    x.Key("Escape");
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "Esc left the editor up";
+    ExpectInFront(x, main, "", false);
+    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<std::string>(FocusedWindow) == main; }))
+        << "the keys do not go to the main window";
+    x.Click(row);
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<bool>([] {
+        return FormMain->FrameFileList->GetSelectedRow() == 0 || WindowsUp().Shown.size() > 1;
+      });
+    })) << "the click on the list did nothing";
+    EXPECT_EQ(Program().Ask<TWindowsUp>(WindowsUp).Shown, std::vector<std::string>{main})
+        << "a click on the main window showed another window";
+    x.Key("Return");
+    // The editor comes again (the Enter reached no closed editor) and keeps a start typed after
+    // a slip made while leaving it by OK, and the end typed before the slip.
+    x.Click(trim);
+    ASSERT_NE(WaitForTitle(x, "Edit"), 0u) << "no clip editor the second time";
+    EXPECT_EQ(Program().Ask<int>([] { return GlobalVideoList->GetCount(); }), 1) << "the list lost its row";
+    TypeTime(x, &TFormVideoEdit::edtEnd, "00:00:01.500");
+    TypeTime(x, &TFormVideoEdit::edtStart, "00:00:00.250");
+    SlipOnTheStart(x, &TFormVideoEdit::ButtonOK, "00:00:00.250");
+    EXPECT_EQ(Program().Ask<String>([] { return FormVideoEdit->edtEnd->GetText(); }), "00:00:01.500")
+        << "the end typed before the slip was lost";
+    TypeTime(x, &TFormVideoEdit::edtStart, "00:00:00.500");
+    x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->ButtonOK); }));
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "OK left the editor up";
+    ExpectInFront(x, main, "", false);
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<String>([] { return FileRowText(FormMain->FrameFileList, 0, 2); }) == "00:00:01.000";
+    })) << "the trim was not kept";
+  }));
+  EXPECT_EQ(GlobalVideoList->GetCount(), 1);
+}
