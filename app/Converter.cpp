@@ -37,8 +37,14 @@ void FreeWindows() {
   FormMain = nullptr;
 }
 
-// The program's end, said in its log; at an end that cannot wait, the settings written first.
-void WriteEndLine(const char* Line) { LogCoreError(Line); }
+// The program's end, said in its log (a failure as an error, an end asked for as a note); at an
+// end that cannot wait, the settings written first.
+void WriteEndLine(const char* Line, bool Failure) {
+  if (Failure)
+    LogCoreError(Line);
+  else
+    LogCoreNote(Line);
+}
 void KeepSettings() {
   if (gServices) gServices->SaveSettings();
 }
@@ -54,7 +60,7 @@ void SayWhereSettingsStay(const String& File) {
 }
 
 void StartFailed(const String& Message) {
-  NoteProgramEnd("the start failed: " + Message);
+  NoteProgramFailure("the start failed: " + Message);
   Application()->MessageBox(Message, Application()->GetTitle(), MB_OK);
   Application()->Terminate();
   // The windows made so far go; the services stay, so that nothing is written back.

@@ -1,7 +1,7 @@
 // The program as a process on the X server: closing its main form by the close button or asking
 // it to end by a signal runs its close handlers and ends it with 0. The converter itself, idle,
-// closed by the window manager or asked to end by a signal, ends through its own close path: with
-// 0, its settings written to configure.ini.
+// closed by the window manager or asked to end by a signal, ends with 0, its settings written to
+// configure.ini and its log saying why as a note (an end that was asked for is no error).
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -38,11 +38,18 @@ std::string ReadFile(const std::string& name) {
   return text;
 }
 
-// Starts the converter's binary for each way of asking it to end (0: the window manager's close)
-// and checks that it ended with 0 and wrote its settings.
+// Starts the converter's binary for each way of asking it to end and checks that it ended with
+// 0, wrote its settings and said why.
 void ConverterEndsThroughItsClosePath(XDriver& x, const std::string& display) {
-  const int kWays[] = {0, SIGTERM, SIGINT, SIGHUP};
-  for (int signal : kWays) {
+  struct Way {
+    int signal;  // 0: the window manager's close
+    const char* logged;
+  };
+  const Way kWays[] = {{0, " INFO  The program ends: the main window was closed (the window manager's close)\n"},
+                       {SIGTERM, " INFO  The program ends: the main window was closed (the signal SIGTERM)\n"},
+                       {SIGINT, " INFO  The program ends: the main window was closed (the signal SIGINT)\n"},
+                       {SIGHUP, " INFO  The program ends: the main window was closed (the signal SIGHUP)\n"}};
+  for (const auto& [signal, logged] : kWays) {
     SCOPED_TRACE(signal ? strsignal(signal) : "the window manager's close");
     ScratchDir config;
     const char* saved = std::getenv("XDG_CONFIG_HOME");
@@ -66,6 +73,8 @@ void ConverterEndsThroughItsClosePath(XDriver& x, const std::string& display) {
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     EXPECT_EQ(access(config.File("tavren/configure.ini").c_str(), R_OK), 0) << "configure.ini was not written";
+    const std::string log = config.Read("tavren/tavren.log");
+    EXPECT_NE(log.find(logged), std::string::npos) << log;
   }
 }
 
