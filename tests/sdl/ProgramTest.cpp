@@ -46,9 +46,9 @@ void ConverterEndsThroughItsClosePath(XDriver& x, const std::string& display) {
     const char* logged;
   };
   const Way kWays[] = {{0, " INFO  The program ends: the main window was closed (the window manager's close)\n"},
-                       {SIGTERM, " INFO  The program ends: the main window was closed (the signal SIGTERM)\n"},
-                       {SIGINT, " INFO  The program ends: the main window was closed (the signal SIGINT)\n"},
-                       {SIGHUP, " INFO  The program ends: the main window was closed (the signal SIGHUP)\n"}};
+                       {SIGTERM, " INFO  The program ends: the signal SIGTERM\n"},
+                       {SIGINT, " INFO  The program ends: the signal SIGINT\n"},
+                       {SIGHUP, " INFO  The program ends: the signal SIGHUP\n"}};
   for (const auto& [signal, logged] : kWays) {
     SCOPED_TRACE(signal ? strsignal(signal) : "the window manager's close");
     ScratchDir config;
