@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "DesktopFixture.h"
 #include "TestProgram.h"
@@ -83,6 +84,51 @@ void ConverterEndsThroughItsClosePath(XDriver& x, const std::string& display) {
 TEST_F(NoWindowManagerTest, ConverterEndsThroughItsClosePath) { ConverterEndsThroughItsClosePath(X(), Display()); }
 
 TEST_F(WindowManagerTest, ConverterEndsThroughItsClosePath) { ConverterEndsThroughItsClosePath(X(), Display()); }
+
+// Settings that cannot be kept (the settings folder is a file) are said in a box at the start: the
+// box stands over the main window, shown first, as a modal dialog of it, not alone on the screen.
+TEST_F(WindowManagerTest, TheBoxAtTheStartStandsOverTheMainWindow) {
+  ScratchDir scratch;
+  scratch.Write("plain", "a file where the settings folder belongs");
+  const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+  const char* savedTemp = std::getenv("TMPDIR");
+  const std::string beforeConfig = savedConfig ? savedConfig : "", beforeTemp = savedTemp ? savedTemp : "";
+  setenv("XDG_CONFIG_HOME", scratch.File("plain").c_str(), 1);
+  setenv("TMPDIR", scratch.Path().c_str(), 1);  // the log goes there then
+  const char* argv[] = {TAVREN_PROGRAM, nullptr};
+  pid_t program = SpawnProgram(argv, Display());
+  if (savedConfig) setenv("XDG_CONFIG_HOME", beforeConfig.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+  if (savedTemp) setenv("TMPDIR", beforeTemp.c_str(), 1);
+  else unsetenv("TMPDIR");
+  ASSERT_GT(program, 0);
+  std::string front, over;
+  bool modal = false, mainMapped = false;
+  const bool settled = X().WaitFor(
+      [&] {
+        const std::vector<XWindow> stacking = X().Stacking();
+        if (stacking.empty()) return false;
+        front = X().Title(stacking.back());
+        const XWindow owner = X().TransientFor(stacking.back());
+        over = owner ? X().Title(owner) : "";
+        modal = X().Modal(stacking.back());
+        mainMapped = X().FindWindow("Video Converter") != 0;
+        return front == "Information" && over == "Video Converter" && modal && mainMapped;
+      },
+      60000);
+  EXPECT_TRUE(settled) << "in front: \"" << front << "\" over \"" << over << "\"" << (modal ? ", modal" : "")
+                       << "; the main window " << (mainMapped ? "shown" : "not shown");
+  Shot("settings-box", &X());
+  X().Key("Return");
+  EXPECT_TRUE(X().WaitFor([&] { return X().FindWindow("Information") == 0; }, 20000)) << "the box stayed";
+  kill(program, SIGTERM);
+  const int status = WaitForExit(program, 30000);
+  if (status == -1) {
+    kill(program, SIGKILL);
+    WaitForExit(program, 5000);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+}
 
 TEST_F(NoWindowManagerTest, ProgramEndsWithZeroAfterItsCloseHandlers) {
   const POINT closeButton = CloseButtonOffset();
