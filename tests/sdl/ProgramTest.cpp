@@ -103,7 +103,7 @@ TEST_F(WindowManagerTest, TheBoxAtTheStartStandsOverTheMainWindow) {
   else unsetenv("TMPDIR");
   ASSERT_GT(program, 0);
   std::string front, over;
-  bool modal = false, mainMapped = false;
+  bool modal = false, mainShown = false;
   const bool settled = X().WaitFor(
       [&] {
         const std::vector<XWindow> stacking = X().Stacking();
@@ -112,12 +112,17 @@ TEST_F(WindowManagerTest, TheBoxAtTheStartStandsOverTheMainWindow) {
         const XWindow owner = X().TransientFor(stacking.back());
         over = owner ? X().Title(owner) : "";
         modal = X().Modal(stacking.back());
-        mainMapped = X().FindWindow("Video Converter") != 0;
-        return front == "Information" && over == "Video Converter" && modal && mainMapped;
+        // The main window on the screen under the box, painted: its corner is not the desktop's.
+        mainShown = owner && stacking.size() >= 2 && stacking[stacking.size() - 2] == owner;
+        if (mainShown) {
+          const RECT main = X().Geometry(owner);
+          mainShown = X().Pixel({main.Left + 8, main.Bottom - 8}) != X().Pixel({0, 0});
+        }
+        return front == "Information" && over == "Video Converter" && modal && mainShown;
       },
       60000);
   EXPECT_TRUE(settled) << "in front: \"" << front << "\" over \"" << over << "\"" << (modal ? ", modal" : "")
-                       << "; the main window " << (mainMapped ? "shown" : "not shown");
+                       << "; the main window " << (mainShown ? "shown under it" : "not shown under it");
   Shot("settings-box", &X());
   X().Key("Return");
   EXPECT_TRUE(X().WaitFor([&] { return X().FindWindow("Information") == 0; }, 20000)) << "the box stayed";
