@@ -259,6 +259,18 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return search.found;
   }
 
+  // The top of the screen's stacking (a popup of the program's over the window in front, or that
+  // window), leaving out windows off the screen (the window manager's own); false when none.
+  static bool TopOnScreen(XDriver& x, XDriver::Stacked* top) {
+    const std::vector<XDriver::Stacked> stack = x.Stack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+      if (it->frame.Right <= 0 || it->frame.Bottom <= 0) continue;
+      *top = *it;
+      return true;
+    }
+    return false;
+  }
+
   // The point at fractions of a window's rectangle.
   static POINT At(const RECT& r, double fx, double fy) {
     return {r.Left + static_cast<int>(fx * (r.Right - r.Left)), r.Top + static_cast<int>(fy * (r.Bottom - r.Top))};
@@ -297,9 +309,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     if (step.Popup) {
       // The top of the screen, when it is a window of the program's (never the desktop's, whose
       // wheel and buttons switch desktops and open menus).
-      const std::vector<XDriver::Stacked> stack = x.Stack();
-      if (!stack.empty() && Program().Ask<bool>([&] { return ProgramWindowAt(stack.back().frame) != nullptr; }))
-        area = stack.back().frame;
+      XDriver::Stacked top{};
+      if (TopOnScreen(x, &top) && Program().Ask<bool>([&] { return ProgramWindowAt(top.frame) != nullptr; }))
+        area = top.frame;
     }
     const POINT p = At(area, step.X, step.Y);
     const POINT q = At(area, step.ToX, step.ToY);
@@ -353,10 +365,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   // What the editor held at its OK is what the row must hold after the step (FEdit).
   bool EditInClipEditor(XDriver& x, const MonkeyStep& step, const TMonkeyState& before, std::string* skipped,
                         std::string* fault) {
-    const std::vector<XDriver::Stacked> stack = x.Stack();
     const std::vector<XWindow> stacking = x.Stacking();
+    XDriver::Stacked top{};
     if (!before.MainActive || !before.MainEnabled || before.Rows.empty() || before.EditRow >= 0 ||
-        stacking.empty() || stack.empty() || stack.back().client != stacking.back()) {
+        stacking.empty() || !TopOnScreen(x, &top) || top.client != stacking.back()) {
       *skipped = "the main window is not in front, alone, with rows in its list";
       return false;
     }
@@ -572,8 +584,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             // The caption's close and system buttons end the program as asked; so may whatever a
             // popup (a system menu) does, and a close of the main window or what follows it (a
             // question first, during a conversion).
-            const std::vector<XDriver::Stacked> stack = x.Stack();
-            const bool popup = !stack.empty() && !stacking.empty() && stack.back().client != stacking.back();
+            XDriver::Stacked top{};
+            const bool popup = !stacking.empty() && TopOnScreen(x, &top) && top.client != stacking.back();
             const bool closesMain = (MonkeyStepCloses(step) && (toMain || before.MainActive)) ||
                                     (toMain && step.Kind != MonkeyKind::Key && step.Kind != MonkeyKind::Type &&
                                      Program().Ask<bool>([&] {
