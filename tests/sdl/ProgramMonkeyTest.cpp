@@ -523,13 +523,29 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return "";
   }
 
+  // On the program's thread: which windows have the activation, the focus and the mouse.
+  static std::string InputHolders() {
+    const auto name = [](HWND window) {
+      if (!window) return std::string("none");
+      char title[128] = {}, kind[64] = {};
+      GetWindowText(window, title, sizeof title);
+      GetClassName(window, kind, sizeof kind);
+      TControl* control = FindControl(window);
+      return std::string(kind) + (control && !control->GetName().empty() ? " " + control->GetName() : "") +
+             (*title ? " \"" + std::string(title) + "\"" : "");
+    };
+    return "active: " + name(GetActiveWindow()) + "; focus: " + name(GetFocus()) + "; mouse captured by: " +
+           name(GetCapture());
+  }
+
   // Prints the fault with the seed and the steps since the program's start, and fails the test.
   void Fault(XDriver& x, uint64_t number, const std::string& what) {
     Shot("fault", &x);
     const std::string ends = ProgramEndsLine(Folder().Read("config/tavren/tavren.log"));
+    const std::string holders = Program().Ask<std::string>([] { return InputHolders(); });
     std::lock_guard<std::mutex> lock(FStepsLock);
     ADD_FAILURE() << "The monkey found a fault at step " << number << " of seed " << FRun.Seed << ": " << what
-                  << (ends.empty() ? "" : "\nThe log says: " + ends) << "\n"
+                  << (ends.empty() ? "" : "\nThe log says: " + ends) << "\nThe program's input: " << holders << "\n"
                   << StepsReport(number);
   }
 
