@@ -37,24 +37,33 @@ void FreeWindows() {
   FormMain = nullptr;
 }
 
-// The program's end, said in its log; at an end that cannot wait, the settings written first.
-void WriteEndLine(const char* Line) { LogCoreError(Line); }
+// The program's end, said in its log (a failure as an error, an end asked for as a note); at an
+// end that cannot wait, the settings written first.
+void WriteEndLine(const char* Line, bool Failure) {
+  if (Failure)
+    LogCoreError(Line);
+  else
+    LogCoreNote(Line);
+}
 void KeepSettings() {
   if (gServices) gServices->SaveSettings();
 }
 
-// Says, in the log and a box, that the settings cannot be kept in File and why.
+// Says, in the log and a box, that the settings cannot be kept in File and why. The main window
+// shows first and the box stands over it, as every later box does: alone on the screen, before
+// any window of the program, it would not say whose it is.
 void SayWhereSettingsStay(const String& File) {
   const String trouble = SettingsTrouble(File);
   if (trouble.empty()) return;
   const String text = Format("The settings cannot be kept in %s (%s). The program starts with its defaults.",
                              File.c_str(), trouble.c_str());
   LogCoreError(text);
+  FormMain->Show();
   ShowInformation(text);
 }
 
 void StartFailed(const String& Message) {
-  NoteProgramEnd("the start failed: " + Message);
+  NoteProgramFailure("the start failed: " + Message);
   Application()->MessageBox(Message, Application()->GetTitle(), MB_OK);
   Application()->Terminate();
   // The windows made so far go; the services stay, so that nothing is written back.

@@ -102,6 +102,13 @@ void TFormProgress::WMStartRun(TMessage&) {
   FRun->Start();
 }
 
+void TFormProgress::WMEndSession(TMessage& Message) {
+  if (!Message.WParam) return;
+  FStartPending = false;
+  SetTimers(false);
+  FRun->Abandon();
+}
+
 void TFormProgress::ShowFigures() {
   const TProgressFigures& figures = FRun->GetFigures();
   pbCurr->SetPosition(figures.Current);
@@ -226,6 +233,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TFormProgress,
     FIELD(UpdatePreview), METHOD(FormCreate), METHOD(FormShow), METHOD(FormCloseQuery), METHOD(FormClose),
     METHOD(UpdateProgressTimer), METHOD(UpdatePreviewTimer), METHOD(btnPauseClick), METHOD(btnCancelClick))
 
-TAVREN_MESSAGE_TABLE(TFormProgress, MESSAGE_HANDLER(kStartRun, WMStartRun))
+TAVREN_MESSAGE_TABLE(TFormProgress, MESSAGE_HANDLER(kStartRun, WMStartRun),
+                     MESSAGE_HANDLER(WM_ENDSESSION, WMEndSession))
 
 void ProgressStart() { RegisterClasses({TFormProgress::ClassInfo()}); }

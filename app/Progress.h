@@ -68,6 +68,9 @@ class TFormProgress : public TForm {
   void SetTimers(bool On);
   // Starts the run the showing asked for, once the window is on the screen.
   void WMStartRun(TMessage& Message);
+  // The session ends (a signal): nobody is there to answer whether to cancel, so the run stops
+  // without asking; the loop's end takes the window down.
+  void WMEndSession(TMessage& Message);
   void EndCancelQuestion();
   // Shows the engine's picture, when "Show Preview" is checked; without one, the empty black
   // picture when asked. Switches the timers off when the engine fails.

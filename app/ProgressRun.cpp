@@ -146,6 +146,10 @@ void TProgressRun::SetupAndRun(const String& Source, const String& Output, const
 // A half-described or failed job is dropped, so the engine is idle for the next file.
 void TProgressRun::Skip(Integer Index, const String& Why) {
   FFailures.push_back(ExtractFileName(FTasks[size_t(Index)].Source) + ": " + Why);
+  ResetEngine();
+}
+
+void TProgressRun::ResetEngine() {
   try {
     FConverter->Cancel();
   } catch (const Exception& e) {
@@ -236,6 +240,13 @@ bool TProgressRun::Cancel() {
   }
   SetJobRunning(false);
   return true;
+}
+
+void TProgressRun::Abandon() {
+  FCancelled = true;
+  if (!FJobRunning) return;
+  SetJobRunning(false);
+  ResetEngine();
 }
 
 void TProgressRun::EngineState(Integer State) {

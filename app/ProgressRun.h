@@ -57,6 +57,10 @@ class TProgressRun : public TObject {
   // of the clock; answers false, after telling the user, when it did not stop in time. Nothing
   // further is started.
   bool Cancel();
+  // The program is ending and nobody is there to be asked or told: the job stops now (the engine
+  // drops the file it was writing), nothing further is started, and no message is taken
+  // meanwhile (the loops around must see the end).
+  void Abandon();
 
   Integer GetCurrent() const { return FCurrent; }
   const TProgressFigures& GetFigures() const { return FFigures; }
@@ -78,6 +82,8 @@ class TProgressRun : public TObject {
   // Describes the job to the engine in the order it expects and starts it; returns at once.
   void SetupAndRun(const String& Source, const String& Output, const FormatDetail& Detail, const TTaskInfo& Task);
   void Skip(Integer Index, const String& Reason);
+  // Drops the engine's job, a running one stopped; a failure is logged.
+  void ResetEngine();
   void Finish();
   // What the end-of-run list says of a job the engine ended with Code.
   String JobFailure(Byte Code);

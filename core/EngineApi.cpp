@@ -14,3 +14,5 @@ const TEngineApi& Engine() { return CurrentEngine(); }
 void SetEngine(const TEngineApi& Api) { CurrentEngine() = Api; }
 
 void LogCoreError(const String& Text) { Engine().LibUtil.LogWrite(Text.c_str()); }
+
+void LogCoreNote(const String& Text) { Engine().LibUtil.LogNote(Text.c_str()); }

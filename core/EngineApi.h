@@ -62,6 +62,8 @@ struct TLibUtilApi {
   TEngineResult (*LogClose)();
   // Writes one line of the core's own into the log (failures nobody else reports).
   void (*LogWrite)(const char* text);
+  // Writes one line of the core's own as a note: what the program did, not a failure.
+  void (*LogNote)(const char* text);
 };
 
 struct TCodecMgrApi {
@@ -87,3 +89,5 @@ void SetEngine(const TEngineApi& Api);
 
 // A line in the log about a failure that has nowhere else to go.
 void LogCoreError(const String& Text);
+// A line in the log about what the program did (how it ended), at the level of notes.
+void LogCoreNote(const String& Text);

@@ -13,6 +13,7 @@
 namespace {
 
 void WriteLogLine(const char* text) { EngineLog(TLogKind::Error, "%s", text); }
+void WriteLogNote(const char* text) { EngineLog(TLogKind::Info, "%s", text); }
 
 TEngineApi MakeRealEngine() {
   TEngineApi api{};
@@ -28,7 +29,7 @@ TEngineApi MakeRealEngine() {
                    MediaConv_SetVideo,     MediaConv_SetAudio,      MediaConv_Run,
                    MediaConv_Pause,        MediaConv_Continue,      MediaConv_Cancel,
                    MediaConv_GetSnap,      MediaConv_GetCurrentPosition, MediaConv_WaitFor};
-  api.LibUtil = {LogSetFileByName, LogSetLevel, LogClose, WriteLogLine};
+  api.LibUtil = {LogSetFileByName, LogSetLevel, LogClose, WriteLogLine, WriteLogNote};
   api.CodecMgr = {CodecMgrInit};
   return api;
 }

@@ -48,7 +48,7 @@ TEngineApi MissingEngine() {
                      Missing, Missing, Missing, Missing, Missing};
   api.MediaConv = {Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing,
                    Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing};
-  api.LibUtil = {Missing, Missing, Missing, MissingLogWrite};
+  api.LibUtil = {Missing, Missing, Missing, MissingLogWrite, MissingLogWrite};
   api.CodecMgr = {MissingCodecMgrInit};
   return api;
 }

@@ -14,6 +14,7 @@
 #include "user/InputEvents.h"
 #include "user/NativeDesktop.h"
 #include "user/ProgramEnd.h"
+#include "user/SessionEnd.h"
 #include "user/MessageNumbers.h"
 #include "user/Messages.h"
 #include "user/VirtualKeys.h"
@@ -420,7 +421,9 @@ void SdlBackend::Handle(const SDL_Event& event) {
     return;
   }
   if (event.type == FQuitEvent) {
-    HandleQuit(String("the signal ") + QuitSignalName(event.user.code));
+    // A signal cannot answer a question (whether to cancel a conversion): the program ends
+    // without asking.
+    EndSession(String("the signal ") + QuitSignalName(event.user.code));
     return;
   }
   if (event.type == FIconicCheckEvent) {

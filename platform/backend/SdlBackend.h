@@ -11,8 +11,9 @@
 // when they have none) for the desktop's task list, and stand over the window they were opened
 // from (transient for it; a modal one as a modal dialog); minimizing iconifies the native window
 // where a window manager runs, and is refused where none does. The desktop's request
-// to quit (SIGTERM, SIGINT, SIGHUP, a session ending) closes the program's main windows as their
-// close buttons would: the signals only wake the loop, which does the closing.
+// to quit closes the program's main windows as their close buttons would; a signal (SIGTERM,
+// SIGINT, SIGHUP), which cannot answer what a close may ask, ends the session without asking
+// (user/SessionEnd.h). The signals only wake the loop, which does the ending.
 // Not shown: colour keys and window regions of native windows (SDL2 shapes only windows made as
 // shaped windows); such windows show their whole rectangle.
 

@@ -30,9 +30,9 @@ std::map<HWND, String>& Notes() {
   return *notes;
 }
 
-void WriteLine(const String& Text) {
+void WriteLine(const String& Text, bool Failure) {
   if (TEndLogWriter writer = gWriter.load()) {
-    writer(Text.c_str());
+    writer(Text.c_str(), Failure);
   } else {
     const String line = Text + "\n";
     static_cast<void>(!write(STDERR_FILENO, line.data(), line.size()));
@@ -111,7 +111,7 @@ void OnTerminate() {
   } else {
     what = "std::terminate without an exception";
   }
-  WriteLine("The program ends: " + what);
+  WriteLine("The program ends: " + what, true);
   gTerminating = true;  // the abort's signal follows from what was written
   std::abort();
 }
@@ -132,11 +132,16 @@ void SetEndLogFile(const String& Path) {
 }
 void SetEndKeeper(TEndKeeper Keeper) { gKeeper = Keeper; }
 
-void NoteToProgramLog(const String& Line) { WriteLine(Line); }
+void NoteToProgramLog(const String& Line) { WriteLine(Line, true); }
 
 void NoteProgramEnd(const String& Cause) {
   if (gNoted.exchange(true)) return;
-  WriteLine("The program ends: " + Cause);
+  WriteLine("The program ends: " + Cause, false);
+}
+
+void NoteProgramFailure(const String& Cause) {
+  if (gNoted.exchange(true)) return;
+  WriteLine("The program ends: " + Cause, true);
 }
 
 bool ProgramEndNoted() { return gNoted; }
@@ -150,12 +155,12 @@ void ResetProgramEnd() {
 
 void EndProgramAtOnce(const String& Cause, int ExitStatus) {
   gNoted = true;
-  WriteLine("The program ends at once: " + Cause);
+  WriteLine("The program ends at once: " + Cause, true);
   if (TEndKeeper keeper = gKeeper.load(); keeper && !gKept.exchange(true)) {
     try {
       keeper();
     } catch (...) {
-      WriteLine("Keeping the settings failed");
+      WriteLine("Keeping the settings failed", true);
     }
   }
   _exit(ExitStatus);

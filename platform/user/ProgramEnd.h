@@ -11,14 +11,17 @@
 #include "rtl/Types.h"
 #include "rtl/WinTypes.h"
 
-// Where the lines go: the program's log. Without a writer they go to standard error.
-using TEndLogWriter = void (*)(const char* Line);
+// Where the lines go: the program's log, as a failure when Failure (an end the program did not
+// choose) and as a note otherwise (the user, the desktop or a signal asked it to end). Without a
+// writer they go to standard error.
+using TEndLogWriter = void (*)(const char* Line, bool Failure);
 void SetEndLogWriter(TEndLogWriter Writer);
 // The log's file, for the line of a crash: a signal handler cannot call the writer, so it
 // appends to the file itself, in the log's line format. "" (the start): standard error.
 void SetEndLogFile(const String& Path);
 
-// A line for the same log about something the program outlived (an error of the display).
+// A line for the same log about something the program outlived (an error of the display), as a
+// failure.
 void NoteToProgramLog(const String& Line);
 
 // What is kept when the process has to end at once (the settings). Runs at most once.
@@ -26,8 +29,10 @@ using TEndKeeper = void (*)();
 void SetEndKeeper(TEndKeeper Keeper);
 
 // Writes "The program ends: <Cause>" for the first cause of a run; later ones follow from it
-// and are not written.
+// and are not written. NoteProgramEnd is for an end that was asked for (a note in the log),
+// NoteProgramFailure for one the program did not choose (a failed start).
 void NoteProgramEnd(const String& Cause);
+void NoteProgramFailure(const String& Cause);
 // Whether an end has been written since the start (or the last ResetProgramEnd).
 bool ProgramEndNoted();
 // Forgets the end written and the close notes (the start of a run, tests).

@@ -273,6 +273,54 @@ TEST_F(ProgressWindowTest, ARunEndingUnderTheCancelQuestionTakesItDown) {
   EXPECT_TRUE(asked.empty()) << "a run that has ended asks nothing more";
 }
 
+// The session ends (a signal) during the run, or while the user is asked whether to cancel it:
+// nobody is there to answer, so the run stops without a question and starts nothing further.
+TEST_F(ProgressWindowTest, TheSessionsEndStopsTheRunWithoutAsking) {
+  for (const bool underTheQuestion : {false, true}) {
+    SCOPED_TRACE(underTheQuestion ? "under the cancel question" : "during the run");
+    TFakeEngineScope engine;
+    Queue("/media/a.avi");
+    Queue("/media/b.avi");
+    window->Show();
+    Settle();
+    asked.clear();
+    const size_t runs = engine->CallsOf("MediaConv_Run").size();
+    const size_t cancels = engine->CallsOf("MediaConv_Cancel").size();
+    // Had the run gone on, the next file would start at the next poll.
+    engine->Finished = 1;
+    if (underTheQuestion) {
+      SetModalResponder([&](const ModalRequest& request) {
+        asked.push_back(request.text);
+        // What the end of a session sends, and the quit that follows it.
+        SendMessage(window->GetHandle(), WM_ENDSESSION, TRUE, 0);
+        PostQuitMessage(0);
+        return 0;
+      });
+      window->btnCancelClick(window->btnCancel);
+      EXPECT_EQ(asked, std::vector<String>{"Cancel conversion?"});
+      // The quit took the question down unanswered; this test's loops must not see it.
+      MSG quit;
+      EXPECT_TRUE(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    } else {
+      PostMessage(window->GetHandle(), WM_ENDSESSION, TRUE, 0);
+      Settle();
+      EXPECT_TRUE(asked.empty());
+    }
+    Run(900);
+    EXPECT_EQ(engine->CallsOf("MediaConv_Cancel").size(), cancels + 1);
+    EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), runs) << "nothing further started";
+    EXPECT_TRUE(TimersOff());
+    EXPECT_TRUE(host.Boxes.empty());
+    SetModalResponder([this](const ModalRequest& request) {
+      asked.push_back(request.text);
+      return answer;
+    });
+    window->Hide();
+    window->ClearTasks();
+    tasks.clear();
+  }
+}
+
 // Every output kept or unnamed: the questions and the summary come over the window, and the
 // picture stays black, whatever the engine still holds from an earlier run.
 TEST_F(ProgressWindowTest, ARunThatConvertsNothingShowsTheWindowFirstAndNoOldPicture) {

@@ -123,6 +123,7 @@ TEngineApi MakeFake() {
   api.LibUtil.LogSetLevel = [](Integer l) { return Record("LogSetLevel", l); };
   api.LibUtil.LogClose = [] { return Record("LogClose"); };
   api.LibUtil.LogWrite = [](const char* t) { Record("LogWrite", t); };
+  api.LibUtil.LogNote = [](const char* t) { Record("LogNote", t); };
   api.CodecMgr.CodecMgrInit = [](const char* f) { return Record("CodecMgrInit", f); };
   return api;
 }

@@ -1,5 +1,6 @@
 #include "MonkeySteps.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -44,6 +45,10 @@ const TMonkeyKey kMonkeyKeys[] = {
     {"F4", false, false, true},      {"x", false, false, false},      {"7", false, false, false},
 };
 
+// The clip editor's crop edges and effect bars, by the names of their controls.
+const char* const kMonkeyCropEdges[] = {"Left", "Top", "Right", "Bottom"};
+const char* const kMonkeyEffects[] = {"Brightness", "Contrast", "Volume"};
+
 // Names a person might type: letters, digits, a space, a dot, a letter of another language.
 const char* const kMonkeyTexts[] = {"clip", "a b", "x.1", "0500", "été", "ren_352", "..", "Z"};
 
@@ -59,40 +64,52 @@ MonkeyStep MakeMonkeyStep(uint64_t Seed, uint64_t Index) {
   step.ToX = MonkeyPlace(random);
   step.ToY = MonkeyPlace(random);
   step.Popup = random.Chance(30);
+  // Three in a hundred of the steps that would close the main window do: about one step in two
+  // thousand.
+  step.MayEnd = random.Chance(3);
   const int roll = random.Below(1000);
-  if (roll < 330) {
+  if (roll < 320) {
     step.Kind = MonkeyKind::Click;
-  } else if (roll < 380) {
+  } else if (roll < 370) {
     step.Kind = MonkeyKind::DoubleClick;
-  } else if (roll < 410) {
+  } else if (roll < 400) {
     step.Kind = MonkeyKind::RightClick;
-  } else if (roll < 500) {
+  } else if (roll < 490) {
     step.Kind = MonkeyKind::Drag;
-  } else if (roll < 550) {
+  } else if (roll < 540) {
     step.Kind = MonkeyKind::Wheel;
     step.Count = 1 + random.Below(4);
     step.Down = random.Chance(50);
-  } else if (roll < 760) {
+  } else if (roll < 750) {
     step.Kind = MonkeyKind::Key;
     const TMonkeyKey& key = kMonkeyKeys[random.Below(static_cast<int>(std::size(kMonkeyKeys)))];
     step.Key = key.Name;
     step.Shift = key.Shift;
     step.Control = key.Control;
     step.Alt = key.Alt;
-  } else if (roll < 800) {
+  } else if (roll < 790) {
     step.Kind = MonkeyKind::Type;
     step.Text = kMonkeyTexts[random.Below(static_cast<int>(std::size(kMonkeyTexts)))];
-  } else if (roll < 900) {
+  } else if (roll < 890) {
     step.Kind = MonkeyKind::Command;
     step.Command = kMonkeyCommands[random.Below(static_cast<int>(std::size(kMonkeyCommands)))];
-  } else if (roll < 940) {
+  } else if (roll < 920) {
     step.Kind = MonkeyKind::Move;
-  } else if (roll < 970) {
+  } else if (roll < 945) {
     step.Kind = MonkeyKind::Close;
-  } else {
+  } else if (roll < 965) {
     step.Kind = MonkeyKind::Trimmed;
     step.Count = random.Below(8);
     step.Text = "ren_" + std::to_string(random.Below(1000));
+  } else if (roll < 985) {
+    step.Kind = MonkeyKind::Cropped;
+    step.Count = random.Below(8);
+    step.Command = kMonkeyCropEdges[random.Below(static_cast<int>(std::size(kMonkeyCropEdges)))];
+    step.Text = std::to_string(random.Below(200));
+  } else {
+    step.Kind = MonkeyKind::Effects;
+    step.Count = random.Below(8);
+    step.Command = kMonkeyEffects[random.Below(static_cast<int>(std::size(kMonkeyEffects)))];
   }
   return step;
 }
@@ -120,6 +137,12 @@ std::string DescribeMonkeyStep(const MonkeyStep& Step) {
     case MonkeyKind::Trimmed:
       return "row " + std::to_string(Step.Count) + " (of the rows there are) trimmed on the range bar, OK, its "
              "destination clicked, Ctrl+A, \"" + Step.Text + "\", Enter, its source clicked 0.05 s later";
+    case MonkeyKind::Cropped:
+      return "row " + std::to_string(Step.Count) + " (of the rows there are) on the crop page: its " + Step.Command +
+             " edge clicked, Ctrl+A, \"" + Step.Text + "\", Tab, OK";
+    case MonkeyKind::Effects:
+      return "row " + std::to_string(Step.Count) + " (of the rows there are) on the effect page: its " + Step.Command +
+             " bar clicked" + at + " of it, OK";
   }
   return "?";
 }
@@ -128,11 +151,20 @@ bool MonkeyStepCloses(const MonkeyStep& Step) {
   return Step.Kind == MonkeyKind::Close || (Step.Kind == MonkeyKind::Key && Step.Alt && Step.Key == "F4");
 }
 
+bool MonkeyStepEdits(const MonkeyStep& Step) {
+  return Step.Kind == MonkeyKind::Trimmed || Step.Kind == MonkeyKind::Cropped || Step.Kind == MonkeyKind::Effects;
+}
+
 MonkeyRun MonkeyRunFromEnvironment() {
   MonkeyRun run;
   run.Seed = 20261212;
   run.Seconds = 60;
   if (const char* seed = std::getenv("TAVREN_MONKEY_SEED"); seed && *seed) run.Seed = std::strtoull(seed, nullptr, 0);
+  // A new seed for each run (0 or "new"): the clock's nanoseconds, mixed.
+  if (run.Seed == 0) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    run.Seed = TMonkeyRandom(static_cast<uint64_t>(now), 0).Next() | 1;
+  }
   if (const char* steps = std::getenv("TAVREN_MONKEY_STEPS"); steps && *steps) {
     run.Steps = std::strtoull(steps, nullptr, 0);
     run.Seconds = 0;

@@ -21,6 +21,10 @@ enum class MonkeyKind {
   Close,        // the window manager asked to close the window
   Trimmed,      // a row trimmed on the range bar and OK, its destination renamed to Text, its
                 // source clicked about 0.05 s after the Enter (row: Count)
+  Cropped,      // a row's clip editor opened on its crop page, the crop's edge Command ("Left",
+                // "Top", "Right" or "Bottom") typed as Text, and OK (row: Count)
+  Effects,      // a row's clip editor opened on its effect page, the track bar Command
+                // ("Brightness", "Contrast" or "Volume") clicked at X of its width, and OK (row: Count)
 };
 
 struct MonkeyStep {
@@ -34,6 +38,9 @@ struct MonkeyStep {
   std::string Key;
   std::string Text;
   std::string Command;
+  // For a step that would close the main window (and so end the program): whether it may. Most
+  // may not, so that a run reaches what a program long in use holds; the driver skips the others.
+  bool MayEnd = false;
 };
 
 // Step number Index of the run with this seed.
@@ -42,8 +49,12 @@ MonkeyStep MakeMonkeyStep(uint64_t Seed, uint64_t Index);
 std::string DescribeMonkeyStep(const MonkeyStep& Step);
 // The step asks the window it goes to to close (Alt+F4, the window manager's close).
 bool MonkeyStepCloses(const MonkeyStep& Step);
+// The step edits a row in the clip editor (and for Trimmed renames it): the list must hold what
+// the editor held at its OK.
+bool MonkeyStepEdits(const MonkeyStep& Step);
 
-// How long the driver runs, from the environment: TAVREN_MONKEY_SEED (default: a fixed seed),
+// How long the driver runs, from the environment: TAVREN_MONKEY_SEED (default: a fixed seed; 0
+// or "new": one made from the clock, printed at the start),
 // TAVREN_MONKEY_STEPS (the number after which it stops; default: no limit) and
 // TAVREN_MONKEY_SECONDS (default: the short form's minute, none when only steps are given); it
 // stops at whichever limit comes first. TAVREN_MONKEY_FIRST starts at that step, on a program just

@@ -1,9 +1,14 @@
 #include "ProgramDesktop.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "app/Converter.h"
@@ -34,6 +39,58 @@ BOOL CollectTopWindow(HWND window, LPARAM data) {
   reinterpret_cast<std::vector<TopWindow>*>(data)->push_back({window, rect, text});
   return TRUE;
 }
+
+// Ends the test process, saying why, unless it is called off (destroyed) before its deadline.
+class TLoopDeadline {
+ public:
+  TLoopDeadline(std::chrono::milliseconds within, std::function<std::string()> report)
+      : FDeadline(std::chrono::steady_clock::now() + within), FReport(std::move(report)), FThread([this] { Watch(); }) {}
+  ~TLoopDeadline() {
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      FCalledOff = true;
+    }
+    FChanged.notify_all();
+    FThread.join();
+  }
+  TLoopDeadline(const TLoopDeadline&) = delete;
+  TLoopDeadline& operator=(const TLoopDeadline&) = delete;
+
+  // The deadline comes `within` from now, when that is earlier; `why` says what it waits for.
+  void Shorten(std::chrono::milliseconds within, const char* why) {
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      const auto at = std::chrono::steady_clock::now() + within;
+      if (at >= FDeadline) return;
+      FDeadline = at;
+      FWhy = why;
+    }
+    FChanged.notify_all();
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock<std::mutex> lock(FLock);
+    while (!FCalledOff) {
+      if (FChanged.wait_until(lock, FDeadline) != std::cv_status::timeout) continue;
+      if (FCalledOff || std::chrono::steady_clock::now() < FDeadline) continue;
+      std::printf("\nThe program's loop has not come back %s: a loop of the program that does not end (a modal "
+                  "window the test cannot close, a call that does not return) would hang the test, which ends "
+                  "here and fails.\n%s\n",
+                  FWhy, FReport ? FReport().c_str() : "");
+      std::fflush(nullptr);
+      _exit(1);
+    }
+  }
+
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  std::chrono::steady_clock::time_point FDeadline;
+  const char* FWhy = "by the test's deadline";
+  bool FCalledOff = false;
+  std::function<std::string()> FReport;
+  std::thread FThread;
+};
 
 // The application's idle handler while the program runs here: its idle time must not wait when the
 // loop below calls it (that loop waits itself), and must in every loop the program runs inside.
@@ -125,10 +182,12 @@ bool ProgramDesktopTest::RunProgram(const std::function<bool()>& done, int timeo
 bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& script,
                                       const std::function<bool()>& done, int timeoutMs) {
   std::atomic<bool> finished{false};
+  TLoopDeadline deadline(std::chrono::milliseconds(timeoutMs) + std::chrono::minutes(1), [this] { return HangReport(); });
   std::thread driver([&] {
     XDriver x(Display());
     if (x.Connected()) script(x);
     else ADD_FAILURE() << "the script cannot connect to " << Display();
+    deadline.Shorten(std::chrono::minutes(3), "three minutes after the script ended");
     // A script that failed or stopped (the monkey's limit) may leave windows of the program's
     // inner loops up: they are closed until this loop has the program again, so that the test ends.
     for (int tries = 0; tries < 30; ++tries) {

@@ -23,9 +23,15 @@ class ProgramDesktopTest : public DesktopTest {
   // window posts is taken here, never by the application (see Quit()).
   bool RunProgram(const std::function<bool()>& done, int timeoutMs = 30000);
   // Runs `script` on a thread of its own (with its own X connection) while the program's loop
-  // runs, until the script has ended and `done` holds; false after timeoutMs.
+  // runs, until the script has ended and `done` holds; false after timeoutMs. The loops the
+  // program runs meanwhile are this thread's own, and one that never ends (a modal window a fault
+  // left up that nothing closes) would hang the test: when the loop here has not come back a
+  // minute after timeoutMs, or three minutes after the script ended, the test process ends with
+  // status 1, printing why and HangReport().
   bool DriveProgram(const std::function<void(XDriver&)>& script, const std::function<bool()>& done = nullptr,
                     int timeoutMs = 120000);
+  // What a test that hangs says besides (the monkey: its seed and steps); any thread may ask.
+  virtual std::string HangReport() { return ""; }
   // Starts the program and waits for its main window (SetUp does; again after EndProgram).
   void StartProgram();
   // The main window closed: the program's loop would end now.

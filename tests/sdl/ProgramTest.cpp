@@ -1,7 +1,7 @@
 // The program as a process on the X server: closing its main form by the close button or asking
 // it to end by a signal runs its close handlers and ends it with 0. The converter itself, idle,
-// closed by the window manager or asked to end by a signal, ends through its own close path: with
-// 0, its settings written to configure.ini.
+// closed by the window manager or asked to end by a signal, ends with 0, its settings written to
+// configure.ini and its log saying why as a note (an end that was asked for is no error).
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "DesktopFixture.h"
 #include "TestProgram.h"
@@ -38,11 +39,18 @@ std::string ReadFile(const std::string& name) {
   return text;
 }
 
-// Starts the converter's binary for each way of asking it to end (0: the window manager's close)
-// and checks that it ended with 0 and wrote its settings.
+// Starts the converter's binary for each way of asking it to end and checks that it ended with
+// 0, wrote its settings and said why.
 void ConverterEndsThroughItsClosePath(XDriver& x, const std::string& display) {
-  const int kWays[] = {0, SIGTERM, SIGINT, SIGHUP};
-  for (int signal : kWays) {
+  struct Way {
+    int signal;  // 0: the window manager's close
+    const char* logged;
+  };
+  const Way kWays[] = {{0, " INFO  The program ends: the main window was closed (the window manager's close)\n"},
+                       {SIGTERM, " INFO  The program ends: the signal SIGTERM\n"},
+                       {SIGINT, " INFO  The program ends: the signal SIGINT\n"},
+                       {SIGHUP, " INFO  The program ends: the signal SIGHUP\n"}};
+  for (const auto& [signal, logged] : kWays) {
     SCOPED_TRACE(signal ? strsignal(signal) : "the window manager's close");
     ScratchDir config;
     const char* saved = std::getenv("XDG_CONFIG_HOME");
@@ -66,6 +74,8 @@ void ConverterEndsThroughItsClosePath(XDriver& x, const std::string& display) {
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     EXPECT_EQ(access(config.File("tavren/configure.ini").c_str(), R_OK), 0) << "configure.ini was not written";
+    const std::string log = config.Read("tavren/tavren.log");
+    EXPECT_NE(log.find(logged), std::string::npos) << log;
   }
 }
 
@@ -74,6 +84,56 @@ void ConverterEndsThroughItsClosePath(XDriver& x, const std::string& display) {
 TEST_F(NoWindowManagerTest, ConverterEndsThroughItsClosePath) { ConverterEndsThroughItsClosePath(X(), Display()); }
 
 TEST_F(WindowManagerTest, ConverterEndsThroughItsClosePath) { ConverterEndsThroughItsClosePath(X(), Display()); }
+
+// Settings that cannot be kept (the settings folder is a file) are said in a box at the start: the
+// box stands over the main window, shown first, as a modal dialog of it, not alone on the screen.
+TEST_F(WindowManagerTest, TheBoxAtTheStartStandsOverTheMainWindow) {
+  ScratchDir scratch;
+  scratch.Write("plain", "a file where the settings folder belongs");
+  const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+  const char* savedTemp = std::getenv("TMPDIR");
+  const std::string beforeConfig = savedConfig ? savedConfig : "", beforeTemp = savedTemp ? savedTemp : "";
+  setenv("XDG_CONFIG_HOME", scratch.File("plain").c_str(), 1);
+  setenv("TMPDIR", scratch.Path().c_str(), 1);  // the log goes there then
+  const char* argv[] = {TAVREN_PROGRAM, nullptr};
+  pid_t program = SpawnProgram(argv, Display());
+  if (savedConfig) setenv("XDG_CONFIG_HOME", beforeConfig.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+  if (savedTemp) setenv("TMPDIR", beforeTemp.c_str(), 1);
+  else unsetenv("TMPDIR");
+  ASSERT_GT(program, 0);
+  std::string front, over;
+  bool modal = false, mainShown = false;
+  const bool settled = X().WaitFor(
+      [&] {
+        const std::vector<XWindow> stacking = X().Stacking();
+        if (stacking.empty()) return false;
+        front = X().Title(stacking.back());
+        const XWindow owner = X().TransientFor(stacking.back());
+        over = owner ? X().Title(owner) : "";
+        modal = X().Modal(stacking.back());
+        // The main window on the screen under the box, painted: its corner is not the desktop's.
+        mainShown = owner && stacking.size() >= 2 && stacking[stacking.size() - 2] == owner;
+        if (mainShown) {
+          const RECT main = X().Geometry(owner);
+          mainShown = X().Pixel({main.Left + 8, main.Bottom - 8}) != X().Pixel({0, 0});
+        }
+        return front == "Information" && over == "Video Converter" && modal && mainShown;
+      },
+      60000);
+  EXPECT_TRUE(settled) << "in front: \"" << front << "\" over \"" << over << "\"" << (modal ? ", modal" : "")
+                       << "; the main window " << (mainShown ? "shown under it" : "not shown under it");
+  Shot("settings-box", &X());
+  X().Key("Return");
+  EXPECT_TRUE(X().WaitFor([&] { return X().FindWindow("Information") == 0; }, 20000)) << "the box stayed";
+  kill(program, SIGTERM);
+  const int status = WaitForExit(program, 30000);
+  if (status == -1) {
+    kill(program, SIGKILL);
+    WaitForExit(program, 5000);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+}
 
 TEST_F(NoWindowManagerTest, ProgramEndsWithZeroAfterItsCloseHandlers) {
   const POINT closeButton = CloseButtonOffset();
