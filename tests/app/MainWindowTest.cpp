@@ -286,6 +286,7 @@ TEST_F(MainWindowTest, TheWindowWithThreeFilesAndAPreview) {
   // A row deleted while its file is still listed keeps the preview; Clear stops it.
   GlobalVideoList->Delete(0);
   EXPECT_EQ(FormMain->lblName->GetCaption(), "vga.mp4");
+  EXPECT_FALSE(FormMain->lblName->GetShowAccelChar()) << "an '&' of a file name would show as an underline";
   EXPECT_GT(GlobalMediaPlayer->Position(), 0);
   FormMain->ClearVideo(FormMain);
   Settle();

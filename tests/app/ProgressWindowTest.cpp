@@ -93,6 +93,8 @@ TEST_F(ProgressWindowTest, PauseFreezesBothBarsUntilResumed) {
   EXPECT_EQ(Bars(), (std::vector<double>{20, 10}));
   EXPECT_EQ(window->lblTotal->GetCaption(), "[1/2]");
   EXPECT_EQ(window->lblFile->GetCaption(), "a.avi");
+  // A file name is no caption: an '&' in it shows as itself, not as an underline.
+  EXPECT_FALSE(window->lblFile->GetLabelProperties()->GetShowAccelChar());
 
   window->btnPauseClick(window->btnPause);
   EXPECT_EQ(window->btnPause->GetCaption(), "Resume");
