@@ -79,17 +79,18 @@ void TProgressRun::Start() {
   FFinished = false;
   FCancelled = false;
   FFigures = {};
+  FEndHeld = false;
   FFailures.clear();
   if (OnState) OnState(2);
   StartFrom(0);
+  if (FJobRunning) ShowCounter(FCurrent);
 }
 
 void TProgressRun::StartFrom(Integer Index) {
   TFlagScope busy(FBusy);
   for (FCurrent = Index; FCurrent < GetCount() && !FCancelled; ++FCurrent) {
-    ShowCounter();
     if (StartTask(FCurrent)) return;
-    FFigures.Total = Percent((FCurrent + 1) * 100.0 / GetCount());
+    FFigures.Total = TotalPercent(0, FCurrent + 1);
   }
   if (!FCancelled) Finish();
 }
@@ -128,12 +129,16 @@ bool TProgressRun::StartTask(Integer Index) {
       if (FCancelled) return false;
     }
     SetupAndRun(entry.Source, output, detail, task);
+  } catch (const EConvertException& e) {
+    // The engine refused the job's set-up: said at once, as every failure of the engine is.
+    Skip(Index, Reason(e.Message()));
+    Application()->HandleException(nullptr);
+    return false;
   } catch (const Exception& e) {
     Skip(Index, Reason(e.Message()));
     return false;
   }
   SetJobRunning(true);
-  FFigures.Current = 0;
   return true;
 }
 
@@ -159,6 +164,7 @@ void TProgressRun::ResetEngine() {
 
 void TProgressRun::Finish() {
   FFinished = true;
+  if (GetCount() > 0) ShowCounter(GetCount() - 1);
   SetJobRunning(false);
   if (OnState) OnState(3);
   String text = "All conversion tasks have been finished!";
@@ -170,13 +176,22 @@ void TProgressRun::Finish() {
   ShowInformation(text);
 }
 
-void TProgressRun::ShowCounter() {
-  FFigures.Counter = Format("[%d/%d]", FCurrent + 1, GetCount());
-  FFigures.FileName = ExtractFileName(FTasks[size_t(FCurrent)].Source);
+Double TProgressRun::TotalPercent(Double Current, Integer Done) const {
+  return std::clamp(Current / GetCount() + Done * 100.0 / GetCount(), 0.0, 100.0);
+}
+
+void TProgressRun::ShowCounter(Integer Index) {
+  FFigures.Counter = Format("[%d/%d]", Index + 1, GetCount());
+  FFigures.FileName = ExtractFileName(FTasks[size_t(Index)].Source);
 }
 
 void TProgressRun::Poll() {
-  if (FBusy || !FJobRunning) return;
+  if (FBusy) return;
+  if (FEndHeld) {
+    FEndHeld = false;
+    return;
+  }
+  if (!FJobRunning) return;
   {
     TFlagScope busy(FBusy);
     const TTaskInfo& task = *FTasks[size_t(FCurrent)].Task;
@@ -184,10 +199,12 @@ void TProgressRun::Poll() {
     const Double length = Double(task.EndTime - task.StartTime);
     const Double done = Double(FConverter->Position() - task.StartTime);
     FFigures.Current = Percent(done * 100 / length);
-    FFigures.Total = Percent(FFigures.Current / Double(GetCount()) + FCurrent * 100 / Double(GetCount()));
-    ShowCounter();
+    FFigures.Total = TotalPercent(done * 100 / length, FCurrent);
+    ShowCounter(FCurrent);
   }
   CheckFinished();
+  // This poll shows the end it saw itself.
+  FEndHeld = false;
 }
 
 void TProgressRun::CheckFinished() {
@@ -197,10 +214,11 @@ void TProgressRun::CheckFinished() {
   if (OnJobEnd) OnJobEnd(this);
   SetJobRunning(false);
   if (const Byte code = FConverter->GetJobResult())
-    FFailures.push_back(FFigures.FileName + ": " + JobFailure(code));
+    FFailures.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + JobFailure(code));
   else
     FFigures.Current = 100;
-  FFigures.Total = Percent((FCurrent + 1) * 100 / Double(GetCount()));
+  FFigures.Total = TotalPercent(0, FCurrent + 1);
+  FEndHeld = true;
   StartFrom(FCurrent + 1);
 }
 

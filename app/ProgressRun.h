@@ -12,8 +12,8 @@
 
 // What the window shows of the run after a poll.
 struct TProgressFigures {
-  Integer Current = 0;  // per cent of the file being converted
-  Integer Total = 0;    // per cent of the whole run
+  Integer Current = 0;  // whole per cent of the file being converted
+  Double Total = 0;     // per cent of the whole run (2 of 3 files is 66.67)
   String Counter;       // "[2/3]"
   String FileName;      // the source without its folder
 };
@@ -47,7 +47,9 @@ class TProgressRun : public TObject {
   void Start();
   // Follows the engine once: moves the figures and, when the job has ended, starts the next
   // file or ends the run. Does nothing while a file is being set up, a poll is under way or no
-  // job runs (the replace question and the cancel wait let timers in).
+  // job runs (the replace question and the cancel wait let timers in). A job that ended between
+  // two polls keeps the figures of its end (100 %, its name) for one poll, so that the window
+  // shows them before those of the next file.
   void Poll();
   // The end of the job only: what the run's own watch does between two polls.
   void CheckFinished();
@@ -88,7 +90,10 @@ class TProgressRun : public TObject {
   // What the end-of-run list says of a job the engine ended with Code.
   String JobFailure(Byte Code);
   void EngineState(Integer State);
-  void ShowCounter();
+  // The counter and the name of the file at Index.
+  void ShowCounter(Integer Index);
+  // Per cent of the whole run with Done files converted and the next at Current per cent.
+  Double TotalPercent(Double Current, Integer Done) const;
   void WatchTick(TObject* Sender);
   void SetJobRunning(bool Running);
 
@@ -101,6 +106,8 @@ class TProgressRun : public TObject {
   bool FFinished = false;
   bool FCancelled = false;
   bool FBusy = false;
+  // A job's end was seen by the watch: the next poll shows the figures it left.
+  bool FEndHeld = false;
   TProgressFigures FFigures;
   std::vector<String> FFailures;
   std::unique_ptr<TTimer> FFinishWatch;

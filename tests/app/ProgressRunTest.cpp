@@ -91,10 +91,14 @@ TEST_F(ProgressRunTest, ThreeFilesCountUpAndEndOnceAtAHundred) {
     run->Poll();
     counters.push_back(run->GetFigures().Counter);
     EXPECT_EQ(run->GetFigures().Current, 50);
-    EXPECT_EQ(run->GetFigures().Total, (file * 100 + 50) / 3);
+    EXPECT_DOUBLE_EQ(run->GetFigures().Total, (file * 100 + 50) / 3.0) << "2 of 3 is 66.67, not 66";
     engine->Finished = 1;
     run->Poll();
     engine->Finished = 0;
+    // The poll that sees the end shows it: the file full, under its own name.
+    EXPECT_EQ(run->GetFigures().Current, 100);
+    EXPECT_DOUBLE_EQ(run->GetFigures().Total, (file + 1) * 100 / 3.0);
+    EXPECT_EQ(run->GetFigures().Counter, counters.back());
   }
   EXPECT_EQ(counters, (std::vector<String>{"[1/3]", "[2/3]", "[3/3]"}));
   EXPECT_EQ(run->GetFigures().Current, 100);
@@ -160,14 +164,15 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
     return IDCANCEL;
   });
   run->Start();
-  EXPECT_EQ(asked, std::vector<String>{"Are you sure you want to replace the exiting file 'kept_avi.wmv'?"})
-      << "a source is never offered for replacing";
+  // A source is never offered for replacing; the engine's refusal of a set-up is said at once.
+  EXPECT_EQ(asked, (std::vector<String>{"Are you sure you want to replace the exiting file 'kept_avi.wmv'?",
+                                        "Converting occured exception\r\nCannot create output file."}));
   EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 1u);
   EXPECT_EQ(engine->CallsOf("MediaConv_AddInputFile").back(), "MediaConv_AddInputFile(/media/good.avi)");
   EXPECT_EQ(engine->CallsOf("MediaConv_Cancel").size(), 7u) << "each skipped file leaves the engine idle";
   EXPECT_EQ(engine->CallsOf("MediaConv_AddInputFile").size(), 2u) << "nothing is asked of the others";
   EXPECT_EQ(run->GetFigures().Counter, "[8/8]");
-  EXPECT_EQ(run->GetFigures().Total, 87);
+  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 87.5);
   EXPECT_TRUE(host.Boxes.empty());
 
   // The last job fails in the engine: its bar stays where it was, and the end names everything.
@@ -222,6 +227,17 @@ TEST_F(ProgressRunTest, TheNextFileStartsAsSoonAsTheEngineFinishes) {
   Settle();
   EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 2u) << "no wait for the window's next poll";
   EXPECT_EQ(run->GetCurrent(), 1);
+  // The window's next poll still shows the first file full; the one after shows the second.
+  engine->Finished = 0;
+  engine->Position = 30000000;
+  run->Poll();
+  EXPECT_EQ(run->GetFigures().Current, 100);
+  EXPECT_EQ(run->GetFigures().Counter, "[1/2]");
+  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 50);
+  run->Poll();
+  EXPECT_EQ(run->GetFigures().Current, 30);
+  EXPECT_EQ(run->GetFigures().Counter, "[2/2]");
+  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 65);
 
   // Paused, the watch rests.
   engine->Finished = 0;

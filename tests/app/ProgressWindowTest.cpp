@@ -188,9 +188,13 @@ TEST_F(ProgressWindowTest, AShortJobShowsItsPictureAndASoundOnlyOneNone) {
     engine->Snapshot.clear();
   };
   Run(300);
-  ASSERT_EQ(window->lblTotal->GetCaption(), "[2/2]");
+  // The poll after its end shows the short file full, under its name; the next poll the other.
+  EXPECT_EQ(window->lblTotal->GetCaption(), "[1/2]");
+  EXPECT_EQ(window->pbCurr->GetPosition(), 100);
   TCanvas* canvas = window->ImageReview->GetPicture()->GetBitmap()->GetCanvas();
   EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(200, 0, 0))) << "the short file's last picture";
+  Run(300);
+  ASSERT_EQ(window->lblTotal->GetCaption(), "[2/2]");
   Run(1500);
   EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(clBlack)) << "nothing of the last file's";
 }
