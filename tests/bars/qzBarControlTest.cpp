@@ -480,6 +480,31 @@ TEST_F(BarControl, OpenerWalksEndAtADetachedPopupOpenedFromAnOrdinaryWindow) {
   delete middle;
 }
 
+TEST_F(BarControl, HidingTheActiveBarWindowClosesItsChainOnly) {
+  Show({"One"});
+  window->ChangeActive(true);
+  auto* opened = new TTestBarControl(manager);
+  opened->SetParent(form);
+  opened->SetOpenerBar(window);
+  opened->ChangeActive(true);
+  // A window activated over them from elsewhere (a popup menu of its own).
+  auto* other = new TTestBarControl(manager);
+  other->SetParent(form);
+  other->ChangeActive(true);
+  EXPECT_EQ(ActiveBarControl(), other);
+  HideActiveBarControl();
+  EXPECT_FALSE(other->GetActive());
+  EXPECT_TRUE(opened->GetActive());
+  EXPECT_EQ(ActiveBarControl(), opened);
+  HideActiveBarControl();
+  EXPECT_FALSE(opened->GetActive());
+  EXPECT_FALSE(window->GetActive());
+  EXPECT_EQ(ActiveBarControl(), nullptr);
+  HideActiveBarControl();
+  delete other;
+  delete opened;
+}
+
 TEST_F(BarControl, EscapeClosesAndLeavesTheChain) {
   Show({"One"});
   window->ChangeActive(true);

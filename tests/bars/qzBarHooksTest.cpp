@@ -5,6 +5,7 @@
 #include "BarControlTestSupport.h"
 #include "NavigationTestSupport.h"
 #include "backend/HeadlessBackend.h"
+#include "toolkit/bars/qzBarActiveChain.h"
 #include "toolkit/bars/qzBarHooks.h"
 #include "toolkit/bars/qzBarItemControlCombos.h"
 #include "user/Clock.h"
@@ -441,6 +442,18 @@ TEST_F(BarHooksOpenMenus, KeysGoToTheActiveBarWindowNotToTheFocus) {
   Press(VK_ESCAPE);
   EXPECT_FALSE(form->Saw(WM_KEYDOWN, VK_ESCAPE));
   EXPECT_FALSE(form->Saw(WM_KEYUP, VK_ESCAPE));
+  EXPECT_FALSE(levels[1]->GetActive());
+}
+
+// A bar window inside a disabled window (a modal dialog runs) does not take the keys.
+TEST_F(BarHooksOpenMenus, KeysPassAnActiveBarWindowWhoseFormIsDisabled) {
+  EnableWindow(form->GetHandle(), FALSE);
+  EXPECT_FALSE(IsActiveBarControlUsable());
+  Press(VK_ESCAPE);
+  EXPECT_TRUE(levels[1]->GetActive());
+  EnableWindow(form->GetHandle(), TRUE);
+  EXPECT_TRUE(IsActiveBarControlUsable());
+  Press(VK_ESCAPE);
   EXPECT_FALSE(levels[1]->GetActive());
 }
 

@@ -6,6 +6,7 @@
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
 #include "controls/Edit.h"
+#include "toolkit/bars/qzBarDropDownState.h"
 #include "toolkit/bars/qzBarItemControlCombos.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Clock.h"
@@ -193,6 +194,29 @@ TEST_F(ComboControls, F4OpensAndClosesTheListUnderTheCombo) {
   EXPECT_FALSE(ListShown());
   EXPECT_FALSE(IsWindow(listWindow) && screen.NativeWindowVisible(listWindow));
   EXPECT_TRUE(Control()->GetInPlaceActive());
+}
+
+// An open list is another popup for whoever asks, except, when the mouse counts, while the
+// cursor rests on the combo that opened it.
+TEST_F(ComboControls, AnOpenListCountsAsAnotherPopupUnlessTheMouseRestsOnItsCombo) {
+  ClickEdit();
+  ScriptKeyPress(VK_F4);
+  Pump();
+  ASSERT_TRUE(ListShown());
+  ASSERT_EQ(ActiveBarControl(), bar->GetBarControl());
+  TRect bounds;
+  ItemControlScreenBounds(Control(), bounds);
+  const TRect item = Control()->GetItemRect();
+  EXPECT_EQ(bounds.TopLeft(), bar->GetBarControl()->ClientToScreen(item.TopLeft()));
+  EXPECT_EQ(bounds.Width(), item.Width());
+  SetCursorPos(bounds.Left + 2, bounds.Top + 2);
+  EXPECT_TRUE(IsOtherPopupOpen(nullptr, false));
+  EXPECT_FALSE(IsOtherPopupOpen(nullptr, true));
+  SetCursorPos(bounds.Left + 2, bounds.Bottom + 60);
+  EXPECT_TRUE(IsOtherPopupOpen(nullptr, true));
+  ScriptKeyPress(VK_F4);
+  Pump();
+  EXPECT_FALSE(IsOtherPopupOpen(nullptr, false));
 }
 
 // Typing follows the open list: a prefix scrolls to its entry without choosing it, a whole entry

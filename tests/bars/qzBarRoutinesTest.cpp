@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "backend/HeadlessBackend.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/editors/kvContainer.h"
@@ -101,6 +103,25 @@ TEST(BarText, SmallHelpers) {
   EnsureMinWidth(width, 12);
   EXPECT_EQ(width, 12);
   EXPECT_EQ(ScaleByScreenDPI(100, 120), 80);
+}
+
+TEST(BarFonts, AssignBarFontGivesTheFaceAndKeepsTheTargetsColour) {
+  TFont source, target;
+  source.SetName("Arial");
+  source.SetHeight(-20);
+  source.SetColor(clRed);
+  target.SetColor(clBlue);
+  AssignBarFont(&source, &target, false);
+  EXPECT_EQ(target.GetName(), "Arial");
+  EXPECT_EQ(target.GetHeight(), -20);
+  EXPECT_EQ(target.GetColor(), clBlue);
+  // With the icon title's height, raised to at least 11 pixels.
+  LOGFONT iconTitle;
+  SystemParametersInfo(SPI_GETICONTITLELOGFONT, sizeof(iconTitle), &iconTitle, 0);
+  AssignBarFont(&source, &target, true);
+  EXPECT_EQ(target.GetName(), "Arial");
+  EXPECT_EQ(target.GetHeight(), std::min<Integer>(iconTitle.lfHeight, -11));
+  EXPECT_EQ(target.GetColor(), clBlue);
 }
 
 TEST_F(BarRoutines, TileBitmapStartsPartialTilesAtTheOrigin) {

@@ -21,6 +21,8 @@ struct TDropDownLook {
   TqzGripCorner corner = gcBottomRight;
   bool hot = false;
   bool down = false;
+  // The themed look's grip and close button.
+  bool themed = false;
   TRect grip, close;
 };
 
@@ -43,7 +45,8 @@ LRESULT DropDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_NCPAINT:
-      DrawDropDownWindowFrame(window, look.sizable, look.flat, look.corner, look.grip, look.close, look.hot, look.down);
+      DrawDropDownWindowFrame(window, look.sizable, look.flat, look.corner, look.grip, look.close, look.hot, look.down,
+                              GripBandHeight(), look.themed);
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -233,6 +236,7 @@ TEST_F(DropDownFrames, WithVisualStylesTheGripAndCloseButtonAreTheThemes) {
     look.corner = c.corner;
     look.hot = c.hot;
     look.down = c.down;
+    look.themed = true;
     HWND window = Show(look, bounds);
     const TDropDownLook& drawn = Looks()[window];
     const bool right = c.corner == gcTopRight || c.corner == gcBottomRight;
@@ -249,6 +253,12 @@ TEST_F(DropDownFrames, WithVisualStylesTheGripAndCloseButtonAreTheThemes) {
     EXPECT_EQ(theme.calls[1].part, 19);
     EXPECT_EQ(theme.calls[1].state, c.closeState);
   }
+  // The other looks keep the classic grip and close button while visual styles are in use.
+  theme.calls.clear();
+  TDropDownLook classic;
+  HWND window = Show(classic, bounds);
+  EXPECT_TRUE(theme.calls.empty());
+  EXPECT_EQ(Looks()[window].grip.Width(), GetSystemMetrics(SM_CXVSCROLL) + 4);
   SetThemeProvider(nullptr);
   SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "toolkit/bars/qzBarActiveChain.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarDropDownState.h"
 #include "toolkit/bars/qzBarQuickControl.h"
@@ -30,28 +31,34 @@ bool gMenusExpanded = false;
 
 TCustomqzBarControl* ActiveBarControl() { return gActiveBarControl; }
 
+bool IsActiveBarControlUsable() {
+  return gActiveBarControl && gActiveBarControl->HandleAllocated() &&
+         IsWindowEnabledUpChain(gActiveBarControl->GetHandle());
+}
+
 bool IsOtherPopupOpen(TCustomqzBarControl* ABarControl, bool ACheckMouse) {
   TCustomqzBarControl* reference = gActiveBarControl;
   if (!reference) reference = OpenQuickControl();
   if (!reference) return false;
   if (TqzBarItemControl* selected = reference->GetSelectedControl(); selected && selected->IsDroppedDown()) {
     if (!ACheckMouse) return true;
-    const TRect bounds = selected->GetItemRect();
-    const TPoint topLeft = reference->ClientToScreen(bounds.TopLeft());
+    TRect screen;
+    ItemControlScreenBounds(selected, screen);
     TPoint cursor;
     GetCursorPos(&cursor);
-    const TRect screen = Bounds(topLeft.X, topLeft.Y, bounds.Width(), bounds.Height());
     return !PtInRect(&screen, cursor);
   }
   return ABarControl != reference && reference->GetOpenerBar();
 }
 
+void ItemControlScreenBounds(TqzBarItemControl* AControl, TRect& R) {
+  const TRect bounds = AControl->GetItemRect();
+  const TPoint topLeft = AControl->GetParent()->ClientToScreen(bounds.TopLeft());
+  R = Bounds(topLeft.X, topLeft.Y, bounds.Width(), bounds.Height());
+}
+
 void HideActiveBarControl() {
-  while (TCustomqzBarControl* active = gActiveBarControl) {
-    active->CloseOnce();
-    // A window that would not close ends the walk.
-    if (gActiveBarControl == active) break;
-  }
+  if (gActiveBarControl) gActiveBarControl->CloseOnce();
 }
 
 TCustomqzBarControl* RootBarControl(TCustomqzBarControl* AControl) {

@@ -82,7 +82,8 @@ std::unique_ptr<TqzBarDesignController> gDesignController;
 }  // namespace
 
 TqzBarDesignController* DesignControllerInstance() {
-  if (!gDesignController) gDesignController = std::make_unique<TqzBarDesignController>();
+  // Once the bar unit has ended, nothing makes a new one: only an existing controller answers.
+  if (!gDesignController && !IsBarUnitFinalized()) gDesignController = std::make_unique<TqzBarDesignController>();
   return gDesignController.get();
 }
 

@@ -4,12 +4,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gdi/UxTheme.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarEditTheme.h"
+#include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/foundation/kvGraphics.h"
 #include "toolkit/foundation/qzThemeManager.h"
 #include "user/Rects.h"
 
 namespace {
+
+constexpr int EP_EDITTEXT = 1;
 
 // Floor division, so that tiles left of or above the origin land on the right cell.
 Integer FloorDiv(Integer A, Integer B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0)) ? 1 : 0); }
@@ -234,6 +239,21 @@ TColor ToolbarThemeColor() {
   return clBtnFace;
 }
 
+Integer EditThemeStateOf(TqzBarItemControl* AControl) { return AControl->IsEnabled() ? ETS_NORMAL : ETS_DISABLED; }
+
+TColor EditBackColorFromTheme(HTHEME ATheme, Integer AState) {
+  COLORREF colour;
+  if (AState == ETS_DISABLED && GetThemeColor(ATheme, EP_EDITTEXT, AState, TMT_FILLCOLOR, &colour) == S_OK)
+    return static_cast<TColor>(colour);
+  return static_cast<TColor>(GetSysColor(COLOR_WINDOW));
+}
+
+TColor EditTextColorFromTheme(HTHEME ATheme, Integer AState) {
+  COLORREF colour;
+  if (GetThemeColor(ATheme, EP_EDITTEXT, AState, TMT_TEXTCOLOR, &colour) == S_OK) return static_cast<TColor>(colour);
+  return static_cast<TColor>(GetSysColor(AState == ETS_DISABLED ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+}
+
 HFONT CreateSmallCaptionFont(TFont* AFont, bool AKeepSystemFont) {
   NONCLIENTMETRICS metrics;
   metrics.cbSize = sizeof(metrics);
@@ -250,15 +270,13 @@ HFONT CreateSmallCaptionFont(TFont* AFont, bool AKeepSystemFont) {
 }
 
 void AssignBarFont(TFont* ASource, TFont* ATarget, bool AUseIconTitleHeight) {
-  if (!AUseIconTitleHeight) {
-    // The same font: a copy of the description makes the same handle.
-    ATarget->Assign(ASource);
-    return;
-  }
-  LOGFONT iconTitle;
-  SystemParametersInfo(SPI_GETICONTITLELOGFONT, sizeof(iconTitle), &iconTitle, 0);
+  // The target takes the source's face only; its colour stays its own.
   LOGFONT font;
   GetObject(ASource->GetHandle(), sizeof(font), &font);
-  font.lfHeight = std::min<LONG>(iconTitle.lfHeight, -11);
+  if (AUseIconTitleHeight) {
+    LOGFONT iconTitle;
+    SystemParametersInfo(SPI_GETICONTITLELOGFONT, sizeof(iconTitle), &iconTitle, 0);
+    font.lfHeight = std::min<LONG>(iconTitle.lfHeight, -11);
+  }
   ATarget->SetHandle(CreateFontIndirect(&font));
 }

@@ -3,6 +3,7 @@
 #include "toolkit/bars/qzBarHooks.h"
 
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarActiveChain.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarDesignController.h"
@@ -79,7 +80,7 @@ bool KeyboardNavigation(Word AKey, LPARAM AFlags) {
     return true;
   }
   TCustomqzBarControl* active = ActiveBarControl();
-  if (active && active->IsUsable() && !active->IsCustomizing()) {
+  if (IsActiveBarControlUsable() && !active->IsCustomizing()) {
     // An editor in place takes its keys itself.
     if (IsEditingInPlace(active)) return false;
     if (down) SuppressKey(AKey);

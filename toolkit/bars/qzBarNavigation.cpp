@@ -6,6 +6,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarActiveChain.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarQuickControl.h"
 #include "toolkit/foundation/kvControls.h"
@@ -65,7 +66,7 @@ TqzBarNavigationController::~TqzBarNavigationController() {
 TCustomqzBarControl* TqzBarNavigationController::NavigationBarControl() {
   TCustomqzBarControl* active = ActiveBarControl();
   if (!active) return OpenQuickControl();
-  if (!active->IsUsable() || active->IsCustomizing()) return nullptr;
+  if (!IsActiveBarControlUsable() || active->IsCustomizing()) return nullptr;
   return active;
 }
 

@@ -8,11 +8,11 @@
 #include "gdi/Drawing.h"
 #include "gdi/GdiTypes.h"
 #include "gdi/SysColors.h"
-#include "gdi/ThemeEditColors.h"
 #include "gdi/UxTheme.h"
 #include "rtl/Math.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarDockControl.h"
+#include "toolkit/bars/qzBarEditTheme.h"
 #include "toolkit/bars/qzBarExtItemsCombos.h"
 #include "toolkit/bars/qzBarFlatPainter.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
@@ -254,7 +254,7 @@ HBRUSH TqzBarXPPainter::EditCaptionBrush(TqzBarItemControl* AControl) {
 void TqzBarXPPainter::DrawDropDownNonClient(HWND AWnd, bool ASizable, TqzGripCorner ACorner, TRect& AGripRect,
                                             TRect& ACloseButtonRect, bool AHot, bool ADown) {
   DrawDropDownWindowFrame(AWnd, ASizable, true, ACorner, AGripRect, ACloseButtonRect, AHot, ADown,
-                          ClassRef()->DropDownGripHeight());
+                          ClassRef()->DropDownGripHeight(), VisualStylesInUse());
 }
 
 Integer TqzBarXPPainter::DropDownGripHeight() {
@@ -272,25 +272,25 @@ void TqzBarXPPainter::DrawDot(TqzBarItemControlDrawParams* AParams, const TRect&
 // ---- Edits -------------------------------------------------------------------------------------
 
 TColor TqzBarXPPainter::EditDisabledColor(TqzBarItemControl*) {
-  return static_cast<TColor>(EditBackColorFromTheme(ObtainTheme(totEdit), ETS_DISABLED));
+  return EditBackColorFromTheme(ObtainTheme(totEdit), ETS_DISABLED);
 }
 
 TColor TqzBarXPPainter::EditBackgroundColor(TqzBarItemControl*) {
-  return static_cast<TColor>(EditBackColorFromTheme(ObtainTheme(totEdit), ETS_NORMAL));
+  return EditBackColorFromTheme(ObtainTheme(totEdit), ETS_NORMAL);
 }
 
 TColor TqzBarXPPainter::EditTextColor() {
-  return static_cast<TColor>(EditTextColorFromTheme(ObtainTheme(totEdit), ETS_NORMAL));
+  return EditTextColorFromTheme(ObtainTheme(totEdit), ETS_NORMAL);
 }
 
 TColor TqzBarXPPainter::EditDisabledTextColor() {
-  return static_cast<TColor>(EditTextColorFromTheme(ObtainTheme(totEdit), ETS_DISABLED));
+  return EditTextColorFromTheme(ObtainTheme(totEdit), ETS_DISABLED);
 }
 
 void TqzBarXPPainter::DrawEditBorder(TqzBarItemControlDrawParams* AParams, TRect& R) {
   TqzBarItemControl* control = AParams->ItemControl;
   HDC DC = AParams->TargetCanvas->DCHandle();
-  int state = control->IsEnabled() ? ETS_NORMAL : ETS_DISABLED;
+  int state = EditThemeStateOf(control);
   HTHEME theme = ObtainTheme(totEdit);
   RECT bounds = R, content{};
   if (GetThemeBackgroundContentRect(theme, DC, EP_EDITTEXT, state, &bounds, &content) != S_OK) {

@@ -193,7 +193,7 @@ void DrawGripBandCloseButton(HDC DC, TRect& R, bool AHighlighted, TqzGripCorner 
 }
 
 void DrawDropDownWindowFrame(HWND AWnd, bool ASizable, bool AFlat, TqzGripCorner ACorner, TRect& AGripRect,
-                             TRect& ACloseButtonRect, bool AHot, bool ADown, Integer AGripHeight) {
+                             TRect& ACloseButtonRect, bool AHot, bool ADown, Integer AGripHeight, bool AThemed) {
   TRect screenRect;
   GetWindowRect(AWnd, &screenRect);
   AGripRect = ACloseButtonRect = screenRect;
@@ -229,9 +229,8 @@ void DrawDropDownWindowFrame(HWND AWnd, bool ASizable, bool AFlat, TqzGripCorner
   line.Bottom = line.Top + 1;
   FillWithSysColor(DC, line, frameColor);
 
-  const bool themed = VisualStylesInUse();
   TRect grip = band;
-  if (themed)
+  if (AThemed)
     DrawThemedSizeGrip(DC, grip, ACorner);
   else
     DrawClassicSizeGrip(DC, grip, ACorner);
@@ -242,7 +241,7 @@ void DrawDropDownWindowFrame(HWND AWnd, bool ASizable, bool AFlat, TqzGripCorner
   AGripRect = Offset(grip, screenRect.Left, screenRect.Top);
 
   TRect button = band;
-  if (themed)
+  if (AThemed)
     DrawThemedCloseButton(DC, button, AHot || ADown, ACorner, AHot && ADown);
   else
     DrawGripBandCloseButton(DC, button, AHot || ADown, ACorner, AFlat, AHot && ADown);

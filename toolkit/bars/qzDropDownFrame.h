@@ -28,7 +28,8 @@ void DrawThemedSizeGrip(HDC DC, TRect& R, TqzGripCorner ACorner);
 void DrawThemedCloseButton(HDC DC, TRect& R, bool AHot, TqzGripCorner ACorner, bool APressed);
 // Frame and grip band of the window; the grip's and the close button's rectangles come back in
 // screen coordinates (both empty for a window that is not sizable, which gets the frame only).
-// The grip band, its dividing line included, is AGripHeight high.
+// The grip band, its dividing line included, is AGripHeight high; AThemed draws the grip and the
+// close button of the theme (the themed look), else the classic ones.
 void DrawDropDownWindowFrame(HWND AWnd, bool ASizable, bool AFlat, TqzGripCorner ACorner, TRect& AGripRect,
                              TRect& ACloseButtonRect, bool AHot, bool ADown,
-                             Integer AGripHeight = GripBandHeight());
+                             Integer AGripHeight = GripBandHeight(), bool AThemed = false);
