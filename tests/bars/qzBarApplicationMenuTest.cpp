@@ -315,6 +315,11 @@ TEST_F(ApplicationMenu, TheArrowsWalkItemsEntriesAndButtonsAsGroupsAndWrap) {
   node->ProcessNavKey(key);
   node->ProcessNavKey(key);
   EXPECT_EQ(selected(), own->GetLink(3));
+  // With no entry selected, the pane's node starts at the menu's first item.
+  key = VK_UP;
+  window->GetExtraPaneBar()->GetBarControl()->GetAccessibilityHelper()->ProcessNavKey(key);
+  EXPECT_EQ(selected(), own->GetLink(0));
+  for (Integer i = 0; i < 3; ++i) press(VK_DOWN);
   // Enter on an entry runs it; an accelerator finds a bottom button.
   press(VK_DOWN);
   press(VK_RETURN);
