@@ -93,6 +93,24 @@ class ApplicationMenu : public BarManagerOnForm {
   void Close() {
     if (menu && menu->GetMenuControl()) menu->GetMenuControl()->Dismiss();
   }
+  void AddEntries(std::initializer_list<const char*> APaths) {
+    for (const char* path : APaths)
+      static_cast<TqzBarExtraPaneItem*>(menu->GetExtraPane()->GetItems()->Add())->SetText(path);
+    menu->GetExtraPane()->SetOnItemClick(MakeEvent<&TRecorder::PaneClicked>(&recorder));
+  }
+  // Opens the menu with the items, two entries and the bottom buttons "Options" and AExit.
+  TqzBarApplicationMenuControl* OpenWithThreeGroups(std::initializer_list<const char*> AItems, const char* AExit) {
+    for (const char* caption : AItems) Button(caption, menu->GetItemLinks());
+    AddEntries({"/clips/a.avi", "/clips/b.avi"});
+    BottomButton("Options", 60);
+    BottomButton(AExit, 60);
+    return Open();
+  }
+  // The link of the control selected in the menu or in its pane; nil for none.
+  static TqzBarItemLink* SelectedLink(TqzBarApplicationMenuControl* AWindow) {
+    TqzBarItemControl* selected = AWindow->NavigationSelection();
+    return selected ? selected->GetLink() : nullptr;
+  }
   POINT Centre(TCustomqzBarControl* AWindow, const TRect& R) {
     TPoint p = AWindow->ClientToScreen(TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
     return {p.X, p.Y};
@@ -257,18 +275,12 @@ TEST_F(ApplicationMenu, ThePaneListsItsEntriesUnderTheHeaderAndReportsTheClicked
 }
 
 TEST_F(ApplicationMenu, TheArrowsWalkItemsEntriesAndButtonsAsGroupsAndWrap) {
-  for (const char* caption : {"&New", "&Open", "&Save", "&Print"}) Button(caption, menu->GetItemLinks());
-  for (const char* path : {"/clips/a.avi", "/clips/b.avi"})
-    static_cast<TqzBarExtraPaneItem*>(menu->GetExtraPane()->GetItems()->Add())->SetText(path);
-  menu->GetExtraPane()->SetOnItemClick(MakeEvent<&TRecorder::PaneClicked>(&recorder));
-  BottomButton("Options", 60);
-  BottomButton("E&xit", 60);
-  TqzBarApplicationMenuControl* window = Open();
+  TqzBarApplicationMenuControl* window = OpenWithThreeGroups({"&New", "&Open", "&Save", "&Print"}, "E&xit");
   ASSERT_NE(window, nullptr);
   TqzBarItemLinks* own = menu->GetItemLinks();
   TqzBarItemLinks* pane = window->GetExtraPaneBar()->GetBarControl()->GetItemLinks();
   TqzBarItemLinks* buttons = window->GetButtonLinks();
-  auto selected = [&] { return window->NavigationSelection() ? window->NavigationSelection()->GetLink() : nullptr; };
+  auto selected = [&] { return SelectedLink(window); };
   auto press = [&](WPARAM AKey) {
     SendMessage(window->GetHandle(), WM_KEYDOWN, AKey, 0);
     Pump();
@@ -303,6 +315,11 @@ TEST_F(ApplicationMenu, TheArrowsWalkItemsEntriesAndButtonsAsGroupsAndWrap) {
   node->ProcessNavKey(key);
   node->ProcessNavKey(key);
   EXPECT_EQ(selected(), own->GetLink(3));
+  // With no entry selected, the pane's node starts at the menu's first item.
+  key = VK_UP;
+  window->GetExtraPaneBar()->GetBarControl()->GetAccessibilityHelper()->ProcessNavKey(key);
+  EXPECT_EQ(selected(), own->GetLink(0));
+  for (Integer i = 0; i < 3; ++i) press(VK_DOWN);
   // Enter on an entry runs it; an accelerator finds a bottom button.
   press(VK_DOWN);
   press(VK_RETURN);
@@ -313,6 +330,55 @@ TEST_F(ApplicationMenu, TheArrowsWalkItemsEntriesAndButtonsAsGroupsAndWrap) {
   ASSERT_NE(window, nullptr);
   press('X');
   EXPECT_EQ(recorder.clicks, 1) << "E&xit";
+  EXPECT_EQ(menu->GetMenuControl(), nullptr);
+}
+
+// Left and Right look for the nearest control that way: from any item into the pane, from an
+// entry back to the items, along the bottom buttons.
+TEST_F(ApplicationMenu, LeftAndRightCrossBetweenItemsEntriesAndButtons) {
+  TqzBarApplicationMenuControl* window = OpenWithThreeGroups({"&New", "&Open", "&Save", "&Print", "E&xport"}, "Exit");
+  ASSERT_NE(window, nullptr);
+  TqzBarItemLinks* own = menu->GetItemLinks();
+  TqzBarItemLinks* pane = window->GetExtraPaneBar()->GetBarControl()->GetItemLinks();
+  TqzBarItemLinks* buttons = window->GetButtonLinks();
+  auto selected = [&] { return SelectedLink(window); };
+  auto press = [&](UINT AKey) {
+    ScriptKeyPress(AKey);
+    Pump();
+  };
+  TqzBarItemLink* lowest = own->GetLink(4);
+  ASSERT_GE(lowest->GetItemRect().Top, pane->GetVisibleLink(2)->GetItemRect().Bottom) << "the last item lies below the entries";
+  for (Integer i = 0; i < 5; ++i) press(VK_DOWN);
+  ASSERT_EQ(selected(), lowest);
+  press(VK_RIGHT);
+  EXPECT_EQ(selected(), pane->GetVisibleLink(2)) << "the nearest entry, though beside no entry";
+  press(VK_UP);
+  EXPECT_EQ(selected(), pane->GetVisibleLink(1));
+  press(VK_LEFT);
+  TqzBarItemLink* back = selected();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetLinks(), own) << "back to an item of the menu";
+  // Along the buttons.
+  for (TqzBarItemLink* link = back; link != buttons->GetLink(0); link = selected()) {
+    press(VK_DOWN);
+    ASSERT_NE(selected(), back) << "the walk goes on";
+  }
+  press(VK_RIGHT);
+  EXPECT_EQ(selected(), buttons->GetLink(1));
+  press(VK_LEFT);
+  EXPECT_EQ(selected(), buttons->GetLink(0));
+  EXPECT_EQ(menu->GetMenuControl(), window) << "nothing closed the menu";
+}
+
+TEST_F(ApplicationMenu, TypingAnEntrysNumberRunsIt) {
+  Button("&New", menu->GetItemLinks());
+  AddEntries({"/clips/a.avi", "/clips/b.avi"});
+  ASSERT_NE(Open(), nullptr);
+  ScriptKeyPress(VK_DOWN);
+  ScriptKeyPress('2');
+  Pump();
+  ASSERT_EQ(recorder.paneClicks.size(), 1u);
+  EXPECT_EQ(recorder.paneClicks[0], 1);
   EXPECT_EQ(menu->GetMenuControl(), nullptr);
 }
 

@@ -333,6 +333,33 @@ TEST_F(BarHooks, TheLastManagerTakesTheHooksAndTheHintWindow) {
   EXPECT_TRUE(form->Saw(WM_SYSKEYUP, VK_MENU));
 }
 
+TqzBarManager* gHooksAdded = nullptr;
+TqzBarManager* gHooksRemoved = nullptr;
+bool gHooksInstalledAtRemoval = true;
+void RecordManagerAdded(TqzBarManager* AManager) { gHooksAdded = AManager; }
+void RecordManagerRemoved(TqzBarManager* AManager) {
+  gHooksRemoved = AManager;
+  gHooksInstalledAtRemoval = BarHooksInstalled();
+}
+
+TEST_F(BarHooks, HostsHearOfEveryManagerThatComesAndGoes) {
+  BarManagerAddedProc = RecordManagerAdded;
+  BarManagerRemovedProc = RecordManagerRemoved;
+  TForm* other = new TForm(nullptr, 0);
+  auto* second = new TqzBarManager(other);
+  EXPECT_EQ(gHooksAdded, second);
+  delete second;
+  EXPECT_EQ(gHooksRemoved, second);
+  EXPECT_TRUE(gHooksInstalledAtRemoval) << "another manager still lives";
+  delete form;
+  form = nullptr;
+  EXPECT_EQ(gHooksRemoved, manager);
+  EXPECT_FALSE(gHooksInstalledAtRemoval) << "told after the hooks went";
+  BarManagerAddedProc = nullptr;
+  BarManagerRemovedProc = nullptr;
+  delete other;
+}
+
 TEST_F(BarHooks, TheManagerHearsItsOwnerWindowGo) {
   std::filesystem::path file = std::filesystem::temp_directory_path() /
                                ("bar-hooks-" + std::to_string(GetCurrentProcessId()) + ".ini");

@@ -465,6 +465,10 @@ TqzBarItemLink* TqzBarApplicationMenuControl::NeighbourLink(TqzBarItemLink* ALin
   return nullptr;
 }
 
+TqzBarItemLink* TqzBarApplicationMenuControl::FirstOwnLink() {
+  return GetItemLinks() ? EdgeLink(GetItemLinks(), false) : nullptr;
+}
+
 TqzBarItemControl* TqzBarApplicationMenuControl::NavigationSelection() {
   if (TqzBarExtraPaneControl* pane = PaneWindow())
     if (TqzBarItemControl* selected = pane->GetSelectedControl()) return selected;
@@ -484,9 +488,15 @@ void TqzBarApplicationMenuControl::SelectForNavigation(TqzBarItemControl* AContr
 }
 
 void TqzBarApplicationMenuControl::SelectAndPress(TqzBarItemControl* AControl, bool ASelectOnly) {
-  SelectForNavigation(AControl);
-  TCustomqzBarControl* window = AControl ? AControl->GetParent() : nullptr;
-  if (!ASelectOnly && window && window->HandleAllocated()) SendMessage(window->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+  if (!AControl) return;
+  // The selection moves as the keyboard moves it, whichever window (the menu or the pane) holds
+  // the control and whatever held the selection before.
+  TCustomqzBarControl* window = AControl->GetParent();
+  TkvObjectLink* windowLink = LinkToObject(window);
+  NavigationControllerInstance()->MoveSelection(false, BarHelperRef(AControl->GetAccessibilityHelper()));
+  bool alive = windowLink->Ref != nullptr;
+  ReleaseObjectLink(windowLink);
+  if (!ASelectOnly && alive && window->HandleAllocated()) SendMessage(window->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
 }
 
 TqzBarItemLink* TqzBarApplicationMenuControl::AccelTarget(Word AKey, TShiftState AShift, bool& AAmbiguous,
@@ -633,7 +643,56 @@ Integer TqzBarApplicationMenuControlAccessibilityHelper::IndexOfChild(TkvAccessi
   return TqzBarSubMenuControlAccessibilityHelper::IndexOfChild(AChild);
 }
 
+// Left and Right search the menu by geometry: from the items into the pane, along the buttons.
+// A sub-item that opens its menu by the key has it first.
+bool TqzBarApplicationMenuControlAccessibilityHelper::MoveSideways(Word AKey) {
+  TqzBarApplicationMenuControl* menu = MenuControl();
+  TqzBarItemControl* selected = menu->NavigationSelection();
+  if (!selected) return false;
+  if (selected->GetParent() == menu) {
+    TkvObjectLink* self = LinkToObject(menu);
+    bool taken = menu->ForwardKeyToSelected(AKey);
+    bool alive = self->Ref != nullptr;
+    ReleaseObjectLink(self);
+    if (taken || !alive) return true;
+  }
+  TqzBarHelperRef next = ItemNeighbourInDirection(selected, AKey == VK_LEFT ? kvNavigateLeft : kvNavigateRight);
+  if (!next) return false;
+  NavigationControllerInstance()->MoveSelection(false, next, BarHelperRef(selected->GetAccessibilityHelper()));
+  return true;
+}
+
+TqzBarHelperRef TqzBarApplicationMenuControlAccessibilityHelper::ItemNeighbourInDirection(TqzBarItemControl* AControl,
+                                                                                        Integer ADirection) {
+  TqzBarApplicationMenuControl* menu = MenuControl();
+  TRect strip;
+  if (AControl->GetParent() == menu && !menu->IsButtonControl(AControl)) {
+    // An item of the menu looks across the whole height of the items (down to the buttons when
+    // the pane shows no entry).
+    TRect item = GetItemControlBounds(AControl);
+    const TRect& items = menu->GetItemsRect();
+    Integer bottom = items.Bottom;
+    TqzBarExtraPaneControl* pane = menu->PaneWindow();
+    if (!pane || pane->GetItemLinks()->GetVisibleLinkCount() < 2) {
+      TRect content;
+      menu->Painter()->ClassRef()->GetMenuContentMargins(menu, content);
+      bottom = menu->GetClientRect().Bottom - content.Bottom;
+    }
+    TPoint top = menu->ClientToScreen(TPoint(0, items.Top));
+    strip = TRect(item.Left, top.Y, item.Right, top.Y + bottom - items.Top);
+  } else {
+    TCustomqzBarControl* window = AControl->GetParent();
+    TPoint origin = window->ClientToScreen(TPoint(0, 0));
+    strip = TRect(origin.X, origin.Y, origin.X + window->GetClientWidth(), origin.Y + window->GetClientHeight());
+  }
+  TqzBarAccessibilityHelper* item = AControl->GetAccessibilityHelper();
+  std::vector<TqzBarAccessibilityHelper*> candidates;
+  CollectNavigationTargets(item, candidates, true, ADirection, strip);
+  return BarHelperRef(FindNearestNavigationTarget(item, candidates, ADirection, false));
+}
+
 bool TqzBarApplicationMenuControlAccessibilityHelper::ProcessNavKey(Word& AKey) {
+  if ((AKey == VK_LEFT || AKey == VK_RIGHT) && MoveSideways(AKey)) return true;
   bool byTab = AKey == VK_TAB;
   Word key = AKey;
   if (byTab) key = KeyboardStateToShiftState() * TShiftState{ssShift, ssCtrl, ssAlt} != TShiftState() ? VK_UP : VK_DOWN;
@@ -679,7 +738,22 @@ bool TqzBarExtraPaneControlAccessibilityHelper::ProcessNavKey(Word& AKey) {
   auto* pane = static_cast<TqzBarExtraPaneControl*>(GetOwnerObject());
   TqzBarApplicationMenuControl* menu = pane->MenuControl();
   if (!menu) return TqzBarControlAccessibilityHelper::ProcessNavKey(AKey);
+  // Up or Down with no entry selected starts at the menu's first item.
+  if ((AKey == VK_UP || AKey == VK_DOWN) && !pane->GetSelectedControl()) {
+    TqzBarItemLink* first = menu->FirstOwnLink();
+    if (first) NavigationControllerInstance()->MoveSelection(false, BarHelperRef(first->GetControl()->GetAccessibilityHelper()));
+    return true;
+  }
   return menu->GetAccessibilityHelper()->ProcessNavKey(AKey);
+}
+
+TqzBarHelperRef TqzBarExtraPaneControlAccessibilityHelper::ItemNeighbourInDirection(TqzBarItemControl* AControl,
+                                                                                  Integer ADirection) {
+  auto* pane = static_cast<TqzBarExtraPaneControl*>(GetOwnerObject());
+  TqzBarApplicationMenuControl* menu = pane->MenuControl();
+  if (!menu) return TqzBarControlAccessibilityHelper::ItemNeighbourInDirection(AControl, ADirection);
+  return static_cast<TCustomqzBarControlAccessibilityHelper*>(menu->GetAccessibilityHelper())
+      ->ItemNeighbourInDirection(AControl, ADirection);
 }
 
 TClassOf<TqzBarAccessibilityHelper> TqzBarExtraPaneDockControl::GetAccessibilityHelperClass() {

@@ -97,10 +97,16 @@ class TqzBarApplicationMenuControlAccessibilityHelper : public TqzBarSubMenuCont
   Integer ChildTotal() override;
   Integer IndexOfChild(TkvAccessibilityHelper* AChild) override;
   bool ProcessNavKey(Word& AKey) override;
+  // Left and Right: an item of the menu searches across the items' height, every other control
+  // across its window.
+  TqzBarHelperRef ItemNeighbourInDirection(TqzBarItemControl* AControl, Integer ADirection) override;
   void ItemKeyTipPlacement(TqzBarItemControl* AControl, TPoint& AAnchor, Byte& AVertAlign, Byte& AHorzAlign) override;
   // The node of the control that opened the menu, when it stands in the navigation tree.
   TqzBarAccessibilityHelper* KeyTipParent() override;
   TqzBarApplicationMenuControl* MenuControl() const;
+
+ private:
+  bool MoveSideways(Word AKey);
 };
 
 // The pane site's node lies under the menu window's.
@@ -117,6 +123,7 @@ class TqzBarExtraPaneControlAccessibilityHelper : public TqzBarControlAccessibil
  public:
   using TqzBarControlAccessibilityHelper::TqzBarControlAccessibilityHelper;
   bool ProcessNavKey(Word& AKey) override;
+  TqzBarHelperRef ItemNeighbourInDirection(TqzBarItemControl* AControl, Integer ADirection) override;
 };
 
 class TqzBarApplicationMenuControl : public TqzBarSubMenuControl {
@@ -164,6 +171,10 @@ class TqzBarApplicationMenuControl : public TqzBarSubMenuControl {
   TqzBarItemLink* NeighbourLink(TqzBarItemLink* ALink, bool AUp);
   // The selected control in the menu or in the pane; nil for none.
   TqzBarItemControl* NavigationSelection();
+  // The first selectable link of the menu's own items; nil for none.
+  TqzBarItemLink* FirstOwnLink();
+  // The pane's toolbar window; nil while the menu has no pane.
+  TqzBarExtraPaneControl* PaneWindow() const;
   bool IsButtonControl(TqzBarItemControl* AControl) const;
   TClassOf<TCustomqzBarControlViewInfo> ViewInfoClass() override {
     return TqzBarApplicationMenuControlViewInfo::ClassInfo();
@@ -179,7 +190,6 @@ class TqzBarApplicationMenuControl : public TqzBarSubMenuControl {
   void WndProc(TMessage& Message) override;
 
  private:
-  TqzBarExtraPaneControl* PaneWindow() const;
   std::vector<TqzBarItemLinks*> NavigationGroups();
   // Selects the control in its window and clears the selection of the other one.
   void SelectForNavigation(TqzBarItemControl* AControl);

@@ -15,6 +15,8 @@
 #include "user/Input.h"
 
 TqzBarNavigationRootProc RibbonNavigationLookup = nullptr;
+TqzBarManagerNotifyProc BarManagerAddedProc = nullptr;
+TqzBarManagerNotifyProc BarManagerRemovedProc = nullptr;
 
 namespace {
 
@@ -502,6 +504,7 @@ void RegisterBarManager(TqzBarManager* AManager) {
       gCallWndHook = SetWindowsHookExA(WH_CALLWNDPROC, CallWndHook, nullptr, thread);
     }
     list->Add(AManager);
+    if (BarManagerAddedProc) BarManagerAddedProc(AManager);
   }
   if (!AManager->IsDesigning() && !BarHintWindow()) CreateBarHintWindow();
 }
@@ -511,6 +514,7 @@ void UnregisterBarManager(TqzBarManager* AManager) {
   if (!list || list->IndexOf(AManager) < 0) return;
   list->Remove(AManager);
   if (list->GetCount() == 0) RemoveBarHooks();
+  if (BarManagerRemovedProc) BarManagerRemovedProc(AManager);
 }
 
 void RemoveBarHooks() {

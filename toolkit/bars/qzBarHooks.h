@@ -18,6 +18,11 @@ bool BarHooksInstalled();
 // The navigation root of a window, where a host (the ribbon) supplies one; nil for none.
 using TqzBarNavigationRootProc = TqzBarHelperRef (*)(HWND AWnd);
 extern TqzBarNavigationRootProc RibbonNavigationLookup;
+// Called after a manager joined the live managers / after it left them (and, when it was the
+// last, after the hooks went); nil for none.
+using TqzBarManagerNotifyProc = void (*)(TqzBarManager* AManager);
+extern TqzBarManagerNotifyProc BarManagerAddedProc;
+extern TqzBarManagerNotifyProc BarManagerRemovedProc;
 
 // What the mouse wheel means to the active bar window: 3 no bar window is active; 2 its selected
 // control edits in place (the editor takes the wheel); 1 the window takes the wheel; 0 otherwise.
