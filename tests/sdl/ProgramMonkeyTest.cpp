@@ -382,10 +382,20 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     }
     const char* command =
         step.Kind == MonkeyKind::Trimmed ? "Trim" : step.Kind == MonkeyKind::Cropped ? "Crop" : "Effect";
-    x.Click(Program().Ask<POINT>([&] { return CommandButtonPoint(FormMain, command); }));
+    const POINT commandPoint = Program().Ask<POINT>([&] { return CommandButtonPoint(FormMain, command); });
+    x.Click(commandPoint);
     const bool picture = Program().Ask<bool>([&] { return GlobalVideoList->GetInfo(row)->HasVideo; });
     if (!WaitForTitle(x, "Edit")) {
-      *fault = std::string("the clip editor did not come up after ") + command + " on a selected row";
+      // What the program saw, to tell a click that went elsewhere from one that was dropped.
+      const std::string seen = Program().Ask<std::string>([&]() -> std::string {
+        char kind[64] = {};
+        HWND under = WindowFromPoint(commandPoint);
+        if (under) GetClassName(under, kind, sizeof kind);
+        return "the selected row is " + std::to_string(FormMain->FrameFileList->GetSelectedRow()) + ", the editor " +
+               (FormVideoEdit->GetVisible() ? "shown" : "hidden") + ", under " + std::string(command) + "'s point (" +
+               std::to_string(commandPoint.X) + "," + std::to_string(commandPoint.Y) + ") " + kind;
+      });
+      *fault = std::string("the clip editor did not come up after ") + command + " on a selected row (" + seen + ")";
       return false;
     }
     switch (step.Kind) {
