@@ -103,6 +103,15 @@ BOOL SetDoubleClickTime(UINT milliseconds) {
   return TRUE;
 }
 
+// Mouse input that a loop looked at ahead of its turn was routed by the capture of that moment: the
+// release of a drag, routed to the window under the pointer before the press that takes the
+// capture was handled, would leave the capture with the pressed window for good. When the capture
+// changes, such input is routed again when it is taken.
+static void RouteMouseAgain() {
+  for (RawInput& raw : CurrentQueue().input)
+    if (raw.routed && raw.kind != RawInput::Kind::Key) raw.routed = false;
+}
+
 HWND SetCapture(HWND window) {
   InputState& state = Input();
   HWND old = state.capture;
@@ -110,6 +119,7 @@ HWND SetCapture(HWND window) {
   if (!w || !WindowOfCurrentThread(w)) return nullptr;
   if (old == window) return old;
   state.capture = window;
+  RouteMouseAgain();
   CurrentDisplayBackend().CaptureChanged(window);
   if (Window* loser = WindowFromHandle(old)) SendInternalMessage(loser, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
   return old;
@@ -120,6 +130,7 @@ BOOL ReleaseCapture() {
   HWND old = state.capture;
   if (!old) return TRUE;
   state.capture = nullptr;
+  RouteMouseAgain();
   CurrentDisplayBackend().CaptureChanged(nullptr);
   if (Window* loser = WindowFromHandle(old)) SendInternalMessage(loser, WM_CAPTURECHANGED, 0, 0);
   return TRUE;

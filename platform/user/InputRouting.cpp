@@ -108,9 +108,15 @@ bool RouteMouse(RawInput& raw) {
   }
 
   bool client = hit == HTCLIENT;
-  if (raw.kind == RawInput::Kind::MouseButton && raw.down) {
+  if (raw.kind == RawInput::Kind::MouseButton && raw.down && raw.pressRouted) {
+    // Routed again (the capture changed meanwhile): the press pairs as it did the first time.
+    if (raw.doubleClick && (!client || (target->windowClass && (target->windowClass->style & CS_DBLCLKS))))
+      message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+  } else if (raw.kind == RawInput::Kind::MouseButton && raw.down) {
     bool dblClk = (!client || (target->windowClass && (target->windowClass->style & CS_DBLCLKS))) &&
                   IsDoubleClick(message, target->handle, hit, raw.point, raw.time);
+    raw.pressRouted = true;
+    raw.doubleClick = dblClk;
     if (dblClk) {
       state.lastClickMessage = 0;
       message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;

@@ -34,8 +34,13 @@ struct RawInput {
   bool previousDown = false;
   BYTE characterSlot = 0;
   uint64_t serial = 0;
-  // Routed once (by the first loop that looked at it), then kept as this message.
+  // Routed once (by the first loop that looked at it), then kept as this message; routed again
+  // when the capture changed before it was taken.
   bool routed = false;
+  // A press routed before: whether it was the second half of a double click (which the routing
+  // recorded then, and which a second routing keeps).
+  bool pressRouted = false;
+  bool doubleClick = false;
   // Being routed: a loop that a hook or a routing message runs meanwhile passes over it, as the
   // message is taken already.
   bool routing = false;

@@ -178,6 +178,42 @@ TEST_F(Input, AClickPeekedBeforeItsWindowIsDisabledDoesNotReachIt) {
   EXPECT_TRUE(Messages(window, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
 }
 
+// A drag looked at before its press was handled: the release was routed to the window under the
+// pointer while nobody held the mouse. The press takes the capture, and the release, routed again,
+// reaches the window that holds it and lets it go; the next click goes where it is made. A double
+// click routed ahead stays a double click when it is routed again.
+TEST_F(Input, InputLookedAtAheadFollowsTheCaptureItsPressTook) {
+  HWND field = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100), nullptr, 0, true);
+  HWND list = Create(WS_POPUP | WS_VISIBLE, Bounds(200, 0, 100, 100));
+  handlers[field] = [&](HWND w, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK) SetCapture(w);
+    if (m == WM_LBUTTONUP && GetCapture() == w) ReleaseCapture();
+    return false;
+  };
+  InputMouseButton({10, 10}, MouseButton::Left, true);
+  InputMouseMove({250, 40});
+  InputMouseButton({250, 40}, MouseButton::Left, false);
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) << "a look for keys routes the mouse";
+  Pump();
+  EXPECT_EQ(Messages(field, {WM_LBUTTONDOWN, WM_LBUTTONUP}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  EXPECT_TRUE(Messages(list, {WM_LBUTTONUP}).empty());
+  EXPECT_EQ(GetCapture(), nullptr) << "the field kept the mouse";
+  log.clear();
+  Click(ScreenPoint(list, 5, 5));
+  Pump();
+  EXPECT_EQ(Messages(list, {WM_LBUTTONDOWN}).size(), 1u);
+  EXPECT_TRUE(Messages(field, {WM_LBUTTONDOWN}).empty());
+
+  log.clear();
+  clock.Advance(1000);
+  Click({10, 10});
+  Click({10, 10});
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+  Pump();
+  EXPECT_EQ(Messages(field, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+}
+
 // A window that is hidden or disabled lets go of the mouse, also when a window inside it holds
 // it: the next click goes where it is made, not to a window nobody sees or that waits.
 TEST_F(Input, AHiddenOrDisabledWindowLetsGoOfTheMouse) {
