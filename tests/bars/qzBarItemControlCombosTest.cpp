@@ -352,4 +352,25 @@ TEST_F(ComboControls, AReadOnlyComboNeverDropsDown) {
   EXPECT_FALSE(Control()->IsDroppedDown());
 }
 
+// The list shows at most DropDownCount entries (4 pixels of frame besides) and, when it holds
+// more, makes room for its scroll bar beside the width asked for.
+TEST_F(ComboControls, TheListShowsDropDownCountEntriesAndRoomForItsScrollBar) {
+  combo->SetDropDownWidth(150);
+  auto openedListSize = [&] {
+    ClickEdit();
+    ScriptKeyPress(VK_F4);
+    Pump();
+    EXPECT_TRUE(ListShown());
+    RECT r;
+    GetWindowRect(combo->GetListBox()->GetHandle(), &r);
+    ScriptKeyPress(VK_F4);
+    Pump();
+    return TSize{r.Right - r.Left, r.Bottom - r.Top};
+  };
+  Integer row = combo->MeasureItemHeight(0);
+  EXPECT_EQ(openedListSize(), (TSize{154, 4 + 3 * row}));
+  for (Integer i = 3; i < 20; ++i) combo->GetItems()->Add("Clip " + IntToStr(i));
+  EXPECT_EQ(openedListSize(), (TSize{154 + GetSystemMetrics(SM_CXVSCROLL), 4 + 8 * row}));
+}
+
 }  // namespace

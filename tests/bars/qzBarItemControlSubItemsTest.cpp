@@ -8,6 +8,7 @@
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -108,6 +109,21 @@ TEST_F(ContainerControls, OnAToolbarAListOpensAMenuOfItsEntriesThatGoWhenItClose
     EXPECT_EQ(MenuOf(recent), nullptr);
     EXPECT_EQ(links->GetCount(), 0);
   }
+}
+
+// An entry clicked while the list's own place is active (its menu open on the toolbar), as a
+// program may click it, takes its entry but is no click of the list.
+TEST_F(ContainerControls, AnEntryClickedWhileTheListsPlaceIsActiveIsNoClickOfTheList) {
+  ScriptClick(Centre(toolbar->GetItemLinks()->GetLink(0)));
+  Pump();
+  ASSERT_NE(MenuOf(recent), nullptr);
+  ASSERT_EQ(recent->GetActiveLink(), toolbar->GetItemLinks()->GetLink(0));
+  recent->GetItemLinks()->GetLink(1)->GetItem()->Click();
+  EXPECT_EQ(recent->GetItemIndex(), 2);
+  EXPECT_EQ(clicks.count, 0);
+  ScriptKeyPress(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(MenuOf(recent), nullptr);
 }
 
 // The list's popup event comes before its menu is built, so before the list is asked for its
@@ -366,6 +382,45 @@ TEST_F(NestedSubItem, ASubItemTakesTheKeysThatOpenItsMenu) {
     EXPECT_EQ(moreEntry->WantsKey(c.key), c.inMenu) << c.key;
   }
   FileEntry()->CloseSubMenu();
+}
+
+// A sub-item of a frame's manager shown in the form's menu bar by merging opens a menu of the
+// manager whose bar shows it, in that manager's look.
+class MergedSubItems : public BarManagerOnForm {};
+
+TEST_F(MergedSubItems, AMergedSubItemOpensAMenuOfTheManagerShowingIt) {
+  form->SetBounds(40, 30, 420, 300);
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  auto* frameManager = new TqzBarManager(panel);
+  form->Show();
+  manager->SetStyle(bmsFlat);
+  TqzBar* menuBar = manager->GetBars()->AddBar();
+  menuBar->SetCaption("Menu");
+  menuBar->SetIsMainMenu(true);
+  menuBar->SetDockingStyle(dsTop);
+  menuBar->SetVisible(true);
+  TqzBar* frameMenu = frameManager->GetBars()->AddBar();
+  frameMenu->SetCaption("Frame menu");
+  auto* clip = new TqzBarSubItem(panel);
+  clip->SetCaption("&Clip");
+  clip->GetItemLinks()->AddLinkForItem(new TqzBarButton(panel));
+  frameMenu->GetItemLinks()->AddLinkForItem(clip);
+  frameMenu->SetVisible(true);
+  menuBar->Merge(frameMenu);
+  Pump();
+  ASSERT_EQ(clip->GetBarManager(), frameManager);
+  TqzBarItemLink* link = menuBar->GetItemLinks()->GetLink(0);
+  ASSERT_EQ(link->GetItem(), clip);
+  TRect r = link->GetItemRect();
+  TPoint at = link->GetBarControl()->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  ScriptClick({at.X, at.Y});
+  Pump();
+  auto* menu = dynamic_cast<TqzBarSubMenuControl*>(clip->GetItemLinks()->GetBarControl());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetOwner(), manager);
+  ScriptKeyPress(VK_ESCAPE);
+  Pump();
 }
 
 }  // namespace

@@ -642,6 +642,27 @@ TEST_F(LayoutRoundTrip, ResetBringsBackTheDesignedLinksOfTheBarAndItsMenus) {
   EXPECT_TRUE(tools->GetLink(2)->GetMostRecentlyUsed());
 }
 
+// A menu reset to the designed layout keeps the places of items made after it (the program's
+// own), as loading a stored layout does; a sub-item without name, which no layout holds, still
+// passes a reset on to the menus it holds.
+TEST_F(LayoutRoundTrip, AResetMenuKeepsThePlacesOfItemsMadeAfterTheDesignedLayout) {
+  TqzBarManager* manager = ReadForm(DesignedForm());
+  auto* clips = new TqzBarButton(manager->GetOwner());
+  clips->SetName("Clips");
+  SubLinks(manager)->AddLinkForItem(clips);
+  delete SubLinks(manager)->GetLink(1);
+  ASSERT_EQ(Describe(SubLinks(manager)), "Open Recent Clips");
+  Bar(manager, 0)->Reset();
+  EXPECT_EQ(Describe(SubLinks(manager)), "Open Line Recent Clips");
+
+  auto* unnamed = new TqzBarSubItem(manager->GetOwner());
+  unnamed->GetItemLinks()->AddLinkForItem(manager->FindItemByName("FileMenu"));
+  SubLinks(manager)->MoveLink(0, 3);
+  unnamed->ResetFromSnapshot(manager->GetSavedState(), manager->DefaultSectionBase());
+  EXPECT_EQ(Describe(SubLinks(manager)), "Open Line Recent Clips");
+  EXPECT_EQ(Describe(unnamed->GetItemLinks()), "FileMenu");
+}
+
 }  // namespace
 
 namespace {

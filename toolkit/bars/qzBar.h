@@ -517,7 +517,7 @@ class TqzBarScreenTip : public TkvComponentCollectionItem {
   Integer GetWidth() const { return FWidth; }
   void SetWidth(Integer Value) { FWidth = Value; }
   // Width, or when 0 the automatic width (wider with a description picture) for the screen.
-  Integer GetEffectiveWidth() const;
+  virtual Integer GetEffectiveWidth() const;
 
  protected:
   TkvComponentCollection* GetCollectionFromParent(TComponent* AParentComponent) override;
@@ -553,7 +553,7 @@ class TqzBarScreenTipRepository : public TComponent {
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
   // Never nullptr: an unassigned band font comes from the working font, made from the hint font.
-  TFont* GetFont(TqzBarScreenTipBandType ABandType);
+  virtual TFont* GetFont(TqzBarScreenTipBandType ABandType);
 
   TqzScreenTipRepositoryFonts GetAssignedFonts() const { return FAssignedFonts; }
   void SetAssignedFonts(TqzScreenTipRepositoryFonts Value) { FAssignedFonts = Value; }
@@ -719,12 +719,12 @@ class TqzBarHintWindow : public TkvBaseHintWindow {
   ~TqzBarHintWindow() override;
 
   // Milliseconds before a hint shows and while it stays, after the mode of the last hint.
-  Integer GetShowDelay() const { return FScreenTipMode ? 900 : 1000; }
-  Integer GetHideDelay() const { return FScreenTipMode ? 200000 : 10000; }
+  virtual Integer GetShowDelay() const { return FScreenTipMode ? 900 : 1000; }
+  virtual Integer GetHideDelay() const { return FScreenTipMode ? 200000 : 10000; }
   bool GetScreenTipMode() const noexcept { return FScreenTipMode; }
   void SetScreenTipMode(bool Value);
   // False when there is nothing to show; the window then stays hidden.
-  bool ShowHint(TqzBarManager* AManager, const String& AHint, const String& AShortCut);
+  virtual bool ShowHint(TqzBarManager* AManager, const String& AHint, const String& AShortCut);
   TqzBarCustomHintViewInfo* GetViewInfo() const noexcept { return FViewInfo.get(); }
 
  protected:

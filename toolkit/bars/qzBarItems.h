@@ -1258,6 +1258,9 @@ class TqzBarListItem : public TCustomqzBarContainerItem {
   virtual String HintOf(const String&) { return String(); }
   virtual String DisplayTextOf(const String& AEntry) { return AEntry; }
   virtual String CaptionOf(Integer Index) { return DisplayTextOf(FItems->GetStrings(Index)); }
+  // Acts only while none of the list's own places is active (its menu open on a toolbar): an
+  // entry clicked meanwhile only takes its entry.
+  void ClickItem() override;
   Integer GeneratedCount() const { return static_cast<Integer>(FGenerated.size()); }
   TqzBarItem* GeneratedItem(Integer Index) const { return FGenerated[Index]; }
 

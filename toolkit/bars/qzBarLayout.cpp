@@ -679,11 +679,12 @@ void TqzBarItemLinks::ResetItemsFromSnapshot(TCustomIniFile* F, const String& AB
 
 // ---- Sub-items' own link lists ----------------------------------------------------------------
 
+// Read as a stored layout is: the places of items made after the snapshot stay, and a sub-item
+// the snapshot has no section for keeps its links. One without name, which no layout holds,
+// still passes the reset on to the menus it holds.
 void TCustomqzBarSubItem::ResetFromSnapshot(TCustomIniFile* AIniFile, const String& ABase) {
-  if (GetName().empty()) return;
-  const String section = SubItemSection(ABase, this);
-  FItemLinks->LoadFromIni(AIniFile, section, false, nullptr);
-  FItemLinks->LoadUsageFromIni(AIniFile, section);
+  LoadLinksFromIni(AIniFile, ABase, false);
+  LoadLinkUsageFromIni(AIniFile, ABase);
   FItemLinks->ResetItemsFromSnapshot(AIniFile, ABase);
 }
 

@@ -117,7 +117,12 @@ void TCustomqzBarSubItem::FireDetaching() { FOnDetaching(this); }
 
 void TCustomqzBarSubItem::FirePopup() { FOnPopup(this); }
 
-TqzBarSubMenuControl* TCustomqzBarSubItem::CreateSubMenuControl() { return new TqzBarSubMenuControl(GetBarManager()); }
+// The menu belongs to the manager of the bar it opens from, which may be another manager's.
+TqzBarSubMenuControl* TCustomqzBarSubItem::CreateSubMenuControl() {
+  TqzBarItemLink* link = GetActiveLink();
+  TqzBarManager* manager = link ? link->GetBarManager() : nullptr;
+  return new TqzBarSubMenuControl(manager ? manager : GetBarManager());
+}
 
 String TqzBarSubItem::DefaultCaption() const { return ResourceStringText(sqzBarNewSubItemCaption); }
 
@@ -352,6 +357,10 @@ void TqzBarListItem::FreeGenerated() {
 void TqzBarListItem::ClearItemList() {
   if (!FGenerated.empty() && FGenerated.front()->GetLinkCount() == 0) FreeGenerated();
   TCustomqzBarContainerItem::ClearItemList();
+}
+
+void TqzBarListItem::ClickItem() {
+  if (!GetActiveLink()) TCustomqzBarContainerItem::ClickItem();
 }
 
 void TqzBarListItem::EntryClick(TObject* Sender) {
