@@ -6,6 +6,7 @@
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
+#include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/editors/kvStyles.h"
 #include "user/Clock.h"
 #include "user/Focus.h"
@@ -476,6 +477,15 @@ TEST_F(BarControl, OpenerWalksEndAtADetachedPopupOpenedFromAnOrdinaryWindow) {
   EXPECT_EQ(RootBarControl(nullptr), nullptr);
   middle->detached = true;
   EXPECT_EQ(RootBarControl(inner), middle);
+  // The root toolbar of a menu chain is that root unless it is a menu window.
+  EXPECT_EQ(RootToolbarOfControl(inner), middle);
+  auto* menu = new TqzBarSubMenuControl(manager);
+  auto* nested = new TTestBarControl(manager);
+  nested->SetOpenerBar(menu);
+  EXPECT_EQ(RootToolbarOfControl(nested), nullptr);
+  EXPECT_EQ(RootToolbarOfControl(nullptr), nullptr);
+  delete nested;
+  delete menu;
   delete inner;
   delete middle;
 }

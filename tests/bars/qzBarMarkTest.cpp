@@ -309,6 +309,52 @@ TEST_F(MarkStates, TheArrowsWalkAnOpenQuickControlThatNoBarWindowActivated) {
   NavigationControllerInstance()->EndKeyboardNavigation();
 }
 
+// A menu opened from the quick control belongs to the quick control's chain: Right on one of its
+// entries goes on to the quick control's next entry, not to the toolbar beneath.
+TEST_F(MarkStates, RightInAMenuOpenedFromTheQuickControlMovesAlongTheQuickControl) {
+  auto* more = new TqzBarSubItem(form);
+  more->SetCaption("More");
+  auto* entry = new TqzBarButton(form);
+  entry->SetCaption("Alpha");
+  more->GetItemLinks()->AddLinkForItem(entry);
+  bar->GetItemLinks()->AddLinkForItem(more);
+  AddCaptionButtons(bar->GetItemLinks(), {"Last"});
+  AddCommandButtons(bar->GetItemLinks(), 27);
+  TqzBarControl* window = Show(dsTop);
+  Pump();
+  ScriptClick(MarkCentre(window));
+  Pump();
+  PassTime(500);
+  auto* popup = dynamic_cast<TqzBarQuickControl*>(window->GetQuickPopup());
+  ASSERT_NE(popup, nullptr);
+  TqzBarItemLinks* links = popup->GetItemLinks();
+  Integer at = -1;
+  for (Integer i = 0; i < links->GetVisibleLinkCount(); ++i)
+    if (links->GetVisibleLink(i)->GetItem() == more) at = i;
+  ASSERT_GE(at, 0);
+  ScriptKeyPress(VK_DOWN);
+  Pump();
+  for (Integer i = 0; i < links->GetVisibleLinkCount() && popup->GetSelectedControl() != links->GetVisibleLink(at)->GetControl();
+       ++i) {
+    ScriptKeyPress(VK_TAB);
+    Pump();
+  }
+  auto* opener = dynamic_cast<TqzBarSubItemControl*>(links->GetVisibleLink(at)->GetControl());
+  ASSERT_EQ(popup->GetSelectedControl(), opener);
+  ScriptKeyPress(VK_DOWN);
+  Pump();
+  ASSERT_TRUE(opener->IsDroppedDown());
+  TCustomqzBarControl* menu = more->GetItemLinks()->GetBarControl();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(RootToolbarOfControl(menu), popup);
+  ScriptKeyPress(VK_RIGHT);
+  Pump();
+  ASSERT_EQ(window->GetQuickPopup(), popup) << "the quick control stays open";
+  EXPECT_EQ(popup->GetSelectedControl(), links->GetVisibleLink(at + 1)->GetControl());
+  EXPECT_EQ(window->GetSelectedControl(), nullptr) << "the toolbar beneath keeps no selection";
+  NavigationControllerInstance()->EndKeyboardNavigation();
+}
+
 TEST_F(MarkStates, AGroupLeavesItsItemsEnabledWhileAQuickControlIsOpen) {
   TqzBarControl* window = ShowLongBar();
   TqzBarGroup* group = manager->AddGroup();

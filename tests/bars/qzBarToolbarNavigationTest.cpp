@@ -110,6 +110,30 @@ TEST_F(ToolbarNavigation, AltEntersNavigationOnTheMainMenuBarWhereKeysMoveAndEsc
   EXPECT_EQ(ActiveBarControl(), nullptr);
 }
 
+// A dialog that disables the form while its menu bar holds the keyboard takes the keys typed
+// into it: the disabled form's menu bar no longer does.
+TEST_F(ToolbarNavigation, AMenuBarOfAFormADialogDisabledLeavesTheKeysToTheDialog) {
+  TqzBar* menuBar = AddBar(3, dsTop, 0);
+  menuBar->SetIsMainMenu(true);
+  Pump();
+  TqzBarControl* window = menuBar->GetBarControl();
+  Press(VK_MENU);
+  Press(VK_RIGHT);
+  ASSERT_EQ(window->GetSelectedControl(), Control(menuBar, 0));
+  TForm* dialog = new TForm(form, 0);
+  dialog->SetBounds(100, 100, 200, 120);
+  form->SetEnabled(false);
+  dialog->Show();
+  SetFocus(dialog->GetHandle());
+  Pump();
+  ASSERT_EQ(ActiveBarControl(), window) << "the menu bar still holds the keyboard";
+  EXPECT_FALSE(NavigationControllerInstance()->IsNavigatedBarWindow(window));
+  Press(VK_RIGHT);
+  Press(VK_TAB);
+  EXPECT_EQ(window->GetSelectedControl(), Control(menuBar, 0));
+  form->SetEnabled(true);
+}
+
 TEST_F(ToolbarNavigation, OnABarDockedAtTheLeftUpAndDownFollowTheLinks) {
   TqzBar* bar = AddBar(3, dsLeft);
   TqzBarControl* window = bar->GetBarControl();

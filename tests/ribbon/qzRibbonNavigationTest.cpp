@@ -2,6 +2,7 @@
 
 #include "MainWindowRibbon.h"
 #include "toolkit/bars/qzBarNavigation.h"
+#include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/ribbon/qzRibbonKeyTipWindows.h"
 #include "toolkit/ribbon/qzRibbonNavigation.h"
@@ -76,6 +77,32 @@ TEST_F(RibbonKeyTips, WithoutTabHeadersAltShowsTheGroupsKeyTipsAndTypingOneRunsI
   Press('Y');
   Press('5');
   EXPECT_EQ(clicks.Names, (std::vector<String>{"Trim"}));
+  EXPECT_FALSE(Controller()->AreKeyTipsShown());
+}
+
+// A drop-down button's key tip opens its menu, whose key tips replace the ribbon's; typing one
+// of them runs that entry.
+TEST_F(RibbonKeyTips, ADropDownButtonsKeyTipOpensItsMenuWithTheMenusKeyTips) {
+  auto* menu = new TqzBarPopupMenu(form);
+  for (const char* caption : {"&Start", "&End"}) {
+    auto* entry = new TqzBarButton(form);
+    entry->SetCaption(caption);
+    entry->SetOnClick(MakeEvent<&TClicks::Clicked>(&clicks));
+    menu->GetItemLinks()->AddLinkForItem(entry);
+  }
+  buttons[4]->SetButtonStyle(bsDropDown);
+  buttons[4]->SetDropDownMenu(menu);
+  Pump();
+  SetFocus(form->GetHandle());
+  Press(VK_MENU);
+  ASSERT_TRUE(Controller()->AreKeyTipsShown());
+  Press('Y');
+  Press('5');
+  ASSERT_NE(menu->GetMenuControl(), nullptr) << "Trim's key tip opens its menu";
+  EXPECT_TRUE(clicks.Names.empty());
+  EXPECT_EQ(KeyTipTexts(), (std::vector<String>{"S", "E"}));
+  Press('E');
+  EXPECT_EQ(clicks.Names, (std::vector<String>{"&End"}));
   EXPECT_FALSE(Controller()->AreKeyTipsShown());
 }
 

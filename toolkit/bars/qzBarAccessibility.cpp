@@ -28,10 +28,6 @@ namespace {
 
 [[noreturn]] void RaiseControlNotAnswered() { throw Exception(""); }
 
-bool IsWindowShown(TWinControl* AControl) {
-  return AControl && AControl->HandleAllocated() && IsWindowVisible(AControl->GetHandle());
-}
-
 }  // namespace
 
 // ---- Owners ------------------------------------------------------------------------------------------
@@ -45,7 +41,9 @@ TClassOf<TqzBarAccessibilityHelper> TCustomqzBarControl::GetAccessibilityHelperC
   return TCustomqzBarControlAccessibilityHelper::ClassInfo();
 }
 
-bool TCustomqzBarControl::IsUsable() { return !IsDestroying() && IsWindowShown(this); }
+bool TCustomqzBarControl::IsUsable() {
+  return !IsDestroying() && HandleAllocated() && IsWindowEnabledUpChain(GetHandle());
+}
 
 bool TCustomqzBarControl::OwnsWindow(HWND AWnd) {
   if (!AWnd || !HandleAllocated()) return false;
@@ -161,7 +159,7 @@ TRect TCustomqzBarControlAccessibilityHelper::ScreenRect(Integer) {
 }
 
 Integer TCustomqzBarControlAccessibilityHelper::StateFlags(Integer) {
-  return IsWindowShown(BarControl()) ? 0 : STATE_SYSTEM_INVISIBLE;
+  return IsControlWindowVisible(BarControl()) ? 0 : STATE_SYSTEM_INVISIBLE;
 }
 
 TqzBarManager* TCustomqzBarControlAccessibilityHelper::OwningBarManager() {
@@ -234,7 +232,7 @@ bool TqzBarItemControlAccessibilityHelper::IsSelectableTarget() { return IsVisib
 Integer TqzBarItemControlAccessibilityHelper::StateFlags(Integer) {
   TCustomqzBarControl* bar = GetItemControl()->GetParent();
   TCustomqzBarControlAccessibilityHelper* parent = BarHelper();
-  return IsWindowShown(bar) && !(parent && parent->HidesChildren()) ? 0 : STATE_SYSTEM_INVISIBLE;
+  return IsControlWindowVisible(bar) && !(parent && parent->HidesChildren()) ? 0 : STATE_SYSTEM_INVISIBLE;
 }
 
 TqzBarManager* TqzBarItemControlAccessibilityHelper::OwningBarManager() { return GetItemControl()->GetBarManager(); }
@@ -387,7 +385,7 @@ TRect TqzDockControlAccessibilityHelper::ScreenRect(Integer) {
 }
 
 Integer TqzDockControlAccessibilityHelper::StateFlags(Integer) {
-  return IsWindowShown(DockControl()) ? 0 : STATE_SYSTEM_INVISIBLE;
+  return IsControlWindowVisible(DockControl()) ? 0 : STATE_SYSTEM_INVISIBLE;
 }
 
 TqzBarManager* TqzDockControlAccessibilityHelper::OwningBarManager() { return DockControl()->GetBarManager(); }
@@ -540,14 +538,8 @@ TqzBarItemLink* TqzBarSubMenuControlAccessibilityHelper::NextLink(TqzBarItemLink
 
 namespace {
 
-// The toolbar at the root of the menu chain the window belongs to; nil for a free popup.
-TqzBarControl* RootToolbarOf(TCustomqzBarControl* ABar) {
-  while (ABar && !dynamic_cast<TqzBarControl*>(ABar)) ABar = ABar->GetOpenerBar();
-  return static_cast<TqzBarControl*>(ABar);
-}
-
 // The root toolbar's controller step with its own node and its selected item's.
-void NavigateRoot(TqzBarControl* ARoot, Word AKey) {
+void NavigateRoot(TCustomqzBarControl* ARoot, Word AKey) {
   TqzBarItemControl* selected = ARoot->GetSelectedControl();
   NavigationControllerInstance()->HandleKey(AKey, BarHelperRef(ARoot->GetAccessibilityHelper()),
                                             selected ? BarHelperRef(selected->GetAccessibilityHelper()) : nullptr);
@@ -567,7 +559,7 @@ void TqzBarSubMenuControlAccessibilityHelper::HorizontalNavigate(bool ALeft) {
       return;
     }
   }
-  TqzBarControl* root = RootToolbarOf(menu);
+  TCustomqzBarControl* root = RootToolbarOfControl(menu);
   if (!ALeft) {
     if (root && !(root->KindFlags() & qzKindNavigationBar)) NavigateRoot(root, VK_RIGHT);
     return;

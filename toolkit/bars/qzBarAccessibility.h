@@ -148,9 +148,9 @@ class TqzBarSubMenuControlAccessibilityHelper : public TCustomqzBarControlAccess
   void LeaveKeyTipLevel() override;
 
   // The next (or previous) selectable link; without a link the first one, when any fits.
-  TqzBarItemLink* NextLink(TqzBarItemLink* ALink, bool AForward);
-  void HorizontalNavigate(bool ALeft);
-  void VerticalNavigate(bool AUp, bool AByTab);
+  virtual TqzBarItemLink* NextLink(TqzBarItemLink* ALink, bool AForward);
+  virtual void HorizontalNavigate(bool ALeft);
+  virtual void VerticalNavigate(bool AUp, bool AByTab);
   TqzBarSubMenuControl* SubMenuControl() const { return static_cast<TqzBarSubMenuControl*>(GetOwnerObject()); }
 };
 

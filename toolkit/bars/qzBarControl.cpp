@@ -11,6 +11,7 @@
 #include "toolkit/bars/qzBarDropDownState.h"
 #include "toolkit/bars/qzBarQuickControl.h"
 #include "toolkit/bars/qzBarShadow.h"
+#include "toolkit/bars/qzBarSubMenuControl.h"
 
 #include "gdi/Regions.h"
 #include "user/Messages.h"
@@ -65,6 +66,11 @@ TCustomqzBarControl* RootBarControl(TCustomqzBarControl* AControl) {
   TCustomqzBarControl* root = AControl;
   while (root && !root->IsDestroying() && root->GetOpenerBar() && !root->StopsOpenerWalk()) root = root->GetOpenerBar();
   return root;
+}
+
+TCustomqzBarControl* RootToolbarOfControl(TCustomqzBarControl* AControl) {
+  TCustomqzBarControl* root = RootBarControl(AControl);
+  return dynamic_cast<TqzBarSubMenuControl*>(root) ? nullptr : root;
 }
 
 bool MenusExpanded() { return gMenusExpanded; }

@@ -205,7 +205,8 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   // The window's keyboard-navigation node, made on first request from GetAccessibilityHelperClass.
   TqzBarAccessibilityHelper* GetAccessibilityHelper();
   virtual TClassOf<TqzBarAccessibilityHelper> GetAccessibilityHelperClass();
-  // The window can take the keyboard: it has a visible window and is not going.
+  // The window can take the keyboard: it has a window that, with its parents up the chain of
+  // child windows, is enabled (a modal dialog disables the form beneath), and it is not going.
   virtual bool IsUsable();
   // The bar window above this one in the chain of open menus.
   virtual TCustomqzBarControl* ChainParent() { return FOpenerBar; }
@@ -484,6 +485,9 @@ void SetMenusExpanded(bool Value);
 // The window at the root of the chain of openers above the window (the window itself when it
 // has none); nil for nil.
 TCustomqzBarControl* RootBarControl(TCustomqzBarControl* AControl);
+// The root of the menu chain the window belongs to when that root is no menu window (a toolbar,
+// or a popup bar that stands detached); nil otherwise.
+TCustomqzBarControl* RootToolbarOfControl(TCustomqzBarControl* AControl);
 // The head of the active chain; nil when no bar window is active.
 TCustomqzBarControl* ActiveBarControl();
 // Closes the active bar window and the chain it heads; nothing when none is active.

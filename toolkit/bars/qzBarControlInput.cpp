@@ -533,7 +533,7 @@ std::vector<TqzBarControl*> ToolbarsInTabOrder() {
 }
 
 TqzBarItemControl* FirstSelectableControl(TqzBarControl* AWindow) {
-  TqzBarItemLinks* links = AWindow->IsUsable() ? AWindow->GetItemLinks() : nullptr;
+  TqzBarItemLinks* links = AWindow->IsUsable() && IsControlWindowVisible(AWindow) ? AWindow->GetItemLinks() : nullptr;
   TqzBarItemLink* link = links ? links->FirstSelectableLink() : nullptr;
   return link ? link->GetControl() : nullptr;
 }

@@ -109,7 +109,8 @@ TqzBarHelperRef NavigationRootOfWindow(HWND AWnd) {
   TqzBarManager* manager = BarManagerOfWindow(AWnd);
   TqzBar* mainMenu = manager ? manager->GetMainMenuBar() : nullptr;
   TqzBarControl* window = mainMenu ? mainMenu->GetBarControl() : nullptr;
-  return window && window->IsUsable() ? BarHelperRef(window->GetAccessibilityHelper()) : nullptr;
+  if (!window || !window->IsUsable() || !IsControlWindowVisible(window)) return nullptr;
+  return BarHelperRef(window->GetAccessibilityHelper());
 }
 
 // The first manager found from the window up through its parents while they are child windows.
