@@ -19,6 +19,7 @@
 #include "toolkit/bars/qzBarExtItemsDates.h"
 #include "toolkit/bars/qzBarItemControlStatics.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
+#include "toolkit/bars/qzBarQuickControl.h"
 #include "toolkit/bars/qzBarSkinnedPainter.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
@@ -718,7 +719,8 @@ TEST_F(SkinnedPainter, MenusTakeTheirColumnsBorderAndSeparatorsFromTheSkin) {
 }
 
 // A menu window of the skinned look has rounded corners: its window region is the painter's outline
-// of its whole window. A docked toolbar keeps its plain rectangle.
+// of its whole window, and so has a popup toolbar (the quick control of a toolbar's mark). A docked
+// toolbar keeps its plain rectangle.
 TEST_F(SkinnedPainter, APopupWindowTakesTheOutlineOfItsLook) {
   TqzBarSubMenuControl* popup = OpenMenu("Open");
   ASSERT_TRUE(popup->HandleAllocated());
@@ -736,6 +738,13 @@ TEST_F(SkinnedPainter, APopupWindowTakesTheOutlineOfItsLook) {
   toolbar->SetOwnPainter(&painter);
   toolbar->SetBounds(toolbar->GetLeft(), toolbar->GetTop(), toolbar->GetWidth() + 10, toolbar->GetHeight());
   EXPECT_EQ(GetWindowRgnBox(toolbar->GetHandle(), &box), ERROR);
+  TqzBarControl* quick = ShowQuickControl(toolbar, TRect(100, 100, 110, 120));
+  ASSERT_TRUE(quick->HandleAllocated());
+  ASSERT_GT(quick->GetWidth(), 0);
+  ASSERT_NE(GetWindowRgnBox(quick->GetHandle(), &box), ERROR);
+  EXPECT_EQ(TRect(box.Left, box.Top, box.Right, box.Bottom),
+            TRect(0, 0, quick->GetWidth() + 1, quick->GetHeight() + 1));
+  delete quick;
   toolbar->SetOwnPainter(nullptr);
 }
 

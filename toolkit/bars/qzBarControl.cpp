@@ -495,6 +495,12 @@ void TCustomqzBarControl::UpdateShadowGeometry() {
   FShadow->SetRects(opener, GetScreenRect());
 }
 
+void TCustomqzBarControl::Resize() {
+  inherited::Resize();
+  if (OwnsBar() && HandleAllocated() && !IsDestroying())
+    Painter()->ClassRef()->AdjustWindowShape(GetHandle(), GetWindowRectAtOrigin(), true);
+}
+
 void TCustomqzBarControl::ClearBackgroundCache() { FBackgroundCache->SetSize(0, 0); }
 
 void TCustomqzBarControl::RepaintAll() {

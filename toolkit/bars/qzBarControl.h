@@ -410,6 +410,9 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void Paint() override;
+  // A popup window (a menu, a popup toolbar) takes the outline its look gives it (rounded
+  // corners in a skin).
+  void Resize() override;
 
  private:
   void KeyDownInChain(TMessage& Message);

@@ -699,10 +699,10 @@ void TCustomqzBarControl::WndProc(TMessage& Message) {
       }
       break;
     case WM_NCACTIVATE:
-      // Always drawn as active; an activation reaches the window the bar stands in.
-      if (Message.WParam && !GetControlBarManager()->GetIsCustomizing() && GetParent() &&
-          GetParent()->HandleAllocated())
-        SendMessage(GetParent()->GetHandle(), WM_NCACTIVATE, 1, 0);
+      // Always drawn as active; an activation reaches the window the bar stands in: the parent of
+      // a docked bar, the owner form of a floating one.
+      if (Message.WParam && !GetControlBarManager()->GetIsCustomizing())
+        if (HWND parent = ::GetParent(GetHandle())) SendMessage(parent, WM_NCACTIVATE, 1, 0);
       Message.WParam = 1;
       break;
     case WM_NCPAINT:

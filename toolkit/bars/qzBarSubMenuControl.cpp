@@ -803,12 +803,6 @@ void TqzBarSubMenuControl::WndProc(TMessage& Message) {
     case WM_GETDLGCODE:
       Message.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
       return;
-    case WM_SIZE:
-      inherited::WndProc(Message);
-      // A menu takes the outline its look gives it (rounded corners in a skin). Popup toolbars
-      // shape their windows themselves.
-      if (!IsDestroying()) Painter()->ClassRef()->AdjustWindowShape(GetHandle(), GetWindowRectAtOrigin(), true);
-      return;
     case WM_PRINT:
       inherited::WndProc(Message);
       if (Message.LParam & PRF_NONCLIENT) {

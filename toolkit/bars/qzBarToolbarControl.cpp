@@ -577,30 +577,48 @@ void TqzBarControl::DrawFrame(HDC DC) {
     painter->DrawSkinnedBarFrame(this, DC);
     return;
   }
+  HBRUSH brush = BackgroundBrush();
   if (!IsFloating() && FBar->GetBorderStyle() == bbsNone) {
     // The status-bar look: a strip along the top and the size grip at the right end.
     if (!IsStatusBar()) return;
-    HBRUSH brush = BackgroundBrush();
     painter->FillCaptionStrip(this, DC, brush, whole);
     if (FSizeGripShown) painter->DrawSizeGripArea(this, DC, brush, whole);
     return;
   }
-  // The ring between the client area and the outer edge takes the bar's background; the painter
-  // draws the frame over it.
-  HRGN ring = CreateRectRgn(whole.Left, whole.Top, whole.Right, whole.Bottom);
+  // The painter's border lies outside the ring that takes the bar's background: docked, the
+  // border is the painter's docked border width; floating, the border comes first and the ring
+  // reaches out by the frame inset (and down to the caption), so that it paints over the
+  // border's inner part.
+  TRect outer;
+  if (IsFloating()) {
+    painter->DrawFloatingBorder(this, DC, brush, client, whole);
+    TqzBarPainterClass cls = painter->ClassRef();
+    const Integer inset = cls->FloatingFrameInset();
+    outer = TRect(client.Left - inset, client.Top, client.Right + inset, client.Bottom);
+    if (HasFloatingCaption()) {
+      outer.Top -= cls->FloatingCaptionTopExtra();
+      outer.Bottom += cls->FloatingCaptionBottomExtra();
+    }
+  } else {
+    TRect border;
+    painter->GetDockedBorderRect(this, border);
+    outer = TRect(whole.Left + border.Left, whole.Top + border.Top, whole.Right - border.Right,
+                  whole.Bottom - border.Bottom);
+  }
+  HRGN ring = CreateRectRgn(outer.Left, outer.Top, outer.Right, outer.Bottom);
   HRGN inner = CreateRectRgn(client.Left, client.Top, client.Right, client.Bottom);
   CombineRgn(ring, ring, inner, RGN_DIFF);
-  FillBackgroundClipped(DC, ring, true, BackgroundBrush());
+  FillBackgroundClipped(DC, ring, true, brush);
   DeleteObject(inner);
   DeleteObject(ring);
-  HBRUSH brush = BackgroundBrush();
-  if (IsFloating()) {
-    TRect caption = CaptionRect();
-    painter->DrawFloatingBorder(this, DC, brush, caption, whole);
-    if (!IsRectEmpty(&caption)) painter->DrawFloatingCaption(this, DC, brush, caption, whole);
+  if (!IsFloating()) {
+    painter->DrawDockedBorder(this, DC, brush, whole);
     return;
   }
-  painter->DrawDockedBorder(this, DC, brush, whole);
+  if (!HasFloatingCaption()) return;
+  TRect caption;
+  painter->GetFloatingCaptionRect(whole, caption);
+  painter->DrawFloatingCaption(this, DC, brush, caption, whole);
 }
 
 HDC TqzBarControl::GetWindowDC(HRGN ARegion) {

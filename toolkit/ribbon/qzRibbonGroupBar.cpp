@@ -640,10 +640,11 @@ void TqzRibbonCollapsedGroupPopupBarControl::ShowAsPopup(const TRect& AOwnerRect
   TRect work;
   WorkAreaAtPoint(p, work);
   p.X = std::max(work.Left, std::min(p.X, work.Right - size.cx));
-  // The skin's group frame has rounded corners that leave the corner pixels to what lies behind:
-  // over the desktop there is nothing behind, so the window itself is rounded.
-  SetWindowRgn(GetHandle(), CreateRoundRectRgn(0, 0, size.cx, size.cy, 4, 4), FALSE);
   SetWindowPos(GetHandle(), nullptr, p.X, p.Y, size.cx, size.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  // The skin's group frame has rounded corners that leave the corner pixels to what lies behind:
+  // over the desktop there is nothing behind, so the window itself is rounded (after the move,
+  // whose resize gives a popup its look's plainer outline).
+  SetWindowRgn(GetHandle(), CreateRoundRectRgn(0, 0, size.cx, size.cy, 4, 4), TRUE);
   ChangeActive(true);
   RepaintAll();
 }

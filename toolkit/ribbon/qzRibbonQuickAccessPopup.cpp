@@ -76,8 +76,10 @@ void TqzRibbonQuickAccessPopupBarControl::PopupSize(TSize& ASize) {
 void TqzRibbonQuickAccessPopupBarControl::ShowAsPopup(const TRect& AOwnerRect) {
   const bool hidesLinks = ToolbarHidesLinks();
   HandleNeeded();
-  if (!hidesLinks) SetWindowRgn(GetHandle(), CreateRectRgn(0, 0, 0, 0), TRUE);
   PlaceAsPopup(AOwnerRect, false);
+  // Unseen, the popup only holds the customize entry (after the placing, whose resize gives a
+  // popup its look's outline).
+  if (!hidesLinks) SetWindowRgn(GetHandle(), CreateRectRgn(0, 0, 0, 0), TRUE);
   // The links were placed in the window's first size: they take its popup size now.
   CalcViewInfoNow();
   ChangeActive(true);
