@@ -11,6 +11,7 @@
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarPopupMenu.h"
+#include "toolkit/bars/qzBarQuickControl.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "gdi/Bitmaps.h"
@@ -1704,6 +1705,184 @@ TEST_F(ToolbarWindows, AToolbarThatGoesInactiveGivesTheKeyboardBack) {
   EXPECT_FALSE(window->IsFocusedBar());
   EXPECT_EQ(manager->GetFocusedBarControl(), nullptr);
   EXPECT_EQ(GetFocus(), edit->GetHandle());
+}
+
+}  // namespace
+
+namespace {
+
+// A failure in a handler that runs when a double click docks the bar leaves the next double clicks
+// floating and docking it as usual.
+TEST_F(ToolbarWindows, AHandlerThatFailsWhileADoubleClickDocksLeavesTheNextOnesWorking) {
+  TqzBar* bar = AddBar("Tools", 2, dsNone);
+  bar->SetFloatLeft(220);
+  bar->SetFloatTop(180);
+  Pump();
+  struct TFailOnce : TObject {
+    Integer calls = 0;
+    void Changed(TqzBarManager*, TqzBar*) {
+      if (++calls == 1) Abort();
+    }
+  } handler;
+  manager->SetOnBarDockingStyleChange(MakeEvent<&TFailOnce::Changed>(&handler));
+  ScriptDoubleClick(CaptionPoint(bar->GetBarControl()));
+  Pump();
+  ASSERT_EQ(handler.calls, 1);
+  EXPECT_EQ(bar->GetDockingStyle(), dsTop);
+  TqzBarControl* window = bar->GetBarControl();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetDockControl(), Site(dsTop));
+  Later();
+  ScriptDoubleClick(GripPoint(window));
+  Pump();
+  EXPECT_TRUE(bar->GetBarControl()->IsFloating());
+  Later();
+  ScriptDoubleClick(CaptionPoint(bar->GetBarControl()));
+  Pump();
+  EXPECT_EQ(bar->GetBarControl()->GetDockControl(), Site(dsTop));
+  EXPECT_TRUE(bar->GetBarControl()->GetVisible());
+  EXPECT_EQ(handler.calls, 3);
+  manager->SetOnBarDockingStyleChange({});
+}
+
+// A press on a toolbar item that takes no click (a label) grips the bar like its grip does:
+// dragged off, the bar floats.
+TEST_F(ToolbarWindows, APressOnALabelDragsItsToolbar) {
+  TqzBar* bar = AddBar("Tools", 2, dsTop);
+  auto* label = new TqzBarLabel(form);
+  label->SetCaption("Label");
+  bar->GetItemLinks()->AddLinkForItem(label);
+  Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  TqzBarItemLink* link = bar->GetItemLinks()->GetLink(2);
+  ASSERT_NE(link->GetControl(), nullptr);
+  ASSERT_FALSE(link->GetControl()->IsClickable());
+  const TRect r = link->GetItemRect();
+  ASSERT_FALSE(IsRectEmpty(&r));
+  const TPoint on = window->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  ScriptDrag({on.X, on.Y}, {300, 250});
+  Pump();
+  EXPECT_TRUE(window->IsFloating());
+  EXPECT_EQ(bar->GetDockingStyle(), dsNone);
+  EXPECT_FALSE(manager->GetBars()->IsDragging());
+}
+
+// A menu open from a docked toolbar hangs from where its toolbar was: when the toolbar's site
+// changes its size under it, menu mode ends.
+TEST_F(ToolbarWindows, AMenuOpenFromAToolbarClosesWhenItsSiteChangesSize) {
+  TqzBar* bar = AddBar("Menu", 1, dsTop);
+  auto* file = new TqzBarSubItem(form);
+  file->SetCaption("File");
+  file->GetItemLinks()->AddLinkForItem(new TqzBarButton(form));
+  bar->GetItemLinks()->AddLinkForItem(file);
+  Pump();
+  const TRect r = bar->GetItemLinks()->GetLink(1)->GetItemRect();
+  const TPoint on = bar->GetBarControl()->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  ScriptClick({on.X, on.Y});
+  Pump();
+  auto* menu = dynamic_cast<TqzBarSubMenuControl*>(file->GetItemLinks()->GetBarControl());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(ActiveBarControl(), menu);
+  const Integer before = Site(dsTop)->GetHeight();
+  TqzBar* other = NewCommandBar("Other", 2);
+  other->SetDockingStyle(dsTop);
+  other->SetRow(1);
+  other->SetVisible(true);
+  ASSERT_GT(Site(dsTop)->GetHeight(), before);
+  EXPECT_EQ(file->GetItemLinks()->GetBarControl(), nullptr);
+  EXPECT_EQ(ActiveBarControl(), nullptr);
+}
+
+// A toolbar kind that acts after every resize of its window.
+class TResizeCountingBar : public TqzBarControl {
+ public:
+  using TqzBarControl::TqzBarControl;
+  void AfterResize(bool AFlag) override {
+    ++resizes;
+    flag = AFlag;
+  }
+  Integer resizes = 0;
+  bool flag = true;
+};
+
+TEST_F(ToolbarWindows, AfterResizeRunsWhenTheWindowIsResized) {
+  TqzBar* bar = manager->GetBars()->AddBar();
+  bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(form));
+  auto* window = new TResizeCountingBar(manager, bar);
+  window->ChangeDockSite(nullptr, dsNone);
+  window->Rebuild();
+  const Integer before = window->resizes;
+  window->SetBounds(window->GetLeft(), window->GetTop(), window->GetWidth() + 30, window->GetHeight());
+  EXPECT_GT(window->resizes, before);
+  EXPECT_FALSE(window->flag);
+  delete window;
+}
+
+// A quick popup whose kind blocks the other bars: while a mark has it open, only the popup
+// itself answers the mouse.
+class TBlockingQuickControl : public TqzBarQuickControl {
+ public:
+  using TqzBarQuickControl::TqzBarQuickControl;
+  bool BlocksOtherBars() override { return true; }
+};
+
+TqzBarControl* NewBlockingQuickControl(TqzBarControl* AParent, TqzBar* ABar) {
+  return new TBlockingQuickControl(AParent, ABar);
+}
+
+class TBlockingMarkBar : public TqzBarControl {
+ public:
+  using TqzBarControl::TqzBarControl;
+  TqzQuickControlFactory QuickControlClass() override { return &NewBlockingQuickControl; }
+};
+
+TEST_F(ToolbarWindows, AQuickPopupThatBlocksOtherBarsTakesTheirMouse) {
+  TqzBarControl* other = AddBar("Other", 2, dsTop)->GetBarControl();
+  TqzBar* bar = manager->GetBars()->AddBar();
+  bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(form));
+  auto* window = new TBlockingMarkBar(manager, bar);
+  window->ChangeDockSite(nullptr, dsNone);
+  window->Rebuild();
+  const TPoint overOther = other->ClientToScreen(TPoint(other->GetClientWidth() / 2, other->GetClientHeight() / 2));
+  InputMouseMove({overOther.X, overOther.Y});
+  Pump();
+  ASSERT_FALSE(other->IsMouseBlocked(false));
+  window->ChangeMarkState(2);
+  TqzBarControl* popup = window->GetQuickPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(OpenQuickPopup(), popup);
+  EXPECT_TRUE(other->IsMouseBlocked(false));
+  const TPoint overPopup = popup->ClientToScreen(TPoint(1, 1));
+  InputMouseMove({overPopup.X, overPopup.Y});
+  Pump();
+  EXPECT_FALSE(popup->IsMouseBlocked(false));
+  window->ChangeMarkState(0);
+  EXPECT_EQ(OpenQuickPopup(), nullptr);
+  InputMouseMove({overOther.X, overOther.Y});
+  Pump();
+  EXPECT_FALSE(other->IsMouseBlocked(false));
+  delete window;
+}
+
+// A whole-row bar in a placed site spans that site, however wide the manager's own site is.
+TEST_F(ToolbarWindows, AWholeRowBarInAPlacedSiteSpansThatSite) {
+  auto* panel = new TWinControl(form);
+  panel->SetParent(form);
+  panel->SetBounds(0, 120, 200, 100);
+  auto* placed = new TqzBarDockControl(form);
+  placed->SetParent(panel);
+  placed->SetBarManager(manager);
+  TqzBar* bar = AddBar("Whole", 2, dsTop);
+  bar->SetWholeRow(true);
+  bar->SetDockControl(placed);
+  Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  ASSERT_EQ(window->GetDockControl(), placed);
+  ASSERT_NE(placed->GetClientWidth(), Site(dsTop)->GetClientWidth());
+  TSize size;
+  window->CalcSizeForDockingStyle(dsTop, size);
+  EXPECT_EQ(size.cx, placed->GetClientWidth());
+  EXPECT_EQ(window->GetWidth(), placed->GetClientWidth());
 }
 
 }  // namespace

@@ -395,7 +395,10 @@ void TqzDockControl::InsertBarControl(TqzBarControl* AControl, const TPoint& ASc
   Integer index;
   bool oneOnRow;
   BarPlaceAtPoint(AControl, AScreenPoint, index, oneOnRow);
-  bool restoring = FBarManager->IsSettingUpLoadedBars() && AControl->IsChangingWindow();
+  // Bars restored from a layout, or placed again as their owner gets its windows, go to the row
+  // numbers they stored.
+  const bool settingUp = FBarManager->IsSettingUpLoadedBars() || FBarManager->IsCreatingHandles();
+  const bool restoring = settingUp && AControl->IsChangingWindow();
   index = std::max<Integer>(index, 0);
   if (restoring) {
     // A stored row beyond one per bar is no layout the manager made: it becomes the last one.
@@ -423,12 +426,12 @@ void TqzDockControl::InsertBarControl(TqzBarControl* AControl, const TPoint& ASc
     col = row->InsertCol(ColumnAtPoint(index, AScreenPoint), AControl);
   }
   bar->SetRowObject(row);
-  // A window put back where the bar's stored values say leaves them as stored.
+  // A window put back where the bar's stored values say leaves them as stored: a layout loaded
+  // and saved again comes back unchanged.
   if (!AControl->IsChangingWindow()) row->UpdateOneOnRow();
   TPoint p;
-  if (AControl->IsChangingWindow() && restoring) {
-    p = TPoint(bar->GetDockedLeft(), bar->GetDockedTop());
-  } else if (AControl->IsChangingWindow()) {
+  if (AControl->IsChangingWindow()) {
+    // A window made anew goes where the bar's stored values say.
     p = TPoint(bar->GetDockedLeft(), bar->GetDockedTop());
   } else {
     TPoint cursor = AScreenPoint;
@@ -452,7 +455,7 @@ void TqzDockControl::InsertBarControl(TqzBarControl* AControl, const TPoint& ASc
     AControl->SetTop(p.Y);
   }
   RebuildRows();
-  if (!FBarManager->IsSettingUpLoadedBars()) col->UpdatePosFromBar();
+  if (!settingUp) col->UpdatePosFromBar();
 }
 
 void TqzDockControl::RemoveBarControl(TqzBarControl* AControl, bool ARebuild) {
@@ -515,14 +518,10 @@ Integer TqzDockControl::RowLength() { return IsVertical() ? GetClientHeight() : 
 
 void TqzDockControl::ArrangeRows() {
   if (FArranging) return;
-  FArranging = true;
-  try {
-    for (Integer i = 0; i < GetRowCount(); ++i) ArrangeRow(i, RowLength());
-  } catch (...) {
-    FArranging = false;
-    throw;
-  }
-  FArranging = false;
+  TqzBarFlagScope arranging(FArranging);
+  // A row left with no docked window (its bars hidden or floating) keeps its place but no layout.
+  for (Integer i = 0; i < GetRowCount(); ++i)
+    if (FRows[i]->HasDockedBar()) ArrangeRow(i, RowLength());
 }
 
 void TqzDockControl::ArrangeRow(Integer ARow, Integer ALength) {
@@ -675,14 +674,8 @@ void TqzDockControl::RebuildRows() {
   if (FBarManager->IsUpdateLocked()) return;
   RealignRows();
   // The new size aligns the site again: its rows stand already.
-  FSizing = true;
-  try {
-    UpdateSize();
-  } catch (...) {
-    FSizing = false;
-    throw;
-  }
-  FSizing = false;
+  TqzBarFlagScope sizing(FSizing);
+  UpdateSize();
 }
 
 void TqzDockControl::UpdateLockReleased() {
@@ -755,16 +748,18 @@ void TqzDockControl::UpdateSize() {
 }
 
 void TqzDockControl::CloseMenusAfterResize() {
-  // The open menus hang from where the toolbars were: they would float beside them now.
-  auto* root = dynamic_cast<TqzBarControl*>(ActiveBarControl());
+  // The open menus hang from where the toolbars were: they would float beside them now. The
+  // toolbar at the root of the chain decides; the window at its head is the one closed.
+  TCustomqzBarControl* active = ActiveBarControl();
+  auto* root = dynamic_cast<TqzBarControl*>(RootBarControl(active));
   if (!GetVisible() || !root || !FBarManager || dynamic_cast<TqzBarQuickControl*>(root) ||
       root->GetControlBarManager() != FBarManager)
     return;
-  if (root->HandleAllocated() && GetCapture() == root->GetHandle()) return;
+  if (active->HandleAllocated() && GetCapture() == active->GetHandle()) return;
   // A placed site answers only for toolbars in placed sites (or for any, lying on no form).
   TqzDockControl* rootSite = root->GetDockControl();
   if (!HasDockingStyle() && ::GetParentForm(this) && !(rootSite && !rootSite->HasDockingStyle())) return;
-  root->CloseOnce();
+  active->CloseOnce();
 }
 
 void TqzDockControl::UpdatePositions() {

@@ -92,7 +92,8 @@ class TqzDockControl : public TCustomControl {
   bool GetAllowDocking() const noexcept { return FAllowDocking; }
   void SetAllowDocking(bool Value) { FAllowDocking = Value; }
   bool IsDestroyingBarControls() const noexcept { return FDestroyingBarControls; }
-  void SetDestroyingBarControls(bool Value) { FDestroyingBarControls = Value; }
+  // Set while a docked window goes: the rows keep its column meanwhile.
+  bool& DestroyingBarControlsFlag() noexcept { return FDestroyingBarControls; }
   // The form that holds the site (the outermost one, the nearest MDI child or outermost one, the
   // nearest one), else the manager's.
   TCustomForm* MainForm() { return FormOfKind(0); }

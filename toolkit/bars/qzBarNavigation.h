@@ -252,7 +252,7 @@ class TqzBarNavigationController : public TObject {
   bool FAltPressed = false;
 };
 
-// Sets a flag of the keyboard state for the lifetime of a scope and puts the previous value back.
+// Sets a flag for the lifetime of a scope and puts the previous value back, however the scope ends.
 class TqzBarFlagScope {
  public:
   explicit TqzBarFlagScope(bool& AFlag) : FFlag(AFlag), FSaved(AFlag) { FFlag = true; }

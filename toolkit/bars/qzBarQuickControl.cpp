@@ -13,11 +13,19 @@ TAVREN_CLASS_IMPL(TqzBarQuickControl)
 
 namespace {
 constexpr Cardinal kCloseDelay = 200;
-// One quick control is open at a time, whatever its toolbar.
+// One quick control is open at a time, whatever its toolbar; the popup a mark opened last, of
+// whatever class its toolbar makes.
 TqzBarQuickControl* gOpenQuickControl = nullptr;
+TqzBarControl* gOpenQuickPopup = nullptr;
 }  // namespace
 
 TqzBarQuickControl* OpenQuickControl() { return gOpenQuickControl; }
+
+TqzBarControl* OpenQuickPopup() { return gOpenQuickPopup; }
+
+void QuickPopupGone(TqzBarControl* APopup) {
+  if (gOpenQuickPopup == APopup) gOpenQuickPopup = nullptr;
+}
 
 TqzBarControl* NewQuickControl(TqzBarControl* AParent, TqzBar* ABar) { return new TqzBarQuickControl(AParent, ABar); }
 
@@ -108,6 +116,7 @@ void TqzBarQuickControl::WndProc(TMessage& Message) {
 TqzBarControl* ShowQuickControl(TqzBarControl* AToolbar, const TRect& AMarkRect) {
   TqzBarControl* popup = AToolbar->QuickControlClass()(AToolbar, AToolbar->GetBar());
   gOpenQuickControl = dynamic_cast<TqzBarQuickControl*>(popup);
+  gOpenQuickPopup = popup;
   popup->SetOwnPainter(AToolbar->Painter());
   AToolbar->FillHiddenLinks(popup->GetItemLinks());
   popup->ShowAsPopup(AMarkRect);

@@ -52,3 +52,7 @@ TqzBarControl* NewQuickControl(TqzBarControl* AParent, TqzBar* ABar);
 TqzBarControl* ShowQuickControl(TqzBarControl* AToolbar, const TRect& AMarkRect);
 // The quick control open now, of any toolbar; nil for none.
 TqzBarQuickControl* OpenQuickControl();
+// The popup a toolbar's mark opened and that is still open, whatever its class; nil for none.
+TqzBarControl* OpenQuickPopup();
+// A popup toolbar goes: it is no longer the open quick popup.
+void QuickPopupGone(TqzBarControl* APopup);

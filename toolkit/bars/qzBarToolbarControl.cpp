@@ -5,6 +5,7 @@
 #include "toolkit/bars/qzBarToolbarControl.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "toolkit/bars/qzBarDesignController.h"
@@ -12,6 +13,7 @@
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
+#include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/bars/qzBarQuickControl.h"
 #include "gdi/Bitmaps.h"
 #include "gdi/Regions.h"
@@ -59,6 +61,7 @@ TqzBarControl::~TqzBarControl() {
   // The opener forgets the popup its mark opened (the opener frees it with itself otherwise).
   if (auto* opener = dynamic_cast<TqzBarControl*>(GetOpenerBar()); opener && opener->FQuickPopup == this)
     opener->FQuickPopup = nullptr;
+  QuickPopupGone(this);
   if (FDockControl && !FDockControl->IsDestroyingBarControls()) FDockControl->RemoveBarControl(this);
   FDockControl = nullptr;
   if (IsFocusedBar()) GetControlBarManager()->SetFocusedBarControl(nullptr);
@@ -103,6 +106,11 @@ void TqzBarControl::CreateWnd() {
   SendMessage(GetHandle(), WM_NCACTIVATE, 1, 0);
   // The controls made for the window open no in-place window while the bar is moved.
   if (FMoving) SetHostedWindowsHooked(false);
+}
+
+void TqzBarControl::Resize() {
+  inherited::Resize();
+  AfterResize(false);
 }
 
 void TqzBarControl::CreateWindowHandle(const TCreateParams& Params) {
@@ -295,6 +303,13 @@ bool TqzBarControl::IsDesigning() {
 
 bool TqzBarControl::IsMouseBlocked(bool ACheckMoved) {
   if (TCustomqzBarControl::IsMouseBlocked(ACheckMoved)) return true;
+  // An open quick popup that blocks the other bars leaves the mouse to itself and to the windows
+  // opened from it.
+  if (TqzBarControl* popup = OpenQuickPopup(); popup && popup != this && popup->BlocksOtherBars()) {
+    TCustomqzBarControl* opener = GetOpenerBar();
+    while (opener && opener != popup) opener = opener->GetOpenerBar();
+    if (!opener) return true;
+  }
   if (IsFloating() || GetOwnerForm() == Screen()->GetActiveCustomForm()) return false;
   TWinControl* owner = GetControlBarManager()->GetOwnerControl();
   HWND active = GetActiveWindow();
@@ -403,7 +418,8 @@ void TqzBarControl::StorePosition() {
   manager->LockDesignerModified(true);
   try {
     if (!IsFloating() && FDockControl) {
-      if (!FDockControl->IsDestroyingBarControls()) {
+      // Windows made anew with their owner's take their places from the bar, not the other way.
+      if (!FDockControl->IsDestroyingBarControls() && !manager->IsCreatingHandles()) {
         FBar->StoreDockedStyle(FDockingStyle);
         FBar->SetDockedDockControl(FDockControl->HasDockingStyle() ? nullptr : FDockControl);
         Integer row, col;
@@ -834,19 +850,9 @@ void TqzBarControl::WndProc(TMessage& Message) {
       TrackCaptionButton(button);
       return;
     }
-    case WM_DESTROY: {
-      KillMarkTimer();
-      // A window that goes without its control asking (the owner window took it along) leaves a
-      // bar that waits to be shown again once there is a window for it. An owner window takes its
-      // floating toolbars before any dock site of it loses its window: the list starts here too.
-      TqzBarManager* manager = GetControlBarManager();
-      if (!GetControlState().Contains(csDestroyingHandle) && !IsChangingWindow() && !IsDetachedPopup() && FBar &&
-          FBar->GetVisible() && manager && !manager->IsDestroying()) {
-        manager->StartRecordingRestorableBars();
-        manager->RecordRestorableBar(FBar);
-      }
-      break;
-    }
+    case WM_DESTROY:
+      DestroyingWindow(Message);
+      return;
     case WM_LBUTTONUP:
       if (FEditSizing) {
         EndEditSizing(true);
@@ -856,9 +862,8 @@ void TqzBarControl::WndProc(TMessage& Message) {
         const bool clicked = IsOverMDIButton(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
         EndMDIButtonPress();
         TWeakRef<TqzBarControl> self(this);
-        TqzBarManager* manager = GetControlBarManager();
-        inherited::WndProc(Message);
-        if (self && clicked) manager->DoCloseButtonClick();
+        if (clicked) GetControlBarManager()->DoCloseButtonClick();
+        if (self) inherited::WndProc(Message);
         return;
       }
       break;
@@ -905,10 +910,10 @@ void TqzBarControl::WndProc(TMessage& Message) {
       return;
     case WM_SIZE:
       inherited::WndProc(Message);
-      // A docked window is placed again by its site, a host's window (kind flags from 0x0080) by
-      // its host; a floating toolbar sized from outside (its frame dragged, the bar's float
-      // values) places its controls in the new client area itself.
-      if (IsFloating() && !(KindFlags() & 0xFF80) && !IsDestroying()) CalcViewInfoNow();
+      // The controls take their places in the new client area, however the window got its size
+      // (its site, its frame dragged, the bar's float values); a host's window (kind flags from
+      // 0x0080) is placed by its host.
+      if (!(KindFlags() & 0xFF80) && !IsDestroying()) CalcViewInfoNow();
       return;
     case WM_WINDOWPOSCHANGED: {
       inherited::WndProc(Message);
@@ -921,6 +926,24 @@ void TqzBarControl::WndProc(TMessage& Message) {
       break;
   }
   inherited::WndProc(Message);
+}
+
+void TqzBarControl::DestroyingWindow(TMessage& Message) {
+  // The site's layout takes no notice of a window on its way out.
+  std::optional<TqzBarFlagScope> siteDestroying;
+  if (FDockControl) siteDestroying.emplace(FDockControl->DestroyingBarControlsFlag());
+  KillMarkTimer();
+  TqzBarManager* manager = GetControlBarManager();
+  const bool asked = GetControlState().Contains(csDestroyingHandle);
+  inherited::WndProc(Message);
+  // A window that goes without its control asking (the owner window took it along) leaves a
+  // bar that waits to be shown again once there is a window for it. An owner window takes its
+  // floating toolbars before any dock site of it loses its window: the list starts here too.
+  if (!asked && !IsChangingWindow() && !IsDetachedPopup() && FBar && FBar->GetVisible() && manager &&
+      !manager->IsDestroying()) {
+    manager->StartRecordingRestorableBars();
+    manager->RecordRestorableBar(FBar);
+  }
 }
 
 void TqzBarControl::ShowContextPopup(TqzBarItemControl* AControl) {
@@ -946,7 +969,8 @@ void TqzBarControl::BarMouseDown(TMouseButton AButton, TShiftState AShift, bool 
     StartMDIButtonPress();
     return;
   }
-  if (FLastHitCode == qzHitCaption && !AControl) {
+  // The caption, the grip and whatever in the bar takes no click (a label, a gap) move it.
+  if (FLastHitCode == qzHitCaption) {
     if (!CanMoveBar()) return;
     DWORD pos = GetMessagePos();
     POINT cursor{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
@@ -1235,11 +1259,12 @@ void TqzBarControl::TrackCaptionButton(Integer AButton) {
       cursor = msg.pt;
       RECT window;
       ::GetWindowRect(GetHandle(), &window);
+      // Off the window the buttons keep the states they had when the cursor left it.
       if (PtInRect(&window, cursor)) {
         if (GetLastMousePos() == TPoint(-1, -1)) BarMouseEnter(TShiftState(), ScreenToClient(cursor), nullptr);
         RecordMousePos(cursor);
+        showStates(true);
       }
-      showStates(true);
     } else if (msg.message == WM_LBUTTONUP) {
       cursor = msg.pt;
       clicked = overButton();

@@ -285,6 +285,8 @@ class TqzBarControl : public TCustomqzBarControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  // The framework's resize notification, then AfterResize(false).
+  void Resize() override;
   void CreateWindowHandle(const TCreateParams& Params) override;
   void Paint() override;
   void DestroyWindowHandle() override;
@@ -296,6 +298,7 @@ class TqzBarControl : public TCustomqzBarControl {
   void DestroyKeptHandles();
   void ResetToolbarClick(TObject* Sender);
   void HitTest(TMessage& Message);
+  void DestroyingWindow(TMessage& Message);
   void CalcNonClientSize(TMessage& Message);
   void PullOntoWorkArea(WINDOWPOS* APos);
   void SizeFloating(TMessage& Message);
@@ -331,7 +334,7 @@ class TqzBarControl : public TCustomqzBarControl {
   // The design-selected edit item of this window, nullptr for none.
   TqzBarCustomEditControl* SelectedEditControl();
   void EndEditSizing(bool AApply);
-  void FinishPlacedRow(Integer AFirst, Integer ALast, Integer AThickness, bool AVertical, Integer AColumnEdge);
+  void FinishPlacedRow(Integer AFirst, Integer ALast, Integer AThickness, bool AVertical);
   // Fits the visible links of a single-line bar into a limit along it (x, or y when AAlongY): the
   // links from the first while they fit, or, when the links use recent items, the most recently
   // used ones that fit, left set as the recent-link limit. Answers their length and the

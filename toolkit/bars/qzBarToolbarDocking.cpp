@@ -7,6 +7,7 @@
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarDockControl.h"
+#include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/bars/qzBarPainter.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "vcl/Forms.h"
@@ -80,15 +81,9 @@ void TqzBar::SetDockControl(TqzDockControl* Value) {
   FDockControl = Value;
   const bool nested = FChangingDockingStyle;
   if (!nested) {
-    FChangingDockingStyle = true;
-    try {
-      // Without a site the bar stays on its side, in the manager's own site there.
-      SetDockingStyle(Value ? Value->GetDockingStyle() : FDockingStyle);
-    } catch (...) {
-      FChangingDockingStyle = false;
-      throw;
-    }
-    FChangingDockingStyle = false;
+    TqzBarFlagScope changing(FChangingDockingStyle);
+    // Without a site the bar stays on its side, in the manager's own site there.
+    SetDockingStyle(Value ? Value->GetDockingStyle() : FDockingStyle);
   }
   if (hide)
     SetVisible(true);

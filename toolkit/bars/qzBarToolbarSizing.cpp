@@ -349,7 +349,9 @@ void TqzBarControl::AskSizeForDockingStyle(TqzBarDockingStyle AStyle, TSize& ASi
     ASize.cy += vBorder;
     return;
   }
-  TqzDockControl* site = GetControlBarManager()->GetBars()->GetDockControl(AStyle);
+  // A whole-row bar spans the site it sits in on that side, else the manager's own site there.
+  TqzDockControl* site = FDockControl && FDockingStyle == AStyle ? FDockControl
+                                                                 : GetControlBarManager()->GetBars()->GetDockControl(AStyle);
   bool whole = FBar->GetWholeRow() && site;
   if (IsVerticalStyle(AStyle)) {
     Integer height = whole ? site->GetClientHeight() - vBorder : FullHeight(AStyle);
@@ -366,15 +368,14 @@ void TqzBarControl::AskSizeForDockingStyle(TqzBarDockingStyle AStyle, TSize& ASi
 
 // ---- Placement ---------------------------------------------------------------------------------------
 
-void TqzBarControl::FinishPlacedRow(Integer AFirst, Integer ALast, Integer AThickness, bool AVertical,
-                                    Integer AColumnEdge) {
+void TqzBarControl::FinishPlacedRow(Integer AFirst, Integer ALast, Integer AThickness, bool AVertical) {
   TqzBarItemLinks* links = GetItemLinks();
   for (Integer i = AFirst; i <= ALast; ++i) {
     TqzBarItemLink* link = links->GetVisibleLink(i);
     TRect r = link->GetItemRect();
     if (IsRectEmpty(&r) || !link->GetControl()) continue;
+    // A column is centred from its right edge, a row from its top.
     if (AVertical) {
-      (void)AColumnEdge;
       OffsetRect(&r, -(AThickness - r.Width()) / 2, 0);
     } else {
       OffsetRect(&r, 0, (AThickness - r.Height()) / 2);
@@ -428,7 +429,7 @@ void TqzBarControl::PlaceControls() {
         continue;
       }
       if (lastPlaced >= 0) links->GetVisibleLink(lastPlaced)->GetControl()->SetIsLastInMenu(true);
-      FinishPlacedRow(rowFirst, i - 1, rowThickness, vertical, columnEdge);
+      FinishPlacedRow(rowFirst, i - 1, rowThickness, vertical);
       offset += rowThickness + gap;
       pos = 0;
       gap = 0;
@@ -470,12 +471,10 @@ void TqzBarControl::PlaceControls() {
     } else {
       pos += gap + len;
     }
-    if (multi) rowThickness = std::max(rowThickness, thick);
+    rowThickness = std::max(rowThickness, thick);
   }
   if (lastPlaced >= 0) links->GetVisibleLink(lastPlaced)->GetControl()->SetIsLastInMenu(true);
-  if (multi && lastPlaced >= 0) FinishPlacedRow(rowFirst, lastPlaced, rowThickness, vertical, columnEdge);
-  if (!multi)
-    for (Integer i = 0; i <= lastPlaced; ++i) links->GetVisibleLink(i)->SetRowHeight(rowThickness);
+  if (multi && lastPlaced >= 0) FinishPlacedRow(rowFirst, lastPlaced, rowThickness, vertical);
 }
 
 void TqzBarControl::LinkAtPoint(const TPoint& P, TqzBarItemLink*& ALink, bool& AVertical, bool& ABefore,

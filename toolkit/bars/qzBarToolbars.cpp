@@ -9,6 +9,7 @@
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarNameEd.h"
+#include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/bars/qzBarStrs.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/foundation/kvClasses.h"
@@ -313,9 +314,10 @@ void TqzBar::SetParentComponent(TComponent* Value) {
   if (!attaching || !manager) return;
   FItemLinks = std::make_unique<TqzBarControlItemLinks>(manager, this);
   FItemLinks->SetUseRecentItems(FUseRecentItems);
-  FInternalFontChange = true;
-  FFont->Assign(manager->GetFont());
-  FInternalFontChange = false;
+  {
+    TqzBarFlagScope internal(FInternalFontChange);
+    FFont->Assign(manager->GetFont());
+  }
   if (!manager->IsLoading()) {
     manager->DoBarAdd(this);
     Changed();
@@ -559,14 +561,8 @@ void TqzBar::SetDockingStyle(TqzBarDockingStyle Value) {
   if (FDockControl) {
     // A side chosen by itself is the manager's own site there: the placed site is left, which
     // places the window.
-    FChangingDockingStyle = true;
-    try {
-      SetDockControl(nullptr);
-    } catch (...) {
-      FChangingDockingStyle = false;
-      throw;
-    }
-    FChangingDockingStyle = false;
+    TqzBarFlagScope changing(FChangingDockingStyle);
+    SetDockControl(nullptr);
   } else if (GetBarControl()) {
     PlaceBarControl();
   }
@@ -590,14 +586,10 @@ void TqzBar::DockTo(TqzBarDockingStyle AStyle, TqzDockControl* ASite) {
   }
   // The window stays the same (it may be busy in its own handlers): only its place changes.
   FDockControl = ASite;
-  FChangingDockingStyle = true;
-  try {
+  {
+    TqzBarFlagScope changing(FChangingDockingStyle);
     SetDockingStyle(ASite ? ASite->GetDockingStyle() : AStyle);
-  } catch (...) {
-    FChangingDockingStyle = false;
-    throw;
   }
-  FChangingDockingStyle = false;
   PlaceBarControl();
   FireDockingStyleChange();
 }
@@ -715,9 +707,10 @@ void TqzBar::SetUseOwnFont(bool Value) {
 void TqzBar::ManagerFontChanged() {
   TqzBarManager* manager = GetBarManager();
   if (FUseOwnFont || !manager) return;
-  FInternalFontChange = true;
-  FFont->Assign(manager->GetFont());
-  FInternalFontChange = false;
+  {
+    TqzBarFlagScope internal(FInternalFontChange);
+    FFont->Assign(manager->GetFont());
+  }
   UpdateEditFont();
 }
 
