@@ -16,6 +16,7 @@
 #include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarItems.h"
+#include "toolkit/bars/qzBarPopupMenu.h"
 #include "user/Messages.h"
 #include "user/Painting.h"
 #include "user/WindowTree.h"
@@ -62,6 +63,25 @@ class BarManagerOnForm : public testing::Test {
     if (ACaption) bar->SetCaption(ACaption);
     AddCommandButtons(bar->GetItemLinks(), AButtons);
     return bar;
+  }
+  // A new popup menu with a button for each caption.
+  TqzBarPopupMenu* NewPopupMenu(std::initializer_list<const char*> ACaptions) {
+    auto* menu = new TqzBarPopupMenu(form);
+    for (const char* caption : ACaptions) {
+      auto* item = new TqzBarButton(form);
+      item->SetCaption(caption);
+      menu->GetItemLinks()->AddLinkForItem(item);
+    }
+    return menu;
+  }
+  // A caption-only split button "Send" whose arrow opens ADropDown.
+  TqzBarButton* NewSplitButton(TqzBarPopupMenu* ADropDown) {
+    auto* send = new TqzBarButton(form);
+    send->SetCaption("Send");
+    send->SetPaintStyle(psCaption);
+    send->SetButtonStyle(bsDropDown);
+    send->SetDropDownMenu(ADropDown);
+    return send;
   }
   HeadlessBackend screen;
   TForm* form = nullptr;

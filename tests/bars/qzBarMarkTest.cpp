@@ -463,15 +463,8 @@ TEST_F(MarkStates, TheQuickEntryTogglesItsLink) {
 // the mouse rests on it, its arrow opens the menu at once, and the menu closes at once when the
 // mouse goes on to another button, as on the toolbar itself.
 TEST_F(MarkStates, ADropDownButtonAmongTheHiddenLinksActsAsOnItsToolbar) {
-  auto* dropDown = new TqzBarPopupMenu(form);
-  auto* entry = new TqzBarButton(form);
-  entry->SetCaption("Mail");
-  dropDown->GetItemLinks()->AddLinkForItem(entry);
-  auto* send = new TqzBarButton(form);
-  send->SetCaption("Send");
-  send->SetPaintStyle(psCaption);
-  send->SetButtonStyle(bsDropDown);
-  send->SetDropDownMenu(dropDown);
+  TqzBarPopupMenu* dropDown = NewPopupMenu({"Mail"});
+  TqzBarButton* send = NewSplitButton(dropDown);
   bar->GetItemLinks()->AddLinkForItem(send);
   auto* last = new TqzBarButton(form);
   last->SetCaption("Last");

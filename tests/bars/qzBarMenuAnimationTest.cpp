@@ -124,6 +124,61 @@ TEST_F(MenuAnimation, AMenuOpeningUpAndLeftGrowsFromItsBottomRightCornerAndAKeyF
   EXPECT_EQ(Rect(wnd, false), final);
 }
 
+// Each frame shows its part of the finished menu: the bottom rows of a menu rolling down, the top
+// rows of one rolling up from its bottom edge. The saved pictures show menus half way out.
+TEST_F(MenuAnimation, EachFrameShowsItsPartOfTheFinishedMenu) {
+  TRect wa;
+  WorkAreaAtPoint(TPoint(10, 10), wa);
+  struct Case {
+    const char* name;
+    TqzBarMenuAnimations effect;
+    TPoint at;
+    bool topRows;
+  } const kCases[] = {
+      {"bar-menu-unfolding", maUnfold, TPoint(100, 100), false},
+      {"bar-menu-sliding", maSlide, TPoint(300, 100), false},
+      {"bar-menu-unfolding-up", maUnfold, TPoint(wa.Right - 10, wa.Bottom - 10), true},
+  };
+  // The client area's pixels as the window shows them.
+  auto clientPixels = [&](TqzBarSubMenuControl* AMenu, TSize& ASize) {
+    RECT window = Rect(AMenu->GetHandle(), false), client = Rect(AMenu->GetHandle(), true);
+    TPoint origin = AMenu->ClientToScreen(TPoint(0, 0));
+    PixelImage image = screen.WindowImage(AMenu->GetHandle());
+    ASize = TSize(client.Width(), client.Height());
+    std::vector<uint32_t> pixels;
+    for (Integer y = 0; y < ASize.cy; ++y)
+      for (Integer x = 0; x < ASize.cx; ++x)
+        pixels.push_back(image.pixels[static_cast<size_t>(origin.Y - window.Top + y) * image.width +
+                                      (origin.X - window.Left + x)] & 0xFFFFFF);
+    return pixels;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TqzBarSubMenuControl* menu = Open(c.effect, c.at.X, c.at.Y);
+    ASSERT_NE(menu, nullptr);
+    for (int frame = 0; frame < 7; ++frame) {
+      static_cast<FakeClock&>(CurrentClock()).Advance(10);
+      Pump();
+    }
+    ASSERT_TRUE(menu->IsAnimating());
+    EXPECT_TRUE(screen.SaveScreenPng(TestOutputFolder() + "/" + c.name + ".png"));
+    TSize shown, final;
+    std::vector<uint32_t> frame = clientPixels(menu, shown);
+    menu->FinishAnimation();
+    UpdateAllWindows();
+    std::vector<uint32_t> finished = clientPixels(menu, final);
+    ASSERT_LT(shown.cy, final.cy);
+    const Integer top = c.topRows ? 0 : final.cy - shown.cy;
+    Integer differing = 0;
+    for (Integer y = 0; y < shown.cy; ++y)
+      for (Integer x = 0; x < shown.cx; ++x)
+        if (frame[y * shown.cx + x] != finished[(top + y) * final.cx + x]) ++differing;
+    EXPECT_EQ(differing, 0);
+    menu->Dismiss();
+    Pump();
+  }
+}
+
 // A random choice picks each of unfold, slide and fade for about a third of the menus.
 TEST_F(MenuAnimation, ARandomChoiceSharesTheMenusBetweenUnfoldSlideAndFade) {
   Integer counts[5] = {};

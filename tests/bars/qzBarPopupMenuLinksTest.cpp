@@ -206,6 +206,61 @@ TEST_F(PopupMenuLinks, TheManagerKeepsItsPopupMenusAndTheirFonts) {
   EXPECT_EQ(form->FindComponent("EditMenu"), nullptr);
 }
 
+// A control of the toolkit hands its popup menu a key message: the menu runs the item whose
+// shortcut it makes, Shift and Ctrl as the keyboard holds them and Alt as the message says.
+TEST_F(PopupMenuLinks, APopupMenuRunsTheShortCutOfAKeyMessage) {
+  auto* paste = new TqzBarButton(form);
+  paste->SetName("Paste");
+  paste->SetShortCut(ShortCut('P', {ssAlt}));
+  paste->SetOnClick(MakeEvent<&TMenuLog::Clicked>(&log));
+  panelMenu->GetItemLinks()->AddLinkForItem(paste);
+  struct Case {
+    WPARAM key;
+    bool ctrl;
+    LPARAM data;
+    const char* clicked;  // nullptr: no item runs
+  } const kCases[] = {
+      {'K', true, 0, "click Cut"},   {'K', false, 0, nullptr},          {'K', true, 1 << 29, nullptr},
+      {'P', false, 1 << 29, "click Paste"}, {0x100, true, 0, nullptr},
+  };
+  BYTE keys[256] = {};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.key << " ctrl " << c.ctrl << " data " << c.data);
+    keys[VK_CONTROL] = c.ctrl ? 0x80 : 0;
+    SetKeyboardState(keys);
+    TMessage message{WM_KEYDOWN, c.key, c.data, 0};
+    EXPECT_EQ(panelMenu->IsShortCut(message), c.clicked != nullptr);
+    EXPECT_EQ(Take(), c.clicked ? std::vector<String>{c.clicked} : std::vector<String>{});
+  }
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+}
+
+// A popup menu needs a bar manager: it takes the first there is, ignores nil and moves between
+// the managers' popup-menu lists.
+TEST_F(PopupMenuLinks, APopupMenuMovesBetweenManagersAndCannotBeMadeWithoutOne) {
+  auto* otherForm = new TForm(nullptr, 0);
+  auto* other = new TqzBarManager(otherForm);
+  panelMenu->SetBarManager(nullptr);
+  EXPECT_EQ(panelMenu->GetBarManager(), manager);
+  panelMenu->SetBarManager(other);
+  EXPECT_EQ(manager->GetPopupMenuCount(), 1);
+  ASSERT_EQ(other->GetPopupMenuCount(), 1);
+  EXPECT_EQ(other->GetPopupMenu(0), panelMenu);
+  EXPECT_EQ(panelMenu->GetItemLinks()->GetBarManager(), other);
+  panelMenu->SetBarManager(manager);
+  EXPECT_EQ(other->GetPopupMenuCount(), 0);
+  delete otherForm;
+  delete manager;
+  manager = nullptr;
+  try {
+    TqzBarPopupMenu menu(nullptr);
+    ADD_FAILURE() << "made without a bar manager";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "There are no TqzBarManagers available");
+  }
+}
+
 TEST_F(PopupMenuLinks, MenusAndLinksComeBackFromTheFormText) {
   TqzBarPopupMenuLink* link = Link(panel, panelMenu);
   link->SetProcessChildren(false);

@@ -886,7 +886,7 @@ TEST_F(Menus, AMenuWhoseEntriesChangeWhileShownIsPlacedAnewAndShownAgain) {
     Button("&Paste", popup->GetItemLinks());
     Pump();
     ASSERT_EQ(popup->GetMenuControl(), menu) << step.entries;
-    EXPECT_GT(rebuild.popups, popups) << step.entries;
+    EXPECT_EQ(rebuild.popups, popups + 1) << step.entries;
     EXPECT_TRUE(IsWindowVisible(menu->GetHandle())) << step.entries;
     ASSERT_EQ(popup->GetItemLinks()->GetCount(), step.entries);
     for (Integer i = 0; i < step.entries; ++i)

@@ -177,6 +177,41 @@ TEST_F(MenuBehaviours, TheMarkExpandsAfterRestingOnItOrOnCtrlDownAndOnlyHintsWit
   EXPECT_EQ(MenuOf(edit), menu);
 }
 
+// The press on the lit mark that expands the menu chooses nothing when it is released, whatever
+// link of the expanded menu the mouse is on by then; the next click chooses as usual.
+TEST_F(MenuBehaviours, ThePressThatExpandsTheMenuOnItsMarkChoosesNothingOnRelease) {
+  manager->SetShowFullMenusAfterDelay(false);
+  struct TClicks : TObject {
+    Integer count = 0;
+    void Clicked(TObject*) { ++count; }
+  } clicks;
+  for (Integer i = 0; i < edit->GetItemLinks()->GetCount(); ++i)
+    edit->GetItemLinks()->GetLink(i)->GetItem()->SetOnClick(MakeEvent<&TClicks::Clicked>(&clicks));
+  TqzBarSubMenuControl* menu = Open(edit);
+  ASSERT_NE(menu, nullptr);
+  TRect mark;
+  menu->MarkRect(mark);
+  const POINT at = Centre(menu, mark);
+  ScriptMouseMove(at);
+  Pump();
+  ASSERT_EQ(menu->GetMarkState(), 1);
+  InputMouseButton(at, MouseButton::Left, true);
+  Pump();
+  ASSERT_EQ(Shown(edit), 6);
+  const POINT on{at.X + 1, at.Y};
+  InputPause(20);
+  InputMouseMove(on);
+  InputPause(20);
+  InputMouseButton(on, MouseButton::Left, false);
+  PassTime(100);
+  EXPECT_EQ(clicks.count, 0);
+  ASSERT_EQ(MenuOf(edit), menu);
+  Clock().Advance(1000);
+  ScriptClick(Centre(menu, edit->GetItemLinks()->GetLink(3)->GetItemRect()));
+  Pump();
+  EXPECT_EQ(clicks.count, 1);
+}
+
 TEST_F(MenuBehaviours, TheKeyboardsDownPastTheLastShownLinkOrCtrlDownExpandsTheMenu) {
   manager->SetShowFullMenusAfterDelay(false);
   TqzBarNavigationController* controller = NavigationControllerInstance();
@@ -510,6 +545,27 @@ TEST_F(TearingOff, ComingBackIntoTheZoneOrEscReopensTheMenuAndHidesTheBar) {
     Clock().Advance(500);
     Pump();
     EXPECT_NE(MenuOf(tools), nullptr) << escape;
+    CloseChain();
+    Clock().Advance(1000);
+  }
+}
+
+// Esc before the drag left the caption's zone ends the drag and leaves the menu open, in every
+// look (the classic look closes an open menu when its entry is pressed again).
+TEST_F(TearingOff, EscBeforeTheMenuTearsOffLeavesItOpen) {
+  for (TqzBarManagerStyle style : {bmsEnhanced, bmsStandard}) {
+    manager->SetStyle(style);
+    POINT caption = OpenTools();
+    ScriptMouseMove(caption);
+    Pump();
+    InputMouseButton(caption, MouseButton::Left, true);
+    InputPause(20);
+    InputKey(VK_ESCAPE, true);
+    InputKey(VK_ESCAPE, false);
+    InputMouseButton(caption, MouseButton::Left, false);
+    Pump();
+    EXPECT_FALSE(toolbar->GetVisible()) << style;
+    EXPECT_EQ(MenuOf(tools), sub) << style;
     CloseChain();
     Clock().Advance(1000);
   }

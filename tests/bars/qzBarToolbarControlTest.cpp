@@ -53,6 +53,15 @@ class ToolbarWindows : public BarManagerOnForm {
     Pump();
     return bar;
   }
+  // A new bar with the item alone on it, docked and shown.
+  TqzBar* AddItemBar(TqzBarItem* AItem, TqzBarDockingStyle AStyle) {
+    TqzBar* bar = manager->GetBars()->AddBar();
+    bar->GetItemLinks()->AddLinkForItem(AItem);
+    bar->SetDockingStyle(AStyle);
+    bar->SetVisible(true);
+    Pump();
+    return bar;
+  }
   TqzDockControl* Site(TqzBarDockingStyle AStyle) { return manager->GetBars()->GetDockControl(AStyle); }
   // The grip's edge (outside every control), in screen coordinates.
   POINT GripPoint(TqzBarControl* AWindow) {
@@ -767,20 +776,8 @@ TEST_F(ToolbarWindows, AClickOnAButtonRunsItsItemAndAPressReleasedElsewhereDoesN
 // The drop-down menu of a button on a bar docked at the bottom opens above the button: the menu
 // hangs from the bar already while it places itself.
 TEST_F(ToolbarWindows, TheDropDownMenuOfABottomBarsButtonHangsFromItsBar) {
-  auto* dropDown = new TqzBarPopupMenu(form);
-  auto* mail = new TqzBarButton(form);
-  mail->SetCaption("Mail");
-  dropDown->GetItemLinks()->AddLinkForItem(mail);
-  auto* send = new TqzBarButton(form);
-  send->SetCaption("Send");
-  send->SetPaintStyle(psCaption);
-  send->SetButtonStyle(bsDropDown);
-  send->SetDropDownMenu(dropDown);
-  TqzBar* bar = manager->GetBars()->AddBar();
-  bar->GetItemLinks()->AddLinkForItem(send);
-  bar->SetDockingStyle(dsBottom);
-  bar->SetVisible(true);
-  Pump();
+  TqzBarPopupMenu* dropDown = NewPopupMenu({"Mail"});
+  TqzBar* bar = AddItemBar(NewSplitButton(dropDown), dsBottom);
   TqzBarControl* window = bar->GetBarControl();
   auto* control = dynamic_cast<TqzBarButtonControl*>(bar->GetItemLinks()->GetLink(0)->GetControl());
   ASSERT_NE(control, nullptr);
@@ -803,29 +800,17 @@ TEST_F(ToolbarWindows, TheDropDownMenuOfABottomBarsButtonHangsFromItsBar) {
 
 TEST_F(ToolbarWindows, ASplitButtonsArrowOpensItsMenuBelowItAndItsMainPartRunsIt) {
   TClickLog log;
-  auto* dropDown = new TqzBarPopupMenu(form);
-  for (const char* caption : {"Mail", "Fax"}) {
-    auto* item = new TqzBarButton(form);
-    item->SetCaption(caption);
-    item->SetOnClick(MakeEvent<&TClickLog::Clicked>(&log));
-    dropDown->GetItemLinks()->AddLinkForItem(item);
-  }
-  auto* send = new TqzBarButton(form);
-  send->SetCaption("Send");
-  send->SetPaintStyle(psCaption);
-  send->SetButtonStyle(bsDropDown);
-  send->SetDropDownMenu(dropDown);
+  TqzBarPopupMenu* dropDown = NewPopupMenu({"Mail", "Fax"});
+  for (Integer i = 0; i < dropDown->GetItemLinks()->GetCount(); ++i)
+    dropDown->GetItemLinks()->GetLink(i)->GetItem()->SetOnClick(MakeEvent<&TClickLog::Clicked>(&log));
+  TqzBarButton* send = NewSplitButton(dropDown);
   send->SetOnClick(MakeEvent<&TClickLog::Clicked>(&log));
   // A menu holding the button cannot be its drop-down.
   auto* holding = new TqzBarPopupMenu(form);
   holding->GetItemLinks()->AddLinkForItem(send);
   EXPECT_THROW(send->SetDropDownMenu(holding), Exception);
   EXPECT_EQ(send->GetDropDownMenu(), dropDown);
-  TqzBar* bar = manager->GetBars()->AddBar();
-  bar->GetItemLinks()->AddLinkForItem(send);
-  bar->SetDockingStyle(dsTop);
-  bar->SetVisible(true);
-  Pump();
+  TqzBar* bar = AddItemBar(send, dsTop);
   TqzBarControl* window = bar->GetBarControl();
   auto* control = dynamic_cast<TqzBarButtonControl*>(bar->GetItemLinks()->GetLink(0)->GetControl());
   ASSERT_NE(control, nullptr);
@@ -908,17 +893,9 @@ TEST_F(ToolbarWindows, ASplitButtonsArrowOpensItsMenuBelowItAndItsMainPartRunsIt
 // A drop-down opened without a press on its toolbar (a key tip, the program) makes the toolbar take
 // the keyboard with the button selected, as a press would: Esc in the menu comes back to it.
 TEST_F(ToolbarWindows, ADropDownOpenedWithoutAPressMakesItsToolbarTakeTheKeyboard) {
-  auto* dropDown = new TqzBarPopupMenu(form);
-  auto* entry = new TqzBarButton(form);
-  entry->SetCaption("Mail");
-  dropDown->GetItemLinks()->AddLinkForItem(entry);
+  TqzBarPopupMenu* dropDown = NewPopupMenu({"Mail"});
   TqzBar* bar = AddBar("Tools", 2, dsTop);
-  auto* send = new TqzBarButton(form);
-  send->SetCaption("Send");
-  send->SetPaintStyle(psCaption);
-  send->SetButtonStyle(bsDropDown);
-  send->SetDropDownMenu(dropDown);
-  bar->GetItemLinks()->AddLinkForItem(send);
+  bar->GetItemLinks()->AddLinkForItem(NewSplitButton(dropDown));
   Pump();
   TqzBarControl* window = bar->GetBarControl();
   auto* control = dynamic_cast<TqzBarButtonControl*>(bar->GetItemLinks()->GetLink(2)->GetControl());
@@ -1096,17 +1073,7 @@ TEST_F(ToolbarWindows, FloatingToolbarsFollowTheOptionChangedWhileTheFormIsInact
 
 // A new arrow width of the manager lays its toolbars out anew: a drop-down button widens at once.
 TEST_F(ToolbarWindows, ANewButtonArrowWidthWidensTheDropDownButtonsOnScreen) {
-  auto* dropDown = new TqzBarPopupMenu(form);
-  auto* send = new TqzBarButton(form);
-  send->SetCaption("Send");
-  send->SetPaintStyle(psCaption);
-  send->SetButtonStyle(bsDropDown);
-  send->SetDropDownMenu(dropDown);
-  TqzBar* bar = manager->GetBars()->AddBar();
-  bar->GetItemLinks()->AddLinkForItem(send);
-  bar->SetDockingStyle(dsTop);
-  bar->SetVisible(true);
-  Pump();
+  TqzBar* bar = AddItemBar(NewSplitButton(NewPopupMenu({})), dsTop);
   TqzBarItemControl* control = bar->GetItemLinks()->GetLink(0)->GetControl();
   ASSERT_NE(control, nullptr);
   const Integer before = control->GetItemRect().Width();

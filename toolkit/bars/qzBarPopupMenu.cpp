@@ -133,13 +133,8 @@ bool TqzBarCustomPopupMenu::CheckSubMenuTarget(TqzBarItem* AItem, String& AMessa
 }
 
 bool TqzBarCustomPopupMenu::IsShortCut(TMessage& Message) {
-  Word code = static_cast<Word>(Message.WParam & 0xFF);
-  if (code == 0) return false;
-  TShortCut shortcut = code;
-  if (GetKeyState(VK_SHIFT) < 0) shortcut |= 0x2000;
-  if (GetKeyState(VK_CONTROL) < 0) shortcut |= 0x4000;
-  if (Message.LParam & (1 << 29)) shortcut |= 0x8000;
-  return FItemLinks->ExecuteShortCut(shortcut);
+  TShortCut shortcut = ShortCutFromCharKey(static_cast<Word>(Message.WParam & 0xFF), Message.LParam);
+  return shortcut != 0 && FItemLinks->ExecuteShortCut(shortcut);
 }
 
 // ---- Opening -------------------------------------------------------------------------------

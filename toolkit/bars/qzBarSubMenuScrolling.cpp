@@ -248,7 +248,11 @@ void TqzBarSubMenuControl::LeftButtonDown(TMessage& Message) {
     TearOff();
   } else if (IsCursorOnMark()) {
     if (FMarkState == 1) {
+      // The window is made anew with every link: the release of this press is not a click on the
+      // link that now stands under the mouse.
+      TqzObjectGuard guard(this);
       ChangeMarkState(2);
+      if (guard.Alive()) SetSkipNextClick(true);
     } else {
       SetSelectedControl(nullptr);
       ChangeMarkState(1);

@@ -130,7 +130,8 @@ void TqzBarSubMenuControl::TearOff() {
       }
       if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) {
         if (msg.wParam != VK_ESCAPE) continue;
-        reopen();
+        // A menu that has not closed yet stays as it is.
+        if (moved) reopen();
         break;
       }
       if (msg.message == WM_LBUTTONUP) {
@@ -191,5 +192,5 @@ void TqzBarSubMenuControl::TearOff() {
     bar->SetFloatLeft(r.Left);
     bar->SetFloatTop(r.Top);
   }
-  if (TCustomqzBarControl* head = ActiveBarControl()) head->CloseOnce();
+  HideActiveBarControl();
 }
