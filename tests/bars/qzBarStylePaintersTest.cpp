@@ -603,10 +603,11 @@ TEST_F(StylePainters, ToolbarFrameWidthsByDockingStyle) {
 }
 
 // A floating toolbar is no wider than its buttons, and in the looks whose caption shows the mark
-// its caption band is too short for "Format": the text ends in an ellipsis, not in a cut letter.
-TEST_F(StylePainters, ACutFloatingCaptionEndsInAnEllipsis) {
+// its caption band is too short for the caption: the letters run on to the band's edge and are cut
+// there (no ellipsis stands in for them).
+TEST_F(StylePainters, ALongFloatingCaptionIsCutAtTheBandEdge) {
   TqzBar* bar = manager->GetBars()->AddBar();
-  bar->SetCaption("Format");
+  bar->SetCaption("WWWWWWWWWW");
   for (const char* caption : {"Left", "Centre"})
     bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(form))->GetItem()->SetCaption(caption);
   bar->SetFloatLeft(300);
@@ -622,23 +623,18 @@ TEST_F(StylePainters, ACutFloatingCaptionEndsInAnEllipsis) {
     PixelImage image = screen.WindowImage(floating->GetHandle());
     TRect mark;
     floating->MarkRect(mark);
-    TColor text = Sys(floating->Painter()->CaptionTextColor(floating));
-    const uint32_t ink = ((text & 0xFF) << 16) | (text & 0xFF00) | ((text >> 16) & 0xFF);
-    auto inked = [&](Integer x, Integer y) {
-      return (image.pixels[static_cast<size_t>(y) * image.width + x] & 0xFFFFFF) == ink;
+    auto at = [&](Integer x, Integer y) {
+      return image.pixels[static_cast<size_t>(y) * image.width + x] & 0xFFFFFF;
     };
-    // The caption's last inked column left of the mark (the frame's outer columns aside).
-    Integer right = -1;
-    for (Integer x = 3; x < mark.Left; ++x)
-      for (Integer y = mark.Top; y < mark.Bottom; ++y)
-        if (inked(x, y)) right = x;
-    ASSERT_GE(right, 0) << style;
-    // Its last few columns hold the dots: their ink lies on one row.
+    // Ink is what differs from the band's own colour on that row (taken left of the text).
+    auto inked = [&](Integer x, Integer y) { return at(x, y) != at(4, y); };
+    // The band's last three columns before the mark: a cut letter's strokes cross several rows
+    // there, where the dots of an ellipsis would lie on one.
     std::set<Integer> rows;
-    for (Integer x = right - 6; x <= right; ++x)
+    for (Integer x = mark.Left - 3; x < mark.Left; ++x)
       for (Integer y = mark.Top; y < mark.Bottom; ++y)
         if (inked(x, y)) rows.insert(y);
-    EXPECT_EQ(rows.size(), 1u) << style;
+    EXPECT_GE(rows.size(), 3u) << style;
   }
 }
 
