@@ -288,7 +288,9 @@ TEST_F(StylePainters, StaticBorderWidths) {
   }
 }
 
-TEST_F(StylePainters, DisabledGlyphsAreGreyed) {
+// The manager's image-list background colour (fuchsia unless set) is taken out of every glyph,
+// enabled or not, whatever its bottom-left pixel; a disabled glyph is greyed.
+TEST_F(StylePainters, GlyphsLoseTheListBackgroundAndDisabledOnesAreGreyed) {
   TqzBarButtonControl* control = AddButton("Open");
   TBitmap glyph;
   glyph.SetSize(16, 16);
@@ -296,6 +298,8 @@ TEST_F(StylePainters, DisabledGlyphsAreGreyed) {
   glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
   glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
   glyph.GetCanvas()->FillRect(TRect(3, 3, 13, 13));
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect(TRect(0, 15, 1, 16));
   control->GetItem()->SetGlyph(&glyph);
   // An icon that comes lays the bar out anew, with a new control.
   control = dynamic_cast<TqzBarButtonControl*>(menu->GetItemLinks()->GetVisibleLink(0)->GetControl());
@@ -341,6 +345,30 @@ TEST_F(StylePainters, AGlyphCentresInTheButtonBoxOrInTheWholeKeptArea) {
     TRect placed;
     base->DrawItemGlyph(params, DC(), TRect(4, 2, 34, 38), TRect(), true, c.keep, placed);
     EXPECT_EQ(placed.TopLeft(), TPoint(c.left, c.top)) << int(c.paintKind) << c.keep;
+  }
+}
+
+// In a look whose glyphs follow a pressed button, a centred glyph moves a pixel right and down for
+// each of the down and pressed looks; a large glyph stays where it is (only its caption moves).
+TEST_F(StylePainters, OnlyACentredGlyphMovesWhenDownOrPressed) {
+  TqzBarButtonControl* control = AddButton("Open");
+  TkvCanvas canvas(bitmap.GetCanvas());
+  auto* params = dynamic_cast<TqzBarButtonLikeControlDrawParams*>(control->GetDrawParams());
+  ASSERT_NE(params, nullptr);
+  params->TargetCanvas = &canvas;
+  params->PaintKind = qzPaintHorizontal;
+  params->GlyphExtent = TSize(22, 22);
+  TqzBarPainter* standard = BarPainterClassOf<TqzBarStandardPainter>();
+  for (Byte kind : {qzGlyphSmall, qzGlyphLarge}) {
+    params->GlyphSizeKind = kind;
+    params->DownLook = params->PushedLook = false;
+    TRect still, moved;
+    standard->DrawItemGlyph(params, DC(), TRect(0, 0, 36, 36), TRect(), true, false, still);
+    params->DownLook = params->PushedLook = true;
+    standard->DrawItemGlyph(params, DC(), TRect(0, 0, 36, 36), TRect(), true, false, moved);
+    Integer shift = kind == qzGlyphLarge ? 0 : 2;
+    EXPECT_EQ(moved, TRect(still.Left + shift, still.Top + shift, still.Right + shift, still.Bottom + shift))
+        << int(kind);
   }
 }
 
