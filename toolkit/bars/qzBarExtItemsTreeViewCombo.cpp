@@ -280,6 +280,10 @@ void TqzBarTreeView::SizeTo(const TPoint& AScreenPoint) {
 }
 
 void TqzBarTreeView::WndProc(TMessage& Message) {
+  // The node a click or double click chooses is the one under the press, in the popup and in the
+  // dialog's tree alike.
+  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)
+    FPressPoint = TPoint(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
   if (!FIsPopup) return inherited::WndProc(Message);
   switch (Message.Msg) {
     case WM_MOUSEACTIVATE: Message.Result = MA_NOACTIVATE; return;
@@ -347,10 +351,6 @@ void TqzBarTreeView::WndProc(TMessage& Message) {
       if (Message.Msg == WM_CAPTURECHANGED) FSizing = false;
       SetCloseButtonState(false, false);
       return;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      FPressPoint = TPoint(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
-      break;
     case WM_KEYDOWN:
       if (Message.WParam == VK_RETURN) {
         ChooseNode();
