@@ -673,6 +673,11 @@ TEST_F(ExtCombos, TypingInAnOpenTreeComboFindsTheNode) {
   EXPECT_EQ(tree->GetSelected()->GetText(), "Drama");
   EXPECT_TRUE(control->IsDroppedDown());
   EXPECT_EQ(combo->GetText(), "Music");
+  // The edit area (its editor hidden) shows the browsed node's caption beside its image.
+  ASSERT_FALSE(combo->GetShowEditor());
+  String shown;
+  control->GetInnerText(shown);
+  EXPECT_EQ(shown, "Drama");
   HideActiveBarControl();
   Pump();
 }

@@ -212,11 +212,8 @@ void TqzBarTreeView::Change(TTreeNode* Node) {
   if (!FIsPopup || !Node) return;
   TqzBarItemLink* link = FCombo->GetActiveLink();
   auto* control = link ? dynamic_cast<TqzBarWinControl*>(link->GetControl()) : nullptr;
-  if (!control || !control->GetInPlaceActive()) return;
-  if (control->EditorHidden())
-    control->Repaint();
-  else
-    control->SetInnerText(Node->GetText());
+  // A hidden editor's text is the caption the edit area draws beside the node's image.
+  if (control && control->GetInPlaceActive()) control->SetInnerText(Node->GetText());
 }
 
 void TqzBarTreeView::Delete(TTreeNode* Node) {
