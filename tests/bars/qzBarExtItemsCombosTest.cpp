@@ -673,6 +673,11 @@ TEST_F(ExtCombos, TypingInAnOpenTreeComboFindsTheNode) {
   EXPECT_EQ(tree->GetSelected()->GetText(), "Drama");
   EXPECT_TRUE(control->IsDroppedDown());
   EXPECT_EQ(combo->GetText(), "Music");
+  // The edit area (its editor hidden) shows the browsed node's caption beside its image.
+  ASSERT_FALSE(combo->GetShowEditor());
+  String shown;
+  control->GetInnerText(shown);
+  EXPECT_EQ(shown, "Drama");
   HideActiveBarControl();
   Pump();
 }
@@ -866,6 +871,31 @@ TEST_F(ExtCombos, TheTreeDropDownAboveItsItemHasItsGripBandAtTheTopInTheBarsLook
     HideActiveBarControl();
     Pump();
   }
+}
+
+// In the "Select item" dialog a double click on a node chooses it and closes the dialog.
+TEST_F(ExtCombos, ADoubleClickInTheSelectItemDialogChoosesTheNode) {
+  TqzBarTreeViewCombo* combo = NewTreeCombo(form);
+  combo->SetText("rock");
+  bar->GetItemLinks()->AddLinkForItem(combo);
+  Show();
+  TModalResult closedWith = mrNone;
+  Responder responder([&](const ModalRequest& request) {
+    auto* tree = DialogControl<TqzBarTreeView>(request, "ItemTree");
+    auto* dialog = dynamic_cast<TCustomForm*>(FindControl(request.window));
+    if (!tree || !dialog) return IDCANCEL;
+    TTreeNode* drama = TqzBarTreeViewCombo::FindNode(tree, "Drama");
+    drama->MakeVisible();
+    TRect r = drama->DisplayRect(true);
+    LPARAM at = MAKELPARAM(r.Left + 3, (r.Top + r.Bottom) / 2);
+    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+      SendMessage(tree->GetHandle(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+    closedWith = dialog->GetModalResult();
+    return closedWith == mrOk ? IDOK : IDCANCEL;
+  });
+  combo->ClickItem();
+  EXPECT_EQ(closedWith, mrOk);
+  EXPECT_EQ(combo->GetText(), "Drama");
 }
 
 TEST_F(ExtCombos, TheSelectItemDialogPicksANodeAndSizesTheNextDropDown) {

@@ -288,7 +288,9 @@ TEST_F(StylePainters, StaticBorderWidths) {
   }
 }
 
-TEST_F(StylePainters, DisabledGlyphsAreGreyed) {
+// The manager's image-list background colour (fuchsia unless set) is taken out of every glyph,
+// enabled or not, whatever its bottom-left pixel; a disabled glyph is greyed.
+TEST_F(StylePainters, GlyphsLoseTheListBackgroundAndDisabledOnesAreGreyed) {
   TqzBarButtonControl* control = AddButton("Open");
   TBitmap glyph;
   glyph.SetSize(16, 16);
@@ -296,6 +298,8 @@ TEST_F(StylePainters, DisabledGlyphsAreGreyed) {
   glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
   glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
   glyph.GetCanvas()->FillRect(TRect(3, 3, 13, 13));
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect(TRect(0, 15, 1, 16));
   control->GetItem()->SetGlyph(&glyph);
   // An icon that comes lays the bar out anew, with a new control.
   control = dynamic_cast<TqzBarButtonControl*>(menu->GetItemLinks()->GetVisibleLink(0)->GetControl());
@@ -341,6 +345,30 @@ TEST_F(StylePainters, AGlyphCentresInTheButtonBoxOrInTheWholeKeptArea) {
     TRect placed;
     base->DrawItemGlyph(params, DC(), TRect(4, 2, 34, 38), TRect(), true, c.keep, placed);
     EXPECT_EQ(placed.TopLeft(), TPoint(c.left, c.top)) << int(c.paintKind) << c.keep;
+  }
+}
+
+// In a look whose glyphs follow a pressed button, a centred glyph moves a pixel right and down for
+// each of the down and pressed looks; a large glyph stays where it is (only its caption moves).
+TEST_F(StylePainters, OnlyACentredGlyphMovesWhenDownOrPressed) {
+  TqzBarButtonControl* control = AddButton("Open");
+  TkvCanvas canvas(bitmap.GetCanvas());
+  auto* params = dynamic_cast<TqzBarButtonLikeControlDrawParams*>(control->GetDrawParams());
+  ASSERT_NE(params, nullptr);
+  params->TargetCanvas = &canvas;
+  params->PaintKind = qzPaintHorizontal;
+  params->GlyphExtent = TSize(22, 22);
+  TqzBarPainter* standard = BarPainterClassOf<TqzBarStandardPainter>();
+  for (Byte kind : {qzGlyphSmall, qzGlyphLarge}) {
+    params->GlyphSizeKind = kind;
+    params->DownLook = params->PushedLook = false;
+    TRect still, moved;
+    standard->DrawItemGlyph(params, DC(), TRect(0, 0, 36, 36), TRect(), true, false, still);
+    params->DownLook = params->PushedLook = true;
+    standard->DrawItemGlyph(params, DC(), TRect(0, 0, 36, 36), TRect(), true, false, moved);
+    Integer shift = kind == qzGlyphLarge ? 0 : 2;
+    EXPECT_EQ(moved, TRect(still.Left + shift, still.Top + shift, still.Right + shift, still.Bottom + shift))
+        << int(kind);
   }
 }
 
@@ -603,10 +631,11 @@ TEST_F(StylePainters, ToolbarFrameWidthsByDockingStyle) {
 }
 
 // A floating toolbar is no wider than its buttons, and in the looks whose caption shows the mark
-// its caption band is too short for "Format": the text ends in an ellipsis, not in a cut letter.
-TEST_F(StylePainters, ACutFloatingCaptionEndsInAnEllipsis) {
+// its caption band is too short for the caption: the letters run on to the band's edge and are cut
+// there (no ellipsis stands in for them).
+TEST_F(StylePainters, ALongFloatingCaptionIsCutAtTheBandEdge) {
   TqzBar* bar = manager->GetBars()->AddBar();
-  bar->SetCaption("Format");
+  bar->SetCaption("WWWWWWWWWW");
   for (const char* caption : {"Left", "Centre"})
     bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(form))->GetItem()->SetCaption(caption);
   bar->SetFloatLeft(300);
@@ -622,23 +651,18 @@ TEST_F(StylePainters, ACutFloatingCaptionEndsInAnEllipsis) {
     PixelImage image = screen.WindowImage(floating->GetHandle());
     TRect mark;
     floating->MarkRect(mark);
-    TColor text = Sys(floating->Painter()->CaptionTextColor(floating));
-    const uint32_t ink = ((text & 0xFF) << 16) | (text & 0xFF00) | ((text >> 16) & 0xFF);
-    auto inked = [&](Integer x, Integer y) {
-      return (image.pixels[static_cast<size_t>(y) * image.width + x] & 0xFFFFFF) == ink;
+    auto at = [&](Integer x, Integer y) {
+      return image.pixels[static_cast<size_t>(y) * image.width + x] & 0xFFFFFF;
     };
-    // The caption's last inked column left of the mark (the frame's outer columns aside).
-    Integer right = -1;
-    for (Integer x = 3; x < mark.Left; ++x)
-      for (Integer y = mark.Top; y < mark.Bottom; ++y)
-        if (inked(x, y)) right = x;
-    ASSERT_GE(right, 0) << style;
-    // Its last few columns hold the dots: their ink lies on one row.
+    // Ink is what differs from the band's own colour on that row (taken left of the text).
+    auto inked = [&](Integer x, Integer y) { return at(x, y) != at(4, y); };
+    // The band's last three columns before the mark: a cut letter's strokes cross several rows
+    // there, where the dots of an ellipsis would lie on one.
     std::set<Integer> rows;
-    for (Integer x = right - 6; x <= right; ++x)
+    for (Integer x = mark.Left - 3; x < mark.Left; ++x)
       for (Integer y = mark.Top; y < mark.Bottom; ++y)
         if (inked(x, y)) rows.insert(y);
-    EXPECT_EQ(rows.size(), 1u) << style;
+    EXPECT_GE(rows.size(), 3u) << style;
   }
 }
 

@@ -588,6 +588,9 @@ TEST_F(EditPopup, CloseButtonPressedAndReleasedElsewhereClosesWithNoReason) {
   EXPECT_EQ(popup->GetEditViewInfo()->CloseButtonState, 2);
   Send(WM_LBUTTONDOWN, MK_LBUTTON, center.X, center.Y);
   EXPECT_EQ(popup->GetEditViewInfo()->CloseButtonState, 3);
+  // Moving off with the button held keeps the close button pressed.
+  Send(WM_MOUSEMOVE, MK_LBUTTON, 150, 40);
+  EXPECT_EQ(popup->GetEditViewInfo()->CloseButtonState, 3);
   Send(WM_LBUTTONUP, 0, 150, 40);
   Pump();
   EXPECT_EQ(editor->reasons, std::vector<Integer>{pcrNone});

@@ -217,6 +217,16 @@ TEST_F(SpinEdit, TheWheelStepsInPlaceOnlyWhenAllowed) {
   EXPECT_EQ(inplace->GetValue().AsInt64(), 1);
 }
 
+// A spin edit on its own, its value type never set, edits whole numbers.
+TEST_F(SpinEdit, AStandaloneEditTakesWholeNumbersByDefault) {
+  ASSERT_FALSE(Props()->IsValueTypeStored());
+  EXPECT_EQ(Props()->GetValueType(), vtInt);
+  const int beeps = screen.Beeps();
+  Retype("2.5");
+  EXPECT_EQ(Text(), "25");
+  EXPECT_EQ(screen.Beeps(), beeps + 1);
+}
+
 TEST_F(SpinEdit, TypingTakesNumbersOfTheValueTypeAndBeepsAtTheRest) {
   struct Case {
     TkvSpinEditValueType type;
@@ -307,7 +317,7 @@ TEST_F(SpinEdit, OnGetValueSuppliesRefusesOrRaises) {
   EXPECT_EQ(error, "Invalid numeric value");
   // Numbers never reach it.
   log.entries.clear();
-  EXPECT_TRUE(edit->TextToValue("3.5", value, error, false));
+  EXPECT_TRUE(edit->TextToValue("35", value, error, false));
   EXPECT_TRUE(log.entries.empty());
 }
 

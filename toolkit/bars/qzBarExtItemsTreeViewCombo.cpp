@@ -212,11 +212,8 @@ void TqzBarTreeView::Change(TTreeNode* Node) {
   if (!FIsPopup || !Node) return;
   TqzBarItemLink* link = FCombo->GetActiveLink();
   auto* control = link ? dynamic_cast<TqzBarWinControl*>(link->GetControl()) : nullptr;
-  if (!control || !control->GetInPlaceActive()) return;
-  if (control->EditorHidden())
-    control->Repaint();
-  else
-    control->SetInnerText(Node->GetText());
+  // A hidden editor's text is the caption the edit area draws beside the node's image.
+  if (control && control->GetInPlaceActive()) control->SetInnerText(Node->GetText());
 }
 
 void TqzBarTreeView::Delete(TTreeNode* Node) {
@@ -280,6 +277,10 @@ void TqzBarTreeView::SizeTo(const TPoint& AScreenPoint) {
 }
 
 void TqzBarTreeView::WndProc(TMessage& Message) {
+  // The node a click or double click chooses is the one under the press, in the popup and in the
+  // dialog's tree alike.
+  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)
+    FPressPoint = TPoint(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
   if (!FIsPopup) return inherited::WndProc(Message);
   switch (Message.Msg) {
     case WM_MOUSEACTIVATE: Message.Result = MA_NOACTIVATE; return;
@@ -347,10 +348,6 @@ void TqzBarTreeView::WndProc(TMessage& Message) {
       if (Message.Msg == WM_CAPTURECHANGED) FSizing = false;
       SetCloseButtonState(false, false);
       return;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      FPressPoint = TPoint(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
-      break;
     case WM_KEYDOWN:
       if (Message.WParam == VK_RETURN) {
         ChooseNode();

@@ -310,11 +310,12 @@ void TqzBarPainter::DrawItemGlyph(TqzBarItemControlDrawParams* AParams, HDC DC, 
     Integer left = box.Left + (box.Width() - size.cx) / 2;
     Integer top = box.Top + (box.Height() - size.cy) / 2;
     AGlyphRect = TRect(left, top, left + size.cx, top + size.cy);
-  }
-  if (TqzBarButtonLikeControlDrawParams* button = ButtonLike(AParams)) {
-    Integer shift = (button->DownLook && ClassRef()->DownGlyphShift(control) ? 1 : 0) +
-                    (button->PushedLook && ClassRef()->PressedGlyphShift(control, button->DownLook) ? 1 : 0);
-    OffsetRect(&AGlyphRect, shift, shift);
+    // A centred glyph follows a down or pressed button; a large one stays and only its caption moves.
+    if (TqzBarButtonLikeControlDrawParams* button = ButtonLike(AParams)) {
+      Integer shift = (button->DownLook && ClassRef()->DownGlyphShift(control) ? 1 : 0) +
+                      (button->PushedLook && ClassRef()->PressedGlyphShift(control, button->DownLook) ? 1 : 0);
+      OffsetRect(&AGlyphRect, shift, shift);
+    }
   }
   control->GetViewInfo()->SetGlyphBounds(AGlyphRect);
   // The frame and background go round the whole area handed in (a button's whole face), not just
@@ -364,23 +365,24 @@ void TqzBarPainter::DrawGlyphImage(TqzBarItemControlDrawParams* AParams, HDC DC,
                           : button && button->GrayGlyphLook ? gdmGrayScale
                                                             : gdmNormal;
   TqzBarImageOptions* options = manager ? manager->GetImageOptions() : nullptr;
-  if (mode == gdmNormal && !(options && options->GetSmoothGlyphs())) {
-    // The plain image needs no filtering: drawn straight, it costs half the shared drawer's time.
+  bool transparent = !options || options->GetUseLeftBottomPixelAsTransparent();
+  TColor bkColor = options ? options->GetImageListBkColor() : clNone;
+  bool smooth = options && options->GetSmoothGlyphs();
+  if (mode == gdmNormal && !smooth && bkColor == clNone) {
+    // The plain image with no colour to take out needs no filtering: drawn straight, it costs half
+    // the shared drawer's time.
     if (ABrush) {
       RECT r = ABackground;
       FillRect(DC, &r, ABrush);
     }
     if (glyph && !glyph->GetEmpty()) {
-      glyph->SetTransparent(!options || options->GetUseLeftBottomPixelAsTransparent());
+      glyph->SetTransparent(transparent);
       AParams->TargetCanvas->GetCanvas()->StretchDraw(AGlyphRect, glyph);
     } else if (list) {
       AParams->TargetCanvas->DrawImageListItem(list, AGlyphRect.Left, AGlyphRect.Top, index, true);
     }
     return;
   }
-  bool transparent = !options || options->GetUseLeftBottomPixelAsTransparent();
-  TColor bkColor = options ? options->GetImageListBkColor() : clNone;
-  bool smooth = options && options->GetSmoothGlyphs();
   // Only a rendering over a solid brush can be reused: over anything else it holds the pixels
   // that happened to lie beneath.
   if (options && options->GetCacheGlyphs() && SolidBrushColor(ABrush) != clNone) {

@@ -82,12 +82,11 @@ void TqzBarPainter::DrawFloatingCaption(TCustomqzBarControl* ABarControl, HDC DC
       RECT fill = whole;
       ExtTextOut(DC, fill.Left, fill.Top, ETO_OPAQUE, &fill, "", 0, nullptr);
     }
-    // A floating toolbar is as narrow as its buttons allow, so its caption is often longer than
-    // the band: it ends in an ellipsis then, as window captions do, rather than in a cut letter.
+    // A caption longer than the band is cut at the band's edge.
     RECT textRect{x, band.Top, band.Right, band.Bottom};
     if (textRect.Left < textRect.Right)
       DrawText(DC, text.c_str(), static_cast<int>(text.size()), &textRect,
-               DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+               DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     SetBkMode(DC, previousMode);
     SetBkColor(DC, previousBack);
     SetTextColor(DC, previousText);

@@ -330,7 +330,10 @@ void TkvCustomEditPopupWindow::MouseMove(TShiftState Shift, Integer X, Integer Y
     TkvCustomEditPopupWindowViewInfo* info = GetEditViewInfo();
     const bool overButton = RectHoldsPoint(info->CloseButtonRect, TPoint(X, Y));
     const bool buttonHeld = Shift.Contains(ssLeft) || Shift.Contains(ssRight) || Shift.Contains(ssMiddle);
-    if (info->CloseButtonState != 1 && !overButton)
+    // A pressed close button stays pressed while the left button is held, wherever the pointer
+    // goes: its release closes the popup.
+    const bool pressHeld = info->CloseButtonState == 3 && Shift.Contains(ssLeft);
+    if (info->CloseButtonState != 1 && !overButton && !pressHeld)
       SetCloseButtonState(1);
     else if (info->CloseButtonState == 1 && overButton && !buttonHeld)
       SetCloseButtonState(2);

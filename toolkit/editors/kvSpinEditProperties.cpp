@@ -295,9 +295,9 @@ TkvSpinEditPropertiesValues* TkvCustomSpinEditProperties::GetSpinAssignedValues(
 
 TkvSpinEditValueType TkvCustomSpinEditProperties::GetValueType() {
   if (IsValueTypeStored()) return FValueType;
-  // Only a data storage's field has a kind; a plain editor's provider knows none.
+  // The provider knows the kind of the value edited: a plain editor's answers whole numbers.
   IkvEditDefaultValuesProvider* provider = GetDefaultValuesProvider();
-  if (provider && provider->IsDataStorage()) return provider->ProvidedIsFloatValue() ? vtFloat : vtInt;
+  if (provider) return provider->ProvidedIsFloatValue() ? vtFloat : vtInt;
   return vtFloat;
 }
 
