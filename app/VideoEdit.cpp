@@ -100,6 +100,10 @@ void TFormVideoEdit::SelectPage(TWbTabSheet* Page) {
   // Chosen by code, the crop page switches its surface as a click on its tab does.
   if (FContext && FContext->HasVideo) ShowCropSurface(Page == tshCrop);
   pgcClip->SetActivePage(Page);
+  // However the editor was opened before, it starts at the page's first control; a page that
+  // takes no input leaves the focus on the tabs.
+  Page->SelectFirst();
+  if (!Page->ContainsControl(GetActiveControl()) && pgcClip->CanFocus()) SetActiveControl(pgcClip);
 }
 
 void TFormVideoEdit::ShowEffectPage() { SelectPage(FContext && !FContext->HasVideo ? tshTrim : tshVideo); }
@@ -195,7 +199,10 @@ void TFormVideoEdit::TimerUpdatePosTimer(TObject*) {
   try {
     const Int64 pos = FPlayer->Position();
     RangeSlider->SetPosition(pos / 10000.0);
-    if (pos >= Ticks(TrimTime(edtEnd))) btnStartEndApplyClick(this);
+    // The loop keeps to the selection on the bar: a time still being typed (half a field, or one
+    // past the file) acts only once it is applied.
+    const Double start = RangeSlider->GetStart(), end = RangeSlider->GetEnd();
+    if (pos >= Round(end * 10000)) FPlayer->Seek(Round(start * 10000), Round((end - start) * 10000));
   } catch (...) {
     // Off first, so that a failing player does not raise again on every tick.
     TimerUpdatePos->SetEnabled(false);
@@ -286,19 +293,53 @@ void TFormVideoEdit::SetCropSpins(const TRect& Crop, Integer Width, Integer Heig
 }
 
 void TFormVideoEdit::CropChange(TObject*) {
-  if (!CropReady()) return;
-  SCSetRect(Integer(Round(speLeft->GetValue() * FWindowPerSourceX)), Integer(Round(speTop->GetValue() * FWindowPerSourceY)),
-            Integer(Round(speRight->GetValue() * FWindowPerSourceX)),
-            Integer(Round(speBottom->GetValue() * FWindowPerSourceY)));
+  if (!CropReady() || FTakingReport) return;
+  FWindowSelection = TRect{Integer(Round(speLeft->GetValue() * FWindowPerSourceX)),
+                           Integer(Round(speTop->GetValue() * FWindowPerSourceY)),
+                           Integer(Round(speRight->GetValue() * FWindowPerSourceX)),
+                           Integer(Round(speBottom->GetValue() * FWindowPerSourceY))};
+  SCSetRect(FWindowSelection.Left, FWindowSelection.Top, FWindowSelection.Right, FWindowSelection.Bottom);
+}
+
+bool TFormVideoEdit::MoveCrop(const TRect& Reported) {
+  if (Reported.Width() != FWindowSelection.Width() || Reported.Height() != FWindowSelection.Height()) return false;
+  const Integer w = FContext->Width, h = FContext->Height;
+  const Double width = speRight->GetValue() - speLeft->GetValue(), height = speBottom->GetValue() - speTop->GetValue();
+  if (width < 0 || height < 0 || width > w || height > h) return false;
+  // Each side converted on its own would round the width and height anew at every pixel of the
+  // move; a side on the window's far edge puts the crop on the picture's.
+  const Double left = Reported.Right >= FCropWindowRect.Width()
+                          ? w - width
+                          : std::clamp<Double>(Round(Reported.Left / FWindowPerSourceX), 0, w - width);
+  const Double top = Reported.Bottom >= FCropWindowRect.Height()
+                         ? h - height
+                         : std::clamp<Double>(Round(Reported.Top / FWindowPerSourceY), 0, h - height);
+  speLeft->SetValue(left);
+  speTop->SetValue(top);
+  speRight->SetValue(left + width);
+  speBottom->SetValue(top + height);
+  return true;
 }
 
 void TFormVideoEdit::WMSelRect(TMessage& Message) {
   if (!CropReady() || !Message.WParam) return;
   const auto* rect = reinterpret_cast<const int32_t*>(Message.WParam);
-  speLeft->SetValue(rect[0] / FWindowPerSourceX);
-  speTop->SetValue(rect[1] / FWindowPerSourceY);
-  speRight->SetValue(rect[2] / FWindowPerSourceX);
-  speBottom->SetValue(rect[3] / FWindowPerSourceY);
+  const TRect reported{rect[0], rect[1], rect[2], rect[3]};
+  FTakingReport = true;
+  try {
+    if (!MoveCrop(reported)) {
+      speLeft->SetValue(rect[0] / FWindowPerSourceX);
+      speTop->SetValue(rect[1] / FWindowPerSourceY);
+      speRight->SetValue(rect[2] / FWindowPerSourceX);
+      speBottom->SetValue(rect[3] / FWindowPerSourceY);
+    }
+  } catch (...) {
+    FTakingReport = false;
+    throw;
+  }
+  FTakingReport = false;
+  // The window keeps what it reported; the next report is measured against that.
+  FWindowSelection = reported;
 }
 
 void TFormVideoEdit::btnCropResetClick(TObject*) {
@@ -379,6 +420,7 @@ void TFormVideoEdit::DropCropWindow() {
   if (CropReady()) SCDestroySelrectWnd();
   FCropWindow = nullptr;
   FCropWindowRect = {};
+  FWindowSelection = {};
 }
 
 TAVREN_CLASS_IMPL_PUBLISHED(TFormVideoEdit,

@@ -123,6 +123,9 @@ class TFormVideoEdit : public TForm {
 
  private:
   void WMSelRect(TMessage& Message);
+  // A rectangle the selection window moved without resizing it: the crop keeps its size in
+  // source pixels. False when the report changes the size.
+  bool MoveCrop(const TRect& Reported);
   bool CropReady() const { return FCropWindow != nullptr; }
   void SetUpCrop();
   void DropCropWindow();
@@ -150,6 +153,10 @@ class TFormVideoEdit : public TForm {
   Double FWindowPerSourceX = 1, FWindowPerSourceY = 1;
   HWND FCropWindow = nullptr;
   TRect FCropWindowRect{};
+  // The selection window's rectangle as the editor last set it or the window last reported it.
+  TRect FWindowSelection{};
+  // Set while the spins take the window's report: the window already shows that rectangle.
+  bool FTakingReport = false;
   std::vector<Byte> FSnapshot;  // kept between ticks, grown when a picture needs more
 };
 

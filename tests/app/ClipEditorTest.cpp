@@ -409,4 +409,112 @@ TEST_F(ClipEditorFakeTest, AFileWithoutVideoKeepsTheCropOfTheLastVideo) {
   EXPECT_TRUE(editor->PanelPlay->GetVisible());
 }
 
+// While an end time is typed, the looping preview keeps to the selection on the bar: neither the
+// half-typed field nor a time past the file moves the handles or the preview.
+TEST_F(ClipEditorFakeTest, TypingAnEndLeavesTheLoopOnTheSelectionOfTheBar) {
+  OpenClip("/in/a.avi", 640, 480, 8 * kSecond);
+  ScriptClick(TabPoint(editor->pgcClip, editor->tshTrim));
+  Settle();
+  engine->Position = 3 * kSecond;
+  engine->Calls.clear();
+  TWbMaskEdit* end = editor->edtEnd;
+  clock.Advance(1000);
+  ScriptClick(At(end, end->GetWidth() / 2, end->GetHeight() / 2));
+  ScriptKeyPress('A', kCtrl);
+  for (char c : std::string("99:99:99.999")) {
+    ScriptTypeText(String(1, c));
+    clock.Advance(100);
+    Settle();
+  }
+  ScriptKeyPress(VK_TAB);
+  clock.Advance(100);
+  Settle();
+  EXPECT_TRUE(engine->CallsOf("MediaPlayer_Seek").empty());
+  EXPECT_EQ(editor->edtStart->GetText(), "00:00:00.000");
+  EXPECT_EQ(end->GetText(), "00:00:08.000");
+  TframSeekBar* bar = editor->RangeSlider;
+  EXPECT_EQ(bar->GetStart(), 0);
+  EXPECT_EQ(bar->GetEnd(), 8000);
+  EXPECT_GT(bar->imgSel->GetWidth(), bar->imgBackground->GetWidth() / 2);
+  // At the selection's end the preview goes back to its start.
+  engine->Position = 8 * kSecond;
+  clock.Advance(100);
+  Settle();
+  EXPECT_EQ(engine->CallsOf("MediaPlayer_Seek"), std::vector<std::string>{"MediaPlayer_Seek(0,80000000)"});
+}
+
+// However the Effect page is reached, the focus starts at its first slider and Tab goes down the
+// page: brightness, contrast, volume.
+TEST_F(ClipEditorFakeTest, TheEffectPageStartsAtItsFirstSliderHoweverItIsReached) {
+  OpenClip("/in/a.avi", 640, 480, 8 * kSecond);
+  auto expectOrder = [&](const char* How) {
+    Settle();
+    EXPECT_EQ(editor->pgcClip->GetActivePage(), editor->tshVideo) << How;
+    for (TWbTrackBar* bar : {editor->trbBrightness, editor->trbContrast, editor->trbVolume}) {
+      EXPECT_EQ(GetFocus(), bar->GetHandle()) << How << " " << bar->GetName();
+      ScriptKeyPress(VK_TAB);
+      Settle();
+    }
+  };
+  auto intoStart = [&] {
+    clock.Advance(1000);
+    ScriptClick(TabPoint(editor->pgcClip, editor->tshTrim));
+    clock.Advance(1000);
+    ScriptClick(At(editor->edtStart, 10, 10));
+    Settle();
+  };
+  editor->ShowEffectPage();
+  expectOrder("opened on it");
+  intoStart();
+  clock.Advance(1000);
+  ScriptClick(TabPoint(editor->pgcClip, editor->tshVideo));
+  expectOrder("by its tab");
+  intoStart();
+  ScriptKeyPress(VK_TAB, kCtrl | kShift);
+  expectOrder("by Ctrl+Shift+Tab");
+  // Opened again after the volume had the focus, as the main window opens it.
+  clock.Advance(1000);
+  ScriptClick(At(editor->trbVolume, 100, 12));
+  editor->Close();
+  Settle();
+  editor->Open(&player, &context);
+  editor->ShowEffectPage();
+  editor->Show();
+  expectOrder("opened again");
+}
+
+// A drag inside the crop frame moves it: its size in source pixels stays, however the window's
+// pixels round, and at the window's edge it lies on the picture's.
+TEST_F(ClipEditorFakeTest, MovingTheCropFrameKeepsItsSize) {
+  struct Case {
+    Integer w, h;
+  };
+  for (const Case& c : {Case{1920, 1080}, Case{1280, 720}, Case{720, 480}}) {
+    SCOPED_TRACE(c.w);
+    task.Crop = {40, 40, 688, 440};
+    OpenClip("/in/a.avi", c.w, c.h, 10 * kSecond);
+    editor->ShowCropPage();
+    Settle();
+    const TRect window = editor->GetCropWindowRect();
+    const Double sx = window.Width() / Double(c.w), sy = window.Height() / Double(c.h);
+    POINT at = At(editor->PanelCrop, window.Left + Integer(364 * sx), window.Top + Integer(240 * sy));
+    for (Integer dx : {1, 1, 3, -2, 7, -1}) {
+      clock.Advance(1000);
+      ScriptDrag(at, {at.X + dx, at.Y + dx / 2}, 2);
+      at.X += dx;
+      at.Y += dx / 2;
+      Settle();
+      const TRect crop = SpinCrop();
+      EXPECT_EQ(crop.Width(), 648) << dx;
+      EXPECT_EQ(crop.Height(), 400) << dx;
+    }
+    EXPECT_GT(SpinCrop().Left, 40);
+    clock.Advance(1000);
+    ScriptDrag(at, {at.X + 400, at.Y + 300}, 4);
+    Settle();
+    EXPECT_EQ(SpinCrop(), (TRect{c.w - 648, c.h - 400, c.w, c.h}));
+    editor->Close();
+  }
+}
+
 }  // namespace

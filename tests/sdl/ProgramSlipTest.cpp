@@ -2,7 +2,8 @@
 // click on one of its buttons. The error box and then the log window stand over the editor and
 // every other window of the program waits for them; the editor comes back usable, with the slip
 // undone and what was typed before it kept; Esc closes it; a click and Enter on the main window
-// then reach the main window only (never the closed editor), and the list stays as it was.
+// then reach the main window only (never the closed editor), and the list stays as it was. And
+// where the keys go each time the editor opens on its Effect page.
 
 #include <string>
 #include <vector>
@@ -154,4 +155,30 @@ TEST_F(ProgramSlip, AnEmptiedStartTimeLeavesEveryWindowUsable) {
     })) << "the trim was not kept";
   }));
   EXPECT_EQ(GlobalVideoList->GetCount(), 1);
+}
+
+// Opened by the Effect command, the editor starts at the brightness slider, also after it was
+// closed with the volume taking the keys, and Tab goes on to the contrast and the volume.
+TEST_F(ProgramSlip, TheEffectPageStartsAtTheBrightnessEachTime) {
+  Make(Folder().File("clip.mp4"), kTwoSeconds);
+  GlobalVideoList->AddFile(GlobalMediaInfo, Folder().File("clip.mp4"));
+  const POINT effect = CommandButtonPoint(FormMain, "Effect");
+  const POINT row = FileRowPoint(FormMain->FrameFileList, 0);
+  EXPECT_TRUE(DriveProgram([&](XDriver& x) {
+    auto keysGoTo = [&](TWbTrackBar* TFormVideoEdit::*Bar) {
+      return x.WaitFor([&] { return Program().Ask<bool>([&] { return GetFocus() == (FormVideoEdit->*Bar)->GetHandle(); }); });
+    };
+    for (int round = 1; round <= 2; ++round) {
+      x.Click(row);
+      x.Click(effect);
+      ASSERT_NE(WaitForTitle(x, "Edit"), 0u) << "no clip editor, round " << round;
+      EXPECT_TRUE(keysGoTo(&TFormVideoEdit::trbBrightness)) << "round " << round;
+      x.Key("Tab");
+      EXPECT_TRUE(keysGoTo(&TFormVideoEdit::trbContrast)) << "round " << round;
+      x.Key("Tab");
+      EXPECT_TRUE(keysGoTo(&TFormVideoEdit::trbVolume)) << "round " << round;
+      x.Key("Escape");
+      EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "Esc left the editor up";
+    }
+  }));
 }
