@@ -79,7 +79,7 @@ int main() {
     auto* form = new TForm(nullptr, 0);
     form->SetBounds(0, 0, 1008, 400);
     auto* manager = new TqzBarManager(form);
-    auto* ribbon = new TqzRibbon(form);
+    auto* ribbon = TClassOf<TqzRibbon>(TqzRibbon::ClassInfo()).Create(form);
     ribbon->SetParent(form);
     ribbon->SetBarManager(manager);
     for (const char* caption : {"Home", "Insert", "View", "Help"}) ribbon->GetTabs()->Add()->SetCaption(caption);
@@ -101,7 +101,7 @@ int main() {
     auto* form = new TForm(nullptr, 0);
     form->SetBounds(0, 0, 1008, 400);
     auto* manager = new TqzBarManager(form);
-    auto* ribbon = new TqzRibbon(form);
+    auto* ribbon = TClassOf<TqzRibbon>(TqzRibbon::ClassInfo()).Create(form);
     ribbon->SetParent(form);
     ribbon->SetBarManager(manager);
     TqzRibbonTab* tab = ribbon->GetTabs()->Add();

@@ -31,6 +31,27 @@ class ScreenTips : public testing::Test {
   TqzBarScreenTipRepository* repository = nullptr;
 };
 
+class TOwnScreenTip : public TqzBarScreenTip {
+  TAVREN_CLASS(TOwnScreenTip, TqzBarScreenTip)
+ public:
+  using TqzBarScreenTip::TqzBarScreenTip;
+};
+TAVREN_CLASS_IMPL(TOwnScreenTip)
+
+class TOwnScreenTipRepository : public TqzBarScreenTipRepository {
+  using TqzBarScreenTipRepository::TqzBarScreenTipRepository;
+
+ protected:
+  TqzBarScreenTipCollection* CreateItems() override {
+    return new TqzBarScreenTipCollection(this, TOwnScreenTip::ClassInfo());
+  }
+};
+
+TEST_F(ScreenTips, ADescendantsCreateItemsMakesTheCollectionOfItsTips) {
+  auto* own = new TOwnScreenTipRepository(form);
+  EXPECT_EQ(own->GetItems()->Add()->ClassType(), TOwnScreenTip::ClassInfo());
+}
+
 TEST_F(ScreenTips, NewTipsAreNamedAfterTheRepositoryAndHeadersFollowRenames) {
   TqzBarScreenTip* first = repository->GetItems()->Add();
   TqzBarScreenTip* second = repository->GetItems()->Add();

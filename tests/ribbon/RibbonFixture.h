@@ -17,7 +17,7 @@ class RibbonOnForm : public testing::Test {
     form = new TForm(nullptr, 0);
     form->SetBounds(0, 0, 640, 400);
     manager = new TqzBarManager(form);
-    ribbon = new TqzRibbon(form);
+    ribbon = TClassOf<TqzRibbon>(TqzRibbon::ClassInfo()).Create(form);
     ribbon->SetParent(form);
     ribbon->SetBarManager(manager);
     form->Show();

@@ -65,7 +65,7 @@ class RibbonCaptionHelper : public testing::Test {
     SetDisplayBackend(&screen);
     form = new TForm(nullptr, 0);
     form->SetBounds(0, 0, 500, 400);
-    ribbon = new TCaptionRibbon(form);
+    ribbon = TClassOf<TCaptionRibbon>(TCaptionRibbon::ClassInfo()).Create(form);
     ribbon->SetParent(form);
     form->Show();
     ribbon->SetSupportNonClientDrawing(true);
@@ -289,7 +289,7 @@ TEST_F(RibbonCaptionHelper, DrawsTheCaptionWithItsIconsThroughTheScheme) {
 
 TEST_F(RibbonCaptionHelper, APlainFormGivesTheRibbonNoCaptionStrip) {
   auto* plain = new TForm(nullptr, 0);
-  auto* other = new TqzRibbon(plain);
+  auto* other = TClassOf<TqzRibbon>(TqzRibbon::ClassInfo()).Create(plain);
   other->SetParent(plain);
   plain->Show();
   const Integer height = other->GetHeight();
@@ -316,7 +316,7 @@ class RibbonOnRibbonForm : public testing::Test {
     form->SetBounds(0, 0, 520, 320);
     form->SetCaption("Video Converter");
     auto* manager = new TqzBarManager(form);
-    ribbon = new TqzRibbon(form);
+    ribbon = TClassOf<TqzRibbon>(TqzRibbon::ClassInfo()).Create(form);
     ribbon->SetParent(form);
     ribbon->SetBarManager(manager);
     ribbon->GetTabs()->Add()->SetCaption("Home");

@@ -5,6 +5,7 @@
 #include "RibbonFixture.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/ribbon/qzRibbonGroupsDock.h"
+#include "toolkit/ribbon/qzRibbonNavigation.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Reader.h"
 #include "user/Cursors.h"
@@ -70,6 +71,97 @@ TEST_F(Ribbon, ANeighbourTakesOverFromTheActiveTabThatGoesOrHides) {
   delete c;
   delete a;
   EXPECT_EQ(ribbon->GetActiveTab(), nullptr);
+}
+
+TEST_F(Ribbon, ARefusedChangeKeepsAHiddenActiveTabButNotOneThatGoes) {
+  TqzRibbonTab* a = AddTab("A");
+  TqzRibbonTab* b = AddTab("B");
+  struct TRefuseTabs : TObject {
+    Integer Asked = 0;
+    void Changing(TqzCustomRibbon*, TqzRibbonTab*, bool& Allow) {
+      ++Asked;
+      Allow = false;
+    }
+  } refuse;
+  ribbon->SetOnTabChanging(MakeEvent<&TRefuseTabs::Changing>(&refuse));
+  a->SetVisible(false);
+  EXPECT_EQ(refuse.Asked, 1);
+  EXPECT_EQ(ribbon->GetActiveTab(), a) << "the hidden tab stays active";
+  delete a;
+  EXPECT_EQ(ribbon->GetActiveTab(), b) << "a tab that goes gives way whatever the handler says";
+  ribbon->SetOnTabChanging({});
+}
+
+// A descendant that replaces the ribbon's factories gets its own companions.
+class TOwnRibbonPainter : public TqzRibbonPainter {
+  using TqzRibbonPainter::TqzRibbonPainter;
+};
+class TOwnRibbonViewInfo : public TqzRibbonViewInfo {
+  using TqzRibbonViewInfo::TqzRibbonViewInfo;
+};
+class TOwnRibbonController : public TqzRibbonController {
+  using TqzRibbonController::TqzRibbonController;
+};
+class TOwnRibbonGroupsPainter : public TqzRibbonBarPainter {
+  using TqzRibbonBarPainter::TqzRibbonBarPainter;
+};
+class TOwnRibbonApplicationButton : public TqzRibbonApplicationButton {
+  using TqzRibbonApplicationButton::TqzRibbonApplicationButton;
+};
+class TOwnRibbonQuickAccessToolbar : public TqzRibbonQuickAccessToolbar {
+  using TqzRibbonQuickAccessToolbar::TqzRibbonQuickAccessToolbar;
+};
+class TOwnRibbonTab : public TqzRibbonTab {
+  TAVREN_CLASS(TOwnRibbonTab, TqzRibbonTab)
+ public:
+  using TqzRibbonTab::TqzRibbonTab;
+};
+TAVREN_CLASS_IMPL(TOwnRibbonTab)
+class TOwnRibbonHelper : public TqzRibbonAccessibilityHelper {
+  TAVREN_CLASS(TOwnRibbonHelper, TqzRibbonAccessibilityHelper)
+ public:
+  using TqzRibbonAccessibilityHelper::TqzRibbonAccessibilityHelper;
+};
+TAVREN_CLASS_IMPL(TOwnRibbonHelper)
+
+class TOwnRibbon : public TqzRibbon {
+  TAVREN_CLASS(TOwnRibbon, TqzRibbon)
+ public:
+  using TqzRibbon::TqzRibbon;
+  TClassOf<TqzRibbonTab> GetTabClass() override { return TOwnRibbonTab::ClassInfo(); }
+
+ protected:
+  TqzRibbonPainter* CreatePainter() override { return new TOwnRibbonPainter(this); }
+  TqzRibbonViewInfo* CreateViewInfo() override { return new TOwnRibbonViewInfo(this); }
+  TqzRibbonController* CreateController() override { return new TOwnRibbonController(this); }
+  TqzRibbonBarPainter* CreateGroupsPainter() override { return new TOwnRibbonGroupsPainter(this); }
+  TqzRibbonApplicationButton* CreateApplicationButton() override { return new TOwnRibbonApplicationButton(this); }
+  TqzRibbonQuickAccessToolbar* CreateQuickAccessToolbar() override { return new TOwnRibbonQuickAccessToolbar(this); }
+  TClassOf<TqzBarAccessibilityHelper> GetAccessibilityHelperClass() override { return TOwnRibbonHelper::ClassInfo(); }
+};
+TAVREN_CLASS_IMPL(TOwnRibbon)
+
+TEST_F(Ribbon, ADescendantsFactoriesMakeItsCompanions) {
+  auto* ownForm = new TForm(nullptr, 0);
+  TqzCustomRibbon* own = TClassOf<TOwnRibbon>(TOwnRibbon::ClassInfo()).Create(ownForm);
+  own->SetParent(ownForm);
+  TqzRibbonTab* tab = own->GetTabs()->Add();
+  const struct {
+    const char* factory;
+    bool own;
+  } cases[] = {
+      {"CreatePainter", dynamic_cast<TOwnRibbonPainter*>(own->GetPainter()) != nullptr},
+      {"CreateViewInfo", dynamic_cast<TOwnRibbonViewInfo*>(own->GetViewInfo()) != nullptr},
+      {"CreateController", dynamic_cast<TOwnRibbonController*>(own->GetController()) != nullptr},
+      {"CreateGroupsPainter", dynamic_cast<TOwnRibbonGroupsPainter*>(own->GetGroupsPainter()) != nullptr},
+      {"CreateApplicationButton", dynamic_cast<TOwnRibbonApplicationButton*>(own->GetApplicationButton()) != nullptr},
+      {"CreateQuickAccessToolbar",
+       dynamic_cast<TOwnRibbonQuickAccessToolbar*>(own->GetQuickAccessToolbar()) != nullptr},
+      {"GetTabClass", tab->ClassType() == TOwnRibbonTab::ClassInfo()},
+      {"GetAccessibilityHelperClass", own->GetAccessibilityHelper()->ClassType() == TOwnRibbonHelper::ClassInfo()},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(c.own) << c.factory;
+  delete ownForm;
 }
 
 TEST_F(Ribbon, AFormTooSmallHidesTheRibbon) {

@@ -200,6 +200,37 @@ TEST_F(WbSpinEditTest, ButtonsRepeatAndLayOutByOrientation) {
   EXPECT_FALSE(buttons->GetVisible());
 }
 
+namespace {
+
+class TOwnSpinButton : public TWbControlButton {
+  using TWbControlButton::TWbControlButton;
+};
+
+class TOwnSpinButtons : public TWbSpinButtons {
+  TAVREN_CLASS(TOwnSpinButtons, TWbSpinButtons)
+ public:
+  using TWbSpinButtons::TWbSpinButtons;
+
+ protected:
+  TWbControlButton* CreateButton() override {
+    auto* button = new TOwnSpinButton(this);
+    button->SetParent(this);
+    return button;
+  }
+};
+TAVREN_CLASS_IMPL(TOwnSpinButtons)
+
+}  // namespace
+
+TEST_F(WbSpinEditTest, ADescendantsCreateButtonMakesBothButtons) {
+  form = NewForm(100, 100, 300, 200);
+  auto* buttons = TClassOf<TOwnSpinButtons>(TOwnSpinButtons::ClassInfo()).Create(form);
+  buttons->SetParent(form);
+  EXPECT_NE(dynamic_cast<TOwnSpinButton*>(buttons->GetUpRightButton()), nullptr);
+  EXPECT_NE(dynamic_cast<TOwnSpinButton*>(buttons->GetDownLeftButton()), nullptr);
+  EXPECT_EQ(buttons->GetDownLeftButton()->GetTop(), buttons->GetHeight() / 2) << "laid out like the base's";
+}
+
 TEST_F(WbSpinEditTest, CustomGlyphsReplaceTheArrows) {
   TWbSpinEdit spin(nullptr);
   TWbControlButton* up = spin.GetButton(sbUp);
@@ -230,7 +261,7 @@ TEST_F(WbSpinEditTest, StoredSpinControlsKeepTheirSettingsAndGlyphs) {
   spin->SetAutoSelect(false);
   spin->SetFrameSides(TSides{sdTop, sdBottom});
   spin->SetReadOnlyColorOnFocus(true);
-  auto* steps = new TWbSpinButtons(form);
+  auto* steps = TClassOf<TWbSpinButtons>(TWbSpinButtons::ClassInfo()).Create(form);
   steps->SetName("Steps");
   steps->SetParent(form);
   steps->SetShowHint(true);

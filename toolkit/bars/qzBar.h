@@ -557,8 +557,9 @@ class TqzBarScreenTipRepository : public TComponent {
 
   TqzScreenTipRepositoryFonts GetAssignedFonts() const { return FAssignedFonts; }
   void SetAssignedFonts(TqzScreenTipRepositoryFonts Value) { FAssignedFonts = Value; }
-  TqzBarScreenTipCollection* GetItems() const { return FItems.get(); }
-  void SetItems(TqzBarScreenTipCollection* Value) { FItems->Assign(Value); }
+  // Made on first use through CreateItems, so that a descendant's collection is the one made.
+  TqzBarScreenTipCollection* GetItems();
+  void SetItems(TqzBarScreenTipCollection* Value) { GetItems()->Assign(Value); }
   TFont* GetHeaderFont() const { return FFonts[stbHeader].get(); }
   void SetHeaderFont(TFont* Value) { FFonts[stbHeader]->Assign(Value); }
   TFont* GetDescriptionFont() const { return FFonts[stbDescription].get(); }

@@ -148,16 +148,20 @@ TqzBarScreenTipRepository::TqzBarScreenTipRepository(TComponent* AOwner)
     SetDefaultFont(FFonts[i].get(), static_cast<TqzBarScreenTipBandType>(i));
     FFonts[i]->SetOnChange(MakeEvent<&TqzBarScreenTipRepository::FontChanged>(this));
   }
-  FItems.reset(CreateItems());
 }
 
 TqzBarScreenTipRepository::~TqzBarScreenTipRepository() {
-  FItems->FreeAllItems();
+  if (FItems) FItems->FreeAllItems();
   for (auto& font : FFonts) font->SetOnChange(TNotifyEvent());
 }
 
 TqzBarScreenTipCollection* TqzBarScreenTipRepository::CreateItems() {
   return new TqzBarScreenTipCollection(this, TqzBarScreenTip::ClassInfo());
+}
+
+TqzBarScreenTipCollection* TqzBarScreenTipRepository::GetItems() {
+  if (!FItems) FItems.reset(CreateItems());
+  return FItems.get();
 }
 
 void TqzBarScreenTipRepository::SetDefaultFont(TFont* AFont, TqzBarScreenTipBandType ABandType) {
@@ -184,7 +188,7 @@ void TqzBarScreenTipRepository::Assign(TPersistent* Source) {
     inherited::Assign(Source);
     return;
   }
-  FItems->Assign(source->FItems.get());
+  GetItems()->Assign(source->GetItems());
   FStandardFooter->Assign(source->FStandardFooter.get());
   SetDescriptionFont(source->GetDescriptionFont());
   SetFooterFont(source->GetFooterFont());
@@ -194,6 +198,7 @@ void TqzBarScreenTipRepository::Assign(TPersistent* Source) {
 }
 
 void TqzBarScreenTipRepository::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
-  for (Integer i = 0; i < FItems->ItemCount(); ++i)
-    if (FItems->ItemAt(i)->GetOwner() == Root) Proc(FItems->ItemAt(i));
+  TqzBarScreenTipCollection* items = GetItems();
+  for (Integer i = 0; i < items->ItemCount(); ++i)
+    if (items->ItemAt(i)->GetOwner() == Root) Proc(items->ItemAt(i));
 }

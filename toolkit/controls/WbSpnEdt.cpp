@@ -63,12 +63,17 @@ TAVREN_MESSAGE_TABLE(TWbSpinButtons,
 TWbSpinButtons::TWbSpinButtons(TComponent* AOwner) : TWinControl(AOwner) {
   FControlStyle.Exclude(csAcceptsControls);
   FControlStyle.Exclude(csSetCaption);
+  SetBounds(0, 0, 16, 25);
+  SetTabStop(false);
+}
+
+void TWbSpinButtons::AfterConstruction() {
+  inherited::AfterConstruction();
   FUpRightButton = CreateButton();
   FDownLeftButton = CreateButton();
   SetGlyphUpRight(nullptr);
   SetGlyphDownLeft(nullptr);
-  SetBounds(0, 0, 16, 25);
-  SetTabStop(false);
+  ArrangeButtons(GetWidth(), GetHeight());
 }
 
 TWbControlButton* TWbSpinButtons::CreateButton() {
@@ -273,6 +278,7 @@ TAVREN_MESSAGE_TABLE(TWbSpinEdit,
 
 TWbSpinEdit::TWbSpinEdit(TComponent* AOwner) : TWbCustomEdit(AOwner) {
   FButtons = new TWbSpinButtons(this);
+  FButtons->AfterConstruction();
   FButtons->SetParent(this);
   FButtons->SetBounds(0, 0, 17, 17);
   FButtons->SetVisible(true);

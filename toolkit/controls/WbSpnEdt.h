@@ -19,6 +19,9 @@ class TWbSpinButtons : public TWinControl {
   TAVREN_MESSAGES()
  public:
   explicit TWbSpinButtons(TComponent* AOwner);
+  // Makes the two buttons through CreateButton, a descendant's if it has one: spin buttons made
+  // with `new` have none until this ran.
+  void AfterConstruction() override;
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
 
   TWbControlButton* GetUpRightButton() const { return FUpRightButton; }

@@ -95,6 +95,16 @@ TComponent* TqzCustomRibbon::CheckedOwner(TComponent* AOwner, TClass AClass) {
 // The checks run before the control itself is built, so a refused ribbon leaves nothing behind.
 TqzCustomRibbon::TqzCustomRibbon(TComponent* AOwner, TClass AClass) : TkvControl(CheckedOwner(AOwner, AClass)) {
   SetDoubleBuffered(true);
+  FInternalComponents = std::make_unique<TComponentList>();
+  FFader = std::make_unique<TqzFader>();
+  FPopupMenuItems = TqzRibbonPopupMenuItems{rpmiItems, rpmiMoreCommands, rpmiQATPosition, rpmiQATAddRemoveItem,
+                                            rpmiMinimizeRibbon};
+  FSchemeListeners = std::make_unique<TkvEventHandlerCollection>();
+}
+
+// The companions come from the factories of the whole object, a descendant's included.
+void TqzCustomRibbon::AfterConstruction() {
+  inherited::AfterConstruction();
   FPainter.reset(CreatePainter());
   FViewInfo.reset(CreateViewInfo());
   FGroupsSite = new TqzRibbonGroupsDockControlSite(this);
@@ -106,11 +116,6 @@ TqzCustomRibbon::TqzCustomRibbon(TComponent* AOwner, TClass AClass) : TkvControl
   FApplicationButton.reset(CreateApplicationButton());
   FQuickAccessToolbar.reset(CreateQuickAccessToolbar());
   FController.reset(CreateController());
-  FInternalComponents = std::make_unique<TComponentList>();
-  FFader = std::make_unique<TqzFader>();
-  FPopupMenuItems = TqzRibbonPopupMenuItems{rpmiItems, rpmiMoreCommands, rpmiQATPosition, rpmiQATAddRemoveItem,
-                                            rpmiMinimizeRibbon};
-  FSchemeListeners = std::make_unique<TkvEventHandlerCollection>();
   FDesignerNotificationsSuppressed = true;
   SelectFirstRibbonSkin();
   if (IsDesignTime()) {
@@ -128,10 +133,12 @@ void TqzCustomRibbon::BeforeDestruction() {
     FTabGroupsPopup->Dismiss();
     delete std::exchange(FTabGroupsPopup, nullptr);
   }
-  // The tabs own their groups dock controls: they leave the groups site before it goes.
-  for (Integer i = 0; i < FTabs->GetCount(); ++i) FTabs->GetTab(i)->SetRibbon(nullptr);
+  // The tabs own their groups dock controls: they leave the groups site before it goes. (A ribbon
+  // whose AfterConstruction failed may lack the tabs and the toolbar.)
+  if (FTabs)
+    for (Integer i = 0; i < FTabs->GetCount(); ++i) FTabs->GetTab(i)->SetRibbon(nullptr);
   // So does the quick access toolbar's site, which its settings own.
-  if (FQuickAccessToolbar->FDockControl) FQuickAccessToolbar->FDockControl->SetParent(nullptr);
+  if (FQuickAccessToolbar && FQuickAccessToolbar->FDockControl) FQuickAccessToolbar->FDockControl->SetParent(nullptr);
   inherited::BeforeDestruction();
   FGroupsSite = nullptr;
 }
@@ -227,8 +234,12 @@ void TqzCustomRibbon::Changed() {
 }
 
 TqzBarAccessibilityHelper* TqzCustomRibbon::GetAccessibilityHelper() {
-  if (!FAccessibilityHelper) FAccessibilityHelper = BarHelperRef(new TqzRibbonAccessibilityHelper(this));
+  if (!FAccessibilityHelper) FAccessibilityHelper = BarHelperRef(GetAccessibilityHelperClass().Create(this));
   return FAccessibilityHelper->BarHelperObject();
+}
+
+TClassOf<TqzBarAccessibilityHelper> TqzCustomRibbon::GetAccessibilityHelperClass() {
+  return TqzRibbonAccessibilityHelper::ClassInfo();
 }
 
 TqzBarAccessibilityHelper* TqzCustomRibbon::GetTabRowAccessibilityHelper() {
@@ -605,14 +616,12 @@ TqzRibbonTab* TqzCustomRibbon::NeighbourTab(Integer AIndex) const {
   return nullptr;
 }
 
-void TqzCustomRibbon::ActivateNeighbourOf(Integer AIndex, bool ADestroying) {
+void TqzCustomRibbon::ActivateNeighbourOf(Integer AIndex, bool ADestroying, bool ARefusable) {
   TqzRibbonTab* neighbour = NeighbourTab(AIndex);
   const bool suppressed = FDesignerNotificationsSuppressed;
   if (ADestroying) FDesignerNotificationsSuppressed = true;
-  // The tab that goes is no longer active, whether a neighbour takes over or not.
-  FActiveTab = nullptr;
   try {
-    SetActiveTab(neighbour);
+    ChangeActiveTab(neighbour, ARefusable);
   } catch (...) {
     FDesignerNotificationsSuppressed = suppressed;
     throw;
@@ -629,22 +638,27 @@ void TqzCustomRibbon::TabAdded(TqzRibbonTab* ATab) {
 void TqzCustomRibbon::TabRemoved(TqzRibbonTab* ATab) {
   ATab->SetRibbon(nullptr);
   if (ATab == FActiveTab) {
+    // A tab that goes cannot stay active: its neighbour takes over whatever OnTabChanging says.
+    FActiveTab = nullptr;
     const bool destroying = ATab->IsDestroying();
-    ActivateNeighbourOf(destroying ? ATab->GetSavedIndex() : 0, destroying);
+    ActivateNeighbourOf(destroying ? ATab->GetSavedIndex() : 0, destroying, false);
   }
   Changed();
 }
 
 void TqzCustomRibbon::TabVisibleChanged(TqzRibbonTab* ATab) {
-  if (ATab == FActiveTab && !ATab->GetVisible()) ActivateNeighbourOf(FTabs->IndexOfItem(ATab), false);
+  // A tab that only hides stays active when OnTabChanging refuses its neighbour.
+  if (ATab == FActiveTab && !ATab->GetVisible()) ActivateNeighbourOf(FTabs->IndexOfItem(ATab), false, true);
   Changed();
 }
 
-void TqzCustomRibbon::SetActiveTab(TqzRibbonTab* Value) {
+void TqzCustomRibbon::SetActiveTab(TqzRibbonTab* Value) { ChangeActiveTab(Value, true); }
+
+void TqzCustomRibbon::ChangeActiveTab(TqzRibbonTab* Value, bool ARefusable) {
   if (Value == FActiveTab || IsBeingDestroyed()) return;
   // An open bar window (a group's popup, a menu) belongs to the tab that goes.
   if (!IsDesignTime() && IsBarManagerValid()) HideActiveBarControl();
-  if (!IsDesignTime() && !DoTabChanging(Value)) return;
+  if (ARefusable && !IsDesignTime() && !DoTabChanging(Value)) return;
   CloseTabGroupsPopup();
   TqzRibbonTab* old = FActiveTab;
   FActiveTab = Value;

@@ -51,6 +51,9 @@ class TqzCustomRibbon : public TkvControl,
   // ribbon of the form; AClass names the class in the message.
   explicit TqzCustomRibbon(TComponent* AOwner) : TqzCustomRibbon(AOwner, ClassInfo()) {}
   ~TqzCustomRibbon() override;
+  // Makes the companions through the factories below, so that a descendant's replacements are
+  // used: a ribbon made with `new` is not whole until this ran.
+  void AfterConstruction() override;
   // The groups site goes with the ribbon's other children here, before the companions it paints
   // with.
   void BeforeDestruction() override;
@@ -84,7 +87,7 @@ class TqzCustomRibbon : public TkvControl,
   // A new group button at the end of the quick access toolbar, showing the group's toolbar.
   void AddGroupButton(TqzBar* AGroup);
   // The ribbon's context menu at the cursor: its commands without the menu's own items.
-  void ShowCustomizePopup();
+  virtual void ShowCustomizePopup();
 
   // Nestable; the last EndUpdate runs Changed.
   void BeginUpdate() { ++FLockCount; }
@@ -264,6 +267,8 @@ class TqzCustomRibbon : public TkvControl,
   virtual TqzRibbonQuickAccessToolbar* CreateQuickAccessToolbar();
   virtual TqzRibbonBarPainter* CreateGroupsPainter();
   virtual TqzRibbonViewInfo* CreateViewInfo();
+  // The class of the ribbon's keyboard-navigation node, made on first request.
+  virtual TClassOf<TqzBarAccessibilityHelper> GetAccessibilityHelperClass();
 
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -292,7 +297,9 @@ class TqzCustomRibbon : public TkvControl,
   void SystemFontChangedHandler(TComponent* Sender, void* AData);
   void AttachManagerHandlers(bool AAttach);
   void SetHidden(bool Value) { FHidden = Value; }
-  void ActivateNeighbourOf(Integer AIndex, bool ADestroying);
+  // ARefusable: OnTabChanging may keep the active tab.
+  void ActivateNeighbourOf(Integer AIndex, bool ADestroying, bool ARefusable);
+  void ChangeActiveTab(TqzRibbonTab* Value, bool ARefusable);
   // The hook the ribbon puts on its application menu while it opens it: the window draws with the
   // groups painter, then the menu's own hook has it.
   TqzBarSubMenuControl* PrepareApplicationMenuControl(TqzBarSubMenuControl* AMenuControl);

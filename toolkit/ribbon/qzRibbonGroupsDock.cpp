@@ -101,9 +101,10 @@ void TqzRibbonGroupsDockControlViewInfo::Calculate(const TRect& ABounds) {
   for (size_t i = 0; i < groups.size() && i < collapsedBefore.size(); ++i) {
     const bool collapsed = groups[i]->GetCollapsed();
     if (collapsed == collapsedBefore[i]) continue;
-    const TqzRibbonTabGroupNotifyEvent& event =
-        collapsed ? ribbon->GetOnTabGroupCollapsed() : ribbon->GetOnTabGroupExpanded();
-    if (event) event(ribbon, tab, groups[i]->TabGroup());
+    if (collapsed)
+      ribbon->DoTabGroupCollapsed(tab, groups[i]->TabGroup());
+    else
+      ribbon->DoTabGroupExpanded(tab, groups[i]->TabGroup());
   }
 }
 

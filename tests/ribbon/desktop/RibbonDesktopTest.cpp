@@ -23,7 +23,7 @@ class RibbonDesktop : public NoWindowManagerTest {
     form->SetCaption("Ribbon");
     form->SetBounds(60, 60, 760, 320);
     manager = new TqzBarManager(form);
-    ribbon = new TqzRibbon(form);
+    ribbon = TClassOf<TqzRibbon>(TqzRibbon::ClassInfo()).Create(form);
     ribbon->SetParent(form);
     ribbon->SetBarManager(manager);
   }
