@@ -392,7 +392,14 @@ TEST_F(ProgressRunRealTest, ACancelledOrFailedJobLeavesNothing) {
   Queue(media.File("broken.avi"));
   Queue(media.File("long.mp4"), 0, 200000000);
   MediaConvSetParts(1);  // one stream: slow enough to be caught in the middle
+  std::vector<String> said;
+  SetModalResponder([&](const ModalRequest& request) {
+    said.push_back(request.text);
+    return IDOK;
+  });
   run->Start();
+  SetModalResponder(nullptr);
+  EXPECT_EQ(said.size(), 1u) << "the broken file's refused set-up is said at once";
   EXPECT_EQ(run->GetFigures().Counter, "[2/2]") << "the broken file is skipped at once";
   for (int i = 0; i < 1000 && run->GetFigures().Current < 1; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

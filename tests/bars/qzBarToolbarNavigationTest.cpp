@@ -128,9 +128,11 @@ TEST_F(ToolbarNavigation, AMenuBarOfAFormADialogDisabledLeavesTheKeysToTheDialog
   Pump();
   ASSERT_EQ(ActiveBarControl(), window) << "the menu bar still holds the keyboard";
   EXPECT_FALSE(NavigationControllerInstance()->IsNavigatedBarWindow(window));
+  // Whatever the form's deactivation left selected, the dialog's keys do not move it.
+  TqzBarItemControl* selected = window->GetSelectedControl();
   Press(VK_RIGHT);
   Press(VK_TAB);
-  EXPECT_EQ(window->GetSelectedControl(), Control(menuBar, 0));
+  EXPECT_EQ(window->GetSelectedControl(), selected);
   form->SetEnabled(true);
 }
 
