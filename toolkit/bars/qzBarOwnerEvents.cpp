@@ -21,7 +21,10 @@ void TqzBarManager::BroadcastOwnerMessage(TqzBarManager* AHandled, HWND AWnd, UI
   std::vector<TWeakRef<TqzBarManager>> receivers;
   for (Integer i = 0; i < list->GetCount(); ++i) {
     TqzBarManager* manager = list->GetManager(i);
-    if (manager != AHandled && IsControlInside(form, manager->GetOwnerControl())) receivers.emplace_back(manager);
+    // A manager whose form is being destroyed has no control to ask: its window part is gone.
+    TComponent* owner = manager->GetOwner();
+    if (manager == AHandled || !owner || owner->GetComponentState().Contains(csDestroying)) continue;
+    if (IsControlInside(form, manager->GetOwnerControl())) receivers.emplace_back(manager);
   }
   for (const TWeakRef<TqzBarManager>& manager : receivers)
     if (manager) manager->HandleOwnerMessage(AWnd, AMsg, AWParam, ALParam);
