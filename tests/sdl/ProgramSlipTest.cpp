@@ -5,7 +5,9 @@
 // then reach the main window only (never the closed editor), and the list stays as it was. And
 // where the keys go each time the editor opens on its Effect page.
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MediaFixture.h"
@@ -180,5 +182,30 @@ TEST_F(ProgramSlip, TheEffectPageStartsAtTheBrightnessEachTime) {
       x.Key("Escape");
       EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "Esc left the editor up";
     }
+  }));
+}
+
+// Text selected by a drag from the Output field into the list, a pause, a click on a row and Crop:
+// the clip editor comes up. The field took the mouse at the press; a release routed before the press
+// was handled went to the list, the field kept the mouse, and the row and the command never heard
+// their clicks.
+TEST_F(ProgramSlip, ADragFromAFieldIntoTheListLeavesTheMouseFree) {
+  Make(Folder().File("clip.mp4"), kTwoSeconds);
+  for (int i = 0; i < 4; ++i) GlobalVideoList->AddFile(GlobalMediaInfo, Folder().File("clip.mp4"));
+  const POINT crop = CommandButtonPoint(FormMain, "Crop");
+  const POINT row = FileRowPoint(FormMain->FrameFileList, 3);
+  POINT mid = FileRowPoint(FormMain->FrameFileList, 3);
+  mid.Y += 100;
+  TControl* out = dynamic_cast<TControl*>(FormMain->FindComponent("edtOutDir"));
+  POINT from = ControlPoint(out);
+  from.X -= 150;
+  EXPECT_TRUE(DriveProgram([&](XDriver& x) {
+    x.Drag(from, mid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the user reads what was selected
+    x.Click(row);
+    x.Click(crop);
+    ASSERT_NE(WaitForTitle(x, "Edit"), 0u) << "no clip editor after Crop";
+    x.Key("Escape");
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "Esc left the editor up";
   }));
 }
