@@ -9,12 +9,20 @@
 
 using MaskTest = VclTest;
 
-TEST_F(MaskTest, TypingFillsEntryPlacesAndSkipsLiterals) {
-  TForm* form = NewForm();
-  auto* edit = new TMaskEdit(form);
-  edit->SetParent(form);
+namespace {
+// A time edit ("00:00:00.000") on a new form.
+TMaskEdit* NewTimeEdit(TForm* Form) {
+  auto* edit = new TMaskEdit(Form);
+  edit->SetParent(Form);
   edit->SetBounds(10, 10, 120, 22);
   edit->SetEditMask("!00:00:00.000;1;_");
+  return edit;
+}
+}  // namespace
+
+TEST_F(MaskTest, TypingFillsEntryPlacesAndSkipsLiterals) {
+  TForm* form = NewForm();
+  TMaskEdit* edit = NewTimeEdit(form);
   form->Show();
   edit->SetFocus();
   Settle();
@@ -47,10 +55,7 @@ TEST_F(MaskTest, TypingFillsEntryPlacesAndSkipsLiterals) {
 // Select all and typing over it give the typed text, wherever the click put the caret.
 TEST_F(MaskTest, SelectAllThenTypingReplacesTheWholeText) {
   TForm* form = NewForm();
-  auto* edit = new TMaskEdit(form);
-  edit->SetParent(form);
-  edit->SetBounds(10, 10, 120, 22);
-  edit->SetEditMask("!00:00:00.000;1;_");
+  TMaskEdit* edit = NewTimeEdit(form);
   edit->SetText("00:00:12.345");
   form->Show();
   Settle();
@@ -69,10 +74,7 @@ TEST_F(MaskTest, SelectAllThenTypingReplacesTheWholeText) {
 // back, not the text the edit started with.
 TEST_F(MaskTest, UndoTakesBackTheLastChangeOnly) {
   TForm* form = NewForm();
-  auto* edit = new TMaskEdit(form);
-  edit->SetParent(form);
-  edit->SetBounds(10, 10, 120, 22);
-  edit->SetEditMask("!00:00:00.000;1;_");
+  TMaskEdit* edit = NewTimeEdit(form);
   edit->SetText("00:00:12.345");
   form->Show();
   edit->SetFocus();
