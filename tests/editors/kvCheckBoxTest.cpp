@@ -32,8 +32,9 @@ TEST(CheckBoxProperties, ValuesStayApartAndMapToStates) {
       {Null(), cbsGrayed}};
   for (const auto& c : cases) EXPECT_EQ(p.StateOf(c.first), c.second) << VarToStr(c.first);
   EXPECT_EQ(p.EditValueToDisplayText(Variant(String("abc")), true), "unknown");
-  EXPECT_FALSE(p.AcceptsEditValue(Variant(String("abc"))));
-  EXPECT_TRUE(p.AcceptsEditValue(Null()));
+  auto accepts = [&](Variant value) { return p.AcceptsEditValue(value); };
+  EXPECT_FALSE(accepts(Variant(String("abc"))));
+  EXPECT_TRUE(accepts(Null()));
 }
 
 class CheckBoxTest : public EditorsTest {

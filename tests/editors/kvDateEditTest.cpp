@@ -406,8 +406,9 @@ TEST_P(DateEdit, ValuesThatAreNoDateNeverBreakTheEditor) {
   // A value that is no date cannot be shown: the conversion says so.
   Variant shown;
   EXPECT_THROW(Props()->MakeDisplayValue(Variant(true), shown, false), EConvertError);
-  EXPECT_FALSE(Props()->AcceptsEditValue(Variant("no date")));
-  EXPECT_TRUE(Props()->AcceptsEditValue(Variant(DateText(2024, 2, 10))));
+  auto accepts = [&](Variant value) { return Props()->AcceptsEditValue(value); };
+  EXPECT_FALSE(accepts(Variant("no date")));
+  EXPECT_TRUE(accepts(Variant(DateText(2024, 2, 10))));
   // Given one, the editor says so and holds no date: it shows, focuses and takes a date again.
   for (const Variant& bad : {Variant("no date at all"), Variant(true)}) {
     edit->SetDate(YMD(2024, 2, 10));

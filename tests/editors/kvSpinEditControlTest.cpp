@@ -227,6 +227,22 @@ TEST_F(SpinEdit, AStandaloneEditTakesWholeNumbersByDefault) {
   EXPECT_EQ(screen.Beeps(), beeps + 1);
 }
 
+// An edit value given from outside is shown and read as a value of the editor's type.
+TEST_F(SpinEdit, AnAssignedEditValueIsShownInTheValueType) {
+  const struct {
+    Variant given;
+    const char* shown;
+  } cases[] = {{Variant(2.7), "3"}, {Variant(String("12")), "12"}};
+  for (const auto& c : cases) {
+    edit->SetEditValue(c.given);
+    EXPECT_EQ(Text(), c.shown) << VarToStr(c.given);
+    EXPECT_EQ(VarToStr(edit->GetValue()), c.shown) << VarToStr(c.given);
+  }
+  Variant text = Variant(String("7"));
+  ASSERT_TRUE(Props()->AcceptsEditValue(text));
+  EXPECT_TRUE(VarIsOrdinal(text));
+}
+
 TEST_F(SpinEdit, TypingTakesNumbersOfTheValueTypeAndBeepsAtTheRest) {
   struct Case {
     TkvSpinEditValueType type;

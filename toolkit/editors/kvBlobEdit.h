@@ -71,7 +71,7 @@ class TkvCustomBlobEditProperties : public TkvCustomPopupEditProperties {
   String EditValueToDisplayText(const Variant& EditValue, bool ForEditing) override;
   Integer GetKindTraits() override;
   Integer GetSupportedFeatures() override;
-  bool AcceptsEditValue(const Variant&) override { return true; }
+  bool AcceptsEditValue(Variant&) override { return true; }
   TClassOf<TkvCustomEditPopupWindow> PopupWindowClass() override;
 
   // New virtual operation.

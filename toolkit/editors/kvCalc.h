@@ -196,7 +196,7 @@ class TkvCustomCalcEditProperties : public TkvCustomPopupEditProperties {
   TkvCustomEditPropertiesValuesClass GetAssignedValuesClass() override;
   TClass GetEditorClass() override;
   // Numbers (BCD too), Null, an empty text and texts that read as a number.
-  bool AcceptsEditValue(const Variant& Value) override;
+  bool AcceptsEditValue(Variant& Value) override;
   // Precision significant digits, in exponent form with ScientificFormat (the mantissa without
   // trailing zeros), else grouped with UseThousandSeparator; unfocused in DisplayFormat when set.
   void MakeDisplayValue(const Variant& EditValue, Variant& DisplayValue, bool Editing) override;

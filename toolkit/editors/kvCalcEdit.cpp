@@ -174,7 +174,7 @@ TkvCalcEditPropertiesValues* TkvCustomCalcEditProperties::GetCalcAssignedValues(
 
 TClass TkvCustomCalcEditProperties::GetEditorClass() { return TkvCalcEdit::ClassInfo(); }
 
-bool TkvCustomCalcEditProperties::AcceptsEditValue(const Variant& Value) {
+bool TkvCustomCalcEditProperties::AcceptsEditValue(Variant& Value) {
   if (VarIsNull(Value) || VarIsNumeric(Value) || VarIsFMTBcd(Value)) return true;
   if (!VarIsStr(Value)) return false;
   const String text = VarToStr(Value);

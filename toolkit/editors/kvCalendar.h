@@ -325,7 +325,7 @@ class TkvCustomDateEditProperties : public TkvCustomPopupEditProperties {
   // Rebuilds the mask unless changes are locked.
   void NotifyChanged() override;
   // Null, dates and numbers; texts that read as a date.
-  bool AcceptsEditValue(const Variant& Value) override;
+  bool AcceptsEditValue(Variant& Value) override;
   // Null and the null date show nothing; a value that is no date raises EConvertError "Could not
   // convert to date".
   void MakeDisplayValue(const Variant& EditValue, Variant& DisplayValue, bool Editing) override;

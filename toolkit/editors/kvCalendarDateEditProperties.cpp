@@ -328,7 +328,7 @@ void TkvCustomDateEditProperties::MakeDisplayValue(const Variant& EditValue, Var
   DisplayValue = text;
 }
 
-bool TkvCustomDateEditProperties::AcceptsEditValue(const Variant& Value) {
+bool TkvCustomDateEditProperties::AcceptsEditValue(Variant& Value) {
   if (!VarIsStr(Value)) return VarIsNull(Value) || VarIsNumeric(Value) || VarType(Value) == varDate;
   TDateTime value;
   try {

@@ -49,7 +49,7 @@ class TkvCustomCheckBoxProperties : public TkvCustomEditProperties {
   Integer GetSupportedFeatures() override { return 1453; }
   bool IsActivationKey(Char Key) override { return Key == ' '; }
   // Only one of the three values, exactly.
-  bool AcceptsEditValue(const Variant& EditValue) override;
+  bool AcceptsEditValue(Variant& EditValue) override;
 
   // Virtual operations, in the order descendants know them.
   virtual TkvCheckBoxState StateOf(const Variant& EditValue);

@@ -56,7 +56,7 @@ bool TkvCustomCheckBoxProperties::DisplayValuesEqual(const Variant& A, const Var
   return StateOf(A) == StateOf(B);
 }
 
-bool TkvCustomCheckBoxProperties::AcceptsEditValue(const Variant& EditValue) {
+bool TkvCustomCheckBoxProperties::AcceptsEditValue(Variant& EditValue) {
   return TkvCustomEditProperties::AcceptsEditValue(EditValue) && EqualsAnyValue(EditValue);
 }
 

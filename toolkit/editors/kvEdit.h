@@ -249,7 +249,8 @@ class TkvCustomEditProperties : public TkvInterfacedPersistent {
   virtual Integer GetKindTraits() { return 0; }
   virtual Integer GetSupportedFeatures();
   virtual bool IsActivationKey(Char) { return false; }
-  virtual bool AcceptsEditValue(const Variant&) { return true; }
+  // Whether Value can be shown and edited; an accepted value may be brought to the kind's own form.
+  virtual bool AcceptsEditValue(Variant&) { return true; }
   virtual bool RestoresValueOnEscape() { return false; }
   virtual void MakeDisplayValue(const Variant& EditValue, Variant& DisplayValue, bool EditorFocused);
   virtual void RestoreDefaults();

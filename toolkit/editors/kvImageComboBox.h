@@ -78,7 +78,7 @@ class TkvCustomImageComboBoxProperties : public TkvCustomComboBoxProperties {
   TClassOf<TkvCustomEditViewInfo> GetViewInfoClass() override;
   TClassOf<TkvCustomTextEditLookupData> LookupDataClass() override;
   Integer GetSupportedFeatures() override;
-  bool AcceptsEditValue(const Variant&) override { return true; }
+  bool AcceptsEditValue(Variant&) override { return true; }
   // The editor raises the change events from its value; the inner edit's text is only shown.
   bool InnerEditReportsChanges() override { return false; }
   // A data binding's display format never shapes the descriptions.

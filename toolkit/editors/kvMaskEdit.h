@@ -311,7 +311,7 @@ class TkvCustomMaskEditProperties : public TkvCustomTextEditProperties {
   ~TkvCustomMaskEditProperties() override;
   void Assign(TPersistent* Source) override;
   void NotifyChanged() override;
-  bool AcceptsEditValue(const Variant& Value) override;
+  bool AcceptsEditValue(Variant& Value) override;
   void MakeDisplayValue(const Variant& EditValue, Variant& DisplayValue, bool Editing) override;
   void CheckDisplayValue(Variant& DisplayValue, String& ErrorText, bool& Error, TkvCustomEdit* Editor) override;
   void MaxLengthUpdated() override;

@@ -113,7 +113,7 @@ void TkvCustomMaskEditProperties::MaxLengthUpdated() {
   FMaxLengthGuard = false;
 }
 
-bool TkvCustomMaskEditProperties::AcceptsEditValue(const Variant& Value) {
+bool TkvCustomMaskEditProperties::AcceptsEditValue(Variant& Value) {
   return HasMask() || TkvCustomTextEditProperties::AcceptsEditValue(Value);
 }
 

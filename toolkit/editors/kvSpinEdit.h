@@ -106,7 +106,7 @@ class TkvCustomSpinEditProperties : public TkvCustomMaskEditProperties {
   TClassOf<TkvCustomEditViewInfo> GetViewInfoClass() override;
   // Brings the button count in line first.
   void NotifyChanged() override;
-  bool AcceptsEditValue(const Variant& Value) override;
+  bool AcceptsEditValue(Variant& Value) override;
   // Without ExceptionOnInvalidInput the text becomes the clamped value's; with it, a value out of
   // the bounds is an error.
   void CheckDisplayValue(Variant& DisplayValue, String& ErrorText, bool& Error, TkvCustomEdit* Editor) override;

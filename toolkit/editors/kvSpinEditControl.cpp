@@ -132,7 +132,8 @@ Variant TkvCustomSpinEdit::ReadValue(bool AllowRaise) {
 void TkvCustomSpinEdit::SetValue(const Variant& Value) {
   if (!VarIsNumeric(Value)) return;
   TkvCustomSpinEditProperties* properties = SpinProperties();
-  if (properties->AcceptsEditValue(Value)) SetEditValue(properties->ToValueType(Value));
+  Variant value = Value;
+  if (properties->AcceptsEditValue(value)) SetEditValue(value);
 }
 
 String TkvCustomSpinEdit::DisplayTextOf(const Variant& Value) {
@@ -148,7 +149,7 @@ void TkvCustomSpinEdit::UpdateDisplayFromEditValue() {
   GetEditValue(edit);
   Variant value;
   try {
-    if (properties->AcceptsEditValue(edit)) value = properties->ToValueType(edit);
+    if (properties->AcceptsEditValue(edit)) value = edit;
   } catch (const Exception&) {
   }
   FValue = VarIsNumeric(value) ? value : ZeroClamped();

@@ -196,14 +196,19 @@ Variant TkvCustomSpinEditProperties::Clamp(const Variant& Value) {
   return v;
 }
 
-bool TkvCustomSpinEditProperties::AcceptsEditValue(const Variant& Value) {
+bool TkvCustomSpinEditProperties::AcceptsEditValue(Variant& Value) {
   try {
     if (VarIsNull(Value) || VarIsEmpty(Value) || VarType(Value) == varDate) return true;
     if (VarIsStr(Value) && VarToStr(Value).empty()) return true;
     if (!VarIsStr(Value) && !VarIsNumeric(Value)) return false;
     Variant number;
-    return ParseNumber(VarIsStr(Value) ? Trim(VarToStr(Value)) : PlainText(Value), number) ||
-           (VarIsNumeric(Value) && std::isfinite(Value.AsDouble()));
+    if (ParseNumber(VarIsStr(Value) ? Trim(VarToStr(Value)) : PlainText(Value), number)) {
+      Value = ToValueType(number);
+      return true;
+    }
+    if (!VarIsNumeric(Value) || !std::isfinite(Value.AsDouble())) return false;
+    Value = ToValueType(Value);
+    return true;
   } catch (const Exception&) {
     return false;
   }

@@ -134,7 +134,7 @@ class TkvCustomTextEditProperties : public TkvCustomEditProperties, public IkvFo
   TClassOf<TkvCustomEditViewData> GetViewDataClass() override;
   TClassOf<TkvCustomEditViewInfo> GetViewInfoClass() override;
   TClass GetEditorClass() override;
-  bool AcceptsEditValue(const Variant& Value) override;
+  bool AcceptsEditValue(Variant& Value) override;
   void MakeDisplayValue(const Variant& EditValue, Variant& DisplayValue, bool Editing) override;
   String EditValueToDisplayText(const Variant& EditValue, bool Focused) override;
   void CheckDisplayValue(Variant& DisplayValue, String& ErrorText, bool& Error, TkvCustomEdit* Editor) override;

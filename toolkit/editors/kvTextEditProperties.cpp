@@ -174,7 +174,7 @@ Integer TkvCustomTextEditProperties::GetSupportedFeatures() {
   return TkvCustomEditProperties::GetSupportedFeatures() | 0x15E;
 }
 
-bool TkvCustomTextEditProperties::AcceptsEditValue(const Variant& Value) {
+bool TkvCustomTextEditProperties::AcceptsEditValue(Variant& Value) {
   if (!VarIsStr(Value)) return true;
   Variant text = Value;
   return AcceptsTextValue(text, false);
@@ -232,9 +232,9 @@ String TkvCustomTextEditProperties::EditValueToDisplayText(const Variant& EditVa
   // A kind whose data binding formats its values shows them as they come.
   if (UsesProviderDisplayFormat()) {
     text = VarToStr(EditValue);
-  } else if (AcceptsEditValue(EditValue)) {
+  } else if (Variant value = EditValue; AcceptsEditValue(value)) {
     Variant display;
-    MakeDisplayValue(EditValue, display, false);
+    MakeDisplayValue(value, display, false);
     text = VarToStr(display);
   } else if (VarType(EditValue) == varDate) {
     text = DateTimeToStr(VarToDateTime(EditValue));

@@ -126,12 +126,13 @@ void TkvCustomTextEditViewData::EditValueToDisplayText(const Variant& Value, Str
     return;
   }
   // The Properties shape their display text themselves.
-  if (!properties->AcceptsEditValue(Value)) {
+  Variant value = Value;
+  if (!properties->AcceptsEditValue(value)) {
     Text = properties->EditValueToDisplayText(Value, IsEditFormatActive());
     return;
   }
   Variant display;
-  properties->MakeDisplayValue(Value, display, IsEditFormatActive());
+  properties->MakeDisplayValue(value, display, IsEditFormatActive());
   Text = VarToStr(display);
   properties->ShapeDisplayText(Text);
 }

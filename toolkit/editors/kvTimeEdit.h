@@ -66,7 +66,7 @@ class TkvCustomTimeEditProperties : public TkvCustomSpinEditProperties {
   explicit TkvCustomTimeEditProperties(TPersistent* AOwner);
   void Assign(TPersistent* Source) override;
   TClass GetEditorClass() override;
-  bool AcceptsEditValue(const Variant& Value) override;
+  bool AcceptsEditValue(Variant& Value) override;
   // Null shows the time 0 while focused, nothing else; a value that is no string, date or number
   // raises EConvertError "Could not convert to time".
   void MakeDisplayValue(const Variant& EditValue, Variant& DisplayValue, bool Editing) override;

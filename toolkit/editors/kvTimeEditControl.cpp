@@ -142,7 +142,8 @@ void TkvCustomTimeEdit::SetTime(TDateTime Value) {
 void TkvCustomTimeEdit::StoreEditValue(const Variant& Value) {
   TkvCustomTimeEditProperties* properties = TimeProperties();
   TDateTime date = 0;
-  if (VarIsNull(Value) || VarIsEmpty(Value) || !properties->AcceptsEditValue(Value)) {
+  Variant accepted = Value;
+  if (VarIsNull(Value) || VarIsEmpty(Value) || !properties->AcceptsEditValue(accepted)) {
     date = 0;
   } else if (VarIsStr(Value)) {
     TDateTime read = 0;

@@ -178,7 +178,7 @@ Integer TkvCustomTimeEditProperties::TimeItemAt(Integer Position) {
   }
 }
 
-bool TkvCustomTimeEditProperties::AcceptsEditValue(const Variant& Value) {
+bool TkvCustomTimeEditProperties::AcceptsEditValue(Variant& Value) {
   if (VarIsStr(Value)) {
     Variant text = Value;
     return AcceptsTextValue(text, false);
