@@ -304,3 +304,88 @@ TEST(RadioButtonImages, ColourChangeRebuildsWithTheSameGeometry) {
 }
 
 }  // namespace
+
+namespace {
+
+// A base painter whose header frame is three pixels wide, so the frame terms show.
+class TBaseTestWideHeaderPainter : public TkvCustomLookAndFeelPainter {
+ public:
+  Integer HeaderFrameWidth() override { return 3; }
+};
+
+// A background handler that says it has drawn the background and counts the calls.
+class TBaseTestBackgroundDrawer : public TObject {
+ public:
+  Integer Calls = 0;
+  bool Draw(TkvCanvas*, const TRect&) {
+    ++Calls;
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST(BasePainterCompositions, ButtonFaceAndCaptionArea) {
+  // Without a caption only the face is painted (the base paints no frame).
+  Surface plain(20, 20, clRed);
+  Base()->PaintButton(plain.Canvas(), Rect(0, 0, 20, 20), String(), kvbsNormal, true, clDefault, clDefault, false);
+  EXPECT_EQ(plain.BoxOf(clBtnFace), Rect(0, 0, 20, 20));
+
+  // A 17-pixel face loses its odd bottom row and, being below 18, starts its text area one pixel
+  // higher: the caption lands where the canvas puts it in (0, -1, 40, 16).
+  // The text is made an even number of pixels high, so that centring shows the one-pixel move.
+  Surface button(40, 17, clRed);
+  Integer fontHeight = -10;
+  while (button.Canvas()->MeasureText("Ok").cy % 2 != 0 && fontHeight > -16)
+    button.Canvas()->CurrentFont()->SetHeight(--fontHeight);
+  ASSERT_EQ(button.Canvas()->MeasureText("Ok").cy % 2, 0);
+  Base()->PaintButton(button.Canvas(), Rect(0, 0, 40, 17), "Ok", kvbsNormal, true, clDefault, clDefault, false);
+  Surface expected(40, 17, clBtnFace);
+  expected.Canvas()->CurrentFont()->SetHeight(button.Canvas()->CurrentFont()->GetHeight());
+  expected.Canvas()->CurrentFont()->SetColor(clBtnText);
+  expected.Canvas()->CurrentBrush()->SetStyle(bsClear);
+  expected.Canvas()->PaintText("Ok", Rect(0, -1, 40, 16),
+                               ktfAlignHCenter | ktfAlignVCenter | ktfShowPrefix | ktfSingleLine);
+  // Glyph edges are smoothed: compare where the face shows through, not one text colour.
+  EXPECT_NE(expected.Map(clBtnFace), Surface(40, 17, clBtnFace).Map(clBtnFace));
+  EXPECT_EQ(button.Map(clBtnFace), expected.Map(clBtnFace));
+  EXPECT_EQ(button.Canvas()->CurrentBrush()->GetStyle(), bsSolid);
+}
+
+TEST(BasePainterCompositions, HeaderTextWidthCountsTheFrameOnceAtMost) {
+  TBaseTestWideHeaderPainter painter;
+  Surface s(8, 8);
+  const Integer text = s.Canvas()->TextWidthOf("Name");
+  const struct {
+    TkvBorders borders;
+    Integer width;
+  } cases[] = {{{}, text + 4}, {{bLeft}, text + 7}, {{bRight}, text + 1}, {{bLeft, bRight}, text + 4}};
+  for (const auto& c : cases) EXPECT_EQ(painter.HeaderTextWidth(s.Canvas(), c.borders, "Name", nullptr), c.width);
+  EXPECT_EQ(painter.HeaderWidthForContent(10), 10 + 6 + 4);
+}
+
+TEST(BasePainterCompositions, BackgroundsTextAndBrushes) {
+  // A background handler that draws itself keeps the content fill away.
+  TBaseTestBackgroundDrawer drawer;
+  Surface content(10, 10, clRed);
+  Base()->PaintContent(content.Canvas(), Rect(0, 0, 10, 10), Rect(0, 0, 10, 10), kvbsNormal, taLeftJustify, vaTop,
+                       false, false, String(), nullptr, clBlack, clLime,
+                       MakeEvent<&TBaseTestBackgroundDrawer::Draw>(&drawer), false);
+  EXPECT_EQ(drawer.Calls, 1);
+  EXPECT_TRUE(content.Is(5, 5, clRed));
+
+  // A header section's text leaves the brush solid, also when there is no text to draw.
+  Surface section(10, 10, clRed);
+  section.Canvas()->CurrentBrush()->SetStyle(bsClear);
+  Base()->PaintHeaderSectionText(section.Canvas(), Rect(0, 0, 10, 10), kvbsNormal, taLeftJustify, vaTop, false, false,
+                                 String(), nullptr, clBlack);
+  EXPECT_EQ(section.Canvas()->CurrentBrush()->GetStyle(), bsSolid);
+  EXPECT_TRUE(section.Is(5, 5, clRed));
+
+  // A size grip over clNone fills nothing first: the caller's brush colour stays.
+  Surface grip(16, 16, clRed);
+  grip.Canvas()->SetBrushColor(clYellow);
+  Base()->PaintSizeGrip(grip.Canvas(), Rect(0, 0, 16, 16), clNone);
+  EXPECT_EQ(grip.Canvas()->CurrentBrush()->GetColor(), clYellow);
+  EXPECT_NE(grip.BoxOf(clBtnShadow), Rect(0, 0, 0, 0));
+}

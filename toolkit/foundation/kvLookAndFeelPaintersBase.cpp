@@ -447,13 +447,14 @@ void TkvCustomLookAndFeelPainter::PaintHeaderSectionText(TkvCanvas* Canvas, cons
                                                          TkvVerticalAlignment AlignVert, bool MultiLine,
                                                          bool ShowEndEllipsis, const String& Text, TFont* Font,
                                                          TColor TextColor) {
-  if (Text.empty()) return;
   const Integer flags = TextFlagsFor(AlignHorz, AlignVert, MultiLine, ShowEndEllipsis);
   auto draw = [&](const TRect& R, TColor Color) {
+    if (Text.empty()) return;
     if (Font) Canvas->AssignFont(Font);
     Canvas->CurrentFont()->SetColor(Color);
     Canvas->PaintText(Text, R, flags);
   };
+  // The brush ends solid whether or not there was text: callers fill next with what they left.
   Canvas->CurrentBrush()->SetStyle(bsClear);
   if (State == kvbsDisabled) {
     draw(RectShifted(TextAreaBounds, 1, 1), clBtnHighlight);
