@@ -227,6 +227,25 @@ TEST_F(SpinEdit, AStandaloneEditTakesWholeNumbersByDefault) {
   EXPECT_EQ(screen.Beeps(), beeps + 1);
 }
 
+// Emptied, a number reads as no value, unless the data it is bound to must hold one.
+TEST_F(SpinEdit, EmptyTextIsNoValueUnlessTheBoundDataRequiresOne) {
+  struct RequiredNumber : TkvCustomEditDefaultValuesProvider {
+    using TkvCustomEditDefaultValuesProvider::TkvCustomEditDefaultValuesProvider;
+    bool IsDataStorage() override { return true; }
+    bool ProvidedValueRequired() override { return true; }
+  } provider(nullptr);
+  Props()->SetMinValue(5);
+  Props()->SetMaxValue(9);
+  Variant value;
+  String error;
+  ASSERT_TRUE(edit->TextToValue("", value, error, false));
+  EXPECT_TRUE(VarIsNull(value));
+  Props()->AttachDefaultValuesProvider(&provider);
+  ASSERT_TRUE(edit->TextToValue("", value, error, false));
+  EXPECT_EQ(VarToStr(value), "5");
+  Props()->AttachDefaultValuesProvider(nullptr);
+}
+
 // An edit value given from outside is shown and read as a value of the editor's type.
 TEST_F(SpinEdit, AnAssignedEditValueIsShownInTheValueType) {
   const struct {

@@ -117,6 +117,8 @@ class IkvEditDefaultValuesProvider : public virtual IInterface {
   virtual double ProvidedMinValue() = 0;
   virtual Integer ProvidedPrecision() = 0;
   virtual bool ProvidedReadOnly() = 0;
+  // Whether the data must hold a value: an emptied number then reads as 0, not as no value.
+  virtual bool ProvidedValueRequired() = 0;
   virtual Integer ProvidedReserved() = 0;
   virtual TObject* GetImplementor() = 0;
   virtual bool IsDataStorage() = 0;
@@ -149,6 +151,7 @@ class TkvCustomEditDefaultValuesProvider : public TkvInterfacedPersistent, publi
   double ProvidedMinValue() override { return 0.0; }
   Integer ProvidedPrecision() override { return 15; }
   bool ProvidedReadOnly() override { return false; }
+  bool ProvidedValueRequired() override { return false; }
   Integer ProvidedReserved() override { return 0; }
   TObject* GetImplementor() override { return this; }
   bool IsDataStorage() override { return false; }

@@ -63,7 +63,8 @@ Variant TkvCustomSpinEdit::ZeroClamped() {
 bool TkvCustomSpinEdit::TextToValue(const String& Text, Variant& Value, String& ErrorText, bool AllowRaise) {
   TkvCustomSpinEditProperties* properties = SpinProperties();
   if (Text.empty()) {
-    Value = Null();
+    IkvEditDefaultValuesProvider* provider = properties->GetDefaultValuesProvider();
+    Value = provider && provider->IsDataStorage() && provider->ProvidedValueRequired() ? ZeroClamped() : Null();
     return true;
   }
   bool error = !properties->ParsesTextValues() || !properties->ParseNumber(Text, Value);
