@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/EllipsizedName.h"
 #include "core/GlobalFun.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Math.h"
@@ -18,7 +19,11 @@ TPreviewPane::TPreviewPane(TMediaPlayer* Player, const TPreviewControls& Control
 }
 
 void TPreviewPane::ShowTexts(const TFile& File) {
-  FControls.lblName->SetCaption(ExtractFileName(File.Path));
+  // A long name ends with "..." under the picture's right edge.
+  TLabel* name = FControls.lblName;
+  const TImage* picture = FControls.ImagePlayerBG;
+  name->SetCaption(EllipsizedFileName(name->GetFont(), picture->GetLeft() + picture->GetWidth() - name->GetLeft(),
+                                      ExtractFileName(File.Path)));
   FControls.lblLength->SetCaption(FormatTicks(true, File.Duration));
   FControls.lblSize->SetCaption(Format("%d x %d", File.Width, File.Height));
 }
@@ -34,7 +39,8 @@ void TPreviewPane::Play(const String& Path, Int64 Duration, Integer Width, Integ
 
 void TPreviewPane::Select(const String& Path, Int64 Duration, Integer Width, Integer Height) {
   FSelected = {Path, Duration, Width, Height};
-  if (FPath.empty()) OnPlayerState(2);
+  // A file played to its end is over: another file selected takes the pane.
+  if (FPath.empty() || (FEnded && Path != FPath)) OnPlayerState(2);
 }
 
 void TPreviewPane::Stop() {

@@ -33,7 +33,8 @@ class TPreviewPane : public TObject {
   // Shows the file's name, length and size and plays it.
   void Play(const String& Path, Int64 Duration, Integer Width, Integer Height);
   // The file selected in the list (an empty Path: none). While the pane is stopped it shows this
-  // file's texts, and Play is enabled to start it; a file playing or paused goes on.
+  // file's texts, and Play is enabled to start it; a file playing or paused goes on, one played to
+  // its end gives way to another file selected.
   void Select(const String& Path, Int64 Duration, Integer Width, Integer Height);
   // Stops the player and shows the stopped look (the file left the list, a conversion starts).
   void Stop();

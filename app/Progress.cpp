@@ -1,8 +1,6 @@
 #include "app/Progress.h"
 
-#include <algorithm>
-#include <vector>
-
+#include "app/EllipsizedName.h"
 #include "core/Global.h"
 #include "core/GlobalFun.h"
 #include "gdi/Gdi.h"
@@ -114,21 +112,8 @@ void TFormProgress::ShowFigures() {
   pbCurr->SetPosition(figures.Current);
   pbTatal->SetPosition(figures.Total);
   lblTotal->SetCaption(figures.Counter);
-  lblFile->SetCaption(EllipsizedFileName(figures.FileName));
-}
-
-// The label draws no ellipsis of its own: a long name is shortened to the label's width here.
-String TFormProgress::EllipsizedFileName(const String& Name) const {
-  TBitmap measure;
-  measure.SetSize(std::max<Integer>(lblFile->GetWidth(), 1), std::max<Integer>(lblFile->GetHeight(), 1));
-  TCanvas* canvas = measure.GetCanvas();
-  canvas->SetFont(lblFile->GetStyle()->GetEffectiveFont());
-  canvas->RequiredState(TCanvasState{csHandleValid, csFontValid});
-  std::vector<char> text(Name.begin(), Name.end());
-  text.push_back('\0');
-  RECT bounds{0, 0, measure.GetWidth(), measure.GetHeight()};
-  DrawText(canvas->GetHandle(), text.data(), -1, &bounds, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_MODIFYSTRING);
-  return String(text.data());
+  lblFile->SetCaption(
+      EllipsizedFileName(lblFile->GetStyle()->GetEffectiveFont(), lblFile->GetWidth(), figures.FileName));
 }
 
 void TFormProgress::UpdateProgressTimer(TObject*) {

@@ -64,7 +64,6 @@ class TFormProgress : public TForm {
 
  private:
   void ShowFigures();
-  String EllipsizedFileName(const String& Name) const;
   void SetTimers(bool On);
   // Starts the run the showing asked for, once the window is on the screen.
   void WMStartRun(TMessage& Message);

@@ -373,6 +373,49 @@ TEST_F(MainWindowTest, TheFileListIsWorkedByMouseAndKeys) {
   EXPECT_TRUE(SaveWindowShot(FormMain->GetHandle(), "app-main-forty-files"));
 }
 
+// A file played to its end is over: a click on another row shows that file in the stopped pane,
+// its long name shortened with "..." to end under the picture's right edge, and Play plays it.
+TEST_F(MainWindowTest, AFilePlayedToItsEndGivesWayToTheRowClicked) {
+  Start();
+  const String small = dir.File("small.mp4");
+  const String longName = dir.File(String(60, 'w') + " & " + String(20, 'x') + ".mp4");
+  Make(small, "-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -c:v libx264 -pix_fmt yuv420p");
+  Make(longName, "-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -c:v libx264 -pix_fmt yuv420p");
+  GlobalVideoList->AddFile(GlobalMediaInfo, longName);
+  GlobalVideoList->AddFile(GlobalMediaInfo, small);
+  Settle();
+  TFrameFileList* frame = FormMain->FrameFileList;
+  TPreviewPane* pane = FormMain->GetPreview();
+  Click(ControlPoint(FormMain->ImagePlay));
+  ASSERT_EQ(pane->GetPath(), small);
+  GlobalMediaPlayer->Seek(17000000, 0);  // the last 0.3 s
+  for (int i = 0; i < 1000 && !pane->HasEnded(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    clock.Advance(100);
+    Settle();
+  }
+  ASSERT_TRUE(pane->HasEnded());
+  EXPECT_EQ(FormMain->lblName->GetCaption(), "small.mp4");
+
+  Click(FileRowPoint(frame, 0));
+  EXPECT_FALSE(FormMain->PanelPlay->GetVisible()) << "the ended file's picture is gone";
+  EXPECT_TRUE(FormMain->ImagePlayerBG->GetVisible());
+  EXPECT_TRUE(FormMain->ImagePlay->GetVisible() && FormMain->ImagePlay->GetEnabled());
+  EXPECT_EQ(FormMain->lblSize->GetCaption(), "160 x 120");
+  const String shown = FormMain->lblName->GetCaption();
+  ASSERT_GT(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  EXPECT_EQ(shown.substr(0, shown.size() - 3), String(shown.size() - 3, 'w'));
+  TImage* picture = FormMain->ImagePlayerBG;
+  EXPECT_LE(FormMain->lblName->GetLeft() + FormMain->lblName->GetWidth(), picture->GetLeft() + picture->GetWidth());
+  EXPECT_TRUE(SaveWindowShot(FormMain->GetHandle(), "app-main-after-end-another-row"));
+
+  Click(ControlPoint(FormMain->ImagePlay));
+  EXPECT_EQ(pane->GetPath(), longName);
+  EXPECT_TRUE(FormMain->PanelPlay->GetVisible());
+  EXPECT_EQ(FormMain->lblName->GetCaption(), shown);
+}
+
 // Effects set in the clip editor stay with their file: the preview of another file shows that file
 // as it is (black stays black).
 TEST_F(MainWindowTest, ThePreviewShowsAFileWithoutTheEffectsOfTheOneEditedBefore) {
