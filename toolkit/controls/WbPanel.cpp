@@ -361,10 +361,12 @@ constexpr Integer kGrabber = 14;
 }
 
 TWbPanelDockManager::TWbPanelDockManager(TWbCustomPanel* Panel)
-    : TDockTree(Panel), FPanel(Panel), FCaptionFont(std::make_unique<TFont>()) {
+    : TDockTree(Panel), FPanel(Panel), FCaptionFont(std::make_unique<TFont>()), FGlyphFont(std::make_unique<TFont>()) {
   FGrabberSize = kGrabber;
   FCaptionFont->SetName("Verdana");
   FCaptionFont->SetSize(8);
+  FGlyphFont->SetName("Marlett");
+  FGlyphFont->SetSize(8);
   FPreviousWndProc = Panel->GetWindowProc();
   Panel->SetWindowProc(MakeEvent<&TWbPanelDockManager::PanelWndProc>(this));
 }
@@ -411,7 +413,7 @@ void TWbPanelDockManager::PaintDockFrame(TCanvas* Canvas, TControl* Control, con
   if (GrabberOnTop()) {
     Canvas->FillRect({ARect.Left, ARect.Top, ARect.Right, ARect.Top + kGrabber});
     Canvas->GetBrush()->SetStyle(bsClear);
-    Canvas->TextRect({ARect.Left, ARect.Top, close.Left - 1, ARect.Top + kGrabber}, ARect.Left + 2, ARect.Top, caption);
+    Canvas->TextOut(ARect.Left + 2, ARect.Top, caption);
   } else {
     const TRect strip{ARect.Left, ARect.Top, ARect.Left + kGrabber, ARect.Bottom};
     Canvas->FillRect(strip);
@@ -428,16 +430,15 @@ void TWbPanelDockManager::PaintDockFrame(TCanvas* Canvas, TControl* Control, con
     SelectObject(dc, oldFont);
     DeleteObject(rotated);
   }
-  // The close cross, drawn in the bar's text colour.
-  Canvas->GetPen()->SetColor(text);
-  const Integer size = std::min(close.Width(), close.Height()) - 4;
-  const Integer x = close.Left + (close.Width() - size) / 2, y = close.Top + (close.Height() - size) / 2;
-  for (Integer k = 0; k < 2; ++k) {
-    Canvas->MoveTo(x + k, y);
-    Canvas->LineTo(x + size + k, y + size);
-    Canvas->MoveTo(x + size - 1 + k, y);
-    Canvas->LineTo(x - 1 + k, y + size);
-  }
+  // The close glyph in the bar's colours, over the end of a caption that runs under it.
+  Canvas->SetFont(FGlyphFont.get());
+  Canvas->GetFont()->SetColor(text);
+  Canvas->GetBrush()->SetColor(bar);
+  Canvas->GetBrush()->SetStyle(bsSolid);
+  Canvas->FillRect(close);
+  Canvas->GetBrush()->SetStyle(bsClear);
+  Canvas->TextOut(close.Left + (close.Width() - Canvas->TextWidth("r")) / 2,
+                  close.Top + (close.Height() - Canvas->TextHeight("r")) / 2, "r");
   Canvas->GetBrush()->SetStyle(bsSolid);
 }
 

@@ -164,6 +164,7 @@ class TWbPanelDockManager : public TDockTree {
 
   TWbCustomPanel* FPanel;
   std::unique_ptr<TFont> FCaptionFont;
+  std::unique_ptr<TFont> FGlyphFont;  // the close box's "r"
   TWndMethod FPreviousWndProc;
 };
 
