@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
 #include "rtl/SysUtils.h"
@@ -445,6 +447,19 @@ TEST_F(MarkStates, TheQuickEntryTogglesItsLink) {
   EXPECT_EQ(entries->GetLink(count)->GetCaption(), "&Customize...");
   EXPECT_TRUE(entries->GetLink(count)->GetBeginGroup());
 
+  // A shown link's entry is checked: its square has the sunken frame of a pressed glyph area.
+  {
+    const TRect r = entries->GetLink(0)->GetItemRect();
+    HWND window = menu->GetHandle();
+    HDC dc = GetDC(window);
+    EXPECT_EQ(GetPixel(dc, r.Left, r.Top), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(dc, r.Left + r.Height() - 1, r.Bottom - 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+    ReleaseDC(window, dc);
+    if (const char* root = std::getenv("TAVREN_TEST_OUTPUT"); root && *root) {
+      std::filesystem::create_directories(std::string(root) + "/bars");
+      screen.SaveWindowPng(window, std::string(root) + "/bars/quick-customizing-menu.png");
+    }
+  }
   TqzBarItemLink* first = bar->GetItemLinks()->GetLink(0);
   ASSERT_TRUE(first->GetVisible());
   for (bool visible : {false, true}) {

@@ -60,7 +60,13 @@ void TqzCustomQuickCustItemControl::DrawInRect(const TRect& R, Byte AState) {
   TqzBarButtonControl::DrawInRect(TRect(right, R.Top, R.Right, R.Bottom), AState);
   HDC DC = GetCanvas()->DCHandle();
   bool checked = IsChecked();
-  painter->DrawCheckMarkCentred(this, DC, checked, qzPaintMenu, square);
+  // The square is a glyph area without a glyph: its image frame shows the check state, as a
+  // checked menu entry's does, round the centred mark.
+  TqzBarButtonLikeControlDrawParams* params = ButtonParams();
+  const bool down = params->DownLook;
+  params->DownLook = checked;
+  painter->PaintItemGlyph(params, DC, true, square, square);
+  params->DownLook = down;
   painter->ClassRef()->DrawQuickItemCheck(this, DC, checked ? 1 : 0, square);
 }
 
