@@ -51,17 +51,17 @@ void TqzSkinFormPainter::PaintCaption(HDC DC) {
   TkvBitmap& bitmap = *FCaptionBitmap;
   HDC off = bitmap.GetCanvas()->GetHandle();
   const TRect local = Rect(0, 0, slice.Width(), slice.Height());
-  if (TqzSkinElement* caption = skin->FormFrame(index, 1)) {
-    FCaptionCache.CheckCacheState(caption, local, state, 0);
-    FCaptionCache.Draw(off, local);
-  }
+  // A skin without one of the frame's elements shows the empty element there, never what the
+  // bitmap held before.
+  FCaptionCache.CheckCacheState(SkinElementOrEmpty(skin->FormFrame(index, 1)), local, state, 0);
+  FCaptionCache.Draw(off, local);
   for (Integer b = fbHelp; b < kqzSkinFormButtonCount; ++b) {
     if (!FInfo->Buttons().Contains(static_cast<TqzSkinFormButton>(b))) continue;
     TqzSkinElement* element = skin->FormButton(index, b);
     if (!element) element = skin->FormButton(1, b);
     const TRect r = FInfo->ButtonRect(b);
-    if (!element || IsEmpty(r)) continue;
-    FButtonCaches[b].CheckCacheState(element, Rect(0, 0, r.Width(), r.Height()), FInfo->ButtonState(b), 0);
+    if (IsEmpty(r)) continue;
+    FButtonCaches[b].CheckCacheState(SkinElementOrEmpty(element), Rect(0, 0, r.Width(), r.Height()), FInfo->ButtonState(b), 0);
     FButtonCaches[b].Draw(off, Rect(r.Left - slice.Left, r.Top - slice.Top, r.Right - slice.Left,
                                     r.Bottom - slice.Top));
   }
@@ -97,8 +97,8 @@ void TqzSkinFormPainter::PaintBorders(HDC DC) {
   TqzSkinElement* content = FInfo->AlphaBlended() ? skin->Element(seFormFormContent) : nullptr;
   for (Integer side : {0, 2, 3}) {
     const TRect r = FInfo->Border(side);
-    TqzSkinElement* element = skin->FormFrame(index, side);
-    if (!element || IsEmpty(r) || !RectVisible(DC, &r)) continue;
+    TqzSkinElement* element = SkinElementOrEmpty(skin->FormFrame(index, side));
+    if (IsEmpty(r) || !RectVisible(DC, &r)) continue;
     const TRect local = Rect(0, 0, r.Width(), r.Height());
     FBorderCaches[side].CheckCacheState(element, local, state, 0);
     if (!content) {
