@@ -5,6 +5,7 @@
 #include "VclTestSupport.h"
 #include "WbTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "rtl/Reader.h"
 #include "rtl/Writer.h"
 #include "toolkit/controls/WbBmpBtn.h"
 #include "user/VirtualKeys.h"
@@ -67,9 +68,16 @@ TEST_F(WbBmpButtonTest, TheFaceColourIsAlwaysStored) {
   form->SetColor(clAqua);
   TWbBmpButton* button = NewButton(form);
   EXPECT_EQ(button->GetColor(), clBtnFace);
+  button->SetDragMode(dmAutomatic);
+  button->SetParentShowHint(false);
   const String written = WriteComponentToText(button);
   EXPECT_NE(written.find(" Color = clBtnFace"), String::npos) << written;
   EXPECT_EQ(written.find("ParentColor"), String::npos) << written;
+  // The framework's drag and hint settings are stored and read back.
+  TWbBmpButton copy(nullptr);
+  ReadComponentFromText(written, &copy);
+  EXPECT_EQ(copy.GetDragMode(), dmAutomatic);
+  EXPECT_FALSE(copy.GetParentShowHint());
 }
 
 TEST_F(WbBmpButtonTest, BorderedImageStaysInsideTheBorder) {
@@ -181,7 +189,8 @@ TEST_F(WbBmpButtonTest, DoubleClickReachesOnlyAStuckDownButton) {
   EXPECT_EQ(looseDouble.Count, 0);
 }
 
-TEST_F(WbBmpButtonTest, OnlyTheSpaceThatPressedItClicks) {
+// The release of any key ends a press and clicks, whichever began it; Enter clicks on key down.
+TEST_F(WbBmpButtonTest, AnyKeyReleaseEndsThePress) {
   TForm* form = NewForm(100, 100, 300, 100);
   form->SetBorderStyle(bsNone);
   TWbBmpButton* button = NewButton(form);
@@ -191,19 +200,23 @@ TEST_F(WbBmpButtonTest, OnlyTheSpaceThatPressedItClicks) {
   button->SetFocus();
   Settle();
   InputKey(VK_SPACE, true, ' ');
+  Settle();
+  EXPECT_EQ(button->GetState(), bsDown);
   InputKey(VK_SHIFT, true);
   InputKey(VK_SHIFT, false);
   Settle();
-  EXPECT_EQ(clicks.Count, 0);
-  EXPECT_EQ(button->GetState(), bsDown);
+  EXPECT_EQ(clicks.Count, 1);  // Shift let go while Space is held
+  EXPECT_EQ(button->GetState(), bsUp);
   InputKey(VK_SPACE, false);
   Settle();
-  EXPECT_EQ(clicks.Count, 1);
-  // A mouse press is ended by the mouse, not by a key.
+  EXPECT_EQ(clicks.Count, 1);  // the press had ended
+  // A mouse press ended by a key: the mouse's release afterwards clicks no more.
   InputMouseButton({100 + 20, 100 + 20}, MouseButton::Left, true);
-  ScriptKeyPress(VK_SPACE);
   Settle();
-  EXPECT_EQ(clicks.Count, 1);
+  EXPECT_EQ(button->GetState(), bsDown);
+  ScriptKeyPress(VK_CONTROL);
+  Settle();
+  EXPECT_EQ(clicks.Count, 2);
   InputMouseButton({100 + 20, 100 + 20}, MouseButton::Left, false);
   Settle();
   EXPECT_EQ(clicks.Count, 2);

@@ -196,6 +196,10 @@ TEST_F(WbSpinEditTest, ButtonsRepeatAndLayOutByOrientation) {
   EXPECT_EQ(buttons->GetDownLeftButton()->GetLeft(), 0);
   spin->SetOrientation(orVertical);
   EXPECT_EQ(buttons->GetWidth(), width);
+  // A new frame style arranges the buttons again.
+  buttons->SetLeft(0);
+  spin->SetFrameStyle(fsLowered);
+  EXPECT_EQ(buttons->GetLeft(), spin->GetWidth() - width - (spin->GetFrameVisible() || spin->GetCtl3D() ? 4 : 1));
   spin->SetReadOnly(true);
   EXPECT_FALSE(buttons->GetVisible());
 }
@@ -261,6 +265,8 @@ TEST_F(WbSpinEditTest, StoredSpinControlsKeepTheirSettingsAndGlyphs) {
   spin->SetAutoSelect(false);
   spin->SetFrameSides(TSides{sdTop, sdBottom});
   spin->SetReadOnlyColorOnFocus(true);
+  // Spin buttons that follow the form's colour write no colour of their own.
+  form->SetColor(clWindow);
   auto* steps = TClassOf<TWbSpinButtons>(TWbSpinButtons::ClassInfo()).Create(form);
   steps->SetName("Steps");
   steps->SetParent(form);
@@ -268,6 +274,7 @@ TEST_F(WbSpinEditTest, StoredSpinControlsKeepTheirSettingsAndGlyphs) {
   steps->SetDragMode(dmAutomatic);
   const String text = WriteComponentToText(form);
   SCOPED_TRACE(text);
+  EXPECT_EQ(text.substr(text.find("object Steps")).find("Color"), String::npos);
   auto* copy = new TForm(nullptr, 0);
   ReadComponentFromText(text, copy);
   auto* read = dynamic_cast<TWbSpinEdit*>(copy->FindComponent("Left"));

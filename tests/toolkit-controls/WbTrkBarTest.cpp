@@ -105,6 +105,8 @@ TEST_F(WbTrackBarTest, RangeSettersKeepMinBelowMax) {
       "    Max = -5\n"
       "    Min = -10\n"
       "    Position = -7\n"
+      "    DragMode = dmAutomatic\n"
+      "    ParentShowHint = False\n"
       "  end\n"
       "end\n");
   reader.ReadRootComponent(&stored);
@@ -112,6 +114,8 @@ TEST_F(WbTrackBarTest, RangeSettersKeepMinBelowMax) {
   EXPECT_EQ(stored.Bar->GetMax(), 1);
   EXPECT_EQ(stored.Bar->GetMin(), -10);
   EXPECT_EQ(stored.Bar->GetPosition(), -7);
+  EXPECT_EQ(stored.Bar->GetDragMode(), dmAutomatic);
+  EXPECT_FALSE(stored.Bar->GetParentShowHint());
 }
 
 TEST_F(WbTrackBarTest, ChangingCanVetoEveryMove) {
@@ -122,12 +126,16 @@ TEST_F(WbTrackBarTest, ChangingCanVetoEveryMove) {
   EXPECT_EQ(watcher.Asked.size(), 1u);
   bar->SetPosition(50);  // clamped, asked with the clamped value
   EXPECT_EQ(watcher.Asked.back(), 10);
+  // Beyond the end it already sits at: asked and told again, though the value stays.
+  bar->SetPosition(60);
+  EXPECT_EQ(watcher.Asked.size(), 3u);
+  EXPECT_EQ(watcher.Changes, 3);
   watcher.Allow = false;
   bar->SetPosition(5);
   ScriptKeyPress(VK_LEFT);
   Settle();
   EXPECT_EQ(bar->GetPosition(), 10);
-  EXPECT_EQ(watcher.Changes, 2);
+  EXPECT_EQ(watcher.Changes, 3);
 }
 
 TEST_F(WbTrackBarTest, TicksAtMultiplesOfTheStep) {

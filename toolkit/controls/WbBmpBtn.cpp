@@ -134,16 +134,27 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbBmpButton,
     PROPERTY(Action),
     PROPERTY(Anchors),
     PROPERTY(Caption),
+    PROPERTY(Constraints),
+    PROPERTY(DragCursor),
+    PROPERTY(DragKind),
+    PROPERTY(DragMode).Default(dmManual),
     PROPERTY(Enabled).Default(true),
     PROPERTY(Font),
     PROPERTY(Hint),
     PROPERTY(ParentFont).Default(true),
+    PROPERTY(ParentShowHint).Default(true),
+    PROPERTY(PopupMenu),
     PROPERTY(ShowHint),
     PROPERTY(TabOrder),
     PROPERTY(TabStop).Default(true),
     PROPERTY(Visible).Default(true),
     PROPERTY(OnClick),
+    PROPERTY(OnContextPopup),
     PROPERTY(OnDblClick),
+    PROPERTY(OnDragDrop),
+    PROPERTY(OnDragOver),
+    PROPERTY(OnEndDock),
+    PROPERTY(OnEndDrag),
     PROPERTY(OnEnter),
     PROPERTY(OnExit),
     PROPERTY(OnKeyDown),
@@ -153,7 +164,9 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbBmpButton,
     PROPERTY(OnMouseMove),
     PROPERTY(OnMouseUp),
     PROPERTY(OnMouseEnter),
-    PROPERTY(OnMouseLeave))
+    PROPERTY(OnMouseLeave),
+    PROPERTY(OnStartDock),
+    PROPERTY(OnStartDrag))
 TAVREN_MESSAGE_TABLE(TWbBmpButton,
     MESSAGE_HANDLER(CM_WBBUTTONPRESSED, CMButtonPressed),
     MESSAGE_HANDLER(CM_DIALOGCHAR, CMDialogChar),
@@ -453,13 +466,12 @@ void TWbBmpButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
       Repaint();
     }
     FTracking = true;
-    FTrackingKey = false;
   }
 }
 
 void TWbBmpButton::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   inherited::MouseMove(Shift, X, Y);
-  if (!FTracking || FTrackingKey) return;
+  if (!FTracking) return;
   // The row just below the button still counts as inside.
   const bool inside = X >= 0 && X < GetClientWidth() && Y >= 0 && Y <= GetClientHeight();
   TWbButtonState state = inside ? (FDown ? bsExclusive : bsDown) : (FDown ? bsExclusive : bsUp);
@@ -471,7 +483,7 @@ void TWbBmpButton::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 void TWbBmpButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   inherited::MouseUp(Button, Shift, X, Y);
-  if (!FTracking || FTrackingKey) return;
+  if (!FTracking) return;
   FTracking = false;
   const bool inside = X >= 0 && X < GetClientWidth() && Y >= 0 && Y <= GetClientHeight();
   if (FGroupIndex == 0) FState = bsUp;
@@ -483,22 +495,20 @@ void TWbBmpButton::KeyDown(Word& Key, TShiftState Shift) {
   inherited::KeyDown(Key, Shift);
   if (Key == VK_RETURN) {
     Click();
-  } else if (Key == VK_SPACE && GetEnabled() && !FTracking) {
+  } else if (Key == VK_SPACE && GetEnabled()) {
     if (!FDown) {
       FState = bsDown;
       Repaint();
     }
     FTracking = true;
-    FTrackingKey = true;
   }
 }
 
 void TWbBmpButton::KeyUp(Word& Key, TShiftState Shift) {
   inherited::KeyUp(Key, Shift);
-  // Only the release of the Space that began the press clicks; a mouse press ends with the mouse.
-  if (!FTracking || !FTrackingKey || Key != VK_SPACE) return;
+  // The release of any key ends a press, whether Space or the mouse began it.
+  if (!FTracking) return;
   FTracking = false;
-  FTrackingKey = false;
   FState = bsUp;
   Finish(true);
 }

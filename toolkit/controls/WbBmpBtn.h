@@ -135,7 +135,6 @@ class TWbBmpButton : public TCustomControl {
   Integer FSpacing = 4;
   TWbButtonState FState = bsUp;
   bool FTracking = false;
-  bool FTrackingKey = false;  // the press began with Space, not with the mouse
   bool FFocused = false;
   bool FMouseOver = false;
 };

@@ -16,7 +16,7 @@
 // ---- TWbSpinButtons -------------------------------------------------------------------------------
 
 TAVREN_CLASS_IMPL_PUBLISHED(TWbSpinButtons,
-    PROPERTY_AS(Color, GetColor, SetColor).Idents(ColorIdentMap).Default(clBtnFace),
+    PROPERTY_AS(Color, GetColor, SetColor).Idents(ColorIdentMap).Stored<&Self::IsColorStored>().Default(clBtnFace),
     PROPERTY(ParentColor).Default(true),
     PROPERTY(Delay).Default(100),
     PROPERTY(InitialDelay).Default(400),
@@ -534,6 +534,12 @@ void TWbSpinEdit::SetButtonWidth(Integer Value) {
 
 void TWbSpinEdit::SetOrientation(TOrientation Value) {
   FButtons->SetOrientation(Value);
+  ArrangeButtons();
+}
+
+void TWbSpinEdit::SetFrameStyle(TFrameStyle Value) {
+  if (Value == GetFrameStyle()) return;
+  inherited::SetFrameStyle(Value);
   ArrangeButtons();
 }
 

@@ -134,6 +134,7 @@ class TWbSpinEdit : public TWbCustomEdit {
   // Glyphs are stored only when they are the user's own, not the arrows.
   bool IsUpGlyphStored() const { return FButtons->HasCustomUpRightGlyph(); }
   bool IsDownGlyphStored() const { return FButtons->HasCustomDownLeftGlyph(); }
+  void SetFrameStyle(TFrameStyle Value) override;
   void SetFlatButtons(bool Value) override;
 
   // The value: the text read as a number (Min when it is none; reading it may write Min's text
