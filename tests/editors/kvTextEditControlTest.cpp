@@ -68,6 +68,23 @@ TEST_F(TextEdit, ANewEditorIsTheKindsAndShowsItsInnerEdit) {
   EXPECT_EQ(Props()->GetEditorClass(), TkvTextEdit::ClassInfo());
 }
 
+TEST_F(TextEdit, EscBringsBackTheValueOnEntryWhereTextCanBeTyped) {
+  edit->SetText("old");
+  Focus();
+  Type("ab");
+  EXPECT_EQ(edit->GetText(), "ab");  // the focus selected the whole text
+  Key(VK_ESCAPE);
+  EXPECT_EQ(edit->GetText(), "old");
+  EXPECT_FALSE(edit->GetUserEdited());
+  EXPECT_EQ(VarToStr(edit->GetEditValueProp()), "old");
+  // A second Esc finds nothing to abandon.
+  Key(VK_ESCAPE);
+  EXPECT_EQ(edit->GetText(), "old");
+  EXPECT_TRUE(Props()->RestoresValueOnEscape());
+  Props()->SetHideCursor(true);
+  EXPECT_FALSE(Props()->RestoresValueOnEscape());
+}
+
 TEST_F(TextEdit, EventOrderForTypingTextEditValueAndItemIndex) {
   Focus();
   Type("ab");

@@ -125,6 +125,7 @@ TEST(TextEditProperties, DisplayTextFollowsEchoModeAndCharCase) {
   const Case cases[] = {
       {eemPassword, '\0', ecNormal, "abc", "***"},
       {eemPassword, '#', ecUpperCase, "abc", "###"},
+      {eemPassword, '\0', ecNormal, "\u00e9t\u20ac", "***"},
       {eemNormal, '#', ecUpperCase, "abc", "ABC"},
       {eemNormal, '\0', ecLowerCase, "AbC", "abc"},
       {eemNormal, '\0', ecNormal, "AbC", "AbC"},

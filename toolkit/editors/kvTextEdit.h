@@ -46,6 +46,8 @@ String InsertThousandSeparators(const String& Text, const TFormatSettings& Setti
 // Limits on typed text count wide (UTF-16) characters: one for every UTF-8 character but those of
 // four bytes, which count two. Cuts never split a character.
 Integer WideCharCount(const String& Text);
+// The characters of Text, each counted once (what an echo shows one glyph for).
+Integer WholeCharCount(const String& Text);
 // The longest head of Text of at most Count wide characters.
 String WideCharHead(const String& Text, Integer Count);
 // The longest head of Text of at most Bytes bytes.
@@ -61,8 +63,8 @@ TAVREN_ENUM_INFO(TkvEditEchoMode, eemNormal, eemPassword);
 enum TkvTextEditViewStyle { vsNormal, vsHideCursor, vsButtonsOnly, vsButtonsAutoWidth };
 TAVREN_ENUM_INFO(TkvTextEditViewStyle, vsNormal, vsHideCursor, vsButtonsOnly, vsButtonsAutoWidth);
 
-// How typing meets the lookup items.
-enum : Byte {
+// How typing meets the lookup items: the editing style code the Properties report.
+enum TextEditingStyle : Byte {
   kvEditingFreeText = 0,     // items only complete
   kvEditingListText = 1,     // typing completes from the items; other texts are refused
   kvEditingStrictList = 2,   // typing only searches; the text is an item or empty
@@ -135,6 +137,8 @@ class TkvCustomTextEditProperties : public TkvCustomEditProperties, public IkvFo
   TClassOf<TkvCustomEditViewInfo> GetViewInfoClass() override;
   TClass GetEditorClass() override;
   bool AcceptsEditValue(Variant& Value) override;
+  // Whatever can be typed can be abandoned: Esc brings back the value on entry.
+  bool RestoresValueOnEscape() override { return EditingStyleCode() != kvEditingNoTyping; }
   void MakeDisplayValue(const Variant& EditValue, Variant& DisplayValue, bool Editing) override;
   String EditValueToDisplayText(const Variant& EditValue, bool Focused) override;
   void CheckDisplayValue(Variant& DisplayValue, String& ErrorText, bool& Error, TkvCustomEdit* Editor) override;

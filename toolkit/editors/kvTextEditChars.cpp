@@ -28,6 +28,15 @@ Integer WideCharCount(const String& Text) {
   return count;
 }
 
+Integer WholeCharCount(const String& Text) {
+  Integer count = 0;
+  TakeChars(Text, [&](size_t, Integer) {
+    ++count;
+    return true;
+  });
+  return count;
+}
+
 String WideCharHead(const String& Text, Integer Count) {
   Integer left = Count;
   return Text.substr(0, TakeChars(Text, [&](size_t, Integer units) {

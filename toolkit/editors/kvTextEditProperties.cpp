@@ -5,6 +5,7 @@
 #include "rtl/Resources.h"
 #include "rtl/SysUtils.h"
 #include "rtl/TypInfo.h"
+#include "rtl/UnicodeCase.h"
 #include "toolkit/editors/kvTextEdit.h"
 
 // ---- Assigned values --------------------------------------------------------------------------
@@ -324,7 +325,11 @@ void TkvCustomTextEditProperties::SetCharCase(TEditCharCase Value) { Store(FChar
 
 void TkvCustomTextEditProperties::ShapeDisplayText(String& Text) {
   if (FEchoMode == eemPassword) {
-    Text = String(Text.size(), FPasswordChar == '\0' ? '*' : FPasswordChar);
+    // One echo character per character typed, as the inner edit shows it.
+    const String echo = Utf8Encode(char32_t(Byte(FPasswordChar == '\0' ? '*' : FPasswordChar)));
+    const Integer count = WholeCharCount(Text);
+    Text.clear();
+    for (Integer i = 0; i < count; ++i) Text += echo;
     return;
   }
   if (FCharCase == ecUpperCase) Text = AnsiUpperCase(Text);
