@@ -15,8 +15,14 @@ void TFormAbout::FormCreate(TObject*) {
 
 void TFormAbout::FormClick(TObject*) { Close(); }
 
+// Where no web browser takes the address, a box says so and shows it, to be copied from the box.
 void TFormAbout::lblHomeClick(TObject*) {
-  ShellExecuteA(nullptr, nullptr, lblHome->GetCaption().c_str(), nullptr, nullptr, SW_SHOW);
+  const String address = lblHome->GetCaption();
+  const intptr_t answer =
+      reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOW));
+  if (answer <= 32)
+    ShowInformation("The home page could not be opened: no web browser was found. Its address is\r\n" + address +
+                    "\r\n(Ctrl+C copies this message.)");
   Close();
 }
 

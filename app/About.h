@@ -1,6 +1,7 @@
 #pragma once
 // The "About" window: the program's version and a link to the maker's home page. A click on the
-// link opens it in the browser and closes the window; a click anywhere else closes it too.
+// link opens it in the browser (where none opens, a box shows the address) and closes the window;
+// a click anywhere else closes it too.
 
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"

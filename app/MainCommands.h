@@ -23,7 +23,7 @@ void FillProfileLines(const TFormats& Formats, TStrings* Lines);
 void ChooseProfile(TFormats& Formats, Integer ItemIndex);
 
 // Probes and appends each file in order. A file that cannot be opened is named in an information
-// box and skipped; the rest are added.
+// box, with the engine's reason when it gave one, and skipped; the rest are added.
 void AddFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Files);
 // Asks for files with the open dialog (several at once, starting in the list's input folder,
 // titled Title) and adds those chosen.

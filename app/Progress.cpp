@@ -72,6 +72,20 @@ void TFormProgress::OnEngineState(Integer State) {
   }
 }
 
+// Unticked, the preview shows nothing rather than a picture that no longer moves; ticked again,
+// it shows the engine's picture at once.
+void TFormProgress::cbPreviewChange(TObject*) {
+  // The box is also told of its state as the window is read.
+  if (!FRun) return;
+  if (!cbPreview->GetChecked()) {
+    ClearPreview();
+    FPictureOf.clear();
+    FJobPictureShown = false;
+  } else if (FRun->IsJobRunning()) {
+    ShowPreview(true);
+  }
+}
+
 void TFormProgress::ClearPreview() {
   TBitmap* picture = ImageReview->GetPicture()->GetBitmap();
   picture->SetSize(ImageReview->GetWidth(), ImageReview->GetHeight());
@@ -83,6 +97,7 @@ void TFormProgress::ClearPreview() {
 void TFormProgress::FormShow(TObject*) {
   OnEngineState(2);
   ClearPreview();
+  FPictureOf.clear();
   FJobPictureShown = false;
   pbCurr->SetPosition(0);
   pbTatal->SetPosition(0);
@@ -125,7 +140,10 @@ void TFormProgress::UpdateProgressTimer(TObject*) {
     SetTimers(false);
     throw;
   }
-  if (!FJobPictureShown && FRun->IsJobRunning()) ShowPreview(false);
+  // The picture shown must be the named file's: from the poll that names another file on, the
+  // last one's goes, for the new file's first picture or none (a sound-only file).
+  const bool anotherFile = FRun->GetFigures().Counter != FPictureOf;
+  if (anotherFile || (!FJobPictureShown && FRun->IsJobRunning())) ShowPreview(anotherFile);
 }
 
 // Between jobs (a question open, a file being skipped) the engine still holds the last picture
@@ -142,6 +160,7 @@ void TFormProgress::JobEnded(TObject*) {
 
 void TFormProgress::ShowPreview(bool ClearWithout) {
   if (!cbPreview->GetChecked()) return;
+  FPictureOf = FRun->GetFigures().Counter;
   try {
     Byte* pixels = nullptr;
     Integer width = 0, height = 0;
@@ -216,7 +235,8 @@ TAVREN_CLASS_IMPL_PUBLISHED(TFormProgress,
     FIELD(Panel1), FIELD(ImageReview), FIELD(kvLabel1), FIELD(lblTotal), FIELD(kvLabel3), FIELD(lblFile),
     FIELD(cbPreview), FIELD(pbCurr), FIELD(pbTatal), FIELD(btnPause), FIELD(btnCancel), FIELD(UpdateProgress),
     FIELD(UpdatePreview), METHOD(FormCreate), METHOD(FormShow), METHOD(FormCloseQuery), METHOD(FormClose),
-    METHOD(UpdateProgressTimer), METHOD(UpdatePreviewTimer), METHOD(btnPauseClick), METHOD(btnCancelClick))
+    METHOD(UpdateProgressTimer), METHOD(UpdatePreviewTimer), METHOD(btnPauseClick), METHOD(btnCancelClick),
+    METHOD(cbPreviewChange))
 
 TAVREN_MESSAGE_TABLE(TFormProgress, MESSAGE_HANDLER(kStartRun, WMStartRun),
                      MESSAGE_HANDLER(WM_ENDSESSION, WMEndSession))

@@ -61,6 +61,7 @@ class TFormProgress : public TForm {
   void UpdatePreviewTimer(TObject* Sender);
   void btnPauseClick(TObject* Sender);
   void btnCancelClick(TObject* Sender);
+  void cbPreviewChange(TObject* Sender);
 
  private:
   void ShowFigures();
@@ -80,6 +81,8 @@ class TFormProgress : public TForm {
   // The file being converted has shown a picture: until it has, the progress poll asks too, so
   // that the first one shows without waiting for the preview poll.
   bool FJobPictureShown = false;
+  // The counter ("[2/3]") of the file whose picture, or blank for want of one, the preview shows.
+  String FPictureOf;
 
   std::unique_ptr<TProgressRun> FRun;
   bool FStartPending = false;

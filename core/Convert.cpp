@@ -20,6 +20,7 @@ String MediaErrorText(Integer Code) {
     case 6: return "Cannot support output parameters in this format";
     case 7: return "Cannot write output file, the disk is full";
     case 8: return "The source file ended early, it is damaged or incomplete";
+    case 9: return "Cannot read input file, permission denied";
     default: return "Unknown media error " + std::to_string(Code);
   }
 }

@@ -16,4 +16,5 @@ enum : TEngineResult {
   erOutputParameters = 6,   // "Cannot support output parameters in this format"
   erDiskFull = 7,           // "Cannot write output file, the disk is full"
   erSourceEnded = 8,        // the source ended well before the end of the range
+  erInputNotReadable = 9,   // "Cannot read input file, permission denied"
 };

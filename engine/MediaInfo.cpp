@@ -45,6 +45,19 @@ TStreamDescription Describe(const AVStream* stream) {
   return d;
 }
 
+// A file is imported to be played and converted: when no decoder reads its picture nor its sound
+// (the one it has, when it has only one), it is refused, naming their codecs.
+void CheckSomethingDecodes(const MediaSource& source) {
+  String names;
+  for (int index : {source.VideoStream(), source.AudioStream()}) {
+    if (index < 0) continue;
+    const AVCodecID codec = source.Format()->streams[index]->codecpar->codec_id;
+    if (avcodec_find_decoder(codec)) return;
+    names += (names.empty() ? "" : " and ") + String(avcodec_get_name(codec));
+  }
+  RaiseEngineError(erDecoderFailed, "no decoder for " + names);
+}
+
 const TStreamDescription* StreamAt(Integer index) {
   if (!gProbed.Open) RaiseEngineError(erInputNotFound, "no file is open");
   if (index < 0 || size_t(index) >= gProbed.Streams.size())
@@ -61,6 +74,7 @@ TEngineResult MediaInfo_OpenFile(const char* path) {
   gProbed = TProbedFile{};
   return EngineCall("MediaInfo_OpenFile", [&] {
     std::unique_ptr<MediaSource> source = MediaSource::Open(path ? path : "");
+    CheckSomethingDecodes(*source);
     TProbedFile probed;
     probed.Duration = source->Duration();
     AVFormatContext* format = source->Format();

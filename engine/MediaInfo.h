@@ -21,7 +21,9 @@ static_assert(sizeof(TStreamDescription) == 44);
 extern "C" {
 
 // Opens `path`, replacing the file opened before (which is closed even when this fails).
-// erInputNotFound: nothing readable there; erUnsupportedFormat: not media we read.
+// erInputNotFound: nothing there; erInputNotReadable: the file may not be read;
+// erUnsupportedFormat: not media we read; erDecoderFailed: no decoder reads its picture nor its
+// sound.
 TEngineResult MediaInfo_OpenFile(const char* path);
 // Out values are written on every call: 0 when no file is open (erInputNotFound) or the index
 // is not a stream (erUnsupportedFormat).

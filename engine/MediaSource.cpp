@@ -21,8 +21,12 @@ constexpr size_t kLargestMediaAllocation = size_t(256) << 20;
 
 void CheckIsReadableFile(const String& path) {
   struct stat info {};
-  if (path.empty() || stat(path.c_str(), &info) != 0)
+  if (path.empty() || stat(path.c_str(), &info) != 0) {
+    // A folder on the way that may not be searched hides whether the file is there.
+    if (!path.empty() && (errno == EACCES || errno == EPERM))
+      RaiseEngineError(erInputNotReadable, "no permission to reach " + path);
     RaiseEngineError(erInputNotFound, "no file " + path);
+  }
   if (S_ISDIR(info.st_mode)) RaiseEngineError(erInputNotFound, path + " is a folder");
   // A FIFO or a device would block or never end: only plain files are media here.
   if (!S_ISREG(info.st_mode)) RaiseEngineError(erUnsupportedFormat, path + " is not a plain file");
@@ -59,8 +63,9 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
   int error = avformat_open_input(&format, ("file:" + path).c_str(), nullptr, &options);
   av_dict_free(&options);
   if (error < 0) {
-    TEngineResult code = (error == AVERROR(ENOENT) || error == AVERROR(EACCES)) ? erInputNotFound
-                                                                                : erUnsupportedFormat;
+    const TEngineResult code = error == AVERROR(ENOENT)                               ? erInputNotFound
+                               : error == AVERROR(EACCES) || error == AVERROR(EPERM) ? erInputNotReadable
+                                                                                     : erUnsupportedFormat;
     RaiseEngineError(code, "cannot open " + path + ": " + AvErrorText(error));
   }
   source->FFormat.reset(format);

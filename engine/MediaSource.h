@@ -9,8 +9,9 @@
 
 class MediaSource {
  public:
-  // Raises EEngineError: erInputNotFound when nothing readable is at `path` (missing, a folder,
-  // no permission), erUnsupportedFormat when the content is not media we can read.
+  // Raises EEngineError: erInputNotFound when nothing is at `path` (missing, or a folder),
+  // erInputNotReadable when the file may not be read, erUnsupportedFormat when the content is not
+  // media we can read.
   static std::unique_ptr<MediaSource> Open(const String& path);
   // Opens the file `probed` read again, for reading side by side with it, and takes its stream
   // information instead of reading it again where the file's header made every stream. Not

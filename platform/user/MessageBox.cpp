@@ -17,6 +17,7 @@
 #include "gdi/Text.h"
 #include "gdi/TextLayout.h"
 #include "rtl/FileUtils.h"
+#include "user/Clipboard.h"
 #include "user/Cursors.h"
 #include "user/DrawItem.h"
 #include "user/Focus.h"
@@ -243,7 +244,26 @@ void FitFrame(HWND window, BoxState& state) {
   state.fitting = false;
 }
 
+// Ctrl+C (or Ctrl+Insert): the box as text, the way the desktop's boxes copy themselves, so that
+// what it says (a path, an address) can be pasted elsewhere.
+void CopyBox(HWND window, const BoxState& state) {
+  const String rule = String(27, '-') + "\n";
+  char caption[256] = {};
+  GetWindowText(window, caption, sizeof caption);
+  String buttons;
+  for (const Button& b : state.buttons) {
+    for (const char* c = b.label; *c; ++c)
+      if (*c != '&') buttons += *c;
+    buttons += "   ";
+  }
+  SetClipboardString(window, rule + caption + "\n" + rule + state.text + "\n" + rule + buttons + "\n" + rule);
+}
+
 bool HandleKey(HWND window, BoxState& state, WPARAM key) {
+  if ((key == 'C' || key == VK_INSERT) && (GetKeyState(VK_CONTROL) & 0x8000)) {
+    CopyBox(window, state);
+    return true;
+  }
   switch (key) {
     case VK_RETURN: Finish(window, state, state.buttons[state.focus].id); return true;
     case VK_SPACE: Finish(window, state, state.buttons[state.focus].id); return true;

@@ -26,8 +26,11 @@ namespace {
 
 HINSTANCE Answer(intptr_t code) { return reinterpret_cast<HINSTANCE>(code); }
 
-// How long ShellExecute waits for the desktop's opener to tell whether it could open a file.
-constexpr std::chrono::milliseconds kOpenerVerdict{2000};
+// How long ShellExecute waits for the desktop's opener to tell whether it could open a file. The
+// opener of a desktop it does not know looks through a list of browsers before it says it found
+// none, which takes over two seconds on a busy machine; an opener still running after this long
+// is the program showing the file.
+constexpr std::chrono::milliseconds kOpenerVerdict{5000};
 
 bool IsExecutableFile(const String& path) {
   struct stat info;

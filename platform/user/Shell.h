@@ -10,7 +10,7 @@
 // Starts `file` when it is an executable (detached: its own session, not our child once it
 // runs), else opens the document, folder or URL with xdg-open when that exists. Answers a value
 // above 32 on success, else SE_ERR_FNF (2) or SE_ERR_NOASSOC (31); nothing is shown on failure.
-// xdg-open is waited for up to 2 s: when it ends within them, its exit status decides (2: the
+// xdg-open is waited for up to 5 s: when it ends within them, its exit status decides (2: the
 // file is gone; other failures, such as no program for the file: SE_ERR_NOASSOC).
 HINSTANCE ShellExecute(HWND window, const char* operation, const char* file, const char* parameters,
                        const char* directory, int showCommand);

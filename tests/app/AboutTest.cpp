@@ -6,8 +6,10 @@
 #include "Screenshots.h"
 #include "VclTestSupport.h"
 #include "app/About.h"
+#include "app/AppHost.h"
 #include "core/Global.h"
 #include "user/Input.h"
+#include "user/ModalResponder.h"
 #include "user/Shell.h"
 #include "user/WindowPos.h"
 
@@ -28,7 +30,7 @@ class AboutTest : public VclTest {
       EXPECT_EQ(directory, nullptr);
       EXPECT_EQ(show, SW_SHOW);
       opened.push_back(file);
-      return reinterpret_cast<HINSTANCE>(intptr_t(42));
+      return reinterpret_cast<HINSTANCE>(shellAnswer);
     });
   }
   void TearDown() override {
@@ -45,6 +47,7 @@ class AboutTest : public VclTest {
 
   TFormAbout* about = nullptr;
   std::vector<String> opened;
+  intptr_t shellAnswer = 42;
 };
 
 TEST_F(AboutTest, ShowsTheProgramsVersion) {
@@ -80,6 +83,31 @@ TEST_F(AboutTest, TheHomeLinkOpensAndAnyOtherClickCloses) {
   ClickAt(about, about->GetClientWidth() - 10, about->GetClientHeight() - 10);
   EXPECT_FALSE(about->GetVisible());
   EXPECT_EQ(opened.size(), 1u) << "only the link opens anything";
+}
+
+// Without a web browser the click says so in a box over the window, with the address in it; the
+// window closes once the box is answered.
+TEST_F(AboutTest, TheHomeLinkWithoutABrowserShowsItsAddress) {
+  shellAnswer = SE_ERR_NOASSOC;
+  TAppHost host(nullptr);
+  SetCoreHost(&host);
+  std::vector<String> boxes;
+  bool aboutUp = false;
+  SetModalResponder([&](const ModalRequest& request) {
+    boxes.push_back(request.text);
+    aboutUp = about->GetVisible() && GetWindow(request.window, GW_OWNER) == about->GetHandle();
+    return IDOK;
+  });
+  about->Show();
+  Settle();
+  ClickAt(about->lblHome, 3, 3);
+  SetModalResponder(nullptr);
+  SetCoreHost(nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("\r\n" + about->lblHome->GetCaption() + "\r\n"), String::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("no web browser"), String::npos) << boxes[0];
+  EXPECT_TRUE(aboutUp) << "the box stands over the about window";
+  EXPECT_FALSE(about->GetVisible());
 }
 
 }  // namespace

@@ -168,10 +168,19 @@ TEST_F(FileListTest, TheDestinationIsEditedInPlaceInsideTheFourthColumnOnly) {
   ASSERT_TRUE(frame->Edit->GetVisible());
   EXPECT_EQ(frame->GetEditRow(), 1);
   EXPECT_EQ(frame->Edit->GetText(), "clip_mp4");
-  const TPoint corner = frame->Edit->ClientToScreen(TPoint(0, 0));
-  const POINT cell = InFourthColumn(1, 0);
-  EXPECT_NEAR(corner.X, cell.X, 3);
-  EXPECT_NEAR(corner.Y, cell.Y, 12);
+  // Over the cell, one pixel wider and two higher than the row: not over the next row's text,
+  // however high the editor's font would make it.
+  TkvCustomInnerListView* inner = frame->FileList->GetInnerListView();
+  TListItem* item = frame->FileList->GetItems()->GetItem(1);
+  Integer x3 = item->DisplayRect(drBounds).Left;
+  for (Integer i = 0; i < 3; ++i) x3 += frame->FileList->Column(i)->GetWidth();
+  const TRect row = item->DisplayRect(drSelectBounds);
+  const TPoint corner = frame->Edit->GetParent()->ClientToScreen(TPoint(frame->Edit->GetLeft(), frame->Edit->GetTop()));
+  const TPoint cell = inner->ClientToScreen(TPoint(x3, row.Top));
+  EXPECT_EQ(corner.X, cell.X);
+  EXPECT_EQ(corner.Y, cell.Y);
+  EXPECT_EQ(frame->Edit->GetWidth(), frame->FileList->Column(3)->GetWidth() + 1);
+  EXPECT_EQ(frame->Edit->GetHeight(), row.Height() + 2);
 
   ScriptTypeText("renamed");  // over the selected name
   Settle();

@@ -93,11 +93,16 @@ TEST_F(MainCommandsTest, ProfilesAreListedAndTheChoiceOutlivesTheProgram) {
 TEST_F(MainCommandsTest, AFileThatCannotBeOpenedIsNamedAndSkipped) {
   TVideoList list(dir.File("configure.ini"));
   TStringList files;
-  for (const char* name : {"a.mp4", "tone.wav", "broken.avi", "a.mp4", "tone.wav"}) files.Add(Media().File(name));
+  for (const char* name : {"a.mp4", "tone.wav", "broken.avi", "a.mp4", "gone.avi", "tone.wav"})
+    files.Add(Media().File(name));
   AddFiles(list, probe, &files);
   ASSERT_EQ(list.GetCount(), 4);
   EXPECT_EQ(list.GetPath(3), Media().File("tone.wav"));
-  EXPECT_EQ(host.Boxes, std::vector<String>{"Failed to create decoder, file broken.avi cannot be imported."});
+  // Each box names the file and says why, as the engine knows it.
+  EXPECT_EQ(host.Boxes, (std::vector<String>{
+                            "Failed to create decoder, file broken.avi cannot be imported.\r\nCannot support file format.",
+                            "Failed to create decoder, file gone.avi cannot be imported.\r\nCannot find input file.",
+                        }));
 
   TPlayContext context;
   FillPlayContext(list, 0, context);

@@ -13,6 +13,7 @@
 #include "Screenshots.h"
 #include "VclTestSupport.h"
 #include "app/Progress.h"
+#include "backend/ScriptedInput.h"
 #include "core/Global.h"
 #include "core/VideoList.h"
 #include "engine/MediaConv.h"
@@ -121,16 +122,25 @@ TEST_F(ProgressWindowTest, ThePictureFollowsOnlyWhilePreviewIsOn) {
   Queue("/media/a.avi");
   window->Show();
   Settle();
-  window->cbPreview->SetChecked(false);
+  Run(300);
+  TBitmap* picture = window->ImageReview->GetPicture()->GetBitmap();
+  EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
+  // Unticked: no picture that stands still as if the run hung, and none asked for.
+  ScriptClick(window->cbPreview->ClientToScreen(TPoint(8, window->cbPreview->GetHeight() / 2)));
+  Settle();
+  ASSERT_FALSE(window->cbPreview->GetChecked());
+  EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), TColor(clBlack));
+  const size_t asked = engine->CallsOf("MediaConv_GetSnap").size();
   engine->Position = 50000000;
   Run(1500);
-  EXPECT_TRUE(engine->CallsOf("MediaConv_GetSnap").empty());
+  EXPECT_EQ(engine->CallsOf("MediaConv_GetSnap").size(), asked);
   EXPECT_EQ(Bars()[0], 50) << "the bars move without the picture";
+  EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), TColor(clBlack));
 
-  window->cbPreview->SetChecked(true);
-  Run(1500);
-  EXPECT_FALSE(engine->CallsOf("MediaConv_GetSnap").empty());
-  TBitmap* picture = window->ImageReview->GetPicture()->GetBitmap();
+  // Ticked again, the picture comes back at once.
+  ScriptClick(window->cbPreview->ClientToScreen(TPoint(8, window->cbPreview->GetHeight() / 2)));
+  Settle();
+  ASSERT_TRUE(window->cbPreview->GetChecked());
   EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
 }
 
@@ -195,8 +205,36 @@ TEST_F(ProgressWindowTest, AShortJobShowsItsPictureAndASoundOnlyOneNone) {
   EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(200, 0, 0))) << "the short file's last picture";
   Run(300);
   ASSERT_EQ(window->lblTotal->GetCaption(), "[2/2]");
-  Run(1500);
-  EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(clBlack)) << "nothing of the last file's";
+  EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(clBlack)) << "nothing of the last file's under this name";
+}
+
+// A video file after another: from the poll that names it, the last file's picture is gone until
+// the new file's first one comes.
+TEST_F(ProgressWindowTest, EachFileStartsWithoutTheLastFilesPicture) {
+  TFakeEngineScope engine;
+  RedStill(*engine, 4, 3);
+  Queue("/media/first.avi");
+  Queue("/media/second.avi");
+  window->Show();
+  Settle();
+  Run(300);
+  TCanvas* canvas = window->ImageReview->GetPicture()->GetBitmap()->GetCanvas();
+  ASSERT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
+  // The next job has no picture yet when it starts.
+  engine->Finished = 1;
+  engine->Actions["MediaConv_Run"] = [&] {
+    engine->Finished = 0;
+    engine->Snapshot.clear();
+  };
+  Run(300);
+  Run(300);
+  ASSERT_EQ(window->lblFile->GetCaption(), "second.avi");
+  EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(clBlack)) << "first.avi's picture under second.avi";
+  // Its first picture, green, at the next poll.
+  RedStill(*engine, 4, 3);
+  for (size_t i = 1; i < engine->Snapshot.size(); i += 4) std::swap(engine->Snapshot[i], engine->Snapshot[i + 1]);
+  Run(300);
+  EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(0, 200, 0)));
 }
 
 TEST_F(ProgressWindowTest, ALongFileNameEndsInsideTheWindow) {

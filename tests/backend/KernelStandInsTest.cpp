@@ -81,6 +81,23 @@ TEST(KernelStandIns, ShellExecuteStartsProgramsAndFailsQuietlyOtherwise) {
   rmdir(dir.c_str());
 }
 
+// An opener that needs a few seconds to find that no program opens the address (a busy machine,
+// a desktop it does not know) is still heard: the address did not open.
+TEST(KernelStandIns, ShellExecuteHearsASlowOpenerFindNoProgram) {
+  const String dir = MakeScratch();
+  const String opener = dir + "/xdg-open";
+  {
+    std::ofstream out(opener);
+    out << "#!/bin/sh\nsleep 2.5\nexit 3\n";
+  }
+  chmod(opener.c_str(), 0700);
+  ScopedEnv path("PATH", dir + ":/usr/bin:/bin");
+  EXPECT_EQ(reinterpret_cast<intptr_t>(ShellExecute(nullptr, nullptr, "https://www.example.com/", nullptr, nullptr, 1)),
+            SE_ERR_NOASSOC);
+  unlink(opener.c_str());
+  rmdir(dir.c_str());
+}
+
 TEST(KernelStandIns, AReplacedShellExecuteRecordsInsteadOfStarting) {
   std::vector<String> calls;
   TShellExecuteHandler previous = SetShellExecuteHandler(

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "BackendFixture.h"
+#include "user/Clipboard.h"
 
 namespace {
 
@@ -93,6 +94,26 @@ TEST_F(BackendTest, MessageBoxAnswersTheKeyboard) {
     });
     EXPECT_EQ(MessageBox(nullptr, "Question", "Title", c.flags), c.expected);
   }
+}
+
+// Ctrl+C copies what the box says (an address to paste elsewhere) and answers nothing.
+TEST_F(BackendTest, MessageBoxCopiesItselfWithCtrlC) {
+  for (UINT key : {UINT('C'), VK_INSERT}) {
+    SCOPED_TRACE(key);
+    SetClipboardString(nullptr, "before");
+    SetModalResponder([&](const ModalRequest& request) {
+      InstallSafetyNet(request.window);
+      ScriptKeyPress(key, kCtrl, key == 'C' ? 3 : 0);
+      ScriptKeyPress(VK_ESCAPE, 0, 0);
+      return 0;
+    });
+    EXPECT_EQ(MessageBox(nullptr, "Not opened:\nhttps://example.com/", "Information", MB_OKCANCEL), IDCANCEL);
+    String copied;
+    EXPECT_TRUE(GetClipboardString(nullptr, copied));
+    const String rule = String(27, '-') + "\n";
+    EXPECT_EQ(copied, rule + "Information\n" + rule + "Not opened:\nhttps://example.com/\n" + rule + "OK   Cancel   \n" + rule);
+  }
+  SetModalResponder(nullptr);
 }
 
 TEST_F(BackendTest, MessageBoxAnswersTheMouseAndKeepsTimersRunning) {

@@ -39,7 +39,8 @@ TEST(EngineErrors, MessagesByCode) {
                {6, "Cannot support output parameters in this format"},
                {7, "Cannot write output file, the disk is full"},
                {8, "The source file ended early, it is damaged or incomplete"},
-               {9, "Unknown media error 9"},
+               {9, "Cannot read input file, permission denied"},
+               {10, "Unknown media error 10"},
                {200, "Unknown media error 200"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

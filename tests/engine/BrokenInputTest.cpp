@@ -69,6 +69,42 @@ TEST(BrokenInput, ProbeAndConverterAnswerTheirCodes) {
   }
 }
 
+// The probe says why it refuses a file that is there: one it may not read, and one whose only
+// stream no decoder reads (a picture whose codec nobody knows).
+TEST(BrokenInput, TheProbeTellsAFileItMayNotReadAndOneWithoutADecoder) {
+  const String folder = NewOutputFolder("refused");
+  const String video = folder + "/video.mp4";
+  Make(video, "-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
+  String unknown = ReadWholeFile(video);
+  const size_t entry = unknown.find("avc1", unknown.find("stsd"));
+  ASSERT_NE(entry, String::npos);
+  unknown.replace(entry, 4, "zzzz");
+  WriteFile(folder + "/unknown.mp4", unknown);
+  // The same codec beside sound it can read: the file still converts to sound.
+  String withSound = ReadWholeFile(Media().Mp4);
+  const size_t picture = withSound.find("avc1", withSound.find("stsd"));
+  ASSERT_NE(picture, String::npos);
+  withSound.replace(picture, 4, "zzzz");
+  WriteFile(folder + "/with-sound.mp4", withSound);
+  EXPECT_EQ(MediaInfo_OpenFile((folder + "/unknown.mp4").c_str()), erDecoderFailed);
+  EXPECT_EQ(MediaInfo_OpenFile((folder + "/with-sound.mp4").c_str()), erSuccess);
+
+  const String locked = folder + "/locked.mp4";
+  WriteFile(locked, ReadWholeFile(video));
+  chmod(locked.c_str(), 0);
+  // The superuser reads any file: the probe then runs in a child that is nobody.
+  const pid_t child = ForkAlone();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(100);
+    _exit(MediaInfo_OpenFile(locked.c_str()));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), erInputNotReadable);
+}
+
 // A field of this process's /proc status in kB ("VmPeak", "VmSize").
 long StatusKiloBytes(const char* Field) {
   std::ifstream status("/proc/self/status");

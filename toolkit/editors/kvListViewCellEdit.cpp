@@ -41,13 +41,19 @@ void TkvListViewCellEdit::Begin(TListItem* Item, Integer Column, TkvCustomTextEd
   const TPoint at = parent->ScreenToClient(FList->ClientToScreen(TPoint(left, row.Top)));
   FOriginal = CellText(Item, Column);
   TWeakRef<TkvCustomTextEdit> editor(Editor);
+  // An editor sized to its font would be taller than the row and hide the next row's text.
+  FSizedToFont = Editor->GetAutoSize();
+  Editor->SetAutoSize(false);
   Editor->SetBounds(at.X, at.Y, FList->GetColumns()->GetItems(Column)->GetWidth() + 1, row.Height() + 2);
   Editor->SetText(FOriginal);
   if (!editor) return;
   Editor->Show();
   Editor->BringToFront();
   Editor->SetFocus();
-  if (!editor || !Editor->GetVisible()) return;
+  if (!editor || !Editor->GetVisible()) {
+    if (editor) Editor->SetAutoSize(FSizedToFont);
+    return;
+  }
   FEditor = editor;
   FItem = Item;
   FColumn = Column;
@@ -78,7 +84,9 @@ void TkvListViewCellEdit::Finish(bool Keep, bool FocusList) {
 void TkvListViewCellEdit::Close(const TWeakRef<TkvCustomTextEdit>& Editor, bool FocusList) {
   // A hidden window keeps the focus it had: the keys would go on reaching the editor.
   if (Editor && FocusList && Editor->Focused() && FList->CanFocus()) FList->SetFocus();
-  if (Editor) Editor->Hide();
+  if (!Editor) return;
+  Editor->Hide();
+  Editor->SetAutoSize(FSizedToFont);
 }
 
 // The keys reach the focused control of the editor first as CN_KEYDOWN, before its form could

@@ -3,7 +3,8 @@
 // label edit ends: Enter and the focus going elsewhere keep what was typed, Esc puts the cell's
 // text back, and a scroll of the list, a change of its columns or the removal of its rows keep
 // it, since the editor would otherwise stay over another row or over none. Every end hides the
-// editor and writes its text into the cell.
+// editor and writes its text into the cell. While it edits, the editor keeps the cell's height
+// (one pixel more below), not one fitted to its font.
 
 #include "rtl/Object.h"
 #include "vcl/ControlsMessages.h"
@@ -40,6 +41,8 @@ class TkvListViewCellEdit : public TObject {
   TListItem* FItem = nullptr;
   Integer FColumn = 0;
   String FOriginal;
+  // The editor's AutoSize before the edit, given back when it ends.
+  bool FSizedToFont = false;
   // The editor's control that holds the focus, and its procedure before the edit.
   TWeakRef<TWinControl> FFocusHolder;
   TWndMethod FSavedProc;
