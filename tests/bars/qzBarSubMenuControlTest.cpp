@@ -15,6 +15,7 @@
 #include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
+#include "toolkit/editors/kvStyles.h"
 #include "user/Clock.h"
 #include "user/Help.h"
 #include "user/Input.h"
@@ -652,6 +653,26 @@ TEST_F(Menus, CaptionsDrawInsideTheirRowsAfterTheIconColumn) {
     EXPECT_GE(ink.Width(), control->CaptionWidth() - 4) << i;
     EXPECT_LE(ink.Right, column.Right) << i;
   }
+}
+
+// An entry with a font of its own measures its rows by the menu's text size, as its neighbours do:
+// the flat look's menu rows are a pixel taller than its toolbar rows.
+TEST_F(Menus, AnEntryWithItsOwnFontTakesTheMenusRowHeightForTheSameFont) {
+  manager->SetStyle(bmsFlat);
+  Pump();
+  auto* style = new TkvStyle(form);
+  style->GetFont()->Assign(bar->GetBarControl()->GetFont());
+  open->SetStyle(style);
+  static_cast<FakeClock&>(CurrentClock()).Advance(2000);
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  TqzBarSubMenuControl* menu = MenuOf(file);
+  ASSERT_NE(menu, nullptr);
+  TqzBarItemControl* own = file->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_TRUE(own->GetItem()->GetStyle()->GetAssignedValues().Contains(kvStyles::svFont));
+  EXPECT_EQ(own->GetTextSize(), menu->GetTextSizeValue());
+  EXPECT_EQ(file->GetItemLinks()->GetLink(0)->GetItemRect().Height(),
+            file->GetItemLinks()->GetLink(2)->GetItemRect().Height());
 }
 
 // A control made to wait while another one opens (from within its opening) keeps its wait: the

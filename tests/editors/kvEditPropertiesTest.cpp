@@ -80,6 +80,30 @@ TEST(EditProperties, AssignKeepsAnUnassignedBoundUnassigned) {
   EXPECT_EQ(target.GetMaxValue(), 7);
 }
 
+// The alignment travels as the source shows it, and a new alignment alone is a change: the
+// owner hears of it once.
+TEST(EditProperties, AssignCarriesTheAlignmentAsTheSourceShowsItAndNotifies) {
+  TTestEditProperties source(nullptr), target(nullptr);
+  source.GetAlignment()->SetVert(taVCenter);
+  ChangeCounter counter;
+  counter.Attach(&target);
+  target.Assign(&source);
+  EXPECT_EQ(counter.count, 1);
+  EXPECT_EQ(target.GetAlignment()->GetVert(), taVCenter);
+  EXPECT_FALSE(target.GetAlignment()->IsHorzStored());
+  // An unassigned Horz arrives at the source's default: here its provider's.
+  auto* provider = new CountingProvider(nullptr);
+  source.AttachDefaultValuesProvider(provider);
+  target.Assign(&source);
+  EXPECT_EQ(target.GetAlignment()->GetHorz(), taRightJustify);
+  EXPECT_FALSE(target.GetAlignment()->IsHorzStored());
+  delete provider;
+  source.GetAlignment()->SetHorz(taCenter);
+  target.Assign(&source);
+  EXPECT_EQ(target.GetAlignment()->GetHorz(), taCenter);
+  EXPECT_TRUE(target.GetAlignment()->IsHorzStored());
+}
+
 TEST(EditProperties, NestedLocksNotifyOnceAtTheOutermostUnlockAndNeverWithoutNotify) {
   struct Case {
     bool notify;

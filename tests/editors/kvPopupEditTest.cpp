@@ -2,6 +2,8 @@
 #include <utility>
 
 #include "EditTestFixture.h"
+#include "rtl/TypInfo.h"
+#include "rtl/Writer.h"
 #include "toolkit/editors/kvDropDownEdit.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -118,6 +120,82 @@ TEST_F(PopupEdit, FreedWhileItsReplayOrCloseMessageIsQueuedItLeavesNothingBehind
   EXPECT_EQ(edit, nullptr);
   EXPECT_EQ(VisiblePopupCount(), 0);
   EXPECT_EQ(hosted->GetParent(), form);
+}
+
+// With PopupAutoSize the popup takes the control's size (at least the minimums) at every opening,
+// the control coming back to its own bounds each time; without it the popup keeps its own size.
+TEST_F(PopupEdit, ThePopupSizeFollowsTheControlOnlyWithAutoSize) {
+  Props()->SetPopupControl(hosted);
+  const TRect former = hosted->GetBoundsRect();
+  for (bool autoSize : {true, false}) {
+    SCOPED_TRACE(autoSize);
+    Props()->SetPopupAutoSize(autoSize);
+    for (Integer opening = 0; opening < 2; ++opening) {
+      // Seen from inside the popup's own loop, which the close ends.
+      bool open = false;
+      TSize popupSize, hostedSize;
+      ScriptedSteps steps;
+      steps.Add(50, [&] {
+        open = edit->GetDroppedDown();
+        popupSize = TSize(edit->GetPopupWindow()->GetWidth(), edit->GetPopupWindow()->GetHeight());
+        hostedSize = TSize(hosted->GetWidth(), hosted->GetHeight());
+        edit->PostClosePopup(pcrCancel);
+      });
+      edit->SetDroppedDown(true);
+      Pump();
+      ASSERT_TRUE(open);
+      if (autoSize) {
+        EXPECT_EQ(hostedSize.cx, 140);
+        EXPECT_GT(popupSize.cx, 140);
+        EXPECT_GE(popupSize.cy, 100);
+      } else {
+        EXPECT_EQ(popupSize, TSize(250, 200));
+      }
+      EXPECT_FALSE(edit->GetDroppedDown());
+      EXPECT_EQ(hosted->GetParent(), form);
+      EXPECT_FALSE(hosted->GetVisible());
+      EXPECT_EQ(hosted->GetBoundsRect(), former);
+      EXPECT_EQ(hosted->GetAlign(), alNone);
+    }
+  }
+}
+
+// A hosted form shows without its border while in the popup and gets it back after.
+TEST_F(PopupEdit, AHostedFormLosesItsBorderWhileShown) {
+  auto* sheet = new TForm(form, 0);
+  sheet->SetBorderStyle(bsSizeable);
+  sheet->SetBounds(0, 0, 160, 120);
+  Props()->SetPopupControl(sheet);
+  bool hostedInPopup = false;
+  TFormBorderStyle shownBorder = bsSizeable;
+  ScriptedSteps steps;
+  steps.Add(50, [&] {
+    hostedInPopup = sheet->GetParent() == edit->GetPopupWindow();
+    shownBorder = sheet->GetBorderStyle();
+    edit->PostClosePopup(pcrCancel);
+  });
+  edit->SetDroppedDown(true);
+  Pump();
+  EXPECT_TRUE(hostedInPopup);
+  EXPECT_EQ(shownBorder, bsNone);
+  EXPECT_EQ(sheet->GetParent(), nullptr);
+  EXPECT_EQ(sheet->GetBorderStyle(), bsSizeable);
+  EXPECT_FALSE(sheet->GetVisible());
+}
+
+// The popup editor's own colour is its default, as the combo box's is: a form stores nothing of it.
+TEST_F(PopupEdit, AStoredFormWritesNothingOfItsOwnColour) {
+  form->SetName("Window");
+  panel->SetName("Holder");
+  edit->SetName("peClip");
+  const TPropInfo* info = GetPropInfo(TkvPopupEdit::ClassInfo(), "ParentColor");
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->HasDefault);
+  EXPECT_EQ(info->DefaultValue, 0);
+  EXPECT_FALSE(edit->GetParentColor());
+  String text = WriteComponentToText(form);
+  SCOPED_TRACE(text);
+  EXPECT_EQ(text.find("ParentColor", text.find("object peClip")), String::npos);
 }
 
 TEST_F(PopupEdit, APopupControlThatGoesIsForgotten) {

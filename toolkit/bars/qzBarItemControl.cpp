@@ -494,7 +494,8 @@ void TqzBarItemControl::UpdateBrushes() {
   TkvStyle* style = item ? item->GetStyle() : nullptr;
   if (style && style->GetAssignedValues().Contains(kvStyles::svColor) && style->GetColor() != clDefault)
     FOwnBrush = CreateSolidBrush(ColorToRGB(style->GetColor()));
-  FTextSize = FParent && GetCanvas() ? FParent->Painter()->ClassRef()->BarTextSize(GetCanvas()) : 0;
+  // The window's own text size (a menu's differs from a toolbar's), measured with the item font.
+  FTextSize = FParent && GetCanvas() ? FParent->TextSize() : 0;
 }
 
 void TqzBarItemControl::CalcPartRects() { FPartRects.assign(GetPartCount(), GetItemRect()); }

@@ -164,7 +164,6 @@ void TkvCustomEditProperties::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TkvCustomEditProperties*>(Source);
   if (!source) return TkvInterfacedPersistent::Assign(Source);
   LockChanges();
-  FInnerAlignment->Assign(source->FInnerAlignment.get());
   SetAssignedValues(source->GetAssignedValues());
   SetAutoSelect(source->FAutoSelect);
   SetBeepOnError(source->FBeepOnError);
@@ -175,6 +174,9 @@ void TkvCustomEditProperties::Assign(TPersistent* Source) {
   SetUseLeftAlignmentOnEditing(source->FUseLeftAlignmentOnEditing);
   // The default-values provider stays: it belongs to this owner's data binding, and taking the
   // source's would read another editor's data defaults (or none at all).
+  // The alignment as the source shows it (an unassigned Horz at the source's default), through
+  // the setter, so that a new alignment alone is a change the owner hears of.
+  SetAlignment(source->GetAlignment());
   // A bound the source does not hold stays unassigned here too.
   if (source->GetAssignedValues()->GetMaxValue()) SetMaxValue(source->FMaxValue);
   if (source->GetAssignedValues()->GetMinValue()) SetMinValue(source->FMinValue);
