@@ -65,6 +65,7 @@ extern "C" {
 
 TEngineResult MediaPlayer_Play(const char* path, HWND window) {
   return PlayerCall("MediaPlayer_Play", [&](TPlayer& p) {
+    const AudioHold keepSound;  // from one file's sound to the next without stopping SDL's audio
     StopPlayback(p);
     ResetEffects(p.Effects);
     p.Source = MediaSource::Open(path ? path : "");

@@ -239,6 +239,23 @@ TEST_F(Player, VolumeScalesTheSoundPlayed) {
   EXPECT_NEAR(double(twice) / half, 4.0, 0.2);
 }
 
+// SDL's audio part (and its device detection, which wakes the program) runs only while sound
+// plays: from one file to the next it stays up.
+TEST_F(Player, TheSoundOutputRunsOnlyWhileSoundPlays) {
+  MediaPlayer_Stop();
+  EXPECT_FALSE(AudioRunning());
+  ASSERT_EQ(MediaPlayer_Play(Media().Wav.c_str(), nullptr), erSuccess);
+  EXPECT_TRUE(AudioRunning());
+  ASSERT_EQ(MediaPlayer_Play(Media().Avi.c_str(), nullptr), erSuccess);
+  EXPECT_TRUE(AudioRunning());
+  ASSERT_EQ(MediaPlayer_Stop(), erSuccess);
+  EXPECT_FALSE(AudioRunning());
+  ASSERT_EQ(MediaPlayer_Play(Media().Wav.c_str(), nullptr), erSuccess);
+  ASSERT_TRUE(WaitForPosition(kSecond / 10));
+  ASSERT_EQ(MediaPlayer_Stop(), erSuccess);
+  EXPECT_FALSE(AudioRunning());
+}
+
 TEST_F(Player, PlaysAnFlvWhosePicturesStartAfterItsSound) {
   Int64 duration = 0;
   ASSERT_EQ(MediaInfo_OpenFile(FlvClip().c_str()), erSuccess);
