@@ -11,8 +11,8 @@
 class AudioDevice {
  public:
   // The default device, asked for `sampleRate` and `channels` (it may choose others); null when
-  // the machine has no usable audio device, and the preview is then silent. Open and close from
-  // one thread at a time.
+  // the machine has no usable audio device, and the preview is then silent. Any thread may open
+  // and close devices: SDL's audio part is started and stopped under one lock.
   static std::unique_ptr<AudioDevice> Open(int sampleRate, int channels);
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
