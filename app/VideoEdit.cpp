@@ -17,6 +17,10 @@ namespace {
 // Milliseconds to 100-ns ticks, in 64 bits: past 214.7 s the product leaves 32 bits.
 Int64 Ticks(Int64 Milliseconds) { return Milliseconds * 10000; }
 
+// Ticks of the crop page's timer (300 ms) that draw the same still before a paused preview's
+// timer rests: about two seconds.
+constexpr int kStillsBeforeRest = 7;
+
 }  // namespace
 
 // ---- Creation and opening -----------------------------------------------------------------------
@@ -79,8 +83,9 @@ void TFormVideoEdit::Open(TMediaPlayer* Player, TPlayContext* Context) {
 }
 
 void TFormVideoEdit::OnPlayerState(Integer State) {
+  FPaused = State == 1;
   if (State == 0) {
-    TimerUpdatePos->SetEnabled(true);
+    PictureMoved();
     ImagePlay->SetVisible(false);
     ImagePause->SetVisible(true);
   } else if (State == 1) {
@@ -125,6 +130,13 @@ void TFormVideoEdit::ShowCropSurface(bool Crop) {
   PanelPlay->SetVisible(!crop);
   PanelCrop->SetVisible(crop);
   tmrUpdateCrop->SetEnabled(crop);
+  FSameStills = 0;
+}
+
+void TFormVideoEdit::PictureMoved() {
+  TimerUpdatePos->SetEnabled(true);
+  if (PanelCrop->GetVisible()) tmrUpdateCrop->SetEnabled(true);
+  FSameStills = 0;
 }
 
 // ---- Effects ------------------------------------------------------------------------------------
@@ -179,6 +191,7 @@ void TFormVideoEdit::btnStartEndApplyClick(TObject*) {
   RangeSlider->SetStart(Double(s));
   RangeSlider->SetEnd(Double(e));
   FPlayer->Seek(Ticks(s), Ticks(e - s));
+  PictureMoved();
 }
 
 void TFormVideoEdit::btnResetTrimClick(TObject*) {
@@ -188,6 +201,7 @@ void TFormVideoEdit::btnResetTrimClick(TObject*) {
   RangeSlider->SetStart(0);
   RangeSlider->SetEnd(FContext->Duration / 10000.0);
   FPlayer->Seek(0, FContext->Duration);
+  PictureMoved();
 }
 
 void TFormVideoEdit::edtStartValidateError(TObject*, String& ErrorMsg) {
@@ -203,6 +217,8 @@ void TFormVideoEdit::TimerUpdatePosTimer(TObject*) {
     // past the file) acts only once it is applied.
     const Double start = RangeSlider->GetStart(), end = RangeSlider->GetEnd();
     if (pos >= Round(end * 10000)) FPlayer->Seek(Round(start * 10000), Round((end - start) * 10000));
+    // A paused preview stands where it was moved to, which one tick shows.
+    if (FPaused) TimerUpdatePos->SetEnabled(false);
   } catch (...) {
     // Off first, so that a failing player does not raise again on every tick.
     TimerUpdatePos->SetEnabled(false);
@@ -219,7 +235,7 @@ void TFormVideoEdit::ShowRangeTexts(Double Start, Double End) {
 
 void TFormVideoEdit::SeekRange(Double Start, Double End) {
   FPlayer->Seek(Round(Start * 10000), Round((End - Start) * 10000));
-  TimerUpdatePos->SetEnabled(true);
+  PictureMoved();
   ShowRangeTexts(Start, End);
 }
 
@@ -233,7 +249,7 @@ void TFormVideoEdit::RangePositionDown(TObject*, Double) { TimerUpdatePos->SetEn
 void TFormVideoEdit::RangePositionUp(TObject*, Double Position) {
   const Int64 p = Round(Position);
   FPlayer->Seek(Ticks(p), Ticks(TrimTime(edtEnd) - p));
-  TimerUpdatePos->SetEnabled(true);
+  PictureMoved();
 }
 
 void TFormVideoEdit::RangeHandleDown(TObject*, Integer, TMouseButton, Double, Double) { SelectTrimPage(); }
@@ -363,6 +379,16 @@ void TFormVideoEdit::tmrUpdateCropTimer(TObject*) {
     // The still goes to the selection window in memory; it stretches it over itself.
     if (width > 0 && height > 0 && Int64(width) * height * 4 <= Int64(FSnapshot.size()))
       SCDrawBackGroundPixels(FSnapshot.data(), width, height);
+    // Paused, the still rests once it has stayed the same a while (a seek's picture may take
+    // a moment to decode).
+    if (!FPaused) return;
+    const auto end = FSnapshot.begin() + std::clamp<Integer>(size, 0, Integer(FSnapshot.size()));
+    if (std::equal(FSnapshot.begin(), end, FStill.begin(), FStill.end())) {
+      if (++FSameStills >= kStillsBeforeRest) tmrUpdateCrop->SetEnabled(false);
+    } else {
+      FStill.assign(FSnapshot.begin(), end);
+      FSameStills = 0;
+    }
   } catch (...) {
     tmrUpdateCrop->SetEnabled(false);
     throw;

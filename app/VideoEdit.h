@@ -158,6 +158,12 @@ class TFormVideoEdit : public TForm {
   // Set while the spins take the window's report: the window already shows that rectangle.
   bool FTakingReport = false;
   std::vector<Byte> FSnapshot;  // kept between ticks, grown when a picture needs more
+  // A paused preview's picture changes only when it is moved: the timers then follow it until it
+  // has settled, and rest after that.
+  void PictureMoved();
+  bool FPaused = false;
+  std::vector<Byte> FStill;  // the still the crop page drew last while paused
+  int FSameStills = 0;       // ticks in a row that drew FStill again
 };
 
 void VideoEditStart();

@@ -23,6 +23,7 @@ struct TPlayer {
   std::unique_ptr<MediaSource> Source;
   std::unique_ptr<AudioDevice> Device;
   std::unique_ptr<PlaybackSession> Session;
+  Int64 End = 0;  // where the range played ends; 0: at the end of the file
   bool Paused = false;
 };
 
@@ -49,7 +50,32 @@ void StopPlayback(TPlayer& p) {
   if (p.Window != nullptr) VideoSurfaceClear(p.Window);
   p.Window = nullptr;
   p.Picture.Clear();
+  p.End = 0;
   p.Paused = false;
+}
+
+void OpenSound(TPlayer& p) {
+  if (p.Device || p.Source->AudioStream() < 0) return;
+  const AVCodecParameters* sound = p.Source->Format()->streams[p.Source->AudioStream()]->codecpar;
+  p.Device = AudioDevice::Open(sound->sample_rate, sound->ch_layout.nb_channels);
+}
+
+// Plays from `start` to the player's end, paused when the player is.
+void StartSession(TPlayer& p, Int64 start) {
+  p.Session.reset();
+  p.Session = std::make_unique<PlaybackSession>(*p.Source, start, p.End, p.Paused, p.Picture, p.Device.get(), p.Effects);
+}
+
+// A paused preview has no sound device: a paused device goes on playing silence, and SDL's
+// device detection goes on while one is open. Pausing replaces the session by one without sound
+// at the position reached, and continuing opens the device and replaces it again; each new
+// session starts at once from the picture shown.
+void RestartWhereItIs(TPlayer& p) {
+  Int64 position = p.Session->Position();
+  if (p.End > 0) position = std::min(position, p.End - 1);  // a start at the end would play on
+  p.Session.reset();  // before the device it may use
+  if (p.Paused) p.Device.reset();
+  StartSession(p, position);
 }
 
 template <class Body>
@@ -65,16 +91,14 @@ extern "C" {
 
 TEngineResult MediaPlayer_Play(const char* path, HWND window) {
   return PlayerCall("MediaPlayer_Play", [&](TPlayer& p) {
+    const AudioHold keepSound;  // from one file's sound to the next without stopping SDL's audio
     StopPlayback(p);
     ResetEffects(p.Effects);
     p.Source = MediaSource::Open(path ? path : "");
-    if (p.Source->AudioStream() >= 0) {
-      const AVCodecParameters* sound = p.Source->Format()->streams[p.Source->AudioStream()]->codecpar;
-      p.Device = AudioDevice::Open(sound->sample_rate, sound->ch_layout.nb_channels);
-    }
+    OpenSound(p);
     p.Window = window;
     try {
-      p.Session = std::make_unique<PlaybackSession>(*p.Source, 0, 0, false, p.Picture, p.Device.get(), p.Effects);
+      StartSession(p, 0);
     } catch (...) {
       StopPlayback(p);
       throw;
@@ -94,9 +118,8 @@ TEngineResult MediaPlayer_Seek(Int64 start, Int64 length) {
     if (!p.Source) return;
     start = std::max<Int64>(start, 0);
     // A length past the end of the time line plays to the end of the file.
-    const Int64 end = length > 0 && length <= INT64_MAX - start ? start + length : 0;
-    p.Session.reset();
-    p.Session = std::make_unique<PlaybackSession>(*p.Source, start, end, p.Paused, p.Picture, p.Device.get(), p.Effects);
+    p.End = length > 0 && length <= INT64_MAX - start ? start + length : 0;
+    StartSession(p, start);
   });
 }
 
@@ -105,14 +128,20 @@ TEngineResult MediaPlayer_Pause() {
     if (!p.Session) return;
     p.Session->Pause();
     p.Paused = true;
+    if (p.Device && !p.Session->Ended()) RestartWhereItIs(p);
   });
 }
 
 TEngineResult MediaPlayer_Continue() {
   return PlayerCall("MediaPlayer_Continue", [&](TPlayer& p) {
     if (!p.Session) return;
-    p.Session->Continue();
+    const bool silent = !p.Device;
+    if (p.Paused && silent && !p.Session->Ended()) OpenSound(p);
     p.Paused = false;
+    if (silent && p.Device)
+      RestartWhereItIs(p);
+    else
+      p.Session->Continue();
   });
 }
 
@@ -128,6 +157,7 @@ TEngineResult MediaPlayer_SetBrightness(Integer value) {
   return PlayerCall("MediaPlayer_SetBrightness", [&](TPlayer& p) {
     p.Effects.Brightness = std::clamp(value, -127, 127);
     ++p.Effects.PictureVersion;
+    if (p.Session) p.Session->EffectsChanged();
   });
 }
 
@@ -135,6 +165,7 @@ TEngineResult MediaPlayer_SetContrast(Integer value) {
   return PlayerCall("MediaPlayer_SetContrast", [&](TPlayer& p) {
     p.Effects.Contrast = std::clamp(value, -127, 127);
     ++p.Effects.PictureVersion;
+    if (p.Session) p.Session->EffectsChanged();
   });
 }
 

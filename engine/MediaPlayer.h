@@ -21,6 +21,8 @@ TEngineResult MediaPlayer_PlayDVD(const char* path, HWND window, Integer selecto
 // and the position holds; a length of 0 or less plays to the end of the file. A paused preview
 // stays paused and shows the picture at `start`. Nothing playing: nothing to do.
 TEngineResult MediaPlayer_Seek(Int64 start, Int64 length);
+// A paused preview holds no sound device (Continue opens it again) and its threads sleep until
+// something changes: at rest the program is at rest.
 TEngineResult MediaPlayer_Pause();
 TEngineResult MediaPlayer_Continue();
 TEngineResult MediaPlayer_Stop();

@@ -7,6 +7,9 @@ namespace {
 
 // A device block of sound is about 20 ms; beyond this the clock is pulled to the sound.
 constexpr Int64 kSoundTolerance = 400000;  // 40 ms
+// A time far ahead (the end of a file whose length is unknown) is waited for in steps of this
+// many microseconds, so that the deadline stays within the steady clock's range.
+constexpr Int64 kLongestWait = Int64(3600) * 1000000;
 
 Int64 Ticks(std::chrono::steady_clock::duration d) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(d).count() / 100;
@@ -70,20 +73,28 @@ void PlaybackClock::Hold(Int64 end) {
   Rebase(end);
 }
 
-bool PlaybackClock::WaitFor(Int64 time, std::chrono::milliseconds timeout) {
+unsigned PlaybackClock::Wakes() const {
+  std::lock_guard lock(FLock);
+  return FWakes;
+}
+
+bool PlaybackClock::WaitFor(Int64 time, unsigned wakes) {
   std::unique_lock lock(FLock);
-  const unsigned wakes = FWakes;
-  const auto deadline = SteadyClock::now() + timeout;
   for (;;) {
     const Int64 left = time - NowLocked();
     if (left <= 0) return true;
     if (FWakes != wakes) return false;
-    auto until = deadline;
-    if (FStarted && !FPaused && !FHeld && left / 10000 < timeout.count())
-      until = std::min(until, SteadyClock::now() + std::chrono::microseconds(left / 10));
-    if (FChanged.wait_until(lock, until) == std::cv_status::timeout && SteadyClock::now() >= deadline)
-      return NowLocked() >= time;
+    // A standing clock moves only through a call that notifies; a running one reaches the time.
+    if (FStarted && !FPaused && !FHeld)
+      FChanged.wait_for(lock, std::chrono::microseconds(std::min<Int64>(left / 10, kLongestWait)));
+    else
+      FChanged.wait(lock);
   }
+}
+
+void PlaybackClock::WaitWhilePaused(unsigned wakes) {
+  std::unique_lock lock(FLock);
+  FChanged.wait(lock, [&] { return !FPaused || FWakes != wakes; });
 }
 
 void PlaybackClock::Wake() {

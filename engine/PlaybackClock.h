@@ -26,9 +26,14 @@ class PlaybackClock {
   // Playback has ended at `end`: the clock holds there from now on.
   void Hold(Int64 end);
 
-  // Waits until the clock reaches `time`, `wake` is called, or `timeout` passes; true when the
-  // time has come.
-  bool WaitFor(Int64 time, std::chrono::milliseconds timeout);
+  // The waits sleep without a timeout while the clock stands: they end only when it reaches
+  // their time or Wake is called. A waiter reads Wakes() before it looks at what a Wake would
+  // announce, and passes it on, so that a Wake in between is not missed.
+  unsigned Wakes() const;
+  // Waits until the clock reaches `time` (true) or Wake is called after Wakes() answered `wakes`.
+  bool WaitFor(Int64 time, unsigned wakes);
+  // Waits while the clock is paused, until Wake is called after Wakes() answered `wakes`.
+  void WaitWhilePaused(unsigned wakes);
   void Wake();
 
  private:

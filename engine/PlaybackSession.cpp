@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr auto kPoll = std::chrono::milliseconds(50);
 // How much sound the device holds ahead of what is heard: enough to ride out a busy moment,
 // little enough that volume changes are heard at once.
 constexpr Int64 kSoundAhead = 2000000;  // 200 ms
@@ -83,6 +82,8 @@ void PlaybackSession::Pause() {
   if (FDevice) FDevice->Pause(true);
 }
 
+void PlaybackSession::EffectsChanged() { FClock.Wake(); }
+
 void PlaybackSession::Continue() {
   std::lock_guard lock(FLock);
   FClock.Continue();
@@ -92,18 +93,21 @@ void PlaybackSession::Continue() {
 Int64 PlaybackSession::Position() const { return std::max<Int64>(FClock.Now(), 0); }
 
 bool PlaybackSession::WaitForClock(Int64 time) {
-  while (!Stopping())
-    if (FClock.WaitFor(time, kPoll)) return true;
-  return false;
+  for (;;) {
+    const unsigned wakes = FClock.Wakes();
+    if (Stopping()) return false;
+    if (FClock.WaitFor(time, wakes)) return true;
+  }
 }
 
 bool PlaybackSession::WaitForClock(Int64 time, const AVFrame* shown, unsigned& pictureVersion) {
-  while (!Stopping()) {
-    if (FClock.WaitFor(time, kPoll)) return true;
+  for (;;) {
+    const unsigned wakes = FClock.Wakes();
+    if (Stopping()) return false;
     // Brightness and contrast apply at once, also to a paused picture.
     if (shown && FEffects.PictureVersion != pictureVersion) ShowFrame(shown, pictureVersion);
+    if (FClock.WaitFor(time, wakes)) return true;
   }
-  return false;
 }
 
 void PlaybackSession::ShowFrame(const AVFrame* frame, unsigned& pictureVersion) {
@@ -192,11 +196,17 @@ void PlaybackSession::StartSound() {
 }
 
 void PlaybackSession::PaceSound(Int64 ahead) {
-  while (!Stopping()) {
+  for (;;) {
+    const unsigned wakes = FClock.Wakes();
+    if (Stopping()) return;
     const Int64 queued = FDevice->QueuedTime();
     if (FSoundStarted) FClock.FollowSound(FQueuedEnd - queued);  // only this thread sets FSoundStarted
     if (queued <= ahead) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A paused device plays nothing: the queue waits for Continue (or the session's end).
+    if (FClock.Paused())
+      FClock.WaitWhilePaused(wakes);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 

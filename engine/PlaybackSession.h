@@ -40,6 +40,8 @@ class PlaybackSession {
 
   void Pause();
   void Continue();
+  // Brightness or contrast changed: a picture that waits is shown again with them.
+  void EffectsChanged();
   // 100 ns on the source time line; holds at the end once everything has been played.
   Int64 Position() const;
   bool Ended() const { return FEnded; }

@@ -29,6 +29,9 @@ int PreviewPaneFigure(const std::string& Clip, int Seconds);
 // The exec of the program to its main window's first present, against a bare SDL window's, each
 // under an X server of its own; the program's configuration folder is made in Folder.
 int StartUpFigure(const std::string& Folder);
+// Wake-ups a second of the process's threads while its user-interface thread waits for messages:
+// before a preview, after one, and with one paused; the sound goes to the machine's own output.
+int RestWakeUpsFigure(const std::string& Clip);
 // Five clips through the progress window, against the same jobs run back to back by the engine;
 // the clips and outputs go to Folder.
 int ConversionRunFigure(const std::string& Folder);

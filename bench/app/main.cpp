@@ -6,11 +6,14 @@
 // - twenty runs of eight short clips of mixed formats through the progress window: resident
 //   memory after the last run against after the first (goal within 10 %);
 // - the exec of the program to its main window's first present (goal at most 250 ms), against a
-//   bare SDL window's, under an X server of the benchmark's own.
+//   bare SDL window's, under an X server of the benchmark's own;
+// - the wake-ups a second of the process at rest, before, after and with a paused preview (goal 0).
 //
 //   bench_app [seconds]   (the preview's length, 10 by default)
 //   bench_app start-up    (the start-up figure alone)
 //   bench_app runs        (the memory over runs alone)
+//   bench_app rest        (the wake-ups at rest alone: before, after and with a paused preview,
+//                          goal 0 a second)
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,12 +40,13 @@
 int main(int argc, char** argv) {
   const bool startUpOnly = argc > 1 && strcmp(argv[1], "start-up") == 0;
   const bool runsOnly = argc > 1 && strcmp(argv[1], "runs") == 0;
+  const bool restOnly = argc > 1 && strcmp(argv[1], "rest") == 0;
   const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   char folder[] = "/tmp/bench-app-XXXXXX";
   if (mkdtemp(folder) == nullptr) return 1;
   // The programs launched for the start-up figure choose their display backend as a user's would.
-  int result = runsOnly ? 0 : StartUpFigure(folder);
+  int result = runsOnly || restOnly ? 0 : StartUpFigure(folder);
   if (startUpOnly) {
     system(("rm -rf '" + std::string(folder) + "'").c_str());
     return result;
@@ -70,12 +74,13 @@ int main(int argc, char** argv) {
   TForm* mainWindow = nullptr;
   Application()->CreateForm(mainWindow);
   try {
-    if (!runsOnly) {
+    if (!runsOnly && !restOnly) {
       result |= CropPageFigure(clip, seconds);
       result |= PreviewPaneFigure(clip, seconds);
       result |= ConversionRunFigure(folder);
     }
-    result |= RunMemoryFigure(folder);
+    if (!runsOnly) result |= RestWakeUpsFigure(clip);
+    if (!restOnly) result |= RunMemoryFigure(folder);
   } catch (const Exception& e) {
     fprintf(stderr, "%s\n", e.Message().c_str());
     result = 1;

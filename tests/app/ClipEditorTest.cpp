@@ -373,6 +373,51 @@ TEST_F(ClipEditorFakeTest, TheCropPageShowsSnapshotsOnlyWhileItIsShown) {
   EXPECT_FALSE(editor->tmrUpdateCrop->GetEnabled());
 }
 
+// Paused, nothing changes on its own: the crop page's still rests once it has stayed the same a
+// while and the position shows a seek once; both follow the picture again after a seek.
+TEST_F(ClipEditorFakeTest, APausedPreviewLetsItsTimersRest) {
+  engine->Snapshot.assign(64 * 48 * 4, 0x80);
+  engine->SnapWidth = 64;
+  engine->SnapHeight = 48;
+  OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
+  editor->ShowCropPage();
+  ScriptClick(At(editor->ImagePause, 11, 11));
+  Settle();
+  ASSERT_TRUE(editor->tmrUpdateCrop->GetEnabled());
+  ASSERT_FALSE(editor->TimerUpdatePos->GetEnabled());
+  for (int tick = 0; tick < 10; ++tick) {
+    clock.Advance(300);
+    Settle();
+  }
+  EXPECT_FALSE(editor->tmrUpdateCrop->GetEnabled());
+
+  engine->Position = 4 * kSecond;
+  editor->btnResetTrim->Click();  // a seek while paused
+  EXPECT_TRUE(editor->tmrUpdateCrop->GetEnabled());
+  EXPECT_TRUE(editor->TimerUpdatePos->GetEnabled());
+  clock.Advance(100);
+  Settle();
+  EXPECT_EQ(editor->RangeSlider->GetPosition(), 4000);
+  EXPECT_FALSE(editor->TimerUpdatePos->GetEnabled());
+  // The seek's picture comes a moment later: the still follows it and rests again after.
+  engine->Snapshot.assign(64 * 48 * 4, 0x40);
+  for (int tick = 0; tick < 3; ++tick) {
+    clock.Advance(300);
+    Settle();
+  }
+  EXPECT_TRUE(editor->tmrUpdateCrop->GetEnabled());
+  for (int tick = 0; tick < 10; ++tick) {
+    clock.Advance(300);
+    Settle();
+  }
+  EXPECT_FALSE(editor->tmrUpdateCrop->GetEnabled());
+
+  ScriptClick(At(editor->ImagePlay, 11, 11));
+  Settle();
+  EXPECT_TRUE(editor->tmrUpdateCrop->GetEnabled());
+  EXPECT_TRUE(editor->TimerUpdatePos->GetEnabled());
+}
+
 TEST_F(ClipEditorFakeTest, OkPutsTheCropInOrderAndRefusesAnEmptyOne) {
   OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
   editor->speLeft->SetValue(500);

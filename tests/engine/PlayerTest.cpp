@@ -239,6 +239,31 @@ TEST_F(Player, VolumeScalesTheSoundPlayed) {
   EXPECT_NEAR(double(twice) / half, 4.0, 0.2);
 }
 
+// SDL's audio part (and its device detection, which wakes the program) runs only while sound
+// plays: from one file to the next it stays up, and a pause stops it until the sound goes on
+// where it was.
+TEST_F(Player, TheSoundOutputRunsOnlyWhileSoundPlays) {
+  MediaPlayer_Stop();
+  EXPECT_FALSE(AudioRunning());
+  ASSERT_EQ(MediaPlayer_Play(Media().Wav.c_str(), nullptr), erSuccess);
+  EXPECT_TRUE(AudioRunning());
+  ASSERT_EQ(MediaPlayer_Play(RampClip().c_str(), nullptr), erSuccess);
+  EXPECT_TRUE(AudioRunning());
+  ASSERT_TRUE(WaitForPosition(3 * kSecond / 10));
+
+  ASSERT_EQ(MediaPlayer_Pause(), erSuccess);
+  EXPECT_FALSE(AudioRunning());
+  const Int64 paused = Position();
+  EXPECT_TRUE(PumpUntil([&] { return SnapFrame() == int(paused * 25 / kSecond); }, 10));
+  ASSERT_EQ(MediaPlayer_Continue(), erSuccess);
+  EXPECT_TRUE(AudioRunning());
+  EXPECT_GE(Position(), paused);
+  EXPECT_TRUE(WaitForPosition(paused + 2 * kSecond / 10));
+
+  ASSERT_EQ(MediaPlayer_Stop(), erSuccess);
+  EXPECT_FALSE(AudioRunning());
+}
+
 TEST_F(Player, PlaysAnFlvWhosePicturesStartAfterItsSound) {
   Int64 duration = 0;
   ASSERT_EQ(MediaInfo_OpenFile(FlvClip().c_str()), erSuccess);
