@@ -503,6 +503,51 @@ TEST_F(StylePainters, EnhancedMarkRisesWhenHotAndSinksWhenPressed) {
   DeleteObject(brush);
 }
 
+// A docked Enhanced toolbar has one raised grip strip, 3 pixels across, 1 pixel inside its
+// frame and 1 pixel short of the frame at both ends; nothing drawn later covers it.
+TEST_F(StylePainters, EnhancedDockedBorderHasOneGripStripOnePixelIn) {
+  TqzBar* bar = manager->GetBars()->AddBar();
+  bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(form))->GetItem()->SetCaption("Open");
+  for (TqzBarDockingStyle side : {dsTop, dsLeft}) {
+    SCOPED_TRACE(int(side));
+    bar->SetDockingStyle(side);
+    bar->SetVisible(true);
+    Pump();
+    TqzBarControl* docked = bar->GetBarControl();
+    ASSERT_NE(docked, nullptr);
+    const TRect whole = docked->GetWindowRectAtOrigin();
+    const Integer W = whole.Width(), H = whole.Height();
+    TBitmap frame;
+    frame.SetSize(W, H);
+    frame.GetCanvas()->GetBrush()->SetColor(clLime);
+    frame.GetCanvas()->FillRect(TRect(0, 0, W, H));
+    HDC dc = frame.GetCanvas()->GetHandle();
+    docked->Painter()->DrawDockedBorder(docked, dc, docked->BackgroundBrush(), whole);
+    // Paint over everything: the strip has left the clip region.
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT all{0, 0, W, H};
+    FillRect(dc, &all, red);
+    DeleteObject(red);
+    SelectClipRgn(dc, nullptr);
+    auto at = [&](Integer X, Integer Y) { return frame.GetCanvas()->GetPixel(X, Y); };
+    const bool horizontal = side == dsTop;
+    // Across the strip (from the frame's inside, 2 pixels in): covered, highlight, face, shadow,
+    // covered; along it the ends stop 1 pixel short of the frame's inside.
+    auto across = [&](Integer I) { return horizontal ? at(2 + I, H / 2) : at(W / 2, 2 + I); };
+    auto along = [&](Integer I) { return horizontal ? at(3, I) : at(I, 3); };
+    const Integer length = horizontal ? H : W;
+    EXPECT_EQ(across(0), Sys(clRed));
+    EXPECT_EQ(across(1), Sys(clBtnHighlight));
+    EXPECT_EQ(across(2), Sys(clBtnFace));
+    EXPECT_EQ(across(3), Sys(clBtnShadow));
+    EXPECT_EQ(across(4), Sys(clRed));
+    EXPECT_EQ(along(2), Sys(clRed));
+    EXPECT_EQ(along(3), Sys(clBtnHighlight));
+    EXPECT_EQ(along(length - 4), Sys(clBtnShadow));
+    EXPECT_EQ(along(length - 3), Sys(clRed));
+  }
+}
+
 TEST_F(StylePainters, FlatTicksFramesAndBrushes) {
   TqzBarButtonControl* control = AddButton("Check");
   TqzBarPainterClass flat = BarPainterClassOf<TqzBarFlatPainter>();

@@ -77,6 +77,22 @@ TEST(ButtonEditForms, StoredButtonsReplaceTheDefaultOne) {
   delete copy;
 }
 
+// The button look is the button edit's own and a form keeps it; the popup border is not.
+TEST(ButtonEditForms, AFormKeepsTheButtonStyleButNotThePopupBorder) {
+  auto* root = new TForm(nullptr, 0);
+  root->SetName("Window");
+  auto* edit = new TkvButtonEdit(root);
+  edit->SetName("Folder");
+  edit->SetParent(root);
+  edit->GetEditStyle()->SetButtonStyle(btsUltraFlat);
+  edit->GetEditStyle()->SetPopupBorderStyle(epbsFlat);
+  const String text = WriteComponentToText(root);
+  SCOPED_TRACE(text);
+  EXPECT_NE(text.find("Style.ButtonStyle = btsUltraFlat"), String::npos);
+  EXPECT_EQ(text.find("PopupBorderStyle"), String::npos);
+  delete root;
+}
+
 TEST(ButtonEditUnit, StartEndAndStartAgainRegisterOnce) {
   kvButtonEditEnd();
   EXPECT_EQ(GetClass("TkvButtonEdit"), nullptr);

@@ -220,6 +220,8 @@ TEST(MRUEditForms, TheHistoryCapAndButtonSettingsStreamAndReadBackEqual) {
   SCOPED_TRACE(text);
   EXPECT_NE(text.find("Properties.MaxItemCount = 5"), String::npos);
   EXPECT_EQ(text.find("DropDownListStyle"), String::npos);
+  // An editor keeps its own colour by default: nothing to write.
+  EXPECT_EQ(text.find("ParentColor", text.find("object mruFolder")), String::npos);
   delete root;
   auto* copy = new TForm(nullptr, 0);
   ReadComponentFromText(text, copy);

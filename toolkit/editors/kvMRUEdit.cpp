@@ -36,6 +36,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(
 
 TAVREN_CLASS_IMPL_PUBLISHED(TkvMRUEdit, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
                             PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
+                            PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(Properties, GetMRUEditProperties, SetMRUEditProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),
