@@ -190,6 +190,26 @@ TEST_F(EditControl, EditValueSetInsideOnEditingIsIgnoredAndEqualValuesRaiseNothi
   }
 }
 
+// A handler may free its editor: a value set from code then touches nothing of it afterwards.
+TEST_F(EditControl, AnEditorFreedByItsValueHandlersIsLeftAlone) {
+  struct Freer : TObject {
+    void Free(TObject* Sender) { delete static_cast<TTestEdit*>(Sender); }
+  } freer;
+  for (bool onChange : {false, true}) {
+    SCOPED_TRACE(onChange ? "OnChange" : "OnEditValueChanged");
+    auto* doomed = new TTestEdit(form);
+    doomed->SetParent(form);
+    TkvCustomEditProperties* properties = doomed->GetProperties();
+    if (onChange)
+      properties->SetOnChange(MakeEvent<&Freer::Free>(&freer));
+    else
+      properties->SetOnEditValueChanged(MakeEvent<&Freer::Free>(&freer));
+    TWeakRef<TTestEdit> link(doomed);
+    doomed->SetEditValue(5);
+    EXPECT_FALSE(link);
+  }
+}
+
 TEST_F(EditControl, ChangeEventsUnderALockFireOnceAtAnUnlockWithReplay) {
   struct Case {
     bool replay;
