@@ -624,8 +624,10 @@ void TkvCustomEdit::CommitEditValue(bool ValidateFirst) {
 bool TkvCustomEdit::ValidateForPost() {
   FDoubleClickTimer->SetEnabled(false);
   FKeyboardAction = false;
+  // Applying the text fires the change handlers, which may free the editor.
+  TAliveGuard guard(this);
   bool valid = RunValidation(true);
-  if (valid) {
+  if (valid && guard.Alive()) {
     UpdateDisplayFromEditValue();
     FValidated = true;
   }
