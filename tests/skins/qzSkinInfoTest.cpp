@@ -113,6 +113,7 @@ TEST(SkinInfo, APropertyOfAnotherClassIsAnError) {
   auto* broken = new TqzSkin("Broken", false, nullptr);
   broken->AddGroup("Editors")->AddProperty("TextColor", TqzSkinIntegerProperty::ClassInfo());
   EXPECT_THROW(TqzSkinInfo{broken}, EInvalidCast);
+  EXPECT_EQ(broken->ListenerCount(), 0) << "the skin stays its caller's, without a listener that is gone";
   delete broken;
 }
 

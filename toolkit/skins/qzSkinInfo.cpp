@@ -351,7 +351,13 @@ void MakePlaceholder(TqzSkinElement* AElement) {
 
 TqzSkinInfo::TqzSkinInfo(TqzSkin* ASkin) {
   ClearBindings();
-  SetSkin(ASkin);
+  try {
+    SetSkin(ASkin);
+  } catch (...) {
+    // A skin that cannot be bound stays its caller's: it must not keep a listener that is gone.
+    SetSkin(nullptr);
+    throw;
+  }
 }
 
 TqzSkinInfo::~TqzSkinInfo() {
