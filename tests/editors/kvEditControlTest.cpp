@@ -190,6 +190,39 @@ TEST_F(EditControl, EditValueSetInsideOnEditingIsIgnoredAndEqualValuesRaiseNothi
   }
 }
 
+// A handler may free its editor: a value set from code, or the text validated for a post, then
+// touches nothing of it afterwards.
+TEST_F(EditControl, AnEditorFreedByItsValueHandlersIsLeftAlone) {
+  struct Freer : TObject {
+    void Free(TObject* Sender) { delete static_cast<TTestEdit*>(Sender); }
+  } freer;
+  struct Case {
+    const char* what;
+    bool onChange;
+    bool validateForPost;
+  };
+  for (const Case& c : {Case{"value set, OnEditValueChanged", false, false}, Case{"value set, OnChange", true, false},
+                        Case{"validated for a post, OnEditValueChanged", false, true}}) {
+    SCOPED_TRACE(c.what);
+    auto* doomed = new TTestEdit(form);
+    doomed->SetParent(form);
+    TkvCustomEditProperties* properties = doomed->GetProperties();
+    if (c.onChange)
+      properties->SetOnChange(MakeEvent<&Freer::Free>(&freer));
+    else
+      properties->SetOnEditValueChanged(MakeEvent<&Freer::Free>(&freer));
+    TWeakRef<TTestEdit> link(doomed);
+    if (c.validateForPost) {
+      doomed->text = "7";
+      doomed->MarkModifiedByUser(true);
+      EXPECT_TRUE(doomed->ValidateForPost());
+    } else {
+      doomed->SetEditValue(5);
+    }
+    EXPECT_FALSE(link);
+  }
+}
+
 TEST_F(EditControl, ChangeEventsUnderALockFireOnceAtAnUnlockWithReplay) {
   struct Case {
     bool replay;

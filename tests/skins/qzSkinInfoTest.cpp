@@ -113,7 +113,40 @@ TEST(SkinInfo, APropertyOfAnotherClassIsAnError) {
   auto* broken = new TqzSkin("Broken", false, nullptr);
   broken->AddGroup("Editors")->AddProperty("TextColor", TqzSkinIntegerProperty::ClassInfo());
   EXPECT_THROW(TqzSkinInfo{broken}, EInvalidCast);
+  EXPECT_EQ(broken->ListenerCount(), 0) << "the skin stays its caller's, without a listener that is gone";
   delete broken;
+}
+
+// A skin let go (also one whose binding failed half way) leaves nothing of it behind: the
+// information object of a skin that could not be read stays in use without one.
+TEST(SkinInfo, LettingGoOfASkinLeavesNothingOfIt) {
+  for (bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "binding failed" : "bound");
+    TqzSkinInfo info(nullptr);
+    auto* skin = new TqzSkin("S", false, nullptr);
+    skin->AddColor("ContentColor", clTeal);
+    TqzSkinElement* caption = skin->AddGroup("Form")->AddElement("FormCaption");
+    static_cast<TqzSkinIntegerProperty*>(caption->AddProperty("FontDelta", TqzSkinIntegerProperty::ClassInfo()))
+        ->SetValue(3);
+    skin->AddGroup("Ribbon")->AddElement("FormCaption")->SetTextColor(clLime);
+    if (failing) {
+      skin->AddGroup("Editors")->AddProperty("TextColor", TqzSkinIntegerProperty::ClassInfo());
+      EXPECT_THROW(info.SetSkin(skin), EInvalidCast);
+    } else {
+      info.SetSkin(skin);
+      EXPECT_EQ(info.ColorValue(cvRibbonCaptionTextColor), clLime);
+      EXPECT_EQ(info.FormCaptionFontDelta(), 3);
+    }
+    ASSERT_NE(info.SkinColor(scContentColor), nullptr);
+    info.SetSkin(nullptr);
+    delete skin;
+    for (Integer id = 0; id < kqzSkinColorCount; ++id)
+      EXPECT_EQ(info.SkinColor(static_cast<TqzSkinColorId>(id)), nullptr) << id;
+    for (Integer id = 0; id < kqzSkinColorValueCount; ++id)
+      EXPECT_EQ(info.ColorValue(static_cast<TqzSkinColorValueId>(id)), clDefault) << id;
+    EXPECT_EQ(info.FormCaptionFontDelta(), 1);
+    EXPECT_EQ(info.FormFrameSize(1), TRect{});
+  }
 }
 
 TEST(SkinInfo, FormElementsFollowTheFormRules) {

@@ -14,6 +14,10 @@
 #include "toolkit/skins/SkinsUnits.h"
 #include "toolkit/skins/qzSkinInfo.h"
 #include "toolkit/skins/qzSkinRegistration.h"
+#include "toolkit/skins/qzSkinSkin05.h"
+#include "toolkit/skins/qzSkinSkin07.h"
+#include "toolkit/skins/qzSkinSkin09.h"
+#include "toolkit/skins/qzSkinSkin13.h"
 #include "toolkit/skins/qzSkinSkins.h"
 #include "toolkit/skins/qzSkinsDefaultPainters.h"
 

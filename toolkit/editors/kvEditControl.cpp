@@ -282,14 +282,16 @@ void TkvCustomEdit::StoreEditValue(const Variant& Value) {
 
 void TkvCustomEdit::SetEditValue(const Variant& Value) {
   if (FEditValueChangingLockCount > 0) return;
+  // The change handlers StoreEditValue fires may free the editor.
+  TAliveGuard guard(this);
   LockClick(true);
   try {
     if (!FKeyboardAction || RequestEdit()) StoreEditValue(Value);
   } catch (...) {
-    LockClick(false);
+    if (guard.Alive()) LockClick(false);
     throw;
   }
-  LockClick(false);
+  if (guard.Alive()) LockClick(false);
 }
 
 void TkvCustomEdit::AssignResetValue(const Variant& Value) {
@@ -622,8 +624,10 @@ void TkvCustomEdit::CommitEditValue(bool ValidateFirst) {
 bool TkvCustomEdit::ValidateForPost() {
   FDoubleClickTimer->SetEnabled(false);
   FKeyboardAction = false;
+  // Applying the text fires the change handlers, which may free the editor.
+  TAliveGuard guard(this);
   bool valid = RunValidation(true);
-  if (valid) {
+  if (valid && guard.Alive()) {
     UpdateDisplayFromEditValue();
     FValidated = true;
   }
@@ -758,6 +762,8 @@ void TkvCustomEdit::HandleKeyDown(Word& Key, TShiftState Shift) {
         if (guard.Alive()) FKeyboardAction = keyboard;
         throw;
       }
+      // OnEditing, asked for the keyboard's change, may free the editor.
+      if (!guard.Alive()) return;
       FKeyboardAction = keyboard;
       FValidated = true;
     }

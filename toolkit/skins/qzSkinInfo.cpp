@@ -349,7 +349,16 @@ void MakePlaceholder(TqzSkinElement* AElement) {
 
 }  // namespace
 
-TqzSkinInfo::TqzSkinInfo(TqzSkin* ASkin) { SetSkin(ASkin); }
+TqzSkinInfo::TqzSkinInfo(TqzSkin* ASkin) {
+  ClearBindings();
+  try {
+    SetSkin(ASkin);
+  } catch (...) {
+    // A skin that cannot be bound stays its caller's: it must not keep a listener that is gone.
+    SetSkin(nullptr);
+    throw;
+  }
+}
 
 TqzSkinInfo::~TqzSkinInfo() {
   TqzSkin* skin = FSkin;
@@ -378,8 +387,12 @@ void TqzSkinInfo::FinalizeSkinInfo() {
     for (auto& info : row) info.reset();
 }
 
+// Without a skin nothing may point into the one let go: the information object of a skin that
+// could not be read or bound stays in use, and its painter falls back on every binding.
 void TqzSkinInfo::ClearBindings() {
   std::fill(std::begin(FGroups), std::end(FGroups), nullptr);
+  std::fill(std::begin(FSkinColors), std::end(FSkinColors), nullptr);
+  std::fill(std::begin(FColorValues), std::end(FColorValues), clDefault);
   std::fill(std::begin(FElements), std::end(FElements), nullptr);
   std::fill(std::begin(FColorProperties), std::end(FColorProperties), nullptr);
   std::fill(std::begin(FIntegerProperties), std::end(FIntegerProperties), nullptr);
@@ -387,6 +400,8 @@ void TqzSkinInfo::ClearBindings() {
   std::fill(std::begin(FIntegerValues), std::end(FIntegerValues), 0);
   for (auto& row : FFormFrames) std::fill(std::begin(row), std::end(row), nullptr);
   for (auto& row : FFormButtons) std::fill(std::begin(row), std::end(row), nullptr);
+  std::fill(std::begin(FFormFrameSizes), std::end(FFormFrameSizes), TRect{});
+  FFormCaptionFontDelta = 1;
 }
 
 void TqzSkinInfo::InitializeSkinInfo() {

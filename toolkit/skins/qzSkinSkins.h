@@ -1,8 +1,10 @@
 #pragma once
-// The twenty built-in skins "Skin01" to "Skin20" (units qzSkinSkin01 to qzSkinSkin20): each is
-// read from its resource of type "QZSKINS" once the graphics library has started and registered
-// with the painter registry under its name, with a painter class of its own.
+// The twenty built-in skins "Skin01" to "Skin20", one unit each (qzSkinSkin01 to qzSkinSkin20):
+// each is read from its resource of type "QZSKINS" once the graphics library has started and is
+// registered with the painter registry under its name, with a painter class of its own. This
+// header holds what the units share; each unit's header declares its painter class.
 
+#include "toolkit/skins/qzSkinRegistration.h"
 #include "toolkit/skins/qzSkinsLookAndFeelPainter.h"
 
 constexpr Integer kqzBuiltInSkinCount = 20;
@@ -10,38 +12,35 @@ constexpr Integer kqzBuiltInSkinCount = 20;
 // The name of built-in skin Number (1 to 20): "Skin01".
 String BuiltInSkinName(Integer Number);
 
-#define QZ_DECLARE_SKIN_PAINTER(NN)                                     \
+// A skin unit's painter class and its unit start and end.
+#define QZ_DECLARE_SKIN_UNIT(NN)                                        \
   class TqzSkin##NN##Painter : public TqzSkinLookAndFeelPainter {        \
     TAVREN_CLASS(TqzSkin##NN##Painter, TqzSkinLookAndFeelPainter)        \
    public:                                                              \
     TqzSkinLookAndFeelPainterInfo* PainterInfo() override;              \
     String PainterUnitName() override;                                  \
-  };
+  };                                                                    \
+  void qzSkinSkin##NN##Start();                                         \
+  void qzSkinSkin##NN##End();
 
-QZ_DECLARE_SKIN_PAINTER(01)
-QZ_DECLARE_SKIN_PAINTER(02)
-QZ_DECLARE_SKIN_PAINTER(03)
-QZ_DECLARE_SKIN_PAINTER(04)
-QZ_DECLARE_SKIN_PAINTER(05)
-QZ_DECLARE_SKIN_PAINTER(06)
-QZ_DECLARE_SKIN_PAINTER(07)
-QZ_DECLARE_SKIN_PAINTER(08)
-QZ_DECLARE_SKIN_PAINTER(09)
-QZ_DECLARE_SKIN_PAINTER(10)
-QZ_DECLARE_SKIN_PAINTER(11)
-QZ_DECLARE_SKIN_PAINTER(12)
-QZ_DECLARE_SKIN_PAINTER(13)
-QZ_DECLARE_SKIN_PAINTER(14)
-QZ_DECLARE_SKIN_PAINTER(15)
-QZ_DECLARE_SKIN_PAINTER(16)
-QZ_DECLARE_SKIN_PAINTER(17)
-QZ_DECLARE_SKIN_PAINTER(18)
-QZ_DECLARE_SKIN_PAINTER(19)
-QZ_DECLARE_SKIN_PAINTER(20)
+// What a skin unit does: its start queues the skin's loading with the graphics library's unit
+// loader, its end withdraws it (unloading it when it was loaded).
+#define QZ_DEFINE_SKIN_UNIT(NN)                                                                          \
+  TAVREN_CLASS_IMPL(TqzSkin##NN##Painter)                                                                \
+  namespace {                                                                                            \
+  TqzSkinRegistration& SkinRegistration##NN() {                                                          \
+    static TqzSkinRegistration registration(BuiltInSkinName(1##NN - 100), BuiltInSkinName(1##NN - 100), \
+                                            PainterClassOf<TqzSkin##NN##Painter>(), false);              \
+    return registration;                                                                                 \
+  }                                                                                                      \
+  void LoadSkin##NN() { SkinRegistration##NN().Load(); }                                                 \
+  void UnloadSkin##NN() { SkinRegistration##NN().Unload(); }                                             \
+  }                                                                                                      \
+  TqzSkinLookAndFeelPainterInfo* TqzSkin##NN##Painter::PainterInfo() { return SkinRegistration##NN().Info(); } \
+  String TqzSkin##NN##Painter::PainterUnitName() { return "qzSkinSkin" #NN; }                            \
+  void qzSkinSkin##NN##Start() { UnitsLoaderInstance()->RegisterUnitProcs(&LoadSkin##NN, &UnloadSkin##NN); } \
+  void qzSkinSkin##NN##End() { UnitsLoaderInstance()->UnregisterUnitProcs(&UnloadSkin##NN); }
 
-#undef QZ_DECLARE_SKIN_PAINTER
-
-// Unit starts of qzSkinSkin01 to qzSkinSkin20, in that order: each queues its skin's loading with
-// the graphics library's unit loader. Ends in reverse.
+// Unit starts of qzSkinSkin01 to qzSkinSkin20, in that order. Ends in reverse.
 void qzSkinSkinsStart();
 void qzSkinSkinsEnd();

@@ -1,0 +1,6 @@
+#pragma once
+// The built-in skin "Skin02" and its painter.
+
+#include "toolkit/skins/qzSkinSkins.h"
+
+QZ_DECLARE_SKIN_UNIT(02)
