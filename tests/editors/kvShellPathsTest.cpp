@@ -95,6 +95,20 @@ TEST_F(ShellPathsUnderRoot, RestrictToRootAndSpecialFolderNames) {
   EXPECT_EQ(Resolve("Computer", kvsfFolders, true), "-");
 }
 
+TEST_F(ShellPathsUnderRoot, TheDesktopsNameIsTypedAsAPath) {
+  EXPECT_EQ(BuildDisplayPath(SpecialFolderTable()[0].FolderIdList, false), "Desktop");
+  EXPECT_EQ(SpecialFolderTable()[0].UpperName, "DESKTOP");
+  // Below a root without a child of that name, the table's first entry answers: the desktop
+  // itself, not the desktop folder of the home folder.
+  shellRoot->SetCustomPath(home + "/Videos");
+  shellRoot->SetBrowseFolder(bfCustomPath);
+  LPITEMIDLIST desktop = ParsePath("desktop", shellRoot.get(), kvsfFolders, false);
+  ASSERT_NE(desktop, nullptr);
+  EXPECT_EQ(ItemIdCount(desktop), 0);
+  FreeIdList(desktop);
+  EXPECT_EQ(Resolve("desktop", kvsfFolders, true), "-");
+}
+
 TEST_F(ShellPathsUnderRoot, NamespacePrefixesWalkDisplayNames) {
   const String fromRoot = "::{E0BEE4C6-FEC1-4D9E-AF61-9DD67E77E266}";
   const String fromDesktop = "::{DB56C6B1-4234-4109-B4F2-EF8F6CF19FF6}";

@@ -188,6 +188,38 @@ TEST_F(Styles, ListenersThatLeaveOrStayNeitherSkipNorHang) {
   EXPECT_EQ(repository->GetCount(), 0);
 }
 
+// A listener that looks at the style it is told goes.
+class TStyleInspectingListener : public TInterfacedObject, public IkvStyleObserver {
+ public:
+  void NotifyStyleChanged(TkvCustomStyle*) override {}
+  void NotifyStyleRemoved(TkvCustomStyle* AStyle) override {
+    auto* style = dynamic_cast<TkvStyle*>(AStyle);
+    seenWhole = style != nullptr;
+    if (style) {
+      color = style->GetColor();
+      fontSize = style->GetFont()->GetSize();
+    }
+    AStyle->DetachObserver(this);
+  }
+  bool seenWhole = false;
+  TColor color = clNone;
+  Integer fontSize = 0;
+};
+
+TEST_F(Styles, AStyleIsWholeWhileItsListenersHearItGo) {
+  TkvStyleRepository* repository = NewRepository();
+  auto* style = static_cast<TkvStyle*>(repository->CreateStyle(TkvStyle::ClassInfo()));
+  style->SetColor(clRed);
+  style->GetFont()->SetSize(15);
+  TStyleInspectingListener listener;
+  style->AttachObserver(&listener);
+  delete style;
+  EXPECT_TRUE(listener.seenWhole);
+  EXPECT_EQ(listener.color, clRed);
+  EXPECT_EQ(listener.fontSize, 15);
+  EXPECT_EQ(repository->GetCount(), 0);
+}
+
 TEST_F(Styles, SheetCaptionFallsBackToTheName) {
   TkvStyleRepository* repository = NewRepository();
   auto* sheet = repository->CreateStyleSheet(TkvCustomStyleSheet::ClassInfo());

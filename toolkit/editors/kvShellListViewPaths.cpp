@@ -140,6 +140,11 @@ String BuildDisplayPath(LPCITEMIDLIST List, bool Full) {
     if (!path.empty()) return path;
   }
   TInterfacePtr<IShellFolder> folder = GetDesktopFolder();
+  if (!Full && List && List->mkid.cb == 0) {
+    // The desktop's own list holds no item to walk: the name is the desktop's.
+    STRRET name;
+    return folder->GetDisplayNameOf(List, SHGDN_NORMAL, &name) == S_OK ? StrRetToText(name, List) : String();
+  }
   String text;
   for (LPCITEMIDLIST item = List; item && item->mkid.cb; item = NextItemId(item)) {
     LPITEMIDLIST single = FirstItemId(item);

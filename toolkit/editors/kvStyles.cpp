@@ -30,14 +30,30 @@ void AddOnce(std::vector<T>& List, T Value) {
 
 TAVREN_CLASS_IMPL(TkvCustomStyle)
 
+// Listeners hear that the style goes while the whole style stands, so that they still see its class
+// and values; the destructor covers styles that were not deleted through `delete`.
+void TkvCustomStyle::BeforeDestruction() {
+  TellListenersRemoved();
+  inherited::BeforeDestruction();
+}
+
 TkvCustomStyle::~TkvCustomStyle() {
-  // A style list drops its entries for this style and stops listening, so the list shrinks.
+  // A destructor never throws: a failing listener must not keep the style in its repository.
+  try {
+    TellListenersRemoved();
+  } catch (...) {
+  }
+  SetStyleRepository(nullptr);
+}
+
+void TkvCustomStyle::TellListenersRemoved() {
+  // A style list drops its entries for this style and stops listening, so the list shrinks; one
+  // that stays is passed over.
   while (!FListeners.empty()) {
     IkvStyleObserver* listener = FListeners.back();
     listener->NotifyStyleRemoved(this);
     if (!FListeners.empty() && FListeners.back() == listener) FListeners.pop_back();
   }
-  SetStyleRepository(nullptr);
 }
 
 void TkvCustomStyle::AttachObserver(IkvStyleObserver* AObserver) { AddOnce(FListeners, AObserver); }

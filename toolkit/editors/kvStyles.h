@@ -48,6 +48,7 @@ class TkvCustomStyle : public TComponent {
  public:
   explicit TkvCustomStyle(TComponent* AOwner) : TComponent(AOwner) {}
   ~TkvCustomStyle() override;
+  void BeforeDestruction() override;
 
   // A listener is kept once; Changed tells them from the last to the first.
   void AttachObserver(IkvStyleObserver* AObserver);
@@ -67,6 +68,9 @@ class TkvCustomStyle : public TComponent {
   void ReadState(TReader* Reader) override;
 
  private:
+  // Every listener from the last hears NotifyStyleRemoved.
+  void TellListenersRemoved();
+
   TkvStyleRepository* FStyleRepository = nullptr;
   std::vector<IkvStyleObserver*> FListeners;
 };
