@@ -75,7 +75,7 @@ void StartFailed(const String& Message) {
 
 }  // namespace
 
-bool StartConverter() {
+bool StartConverter(bool ShowMainWindowFirst) {
   ResetProgramEnd();
   CatchUnexpectedEnds();
   try {
@@ -90,16 +90,22 @@ bool StartConverter() {
     } catch (const Exception&) {
     }
     const String settings = folder + "configure.ini";
-    gServices = std::make_unique<TInitGlobal>(settings, log);
+    gServices = std::make_unique<TInitGlobal>(settings, log, ShowMainWindowFirst);
     SetEndLogWriter(WriteEndLine);
     SetEndLogFile(gServices->GetLogPath());
     SetEndKeeper(KeepSettings);
     Application()->SetOnException(MakeEvent<&TInitGlobal::HandleException>(gServices.get()));
     Application()->CreateForm(FormMain);
+    if (ShowMainWindowFirst) {
+      // Until the queue is empty: painted and presented.
+      FormMain->Show();
+      Application()->ProcessMessages();
+    }
     Application()->CreateForm(FormAbout);
     Application()->CreateForm(FormVideoEdit);
     Application()->CreateForm(FormProgress);
     Application()->CreateForm(FormLog);
+    if (ShowMainWindowFirst) gServices->StartEngine();
     gHost = std::make_unique<TAppHost>(FormLog);
     SetCoreHost(gHost.get());
     SayWhereSettingsStay(settings);
@@ -127,7 +133,7 @@ void EndConverter() {
 
 int RunConverter() {
   SetProductGlobals();
-  if (!StartConverter()) return 1;
+  if (!StartConverter(true)) return 1;
   Application()->Run();
   EndConverter();
   return 0;
