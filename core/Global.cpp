@@ -51,6 +51,8 @@ TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile, bool E
 }
 
 void TInitGlobal::StartEngine() {
+  if (FEngineStarted) return;
+  FEngineStarted = true;
   const TEngineApi& engine = Engine();
   try {
     engine.LibUtil.LogSetFileByName(FLogPath.c_str());

@@ -38,7 +38,8 @@ class TInitGlobal : public TObject {
   explicit TInitGlobal(const String& ConfigFile = DefaultConfigFile(), const String& LogFile = "",
                        bool EngineLater = false);
   // Opens the run's log and starts the codec manager, whatever it answers (FinalException "Failed
-  // to initialize convert library!" when either raises, as a missing engine module does).
+  // to initialize convert library!" when either raises, as a missing engine module does). Once:
+  // later calls do nothing.
   void StartEngine();
   // Frees the services in the order they were made; never throws.
   ~TInitGlobal() override;
@@ -58,6 +59,7 @@ class TInitGlobal : public TObject {
   void FreeServices() noexcept;
 
   String FLogPath;
+  bool FEngineStarted = false;
   bool FHandling = false;
   std::vector<String> FPendingLog;
 };
