@@ -7,7 +7,10 @@
 // the application told to end and nothing written back to the settings. Settings that cannot be
 // kept do not fail it: the program starts on its defaults and a box says where and why. From
 // here on every end of the program is written to the run's log (user/ProgramEnd.h).
-bool StartConverter();
+// ShowMainWindowFirst (the program's own start) shows the main window as soon as it is made and
+// starts the engine (docs/app.md) and makes the other windows only once it has been presented; a
+// failure there fails the start the same way, its box over the main window.
+bool StartConverter(bool ShowMainWindowFirst = false);
 // After the main window closed: the services go first (writing the profile and the folders back
 // to configure.ini as they go), then the windows.
 void EndConverter();

@@ -81,8 +81,8 @@ struct TEngineApi {
 // The table the wrappers call now.
 const TEngineApi& Engine();
 // The engine libraries' own entry points: those linked into the program (core/EngineLinked.cpp),
-// or, in the converter program, those of the engine module it loads (core/EngineModule.h), once
-// the module is in.
+// or, in the converter program, those of the engine module (core/EngineModule.h), which the first
+// call loads.
 const TEngineApi& RealEngine();
 // Replaces the table (tests); SetEngine(RealEngine()) restores it.
 void SetEngine(const TEngineApi& Api);

@@ -3,33 +3,12 @@
 #include <dlfcn.h>
 
 #include <cstdio>
-#include <thread>
 
 #include "rtl/Exceptions.h"
 
 namespace {
 
-std::thread gLoader;
-const TEngineModule* gModule = nullptr;  // set on the loader thread, read after joining it
-
-void LoadModule(const std::string& Path) {
-  void* handle = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    std::fprintf(stderr, "The engine cannot be loaded: %s\n", dlerror());
-    return;
-  }
-  auto entry = reinterpret_cast<TEngineModuleEntry>(dlsym(handle, "EngineModuleEntry"));
-  if (!entry) {
-    std::fprintf(stderr, "The engine cannot be loaded: %s has no entry\n", Path.c_str());
-    return;
-  }
-  gModule = entry();
-  gModule->Start();
-}
-
-void JoinLoader() {
-  if (gLoader.joinable()) gLoader.join();
-}
+const TEngineModule* gModule = nullptr;
 
 // What a missing engine answers: a failure for every entry point, nothing logged.
 template <class... Args>
@@ -56,18 +35,27 @@ TEngineApi MissingEngine() {
 }  // namespace
 
 void EngineModuleLoad(const String& Path) {
-  JoinLoader();
   gModule = nullptr;
-  gLoader = std::thread(LoadModule, Path);
+  void* handle = dlopen(Path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    std::fprintf(stderr, "The engine cannot be loaded: %s\n", dlerror());
+    return;
+  }
+  auto entry = reinterpret_cast<TEngineModuleEntry>(dlsym(handle, "EngineModuleEntry"));
+  if (!entry) {
+    std::fprintf(stderr, "The engine cannot be loaded: %s has no entry\n", Path.c_str());
+    return;
+  }
+  gModule = entry();
+  gModule->Start();
 }
 
+
 const TEngineApi& EngineModuleApi() {
-  JoinLoader();
   static const TEngineApi missing = MissingEngine();
   return gModule ? *gModule->Api : missing;
 }
 
 void EngineModuleEnd() {
-  JoinLoader();
   if (gModule) gModule->End();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The engine as a module of its own: the engine library, FFmpeg and the hundred-odd libraries
 // FFmpeg brings, which would otherwise be mapped and relocated before main. The converter program
-// loads the module on a thread while it starts its units and windows, and waits for it at the
-// first engine call (the services' start asks the codec manager).
+// loads the module at its first engine call, which it makes once its main window has been
+// presented (the services' engine start asks the codec manager; docs/app.md).
 //
 // The module exports one symbol, EngineModuleEntry, answering its table of entry points and its
 // units' start and end; what else it needs of the program (the platform's windows and files) it
@@ -26,8 +26,8 @@ const TEngineModule* EngineModuleEntry();
 #define TAVREN_ENGINE_MODULE_FILE "libtavren-engine.so"
 #define TAVREN_ENGINE_MODULE_FOLDER "../lib/tavren/"
 
-// Starts loading the module at Path on a thread; the module's units start on that thread too. The
-// three calls come from one thread, the one that starts the program.
+// Loads the module at Path and starts its units. The three calls come from one thread, the one
+// that starts the program.
 void EngineModuleLoad(const String& Path);
 // The module's entry points, once it is loaded. A module that could not be loaded (missing, or a
 // library it needs is) says why on stderr, and then every entry point answers erEncoderFailed and

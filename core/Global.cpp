@@ -23,18 +23,21 @@ TMediaInfo* GlobalMediaInfo = nullptr;
 TMediaPlayer* GlobalMediaPlayer = nullptr;
 TMediaConverter* GlobalMediaConverter = nullptr;
 
-TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile) {
-  const TEngineApi& engine = Engine();
+namespace {
+// The run's log, a new file in the temporary folder when none is given; one that cannot be made
+// fails the start as the engine's does.
+String RunLogPath(const String& LogFile) {
   try {
-    FLogPath = LogFile.empty() ? MakeTempFileName("log") : LogFile;
-    engine.LibUtil.LogSetFileByName(FLogPath.c_str());
-    engine.LibUtil.LogSetLevel(2);
-    // The codec manager's answer is not a reason to refuse the start: it writes what it misses
-    // into the log, and a job that needs a missing codec fails with the engine's own message.
-    engine.CodecMgr.CodecMgrInit((ExecutableFolder() + "Codec").c_str());
+    return LogFile.empty() ? MakeTempFileName("log") : LogFile;
   } catch (...) {
     throw FinalException("Failed to initialize convert library!");
   }
+}
+}  // namespace
+
+TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile, bool EngineLater)
+    : FLogPath(RunLogPath(LogFile)) {
+  if (!EngineLater) StartEngine();
   try {
     GlobalFormats = new TFormats(FormatList, ConfigFile);
     GlobalVideoList = new TVideoList(ConfigFile);
@@ -44,6 +47,21 @@ TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile) {
   } catch (...) {
     FreeServices();
     throw;
+  }
+}
+
+void TInitGlobal::StartEngine() {
+  if (FEngineStarted) return;
+  FEngineStarted = true;
+  const TEngineApi& engine = Engine();
+  try {
+    engine.LibUtil.LogSetFileByName(FLogPath.c_str());
+    engine.LibUtil.LogSetLevel(2);
+    // The codec manager's answer is not a reason to refuse the start: it writes what it misses
+    // into the log, and a job that needs a missing codec fails with the engine's own message.
+    engine.CodecMgr.CodecMgrInit((ExecutableFolder() + "Codec").c_str());
+  } catch (...) {
+    throw FinalException("Failed to initialize convert library!");
   }
 }
 

@@ -31,11 +31,16 @@ extern TMediaConverter* GlobalMediaConverter;
 class TInitGlobal : public TObject {
   TAVREN_CLASS(TInitGlobal, TObject)
  public:
-  // Opens this run's log (LogFile, or a new file in the temporary folder when it is empty) and
-  // starts the codec manager, whatever it answers (FinalException "Failed to initialize convert
-  // library!" when either raises), then creates the services in order; a failure there passes on
-  // after the services already made are freed again.
-  explicit TInitGlobal(const String& ConfigFile = DefaultConfigFile(), const String& LogFile = "");
+  // Creates the services in order (a failure there passes on after the services already made are
+  // freed again), after the engine's start (StartEngine) unless EngineLater: the caller then
+  // starts it itself before the services reach the engine. The run's log is LogFile, or a new file
+  // in the temporary folder when it is empty.
+  explicit TInitGlobal(const String& ConfigFile = DefaultConfigFile(), const String& LogFile = "",
+                       bool EngineLater = false);
+  // Opens the run's log and starts the codec manager, whatever it answers (FinalException "Failed
+  // to initialize convert library!" when either raises, as a missing engine module does). Once:
+  // later calls do nothing.
+  void StartEngine();
   // Frees the services in the order they were made; never throws.
   ~TInitGlobal() override;
 
@@ -54,6 +59,7 @@ class TInitGlobal : public TObject {
   void FreeServices() noexcept;
 
   String FLogPath;
+  bool FEngineStarted = false;
   bool FHandling = false;
   std::vector<String> FPendingLog;
 };

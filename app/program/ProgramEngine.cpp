@@ -1,17 +1,15 @@
 // The program reaches the engine through its module alone, loaded from beside the executable
 // (core/EngineModule.h). These stand in for the engine library's unit start and end and for the
-// table of directly linked entry points, none of which the program links. The units' start
-// begins the load after the display's start, which opens libraries of its own: the dynamic
-// loader takes one library load at a time.
+// table of directly linked entry points, none of which the program links. The module is loaded
+// at the first engine call, not at the units' start: the main window is shown before it
+// (docs/app.md).
 
 #include "core/EngineModule.h"
 #include "core/GlobalFun.h"
 #include "engine/EngineUnits.h"
 #include "engine/SelRect.h"
 
-void EngineStart() {
-  EngineModuleLoad(ExecutableFolder() + TAVREN_ENGINE_MODULE_FOLDER TAVREN_ENGINE_MODULE_FILE);
-}
+void EngineStart() {}
 
 // The selection window is the program's own copy, linked in.
 void EngineEnd() {
@@ -19,4 +17,8 @@ void EngineEnd() {
   EngineModuleEnd();
 }
 
-const TEngineApi& RealEngine() { return EngineModuleApi(); }
+const TEngineApi& RealEngine() {
+  static const TEngineApi& loaded =
+      (EngineModuleLoad(ExecutableFolder() + TAVREN_ENGINE_MODULE_FOLDER TAVREN_ENGINE_MODULE_FILE), EngineModuleApi());
+  return loaded;
+}

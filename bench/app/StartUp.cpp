@@ -3,8 +3,8 @@
 // of this benchmark's own (Xvfb, no window manager), which is what is watched: the time ends when
 // the server reports pixels drawn into a top-level window the child mapped (tests/xserver's
 // PresentWatch), so neither program does anything for the benchmark. The two alternate over
-// several rounds on a shared machine; the best and the median of each count. The goal for the
-// program is at most 250 ms. Beside the times, the page faults each child has made when its
+// several rounds on a shared machine; the best and the median of each count. The goals for the
+// program: at most 250 ms, and at most twice the bare window's time (best and median). Beside the times, the page faults each child has made when its
 // present is seen (its main thread's and all its threads'), which the load does not change.
 
 #include <signal.h>
@@ -115,8 +115,9 @@ int StartUpFigure(const std::string& Folder) {
     programAll.values.push_back(static_cast<double>(p.allFaults));
   }
   printf("exec to the main window's first present: best %.0f ms, median %.0f ms (goal at most 250 ms); "
-         "a bare SDL window: best %.0f ms, median %.0f ms; the program takes %.1f times as long (best), %.1f (median)\n",
-         program.Best() * 1000, program.Median() * 1000, bare.Best() * 1000, bare.Median() * 1000,
+         "a bare SDL window: best %.0f ms, median %.0f ms\n",
+         program.Best() * 1000, program.Median() * 1000, bare.Best() * 1000, bare.Median() * 1000);
+  printf("start-up against a bare SDL window: %.1fx (best), %.1fx (median) (goal at most 2x a bare SDL window)\n",
          program.Best() / bare.Best(), program.Median() / bare.Median());
   printf("page faults by the first present (median): the program's main thread %.0f, all its threads %.0f; "
          "the bare SDL window's main thread %.0f, all its threads %.0f\n",

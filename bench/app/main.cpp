@@ -5,8 +5,8 @@
 // - five clips through the progress window against the engine alone (goal at most 5 % slower);
 // - twenty runs of eight short clips of mixed formats through the progress window: resident
 //   memory after the last run against after the first (goal within 10 %);
-// - the exec of the program to its main window's first present (goal at most 250 ms), against a
-//   bare SDL window's, under an X server of the benchmark's own;
+// - the exec of the program to its main window's first present (goal at most 250 ms, and at most
+//   2x a bare SDL window's, best and median), under an X server of the benchmark's own;
 // - the wake-ups a second of the process at rest, before, after and with a paused preview (goal 0).
 //
 //   bench_app [seconds]   (the preview's length, 10 by default)

@@ -52,6 +52,14 @@ bool IsOrdinal(TTypeKind kind) {
 
 TPropTable MakePropTable(std::initializer_list<TPublishedEntry> entries) {
   TPropTable table;
+  // Each list at its final size at once: the tables of the classes a form names are made as it
+  // is read, and growing them step by step touched twice the memory.
+  size_t counts[3] = {};
+  for (const TPublishedEntry& e : entries)
+    ++counts[e.Kind];
+  table.Properties.reserve(counts[0]);
+  table.Fields.reserve(counts[1]);
+  table.Methods.reserve(counts[2]);
   for (const TPublishedEntry& e : entries) {
     if (e.Kind == 0) table.Properties.push_back(e.Prop);
     if (e.Kind == 1) table.Fields.push_back(e.Field);

@@ -155,6 +155,56 @@ TEST_F(MainWindowTest, AStartThatFailsShowsWhyOnceAndMakesNoWindow) {
   }
 }
 
+// The program's own start shows the main window, painted, before it starts the engine; an engine
+// that cannot start then ends the start as before, its box over the main window, which goes.
+bool gMainWindowShownAtEngineStart = false;
+
+TEST_F(MainWindowTest, TheProgramsStartShowsTheMainWindowBeforeTheEngineStarts) {
+  const TEngineApi engine = Engine();
+  struct Case {
+    const char* what;
+    TEngineResult (*codecManagerStart)(const char*);
+    bool starts;
+  } cases[] = {
+      {"an engine that cannot start",
+       [](const char*) -> TEngineResult {
+         gMainWindowShownAtEngineStart = FormMain && FormMain->GetVisible();
+         throw EOSError("The engine cannot be loaded");
+       },
+       false},
+      {"an engine that starts",
+       [](const char*) -> TEngineResult {
+         gMainWindowShownAtEngineStart = FormMain && FormMain->GetVisible() &&
+                                         !GetUpdateRect(FormMain->GetHandle(), nullptr, FALSE);
+         return erSuccess;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    gMainWindowShownAtEngineStart = false;
+    TEngineApi scripted = engine;
+    scripted.CodecMgr.CodecMgrInit = c.codecManagerStart;
+    SetEngine(scripted);
+    started = StartConverter(true);
+    SetEngine(engine);
+    EXPECT_EQ(started, c.starts);
+    EXPECT_TRUE(gMainWindowShownAtEngineStart);
+    if (c.starts) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_NE(FormLog, nullptr) << "every window is made";
+      Quit();
+    } else {
+      EXPECT_EQ(boxes, std::vector<String>{"Failed to initialize convert library!"});
+      EXPECT_EQ(FormMain, nullptr);
+      EXPECT_EQ(Application()->GetMainForm(), nullptr);
+      EXPECT_FALSE(FileExists(Ini())) << "nothing written back";
+      DrainLeavingTheQuit();
+    }
+  }
+}
+
 // Settings that cannot be kept (the settings folder is a file, configure.ini is a folder) do not
 // end the start: the program starts on its defaults and says once where and why.
 TEST_F(MainWindowTest, SettingsThatCannotBeKeptAreNamedAndTheProgramStarts) {

@@ -12,6 +12,31 @@ const char kFromRootPrefix[] = "::{E0BEE4C6-FEC1-4D9E-AF61-9DD67E77E266}";
 constexpr size_t kPrefixLength = 40;
 
 std::array<TkvShellSpecialFolderInfoTableItem, 35> gSpecialFolders;
+bool gSpecialFoldersRead = false;
+
+// Reads every special folder's place, name and attributes.
+void ReadSpecialFolders() {
+  TInterfacePtr<IShellFolder> desktop = GetDesktopFolder();
+  for (int csidl = 0; csidl < static_cast<int>(gSpecialFolders.size()); ++csidl) {
+    TkvShellSpecialFolderInfoTableItem& entry = gSpecialFolders[static_cast<size_t>(csidl)];
+    entry = TkvShellSpecialFolderInfoTableItem();
+    LPITEMIDLIST list = nullptr;
+    if (SHGetSpecialFolderLocation(nullptr, csidl, &list) != S_OK || !list) continue;
+    ULONG attributes = SFGAO_FOLDER | SFGAO_HIDDEN;
+    LPCITEMIDLIST whole = list;
+    // An unreadable folder leaves its entry empty instead of ending the reading.
+    if (desktop->GetAttributesOf(1, &whole, &attributes) != S_OK) {
+      ILFree(list);
+      continue;
+    }
+    entry.FolderIdList = CopyIdList(list);
+    ILFree(list);
+    entry.FolderAttributes = attributes & (SFGAO_FOLDER | SFGAO_HIDDEN);
+    entry.FolderName = BuildDisplayPath(entry.FolderIdList, false);
+    entry.UpperName = AnsiUpperCase(entry.FolderName);
+    entry.UpperPath = AnsiUpperCase(IdListToPath(entry.FolderIdList));
+  }
+}
 
 bool IsSeparator(char C) { return C == '/' || C == '\\'; }
 bool IsLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
@@ -180,7 +205,7 @@ LPITEMIDLIST ParsePath(const String& Path, TkvCustomShellRoot* Root, Byte Filter
         break;
       }
       const String upper = AnsiUpperCase(text);
-      for (const TkvShellSpecialFolderInfoTableItem& entry : gSpecialFolders)
+      for (const TkvShellSpecialFolderInfoTableItem& entry : SpecialFolderTable())
         if (entry.FolderIdList && entry.UpperName == upper && PassesFilter(Filter, entry.FolderAttributes)) {
           result = CopyIdList(entry.FolderIdList);
           break;
@@ -201,34 +226,22 @@ LPITEMIDLIST ParsePath(const String& Path, TkvCustomShellRoot* Root, Byte Filter
   return result;
 }
 
-const std::array<TkvShellSpecialFolderInfoTableItem, 35>& SpecialFolderTable() { return gSpecialFolders; }
-
-void kvShellListViewStart() {
-  TInterfacePtr<IShellFolder> desktop = GetDesktopFolder();
-  for (int csidl = 0; csidl < static_cast<int>(gSpecialFolders.size()); ++csidl) {
-    TkvShellSpecialFolderInfoTableItem& entry = gSpecialFolders[static_cast<size_t>(csidl)];
-    entry = TkvShellSpecialFolderInfoTableItem();
-    LPITEMIDLIST list = nullptr;
-    if (SHGetSpecialFolderLocation(nullptr, csidl, &list) != S_OK || !list) continue;
-    ULONG attributes = SFGAO_FOLDER | SFGAO_HIDDEN;
-    LPCITEMIDLIST whole = list;
-    // An unreadable folder leaves its entry empty instead of stopping the program's start.
-    if (desktop->GetAttributesOf(1, &whole, &attributes) != S_OK) {
-      ILFree(list);
-      continue;
-    }
-    entry.FolderIdList = CopyIdList(list);
-    ILFree(list);
-    entry.FolderAttributes = attributes & (SFGAO_FOLDER | SFGAO_HIDDEN);
-    entry.FolderName = BuildDisplayPath(entry.FolderIdList, false);
-    entry.UpperName = AnsiUpperCase(entry.FolderName);
-    entry.UpperPath = AnsiUpperCase(IdListToPath(entry.FolderIdList));
+const std::array<TkvShellSpecialFolderInfoTableItem, 35>& SpecialFolderTable() {
+  if (!gSpecialFoldersRead) {
+    gSpecialFoldersRead = true;
+    ReadSpecialFolders();
   }
+  return gSpecialFolders;
 }
+
+// The table is read at its first use (a path typed into a shell control, a folder browser), not
+// at the program's start: the main window shows none.
+void kvShellListViewStart() { gSpecialFoldersRead = false; }
 
 void kvShellListViewEnd() {
   for (TkvShellSpecialFolderInfoTableItem& entry : gSpecialFolders) {
     FreeIdList(entry.FolderIdList);
     entry = TkvShellSpecialFolderInfoTableItem();
   }
+  gSpecialFoldersRead = false;
 }
