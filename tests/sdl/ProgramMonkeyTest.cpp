@@ -483,6 +483,17 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return true;
   }
 
+  // The row before of each row after, when After is Before less one row or more, each row as it
+  // stood; empty otherwise.
+  static std::vector<int> RowsLeftAsTheyStood(const std::vector<TMonkeyRow>& Before,
+                                              const std::vector<TMonkeyRow>& After) {
+    if (After.empty() || After.size() >= Before.size()) return {};
+    std::vector<int> kept;
+    for (size_t i = 0; i < Before.size() && kept.size() < After.size(); ++i)
+      if (Before[i] == After[kept.size()]) kept.push_back(static_cast<int>(i));
+    return kept.size() == After.size() ? kept : std::vector<int>{};
+  }
+
   // What is wrong with the list after the step; "" when nothing.
   std::string ListFault(const MonkeyStep& step, const TMonkeyState& before, const TMonkeyState& after) {
     // The clip editor's OK stored its edits in its row, which holds them still.
@@ -498,7 +509,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     // keys; what stays is in its order.
     const bool adding = before.Active == FOpenTitle;
     const bool removing = before.MainActive;
-    std::vector<int> kept;  // for each row after, its row before (-1: added)
+    // For each row after, its row before (-1: added). Two rows of one file are told apart by all
+    // they hold: where the rows after are the rows before less some, each as it stood, rows went
+    // and nothing else happened.
+    std::vector<int> kept = removing ? RowsLeftAsTheyStood(before.Rows, after.Rows) : std::vector<int>{};
+    if (!kept.empty()) return "";
     size_t next = 0;
     for (const TMonkeyRow& row : after.Rows) {
       size_t found = next;
