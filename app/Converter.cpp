@@ -96,11 +96,13 @@ void StartFailed(const String& Message) {
   NoteProgramFailure("the start failed: " + Message);
   Application()->MessageBox(Message, Application()->GetTitle(), MB_OK);
   Application()->Terminate();
-  // The windows made so far go; the services stay, so that nothing is written back.
+  // The windows made so far go, then the services, with nothing written back.
   if (gHost) SetCoreHost(nullptr);
   gHost.reset();
   FreeWindows();
-  static_cast<void>(gServices.release());
+  Application()->SetOnException(nullptr);
+  if (gServices) gServices->Abandon();
+  gServices.reset();
 }
 
 }  // namespace

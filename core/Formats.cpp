@@ -55,6 +55,7 @@ TFormats::TFormats(const String& Filter, const String& ConfigFile) {
 TFormats::~TFormats() { SaveSelection(); }
 
 void TFormats::SaveSelection() noexcept {
+  if (!FIni) return;
   try {
     FIni->SetFormat(FSelection.Format);
     FIni->SetVCodec(FSelection.VCodec);

@@ -56,6 +56,8 @@ class TFormats : public TSubject {
   ~TFormats() override;
   // Writes the selection to the settings file; a failure to write is logged.
   void SaveSelection() noexcept;
+  // Lets go of the settings file: nothing is written to it any more (after a failed start).
+  void ForgetSettings() noexcept { FIni.reset(); }
 
   // The offered formats.
   TXMLFormatsType GetRoot() const { return FRoot; }

@@ -81,6 +81,12 @@ void TInitGlobal::FreeServices() noexcept {
   GlobalMediaConverter = nullptr;
 }
 
+void TInitGlobal::Abandon() noexcept {
+  if (GlobalFormats) GlobalFormats->ForgetSettings();
+  if (GlobalVideoList) GlobalVideoList->ForgetSettings();
+  FreeServices();
+}
+
 void TInitGlobal::SaveSettings() noexcept {
   if (GlobalFormats) GlobalFormats->SaveSelection();
   if (GlobalVideoList) GlobalVideoList->SaveFolders();

@@ -49,6 +49,8 @@ class TInitGlobal : public TObject {
   // Writes the format selection and the folders to the settings file now, as the services do when
   // they are freed: for an end that cannot wait for them (the display is gone).
   void SaveSettings() noexcept;
+  // After a failed start: frees the services without writing anything back.
+  void Abandon() noexcept;
 
   // The application's exception handler: an error box with the message, then the log window with
   // this run's log. Logging always continues in the same file afterwards. An exception raised

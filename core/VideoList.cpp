@@ -28,6 +28,7 @@ TVideoList::TVideoList(const String& ConfigFile) : FIni(std::make_unique<TConfIn
 TVideoList::~TVideoList() { SaveFolders(); }
 
 void TVideoList::SaveFolders() noexcept {
+  if (!FIni) return;
   try {
     FIni->SetInitDir(FInDir);
     FIni->SetOutDir(FOutDir);

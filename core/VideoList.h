@@ -36,6 +36,8 @@ class TVideoList : public TSubject {
   ~TVideoList() override;
   // Writes the input and output folders to the settings file; a failure to write is logged.
   void SaveFolders() noexcept;
+  // Lets go of the settings file: nothing is written to it any more (after a failed start).
+  void ForgetSettings() noexcept { FIni.reset(); }
 
   // EInvalideIndex unless 0 <= Index < Count.
   void CheckIndex(Integer Index) const;
