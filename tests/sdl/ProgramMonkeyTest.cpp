@@ -508,7 +508,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     // Rows come only through the open dialog and go only through the main window's commands and
     // keys; what stays is in its order.
     const bool adding = before.Active == FOpenTitle;
-    const bool removing = before.MainActive;
+    // A window that goes at a click (About) lets the second click of a double-click reach the
+    // main window under it.
+    const bool removing = before.MainActive || (step.Kind == MonkeyKind::DoubleClick && after.MainActive);
     // For each row after, its row before (-1: added). Two rows of one file are told apart by all
     // they hold: where the rows after are the rows before less some, each as it stood, rows went
     // and nothing else happened.
