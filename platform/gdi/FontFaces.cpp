@@ -61,20 +61,46 @@ const char* FallbackFamily(const LOGFONT& font) {
   return kSans;
 }
 
-// Known places of the pinned fonts, for a machine whose fontconfig does not answer.
-std::string KnownFile(const std::string& family, bool bold, bool italic) {
-  static const std::map<std::string, std::string> kFiles = {
-      {kSans, "/usr/share/fonts/truetype/liberation/LiberationSans-"},
-      {kSerif, "/usr/share/fonts/truetype/liberation/LiberationSerif-"},
-      {kMono, "/usr/share/fonts/truetype/liberation/LiberationMono-"},
+// Where the pinned fonts are installed: the file's name without its style, and the styles'
+// endings (regular, bold, italic, bold italic).
+struct PinnedFiles {
+  const char* base;
+  const char* styles[4];
+};
+const PinnedFiles* PinnedFilesOf(const std::string& family) {
+  static const std::map<std::string, PinnedFiles> kFiles = {
+      {kSans,
+       {"/usr/share/fonts/truetype/liberation/LiberationSans-",
+        {"Regular.ttf", "Bold.ttf", "Italic.ttf", "BoldItalic.ttf"}}},
+      {kWideSans,
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSans", {".ttf", "-Bold.ttf", "-Oblique.ttf", "-BoldOblique.ttf"}}},
+      {kSerif,
+       {"/usr/share/fonts/truetype/liberation/LiberationSerif-",
+        {"Regular.ttf", "Bold.ttf", "Italic.ttf", "BoldItalic.ttf"}}},
+      {kMono,
+       {"/usr/share/fonts/truetype/liberation/LiberationMono-",
+        {"Regular.ttf", "Bold.ttf", "Italic.ttf", "BoldItalic.ttf"}}},
   };
   auto it = kFiles.find(family);
-  std::string base = it == kFiles.end() ? kFiles.at(kSans) : it->second;
-  const char* style = bold && italic ? "BoldItalic.ttf" : bold ? "Bold.ttf" : italic ? "Italic.ttf" : "Regular.ttf";
-  for (const std::string& candidate : {base + style, base + "Regular.ttf",
+  return it == kFiles.end() ? nullptr : &it->second;
+}
+
+std::string PinnedFile(const PinnedFiles& files, bool bold, bool italic) {
+  return std::string(files.base) + files.styles[(bold ? 1 : 0) + (italic ? 2 : 0)];
+}
+
+bool Exists(const std::string& file) {
+  std::error_code error;
+  return std::filesystem::exists(file, error);
+}
+
+// Known places of the pinned fonts, for a machine whose fontconfig does not answer.
+std::string KnownFile(const std::string& family, bool bold, bool italic) {
+  const PinnedFiles* files = PinnedFilesOf(family);
+  if (!files) files = PinnedFilesOf(kSans);
+  for (const std::string& candidate : {PinnedFile(*files, bold, italic), PinnedFile(*files, false, false),
                                        std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}) {
-    std::error_code error;
-    if (std::filesystem::exists(candidate, error)) return candidate;
+    if (Exists(candidate)) return candidate;
   }
   return {};
 }
@@ -141,6 +167,16 @@ FontFace FindFontFace(const LOGFONT& font) {
   const char* mapped = MappedFamily(key);
   if (!mapped && Match(asked, bold, italic, face)) return face;
   std::string family = mapped ? mapped : FallbackFamily(font);
+  // A pinned face installed in the style asked for is its own file: fontconfig, whose start reads
+  // its configuration and caches and whose match weighs every installed font, is not asked.
+  if (const PinnedFiles* files = PinnedFilesOf(family)) {
+    std::string file = PinnedFile(*files, bold, italic);
+    if (Exists(file)) {
+      face.family = family;
+      face.path = std::move(file);
+      return face;
+    }
+  }
   if (Match(family, bold, italic, face)) return face;
   face.family = family;
   face.path = KnownFile(family, bold, italic);
