@@ -374,15 +374,26 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     }
     const Integer row = EditedRow(step, before);
     TFrameFileList* frame = FormMain->FrameFileList;
+    const char* command =
+        step.Kind == MonkeyKind::Trimmed ? "Trim" : step.Kind == MonkeyKind::Cropped ? "Crop" : "Effect";
     const POINT source = Program().Ask<POINT>([&] { return FileRowPoint(frame, row); });
+    const POINT commandPoint = Program().Ask<POINT>([&] { return CommandButtonPoint(FormMain, command); });
+    // A window moved partly off the screen: a click there would land on the screen's edge instead.
+    const bool reachable = Program().Ask<bool>([&] {
+      const auto seen = [](POINT p) {
+        return p.X >= 0 && p.Y >= 0 && p.X < GetSystemMetrics(SM_CXSCREEN) && p.Y < GetSystemMetrics(SM_CYSCREEN);
+      };
+      return seen(source) && seen(commandPoint);
+    });
+    if (!reachable) {
+      *skipped = "the row or the command is off the screen";
+      return false;
+    }
     x.Click(source);
     if (!x.WaitFor([&] { return Program().Ask<Integer>([&] { return frame->GetSelectedRow(); }) == row; }, 20000)) {
       *skipped = "the row was not selected (it may be out of sight)";
       return false;
     }
-    const char* command =
-        step.Kind == MonkeyKind::Trimmed ? "Trim" : step.Kind == MonkeyKind::Cropped ? "Crop" : "Effect";
-    const POINT commandPoint = Program().Ask<POINT>([&] { return CommandButtonPoint(FormMain, command); });
     x.Click(commandPoint);
     const bool picture = Program().Ask<bool>([&] { return GlobalVideoList->GetInfo(row)->HasVideo; });
     if (!WaitForTitle(x, "Edit")) {
