@@ -397,6 +397,12 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     x.Click(commandPoint);
     const bool picture = Program().Ask<bool>([&] { return GlobalVideoList->GetInfo(row)->HasVideo; });
     if (!WaitForTitle(x, "Edit")) {
+      // A window that came up meanwhile (one the step before opened) took the click on the row
+      // and the list lost its selection: the command rightly did nothing.
+      if (Program().Ask<Integer>([&] { return frame->GetSelectedRow(); }) != row) {
+        *skipped = "the row was no longer selected when the command was pressed";
+        return false;
+      }
       // What the program saw, to tell a click that went elsewhere from one that was dropped.
       const std::string seen = Program().Ask<std::string>([&]() -> std::string {
         char kind[64] = {};
