@@ -36,14 +36,16 @@ void ChooseProfile(TFormats& Formats, Integer ItemIndex) {
 void AddFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Files) {
   for (Integer i = 0; i < Files->GetCount(); ++i) {
     const String path = Files->GetStrings(i);
-    const String refused = Format("Failed to create decoder, file %s cannot be imported.", ExtractFileName(path).c_str());
+    const auto refused = [&] {
+      return Format("Failed to create decoder, file %s cannot be imported.", ExtractFileName(path).c_str());
+    };
     try {
       List.AddFile(&Probe, path);
     } catch (const EMediaException& e) {
       // The engine's reason: the file missing, not to be read, not media, or no decoder for it.
-      ShowInformation(refused + "\r\n" + e.Message() + ".");
+      ShowInformation(refused() + "\r\n" + e.Message() + ".");
     } catch (const Exception&) {
-      ShowInformation(refused);
+      ShowInformation(refused());
     }
   }
 }

@@ -50,7 +50,6 @@ void EngineModuleLoad(const String& Path) {
   gModule->Start();
 }
 
-
 const TEngineApi& EngineModuleApi() {
   static const TEngineApi missing = MissingEngine();
   return gModule ? *gModule->Api : missing;
