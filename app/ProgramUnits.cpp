@@ -20,7 +20,7 @@ void ProgramUnitsStart() {
   RtlStart();
   GdiStart();
   UserStart();
-  BackendStart();
+  BackendStartBeside();
   ControlsStart();
   VclStart();
   EngineStart();

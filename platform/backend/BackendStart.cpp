@@ -4,14 +4,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "backend/HeadlessBackend.h"
 #include "backend/SdlBackend.h"
+#include "user/Backend.h"
 
 namespace {
 
 std::unique_ptr<DisplayBackend> gBackend;
 HeadlessBackend* gHeadless = nullptr;
+
+// SDL's start on its own thread (BackendStartBeside) and what it made; joined by FinishStart.
+std::thread* gStarter = nullptr;
+std::unique_ptr<SdlBackend> gStarted;
+bool gSdlForced = false;
 
 bool DisplayPresent() {
   const char* x11 = std::getenv("DISPLAY");
@@ -19,29 +26,54 @@ bool DisplayPresent() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
+// Whether SDL is to be tried; sets gSdlForced when TAVREN_BACKEND asks for it.
+bool WantsSdl() {
+  const char* forced = std::getenv("TAVREN_BACKEND");
+  gSdlForced = forced && std::strcmp(forced, "sdl") == 0;
+  const bool headless = forced && std::strcmp(forced, "headless") == 0;
+  return !headless && (gSdlForced || DisplayPresent());
+}
+
+// Takes SDL's backend when it started, else the headless one, and answers it (not yet installed).
+DisplayBackend* Adopt(std::unique_ptr<SdlBackend> sdl) {
+  if (sdl) {
+    gBackend = std::move(sdl);
+    return gBackend.get();
+  }
+  if (gSdlForced) std::fprintf(stderr, "SDL video could not start; running without a display\n");
+  auto headless = std::make_unique<HeadlessBackend>();
+  gHeadless = headless.get();
+  gBackend = std::move(headless);
+  return gBackend.get();
+}
+
+DisplayBackend* FinishStart() {
+  gStarter->join();
+  delete gStarter;
+  gStarter = nullptr;
+  return Adopt(std::move(gStarted));
+}
+
 }  // namespace
 
 BackendKind BackendStart() {
   BackendEnd();
-  const char* forced = std::getenv("TAVREN_BACKEND");
-  bool wantSdl = forced && std::strcmp(forced, "sdl") == 0;
-  bool wantHeadless = forced && std::strcmp(forced, "headless") == 0;
-  if (!wantHeadless && (wantSdl || DisplayPresent())) {
-    if (std::unique_ptr<SdlBackend> sdl = SdlBackend::Create()) {
-      gBackend = std::move(sdl);
-      SetDisplayBackend(gBackend.get());
-      return BackendKind::Sdl;
-    }
-    if (wantSdl) std::fprintf(stderr, "SDL video could not start; running without a display\n");
+  SetDisplayBackend(Adopt(WantsSdl() ? SdlBackend::Create() : nullptr));
+  return gHeadless ? BackendKind::Headless : BackendKind::Sdl;
+}
+
+void BackendStartBeside() {
+  BackendEnd();
+  if (!WantsSdl()) {
+    SetDisplayBackend(Adopt(nullptr));
+    return;
   }
-  auto headless = std::make_unique<HeadlessBackend>();
-  gHeadless = headless.get();
-  gBackend = std::move(headless);
-  SetDisplayBackend(gBackend.get());
-  return BackendKind::Headless;
+  gStarter = new std::thread([] { gStarted = SdlBackend::Create(); });
+  SetDisplayBackendStarting(&FinishStart);
 }
 
 void BackendEnd() {
+  AwaitDisplayBackend();
   if (!gBackend) return;
   SetDisplayBackend(nullptr);
   gBackend.reset();

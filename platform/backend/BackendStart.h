@@ -9,6 +9,11 @@ enum class BackendKind { Headless, Sdl };
 
 // Installs the backend (SetDisplayBackend); call after UserStart.
 BackendKind BackendStart();
+// The same choice, with SDL's video started on a thread of its own while the caller goes on (what
+// the program does at start: its units, settings and main form need no display). The caller's
+// first use of the backend waits for the start (SetDisplayBackendStarting); without a display the
+// headless backend is installed at once.
+void BackendStartBeside();
 // Uninstalls and frees it; call before UserEnd.
 void BackendEnd();
 // The headless backend when it is the one in use, else null.

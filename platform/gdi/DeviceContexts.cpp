@@ -270,17 +270,15 @@ void SetScreenBitsPerPixel(int bits) { screenBitsPerPixel = bits > 0 ? bits : 32
 
 int GetDeviceCaps(HDC handle, int index) {
   if (!LookupDc(handle)) return 0;
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
   switch (index) {
     case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return Millimetres(width);
-    case VERTSIZE: return Millimetres(height);
+    case HORZSIZE: return Millimetres(GetSystemMetrics(SM_CXSCREEN));
+    case VERTSIZE: return Millimetres(GetSystemMetrics(SM_CYSCREEN));
     case HORZRES:
-    case DESKTOPHORZRES: return width;
+    case DESKTOPHORZRES: return GetSystemMetrics(SM_CXSCREEN);
     case VERTRES:
-    case DESKTOPVERTRES: return height;
+    case DESKTOPVERTRES: return GetSystemMetrics(SM_CYSCREEN);
     case BITSPIXEL: return screenBitsPerPixel;
     case PLANES: return 1;
     case NUMBRUSHES:

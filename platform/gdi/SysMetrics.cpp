@@ -1,5 +1,6 @@
 #include "gdi/SysMetrics.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -7,6 +8,8 @@ namespace {
 int screenWidth = 1280;
 UINT wheelScrollLines = 3;
 int screenHeight = 1024;
+// Set while the display starts (SetScreenSizeAwait).
+std::atomic<void (*)()> screenSizeAwait{nullptr};
 
 // Window-frame values of the classic scheme at 96 dpi.
 constexpr int kCaptionButtonWidth = 18;   // iCaptionWidth
@@ -95,9 +98,27 @@ BOOL Answer(void* out, T value) {
   return TRUE;
 }
 
+void AwaitScreenSize() {
+  if (void (*await)() = screenSizeAwait.load(std::memory_order_acquire)) await();
+}
+
+bool DependsOnScreenSize(int index) {
+  switch (index) {
+    case SM_CXSCREEN: case SM_CYSCREEN: case SM_CXVIRTUALSCREEN: case SM_CYVIRTUALSCREEN:
+    case SM_CXFULLSCREEN: case SM_CYFULLSCREEN: case SM_CXMAXTRACK: case SM_CYMAXTRACK:
+    case SM_CXMAXIMIZED: case SM_CYMAXIMIZED: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
-int GetSystemMetrics(int index) { return MetricFor(index); }
+int GetSystemMetrics(int index) {
+  if (DependsOnScreenSize(index)) AwaitScreenSize();
+  return MetricFor(index);
+}
+
+void SetScreenSizeAwait(void (*await)()) { screenSizeAwait.store(await, std::memory_order_release); }
 
 void SetSystemScreenSize(int width, int height) {
   if (width <= 0 || height <= 0) return;
@@ -109,6 +130,7 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT) {
   switch (action) {
     case SPI_GETWORKAREA:
       // No taskbar on our desktop: the work area is the whole screen.
+      AwaitScreenSize();
       return Answer(pvParam, RECT{0, 0, screenWidth, screenHeight});
     case SPI_GETNONCLIENTMETRICS: {
       auto* metrics = static_cast<NONCLIENTMETRICS*>(pvParam);

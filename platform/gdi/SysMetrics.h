@@ -13,6 +13,10 @@ inline BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT
 
 // The screen (and so the work area) the backend shows; 1280 x 1024 until a backend says otherwise.
 void SetSystemScreenSize(int width, int height);
+// While the display is still starting, each reading of the screen's size (its metrics, the work
+// area) first calls await, which waits for the display on the thread that started it; nullptr
+// once the size is known.
+void SetScreenSizeAwait(void (*await)());
 
 struct NONCLIENTMETRICS {
   UINT cbSize = 0;

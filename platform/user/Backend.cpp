@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "gdi/DeviceContexts.h"
 #include "gdi/RegionObject.h"
@@ -21,6 +23,11 @@ namespace {
 
 NullDisplayBackend gNullBackend;
 DisplayBackend* gBackend = nullptr;
+// A backend starting on its own thread (SetDisplayBackendStarting) and the thread that waits for it.
+std::atomic<bool> gStarting{false};
+DisplayBackend* (*gFinishStart)() = nullptr;
+std::thread::id gStartingThread;
+std::vector<std::function<void()>> gPreparations;
 // The backend that wants wake-ups (any thread reads it) and the thread whose loop it serves.
 std::atomic<DisplayBackend*> gEventBackend{nullptr};
 std::thread::id gEventThread;
@@ -105,7 +112,30 @@ bool IsPopupLike(const Window* w) {
   return (w->exStyle & WS_EX_TOOLWINDOW) || ((w->style & WS_POPUP) && w->owner);
 }
 
-DisplayBackend& CurrentDisplayBackend() { return gBackend ? *gBackend : gNullBackend; }
+DisplayBackend& CurrentDisplayBackend() {
+  if (gStarting.load(std::memory_order_acquire)) [[unlikely]] AwaitDisplayBackend();
+  return gBackend ? *gBackend : gNullBackend;
+}
+
+void SetDisplayBackendStarting(DisplayBackend* (*finish)()) {
+  gFinishStart = finish;
+  gStartingThread = std::this_thread::get_id();
+  gStarting.store(true, std::memory_order_release);
+  SetScreenSizeAwait(&AwaitDisplayBackend);
+}
+
+void AwaitDisplayBackend() {
+  if (!gStarting.load(std::memory_order_acquire) || std::this_thread::get_id() != gStartingThread) return;
+  SetScreenSizeAwait(nullptr);
+  gStarting.store(false, std::memory_order_release);
+  for (auto& work : std::exchange(gPreparations, {})) work();
+  SetDisplayBackend(gFinishStart());
+}
+
+void PrepareWhileDisplayStarts(std::function<void()> work) {
+  if (gStarting.load(std::memory_order_acquire) && std::this_thread::get_id() == gStartingThread)
+    gPreparations.push_back(std::move(work));
+}
 
 void SetDisplayBackend(DisplayBackend* backend) {
   gBackend = backend;

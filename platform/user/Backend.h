@@ -5,6 +5,7 @@
 // nothing: the window manager works the same without a display.
 
 #include <cstdint>
+#include <functional>
 
 #include "gdi/PixelSurface.h"
 #include "rtl/Types.h"
@@ -63,6 +64,19 @@ class DisplayBackend {
 // does not take ownership; pass nullptr to go back to the null backend.
 DisplayBackend& CurrentDisplayBackend();
 void SetDisplayBackend(DisplayBackend* backend);
+
+// A backend still starting on a thread of its own. The thread that says so goes on; its first use
+// of the backend, of the screen's size or of the desktop window's rectangle waits: finish, called
+// then on that thread, waits for the start and answers the backend to install. Other threads see
+// the null backend until then.
+void SetDisplayBackendStarting(DisplayBackend* (*finish)());
+// Installs the starting backend now (on the thread that started it; nothing elsewhere or when
+// none is starting).
+void AwaitDisplayBackend();
+// Work for the thread that started the display while it would wait for it: what the first window
+// draws, made ahead of its first paint. Done in order when that thread first needs the display;
+// dropped when no display is starting (it is then done when first needed, as always).
+void PrepareWhileDisplayStarts(std::function<void()> work);
 
 // For the message loop: native events of the installed backend, when it has them and this is the
 // thread that installed it.

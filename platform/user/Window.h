@@ -9,6 +9,7 @@
 #include "gdi/Region.h"
 #include "rtl/WinTypes.h"
 #include "user/Messages.h"
+#include "user/SurfaceMemory.h"
 #include "user/WindowStyles.h"
 
 struct MessageQueue;
@@ -40,7 +41,7 @@ struct WindowProperty {
 
 // The pixels of a visible top-level window: the whole window rectangle, 32 bits per pixel.
 struct WindowSurface {
-  std::vector<uint32_t> pixels;
+  std::vector<uint32_t, SurfaceAllocator<uint32_t>> pixels;
   int width = 0;
   int height = 0;
   RECT dirty;  // window coordinates, not yet presented

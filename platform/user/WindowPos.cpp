@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gdi/SysMetrics.h"
+#include "user/Backend.h"
 #include "user/Focus.h"
 #include "user/Painting.h"
 #include "user/WindowInternals.h"
@@ -336,6 +337,7 @@ BOOL ShowWindow(HWND window, int command) {
 BOOL GetWindowRect(HWND window, RECT* rect) {
   Window* w = WindowFromHandle(window);
   if (!w || !rect) return FALSE;
+  if (w == Desktop()) AwaitDisplayBackend();  // the screen's size
   POINT origin = WindowOrigin(w);
   *rect = Bounds(origin.X, origin.Y, w->windowRect.Width(), w->windowRect.Height());
   return TRUE;
@@ -344,6 +346,7 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 BOOL GetClientRect(HWND window, RECT* rect) {
   Window* w = WindowFromHandle(window);
   if (!w || !rect) return FALSE;
+  if (w == Desktop()) AwaitDisplayBackend();  // the screen's size
   *rect = {0, 0, w->clientRect.Width(), w->clientRect.Height()};
   return TRUE;
 }

@@ -156,9 +156,11 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
 
   if (!child) {
     POINT place = NextCascadePoint();
-    SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (x == CW_USEDEFAULT) { x = place.X; y = place.Y; }
-    if (width == CW_USEDEFAULT) { width = screen.cx * 3 / 4; height = screen.cy * 3 / 4; }
+    if (width == CW_USEDEFAULT) {
+      width = GetSystemMetrics(SM_CXSCREEN) * 3 / 4;
+      height = GetSystemMetrics(SM_CYSCREEN) * 3 / 4;
+    }
   } else {
     if (x == CW_USEDEFAULT) x = y = 0;
     if (width == CW_USEDEFAULT) width = height = 0;

@@ -559,7 +559,7 @@ class TScreen : public TComponent {
   TRect GetWorkAreaRect() const;
   Integer GetWorkAreaWidth() const { return GetWorkAreaRect().Width(); }
   Integer GetWorkAreaHeight() const { return GetWorkAreaRect().Height(); }
-  Integer GetMonitorCount() const { return static_cast<Integer>(FMonitors.size()); }
+  Integer GetMonitorCount() const { return static_cast<Integer>(Monitors().size()); }
   TMonitor* GetMonitors(Integer Index) const;
   TMonitor* MonitorFromPoint(const TPoint& Point) const;
   TMonitor* MonitorFromRect(const TRect& Rect) const;
@@ -581,12 +581,14 @@ class TScreen : public TComponent {
   void RemoveForm(TCustomForm* AForm);
   void SetFocusedForm(TCustomForm* Form, TWinControl* Control);
   void LoadSystemCursors();
-  void UpdateMonitors();
+  // The monitors, read from the display when first asked for (it may still be starting when the
+  // screen is made).
+  const std::vector<std::unique_ptr<TMonitor>>& Monitors() const;
 
   std::map<Integer, HCURSOR> FCursors;
   TCursor FCursor = crDefault;
   std::vector<TCustomForm*> FCustomForms;  // most recently active first
-  std::vector<std::unique_ptr<TMonitor>> FMonitors;
+  mutable std::vector<std::unique_ptr<TMonitor>> FMonitors;
   TCustomForm* FActiveCustomForm = nullptr;
   TForm* FActiveForm = nullptr;
   TWinControl* FActiveControl = nullptr;

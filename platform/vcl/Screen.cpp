@@ -19,7 +19,6 @@ TScreen::TScreen(TComponent* AOwner)
     FIconFont->SetHandle(CreateFontIndirect(&metrics.lfMessageFont));
   }
   LoadSystemCursors();
-  UpdateMonitors();
 }
 
 TScreen::~TScreen() = default;
@@ -143,7 +142,8 @@ BOOL CollectMonitor(HMONITOR monitor, HDC, RECT*, LPARAM data) {
 }
 }  // namespace
 
-void TScreen::UpdateMonitors() {
+const std::vector<std::unique_ptr<TMonitor>>& TScreen::Monitors() const {
+  if (!FMonitors.empty()) return FMonitors;
   std::vector<HMONITOR> handles;
   EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&handles));
   std::vector<MONITORINFO> infos;
@@ -155,20 +155,20 @@ void TScreen::UpdateMonitors() {
   // The primary monitor is number 0.
   std::stable_partition(infos.begin(), infos.end(),
                         [](const MONITORINFO& info) { return (info.dwFlags & MONITORINFOF_PRIMARY) != 0; });
-  FMonitors.clear();
   for (const MONITORINFO& info : infos)
     FMonitors.push_back(std::make_unique<TMonitor>(static_cast<Integer>(FMonitors.size()), info.rcMonitor, info.rcWork));
   if (FMonitors.empty()) FMonitors.push_back(std::make_unique<TMonitor>(0, TRect{0, 0, GetWidth(), GetHeight()}, GetWorkAreaRect()));
+  return FMonitors;
 }
 
 TMonitor* TScreen::GetMonitors(Integer Index) const {
-  if (Index < 0 || static_cast<size_t>(Index) >= FMonitors.size())
+  if (Index < 0 || static_cast<size_t>(Index) >= Monitors().size())
     throw EListError(Format("List index out of bounds (%d)", Index));
   return FMonitors[static_cast<size_t>(Index)].get();
 }
 
 TMonitor* TScreen::MonitorFromPoint(const TPoint& Point) const {
-  for (const auto& monitor : FMonitors) {
+  for (const auto& monitor : Monitors()) {
     TRect r = monitor->GetBoundsRect();
     if (Point.X >= r.Left && Point.X < r.Right && Point.Y >= r.Top && Point.Y < r.Bottom) return monitor.get();
   }
@@ -181,6 +181,6 @@ TMonitor* TScreen::MonitorFromRect(const TRect& Rect) const {
 
 TMonitor* TScreen::MonitorFromWindow(HWND Handle) const {
   RECT rect;
-  if (!GetWindowRect(Handle, &rect)) return FMonitors.front().get();
+  if (!GetWindowRect(Handle, &rect)) return Monitors().front().get();
   return MonitorFromRect(rect);
 }

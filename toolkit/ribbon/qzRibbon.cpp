@@ -17,6 +17,7 @@
 #include "toolkit/ribbon/qzRibbonStrs.h"
 #include "toolkit/ribbon/qzRibbonTabGroupsPopup.h"
 #include "gdi/SysMetrics.h"
+#include "user/Backend.h"
 #include "user/Painting.h"
 #include "user/VirtualKeys.h"
 #include "vcl/Forms.h"
@@ -720,6 +721,8 @@ void TqzCustomRibbon::Loaded() {
     throw;
   }
   EndUpdate();
+  // The first paint draws the scheme's parts: they are cut while the display starts, if it does.
+  if (TqzCustomRibbonSkin* scheme = FColorScheme) PrepareWhileDisplayStarts([scheme] { scheme->CutParts(); });
 }
 
 // ---- Events ----------------------------------------------------------------------------------
