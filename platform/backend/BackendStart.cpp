@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
+
+#include <SDL.h>
 
 #include "backend/HeadlessBackend.h"
 #include "backend/SdlBackend.h"
@@ -15,8 +16,9 @@ namespace {
 std::unique_ptr<DisplayBackend> gBackend;
 HeadlessBackend* gHeadless = nullptr;
 
-// SDL's start on its own thread (BackendStartBeside) and what it made; joined by FinishStart.
-std::thread* gStarter = nullptr;
+// SDL's start on its own thread (BackendStartBeside) and what it made; joined by FinishStart. The
+// thread is SDL's, which frees what SDL keeps for a thread when it ends.
+SDL_Thread* gStarter = nullptr;
 std::unique_ptr<SdlBackend> gStarted;
 bool gSdlForced = false;
 
@@ -47,9 +49,13 @@ DisplayBackend* Adopt(std::unique_ptr<SdlBackend> sdl) {
   return gBackend.get();
 }
 
+int StartSdl(void*) {
+  gStarted = SdlBackend::Create();
+  return 0;
+}
+
 DisplayBackend* FinishStart() {
-  gStarter->join();
-  delete gStarter;
+  SDL_WaitThread(gStarter, nullptr);
   gStarter = nullptr;
   return Adopt(std::move(gStarted));
 }
@@ -68,7 +74,11 @@ void BackendStartBeside() {
     SetDisplayBackend(Adopt(nullptr));
     return;
   }
-  gStarter = new std::thread([] { gStarted = SdlBackend::Create(); });
+  gStarter = SDL_CreateThread(&StartSdl, "display start", nullptr);
+  if (!gStarter) {
+    SetDisplayBackend(Adopt(SdlBackend::Create()));
+    return;
+  }
   SetDisplayBackendStarting(&FinishStart);
 }
 
