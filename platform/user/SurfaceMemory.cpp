@@ -3,6 +3,9 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <mutex>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -12,13 +15,16 @@ constexpr size_t kMappedFrom = size_t{1} << 20;
 
 size_t MappedSize(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 
-}  // namespace
+// The last mapping given back, kept for the next surface of its size: a window resized live
+// makes a surface each step and frees the one before, and would otherwise map, fault in and
+// unmap a new block each time.
+std::mutex gKeptMutex;
+void* gKept = nullptr;
+size_t gKeptSize = 0;
 
-void* AllocateSurfaceMemory(size_t bytes) {
-  if (bytes < kMappedFrom) return ::operator new(bytes);
-  // A mapping aligned to a huge page: a huge page's worth more is asked for, and what lies
-  // before and after the aligned part is given back. Pages never written cost nothing.
-  const size_t size = MappedSize(bytes);
+void* MapAligned(size_t size) {
+  // A huge page's worth more is asked for, and what lies before and after the aligned part is
+  // given back. Pages never written cost nothing.
   void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   const auto start = reinterpret_cast<uintptr_t>(mapped);
@@ -29,11 +35,27 @@ void* AllocateSurfaceMemory(size_t bytes) {
   return reinterpret_cast<void*>(aligned);
 }
 
+}  // namespace
+
+void* AllocateSurfaceMemory(size_t bytes) {
+  if (bytes < kMappedFrom) return ::operator new(bytes);
+  const size_t size = MappedSize(bytes);
+  {
+    std::lock_guard<std::mutex> lock(gKeptMutex);
+    if (gKept && gKeptSize == size) return std::exchange(gKept, nullptr);
+  }
+  return MapAligned(size);
+}
+
 void FreeSurfaceMemory(void* memory, size_t bytes) {
   if (!memory) return;
   if (bytes < kMappedFrom) {
     ::operator delete(memory);
     return;
   }
-  munmap(memory, MappedSize(bytes));
+  const size_t size = MappedSize(bytes);
+  std::lock_guard<std::mutex> lock(gKeptMutex);
+  if (gKept) munmap(gKept, gKeptSize);
+  gKept = memory;
+  gKeptSize = size;
 }

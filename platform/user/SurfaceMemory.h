@@ -2,7 +2,8 @@
 // Memory for the pixels of top-level windows. A window's surface is megabytes written all at once
 // when the window shows or grows; where the system offers huge pages such memory takes one page
 // fault each 2 MiB instead of one each 4 KiB (512 fewer faults a page, about 10 µs each on a
-// virtual machine). Smaller blocks come from the heap.
+// virtual machine). Smaller blocks come from the heap. The last large block given back is kept for
+// the next of its size (a window resized live makes a surface each step and frees the one before).
 
 #include <cstddef>
 #include <new>
