@@ -20,7 +20,6 @@ HeadlessBackend* gHeadless = nullptr;
 // thread is SDL's, which frees what SDL keeps for a thread when it ends.
 SDL_Thread* gStarter = nullptr;
 std::unique_ptr<SdlBackend> gStarted;
-bool gSdlForced = false;
 
 bool DisplayPresent() {
   const char* x11 = std::getenv("DISPLAY");
@@ -28,13 +27,13 @@ bool DisplayPresent() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
-// Whether SDL is to be tried; sets gSdlForced when TAVREN_BACKEND asks for it.
-bool WantsSdl() {
+// Whether TAVREN_BACKEND asks for the named backend.
+bool Forced(const char* Name) {
   const char* forced = std::getenv("TAVREN_BACKEND");
-  gSdlForced = forced && std::strcmp(forced, "sdl") == 0;
-  const bool headless = forced && std::strcmp(forced, "headless") == 0;
-  return !headless && (gSdlForced || DisplayPresent());
+  return forced && std::strcmp(forced, Name) == 0;
 }
+
+bool WantsSdl() { return !Forced("headless") && (Forced("sdl") || DisplayPresent()); }
 
 // Takes SDL's backend when it started, else the headless one, and answers it (not yet installed).
 DisplayBackend* Adopt(std::unique_ptr<SdlBackend> sdl) {
@@ -42,7 +41,7 @@ DisplayBackend* Adopt(std::unique_ptr<SdlBackend> sdl) {
     gBackend = std::move(sdl);
     return gBackend.get();
   }
-  if (gSdlForced) std::fprintf(stderr, "SDL video could not start; running without a display\n");
+  if (Forced("sdl")) std::fprintf(stderr, "SDL video could not start; running without a display\n");
   auto headless = std::make_unique<HeadlessBackend>();
   gHeadless = headless.get();
   gBackend = std::move(headless);

@@ -23,6 +23,12 @@ class ClipEditorFakeTest : public ClipEditorTest {
       if (c == Call) return true;
     return false;
   }
+  // The picture the player answers for a snapshot: 64 x 48, every byte Shade.
+  void GiveSnapshot(Byte Shade) {
+    engine->Snapshot.assign(64 * 48 * 4, Shade);
+    engine->SnapWidth = 64;
+    engine->SnapHeight = 48;
+  }
 };
 
 TEST_F(ClipEditorFakeTest, OpeningShowsTheTaskAndStartsThePreview) {
@@ -351,9 +357,7 @@ TEST_F(ClipEditorFakeTest, ResetShowsTheWholePictureOnFullScreen) {
 }
 
 TEST_F(ClipEditorFakeTest, TheCropPageShowsSnapshotsOnlyWhileItIsShown) {
-  engine->Snapshot.assign(64 * 48 * 4, 0x80);
-  engine->SnapWidth = 64;
-  engine->SnapHeight = 48;
+  GiveSnapshot(0x80);
   OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
   editor->ShowCropPage();
   EXPECT_TRUE(editor->PanelCrop->GetVisible());
@@ -376,9 +380,7 @@ TEST_F(ClipEditorFakeTest, TheCropPageShowsSnapshotsOnlyWhileItIsShown) {
 // Paused, nothing changes on its own: the crop page's still rests once it has stayed the same a
 // while and the position shows a seek once; both follow the picture again after a seek.
 TEST_F(ClipEditorFakeTest, APausedPreviewLetsItsTimersRest) {
-  engine->Snapshot.assign(64 * 48 * 4, 0x80);
-  engine->SnapWidth = 64;
-  engine->SnapHeight = 48;
+  GiveSnapshot(0x80);
   OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
   editor->ShowCropPage();
   ScriptClick(At(editor->ImagePause, 11, 11));
@@ -400,7 +402,7 @@ TEST_F(ClipEditorFakeTest, APausedPreviewLetsItsTimersRest) {
   EXPECT_EQ(editor->RangeSlider->GetPosition(), 4000);
   EXPECT_FALSE(editor->TimerUpdatePos->GetEnabled());
   // The seek's picture comes a moment later: the still follows it and rests again after.
-  engine->Snapshot.assign(64 * 48 * 4, 0x40);
+  GiveSnapshot(0x40);
   for (int tick = 0; tick < 3; ++tick) {
     clock.Advance(300);
     Settle();

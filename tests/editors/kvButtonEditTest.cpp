@@ -15,6 +15,14 @@ struct ClickLog : TObject {
   void Clicked(TObject*, Integer AButtonIndex) { clicks.push_back(AButtonIndex); }
 };
 
+// A button edit named Folder on Root, as a form stores it.
+TkvButtonEdit* NewFolderEdit(TForm* Root) {
+  auto* edit = new TkvButtonEdit(Root);
+  edit->SetName("Folder");
+  edit->SetParent(Root);
+  return edit;
+}
+
 class ButtonEdit : public EditEventsTest {
  protected:
   void SetUp() override {
@@ -48,9 +56,7 @@ TEST_F(ButtonEdit, ANewEditHasOneDefaultEllipsisButtonThatCtrlEnterClicks) {
 TEST(ButtonEditForms, StoredButtonsReplaceTheDefaultOne) {
   auto* root = new TForm(nullptr, 0);
   root->SetName("Window");
-  auto* edit = new TkvButtonEdit(root);
-  edit->SetName("Folder");
-  edit->SetParent(root);
+  TkvButtonEdit* edit = NewFolderEdit(root);
   TkvEditButtons* buttons = edit->GetButtonEditProperties()->GetButtons();
   buttons->AddButton()->SetKind(bkText);
   buttons->GetButton(1)->SetCaption("Go");
@@ -81,9 +87,7 @@ TEST(ButtonEditForms, StoredButtonsReplaceTheDefaultOne) {
 TEST(ButtonEditForms, AFormKeepsTheButtonStyleButNotThePopupBorder) {
   auto* root = new TForm(nullptr, 0);
   root->SetName("Window");
-  auto* edit = new TkvButtonEdit(root);
-  edit->SetName("Folder");
-  edit->SetParent(root);
+  TkvButtonEdit* edit = NewFolderEdit(root);
   edit->GetEditStyle()->SetButtonStyle(btsUltraFlat);
   edit->GetEditStyle()->SetPopupBorderStyle(epbsFlat);
   const String text = WriteComponentToText(root);
