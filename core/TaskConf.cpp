@@ -54,13 +54,6 @@ String TConfIni::ReadDir(const String& Key) {
   return DocumentsFolder();
 }
 
-String TConfIni::GetOutDir() {
-  // A folder the user chose that a run has not made yet stays the user's choice.
-  String value = ReadStored(FFileName, "OutDir");
-  if (!value.empty() && value[0] == PathDelim) return value;
-  return DocumentsFolder();
-}
-
 void TConfIni::WriteDir(const String& Key, const String& Value) {
   TIniFile(FFileName).WriteString("Files", Key, Value);
 }

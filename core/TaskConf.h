@@ -23,9 +23,7 @@ class TConfIni : public TObject {
 
   String GetInitDir() { return ReadDir("InitDir"); }
   void SetInitDir(const String& Value) { WriteDir("InitDir", Value); }
-  // The stored output folder also when it does not exist yet (a run makes it); the documents
-  // folder when none or a relative one is stored.
-  String GetOutDir();
+  String GetOutDir() { return ReadDir("OutDir"); }
   void SetOutDir(const String& Value) { WriteDir("OutDir", Value); }
 
  private:

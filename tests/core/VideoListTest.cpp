@@ -173,17 +173,16 @@ TEST(VideoList, FoldersComeFromAndGoToTheSettingsFile) {
     EXPECT_EQ(list.GetInDir(), dir.Folder());
     EXPECT_EQ(list.GetOutDir(), dir.Folder());
   }
-  // An output folder a run has not made yet stays the user's choice; a missing input folder, or a
-  // relative output folder, gives the documents folder.
+  // A stored input or output folder that no longer exists gives the documents folder.
   TIniFile(ini).WriteString("Files", "InitDir", dir.Folder() + "gone");
   TIniFile(ini).WriteString("Files", "OutDir", dir.Folder() + "gone");
   {
     TVideoList list(ini);
     EXPECT_EQ(list.GetInDir(), personal);
-    EXPECT_EQ(list.GetOutDir(), dir.Folder() + "gone/");
+    EXPECT_EQ(list.GetOutDir(), personal);
   }
-  EXPECT_EQ(TIniFile(ini).ReadString("Files", "OutDir", ""), dir.Folder() + "gone/");
-  TIniFile(ini).WriteString("Files", "OutDir", "out");
+  EXPECT_EQ(TIniFile(ini).ReadString("Files", "OutDir", ""), personal);
+  TIniFile(ini).WriteString("Files", "OutDir", "no such folder");
   {
     TVideoList list(ini);
     EXPECT_EQ(list.GetOutDir(), personal);
