@@ -18,6 +18,26 @@ String TXMLNodeBinding::ChildText(const char* Name) const {
 }
 
 namespace {
+// Writing needs the element that reading would answer as empty.
+TXMLNode* ExistingElement(TXMLNode* Node) {
+  if (!Node) throw EXMLDocError("The element to write is missing");
+  return Node;
+}
+}  // namespace
+
+void TXMLNodeBinding::SetAttributeText(const char* Name, const String& Value) const {
+  ExistingElement(FNode)->SetAttributeText(Name, Value);
+}
+
+void TXMLNodeBinding::SetAttributeInteger(const char* Name, Integer Value) const {
+  SetAttributeText(Name, IntToStr(Value));
+}
+
+void TXMLNodeBinding::SetChildText(const char* Name, const String& Value) const {
+  ExistingElement(FNode)->SetChildValues(Name, Variant(Value));
+}
+
+namespace {
 bool IsItem(TXMLNode* Node, const char* Tag) {
   return Node->GetNodeType() == ntElement && Node->GetNodeName() == Tag;
 }
@@ -51,6 +71,18 @@ T TXMLElementList<T>::GetItems(Integer Index) const {
   return T(ItemNode(Index));
 }
 
+template <class T>
+TXMLNode* TXMLElementList<T>::AddItemNode(Integer Index) const {
+  TXMLNode* parent = ExistingElement(FParent);
+  if (Index == -1) return parent->AddChild(FTag);
+  TXMLNodeList* children = parent->GetChildNodes();
+  // Count names the place after the last item.
+  Integer count = GetCount();
+  if (Index == count && count > 0) return parent->AddChild(FTag, children->IndexOf(ItemNode(count - 1)) + 1);
+  if (Index == count) return parent->AddChild(FTag);
+  return parent->AddChild(FTag, children->IndexOf(ItemNode(Index)));
+}
+
 template class TXMLElementList<TXMLNodeBinding>;
 template class TXMLElementList<TXMLCodecType>;
 template class TXMLElementList<TXMLSizeType>;
@@ -61,7 +93,17 @@ template class TXMLElementList<TXMLFormatType>;
 
 Integer TXMLIntegerList::GetItems(Integer Index) const { return StrToInt(Trim(ItemNode(Index)->GetText())); }
 
+TXMLNode* TXMLIntegerList::Insert(Integer Index, Integer Value) const {
+  TXMLNode* node = AddItemNode(Index);
+  node->SetText(IntToStr(Value));
+  return node;
+}
+
 String TXMLFormatsType::GetVersion() const { return FParent ? FParent->GetAttributeText("version") : String(); }
+
+void TXMLFormatsType::SetVersion(const String& Value) const {
+  ExistingElement(FParent)->SetAttributeText("version", Value);
+}
 
 void TXMLFormatsType::Delete(Integer Index) { FParent->GetChildNodes()->Remove(ItemNode(Index)); }
 

@@ -4,7 +4,9 @@
 //
 // A node type is a light view of one element of a TXMLDocument and lives no longer than it. A
 // missing attribute or child reads as empty text, and an integer read of empty or other text
-// raises EConvertError. An index beyond a list raises EListError.
+// raises EConvertError. An index beyond a list raises EListError. Every attribute and text element
+// can be written, and every list takes new items (Add at its end, Insert before an item); the
+// program itself only reads and deletes formats.
 
 #include "rtl/Types.h"
 #include "rtl/XmlDom.h"
@@ -20,6 +22,10 @@ class TXMLNodeBinding {
   // The first child element of that name; nullptr when there is none.
   TXMLNode* ChildNode(const char* Name) const;
   String ChildText(const char* Name) const;
+  void SetAttributeText(const char* Name, const String& Value) const;
+  void SetAttributeInteger(const char* Name, Integer Value) const;
+  // Writes the first child element of that name, made when there is none.
+  void SetChildText(const char* Name, const String& Value) const;
 
  private:
   TXMLNode* FNode;
@@ -33,9 +39,14 @@ class TXMLElementList {
   Integer GetCount() const;
   T GetItems(Integer Index) const;
   T operator[](Integer Index) const { return GetItems(Index); }
+  // A new item after the element's last child; Insert puts it before item Index (Count: after
+  // the last item).
+  T Add() const { return T(AddItemNode(-1)); }
+  T Insert(Integer Index) const { return T(AddItemNode(Index)); }
 
  protected:
   TXMLNode* ItemNode(Integer Index) const;
+  TXMLNode* AddItemNode(Integer Index) const;
   TXMLNode* FParent;
   const char* FTag;
 };
@@ -44,15 +55,20 @@ class TXMLCodecType : public TXMLNodeBinding {
  public:
   using TXMLNodeBinding::TXMLNodeBinding;
   Integer GetID() const { return AttributeInteger("ID"); }  // 0: the format has no video
+  void SetID(Integer Value) const { SetAttributeInteger("ID", Value); }
   String GetName() const { return AttributeText("Name"); }
+  void SetName(const String& Value) const { SetAttributeText("Name", Value); }
 };
 
 class TXMLSizeType : public TXMLNodeBinding {
  public:
   using TXMLNodeBinding::TXMLNodeBinding;
   String GetName() const { return AttributeText("Name"); }
+  void SetName(const String& Value) const { SetAttributeText("Name", Value); }
   Integer GetWidth() const { return AttributeInteger("Width"); }
+  void SetWidth(Integer Value) const { SetAttributeInteger("Width", Value); }
   Integer GetHeight() const { return AttributeInteger("Height"); }
+  void SetHeight(Integer Value) const { SetAttributeInteger("Height", Value); }
 };
 
 // Den/Num frames per second: one frame lasts Num/Den seconds.
@@ -60,8 +76,11 @@ class TXMLFpsType : public TXMLNodeBinding {
  public:
   using TXMLNodeBinding::TXMLNodeBinding;
   String GetName() const { return AttributeText("Name"); }
+  void SetName(const String& Value) const { SetAttributeText("Name", Value); }
   Integer GetDen() const { return AttributeInteger("Den"); }
+  void SetDen(Integer Value) const { SetAttributeInteger("Den", Value); }
   Integer GetNum() const { return AttributeInteger("Num"); }
+  void SetNum(Integer Value) const { SetAttributeInteger("Num", Value); }
 };
 
 // The aspect ratio Den:Num.
@@ -69,15 +88,20 @@ class TXMLAspectType : public TXMLNodeBinding {
  public:
   using TXMLNodeBinding::TXMLNodeBinding;
   String GetName() const { return AttributeText("Name"); }
+  void SetName(const String& Value) const { SetAttributeText("Name", Value); }
   Integer GetDen() const { return AttributeInteger("Den"); }
+  void SetDen(Integer Value) const { SetAttributeInteger("Den", Value); }
   Integer GetNum() const { return AttributeInteger("Num"); }
+  void SetNum(Integer Value) const { SetAttributeInteger("Num", Value); }
 };
 
 class TXMLChannelsType : public TXMLNodeBinding {
  public:
   using TXMLNodeBinding::TXMLNodeBinding;
   String GetName() const { return AttributeText("Name"); }
+  void SetName(const String& Value) const { SetAttributeText("Name", Value); }
   Integer GetValue() const { return AttributeInteger("Value"); }
+  void SetValue(Integer Value) const { SetAttributeInteger("Value", Value); }
 };
 
 using TXMLCodecTypeList = TXMLElementList<TXMLCodecType>;
@@ -92,13 +116,18 @@ class TXMLIntegerList : public TXMLElementList<TXMLNodeBinding> {
   using TXMLElementList::TXMLElementList;
   Integer GetItems(Integer Index) const;
   Integer operator[](Integer Index) const { return GetItems(Index); }
+  // A new item holding Value (see TXMLElementList for where it goes); answers its node.
+  TXMLNode* Add(Integer Value) const { return Insert(-1, Value); }
+  TXMLNode* Insert(Integer Index, Integer Value) const;
 };
 
 class TXMLGeneralType : public TXMLNodeBinding {
  public:
   using TXMLNodeBinding::TXMLNodeBinding;
   String GetOutFormat() const { return ChildText("OutFormat"); }  // the engine's container name
-  String GetFileExt() const { return ChildText("FileExt"); }      // without the dot
+  void SetOutFormat(const String& Value) const { SetChildText("OutFormat", Value); }
+  String GetFileExt() const { return ChildText("FileExt"); }  // without the dot
+  void SetFileExt(const String& Value) const { SetChildText("FileExt", Value); }
 };
 
 // Default attributes are zero-based indexes into this element's lists.
@@ -106,9 +135,13 @@ class TXMLVideoType : public TXMLNodeBinding {
  public:
   using TXMLNodeBinding::TXMLNodeBinding;
   Integer GetDefSize() const { return AttributeInteger("DefSize"); }
+  void SetDefSize(Integer Value) const { SetAttributeInteger("DefSize", Value); }
   Integer GetDefBitRate() const { return AttributeInteger("DefBitRate"); }
+  void SetDefBitRate(Integer Value) const { SetAttributeInteger("DefBitRate", Value); }
   Integer GetDefFps() const { return AttributeInteger("DefFps"); }
+  void SetDefFps(Integer Value) const { SetAttributeInteger("DefFps", Value); }
   Integer GetDefAspect() const { return AttributeInteger("DefAspect"); }
+  void SetDefAspect(Integer Value) const { SetAttributeInteger("DefAspect", Value); }
   TXMLCodecTypeList GetCodec() const { return {GetNode(), "Codec"}; }
   TXMLSizeTypeList GetSize() const { return {GetNode(), "Size"}; }
   TXMLIntegerList GetBitRate() const { return {GetNode(), "BitRate"}; }  // kbit/s
@@ -120,8 +153,11 @@ class TXMLAudioType : public TXMLNodeBinding {
  public:
   using TXMLNodeBinding::TXMLNodeBinding;
   Integer GetDefBitRate() const { return AttributeInteger("DefBitRate"); }
+  void SetDefBitRate(Integer Value) const { SetAttributeInteger("DefBitRate", Value); }
   Integer GetDefSampleRate() const { return AttributeInteger("DefSampleRate"); }
+  void SetDefSampleRate(Integer Value) const { SetAttributeInteger("DefSampleRate", Value); }
   Integer GetDefChannels() const { return AttributeInteger("DefChannels"); }
+  void SetDefChannels(Integer Value) const { SetAttributeInteger("DefChannels", Value); }
   // Only the first Codec of an Audio element counts.
   TXMLCodecType GetCodec() const { return TXMLCodecType(ChildNode("Codec")); }
   TXMLIntegerList GetBitRate() const { return {GetNode(), "BitRate"}; }  // bit/s
@@ -133,8 +169,11 @@ class TXMLFormatType : public TXMLNodeBinding {
  public:
   using TXMLNodeBinding::TXMLNodeBinding;
   Integer GetID() const { return AttributeInteger("ID"); }
+  void SetID(Integer Value) const { SetAttributeInteger("ID", Value); }
   String GetName() const { return AttributeText("Name"); }
+  void SetName(const String& Value) const { SetAttributeText("Name", Value); }
   String GetDescription() const { return ChildText("Description"); }
+  void SetDescription(const String& Value) const { SetChildText("Description", Value); }
   TXMLGeneralType GetGeneral() const { return TXMLGeneralType(ChildNode("General")); }
   TXMLVideoType GetVideo() const { return TXMLVideoType(ChildNode("Video")); }
   TXMLAudioType GetAudio() const { return TXMLAudioType(ChildNode("Audio")); }
@@ -145,6 +184,7 @@ class TXMLFormatsType : public TXMLElementList<TXMLFormatType> {
  public:
   explicit TXMLFormatsType(TXMLNode* Root) : TXMLElementList(Root, "Format") {}
   String GetVersion() const;
+  void SetVersion(const String& Value) const;
   // Later formats move up by one.
   void Delete(Integer Index);
 };

@@ -190,13 +190,23 @@ void TXMLNode::SetChildValues(const String& Name, const Variant& Value) {
   child->SetText(VarIsNull(Value) ? String() : VarToStr(Value));
 }
 
-TXMLNode* TXMLNode::AddChild(const String& TagName) {
+TXMLNode* TXMLNode::AddChild(const String& TagName, Integer Index) {
   pugi::xml_node node = FImpl->Node;
   if (node.type() != pugi::node_element && node.type() != pugi::node_document)
     throw EXMLDocError("Only elements have child elements");
   if (node.type() == pugi::node_document && node.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; }))
     throw EXMLDocError("The document already has a document element");
-  pugi::xml_node child = node.append_child(TagName.c_str());
+  pugi::xml_node child;
+  if (Index == -1) {
+    child = node.append_child(TagName.c_str());
+  } else {
+    // The child now at Index; the end of the list takes the new one after the last.
+    pugi::xml_node before = node.first_child();
+    for (Integer i = 0; before && i < Index; ++i) before = before.next_sibling();
+    if (Index < 0 || (!before && Index != GetChildNodes()->GetCount()))
+      throw EListError(Format("List index out of bounds (%d)", Index));
+    child = before ? node.insert_child_before(TagName.c_str(), before) : node.append_child(TagName.c_str());
+  }
   if (!child) throw EXMLDocError("Cannot add element \"" + TagName + "\"");
   return FDocument->FTree->Wrap(FDocument, child);
 }

@@ -72,8 +72,9 @@ class TXMLNode {
   Variant GetChildValues(const String& Name) const;
   void SetChildValues(const String& Name, const Variant& Value);
 
-  // Appends a new element child and answers it.
-  TXMLNode* AddChild(const String& TagName);
+  // Appends a new element child and answers it; with an Index (a position in ChildNodes, -1 the
+  // end), the new child takes that position and the later children move down by one.
+  TXMLNode* AddChild(const String& TagName, Integer Index = -1);
   // This node and its subtree as XML text.
   String GetXML() const;
 

@@ -202,3 +202,48 @@ TEST(FormatCatalogue, BindingRejectsAnotherRootAndUnreadableNumbers) {
   root.Delete(0);
   EXPECT_EQ(root.GetCount(), 0);
 }
+
+// The binding writes what it reads: attributes and text elements, and items added at a list's
+// end or inserted before an item, each list counted apart from its neighbours.
+TEST(FormatCatalogue, BindingWritesAttributesTextsAndNewItems) {
+  TXMLDocument doc;
+  doc.LoadFromXML("<Formats version=\"1.0\"><Format ID=\"1\" Name=\"A\"><General/>"
+                  "<Video DefSize=\"0\"><Size Name=\"a\" Width=\"1\" Height=\"1\"/><BitRate>300</BitRate></Video>"
+                  "<Audio DefChannels=\"0\"><Codec ID=\"1\" Name=\"x\"/></Audio></Format></Formats>");
+  TXMLFormatsType root = GetFormats(&doc);
+  root.SetVersion("2.0");
+  TXMLFormatType format = root[0];
+  format.SetID(14);
+  format.SetName("WMV");
+  format.SetDescription("Windows");
+  format.GetGeneral().SetFileExt("wmv");
+  format.GetVideo().SetDefSize(2);
+  format.GetAudio().GetCodec().SetID(86017);
+  EXPECT_EQ(root.GetVersion(), "2.0");
+  EXPECT_EQ(format.GetID(), 14);
+  EXPECT_EQ(format.GetName(), "WMV");
+  EXPECT_EQ(format.GetDescription(), "Windows");
+  EXPECT_EQ(format.GetGeneral().GetFileExt(), "wmv");
+  EXPECT_EQ(format.GetVideo().GetDefSize(), 2);
+  EXPECT_EQ(format.GetAudio().GetCodec().GetID(), 86017);
+
+  TXMLSizeTypeList sizes = format.GetVideo().GetSize();
+  sizes.Add().SetName("last");
+  sizes.Insert(0).SetName("first");
+  sizes.Insert(3).SetName("after last");
+  ASSERT_EQ(sizes.GetCount(), 4);
+  const char* const names[] = {"first", "a", "last", "after last"};
+  for (Integer i = 0; i < 4; ++i) EXPECT_EQ(sizes[i].GetName(), names[i]);
+  TXMLIntegerList rates = format.GetVideo().GetBitRate();
+  rates.Insert(0, 200);
+  rates.Add(400);
+  ASSERT_EQ(rates.GetCount(), 3);
+  EXPECT_EQ(rates[0], 200);
+  EXPECT_EQ(rates[2], 400);
+  EXPECT_EQ(sizes.GetCount(), 4);
+  EXPECT_THROW(sizes.Insert(5), EListError);
+  // An element that is not there cannot be written.
+  EXPECT_THROW(TXMLFormatType(nullptr).SetName("B"), EXMLDocError);
+  EXPECT_THROW(format.GetAudio().GetChannels().GetItems(0).SetValue(2), EListError);
+  EXPECT_THROW(TXMLGeneralType(nullptr).SetOutFormat("asf"), EXMLDocError);
+}
