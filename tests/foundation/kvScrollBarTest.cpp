@@ -73,6 +73,22 @@ class TThumbSizeScrollBar : public TRecordingScrollBar {
 };
 TAVREN_CLASS_IMPL(TThumbSizeScrollBar)
 
+// A view info of its own, named by the bar's class factory.
+class TOwnViewInfo : public TkvScrollBarViewInfo {
+  TAVREN_CLASS(TOwnViewInfo, TkvScrollBarViewInfo)
+ public:
+  using TkvScrollBarViewInfo::TkvScrollBarViewInfo;
+};
+TAVREN_CLASS_IMPL(TOwnViewInfo)
+
+class TOwnViewInfoScrollBar : public TThumbSizeScrollBar {
+  TAVREN_CLASS(TOwnViewInfoScrollBar, TThumbSizeScrollBar)
+ public:
+  using TThumbSizeScrollBar::TThumbSizeScrollBar;
+  TkvScrollBarViewInfoClass ViewInfoClass() override { return TOwnViewInfo::ClassInfo(); }
+};
+TAVREN_CLASS_IMPL(TOwnViewInfoScrollBar)
+
 // A parent that counts how often it lays out its children.
 class TAligningPanel : public TCustomControl {
   TAVREN_CLASS(TAligningPanel, TCustomControl)
@@ -269,6 +285,14 @@ TEST_F(ScrollBarTest, ScrollCodesMoveThePositionAndOnScrollHasTheLastWord) {
   bar->Scrolls.clear();
   bar->Perform(CN_VSCROLL, 77, 0);  // no such code
   EXPECT_TRUE(bar->Scrolls.empty());
+}
+
+// A descendant's view info class and least thumb take effect once the bar is whole, though the
+// constructor that makes the view info can ask only its own class's.
+TEST_F(ScrollBarTest, ADescendantsViewInfoClassAndLeastThumbTakeEffect) {
+  auto* own = static_cast<TOwnViewInfoScrollBar*>(TOwnViewInfoScrollBar::ClassInfo()->Create(form));
+  EXPECT_EQ(own->GetViewInfo()->ClassType(), TOwnViewInfo::ClassInfo());
+  EXPECT_EQ(own->GetViewInfo()->MinThumbSize, 8);
 }
 
 // ---- Mouse ----------------------------------------------------------------------------------
@@ -629,6 +653,19 @@ TEST_F(ScrollBarTest, PublishedPropertiesReadFromFormTextAndDefaultsStayUnwritte
   EXPECT_FALSE(read->GetCtl3D());
   String written = WriteComponentToText(root);
   EXPECT_NE(written.find("Ctl3D = False"), String::npos);
+  // An assigned skin name is written twice: as the published property and as the streamed one
+  // the look-and-feel defines; both read back to the same name.
+  read->GetLookAndFeel()->SetSkinName("Skin13");
+  written = WriteComponentToText(root);
+  const size_t first = written.find("LookAndFeel.SkinName = 'Skin13'");
+  ASSERT_NE(first, String::npos) << written;
+  EXPECT_NE(written.find("LookAndFeel.SkinName = 'Skin13'", first + 1), String::npos) << written;
+  delete root;
+  root = new TForm(nullptr, 0);
+  ReadComponentFromText(written, root);
+  read = dynamic_cast<TkvScrollBar*>(root->FindComponent("Bar"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetLookAndFeel()->GetSkinName(), "Skin13");
   delete root;
 
   // The range is checked once the whole of it is read, so any order of Min and Max reads back;

@@ -584,6 +584,8 @@ class TkvControl : public TCustomControl, public IkvLookAndFeelOwner {
   // Queries and hooks descendants override.
   virtual bool PopupMenuAt(TComponent* Menu, Integer X, Integer Y);
   virtual void NotifyDesignerModified();
+  // A hook for descendants; nothing in the base.
+  virtual void ExtensionHook() {}
   virtual void AfterMouseButtonDown(TMouseButton Button, Integer X, Integer Y);
   virtual bool AllowsDesignDragAt(Integer /*X*/, Integer /*Y*/, TShiftState /*Shift*/) { return true; }
   virtual void MouseDownHook(TMouseButton /*Button*/, TShiftState /*Shift*/, Integer /*X*/, Integer /*Y*/) {}

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "rtl/ClassRegistry.h"
+#include "rtl/Reader.h"
+#include "rtl/Writer.h"
 #include "toolkit/foundation/qzOffice11.h"
 #include "user/Messages.h"
 #include "user/MessageNumbers.h"
@@ -177,6 +179,13 @@ void TkvLookAndFeel::SetNativeStyle(bool Value) {
   FAssignedValues.Include(lfvNativeStyle);
   FNativeStyle = Value;
   if (EffectiveNativeStyle() != before) PropagateChanges({lfvNativeStyle});
+}
+
+void TkvLookAndFeel::DefineProperties(TFiler* Filer) {
+  TkvInterfacedPersistent::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "SkinName", [this](TReader* Reader) { SetSkinName(Reader->ReadString()); },
+      [this](TWriter* Writer) { Writer->WriteString(GetSkinName()); }, IsSkinNameStored());
 }
 
 void TkvLookAndFeel::SetSkinName(const TqzSkinName& Value) {

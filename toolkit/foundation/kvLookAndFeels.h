@@ -92,6 +92,9 @@ class TkvLookAndFeel : public TkvInterfacedPersistent,
   ~TkvLookAndFeel() override;
 
   void Assign(TPersistent* Source) override;
+  // Besides the published SkinName, a streamed "SkinName" with the same stored test: written as
+  // the resolved name, read back through SetSkinName.
+  void DefineProperties(TFiler* Filer) override;
 
   TkvLookAndFeelValues GetAssignedValues() const noexcept { return FAssignedValues; }
   void SetAssignedValues(TkvLookAndFeelValues Value);

@@ -81,6 +81,13 @@ TkvScrollBar::TkvScrollBar(TComponent* AOwner) : TCustomControl(AOwner) {
   FViewInfo->Calculate();
 }
 
+void TkvScrollBar::AfterConstruction() {
+  TCustomControl::AfterConstruction();
+  if (ViewInfoClass() != FViewInfo->ClassType()) FViewInfo.reset(ViewInfoClass().Create(this));
+  FViewInfo->MinThumbSize = MinThumbSize();
+  FViewInfo->Calculate();
+}
+
 TkvScrollBar::~TkvScrollBar() = default;
 
 TkvCustomLookAndFeelPainterClass TkvScrollBar::Painter() { return FLookAndFeel->PainterForThemeKind(totScrollBar); }

@@ -121,6 +121,9 @@ class TkvScrollBar : public TCustomControl, public IkvSkinSupport {
   TkvCustomLookAndFeelPainterClass Painter();
 
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+  // A descendant's ViewInfoClass and MinThumbSize are asked here (a constructor cannot ask its own
+  // virtuals); the view info is made anew when another class is named.
+  void AfterConstruction() override;
 
   virtual void Change();
   virtual TkvScrollBarViewInfoClass ViewInfoClass() { return TkvScrollBarViewInfo::ClassInfo(); }
