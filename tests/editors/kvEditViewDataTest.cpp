@@ -141,6 +141,29 @@ TEST_F(EditViewData, TheStateOfAComputationPicksItsStyle) {
 }
 
 // A data-aware editor painting a copy of its cell tells its view, which then draws the stored text.
+struct UnitSuffix : TObject {
+  void Add(TObject*, String& Text) { Text += " kg"; }
+};
+
+TEST_F(EditViewData, TheDisplayTextEventHasTheLastWordOnTheText) {
+  UnitSuffix suffix;
+  data.reset(edit->MakeViewData());
+  data->SetOnDisplayText(MakeEvent<&UnitSuffix::Add>(&suffix));
+  String text;
+  data->EditValueToText(Variant(5), text);
+  EXPECT_EQ(text, " kg");
+}
+
+// The unit's region routines: an empty region until another is added to it.
+TEST_F(EditViewData, RegionRoutinesTestAndUniteRegions) {
+  TkvRegion region;
+  TkvRegion other(TRect(2, 2, 6, 6));
+  EXPECT_TRUE(RegionIsEmpty(&region));
+  AddRegionTo(&region, &other);
+  EXPECT_FALSE(RegionIsEmpty(&region));
+  EXPECT_FALSE(RegionIsEmpty(&other));
+}
+
 TEST_F(EditViewData, TheViewKnowsWhenItPaintsACopy) {
   struct TCopyEdit : TTestEdit {
     using TTestEdit::TTestEdit;

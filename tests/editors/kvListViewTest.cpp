@@ -230,6 +230,10 @@ TEST_F(ListView, AssignedIconOptionsStayTheCallers) {
   EXPECT_FALSE(inner->GetWrapText());
   list->GetIconOptions()->SetWrapText(true);
   EXPECT_TRUE(inner->GetWrapText());
+  // None gives nothing to take.
+  list->SetIconOptions(nullptr);
+  EXPECT_EQ(list->GetIconOptions()->GetArrangement(), TIconArrangement::iaLeft);
+  EXPECT_TRUE(inner->GetWrapText());
 }
 
 TEST_F(ListView, FileListUseFindsAndSelectsRows) {

@@ -194,7 +194,7 @@ class TkvCustomBlobEdit : public TkvCustomPopupEdit {
       : TkvCustomBlobEdit(AOwner, false, TkvCustomBlobEditProperties::ClassInfo()) {}
   ~TkvCustomBlobEdit() override;
   void BeforeDestruction() override;
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomBlobEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomBlobEditProperties::ClassInfo(); }
 
   void ReadDisplayText(String& Text) override;
   void GetCurrentValue(Variant& Value) override;
@@ -268,7 +268,7 @@ class TkvBlobEdit : public TkvCustomBlobEdit {
   explicit TkvBlobEdit(TComponent* AOwner) : TkvCustomBlobEdit(AOwner, false, TkvBlobEditProperties::ClassInfo()) {}
   TkvBlobEdit(TComponent* AOwner, bool AInplace)
       : TkvCustomBlobEdit(AOwner, AInplace, TkvBlobEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvBlobEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvBlobEditProperties::ClassInfo(); }
   TkvBlobEditProperties* GetBlobEditProperties() const { return static_cast<TkvBlobEditProperties*>(GetProperties()); }
   void SetBlobEditProperties(TkvBlobEditProperties* Value) { SetProperties(Value); }
 };

@@ -23,7 +23,7 @@ class TkvCustomButtonEdit : public TkvCustomMaskEdit {
  public:
   explicit TkvCustomButtonEdit(TComponent* AOwner)
       : TkvCustomMaskEdit(AOwner, false, TkvCustomButtonEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomButtonEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomButtonEditProperties::ClassInfo(); }
   // The buttons' look and transparency and the style's button value show; the popup border and
   // the gradient stay hidden.
   TkvContainerStyleValues GetHiddenStyleValues() override;
@@ -39,7 +39,7 @@ class TkvButtonEdit : public TkvCustomButtonEdit {
       : TkvCustomButtonEdit(AOwner, false, TkvButtonEditProperties::ClassInfo()) {}
   TkvButtonEdit(TComponent* AOwner, bool AInplace)
       : TkvCustomButtonEdit(AOwner, AInplace, TkvButtonEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvButtonEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvButtonEditProperties::ClassInfo(); }
   TkvButtonEditProperties* GetButtonEditProperties() const {
     return static_cast<TkvButtonEditProperties*>(GetProperties());
   }

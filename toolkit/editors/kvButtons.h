@@ -212,6 +212,9 @@ class TkvCustomButton : public TButton, public IkvLookAndFeelOwner, public IkvSk
  public:
   explicit TkvCustomButton(TComponent* AOwner);
   ~TkvCustomButton() override;
+  // A descendant's GlyphClass is asked here (a constructor cannot ask its own virtuals); a glyph
+  // of another class takes over what the glyph made shows.
+  void AfterConstruction() override;
 
   // Not reference counted: the owner frees the button.
   HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override {

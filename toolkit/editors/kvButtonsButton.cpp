@@ -154,6 +154,18 @@ TkvCustomButton::TkvCustomButton(TComponent* AOwner) : TButton(AOwner) {
   SetDown(false);
 }
 
+void TkvCustomButton::AfterConstruction() {
+  TButton::AfterConstruction();
+  if (GlyphClass() == FGlyph->ClassType()) return;
+  std::unique_ptr<TkvButtonGlyph> glyph(GlyphClass().Create());
+  glyph->SetGlyph(FGlyph->GetGlyph());
+  glyph->SetNumGlyphs(FGlyph->GetNumGlyphs());
+  glyph->SetImages(FGlyph->GetImages());
+  glyph->SetImageIndex(FGlyph->GetImageIndex());
+  FGlyph = std::move(glyph);
+  FGlyph->SetOnChange(MakeEvent<&TkvCustomButton::GlyphChanged>(this));
+}
+
 TkvCustomButton::~TkvCustomButton() {
   StopMouseLeaveWatch(FTrackingCaller.get());
   FLookAndFeel.reset();

@@ -244,7 +244,7 @@ class TkvCustomCalcEdit : public TkvCustomPopupEdit {
   explicit TkvCustomCalcEdit(TComponent* AOwner)
       : TkvCustomCalcEdit(AOwner, false, TkvCustomCalcEditProperties::ClassInfo()) {}
   ~TkvCustomCalcEdit() override;
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomCalcEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomCalcEditProperties::ClassInfo(); }
   TkvCustomCalcEditProperties* CalcProperties() {
     return static_cast<TkvCustomCalcEditProperties*>(GetEffectiveProperties());
   }
@@ -287,7 +287,7 @@ class TkvCalcEdit : public TkvCustomCalcEdit {
   explicit TkvCalcEdit(TComponent* AOwner) : TkvCustomCalcEdit(AOwner, false, TkvCalcEditProperties::ClassInfo()) {}
   TkvCalcEdit(TComponent* AOwner, bool AInplace)
       : TkvCustomCalcEdit(AOwner, AInplace, TkvCalcEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCalcEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCalcEditProperties::ClassInfo(); }
   TkvCalcEditProperties* GetCalcEditProperties() const { return static_cast<TkvCalcEditProperties*>(GetProperties()); }
   void SetCalcEditProperties(TkvCalcEditProperties* Value) { SetProperties(Value); }
 };

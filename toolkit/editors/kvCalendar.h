@@ -434,7 +434,7 @@ class TkvCustomDateEdit : public TkvCustomPopupEdit {
   explicit TkvCustomDateEdit(TComponent* AOwner)
       : TkvCustomDateEdit(AOwner, false, TkvCustomDateEditProperties::ClassInfo()) {}
   ~TkvCustomDateEdit() override;
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomDateEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomDateEditProperties::ClassInfo(); }
   TkvCustomDateEditProperties* DateProperties() {
     return static_cast<TkvCustomDateEditProperties*>(GetEffectiveProperties());
   }
@@ -498,7 +498,7 @@ class TkvDateEdit : public TkvCustomDateEdit {
   explicit TkvDateEdit(TComponent* AOwner) : TkvCustomDateEdit(AOwner, false, TkvDateEditProperties::ClassInfo()) {}
   TkvDateEdit(TComponent* AOwner, bool AInplace)
       : TkvCustomDateEdit(AOwner, AInplace, TkvDateEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvDateEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvDateEditProperties::ClassInfo(); }
   TkvDateEditProperties* GetDateEditProperties() const { return static_cast<TkvDateEditProperties*>(GetProperties()); }
   void SetDateEditProperties(TkvDateEditProperties* Value) { SetProperties(Value); }
 };

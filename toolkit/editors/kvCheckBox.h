@@ -258,7 +258,7 @@ class TkvCheckBox : public TkvCustomCheckBox {
   explicit TkvCheckBox(TComponent* AOwner) : TkvCustomCheckBox(AOwner, false, TkvCheckBoxProperties::ClassInfo()) {}
   TkvCheckBox(TComponent* AOwner, bool AInplace)
       : TkvCustomCheckBox(AOwner, AInplace, TkvCheckBoxProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCheckBoxProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCheckBoxProperties::ClassInfo(); }
   TkvCheckBoxProperties* GetCheckBoxProperties() const { return static_cast<TkvCheckBoxProperties*>(GetProperties()); }
   void SetCheckBoxProperties(TkvCheckBoxProperties* Value) { SetProperties(Value); }
 };

@@ -261,6 +261,9 @@ class TkvStyleController : public TComponent {
   explicit TkvStyleController(TComponent* AOwner)
       : TkvStyleController(AOwner, TkvContainerStyle::ClassInfo(), TkvContainerStyles::ClassInfo()) {}
   ~TkvStyleController() override;
+  // A descendant's StyleClass and StyleSetClass are asked here (a constructor cannot ask its own
+  // virtuals); what they name replaces the styles made, with their values.
+  void AfterConstruction() override;
 
   virtual void AttachStyle(TkvContainerStyle* Style);
   virtual TkvContainerStyleClass StyleClass() { return FStyleClass; }
@@ -373,6 +376,10 @@ class TkvContainer : public TkvControl {
   explicit TkvContainer(TComponent* AOwner) : TkvContainer(AOwner, TClasses{}) {}
   TkvContainer(TComponent* AOwner, const TClasses& Classes);
   ~TkvContainer() override;
+  // The constructor can ask only its own class's StyleClass, StyleSetClass and ViewInfoClass; a
+  // descendant's overrides are asked here, and what they name replaces what was made (code that
+  // creates with `new` calls it, as for every class).
+  void AfterConstruction() override;
 
   bool RefreshViewInfo(bool IsMouseEvent);
   void EnsureViewInfo();
@@ -427,9 +434,9 @@ class TkvContainer : public TkvControl {
   virtual void ComputeInnerControlClip(const TRect& ClientRect, TControl* Control, TkvInnerControlClip& Clip);
   virtual void GetOuterBounds(TRect& R);
   virtual TkvContainerStyleClass StyleClass() { return FClasses.Style; }
-  // Makes the four styles anew of another class; only while the control is being made, before
-  // anything reads or sets them.
-  void UseStyleClass(TkvContainerStyleClass AStyleClass);
+  // Makes the four styles anew of another class while the control is being made, with the old
+  // styles' values when kept.
+  void UseStyleClass(TkvContainerStyleClass AStyleClass, bool KeepValues = false);
   virtual TkvContainerStylesClass StyleSetClass() { return FClasses.StyleSet; }
   virtual TkvContainerViewInfoClass ViewInfoClass() { return FClasses.ViewInfo; }
   // A new view info of ViewInfoClass, for descendants whose class is known after construction.
@@ -493,6 +500,8 @@ class TkvContainer : public TkvControl {
   IkvMouseTrackingCaller* TrackingCaller() const;
 
  protected:
+  // Held while the control is being made: styles, sizes and inner controls are not applied yet.
+  void SetCreating(bool Value) { FCreating = Value; }
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // The inner control the container made for itself is part of it, never a child of its own in a
@@ -532,6 +541,8 @@ class TkvContainer : public TkvControl {
   void KVMUpdateInnerScrollBars(TMessage&) { UpdateInnerScrollBars(false); }
 
  private:
+  // The four styles made anew of StyleSetClass and StyleClass, with the old ones' values when kept.
+  void RemakeStyles(bool KeepValues);
   void ApplyClip(TControl* Control, const TkvInnerControlClip& Clip);
   void UpdateSizeGrip();
   void BorderColorAndBackground();
@@ -687,6 +698,9 @@ class TkvCustomPopupWindow : public TkvPopupWindow {
   explicit TkvCustomPopupWindow(TControl* OwnerControl) : TkvCustomPopupWindow(OwnerControl, TClasses{}) {}
   TkvCustomPopupWindow(TControl* OwnerControl, const TClasses& Classes);
   ~TkvCustomPopupWindow() override;
+  // A descendant's StyleClass and ViewInfoClass are asked here (a constructor cannot ask its own
+  // virtuals); what they name replaces what was made, the style with its values.
+  void AfterConstruction() override;
   void BeforeDestruction() override;
 
   // Virtual operations, in the order descendants know them.

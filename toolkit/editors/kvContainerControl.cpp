@@ -140,16 +140,31 @@ TkvContainer::TkvContainer(TComponent* AOwner, const TClasses& Classes)
   FCreating = false;
 }
 
-void TkvContainer::UseStyleClass(TkvContainerStyleClass AStyleClass) {
+void TkvContainer::UseStyleClass(TkvContainerStyleClass AStyleClass, bool KeepValues) {
   if (AStyleClass == FClasses.Style) return;
-  GetLookAndFeelObject()->AttachToMaster(nullptr);
-  FStyles->BindOnChanged({});
   FClasses.Style = AStyleClass;
+  RemakeStyles(KeepValues);
+}
+
+void TkvContainer::RemakeStyles(bool KeepValues) {
+  GetLookAndFeelObject()->AttachToMaster(nullptr);
+  std::unique_ptr<TkvContainerStyles> old = std::move(FStyles);
+  old->BindOnChanged({});
   TkvContainerStylesArgs args(this, StyleClass());
   FStyles.reset(StyleSetClass().Create(&args));
+  if (KeepValues)
+    for (Byte state = kvcsNormal; state <= kvcsHot; ++state) FStyles->AssignStyleOfState(state, old->StyleOfState(state));
+  old.reset();
   FStyles->BindOnChanged(MakeEvent<&TkvContainer::ApplyStyle>(this));
   FActiveStyle = GetStyle();
   GetLookAndFeelObject()->AttachToMaster(GetStyle()->GetLookAndFeel());
+}
+
+void TkvContainer::AfterConstruction() {
+  TkvControl::AfterConstruction();
+  // What a descendant's constructor set on the styles stays.
+  if (StyleClass() != GetStyle()->ClassType() || StyleSetClass() != FStyles->ClassType()) RemakeStyles(true);
+  if (ViewInfoClass() != FViewInfo->ClassType()) RecreateViewInfo();
 }
 
 TkvContainer::~TkvContainer() {

@@ -344,6 +344,19 @@ TkvCustomPopupWindow::TkvCustomPopupWindow(TControl* OwnerControl, const TClasse
   if (FOwnerControl) FOwnerControl->FreeNotification(this);
 }
 
+void TkvCustomPopupWindow::AfterConstruction() {
+  TkvPopupWindow::AfterConstruction();
+  if (StyleClass() != FStyle->ClassType()) {
+    TkvContainerStyleArgs args(this, kvcsNormal, nullptr, false);
+    std::unique_ptr<TkvContainerStyle> style(StyleClass().Create(&args));
+    FStyle->SetOnChanged({});
+    style->Assign(FStyle.get());
+    FStyle = std::move(style);
+    FStyle->SetOnChanged(MakeEvent<&TkvCustomPopupWindow::StyleChanged>(this));
+  }
+  if (ViewInfoClass() != FViewInfo->ClassType()) FViewInfo.reset(ViewInfoClass().Create());
+}
+
 void TkvCustomPopupWindow::BeforeDestruction() {
   InvalidateObjectLinks(this);
   if (IsVisiblePopup(this)) RemoveVisiblePopup(this);

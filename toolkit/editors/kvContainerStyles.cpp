@@ -567,6 +567,19 @@ TkvStyleController::~TkvStyleController() {
   FStyles.reset();
 }
 
+void TkvStyleController::AfterConstruction() {
+  TComponent::AfterConstruction();
+  if (StyleClass() == GetNormalStyle()->ClassType() && StyleSetClass() == FStyles->ClassType()) return;
+  std::unique_ptr<TkvContainerStyles> old = std::move(FStyles);
+  old->BindOnChanged({});
+  TkvContainerStylesArgs args(this, StyleClass());
+  FStyles.reset(StyleSetClass().Create(&args));
+  for (Byte state = kvcsNormal; state <= kvcsHot; ++state) FStyles->AssignStyleOfState(state, old->StyleOfState(state));
+  for (TkvContainerStyle* style : FListeners) style->GetLookAndFeel()->AttachToMaster(GetNormalStyle()->GetLookAndFeel());
+  old.reset();
+  FStyles->BindOnChanged(MakeEvent<&TkvStyleController::StylesChanged>(this));
+}
+
 void TkvStyleController::Loaded() {
   TComponent::Loaded();
   NotifyStyles();

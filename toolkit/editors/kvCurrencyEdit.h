@@ -85,7 +85,7 @@ class TkvCustomCurrencyEdit : public TkvCustomTextEdit {
  public:
   explicit TkvCustomCurrencyEdit(TComponent* AOwner)
       : TkvCustomCurrencyEdit(AOwner, false, TkvCustomCurrencyEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomCurrencyEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomCurrencyEditProperties::ClassInfo(); }
   TkvCustomCurrencyEditProperties* CurrencyProperties() {
     return static_cast<TkvCustomCurrencyEditProperties*>(GetEffectiveProperties());
   }
@@ -117,7 +117,7 @@ class TkvCurrencyEdit : public TkvCustomCurrencyEdit {
       : TkvCustomCurrencyEdit(AOwner, false, TkvCurrencyEditProperties::ClassInfo()) {}
   TkvCurrencyEdit(TComponent* AOwner, bool AInplace)
       : TkvCustomCurrencyEdit(AOwner, AInplace, TkvCurrencyEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCurrencyEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCurrencyEditProperties::ClassInfo(); }
   TkvCurrencyEditProperties* GetCurrencyEditProperties() const {
     return static_cast<TkvCurrencyEditProperties*>(GetProperties());
   }

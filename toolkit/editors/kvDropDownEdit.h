@@ -428,13 +428,16 @@ class TkvCustomDropDownEdit : public TkvCustomMaskEdit, public IkvEditPopupOwner
   explicit TkvCustomDropDownEdit(TComponent* AOwner)
       : TkvCustomDropDownEdit(AOwner, false, TkvCustomDropDownEditProperties::ClassInfo()) {}
   ~TkvCustomDropDownEdit() override;
+  // Properties a descendant named after construction may name another popup class; the popup
+  // follows the editor's style as it is then.
+  void AfterConstruction() override;
   void BeforeDestruction() override;
   HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override {
     return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
   }
   Integer _AddRef() override { return -1; }
   Integer _Release() override { return -1; }
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomDropDownEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomDropDownEditProperties::ClassInfo(); }
 
   // The popup's side.
   TRect PopupOwnerBounds() override;
@@ -727,7 +730,7 @@ class TkvCustomComboBox : public TkvCustomDropDownEdit {
  public:
   explicit TkvCustomComboBox(TComponent* AOwner)
       : TkvCustomComboBox(AOwner, false, TkvCustomComboBoxProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomComboBoxProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomComboBoxProperties::ClassInfo(); }
 
   void HandleInnerEditChange() override;
   void BeginInplaceEdit(TkvCustomEditData*& Data) override;
@@ -768,7 +771,7 @@ class TkvComboBox : public TkvCustomComboBox {
   explicit TkvComboBox(TComponent* AOwner) : TkvCustomComboBox(AOwner, false, TkvComboBoxProperties::ClassInfo()) {}
   TkvComboBox(TComponent* AOwner, bool AInplace)
       : TkvCustomComboBox(AOwner, AInplace, TkvComboBoxProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvComboBoxProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvComboBoxProperties::ClassInfo(); }
   TkvComboBoxProperties* GetComboBoxProperties() const {
     return static_cast<TkvComboBoxProperties*>(GetProperties());
   }
@@ -838,7 +841,7 @@ class TkvCustomPopupEdit : public TkvCustomDropDownEdit {
   explicit TkvCustomPopupEdit(TComponent* AOwner)
       : TkvCustomPopupEdit(AOwner, false, TkvCustomPopupEditProperties::ClassInfo()) {}
   void BeforeDestruction() override;
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomPopupEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomPopupEditProperties::ClassInfo(); }
 
   bool CanOpenPopup() override { return PopupEditProperties()->GetPopupControl() != nullptr; }
   // Raises EkvEditError when the control would hold the editor or is the popup itself.
@@ -881,7 +884,7 @@ class TkvPopupEdit : public TkvCustomPopupEdit {
   explicit TkvPopupEdit(TComponent* AOwner) : TkvCustomPopupEdit(AOwner, false, TkvPopupEditProperties::ClassInfo()) {}
   TkvPopupEdit(TComponent* AOwner, bool AInplace)
       : TkvCustomPopupEdit(AOwner, AInplace, TkvPopupEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvPopupEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvPopupEditProperties::ClassInfo(); }
   TkvPopupEditProperties* GetPopupEditProperties() const {
     return static_cast<TkvPopupEditProperties*>(GetProperties());
   }

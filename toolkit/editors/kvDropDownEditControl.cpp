@@ -71,6 +71,15 @@ void TkvCustomDropDownEdit::BeforeDestruction() {
 
 TkvCustomDropDownEdit::~TkvCustomDropDownEdit() { FPopupControlsLookAndFeel.reset(); }
 
+void TkvCustomDropDownEdit::AfterConstruction() {
+  TkvCustomMaskEdit::AfterConstruction();
+  if (!FPopupWindow) return;
+  if (FPopupWindow->ClassType() != DropDownProperties()->PopupWindowClass())
+    MakePopupWindow();
+  else
+    FPopupWindow->GetStyle()->GetLookAndFeel()->AttachToMaster(GetStyle()->GetLookAndFeel());
+}
+
 void TkvCustomDropDownEdit::MakePopupWindow() {
   TkvCustomDropDownEditProperties* properties = DropDownProperties();
   FPopupWindow.reset(properties->PopupWindowClass().Create(this));

@@ -178,6 +178,11 @@ class TkvCustomEdit : public TkvContainer, public IkvEditRepositoryItemListener,
  public:
   explicit TkvCustomEdit(TComponent* AOwner) : TkvCustomEdit(AOwner, false, TkvCustomEditProperties::ClassInfo()) {}
   ~TkvCustomEdit() override;
+  // The constructor can ask only this class's GetPropertiesClass, GetDataBindingClass,
+  // GetInnerEditClass and CreateInnerEdit; a descendant's overrides are asked here, and what they
+  // name replaces what was made, Properties with their values (code that creates with `new` calls
+  // it, as for every class).
+  void AfterConstruction() override;
 
   void ItemRemoved(TkvEditRepositoryItem* Sender) override;
   void ItemPropertiesChanged(TkvEditRepositoryItem* Sender) override;
@@ -223,7 +228,7 @@ class TkvCustomEdit : public TkvContainer, public IkvEditRepositoryItemListener,
   virtual TClassOf<TkvCustomEditData> GetEditDataClass() { return TClassOf<TkvCustomEditData>(); }
   virtual void GetCurrentValue(Variant& Value);
   virtual void GetEditValue(Variant& Value) { Value = FEditValue; }
-  // The class named to the constructor: a constructor cannot ask its own virtuals.
+  // The class named to the constructor, unless a descendant names its own.
   virtual TClassOf<TWinControl> GetInnerEditClass() { return FInnerEditClass; }
   virtual void HandleValidationError(const String& ErrorText, bool Abort);
   virtual void InitFromEditData() {}
@@ -284,7 +289,7 @@ class TkvCustomEdit : public TkvContainer, public IkvEditRepositoryItemListener,
   virtual void ClipboardCopy() {}
   virtual void ClipboardCut() {}
   virtual bool ValidateForPost();
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomEditProperties::ClassInfo(); }
+  virtual TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomEditProperties::ClassInfo(); }
   virtual bool IsChildWindowHandle(HWND Window);
   virtual bool InnerEditDisplaysValue() { return false; }
   virtual bool CanUseRepositoryItem(TkvEditRepositoryItem* Item);
@@ -447,6 +452,16 @@ class TkvCustomEdit : public TkvContainer, public IkvEditRepositoryItemListener,
       --Count;
   }
   void InstallPropertiesHandler(bool Install);
+  // The kind's style class, the view info and the content parameters, from the Properties.
+  void AdoptPropertiesLook();
+  // Made anew of the class the full editor names, in place of what the constructor made.
+  void RemakeProperties();
+  void RemakeDataBinding();
+  void RemakeInnerEdit();
+  // Frees the inner edit (it calls its editor back while its window goes).
+  void FreeInnerEdit();
+  // The wanted keys of an in-place editor, which depend on whether it has an inner edit class.
+  void StoreInplaceKeys();
   void FirePreservingModified(void (TkvCustomEdit::*Fire)());
   bool IsLoadingOrDestroying();
   void InnerEditChanged(TObject*) { HandleInnerEditChange(); }
@@ -523,6 +538,11 @@ void EnlargeSize(TSize& Size, const TSize& Other);
 bool EditValuesEqual(const Variant& A, const Variant& B);
 bool VarSameTypeAndValue(const Variant& A, const Variant& B);
 bool IsBlankChar(Char Character);
+// The unit's theme-drawing flag: nothing sets it, so editors draw without it.
+bool ReadEditThemeFlag();
+// Whether Region's bounding box is empty; Other united into Region (Other stays Other's).
+bool RegionIsEmpty(TkvRegion* Region);
+void AddRegionTo(TkvRegion* Region, TkvRegion* Other);
 // The look a button style stands for.
 TkvLookAndFeelKind KindOfButtonStyle(TkvEditButtonStyle Style);
 // The look an editor's buttons stand for: in place its style's look; else the first button's

@@ -64,25 +64,16 @@ TkvCustomEdit::TkvCustomEdit(TComponent* AOwner, bool AInplace, TkvCustomEditPro
       }()),
       FInplace(AInplace),
       FInnerEditClass(AInnerEditClass) {
+  SetCreating(true);
   InitEditor(APropertiesClass);
+  SetCreating(false);
   if (HandleAllocated()) RefreshViewInfo(false);
 }
 
 void TkvCustomEdit::InitEditor(TkvCustomEditPropertiesClass APropertiesClass) {
   FChangeEventsCatcher = std::make_unique<TkvEditChangeEventsCatcher>(this);
   FProperties.reset(APropertiesClass.Create(this));
-  // The kind's own style (its text look, its defaults) serves the editor.
-  UseStyleClass(FProperties->GetStyleClass());
-  // The styles took the unit's default controller while they were being built, before they could
-  // know that they belong to an in-place editor, which uses none.
-  if (IsInplace()) GetStyle()->SetStyleController(nullptr);
-  RecreateViewInfo();
-  {
-    std::unique_ptr<TkvCustomEditViewData> data(
-        FProperties->MakeViewData(static_cast<TkvCustomEditStyle*>(GetActiveStyle()), IsInplace(), false));
-    FContentParams = data->ContentParams;
-    FContentParamsInitialized = true;
-  }
+  AdoptPropertiesLook();
   SetControlStyle(GetControlStyle() + TControlStyle{csCaptureMouse, csSetCaption, csReplicatable});
   SetTabStop(true);
   CreateInnerEdit(FInnerEdit);
@@ -96,12 +87,7 @@ void TkvCustomEdit::InitEditor(TkvCustomEditPropertiesClass APropertiesClass) {
   FEditValue = Null();
   FValidationLockCount = 0;
   InstallPropertiesHandler(true);
-  // An in-place editor keeps Enter, Esc and the arrows from the form's dialog keys; one without an
-  // inner edit takes Tab too, so that its host hears of it (OnKeyDownUnhandled) before the form moves on.
-  if (FInplace) {
-    StoreKeys(GetKeys() + TkvControlKeys{kAll, kArrows});
-    if (!FInnerEditClass) StoreKeys(GetKeys() + TkvControlKeys{kTab});
-  }
+  StoreInplaceKeys();
   FDoubleClickTimer = std::make_unique<TkvTimer>(nullptr);
   FDoubleClickTimer->SetEnabled(false);
   FDoubleClickTimer->SetInterval(GetDoubleClickTime());
@@ -111,6 +97,93 @@ void TkvCustomEdit::InitEditor(TkvCustomEditPropertiesClass APropertiesClass) {
   FJustCreated = true;
 }
 
+void TkvCustomEdit::StoreInplaceKeys() {
+  // An in-place editor keeps Enter, Esc and the arrows from the form's dialog keys; one without an
+  // inner edit takes Tab too, so that its host hears of it (OnKeyDownUnhandled) before the form moves on.
+  if (!FInplace) return;
+  StoreKeys(GetKeys() + TkvControlKeys{kAll, kArrows});
+  if (!FInnerEditClass) StoreKeys(GetKeys() + TkvControlKeys{kTab});
+}
+
+void TkvCustomEdit::AdoptPropertiesLook() {
+  // The kind's own style (its text look, its defaults) serves the editor; styles made again keep
+  // what was set on them.
+  UseStyleClass(FProperties->GetStyleClass(), true);
+  // The styles took the unit's default controller while they were being built, before they could
+  // know that they belong to an in-place editor, which uses none.
+  if (IsInplace()) GetStyle()->SetStyleController(nullptr);
+  RecreateViewInfo();
+  std::unique_ptr<TkvCustomEditViewData> data(
+      FProperties->MakeViewData(static_cast<TkvCustomEditStyle*>(GetActiveStyle()), IsInplace(), false));
+  FContentParams = data->ContentParams;
+  FContentParamsInitialized = true;
+}
+
+void TkvCustomEdit::AfterConstruction() {
+  TkvContainer::AfterConstruction();
+  bool remade = false;
+  // A class of the descendant's own, derived from the one its ancestors named; an answer that
+  // names an ancestor of the class made leaves the Properties as they are.
+  TkvCustomEditPropertiesClass propertiesClass = GetPropertiesClass();
+  if (propertiesClass != FProperties->ClassType() && propertiesClass->InheritsFrom(FProperties->ClassType())) {
+    RemakeProperties();
+    remade = true;
+  }
+  GetEditViewInfo()->Edit = this;
+  if (GetDataBindingClass() != FDataBinding->ClassType()) {
+    RemakeDataBinding();
+    remade = true;
+  }
+  if (GetInnerEditClass() != FInnerEditClass) {
+    RemakeInnerEdit();
+    remade = true;
+  }
+  // The read-only state and the rest the Properties give reach what was made anew.
+  if (remade) ApplyPropertiesChange(GetEffectiveProperties());
+}
+
+void TkvCustomEdit::RemakeProperties() {
+  InstallPropertiesHandler(false);
+  if (!FInplace) FProperties->AttachDefaultValuesProvider(nullptr);
+  std::unique_ptr<TkvCustomEditProperties> properties(GetPropertiesClass().Create(this));
+  properties->Assign(FProperties.get());
+  FProperties = std::move(properties);
+  AdoptPropertiesLook();
+  InstallPropertiesHandler(true);
+  if (!FInplace) FProperties->AttachDefaultValuesProvider(FDataBinding->GetDefaultValuesProvider());
+}
+
+void TkvCustomEdit::RemakeDataBinding() {
+  if (!FInplace) FProperties->AttachDefaultValuesProvider(nullptr);
+  FDataBinding.reset(GetDataBindingClass().Create(this));
+  if (!FInplace) FProperties->AttachDefaultValuesProvider(FDataBinding->GetDefaultValuesProvider());
+}
+
+void TkvCustomEdit::RemakeInnerEdit() {
+  FreeInnerEdit();
+  SetInnerControl(nullptr);
+  // Tab was taken for the host only while there was no inner edit class.
+  if (FInplace && !FInnerEditClass) StoreKeys(GetKeys() - TkvControlKeys{kTab});
+  FInnerEditClass = GetInnerEditClass();
+  CreateInnerEdit(FInnerEdit);
+  if (FInnerEdit) {
+    // Known as the inner control first: a descendant's set-up reaches it that way.
+    FInnerEditControl = FInnerEdit->InnerControl();
+    SetInnerControl(FInnerEditControl);
+    SetupInnerEdit();
+  }
+  StoreInplaceKeys();
+}
+
+void TkvCustomEdit::FreeInnerEdit() {
+  UnhookInnerEdit();
+  if (!FInnerEdit) return;
+  TWinControl* inner = FInnerEditControl;
+  FInnerEdit = nullptr;
+  FInnerEditControl = nullptr;
+  delete inner;
+}
+
 TkvContainerViewInfoClass TkvCustomEdit::ViewInfoClass() {
   return FProperties ? TkvContainerViewInfoClass(FProperties->GetViewInfoClass()) : TkvContainer::ViewInfoClass();
 }
@@ -118,14 +191,8 @@ TkvContainerViewInfoClass TkvCustomEdit::ViewInfoClass() {
 TkvCustomEdit::~TkvCustomEdit() {
   Destroying();
   FDoubleClickTimer.reset();
-  UnhookInnerEdit();
-  if (FInnerEdit) {
-    // The inner edit goes first: it calls its editor back while its window goes.
-    TWinControl* inner = FInnerEditControl;
-    FInnerEdit = nullptr;
-    FInnerEditControl = nullptr;
-    delete inner;
-  }
+  // The inner edit goes first: it calls its editor back while its window goes.
+  FreeInnerEdit();
   if (FRepositoryItem) FRepositoryItem->RemoveListener(this);
   InstallPropertiesHandler(false);
   if (!FInplace) FProperties->AttachDefaultValuesProvider(nullptr);
@@ -202,7 +269,10 @@ void TkvCustomEdit::ItemPropertiesChanged(TkvEditRepositoryItem* Sender) {
 }
 
 bool TkvCustomEdit::CanUseRepositoryItem(TkvEditRepositoryItem* Item) {
-  return !Item || Item->GetProperties()->InheritsFrom(FProperties->ClassType());
+  // The editor reads the effective Properties as the class it made: an item's must be of that
+  // class too, even where a kind's GetPropertiesClass names an ancestor of it.
+  return !Item || (Item->GetProperties()->InheritsFrom(GetPropertiesClass()) &&
+                   Item->GetProperties()->InheritsFrom(FProperties->ClassType()));
 }
 
 void TkvCustomEdit::SetRepositoryItem(TkvEditRepositoryItem* Value) {
@@ -1068,3 +1138,9 @@ bool IsBlankChar(Char Character) {
       return false;
   }
 }
+
+bool ReadEditThemeFlag() { return false; }
+
+bool RegionIsEmpty(TkvRegion* Region) { return Region->IsEmpty(); }
+
+void AddRegionTo(TkvRegion* Region, TkvRegion* Other) { Region->CombineWith(Other, roAdd, false); }

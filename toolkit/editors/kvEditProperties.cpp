@@ -335,6 +335,21 @@ void TkvCustomEditProperties::SetAutoSelect(bool Value) { Store(FAutoSelect, Val
 void TkvCustomEditProperties::SetBeepOnError(bool Value) { Store(FBeepOnError, Value); }
 void TkvCustomEditProperties::SetButtons(TkvEditButtons* Value) { GetButtons()->Assign(Value); }
 
+void TkvCustomEditProperties::AfterConstruction() {
+  TkvInterfacedPersistent::AfterConstruction();
+  LockChanges();
+  if (FButtons && GetButtonsClass() != FButtons->ClassType()) {
+    std::unique_ptr<TkvEditButtons> old = std::move(FButtons);
+    old->SetOnChange({});
+    GetButtons()->Assign(old.get());
+  }
+  if (FAssignedValues && GetAssignedValuesClass() != FAssignedValues->ClassType()) {
+    std::unique_ptr<TkvCustomEditPropertiesValues> old = std::move(FAssignedValues);
+    GetAssignedValues()->Assign(old.get());
+  }
+  UnlockChanges(false);
+}
+
 TkvEditButtons* TkvCustomEditProperties::GetButtons() {
   if (!FButtons) {
     FButtons.reset(GetButtonsClass().Create(new TkvEditButtonsArgs(this, TkvEditButtons::ButtonClass())));

@@ -183,6 +183,10 @@ class TkvCustomEditProperties : public TkvInterfacedPersistent {
  public:
   explicit TkvCustomEditProperties(TPersistent* AOwner);
   ~TkvCustomEditProperties() override;
+  // The Buttons and AssignedValues a descendant's constructor made through this class's factories
+  // are made anew, with their contents, when the full object's GetButtonsClass or
+  // GetAssignedValuesClass names another class (a constructor cannot ask its own virtuals).
+  void AfterConstruction() override;
   void Assign(TPersistent* Source) override;
 
   // Virtual operations, in the order descendants know them.

@@ -17,6 +17,17 @@ TkvEditRepositoryItem::TkvEditRepositoryItem(TComponent* AOwner, TkvCustomEditPr
   FProperties->SetOnPropertiesChanged(MakeEvent<&TkvEditRepositoryItem::PropertiesChanged>(this));
 }
 
+void TkvEditRepositoryItem::AfterConstruction() {
+  TComponent::AfterConstruction();
+  TkvCustomEditPropertiesClass propertiesClass = GetPropertiesClass();
+  if (propertiesClass == FProperties->ClassType() || !propertiesClass->InheritsFrom(FProperties->ClassType())) return;
+  std::unique_ptr<TkvCustomEditProperties> properties(propertiesClass.Create(this));
+  FProperties->SetOnPropertiesChanged({});
+  properties->Assign(FProperties.get());
+  FProperties = std::move(properties);
+  FProperties->SetOnPropertiesChanged(MakeEvent<&TkvEditRepositoryItem::PropertiesChanged>(this));
+}
+
 TkvEditRepositoryItem::~TkvEditRepositoryItem() {
   // A listener may leave the list while it hears of the end: walk from the end, re-clamped.
   for (size_t i = FListeners.size(); i > 0; i = std::min(i - 1, FListeners.size()))

@@ -26,10 +26,13 @@ class TkvEditRepositoryItem : public TComponent {
   explicit TkvEditRepositoryItem(TComponent* AOwner)
       : TkvEditRepositoryItem(AOwner, TkvCustomEditProperties::ClassInfo()) {}
   ~TkvEditRepositoryItem() override;
+  // A descendant's GetPropertiesClass is asked here (a constructor cannot ask its own virtuals):
+  // Properties of a class derived from the one made replace them, with their values.
+  void AfterConstruction() override;
 
   virtual void PropertiesChanged(TObject* Sender);
   virtual void AddListener(IkvEditRepositoryItemListener* Listener);
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomEditProperties::ClassInfo(); }
+  virtual TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomEditProperties::ClassInfo(); }
   virtual void GetBaseName(String& Name);
   virtual void RemoveListener(IkvEditRepositoryItemListener* Listener);
 

@@ -264,6 +264,9 @@ class TkvCustomEditViewData : public TPersistent {
   // Keeps Size within the editor's constraints (not in place).
   void ConstrainEditSize(TSize& Size);
   void FireDisplayText(String& Text) { FOnDisplayText(this, Text); }
+  // Run after EditValueToDisplayText with the text it made, which the handler may change.
+  TkvEditDisplayTextEvent GetOnDisplayText() const { return FOnDisplayText; }
+  void SetOnDisplayText(TkvEditDisplayTextEvent Value) { FOnDisplayText = Value; }
   Integer DoGetDefaultButtonWidth(Integer Index);
   Integer CaptureButtonIndex();
   bool IsEditFormatActive();

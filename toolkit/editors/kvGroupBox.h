@@ -140,7 +140,7 @@ class TkvCustomGroupBox : public TkvCustomEdit {
   explicit TkvCustomGroupBox(TComponent* AOwner)
       : TkvCustomGroupBox(AOwner, false, TkvCustomGroupBoxProperties::ClassInfo()) {}
   ~TkvCustomGroupBox() override;
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomGroupBoxProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomGroupBoxProperties::ClassInfo(); }
 
   void AdjustClientRect(TRect& Rect) override;
   bool WantsFocusOnClick() override { return false; }
@@ -400,7 +400,7 @@ class TkvCustomButtonGroup : public TkvCustomGroupBox {
   TAVREN_MESSAGES()
  public:
   ~TkvCustomButtonGroup() override;
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomButtonGroupProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomButtonGroupProperties::ClassInfo(); }
 
   void ApplyStyle(TObject* Style) override;
   bool HostsChildControls() override { return IsFocusingByAccelerator(); }

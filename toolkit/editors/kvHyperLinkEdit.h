@@ -100,7 +100,7 @@ class TkvCustomHyperLinkEdit : public TkvCustomTextEdit {
  public:
   explicit TkvCustomHyperLinkEdit(TComponent* AOwner)
       : TkvCustomTextEdit(AOwner, false, TkvCustomHyperLinkEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomHyperLinkEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomHyperLinkEditProperties::ClassInfo(); }
   TkvCustomHyperLinkEditProperties* LinkProperties() {
     return static_cast<TkvCustomHyperLinkEditProperties*>(GetEffectiveProperties());
   }
@@ -135,7 +135,7 @@ class TkvHyperLinkEdit : public TkvCustomHyperLinkEdit {
       : TkvCustomHyperLinkEdit(AOwner, false, TkvHyperLinkEditProperties::ClassInfo()) {}
   TkvHyperLinkEdit(TComponent* AOwner, bool AInplace)
       : TkvCustomHyperLinkEdit(AOwner, AInplace, TkvHyperLinkEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvHyperLinkEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvHyperLinkEditProperties::ClassInfo(); }
   TkvHyperLinkEditProperties* GetHyperLinkEditProperties() const {
     return static_cast<TkvHyperLinkEditProperties*>(GetProperties());
   }

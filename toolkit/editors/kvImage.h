@@ -239,7 +239,7 @@ class TkvCustomImage : public TkvCustomEdit {
  public:
   explicit TkvCustomImage(TComponent* AOwner) : TkvCustomImage(AOwner, false, TkvCustomImageProperties::ClassInfo()) {}
   ~TkvCustomImage() override;
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomImageProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomImageProperties::ClassInfo(); }
 
   void ComputeScrollBarParams() override;
   bool UsesScrollBars() override { return true; }
@@ -319,7 +319,7 @@ class TkvImage : public TkvCustomImage {
  public:
   explicit TkvImage(TComponent* AOwner) : TkvCustomImage(AOwner, false, TkvImageProperties::ClassInfo()) {}
   TkvImage(TComponent* AOwner, bool AInplace) : TkvCustomImage(AOwner, AInplace, TkvImageProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvImageProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvImageProperties::ClassInfo(); }
   TkvImageProperties* GetImageEditProperties() const { return static_cast<TkvImageProperties*>(GetProperties()); }
   void SetImageEditProperties(TkvImageProperties* Value) { SetProperties(Value); }
 

@@ -207,6 +207,8 @@ class TkvImageComboBoxViewData : public TkvCustomDropDownEditViewData {
   // The image widens the fixed part and is the lowest the content may be.
   void MeasureContent(TkvCanvas* Canvas, const TkvEditSizeRequest& Request, TSize& Minimum,
                       TkvCustomEditViewInfo* ViewInfo, TSize& NonClient) override;
+  // The native text look goes with desktop composition.
+  bool UsesNativeTextLook() override;
   TkvCustomImageComboBoxProperties* ImageProperties() {
     return static_cast<TkvCustomImageComboBoxProperties*>(Properties);
   }
@@ -221,7 +223,7 @@ class TkvCustomImageComboBox : public TkvCustomComboBox {
  public:
   explicit TkvCustomImageComboBox(TComponent* AOwner)
       : TkvCustomImageComboBox(AOwner, false, TkvCustomImageComboBoxProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomImageComboBoxProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomImageComboBoxProperties::ClassInfo(); }
 
   void EditingValueToEditValue(Variant& Value) override;
   // The value is the current item's, whatever the display shows.
@@ -254,7 +256,7 @@ class TkvImageComboBox : public TkvCustomImageComboBox {
       : TkvCustomImageComboBox(AOwner, false, TkvImageComboBoxProperties::ClassInfo()) {}
   TkvImageComboBox(TComponent* AOwner, bool AInplace)
       : TkvCustomImageComboBox(AOwner, AInplace, TkvImageComboBoxProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvImageComboBoxProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvImageComboBoxProperties::ClassInfo(); }
   TkvImageComboBoxProperties* GetImageComboBoxProperties() const {
     return static_cast<TkvImageComboBoxProperties*>(GetProperties());
   }

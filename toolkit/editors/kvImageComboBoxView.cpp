@@ -152,3 +152,5 @@ void TkvImageComboBoxViewData::MeasureContent(TkvCanvas* Canvas, const TkvEditSi
     NonClient.cx += 1;
   }
 }
+
+bool TkvImageComboBoxViewData::UsesNativeTextLook() { return DwmCompositionEnabled(); }

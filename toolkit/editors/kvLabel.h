@@ -234,7 +234,7 @@ class TkvLabel : public TkvCustomLabel {
  public:
   explicit TkvLabel(TComponent* AOwner) : TkvCustomLabel(AOwner, false, TkvLabelProperties::ClassInfo()) {}
   TkvLabel(TComponent* AOwner, bool AInplace) : TkvCustomLabel(AOwner, AInplace, TkvLabelProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvLabelProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvLabelProperties::ClassInfo(); }
   TkvLabelProperties* GetLabelProperties() const { return static_cast<TkvLabelProperties*>(GetProperties()); }
   void SetLabelProperties(TkvLabelProperties* Value) { SetProperties(Value); }
 };

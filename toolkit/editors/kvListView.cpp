@@ -168,6 +168,8 @@ void TkvCustomListView::WrapTextChanged(TObject*) {
 }
 
 void TkvCustomListView::SetIconOptions(TkvIconOptions* Value) {
+  // None gives no values to take: the options stay as they are.
+  if (!Value) return;
   // The caller keeps its object: only the values are taken.
   FIconOptions->OnArrangementChanged = {};
   FIconOptions->OnAutoArrangeChanged = {};

@@ -64,7 +64,7 @@ class TkvCustomMRUEdit : public TkvCustomComboBox {
  public:
   explicit TkvCustomMRUEdit(TComponent* AOwner)
       : TkvCustomMRUEdit(AOwner, false, TkvCustomMRUEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomMRUEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomMRUEditProperties::ClassInfo(); }
 
   void ButtonClick(Integer VisibleIndex) override;
   void HandleKeyDown(Word& Key, TShiftState Shift) override;
@@ -92,7 +92,7 @@ class TkvMRUEdit : public TkvCustomMRUEdit {
   explicit TkvMRUEdit(TComponent* AOwner) : TkvCustomMRUEdit(AOwner, false, TkvMRUEditProperties::ClassInfo()) {}
   TkvMRUEdit(TComponent* AOwner, bool AInplace)
       : TkvCustomMRUEdit(AOwner, AInplace, TkvMRUEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvMRUEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvMRUEditProperties::ClassInfo(); }
   TkvMRUEditProperties* GetMRUEditProperties() const { return static_cast<TkvMRUEditProperties*>(GetProperties()); }
   void SetMRUEditProperties(TkvMRUEditProperties* Value) { SetProperties(Value); }
 };

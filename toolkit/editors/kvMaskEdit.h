@@ -381,7 +381,7 @@ class TkvCustomMaskEdit : public TkvCustomTextEdit, public IkvMaskEditModeHost {
   }
   Integer _AddRef() override { return -1; }
   Integer _Release() override { return -1; }
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomMaskEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomMaskEditProperties::ClassInfo(); }
 
   // What the mode asks of its editor.
   TkvCustomMaskEditProperties* MaskProperties() override;
@@ -472,7 +472,7 @@ class TkvMaskEdit : public TkvCustomMaskEdit {
   explicit TkvMaskEdit(TComponent* AOwner) : TkvCustomMaskEdit(AOwner, false, TkvMaskEditProperties::ClassInfo()) {}
   TkvMaskEdit(TComponent* AOwner, bool AInplace)
       : TkvCustomMaskEdit(AOwner, AInplace, TkvMaskEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvMaskEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvMaskEditProperties::ClassInfo(); }
   TkvMaskEditProperties* GetMaskEditProperties() const { return static_cast<TkvMaskEditProperties*>(GetProperties()); }
   void SetMaskEditProperties(TkvMaskEditProperties* Value) { SetProperties(Value); }
 };

@@ -298,7 +298,7 @@ class TkvCustomMemo : public TkvCustomTextEdit {
   void NotifyFontListeners() override;
   // Enter when WantReturns or Ctrl is held; Tab when forced or WantTabs.
   virtual bool IsMemoKey(Word Key, TShiftState Shift, bool ForceTab);
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomMemoProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomMemoProperties::ClassInfo(); }
 
   TkvCustomMemoProperties* MemoProperties() { return static_cast<TkvCustomMemoProperties*>(GetEffectiveProperties()); }
   TkvCustomInnerMemo* InnerMemo() { return dynamic_cast<TkvCustomInnerMemo*>(GetInnerControl()); }
@@ -327,7 +327,7 @@ class TkvMemo : public TkvCustomMemo {
  public:
   explicit TkvMemo(TComponent* AOwner) : TkvCustomMemo(AOwner, false, TkvMemoProperties::ClassInfo()) {}
   TkvMemo(TComponent* AOwner, bool AInplace) : TkvCustomMemo(AOwner, AInplace, TkvMemoProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvMemoProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvMemoProperties::ClassInfo(); }
   TkvMemoProperties* GetMemoProperties() const { return static_cast<TkvMemoProperties*>(GetProperties()); }
   void SetMemoProperties(TkvMemoProperties* Value) { SetProperties(Value); }
 };

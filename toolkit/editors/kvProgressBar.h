@@ -368,7 +368,7 @@ class TkvProgressBar : public TkvCustomProgressBar {
       : TkvCustomProgressBar(AOwner, false, TkvProgressBarProperties::ClassInfo()) {}
   TkvProgressBar(TComponent* AOwner, bool AInplace)
       : TkvCustomProgressBar(AOwner, AInplace, TkvProgressBarProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvProgressBarProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvProgressBarProperties::ClassInfo(); }
   TkvProgressBarProperties* GetBarProperties() const {
     return static_cast<TkvProgressBarProperties*>(GetProperties());
   }

@@ -270,7 +270,7 @@ class TkvCustomRadioGroup : public TkvCustomButtonGroup {
  public:
   explicit TkvCustomRadioGroup(TComponent* AOwner)
       : TkvCustomRadioGroup(AOwner, false, TkvCustomRadioGroupProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomRadioGroupProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomRadioGroupProperties::ClassInfo(); }
 
   void SetDragMode(TDragMode Value) override;
   void SetFocus() override;
@@ -340,7 +340,7 @@ class TkvRadioGroup : public TkvCustomRadioGroup {
       : TkvCustomRadioGroup(AOwner, false, TkvRadioGroupProperties::ClassInfo()) {}
   TkvRadioGroup(TComponent* AOwner, bool AInplace)
       : TkvCustomRadioGroup(AOwner, AInplace, TkvRadioGroupProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvRadioGroupProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvRadioGroupProperties::ClassInfo(); }
   TkvRadioGroupProperties* GetRadioGroupProperties() const {
     return static_cast<TkvRadioGroupProperties*>(GetProperties());
   }

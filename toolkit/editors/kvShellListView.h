@@ -104,15 +104,18 @@ class TkvCustomShellListView : public TkvContainer {
  public:
   explicit TkvCustomShellListView(TComponent* AOwner)
       : TkvCustomShellListView(AOwner, TkvDataBinding::ClassInfo()) {}
-  // Descendants name their data binding's class here: a constructor cannot ask its own virtuals.
+  // Descendants may name their data binding's class here too.
   TkvCustomShellListView(TComponent* AOwner, TClassOf<TkvCustomDataBinding> DataBindingClass);
   ~TkvCustomShellListView() override;
+  // A descendant's GetDataBindingClass is asked here (a constructor cannot ask its own virtuals):
+  // a binding of the class it names replaces the one made.
+  void AfterConstruction() override;
 
   // Virtual operations, in the order descendants know them.
   // Fires OnRootChanged, then brings the scroll bars up to date (also when the handler fails).
   virtual void RootChanged(TObject* Sender, TkvCustomShellRoot* Root);
-  // The class of the data binding made in the constructor.
-  virtual TClassOf<TkvCustomDataBinding> GetDataBindingClass() { return FDataBinding->ClassType(); }
+  // The class named to the constructor, unless a descendant names its own.
+  virtual TClassOf<TkvCustomDataBinding> GetDataBindingClass() { return FDataBindingClass; }
 
   // An action offered to the view: its own handling first, then its data binding's.
   bool ExecuteAction(TBasicAction* Action) override;
@@ -165,12 +168,14 @@ class TkvCustomShellListView : public TkvContainer {
   void RelaySelectItem(TObject*, TListItem* Item, bool Selected) { FOnSelectItem(this, Item, Selected); }
   // What the data binding reports: the view is shown afresh.
   void DataBindingNotified() { RefreshView(); }
+  void MakeDataBinding();
   void RelayShellChange(TObject*, Cardinal Event, LPCITEMIDLIST First, LPCITEMIDLIST Second) {
     FOnShellChange(this, Event, First, Second);
   }
 
   TkvInnerShellListView* FInnerList = nullptr;
   std::unique_ptr<TkvCustomDataBinding> FDataBinding;
+  TClassOf<TkvCustomDataBinding> FDataBindingClass;
   TkvShellAddFolderEvent FOnAddFolder;
   TkvBeforeNavigationEvent FOnBeforeNavigation;
   TNotifyEvent FOnRootChanged;

@@ -108,11 +108,8 @@ void TkvInnerShellListView::WMNCPaint(TMessage& Message) {
 TAVREN_CLASS_IMPL(TkvCustomShellListView)
 
 TkvCustomShellListView::TkvCustomShellListView(TComponent* AOwner, TClassOf<TkvCustomDataBinding> DataBindingClass)
-    : TkvContainer(AOwner) {
-  FDataBinding.reset(DataBindingClass.Create(this));
-  FDataBinding->SetOnDataChanged(MakeEvent<&TkvCustomShellListView::DataBindingNotified>(this));
-  FDataBinding->SetOnStateChanged(MakeEvent<&TkvCustomShellListView::DataBindingNotified>(this));
-  FDataBinding->SetOnUpdateData(MakeEvent<&TkvCustomShellListView::DataBindingNotified>(this));
+    : TkvContainer(AOwner), FDataBindingClass(DataBindingClass) {
+  MakeDataBinding();
   FInnerList = new TkvInnerShellListView(this);
   FInnerList->FContainer = this;
   FInnerList->SetAlign(alClient);
@@ -125,6 +122,20 @@ TkvCustomShellListView::TkvCustomShellListView(TComponent* AOwner, TClassOf<TkvC
   FInnerList->SetOnShellChange(MakeEvent<&TkvCustomShellListView::RelayShellChange>(this));
   SetInnerControl(FInnerList);
   SetBounds(GetLeft(), GetTop(), 250, 150);
+}
+
+void TkvCustomShellListView::AfterConstruction() {
+  TkvContainer::AfterConstruction();
+  if (GetDataBindingClass() == FDataBinding->ClassType()) return;
+  FDataBindingClass = GetDataBindingClass();
+  MakeDataBinding();
+}
+
+void TkvCustomShellListView::MakeDataBinding() {
+  FDataBinding.reset(FDataBindingClass.Create(this));
+  FDataBinding->SetOnDataChanged(MakeEvent<&TkvCustomShellListView::DataBindingNotified>(this));
+  FDataBinding->SetOnStateChanged(MakeEvent<&TkvCustomShellListView::DataBindingNotified>(this));
+  FDataBinding->SetOnUpdateData(MakeEvent<&TkvCustomShellListView::DataBindingNotified>(this));
 }
 
 TkvCustomShellListView::~TkvCustomShellListView() {

@@ -126,11 +126,8 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvShellTreeView,
     PROPERTY(OnShellChange))
 
 TkvCustomShellTreeView::TkvCustomShellTreeView(TComponent* AOwner, TClassOf<TkvCustomDataBinding> DataBindingClass)
-    : TkvContainer(AOwner) {
-  FDataBinding.reset(DataBindingClass.Create(this));
-  FDataBinding->SetOnDataChanged(MakeEvent<&TkvCustomShellTreeView::DataBindingNotified>(this));
-  FDataBinding->SetOnStateChanged(MakeEvent<&TkvCustomShellTreeView::DataBindingNotified>(this));
-  FDataBinding->SetOnUpdateData(MakeEvent<&TkvCustomShellTreeView::DataBindingNotified>(this));
+    : TkvContainer(AOwner), FDataBindingClass(DataBindingClass) {
+  MakeDataBinding();
   FInnerTree = new TkvInnerShellTreeView(this);
   FInnerTree->FContainer = this;
   FInnerTree->SetAlign(alClient);
@@ -148,6 +145,20 @@ TkvCustomShellTreeView::TkvCustomShellTreeView(TComponent* AOwner, TClassOf<TkvC
   FInnerTree->SetOnShellChange(MakeEvent<&TkvCustomShellTreeView::RelayShellChange>(this));
   SetInnerControl(FInnerTree);
   SetBounds(GetLeft(), GetTop(), 121, 97);
+}
+
+void TkvCustomShellTreeView::AfterConstruction() {
+  TkvContainer::AfterConstruction();
+  if (GetDataBindingClass() == FDataBinding->ClassType()) return;
+  FDataBindingClass = GetDataBindingClass();
+  MakeDataBinding();
+}
+
+void TkvCustomShellTreeView::MakeDataBinding() {
+  FDataBinding.reset(FDataBindingClass.Create(this));
+  FDataBinding->SetOnDataChanged(MakeEvent<&TkvCustomShellTreeView::DataBindingNotified>(this));
+  FDataBinding->SetOnStateChanged(MakeEvent<&TkvCustomShellTreeView::DataBindingNotified>(this));
+  FDataBinding->SetOnUpdateData(MakeEvent<&TkvCustomShellTreeView::DataBindingNotified>(this));
 }
 
 TkvCustomShellTreeView::~TkvCustomShellTreeView() {

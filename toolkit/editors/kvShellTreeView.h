@@ -46,14 +46,17 @@ class TkvCustomShellTreeView : public TkvContainer {
  public:
   explicit TkvCustomShellTreeView(TComponent* AOwner)
       : TkvCustomShellTreeView(AOwner, TkvDataBinding::ClassInfo()) {}
-  // Descendants name their data binding's class here: a constructor cannot ask its own virtuals.
+  // Descendants may name their data binding's class here too.
   TkvCustomShellTreeView(TComponent* AOwner, TClassOf<TkvCustomDataBinding> DataBindingClass);
   ~TkvCustomShellTreeView() override;
+  // A descendant's GetDataBindingClass is asked here (a constructor cannot ask its own virtuals):
+  // a binding of the class it names replaces the one made.
+  void AfterConstruction() override;
 
   // Virtual operations, in the order descendants know them.
   virtual void RootChanged(TObject*, TkvCustomShellRoot*) { UpdateInnerScrollBars(false); }
-  // The class of the data binding made in the constructor.
-  virtual TClassOf<TkvCustomDataBinding> GetDataBindingClass() { return FDataBinding->ClassType(); }
+  // The class named to the constructor, unless a descendant names its own.
+  virtual TClassOf<TkvCustomDataBinding> GetDataBindingClass() { return FDataBindingClass; }
 
   // An action offered to the view: its own handling first, then its data binding's.
   bool ExecuteAction(TBasicAction* Action) override;
@@ -156,9 +159,11 @@ class TkvCustomShellTreeView : public TkvContainer {
   void ApplyPendingPath();
   // What the data binding reports: the view is shown afresh.
   void DataBindingNotified() { RefreshView(); }
+  void MakeDataBinding();
 
   TkvInnerShellTreeView* FInnerTree = nullptr;
   std::unique_ptr<TkvCustomDataBinding> FDataBinding;
+  TClassOf<TkvCustomDataBinding> FDataBindingClass;
   String FPendingPath;
   bool FPathPending = false;
   TkvAddFolderEvent FOnAddFolder;

@@ -254,7 +254,7 @@ class TkvCustomSpinEdit : public TkvCustomMaskEdit {
   explicit TkvCustomSpinEdit(TComponent* AOwner)
       : TkvCustomSpinEdit(AOwner, false, TkvCustomSpinEditProperties::ClassInfo()) {}
   ~TkvCustomSpinEdit() override;
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomSpinEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomSpinEditProperties::ClassInfo(); }
   TkvCustomSpinEditProperties* SpinProperties() {
     return static_cast<TkvCustomSpinEditProperties*>(GetEffectiveProperties());
   }
@@ -338,7 +338,7 @@ class TkvSpinEdit : public TkvCustomSpinEdit {
   explicit TkvSpinEdit(TComponent* AOwner) : TkvCustomSpinEdit(AOwner, false, TkvSpinEditProperties::ClassInfo()) {}
   TkvSpinEdit(TComponent* AOwner, bool AInplace)
       : TkvCustomSpinEdit(AOwner, AInplace, TkvSpinEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvSpinEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvSpinEditProperties::ClassInfo(); }
   TkvSpinEditProperties* GetSpinEditProperties() const { return static_cast<TkvSpinEditProperties*>(GetProperties()); }
   void SetSpinEditProperties(TkvSpinEditProperties* Value) { SetProperties(Value); }
   bool IsValueStored();

@@ -881,7 +881,7 @@ class TkvCustomTextEdit : public TkvCustomEdit, public IkvFormatListener, public
   void ClipboardPaste() override;
   void ConvertDisplayToEditValue(const Variant& Display, Variant& Value, bool EditFocused) override;
   void SelectWholeText() override;
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomTextEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomTextEditProperties::ClassInfo(); }
 
   // New operations, in the order descendants know them.
   virtual void PropertiesFormatsChanged();
@@ -946,6 +946,8 @@ class TkvCustomTextEdit : public TkvCustomEdit, public IkvFormatListener, public
   void DoExit() override;
   bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
   void KeyPress(Char& Key) override;
+  // An inner edit made after construction gets the text editor's set-up too.
+  void SetupInnerEdit() override;
   bool UsesLookup() { return FLookupData && !FLookupData->HasNoItems(); }
   IkvInnerTextEdit* InnerTextEdit() { return dynamic_cast<IkvInnerTextEdit*>(GetInnerEdit()); }
   TCustomEdit* InnerTextControl() { return dynamic_cast<TCustomEdit*>(GetInnerControl()); }
@@ -960,6 +962,8 @@ class TkvCustomTextEdit : public TkvCustomEdit, public IkvFormatListener, public
   void WMClear(TMessage& Message);
 
  private:
+  // The inner edit's colour and selection hook.
+  void SetupInnerTextEdit();
   bool SearchAllowed();
   // Incremental search of Text; answers whether an item was found.
   bool Search(const String& Text);
@@ -987,7 +991,7 @@ class TkvTextEdit : public TkvCustomTextEdit {
   explicit TkvTextEdit(TComponent* AOwner) : TkvCustomTextEdit(AOwner, false, TkvTextEditProperties::ClassInfo()) {}
   TkvTextEdit(TComponent* AOwner, bool AInplace)
       : TkvCustomTextEdit(AOwner, AInplace, TkvTextEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvTextEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvTextEditProperties::ClassInfo(); }
   TkvTextEditProperties* GetTextEditProperties() const {
     return static_cast<TkvTextEditProperties*>(GetProperties());
   }

@@ -49,10 +49,9 @@ TAVREN_MESSAGE_TABLE(TkvCustomTextEdit, MESSAGE_HANDLER(WM_GETTEXT, WMGetText),
 TkvCustomTextEdit::TkvCustomTextEdit(TComponent* AOwner, bool AInplace, TkvCustomEditPropertiesClass APropertiesClass,
                                      TClassOf<TWinControl> AInnerEditClass)
     : TkvCustomEdit(AOwner, AInplace, APropertiesClass, AInnerEditClass) {
-  // The framework's set-up ran in the base constructor; the text editor's follows.
-  if (TCustomEdit* inner = InnerTextControl()) inner->SetColor(clWindow);
-  if (IkvInnerTextEdit* inner = InnerTextEdit())
-    inner->SetSelectionChangedHandler(MakeEvent<&TkvCustomTextEdit::SelectionChangedHook>(this));
+  // The framework's set-up ran in the base constructor, which cannot reach this class's
+  // SetupInnerEdit; the text editor's follows.
+  SetupInnerTextEdit();
   SetWidth(121);
   SetHeight(21);
   if (TClassOf<TkvCustomTextEditLookupData> lookup = TextProperties()->LookupDataClass()) {
@@ -60,6 +59,17 @@ TkvCustomTextEdit::TkvCustomTextEdit(TComponent* AOwner, bool AInplace, TkvCusto
     FLookupData->SetOnItemPicked(MakeEvent<&TkvCustomTextEdit::ApplyLookupSelection>(this));
   }
   if (TkvFormatController* controller = TheFormatController()) controller->AddListener(this);
+}
+
+void TkvCustomTextEdit::SetupInnerEdit() {
+  TkvCustomEdit::SetupInnerEdit();
+  SetupInnerTextEdit();
+}
+
+void TkvCustomTextEdit::SetupInnerTextEdit() {
+  if (TCustomEdit* inner = InnerTextControl()) inner->SetColor(clWindow);
+  if (IkvInnerTextEdit* inner = InnerTextEdit())
+    inner->SetSelectionChangedHandler(MakeEvent<&TkvCustomTextEdit::SelectionChangedHook>(this));
 }
 
 TkvCustomTextEdit::~TkvCustomTextEdit() {

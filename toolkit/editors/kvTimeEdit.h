@@ -128,7 +128,7 @@ class TkvCustomTimeEdit : public TkvCustomSpinEdit {
  public:
   explicit TkvCustomTimeEdit(TComponent* AOwner)
       : TkvCustomTimeEdit(AOwner, false, TkvCustomTimeEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomTimeEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvCustomTimeEditProperties::ClassInfo(); }
   TkvCustomTimeEditProperties* TimeProperties() {
     return static_cast<TkvCustomTimeEditProperties*>(GetEffectiveProperties());
   }
@@ -180,7 +180,7 @@ class TkvTimeEdit : public TkvCustomTimeEdit {
   explicit TkvTimeEdit(TComponent* AOwner) : TkvCustomTimeEdit(AOwner, false, TkvTimeEditProperties::ClassInfo()) {}
   TkvTimeEdit(TComponent* AOwner, bool AInplace)
       : TkvCustomTimeEdit(AOwner, AInplace, TkvTimeEditProperties::ClassInfo()) {}
-  static TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvTimeEditProperties::ClassInfo(); }
+  TkvCustomEditPropertiesClass GetPropertiesClass() override { return TkvTimeEditProperties::ClassInfo(); }
   TkvTimeEditProperties* GetTimeEditProperties() const { return static_cast<TkvTimeEditProperties*>(GetProperties()); }
   void SetTimeEditProperties(TkvTimeEditProperties* Value) { SetProperties(Value); }
 };
