@@ -106,9 +106,8 @@ void TkvCustomEdit::StoreInplaceKeys() {
 }
 
 void TkvCustomEdit::AdoptPropertiesLook() {
-  // The kind's own style (its text look, its defaults) serves the editor; styles made again keep
-  // what was set on them.
-  UseStyleClass(FProperties->GetStyleClass(), true);
+  // The kind's own style (its text look, its defaults) serves the editor.
+  UseStyleClass(FProperties->GetStyleClass());
   // The styles took the unit's default controller while they were being built, before they could
   // know that they belong to an in-place editor, which uses none.
   if (IsInplace()) GetStyle()->SetStyleController(nullptr);
@@ -148,6 +147,8 @@ void TkvCustomEdit::RemakeProperties() {
   std::unique_ptr<TkvCustomEditProperties> properties(GetPropertiesClass().Create(this));
   properties->Assign(FProperties.get());
   FProperties = std::move(properties);
+  // Styles made again once the editor is whole keep what was set on them.
+  UseStyleClass(FProperties->GetStyleClass(), true);
   AdoptPropertiesLook();
   InstallPropertiesHandler(true);
   if (!FInplace) FProperties->AttachDefaultValuesProvider(FDataBinding->GetDefaultValuesProvider());
