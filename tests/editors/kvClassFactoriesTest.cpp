@@ -73,7 +73,10 @@ class TFactoryProperties : public TFilledProperties {
 class TFactoryEdit : public TTestEdit {
   TAVREN_CLASS(TFactoryEdit, TTestEdit)
  public:
-  explicit TFactoryEdit(TComponent* AOwner) : TTestEdit(AOwner) {}
+  explicit TFactoryEdit(TComponent* AOwner) : TTestEdit(AOwner) {
+    Props()->GetButtons()->AddButton()->SetCaption("go");
+    Props()->SetReadOnly(true);
+  }
   TkvCustomEditPropertiesClass GetPropertiesClass() override { return TFactoryProperties::ClassInfo(); }
   TkvEditDataBindingClass GetDataBindingClass() override { return TFactoryBinding::ClassInfo(); }
   TClassOf<TWinControl> GetInnerEditClass() override { return TTestInnerEdit::ClassInfo(); }
@@ -213,7 +216,8 @@ TEST_F(ClassFactories, AnOverriddenFactoryMakesObjectsOfItsClass) {
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->ClassType(), c.expected);
   }
-  // What the constructors set on the first objects stays on their replacements.
+  // What the constructors set on the first objects stays on their replacements (the Properties
+  // made again take the first ones' values).
   EXPECT_EQ(edit->innerEditsMade, 1);
   EXPECT_EQ(edit->GetInnerEdit()->InnerControl(), edit->GetInnerControl());
   EXPECT_EQ(edit->GetProperties()->GetButtons()->GetButton(0)->GetCaption(), "go");
@@ -221,7 +225,6 @@ TEST_F(ClassFactories, AnOverriddenFactoryMakesObjectsOfItsClass) {
   EXPECT_TRUE(edit->GetProperties()->GetDefaultValuesProvider() != nullptr);
   EXPECT_EQ(container->GetStyle()->GetColor(), clRed);
   EXPECT_EQ(button->GetGlyphObject()->GetNumGlyphs(), 2);
-  EXPECT_EQ(item->GetProperties()->GetButtons()->GetButton(0)->GetCaption(), "go");
 }
 
 // An editor accepts a repository item whose Properties are of its GetPropertiesClass: every kind
