@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -149,7 +150,75 @@ bool Match(const std::string& family, bool bold, bool italic, FontFace& face) {
   return found;
 }
 
+// Per style (bold, italic): fontconfig's installed faces sorted for a sans face of it, trimmed to
+// those that add characters, and the face found for each character asked for (-1: none has it).
+struct FallbackList {
+  FcFontSet* sorted = nullptr;
+  std::unordered_map<char32_t, int> found;
+};
+FallbackList fallbackLists[4];
+
+void DropFallbackLists() {
+  for (FallbackList& list : fallbackLists) {
+    if (list.sorted) FcFontSetDestroy(list.sorted);
+    list = FallbackList{};
+  }
+}
+
+FcFontSet* SortedFaces(bool bold, bool italic) {
+  FallbackList& list = fallbackLists[(bold ? 1 : 0) + (italic ? 2 : 0)];
+  if (list.sorted) return list.sorted;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  list.sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+  FcPatternDestroy(pattern);
+  return list.sorted;
+}
+
 }  // namespace
+
+FontFace FallbackFaceFor(char32_t ch, bool bold, bool italic) {
+  std::lock_guard<std::mutex> guard(fontconfigLock);
+  FontFace face;
+  if (!FcInit()) return face;
+  fontconfigStarted = true;
+  FcFontSet* sorted = SortedFaces(bold, italic);
+  if (!sorted) return face;
+  auto [entry, added] = fallbackLists[(bold ? 1 : 0) + (italic ? 2 : 0)].found.emplace(ch, -1);
+  if (added) {
+    for (int i = 0; i < sorted->nfont; ++i) {
+      FcCharSet* characters = nullptr;
+      FcBool scalable = FcFalse;
+      FcPatternGetBool(sorted->fonts[i], FC_SCALABLE, 0, &scalable);
+      if (scalable && FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch &&
+          FcCharSetHasChar(characters, ch)) {
+        entry->second = i;
+        break;
+      }
+    }
+  }
+  if (entry->second < 0) return face;
+  FcPattern* found = sorted->fonts[entry->second];
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(found, FC_FILE, 0, &file) != FcResultMatch) return face;
+  face.path = reinterpret_cast<const char*>(file);
+  FcChar8* family = nullptr;
+  if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch) face.family = reinterpret_cast<const char*>(family);
+  FcPatternGetInteger(found, FC_INDEX, 0, &face.index);
+  int weight = FC_WEIGHT_REGULAR;
+  FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
+  int slant = FC_SLANT_ROMAN;
+  FcPatternGetInteger(found, FC_SLANT, 0, &slant);
+  face.syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+  face.syntheticItalic = italic && slant == FC_SLANT_ROMAN;
+  return face;
+}
 
 FontFace FindFontFace(const LOGFONT& font) {
   std::string asked(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
@@ -218,6 +287,7 @@ std::vector<FontFamily> InstalledFontFamilies() {
 void ReleaseFontConfig() {
   std::lock_guard<std::mutex> guard(fontconfigLock);
   if (!fontconfigStarted) return;
+  DropFallbackLists();
   FcFini();
   fontconfigStarted = false;
 }
