@@ -109,6 +109,20 @@ std::string KnownFile(const std::string& family, bool bold, bool italic) {
 std::mutex fontconfigLock;
 bool fontconfigStarted = false;
 
+// The face index of a face fontconfig found, and whether the bold or italic asked for must be
+// made up (the face lacks it).
+void TakeIndexAndStyle(FcPattern* found, bool bold, bool italic, FontFace& face) {
+  int index = 0;
+  FcPatternGetInteger(found, FC_INDEX, 0, &index);
+  face.index = index;
+  int weight = FC_WEIGHT_REGULAR;
+  FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
+  int slant = FC_SLANT_ROMAN;
+  FcPatternGetInteger(found, FC_SLANT, 0, &slant);
+  face.syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+  face.syntheticItalic = italic && slant == FC_SLANT_ROMAN;
+}
+
 // Asks fontconfig for the family with that weight and slant; answers false when the best match is
 // another family (fontconfig always answers something).
 bool Match(const std::string& family, bool bold, bool italic, FontFace& face) {
@@ -135,15 +149,7 @@ bool Match(const std::string& family, bool bold, bool italic, FontFace& face) {
       Lower(reinterpret_cast<const char*>(matchedFamily)) == Lower(family)) {
     face.path = reinterpret_cast<const char*>(file);
     face.family = reinterpret_cast<const char*>(matchedFamily);
-    int index = 0;
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    face.index = index;
-    int weight = FC_WEIGHT_REGULAR;
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    int slant = FC_SLANT_ROMAN;
-    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-    face.syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
-    face.syntheticItalic = italic && slant == FC_SLANT_ROMAN;
+    TakeIndexAndStyle(match, bold, italic, face);
     found = true;
   }
   FcPatternDestroy(match);
@@ -210,13 +216,7 @@ FontFace FallbackFaceFor(char32_t ch, bool bold, bool italic) {
   face.path = reinterpret_cast<const char*>(file);
   FcChar8* family = nullptr;
   if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch) face.family = reinterpret_cast<const char*>(family);
-  FcPatternGetInteger(found, FC_INDEX, 0, &face.index);
-  int weight = FC_WEIGHT_REGULAR;
-  FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
-  int slant = FC_SLANT_ROMAN;
-  FcPatternGetInteger(found, FC_SLANT, 0, &slant);
-  face.syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
-  face.syntheticItalic = italic && slant == FC_SLANT_ROMAN;
+  TakeIndexAndStyle(found, bold, italic, face);
   return face;
 }
 
