@@ -43,6 +43,7 @@ void TFormVideoEdit::FormCreate(TObject*) {
 void TFormVideoEdit::Open(TMediaPlayer* Player, TPlayContext* Context) {
   FPlayer = Player;
   FContext = Context;
+  FPausedWhileMinimized = false;
   TTaskInfo* task = Context->Task;
 
   // The editor serves every file in turn: what the last one left is put back first.
@@ -337,6 +338,19 @@ bool TFormVideoEdit::MoveCrop(const TRect& Reported) {
   return true;
 }
 
+void TFormVideoEdit::WMSize(TMessage& Message) {
+  InheritedMessage(Message);
+  if (!FPlayer) return;
+  if (Message.WParam == SIZE_MINIMIZED) {
+    if (FPaused || FPausedWhileMinimized) return;
+    FPausedWhileMinimized = true;
+    FPlayer->Pause();
+  } else if (FPausedWhileMinimized) {
+    FPausedWhileMinimized = false;
+    FPlayer->Resume();
+  }
+}
+
 void TFormVideoEdit::WMSelRect(TMessage& Message) {
   if (!CropReady() || !Message.WParam) return;
   const auto* rect = reinterpret_cast<const int32_t*>(Message.WParam);
@@ -462,7 +476,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TFormVideoEdit,
     METHOD(edtStartValidateError), METHOD(edtStartEndExit), METHOD(TimerUpdatePosTimer), METHOD(tmrUpdateCropTimer),
     METHOD(pgcClipChanging), METHOD(ButtonOKClick), METHOD(CropChange), METHOD(btnCropResetClick))
 
-TAVREN_MESSAGE_TABLE(TFormVideoEdit, MESSAGE_HANDLER(WM_SELRECT, WMSelRect))
+TAVREN_MESSAGE_TABLE(TFormVideoEdit, MESSAGE_HANDLER(WM_SELRECT, WMSelRect), MESSAGE_HANDLER(WM_SIZE, WMSize))
 
 TAVREN_CLASS_IMPL(TPlayContext)
 

@@ -123,6 +123,9 @@ class TFormVideoEdit : public TForm {
 
  private:
   void WMSelRect(TMessage& Message);
+  // Nobody sees a minimized editor: its preview pauses, and plays on when the editor comes back
+  // unless it was paused before.
+  void WMSize(TMessage& Message);
   // A rectangle the selection window moved without resizing it: the crop keeps its size in
   // source pixels. False when the report changes the size.
   bool MoveCrop(const TRect& Reported);
@@ -162,6 +165,7 @@ class TFormVideoEdit : public TForm {
   // has settled, and rest after that.
   void PictureMoved();
   bool FPaused = false;
+  bool FPausedWhileMinimized = false;  // the minimizing paused a playing preview
   std::vector<Byte> FStill;  // the still the crop page drew last while paused
   int FSameStills = 0;       // ticks in a row that drew FStill again
 };

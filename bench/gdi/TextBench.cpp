@@ -1,5 +1,7 @@
 // 200 labels drawn with DrawText on a 741 x 436 surface, against cairo drawing the same strings
-// in the same face and size; prints the time of each and their ratio.
+// in the same face and size; prints the time of each and their ratio. Then 200 file names in
+// Japanese, whose characters come from an installed face the interface face falls back to: the
+// first pass (finding the faces, rendering the glyphs) and the best of the warm ones.
 
 #include <cairo.h>
 
@@ -27,6 +29,15 @@ std::vector<std::string> Labels() {
     labels.push_back(std::string(words[i % 14]) + " " + std::to_string(i) + ": " + words[(i * 5 + 3) % 14]);
   }
   return labels;
+}
+
+// File names as a list shows them: Japanese words with ASCII numbers and extensions.
+std::vector<std::string> JapaneseNames() {
+  const char* words[] = {"\u52D5\u753B", "\u65C5\u884C", "\u5BB6\u65CF", "\u97F3\u697D\u30D5\u30A1\u30A4\u30EB",
+                         "\u6771\u4EAC\u306E\u591C", "\u8A95\u751F\u65E5", "\u4F1A\u8B70\u306E\u9332\u753B"};
+  std::vector<std::string> names;
+  for (int i = 0; i < kLabels; ++i) names.push_back(std::string(words[i % 7]) + "_" + std::to_string(i) + ".mp4");
+  return names;
 }
 
 template <class F>
@@ -118,4 +129,12 @@ void RunTextBench() {
   }
   std::printf("text: %d labels, DrawText %.3f ms, cairo %.3f ms, DrawText/cairo %.2f (goal: at most 1.0)\n", kLabels,
               bestOurs, bestCairo, bestOurs / bestCairo);
+
+  std::vector<std::string> names = JapaneseNames();
+  TextTarget japanese;
+  const double cold = Milliseconds([&] { japanese.Pass(names); });
+  double bestJapanese = 1e30;
+  for (int i = 0; i < kTextPasses; ++i) bestJapanese = std::min(bestJapanese, Milliseconds([&] { japanese.Pass(names); }));
+  std::printf("text: %d Japanese file names, DrawText first pass %.3f ms, then %.3f ms (ASCII labels: %.3f ms)\n",
+              kLabels, cold, bestJapanese, bestOurs);
 }

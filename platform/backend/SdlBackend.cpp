@@ -1,6 +1,7 @@
 #include "backend/SdlBackend.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -24,23 +25,20 @@
 
 namespace {
 
-SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* area, void* data) {
-  auto handle = static_cast<HWND>(data);
-  int x = 0, y = 0;
-  SDL_GetWindowPosition(window, &x, &y);
-  LRESULT hit = SendMessage(handle, WM_NCHITTEST, 0,
-                            MAKELPARAM(static_cast<WORD>(x + area->x), static_cast<WORD>(y + area->y)));
-  switch (hit) {
-    case HTCAPTION: return SDL_HITTEST_DRAGGABLE;
-    case HTLEFT: return SDL_HITTEST_RESIZE_LEFT;
-    case HTRIGHT: return SDL_HITTEST_RESIZE_RIGHT;
-    case HTTOP: return SDL_HITTEST_RESIZE_TOP;
-    case HTBOTTOM: return SDL_HITTEST_RESIZE_BOTTOM;
-    case HTTOPLEFT: return SDL_HITTEST_RESIZE_TOPLEFT;
-    case HTTOPRIGHT: return SDL_HITTEST_RESIZE_TOPRIGHT;
-    case HTBOTTOMLEFT: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
-    case HTBOTTOMRIGHT: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
-    default: return SDL_HITTEST_NORMAL;
+// The window manager's move or size (X11Desktop.h's directions) that a press of the left button
+// there asks for: the window's caption and sizing borders (WM_NCHITTEST); -1 for none.
+int MoveResizeDirection(HWND handle, POINT screen) {
+  switch (SendMessage(handle, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(screen.X), static_cast<WORD>(screen.Y)))) {
+    case HTCAPTION: return kX11Move;
+    case HTLEFT: return kX11SizeLeft;
+    case HTRIGHT: return kX11SizeRight;
+    case HTTOP: return kX11SizeTop;
+    case HTBOTTOM: return kX11SizeBottom;
+    case HTTOPLEFT: return kX11SizeTopLeft;
+    case HTTOPRIGHT: return kX11SizeTopRight;
+    case HTBOTTOMLEFT: return kX11SizeBottomLeft;
+    case HTBOTTOMRIGHT: return kX11SizeBottomRight;
+    default: return -1;
   }
 }
 
@@ -159,7 +157,6 @@ void SdlBackend::CreateNativeWindow(HWND handle, const RECT& rect, bool popup, b
   SDL_Window* window = SDL_CreateWindow("", rect.Left, rect.Top, std::max(rect.Width(), 1), std::max(rect.Height(), 1), flags);
   if (!window) return;
   SDL_SetWindowData(window, "hwnd", handle);
-  if (!popup) SDL_SetWindowHitTest(window, HitTest, handle);
   Native& native = FWindows[handle] = {window, rect, popup, resizable};
   ApplySizeLimits(handle, native);
 }
@@ -431,12 +428,18 @@ void SdlBackend::Handle(const SDL_Event& event) {
     return;
   }
   switch (event.type) {
-    case SDL_MOUSEMOTION: InputMouseMove(ToScreen(event.motion.windowID, event.motion.x, event.motion.y)); break;
+    case SDL_MOUSEMOTION:
+      FollowFramePress(event.motion);
+      InputMouseMove(ToScreen(event.motion.windowID, event.motion.x, event.motion.y));
+      break;
     case SDL_MOUSEBUTTONDOWN:
+      // A press on a caption or a sizing border is the window manager's, once the pointer moves.
+      if (TakeFramePress(event.button)) break;
       // What the focus does from now on is the user's.
       for (auto& [handle, native] : FWindows) native.deiconified = false;
       [[fallthrough]];
     case SDL_MOUSEBUTTONUP:
+      if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) FFramePress = {};
       NoteButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
       InputMouseButton(ToScreen(event.button.windowID, event.button.x, event.button.y), ButtonOf(event.button.button),
                        event.type == SDL_MOUSEBUTTONDOWN);
@@ -459,17 +462,51 @@ void SdlBackend::Handle(const SDL_Event& event) {
     case SDL_SYSWMEVENT:
       HandleMoveResizeButton(event.syswm.msg);
       HandleDestroyedWindow(event.syswm.msg);
+      RefuseFullscreen(event.syswm.msg);
       break;
     case SDL_QUIT: HandleQuit("the desktop's quit"); break;
     default: break;
   }
 }
 
-// A press on a caption or a border asks the window manager to move or size the window (SDL's hit
-// test); the window manager takes the pointer and ends at the button's release. A release that
-// comes to the window instead came before the window manager took the pointer (a tap, whose press
-// and release come at once): it would move the window until the next click, holding the keys.
-// The move is called off then. Any press starts anew.
+// A press of the left button on a caption or a sizing border is kept from the window manager
+// here: the desktop's window manager moves or sizes the window once the pointer moves with the
+// button held, and a click moves nothing. Asked at the press, the window manager would start a move
+// that ends at the release, which a tap (its press and release at once) gives before it takes the
+// pointer: the window would follow the pointer until the next click where the window manager
+// does not honour the request to call its move off.
+bool SdlBackend::TakeFramePress(const SDL_MouseButtonEvent& event) {
+  if (event.button != SDL_BUTTON_LEFT) return false;
+  HWND handle = HandleOf(event.windowID);
+  auto it = handle ? FWindows.find(handle) : FWindows.end();
+  if (it == FWindows.end() || it->second.popup) return false;
+  const POINT at = ToScreen(event.windowID, event.x, event.y);
+  const int direction = MoveResizeDirection(handle, at);
+  if (direction < 0) return false;
+  FFramePress = {event.windowID, direction, at};
+  return true;
+}
+
+void SdlBackend::FollowFramePress(const SDL_MouseMotionEvent& event) {
+  if (!FFramePress.windowId) return;
+  if (!(event.state & SDL_BUTTON_LMASK)) {
+    FFramePress = {};
+    return;
+  }
+  const POINT at = ToScreen(event.windowID, event.x, event.y);
+  if (std::abs(at.X - FFramePress.at.X) < GetSystemMetrics(SM_CXDRAG) &&
+      std::abs(at.Y - FFramePress.at.Y) < GetSystemMetrics(SM_CYDRAG))
+    return;
+  // From the press: the window catches up with the pointer as the window manager takes it.
+  StartX11MoveResize(SDL_GetWindowFromID(FFramePress.windowId), FFramePress.direction, FFramePress.at.X,
+                     FFramePress.at.Y);
+  FMoveResizeWindow = FFramePress.windowId;
+  FFramePress = {};
+}
+
+// The window manager takes the pointer and ends the move at the button's release. A release that
+// comes to the window instead came before the window manager took the pointer (a quick drag): the
+// move is called off then. Any press starts anew.
 void SdlBackend::HandleMoveResizeButton(const SDL_SysWMmsg* message) {
   switch (X11LeftButtonChange(message)) {
     case X11LeftButton::Pressed: FMoveResizeWindow = 0; break;
@@ -478,6 +515,18 @@ void SdlBackend::HandleMoveResizeButton(const SDL_SysWMmsg* message) {
       FMoveResizeWindow = 0;
       break;
     case X11LeftButton::Untouched: break;
+  }
+}
+
+// A window of fixed size is never stretched over the screen: it tells the window manager so (its
+// smallest and largest sizes are its size), yet some window managers make any window fill the
+// screen on request (a key of theirs), which would leave its controls in a corner of an empty
+// screen. Such a window is taken out of fullscreen again, back to its size and place.
+void SdlBackend::RefuseFullscreen(const SDL_SysWMmsg* message) {
+  for (const auto& [handle, native] : FWindows) {
+    if (native.popup || native.resizable || !X11FullscreenGiven(message, native.window)) continue;
+    LeaveX11Fullscreen(native.window);
+    return;
   }
 }
 
@@ -566,7 +615,6 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
   auto it = FWindows.find(handle);
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: InputCloseWindow(handle); break;
-    case SDL_WINDOWEVENT_HIT_TEST: FMoveResizeWindow = event.windowID; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       FFocusLost = false;
       if (it != FWindows.end() && it->second.popup) {
@@ -601,6 +649,8 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       if (it == FWindows.end()) break;
+      // Filling the screen is refused (RefuseFullscreen): the window keeps its place meanwhile.
+      if (!it->second.resizable && !it->second.popup && IsX11Fullscreen(it->second.window)) break;
       int x = 0, y = 0, w = 0, h = 0;
       SDL_GetWindowPosition(it->second.window, &x, &y);
       SDL_GetWindowSize(it->second.window, &w, &h);

@@ -1,9 +1,10 @@
 #pragma once
 // The display backend on SDL2: one borderless native window per visible top-level window, showing
-// its surface. Our code draws every frame and answers WM_NCHITTEST; SDL's hit-test callback asks
-// it, so the desktop moves and sizes the windows by their captions and borders (a tap moves
-// nothing: a release the window manager missed calls its move off; windows with a
-// sizing frame are resizable natively, within what WM_GETMINMAXINFO allows). Popups (menus,
+// its surface. Our code draws every frame and answers WM_NCHITTEST, which a press of the left
+// button is asked, so the desktop moves and sizes the windows by their captions and borders once
+// the pointer moves with the button held (a click moves nothing; windows with a sizing frame are
+// resizable natively, within what WM_GETMINMAXINFO allows; a window of fixed size is never left
+// filling the screen). Popups (menus,
 // hints, windows that must not be activated) are made as popup-menu windows outside the task bar
 // and never take the focus. Events become the window manager's input (user/InputEvents.h); the
 // message loop waits in SDL, and any queue that gets a message wakes it with an event of ours.
@@ -81,7 +82,11 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
   void HandleQuit(const String& how);
+  // A press on a caption or a sizing border, kept until the pointer moves or the button is released.
+  bool TakeFramePress(const SDL_MouseButtonEvent& event);
+  void FollowFramePress(const SDL_MouseMotionEvent& event);
   void HandleMoveResizeButton(const SDL_SysWMmsg* message);
+  void RefuseFullscreen(const SDL_SysWMmsg* message);
   void NoteButton(Uint8 button, bool down);
   // Where the pointer is and which buttons the X server holds down (kX11...Button); false off X11.
   bool PointerState(int* x, int* y, unsigned* held);
@@ -108,6 +113,13 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   bool FFocusLost = false;
   // The window the window manager was asked to move or size by the last press (SDL's id; 0 for none).
   Uint32 FMoveResizeWindow = 0;
+  // The press on a caption or a sizing border whose move or size waits for the pointer to move.
+  struct FramePress {
+    Uint32 windowId = 0;  // 0 for none
+    int direction = 0;    // X11Desktop.h's
+    POINT at{};           // screen coordinates
+  };
+  FramePress FFramePress;
   // The mouse buttons (kX11...Button) the desktop pressed on our windows and has not released to us.
   unsigned FButtonsDown = 0;
   Uint64 FButtonsCheckedAt = 0;  // SDL's ticks of the last word of the buttons

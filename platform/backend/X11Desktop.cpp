@@ -195,20 +195,59 @@ void EndX11UnmapWait(SDL_Window* window) {
   XPutBackEvent(self.display, &event);
 }
 
+namespace {
+
+constexpr long kFromApplication = 1;  // EWMH's source indication of a request
+
+// A message about the window to the window manager, as EWMH sends them: to the root window.
+void SendToWindowManager(const X11Window& self, const char* type, const std::vector<long>& values) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = self.window;
+  event.xclient.message_type = Intern(self.display, type);
+  event.xclient.format = 32;
+  for (size_t i = 0; i < values.size() && i < 5; ++i) event.xclient.data.l[i] = values[i];
+  XSendEvent(self.display, DefaultRootWindow(self.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XFlush(self.display);
+}
+
+}  // namespace
+
+void StartX11MoveResize(SDL_Window* window, int direction, int rootX, int rootY) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  XUngrabPointer(self.display, CurrentTime);
+  SendToWindowManager(self, "_NET_WM_MOVERESIZE", {rootX, rootY, direction, Button1, kFromApplication});
+}
+
 void CancelX11MoveResize(SDL_Window* window) {
   X11Window self = Native(window);
   if (!self.display) return;
   constexpr long kMoveResizeCancel = 11;
-  constexpr long kFromApplication = 1;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = self.window;
-  event.xclient.message_type = Intern(self.display, "_NET_WM_MOVERESIZE");
-  event.xclient.format = 32;
-  event.xclient.data.l[2] = kMoveResizeCancel;
-  event.xclient.data.l[3] = Button1;
-  event.xclient.data.l[4] = kFromApplication;
-  XSendEvent(self.display, DefaultRootWindow(self.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  XFlush(self.display);
+  SendToWindowManager(self, "_NET_WM_MOVERESIZE", {0, 0, kMoveResizeCancel, Button1, kFromApplication});
+}
+
+bool X11FullscreenGiven(const SDL_SysWMmsg* message, SDL_Window* window) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  if (event.type != PropertyNotify || event.xproperty.state != PropertyNewValue) return false;
+  X11Window self = Native(window);
+  return self.display && event.xproperty.window == self.window &&
+         event.xproperty.atom == Intern(self.display, "_NET_WM_STATE") && IsX11Fullscreen(window);
+}
+
+bool IsX11Fullscreen(SDL_Window* window) {
+  X11Window self = Native(window);
+  if (!self.display) return false;
+  const std::vector<Atom> states = AtomList(self.display, self.window, Intern(self.display, "_NET_WM_STATE"));
+  return std::find(states.begin(), states.end(), Intern(self.display, "_NET_WM_STATE_FULLSCREEN")) != states.end();
+}
+
+void LeaveX11Fullscreen(SDL_Window* window) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  constexpr long kRemove = 0;
+  SendToWindowManager(self, "_NET_WM_STATE",
+                      {kRemove, static_cast<long>(Intern(self.display, "_NET_WM_STATE_FULLSCREEN")), 0, kFromApplication});
 }

@@ -56,7 +56,24 @@ bool X11WindowGone(SDL_Window* window);
 // For a window whose X window is gone: puts an unmapping of it first among SDL's X events, so
 // that SDL_DestroyWindow's wait for the window to be unmapped, if it waits, ends at once.
 void EndX11UnmapWait(SDL_Window* window);
-// Ends at once the move or size of the window that a press on its caption or border asked the
-// window manager for (EWMH's _NET_WM_MOVERESIZE_CANCEL): the button's release came to the window,
-// so the window manager, which ends the move at the release, never sees it.
+// EWMH's directions of a move or size by the pointer: the sizes from the top-left corner
+// clockwise (0-7), and the move.
+constexpr int kX11SizeTopLeft = 0, kX11SizeTop = 1, kX11SizeTopRight = 2, kX11SizeRight = 3,
+              kX11SizeBottomRight = 4, kX11SizeBottom = 5, kX11SizeBottomLeft = 6, kX11SizeLeft = 7,
+              kX11Move = 8;
+// Asks the window manager to move or size the window by the pointer while the left button is
+// held (EWMH's _NET_WM_MOVERESIZE), from where the button was pressed (screen coordinates): the
+// pointer is let go first, as the protocol asks, and the window manager takes it and ends at the
+// button's release.
+void StartX11MoveResize(SDL_Window* window, int direction, int rootX, int rootY);
+// Ends at once the move or size of the window the window manager was asked for
+// (_NET_WM_MOVERESIZE_CANCEL): the button's release came to the window, so the window manager,
+// which ends the move at the release, never saw it. Not every window manager honours it.
 void CancelX11MoveResize(SDL_Window* window);
+
+// Whether the X event that SDL passed on says that the window manager made that window fill the
+// screen (its _NET_WM_STATE changed and holds _NET_WM_STATE_FULLSCREEN); whether it does now.
+bool X11FullscreenGiven(const SDL_SysWMmsg* message, SDL_Window* window);
+bool IsX11Fullscreen(SDL_Window* window);
+// Asks the window manager to take the window out of fullscreen, back to its own size and place.
+void LeaveX11Fullscreen(SDL_Window* window);

@@ -17,6 +17,7 @@
 #include <list>
 #include <map>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -101,7 +102,9 @@ std::shared_ptr<FontInstance> FontInstance::For(const LOGFONT& font) {
   return instance;
 }
 
-FontInstance::FontInstance(const LOGFONT& font, bool withFallback) : face_(FindFontFace(font)) {
+FontInstance::FontInstance(const LOGFONT& font, bool withFallback) : FontInstance(font, FindFontFace(font), withFallback) {}
+
+FontInstance::FontInstance(const LOGFONT& font, FontFace face, bool withFallback) : face_(std::move(face)) {
   std::fill(std::begin(asciiAdvances_), std::end(asciiAdvances_), int16_t{-1});
   antialiased_ = font.lfQuality != NONANTIALIASED_QUALITY;
   LoadFace();
@@ -193,22 +196,40 @@ void FontInstance::ComputeMetrics(const LOGFONT& font, bool withFallback) {
   if (metrics_.fixedPitch) metrics_.family = FF_MODERN;
   if (face_.symbol != SymbolFace::None) metrics_.family = FF_DECORATIVE;
   if (face) FT_Set_Char_Size(face, std::lround(pixelsX_ * 64), std::lround(pixelsY_ * 64), 72, 72);
-  if (withFallback && face_.symbol == SymbolFace::None && face_.family != "DejaVu Sans" && face) {
-    LOGFONT other = font;
-    std::strcpy(other.lfFaceName, "Verdana");
-    other.lfWidth = 0;
-    other.lfHeight = -static_cast<LONG>(std::lround(pixelsY_));
-    fallback_ = std::make_unique<FontInstance>(other, false);
+  if (!withFallback || face_.symbol != SymbolFace::None || !face) return;
+  withFallback_ = true;
+  fallbackFont_ = font;
+  std::strcpy(fallbackFont_.lfFaceName, "Verdana");
+  fallbackFont_.lfWidth = 0;
+  fallbackFont_.lfHeight = -static_cast<LONG>(std::lround(pixelsY_));
+  if (face_.family != "DejaVu Sans") {
+    fallback_ = std::make_unique<FontInstance>(fallbackFont_, false);
     if (!fallback_->ft_) fallback_.reset();
   }
+}
+
+FontInstance* FontInstance::InstalledFallback(char32_t ch) {
+  FontFace found = FallbackFaceFor(ch, fallbackFont_.lfWeight >= FW_SEMIBOLD, fallbackFont_.lfItalic != 0);
+  if (found.path.empty()) return nullptr;
+  for (auto& open : installedFallbacks_) {
+    if (open->face_.path == found.path && open->face_.index == found.index) return open->ft_ ? open.get() : nullptr;
+  }
+  installedFallbacks_.push_back(std::unique_ptr<FontInstance>(new FontInstance(fallbackFont_, std::move(found), false)));
+  return installedFallbacks_.back()->ft_ ? installedFallbacks_.back().get() : nullptr;
 }
 
 FontInstance::Resolved FontInstance::Resolve(char32_t ch) {
   if (!ft_) return {this, 0};
   unsigned index = FT_Get_Char_Index(ft_->face, ch);
-  if (index == 0 && fallback_ && ch >= 0x80) {
+  if (index != 0 || !withFallback_ || ch < 0x80) return {this, index};
+  // The pinned faces first, so that what they have measures the same everywhere.
+  if (fallback_) {
     unsigned other = FT_Get_Char_Index(fallback_->ft_->face, ch);
     if (other != 0) return {fallback_.get(), other};
+  }
+  if (FontInstance* installed = InstalledFallback(ch)) {
+    unsigned other = FT_Get_Char_Index(installed->ft_->face, ch);
+    if (other != 0) return {installed, other};
   }
   return {this, index};
 }
@@ -229,7 +250,7 @@ int FontInstance::Advance(char32_t ch) {
     FT_Face face = resolved.owner->ft_->face;
     if (FT_Load_Glyph(face, resolved.glyphIndex, FT_LOAD_DEFAULT) == 0)
       advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
-    if (face_.syntheticBold) advance += 1;
+    if (face_.syntheticBold || resolved.owner->face_.syntheticBold) advance += 1;
   }
   if (ch < 128) asciiAdvances_[ch] = static_cast<int16_t>(std::min(advance, 32767));
   else advances_[ch] = advance;
@@ -261,8 +282,8 @@ GlyphImage FontInstance::Render(char32_t ch, int angle) {
   if (FT_Load_Glyph(face, resolved.glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return image;
   FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return image;
-  if (face_.syntheticBold) FT_Outline_EmboldenXY(&slot->outline, 64, 0);
-  if (face_.syntheticItalic) {
+  if (face_.syntheticBold || resolved.owner->face_.syntheticBold) FT_Outline_EmboldenXY(&slot->outline, 64, 0);
+  if (face_.syntheticItalic || resolved.owner->face_.syntheticItalic) {
     FT_Matrix shear = {0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees, as GDI slants
     FT_Outline_Transform(&slot->outline, &shear);
   }

@@ -47,7 +47,8 @@ class FontInstance {
   // not matter here). Never null: without any font file it measures with made-up metrics.
   static std::shared_ptr<FontInstance> For(const LOGFONT& font);
 
-  // withFallback: also open the wide sans face for characters this face lacks.
+  // withFallback: characters this face lacks come from the wide sans face, then from an installed
+  // face that has them (FallbackFaceFor), at the same size.
   explicit FontInstance(const LOGFONT& font, bool withFallback = true);
   ~FontInstance();
   FontInstance(const FontInstance&) = delete;
@@ -66,8 +67,11 @@ class FontInstance {
     FontInstance* owner;
     unsigned glyphIndex;
   };
+  FontInstance(const LOGFONT& font, FontFace face, bool withFallback);
   void LoadFace();
   void ComputeMetrics(const LOGFONT& font, bool withFallback);
+  // The face of another file, at this size, that has ch; null when no installed face has it.
+  FontInstance* InstalledFallback(char32_t ch);
   friend void ClearGlyphCache();
   Resolved Resolve(char32_t ch);
   GlyphImage Render(char32_t ch, int escapement);
@@ -80,6 +84,10 @@ class FontInstance {
   FontMetrics metrics_;
   std::unique_ptr<FreeTypeFace> ft_;
   std::unique_ptr<FontInstance> fallback_;  // for characters the face lacks
+  LOGFONT fallbackFont_{};                   // what the fallbacks are made from
+  bool withFallback_ = false;
+  // Faces found through fontconfig for characters neither face has, opened at this size as needed.
+  std::vector<std::unique_ptr<FontInstance>> installedFallbacks_;
   int16_t asciiAdvances_[128];
   std::unordered_map<char32_t, int> advances_;
   std::unordered_map<uint64_t, GlyphImage> glyphs_;

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -108,6 +109,20 @@ std::string KnownFile(const std::string& family, bool bold, bool italic) {
 std::mutex fontconfigLock;
 bool fontconfigStarted = false;
 
+// The face index of a face fontconfig found, and whether the bold or italic asked for must be
+// made up (the face lacks it).
+void TakeIndexAndStyle(FcPattern* found, bool bold, bool italic, FontFace& face) {
+  int index = 0;
+  FcPatternGetInteger(found, FC_INDEX, 0, &index);
+  face.index = index;
+  int weight = FC_WEIGHT_REGULAR;
+  FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
+  int slant = FC_SLANT_ROMAN;
+  FcPatternGetInteger(found, FC_SLANT, 0, &slant);
+  face.syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+  face.syntheticItalic = italic && slant == FC_SLANT_ROMAN;
+}
+
 // Asks fontconfig for the family with that weight and slant; answers false when the best match is
 // another family (fontconfig always answers something).
 bool Match(const std::string& family, bool bold, bool italic, FontFace& face) {
@@ -134,22 +149,76 @@ bool Match(const std::string& family, bool bold, bool italic, FontFace& face) {
       Lower(reinterpret_cast<const char*>(matchedFamily)) == Lower(family)) {
     face.path = reinterpret_cast<const char*>(file);
     face.family = reinterpret_cast<const char*>(matchedFamily);
-    int index = 0;
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    face.index = index;
-    int weight = FC_WEIGHT_REGULAR;
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    int slant = FC_SLANT_ROMAN;
-    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-    face.syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
-    face.syntheticItalic = italic && slant == FC_SLANT_ROMAN;
+    TakeIndexAndStyle(match, bold, italic, face);
     found = true;
   }
   FcPatternDestroy(match);
   return found;
 }
 
+// Per style (bold, italic): fontconfig's installed faces sorted for a sans face of it, trimmed to
+// those that add characters, and the face found for each character asked for (-1: none has it).
+struct FallbackList {
+  FcFontSet* sorted = nullptr;
+  std::unordered_map<char32_t, int> found;
+};
+FallbackList fallbackLists[4];
+
+void DropFallbackLists() {
+  for (FallbackList& list : fallbackLists) {
+    if (list.sorted) FcFontSetDestroy(list.sorted);
+    list = FallbackList{};
+  }
+}
+
+FcFontSet* SortedFaces(bool bold, bool italic) {
+  FallbackList& list = fallbackLists[(bold ? 1 : 0) + (italic ? 2 : 0)];
+  if (list.sorted) return list.sorted;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  list.sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+  FcPatternDestroy(pattern);
+  return list.sorted;
+}
+
 }  // namespace
+
+FontFace FallbackFaceFor(char32_t ch, bool bold, bool italic) {
+  std::lock_guard<std::mutex> guard(fontconfigLock);
+  FontFace face;
+  if (!FcInit()) return face;
+  fontconfigStarted = true;
+  FcFontSet* sorted = SortedFaces(bold, italic);
+  if (!sorted) return face;
+  auto [entry, added] = fallbackLists[(bold ? 1 : 0) + (italic ? 2 : 0)].found.emplace(ch, -1);
+  if (added) {
+    for (int i = 0; i < sorted->nfont; ++i) {
+      FcCharSet* characters = nullptr;
+      FcBool scalable = FcFalse;
+      FcPatternGetBool(sorted->fonts[i], FC_SCALABLE, 0, &scalable);
+      if (scalable && FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch &&
+          FcCharSetHasChar(characters, ch)) {
+        entry->second = i;
+        break;
+      }
+    }
+  }
+  if (entry->second < 0) return face;
+  FcPattern* found = sorted->fonts[entry->second];
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(found, FC_FILE, 0, &file) != FcResultMatch) return face;
+  face.path = reinterpret_cast<const char*>(file);
+  FcChar8* family = nullptr;
+  if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch) face.family = reinterpret_cast<const char*>(family);
+  TakeIndexAndStyle(found, bold, italic, face);
+  return face;
+}
 
 FontFace FindFontFace(const LOGFONT& font) {
   std::string asked(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
@@ -218,6 +287,7 @@ std::vector<FontFamily> InstalledFontFamilies() {
 void ReleaseFontConfig() {
   std::lock_guard<std::mutex> guard(fontconfigLock);
   if (!fontconfigStarted) return;
+  DropFallbackLists();
   FcFini();
   fontconfigStarted = false;
 }

@@ -29,6 +29,7 @@
 #include "user/SystemInfo.h"
 #include "user/WindowClasses.h"
 #include "user/WindowEffects.h"
+#include "user/WindowInternals.h"
 #include "user/WindowPos.h"
 #include "user/WindowTree.h"
 
@@ -446,10 +447,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   // Centred on its owner, or on the work area when the owner is not on the screen (the
   // framework's hidden application window owns the boxes shown before any form); never out of
-  // the work area.
+  // the work area. A minimized owner is centred on where it comes back to: a box brings the
+  // windows it belongs to back as it shows.
   const RECT work = WorkArea();
   RECT around = work;
-  if (owner && IsWindowVisible(owner)) GetWindowRect(owner, &around);
+  if (owner && IsWindowVisible(owner)) {
+    if (IsIconic(owner)) around = WindowFromHandle(owner)->normalRect;
+    else GetWindowRect(owner, &around);
+  }
   int x = KeepWithin(around.Left + (around.Width() - frame.Width()) / 2, frame.Width(), work.Left, work.Right);
   int y = KeepWithin(around.Top + (around.Height() - frame.Height()) / 2, frame.Height(), work.Top, work.Bottom);
 

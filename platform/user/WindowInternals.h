@@ -25,6 +25,10 @@ void QueryMinMaxInfo(Window* window, struct MINMAXINFO* info);
 // Deepest visible, enabled window of this thread under a screen point, with its hit-test code.
 Window* HitTestWindow(POINT screenPoint, LRESULT* hitCode);
 
+// ModalGroup.cpp: the top-level window was minimized or restored: the owners it stands over
+// modally (disabled) and the windows that stand modally over it follow.
+void FollowModalGroupMinimized(Window* window);
+
 // Focus.cpp: the window is going away or being hidden: move focus and activation off it.
 void FocusWindowHidden(Window* window);
 void FocusWindowDestroyed(Window* window);

@@ -265,6 +265,7 @@ BOOL ShowWindow(HWND window, int command) {
   WindowGuard guard(w);
   bool wasVisible = w->Visible();
   bool child = w->IsChild();
+  const bool wasMinimized = (w->style & WS_MINIMIZE) != 0;
   UINT flags = 0;
   RECT rect = w->windowRect;
   bool show = command != SW_HIDE;
@@ -331,6 +332,7 @@ BOOL ShowWindow(HWND window, int command) {
   if (!w->destroyed && handsOn && w == WindowFromHandle(GetActiveWindow())) {
     FocusWindowHidden(w);  // minimizing activates the next window
   }
+  if (!child && !w->destroyed && wasMinimized != ((w->style & WS_MINIMIZE) != 0)) FollowModalGroupMinimized(w);
   return wasVisible;
 }
 

@@ -10,6 +10,7 @@
 #include "core/GlobalFun.h"
 #include "rtl/Math.h"
 #include "user/VirtualKeys.h"
+#include "user/WindowTree.h"
 
 namespace {
 
@@ -418,6 +419,32 @@ TEST_F(ClipEditorFakeTest, APausedPreviewLetsItsTimersRest) {
   Settle();
   EXPECT_TRUE(editor->tmrUpdateCrop->GetEnabled());
   EXPECT_TRUE(editor->TimerUpdatePos->GetEnabled());
+}
+
+// A minimized editor decodes nothing: its preview pauses and plays on when the editor comes back;
+// one the person paused stays paused.
+TEST_F(ClipEditorFakeTest, AMinimizedEditorPausesItsPreviewUntilItComesBack) {
+  OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
+  const HWND window = editor->GetHandle();
+  for (bool pausedBefore : {false, true}) {
+    SCOPED_TRACE(pausedBefore ? "paused before" : "playing");
+    if (pausedBefore) {
+      ScriptClick(At(editor->ImagePause, 11, 11));
+      Settle();
+    }
+    engine->Calls.clear();
+    SendMessage(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Settle();
+    ASSERT_TRUE(IsIconic(window));
+    EXPECT_EQ(Called("MediaPlayer_Pause()"), !pausedBefore);
+    EXPECT_FALSE(editor->TimerUpdatePos->GetEnabled());
+    SendMessage(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    Settle();
+    ASSERT_FALSE(IsIconic(window));
+    EXPECT_EQ(Called("MediaPlayer_Continue()"), !pausedBefore);
+    EXPECT_EQ(editor->TimerUpdatePos->GetEnabled(), !pausedBefore);
+    EXPECT_EQ(editor->ImagePause->GetVisible(), !pausedBefore);
+  }
 }
 
 TEST_F(ClipEditorFakeTest, OkPutsTheCropInOrderAndRefusesAnEmptyOne) {

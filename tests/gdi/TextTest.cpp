@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TextCanvas.h"
+#include "gdi/FontFaces.h"
 
 namespace {
 
@@ -311,6 +312,39 @@ TEST(Text, MarlettDrawsTheCloseCross) {
   EXPECT_NE(canvas.Pixel(ink.Right - 1, ink.Bottom - 1), 0xFFFFFFu);
   EXPECT_NE(canvas.Pixel((ink.Left + ink.Right) / 2, (ink.Top + ink.Bottom) / 2), 0xFFFFFFu);
   EXPECT_EQ(canvas.Pixel((ink.Left + ink.Right) / 2, ink.Top), 0xFFFFFFu);
+}
+
+// Japanese names are drawn from an installed face that has their characters: the pinned faces
+// lack them and would draw each as the same empty box. In the interface faces, the wide sans
+// face itself, and bold.
+TEST(Text, CharactersThePinnedFacesLackComeFromAnInstalledFace) {
+  ASSERT_FALSE(FallbackFaceFor(U'\u65E5', false, false).path.empty())
+      << "no installed face has CJK characters (scripts/install-deps installs fonts-ipafont-gothic)";
+  struct Case {
+    const char* face;
+    LONG weight;
+  };
+  for (Case c : {Case{"Tahoma", FW_NORMAL}, Case{"Verdana", FW_NORMAL}, Case{"Segoe UI", FW_BOLD}}) {
+    SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.weight));
+    TextCanvas canvas(24, 24);
+    canvas.UseFont(c.face, -11, c.weight);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    auto drawn = [&](const char* text) {
+      canvas.Clear();
+      TextOut(canvas.dc(), 2, 2, text, static_cast<int>(std::strlen(text)));
+      std::vector<uint32_t> pixels;
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) pixels.push_back(canvas.Pixel(x, y));
+      return pixels;
+    };
+    const std::vector<uint32_t> sun = drawn("\u65E5"), book = drawn("\u672C"), missing = drawn("\u0378");
+    EXPECT_NE(canvas.Ink(), RECT{});
+    EXPECT_NE(sun, book);
+    EXPECT_NE(sun, missing);
+    SIZE extent{};
+    ASSERT_TRUE(GetTextExtentPoint32(canvas.dc(), "\u65E5\u672C", -1, &extent));
+    EXPECT_GE(extent.cx, 18);  // two full-width characters of an 11-pixel em
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The program under a window manager: it moves forms by their captions (a tap on a caption moves
-// nothing), sizes sizable forms by their borders within their constraints, lists them by their
+// nothing), sizes sizable forms by their borders within their constraints, keeps forms of fixed
+// size out of fullscreen, lists them by their
 // captions, the program's name and their icons, brings minimized windows back for a box that
 // belongs with them, and drop-downs still work.
 
@@ -81,9 +82,10 @@ POINT CaptionButton(TForm* form, LRESULT code) {
 }  // namespace
 
 // A tap on the caption, its press and release at the same instant (a touchpad's tap, a tool's
-// click): the window manager is asked to move the window but never sees the release. The window
-// stays where it is, and the keys still reach the form (a window manager still moving the window
-// would hold them, and the next Enter with them).
+// click): the window manager is not asked to move the window, as a move asked at the press ends
+// only at a release it never sees, and not every window manager calls it off when asked. The
+// window stays where it is, and the keys still reach the form (a window manager still moving the
+// window would hold them, and the next Enter with them).
 TEST_F(WindowManagerTest, ATapOnTheCaptionMovesNothing) {
   TForm* form = ShowForm("Tapped", Bounds(100, 100, 400, 200));
   auto* edit = Place<TEdit>(form, Bounds(16, 16, 200, 24));
@@ -96,8 +98,9 @@ TEST_F(WindowManagerTest, ATapOnTheCaptionMovesNothing) {
   const POINT caption{start.Left + 120, start.Top + 10};
   EXPECT_TRUE(Drive(
       [&](XDriver& x) {
+        x.WatchMoveResizeRequests();
         x.Click(caption);
-        // The window manager, asked to move the window, takes the pointer and the keys within a
+        // A window manager asked to move the window takes the pointer and the keys within a
         // moment; it must give them back at once.
         x.WaitFor([&] { return x.KeyboardGrabbed(); }, 1000);
         EXPECT_TRUE(x.WaitFor([&] { return !x.KeyboardGrabbed(); })) << "the window manager still moves the window";
@@ -107,6 +110,8 @@ TEST_F(WindowManagerTest, ATapOnTheCaptionMovesNothing) {
           x.WaitFor([&] { return watch.changed.load(); }, 3000);
         }
         EXPECT_TRUE(watch.changed) << "the keys did not reach the form after the tap";
+        // The program took the tap before the keys.
+        EXPECT_EQ(x.MoveResizeRequests(), std::vector<long>{}) << "the window manager was asked to move the window";
         x.MoveTo({caption.X + 150, caption.Y + 100});
         x.MoveTo({caption.X + 160, caption.Y + 120});
         EXPECT_EQ(x.Geometry(window), start) << "the window followed the pointer";
@@ -114,6 +119,31 @@ TEST_F(WindowManagerTest, ATapOnTheCaptionMovesNothing) {
       [&] { return !edit->GetText().empty(); }));
   EXPECT_EQ(form->GetBoundsRect(), start);
   Shot("tapped");
+}
+
+// A window of fixed size that the window manager is asked to stretch over the screen (its key for
+// fullscreen) keeps its size and place: its size hints say it cannot grow, and where the window
+// manager makes it fill the screen all the same, the program takes it out of that again.
+TEST_F(WindowManagerTest, AWindowOfFixedSizeNeverFillsTheScreen) {
+  TForm* form = ShowForm("Fixed", Bounds(100, 100, 400, 200), bsSingle);
+  XWindow window = ShowAndWait(form);
+  ASSERT_NE(window, 0u);
+  const RECT start = X().Geometry(window);
+  SIZE minimum{}, maximum{};
+  ASSERT_TRUE(X().SizeLimits(window, &minimum, &maximum));
+  EXPECT_EQ(minimum, maximum);
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        x.AskFullscreen(window);
+        // The window manager puts the window at the screen's corner (or stretches it); the
+        // program may take it back before this looks.
+        x.WaitFor([&] { return x.Fullscreen(window) || x.Geometry(window) != start; }, 3000);
+        EXPECT_TRUE(x.WaitFor([&] { return !x.Fullscreen(window) && x.Geometry(window) == start; }))
+            << "left at " << x.Geometry(window).Left << ", " << x.Geometry(window).Top << " in "
+            << x.Geometry(window).Width() << " x " << x.Geometry(window).Height();
+      },
+      [&] { return form->GetBoundsRect() == start; }));
+  Shot("fixed");
 }
 
 // A window with a box of its own minimized: the window manager iconifies the window it stands over

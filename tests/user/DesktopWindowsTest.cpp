@@ -1,11 +1,15 @@
 // What the window manager tells the desktop and hears from it about top-level windows: the window
 // each one stands over (modal when its owner is disabled), a disabled window's click or activation
 // going to the modal window in front of it, minimizing as iconifying (and no minimizing where
-// nothing iconifies), and a window shown over minimized owners bringing them back.
+// nothing iconifies), a window shown over minimized owners bringing them back, and a modal window
+// and its owner minimized and restored together.
 
 #include <algorithm>
+#include <functional>
 
 #include "UserTestSupport.h"
+#include "user/MessageBox.h"
+#include "user/ModalResponder.h"
 #include "user/NativeDesktop.h"
 
 namespace {
@@ -175,4 +179,65 @@ TEST_F(DesktopWindows, AWindowShownOverMinimizedOwnersBringsThemBack) {
   EXPECT_EQ(desktop.log.minimized, (std::vector<std::pair<HWND, bool>>{{main, false}, {progress, false}}));
   EXPECT_EQ(desktop.log.owners, (std::vector<DesktopLog::Owner>{{box, progress, true}}));
   EXPECT_EQ(GetActiveWindow(), box);
+}
+
+// A modal window and the owner it disables go to the task bar together and come back together,
+// whichever of them is minimized or restored, by its own button or by the desktop; the keys go
+// to the modal window again. A window that disables nothing is minimized alone.
+TEST_F(DesktopWindows, AModalWindowAndItsOwnerAreMinimizedAndRestoredTogether) {
+  LoggedDesktop desktop;
+  HWND application = Create(WS_POPUP, Bounds(0, 0, 0, 0));
+  HWND main = Create(kFrame, Bounds(0, 0, 400, 300), application);
+  ShowWindow(main, SW_SHOW);
+  HWND editor = Create(kDialog | WS_SYSMENU | WS_MINIMIZEBOX, Bounds(20, 20, 200, 150), application);
+  EnableWindow(main, FALSE);
+  ShowWindow(editor, SW_SHOW);
+  ASSERT_EQ(GetActiveWindow(), editor);
+  auto expectBoth = [&](bool minimized) {
+    EXPECT_EQ(IsIconic(main) != 0, minimized);
+    EXPECT_EQ(IsIconic(editor) != 0, minimized);
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_TRUE(IsWindowVisible(editor));
+    if (!minimized) EXPECT_EQ(GetActiveWindow(), editor);
+  };
+  struct Step {
+    const char* how;
+    std::function<void()> act;
+    bool minimized;
+  };
+  const Step kSteps[] = {
+      {"the modal window's minimize button", [&] { SendMessage(editor, WM_SYSCOMMAND, SC_MINIMIZE, 0); }, true},
+      {"the desktop restores the owner", [&] { InputMinimizeWindow(main, false); }, false},
+      {"the desktop iconifies the owner", [&] { InputMinimizeWindow(main, true); }, true},
+      {"the program restores the modal window", [&] { ShowWindow(editor, SW_RESTORE); }, false},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.how);
+    step.act();
+    Pump();
+    expectBoth(step.minimized);
+  }
+
+  EnableWindow(main, TRUE);
+  ShowWindow(editor, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(editor));
+  EXPECT_FALSE(IsIconic(main));
+}
+
+// The box that ends a run shown while its window is minimized comes up over the place that
+// window comes back to, not at the screen's corner.
+TEST_F(DesktopWindows, ABoxOverAMinimizedWindowComesUpOverWhereItComesBack) {
+  LoggedDesktop desktop;
+  HWND main = Create(kFrame | WS_VISIBLE, Bounds(300, 200, 400, 300));
+  ShowWindow(main, SW_MINIMIZE);
+  RECT box{};
+  SetModalResponder([&](const ModalRequest& request) {
+    GetWindowRect(request.window, &box);
+    return IDOK;
+  });
+  MessageBox(main, "All done.", "Information", MB_OK);
+  SetModalResponder({});
+  EXPECT_NEAR((box.Left + box.Right) / 2, 500, 1);
+  EXPECT_NEAR((box.Top + box.Bottom) / 2, 350, 1);
+  EXPECT_FALSE(IsIconic(main));
 }

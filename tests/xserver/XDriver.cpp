@@ -83,18 +83,23 @@ void XDriver::Click(POINT p, int button) {
 }
 
 bool XDriver::Drag(POINT from, POINT to, const std::function<bool()>& started) {
+  constexpr int kSteps = 8;
+  auto step = [&](int i) { MoveTo({from.X + (to.X - from.X) * i / kSteps, from.Y + (to.Y - from.Y) * i / kSteps}); };
   MoveTo(from);
   Button(1, true);
-  // A window manager may take a first press for itself (to focus); the user presses again.
+  // The first step starts the drag (a window manager moves a window once the pointer moves with
+  // the button held). A window manager may take a first press for itself (to focus); the user
+  // presses again.
+  step(1);
   bool ok = !started || WaitFor(started, 3000);
   for (int attempt = 0; !ok && attempt < 3; ++attempt) {
     Button(1, false);
+    MoveTo(from);
     Button(1, true);
+    step(1);
     ok = WaitFor(started, 3000);
   }
-  constexpr int kSteps = 8;
-  for (int i = 1; i <= kSteps; ++i)
-    MoveTo({from.X + (to.X - from.X) * i / kSteps, from.Y + (to.Y - from.Y) * i / kSteps});
+  for (int i = 2; i <= kSteps; ++i) step(i);
   XSync(FDisplay, False);
   Button(1, false);
   return ok;
@@ -441,6 +446,38 @@ void XDriver::Iconify(XWindow window) {
 void XDriver::Activate(XWindow window) {
   // Source 2: a pager, whose requests the window manager follows at once.
   SendToRoot(FDisplay, window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+}
+
+void XDriver::AskFullscreen(XWindow window) {
+  constexpr long kAdd = 1, kFromPager = 2;
+  SendToRoot(FDisplay, window, "_NET_WM_STATE",
+             {kAdd, static_cast<long>(XInternAtom(FDisplay, "_NET_WM_STATE_FULLSCREEN", False)), 0, kFromPager});
+}
+
+bool XDriver::Fullscreen(XWindow window) {
+  Atom fullscreen = XInternAtom(FDisplay, "_NET_WM_STATE_FULLSCREEN", False);
+  for (unsigned long state : Values(FDisplay, window, "_NET_WM_STATE", XA_ATOM))
+    if (state == fullscreen) return true;
+  return false;
+}
+
+void XDriver::WatchMoveResizeRequests() {
+  XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
+  XSync(FDisplay, False);
+  MoveResizeRequests();
+}
+
+std::vector<long> XDriver::MoveResizeRequests() {
+  XSync(FDisplay, False);
+  const Atom moveResize = XInternAtom(FDisplay, "_NET_WM_MOVERESIZE", False);
+  std::vector<long> directions;
+  while (XPending(FDisplay) > 0) {
+    XEvent event;
+    XNextEvent(FDisplay, &event);
+    if (event.type == ClientMessage && event.xclient.message_type == moveResize)
+      directions.push_back(event.xclient.data.l[2]);
+  }
+  return directions;
 }
 
 void XDriver::Destroy(XWindow window) {

@@ -98,6 +98,15 @@ class XDriver {
   void Iconify(XWindow window);
   void Activate(XWindow window);
   void Close(XWindow window);
+  // Asks the window manager to make the window fill the screen, as its key for that does
+  // (_NET_WM_STATE, add _NET_WM_STATE_FULLSCREEN); whether the window is in that state now.
+  void AskFullscreen(XWindow window);
+  bool Fullscreen(XWindow window);
+  // From the call of WatchMoveResizeRequests on, the moves and sizes by the pointer that clients
+  // ask the window manager for (_NET_WM_MOVERESIZE sent to the root): MoveResizeRequests answers
+  // their directions (8: a move, 11: a cancel) since the last look.
+  void WatchMoveResizeRequests();
+  std::vector<long> MoveResizeRequests();
   // Destroys the window from this connection, as xkill or `xdotool windowclose` do.
   void Destroy(XWindow window);
   // Moves the window's frame to `topLeft` as a pager asks the window manager
