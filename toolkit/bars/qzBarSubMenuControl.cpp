@@ -201,7 +201,7 @@ void TqzBarSubMenuControl::FinishAnimation() {
 }
 
 void TqzBarSubMenuControl::Dismiss() {
-  if (FDismissing || IsDestroying()) return;
+  if (FDismissing) return;
   FDismissing = true;
   delete this;
 }
