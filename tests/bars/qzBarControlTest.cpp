@@ -475,7 +475,7 @@ TEST_F(BarControl, KeyboardSelectionIsReportedAndLetsASubItemsMenuRollOut) {
   EXPECT_EQ(window->selectionChanges, 1);
 }
 
-TEST_F(BarControl, OpenerWalksAndTheActiveChainEndAtADetachedPopupOpenedFromAnOrdinaryWindow) {
+TEST_F(BarControl, OpenerWalksEndAtADetachedPopupOpenedFromAnOrdinaryWindow) {
   auto* middle = new TTestBarControl(manager);
   auto* inner = new TTestBarControl(manager);
   middle->SetOpenerBar(window);
@@ -485,15 +485,6 @@ TEST_F(BarControl, OpenerWalksAndTheActiveChainEndAtADetachedPopupOpenedFromAnOr
   EXPECT_EQ(RootBarControl(nullptr), nullptr);
   middle->detached = true;
   EXPECT_EQ(RootBarControl(inner), middle);
-  // The active chain ends there too: the window the detached popup came from is outside it.
-  inner->SetActive(true);
-  EXPECT_TRUE(inner->IsInActiveChain());
-  EXPECT_TRUE(middle->IsInActiveChain());
-  EXPECT_FALSE(window->IsInActiveChain());
-  middle->detached = false;
-  EXPECT_TRUE(window->IsInActiveChain());
-  middle->detached = true;
-  inner->SetActive(false);
   // The root toolbar of a menu chain is that root unless it is a menu window.
   EXPECT_EQ(RootToolbarOfControl(inner), middle);
   auto* menu = new TqzBarSubMenuControl(manager);

@@ -561,11 +561,10 @@ bool TCustomqzBarControl::StopsOpenerWalk() {
 
 bool TCustomqzBarControl::IsInActiveChain() {
   if (!gActiveBarControl) return true;
-  // A detached popup heads a chain of its own: the window it was opened from is outside it.
-  for (TCustomqzBarControl* bar = gActiveBarControl; bar; bar = bar->FOpenerBar) {
+  // Every opener counts, also above a detached popup: the window a collapsed group or the quick
+  // control popped up from takes the press that closes it.
+  for (TCustomqzBarControl* bar = gActiveBarControl; bar; bar = bar->FOpenerBar)
     if (bar == this) return true;
-    if (bar->StopsOpenerWalk()) break;
-  }
   return false;
 }
 
