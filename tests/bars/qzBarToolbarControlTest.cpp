@@ -1909,10 +1909,11 @@ TEST_F(ToolbarWindows, ARequestedRebuildComesForADockedBarOutsideTheStandardLook
     SCOPED_TRACE(testing::Message() << c.style << " " << c.docking);
     manager->SetStyle(c.style);
     TqzBar* bar = AddBar("Clips", 2, c.docking);
-    TqzBarItemControl* before = bar->GetItemLinks()->GetLink(0)->GetControl();
+    // A new control may take the old one's address: the old one's guard tells whether it went.
+    TqzObjectGuard before(bar->GetItemLinks()->GetLink(0)->GetControl());
     bar->GetBarControl()->RequestRebuild();
     Pump();
-    EXPECT_EQ(bar->GetItemLinks()->GetLink(0)->GetControl() != before, c.rebuilt);
+    EXPECT_EQ(!before.Alive(), c.rebuilt);
     delete bar;
   }
 }
