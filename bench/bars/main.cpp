@@ -109,6 +109,7 @@ class TStackedBar : public TCustomqzBarControl {
     FillAreaSolidOrTiled(DC, R, GetClientRect(), nullptr, AColor, ABrush);
   }
   Integer BarKind() override { return 0; }
+  void Dismiss() override { SetVisible(false); }
   void CalcItemsRect() override {
     CalcClientItemsRect();
     CalcLayout(qzPaintMenu, 0);

@@ -17,6 +17,7 @@ class TTestBarControl : public TCustomqzBarControl {
     FillAreaSolidOrTiled(DC, R, GetClientRect(), nullptr, AColor, ABrush);
   }
   Integer BarKind() override { return 0; }
+  void Dismiss() override { SetVisible(false); }
   Byte GetItemPaintKind() override { return paintKind; }
   Integer TextSize() override { return fixedTextSize ? fixedTextSize : TCustomqzBarControl::TextSize(); }
   void CalcItemsRect() override {

@@ -33,10 +33,18 @@ class TTestItemControl : public TqzBarItemControl {
     ++draws;
     GetCanvas()->PaintText(GetDrawParams()->CaptionText, R, 0);
   }
+  bool AllowsActivation() override { return allowsActivation; }
   static inline Integer draws = 0;
   static inline bool iconOnly = false;
+  static inline bool allowsActivation = true;
 };
 TAVREN_CLASS_IMPL(TTestItemControl)
+
+// The windows that said they were going, in order.
+struct TGoneLog : TObject {
+  std::vector<TObject*> senders;
+  void Going(TObject* Sender) { senders.push_back(Sender); }
+};
 
 struct TClicks : TObject {
   Integer count = 0;
@@ -859,3 +867,51 @@ TEST_F(BarControl, PaintingDrawsEveryLaidOutControl) {
 }
 
 }  // namespace
+
+// The focus may leave the bar windows for the customizing form while the manager customizes;
+// otherwise as the selected control allows it.
+TEST_F(BarControl, TheFocusLeavesForTheCustomizingFormOrAsTheSelectedControlAllows) {
+  Show({"One"});
+  struct Case {
+    const char* what;
+    bool customizing;
+    bool select;
+    bool allows;
+    bool toCustomizingForm;
+    bool canLose;
+  };
+  const Case kCases[] = {
+      {"nothing selected", false, false, false, false, true},
+      {"a control that allows it", false, true, true, false, true},
+      {"a control that refuses", false, true, false, false, false},
+      {"customizing: to the customizing form", true, true, false, true, true},
+      {"customizing: to the form of the bars", true, true, false, false, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    if (c.customizing != manager->GetIsCustomizing()) {
+      manager->SetIsCustomizing(c.customizing);
+      Pump();
+    }
+    TTestItemControl::allowsActivation = c.allows;
+    window->SetSelectedControl(c.select ? Control(0) : nullptr);
+    HWND target = form->GetHandle();
+    if (c.toCustomizingForm) {
+      ASSERT_NE(ActiveCustomizingForm(), nullptr);
+      target = ActiveCustomizingForm()->GetHandle();
+    }
+    EXPECT_EQ(window->CanLoseFocusTo(manager, target), c.canLose);
+  }
+  TTestItemControl::allowsActivation = true;
+  window->SetSelectedControl(nullptr);
+  manager->SetIsCustomizing(false);
+}
+
+TEST_F(BarControl, TheDestroyNotificationFiresOnceAsTheWindowGoes) {
+  TGoneLog gone;
+  auto* other = new TTestBarControl(manager);
+  other->SetOnDestroying(MakeEvent<&TGoneLog::Going>(&gone));
+  EXPECT_TRUE(gone.senders.empty());
+  delete other;
+  EXPECT_EQ(gone.senders, std::vector<TObject*>{other});
+}

@@ -249,8 +249,15 @@ TEST_F(LinkDragging, APressOnTheSelectedLinkDragsItOnceTheMouseLeavesTheDragRect
   InputMouseMove(from);
   InputMouseButton(from, MouseButton::Left, true);
   InputMouseMove({from.X + 1, from.Y});
+  Pump();
+  // From the press on the manager tells what may be dragged.
+  EXPECT_TRUE(a->GetBarControl()->IsDragPending());
+  EXPECT_EQ(manager->GetDraggingItem(), link->GetItem());
+  EXPECT_EQ(manager->GetDraggingLink(), link);
   InputMouseButton({from.X + 1, from.Y}, MouseButton::Left, false);
   Pump();
+  EXPECT_FALSE(manager->IsDragging());
+  EXPECT_EQ(manager->GetDraggingLink(), nullptr);
   EXPECT_EQ(Layout(a), "A0 A1 |A2 A3");
   EXPECT_FALSE(a->GetBarControl()->IsDragPending());
   EXPECT_EQ(GetCapture(), nullptr);

@@ -181,6 +181,26 @@ TEST_F(ContainerControls, WhileCustomizingAMenuShowsTheListAsOneEntryInParenthes
   manager->SetIsCustomizing(false);
 }
 
+// While customizing, a menu that closes gives the selection back to the entry that opened it,
+// which shows closed again.
+TEST_F(ContainerControls, WhileCustomizingAClosingMenuHandsTheSelectionBackToItsEntry) {
+  manager->SetIsCustomizing(true);
+  auto* fileControl = dynamic_cast<TqzBarSubItemControl*>(menuBar->GetItemLinks()->GetLink(0)->GetControl());
+  ASSERT_NE(fileControl, nullptr);
+  fileControl->OpenSubMenu(true);
+  Pump();
+  TqzBarSubMenuControl* menu = MenuOf(file);
+  ASSERT_NE(menu, nullptr);
+  menu->SetSelectedControl(file->GetItemLinks()->GetLink(0)->GetControl());
+  ASSERT_NE(manager->GetSelectedItemControl(), fileControl);
+  menu->Dismiss();
+  EXPECT_EQ(MenuOf(file), nullptr);
+  EXPECT_EQ(manager->GetSelectedItemControl(), fileControl);
+  EXPECT_FALSE(fileControl->IsDroppedDown());
+  EXPECT_FALSE(fileControl->GetActive());
+  manager->SetIsCustomizing(false);
+}
+
 // A menu-bar entry's caption looks: flat in the flat styles; lit while selected only where the
 // painter draws an open main-menu entry without the pressed shift (the XP look).
 TEST_F(ContainerControls, AMenuBarEntryTakesItsCaptionLooksFromThePainter) {

@@ -368,3 +368,19 @@ TEST_F(PopupMenuLinks, TheManagersPicturesFillBarsAndMenus) {
 }
 
 }  // namespace
+
+// Walking a popup menu tells the application the long hint of the entry selected, for a status
+// line; moving off every entry clears it.
+TEST_F(PopupMenuLinks, WalkingAPopupMenuTellsTheApplicationTheLongHintOfTheEntry) {
+  panelMenu->SetOnPopup(TNotifyEvent());
+  TqzBarItemLink* cut = panelMenu->GetItemLinks()->GetLink(0);
+  cut->GetItem()->SetHint("Cut|Moves the selection to the clipboard");
+  panelMenu->PopupForOwner(100, 100, 0, 0, false, nullptr, false, nullptr);
+  TqzBarSubMenuControl* window = panelMenu->GetMenuControl();
+  ASSERT_NE(window, nullptr);
+  window->SetSelectedControl(cut->GetControl());
+  EXPECT_EQ(Application()->GetHint(), "Moves the selection to the clipboard");
+  window->SetSelectedControl(nullptr);
+  EXPECT_EQ(Application()->GetHint(), "");
+  window->Dismiss();
+}

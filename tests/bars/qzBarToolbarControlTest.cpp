@@ -783,7 +783,7 @@ TEST_F(ToolbarWindows, TheDropDownMenuOfABottomBarsButtonHangsFromItsBar) {
   ASSERT_NE(control, nullptr);
   control->DropDownMenu(false);
   Pump();
-  TqzBarSubMenuControl* menu = control->GetDropDownWindow();
+  TqzBarSubMenuControl* menu = control->GetChildMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->GetOpenerBar(), window);
   EXPECT_EQ(menu->GetOpenerControl(), control);
@@ -829,7 +829,7 @@ TEST_F(ToolbarWindows, ASplitButtonsArrowOpensItsMenuBelowItAndItsMainPartRunsIt
   };
   // The arrow opens the menu under the button and runs nothing.
   click(partCentre(1));
-  TqzBarSubMenuControl* menu = control->GetDropDownWindow();
+  TqzBarSubMenuControl* menu = control->GetChildMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(control->IsDroppedDown());
   EXPECT_TRUE(log.clicked.empty());
@@ -845,7 +845,7 @@ TEST_F(ToolbarWindows, ASplitButtonsArrowOpensItsMenuBelowItAndItsMainPartRunsIt
   click({faxAt.X, faxAt.Y});
   EXPECT_EQ(log.clicked, (std::vector<String>{"Fax"}));
   EXPECT_FALSE(control->IsDroppedDown());
-  EXPECT_EQ(control->GetDropDownWindow(), nullptr);
+  EXPECT_EQ(control->GetChildMenu(), nullptr);
   // With the menu open, the main part runs the button and closes the menu.
   click(partCentre(1));
   ASSERT_TRUE(control->IsDroppedDown());
@@ -858,8 +858,8 @@ TEST_F(ToolbarWindows, ASplitButtonsArrowOpensItsMenuBelowItAndItsMainPartRunsIt
   window->SelectControlFocused(control);
   SendMessage(window->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
   Pump();
-  ASSERT_NE(control->GetDropDownWindow(), nullptr);
-  EXPECT_EQ(control->GetDropDownWindow()->GetSelectedControl(), dropDown->GetItemLinks()->GetLink(0)->GetControl());
+  ASSERT_NE(control->GetChildMenu(), nullptr);
+  EXPECT_EQ(control->GetChildMenu()->GetSelectedControl(), dropDown->GetItemLinks()->GetLink(0)->GetControl());
   window->ChangeActive(false);
   Pump();
   EXPECT_EQ(dropDown->GetMenuControl(), nullptr);
@@ -874,7 +874,7 @@ TEST_F(ToolbarWindows, ASplitButtonsArrowOpensItsMenuBelowItAndItsMainPartRunsIt
   // The menu's key tips replace the toolbar's.
   TqzBarNavigationController* controller = NavigationControllerInstance();
   ASSERT_TRUE(controller->AreKeyTipsShown());
-  EXPECT_EQ(controller->GetActiveContainer()->BarHelperObject(), control->GetDropDownWindow()->GetAccessibilityHelper());
+  EXPECT_EQ(controller->GetActiveContainer()->BarHelperObject(), control->GetChildMenu()->GetAccessibilityHelper());
   EXPECT_EQ(controller->GetKeyTips().size(), static_cast<size_t>(dropDown->GetItemLinks()->GetVisibleLinkCount()));
   NavigationControllerInstance()->EndKeyboardNavigation();
   window->ChangeActive(false);
@@ -903,7 +903,7 @@ TEST_F(ToolbarWindows, ADropDownOpenedWithoutAPressMakesItsToolbarTakeTheKeyboar
   ASSERT_FALSE(window->GetActive());
   control->DropDownMenu(false);
   Pump();
-  TqzBarSubMenuControl* menu = control->GetDropDownWindow();
+  TqzBarSubMenuControl* menu = control->GetChildMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(window->GetActive());
   EXPECT_EQ(window->GetSelectedControl(), control);
@@ -1853,3 +1853,82 @@ TEST_F(ToolbarWindows, AWholeRowBarInAPlacedSiteSpansThatSite) {
 }
 
 }  // namespace
+
+// Whether a point counts as over a toolbar: the focused toolbar takes its whole bounds, the
+// others the window under the point (a menu open over the bar covers it).
+TEST_F(ToolbarWindows, APointIsOverTheBarWithinTheFocusedBarsBoundsOrOverItsOwnWindow) {
+  TqzBarControl* window = AddBar("Clips", 3, dsTop)->GetBarControl();
+  auto centre = [&](Integer AIndex) {
+    const TRect r = window->GetItemLinks()->GetVisibleLink(AIndex)->GetItemRect();
+    return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  const TPoint onFirst = centre(0), onLast = centre(2);
+  const TPoint below(onFirst.X, window->GetClientHeight() + 40);
+  // A menu opens over the last button, running right from its left edge.
+  TqzBarPopupMenu* popup = NewPopupMenu({"Cut", "Copy"});
+  const TRect last = window->GetItemLinks()->GetVisibleLink(2)->GetItemRect();
+  const TPoint at = window->ClientToScreen(TPoint(last.Left, last.Top));
+  popup->PopupForOwner(at.X, at.Y, 0, 0, false, nullptr, false, nullptr);
+  ASSERT_NE(popup->GetMenuControl(), nullptr);
+  struct Case {
+    const char* what;
+    bool focused;
+    TPoint point;
+    bool over;
+  };
+  const Case kCases[] = {
+      {"an uncovered button", false, onFirst, true},
+      {"a button under the open menu", false, onLast, false},
+      {"below the bar", false, below, false},
+      {"focused: under the open menu", true, onLast, true},
+      {"focused: below the bar", true, below, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    manager->SetFocusedBarControl(c.focused ? window : nullptr);
+    EXPECT_EQ(window->IsPointOverBar(c.point), c.over);
+    const TPoint s = window->ClientToScreen(c.point);
+    SetCursorPos(s.X, s.Y);
+    EXPECT_EQ(window->IsCursorOverWindow(), c.over && !c.focused);
+  }
+  manager->SetFocusedBarControl(nullptr);
+  popup->GetMenuControl()->Dismiss();
+}
+
+// A docked toolbar asked to rebuild does so once its message comes, in every look but the
+// standard one; a floating one never.
+TEST_F(ToolbarWindows, ARequestedRebuildComesForADockedBarOutsideTheStandardLook) {
+  struct Case {
+    TqzBarManagerStyle style;
+    TqzBarDockingStyle docking;
+    bool rebuilt;
+  };
+  const Case kCases[] = {{bmsEnhanced, dsTop, true}, {bmsFlat, dsBottom, true}, {bmsStandard, dsTop, false},
+                         {bmsEnhanced, dsNone, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.style << " " << c.docking);
+    manager->SetStyle(c.style);
+    TqzBar* bar = AddBar("Clips", 2, c.docking);
+    // A new control may take the old one's address: the old one's guard tells whether it went.
+    TqzObjectGuard before(bar->GetItemLinks()->GetLink(0)->GetControl());
+    bar->GetBarControl()->RequestRebuild();
+    Pump();
+    EXPECT_EQ(!before.Alive(), c.rebuilt);
+    delete bar;
+  }
+}
+
+// A dismissed toolbar hides at once where it stands, and activates nothing.
+TEST_F(ToolbarWindows, ADismissedToolbarHidesWithoutActivatingAnything) {
+  for (TqzBarDockingStyle docking : {dsTop, dsNone}) {
+    SCOPED_TRACE(docking);
+    TqzBarControl* window = AddBar("Clips", 2, docking)->GetBarControl();
+    const TRect bounds = window->GetBoundsRect();
+    HWND active = GetActiveWindow();
+    window->Dismiss();
+    EXPECT_FALSE(IsWindowVisible(window->GetHandle()));
+    EXPECT_EQ(window->GetBoundsRect(), bounds);
+    EXPECT_EQ(GetActiveWindow(), active);
+    delete window->GetBar();
+  }
+}

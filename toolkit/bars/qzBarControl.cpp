@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "toolkit/bars/qzBarActiveChain.h"
+#include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarDropDownState.h"
 #include "toolkit/bars/qzBarQuickControl.h"
@@ -265,7 +266,9 @@ void TCustomqzBarControl::DestroyLinkControls() {
   for (Integer i = 0; i < FItemLinks->GetCount(); ++i) FItemLinks->GetLink(i)->DestroyControl();
 }
 
-void TCustomqzBarControl::NotifyDestroying() {}
+void TCustomqzBarControl::NotifyDestroying() {
+  if (FOnDestroying) FOnDestroying(this);
+}
 
 void TCustomqzBarControl::ReleaseHostedWindows() {
   if (!IsDestroying()) MouseLeave();
@@ -381,6 +384,8 @@ Integer TCustomqzBarControl::BaseTextSize() { return Painter()->ClassRef()->Refe
 
 Integer TCustomqzBarControl::IconAreaSize() { return Painter()->MenuIconAreaSize(this); }
 
+Integer TCustomqzBarControl::PopupTopOffset() { return Painter()->BarContentIndent(); }
+
 void TCustomqzBarControl::CalcMetrics() {
   FTextSize = TextSize();
   Integer base = BaseTextSize();
@@ -420,6 +425,16 @@ Integer TCustomqzBarControl::ItemHeightFor(TqzBarItemControl* AControl) {
 Word TCustomqzBarControl::KindFlags() { return FOpenerBar ? FOpenerBar->KindFlags() : qzKindRoot; }
 
 bool TCustomqzBarControl::IsDesigning() { return GetControlBarManager()->IsDesigning(); }
+
+bool TCustomqzBarControl::CanLoseFocusTo(TqzBarManager* AManager, HWND AWnd) {
+  if (AManager && AManager->GetIsCustomizing()) {
+    TqzBarCustomizingForm* form = ActiveCustomizingForm();
+    if (form && form->HandleAllocated() && AWnd && (AWnd == form->GetHandle() || IsChild(form->GetHandle(), AWnd)))
+      return !HandleAllocated() || AWnd != GetHandle();
+  }
+  TqzBarItemControl* selected = GetSelectedControl();
+  return selected ? selected->AllowsActivationOf(AManager) : true;
+}
 
 bool TCustomqzBarControl::IsCustomizing() {
   TqzBarManager* manager = GetControlBarManager();
@@ -521,6 +536,21 @@ void TCustomqzBarControl::RepaintNonClientRect(const TRect& R) {
 
 TColor TCustomqzBarControl::GetCaptionSysColor() {
   return Painter()->ClassRef()->CaptionSysColor(IsManagerFormActive(GetControlBarManager()) ? 1 : 0);
+}
+
+// ---- Hints ---------------------------------------------------------------------------------------
+
+void TCustomqzBarControl::ActivateHintFor(bool AShow, const String& AText, TObject* AObject) {
+  GetControlBarManager()->ActivateHint(AShow, AText, AObject);
+}
+
+TqzBarCustomHintViewInfo* TCustomqzBarControl::CreateHintInfo(const String& AHint, TqzBarScreenTip* AScreenTip,
+                                                               const String& AShortCut) {
+  return Painter()->CreateHintViewInfo(GetControlBarManager(), AHint, AScreenTip, AShortCut);
+}
+
+void TCustomqzBarControl::PlaceHint(const TRect& AItemRect, const TPoint& ACursor, Integer AHintHeight, TPoint& APos) {
+  Painter()->ClassRef()->PlaceHint(this, AItemRect, ACursor, AHintHeight, APos);
 }
 
 // ---- Active chain and closing -----------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/bars/qzBarPainter.h"
 #include "toolkit/foundation/kvControls.h"
+#include "user/Hooks.h"
 #include "vcl/Controls.h"
 
 class TCustomqzBarControl;
@@ -148,6 +149,12 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   void CaptureMouseFor(TqzBarItemControl* AControl);
   TqzBarItemControl* ControlAtPoint(const TPoint& P);
   TqzBarItemControl* ControlAtCursor();
+  // The client point counts as over the window: within its bar bounds for the manager's focused
+  // bar window; otherwise the window under the point is this one or one the control under the
+  // point owns (an open drop-down, a hosted window).
+  bool IsPointOverBar(const TPoint& P);
+  // The window under the cursor is this one.
+  bool IsCursorOverWindow();
   // The drop target of a dragged item at the client point: the link (nil over no link), whether
   // the links run top to bottom, whether the point is in the link's first half, and whether it is
   // on the separator before the link.
@@ -189,6 +196,14 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   void RepaintNonClientRect(const TRect& R);
   // The caption colour of the window's look, as the manager's form is active or not.
   TColor GetCaptionSysColor();
+  // The hints of the window's items: the manager shows them, the window's painter lays them out
+  // and places them.
+  void ActivateHintFor(bool AShow, const String& AText, TObject* AObject);
+  TqzBarCustomHintViewInfo* CreateHintInfo(const String& AHint, TqzBarScreenTip* AScreenTip, const String& AShortCut);
+  void PlaceHint(const TRect& AItemRect, const TPoint& ACursor, Integer AHintHeight, TPoint& APos);
+  // Fired by NotifyDestroying when the window starts to go (the one that opened a popup forgets it).
+  TNotifyEvent GetOnDestroying() const { return FOnDestroying; }
+  void SetOnDestroying(TNotifyEvent Value) { FOnDestroying = Value; }
   // The bar window under the cursor forgets where the mouse was and gets a mouse move, so that
   // it tracks its controls anew.
   void PostMouseMoveToBarUnderCursor();
@@ -224,6 +239,8 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   virtual void FitOnScreen(TPoint& P, const TRect& AItemRect, Integer AHeight);
   virtual void CancelMode();
   virtual bool HoldsKeyboard() { return false; }
+  // A press the manager's mouse hook found in a window OwnsForeignWindow claims; nothing here.
+  virtual void ForeignMouseDown(HWND, UINT, const MOUSEHOOKSTRUCT*) {}
   // After a move or a resize the shadow takes the new outline; it shows while HasShadow holds.
   virtual void WindowPosChanged(const WINDOWPOS* APos);
   virtual bool ExtraScreenArea(TRect&) { return false; }
@@ -246,6 +263,9 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   virtual bool IsNotFlatFloating() { return true; }
   virtual bool CanDrawControl(TqzBarItemControl* AControl);
   virtual bool IsDesigning();
+  // Whether the focus may go from the bar windows to AWnd: to the customizing form while the
+  // manager customizes; else as the selected control allows its manager's activation.
+  virtual bool CanLoseFocusTo(TqzBarManager* AManager, HWND AWnd);
   virtual bool AcceptsPartialLink(const TRect&) { return false; }
   virtual bool IsInActiveChain();
   virtual bool ContextPopupOnPress(bool AOnPress);
@@ -265,7 +285,7 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   virtual void ShowContextPopup(TqzBarItemControl* AControl);
   // The entries of the popup a right click on a link opens outside customizing: none here; a menu
   // asks the window it was opened from.
-  virtual void FillCustomizingPopup(TqzBarItemLinks*, TqzBarItemLink*) {}
+  virtual void ItemNotification(TqzBarItemLinks*, TqzBarItemLink*) {}
   // The cursor lies on the window's mark.
   bool MarkUnderCursor();
   virtual void BarMouseEnter(TShiftState AShift, const TPoint& P, TqzBarItemControl* AControl);
@@ -297,6 +317,8 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   virtual Word KindFlags();
   virtual Integer ItemHeightFor(TqzBarItemControl* AControl);
   virtual TFont* GetEditFont();
+  // An option every item control reads of its window; 0 here and in every window of the bars.
+  virtual Integer ItemControlOption() { return 0; }
   virtual void ControlRect(TqzBarItemControl* AControl, TRect& R);
   // What a control answers for when a point is looked up (a dragged link's drop target), its
   // separator left out: ControlRect here.
@@ -330,6 +352,8 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   // The window's whole-window DC for an update region (1 for all of it), and its release.
   virtual HDC GetWindowDC(HRGN ARegion);
   virtual void ReleaseWindowDC(HDC DC);
+  // How far below the window's top a popup opened from it starts its content.
+  virtual Integer PopupTopOffset();
   virtual Integer IconAreaSize();
   virtual Integer TextSize();
   virtual void GetBarBounds(TRect& R);
@@ -384,6 +408,8 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   virtual void DrawBarParts(TkvCanvas*) {}
   virtual void ClearBackgroundCache();
   virtual void UpdateDoubleBuffered();
+  // Takes the window off the screen at once: a toolbar hides, a menu frees itself.
+  virtual void Dismiss() = 0;
   virtual void CloseOnce();
   virtual bool IsVertical() { return false; }
   virtual bool RotatesText() { return false; }
@@ -431,6 +457,8 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   // A pending link drag turns into the manager's drag once the point leaves the drag rectangle
   // round the press; answers whether it did.
   bool BeginPendingDrag(const TPoint& P);
+  // A pending link drag ends before it began: the manager drags nothing.
+  void CancelPendingDrag();
   // The non-client painting protocol: the frame drawn on a whole-window DC, released on every path.
   void PaintNonClient(TMessage& Message);
   // Bar windows never keep the focus: it goes back to the manager's form.
@@ -479,6 +507,7 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   TWinControl* FOwnerWindow = nullptr;
   Byte FBusyFlags = 0;
   Byte FViewState = 0;
+  TNotifyEvent FOnDestroying;
 };
 
 // Set when a menu of the current menu chain expanded to all its links: the chain's later menus

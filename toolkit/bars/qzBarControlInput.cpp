@@ -94,6 +94,24 @@ TqzBarItemControl* TCustomqzBarControl::ControlAtCursor() {
   return HandleAllocated() ? ControlAtPoint(ScreenToClient(Mouse()->GetCursorPos())) : nullptr;
 }
 
+bool TCustomqzBarControl::IsPointOverBar(const TPoint& P) {
+  if (!HandleAllocated()) return false;
+  const TPoint screen = ClientToScreen(P);
+  if (IsFocusedBar()) {
+    TRect bounds;
+    GetBarBounds(bounds);
+    return PtInRect(&bounds, screen);
+  }
+  HWND under = WindowFromPoint(screen);
+  if (under == GetHandle()) return true;
+  TqzBarItemControl* control = ControlAtPoint(P);
+  return control && control->OwnsWindow(under);
+}
+
+bool TCustomqzBarControl::IsCursorOverWindow() {
+  return HandleAllocated() && WindowFromPoint(Mouse()->GetCursorPos()) == GetHandle();
+}
+
 bool TCustomqzBarControl::MarkUnderCursor() {
   if (!HandleAllocated()) return false;
   TRect mark;
@@ -188,11 +206,15 @@ void TCustomqzBarControl::ChangeSelection(TqzBarItemControl* AControl) {
   // and shortcut settings. Nothing selected hides the hint as moving off an item does, so that
   // the next item's shows at once; a toolbar's hot or pressed mark keeps the hint of its own.
   if (AControl || dynamic_cast<TqzBarSubMenuControl*>(this) || GetMarkState() == 0)
-    manager->ActivateHint(true, "", AControl);
+    ActivateHintFor(true, "", AControl);
   String hint;
   if (AControl && (AControl->IsEnabled() || manager->GetShowHintForDisabledItems()))
     hint = GetLongHint(AControl->GetHint());
   SetHint(hint);
+  // A popup menu's chain tells the application what the selected entry does (a status line shows
+  // it while the user walks the menu with the keys).
+  auto* root = dynamic_cast<TqzBarSubMenuControl*>(RootBarControl(this));
+  if (root && root->OwnerPopupMenu()) Application()->SetHint(hint);
 }
 
 void TCustomqzBarControl::SelectAndPress(TqzBarItemControl* AControl, bool ASelectOnly) {
@@ -331,12 +353,21 @@ void TCustomqzBarControl::DesignSelect(TqzBarItemControl* AControl, TMouseButton
 void TCustomqzBarControl::StartDrag(const TPoint& P, bool) {
   TqzBarItemControl* control = CustomizingSelectedControl();
   if (!control || !HandleAllocated() || !control->IsOfOwnManager()) return;
-  // Only a press on the selected control itself arms it.
-  TRect r = control->GetItemRect();
-  if (!PtInRect(&r, P)) return;
+  // From the press on the manager knows what may be dragged; the drag loop itself starts once the
+  // mouse leaves the drag rectangle.
+  TqzBarManager* manager = GetControlBarManager();
+  manager->SetDraggingItem(control->GetItem());
+  manager->SetDraggingLink(control->GetLink());
   FDragPressPoint = P;
   FDragPending = true;
   SetCapture(GetHandle());
+}
+
+void TCustomqzBarControl::CancelPendingDrag() {
+  FDragPending = false;
+  TqzBarManager* manager = GetControlBarManager();
+  manager->SetDraggingItem(nullptr);
+  manager->SetDraggingLink(nullptr);
 }
 
 bool TCustomqzBarControl::BeginPendingDrag(const TPoint& P) {
@@ -344,14 +375,14 @@ bool TCustomqzBarControl::BeginPendingDrag(const TPoint& P) {
   TRect still(FDragPressPoint.X - cx / 2, FDragPressPoint.Y - cy / 2, FDragPressPoint.X - cx / 2 + cx,
               FDragPressPoint.Y - cy / 2 + cy);
   if (PtInRect(&still, P)) return false;
-  FDragPending = false;
-  ReleaseCapture();
-  TqzBarItemControl* control = CustomizingSelectedControl();
-  if (!control) return true;
-  TqzBarItemLink* link = control->GetLink();
+  // The drag loop takes the item and link the press recorded.
   TqzBarManager* manager = GetControlBarManager();
-  control->Deactivate(false);
-  if (link && link->GetItem()) manager->DragItemOrLink(link->GetItem(), link);
+  TqzBarItem* item = manager->GetDraggingItem();
+  TqzBarItemLink* link = manager->GetDraggingLink();
+  CancelPendingDrag();
+  ReleaseCapture();
+  if (TqzBarItemControl* control = link ? link->GetControl() : nullptr) control->Deactivate(false);
+  if (item) manager->DragItemOrLink(item, link);
   return true;
 }
 
@@ -445,7 +476,7 @@ void TCustomqzBarControl::MouseUp(TMouseButton Button, TShiftState Shift, Intege
 
 void TCustomqzBarControl::LeftButtonUp(TMessage& Message) {
   if (FDragPending) {
-    FDragPending = false;
+    CancelPendingDrag();
     ReleaseCapture();
     return;
   }
@@ -669,7 +700,7 @@ void TCustomqzBarControl::WndProc(TMessage& Message) {
       return;
     case WM_CAPTURECHANGED:
       FCaptureControl = nullptr;
-      FDragPending = false;
+      if (FDragPending) CancelPendingDrag();
       break;
     case WM_DESTROY:
       // A window made anew (a docking change) starts with its mark normal; a window that goes with

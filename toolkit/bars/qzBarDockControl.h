@@ -175,6 +175,8 @@ class TqzDockControl : public TCustomControl {
   // bar window can ask for the part behind it. ABrush may be null.
   virtual void FillBackground(HDC DC, const TRect& R, TColor AColor, HBRUSH ABrush, const TRect& ASiteRect);
   virtual bool HasBackgroundBitmap();
+  // The site draws the outline a designer shows round it: in design mode.
+  virtual bool ShowsDesignOutline() { return GetComponentState().Contains(csDesigning); }
   virtual bool HasCustomBackground();
   virtual void RepaintBars();
   // The background cache is a picture of the whole background that a painter may keep between
@@ -251,6 +253,8 @@ class TqzBarDockControl : public TqzDockControl {
   void UpdateColor() override;
   Integer RowsExtent() override;
   bool ReadSunkenBorder() override;
+  // A stored layout that names no existing site for a bar takes the bar off this site.
+  virtual bool IsReplaceableOnRestore() { return true; }
 
  protected:
   void WndProc(TMessage& Message) override;

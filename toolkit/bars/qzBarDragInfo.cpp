@@ -42,11 +42,13 @@ TqzBarItem* TqzBarManager::GetDraggingItem() const { return FDragInfo ? FDragInf
 TqzBarItemLink* TqzBarManager::GetDraggingLink() const { return FDragInfo ? FDragInfo->GetDraggedLink() : nullptr; }
 
 void TqzBarManager::SetDraggingItem(TqzBarItem* AItem) {
-  if (FDragInfo) FDragInfo->SetDraggedItem(AItem);
+  if (!FDragInfo) FDragInfo = std::make_unique<TqzBarDragInfo>(this);
+  FDragInfo->SetDraggedItem(AItem);
 }
 
 void TqzBarManager::SetDraggingLink(TqzBarItemLink* ALink) {
-  if (FDragInfo) FDragInfo->SetDraggedLink(ALink);
+  if (!FDragInfo) FDragInfo = std::make_unique<TqzBarDragInfo>(this);
+  FDragInfo->SetDraggedLink(ALink);
 }
 
 void TqzBarManager::DragItemOrLink(TqzBarItem* AItem, TqzBarItemLink* ALink) {

@@ -273,6 +273,16 @@ bool IsInActiveMenuChain(HWND AWnd) {
   return false;
 }
 
+// A press in the window of the control a bar window of the chain was opened from: that bar window
+// hears of it.
+void TellForeignPress(UINT AMsg, const MOUSEHOOKSTRUCT* AInfo) {
+  for (TCustomqzBarControl* bar = ActiveBarControl(); bar; bar = bar->ChainParent())
+    if (!bar->OwnsWindow(AInfo->hwnd) && bar->OwnsForeignWindow(AInfo->hwnd)) {
+      bar->ForeignMouseDown(AInfo->hwnd, AMsg, AInfo);
+      return;
+    }
+}
+
 // The item control that a release outside the open menus belongs to: that of a bar window it
 // fell on, that of the active bar window under the cursor while something holds the capture, or
 // a dropped-down combo of the active bar window (its list may take the release).
@@ -300,6 +310,8 @@ bool CloseMenusOnOutsideClick(int ACode, UINT AMsg, const MOUSEHOOKSTRUCT* AInfo
   }
   // A drag carries links out of the menus without closing them.
   if (!IsButtonDownMessage(AMsg) || ActiveBarControl()->GetControlBarManager()->IsDragging()) return false;
+  TellForeignPress(AMsg, AInfo);
+  if (!ActiveBarControl()) return false;
   bool handled = false;
   while (TCustomqzBarControl* active = ActiveBarControl()) {
     if (IsInActiveMenuChain(AInfo->hwnd)) break;

@@ -513,6 +513,13 @@ TkvCanvas* TqzBarItemControl::GetCanvas() const {
   return FParent ? FParent->ActiveCanvas() : nullptr;
 }
 
+TCustomImageList* TqzBarItemControl::HotImageList() {
+  TqzBarManager* manager = GetBarManager();
+  return manager ? manager->GetHotImages() : nullptr;
+}
+
+Integer TqzBarItemControl::GetMenuIndent() { return Painter()->ClassRef()->MenuCheckIndent(this); }
+
 HBRUSH TqzBarItemControl::GetBackgroundBrush() const {
   return FOwnBrush ? FOwnBrush : (FParent ? FParent->BackgroundBrush() : nullptr);
 }
@@ -522,17 +529,18 @@ bool TqzBarItemControl::IsSelected() const {
          (const_cast<TqzBarItemControl*>(this)->IsEnabled() || !FSelectedByMouse);
 }
 
-// Only a toolbar window honours alignment, and only for the last visible link of a bar that uses
-// the rest of its row.
+TqzBarSubMenuControl* TqzBarItemControl::GetSubMenuControl() const {
+  auto* menu = dynamic_cast<TqzBarSubMenuControl*>(FParent);
+  if (!menu) throw EInvalidCast("Invalid class typecast");
+  return menu;
+}
+
+// The window decides which controls take their item's alignment (a toolbar: the last visible
+// link of a bar that uses the rest of its row).
 TqzBarItemAlign TqzBarItemControl::GetAlign() const {
-  auto* toolbar = dynamic_cast<TqzBarControl*>(FParent);
-  TqzBar* bar = toolbar ? toolbar->GetBar() : nullptr;
-  TqzBarItemLinks* links = FLink ? FLink->GetLinks() : nullptr;
   TqzBarItem* item = GetItem();
-  if (!bar || !bar->GetUseRestSpace() || !links || !item || links->GetVisibleLinkCount() == 0 ||
-      links->GetVisibleLink(links->GetVisibleLinkCount() - 1) != FLink)
-    return iaLeft;
-  return item->GetAlign();
+  auto* self = const_cast<TqzBarItemControl*>(this);
+  return item && FParent && FParent->StretchesControl(self) ? item->GetAlign() : iaLeft;
 }
 
 bool TqzBarItemControl::ClickClosesMenu() const {
@@ -762,11 +770,11 @@ bool TqzBarItemControl::IsPressedUnderMouse() {
 
 TqzBarCustomHintViewInfo* TqzBarItemControl::CreateHintViewInfo(const String& AHint, const String& AShortCut) {
   TqzBarItem* item = GetItem();
-  return Painter()->CreateHintViewInfo(GetBarManager(), AHint, item ? item->GetScreenTip() : nullptr, AShortCut);
+  return FParent->CreateHintInfo(AHint, item ? item->GetScreenTip() : nullptr, AShortCut);
 }
 
 void TqzBarItemControl::GetHintPosition(const TPoint& ACursorPos, Integer AWindowHeight, TPoint& APos) {
-  Painter()->ClassRef()->PlaceHint(FParent, GetItemRect(), ACursorPos, AWindowHeight, APos);
+  FParent->PlaceHint(GetItemRect(), ACursorPos, AWindowHeight, APos);
 }
 
 bool TqzBarItemControl::GetHintTexts(String& AHint, String& AShortCut, bool& AVetoed) {

@@ -21,6 +21,7 @@ class TqzBarItemControl;
 class TqzBarItemLink;
 class TqzBarManager;
 class TqzBarPainter;
+class TqzBarSubMenuControl;
 class TkvStyle;
 
 // Glyph size kinds.
@@ -211,10 +212,14 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
     return previous;
   }
   bool IsSelected() const;
+  // The parent as a menu window; raises EInvalidCast when the control stands in another window.
+  TqzBarSubMenuControl* GetSubMenuControl() const;
   TqzBarItemAlign GetAlign() const;
   bool ClickClosesMenu() const;
   Byte GetViewSize();
   bool HasImage(Byte ASize);
+  // HasImage, asked only when bit 0 of the flags says a glyph is wanted at all.
+  bool HasImageAndBit(Byte ASize, Integer AFlags) { return (AFlags & 1) && HasImage(ASize); }
   Integer PickForOrientation(Integer AFirst, Integer ASecond) const;
   Integer GetSizeBase() const;
   TSize TextExtent(const String& AText);
@@ -279,13 +284,19 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   virtual void RequestBarRebuild();
   virtual void UpdateInBar();
   virtual void EnabledChanged();
+  // Empty: no kind reacts to a change of its image list.
+  virtual void ImageNotification() {}
   virtual void LargeGlyphChanged();
   // Empty: only kinds with a hot glyph react.
   virtual void HotGlyphChanged() {}
   virtual void RefreshNow();
   // Empty: only controls whose look follows the paint style react.
   virtual void PaintStyleChanged() {}
+  // Empty in every control; a toolbar dismissed calls it on its selected control.
+  virtual void SpareHook(bool) {}
   virtual void ClickStateChanged();
+  // Empty: a menu tells each control whether it lies in its scrolled view.
+  virtual void VisibilityInViewChanged(bool) {}
   virtual void VisibleChanged();
   virtual void WidthChanged();
   virtual bool CanJoinButtonGroup() { return false; }
@@ -315,28 +326,38 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   virtual Integer GetPartCount() { return 1; }
   virtual TClassOf<TqzBarItemControlViewInfo> ViewInfoClass();
   virtual String GetCaption();
+  // A look of its own the painter may give the control; none here.
+  virtual bool SpecialLook() { return false; }
   virtual TClassOf<TqzBarItemControlDrawParams> DrawParamsClass();
   virtual TBitmap* LinkGlyph();
   // The glyph is drawn as it stands: the control is enabled, or it shows an image of the manager's
   // disabled list for the image size in use, which looks disabled already.
-  bool NeedsNoDisabledEffect();
+  virtual bool NeedsNoDisabledEffect();
   virtual Integer ImageIndexOf();
   virtual TCustomImageList* ImageListFor(Byte ASize);
   virtual TCustomImageList* SmallImages();
   virtual String GetHint();
+  // The list hot glyphs come from: the manager's HotImages.
+  virtual TCustomImageList* HotImageList();
   virtual TBitmap* LargeGlyphOf();
   virtual Integer LargeImageIndexOf();
   virtual TCustomImageList* LargeImages();
   virtual Integer GetMenuItemSize();
   virtual TqzBarPainter* Painter();
   virtual TShortCut ShortCutOf();
+  // Where a menu entry's check mark goes: the painter's indent for the control.
+  virtual Integer GetMenuIndent();
   virtual void FillDrawParams(bool ARefresh);
   virtual void CalcPartRects();
   virtual void CalcWithItemFont();
   virtual void UpdateBrushes();
   virtual void DrawInRect(const TRect&, Byte) {}
+  // The control may be drawn through an off-screen buffer.
+  virtual bool CanPaintBuffered() { return true; }
   virtual void SelectItemFont(TFont* AFont, TkvStyle* AStyle, TqzSavedItemFont& ASaved);
   virtual void RestoreFont(TqzSavedItemFont& ASaved);
+  // The menu window the control has opened (a drop-down or sub-menu); nullptr for none.
+  virtual TqzBarSubMenuControl* GetChildMenu() const { return nullptr; }
   virtual Integer CaptionWidth();
   virtual bool GetImageSource(Byte ASize, Integer AFlags, Integer& AIndex, TCustomImageList*& AList,
                               TBitmap*& AGlyph);
@@ -367,6 +388,9 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   virtual bool HasDropDown() { return false; }
   virtual bool IsExpandable() { return false; }
   virtual bool IgnoredWhileCustomizing() { return false; }
+  // A point over the control counts as a point over its bar window.
+  virtual bool CountsAsBarArea() { return true; }
+  virtual bool ShowsInlineInMenu() { return false; }
   virtual bool IsInVerticalBar();
   // The parent is a toolbar window of whatever kind (a docked or floating toolbar, the popup of a
   // toolbar's hidden links, a ribbon bar), not a menu.

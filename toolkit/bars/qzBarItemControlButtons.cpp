@@ -99,7 +99,7 @@ void TqzBarButtonLikeControl::Deactivate(bool AFlag) {
   if (AFlag || !parent || IsInToolbarWindow() || parent->IsDestroying() ||
       (manager && manager->IsCustomizingOrDesigning())) {
     inherited::Deactivate(AFlag);
-    CloseUp(GetDropDownWindow() != nullptr);
+    CloseUp(GetChildMenu() != nullptr);
     return;
   }
   if (gPendingOpen == this) CancelPendingOpen();
@@ -114,7 +114,7 @@ void TqzBarButtonLikeControl::CloseUp(bool AClose) {
   if (gPendingOpen == this) CancelPendingOpen();
   if (gPendingClose == this) CancelPendingClose();
   if (AClose)
-    if (TqzBarSubMenuControl* window = GetDropDownWindow()) window->Dismiss();
+    if (TqzBarSubMenuControl* window = GetChildMenu()) window->Dismiss();
   Repaint();
 }
 
@@ -195,13 +195,13 @@ void TqzBarButtonControl::AdjustPaintStyle(TqzBarPaintStyle& AStyle) {
 }
 
 TqzBarButtonControl::~TqzBarButtonControl() {
-  if (TqzBarSubMenuControl* window = FDroppedDown ? GetDropDownWindow() : nullptr) {
+  if (TqzBarSubMenuControl* window = FDroppedDown ? GetChildMenu() : nullptr) {
     window->SetOpenerControl(nullptr);
     window->Dismiss();
   }
 }
 
-TqzBarSubMenuControl* TqzBarButtonControl::GetDropDownWindow() const {
+TqzBarSubMenuControl* TqzBarButtonControl::GetChildMenu() const {
   TqzBarButton* button = GetButton();
   TqzBarSubMenuControl* window = button && button->GetDropDownMenu() ? button->GetDropDownMenu()->GetMenuControl() : nullptr;
   return window && window->GetOpenerControl() == this ? window : nullptr;
@@ -227,7 +227,7 @@ void TqzBarButtonControl::DropDownMenu(bool AByMouse) {
   TRect r = GetItemRect();
   TPoint at(r.Left, r.Bottom);
   if (GetPaintType() == qzPaintMenu)
-    at = TPoint(r.Right, r.Top - Painter()->ClassRef()->MenuFrameWidth());
+    at = TPoint(r.Right, r.Top - parent->PopupTopOffset());
   else if (parent->IsVertical())
     at = TPoint(r.Right, r.Top);
   at = parent->ClientToScreen(at);
@@ -236,7 +236,7 @@ void TqzBarButtonControl::DropDownMenu(bool AByMouse) {
   ReleaseObjectLink(self);
   if (!alive) return;
   // The menu may refuse to open (it is open elsewhere already).
-  if (!GetDropDownWindow()) FDroppedDown = false;
+  if (!GetChildMenu()) FDroppedDown = false;
   Repaint();
 }
 
@@ -327,7 +327,7 @@ void TqzBarButtonControl::FillDrawParams(bool ARefresh) {
   params->OpenLook = Painter()->ClassRef()->IsFlat() && IsDroppedDown();
   params->ButtonLook = true;
   params->DropDownEnabledLook = button && button->GetDropDownEnabled();
-  params->SpecialLookCopy = false;
+  params->SpecialLookCopy = SpecialLook();
   params->LoweredLook = button && button->GetLowered();
 }
 

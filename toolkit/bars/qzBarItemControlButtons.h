@@ -63,8 +63,6 @@ class TqzBarButtonLikeControl : public TqzBarItemControl {
   // menu 400 ms after the mouse left the control, unless it comes back first.
   void Deactivate(bool AFlag) override;
 
-  // The open drop-down's window, nullptr while closed.
-  virtual TqzBarSubMenuControl* GetDropDownWindow() const { return nullptr; }
   // Opens the drop-down (nothing for a control without one).
   virtual void OpenDropDown(bool) {}
   // Ends the drop-down's waits and shows the control closed; AClose closes its window too.
@@ -95,12 +93,12 @@ class TqzBarButtonControl : public TqzBarButtonLikeControl {
   // What the button shows follows its paint style, and so the room it takes: the bar lays out anew.
   void PaintStyleChanged() override { RequestBarRebuild(); }
   // The window of the item's drop-down menu while it is open for this control.
-  TqzBarSubMenuControl* GetDropDownWindow() const override;
+  TqzBarSubMenuControl* GetChildMenu() const override;
   // Opens the item's drop-down menu below the button (beside it in a menu or a vertical bar);
   // opened from the keyboard, its first link is selected.
   void DropDownMenu(bool AByMouse);
 
-  bool IsDroppedDown() override { return FDroppedDown && GetDropDownWindow(); }
+  bool IsDroppedDown() override { return FDroppedDown && GetChildMenu(); }
   void DropDownClosed() override;
   void OpenDropDown(bool AByMouse) override { DropDownMenu(AByMouse); }
   void CloseUp(bool AClose) override;

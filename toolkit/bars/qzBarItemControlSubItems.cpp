@@ -16,6 +16,8 @@ TAVREN_CLASS_IMPL(TqzBarInPlaceSubItemControlDrawParams)
 // closed, not for one that ends with its entry (a rebuilt or freed bar).
 TqzBarSubItemControl::~TqzBarSubItemControl() {
   TqzBarItemControl::Deactivate(false);
+  // The menu going with its entry has no entry to give the selection back to.
+  if (TqzBarSubMenuControl* menu = GetSubMenu()) menu->SetOpenerControl(nullptr);
   DismissSubMenu();
 }
 
@@ -91,7 +93,7 @@ void TqzBarSubItemControl::GetSubMenuPosition(TPoint& APoint, Integer& AOwnerWid
   TRect r = GetItemRect();
   if (GetPaintType() == qzPaintMenu || parent->IsVertical()) {
     // Beside the entry, level with it (a menu's frame moves it up by the frame's width).
-    Integer frame = GetPaintType() == qzPaintMenu ? Painter()->ClassRef()->MenuFrameWidth() : 0;
+    Integer frame = GetPaintType() == qzPaintMenu ? parent->PopupTopOffset() : 0;
     APoint = TPoint(r.Right, r.Top - frame);
     AOwnerWidth = r.Width();
     AOwnerHeight = 0;
@@ -110,6 +112,12 @@ bool TqzBarSubItemControl::DismissSubMenu() {
   menu->SetOnCloseUp(TNotifyEvent());
   menu->Dismiss();
   return true;
+}
+
+void TqzBarSubItemControl::SubMenuGone(TqzBarSubMenuControl* AMenu) {
+  if (AMenu == FSubMenu) FSubMenu = nullptr;
+  TqzBarItemControl::Deactivate(false);
+  Repaint();
 }
 
 void TqzBarSubItemControl::CloseSubMenu() {

@@ -30,6 +30,8 @@ class TqzBarSubItemControl : public TqzBarButtonLikeControl {
   // Opens the menu as a key does: its first selectable link is selected.
   void OpenSubMenuByKey();
   void CloseSubMenu();
+  // Its menu went without closing up (freed while customizing): the entry shows closed again.
+  void SubMenuGone(TqzBarSubMenuControl* AMenu);
 
   // The waits and the opening of the button-like rule, for an entry that can open at all.
   void Activate(bool AByMouse) override;
@@ -40,7 +42,7 @@ class TqzBarSubItemControl : public TqzBarButtonLikeControl {
   void SelectInBar(bool ASelected, bool& AHandled) override;
   // The button's rule, then the press that opens the menu.
   void ActivateByKey(bool AFlag) override;
-  TqzBarSubMenuControl* GetDropDownWindow() const override { return GetSubMenu(); }
+  TqzBarSubMenuControl* GetChildMenu() const override { return GetSubMenu(); }
   void OpenDropDown(bool AByMouse) override { OpenSubMenu(AByMouse); }
   void CloseUp(bool AClose) override;
   void DoClick(bool) override {}

@@ -384,10 +384,11 @@ void TqzBarManager::LoadBar(TqzBar* ABar, TCustomIniFile* F, const String& T, bo
     ABar->SetFloatClientHeight(
         ReadBounded(F, T, "FloatClientHeight", ABar->GetFloatClientHeight(), 0, kMaxCoordinate));
     // A bar placed in a site of the form goes back there; one that the stored layout keeps
-    // elsewhere leaves a plain site (a site of its own kind, as a ribbon's, keeps its bars).
+    // elsewhere leaves a site that lets it go (a site of its own kind, as a ribbon's, keeps its bars).
     if (TqzBarDockControl* site = FindDockSiteByPath(this, F, T, "DockControl"))
       ABar->SetDockControl(site);
-    else if (dynamic_cast<TqzBarDockControl*>(ABar->GetDockControl()))
+    else if (auto* current = dynamic_cast<TqzBarDockControl*>(ABar->GetDockControl());
+             current && current->IsReplaceableOnRestore())
       ABar->SetDockControl(nullptr);
     ABar->SetDockingStyle(
         static_cast<TqzBarDockingStyle>(ReadBounded(F, T, "DockingStyle", ABar->GetDockingStyle(), dsNone, dsBottom)));

@@ -14,6 +14,7 @@
 #include "user/WindowPos.h"
 #include "user/WindowTree.h"
 #include "toolkit/bars/qzBarDesignController.h"
+#include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarMenuAnimation.h"
 #include "toolkit/foundation/kvGeometry.h"
 #include "toolkit/foundation/qzOffice11.h"
@@ -34,6 +35,10 @@ void TqzBarSubMenuControlViewInfo::Calculate() {
   if (links->GetVisibleLinkCount() == 0) return;
   const TRect& visible = menu->GetVisibleItemsRect();
   Integer last = std::min(menu->LastShownIndex(), links->GetVisibleLinkCount() - 1);
+  // Each control hears whether it lies in the scrolled view.
+  for (Integer i = 0; i < links->GetVisibleLinkCount(); ++i)
+    if (TqzBarItemControl* control = links->GetVisibleLink(i)->GetControl())
+      control->VisibilityInViewChanged(i >= menu->FirstShownIndex() && i <= last);
   for (Integer i = menu->FirstShownIndex(); i <= last; ++i) {
     TqzBarItemLink* link = links->GetVisibleLink(i);
     TqzBarItemControl* control = link->GetControl();
@@ -59,6 +64,16 @@ TqzBarSubMenuControl::TqzBarSubMenuControl(TComponent* AOwner) : TCustomqzBarCon
 
 TqzBarSubMenuControl::~TqzBarSubMenuControl() {
   FDismissing = true;
+  // While customizing, the entry that opened the menu is the selection again, shown closed.
+  TqzBarManager* manager = GetControlBarManager();
+  if (manager && manager->GetIsCustomizing()) {
+    ForgetSelection();
+    auto* opener = dynamic_cast<TqzBarSubItemControl*>(FOpenerControl);
+    if (opener && IsBarControlLive(opener->GetParent()) && opener->GetParent()->HasLinkControl(opener)) {
+      manager->SetSelectedItemControl(opener);
+      opener->SubMenuGone(this);
+    }
+  }
   if (HandleAllocated()) DestroyHandle();
 }
 
@@ -372,6 +387,8 @@ void TqzBarSubMenuControl::CalcItemsRect() {
 }
 
 Integer TqzBarSubMenuControl::SeparatorSize() { return Painter()->MenuSeparatorHeight(); }
+
+Integer TqzBarSubMenuControl::PopupTopOffset() { return Painter()->ClassRef()->MenuFrameWidth(); }
 
 Word TqzBarSubMenuControl::KindFlags() { return (TCustomqzBarControl::KindFlags() & ~0x252) | 0x12; }
 
@@ -697,8 +714,8 @@ void TqzBarSubMenuControl::LinkAtPoint(const TPoint& P, TqzBarItemLink*& ALink, 
   TCustomqzBarControl::LinkAtPoint(P, ALink, AVertical, ABefore, AAtSeparator);
 }
 
-void TqzBarSubMenuControl::FillCustomizingPopup(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink) {
-  if (TCustomqzBarControl* opener = GetOpenerBar()) opener->FillCustomizingPopup(ALinks, ALink);
+void TqzBarSubMenuControl::ItemNotification(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink) {
+  if (TCustomqzBarControl* opener = GetOpenerBar()) opener->ItemNotification(ALinks, ALink);
 }
 
 void TqzBarSubMenuControl::DragOverPoint(Integer X, Integer Y, bool& AAccept) {
@@ -746,7 +763,7 @@ void TqzBarSubMenuControl::ShowContextPopup(TqzBarItemControl* AControl) {
   // next popup: a right click on one of them would free the entry under the mouse.
   if (IsInternalMenu()) return;
   DesignControllerInstance()->ShowCustomizingPopup(
-      manager, Painter(), link, this, [this, link](TqzBarItemLinks* ALinks) { FillCustomizingPopup(ALinks, link); });
+      manager, Painter(), link, this, [this, link](TqzBarItemLinks* ALinks) { ItemNotification(ALinks, link); });
 }
 
 // ---- Messages ------------------------------------------------------------------------------------

@@ -53,6 +53,8 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   bool OpensUp() const noexcept { return (FVertDirection == 0) != FFlippedVert; }
   TqzBarItemControl* GetOpenerControl() const noexcept { return FOpenerControl; }
   void SetOpenerControl(TqzBarItemControl* Value) { FOpenerControl = Value; }
+  // The popup menu whose links the window shows; nil for a sub-menu.
+  TqzBarCustomPopupMenu* OwnerPopupMenu();
   TNotifyEvent GetOnCloseUp() const { return FCloseUpHandler; }
   void SetOnCloseUp(TNotifyEvent Value) { FCloseUpHandler = Value; }
   TNotifyEvent GetOnPopup() const { return FPopupHandler; }
@@ -138,7 +140,9 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   void PlacingSize(TSize& ASize);
   void StartPopup();
   // Hides and frees the window (once).
-  void Dismiss();
+  void Dismiss() override;
+  // A menu opened from one of its entries starts level with the entry, its frame above it.
+  Integer PopupTopOffset() override;
 
   // Operations in slot order.
   virtual void DrawNonClient(HDC DC, const TRect& R);
@@ -167,7 +171,7 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   virtual bool IsInternalMenu();
   // The entries of the popup a right click on an entry opens outside customizing are those the
   // opener's window offers; none in a free popup, so no popup shows.
-  void FillCustomizingPopup(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink) override;
+  void ItemNotification(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink) override;
 
   // Overrides of the bar window.
   // A popup that belongs to an entry goes 20 pixels below the entry, or above it where the work
@@ -225,7 +229,7 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   bool HasCustomBackground() override;
   bool ClaimsFinalClicks() override { return true; }
   // While customizing, a right click into a menu without links is one on the opener's entry;
-  // otherwise a right click on an entry opens the popup FillCustomizingPopup fills for its link.
+  // otherwise a right click on an entry opens the popup ItemNotification fills for its link.
   void ShowContextPopup(TqzBarItemControl* AControl) override;
   void ChangeSelection(TqzBarItemControl* AControl) override;
   // A control hidden in the short menu that runs no command of its own (a sub-item) is pressed in
@@ -254,8 +258,6 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   void KeyDown(TMessage& Message);
   // Places the window with its top-left corner asked at (ALeft, ATop).
   void PlaceAt(Integer ALeft, Integer ATop, TSize ASize, bool& AFlippedHorz, bool& AFlippedVert);
-  // The popup menu whose links the window shows; nil for a sub-menu.
-  TqzBarCustomPopupMenu* OwnerPopupMenu();
   // The parent bar's font, else a popup menu's (it follows the manager's until it has its own),
   // else the manager's.
   void TakeMenuFont();

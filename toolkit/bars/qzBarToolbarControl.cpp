@@ -695,6 +695,11 @@ void TqzBarControl::Paint() {
 
 void TqzBarControl::PaintBar() {
   if (IsDestroying()) return;
+  // Links the bar does not show now (behind the mark, past the recent ones) keep the windows their
+  // items host out of sight.
+  if (TqzBarItemLinks* links = GetItemLinks(); links && !GetControlBarManager()->IsDesigning())
+    for (Integer i = 0; i < links->GetFullMenuLinkCount(); ++i)
+      if (TqzBarItemLink* link = links->GetFullMenuLink(i); link->GetVisibleIndex() < 0) HideHostedWindowOf(link);
   TkvCanvas* canvas = ActiveCanvas();
   canvas->PushClip();
   try {
@@ -726,6 +731,24 @@ void TqzBarControl::DrawBarParts(TkvCanvas* ACanvas) {
   if (IsRectEmpty(&mark)) return;
   Painter()->DrawMark(this, ACanvas, BackgroundBrush(), mark);
   ACanvas->ClipOutRect(mark);
+}
+
+void TqzBarControl::RequestRebuild() {
+  if (GetDockControl() && HandleAllocated() && GetControlBarManager()->GetEffectiveStyle() != bmsStandard)
+    PostMessage(GetHandle(), QZM_BARREBUILD, 0, 0);
+}
+
+bool TqzBarControl::StretchesControl(TqzBarItemControl* AControl) {
+  TqzBarItemLinks* links = GetItemLinks();
+  if (!AControl || !FBar || !FBar->GetUseRestSpace() || !links || links->GetVisibleLinkCount() == 0) return false;
+  return links->GetVisibleLink(links->GetVisibleLinkCount() - 1) == AControl->GetLink();
+}
+
+void TqzBarControl::Dismiss() {
+  if (HandleAllocated())
+    SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+  if (TqzBarItemControl* selected = GetSelectedControl()) selected->SpareHook(false);
 }
 
 void TqzBarControl::PaintBackground() { Painter()->DrawBarBackground(this, ActiveCanvas()); }

@@ -206,6 +206,12 @@ class TqzBarControl : public TCustomqzBarControl {
   // A link the bar cannot show takes the window of the program it hosts out of sight.
   void HideHostedWindowOf(TqzBarItemLink* ALink);
   bool IsDesigning() override;
+  // A docked window of a look other than the standard one rebuilds once the message comes.
+  void RequestRebuild() override;
+  // The last visible link of a bar that uses the rest of its row takes its item's alignment.
+  bool StretchesControl(TqzBarItemControl* AControl) override;
+  // Hidden at once, without any change of activation, size, place or z-order.
+  void Dismiss() override;
   // A docked toolbar answers the mouse only while its form is the active one or the active
   // window lies inside the manager's owner window.
   bool IsMouseBlocked(bool ACheckMoved) override;

@@ -205,9 +205,9 @@ void TqzRibbonCustomBarControl::ShowContextPopup(TqzBarItemControl* AControl) {
   if (!ribbon || (!AControl && !IsMouseOverCaption())) return;
   TqzBarItemLink* link = AControl ? AControl->GetLink() : nullptr;
   DesignControllerInstance()->ShowCustomizingPopup(GetControlBarManager(), ribbon->GetGroupsPainter(), link, this,
-                                                   [this, link](TqzBarItemLinks* ALinks) { FillCustomizingPopup(ALinks, link); });
+                                                   [this, link](TqzBarItemLinks* ALinks) { ItemNotification(ALinks, link); });
 }
 
-void TqzRibbonCustomBarControl::FillCustomizingPopup(TqzBarItemLinks* ALinks, TqzBarItemLink*) {
+void TqzRibbonCustomBarControl::ItemNotification(TqzBarItemLinks* ALinks, TqzBarItemLink*) {
   if (TqzCustomRibbon* ribbon = Ribbon()) ribbon->AddContextItems(ALinks, ContextMenuItems(), this);
 }

@@ -56,7 +56,7 @@ class TqzRibbonCustomBarControl : public TqzBarControl {
   // strip, the ribbon's commands for the item (or for the whole group).
   void ShowContextPopup(TqzBarItemControl* AControl) override;
   // The ribbon's commands of ContextMenuItems, run by this window (for its menus' entries too).
-  void FillCustomizingPopup(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink) override;
+  void ItemNotification(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink) override;
 
  protected:
   // The window is made once it is docked, when the ribbon's font can be known.

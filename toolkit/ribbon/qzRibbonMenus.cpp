@@ -78,7 +78,7 @@ void TqzRibbonApplicationMenuControl::WndProc(TMessage& Message) {
   TqzBarApplicationMenuControl::WndProc(Message);
 }
 
-void TqzRibbonApplicationMenuControl::FillCustomizingPopup(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink) {
+void TqzRibbonApplicationMenuControl::ItemNotification(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink) {
   auto* ribbon = dynamic_cast<TqzCustomRibbon*>(OwnerControl());
   if (!ribbon) return;
   TqzRibbonPopupMenuItems items = ribbon->GetPopupMenuItems();
