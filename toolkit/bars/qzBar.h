@@ -7,8 +7,9 @@
 // qzBarComponents.h (the base of items, groups and popup menus), qzBarImageOptions.h (backgrounds,
 // image options, the item-class registry), qzBarScreenTips.h and qzBarHints.h (screen tips, hint
 // layout and window), qzBarManager.h (the manager), qzBarCanvas.h (the shared canvas),
-// qzBarRoutines.h (the shared routines), qzBarItems.h (items and their links), qzBarToolbars.h
-// (toolbars and categories).
+// qzBarRoutines.h (the shared routines), qzBarLookups.h (nil-safe lookups and interface queries),
+// qzBarItems.h (items and their links), qzBarToolbars.h (toolbars and
+// categories).
 
 #include "toolkit/bars/qzBarTypes.h"
 #include "toolkit/bars/qzBarLists.h"
@@ -19,6 +20,7 @@
 #include "toolkit/bars/qzBarManager.h"
 #include "toolkit/bars/qzBarCanvas.h"
 #include "toolkit/bars/qzBarRoutines.h"
+#include "toolkit/bars/qzBarLookups.h"
 
 #include "toolkit/bars/qzBarItems.h"
 #include "toolkit/bars/qzBarToolbars.h"

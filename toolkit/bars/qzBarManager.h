@@ -306,6 +306,9 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   void LoadFromIniFile(const String& AFileName);
   void SaveToIniFile(const String& AFileName);
   void LoadLayout(TCustomIniFile* AIniFile, const String& ABase, bool ARegistry);
+  // While LoadLayout runs: links take their items by name from the owner, and lists that change
+  // meanwhile are not shown anew one by one.
+  bool IsLoadingLayout() const noexcept { return FLoadingLayout; }
   void SaveLayout(TCustomIniFile* AIniFile, const String& ABase, bool ARegistry);
   // The ini-file base: the owners' names down to the manager's, each followed by ".".
   String DefaultSectionBase() const;
@@ -675,6 +678,7 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   TqzBarManagerStyle FStyle = bmsEnhanced;
   bool FUseF10ForMenu = true;
   bool FUseFullReset = false;
+  bool FLoadingLayout = false;
   Integer FWaitForDockingTime = 21;
 };
 

@@ -1,8 +1,12 @@
 #pragma once
 // The routines every part of the bars shares (sources: qzBarRoutines.cpp, qzBarDrawing.cpp,
-// qzBarUnit.cpp).
+// qzBarGlyphs.cpp, qzBarUnit.cpp).
 
 #include "toolkit/bars/qzBarCanvas.h"
+
+class TkvObjectLink;
+class TqzBarFlatPainter;
+class TqzBarItemControl;
 
 // ---- Unit routines ---------------------------------------------------------------------------
 
@@ -64,6 +68,16 @@ Integer BoolToTwo(bool AValue);
 Integer ScaleByScreenDPI(Integer AValue, Integer ABaseDPI);
 void EnsureMinWidth(Integer& AWidth, Integer AMinWidth);
 TBitmap* CreateNotifyingBitmap(TNotifyEvent AOnChange);
+// Clears the variable before the object goes, so that nothing reached while it is being freed
+// finds it there.
+template <class T>
+void FreeThenNil(T*& AObject) {
+  T* object = AObject;
+  AObject = nullptr;
+  delete object;
+}
+// Clears the variable, then releases the link.
+void ReleaseObjectLinkVar(TkvObjectLink*& ALink);
 
 // Windows, timers and GDI objects.
 void SetWindowZOrder(HWND AWnd, HWND AInsertAfter, bool AActivate, UINT AExtraFlags);
@@ -85,6 +99,9 @@ void FillPolygonWithColors(HDC DC, const POINT* APoints, Integer ALastIndex, TCo
 Integer BackupClipRegion(HDC DC, HRGN& ARegion, bool& AExisted);
 void RestoreClipRegionBackup(HDC DC, HRGN& ARegion, bool AExisted);
 void AddRectToClip(HDC DC, const TRect& R);
+// Keeps the band between the frame rectangle and the content rectangle out of the canvas's later
+// painting.
+void ExcludeFrameBandFromClip(TkvCanvas* ACanvas, const TRect& AFrame, const TRect& AContent);
 // FillRect and FrameRect over a rectangle of ours; a brush code fills alike.
 void FillWith(HDC DC, const TRect& R, HBRUSH ABrush);
 void FrameWith(HDC DC, const TRect& R, HBRUSH ABrush);
@@ -93,6 +110,11 @@ void FillAreaSolidOrTiled(HDC DC, const TRect& R, const TRect& AOrigin, TBitmap*
 // Tiles the bitmap over R; AOrigin is the same area in the coordinates of the tiling, whose first
 // copy sits at (0, 0).
 void TileBitmap(HDC DC, const TRect& R, const TRect& AOrigin, TBitmap* ABitmap);
+// Moves the DC's window origin by the control's offset inside the form's window, and R by the same
+// amount, so that what is drawn in the form's coordinates lands on the control; RestoreWindowOrg
+// puts the previous origin back.
+void OffsetDCToPlaceOrigin(TCustomForm* AForm, TControl* AControl, HDC DC, TPoint& APrevOrigin, TRect& R);
+void RestoreWindowOrg(HDC DC, const TPoint& APrevOrigin);
 void RefreshScreenBitsPerPixel();
 Integer ScreenBitsPerPixel();
 void RebuildCheckerBrush();
@@ -112,6 +134,19 @@ void DrawItemArrowSized(HDC DC, const TRect& R, Integer ADirection, TColor AColo
 void DrawItemArrowInRect(HDC DC, const TRect& R, Integer ADirection, TColor AColor, bool AEnabled, bool ASelected,
                          bool AFlat);
 void DrawMaskedSizeGrip(HDC DC, const TRect& R);
+// The bitmap over R through the shared glyph drawer, without a transparent colour: as it stands
+// in the alternate mode, disabled otherwise.
+void DrawBarGlyph(HDC DC, const TRect& R, TBitmap* AGlyph, bool AAlternateMode);
+// An item's glyph (or its image of the list) at AGlyphRect over ABackground through the shared
+// glyph drawer. For an item control of a manager that caches glyphs, the rendering over a solid
+// brush is kept in the control and reused while mode, picture and geometry match; the drawer's
+// hook does not take part in such a rendering.
+void DrawItemGlyph(TqzBarItemControl* AControl, HDC DC, const TRect& AGlyphRect, const TRect& ABackground,
+                   HBRUSH ABrush, TkvGlyphDrawMode AMode, bool AUseGlyphTransparency, TColor ABkColor, bool ASmooth,
+                   TCustomImageList* AList, Integer AIndex, TBitmap* AGlyph);
+void DrawItemGlyphNoCache(HDC DC, const TRect& AGlyphRect, const TRect& ABackground, HBRUSH ABrush,
+                          TkvGlyphDrawMode AMode, bool AUseGlyphTransparency, TColor ABkColor, bool ASmooth,
+                          TCustomImageList* AList, Integer AIndex, TBitmap* AGlyph);
 // The toolbar theme's fill colour; clBtnFace when the theme does not answer.
 TColor ToolbarThemeColor();
 HFONT CreateSmallCaptionFont(TFont* AFont, bool AKeepSystemFont);
@@ -119,6 +154,8 @@ void AssignBarFont(TFont* ASource, TFont* ATarget, bool AUseIconTitleHeight);
 
 // The shared canvas: made on first use; after the unit has ended, only an existing one answers.
 TqzBarCanvas* BarCanvasInstance();
+// The flat painter, made on first use, that other looks borrow operations from.
+TqzBarFlatPainter* FlatPainterInstance();
 
 // Unit start and end.
 bool IsBarUnitFinalized();
