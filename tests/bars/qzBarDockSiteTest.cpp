@@ -534,14 +534,4 @@ TEST_F(PlacedDockSite, AToolbarHiddenWhileItsWindowIsGoneStaysHidden) {
   EXPECT_EQ(hidden->GetBarControl(), nullptr);
 }
 
-TEST_F(PlacedDockSite, OneOnRowIsIgnoredWhileTheSitesBarWindowsAreBeingDestroyed) {
-  TqzBar* bar = AddBar("Tools", 1);
-  site->DestroyingBarControlsFlag() = true;
-  bar->SetOneOnRow(true);
-  EXPECT_FALSE(bar->GetOneOnRow());
-  site->DestroyingBarControlsFlag() = false;
-  bar->SetOneOnRow(true);
-  EXPECT_TRUE(bar->GetOneOnRow());
-}
-
 }  // namespace

@@ -253,11 +253,11 @@ TEST_F(BarRoutines, AFrameBandLeavesTheClipAndAPlacedOriginDrawsInTheFormsCoordi
   TkvCanvas canvas(this->canvas.GetCanvas());
   ExcludeFrameBandFromClip(&canvas, TRect(4, 4, 20, 20), TRect(8, 8, 16, 16));
   FillAreaSolidOrTiled(DC(), TRect(0, 0, 40, 30), TRect(), nullptr, clRed, nullptr);
+  SelectClipRgn(DC(), nullptr);
   EXPECT_EQ(Pixel(2, 2), clRed);
   EXPECT_EQ(Pixel(5, 5), clWhite);
   EXPECT_EQ(Pixel(17, 12), clWhite);
   EXPECT_EQ(Pixel(12, 12), clRed);
-  SelectClipRgn(DC(), nullptr);
 
   auto* form = new TForm(nullptr, 0);
   form->SetBounds(0, 0, 200, 150);

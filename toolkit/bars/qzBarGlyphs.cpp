@@ -34,8 +34,6 @@ void DrawBarGlyph(HDC DC, const TRect& R, TBitmap* AGlyph, bool AAlternateMode) 
 void DrawItemGlyph(TqzBarItemControl* AControl, HDC DC, const TRect& AGlyphRect, const TRect& ABackground,
                    HBRUSH ABrush, TkvGlyphDrawMode AMode, bool AUseGlyphTransparency, TColor ABkColor, bool ASmooth,
                    TCustomImageList* AList, Integer AIndex, TBitmap* AGlyph) {
-  // A glyph of its own keeps its colours: the list's background colour is the list's.
-  if (AGlyph && !AGlyph->GetEmpty()) ABkColor = clNone;
   // Only a rendering over a solid brush can be reused: over anything else it holds the pixels
   // that happened to lie beneath.
   if (AMode != gdmShadowed && CachesGlyphsOf(AControl) && SolidBrushColor(ABrush) != clNone) {

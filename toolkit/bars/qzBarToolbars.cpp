@@ -427,12 +427,6 @@ bool TqzBar::ShowsSizeGrip() const {
   return true;
 }
 
-void TqzBar::SetOneOnRow(bool Value) {
-  TqzDockControl* site = GetEffectiveDockControl();
-  if (site && site->IsDestroyingBarControls()) return;
-  FOneOnRow = Value;
-}
-
 void TqzBar::SetWholeRow(bool Value) {
   if (FWholeRow == Value) return;
   FWholeRow = Value;
