@@ -116,7 +116,7 @@ class BarControl : public BarManagerOnForm {
     HWND wnd = window->GetHandle();
     SendMessage(wnd, WM_MOUSEMOVE, 0, lp);
     SendMessage(wnd, WM_LBUTTONDOWN, MK_LBUTTON, lp);
-    if (IsBarControlLive(window)) SendMessage(wnd, WM_LBUTTONUP, 0, lp);
+    if (IsLiveBarControl(window)) SendMessage(wnd, WM_LBUTTONUP, 0, lp);
   }
 
   TRegItemRecord* record = nullptr;
@@ -480,11 +480,11 @@ TEST_F(BarControl, OpenerWalksEndAtADetachedPopupOpenedFromAnOrdinaryWindow) {
   auto* inner = new TTestBarControl(manager);
   middle->SetOpenerBar(window);
   inner->SetOpenerBar(middle);
-  EXPECT_EQ(RootBarControl(inner), window);
-  EXPECT_EQ(RootBarControl(window), window);
-  EXPECT_EQ(RootBarControl(nullptr), nullptr);
+  EXPECT_EQ(RootBarControlOf(inner), window);
+  EXPECT_EQ(RootBarControlOf(window), window);
+  EXPECT_EQ(RootBarControlOf(nullptr), nullptr);
   middle->detached = true;
-  EXPECT_EQ(RootBarControl(inner), middle);
+  EXPECT_EQ(RootBarControlOf(inner), middle);
   // The root toolbar of a menu chain is that root unless it is a menu window.
   EXPECT_EQ(RootToolbarOfControl(inner), middle);
   auto* menu = new TqzBarSubMenuControl(manager);

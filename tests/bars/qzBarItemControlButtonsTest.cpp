@@ -397,7 +397,7 @@ void DrawGlyphOf(TqzBarItemControl* AControl, TBitmap& ATarget, HBRUSH ABrush) {
 
 }  // namespace
 
-TEST_F(BarButtons, FilteredGlyphsAreRenderedOnceUntilTheirSourceChanges) {
+TEST_F(BarButtons, FilteredGlyphsAreRenderedOnceWithoutTheDrawHookUntilTheirSourceChanges) {
   TImageList* list = SolidList(form, {clNavy, clMaroon});
   manager->SetImages(list);
   TqzBarButton* item = Add("Cut");
@@ -409,13 +409,21 @@ TEST_F(BarButtons, FilteredGlyphsAreRenderedOnceUntilTheirSourceChanges) {
   target.SetSize(20, 20);
   HBRUSH face = CreateSolidBrush(RGB(200, 200, 200));
   HBRUSH other = CreateSolidBrush(RGB(90, 160, 90));
-  auto draw = [&](HBRUSH ABrush) { DrawGlyphOf(control, target, ABrush); };
   auto pixels = [&] {
     std::vector<TColor> all;
     for (Integer y = 0; y < 20; ++y)
       for (Integer x = 0; x < 20; ++x) all.push_back(target.GetCanvas()->GetPixel(x, y));
     return all;
   };
+  // The drawer sizes its shared scratch target to what it draws: a target left at 1 x 1 shows that
+  // the call drew from the cache.
+  Integer renders = 0;
+  auto draw = [&](HBRUSH ABrush) {
+    TkvBitmap* scratch = ScratchTargetBitmap(1, 1);
+    DrawGlyphOf(control, target, ABrush);
+    if (scratch->GetWidth() != 1) ++renders;
+  };
+  // A program's draw hook takes no part in a rendering that goes into the cache.
   TkvGlyphDrawHook saved = GlyphDrawHook;
   GlyphDrawHook = CountGlyphDraws;
   glyphDrawerRuns = 0;
@@ -423,36 +431,40 @@ TEST_F(BarButtons, FilteredGlyphsAreRenderedOnceUntilTheirSourceChanges) {
   std::vector<TColor> first = pixels();
   target.GetCanvas()->FillRect(TRect(0, 0, 20, 20));
   draw(face);
-  EXPECT_EQ(glyphDrawerRuns, 1);
+  EXPECT_EQ(renders, 1);
   EXPECT_EQ(pixels(), first);
   // Another image of the same list is another glyph.
   item->SetImageIndex(1);
   draw(face);
-  EXPECT_EQ(glyphDrawerRuns, 2);
+  EXPECT_EQ(renders, 2);
   EXPECT_NE(pixels(), first);
   // So is a picture put in its list under the same index.
   const std::vector<TColor> maroon = pixels();
   TBitmap olive;
   list->Replace(1, SolidImage(olive, clOlive), nullptr);
   draw(face);
-  EXPECT_EQ(glyphDrawerRuns, 3);
+  EXPECT_EQ(renders, 3);
   EXPECT_NE(pixels(), maroon);
   draw(other);
-  EXPECT_EQ(glyphDrawerRuns, 4);
+  EXPECT_EQ(renders, 4);
   TBitmap* glyph = item->GetGlyph();
   glyph->SetSize(8, 8);
   glyph->GetCanvas()->FillRect(TRect(0, 0, 8, 8));
   draw(other);
-  EXPECT_EQ(glyphDrawerRuns, 5);
+  EXPECT_EQ(renders, 5);
   // A picture drawn anew into the same glyph is a new glyph too.
   glyph->GetCanvas()->GetBrush()->SetColor(clMaroon);
   glyph->GetCanvas()->FillRect(TRect(0, 0, 8, 8));
   draw(other);
-  EXPECT_EQ(glyphDrawerRuns, 6);
-  // Without a solid brush the drawer blends onto the pixels beneath, which no cache can hold.
+  EXPECT_EQ(renders, 6);
+  EXPECT_EQ(glyphDrawerRuns, 0);
+  EXPECT_EQ(GlyphDrawHook, &CountGlyphDraws);
+  // Without a solid brush the drawer blends onto the pixels beneath, which no cache can hold: each
+  // draw renders, and asks the hook.
   draw(nullptr);
   draw(nullptr);
-  EXPECT_EQ(glyphDrawerRuns, 8);
+  EXPECT_EQ(renders, 8);
+  EXPECT_EQ(glyphDrawerRuns, 2);
   GlyphDrawHook = saved;
   DeleteObject(face);
   DeleteObject(other);

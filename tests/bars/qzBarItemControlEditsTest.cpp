@@ -201,9 +201,7 @@ class TAlphaBarControl : public TqzBarControl {
 class TAlphaDockControl : public TqzDockControl {
  public:
   using TqzDockControl::TqzDockControl;
-  TqzBarControlFactory BarControlClass() override {
-    return [](TComponent* AOwner, TqzBar* ABar) -> TqzBarControl* { return new TAlphaBarControl(AOwner, ABar); };
-  }
+  TqzBarControlFactory BarControlClass() override { return BarControlFactoryOf<TAlphaBarControl>(); }
 };
 
 // The share (in percent) of the editor's client pixels that the form's surface holds opaque.

@@ -4,6 +4,7 @@
 #include "rtl/ClassRegistry.h"
 #include "rtl/TypInfo.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarCustFormPainters.h"
 #include "toolkit/editors/kvStyles.h"
 #include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
@@ -679,6 +680,38 @@ TEST_F(BarItems, ExtraPaneListIsHeadedByItsCaption) {
   EXPECT_EQ(pane->GeneratedCount(), 3);
   pane->GetItems()->Clear();
   EXPECT_TRUE(pane->CanProvideData()) << "its caption is data enough";
+}
+
+// The pixels of a 24-bit bitmap.
+std::vector<TColor> PixelsOf(TBitmap& ABitmap) {
+  std::vector<TColor> all;
+  for (Integer y = 0; y < ABitmap.GetHeight(); ++y)
+    for (Integer x = 0; x < ABitmap.GetWidth(); ++x) all.push_back(ABitmap.GetCanvas()->GetPixel(x, y));
+  return all;
+}
+
+TEST_F(BarItems, CommandEntriesDrawAsTheirKindsRowOfTheCustomizingForm) {
+  auto* button = new TqzBarButton(form);
+  button->SetCaption("&Open");
+  auto* edit = new TqzBarEdit(form);
+  edit->SetCaption("Find");
+  auto* combo = new TqzBarCombo(form);
+  combo->SetCaption("Size");
+  const TRect row(0, 0, 120, 20);
+  for (TqzBarItem* item : {static_cast<TqzBarItem*>(button), static_cast<TqzBarItem*>(edit),
+                           static_cast<TqzBarItem*>(combo)}) {
+    SCOPED_TRACE(item->GetCaption());
+    TBitmap viaItem, viaForm;
+    for (TBitmap* bitmap : {&viaItem, &viaForm}) {
+      bitmap->SetSize(row.Width(), row.Height());
+      bitmap->SetPixelFormat(pf24bit);
+    }
+    item->DrawCommandEntry(viaItem.GetCanvas(), row, true);
+    CustomizingFormPainterFor(manager)->DrawItemRow(viaForm.GetCanvas(), row, true, item);
+    EXPECT_EQ(PixelsOf(viaItem), PixelsOf(viaForm));
+    item->DrawCommandBackground(viaItem.GetCanvas(), row);
+    EXPECT_EQ(viaItem.GetCanvas()->GetPixel(60, 10), ColorToRGB(clWindow));
+  }
 }
 
 }  // namespace

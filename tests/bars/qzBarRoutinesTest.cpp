@@ -249,4 +249,84 @@ TEST_F(BarRoutines, FormsAboveControlsAndWindowChains) {
   delete form;
 }
 
+TEST_F(BarRoutines, AFrameBandLeavesTheClipAndAPlacedOriginDrawsInTheFormsCoordinates) {
+  TkvCanvas canvas(this->canvas.GetCanvas());
+  ExcludeFrameBandFromClip(&canvas, TRect(4, 4, 20, 20), TRect(8, 8, 16, 16));
+  FillAreaSolidOrTiled(DC(), TRect(0, 0, 40, 30), TRect(), nullptr, clRed, nullptr);
+  SelectClipRgn(DC(), nullptr);
+  EXPECT_EQ(Pixel(2, 2), clRed);
+  EXPECT_EQ(Pixel(5, 5), clWhite);
+  EXPECT_EQ(Pixel(17, 12), clWhite);
+  EXPECT_EQ(Pixel(12, 12), clRed);
+
+  auto* form = new TForm(nullptr, 0);
+  form->SetBounds(0, 0, 200, 150);
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(11, 7, 50, 40);
+  form->HandleNeeded();
+  Clear(clWhite);
+  TPoint previous;
+  TRect r(0, 0, 4, 4);
+  OffsetDCToPlaceOrigin(form, panel, DC(), previous, r);
+  EXPECT_EQ(previous, TPoint(0, 0));
+  EXPECT_EQ(r, TRect(11, 7, 15, 11));
+  // The panel's corner in the form's coordinates lands at the DC's corner.
+  FillAreaSolidOrTiled(DC(), TRect(11, 7, 12, 8), TRect(), nullptr, clBlue, nullptr);
+  RestoreWindowOrg(DC(), previous);
+  EXPECT_EQ(Pixel(0, 0), clBlue);
+  FillAreaSolidOrTiled(DC(), TRect(1, 0, 2, 1), TRect(), nullptr, clRed, nullptr);
+  EXPECT_EQ(Pixel(1, 0), clRed);
+  delete form;
+}
+
+TEST_F(BarRoutines, ABarGlyphDrawsAsItStandsOnlyInTheAlternateMode) {
+  TBitmap glyph;
+  glyph.SetSize(6, 6);
+  glyph.SetPixelFormat(pf24bit);
+  glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 6, 6));
+  glyph.GetCanvas()->SetPixel(0, 5, clBlue);
+  DrawBarGlyph(DC(), TRect(2, 2, 8, 8), &glyph, true);
+  EXPECT_EQ(Pixel(4, 4), clNavy);
+  DrawBarGlyph(DC(), TRect(12, 2, 18, 8), &glyph, false);
+  EXPECT_NE(Pixel(14, 4), clNavy);
+  EXPECT_NE(Pixel(14, 4), clWhite);
+}
+
+TEST(BarViewLevels, FirstLastAndNextMembersOfASet) {
+  struct Case {
+    TqzBarItemViewLevels levels;
+    Integer first, last, nextAfterSmallIcon;
+  } cases[] = {
+      {{}, ivlDefault, qzNoViewLevel, ivlDefault},
+      {{ivlSmallIconWithText}, ivlSmallIconWithText, ivlSmallIconWithText, ivlDefault},
+      {{ivlLargeIconWithText, ivlControlOnly}, ivlLargeIconWithText, ivlControlOnly, ivlControlOnly},
+      {qzAllBarItemViewLevels, ivlLargeIconWithText, ivlControlOnly, ivlControlOnly},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last);
+    EXPECT_EQ(FirstViewLevel(c.levels), c.first);
+    EXPECT_EQ(LastViewLevel(c.levels), c.last);
+    EXPECT_EQ(NextViewLevel(c.levels, ivlSmallIcon), c.nextAfterSmallIcon);
+  }
+}
+
+// An object that reads, while it is being freed, the variable that held it.
+struct TWatchedObject : TObject {
+  TWatchedObject*& holder;
+  bool& heldWhileFreed;
+  TWatchedObject(TWatchedObject*& AHolder, bool& AHeld) : holder(AHolder), heldWhileFreed(AHeld) {}
+  ~TWatchedObject() override { heldWhileFreed = holder != nullptr; }
+};
+
+TEST(BarObjects, AVariableIsClearedBeforeItsObjectGoes) {
+  TWatchedObject* object = nullptr;
+  bool held = true;
+  object = new TWatchedObject(object, held);
+  FreeThenNil(object);
+  EXPECT_EQ(object, nullptr);
+  EXPECT_FALSE(held);
+}
+
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(Shadows, AFlatMenuCastsItsShadowOnceItStands) {
                 TRect(window.Left + 4, window.Bottom, window.Right + 4, window.Bottom + 4));
     }
     menu->Dismiss();
-    EXPECT_FALSE(IsBarControlLive(menu));
+    EXPECT_FALSE(IsLiveBarControl(menu));
   }
 }
 

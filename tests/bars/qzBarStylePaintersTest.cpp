@@ -186,7 +186,7 @@ TEST_F(StylePainters, MetricsByStyle) {
   TqzBarPainterClass base = BarPainterClassOf<TqzBarPainter>();
   TqzBarPainterClass standard = BarPainterClassOf<TqzBarStandardPainter>();
   TqzBarPainterClass enhanced = BarPainterClassOf<TqzBarEnhancedPainter>();
-  TqzBarPainterClass flat = BarPainterClassOf<TqzBarFlatPainter>();
+  TqzBarPainterClass flat = FlatPainterInstance();
   TqzBarPainterClass office11 = BarPainterClassOf<TqzBarOffice11Painter>();
   struct Case {
     const char* name;
@@ -229,7 +229,7 @@ TEST_F(StylePainters, ALatchedButtonPressedAgainSinksByStyle) {
   struct Case {
     TqzBarPainter* painter;
     Integer shift;
-  } cases[] = {{BarPainterClassOf<TqzBarStandardPainter>(), 2}, {&themed, 1}, {BarPainterClassOf<TqzBarFlatPainter>(), 0}};
+  } cases[] = {{BarPainterClassOf<TqzBarStandardPainter>(), 2}, {&themed, 1}, {FlatPainterInstance(), 0}};
   for (const Case& c : cases) {
     TRect r(0, 0, 10, 10);
     c.painter->ShiftPressedRect(true, true, r);
@@ -550,7 +550,7 @@ TEST_F(StylePainters, EnhancedDockedBorderHasOneGripStripOnePixelIn) {
 
 TEST_F(StylePainters, FlatTicksFramesAndBrushes) {
   TqzBarButtonControl* control = AddButton("Check");
-  TqzBarPainterClass flat = BarPainterClassOf<TqzBarFlatPainter>();
+  TqzBarPainterClass flat = FlatPainterInstance();
   flat->PaintCheckMark(control, DC(), 1, 10, 10);
   EXPECT_EQ(Pixel(11, 12), Sys(clBlack));  // the first row of the tick
   Clear();
@@ -584,7 +584,7 @@ TEST_F(StylePainters, FlatTicksFramesAndBrushes) {
 
 // The flat look's combo drop button, spin buttons and static border.
 TEST_F(StylePainters, FlatComboButtonSpinButtonsAndStaticBorder) {
-  TqzBarPainterClass flat = BarPainterClassOf<TqzBarFlatPainter>();
+  TqzBarPainterClass flat = FlatPainterInstance();
   auto* combo = new TqzBarCombo(form);
   menu->GetItemLinks()->AddLinkForItem(combo);
   window->SetItemLinks(menu->GetItemLinks());
@@ -653,7 +653,7 @@ TEST_F(StylePainters, FlatComboButtonSpinButtonsAndStaticBorder) {
 TEST_F(StylePainters, ToolbarFrameWidthsByDockingStyle) {
   TqzBar* bar = manager->GetBars()->AddBar();
   TqzBarPainterClass standard = BarPainterClassOf<TqzBarStandardPainter>();
-  TqzBarPainterClass flat = BarPainterClassOf<TqzBarFlatPainter>();
+  TqzBarPainterClass flat = FlatPainterInstance();
   TRect r;
   // Floating: the frame and the caption band (the bar has no window yet, so it counts as captioned).
   standard->GetBarBorderSizes(bar, dsNone, r, false);
@@ -793,7 +793,7 @@ TEST_F(StylePainters, Office11MarkReachesIntoTheFrameOfABodiedToolbar) {
 
 // The edit hooks of the flat and Office-11 looks, and the Office-11 edit button's ground in a menu.
 TEST_F(StylePainters, FlatAndOffice11EditHooks) {
-  TqzBarPainterClass flat = BarPainterClassOf<TqzBarFlatPainter>();
+  TqzBarPainterClass flat = FlatPainterInstance();
   TqzBarPainterClass office11 = BarPainterClassOf<TqzBarOffice11Painter>();
   EXPECT_TRUE(flat->EditFlag277(qzPaintMenu, true));
   EXPECT_FALSE(flat->EditFlag277(qzPaintMenu, false));
@@ -907,7 +907,7 @@ TEST_F(StylePainters, Office11MenuEditsLineUpWithTheCaptions) {
 // A checked entry of the quick-customizing menu has its check framed as selected.
 TEST_F(StylePainters, FlatQuickCustomizingCheck) {
   TqzBarButtonControl* control = AddButton("Open");
-  TqzBarPainterClass flat = BarPainterClassOf<TqzBarFlatPainter>();
+  TqzBarPainterClass flat = FlatPainterInstance();
   // The check square is as wide as the row is high; the flat one lies a pixel inside it, so that
   // its frame and the strip beside it meet the entry's face.
   struct Case {

@@ -436,7 +436,7 @@ TqzBarHelperRef TqzBarControlAccessibilityHelper::ItemNeighbourInDirection(TqzBa
   TqzBarItemLinks* links = ToolbarControl()->GetItemLinks();
   TqzBarItemLink* link = mapped == kvNavigateLeft ? links->PrevSelectableLink(AControl->GetLink(), false)
                                                   : links->NextSelectableLink(AControl->GetLink(), false);
-  TqzBarItemControl* control = link ? link->GetControl() : nullptr;
+  TqzBarItemControl* control = ItemControlOfLink(link);
   return control ? BarHelperRef(control->GetAccessibilityHelper()) : nullptr;
 }
 
@@ -581,8 +581,8 @@ void TqzBarSubMenuControlAccessibilityHelper::HorizontalNavigate(bool ALeft) {
 void TqzBarSubMenuControlAccessibilityHelper::VerticalNavigate(bool AUp, bool AByTab) {
   TqzBarSubMenuControl* menu = SubMenuControl();
   TqzBarItemControl* selected = menu->GetSelectedControl();
-  TqzBarItemLink* link = NextLink(selected ? selected->GetLink() : nullptr, !AUp);
-  TqzBarItemControl* control = link ? link->GetControl() : nullptr;
+  TqzBarItemLink* link = NextLink(LinkOfItemControl(selected), !AUp);
+  TqzBarItemControl* control = ItemControlOfLink(link);
   if (!control) return;
   TqzBarHelperRef next = BarHelperRef(control->GetAccessibilityHelper());
   if (selected) selected->GetAccessibilityHelper()->LoseSelection(next);

@@ -59,7 +59,9 @@ TqzBarApplicationMenuControl* TqzBarExtraPaneDockControl::MenuControl() const {
   return dynamic_cast<TqzBarApplicationMenuControl*>(GetParent());
 }
 
-TqzBarControlFactory TqzBarExtraPaneDockControl::BarControlClass() { return &NewExtraPaneControl; }
+TqzBarControlFactory TqzBarExtraPaneDockControl::BarControlClass() {
+  return {TqzBarExtraPaneControl::ClassInfo(), &NewExtraPaneControl};
+}
 
 void TqzBarExtraPaneDockControl::ArrangeRows() {
   if (GetRowCount() == 0 || GetRow(0)->GetColCount() == 0) return;

@@ -4,6 +4,7 @@
 #include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarControl.h"
+#include "toolkit/bars/qzBarCustFormPainters.h"
 #include "toolkit/bars/qzBarItemControlCombos.h"
 #include "user/Input.h"
 #include "user/Monitors.h"
@@ -29,6 +30,10 @@ TAVREN_CLASS_IMPL_PUBLISHED(TqzBarCombo,
     PROPERTY(ItemIndex))
 
 // ---- Combo base ----------------------------------------------------------------------------
+
+void TCustomqzBarCombo::DrawCommandEntry(TCanvas* ACanvas, const TRect& R, bool ASelected) {
+  CustomizingFormPainterFor(BarManager())->DrawEditRow(ACanvas, R, ASelected, true, this);
+}
 
 bool TCustomqzBarCombo::KeyGoesToDropDown(Word AKey, TShiftState AShift) {
   bool accept = AKey != VK_TAB && AKey != VK_RETURN && AKey != VK_ESCAPE;

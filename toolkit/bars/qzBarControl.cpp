@@ -63,14 +63,14 @@ void HideActiveBarControl() {
   if (gActiveBarControl) gActiveBarControl->CloseOnce();
 }
 
-TCustomqzBarControl* RootBarControl(TCustomqzBarControl* AControl) {
+TCustomqzBarControl* RootBarControlOf(TCustomqzBarControl* AControl) {
   TCustomqzBarControl* root = AControl;
   while (root && !root->IsDestroying() && root->GetOpenerBar() && !root->StopsOpenerWalk()) root = root->GetOpenerBar();
   return root;
 }
 
 TCustomqzBarControl* RootToolbarOfControl(TCustomqzBarControl* AControl) {
-  TCustomqzBarControl* root = RootBarControl(AControl);
+  TCustomqzBarControl* root = RootBarControlOf(AControl);
   return dynamic_cast<TqzBarSubMenuControl*>(root) ? nullptr : root;
 }
 
@@ -78,7 +78,11 @@ bool MenusExpanded() { return gMenusExpanded; }
 
 void SetMenusExpanded(bool Value) { gMenusExpanded = Value; }
 
-bool IsBarControlLive(TCustomqzBarControl* AControl) {
+void RegisterLiveBarControl(TCustomqzBarControl* AControl) { gLiveBarControls.push_back(AControl); }
+
+void UnregisterLiveBarControl(TCustomqzBarControl* AControl) { std::erase(gLiveBarControls, AControl); }
+
+bool IsLiveBarControl(TCustomqzBarControl* AControl) {
   return AControl && std::find(gLiveBarControls.begin(), gLiveBarControls.end(), AControl) != gLiveBarControls.end();
 }
 
@@ -93,7 +97,7 @@ void RefreshBarControlsOf(TqzBarManager* AManager) {
   // A refresh may open or close windows: walk a copy and skip the ones gone meanwhile.
   std::vector<TCustomqzBarControl*> windows = gLiveBarControls;
   for (TCustomqzBarControl* window : windows) {
-    if (!IsBarControlLive(window) || window->GetControlBarManager() != AManager) continue;
+    if (!IsLiveBarControl(window) || window->GetControlBarManager() != AManager) continue;
     window->ClearBackgroundCache();
     window->Refresh(false);
   }
@@ -102,7 +106,7 @@ void RefreshBarControlsOf(TqzBarManager* AManager) {
 TCustomqzBarControl::TCustomqzBarControl(TComponent* AOwner) : TCustomControl(AOwner) {
   FPaintCanvas = std::make_unique<TkvCanvas>(GetCanvas());
   FShadow = std::make_unique<TqzBarShadow>(this);
-  gLiveBarControls.push_back(this);
+  RegisterLiveBarControl(this);
   TControlStyle style = GetControlStyle();
   style.Exclude(csCaptureMouse);
   SetControlStyle(style);
@@ -145,7 +149,7 @@ TCustomqzBarControl::~TCustomqzBarControl() {
     FItemLinks->SetBarControl(nullptr);
   }
   if (gActiveBarControl == this) gActiveBarControl = FPrevActiveBar;
-  std::erase(gLiveBarControls, this);
+  UnregisterLiveBarControl(this);
   for (TCustomqzBarControl* other : gLiveBarControls)
     if (other->FPrevActiveBar == this) other->FPrevActiveBar = nullptr;
   InvalidateObjectLinks(this);
@@ -593,7 +597,7 @@ void TCustomqzBarControl::SetActive(bool AActive) {
   else
     SetSelectedControl(nullptr);
   if (gActiveBarControl == this) gActiveBarControl = FPrevActiveBar;
-  if (gActiveBarControl && (!IsBarControlLive(gActiveBarControl) || !gActiveBarControl->FActive))
+  if (gActiveBarControl && (!IsLiveBarControl(gActiveBarControl) || !gActiveBarControl->FActive))
     gActiveBarControl = nullptr;
 }
 

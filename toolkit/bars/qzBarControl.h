@@ -516,7 +516,7 @@ bool MenusExpanded();
 void SetMenusExpanded(bool Value);
 // The window at the root of the chain of openers above the window (the window itself when it
 // has none); nil for nil.
-TCustomqzBarControl* RootBarControl(TCustomqzBarControl* AControl);
+TCustomqzBarControl* RootBarControlOf(TCustomqzBarControl* AControl);
 // The root of the menu chain the window belongs to when that root is no menu window (a toolbar,
 // or a popup bar that stands detached); nil otherwise.
 TCustomqzBarControl* RootToolbarOfControl(TCustomqzBarControl* AControl);
@@ -524,8 +524,11 @@ TCustomqzBarControl* RootToolbarOfControl(TCustomqzBarControl* AControl);
 TCustomqzBarControl* ActiveBarControl();
 // Closes the active bar window and the chain it heads; nothing when none is active.
 void HideActiveBarControl();
-// The window is still in the list of live bar windows.
-bool IsBarControlLive(TCustomqzBarControl* AControl);
+// The list of live bar windows: every bar window enters it when made and leaves it when freed.
+void RegisterLiveBarControl(TCustomqzBarControl* AControl);
+void UnregisterLiveBarControl(TCustomqzBarControl* AControl);
+// The window is still in the list of live bar windows; false for nil.
+bool IsLiveBarControl(TCustomqzBarControl* AControl);
 // The live bar windows of the manager, oldest first.
 std::vector<TCustomqzBarControl*> BarControlsOfManager(TqzBarManager* AManager);
 // Every live bar window of the manager drops its background cache, lays out and repaints anew.

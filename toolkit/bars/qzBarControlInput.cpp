@@ -508,7 +508,7 @@ void TCustomqzBarControl::LeftButtonUp(TMessage& Message) {
       if (!(button && button->IsDroppedDown())) CloseOnce();
     }
   }
-  if (capture && guard.Alive() && IsBarControlLive(this)) CloseOnce();
+  if (capture && guard.Alive() && IsLiveBarControl(this)) CloseOnce();
 }
 
 // ---- Keys --------------------------------------------------------------------------------------
@@ -573,7 +573,7 @@ TqzBarItemControl* FirstSelectableControl(TqzBarControl* AWindow) {
 
 void TCustomqzBarControl::SelectNextToolbar(bool AForward) {
   // A menu opened from a toolbar moves on from that toolbar; a free popup menu has none.
-  auto* start = dynamic_cast<TqzBarControl*>(RootBarControl(this));
+  auto* start = dynamic_cast<TqzBarControl*>(RootBarControlOf(this));
   if (!start) return;
   std::vector<TqzBarControl*> toolbars = ToolbarsInTabOrder();
   auto at = std::find(toolbars.begin(), toolbars.end(), start);

@@ -151,11 +151,7 @@ TqzDockControl::~TqzDockControl() {
   if (FBarManager) FBarManager->RemoveDockControl(this);
 }
 
-namespace {
-TqzBarControl* NewToolbarControl(TComponent* AOwner, TqzBar* ABar) { return new TqzBarControl(AOwner, ABar); }
-}  // namespace
-
-TqzBarControlFactory TqzDockControl::BarControlClass() { return &NewToolbarControl; }
+TqzBarControlFactory TqzDockControl::BarControlClass() { return BarControlFactoryOf<TqzBarControl>(); }
 
 void TqzDockControl::SetBarManager(TqzBarManager* Value) {
   if (FBarManager == Value) return;
@@ -751,7 +747,7 @@ void TqzDockControl::CloseMenusAfterResize() {
   // The open menus hang from where the toolbars were: they would float beside them now. The
   // toolbar at the root of the chain decides; the window at its head is the one closed.
   TCustomqzBarControl* active = ActiveBarControl();
-  auto* root = dynamic_cast<TqzBarControl*>(RootBarControl(active));
+  auto* root = dynamic_cast<TqzBarControl*>(RootBarControlOf(active));
   if (!GetVisible() || !root || !FBarManager || dynamic_cast<TqzBarQuickControl*>(root) ||
       root->GetControlBarManager() != FBarManager)
     return;

@@ -67,8 +67,6 @@ class TqzDockRow : public TObject {
   std::vector<TqzBar*> FBars;
 };
 
-// Makes the window of a bar docked in a site (a site decides the kind of its bar windows).
-using TqzBarControlFactory = TqzBarControl* (*)(TComponent* AOwner, TqzBar* ABar);
 
 class TqzDockControl : public TCustomControl {
   TAVREN_CLASS(TqzDockControl, TCustomControl)

@@ -70,7 +70,7 @@ void TqzBarManager::DragItemOrLink(TqzBarItem* AItem, TqzBarItemLink* ALink) {
 TqzBarDragInfo::~TqzBarDragInfo() = default;
 
 TCustomqzBarControl* TqzBarDragInfo::GetTargetWindow() const {
-  return FTargetWindow && IsBarControlLive(FTargetWindow) ? FTargetWindow : nullptr;
+  return FTargetWindow && IsLiveBarControl(FTargetWindow) ? FTargetWindow : nullptr;
 }
 
 void TqzBarDragInfo::BeginDrag(TqzBarItem* AItem, TqzBarItemLink* ALink) {
@@ -123,7 +123,7 @@ void TqzBarDragInfo::EndDrag() {
   SetDragState(qzDragNone);
   if (FLink)
     if (TqzBarItemControl* control = FLink->GetControl())
-      if (TCustomqzBarControl* window = control->GetParent(); window && IsBarControlLive(window))
+      if (TCustomqzBarControl* window = control->GetParent(); window && IsLiveBarControl(window))
         window->RepaintControl(control);
   FItem = nullptr;
   FLink = nullptr;
@@ -190,7 +190,7 @@ void TqzBarDragInfo::UpdateTarget(const TPoint& P) {
     // Resting on a sub-item opens its menu, so that the link can be dropped inside; moving on
     // closes it again.
     window->SetHotControl(control);
-    if (subItem && IsBarControlLive(window) && link->GetControl() == subItem && !subItem->IsDroppedDown() &&
+    if (subItem && IsLiveBarControl(window) && link->GetControl() == subItem && !subItem->IsDroppedDown() &&
         SubItemTakes(subItem, FItem))
       subItem->OpenSubMenu(true);
   } else if (!control && window && IsOpenedFromSelection(window)) {
@@ -198,9 +198,9 @@ void TqzBarDragInfo::UpdateTarget(const TPoint& P) {
   } else {
     // The selection follows the mouse, off every link too.
     FBarManager->ChangeSelectedItemControl(control);
-    if (window && IsBarControlLive(window)) window->ChangeSelection(control);
+    if (window && IsLiveBarControl(window)) window->ChangeSelection(control);
   }
-  if (window && IsBarControlLive(window)) window->Update();
+  if (window && IsLiveBarControl(window)) window->Update();
 }
 
 bool TqzBarDragInfo::IsOpenedFromSelection(TCustomqzBarControl* AWindow) const {
@@ -279,7 +279,7 @@ void TqzBarDragInfo::ShowMark(bool AShow) {
   }
   FMarkVisible = AShow;
   // The mark is inverted pixels: drawing it again takes it away.
-  if (FMarkWindow && IsBarControlLive(FMarkWindow)) DrawMark();
+  if (FMarkWindow && IsLiveBarControl(FMarkWindow)) DrawMark();
 }
 
 void TqzBarDragInfo::CalcMark() {
@@ -417,14 +417,14 @@ void TqzBarDragInfo::Insert(bool ACopy) {
   FBarManager->EndUpdate();
   FBarManager->LockDesignerModified(false);
   if (!ACopy) FBarManager->DesignerModified();
-  if (!link->GetControl() && IsBarControlLive(target)) target->Rebuild();
+  if (!link->GetControl() && IsLiveBarControl(target)) target->Rebuild();
   TqzBarItemControl* control = link->GetControl();
   if (!control) return;
   FBarManager->ChangeSelectedItemControl(control);
   // A toolbar that takes the link closes the menus open elsewhere.
   if (TCustomqzBarControl* active = ActiveBarControl(); active && active != target && dynamic_cast<TqzBarControl*>(target)) {
     HideActiveBarControl();
-    if (IsBarControlLive(target) && (control = link->GetControl())) target->SelectControlFocused(control);
+    if (IsLiveBarControl(target) && (control = link->GetControl())) target->SelectControlFocused(control);
   }
   DesignControllerInstance()->ChangeSelection(link, 0);
 }

@@ -72,6 +72,27 @@ void AddRectToClip(HDC DC, const TRect& R) {
   DeleteObject(region);
 }
 
+void ExcludeFrameBandFromClip(TkvCanvas* ACanvas, const TRect& AFrame, const TRect& AContent) {
+  ACanvas->ClipOutRect(TRect(AFrame.Left, AFrame.Top, AFrame.Right, AContent.Top));
+  ACanvas->ClipOutRect(TRect(AFrame.Left, AContent.Bottom, AFrame.Right, AFrame.Bottom));
+  ACanvas->ClipOutRect(TRect(AFrame.Left, AContent.Top, AContent.Left, AContent.Bottom));
+  ACanvas->ClipOutRect(TRect(AContent.Right, AContent.Top, AFrame.Right, AContent.Bottom));
+}
+
+void OffsetDCToPlaceOrigin(TCustomForm* AForm, TControl* AControl, HDC DC, TPoint& APrevOrigin, TRect& R) {
+  TPoint previous;
+  GetWindowOrgEx(DC, &previous);
+  APrevOrigin = previous;
+  if (!AForm || !AControl) return;
+  const TPoint controlOrigin = AControl->ClientToScreen(TPoint(0, 0));
+  const TPoint formOrigin = AForm->ClientToScreen(TPoint(0, 0));
+  const Integer dx = controlOrigin.X - formOrigin.X, dy = controlOrigin.Y - formOrigin.Y;
+  SetWindowOrgEx(DC, previous.X + dx, previous.Y + dy, nullptr);
+  OffsetRect(&R, dx, dy);
+}
+
+void RestoreWindowOrg(HDC DC, const TPoint& APrevOrigin) { SetWindowOrgEx(DC, APrevOrigin.X, APrevOrigin.Y, nullptr); }
+
 void FillWith(HDC DC, const TRect& R, HBRUSH ABrush) {
   RECT r = R;
   FillRect(DC, &r, ABrush);

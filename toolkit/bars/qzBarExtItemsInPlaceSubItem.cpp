@@ -47,7 +47,7 @@ void TqzBarInPlaceSubItem::RebuildMenus() {
       menus.push_back(bar);
   }
   for (TCustomqzBarControl* menu : menus)
-    if (IsBarControlLive(menu)) menu->Rebuild();
+    if (IsLiveBarControl(menu)) menu->Rebuild();
 }
 
 void TqzBarInPlaceSubItem::ApplyBeginGroup(TqzBarItemLink* ALink, bool AValue) {
@@ -89,7 +89,7 @@ void TqzBarInPlaceSubItemControl::UserActivate(bool AByMouse) {
   item->ClickItem();
   if (itemRef->Ref) item->SetExpanded(!item->GetExpanded());
   ReleaseObjectLink(itemRef);
-  if (position >= 0 && source->Ref && IsBarControlLive(menu)) {
+  if (position >= 0 && source->Ref && IsLiveBarControl(menu)) {
     TqzBarItemLinks* links = menu->GetItemLinks();
     TqzBarItemLink* again = links && position < links->GetCount() ? links->GetLink(position) : nullptr;
     if (again && again->GetSourceLink() == source->Ref && again->GetControl())

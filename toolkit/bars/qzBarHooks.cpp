@@ -201,7 +201,7 @@ bool ManagerShortCuts(TqzBarManager* AManager, Word AKey, LPARAM AFlags) {
   // A command that is the only match just runs: selecting it first would leave its bar holding
   // the keyboard after the click.
   if (!(only && control->CountsUse())) bar->SelectControlFocused(control);
-  if (only && IsBarControlLive(bar) && controlAlive.Alive()) {
+  if (only && IsLiveBarControl(bar) && controlAlive.Alive()) {
     // A menu opened this way keeps its bar down, as a press would: the arrows open the neighbours'.
     if (dynamic_cast<TqzBarSubItemControl*>(control)) bar->SetKeptDown(true);
     control->PressAt(mbLeft, TShiftState());
@@ -267,7 +267,8 @@ LRESULT KeyboardHook(int ACode, WPARAM AWParam, LPARAM ALParam) {
 // from (which handles its own presses).
 bool IsInActiveMenuChain(HWND AWnd) {
   TCustomqzBarControl* active = ActiveBarControl();
-  if (!active->IsUsable() && !active->GetControlBarManager()->IsCustomizingOrDesigning()) return true;
+  TqzBarManager* manager = ActiveBarManager();
+  if (!active->IsUsable() && !(manager && manager->IsCustomizingOrDesigning())) return true;
   for (TCustomqzBarControl* bar = active; bar; bar = bar->ChainParent())
     if (bar->OwnsWindow(AWnd) || bar->OwnsForeignWindow(AWnd)) return true;
   return false;
@@ -309,7 +310,8 @@ bool CloseMenusOnOutsideClick(int ACode, UINT AMsg, const MOUSEHOOKSTRUCT* AInfo
     return true;
   }
   // A drag carries links out of the menus without closing them.
-  if (!IsButtonDownMessage(AMsg) || ActiveBarControl()->GetControlBarManager()->IsDragging()) return false;
+  TqzBarManager* activeManager = ActiveBarManager();
+  if (!IsButtonDownMessage(AMsg) || (activeManager && activeManager->IsDragging())) return false;
   TellForeignPress(AMsg, AInfo);
   if (!ActiveBarControl()) return false;
   bool handled = false;

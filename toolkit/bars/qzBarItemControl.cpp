@@ -32,7 +32,7 @@ void TqzBarItemControl::Initialize() {
 // link shows no more only drops out of the selection. What the control has open closes as it
 // goes, so it stops being active first.
 void TqzBarItemControl::LeaveWindowSelection() {
-  if (!FParent || !IsBarControlLive(FParent) || FParent->GetSelectedControl() != this) return;
+  if (!FParent || !IsLiveBarControl(FParent) || FParent->GetSelectedControl() != this) return;
   TqzBarManager* manager = FParent->GetControlBarManager();
   if (!manager || manager->IsDestroying() || manager->IsCustomizingOrDesigning()) return;
   if (!FLink || FLink->GetVisibleIndex() == -1) {
@@ -46,7 +46,7 @@ void TqzBarItemControl::LeaveWindowSelection() {
 TqzBarItemControl::~TqzBarItemControl() {
   ReleaseAccessibilityHelper(FAccessibilityHelper);
   if (FLink && FLink->GetControl() == this) FLink->ForgetControl();
-  if (FParent && IsBarControlLive(FParent)) {
+  if (FParent && IsLiveBarControl(FParent)) {
     TqzBarManager* manager = FParent->GetControlBarManager();
     if (manager && manager->GetSelectedItemControl() == this) manager->SetSelectedItemControl(nullptr);
     // A hint still waiting to come up for the control finds nothing to ask.
@@ -694,7 +694,7 @@ void TqzBarItemControl::TrackHotPart(const TPoint& P) {
 void TqzBarItemControl::PressAt(TMouseButton, TShiftState) {
   if (!IsEnabled()) return;
   UserActivate(false);
-  if (FParent && IsBarControlLive(FParent) && FParent->HasLinkControl(this)) DoClick(false);
+  if (FParent && IsLiveBarControl(FParent) && FParent->HasLinkControl(this)) DoClick(false);
 }
 
 void TqzBarItemControl::DoClick(bool) {

@@ -219,7 +219,7 @@ void TqzBarButtonControl::DropDownMenu(bool AByMouse) {
   TkvObjectLink* self = LinkToObject(this);
   parent->SelectControlFocused(this);
   bool alive = self->Ref != nullptr;
-  if (!alive || !IsBarControlLive(parent)) {
+  if (!alive || !IsLiveBarControl(parent)) {
     ReleaseObjectLink(self);
     return;
   }

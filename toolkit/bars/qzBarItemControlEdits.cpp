@@ -54,14 +54,6 @@ bool IsHostedMouseMessage(UINT AMsg) {
   }
 }
 
-// Keeps the band between the outer rectangle and the inner one out of the canvas's later painting.
-void ExcludeFrameBandFromClip(TkvCanvas* ACanvas, const TRect& AOuter, const TRect& AInner) {
-  ACanvas->ClipOutRect(TRect(AOuter.Left, AOuter.Top, AOuter.Right, AInner.Top));
-  ACanvas->ClipOutRect(TRect(AOuter.Left, AInner.Bottom, AOuter.Right, AOuter.Bottom));
-  ACanvas->ClipOutRect(TRect(AOuter.Left, AInner.Top, AInner.Left, AInner.Bottom));
-  ACanvas->ClipOutRect(TRect(AInner.Right, AInner.Top, AOuter.Right, AInner.Bottom));
-}
-
 }  // namespace
 
 // ---- The hosted window ---------------------------------------------------------------------------
@@ -306,14 +298,14 @@ void TqzBarWinControl::EditorKeyDown(Word& AKey, TShiftState AShift) {
       if (visible && guard.Alive()) {
         parent->ClearSelection();
         DiscardPendingCharMessages(window);
-        if (IsBarControlLive(parent)) parent->CloseOnce();
+        if (IsLiveBarControl(parent)) parent->CloseOnce();
       }
       AKey = 0;
       break;
     case VK_ESCAPE:
       parent->ClearSelection();
       DiscardPendingCharMessages(window);
-      if (IsBarControlLive(parent)) parent->CancelMode();
+      if (IsLiveBarControl(parent)) parent->CancelMode();
       AKey = 0;
       break;
     default:

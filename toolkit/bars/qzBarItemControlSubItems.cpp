@@ -22,7 +22,7 @@ TqzBarSubItemControl::~TqzBarSubItemControl() {
 }
 
 TqzBarSubMenuControl* TqzBarSubItemControl::GetSubMenu() const {
-  return IsBarControlLive(FSubMenu) ? FSubMenu : nullptr;
+  return IsLiveBarControl(FSubMenu) ? FSubMenu : nullptr;
 }
 
 void TqzBarSubItemControl::SubMenuClosed(TObject* Sender) {
@@ -44,7 +44,7 @@ void TqzBarSubItemControl::OpenSubMenu(bool) {
   if (parent->GetSelectedControl() != this) {
     TqzObjectGuard self(this);
     parent->SelectControlFocused(this);
-    if (!self.Alive() || !IsBarControlLive(parent) || GetSubMenu()) return;
+    if (!self.Alive() || !IsLiveBarControl(parent) || GetSubMenu()) return;
   }
   // Another menu of the same window closes first.
   if (auto* other = dynamic_cast<TqzBarSubMenuControl*>(parent->GetOpenedBar())) other->Dismiss();
@@ -54,7 +54,7 @@ void TqzBarSubItemControl::OpenSubMenu(bool) {
     TqzObjectGuard self(this);
     item->FirePopup();
     if (self.Alive() && OpeningClicksItem()) item->FireClick();
-    if (!self.Alive() || !IsBarControlLive(parent) || GetSubMenu()) return;
+    if (!self.Alive() || !IsLiveBarControl(parent) || GetSubMenu()) return;
   }
   TqzBarSubMenuControl* menu = CreateSubMenu();
   if (!menu) return;

@@ -2,6 +2,7 @@
 
 #include "rtl/Reader.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarCustFormPainters.h"
 #include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
@@ -290,6 +291,10 @@ void TqzBarWindowItem::FireKeyUp(Word& AKey, TShiftState AShift) { FOnKeyUp(this
 // ---- Edits ---------------------------------------------------------------------------------
 
 TqzCustomBarEdit::TqzCustomBarEdit(TComponent* AOwner) : TqzBarWindowItem(AOwner, 2) { TqzBarItem::SetWidth(100); }
+
+void TqzCustomBarEdit::DrawCommandEntry(TCanvas* ACanvas, const TRect& R, bool ASelected) {
+  CustomizingFormPainterFor(BarManager())->DrawEditRow(ACanvas, R, ASelected, false, this);
+}
 
 void TqzCustomBarEdit::SetWidth(Integer Value) {
   if (Value > 0) TqzBarItem::SetWidth(Value);

@@ -453,7 +453,12 @@ void TqzBarItemLink::Assign(TPersistent* Source) {
   FUserWidth = source->FUserWidth;
   TqzBarItem* item = source->GetItem();
   TqzBarManager* manager = GetBarManager();
-  if (item && manager && IsLoadingAsAncestor(Links()->GetOwnerComponent()))
+  // A layout names its items: while one loads, the owner's component of that name is the item. An
+  // item made without a name has none to look up and stays.
+  if (item && manager && manager->IsLoadingLayout() && !item->GetName().empty()) {
+    TComponent* owner = manager->GetOwner();
+    item = dynamic_cast<TqzBarItem*>(owner ? owner->FindComponent(item->GetName()) : nullptr);
+  } else if (item && manager && IsLoadingAsAncestor(Links()->GetOwnerComponent()))
     item = manager->FindItemByName(item->GetName());
   if (item != FItem) {
     if (item) {

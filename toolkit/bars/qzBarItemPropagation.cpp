@@ -58,7 +58,7 @@ void TqzBarItem::RebuildBarsOfKinds(Byte AKinds) {
   }
   // A rebuild frees and remakes the window's controls, so the windows are gathered first.
   for (TCustomqzBarControl* window : windows)
-    if (IsBarControlLive(window)) window->Rebuild();
+    if (IsLiveBarControl(window)) window->Rebuild();
 }
 
 void TqzBarItem::CaptionChanged() {

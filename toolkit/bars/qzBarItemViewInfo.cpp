@@ -14,6 +14,12 @@ TqzBarItemViewLevel FirstViewLevelFrom(TqzBarItemViewLevels ALevels, Integer ASt
 
 TqzBarItemViewLevel FirstViewLevel(TqzBarItemViewLevels ALevels) { return FirstViewLevelFrom(ALevels, 0); }
 
+Integer LastViewLevel(TqzBarItemViewLevels ALevels) {
+  for (Integer level = ivlDefault - 1; level >= 0; --level)
+    if (ALevels.Contains(static_cast<TqzBarItemViewLevel>(level))) return level;
+  return qzNoViewLevel;
+}
+
 TqzBarItemViewLevel NextViewLevel(TqzBarItemViewLevels ALevels, TqzBarItemViewLevel ALevel) {
   return FirstViewLevelFrom(ALevels, ALevel + 1);
 }

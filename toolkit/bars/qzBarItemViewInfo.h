@@ -26,9 +26,11 @@ TAVREN_ENUM_INFO(TqzBarItemPosition, ipBeginsNewRow, ipBeginsNewColumn, ipContin
 enum TqzBarButtonGroupPosition { bgpNone, bgpStart, bgpMember };
 TAVREN_ENUM_INFO(TqzBarButtonGroupPosition, bgpNone, bgpStart, bgpMember);
 
-// The first member of the set (ivlDefault when it is empty), and the first member after ALevel
-// (ivlDefault when there is none).
+// The first member of the set (ivlDefault when it is empty), its last member (qzNoViewLevel when
+// it is empty), and the first member after ALevel (ivlDefault when there is none).
 TqzBarItemViewLevel FirstViewLevel(TqzBarItemViewLevels ALevels);
+inline constexpr Integer qzNoViewLevel = 255;
+Integer LastViewLevel(TqzBarItemViewLevels ALevels);
 TqzBarItemViewLevel NextViewLevel(TqzBarItemViewLevels ALevels, TqzBarItemViewLevel ALevel);
 
 // An item that shows its content in several columns and can collapse to a single button.

@@ -2,6 +2,7 @@
 
 #include "rtl/Reader.h"
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarCustFormPainters.h"
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarStrs.h"
@@ -139,6 +140,16 @@ TCustomImageList* TqzBarItem::GetImages() const { return BarManager() ? BarManag
 TClass TqzBarItem::ControlClass(bool) {
   TqzBarItemList* list = ItemClassListInstance();
   return list ? list->ControlClassOf(ClassType()) : nullptr;
+}
+
+void TqzBarItem::DrawCommandEntry(TCanvas* ACanvas, const TRect& R, bool ASelected) {
+  CustomizingFormPainterFor(BarManager())->DrawButtonRow(ACanvas, R, ASelected, StripAccelChars(GetCaption()), this);
+}
+
+void TqzBarItem::DrawCommandBackground(TCanvas* ACanvas, const TRect& R) {
+  ACanvas->GetBrush()->SetColor(clWindow);
+  ACanvas->GetBrush()->SetStyle(bsSolid);
+  ACanvas->FillRect(R);
 }
 
 bool TqzBarItem::CanBePlacedOn(Integer, TqzBar*, String& AMessage) {

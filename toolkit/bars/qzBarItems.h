@@ -590,6 +590,10 @@ class TqzBarItem : public TqzBarComponent {
   virtual bool CanBePlacedOn(Integer APlaceKind, TqzBar* ABar, String& AMessage);
   virtual bool HasPaintStyle() { return false; }
   virtual bool ShortCutEnabled() { return true; }
+  // The item's entry in the customizing form's command list, drawn by that form's painter for the
+  // manager's look, and the list's background behind it.
+  virtual void DrawCommandEntry(TCanvas* ACanvas, const TRect& R, bool ASelected);
+  virtual void DrawCommandBackground(TCanvas* ACanvas, const TRect& R);
   virtual Integer ReadImageIndex() { return FImageIndex; }
   virtual void WriteImageIndex(Integer Value) { SetImageIndex(Value); }
   // The item-control class registered for exactly this class; nil when none.
@@ -930,6 +934,7 @@ class TqzCustomBarEdit : public TqzBarWindowItem {
  public:
   explicit TqzCustomBarEdit(TComponent* AOwner);
   void SetWidth(Integer Value) override;
+  void DrawCommandEntry(TCanvas* ACanvas, const TRect& R, bool ASelected) override;
   bool AccelUsableFor(TqzBarItemLink* ALink) override;
 
  protected:
@@ -968,6 +973,7 @@ class TCustomqzBarCombo : public TqzBarEdit {
   TAVREN_CLASS(TCustomqzBarCombo, TqzBarEdit)
  public:
   using TqzBarEdit::TqzBarEdit;
+  void DrawCommandEntry(TCanvas* ACanvas, const TRect& R, bool ASelected) override;
   // Tab, Enter and Esc stay with the editor unless the program's event takes them.
   virtual bool KeyGoesToDropDown(Word AKey, TShiftState AShift);
   virtual HWND GetDropDownHandle();

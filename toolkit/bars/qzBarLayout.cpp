@@ -6,6 +6,7 @@
 // current value.
 
 #include <limits>
+#include <utility>
 
 #include "rtl/GlobalComponents.h"
 #include "rtl/Reader.h"
@@ -334,6 +335,7 @@ void TqzBarManager::LoadLayout(TCustomIniFile* F, const String& B, bool ARegistr
   CheckLayout(F, B, ARegistry);
   const String main = MainSection(B, ARegistry);
   BeginUpdate();
+  const bool wasLoading = std::exchange(FLoadingLayout, true);
   try {
     if (SupportsRecentItems()) {
       SetMenusShowRecentItemsFirst(F->ReadBool(main, "MenusShowRecentItemsFirst", FMenusShowRecentItemsFirst));
@@ -359,9 +361,11 @@ void TqzBarManager::LoadLayout(TCustomIniFile* F, const String& B, bool ARegistr
     TqzBarIniFileEventData data{F, ARegistry, B, PathSeparatorText(ARegistry)};
     IniFileReadHandlers()->FireAll(this, &data);
   } catch (...) {
+    FLoadingLayout = wasLoading;
     EndUpdate();
     throw;
   }
+  FLoadingLayout = wasLoading;
   EndUpdate();
 }
 

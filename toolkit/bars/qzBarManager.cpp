@@ -453,13 +453,13 @@ void TqzBarManager::RequestRebuildAfterUpdate(TCustomqzBarControl* AWindow) {
 void TqzBarManager::UpdateLockReleased(bool ARecalcMarkedBars) {
   std::vector<TCustomqzBarControl*> rebuilt;
   auto rebuild = [&rebuilt](TCustomqzBarControl* AWindow) {
-    if (!IsBarControlLive(AWindow) || std::find(rebuilt.begin(), rebuilt.end(), AWindow) != rebuilt.end()) return;
+    if (!IsLiveBarControl(AWindow) || std::find(rebuilt.begin(), rebuilt.end(), AWindow) != rebuilt.end()) return;
     rebuilt.push_back(AWindow);
     AWindow->Rebuild();
   };
   // The menus that could not rebuild meanwhile do it now (the toolbars marked their bars).
   for (TCustomqzBarControl* window : std::exchange(FRebuildRequests, {}))
-    if (IsBarControlLive(window) && !dynamic_cast<TqzBarControl*>(window)) rebuild(window);
+    if (IsLiveBarControl(window) && !dynamic_cast<TqzBarControl*>(window)) rebuild(window);
   // Floating toolbars take their new size, marked ones their new layout; then the rows are laid
   // out.
   for (Integer i = 0; i < FBars->GetCount(); ++i) {
@@ -470,7 +470,7 @@ void TqzBarManager::UpdateLockReleased(bool ARecalcMarkedBars) {
   for (TqzDockControl* site : GetDockSites()) site->UpdateLockReleased();
   // Everything else was not drawn meanwhile.
   for (TCustomqzBarControl* window : BarControlsOfManager(this)) {
-    if (!IsBarControlLive(window) || !window->HandleAllocated() ||
+    if (!IsLiveBarControl(window) || !window->HandleAllocated() ||
         std::find(rebuilt.begin(), rebuilt.end(), window) != rebuilt.end())
       continue;
     SetWindowPos(window->GetHandle(), nullptr, 0, 0, 0, 0,

@@ -18,7 +18,7 @@ namespace {
 
 bool IsBarWindowOfForm(HWND AWnd, TCustomForm* AMainForm) {
   auto* window = dynamic_cast<TCustomqzBarControl*>(AWnd ? FindControl(AWnd) : nullptr);
-  return window && IsBarControlLive(window) && FormOfBarManager(window->GetControlBarManager(), 0) == AMainForm;
+  return window && IsLiveBarControl(window) && FormOfBarManager(window->GetControlBarManager(), 0) == AMainForm;
 }
 
 // The window or one of the windows above it is disabled (a modal window is open over it).
@@ -300,7 +300,7 @@ void ShowBarItemHelp(TqzBarManager* AManager, const HELPINFO* AInfo) {
       return;
     }
   } else if (auto* window = dynamic_cast<TCustomqzBarControl*>(FindControl(static_cast<HWND>(AInfo->hItemHandle)));
-             window && IsBarControlLive(window)) {
+             window && IsLiveBarControl(window)) {
     control = window->ControlAtPoint(window->ScreenToClient(TPoint(AInfo->MousePos.X, AInfo->MousePos.Y)));
   }
   if (!control || !control->GetItem()) return;

@@ -131,9 +131,9 @@ void TqzBarManager::SetIsCustomizing(bool Value) {
   // Open menus close; the windows that stay give up their item controls, made for the old state.
   std::vector<TCustomqzBarControl*> windows = BarControlsOfManager(this);
   for (auto window = windows.rbegin(); window != windows.rend(); ++window)
-    if (IsBarControlLive(*window)) (*window)->CloseOnce();
+    if (IsLiveBarControl(*window)) (*window)->CloseOnce();
   for (auto window = windows.rbegin(); window != windows.rend(); ++window)
-    if (IsBarControlLive(*window)) (*window)->DestroyControls();
+    if (IsLiveBarControl(*window)) (*window)->DestroyControls();
   FIsCustomizing = Value;
   // Items shown only while customizing come and go.
   for (Integer i = 0; i < FBars->GetCount(); ++i) FBars->GetBar(i)->GetItemLinks()->RebuildLinkLists();
@@ -149,7 +149,7 @@ void TqzBarManager::SetIsCustomizing(bool Value) {
   }
   // Every window shows its items for the new state (customizing draws them otherwise).
   for (TCustomqzBarControl* window : BarControlsOfManager(this)) {
-    if (!IsBarControlLive(window)) continue;
+    if (!IsLiveBarControl(window)) continue;
     if (auto* toolbar = dynamic_cast<TqzBarControl*>(window)) toolbar->RefreshFrame();
     window->Rebuild();
   }

@@ -383,16 +383,7 @@ void TqzBarPainter::DrawGlyphImage(TqzBarItemControlDrawParams* AParams, HDC DC,
     }
     return;
   }
-  // Only a rendering over a solid brush can be reused: over anything else it holds the pixels
-  // that happened to lie beneath.
-  if (options && options->GetCacheGlyphs() && SolidBrushColor(ABrush) != clNone) {
-    TqzCachedImageOptions* cache = control->GetImageCache();
-    if (!cache->Matches(ABackground, AGlyphRect, glyph, list, index, mode, ABrush))
-      cache->Store(ABackground, AGlyphRect, glyph, list, index, mode, ABrush, transparent, bkColor, smooth);
-    cache->DrawTo(DC, ABackground);
-    return;
-  }
-  DrawGlyphOrListImage(DC, AGlyphRect, ABackground, transparent, bkColor, ABrush, smooth, mode, index, list, glyph);
+  ::DrawItemGlyph(control, DC, AGlyphRect, ABackground, ABrush, mode, transparent, bkColor, smooth, list, index, glyph);
 }
 
 void TqzBarPainter::DrawImageFrame(TqzBarItemControlDrawParams*, HDC, const TRect&, bool, bool, HBRUSH) {}

@@ -221,7 +221,7 @@ void TqzBarCustomPopupMenu::PopupAt(Integer X, Integer Y) {
   try {
     menu->Popup(TPoint(X, Y));
   } catch (...) {
-    if (IsBarControlLive(menu)) menu->CloseOnce();
+    if (IsLiveBarControl(menu)) menu->CloseOnce();
     if (self->Ref) FPopupVisible = false;
     ReleaseObjectLink(self);
     throw;

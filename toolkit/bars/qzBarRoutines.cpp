@@ -7,6 +7,7 @@
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/editors/kvContainer.h"
+#include "toolkit/foundation/kvClasses.h"
 #include "toolkit/foundation/kvControls.h"
 #include "user/KeyboardLayout.h"
 #include "user/Sound.h"
@@ -320,6 +321,12 @@ TBitmap* CreateNotifyingBitmap(TNotifyEvent AOnChange) {
   auto* bitmap = new TBitmap();
   bitmap->SetOnChange(AOnChange);
   return bitmap;
+}
+
+void ReleaseObjectLinkVar(TkvObjectLink*& ALink) {
+  TkvObjectLink* link = ALink;
+  ALink = nullptr;
+  ReleaseObjectLink(link);
 }
 
 // ---- Windows and timers --------------------------------------------------------------------

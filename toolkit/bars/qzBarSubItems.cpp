@@ -173,7 +173,9 @@ void TCustomqzBarContainerItem::CollapseLinksFrom(TqzBarItemLinks* ALinks, Integ
 void TCustomqzBarContainerItem::ClearItemList() { FNeedClear = false; }
 
 void TCustomqzBarContainerItem::ItemsChanged(TObject*) {
-  if (!FInGetData) VisibleChanged();
+  // A layout load shows every list anew once it is done.
+  if (FInGetData || (BarManager() && BarManager()->IsLoadingLayout())) return;
+  VisibleChanged();
 }
 
 TqzBarContainerItem::TqzBarContainerItem(TComponent* AOwner) : TCustomqzBarContainerItem(AOwner) {

@@ -151,7 +151,7 @@ void TqzBarSubMenuControl::StartPopup() {
   if (!alive) return;
   FNotifyingPopup = false;
   // The chain's root toolbar says how its menus open.
-  TCustomqzBarControl* root = RootBarControl(this);
+  TCustomqzBarControl* root = RootBarControlOf(this);
   TqzBarManager* manager = root->GetControlBarManager();
   FEffectiveAnimation = manager->GetMenuAnimations();
   if (FEffectiveAnimation == maRandom) {
@@ -778,7 +778,7 @@ void TqzBarSubMenuControl::KeyDown(TMessage& Message) {
     // mouse moving over the other entries of a menu bar only lights them.
     TCustomqzBarControl* opener = GetOpenerBar();
     CloseOnEscape();
-    if (parentSelected && IsBarControlLive(opener)) opener->SetKeptDown(false);
+    if (parentSelected && IsLiveBarControl(opener)) opener->SetKeptDown(false);
     return;
   }
   if (key == VK_LEFT && parentSelected && dynamic_cast<TqzBarSubMenuControl*>(GetOpenerBar())) {

@@ -867,7 +867,7 @@ void TqzBarControl::WndProc(TMessage& Message) {
       break;
     case WM_NCLBUTTONDOWN: {
       if (IsOutsideHostPopup()) CloseOnce();
-      if (!IsBarControlLive(this)) return;
+      if (!IsLiveBarControl(this)) return;
       Integer button = CaptionButtonAtCursor();
       if (button == -1) break;
       TrackCaptionButton(button);

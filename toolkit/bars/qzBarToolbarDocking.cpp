@@ -95,11 +95,12 @@ void TqzBar::SetDockControl(TqzDockControl* Value) {
 void TqzBar::CreateBarControl() {
   TqzBarManager* manager = GetBarManager();
   if (!manager || GetBarControl() || !FItemLinks) return;
-  TqzDockControl* site = GetEffectiveDockControl();
-  if (site)
-    site->BarControlClass()(manager, this);
-  else
-    new TqzBarControl(manager, this);
+  BarControlClass()(manager, this);
+}
+
+TqzBarControlFactory TqzBar::BarControlClass() {
+  if (TqzDockControl* site = GetEffectiveDockControl()) return site->BarControlClass();
+  return BarControlFactoryOf<TqzBarControl>();
 }
 
 void TqzBar::FreeBarControl() { delete GetBarControl(); }

@@ -124,6 +124,22 @@ class TqzBarMergeData : public TObject {
   std::unique_ptr<TkvFreeNotificator> FFreeNotificator;
 };
 
+class TqzBarControl;
+
+// The class of a bar's window with the routine that makes one for a bar: a bar, and a dock site
+// for the bars docked in it, decide the kind of window.
+struct TqzBarControlFactory {
+  TClass Class = nullptr;
+  TqzBarControl* (*Create)(TComponent* AOwner, TqzBar* ABar) = nullptr;
+  TqzBarControl* operator()(TComponent* AOwner, TqzBar* ABar) const { return Create(AOwner, ABar); }
+};
+
+// The factory of a window class made from its owner and bar.
+template <class T>
+TqzBarControlFactory BarControlFactoryOf() {
+  return {T::ClassInfo(), [](TComponent* AOwner, TqzBar* ABar) -> TqzBarControl* { return new T(AOwner, ABar); }};
+}
+
 // The definition of one toolbar of a manager: where it docks or floats, its row, caption and
 // look. Its window is made from this definition when the bar is shown.
 class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectableItem, public virtual IqzBarLinksOwner {
@@ -211,6 +227,10 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   // Leaves the old row (freed when no bar is left in it) and joins the new one.
   void SetRowObject(TqzDockRow* ARow);
   void ForgetRowObject() { FDockRow = nullptr; }
+  // The kind of window the bar is shown in: a plain toolbar window, or the kind its dock site
+  // makes for the bars docked in it.
+  virtual TqzBarControlFactory BarControlClass();
+  // Makes the window of BarControlClass.
   void CreateBarControl();
   void FreeBarControl();
   // The row number kept for a bar without a row.

@@ -8,6 +8,7 @@
 #include "toolkit/bars/qzBarApplicationMenu.h"
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarDockControl.h"
+#include "toolkit/bars/qzBarFlatPainter.h"
 #include "toolkit/bars/qzBarHooks.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlCombos.h"
@@ -102,6 +103,9 @@ TqzBarCanvas* BarCanvasInstance() {
   if (!gBarCanvas && !gUnitFinalized) gBarCanvas = new TqzBarCanvas();
   return gBarCanvas;
 }
+
+// The flat painter's class reference is the one instance of its class, made on first use.
+TqzBarFlatPainter* FlatPainterInstance() { return BarPainterClassOf<TqzBarFlatPainter>(); }
 
 void RefreshScreenBitsPerPixel() {
   HDC screen = GetDC(nullptr);

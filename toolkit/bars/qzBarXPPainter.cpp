@@ -111,7 +111,7 @@ void TqzBarXPPainter::DrawButtonFace(TqzBarItemControl* AControl, HDC DC, const 
 
 void TqzBarXPPainter::PaintCheckMark(TqzBarItemControl* AControl, HDC DC, Integer AScale, Integer ATop,
                                      Integer ALeft) {
-  BarPainterClassOf<TqzBarFlatPainter>()->PaintCheckMark(AControl, DC, AScale, ATop, ALeft);
+  FlatPainterInstance()->PaintCheckMark(AControl, DC, AScale, ATop, ALeft);
 }
 
 bool TqzBarXPPainter::SuppressesPressedShift(TqzBarItemControl* AControl) { return AControl->IsInMainMenu(); }
@@ -133,7 +133,7 @@ void TqzBarXPPainter::DrawMarkBackground(TCustomqzBarControl* ABarControl, HDC D
 }
 
 void TqzBarXPPainter::OffsetFloatingCaption(TCustomqzBarControl* ABarControl, Integer& ATextX, TRect& ACaptionRect) {
-  BarPainterClassOf<TqzBarFlatPainter>()->OffsetFloatingCaption(ABarControl, ATextX, ACaptionRect);
+  FlatPainterInstance()->OffsetFloatingCaption(ABarControl, ATextX, ACaptionRect);
 }
 
 void TqzBarXPPainter::DrawMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R) {
@@ -248,7 +248,7 @@ void TqzBarXPPainter::DrawMenuSeparatorLine(TkvCanvas* ACanvas, const TRect& R) 
 }
 
 HBRUSH TqzBarXPPainter::EditCaptionBrush(TqzBarItemControl* AControl) {
-  return BarPainterClassOf<TqzBarFlatPainter>()->EditCaptionBrush(AControl);
+  return FlatPainterInstance()->EditCaptionBrush(AControl);
 }
 
 void TqzBarXPPainter::DrawDropDownNonClient(HWND AWnd, bool ASizable, TqzGripCorner ACorner, TRect& AGripRect,
@@ -374,7 +374,7 @@ void TqzBarXPPainter::DrawDockedBorder(TCustomqzBarControl* ABarControl, HDC DC,
 
 void TqzBarXPPainter::DrawFloatingBorder(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH ABrush,
                                          const TRect& ACaptionRect, const TRect& R) {
-  BarPainterClassOf<TqzBarFlatPainter>()->DrawFloatingBorder(ABarControl, DC, ABrush, ACaptionRect, R);
+  FlatPainterInstance()->DrawFloatingBorder(ABarControl, DC, ABrush, ACaptionRect, R);
 }
 
 // ---- Dock sites and progress bars --------------------------------------------------------------

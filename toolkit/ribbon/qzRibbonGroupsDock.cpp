@@ -147,7 +147,9 @@ TqzRibbonGroupsDockControl::TqzRibbonGroupsDockControl(TqzRibbonTab* ATab)
 
 TqzRibbonGroupsDockControl::~TqzRibbonGroupsDockControl() = default;
 
-TqzBarControlFactory TqzRibbonGroupsDockControl::BarControlClass() { return &NewRibbonGroupBarControl; }
+TqzBarControlFactory TqzRibbonGroupsDockControl::BarControlClass() {
+  return {TqzRibbonGroupBarControl::ClassInfo(), &NewRibbonGroupBarControl};
+}
 
 TClassOf<TqzBarAccessibilityHelper> TqzRibbonGroupsDockControl::GetAccessibilityHelperClass() {
   return TqzRibbonGroupsDockControlAccessibilityHelper::ClassInfo();

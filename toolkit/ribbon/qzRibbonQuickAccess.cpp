@@ -129,7 +129,9 @@ TqzRibbonQuickAccessDockControl::TqzRibbonQuickAccessDockControl(TqzCustomRibbon
 
 TqzRibbonQuickAccessDockControl::~TqzRibbonQuickAccessDockControl() = default;
 
-TqzBarControlFactory TqzRibbonQuickAccessDockControl::BarControlClass() { return &NewQuickAccessBarControl; }
+TqzBarControlFactory TqzRibbonQuickAccessDockControl::BarControlClass() {
+  return {TqzRibbonQuickAccessBarControl::ClassInfo(), &NewQuickAccessBarControl};
+}
 
 void TqzRibbonQuickAccessDockControl::ArrangeRows() {
   if (!FLayingOut) {
