@@ -10,6 +10,7 @@
 #include "user/Cursors.h"
 #include "user/Focus.h"
 #include "user/Input.h"
+#include "user/Rects.h"
 #include "user/VirtualKeys.h"
 #include "user/WindowPos.h"
 #include "user/WindowStyles.h"
@@ -100,10 +101,17 @@ void TWbCustomEdit::WMNCCalcSize(TMessage& Message) {
     client.Right -= DropButtonWidth();
 }
 
-// The room the client area gave up is nowhere to the window: that is the button.
+// The room the client area gave up, outside the text and the frame, is the button; the window
+// takes the mouse there as over its text.
 void TWbCustomEdit::WMNCHitTest(TMessage& Message) {
   InheritedMessage(Message);
-  FMouseOverButton = FButtonVisible && Message.Result == HTNOWHERE;
+  FMouseOverButton = false;
+  if (!FButtonVisible || Message.Result == HTCLIENT) return;
+  TRect window;
+  GetWindowRect(GetHandle(), &window);
+  const TPoint at(GET_X_LPARAM(Message.LParam) - window.Left, GET_Y_LPARAM(Message.LParam) - window.Top);
+  const TRect button = DropButtonRect();
+  FMouseOverButton = PtInRect(&button, at);
   if (FMouseOverButton) Message.Result = HTCLIENT;
 }
 
