@@ -46,6 +46,26 @@ class TTestApplicationMenu : public TqzBarCustomApplicationMenu {
   TAppMenuPainter painter{nullptr};
 };
 
+// A menu whose window puts its pane in a site of its own kind.
+class TOwnPaneSite : public TqzBarExtraPaneDockControl {
+  TAVREN_CLASS(TOwnPaneSite, TqzBarExtraPaneDockControl)
+ public:
+  using TqzBarExtraPaneDockControl::TqzBarExtraPaneDockControl;
+};
+TAVREN_CLASS_IMPL(TOwnPaneSite)
+class TOwnPaneMenuWindow : public TqzBarApplicationMenuControl {
+  TAVREN_CLASS(TOwnPaneMenuWindow, TqzBarApplicationMenuControl)
+ public:
+  using TqzBarApplicationMenuControl::TqzBarApplicationMenuControl;
+  TClassOf<TqzBarExtraPaneDockControl> GetExtraPaneDockControlClass() override { return TOwnPaneSite::ClassInfo(); }
+};
+TAVREN_CLASS_IMPL(TOwnPaneMenuWindow)
+class TOwnPaneMenu : public TTestApplicationMenu {
+ public:
+  using TTestApplicationMenu::TTestApplicationMenu;
+  TClassOf<TqzBarSubMenuControl> GetMenuControlClass() override { return TOwnPaneMenuWindow::ClassInfo(); }
+};
+
 struct TRecorder : TObject {
   std::vector<Integer> paneClicks;
   std::vector<TObject*> senders;
@@ -152,6 +172,18 @@ TEST_F(ApplicationMenu, ThePaneWidensTheMenuByItsRatioOrItsScaledSize) {
     Close();
   }
   TAppMenuPainter::referenceTextSize = 19;
+}
+
+TEST_F(ApplicationMenu, AWindowOfItsOwnPutsThePaneInASiteOfItsOwn) {
+  delete menu;
+  menu = new TOwnPaneMenu(form);
+  Button("&Open", menu->GetItemLinks());
+  TqzBarApplicationMenuControl* window = Open();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->ClassType(), TOwnPaneMenuWindow::ClassInfo());
+  ASSERT_NE(window->GetExtraPaneDockControl(), nullptr);
+  EXPECT_EQ(window->GetExtraPaneDockControl()->ClassType(), TOwnPaneSite::ClassInfo());
+  EXPECT_EQ(window->GetExtraPaneDockControl()->GetParent(), window);
 }
 
 TEST_F(ApplicationMenu, AMenuWithoutItemsIsAHundredPixelsWideBeforeThePane) {

@@ -143,9 +143,12 @@ TEST_F(DesignController, DeleteFreesTheSelectedLinkAndSaysSo) {
   Links()->AddLinkForItem(item);
   TqzBarDesignController* controller = DesignControllerInstance();
 
+  EXPECT_FALSE(controller->SelectionIsSingle(manager));
   controller->ChangeSelection(link, 0);
   EXPECT_TRUE(manager->IsSelected(item));
   EXPECT_EQ(manager->GetSelectedLink(), link);
+  EXPECT_TRUE(controller->SelectionIsSingle(manager));
+  EXPECT_TRUE(controller->SelectionIsComplex(manager)) << "the item has two links";
   // Del reaches the bars only while the focus is in the manager's window.
   form->HandleNeeded();
   SetFocus(nullptr);

@@ -93,6 +93,17 @@ TEST_F(DesignMenus, ALinkIsDeletedFromItsContextMenuWhileCustomizing) {
   EXPECT_TRUE(IsWindowVisible(popup->GetHandle()));
   EXPECT_EQ(controller->GetCustomizingLink(), Link(1));
   EXPECT_EQ(manager->GetSelectedLink(), Link(1));
+  // The selection queries see the link the open menu was built for.
+  const struct {
+    const char* query;
+    bool answer, expected;
+  } queries[] = {
+      {"IsCustomizingTarget of the link", controller->IsCustomizingTarget(Link(1)), true},
+      {"IsCustomizingTarget of another link", controller->IsCustomizingTarget(Link(0)), false},
+      {"IsCustomizingLinkOf its item", controller->IsCustomizingLinkOf(Link(1)->GetItem()), true},
+      {"IsCustomizingLinkOf another item", controller->IsCustomizingLinkOf(Link(0)->GetItem()), false},
+  };
+  for (const auto& q : queries) EXPECT_EQ(q.answer, q.expected) << q.query;
   // A toolbar offers the paint styles, with the link's own one checked.
   EXPECT_EQ(Entries(popup), (std::vector<String>{"&Reset", "&Delete", "|&Name:", "|Defa&ult style*",
                                                  "&Text Only (Always)", "Text &Only (in Menus)", "Image &and Text",

@@ -246,7 +246,7 @@ TEST_F(DateItems, TheDialogTakesTheTypedDate) {
     kinds.push_back(request.kind);
     TWinControl* dialog = FindControl(request.window);
     auto* edit = dialog ? dynamic_cast<TEdit*>(dialog->FindComponent("DateEdit")) : nullptr;
-    auto* navigator = dialog ? dynamic_cast<TqzBarDateNavigator*>(dialog->FindComponent("Navigator")) : nullptr;
+    auto* navigator = dialog ? dynamic_cast<TqzBarDateNavigator*>(dialog->FindComponent("DateNavigator")) : nullptr;
     if (!edit || !navigator) return IDCANCEL;
     EXPECT_EQ(edit->GetText(), Short(today));
     // The calendar follows what is typed.

@@ -179,7 +179,12 @@ TEST_F(QuickAccessGroupButton, AGroupLettingGoOfItsToolbarOrANewQuickAccessToolb
   ASSERT_EQ(button->GetToolbar(), group);
   TqzBar* other = AddBar("Other");
   other->SetVisible(true);
-  ribbon->GetTabs()->GetTab(0)->GetGroups()->GetGroup(0)->SetToolBar(other);
+  TqzRibbonTabGroup* tabGroup = ribbon->GetTabs()->GetTab(0)->GetGroups()->GetGroup(0);
+  // A toolbar the group refuses leaves the button showing the old one.
+  EXPECT_THROW(tabGroup->SetToolBar(quick), EqzRibbonException);
+  EXPECT_EQ(button->GetToolbar(), group);
+  tabGroup->SetToolBar(group);
+  tabGroup->SetToolBar(other);
   EXPECT_EQ(button->GetToolbar(), nullptr);
 
   TWeakRef<TqzRibbonQuickAccessGroupButton> gone(AddGroupButton(other));

@@ -222,8 +222,12 @@ TEST_F(QuickAccessRibbon, WithNothingHiddenTheMarkOpensTheCustomizeMenuWhoseChec
   second = dynamic_cast<TqzRibbonQuickAccessPopupSubItemButton*>(items->GetVisibleLink(2)->GetItem());
   ASSERT_NE(second, nullptr);
   EXPECT_FALSE(second->GetDown()) << "the menu is filled anew";
+  // The toolbar window kept as the keyboard's selection gives it up as a click closes the menu.
+  TqzBarNavigationController* navigation = NavigationControllerInstance();
+  navigation->SetSelection(BarHelperRef(Window()->GetAccessibilityHelper()), nullptr);
   Click(menu->ClientToScreen(Centre(items->GetVisibleLink(2)->GetItemRect())));
   EXPECT_TRUE(quick->GetItemLinks()->GetLink(1)->GetVisible()) << "checking shows it again";
+  EXPECT_FALSE(navigation->CurrentSelection());
 
   // Esc closes the menu and, nothing being hidden, the unseen popup with it.
   menu = openMenu();

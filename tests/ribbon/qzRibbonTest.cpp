@@ -105,16 +105,33 @@ class TOwnRibbonController : public TqzRibbonController {
 class TOwnRibbonGroupsPainter : public TqzRibbonBarPainter {
   using TqzRibbonBarPainter::TqzRibbonBarPainter;
 };
+class TOwnApplicationButtonHelper : public TqzRibbonApplicationButtonAccessibilityHelper {
+  TAVREN_CLASS(TOwnApplicationButtonHelper, TqzRibbonApplicationButtonAccessibilityHelper)
+ public:
+  using TqzRibbonApplicationButtonAccessibilityHelper::TqzRibbonApplicationButtonAccessibilityHelper;
+};
+TAVREN_CLASS_IMPL(TOwnApplicationButtonHelper)
 class TOwnRibbonApplicationButton : public TqzRibbonApplicationButton {
+ public:
   using TqzRibbonApplicationButton::TqzRibbonApplicationButton;
+  TClassOf<TqzBarAccessibilityHelper> GetAccessibilityHelperClass() override {
+    return TOwnApplicationButtonHelper::ClassInfo();
+  }
 };
 class TOwnRibbonQuickAccessToolbar : public TqzRibbonQuickAccessToolbar {
   using TqzRibbonQuickAccessToolbar::TqzRibbonQuickAccessToolbar;
 };
+class TOwnTabHelper : public TqzRibbonTabAccessibilityHelper {
+  TAVREN_CLASS(TOwnTabHelper, TqzRibbonTabAccessibilityHelper)
+ public:
+  using TqzRibbonTabAccessibilityHelper::TqzRibbonTabAccessibilityHelper;
+};
+TAVREN_CLASS_IMPL(TOwnTabHelper)
 class TOwnRibbonTab : public TqzRibbonTab {
   TAVREN_CLASS(TOwnRibbonTab, TqzRibbonTab)
  public:
   using TqzRibbonTab::TqzRibbonTab;
+  TClassOf<TqzBarAccessibilityHelper> GetAccessibilityHelperClass() override { return TOwnTabHelper::ClassInfo(); }
 };
 TAVREN_CLASS_IMPL(TOwnRibbonTab)
 class TOwnRibbonHelper : public TqzRibbonAccessibilityHelper {
@@ -159,6 +176,10 @@ TEST_F(Ribbon, ADescendantsFactoriesMakeItsCompanions) {
        dynamic_cast<TOwnRibbonQuickAccessToolbar*>(own->GetQuickAccessToolbar()) != nullptr},
       {"GetTabClass", tab->ClassType() == TOwnRibbonTab::ClassInfo()},
       {"GetAccessibilityHelperClass", own->GetAccessibilityHelper()->ClassType() == TOwnRibbonHelper::ClassInfo()},
+      {"the tab's GetAccessibilityHelperClass",
+       tab->GetAccessibilityHelper()->ClassType() == TOwnTabHelper::ClassInfo()},
+      {"the application button's GetAccessibilityHelperClass",
+       own->GetApplicationButtonAccessibilityHelper()->ClassType() == TOwnApplicationButtonHelper::ClassInfo()},
   };
   for (const auto& c : cases) EXPECT_TRUE(c.own) << c.factory;
   delete ownForm;
@@ -435,6 +456,12 @@ TEST_F(RibbonGroups, TheActiveTabDocksItsGroupsToolbarsAndAToolbarLeavesWithItsG
   EXPECT_EQ(shared->GetDockControl(), static_cast<TqzDockControl*>(view->GetDockControl())) << "it moves with the activation";
   EXPECT_TRUE(shared->GetVisible());
   EXPECT_FALSE(home->GetDockControl()->GetVisible());
+
+  // Its group leaving the active tab, the shared toolbar goes at once to the other tab that
+  // holds it, out of the active tab's groups.
+  delete view->GetGroups()->GetGroup(0);
+  EXPECT_EQ(shared->GetDockControl(), static_cast<TqzDockControl*>(home->GetDockControl()));
+  EXPECT_TRUE(shared->GetVisible());
 
   delete home->GetGroups()->GetGroup(0);
   EXPECT_EQ(file->GetDockControl(), nullptr) << "a released toolbar is no longer the ribbon's";

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "VclTestSupport.h"
 #include "WbTestSupport.h"
 #include "backend/ScriptedInput.h"
 #include "gdi/Drawing.h"
+#include "gdi/SysMetrics.h"
 #include "rtl/Reader.h"
 #include "rtl/Writer.h"
 #include "toolkit/controls/WbEdit.h"
@@ -163,4 +167,59 @@ TEST_F(WbEditTest, TabOnEnterMovesOnEvenWhenReadOnly) {
   ScriptKeyPress(VK_RETURN);
   Settle();
   EXPECT_TRUE(next->Focused());
+}
+
+namespace {
+
+struct DropRecorder : TObject {
+  std::vector<String> events;
+  TWbMaskEdit* edit = nullptr;
+  void DropDown(TObject*) { events.push_back(edit->GetDroppedDown() ? "drop down (dropped)" : "drop down"); }
+  void CloseUp(TObject*) { events.push_back("close up"); }
+};
+
+}  // namespace
+
+// The drop-down button no edit of the set shows: a descendant that shows it gets its room beside
+// the text, and Alt+Down drops down; a right press there and a press on the text do not.
+TEST_F(WbEditTest, AShownDropButtonTakesItsRoomAndAltDownDropsDown) {
+  TWbMaskEdit* edit = NewEdit();
+  form->Show();
+  Settle();
+  const Integer width = edit->GetClientWidth();
+  DropRecorder recorder;
+  recorder.edit = edit;
+  edit->SetOnDropDown(MakeEvent<&DropRecorder::DropDown>(&recorder));
+  edit->SetOnCloseUp(MakeEvent<&DropRecorder::CloseUp>(&recorder));
+  edit->SetDropButtonVisible(true);
+  Settle();
+  EXPECT_EQ(edit->GetClientWidth(), width - GetSystemMetrics(SM_CXVSCROLL));
+
+  RECT window{};
+  GetWindowRect(edit->GetHandle(), &window);
+  const POINT onButton{window.Right - 5, (window.Top + window.Bottom) / 2};
+  const TPoint text = edit->ClientToScreen(TPoint(5, 5));
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    Integer drops;
+  } cases[] = {
+      {"a right press on it", [&] { ScriptClick(onButton, MouseButton::Right); }, 0},
+      {"a press on the text", [&] { ScriptClick(POINT{text.X, text.Y}); }, 0},
+      {"Alt+Down", [&] { ScriptKeyPress(VK_DOWN, kAlt); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder.events.clear();
+    c.act();
+    Settle();
+    std::vector<String> expected;
+    for (Integer i = 0; i < c.drops; ++i) {
+      expected.push_back("drop down (dropped)");
+      expected.push_back("close up");
+    }
+    EXPECT_EQ(recorder.events, expected);
+    EXPECT_FALSE(edit->GetDroppedDown());
+    EXPECT_EQ(edit->GetDropButtonState(), dbsUp);
+  }
 }

@@ -330,10 +330,15 @@ TEST_F(WbTabsLayoutTest, RegionCacheKeepsTheMostRecentRegions) {
   EXPECT_EQ(cache.GetCount(), 1);
   EXPECT_EQ(cache.Lookup(a), nullptr);
   EXPECT_NE(cache.Lookup(b), nullptr);
-  // Adding a rectangle already cached keeps the cached region and frees the one passed.
+  // Adding a rectangle already cached keeps the cached region; the one passed stays the
+  // caller's, alive.
   HRGN kept = cache.Lookup(b);
-  cache.Add(b, region(5));
+  HRGN passed = region(5);
+  cache.Add(b, passed);
   EXPECT_EQ(cache.Lookup(b), kept);
+  RECT box{};
+  EXPECT_EQ(GetRgnBox(passed, &box), SIMPLEREGION);
+  DeleteObject(passed);
 
   cache.SetCapacity(-1);
   for (Integer i = 1; i <= 5; ++i) cache.Add({0, 0, 10 + i, 1}, region(i));
@@ -343,6 +348,14 @@ TEST_F(WbTabsLayoutTest, RegionCacheKeepsTheMostRecentRegions) {
   EXPECT_NE(cache.Lookup({0, 0, 15, 1}), nullptr);
   EXPECT_NE(cache.Lookup({0, 0, 14, 1}), nullptr);
   EXPECT_EQ(cache.Lookup({0, 0, 13, 1}), nullptr);
+  // Adding a cached rectangle again makes it the most recent: the other one goes first.
+  HRGN older = cache.Lookup({0, 0, 14, 1});
+  HRGN spare = region(9);
+  cache.Add({0, 0, 14, 1}, spare);
+  cache.Add({0, 0, 20, 1}, region(20));
+  EXPECT_EQ(cache.Lookup({0, 0, 14, 1}), older);
+  EXPECT_EQ(cache.Lookup({0, 0, 15, 1}), nullptr);
+  DeleteObject(spare);
   for (Integer bad : {0, -2}) {
     EXPECT_THROW(cache.SetCapacity(bad), Exception);
     EXPECT_EQ(cache.GetCapacity(), 2);

@@ -4,6 +4,7 @@
 #include "toolkit/bars/qzBarApplicationMenu.h"
 
 #include "toolkit/bars/qzBarApplicationMenuControl.h"
+#include "toolkit/bars/qzBarDesignController.h"
 
 TAVREN_CLASS_IMPL(TqzBarExtraPaneItems)
 TAVREN_CLASS_IMPL_PUBLISHED(TqzBarApplicationMenuExtraPane,
@@ -38,7 +39,7 @@ TqzBarApplicationMenuExtraPane::TqzBarApplicationMenuExtraPane(TqzBarCustomAppli
   TqzBarManager* manager = AMenu->GetBarManager();
   FListItem = new TqzBarExtraPaneListItem(manager);
   // The pane's list is no command of the program: the manager's item lists do not show it.
-  manager->UnregisterItem(FListItem);
+  TqzBarDesignController::RemoveFromManagerItems(FListItem);
   FListItem->FreeNotification(AMenu);
   FListItem->SetCaption(kDefaultHeader);
   FListItem->SetOnClick(MakeEvent<&TqzBarApplicationMenuExtraPane::ListItemClick>(this));

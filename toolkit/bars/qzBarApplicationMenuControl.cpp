@@ -245,10 +245,15 @@ void TqzBarExtraPaneControl::WndProc(TMessage& Message) {
 
 // ---- The menu window -----------------------------------------------------------------------------
 
-TqzBarApplicationMenuControl::TqzBarApplicationMenuControl(TComponent* AOwner) : TqzBarSubMenuControl(AOwner) {
+TqzBarApplicationMenuControl::TqzBarApplicationMenuControl(TComponent* AOwner) : TqzBarSubMenuControl(AOwner) {}
+
+// The pane's site and bar are made once the window is whole, so that a descendant's
+// HasExtraPane and GetExtraPaneDockControlClass decide them.
+void TqzBarApplicationMenuControl::AfterConstruction() {
+  TqzBarSubMenuControl::AfterConstruction();
   TqzBarManager* manager = GetControlBarManager();
   if (HasExtraPane()) {
-    FExtraPaneDockControl = static_cast<TqzBarExtraPaneDockControl*>(GetExtraPaneDockControlClass()->Factory(AOwner));
+    FExtraPaneDockControl = GetExtraPaneDockControlClass().Create(GetOwner());
     FExtraPaneDockControl->FreeNotification(this);
     FExtraPaneDockControl->SetAlign(alNone);
     FExtraPaneDockControl->SetBarManager(manager);

@@ -131,6 +131,7 @@ class TqzBarApplicationMenuControl : public TqzBarSubMenuControl {
  public:
   explicit TqzBarApplicationMenuControl(TComponent* AOwner);
   ~TqzBarApplicationMenuControl() override;
+  void AfterConstruction() override;
   void BeforeDestruction() override;
 
   // The menu whose links the window shows (nil for links of another owner).

@@ -130,6 +130,10 @@ TqzBarItemLink* TqzBarDesignController::AddMenuCommand(TqzBarItemLinks* ALinks, 
 
 void TqzBarDesignController::AddInternalItem(TqzBarItem* AItem) {
   FInternalItems.Add(AItem);
+  RemoveFromManagerItems(AItem);
+}
+
+void TqzBarDesignController::RemoveFromManagerItems(TqzBarItem* AItem) {
   if (TqzBarManager* manager = AItem->BarManager()) manager->UnregisterItem(AItem);
 }
 
@@ -239,6 +243,24 @@ void TqzBarDesignController::SelectObject(TqzBarManager* AManager, TPersistent* 
     ChangeSelection(selectable, AOperation);
   else if (AManager)
     AManager->SelectComponent(AObject, AOperation);
+}
+
+bool TqzBarDesignController::IsCustomizingTarget(TObject* AObject) const {
+  return AObject && HasCustomizingPopup() && AObject == GetCustomizingLink();
+}
+
+bool TqzBarDesignController::IsCustomizingLinkOf(TqzBarItem* AItem) const {
+  TqzBarItemLink* link = GetCustomizingLink();
+  return AItem && link && link->GetItem() == AItem;
+}
+
+bool TqzBarDesignController::SelectionIsSingle(TqzBarManager* AManager) const {
+  TList selected;
+  AManager->CollectSelectedObjects(&selected);
+  Integer count = 0;
+  for (Integer i = 0; i < selected.GetCount(); ++i)
+    if (dynamic_cast<IqzBarSelectableItem*>(static_cast<TObject*>(selected.GetItems(i)))) ++count;
+  return count == 1;
 }
 
 bool TqzBarDesignController::SelectionIsComplex(TqzBarManager* AManager) const {

@@ -108,6 +108,8 @@ class TqzBarDesignController : public TkvDesignController {
                                  intptr_t ATag, TNotifyEvent AOnClick, const String& ACaption);
   // Takes the item out of its manager's item list and keeps it until ClearInternalItems.
   void AddInternalItem(TqzBarItem* AItem);
+  // Takes the item out of its manager's item list: it is no user command.
+  static void RemoveFromManagerItems(TqzBarItem* AItem);
   void ClearInternalItems();
   Integer GetInternalItemCount() const { return FInternalItems.GetCount(); }
   // "&Customize..." switching the links' manager to customizing, when the manager allows it;
@@ -175,6 +177,12 @@ class TqzBarDesignController : public TkvDesignController {
   bool SelectParentOfSelection();
   // The last selected object stays only while it is selected and the application is active.
   void CheckLastSelection();
+  // A customizing popup is open and the object is the link it was built for.
+  bool IsCustomizingTarget(TObject* AObject) const;
+  // The customizing link is one of the item's links.
+  bool IsCustomizingLinkOf(TqzBarItem* AItem) const;
+  // Exactly one of the manager's selected objects is a bar object.
+  bool SelectionIsSingle(TqzBarManager* AManager) const;
   // One of the manager's selected objects is shown in several places (an item with more links).
   bool SelectionIsComplex(TqzBarManager* AManager) const;
   // Whether a selected object is drawn as the selection that commands work on (a solid frame)

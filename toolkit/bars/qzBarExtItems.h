@@ -7,6 +7,7 @@
 // register the kinds with the item-class registry.
 
 #include "toolkit/bars/qzBar.h"
+#include "toolkit/bars/qzBarAccessibility.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarItemControlStatics.h"
@@ -285,11 +286,21 @@ class TqzBarInPlaceSubItem : public TqzBarContainerItem {
   TqzBarInPlaceSubItemEvent FOnBeforeCollapse;
 };
 
+// The in-place sub-item control's node: a target in menus as in toolbars, as every sub-item's.
+class TqzBarInPlaceSubItemControlAccessibilityHelper : public TqzBarSubItemControlAccessibilityHelper {
+  TAVREN_CLASS(TqzBarInPlaceSubItemControlAccessibilityHelper, TqzBarSubItemControlAccessibilityHelper)
+ public:
+  using TqzBarSubItemControlAccessibilityHelper::TqzBarSubItemControlAccessibilityHelper;
+};
+
 class TqzBarInPlaceSubItemControl : public TqzBarContainerItemControl {
   TAVREN_CLASS(TqzBarInPlaceSubItemControl, TqzBarContainerItemControl)
  public:
   using TqzBarContainerItemControl::TqzBarContainerItemControl;
   TqzBarInPlaceSubItem* GetInPlaceSubItem() const { return static_cast<TqzBarInPlaceSubItem*>(GetItem()); }
+  TClassOf<TqzBarAccessibilityHelper> AccessibilityHelperClass() override {
+    return TqzBarInPlaceSubItemControlAccessibilityHelper::ClassInfo();
+  }
 
   TClassOf<TqzBarItemControlDrawParams> DrawParamsClass() override;
   void FillDrawParams(bool ARefresh) override;

@@ -46,24 +46,24 @@ class TRestoringFlagScope {
 };
 
 // The modal "Select the date": the date as text over a calendar, OK, Cancel, Today and Clear. The
-// responder knows it as "SelectDateDialog", its edit as DateEdit and its calendar as Navigator.
+// responder knows it as "SelectDateDialog", its edit as DateEdit and its calendar as DateNavigator.
 class TDateComboDialog : public TDialogForm {
   TAVREN_CLASS(TDateComboDialog, TDialogForm)
  public:
   explicit TDateComboDialog(TqzBarDateCombo* ACombo);
-  TEdit* Edit = nullptr;
-  TqzBarDateNavigator* Navigator = nullptr;
+  TEdit* DateEdit = nullptr;
+  TqzBarDateNavigator* DateNavigator = nullptr;
 
  private:
   void EditChange(TObject*);
-  void NavigatorSelected(TObject*) { ShowDate(Navigator->GetSelStart()); }
+  void NavigatorSelected(TObject*) { ShowDate(DateNavigator->GetSelStart()); }
   void TodayClick(TObject*) {
-    Navigator->SelectDate(Date());
-    ShowDate(Navigator->GetSelStart());
+    DateNavigator->SelectDate(Date());
+    ShowDate(DateNavigator->GetSelStart());
   }
   void ClearClick(TObject*) {
-    Navigator->SelectDate(NullDate);
-    ShowDate(Navigator->GetSelStart());
+    DateNavigator->SelectDate(NullDate);
+    ShowDate(DateNavigator->GetSelStart());
   }
   void ShowDate(TDateTime ADate);
 
@@ -77,24 +77,25 @@ TAVREN_CLASS_IMPL(TDateComboDialog)
 TDateComboDialog::TDateComboDialog(TqzBarDateCombo* ACombo)
     : TDialogForm("SelectDateDialog", ResourceStringText(sqzBarSelectDate), 0, 0), FCombo(ACombo) {
   if (TqzBarManager* manager = ACombo->GetBarManager()) GetFont()->Assign(manager->GetFont());
-  Edit = AddControl<TEdit>("DateEdit", 0, 0, 100, 21);
-  Navigator = new TqzBarDateNavigator(this, ACombo, false);
-  Navigator->SetName("Navigator");
-  Navigator->SetStyle(0);
-  Navigator->SetParent(this);
-  Navigator->SetVisible(true);
-  Navigator->HandleNeeded();
-  Navigator->SetOnDateSelected(MakeEvent<&TDateComboDialog::NavigatorSelected>(this));
-  Edit->SetOnChange(MakeEvent<&TDateComboDialog::EditChange>(this));
+  DateEdit = AddControl<TEdit>("DateEdit", 0, 0, 100, 21);
+  DateNavigator = new TqzBarDateNavigator(this, ACombo, false);
+  DateNavigator->SetName("DateNavigator");
+  DateNavigator->SetStyle(0);
+  DateNavigator->SetParent(this);
+  DateNavigator->SetVisible(true);
+  DateNavigator->HandleNeeded();
+  DateNavigator->SetOnDateSelected(MakeEvent<&TDateComboDialog::NavigatorSelected>(this));
+  DateEdit->SetOnChange(MakeEvent<&TDateComboDialog::EditChange>(this));
 
-  Integer g = Navigator->GetButtonHeight() / 4;
-  Integer w = MulDiv(Navigator->GetTodayButtonWidth(), 3, 2);
-  Integer h = MulDiv(Navigator->GetButtonHeight(), 7, 6);
-  SetClientWidth(Navigator->GetWidth() + w + 3 * g);
-  SetClientHeight(3 * g + Edit->GetHeight() + Navigator->GetHeight());
-  Edit->SetBounds(g, g, Navigator->GetWidth(), Edit->GetHeight());
-  Navigator->SetBounds(g, Edit->GetTop() + Edit->GetHeight() + g, Navigator->GetWidth(), Navigator->GetHeight());
-  Integer left = Edit->GetLeft() + Edit->GetWidth() + g;
+  Integer g = DateNavigator->GetButtonHeight() / 4;
+  Integer w = MulDiv(DateNavigator->GetTodayButtonWidth(), 3, 2);
+  Integer h = MulDiv(DateNavigator->GetButtonHeight(), 7, 6);
+  SetClientWidth(DateNavigator->GetWidth() + w + 3 * g);
+  SetClientHeight(3 * g + DateEdit->GetHeight() + DateNavigator->GetHeight());
+  DateEdit->SetBounds(g, g, DateNavigator->GetWidth(), DateEdit->GetHeight());
+  DateNavigator->SetBounds(g, DateEdit->GetTop() + DateEdit->GetHeight() + g, DateNavigator->GetWidth(),
+                           DateNavigator->GetHeight());
+  Integer left = DateEdit->GetLeft() + DateEdit->GetWidth() + g;
   GetOkButton()->SetCaption(ResourceStringText(sqzBarOK));
   GetOkButton()->SetBounds(left, g, w, h);
   GetCancelButton()->SetCaption(ResourceStringText(sqzBarCancel));
@@ -109,20 +110,20 @@ TDateComboDialog::TDateComboDialog(TqzBarDateCombo* ACombo)
     clear->SetCaption(ResourceStringText(sqzBarClear));
     clear->SetOnClick(MakeEvent<&TDateComboDialog::ClearClick>(this));
   }
-  Edit->SetText(ACombo->FormatDateText(ACombo->GetDate()));
-  SetActiveControl(Edit);
+  DateEdit->SetText(ACombo->FormatDateText(ACombo->GetDate()));
+  SetActiveControl(DateEdit);
 }
 
 void TDateComboDialog::EditChange(TObject*) {
   if (FShowing) return;
-  String text = Edit->GetText();
+  String text = DateEdit->GetText();
   TDateTime date = FCombo->ParseDateText(text);
-  if (date != NullDate || text.empty()) Navigator->SelectDate(date);
+  if (date != NullDate || text.empty()) DateNavigator->SelectDate(date);
 }
 
 void TDateComboDialog::ShowDate(TDateTime ADate) {
   TRestoringFlagScope showing(FShowing);
-  Edit->SetText(FCombo->FormatDateText(ADate));
+  DateEdit->SetText(FCombo->FormatDateText(ADate));
 }
 
 }  // namespace
@@ -283,7 +284,7 @@ void TqzBarDateCombo::FireClick() {
 
 void TqzBarDateCombo::RunDialog() {
   auto dialog = std::make_unique<TDateComboDialog>(this);
-  if (dialog->ShowModal() == mrOk) SetDate(ParseDateText(dialog->Edit->GetText()));
+  if (dialog->ShowModal() == mrOk) SetDate(ParseDateText(dialog->DateEdit->GetText()));
 }
 
 // ---- Control -------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TqzBarInPlaceSubItem,
     PROPERTY(OnAfterExpand),
     PROPERTY(OnBeforeCollapse))
 TAVREN_CLASS_IMPL(TqzBarInPlaceSubItemControl)
+TAVREN_CLASS_IMPL(TqzBarInPlaceSubItemControlAccessibilityHelper)
 
 // ---- Item ----------------------------------------------------------------------------------------
 

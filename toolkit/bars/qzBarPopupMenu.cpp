@@ -146,7 +146,7 @@ TqzBarSubMenuControl* TqzBarCustomPopupMenu::GetMenuControl() const {
 TClassOf<TqzBarSubMenuControl> TqzBarCustomPopupMenu::GetMenuControlClass() { return TqzBarSubMenuControl::ClassInfo(); }
 
 TqzBarSubMenuControl* TqzBarCustomPopupMenu::CreateMenuControl() {
-  auto* menu = static_cast<TqzBarSubMenuControl*>(GetMenuControlClass()->Factory(GetBarManager()));
+  TqzBarSubMenuControl* menu = GetMenuControlClass().Create(GetBarManager());
   menu->SetItemLinks(FItemLinks.get());
   return menu;
 }

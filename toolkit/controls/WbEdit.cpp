@@ -11,6 +11,14 @@
 TAVREN_CLASS_IMPL(TWbCustomEdit)
 TAVREN_MESSAGE_TABLE(TWbCustomEdit,
     MESSAGE_HANDLER(WM_NCPAINT, WMNCPaint),
+    MESSAGE_HANDLER(WM_NCCALCSIZE, WMNCCalcSize),
+    MESSAGE_HANDLER(WM_NCHITTEST, WMNCHitTest),
+    MESSAGE_HANDLER(WM_LBUTTONDOWN, WMLButtonDown),
+    MESSAGE_HANDLER(WM_LBUTTONUP, WMLButtonUp),
+    MESSAGE_HANDLER(WM_LBUTTONDBLCLK, WMLButtonDblClk),
+    MESSAGE_HANDLER(WM_RBUTTONDOWN, WMRButtonDown),
+    MESSAGE_HANDLER(WM_SETCURSOR, WMSetCursor),
+    MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus),
     MESSAGE_HANDLER(WM_SIZE, WMSize),
     MESSAGE_HANDLER(CM_ENTER, CMEnter),
     MESSAGE_HANDLER(CM_EXIT, CMExit),
@@ -54,7 +62,8 @@ void TWbCustomEdit::ApplyStateColor() {
 
 void TWbCustomEdit::InteractionStateChanged(bool IsMouse, bool Active) {
   (IsMouse ? FMouseOver : FHasFocus) = Active;
-  if (FFrameHotTrack) RepaintFrame();
+  // The drop-down button shows hot while the edit has the focus or the mouse.
+  if (FFrameHotTrack || FButtonVisible) RepaintFrame();
   ApplyStateColor();
 }
 
@@ -138,14 +147,16 @@ void TWbCustomEdit::RepaintFrame() {
 
 void TWbCustomEdit::WMNCPaint(TMessage& Message) {
   InheritedMessage(Message);
-  if (!DrawsOwnFrame()) return;
+  if (!DrawsOwnFrame() && !FButtonVisible) return;
   HDC dc = GetWindowDC(GetHandle());
   if (!dc) return;
   FWindowCanvas->SetHandle(dc);
   try {
+    if (FButtonVisible) PaintDropButtonArea(dc);
     const bool hot = FFrameHotTrack && (FHasFocus || FMouseOver);
-    PaintNonClientFrame(FWindowCanvas.get(), GetWidth(), GetHeight(), hot ? FFrameHotStyle : FFrameStyle, GetColor(),
-                        hot ? FFrameHotColor : FFrameColor, FFrameSides);
+    if (DrawsOwnFrame())
+      PaintNonClientFrame(FWindowCanvas.get(), GetWidth(), GetHeight(), hot ? FFrameHotStyle : FFrameStyle,
+                          GetColor(), hot ? FFrameHotColor : FFrameColor, FFrameSides);
   } catch (...) {
     FWindowCanvas->SetHandle(nullptr);
     ReleaseDC(GetHandle(), dc);

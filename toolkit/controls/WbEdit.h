@@ -11,6 +11,9 @@
 
 using TWbValidateErrorEvent = TEvent<void(TObject* Sender, String& ErrorMsg)>;
 
+// The drop-down button's face: up, or down while it drops down.
+enum TWbDropButtonState { dbsUp, dbsDown };
+
 class TWbCustomEdit : public TCustomMaskEdit {
   TAVREN_CLASS(TWbCustomEdit, TCustomMaskEdit)
   TAVREN_MESSAGES()
@@ -50,6 +53,20 @@ class TWbCustomEdit : public TCustomMaskEdit {
   void SetFrameControllerNotifications(TWbFrameControllerNotifications Value) { FFrameControllerNotifications = Value; }
   bool GetFlatButtons() const { return FFlatButtons; }
   virtual void SetFlatButtons(bool Value);
+  // A drop-down button at the right (left when reading right to left), kept for descendants: no
+  // edit of the set shows it. A press on it, or Alt+Down, drops down: OnDropDown, then OnCloseUp.
+  bool GetButtonVisible() const { return FButtonVisible; }
+  virtual void SetDropButtonVisible(bool Value);
+  bool GetDroppedDown() const { return FDroppedDown; }
+  TColor GetFlatButtonColor() const { return FFlatButtonColor; }
+  void SetFlatButtonColor(TColor Value);
+  TWbDropButtonState GetDropButtonState() const { return FDropButtonState; }
+  virtual void SetDropButtonState(TWbDropButtonState Value);
+  bool GetMouseOverButton() const { return FMouseOverButton; }
+  TNotifyEvent GetOnDropDown() const { return FOnDropDown; }
+  void SetOnDropDown(TNotifyEvent Value) { FOnDropDown = Value; }
+  TNotifyEvent GetOnCloseUp() const { return FOnCloseUp; }
+  void SetOnCloseUp(TNotifyEvent Value) { FOnCloseUp = Value; }
   bool GetTabOnEnter() const { return FTabOnEnter; }
   void SetTabOnEnter(bool Value) { FTabOnEnter = Value; }
   // Read-only with the Wb colour and frame rules on top of the edit's own switch.
@@ -74,6 +91,12 @@ class TWbCustomEdit : public TCustomMaskEdit {
   virtual void GetEditRect(TRect& Rect) { Rect = GetClientRect(); }
   virtual String GetDisplayText() { return GetText(); }
   virtual void ReadOnlyChanged() {}
+  // The drop-down button's face in R (window coordinates of the window device context).
+  virtual void PaintDropButton(const TRect& Rect);
+  virtual void DoDropDown() { FOnDropDown(this); }
+  virtual void DoCloseUp() { FOnCloseUp(this); }
+  void DropDown();
+  void KeyDown(Word& Key, TShiftState Shift) override;
   void ValidateError() override;
   void CreateParams(TCreateParams& Params) override;
   void KeyPress(Char& Key) override;
@@ -90,6 +113,14 @@ class TWbCustomEdit : public TCustomMaskEdit {
 
  private:
   void WMNCPaint(TMessage& Message);
+  void WMNCCalcSize(TMessage& Message);
+  void WMNCHitTest(TMessage& Message);
+  void WMLButtonDown(TMessage& Message);
+  void WMLButtonUp(TMessage& Message);
+  void WMLButtonDblClk(TMessage& Message);
+  void WMRButtonDown(TMessage& Message);
+  void WMSetCursor(TMessage& Message);
+  void WMKillFocus(TMessage& Message);
   void WMSize(TMessage& Message);
   void CMEnter(TMessage& Message);
   void CMExit(TMessage& Message);
@@ -100,6 +131,13 @@ class TWbCustomEdit : public TCustomMaskEdit {
   void CMMouseLeave(TMessage& Message);
   void AdoptUserColor();
   bool DrawsOwnFrame() { return FFrameVisible && !UsesThemedFraming(); }
+  // The button's width and its place in window coordinates.
+  Integer DropButtonWidth();
+  TRect DropButtonRect();
+  // The button goes up and the mouse is let go.
+  void ReleaseDropButton();
+  // The button and the strip beside it, drawn into the window device context.
+  void PaintDropButtonArea(HDC DC);
 
   TColor FNormalColor = clWindow;
   TColor FDisabledColor = clBtnFace;
@@ -117,6 +155,13 @@ class TWbCustomEdit : public TCustomMaskEdit {
   TWbFrameController* FFrameController = nullptr;
   TWbFrameControllerNotifications FFrameControllerNotifications = AllFrameControllerNotifications;
   bool FFlatButtons = false;
+  bool FButtonVisible = false;
+  bool FDroppedDown = false;
+  TColor FFlatButtonColor = clBtnFace;
+  TWbDropButtonState FDropButtonState = dbsUp;
+  bool FMouseOverButton = false;
+  TNotifyEvent FOnDropDown;
+  TNotifyEvent FOnCloseUp;
   bool FTabOnEnter = false;
   TLeftRight FAlignment = taLeftJustify;
   bool FHasFocus = false;

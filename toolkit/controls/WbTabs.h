@@ -74,10 +74,10 @@ class TWbTabDataList : public TPersistent {
   TWbTabDataList() = default;
   ~TWbTabDataList() override { Clear(); }
   void Assign(TPersistent* Source) override;
-  Integer GetCount() const { return Integer(FItems.size()); }
-  TWbTabData* GetItems(Integer Index) const { return FItems.at(size_t(Index)); }
+  virtual Integer GetCount() const { return Integer(FItems.size()); }
+  virtual TWbTabData* GetItems(Integer Index) const { return FItems.at(size_t(Index)); }
   // Frees the item it replaces.
-  void SetItems(Integer Index, TWbTabData* Value);
+  virtual void SetItems(Integer Index, TWbTabData* Value);
   void Add(TWbTabData* Item) { FItems.push_back(Item); }
   void Clear();
 
@@ -154,7 +154,8 @@ class TWbTabRegionCache : public TObject {
  public:
   ~TWbTabRegionCache() override { Clear(); }
   HRGN Lookup(const TRect& Rect) const;
-  // The cache owns Region from here on (a region for a rectangle already cached is deleted).
+  // The cache owns Region from here on. A rectangle already cached only moves its item to the
+  // front: the region passed is not stored and stays the caller's.
   void Add(const TRect& Rect, HRGN Region);
   void Clear();
   Integer GetCount() const { return Integer(FItems.size()); }

@@ -119,8 +119,7 @@ HRGN TWbTabRegionCache::Lookup(const TRect& Rect) const {
 void TWbTabRegionCache::Add(const TRect& Rect, HRGN Region) {
   auto found = std::find_if(FItems.begin(), FItems.end(), [&](const auto& item) { return item->KeyRect == Rect; });
   if (found != FItems.end()) {
-    // The cached one stays; the caller's copy would otherwise leak.
-    if (Region && Region != (*found)->GetRegionHandle()) DeleteObject(Region);
+    // The cached region stays; the one passed is not taken over and remains the caller's.
     std::rotate(FItems.begin(), found, found + 1);
   } else {
     auto item = std::make_unique<TWbTabRegionCacheItem>();

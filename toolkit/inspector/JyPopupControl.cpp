@@ -164,15 +164,11 @@ void TJyPopupList::Popup(Integer X, Integer Y) {
   inherited::Popup(X, Y);
 }
 
-bool TJyPopupList::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-  inherited::DoMouseWheelDown(Shift, MousePos);
-  GetVertScrollBar()->MoveBy(1);
-  return true;
-}
-
-bool TJyPopupList::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-  inherited::DoMouseWheelUp(Shift, MousePos);
-  GetVertScrollBar()->MoveBy(-1);
+bool TJyPopupList::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
+  auto* edit = dynamic_cast<TWinControl*>(GetOwner());
+  if (!edit || !edit->HandleAllocated()) return inherited::DoMouseWheel(Shift, WheelDelta, MousePos);
+  SendMessage(edit->GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WheelDelta)),
+              MAKELPARAM(MousePos.X, MousePos.Y));
   return true;
 }
 

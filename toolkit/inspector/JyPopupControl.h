@@ -89,9 +89,8 @@ class TJyPopupList : public TJyPopupControl {
  protected:
   Integer GetVertScrollDelta(Integer Old, Integer New) override { return (Old - New) * FItemHeight; }
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
-  // The wheel over the list scrolls its lines; only a pick changes the value.
-  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
-  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  // The wheel over the list belongs to the edit it drops down from, as the keys do.
+  bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
   void Paint() override;
 
  private:

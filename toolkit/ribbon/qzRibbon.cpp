@@ -245,7 +245,7 @@ TClassOf<TqzBarAccessibilityHelper> TqzCustomRibbon::GetAccessibilityHelperClass
 
 TqzBarAccessibilityHelper* TqzCustomRibbon::GetTabRowAccessibilityHelper() {
   if (!FTabRowAccessibilityHelper)
-    FTabRowAccessibilityHelper = BarHelperRef(new TqzRibbonTabCollectionAccessibilityHelper(this));
+    FTabRowAccessibilityHelper = BarHelperRef(FTabs->GetAccessibilityHelperClass().Create(this));
   return FTabRowAccessibilityHelper->BarHelperObject();
 }
 
@@ -255,7 +255,8 @@ bool TqzCustomRibbon::IsApplicationButtonSelectedByKeyboard() {
 
 TqzBarAccessibilityHelper* TqzCustomRibbon::GetApplicationButtonAccessibilityHelper() {
   if (!FApplicationButtonAccessibilityHelper)
-    FApplicationButtonAccessibilityHelper = BarHelperRef(new TqzRibbonApplicationButtonAccessibilityHelper(this));
+    FApplicationButtonAccessibilityHelper =
+        BarHelperRef(FApplicationButton->GetAccessibilityHelperClass().Create(this));
   return FApplicationButtonAccessibilityHelper->BarHelperObject();
 }
 

@@ -6,6 +6,7 @@
 #include "rtl/ColorIdents.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "toolkit/ribbon/qzRibbonMenus.h"
+#include "toolkit/ribbon/qzRibbonNavigation.h"
 
 TAVREN_CLASS_IMPL_PUBLISHED(TqzRibbonFonts,
     PROPERTY(AssignedFonts),
@@ -166,6 +167,10 @@ TqzRibbonApplicationButton::TqzRibbonApplicationButton(TqzCustomRibbon* ARibbon)
 }
 
 TqzRibbonApplicationButton::~TqzRibbonApplicationButton() = default;
+
+TClassOf<TqzBarAccessibilityHelper> TqzRibbonApplicationButton::GetAccessibilityHelperClass() {
+  return TqzRibbonApplicationButtonAccessibilityHelper::ClassInfo();
+}
 
 TPersistent* TqzRibbonApplicationButton::GetOwner() { return FRibbon; }
 

@@ -140,9 +140,19 @@ void TqzRibbonGroupsDockControlViewInfo::ResetScrolling() {
 // ---- Dock control ----------------------------------------------------------------------------
 
 TqzRibbonGroupsDockControl::TqzRibbonGroupsDockControl(TqzRibbonTab* ATab)
-    : TqzCustomRibbonDockControl(nullptr), FTab(ATab), FViewInfo(std::make_unique<TqzRibbonGroupsDockControlViewInfo>(this)) {
+    : TqzCustomRibbonDockControl(nullptr), FTab(ATab) {
   SetAllowDocking(false);
   SetVisible(false);
+}
+
+// Made on first use rather than in the constructor, so that a descendant's ViewInfoClass decides.
+TqzRibbonGroupsDockControlViewInfo* TqzRibbonGroupsDockControl::GetViewInfo() {
+  if (!FViewInfo) FViewInfo.reset(ViewInfoClass().Create(this));
+  return FViewInfo.get();
+}
+
+TClassOf<TqzRibbonGroupsDockControlViewInfo> TqzRibbonGroupsDockControl::ViewInfoClass() {
+  return TqzRibbonGroupsDockControlViewInfo::ClassInfo();
 }
 
 TqzRibbonGroupsDockControl::~TqzRibbonGroupsDockControl() = default;
@@ -176,11 +186,11 @@ void TqzRibbonGroupsDockControl::SetBounds(Integer ALeft, Integer ATop, Integer 
     TqzRibbonGroupsDockControlSite* site = ribbon->GetGroupsSite();
     const Integer button = std::abs(ribbon->GetFonts()->GetTabHeader()->GetHeight()) + 2;
     const Integer shift = button - ALeft;
-    if (FViewInfo->ShowsLeftScrollButton()) {
+    if (GetViewInfo()->ShowsLeftScrollButton()) {
       ALeft += shift;
       AWidth -= shift;
     }
-    if (FViewInfo->ShowsRightScrollButton()) AWidth -= shift;
+    if (GetViewInfo()->ShowsRightScrollButton()) AWidth -= shift;
     site->GetViewInfo()->Calculate();
   }
   inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
@@ -190,10 +200,11 @@ void TqzRibbonGroupsDockControl::SetBounds(Integer ALeft, Integer ATop, Integer 
 }
 
 void TqzRibbonGroupsDockControl::PlaceGroups() {
-  const std::vector<TqzRibbonGroupBarControl*> groups = FViewInfo->VisibleGroups();
+  const std::vector<TqzRibbonGroupBarControl*> groups = GetViewInfo()->VisibleGroups();
   TqzCustomRibbon* ribbon = FTab->GetRibbon();
-  Integer x = FViewInfo->GetScrollOffset();
-  if (FViewInfo->ShowsLeftScrollButton() && ribbon) x += ribbon->GetViewInfo()->GetGroupsDockMargins().Left - GetLeft();
+  Integer x = GetViewInfo()->GetScrollOffset();
+  if (GetViewInfo()->ShowsLeftScrollButton() && ribbon)
+    x += ribbon->GetViewInfo()->GetGroupsDockMargins().Left - GetLeft();
   const Integer gap = ribbon ? ribbon->GetGroupsPainter()->DockedBarSpacing() : 0;
   HDWP batch = BeginDeferWindowPos(static_cast<int>(groups.size()));
   for (TqzRibbonGroupBarControl* group : groups) {
@@ -216,7 +227,7 @@ void TqzRibbonGroupsDockControl::MakeRectVisible(const TRect& R) {
   const Integer client = GetClientWidth();
   if (R.Left >= 0 && client >= R.Right) return;
   const Integer target = R.Width() > client || R.Left < 0 ? 0 : client - R.Width();
-  if (target != R.Left) FViewInfo->ScrollBy(target - R.Left, AvailableWidth());
+  if (target != R.Left) GetViewInfo()->ScrollBy(target - R.Left, AvailableWidth());
 }
 
 void TqzRibbonGroupsDockControl::FillBackground(HDC DC, const TRect& R, TColor, HBRUSH,

@@ -17,6 +17,7 @@ class TqzRibbonGroupsDockControl;
 class TqzRibbonGroupsDockControlViewInfo : public TObject {
   TAVREN_CLASS(TqzRibbonGroupsDockControlViewInfo, TObject)
  public:
+  using TCreateArg = TqzRibbonGroupsDockControl*;
   explicit TqzRibbonGroupsDockControlViewInfo(TqzRibbonGroupsDockControl* ADockControl) : FDockControl(ADockControl) {}
 
   // Fits the groups into the width of ABounds and reports the groups whose collapsed state
@@ -58,7 +59,9 @@ class TqzRibbonGroupsDockControl : public TqzCustomRibbonDockControl {
   explicit TqzRibbonGroupsDockControl(TqzRibbonTab* ATab);
   ~TqzRibbonGroupsDockControl() override;
   TqzRibbonTab* GetTab() const noexcept { return FTab; }
-  TqzRibbonGroupsDockControlViewInfo* GetViewInfo() const noexcept { return FViewInfo.get(); }
+  TqzRibbonGroupsDockControlViewInfo* GetViewInfo();
+  // The class of the view info, made on first request.
+  virtual TClassOf<TqzRibbonGroupsDockControlViewInfo> ViewInfoClass();
 
   // The tab sets the bounds.
   void UpdateSize() override {}

@@ -237,13 +237,10 @@ void TqzRibbonQuickAccessBarControl::ShowContextPopup(TqzBarItemControl* AContro
 
 void TqzRibbonQuickAccessBarControl::CreateWnd() {
   FMarkGlyph.reset();
-  if (TqzCustomRibbonSkin* scheme = Ribbon() ? Ribbon()->GetColorScheme() : nullptr) {
+  if (Ribbon() && Ribbon()->GetColorScheme()) {
     FMarkGlyph = std::make_unique<TBitmap>();
     FMarkGlyph->SetSize(16, 16);
-    TCanvas* canvas = FMarkGlyph->GetCanvas();
-    canvas->GetBrush()->SetColor(clBlack);
-    canvas->FillRect(TRect(0, 0, 16, 16));
-    scheme->DrawQuickAccessMark(canvas->GetHandle(), TRect(0, 0, 16, 16), 0);
+    DrawMarkGlyph(FMarkGlyph.get());
   }
   FCreatingWindow = true;
   try {
@@ -254,6 +251,15 @@ void TqzRibbonQuickAccessBarControl::CreateWnd() {
   }
   FCreatingWindow = false;
   if (TqzRibbonQuickAccessDockControl* dock = QuickAccessDockControl()) dock->SetVisible(true);
+}
+
+void TqzRibbonQuickAccessBarControl::DrawMarkGlyph(TBitmap* AGlyph) {
+  TCanvas* canvas = AGlyph->GetCanvas();
+  const TRect r(0, 0, AGlyph->GetWidth(), AGlyph->GetHeight());
+  canvas->GetBrush()->SetColor(clBlack);
+  canvas->FillRect(r);
+  if (TqzCustomRibbonSkin* scheme = Ribbon() ? Ribbon()->GetColorScheme() : nullptr)
+    scheme->DrawQuickAccessMark(canvas->GetHandle(), r, 0);
 }
 
 void TqzRibbonQuickAccessBarControl::WndProc(TMessage& Message) {

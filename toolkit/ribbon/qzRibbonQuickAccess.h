@@ -99,6 +99,8 @@ class TqzRibbonQuickAccessBarControl : public TqzRibbonCustomBarControl {
   TqzBarPainter* Painter() override;
   // The space around the links.
   virtual void GetMargins(TRect& R) { R = TRect(); }
+  // The mark's glyph, drawn as the window is made: the skin's quick-access mark on black.
+  virtual void DrawMarkGlyph(TBitmap* AGlyph);
 
   bool IsShown() override { return true; }
   bool MayHideFirstLink() override { return true; }

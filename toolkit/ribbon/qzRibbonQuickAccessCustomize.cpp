@@ -4,6 +4,7 @@
 #include "toolkit/ribbon/qzRibbonQuickAccessCustomize.h"
 
 #include "rtl/SysUtils.h"
+#include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "toolkit/ribbon/qzRibbonQuickAccess.h"
 #include "toolkit/ribbon/qzRibbonQuickAccessPopup.h"
@@ -32,7 +33,16 @@ void TqzRibbonQuickAccessPopupSubMenuControl::HideBar() {
   }
   auto* window = static_cast<TqzRibbonQuickAccessBarControl*>(toolbar->Ref);
   ReleaseObjectLink(toolbar);
-  if (byEsc && window && !window->GetLinksHidden()) window->ChangeMarkState(0);
+  if (!window) return;
+  if (byEsc) {
+    if (!window->GetLinksHidden()) window->ChangeMarkState(0);
+    return;
+  }
+  // Closed by a command or a click elsewhere: a toolbar window kept as the keyboard's selection
+  // gives it up.
+  TqzBarNavigationController* navigation = NavigationControllerInstance();
+  TqzBarHelperRef selected = navigation ? navigation->CurrentSelection() : nullptr;
+  if (selected && selected->BarHelperObject() == window->GetAccessibilityHelper()) navigation->DeselectCurrent();
 }
 
 // ---- Entry -----------------------------------------------------------------------------------

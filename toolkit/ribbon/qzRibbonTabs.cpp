@@ -94,8 +94,12 @@ void TqzRibbonTab::UpdateGroupsLayout() {
 }
 
 TqzBarAccessibilityHelper* TqzRibbonTab::GetAccessibilityHelper() {
-  if (!FAccessibilityHelper) FAccessibilityHelper = BarHelperRef(new TqzRibbonTabAccessibilityHelper(this));
+  if (!FAccessibilityHelper) FAccessibilityHelper = BarHelperRef(GetAccessibilityHelperClass().Create(this));
   return FAccessibilityHelper->BarHelperObject();
+}
+
+TClassOf<TqzBarAccessibilityHelper> TqzRibbonTab::GetAccessibilityHelperClass() {
+  return TqzRibbonTabAccessibilityHelper::ClassInfo();
 }
 
 bool TqzRibbonTab::IsSelectedByKeyboard() { return FAccessibilityHelper && FAccessibilityHelper->IsCurrentSelection(); }
@@ -213,6 +217,10 @@ TqzRibbonTabCollection::TqzRibbonTabCollection(TqzCustomRibbon* ARibbon)
 
 TqzRibbonTabCollection::~TqzRibbonTabCollection() = default;
 
+TClassOf<TqzBarAccessibilityHelper> TqzRibbonTabCollection::GetAccessibilityHelperClass() {
+  return TqzRibbonTabCollectionAccessibilityHelper::ClassInfo();
+}
+
 void TqzRibbonTabCollection::ItemNotification(TkvComponentCollectionItem* AItem, TkvCollectionAction AAction) {
   auto* tab = static_cast<TqzRibbonTab*>(AItem);
   if (AAction == ccnAdded)
@@ -293,16 +301,22 @@ void TqzRibbonTabGroup::CheckToolbar(TqzBar* AToolbar) {
 
 void TqzRibbonTabGroup::SetToolBar(TqzBar* Value) {
   if (!CanUseToolbar(Value) || Value == FToolbar) return;
-  // A group button on the quick access toolbar no longer shows the group's old toolbar.
-  if (TqzCustomRibbon* ribbon = FToolbar ? GetRibbon() : nullptr)
-    ribbon->GetQuickAccessToolbar()->GroupToolbarChanged(FToolbar, true);
+  TqzBar* old = FToolbar;
   ReleaseToolbar();
+  // A group button on the quick access toolbar no longer shows the group's old toolbar, once the
+  // new one is accepted.
+  auto detachGroupButton = [&] {
+    if (TqzCustomRibbon* ribbon = old ? GetRibbon() : nullptr)
+      ribbon->GetQuickAccessToolbar()->GroupToolbarChanged(old, true);
+  };
   if (Value) {
     CheckToolbar(Value);
+    detachGroupButton();
     FToolbar = Value;
     FToolbar->FreeNotification(GetTab());
     DockToolbar(Value);
   } else {
+    detachGroupButton();
     // A group exists only with its toolbar.
     delete this;
   }
@@ -322,9 +336,11 @@ void TqzRibbonTabGroup::ReleaseToolbar() {
     for (Integer i = 0; i < tabs->GetCount(); ++i) {
       TqzRibbonTabGroups* groups = tabs->GetTab(i)->GetGroups();
       if (tabs->GetTab(i) == tab || !groups) continue;
+      // Straight into that tab's dock control: left in the active tab's, it would stay there
+      // outside the laid-out groups until the other tab is activated.
       for (Integer j = 0; j < groups->GetCount(); ++j)
         if (groups->GetGroup(j)->FToolbar == toolbar) {
-          groups->GetGroup(j)->DockToolbar(toolbar);
+          DockBarTo(toolbar, tabs->GetTab(i)->GetDockControl());
           return;
         }
     }

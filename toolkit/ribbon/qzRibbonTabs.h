@@ -93,6 +93,8 @@ class TqzRibbonTab : public TkvComponentCollectionItem {
   virtual void Activate();
   // Hides the tab's groups.
   virtual void Deactivate();
+  // The class of the tab's keyboard-navigation node.
+  virtual TClassOf<TqzBarAccessibilityHelper> GetAccessibilityHelperClass();
   virtual TRect GetGroupsDockBounds();
   virtual TClassOf<TqzRibbonTabGroup> GetGroupClass();
   // The groups dock control fits the groups again (after their windows measured anew).
@@ -159,6 +161,8 @@ class TqzRibbonTabCollection : public TkvComponentCollection {
   TqzRibbonTab* GetTab(Integer Index) const { return static_cast<TqzRibbonTab*>(ItemAt(Index)); }
   Integer GetCount() const { return ItemCount(); }
   TqzRibbonTab* Add() { return static_cast<TqzRibbonTab*>(AppendItem()); }
+  // The class of the tab row's keyboard-navigation node (made for the ribbon, which keeps it).
+  virtual TClassOf<TqzBarAccessibilityHelper> GetAccessibilityHelperClass();
 
  protected:
   void ItemNotification(TkvComponentCollectionItem* AItem, TkvCollectionAction AAction) override;
@@ -230,6 +234,8 @@ class TqzRibbonApplicationButton : public TPersistent {
   explicit TqzRibbonApplicationButton(TqzCustomRibbon* ARibbon);
   ~TqzRibbonApplicationButton() override;
   void Assign(TPersistent* Source) override;
+  // The class of the button's keyboard-navigation node (made for the ribbon, which keeps it).
+  virtual TClassOf<TqzBarAccessibilityHelper> GetAccessibilityHelperClass();
 
   TBitmap* GetGlyph() const { return FGlyph.get(); }
   // A glyph of fewer than 32 bits per pixel gets its transparent colour cleared.
