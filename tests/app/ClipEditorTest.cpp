@@ -24,6 +24,12 @@ class ClipEditorFakeTest : public ClipEditorTest {
       if (c == Call) return true;
     return false;
   }
+  // The messages of the exceptions the application's handler is given from CatchExceptions on.
+  struct TCaught : TObject {
+    std::vector<String> log;
+    void Log(TObject*, Exception* E) { log.push_back(E->Message()); }
+  } caught;
+  void CatchExceptions() { Application()->SetOnException(MakeEvent<&TCaught::Log>(&caught)); }
   // The picture the player answers for a snapshot: 64 x 48, every byte Shade.
   void GiveSnapshot(Byte Shade) {
     engine->Snapshot.assign(64 * 48 * 4, Shade);
@@ -187,11 +193,7 @@ TEST_F(ClipEditorFakeTest, AnEmptiedStartTimeIsTakenBackToTheTimeTypedBefore) {
   OpenClip("/in/a.avi", 640, 480, 60 * kSecond);
   ScriptClick(TabPoint(editor->pgcClip, editor->tshTrim));
   Settle();
-  struct TCaught : TObject {
-    std::vector<String> log;
-    void Log(TObject*, Exception* E) { log.push_back(E->Message()); }
-  } caught;
-  Application()->SetOnException(MakeEvent<&TCaught::Log>(&caught));
+  CatchExceptions();
   clock.Advance(1000);  // never a double click
   ScriptClick(At(editor->edtStart, editor->edtStart->GetWidth() / 2, editor->edtStart->GetHeight() / 2));
   ScriptKeyPress('A', kCtrl);
@@ -217,11 +219,7 @@ TEST_F(ClipEditorFakeTest, EnterRefusesAHalfTypedTimeAsTabDoes) {
   OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
   ScriptClick(TabPoint(editor->pgcClip, editor->tshTrim));
   Settle();
-  struct TCaught : TObject {
-    std::vector<String> log;
-    void Log(TObject*, Exception* E) { log.push_back(E->Message()); }
-  } caught;
-  Application()->SetOnException(MakeEvent<&TCaught::Log>(&caught));
+  CatchExceptions();
   struct Case {
     TWbMaskEdit* edit;
     String typed, message;
@@ -262,11 +260,7 @@ TEST_F(ClipEditorFakeTest, ARefusedTimeKeepsTheTrimPageInFront) {
   OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
   ScriptClick(TabPoint(editor->pgcClip, editor->tshTrim));
   Settle();
-  struct TCaught : TObject {
-    std::vector<String> log;
-    void Log(TObject*, Exception* E) { log.push_back(E->Message()); }
-  } caught;
-  Application()->SetOnException(MakeEvent<&TCaught::Log>(&caught));
+  CatchExceptions();
   TWbMaskEdit* end = editor->edtEnd;
   clock.Advance(1000);
   ScriptClick(At(end, end->GetWidth() / 2, end->GetHeight() / 2));
