@@ -143,7 +143,16 @@ void TFormProgress::UpdateProgressTimer(TObject*) {
   // The picture shown must be the named file's: from the poll that names another file on, the
   // last one's goes, for the new file's first picture or none (a sound-only file).
   const bool anotherFile = FRun->GetFigures().Counter != FPictureOf;
-  if (anotherFile || (!FJobPictureShown && FRun->IsJobRunning())) ShowPreview(anotherFile);
+  if (anotherFile && !FRun->IsJobRunning()) {
+    // Named while the user is asked about it: the engine holds the file before's picture, or one
+    // of an earlier run.
+    if (cbPreview->GetChecked()) {
+      ClearPreview();
+      FPictureOf = FRun->GetFigures().Counter;
+    }
+  } else if (anotherFile || (!FJobPictureShown && FRun->IsJobRunning())) {
+    ShowPreview(anotherFile);
+  }
 }
 
 // Between jobs (a question open, a file being skipped) the engine still holds the last picture

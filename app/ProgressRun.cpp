@@ -120,6 +120,10 @@ bool TProgressRun::StartTask(Integer Index) {
       return false;
     }
     if (FileExists(output)) {
+      // While the user is asked, the window's polls show the file asked about, not the one before.
+      ShowCounter(Index);
+      FFigures.Current = 0;
+      FFigures.Total = TotalPercent(0, Index);
       const String question =
           Format("Are you sure you want to replace the exiting file '%s'?", ExtractFileName(output).c_str());
       if (Application()->MessageBox(question, "Information", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {

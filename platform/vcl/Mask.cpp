@@ -9,7 +9,7 @@
 const char* const SMaskEditErr = "Invalid input value.  Use escape key to abandon changes";
 
 TAVREN_CLASS_IMPL(TCustomMaskEdit)
-TAVREN_MESSAGE_TABLE(TCustomMaskEdit, MESSAGE_HANDLER(CM_EXIT, CMExit))
+TAVREN_MESSAGE_TABLE(TCustomMaskEdit, MESSAGE_HANDLER(CM_EXIT, CMExit), MESSAGE_HANDLER(CN_KEYDOWN, CNKeyDown))
 TAVREN_CLASS_IMPL_PUBLISHED(TMaskEdit,
     PROPERTY(EditMask),
     PROPERTY(MaxLength).Default(0),
@@ -165,7 +165,11 @@ void TCustomMaskEdit::ValidateError() {
 }
 
 void TCustomMaskEdit::CMExit(TMessage& Message) {
-  if (IsMasked() && GetModified()) {
+  if (IsMasked() && GetModified() && !CanFocus()) {
+    // The edit goes out of sight (its window closes, its page is hidden): the focus cannot stay to
+    // have the text mended, so a text the mask refuses gives way to the one it had when entered.
+    if (FMask->FirstInvalid(UTF8Decode(GetEditText())) >= 0) Reset();
+  } else if (IsMasked() && GetModified()) {
     try {
       ValidateEdit();
     } catch (...) {
@@ -182,6 +186,13 @@ void TCustomMaskEdit::CMExit(TMessage& Message) {
       throw;
     }
   }
+  InheritedMessage(Message);
+}
+
+void TCustomMaskEdit::CNKeyDown(TMessage& Message) {
+  // Enter reaches the form's default button with the focus still here: the text is held to its
+  // mask first, as leaving holds it, so that a half-typed value is refused rather than taken.
+  if (Message.WParam == VK_RETURN && IsMasked() && GetModified()) ValidateEdit();
   InheritedMessage(Message);
 }
 

@@ -2,7 +2,8 @@
 // The framework's masked edit: an edit whose text follows an edit mask (rtl/MaskUtils.h). The
 // window shows the edit text (literals in place, blanks where nothing is typed); Text is the value
 // the mask keeps. Typing overwrites one entry place at a time, skipping literals; characters a
-// place refuses beep. Leaving a changed edit validates it.
+// place refuses beep. Leaving a changed edit validates it, and so does Enter, which presses the
+// form's default button without leaving it.
 
 #include <memory>
 
@@ -43,6 +44,7 @@ class TCustomMaskEdit : public TCustomEdit {
 
  private:
   void CMExit(TMessage& Message);
+  void CNKeyDown(TMessage& Message);
   // Writes the places [From, To) blank.
   void BlankPlaces(WideString& Text, Integer From, Integer To);
   void PutEditText(const WideString& Text, Integer Caret);

@@ -11,6 +11,7 @@
 #include "rtl/Math.h"
 #include "user/VirtualKeys.h"
 #include "user/WindowTree.h"
+#include "vcl/Mask.h"
 
 namespace {
 
@@ -24,6 +25,12 @@ class ClipEditorFakeTest : public ClipEditorTest {
       if (c == Call) return true;
     return false;
   }
+  // The messages of the exceptions the application's handler is given from CatchExceptions on.
+  struct TCaught : TObject {
+    std::vector<String> log;
+    void Log(TObject*, Exception* E) { log.push_back(E->Message()); }
+  } caught;
+  void CatchExceptions() { Application()->SetOnException(MakeEvent<&TCaught::Log>(&caught)); }
   // The picture the player answers for a snapshot: 64 x 48, every byte Shade.
   void GiveSnapshot(Byte Shade) {
     engine->Snapshot.assign(64 * 48 * 4, Shade);
@@ -187,11 +194,7 @@ TEST_F(ClipEditorFakeTest, AnEmptiedStartTimeIsTakenBackToTheTimeTypedBefore) {
   OpenClip("/in/a.avi", 640, 480, 60 * kSecond);
   ScriptClick(TabPoint(editor->pgcClip, editor->tshTrim));
   Settle();
-  struct TCaught : TObject {
-    std::vector<String> log;
-    void Log(TObject*, Exception* E) { log.push_back(E->Message()); }
-  } caught;
-  Application()->SetOnException(MakeEvent<&TCaught::Log>(&caught));
+  CatchExceptions();
   clock.Advance(1000);  // never a double click
   ScriptClick(At(editor->edtStart, editor->edtStart->GetWidth() / 2, editor->edtStart->GetHeight() / 2));
   ScriptKeyPress('A', kCtrl);
@@ -207,6 +210,91 @@ TEST_F(ClipEditorFakeTest, AnEmptiedStartTimeIsTakenBackToTheTimeTypedBefore) {
   Settle();
   EXPECT_EQ(caught.log.size(), 1u);
   EXPECT_NE(GetFocus(), editor->edtStart->GetHandle());
+}
+
+// A half-typed time is refused by Enter, which presses OK with the focus still in the field, as it
+// is by Tab: the field's own message, the focus kept, and the stored range untouched.
+TEST_F(ClipEditorFakeTest, EnterRefusesAHalfTypedTimeAsTabDoes) {
+  task.StartTime = 2 * kSecond;
+  task.EndTime = 8 * kSecond;
+  OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
+  ScriptClick(TabPoint(editor->pgcClip, editor->tshTrim));
+  Settle();
+  CatchExceptions();
+  struct Case {
+    TWbMaskEdit* edit;
+    String typed, message;
+  };
+  for (const Case& c : {Case{editor->edtStart, "00:0", "Invalid input time, xx:xx:xx.xxx"},
+                        Case{editor->edtEnd, "99:99:99", SMaskEditErr}}) {
+    SCOPED_TRACE(c.typed);
+    caught.log.clear();
+    editor->SetModalResult(mrNone);
+    clock.Advance(1000);  // never a double click
+    ScriptClick(At(c.edit, c.edit->GetWidth() / 2, c.edit->GetHeight() / 2));
+    ScriptKeyPress('A', kCtrl);
+    ScriptTypeText(c.typed);
+    ScriptKeyPress(VK_RETURN);
+    Settle();
+    EXPECT_EQ(caught.log, std::vector<String>{c.message});
+    EXPECT_EQ(editor->GetModalResult(), mrNone);
+    EXPECT_EQ(GetFocus(), c.edit->GetHandle());
+    EXPECT_EQ(task.StartTime, 2 * kSecond);
+    EXPECT_EQ(task.EndTime, 8 * kSecond);
+    c.edit->Reset();  // the typing abandoned, as Esc in a modal editor does
+  }
+  // A whole time goes through Enter.
+  clock.Advance(1000);
+  ScriptClick(At(editor->edtStart, editor->edtStart->GetWidth() / 2, editor->edtStart->GetHeight() / 2));
+  ScriptKeyPress('A', kCtrl);
+  ScriptTypeText("00:00:03.000");
+  ScriptKeyPress(VK_RETURN);
+  Settle();
+  EXPECT_EQ(editor->GetModalResult(), mrOk);
+  EXPECT_EQ(task.StartTime, 3 * kSecond);
+}
+
+// Ctrl+Tab and a click on another tab with a time the field refuses: the field's message once,
+// the Trim page stays whole and in front with the focus in the field, and the crop surface stays
+// hidden; no other message follows, also when the editor is then closed.
+TEST_F(ClipEditorFakeTest, ARefusedTimeKeepsTheTrimPageInFront) {
+  OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
+  ScriptClick(TabPoint(editor->pgcClip, editor->tshTrim));
+  Settle();
+  CatchExceptions();
+  TWbMaskEdit* end = editor->edtEnd;
+  clock.Advance(1000);
+  ScriptClick(At(end, end->GetWidth() / 2, end->GetHeight() / 2));
+  ScriptKeyPress('A', kCtrl);
+  ScriptTypeText("99:99:99");
+  const POINT cropTab = TabPoint(editor->pgcClip, editor->tshCrop);
+  for (int how = 0; how < 2; ++how) {
+    SCOPED_TRACE(how ? "a click on the tab" : "Ctrl+Tab");
+    caught.log.clear();
+    clock.Advance(1000);
+    if (how)
+      ScriptClick(cropTab);
+    else
+      ScriptKeyPress(VK_TAB, kCtrl);
+    Settle();
+    EXPECT_EQ(caught.log, std::vector<String>{SMaskEditErr});
+    EXPECT_EQ(editor->pgcClip->GetActivePage(), editor->tshTrim);
+    EXPECT_EQ(editor->pgcClip->GetTabIndex(), editor->tshTrim->GetVisibleTabIndex());
+    EXPECT_TRUE(editor->tshTrim->GetVisible());
+    EXPECT_FALSE(editor->tshCrop->GetVisible());
+    EXPECT_TRUE(editor->PanelPlay->GetVisible());
+    EXPECT_FALSE(editor->PanelCrop->GetVisible());
+    EXPECT_FALSE(editor->tmrUpdateCrop->GetEnabled());
+    EXPECT_EQ(GetFocus(), end->GetHandle());
+  }
+  // Closed with the refused time still typed: the editor goes without a word, and the task keeps
+  // its range.
+  caught.log.clear();
+  editor->ButtonCancel->Click();
+  editor->Close();
+  Settle();
+  EXPECT_TRUE(caught.log.empty()) << caught.log.front();
+  EXPECT_EQ(task.EndTime, 10 * kSecond);
 }
 
 // A trim time typed as a person types it: a click into the edit, select all, the time, Tab.

@@ -209,3 +209,32 @@ TEST_F(ProgramSlip, ADragFromAFieldIntoTheListLeavesTheMouseFree) {
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "Esc left the editor up";
   }));
 }
+
+// A start half typed over a trimmed one and Enter: the field refuses it as Tab would, with the box
+// and the log window, and the editor stays up with the stored start kept.
+TEST_F(ProgramSlip, EnterRefusesAHalfTypedStart) {
+  Make(Folder().File("clip.mp4"), kTwoSeconds);
+  GlobalVideoList->AddFile(GlobalMediaInfo, Folder().File("clip.mp4"));
+  GlobalVideoList->GetInfo(0)->Task->StartTime = 5'000'000;
+  const POINT trim = CommandButtonPoint(FormMain, "Trim");
+  const POINT row = FileRowPoint(FormMain->FrameFileList, 0);
+  EXPECT_TRUE(DriveProgram([&](XDriver& x) {
+    x.Click(row);
+    x.Click(trim);
+    ASSERT_NE(WaitForTitle(x, "Edit"), 0u) << "no clip editor";
+    SelectAllOf(x, &TFormVideoEdit::edtStart);
+    x.Type("00:0");
+    x.Key("Return");
+    ASSERT_NE(WaitForTitle(x, "Error"), 0u) << "Enter took the half-typed start without a word";
+    Shot("refused", &x);
+    x.Key("Return");
+    ASSERT_NE(WaitForTitle(x, "Log"), 0u) << "no log window";
+    x.Click(Program().Ask<POINT>([] { return ControlPoint(dynamic_cast<TControl*>(FormLog->FindComponent("Cancel"))); }));
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Log") == 0; })) << "the log window stayed";
+    EXPECT_NE(x.FindWindow("Edit"), 0u) << "the editor closed";
+    EXPECT_EQ(Program().Ask<Int64>([] { return GlobalVideoList->GetInfo(0)->Task->StartTime; }), 5'000'000);
+    x.Key("Escape");
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "Esc left the editor up";
+  }));
+  EXPECT_EQ(GlobalVideoList->GetInfo(0)->Task->StartTime, 5'000'000);
+}

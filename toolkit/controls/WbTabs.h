@@ -759,7 +759,11 @@ class TWbPageControl : public TWbCustomTabControl {
   void CMDockNotification(TMessage& Message);
   void AttachPage(TWbTabSheet* Page);
   void DetachPage(TWbTabSheet* Page);
+  // Shows Page in place of the active one; nothing when the focus cannot leave the active page.
   void ShowPage(TWbTabSheet* Page);
+  // Takes the focus from a control on the active page to the page itself; false when the control
+  // kept it (the form's checks refused its value).
+  bool FocusOutOfActivePage();
   void MovePage(TWbTabSheet* Page, Integer NewIndex);
   void CMDialogKey(TMessage& Message);
   void CMColorChanged(TMessage& Message);

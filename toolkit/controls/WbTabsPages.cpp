@@ -393,11 +393,18 @@ void TWbPageControl::SelectAdjacentPage(bool GoForward) {
   if (TWbTabSheet* page = NextPageFrom(FActivePage, GoForward, true)) SetActivePage(page);
 }
 
+bool TWbPageControl::FocusOutOfActivePage() {
+  TCustomForm* form = GetParentForm();
+  if (!form || !FActivePage || !form->GetActiveControl() || !FActivePage->ContainsControl(form->GetActiveControl()))
+    return true;
+  form->SetActiveControl(FActivePage);
+  return form->GetActiveControl() == FActivePage;
+}
+
 void TWbPageControl::ShowPage(TWbTabSheet* Page) {
   if (Page == FActivePage) return;
   TCustomForm* form = GetParentForm();
-  if (form && FActivePage && form->GetActiveControl() && FActivePage->ContainsControl(form->GetActiveControl()))
-    form->SetActiveControl(FActivePage);
+  if (!FocusOutOfActivePage()) return;
   if (Page) {
     Page->BringToFront();
     Page->TCustomControl::SetVisible(true);
@@ -448,7 +455,21 @@ void TWbPageControl::SetSaveResources(bool Value) {
 }
 
 void TWbPageControl::TabChanging(Integer NewIndex, bool& AllowChange) {
-  if (!FLoading) TWbCustomTabControl::TabChanging(NewIndex, AllowChange);
+  if (!FLoading) {
+    // A control on the page that refuses to let the focus go (its value is refused) keeps the page
+    // in front, before anyone is told of a change that will not happen.
+    TCustomForm* form = GetParentForm();
+    TWinControl* focused = form ? form->GetActiveControl() : nullptr;
+    if (!FocusOutOfActivePage()) {
+      AllowChange = false;
+      return;
+    }
+    TWbCustomTabControl::TabChanging(NewIndex, AllowChange);
+    if (!AllowChange) {
+      if (focused && focused->CanFocus()) form->SetActiveControl(focused);
+      return;
+    }
+  }
   if (AllowChange) ShowPage(PageForTab(NewIndex));
 }
 
