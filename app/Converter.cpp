@@ -59,14 +59,12 @@ void KeepSettings() {
   if (gServices) gServices->SaveSettings();
 }
 
-// Says, in the log and a box, that the settings cannot be kept in File and why. The main window
-// shows first and the box stands over it, as every later box does: alone on the screen, before
-// any window of the program, it would not say whose it is.
+// Says, in the log and a box, that the settings cannot be kept in File, why, and what the program
+// goes on with. The main window shows first and the box stands over it, as every later box does:
+// alone on the screen, before any window of the program, it would not say whose it is.
 void SayWhereSettingsStay(const String& File) {
-  const String trouble = SettingsTrouble(File);
-  if (trouble.empty()) return;
-  const String text = Format("The settings cannot be kept in %s (%s). The program starts with its defaults.",
-                             File.c_str(), trouble.c_str());
+  const String text = SettingsNotice(File);
+  if (text.empty()) return;
   LogCoreError(text);
   FormMain->Show();
   ShowInformation(text);

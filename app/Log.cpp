@@ -1,6 +1,8 @@
 #include "app/Log.h"
 
 #include "controls/Edit.h"
+#include "core/EngineApi.h"
+#include "core/GlobalFun.h"
 #include "rtl/ClassRegistry.h"
 #include "rtl/TypInfo.h"
 #include "toolkit/editors/kvButtons.h"
@@ -24,7 +26,16 @@ void TFormLog::FormCreate(TObject*) {
 }
 
 void TFormLog::SaveClick(TObject*) {
-  if (SaveDialog->Execute()) MemoLog->GetLines()->SaveToFile(SaveDialog->GetFileName());
+  if (!SaveDialog->Execute()) return;
+  const String file = SaveDialog->GetFileName();
+  try {
+    MemoLog->GetLines()->SaveToFile(file);
+  } catch (const Exception& e) {
+    // The application's handler is the one showing this window: it cannot show a second failure
+    // over its own, so the window says it, and the user can choose another folder.
+    LogCoreError("Saving the log into " + file + " failed: " + e.Message());
+    ShowError("The log was not saved.\r\n" + e.Message());
+  }
 }
 
 TAVREN_CLASS_IMPL_PUBLISHED(TFormLog,

@@ -81,6 +81,7 @@ void TProgressRun::Start() {
   FFigures = {};
   FEndHeld = false;
   FFailures.clear();
+  FDamaged.clear();
   if (OnState) OnState(2);
   StartFrom(0);
   if (FJobRunning) ShowCounter(FCurrent);
@@ -177,6 +178,10 @@ void TProgressRun::Finish() {
     text += "\r\n\r\nThese files were not converted:";
     for (const String& line : FFailures) text += "\r\n" + line;
   }
+  if (!FDamaged.empty()) {
+    text += "\r\n\r\nThese sources are damaged; each output holds what could be decoded:";
+    for (const String& line : FDamaged) text += "\r\n" + line;
+  }
   ShowInformation(text);
 }
 
@@ -217,10 +222,15 @@ void TProgressRun::CheckFinished() {
   if (!FConverter->IsFinished()) return;
   if (OnJobEnd) OnJobEnd(this);
   SetJobRunning(false);
-  if (const Byte code = FConverter->GetJobResult())
-    FFailures.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + JobFailure(code));
-  else
+  const Byte code = FConverter->GetJobResult();
+  if (code == erSourceDamaged) {
+    FDamaged.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + DamageText());
     FFigures.Current = 100;
+  } else if (code) {
+    FFailures.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + JobFailure(code));
+  } else {
+    FFigures.Current = 100;
+  }
   FFigures.Total = TotalPercent(0, FCurrent + 1);
   FEndHeld = true;
   StartFrom(FCurrent + 1);
@@ -232,6 +242,12 @@ String TProgressRun::JobFailure(Byte Code) {
   const TTaskInfo& task = *FTasks[size_t(FCurrent)].Task;
   return MediaErrorText(Code) + ": " + FormatTicks(true, FConverter->Position() - task.StartTime) + " of " +
          FormatTicks(true, task.TrimmedLength()) + " converted, nothing was kept";
+}
+
+String TProgressRun::DamageText() {
+  const TTaskInfo& task = *FTasks[size_t(FCurrent)].Task;
+  return FormatTicks(true, FConverter->Damaged()) + " of " + FormatTicks(true, task.TrimmedLength()) +
+         " could not be decoded";
 }
 
 // A paused job cannot finish: the watch rests meanwhile.
@@ -268,7 +284,14 @@ void TProgressRun::Abandon() {
   FCancelled = true;
   if (!FJobRunning) return;
   SetJobRunning(false);
+  // The engine says itself whether the file it was writing was kept or dropped.
   ResetEngine();
+  String left;
+  for (Integer i = FCurrent + 1; i < GetCount(); ++i)
+    left += (left.empty() ? "" : ", ") + ExtractFileName(FTasks[size_t(i)].Source);
+  if (!left.empty())
+    LogCoreNote(Format("The run ended with the program: %d files were not converted: %s", GetCount() - FCurrent - 1,
+                       left));
 }
 
 void TProgressRun::EngineState(Integer State) {

@@ -70,6 +70,8 @@ class TProgressRun : public TObject {
   bool IsFinished() const { return FFinished; }
   // "name: reason" for every file not converted so far.
   const std::vector<String>& GetFailures() const { return FFailures; }
+  // "name: how much" for every file converted from a damaged source so far.
+  const std::vector<String>& GetDamaged() const { return FDamaged; }
 
  private:
   struct TTask {
@@ -89,6 +91,8 @@ class TProgressRun : public TObject {
   void Finish();
   // What the end-of-run list says of a job the engine ended with Code.
   String JobFailure(Byte Code);
+  // What the end-of-run list says of a job whose source was damaged.
+  String DamageText();
   void EngineState(Integer State);
   // The counter and the name of the file at Index.
   void ShowCounter(Integer Index);
@@ -110,5 +114,6 @@ class TProgressRun : public TObject {
   bool FEndHeld = false;
   TProgressFigures FFigures;
   std::vector<String> FFailures;
+  std::vector<String> FDamaged;
   std::unique_ptr<TTimer> FFinishWatch;
 };

@@ -21,6 +21,10 @@ String MediaErrorText(Integer Code) {
     case 7: return "Cannot write output file, the disk is full";
     case 8: return "The source file ended early, it is damaged or incomplete";
     case 9: return "Cannot read input file, permission denied";
+    case 10: return "The file is empty";
+    case 11: return "It is not a plain file but a device, a pipe or a socket";
+    case 12: return "The source has no sound, and this format holds sound only";
+    case 13: return "Parts of the source are damaged and could not be decoded";
     default: return "Unknown media error " + std::to_string(Code);
   }
 }

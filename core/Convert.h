@@ -160,6 +160,9 @@ class TMediaConverter : public TObject {
   Byte IsFinished();
   // The code that ended the last job, as the last IsFinished read it (0: completed or cancelled).
   Byte GetJobResult() const { return FJobResult; }
+  // How much of the last finished job's range could not be decoded, 100 ns (its output holds
+  // the rest).
+  Int64 Damaged();
 
   // Describes one job in the order the library expects, from the task's settings and a profile:
   // input, output, for a profile with video the aspect, effects, crop and picture, then the

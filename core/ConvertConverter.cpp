@@ -104,6 +104,12 @@ Int64 TMediaConverter::Position() {
   return position;
 }
 
+Int64 TMediaConverter::Damaged() {
+  Int64 damaged = 0;
+  ConverterCall([&] { return Converter().GetDamage(&damaged); });
+  return damaged;
+}
+
 Byte TMediaConverter::IsFinished() {
   Byte finished = 0;
   Byte result = 0;

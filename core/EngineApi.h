@@ -54,13 +54,16 @@ struct TMediaConvApi {
   TEngineResult (*GetSnap)(Byte** buffer, Integer* size, Integer* width, Integer* height);
   TEngineResult (*GetCurrentPosition)(Int64* position);
   TEngineResult (*WaitFor)(Byte* finished, Byte* result);
+  // How much of the last job's range could not be decoded (100 ns).
+  TEngineResult (*GetDamage)(Int64* damaged);
 };
 
 struct TLibUtilApi {
   TEngineResult (*LogSetFileByName)(const char* path);
   TEngineResult (*LogSetLevel)(Integer level);
   TEngineResult (*LogClose)();
-  // Writes one line of the core's own into the log (failures nobody else reports).
+  // Writes one line of the core's own into the log (failures nobody else reports). Lines written
+  // while the log is closed (before it is set, while it is shown) reach it when it opens again.
   void (*LogWrite)(const char* text);
   // Writes one line of the core's own as a note: what the program did, not a failure.
   void (*LogNote)(const char* text);

@@ -12,8 +12,8 @@
 
 namespace {
 
-void WriteLogLine(const char* text) { EngineLog(TLogKind::Error, "%s", text); }
-void WriteLogNote(const char* text) { EngineLog(TLogKind::Info, "%s", text); }
+void WriteLogLine(const char* text) { EngineLogProgram(TLogKind::Error, text); }
+void WriteLogNote(const char* text) { EngineLogProgram(TLogKind::Info, text); }
 
 TEngineApi MakeRealEngine() {
   TEngineApi api{};
@@ -28,7 +28,8 @@ TEngineApi MakeRealEngine() {
                    MediaConv_SetCrop,      MediaConv_SetAspect,     MediaConv_SetRange,
                    MediaConv_SetVideo,     MediaConv_SetAudio,      MediaConv_Run,
                    MediaConv_Pause,        MediaConv_Continue,      MediaConv_Cancel,
-                   MediaConv_GetSnap,      MediaConv_GetCurrentPosition, MediaConv_WaitFor};
+                   MediaConv_GetSnap,      MediaConv_GetCurrentPosition, MediaConv_WaitFor,
+                   MediaConv_GetDamage};
   api.LibUtil = {LogSetFileByName, LogSetLevel, LogClose, WriteLogLine, WriteLogNote};
   api.CodecMgr = {CodecMgrInit};
   return api;

@@ -1,5 +1,7 @@
 #include "core/Formats.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -30,26 +32,46 @@ TFormats::TFormats(const String& Filter, const String& ConfigFile) {
     throw FinalException(Format("Lost or breaken configure file %s", "XMLFormats.xml"));
   }
   FIni = std::make_unique<TFormatsIni>(ConfigFile);
+  // A file the program wrote holds the section: one without it is damaged (or not the program's).
+  struct stat file {};
+  if (stat(ConfigFile.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0 && !FIni->HasSettings())
+    NoteSettingDropped("no section [Formats] could be read from " + ConfigFile + " for the profile");
   // A stored format past the offered ones (a settings file from another catalogue, or edited by
   // hand) starts from the first one; a filter that offers none fails here with the list's error.
   FSelection.Format = FIni->GetFormat();
-  if (FSelection.Format < 0 || FSelection.Format >= GetCount()) FSelection.Format = 0;
+  if (FSelection.Format < 0 || FSelection.Format >= GetCount()) {
+    NoteSettingDropped(Format("Format=%d names none of the %d formats offered", FSelection.Format, GetCount()));
+    FSelection.Format = 0;
+  }
   ApplyDefaults();
-  // A stored index replaces the default; negative means "the default" and out-of-range values
-  // fall back to it as well.
-  TFormatSelection stored = FSelection;
-  auto take = [](Integer value, Integer& field) {
-    if (value >= 0) field = value;
+  FSelection = Stored(FSelection);
+}
+
+TFormatSelection TFormats::Stored(const TFormatSelection& Defaults) {
+  TFormatSelection s = Defaults;
+  TXMLFormatType format = FRoot.GetItems(s.Format);
+  TXMLVideoType video = format.GetVideo();
+  TXMLAudioType audio = format.GetAudio();
+  // A stored index replaces the default. -1 means "the default"; other negative values and
+  // indexes past their list are damage, dropped for the default and named in the log.
+  auto take = [&](const char* key, Integer value, Integer count, Integer& field) {
+    if (value == -1) return;
+    if (value < 0)
+      NoteSettingDropped(Format("%s=%d is negative", key, value));
+    else if (value >= count)
+      NoteSettingDropped(Format("%s=%d is past the %d entries of the %s profile", key, value, count, format.GetName()));
+    else
+      field = value;
   };
-  take(FIni->GetVCodec(), stored.VCodec);
-  take(FIni->GetVBitrate(), stored.VBitrate);
-  take(FIni->GetSize(), stored.Size);
-  take(FIni->GetFps(), stored.Fps);
-  take(FIni->GetAspect(), stored.Aspect);
-  take(FIni->GetABitrate(), stored.ABitrate);
-  take(FIni->GetSampleRate(), stored.SampleRate);
-  take(FIni->GetChannels(), stored.Channels);
-  FSelection = Validated(stored);
+  take("VCodec", FIni->GetVCodec(), video.GetCodec().GetCount(), s.VCodec);
+  take("VBitrate", FIni->GetVBitrate(), video.GetBitRate().GetCount(), s.VBitrate);
+  take("Size", FIni->GetSize(), video.GetSize().GetCount(), s.Size);
+  take("Fps", FIni->GetFps(), video.GetFps().GetCount(), s.Fps);
+  take("Aspect", FIni->GetAspect(), video.GetAspect().GetCount(), s.Aspect);
+  take("ABitrate", FIni->GetABitrate(), audio.GetBitRate().GetCount(), s.ABitrate);
+  take("SampleRate", FIni->GetSampleRate(), audio.GetSampleRate().GetCount(), s.SampleRate);
+  take("Channels", FIni->GetChannels(), audio.GetChannels().GetCount(), s.Channels);
+  return s;
 }
 
 TFormats::~TFormats() { SaveSelection(); }
@@ -86,26 +108,6 @@ TFormatSelection TFormats::Defaults(Integer Format) const {
   d.SampleRate = audio.GetDefSampleRate();
   d.Channels = audio.GetDefChannels();
   return d;
-}
-
-TFormatSelection TFormats::Validated(const TFormatSelection& Selection) const {
-  TFormatSelection s = Selection;
-  const TFormatSelection d = Defaults(s.Format);
-  TXMLFormatType format = FRoot.GetItems(s.Format);
-  TXMLVideoType video = format.GetVideo();
-  TXMLAudioType audio = format.GetAudio();
-  auto fit = [](Integer& index, Integer count, Integer fallback) {
-    if (index < 0 || index >= count) index = fallback;
-  };
-  fit(s.VCodec, video.GetCodec().GetCount(), d.VCodec);
-  fit(s.VBitrate, video.GetBitRate().GetCount(), d.VBitrate);
-  fit(s.Size, video.GetSize().GetCount(), d.Size);
-  fit(s.Fps, video.GetFps().GetCount(), d.Fps);
-  fit(s.Aspect, video.GetAspect().GetCount(), d.Aspect);
-  fit(s.ABitrate, audio.GetBitRate().GetCount(), d.ABitrate);
-  fit(s.SampleRate, audio.GetSampleRate().GetCount(), d.SampleRate);
-  fit(s.Channels, audio.GetChannels().GetCount(), d.Channels);
-  return s;
 }
 
 void TFormats::SetSelection(const TFormatSelection& Selection) {

@@ -79,8 +79,9 @@ class TFormats : public TSubject {
 
  private:
   TFormatSelection Defaults(Integer Format) const;
-  // Selection with each parameter index outside its list replaced by the format's default.
-  TFormatSelection Validated(const TFormatSelection& Selection) const;
+  // Defaults with the parameter indexes the settings file holds for its format; an index outside
+  // its list keeps the default, named in the log.
+  TFormatSelection Stored(const TFormatSelection& Defaults);
 
   std::unique_ptr<TXMLDocument> FDocument;
   TXMLFormatsType FRoot{nullptr};

@@ -1,5 +1,7 @@
 #include "core/FormatsIni.h"
 
+#include "rtl/SysUtils.h"
+
 TAVREN_CLASS_IMPL(TFormatsIni)
 
 TFormatsIni::TFormatsIni(const String& FileName) : FIni(std::make_unique<TIniFile>(FileName)) {}
@@ -8,10 +10,25 @@ TFormatsIni::~TFormatsIni() = default;
 Integer TFormatsIni::Read(const char* Key, Integer Default) {
   // The program says once where its settings cannot be kept (SettingsTrouble); here they are
   // only not there.
+  String text;
   try {
-    return FIni->ReadInteger(FSection, Key, Default);
+    text = FIni->ReadString(FSection, Key, "");
   } catch (const Exception&) {
     return Default;
+  }
+  Integer value = Default;
+  if (!text.empty() && !TryStrToInt(text, value)) {
+    NoteSettingDropped(String(Key) + "=" + ShownSetting(text) + " is not a number");
+    return Default;
+  }
+  return value;
+}
+
+bool TFormatsIni::HasSettings() {
+  try {
+    return FIni->SectionExists(FSection);
+  } catch (const Exception&) {
+    return false;
   }
 }
 void TFormatsIni::Write(const char* Key, Integer Value) { FIni->WriteInteger(FSection, Key, Value); }

@@ -19,6 +19,10 @@ void PrepareOutputFolder(const String& Folder) {
     const String reason = errno != 0 ? strerror(errno) : "it is not a folder";
     throw EOutputFolderException(Format("Failed to create output folder '%s': %s.", Folder, reason));
   }
+  // Found now, once, rather than by every file of the run failing on its own.
+  if (access(NativePath(Folder).c_str(), W_OK | X_OK) != 0)
+    throw EOutputFolderException(
+        Format("Cannot write into output folder '%s': %s, please select another folder!", Folder, strerror(errno)));
 }
 
 String DestinationNameFault(const String& Name) {

@@ -6,7 +6,7 @@
 
 // Makes Folder ready for a run, before anything is written: an empty or relative folder raises
 // EOutputFolderException with a message for the user, and so does a missing folder that cannot be
-// made (with its parents), naming the system's reason.
+// made (with its parents), or a folder this user may not write into, naming the system's reason.
 void PrepareOutputFolder(const String& Folder);
 
 // Why Name cannot be a destination name, for the list of files not converted: empty, "." or

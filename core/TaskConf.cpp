@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/EngineApi.h"
 #include "core/GlobalFun.h"
 #include "rtl/FileUtils.h"
 #include "rtl/IniFiles.h"
+#include "rtl/SysUtils.h"
 
 TAVREN_CLASS_IMPL(TConfIni)
 
@@ -34,23 +36,49 @@ String DocumentsFolder() {
 
 String SettingsTrouble(const String& FileName) {
   struct stat info {};
+  const String folder = ExcludeTrailingPathDelimiter(ExtractFilePath(FileName));
   if (stat(FileName.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return "it is a folder";
     if (access(FileName.c_str(), R_OK | W_OK) != 0) return strerror(errno);
-    return "";
+  } else {
+    if (errno != ENOENT && errno != ENOTDIR) return strerror(errno);
+    if (stat(folder.c_str(), &info) != 0)
+      return "its folder " + folder + (errno == ENOENT ? String(" is missing") : ": " + String(strerror(errno)));
+    if (!S_ISDIR(info.st_mode)) return "its folder " + folder + " is not a folder";
   }
-  if (errno != ENOENT && errno != ENOTDIR) return strerror(errno);
-  const String folder = ExcludeTrailingPathDelimiter(ExtractFilePath(FileName));
-  if (stat(folder.c_str(), &info) != 0)
-    return "its folder " + folder + (errno == ENOENT ? String(" is missing") : ": " + String(strerror(errno)));
-  if (!S_ISDIR(info.st_mode)) return "its folder " + folder + " is not a folder";
-  if (access(folder.c_str(), W_OK) != 0) return "its folder " + folder + ": " + strerror(errno);
+  // Every change writes a new file beside the old one and puts it in its place.
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return "its folder " + folder + ": " + strerror(errno);
   return "";
+}
+
+String SettingsNotice(const String& FileName) {
+  const String trouble = SettingsTrouble(FileName);
+  if (trouble.empty()) return "";
+  struct stat info {};
+  const bool stored = stat(FileName.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+                      access(FileName.c_str(), R_OK) == 0;
+  return Format("The settings cannot be kept in %s (%s). %s", FileName, trouble,
+                stored ? "The program uses the settings stored there; changes made now are not kept."
+                       : "The program starts with its defaults.");
+}
+
+void NoteSettingDropped(const String& Why) { LogCoreNote("Settings: " + Why + "; the default is used instead"); }
+
+String ShownSetting(const String& Text) {
+  constexpr size_t kShownBytes = 40;
+  String shown;
+  for (size_t i = 0; i < Text.size() && i < kShownBytes; ++i) {
+    const unsigned char c = static_cast<unsigned char>(Text[i]);
+    shown += c >= 0x20 && c < 0x7F ? char(c) : '?';
+  }
+  if (Text.size() > kShownBytes) return "\"" + shown + "...\" (" + std::to_string(Text.size()) + " bytes)";
+  return "\"" + shown + "\"";
 }
 
 String TConfIni::ReadDir(const String& Key) {
   String value = ReadStored(FFileName, Key);
   if (!value.empty() && DirectoryExists(value)) return value;
+  if (!value.empty()) NoteSettingDropped(Key + "=" + ShownSetting(value) + " is not an existing folder");
   return DocumentsFolder();
 }
 

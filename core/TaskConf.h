@@ -8,8 +8,17 @@
 String DefaultConfigFile();
 
 // Why settings cannot be kept in FileName, "" when they can: the file is a folder or cannot be
-// read, or its folder is missing, not a folder or not writable.
+// read, or its folder is missing, not a folder or not writable (a change replaces the file).
 String SettingsTrouble(const String& FileName);
+// What the user is told when settings cannot be kept in FileName, "" when they can: why, and
+// whether the program goes on with the settings stored there or with its defaults.
+String SettingsNotice(const String& FileName);
+
+// Says in the log that a stored setting was dropped for its default, and Why ("Size=99 is past
+// the 12 sizes of WMV").
+void NoteSettingDropped(const String& Why);
+// A stored text as the log shows it: quoted, unprintable bytes as "?", a long one cut short.
+String ShownSetting(const String& Text);
 
 class TConfIni : public TObject {
   TAVREN_CLASS(TConfIni, TObject)

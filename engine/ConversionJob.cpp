@@ -15,6 +15,7 @@
 #include "engine/MediaSource.h"
 #include "engine/OutputFile.h"
 #include "engine/PacketSpool.h"
+#include "engine/PictureTurn.h"
 #include "engine/SegmentPlan.h"
 #include "engine/VideoSegment.h"
 
@@ -87,7 +88,13 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
       FAudioPosition(settings.Start) {
   const bool video = settings.HasVideo && ContainerHasVideo(settings.Container) && FSource->VideoStream() >= 0;
   const bool audio = settings.HasAudio && FSource->AudioStream() >= 0;
-  if (!video && !audio) RaiseEngineError(erOutputParameters, "nothing of the source fits this output format");
+  if (!video && !audio) {
+    // The source has pictures or sound (it would not open otherwise): asked for sound only, it
+    // has pictures only.
+    if (settings.HasAudio && FSource->AudioStream() < 0)
+      RaiseEngineError(erNoSoundForFormat, "the source has no sound, and the output takes sound only");
+    RaiseEngineError(erOutputParameters, "nothing of the source fits this output format");
+  }
   const char* muxer = MuxerFor(settings.Container, settings.AudioCodec);
   if (String(muxer) == "mp3" && settings.AudioCodec != kAudioMp3)
     RaiseEngineError(erOutputParameters, "an MP3 file holds MP3 sound only");
@@ -102,8 +109,10 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
   bool segmented = false;
   if (video) {
     const AVStream* stream = FSource->Format()->streams[FSource->VideoStream()];
-    const TPictureLayout layout = LayoutPicture(TSize{stream->codecpar->width, stream->codecpar->height},
-                                                settings.Crop, settings.FrameSize, settings.Aspect);
+    // The crop and the frame are of the picture as shown (a portrait phone clip upright).
+    int width = 0, height = 0;
+    ShownSize(stream, width, height);
+    const TPictureLayout layout = LayoutPicture(TSize{width, height}, settings.Crop, settings.FrameSize, settings.Aspect);
     const AVRational sourceRate = av_guess_frame_rate(FSource->Format(), const_cast<AVStream*>(stream), nullptr);
     FFrameRate = settings.FrameDuration > 0 ? RateOfFrameDuration(settings.FrameDuration) : TidyFrameRate(sourceRate);
     const TCodecEntry* codec = FindVideoCodec(settings.VideoCodec);
@@ -126,7 +135,7 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
   // picture.
   const bool ownVideo = video && !segmented;
   FDecoder = std::make_unique<DecodeStage>(*FSource, ownVideo ? FSource->VideoStream() : -1, &FDecodedVideo,
-                                           audio ? FSource->AudioStream() : -1, &FDecodedAudio);
+                                           audio ? FSource->AudioStream() : -1, &FDecodedAudio, 0, &FDamage);
   FDecoder->Seek(settings.Start);
   if (ownVideo)
     FVideoStage = std::make_unique<VideoFilterStage>(
@@ -205,6 +214,7 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
   job.Target = target;
   job.GlobalHeader = FOutput->NeedsGlobalHeader();
   job.SpoolFolder = FolderOf(FSettings.OutputPath);
+  job.Damage = &FDamage;
   // A part keeps two cores busy, decoding and encoding; more decoding threads only where cores
   // are left over (each holds pictures of its own).
   job.DecoderThreads = std::max(1, ProcessorCount() / (2 * int(plan.size())));
@@ -259,7 +269,9 @@ void ConversionJob::Continue() { FGate.Continue(); }
 void ConversionJob::Cancel() {
   {
     std::lock_guard lock(FCommitLock);
-    if (!FFinished && !FCancelled) EngineLog(TLogKind::Info, "conversion into %s cancelled", FSettings.OutputPath.c_str());
+    // A job whose file was named already is finished and kept, whatever its threads still free.
+    if (!FFinished && !FCancelled && !FCommitted)
+      EngineLog(TLogKind::Info, "conversion into %s cancelled", FSettings.OutputPath.c_str());
     FCancelled = true;
   }
   StopStages();
@@ -346,7 +358,9 @@ void ConversionJob::Supervise() {
     std::lock_guard lock(FCommitLock);
     if (!FCancelled) {
       FOutput->Commit();
+      FCommitted = true;
       EngineLog(TLogKind::Info, "finished %s", FSettings.OutputPath.c_str());
+      NoteDamage();
     }
   });
   // A finished job holds no file, decoder or decoding thread.
@@ -367,6 +381,17 @@ void ConversionJob::Supervise() {
   // job and creep up from run to run.
   malloc_trim(0);
   FFinished = true;
+}
+
+void ConversionJob::NoteDamage() {
+  const Int64 end = FSettings.Length > 0 ? FSettings.Start + FSettings.Length : FSource->Duration();
+  const Int64 damaged = FDamage.Within(FSettings.Start, end > FSettings.Start ? end : INT64_MAX);
+  if (damaged <= 0) return;
+  FDamaged = damaged;
+  TEngineResult none = erSuccess;
+  FResult.compare_exchange_strong(none, erSourceDamaged);
+  EngineLog(TLogKind::Warning, "%.3f s of %s could not be decoded: %s holds what could", double(damaged) / 1e7,
+            FSource->Path().c_str(), FSettings.OutputPath.c_str());
 }
 
 void ConversionJob::CheckRangeReached() const {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/CodecTable.h"
+#include "engine/DamageMeter.h"
 #include "engine/DecodeStage.h"
 #include "engine/EncodeStage.h"
 #include "engine/EngineResult.h"
@@ -80,8 +81,11 @@ class ConversionJob {
   void Cancel();
 
   bool Finished() const { return FFinished.load(); }
-  // 0, or the code of the failure that ended the job.
+  // 0, or the code of the failure that ended the job; erSourceDamaged for an output that was
+  // written but holds only what could be decoded.
   TEngineResult Result() const { return FResult.load(); }
+  // How much of the range the decoders lost, 100 ns; set when the job has finished.
+  Int64 Damaged() const { return FDamaged.load(); }
   // How far the conversion has got, 100 ns on the source time line.
   Int64 Position() const;
 
@@ -95,6 +99,9 @@ class ConversionJob {
   // source, when the range runs past it): the source is damaged or cut short, and the output
   // would pass for complete.
   void CheckRangeReached() const;
+  // A written output whose source had stretches the decoders lost: their length is kept for the
+  // caller and the result says so.
+  void NoteDamage();
   void RunVideoEncoder();
   void RunAudio();
   // Sets up the parts of the picture stream when the job is long enough and the source has
@@ -131,6 +138,8 @@ class ConversionJob {
   AVRational FFrameRate{25, 1};
   StageGate FGate;
   FrameSnapshot& FSnapshot;
+  DamageMeter FDamage;
+  std::atomic<Int64> FDamaged{0};
 
   static constexpr size_t kNoPart = SIZE_MAX;
   std::mutex FSegmentsLock;  // guards FSegments: parts are added while others run
@@ -154,6 +163,7 @@ class ConversionJob {
   std::thread FSupervisor;
   std::mutex FCommitLock;  // the rename and Cancel exclude each other
   bool FCancelled = false; // guarded by FCommitLock
+  bool FCommitted = false; // the output has its name; guarded by FCommitLock
   std::atomic<bool> FFinished{false};
   std::atomic<TEngineResult> FResult{erSuccess};
   std::atomic<Int64> FVideoPosition;

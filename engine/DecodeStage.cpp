@@ -1,7 +1,13 @@
 #include "engine/DecodeStage.h"
 
+#include "engine/DamageMeter.h"
 #include "engine/EngineError.h"
 #include "engine/MediaSource.h"
+#include "engine/PictureTurn.h"
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
 
 namespace {
 
@@ -13,8 +19,11 @@ constexpr int kMaxFailuresInARow = 64;
 // One decoder with the queue its frames go to, and the time stamp to use when a frame has none.
 class DecodeStage::StreamDecoder {
  public:
-  StreamDecoder(MediaSource& source, int streamIndex, FrameQueue* queue, int threads)
-      : FStream(source.Format()->streams[streamIndex]), FQueue(queue), FStartOffset(source.StartOffset()) {
+  StreamDecoder(MediaSource& source, int streamIndex, FrameQueue* queue, int threads, DamageMeter* damage)
+      : FStream(source.Format()->streams[streamIndex]),
+        FQueue(queue),
+        FStartOffset(source.StartOffset()),
+        FDamage(damage) {
     const AVCodec* codec = avcodec_find_decoder(FStream->codecpar->codec_id);
     if (codec == nullptr)
       RaiseEngineError(erDecoderFailed, String("no decoder for ") + avcodec_get_name(FStream->codecpar->codec_id));
@@ -32,6 +41,7 @@ class DecodeStage::StreamDecoder {
     if (error < 0) RaiseEngineError(erDecoderFailed, String("cannot open decoder ") + codec->name + ": " + AvErrorText(error));
     FFrameRate = av_guess_frame_rate(source.Format(), FStream, nullptr);
     if (FFrameRate.num <= 0 || FFrameRate.den <= 0) FFrameRate = AVRational{25, 1};
+    if (codec->type == AVMEDIA_TYPE_VIDEO) FTurn = TurnOfStream(FStream);
   }
 
   int StreamIndex() const { return FStream->index; }
@@ -41,6 +51,7 @@ class DecodeStage::StreamDecoder {
   void Reset() {
     avcodec_flush_buffers(FContext.get());
     FNextTime = AV_NOPTS_VALUE;
+    FLastEnd = AV_NOPTS_VALUE;
   }
   void Finish() { FQueue->Finish(); }
 
@@ -49,7 +60,11 @@ class DecodeStage::StreamDecoder {
     int error = avcodec_send_packet(FContext.get(), packet);
     if (error < 0 && error != AVERROR_EOF) {
       EngineLog(TLogKind::Detail, "stream %d: damaged packet skipped: %s", FStream->index, AvErrorText(error).c_str());
-      if (packet != nullptr) return;
+      ++FErrors;
+      if (packet != nullptr) {
+        MarkLost(packet);
+        return;
+      }
     }
     // A picture that fails to decode does not end the stream: the decoder still holds the
     // pictures after it (frame threads, reordering), which would otherwise be lost when draining.
@@ -59,12 +74,15 @@ class DecodeStage::StreamDecoder {
       if (error == AVERROR(EAGAIN) || error == AVERROR_EOF) return;
       if (error < 0) {
         EngineLog(TLogKind::Detail, "stream %d: frame lost: %s", FStream->index, AvErrorText(error).c_str());
+        ++FErrors;
         // A decoder that only fails would keep this loop going for ever.
         if (++failures > kMaxFailuresInARow) return;
         continue;
       }
       failures = 0;
+      if (FTurn != TPictureTurn::None) Turn(frame);
       Stamp(frame.get());
+      MarkDamage(frame.get());
       if (!FQueue->Push(std::move(frame))) {
         FDone = true;
         return;
@@ -89,6 +107,42 @@ class DecodeStage::StreamDecoder {
     FNextTime = time + length;
   }
 
+  // Shows a picture stored turned as its stream says it is shown.
+  void Turn(AvFramePtr& frame) {
+    if (AvFramePtr turned = TurnedFrame(frame.get(), FTurn)) {
+      frame = std::move(turned);
+      return;
+    }
+    EngineLog(TLogKind::Warning, "stream %d: pictures of format %s cannot be turned upright; shown as stored",
+              FStream->index, av_get_pix_fmt_name(AVPixelFormat(frame->format)));
+    FTurn = TPictureTurn::None;
+  }
+
+  // The stretch of a packet the decoder refused.
+  void MarkLost(const AVPacket* packet) {
+    if (FDamage == nullptr || packet->pts == AV_NOPTS_VALUE) return;
+    const Int64 start = av_rescale_q(packet->pts, FStream->time_base, kTime100ns) - FStartOffset;
+    const Int64 length = packet->duration > 0 ? av_rescale_q(packet->duration, FStream->time_base, kTime100ns)
+                                              : av_rescale_q(1, av_inv_q(FFrameRate), kTime100ns);
+    FDamage->Add(start, start + length);
+  }
+
+  // A frame the decoder patched up is damaged, and so is the time before it that no frame
+  // covers when the decoder failed meanwhile: it dropped the frames that needed a lost one.
+  void MarkDamage(const AVFrame* frame) {
+    const Int64 start = frame->pts, end = FNextTime;
+    if (FDamage != nullptr) {
+      if (frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT)) {
+        ++FErrors;
+        FDamage->Add(start, end);
+      }
+      if (FErrors > FErrorsBefore && FLastEnd != AV_NOPTS_VALUE && start - FLastEnd > (end - start) / 2)
+        FDamage->Add(FLastEnd, start);
+    }
+    FErrorsBefore = FErrors;
+    FLastEnd = end;
+  }
+
   AVStream* FStream;
   FrameQueue* FQueue;
   Int64 FStartOffset;
@@ -96,17 +150,22 @@ class DecodeStage::StreamDecoder {
   AVRational FFrameRate{25, 1};
   Int64 FNextTime = AV_NOPTS_VALUE;
   bool FDone = false;
+  DamageMeter* FDamage;
+  TPictureTurn FTurn = TPictureTurn::None;
+  long FErrors = 0;        // packets refused and frames lost or patched up
+  long FErrorsBefore = 0;  // as many when the frame before came
+  Int64 FLastEnd = AV_NOPTS_VALUE;  // where the frame before ended
 };
 
 DecodeStage::DecodeStage(MediaSource& source, int videoStream, FrameQueue* video, int audioStream,
-                         FrameQueue* audio, int videoThreads)
+                         FrameQueue* audio, int videoThreads, DamageMeter* damage)
     : FSource(source) {
   if (videoStream >= 0 && video != nullptr) {
-    FDecoders.push_back(std::make_unique<StreamDecoder>(source, videoStream, video, videoThreads));
+    FDecoders.push_back(std::make_unique<StreamDecoder>(source, videoStream, video, videoThreads, damage));
     FVideo = FDecoders.back().get();
   }
   if (audioStream >= 0 && audio != nullptr)
-    FDecoders.push_back(std::make_unique<StreamDecoder>(source, audioStream, audio, 0));
+    FDecoders.push_back(std::make_unique<StreamDecoder>(source, audioStream, audio, 0, damage));
   // Streams nobody decodes are not even demuxed where the format allows it.
   AVFormatContext* format = source.Format();
   for (unsigned i = 0; i < format->nb_streams; ++i) {

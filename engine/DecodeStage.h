@@ -11,6 +11,7 @@
 #include "engine/StageGate.h"
 #include "rtl/Types.h"
 
+class DamageMeter;
 class MediaSource;
 
 using FrameQueue = BoundedQueue<AvFramePtr>;
@@ -18,18 +19,19 @@ using FrameQueue = BoundedQueue<AvFramePtr>;
 class DecodeStage {
  public:
   // A stream index of -1 (or a null queue) leaves that kind out. `videoThreads` decode the
-  // pictures; 0 lets FFmpeg choose for this machine. Opens the decoders: raises EEngineError
-  // erDecoderFailed when one is missing or does not open.
+  // pictures; 0 lets FFmpeg choose for this machine. What the decoders lose is marked in
+  // `damage`, when given. Opens the decoders: raises EEngineError erDecoderFailed when one is
+  // missing or does not open.
   DecodeStage(MediaSource& source, int videoStream, FrameQueue* video, int audioStream, FrameQueue* audio,
-              int videoThreads = 0);
+              int videoThreads = 0, DamageMeter* damage = nullptr);
   ~DecodeStage();
 
   // Moves reading to the key frame at or before `time` (100 ns, source time line); the frames
   // before `time` still come out, so that consumers can start exactly at it.
   void Seek(Int64 time);
   // Reads and decodes until the end of the file, until every consumer has abandoned its queue,
-  // or until the gate stops; then finishes the queues. A damaged packet is skipped; a read
-  // error ends the stream as if the file ended there.
+  // or until the gate stops; then finishes the queues. A damaged packet is skipped (and marked);
+  // a read error ends the stream as if the file ended there.
   void Run(StageGate& gate);
 
   // The decoder of the picture stream, for its size and format; null without picture.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <vector>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -73,10 +74,15 @@ const char* FFmpegTagOf(int avLevel) {
 
 bool Wanted(Integer level) { return level <= gLevel.load(std::memory_order_relaxed); }
 
-// Writes one finished line as it is; the caller holds gLogLock. One write per line keeps lines
-// whole in an append-mode file.
-void WriteRawLineLocked(const char* tag, const String& text) {
-  if (gLogFile < 0) return;
+// The program's own lines that came while the file was closed (before the run's log is set, or
+// while the log is shown), written when it is open again; guarded by gLogLock. Bounded: the
+// program writes few lines of its own.
+constexpr size_t kMostKeptLines = 256;
+std::vector<String> gKeptLines;
+size_t gDroppedLines = 0;  // guarded by gLogLock
+
+// A line as the file holds it: the time, the tag, the text and one line end.
+String StampedLine(const char* tag, const String& text) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
@@ -88,6 +94,12 @@ void WriteRawLineLocked(const char* tag, const String& text) {
   String line = head + text;
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   line += '\n';
+  return line;
+}
+
+// Writes one stamped line; the caller holds gLogLock. One write per line keeps lines whole in an
+// append-mode file.
+void WriteStampedLocked(const String& line) {
   size_t done = 0;
   while (done < line.size()) {
     ssize_t n = write(gLogFile, line.data() + done, line.size() - done);
@@ -95,6 +107,19 @@ void WriteRawLineLocked(const char* tag, const String& text) {
     if (n <= 0) return;  // a full disk loses log lines, never the program
     done += size_t(n);
   }
+}
+
+void WriteRawLineLocked(const char* tag, const String& text) {
+  if (gLogFile >= 0) WriteStampedLocked(StampedLine(tag, text));
+}
+
+void WriteKeptLinesLocked() {
+  for (const String& line : gKeptLines) WriteStampedLocked(line);
+  if (gDroppedLines > 0)
+    WriteStampedLocked(StampedLine(TagOf(TLogKind::Warning), std::to_string(gDroppedLines) +
+                                                              " lines of the program were lost while the log was closed"));
+  gKeptLines.clear();
+  gDroppedLines = 0;
 }
 
 void WriteRepeatsLocked() {
@@ -149,6 +174,18 @@ void EngineLog(TLogKind kind, const char* format, ...) {
   WriteLineLocked(TagOf(kind), text);
 }
 
+void EngineLogProgram(TLogKind kind, const String& text) {
+  if (!Wanted(LevelOf(kind))) return;
+  std::lock_guard lock(gLogLock);
+  if (gLogFile >= 0) {
+    WriteLineLocked(TagOf(kind), text);
+  } else if (gKeptLines.size() < kMostKeptLines) {
+    gKeptLines.push_back(StampedLine(TagOf(kind), text));
+  } else {
+    ++gDroppedLines;
+  }
+}
+
 void EngineLogStart() { av_log_set_callback(FFmpegLogCallback); }
 
 void EngineLogEnd() {
@@ -173,6 +210,7 @@ TEngineResult LogSetFileByName(const char* path) {
     return erCannotCreateOutput;
   }
   gLogFile = fd;
+  WriteKeptLinesLocked();
   return erSuccess;
 }
 

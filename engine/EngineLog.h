@@ -7,6 +7,9 @@
 enum class TLogKind { Error, Warning, Info, Detail, Debug };
 
 void EngineLog(TLogKind kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// A line of the program's own (not the engine's): one that comes while the file is closed (before
+// the run's log is set, or while it is being shown) is written when the file is open again.
+void EngineLogProgram(TLogKind kind, const String& text);
 
 // Routes FFmpeg's messages into the log (and away from stderr); EngineLogEnd restores FFmpeg's
 // own printer and closes the file.

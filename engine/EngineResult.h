@@ -17,4 +17,8 @@ enum : TEngineResult {
   erDiskFull = 7,           // "Cannot write output file, the disk is full"
   erSourceEnded = 8,        // the source ended well before the end of the range
   erInputNotReadable = 9,   // "Cannot read input file, permission denied"
+  erInputEmpty = 10,        // "The file is empty"
+  erNotPlainFile = 11,      // "It is not a plain file but a device, a pipe or a socket"
+  erNoSoundForFormat = 12,  // "The source has no sound, and this format holds sound only"
+  erSourceDamaged = 13,     // finished, but parts of the source could not be decoded
 };

@@ -234,6 +234,13 @@ TEngineResult MediaConv_WaitFor(Byte* finished, Byte* result) {
   return erSuccess;
 }
 
+TEngineResult MediaConv_GetDamage(Int64* damaged) {
+  std::lock_guard lock(gConverterLock);
+  TConverter& c = Converter();
+  if (damaged) *damaged = c.Job && c.Job->Finished() ? c.Job->Damaged() : 0;
+  return erSuccess;
+}
+
 }
 
 void MediaConvEnd() {

@@ -45,8 +45,11 @@ TEngineResult MediaConv_GetSnap(Byte** buffer, Integer* size, Integer* width, In
 TEngineResult MediaConv_GetCurrentPosition(Int64* position);
 // Answers at once: `finished` 1 when no job is running, and `result` the code that ended the
 // last job (0 when it completed or was cancelled; erSourceEnded when the source ended well before
-// the end of the range, and nothing was kept).
+// the end of the range, and nothing was kept; erSourceDamaged when the output was written but
+// parts of the source could not be decoded).
 TEngineResult MediaConv_WaitFor(Byte* finished, Byte* result);
+// How much of the last finished job's range could not be decoded, 100 ns (0 for a whole source).
+TEngineResult MediaConv_GetDamage(Int64* damaged);
 
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/EngineError.h"
 #include "engine/MediaSource.h"
+#include "engine/PictureTurn.h"
 
 namespace {
 
@@ -33,8 +34,10 @@ TStreamDescription Describe(const AVStream* stream) {
     d.Duration = av_rescale_q(stream->duration, stream->time_base, kTime100ns);
   d.BitRate = ClampToInteger(codec->bit_rate);
   if (d.StreamType == 1) {
-    d.Width = codec->width;
-    d.Height = codec->height;
+    int width = 0, height = 0;
+    ShownSize(stream, width, height);
+    d.Width = width;
+    d.Height = height;
     AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
     d.FrameRateNum = rate.num;
     d.FrameRateDen = rate.den;

@@ -29,7 +29,8 @@ void CheckIsReadableFile(const String& path) {
   }
   if (S_ISDIR(info.st_mode)) RaiseEngineError(erInputNotFound, path + " is a folder");
   // A FIFO or a device would block or never end: only plain files are media here.
-  if (!S_ISREG(info.st_mode)) RaiseEngineError(erUnsupportedFormat, path + " is not a plain file");
+  if (!S_ISREG(info.st_mode)) RaiseEngineError(erNotPlainFile, path + " is not a plain file");
+  if (info.st_size == 0) RaiseEngineError(erInputEmpty, path + " is empty");
 }
 
 }  // namespace

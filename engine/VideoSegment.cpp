@@ -23,7 +23,8 @@ VideoSegment::VideoSegment(const TSegmentJob& job, const TSegment& part, std::un
       FPictureFilter(job.Layout, job.Brightness, job.Contrast),
       FSpool(job.SpoolFolder, av_inv_q(job.Rate)),
       FWarmUp(part.Join - part.First) {
-  FDecoder = std::make_unique<DecodeStage>(*FSource, FSource->VideoStream(), &FDecoded, -1, nullptr, job.DecoderThreads);
+  FDecoder = std::make_unique<DecodeStage>(*FSource, FSource->VideoStream(), &FDecoded, -1, nullptr, job.DecoderThreads,
+                                           job.Damage);
   // Later parts seek a little past their key frame: its time rounded on the way into the file's
   // time base must not fall before it, or decoding would start a whole group of pictures earlier.
   // The first part starts as a single stream does.

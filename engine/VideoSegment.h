@@ -36,6 +36,7 @@ struct TSegmentJob {
   bool GlobalHeader = false;
   String SpoolFolder;
   int DecoderThreads = 1;
+  DamageMeter* Damage = nullptr;  // where the parts mark what they cannot decode
 };
 
 // A part: where its decoding starts and the output frame numbers it makes.

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "FakeEngine.h"
+#include "RecordingHost.h"
 #include "Screenshots.h"
 #include "VclTestSupport.h"
 #include "app/Log.h"
@@ -65,6 +67,30 @@ TEST_F(LogTest, SaveWritesTheLinesUnderTheChosenName) {
   DeleteFile(folder + "/log.txt");
   log->SaveClick(nullptr);
   EXPECT_FALSE(FileExists(folder + "/log.txt")) << "cancelled: nothing written";
+}
+
+// A folder that is missing (or may not be written) keeps no copy: the window says so and why, and
+// the log gets the line once it is open again.
+TEST_F(LogTest, SaveIntoAFolderThatCannotTakeTheFileSaysWhy) {
+  TFakeEngineScope engine;
+  TRecordingHost host;
+  SetCoreHost(&host);
+  log->GetLogLines()->SetText("12:00:01 Started\n");
+  const String target = folder + "/missing/log.txt";
+  SetModalResponder([&](const ModalRequest& request) {
+    TWinControl* dialog = FindControl(request.window);
+    auto* name = dialog ? dynamic_cast<TEdit*>(dialog->FindComponent("FileNameEdit")) : nullptr;
+    if (!name) return IDCANCEL;
+    name->SetText(target);
+    return IDOK;
+  });
+  log->SaveClick(nullptr);
+  SetCoreHost(nullptr);
+  EXPECT_FALSE(FileExists(target));
+  const String reason = "Cannot create file \"" + target + "\". No such file or directory";
+  EXPECT_EQ(host.Boxes, std::vector<String>{"The log was not saved.\r\n" + reason});
+  EXPECT_EQ(engine->CallsOf("LogWrite"),
+            std::vector<std::string>{"LogWrite(Saving the log into " + target + " failed: " + reason + ")"});
 }
 
 TEST_F(LogTest, Screenshot) {

@@ -95,13 +95,22 @@ TEST_F(MainCommandsTest, AFileThatCannotBeOpenedIsNamedAndSkipped) {
   TStringList files;
   for (const char* name : {"a.mp4", "tone.wav", "broken.avi", "a.mp4", "gone.avi", "tone.wav"})
     files.Add(Media().File(name));
+  dir.Write("empty.mp4", "");
+  mkfifo(dir.File("pipe.avi").c_str(), 0600);
+  files.Add(dir.File("empty.mp4"));
+  files.Add(dir.File("pipe.avi"));
+  files.Add("/dev/zero");
   AddFiles(list, probe, &files);
   ASSERT_EQ(list.GetCount(), 4);
   EXPECT_EQ(list.GetPath(3), Media().File("tone.wav"));
   // Each box names the file and says why, as the engine knows it.
+  const String notPlain = " cannot be imported.\r\nIt is not a plain file but a device, a pipe or a socket.";
   EXPECT_EQ(host.Boxes, (std::vector<String>{
                             "Failed to create decoder, file broken.avi cannot be imported.\r\nCannot support file format.",
                             "Failed to create decoder, file gone.avi cannot be imported.\r\nCannot find input file.",
+                            "Failed to create decoder, file empty.mp4 cannot be imported.\r\nThe file is empty.",
+                            "Failed to create decoder, file pipe.avi" + notPlain,
+                            "Failed to create decoder, file zero" + notPlain,
                         }));
 
   TPlayContext context;

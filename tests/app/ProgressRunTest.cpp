@@ -216,6 +216,44 @@ TEST_F(ProgressRunTest, ASourceThatEndedEarlyIsAFailureThatSaysHowFarItGot) {
             "nothing was kept");
 }
 
+// An output the engine wrote from a source with stretches it could not decode is kept, its bar
+// filled, and the end names it with how much was lost.
+TEST_F(ProgressRunTest, ADamagedSourceIsNamedWithHowMuchWasLost) {
+  TFakeEngineScope engine;
+  Choose("WMV");
+  Queue("/media/damaged.mp4");
+  Queue("/media/whole.mp4");
+  run->Start();
+  engine->Position = 100000000;
+  engine->Finished = 1;
+  engine->JobResult = erSourceDamaged;
+  engine->Damaged = 20400000;
+  run->Poll();
+  EXPECT_EQ(run->GetFigures().Current, 100);
+  EXPECT_EQ(run->GetFailures(), std::vector<String>{});
+  engine->JobResult = 0;
+  run->Poll();
+  ASSERT_EQ(host.Boxes.size(), 1u);
+  EXPECT_EQ(host.Boxes[0],
+            "All conversion tasks have been finished!\r\n\r\nThese sources are damaged; each output holds what could "
+            "be decoded:\r\ndamaged.mp4: 00:00:02.040 of 00:00:10.000 could not be decoded");
+}
+
+// The program ending in a run (a signal): the files after the one being converted are named in
+// the log as not converted.
+TEST_F(ProgressRunTest, AnEndDuringTheRunLogsTheFilesLeft) {
+  TFakeEngineScope engine;
+  Choose("WMV");
+  Queue("/media/a.avi");
+  Queue("/media/b.avi");
+  Queue("/media/c.avi");
+  run->Start();
+  run->Abandon();
+  EXPECT_EQ(engine->CallsOf("LogNote"), std::vector<std::string>{"LogNote(The run ended with the program: 2 files "
+                                                                  "were not converted: b.avi, c.avi)"});
+  EXPECT_EQ(engine->CallsOf("MediaConv_Cancel").size(), 1u);
+}
+
 TEST_F(ProgressRunTest, TheNextFileStartsAsSoonAsTheEngineFinishes) {
   TFakeEngineScope engine;
   Choose("WMV");
@@ -361,6 +399,30 @@ TEST_F(ProgressRunRealTest, ACutSourceIsNamedAmongTheFailuresAndLeavesNothing) {
               testing::MatchesRegex("cut\\.mp4: The source file ended early, it is damaged or incomplete: "
                                     "00:00:0[2-4]\\.[0-9]+ of 00:00:10\\.000 converted, nothing was kept"));
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<String>{"whole_mp4.wmv"});
+}
+
+// A source with random bytes written over its middle converts whole, the output holding what
+// could be decoded, and is named with how much of it was lost.
+TEST_F(ProgressRunRealTest, ASourceDamagedInTheMiddleIsNamedWithHowMuchWasLost) {
+  ScratchDir media;
+  Make(media.File("damaged.mp4"), "-f lavfi -i testsrc2=size=640x360:rate=25:duration=10 -f lavfi -i "
+                                  "sine=duration=10 -c:v libx264 -g 50 -pix_fmt yuv420p -c:a aac -shortest");
+  String bytes = ReadWholeFile(media.File("damaged.mp4"));
+  uint32_t seed = 99;
+  for (size_t i = bytes.size() / 2 - 100000; i < bytes.size() / 2 + 100000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    bytes[i] = char(seed >> 24);
+  }
+  media.Write("damaged.mp4", bytes);
+  Choose("WMV");
+  Queue(media.File("damaged.mp4"));
+  run->Start();
+  ASSERT_TRUE(RunToTheEnd());
+  EXPECT_EQ(run->GetFailures(), std::vector<String>{});
+  ASSERT_EQ(run->GetDamaged().size(), 1u);
+  EXPECT_THAT(run->GetDamaged()[0], testing::MatchesRegex("damaged\\.mp4: 00:00:0[0-9]\\.[0-9]+ of 00:00:10\\.000 "
+                                                          "could not be decoded"));
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<String>{"damaged_mp4.wmv"});
 }
 
 TEST_F(ProgressRunRealTest, ADestinationNameNeverLeavesTheOutputFolder) {

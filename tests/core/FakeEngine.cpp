@@ -118,6 +118,10 @@ TEngineApi MakeFake() {
     }
     return Record("MediaConv_WaitFor");
   };
+  api.MediaConv.GetDamage = [](Int64* d) {
+    if (Outs()) *d = Current->Damaged;
+    return Record("MediaConv_GetDamage");
+  };
 
   api.LibUtil.LogSetFileByName = [](const char* p) { return Record("LogSetFileByName", p); };
   api.LibUtil.LogSetLevel = [](Integer l) { return Record("LogSetLevel", l); };

@@ -28,6 +28,7 @@ struct TFakeEngine {
   Int64 Position = 0;
   Byte Finished = 0;
   Byte JobResult = 0;
+  Int64 Damaged = 0;
   std::vector<Byte> Snapshot;
   Integer SnapWidth = 0;
   Integer SnapHeight = 0;

@@ -99,6 +99,42 @@ TEST(FormatCatalogue, SelectionAfterStartUp) {
   }
 }
 
+// What a damaged settings file loses for the defaults is named in the log, each value with why.
+TEST(FormatCatalogue, DroppedSettingsAreNamedInTheLog) {
+  String noise;
+  uint32_t seed = 7;
+  for (int i = 0; i < 4096; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    noise += char(seed >> 24 | 0x80);  // no line end, no bracket: nothing an ini file reads
+  }
+  const String note = "LogNote(Settings: ";
+  const String instead = "; the default is used instead)";
+  ScratchDir dir;
+  const struct {
+    const char* Name;
+    String Text;
+    std::vector<std::string> Notes;
+  } cases[] = {
+      {"format past the offered ones", "[Formats]\nFormat=99\n",
+       {note + "Format=99 names none of the 4 formats offered" + instead}},
+      {"negative and past their lists", "[Formats]\nSize=-5\nFps=40\nAspect=-1\n",
+       {note + "Size=-5 is negative" + instead, note + "Fps=40 is past the 11 entries of the WMV profile" + instead}},
+      {"a line of a megabyte", "[Formats]\nSampleRate=" + String(1 << 20, '7') + "\n",
+       {note + "SampleRate=\"" + String(40, '7') + "...\" (1048576 bytes) is not a number" + instead}},
+      {"random bytes", noise,
+       {note + "no section [Formats] could be read from " + dir.File("configure.ini") + " for the profile" + instead}},
+      {"the program's own file", "[Formats]\nFormat=1\nSize=-1\nFps=3\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFakeEngineScope engine;
+    dir.Write("configure.ini", c.Text);
+    TFormats formats(kProductFormats, dir.File("configure.ini"));
+    formats.ForgetSettings();
+    EXPECT_EQ(engine->CallsOf("LogNote"), c.Notes);
+  }
+}
+
 TEST(FormatCatalogue, SelectionIsWrittenAtTheEndAndRestoredExactly) {
   ScratchDir dir;
   const auto chosen = Sel(1, 2, 3, 4, 5, 1, 2, 3, 0);

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "core/Exception.h"
 #include "core/OutputPaths.h"
+#include "AsNobody.h"
 #include "tests/rtl/ScratchDir.h"
 
 namespace {
@@ -38,6 +41,17 @@ TEST(OutputPaths, AFolderMustBeAFullPathAndIsMadeWhenMissing) {
   dir.Write("file", "not a folder");
   EXPECT_EQ(Refusal(dir.File("file/out/")),
             "Failed to create output folder '" + dir.File("file/out/") + "': Not a directory.");
+}
+
+// A folder the user may not write into is refused before the run, with the system's reason.
+TEST(OutputPaths, AFolderMustBeWritable) {
+  ScratchDir dir;
+  mkdir(dir.File("locked").c_str(), 0555);
+  chmod(dir.Path().c_str(), 0755);
+  const String text = AsNobody([&] { return Refusal(dir.File("locked/")) + "|" + Refusal(dir.File("locked/new/")); });
+  EXPECT_EQ(text, "Cannot write into output folder '" + dir.File("locked/") +
+                      "': Permission denied, please select another folder!|Failed to create output folder '" +
+                      dir.File("locked/new/") + "': Permission denied.");
 }
 
 TEST(OutputPaths, ADestinationNameIsAPlainFileName) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
+#include "AsNobody.h"
 #include "FakeEngine.h"
 #include "NotifyCounter.h"
 #include "core/Exception.h"
@@ -228,6 +230,30 @@ TEST(VideoList, SettingsThatCannotBeKeptStartFromDefaults) {
     EXPECT_EQ(formats.GetSelection().Format, defaults.Format);
     EXPECT_EQ(formats.GetSelection().VCodec, defaults.VCodec);
   }
+}
+
+// A settings folder the user may not write into: the box says what the program goes on with, the
+// values stored there when there are some, else the defaults.
+TEST(VideoList, SettingsInAFolderThatCannotBeWrittenSayWhatIsInUse) {
+  ScratchDir dir;
+  chmod(dir.Path().c_str(), 0755);
+  ASSERT_EQ(mkdir(dir.File("kept").c_str(), 0755), 0);
+  dir.Write("kept/configure.ini", "[Formats]\nFormat=1\n");
+  // The user's own file, in a folder of the user's own that the user made read-only.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(dir.File("kept/configure.ini").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(dir.File("kept").c_str(), 65534, 65534), 0);
+  }
+  chmod(dir.File("kept").c_str(), 0555);
+  ASSERT_EQ(mkdir(dir.File("none").c_str(), 0555), 0);
+  const String text = AsNobody([&] {
+    return SettingsNotice(dir.File("kept/configure.ini")) + "|" + SettingsNotice(dir.File("none/configure.ini"));
+  });
+  EXPECT_EQ(text, "The settings cannot be kept in " + dir.File("kept/configure.ini") + " (its folder " +
+                      dir.File("kept") + ": Permission denied). The program uses the settings stored there; " +
+                      "changes made now are not kept.|The settings cannot be kept in " +
+                      dir.File("none/configure.ini") + " (its folder " + dir.File("none") +
+                      ": Permission denied). The program starts with its defaults.");
 }
 
 TEST(VideoList, ADamagedSettingsFileIsReadAsFarAsValidAndWrittenClean) {

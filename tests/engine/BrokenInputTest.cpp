@@ -45,13 +45,14 @@ std::vector<TBrokenCase> BrokenInputs() {
   mkdir((folder + "/folder.avi").c_str(), 0700);
   mkfifo((folder + "/pipe.avi").c_str(), 0600);
   return {
-      {"empty file", folder + "/empty.mp4", erUnsupportedFormat},
+      {"empty file", folder + "/empty.mp4", erInputEmpty},
       {"random bytes", folder + "/random.avi", erUnsupportedFormat},
       {"truncated file", folder + "/truncated.mp4", erUnsupportedFormat},
       {"wrong extension", folder + "/clip.mp3", erSuccess},
       {"absurd picture size", folder + "/huge.mp4", erUnsupportedFormat},
       {"a folder", folder + "/folder.avi", erInputNotFound},
-      {"a FIFO", folder + "/pipe.avi", erUnsupportedFormat},
+      {"a FIFO", folder + "/pipe.avi", erNotPlainFile},
+      {"a device", "/dev/zero", erNotPlainFile},
       {"missing file", folder + "/missing.avi", erInputNotFound},
       {"empty name", "", erInputNotFound},
   };
@@ -143,7 +144,8 @@ TEST(BrokenInput, HugeSampleTablesAreRefusedWithoutReservingGigabytes) {
 }
 
 TEST(BrokenInput, DamagedMiddleStillConvertsWhatIsReadable) {
-  // A file damaged in its middle: the damage is skipped, the rest converted.
+  // A file damaged in its middle: the damage is skipped, the rest converted, and the job says
+  // how much of the source was lost; an intact one loses nothing.
   const String folder = NewOutputFolder("damaged");
   String clip = ReadWholeFile(Media().Avi);
   for (size_t i = clip.size() / 3; i < clip.size() / 3 + 4000 && i < clip.size(); ++i) clip[i] = char(i * 7);
@@ -152,8 +154,18 @@ TEST(BrokenInput, DamagedMiddleStillConvertsWhatIsReadable) {
   spec.Input = folder + "/damaged.avi";
   spec.Output = folder + "/out.wmv";
   spec.VideoCodec = 19;
-  EXPECT_EQ(Convert(spec), erSuccess);
+  EXPECT_EQ(Convert(spec), erSourceDamaged);
   EXPECT_NE(FFprobe(spec.Output).StreamOf("video"), nullptr);
+  Int64 damaged = -1;
+  ASSERT_EQ(MediaConv_GetDamage(&damaged), erSuccess);
+  EXPECT_GT(damaged, 0);
+  EXPECT_LT(damaged, kSecond) << "4 kB of a 2 s clip";
+
+  spec.Input = Media().Avi;
+  spec.Output = folder + "/whole.wmv";
+  EXPECT_EQ(Convert(spec), erSuccess);
+  ASSERT_EQ(MediaConv_GetDamage(&damaged), erSuccess);
+  EXPECT_EQ(damaged, 0);
 }
 
 // A source that stops well before the end of its range (cut off, or unreadable from some point

@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <thread>
 
 #include "MediaFixture.h"
+#include "engine/LibUtil.h"
 #include "engine/MediaConv.h"
 
 namespace {
@@ -85,6 +87,32 @@ TEST(JobControl, CancelLeavesNothingUnderTheOutputName) {
   }
 }
 
+// A cancel that comes once the output has its name (the program ending just after a file was
+// done) keeps the file, and the log says it was finished, not that it was cancelled.
+TEST(JobControl, ACancelAfterTheFileIsNamedLeavesItFinished) {
+  const String folder = NewOutputFolder("late-cancel");
+  const String log = folder + "/run.log";
+  ASSERT_EQ(LogSetFileByName(log.c_str()), erSuccess);
+  for (int i = 0; i < 5; ++i) {
+    const String output = folder + "/out" + std::to_string(i) + ".mp3";
+    TJobSpec job;
+    job.Input = Media().Wav;
+    job.Output = output;
+    job.Format = "mp3";
+    job.AudioCodec = 86017;
+    ASSERT_EQ(StartJob(job), erSuccess);
+    // As soon as the name is there: the job's threads are still tidying up.
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (access(output.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    ASSERT_EQ(MediaConv_Cancel(), erSuccess);
+    EXPECT_EQ(access(output.c_str(), F_OK), 0) << output;
+  }
+  LogClose();
+  const String text = ReadWholeFile(log);
+  EXPECT_EQ(text.find("cancelled"), String::npos) << text;
+  EXPECT_NE(text.find("finished " + folder + "/out4.mp3"), String::npos) << text;
+}
+
 TEST(JobControl, FullDiskFailsTheJobAndRemovesTheFile) {
   const String folder = NewOutputFolder("full");
   EXPECT_EQ(ConvertOnAFullDisk(LongJob(folder + "/out.wmv")), erDiskFull) << "a full disk is named as such";
@@ -99,6 +127,8 @@ struct TSetupCase {
 
 TEST(JobControl, SetupFailuresAnswerTheirCodeAndWaitForReportsIt) {
   const String folder = NewOutputFolder("setup");
+  const String pictures = NewOutputFolder("setup-source") + "/pictures.mp4";
+  Make(pictures, "-f lavfi -i testsrc2=size=160x120:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
   const TSetupCase cases[] = {
       {"unknown picture codec", [](TJobSpec& j) { j.VideoCodec = 20; }, erEncoderFailed},
       {"unknown sound codec", [](TJobSpec& j) { j.AudioCodec = 2; }, erEncoderFailed},
@@ -115,6 +145,9 @@ TEST(JobControl, SetupFailuresAnswerTheirCodeAndWaitForReportsIt) {
       {"sound-only source into an MP3 without sound",
        [](TJobSpec& j) { j.Input = Media().Wav; j.Format = "mp3"; j.VideoCodec = 0; j.AudioCodec = 0; },
        erOutputParameters},
+      {"picture-only source into an MP3",
+       [&](TJobSpec& j) { j.Input = pictures; j.Format = "mp3"; j.VideoCodec = 0; j.AudioCodec = 86017; },
+       erNoSoundForFormat},
   };
   for (const TSetupCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -8,6 +8,7 @@
 #include "MediaFixture.h"
 #include "tests/rtl/LogStamp.h"
 #include "engine/CodecMgr.h"
+#include "engine/EngineLog.h"
 #include "engine/LibUtil.h"
 #include "engine/MediaInfo.h"
 
@@ -51,6 +52,28 @@ TEST(Log, CodecManagerAndFFmpegWriteTimestampedLines) {
   const String again = ReadWholeFile(log);
   EXPECT_EQ(again.compare(0, text.size(), text), 0);
   EXPECT_NE(again.find("second start"), String::npos);
+}
+
+// The program's own lines written while the log is closed (before it is set, while it is shown)
+// reach it when it opens again; the engine's do not wait.
+TEST(Log, TheProgramsLinesWaitForTheLogToOpen) {
+  const String log = NewOutputFolder("kept-lines") + "/run.log";
+  LogClose();
+  EngineLogProgram(TLogKind::Info, "said before the log was set");
+  ASSERT_EQ(LogSetFileByName(log.c_str()), erSuccess);
+  EngineLogProgram(TLogKind::Error, "written at once");
+  LogClose();
+  EngineLogProgram(TLogKind::Error, "said while the log was shown");
+  EngineLog(TLogKind::Error, "an engine line while closed");
+  const String shown = ReadWholeFile(log);
+  EXPECT_NE(shown.find("INFO  said before the log was set"), String::npos) << shown;
+  EXPECT_LT(shown.find("said before the log was set"), shown.find("written at once"));
+  EXPECT_EQ(shown.find("said while the log was shown"), String::npos) << "not before the log opens again";
+  ASSERT_EQ(LogSetFileByName(log.c_str()), erSuccess);
+  LogClose();
+  const String again = ReadWholeFile(log);
+  EXPECT_NE(again.find("ERROR said while the log was shown"), String::npos) << again;
+  EXPECT_EQ(again.find("an engine line while closed"), String::npos) << again;
 }
 
 int CountOf(const String& text, const String& part) {

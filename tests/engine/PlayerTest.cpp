@@ -311,7 +311,7 @@ TEST_F(Player, BrokenInputsGiveTheirCodesAndLeaveNothingPlaying) {
       {"missing", "/nonexistent/clip.mp4", erInputNotFound},
       {"folder", folder.c_str(), erInputNotFound},
       {"null", nullptr, erInputNotFound},
-      {"empty", empty.c_str(), erUnsupportedFormat},
+      {"empty", empty.c_str(), erInputEmpty},
       {"noise", noise.c_str(), erUnsupportedFormat},
   };
   for (const Case& c : cases) {

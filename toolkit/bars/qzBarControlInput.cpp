@@ -213,7 +213,7 @@ void TCustomqzBarControl::ChangeSelection(TqzBarItemControl* AControl) {
   SetHint(hint);
   // A popup menu's chain tells the application what the selected entry does (a status line shows
   // it while the user walks the menu with the keys).
-  auto* root = dynamic_cast<TqzBarSubMenuControl*>(RootBarControl(this));
+  auto* root = dynamic_cast<TqzBarSubMenuControl*>(RootBarControlOf(this));
   if (root && root->OwnerPopupMenu()) Application()->SetHint(hint);
 }
 

@@ -69,7 +69,7 @@ TqzBarSubMenuControl::~TqzBarSubMenuControl() {
   if (manager && manager->GetIsCustomizing()) {
     ForgetSelection();
     auto* opener = dynamic_cast<TqzBarSubItemControl*>(FOpenerControl);
-    if (opener && IsBarControlLive(opener->GetParent()) && opener->GetParent()->HasLinkControl(opener)) {
+    if (opener && IsLiveBarControl(opener->GetParent()) && opener->GetParent()->HasLinkControl(opener)) {
       manager->SetSelectedItemControl(opener);
       opener->SubMenuGone(this);
     }
