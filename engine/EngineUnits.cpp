@@ -10,13 +10,15 @@
 
 namespace {
 
-// Blocks from this size up are mapped for themselves and given back to the system when freed.
-// The allocator would otherwise raise its threshold to the size of the largest mapped block freed
-// so far (a decoded picture, a packet buffer) and its trim threshold to twice that: from then on
-// pictures come from the arenas of the jobs' threads, and an arena's free top is never given back
-// below that trim threshold, not even by malloc_trim. The program then kept 40 to 60 MB of freed
-// pictures, more or less from run to run as the jobs' threads happened to meet their arenas.
-constexpr int kMappedBlockBytes = 256 * 1024;
+// The allocator's threshold for mapping a block for itself, fixed. Left to itself, the allocator
+// raises it to the size of the largest mapped block freed so far (a decoded picture, a packet
+// buffer) and its trim threshold to twice that: from then on the free top of each arena of the
+// jobs' threads stays below that trim threshold, and neither a free nor malloc_trim gives it
+// back. The program then kept 40 to 60 MB of freed pictures, more or less from run to run as the
+// jobs' threads happened to meet their arenas. Fixed, the trim threshold stays small; at the
+// largest value the allocator takes, pictures still come from the arenas, as before, with no
+// mapping and zeroing of fresh pages for each.
+constexpr int kMappedBlockBytes = 32 * 1024 * 1024;
 
 }  // namespace
 
