@@ -35,6 +35,10 @@ int RestWakeUpsFigure(const std::string& Clip);
 // Five clips through the progress window, against the same jobs run back to back by the engine;
 // the clips and outputs go to Folder.
 int ConversionRunFigure(const std::string& Folder);
-// Twenty runs of eight short clips of mixed formats through the progress window: resident memory
-// after the first and after the last run; the clips and outputs go to Folder.
-int RunMemoryFigure(const std::string& Folder);
+// Runs of eight short clips of mixed formats through the progress window: resident memory after
+// the first and after the last run, and its climb over the second half; the clips and outputs go
+// to Folder.
+int RunMemoryFigure(const std::string& Folder, int Runs);
+// Count clips of 2 s added to the file list and converted through the progress window, against
+// the ffmpeg program run once per file; the clips and outputs go to Folder.
+int ShortClipsFigure(const std::string& Folder, int Count);

@@ -9,14 +9,31 @@
 
 TProgressBench::TProgressBench(const std::string& Folder, const std::string& Prefix,
                                const std::vector<TClipKind>& Kinds, int Seconds)
-    : Tasks(Kinds.size()), Formats("Zune,WMV,WMA,MP3", Folder + "/configure.ini") {
+    : Formats("Zune,WMV,WMA,MP3", Folder + "/configure.ini") {
   for (size_t i = 0; i < Kinds.size(); ++i) {
-    Clips.push_back(Folder + "/" + Prefix + std::to_string(i) + "." + Kinds[i].Extension);
-    FReady = FReady && MakeClip(Clips.back(), Seconds, Kinds[i].Codecs);
-    Tasks[i].OutName = DestinationName(Clips.back());
-    Tasks[i].Crop = TRect{0, 0, Kinds[i].Codecs.Width, Kinds[i].Codecs.Height};
-    Tasks[i].EndTime = Int64(Seconds) * 10000000;
+    const std::string clip = Folder + "/" + Prefix + std::to_string(i) + "." + Kinds[i].Extension;
+    FReady = FReady && MakeClip(clip, Seconds, Kinds[i].Codecs);
+    AddTask(clip, Kinds[i].Codecs, Seconds);
   }
+  MakeWindow();
+}
+
+TProgressBench::TProgressBench(const std::string& Folder, const std::vector<std::string>& Made,
+                               const TClipCodecs& Codecs, int Seconds)
+    : Formats("Zune,WMV,WMA,MP3", Folder + "/configure.ini") {
+  for (const std::string& clip : Made) AddTask(clip, Codecs, Seconds);
+  MakeWindow();
+}
+
+void TProgressBench::AddTask(const std::string& Clip, const TClipCodecs& Codecs, int Seconds) {
+  Clips.push_back(Clip);
+  TTaskInfo& task = Tasks.emplace_back();
+  task.OutName = DestinationName(Clip);
+  task.Crop = TRect{0, 0, Codecs.Width, Codecs.Height};
+  task.EndTime = Int64(Seconds) * 10000000;
+}
+
+void TProgressBench::MakeWindow() {
   for (Integer i = 0; i < Formats.GetCount(); ++i)
     if (Formats.GetRoot().GetItems(i).GetName() == "WMV") {
       TFormatSelection selection;
@@ -40,7 +57,7 @@ TProgressBench::~TProgressBench() {
   GlobalMediaConverter = nullptr;
 }
 
-bool TProgressBench::RunWindow(const std::string& Output) {
+bool TProgressBench::RunWindow(const std::string& Output, std::chrono::seconds Limit) {
   ForceDirectories(Output);
   Window->SetOutDir(Output);
   for (size_t i = 0; i < Clips.size(); ++i) Window->AddTask(Clips[i], &Tasks[i]);
@@ -53,7 +70,7 @@ bool TProgressBench::RunWindow(const std::string& Output) {
     DispatchMessage(&msg);
   }
   RunLoopUntil([&] { return Window->GetRun()->IsFinished(); },
-               std::chrono::steady_clock::now() + std::chrono::seconds(120));
+               std::chrono::steady_clock::now() + Limit);
   const bool complete = Window->GetRun()->IsFinished() && Window->GetRun()->GetFailures().empty();
   Window->Close();
   return complete;

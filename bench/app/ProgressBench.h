@@ -2,6 +2,8 @@
 // What the conversion benchmarks share: generated clips with their tasks, and the progress window
 // over a catalogue set to WMV and a converter of its own, as the program shows it.
 
+#include <chrono>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,20 +31,27 @@ class TProgressBench {
   // Count H.264 clips in MP4.
   TProgressBench(const std::string& Folder, const std::string& Prefix, int Count, int Seconds)
       : TProgressBench(Folder, Prefix, std::vector<TClipKind>(size_t(Count), TClipKind{"mp4", kH264Aac}), Seconds) {}
+  // Clips already made, each Seconds long with pictures of Codecs' size.
+  TProgressBench(const std::string& Folder, const std::vector<std::string>& Made, const TClipCodecs& Codecs,
+                 int Seconds);
   ~TProgressBench();
 
   bool Ready() const { return FReady; }
   // Queues every clip into Output (made when missing) and runs them through the window until the
-  // run ends or two minutes have gone; true when every file was converted.
-  bool RunWindow(const std::string& Output);
+  // run ends or Limit has gone; true when every file was converted.
+  bool RunWindow(const std::string& Output, std::chrono::seconds Limit = std::chrono::seconds(120));
 
   std::vector<std::string> Clips;
-  std::vector<TTaskInfo> Tasks;
+  std::deque<TTaskInfo> Tasks;  // the window keeps pointers to them
   TFormats Formats;
   TMediaConverter Converter;
   TFormProgress* Window = nullptr;
 
  private:
+  void AddTask(const std::string& Clip, const TClipCodecs& Codecs, int Seconds);
+  // The catalogue set to WMV, the services the window uses, and the window.
+  void MakeWindow();
+
   TAppHost FHost{nullptr};  // message boxes, and the pictures of the window's preview
   bool FReady = true;
 };

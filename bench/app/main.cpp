@@ -4,14 +4,18 @@
 //   (goal under a quarter, beside bench_player's figure for the preview alone);
 // - five clips through the progress window against the engine alone (goal at most 5 % slower);
 // - twenty runs of eight short clips of mixed formats through the progress window: resident
-//   memory after the last run against after the first (goal within 10 %);
+//   memory after the last run against after the first (goal within 10 %), and its climb over the
+//   second half of the runs (goal none);
+// - 300 clips of 2 s: the time to add them to the list, their conversion through the progress
+//   window against the ffmpeg program run once per file (goal under 1x), and the peak memory;
 // - the exec of the program to its main window's first present (goal at most 250 ms, and at most
 //   2x a bare SDL window's, best and median), under an X server of the benchmark's own;
 // - the wake-ups a second of the process at rest, before, after and with a paused preview (goal 0).
 //
 //   bench_app [seconds]   (the preview's length, 10 by default)
 //   bench_app start-up    (the start-up figure alone)
-//   bench_app runs        (the memory over runs alone)
+//   bench_app runs [n]    (the memory over n runs alone, 20 by default; 100 for the figure of record)
+//   bench_app clips [n]   (the short clips alone, 300 by default)
 //   bench_app rest        (the wake-ups at rest alone: before, after and with a paused preview,
 //                          goal 0 a second)
 
@@ -41,12 +45,15 @@ int main(int argc, char** argv) {
   const bool startUpOnly = argc > 1 && strcmp(argv[1], "start-up") == 0;
   const bool runsOnly = argc > 1 && strcmp(argv[1], "runs") == 0;
   const bool restOnly = argc > 1 && strcmp(argv[1], "rest") == 0;
-  const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+  const bool clipsOnly = argc > 1 && strcmp(argv[1], "clips") == 0;
+  const bool named = startUpOnly || runsOnly || restOnly || clipsOnly;
+  const int seconds = argc > 1 && !named ? std::max(1, atoi(argv[1])) : 10;
+  const int count = named && argc > 2 ? std::max(1, atoi(argv[2])) : 0;
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   char folder[] = "/tmp/bench-app-XXXXXX";
   if (mkdtemp(folder) == nullptr) return 1;
   // The programs launched for the start-up figure choose their display backend as a user's would.
-  int result = runsOnly || restOnly ? 0 : StartUpFigure(folder);
+  int result = runsOnly || restOnly || clipsOnly ? 0 : StartUpFigure(folder);
   if (startUpOnly) {
     system(("rm -rf '" + std::string(folder) + "'").c_str());
     return result;
@@ -74,13 +81,14 @@ int main(int argc, char** argv) {
   TForm* mainWindow = nullptr;
   Application()->CreateForm(mainWindow);
   try {
-    if (!runsOnly && !restOnly) {
+    if (!named) {
       result |= CropPageFigure(clip, seconds);
       result |= PreviewPaneFigure(clip, seconds);
       result |= ConversionRunFigure(folder);
     }
-    if (!runsOnly) result |= RestWakeUpsFigure(clip);
-    if (!restOnly) result |= RunMemoryFigure(folder);
+    if (!named || restOnly) result |= RestWakeUpsFigure(clip);
+    if (!named || runsOnly) result |= RunMemoryFigure(folder, count > 0 ? count : 20);
+    if (!named || clipsOnly) result |= ShortClipsFigure(folder, count > 0 ? count : 300);
   } catch (const Exception& e) {
     fprintf(stderr, "%s\n", e.Message().c_str());
     result = 1;
