@@ -922,7 +922,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   // or changed in the test's folder outside the output folders (and the log saved where the step
   // typed); and, while no conversion runs, each file new or changed in the output folder an output
   // of a row, whole, as the row and the profile ask.
-  std::string FilesFault(const TMonkeyState& after) {
+  // `earlier` is a look before the step: an output written while the driver prepared the step may
+  // belong to a row as it stood before the step's edit.
+  std::string FilesFault(const TMonkeyState& after, const TMonkeyState& earlier) {
     for (const auto& [clip, print] : FClips)
       if (FingerprintOf(clip) != print) return "the clip " + clip + " changed (its size or its bytes)";
     const auto tree = ListTree(Folder().Path(), {Folder().File("config")});
@@ -946,7 +948,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     for (const auto& [name, state] : now) {
       const auto was = seen.find(name);
       if (state.Size < 0 || (was != seen.end() && was->second == state)) continue;
-      if (const std::string fault = OutputFault(folder + "/" + name, after); !fault.empty())
+      std::vector<TMonkeyRow> rows = after.Rows;
+      rows.insert(rows.end(), earlier.Rows.begin(), earlier.Rows.end());
+      if (const std::string fault = OutputFault(folder + "/" + name, rows); !fault.empty())
         return "the output " + folder + "/" + name + ": " + fault + KeptForTheReport(folder + "/" + name);
     }
     seen = now;
@@ -967,7 +971,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
 
   // What is wrong with a file new or changed in the output folder; "" when it is an output of a
   // row, whole, and as the row and the profile ask.
-  std::string OutputFault(const std::string& path, const TMonkeyState& after) {
+  std::string OutputFault(const std::string& path, const std::vector<TMonkeyRow>& rows) {
     const std::string name = std::filesystem::path(path).filename().string();
     if (name[0] == '.') return "a hidden file is left there";
     FormatDetail detail;
@@ -981,7 +985,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     }, 60000);
     const std::string ext = "." + detail.FileExt;
     std::string faults;
-    for (const TMonkeyRow& row : after.Rows) {
+    for (const TMonkeyRow& row : rows) {
       if (name != row.OutName + ext) continue;
       TOutputWanted wanted;
       wanted.Row = MonkeyRowText(row);
@@ -1081,6 +1085,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
               restart = true;
               return;
             }
+            // A conversion the driver waited for wrote its outputs for the rows as they stood.
+            if (const std::string files = FilesFault(before, prepared); !files.empty())
+              return Fault(x, n, files + " (seen as the driver prepared the step)");
             // The file dialogs act on the real file system: a drag there moves folders, a slow
             // second click renames. In them the monkey only types the clips' names (adding them),
             // in the Log's Save As the name of a file in the test's folder (saving the log there),
@@ -1182,7 +1189,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             if (const std::string box = ErrorBoxFault(BoxesSince(boxesBefore), step, prepared, after); !box.empty())
               return Fault(x, n, box);
             if (const std::string folder = OutDirFault(step, prepared, before, after); !folder.empty()) return Fault(x, n, folder);
-            if (const std::string files = FilesFault(after); !files.empty()) return Fault(x, n, files);
+            if (const std::string files = FilesFault(after, before); !files.empty()) return Fault(x, n, files);
             if (!savedTo.empty() && after.Active != "Save As") {
               const auto normal = [](std::string text) {
                 text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
