@@ -673,6 +673,18 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         const Integer t = std::min(w.CropTop, w.CropBottom), b = std::max(w.CropTop, w.CropBottom);
         w.CropLeft = l, w.CropRight = r, w.CropTop = t, w.CropBottom = b;
         if (l == r || t == b) edit.Refused = true;
+        // The field shows what was typed once it has lost the focus; where it does not, the text
+        // was lost on its way (the selection, a key, the crop frame's answer).
+        String shown;
+        if (!x.WaitFor([&] {
+              shown = Program().Ask<String>([&] {
+                return dynamic_cast<TWbSpinEdit*>(FormVideoEdit->FindComponent(("spe" + step.Command).c_str()))->GetText();
+              });
+              return std::atoi(shown.c_str()) == typed;
+            }, 5000)) {
+          *fault = "the crop's " + step.Command + " field shows \"" + shown + "\" after \"" + step.Text + "\" was typed into it";
+          return false;
+        }
         break;
       }
       case MonkeyKind::Effects: {
