@@ -691,30 +691,42 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         if (!picture) break;
         struct TTrack {
           Integer Min = 0, Max = 0, Position = 0, Page = 1;
-          TRect Thumb{};
+          TRect Thumb{}, Track{};
           POINT Point{};
-          Integer X = 0;
+          Integer X = 0, Y = 0;
         };
         const TTrack track = Program().Ask<TTrack>([&] {
           auto* bar = dynamic_cast<TWbTrackBar*>(FormVideoEdit->FindComponent(("trb" + step.Command).c_str()));
-          TTrack t{bar->GetMin(), bar->GetMax(), bar->GetPosition(), bar->GetPageSize(), bar->GetThumbRect()};
+          TTrack t{bar->GetMin(), bar->GetMax(), bar->GetPosition(), bar->GetPageSize(), bar->GetThumbRect(),
+                   bar->GetTrackRect()};
           t.X = static_cast<Integer>(step.X * bar->GetWidth());
-          t.Point = ToScreen(bar, t.X, bar->GetHeight() / 2);
+          t.Y = bar->GetHeight() / 2;
+          t.Point = ToScreen(bar, t.X, t.Y);
           return t;
         });
         x.Click(track.Point);
-        // On the thumb the bar stays; beside it a click pages towards the click (once; twice if
-        // the press lasted into the repeat), within Min..Max.
+        // On the thumb the bar stays; on the track beside it a click pages towards the click (once;
+        // twice if the press lasted into the repeat), within Min..Max; beyond the track's ends it
+        // does nothing. Two pixels either side of an edge may fall on either side.
         edit.Effect = step.Command;
         const Integer from = EffectOf(edit.Wanted, step.Command);
-        if (track.X >= track.Thumb.Left - 2 && track.X < track.Thumb.Right + 2) {
-          edit.EffectValues = {from};
-          if (track.X < track.Thumb.Left || track.X >= track.Thumb.Right)
-            for (Integer pages : {1, -1}) edit.EffectValues.push_back(std::clamp(from + pages * track.Page, track.Min, track.Max));
-        } else {
-          const Integer towards = track.X < track.Thumb.Left ? -1 : 1;
+        const auto within = [&](const TRect& r, Integer slack) {
+          return track.X >= r.Left - slack && track.X < r.Right + slack && track.Y >= r.Top - slack &&
+                 track.Y < r.Bottom + slack;
+        };
+        const auto page = [&](Integer towards) {
           for (Integer pages : {1, 2})
             edit.EffectValues.push_back(std::clamp(from + towards * pages * track.Page, track.Min, track.Max));
+        };
+        edit.EffectValues = {from};
+        if (within(track.Thumb, -2) || (!within(track.Thumb, 2) && !within(track.Track, 2))) {
+          // the thumb, or beside the track: the bar stays
+        } else if (within(track.Track, -2) && !within(track.Thumb, 2)) {
+          edit.EffectValues.clear();
+          page(track.X < track.Thumb.Left ? -1 : 1);
+        } else {
+          page(-1);
+          page(1);
         }
         break;
       }
