@@ -1327,7 +1327,8 @@ TEST_F(ProgramMonkey, RandomStepsKeepTheProgramWholeAndItsListAsEdited) {
     }
     StartProgram();
     if (HasFatalFailure()) return;
-    const auto held = Program().Ask<std::array<long long, 9>>([] { return SelectionIndexes(GlobalFormats->GetSelection()); });
+    // This thread runs the program's loop: it reads the program itself.
+    const auto held = SelectionIndexes(GlobalFormats->GetSelection());
     EXPECT_EQ(SelectionText(held), SelectionText(last.Selection)) << "the profile the program started with again";
     if (HasFailure()) return;
     ++starts;
