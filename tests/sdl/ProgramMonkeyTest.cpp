@@ -190,8 +190,9 @@ constexpr int kSkipsInARow = 3;
 constexpr int kSettleMs = 30000;
 constexpr int kConversionMs = 90000;
 
-// The skip that is the driver's choice, not the program's doing.
+// The skips that are the driver's choice or a person's doing, not the program's.
 const char* const kWouldEnd = "it would close the main window";
+const char* const kOutOfSight = "the destination column is scrolled out of the list's sight";
 
 }  // namespace
 
@@ -752,6 +753,13 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     }
     FEdit = edit;
     if (step.Kind != MonkeyKind::Trimmed) return true;
+    // A column widened by a drag may push the destination out of the list's sight, as a person
+    // may have wanted it: there is nothing to click then.
+    if (!Program().Ask<bool>([&] { return DestinationInSight(frame, row); })) {
+      Say(std::string("  (") + kOutOfSight + ": no name is typed)");
+      ++FSkips[kOutOfSight];
+      return true;
+    }
     x.Click(Program().Ask<POINT>([&] { return FileCellPoint(frame, row, 3); }));
     if (!x.WaitFor([&] { return Look().EditRow == row; }, 20000)) {
       *skipped = "no editor over the destination";
@@ -922,10 +930,12 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   // `prepared` is the state before the driver brought the main window in front for a sequence.
   std::string OutDirFault(const MonkeyStep& step, const TMonkeyState& prepared, const TMonkeyState& before,
                           const TMonkeyState& after) {
-    if (after.OutDir == FOutDir) return "";
+    // Keys typed into the field may reach it after the step's looks agreed: the next step sees them.
     const bool typing = step.Kind == MonkeyKind::Key || step.Kind == MonkeyKind::Type;
-    if (!((typing && (before.OutDirFocused || after.OutDirFocused)) || before.Active == "Browse for Folder" ||
-          prepared.Active == "Browse for Folder"))
+    const bool typedLately = FOutDirTyped;
+    FOutDirTyped = typing && (before.OutDirFocused || after.OutDirFocused);
+    if (after.OutDir == FOutDir) return "";
+    if (!(FOutDirTyped || typedLately || before.Active == "Browse for Folder" || prepared.Active == "Browse for Folder"))
       return "the output folder changed from \"" + FOutDir + "\" to \"" + after.OutDir + "\" with no field or browser for it";
     FOutDir = after.OutDir;
     const std::string folder = WithoutDelimiter(after.OutDir);
@@ -1280,6 +1290,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   std::string FOutDir;                        // the output folder the program must hold, as it holds it
   std::set<std::string> FOutDirs;             // every output folder the program held (without the "/")
   int FOutDirsSetBack = 0;
+  bool FOutDirTyped = false;                  // the last step typed into the output folder's field
   std::map<std::string, TFileFingerprint> FClips;                   // the clips as they were made
   std::map<std::string, TEntryState> FTree;                         // the test's folder after the last step
   std::map<std::string, std::map<std::string, TEntryState>> FOutputs;  // the outputs checked, by folder
