@@ -107,7 +107,10 @@ TStoredSettings ReadStoredSettings(const std::string& file) {
     }
     const size_t equal = line.find('=');
     if (equal == std::string::npos) continue;
-    const std::string key = line.substr(0, equal), value = line.substr(equal + 1);
+    const std::string key = line.substr(0, equal);
+    std::string value = line.substr(equal + 1);
+    // A value with spaces at an end is kept in double quotes.
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     if (section == "Files" && key == "OutDir") stored.OutDir = value;
     if (section != "Formats") continue;
     for (size_t i = 0; i < std::size(kKeys); ++i)

@@ -708,12 +708,12 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         x.Click(track.Point);
         // On the thumb the bar stays; on the track beside it a click pages towards the click (once;
         // twice if the press lasted into the repeat), within Min..Max; beyond the track's ends it
-        // does nothing. Two pixels either side of an edge may fall on either side.
+        // does nothing. Two pixels either side of an edge may fall on either side. The click is at
+        // the bar's middle height, on the track (which the bar measures as it paints: across only).
         edit.Effect = step.Command;
         const Integer from = EffectOf(edit.Wanted, step.Command);
         const auto within = [&](const TRect& r, Integer slack) {
-          return track.X >= r.Left - slack && track.X < r.Right + slack && track.Y >= r.Top - slack &&
-                 track.Y < r.Bottom + slack;
+          return track.X >= r.Left - slack && track.X < r.Right + slack;
         };
         const auto page = [&](Integer towards) {
           for (Integer pages : {1, 2})
