@@ -708,8 +708,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         x.Click(track.Point);
         // On the thumb the bar stays; on the track beside it a click pages towards the click (once;
         // twice if the press lasted into the repeat), within Min..Max; beyond the track's ends it
-        // does nothing. Two pixels either side of an edge may fall on either side. The click is at
-        // the bar's middle height, on the track (which the bar measures as it paints: across only).
+        // does nothing. Two pixels either side of the thumb's edge may fall on either side. The
+        // click is at the bar's middle height, on the track (measured as it paints: across only).
         edit.Effect = step.Command;
         const Integer from = EffectOf(edit.Wanted, step.Command);
         const auto within = [&](const TRect& r, Integer slack) {
@@ -719,15 +719,19 @@ class ProgramMonkey : public ProgramUnderOpenbox {
           for (Integer pages : {1, 2})
             edit.EffectValues.push_back(std::clamp(from + towards * pages * track.Page, track.Min, track.Max));
         };
+        // The track's ends as the bar measured them at its last paint may lie a few pixels off:
+        // six pixels either side of an end may fall on either side.
         edit.EffectValues = {from};
-        if (within(track.Thumb, -2) || (!within(track.Thumb, 2) && !within(track.Track, 2))) {
+        if (within(track.Thumb, -2) || (!within(track.Thumb, 2) && !within(track.Track, 6))) {
           // the thumb, or beside the track: the bar stays
-        } else if (within(track.Track, -2) && !within(track.Thumb, 2)) {
+        } else if (within(track.Track, -6) && !within(track.Thumb, 2)) {
           edit.EffectValues.clear();
           page(track.X < track.Thumb.Left ? -1 : 1);
-        } else {
+        } else if (within(track.Thumb, 2)) {
           page(-1);
           page(1);
+        } else {
+          page(track.X < track.Thumb.Left ? -1 : 1);
         }
         break;
       }
