@@ -324,7 +324,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       const XWindow front = stacking.empty() ? 0 : stacking.back();
       const bool mainInFront = front && x.Title(front) == MainTitle();
       if (s.MainActive && s.MainEnabled && mainInFront && !popup && s.EditRow < 0 && !s.Rows.empty()) return true;
-      if (s.Converting) {
+      // A conversion is waited for while its window stands in front; a box over it (a question
+      // that holds the run) is asked to go first.
+      const std::string frontTitle = front ? x.Title(front) : "";
+      if (s.Converting && (frontTitle == "Converter" || mainInFront)) {
         Say("  (a conversion runs: the driver waits for its end)");
         if (!x.WaitFor([&] { return !Look().Converting; }, kConversionMs)) {
           *why = "the conversion did not end in " + std::to_string(kConversionMs / 1000) + " s";
@@ -341,7 +344,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         // Escape, then Return, then the window manager's close, as for a window that stands long.
         asks = front == asked ? asks + 1 : 0;
         asked = front;
-        const std::string title = x.Title(front);
+        const std::string& title = frontTitle;
         // Return in a file dialog would act on the file system with what it holds: Escape again.
         const bool escape = asks == 0 || asks == 3 || (asks == 1 && FileDialog(title));
         if (escape) x.Key("Escape");
