@@ -701,6 +701,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         };
         const TTrack track = Program().Ask<TTrack>([&] {
           auto* bar = dynamic_cast<TWbTrackBar*>(FormVideoEdit->FindComponent(("trb" + step.Command).c_str()));
+          // The bar measures its thumb and track as it paints: painted now, they are the row's.
+          bar->Invalidate();
+          bar->Update();
           TTrack t{bar->GetMin(), bar->GetMax(), bar->GetPosition(), bar->GetPageSize(), bar->GetThumbRect(),
                    bar->GetTrackRect()};
           t.X = static_cast<Integer>(step.X * bar->GetWidth());
