@@ -1086,7 +1086,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
           Program().Run([&] { dynamic_cast<TControl*>(FormMain->FindComponent("edtOutDir"))->SetText(FOut); });
           FOutDir = FOut + "/";
           FOutDirs.insert(FOut);
-          bool endAsked = false;
+          bool endAsked = false, closeAskedLately = false;
           TMonkeyState before;
           if (!Settle(x, &before)) return Fault(x, first, "the program does not settle after its start");
           *last = before;
@@ -1123,7 +1123,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             if (before.Ended) {
               // The question a close of the main window asked (during a conversion) answered.
               const std::string ends = ProgramEndsLine(Folder().Read("config/tavren/tavren.log"));
-              if (!endAsked) return Fault(x, n, "the program ended by itself while the driver prepared the step");
+              if (!endAsked && !(closeAskedLately && ClosedByAPerson(ends)))
+                return Fault(x, n, "the program ended by itself while the driver prepared the step");
               Say("  (the program ended as asked: " + ends + "; it starts again)");
               *last = before;
               restart = true;
@@ -1214,7 +1215,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             *last = after;
             if (after.Ended) {
               const std::string ends = ProgramEndsLine(Folder().Read("config/tavren/tavren.log"));
-              if (!endAsked && !(popup && ClosedByAPerson(ends)))
+              if (!endAsked && !((popup || closeAskedLately) && ClosedByAPerson(ends)))
                 return Fault(x, n, std::string("the program ended by itself") +
                                        (popup ? " while a popup was up" : ""));
               Say("  (the program ended as asked: " + ends + "; it starts again)");
@@ -1271,7 +1272,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             }
             if (HasFailure()) return Fault(x, n, "a check failed");
             if (FShots) Shot("step-" + std::to_string(n), &x);
-            // A close asked for is done with once the main window is alone in front again.
+            // A close asked for is done with once the main window is alone in front again; the
+            // window manager's close may still reach the program a step later.
+            closeAskedLately = performed && closesMain;
             if (after.MainActive) endAsked = false;
             before = after;
           }
