@@ -1,5 +1,6 @@
 # The two entry points: `make run` builds and starts the program, `make test` builds and runs every
-# test. Both install the Debian packages they need first (quietly when all is there).
+# test but the random driver's long form (`ctest -L monkey-long`). Both install the Debian packages
+# they need first (quietly when all is there).
 # `make install` puts the program, its manual, desktop entry, metainfo and icon under PREFIX
 # (DESTDIR stages it elsewhere); `make uninstall`, with the same PREFIX and DESTDIR, removes them.
 
@@ -46,7 +47,7 @@ uninstall: configure
 	@DESTDIR="$(DESTDIR)" scripts/uninstall $(BUILD)
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE monkey-long
 
 # AddressSanitizer and UndefinedBehaviorSanitizer over the tests labelled "sanitize". The build-time
 # programs (tools/) are the test build's: built once, and never run instrumented.

@@ -110,6 +110,7 @@ void ProgramDesktopTest::SetUp() {
   setenv("XDG_CONFIG_HOME", FFolder.File("config").c_str(), 1);
   SetProductGlobals();
   FProgram = std::make_unique<ProgramThread>();
+  FProgram->SetStuckReport([this] { return HangReport(); });
   // The loop below waits for events itself: the application's idle time must not.
   Application()->SetOnIdle(MakeEvent<&TLoopIdle::Idle>(&gLoopIdle));
   StartProgram();
@@ -246,23 +247,31 @@ void ProgramDesktopTest::ExpectInFront(XDriver& x, const std::string& title, con
                        << "; expected \"" << title << "\" over \"" << owner << "\"" << (modal ? ", modal" : "");
 }
 
-bool ProgramDesktopTest::ScreenShowsWhatWasPainted(XDriver& x, int* stale) {
-  return x.WaitFor(
+bool ProgramDesktopTest::ScreenShowsWhatWasPainted(XDriver& x, int* stale, std::string* why) {
+  std::string unmatched;
+  const bool shown = x.WaitFor(
       [&] {
-        *stale = Program().Ask<int>([this] { return StalePixels(); });
-        return *stale >= 0 && *stale <= kFewPixels;
+        *stale = Program().Ask<int>([&] { return StalePixels(&unmatched); });
+        return *stale >= 0 && *stale <= kFewPixels && unmatched.empty();
       },
       20000);
+  if (why)
+    *why = shown ? "" : !unmatched.empty() ? unmatched
+                      : *stale < 0 ? "the screen cannot be read"
+                                   : std::to_string(*stale) + " pixels on the screen are not what the windows painted";
+  return shown;
 }
 
 void ProgramDesktopTest::ExpectScreenShowsWhatWasPainted(XDriver& x, const std::string& step) {
   int stale = -1;
-  bool settled = ScreenShowsWhatWasPainted(x, &stale);
+  std::string why;
+  bool settled = ScreenShowsWhatWasPainted(x, &stale, &why);
   Shot(step, &x);
-  EXPECT_TRUE(settled) << step << ": " << stale << " pixels on the screen are not what the windows painted";
+  EXPECT_TRUE(settled) << step << ": " << why;
 }
 
-int ProgramDesktopTest::StalePixels() {
+int ProgramDesktopTest::StalePixels(std::string* unmatched) {
+  unmatched->clear();
   // What is painted but not yet shown goes to the screen first, as an idle loop does.
   UpdateAllWindows();
   std::vector<TopWindow> ours;
@@ -271,15 +280,33 @@ int ProgramDesktopTest::StalePixels() {
   std::vector<uint32_t> screen;
   int width = 0, height = 0;
   if (!X().GrabScreen(&screen, &width, &height)) return -1;
+  const auto place = [](const RECT& r) {
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + " " + std::to_string(r.Right - r.Left) + "x" +
+           std::to_string(r.Bottom - r.Top);
+  };
   int stale = 0;
   for (size_t i = 0; i < stack.size(); ++i) {
     const RECT client = X().Geometry(stack[i].client);
+    if (client.Right <= 0 || client.Bottom <= 0 || client.Left >= width || client.Top >= height) continue;
     const std::string title = X().Title(stack[i].client);
     const TopWindow* window = nullptr;
     for (const TopWindow& w : ours)
       if (w.rect == client && w.title == title) window = &w;
+    if (!window) {
+      // A window of the program's that the screen shows elsewhere, or under another title, than
+      // the program believes; a window that is none of the program's (the window manager's) has
+      // neither its place nor its title.
+      for (const TopWindow& w : ours)
+        if (w.rect == client || (!title.empty() && w.title == title))
+          *unmatched = "the screen shows \"" + title + "\" at " + place(client) + ", where the program believes \"" +
+                       w.title + "\" at " + place(w.rect);
+      continue;
+    }
     PixelSurface surface;
-    if (!window || !GetWindowSurface(window->handle, &surface)) continue;
+    if (!GetWindowSurface(window->handle, &surface)) {
+      *unmatched = "what \"" + title + "\" painted cannot be read";
+      continue;
+    }
     const int bottom = std::min<int>({client.Bottom, height, client.Top + surface.height});
     const int right = std::min<int>({client.Right, width, client.Left + surface.width});
     for (int y = std::max<int>(client.Top, 0); y < bottom; ++y) {

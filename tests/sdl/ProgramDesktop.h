@@ -53,8 +53,10 @@ class ProgramDesktopTest : public DesktopTest {
   // named after the step.
   void ExpectScreenShowsWhatWasPainted(XDriver& x, const std::string& step);
   // The same as a condition: false when the screen still differs after a while, with the number
-  // of pixels that differ in `stale` (-1: the screen could not be read).
-  bool ScreenShowsWhatWasPainted(XDriver& x, int* stale);
+  // of pixels that differ in `stale` (-1: the screen could not be read) and what differs in `why`.
+  // A window of the program's that the screen shows at another place or under another title than
+  // the program believes, or whose painting cannot be read, differs too.
+  bool ScreenShowsWhatWasPainted(XDriver& x, int* stale, std::string* why = nullptr);
   // The X window with this title (waits for it up to timeoutMs); 0 when none comes.
   static XWindow WaitForTitle(XDriver& x, const std::string& title, int timeoutMs = 20000);
   // A click on the main window beside the window in front, which must stay in front.
@@ -67,8 +69,9 @@ class ProgramDesktopTest : public DesktopTest {
 
  private:
   // On the program's thread: the pixels of the program's windows that the screen shows
-  // differently from what the windows painted, where no other window covers them.
-  int StalePixels();
+  // differently from what the windows painted, where no other window covers them; `unmatched`
+  // says which window could not be compared (its place, its title, its painting).
+  int StalePixels(std::string* unmatched);
 
   ScratchDir FFolder;
   std::string FSavedConfig;

@@ -4,8 +4,11 @@
 // After each step, once the program has settled, it checks what a person would see: that the
 // program answers and has not ended unless the step asked it to, that the screen shows what its
 // windows painted, that a window in front of the main window blocks it, that a window in front
-// goes away when Escape, Return or its close button ask it to, and that the list and its edits
-// changed only as the step could change them and hold what the clip editor held at its OK.
+// goes away when Escape, Return or its close button ask it to, that the list and its edits
+// changed only as the step could change them and hold what the step did, that the rows drawn say
+// what the list holds, that no error box comes up that the step does not explain; and what a
+// person finds on the disk: every output whole and as its row and profile ask, nothing written
+// outside the output folder, the clips unchanged, the settings kept across each restart.
 // A fault prints the seed and the steps since the program's start; every step is printed as it
 // runs. The short form runs a minute in CI; TAVREN_MONKEY_SEED, TAVREN_MONKEY_STEPS and
 // TAVREN_MONKEY_SECONDS make a long one (MonkeySteps.h, docs/testing.md).
@@ -13,23 +16,29 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "MediaFixture.h"
+#include "MonkeyFiles.h"
 #include "MonkeySteps.h"
+#include "MonkeyViews.h"
 #include "ProgramDesktop.h"
 #include "ScreenPoints.h"
 #include "app/AppWindows.h"
 #include "app/Main.h"
+#include "app/Progress.h"
 #include "app/VideoEdit.h"
 #include "core/Global.h"
 #include "core/GlobalFun.h"
 #include "core/VideoList.h"
+#include "user/ModalResponder.h"
 #include "user/ProgramEnd.h"
 #include "user/Shell.h"
 #include "user/User.h"
@@ -41,6 +50,9 @@ struct TMonkeyRow {
   Int64 Start = 0, End = 0;
   Integer CropLeft = 0, CropTop = 0, CropRight = 0, CropBottom = 0;
   Integer Volume = 0, Brightness = 0, Contrast = 0, Letterbox = 0;
+  // What the source is, as the list probed it.
+  bool HasVideo = false, HasAudio = false;
+  Integer Width = 0, Height = 0;
   bool SameEdits(const TMonkeyRow& o) const {
     return Start == o.Start && End == o.End && CropLeft == o.CropLeft && CropTop == o.CropTop &&
            CropRight == o.CropRight && CropBottom == o.CropBottom && Volume == o.Volume &&
@@ -62,21 +74,31 @@ struct TMonkeyState {
   Integer EditRow = -1;   // the row whose destination is being typed
   Integer Selected = -1;
   std::vector<TMonkeyRow> Rows;
+  std::string OutDir;  // the output folder the program holds
+  bool OutDirFocused = false;  // the output folder's field has the focus
+  std::array<long long, 9> Selection{};  // the profile and its parameters
+  bool Converting = false;  // a conversion runs (its output is not whole yet)
+  std::string DrawnRows;  // where the rows drawn differ from the list; "" when they agree
   bool operator==(const TMonkeyState& o) const {
     return Answered == o.Answered && Ended == o.Ended && MainShown == o.MainShown && MainIconic == o.MainIconic &&
            MainActive == o.MainActive && MainEnabled == o.MainEnabled && Active == o.Active &&
-           Editing == o.Editing && EditRow == o.EditRow && Selected == o.Selected && Rows == o.Rows;
+           Editing == o.Editing && EditRow == o.EditRow && Selected == o.Selected && Rows == o.Rows &&
+           OutDir == o.OutDir && OutDirFocused == o.OutDirFocused && Selection == o.Selection &&
+           Converting == o.Converting && DrawnRows == o.DrawnRows;
   }
 };
 
-// What the clip editor held at its OK, which its row must hold after the step.
+// What a clip editor sequence did, and so what its row must hold after the step: the row as it
+// stood with the step's edit made, worked out from the step (the drag's pixels, the text typed,
+// the bar clicked), never read back from the editor.
 struct TMonkeyEdit {
   Integer Row = -1;  // -1: no edit to look for
-  String StartText, EndText;  // the trim page's times
-  Integer Volume = 0, Brightness = 0, Contrast = 0;
-  bool Cropped = false;  // the row has a picture: crop and letterbox were stored
-  Integer CropLeft = 0, CropTop = 0, CropRight = 0, CropBottom = 0, Letterbox = 0;
-  String OutName;  // the name typed afterwards; empty when none
+  TMonkeyRow Wanted;
+  Int64 EndSlack = 10000;  // how far the end may lie from Wanted's (the times are kept in ms)
+  // The effect bar clicked: its value may be any of these (a click pages once, perhaps twice).
+  std::string Effect;
+  std::vector<Integer> EffectValues;
+  bool Refused = false;  // the step's values are ones OK refuses: the editor stays, the row unchanged
 };
 
 std::string MonkeyRowText(const TMonkeyRow& row) {
@@ -93,26 +115,41 @@ std::string MonkeyListText(const std::vector<TMonkeyRow>& rows) {
   return text.empty() ? "\n    (empty)" : text;
 }
 
-// What of the edit the row lacks; "" when it holds all of it.
+Integer& EffectOf(TMonkeyRow& row, const std::string& effect) {
+  return effect == "Volume" ? row.Volume : effect == "Brightness" ? row.Brightness : row.Contrast;
+}
+
+// What of the step's edit the row lacks; "" when it holds all of it.
 std::string MissingEdit(const TMonkeyEdit& edit, const TMonkeyRow& row) {
   std::string missing;
   auto expect = [&](const char* what, const std::string& wanted, const std::string& held) {
     if (wanted != held) missing += std::string(missing.empty() ? "" : "; ") + what + " " + wanted + " (it holds " + held + ")";
   };
-  expect("start", edit.StartText, FormatTicks(true, row.Start));
-  expect("end", edit.EndText, FormatTicks(true, row.End));
-  expect("volume", std::to_string(edit.Volume), std::to_string(row.Volume));
-  expect("brightness", std::to_string(edit.Brightness), std::to_string(row.Brightness));
-  expect("contrast", std::to_string(edit.Contrast), std::to_string(row.Contrast));
-  if (edit.Cropped) {
-    auto crop = [](Integer l, Integer t, Integer r, Integer b) {
-      return std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," + std::to_string(b);
-    };
-    expect("crop", crop(edit.CropLeft, edit.CropTop, edit.CropRight, edit.CropBottom),
-           crop(row.CropLeft, row.CropTop, row.CropRight, row.CropBottom));
-    expect("letterbox", std::to_string(edit.Letterbox), std::to_string(row.Letterbox));
+  const TMonkeyRow& w = edit.Wanted;
+  // The editor keeps times to the millisecond: a time it did not change may lose what lies below.
+  if (std::llabs(row.Start - w.Start) >= 10000) expect("start", FormatTicks(true, w.Start), FormatTicks(true, row.Start));
+  if (std::llabs(row.End - w.End) > edit.EndSlack)
+    expect("end", FormatTicks(true, w.End) + (edit.EndSlack > 10000 ? " within " + FormatTicks(true, edit.EndSlack) : ""),
+           FormatTicks(true, row.End));
+  for (const char* effect : {"Volume", "Brightness", "Contrast"}) {
+    TMonkeyRow held = row, wanted = w;
+    if (effect == edit.Effect) {
+      if (std::find(edit.EffectValues.begin(), edit.EffectValues.end(), EffectOf(held, effect)) == edit.EffectValues.end()) {
+        std::string values;
+        for (Integer v : edit.EffectValues) values += (values.empty() ? "" : " or ") + std::to_string(v);
+        expect(effect, values, std::to_string(EffectOf(held, effect)));
+      }
+    } else {
+      expect(effect, std::to_string(EffectOf(wanted, effect)), std::to_string(EffectOf(held, effect)));
+    }
   }
-  if (!edit.OutName.empty()) expect("destination", "\"" + edit.OutName + "\"", "\"" + row.OutName + "\"");
+  auto crop = [](const TMonkeyRow& r) {
+    return std::to_string(r.CropLeft) + "," + std::to_string(r.CropTop) + "," + std::to_string(r.CropRight) + "," +
+           std::to_string(r.CropBottom);
+  };
+  expect("crop", crop(w), crop(row));
+  expect("letterbox", std::to_string(w.Letterbox), std::to_string(row.Letterbox));
+  expect("destination", "\"" + w.OutName + "\"", "\"" + row.OutName + "\"");
   return missing;
 }
 
@@ -124,12 +161,38 @@ std::string ProgramEndsLine(const std::string& log) {
   return log.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
+// The end line says a person closed the main window (its caption's buttons, its system menu, a
+// key, the window manager), not the program on its own.
+bool ClosedByAPerson(const std::string& endsLine) {
+  return endsLine.find("the main window was closed (") != std::string::npos &&
+         endsLine.find("(by the program)") == std::string::npos;
+}
+
+std::string WithoutDelimiter(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// A box the program showed: its kind ("MessageBox" or a dialog's name), caption and text.
+struct TShownBox {
+  std::string Kind, Caption, Text;
+};
+
 // A window in front of the main window that has stood this many steps is asked to go: Escape,
 // then Return, then a click on its close button, a step each. One that stays after all three
 // answers nothing a person can do.
 constexpr int kStandingSteps = 12;
 // The main window in front, taking no input with nothing over it, this many steps in a row.
 constexpr int kBlockedSteps = 3;
+// Skips of one kind in a row that say something stopped working rather than the dice.
+constexpr int kSkipsInARow = 3;
+// How long a state may take to settle, a conversion to end when the driver waits for it, in ms.
+constexpr int kSettleMs = 30000;
+constexpr int kConversionMs = 90000;
+
+// The skips that are the driver's choice or a person's doing, not the program's.
+const char* const kWouldEnd = "it would close the main window";
+const char* const kOutOfSight = "the destination column is scrolled out of the list's sight";
 
 }  // namespace
 
@@ -143,6 +206,12 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     FShell = SetShellExecuteHandler([](HWND, const char*, const char*, const char*, const char*, int) {
       return reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC);
     });
+    // Every box and dialog the program shows is noted as it comes up, and left to the person.
+    SetModalResponder([this](const ModalRequest& request) {
+      std::lock_guard<std::mutex> lock(FBoxesLock);
+      FBoxes.push_back({request.kind, request.caption, request.text});
+      return 0;
+    });
     // Tiny clips, each converted in a moment: two with pictures and sound, one of sound alone.
     Make(Folder().File("a.mp4"), "-f lavfi -i testsrc2=size=160x120:rate=25:duration=2 -f lavfi -i sine=duration=2 "
                                  "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest");
@@ -150,8 +219,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     Make(Folder().File("c.wav"), "-f lavfi -i sine=duration=1");
     FOut = Folder().File("out");
     std::filesystem::create_directory(FOut);
+    for (const char* clip : {"a.mp4", "b.avi", "c.wav"}) FClips[Folder().File(clip)] = FingerprintOf(Folder().File(clip));
+    FTree = ListTree(Folder().Path(), {Folder().File("config")});
   }
   void TearDown() override {
+    SetModalResponder(nullptr);
     if (FShellSet) SetShellExecuteHandler(FShell);
     ProgramUnderOpenbox::TearDown();
   }
@@ -165,6 +237,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     TMonkeyState state;
     state.Answered = Program().Run([&] {
       state.Ended = ProgramEndNoted() || Quit();
+      // The settings as the program holds them, also once its main window has gone.
+      if (GlobalVideoList) state.OutDir = GlobalVideoList->GetOutDir();
+      if (GlobalFormats) state.Selection = SelectionIndexes(GlobalFormats->GetSelection());
       if (!FormMain || !FormMain->HandleAllocated()) return;
       const HWND main = FormMain->GetHandle();
       state.MainShown = IsWindowVisible(main);
@@ -181,45 +256,121 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       state.EditRow = editor && editor->GetVisible() ? FormMain->FrameFileList->GetEditRow() : -1;
       state.Selected = FormMain->FrameFileList->GetSelectedRow();
       for (Integer i = 0; i < GlobalVideoList->GetCount(); ++i) {
-        const TTaskInfo& t = *GlobalVideoList->GetInfo(i)->Task;
+        const TVideoInfo& info = *GlobalVideoList->GetInfo(i);
+        const TTaskInfo& t = *info.Task;
         state.Rows.push_back({GlobalVideoList->GetPath(i), t.OutName, t.StartTime, t.EndTime, t.Crop.Left,
                               t.Crop.Top, t.Crop.Right, t.Crop.Bottom, t.Volume, t.Brightness, t.Contrast,
-                              t.LetterboxMode});
+                              t.LetterboxMode, info.HasVideo, info.HasAudio, info.Width, info.Height});
       }
+      auto* outDir = dynamic_cast<TWinControl*>(FormMain->FindComponent("edtOutDir"));
+      const HWND focus = GetFocus();
+      state.OutDirFocused = outDir && outDir->HandleAllocated() && focus &&
+                            (focus == outDir->GetHandle() || IsChild(outDir->GetHandle(), focus));
+      state.Converting = FormProgress && FormProgress->GetRun() && FormProgress->GetRun()->IsJobRunning();
+      state.DrawnRows = DrawnRowsFault(FormMain->FrameFileList, *GlobalVideoList);
     });
     return state;
   }
 
-  // Waits until two looks in a row find the program the same; the last look.
-  TMonkeyState Settle(XDriver& x) {
-    TMonkeyState last = Look();
+  // Waits until two looks in a row find the program the same; false when it does not settle within
+  // its deadline (`last` is then the last look).
+  bool Settle(XDriver& x, TMonkeyState* last) {
+    *last = Look();
     int calm = 0;
-    x.WaitFor([&] {
+    return x.WaitFor([&] {
       TMonkeyState now = Look();
-      calm = now == last && now.Answered ? calm + 1 : 0;
-      last = now;
+      calm = now == *last && now.Answered ? calm + 1 : 0;
+      *last = now;
       return calm >= 2;
-    }, 30000);
-    return last;
+    }, kSettleMs);
   }
 
-  // What the harness keeps as it is before a step: clips in the list while the main window is in
-  // front, the outputs in the scratch folder, the main window on the screen.
-  // False when the main window stays iconic after the task bar asked for it.
-  bool Prepare(XDriver& x, const TMonkeyState& state) {
-    if (state.MainIconic) {
-      Say("  (the task bar brings the main window back)");
-      x.Activate(FMainWindow);
-      if (!x.WaitFor([&] { return !Look().MainIconic; }, 20000)) return false;
+  // The list is filled again through the open dialog, as a person fills it: Add, the clips'
+  // names, Enter. False (with why) when the dialog does not do it.
+  bool Refill(XDriver& x, std::string* why) {
+    Say("  (the list is empty: Add, and the clips typed into the open dialog)");
+    ++FRefills;
+    x.Click(Program().Ask<POINT>([] { return CommandButtonPoint(FormMain, "Add"); }));
+    if (!WaitForTitle(x, FOpenTitle)) {
+      *why = "the open dialog did not come up at Add";
+      return false;
     }
-    Program().Run([&] {
-      if (GlobalVideoList->GetOutDir() != FOut + "/")
-        dynamic_cast<TControl*>(FormMain->FindComponent("edtOutDir"))->SetText(FOut);
-      if (GlobalVideoList->GetCount() > 0 || !state.MainActive) return;
-      for (const char* clip : {"a.mp4", "b.avi", "c.wav", "a.mp4"})
-        GlobalVideoList->AddFile(GlobalMediaInfo, Folder().File(clip));
-    });
+    std::string names;
+    for (const char* clip : {"a.mp4", "b.avi", "c.wav", "a.mp4"}) names += "\"" + Folder().File(clip) + "\" ";
+    x.Type(names + "\n");
+    if (!x.WaitFor([&] { return Look().Rows.size() == 4; }, 30000)) {
+      *why = "the open dialog did not add the four clips typed";
+      return false;
+    }
     return true;
+  }
+
+  // Brings the main window to the state a sequence starts from, as a person would: no conversion
+  // running (waited for), in front, alone (windows in front asked to go, popups and the
+  // destination's editor closed with their keys), not iconic, with rows. False (with why) when
+  // it cannot be brought there.
+  bool MakeMainReady(XDriver& x, std::string* why) {
+    XWindow asked = 0;
+    int asks = 0;
+    for (int tries = 0; tries < 12; ++tries) {
+      TMonkeyState s;
+      if (!Settle(x, &s) || s.Ended) {
+        *why = s.Ended ? "the program ended" : "the program did not settle";
+        return false;
+      }
+      const std::vector<XWindow> stacking = x.Stacking();
+      XDriver::Stacked top{};
+      const bool popup = !stacking.empty() && TopOnScreen(x, &top) && top.client != stacking.back();
+      const XWindow front = stacking.empty() ? 0 : stacking.back();
+      const bool mainInFront = front && x.Title(front) == MainTitle();
+      if (s.MainActive && s.MainEnabled && mainInFront && !popup && s.EditRow < 0 && !s.Rows.empty()) return true;
+      // A conversion is waited for while its window stands in front; a box over it (a question
+      // that holds the run) is asked to go first.
+      const std::string frontTitle = front ? x.Title(front) : "";
+      if (s.Converting && (frontTitle == "Converter" || mainInFront)) {
+        Say("  (a conversion runs: the driver waits for its end)");
+        if (!x.WaitFor([&] { return !Look().Converting; }, kConversionMs)) {
+          *why = "the conversion did not end in " + std::to_string(kConversionMs / 1000) + " s";
+          return false;
+        }
+      } else if (s.MainIconic) {
+        Say("  (the task bar brings the main window back)");
+        x.Activate(FMainWindow);
+        x.WaitFor([&] { return !Look().MainIconic; }, 20000);
+      } else if (popup) {
+        Say("  (Escape closes the popup on top)");
+        x.Key("Escape");
+      } else if (!mainInFront && front) {
+        // Escape, then Return, then the window manager's close, as for a window that stands long.
+        asks = front == asked ? asks + 1 : 0;
+        asked = front;
+        const std::string& title = frontTitle;
+        // Return in a file dialog would act on the file system with what it holds: Escape again.
+        const bool escape = asks == 0 || asks == 3 || (asks == 1 && FileDialog(title));
+        if (escape) x.Key("Escape");
+        else if (asks == 1) x.Key("Return");
+        else x.Close(front);
+        Say("  (\"" + title + "\" in front is asked to go: " +
+            (escape ? "Escape" : asks == 1 ? "Return" : "the window manager's close") + ")");
+      } else if (s.EditRow >= 0) {
+        Say("  (Return closes the destination's editor)");
+        x.Key("Return");
+      } else if (!s.MainActive) {
+        Say("  (the main window is activated)");
+        x.Activate(FMainWindow);
+      } else if (s.Rows.empty()) {
+        if (!Refill(x, why)) return false;
+      } else {
+        break;
+      }
+    }
+    *why = "the main window is not in front, alone, with rows in its list";
+    return false;
+  }
+
+  // The windows that act on the real file system.
+  bool FileDialog(const std::string& title) const {
+    return title == FOpenTitle || title == "Browse for Folder" || title == "Save As";
   }
 
   void Say(const std::string& line) {
@@ -332,7 +483,15 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         if (step.Alt) x.Hold("Alt_L", false);
         if (step.Control) x.Hold("Control_L", false);
         break;
-      case MonkeyKind::Type: x.Type(step.Text); break;
+      case MonkeyKind::Type:
+        // Control on a typing step: what the field holds is selected first (Ctrl+A), to be replaced.
+        if (step.Control) {
+          x.Hold("Control_L", true);
+          x.Key("a");
+          x.Hold("Control_L", false);
+        }
+        x.Type(step.Text);
+        break;
       case MonkeyKind::Command: {
         const POINT button = Program().Ask<POINT>([&] {
           auto* control = dynamic_cast<TControl*>(FormMain->FindComponent(step.Command.c_str()));
@@ -362,7 +521,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
 
   // Opens the clip editor on a row at the step's page, makes the step's edit, OK; for Trimmed
   // then types a new destination name for the row and, 0.05 s after the Enter, clicks its source.
-  // What the editor held at its OK is what the row must hold after the step (FEdit).
+  // What the row must hold after the step is worked out from what the step did (FEdit).
   bool EditInClipEditor(XDriver& x, const MonkeyStep& step, const TMonkeyState& before, std::string* skipped,
                         std::string* fault) {
     const std::vector<XWindow> stacking = x.Stacking();
@@ -395,7 +554,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       return false;
     }
     x.Click(commandPoint);
-    const bool picture = Program().Ask<bool>([&] { return GlobalVideoList->GetInfo(row)->HasVideo; });
+    const TMonkeyRow& was = before.Rows[static_cast<size_t>(row)];
     if (!WaitForTitle(x, "Edit")) {
       // A window that came up meanwhile (one the step before opened) took the click on the row
       // and the list lost its selection: the command rightly did nothing.
@@ -415,75 +574,202 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       *fault = std::string("the clip editor did not come up after ") + command + " on a selected row (" + seen + ")";
       return false;
     }
+    // A person clicks in the editor once it stands where it shows: in front, where the program
+    // placed it (the window manager may map it a moment after the program showed it).
+    const XWindow editor = x.FindWindow("Edit");
+    if (!x.WaitFor([&] {
+          const RECT placed = Program().Ask<RECT>([] { return FormVideoEdit->GetBoundsRect(); });
+          const RECT shown = x.Geometry(editor);
+          return Look().Active == "Edit" && shown.Left == placed.Left && shown.Top == placed.Top;
+        }, 20000)) {
+      *fault = "the clip editor does not come in front where the program placed it";
+      return false;
+    }
+    TMonkeyEdit edit;
+    edit.Row = row;
+    edit.Wanted = was;
+    // The crop and effect pages work on a source with a picture; its crop is kept while the
+    // crop page's window is up.
+    const bool picture = was.HasVideo;
+    const bool cropReady = picture && Program().Ask<bool>([] { return FormVideoEdit->GetCropWindowRect().Width() > 0; });
     switch (step.Kind) {
       case MonkeyKind::Trimmed: {
-        // The end handle 60 pixels in; out again when it cannot go in (the range is short).
-        const auto endText = [&] { return Program().Ask<String>([] { return FormVideoEdit->edtEnd->GetText(); }); };
-        const String was = endText();
+        // The end handle, pressed 5 pixels into it, 60 pixels in; out again when it cannot go in
+        // (the range is short). The handle's left edge goes to the pointer, which the bar turns
+        // into the end: (Max - Min) * (left - track's left) / track's width, in ms; a handle that
+        // reaches the start's puts the end on the start.
+        struct TBar {
+          double Scale = 0, TrackLeft = 0, TrackRight = 0;
+          int EndLeft = 0, Lowest = 0;
+          String EndText;
+        };
+        const auto bar = [] {
+          TframSeekBar* b = FormVideoEdit->RangeSlider;
+          TBar at;
+          const double width = b->imgBackground->GetWidth() - 14;
+          at.Scale = width > 0 ? (b->GetMax() - b->GetMin()) / width : 0;
+          at.TrackLeft = b->imgBackground->GetLeft() + 7;
+          at.TrackRight = b->imgBackground->GetLeft() + b->imgBackground->GetWidth() - 7;
+          at.EndLeft = b->imgEnd->GetLeft();
+          at.Lowest = b->imgStart->GetLeft() + b->imgStart->GetWidth();
+          at.EndText = FormVideoEdit->edtEnd->GetText();
+          return at;
+        };
+        const TBar start = Program().Ask<TBar>(bar);
         const POINT end = Program().Ask<POINT>([] { return ToScreen(FormVideoEdit->RangeSlider->imgEnd, 5, 9); });
+        const auto endMoved = [&] {
+          return x.WaitFor([&] { return Program().Ask<String>([] { return FormVideoEdit->edtEnd->GetText(); }) !=
+                                        start.EndText; }, 3000);
+        };
+        int left = std::max(start.EndLeft + 5 - 60, start.Lowest);
         x.Drag(end, {end.X - 60, end.Y});
-        if (!x.WaitFor([&] { return endText() != was; }, 3000)) x.Drag(end, {end.X + 60, end.Y});
+        if (left != start.EndLeft && !endMoved()) {
+          *fault = "the range bar's end handle did not follow a drag 60 pixels in (its end stays " + start.EndText + ")";
+          return false;
+        }
+        if (left == start.EndLeft) {
+          left = std::min(start.EndLeft + 5 + 60, static_cast<int>(std::lround(start.TrackRight)));
+          x.Drag(end, {end.X + 60, end.Y});
+          if (left != start.EndLeft && !endMoved()) {
+            *fault = "the range bar's end handle did not follow a drag 60 pixels out (its end stays " + start.EndText + ")";
+            return false;
+          }
+        }
+        if (left <= start.Lowest) {
+          edit.Refused = true;  // the end on the start: an empty range
+        } else {
+          edit.Wanted.End = static_cast<Int64>(std::llround(start.Scale * (left - start.TrackLeft))) * 10000;
+          // Half a pixel of the bar either way, and the millisecond the editor keeps.
+          edit.EndSlack = static_cast<Int64>(start.Scale * 10000 / 2) + 10000;
+          if (edit.Wanted.End <= was.Start) edit.Refused = true;
+        }
         break;
       }
       case MonkeyKind::Cropped: {
-        if (!picture) break;
+        if (!cropReady) break;
         const POINT edge = Program().Ask<POINT>([&] {
           return ControlPoint(dynamic_cast<TControl*>(FormVideoEdit->FindComponent(("spe" + step.Command).c_str())));
         });
         x.Click(edge);
+        const auto focused = [&] {
+          return Program().Ask<bool>([&] {
+            auto* spin = dynamic_cast<TWinControl*>(FormVideoEdit->FindComponent(("spe" + step.Command).c_str()));
+            const HWND focus = GetFocus();
+            return focus && (focus == spin->GetHandle() || IsChild(spin->GetHandle(), focus));
+          });
+        };
+        if (!x.WaitFor(focused, 5000)) {
+          *fault = "a click on the crop's " + step.Command + " field does not give it the focus";
+          return false;
+        }
         x.Hold("Control_L", true);
         x.Key("a");
         x.Hold("Control_L", false);
         x.Type(step.Text);
         x.Key("Tab");
+        // The edge takes the number typed within the picture; the crop is kept in order.
+        const bool across = step.Command == "Left" || step.Command == "Right";
+        const Integer typed = std::clamp<Integer>(std::atoi(step.Text.c_str()), 0, across ? was.Width : was.Height);
+        TMonkeyRow& w = edit.Wanted;
+        (step.Command == "Left" ? w.CropLeft : step.Command == "Right" ? w.CropRight
+                                            : step.Command == "Top" ? w.CropTop : w.CropBottom) = typed;
+        const Integer l = std::min(w.CropLeft, w.CropRight), r = std::max(w.CropLeft, w.CropRight);
+        const Integer t = std::min(w.CropTop, w.CropBottom), b = std::max(w.CropTop, w.CropBottom);
+        w.CropLeft = l, w.CropRight = r, w.CropTop = t, w.CropBottom = b;
+        if (l == r || t == b) edit.Refused = true;
+        // The field shows what was typed once it has lost the focus; where it does not, the text
+        // was lost on its way (the selection, a key, the crop frame's answer).
+        String shown;
+        if (!x.WaitFor([&] {
+              shown = Program().Ask<String>([&] {
+                return dynamic_cast<TWbSpinEdit*>(FormVideoEdit->FindComponent(("spe" + step.Command).c_str()))->GetText();
+              });
+              return std::atoi(shown.c_str()) == typed;
+            }, 5000)) {
+          *fault = "the crop's " + step.Command + " field shows \"" + shown + "\" after \"" + step.Text + "\" was typed into it";
+          return false;
+        }
         break;
       }
       case MonkeyKind::Effects: {
         if (!picture) break;
-        const POINT bar = Program().Ask<POINT>([&] {
-          auto* control = dynamic_cast<TControl*>(FormVideoEdit->FindComponent(("trb" + step.Command).c_str()));
-          return ToScreen(control, static_cast<Integer>(step.X * control->GetWidth()), control->GetHeight() / 2);
+        struct TTrack {
+          Integer Min = 0, Max = 0, Position = 0, Page = 1;
+          TRect Thumb{}, Track{};
+          POINT Point{};
+          Integer X = 0, Y = 0;
+        };
+        const TTrack track = Program().Ask<TTrack>([&] {
+          auto* bar = dynamic_cast<TWbTrackBar*>(FormVideoEdit->FindComponent(("trb" + step.Command).c_str()));
+          // The bar measures its thumb and track as it paints: painted now, they are the row's.
+          bar->Invalidate();
+          bar->Update();
+          TTrack t{bar->GetMin(), bar->GetMax(), bar->GetPosition(), bar->GetPageSize(), bar->GetThumbRect(),
+                   bar->GetTrackRect()};
+          t.X = static_cast<Integer>(step.X * bar->GetWidth());
+          t.Y = bar->GetHeight() / 2;
+          t.Point = ToScreen(bar, t.X, t.Y);
+          return t;
         });
-        x.Click(bar);
+        x.Click(track.Point);
+        // On the thumb the bar stays; on the track beside it a click pages towards the click (once;
+        // twice if the press lasted into the repeat), within Min..Max; beyond the track's ends it
+        // does nothing. Two pixels either side of the thumb's edge may fall on either side. The
+        // click is at the bar's middle height, on the track (measured as it paints: across only).
+        edit.Effect = step.Command;
+        const Integer from = EffectOf(edit.Wanted, step.Command);
+        const auto within = [&](const TRect& r, Integer slack) {
+          return track.X >= r.Left - slack && track.X < r.Right + slack;
+        };
+        const auto page = [&](Integer towards) {
+          for (Integer pages : {1, 2})
+            edit.EffectValues.push_back(std::clamp(from + towards * pages * track.Page, track.Min, track.Max));
+        };
+        // The track's ends as the bar measured them at its last paint may lie a few pixels off:
+        // six pixels either side of an end may fall on either side.
+        edit.EffectValues = {from};
+        if (within(track.Thumb, -2) || (!within(track.Thumb, 2) && !within(track.Track, 6))) {
+          // the thumb, or beside the track: the bar stays
+        } else if (within(track.Track, -6) && !within(track.Thumb, 2)) {
+          edit.EffectValues.clear();
+          page(track.X < track.Thumb.Left ? -1 : 1);
+        } else if (within(track.Thumb, 2)) {
+          page(-1);
+          page(1);
+        } else {
+          page(track.X < track.Thumb.Left ? -1 : 1);
+        }
         break;
       }
       default: break;
     }
-    // Whether OK stores a crop: the crop page's window is up.
-    const bool cropped = Program().Ask<bool>([] { return FormVideoEdit->GetCropWindowRect().Width() > 0; });
+    const size_t boxes = BoxesShown();
     x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->ButtonOK); }));
-    if (!x.WaitFor([&] { return x.FindWindow("Edit") == 0; }, 20000)) {
-      // The editor may refuse what it holds (an empty range or crop) with a box.
+    if (!x.WaitFor([&] { return x.FindWindow("Edit") == 0 || BoxesShown() > boxes; }, 20000) ||
+        x.FindWindow("Edit") != 0) {
+      // The editor refuses an empty range or crop with a box and stays; the row keeps what it held.
+      if (edit.Refused && BoxesShown() > boxes) {
+        edit.Wanted = was;
+        edit.Effect.clear();
+        FEdit = edit;
+        return true;
+      }
       *skipped = "the clip editor stayed up after OK";
       return false;
     }
-    // The editor's controls keep what OK stored from them.
-    TMonkeyEdit edit;
-    Program().Run([&] {
-      TFormVideoEdit* e = FormVideoEdit;
-      edit.StartText = e->edtStart->GetText();
-      edit.EndText = e->edtEnd->GetText();
-      edit.Volume = e->trbVolume->GetPosition();
-      edit.Brightness = e->trbBrightness->GetPosition();
-      edit.Contrast = e->trbContrast->GetPosition();
-      edit.Cropped = cropped;
-      if (!cropped) return;
-      // In order and inside the picture.
-      const TVideoInfo* info = GlobalVideoList->GetInfo(row);
-      const auto value = [](TWbSpinEdit* spin, Integer most) {
-        return std::clamp<Integer>(static_cast<Integer>(spin->GetValue() + 0.5), 0, most);
-      };
-      const Integer l = value(e->speLeft, info->Width), r = value(e->speRight, info->Width);
-      const Integer t = value(e->speTop, info->Height), b = value(e->speBottom, info->Height);
-      edit.CropLeft = std::min(l, r);
-      edit.CropRight = std::max(l, r);
-      edit.CropTop = std::min(t, b);
-      edit.CropBottom = std::max(t, b);
-      edit.Letterbox = e->cbLetterBox->GetItemIndex();
-    });
-    edit.Row = row;
+    if (edit.Refused) {
+      *fault = "the clip editor took OK with an empty range or crop (" + MonkeyRowText(edit.Wanted) + ")";
+      return false;
+    }
     FEdit = edit;
     if (step.Kind != MonkeyKind::Trimmed) return true;
+    // A column widened by a drag may push the destination out of the list's sight, as a person
+    // may have wanted it: there is nothing to click then.
+    if (!Program().Ask<bool>([&] { return DestinationInSight(frame, row); })) {
+      Say(std::string("  (") + kOutOfSight + ": no name is typed)");
+      ++FSkips[kOutOfSight];
+      return true;
+    }
     x.Click(Program().Ask<POINT>([&] { return FileCellPoint(frame, row, 3); }));
     if (!x.WaitFor([&] { return Look().EditRow == row; }, 20000)) {
       *skipped = "no editor over the destination";
@@ -494,7 +780,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     x.Hold("Control_L", false);
     x.Type(step.Text);
     x.Key("Return");
-    FEdit.OutName = step.Text;
+    FEdit.Wanted.OutName = step.Text;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     x.Click(source);
     return true;
@@ -519,7 +805,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       if (row >= after.Rows.size() || after.Rows[row].Path != before.Rows[row].Path)
         return "row " + std::to_string(row) + ", edited in the clip editor, went away";
       if (const std::string missing = MissingEdit(FEdit, after.Rows[row]); !missing.empty())
-        return "row " + std::to_string(row) + " lacks what the clip editor held at its OK: " + missing;
+        return "row " + std::to_string(row) + " lacks what the step's edit left in it: " + missing;
     }
     if (before.Rows == after.Rows) return "";
     // Rows come only through the open dialog and go only through the main window's commands and
@@ -593,16 +879,217 @@ class ProgramMonkey : public ProgramUnderOpenbox {
                   << StepsReport(number);
   }
 
+  size_t BoxesShown() {
+    std::lock_guard<std::mutex> lock(FBoxesLock);
+    return FBoxes.size();
+  }
+  std::vector<TShownBox> BoxesSince(size_t from) {
+    std::lock_guard<std::mutex> lock(FBoxesLock);
+    return {FBoxes.begin() + static_cast<std::ptrdiff_t>(std::min(from, FBoxes.size())), FBoxes.end()};
+  }
+
+  // An error box that the step's input does not explain; "" when every box it brought is
+  // explained. The clip editor refuses what was typed or dragged in it (an empty range or crop, a
+  // time that is none); a conversion refuses an output folder typed in the main window, naming it,
+  // and a source without sound for a profile of sound alone, naming the file. A box that comes up
+  // in a run is the step's that saw it (the run goes on between steps).
+  std::string ErrorBoxFault(const std::vector<TShownBox>& boxes, const MonkeyStep& step, const TMonkeyState& prepared,
+                            const TMonkeyState& after) {
+    const TMonkeyState& before = prepared;
+    for (const TShownBox& box : boxes) {
+      if (box.Caption != "Error") continue;
+      const bool inEditor = before.Active == "Edit" || after.Editing || MonkeyStepEdits(step);
+      if (inEditor && (box.Text == "The end time must be after the start time." ||
+                       box.Text == "The crop rectangle is empty." || box.Text == "Invalid input time, xx:xx:xx.xxx"))
+        continue;
+      const bool folderTyped = after.OutDir != FOut + "/";
+      const std::string folder = WithoutDelimiter(after.OutDir);
+      if (folderTyped && (box.Text.find("output folder") != std::string::npos ||
+                          box.Text.find("Output folder") != std::string::npos)) {
+        if (after.OutDir.empty() || box.Text.find(folder) != std::string::npos) continue;
+        return "an error box about the output folder does not name it (" + folder + "): \"" + box.Text + "\"";
+      }
+      // A source the profile cannot take (no sound for a profile of sound alone) is refused at its
+      // turn in a run: the box names the file, and the source is such a one.
+      const auto named = std::find_if(after.Rows.begin(), after.Rows.end(), [&](const TMonkeyRow& row) {
+        return box.Text.find(std::filesystem::path(row.Path).filename().string()) != std::string::npos;
+      });
+      const bool conversion = box.Text.rfind("Converting", 0) == 0 || prepared.Converting || after.Converting ||
+                              prepared.Active == "Converter" || after.Active == "Converter";
+      if (named == after.Rows.end()) {
+        if (conversion) return "an error box of a conversion does not name its file: \"" + box.Text + "\"";
+      } else if (!named->HasAudio && Program().Ask<bool>([] {
+                   FormatDetail detail;
+                   try {
+                     GlobalFormats->BuildDetail(detail);
+                   } catch (const Exception&) {
+                     return false;
+                   }
+                   return detail.VCodecID <= 0;
+                 })) {
+        continue;
+      }
+      return "an error box that the step does not explain: \"" + box.Text + "\"";
+    }
+    return "";
+  }
+
+  // The output folder changes only where a person types it (its field with the focus) or picks it
+  // (the folder browser). A folder typed outside the scratch folder is set back at once (a
+  // conversion there would write into the machine's folders), saying so; "" when all is right.
+  // `prepared` is the state before the driver brought the main window in front for a sequence.
+  std::string OutDirFault(const MonkeyStep& step, const TMonkeyState& prepared, const TMonkeyState& before,
+                          const TMonkeyState& after) {
+    // Keys typed into the field may reach it after the step's looks agreed: the next step sees them.
+    const bool typing = step.Kind == MonkeyKind::Key || step.Kind == MonkeyKind::Type;
+    const bool typedLately = FOutDirTyped;
+    FOutDirTyped = typing && (before.OutDirFocused || after.OutDirFocused);
+    if (after.OutDir == FOutDir) return "";
+    if (!(FOutDirTyped || typedLately || before.Active == "Browse for Folder" || prepared.Active == "Browse for Folder"))
+      return "the output folder changed from \"" + FOutDir + "\" to \"" + after.OutDir + "\" with no field or browser for it";
+    FOutDir = after.OutDir;
+    const std::string folder = WithoutDelimiter(after.OutDir);
+    if (!folder.empty() && folder[0] == '/' && folder.rfind(Folder().Path() + "/", 0) == 0 &&
+        folder.rfind(Folder().File("config"), 0) != 0) {
+      FOutDirs.insert(folder);
+      return "";
+    }
+    if (folder.empty() || folder[0] != '/') return "";  // no conversion starts with it (its box says why)
+    Say("  (the output folder typed, " + folder + ", lies outside the test's folder: it is set back to " + FOut + ")");
+    ++FOutDirsSetBack;
+    Program().Run([&] { dynamic_cast<TControl*>(FormMain->FindComponent("edtOutDir"))->SetText(FOut); });
+    FOutDir = FOut + "/";
+    return "";
+  }
+
+  // What the disk shows after the step; "" when all is right: the clips as they were; nothing new
+  // or changed in the test's folder outside the output folders (and the log saved where the step
+  // typed); and, while no conversion runs, each file new or changed in the output folder an output
+  // of a row, whole, as the row and the profile ask.
+  // `earlier` is a look before the step: an output written while the driver prepared the step may
+  // belong to a row as it stood before the step's edit.
+  std::string FilesFault(const TMonkeyState& after, const TMonkeyState& earlier) {
+    for (const auto& [clip, print] : FClips)
+      if (FingerprintOf(clip) != print) return "the clip " + clip + " changed (its size or its bytes)";
+    const auto tree = ListTree(Folder().Path(), {Folder().File("config")});
+    for (const auto& [path, state] : tree) {
+      const auto was = FTree.find(path);
+      if (was != FTree.end() && (was->second.Size < 0 || was->second.Size == state.Size) &&
+          (state.Size < 0 || was->second.Changed == state.Changed))
+        continue;
+      const std::string parent = std::filesystem::path(path).parent_path().string();
+      bool allowed = FSavedLogs.count(path) > 0 || FOutDirs.count(parent) > 0;
+      for (const std::string& folder : FOutDirs)
+        allowed = allowed || (state.Size < 0 && (folder == path || folder.rfind(path + "/", 0) == 0));
+      if (!allowed) return "something was written outside the output folder: " + path;
+    }
+    FTree = tree;
+    if (after.Converting) return "";
+    const std::string folder = WithoutDelimiter(after.OutDir);
+    if (folder.empty() || folder[0] != '/') return "";
+    auto& seen = FOutputs[folder];
+    const auto now = ListFolder(folder);
+    for (const auto& [name, state] : now) {
+      const auto was = seen.find(name);
+      if (state.Size < 0 || (was != seen.end() && was->second == state)) continue;
+      std::vector<TMonkeyRow> rows = after.Rows;
+      rows.insert(rows.end(), earlier.Rows.begin(), earlier.Rows.end());
+      if (const std::string fault = OutputFault(folder + "/" + name, rows); !fault.empty())
+        return "the output " + folder + "/" + name + ": " + fault + KeptForTheReport(folder + "/" + name);
+    }
+    seen = now;
+    return "";
+  }
+
+  // A copy of a file that a fault names, beside the pictures of the screen (with
+  // TAVREN_TEST_OUTPUT); the line that says where, or "".
+  static std::string KeptForTheReport(const std::string& path) {
+    const char* output = std::getenv("TAVREN_TEST_OUTPUT");
+    if (!output || !*output) return "";
+    const std::string copy = std::string(output) + "/sdl/ProgramMonkey-" + std::filesystem::path(path).filename().string();
+    std::error_code error;
+    std::filesystem::create_directories(std::string(output) + "/sdl", error);
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
+    return error ? "" : "\n  (kept as " + copy + ")";
+  }
+
+  // What is wrong with a file new or changed in the output folder; "" when it is an output of a
+  // row, whole, and as the row and the profile ask.
+  std::string OutputFault(const std::string& path, const std::vector<TMonkeyRow>& rows) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (name[0] == '.') return "a hidden file is left there";
+    FormatDetail detail;
+    TProbedOutput probed;
+    Program().Run([&] {
+      try {
+        GlobalFormats->BuildDetail(detail);
+      } catch (const Exception&) {
+      }
+      probed = ProbeOutput(path);
+    }, 60000);
+    const std::string ext = "." + detail.FileExt;
+    std::string faults;
+    for (const TMonkeyRow& row : rows) {
+      if (name != row.OutName + ext) continue;
+      TOutputWanted wanted;
+      wanted.Row = MonkeyRowText(row);
+      wanted.Length = row.End - row.Start;
+      wanted.Picture = row.HasVideo && detail.VCodecID > 0;
+      OutputPictureSize(detail, row.CropRight - row.CropLeft, row.CropBottom - row.CropTop, &wanted.Width,
+                        &wanted.Height);
+      wanted.Sound = row.HasAudio && detail.ACodecID > 0;
+      const std::string fault = ::OutputFault(probed, detail, wanted);
+      if (fault.empty()) return "";
+      faults += "\n    for " + wanted.Row + ": " + fault;
+    }
+    if (faults.empty()) return "no row's destination names it (a partial or temporary file left behind?)";
+    return "it is not what its row asks" + faults;
+  }
+
+  // After the program's end: configure.ini holds the profile, its parameters and the output folder
+  // as the program held them when it ended; "" when it does.
+  std::string SettingsFault(const TMonkeyState& ended) {
+    const TStoredSettings stored = ReadStoredSettings(ConfigFile());
+    if (!stored.Read) return "configure.ini cannot be read after the program's end";
+    std::string fault;
+    if (stored.OutDir != ended.OutDir)
+      fault += "the output folder \"" + stored.OutDir + "\" where the program held \"" + ended.OutDir + "\"";
+    if (stored.Selection != ended.Selection)
+      fault += std::string(fault.empty() ? "" : "; ") + "the profile's indexes " + SelectionText(stored.Selection) +
+               " where the program held " + SelectionText(ended.Selection);
+    return fault.empty() ? "" : "configure.ini after the program's end holds " + fault;
+  }
+
+  // A skip of this kind: three in a row, with nothing of that sort made between, is a fault.
+  std::string CountSkip(const std::string& kind) {
+    ++FSkips[kind];
+    if (kind == kWouldEnd) return "";
+    if (++FSkipsInARow[kind] < kSkipsInARow) return "";
+    return std::to_string(kSkipsInARow) + " steps in a row were skipped because " + kind;
+  }
+  // A step made (a sequence when `sequence`): the skips of that sort start counting again.
+  void CountMade(bool sequence) {
+    for (auto& [kind, count] : FSkipsInARow)
+      if (sequence || !FSequenceSkips.count(kind)) count = 0;
+  }
+
   // Runs steps from `first` until the limits, a fault, or an end a step asked for (true: start the
-  // program again and go on from `first`).
-  bool Run(uint64_t& first, std::chrono::steady_clock::time_point deadline) {
+  // program again and go on from `first`). The state of the program's last look is left in `last`.
+  bool Run(uint64_t& first, std::chrono::steady_clock::time_point deadline, TMonkeyState* last) {
     bool restart = false;
     EXPECT_TRUE(DriveProgram(
         [&](XDriver& x) {
           FOpenTitle = Program().Ask<String>([] { return Application()->GetTitle(); });
           FMainWindow = x.FindWindow(MainTitle());
-          bool endAsked = false;
-          TMonkeyState before = Settle(x);
+          // The output folder is set once for each program, as a person sets it; the checks after
+          // each step hold the program to it.
+          Program().Run([&] { dynamic_cast<TControl*>(FormMain->FindComponent("edtOutDir"))->SetText(FOut); });
+          FOutDir = FOut + "/";
+          FOutDirs.insert(FOut);
+          bool endAsked = false, closeAskedLately = false;
+          TMonkeyState before;
+          if (!Settle(x, &before)) return Fault(x, first, "the program does not settle after its start");
+          *last = before;
           FFirstSinceStart = first;
           // The window in front, since how many steps, and the steps that asked it to go so far.
           XWindow standing = 0;
@@ -612,43 +1099,86 @@ class ProgramMonkey : public ProgramUnderOpenbox {
                ++n) {
             first = n + 1;
             FLastStep = n;
-            if (!Prepare(x, before)) return Fault(x, n - 1, "the main window stays iconic when the task bar activates it");
-            before = Settle(x);
             MonkeyStep step = MakeMonkeyStep(FRun.Seed, n);
-            // The file dialogs act on the real file system: a drag there moves folders, a slow
-            // second click renames. In them the monkey only types the clips' names (adding them)
-            // or leaves with Esc.
-            if (before.Active == FOpenTitle || before.Active == "Browse for Folder") {
-              const bool add = before.Active == FOpenTitle && step.Kind == MonkeyKind::Type;
-              step = MonkeyStep{};
-              step.Kind = add ? MonkeyKind::Type : MonkeyKind::Key;
-              step.Text = "\"a.mp4\" \"c.wav\"\n";
-              step.Key = "Escape";
-            }
+            const size_t boxesBefore = BoxesShown();
             std::string skipped, fault;
+            // A sequence starts from the main window in front, alone, with rows, as a person
+            // would bring it there; other steps go to whatever is in front, the list filled
+            // again (through the open dialog) when it is empty.
+            bool ready = true;
+            if (MonkeyStepEdits(step)) {
+              ++FSequences;
+              ready = MakeMainReady(x, &skipped);
+            } else if (before.MainActive && before.Rows.empty() && !before.Converting) {
+              std::string why;
+              if (!Refill(x, &why)) Say("  (" + why + ")");
+            } else if (before.MainIconic) {
+              Say("  (the task bar brings the main window back)");
+              x.Activate(FMainWindow);
+              if (!x.WaitFor([&] { return !Look().MainIconic; }, 20000))
+                return Fault(x, n - 1, "the main window stays iconic when the task bar activates it");
+            }
+            const TMonkeyState prepared = before;
+            if (!Settle(x, &before)) return Fault(x, n, "the program does not settle before the step");
+            if (before.Ended) {
+              // The question a close of the main window asked (during a conversion) answered.
+              const std::string ends = ProgramEndsLine(Folder().Read("config/tavren/tavren.log"));
+              if (!endAsked && !(closeAskedLately && ClosedByAPerson(ends)))
+                return Fault(x, n, "the program ended by itself while the driver prepared the step");
+              Say("  (the program ended as asked: " + ends + "; it starts again)");
+              *last = before;
+              restart = true;
+              return;
+            }
+            // A conversion the driver waited for wrote its outputs for the rows as they stood.
+            if (const std::string files = FilesFault(before, prepared); !files.empty())
+              return Fault(x, n, files + " (seen as the driver prepared the step)");
+            // The file dialogs act on the real file system: a drag there moves folders, a slow
+            // second click renames. In them the monkey only types the clips' names (adding them),
+            // in the Log's Save As the name of a file in the test's folder (saving the log there),
+            // or leaves with Esc.
+            std::string savedTo, logText;
+            if (FileDialog(before.Active)) {
+              // A log saved in the test's folder harms nothing: the Save As saves at most steps, so
+              // that what it writes is checked often.
+              const bool save = before.Active == "Save As";
+              const bool type = save ? step.Kind != MonkeyKind::Key
+                                     : step.Kind == MonkeyKind::Type && before.Active == FOpenTitle;
+              step = MonkeyStep{};
+              step.Kind = type ? MonkeyKind::Type : MonkeyKind::Key;
+              step.Text = save ? Folder().File("saved-log.txt") + "\n" : "\"a.mp4\" \"c.wav\"\n";
+              step.Control = save && type;
+              step.Key = "Escape";
+              if (save && type) {
+                savedTo = Folder().File("saved-log.txt");
+                FSavedLogs.insert(savedTo);
+                logText = Program().Ask<String>([] { return LogWindowText(); });
+              }
+            }
             const std::vector<XWindow> stacking = x.Stacking();
             const bool toMain = !stacking.empty() && x.Title(stacking.back()) == MainTitle();
             // A window that has stood in front long is asked to go, as a person would ask it.
             std::string asking;
-            if (!toMain && !stacking.empty() && standingSteps >= kStandingSteps) {
+            if (!toMain && !stacking.empty() && standingSteps >= kStandingSteps && !MonkeyStepEdits(step)) {
               if (askedToGo == 3)
                 return Fault(x, n - 1, "the window in front, \"" + x.Title(stacking.back()) +
                                            "\", answers no Escape, Return or click on its close button");
               step = MonkeyStep{};
               step.Kind = MonkeyKind::Key;
-              step.Key = askedToGo == 0 ? "Escape" : "Return";
+              step.Key = askedToGo == 0 || FileDialog(before.Active) ? "Escape" : "Return";
               if (askedToGo == 2 && !CloseButtonStep(x.Geometry(stacking.back()), &step)) step.Key = "Escape";
               ++askedToGo;
               asking = " (the window has stood in front " + std::to_string(standingSteps) + " steps: it is asked to go)";
             }
-            // The caption's close and system buttons end the program as asked; so may whatever a
-            // popup (a system menu) does, and a close of the main window or what follows it (a
-            // question first, during a conversion).
+            // The caption's close and system buttons end the program as asked, and a close of the
+            // main window or what follows it (a question first, during a conversion). While a
+            // popup is up (a menu, a drop-down, a tooltip) only its system menu's Close ends it,
+            // which the log's end line names.
             XDriver::Stacked top{};
             const bool popup = !stacking.empty() && TopOnScreen(x, &top) && top.client != stacking.back();
             const bool closesMain = (MonkeyStepCloses(step) && (toMain || before.MainActive)) ||
                                     (toMain && step.Kind != MonkeyKind::Key && step.Kind != MonkeyKind::Type &&
-                                     Program().Ask<bool>([&] {
+                                     !MonkeyStepEdits(step) && Program().Ask<bool>([&] {
                                        const RECT r = FormMain->GetBoundsRect();
                                        const POINT p = At(r, step.X, step.Y);
                                        const LRESULT hit = SendMessage(FormMain->GetHandle(), WM_NCHITTEST, 0,
@@ -659,33 +1189,61 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             // holds is reached only so.
             bool performed = false;
             FEdit = TMonkeyEdit{};
-            if (closesMain && !step.MayEnd) {
-              skipped = "it would close the main window";
+            if (!ready) {
+              // skipped says why
+            } else if (closesMain && !step.MayEnd) {
+              skipped = kWouldEnd;
             } else {
-              endAsked = endAsked || closesMain || popup;
+              endAsked = endAsked || closesMain;
               performed = Perform(x, step, before, &skipped, &fault);
             }
             ++FVisited[before.Active];
-            Say("step " + std::to_string(n) + " [" + before.Active + "]: " + DescribeMonkeyStep(step) + asking +
+            Say("step " + std::to_string(n) + " [" + before.Active + "]: " + DescribeMonkeyStep(step) +
+                (step.Control && step.Kind == MonkeyKind::Type ? " (Ctrl+A first)" : "") + asking +
                 (performed || !fault.empty() ? "" : " (skipped: " + skipped + ")"));
             if (!fault.empty()) return Fault(x, n, fault);
-            TMonkeyState after = Settle(x);
-            for (int tries = 0; !after.Answered && tries < 3; ++tries) after = Settle(x);
+            if (performed) {
+              CountMade(MonkeyStepEdits(step));
+              if (MonkeyStepEdits(step)) ++FSequencesMade;
+            } else if (const std::string skips = CountSkip(skipped); !skips.empty()) {
+              return Fault(x, n, skips);
+            }
+            TMonkeyState after;
+            bool settled = Settle(x, &after);
+            for (int tries = 0; !after.Answered && tries < 3; ++tries) settled = Settle(x, &after);
             if (!after.Answered) return Fault(x, n, "the program does not answer");
+            *last = after;
             if (after.Ended) {
-              if (!endAsked) return Fault(x, n, "the program ended by itself");
-              Say("  (the program ended as asked: " + ProgramEndsLine(Folder().Read("config/tavren/tavren.log")) +
-                  "; it starts again)");
+              const std::string ends = ProgramEndsLine(Folder().Read("config/tavren/tavren.log"));
+              if (!endAsked && !((popup || closeAskedLately) && ClosedByAPerson(ends)))
+                return Fault(x, n, std::string("the program ended by itself") +
+                                       (popup ? " while a popup was up" : ""));
+              Say("  (the program ended as asked: " + ends + "; it starts again)");
               restart = true;
               return;
             }
+            if (!settled) return Fault(x, n, "the program does not settle within " + std::to_string(kSettleMs / 1000) + " s");
             if (!after.MainShown) return Fault(x, n, "the main window went away");
             int stale = -1;
-            if (!ScreenShowsWhatWasPainted(x, &stale))
-              return Fault(x, n, std::to_string(stale) + " pixels on the screen are not what the windows painted");
+            std::string why;
+            if (!ScreenShowsWhatWasPainted(x, &stale, &why)) return Fault(x, n, why);
             if (const std::string list = ListFault(step, before, after); !list.empty())
               return Fault(x, n, "the list changed: " + list + "\n  before:" + MonkeyListText(before.Rows) +
                                      "\n  after:" + MonkeyListText(after.Rows));
+            if (!after.DrawnRows.empty()) return Fault(x, n, "the list view does not show what the list holds: " + after.DrawnRows);
+            if (const std::string box = ErrorBoxFault(BoxesSince(boxesBefore), step, prepared, after); !box.empty())
+              return Fault(x, n, box);
+            if (const std::string folder = OutDirFault(step, prepared, before, after); !folder.empty()) return Fault(x, n, folder);
+            if (const std::string files = FilesFault(after, before); !files.empty()) return Fault(x, n, files);
+            if (!savedTo.empty() && after.Active != "Save As") {
+              const auto normal = [](std::string text) {
+                text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+                while (!text.empty() && text.back() == '\n') text.pop_back();
+                return text;
+              };
+              if (normal(Folder().Read("saved-log.txt")) != normal(logText))
+                return Fault(x, n, "the log saved in " + savedTo + " is not the Log window's text");
+            }
             // What stands in front: a window over the main window keeps it from input (every
             // window the program shows over it is modal); the main window in front takes input.
             // The window manager may show a change a moment after the program made it.
@@ -714,29 +1272,61 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             }
             if (HasFailure()) return Fault(x, n, "a check failed");
             if (FShots) Shot("step-" + std::to_string(n), &x);
-            // A close asked for is done with once the main window is alone in front again.
+            // A close asked for is done with once the main window is alone in front again; the
+            // window manager's close may still reach the program a step later.
+            closeAskedLately = performed && closesMain;
             if (after.MainActive) endAsked = false;
             before = after;
           }
         },
-        nullptr, std::max(120000, static_cast<int>(FRun.Seconds * 1000) + 600000)))
+        // Every wait of a step has a deadline of seconds; the last step may run into a conversion
+        // the driver waits for, and the closing of what is left up.
+        // A run by steps alone is given two seconds a step.
+        nullptr, static_cast<int>(FRun.Seconds > 0 ? FRun.Seconds * 1000 : FRun.Steps * 2000.0) + 240000))
         << "the program's loop did not come back";
     return restart && !HasFailure();
   }
 
+  // Ends the program as its loop's end does and reads what it left in configure.ini: the settings
+  // it held at its last look.
+  void EndAndCheckSettings(const TMonkeyState& last) {
+    EndProgram();
+    if (const std::string fault = SettingsFault(last); !fault.empty()) {
+      std::lock_guard<std::mutex> lock(FStepsLock);
+      ADD_FAILURE() << "The monkey found a fault at the program's end, seed " << FRun.Seed << ": " << fault << "\n"
+                    << StepsReport(FLastStep);
+    }
+  }
+
   MonkeyRun FRun;
   std::string FOut;
+  std::string FOutDir;                        // the output folder the program must hold, as it holds it
+  std::set<std::string> FOutDirs;             // every output folder the program held (without the "/")
+  int FOutDirsSetBack = 0;
+  bool FOutDirTyped = false;                  // the last step typed into the output folder's field
+  std::map<std::string, TFileFingerprint> FClips;                   // the clips as they were made
+  std::map<std::string, TEntryState> FTree;                         // the test's folder after the last step
+  std::map<std::string, std::map<std::string, TEntryState>> FOutputs;  // the outputs checked, by folder
+  std::set<std::string> FSavedLogs;           // where the Log's Save As was told to write
   std::string FOpenTitle;
   XWindow FMainWindow = 0;                    // the main window's X window since the program's start
   std::atomic<uint64_t> FFirstSinceStart{0};  // the first step since the program's last start
   std::atomic<uint64_t> FLastStep{0};         // the step being made
   std::mutex FStepsLock;                      // FSteps: a hang's report reads them from another thread
   std::vector<std::string> FSteps;
-  TMonkeyEdit FEdit;                          // what the step's clip editor held at its OK
+  std::mutex FBoxesLock;                      // FBoxes: the program's thread notes them
+  std::vector<TShownBox> FBoxes;
+  TMonkeyEdit FEdit;                          // what the step's sequence did to its row
   TShellExecuteHandler FShell;
   bool FShellSet = false;
   bool FShots = false;
   std::map<std::string, int> FVisited;  // steps made by the title of the program's active window
+  std::map<std::string, int> FSkips, FSkipsInARow;  // steps skipped by why, in all and in a row
+  const std::set<std::string> FSequenceSkips{
+      "the main window is not in front, alone, with rows in its list", "the row or the command is off the screen",
+      "the row was not selected (it may be out of sight)", "the row was no longer selected when the command was pressed",
+      "the clip editor stayed up after OK", "no editor over the destination"};
+  int FSequences = 0, FSequencesMade = 0, FRefills = 0;
 };
 
 // Random steps in every window of the program; a fault names its seed and steps.
@@ -750,17 +1340,33 @@ TEST_F(ProgramMonkey, RandomStepsKeepTheProgramWholeAndItsListAsEdited) {
                         std::chrono::milliseconds(static_cast<long long>(FRun.Seconds * 1000));
   uint64_t next = FRun.First;
   int starts = 1;
-  while (Run(next, deadline)) {
-    EndProgram();
+  TMonkeyState last;
+  // Each restart and the run's end check what the program left in configure.ini; the program
+  // started again holds it.
+  while (Run(next, deadline, &last)) {
+    EndAndCheckSettings(last);
     {
       std::lock_guard<std::mutex> lock(FStepsLock);
       FSteps.clear();
     }
     StartProgram();
     if (HasFatalFailure()) return;
+    // This thread runs the program's loop: it reads the program itself.
+    const auto held = SelectionIndexes(GlobalFormats->GetSelection());
+    EXPECT_EQ(SelectionText(held), SelectionText(last.Selection)) << "the profile the program started with again";
+    if (HasFailure()) return;
     ++starts;
   }
+  if (!HasFailure()) EndAndCheckSettings(last);
   std::printf("The monkey made %llu steps over %d starts of the program; steps by the window in front:\n",
               static_cast<unsigned long long>(next - FRun.First), starts);
   for (const auto& [title, steps] : FVisited) std::printf("  %6d %s\n", steps, title.c_str());
+  std::printf("Sequences in the clip editor: %d made of %d; the list filled again %d times; output folders typed "
+              "outside the test's folder set back %d times; steps skipped by why:\n",
+              FSequencesMade, FSequences, FRefills, FOutDirsSetBack);
+  for (const auto& [why, steps] : FSkips) std::printf("  %6d %s\n", steps, why.c_str());
+  // The sequences are what reaches the list's edits: most of them must run.
+  if (!HasFailure() && FSequences >= 10) {
+    EXPECT_GE(FSequencesMade * 5, FSequences * 4) << "fewer than four in five of the clip editor's sequences ran";
+  }
 }

@@ -1,7 +1,10 @@
 #include "ProgramThread.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -12,6 +15,8 @@
 namespace {
 
 constexpr UINT kCallMessage = WM_APP + 0x3A1;
+// How long a call that has started may run: every call of the scripts reads a little and returns.
+constexpr auto kStartedCallLimit = std::chrono::minutes(1);
 
 struct Call {
   std::function<void()> body;
@@ -78,6 +83,10 @@ bool ProgramThread::Run(const std::function<void()>& body, int timeoutMs) {
     call->abandoned = true;
     return false;
   }
-  call->done.wait(guard, [&] { return call->ran; });
-  return false;
+  if (call->done.wait_for(guard, kStartedCallLimit, [&] { return call->ran; })) return false;
+  std::printf("\nA call of the test on the program's thread has not returned in a minute: the program's thread is "
+              "stuck inside it (a loop that does not end, a lock never freed). The test ends here and fails.\n%s\n",
+              FStuckReport ? FStuckReport().c_str() : "");
+  std::fflush(nullptr);
+  _exit(1);
 }

@@ -4,6 +4,7 @@
 // a menu's), so that a script may read the program's windows and controls where they are now.
 
 #include <functional>
+#include <string>
 
 #include "rtl/WinTypes.h"
 
@@ -16,8 +17,12 @@ class ProgramThread {
   ProgramThread& operator=(const ProgramThread&) = delete;
 
   // From a script thread: runs `call` on the program's thread and waits for it; false when the
-  // program's loop did not take it within timeoutMs.
+  // program's loop did not take it within timeoutMs. A call that has started uses the caller's
+  // things and is waited for, but not for ever: one still running a minute later (the program's
+  // thread stuck inside it) ends the test process with status 1, printing why and the report.
   bool Run(const std::function<void()>& call, int timeoutMs = 20000);
+  // What a stuck call's end says besides (the monkey: its seed and steps); any thread may ask.
+  void SetStuckReport(std::function<std::string()> report) { FStuckReport = std::move(report); }
   // On the program's thread: runs the calls waiting and takes no other message (a loop that has
   // ended).
   void TakeCalls();
@@ -32,4 +37,5 @@ class ProgramThread {
  private:
   DWORD FThread;
   HHOOK FHook;
+  std::function<std::string()> FStuckReport;
 };

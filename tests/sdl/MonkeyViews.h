@@ -1,0 +1,20 @@
+#pragma once
+// What the random driver of the program (ProgramMonkeyTest.cpp) reads of two of its views, apart
+// from the driver itself: the list view's and the memo's headers cannot meet the clip editor's
+// controls in one file (their enumerators share names). Call on the program's thread.
+
+#include <string>
+
+#include "rtl/Types.h"
+
+class TFrameFileList;
+class TVideoList;
+
+// Where a row the list view shows says other than the task list holds (the source's name, its
+// length, the trimmed length, the destination), a row at a time; "" when every row in sight
+// agrees. A row the destination editor covers shows what is being typed, which the list holds too.
+std::string DrawnRowsFault(TFrameFileList* frame, const TVideoList& list);
+// Whether the row's destination cell lies in the list's sight (a widened column may push it out).
+bool DestinationInSight(TFrameFileList* frame, Integer row);
+// The text of the Log window, as its Save writes it.
+String LogWindowText();
