@@ -190,11 +190,13 @@ void TJyPopupEdit::KeyDown(Word& Key, TShiftState Shift) {
 
 void TJyPopupEdit::KeyPress(Char& Key) {
   if (Key == '\x1b' && FDroppedDown) {
-    GetPopup()->ClosePopup();
+    CancelPopup();
     Key = '\0';
   }
   inherited::KeyPress(Key);
 }
+
+void TJyPopupEdit::CancelPopup() { GetPopup()->ClosePopup(); }
 
 // While the popup is open, Return and Escape pick and cancel in it rather than pressing the
 // dialog's default or cancel button.
@@ -330,6 +332,12 @@ void TJyComboBox::PreparePopup(TPoint) {
   list->SetClientHeight(std::min(FDropDownCount, FItems->GetCount()) * FItemHeight + 4);
   list->GetVertScrollBar()->SetMax(list->ScrollRange());
   list->SetItemIndex(FItemIndex);
+  FDropIndex = FItemIndex;
+}
+
+void TJyComboBox::CancelPopup() {
+  SetItemIndex(FDropIndex);
+  inherited::CancelPopup();
 }
 
 void TJyComboBox::PopupSelect(TObject* Sender, const String& Text) {
@@ -367,16 +375,23 @@ void TJyComboBox::KeyDown(Word& Key, TShiftState Shift) {
   }
 }
 
-// The wheel steps the line as Up and Down do, over the open list as over the closed one.
+// Over a closed list the wheel steps the line; over an open one it scrolls the lines, and only a
+// pick changes the value.
 bool TJyComboBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
   inherited::DoMouseWheelDown(Shift, MousePos);
-  if (FItemIndex < FItems->GetCount() - 1) SetItemIndex(FItemIndex + 1);
+  if (GetDroppedDown())
+    GetPopupList()->GetVertScrollBar()->MoveBy(1);
+  else if (FItemIndex < FItems->GetCount() - 1)
+    SetItemIndex(FItemIndex + 1);
   return true;
 }
 
 bool TJyComboBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
   inherited::DoMouseWheelUp(Shift, MousePos);
-  if (FItemIndex > 0) SetItemIndex(FItemIndex - 1);
+  if (GetDroppedDown())
+    GetPopupList()->GetVertScrollBar()->MoveBy(-1);
+  else if (FItemIndex > 0)
+    SetItemIndex(FItemIndex - 1);
   return true;
 }
 
