@@ -203,13 +203,11 @@ void TqzBarCustomCombo::SyncListIndex() {
 }
 
 void TqzBarCustomCombo::DrawEditArea(TqzBarItemControl* AControl, TkvCanvas* ACanvas, const TRect& R) {
-  TqzBarPainter* painter = EditAreaPainter(AControl);
-  if (!painter) return;
   auto* control = dynamic_cast<TqzBarComboControl*>(AControl);
   Integer index = control && control->GetInPlaceActive() ? control->GetPreviewIndex() : FItemIndex;
   FPaintCanvas = ACanvas->GetCanvas();
   try {
-    PaintListItem(painter, index, TOwnerDrawState(), R);
+    PaintListItem(AControl->Painter(), index, TOwnerDrawState(), R);
   } catch (...) {
     FPaintCanvas = nullptr;
     throw;

@@ -11,7 +11,6 @@
 
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarDesignController.h"
-#include "toolkit/editors/kvButtons.h"
 #include "vcl/ActnList.h"
 #include "vcl/ComCtrlsPages.h"
 #include "vcl/ExtCtrls.h"
@@ -66,7 +65,7 @@ class TqzBarCustomizingForm : public TForm {
   TCheckBox* CBHint2Ex = nullptr;
   TLabel* LMenuAnimationsEx = nullptr;
   TComboBox* ComboBoxMenuAnimationsEx = nullptr;
-  TkvButton* BHelp = nullptr;
+  TButton* BHelp = nullptr;
   TButton* BClose = nullptr;
   TActionList* ActionList = nullptr;
   TAction* aNewToolBar = nullptr;
@@ -113,7 +112,7 @@ class TqzBarCustomizingForm : public TForm {
   // Shows or hides the form with its application window.
   void FollowOwnerVisibility(const WINDOWPOS& APos);
   // The painter of the manager's look for the commands list.
-  TqzBarCustomizingFormPainter* GetPainterClass() const;
+  TqzBarCustomizingFormPainter* GetPainter() const;
   // The bars of the toolbars list's rows, and those selected.
   TqzBar* BarOfRow(Integer ARow) const;
   std::vector<TqzBar*> SelectedBars() const;
@@ -129,7 +128,6 @@ class TqzBarCustomizingForm : public TForm {
   // The wheel scrolls the list under the mouse while the keyboard is in no list.
   bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
   void WMNCHitTest(TMessage& Message);
-  void WMActivate(TMessage& Message);
 
  private:
   void Setup(TqzBarManager* AManager);

@@ -131,14 +131,13 @@ void TqzBarCustomizingFormPainter::DrawCaptionCell(TCanvas* C, TRect& R, bool AS
   R.Right += 4;
 }
 
-// The command draws its value as it does in its edit box on a bar (a colour's sample, a font's
-// kind, an image), on the brush the frame left.
 void TqzBarCustomizingFormPainter::DrawEditContent(TCanvas* C, const TRect& R, bool, TqzBarItem* AItem) {
   C->GetFont()->SetColor(TextColor(false));
-  auto* edit = dynamic_cast<TqzBarEdit*>(AItem);
-  if (!edit) return;
-  TkvCanvas canvas(C);
-  edit->DrawEditArea(nullptr, &canvas, R);
+  FillWith(C, R, clWindow);
+  if (auto* edit = dynamic_cast<TqzBarEdit*>(AItem)) {
+    C->GetBrush()->SetStyle(bsClear);
+    DrawOneLine(C, TRect(R.Left + 2, R.Top, R.Right, R.Bottom), edit->GetText());
+  }
 }
 
 void TqzBarCustomizingFormPainter::DrawSubMenuArrow(TCanvas* C, Integer X, Integer Y, bool ASelected) {
