@@ -135,9 +135,15 @@ bool TProgressRun::StartTask(Integer Index) {
     }
     SetupAndRun(entry.Source, output, detail, task);
   } catch (const EConvertException& e) {
-    // The engine refused the job's set-up: said at once, as every failure of the engine is.
-    Skip(Index, Reason(e.Message()));
-    Application()->HandleException(nullptr);
+    // The engine refused the job's set-up: said at once, as every failure of the engine is, and
+    // with the file's name, since the box comes up while the list goes on.
+    const String reason = Reason(e.Message());
+    Skip(Index, reason);
+    try {
+      throw EConvertException(ExtractFileName(entry.Source) + ": " + reason);
+    } catch (const EConvertException&) {
+      Application()->HandleException(nullptr);
+    }
     return false;
   } catch (const Exception& e) {
     Skip(Index, Reason(e.Message()));

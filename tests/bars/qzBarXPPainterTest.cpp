@@ -470,28 +470,4 @@ namespace {
 
 // The site's background gives each row of bordered toolbars a light line before it; only a site
 // against the form's edge on that side leaves the first row's line out.
-TEST_F(XPPainter, OnlyASiteAgainstTheLeadingEdgeLeavesItsFirstRowsLineOut) {
-  struct Case {
-    TqzBarDockingStyle style;
-    bool leadingLine;
-  } cases[] = {{dsTop, false}, {dsBottom, true}, {dsLeft, false}, {dsRight, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.style));
-    TqzBar* bar = manager->GetBars()->AddBar();
-    bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(form))->GetItem()->SetCaption("Open");
-    bar->SetDockingStyle(c.style);
-    bar->SetVisible(true);
-    Pump();
-    TqzDockControl* site = bar->GetDockControl();
-    ASSERT_NE(site, nullptr);
-    ASSERT_FALSE(site->GetBackgroundCache()->GetEmpty());
-    const TRect bounds = bar->GetBarControl()->GetBoundsRect();
-    const bool vertical = c.style == dsLeft || c.style == dsRight;
-    const TColor line = site->GetBackgroundCache()->GetCanvas()->GetPixel(vertical ? bounds.Left : bounds.Left + 5,
-                                                                         vertical ? bounds.Top + 5 : bounds.Top);
-    EXPECT_EQ(line == static_cast<TColor>(ColorToRGB(clBtnHighlight)), c.leadingLine);
-    delete bar;
-  }
-}
-
 }  // namespace

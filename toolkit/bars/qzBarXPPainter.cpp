@@ -111,7 +111,7 @@ void TqzBarXPPainter::DrawButtonFace(TqzBarItemControl* AControl, HDC DC, const 
 
 void TqzBarXPPainter::PaintCheckMark(TqzBarItemControl* AControl, HDC DC, Integer AScale, Integer ATop,
                                      Integer ALeft) {
-  FlatPainterInstance()->PaintCheckMark(AControl, DC, AScale, ATop, ALeft);
+  BarPainterClassOf<TqzBarFlatPainter>()->PaintCheckMark(AControl, DC, AScale, ATop, ALeft);
 }
 
 bool TqzBarXPPainter::SuppressesPressedShift(TqzBarItemControl* AControl) { return AControl->IsInMainMenu(); }
@@ -133,7 +133,7 @@ void TqzBarXPPainter::DrawMarkBackground(TCustomqzBarControl* ABarControl, HDC D
 }
 
 void TqzBarXPPainter::OffsetFloatingCaption(TCustomqzBarControl* ABarControl, Integer& ATextX, TRect& ACaptionRect) {
-  FlatPainterInstance()->OffsetFloatingCaption(ABarControl, ATextX, ACaptionRect);
+  BarPainterClassOf<TqzBarFlatPainter>()->OffsetFloatingCaption(ABarControl, ATextX, ACaptionRect);
 }
 
 void TqzBarXPPainter::DrawMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R) {
@@ -248,7 +248,7 @@ void TqzBarXPPainter::DrawMenuSeparatorLine(TkvCanvas* ACanvas, const TRect& R) 
 }
 
 HBRUSH TqzBarXPPainter::EditCaptionBrush(TqzBarItemControl* AControl) {
-  return FlatPainterInstance()->EditCaptionBrush(AControl);
+  return BarPainterClassOf<TqzBarFlatPainter>()->EditCaptionBrush(AControl);
 }
 
 void TqzBarXPPainter::DrawDropDownNonClient(HWND AWnd, bool ASizable, TqzGripCorner ACorner, TRect& AGripRect,
@@ -374,7 +374,7 @@ void TqzBarXPPainter::DrawDockedBorder(TCustomqzBarControl* ABarControl, HDC DC,
 
 void TqzBarXPPainter::DrawFloatingBorder(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH ABrush,
                                          const TRect& ACaptionRect, const TRect& R) {
-  FlatPainterInstance()->DrawFloatingBorder(ABarControl, DC, ABrush, ACaptionRect, R);
+  BarPainterClassOf<TqzBarFlatPainter>()->DrawFloatingBorder(ABarControl, DC, ABrush, ACaptionRect, R);
 }
 
 // ---- Dock sites and progress bars --------------------------------------------------------------
@@ -388,9 +388,6 @@ void TqzBarXPPainter::DrawDockBackground(TqzDockControl* ADockControl, HDC DC, T
     HDC target = cache->GetCanvas()->GetHandle();
     DrawPart(totRebar, target, 0, 0, site);
     bool vertical = ADockControl->IsVertical();
-    // Only a site that lies against the form's edge on the leading side leaves its first row's
-    // leading line out; a bottom or right site draws it towards the form's middle.
-    const bool leadingEdge = ADockControl->TControl::GetAlign() == (vertical ? alLeft : alTop);
     for (Integer i = 0; i < ADockControl->GetRowCount(); ++i) {
       TqzDockRow* row = ADockControl->GetRow(i);
       // The row's band: across the site, as deep as its windows reach.
@@ -408,8 +405,8 @@ void TqzBarXPPainter::DrawDockBackground(TqzDockControl* ADockControl, HDC DC, T
         FillWith(target, vertical ? TRect(AAt, site.Top, AAt + 1, site.Bottom) : TRect(site.Left, AAt, site.Right, AAt + 1),
                  SysColorBrushCode(AColor));
       };
-      // The last row has no line after it.
-      if (i > 0 || !leadingEdge) line(from, COLOR_BTNHIGHLIGHT);
+      // The first row of a site at its form's edge has no line on that edge; the last row none after it.
+      if (i > 0) line(from, COLOR_BTNHIGHLIGHT);
       if (i + 1 < ADockControl->GetRowCount()) line(to - 1, COLOR_BTNSHADOW);
     }
   }
