@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kClipSeconds = 2;
+constexpr int kPhoneClipSeconds = 2;
 constexpr TClipCodecs kShortClip{"-c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -ac 2", 320, 240};
 
 double SecondsSince(std::chrono::steady_clock::time_point Start) {
@@ -93,13 +93,13 @@ int ShortClipsFigure(const std::string& Folder, int Count) {
   // One clip made, the others copies under names of their own: each is still opened and probed.
   std::vector<std::string> clips;
   for (int i = 0; i < Count; ++i) clips.push_back(clipFolder + "/clip" + std::to_string(i) + ".mp4");
-  if (!MakeClip(clips.front(), kClipSeconds, kShortClip)) return 1;
+  if (!MakeClip(clips.front(), kPhoneClipSeconds, kShortClip)) return 1;
   for (int i = 1; i < Count; ++i) std::filesystem::copy_file(clips.front(), clips[size_t(i)]);
 
   Integer added = 0;
   const double adding = AddToList(Folder, clips, added);
 
-  TProgressBench bench(Folder, clips, kShortClip, kClipSeconds);
+  TProgressBench bench(Folder, clips, kShortClip, kPhoneClipSeconds);
   auto started = std::chrono::steady_clock::now();
   const bool complete = bench.RunWindow(Folder + "/window/", std::chrono::seconds(60 + Count * 5));
   const double window = SecondsSince(started);
@@ -121,7 +121,7 @@ int ShortClipsFigure(const std::string& Folder, int Count) {
   printf("%d clips of %d s at %d x %d: added to the list in %.2f s (%d taken); to WMV through the progress window "
          "%.1f s, the ffmpeg program once per file %.1f s, %.2fx its time (goal: under 1x); peak resident memory "
          "%.1f MB%s%s\n",
-         Count, kClipSeconds, kShortClip.Width, kShortClip.Height, adding, int(added), window, loop, window / loop,
+         Count, kPhoneClipSeconds, kShortClip.Width, kShortClip.Height, adding, int(added), window, loop, window / loop,
          PeakResidentMegabytes(), complete ? "" : " - the window's run did not complete",
          programComplete ? "" : " - the ffmpeg program failed on a file");
   return complete && programComplete && added == Count ? 0 : 1;
