@@ -39,14 +39,14 @@ LRESULT DropDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam) r = &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0];
       InflateRect(r, -1, -1);
       if (look.sizable) {
-        if (look.corner == gcTopLeft || look.corner == gcTopRight) r->Top += DropDownGripBandHeight();
-        else r->Bottom -= DropDownGripBandHeight();
+        if (look.corner == gcTopLeft || look.corner == gcTopRight) r->Top += GripBandHeight();
+        else r->Bottom -= GripBandHeight();
       }
       return 0;
     }
     case WM_NCPAINT:
       DrawDropDownWindowFrame(window, look.sizable, look.flat, look.corner, look.grip, look.close, look.hot, look.down,
-                              DropDownGripBandHeight(), look.themed);
+                              GripBandHeight(), look.themed);
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -124,11 +124,11 @@ TEST(DropDownGrip, CornerFollowsWhereTheListOpensAndNamesItsHitTest) {
       {{0, 0, 90, 100}, gcTopLeft, HTTOPLEFT},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(DropDownCornerOf(edit, c.dropDown), c.corner);
+    EXPECT_EQ(GripCornerOf(edit, c.dropDown), c.corner);
     EXPECT_EQ(HitTestOfCorner(c.corner), c.hitTest);
   }
   // Caption buttons of 18 and scroll bars of 16: the scroll bar's rule.
-  EXPECT_EQ(DropDownGripBandHeight(), GetSystemMetrics(SM_CYHSCROLL) + 3);
+  EXPECT_EQ(GripBandHeight(), GetSystemMetrics(SM_CYHSCROLL) + 3);
 }
 
 TEST_F(DropDownFrames, BandLiesOnTheCornersEdgeWithGripAndCloseButtonAtItsEnds) {
@@ -141,8 +141,8 @@ TEST_F(DropDownFrames, BandLiesOnTheCornersEdgeWithGripAndCloseButtonAtItsEnds) 
     const TDropDownLook& drawn = Looks()[window];
     bool top = corner == gcTopLeft || corner == gcTopRight;
     bool right = corner == gcTopRight || corner == gcBottomRight;
-    TRect band = top ? TRect(101, 101, 249, 101 + DropDownGripBandHeight() - 1)
-                     : TRect(101, 209 - DropDownGripBandHeight() + 1, 249, 209);
+    TRect band = top ? TRect(101, 101, 249, 101 + GripBandHeight() - 1)
+                     : TRect(101, 209 - GripBandHeight() + 1, 249, 209);
     EXPECT_GE(drawn.grip.Top, band.Top);
     EXPECT_LE(drawn.grip.Bottom, band.Bottom);
     EXPECT_GE(drawn.close.Top, band.Top);
@@ -203,7 +203,7 @@ TEST_F(DropDownFrames, ScrollBarCornerAboveTheBandIsFilled) {
   FillRect(dc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   TRect grip, close;
   DrawDropDownWindowFrame(window, true, false, gcBottomRight, grip, close, false, false);
-  Integer lineTop = 109 - DropDownGripBandHeight();
+  Integer lineTop = 109 - GripBandHeight();
   EXPECT_EQ(GetPixel(dc, 148 - 2, lineTop - 2), GetSysColor(COLOR_BTNFACE));
   EXPECT_EQ(GetPixel(dc, 148 - GetSystemMetrics(SM_CXVSCROLL) - 2, lineTop - 2), RGB(0, 0, 0));
   ReleaseDC(window, dc);

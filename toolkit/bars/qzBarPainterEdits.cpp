@@ -293,7 +293,7 @@ void TqzBarPainter::AdjustDropDownContent(HWND AWnd, TRect& R, bool ASizable, Tq
   // The window rectangle is in the coordinates of the drop-down's parent (the screen for a popup).
   HWND parent = (GetWindowLongPtr(AWnd, GWL_STYLE) & WS_CHILD) ? GetParent(AWnd) : nullptr;
   MapWindowPoints(parent, bar->GetHandle(), reinterpret_cast<POINT*>(&window), 2);
-  ACorner = DropDownCornerOf(AControl->GetItemRect(), window);
+  ACorner = GripCornerOf(AControl->GetItemRect(), window);
   if (ACorner == gcBottomLeft || ACorner == gcBottomRight)
     R.Bottom -= ClassRef()->DropDownGripHeight();
   else
@@ -306,7 +306,7 @@ void TqzBarPainter::DrawDropDownNonClient(HWND AWnd, bool ASizable, TqzGripCorne
                           ClassRef()->DropDownGripHeight());
 }
 
-Integer TqzBarPainter::DropDownGripHeight() { return DropDownGripBandHeight(); }
+Integer TqzBarPainter::DropDownGripHeight() { return GripBandHeight(); }
 
 bool TqzBarPainter::HasFlatDateButtons() { return false; }
 

@@ -105,13 +105,13 @@ void DrawThemedCloseButton(HDC DC, TRect& R, bool AHot, TqzGripCorner ACorner, b
   DrawThemeBackground(ObtainTheme(totWindow), DC, kThemeSmallCloseButtonPart, state, &r, nullptr);
 }
 
-Integer DropDownGripBandHeight() {
+Integer GripBandHeight() {
   Integer caption = GetSystemMetrics(SM_CYSIZE);
   Integer scrollBar = GetSystemMetrics(SM_CYHSCROLL);
   return scrollBar + 2 < caption ? caption + 1 : scrollBar + 3;
 }
 
-TqzGripCorner DropDownCornerOf(const TRect& AEditRect, const TRect& ADropDownRect) {
+TqzGripCorner GripCornerOf(const TRect& AEditRect, const TRect& ADropDownRect) {
   bool right = AEditRect.Left < ADropDownRect.Right;
   bool bottom = AEditRect.Bottom < ADropDownRect.Bottom;
   if (bottom) return right ? gcBottomRight : gcBottomLeft;

@@ -8,10 +8,10 @@
 
 // The caption-button height plus one, or the horizontal scroll bar's height plus three when that
 // is not smaller.
-Integer DropDownGripBandHeight();
+Integer GripBandHeight();
 // A right corner when the edit starts left of the drop-down's right edge, a bottom corner when
 // the drop-down reaches below the edit.
-TqzGripCorner DropDownCornerOf(const TRect& AEditRect, const TRect& ADropDownRect);
+TqzGripCorner GripCornerOf(const TRect& AEditRect, const TRect& ADropDownRect);
 // The sizing hit-test code of the corner (HTTOPLEFT ... HTBOTTOMRIGHT).
 Integer HitTestOfCorner(TqzGripCorner ACorner);
 
@@ -32,4 +32,4 @@ void DrawThemedCloseButton(HDC DC, TRect& R, bool AHot, TqzGripCorner ACorner, b
 // close button of the theme (the themed look), else the classic ones.
 void DrawDropDownWindowFrame(HWND AWnd, bool ASizable, bool AFlat, TqzGripCorner ACorner, TRect& AGripRect,
                              TRect& ACloseButtonRect, bool AHot, bool ADown,
-                             Integer AGripHeight = DropDownGripBandHeight(), bool AThemed = false);
+                             Integer AGripHeight = GripBandHeight(), bool AThemed = false);
