@@ -52,6 +52,7 @@ class DecodeStage::StreamDecoder {
     avcodec_flush_buffers(FContext.get());
     FNextTime = AV_NOPTS_VALUE;
     FLastEnd = AV_NOPTS_VALUE;
+    FPendingDamage.clear();
   }
   void Finish() { FQueue->Finish(); }
 
@@ -66,6 +67,7 @@ class DecodeStage::StreamDecoder {
         return;
       }
     }
+    if (error >= 0 && packet != nullptr) CommitDamage();
     // A picture that fails to decode does not end the stream: the decoder still holds the
     // pictures after it (frame threads, reordering), which would otherwise be lost when draining.
     for (int failures = 0;;) {
@@ -118,27 +120,38 @@ class DecodeStage::StreamDecoder {
     FTurn = TPictureTurn::None;
   }
 
+  // Damage counts once the decoder takes a whole packet after it. What is lost after the last
+  // packet it took is where a file cut short ends (a copy or a download broken off in the middle
+  // of a picture): the job judges that by where the source ended, not as damage in the middle.
+  // Held until then, the figure no longer depends on how far the decoder got before the job
+  // looked at it.
+  void HoldDamage(Int64 start, Int64 end) {
+    if (FDamage != nullptr) FPendingDamage.emplace_back(start, end);
+  }
+  void CommitDamage() {
+    for (const auto& [start, end] : FPendingDamage) FDamage->Add(start, end);
+    FPendingDamage.clear();
+  }
+
   // The stretch of a packet the decoder refused.
   void MarkLost(const AVPacket* packet) {
-    if (FDamage == nullptr || packet->pts == AV_NOPTS_VALUE) return;
+    if (packet->pts == AV_NOPTS_VALUE) return;
     const Int64 start = av_rescale_q(packet->pts, FStream->time_base, kTime100ns) - FStartOffset;
     const Int64 length = packet->duration > 0 ? av_rescale_q(packet->duration, FStream->time_base, kTime100ns)
                                               : av_rescale_q(1, av_inv_q(FFrameRate), kTime100ns);
-    FDamage->Add(start, start + length);
+    HoldDamage(start, start + length);
   }
 
   // A frame the decoder patched up is damaged, and so is the time before it that no frame
   // covers when the decoder failed meanwhile: it dropped the frames that needed a lost one.
   void MarkDamage(const AVFrame* frame) {
     const Int64 start = frame->pts, end = FNextTime;
-    if (FDamage != nullptr) {
-      if (frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT)) {
-        ++FErrors;
-        FDamage->Add(start, end);
-      }
-      if (FErrors > FErrorsBefore && FLastEnd != AV_NOPTS_VALUE && start - FLastEnd > (end - start) / 2)
-        FDamage->Add(FLastEnd, start);
+    if (frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT)) {
+      ++FErrors;
+      HoldDamage(start, end);
     }
+    if (FErrors > FErrorsBefore && FLastEnd != AV_NOPTS_VALUE && start - FLastEnd > (end - start) / 2)
+      HoldDamage(FLastEnd, start);
     FErrorsBefore = FErrors;
     FLastEnd = end;
   }
@@ -155,6 +168,7 @@ class DecodeStage::StreamDecoder {
   long FErrors = 0;        // packets refused and frames lost or patched up
   long FErrorsBefore = 0;  // as many when the frame before came
   Int64 FLastEnd = AV_NOPTS_VALUE;  // where the frame before ended
+  std::vector<std::pair<Int64, Int64>> FPendingDamage;  // since the last packet taken
 };
 
 DecodeStage::DecodeStage(MediaSource& source, int videoStream, FrameQueue* video, int audioStream,
