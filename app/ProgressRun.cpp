@@ -238,6 +238,9 @@ void TProgressRun::CheckFinished() {
     FFigures.Current = 100;
   }
   FFigures.Total = TotalPercent(0, FCurrent + 1);
+  // The end held for the window's next poll is shown under the name of the file that ended: the
+  // last poll may have named a file several jobs back, when jobs are shorter than its interval.
+  ShowCounter(FCurrent);
   FEndHeld = true;
   StartFrom(FCurrent + 1);
 }

@@ -144,6 +144,9 @@ uint64_t NextHeldInputDue(const MessageQueue& q) {
 void InputActivateWindow(HWND window) {
   Window* w = WindowFromHandle(window);
   if (!w || !w->IsTopLevel() || !WindowOfCurrentThread(w)) return;
+  // An iconic window asked to come forward (from the task bar or a pager, or mapped again by
+  // another program) comes back first, as the task bar restores it, with a modal window over it.
+  if (w->style & WS_MINIMIZE) InputMinimizeWindow(window, false);
   // The desktop offered the focus to a window a modal window disables: the modal window takes it.
   if (!w->Enabled() && ActivateEnabledPopup(w)) return;
   ActivateWindow(w, WA_ACTIVE);

@@ -291,6 +291,34 @@ TEST_F(ProgressRunTest, TheNextFileStartsAsSoonAsTheEngineFinishes) {
   EXPECT_EQ(states.Codes, (std::vector<Integer>{2, 0, 1, 3}));
 }
 
+// Jobs shorter than the window's poll: two end between two polls, and the poll names the file
+// that ended last, full, never one the run has long left behind; the next names the one running.
+TEST_F(ProgressRunTest, APollAfterSeveralShortJobsNamesTheFileThatEndedLast) {
+  TFakeEngineScope engine;
+  Choose("WMV");
+  Queue("/media/a.avi");
+  Queue("/media/b.avi");
+  Queue("/media/c.avi");
+  run->Start();
+  engine->Finished = 1;
+  for (Integer job = 1; job <= 2; ++job) {
+    clock.Advance(TProgressRun::FinishWatchInterval);
+    Settle();
+    ASSERT_EQ(run->GetCurrent(), job);
+  }
+  engine->Finished = 0;
+  engine->Position = 50000000;
+  run->Poll();
+  EXPECT_EQ(run->GetFigures().Counter, "[2/3]");
+  EXPECT_EQ(run->GetFigures().FileName, "b.avi");
+  EXPECT_EQ(run->GetFigures().Current, 100);
+  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 200 / 3.0);
+  run->Poll();
+  EXPECT_EQ(run->GetFigures().Counter, "[3/3]");
+  EXPECT_EQ(run->GetFigures().FileName, "c.avi");
+  EXPECT_EQ(run->GetFigures().Current, 50);
+}
+
 TEST_F(ProgressRunTest, FiguresStayWithinTheBars) {
   TFakeEngineScope engine;
   Choose("WMV");

@@ -224,6 +224,34 @@ TEST_F(DesktopWindows, AModalWindowAndItsOwnerAreMinimizedAndRestoredTogether) {
   EXPECT_FALSE(IsIconic(main));
 }
 
+// The desktop asks an iconic window forward (its task bar or pager activates it, another program
+// maps it again) while it never told of the window coming back: the window is restored, and a
+// modal window it stands under with it, which then has the keys.
+TEST_F(DesktopWindows, AMinimizedWindowTheDesktopActivatesComesBack) {
+  LoggedDesktop desktop;
+  HWND application = Create(WS_POPUP, Bounds(0, 0, 0, 0));
+  HWND main = Create(kFrame, Bounds(0, 0, 400, 300), application);
+  ShowWindow(main, SW_SHOW);
+  ShowWindow(main, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(main));
+  InputActivateWindow(main);
+  Pump();
+  EXPECT_FALSE(IsIconic(main));
+  EXPECT_EQ(GetActiveWindow(), main);
+
+  HWND editor = Create(kDialog | WS_SYSMENU | WS_MINIMIZEBOX, Bounds(20, 20, 200, 150), application);
+  EnableWindow(main, FALSE);
+  ShowWindow(editor, SW_SHOW);
+  SendMessage(editor, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Pump();
+  ASSERT_TRUE(IsIconic(main) && IsIconic(editor));
+  InputActivateWindow(main);
+  Pump();
+  EXPECT_FALSE(IsIconic(main));
+  EXPECT_FALSE(IsIconic(editor));
+  EXPECT_EQ(GetActiveWindow(), editor);
+}
+
 // The box that ends a run shown while its window is minimized comes up over the place that
 // window comes back to, not at the screen's corner.
 TEST_F(DesktopWindows, ABoxOverAMinimizedWindowComesUpOverWhereItComesBack) {
