@@ -234,6 +234,30 @@ TEST_F(MenuPainting, TheFlatLooksFrameTheMenuInOneLineAndOffice11PaintsTheIconBa
   }
 }
 
+// In an expanded Office-11 menu the non-recent items stand on the alternative band, the recent
+// ones on the icon band.
+TEST_F(MenuPainting, Office11NonRecentItemsStandOnTheAlternativeBand) {
+  ASSERT_NE(Office11Color(34), Office11Color(36));
+  Open(bmsOffice11);
+  TqzBarItemLink* link = items->GetItemLinks()->GetLink(2);
+  TqzBarItemControl* control = link->GetControl();
+  const TRect row = link->GetItemRect(), client = menu->GetClientRect();
+  TBitmap picture;
+  picture.SetSize(client.Width(), client.Height());
+  TkvCanvas canvas(picture.GetCanvas());
+  for (bool nonRecent : {false, true}) {
+    control->SetNonRecent(nonRecent);
+    menu->DrawItemControl(control, &canvas, row);
+    // The band's first column, within the split gradient's rounding.
+    TColor pixel = picture.GetCanvas()->GetPixel(row.Left, (row.Top + row.Bottom) / 2);
+    TColor want = ColorToRGB(Office11Color(nonRecent ? 36 : 34));
+    for (Integer shift : {0, 8, 16})
+      EXPECT_LE(std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)), 2)
+          << nonRecent << " " << shift;
+  }
+  control->SetNonRecent(false);
+}
+
 // The flat look's icon band runs unbroken down the menu: an item without a glyph shows the band
 // round its empty glyph place too, not the menu's window colour.
 TEST_F(MenuPainting, TheFlatIconBandRunsUnbrokenPastAnItemWithoutAGlyph) {

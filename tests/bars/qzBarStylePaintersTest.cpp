@@ -10,6 +10,7 @@
 #include "gdi/Drawing.h"
 #include "gdi/SysColors.h"
 #include "gdi/SysMetrics.h"
+#include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarExtItems.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
@@ -826,9 +827,11 @@ TEST_F(StylePainters, FlatAndOffice11EditHooks) {
   EXPECT_EQ(Pixel(20, 10), Sys(clBtnFace));
 }
 
-// A docked toolbar's frame: the shadow under the body stops at the mark, the body's corners are
-// softened, the mark's gradient reaches the window's edge with its corners joined to the body and
-// rounded into the site, and the window's corners show the site. The menu bar has none of it.
+// A docked toolbar's frame: the site along its start and its top, the body's corners rounded in
+// the corner colour softened toward the site and the body, the shadow under the body up to the
+// mark, the mark's gradient reaching the window's edge with its start joined to the body and its
+// outer corners rounded into the site, and the window's corners on the site. Nothing of the
+// frame is left unpainted. The menu bar has only the site on its margins.
 TEST_F(StylePainters, Office11DockedBodyIsRoundedAndClosedByTheMark) {
   manager->SetStyle(bmsOffice11);
   TqzBar* bar = manager->GetBars()->AddBar();
@@ -855,34 +858,131 @@ TEST_F(StylePainters, Office11DockedBodyIsRoundedAndClosedByTheMark) {
     b->GetCanvas()->FillRect(TRect(0, 0, W, H));
   }
   auto at = [&](Integer X, Integer Y) { return frame.GetCanvas()->GetPixel(X, Y); };
-  auto mix = [](Integer ASlot, TColor AWith) { return static_cast<TColor>(ColorToRGB(ColorMix(Office11Color(ASlot), AWith, 50))); };
+  // The site's gradient and the body's (the window less a pixel at its top and bottom) at a pixel;
+  // the site as painted may stray a step from the gradient's formula.
+  auto Near = [](TColor A, TColor B) {
+    for (Integer shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((A >> shift) & 0xFF) - static_cast<int>((B >> shift) & 0xFF)) > 1) return false;
+    return true;
+  };
+  TqzDockControl* site = docked->GetDockControl();
+  const TRect bounds = docked->GetBoundsRect();
+  auto siteAt = [&](Integer X) {
+    return Sys(GradientColorAt(site->GetClientRect(), bounds.Left + X, Office11Color(0), Office11Color(1), true));
+  };
+  auto bodyAt = [&](Integer Y) { return GradientColorAt(TRect(0, 1, W, H - 1), Y, Office11Color(2), Office11Color(3), false); };
+  auto mix = [](Integer ASlot, TColor AWith) { return Sys(ColorMix(Office11Color(ASlot), AWith, 50)); };
   PaintSplitGradient(gradient.GetCanvas()->GetHandle(), mark, Office11Color(4), Office11Color(7), false);
 
   painter->DrawDockedBorder(docked, frame.GetCanvas()->GetHandle(), docked->BackgroundBrush(), whole);
+  // The margins along the start and the top show the site.
+  for (TPoint p : {TPoint(0, H / 2), TPoint(1, H / 2), TPoint(W / 2, 0), TPoint(W / 2, 1)})
+    EXPECT_TRUE(Near(at(p.X, p.Y), siteAt(p.X))) << p.X << "," << p.Y;
+  // Rounded corners at the start, the top one and the one above the shadow.
+  for (Integer y : {2, H - 2}) {
+    Integer in = y == 2 ? 1 : -1;
+    EXPECT_EQ(at(2, y), Sys(Office11Color(11))) << y;
+    EXPECT_EQ(at(1, y), mix(11, siteAt(1))) << y;
+    EXPECT_EQ(at(2, y - in), mix(11, siteAt(2))) << y;
+    EXPECT_EQ(at(3, y), mix(11, bodyAt(y))) << y;
+    EXPECT_EQ(at(2, y + in), mix(11, bodyAt(y + in))) << y;
+  }
+  // The body's last line, then the shadow up to the mark and the site under the mark.
+  EXPECT_NE(at(W / 2, H - 2), lime);
   EXPECT_EQ(at(W / 2, H - 1), Sys(Office11Color(10)));
-  EXPECT_EQ(at(mark.Left, H - 1), lime);
-  EXPECT_EQ(at(1, 1), mix(11, lime));
-  EXPECT_EQ(at(0, 2), mix(11, lime));
-  EXPECT_NE(at(0, 1), lime);
+  EXPECT_TRUE(Near(at(mark.Left, H - 1), siteAt(mark.Left)));
   for (Integer y = mark.Top + 1; y < mark.Bottom - 1; ++y)
     EXPECT_EQ(at(W - 1, y), gradient.GetCanvas()->GetPixel(W - 1, y)) << y;
-  EXPECT_EQ(at(mark.Left, mark.Top), mix(12, lime));
-  EXPECT_EQ(at(mark.Left, mark.Bottom - 1), mix(12, lime));
+  // The mark's start: the joint on the body's last line in the blend colour mixed with the body's
+  // gradient there, the corner above it on the window's background.
+  EXPECT_EQ(mark.Bottom - 1, H - 2);
+  EXPECT_EQ(at(mark.Left, mark.Bottom - 1), mix(12, bodyAt(H - 2)));
+  EXPECT_NE(at(mark.Left, mark.Top), lime);
+  EXPECT_NE(at(mark.Left, mark.Top), gradient.GetCanvas()->GetPixel(mark.Left, mark.Top));
   EXPECT_NE(at(W - 1, mark.Top), gradient.GetCanvas()->GetPixel(W - 1, mark.Top));
   EXPECT_NE(at(W - 1, mark.Top), lime);
-  for (TPoint corner : {TPoint(0, 0), TPoint(W - 1, 0), TPoint(0, H - 1), TPoint(W - 1, H - 1)})
-    EXPECT_NE(at(corner.X, corner.Y), lime) << corner.X << "," << corner.Y;
+  for (Integer y = 0; y < H; ++y)
+    for (Integer x = 0; x < W; ++x)
+      if (x < 2 || x >= W - 2 || y < 2 || y >= H - 2)
+        ASSERT_NE(at(x, y), lime) << x << "," << y;
 
   bar->SetIsMainMenu(true);
   Pump();
-  // A main menu takes the whole row.
+  // A main menu takes the whole row; its two margin rows at the top and the bottom show the site.
   const TRect menuWhole = docked->GetWindowRectAtOrigin();
-  frame.SetSize(menuWhole.Width(), menuWhole.Height());
+  const Integer mh = menuWhole.Height();
+  frame.SetSize(menuWhole.Width(), mh);
   frame.GetCanvas()->FillRect(menuWhole);
   painter->DrawDockedBorder(docked, frame.GetCanvas()->GetHandle(), docked->BackgroundBrush(), menuWhole);
-  EXPECT_NE(at(menuWhole.Width() / 2, 0), lime);
-  EXPECT_EQ(at(1, 1), lime);
-  EXPECT_EQ(at(menuWhole.Width() - 1, menuWhole.Height() / 2), lime);
+  for (Integer y : {0, 1, mh - 2, mh - 1}) EXPECT_NE(at(menuWhole.Width() / 2, y), lime) << y;
+  EXPECT_EQ(at(1, 2), lime);
+  EXPECT_EQ(at(menuWhole.Width() - 1, mh / 2), lime);
+}
+
+// A toolbar floating in a manager of the flat style asks the Office-11 look for plain filling: the
+// flat frame, its background without the toolbar gradient and solid item faces. Floating in the
+// Office-11 style it keeps the look's rings, gradient and state gradients.
+TEST_F(StylePainters, Office11PlainFillingForAToolbarFloatingInTheFlatStyle) {
+  TqzBar* bar = manager->GetBars()->AddBar();
+  bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(form))->GetItem()->SetCaption("Open");
+  bar->SetDockingStyle(dsNone);
+  bar->SetVisible(true);
+  ASSERT_NE(Office11Color(2), Office11Color(3));
+  ASSERT_NE(Office11Color(47), Office11Color(48));
+  TqzBarOffice11Painter own(nullptr);
+  for (TqzBarManagerStyle style : {bmsOffice11, bmsFlat}) {
+    manager->SetStyle(style);
+    Pump();
+    TqzBarControl* floating = bar->GetBarControl();
+    ASSERT_NE(floating, nullptr);
+    floating->SetOwnPainter(&own);
+    const bool plain = style == bmsFlat;
+    const TRect whole = floating->GetWindowRectAtOrigin(), client = floating->GetClientRectInWindow();
+    TBitmap picture;
+    picture.SetSize(whole.Width(), whole.Height());
+    HDC dc = picture.GetCanvas()->GetHandle();
+    auto at = [&](Integer X, Integer Y) { return picture.GetCanvas()->GetPixel(X, Y); };
+    // Reference patches of the border brush and the window's background.
+    const Integer y = whole.Height() / 2, right = whole.Width() - 1;
+    RECT border{right - 1, 0, right, 1}, back{right - 1, 1, right, 2};
+    FillRect(dc, &border, Office11Brush(10));
+    FillRect(dc, &back, floating->BackgroundBrush());
+    const TColor borderColor = at(right - 1, 0), backColor = at(right - 1, 1);
+    ASSERT_NE(borderColor, backColor);
+    picture.GetCanvas()->GetBrush()->SetColor(clLime);
+    picture.GetCanvas()->FillRect(TRect(0, 2, whole.Width(), whole.Height()));
+    own.DrawFloatingBorder(floating, dc, floating->BackgroundBrush(), client, whole);
+    if (plain) {
+      EXPECT_EQ(at(0, y), borderColor);
+      for (Integer x = 1; x < client.Left; ++x) EXPECT_EQ(at(x, y), backColor) << x;
+    } else {
+      EXPECT_EQ(at(0, y), Sys(Office11Color(24)));
+      EXPECT_EQ(at(1, y), Sys(Office11Color(24)));
+      EXPECT_EQ(at(2, y), Sys(Office11Color(25)));
+      EXPECT_EQ(at(3, y), Sys(clLime));
+    }
+    EXPECT_EQ(at(client.Left, y), Sys(clLime)) << style;
+    // The client area: the toolbar gradient from top to bottom, or the background alone.
+    TRect area(0, 0, floating->GetClientWidth(), floating->GetClientHeight());
+    own.FillFromBarBitmap(floating, dc, clNone, floating->BackgroundBrush(), area, area);
+    EXPECT_EQ(at(5, 0) == at(5, area.Bottom - 1), plain) << style;
+    if (plain) EXPECT_EQ(at(5, 0), backColor);
+    // A pressed button's face: the flat pressed colour, or the pressed gradient (whose ends are
+    // one colour here, which gives the pressed hot colour).
+    auto* control = dynamic_cast<TqzBarButtonControl*>(bar->GetItemLinks()->GetLink(0)->GetControl());
+    ASSERT_NE(control, nullptr);
+    TkvCanvas canvas(picture.GetCanvas());
+    auto* params = control->ButtonParams();
+    params->TargetCanvas = &canvas;
+    params->PaintKind = qzPaintHorizontal;
+    params->PushedLook = true;
+    own.DrawImageFrame(params, dc, TRect(0, 0, 20, 20), false, true, floating->SelectedBrush());
+    if (Office11Color(44) == Office11Color(45))
+      EXPECT_EQ(at(10, 10), Sys(Office11Color(plain ? 47 : 48))) << style;
+    else
+      EXPECT_EQ(at(10, 10) == Sys(Office11Color(47)), plain) << style;
+    floating->SetOwnPainter(nullptr);
+  }
 }
 
 // Edits in an Office-11 menu start at the captions of the buttons and frame only when selected.

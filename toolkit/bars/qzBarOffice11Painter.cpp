@@ -25,6 +25,7 @@ namespace {
 
 // Where each colour of the look stands in the table (docs/bars.md lists the choice).
 namespace slot {
+constexpr Integer ToolbarGradient1 = 2, ToolbarGradient2 = 3;
 constexpr Integer MarkStart[3] = {4, 5, 6}, MarkEnd[3] = {7, 8, 9}, MarkBlend[3] = {12, 13, 14};
 constexpr Integer ToolbarShadow = 10, ToolbarCorner = 11;
 constexpr Integer MenuSeparator = 20, SelectedItemText = 22;
@@ -57,6 +58,10 @@ bool TakesOpenedLook(TqzBarItemControlDrawParams* AParams) {
 }
 
 }  // namespace
+
+bool TqzBarOffice11Painter::AsksForPlainFilling(TCustomqzBarControl* ABarControl) {
+  return !ABarControl->IsNotFlatFloating();
+}
 
 void TqzBarOffice11Painter::StateGradient(bool APlain, bool APressed, bool AHot, TColor& AFirst, TColor& ASecond) {
   if (APlain) {
@@ -93,7 +98,7 @@ void TqzBarOffice11Painter::DrawImageFrame(TqzBarItemControlDrawParams* AParams,
     PaintGradientRect(DC, R, O11(slot::OpenedGradient1), O11(slot::OpenedGradient2), across);
   } else if (!menu && (down || hot || pressed)) {
     TColor first, second;
-    StateGradient(false, pressed || down, hot, first, second);
+    StateGradient(AsksForPlainFilling(bar), pressed || down, hot, first, second);
     PaintGradientRect(DC, R, first, second, across);
   } else {
     ClassRef()->FillItemBackground(control, DC, down || hot || pressed, ABrush, R);
@@ -309,8 +314,20 @@ void TqzBarOffice11Painter::DrawBarSeparator(TCustomqzBarControl* ABarControl, H
   }
 }
 
-void TqzBarOffice11Painter::DrawFloatingBorder(TCustomqzBarControl*, HDC DC, HBRUSH, const TRect&, const TRect& R) {
+void TqzBarOffice11Painter::DrawFloatingBorder(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH ABrush, const TRect&,
+                                               const TRect& R) {
   TRect ring = R;
+  if (AsksForPlainFilling(ABarControl)) {
+    // The flat frame: the border, then rings of the background down to the client area.
+    FrameWith(DC, ring, Office11Brush(brush::Border));
+    TPoint client;
+    ABarControl->ClientOffset(client);
+    for (Integer i = 1; i < client.X - R.Left && ring.Width() > 2 && ring.Height() > 2; ++i) {
+      InflateRect(&ring, -1, -1);
+      FrameWith(DC, ring, ABrush);
+    }
+    return;
+  }
   for (Integer i = 0; i < 2; ++i) {
     SolidFrameRect(DC, ring, O11(slot::FloatingOuter));
     InflateRect(&ring, -1, -1);
@@ -354,7 +371,7 @@ void TqzBarOffice11Painter::DrawComboButtonFace(TqzBarItemControlDrawParams* APa
     Office11FrameSelection(dc, R);
     InflateRect(&R, -1, -1);
     TColor first, second;
-    StateGradient(false, AParams->DropDownOpen, true, first, second);
+    StateGradient(AsksForPlainFilling(control->GetParent()), AParams->DropDownOpen, true, first, second);
     PaintGradientRect(dc, R, first, second, false);
     InflateRect(&R, -1, -1);
     return;
@@ -456,7 +473,7 @@ void TqzBarOffice11Painter::DrawCaptionButtonFace(TCustomqzBarControl*, HDC DC, 
 
 // ---- Toolbar frames ----------------------------------------------------------------------------
 
-void TqzBarOffice11Painter::DrawDockedBorder(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH, const TRect& R) {
+void TqzBarOffice11Painter::DrawDockedBorder(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH ABrush, const TRect& R) {
   auto* toolbar = dynamic_cast<TqzBarControl*>(ABarControl);
   if (!toolbar) return;
   bool horizontal = toolbar->IsDockedHorizontally();
@@ -470,11 +487,15 @@ void TqzBarOffice11Painter::DrawDockedBorder(TCustomqzBarControl* ABarControl, H
     DrawDockBackground(site, DC, clNone, nullptr, APart, behind);
   };
   if (toolbar->IsMainMenu()) {
-    // The menu bar lies flat on the site: only its two outer rows show the site.
-    showSite(horizontal ? TRect(R.Left, R.Top, R.Right, R.Top + 1) : TRect(R.Left, R.Top, R.Left + 1, R.Bottom));
-    showSite(horizontal ? TRect(R.Left, R.Bottom - 1, R.Right, R.Bottom) : TRect(R.Right - 1, R.Top, R.Right, R.Bottom));
+    // The menu bar lies flat on the site: its outer rows (columns when vertical) show the site.
+    TRect m;
+    GetDockedMargins(toolbar->GetBar(), toolbar->GetDockingStyle(), m);
+    showSite(TRect(R.Left, R.Top, R.Right, R.Top + m.Top));
+    showSite(TRect(R.Left, R.Bottom - m.Bottom, R.Right, R.Bottom));
+    showSite(TRect(R.Left, R.Top, R.Left + m.Left, R.Bottom));
+    showSite(TRect(R.Right - m.Right, R.Top, R.Right, R.Bottom));
   } else {
-    DrawBodyOutline(toolbar, DC, R, showSite);
+    DrawBodyOutline(toolbar, DC, ABrush, R, showSite);
   }
   if (!toolbar->CanMoveBar()) return;
   TRect r = R;
@@ -485,11 +506,10 @@ void TqzBarOffice11Painter::DrawDockedBorder(TCustomqzBarControl* ABarControl, H
   DrawGripDots(ABarControl, DC, !horizontal, grip);
 }
 
-void TqzBarOffice11Painter::DrawBodyOutline(TqzBarControl* AToolbar, HDC DC, const TRect& R,
+void TqzBarOffice11Painter::DrawBodyOutline(TqzBarControl* AToolbar, HDC DC, HBRUSH ABrush, const TRect& R,
                                             const std::function<void(const TRect&)>& AShowSite) {
   bool horizontal = AToolbar->IsDockedHorizontally();
-  // The body lies one pixel inside the window across the bar (its background fill left the site
-  // outside it). Positions along the bar and across it, turned into the window's coordinates.
+  // Positions along the bar and across it, turned into the window's coordinates.
   const Integer length = horizontal ? R.Width() : R.Height(), thickness = horizontal ? R.Height() : R.Width();
   auto at = [&](Integer AAlong, Integer AAcross) {
     return horizontal ? TPoint(R.Left + AAlong, R.Top + AAcross) : TPoint(R.Left + AAcross, R.Top + AAlong);
@@ -498,14 +518,23 @@ void TqzBarOffice11Painter::DrawBodyOutline(TqzBarControl* AToolbar, HDC DC, con
     TPoint a = at(AAlong1, AAcross1), b = at(AAlong2, AAcross2);
     return TRect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
   };
-  auto pixel = [&](const TPoint& P) { return static_cast<TColor>(GetPixel(DC, P.X, P.Y)); };
-  auto mixInto = [&](const TPoint& P, TColor AColor, TColor AWith) {
-    SetPixel(DC, P.X, P.Y, ColorToRGB(ColorMix(AColor, AWith, 50)));
+  auto put = [&](const TPoint& P, TColor AColor) { SetPixel(DC, P.X, P.Y, ColorToRGB(AColor)); };
+  auto half = [](TColor A, TColor B) { return ColorMix(A, B, 50); };
+  // The gradients under a pixel: the site's, and the body's (the window less a pixel on both
+  // sides across the bar, as the window's background paints it).
+  TqzDockControl* site = AToolbar->GetDockControl();
+  const TRect bounds = AToolbar->GetBoundsRect();
+  auto siteColor = [&](const TPoint& P) {
+    return DockGradientColorAt(site, TPoint(bounds.Left + P.X - R.Left, bounds.Top + P.Y - R.Top));
   };
-  // The dock site's colour at a pixel: the site is shown there first.
-  auto siteAt = [&](const TPoint& P) {
-    AShowSite(TRect(P.X, P.Y, P.X + 1, P.Y + 1));
-    return pixel(P);
+  const TRect body = horizontal ? TRect(R.Left, R.Top + 1, R.Right, R.Bottom - 1)
+                                : TRect(R.Left + 1, R.Top, R.Right - 1, R.Bottom);
+  auto bodyColor = [&](const TPoint& P) {
+    return GradientColorAt(body, horizontal ? P.Y : P.X, O11(slot::ToolbarGradient1), O11(slot::ToolbarGradient2),
+                           !horizontal);
+  };
+  auto fillBackground = [&](const TRect& APart) {
+    if (!IsRectEmpty(&APart)) AToolbar->FillBackground(DC, APart, true, clNone, ABrush);
   };
 
   // The mark closes the body at its far end; in window coordinates, without the client area,
@@ -515,46 +544,61 @@ void TqzBarOffice11Painter::DrawBodyOutline(TqzBarControl* AToolbar, HDC DC, con
   const TRect client = AToolbar->GetClientRectInWindow();
   OffsetRect(&mark, client.Left, client.Top);
   IntersectRect(&mark, &mark, &R);
-  const Integer markStart = IsRectEmpty(&mark) ? length - 2 : (horizontal ? mark.Left : mark.Top) - (horizontal ? R.Left : R.Top);
+  const bool hasMark = !IsRectEmpty(&mark);
+  // The body lies ToolbarMargin inside the window at its start and its top; its last line lies
+  // just above the shadow. Without a mark its far end is like its start.
+  const Integer margin = ToolbarMargin(), first = margin, last = thickness - 2;
+  const Integer bodyEnd = hasMark ? (horizontal ? mark.Left : mark.Top) - (horizontal ? R.Left : R.Top)
+                                  : length - margin;
 
-  // The shadow under the body, up to the mark.
-  SolidFillRect(DC, span(2, thickness - 1, markStart, thickness), O11(slot::ToolbarShadow));
+  AShowSite(span(0, 0, margin, thickness));
+  AShowSite(span(0, 0, length, margin));
+  if (!hasMark) AShowSite(span(bodyEnd, 0, length, thickness));
+  // The body's last line lies in the frame's margin, which the window's background leaves out.
+  fillBackground(span(margin, last, bodyEnd, last + 1));
+  // The shadow under the body, between its rounded corners; the site under the mark.
+  SolidFillRect(DC, span(margin + 1, thickness - 1, bodyEnd - (hasMark ? 0 : 1), thickness),
+                O11(slot::ToolbarShadow));
+  AShowSite(span(bodyEnd, thickness - 1, length, thickness));
 
-  // Rounded corners at the start: the corner pixel softened toward the site, its neighbours on
-  // the body toward the body.
+  // Rounded corners: the corner pixel in the corner colour, its neighbours blended with the site
+  // outside and with the body inside.
   const TColor corner = O11(slot::ToolbarCorner);
-  for (Integer across : {Integer(1), thickness - 2}) {
-    Integer inward = across == 1 ? 1 : -1;
-    TPoint neighbours[2] = {at(1, across), at(0, across + inward)};
-    TColor body[2] = {pixel(neighbours[0]), pixel(neighbours[1])};
-    TPoint p = at(0, across);
-    mixInto(p, corner, siteAt(p));
-    for (Integer i = 0; i < 2; ++i) mixInto(neighbours[i], corner, body[i]);
+  auto roundCorner = [&](Integer AAlong, Integer AOutAlong, Integer AAcross, Integer AOutAcross) {
+    put(at(AAlong, AAcross), corner);
+    for (TPoint p : {at(AAlong + AOutAlong, AAcross), at(AAlong, AAcross + AOutAcross)}) put(p, half(corner, siteColor(p)));
+    for (TPoint p : {at(AAlong - AOutAlong, AAcross), at(AAlong, AAcross - AOutAcross)}) put(p, half(corner, bodyColor(p)));
+  };
+  roundCorner(first, -1, first, -1);
+  roundCorner(first, -1, last, 1);
+  if (!hasMark) {
+    roundCorner(bodyEnd - 1, 1, first, -1);
+    roundCorner(bodyEnd - 1, 1, last, 1);
   }
 
-  if (!IsRectEmpty(&mark)) {
+  if (hasMark) {
     Integer state = AToolbar->GetMarkState();
     if (state < 0 || state > 2) state = 0;
     TRect inMark = mark;
     OffsetRect(&inMark, -R.Left, -R.Top);
     const Integer from = horizontal ? inMark.Left : inMark.Top, to = horizontal ? inMark.Right : inMark.Bottom;
     const Integer top = horizontal ? inMark.Top : inMark.Left, bottom = horizontal ? inMark.Bottom : inMark.Right;
-    // The corners toward the body join it in the mark's blend colour; read before the mark covers them.
-    TPoint joints[2] = {at(from, top), at(from, bottom - 1)};
-    TColor under[2] = {pixel(joints[0]), pixel(joints[1])};
+    // Where the mark starts, its two corners show the window's background, and the one on the
+    // body's last line joins the body in the mark's blend colour.
+    const TPoint starts[2] = {at(from, top), at(from, bottom - 1)};
     HRGN saved;
     bool existed;
     BackupClipRegion(DC, saved, existed);
     IntersectClipRect(DC, mark.Left, mark.Top, mark.Right, mark.Bottom);
     ExcludeClipRect(DC, client.Left, client.Top, client.Right, client.Bottom);
+    for (const TPoint& p : starts) ExcludeClipRect(DC, p.X, p.Y, p.X + 1, p.Y + 1);
     PaintSplitGradient(DC, mark, O11(slot::MarkStart[state]), O11(slot::MarkEnd[state]), !horizontal);
     RestoreClipRegionBackup(DC, saved, existed);
-    for (Integer i = 0; i < 2; ++i) mixInto(joints[i], O11(slot::MarkBlend[state]), under[i]);
+    for (const TPoint& p : starts) fillBackground(TRect(p.X, p.Y, p.X + 1, p.Y + 1));
+    put(starts[1], half(O11(slot::MarkBlend[state]), bodyColor(starts[1])));
     // The outer corners are rounded into the site.
-    for (const TPoint& p : {at(to - 1, top), at(to - 1, bottom - 1)}) {
-      TColor face = pixel(p);
-      mixInto(p, face, siteAt(p));
-    }
+    for (const TPoint& p : {at(to - 1, top), at(to - 1, bottom - 1)})
+      put(p, half(static_cast<TColor>(GetPixel(DC, p.X, p.Y)), siteColor(p)));
   }
 
   // The window's own corners show the site.

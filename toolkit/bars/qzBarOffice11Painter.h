@@ -129,10 +129,15 @@ class TqzBarOffice11Painter : public TqzBarFlatPainter {
   static void StateGradient(bool APlain, bool APressed, bool AHot, TColor& AFirst, TColor& ASecond);
 
  private:
-  // A docked toolbar's body in its frame: the shadow along its far edge up to the mark, rounded
-  // corners at its start, the mark's gradient where it reaches into the frame with its corners
-  // joined to the body and rounded into the site, and the window's corners on the site.
-  // AShowSite paints the site behind a part of the window.
-  void DrawBodyOutline(TqzBarControl* AToolbar, HDC DC, const TRect& R,
+  // A window that floats in a manager of the flat style asks for plain filling: solid faces, the
+  // flat frame and its background as in the flat look, without the toolbar gradients.
+  static bool AsksForPlainFilling(TCustomqzBarControl* ABarControl);
+  // The colour the dock site's gradient has at P (the site's client coordinates).
+  static TColor DockGradientColorAt(TqzDockControl* ADockControl, const TPoint& P);
+  // A docked toolbar's body in its frame: the site along its start edge and its top, rounded
+  // corners, the shadow along its far edge up to the mark, the mark's gradient where it reaches
+  // into the frame with its corners joined to the body and rounded into the site, and the
+  // window's corners on the site. AShowSite paints the site behind a part of the window.
+  void DrawBodyOutline(TqzBarControl* AToolbar, HDC DC, HBRUSH ABrush, const TRect& R,
                        const std::function<void(const TRect&)>& AShowSite);
 };

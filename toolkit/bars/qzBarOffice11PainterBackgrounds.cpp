@@ -31,7 +31,24 @@ bool ContainsRect(const TRect& AOuter, const TRect& AInner) {
          AInner.Bottom <= AOuter.Bottom;
 }
 
+// The ends of a site's gradient, across the site. A side site shows the end of the gradient that
+// lies on its side of the form.
+void DockGradientColors(TqzDockControl* ADockControl, TColor& AFirst, TColor& ASecond) {
+  AFirst = Office11Color(DockGradient1);
+  ASecond = Office11Color(DockGradient2);
+  if (!ADockControl) return;
+  if (ADockControl->GetDockingStyle() == dsLeft) ASecond = AFirst;
+  if (ADockControl->GetDockingStyle() == dsRight) AFirst = ASecond;
+}
+
 }  // namespace
+
+TColor TqzBarOffice11Painter::DockGradientColorAt(TqzDockControl* ADockControl, const TPoint& P) {
+  TColor first, second;
+  DockGradientColors(ADockControl, first, second);
+  if (!ADockControl) return ColorToRGB(first);
+  return GradientColorAt(ADockControl->GetClientRect(), P.X, first, second, true);
+}
 
 void TqzBarOffice11Painter::DrawDockBackground(TqzDockControl* ADockControl, HDC DC, TColor, HBRUSH, const TRect& R,
                                                const TRect& ASiteRect) {
@@ -39,19 +56,10 @@ void TqzBarOffice11Painter::DrawDockBackground(TqzDockControl* ADockControl, HDC
   if (cache->GetEmpty()) {
     TRect site = ADockControl->GetClientRect();
     cache->SetSize(site.Width(), site.Height());
-    HDC target = cache->GetCanvas()->GetHandle();
-    // A side site shows the end of the gradient that lies on its side of the form.
-    switch (ADockControl->GetDockingStyle()) {
-      case dsLeft:
-        SolidFillRect(target, site, Office11Color(DockGradient1));
-        break;
-      case dsRight:
-        SolidFillRect(target, site, Office11Color(DockGradient2));
-        break;
-      default:
-        PaintGradientRect(target, site, Office11Color(DockGradient1), Office11Color(DockGradient2), true);
-        break;
-    }
+    TColor first, second;
+    DockGradientColors(ADockControl, first, second);
+    // Equal ends give a solid fill.
+    PaintGradientRect(cache->GetCanvas()->GetHandle(), site, first, second, true);
   }
   BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), cache->GetCanvas()->GetHandle(), ASiteRect.Left, ASiteRect.Top,
          SRCCOPY);
@@ -60,7 +68,8 @@ void TqzBarOffice11Painter::DrawDockBackground(TqzDockControl* ADockControl, HDC
 void TqzBarOffice11Painter::FillFromDockSite(TCustomqzBarControl* ABarControl, HDC DC, TColor AColor, HBRUSH ABrush,
                                              const TRect& R, const TRect& AClipRect) {
   auto* toolbar = dynamic_cast<TqzBarControl*>(ABarControl);
-  if (!toolbar || toolbar->GetBar()->GetBorderStyle() == bbsNone || toolbar->IsMainMenu()) {
+  if (!toolbar || toolbar->GetBar()->GetBorderStyle() == bbsNone || toolbar->IsMainMenu() ||
+      AsksForPlainFilling(toolbar)) {
     TqzBarFlatPainter::FillFromDockSite(ABarControl, DC, AColor, ABrush, R, AClipRect);
     return;
   }
@@ -97,6 +106,10 @@ void TqzBarOffice11Painter::FillFromDockSite(TCustomqzBarControl* ABarControl, H
 
 void TqzBarOffice11Painter::FillFromBarBitmap(TCustomqzBarControl* ABarControl, HDC DC, TColor AColor,
                                               HBRUSH ABrush, const TRect& R, const TRect& AClipRect) {
+  if (AsksForPlainFilling(ABarControl)) {
+    TqzBarFlatPainter::FillFromBarBitmap(ABarControl, DC, AColor, ABrush, R, AClipRect);
+    return;
+  }
   TRect client = ABarControl->GetClientRect();
   OffsetRect(&client, AClipRect.Left - R.Left, AClipRect.Top - R.Top);
   if (!ContainsRect(client, AClipRect))

@@ -7,6 +7,7 @@
 #include "gdi/Regions.h"
 #include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarOffice11Painter.h"
+#include "toolkit/bars/qzBarRoutines.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/foundation/qzOffice11.h"
 #include "user/Rects.h"
@@ -15,6 +16,8 @@ namespace {
 
 // The band's gradient is the toolbars' (slots 2 and 3), copied to slots of its own.
 constexpr Integer BandGradient1 = 34, BandGradient2 = 35;
+// The lighter band under the non-recent items of an expanded menu.
+constexpr Integer AlternativeBandGradient1 = 36, AlternativeBandGradient2 = 37;
 // Brushes B4 (menu) and B10 (border) of the table.
 constexpr Integer MenuBrushIndex = 4, BorderBrushIndex = 10;
 constexpr Integer DetachCaptionBrushIndex = 13, HotDetachCaptionBrushIndex = 14;
@@ -31,10 +34,19 @@ void TqzBarOffice11Painter::FillMenuBackground(TqzBarSubMenuControl* AMenu, HDC 
   TRect area;
   if (!IntersectRect(&area, &R, &client)) return;
   Integer bandEnd = AMenu->GetGlyphColumnEnd();
-  // Items fill small pieces of the background one by one. The band's gradient runs across it, so
-  // its rows are all alike: the window keeps the band painted once and each piece is copied from
-  // it, where painting the gradient again would cost a brush per column per piece.
-  if (area.Left < bandEnd) {
+  if (area.Left < bandEnd && AMenu->GetNextControlNonRecent()) {
+    // Only the non-recent items stand on the lighter band: it is painted where they are.
+    HRGN saved;
+    bool existed;
+    BackupClipRegion(DC, saved, existed);
+    IntersectClipRect(DC, area.Left, area.Top, std::min(bandEnd, area.Right), area.Bottom);
+    PaintSplitGradient(DC, TRect(client.Left, area.Top, bandEnd, area.Bottom), Office11Color(AlternativeBandGradient1),
+                       Office11Color(AlternativeBandGradient2), true);
+    RestoreClipRegionBackup(DC, saved, existed);
+  } else if (area.Left < bandEnd) {
+    // Items fill small pieces of the background one by one. The band's gradient runs across it,
+    // so its rows are all alike: the window keeps the band painted once and each piece is copied
+    // from it, where painting the gradient again would cost a brush per column per piece.
     const Integer width = bandEnd - client.Left, height = client.Height();
     TBitmap* cache = AMenu->GetBackgroundCache();
     if (cache->GetWidth() != width || cache->GetHeight() != height) {
@@ -105,7 +117,7 @@ void TqzBarOffice11Painter::DrawDetachCaption(TqzBarSubMenuControl* AMenu, HDC D
 
 void TqzBarOffice11Painter::DrawMenuInnerFrame(TqzBarSubMenuControl* AMenu, HDC DC, HBRUSH, const TRect& R) {
   HBRUSH menu = Office11Brush(MenuBrushIndex);
-  if (!AMenu->BackgroundBitmap()) {
+  if (!AMenu->BackgroundBitmap() || AMenu->GetNextControlNonRecent()) {
     FrameWith(DC, R, menu);
     return;
   }

@@ -462,7 +462,9 @@ bool TqzBarSubMenuControl::RightButtonActsAsLeft() {
 // ---- Painting ------------------------------------------------------------------------------------
 
 HBRUSH TqzBarSubMenuControl::BackgroundBrush() {
-  return FNextControlNonRecent && FNonRecentBrush ? FNonRecentBrush : MenuBackgroundBrush();
+  // A look whose selected items are flat keeps its own background and marks the band instead.
+  bool lighter = FNextControlNonRecent && FNonRecentBrush && !Painter()->ClassRef()->MenuItemsSelectedFlat();
+  return lighter ? FNonRecentBrush : MenuBackgroundBrush();
 }
 
 HBRUSH TqzBarSubMenuControl::MenuBackgroundBrush() {
@@ -512,8 +514,8 @@ void TqzBarSubMenuControl::DrawNonClient(HDC DC, const TRect& R) {
 
 void TqzBarSubMenuControl::DrawItemControl(TqzBarItemControl* AControl, TkvCanvas* ACanvas, const TRect& R) {
   if (IsRectEmpty(&R)) return;
-  // While a non-recent control draws, the menu's background brush is the lighter band's.
-  FNextControlNonRecent = !Painter()->ClassRef()->MenuItemsSelectedFlat() && AControl->GetNonRecent();
+  // While a non-recent control draws, the menu stands on its lighter band.
+  FNextControlNonRecent = AControl->GetNonRecent();
   try {
     Integer separator = GetLayoutInfo()->FindSeparatorOfControl(AControl);
     if (separator >= 0) {

@@ -76,6 +76,8 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   Integer GetChevronSize() const;
   void Expand();
   HBRUSH GetNonRecentBrush() const noexcept { return FNonRecentBrush; }
+  // Whether the control being drawn is non-recent: its items stand on the lighter band.
+  bool GetNextControlNonRecent() const noexcept { return FNextControlNonRecent; }
   // The menu's own background brush (BackgroundBrush answers the brush of the item being drawn).
   HBRUSH MenuBackgroundBrush();
   // The width of the owner's side band (0 without).
