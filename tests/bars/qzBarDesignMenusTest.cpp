@@ -477,6 +477,31 @@ TEST_F(DesignMenus, TheSubMenusSetPositionViewLevelsAndButtonGroup) {
   EXPECT_EQ(Link(4)->GetButtonGroup(), bgpNone);
 }
 
+// Clicking a level in the open "View&Levels" menu sets it and leaves the menu open.
+TEST_F(DesignMenus, TheViewLevelsMenuStaysOpenWhileLevelsAreClicked) {
+  EveryActionOnToolbars everyAction;
+  AddEveryActionButton(a->GetItemLinks(), "E");
+  manager->SetIsCustomizing(true);
+  Pump();
+  Click(At(Link(3)), MouseButton::Right);
+  TqzBarCustomizingPopup* popup = DesignControllerInstance()->GetCustomizingPopup();
+  ASSERT_NE(popup, nullptr);
+  TqzBarItemLink* opener = Entry(popup, "View&Levels");
+  ASSERT_NE(opener->GetControl(), nullptr);
+  Click(At(opener), MouseButton::Left);
+  auto* control = dynamic_cast<TqzBarSubItemControl*>(opener->GetControl());
+  ASSERT_NE(control, nullptr);
+  TqzBarSubMenuControl* menu = control->GetSubMenu();
+  ASSERT_NE(menu, nullptr);
+  TqzBarItemLink* only = Entry(menu->GetItemLinks(), "ivlSmallIcon ONLY");
+  ASSERT_NE(only->GetControl(), nullptr);
+  Click(At(only), MouseButton::Left);
+  EXPECT_TRUE(Link(3)->GetViewLevels() == TqzBarItemViewLevels{ivlSmallIcon});
+  ASSERT_EQ(control->GetSubMenu(), menu);
+  EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+  EXPECT_EQ(DesignControllerInstance()->GetCustomizingPopup(), popup);
+}
+
 // A link-list editor's entry adds a new command's link right after the link the menu was opened
 // for, and selects it there.
 TEST_F(DesignMenus, ALinkListEditorAddsANewCommandAfterTheCustomizingLink) {
