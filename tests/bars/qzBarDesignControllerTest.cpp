@@ -1,8 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "BarsTestSupport.h"
+#include "toolkit/bars/qzBarApplicationMenuControl.h"
+#include "toolkit/bars/qzBarControlEditors.h"
 #include "toolkit/bars/qzBarDesignController.h"
+#include "toolkit/bars/qzBarSubMenuControl.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
+
+// A toolkit user's helper: the context menu of its windows hides nothing.
+class TOfferAllDesignHelper : public TCustomqzBarControlDesignHelper {
+  TAVREN_CLASS(TOfferAllDesignHelper, TCustomqzBarControlDesignHelper)
+ public:
+  Integer GetDesignActions() override { return 0; }
+};
+TAVREN_CLASS_IMPL(TOfferAllDesignHelper)
 
 namespace {
 
@@ -95,11 +107,77 @@ TEST_F(DesignController, FreeingLinkItemsEndsOnALinkWithoutItem) {
   EXPECT_EQ(manager->GetItemCount(), 1);
 }
 
+
+TEST_F(DesignController, EachKindOfBarWindowHasItsDesignHelperUsedAsAClass) {
+  TqzBarDesignController* controller = DesignControllerInstance();
+  const struct {
+    TClass window;
+    TqzBarControlDesignHelperClass helper;
+    Integer offered;  // of every action
+  } cases[] = {
+      {TqzBarControl::ClassInfo(), DesignHelperClassOf<TqzBarControlDesignHelper>(), 0x63F},
+      {TqzBarSubMenuControl::ClassInfo(), DesignHelperClassOf<TqzBarSubMenuControlDesignHelper>(), 0xE1F},
+      {TqzBarApplicationMenuControl::ClassInfo(), DesignHelperClassOf<TqzBarApplicationMenuControlDesignHelper>(),
+       0x61F},
+      {TCustomqzBarControl::ClassInfo(), DesignHelperClassOf<TCustomqzBarControlDesignHelper>(), 0x61F},
+  };
+  for (const auto& c : cases) {
+    TqzBarControlDesignHelperClass helper = controller->GetDesignHelper(c.window);
+    EXPECT_EQ(helper, c.helper) << c.window->Name;
+    EXPECT_EQ(helper->FilterDesignActions(0xFFF), c.offered) << c.window->Name;
+  }
+
+  // Every helper lists the registered link-list editors; a menu's adds the separator.
+  TqzBarControlEditorList editors;
+  DesignHelperClassOf<TqzBarControlDesignHelper>()->GetEditors(editors);
+  const TqzBarControlEditorList registered{BarControlEditorClassOf<TqzAddSubItemEditor>(),
+                                           BarControlEditorClassOf<TqzAddButtonEditor>(),
+                                           BarControlEditorClassOf<TqzItemsEditorEx>()};
+  EXPECT_EQ(editors, registered);
+  editors.clear();
+  DesignHelperClassOf<TqzBarSubMenuControlDesignHelper>()->GetEditors(editors);
+  TqzBarControlEditorList menuEditors = registered;
+  menuEditors.push_back(BarControlEditorClassOf<TqzAddSeparatorEditor>());
+  EXPECT_EQ(editors, menuEditors);
+
+  // A helper registered later for a window class answers for it until it is unregistered.
+  TOfferAllDesignHelper* own = DesignHelperClassOf<TOfferAllDesignHelper>();
+  controller->RegisterDesignHelper(TqzBarControl::ClassInfo(), own);
+  EXPECT_EQ(controller->GetDesignHelper(TqzBarControl::ClassInfo()), own);
+  EXPECT_EQ(controller->GetDesignHelper(TqzBarSubMenuControl::ClassInfo()),
+            DesignHelperClassOf<TqzBarSubMenuControlDesignHelper>());
+  controller->UnregisterDesignHelper(TqzBarControl::ClassInfo(), own);
+  EXPECT_EQ(controller->GetDesignHelper(TqzBarControl::ClassInfo()), DesignHelperClassOf<TqzBarControlDesignHelper>());
+}
+
+TEST_F(DesignController, AnInternalItemGoesToTheListGiven) {
+  TqzBarDesignController* controller = DesignControllerInstance();
+  TComponentList own(true);
+  controller->AddInternalItem(manager->AddItem(TqzBarButton::ClassInfo()), &own);
+  controller->AddInternalItem(manager->AddItem(TqzBarButton::ClassInfo()));
+  EXPECT_EQ(own.GetCount(), 1);
+  EXPECT_EQ(controller->GetInternalItemCount(), 1);
+  EXPECT_EQ(manager->GetItemCount(), 1) << "only the menu's sub-item is a command";
+}
+
+TEST_F(DesignController, TheManagerKeepsItsRunTimeSelectionAlive) {
+  TWeakRef<TqzBarRunTimeSelectionController> alive;
+  {
+    TInterfacePtr<TqzBarRunTimeSelectionController> selection(new TqzBarRunTimeSelectionController());
+    alive = selection.Get();
+    manager->SetDesigner(selection.Get());
+  }
+  ASSERT_NE(alive.Get(), nullptr);
+  EXPECT_EQ(manager->GetDesigner(), alive.Get());
+  manager->SetDesigner(nullptr);
+  EXPECT_EQ(alive.Get(), nullptr);
+}
+
 TEST_F(DesignController, TheRunTimeSelectionHoldsOneBarAndOneItem) {
-  TqzBarRunTimeSelectionController selection;
+  TInterfacePtr<TqzBarRunTimeSelectionController> selection(new TqzBarRunTimeSelectionController());
   TChangeLog log;
-  selection.SetOnSelectionChanged(MakeEvent<&TChangeLog::Changed>(&log));
-  manager->SetDesigner(&selection);
+  selection->SetOnSelectionChanged(MakeEvent<&TChangeLog::Changed>(&log));
+  manager->SetDesigner(selection.Get());
   TqzBar* bar = AddBar("Standard", true);
   TqzBar* other = AddBar("Other", true);
   TqzBarItem* first = manager->AddItem(TqzBarButton::ClassInfo());
@@ -132,12 +210,14 @@ TEST_F(DesignController, TheRunTimeSelectionHoldsOneBarAndOneItem) {
 
   // A freed component leaves the selection.
   delete first;
-  EXPECT_EQ(selection.GetSelectionList()->GetCount(), 1);
+  EXPECT_EQ(selection->GetSelectionList()->GetCount(), 1);
+  manager->SetDesigner(nullptr);
 }
 
-TEST_F(DesignController, DeleteFreesTheSelectedLinkAndSaysSo) {
-  TqzBarRunTimeSelectionController selection;
-  manager->SetDesigner(&selection);
+// At run time Del frees the selected link but leaves the key to the focused window.
+TEST_F(DesignController, DeleteFreesTheSelectedLinkAndLeavesTheKeyUnhandled) {
+  TInterfacePtr<TqzBarRunTimeSelectionController> selection(new TqzBarRunTimeSelectionController());
+  manager->SetDesigner(selection.Get());
   TqzBarItem* item = manager->AddItem(TqzBarButton::ClassInfo());
   TqzBarItemLink* link = Links()->AddLinkForItem(item);
   Links()->AddLinkForItem(item);
@@ -155,7 +235,7 @@ TEST_F(DesignController, DeleteFreesTheSelectedLinkAndSaysSo) {
   EXPECT_FALSE(controller->DeleteSelection(false, true));
   EXPECT_EQ(Links()->GetCount(), 2);
   SetFocus(form->GetHandle());
-  EXPECT_TRUE(controller->DeleteSelection(false, true));
+  EXPECT_FALSE(controller->DeleteSelection(false, true));
   EXPECT_EQ(Links()->GetCount(), 1);
   EXPECT_EQ(controller->GetLastSelectedItem(), nullptr);
   EXPECT_EQ(manager->GetSelectedLink(), nullptr);

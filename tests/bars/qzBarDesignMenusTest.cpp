@@ -6,6 +6,7 @@
 #include "BarsTestSupport.h"
 #include "gdi/SysColors.h"
 #include "toolkit/bars/qzBarCustForm.h"
+#include "toolkit/bars/qzBarControlEditors.h"
 #include "toolkit/bars/qzBarCustPopup.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
@@ -20,7 +21,34 @@
 #include "user/WindowPos.h"
 #include "user/WindowTree.h"
 
+// A toolkit user's helper: the context menu of its windows hides nothing.
+class TOfferEveryActionHelper : public TCustomqzBarControlDesignHelper {
+  TAVREN_CLASS(TOfferEveryActionHelper, TCustomqzBarControlDesignHelper)
+ public:
+  Integer GetDesignActions() override { return 0; }
+};
+TAVREN_CLASS_IMPL(TOfferEveryActionHelper)
+
 namespace {
+
+// A toolkit user's command that supports every link action; shown as a button.
+class TEveryActionButton : public TqzBarButton {
+ public:
+  using TqzBarButton::TqzBarButton;
+  Integer EditOperations() override { return 0xFFF; }
+};
+
+// Toolbars use the helper that hides nothing while the scope lasts.
+struct EveryActionOnToolbars {
+  EveryActionOnToolbars() {
+    DesignControllerInstance()->RegisterDesignHelper(TqzBarControl::ClassInfo(),
+                                                     DesignHelperClassOf<TOfferEveryActionHelper>());
+  }
+  ~EveryActionOnToolbars() {
+    DesignControllerInstance()->UnregisterDesignHelper(TqzBarControl::ClassInfo(),
+                                                       DesignHelperClassOf<TOfferEveryActionHelper>());
+  }
+};
 
 // A toolbar "A" with the buttons A0 A1 A2 on a shown form.
 class DesignMenus : public BarManagerOnForm {
@@ -60,9 +88,9 @@ class DesignMenus : public BarManagerOnForm {
   }
   // The captions of a popup's entries, a group start written as "|" before the entry and a
   // checked entry marked with "*".
-  static std::vector<String> Entries(TqzBarSubMenuControl* APopup) {
+  static std::vector<String> Entries(TqzBarSubMenuControl* APopup) { return Entries(APopup->GetItemLinks()); }
+  static std::vector<String> Entries(TqzBarItemLinks* links) {
     std::vector<String> entries;
-    TqzBarItemLinks* links = APopup->GetItemLinks();
     for (Integer i = 0; i < links->GetCount(); ++i) {
       TqzBarItemLink* link = links->GetLink(i);
       String text = (link->GetBeginGroup() && i > 0 ? "|" : "") + link->GetItem()->GetCaption();
@@ -72,12 +100,27 @@ class DesignMenus : public BarManagerOnForm {
     return entries;
   }
   static TqzBarItemLink* Entry(TqzBarSubMenuControl* APopup, const String& ACaption) {
-    TqzBarItemLinks* links = APopup->GetItemLinks();
+    return Entry(APopup->GetItemLinks(), ACaption);
+  }
+  static TqzBarItemLink* Entry(TqzBarItemLinks* links, const String& ACaption) {
     for (Integer i = 0; i < links->GetCount(); ++i)
       if (links->GetLink(i)->GetItem()->GetCaption() == ACaption) return links->GetLink(i);
     return nullptr;
   }
   TqzBarItemLink* Link(Integer AIndex) { return a->GetItemLinks()->GetLink(AIndex); }
+  // A caption-only command supporting every link action, appended to the links.
+  TqzBarItem* AddEveryActionButton(TqzBarItemLinks* ALinks, const char* ACaption) {
+    auto* item = new TEveryActionButton(form);
+    item->SetCaption(ACaption);
+    item->SetPaintStyle(psCaption);
+    ALinks->AddLinkForItem(item);
+    return item;
+  }
+  // The links of the context menu's sub-menu entry.
+  static TqzBarItemLinks* SubEntries(TqzBarSubMenuControl* APopup, const String& ACaption) {
+    TqzBarItemLink* entry = Entry(APopup, ACaption);
+    return entry ? static_cast<TqzBarSubItem*>(entry->GetItem())->GetItemLinks() : nullptr;
+  }
   TqzBar* a = nullptr;
 };
 
@@ -281,9 +324,9 @@ TEST_F(DesignMenus, ARightClickInAnEmptyMenuIsOneOnItsOpener) {
   ASSERT_NE(Entry(popup, "&Delete"), nullptr);
 }
 
-// A menu's links offer neither the paint styles of a toolbar nor, at run time, the most recently
-// used flag (no item supports it outside the designer).
-TEST_F(DesignMenus, AMenuLinksContextMenuHasNoPaintStyles) {
+// A menu's links offer no paint styles but the most recently used flag, to the commands that
+// support it (the toolkit's own support it only in a form designer).
+TEST_F(DesignMenus, AMenuLinksContextMenuOffersMostRecentlyUsedButNoPaintStyles) {
   auto* sub = new TqzBarSubItem(form);
   sub->SetCaption("Sub");
   for (const char* caption : {"S0", "S1"}) {
@@ -291,6 +334,7 @@ TEST_F(DesignMenus, AMenuLinksContextMenuHasNoPaintStyles) {
     item->SetCaption(caption);
     sub->GetItemLinks()->AddLinkForItem(item);
   }
+  AddEveryActionButton(sub->GetItemLinks(), "S2");
   TqzBarItemLink* subLink = a->GetItemLinks()->AddLinkForItem(sub);
   manager->SetIsCustomizing(true);
   Pump();
@@ -298,10 +342,222 @@ TEST_F(DesignMenus, AMenuLinksContextMenuHasNoPaintStyles) {
   TqzBarItemLink* inMenu = sub->GetItemLinks()->GetLink(1);
   ASSERT_NE(inMenu->GetControl(), nullptr);
   Click(At(inMenu), MouseButton::Right);
+  TqzBarDesignController* controller = DesignControllerInstance();
+  TqzBarCustomizingPopup* popup = controller->GetCustomizingPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(controller->GetCustomizingLink(), inMenu);
+  EXPECT_EQ(Entries(popup), (std::vector<String>{"&Reset", "&Delete", "|&Name:", "|Begin a &Group"}));
+  popup->Dismiss();
+
+  TqzBarItemLink* every = sub->GetItemLinks()->GetLink(2);
+  if (!every->GetControl()) Click(At(subLink), MouseButton::Left);
+  ASSERT_NE(every->GetControl(), nullptr);
+  Click(At(every), MouseButton::Right);
+  popup = controller->GetCustomizingPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(controller->GetCustomizingLink(), every);
+  EXPECT_EQ(Entries(popup), (std::vector<String>{"&Reset", "|&Delete", "Delete Item", "&Delete", "|&Name:",
+                                                 "|Begin a &Group", "&Visible*", "&Most recently used*"}));
+  Entry(popup, "&Most recently used")->GetItem()->Click();
+  EXPECT_FALSE(every->GetMostRecentlyUsed());
+}
+
+// A toolbar offers a command's deletion and visibility entries; the deletions work on the
+// selection, with their keys shown beside them.
+TEST_F(DesignMenus, ACommandSupportingEveryActionGetsTheEntriesOfItsWindow) {
+  AddEveryActionButton(a->GetItemLinks(), "E");
+  manager->SetIsCustomizing(true);
+  Pump();
+  TqzBarDesignController* controller = DesignControllerInstance();
+  Click(At(Link(3)), MouseButton::Right);
+  TqzBarCustomizingPopup* popup = controller->GetCustomizingPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(manager->GetSelectedLink(), Link(3));
+  EXPECT_EQ(Entries(popup), (std::vector<String>{"&Reset", "|&Delete", "Delete Item", "&Delete", "|&Name:",
+                                                 "|Defa&ult style*", "&Text Only (Always)", "Text &Only (in Menus)",
+                                                 "Image &and Text", "|Begin a &Group", "&Visible*"}));
+  TqzBarItemLinks* entries = popup->GetItemLinks();
+  auto* deleteSelection = static_cast<TqzBarButton*>(entries->GetLink(1)->GetItem());
+  auto* deleteItem = static_cast<TqzBarButton*>(Entry(popup, "Delete Item")->GetItem());
+  EXPECT_EQ(deleteSelection->GetShortCut(), VK_DELETE);
+  EXPECT_EQ(deleteItem->GetShortCut(), scCtrl | VK_DELETE);
+  EXPECT_TRUE(deleteSelection->GetEnabled());
+  EXPECT_TRUE(deleteItem->GetEnabled());
+  Entry(popup, "&Visible")->GetItem()->Click();
+  EXPECT_FALSE(Link(3)->GetVisible());
+  Link(3)->SetVisible(true);
+  popup->Dismiss();
+
+  // Both deletions free the selected link at run time; the command stays.
+  TqzBarItem* item = Link(3)->GetItem();
+  for (const char* caption : {"Delete Item", "&Delete"}) {
+    Pump();
+    ASSERT_EQ(a->GetItemLinks()->GetCount(), 4) << caption;
+    Click(At(Link(3)), MouseButton::Right);
+    popup = controller->GetCustomizingPopup();
+    ASSERT_NE(popup, nullptr) << caption;
+    Entry(popup, caption)->GetItem()->Click();
+    EXPECT_EQ(a->GetItemLinks()->GetCount(), 3) << caption;
+    EXPECT_EQ(item->GetLinkCount(), 0) << caption;
+    if (TqzBarCustomizingPopup* open = controller->GetCustomizingPopup()) open->Dismiss();
+    a->GetItemLinks()->AddLinkForItem(item);
+  }
+}
+
+// Where the window's helper offers them, the sub-menus set the link's position, view levels and
+// button group.
+TEST_F(DesignMenus, TheSubMenusSetPositionViewLevelsAndButtonGroup) {
+  EveryActionOnToolbars everyAction;
+  TqzBarItem* every = AddEveryActionButton(a->GetItemLinks(), "E");
+  a->GetItemLinks()->AddLinkForItem(every);
+  manager->SetIsCustomizing(true);
+  Pump();
+  TqzBarDesignController* controller = DesignControllerInstance();
+  auto open = [&]() {
+    if (TqzBarCustomizingPopup* popup = controller->GetCustomizingPopup()) popup->Dismiss();
+    Click(At(Link(3)), MouseButton::Right);
+    return controller->GetCustomizingPopup();
+  };
+  TqzBarCustomizingPopup* popup = open();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(controller->GetCustomizingLink(), Link(3));
+  EXPECT_EQ(Entries(popup),
+            (std::vector<String>{"&Reset", "|&Delete", "Delete Item", "&Delete", "|&Name:", "|Defa&ult style*",
+                                 "&Text Only (Always)", "Text &Only (in Menus)", "Image &and Text", "|&Position",
+                                 "View&Levels", "ButtonG&roup", "|Begin a &Group", "&Visible*",
+                                 "&Most recently used*"}));
+
+  TqzBarItemLinks* positions = SubEntries(popup, "&Position");
+  EXPECT_EQ(Entries(positions), (std::vector<String>{"ipBeginsNewRow*", "ipBeginsNewColumn", "ipContinuesRow"}));
+  Entry(positions, "ipContinuesRow")->GetItem()->Click();
+  EXPECT_EQ(Link(3)->GetPosition(), ipContinuesRow);
+
+  // The level entries keep their menu open and show the levels after every click.
+  popup = open();
+  ASSERT_NE(popup, nullptr);
+  TqzBarItemLinks* levels = SubEntries(popup, "View&Levels");
+  EXPECT_EQ(Entries(levels), (std::vector<String>{"ivlLargeIconWithText*", "ivlSmallIconWithText*", "ivlSmallIcon*",
+                                                  "ivlControlOnly*", "|All", "|ivlLargeIconWithText ONLY",
+                                                  "ivlSmallIconWithText ONLY", "ivlSmallIcon ONLY",
+                                                  "ivlControlOnly ONLY"}));
+  for (Integer i = 0; i < levels->GetCount(); ++i)
+    EXPECT_FALSE(static_cast<TqzBarButton*>(levels->GetLink(i)->GetItem())->GetCloseSubMenuOnClick()) << i;
+  const struct {
+    const char* entry;
+    TqzBarItemViewLevels levels;
+  } clicks[] = {
+      {"ivlSmallIcon ONLY", {ivlSmallIcon}},
+      {"ivlLargeIconWithText", {ivlLargeIconWithText, ivlSmallIcon}},
+      {"ivlSmallIcon", {ivlLargeIconWithText}},
+      {"All", qzAllBarItemViewLevels},
+  };
+  const TqzBarItemRealViewLevel order[] = {ivlLargeIconWithText, ivlSmallIconWithText, ivlSmallIcon, ivlControlOnly};
+  for (const auto& c : clicks) {
+    Entry(levels, c.entry)->GetItem()->Click();
+    EXPECT_TRUE(Link(3)->GetViewLevels() == c.levels) << c.entry;
+    std::vector<String> checks = Entries(levels);
+    for (Integer i = 0; i < 4; ++i)
+      EXPECT_EQ(checks[i].ends_with('*'), c.levels.Contains(order[i])) << c.entry << " " << checks[i];
+  }
+
+  // The button group of the link, and of every selected link: both links of the selected command.
+  popup = open();
+  ASSERT_NE(popup, nullptr);
+  TqzBarItemLinks* group = SubEntries(popup, "ButtonG&roup");
+  EXPECT_EQ(Entries(group), (std::vector<String>{"bgpNone*", "bgpStart", "bgpMember", "|Group", "Ungroup"}));
+  Entry(group, "bgpMember")->GetItem()->Click();
+  EXPECT_EQ(Link(3)->GetButtonGroup(), bgpMember);
+  ASSERT_TRUE(manager->IsSelected(every));
+  Entry(group, "Group")->GetItem()->Click();
+  EXPECT_EQ(Link(3)->GetButtonGroup(), bgpStart);
+  EXPECT_EQ(Link(4)->GetButtonGroup(), bgpMember);
+  EXPECT_EQ(Link(2)->GetButtonGroup(), bgpNone);
+  Entry(group, "Ungroup")->GetItem()->Click();
+  EXPECT_EQ(Link(3)->GetButtonGroup(), bgpNone);
+  EXPECT_EQ(Link(4)->GetButtonGroup(), bgpNone);
+}
+
+// Clicking a level in the open "View&Levels" menu sets it and leaves the menu open.
+TEST_F(DesignMenus, TheViewLevelsMenuStaysOpenWhileLevelsAreClicked) {
+  EveryActionOnToolbars everyAction;
+  AddEveryActionButton(a->GetItemLinks(), "E");
+  manager->SetIsCustomizing(true);
+  Pump();
+  Click(At(Link(3)), MouseButton::Right);
   TqzBarCustomizingPopup* popup = DesignControllerInstance()->GetCustomizingPopup();
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(DesignControllerInstance()->GetCustomizingLink(), inMenu);
-  EXPECT_EQ(Entries(popup), (std::vector<String>{"&Reset", "&Delete", "|&Name:", "|Begin a &Group"}));
+  TqzBarItemLink* opener = Entry(popup, "View&Levels");
+  ASSERT_NE(opener->GetControl(), nullptr);
+  Click(At(opener), MouseButton::Left);
+  auto* control = dynamic_cast<TqzBarSubItemControl*>(opener->GetControl());
+  ASSERT_NE(control, nullptr);
+  TqzBarSubMenuControl* menu = control->GetSubMenu();
+  ASSERT_NE(menu, nullptr);
+  TqzBarItemLink* only = Entry(menu->GetItemLinks(), "ivlSmallIcon ONLY");
+  ASSERT_NE(only->GetControl(), nullptr);
+  Click(At(only), MouseButton::Left);
+  EXPECT_TRUE(Link(3)->GetViewLevels() == TqzBarItemViewLevels{ivlSmallIcon});
+  ASSERT_EQ(control->GetSubMenu(), menu);
+  EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+  EXPECT_EQ(DesignControllerInstance()->GetCustomizingPopup(), popup);
+}
+
+// A link-list editor's entry adds a new command's link right after the link the menu was opened
+// for, and selects it there.
+TEST_F(DesignMenus, ALinkListEditorAddsANewCommandAfterTheCustomizingLink) {
+  manager->GetCategories()->Clear();
+  manager->GetCategories()->Add("File");
+  manager->GetCategories()->Add("Default");
+  manager->SetIsCustomizing(true);
+  Pump();
+  TqzBarDesignController* controller = DesignControllerInstance();
+  const struct {
+    TqzBarControlEditorClass editor;
+    const char* entry;
+    TClass itemClass;
+    const char* name;
+    const char* caption;
+  } cases[] = {
+      {BarControlEditorClassOf<TqzAddButtonEditor>(), "Add &Button", TqzBarButton::ClassInfo(), "qzBarButton1",
+       "New Button"},
+      {BarControlEditorClassOf<TqzAddSubItemEditor>(), "Add &SubItem", TqzBarSubItem::ClassInfo(), "qzBarSubItem1",
+       "New SubItem"},
+  };
+  for (const auto& c : cases) {
+    Click(At(Link(0)), MouseButton::Right);
+    TqzBarCustomizingPopup* popup = controller->GetCustomizingPopup();
+    ASSERT_NE(popup, nullptr) << c.entry;
+    Integer count = a->GetItemLinks()->GetCount();
+    c.editor->AddEntries(popup->GetItemLinks());
+    TqzBarItemLink* entry = Entry(popup, c.entry);
+    ASSERT_NE(entry, nullptr) << c.entry;
+    EXPECT_TRUE(entry->GetItem()->GetEnabled()) << c.entry;
+    entry->GetItem()->Click();
+    ASSERT_EQ(a->GetItemLinks()->GetCount(), count + 1) << c.entry;
+    TqzBarItem* added = Link(1)->GetItem();
+    EXPECT_EQ(added->ClassType(), c.itemClass) << c.entry;
+    EXPECT_EQ(added->GetName(), c.name) << c.entry;
+    EXPECT_EQ(added->GetCaption(), c.caption) << c.entry;
+    EXPECT_EQ(added->GetOwner(), form) << c.entry;
+    EXPECT_EQ(added->GetCategory(), 1) << c.entry;
+    EXPECT_EQ(added->BarManager(), manager) << c.entry;
+    Pump();
+    EXPECT_EQ(a->GetBarControl()->GetSelectedControl(), Link(1)->GetControl()) << c.entry;
+    if (TqzBarCustomizingPopup* open = controller->GetCustomizingPopup()) open->Dismiss();
+  }
+
+  // "Add &Item" lists the item classes listed for the designer; an entry adds one of its class.
+  Click(At(Link(0)), MouseButton::Right);
+  TqzBarCustomizingPopup* popup = controller->GetCustomizingPopup();
+  ASSERT_NE(popup, nullptr);
+  BarControlEditorClassOf<TqzItemsEditorEx>()->AddEntries(popup->GetItemLinks());
+  TqzBarItemLinks* classes = SubEntries(popup, "Add &Item");
+  ASSERT_NE(classes, nullptr);
+  ASSERT_EQ(classes->GetCount(), ItemClassListInstance()->ListedItemClassCount());
+  EXPECT_EQ(Entries(classes)[0], "TqzBarButton");
+  Entry(classes, "TqzBarEdit")->GetItem()->Click();
+  EXPECT_EQ(Link(1)->GetItem()->ClassType(), TqzBarEdit::ClassInfo());
+  EXPECT_EQ(Link(1)->GetItem()->GetName(), "qzBarEdit1");
 }
 
 // While customizing, the selected link's control is framed: solid while it is the last object

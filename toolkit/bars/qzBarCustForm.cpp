@@ -118,8 +118,8 @@ void TqzBarCustomizingForm::Setup(TqzBarManager* AManager) {
   FBarManager = AManager;
   GetFont()->SetName(AManager->GetFont()->GetName());
   GetFont()->SetCharset(AManager->GetFont()->GetCharset());
-  FSelection = std::make_unique<TqzBarRunTimeSelectionController>();
-  AManager->SetDesigner(FSelection.get());
+  FSelection = new TqzBarRunTimeSelectionController();
+  AManager->SetDesigner(FSelection.Get());
   FSelection->SetOnSelectionChanged(MakeEvent<&TqzBarCustomizingForm::SelectionChanged>(this));
   if (AManager->GetBars()->GetCount() > 0) AManager->SelectComponent(AManager->GetBars()->GetBar(0), 0);
   // The lists follow the manager's bars and commands; the handlers set before keep running first.
@@ -141,7 +141,7 @@ void TqzBarCustomizingForm::Setup(TqzBarManager* AManager) {
 }
 
 TqzBarCustomizingForm::~TqzBarCustomizingForm() {
-  if (FBarManager && FBarManager->GetDesigner() == FSelection.get()) FBarManager->SetDesigner(nullptr);
+  if (FBarManager && FBarManager->GetDesigner() == FSelection.Get()) FBarManager->SetDesigner(nullptr);
 }
 
 void TqzBarCustomizingForm::FormCreate(TObject*) {}

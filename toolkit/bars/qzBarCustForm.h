@@ -102,7 +102,7 @@ class TqzBarCustomizingForm : public TForm {
   void aResetToolBarExecute(TObject* Sender);
 
   TqzBarManager* GetBarManager() const noexcept { return FBarManager; }
-  TqzBarRunTimeSelectionController* GetSelectionController() const { return FSelection.get(); }
+  TqzBarRunTimeSelectionController* GetSelectionController() const { return FSelection.Get(); }
   // Every list anew, the options, and the commands list's colour.
   void RefreshCustomizingForm();
   void RefreshOptions();
@@ -146,7 +146,8 @@ class TqzBarCustomizingForm : public TForm {
   bool FInSelectionHandOver = false;
 
   TqzBarManager* FBarManager = nullptr;
-  std::unique_ptr<TqzBarRunTimeSelectionController> FSelection;
+  // Shared with the manager, which holds it as its designer while the form is open.
+  TInterfacePtr<TqzBarRunTimeSelectionController> FSelection;
   TkvComponentCollectionChangeEvent FPrevBarsChange;
   TqzComponentListChangeEvent FPrevItemsChange;
   std::vector<HWND> FDisabledWindows;

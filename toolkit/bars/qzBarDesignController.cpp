@@ -4,6 +4,7 @@
 #include "toolkit/bars/qzBarDesignController.h"
 
 #include "toolkit/bars/qzBarApplicationMenuControl.h"
+#include "toolkit/bars/qzBarControlEditors.h"
 #include "toolkit/bars/qzBarCustPopup.h"
 #include "toolkit/bars/qzBarStrs.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
@@ -25,10 +26,6 @@ TqzBarRunTimeSelectionController::TqzBarRunTimeSelectionController() : FSelectio
 TqzBarRunTimeSelectionController::~TqzBarRunTimeSelectionController() {
   FSelection->SetOnNotify(TqzComponentListNotifyEvent());
   FSelection->SetOnComponentListChanged(TqzComponentListChangeEvent());
-}
-
-HRESULT TqzBarRunTimeSelectionController::QueryInterface(const TInterfaceId& IID, void** Obj) {
-  return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
 }
 
 void TqzBarRunTimeSelectionController::GetSelection(TList* AList) {
@@ -93,9 +90,13 @@ void FreeDesignController() { gDesignController.reset(); }
 
 TqzBarDesignController::TqzBarDesignController()
     : FNotifier([this](TComponent* AComponent) { FreeNotified(AComponent); }) {
-  RegisterDesignHelper(TqzBarControl::ClassInfo(), TqzBarControlDesignHelper::ClassInfo());
-  RegisterDesignHelper(TqzBarSubMenuControl::ClassInfo(), TqzBarSubMenuControlDesignHelper::ClassInfo());
-  RegisterDesignHelper(TqzBarApplicationMenuControl::ClassInfo(), TCustomqzBarControlDesignHelper::ClassInfo());
+  RegisterBarControlEditor(BarControlEditorClassOf<TqzAddSubItemEditor>());
+  RegisterBarControlEditor(BarControlEditorClassOf<TqzAddButtonEditor>());
+  RegisterBarControlEditor(BarControlEditorClassOf<TqzItemsEditorEx>());
+  RegisterDesignHelper(TqzBarControl::ClassInfo(), DesignHelperClassOf<TqzBarControlDesignHelper>());
+  RegisterDesignHelper(TqzBarSubMenuControl::ClassInfo(), DesignHelperClassOf<TqzBarSubMenuControlDesignHelper>());
+  RegisterDesignHelper(TqzBarApplicationMenuControl::ClassInfo(),
+                       DesignHelperClassOf<TqzBarApplicationMenuControlDesignHelper>());
 }
 
 TqzBarMovingScope::TqzBarMovingScope() : FPrevious(DesignControllerInstance()->IsMoving()) {
@@ -128,8 +129,8 @@ TqzBarItemLink* TqzBarDesignController::AddMenuCommand(TqzBarItemLinks* ALinks, 
   return link;
 }
 
-void TqzBarDesignController::AddInternalItem(TqzBarItem* AItem) {
-  FInternalItems.Add(AItem);
+void TqzBarDesignController::AddInternalItem(TqzBarItem* AItem, TComponentList* AList) {
+  (AList ? AList : &FInternalItems)->Add(AItem);
   RemoveFromManagerItems(AItem);
 }
 
@@ -181,6 +182,41 @@ void TqzBarDesignController::FillToolbarsList(TqzBarItemLinks* ALinks) {
     button->SetDown(bar->GetVisible());
   }
   AddCustomizeCommand(ALinks, TqzBarButton::ClassInfo(), true);
+}
+
+TqzBarItemLink* TqzBarDesignController::AddNewItemLink(TClassOf<TqzBarItem> AItemClass) {
+  TqzBarItemLinks* links = GetCustomizingLinks();
+  TqzBarManager* manager = links ? links->GetBarManager() : nullptr;
+  if (!manager) return nullptr;
+  TqzBarComponentList* items = manager->GetItemList();
+  items->BeginUpdate();
+  links->BeginUpdate();
+  TqzBarItemLink* link = nullptr;
+  try {
+    TqzBarItem* item = AItemClass.Create(manager->GetOwner());
+    try {
+      // The owner's form may have other managers: the item belongs to the one customized.
+      if (item->BarManager() != manager) {
+        if (TqzBarManager* other = item->BarManager()) other->UnregisterItem(item);
+        manager->RegisterItem(item);
+      }
+      item->SetCategory(manager->DefaultCategoryIndex());
+      item->SetName(manager->MakeUniqueItemName(AItemClass));
+      item->SetCaption(item->DefaultCaption());
+      link = links->AddLinkForItem(item);
+    } catch (...) {
+      delete item;
+      throw;
+    }
+    links->MoveLink(link->GetIndex(), FCustomizingLink.Get()->GetIndex() + 1);
+  } catch (...) {
+    links->EndUpdate();
+    items->EndUpdate();
+    throw;
+  }
+  links->EndUpdate();
+  items->EndUpdate();
+  return link;
 }
 
 void TqzBarDesignController::ToolbarEntryClick(TObject* Sender) {
@@ -300,10 +336,9 @@ bool TqzBarDesignController::FocusIsInOwnerWindow(TqzBarManager* AManager) {
 bool TqzBarDesignController::DeleteSelection(bool, bool AFocusTest) {
   TqzBarManager* manager = FindSelectionManager();
   if (!manager || (AFocusTest && !FocusIsInOwnerWindow(manager))) return false;
-  TqzBarItemLink* link = manager->GetSelectedLink();
-  if (!link) return false;
-  delete link;
-  return true;
+  // Outside a form designer the selected link goes, and the key stays unhandled.
+  if (TqzBarItemLink* link = manager->GetSelectedLink()) delete link;
+  return false;
 }
 
 bool TqzBarDesignController::SelectParentOfSelection() {

@@ -6,7 +6,9 @@
 // manager's designer, so selection works without a form designer.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "rtl/ComponentList.h"
 #include "rtl/FreeNotifier.h"
@@ -22,6 +24,8 @@ class TqzBarToolbarsPopup;
 // The link actions of the link context menu, as bit numbers of an action set (a selectable
 // object's EditOperations).
 constexpr Integer qzLinkActionReset = 0;
+constexpr Integer qzLinkActionDeleteSelection = 1;
+constexpr Integer qzLinkActionDeleteItems = 2;
 constexpr Integer qzLinkActionDeleteLink = 3;
 constexpr Integer qzLinkActionRename = 4;
 constexpr Integer qzLinkActionPaintStyle = 5;
@@ -32,16 +36,35 @@ constexpr Integer qzLinkActionBeginGroup = 9;
 constexpr Integer qzLinkActionVisible = 10;
 constexpr Integer qzLinkActionMostRecentlyUsed = 11;
 
-// What the link context menu of a kind of bar window leaves out. Helpers are registered with the
-// design controller per bar-window class; the most derived registered class of a window answers.
+class TqzBarControlEditor;
+// The class reference of a link-list editor: the static instance of its class.
+using TqzBarControlEditorClass = TqzBarControlEditor*;
+using TqzBarControlEditorList = std::vector<TqzBarControlEditorClass>;
+
+// What the link context menu of a kind of bar window offers. Helpers are used only as classes:
+// each class has one static instance (DesignHelperClassOf<T>()) and its operations are virtual
+// methods of it. They are registered with the design controller per bar-window class; the most
+// derived registered class of a window answers.
 class TCustomqzBarControlDesignHelper : public TObject {
   TAVREN_CLASS(TCustomqzBarControlDesignHelper, TObject)
  public:
+  // The actions of AActions the context menu offers.
+  virtual Integer FilterDesignActions(Integer AActions) { return AActions & ~GetDesignActions(); }
+  // Appends the link-list editors whose entries head the context menu.
+  virtual void GetEditors(TqzBarControlEditorList& AEditors);
   // The actions (bits) the context menu does not offer: paint styles, position, view levels,
   // button group, most recently used.
   virtual Integer GetDesignActions() { return 0x9E0; }
-  Integer FilterDesignActions(Integer AActions) { return AActions & ~GetDesignActions(); }
 };
+
+// The class reference of a design helper: the static instance of its class.
+using TqzBarControlDesignHelperClass = TCustomqzBarControlDesignHelper*;
+
+template <class H>
+H* DesignHelperClassOf() noexcept {
+  static H instance;
+  return &instance;
+}
 
 // Toolbars offer the paint styles.
 class TqzBarControlDesignHelper : public TCustomqzBarControlDesignHelper {
@@ -50,27 +73,30 @@ class TqzBarControlDesignHelper : public TCustomqzBarControlDesignHelper {
   Integer GetDesignActions() override { return 0x9C0; }
 };
 
-// Menus offer most recently used.
+// Menus offer most recently used, and can take a separator.
 class TqzBarSubMenuControlDesignHelper : public TCustomqzBarControlDesignHelper {
   TAVREN_CLASS(TqzBarSubMenuControlDesignHelper, TCustomqzBarControlDesignHelper)
  public:
+  void GetEditors(TqzBarControlEditorList& AEditors) override;
   Integer GetDesignActions() override { return 0x1E0; }
+};
+
+// The application menu offers what every bar window does.
+class TqzBarApplicationMenuControlDesignHelper : public TCustomqzBarControlDesignHelper {
+  TAVREN_CLASS(TqzBarApplicationMenuControlDesignHelper, TCustomqzBarControlDesignHelper)
 };
 
 // Fills the links of a menu the design controller builds.
 using TqzBarPopupFillProc = std::function<void(TqzBarItemLinks* ALinks)>;
 
 // The selection of one manager while it is customized at run time: at most one bar and one
-// item, each selected exclusively within its family.
-class TqzBarRunTimeSelectionController : public TObject, public virtual IqzBarDesigner {
-  TAVREN_CLASS(TqzBarRunTimeSelectionController, TObject)
+// item, each selected exclusively within its family. Reference counted: it lives while the
+// customizing form or the manager holds it.
+class TqzBarRunTimeSelectionController : public TInterfacedObject, public virtual IqzBarDesigner {
+  TAVREN_CLASS(TqzBarRunTimeSelectionController, TInterfacedObject)
  public:
   TqzBarRunTimeSelectionController();
   ~TqzBarRunTimeSelectionController() override;
-  // Owned by whoever made it, never through the interface.
-  HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override;
-  Integer _AddRef() override { return -1; }
-  Integer _Release() override { return -1; }
 
   bool CanDeleteComponent(TComponent*) override { return true; }
   void GetSelection(TList* AList) override;
@@ -106,8 +132,9 @@ class TqzBarDesignController : public TkvDesignController {
   // A link for a new item of the class appended to the links, the item made internal.
   TqzBarItemLink* AddMenuCommand(TqzBarItemLinks* ALinks, TClassOf<TqzBarItem> AItemClass, bool ABeginGroup,
                                  intptr_t ATag, TNotifyEvent AOnClick, const String& ACaption);
-  // Takes the item out of its manager's item list and keeps it until ClearInternalItems.
-  void AddInternalItem(TqzBarItem* AItem);
+  // Takes the item out of its manager's item list and keeps it in the list, by default the
+  // internal items that live until ClearInternalItems.
+  void AddInternalItem(TqzBarItem* AItem, TComponentList* AList = nullptr);
   // Takes the item out of its manager's item list: it is no user command.
   static void RemoveFromManagerItems(TqzBarItem* AItem);
   void ClearInternalItems();
@@ -147,11 +174,20 @@ class TqzBarDesignController : public TkvDesignController {
   void FreeCustomizingLink();
   void FreeCustomizingLinkItem();
 
-  // ---- Design helpers.
-  void RegisterDesignHelper(TClass ABarControlClass, TClass AHelperClass);
-  void UnregisterDesignHelper(TClass ABarControlClass, TClass AHelperClass);
-  // The actions the bar window's helper lets through.
-  Integer FilterDesignActions(TCustomqzBarControl* ABarControl, Integer AActions);
+  // A link of a new item of the class, placed right after the customizing link in the
+  // customizing links: the item is owned by the manager's owner, in the "Default" category, with
+  // a unique name and the class's default caption. Nil without customizing links.
+  TqzBarItemLink* AddNewItemLink(TClassOf<TqzBarItem> AItemClass);
+
+  // ---- Design helpers and link-list editors.
+  void RegisterDesignHelper(TClass ABarControlClass, TqzBarControlDesignHelperClass AHelperClass);
+  void UnregisterDesignHelper(TClass ABarControlClass, TqzBarControlDesignHelperClass AHelperClass);
+  // The helper registered for the bar-window class or its nearest ancestor; the base helper when
+  // none is.
+  TqzBarControlDesignHelperClass GetDesignHelper(TClass ABarControlClass);
+  // Appends the editor to the editors every design helper lists.
+  void RegisterBarControlEditor(TqzBarControlEditorClass AEditorClass);
+  const TqzBarControlEditorList& GetRegisteredEditors() const noexcept { return FEditors; }
 
   // ---- Moving state: a loop moves a toolbar, a torn-off menu or a dragged link with the mouse;
   // the bars' keyboard hook leaves every key to that loop.
@@ -170,8 +206,9 @@ class TqzBarDesignController : public TkvDesignController {
   // The same for any persistent object: those that are no bar objects go to the manager.
   void SelectObject(TqzBarManager* AManager, TPersistent* AObject, Integer AOperation);
 
-  // Del: frees the manager's selected link; true when one went. With the focus test only while
-  // the keyboard focus is in the manager's owner window or one of the windows it lies in.
+  // Del: frees the manager's selected link. Only a form designer's deletion counts as handling
+  // the key, so the answer here is always false. With the focus test only while the keyboard
+  // focus is in the manager's owner window or one of the windows it lies in.
   bool DeleteSelection(bool AWithItems, bool AFocusTest);
   // Esc: the last selected object selects its parent; its answer.
   bool SelectParentOfSelection();
@@ -201,6 +238,34 @@ class TqzBarDesignController : public TkvDesignController {
   // The link context menu's entries and their clicks.
   void FillLinkContextMenu(TCustomqzBarControl* ABarControl, TqzBarItemLink* ALink, TqzBarItemLinks* ALinks);
   void AddPaintStyleEntries(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink);
+  // A checked-style button entry, down as given.
+  TqzBarButton* AddCheckEntry(TqzBarItemLinks* ALinks, bool ABeginGroup, TNotifyEvent AOnClick, const String& ACaption,
+                              bool ADown, intptr_t ATag = 0);
+  // A sub-menu entry whose entries are internal items too.
+  TqzBarSubItem* AddSubMenuEntry(TqzBarItemLinks* ALinks, bool ABeginGroup, const String& ACaption);
+  void AddDeleteEntries(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink, bool ASelection, bool AItems);
+  void AddPositionEntries(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink);
+  void AddViewLevelEntries(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink);
+  void AddButtonGroupEntries(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink);
+  // Some selected object of the manager may be deleted.
+  static bool SelectionMayBeDeleted(TqzBarManager* AManager);
+  void DeleteSelectionClick(TObject* Sender);
+  void DeleteItemsClick(TObject* Sender);
+  void PositionClick(TObject* Sender);
+  void ViewLevelClick(TObject* Sender);
+  void AllViewLevelsClick(TObject* Sender);
+  void OnlyViewLevelClick(TObject* Sender);
+  // The customizing link takes the levels; the level entries of the sub-menu the clicked entry
+  // lies in show them.
+  void ChangeViewLevels(TObject* Sender, TqzBarItemViewLevels ALevels);
+  void ButtonGroupClick(TObject* Sender);
+  void GroupLinksClick(TObject* Sender);
+  void UngroupLinksClick(TObject* Sender);
+  // Every selected link of the customizing links becomes a member of a button group (or of
+  // none); grouping makes the first of them the group's start.
+  void SetSelectedLinksButtonGroup(bool AGroup);
+  void VisibleClick(TObject* Sender);
+  void MostRecentlyUsedClick(TObject* Sender);
   void ResetLinkClick(TObject* Sender);
   void DeleteLinkClick(TObject* Sender);
   void RenameLinkChange(TObject* Sender);
@@ -211,6 +276,9 @@ class TqzBarDesignController : public TkvDesignController {
   void CustomizingPopupClosedUp(TObject* Sender);
 
   TkvRegisteredClassList FDesignHelpers;
+  // The class references of the registered helper classes.
+  std::map<TClass, TqzBarControlDesignHelperClass> FHelperClasses;
+  TqzBarControlEditorList FEditors;
   TComponentList FInternalItems{true};
   TWeakRef<TqzBarCustomizingPopup> FCustomizingPopup;
   TWeakRef<TqzBarToolbarsPopup> FToolbarsPopup;

@@ -1,6 +1,7 @@
 // The design controller's own menus: the customizing popup with the link context menu, and the
 // toolbars popup.
 
+#include "toolkit/bars/qzBarControlEditors.h"
 #include "toolkit/bars/qzBarCustPopup.h"
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarStrs.h"
@@ -10,6 +11,7 @@
 TAVREN_CLASS_IMPL(TCustomqzBarControlDesignHelper)
 TAVREN_CLASS_IMPL(TqzBarControlDesignHelper)
 TAVREN_CLASS_IMPL(TqzBarSubMenuControlDesignHelper)
+TAVREN_CLASS_IMPL(TqzBarApplicationMenuControlDesignHelper)
 
 namespace {
 
@@ -28,19 +30,37 @@ constexpr Integer kPaintStyleGroup = -1000;
 
 // ---- Design helpers ----------------------------------------------------------------------------
 
-void TqzBarDesignController::RegisterDesignHelper(TClass ABarControlClass, TClass AHelperClass) {
-  FDesignHelpers.AddPair(ABarControlClass, AHelperClass);
+void TCustomqzBarControlDesignHelper::GetEditors(TqzBarControlEditorList& AEditors) {
+  if (TqzBarDesignController* controller = ExistingDesignController()) {
+    const TqzBarControlEditorList& registered = controller->GetRegisteredEditors();
+    AEditors.insert(AEditors.end(), registered.begin(), registered.end());
+  }
 }
 
-void TqzBarDesignController::UnregisterDesignHelper(TClass ABarControlClass, TClass AHelperClass) {
-  FDesignHelpers.RemovePair(ABarControlClass, AHelperClass);
+void TqzBarSubMenuControlDesignHelper::GetEditors(TqzBarControlEditorList& AEditors) {
+  inherited::GetEditors(AEditors);
+  AEditors.push_back(BarControlEditorClassOf<TqzAddSeparatorEditor>());
 }
 
-Integer TqzBarDesignController::FilterDesignActions(TCustomqzBarControl* ABarControl, Integer AActions) {
-  TClassOf<TCustomqzBarControlDesignHelper> helperClass = FDesignHelpers.PairedClassOf(ABarControl->ClassType());
-  if (!helperClass) helperClass = TCustomqzBarControlDesignHelper::ClassInfo();
-  std::unique_ptr<TCustomqzBarControlDesignHelper> helper(helperClass.Create());
-  return helper->FilterDesignActions(AActions);
+void TqzBarDesignController::RegisterDesignHelper(TClass ABarControlClass,
+                                                  TqzBarControlDesignHelperClass AHelperClass) {
+  FHelperClasses[AHelperClass->ClassType()] = AHelperClass;
+  FDesignHelpers.AddPair(ABarControlClass, AHelperClass->ClassType());
+}
+
+void TqzBarDesignController::UnregisterDesignHelper(TClass ABarControlClass,
+                                                    TqzBarControlDesignHelperClass AHelperClass) {
+  FDesignHelpers.RemovePair(ABarControlClass, AHelperClass->ClassType());
+}
+
+TqzBarControlDesignHelperClass TqzBarDesignController::GetDesignHelper(TClass ABarControlClass) {
+  TClass helperClass = FDesignHelpers.PairedClassOf(ABarControlClass);
+  auto found = FHelperClasses.find(helperClass);
+  return found != FHelperClasses.end() ? found->second : DesignHelperClassOf<TCustomqzBarControlDesignHelper>();
+}
+
+void TqzBarDesignController::RegisterBarControlEditor(TqzBarControlEditorClass AEditorClass) {
+  FEditors.push_back(AEditorClass);
 }
 
 // ---- Customizing popup -------------------------------------------------------------------------
@@ -149,7 +169,7 @@ void TqzBarDesignController::ShowLinkContextMenu(TCustomqzBarControl* ABarContro
 void TqzBarDesignController::FillLinkContextMenu(TCustomqzBarControl* ABarControl, TqzBarItemLink* ALink,
                                                  TqzBarItemLinks* ALinks) {
   if (!ALink || !FLastSelectedItem) return;
-  Integer actions = FilterDesignActions(ABarControl, FLastSelectedItem->EditOperations());
+  Integer actions = GetDesignHelper(ABarControl->ClassType())->FilterDesignActions(FLastSelectedItem->EditOperations());
   auto offered = [actions](Integer AAction) { return (actions & (1 << AAction)) != 0; };
   ALinks->BeginUpdate();
   try {
@@ -157,6 +177,7 @@ void TqzBarDesignController::FillLinkContextMenu(TCustomqzBarControl* ABarContro
       AddMenuCommand(ALinks, TqzBarButton::ClassInfo(), true, 0,
                      MakeEvent<&TqzBarDesignController::ResetLinkClick>(this),
                      ResourceStringText(sqzBarResetLinkCommand));
+    AddDeleteEntries(ALinks, ALink, offered(qzLinkActionDeleteSelection), offered(qzLinkActionDeleteItems));
     if (offered(qzLinkActionDeleteLink))
       AddMenuCommand(ALinks, TqzBarButton::ClassInfo(), false, 0,
                      MakeEvent<&TqzBarDesignController::DeleteLinkClick>(this),
@@ -169,16 +190,20 @@ void TqzBarDesignController::FillLinkContextMenu(TCustomqzBarControl* ABarContro
       edit->SetOnChange(MakeEvent<&TqzBarDesignController::RenameLinkChange>(this));
     }
     if (offered(qzLinkActionPaintStyle)) AddPaintStyleEntries(ALinks, ALink);
-    if (offered(qzLinkActionBeginGroup)) {
-      TqzBarItemLink* entry = AddMenuCommand(ALinks, TqzBarButton::ClassInfo(), true, 0,
-                                             MakeEvent<&TqzBarDesignController::BeginGroupClick>(this),
-                                             ResourceStringText(sqzBarBeginGroupCommand));
-      auto* button = static_cast<TqzBarButton*>(entry->GetItem());
-      button->SetButtonStyle(bsChecked);
-      button->SetDown(ALink->GetBeginGroup());
-      // The first link of a window has nothing to be set apart from.
-      button->SetEnabled(ALink->GetIndex() > 0);
-    }
+    if (offered(qzLinkActionPosition)) AddPositionEntries(ALinks, ALink);
+    if (offered(qzLinkActionViewLevels)) AddViewLevelEntries(ALinks, ALink);
+    if (offered(qzLinkActionButtonGroup)) AddButtonGroupEntries(ALinks, ALink);
+    // The first link of a window has nothing to be set apart from.
+    if (offered(qzLinkActionBeginGroup))
+      AddCheckEntry(ALinks, true, MakeEvent<&TqzBarDesignController::BeginGroupClick>(this),
+                    ResourceStringText(sqzBarBeginGroupCommand), ALink->GetBeginGroup())
+          ->SetEnabled(ALink->GetIndex() > 0);
+    if (offered(qzLinkActionVisible))
+      AddCheckEntry(ALinks, !offered(qzLinkActionBeginGroup), MakeEvent<&TqzBarDesignController::VisibleClick>(this),
+                    ResourceStringText(sqzBarVisibleCommand), ALink->GetVisible());
+    if (offered(qzLinkActionMostRecentlyUsed))
+      AddCheckEntry(ALinks, false, MakeEvent<&TqzBarDesignController::MostRecentlyUsedClick>(this),
+                    ResourceStringText(sqzBarMostRecentlyUsedCommand), ALink->GetMostRecentlyUsed());
   } catch (...) {
     ALinks->EndUpdate();
     throw;

@@ -194,6 +194,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   void UnregisterItem(TqzBarItem* AItem);
   // A new item of the class, owned by the manager, in the "Default" category (0 without it).
   TqzBarItem* AddItem(TClassOf<TqzBarItem> AItemClass);
+  // The index of the category named "Default"; 0 when none is.
+  Integer DefaultCategoryIndex() const;
   // Moves in the item list and marks the manager modified.
   void MoveItem(Integer AFromIndex, Integer AToIndex);
   // Fires OnClickItem.
@@ -403,7 +405,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
 
   // The designer's bridge: neutral without a designer. At run time the customizing form's
   // selection is the designer while the form is open.
-  IqzBarDesigner* GetDesigner() const noexcept { return FDesigner; }
+  IqzBarDesigner* GetDesigner() const noexcept { return FDesigner.Get(); }
+  // The manager holds a reference: a counted designer lives at least as long as it is set here.
   void SetDesigner(IqzBarDesigner* Value) { FDesigner = Value; }
   bool CanDeleteComponent(TComponent* AComponent);
   Integer GetSelectionStatus(TPersistent* AObject);
@@ -646,7 +649,7 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   TkvObjectLink* FFocusedBarLink = nullptr;
   TWeakRef<TCustomqzBarControl> FMouseTrackingBar;
   bool FIsCustomizing = false;
-  IqzBarDesigner* FDesigner = nullptr;
+  TInterfacePtr<IqzBarDesigner> FDesigner;
   std::vector<HWND> FDisabledBarWindows;
   TqzBarItemControl* FSelectedItemControl = nullptr;
   std::unique_ptr<TqzBarComponentList> FGroups;

@@ -35,7 +35,10 @@ void TqzBarManager::FireClickItem(TqzBarItem* AItem) { FOnClickItem(this, AItem)
 
 TqzBarItem* TqzBarManager::AddItem(TClassOf<TqzBarItem> AItemClass) {
   TqzBarItem* item = AItemClass.Create(this);
-  Integer category = GetCategories()->IndexOf(ResourceStringText(sqzBarDefaultCategoryName));
-  item->SetCategory(std::max(category, 0));
+  item->SetCategory(DefaultCategoryIndex());
   return item;
+}
+
+Integer TqzBarManager::DefaultCategoryIndex() const {
+  return std::max(GetCategories()->IndexOf(ResourceStringText(sqzBarDefaultCategoryName)), 0);
 }

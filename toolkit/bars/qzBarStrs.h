@@ -109,3 +109,18 @@ constexpr Integer sqzBarHelpButton = 64697;
 // Menus.
 constexpr Integer sqzBarExpandMenuHint = 64698;
 constexpr Integer sqzBarDetachMenuHint = 64699;
+// The link context menu's further entries and the link-list editors' entries.
+constexpr Integer sqzBarDeleteItemCommand = 64830;
+constexpr Integer sqzBarPositionCommand = 64831;
+constexpr Integer sqzBarViewLevelsCommand = 64832;
+constexpr Integer sqzBarAllViewLevelsCommand = 64833;
+constexpr Integer sqzBarOnlyViewLevelSuffix = 64834;
+constexpr Integer sqzBarButtonGroupCommand = 64835;
+constexpr Integer sqzBarGroupCommand = 64836;
+constexpr Integer sqzBarUngroupCommand = 64837;
+constexpr Integer sqzBarVisibleCommand = 64838;
+constexpr Integer sqzBarMostRecentlyUsedCommand = 64839;
+constexpr Integer sqzBarAddSubItemEntry = 64840;
+constexpr Integer sqzBarAddButtonEntry = 64841;
+constexpr Integer sqzBarAddSeparatorEntry = 64842;
+constexpr Integer sqzBarAddItemEntry = 64843;

@@ -159,16 +159,18 @@ void qzRibbonStart() {
   RegisterBarItemClass(TqzRibbonQuickAccessGroupButton::ClassInfo(), TqzRibbonQuickAccessGroupButtonControl::ClassInfo(),
                        false);
   TqzBarDesignController* controller = DesignControllerInstance();
-  controller->RegisterDesignHelper(TqzRibbonGroupBarControl::ClassInfo(), TqzRibbonGroupBarControlDesignHelper::ClassInfo());
+  controller->RegisterDesignHelper(TqzRibbonGroupBarControl::ClassInfo(),
+                                   DesignHelperClassOf<TqzRibbonGroupBarControlDesignHelper>());
   controller->RegisterDesignHelper(TqzRibbonQuickAccessBarControl::ClassInfo(),
-                                   TqzRibbonQuickAccessBarControlDesignHelper::ClassInfo());
+                                   DesignHelperClassOf<TqzRibbonQuickAccessBarControlDesignHelper>());
 }
 
 void qzRibbonEnd() {
   if (TqzBarDesignController* controller = ExistingDesignController()) {
     controller->UnregisterDesignHelper(TqzRibbonQuickAccessBarControl::ClassInfo(),
-                                       TqzRibbonQuickAccessBarControlDesignHelper::ClassInfo());
-    controller->UnregisterDesignHelper(TqzRibbonGroupBarControl::ClassInfo(), TqzRibbonGroupBarControlDesignHelper::ClassInfo());
+                                       DesignHelperClassOf<TqzRibbonQuickAccessBarControlDesignHelper>());
+    controller->UnregisterDesignHelper(TqzRibbonGroupBarControl::ClassInfo(),
+                                       DesignHelperClassOf<TqzRibbonGroupBarControlDesignHelper>());
   }
   UnregisterBarItemClass(TqzRibbonQuickAccessGroupButton::ClassInfo());
   UnregisterBarItemClass(TqzRibbonQuickAccessPopupSubItemButton::ClassInfo());
