@@ -142,6 +142,12 @@ void TCustomqzBarControl::BeforeDestruction() {
 TCustomqzBarControl::~TCustomqzBarControl() {
   ReleaseAccessibilityHelper(FAccessibilityHelper);
   StopMouseLeaveWatch(this);
+  // A hint shown or waiting to come up for the window goes with it.
+  TqzBarManager* manager = GetControlBarManager();
+  if (manager && manager->GetHintObject() == this) {
+    manager->HideHint();
+    manager->SetHintObject(nullptr);
+  }
   NotifyDestroying();
   CollapseContainerLinks();
   if (FItemLinks) {
