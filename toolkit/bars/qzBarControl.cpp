@@ -423,6 +423,8 @@ HBRUSH TCustomqzBarControl::DownSelectedBrush() { return Painter()->ClassRef()->
 
 HBRUSH TCustomqzBarControl::SelectedBrush() { return Painter()->ClassRef()->SelectedBrush(this); }
 
+HBRUSH TCustomqzBarControl::GetOwnerLinkBrush() { return Painter()->ClassRef()->OwnerLinkBrush(GetControlBarManager()); }
+
 bool TCustomqzBarControl::JoinsOpenedMenus() { return Painter()->ClassRef()->BarWindowFlag(this); }
 
 Integer TCustomqzBarControl::ItemHeightFor(TqzBarItemControl* AControl) {
