@@ -80,9 +80,17 @@ class MenuPainting : public BarManagerOnForm {
       }
     return n;
   }
+  // Menus show a plain red picture.
+  void ShowRedMenuPicture() {
+    tile.SetSize(8, 8);
+    tile.GetCanvas()->GetBrush()->SetColor(clRed);
+    tile.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+    manager->GetBackgrounds()->SetSubMenu(&tile);
+  }
   TqzBarSubItem* items = nullptr;
   TqzBarSubItem* recent = nullptr;
   TqzBarSubMenuControl* menu = nullptr;
+  TBitmap tile;
 };
 
 TEST_F(MenuPainting, ASelectedItemsCaptionTakesItsStylesSelectedTextColour) {
@@ -314,6 +322,37 @@ TEST_F(MenuPainting, TheIconBandKeepsItsWidthBesideASideBand) {
   }
 }
 
+// The flat separator's tint runs on with the items' icon band, which in a menu of normal items
+// ends at the entries' check column; after it the menu's picture shows, or the menu's plain inner
+// colour beside a selected entry.
+TEST_F(MenuPainting, TheFlatSeparatorKeepsTheIconBandAndClearsBesideASelectedEntry) {
+  ShowRedMenuPicture();
+  const uint32_t red = 0xFF0000u;
+  struct Case {
+    TqzBarMenuItemSize size;
+    bool selected;
+  } cases[] = {{misNormal, false}, {misNormal, true}, {misLarge, false}};
+  for (const Case& c : cases) {
+    items->GetItemLinks()->GetItemOptions()->SetSize(c.size);
+    Open(bmsFlat, c.selected ? 2 : -1);
+    TqzBarItemControl* exit = items->GetItemLinks()->GetLink(2)->GetControl();
+    ASSERT_EQ(exit->IsDrawnSelected(), c.selected);
+    TRect band = menu->GetLayoutInfo()->GetSeparatorInfo(0).Bounds;
+    Integer edge = band.Left + menu->GetIconAreaSizeValue() + 1;
+    if (c.size == misNormal) EXPECT_EQ(edge, band.Left + exit->GetMenuIndent());
+    uint32_t tint = ClientAt(band.Left, band.Top);
+    EXPECT_NE(tint, red) << c.size << c.selected;
+    // The band of the row under the separator, when it is not selected, ends at the same place.
+    TRect row = exit->GetItemRect();
+    if (!c.selected) EXPECT_EQ(ClientAt(edge - 2, row.Top + 1), tint) << c.size;
+    EXPECT_EQ(ClientAt(edge - 1, band.Top), tint) << c.size << c.selected;
+    for (Integer x : {edge, band.Right - 1})
+      EXPECT_EQ(ClientAt(x, band.Top), c.selected ? 0xFFFFFFu : red) << c.size << c.selected << " at " << x;
+    menu->Dismiss();
+    menu = nullptr;
+  }
+}
+
 TEST_F(MenuPainting, ACaptionedSeparatorDrawsNoLineAboveTheFirstItem) {
   auto heading = [&](const char* ACaption, Integer AIndex) {
     auto* separator = new TqzBarSeparator(form);
@@ -367,11 +406,7 @@ TEST_F(MenuPainting, AnOffice11CaptionSeparatorStandsOnTheBandsEndColour) {
 // Links that are not recently used stand on their own lighter shade, also over a menu picture:
 // the picture shows round the recent ones only.
 TEST_F(MenuPainting, ANonRecentItemKeepsItsShadeOverTheMenuPicture) {
-  TBitmap tile;
-  tile.SetSize(8, 8);
-  tile.GetCanvas()->GetBrush()->SetColor(clRed);
-  tile.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
-  manager->GetBackgrounds()->SetSubMenu(&tile);
+  ShowRedMenuPicture();
   for (TqzBarManagerStyle style : {bmsStandard, bmsEnhanced}) {
     Open(style);
     TqzBarItemControl* open = items->GetItemLinks()->GetLink(0)->GetControl();

@@ -718,6 +718,25 @@ TEST_F(SkinnedPainter, MenusTakeTheirColumnsBorderAndSeparatorsFromTheSkin) {
   popup->Dismiss();
 }
 
+// A separator's rectangle starts after the menu's side band, as its row does: the band moves the
+// line with the row and no further.
+TEST_F(SkinnedPainter, ASideBandMovesTheSeparatorLineWithItsRow) {
+  TqzBarSubMenuControl* popup = OpenMenu("Open");
+  TqzBarItemControl* control = popup->GetItemLinks()->GetLink(0)->GetControl();
+  Integer offset[2] = {0, 0};
+  for (Integer side : {0, 1}) {
+    menu->SetBarSize(side ? 24 : 0);
+    ASSERT_EQ(popup->GetBarSize(), side ? 24 : 0);
+    TRect row(2 + popup->GetBarSize(), 20, 120, 23);
+    skin.calls.clear();
+    painter.DrawMenuSeparatorItem(popup, control, row, canvas.get());
+    ASSERT_EQ(skin.Of(400).size(), 1u);
+    offset[side] = skin.Of(400)[0].rect.Left - row.Left;
+  }
+  EXPECT_EQ(offset[1], offset[0]);
+  popup->Dismiss();
+}
+
 // A menu window of the skinned look has rounded corners: its window region is the painter's outline
 // of its whole window, and so has a popup toolbar (the quick control of a toolbar's mark). A docked
 // toolbar keeps its plain rectangle.

@@ -583,6 +583,73 @@ TEST_F(StylePainters, FlatTicksFramesAndBrushes) {
   EXPECT_NE(Pixel(28, 7), Sys(clBtnFace));
 }
 
+// Records whether a glyph's frame was drawn with the brush handed in.
+class TFrameBrushFlatPainter : public TqzBarFlatPainter {
+  TAVREN_CLASS(TFrameBrushFlatPainter, TqzBarFlatPainter)
+  QZ_BAR_PAINTER_CLASS(TFrameBrushFlatPainter)
+ public:
+  using TqzBarFlatPainter::TqzBarFlatPainter;
+  void FrameItemBackground(TqzBarItemControl*, HDC, bool AUseBrush, HBRUSH, const TRect&) override {
+    usedBrush = AUseBrush;
+  }
+  static inline bool usedBrush = false;
+};
+TAVREN_CLASS_IMPL(TFrameBrushFlatPainter)
+
+// An element whose drop-down is open stands on the window's owner-link tint, in a menu as on a
+// bar; the glyph frame of a non-recent entry takes the brush it is given, as its band does.
+TEST_F(StylePainters, FlatOpenedAndNonRecentEntries) {
+  TqzBarButtonControl* control = AddButton("Open");
+  auto* params = control->ButtonParams();
+  TqzBarPainterClass flat = FlatPainterInstance();
+  manager->SetStyle(bmsFlat);
+  EXPECT_EQ(window->GetOwnerLinkBrush(), manager->FlatFaceBrush());
+  params->DropDownOpen = true;
+  for (Byte kind : {qzPaintMenu, qzPaintHorizontal})
+    for (bool down : {false, true})
+      EXPECT_EQ(flat->ItemBackgroundBrush(control, kind, down, true, false),
+                down ? window->DownSelectedBrush() : window->GetOwnerLinkBrush())
+          << int(kind) << down;
+  // The window's owner-link brush is its painter's.
+  manager->SetStyle(bmsOffice11);
+  EXPECT_EQ(window->GetOwnerLinkBrush(), BarPainterClassOf<TqzBarOffice11Painter>()->OwnerLinkBrush(manager));
+  params->DropDownOpen = false;
+  params->SelectedLook = false;
+  params->DownLook = false;
+  params->PushedLook = false;
+  params->PaintKind = qzPaintMenu;
+  TqzBarPainterClass recording = BarPainterClassOf<TFrameBrushFlatPainter>();
+  for (bool nonRecent : {false, true}) {
+    control->SetNonRecent(nonRecent);
+    TFrameBrushFlatPainter::usedBrush = !nonRecent;
+    recording->DrawImageFrame(params, DC(), TRect(5, 5, 30, 30), true, true, window->SelectedBrush());
+    EXPECT_EQ(TFrameBrushFlatPainter::usedBrush, nonRecent);
+  }
+}
+
+// In a combo's own edit area the flat look sets the text two pixels lower, clear of its border;
+// in the list it stays where the other looks put it.
+TEST_F(StylePainters, FlatComboTextSitsLowerInTheEditArea) {
+  auto* combo = new TqzBarCombo(form);
+  combo->SetText("Wg");
+  auto inkTop = [&](TqzBarPainterClass APainter, bool AInterior) {
+    TCanvas* canvas = bitmap.GetCanvas();
+    canvas->GetBrush()->SetColor(clWhite);
+    canvas->GetFont()->SetColor(clBlack);
+    APainter->DrawEditDropDownItem(combo, canvas, TRect(0, 0, 40, 30), -1, AInterior);
+    for (Integer y = 0; y < 40; ++y)
+      for (Integer x = 0; x < 40; ++x)
+        if (Pixel(x, y) != Sys(clWhite)) return y;
+    return -1;
+  };
+  TqzBarPainterClass base = BarPainterClassOf<TqzBarPainter>();
+  Integer top = inkTop(base, false);
+  ASSERT_GT(top, 0);
+  EXPECT_EQ(inkTop(base, true), top);
+  EXPECT_EQ(inkTop(FlatPainterInstance(), false), top);
+  EXPECT_EQ(inkTop(FlatPainterInstance(), true), top + 2);
+}
+
 // The flat look's combo drop button, spin buttons and static border.
 TEST_F(StylePainters, FlatComboButtonSpinButtonsAndStaticBorder) {
   TqzBarPainterClass flat = FlatPainterInstance();
@@ -1017,10 +1084,26 @@ TEST_F(StylePainters, FlatQuickCustomizingCheck) {
   for (const Case& c : squares) {
     TRect square(10, 4, 200, 24);
     Integer right = 0;
-    c.painter->SetQuickItemRect(right, square);
+    c.painter->SetQuickItemRect(control, DC(), true, right, square);
     EXPECT_EQ(right, 30);
     EXPECT_EQ(square, c.square);
   }
+  // A checked square is left to its check; an unchecked one shows the window's own background
+  // round the smaller square.
+  manager->SetStyle(bmsFlat);
+  RECT probe{39, 39, 40, 40};
+  FillRect(DC(), &probe, window->BackgroundBrush());
+  const TColor face = Pixel(39, 39);
+  ASSERT_NE(face, Sys(clBtnFace));
+  for (bool checked : {true, false}) {
+    Clear();
+    TRect square(2, 4, 200, 24);
+    Integer right = 0;
+    flat->SetQuickItemRect(control, DC(), checked, right, square);
+    EXPECT_EQ(Count(face), checked ? 0 : 20 * 20) << checked;
+    EXPECT_EQ(Pixel(1, 4), Sys(clBtnFace));
+  }
+  Clear();
   flat->DrawQuickItemCheck(control, DC(), 0, TRect(5, 5, 20, 20));
   EXPECT_EQ(Count(clBtnFace), 40 * 40);
   flat->DrawQuickItemCheck(control, DC(), 1, TRect(5, 5, 20, 20));

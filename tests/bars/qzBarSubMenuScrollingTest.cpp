@@ -166,6 +166,13 @@ TEST_F(MenuBehaviours, TheMarkExpandsAfterRestingOnItOrOnCtrlDownAndOnlyHintsWit
   PassTime(5000);
   EXPECT_EQ(menu->GetMarkState(), 1);
   EXPECT_EQ(Shown(edit), 2);
+  // The hint is the menu's: its look places it, and it goes with the menu.
+  EXPECT_EQ(manager->GetHintObject(), menu);
+  CloseChain();
+  EXPECT_EQ(manager->GetHintObject(), nullptr);
+  Clock().Advance(1000);
+  menu = Open(edit);
+  ASSERT_NE(menu, nullptr);
   SendMessage(menu->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(Shown(edit), 2);
   InputKey(VK_CONTROL, true);
@@ -472,6 +479,10 @@ TEST_F(TearingOff, DraggingTheCaptionAwayFloatsTheBarUnderTheMouse) {
   ScriptMouseMove(caption);
   Pump();
   EXPECT_TRUE(sub->GetDetachCaptionHot());
+  // The caption lighting up, with no entry selected, shows the menu's hint.
+  sub->SetDetachCaptionHot(false);
+  sub->SetDetachCaptionHot(true);
+  EXPECT_EQ(manager->GetHintObject(), sub);
   // Within 15 pixels nothing happens; beyond, the menu closes and the bar follows the mouse.
   POINT near{caption.X + 10, caption.Y + 10}, away{caption.X + 200, caption.Y + 150};
   InputMouseButton(caption, MouseButton::Left, true);

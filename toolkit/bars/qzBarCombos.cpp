@@ -219,7 +219,7 @@ void TqzBarCustomCombo::PaintListItem(TqzBarPainter* APainter, Integer AIndex, T
   if (FOnDrawItem) {
     FOnDrawItem(this, AIndex, R, AState);
   } else {
-    APainter->DrawEditDropDownItem(this, ListItemCanvas(AState), R, AIndex);
+    APainter->DrawEditDropDownItem(this, ListItemCanvas(AState), R, AIndex, FPaintCanvas != nullptr);
   }
   if (AState.Contains(odFocused)) GetListCanvas()->DrawFocusRect(R);
 }

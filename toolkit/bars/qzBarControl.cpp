@@ -142,6 +142,12 @@ void TCustomqzBarControl::BeforeDestruction() {
 TCustomqzBarControl::~TCustomqzBarControl() {
   ReleaseAccessibilityHelper(FAccessibilityHelper);
   StopMouseLeaveWatch(this);
+  // A hint shown or waiting to come up for the window goes with it.
+  TqzBarManager* manager = GetControlBarManager();
+  if (manager && manager->GetHintObject() == this) {
+    manager->HideHint();
+    manager->SetHintObject(nullptr);
+  }
   NotifyDestroying();
   CollapseContainerLinks();
   if (FItemLinks) {
@@ -416,6 +422,8 @@ HBRUSH TCustomqzBarControl::DownBrush() { return Painter()->ClassRef()->DownBrus
 HBRUSH TCustomqzBarControl::DownSelectedBrush() { return Painter()->ClassRef()->DownSelectedBrush(this); }
 
 HBRUSH TCustomqzBarControl::SelectedBrush() { return Painter()->ClassRef()->SelectedBrush(this); }
+
+HBRUSH TCustomqzBarControl::GetOwnerLinkBrush() { return Painter()->ClassRef()->OwnerLinkBrush(GetControlBarManager()); }
 
 bool TCustomqzBarControl::JoinsOpenedMenus() { return Painter()->ClassRef()->BarWindowFlag(this); }
 

@@ -346,6 +346,8 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   virtual HBRUSH DownBrush();
   virtual HBRUSH DownSelectedBrush();
   virtual HBRUSH SelectedBrush();
+  // The brush of the strip where an opened element and the menu hanging from it meet.
+  HBRUSH GetOwnerLinkBrush();
   virtual TClassOf<TCustomqzBarControlViewInfo> ViewInfoClass() = 0;
   virtual void WindowControlPressed(TqzBarItemControl*) {}
   virtual void SetItemLinks(TqzBarItemLinks* ALinks);

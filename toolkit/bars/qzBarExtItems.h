@@ -471,7 +471,8 @@ class TqzBarLargeButton : public TqzBarButton {
   void WriteImageIndex(Integer Value) override { SetLargeImageIndex(Value); }
   void SetImageIndex(Integer Value) override;
   void LargeGlyphChanged(TObject* Sender) override;
-  void SetWidth(Integer Value) override;
+  // A fixed width changes the bars of every kind the button shows in.
+  void WidthChanged() override;
 
   bool GetAutoGrayScale() const { return FAutoGrayScale; }
   void SetAutoGrayScale(bool Value);

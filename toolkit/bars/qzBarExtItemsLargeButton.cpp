@@ -114,9 +114,8 @@ void TqzBarLargeButton::SetHeight(Integer Value) {
   if (!IsLoading()) RebuildBarsOfKinds(qzAllBarKinds);
 }
 
-void TqzBarLargeButton::SetWidth(Integer Value) {
-  if (Value < 0 || GetWidth() == Value) return;
-  inherited::SetWidth(Value);
+void TqzBarLargeButton::WidthChanged() {
+  inherited::WidthChanged();
   if (!IsLoading()) RebuildBarsOfKinds(qzAllBarKinds);
 }
 

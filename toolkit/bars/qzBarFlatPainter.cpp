@@ -35,14 +35,14 @@ void TqzBarFlatPainter::DrawImageFrame(TqzBarItemControlDrawParams* AParams, HDC
   } else if (down || (AParams->SelectedLook && AParams->PaintKind != qzPaintMenu)) {
     ClassRef()->DrawSelectedFrame(DC, R);
   } else if (AHasRoom) {
-    bool useBrush = AParams->SelectedLook || pressed || control->HasOwnBrush();
+    bool useBrush = AParams->SelectedLook || pressed || control->GetNonRecent() || control->HasOwnBrush();
     ClassRef()->FrameItemBackground(control, DC, useBrush, ABrush, R);
   }
 }
 
 void TqzBarFlatPainter::PaintCheckMark(TqzBarItemControl* AControl, HDC DC, Integer s, Integer y, Integer x) {
   bool enabled = AControl->IsEnabled();
-  TColor color = !enabled ? clBtnShadow : HighContrastWhiteFace() || FaceIsBlack() ? clWhite : clBlack;
+  TColor color = !enabled ? clBtnShadow : HighContrastWhiteFace() || BlackFaceColoredText() ? clWhite : clBlack;
   HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(color));
   HGDIOBJ previous = SelectObject(DC, pen);
   // A disabled tick sits one pixel lower.
@@ -194,8 +194,7 @@ HBRUSH TqzBarFlatPainter::ItemBackgroundBrush(TqzBarItemControl* AControl, Byte 
   TCustomqzBarControl* bar = AControl->GetParent();
   TqzBarItemControlDrawParams* params = AControl->GetDrawParams();
   bool pressed = params && params->PressedLook;
-  if (params && params->DropDownOpen && APaintKind != qzPaintMenu)
-    return ADown ? bar->DownSelectedBrush() : ClassRef()->OwnerLinkBrush(bar->GetControlBarManager());
+  if (params && params->DropDownOpen) return ADown ? bar->DownSelectedBrush() : bar->GetOwnerLinkBrush();
   if (ASelected) return ADown || pressed ? bar->DownSelectedBrush() : bar->SelectedBrush();
   if (ADown) return bar->DownBrush();
   if (APaintKind == qzPaintMenu && AControl->GetBackgroundBrush() == bar->BackgroundBrush())
@@ -225,8 +224,10 @@ HBRUSH TqzBarFlatPainter::ToolbarBrush(TCustomqzBarControl* ABarControl) {
   return manager ? manager->FlatFaceBrush() : TqzBarPainter::ToolbarBrush(ABarControl);
 }
 
-void TqzBarFlatPainter::SetQuickItemRect(Integer& ARight, TRect& R) {
-  TqzBarPainter::SetQuickItemRect(ARight, R);
+void TqzBarFlatPainter::SetQuickItemRect(TqzBarItemControl* AControl, HDC DC, bool AChecked, Integer& ARight,
+                                         TRect& R) {
+  TqzBarPainter::SetQuickItemRect(AControl, DC, AChecked, ARight, R);
+  if (!AChecked) ClassRef()->FillItemBackground(AControl, DC, false, AControl->GetParent()->BackgroundBrush(), R);
   InflateRect(&R, -1, -1);
 }
 
@@ -371,7 +372,7 @@ void TqzBarFlatPainter::DrawOpenedElement(TCustomqzBarControl* ABarControl, HDC 
   DrawOpenedFrame(ABarControl, DC, APopup, nullptr, R);
   TRect inner = R;
   InflateRect(&inner, -1, -1);
-  FillWith(DC, inner, ClassRef()->OwnerLinkBrush(ABarControl->GetControlBarManager()));
+  FillWith(DC, inner, ABarControl->GetOwnerLinkBrush());
 }
 
 void TqzBarFlatPainter::DrawOpenedFrame(TCustomqzBarControl* ABarControl, HDC DC, TCustomqzBarControl* APopup,
@@ -399,7 +400,7 @@ void TqzBarFlatPainter::FrameOpenedOwner(TCustomqzBarControl* ABarControl, HDC D
 
 void TqzBarFlatPainter::FillOwnerJoin(TCustomqzBarControl* ABarControl, HDC DC, TqzBarItemControl*,
                                       const TRect& AJoinRect, const TRect&) {
-  FillWith(DC, AJoinRect, ClassRef()->OwnerLinkBrush(ABarControl->GetControlBarManager()));
+  FillWith(DC, AJoinRect, ABarControl->GetOwnerLinkBrush());
 }
 
 TColor TqzBarFlatPainter::MenuSeparatorColor() { return clBtnShadow; }

@@ -67,8 +67,9 @@ class TqzBarFlatPainter : public TqzBarPainter {
   void DrawMDIButton(TCustomqzBarControl* ABarControl, Integer AButton, const TRect& R, HDC DC,
                      Integer AState) override;
   // A checked entry's check in the selection frame, with a strip of the selection beside it.
-  // The base's square, one pixel inside so that the selection frame round it stays in the row.
-  void SetQuickItemRect(Integer& ARight, TRect& R) override;
+  // The base's square, one pixel inside so that the selection frame round it stays in the row;
+  // an unchecked square's outer ring shows the window's own background.
+  void SetQuickItemRect(TqzBarItemControl* AControl, HDC DC, bool AChecked, Integer& ARight, TRect& R) override;
   void DrawQuickItemCheck(TqzBarItemControl* AControl, HDC DC, Integer AState, const TRect& R) override;
   Integer QuickItemCheckWidth() override { return 1; }
   HBRUSH ButtonBackgroundBrush(TqzBarItemControlDrawParams* AParams) override;
@@ -105,6 +106,9 @@ class TqzBarFlatPainter : public TqzBarPainter {
   HBRUSH MenuBrush(TqzBarSubMenuControl*) override;
   // The upper spin button reaches one pixel further down, onto the lower one's top line.
   void CalcSpinPartRects(TqzBarItemControlDrawParams* AParams, const TRect& R, std::vector<TRect>& AParts) override;
+  // In a combo's edit area the text sits two pixels lower, clear of the one-pixel border.
+  void DrawEditDropDownItem(TqzBarCustomCombo* AItem, TCanvas* ACanvas, const TRect& R, Integer AIndex,
+                            bool AInterior) override;
   // One ring round the edit box, as the borders are one pixel wide.
   void DrawEditBorder(TqzBarItemControlDrawParams* AParams, TRect& R) override;
   // The selection frame stays out of what is painted after it.

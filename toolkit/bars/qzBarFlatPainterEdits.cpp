@@ -122,6 +122,11 @@ void TqzBarOffice11Painter::DrawDateNavigatorButton(TqzBarItem* AItem, HDC DC, b
     TqzBarFlatPainter::DrawDateNavigatorButton(AItem, DC, APushed, AText, R);
 }
 
+void TqzBarFlatPainter::DrawEditDropDownItem(TqzBarCustomCombo* AItem, TCanvas* ACanvas, const TRect& R,
+                                             Integer AIndex, bool AInterior) {
+  DrawDropDownItemText(AItem, ACanvas, R, AIndex, AInterior ? 2 : 0);
+}
+
 void TqzBarFlatPainter::DrawDropDownNonClient(HWND AWnd, bool ASizable, TqzGripCorner ACorner, TRect& AGripRect,
                                               TRect& ACloseButtonRect, bool AHot, bool ADown) {
   DrawDropDownWindowFrame(AWnd, ASizable, true, ACorner, AGripRect, ACloseButtonRect, AHot, ADown,

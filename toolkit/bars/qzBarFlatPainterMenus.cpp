@@ -71,13 +71,17 @@ void TqzBarFlatPainter::DrawMenuSeparatorItem(TqzBarSubMenuControl* AMenu, TqzBa
                                               TkvCanvas* ACanvas) {
   TqzBarPainterClass cls = ClassRef();
   HDC DC = ACanvas->DCHandle();
-  // The band ends where the items' bands end: the icon column and its two-pixel strip.
+  // The band ends where the items' bands end: the icon column and its two-pixel strip. In a menu
+  // of normal items that is the entry's check column; large items have a wider icon column.
   Integer band = R.Left + AMenu->GetIconAreaSizeValue() + 1;
   // A band brush that is the menu's own background fills from it (a painted band shows through).
   HBRUSH bandBrush = MenuItemBackgroundBrush(AControl);
   cls->FillItemBackground(AControl, DC, bandBrush != AMenu->BackgroundBrush(), bandBrush,
                           TRect(R.Left, R.Top, band, R.Bottom));
-  cls->FillItemBackground(AControl, DC, false, AMenu->BackgroundBrush(), TRect(band, R.Top, R.Right, R.Bottom));
+  // Beside a selected entry the rest is the menu's plain inner colour.
+  bool selected = AControl->IsDrawnSelected();
+  cls->FillItemBackground(AControl, DC, selected, selected ? cls->MenuBrush(AMenu) : AMenu->BackgroundBrush(),
+                          TRect(band, R.Top, R.Right, R.Bottom));
   Integer middle = (R.Top + R.Bottom) / 2;
   DrawMenuSeparatorLine(ACanvas, TRect(band + cls->MenuGroupIndent(), middle, R.Right + 1, middle + 1));
 }

@@ -106,6 +106,10 @@ void TqzBarButton::PaintStyleChanged() {
 void TqzBarItem::SetWidth(Integer Value) {
   if (Value < 0 || Value == FWidth) return;
   FWidth = Value;
+  WidthChanged();
+}
+
+void TqzBarItem::WidthChanged() {
   StepItemControls(this, udWidth, [](TqzBarItemControl* AControl) { AControl->WidthChanged(); });
 }
 

@@ -626,6 +626,8 @@ class TqzBarItem : public TqzBarComponent {
   virtual void PaintStyleChanged() {}
   virtual void ShortCutChanged();
   virtual void VisibleChanged();
+  // The controls of the links that take the item's width hear of a new one.
+  virtual void WidthChanged();
   // A style of the item changed: 1 the controls' layout (they are made anew), 0 their look.
   void StyleChanged(Integer AKind);
   virtual String GetCaption() const { return FCaption; }

@@ -361,7 +361,7 @@ void TqzBarPainter::GetSizeGripSize(TqzBarManager*, TSize& ASize) {
   ASize = TSize(size, size);
 }
 
-void TqzBarPainter::SetQuickItemRect(Integer& ARight, TRect& R) {
+void TqzBarPainter::SetQuickItemRect(TqzBarItemControl*, HDC, bool, Integer& ARight, TRect& R) {
   R.Right = R.Left + R.Height();
   ARight = R.Right;
 }

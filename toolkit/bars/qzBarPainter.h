@@ -324,8 +324,10 @@ class TqzBarPainter : public TObject {
   virtual void GetSizeGripMargins(TRect& AMargins);
   virtual Integer CaptionStripHeight();  // class
   virtual void GetSizeGripSize(TqzBarManager* AManager, TSize& ASize);
-  // Makes R square (right := left + height) and answers the new right edge in ARight.
-  virtual void SetQuickItemRect(Integer& ARight, TRect& R);  // class
+  // Makes R square (right := left + height) and answers the new right edge in ARight; AChecked is
+  // the check state the square is about to show.
+  virtual void SetQuickItemRect(TqzBarItemControl* AControl, HDC DC, bool AChecked, Integer& ARight,
+                                TRect& R);  // class
   virtual void DrawQuickItemCheck(TqzBarItemControl* AControl, HDC DC, Integer AState, const TRect& R);  // class
   virtual Integer QuickItemCheckWidth();  // class
 
@@ -432,8 +434,10 @@ class TqzBarPainter : public TObject {
   virtual void CalcEditPartRects(TqzBarItemControlDrawParams* AParams, const TRect& R, std::vector<TRect>& AParts);
   // The drop button at the right of the edit part, as wide as the bar window's combo arrow.
   virtual void CalcComboPartRects2(TqzBarItemControlDrawParams* AParams, const TRect& R, std::vector<TRect>& AParts);
-  // An entry of a combo's list (-1: the item's current text) in the canvas's colours.
-  virtual void DrawEditDropDownItem(TqzBarCustomCombo* AItem, TCanvas* ACanvas, const TRect& R, Integer AIndex);
+  // An entry of a combo's list (-1: the item's current text) in the canvas's colours; AInterior
+  // when it is drawn in the combo's own edit area rather than in its list.
+  virtual void DrawEditDropDownItem(TqzBarCustomCombo* AItem, TCanvas* ACanvas, const TRect& R, Integer AIndex,
+                                    bool AInterior);
   // The value an edit shows while no editor does, drawn by its item into the edit area.
   virtual void DrawEditValue(TqzBarItem* AItem, TqzBarItemLink* ALink, const TRect& R, TkvCanvas* ACanvas);
   // Gives ALookAndFeel the manager's painting style, so that editors hosted in bars match them.
@@ -606,4 +610,6 @@ class TqzBarPainter : public TObject {
   // A spin button's arrow in one colour: its base from AOrigin as wide as the parameters' arrow,
   // its apex up (ADirection 3) or down (4).
   void FillSpinArrow(TqzBarItemControlDrawParams* AParams, const TPoint& AOrigin, Integer ADirection, TColor AColor);
+  // DrawEditDropDownItem with its text ADown pixels lower.
+  void DrawDropDownItemText(TqzBarCustomCombo* AItem, TCanvas* ACanvas, const TRect& R, Integer AIndex, Integer ADown);
 };

@@ -631,12 +631,19 @@ void TqzBarPainter::CalcComboPartRects2(TqzBarItemControlDrawParams* AParams, co
   AParts[qzEditPart].Right = button.Left - ClassRef()->ComboButtonBorder();
 }
 
-void TqzBarPainter::DrawEditDropDownItem(TqzBarCustomCombo* AItem, TCanvas* ACanvas, const TRect& R, Integer AIndex) {
+void TqzBarPainter::DrawEditDropDownItem(TqzBarCustomCombo* AItem, TCanvas* ACanvas, const TRect& R, Integer AIndex,
+                                         bool) {
+  DrawDropDownItemText(AItem, ACanvas, R, AIndex, 0);
+}
+
+void TqzBarPainter::DrawDropDownItemText(TqzBarCustomCombo* AItem, TCanvas* ACanvas, const TRect& R, Integer AIndex,
+                                         Integer ADown) {
   String text = AIndex == -1 ? AItem->GetText()
                              : (AIndex >= 0 && AIndex < AItem->GetItems()->GetCount() ? AItem->GetItems()->GetStrings(AIndex)
                                                                                         : String());
   ACanvas->FillRect(R);
   // A list row is one text line high; a combo's edit part is taller and shows the text centred
   // across it, as an edit shows its own.
-  ACanvas->TextOut(R.Left + 2, R.Top + std::max<Integer>((R.Height() - ACanvas->TextHeight(text)) / 2, 0), text);
+  ACanvas->TextOut(R.Left + 2, R.Top + std::max<Integer>((R.Height() - ACanvas->TextHeight(text)) / 2, 0) + ADown,
+                   text);
 }

@@ -54,12 +54,12 @@ Integer TqzCustomQuickCustItemControl::GetWidth() {
 
 void TqzCustomQuickCustItemControl::DrawInRect(const TRect& R, Byte AState) {
   TqzBarPainter* painter = Painter();
-  TRect square = R;
-  Integer right = R.Left;
-  painter->ClassRef()->SetQuickItemRect(right, square);
-  TqzBarButtonControl::DrawInRect(TRect(right, R.Top, R.Right, R.Bottom), AState);
   HDC DC = GetCanvas()->DCHandle();
   bool checked = IsChecked();
+  TRect square = R;
+  Integer right = R.Left;
+  painter->ClassRef()->SetQuickItemRect(this, DC, checked, right, square);
+  TqzBarButtonControl::DrawInRect(TRect(right, R.Top, R.Right, R.Bottom), AState);
   // The square is a glyph area without a glyph: its image frame shows the check state, as a
   // checked menu entry's does, round the centred mark.
   TqzBarButtonLikeControlDrawParams* params = ButtonParams();

@@ -87,7 +87,7 @@ void TqzBarSubMenuControl::ChangeMarkState(Byte AState) {
     if (state == 1 && IsCursorOnMark() && BarHintWindow())
       StartExpandTimer(kMarkExpandTimer, BarHintWindow()->GetShowDelay());
   } else if (state == 1) {
-    manager->ActivateHint(true, ResourceStringText(sqzBarExpandMenuHint), nullptr);
+    manager->ActivateHint(true, ResourceStringText(sqzBarExpandMenuHint), this);
   } else {
     manager->HideHint();
   }

@@ -76,7 +76,7 @@ void TqzBarSubMenuControl::SetDetachCaptionHot(bool Value) {
   SetCursorKind(Value ? qzCursorMove : qzCursorDefault);
   TqzBarManager* manager = GetControlBarManager();
   if (Value)
-    manager->ActivateHint(true, ResourceStringText(sqzBarDetachMenuHint), nullptr);
+    manager->ActivateHint(true, ResourceStringText(sqzBarDetachMenuHint), this);
   else if (!GetSelectedControl())
     manager->HideHint();
 }
