@@ -9,7 +9,8 @@
 const char* const SMaskEditErr = "Invalid input value.  Use escape key to abandon changes";
 
 TAVREN_CLASS_IMPL(TCustomMaskEdit)
-TAVREN_MESSAGE_TABLE(TCustomMaskEdit, MESSAGE_HANDLER(CM_EXIT, CMExit), MESSAGE_HANDLER(CN_KEYDOWN, CNKeyDown))
+TAVREN_MESSAGE_TABLE(TCustomMaskEdit, MESSAGE_HANDLER(CM_EXIT, CMExit), MESSAGE_HANDLER(CN_KEYDOWN, CNKeyDown),
+                     MESSAGE_HANDLER(CM_WANTSPECIALKEY, CMWantSpecialKey))
 TAVREN_CLASS_IMPL_PUBLISHED(TMaskEdit,
     PROPERTY(EditMask),
     PROPERTY(MaxLength).Default(0),
@@ -193,6 +194,17 @@ void TCustomMaskEdit::CNKeyDown(TMessage& Message) {
   // Enter reaches the form's default button with the focus still here: the text is held to its
   // mask first, as leaving holds it, so that a half-typed value is refused rather than taken.
   if (Message.WParam == VK_RETURN && IsMasked() && GetModified()) ValidateEdit();
+  InheritedMessage(Message);
+}
+
+// Esc in a changed masked text gives the text back (KeyDown) and goes no further: the form's
+// Cancel button would otherwise close the whole window, losing every other change made there.
+// With nothing to give back, Esc is the form's.
+void TCustomMaskEdit::CMWantSpecialKey(TMessage& Message) {
+  if (Message.WParam == VK_ESCAPE && IsMasked() && GetModified() && GetEditText() != FOldValue) {
+    Message.Result = 1;
+    return;
+  }
   InheritedMessage(Message);
 }
 

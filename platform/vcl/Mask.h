@@ -45,6 +45,7 @@ class TCustomMaskEdit : public TCustomEdit {
  private:
   void CMExit(TMessage& Message);
   void CNKeyDown(TMessage& Message);
+  void CMWantSpecialKey(TMessage& Message);
   // Writes the places [From, To) blank.
   void BlankPlaces(WideString& Text, Integer From, Integer To);
   void PutEditText(const WideString& Text, Integer Caret);

@@ -233,6 +233,13 @@ TEST_F(ProgramSlip, EnterRefusesAHalfTypedStart) {
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Log") == 0; })) << "the log window stayed";
     EXPECT_NE(x.FindWindow("Edit"), 0u) << "the editor closed";
     EXPECT_EQ(Program().Ask<Int64>([] { return GlobalVideoList->GetInfo(0)->Task->StartTime; }), 5'000'000);
+    // Esc abandons the half-typed start, as the mask's message says, and leaves the editor up
+    // with its other changes; a second Esc is the editor's Cancel.
+    x.Key("Escape");
+    EXPECT_TRUE(x.WaitFor([&] {
+      return Program().Ask<String>([] { return FormVideoEdit->edtStart->GetText(); }) == "00:00:00.500";
+    })) << "Esc did not give the stored start back";
+    EXPECT_NE(x.FindWindow("Edit"), 0u) << "Esc closed the editor with the half-typed start";
     x.Key("Escape");
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "Esc left the editor up";
   }));

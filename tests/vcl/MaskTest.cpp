@@ -6,6 +6,7 @@
 #include "backend/ScriptedInput.h"
 #include "user/VirtualKeys.h"
 #include "vcl/Mask.h"
+#include "vcl/StdCtrls.h"
 
 using MaskTest = VclTest;
 
@@ -90,4 +91,34 @@ TEST_F(MaskTest, UndoTakesBackTheLastChangeOnly) {
   edit->Undo();
   EXPECT_EQ(edit->GetEditText(), "00:00:01.500");
   EXPECT_NO_THROW(edit->ValidateEdit());
+}
+
+// Esc in a changed masked text gives the text back and goes no further; in an unchanged one it is
+// the form's, as its Cancel button says.
+TEST_F(MaskTest, EscapeAbandonsTheChangeBeforeTheFormsCancelButton) {
+  TForm* form = NewForm();
+  TMaskEdit* edit = NewTimeEdit(form);
+  edit->SetText("00:00:02.000");
+  auto* cancel = new TButton(form);
+  cancel->SetParent(form);
+  cancel->SetBounds(10, 40, 75, 25);
+  cancel->SetCancel(true);
+  struct CancelCount : TObject {
+    int clicks = 0;
+    void Click(TObject*) { ++clicks; }
+  } cancelled;
+  cancel->SetOnClick(MakeEvent<&CancelCount::Click>(&cancelled));
+  form->Show();
+  edit->SetFocus();
+  ScriptKeyPress('A', kCtrl);
+  ScriptTypeText("99");
+  Settle();
+  ASSERT_EQ(edit->GetEditText(), "99:__:__.___");
+  ScriptKeyPress(VK_ESCAPE);
+  Settle();
+  EXPECT_EQ(edit->GetEditText(), "00:00:02.000");
+  EXPECT_EQ(cancelled.clicks, 0);
+  ScriptKeyPress(VK_ESCAPE);
+  Settle();
+  EXPECT_EQ(cancelled.clicks, 1);
 }
