@@ -78,6 +78,9 @@ HDC GetWindowDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 // The window whose DC this is (0 for other DCs).
 HWND WindowFromDC(HDC dc);
+// Where a window's DC has its origin on the screen (GetDCOrgEx answers it on the top-level
+// window's surface); FALSE for other DCs.
+BOOL GetDCScreenOrg(HDC dc, POINT* origin);
 
 // The window takes the region (window coordinates) and deletes it later; null removes it.
 int SetWindowRgn(HWND window, HRGN region, BOOL redraw);

@@ -11,6 +11,8 @@
 #include "user/Painting.h"
 #include "user/WindowDC.h"
 #include "user/WindowInternals.h"
+#include "user/WindowPos.h"
+#include "user/WindowTree.h"
 
 namespace {
 
@@ -262,6 +264,17 @@ HWND WindowFromDC(HDC dc) {
     if (r.dc == dc) return r.window;
   }
   return nullptr;
+}
+
+BOOL GetDCScreenOrg(HDC dc, POINT* origin) {
+  HWND window = WindowFromDC(dc);
+  RECT top;
+  if (!origin || !window || !GetDCOrgEx(dc, origin)) return FALSE;
+  // A window DC draws on its top-level window's surface, which starts at that window's corner.
+  if (!GetWindowRect(GetAncestor(window, GA_ROOT), &top)) return FALSE;
+  origin->X += top.Left;
+  origin->Y += top.Top;
+  return TRUE;
 }
 
 void WindowSurfaceReplaced(const WindowSurface* old, WindowSurface* now) {

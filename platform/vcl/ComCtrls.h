@@ -535,6 +535,9 @@ class TTreeNode : public TPersistent {
   friend class TTreeNodes;
   friend class TCustomTreeView;
   HWND Window() const;
+  // Puts the item's fields into the window while it shows the node, then tells the tree the node
+  // changed, window or not.
+  void SetItem(TVITEM& Item);
   void UpdateItem(UINT Mask);
   // The state bits of Mask: the window's while it shows the node, else those kept here.
   UINT StateBits(UINT Mask);
@@ -706,6 +709,8 @@ class TCustomTreeView : public TWinControl {
   virtual void Change(TTreeNode* Node) { FOnChange(this, Node); }
   // A node leaving the tree, before it is freed.
   virtual void Delete(TTreeNode* Node) { FOnDeletion(this, Node); }
+  // A node's text, images, states or expand button changed, whether or not the tree has a window.
+  virtual void NodeChanged(TTreeNode*) {}
   // The node is about to be drawn; its ImageIndex (SelectedIndex) is then what shows.
   virtual void GetImageIndex(TTreeNode* Node) { FOnGetImageIndex(this, Node); }
   virtual void GetSelectedIndex(TTreeNode* Node) { FOnGetSelectedIndex(this, Node); }

@@ -52,18 +52,24 @@ void TTreeNode::Assign(TPersistent* Source) {
   if (node->FHasChildren) SetHasChildren(true);
 }
 
+void TTreeNode::SetItem(TVITEM& Item) {
+  if (HWND window = Window()) {
+    Item.mask |= TVIF_HANDLE;
+    Item.hItem = FItemId;
+    SendMessage(window, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&Item));
+  }
+  GetTreeView()->NodeChanged(this);
+}
+
 void TTreeNode::UpdateItem(UINT Mask) {
-  HWND window = Window();
-  if (!window) return;
   TVITEM item;
-  item.mask = Mask | TVIF_HANDLE;
-  item.hItem = FItemId;
+  item.mask = Mask;
   item.pszText = const_cast<char*>(FText.c_str());
   // The window asks for the images as it draws (TCustomTreeView::GetImageIndex); setting them
   // only makes it draw again.
   item.iImage = I_IMAGECALLBACK;
   item.iSelectedImage = I_IMAGECALLBACK;
-  SendMessage(window, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
+  SetItem(item);
 }
 
 void TTreeNode::SetText(const String& Value) {
@@ -105,13 +111,10 @@ bool TTreeNode::GetHasChildren() {
 
 void TTreeNode::SetHasChildren(bool Value) {
   FHasChildren = Value;
-  HWND window = Window();
-  if (!window) return;
   TVITEM item;
-  item.mask = TVIF_CHILDREN | TVIF_HANDLE;
-  item.hItem = FItemId;
+  item.mask = TVIF_CHILDREN;
   item.cChildren = Value || !FChildren.empty() ? 1 : 0;
-  SendMessage(window, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
+  SetItem(item);
 }
 
 UINT TTreeNode::StateBits(UINT Mask) {
@@ -127,14 +130,11 @@ UINT TTreeNode::StateBits(UINT Mask) {
 
 void TTreeNode::SetState(UINT Mask, UINT Value) {
   FState = (FState & ~Mask) | (Value & Mask);
-  HWND window = Window();
-  if (!window) return;
   TVITEM item;
-  item.mask = TVIF_STATE | TVIF_HANDLE;
-  item.hItem = FItemId;
+  item.mask = TVIF_STATE;
   item.stateMask = Mask;
   item.state = Value;
-  SendMessage(window, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
+  SetItem(item);
 }
 
 Integer TTreeNode::GetOverlayIndex() { return static_cast<Integer>(StateBits(TVIS_OVERLAYMASK) >> 8) - 1; }

@@ -563,10 +563,22 @@ TEST_F(ExtCombos, TheTreeComboTakesNodesByTextAndForgetsDeletedOnes) {
   combo->SetSelectedNode(drama);
   EXPECT_EQ(gate.changes, before + 5);
 
+  // The tree was never dropped down (no window): renaming the node still renames the value, and
+  // another image for it reports a change of the unchanged text.
+  ASSERT_FALSE(combo->GetTreeView()->HandleAllocated());
+  drama->SetText("Drama and Crime");
+  EXPECT_EQ(combo->GetText(), "Drama and Crime");
+  EXPECT_EQ(gate.changes, before + 6);
+  drama->SetImageIndex(2);
+  EXPECT_EQ(gate.changes, before + 7);
+  combo->GetItems()->GetFirstNode()->GetFirstChild()->SetText("Rock and Roll");
+  EXPECT_EQ(combo->GetText(), "Drama and Crime");
+  EXPECT_EQ(gate.changes, before + 7);
+
   // Deleting the node leaves the text and no node behind.
   drama->Delete();
   EXPECT_EQ(combo->GetSelectedNode(), nullptr);
-  EXPECT_EQ(combo->GetText(), "Drama");
+  EXPECT_EQ(combo->GetText(), "Drama and Crime");
 }
 
 TEST_F(ExtCombos, TheTreeComboKeepsItsNodesAndTextThroughTheFormStream) {

@@ -565,6 +565,44 @@ TEST_F(MarkStates, AHiddenPopupToolbarGivesItsOpenersMarkBack) {
   EXPECT_EQ(window->GetQuickPopup(), nullptr);
 }
 
+// In the flat look the pressed mark and its quick control are one shape: the mark's frame is open
+// along the strip where the control hangs from it, docked (the mark drawn in the client area) and
+// floating (drawn in the caption, outside it).
+TEST_F(MarkStates, TheFlatMarkIsOpenWhereItsQuickControlHangsFromIt) {
+  manager->SetStyle(bmsFlat);
+  for (TqzBarDockingStyle style : {dsTop, dsNone}) {
+    TqzBarControl* window = Show(style);
+    Pump();
+    ScriptClick(MarkCentre(window));
+    Pump();
+    TqzBarControl* popup = window->GetQuickPopup();
+    ASSERT_NE(popup, nullptr) << style;
+    ASSERT_EQ(window->GetMarkState(), 2) << style;
+    TRect strip;
+    popup->GetOwnerJoinRect(true, strip);
+    ASSERT_FALSE(IsRectEmpty(&strip)) << style;
+    TRect mark;
+    window->MarkScreenRect(mark);
+    ASSERT_EQ(strip.Top, mark.Bottom - 1) << style;
+    HWND root = GetAncestor(window->GetHandle(), GA_ROOT);
+    PixelImage image = screen.WindowImage(root);
+    RECT origin;
+    GetWindowRect(root, &origin);
+    auto at = [&](Integer X, Integer Y) {
+      return image.pixels[static_cast<size_t>(Y - origin.Top) * image.width + (X - origin.Left)] & 0xFFFFFF;
+    };
+    const uint32_t inside = at(mark.Left + 1, mark.Top + 1);
+    const uint32_t frame = at(mark.Left, (mark.Top + mark.Bottom) / 2);
+    ASSERT_NE(inside, frame) << style;
+    EXPECT_EQ(at(strip.Left - 1, strip.Top), frame) << style;
+    for (Integer x = strip.Left; x < strip.Right; ++x) EXPECT_EQ(at(x, strip.Top), inside) << style << " " << x;
+    EXPECT_TRUE(screen.SaveScreenPng(TestOutputFolder() + "/flat-mark-joined-" + IntToStr(static_cast<Integer>(style)) + ".png"));
+    ShowWindow(popup->GetHandle(), SW_HIDE);
+    Pump();
+    Later();
+  }
+}
+
 // The mark's navigation node: where it stands, hot while the keyboard has it, Enter or Space opens
 // the quick control, and closing that in navigation gives the keyboard back to the mark.
 TEST_F(MarkStates, TheMarksNodeShowsItHotAndOpensTheQuickControlByKey) {

@@ -413,6 +413,33 @@ TEST_F(SkinnedPainter, LargeSplitButtonsShowTheirArrowAfterTheCaption) {
   EXPECT_EQ(parts[1].Top, parts[0].Bottom);
 }
 
+// A caption leaves the background under it and hands the DC back drawing text opaque.
+TEST_F(SkinnedPainter, CaptionsAreDrawnTransparentAndLeaveTheDCOpaque) {
+  TqzBarButtonControl* control = AddButton("Paste", bsDefault);
+  auto* params = control->ButtonParams();
+  params->CaptionText = "Paste";
+  for (Integer kind : {qzGlyphSmall, qzGlyphLarge}) {
+    params->GlyphSizeKind = kind;
+    bitmap.GetCanvas()->GetBrush()->SetColor(clLime);
+    bitmap.GetCanvas()->FillRect(TRect(0, 0, 120, 60));
+    HDC dc = canvas->DCHandle();
+    SetBkColor(dc, RGB(255, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    const TRect caption(10, 10, 110, 10 + 2 * canvas->TextHeightOf("Wg"));
+    painter.DrawItemCaption(params, caption, DT_SINGLELINE, 0);
+    EXPECT_EQ(GetBkMode(dc), OPAQUE) << kind;
+    Integer red = 0, ink = 0;
+    for (Integer y = caption.Top; y < caption.Bottom; ++y)
+      for (Integer x = caption.Left; x < caption.Right; ++x) {
+        TColor pixel = bitmap.GetCanvas()->GetPixel(x, y);
+        if (pixel == static_cast<TColor>(RGB(255, 0, 0))) ++red;
+        if (pixel != static_cast<TColor>(ColorToRGB(clLime))) ++ink;
+      }
+    EXPECT_EQ(red, 0) << kind;
+    EXPECT_GT(ink, 0) << kind;
+  }
+}
+
 TEST_F(SkinnedPainter, MenuAndItemMetricsAndParts) {
   EXPECT_EQ(painter.ScrollArrowSize(20), 2);
   EXPECT_EQ(painter.MenuItemTextSize(canvas.get()), canvas->TextHeightOf("Wg") + 9);

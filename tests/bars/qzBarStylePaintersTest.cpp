@@ -289,9 +289,10 @@ TEST_F(StylePainters, StaticBorderWidths) {
   }
 }
 
-// The manager's image-list background colour (fuchsia unless set) is taken out of every glyph,
-// enabled or not, whatever its bottom-left pixel; a disabled glyph is greyed.
-TEST_F(StylePainters, GlyphsLoseTheListBackgroundAndDisabledOnesAreGreyed) {
+// The manager's image-list background colour (fuchsia unless set) belongs to the lists: a glyph
+// keeps it and loses only its own transparent colour (its bottom-left pixel); a disabled glyph is
+// greyed.
+TEST_F(StylePainters, GlyphsKeepTheListBackgroundColourAndDisabledOnesAreGreyed) {
   TqzBarButtonControl* control = AddButton("Open");
   TBitmap glyph;
   glyph.SetSize(16, 16);
@@ -317,7 +318,8 @@ TEST_F(StylePainters, GlyphsLoseTheListBackgroundAndDisabledOnesAreGreyed) {
     TRect placed;
     base->DrawItemGlyph(params, DC(), TRect(0, 0, 22, 22), TRect(), false, false, placed);
     EXPECT_EQ(Count(clNavy) > 0, enabled);
-    EXPECT_EQ(Count(clFuchsia), 0);
+    EXPECT_EQ(Count(clFuchsia) > 0, enabled);
+    EXPECT_EQ(Count(clRed), 0);
   }
 }
 

@@ -469,5 +469,53 @@ TEST_F(XPPainter, AnImageEditFrameIsOneLineOfTheBarsBackground) {
 namespace {
 
 // The site's background gives each row of bordered toolbars a light line before it; only a site
-// against the form's edge on that side leaves the first row's line out.
+// against its parent's top or left edge leaves the first row's line out.
+TEST_F(XPPainter, OnlyASiteAgainstTheLeadingEdgeLeavesItsFirstRowsLineOut) {
+  // Parts drawn black, so that the site's light lines stand out of its background.
+  struct TBlackTheme : TRecordingTheme {
+    HRESULT DrawThemeBackground(HTHEME ATheme, HDC DC, int APart, int AState, const RECT* ARect,
+                                const RECT* AClip) override {
+      FillRect(DC, ARect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      return TRecordingTheme::DrawThemeBackground(ATheme, DC, APart, AState, ARect, AClip);
+    }
+  } black;
+  SwitchXPTheme(&black);
+  delete window;
+  window = nullptr;
+  form->SetBounds(0, 0, 400, 300);
+  auto* placed = new TqzBarDockControl(form);
+  placed->SetParent(form);
+  placed->SetBarManager(manager);
+  placed->SetAlign(dalNone);
+  placed->SetBounds(100, 100, 200, 60);
+  const struct {
+    TqzBarDockingStyle style;  // dsNone: the freely placed site
+    bool leadingLine;
+  } cases[] = {{dsTop, false}, {dsBottom, true}, {dsLeft, false}, {dsRight, true}, {dsNone, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.style));
+    TqzBar* bar = NewCommandBar("Bar", 2);
+    if (c.style == dsNone)
+      bar->SetDockControl(placed);
+    else
+      bar->SetDockingStyle(c.style);
+    bar->SetVisible(true);
+    Pump();
+    TqzDockControl* site = bar->GetBarControl()->GetDockControl();
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site, c.style == dsNone ? placed : manager->GetBars()->GetDockControl(c.style));
+    ASSERT_FALSE(site->GetBackgroundCache()->GetEmpty());
+    TCanvas* cache = site->GetBackgroundCache()->GetCanvas();
+    const TRect bounds = bar->GetBarControl()->GetBoundsRect();
+    const bool vertical = site->IsVertical();
+    const TColor light = static_cast<TColor>(ColorToRGB(clBtnHighlight));
+    const Integer middle = vertical ? (bounds.Left + bounds.Right) / 2 : (bounds.Top + bounds.Bottom) / 2;
+    ASSERT_NE(vertical ? cache->GetPixel(middle, bounds.Top + 5) : cache->GetPixel(bounds.Left + 5, middle), light);
+    const TColor line = vertical ? cache->GetPixel(bounds.Left, bounds.Top + 5) : cache->GetPixel(bounds.Left + 5, bounds.Top);
+    EXPECT_EQ(line == light, c.leadingLine);
+    delete bar;
+    Pump();
+  }
+}
+
 }  // namespace

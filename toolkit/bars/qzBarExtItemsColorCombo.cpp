@@ -253,12 +253,19 @@ void TqzBarColorComboControl::PaintEditArea() {
   TRect margins;
   Painter()->GetImagePartMargins(GetPaintType(), margins);
   const TRect& button = parts[qzColorButtonPart];
-  // The button stands inside the edit's frame, on the edit's own background.
+  // The look frames the margins round the button, and the button then stands inside that frame.
   TRect area(button.Left - margins.Left, button.Top - margins.Top, button.Right + margins.Right,
              button.Bottom + margins.Bottom);
-  TCanvas* canvas = GetCanvas()->GetCanvas();
-  canvas->GetBrush()->SetColor(Painter()->EditAreaColor(GetDrawParams()));
-  canvas->FillRect(area);
+  TkvCanvas* canvas = GetCanvas();
+  canvas->PushClip();
+  try {
+    canvas->ClipOutRect(button);
+    Painter()->DrawImageEditFrame(GetDrawParams(), area);
+  } catch (...) {
+    canvas->PopClip();
+    throw;
+  }
+  canvas->PopClip();
   Painter()->DrawImageEditButton(GetDrawParams(), button);
 }
 

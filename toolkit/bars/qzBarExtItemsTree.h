@@ -39,6 +39,7 @@ class TqzBarTreeView : public TCustomTreeView {
   void WndProc(TMessage& Message) override;
   void Change(TTreeNode* Node) override;
   void Delete(TTreeNode* Node) override;
+  void NodeChanged(TTreeNode* Node) override;
   void Click() override;
   void DblClick() override;
 

@@ -221,6 +221,12 @@ void TqzBarTreeView::Delete(TTreeNode* Node) {
   inherited::Delete(Node);
 }
 
+// The item follows its node's new caption, whether or not the tree was ever dropped down.
+void TqzBarTreeView::NodeChanged(TTreeNode* Node) {
+  inherited::NodeChanged(Node);
+  if (FIsPopup && Node && Node == FCombo->GetSelectedNode()) FCombo->SelectedNodeChanged();
+}
+
 void TqzBarTreeView::Click() {
   inherited::Click();
   if (!FCombo->GetChooseByDblClick() && HandleAllocated() && IsOnNode(FPressPoint)) ChooseNode();
@@ -358,13 +364,6 @@ void TqzBarTreeView::WndProc(TMessage& Message) {
       inherited::WndProc(Message);
       RecreateWnd();
       return;
-    case TVM_SETITEM: {
-      inherited::WndProc(Message);
-      auto* item = reinterpret_cast<const TVITEM*>(Message.LParam);
-      TTreeNode* selected = FCombo->GetSelectedNode();
-      if (item && selected && item->hItem == selected->GetItemId()) FCombo->SelectedNodeChanged();
-      return;
-    }
     default: break;
   }
   inherited::WndProc(Message);

@@ -13,7 +13,9 @@
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/foundation/kvGraphics.h"
 #include "toolkit/foundation/qzOffice11.h"
+#include "user/Painting.h"
 #include "user/Rects.h"
+#include "user/WindowPos.h"
 
 TAVREN_CLASS_IMPL(TqzBarFlatPainter)
 
@@ -375,6 +377,28 @@ void TqzBarFlatPainter::DrawOpenedElement(TCustomqzBarControl* ABarControl, HDC 
   FillWith(DC, inner, ABarControl->GetOwnerLinkBrush());
 }
 
+namespace {
+// The screen point the DC's coordinates start from, for the join strip (screen coordinates) of a
+// window opened from an element of the bar window. A bar window opened for another control draws
+// in that control's client area when the strip lies there, else in its whole window; otherwise the
+// DC tells: a window's DC starts at that window's (or client area's) corner, and a buffer the
+// window paints through stands for its client area.
+TPoint JoinStripOrigin(TCustomqzBarControl* ABarControl, HDC DC, const TRect& AStrip) {
+  if (TWinControl* owner = ABarControl->OwnerControl(); owner && owner->HandleAllocated()) {
+    TPoint client = owner->ClientToScreen(TPoint(0, 0));
+    TRect area(client.X, client.Y, client.X + owner->GetClientWidth(), client.Y + owner->GetClientHeight());
+    TRect common;
+    if (IntersectRect(&common, &area, &AStrip) && common == AStrip) return client;
+    RECT window{};
+    ::GetWindowRect(owner->GetHandle(), &window);
+    return TPoint(window.Left, window.Top);
+  }
+  POINT origin{};
+  if (GetDCScreenOrg(DC, &origin)) return TPoint(origin.X, origin.Y);
+  return ABarControl->ClientToScreen(TPoint(0, 0));
+}
+}  // namespace
+
 void TqzBarFlatPainter::DrawOpenedFrame(TCustomqzBarControl* ABarControl, HDC DC, TCustomqzBarControl* APopup,
                                         TqzBarItemControl* AControl, const TRect& R) {
   HRGN saved = nullptr;
@@ -384,8 +408,9 @@ void TqzBarFlatPainter::DrawOpenedFrame(TCustomqzBarControl* ABarControl, HDC DC
     TRect strip;
     APopup->GetOwnerJoinRect(true, strip);
     if (!IsRectEmpty(&strip)) {
-      TPoint topLeft = ABarControl->ScreenToClient(TPoint(strip.Left, strip.Top));
-      TRect join(topLeft.X, topLeft.Y, topLeft.X + strip.Width(), topLeft.Y + strip.Height());
+      TRect join = strip;
+      TPoint origin = JoinStripOrigin(ABarControl, DC, strip);
+      OffsetRect(&join, -origin.X, -origin.Y);
       FillOwnerJoin(ABarControl, DC, AControl, join, R);
       ExcludeClipRect(DC, join.Left, join.Top, join.Right, join.Bottom);
     }

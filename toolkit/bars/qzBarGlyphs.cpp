@@ -34,6 +34,9 @@ void DrawBarGlyph(HDC DC, const TRect& R, TBitmap* AGlyph, bool AAlternateMode) 
 void DrawItemGlyph(TqzBarItemControl* AControl, HDC DC, const TRect& AGlyphRect, const TRect& ABackground,
                    HBRUSH ABrush, TkvGlyphDrawMode AMode, bool AUseGlyphTransparency, TColor ABkColor, bool ASmooth,
                    TCustomImageList* AList, Integer AIndex, TBitmap* AGlyph) {
+  // The list's background colour belongs to the list's images; a glyph keeps all of its colours
+  // but its own transparent one.
+  if (AGlyph && !AGlyph->GetEmpty()) ABkColor = clNone;
   // Only a rendering over a solid brush can be reused: over anything else it holds the pixels
   // that happened to lie beneath.
   if (AMode != gdmShadowed && CachesGlyphsOf(AControl) && SolidBrushColor(ABrush) != clNone) {

@@ -368,7 +368,7 @@ void TqzBarPainter::DrawGlyphImage(TqzBarItemControlDrawParams* AParams, HDC DC,
   bool transparent = !options || options->GetUseLeftBottomPixelAsTransparent();
   TColor bkColor = options ? options->GetImageListBkColor() : clNone;
   bool smooth = options && options->GetSmoothGlyphs();
-  if (mode == gdmNormal && !smooth && bkColor == clNone) {
+  if (mode == gdmNormal && !smooth && (bkColor == clNone || (glyph && !glyph->GetEmpty()))) {
     // The plain image with no colour to take out needs no filtering: drawn straight, it costs half
     // the shared drawer's time.
     if (ABrush) {
@@ -546,13 +546,7 @@ void TqzBarPainter::DrawButtonItem(TqzBarItemControlDrawParams* AParams, const T
     ShiftPressedRect(button && button->DownLook, button && button->PushedLook, content);
   }
   bool absent = !(AParams->ContentParts & qzContentIcon);
-  // A button without an image shows its state round the whole button, as a caption-only button does.
-  if (button && button->OpenLook)
-    frameArea = item;
-  else if (absent)
-    frameArea = content;
-  // The whole item takes its background first, so that the caption's area is never left unpainted.
-  FillItemBackground(AParams->ItemControl, DC, IsButtonDrawnDown(AParams), ButtonBackgroundBrush(AParams), item);
+  if (button && button->OpenLook) frameArea = item;
   TRect glyphRect;
   DrawItemGlyph(AParams, DC, glyphArea, frameArea, absent, false, glyphRect);
   if (AParams->ContentParts & qzContentText) {

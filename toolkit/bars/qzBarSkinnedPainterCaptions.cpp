@@ -104,7 +104,7 @@ void TqzBarSkinnedPainter::DrawItemCaption(TqzBarItemControlDrawParams* AParams,
   } else if (skin) {
     color = skin->GetPartColor(qzSkinPartToolbarText, SkinGenericState(AParams, 0));
   }
-  int mode = SetBkMode(DC, TRANSPARENT);
+  SetBkMode(DC, TRANSPARENT);
   COLORREF previousColor = SetTextColor(DC, ColorToRGB(color));
   static constexpr UINT alignments[3] = {DT_LEFT, DT_CENTER, DT_RIGHT};
   UINT format = AFormat | alignments[AAlignment >= 0 && AAlignment <= 2 ? AAlignment : 0];
@@ -138,5 +138,5 @@ void TqzBarSkinnedPainter::DrawItemCaption(TqzBarItemControlDrawParams* AParams,
     }
   }
   SetTextColor(DC, previousColor);
-  SetBkMode(DC, mode);
+  SetBkMode(DC, OPAQUE);
 }

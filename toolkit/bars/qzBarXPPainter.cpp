@@ -388,6 +388,9 @@ void TqzBarXPPainter::DrawDockBackground(TqzDockControl* ADockControl, HDC DC, T
     HDC target = cache->GetCanvas()->GetHandle();
     DrawPart(totRebar, target, 0, 0, site);
     bool vertical = ADockControl->IsVertical();
+    // Only a site against its parent's top (left) edge leaves its first row's leading line out; a
+    // bottom, right or freely placed site draws it.
+    const bool leadingEdge = ADockControl->TControl::GetAlign() == (vertical ? alLeft : alTop);
     for (Integer i = 0; i < ADockControl->GetRowCount(); ++i) {
       TqzDockRow* row = ADockControl->GetRow(i);
       // The row's band: across the site, as deep as its windows reach.
@@ -405,8 +408,8 @@ void TqzBarXPPainter::DrawDockBackground(TqzDockControl* ADockControl, HDC DC, T
         FillWith(target, vertical ? TRect(AAt, site.Top, AAt + 1, site.Bottom) : TRect(site.Left, AAt, site.Right, AAt + 1),
                  SysColorBrushCode(AColor));
       };
-      // The first row of a site at its form's edge has no line on that edge; the last row none after it.
-      if (i > 0) line(from, COLOR_BTNHIGHLIGHT);
+      // The last row has no line after it.
+      if (i > 0 || !leadingEdge) line(from, COLOR_BTNHIGHLIGHT);
       if (i + 1 < ADockControl->GetRowCount()) line(to - 1, COLOR_BTNSHADOW);
     }
   }
