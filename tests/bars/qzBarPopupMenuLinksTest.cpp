@@ -261,6 +261,44 @@ TEST_F(PopupMenuLinks, APopupMenuMovesBetweenManagersAndCannotBeMadeWithoutOne) 
   }
 }
 
+// A menu whose links describe their entries unless told otherwise.
+class TDescribingMenuLinks : public TqzBarSubMenuControlItemLinks {
+  TAVREN_CLASS(TDescribingMenuLinks, TqzBarSubMenuControlItemLinks)
+ public:
+  using TqzBarSubMenuControlItemLinks::TqzBarSubMenuControlItemLinks;
+  Variant DefaultItemOption(TqzBarItemOptionValue AOption) override {
+    return AOption == ioShowDescriptions ? Variant(true) : TqzBarSubMenuControlItemLinks::DefaultItemOption(AOption);
+  }
+};
+TAVREN_CLASS_IMPL(TDescribingMenuLinks)
+
+class TDescribingPopupMenu : public TqzBarPopupMenu {
+  TAVREN_CLASS(TDescribingPopupMenu, TqzBarPopupMenu)
+ public:
+  using TqzBarPopupMenu::TqzBarPopupMenu;
+  TClassOf<TqzBarSubMenuControlItemLinks> GetItemLinksClass() override { return TDescribingMenuLinks::ClassInfo(); }
+};
+TAVREN_CLASS_IMPL(TDescribingPopupMenu)
+
+TEST_F(PopupMenuLinks, AMenuOfItsOwnKindHasLinksOfTheClassItNames) {
+  auto* menu = new TDescribingPopupMenu(form);
+  auto* links = dynamic_cast<TDescribingMenuLinks*>(menu->GetItemLinks());
+  ASSERT_NE(links, nullptr);
+  EXPECT_EQ(links->GetBarManager(), manager);
+  EXPECT_EQ(links->GetOwnerComponent(), menu);
+  EXPECT_FALSE(menu->GetUseRecentItems());
+  EXPECT_TRUE(links->GetEffectiveShowDescriptions());
+  EXPECT_EQ(panelMenu->GetItemLinks()->ClassType(), TqzBarSubMenuControlItemLinks::ClassInfo());
+  EXPECT_FALSE(panelMenu->GetItemLinks()->GetEffectiveShowDescriptions());
+  // The links follow the menu to another manager.
+  auto* otherForm = new TForm(nullptr, 0);
+  auto* other = new TqzBarManager(otherForm);
+  menu->SetBarManager(other);
+  EXPECT_EQ(links->GetBarManager(), other);
+  delete menu;
+  delete otherForm;
+}
+
 TEST_F(PopupMenuLinks, MenusAndLinksComeBackFromTheFormText) {
   TqzBarPopupMenuLink* link = Link(panel, panelMenu);
   link->SetProcessChildren(false);

@@ -20,6 +20,9 @@ TqzBarItemLinks::TqzBarItemLinks(TqzBarManager* ABarManager, IqzBarLinksOwner* A
       FOwner(AOwner),
       FItemOptions(std::make_unique<TqzBarItemOptions>(this)) {}
 
+TqzBarItemLinks::TqzBarItemLinks(TObject* AOwner)
+    : TqzBarItemLinks(nullptr, dynamic_cast<IqzBarLinksOwner*>(AOwner)) {}
+
 TqzBarItemLinks::~TqzBarItemLinks() {
   // The links go while the collection is still whole: their destructors use its lists.
   BeginUpdate();

@@ -283,7 +283,11 @@ void SetBarBeingMerged(TqzBar* ABar);
 class TqzBarItemLinks : public TCollection {
   TAVREN_CLASS(TqzBarItemLinks, TCollection)
  public:
+  // Made through a class reference: the owner object (its links-owner interface) is the argument,
+  // the manager is handed over afterwards (SetBarManager).
+  using TCreateArg = TObject*;
   TqzBarItemLinks(TqzBarManager* ABarManager, IqzBarLinksOwner* AOwner);
+  explicit TqzBarItemLinks(TObject* AOwner);
   ~TqzBarItemLinks() override;
   void Assign(TPersistent* Source) override;
   TPersistent* GetOwner() override { return GetOwnerComponent(); }

@@ -513,7 +513,10 @@ void TqzBarSubMenuControl::DrawNonClient(HDC DC, const TRect& R) {
 void TqzBarSubMenuControl::DrawItemControl(TqzBarItemControl* AControl, TkvCanvas* ACanvas, const TRect& R) {
   if (IsRectEmpty(&R)) return;
   // While a non-recent control draws, the menu's background brush is the lighter band's.
-  FNextControlNonRecent = !Painter()->ClassRef()->MenuItemsSelectedFlat() && AControl->GetNonRecent();
+  if (Painter()->ClassRef()->MenuItemsSelectedFlat())
+    AControl->ClearNonRecentHint();
+  else
+    AControl->SetNonRecentHint();
   try {
     Integer separator = GetLayoutInfo()->FindSeparatorOfControl(AControl);
     if (separator >= 0) {
