@@ -1,6 +1,8 @@
 // Popup menus of the manager, popup-menu links on the form's controls, and the manager's background
 // pictures.
 
+#include <memory>
+
 #include "BarsTestSupport.h"
 #include "rtl/Reader.h"
 #include "rtl/Writer.h"
@@ -297,6 +299,36 @@ TEST_F(PopupMenuLinks, AMenuOfItsOwnKindHasLinksOfTheClassItNames) {
   EXPECT_EQ(links->GetBarManager(), other);
   delete menu;
   delete otherForm;
+}
+
+// Links ask their owner for the window that shows them, keep it and free it, and take it along
+// when they go.
+TEST_F(PopupMenuLinks, LinksAttachTheWindowTheirOwnerMakesFreeItAndTakeItAlong) {
+  TqzBarItemLinks* links = panelMenu->GetItemLinks();
+  TWeakRef<TCustomqzBarControl> window(links->AttachBarControl());
+  ASSERT_TRUE(window);
+  EXPECT_EQ(links->GetBarControl(), window.Get());
+  EXPECT_EQ(window->GetItemLinks(), links);
+  EXPECT_EQ(panelMenu->GetMenuControl(), window.Get());
+  links->FreeBarControl();
+  EXPECT_FALSE(window);
+  EXPECT_EQ(links->GetBarControl(), nullptr);
+  EXPECT_EQ(panelMenu->GetMenuControl(), nullptr);
+
+  // A button's window is its drop-down menu's; without a menu it has none.
+  auto* button = new TqzBarButton(form);
+  EXPECT_EQ(static_cast<IqzBarLinksOwner*>(button)->CreateBarControl(), nullptr);
+  button->SetDropDownMenu(panelMenu);
+  std::unique_ptr<TCustomqzBarControl> made(static_cast<IqzBarLinksOwner*>(button)->CreateBarControl());
+  EXPECT_NE(dynamic_cast<TqzBarSubMenuControl*>(made.get()), nullptr);
+  made.reset();
+
+  auto* sub = new TqzBarSubItem(form);
+  TWeakRef<TCustomqzBarControl> subWindow(sub->GetItemLinks()->AttachBarControl());
+  ASSERT_TRUE(subWindow);
+  EXPECT_EQ(sub->GetItemLinks()->GetBarControl(), subWindow.Get());
+  delete sub;
+  EXPECT_FALSE(subWindow);
 }
 
 TEST_F(PopupMenuLinks, MenusAndLinksComeBackFromTheFormText) {

@@ -154,11 +154,9 @@ TqzBarSubMenuControl* TqzBarCustomPopupMenu::GetMenuControl() const {
 
 TClassOf<TqzBarSubMenuControl> TqzBarCustomPopupMenu::GetMenuControlClass() { return TqzBarSubMenuControl::ClassInfo(); }
 
-TqzBarSubMenuControl* TqzBarCustomPopupMenu::CreateMenuControl() {
-  TqzBarSubMenuControl* menu = GetMenuControlClass().Create(GetBarManager());
-  menu->SetItemLinks(Links());
-  return menu;
-}
+TqzBarSubMenuControl* TqzBarCustomPopupMenu::CreateMenuControl() { return GetMenuControlClass().Create(GetBarManager()); }
+
+TCustomqzBarControl* TqzBarCustomPopupMenu::CreateBarControl() { return CreateMenuControl(); }
 
 void TqzBarCustomPopupMenu::WindowPoppedUp(TObject*) { FOnPopup(this); }
 
@@ -215,7 +213,9 @@ void TqzBarCustomPopupMenu::PopupAt(Integer X, Integer Y) {
       ReleaseCapture();
     }
   }
-  TqzBarSubMenuControl* menu = CreateMenuControl();
+  Links()->AttachBarControl();
+  TqzBarSubMenuControl* menu = GetMenuControl();
+  if (!menu) return;
   if (FOwnerItemControl) menu->SetOpenerBar(FOwnerItemControl->GetParent());
   menu->SetOpenerExtents(FOwnerWidth, FOwnerHeight);
   menu->SetOwnerBounds(FOwnerBounds ? *FOwnerBounds : TRect(), FOwnerControl);

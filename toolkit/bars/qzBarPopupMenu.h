@@ -27,6 +27,7 @@ class TqzBarCustomPopupMenu : public TqzBarComponent,
 
   // Links owner: the menu takes what its target check allows.
   bool CanContainItem(TqzBarItem* AItem, String& AMessage) override { return CheckSubMenuTarget(AItem, AMessage); }
+  TCustomqzBarControl* CreateBarControl() override;
   TComponent* GetOwnerComponent() override { return this; }
   // Made on first use from GetItemLinksClass, once the menu's own class answers it.
   TqzBarItemLinks* GetItemLinks() override { return Links(); }

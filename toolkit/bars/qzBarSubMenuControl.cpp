@@ -839,6 +839,11 @@ void TqzBarSubMenuControl::WndProc(TMessage& Message) {
     case WM_KEYDOWN:
       KeyDown(Message);
       return;
+    case WM_PAINT:
+      // Something of a rolling-out menu asks to be painted: the roll-out ends and the finished
+      // menu paints itself. The frames leave nothing to paint behind them.
+      if (FAnimation && !Message.WParam && GetUpdateRect(GetHandle(), nullptr, FALSE)) FinishAnimation();
+      break;
     case WM_NCHITTEST:
       if (HasDetachCaption()) {
         TRect caption;
