@@ -2,6 +2,7 @@
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "toolkit/bars/qzBarHints.h"
 #include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "vcl/Forms.h"
@@ -96,6 +97,72 @@ TEST_F(ItemClicks, ALinkFreedByTheClosingReachesTheHandlerAsNil) {
   EXPECT_TRUE(log.sawClickedLink);
   EXPECT_EQ(log.clickedLink, nullptr);
   EXPECT_EQ(open->GetClickedLink(), nullptr);
+}
+
+// In an open menu an entry stands on the menu's background, or on the selected brush while it is
+// selected; a non-recent entry tells the menu, which draws the lighter band under it meanwhile.
+// In a toolbar the note has no menu to go to.
+TEST_F(ItemClicks, AnEntryNamesTheBrushOfItsStateAndTellsItsMenuWhenItIsNonRecent) {
+  ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
+  Pump();
+  auto* menu = dynamic_cast<TqzBarSubMenuControl*>(file->GetItemLinks()->GetBarControl());
+  ASSERT_NE(menu, nullptr);
+  TqzBarItemControl* control = file->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(control, nullptr);
+  ASSERT_NE(menu->SelectedBrush(), menu->BackgroundBrush());
+  menu->SetSelectedControl(nullptr);
+  EXPECT_EQ(control->GetStateMetric(), menu->BackgroundBrush());
+  menu->SetSelectedControl(control);
+  EXPECT_EQ(control->GetStateMetric(), menu->SelectedBrush());
+
+  control->SetNonRecent(true);
+  control->SetNonRecentHint();
+  EXPECT_TRUE(menu->GetNextControlNonRecent());
+  EXPECT_EQ(menu->BackgroundBrush(), menu->GetNonRecentBrush());
+  control->ClearNonRecentHint();
+  EXPECT_FALSE(menu->GetNextControlNonRecent());
+  EXPECT_NE(menu->BackgroundBrush(), menu->GetNonRecentBrush());
+  control->SetNonRecent(false);
+  control->SetNonRecentHint();
+  EXPECT_FALSE(menu->GetNextControlNonRecent());
+
+  TqzBarItemControl* entry = bar->GetItemLinks()->GetLink(0)->GetControl();
+  entry->SetNonRecent(true);
+  entry->SetNonRecentHint();
+  EXPECT_FALSE(menu->GetNextControlNonRecent());
+}
+
+// An item's tip shows at the point asked for: the item's hint, or its screen tip laid out by the
+// window's painter.
+TEST_F(ItemClicks, AnItemsTipShowsAtThePointWithItsScreenTip) {
+  open->SetHint("Opens a file|Opens a file from the disk");
+  TqzBarItemControl* entry = bar->GetItemLinks()->GetLink(0)->GetControl();
+  file->SetHint("The file commands");
+  entry->ShowItemTip(300, 200);
+  TqzBarHintWindow* window = BarHintWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(IsWindowVisible(window->GetHandle()));
+  RECT r;
+  GetWindowRect(window->GetHandle(), &r);
+  EXPECT_EQ(r.Left, 300);
+  EXPECT_EQ(r.Top, 200);
+  ASSERT_NE(window->GetViewInfo(), nullptr);
+  EXPECT_EQ(dynamic_cast<TqzBarScreenTipViewInfo*>(window->GetViewInfo()), nullptr);
+
+  auto* repository = new TqzBarScreenTipRepository(form);
+  TqzBarScreenTip* tip = repository->GetItems()->Add();
+  tip->GetHeader()->SetText("File");
+  tip->GetDescription()->SetText("Opening, saving and printing");
+  file->SetScreenTip(tip);
+  entry->ShowItemTip(120, 140);
+  ASSERT_TRUE(IsWindowVisible(window->GetHandle()));
+  GetWindowRect(window->GetHandle(), &r);
+  EXPECT_EQ(r.Left, 120);
+  EXPECT_EQ(r.Top, 140);
+  auto* info = dynamic_cast<TqzBarScreenTipViewInfo*>(window->GetViewInfo());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(window->GetClientWidth(), info->GetBounds().Width());
+  ShowWindow(window->GetHandle(), SW_HIDE);
 }
 
 }  // namespace

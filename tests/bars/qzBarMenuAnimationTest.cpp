@@ -124,6 +124,24 @@ TEST_F(MenuAnimation, AMenuOpeningUpAndLeftGrowsFromItsBottomRightCornerAndAKeyF
   EXPECT_EQ(Rect(wnd, false), final);
 }
 
+// The frames leave nothing to paint; a request to paint the menu (something of it changed) ends
+// the roll-out at once.
+TEST_F(MenuAnimation, APaintRequestDuringTheRollOutShowsTheFinishedMenu) {
+  TqzBarSubMenuControl* menu = Open(maSlide, 100, 100);
+  ASSERT_NE(menu, nullptr);
+  HWND wnd = menu->GetHandle();
+  ASSERT_TRUE(menu->IsAnimating());
+  RECT final = Rect(wnd, false);
+  static_cast<FakeClock&>(CurrentClock()).Advance(10);
+  Pump();
+  ASSERT_TRUE(menu->IsAnimating());
+  EXPECT_LT(Rect(wnd, false).Height(), final.Height());
+  InvalidateRect(wnd, nullptr, FALSE);
+  Pump();
+  EXPECT_FALSE(menu->IsAnimating());
+  EXPECT_EQ(Rect(wnd, false), final);
+}
+
 // Each frame shows its part of the finished menu: the bottom rows of a menu rolling down, the top
 // rows of one rolling up from its bottom edge. The saved pictures show menus half way out.
 TEST_F(MenuAnimation, EachFrameShowsItsPartOfTheFinishedMenu) {

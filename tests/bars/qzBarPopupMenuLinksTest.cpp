@@ -1,6 +1,8 @@
 // Popup menus of the manager, popup-menu links on the form's controls, and the manager's background
 // pictures.
 
+#include <memory>
+
 #include "BarsTestSupport.h"
 #include "rtl/Reader.h"
 #include "rtl/Writer.h"
@@ -259,6 +261,74 @@ TEST_F(PopupMenuLinks, APopupMenuMovesBetweenManagersAndCannotBeMadeWithoutOne) 
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "There are no TqzBarManagers available");
   }
+}
+
+// A menu whose links describe their entries unless told otherwise.
+class TDescribingMenuLinks : public TqzBarSubMenuControlItemLinks {
+  TAVREN_CLASS(TDescribingMenuLinks, TqzBarSubMenuControlItemLinks)
+ public:
+  using TqzBarSubMenuControlItemLinks::TqzBarSubMenuControlItemLinks;
+  Variant DefaultItemOption(TqzBarItemOptionValue AOption) override {
+    return AOption == ioShowDescriptions ? Variant(true) : TqzBarSubMenuControlItemLinks::DefaultItemOption(AOption);
+  }
+};
+TAVREN_CLASS_IMPL(TDescribingMenuLinks)
+
+class TDescribingPopupMenu : public TqzBarPopupMenu {
+  TAVREN_CLASS(TDescribingPopupMenu, TqzBarPopupMenu)
+ public:
+  using TqzBarPopupMenu::TqzBarPopupMenu;
+  TClassOf<TqzBarSubMenuControlItemLinks> GetItemLinksClass() override { return TDescribingMenuLinks::ClassInfo(); }
+};
+TAVREN_CLASS_IMPL(TDescribingPopupMenu)
+
+TEST_F(PopupMenuLinks, AMenuOfItsOwnKindHasLinksOfTheClassItNames) {
+  auto* menu = new TDescribingPopupMenu(form);
+  auto* links = dynamic_cast<TDescribingMenuLinks*>(menu->GetItemLinks());
+  ASSERT_NE(links, nullptr);
+  EXPECT_EQ(links->GetBarManager(), manager);
+  EXPECT_EQ(links->GetOwnerComponent(), menu);
+  EXPECT_FALSE(menu->GetUseRecentItems());
+  EXPECT_TRUE(links->GetEffectiveShowDescriptions());
+  EXPECT_EQ(panelMenu->GetItemLinks()->ClassType(), TqzBarSubMenuControlItemLinks::ClassInfo());
+  EXPECT_FALSE(panelMenu->GetItemLinks()->GetEffectiveShowDescriptions());
+  // The links follow the menu to another manager.
+  auto* otherForm = new TForm(nullptr, 0);
+  auto* other = new TqzBarManager(otherForm);
+  menu->SetBarManager(other);
+  EXPECT_EQ(links->GetBarManager(), other);
+  delete menu;
+  delete otherForm;
+}
+
+// Links ask their owner for the window that shows them, keep it and free it, and take it along
+// when they go.
+TEST_F(PopupMenuLinks, LinksAttachTheWindowTheirOwnerMakesFreeItAndTakeItAlong) {
+  TqzBarItemLinks* links = panelMenu->GetItemLinks();
+  TWeakRef<TCustomqzBarControl> window(links->AttachBarControl());
+  ASSERT_TRUE(window);
+  EXPECT_EQ(links->GetBarControl(), window.Get());
+  EXPECT_EQ(window->GetItemLinks(), links);
+  EXPECT_EQ(panelMenu->GetMenuControl(), window.Get());
+  links->FreeBarControl();
+  EXPECT_FALSE(window);
+  EXPECT_EQ(links->GetBarControl(), nullptr);
+  EXPECT_EQ(panelMenu->GetMenuControl(), nullptr);
+
+  // A button's window is its drop-down menu's; without a menu it has none.
+  auto* button = new TqzBarButton(form);
+  EXPECT_EQ(static_cast<IqzBarLinksOwner*>(button)->CreateBarControl(), nullptr);
+  button->SetDropDownMenu(panelMenu);
+  std::unique_ptr<TCustomqzBarControl> made(static_cast<IqzBarLinksOwner*>(button)->CreateBarControl());
+  EXPECT_NE(dynamic_cast<TqzBarSubMenuControl*>(made.get()), nullptr);
+  made.reset();
+
+  auto* sub = new TqzBarSubItem(form);
+  TWeakRef<TCustomqzBarControl> subWindow(sub->GetItemLinks()->AttachBarControl());
+  ASSERT_TRUE(subWindow);
+  EXPECT_EQ(sub->GetItemLinks()->GetBarControl(), subWindow.Get());
+  delete sub;
+  EXPECT_FALSE(subWindow);
 }
 
 TEST_F(PopupMenuLinks, MenusAndLinksComeBackFromTheFormText) {

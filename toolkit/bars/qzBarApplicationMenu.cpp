@@ -26,10 +26,6 @@ namespace {
 
 constexpr const char* kDefaultHeader = "Recent Documents";
 
-TqzBarSubMenuControlItemLinks* NewApplicationMenuLinks(TqzBarManager* AManager, TqzBarCustomPopupMenu* AMenu) {
-  return new TqzBarApplicationMenuItemLinks(AManager, AMenu);
-}
-
 }  // namespace
 
 // ---- Extra pane --------------------------------------------------------------------------------
@@ -205,7 +201,7 @@ Variant TqzBarApplicationMenuItemLinks::ResolveItemOption(TqzBarItemOptionValue 
 // ---- The menu ------------------------------------------------------------------------------------
 
 TqzBarCustomApplicationMenu::TqzBarCustomApplicationMenu(TComponent* AOwner)
-    : TqzBarCustomPopupMenu(AOwner, &NewApplicationMenuLinks) {
+    : TqzBarCustomPopupMenu(AOwner) {
   FExtraPane = std::make_unique<TqzBarApplicationMenuExtraPane>(this);
   FButtons = std::make_unique<TqzBarApplicationMenuButtons>(this);
 }
@@ -218,6 +214,10 @@ TqzBarCustomApplicationMenu::~TqzBarCustomApplicationMenu() {
   }
   FButtons.reset();
   FExtraPane.reset();
+}
+
+TClassOf<TqzBarSubMenuControlItemLinks> TqzBarCustomApplicationMenu::GetItemLinksClass() {
+  return TqzBarApplicationMenuItemLinks::ClassInfo();
 }
 
 TClassOf<TqzBarSubMenuControl> TqzBarCustomApplicationMenu::GetMenuControlClass() {

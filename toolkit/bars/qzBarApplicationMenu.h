@@ -150,6 +150,7 @@ class TqzBarCustomApplicationMenu : public TqzBarCustomPopupMenu {
   void SetMenuControlHook(TqzBarMenuControlHook Value) { FMenuControlHook = Value; }
 
   TClassOf<TqzBarSubMenuControl> GetMenuControlClass() override;
+  TClassOf<TqzBarSubMenuControlItemLinks> GetItemLinksClass() override;
   TqzBarSubMenuControl* CreateMenuControl() override;
   // The items' shortcuts work while the menu is closed.
   bool TryShortCut(TShortCut AShortCut) override;

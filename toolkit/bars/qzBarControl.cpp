@@ -561,6 +561,10 @@ TqzBarCustomHintViewInfo* TCustomqzBarControl::CreateHintInfo(const String& AHin
   return Painter()->CreateHintViewInfo(GetControlBarManager(), AHint, AScreenTip, AShortCut);
 }
 
+void TCustomqzBarControl::ShowTipAt(const TPoint& APos, const String& AHint, TqzBarScreenTip* AScreenTip) {
+  if (TqzBarHintWindow* window = BarHintWindow()) window->ShowViewInfoAt(CreateHintInfo(AHint, AScreenTip, ""), APos);
+}
+
 void TCustomqzBarControl::PlaceHint(const TRect& AItemRect, const TPoint& ACursor, Integer AHintHeight, TPoint& APos) {
   Painter()->ClassRef()->PlaceHint(this, AItemRect, ACursor, AHintHeight, APos);
 }

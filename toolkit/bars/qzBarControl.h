@@ -201,6 +201,8 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   void ActivateHintFor(bool AShow, const String& AText, TObject* AObject);
   TqzBarCustomHintViewInfo* CreateHintInfo(const String& AHint, TqzBarScreenTip* AScreenTip, const String& AShortCut);
   void PlaceHint(const TRect& AItemRect, const TPoint& ACursor, Integer AHintHeight, TPoint& APos);
+  // A tip of an item at the screen point, in the hint window, laid out by the window's painter.
+  void ShowTipAt(const TPoint& APos, const String& AHint, TqzBarScreenTip* AScreenTip);
   // Fired by NotifyDestroying when the window starts to go (the one that opened a popup forgets it).
   TNotifyEvent GetOnDestroying() const { return FOnDestroying; }
   void SetOnDestroying(TNotifyEvent Value) { FOnDestroying = Value; }

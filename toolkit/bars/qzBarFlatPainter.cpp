@@ -430,12 +430,7 @@ void TqzBarFlatPainter::FillOwnerJoin(TCustomqzBarControl* ABarControl, HDC DC, 
 
 TColor TqzBarFlatPainter::MenuSeparatorColor() { return clBtnShadow; }
 
-HBRUSH TqzBarFlatPainter::EditCaptionBrush(TqzBarItemControl* AControl) {
-  TCustomqzBarControl* bar = AControl->GetParent();
-  TqzBarItemControlDrawParams* params = AControl->GetDrawParams();
-  bool selectedInMenu = params && params->PaintKind == qzPaintMenu && AControl->IsDrawnSelected();
-  return selectedInMenu ? bar->SelectedBrush() : bar->BackgroundBrush();
-}
+HBRUSH TqzBarFlatPainter::EditCaptionBrush(TqzBarItemControl* AControl) { return AControl->GetStateMetric(); }
 
 bool TqzBarFlatPainter::DrawsEditGlyphSelected(TqzBarItemControl* AControl) {
   TqzBarItemControlDrawParams* params = AControl->GetDrawParams();

@@ -138,22 +138,39 @@ bool TqzBarHintWindow::ShowHint(TqzBarManager* AManager, const String& AHint, co
     info.reset(barWindow->Painter()->CreateHintViewInfo(AManager, AHint, nullptr, AShortCut));
   else
     info = std::make_unique<TqzBarHintViewInfo>(AManager, AHint, AShortCut, cursor);
+  if (!PrepareViewInfo(info.release())) return false;
+  TPoint pos = cursor;
+  if (provider)
+    provider->GetHintPosition(cursor, FViewInfo->GetBounds().Height(), pos);
+  else if (barWindow)
+    barWindow->Painter()->ClassRef()->PlaceHint(barWindow, TRect(), cursor, FViewInfo->GetBounds().Height(), pos);
+  ShowPrepared(pos, AHint);
+  return true;
+}
+
+bool TqzBarHintWindow::ShowViewInfoAt(TqzBarCustomHintViewInfo* AInfo, const TPoint& APos) {
+  FViewInfo.reset();
+  if (!PrepareViewInfo(AInfo)) return false;
+  ShowPrepared(APos, "");
+  return true;
+}
+
+bool TqzBarHintWindow::PrepareViewInfo(TqzBarCustomHintViewInfo* AInfo) {
+  std::unique_ptr<TqzBarCustomHintViewInfo> info(AInfo);
   // Switching the mode hides the window, and hiding frees the shown view info: the new one joins
   // the window only after that.
   info->InitWindow(this);
   FViewInfo = std::move(info);
   FViewInfo->Calculate(PreparedCanvas());
-  TRect bounds = FViewInfo->GetBounds();
-  if (bounds.Width() <= 0 || bounds.Height() <= 0) return false;
-  TPoint pos = cursor;
-  if (provider)
-    provider->GetHintPosition(cursor, bounds.Height(), pos);
-  else if (barWindow)
-    barWindow->Painter()->ClassRef()->PlaceHint(barWindow, TRect(), cursor, bounds.Height(), pos);
+  const TRect& bounds = FViewInfo->GetBounds();
+  return bounds.Width() > 0 && bounds.Height() > 0;
+}
+
+void TqzBarHintWindow::ShowPrepared(const TPoint& APos, const String& AText) {
+  const TRect& bounds = FViewInfo->GetBounds();
   SetWindowZOrder(GetHandle(), HWND_TOPMOST, false, 0);
-  ActivateHint(TRect(pos.X, pos.Y, pos.X + bounds.Width(), pos.Y + bounds.Height()), AHint);
+  ActivateHint(TRect(APos.X, APos.Y, APos.X + bounds.Width(), APos.Y + bounds.Height()), AText);
   FitClientToViewInfo();
-  return true;
 }
 
 TCanvas* TqzBarHintWindow::PreparedCanvas() {

@@ -140,6 +140,9 @@ class TqzBarHintWindow : public TkvBaseHintWindow {
   void SetScreenTipMode(bool Value);
   // False when there is nothing to show; the window then stays hidden.
   virtual bool ShowHint(TqzBarManager* AManager, const String& AHint, const String& AShortCut);
+  // Shows the view info (taken over) with its top-left corner at the screen point; false, and the
+  // window stays hidden, when it lays out empty.
+  bool ShowViewInfoAt(TqzBarCustomHintViewInfo* AInfo, const TPoint& APos);
   TqzBarCustomHintViewInfo* GetViewInfo() const noexcept { return FViewInfo.get(); }
 
  protected:
@@ -149,6 +152,10 @@ class TqzBarHintWindow : public TkvBaseHintWindow {
  private:
   void WMShowWindow(TMessage& Message);
   void WMSize(TMessage& Message);
+  // The view info (taken over) joins the window and lays itself out; false when it is empty.
+  bool PrepareViewInfo(TqzBarCustomHintViewInfo* AInfo);
+  // Shows the prepared view info at the screen point, on top of every window.
+  void ShowPrepared(const TPoint& APos, const String& AText);
   // The window canvas with the window's font selected.
   TCanvas* PreparedCanvas();
   void FitClientToViewInfo();

@@ -768,6 +768,25 @@ bool TqzBarItemControl::IsPressedUnderMouse() {
   return PtInRect(&r, FParent->ScreenToClient(cursor)) && (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
 }
 
+HBRUSH TqzBarItemControl::GetStateMetric() {
+  if (FDrawParams->PaintKind == qzPaintMenu && IsDrawnSelected()) return FParent->SelectedBrush();
+  return FParent->BackgroundBrush();
+}
+
+void TqzBarItemControl::SetNonRecentHint() {
+  if (auto* menu = dynamic_cast<TqzBarSubMenuControl*>(FParent)) menu->SetNextControlNonRecent(FNonRecent);
+}
+
+void TqzBarItemControl::ClearNonRecentHint() {
+  if (auto* menu = dynamic_cast<TqzBarSubMenuControl*>(FParent)) menu->SetNextControlNonRecent(false);
+}
+
+void TqzBarItemControl::ShowItemTip(Integer X, Integer Y) {
+  if (!FParent) return;
+  TqzBarItem* item = GetItem();
+  FParent->ShowTipAt(TPoint(X, Y), GetShortHint(GetHint()), item ? item->GetScreenTip() : nullptr);
+}
+
 TqzBarCustomHintViewInfo* TqzBarItemControl::CreateHintViewInfo(const String& AHint, const String& AShortCut) {
   TqzBarItem* item = GetItem();
   return FParent->CreateHintInfo(AHint, item ? item->GetScreenTip() : nullptr, AShortCut);

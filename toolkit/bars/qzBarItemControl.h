@@ -228,6 +228,13 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   Integer DescriptionWidth();
   // Enabled, the cursor over the control and the primary button down.
   bool IsPressedUnderMouse();
+  // The brush the control's state stands on: the window's selected brush while the control is
+  // drawn selected in a menu, else the window's background brush.
+  HBRUSH GetStateMetric();
+  // In a menu: the menu's note that the next control it draws is a non-recent one takes this
+  // control's NonRecent, or is cleared. Nothing in another window.
+  void SetNonRecentHint();
+  void ClearNonRecentHint();
   TqzBarItemControlDrawParams* GetDrawParams() const noexcept { return FDrawParams.get(); }
   TqzBarItemControlViewInfo* GetViewInfo() const noexcept { return FViewInfo.get(); }
   // The filtered glyph kept between paints, made on its first use: most controls never need one.
@@ -273,6 +280,9 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   // False without a parent, while the parent is active or when another control is under the
   // mouse; else the hint before its "|" and the shortcut as " (Ctrl+O)".
   virtual bool GetHintTexts(String& AHint, String& AShortCut, bool& AVetoed);
+  // The window shows a tip for the item at the screen point: its screen tip (or its hint), laid
+  // out by the window's painter.
+  virtual void ShowItemTip(Integer X, Integer Y);
   bool IsEnabled() override;
   // The hint window asks: the item's screen tip when it has one, through the bar window's
   // painter, placed by the painter against the item's rectangle.

@@ -62,6 +62,7 @@ void TqzBarSubItemControl::OpenSubMenu(bool) {
   menu->SetOpenerControl(this);
   menu->SetOpenerBar(parent);
   menu->SetOnCloseUp(MakeEvent<&TqzBarSubItemControl::SubMenuClosed>(this));
+  // A menu the links attached shows them already; a container's shows its item's links too.
   menu->SetItemLinks(item->GetItemLinks());
   if (JoinsOpenedMenu()) {
     TRect r = GetItemRect();
@@ -83,9 +84,11 @@ void TqzBarSubItemControl::OpenSubMenu(bool) {
   if (self.Alive() && GetSubMenu()) Repaint();
 }
 
+// The sub-item's links attach the window the sub-item makes for them.
 TqzBarSubMenuControl* TqzBarSubItemControl::CreateSubMenu() {
   auto* item = dynamic_cast<TCustomqzBarSubItem*>(GetItem());
-  return item ? item->CreateSubMenuControl() : new TqzBarSubMenuControl(GetBarManager());
+  TqzBarItemLinks* links = item ? item->GetItemLinks() : nullptr;
+  return links ? dynamic_cast<TqzBarSubMenuControl*>(links->AttachBarControl()) : nullptr;
 }
 
 void TqzBarSubItemControl::GetSubMenuPosition(TPoint& APoint, Integer& AOwnerWidth, Integer& AOwnerHeight) {

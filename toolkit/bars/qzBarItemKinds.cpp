@@ -121,6 +121,10 @@ bool TqzBarButton::CanContainItem(TqzBarItem* AItem, String& AMessage) {
   return FDropDownMenu && FDropDownMenu->CheckSubMenuTarget(AItem, AMessage);
 }
 
+TCustomqzBarControl* TqzBarButton::CreateBarControl() {
+  return FDropDownMenu ? FDropDownMenu->CreateBarControl() : nullptr;
+}
+
 String TqzBarButton::DefaultCaption() const { return ResourceStringText(sqzBarNewButtonCaption); }
 
 TqzBarButtonStyle TqzBarButton::GetButtonStyle() const {

@@ -20,10 +20,27 @@ TqzBarItemLinks::TqzBarItemLinks(TqzBarManager* ABarManager, IqzBarLinksOwner* A
       FOwner(AOwner),
       FItemOptions(std::make_unique<TqzBarItemOptions>(this)) {}
 
+TqzBarItemLinks::TqzBarItemLinks(TObject* AOwner)
+    : TqzBarItemLinks(nullptr, dynamic_cast<IqzBarLinksOwner*>(AOwner)) {}
+
 TqzBarItemLinks::~TqzBarItemLinks() {
+  // The window that shows the links goes with them, unless it is going already.
+  if (FBarControl && !FBarControl->IsDestroying()) FreeBarControl();
   // The links go while the collection is still whole: their destructors use its lists.
   BeginUpdate();
   while (GetCount() > 0) delete GetLink(GetCount() - 1);
+}
+
+TCustomqzBarControl* TqzBarItemLinks::AttachBarControl() {
+  TCustomqzBarControl* window = FOwner ? FOwner->CreateBarControl() : nullptr;
+  if (window) window->SetItemLinks(this);
+  return window;
+}
+
+void TqzBarItemLinks::FreeBarControl() {
+  TCustomqzBarControl* window = FBarControl;
+  delete window;
+  FBarControl = nullptr;
 }
 
 TComponent* TqzBarItemLinks::GetOwnerComponent() const { return FOwner ? FOwner->GetOwnerComponent() : nullptr; }

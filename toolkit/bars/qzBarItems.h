@@ -55,6 +55,8 @@ class IqzBarLinksOwner : public virtual IInterface {
  public:
   // False, with the reason in AMessage, when the item may not be placed among the owner's links.
   virtual bool CanContainItem(TqzBarItem* AItem, String& AMessage) = 0;
+  // A new bar window to show the owner's links (the links keep it and own it); nil for none.
+  virtual TCustomqzBarControl* CreateBarControl() = 0;
   virtual TComponent* GetOwnerComponent() = 0;
   virtual TqzBarItemLinks* GetItemLinks() = 0;
 };
@@ -283,7 +285,11 @@ void SetBarBeingMerged(TqzBar* ABar);
 class TqzBarItemLinks : public TCollection {
   TAVREN_CLASS(TqzBarItemLinks, TCollection)
  public:
+  // Made through a class reference: the owner object (its links-owner interface) is the argument,
+  // the manager is handed over afterwards (SetBarManager).
+  using TCreateArg = TObject*;
   TqzBarItemLinks(TqzBarManager* ABarManager, IqzBarLinksOwner* AOwner);
+  explicit TqzBarItemLinks(TObject* AOwner);
   ~TqzBarItemLinks() override;
   void Assign(TPersistent* Source) override;
   TPersistent* GetOwner() override { return GetOwnerComponent(); }
@@ -307,6 +313,12 @@ class TqzBarItemLinks : public TCollection {
   TCustomqzBarControl* GetBarControl() const noexcept { return FBarControl; }
   // Set by the bar window while it shows the links.
   void SetBarControl(TCustomqzBarControl* Value) { FBarControl = Value; }
+  // The owner's CreateBarControl gives the window that shows the links from now on: the links
+  // keep and own it and hand themselves to it. Answers it; nil, and nothing changes, when the
+  // owner gives none.
+  TCustomqzBarControl* AttachBarControl();
+  // Frees the window that shows the links; nothing without one.
+  void FreeBarControl();
   // The links of the bar window that opened this collection's window; nil without one.
   TqzBarItemLinks* GetParentLinks() const;
   // These are the owner's links, or some item below them owns links that hold the owner.
@@ -819,6 +831,8 @@ class TqzBarButton : public TqzBarItem, public virtual IqzBarLinksOwner {
   // The links owner of its drop-down menu: nil, and no item taken, without one.
   TqzBarItemLinks* GetItemLinks() override;
   bool CanContainItem(TqzBarItem* AItem, String& AMessage) override;
+  // Its drop-down menu's window; nil without a menu.
+  TCustomqzBarControl* CreateBarControl() override;
   TComponent* GetOwnerComponent() override { return this; }
   Integer EditOperations() override;
   bool HasPaintStyle() override { return true; }
@@ -1135,6 +1149,8 @@ class TCustomqzBarSubItem : public TqzBarItem, public virtual IqzBarLinksOwner, 
 
   // Links owner.
   bool CanContainItem(TqzBarItem* AItem, String& AMessage) override;
+  // The sub-menu window (CreateSubMenuControl).
+  TCustomqzBarControl* CreateBarControl() override;
   TComponent* GetOwnerComponent() override { return this; }
   // A named sub-item keeps its link list in a section of its own.
   void ResetFromSnapshot(TCustomIniFile* AIniFile, const String& ABase) override;

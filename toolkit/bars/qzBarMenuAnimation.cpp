@@ -88,5 +88,7 @@ bool TqzBarMenuAnimation::Step() {
   HDC DC = GetDC(wnd);
   BitBlt(DC, 0, 0, w, h, FPictureDC, sx, sy, SRCCOPY);
   ReleaseDC(wnd, DC);
+  // The frame shows the whole client area: no paint request is left for the menu.
+  ValidateRect(wnd, nullptr);
   return true;
 }

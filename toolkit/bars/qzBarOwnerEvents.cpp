@@ -30,16 +30,6 @@ void TqzBarManager::BroadcastOwnerMessage(TqzBarManager* AHandled, HWND AWnd, UI
     if (manager) manager->HandleOwnerMessage(AWnd, AMsg, AWParam, ALParam);
 }
 
-namespace {
-
-// The window coming up is a form shown modally.
-bool IsModalForm(HWND AWnd) {
-  auto* form = dynamic_cast<TCustomForm*>(AWnd ? FindControl(AWnd) : nullptr);
-  return form && form->GetFormState().Contains(fsModal);
-}
-
-}  // namespace
-
 void TqzBarManager::HandleOwnerMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   TComponent* owner = GetOwner();
   if (owner->GetComponentState().Contains(csDestroying) || dynamic_cast<TqzBarCustomizingForm*>(owner)) {
@@ -47,17 +37,6 @@ void TqzBarManager::HandleOwnerMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPA
     return;
   }
   switch (AMsg) {
-    case WM_ACTIVATE: {
-      // A modal window taking over closes the menus of this manager: they would sit on top of it.
-      HWND activated = LOWORD(AWParam) == WA_INACTIVE ? reinterpret_cast<HWND>(ALParam) : AWnd;
-      TCustomqzBarControl* active = ActiveBarControl();
-      TWeakRef<TqzBarManager> self(this);
-      if (active && active->GetControlBarManager() == this && active->ClosesOnModalActivation() &&
-          IsModalForm(activated))
-        active->CloseOnce();
-      if (self) HandleActivityMessage(this, AWnd, AMsg, AWParam, ALParam);
-      break;
-    }
     case WM_CREATE:
       FCreatingHandles = true;
       try {

@@ -36,12 +36,7 @@ TqzBarManager* ManagerForPopup(TComponent* AOwner) {
 
 }  // namespace
 
-TqzBarSubMenuControlItemLinks* TqzBarCustomPopupMenu::NewItemLinks(TqzBarManager* AManager,
-                                                                    TqzBarCustomPopupMenu* AMenu) {
-  return new TqzBarSubMenuControlItemLinks(AManager, AMenu);
-}
-
-TqzBarCustomPopupMenu::TqzBarCustomPopupMenu(TComponent* AOwner, TItemLinksMaker AMakeLinks)
+TqzBarCustomPopupMenu::TqzBarCustomPopupMenu(TComponent* AOwner)
     : TqzBarComponent(AOwner), FBackgroundBitmap(std::make_unique<TBitmap>()) {
   TqzBarManager* manager = ManagerForPopup(AOwner);
   SetBarManager(manager);
@@ -49,8 +44,22 @@ TqzBarCustomPopupMenu::TqzBarCustomPopupMenu(TComponent* AOwner, TItemLinksMaker
   FFont = std::make_unique<TFont>();
   FFont->Assign(manager->GetFont());
   FFont->SetOnChange(MakeEvent<&TqzBarCustomPopupMenu::OwnFontChanged>(this));
-  FItemLinks.reset(AMakeLinks(manager, this));
-  FItemLinks->SetUseRecentItems(false);
+}
+
+// A virtual call in the constructor would answer this class's links whatever the menu's class:
+// the links are made on first use instead.
+TqzBarSubMenuControlItemLinks* TqzBarCustomPopupMenu::Links() const {
+  if (FItemLinks) return FItemLinks.get();
+  auto* self = const_cast<TqzBarCustomPopupMenu*>(this);
+  std::unique_ptr<TqzBarSubMenuControlItemLinks> links(self->GetItemLinksClass().Create(self));
+  links->SetBarManager(self->GetBarManager());
+  links->SetUseRecentItems(false);
+  FItemLinks = std::move(links);
+  return FItemLinks.get();
+}
+
+TClassOf<TqzBarSubMenuControlItemLinks> TqzBarCustomPopupMenu::GetItemLinksClass() {
+  return TqzBarSubMenuControlItemLinks::ClassInfo();
 }
 
 TqzBarCustomPopupMenu::~TqzBarCustomPopupMenu() {
@@ -81,7 +90,7 @@ void TqzBarCustomPopupMenu::Loaded() {
   inherited::Loaded();
   DesignController()->LockModified();
   try {
-    FItemLinks->ResolveLoadedItems();
+    Links()->ResolveLoadedItems();
   } catch (...) {
     DesignController()->UnlockModified();
     throw;
@@ -134,7 +143,7 @@ bool TqzBarCustomPopupMenu::CheckSubMenuTarget(TqzBarItem* AItem, String& AMessa
 
 bool TqzBarCustomPopupMenu::IsShortCut(TMessage& Message) {
   TShortCut shortcut = ShortCutFromCharKey(static_cast<Word>(Message.WParam & 0xFF), Message.LParam);
-  return shortcut != 0 && FItemLinks->ExecuteShortCut(shortcut);
+  return shortcut != 0 && Links()->ExecuteShortCut(shortcut);
 }
 
 // ---- Opening -------------------------------------------------------------------------------
@@ -145,11 +154,9 @@ TqzBarSubMenuControl* TqzBarCustomPopupMenu::GetMenuControl() const {
 
 TClassOf<TqzBarSubMenuControl> TqzBarCustomPopupMenu::GetMenuControlClass() { return TqzBarSubMenuControl::ClassInfo(); }
 
-TqzBarSubMenuControl* TqzBarCustomPopupMenu::CreateMenuControl() {
-  TqzBarSubMenuControl* menu = GetMenuControlClass().Create(GetBarManager());
-  menu->SetItemLinks(FItemLinks.get());
-  return menu;
-}
+TqzBarSubMenuControl* TqzBarCustomPopupMenu::CreateMenuControl() { return GetMenuControlClass().Create(GetBarManager()); }
+
+TCustomqzBarControl* TqzBarCustomPopupMenu::CreateBarControl() { return CreateMenuControl(); }
 
 void TqzBarCustomPopupMenu::WindowPoppedUp(TObject*) { FOnPopup(this); }
 
@@ -206,7 +213,9 @@ void TqzBarCustomPopupMenu::PopupAt(Integer X, Integer Y) {
       ReleaseCapture();
     }
   }
-  TqzBarSubMenuControl* menu = CreateMenuControl();
+  Links()->AttachBarControl();
+  TqzBarSubMenuControl* menu = GetMenuControl();
+  if (!menu) return;
   if (FOwnerItemControl) menu->SetOpenerBar(FOwnerItemControl->GetParent());
   menu->SetOpenerExtents(FOwnerWidth, FOwnerHeight);
   menu->SetOwnerBounds(FOwnerBounds ? *FOwnerBounds : TRect(), FOwnerControl);

@@ -18,7 +18,7 @@ class TqzBarCustomPopupMenu : public TqzBarComponent,
  public:
   // Raises when no bar manager exists at all; else takes the manager that serves the owner, or
   // the first one.
-  explicit TqzBarCustomPopupMenu(TComponent* AOwner) : TqzBarCustomPopupMenu(AOwner, &NewItemLinks) {}
+  explicit TqzBarCustomPopupMenu(TComponent* AOwner);
   ~TqzBarCustomPopupMenu() override;
   HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override;
   Integer _AddRef() override { return -1; }
@@ -27,8 +27,10 @@ class TqzBarCustomPopupMenu : public TqzBarComponent,
 
   // Links owner: the menu takes what its target check allows.
   bool CanContainItem(TqzBarItem* AItem, String& AMessage) override { return CheckSubMenuTarget(AItem, AMessage); }
+  TCustomqzBarControl* CreateBarControl() override;
   TComponent* GetOwnerComponent() override { return this; }
-  TqzBarItemLinks* GetItemLinks() override { return FItemLinks.get(); }
+  // Made on first use from GetItemLinksClass, once the menu's own class answers it.
+  TqzBarItemLinks* GetItemLinks() override { return Links(); }
   // A popup menu is always enabled and visible as a component.
   bool GetEnabled() override { return true; }
   void SetEnabled(bool) override {}
@@ -76,11 +78,11 @@ class TqzBarCustomPopupMenu : public TqzBarComponent,
   bool IsFontStored() const noexcept { return FUseOwnFont; }
   // The manager's font changed: a menu without a font of its own takes it.
   void ManagerFontChanged();
-  void SetItemLinks(TqzBarItemLinks* Value) { FItemLinks->Assign(Value); }
-  TqzBarItemOptions* GetItemOptions() const { return FItemLinks->GetItemOptions(); }
-  void SetItemOptions(TqzBarItemOptions* Value) { FItemLinks->SetItemOptions(Value); }
-  bool GetUseRecentItems() const { return FItemLinks->GetUseRecentItems(); }
-  void SetUseRecentItems(bool Value) { FItemLinks->SetUseRecentItems(Value); }
+  void SetItemLinks(TqzBarItemLinks* Value) { Links()->Assign(Value); }
+  TqzBarItemOptions* GetItemOptions() const { return Links()->GetItemOptions(); }
+  void SetItemOptions(TqzBarItemOptions* Value) { Links()->SetItemOptions(Value); }
+  bool GetUseRecentItems() const { return Links()->GetUseRecentItems(); }
+  void SetUseRecentItems(bool Value) { Links()->SetUseRecentItems(Value); }
   TNotifyEvent GetOnPopup() const { return FOnPopup; }
   void SetOnPopup(TNotifyEvent Value) { FOnPopup = Value; }
   TNotifyEvent GetOnCloseUp() const { return FOnCloseUp; }
@@ -90,18 +92,14 @@ class TqzBarCustomPopupMenu : public TqzBarComponent,
 
   // Operations in slot order.
   virtual TClassOf<TqzBarSubMenuControl> GetMenuControlClass();
+  // The class of the menu's links; a menu whose links behave otherwise answers its own.
+  virtual TClassOf<TqzBarSubMenuControlItemLinks> GetItemLinksClass();
   // The manager offers a key to its popup menus after its bars; a plain popup menu declines.
   virtual bool TryShortCut(TShortCut) { return false; }
   virtual TqzBarSubMenuControl* CreateMenuControl();
 
- protected:
-  // Makes the menu's links: menus with links of their own kind pass their maker.
-  using TItemLinksMaker = TqzBarSubMenuControlItemLinks* (*)(TqzBarManager* AManager, TqzBarCustomPopupMenu* AMenu);
-  TqzBarCustomPopupMenu(TComponent* AOwner, TItemLinksMaker AMakeLinks);
-
  private:
-  static TqzBarSubMenuControlItemLinks* NewItemLinks(TqzBarManager* AManager, TqzBarCustomPopupMenu* AMenu);
-
+  TqzBarSubMenuControlItemLinks* Links() const;
   void WindowClosedUp(TObject* Sender);
   void WindowPoppedUp(TObject* Sender);
   void OwnFontChanged(TObject* Sender);
@@ -112,7 +110,7 @@ class TqzBarCustomPopupMenu : public TqzBarComponent,
   std::unique_ptr<TFont> FEditFont;
   std::unique_ptr<TFont> FFont;
   bool FInternalFontChange = false;
-  std::unique_ptr<TqzBarSubMenuControlItemLinks> FItemLinks;
+  mutable std::unique_ptr<TqzBarSubMenuControlItemLinks> FItemLinks;
   const TRect* FOwnerBounds = nullptr;
   TWinControl* FOwnerControl = nullptr;
   TqzBarItemControl* FOwnerItemControl = nullptr;

@@ -117,6 +117,8 @@ void TCustomqzBarSubItem::FireDetaching() { FOnDetaching(this); }
 
 void TCustomqzBarSubItem::FirePopup() { FOnPopup(this); }
 
+TCustomqzBarControl* TCustomqzBarSubItem::CreateBarControl() { return CreateSubMenuControl(); }
+
 // The menu belongs to the manager of the bar it opens from, which may be another manager's.
 TqzBarSubMenuControl* TCustomqzBarSubItem::CreateSubMenuControl() {
   TqzBarItemLink* link = GetActiveLink();

@@ -514,8 +514,9 @@ void TqzBarSubMenuControl::DrawNonClient(HDC DC, const TRect& R) {
 
 void TqzBarSubMenuControl::DrawItemControl(TqzBarItemControl* AControl, TkvCanvas* ACanvas, const TRect& R) {
   if (IsRectEmpty(&R)) return;
-  // While a non-recent control draws, the menu stands on its lighter band.
-  FNextControlNonRecent = AControl->GetNonRecent();
+  // The menu knows while a non-recent control draws: its background brush is then the lighter
+  // band's where the look does not select items flat, and a look may paint its band apart.
+  AControl->SetNonRecentHint();
   try {
     Integer separator = GetLayoutInfo()->FindSeparatorOfControl(AControl);
     if (separator >= 0) {
@@ -838,6 +839,11 @@ void TqzBarSubMenuControl::WndProc(TMessage& Message) {
     case WM_KEYDOWN:
       KeyDown(Message);
       return;
+    case WM_PAINT:
+      // Something of a rolling-out menu asks to be painted: the roll-out ends and the finished
+      // menu paints itself. The frames leave nothing to paint behind them.
+      if (FAnimation && !Message.WParam && GetUpdateRect(GetHandle(), nullptr, FALSE)) FinishAnimation();
+      break;
     case WM_NCHITTEST:
       if (HasDetachCaption()) {
         TRect caption;

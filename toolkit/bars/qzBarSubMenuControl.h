@@ -76,8 +76,10 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   Integer GetChevronSize() const;
   void Expand();
   HBRUSH GetNonRecentBrush() const noexcept { return FNonRecentBrush; }
-  // Whether the control being drawn is non-recent: its items stand on the lighter band.
+  // The control drawn next is a non-recent one: the menu's background brush is the lighter band's
+  // meanwhile. Item controls set it before they are drawn (SetNonRecentHint).
   bool GetNextControlNonRecent() const noexcept { return FNextControlNonRecent; }
+  void SetNextControlNonRecent(bool Value) { FNextControlNonRecent = Value; }
   // The menu's own background brush (BackgroundBrush answers the brush of the item being drawn).
   HBRUSH MenuBackgroundBrush();
   // The width of the owner's side band (0 without).

@@ -92,10 +92,10 @@ void TqzBar::SetDockControl(TqzDockControl* Value) {
   if (!nested) FireDockingStyleChange();
 }
 
-void TqzBar::CreateBarControl() {
+TCustomqzBarControl* TqzBar::CreateBarControl() {
   TqzBarManager* manager = GetBarManager();
-  if (!manager || GetBarControl() || !FItemLinks) return;
-  BarControlClass()(manager, this);
+  if (!manager || GetBarControl() || !FItemLinks) return nullptr;
+  return BarControlClass()(manager, this);
 }
 
 TqzBarControlFactory TqzBar::BarControlClass() {
@@ -103,7 +103,6 @@ TqzBarControlFactory TqzBar::BarControlClass() {
   return BarControlFactoryOf<TqzBarControl>();
 }
 
-void TqzBar::FreeBarControl() { delete GetBarControl(); }
 
 void TqzBar::SetRowObject(TqzDockRow* ARow) {
   if (FDockRow == ARow) return;

@@ -234,7 +234,7 @@ TqzBar::~TqzBar() {
     // A handler that fails cannot keep the bar: it goes all the same.
   }
   FVisible = false;
-  delete GetBarControl();
+  if (FItemLinks) FItemLinks->FreeBarControl();
   SetRowObject(nullptr);
   // The bar itself, whether or not its window may serve as main menu.
   if (manager && manager->FMainMenuBar == this) manager->SetMainMenuBar(nullptr);
@@ -679,10 +679,10 @@ void TqzBar::SetVisible(bool Value) {
   FHiddenBecauseEmpty = false;
   FVisible = Value;
   if (Value && manager) {
-    CreateBarControl();
+    if (FItemLinks) FItemLinks->AttachBarControl();
     PlaceBarControl();
-  } else {
-    delete GetBarControl();
+  } else if (FItemLinks) {
+    FItemLinks->FreeBarControl();
   }
   Changed();
   if (manager && !manager->IsDestroying()) manager->DoBarVisibleChange(this);
@@ -743,7 +743,8 @@ TqzBars::TqzBars(TqzBarManager* AManager)
 TqzBars::~TqzBars() {
   KillDockingTimer();
   // The bars' windows go before the sites they sit in.
-  for (Integer i = 0; i < GetCount(); ++i) GetBar(i)->FreeBarControl();
+  for (Integer i = 0; i < GetCount(); ++i)
+    if (TqzBarItemLinks* links = GetBar(i)->GetItemLinks()) links->FreeBarControl();
   for (TqzDockControl*& site : FDockControls) {
     TqzDockControl* gone = site;
     site = nullptr;

@@ -230,9 +230,9 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   // The kind of window the bar is shown in: a plain toolbar window, or the kind its dock site
   // makes for the bars docked in it.
   virtual TqzBarControlFactory BarControlClass();
-  // Makes the window of BarControlClass.
-  void CreateBarControl();
-  void FreeBarControl();
+  // A new window of BarControlClass for the bar's links; nil without a manager or while the bar
+  // has a window.
+  TCustomqzBarControl* CreateBarControl() override;
   // The row number kept for a bar without a row.
   Integer GetStoredRow() const noexcept { return FRow; }
   void SetStoredRow(Integer Value) { FRow = Value < 0 ? 0 : Value; }
