@@ -328,9 +328,19 @@ void TCustomqzBarControl::CreateWnd() {
   inherited::CreateWnd();
   if (!FViewInfo) FViewInfo.reset(static_cast<TCustomqzBarControlViewInfo*>(ViewInfoClass()->Factory(this)));
   CreateControls();
+  UpdateWindowBlend();
+  AssignBarFont();
   CalcMetrics();
   CalcItemsRect();
   CalcViewInfo();
+}
+
+void TCustomqzBarControl::SetDockingStyle(TqzBarDockingStyle AStyle) {
+  if (FDockingStyle == AStyle) return;
+  FDockingStyle = AStyle;
+  ClearBackgroundCache();
+  Perform(CM_FONTCHANGED, 0, 0);
+  UpdateWindowBlend();
 }
 
 void TCustomqzBarControl::DestroyWindowHandle() {

@@ -103,7 +103,14 @@ TqzBarControlFactory TqzBar::BarControlClass() {
   return BarControlFactoryOf<TqzBarControl>();
 }
 
-void TqzBar::FreeBarControl() { delete GetBarControl(); }
+void TqzBar::FreeBarControl() {
+  TqzBarControl* window = GetBarControl();
+  // A window whose system window is going right now lets go of the bar and is freed later.
+  if (window && window->IsLosingWindow())
+    window->AbandonBar();
+  else
+    delete window;
+}
 
 void TqzBar::SetRowObject(TqzDockRow* ARow) {
   if (FDockRow == ARow) return;

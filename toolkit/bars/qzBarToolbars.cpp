@@ -682,7 +682,7 @@ void TqzBar::SetVisible(bool Value) {
     CreateBarControl();
     PlaceBarControl();
   } else {
-    delete GetBarControl();
+    FreeBarControl();
   }
   Changed();
   if (manager && !manager->IsDestroying()) manager->DoBarVisibleChange(this);
