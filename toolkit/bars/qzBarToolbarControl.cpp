@@ -1105,13 +1105,19 @@ void TqzBarControl::SelectControlFocused(TqzBarItemControl* AControl) {
     if (form && form->HandleAllocated())
       SetWindowPos(form->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-  // Without a control, the first selectable link that has one gives it (one pass over them).
+  // Without a control, the first selectable link that has one gives it (one pass over them). The
+  // keyboard comes anew: a selected control still active (an editor being edited) lets go first.
   if (TqzBarItemLinks* links = GetItemLinks(); !AControl && links) {
     TqzBarItemLink* first = links->FirstSelectableLink();
     for (TqzBarItemLink* link = first; link && !AControl;) {
       AControl = link->GetControl();
       link = links->NextSelectableLink(link, false);
       if (link == first) link = nullptr;
+    }
+    if (TqzBarItemControl* selected = GetSelectedControl(); selected && selected == AControl && selected->GetActive()) {
+      TWeakRef<TqzBarControl> alive(this);
+      selected->Deactivate(true);
+      if (!alive) return;
     }
   }
   TkvObjectLink* self = LinkToObject(this);
