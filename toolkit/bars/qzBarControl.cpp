@@ -325,11 +325,12 @@ bool TCustomqzBarControl::HasLinkControl(TqzBarItemControl* AControl) {
 // ---- Handle ------------------------------------------------------------------------------------
 
 void TCustomqzBarControl::CreateWnd() {
+  // The font is in place before the window is: taking it makes nothing anew.
+  AssignBarFont();
   inherited::CreateWnd();
   if (!FViewInfo) FViewInfo.reset(static_cast<TCustomqzBarControlViewInfo*>(ViewInfoClass()->Factory(this)));
   CreateControls();
   UpdateWindowBlend();
-  AssignBarFont();
   CalcMetrics();
   CalcItemsRect();
   CalcViewInfo();
