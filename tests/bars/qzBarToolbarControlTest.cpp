@@ -1816,12 +1816,18 @@ class TResizeCountingBar : public TqzBarControl {
   bool flag = true;
 };
 
-TEST_F(ToolbarWindows, AfterResizeRunsWhenTheWindowIsResized) {
-  TqzBar* bar = manager->GetBars()->AddBar();
-  bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(form));
-  auto* window = new TResizeCountingBar(manager, bar);
+// A floating window of its own for a new bar with one button.
+TResizeCountingBar* NewCountingWindow(TqzBarManager* AManager, TComponent* AOwner) {
+  TqzBar* bar = AManager->GetBars()->AddBar();
+  bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(AOwner));
+  auto* window = new TResizeCountingBar(AManager, bar);
   window->ChangeDockSite(nullptr, dsNone);
   window->Rebuild();
+  return window;
+}
+
+TEST_F(ToolbarWindows, AfterResizeRunsWhenTheWindowIsResized) {
+  TResizeCountingBar* window = NewCountingWindow(manager, form);
   const Integer before = window->resizes;
   window->SetBounds(window->GetLeft(), window->GetTop(), window->GetWidth() + 30, window->GetHeight());
   EXPECT_GT(window->resizes, before);
@@ -1831,17 +1837,14 @@ TEST_F(ToolbarWindows, AfterResizeRunsWhenTheWindowIsResized) {
 
 // A move that starts lays the window out for its size and makes its controls anew.
 TEST_F(ToolbarWindows, AMoveThatStartsSizesAndRebuildsTheWindow) {
-  TqzBar* bar = manager->GetBars()->AddBar();
-  bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(form));
-  auto* window = new TResizeCountingBar(manager, bar);
-  window->ChangeDockSite(nullptr, dsNone);
-  window->Rebuild();
+  TResizeCountingBar* window = NewCountingWindow(manager, form);
+  TqzBarItemLink* link = window->GetBar()->GetItemLinks()->GetLink(0);
   const Integer before = window->resizes;
-  TWeakRef<TqzBarItemControl> control(bar->GetItemLinks()->GetLink(0)->GetControl());
+  TWeakRef<TqzBarItemControl> control(link->GetControl());
   window->SetMoving(true);
   EXPECT_GT(window->resizes, before);
   EXPECT_FALSE(control);
-  EXPECT_NE(bar->GetItemLinks()->GetLink(0)->GetControl(), nullptr);
+  EXPECT_NE(link->GetControl(), nullptr);
   window->SetMoving(false);
   delete window;
 }
