@@ -17,6 +17,9 @@ class TTestBarControl : public TCustomqzBarControl {
     FillAreaSolidOrTiled(DC, R, GetClientRect(), nullptr, AColor, ABrush);
   }
   Integer BarKind() override { return 0; }
+  TBitmap* GetBackgroundBitmap() override { return nullptr; }
+  // The window keeps the font it was given.
+  void AssignBarFont() override {}
   void Dismiss() override { SetVisible(false); }
   Byte GetItemPaintKind() override { return paintKind; }
   Integer TextSize() override { return fixedTextSize ? fixedTextSize : TCustomqzBarControl::TextSize(); }

@@ -86,6 +86,8 @@ class ApplicationMenu : public BarManagerOnForm {
     BarManagerOnForm::SetUp();
     form->SetBounds(40, 30, 500, 400);
     form->Show();
+    // The mouse rests away from the menus: only what a test does with it makes anything hot.
+    SetCursorPos(700, 700);
     menu = new TTestApplicationMenu(form);
   }
   void TearDown() override {

@@ -509,19 +509,33 @@ TEST_F(PlacedDockSite, ToolbarsComeBackWhereTheyWereWhenTheFormRecreatesItsWindo
   EXPECT_EQ(GetWindow(floating->GetBarControl()->GetHandle(), GW_OWNER), form->GetHandle());
 }
 
-// A floating toolbar that the program hides while it waits for the form's new window stays hidden;
-// the others come back.
+// A toolbar whose window goes with the form's is hidden, and the program hears of it. One that the
+// program hides itself while it waits for the form's new window stays hidden; the others come back.
 TEST_F(PlacedDockSite, AToolbarHiddenWhileItsWindowIsGoneStaysHidden) {
+  struct TVisibleLog : TObject {
+    std::vector<String> events;
+    void Visible(TqzBarManager*, TqzBar* ABar) {
+      events.push_back(ABar->GetCaption() + (ABar->GetVisible() ? " shown" : " hidden"));
+    }
+  } log;
   TqzBar* kept = AddBar("Kept", 2);
   TqzBar* hidden = AddBar("Hidden", 2);
+  TqzBar* docked = AddBar("Docked", 2);
   for (TqzBar* bar : {kept, hidden}) {
     bar->SetDockControl(nullptr);
     bar->SetDockingStyle(dsNone);
   }
   Pump();
+  manager->SetOnBarVisibleChange(MakeEvent<&TVisibleLog::Visible>(&log));
   DestroyWindow(form->GetHandle());
   Pump();
-  EXPECT_FALSE(kept->GetBarControl() && kept->GetBarControl()->HandleAllocated());
+  for (TqzBar* bar : {kept, hidden, docked}) {
+    EXPECT_FALSE(bar->GetVisible()) << bar->GetCaption();
+    EXPECT_EQ(bar->GetBarControl(), nullptr) << bar->GetCaption();
+  }
+  std::sort(log.events.begin(), log.events.end());
+  EXPECT_EQ(log.events, (std::vector<String>{"Docked hidden", "Hidden hidden", "Kept hidden"}));
+  manager->SetOnBarVisibleChange({});
   hidden->SetVisible(false);
   form->Hide();
   form->Show();
@@ -532,6 +546,9 @@ TEST_F(PlacedDockSite, AToolbarHiddenWhileItsWindowIsGoneStaysHidden) {
   EXPECT_TRUE(IsWindowVisible(kept->GetBarControl()->GetHandle()));
   EXPECT_FALSE(hidden->GetVisible());
   EXPECT_EQ(hidden->GetBarControl(), nullptr);
+  ASSERT_NE(docked->GetBarControl(), nullptr);
+  EXPECT_TRUE(docked->GetVisible());
+  EXPECT_EQ(docked->GetBarControl()->GetParent(), site);
 }
 
 }  // namespace

@@ -606,6 +606,8 @@ TEST_F(MarkStates, TheFlatMarkIsOpenWhereItsQuickControlHangsFromIt) {
 // The mark's navigation node: where it stands, hot while the keyboard has it, Enter or Space opens
 // the quick control, and closing that in navigation gives the keyboard back to the mark.
 TEST_F(MarkStates, TheMarksNodeShowsItHotAndOpensTheQuickControlByKey) {
+  // The mouse is away: only the keyboard makes the mark hot.
+  ScriptMouseMove({700, 700});
   TqzBarControl* window = ShowLongBar();
   auto* node = dynamic_cast<TqzBarControlMarkAccessibilityHelper*>(window->GetMarkAccessibilityHelper());
   ASSERT_NE(node, nullptr);

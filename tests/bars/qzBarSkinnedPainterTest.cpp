@@ -10,6 +10,7 @@
 #include "PainterTestSupport.h"
 #include "gdi/Regions.h"
 #include "rtl/Exceptions.h"
+#include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlCombos.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
@@ -784,7 +785,7 @@ TEST_F(SkinnedPainter, APopupWindowTakesTheOutlineOfItsLook) {
   toolbar->SetOwnPainter(&painter);
   toolbar->SetBounds(toolbar->GetLeft(), toolbar->GetTop(), toolbar->GetWidth() + 10, toolbar->GetHeight());
   EXPECT_EQ(GetWindowRgnBox(toolbar->GetHandle(), &box), ERROR);
-  TqzBarControl* quick = ShowQuickControl(toolbar, TRect(100, 100, 110, 120));
+  TqzBarControl* quick = DesignControllerInstance()->ShowQuickControl(toolbar, TRect(100, 100, 110, 120));
   ASSERT_TRUE(quick->HandleAllocated());
   ASSERT_GT(quick->GetWidth(), 0);
   ASSERT_NE(GetWindowRgnBox(quick->GetHandle(), &box), ERROR);

@@ -240,6 +240,42 @@ TEST_F(Menus, RightAndLeftInAnOpenTopLevelMenuOpenTheNeighboursMenu) {
   EXPECT_EQ(clicks.count, 0);
 }
 
+// Moving from an open menu of the kept-down menu bar onto a drop-down button opens its drop-down
+// in turn; Alt alone selects the first entry and opens nothing.
+TEST_F(Menus, TheKeyboardMovingOntoADropDownButtonOfAKeptDownBarOpensItsDropDown) {
+  auto* dropDown = new TqzBarPopupMenu(form);
+  Button("Mail", dropDown->GetItemLinks());
+  TqzBarButton* send = Button("&Send", bar->GetItemLinks());
+  send->SetButtonStyle(bsDropDown);
+  send->SetDropDownMenu(dropDown);
+  Pump();
+  auto* control = dynamic_cast<TqzBarButtonControl*>(send->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  TCustomqzBarControl* window = bar->GetBarControl();
+  ScriptKeyPress(VK_MENU);
+  Pump();
+  EXPECT_EQ(window->GetSelectedControl(), bar->GetItemLinks()->GetLink(0)->GetControl());
+  EXPECT_EQ(MenuOf(file), nullptr);
+  ScriptKeyPress(VK_RIGHT);
+  Pump();
+  EXPECT_EQ(window->GetSelectedControl(), control);
+  EXPECT_FALSE(control->IsDroppedDown()) << "a bar not kept down opens nothing";
+  ScriptKeyPress(VK_ESCAPE);
+  Pump();
+  ScriptKeyPress('F', kAlt);
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  ScriptKeyPress(VK_RIGHT);
+  Pump();
+  EXPECT_EQ(MenuOf(file), nullptr);
+  EXPECT_EQ(window->GetSelectedControl(), control);
+  EXPECT_TRUE(control->IsDroppedDown());
+  ScriptKeyPress(VK_ESCAPE);
+  ScriptKeyPress(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(clicks.count, 0);
+}
+
 TEST_F(Menus, LeftAndRightOnAPlainEntryOfAMenuLeaveTheSelectionWhereItIs) {
   ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
   Pump();
@@ -571,6 +607,8 @@ TEST_F(Menus, F1AsksForTheHelpOfTheSelectedEntryOrOfTheEntryThatOpenedItsMenu) {
   using Calls = std::vector<std::pair<Word, intptr_t>>;
   auto helpAfter = [&](std::initializer_list<UINT> AKeys) {
     log.calls.clear();
+    // Each round starts with a click of its own, not a double click joining the last round's.
+    static_cast<FakeClock&>(CurrentClock()).Advance(2000);
     ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
     Pump();
     for (UINT key : AKeys) {

@@ -893,6 +893,8 @@ TEST_F(ToolbarWindows, ASplitButtonsArrowOpensItsMenuBelowItAndItsMainPartRunsIt
 // A drop-down opened without a press on its toolbar (a key tip, the program) makes the toolbar take
 // the keyboard with the button selected, as a press would: Esc in the menu comes back to it.
 TEST_F(ToolbarWindows, ADropDownOpenedWithoutAPressMakesItsToolbarTakeTheKeyboard) {
+  // The mouse is away: nothing turns hot once the toolbar lets go.
+  SetCursorPos(700, 700);
   TqzBarPopupMenu* dropDown = NewPopupMenu({"Mail"});
   TqzBar* bar = AddBar("Tools", 2, dsTop);
   bar->GetItemLinks()->AddLinkForItem(NewSplitButton(dropDown));
@@ -1272,15 +1274,57 @@ TEST_F(ToolbarWindows, TheToolbarThatTakesTheKeyboardIsFocusedUntilItsSelectionC
   EXPECT_EQ(first->GetSelectedControl(), control);
   second->SelectControlFocused(nullptr);
   EXPECT_TRUE(second->IsFocusedBar());
+  // Given no control, the toolbar selects its first one.
+  EXPECT_EQ(second->GetSelectedControl(), second->GetItemLinks()->GetVisibleLink(0)->GetControl());
   second->ClearSelection();
   EXPECT_TRUE(first->IsFocusedBar());
   first->ClearSelection();
   EXPECT_EQ(manager->GetFocusedBarControl(), nullptr);
   EXPECT_EQ(GetFocus(), edit->GetHandle());
-  // A focused window that goes leaves no focused bar window behind.
+  // A focused window that goes gives the keyboard back to the one before it.
+  first->SelectControlFocused(control);
   second->SelectControlFocused(nullptr);
   delete second->GetBar();
+  EXPECT_EQ(manager->GetFocusedBarControl(), first);
+  first->ClearSelection();
   EXPECT_EQ(manager->GetFocusedBarControl(), nullptr);
+}
+
+// Taking the keyboard without a control, a toolbar passes over the links that cannot be selected.
+TEST_F(ToolbarWindows, AToolbarTakingTheKeyboardSelectsItsFirstSelectableControl) {
+  auto* hosted = new TWinControl(form);
+  hosted->SetParent(form);
+  hosted->SetBounds(0, 0, 60, 20);
+  auto* container = new TqzBarControlContainerItem(form);
+  container->SetControl(hosted);
+  TqzBar* bar = AddItemBar(container, dsTop);
+  auto* button = new TqzBarButton(form);
+  button->SetCaption("Open");
+  bar->GetItemLinks()->AddLinkForItem(button);
+  Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  window->SelectControlFocused(nullptr);
+  EXPECT_EQ(window->GetSelectedControl(), bar->GetItemLinks()->GetLink(1)->GetControl());
+  window->ClearSelection();
+}
+
+// A toolbar that gives the keyboard back makes the bar under the cursor track it anew at once,
+// though the mouse did not move.
+TEST_F(ToolbarWindows, ClearingTheSelectionLetsTheBarUnderTheCursorTrackTheMouse) {
+  TqzBarControl* first = AddBar("First", 3, dsTop)->GetBarControl();
+  TqzBarControl* second = AddBar("Second", 3, dsTop, 1)->GetBarControl();
+  RECT r;
+  GetWindowRect(second->GetHandle(), &r);
+  SetCursorPos((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  Pump();
+  first->SelectControlFocused(nullptr);
+  Pump();
+  MSG msg;
+  while (PeekMessage(&msg, second->GetHandle(), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+  }
+  first->ClearSelection();
+  EXPECT_TRUE(PeekMessage(&msg, second->GetHandle(), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE));
+  EXPECT_EQ(second->GetLastMousePos(), TPoint(-1, -1));
 }
 
 // A toolbar whose kind asks for the keyboard first: a press in it while it is active but not the
@@ -1772,16 +1816,36 @@ class TResizeCountingBar : public TqzBarControl {
   bool flag = true;
 };
 
-TEST_F(ToolbarWindows, AfterResizeRunsWhenTheWindowIsResized) {
-  TqzBar* bar = manager->GetBars()->AddBar();
-  bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(form));
-  auto* window = new TResizeCountingBar(manager, bar);
+// A floating window of its own for a new bar with one button.
+TResizeCountingBar* NewCountingWindow(TqzBarManager* AManager, TComponent* AOwner) {
+  TqzBar* bar = AManager->GetBars()->AddBar();
+  bar->GetItemLinks()->AddLinkForItem(new TqzBarButton(AOwner));
+  auto* window = new TResizeCountingBar(AManager, bar);
   window->ChangeDockSite(nullptr, dsNone);
   window->Rebuild();
+  return window;
+}
+
+TEST_F(ToolbarWindows, AfterResizeRunsWhenTheWindowIsResized) {
+  TResizeCountingBar* window = NewCountingWindow(manager, form);
   const Integer before = window->resizes;
   window->SetBounds(window->GetLeft(), window->GetTop(), window->GetWidth() + 30, window->GetHeight());
   EXPECT_GT(window->resizes, before);
   EXPECT_FALSE(window->flag);
+  delete window;
+}
+
+// A move that starts lays the window out for its size and makes its controls anew.
+TEST_F(ToolbarWindows, AMoveThatStartsSizesAndRebuildsTheWindow) {
+  TResizeCountingBar* window = NewCountingWindow(manager, form);
+  TqzBarItemLink* link = window->GetBar()->GetItemLinks()->GetLink(0);
+  const Integer before = window->resizes;
+  TWeakRef<TqzBarItemControl> control(link->GetControl());
+  window->SetMoving(true);
+  EXPECT_GT(window->resizes, before);
+  EXPECT_FALSE(control);
+  EXPECT_NE(link->GetControl(), nullptr);
+  window->SetMoving(false);
   delete window;
 }
 

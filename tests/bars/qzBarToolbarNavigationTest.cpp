@@ -97,7 +97,7 @@ TEST_F(ToolbarNavigation, AltEntersNavigationOnTheMainMenuBarWhereKeysMoveAndEsc
   Press(VK_MENU);
   EXPECT_EQ(ActiveBarControl(), window);
   EXPECT_TRUE(NavigationControllerInstance()->IsNavigatedBarWindow(window));
-  Press(VK_RIGHT);
+  // The menu bar takes the keyboard with its first entry selected.
   EXPECT_EQ(window->GetSelectedControl(), Control(menuBar, 0));
   Press(VK_RIGHT);
   EXPECT_EQ(window->GetSelectedControl(), Control(menuBar, 1));
@@ -118,7 +118,6 @@ TEST_F(ToolbarNavigation, AMenuBarOfAFormADialogDisabledLeavesTheKeysToTheDialog
   Pump();
   TqzBarControl* window = menuBar->GetBarControl();
   Press(VK_MENU);
-  Press(VK_RIGHT);
   ASSERT_EQ(window->GetSelectedControl(), Control(menuBar, 0));
   TForm* dialog = new TForm(form, 0);
   dialog->SetBounds(100, 100, 200, 120);

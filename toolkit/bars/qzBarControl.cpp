@@ -331,12 +331,23 @@ bool TCustomqzBarControl::HasLinkControl(TqzBarItemControl* AControl) {
 // ---- Handle ------------------------------------------------------------------------------------
 
 void TCustomqzBarControl::CreateWnd() {
+  // The font is in place before the window is: taking it makes nothing anew.
+  AssignBarFont();
   inherited::CreateWnd();
   if (!FViewInfo) FViewInfo.reset(static_cast<TCustomqzBarControlViewInfo*>(ViewInfoClass()->Factory(this)));
   CreateControls();
+  UpdateWindowBlend();
   CalcMetrics();
   CalcItemsRect();
   CalcViewInfo();
+}
+
+void TCustomqzBarControl::SetDockingStyle(TqzBarDockingStyle AStyle) {
+  if (FDockingStyle == AStyle) return;
+  FDockingStyle = AStyle;
+  ClearBackgroundCache();
+  Perform(CM_FONTCHANGED, 0, 0);
+  UpdateWindowBlend();
 }
 
 void TCustomqzBarControl::DestroyWindowHandle() {

@@ -222,6 +222,8 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   // The window's keyboard-navigation node, made on first request from GetAccessibilityHelperClass.
   TqzBarAccessibilityHelper* GetAccessibilityHelper();
   virtual TClassOf<TqzBarAccessibilityHelper> GetAccessibilityHelperClass();
+  // The picture the window's background is tiled with; nil or empty for none.
+  virtual TBitmap* GetBackgroundBitmap() = 0;
   // The window can take the keyboard: it has a window that, with its parents up the chain of
   // child windows, is enabled (a modal dialog disables the form beneath), and it is not going.
   virtual bool IsUsable();
@@ -382,6 +384,14 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   void ClearSelectionIfFocused();
   virtual bool IsMouseBlocked(bool ACheckMoved);
   virtual void DrawControlWithBrush(TkvCanvas* ACanvas, TqzBarItemControl* AControl);
+  TqzBarDockingStyle GetDockingStyle() const noexcept { return FDockingStyle; }
+  // A new docking style: the background is drawn anew, the canvas font set up again for the
+  // text's direction and the window's alpha follows the style.
+  virtual void SetDockingStyle(TqzBarDockingStyle AStyle);
+  // The window takes the font of what it shows.
+  virtual void AssignBarFont() = 0;
+  // The window's alpha, set when its system window is made and when its docking style changes.
+  virtual void UpdateWindowBlend() {}
   virtual void SelectAndPress(TqzBarItemControl* AControl, bool ASelectOnly);
   virtual void SetSelectedControl(TqzBarItemControl* AControl);
   virtual void SetHotControl(TqzBarItemControl* AControl);
@@ -426,6 +436,7 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
  protected:
   // Set by the descendants' ChangeMarkState.
   Byte FMarkState = 0;
+  TqzBarDockingStyle FDockingStyle = dsNone;
 
   // Double clicks reach the window in every style but the standard one, and in any style while
   // the manager is customizing.

@@ -18,6 +18,7 @@
 
 class TCustomqzBarControl;
 class TqzBarCustomizingPopup;
+class TqzBarControl;
 class TqzBarPainter;
 class TqzBarToolbarsPopup;
 
@@ -149,6 +150,10 @@ class TqzBarDesignController : public TkvDesignController {
   void FillToolbarsList(TqzBarItemLinks* ALinks);
 
   // ---- Menus of its own.
+  // Opens the quick control of the toolbar's class beside its mark (screen coordinates): it gets
+  // the toolbar's painter and the toolbar's hidden links, and shows. It stays the open quick
+  // control until it goes.
+  TqzBarControl* ShowQuickControl(TqzBarControl* AToolbar, const TRect& AMarkRect);
   // Builds and shows the customizing popup at the cursor for the link of the bar window (both
   // may be nil); the fill procedure gives it its entries. Nothing shows without entries.
   void ShowCustomizingPopup(TqzBarManager* AManager, TqzBarPainter* APainter, TqzBarItemLink* ALink,

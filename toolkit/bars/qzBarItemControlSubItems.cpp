@@ -158,6 +158,9 @@ void TqzBarSubItemControl::UserActivate(bool AByMouse) {
     if (PressCloses()) Deactivate(true);
     return;
   }
+  // On a toolbar the menu opens only while the bar is kept down (or customized), as a drop-down.
+  TCustomqzBarControl* parent = GetParent();
+  if (IsInToolbarWindow() && !parent->IsCustomizing() && !parent->GetKeptDown()) return;
   if (AByMouse)
     OpenSubMenu(true);
   else

@@ -8,6 +8,7 @@
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarItemControl.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
 
 TAVREN_CLASS_IMPL(TqzBarItemLinks)
@@ -39,7 +40,12 @@ TCustomqzBarControl* TqzBarItemLinks::AttachBarControl() {
 
 void TqzBarItemLinks::FreeBarControl() {
   TCustomqzBarControl* window = FBarControl;
-  delete window;
+  // A toolbar window whose system window is going right now lets go of its bar and links, and
+  // its manager frees it later: freeing it inside its own destruction would not survive.
+  if (auto* toolbar = dynamic_cast<TqzBarControl*>(window); toolbar && toolbar->IsLosingWindow())
+    toolbar->AbandonBar();
+  else
+    delete window;
   FBarControl = nullptr;
 }
 

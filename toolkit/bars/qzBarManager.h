@@ -109,12 +109,15 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   std::vector<TqzDockControl*> GetDockSites() const;
   // Every dock site takes the manager's dock colour again.
   void UpdateDockColors();
-  // Bars whose windows went without their bars asking (the form re-creating its windows takes
-  // the floating toolbars it owns along): a dock site losing its window starts the list, a bar
-  // whose window goes joins it while it is on, and it is shown again where it was when its dock
-  // site, or for a floating bar the owner window, has a window again.
+  // Bars whose windows went with the windows they belonged to (the form re-creating its windows
+  // takes the floating toolbars it owns along, a dock site its docked ones): such a bar hides,
+  // joins the list and is shown again where it was when its dock site, or for a floating bar the
+  // owner window, has a window again.
   void StartRecordingRestorableBars();
   void RecordRestorableBar(TqzBar* ABar);
+  // A toolbar window whose bar hid while its system window went: the window is freed when bars
+  // are restored next (or with the manager), outside the messages of its going.
+  void AbandonBarControl(TCustomqzBarControl* AWindow);
   // A bar hidden or gone meanwhile stays as it is.
   void ForgetRestorableBar(TqzBar* ABar);
   bool IsRestorableBar(TqzBar* ABar) const;
@@ -634,6 +637,7 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   std::vector<TqzDockControl*> FPublishedDockSites;
   // Present while bars are recorded for restoring.
   std::unique_ptr<std::vector<TqzBar*>> FRestorableBars;
+  std::vector<TWeakRef<TCustomqzBarControl>> FAbandonedBarControls;
   enum { fcBorder, fcFace, fcPressed, fcPressedHot, fcHot, fcCount };
   TColor FFlatColors[fcCount] = {};
   HBRUSH FFlatBrushes[fcCount] = {};

@@ -3,6 +3,7 @@
 // back where they were once there are windows for them again.
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarDockControl.h"
@@ -21,6 +22,8 @@ void TqzBarManager::RecordRestorableBar(TqzBar* ABar) {
 void TqzBarManager::ForgetRestorableBar(TqzBar* ABar) {
   if (FRestorableBars) std::erase(*FRestorableBars, ABar);
 }
+
+void TqzBarManager::AbandonBarControl(TCustomqzBarControl* AWindow) { FAbandonedBarControls.emplace_back(AWindow); }
 
 bool TqzBarManager::IsRestorableBar(TqzBar* ABar) const {
   return FRestorableBars && std::find(FRestorableBars->begin(), FRestorableBars->end(), ABar) != FRestorableBars->end();
@@ -41,6 +44,9 @@ void TqzBarManager::RestoreBarsOfOwner() {
 }
 
 void TqzBarManager::RestoreRecordedBars(const std::function<bool(TqzBar*)>& ATakes) {
+  // The windows left behind go before any window is made anew (a dock site's would get a new
+  // system window with the site's).
+  for (const TWeakRef<TCustomqzBarControl>& window : std::exchange(FAbandonedBarControls, {})) delete window.Get();
   if (!FRestorableBars || IsDestroying()) return;
   std::vector<TqzBar*> due;
   for (auto bar = FRestorableBars->rbegin(); bar != FRestorableBars->rend(); ++bar)
@@ -49,16 +55,11 @@ void TqzBarManager::RestoreRecordedBars(const std::function<bool(TqzBar*)>& ATak
     // Showing a bar may run the program's handlers, which may free others still due.
     if (std::find(FRestorableBars->begin(), FRestorableBars->end(), bar) == FRestorableBars->end()) continue;
     ForgetRestorableBar(bar);
-    // A window that got a new system window on its own (a docked one with its site) stays.
-    TqzBarControl* window = bar->GetBarControl();
-    if (window && window->HandleAllocated()) continue;
-    // The window left behind has lost its system window: the bar is shown anew, where its stored
-    // position says.
-    bar->SetVisible(false);
+    // The bar is shown anew, where its stored position says.
     bar->SetVisible(true);
     // A floating toolbar waits to show until its form is the active one; the form's window is only
     // being made now, so it cannot be yet: the toolbar comes back with the form it was shown with.
-    window = bar->GetBarControl();
+    TqzBarControl* window = bar->GetBarControl();
     TCustomForm* form = GetParentForm();
     if (window && window->IsFloating() && !window->GetVisible() && (!form || form->GetVisible()))
       window->SetVisible(true);

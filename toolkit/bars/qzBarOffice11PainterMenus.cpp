@@ -26,7 +26,7 @@ constexpr Integer DetachCaptionBrushIndex = 13, HotDetachCaptionBrushIndex = 14;
 
 void TqzBarOffice11Painter::FillMenuBackground(TqzBarSubMenuControl* AMenu, HDC DC, TColor AColor, HBRUSH ABrush,
                                                const TRect& R) {
-  if (AMenu->BackgroundBitmap()) {
+  if (AMenu->GetBackgroundBitmap()) {
     TqzBarFlatPainter::FillMenuBackground(AMenu, DC, AColor, ABrush, R);
     return;
   }
@@ -117,7 +117,7 @@ void TqzBarOffice11Painter::DrawDetachCaption(TqzBarSubMenuControl* AMenu, HDC D
 
 void TqzBarOffice11Painter::DrawMenuInnerFrame(TqzBarSubMenuControl* AMenu, HDC DC, HBRUSH, const TRect& R) {
   HBRUSH menu = Office11Brush(MenuBrushIndex);
-  if (!AMenu->BackgroundBitmap() || AMenu->GetNextControlNonRecent()) {
+  if (!AMenu->GetBackgroundBitmap() || AMenu->GetNextControlNonRecent()) {
     FrameWith(DC, R, menu);
     return;
   }

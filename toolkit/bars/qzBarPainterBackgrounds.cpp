@@ -69,9 +69,9 @@ void TqzBarPainter::FillToolbarBackground(TCustomqzBarControl* ABarControl, HDC 
     FillAreaSolidOrTiled(DC, AClipRect, AClipRect, nullptr, FillColor(AColor), ABrush);
     return;
   }
-  if (!bar->GetBackgroundBitmap()->GetEmpty()) {
+  if (!ABarControl->GetBackgroundBitmap()->GetEmpty()) {
     // The tiling starts at the client area's corner.
-    FillAreaSolidOrTiled(DC, AClipRect, R, bar->GetBackgroundBitmap(), clBtnFace, nullptr);
+    FillAreaSolidOrTiled(DC, AClipRect, R, ABarControl->GetBackgroundBitmap(), clBtnFace, nullptr);
   } else if (bar->IsStatusBarLike() && !ManagerBarBitmap(ABarControl)) {
     FillDockedToolbar(ABarControl, DC, AColor, ABrush, ClientRectInDC(ABarControl, R, AClipRect), AClipRect);
   } else if (bar->GetColor() != clDefault) {

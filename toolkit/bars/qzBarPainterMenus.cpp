@@ -239,7 +239,7 @@ void TqzBarPainter::DrawScrollButtonExtra(TqzBarSubMenuControl*, TkvCanvas*, boo
 
 void TqzBarPainter::FillMenuBackground(TqzBarSubMenuControl* AMenu, HDC DC, TColor AColor, HBRUSH ABrush,
                                        const TRect& R) {
-  FillAreaSolidOrTiled(DC, R, AMenu->GetClientRect(), AMenu->BackgroundBitmap(), AColor, ABrush);
+  FillAreaSolidOrTiled(DC, R, AMenu->GetClientRect(), AMenu->GetBackgroundBitmap(), AColor, ABrush);
 }
 
 void TqzBarPainter::DrawMenuBorder(TqzBarSubMenuControl* AMenu, HDC DC, const TRect& R) {
@@ -323,7 +323,7 @@ void TqzBarPainter::DrawAppMenuPane(TqzBarSubMenuControl* AMenu, TkvCanvas* ACan
 void TqzBarPainter::GetAppMenuMargins(TRect& AMargins) { AMargins = TRect(); }
 
 void TqzBarPainter::FillAppMenuPane(TqzBarSubMenuControl* AMenu, HDC DC, TColor AColor, HBRUSH ABrush, const TRect& R) {
-  FillAreaSolidOrTiled(DC, R, AMenu->GetClientRect(), AMenu->BackgroundBitmap(), AColor, ABrush);
+  FillAreaSolidOrTiled(DC, R, AMenu->GetClientRect(), AMenu->GetBackgroundBitmap(), AColor, ABrush);
 }
 
 void TqzBarPainter::DrawAppMenuSeparator(TqzBarSubMenuControl* AMenu, HDC DC, bool AHorizontal, HBRUSH ABrush,

@@ -113,7 +113,7 @@ void TqzBarQuickControl::WndProc(TMessage& Message) {
   TqzBarControl::WndProc(Message);
 }
 
-TqzBarControl* ShowQuickControl(TqzBarControl* AToolbar, const TRect& AMarkRect) {
+TqzBarControl* TqzBarDesignController::ShowQuickControl(TqzBarControl* AToolbar, const TRect& AMarkRect) {
   TqzBarControl* popup = AToolbar->QuickControlClass()(AToolbar, AToolbar->GetBar());
   gOpenQuickControl = dynamic_cast<TqzBarQuickControl*>(popup);
   gOpenQuickPopup = popup;

@@ -46,10 +46,6 @@ class TqzBarQuickControl : public TqzBarControl {
 // The quick control class of a plain toolbar.
 TqzBarControl* NewQuickControl(TqzBarControl* AParent, TqzBar* ABar);
 
-// Opens the quick control of AToolbar's class beside its mark (screen coordinates): it gets the
-// toolbar's painter and the toolbar's hidden links, and shows. It stays the open quick control
-// until it goes.
-TqzBarControl* ShowQuickControl(TqzBarControl* AToolbar, const TRect& AMarkRect);
 // The quick control open now, of any toolbar; nil for none.
 TqzBarQuickControl* OpenQuickControl();
 // The popup a toolbar's mark opened and that is still open, whatever its class; nil for none.

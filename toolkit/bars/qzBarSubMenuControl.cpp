@@ -96,7 +96,6 @@ void TqzBarSubMenuControl::CreateWnd() {
   TColor face = static_cast<TColor>(GetSysColor(COLOR_BTNFACE));
   FNonRecentBrush = CreateSolidBrush(RGB(std::min(GetRValue(face) + 20, 255), std::min(GetGValue(face) + 20, 255),
                                          std::min(GetBValue(face) + 20, 255)));
-  TakeMenuFont();
   inherited::CreateWnd();
   FRequestedLeft = GetLeft();
   FRequestedTop = GetTop();
@@ -434,7 +433,7 @@ Integer TqzBarSubMenuControl::ItemHeightFor(TqzBarItemControl* AControl) {
   return 2 * height;
 }
 
-void TqzBarSubMenuControl::TakeMenuFont() {
+void TqzBarSubMenuControl::AssignBarFont() {
   TFont* font = nullptr;
   if (TCustomqzBarControl* parent = GetOpenerBar())
     font = parent->GetFont();
@@ -478,8 +477,7 @@ TqzBarCustomPopupMenu* TqzBarSubMenuControl::OwnerPopupMenu() {
   return dynamic_cast<TqzBarCustomPopupMenu*>(links ? links->GetOwnerComponent() : nullptr);
 }
 
-// A popup menu's own picture, else the manager's menu background; nullptr for none.
-TBitmap* TqzBarSubMenuControl::BackgroundBitmap() {
+TBitmap* TqzBarSubMenuControl::GetBackgroundBitmap() {
   if (TqzBarCustomPopupMenu* menu = OwnerPopupMenu())
     if (!menu->GetBackgroundBitmap()->GetEmpty()) return menu->GetBackgroundBitmap();
   TBitmap* shared = GetControlBarManager()->GetBackgrounds()->GetSubMenu();
@@ -497,7 +495,7 @@ void TqzBarSubMenuControl::FillBackground(HDC DC, const TRect& R, bool, TColor, 
 }
 
 bool TqzBarSubMenuControl::HasCustomBackground() {
-  return BackgroundBitmap() != nullptr || Painter()->ClassRef()->DrawsBarFrameItself();
+  return GetBackgroundBitmap() != nullptr || Painter()->ClassRef()->DrawsBarFrameItself();
 }
 
 void TqzBarSubMenuControl::DrawNonClient(HDC DC, const TRect& R) {

@@ -165,7 +165,11 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   // The band left of the items: the links' owner paints it.
   void PaintSideBand();
   virtual void DrawBackground(HDC DC, const TRect& R);
-  TBitmap* BackgroundBitmap();
+  // A popup menu's own picture, else the manager's menu background; nil for none.
+  TBitmap* GetBackgroundBitmap() override;
+  // The parent bar's font, else a popup menu's (it follows the manager's until it has its own),
+  // else the manager's.
+  void AssignBarFont() override;
   // With AWithDetach, the room of a detach caption counts at the top.
   virtual void ContentMargins(bool AWithDetach, TRect& R);
   virtual void ItemsAreaOffset(TRect& R);
@@ -262,9 +266,6 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   void KeyDown(TMessage& Message);
   // Places the window with its top-left corner asked at (ALeft, ATop).
   void PlaceAt(Integer ALeft, Integer ATop, TSize ASize, bool& AFlippedHorz, bool& AFlippedVert);
-  // The parent bar's font, else a popup menu's (it follows the manager's until it has its own),
-  // else the manager's.
-  void TakeMenuFont();
   void AnimationTimer();
   // Recent items: the links' limit and the controls' non-recent and band flags.
   void UpdateRecentLinkLimit();

@@ -28,7 +28,7 @@
 TAVREN_CLASS_IMPL(TqzBarControl)
 
 TqzBarControl::TqzBarControl(TComponent* AOwner, TqzBar* ABar) : TCustomqzBarControl(AOwner), FBar(ABar) {
-  GetFont()->Assign(GetBarFont());
+  AssignBarFont();
   SetItemLinks(ABar->GetItemLinks());
 }
 
@@ -48,7 +48,7 @@ TqzBarControl::TqzBarControl(TCustomqzBarControl* AOpener, TqzBar* ASourceBar, T
   }
   bars->EndUpdate();
   SetOpenerBar(AOpener);
-  GetFont()->Assign(GetBarFont());
+  AssignBarFont();
   FBar->GetItemLinks()->SetInternal(true);
   SetItemLinks(FBar->GetItemLinks());
 }
@@ -64,7 +64,8 @@ TqzBarControl::~TqzBarControl() {
   QuickPopupGone(this);
   if (FDockControl && !FDockControl->IsDestroyingBarControls()) FDockControl->RemoveBarControl(this);
   FDockControl = nullptr;
-  if (IsFocusedBar()) GetControlBarManager()->SetFocusedBarControl(nullptr);
+  // The toolbar that had the keyboard gives it back: the previous focused bar window returns.
+  if (IsFocusedBar()) ClearSelection();
   ReleaseObjectLink(FPrevFocusedBar);
   if (HandleAllocated()) DestroyHandle();
   if (FOwnsBar) {
@@ -123,11 +124,13 @@ void TqzBarControl::CreateWindowHandle(const TCreateParams& Params) {
     TakeBackHandle(kept);
     if (docked && ::GetParent(kept) != Params.WndParent) ::SetParent(kept, Params.WndParent);
   }
-  if (!docked) UpdateWindowBlend();
 }
 
 void TqzBarControl::UpdateWindowBlend() {
-  if (HandleAllocated() && FBar) SetWindowAlphaBlend(GetHandle(), FBar->GetAlphaBlendValue());
+  if (!HandleAllocated() || !FBar) return;
+  // Only a top-level window blends: the floating one, while moving even for a detached popup.
+  const bool blended = IsFloating() && (FMoving || !IsDetachedPopup());
+  SetWindowAlphaBlend(GetHandle(), blended ? FBar->GetAlphaBlendValue() : 255);
 }
 
 void TqzBarControl::DestroyWindowHandle() {
@@ -178,10 +181,9 @@ void TqzBarControl::ChangeDockSite(TqzDockControl* ADockControl, TqzBarDockingSt
     if (FDockControl && FDockControl != ADockControl && !FDockControl->IsDestroyingBarControls())
       FDockControl->RemoveBarControl(this);
     FDockControl = AStyle == dsNone ? nullptr : ADockControl;
-    FDockingStyle = FDockControl ? AStyle : dsNone;
+    SetDockingStyle(FDockControl ? AStyle : dsNone);
     // The new site may give the bar a background of its own (or take it away).
     UpdateDoubleBuffered();
-    FLinksHidden = false;
     if (FDockControl) {
       SetParentWindow(nullptr);
       SetParent(FDockControl);
@@ -190,7 +192,6 @@ void TqzBarControl::ChangeDockSite(TqzDockControl* ADockControl, TqzBarDockingSt
       TWinControl* owner = GetControlBarManager()->GetOwnerControl();
       if (owner) SetParentWindow(owner->GetHandle());
     }
-    SetUpFontForStyle();
     if (FDockControl ? FDockControl->HandleAllocated() : GetParentWindow() != nullptr) HandleNeeded();
     RefreshFrame();
   } catch (...) {
@@ -201,13 +202,15 @@ void TqzBarControl::ChangeDockSite(TqzDockControl* ADockControl, TqzBarDockingSt
 }
 
 void TqzBarControl::ApplyBarFont() {
-  GetFont()->Assign(GetBarFont());
+  AssignBarFont();
   Perform(CM_FONTCHANGED, 0, 0);
 }
 
-void TqzBarControl::SetUpFontForStyle() {
-  // Rotated text follows the docking style: the canvas font is set up anew.
-  Perform(CM_FONTCHANGED, 0, 0);
+void TqzBarControl::AssignBarFont() { GetFont()->Assign(GetBarFont()); }
+
+void TqzBarControl::SetDockingStyle(TqzBarDockingStyle AStyle) {
+  if (GetDockingStyle() != AStyle) FLinksHidden = false;
+  inherited::SetDockingStyle(AStyle);
 }
 
 void TqzBarControl::RefreshFrame() {
@@ -347,8 +350,10 @@ bool TqzBarControl::ShowsMark() {
   return FLinksHidden || (Painter()->ClassRef()->SupportsQuickCustomizing() && FBar->GetAllowQuickCustomizing());
 }
 
+TBitmap* TqzBarControl::GetBackgroundBitmap() { return FBar->GetBackgroundBitmap(); }
+
 bool TqzBarControl::HasBackgroundBitmap() {
-  return !FBar->GetBackgroundBitmap()->GetEmpty() || (FDockControl && !FDockControl->GetBackgroundBitmap()->GetEmpty()) ||
+  return !GetBackgroundBitmap()->GetEmpty() || (FDockControl && !FDockControl->GetBackgroundBitmap()->GetEmpty()) ||
          !GetControlBarManager()->GetBackgrounds()->GetBar()->GetEmpty();
 }
 
@@ -397,6 +402,8 @@ void TqzBarControl::CalcItemsRect() {
 
 void TqzBarControl::RecreateControls(bool ARecreate) {
   TCustomqzBarControl::RecreateControls(ARecreate);
+  // Controls made anew while the bar is moved open no in-place window either.
+  if (FMoving && ARecreate) SetHostedWindowsHooked(false);
   if (FDockControl && !IsFloating()) {
     if (!IsChangingWindow()) FDockControl->RebuildRows();
   } else if (HandleAllocated()) {
@@ -957,16 +964,28 @@ void TqzBarControl::DestroyingWindow(TMessage& Message) {
   if (FDockControl) siteDestroying.emplace(FDockControl->DestroyingBarControlsFlag());
   KillMarkTimer();
   TqzBarManager* manager = GetControlBarManager();
-  const bool asked = GetControlState().Contains(csDestroyingHandle);
   inherited::WndProc(Message);
-  // A window that goes without its control asking (the owner window took it along) leaves a
-  // bar that waits to be shown again once there is a window for it. An owner window takes its
-  // floating toolbars before any dock site of it loses its window: the list starts here too.
-  if (!asked && !IsChangingWindow() && !IsDetachedPopup() && FBar && FBar->GetVisible() && manager &&
-      !manager->IsDestroying()) {
-    manager->StartRecordingRestorableBars();
-    manager->RecordRestorableBar(FBar);
+  if (IsChangingWindow() || IsDetachedPopup() || IsDestroying() || !FBar || !FBar->GetVisible() ||
+      FBar->GetComponentState().Contains(csDestroying) || !manager || manager->IsDestroying())
+    return;
+  // A toolbar whose window goes hides, and waits to be shown again once there is a window for it.
+  // The windows of a dock site go before the site's own, and an owner window takes its floating
+  // toolbars before its dock sites lose theirs: the list starts here too.
+  manager->StartRecordingRestorableBars();
+  TqzBar* bar = FBar;
+  {
+    TqzBarFlagScope losing(FLosingWindow);
+    bar->SetVisible(false);
   }
+  manager->RecordRestorableBar(bar);
+}
+
+void TqzBarControl::AbandonBar() {
+  TqzBarManager* manager = GetControlBarManager();
+  if (FDockControl) FDockControl->RemoveBarControl(this, false);
+  FDockControl = nullptr;
+  SetItemLinks(nullptr);
+  manager->AbandonBarControl(this);
 }
 
 void TqzBarControl::ShowContextPopup(TqzBarItemControl* AControl) {
@@ -1054,14 +1073,21 @@ void TqzBarControl::SetActive(bool AActive) {
 }
 
 void TqzBarControl::SetSelectedControl(TqzBarItemControl* AControl) {
-  auto* before = dynamic_cast<TqzBarSubItemControl*>(GetSelectedControl());
-  const bool menuWasOpen = before && before->IsDroppedDown();
+  TqzBarItemControl* before = GetSelectedControl();
   TWeakRef<TqzBarControl> self(this);
   inherited::SetSelectedControl(AControl);
-  if (!self || !menuWasOpen || !GetKeptDown() || IsCustomizing() || GetSelectedControl() != AControl) return;
-  // The open menu moves along with the selection.
-  if (auto* subItem = dynamic_cast<TqzBarSubItemControl*>(AControl); subItem && subItem != before && subItem->IsEnabled())
-    subItem->OpenSubMenuByKey();
+  if (!self || !AControl || AControl == before || GetSelectedControl() != AControl || AControl->GetActive() ||
+      IsCustomizing())
+    return;
+  // The control selected anew is activated as from the keyboard: each kind decides what that
+  // opens (in a bar kept down, the menu or drop-down moves along with the selection). A window
+  // that takes the keyboard selects before it joins the active chain: what its control opens
+  // waits for that, or the menu would sit below its own bar in the chain.
+  if (!GetActive()) return;
+  if (auto* subItem = dynamic_cast<TqzBarSubItemControl*>(AControl))
+    subItem->UserActivate(false);
+  else
+    AControl->Activate(true);
 }
 
 void TqzBarControl::SelectControlFocused(TqzBarItemControl* AControl) {
@@ -1078,6 +1104,21 @@ void TqzBarControl::SelectControlFocused(TqzBarItemControl* AControl) {
     TCustomForm* form = FDockControl ? FDockControl->MainOrMDIChildForm() : manager->GetParentForm();
     if (form && form->HandleAllocated())
       SetWindowPos(form->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  // Without a control, the first selectable link that has one gives it (one pass over them). The
+  // keyboard comes anew: a selected control still active (an editor being edited) lets go first.
+  if (TqzBarItemLinks* links = GetItemLinks(); !AControl && links) {
+    TqzBarItemLink* first = links->FirstSelectableLink();
+    for (TqzBarItemLink* link = first; link && !AControl;) {
+      AControl = link->GetControl();
+      link = links->NextSelectableLink(link, false);
+      if (link == first) link = nullptr;
+    }
+    if (TqzBarItemControl* selected = GetSelectedControl(); selected && selected == AControl && selected->GetActive()) {
+      TWeakRef<TqzBarControl> alive(this);
+      selected->Deactivate(true);
+      if (!alive) return;
+    }
   }
   TkvObjectLink* self = LinkToObject(this);
   TCustomqzBarControl::SelectControlFocused(AControl);
@@ -1102,6 +1143,8 @@ void TqzBarControl::ClearSelection() {
   bool alive = self->Ref != nullptr;
   ReleaseObjectLink(self);
   if (!alive) return;
+  // The bar under the cursor tracks its controls anew, without waiting for the mouse to move.
+  PostMouseMoveToBarUnderCursor();
   TCustomForm* form = GetOwnerForm();
   HWND focus = FRememberedFocus;
   FRememberedFocus = nullptr;

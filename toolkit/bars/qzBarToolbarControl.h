@@ -65,7 +65,6 @@ class TqzBarControl : public TCustomqzBarControl {
   // The 50 ms timer that returns a hot mark to normal once the cursor left it.
   bool IsMarkTimerRunning() const noexcept { return FMarkTimer != 0; }
   TqzDockControl* GetDockControl() const noexcept override { return FDockControl; }
-  TqzBarDockingStyle GetDockingStyle() const noexcept { return FDockingStyle; }
   bool IsDockedHorizontally() const { return FDockingStyle == dsTop || FDockingStyle == dsBottom; }
   bool IsDockedVertically() const { return FDockingStyle == dsLeft || FDockingStyle == dsRight; }
   bool IsFloating() const { return FDockingStyle == dsNone; }
@@ -112,6 +111,11 @@ class TqzBarControl : public TCustomqzBarControl {
   void RefreshFrame();
   // The window shows the bar's caption anew.
   virtual void UpdateCaption();
+  // The window's system window is going now, and the bar hides with it.
+  bool IsLosingWindow() const noexcept { return FLosingWindow; }
+  // The bar hid while the window's system window went: the window leaves its row and lets go of
+  // the bar's links; the manager frees it once that is over.
+  void AbandonBar();
 
   // Toolbar geometry, client pixels.
   Integer FullWidth(TqzBarDockingStyle AStyle);
@@ -180,6 +184,7 @@ class TqzBarControl : public TCustomqzBarControl {
   virtual TFont* GetBarFont();
   // The window takes its bar font again, after that font changed, and measures itself anew.
   void ApplyBarFont();
+  void AssignBarFont() override;
   virtual void NotifyBarChanged() {}
   // The bar's glyph changed: a window that shows it paints anew.
   virtual void GlyphChanged() { Invalidate(); }
@@ -187,8 +192,9 @@ class TqzBarControl : public TCustomqzBarControl {
   virtual void CaptionButtonsChanged(TqzBarCaptionButton* AButton);
   // A caption button turned hot (its hint shows after the manager's pause) or left that state.
   void ShowCaptionButtonHint(bool AHot, TqzBarCaptionButton* AButton);
-  // A floating window takes the bar's alpha (AlphaBlendValue below 255 makes it layered).
-  void UpdateWindowBlend();
+  // A floating window takes the bar's alpha (AlphaBlendValue below 255 makes it layered), a
+  // detached popup only while it is moved; any other window is opaque.
+  void UpdateWindowBlend() override;
   virtual bool BlocksOtherBars() { return true; }
   virtual bool IsOutsideHostPopup();
   virtual void ResetParentMark();
@@ -271,6 +277,10 @@ class TqzBarControl : public TCustomqzBarControl {
   void RepaintControl(TqzBarItemControl* AControl) override;
   void FillBackground(HDC DC, const TRect& R, bool AOffset, TColor AColor, HBRUSH ABrush) override;
   bool HasBackgroundBitmap() override;
+  // The bar's BackgroundBitmap.
+  TBitmap* GetBackgroundBitmap() override;
+  // Some links may get room in the new style: none counts as hidden until the next layout.
+  void SetDockingStyle(TqzBarDockingStyle AStyle) override;
   bool HasCustomBackground() override;
   // Only a window with a frame (its client area smaller than the window) paints one.
   bool DrawsOwnFrame() override;
@@ -334,7 +344,6 @@ class TqzBarControl : public TCustomqzBarControl {
   // The quick popup follows the mark when the window moves.
   void FollowMarkWithQuickPopup();
   bool ControlUsableAt(const TPoint& P);
-  void SetUpFontForStyle();
   // The size of an item when the bar has none: a button for the manager's glyph size.
   Integer DefaultItemSize();
   // The design-selected edit item of this window, nullptr for none.
@@ -369,7 +378,6 @@ class TqzBarControl : public TCustomqzBarControl {
   TkvObjectLink* FPrevFocusedBar = nullptr;
   UINT_PTR FMarkTimer = 0;
   TqzDockControl* FDockControl = nullptr;
-  TqzBarDockingStyle FDockingStyle = dsNone;
   Integer FLastHitCode = 0;
   Byte FCloseButtonState = 0;
   Integer FWindowChangeCount = 0;
@@ -385,6 +393,7 @@ class TqzBarControl : public TCustomqzBarControl {
   HWND FFloatingHandle = nullptr;
   bool FEditSizing = false;
   bool FStoringPosition = false;
+  bool FLosingWindow = false;
   bool FLinksHidden = false;
   TRect FDesiredBounds;
   TPoint FDragOffset;

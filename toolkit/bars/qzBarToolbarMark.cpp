@@ -65,7 +65,7 @@ void TqzBarControl::ChangeMarkState(Byte AState) {
   if (AState == 2) {
     TRect mark;
     MarkScreenRect(mark);
-    FQuickPopup = ShowQuickControl(this, mark);
+    FQuickPopup = DesignControllerInstance()->ShowQuickControl(this, mark);
   } else {
     if (FQuickPopup) {
       TkvObjectLink* self = LinkToObject(this);

@@ -561,6 +561,8 @@ void TqzBarControl::SetMoving(bool AMoving) {
   if (AMoving) {
     SetHostedWindowsHooked(false);
     Screen()->SetCursor(crSizeAll);
+    Perform(WM_SIZE, 0, 0);
+    Rebuild();
     return;
   }
   DestroyKeptHandles();
