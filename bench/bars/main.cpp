@@ -109,6 +109,8 @@ class TStackedBar : public TCustomqzBarControl {
     FillAreaSolidOrTiled(DC, R, GetClientRect(), nullptr, AColor, ABrush);
   }
   Integer BarKind() override { return 0; }
+  TBitmap* GetBackgroundBitmap() override { return nullptr; }
+  void AssignBarFont() override {}
   void Dismiss() override { SetVisible(false); }
   void CalcItemsRect() override {
     CalcClientItemsRect();

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "backend/HeadlessBackend.h"
+#include "toolkit/foundation/kvClasses.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
@@ -280,11 +281,15 @@ TEST_F(ManagerHints, AHoveredItemThatIsRebuiltTakesItsHintWithIt) {
     ASSERT_EQ(window->GetSelectedControl(), control) << i;
     ASSERT_EQ(manager->GetHintObject(), control) << i;
     EXPECT_NE(window->GetHint(), "") << i;
+    // The old control goes (a new one may take its address, so its going is watched).
+    TkvObjectLink* old = LinkToObject(control);
     if (i == 0)
       link->GetItem()->SetCaption("Convert all");
     else
       link->GetItem()->SetVisible(ivNever);
-    ASSERT_NE(link->GetControl(), control) << i;
+    const bool gone = old->Ref == nullptr;
+    ReleaseObjectLink(old);
+    ASSERT_TRUE(gone) << i;
     EXPECT_EQ(manager->GetHintObject(), nullptr) << i;
     if (i == 0) {
       EXPECT_EQ(window->GetHint(), "") << i;
