@@ -25,6 +25,9 @@ bool TControlActionLink::IsEnabledLinked() {
 bool TControlActionLink::IsHintLinked() {
   return TActionLink::IsHintLinked() && FClient->GetHint() == CustomAction(GetAction())->GetHint();
 }
+bool TControlActionLink::IsHelpContextLinked() {
+  return TActionLink::IsHelpContextLinked() && FClient->GetHelpContext() == CustomAction(GetAction())->GetHelpContext();
+}
 bool TControlActionLink::IsVisibleLinked() {
   return TActionLink::IsVisibleLinked() && FClient->GetVisible() == CustomAction(GetAction())->GetVisible();
 }
@@ -40,6 +43,9 @@ void TControlActionLink::SetEnabled(bool Value) {
 }
 void TControlActionLink::SetHint(const String& Value) {
   if (IsHintLinked()) FClient->SetHint(Value);
+}
+void TControlActionLink::SetHelpContext(Integer Value) {
+  if (IsHelpContextLinked()) FClient->SetHelpContext(Value);
 }
 void TControlActionLink::SetVisible(bool Value) {
   if (IsVisibleLinked()) FClient->SetVisible(Value);
@@ -76,6 +82,7 @@ void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
   if (!CheckDefaults || GetCaption().empty() || GetCaption() == GetName()) SetCaption(action->GetCaption());
   if (!CheckDefaults || GetEnabled()) SetEnabled(action->GetEnabled());
   if (!CheckDefaults || FHint.empty()) SetHint(action->GetHint());
+  if (!CheckDefaults || FHelpContext == 0) SetHelpContext(action->GetHelpContext());
   if (!CheckDefaults || GetVisible()) SetVisible(action->GetVisible());
   if (!CheckDefaults || !FOnClick) SetOnClick(action->GetOnExecute());
 }
@@ -84,5 +91,6 @@ void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
 bool TControl::IsCaptionStored() const { return !FActionLink || !FActionLink->IsCaptionLinked(); }
 bool TControl::IsEnabledStored() const { return !FActionLink || !FActionLink->IsEnabledLinked(); }
 bool TControl::IsHintStored() const { return !FActionLink || !FActionLink->IsHintLinked(); }
+bool TControl::IsHelpContextStored() const { return !FActionLink || !FActionLink->IsHelpContextLinked(); }
 bool TControl::IsVisibleStored() const { return !FActionLink || !FActionLink->IsVisibleLinked(); }
 bool TControl::IsOnClickStored() const { return !FActionLink || !FActionLink->IsOnExecuteLinked(); }

@@ -290,6 +290,10 @@ class TControl : public TComponent {
   void SetText(const TCaption& Value);
   String GetHint() const { return FHint; }
   void SetHint(const String& Value) { FHint = Value; }
+  // The help topic F1 asks for while the keyboard is in the control, or in a control inside it
+  // that names none of its own; 0 for none.
+  Integer GetHelpContext() const { return FHelpContext; }
+  void SetHelpContext(Integer Value) { FHelpContext = Value; }
   bool GetShowHint() const { return FShowHint; }
   void SetShowHint(bool Value);
   bool GetParentShowHint() const { return FParentShowHint; }
@@ -454,6 +458,7 @@ class TControl : public TComponent {
   bool IsCaptionStored() const;
   bool IsEnabledStored() const;
   bool IsHintStored() const;
+  bool IsHelpContextStored() const;
   bool IsVisibleStored() const;
   bool IsOnClickStored() const;
   bool IsColorStored() const { return !FParentColor; }
@@ -525,6 +530,7 @@ class TControl : public TComponent {
   TPoint FOriginalParentSize;  // the parent's client size when the rules were taken
   std::unique_ptr<TSizeConstraints> FConstraints;
   String FHint;
+  Integer FHelpContext = 0;
   bool FShowHint = false;
   bool FParentShowHint = true;
   bool FParentBiDiMode = true;
@@ -573,11 +579,13 @@ class TControlActionLink : public TActionLink {
   bool IsCaptionLinked() override;
   bool IsEnabledLinked() override;
   bool IsHintLinked() override;
+  bool IsHelpContextLinked() override;
   bool IsVisibleLinked() override;
   bool IsOnExecuteLinked() override;
   void SetCaption(const String& Value) override;
   void SetEnabled(bool Value) override;
   void SetHint(const String& Value) override;
+  void SetHelpContext(Integer Value) override;
   void SetVisible(bool Value) override;
   void SetOnExecute(TNotifyEvent Value) override;
 

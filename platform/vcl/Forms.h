@@ -260,6 +260,7 @@ class TCustomForm : public TScrollingWinControl {
   void WMPaint(TMessage& Message);
   void WMClose(TMessage& Message);
   void WMActivate(TMessage& Message);
+  void WMHelp(TMessage& Message);
   void WMSysCommand(TMessage& Message);
   void WMGetMinMaxInfo(TMessage& Message);
   void WMSysColorChange(TMessage& Message);

@@ -1,9 +1,10 @@
 // The settings dialog driven by the keyboard alone, back and forth: Tab round every control, the
-// grid's rows walked by the arrows, a drop-down list opened, scrolled by the wheel, stepped,
-// cancelled and picked, the dialog ended by Escape and by Enter, and what it shows afterwards.
+// grid's rows walked by the arrows, a drop-down list opened, stepped by the wheel and the arrows,
+// closed and picked, the dialog ended by Escape and by Enter, and what it shows afterwards.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "KeySteps.h"
@@ -49,6 +50,10 @@ class SettingsByKeys : public VclTest {
   TJyInspector* Grid() const { return frame->OFormat; }
   TJyComboBox* SampleEditor() const { return static_cast<TJyComboBox*>(frame->Sample->Editor()); }
   TWinControl* Button(const char* Name) const { return dynamic_cast<TWinControl*>(dialog->FindComponent(Name)); }
+  // The line one step from another, held at the ends of the list.
+  Integer Stepped(Integer ALine, Integer ABy) const {
+    return std::clamp<Integer>(ALine + ABy, 0, frame->Sample->GetLines()->GetCount() - 1);
+  }
   // Onto the grid itself by Tab, to its first row, then down its rows to the sample rate. (Shown
   // again, the dialog gives the focus back where it was, which may be the editor of a row below
   // the sample rate: the editor takes the arrows.)
@@ -67,8 +72,9 @@ class SettingsByKeys : public VclTest {
   Integer picked = 0;
 };
 
-TEST_F(SettingsByKeys, TabVisitsEveryControlAndTheListsOpenScrollPickAndCancel) {
+TEST_F(SettingsByKeys, TabVisitsEveryControlAndTheListsOpenStepCloseAndPick) {
   std::set<HWND> visited;
+  Integer line = stored.SampleRate;
   std::vector<TStep> steps;
   for (int i = 0; i < 8; ++i)
     steps.push_back([&, i] {
@@ -89,17 +95,22 @@ TEST_F(SettingsByKeys, TabVisitsEveryControlAndTheListsOpenScrollPickAndCancel) 
         return true;
       },
       [&] {
-        EXPECT_EQ(SampleEditor()->GetItemIndex(), stored.SampleRate) << "the wheel scrolls the open list only";
+        // Each turn of the wheel steps the line one way, as the arrows do.
+        EXPECT_TRUE(SampleEditor()->GetDroppedDown());
+        line = Stepped(Stepped(stored.SampleRate, 1), -1);
+        EXPECT_EQ(SampleEditor()->GetItemIndex(), line) << "the wheel";
         EXPECT_TRUE(SaveWindowShot(SampleEditor()->GetPopupList()->GetHandle(), "app-settings-after-wheel-list"));
         ScriptKeyPress(up ? VK_UP : VK_DOWN);
+        line = Stepped(line, up ? -1 : 1);
         return true;
       },
       Press(VK_ESCAPE),
       [&] {
         EXPECT_FALSE(SampleEditor()->GetDroppedDown());
         EXPECT_TRUE(dialog->GetVisible()) << "Escape closed the list, not the dialog";
-        EXPECT_EQ(frame->Sample->GetItemIndex(), stored.SampleRate) << "Escape took the arrow back";
+        EXPECT_EQ(frame->Sample->GetItemIndex(), line) << "Escape kept the line the arrow chose";
         ScriptKeyPress(VK_DOWN, kAlt);
+        line = Stepped(line, up ? -1 : 1);
         return true;
       },
       Press(up ? VK_UP : VK_DOWN),
@@ -107,7 +118,7 @@ TEST_F(SettingsByKeys, TabVisitsEveryControlAndTheListsOpenScrollPickAndCancel) 
       [&] {
         EXPECT_FALSE(SampleEditor()->GetDroppedDown());
         EXPECT_TRUE(dialog->GetVisible()) << "Return picked the line, not the default button";
-        EXPECT_EQ(frame->Sample->GetItemIndex(), picked);
+        EXPECT_EQ(frame->Sample->GetItemIndex(), line);
         EXPECT_TRUE(SaveWindowShot(dialog->GetHandle(), "app-settings-after-keys"));
         ScriptKeyPress(VK_ESCAPE);
         return true;

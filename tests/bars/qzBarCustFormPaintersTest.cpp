@@ -6,6 +6,7 @@
 #include "RecordingTheme.h"
 #include "gdi/UxTheme.h"
 #include "toolkit/bars/qzBarCustFormPainters.h"
+#include "toolkit/bars/qzBarExtItemsCombos.h"
 #include "toolkit/foundation/qzOffice11.h"
 #include "user/Messages.h"
 
@@ -116,6 +117,44 @@ TEST_F(CustomizingRows, TheOffice11CaptionCellStartsWithTheBandSquare) {
       EXPECT_NE(Pixel(5, 10), BrushColorOf(Office11Brush(4)));
       EXPECT_EQ(Pixel(25, 10), BrushColorOf(Office11Brush(4)));
     }
+  }
+}
+
+// The edit box shows what the command itself draws there (a colour combo its sample), on the
+// colour the look's frame left: the list's face in the standard look, the window colour in the
+// flat one, the menu colour of the Office 11 scheme.
+TEST_F(CustomizingRows, AnEditRowShowsTheCommandsOwnValueOnTheFramesColour) {
+  TqzBarCustomizingFormStandardPainter standard;
+  TqzBarCustomizingFormFlatPainter flat;
+  TqzBarCustomizingFormOffice11Painter office11;
+  auto* edit = static_cast<TqzBarEdit*>(Add(TqzBarEdit::ClassInfo(), "Find"));
+  edit->SetText("frames");
+  auto* colours = static_cast<TqzBarColorCombo*>(Add(TqzBarColorCombo::ClassInfo(), "Colour"));
+  colours->SetColor(clRed);
+  const TColor menu = BrushColorOf(Office11Brush(4));
+  struct Case {
+    const char* name;
+    TqzBarCustomizingFormPainter* painter;
+    TqzBarItem* item;
+    TColor interior;
+    bool sample;
+  } cases[] = {
+      {"standard edit", &standard, edit, Sys(clBtnFace), false},
+      {"flat edit", &flat, edit, Sys(clWindow), false},
+      {"Office 11 edit", &office11, edit, menu, false},
+      {"standard colour combo", &standard, colours, Sys(clBtnFace), true},
+      {"Office 11 colour combo", &office11, colours, menu, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas()->GetBrush()->SetColor(clBlack);
+    Canvas()->FillRect(row);
+    c.painter->DrawItemRow(Canvas(), row, false, c.item);
+    const bool combo = c.item == colours;
+    EXPECT_EQ(Pixel(row.Right - (combo ? c.painter->DropButtonWidth() : 0) - 4, 3), c.interior);
+    Integer red = 0;
+    for (Integer x = 0; x < row.Right; ++x) red += Pixel(x, 10) == clRed;
+    EXPECT_EQ(red > 0, c.sample);
   }
 }
 

@@ -416,6 +416,12 @@ TEST_F(CustomizingForm, AnOpenFormShowsTheManagersNewOptionsAndFollowsItsOwnersW
     manager->SetShowHelpButton(shown);
     EXPECT_EQ(custom->BHelp->GetVisible(), shown);
   }
+  // The help button shows the manager's help glyph.
+  TBitmap glyph;
+  glyph.SetSize(12, 10);
+  manager->SetHelpButtonGlyph(&glyph);
+  EXPECT_EQ(custom->BHelp->GetGlyph()->GetWidth(), 12);
+  EXPECT_EQ(custom->BHelp->GetGlyph()->GetHeight(), 10);
   // The owner's window hides and comes back: the customizing form goes and comes with it.
   WINDOWPOS pos{};
   pos.hwnd = form->GetHandle();
@@ -425,6 +431,32 @@ TEST_F(CustomizingForm, AnOpenFormShowsTheManagersNewOptionsAndFollowsItsOwnersW
   pos.flags = SWP_SHOWWINDOW;
   manager->HandleOwnerMessage(form->GetHandle(), WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
   EXPECT_TRUE(IsWindowVisible(custom->GetHandle()));
+}
+
+// The manager's form, disabled under the dialog, hears of each change of the dialog's
+// activation, except the one that activates the form itself; what it passes back to the dialog
+// is not passed on again.
+TEST_F(CustomizingForm, TheManagersFormHearsOfTheDialogsActivation) {
+  TqzBarCustomizingForm* custom = Open();
+  ASSERT_NE(custom, nullptr);
+  const HWND dialog = custom->GetHandle();
+  const LPARAM formWnd = reinterpret_cast<LPARAM>(form->GetHandle());
+  struct Step {
+    const char* name;
+    WPARAM state;
+    LPARAM other;
+    bool formActive;
+  } steps[] = {
+      {"left for another program", WA_INACTIVE, 0, false},
+      {"activated", WA_ACTIVE, formWnd, true},
+      {"left for the form itself", WA_INACTIVE, formWnd, true},
+      {"left again", WA_INACTIVE, 0, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    SendMessage(dialog, WM_ACTIVATE, step.state, step.other);
+    EXPECT_EQ(form->GetActive(), step.formActive);
+  }
 }
 
 TEST_F(CustomizingForm, PicturesOfEachPage) {

@@ -140,6 +140,20 @@ TEST_F(ListItems, OnAToolbarTheRecentListOpensItsEntriesAsAMenu) {
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
   EXPECT_EQ(recent->GetItemLinks()->GetVisibleLinkCount(), 2);
+  // While the list's own link is active (its menu open), an entry clicked by the program only
+  // takes its entry: no click, and the entry stays. Clicked by the user, the menu closes first,
+  // the click comes and the entry goes.
+  recent->SetRemoveItemOnClick(true);
+  recent->SetOnClick(MakeEvent<&TListClickLog::Clicked>(&log));
+  ASSERT_EQ(recent->GetActiveLink(), link);
+  recent->GetItemLinks()->GetVisibleLink(1)->GetItem()->ClickItem();
+  EXPECT_TRUE(log.indexes.empty());
+  EXPECT_EQ(recent->GetItemIndex(), 1);
+  EXPECT_EQ(recent->GetItems()->GetCommaText(), "one.avi,two.avi");
+  ScriptClick(Centre(recent->GetItemLinks()->GetVisibleLink(1)));
+  Pump();
+  EXPECT_EQ(log.indexes, std::vector<Integer>{1});
+  EXPECT_EQ(recent->GetItems()->GetCommaText(), "one.avi");
 }
 
 TEST_F(ListItems, AClickedRecentEntryIsRemovedWhenAsked) {
@@ -191,6 +205,7 @@ TEST_F(InPlaceSubItems, AClickShowsTheLinksRightBelowInTheSameMenuAndAnotherTake
   EXPECT_EQ(file->GetItemLinks()->GetBarControl(), menu);
   EXPECT_EQ(Shown(), (std::vector<String>{"&Open", "Convert to", "WMV", "MP4", "E&xit"}));
   EXPECT_EQ(log.expanded, std::vector<TqzBarItemLink*>{ConvertLink()});
+  EXPECT_TRUE(ConvertLink()->GetControl()->ShowsInlineInMenu());
   // No other menu opened, and the entry is still the selected one.
   EXPECT_EQ(menu->GetOpenedBar(), nullptr);
   EXPECT_EQ(menu->GetSelectedControl(), ConvertLink()->GetControl());
@@ -258,6 +273,7 @@ TEST_F(InPlaceSubItems, OnAToolbarItOpensAMenuAsAnySubItem) {
   tools->SetVisible(true);
   Pump();
   TqzBarItemLink* link = tools->GetItemLinks()->GetLink(0);
+  EXPECT_FALSE(link->GetControl()->ShowsInlineInMenu());
   ScriptClick(Centre(link));
   Pump();
   EXPECT_FALSE(convert->GetExpanded());

@@ -228,7 +228,7 @@ TEST_F(JyEditTest, KeysMoveTheIndexAndReturnCloses) {
 
 // A line chosen while the list was closed and small once scrolled it far: the list must open
 // within its range, the chosen line shown, and no empty rows below the last.
-TEST_F(JyEditTest, AListOpensInsideItsRangeAndTheWheelOnlyScrollsIt) {
+TEST_F(JyEditTest, AListOpensInsideItsRangeAndTheWheelStepsTheLine) {
   TJyComboBox* combo = NewCombo({"8000", "11025", "12000", "16000", "22050", "24000", "32000", "44100", "48000"});
   combo->SetItemIndex(3);
   combo->SetItemIndex(8);
@@ -239,42 +239,45 @@ TEST_F(JyEditTest, AListOpensInsideItsRangeAndTheWheelOnlyScrollsIt) {
   EXPECT_EQ(list->GetVertScrollBar()->GetPosition(), 1) << "rows 1..8 fill the list's eight rows";
   EXPECT_EQ(list->GetHoverIndex(), 8);
 
-  // The wheel over the open list scrolls its lines; the value stays until a line is picked.
+  // The wheel over the open list steps the value as Up and Down do, the list following it;
+  // past the last line it stays there.
   const TPoint middle = list->ClientToScreen(Point(20, 40));
   InputMouseWheel({middle.X, middle.Y}, -WHEEL_DELTA);
   Pump();
+  EXPECT_EQ(combo->GetItemIndex(), 8);
   InputMouseWheel({middle.X, middle.Y}, WHEEL_DELTA);
   InputMouseWheel({middle.X, middle.Y}, WHEEL_DELTA);
   Pump();
-  EXPECT_EQ(list->GetVertScrollBar()->GetPosition(), 0);
-  EXPECT_EQ(combo->GetItemIndex(), 8);
+  EXPECT_EQ(combo->GetItemIndex(), 6);
+  EXPECT_EQ(combo->GetText(), "32000");
+  EXPECT_EQ(list->GetHoverIndex(), 6);
   EXPECT_TRUE(combo->GetDroppedDown());
   Key(VK_ESCAPE, 0x1b);
   EXPECT_FALSE(combo->GetDroppedDown());
-  // Closed, the wheel over the editor steps the line.
+  // Closed, the wheel over the editor steps the line too.
   const TPoint over = combo->ClientToScreen(Point(10, 5));
   InputMouseWheel({over.X, over.Y}, WHEEL_DELTA);
   Pump();
-  EXPECT_EQ(combo->GetItemIndex(), 7);
+  EXPECT_EQ(combo->GetItemIndex(), 5);
 }
 
-// The arrows in an open list change the line at once, as a person sees it; Escape takes back
-// every change made since the list opened, Return keeps it.
-TEST_F(JyEditTest, EscapeInTheOpenListRestoresTheLineItOpenedWith) {
+// The arrows in an open list change the line at once, as a person sees it; Escape and Return
+// both close the list and keep that line.
+TEST_F(JyEditTest, EscapeClosesTheOpenListAndKeepsTheLine) {
   TJyComboBox* combo = NewCombo({"one", "two", "three", "four"});
-  combo->SetItemIndex(1);
   combo->SetFocus();
-  for (bool keep : {false, true}) {
-    SCOPED_TRACE(keep ? "Return" : "Escape");
+  for (bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "Return");
+    combo->SetItemIndex(1);
     AltKey(VK_DOWN);
     ASSERT_TRUE(combo->GetDroppedDown());
     Key(VK_DOWN);
     Key(VK_DOWN);
     EXPECT_EQ(combo->GetText(), "four");
-    if (keep) Key(VK_RETURN, '\r'); else Key(VK_ESCAPE, 0x1b);
+    if (escape) Key(VK_ESCAPE, 0x1b); else Key(VK_RETURN, '\r');
     EXPECT_FALSE(combo->GetDroppedDown());
-    EXPECT_EQ(combo->GetItemIndex(), keep ? 3 : 1);
-    EXPECT_EQ(combo->GetText(), keep ? "four" : "two");
+    EXPECT_EQ(combo->GetItemIndex(), 3);
+    EXPECT_EQ(combo->GetText(), "four");
   }
 }
 

@@ -69,6 +69,19 @@ TEST_F(MainWindowRibbon, AGroupIsNoMainMenu) {
   EXPECT_EQ(manager->GetMainMenuBar(), nullptr);
 }
 
+// Every control of a group takes its item's alignment, not only the last of a bar that uses the
+// rest of its row as on a toolbar.
+TEST_F(MainWindowRibbon, EveryControlOfAGroupTakesItsItemsAlignment) {
+  ASSERT_FALSE(bars[0]->GetUseRestSpace());
+  buttons[0]->SetAlign(iaRight);
+  buttons[1]->SetAlign(iaCenter);
+  Pump();
+  TqzBarItemLinks* links = bars[0]->GetItemLinks();
+  ASSERT_NE(links->GetLink(0)->GetControl(), nullptr);
+  EXPECT_EQ(links->GetLink(0)->GetControl()->GetAlign(), iaRight);
+  EXPECT_EQ(links->GetLink(1)->GetControl()->GetAlign(), iaCenter);
+}
+
 struct TGroupEvents : TObject {
   std::vector<String> Log;
   void Collapsed(TqzCustomRibbon*, TqzRibbonTab*, TqzRibbonTabGroup* AGroup) {

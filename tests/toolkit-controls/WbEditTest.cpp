@@ -204,6 +204,8 @@ TEST_F(WbEditTest, AShownDropButtonTakesItsRoomAndAltDownDropsDown) {
     std::function<void()> act;
     Integer drops;
   } cases[] = {
+      {"a press on it", [&] { ScriptClick(onButton); }, 1},
+      {"a double click on it", [&] { ScriptDoubleClick(onButton); }, 2},
       {"a right press on it", [&] { ScriptClick(onButton, MouseButton::Right); }, 0},
       {"a press on the text", [&] { ScriptClick(POINT{text.X, text.Y}); }, 0},
       {"Alt+Down", [&] { ScriptKeyPress(VK_DOWN, kAlt); }, 1},

@@ -1,22 +1,27 @@
 // The page control as the clip editor uses it: loaded from a form resource, switching pages by
 // click, keys and Ctrl+Tab with the focus following into the shown page, the veto, hidden tabs,
-// page order, closing, colours and moving a page by dropping its tab.
+// page order, closing, colours and moving a page by dropping its tab; F1's help topic.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "Screenshots.h"
 #include "VclTestSupport.h"
 #include "backend/ScriptedInput.h"
 #include "rtl/ClassRegistry.h"
 #include "rtl/Reader.h"
+#include "rtl/Writer.h"
 #include "toolkit/controls/WbEdit.h"
 #include "toolkit/controls/WbPanel.h"
+#include "toolkit/controls/WbRadChk.h"
 #include "toolkit/controls/WbSpnEdt.h"
 #include "toolkit/controls/WbTabs.h"
 #include "toolkit/controls/WbTrkBar.h"
 #include "user/VirtualKeys.h"
 #include "user/WindowStyles.h"
 #include "user/WindowTree.h"
+#include "vcl/ActnList.h"
 
 class TClipPagesForm : public TForm {
   TAVREN_CLASS(TClipPagesForm, TForm)
@@ -373,4 +378,86 @@ TEST_F(WbPageControlTest, ActivePageDefaultWinsAfterLoadingAndHiddenPagesCanGive
   EXPECT_TRUE(stored->First->HandleAllocated());
   stored->Pages->SetActivePage(stored->Second);
   EXPECT_FALSE(stored->First->HandleAllocated());
+}
+
+namespace {
+
+class TFormWithHelp : public TForm {
+  TAVREN_CLASS(TFormWithHelp, TForm)
+ public:
+  using TForm::TForm;
+  TWbPageControl* Pages = nullptr;
+  TWbCheckBox* Mute = nullptr;
+  TWbCheckBox* Loud = nullptr;
+};
+TAVREN_CLASS_IMPL_PUBLISHED(TFormWithHelp, FIELD(Pages), FIELD(Mute), FIELD(Loud))
+
+struct HelpLog : TObject {
+  std::vector<intptr_t> contexts;
+  bool Help(Word Command, intptr_t Data, bool& CallHelp) {
+    if (Command == HELP_CONTEXT) contexts.push_back(Data);
+    CallHelp = false;
+    return true;
+  }
+};
+
+}  // namespace
+
+// F1 asks for the help topic of the control that has the keyboard, else of the nearest control
+// around it that names one; a stored form keeps each control's own topic, not one an action gives.
+TEST_F(WbPageControlTest, FOneAsksForTheHelpTopicOfTheFocusedControlOrTheNearestAroundIt) {
+  RegisterClasses({TFormWithHelp::ClassInfo()});
+  auto* stored = new TFormWithHelp(nullptr, 0);
+  forms.push_back(stored);
+  TReader reader(
+      "object F: TFormWithHelp\n"
+      "  object Pages: TWbPageControl\n"
+      "    ActivePage = First\n"
+      "    HelpContext = 30\n"
+      "    object First: TWbTabSheet\n"
+      "      object Mute: TWbCheckBox\n"
+      "        HelpContext = 20\n"
+      "      end\n"
+      "      object Loud: TWbCheckBox\n"
+      "        Top = 30\n"
+      "      end\n"
+      "    end\n"
+      "  end\n"
+      "end\n");
+  reader.ReadRootComponent(stored);
+  ASSERT_NE(stored->Mute, nullptr);
+  EXPECT_EQ(stored->Pages->GetHelpContext(), 30);
+  EXPECT_EQ(stored->Mute->GetHelpContext(), 20);
+  EXPECT_EQ(stored->Loud->GetHelpContext(), 0);
+  stored->Show();
+  Settle();
+  HelpLog log;
+  Application()->SetOnHelp(MakeEvent<&HelpLog::Help>(&log));
+  TAction action(stored);
+  action.SetHelpContext(40);
+  struct Step {
+    const char* name;
+    TWinControl* focus;
+    std::function<void()> before;
+    intptr_t context;
+  } steps[] = {
+      {"its own topic", stored->Mute, [] {}, 20},
+      {"the page control's", stored->Loud, [] {}, 30},
+      {"its action's", stored->Loud, [&] { stored->Loud->SetAction(&action); }, 40},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.before();
+    step.focus->SetFocus();
+    log.contexts.clear();
+    ScriptKeyPress(VK_F1);
+    Settle();
+    EXPECT_EQ(log.contexts, std::vector<intptr_t>{step.context});
+  }
+  const String text = WriteComponentToText(stored);
+  EXPECT_NE(text.find("HelpContext = 20"), String::npos) << text;
+  const String loud = text.substr(text.find("object Loud"));
+  EXPECT_EQ(loud.substr(0, loud.find("end")).find("HelpContext"), String::npos) << text;
+  Application()->SetOnHelp(nullptr);
+  stored->Loud->SetAction(nullptr);
 }

@@ -203,11 +203,13 @@ void TqzBarCustomCombo::SyncListIndex() {
 }
 
 void TqzBarCustomCombo::DrawEditArea(TqzBarItemControl* AControl, TkvCanvas* ACanvas, const TRect& R) {
+  TqzBarPainter* painter = EditAreaPainter(AControl);
+  if (!painter) return;
   auto* control = dynamic_cast<TqzBarComboControl*>(AControl);
   Integer index = control && control->GetInPlaceActive() ? control->GetPreviewIndex() : FItemIndex;
   FPaintCanvas = ACanvas->GetCanvas();
   try {
-    PaintListItem(AControl->Painter(), index, TOwnerDrawState(), R);
+    PaintListItem(painter, index, TOwnerDrawState(), R);
   } catch (...) {
     FPaintCanvas = nullptr;
     throw;

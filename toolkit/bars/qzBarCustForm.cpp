@@ -10,6 +10,7 @@
 #include "rtl/TypInfo.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarCustFormPainters.h"
+#include "toolkit/bars/qzBarManagerActivation.h"
 #include "toolkit/bars/qzBarStrs.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
@@ -36,7 +37,8 @@ TAVREN_CLASS_IMPL_PUBLISHED(TqzBarCustomizingForm,
     METHOD(CBShowFullMenusAfterDelayClick), METHOD(BResetUsageDataClick), METHOD(BHelpClick), METHOD(BCloseClick),
     METHOD(aNewToolBarExecute), METHOD(aRenameToolBarExecute), METHOD(aDeleteToolBarExecute),
     METHOD(aResetToolBarExecute))
-TAVREN_MESSAGE_TABLE(TqzBarCustomizingForm, MESSAGE_HANDLER(WM_NCHITTEST, WMNCHitTest))
+TAVREN_MESSAGE_TABLE(TqzBarCustomizingForm, MESSAGE_HANDLER(WM_NCHITTEST, WMNCHitTest),
+                     MESSAGE_HANDLER(WM_ACTIVATE, WMActivate))
 
 namespace {
 
@@ -210,6 +212,19 @@ void TqzBarCustomizingForm::WMNCHitTest(TMessage& Message) {
   }
 }
 
+// The manager's form sits disabled under this one while the user works here: it hears of every
+// change of this form's activation, so that it keeps its active caption, unless it is the window
+// being activated.
+void TqzBarCustomizingForm::WMActivate(TMessage& Message) {
+  InheritedMessage(Message);
+  if (gFormDestroying || GetComponentState().Contains(csDestroying) || !FBarManager) return;
+  TCustomForm* form = FBarManager->GetParentForm();
+  if (!form || form == this || !form->HandleAllocated()) return;
+  HWND formWnd = form->GetHandle();
+  if (LOWORD(Message.WParam) == WA_INACTIVE && reinterpret_cast<HWND>(Message.LParam) == formWnd) return;
+  PassActivationOn(FBarManager, formWnd, Message.WParam, Message.LParam);
+}
+
 void TqzBarCustomizingForm::FormShow(TObject*) {
   // The managers' forms and the other managers' floating bars wait while the form is open.
   TqzBarManagerList* managers = BarManagerList();
@@ -245,6 +260,7 @@ void TqzBarCustomizingForm::FollowOwnerVisibility(const WINDOWPOS& APos) {
 void TqzBarCustomizingForm::UpdateHelpButton() {
   if (!FBarManager) return;
   BHelp->SetVisible(FBarManager->GetShowHelpButton());
+  BHelp->SetGlyph(FBarManager->GetHelpButtonGlyph());
 }
 
 void TqzBarCustomizingForm::BHelpClick(TObject*) {
@@ -311,7 +327,7 @@ void TqzBarCustomizingForm::PlaceBevelAfter(TLabel* ALabel, TBevel* ABevel) {
 
 // ---- Refreshing --------------------------------------------------------------------------------
 
-TqzBarCustomizingFormPainter* TqzBarCustomizingForm::GetPainter() const {
+TqzBarCustomizingFormPainter* TqzBarCustomizingForm::GetPainterClass() const {
   return CustomizingFormPainterFor(FBarManager);
 }
 
@@ -564,7 +580,7 @@ void TqzBarCustomizingForm::lbItemsDrawItem(TWinControl*, Integer Index, TRect R
   TCanvas* canvas = lbItems->GetCanvas();
   TqzBarItem* item = ItemOfRow(Index);
   if (!item) return;
-  TqzBarCustomizingFormPainter* painter = GetPainter();
+  TqzBarCustomizingFormPainter* painter = GetPainterClass();
   painter->DrawItemRow(canvas, Rect, State.Contains(odSelected), item);
   if (State.Contains(odFocused)) painter->DrawFocusRect(canvas, Rect, item);
   // Below the last row the list shows the painter's background.

@@ -11,6 +11,7 @@
 
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarDesignController.h"
+#include "toolkit/editors/kvButtons.h"
 #include "vcl/ActnList.h"
 #include "vcl/ComCtrlsPages.h"
 #include "vcl/ExtCtrls.h"
@@ -65,7 +66,7 @@ class TqzBarCustomizingForm : public TForm {
   TCheckBox* CBHint2Ex = nullptr;
   TLabel* LMenuAnimationsEx = nullptr;
   TComboBox* ComboBoxMenuAnimationsEx = nullptr;
-  TButton* BHelp = nullptr;
+  TkvButton* BHelp = nullptr;
   TButton* BClose = nullptr;
   TActionList* ActionList = nullptr;
   TAction* aNewToolBar = nullptr;
@@ -112,7 +113,7 @@ class TqzBarCustomizingForm : public TForm {
   // Shows or hides the form with its application window.
   void FollowOwnerVisibility(const WINDOWPOS& APos);
   // The painter of the manager's look for the commands list.
-  TqzBarCustomizingFormPainter* GetPainter() const;
+  TqzBarCustomizingFormPainter* GetPainterClass() const;
   // The bars of the toolbars list's rows, and those selected.
   TqzBar* BarOfRow(Integer ARow) const;
   std::vector<TqzBar*> SelectedBars() const;
@@ -128,6 +129,7 @@ class TqzBarCustomizingForm : public TForm {
   // The wheel scrolls the list under the mouse while the keyboard is in no list.
   bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
   void WMNCHitTest(TMessage& Message);
+  void WMActivate(TMessage& Message);
 
  private:
   void Setup(TqzBarManager* AManager);

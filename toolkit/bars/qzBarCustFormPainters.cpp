@@ -6,6 +6,7 @@
 #include "gdi/Drawing.h"
 #include "gdi/Edges.h"
 #include "gdi/Regions.h"
+#include "gdi/SysColors.h"
 #include "gdi/UxTheme.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarFlatPainter.h"
@@ -131,13 +132,14 @@ void TqzBarCustomizingFormPainter::DrawCaptionCell(TCanvas* C, TRect& R, bool AS
   R.Right += 4;
 }
 
+// The command draws its value as it does in its edit box on a bar (a colour's sample, a font's
+// kind, an image), on the brush the frame left.
 void TqzBarCustomizingFormPainter::DrawEditContent(TCanvas* C, const TRect& R, bool, TqzBarItem* AItem) {
   C->GetFont()->SetColor(TextColor(false));
-  FillWith(C, R, clWindow);
-  if (auto* edit = dynamic_cast<TqzBarEdit*>(AItem)) {
-    C->GetBrush()->SetStyle(bsClear);
-    DrawOneLine(C, TRect(R.Left + 2, R.Top, R.Right, R.Bottom), edit->GetText());
-  }
+  auto* edit = dynamic_cast<TqzBarEdit*>(AItem);
+  if (!edit) return;
+  TkvCanvas canvas(C);
+  edit->DrawEditArea(nullptr, &canvas, R);
 }
 
 void TqzBarCustomizingFormPainter::DrawSubMenuArrow(TCanvas* C, Integer X, Integer Y, bool ASelected) {
@@ -258,9 +260,17 @@ TColor TqzBarCustomizingFormFlatPainter::TextColor(bool ASelected) {
   return ASelected && WhiteFaceContrast() ? clBtnFace : clBtnText;
 }
 
-void TqzBarCustomizingFormFlatPainter::FrameSelected(TCanvas* C, const TRect& R) { FrameWith(C, R, clHighlight); }
+// The frames leave the canvas's brush as it was: an edit frame leaves its fill colour for the
+// command's content.
+void TqzBarCustomizingFormFlatPainter::FrameSelected(TCanvas* C, const TRect& R) {
+  RECT r = R;
+  FrameRect(C->GetHandle(), &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+}
 
-void TqzBarCustomizingFormFlatPainter::FrameUnselected(TCanvas* C, const TRect& R) { FrameWith(C, R, clBtnShadow); }
+void TqzBarCustomizingFormFlatPainter::FrameUnselected(TCanvas* C, const TRect& R) {
+  RECT r = R;
+  FrameRect(C->GetHandle(), &r, GetSysColorBrush(COLOR_BTNSHADOW));
+}
 
 TColor TqzBarCustomizingFormFlatPainter::DropButtonFrameColor() { return clBtnHighlight; }
 

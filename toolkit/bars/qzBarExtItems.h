@@ -310,6 +310,7 @@ class TqzBarInPlaceSubItemControl : public TqzBarContainerItemControl {
   void KeyDown(Word& AKey, TShiftState AShift) override;
   bool HasDropDown() override { return !IsInMenu() && TqzBarContainerItemControl::HasDropDown(); }
   bool IsExpandable() override { return !IsInMenu() && TqzBarContainerItemControl::IsExpandable(); }
+  bool ShowsInlineInMenu() override { return IsInMenu(); }
   Integer GetHeight() override;
   Integer GetWidth() override;
   void DrawInRect(const TRect& R, Byte AState) override;

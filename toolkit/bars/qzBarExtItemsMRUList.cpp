@@ -46,10 +46,12 @@ void TqzBarMRUListItem::SetMaxItemCount(Integer Value) {
   items->EndUpdate();
 }
 
+// The clicked entry goes only while none of the list's own links is active (a toolbar's list
+// whose menu is open keeps its entries) and the bars are in ordinary use.
 void TqzBarMRUListItem::EntryClick(TObject* Sender) {
   inherited::EntryClick(Sender);
   TqzBarManager* manager = GetBarManager();
-  if (!FRemoveItemOnClick || (manager && manager->IsCustomizingOrDesigning())) return;
+  if (!FRemoveItemOnClick || GetActiveLink() || (manager && manager->IsCustomizingOrDesigning())) return;
   Integer index = GetItemIndex();
   if (index >= 0 && index < GetItems()->GetCount()) GetItems()->Delete(index);
   SetItemIndex(-1);

@@ -512,7 +512,8 @@ void TqzBarTreeViewCombo::DrawEditArea(TqzBarItemControl* AControl, TkvCanvas* A
   if (image >= 0) images->Draw(canvas, x, R.Top + (R.Height() - images->GetHeight()) / 2, image);
   // The text after the image's place, drawn as the look draws an edit's value.
   TRect textRect(x + images->GetWidth() + 3, R.Top, R.Right, R.Bottom);
-  AControl->Painter()->DrawEditValue(this, AControl->GetLink(), textRect, ACanvas);
+  if (TqzBarPainter* painter = EditAreaPainter(AControl))
+    painter->DrawEditValue(this, AControl ? AControl->GetLink() : nullptr, textRect, ACanvas);
 }
 
 void TqzBarTreeViewCombo::FireClick() {

@@ -315,7 +315,14 @@ void TqzCustomBarEdit::ReadState(TReader* Reader) {
 }
 
 void TqzBarEdit::DrawEditArea(TqzBarItemControl* AControl, TkvCanvas* ACanvas, const TRect& R) {
-  AControl->Painter()->DrawEditValue(this, AControl->GetLink(), R, ACanvas);
+  if (TqzBarPainter* painter = EditAreaPainter(AControl))
+    painter->DrawEditValue(this, AControl ? AControl->GetLink() : nullptr, R, ACanvas);
+}
+
+TqzBarPainter* TqzBarEdit::EditAreaPainter(TqzBarItemControl* AControl) {
+  if (AControl) return AControl->Painter();
+  TqzBarManager* manager = BarManager();
+  return manager ? manager->GetDefaultPainter() : nullptr;
 }
 
 bool TqzCustomBarEdit::AccelUsableFor(TqzBarItemLink* ALink) {

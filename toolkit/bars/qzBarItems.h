@@ -965,7 +965,8 @@ class TqzBarEdit : public TqzCustomBarEdit {
  public:
   using TqzCustomBarEdit::TqzCustomBarEdit;
   // Draws the item's value into the edit area of its control while no editor shows it; kinds with
-  // a value of their own (colours, dates) draw that instead.
+  // a value of their own (colours, dates) draw that instead. Without a control (the customizing
+  // form's commands list) the value is drawn as the manager's look draws it.
   virtual void DrawEditArea(TqzBarItemControl* AControl, TkvCanvas* ACanvas, const TRect& R);
   Integer GetMaxLength() const { return FMaxLength; }
   void SetMaxLength(Integer Value) { FMaxLength = std::max(Value, 0); }
@@ -973,6 +974,10 @@ class TqzBarEdit : public TqzCustomBarEdit {
   void SetReadOnly(bool Value) { FReadOnly = Value; }
   TkvStyle* GetStyleEdit() const { return GetIndexedStyle(1); }
   void SetStyleEdit(TkvStyle* Value) { SetIndexedStyle(1, Value); }
+
+ protected:
+  // The painter DrawEditArea draws through: the control's, else the manager's.
+  TqzBarPainter* EditAreaPainter(TqzBarItemControl* AControl);
 
  private:
   Integer FMaxLength = 0;

@@ -52,6 +52,8 @@ struct TActivity {
   // The form was active, a modal window over it, when the application lost the user.
   bool WasActive = false;
   bool VisibilityChanging = false;
+  // An activation is being passed on between the form and the customizing form.
+  bool PassingActivation = false;
 };
 
 std::map<const TqzBarManager*, TActivity>& Activities() {
@@ -128,8 +130,8 @@ void FormActivation(TqzBarManager* AManager, HWND AWnd, Word AState, bool AMinim
     if (TCustomForm* custForm = ActiveCustomizingForm(); custForm && custForm->HandleAllocated()) {
       TWinControl* other = AOtherWindow ? FindControl(AOtherWindow) : nullptr;
       if (!(other && IsControlInside(custForm, other)))
-        SendMessage(custForm->GetHandle(), WM_ACTIVATE, MAKEWPARAM(AState, AMinimized ? 1 : 0),
-                    reinterpret_cast<LPARAM>(formWnd));
+        PassActivationOn(AManager, custForm->GetHandle(), MAKEWPARAM(AState, AMinimized ? 1 : 0),
+                         reinterpret_cast<LPARAM>(formWnd));
     }
   if (deactivating && AOtherWindow)
     if (TCustomqzBarControl* tracked = AManager->GetMouseTrackingBar()) tracked->MouseLeave();
@@ -176,6 +178,19 @@ void CancelModeOfOwner(TqzBarManager* AManager) {
 }
 
 }  // namespace
+
+void PassActivationOn(TqzBarManager* AManager, HWND ATarget, WPARAM AWParam, LPARAM ALParam) {
+  if (ActivityOf(AManager).PassingActivation) return;
+  ActivityOf(AManager).PassingActivation = true;
+  TWeakRef<TqzBarManager> manager(AManager);
+  try {
+    SendMessage(ATarget, WM_ACTIVATE, AWParam, ALParam);
+  } catch (...) {
+    if (manager) ActivityOf(AManager).PassingActivation = false;
+    throw;
+  }
+  if (manager) ActivityOf(AManager).PassingActivation = false;
+}
 
 void TqzBarManager::SetMainFormActive(bool AActive, bool AForceHide, HWND AOtherWindow) {
   TActivity& activity = ActivityOf(this);

@@ -18,3 +18,7 @@ void HandleActivityMessage(TqzBarManager* AManager, HWND AWnd, UINT AMsg, WPARAM
 void ShowBarItemHelp(TqzBarManager* AManager, const HELPINFO* AInfo);
 // The manager goes: what was kept of its form's activity goes with it.
 void ForgetManagerActivity(TqzBarManager* AManager);
+// Sends an activation message on between the manager's form and its customizing form, so that
+// each keeps the active look while the user works in the other; while one is passed on, what the
+// receiver would pass back is not.
+void PassActivationOn(TqzBarManager* AManager, HWND ATarget, WPARAM AWParam, LPARAM ALParam);

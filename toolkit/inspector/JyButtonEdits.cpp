@@ -190,13 +190,11 @@ void TJyPopupEdit::KeyDown(Word& Key, TShiftState Shift) {
 
 void TJyPopupEdit::KeyPress(Char& Key) {
   if (Key == '\x1b' && FDroppedDown) {
-    CancelPopup();
+    GetPopup()->ClosePopup();
     Key = '\0';
   }
   inherited::KeyPress(Key);
 }
-
-void TJyPopupEdit::CancelPopup() { GetPopup()->ClosePopup(); }
 
 // While the popup is open, Return and Escape pick and cancel in it rather than pressing the
 // dialog's default or cancel button.
@@ -332,12 +330,6 @@ void TJyComboBox::PreparePopup(TPoint) {
   list->SetClientHeight(std::min(FDropDownCount, FItems->GetCount()) * FItemHeight + 4);
   list->GetVertScrollBar()->SetMax(list->ScrollRange());
   list->SetItemIndex(FItemIndex);
-  FDropIndex = FItemIndex;
-}
-
-void TJyComboBox::CancelPopup() {
-  SetItemIndex(FDropIndex);
-  inherited::CancelPopup();
 }
 
 void TJyComboBox::PopupSelect(TObject* Sender, const String& Text) {
@@ -375,23 +367,16 @@ void TJyComboBox::KeyDown(Word& Key, TShiftState Shift) {
   }
 }
 
-// Over a closed list the wheel steps the line; over an open one it scrolls the lines, and only a
-// pick changes the value.
+// The wheel steps the line as Up and Down do, over the open list as over the closed one.
 bool TJyComboBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
   inherited::DoMouseWheelDown(Shift, MousePos);
-  if (GetDroppedDown())
-    GetPopupList()->GetVertScrollBar()->MoveBy(1);
-  else if (FItemIndex < FItems->GetCount() - 1)
-    SetItemIndex(FItemIndex + 1);
+  if (FItemIndex < FItems->GetCount() - 1) SetItemIndex(FItemIndex + 1);
   return true;
 }
 
 bool TJyComboBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
   inherited::DoMouseWheelUp(Shift, MousePos);
-  if (GetDroppedDown())
-    GetPopupList()->GetVertScrollBar()->MoveBy(-1);
-  else if (FItemIndex > 0)
-    SetItemIndex(FItemIndex - 1);
+  if (FItemIndex > 0) SetItemIndex(FItemIndex - 1);
   return true;
 }
 

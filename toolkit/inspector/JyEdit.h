@@ -285,8 +285,6 @@ class TJyPopupEdit : public TJyCustomButtonEdit {
   void WMShowWindow(TMessage& Message);
   void WMKillFocus(TMessage& Message);
   void WMGetDlgCode(TMessage& Message);
-  // Escape in the open popup: closes it, taking back what the keys changed meanwhile.
-  virtual void CancelPopup();
 
  private:
   void OpenPopup();
@@ -333,7 +331,6 @@ class TJyComboBox : public TJyPopupEdit {
  protected:
   void TextChanged() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
-  void CancelPopup() override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   void Loaded() override;
@@ -347,8 +344,6 @@ class TJyComboBox : public TJyPopupEdit {
   TCustomImageList* FImages = nullptr;
   Integer FItemHeight = 16;
   Integer FItemIndex = -1;
-  // The line chosen when the list opened, which Escape brings back.
-  Integer FDropIndex = -1;
   std::unique_ptr<TJyStrings> FItems;
   TColor FSelectionColor = clHighlight;
 };
