@@ -114,8 +114,9 @@ class TqzBarControl : public TCustomqzBarControl {
   // The window's system window is going now, and the bar hides with it.
   bool IsLosingWindow() const noexcept { return FLosingWindow; }
   // The bar hid while the window's system window went: the window leaves its row and lets go of
-  // the bar's links; the manager frees it once that is over.
-  void AbandonBar();
+  // the bar's links; the manager frees it once that is over. A descendant lets go of what it can
+  // reach only through its site or links here.
+  virtual void AbandonBar();
 
   // Toolbar geometry, client pixels.
   Integer FullWidth(TqzBarDockingStyle AStyle);

@@ -378,6 +378,14 @@ TqzRibbonGroupBarControl::~TqzRibbonGroupBarControl() {
   if (TqzFader* fader = ribbon ? ribbon->GetFader() : nullptr) fader->RemoveElementOf(this, true);
 }
 
+// The ribbon is found through the group's site, which an abandoned window leaves: its fading
+// goes first.
+void TqzRibbonGroupBarControl::AbandonBar() {
+  TqzCustomRibbon* ribbon = Ribbon();
+  if (TqzFader* fader = ribbon ? ribbon->GetFader() : nullptr) fader->RemoveElementOf(this, true);
+  inherited::AbandonBar();
+}
+
 void TqzRibbonGroupBarControl::CalcViewInfo() {
   TqzCustomRibbon* ribbon = Ribbon();
   if (TqzFader* fader = ribbon ? ribbon->GetFader() : nullptr) fader->FinishAll();

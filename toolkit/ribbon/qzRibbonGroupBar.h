@@ -148,6 +148,7 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   TqzRibbonGroupBarControl(TComponent* AOwner, TqzBar* ABar);
   TqzRibbonGroupBarControl(TCustomqzBarControl* AOpener, TqzBar* ASourceBar, TqzChildBar);
   ~TqzRibbonGroupBarControl() override;
+  void AbandonBar() override;
 
   // The tab group whose toolbar the window shows, looked up in the tab of its dock control.
   TqzRibbonTabGroup* TabGroup();
