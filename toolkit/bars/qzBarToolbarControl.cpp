@@ -65,7 +65,15 @@ TqzBarControl::~TqzBarControl() {
   if (FDockControl && !FDockControl->IsDestroyingBarControls()) FDockControl->RemoveBarControl(this);
   FDockControl = nullptr;
   // The toolbar that had the keyboard gives it back: the previous focused bar window returns.
-  if (IsFocusedBar()) ClearSelection();
+  // While the manager or its form goes, there is nothing to give it back to.
+  if (IsFocusedBar()) {
+    TqzBarManager* manager = GetControlBarManager();
+    TComponent* form = manager->GetOwner();
+    if (manager->IsDestroying() || (form && form->GetComponentState().Contains(csDestroying)))
+      manager->SetFocusedBarControl(nullptr);
+    else
+      ClearSelection();
+  }
   ReleaseObjectLink(FPrevFocusedBar);
   if (HandleAllocated()) DestroyHandle();
   if (FOwnsBar) {

@@ -604,6 +604,11 @@ bool TqzBar::CanDock() const {
   return !refusesAll(FNotDocking) && !(manager && refusesAll(manager->GetNotDocking()));
 }
 
+void TqzBar::SetOneOnRow(bool Value) {
+  if (TqzDockControl* site = GetDockControl(); site && site->IsDestroyingBarControls()) return;
+  FOneOnRow = Value;
+}
+
 void TqzBar::SetRow(Integer Value) {
   Value = std::max<Integer>(Value, 0);
   TqzDockControl* site = FDockRow ? FDockRow->GetDockControl() : nullptr;

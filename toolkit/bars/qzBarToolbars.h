@@ -327,7 +327,8 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   String GetOldName() const { return FOldName; }
   void SetOldName(const String& Value) { FOldName = Value; }
   bool GetOneOnRow() const { return FOneOnRow; }
-  void SetOneOnRow(bool Value) { FOneOnRow = Value; }
+  // Ignored while the bar windows of its dock site are being destroyed.
+  void SetOneOnRow(bool Value);
   bool GetRotateWhenVertical() const { return FRotateWhenVertical; }
   void SetRotateWhenVertical(bool Value);
   // The index of the bar's row in its dock site; the kept number without a row.
