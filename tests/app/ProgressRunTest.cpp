@@ -49,6 +49,14 @@ class ProgressRunTest : public VclTest {
       }
     ADD_FAILURE() << Name;
   }
+  // Three files of 10 s to WMV, started.
+  void StartThreeToWmv() {
+    Choose("WMV");
+    Queue("/media/a.avi");
+    Queue("/media/b.avi");
+    Queue("/media/c.avi");
+    run->Start();
+  }
   // A queued file of 10 s whose whole range is converted.
   TTaskInfo& Queue(const String& Source, Int64 Start = 0, Int64 End = 100000000) {
     tasks.push_back(std::make_unique<TTaskInfo>());
@@ -79,11 +87,7 @@ class ProgressRunTest : public VclTest {
 
 TEST_F(ProgressRunTest, ThreeFilesCountUpAndEndOnceAtAHundred) {
   TFakeEngineScope engine;
-  Choose("WMV");
-  Queue("/media/a.avi");
-  Queue("/media/b.avi");
-  Queue("/media/c.avi");
-  run->Start();
+  StartThreeToWmv();
   EXPECT_EQ(states.Codes, std::vector<Integer>{2});
   std::vector<String> counters;
   for (Integer file = 0; file < 3; ++file) {
@@ -243,11 +247,7 @@ TEST_F(ProgressRunTest, ADamagedSourceIsNamedWithHowMuchWasLost) {
 // the log as not converted.
 TEST_F(ProgressRunTest, AnEndDuringTheRunLogsTheFilesLeft) {
   TFakeEngineScope engine;
-  Choose("WMV");
-  Queue("/media/a.avi");
-  Queue("/media/b.avi");
-  Queue("/media/c.avi");
-  run->Start();
+  StartThreeToWmv();
   run->Abandon();
   EXPECT_EQ(engine->CallsOf("LogNote"), std::vector<std::string>{"LogNote(The run ended with the program: 2 files "
                                                                   "were not converted: b.avi, c.avi)"});
@@ -295,11 +295,7 @@ TEST_F(ProgressRunTest, TheNextFileStartsAsSoonAsTheEngineFinishes) {
 // that ended last, full, never one the run has long left behind; the next names the one running.
 TEST_F(ProgressRunTest, APollAfterSeveralShortJobsNamesTheFileThatEndedLast) {
   TFakeEngineScope engine;
-  Choose("WMV");
-  Queue("/media/a.avi");
-  Queue("/media/b.avi");
-  Queue("/media/c.avi");
-  run->Start();
+  StartThreeToWmv();
   engine->Finished = 1;
   for (Integer job = 1; job <= 2; ++job) {
     clock.Advance(TProgressRun::FinishWatchInterval);

@@ -89,6 +89,15 @@ class Menus : public BarManagerOnForm {
     ALinks->AddLinkForItem(item);
     return item;
   }
+  // A drop-down button "&Send" whose drop-down holds "Mail".
+  TqzBarButton* SendWithMailDropDown(TqzBarItemLinks* ALinks) {
+    auto* dropDown = new TqzBarPopupMenu(form);
+    Button("Mail", dropDown->GetItemLinks());
+    TqzBarButton* send = Button("&Send", ALinks);
+    send->SetButtonStyle(bsDropDown);
+    send->SetDropDownMenu(dropDown);
+    return send;
+  }
   POINT Centre(TqzBarItemLink* ALink) {
     TRect r = ALink->GetItemRect();
     TPoint p = ALink->GetBarControl()->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
@@ -243,11 +252,7 @@ TEST_F(Menus, RightAndLeftInAnOpenTopLevelMenuOpenTheNeighboursMenu) {
 // Moving from an open menu of the kept-down menu bar onto a drop-down button opens its drop-down
 // in turn; Alt alone selects the first entry and opens nothing.
 TEST_F(Menus, TheKeyboardMovingOntoADropDownButtonOfAKeptDownBarOpensItsDropDown) {
-  auto* dropDown = new TqzBarPopupMenu(form);
-  Button("Mail", dropDown->GetItemLinks());
-  TqzBarButton* send = Button("&Send", bar->GetItemLinks());
-  send->SetButtonStyle(bsDropDown);
-  send->SetDropDownMenu(dropDown);
+  TqzBarButton* send = SendWithMailDropDown(bar->GetItemLinks());
   Pump();
   auto* control = dynamic_cast<TqzBarButtonControl*>(send->GetLink(0)->GetControl());
   ASSERT_NE(control, nullptr);
@@ -307,11 +312,7 @@ TEST_F(Menus, AnEntryThatGoesWithItsMenuOpenTakesTheMenuWithoutACloseUp) {
 // A press on the arrow of a split button opens its drop-down at once, and the menu of the entry
 // the mouse just left, which waited to close, closes first.
 TEST_F(Menus, ASplitButtonsArrowClosesTheMenuThatWaitsToCloseBeforeItOpens) {
-  auto* dropDown = new TqzBarPopupMenu(form);
-  Button("Mail", dropDown->GetItemLinks());
-  TqzBarButton* send = Button("&Send", file->GetItemLinks());
-  send->SetButtonStyle(bsDropDown);
-  send->SetDropDownMenu(dropDown);
+  TqzBarButton* send = SendWithMailDropDown(file->GetItemLinks());
   Pump();
   ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
   Pump();
