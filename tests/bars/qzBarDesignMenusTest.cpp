@@ -134,6 +134,12 @@ TEST_F(DesignMenus, ALinkIsDeletedFromItsContextMenuWhileCustomizing) {
   TqzBarCustomizingPopup* popup = controller->GetCustomizingPopup();
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(IsWindowVisible(popup->GetHandle()));
+  // The menu owns its links: it is their owner and the window that shows them.
+  TqzBarItemLinks* own = popup->TqzBarSubMenuControl::GetItemLinks();
+  EXPECT_EQ(own->GetLinksOwner(), static_cast<IqzBarLinksOwner*>(popup));
+  EXPECT_EQ(own->GetOwnerComponent(), popup);
+  EXPECT_EQ(popup->CreateBarControl(), popup);
+  EXPECT_TRUE(own->IsMenuLinks());
   EXPECT_EQ(controller->GetCustomizingLink(), Link(1));
   EXPECT_EQ(manager->GetSelectedLink(), Link(1));
   // The selection queries see the link the open menu was built for.

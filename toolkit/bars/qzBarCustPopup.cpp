@@ -7,7 +7,7 @@ TAVREN_CLASS_IMPL(TqzBarCustomizingPopup)
 TAVREN_CLASS_IMPL(TqzBarToolbarsPopup)
 
 TqzBarInternalSubMenuControl::TqzBarInternalSubMenuControl(TComponent* AOwner) : TqzBarSubMenuControl(AOwner) {
-  FOwnLinks = std::make_unique<TqzBarSubMenuControlItemLinks>(GetControlBarManager(), nullptr);
+  FOwnLinks = std::make_unique<TqzBarSubMenuControlItemLinks>(GetControlBarManager(), this);
   FOwnLinks->SetInternal(true);
   SetItemLinks(FOwnLinks.get());
 }

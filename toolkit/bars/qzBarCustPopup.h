@@ -8,12 +8,22 @@
 
 #include "toolkit/bars/qzBarSubMenuControl.h"
 
-class TqzBarInternalSubMenuControl : public TqzBarSubMenuControl {
+// The window owns its links and is their owner: it shows them itself.
+class TqzBarInternalSubMenuControl : public TqzBarSubMenuControl, public virtual IqzBarLinksOwner {
   TAVREN_CLASS(TqzBarInternalSubMenuControl, TqzBarSubMenuControl)
  public:
   explicit TqzBarInternalSubMenuControl(TComponent* AOwner);
   ~TqzBarInternalSubMenuControl() override;
   bool IsInternalMenu() override { return true; }
+
+  // The design controller's internal items, whatever they are, may stand here.
+  bool CanContainItem(TqzBarItem*, String& AMessage) override {
+    AMessage.clear();
+    return true;
+  }
+  TCustomqzBarControl* CreateBarControl() override { return this; }
+  TComponent* GetOwnerComponent() override { return this; }
+  TqzBarItemLinks* GetItemLinks() override { return FOwnLinks.get(); }
 
  private:
   std::unique_ptr<TqzBarSubMenuControlItemLinks> FOwnLinks;
