@@ -207,6 +207,18 @@ bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& scrip
   return ok;
 }
 
+void ProgramDesktopTest::PressChord(XDriver& x, const std::vector<std::string>& modifiers, const char* key,
+                                    UINT virtualKey) {
+  // Each press the program's loop takes flips the key's toggle bit. The key itself goes up at once:
+  // held, the server would repeat it (and a key the window manager takes never reaches the program).
+  const auto toggled = [&] { return Program().Ask<bool>([&] { return (GetKeyState(static_cast<int>(virtualKey)) & 1) != 0; }); };
+  for (const std::string& modifier : modifiers) x.Hold(modifier.c_str(), true);
+  const bool was = toggled();
+  x.Key(key);
+  x.WaitFor([&] { return toggled() != was; }, 2000);
+  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) x.Hold(it->c_str(), false);
+}
+
 void ProgramDesktopTest::ClickMainBeside(XDriver& x, const std::string& front, const std::string& owner) {
   const RECT main = x.Geometry(x.FindWindow(MainTitle()));
   const RECT covered = x.Geometry(x.FindWindow(front));

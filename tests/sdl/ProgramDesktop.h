@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DesktopFixture.h"
 #include "ProgramThread.h"
@@ -61,6 +62,14 @@ class ProgramDesktopTest : public DesktopTest {
   static XWindow WaitForTitle(XDriver& x, const std::string& title, int timeoutMs = 20000);
   // A click on the main window beside the window in front, which must stay in front.
   void ClickMainBeside(XDriver& x, const std::string& front, const std::string& owner);
+  // A key pressed with modifiers ("Control_L", "Alt_L", "Shift_L") as a person presses it: they
+  // are held until the program has taken the key's press (`virtualKey`), two seconds at most. Let
+  // go at once, as XTest can, a focus change the window manager makes meanwhile has the client
+  // library read the keyboard afresh and take them off before the key comes: Ctrl+A then selects
+  // nothing.
+  void PressChord(XDriver& x, const std::vector<std::string>& modifiers, const char* key, UINT virtualKey);
+  // Ctrl+A: what the field with the keys holds, selected.
+  void SelectAllKeys(XDriver& x) { PressChord(x, {"Control_L"}, "a", 'A'); }
 
   // The flows the tests of both desktops share (ProgramFlowTest.cpp).
   void UserConvertsTwoClips();

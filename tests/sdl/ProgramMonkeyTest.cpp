@@ -163,6 +163,17 @@ std::string ProgramEndsLine(const std::string& log) {
 
 // The end line says a person closed the main window (its caption's buttons, its system menu, a
 // key, the window manager), not the program on its own.
+// The virtual key of a key the driver presses with modifiers (a letter, or one of those named).
+UINT ChordKey(const std::string& name) {
+  if (name.size() == 1) return static_cast<UINT>(std::toupper(static_cast<unsigned char>(name[0])));
+  static const std::pair<const char*, UINT> kNamed[] = {{"Tab", VK_TAB}, {"Down", VK_DOWN}, {"Up", VK_UP},
+                                                        {"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"F4", VK_F4}};
+  for (const auto& [keyName, key] : kNamed)
+    if (name == keyName) return key;
+  ADD_FAILURE() << "no virtual key for \"" << name << "\"";
+  return 0;
+}
+
 bool ClosedByAPerson(const std::string& endsLine) {
   return endsLine.find("the main window was closed (") != std::string::npos &&
          endsLine.find("(by the program)") == std::string::npos;
@@ -474,22 +485,18 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       case MonkeyKind::Wheel:
         for (int i = 0; i < step.Count; ++i) x.Click(p, step.Down ? 5 : 4);
         break;
-      case MonkeyKind::Key:
-        if (step.Control) x.Hold("Control_L", true);
-        if (step.Alt) x.Hold("Alt_L", true);
-        if (step.Shift) x.Hold("Shift_L", true);
-        x.Key(step.Key.c_str());
-        if (step.Shift) x.Hold("Shift_L", false);
-        if (step.Alt) x.Hold("Alt_L", false);
-        if (step.Control) x.Hold("Control_L", false);
+      case MonkeyKind::Key: {
+        std::vector<std::string> modifiers;
+        if (step.Control) modifiers.push_back("Control_L");
+        if (step.Alt) modifiers.push_back("Alt_L");
+        if (step.Shift) modifiers.push_back("Shift_L");
+        if (modifiers.empty()) x.Key(step.Key.c_str());
+        else PressChord(x, modifiers, step.Key.c_str(), ChordKey(step.Key));
         break;
+      }
       case MonkeyKind::Type:
         // Control on a typing step: what the field holds is selected first (Ctrl+A), to be replaced.
-        if (step.Control) {
-          x.Hold("Control_L", true);
-          x.Key("a");
-          x.Hold("Control_L", false);
-        }
+        if (step.Control) SelectAllKeys(x);
         x.Type(step.Text);
         break;
       case MonkeyKind::Command: {
@@ -662,9 +669,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
           *fault = "a click on the crop's " + step.Command + " field does not give it the focus";
           return false;
         }
-        x.Hold("Control_L", true);
-        x.Key("a");
-        x.Hold("Control_L", false);
+        SelectAllKeys(x);
         x.Type(step.Text);
         x.Key("Tab");
         // The edge takes the number typed within the picture; the crop is kept in order.
@@ -775,9 +780,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       *skipped = "no editor over the destination";
       return false;
     }
-    x.Hold("Control_L", true);
-    x.Key("a");
-    x.Hold("Control_L", false);
+    SelectAllKeys(x);
     x.Type(step.Text);
     x.Key("Return");
     FEdit.Wanted.OutName = step.Text;

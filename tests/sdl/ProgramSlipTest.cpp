@@ -65,9 +65,7 @@ class ProgramSlip : public ProgramUnderOpenbox {
     EXPECT_TRUE(x.WaitFor([&] {
       return Program().Ask<bool>([&] { return GetFocus() == (FormVideoEdit->*Edit)->GetHandle(); });
     })) << "the edit did not take the keys";
-    x.Hold("Control_L", true);
-    x.Key("a");
-    x.Hold("Control_L", false);
+    SelectAllKeys(x);
   }
   void TypeTime(XDriver& x, TWbMaskEdit* TFormVideoEdit::*Edit, const std::string& text) {
     SelectAllOf(x, Edit);

@@ -71,9 +71,7 @@ TEST_F(ProgramUnderOpenbox, TheHomeLinkWithoutABrowserShowsTheAddressOverAbout) 
     ExpectInFront(x, "Information", "About", true);
     ExpectScreenShowsWhatWasPainted(x, "home-not-opened");
     Program().Run([] { SetClipboardString(nullptr, ""); });
-    x.Hold("Control_L", true);
-    x.Key("c");
-    x.Hold("Control_L", false);
+    PressChord(x, {"Control_L"}, "c", 'C');
     EXPECT_TRUE(x.WaitFor([&] {
       return Program().Ask<bool>([&] {
         String copied;
