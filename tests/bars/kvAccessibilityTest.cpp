@@ -218,7 +218,14 @@ TEST_F(Accessibility, NoFailureLeavesAnInterfaceMethod) {
   TInterfacePtr<TkvAccessibilityHelper> bare(new TkvAccessibilityHelper(nullptr));
   EXPECT_THROW(bare->NavigateChild(0, kvNavigateNext), Exception);
   EXPECT_THROW(bare->IndexOfChild(nullptr), Exception);
-  EXPECT_FALSE(bare->ChildIsSimpleElement(0));
+  EXPECT_THROW(bare->ChildIsSimpleElement(0), Exception);
+  // Asked through the interface, an unanswered child id is a child with a helper of its own.
+  TTestNode* child = root->Add();
+  TInterfacePtr<IDispatch> dispatch;
+  EXPECT_EQ(root->get_accChild(VARIANT::I4(1), dispatch), S_OK);
+  EXPECT_EQ(dispatch.Get(), AsDispatch(child));
+  TOwnedBSTR childName;
+  EXPECT_EQ(root->get_accName(VARIANT::I4(1), childName), E_INVALIDARG);
 }
 
 TEST_F(Accessibility, ParentRootVisibilityAndWindow) {

@@ -16,8 +16,14 @@ class TTestBarComponent : public TqzBarComponent {
  public:
   TTestBarComponent(TComponent* AOwner, TqzBarManager* AManager) : TqzBarComponent(AOwner) { SetBarManager(AManager); }
   bool GetEnabled() override { return FEnabled; }
-  void SetEnabled(bool Value) override { FEnabled = Value; }
-  void SetVisible(TqzBarItemVisible) override {}
+  void SetEnabled(bool Value) override {
+    FEnabled = Value;
+    lockedWhenSet = BarManager() && BarManager()->IsUpdateLocked();
+  }
+  void SetVisible(TqzBarItemVisible Value) override { visible = Value; }
+
+  bool lockedWhenSet = false;
+  TqzBarItemVisible visible = ivAlways;
 
  private:
   bool FEnabled = true;
@@ -336,15 +342,29 @@ TEST_F(BarGroups, GroupsSwitchTheirMembersAndRefuseRecursion) {
   EXPECT_FALSE(a->GetEnabled());
   EXPECT_FALSE(b->GetEnabled());
   EXPECT_FALSE(inner->GetEnabled());
+  // The members, nested ones too, are switched inside one manager update.
+  EXPECT_TRUE(a->lockedWhenSet);
+  EXPECT_TRUE(b->lockedWhenSet);
   EXPECT_FALSE(manager->IsUpdateLocked());
   outer->SetVisible(ivNever);
   EXPECT_EQ(inner->GetVisible(), ivNever);
+  EXPECT_EQ(b->visible, ivNever);
   // A freed member leaves its group; groups keep their place in the manager.
   delete b;
   EXPECT_EQ(inner->Count(), 0);
   EXPECT_EQ(inner->GetGroupIndex(), 1);
   inner->MoveToGroupIndex(0);
   EXPECT_EQ(manager->GetGroup(0), inner);
+}
+
+TEST_F(BarGroups, AGroupWithoutAManagerStillSwitchesItsMembers) {
+  auto* group = new TqzBarGroup(form);
+  auto* member = new TTestBarComponent(form, nullptr);
+  group->Add(member);
+  group->SetEnabled(false);
+  EXPECT_FALSE(member->GetEnabled());
+  group->SetVisible(ivInCustomizing);
+  EXPECT_EQ(member->visible, ivInCustomizing);
 }
 
 TEST_F(BarGroups, GroupsStreamInsideTheManagerAndFindTheirMembersByName) {

@@ -182,9 +182,51 @@ TEST_F(PopupMenuLinks, ShortCutsOfLinkedMenusWorkWhileTheControlOrAChildHasTheFo
   Link(edit, editMenu);
   EXPECT_TRUE(manager->DispatchShortCut(ShortCut('K', {ssCtrl})));
   EXPECT_EQ(Take(), (std::vector<String>{"action EditMenu keyboard -1,-1", "click Copy"}));
-  // A key no menu knows goes on to the bars (none here).
+  // A key no menu knows goes on to the bars (none here); each link is asked once.
   EXPECT_FALSE(manager->DispatchShortCut(ShortCut('J', {ssCtrl})));
   EXPECT_EQ(Take(), (std::vector<String>{"action EditMenu keyboard -1,-1", "action PanelMenu keyboard -1,-1"}));
+}
+
+TEST_F(PopupMenuLinks, AManagerInsideAnotherManagersFormAsksThatManagersLinks) {
+  auto* inner = new TPanel(form);
+  inner->SetParent(panel);
+  inner->SetBounds(150, 20, 120, 120);
+  auto* innerEdit = new TEdit(form);
+  innerEdit->SetParent(inner);
+  innerEdit->SetBounds(5, 5, 80, 24);
+  innerEdit->HandleNeeded();
+  auto* innerManager = new TqzBarManager(inner);
+  Link(panel, panelMenu);
+  EXPECT_TRUE(innerManager->GetPopupMenuLinks()->ExecuteShortCut(innerEdit, ShortCut('K', {ssCtrl})));
+  EXPECT_EQ(Take(), (std::vector<String>{"action PanelMenu keyboard -1,-1", "click Cut"}));
+  delete innerManager;
+}
+
+TEST_F(PopupMenuLinks, AssigningALinkTakesTheSameNamedComponentsOfThisForm) {
+  TqzBarPopupMenuLink* source = Link(panel, panelMenu);
+  source->SetProcessChildren(false);
+  TqzBarPopupMenuLink* copy = manager->GetPopupMenuLinks()->AddLink();
+  copy->Assign(source);
+  EXPECT_EQ(copy->GetControl(), panel);
+  EXPECT_EQ(copy->GetPopupMenu(), panelMenu);
+  EXPECT_FALSE(copy->GetProcessChildren());
+
+  // From another form: names this form lacks give none; a name held by a component of another
+  // kind is an invalid cast.
+  auto* other = new TForm(nullptr, 0);
+  auto* otherManager = new TqzBarManager(other);
+  auto* otherPanel = new TPanel(other);
+  otherPanel->SetName("Nowhere");
+  otherPanel->SetParent(other);
+  TqzBarPopupMenuLink* foreign = otherManager->GetPopupMenuLinks()->AddLink();
+  foreign->SetControl(otherPanel);
+  copy->Assign(foreign);
+  EXPECT_EQ(copy->GetControl(), nullptr);
+  EXPECT_EQ(copy->GetPopupMenu(), nullptr);
+  EXPECT_TRUE(copy->GetProcessChildren());
+  otherPanel->SetName("Cut");  // a bar button on this form
+  EXPECT_THROW(copy->Assign(foreign), EInvalidCast);
+  delete other;
 }
 
 TEST_F(PopupMenuLinks, TheManagerKeepsItsPopupMenusAndTheirFonts) {

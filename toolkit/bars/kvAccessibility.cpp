@@ -19,8 +19,10 @@ Integer gEntryCount = 0;
 HMODULE gOleAccLibrary = nullptr;
 TAccessibleObjectFromWindowProc gAccessibleObjectFromWindow = nullptr;
 
-// An abstract operation a descendant that needs it did not answer.
-[[noreturn]] void RaiseNotAnswered() { throw Exception(""); }
+// An abstract operation a descendant that needs it did not answer: raised with an empty message.
+TAVREN_DECLARE_EXCEPTION(EkvAccessibilityNotAnswered, Exception);
+
+[[noreturn]] void RaiseNotAnswered() { throw EkvAccessibilityNotAnswered(""); }
 
 // No exception leaves an accessibility method: a failure inside becomes E_FAIL.
 template <class F>
@@ -61,8 +63,7 @@ TkvAccessibilityHelper::TkvAccessibilityHelper(TObject* AOwnerObject) : FOwnerOb
 
 void TkvAccessibilityHelper::NotifyOwnerFreed() { FOwnerAlive = false; }
 
-// No node of this system has simple elements: every child has a helper of its own.
-bool TkvAccessibilityHelper::ChildIsSimpleElement(Integer) { return false; }
+bool TkvAccessibilityHelper::ChildIsSimpleElement(Integer) { RaiseNotAnswered(); }
 
 void TkvAccessibilityHelper::DoDefaultAction(Integer) {}
 
@@ -146,17 +147,27 @@ bool TkvAccessibilityHelper::DecodeChildId(const VARIANT& AChildId, Integer& AIn
   AResult = E_INVALIDARG;
   if (AChildId.vt != VT_I4 || AChildId.lVal < 0 || AChildId.lVal > ChildTotal()) return false;
   AIndex = AChildId.lVal - 1;
-  return ChildIsSimpleElement(AIndex);
+  return IsSimpleElementChild(AIndex);
 }
 
 void TkvAccessibilityHelper::ExposeChildObject(VARIANT& AChildId) {
   if (AChildId.vt != VT_I4 || AChildId.lVal == CHILDID_SELF) return;
   Integer index = AChildId.lVal - 1;
-  if (index < 0 || index >= ChildTotal() || ChildIsSimpleElement(index)) return;
+  if (index < 0 || index >= ChildTotal() || IsSimpleElementChild(index)) return;
   if (TkvAccessibilityHelper* child = ChildAt(index)) {
     AChildId.Clear();
     AChildId.vt = VT_DISPATCH;
     AChildId.pdispVal = static_cast<IDispatch*>(child);
+  }
+}
+
+// No node of this system answers ChildIsSimpleElement: every child has a helper of its own, so a
+// child id that reaches the unanswered base is taken for such a child.
+bool TkvAccessibilityHelper::IsSimpleElementChild(Integer AIndex) {
+  try {
+    return ChildIsSimpleElement(AIndex);
+  } catch (const EkvAccessibilityNotAnswered&) {
+    return false;
   }
 }
 
@@ -227,7 +238,7 @@ HRESULT TkvAccessibilityHelper::get_accChild(const VARIANT& varChild, TInterface
     // Children are numbered from 1: the node itself is no child of its own.
     if (varChild.vt != VT_I4 || varChild.lVal < 1 || varChild.lVal > ChildTotal()) return E_INVALIDARG;
     Integer index = varChild.lVal - 1;
-    if (ChildIsSimpleElement(index)) return S_FALSE;
+    if (IsSimpleElementChild(index)) return S_FALSE;
     TkvAccessibilityHelper* child = ChildAt(index);
     if (!child) return S_FALSE;
     ppdispChild = static_cast<IDispatch*>(child);
@@ -483,6 +494,8 @@ HRESULT TkvAccessibilityHelper::ContextSensitiveHelp(BOOL) { return S_OK; }
 
 // ---- Unit start and end ----------------------------------------------------------------------------
 
+// The library is optional: without it a root node cannot name the window object above it. Of its
+// entry points only AccessibleObjectFromWindow has a caller, so only that one is bound.
 void kvAccessibilityStart() {
   if (gEntryCount++ > 0) return;
   gOleAccLibrary = LoadLibraryA("oleacc.dll");

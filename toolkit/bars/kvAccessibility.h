@@ -49,7 +49,8 @@ class TkvAccessibilityHelper : public TInterfacedObject,
   explicit TkvAccessibilityHelper(TObject* AOwnerObject);
 
   // The operations descendants answer. Element index 0 is the node itself (or its first simple
-  // element: no node of this system has simple elements).
+  // element: no node of this system has simple elements). ChildIsSimpleElement, IndexOfChild,
+  // AccessibleValue and NavigateChild raise with an empty message unless a descendant answers.
   void NotifyOwnerFreed() override;
   virtual bool ChildIsSimpleElement(Integer AIndex);
   virtual void DoDefaultAction(Integer AChildID);
@@ -127,6 +128,8 @@ class TkvAccessibilityHelper : public TInterfacedObject,
   bool DecodeChildId(const VARIANT& AChildId, Integer& AIndex, HRESULT& AResult);
   // A child id of a child with a helper of its own becomes that helper's IDispatch.
   void ExposeChildObject(VARIANT& AChildId);
+  // ChildIsSimpleElement, False where the node does not answer it.
+  bool IsSimpleElementChild(Integer AIndex);
   static HRESULT StringResultCode(const String& AText);
 
  private:

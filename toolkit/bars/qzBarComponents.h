@@ -126,7 +126,7 @@ class TqzBarGroup : public TqzBarComponent {
   void ReadState(TReader* Reader) override;
 
  private:
-  // Inside one manager update; not while loading or being destroyed.
+  // Inside one manager update (when there is a manager); not while loading or being destroyed.
   void ApplyToMembers(const std::function<void(TqzBarComponent*)>& AApply);
   void ReadItems(TReader* Reader);
   void WriteItems(TWriter* Writer);

@@ -66,17 +66,18 @@ void TqzBarGroup::MoveToGroupIndex(Integer Value) {
 }
 
 void TqzBarGroup::ApplyToMembers(const std::function<void(TqzBarComponent*)>& AApply) {
-  TqzBarManager* manager = GetBarManager();
   TComponentState state = GetComponentState();
-  if (!manager || state.Contains(csLoading) || state.Contains(csDestroying)) return;
-  manager->BeginUpdate();
+  if (state.Contains(csLoading) || state.Contains(csDestroying)) return;
+  // A group made without a manager still switches its members, with no redraw to batch.
+  TqzBarManager* manager = GetBarManager();
+  if (manager) manager->BeginUpdate();
   try {
     for (Integer i = 0; i < FItems->GetCount(); ++i) AApply(FItems->GetComponent(i));
   } catch (...) {
-    manager->EndUpdate(true);
+    if (manager) manager->EndUpdate(true);
     throw;
   }
-  manager->EndUpdate(true);
+  if (manager) manager->EndUpdate(true);
 }
 
 void TqzBarGroup::SetEnabled(bool Value) {
