@@ -133,6 +133,16 @@ TEST_F(Shadows, AFlatMenuCastsItsShadowOnceItStands) {
       ASSERT_EQ(menu->GetShadow()->PartCount(), 2);
       EXPECT_EQ(menu->GetShadow()->GetPart(0)->GetBoundsRect(),
                 TRect(window.Left + 4, window.Bottom, window.Right + 4, window.Bottom + 4));
+      // On the composed screen the strip darkens what lies under it, most at the menu's edge and
+      // less outwards; past the strip the form shows as it is.
+      UpdateAllWindows();
+      PixelImage shot = screen.ComposeScreen();
+      auto green = [&](Integer X, Integer Y) { return (shot.pixels[static_cast<size_t>(Y) * shot.width + X] >> 8) & 0xFF; };
+      const Integer x = (window.Left + window.Right) / 2;
+      EXPECT_LT(green(x, window.Bottom), green(x, window.Bottom + 3));
+      EXPECT_LT(green(x, window.Bottom + 3), green(x, window.Bottom + 4));
+      EXPECT_LT(green(window.Right, (window.Top + window.Bottom) / 2), green(window.Right + 4, (window.Top + window.Bottom) / 2));
+      EXPECT_TRUE(screen.SaveScreenPng(TestOutputFolder() + "/bar-menu-shadow-flat.png"));
     }
     menu->Dismiss();
     EXPECT_FALSE(IsLiveBarControl(menu));

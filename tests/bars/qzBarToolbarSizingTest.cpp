@@ -421,4 +421,32 @@ TEST_F(ToolbarSizing, OnlyTheLastLinkOfABarThatUsesTheRestOfItsRowIsAligned) {
   EXPECT_EQ(links->GetLink(2)->GetItemRect().Left, links->GetLink(1)->GetItemRect().Right);
 }
 
+// A single-line bar at the top always shows its first link, even one longer than the whole row,
+// and hides the rest behind its mark; a whole-row bar spans its site however few links it has.
+TEST_F(ToolbarSizing, ATopBarKeepsItsFirstLinkAndAWholeRowBarSpansItsSite) {
+  TqzBar* bar = AddBar("Tools", 3, dsTop);
+  TqzBarItemLinks* links = bar->GetItemLinks();
+  links->SetUseRecentItems(false);
+  links->GetLink(0)->GetItem()->SetCaption(String(120, 'W'));
+  TqzBarControl* window = bar->GetBarControl();
+  form->SetWidth(form->GetWidth() - Site(dsTop)->GetClientWidth() + 60);
+  Pump();
+  ASSERT_GT(links->GetLink(0)->GetControl()->CalcWidth(), Site(dsTop)->GetClientWidth());
+  EXPECT_FALSE(IsRectEmpty(&links->GetLink(0)->GetItemRect()));
+  EXPECT_TRUE(IsRectEmpty(&links->GetLink(1)->GetItemRect()));
+  EXPECT_TRUE(IsRectEmpty(&links->GetLink(2)->GetItemRect()));
+  EXPECT_TRUE(window->GetLinksHidden());
+  EXPECT_TRUE(window->ShowsMark());
+
+  form->SetBounds(40, 30, 600, 300);
+  bar->SetVisible(false);
+  TqzBar* whole = AddBar("Whole", 2, dsTop);
+  whole->SetWholeRow(true);
+  Pump();
+  EXPECT_EQ(whole->GetBarControl()->GetWidth(), Site(dsTop)->GetClientWidth());
+  TSize size;
+  whole->GetBarControl()->CalcSizeForDockingStyle(dsTop, size);
+  EXPECT_EQ(size.cx, Site(dsTop)->GetClientWidth());
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
+#include "toolkit/bars/qzBarLookups.h"
 #include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/bars/qzBarQuickControl.h"
 #include "gdi/Bitmaps.h"
@@ -421,7 +422,15 @@ void TqzBarControl::RecreateControls(bool ARecreate) {
     CalcItemsRect();
     CalcViewInfo();
   }
-  RefreshFrame();
+  if (!HandleAllocated()) return;
+  Invalidate();
+  // The frame of a bar whose manager is not the active one is drawn anew whole; a custom
+  // background reaches into the frame too.
+  TqzBarManager* active = ActiveBarManager();
+  if (active && active != GetControlBarManager())
+    SendMessage(GetHandle(), WM_NCPAINT, 1, 0);
+  else if (HasCustomBackground())
+    SendMessage(GetHandle(), WM_NCPAINT, 0, 0);
 }
 
 // ---- Position write-back -------------------------------------------------------------------------

@@ -222,7 +222,7 @@ void TqzBarControl::FitLinks(bool AAlongY, Integer ALimit, Integer& ASum, Intege
       TqzBarItemControl* control = link->GetControl();
       if (!control) continue;
       Integer len = AAlongY ? control->CalcHeight() : control->CalcWidth();
-      Integer add = len + (link->GetBeginGroup() && i > 0 ? SeparatorSize() : 0);
+      Integer add = len + (link->GetBeginGroup() ? SeparatorSize() : 0);
       if (AStopAtLimit && n > 0 && ASum + add > ALimit) break;
       ASum += add;
       AThickest = std::max(AThickest, AAlongY ? control->CalcWidth() : control->CalcHeight());
