@@ -34,10 +34,7 @@ class StylePainters : public BarManagerOnForm {
     BarManagerOnForm::SetUp();
     form->SetBounds(0, 0, 260, 200);
     menu = new TqzBarSubItem(form);
-    window = new TTestBarControl(manager);
-    window->SetParent(form);
-    window->SetBounds(20, 20, 200, 150);
-    window->SetVisible(true);
+    window = ShowTestBarWindow(manager, form);
     form->Show();
     bitmap.SetSize(40, 40);
     Clear();
@@ -1267,30 +1264,6 @@ TEST_F(StylePainters, DisabledEditTakesTheColourOfTheBarBrush) {
   EXPECT_EQ(ColorToRGB(painter->EditDisabledColor(control)), ColorToRGB(clBtnFace));
   control->GetDrawParams()->EnabledLook = false;
   EXPECT_EQ(ColorToRGB(painter->EditAreaColor(control->GetDrawParams())), ColorToRGB(clBtnFace));
-}
-
-// A painter that remembers which of its objects drew a button's caption.
-class TCaptionInstancePainter : public TqzBarPainter {
-  TAVREN_CLASS(TCaptionInstancePainter, TqzBarPainter)
-  QZ_BAR_PAINTER_CLASS(TCaptionInstancePainter)
- public:
-  using TqzBarPainter::TqzBarPainter;
-  void DrawItemCaption(TqzBarItemControlDrawParams*, const TRect&, UINT, Integer) override { drawnBy = this; }
-  static inline TqzBarPainter* drawnBy = nullptr;
-};
-TAVREN_CLASS_IMPL(TCaptionInstancePainter)
-
-// A button's caption is drawn by the painter object that draws the button (a skinned painter keeps
-// its skin there), not by its class.
-TEST_F(StylePainters, ButtonCaptionIsDrawnByThePainterObject) {
-  TqzBarButtonControl* control = AddButton("Open");
-  TkvCanvas canvas(bitmap.GetCanvas());
-  TqzBarItemControlDrawParams* params = control->GetDrawParams();
-  params->TargetCanvas = &canvas;
-  ASSERT_TRUE(params->ContentParts & qzContentText);
-  TCaptionInstancePainter painter(nullptr);
-  painter.DrawButtonItem(params, TRect(0, 0, 40, 22));
-  EXPECT_EQ(TCaptionInstancePainter::drawnBy, &painter);
 }
 
 }  // namespace

@@ -235,9 +235,14 @@ void TqzBarButtonControl::DropDownMenu(bool AByMouse) {
   alive = self->Ref != nullptr;
   ReleaseObjectLink(self);
   if (!alive) return;
-  // The menu may refuse to open (it is open elsewhere already).
-  if (!GetChildMenu()) FDroppedDown = false;
-  Repaint();
+  // The menu may refuse to open (it is open elsewhere already): the button shows closed again.
+  // Once it is open, the looks that draw the button joined to it show that.
+  if (!GetChildMenu()) {
+    FDroppedDown = false;
+    Repaint();
+  } else if (Painter()->ClassRef()->ClicksRepaintWholeButton()) {
+    Repaint();
+  }
 }
 
 void TqzBarButtonControl::DropDownClosed() {

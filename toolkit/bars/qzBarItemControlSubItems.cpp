@@ -76,12 +76,15 @@ void TqzBarSubItemControl::OpenSubMenu(bool) {
   GetSubMenuPosition(at, ownerWidth, ownerHeight);
   menu->SetOpenerExtents(ownerWidth, ownerHeight);
   TqzBarItemControl::Activate(false);
+  // A menu item shows its open menu as it showed its selection; a toolbar entry shows it open.
+  if (!dynamic_cast<TqzBarSubMenuControl*>(parent)) Repaint();
   // A menu opened by a click or a key rolls out; one opened by hovering shows at once.
   menu->SetAnimateOnShow(GetAnimateNextOpen());
   SetAnimateNextOpen(false);
   TqzObjectGuard self(this);
   menu->Popup(at);
-  if (self.Alive() && GetSubMenu()) Repaint();
+  // The looks that draw the entry joined to its menu draw it again once the menu stands.
+  if (self.Alive() && GetSubMenu() && Painter()->ClassRef()->ClicksRepaintWholeButton()) Repaint();
 }
 
 // The sub-item's links attach the window the sub-item makes for them.

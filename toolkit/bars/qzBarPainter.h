@@ -601,6 +601,9 @@ class TqzBarPainter : public TObject {
   void DrawMenuButtonItem(TqzBarItemControlDrawParams* AParams, const TRect& R);
   // The description in two lines at the bottom of ATextRect, whose bottom then moves up to it.
   void DrawMenuItemDescription(TqzBarItemControlDrawParams* AParams, TRect& ATextRect);
+  // DrawCaptionText for the parameters' caption in their looks (flat: HotLookA, selected: HotLookB,
+  // rotated in a rotated bar, never clipped), in the font the caption was measured in.
+  void DrawParamsCaption(TqzBarItemControlDrawParams* AParams, const TRect& R, UINT AFormat, Integer AAlignment);
   // The last step of DrawButtonItem: the split arrow of a button, the arrow of a sub-item.
   void DrawButtonItemArrow(TqzBarItemControlDrawParams* AParams, const TRect& R);
   // A filled triangle of AArrowSize pointing up or down, centred in R: FillArrowShape paints its

@@ -123,6 +123,11 @@ bool TqzBarPainter::ArrowUsesTextColor(TqzBarItemControlDrawParams*) { return fa
 
 void TqzBarPainter::DrawItemCaption(TqzBarItemControlDrawParams* AParams, const TRect& R, UINT AFormat,
                                     Integer AAlignment) {
+  DrawParamsCaption(AParams, R, AFormat, AAlignment);
+}
+
+void TqzBarPainter::DrawParamsCaption(TqzBarItemControlDrawParams* AParams, const TRect& R, UINT AFormat,
+                                      Integer AAlignment) {
   TqzBarButtonLikeControlDrawParams* button = ButtonLike(AParams);
   // The caption is measured in the canvas font (GetCaptionExtent); the device context gets that font
   // only when the canvas realises it, and an item font swapped in since leaves the previous one there.
@@ -552,7 +557,8 @@ void TqzBarPainter::DrawButtonItem(TqzBarItemControlDrawParams* AParams, const T
   if (AParams->ContentParts & qzContentText) {
     TRect text = content;
     Integer alignment = CalcButtonTextRect(AParams, text, glyphRect);
-    DrawItemCaption(AParams, text, DT_SINGLELINE, alignment);
+    // Straight to DrawCaptionText: a look that changes DrawItemCaption alone keeps these buttons.
+    DrawParamsCaption(AParams, text, DT_SINGLELINE, alignment);
   }
   DrawButtonItemArrow(AParams, item);
 }
