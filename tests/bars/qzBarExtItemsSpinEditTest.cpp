@@ -9,12 +9,15 @@
 #include "user/Input.h"
 #include "user/Messages.h"
 #include "user/Painting.h"
+#include "user/Rects.h"
 
 namespace {
 
 struct TSpinLog : TObject {
   std::vector<TqzBarSpinEditButton> buttons;
   void Clicked(TObject*, TqzBarSpinEditButton AButton) { buttons.push_back(AButton); }
+  void Changed(TObject*) { ++changes; }
+  Integer changes = 0;
 };
 
 class SpinEdits : public BarManagerOnForm {
@@ -155,7 +158,8 @@ class SpinEditsOnABar : public SpinEdits {
   TqzBar* bar = nullptr;
 };
 
-TEST_F(SpinEditsOnABar, TheButtonsStandRightOfTheEditPart) {
+// The buttons fill the right end of the edit area; the edit's frame goes round the rest.
+TEST_F(SpinEditsOnABar, TheButtonsStandRightOfTheEditsFrame) {
   TqzBarSpinEditControl* control = Control();
   ASSERT_NE(control, nullptr);
   const std::vector<TRect>& parts = control->GetPartRects();
@@ -165,11 +169,35 @@ TEST_F(SpinEditsOnABar, TheButtonsStandRightOfTheEditPart) {
   EXPECT_FALSE(up.Width() <= 0 || up.Height() <= 0);
   EXPECT_EQ(up.Bottom, down.Top);
   EXPECT_EQ(up.Left, down.Left);
-  EXPECT_LT(parts[qzEditPart].Right, up.Left);
+  TRect item = control->GetItemRect();
+  // Margins (1, 0, 1, 0): one pixel to the item's end, the whole height of the item.
+  EXPECT_EQ(up.Right, item.Right - 1);
+  EXPECT_EQ(up.Top, item.Top);
+  EXPECT_EQ(down.Bottom, item.Bottom);
+  EXPECT_EQ(up.Width(), control->Painter()->SpinButtonWidth(qzPaintHorizontal, item));
+  TRect frame;
+  control->GetEditAreaRect(frame);
+  EXPECT_EQ(frame.Right, up.Left - 1);
+  EXPECT_EQ(parts[qzEditPart].Right, up.Left - 1 - 2);
   TSize arrow;
   control->Painter()->ClassRef()->GetSpinArrowSize(20, arrow);
   EXPECT_EQ(arrow, TSize(7, 4));
   EXPECT_EQ(control->Painter()->ClassRef()->SpinButtonWidth(qzPaintHorizontal, TRect(0, 0, 50, 20)), 17);
+}
+
+// An edit too narrow for its buttons shows none and keeps its whole edit area.
+TEST_F(SpinEditsOnABar, ANarrowEditShowsNoButtons) {
+  spin->SetWidth(24);
+  Pump();
+  TqzBarSpinEditControl* control = Control();
+  ASSERT_NE(control, nullptr);
+  const std::vector<TRect>& parts = control->GetPartRects();
+  EXPECT_TRUE(IsRectEmpty(&parts[qzSpinUpPart]));
+  EXPECT_TRUE(IsRectEmpty(&parts[qzSpinDownPart]));
+  TRect area;
+  control->GetEditAreaRect(area);
+  EXPECT_EQ(area.Right, control->GetItemRect().Right);
+  EXPECT_EQ(parts[qzEditPart].Right, area.Right - 2);
 }
 
 TEST_F(SpinEditsOnABar, HoldingAButtonStepsAtOnceThenAfterTheDoubleClickTimeThenEvery100Ms) {
@@ -228,6 +256,38 @@ TEST_F(SpinEditsOnABar, UpAndDownStepTheValueInPlace) {
   ScriptKeyPress(VK_RETURN);
   Pump();
   EXPECT_EQ(spin->GetValue(), 2);
+}
+
+// A step changes the text being edited as any change of it from code does, with nothing told
+// twice; the wheel steps too, unless the item is read-only.
+TEST_F(SpinEditsOnABar, StepsInPlaceChangeTheEditorsTextAndTheWheelSteps) {
+  TqzBarSpinEditControl* control = Control();
+  spin->SetOnCurChange(MakeEvent<&TSpinLog::Changed>(&log));
+  ScriptClick(ScreenPoint(control->GetPartRects()[qzEditPart]));
+  Pump();
+  ASSERT_TRUE(control->GetInPlaceActive());
+  log.changes = 0;
+  spin->SetCurrentText("7");
+  Integer perChange = log.changes;
+  ASSERT_GT(perChange, 0);
+  log.changes = 0;
+  ScriptKeyPress(VK_UP);
+  Pump();
+  EXPECT_EQ(log.changes, perChange);
+  HWND inner = control->GetInnerWindow();
+  SendMessage(inner, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  SendMessage(inner, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  SendMessage(inner, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_EQ(log.buttons, (std::vector<TqzBarSpinEditButton>{sbUp, sbDown, sbDown, sbUp}));
+  String text;
+  control->GetInnerText(text);
+  EXPECT_EQ(text, "7");
+  EXPECT_EQ(log.changes, 4 * perChange);
+  // Until the editor stores it, the item keeps its own value.
+  EXPECT_EQ(spin->GetValue(), 0);
+  spin->SetReadOnly(true);
+  SendMessage(inner, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_EQ(log.buttons.size(), 4u);
 }
 
 }  // namespace

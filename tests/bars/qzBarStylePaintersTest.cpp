@@ -649,6 +649,37 @@ TEST_F(StylePainters, FlatComboTextSitsLowerInTheEditArea) {
   EXPECT_EQ(inkTop(FlatPainterInstance(), true), top + 2);
 }
 
+// A combo's entry and an edit's value are drawn from the top of their area, however tall it is;
+// the edit's value leaves the DC painting opaque backgrounds again.
+TEST_F(StylePainters, ComboEntriesAndEditValuesStartAtTheTopOfTheirArea) {
+  auto* combo = new TqzBarCombo(form);
+  combo->SetText("Wg");
+  auto* edit = new TqzBarEdit(form);
+  edit->SetText("Wg");
+  auto inkTop = [&]() {
+    for (Integer y = 0; y < 40; ++y)
+      for (Integer x = 0; x < 40; ++x)
+        if (Pixel(x, y) != Sys(clWhite)) return y;
+    return -1;
+  };
+  TqzBarPainterClass base = BarPainterClassOf<TqzBarPainter>();
+  TCanvas* canvas = bitmap.GetCanvas();
+  canvas->GetBrush()->SetColor(clWhite);
+  canvas->GetFont()->SetColor(clBlack);
+  Integer lineHeight = canvas->TextHeight("Wg");
+  base->DrawEditDropDownItem(combo, canvas, TRect(0, 0, 40, lineHeight), -1, false);
+  Integer top = inkTop();
+  ASSERT_GE(top, 0);
+  base->DrawEditDropDownItem(combo, canvas, TRect(0, 0, 40, 40), -1, false);
+  EXPECT_EQ(inkTop(), top);
+  TkvCanvas kv(canvas);
+  SetBkMode(DC(), TRANSPARENT);
+  base->DrawEditValue(edit, nullptr, TRect(0, 0, 40, 40), &kv);
+  // The content margins put the text 2 pixels down, not in the middle of the area.
+  EXPECT_EQ(inkTop(), top + 2);
+  EXPECT_EQ(GetBkMode(DC()), OPAQUE);
+}
+
 // The flat look's combo drop button, spin buttons and static border.
 TEST_F(StylePainters, FlatComboButtonSpinButtonsAndStaticBorder) {
   TqzBarPainterClass flat = FlatPainterInstance();

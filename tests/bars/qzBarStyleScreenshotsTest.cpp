@@ -5,7 +5,6 @@
 
 #include "BarsTestSupport.h"
 #include "toolkit/bars/qzBarExtItems.h"
-#include "toolkit/bars/qzBarFlatPainter.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarShadow.h"
@@ -350,18 +349,16 @@ TEST_F(StyleScreenshots, EditComboAndSpinItemsInEachStyle) {
     window->SetSelectedControl(combo->GetLink(0)->GetControl());
     Pump();
     EXPECT_TRUE(screen.SaveScreenPng(folder + "/bar-edits-" + style.name + ".png")) << style.name;
-    // The combo's text stands at the height of the edit's; the flat looks set it two pixels lower,
-    // clear of their one-pixel border.
-    Integer lower = dynamic_cast<TqzBarFlatPainter*>(window->Painter()) ? 2 : 0;
+    // The combo's text stands at the height of the edit's in every look.
     auto textInk = [&](TqzBarItem* AItem) {
       TRect part = AItem->GetLink(0)->GetControl()->GetPartRects()[qzEditPart];
-      InflateRect(&part, -3, -3);
+      InflateRect(&part, -3, 0);
       return InkBounds(screen, window, part);
     };
     TRect editText = textInk(edit), comboText = textInk(combo);
     ASSERT_FALSE(IsRectEmpty(&editText)) << style.name;
     ASSERT_FALSE(IsRectEmpty(&comboText)) << style.name;
-    EXPECT_LE(std::abs((editText.Top + editText.Bottom + 2 * lower) - (comboText.Top + comboText.Bottom)), 2)
+    EXPECT_LE(std::abs((editText.Top + editText.Bottom) - (comboText.Top + comboText.Bottom)), 2)
         << style.name;
     window->ChangeActive(false);
   }

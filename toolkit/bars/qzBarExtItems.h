@@ -432,23 +432,22 @@ class TqzBarSpinEditControl : public TqzBarEditControl {
   // A read-only item keeps -1.
   void SetActiveButton(Integer AIndex);
   void ReleaseButton();
-  // Presses the button part (one step), and keeps stepping while it stays pressed.
-  void PressButton(Integer APart);
+  // Whether a held button is repeating its steps.
   bool IsRepeating() const;
 
   TClassOf<TqzBarItemControlDrawParams> DrawParamsClass() override;
   void FillDrawParams(bool ARefresh) override;
   Integer GetPartCount() override { return inherited::GetPartCount() + 2; }
   void CalcPartRects() override;
+  // The edit area without the buttons.
+  void GetEditAreaRect(TRect& R) override;
   void PaintEditArea() override;
   void SetInPlaceActive(bool AFlag) override;
   void InnerWndProc(TMessage& Message) override;
-  void MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& P) override;
-  void MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& P) override;
-  // While the step repeats, the button under the pointer is the pressed one (none off them).
-  void TrackHotPart(const TPoint& P) override;
 
  private:
+  // One step of the pressed button.
+  void StepActiveButton();
   void RepeatTimer(TObject* Sender);
   TqzBarSpinEditDrawParams* SpinParams() const { return static_cast<TqzBarSpinEditDrawParams*>(GetDrawParams()); }
 

@@ -99,12 +99,7 @@ Extended TqzBarSpinEdit::CurValue() { return ParseValue(GetCurrentText()); }
 void TqzBarSpinEdit::SetCurValue(Extended AValue) {
   Extended value = ClampValue(AValue);
   if (value == CurValue()) return;
-  if (GetEditingLink()) {
-    SetCurrentText(FormatValue(value));
-    FireCurChange();
-  } else {
-    inherited::SetText(FormatValue(value));
-  }
+  SetCurrentText(FormatValue(value));
 }
 
 void TqzBarSpinEdit::SetValue(Extended Value) {
@@ -135,7 +130,6 @@ void TqzBarSpinEdit::SetMaxValue(Extended Value) {
 }
 
 void TqzBarSpinEdit::ReclampValues() {
-  if (IsLoading()) return;
   SetValue(ClampValue(GetValue()));
   SetCurValue(ClampValue(CurValue()));
 }
@@ -228,35 +222,19 @@ void TqzBarSpinEditControl::ReleaseButton() {
   if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
 }
 
-void TqzBarSpinEditControl::PressButton(Integer APart) {
-  if (IsRepeating()) return;
-  SetActiveButton(APart);
-  if (FActiveButtonIndex < 0) return;
-  TkvObjectLink* self = LinkToObject(this);
-  GetSpinEdit()->DoButtonClick(APart == qzSpinUpPart ? sbUp : sbDown);
-  bool alive = self->Ref != nullptr;
-  ReleaseObjectLink(self);
-  if (!alive || FActiveButtonIndex < 0) return;
-  FRepeatTimer = std::make_unique<TTimer>(nullptr);
-  FRepeatTimer->SetInterval(std::max<UINT>(GetDoubleClickTime(), kRepeatInterval + 1) - kRepeatInterval);
-  FRepeatTimer->SetOnTimer(MakeEvent<&TqzBarSpinEditControl::RepeatTimer>(this));
+void TqzBarSpinEditControl::StepActiveButton() {
+  GetSpinEdit()->DoButtonClick(FActiveButtonIndex == qzSpinUpPart ? sbUp : sbDown);
 }
 
 void TqzBarSpinEditControl::RepeatTimer(TObject*) {
-  // A release this control never saw (outside the bar, or taken by another window) ends the steps.
-  if (GetAsyncKeyState(VK_LBUTTON) >= 0) {
-    ReleaseButton();
-    return;
-  }
+  // The first repeat comes after the double-click time less 100 ms, the others every 100 ms.
   FRepeatTimer->SetInterval(kRepeatInterval);
   // Moved off the button, the steps wait until the pointer comes back.
-  if (FActiveButtonIndex < 0) return;
-  GetSpinEdit()->DoButtonClick(FActiveButtonIndex == qzSpinUpPart ? sbUp : sbDown);
+  if (FActiveButtonIndex >= 0) StepActiveButton();
 }
 
 void TqzBarSpinEditControl::FillDrawParams(bool ARefresh) {
   inherited::FillDrawParams(ARefresh);
-  if (!ARefresh) return;
   TqzBarSpinEditDrawParams* params = SpinParams();
   params->PressedPart = FActiveButtonIndex;
   const std::vector<TRect>& parts = GetPartRects();
@@ -267,8 +245,22 @@ void TqzBarSpinEditControl::FillDrawParams(bool ARefresh) {
 void TqzBarSpinEditControl::CalcPartRects() {
   inherited::CalcPartRects();
   std::vector<TRect> parts = GetPartRects();
-  Painter()->CalcSpinPartRects(GetDrawParams(), parts[qzEditPart], parts);
+  // The buttons are placed in the whole edit area: until they stand, the area is not narrowed
+  // for them.
+  parts[qzSpinUpPart] = parts[qzSpinDownPart] = TRect();
   SetPartRects(parts);
+  TRect area;
+  inherited::GetEditAreaRect(area);
+  Painter()->CalcSpinPartRects(GetDrawParams(), area, parts);
+  SetPartRects(parts);
+}
+
+void TqzBarSpinEditControl::GetEditAreaRect(TRect& R) {
+  inherited::GetEditAreaRect(R);
+  const std::vector<TRect>& parts = GetPartRects();
+  // Without buttons (none fit) there is nothing to leave room for.
+  if (parts.size() > qzSpinUpPart && !IsRectEmpty(&parts[qzSpinUpPart]))
+    Painter()->AdjustSpinEditRect(GetDrawParams(), R);
 }
 
 void TqzBarSpinEditControl::PaintEditArea() {
@@ -276,14 +268,11 @@ void TqzBarSpinEditControl::PaintEditArea() {
   if (parts.size() > qzSpinDownPart && !IsRectEmpty(&parts[qzSpinUpPart])) {
     TRect margins;
     Painter()->ClassRef()->GetSpinButtonMargins(GetPaintType(), margins);
-    // The two buttons stand one over the other: together they span the up button's top to the
-    // down button's bottom. Their room reaches back to the edit part, so that the strip the edit's
-    // border leaves between the two is painted too and never shows what the canvas held before.
+    // The two buttons stand one over the other.
     const TRect& up = parts[qzSpinUpPart];
     const TRect& down = parts[qzSpinDownPart];
     TRect area(std::min(up.Left, down.Left) - margins.Left, up.Top - margins.Top,
                std::max(up.Right, down.Right) + margins.Right, down.Bottom + margins.Bottom);
-    area.Left = std::min(area.Left, parts[qzEditPart].Right);
     HDC DC = GetCanvas()->DCHandle();
     HRGN saved = CreateRectRgn(0, 0, 0, 0);
     bool hadClip = GetClipRgn(DC, saved) == 1;
@@ -302,33 +291,47 @@ void TqzBarSpinEditControl::SetInPlaceActive(bool AFlag) {
   inherited::SetInPlaceActive(AFlag);
 }
 
+// A press on a button part reaches the hosted window too (the bar forwards presses outside it),
+// which then holds the mouse until the button is released.
 void TqzBarSpinEditControl::InnerWndProc(TMessage& Message) {
-  if (Message.Msg == WM_MOUSEWHEEL) {
-    if (!GetSpinEdit()->GetReadOnly())
-      GetSpinEdit()->DoButtonClick(static_cast<short>(HIWORD(Message.WParam)) < 1 ? sbDown : sbUp);
-    Message.Result = 0;
-    return;
-  }
-  if (Message.Msg == WM_CAPTURECHANGED && IsRepeating()) ReleaseButton();
+  TqzObjectGuard guard(this);
+  // The inherited handling marks what it consumes by clearing the message number.
+  const UINT msg = Message.Msg;
+  const WPARAM wParam = Message.WParam;
   inherited::InnerWndProc(Message);
-}
-
-void TqzBarSpinEditControl::MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& P) {
-  inherited::MouseDown(AButton, AShift, P);
-  if (AButton != mbLeft || IsRepeating()) return;
-  const std::vector<TRect>& parts = GetPartRects();
-  for (Integer part : {qzSpinUpPart, qzSpinDownPart})
-    if (static_cast<Integer>(parts.size()) > part && PtInRect(&parts[part], P)) PressButton(part);
-}
-
-void TqzBarSpinEditControl::MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& P) {
-  inherited::MouseUp(AButton, AShift, P);
-  if (AButton == mbLeft && (IsRepeating() || FActiveButtonIndex >= 0)) ReleaseButton();
-}
-
-void TqzBarSpinEditControl::TrackHotPart(const TPoint& P) {
-  inherited::TrackHotPart(P);
-  if (!IsRepeating()) return;
-  Integer hot = GetHotPart();
-  SetActiveButton(hot == qzSpinUpPart || hot == qzSpinDownPart ? hot : -1);
+  if (!guard.Alive()) return;
+  TqzBarSpinEdit* item = GetSpinEdit();
+  if (!item) return;
+  auto buttonOf = [](Integer APart) { return APart == qzSpinUpPart || APart == qzSpinDownPart ? APart : -1; };
+  switch (msg) {
+    case WM_MOUSEWHEEL:
+      if (!item->GetReadOnly()) item->DoButtonClick(GET_WHEEL_DELTA_WPARAM(wParam) < 1 ? sbDown : sbUp);
+      break;
+    case WM_LBUTTONDOWN: {
+      if (FActiveButtonIndex >= 0) break;
+      SetActiveButton(buttonOf(GetHotPart()));
+      if (FActiveButtonIndex < 0) break;
+      SetCapture(GetInnerWindow());
+      StepActiveButton();
+      if (!guard.Alive() || FActiveButtonIndex < 0) break;
+      if (!FRepeatTimer) {
+        FRepeatTimer = std::make_unique<TTimer>(nullptr);
+        FRepeatTimer->SetOnTimer(MakeEvent<&TqzBarSpinEditControl::RepeatTimer>(this));
+      }
+      FRepeatTimer->SetEnabled(false);
+      FRepeatTimer->SetInterval(std::max<UINT>(GetDoubleClickTime(), kRepeatInterval + 1) - kRepeatInterval);
+      FRepeatTimer->SetEnabled(true);
+      break;
+    }
+    case WM_MOUSEMOVE:
+      // Off the button the repetition pauses; the mouse stays held until the release.
+      if (IsRepeating()) SetActiveButton(buttonOf(GetHotPart()));
+      break;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (IsRepeating()) ReleaseButton();
+      break;
+    default:
+      break;
+  }
 }

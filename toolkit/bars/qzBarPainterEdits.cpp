@@ -18,7 +18,6 @@
 #include "controls/Edit.h"
 #include "user/Messages.h"
 #include "user/Rects.h"
-#include "user/Rects.h"
 
 Integer TqzBarPainter::ComboDotsOffset(Integer ADotSize) { return ADotSize; }
 
@@ -466,19 +465,18 @@ void TqzBarPainter::DrawEditValue(TqzBarItem* AItem, TqzBarItemLink* ALink, cons
   FillRect(dc, &r, ACanvas->CurrentBrush()->GetHandle());
   TRect text = R;
   ClassRef()->GetEditContentRect(ALink ? ALink->GetControl() : nullptr, text);
-  // While the link's editor holds the text, what it holds is the current text.
+  // While the link is the one being edited, its editor holds the item's current text.
   String value;
-  auto* control = ALink ? dynamic_cast<TqzBarWinControl*>(ALink->GetControl()) : nullptr;
-  if (control && control->GetInPlaceActive())
-    control->GetInnerText(value);
+  if (ALink && ALink == AItem->GetEditingLink())
+    value = AItem->GetCurrentText();
   else if (auto* windowItem = dynamic_cast<TqzBarWindowItem*>(AItem))
     value = windowItem->GetText();
   ACanvas->GetCanvas()->RequiredState(TCanvasState{csHandleValid, csFontValid});
   SetTextColor(dc, ColorToRGB(ACanvas->CurrentFont()->GetColor()));
-  Integer mode = SetBkMode(dc, TRANSPARENT);
+  SetBkMode(dc, TRANSPARENT);
   RECT t = text;
-  DrawText(dc, value.c_str(), -1, &t, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  SetBkMode(dc, mode == TRANSPARENT ? OPAQUE : mode);
+  DrawText(dc, value.c_str(), -1, &t, DT_NOPREFIX);
+  SetBkMode(dc, OPAQUE);
 }
 
 void TqzBarPainter::SetupLookAndFeel(TqzBarManager* AManager, TkvLookAndFeel* ALookAndFeel) {
@@ -638,12 +636,9 @@ void TqzBarPainter::DrawEditDropDownItem(TqzBarCustomCombo* AItem, TCanvas* ACan
 
 void TqzBarPainter::DrawDropDownItemText(TqzBarCustomCombo* AItem, TCanvas* ACanvas, const TRect& R, Integer AIndex,
                                          Integer ADown) {
-  String text = AIndex == -1 ? AItem->GetText()
+  String text = AIndex == -1 ? AItem->GetCurrentText()
                              : (AIndex >= 0 && AIndex < AItem->GetItems()->GetCount() ? AItem->GetItems()->GetStrings(AIndex)
                                                                                         : String());
   ACanvas->FillRect(R);
-  // A list row is one text line high; a combo's edit part is taller and shows the text centred
-  // across it, as an edit shows its own.
-  ACanvas->TextOut(R.Left + 2, R.Top + std::max<Integer>((R.Height() - ACanvas->TextHeight(text)) / 2, 0) + ADown,
-                   text);
+  ACanvas->TextOut(R.Left + 2, R.Top + ADown, text);
 }
