@@ -243,7 +243,8 @@ TEST_F(InPlaceSubItems, LeftCollapsesAndRightExpands) {
   struct Step {
     UINT key;
     bool expanded;
-  } steps[] = {{VK_RIGHT, true}, {VK_RIGHT, true}, {VK_LEFT, false}, {VK_LEFT, false}, {VK_RIGHT, true}};
+  } steps[] = {{VK_RIGHT, true}, {VK_RIGHT, true}, {VK_LEFT, false}, {VK_LEFT, false}, {VK_RIGHT, true},
+               {VK_RETURN, false}, {VK_RETURN, true}};
   for (const Step& step : steps) {
     ScriptKeyPress(step.key);
     Pump();
@@ -263,6 +264,18 @@ TEST_F(InPlaceSubItems, TheEntryAfterTheBlockStartsAGroupWhileExpanded) {
   convert->SetExpanded(false);
   Pump();
   EXPECT_EQ(Shown(), (std::vector<String>{"&Open", "Convert to", "E&xit"}));
+  // On a toolbar the entry after it keeps its group as it is.
+  TqzBar* tools = manager->GetBars()->AddBar();
+  tools->GetItemLinks()->AddLinkForItem(convert);
+  TqzBarButton* next = Button("Next", tools->GetItemLinks());
+  Button("Last", tools->GetItemLinks());
+  tools->SetDockingStyle(dsTop);
+  tools->SetVisible(true);
+  Pump();
+  convert->SetExpanded(true);
+  Pump();
+  EXPECT_FALSE(next->GetLink(0)->GetBeginGroup());
+  EXPECT_FALSE(tools->GetItemLinks()->GetLink(2)->GetBeginGroup());
 }
 
 TEST_F(InPlaceSubItems, OnAToolbarItOpensAMenuAsAnySubItem) {
@@ -280,6 +293,26 @@ TEST_F(InPlaceSubItems, OnAToolbarItOpensAMenuAsAnySubItem) {
   auto* menu = dynamic_cast<TqzBarSubMenuControl*>(convert->GetItemLinks()->GetBarControl());
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+}
+
+// Pressed on a toolbar (here by its key tip) the entry opens its menu as a mouse click does: no
+// entry of it is selected yet.
+TEST_F(InPlaceSubItems, APressOnAToolbarOpensTheMenuAsAClickDoes) {
+  TqzBar* tools = manager->GetBars()->AddBar();
+  tools->GetItemLinks()->AddLinkForItem(convert);
+  tools->SetDockingStyle(dsTop);
+  tools->SetVisible(true);
+  Pump();
+  TqzBarItemControl* control = tools->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(control, nullptr);
+  control->GetParent()->SetSelectedControl(control);
+  static_cast<TqzBarButtonLikeControl*>(control)->ActivateByKey(true);
+  Pump();
+  auto* menu = dynamic_cast<TqzBarSubMenuControl*>(convert->GetItemLinks()->GetBarControl());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(IsWindowVisible(menu->GetHandle()));
+  EXPECT_EQ(menu->GetSelectedControl(), nullptr);
+  EXPECT_FALSE(convert->GetExpanded());
 }
 
 TEST_F(InPlaceSubItems, Screenshot) {

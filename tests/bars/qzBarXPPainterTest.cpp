@@ -19,6 +19,7 @@
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarStandardPainter.h"
+#include "toolkit/bars/qzBarFlatPainter.h"
 #include "toolkit/bars/qzBarXPPainter.h"
 #include "user/Messages.h"
 
@@ -133,6 +134,112 @@ TEST_F(XPPainter, ButtonStatesComeFromTheDrawFlags) {
     EXPECT_EQ(call.part, c.part) << c.name;
     EXPECT_EQ(call.state, c.state) << c.name;
   }
+}
+
+// A hot menu item shows its picture on a themed hot button; one without picture (the check's
+// place) keeps the brush its row is highlighted with.
+TEST_F(XPPainter, AHotMenuPictureStandsOnAThemedButton) {
+  TqzBarButtonControl* control = AddButton("Open", bsDefault);
+  auto* params = control->ButtonParams();
+  params->PaintKind = qzPaintMenu;
+  params->SelectedLook = true;
+  params->DownLook = false;
+  params->PushedLook = false;
+  const struct {
+    bool absent;
+    size_t calls;
+  } cases[] = {{false, 1}, {true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.absent);
+    bitmap.GetCanvas()->GetBrush()->SetColor(clLime);
+    bitmap.GetCanvas()->FillRect(TRect(0, 0, 60, 60));
+    theme.calls.clear();
+    Painter()->DrawImageFrame(params, canvas->DCHandle(), TRect(0, 0, 22, 22), c.absent, true,
+                              SysColorBrushCode(COLOR_HIGHLIGHT));
+    ASSERT_EQ(theme.calls.size(), c.calls);
+    if (c.calls) {
+      EXPECT_EQ(theme.calls[0].part, 1);
+      EXPECT_EQ(theme.calls[0].state, 2);
+    } else {
+      EXPECT_EQ(bitmap.GetCanvas()->GetPixel(11, 11), static_cast<TColor>(ColorToRGB(clHighlight)));
+    }
+  }
+}
+
+// The band beside the icon column of a selected menu item is highlighted when the item leaves its
+// picture out, though it has one.
+TEST_F(XPPainter, ASelectedMenuItemWithoutItsPictureHasItsBandHighlighted) {
+  TqzBarButtonControl* control = AddButton("Open", bsDefault);
+  control->GetItem()->GetGlyph()->SetSize(16, 16);
+  control->FillDrawParams(true);
+  auto* params = control->ButtonParams();
+  params->TargetCanvas = canvas.get();
+  params->PaintKind = qzPaintMenu;
+  params->SelectedLook = true;
+  params->DownLook = false;
+  const TRect item(0, 0, 60, 22);
+  TRect icon;
+  Painter()->GetMenuIconRect(item, window->IconAreaSize(), icon);
+  ASSERT_LT(icon.Right, 59);
+  const TColor highlight = static_cast<TColor>(ColorToRGB(clHighlight));
+  const struct {
+    Byte parts;
+    bool highlighted;
+  } cases[] = {{static_cast<Byte>(1 | qzContentText), false}, {qzContentText, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.parts));
+    params->ContentParts = c.parts;
+    bitmap.GetCanvas()->GetBrush()->SetColor(clLime);
+    bitmap.GetCanvas()->FillRect(TRect(0, 0, 60, 60));
+    Painter()->DrawMenuItemBand(params, item);
+    EXPECT_EQ(bitmap.GetCanvas()->GetPixel(icon.Right, 11) == highlight, c.highlighted);
+    EXPECT_EQ(bitmap.GetCanvas()->GetPixel(icon.Right + 5, 11), highlight);
+  }
+}
+
+// The separator of a toolbar is as thick as the style's thinnest one, not its usual size.
+TEST_F(XPPainter, TheSeparatorIsAsThickAsTheThinnestThemedOne) {
+  struct TMinimumTheme : TRecordingTheme {
+    HRESULT GetThemePartSize(HTHEME ATheme, HDC DC, int APart, int AState, const RECT* ARect, THEMESIZE AKind,
+                             SIZE* ASize) override {
+      TRecordingTheme::GetThemePartSize(ATheme, DC, APart, AState, ARect, AKind, ASize);
+      if (AKind == TS_MIN) *ASize = SIZE{4, 5};
+      return S_OK;
+    }
+  } minimum;
+  SwitchXPTheme(&minimum);
+  EXPECT_EQ(Painter()->SeparatorThickness(), 4);
+  EXPECT_EQ(Painter()->SeparatorOffset(), 1);
+  EXPECT_EQ(Painter()->GripperWidth(window), 7);
+  SwitchXPTheme(&theme);
+  EXPECT_EQ(Painter()->SeparatorThickness(), 7);
+}
+
+// In a combo's edit area the text stands as in the flat look, two pixels lower than in a list row.
+TEST_F(XPPainter, AComboTextInItsEditAreaIsTheFlatLooks) {
+  auto* combo = new TqzBarColorCombo(form);
+  combo->GetItems()->Add("Red");
+  combo->SetText("Red");
+  auto draw = [&](TqzBarPainter* APainter, bool AInterior, TBitmap& ATarget) {
+    ATarget.SetSize(40, 24);
+    TCanvas* target = ATarget.GetCanvas();
+    target->GetBrush()->SetColor(clWhite);
+    target->GetFont()->SetColor(clBlack);
+    APainter->DrawEditDropDownItem(combo, target, TRect(0, 0, 40, 24), -1, AInterior);
+  };
+  auto firstInkRow = [](TBitmap& ABitmap) {
+    for (Integer y = 0; y < ABitmap.GetHeight(); ++y)
+      for (Integer x = 0; x < ABitmap.GetWidth(); ++x)
+        if (ABitmap.GetCanvas()->GetPixel(x, y) != static_cast<TColor>(0xFFFFFF)) return y;
+    return -1;
+  };
+  TBitmap themed, flat, row;
+  draw(Painter(), true, themed);
+  draw(BarPainterClassOf<TqzBarFlatPainter>(), true, flat);
+  draw(Painter(), false, row);
+  ASSERT_GE(firstInkRow(row), 0);
+  EXPECT_EQ(firstInkRow(themed), firstInkRow(flat));
+  EXPECT_EQ(firstInkRow(themed), firstInkRow(row) + 2);
 }
 
 TEST_F(XPPainter, SpinButtonsAreThemedPartsInTheButtonsState) {
@@ -516,6 +623,44 @@ TEST_F(XPPainter, OnlyASiteAgainstTheLeadingEdgeLeavesItsFirstRowsLineOut) {
     delete bar;
     Pump();
   }
+}
+
+
+// A status-bar-like toolbar shows the status bar's themed background, drawn once into the window's
+// cache and copied from there afterwards.
+TEST_F(XPPainter, AStatusBarLikeToolbarShowsTheThemedStatusBackground) {
+  delete window;
+  window = nullptr;
+  TqzBar* bar = NewCommandBar("Status", 1);
+  bar->SetDockingStyle(dsBottom);
+  bar->SetBorderStyle(bbsNone);
+  bar->SetWholeRow(true);
+  bar->SetVisible(true);
+  Pump();
+  ASSERT_TRUE(bar->IsStatusBarLike());
+  TqzBarControl* status = bar->GetBarControl();
+  const TRect client = status->GetClientRect();
+  ASSERT_FALSE(IsRectEmpty(&client));
+  auto statusCalls = [&] {
+    size_t count = 0;
+    for (const TRecordingTheme::TCall& call : theme.calls)
+      if (call.themeClass == u"Status" && call.part == 0) {
+        EXPECT_EQ(call.rect, TRect(0, 0, client.Width(), client.Height()));
+        ++count;
+      }
+    return count;
+  };
+  theme.calls.clear();
+  status->GetBackgroundCache()->SetSize(0, 0);
+  TBitmap target;
+  target.SetSize(client.Width(), client.Height());
+  HDC DC = target.GetCanvas()->GetHandle();
+  status->FillBackground(DC, client, false, clNone, status->BackgroundBrush());
+  EXPECT_EQ(statusCalls(), 1u);
+  status->FillBackground(DC, TRect(2, 2, 10, 10), false, clNone, status->BackgroundBrush());
+  EXPECT_EQ(statusCalls(), 1u);
+  delete bar;
+  Pump();
 }
 
 }  // namespace

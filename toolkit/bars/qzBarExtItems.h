@@ -306,6 +306,8 @@ class TqzBarInPlaceSubItemControl : public TqzBarContainerItemControl {
   void FillDrawParams(bool ARefresh) override;
   // In a menu: the item's click, then the links shown in place or taken away.
   void UserActivate(bool AByMouse) override;
+  // A press (Enter, a key tip, the program) acts as a mouse click on the entry, and nothing more.
+  void PressAt(TMouseButton AButton, TShiftState AShift) override;
   bool WantsKey(Word AKey) override;
   void KeyDown(Word& AKey, TShiftState AShift) override;
   bool HasDropDown() override { return !IsInMenu() && TqzBarContainerItemControl::HasDropDown(); }

@@ -99,6 +99,10 @@ void TqzBarInPlaceSubItemControl::UserActivate(bool AByMouse) {
   ReleaseObjectLink(source);
 }
 
+void TqzBarInPlaceSubItemControl::PressAt(TMouseButton, TShiftState) {
+  if (IsEnabled()) UserActivate(true);
+}
+
 bool TqzBarInPlaceSubItemControl::WantsKey(Word AKey) {
   if (!IsInMenu()) return inherited::WantsKey(AKey);
   bool expanded = GetInPlaceSubItem()->GetExpanded();

@@ -9,12 +9,11 @@
 #include "toolkit/bars/qzBarPainter.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
+#include "toolkit/bars/qzBarXPPainter.h"
 #include "toolkit/foundation/qzThemeManager.h"
 #include "user/Rects.h"
 
 namespace {
-
-constexpr int RP_BACKGROUND = 0;
 
 TColor FillColor(TColor AColor) { return AColor == clNone ? clBtnFace : AColor; }
 
@@ -83,11 +82,10 @@ void TqzBarPainter::FillToolbarBackground(TCustomqzBarControl* ABarControl, HDC 
   }
 }
 
-void TqzBarPainter::FillDockedToolbar(TCustomqzBarControl*, HDC DC, TColor AColor, HBRUSH ABrush, const TRect& R,
-                                      const TRect& AClipRect) {
-  if (ClassRef()->PaintsNativeBackground() && ThemeAvailableFor(totRebar)) {
-    RECT r = R, clip = AClipRect;
-    DrawThemeBackground(ObtainTheme(totRebar), DC, RP_BACKGROUND, 0, &r, &clip);
+void TqzBarPainter::FillDockedToolbar(TCustomqzBarControl* ABarControl, HDC DC, TColor AColor, HBRUSH ABrush,
+                                      const TRect& R, const TRect& AClipRect) {
+  if (ClassRef()->PaintsNativeBackground() && ThemeAvailableFor(totStatus) && ABarControl) {
+    DrawThemedStatusBackground(ABarControl, DC, R, AClipRect);
     return;
   }
   TRect area;

@@ -435,7 +435,7 @@ void TqzBarPainter::FillPlaceBackground(TqzBarItemControl* AControl, TkvCanvas*,
 void TqzBarPainter::DrawMenuItemBand(TqzBarItemControlDrawParams*, const TRect&) {}
 
 void TqzBarPainter::FillMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R, bool AUseBrush,
-                                     HBRUSH AUnselected) {
+                                     HBRUSH AUnselected, bool AShowsImage) {
   TqzBarItemControl* control = AParams->ItemControl;
   TCustomqzBarControl* menu = control->GetParent();
   TqzBarPainterClass cls = ClassRef();
@@ -445,7 +445,7 @@ void TqzBarPainter::FillMenuItemBand(TqzBarItemControlDrawParams* AParams, const
   TqzBarButtonLikeControlDrawParams* button = ButtonLike(AParams);
   bool selected = AParams->SelectedLook;
   bool down = button && button->DownLook;
-  HBRUSH band = selected && !down && !control->HasImage(AParams->GlyphSizeKind) ? menu->SelectedBrush() : AUnselected;
+  HBRUSH band = selected && !down && !AShowsImage ? menu->SelectedBrush() : AUnselected;
   cls->FillItemBackground(control, DC, AUseBrush, band, TRect(icon.Right, R.Top, icon.Right + 1, R.Bottom));
   if (R.Top < icon.Top)
     cls->FillItemBackground(control, DC, AUseBrush, band, TRect(R.Left, R.Top, icon.Right + 1, icon.Top));

@@ -102,7 +102,8 @@ void TqzBarStandardPainter::FillDisabledShadow(TqzBarItemControl* AControl, HDC 
 void TqzBarStandardPainter::DrawMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R) {
   // A link that is not recently used keeps its own shade, also over a menu picture.
   TqzBarItemControl* control = AParams->ItemControl;
-  FillMenuItemBand(AParams, R, AParams->SelectedLook || control->GetNonRecent(), control->GetBackgroundBrush());
+  FillMenuItemBand(AParams, R, AParams->SelectedLook || control->GetNonRecent(), control->GetBackgroundBrush(),
+                   control->HasImage(AParams->GlyphSizeKind));
 }
 
 void TqzBarStandardPainter::DrawSmallButtonFace(TqzBarItemControl* AControl, HDC DC, bool APressed, bool ASelected,

@@ -47,10 +47,14 @@ void DrawPart(TqzThemedObjectType AKind, HDC DC, int APart, int AState, const TR
   DrawThemeBackground(ObtainTheme(AKind), DC, APart, AState, &r, nullptr);
 }
 
-TSize TruePartSize(TqzThemedObjectType AKind, int APart, const TSize& ADefault) {
+TSize PartSize(TqzThemedObjectType AKind, int APart, THEMESIZE AKindOfSize, const TSize& ADefault) {
   SIZE size{};
-  if (GetThemePartSize(ObtainTheme(AKind), nullptr, APart, 1, nullptr, TS_TRUE, &size) != S_OK) return ADefault;
+  if (GetThemePartSize(ObtainTheme(AKind), nullptr, APart, 1, nullptr, AKindOfSize, &size) != S_OK) return ADefault;
   return TSize(size.cx, size.cy);
+}
+
+TSize TruePartSize(TqzThemedObjectType AKind, int APart, const TSize& ADefault) {
+  return PartSize(AKind, APart, TS_TRUE, ADefault);
 }
 
 // The margins of a part's content inside (0, 0, 100, 100).
@@ -63,7 +67,8 @@ TRect ContentMargins(TqzThemedObjectType AKind, int APart, const TRect& ADefault
 
 void ReadThemeMetrics() {
   if (!VisualStylesInUse()) return;
-  gMetrics.SeparatorThickness = TruePartSize(totToolBar, TP_SEPARATOR, TSize(6, 6)).cx;
+  // The thinnest separator the style draws: a wider one would push the buttons apart.
+  gMetrics.SeparatorThickness = PartSize(totToolBar, TP_SEPARATOR, TS_MIN, TSize(6, 6)).cx;
   gMetrics.CaptionButtonSize = TruePartSize(totWindow, WP_SMALLCLOSEBUTTON, gMetrics.CaptionButtonSize);
   TRect face = ContentMargins(totToolBar, TP_SPLITBUTTON, TRect(3, 3, 3, 3));
   gMetrics.ButtonFaceInset = face.Top + face.Bottom;
@@ -82,18 +87,19 @@ const TqzBarThemeMetrics& BarThemeMetrics() { return gMetrics; }
 
 TqzBarXPPainter::TqzBarXPPainter(TObject* AData) : TqzBarPainter(AData) { ReadThemeMetrics(); }
 
-void TqzBarXPPainter::DrawImageFrame(TqzBarItemControlDrawParams* AParams, HDC DC, const TRect& R, bool, bool,
-                                     HBRUSH ABrush) {
+void TqzBarXPPainter::DrawImageFrame(TqzBarItemControlDrawParams* AParams, HDC DC, const TRect& R, bool AAbsent,
+                                     bool, HBRUSH ABrush) {
   TqzBarButtonLikeControlDrawParams* button = ButtonLike(AParams);
-  DrawButtonFace(AParams->ItemControl, DC, R, ABrush, AParams->PaintKind == qzPaintMenu, AParams->SelectedLook,
+  DrawButtonFace(AParams->ItemControl, DC, R, ABrush, AParams->PaintKind == qzPaintMenu, AAbsent, AParams->SelectedLook,
                  button && button->PushedLook, button && button->DownLook, AParams->DropDownOpen,
                  button && button->ButtonLook && AParams->HasDropDownPart);
 }
 
 void TqzBarXPPainter::DrawButtonFace(TqzBarItemControl* AControl, HDC DC, const TRect& R, HBRUSH ABrush, bool AMenu,
-                                     bool AHot, bool APressed, bool ADown, bool AOpen, bool ASplit) {
-  // A hot menu item and a control with a brush of its own keep that brush.
-  bool ownFill = (AHot && AMenu && !ADown) || AControl->HasOwnBrush();
+                                     bool AAbsent, bool AHot, bool APressed, bool ADown, bool AOpen, bool ASplit) {
+  // A hot menu item without a picture (its row's highlight runs under the check) and a control
+  // with a brush of its own keep that brush; a hot menu picture stands on a themed button.
+  bool ownFill = (AHot && AMenu && AAbsent && !ADown) || AControl->HasOwnBrush();
   if (!ownFill) ClassRef()->FillItemBackground(AControl, DC, false, ABrush, R);
   if (ClassRef()->SuppressesPressedShift(AControl) && !AMenu && (APressed || AHot || ADown || AOpen)) {
     FillWith(DC, R, SysColorBrushCode(COLOR_HIGHLIGHT));
@@ -138,7 +144,9 @@ void TqzBarXPPainter::OffsetFloatingCaption(TCustomqzBarControl* ABarControl, In
 
 void TqzBarXPPainter::DrawMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R) {
   TqzBarItemControl* control = AParams->ItemControl;
-  FillMenuItemBand(AParams, R, AParams->SelectedLook || control->IsSelected(), control->GetParent()->BackgroundBrush());
+  // An item that leaves its picture out (content parts without the icon) has its band highlighted.
+  FillMenuItemBand(AParams, R, AParams->SelectedLook || control->IsSelected(), control->GetParent()->BackgroundBrush(),
+                   control->HasImageAndBit(AParams->GlyphSizeKind, AParams->ContentParts));
 }
 
 HBRUSH TqzBarXPPainter::ItemBackgroundBrush(TqzBarItemControl* AControl, Byte APaintKind, bool ADown, bool ASelected,
@@ -247,6 +255,11 @@ void TqzBarXPPainter::DrawMenuSeparatorLine(TkvCanvas* ACanvas, const TRect& R) 
   DrawPart(totToolBar, ACanvas->DCHandle(), TP_SEPARATORVERT, TS_NORMAL, R);
 }
 
+void TqzBarXPPainter::DrawEditDropDownItem(TqzBarCustomCombo* AItem, TCanvas* ACanvas, const TRect& R, Integer AIndex,
+                                           bool AInterior) {
+  BarPainterClassOf<TqzBarFlatPainter>()->DrawEditDropDownItem(AItem, ACanvas, R, AIndex, AInterior);
+}
+
 HBRUSH TqzBarXPPainter::EditCaptionBrush(TqzBarItemControl* AControl) {
   return BarPainterClassOf<TqzBarFlatPainter>()->EditCaptionBrush(AControl);
 }
@@ -322,7 +335,7 @@ void TqzBarXPPainter::DrawImageEditButton(TqzBarItemControlDrawParams* AParams, 
   bool pressed = AParams->PressedLook || (colorParams && colorParams->ButtonPressed);
   TqzBarItemControl* control = AParams->ItemControl;
   DrawButtonFace(control, AParams->TargetCanvas->DCHandle(), R, control->GetParent()->BackgroundBrush(),
-                 AParams->PaintKind == qzPaintMenu, AParams->SelectedLook, pressed, false, false, false);
+                 AParams->PaintKind == qzPaintMenu, false, AParams->SelectedLook, pressed, false, false, false);
   DrawDotsButton(AParams, R);
 }
 
@@ -377,7 +390,7 @@ void TqzBarXPPainter::DrawFloatingBorder(TCustomqzBarControl* ABarControl, HDC D
   BarPainterClassOf<TqzBarFlatPainter>()->DrawFloatingBorder(ABarControl, DC, ABrush, ACaptionRect, R);
 }
 
-// ---- Dock sites and progress bars --------------------------------------------------------------
+// ---- Dock sites, status bars and progress bars --------------------------------------------------------------
 
 void TqzBarXPPainter::DrawDockBackground(TqzDockControl* ADockControl, HDC DC, TColor, HBRUSH, const TRect& R,
                                          const TRect& ASiteRect) {
@@ -417,6 +430,19 @@ void TqzBarXPPainter::DrawDockBackground(TqzDockControl* ADockControl, HDC DC, T
          SRCCOPY);
 }
 
+void DrawThemedStatusBackground(TCustomqzBarControl* ABarControl, HDC DC, const TRect& R, const TRect& AClipRect) {
+  // The window keeps the status bar's background: each item's background is a part of it.
+  TBitmap* cache = ABarControl->GetBackgroundCache();
+  if (cache->GetEmpty() || cache->GetWidth() != R.Width() || cache->GetHeight() != R.Height()) {
+    cache->SetSize(R.Width(), R.Height());
+    DrawPart(totStatus, cache->GetCanvas()->GetHandle(), 0, 0, TRect(0, 0, R.Width(), R.Height()));
+  }
+  TRect part;
+  if (!IntersectRect(&part, &R, &AClipRect)) return;
+  BitBlt(DC, part.Left, part.Top, part.Width(), part.Height(), cache->GetCanvas()->GetHandle(), part.Left - R.Left,
+         part.Top - R.Top, SRCCOPY);
+}
+
 TColor TqzBarXPPainter::ProgressBarColor() {
   COLORREF color = 0;
   if (GetThemeColor(ObtainTheme(totProgress), PP_CHUNK, 1, TMT_FILLCOLOR, &color) == S_OK)
@@ -430,11 +456,9 @@ void TqzBarXPPainter::DrawProgressBar(TqzBarItemControlDrawParams* AParams, cons
   bool vertical = AParams->PaintKind == qzPaintRotated;
   int bar = vertical ? PP_BARVERT : PP_BAR;
   HTHEME theme = ObtainTheme(totProgress);
-  if (IsThemeBackgroundPartiallyTransparent(theme, bar, 1)) {
-    // The theme's part covers the whole rectangle: the trough's inset is not its own.
-    TRect trough = R;
-    DrawProgressBackground(AParams, trough);
-  }
+  // The theme's part covers the whole rectangle: what it lets through is the bar's background.
+  if (IsThemeBackgroundPartiallyTransparent(theme, bar, 1))
+    ClassRef()->FillItemBackground(AParams->ItemControl, DC, false, AParams->ItemControl->GetParent()->BackgroundBrush(), R);
   DrawPart(totProgress, DC, bar, 1, R);
   if (!params || params->Max <= params->Min || params->Position <= params->Min) return;
   RECT bounds = R, content{};

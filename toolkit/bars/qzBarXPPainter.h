@@ -18,6 +18,9 @@ struct TqzBarThemeMetrics {
   Integer MenuSeparatorHeight = 10;
 };
 const TqzBarThemeMetrics& BarThemeMetrics();
+// The status bar's themed background over R (the window's client area in DC coordinates), drawn
+// once into the window's background cache and copied from there inside AClipRect.
+void DrawThemedStatusBackground(TCustomqzBarControl* ABarControl, HDC DC, const TRect& R, const TRect& AClipRect);
 
 class TqzBarXPPainter : public TqzBarPainter {
   TAVREN_CLASS(TqzBarXPPainter, TqzBarPainter)
@@ -109,6 +112,9 @@ class TqzBarXPPainter : public TqzBarPainter {
   Integer EditCaptionRightGap() override { return 5; }
   void GetEditMenuMargins(TqzBarItemControlDrawParams*, TRect& AMargins) override { AMargins = TRect(5, 0, 0, 0); }
   HBRUSH EditCaptionBrush(TqzBarItemControl* AControl) override;
+  // The flat look's text, two pixels lower in a combo's edit area.
+  void DrawEditDropDownItem(TqzBarCustomCombo* AItem, TCanvas* ACanvas, const TRect& R, Integer AIndex,
+                            bool AInterior) override;
   void GetImagePartMargins(Byte, TRect& AMargins) override { AMargins = TRect(1, 1, 1, 1); }
   // The flat frame round a grip band as high as the themed caption button or size grip needs.
   void DrawDropDownNonClient(HWND AWnd, bool ASizable, TqzGripCorner ACorner, TRect& AGripRect,
@@ -127,7 +133,7 @@ class TqzBarXPPainter : public TqzBarPainter {
 
  private:
   // A toolbar button's face in its state; the main menu's hot entries are highlighted instead, and
-  // hot menu items and controls with a brush of their own keep ABrush.
-  void DrawButtonFace(TqzBarItemControl* AControl, HDC DC, const TRect& R, HBRUSH ABrush, bool AMenu, bool AHot,
-                      bool APressed, bool ADown, bool AOpen, bool ASplit);
+  // hot menu items without a picture (AAbsent) and controls with a brush of their own keep ABrush.
+  void DrawButtonFace(TqzBarItemControl* AControl, HDC DC, const TRect& R, HBRUSH ABrush, bool AMenu, bool AAbsent,
+                      bool AHot, bool APressed, bool ADown, bool AOpen, bool ASplit);
 };
