@@ -219,6 +219,17 @@ void ProgramDesktopTest::PressChord(XDriver& x, const std::vector<std::string>& 
   for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) x.Hold(it->c_str(), false);
 }
 
+bool ClickTaken(XDriver& x, ProgramThread& program, POINT p, int timeoutMs) {
+  // Each press the program's loop takes flips the button's toggle bit.
+  const auto button = [&] { return program.Ask<SHORT>([] { return GetKeyState(VK_LBUTTON); }); };
+  const bool was = (button() & 1) != 0;
+  x.Click(p);
+  return x.WaitFor([&] {
+    const SHORT now = button();
+    return ((now & 1) != 0) != was && now >= 0;
+  }, timeoutMs);
+}
+
 void ProgramDesktopTest::ClickMainBeside(XDriver& x, const std::string& front, const std::string& owner) {
   const RECT main = x.Geometry(x.FindWindow(MainTitle()));
   const RECT covered = x.Geometry(x.FindWindow(front));

@@ -15,6 +15,12 @@
 #include "ProgramThread.h"
 #include "tests/rtl/ScratchDir.h"
 
+// A click the program has taken, press and release, before this returns (false when it has not
+// within timeoutMs). The window manager may hold a click back a moment while it focuses the
+// window: keys sent meanwhile overtake it, and the caret the click places then lands in the
+// middle of what they typed.
+bool ClickTaken(XDriver& x, ProgramThread& program, POINT p, int timeoutMs = 5000);
+
 class ProgramDesktopTest : public DesktopTest {
  protected:
   void SetUp() override;

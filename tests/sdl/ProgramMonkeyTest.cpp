@@ -657,7 +657,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         const POINT edge = Program().Ask<POINT>([&] {
           return ControlPoint(dynamic_cast<TControl*>(FormVideoEdit->FindComponent(("spe" + step.Command).c_str())));
         });
-        x.Click(edge);
+        if (!ClickTaken(x, Program(), edge)) {
+          *fault = "a click on the crop's " + step.Command + " field is not taken";
+          return false;
+        }
         const auto focused = [&] {
           return Program().Ask<bool>([&] {
             auto* spin = dynamic_cast<TWinControl*>(FormVideoEdit->FindComponent(("spe" + step.Command).c_str()));
@@ -775,7 +778,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       ++FSkips[kOutOfSight];
       return true;
     }
-    x.Click(Program().Ask<POINT>([&] { return FileCellPoint(frame, row, 3); }));
+    ClickTaken(x, Program(), Program().Ask<POINT>([&] { return FileCellPoint(frame, row, 3); }));
     if (!x.WaitFor([&] { return Look().EditRow == row; }, 20000)) {
       *skipped = "no editor over the destination";
       return false;
