@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rtl/Mbcs.h"
 #include "rtl/SysUtils.h"
 #include "user/Input.h"
 #include "user/VirtualKeys.h"
@@ -84,16 +85,18 @@ TShortCut TextToShortCut(const String& Text) {
   return 0;
 }
 
-Char GetHotkey(const String& Text) {
+String GetHotkey(const String& Text) {
   for (size_t i = 0; i + 1 < Text.size(); ++i) {
     if (Text[i] != '&') continue;
     if (Text[i + 1] == '&') {
       ++i;
       continue;
     }
-    return static_cast<Char>(std::toupper(static_cast<unsigned char>(Text[i + 1])));
+    // A letter past ASCII takes several bytes: the hot key is the whole character, never its lead.
+    const Integer length = CharLength(Text, static_cast<Integer>(i) + 2);
+    return AnsiUpperCase(Text.substr(i + 1, static_cast<size_t>(length)));
   }
-  return 0;
+  return String();
 }
 
 String StripHotkey(const String& Text) {

@@ -25,8 +25,9 @@ void ShortCutToKey(TShortCut ShortCut, Word& Key, TShiftState& Shift);
 String ShortCutToText(TShortCut ShortCut);
 // The reverse, without regard to case; 0 for a text that names no key.
 TShortCut TextToShortCut(const String& Text);
-// The character after the first single "&" (upper-cased), 0 when there is none.
-Char GetHotkey(const String& Text);
+// The character after the first single "&", upper-cased and whole (all the bytes of a letter past
+// ASCII); empty when there is none.
+String GetHotkey(const String& Text);
 // The caption without its "&" markers ("&&" stays one "&").
 String StripHotkey(const String& Text);
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "gdi/SysMetrics.h"
+#include "rtl/SysUtils.h"
 #include "user/User.h"
 #include "vcl/Menus.h"
 
@@ -281,7 +282,7 @@ void MenuTracker::KeyDown(WPARAM key) {
 void MenuTracker::Character(Char ch) {
   const size_t deepest = FLevels.size() - 1;
   MenuLevel& l = *FLevels.back();
-  const Char wanted = static_cast<Char>(std::toupper(static_cast<unsigned char>(ch)));
+  const String wanted = UpperCase(String(1, ch));
   std::vector<Integer> matches;
   for (size_t i = 0; i < l.items.size(); ++i)
     if (GetHotkey(l.items[i]->GetCaption()) == wanted) matches.push_back(static_cast<Integer>(i));

@@ -1,8 +1,7 @@
 // TCustomLabel: text painted on the parent, sized to the text while AutoSize is on.
 
-#include <cctype>
-
 #include "gdi/Text.h"
+#include "rtl/SysUtils.h"
 #include "vcl/StdCtrls.h"
 
 TAVREN_MESSAGE_TABLE(TCustomLabel,
@@ -146,9 +145,11 @@ void TCustomLabel::CMDialogChar(TMessage& Message) {
   }
 }
 
+// Typed text arrives one byte per character message, so only a one-byte hot key can be named by
+// one; the lead byte of a longer letter is shared by many letters and names none of them.
 bool IsAccel(Word VK, const String& Str) {
-  Char hotkey = GetHotkey(Str);
-  return hotkey != '\0' && std::toupper(static_cast<unsigned char>(hotkey)) == std::toupper(VK & 0xFF);
+  const String hotkey = GetHotkey(Str);
+  return hotkey.size() == 1 && hotkey == UpperCase(String(1, static_cast<Char>(VK & 0xFF)));
 }
 
 TSize TextSizeInFont(TFont* Font, const String& Text, UINT Format, Integer Width) {

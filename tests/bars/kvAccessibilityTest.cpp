@@ -192,6 +192,7 @@ TEST_F(Accessibility, KeyboardShortcutPrefersTheAcceleratorLetter) {
       {"&open", ShortCut('O', {ssCtrl}), "O", S_OK},
       {"Save", ShortCut('S', {ssCtrl}), "Ctrl+S", S_OK},
       {"Fish && &chips", 0, "C", S_OK},
+      {"&\xC3\xBC" "ber", ShortCut('U', {ssCtrl}), "\xC3\x9C", S_OK},
       {"Plain", 0, "", S_FALSE},
   };
   for (const Case& c : kCases) {

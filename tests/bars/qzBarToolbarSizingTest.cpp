@@ -286,41 +286,47 @@ TEST_F(ToolbarSizing, RowZonesOnEverySideTellJoiningARowFromANewOne) {
 
 // How the bars of one row share its length.
 // A docked single-line bar too short for its links shows the most recently used ones that fit,
-// along either axis; asking it for its size in another style leaves those links shown.
+// along either axis and while customizing at run time too; asking it for its size in another
+// style leaves those links shown.
 TEST_F(ToolbarSizing, AShortDockedBarShowsTheRecentlyUsedLinksThatFit) {
-  for (TqzBarDockingStyle style : {dsTop, dsLeft}) {
-    SCOPED_TRACE(style == dsTop ? "top" : "left");
-    TqzBar* bar = AddBar("Tools", 6, style);
-    TqzBarControl* window = bar->GetBarControl();
-    TqzBarItemLinks* links = bar->GetItemLinks();
-    ASSERT_TRUE(links->UsesRecentItems());
-    links->GetLink(5)->RegisterUse(true);
-    const bool vertical = style == dsLeft;
-    TqzBarItemControl* first = links->GetLink(0)->GetControl();
-    const Integer along = vertical ? first->CalcHeight() : first->CalcWidth();
-    // Room in the site for three and a half buttons beside the bar's borders and mark.
-    TqzDockControl* site = Site(style);
-    const Integer room = 3 * along + along / 2 + window->MarkSizeMetric() +
-                         (vertical ? window->GetHeight() - window->GetClientHeight()
-                                   : window->GetWidth() - window->GetClientWidth());
-    if (vertical)
-      form->SetHeight(form->GetHeight() - site->GetClientHeight() + room);
-    else
-      form->SetWidth(form->GetWidth() - site->GetClientWidth() + room);
-    Pump();
-    EXPECT_TRUE(window->GetLinksHidden());
-    EXPECT_EQ(links->GetRecentLinkLimit(), 3);
-    EXPECT_EQ(links->GetVisibleLinkCount(), 3);
-    EXPECT_FALSE(IsRectEmpty(&links->GetLink(5)->GetItemRect())) << "the link just used shows";
+  for (bool customizing : {false, true}) {
+    for (TqzBarDockingStyle style : {dsTop, dsLeft}) {
+      SCOPED_TRACE(style == dsTop ? "top" : "left");
+      SCOPED_TRACE(customizing ? "customizing" : "in use");
+      manager->SetIsCustomizing(customizing);
+      TqzBar* bar = AddBar("Tools", 6, style);
+      TqzBarControl* window = bar->GetBarControl();
+      TqzBarItemLinks* links = bar->GetItemLinks();
+      ASSERT_TRUE(links->UsesRecentItems());
+      links->GetLink(5)->RegisterUse(true);
+      const bool vertical = style == dsLeft;
+      TqzBarItemControl* first = links->GetLink(0)->GetControl();
+      const Integer along = vertical ? first->CalcHeight() : first->CalcWidth();
+      // Room in the site for three and a half buttons beside the bar's borders and mark.
+      TqzDockControl* site = Site(style);
+      const Integer room = 3 * along + along / 2 + window->MarkSizeMetric() +
+                           (vertical ? window->GetHeight() - window->GetClientHeight()
+                                     : window->GetWidth() - window->GetClientWidth());
+      if (vertical)
+        form->SetHeight(form->GetHeight() - site->GetClientHeight() + room);
+      else
+        form->SetWidth(form->GetWidth() - site->GetClientWidth() + room);
+      Pump();
+      EXPECT_TRUE(window->GetLinksHidden());
+      EXPECT_EQ(links->GetRecentLinkLimit(), 3);
+      EXPECT_EQ(links->GetVisibleLinkCount(), 3);
+      EXPECT_FALSE(IsRectEmpty(&links->GetLink(5)->GetItemRect())) << "the link just used shows";
 
-    TSize size;
-    window->CalcSizeForDockingStyle(dsNone, size);
-    EXPECT_EQ(links->GetRecentLinkLimit(), 3);
-    EXPECT_EQ(links->GetVisibleLinkCount(), 3);
+      TSize size;
+      window->CalcSizeForDockingStyle(dsNone, size);
+      EXPECT_EQ(links->GetRecentLinkLimit(), 3);
+      EXPECT_EQ(links->GetVisibleLinkCount(), 3);
 
-    form->SetBounds(40, 30, 600, 300);
-    bar->SetVisible(false);
-    Pump();
+      form->SetBounds(40, 30, 600, 300);
+      bar->SetVisible(false);
+      manager->SetIsCustomizing(false);
+      Pump();
+    }
   }
 }
 

@@ -127,9 +127,15 @@ TEST(Menus, ShortCutTextsRoundTrip) {
   EXPECT_EQ(TextToShortCut("Ctrl+Nothing"), 0);
   EXPECT_EQ(TextToShortCut("Ctrl+"), 0);
   EXPECT_EQ(ShortCutToText(0x00FF), "");
-  EXPECT_EQ(GetHotkey("Save &As"), 'A');
-  EXPECT_EQ(GetHotkey("Fish && &Chips"), 'C');
-  EXPECT_EQ(GetHotkey("None"), 0);
+  EXPECT_EQ(GetHotkey("Save &As"), "A");
+  EXPECT_EQ(GetHotkey("Fish && &Chips"), "C");
+  EXPECT_EQ(GetHotkey("None"), "");
+  EXPECT_EQ(GetHotkey("Trailing &"), "");
+  // A letter past ASCII is the whole of its bytes, upper-cased.
+  EXPECT_EQ(GetHotkey("&\xC3\xBC" "ber"), "\xC3\x9C");
+  EXPECT_EQ(GetHotkey("\xD0\xA4\xD0\xB0\xD0\xB9&\xD0\xBB"), "\xD0\x9B");
+  // A damaged sequence stays one byte.
+  EXPECT_EQ(GetHotkey("&\xC3"), "\xC3");
   EXPECT_EQ(StripHotkey("Fish && &Chips"), "Fish & Chips");
 }
 

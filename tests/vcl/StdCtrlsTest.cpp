@@ -346,6 +346,16 @@ TEST_F(StdCtrlsTest, AltWithTheAcceleratorPressesTheButtonFromAnEdit) {
   EXPECT_EQ(edit->GetText(), "r");
 }
 
+TEST(StdCtrlsAccel, OneTypedByteNamesOnlyAOneByteHotKey) {
+  EXPECT_TRUE(IsAccel('r', "&Reset"));
+  EXPECT_TRUE(IsAccel('R', "&reset"));
+  EXPECT_FALSE(IsAccel('e', "&Reset"));
+  EXPECT_FALSE(IsAccel('&', "Fish && Chips"));
+  // The lead byte of "\xC3\xBC" is also the lead byte of "\xC3\xA9": it names neither.
+  EXPECT_FALSE(IsAccel(0xC3, "&\xC3\xBC" "ber"));
+  EXPECT_FALSE(IsAccel(0, "None"));
+}
+
 TEST_F(StdCtrlsTest, CheckBoxesCycleAndRadioButtonsExcludeEachOther) {
   TForm* form = NewForm();
   auto* check = new TCheckBox(form);

@@ -329,8 +329,8 @@ HRESULT TkvAccessibilityHelper::get_accKeyboardShortcut(const VARIANT& varChild,
     Word shortCut = 0;
     String caption;
     GetKeyboardAccess(index, shortCut, caption);
-    Char accel = GetHotkey(caption);
-    String text = accel ? String(1, accel) : ShortCutToText(shortCut);
+    const String accel = GetHotkey(caption);
+    const String text = !accel.empty() ? accel : ShortCutToText(shortCut);
     pszKeyboardShortcut.Assign(text);
     return StringResultCode(text);
   });

@@ -229,7 +229,8 @@ void TqzBarControl::FitLinks(bool AAlongY, Integer ALimit, Integer& ASum, Intege
       ++n;
     }
   };
-  if (!links->UsesRecentItems() || IsCustomizing()) {
+  // Only design time shows every link from the first; run-time customizing keeps the recent ones.
+  if (!links->UsesRecentItems() || GetControlBarManager()->IsDesigning()) {
     sumLinks(links->GetVisibleLinkCount(), true);
     return;
   }
