@@ -529,17 +529,20 @@ TEST_F(XPPainter, EditBordersAreThemedFramesRoundTheContent) {
   }
   combo->SetEnabled(true);
 
-  // The image button of the colour combo is a themed toolbar button under its dots.
+  // The image button of the colour combo is a themed toolbar button under its dots. It sinks by
+  // the pressed look alone, as its dots do: while its dialog runs it shows hot.
   struct ButtonCase {
-    bool hot, pressed, enabled;
+    bool hot, pressed, enabled, dialogRuns;
     int state;
-  } buttons[] = {{false, false, true, 1}, {true, false, true, 2}, {true, true, true, 3}, {true, true, false, 4}};
+  } buttons[] = {{false, false, true, false, 1}, {true, false, true, false, 2}, {true, true, true, false, 3},
+                 {true, true, false, false, 4}, {true, false, true, true, 2}};
   params->PaintKind = qzPaintHorizontal;
   for (const ButtonCase& b : buttons) {
     combo->SetEnabled(b.enabled);
     params->EnabledLook = b.enabled;
     params->SelectedLook = b.hot;
     params->PressedLook = b.pressed;
+    static_cast<TqzBarColorComboControlDrawParams*>(params)->ButtonPressed = b.dialogRuns;
     theme.calls.clear();
     Painter()->DrawImageEditButton(params, TRect(30, 12, 44, 30));
     ASSERT_EQ(theme.calls.size(), 1u) << b.state;

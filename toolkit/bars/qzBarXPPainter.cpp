@@ -13,7 +13,6 @@
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarEditTheme.h"
-#include "toolkit/bars/qzBarExtItemsCombos.h"
 #include "toolkit/bars/qzBarFlatPainter.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
@@ -331,11 +330,10 @@ void TqzBarXPPainter::DrawEditBorder(TqzBarItemControlDrawParams* AParams, TRect
 }
 
 void TqzBarXPPainter::DrawImageEditButton(TqzBarItemControlDrawParams* AParams, const TRect& R) {
-  auto* colorParams = dynamic_cast<TqzBarColorComboControlDrawParams*>(AParams);
-  bool pressed = AParams->PressedLook || (colorParams && colorParams->ButtonPressed);
   TqzBarItemControl* control = AParams->ItemControl;
   DrawButtonFace(control, AParams->TargetCanvas->DCHandle(), R, control->GetParent()->BackgroundBrush(),
-                 AParams->PaintKind == qzPaintMenu, false, AParams->SelectedLook, pressed, false, false, false);
+                 AParams->PaintKind == qzPaintMenu, false, AParams->SelectedLook, AParams->PressedLook, false, false,
+                 false);
   DrawDotsButton(AParams, R);
 }
 
