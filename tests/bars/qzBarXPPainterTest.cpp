@@ -36,7 +36,18 @@ class TMainMenuBarControl : public TTestBarControl {
  public:
   using TTestBarControl::TTestBarControl;
   bool IsMainMenu() override { return mainMenu; }
+  // A background picture stands in as lime wherever the window fills its own background.
+  void FillBackground(HDC DC, const TRect& R, bool AOffset, TColor AColor, HBRUSH ABrush) override {
+    if (!picture) {
+      TTestBarControl::FillBackground(DC, R, AOffset, AColor, ABrush);
+      return;
+    }
+    HBRUSH lime = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(DC, &R, lime);
+    DeleteObject(lime);
+  }
   bool mainMenu = false;
+  bool picture = false;
 };
 TAVREN_CLASS_IMPL(TMainMenuBarControl)
 
@@ -195,6 +206,45 @@ TEST_F(XPPainter, ASelectedMenuItemWithoutItsPictureHasItsBandHighlighted) {
     EXPECT_EQ(bitmap.GetCanvas()->GetPixel(icon.Right, 11) == highlight, c.highlighted);
     EXPECT_EQ(bitmap.GetCanvas()->GetPixel(icon.Right + 5, 11), highlight);
   }
+}
+
+// Over a menu picture the text area of an unselected item shows the picture, also for a control
+// with a brush of its own; the standard look keeps that control's own shade there.
+TEST_F(XPPainter, AMenuPictureShowsBehindTheTextOfAnUnselectedItem) {
+  TqzBarButtonControl* control = AddButton("Open", bsDefault);
+  control->FillDrawParams(true);
+  auto* params = control->ButtonParams();
+  params->TargetCanvas = canvas.get();
+  params->PaintKind = qzPaintMenu;
+  params->DownLook = false;
+  params->ContentParts = qzContentText;
+  window->picture = true;
+  HBRUSH own = CreateSolidBrush(RGB(0, 0, 128));
+  const TRect item(0, 0, 60, 22);
+  const struct {
+    const char* look;
+    TqzBarPainterClass painter;
+    bool ownBrush, selected;
+    TColor text;
+  } cases[] = {
+      {"themed", BarPainterClassOf<TqzBarXPPainter>(), false, false, clLime},
+      {"themed, own brush", BarPainterClassOf<TqzBarXPPainter>(), true, false, clLime},
+      {"themed, selected", BarPainterClassOf<TqzBarXPPainter>(), true, true,
+       static_cast<TColor>(ColorToRGB(clHighlight))},
+      {"standard, own brush", BarPainterClassOf<TqzBarStandardPainter>(), true, false, clNavy},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.look);
+    HBRUSH previous = control->ExchangeOwnBrush(c.ownBrush ? own : nullptr);
+    params->SelectedLook = c.selected;
+    bitmap.GetCanvas()->GetBrush()->SetColor(clRed);
+    bitmap.GetCanvas()->FillRect(TRect(0, 0, 60, 60));
+    c.painter->DrawMenuItemBand(params, item);
+    control->ExchangeOwnBrush(previous);
+    EXPECT_EQ(bitmap.GetCanvas()->GetPixel(50, 11), c.text);
+  }
+  window->picture = false;
+  DeleteObject(own);
 }
 
 // The separator of a toolbar is as thick as the style's thinnest one, not its usual size.

@@ -144,7 +144,9 @@ void TqzBarXPPainter::OffsetFloatingCaption(TCustomqzBarControl* ABarControl, In
 void TqzBarXPPainter::DrawMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R) {
   TqzBarItemControl* control = AParams->ItemControl;
   // An item that leaves its picture out (content parts without the icon) has its band highlighted.
-  FillMenuItemBand(AParams, R, AParams->SelectedLook || control->IsSelected(), control->GetParent()->BackgroundBrush(),
+  // The menu's picture shows through everywhere but under a selection.
+  const bool useBrush = AParams->SelectedLook || control->IsSelected();
+  FillMenuItemBand(AParams, R, useBrush, useBrush, control->GetParent()->BackgroundBrush(),
                    control->HasImageAndBit(AParams->GlyphSizeKind, AParams->ContentParts));
 }
 
