@@ -628,21 +628,30 @@ TEST_F(XPPainter, AnImageEditFrameIsOneLineOfTheBarsBackground) {
 
 namespace {
 
-// The site's background gives each row of bordered toolbars a light line before it; only a site
-// against its parent's top or left edge leaves the first row's line out.
-TEST_F(XPPainter, OnlyASiteAgainstTheLeadingEdgeLeavesItsFirstRowsLineOut) {
-  // Parts drawn black, so that the site's light lines stand out of its background.
+// Dock sites of the themed look on a bigger form, with theme parts drawn black so that the site's
+// light and dark lines stand out of its background.
+class XPDockSites : public XPPainter {
+ protected:
   struct TBlackTheme : TRecordingTheme {
     HRESULT DrawThemeBackground(HTHEME ATheme, HDC DC, int APart, int AState, const RECT* ARect,
                                 const RECT* AClip) override {
       FillRect(DC, ARect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
       return TRecordingTheme::DrawThemeBackground(ATheme, DC, APart, AState, ARect, AClip);
     }
-  } black;
-  SwitchXPTheme(&black);
-  delete window;
-  window = nullptr;
-  form->SetBounds(0, 0, 400, 300);
+  };
+  void SetUp() override {
+    XPPainter::SetUp();
+    SwitchXPTheme(&black);
+    delete window;
+    window = nullptr;
+    form->SetBounds(0, 0, 400, 300);
+  }
+  TBlackTheme black;
+};
+
+// The site's background gives each row of bordered toolbars a light line before it; only a site
+// against its parent's top or left edge leaves the first row's line out.
+TEST_F(XPDockSites, OnlyASiteAgainstTheLeadingEdgeLeavesItsFirstRowsLineOut) {
   auto* placed = new TqzBarDockControl(form);
   placed->SetParent(form);
   placed->SetBarManager(manager);
@@ -678,6 +687,34 @@ TEST_F(XPPainter, OnlyASiteAgainstTheLeadingEdgeLeavesItsFirstRowsLineOut) {
   }
 }
 
+// A row closes with a dark line only against a following row that takes lines too: not before a
+// row of borderless bars, and not at the end of the site.
+TEST_F(XPDockSites, ADarkLineSeparatesOnlyRowsThatBothTakeLines) {
+  TqzBar* first = NewCommandBar("First", 2);
+  TqzBar* second = NewCommandBar("Second", 2);
+  for (TqzBar* bar : {first, second}) {
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+  }
+  second->SetRow(1);
+  const TColor dark = static_cast<TColor>(ColorToRGB(clBtnShadow));
+  for (TqzBarBorderStyle secondBorder : {bbsSingle, bbsNone}) {
+    SCOPED_TRACE(static_cast<int>(secondBorder));
+    second->SetBorderStyle(secondBorder);
+    Pump();
+    TqzDockControl* site = manager->GetBars()->GetDockControl(dsTop);
+    ASSERT_EQ(site->GetRowCount(), 2);
+    site->ClearBackgroundCache();
+    site->Repaint();
+    ASSERT_FALSE(site->GetBackgroundCache()->GetEmpty());
+    TCanvas* cache = site->GetBackgroundCache()->GetCanvas();
+    const TRect upper = first->GetBarControl()->GetBoundsRect();
+    const TRect lower = second->GetBarControl()->GetBoundsRect();
+    ASSERT_LE(upper.Bottom, lower.Top);
+    EXPECT_EQ(cache->GetPixel(upper.Left + 5, upper.Bottom - 1) == dark, secondBorder == bbsSingle);
+    EXPECT_NE(cache->GetPixel(lower.Left + 5, lower.Bottom - 1), dark);
+  }
+}
 
 // A status-bar-like toolbar shows the status bar's themed background, drawn once into the window's
 // cache and copied from there afterwards.
