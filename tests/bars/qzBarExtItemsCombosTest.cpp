@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -202,11 +203,22 @@ TEST_F(ExtCombos, TheCustomColourButtonOpensTheDialogAtTheShownEntry) {
   EXPECT_LE(parts[qzEditPart].Right, button.Left);
   EXPECT_LE(button.Right, parts[qzComboButtonPart].Left);
   TColor started = clNone;
-  Responder responder([&started](const ModalRequest& request) {
+  // While its dialog runs the button face stands raised, as for a hot button: only a pressed look
+  // sinks it, and its dots with it.
+  COLORREF faceTopLeft = CLR_INVALID, faceBottomRight = CLR_INVALID;
+  Responder responder([&](const ModalRequest& request) {
     auto channel = [&request](const char* name) {
       return static_cast<BYTE>(StrToInt(DialogControl<TEdit>(request, name)->GetText()));
     };
     started = static_cast<TColor>(RGB(channel("RedEdit"), channel("GreenEdit"), channel("BlueEdit")));
+    const TRect face = control->GetPartRects()[qzColorButtonPart];
+    // The dialog's loop paints the toolbar first.
+    HWND window = bar->GetBarControl()->GetHandle();
+    UpdateWindow(window);
+    HDC dc = GetDC(window);
+    faceTopLeft = GetPixel(dc, face.Left, face.Top);
+    faceBottomRight = GetPixel(dc, face.Right - 1, face.Bottom - 1);
+    ReleaseDC(window, dc);
     return IDCANCEL;
   });
   ScriptClick(ScreenPoint(parts[qzEditPart]));
@@ -216,6 +228,8 @@ TEST_F(ExtCombos, TheCustomColourButtonOpensTheDialogAtTheShownEntry) {
   Pump();
   EXPECT_EQ(responder.kinds, std::vector<String>{"ColorDialog"});
   EXPECT_EQ(started, static_cast<TColor>(RGB(0, 128, 0)));
+  EXPECT_EQ(faceTopLeft, GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(faceBottomRight, GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(combo->GetColor(), clGreen);
 }
 
@@ -453,6 +467,10 @@ TEST_F(ExtCombos, ScreenshotsOfTheListCombos) {
   colors->SetWidth(150);
   colors->SetShowCustomColorButton(true);
   colors->SetColor(clTeal);
+  // Without its button the colour combo's edit reaches the drop button as a plain combo's does.
+  auto* plainColors = new TqzBarColorCombo(form);
+  plainColors->SetWidth(90);
+  plainColors->SetColor(clMaroon);
   auto* fonts = new TqzBarFontNameCombo(form);
   fonts->SetText("Liberation Serif");
   auto* images = new TqzBarImageCombo(form);
@@ -461,8 +479,10 @@ TEST_F(ExtCombos, ScreenshotsOfTheListCombos) {
   for (const char* text : {"Navy", "Maroon", "Green", "Plain"}) images->GetItems()->Add(text);
   for (Integer i = 0; i < 3; ++i) images->SetImageIndexes(i, i);
   images->SetItemIndex(2);
-  for (TqzBarItem* item : std::initializer_list<TqzBarItem*>{colors, fonts, images})
+  for (TqzBarItem* item : std::initializer_list<TqzBarItem*>{colors, plainColors, fonts, images})
     bar->GetItemLinks()->AddLinkForItem(item);
+  // Wide enough for all four in every look.
+  form->SetWidth(700);
   // The cursor rests off the form: a bar laid out anew for a look shows no combo hot.
   SetCursorPos(5, 5);
   Show();
@@ -477,17 +497,19 @@ TEST_F(ExtCombos, ScreenshotsOfTheListCombos) {
     Pump();
     EXPECT_TRUE(screen.SaveWindowPng(form->GetHandle(), folder + "/list-combos-" + sheet.name + ".png"));
     // The column between each edit and its drop button takes the edit's colour, whatever the
-    // look before left there.
+    // look before left there; so does all the room between them when no dots button stands there.
     HWND window = bar->GetBarControl()->GetHandle();
     HDC dc = GetDC(window);
-    for (TqzBarItem* item : std::initializer_list<TqzBarItem*>{colors, fonts, images}) {
+    for (TqzBarItem* item : std::initializer_list<TqzBarItem*>{colors, plainColors, fonts, images}) {
       auto* control = ControlOf<TCustomqzBarComboControl>(item);
       ASSERT_NE(control, nullptr);
       const TRect edit = control->GetPartRects()[qzEditPart];
       const TRect button = control->GetPartRects()[qzComboButtonPart];
       COLORREF colour = ColorToRGB(control->Painter()->EditAreaColor(control->GetDrawParams()));
-      for (Integer y = edit.Top + 1; y < edit.Bottom - 1; ++y)
-        EXPECT_EQ(GetPixel(dc, button.Left - 1, y), colour) << item->ClassName() << " row " << y;
+      const Integer from = item == colors ? button.Left - 1 : std::min(edit.Right, button.Left - 1);
+      for (Integer x = from; x < button.Left; ++x)
+        for (Integer y = edit.Top + 1; y < edit.Bottom - 1; ++y)
+          EXPECT_EQ(GetPixel(dc, x, y), colour) << item->ClassName() << " column " << x << " row " << y;
     }
     ReleaseDC(window, dc);
   }

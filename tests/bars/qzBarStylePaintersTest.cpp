@@ -273,6 +273,24 @@ TEST_F(StylePainters, SpinAndDotsButtons) {
   EXPECT_EQ(Count(clBtnText), 27);
 }
 
+// A push button's caption is written in the button's colours, which stay in the DC after it; only
+// the background mode goes back to what it was.
+TEST_F(StylePainters, APushButtonCaptionLeavesTheButtonColoursBehind) {
+  TqzBarPainterClass base = BarPainterClassOf<TqzBarPainter>();
+  for (bool opaque : {false, true}) {
+    SCOPED_TRACE(opaque);
+    Clear();
+    SetTextColor(DC(), RGB(255, 0, 0));
+    SetBkColor(DC(), RGB(0, 0, 255));
+    SetBkMode(DC(), opaque ? TRANSPARENT : OPAQUE);
+    base->DrawPushButtonText(DC(), TRect(0, 0, 40, 20), opaque, "Today", 0);
+    EXPECT_EQ(GetTextColor(DC()), GetSysColor(COLOR_BTNTEXT));
+    EXPECT_EQ(GetBkColor(DC()), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(GetBkMode(DC()), opaque ? TRANSPARENT : OPAQUE);
+    EXPECT_GT(Count(clBtnText), 0);
+  }
+}
+
 TEST_F(StylePainters, StaticBorderWidths) {
   TqzBarPainter* base = BarPainterClassOf<TqzBarPainter>();
   struct Case {

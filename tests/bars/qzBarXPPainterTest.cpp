@@ -36,7 +36,18 @@ class TMainMenuBarControl : public TTestBarControl {
  public:
   using TTestBarControl::TTestBarControl;
   bool IsMainMenu() override { return mainMenu; }
+  // A background picture stands in as lime wherever the window fills its own background.
+  void FillBackground(HDC DC, const TRect& R, bool AOffset, TColor AColor, HBRUSH ABrush) override {
+    if (!picture) {
+      TTestBarControl::FillBackground(DC, R, AOffset, AColor, ABrush);
+      return;
+    }
+    HBRUSH lime = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(DC, &R, lime);
+    DeleteObject(lime);
+  }
   bool mainMenu = false;
+  bool picture = false;
 };
 TAVREN_CLASS_IMPL(TMainMenuBarControl)
 
@@ -195,6 +206,45 @@ TEST_F(XPPainter, ASelectedMenuItemWithoutItsPictureHasItsBandHighlighted) {
     EXPECT_EQ(bitmap.GetCanvas()->GetPixel(icon.Right, 11) == highlight, c.highlighted);
     EXPECT_EQ(bitmap.GetCanvas()->GetPixel(icon.Right + 5, 11), highlight);
   }
+}
+
+// Over a menu picture the text area of an unselected item shows the picture, also for a control
+// with a brush of its own; the standard look keeps that control's own shade there.
+TEST_F(XPPainter, AMenuPictureShowsBehindTheTextOfAnUnselectedItem) {
+  TqzBarButtonControl* control = AddButton("Open", bsDefault);
+  control->FillDrawParams(true);
+  auto* params = control->ButtonParams();
+  params->TargetCanvas = canvas.get();
+  params->PaintKind = qzPaintMenu;
+  params->DownLook = false;
+  params->ContentParts = qzContentText;
+  window->picture = true;
+  HBRUSH own = CreateSolidBrush(RGB(0, 0, 128));
+  const TRect item(0, 0, 60, 22);
+  const struct {
+    const char* look;
+    TqzBarPainterClass painter;
+    bool ownBrush, selected;
+    TColor text;
+  } cases[] = {
+      {"themed", BarPainterClassOf<TqzBarXPPainter>(), false, false, clLime},
+      {"themed, own brush", BarPainterClassOf<TqzBarXPPainter>(), true, false, clLime},
+      {"themed, selected", BarPainterClassOf<TqzBarXPPainter>(), true, true,
+       static_cast<TColor>(ColorToRGB(clHighlight))},
+      {"standard, own brush", BarPainterClassOf<TqzBarStandardPainter>(), true, false, clNavy},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.look);
+    HBRUSH previous = control->ExchangeOwnBrush(c.ownBrush ? own : nullptr);
+    params->SelectedLook = c.selected;
+    bitmap.GetCanvas()->GetBrush()->SetColor(clRed);
+    bitmap.GetCanvas()->FillRect(TRect(0, 0, 60, 60));
+    c.painter->DrawMenuItemBand(params, item);
+    control->ExchangeOwnBrush(previous);
+    EXPECT_EQ(bitmap.GetCanvas()->GetPixel(50, 11), c.text);
+  }
+  window->picture = false;
+  DeleteObject(own);
 }
 
 // The separator of a toolbar is as thick as the style's thinnest one, not its usual size.
@@ -529,17 +579,20 @@ TEST_F(XPPainter, EditBordersAreThemedFramesRoundTheContent) {
   }
   combo->SetEnabled(true);
 
-  // The image button of the colour combo is a themed toolbar button under its dots.
+  // The image button of the colour combo is a themed toolbar button under its dots. It sinks by
+  // the pressed look alone, as its dots do: while its dialog runs it shows hot.
   struct ButtonCase {
-    bool hot, pressed, enabled;
+    bool hot, pressed, enabled, dialogRuns;
     int state;
-  } buttons[] = {{false, false, true, 1}, {true, false, true, 2}, {true, true, true, 3}, {true, true, false, 4}};
+  } buttons[] = {{false, false, true, false, 1}, {true, false, true, false, 2}, {true, true, true, false, 3},
+                 {true, true, false, false, 4}, {true, false, true, true, 2}};
   params->PaintKind = qzPaintHorizontal;
   for (const ButtonCase& b : buttons) {
     combo->SetEnabled(b.enabled);
     params->EnabledLook = b.enabled;
     params->SelectedLook = b.hot;
     params->PressedLook = b.pressed;
+    static_cast<TqzBarColorComboControlDrawParams*>(params)->ButtonPressed = b.dialogRuns;
     theme.calls.clear();
     Painter()->DrawImageEditButton(params, TRect(30, 12, 44, 30));
     ASSERT_EQ(theme.calls.size(), 1u) << b.state;
@@ -575,21 +628,30 @@ TEST_F(XPPainter, AnImageEditFrameIsOneLineOfTheBarsBackground) {
 
 namespace {
 
-// The site's background gives each row of bordered toolbars a light line before it; only a site
-// against its parent's top or left edge leaves the first row's line out.
-TEST_F(XPPainter, OnlyASiteAgainstTheLeadingEdgeLeavesItsFirstRowsLineOut) {
-  // Parts drawn black, so that the site's light lines stand out of its background.
+// Dock sites of the themed look on a bigger form, with theme parts drawn black so that the site's
+// light and dark lines stand out of its background.
+class XPDockSites : public XPPainter {
+ protected:
   struct TBlackTheme : TRecordingTheme {
     HRESULT DrawThemeBackground(HTHEME ATheme, HDC DC, int APart, int AState, const RECT* ARect,
                                 const RECT* AClip) override {
       FillRect(DC, ARect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
       return TRecordingTheme::DrawThemeBackground(ATheme, DC, APart, AState, ARect, AClip);
     }
-  } black;
-  SwitchXPTheme(&black);
-  delete window;
-  window = nullptr;
-  form->SetBounds(0, 0, 400, 300);
+  };
+  void SetUp() override {
+    XPPainter::SetUp();
+    SwitchXPTheme(&black);
+    delete window;
+    window = nullptr;
+    form->SetBounds(0, 0, 400, 300);
+  }
+  TBlackTheme black;
+};
+
+// The site's background gives each row of bordered toolbars a light line before it; only a site
+// against its parent's top or left edge leaves the first row's line out.
+TEST_F(XPDockSites, OnlyASiteAgainstTheLeadingEdgeLeavesItsFirstRowsLineOut) {
   auto* placed = new TqzBarDockControl(form);
   placed->SetParent(form);
   placed->SetBarManager(manager);
@@ -625,6 +687,34 @@ TEST_F(XPPainter, OnlyASiteAgainstTheLeadingEdgeLeavesItsFirstRowsLineOut) {
   }
 }
 
+// A row closes with a dark line only against a following row that takes lines too: not before a
+// row of borderless bars, and not at the end of the site.
+TEST_F(XPDockSites, ADarkLineSeparatesOnlyRowsThatBothTakeLines) {
+  TqzBar* first = NewCommandBar("First", 2);
+  TqzBar* second = NewCommandBar("Second", 2);
+  for (TqzBar* bar : {first, second}) {
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+  }
+  second->SetRow(1);
+  const TColor dark = static_cast<TColor>(ColorToRGB(clBtnShadow));
+  for (TqzBarBorderStyle secondBorder : {bbsSingle, bbsNone}) {
+    SCOPED_TRACE(static_cast<int>(secondBorder));
+    second->SetBorderStyle(secondBorder);
+    Pump();
+    TqzDockControl* site = manager->GetBars()->GetDockControl(dsTop);
+    ASSERT_EQ(site->GetRowCount(), 2);
+    site->ClearBackgroundCache();
+    site->Repaint();
+    ASSERT_FALSE(site->GetBackgroundCache()->GetEmpty());
+    TCanvas* cache = site->GetBackgroundCache()->GetCanvas();
+    const TRect upper = first->GetBarControl()->GetBoundsRect();
+    const TRect lower = second->GetBarControl()->GetBoundsRect();
+    ASSERT_LE(upper.Bottom, lower.Top);
+    EXPECT_EQ(cache->GetPixel(upper.Left + 5, upper.Bottom - 1) == dark, secondBorder == bbsSingle);
+    EXPECT_NE(cache->GetPixel(lower.Left + 5, lower.Bottom - 1), dark);
+  }
+}
 
 // A status-bar-like toolbar shows the status bar's themed background, drawn once into the window's
 // cache and copied from there afterwards.

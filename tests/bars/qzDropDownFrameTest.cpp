@@ -147,13 +147,15 @@ TEST_F(DropDownFrames, BandLiesOnTheCornersEdgeWithGripAndCloseButtonAtItsEnds) 
     EXPECT_LE(drawn.grip.Bottom, band.Bottom);
     EXPECT_GE(drawn.close.Top, band.Top);
     EXPECT_LE(drawn.close.Bottom, band.Bottom);
-    EXPECT_EQ(drawn.grip.Width(), GetSystemMetrics(SM_CXVSCROLL) + 4);
+    // The grip comes back as drawn, inside the band: its hit area is what the user sees.
+    EXPECT_EQ(drawn.grip.Width(), GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(drawn.grip.Height(), GetSystemMetrics(SM_CYHSCROLL));
     EXPECT_EQ(drawn.close.Width(), GetSystemMetrics(SM_CXSIZE) - 2);
     if (right) {
-      EXPECT_EQ(drawn.grip.Right, 251);
+      EXPECT_EQ(drawn.grip.Right, 249);
       EXPECT_EQ(drawn.close.Left, 102);
     } else {
-      EXPECT_EQ(drawn.grip.Left, 99);
+      EXPECT_EQ(drawn.grip.Left, 101);
       EXPECT_EQ(drawn.close.Right, 248);
     }
     // The line between band and list has the frame colour.
@@ -240,10 +242,11 @@ TEST_F(DropDownFrames, WithVisualStylesTheGripAndCloseButtonAreTheThemes) {
     HWND window = Show(look, bounds);
     const TDropDownLook& drawn = Looks()[window];
     const bool right = c.corner == gcTopRight || c.corner == gcBottomRight;
-    // The grip: 17 + 1 wide, inflated by 2 for the hit area; the close button: 13 wide.
-    EXPECT_EQ(drawn.grip.Width(), 22);
+    // The grip as drawn: 17 + 1 wide, 17 high; the close button: 13 wide.
+    EXPECT_EQ(drawn.grip.Width(), 18);
+    EXPECT_EQ(drawn.grip.Height(), 17);
     EXPECT_EQ(drawn.close.Width(), 13);
-    EXPECT_EQ(right ? drawn.grip.Right : drawn.grip.Left, right ? 251 : 99);
+    EXPECT_EQ(right ? drawn.grip.Right : drawn.grip.Left, right ? 249 : 101);
     ASSERT_EQ(theme.calls.size(), 2u);
     EXPECT_EQ(theme.calls[0].themeClass, u"ScrollBar");
     EXPECT_EQ(theme.calls[0].part, 10);
@@ -258,7 +261,7 @@ TEST_F(DropDownFrames, WithVisualStylesTheGripAndCloseButtonAreTheThemes) {
   TDropDownLook classic;
   HWND window = Show(classic, bounds);
   EXPECT_TRUE(theme.calls.empty());
-  EXPECT_EQ(Looks()[window].grip.Width(), GetSystemMetrics(SM_CXVSCROLL) + 4);
+  EXPECT_EQ(Looks()[window].grip.Width(), GetSystemMetrics(SM_CXVSCROLL));
   SetThemeProvider(nullptr);
   SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
 }

@@ -594,9 +594,11 @@ class TqzBarPainter : public TObject {
                       HBRUSH ABrush);
   // The icon band of a menu item (a column right of the icon and the strips above and below it)
   // and its text area: the window's selected brush where the item is selected (the band only for
-  // an item that shows no image, AShowsImage false, and is not down), AUnselected elsewhere.
-  void FillMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R, bool AUseBrush, HBRUSH AUnselected,
-                        bool AShowsImage);
+  // an item that shows no image, AShowsImage false, and is not down), AUnselected elsewhere. The
+  // band takes the brush as it is with AUseBrush, the text area with ATextUseBrush; otherwise the
+  // window's own background (its picture) shows there.
+  void FillMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R, bool AUseBrush, bool ATextUseBrush,
+                        HBRUSH AUnselected, bool AShowsImage);
   // The menu branch of DrawButtonItem: band, glyph in the icon column, caption (with the item's
   // description under it in a menu of large items that shows descriptions) and shortcut.
   void DrawMenuButtonItem(TqzBarItemControlDrawParams* AParams, const TRect& R);

@@ -39,8 +39,9 @@ void TqzBarPainter::GetEditContentRect(TqzBarItemControl*, TRect& R) {
 }
 
 void TqzBarPainter::DrawPushButtonText(HDC DC, const TRect& R, bool AOpaque, const String& AText, Integer AShift) {
-  COLORREF textColor = SetTextColor(DC, ColorToRGB(clBtnText));
-  COLORREF backColor = SetBkColor(DC, ColorToRGB(clBtnFace));
+  // Only the background mode goes back: the button colours stay for whatever the caller draws next.
+  SetTextColor(DC, ColorToRGB(clBtnText));
+  SetBkColor(DC, ColorToRGB(clBtnFace));
   int mode = SetBkMode(DC, AOpaque ? OPAQUE : TRANSPARENT);
   SIZE extent{};
   GetTextExtentPoint32(DC, AText.c_str(), static_cast<int>(AText.size()), &extent);
@@ -50,8 +51,6 @@ void TqzBarPainter::DrawPushButtonText(HDC DC, const TRect& R, bool AOpaque, con
   ExtTextOut(DC, x, y, ETO_CLIPPED | (AOpaque ? ETO_OPAQUE : 0), &clip, AText.c_str(),
              static_cast<UINT>(AText.size()), nullptr);
   SetBkMode(DC, mode);
-  SetBkColor(DC, backColor);
-  SetTextColor(DC, textColor);
 }
 
 void TqzBarPainter::DrawSmallButtonFace(TqzBarItemControl*, HDC, bool, bool, bool, const TRect&) {}
@@ -151,6 +150,8 @@ void TqzBarPainter::CalcColorComboPartRects(TqzBarItemControlDrawParams* AParams
                                             std::vector<TRect>& AParts) {
   TRect& button = AParts[qzColorButtonPart];
   CalcDotsButtonRect(AParams, R, button);
+  // Without the button the edit keeps the whole room up to the drop button: a border's width
+  // taken off there would be a strip that no part paints.
   if (IsRectEmpty(&button)) return;
   TRect margins, borders;
   GetImagePartMargins(AParams->PaintKind, margins);
@@ -165,9 +166,7 @@ bool TqzBarPainter::EditHasImagePart(TqzBarItemControlDrawParams* AParams) {
 }
 
 void TqzBarPainter::DrawImageEditButton(TqzBarItemControlDrawParams* AParams, const TRect& R) {
-  auto* colorParams = dynamic_cast<TqzBarColorComboControlDrawParams*>(AParams);
-  bool pressed = AParams->PressedLook || (colorParams && colorParams->ButtonPressed);
-  ClassRef()->DrawSmallButtonFace(AParams->ItemControl, AParams->TargetCanvas->DCHandle(), pressed,
+  ClassRef()->DrawSmallButtonFace(AParams->ItemControl, AParams->TargetCanvas->DCHandle(), AParams->PressedLook,
                                   AParams->SelectedLook, AParams->EnabledLook, R);
   DrawDotsButton(AParams, R);
 }

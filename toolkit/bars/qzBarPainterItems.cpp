@@ -435,7 +435,7 @@ void TqzBarPainter::FillPlaceBackground(TqzBarItemControl* AControl, TkvCanvas*,
 void TqzBarPainter::DrawMenuItemBand(TqzBarItemControlDrawParams*, const TRect&) {}
 
 void TqzBarPainter::FillMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R, bool AUseBrush,
-                                     HBRUSH AUnselected, bool AShowsImage) {
+                                     bool ATextUseBrush, HBRUSH AUnselected, bool AShowsImage) {
   TqzBarItemControl* control = AParams->ItemControl;
   TCustomqzBarControl* menu = control->GetParent();
   TqzBarPainterClass cls = ClassRef();
@@ -451,7 +451,7 @@ void TqzBarPainter::FillMenuItemBand(TqzBarItemControlDrawParams* AParams, const
     cls->FillItemBackground(control, DC, AUseBrush, band, TRect(R.Left, R.Top, icon.Right + 1, icon.Top));
   if (R.Bottom > icon.Bottom)
     cls->FillItemBackground(control, DC, AUseBrush, band, TRect(R.Left, icon.Bottom, icon.Right + 1, R.Bottom));
-  cls->FillItemBackground(control, DC, AUseBrush || control->HasOwnBrush(), selected ? menu->SelectedBrush() : AUnselected,
+  cls->FillItemBackground(control, DC, ATextUseBrush, selected ? menu->SelectedBrush() : AUnselected,
                           TRect(icon.Right + 1, R.Top, R.Right, R.Bottom));
 }
 

@@ -100,9 +100,11 @@ void TqzBarStandardPainter::FillDisabledShadow(TqzBarItemControl* AControl, HDC 
 }
 
 void TqzBarStandardPainter::DrawMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R) {
-  // A link that is not recently used keeps its own shade, also over a menu picture.
+  // A link that is not recently used keeps its own shade, also over a menu picture; so does the
+  // text area of a control with a brush of its own.
   TqzBarItemControl* control = AParams->ItemControl;
-  FillMenuItemBand(AParams, R, AParams->SelectedLook || control->GetNonRecent(), control->GetBackgroundBrush(),
+  const bool useBrush = AParams->SelectedLook || control->GetNonRecent();
+  FillMenuItemBand(AParams, R, useBrush, useBrush || control->HasOwnBrush(), control->GetBackgroundBrush(),
                    control->HasImage(AParams->GlyphSizeKind));
 }
 

@@ -3,6 +3,7 @@
 #include "toolkit/bars/qzBarXPPainter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "gdi/Bitmaps.h"
 #include "gdi/Drawing.h"
@@ -13,7 +14,6 @@
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarEditTheme.h"
-#include "toolkit/bars/qzBarExtItemsCombos.h"
 #include "toolkit/bars/qzBarFlatPainter.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
@@ -145,7 +145,9 @@ void TqzBarXPPainter::OffsetFloatingCaption(TCustomqzBarControl* ABarControl, In
 void TqzBarXPPainter::DrawMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R) {
   TqzBarItemControl* control = AParams->ItemControl;
   // An item that leaves its picture out (content parts without the icon) has its band highlighted.
-  FillMenuItemBand(AParams, R, AParams->SelectedLook || control->IsSelected(), control->GetParent()->BackgroundBrush(),
+  // The menu's picture shows through everywhere but under a selection.
+  const bool useBrush = AParams->SelectedLook || control->IsSelected();
+  FillMenuItemBand(AParams, R, useBrush, useBrush, control->GetParent()->BackgroundBrush(),
                    control->HasImageAndBit(AParams->GlyphSizeKind, AParams->ContentParts));
 }
 
@@ -331,11 +333,10 @@ void TqzBarXPPainter::DrawEditBorder(TqzBarItemControlDrawParams* AParams, TRect
 }
 
 void TqzBarXPPainter::DrawImageEditButton(TqzBarItemControlDrawParams* AParams, const TRect& R) {
-  auto* colorParams = dynamic_cast<TqzBarColorComboControlDrawParams*>(AParams);
-  bool pressed = AParams->PressedLook || (colorParams && colorParams->ButtonPressed);
   TqzBarItemControl* control = AParams->ItemControl;
   DrawButtonFace(control, AParams->TargetCanvas->DCHandle(), R, control->GetParent()->BackgroundBrush(),
-                 AParams->PaintKind == qzPaintMenu, false, AParams->SelectedLook, pressed, false, false, false);
+                 AParams->PaintKind == qzPaintMenu, false, AParams->SelectedLook, AParams->PressedLook, false, false,
+                 false);
   DrawDotsButton(AParams, R);
 }
 
@@ -404,26 +405,35 @@ void TqzBarXPPainter::DrawDockBackground(TqzDockControl* ADockControl, HDC DC, T
     // Only a site against its parent's top (left) edge leaves its first row's leading line out; a
     // bottom, right or freely placed site draws it.
     const bool leadingEdge = ADockControl->TControl::GetAlign() == (vertical ? alLeft : alTop);
+    // Each row's band across the site, as deep as its windows reach, and whether it takes edges:
+    // a row whose first bar has a border and is no status bar.
+    struct TRowBand {
+      Integer from, to;
+      bool edged;
+    };
+    std::vector<TRowBand> bands;
     for (Integer i = 0; i < ADockControl->GetRowCount(); ++i) {
       TqzDockRow* row = ADockControl->GetRow(i);
-      // The row's band: across the site, as deep as its windows reach.
-      Integer from = vertical ? site.Right : site.Bottom, to = vertical ? site.Left : site.Top;
-      bool bordered = row->GetColCount() > 0;
+      TRowBand band{vertical ? site.Right : site.Bottom, vertical ? site.Left : site.Top, row->GetColCount() > 0};
       for (Integer c = 0; c < row->GetColCount(); ++c) {
         TqzBarControl* window = row->GetCol(c)->GetBarControl();
         TRect bounds = window->GetBoundsRect();
-        from = std::min(from, vertical ? bounds.Left : bounds.Top);
-        to = std::max(to, vertical ? bounds.Right : bounds.Bottom);
-        if (c == 0) bordered = window->GetBar()->GetBorderStyle() != bbsNone && !window->GetBar()->IsStatusBarLike();
+        band.from = std::min(band.from, vertical ? bounds.Left : bounds.Top);
+        band.to = std::max(band.to, vertical ? bounds.Right : bounds.Bottom);
+        if (c == 0) band.edged = window->GetBar()->GetBorderStyle() != bbsNone && !window->GetBar()->IsStatusBarLike();
       }
-      if (!bordered || from >= to) continue;
-      auto line = [&](Integer AAt, int AColor) {
-        FillWith(target, vertical ? TRect(AAt, site.Top, AAt + 1, site.Bottom) : TRect(site.Left, AAt, site.Right, AAt + 1),
-                 SysColorBrushCode(AColor));
-      };
-      // The last row has no line after it.
-      if (i > 0 || !leadingEdge) line(from, COLOR_BTNHIGHLIGHT);
-      if (i + 1 < ADockControl->GetRowCount()) line(to - 1, COLOR_BTNSHADOW);
+      band.edged = band.edged && band.from < band.to;
+      bands.push_back(band);
+    }
+    auto line = [&](Integer AAt, int AColor) {
+      FillWith(target, vertical ? TRect(AAt, site.Top, AAt + 1, site.Bottom) : TRect(site.Left, AAt, site.Right, AAt + 1),
+               SysColorBrushCode(AColor));
+    };
+    for (size_t i = 0; i < bands.size(); ++i) {
+      if (!bands[i].edged) continue;
+      if (i > 0 || !leadingEdge) line(bands[i].from, COLOR_BTNHIGHLIGHT);
+      // The dark line closes a row only against a following row that takes edges too.
+      if (i + 1 < bands.size() && bands[i + 1].edged) line(bands[i].to - 1, COLOR_BTNSHADOW);
     }
   }
   BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), cache->GetCanvas()->GetHandle(), ASiteRect.Left, ASiteRect.Top,
