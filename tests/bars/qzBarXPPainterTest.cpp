@@ -208,9 +208,10 @@ TEST_F(XPPainter, ASelectedMenuItemWithoutItsPictureHasItsBandHighlighted) {
   }
 }
 
-// Over a menu picture the text area of an unselected item shows the picture, also for a control
-// with a brush of its own; the standard look keeps that control's own shade there.
-TEST_F(XPPainter, AMenuPictureShowsBehindTheTextOfAnUnselectedItem) {
+// Over a menu picture the themed look fills the text area of an item with the menu's background
+// brush as it is (the selected brush under a selection), also for a control with a brush of its
+// own; the standard look keeps that control's own shade there.
+TEST_F(XPPainter, AMenuItemsTextAreaTakesTheMenusBrushOverAPicture) {
   TqzBarButtonControl* control = AddButton("Open", bsDefault);
   control->FillDrawParams(true);
   auto* params = control->ButtonParams();
@@ -221,14 +222,17 @@ TEST_F(XPPainter, AMenuPictureShowsBehindTheTextOfAnUnselectedItem) {
   window->picture = true;
   HBRUSH own = CreateSolidBrush(RGB(0, 0, 128));
   const TRect item(0, 0, 60, 22);
+  LOGBRUSH menuBrush{};
+  GetObject(window->BackgroundBrush(), sizeof menuBrush, &menuBrush);
+  const auto menuColour = static_cast<TColor>(menuBrush.lbColor);
   const struct {
     const char* look;
     TqzBarPainterClass painter;
     bool ownBrush, selected;
     TColor text;
   } cases[] = {
-      {"themed", BarPainterClassOf<TqzBarXPPainter>(), false, false, clLime},
-      {"themed, own brush", BarPainterClassOf<TqzBarXPPainter>(), true, false, clLime},
+      {"themed", BarPainterClassOf<TqzBarXPPainter>(), false, false, menuColour},
+      {"themed, own brush", BarPainterClassOf<TqzBarXPPainter>(), true, false, menuColour},
       {"themed, selected", BarPainterClassOf<TqzBarXPPainter>(), true, true,
        static_cast<TColor>(ColorToRGB(clHighlight))},
       {"standard, own brush", BarPainterClassOf<TqzBarStandardPainter>(), true, false, clNavy},

@@ -213,9 +213,9 @@ void ProgramDesktopTest::PressChord(XDriver& x, const std::vector<std::string>& 
   // held, the server would repeat it (and a key the window manager takes never reaches the program).
   const auto toggled = [&] { return Program().Ask<bool>([&] { return (GetKeyState(static_cast<int>(virtualKey)) & 1) != 0; }); };
   for (const std::string& modifier : modifiers) x.Hold(modifier.c_str(), true);
-  const bool was = toggled();
+  const bool was = virtualKey && toggled();
   x.Key(key);
-  x.WaitFor([&] { return toggled() != was; }, 2000);
+  if (virtualKey) x.WaitFor([&] { return toggled() != was; }, 10000);
   for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) x.Hold(it->c_str(), false);
 }
 

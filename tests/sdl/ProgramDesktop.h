@@ -15,10 +15,11 @@
 #include "ProgramThread.h"
 #include "tests/rtl/ScratchDir.h"
 
-// A click the program has taken, press and release, before this returns (false when it has not
-// within timeoutMs). The window manager may hold a click back a moment while it focuses the
-// window: keys sent meanwhile overtake it, and the caret the click places then lands in the
-// middle of what they typed.
+// A click, waited for until the program has taken it, press and release (false when that was not
+// seen within timeoutMs: a click of the step before taken meanwhile also flips the button's toggle
+// bit, so the wait is a wait, never a check). The window manager may hold a click back a moment
+// while it focuses the window: keys sent meanwhile overtake it, and the caret the click places then
+// lands in the middle of what they typed.
 bool ClickTaken(XDriver& x, ProgramThread& program, POINT p, int timeoutMs = 5000);
 
 class ProgramDesktopTest : public DesktopTest {
@@ -69,7 +70,8 @@ class ProgramDesktopTest : public DesktopTest {
   // A click on the main window beside the window in front, which must stay in front.
   void ClickMainBeside(XDriver& x, const std::string& front, const std::string& owner);
   // A key pressed with modifiers ("Control_L", "Alt_L", "Shift_L") as a person presses it: they
-  // are held until the program has taken the key's press (`virtualKey`), two seconds at most. Let
+  // are held until the program has taken the key's press (`virtualKey`; 0 for a key the desktop
+  // takes, which the program never sees), ten seconds at most (a program busy opening a window). Let
   // go at once, as XTest can, a focus change the window manager makes meanwhile has the client
   // library read the keyboard afresh and take them off before the key comes: Ctrl+A then selects
   // nothing.

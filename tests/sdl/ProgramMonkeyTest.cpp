@@ -163,8 +163,10 @@ std::string ProgramEndsLine(const std::string& log) {
 
 // The end line says a person closed the main window (its caption's buttons, its system menu, a
 // key, the window manager), not the program on its own.
-// The virtual key of a key the driver presses with modifiers (a letter, or one of those named).
-UINT ChordKey(const std::string& name) {
+// The virtual key of a key the driver presses with modifiers (a letter, or one of those named); 0
+// for Alt+F4, which the window manager takes.
+UINT ChordKey(const std::string& name, bool alt) {
+  if (alt && name == "F4") return 0;
   if (name.size() == 1) return static_cast<UINT>(std::toupper(static_cast<unsigned char>(name[0])));
   static const std::pair<const char*, UINT> kNamed[] = {{"Tab", VK_TAB}, {"Down", VK_DOWN}, {"Up", VK_UP},
                                                         {"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"F4", VK_F4}};
@@ -491,7 +493,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         if (step.Alt) modifiers.push_back("Alt_L");
         if (step.Shift) modifiers.push_back("Shift_L");
         if (modifiers.empty()) x.Key(step.Key.c_str());
-        else PressChord(x, modifiers, step.Key.c_str(), ChordKey(step.Key));
+        else PressChord(x, modifiers, step.Key.c_str(), ChordKey(step.Key, step.Alt));
         break;
       }
       case MonkeyKind::Type:
@@ -657,10 +659,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         const POINT edge = Program().Ask<POINT>([&] {
           return ControlPoint(dynamic_cast<TControl*>(FormVideoEdit->FindComponent(("spe" + step.Command).c_str())));
         });
-        if (!ClickTaken(x, Program(), edge)) {
-          *fault = "a click on the crop's " + step.Command + " field is not taken";
-          return false;
-        }
+        ClickTaken(x, Program(), edge);
         const auto focused = [&] {
           return Program().Ask<bool>([&] {
             auto* spin = dynamic_cast<TWinControl*>(FormVideoEdit->FindComponent(("spe" + step.Command).c_str()));

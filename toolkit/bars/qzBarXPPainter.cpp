@@ -145,9 +145,10 @@ void TqzBarXPPainter::OffsetFloatingCaption(TCustomqzBarControl* ABarControl, In
 void TqzBarXPPainter::DrawMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R) {
   TqzBarItemControl* control = AParams->ItemControl;
   // An item that leaves its picture out (content parts without the icon) has its band highlighted.
-  // The menu's picture shows through everywhere but under a selection.
+  // The menu's picture shows through the band but under a selection; the text area takes the
+  // menu's background brush as it is.
   const bool useBrush = AParams->SelectedLook || control->IsSelected();
-  FillMenuItemBand(AParams, R, useBrush, useBrush, control->GetParent()->BackgroundBrush(),
+  FillMenuItemBand(AParams, R, useBrush, true, control->GetParent()->BackgroundBrush(),
                    control->HasImageAndBit(AParams->GlyphSizeKind, AParams->ContentParts));
 }
 
