@@ -207,29 +207,6 @@ bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& scrip
   return ok;
 }
 
-void ProgramDesktopTest::PressChord(XDriver& x, const std::vector<std::string>& modifiers, const char* key,
-                                    UINT virtualKey) {
-  // Each press the program's loop takes flips the key's toggle bit. The key itself goes up at once:
-  // held, the server would repeat it (and a key the window manager takes never reaches the program).
-  const auto toggled = [&] { return Program().Ask<bool>([&] { return (GetKeyState(static_cast<int>(virtualKey)) & 1) != 0; }); };
-  for (const std::string& modifier : modifiers) x.Hold(modifier.c_str(), true);
-  const bool was = virtualKey && toggled();
-  x.Key(key);
-  if (virtualKey) x.WaitFor([&] { return toggled() != was; }, 10000);
-  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) x.Hold(it->c_str(), false);
-}
-
-bool ClickTaken(XDriver& x, ProgramThread& program, POINT p, int timeoutMs) {
-  // Each press the program's loop takes flips the button's toggle bit.
-  const auto button = [&] { return program.Ask<SHORT>([] { return GetKeyState(VK_LBUTTON); }); };
-  const bool was = (button() & 1) != 0;
-  x.Click(p);
-  return x.WaitFor([&] {
-    const SHORT now = button();
-    return ((now & 1) != 0) != was && now >= 0;
-  }, timeoutMs);
-}
-
 void ProgramDesktopTest::ClickMainBeside(XDriver& x, const std::string& front, const std::string& owner) {
   const RECT main = x.Geometry(x.FindWindow(MainTitle()));
   const RECT covered = x.Geometry(x.FindWindow(front));

@@ -9,18 +9,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "DesktopFixture.h"
 #include "ProgramThread.h"
 #include "tests/rtl/ScratchDir.h"
-
-// A click, waited for until the program has taken it, press and release (false when that was not
-// seen within timeoutMs: a click of the step before taken meanwhile also flips the button's toggle
-// bit, so the wait is a wait, never a check). The window manager may hold a click back a moment
-// while it focuses the window: keys sent meanwhile overtake it, and the caret the click places then
-// lands in the middle of what they typed.
-bool ClickTaken(XDriver& x, ProgramThread& program, POINT p, int timeoutMs = 5000);
 
 class ProgramDesktopTest : public DesktopTest {
  protected:
@@ -69,15 +61,6 @@ class ProgramDesktopTest : public DesktopTest {
   static XWindow WaitForTitle(XDriver& x, const std::string& title, int timeoutMs = 20000);
   // A click on the main window beside the window in front, which must stay in front.
   void ClickMainBeside(XDriver& x, const std::string& front, const std::string& owner);
-  // A key pressed with modifiers ("Control_L", "Alt_L", "Shift_L") as a person presses it: they
-  // are held until the program has taken the key's press (`virtualKey`; 0 for a key the desktop
-  // takes, which the program never sees), ten seconds at most (a program busy opening a window). Let
-  // go at once, as XTest can, a focus change the window manager makes meanwhile has the client
-  // library read the keyboard afresh and take them off before the key comes: Ctrl+A then selects
-  // nothing.
-  void PressChord(XDriver& x, const std::vector<std::string>& modifiers, const char* key, UINT virtualKey);
-  // Ctrl+A: what the field with the keys holds, selected.
-  void SelectAllKeys(XDriver& x) { PressChord(x, {"Control_L"}, "a", 'A'); }
 
   // The flows the tests of both desktops share (ProgramFlowTest.cpp).
   void UserConvertsTwoClips();

@@ -50,7 +50,7 @@ bool FileExists(const std::string& path) {
 
 // Clicks into an edit, waits until it has the keys, selects what it holds and types the text over it.
 void TypeOver(XDriver& x, ProgramThread& program, const std::function<TControl*()>& edit, const std::string& text) {
-  ClickTaken(x, program, program.Ask<POINT>([&] { return ControlPoint(edit()); }));
+  x.Click(program.Ask<POINT>([&] { return ControlPoint(edit()); }));
   EXPECT_TRUE(x.WaitFor([&] {
     return program.Ask<bool>([&] {
       HWND field = dynamic_cast<TWinControl*>(edit())->GetHandle(), focus = GetFocus();

@@ -163,19 +163,6 @@ std::string ProgramEndsLine(const std::string& log) {
 
 // The end line says a person closed the main window (its caption's buttons, its system menu, a
 // key, the window manager), not the program on its own.
-// The virtual key of a key the driver presses with modifiers (a letter, or one of those named); 0
-// for Alt+F4, which the window manager takes.
-UINT ChordKey(const std::string& name, bool alt) {
-  if (alt && name == "F4") return 0;
-  if (name.size() == 1) return static_cast<UINT>(std::toupper(static_cast<unsigned char>(name[0])));
-  static const std::pair<const char*, UINT> kNamed[] = {{"Tab", VK_TAB}, {"Down", VK_DOWN}, {"Up", VK_UP},
-                                                        {"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"F4", VK_F4}};
-  for (const auto& [keyName, key] : kNamed)
-    if (name == keyName) return key;
-  ADD_FAILURE() << "no virtual key for \"" << name << "\"";
-  return 0;
-}
-
 bool ClosedByAPerson(const std::string& endsLine) {
   return endsLine.find("the main window was closed (") != std::string::npos &&
          endsLine.find("(by the program)") == std::string::npos;
@@ -487,18 +474,22 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       case MonkeyKind::Wheel:
         for (int i = 0; i < step.Count; ++i) x.Click(p, step.Down ? 5 : 4);
         break;
-      case MonkeyKind::Key: {
-        std::vector<std::string> modifiers;
-        if (step.Control) modifiers.push_back("Control_L");
-        if (step.Alt) modifiers.push_back("Alt_L");
-        if (step.Shift) modifiers.push_back("Shift_L");
-        if (modifiers.empty()) x.Key(step.Key.c_str());
-        else PressChord(x, modifiers, step.Key.c_str(), ChordKey(step.Key, step.Alt));
+      case MonkeyKind::Key:
+        if (step.Control) x.Hold("Control_L", true);
+        if (step.Alt) x.Hold("Alt_L", true);
+        if (step.Shift) x.Hold("Shift_L", true);
+        x.Key(step.Key.c_str());
+        if (step.Shift) x.Hold("Shift_L", false);
+        if (step.Alt) x.Hold("Alt_L", false);
+        if (step.Control) x.Hold("Control_L", false);
         break;
-      }
       case MonkeyKind::Type:
         // Control on a typing step: what the field holds is selected first (Ctrl+A), to be replaced.
-        if (step.Control) SelectAllKeys(x);
+        if (step.Control) {
+          x.Hold("Control_L", true);
+          x.Key("a");
+          x.Hold("Control_L", false);
+        }
         x.Type(step.Text);
         break;
       case MonkeyKind::Command: {
@@ -659,7 +650,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         const POINT edge = Program().Ask<POINT>([&] {
           return ControlPoint(dynamic_cast<TControl*>(FormVideoEdit->FindComponent(("spe" + step.Command).c_str())));
         });
-        ClickTaken(x, Program(), edge);
+        x.Click(edge);
         const auto focused = [&] {
           return Program().Ask<bool>([&] {
             auto* spin = dynamic_cast<TWinControl*>(FormVideoEdit->FindComponent(("spe" + step.Command).c_str()));
@@ -671,7 +662,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
           *fault = "a click on the crop's " + step.Command + " field does not give it the focus";
           return false;
         }
-        SelectAllKeys(x);
+        x.Hold("Control_L", true);
+        x.Key("a");
+        x.Hold("Control_L", false);
         x.Type(step.Text);
         x.Key("Tab");
         // The edge takes the number typed within the picture; the crop is kept in order.
@@ -777,12 +770,14 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       ++FSkips[kOutOfSight];
       return true;
     }
-    ClickTaken(x, Program(), Program().Ask<POINT>([&] { return FileCellPoint(frame, row, 3); }));
+    x.Click(Program().Ask<POINT>([&] { return FileCellPoint(frame, row, 3); }));
     if (!x.WaitFor([&] { return Look().EditRow == row; }, 20000)) {
       *skipped = "no editor over the destination";
       return false;
     }
-    SelectAllKeys(x);
+    x.Hold("Control_L", true);
+    x.Key("a");
+    x.Hold("Control_L", false);
     x.Type(step.Text);
     x.Key("Return");
     FEdit.Wanted.OutName = step.Text;
@@ -990,22 +985,17 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     }
     FTree = tree;
     if (after.Converting) return "";
-    const std::string typed = WithoutDelimiter(after.OutDir);
-    if (typed.empty() || typed[0] != '/') return "";
-    // A folder typed with ".." in it may be the clips' own: the clips and the saved logs there
-    // are no outputs (the clips are checked above).
-    const std::string folder = std::filesystem::path(typed).lexically_normal().string();
-    auto& seen = FOutputs[WithoutDelimiter(folder)];
+    const std::string folder = WithoutDelimiter(after.OutDir);
+    if (folder.empty() || folder[0] != '/') return "";
+    auto& seen = FOutputs[folder];
     const auto now = ListFolder(folder);
     for (const auto& [name, state] : now) {
       const auto was = seen.find(name);
       if (state.Size < 0 || (was != seen.end() && was->second == state)) continue;
-      const std::string file = WithoutDelimiter(folder) + "/" + name;
-      if (FClips.count(file) > 0 || FSavedLogs.count(file) > 0) continue;
       std::vector<TMonkeyRow> rows = after.Rows;
       rows.insert(rows.end(), earlier.Rows.begin(), earlier.Rows.end());
-      if (const std::string fault = OutputFault(file, rows); !fault.empty())
-        return "the output " + file + ": " + fault + KeptForTheReport(file);
+      if (const std::string fault = OutputFault(folder + "/" + name, rows); !fault.empty())
+        return "the output " + folder + "/" + name + ": " + fault + KeptForTheReport(folder + "/" + name);
     }
     seen = now;
     return "";

@@ -61,11 +61,13 @@ class ProgramSlip : public ProgramUnderOpenbox {
  protected:
   // Clicks into a trim edit, waits until it has the keys and selects what it holds (Ctrl+A).
   void SelectAllOf(XDriver& x, TWbMaskEdit* TFormVideoEdit::*Edit) {
-    ClickTaken(x, Program(), Program().Ask<POINT>([&] { return ControlPoint(FormVideoEdit->*Edit); }));
+    x.Click(Program().Ask<POINT>([&] { return ControlPoint(FormVideoEdit->*Edit); }));
     EXPECT_TRUE(x.WaitFor([&] {
       return Program().Ask<bool>([&] { return GetFocus() == (FormVideoEdit->*Edit)->GetHandle(); });
     })) << "the edit did not take the keys";
-    SelectAllKeys(x);
+    x.Hold("Control_L", true);
+    x.Key("a");
+    x.Hold("Control_L", false);
   }
   void TypeTime(XDriver& x, TWbMaskEdit* TFormVideoEdit::*Edit, const std::string& text) {
     SelectAllOf(x, Edit);

@@ -71,7 +71,9 @@ TEST_F(ProgramUnderOpenbox, TheHomeLinkWithoutABrowserShowsTheAddressOverAbout) 
     ExpectInFront(x, "Information", "About", true);
     ExpectScreenShowsWhatWasPainted(x, "home-not-opened");
     Program().Run([] { SetClipboardString(nullptr, ""); });
-    PressChord(x, {"Control_L"}, "c", 'C');
+    x.Hold("Control_L", true);
+    x.Key("c");
+    x.Hold("Control_L", false);
     EXPECT_TRUE(x.WaitFor([&] {
       return Program().Ask<bool>([&] {
         String copied;
