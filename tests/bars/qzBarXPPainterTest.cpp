@@ -181,7 +181,11 @@ TEST_F(XPPainter, AHotMenuPictureStandsOnAThemedButton) {
 // picture out, though it has one.
 TEST_F(XPPainter, ASelectedMenuItemWithoutItsPictureHasItsBandHighlighted) {
   TqzBarButtonControl* control = AddButton("Open", bsDefault);
+  // A new picture rebuilds the window's controls: the button's control is asked for again.
   control->GetItem()->GetGlyph()->SetSize(16, 16);
+  TqzBarItemLinks* links = menu->GetItemLinks();
+  control = dynamic_cast<TqzBarButtonControl*>(links->GetVisibleLink(links->GetVisibleLinkCount() - 1)->GetControl());
+  ASSERT_NE(control, nullptr);
   control->FillDrawParams(true);
   auto* params = control->ButtonParams();
   params->TargetCanvas = canvas.get();
