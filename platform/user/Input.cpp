@@ -109,7 +109,7 @@ BOOL SetDoubleClickTime(UINT milliseconds) {
 // changes, such input is routed again when it is taken.
 static void RouteMouseAgain() {
   for (RawInput& raw : CurrentQueue().input)
-    if (raw.routed && raw.kind != RawInput::Kind::Key) raw.routed = false;
+    if (raw.routed && !raw.swallowed && raw.kind != RawInput::Kind::Key) raw.routed = false;
 }
 
 HWND SetCapture(HWND window) {
@@ -247,11 +247,11 @@ void InputWindowDestroyed(Window* window) {
   // Keys routed to the window but not taken yet go again to wherever the focus is when they are, so
   // the key state follows them; other input for the window is dropped.
   for (RawInput& raw : window->queue->input) {
-    if (raw.routed && raw.routedMessage.hwnd == window->handle && raw.kind == RawInput::Kind::Key)
+    if (raw.routed && !raw.swallowed && raw.routedMessage.hwnd == window->handle && raw.kind == RawInput::Kind::Key)
       raw.routed = false;
   }
   std::erase_if(window->queue->input, [&](const RawInput& raw) {
-    return raw.routed && raw.routedMessage.hwnd == window->handle;
+    return raw.routed && !raw.swallowed && raw.routedMessage.hwnd == window->handle;
   });
 }
 
@@ -266,7 +266,7 @@ static void ReleaseCaptureInside(Window* window) {
 void InputWindowDisabled(Window* window) {
   for (RawInput& raw : window->queue->input) {
     const HWND target = raw.routedMessage.hwnd;
-    if (raw.routed && (target == window->handle || IsChild(window->handle, target))) raw.routed = false;
+    if (raw.routed && !raw.swallowed && (target == window->handle || IsChild(window->handle, target))) raw.routed = false;
   }
   ReleaseCaptureInside(window);
 }

@@ -218,11 +218,20 @@ void ApplyToSyncState(const RawInput& raw) {
   }
 }
 
+// Input a hook took changes the key state when no input waits before it any more.
+void ApplySwallowedAtHead(MessageQueue& q) {
+  while (!q.input.empty() && q.input.front().swallowed) {
+    ApplyToSyncState(q.input.front());
+    q.input.pop_front();
+  }
+}
+
 }  // namespace
 
 bool TakeInputMessage(MessageQueue& q, HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* msg) {
+  ApplySwallowedAtHead(q);
   for (size_t i = 0; i < q.input.size();) {
-    if (q.input[i].routing) {
+    if (q.input[i].routing || q.input[i].swallowed) {
       ++i;
       continue;
     }
@@ -238,8 +247,9 @@ bool TakeInputMessage(MessageQueue& q, HWND filter, UINT filterMin, UINT filterM
       it->routing = false;
       i = static_cast<size_t>(it - q.input.begin());
       if (!keep) {
-        ApplyToSyncState(raw);
-        q.input.erase(it);
+        it->routed = it->swallowed = true;
+        ApplySwallowedAtHead(q);
+        i = 0;
         continue;
       }
       raw.routed = true;
@@ -252,6 +262,7 @@ bool TakeInputMessage(MessageQueue& q, HWND filter, UINT filterMin, UINT filterM
       if (remove) {
         ApplyToSyncState(raw);
         q.input.erase(q.input.begin() + static_cast<ptrdiff_t>(i));
+        ApplySwallowedAtHead(q);
       }
       return true;
     }

@@ -44,6 +44,10 @@ struct RawInput {
   // Being routed: a loop that a hook or a routing message runs meanwhile passes over it, as the
   // message is taken already.
   bool routing = false;
+  // A hook took it while input before it still waited: no loop takes it, and what it changes in
+  // the key state applies once that input is gone, in its turn (an Alt release applied before the
+  // press it follows would leave Alt down for GetKeyState).
+  bool swallowed = false;
   MSG routedMessage;
 };
 
@@ -81,7 +85,7 @@ struct MessageQueue {
   // Input a loop could take: all but the entries being routed.
   bool HasWaitingInput() const {
     for (const RawInput& raw : input)
-      if (!raw.routing) return true;
+      if (!raw.routing && !raw.swallowed) return true;
     return false;
   }
   // Input that no loop has looked at yet: what a wait for new messages wakes for. Input a filtered

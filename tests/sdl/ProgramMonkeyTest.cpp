@@ -985,17 +985,22 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     }
     FTree = tree;
     if (after.Converting) return "";
-    const std::string folder = WithoutDelimiter(after.OutDir);
-    if (folder.empty() || folder[0] != '/') return "";
-    auto& seen = FOutputs[folder];
+    const std::string typed = WithoutDelimiter(after.OutDir);
+    if (typed.empty() || typed[0] != '/') return "";
+    // A folder typed with ".." in it may be the clips' own: the clips and the saved logs there
+    // are no outputs (the clips are checked above).
+    const std::string folder = std::filesystem::path(typed).lexically_normal().string();
+    auto& seen = FOutputs[WithoutDelimiter(folder)];
     const auto now = ListFolder(folder);
     for (const auto& [name, state] : now) {
       const auto was = seen.find(name);
       if (state.Size < 0 || (was != seen.end() && was->second == state)) continue;
+      const std::string file = WithoutDelimiter(folder) + "/" + name;
+      if (FClips.count(file) > 0 || FSavedLogs.count(file) > 0) continue;
       std::vector<TMonkeyRow> rows = after.Rows;
       rows.insert(rows.end(), earlier.Rows.begin(), earlier.Rows.end());
-      if (const std::string fault = OutputFault(folder + "/" + name, rows); !fault.empty())
-        return "the output " + folder + "/" + name + ": " + fault + KeptForTheReport(folder + "/" + name);
+      if (const std::string fault = OutputFault(file, rows); !fault.empty())
+        return "the output " + file + ": " + fault + KeptForTheReport(file);
     }
     seen = now;
     return "";

@@ -274,3 +274,28 @@ TEST_F(Hooks, AKeyboardHookSeesTheAltContextAndTheReleaseBits) {
     EXPECT_EQ(flags >> 31, kExpected[i].up ? 1u : 0u);
   }
 }
+
+namespace {
+
+LRESULT AltReleaseEatingHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (wParam == VK_MENU && (static_cast<uint32_t>(lParam) >> 31)) return 1;
+  return CallNextHookEx(gHook, code, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(Hooks, AKeyTheHookTakesChangesTheKeyStateAfterTheKeysBeforeIt) {
+  HWND window = Create(WS_POPUP | WS_VISIBLE, Bounds(10, 10, 100, 100));
+  SetFocus(window);
+  gHook = SetWindowsHookEx(WH_KEYBOARD, AltReleaseEatingHook, nullptr, GetCurrentThreadId());
+  InputKey(VK_MENU, true);
+  InputKey(VK_MENU, false);
+  // A loop that only looks for a quit routes both keys (the hook takes the release) and takes none.
+  MSG quit;
+  EXPECT_FALSE(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0);
+  Pump();
+  UnhookWindowsHookEx(gHook);
+  EXPECT_EQ(Messages(window, {WM_SYSKEYDOWN, WM_SYSKEYUP}).size(), 1u);
+  EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0) << "the release the hook took was applied before the press";
+}
