@@ -2,13 +2,17 @@
 
 #include "ScreenPoints.h"
 
+#include <algorithm>
+
 #include "app/VideoListVw.h"
 #include "toolkit/editors/kvListView.h"
 
 POINT FileRowPoint(TFrameFileList* AFrame, Integer ARow) {
   TkvListView* list = AFrame->FileList;
   const TRect bounds = list->GetItems()->GetItem(ARow)->DisplayRect(drBounds);
-  return ToScreen(list->GetInnerListView(), bounds.Left + 20, (bounds.Top + bounds.Bottom) / 2);
+  // A list scrolled sideways shows the row from its client area's left edge on (rows are selected
+  // whole, so any visible part of the row takes the click).
+  return ToScreen(list->GetInnerListView(), std::max<Integer>(bounds.Left, 0) + 20, (bounds.Top + bounds.Bottom) / 2);
 }
 
 POINT FileCellPoint(TFrameFileList* AFrame, Integer ARow, Integer AColumn) {

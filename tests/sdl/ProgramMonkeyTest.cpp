@@ -535,18 +535,26 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     TFrameFileList* frame = FormMain->FrameFileList;
     const char* command =
         step.Kind == MonkeyKind::Trimmed ? "Trim" : step.Kind == MonkeyKind::Cropped ? "Crop" : "Effect";
-    const POINT source = Program().Ask<POINT>([&] { return FileRowPoint(frame, row); });
-    const POINT commandPoint = Program().Ask<POINT>([&] { return CommandButtonPoint(FormMain, command); });
+    POINT source{}, commandPoint{};
     // A window moved partly off the screen: a click there would land on the screen's edge instead.
-    const bool reachable = Program().Ask<bool>([&] {
-      const auto seen = [](POINT p) {
-        return p.X >= 0 && p.Y >= 0 && p.X < GetSystemMetrics(SM_CXSCREEN) && p.Y < GetSystemMetrics(SM_CYSCREEN);
-      };
-      return seen(source) && seen(commandPoint);
-    });
-    if (!reachable) {
-      *skipped = "the row or the command is off the screen";
-      return false;
+    const auto reachable = [&] {
+      source = Program().Ask<POINT>([&] { return FileRowPoint(frame, row); });
+      commandPoint = Program().Ask<POINT>([&] { return CommandButtonPoint(FormMain, command); });
+      return Program().Ask<bool>([&] {
+        const auto seen = [](POINT p) {
+          return p.X >= 0 && p.Y >= 0 && p.X < GetSystemMetrics(SM_CXSCREEN) && p.Y < GetSystemMetrics(SM_CYSCREEN);
+        };
+        return seen(source) && seen(commandPoint);
+      });
+    };
+    if (!reachable()) {
+      // As a person would, the window is moved back to the screen's corner first.
+      Say("  (the main window is moved back onto the screen)");
+      x.Move(FMainWindow, {0, 0});
+      if (!x.WaitFor(reachable, 10000)) {
+        *skipped = "the row or the command is off the screen";
+        return false;
+      }
     }
     x.Click(source);
     if (!x.WaitFor([&] { return Program().Ask<Integer>([&] { return frame->GetSelectedRow(); }) == row; }, 20000)) {
