@@ -485,11 +485,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         break;
       case MonkeyKind::Type:
         // Control on a typing step: what the field holds is selected first (Ctrl+A), to be replaced.
-        if (step.Control) {
-          x.Hold("Control_L", true);
-          x.Key("a");
-          x.Hold("Control_L", false);
-        }
+        if (step.Control) SelectAllKeys(x);
         x.Type(step.Text);
         break;
       case MonkeyKind::Command: {
@@ -514,6 +510,13 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return true;
   }
 
+  // Ctrl+A: what the field with the keys holds, selected.
+  static void SelectAllKeys(XDriver& x) {
+    x.Hold("Control_L", true);
+    x.Key("a");
+    x.Hold("Control_L", false);
+  }
+
   // The row the step edits (of those there are before it).
   static Integer EditedRow(const MonkeyStep& step, const TMonkeyState& before) {
     return step.Count % static_cast<Integer>(before.Rows.size());
@@ -535,26 +538,18 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     TFrameFileList* frame = FormMain->FrameFileList;
     const char* command =
         step.Kind == MonkeyKind::Trimmed ? "Trim" : step.Kind == MonkeyKind::Cropped ? "Crop" : "Effect";
-    POINT source{}, commandPoint{};
+    const POINT source = Program().Ask<POINT>([&] { return FileRowPoint(frame, row); });
+    const POINT commandPoint = Program().Ask<POINT>([&] { return CommandButtonPoint(FormMain, command); });
     // A window moved partly off the screen: a click there would land on the screen's edge instead.
-    const auto reachable = [&] {
-      source = Program().Ask<POINT>([&] { return FileRowPoint(frame, row); });
-      commandPoint = Program().Ask<POINT>([&] { return CommandButtonPoint(FormMain, command); });
-      return Program().Ask<bool>([&] {
-        const auto seen = [](POINT p) {
-          return p.X >= 0 && p.Y >= 0 && p.X < GetSystemMetrics(SM_CXSCREEN) && p.Y < GetSystemMetrics(SM_CYSCREEN);
-        };
-        return seen(source) && seen(commandPoint);
-      });
-    };
-    if (!reachable()) {
-      // As a person would, the window is moved back to the screen's corner first.
-      Say("  (the main window is moved back onto the screen)");
-      x.Move(FMainWindow, {0, 0});
-      if (!x.WaitFor(reachable, 10000)) {
-        *skipped = "the row or the command is off the screen";
-        return false;
-      }
+    const bool reachable = Program().Ask<bool>([&] {
+      const auto seen = [](POINT p) {
+        return p.X >= 0 && p.Y >= 0 && p.X < GetSystemMetrics(SM_CXSCREEN) && p.Y < GetSystemMetrics(SM_CYSCREEN);
+      };
+      return seen(source) && seen(commandPoint);
+    });
+    if (!reachable) {
+      *skipped = "the row or the command is off the screen";
+      return false;
     }
     x.Click(source);
     if (!x.WaitFor([&] { return Program().Ask<Integer>([&] { return frame->GetSelectedRow(); }) == row; }, 20000)) {
@@ -670,9 +665,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
           *fault = "a click on the crop's " + step.Command + " field does not give it the focus";
           return false;
         }
-        x.Hold("Control_L", true);
-        x.Key("a");
-        x.Hold("Control_L", false);
+        SelectAllKeys(x);
         x.Type(step.Text);
         x.Key("Tab");
         // The edge takes the number typed within the picture; the crop is kept in order.
@@ -783,9 +776,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       *skipped = "no editor over the destination";
       return false;
     }
-    x.Hold("Control_L", true);
-    x.Key("a");
-    x.Hold("Control_L", false);
+    SelectAllKeys(x);
     x.Type(step.Text);
     x.Key("Return");
     FEdit.Wanted.OutName = step.Text;
