@@ -12,12 +12,17 @@ endfunction()
 
 # tavren_test(<name> [SANITIZE] [DEPS <targets>...])
 # One GoogleTest binary per library, from every source in the folder; run by CTest. SANITIZE puts
-# it under `make test-sanitize` as well.
+# it under `make test-sanitize` as well. The sanitizer build compiles the tests' own sources at -O0
+# (the libraries they test stay at -O1): the checks are the same, the tests run as fast, and the
+# optimizer's passes over the sanitizers' checks in the tests' long bodies took most of its compile.
 function(tavren_test name)
   cmake_parse_arguments(ARG "SANITIZE" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Threads::Threads)
+  if(TAVREN_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "TAVREN_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
   if(ARG_SANITIZE)
