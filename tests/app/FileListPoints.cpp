@@ -23,6 +23,13 @@ POINT FileCellPoint(TFrameFileList* AFrame, Integer ARow, Integer AColumn) {
   return ToScreen(list->GetInnerListView(), x, (bounds.Top + bounds.Bottom) / 2);
 }
 
+Integer FileRowAt(TFrameFileList* AFrame, POINT AScreen) {
+  TkvCustomInnerListView* inner = AFrame->FileList->GetInnerListView();
+  const TPoint at = inner->ScreenToClient(TPoint(AScreen.X, AScreen.Y));
+  TListItem* row = inner->GetItemAt(at.X, at.Y);
+  return row ? row->GetIndex() : -1;
+}
+
 String FileRowText(TFrameFileList* AFrame, Integer ARow, Integer AColumn) {
   TListItem* row = AFrame->FileList->GetItems()->GetItem(ARow);
   return AColumn == 0 ? row->GetCaption() : row->GetSubItems()->GetStrings(AColumn - 1);

@@ -19,5 +19,7 @@ POINT ControlPoint(TControl* AControl);
 POINT FileRowPoint(TFrameFileList* AFrame, Integer ARow);
 // A point of the row's column (3: the destination), 10 pixels into it.
 POINT FileCellPoint(TFrameFileList* AFrame, Integer ARow, Integer AColumn);
+// The row of the list at a point of the screen, -1 where none is.
+Integer FileRowAt(TFrameFileList* AFrame, POINT AScreen);
 // The text of the row's column (0 the source's name, 2 the length of its chosen range).
 String FileRowText(TFrameFileList* AFrame, Integer ARow, Integer AColumn);

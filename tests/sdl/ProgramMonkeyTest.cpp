@@ -561,18 +561,25 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     if (!WaitForTitle(x, "Edit")) {
       // A window that came up meanwhile (one the step before opened) took the click on the row
       // and the list lost its selection: the command rightly did nothing.
+      const auto asked = std::chrono::steady_clock::now();
       if (Program().Ask<Integer>([&] { return frame->GetSelectedRow(); }) != row) {
         *skipped = "the row was no longer selected when the command was pressed";
         return false;
       }
-      // What the program saw, to tell a click that went elsewhere from one that was dropped.
+      const auto answerMs =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count();
+      // What the program saw, to tell a click that went elsewhere from one that was dropped, and a
+      // program's thread that was busy (the clicks still waiting) from one that let them go.
       const std::string seen = Program().Ask<std::string>([&]() -> std::string {
         char kind[64] = {};
         HWND under = WindowFromPoint(commandPoint);
         if (under) GetClassName(under, kind, sizeof kind);
         return "the selected row is " + std::to_string(FormMain->FrameFileList->GetSelectedRow()) + ", the editor " +
                (FormVideoEdit->GetVisible() ? "shown" : "hidden") + ", under " + std::string(command) + "'s point (" +
-               std::to_string(commandPoint.X) + "," + std::to_string(commandPoint.Y) + ") " + kind;
+               std::to_string(commandPoint.X) + "," + std::to_string(commandPoint.Y) + ") " + kind +
+               ", under the row's point now row " + std::to_string(FileRowAt(frame, source)) +
+               (before.Selected == row ? ", the row selected before its click too" : "") +
+               "; the program answered after " + std::to_string(answerMs) + " ms";
       });
       *fault = std::string("the clip editor did not come up after ") + command + " on a selected row (" + seen + ")";
       return false;
