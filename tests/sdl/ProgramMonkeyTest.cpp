@@ -559,9 +559,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     x.Click(commandPoint);
     const TMonkeyRow& was = before.Rows[static_cast<size_t>(row)];
     if (!WaitForTitle(x, "Edit")) {
+      const auto asked = std::chrono::steady_clock::now();
       // A window that came up meanwhile (one the step before opened) took the click on the row
       // and the list lost its selection: the command rightly did nothing.
-      const auto asked = std::chrono::steady_clock::now();
       if (Program().Ask<Integer>([&] { return frame->GetSelectedRow(); }) != row) {
         *skipped = "the row was no longer selected when the command was pressed";
         return false;
