@@ -36,6 +36,15 @@ bool KeyFor(Display* display, KeySym key, KeyCode* code, bool* shift) {
   return true;
 }
 
+// The buttons the X server has down now (Button1Mask and so on).
+unsigned ButtonsDown(Display* display) {
+  Window root = 0, child = 0;
+  int x = 0, y = 0, windowX = 0, windowY = 0;
+  unsigned mask = 0;
+  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask);
+  return mask;
+}
+
 KeySym KeySymOf(uint32_t c) {
   if (c == '\n' || c == '\r') return XK_Return;
   if (c == '\t') return XK_Tab;
@@ -74,6 +83,13 @@ void XDriver::WarpTo(POINT p) {
 void XDriver::Button(int button, bool down) {
   XTestFakeButtonEvent(FDisplay, static_cast<unsigned>(button), down, CurrentTime);
   XFlush(FDisplay);
+  // A window manager that takes a press to focus and raise its window holds the pointer until it
+  // lets the press through, and a release and the next press queued meanwhile are now and then lost
+  // on the way: the client gets one press, a move and one release, a drag. A person's next press
+  // comes long after; the driver's waits until the server has taken this change.
+  if (button < 1 || button > 5) return;
+  const unsigned mask = Button1Mask << (button - 1);
+  WaitFor([&] { return ((ButtonsDown(FDisplay) & mask) != 0) == down; }, 2000);
 }
 
 void XDriver::Click(POINT p, int button) {

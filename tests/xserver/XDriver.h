@@ -30,6 +30,7 @@ class XDriver {
 
   // Input, sent at once (XTest).
   void MoveTo(POINT p);
+  // Returns once the X server has the button so (up to 2 s), as a person's next press comes later.
   void Button(int button, bool down);
   void Click(POINT p, int button = 1);
   // The pointer jumps there as a warp moves it (XWarpPointer): no device moved, so no raw motion
