@@ -39,12 +39,14 @@ std::string DrawnRowsFault(TFrameFileList* frame, const TVideoList& list) {
 bool DestinationInSight(TFrameFileList* frame, Integer row) {
   TkvListView* list = frame->FileList;
   const TRect bounds = list->GetItems()->GetItem(row)->DisplayRect(drBounds);
-  // Where the driver clicks it (FileCellPoint): 10 pixels into the fourth column.
+  // Where the driver clicks it (FileCellPoint): 10 pixels into the fourth column, which a column
+  // dragged narrower than that leaves out.
   Integer x = bounds.Left + 10;
   for (Integer i = 0; i < 3; ++i) x += list->Column(i)->GetWidth();
   const Integer y = (bounds.Top + bounds.Bottom) / 2;
   const TRect client = list->GetInnerListView()->GetClientRect();
-  return x >= client.Left && x < client.Right && y >= client.Top && y < client.Bottom;
+  return list->Column(3)->GetWidth() > 10 && x >= client.Left && x < client.Right && y >= client.Top &&
+         y < client.Bottom;
 }
 
 String LogWindowText() { return FormLog->MemoLog->GetLines()->GetText(); }

@@ -14,7 +14,8 @@ class TVideoList;
 // length, the trimmed length, the destination), a row at a time; "" when every row in sight
 // agrees. A row the destination editor covers shows what is being typed, which the list holds too.
 std::string DrawnRowsFault(TFrameFileList* frame, const TVideoList& list);
-// Whether the row's destination cell lies in the list's sight (a widened column may push it out).
+// Whether the row's destination cell lies in the list's sight (a widened column may push it out,
+// a column dragged narrow hide it).
 bool DestinationInSight(TFrameFileList* frame, Integer row);
 // The text of the Log window, as its Save writes it.
 String LogWindowText();

@@ -173,6 +173,11 @@ std::string WithoutDelimiter(std::string folder) {
   return folder;
 }
 
+// The folder the file system takes a typed one for: a ".." in it climbs out of the folder before it.
+std::string NormalFolder(const std::string& typed) {
+  return WithoutDelimiter(std::filesystem::path(typed).lexically_normal().string());
+}
+
 // A box the program showed: its kind ("MessageBox" or a dialog's name), caption and text.
 struct TShownBox {
   std::string Kind, Caption, Text;
@@ -192,7 +197,7 @@ constexpr int kConversionMs = 90000;
 
 // The skips that are the driver's choice or a person's doing, not the program's.
 const char* const kWouldEnd = "it would close the main window";
-const char* const kOutOfSight = "the destination column is scrolled out of the list's sight";
+const char* const kOutOfSight = "the destination column is out of the list's sight (scrolled or narrowed)";
 
 }  // namespace
 
@@ -323,7 +328,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       const bool popup = !stacking.empty() && TopOnScreen(x, &top) && top.client != stacking.back();
       const XWindow front = stacking.empty() ? 0 : stacking.back();
       const bool mainInFront = front && x.Title(front) == MainTitle();
-      if (s.MainActive && s.MainEnabled && mainInFront && !popup && s.EditRow < 0 && !s.Rows.empty()) return true;
+      RECT frame{};
+      const bool offScreen = mainInFront && OffScreen(x, front, &frame);
+      if (s.MainActive && s.MainEnabled && mainInFront && !popup && s.EditRow < 0 && !s.Rows.empty() && !offScreen)
+        return true;
       // A conversion is waited for while its window stands in front; a box over it (a question
       // that holds the run) is asked to go first.
       const std::string frontTitle = front ? x.Title(front) : "";
@@ -360,11 +368,36 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         x.Activate(FMainWindow);
       } else if (s.Rows.empty()) {
         if (!Refill(x, why)) return false;
+      } else if (offScreen) {
+        // A drag or a move took it partly off the screen: it is moved back, as a person drags it.
+        Say("  (the main window is moved back onto the screen)");
+        const RECT screen = ScreenRect();
+        const int width = frame.Right - frame.Left, height = frame.Bottom - frame.Top;
+        x.Move(front, {std::clamp<int>(frame.Left, 0, std::max<int>(0, screen.Right - width)),
+                       std::clamp<int>(frame.Top, 0, std::max<int>(0, screen.Bottom - height))});
+        x.WaitFor([&] { return !OffScreen(x, front, &frame); }, 5000);
       } else {
         break;
       }
     }
     *why = "the main window is not in front, alone, with rows in its list";
+    return false;
+  }
+
+  // The program's screen.
+  RECT ScreenRect() {
+    return Program().Ask<RECT>([] { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; });
+  }
+
+  // Whether the frame of the window lies partly off the screen; `frame` is where it is.
+  bool OffScreen(XDriver& x, XWindow client, RECT* frame) {
+    const RECT screen = ScreenRect();
+    for (const XDriver::Stacked& top : x.Stack()) {
+      if (top.client != client) continue;
+      *frame = top.frame;
+      return frame->Left < screen.Left || frame->Top < screen.Top || frame->Right > screen.Right ||
+             frame->Bottom > screen.Bottom;
+    }
     return false;
   }
 
@@ -497,9 +530,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         break;
       }
       case MonkeyKind::Move: {
-        const int width = area.Right - area.Left, height = area.Bottom - area.Top;
-        x.Move(front, {static_cast<int>(step.ToX * std::max(0, 1024 - width)),
-                       static_cast<int>(step.ToY * std::max(0, 768 - height))});
+        // The room the window has on the screen by its own size (`area` may be a popup's).
+        const RECT own = x.Geometry(front), screen = ScreenRect();
+        const int width = own.Right - own.Left, height = own.Bottom - own.Top;
+        x.Move(front, {static_cast<int>(step.ToX * std::max<int>(0, screen.Right - width)),
+                       static_cast<int>(step.ToY * std::max<int>(0, screen.Bottom - height))});
         break;
       }
       case MonkeyKind::Close: x.Close(front); break;
@@ -771,8 +806,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     }
     FEdit = edit;
     if (step.Kind != MonkeyKind::Trimmed) return true;
-    // A column widened by a drag may push the destination out of the list's sight, as a person
-    // may have wanted it: there is nothing to click then.
+    // A column widened by a drag may push the destination out of the list's sight, or a drag
+    // narrow it to nothing, as a person may have wanted it: there is nothing to click then.
     if (!Program().Ask<bool>([&] { return DestinationInSight(frame, row); })) {
       Say(std::string("  (") + kOutOfSight + ": no name is typed)");
       ++FSkips[kOutOfSight];
@@ -954,8 +989,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     if (!(FOutDirTyped || typedLately || before.Active == "Browse for Folder" || prepared.Active == "Browse for Folder"))
       return "the output folder changed from \"" + FOutDir + "\" to \"" + after.OutDir + "\" with no field or browser for it";
     FOutDir = after.OutDir;
-    const std::string folder = WithoutDelimiter(after.OutDir);
-    if (!folder.empty() && folder[0] == '/' && folder.rfind(Folder().Path() + "/", 0) == 0 &&
+    const std::string folder = NormalFolder(after.OutDir);
+    if ((folder == Folder().Path() || folder.rfind(Folder().Path() + "/", 0) == 0) &&
         folder.rfind(Folder().File("config"), 0) != 0) {
       FOutDirs.insert(folder);
       return "";
@@ -995,13 +1030,13 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     if (typed.empty() || typed[0] != '/') return "";
     // A folder typed with ".." in it may be the clips' own: the clips and the saved logs there
     // are no outputs (the clips are checked above).
-    const std::string folder = std::filesystem::path(typed).lexically_normal().string();
-    auto& seen = FOutputs[WithoutDelimiter(folder)];
+    const std::string folder = NormalFolder(typed);
+    auto& seen = FOutputs[folder];
     const auto now = ListFolder(folder);
     for (const auto& [name, state] : now) {
       const auto was = seen.find(name);
       if (state.Size < 0 || (was != seen.end() && was->second == state)) continue;
-      const std::string file = WithoutDelimiter(folder) + "/" + name;
+      const std::string file = folder + "/" + name;
       if (FClips.count(file) > 0 || FSavedLogs.count(file) > 0) continue;
       std::vector<TMonkeyRow> rows = after.Rows;
       rows.insert(rows.end(), earlier.Rows.begin(), earlier.Rows.end());
