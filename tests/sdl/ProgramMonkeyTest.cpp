@@ -576,13 +576,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     const POINT source = Program().Ask<POINT>([&] { return FileRowPoint(frame, row); });
     const POINT commandPoint = Program().Ask<POINT>([&] { return CommandButtonPoint(FormMain, command); });
     // A window moved partly off the screen: a click there would land on the screen's edge instead.
-    const bool reachable = Program().Ask<bool>([&] {
-      const auto seen = [](POINT p) {
-        return p.X >= 0 && p.Y >= 0 && p.X < GetSystemMetrics(SM_CXSCREEN) && p.Y < GetSystemMetrics(SM_CYSCREEN);
-      };
-      return seen(source) && seen(commandPoint);
-    });
-    if (!reachable) {
+    const RECT screen = ScreenRect();
+    const auto seen = [&](POINT p) {
+      return p.X >= screen.Left && p.Y >= screen.Top && p.X < screen.Right && p.Y < screen.Bottom;
+    };
+    if (!seen(source) || !seen(commandPoint)) {
       *skipped = "the row or the command is off the screen";
       return false;
     }
