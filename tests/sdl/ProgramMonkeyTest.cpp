@@ -1061,7 +1061,6 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   // row, whole, and as the row and the profile ask.
   std::string OutputFault(const std::string& path, const std::vector<TMonkeyRow>& rows) {
     const std::string name = std::filesystem::path(path).filename().string();
-    if (name[0] == '.') return "a hidden file is left there";
     FormatDetail detail;
     TProbedOutput probed;
     Program().Run([&] {
@@ -1086,6 +1085,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       if (fault.empty()) return "";
       faults += "\n    for " + wanted.Row + ": " + fault;
     }
+    // A destination typed with a dot first names a hidden output; any other hidden file is left behind.
+    if (faults.empty() && name[0] == '.') return "a hidden file is left there";
     if (faults.empty()) return "no row's destination names it (a partial or temporary file left behind?)";
     return "it is not what its row asks" + faults;
   }
