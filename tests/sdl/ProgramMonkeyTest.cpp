@@ -42,6 +42,7 @@
 #include "user/ProgramEnd.h"
 #include "user/Shell.h"
 #include "user/User.h"
+#include "vcl/Mask.h"
 
 namespace {
 
@@ -937,9 +938,12 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     const TMonkeyState& before = prepared;
     for (const TShownBox& box : boxes) {
       if (box.Caption != "Error") continue;
+      // The clip editor refuses what was typed or dragged in it: its own checks, its start field's
+      // text, and the end and length fields' mask, left half typed.
       const bool inEditor = before.Active == "Edit" || after.Editing || MonkeyStepEdits(step);
       if (inEditor && (box.Text == "The end time must be after the start time." ||
-                       box.Text == "The crop rectangle is empty." || box.Text == "Invalid input time, xx:xx:xx.xxx"))
+                       box.Text == "The crop rectangle is empty." || box.Text == "Invalid input time, xx:xx:xx.xxx" ||
+                       box.Text == SMaskEditErr))
         continue;
       const bool folderTyped = after.OutDir != FOut + "/";
       const std::string folder = WithoutDelimiter(after.OutDir);
