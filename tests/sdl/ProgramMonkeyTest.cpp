@@ -318,6 +318,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   bool MakeMainReady(XDriver& x, std::string* why) {
     XWindow asked = 0;
     int asks = 0;
+    const RECT screen = ScreenRect();
     for (int tries = 0; tries < 12; ++tries) {
       TMonkeyState s;
       if (!Settle(x, &s) || s.Ended) {
@@ -330,7 +331,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       const XWindow front = stacking.empty() ? 0 : stacking.back();
       const bool mainInFront = front && x.Title(front) == MainTitle();
       RECT frame{};
-      const bool offScreen = mainInFront && OffScreen(x, front, &frame);
+      const bool offScreen = mainInFront && OffScreen(x, front, screen, &frame);
       if (s.MainActive && s.MainEnabled && mainInFront && !popup && s.EditRow < 0 && !s.Rows.empty() && !offScreen)
         return true;
       // A conversion is waited for while its window stands in front; a box over it (a question
@@ -372,11 +373,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       } else if (offScreen) {
         // A drag or a move took it partly off the screen: it is moved back, as a person drags it.
         Say("  (the main window is moved back onto the screen)");
-        const RECT screen = ScreenRect();
         const int width = frame.Right - frame.Left, height = frame.Bottom - frame.Top;
         x.Move(front, {std::clamp<int>(frame.Left, 0, std::max<int>(0, screen.Right - width)),
                        std::clamp<int>(frame.Top, 0, std::max<int>(0, screen.Bottom - height))});
-        x.WaitFor([&] { return !OffScreen(x, front, &frame); }, 5000);
+        x.WaitFor([&] { return !OffScreen(x, front, screen, &frame); }, 5000);
       } else {
         break;
       }
@@ -391,8 +391,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   }
 
   // Whether the frame of the window lies partly off the screen; `frame` is where it is.
-  bool OffScreen(XDriver& x, XWindow client, RECT* frame) {
-    const RECT screen = ScreenRect();
+  static bool OffScreen(XDriver& x, XWindow client, const RECT& screen, RECT* frame) {
     for (const XDriver::Stacked& top : x.Stack()) {
       if (top.client != client) continue;
       *frame = top.frame;
@@ -578,10 +577,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     const POINT commandPoint = Program().Ask<POINT>([&] { return CommandButtonPoint(FormMain, command); });
     // A window moved partly off the screen: a click there would land on the screen's edge instead.
     const RECT screen = ScreenRect();
-    const auto seen = [&](POINT p) {
-      return p.X >= screen.Left && p.Y >= screen.Top && p.X < screen.Right && p.Y < screen.Bottom;
-    };
-    if (!seen(source) || !seen(commandPoint)) {
+    if (!PtInRect(&screen, source) || !PtInRect(&screen, commandPoint)) {
       *skipped = "the row or the command is off the screen";
       return false;
     }
