@@ -1,6 +1,7 @@
-# The two entry points: `make run` builds and starts the program, `make test` builds and runs every
+# The two entry points: `make run` builds the program alone (its libraries, resources and the
+# build-time programs that draw them) and starts it; `make test` builds every target and runs every
 # test but the random driver's long form (`ctest -L monkey-long`). Both install the Debian packages
-# they need first (quietly when all is there).
+# they need first (quietly when all is there), and both build the one configuration CI builds.
 # `make install` puts the program, its manual, desktop entry, metainfo and icon under PREFIX
 # (DESTDIR stages it elsewhere); `make uninstall`, with the same PREFIX and DESTDIR, removes them.
 
@@ -27,12 +28,9 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	@cmake --build $(BUILD)
 
-run: build
-	@if [ -x $(BUILD)/app/tavren ]; then \
-	  exec $(BUILD)/app/tavren; \
-	else \
-	  echo "Everything is built; the program itself is not there yet (app/ has no main)."; \
-	fi
+run: configure
+	@cmake --build $(BUILD) --target tavren
+	@exec $(BUILD)/app/tavren
 
 # The program and what it reads at run time; the desktop entry names the program by its path
 # under PREFIX, so the build is configured with it.

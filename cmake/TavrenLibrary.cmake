@@ -32,7 +32,7 @@ function(tavren_test name)
 endfunction()
 
 # tavren_unity_apart(<target> <group> <sources>...)
-# In unity builds (TAVREN_CI), batches the named sources of <target> as a group of their own, apart
+# In unity builds (TAVREN_UNITY), batches the named sources of <target> as a group of their own, apart
 # from the target's other sources: for sources whose headers cannot meet another group's in one
 # file (the Wb controls, the toolkit's editors, the inspector and the platform's common controls
 # name some enumerators alike: cbsNone, vaTop, sdLeft). Relative paths are taken from the calling

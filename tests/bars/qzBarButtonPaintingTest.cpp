@@ -10,6 +10,7 @@
 #include "BarsTestSupport.h"
 #include "PainterTestSupport.h"
 #include "gdi/SysColors.h"
+#include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarOffice11Painter.h"
 #include "toolkit/bars/qzBarSkinnedPainter.h"

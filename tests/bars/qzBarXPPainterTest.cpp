@@ -9,6 +9,7 @@
 #include "RecordingTheme.h"
 #include "gdi/SysColors.h"
 #include "gdi/UxTheme.h"
+#include "user/Rects.h"
 #include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"

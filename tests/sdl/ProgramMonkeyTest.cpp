@@ -39,6 +39,7 @@
 #include "core/GlobalFun.h"
 #include "core/VideoList.h"
 #include "user/ModalResponder.h"
+#include "user/Rects.h"
 #include "user/ProgramEnd.h"
 #include "user/Shell.h"
 #include "user/User.h"
