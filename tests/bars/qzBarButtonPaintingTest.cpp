@@ -10,11 +10,11 @@
 #include "BarsTestSupport.h"
 #include "PainterTestSupport.h"
 #include "gdi/SysColors.h"
-#include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarOffice11Painter.h"
 #include "toolkit/bars/qzBarSkinnedPainter.h"
 #include "toolkit/bars/qzBarStandardPainter.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarXPPainter.h"
 
 namespace {
