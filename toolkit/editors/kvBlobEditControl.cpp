@@ -17,7 +17,7 @@ TAVREN_CLASS_IMPL(TkvBlobEditPopupWindow)
 TAVREN_CLASS_IMPL(TkvCustomBlobEdit)
 TAVREN_CLASS_IMPL_PUBLISHED(TkvBlobEdit, PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(),
                             PROPERTY(ParentBiDiMode).Default(true), PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
-                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
+                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName), PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(PopupMenu, GetKvPopupMenu, SetKvPopupMenu),
                             PROPERTY_AS(Properties, GetBlobEditProperties, SetBlobEditProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),

@@ -25,7 +25,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(
     PROPERTY(OnChange), PROPERTY(OnEditValueChanged), PROPERTY(OnNewLookupDisplayText), PROPERTY(OnValidate))
 TAVREN_CLASS_IMPL(TkvCustomButtonEdit)
 TAVREN_CLASS_IMPL_PUBLISHED(TkvButtonEdit, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
-                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
+                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName), PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(Properties, GetButtonEditProperties, SetButtonEditProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),

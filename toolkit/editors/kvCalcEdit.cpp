@@ -39,7 +39,7 @@ TAVREN_CLASS_IMPL(TkvCustomCalcEdit)
 TAVREN_CLASS_IMPL_PUBLISHED(TkvCalcEdit, PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(),
                             PROPERTY(ParentBiDiMode).Default(true), PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
                             PROPERTY_AS(EditValue, GetEditValueProp, SetEditValue),
-                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
+                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName), PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(Properties, GetCalcEditProperties, SetCalcEditProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),

@@ -20,7 +20,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvDateEdit, PROPERTY(AutoSize).Default(true), PROPE
                             PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(),
                             PROPERTY(ParentBiDiMode).Default(true), PROPERTY(Date).Stored(false),
                             PROPERTY_AS(EditValue, GetEditValueProp, SetEditValue),
-                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
+                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName), PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(Properties, GetDateEditProperties, SetDateEditProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),

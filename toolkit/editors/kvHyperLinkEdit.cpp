@@ -33,7 +33,7 @@ TAVREN_CLASS_IMPL(TkvHyperLinkStyle)
 TAVREN_CLASS_IMPL(TkvCustomHyperLinkEdit)
 TAVREN_CLASS_IMPL_PUBLISHED(TkvHyperLinkEdit, PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(),
                             PROPERTY(ParentBiDiMode).Default(true), PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
-                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
+                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName), PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(Properties, GetHyperLinkEditProperties, SetHyperLinkEditProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),

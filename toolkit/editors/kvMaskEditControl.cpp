@@ -510,7 +510,7 @@ void TkvCustomMaskEdit::ApplyPropertiesChange(TObject* Properties) {
 }
 
 TAVREN_CLASS_IMPL_PUBLISHED(TkvMaskEdit, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
-                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
+                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName), PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(Properties, GetMaskEditProperties, SetMaskEditProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),

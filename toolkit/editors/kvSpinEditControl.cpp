@@ -11,7 +11,7 @@
 
 TAVREN_CLASS_IMPL(TkvCustomSpinEdit)
 TAVREN_CLASS_IMPL_PUBLISHED(TkvSpinEdit, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
-                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
+                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName), PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(Properties, GetSpinEditProperties, SetSpinEditProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),

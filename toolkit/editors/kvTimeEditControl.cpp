@@ -10,7 +10,7 @@
 TAVREN_CLASS_IMPL(TkvCustomTimeEdit)
 TAVREN_CLASS_IMPL_PUBLISHED(TkvTimeEdit, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
                             PROPERTY_AS(EditValue, GetEditValueProp, SetEditValue),
-                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
+                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName), PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(Properties, GetTimeEditProperties, SetTimeEditProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),
