@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rtl/SysUtils.h"
+#include "rtl/Lists.h"
 
 TAVREN_CLASS_IMPL(TSubject)
 
@@ -13,7 +13,7 @@ void TSubject::Attach(IObserver* Observer) {
 
 void TSubject::Detach(IObserver* Observer) {
   auto it = std::find(FObservers.begin(), FObservers.end(), Observer);
-  if (it == FObservers.end()) throw EListError(Format("List index out of bounds (%d)", -1));
+  if (it == FObservers.end()) ListIndexError(-1);
   FObservers.erase(it);
 }
 

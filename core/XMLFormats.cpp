@@ -1,5 +1,6 @@
 #include "core/XMLFormats.h"
 
+#include "rtl/Lists.h"
 #include "rtl/SysUtils.h"
 
 String TXMLNodeBinding::AttributeText(const char* Name) const {
@@ -63,7 +64,7 @@ TXMLNode* TXMLElementList<T>::ItemNode(Integer Index) const {
       if (IsItem(node, FTag) && seen++ == Index) return node;
     }
   }
-  throw EListError(Format("List index out of bounds (%d)", Index));
+  ListIndexError(Index);
 }
 
 template <class T>
@@ -91,7 +92,7 @@ template class TXMLElementList<TXMLAspectType>;
 template class TXMLElementList<TXMLChannelsType>;
 template class TXMLElementList<TXMLFormatType>;
 
-Integer TXMLIntegerList::GetItems(Integer Index) const { return StrToInt(Trim(ItemNode(Index)->GetText())); }
+Integer TXMLIntegerList::GetItems(Integer Index) const { return StrToInt(ItemNode(Index)->GetText()); }
 
 TXMLNode* TXMLIntegerList::Insert(Integer Index, Integer Value) const {
   TXMLNode* node = AddItemNode(Index);

@@ -1,6 +1,7 @@
 #include "vcl/Graphics.h"
 
 #include <cstring>
+#include <limits>
 
 #include "rtl/Math.h"
 
@@ -91,7 +92,17 @@ void TFont::SetName(const String& Value) {
 
 Integer TFont::GetSize() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
 
-void TFont::SetSize(Integer Value) { SetHeight(-MulDiv(Value, FPixelsPerInch, 72)); }
+void TFont::SetSize(Integer Value) {
+  // A size whose height an Integer cannot hold gets the largest height, not MulDiv's -1 (a font
+  // one pixel high).
+  constexpr Int64 kLargest = std::numeric_limits<Integer>::max();
+  const Int64 height = static_cast<Int64>(Value) * FPixelsPerInch / 72;
+  if (height >= kLargest || height <= -kLargest) {
+    SetHeight(static_cast<Integer>(height > 0 ? -kLargest : kLargest));
+    return;
+  }
+  SetHeight(-MulDiv(Value, FPixelsPerInch, 72));
+}
 
 void TFont::SetHeight(Integer Value) {
   if (Value == FHeight) return;

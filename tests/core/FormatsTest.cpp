@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "FakeEngine.h"
 #include "NotifyCounter.h"
@@ -68,6 +69,93 @@ TEST(FormatCatalogue, KeptFormatsReadAsTheCatalogueGivesThem) {
   EXPECT_EQ(formats.GetRoot()[1].GetAudio().GetCodec().GetID(), 1);
   EXPECT_EQ(formats.GetRoot()[2].GetVideo().GetCodec()[0].GetID(), 0);
   EXPECT_EQ(formats.GetRoot()[3].GetGeneral().GetFileExt(), "mp3");
+}
+
+// The four offered formats list by list, as the profile choices show them, with their defaults.
+TEST(FormatCatalogue, OfferedFormatsHoldTheirListsAndDefaults) {
+  ScratchDir dir;
+  TFormats formats(kProductFormats, dir.File("configure.ini"));
+  const auto join = [](Integer count, const std::function<std::string(Integer)>& item) {
+    std::string text;
+    for (Integer i = 0; i < count; ++i) text += (i ? ";" : "") + item(i);
+    return text;
+  };
+  const auto pairs = [&](auto list) {  // "Name Den/Num" of each entry
+    return join(list.GetCount(), [&](Integer i) {
+      return list[i].GetName() + " " + std::to_string(list[i].GetDen()) + "/" + std::to_string(list[i].GetNum());
+    });
+  };
+  const auto numbers = [&](TXMLIntegerList list) {
+    return join(list.GetCount(), [&](Integer i) { return std::to_string(list[i]); });
+  };
+  const char* const kWmvSizes =
+      "original 0x0;160x120 160x120;176x144 176x144;192x168 192x168;240x180 240x180;320x240 320x240;"
+      "352x288 352x288;640x480 640x480;720x480 720x480;720x576 720x576;800x600 800x600;1024x768 1024x768";
+  const char* const kFps = "3 3/1;5 5/1;10 10/1;12 12/1;15 15/1;20 20/1;23.976 24000/1001;24 24/1;25 25/1;"
+                           "29.97 30000/1001;30 30/1";
+  const char* const kAudioRates = "16000;32000;48000;64000;96000;128000;160000;192000";
+  const struct {
+    const char* name;
+    Integer id;
+    const char* general;  // OutFormat.FileExt
+    const char* vCodecs;
+    const char* sizes;
+    const char* vRates;
+    const char* fps;
+    const char* videoDefaults;  // DefSize,DefBitRate,DefFps,DefAspect
+    const char* aCodec;
+    const char* sampleRates;
+    const char* audioDefaults;  // DefBitRate,DefSampleRate,DefChannels
+  } kFormats[] = {
+      {"WMV", 14, "asf.wmv", "74 Windows Media 9;19 Windows Media 8;18 Windows Media 7", kWmvSizes,
+       "300;400;500;600;700;800;1000;1600;2500", kFps, "0,5,6,0", "1 WMA",
+       "8000;11025;12000;16000;22050;24000;32000;44100;48000", "5,7,1"},
+      {"Zune", 15, "asf.wmv", "74 Windows Media 9;19 Windows Media 8;18 Windows Media 7",
+       "original 0x0;160x120 160x120;320x240 320x240;480x368 480x368;512x384 512x384;640x480 640x480",
+       "300;400;500;600;700;800;1000;1600;2500", kFps, "2,5,6,0", "1 WMA",
+       "8000;11025;12000;16000;22050;24000;32000;44100;48000", "4,7,1"},
+      {"MP3", 1000, "mp3.mp3", "0 None", "original 0x0", "300", "original 0/0", "0,0,0,0", "86017 MP3",
+       "11025;22050;44100", "4,2,1"},
+      {"WMA", 1002, "wma.mp3", "0 None", "original 0x0", "300", "original 0/0", "0,0,0,0", "86017 MP3",
+       "11025;22050;24000;32000;44100;48000", "5,4,1"},
+  };
+  ASSERT_EQ(formats.GetCount(), 4);
+  for (Integer f = 0; f < 4; ++f) {
+    const auto& c = kFormats[f];
+    SCOPED_TRACE(c.name);
+    TXMLFormatType format = formats.GetRoot()[f];
+    TXMLVideoType video = format.GetVideo();
+    TXMLAudioType audio = format.GetAudio();
+    EXPECT_EQ(format.GetName(), c.name);
+    EXPECT_EQ(format.GetID(), c.id);
+    EXPECT_EQ(format.GetGeneral().GetOutFormat() + "." + format.GetGeneral().GetFileExt(), c.general);
+    EXPECT_EQ(join(video.GetCodec().GetCount(),
+                   [&](Integer i) { return std::to_string(video.GetCodec()[i].GetID()) + " " + video.GetCodec()[i].GetName(); }),
+              c.vCodecs);
+    EXPECT_EQ(join(video.GetSize().GetCount(),
+                   [&](Integer i) {
+                     TXMLSizeType size = video.GetSize()[i];
+                     return size.GetName() + " " + std::to_string(size.GetWidth()) + "x" + std::to_string(size.GetHeight());
+                   }),
+              c.sizes);
+    EXPECT_EQ(numbers(video.GetBitRate()), c.vRates);
+    EXPECT_EQ(pairs(video.GetFps()), c.fps);
+    EXPECT_EQ(pairs(video.GetAspect()), "4:3 4/3;16:9 16/9");
+    EXPECT_EQ(std::to_string(video.GetDefSize()) + "," + std::to_string(video.GetDefBitRate()) + "," +
+                  std::to_string(video.GetDefFps()) + "," + std::to_string(video.GetDefAspect()),
+              c.videoDefaults);
+    EXPECT_EQ(std::to_string(audio.GetCodec().GetID()) + " " + audio.GetCodec().GetName(), c.aCodec);
+    EXPECT_EQ(numbers(audio.GetBitRate()), kAudioRates);
+    EXPECT_EQ(numbers(audio.GetSampleRate()), c.sampleRates);
+    EXPECT_EQ(join(audio.GetChannels().GetCount(),
+                   [&](Integer i) {
+                     return audio.GetChannels()[i].GetName() + " " + std::to_string(audio.GetChannels()[i].GetValue());
+                   }),
+              "mono 1;stereo 2");
+    EXPECT_EQ(std::to_string(audio.GetDefBitRate()) + "," + std::to_string(audio.GetDefSampleRate()) + "," +
+                  std::to_string(audio.GetDefChannels()),
+              c.audioDefaults);
+  }
 }
 
 TEST(FormatCatalogue, SelectionAfterStartUp) {

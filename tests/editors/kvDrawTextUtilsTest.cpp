@@ -201,6 +201,34 @@ TEST(kvDrawTextUtils, DrawingClipsShortensAndHighlights) {
   DeleteObject(clip);
 }
 
+// A row cut for its ellipsis is placed anew with the ellipsis by its alignment, except where the
+// row was too wide and the no-left-overhang flag held it at the left: there it stays.
+TEST(kvDrawTextUtils, AnEllipsisRowFollowsItsAlignmentUnlessHeldAtTheLeft) {
+  TextCanvas canvas(200, 40);
+  canvas.UseFont("Courier New", -11);
+  // Four characters and "..." take 49 of the 55 pixels: 6 are left over.
+  TRect r = Rect(0, 0, 7 * kChar + 6, kRow);
+  const Cardinal kEllipsis = kvtfSingleLine | kvtfEndEllipsis;
+  DrawTextRowsPlain(canvas.dc(), "abcdefghij", r, kEllipsis);
+  const RECT left = canvas.Ink();
+  const struct {
+    const char* name;
+    Cardinal flags;
+    int shift;
+  } kCases[] = {{"right", kvtfRight, 6},
+                {"centred", kvtfCenterX, 3},
+                {"right, held at the left", kvtfRight | kvtfNoLeftOverhang, 0},
+                {"centred, held at the left", kvtfCenterX | kvtfNoLeftOverhang, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    canvas.Clear();
+    DrawTextRowsPlain(canvas.dc(), "abcdefghij", r, kEllipsis | c.flags);
+    const RECT ink = canvas.Ink();
+    EXPECT_EQ(ink.Left, left.Left + c.shift);
+    EXPECT_EQ(ink.Right, left.Right + c.shift);
+  }
+}
+
 TEST(kvDrawTextUtils, JustifiedRowsReachTheRightSide) {
   TextCanvas canvas(200, 40);
   canvas.UseFont("Courier New", -11);

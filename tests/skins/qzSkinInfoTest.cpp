@@ -60,7 +60,7 @@ TEST(SkinInfo, RebindsAfterEveryChange) {
   TqzSkinIntegerProperty* delta = nullptr;
   const Case cases[] = {
       {"FontDelta 3", [&] { delta = static_cast<TqzSkinIntegerProperty*>(caption->AddProperty("FontDelta", TqzSkinIntegerProperty::ClassInfo())); delta->SetValue(3); }, 3},
-      {"FontDelta 50 stays within 10", [&] { delta->SetValue(50); }, 10},
+      {"FontDelta 50", [&] { delta->SetValue(50); }, 50},
       {"FontDelta -4", [&] { delta->SetValue(-4); }, 1},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "SkinsTestSupport.h"
@@ -263,6 +264,29 @@ TEST_F(SkinFrame, TheBackgroundIsTheSkinsFormContent) {
   content->Draw(expected.GetCanvas()->GetHandle(), Rect(0, 0, 20, 20), 0, esNormal);
   SendMessage(form->GetHandle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(erased.GetCanvas()->GetHandle()), 0);
   EXPECT_EQ(GetPixel(erased.GetCanvas()->GetHandle(), 5, 5), GetPixel(expected.GetCanvas()->GetHandle(), 5, 5));
+}
+
+// However much a skin grows the caption font, the caption only grows with it (no size wraps round
+// to a tiny font) and the client area is at worst empty.
+TEST_F(SkinFrame, TheCaptionGrowsAsFarAsTheSkinAsks) {
+  TForm* form = NewForm();
+  TqzSkinFormNonClientAreaInfo* info = Controller(form)->NonClientInfo();
+  TqzSkinElement* caption = info->PainterInfo()->FormFrame(1, 1);
+  auto* delta = dynamic_cast<TqzSkinIntegerProperty*>(caption->GetPropertyByName("FontDelta"));
+  ASSERT_NE(delta, nullptr);
+  const Integer own = delta->GetValue();
+  Integer previous = 0;
+  for (Integer value : {1, 12, 40, std::numeric_limits<Integer>::max()}) {
+    SCOPED_TRACE(value);
+    delta->SetValue(value);
+    info->Calculate();
+    EXPECT_EQ(info->PainterInfo()->FormCaptionFontDelta(), value);
+    EXPECT_GT(info->Margins().Top, previous);
+    previous = info->Margins().Top;
+    EXPECT_GE(info->ClientFor(info->WindowRect()).Height(), 0);
+  }
+  delta->SetValue(own);
+  info->Calculate();
 }
 
 TEST_F(SkinFrame, TheCaptionShadowIsTheSkinsOwnAndItsDefaultColourMeansNone) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <unistd.h>
 
@@ -67,6 +68,11 @@ TEST(Graphics, FontSizeAndHeightFollowPixelsPerInch) {
     EXPECT_EQ(font.GetHeight(), c.height);
     EXPECT_EQ(font.GetSize(), c.size);
   }
+  // A size whose height no Integer holds gets the largest height, not a font one pixel high.
+  font.SetSize(std::numeric_limits<Integer>::max());
+  EXPECT_EQ(font.GetHeight(), -std::numeric_limits<Integer>::max());
+  font.SetSize(-std::numeric_limits<Integer>::max());
+  EXPECT_EQ(font.GetHeight(), std::numeric_limits<Integer>::max());
 }
 
 TEST(Graphics, FontHandleIsRemadeOnChangeAndAdoptedFromLogFont) {

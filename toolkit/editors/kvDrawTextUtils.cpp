@@ -350,7 +350,9 @@ void DrawTextRowsList(HDC DC, const TRect& R, const TkvTextParams& P, TkvTextRow
     Integer length = row.Length;
     if (ellipsis) {
       // The row keeps what fits beside the ellipsis, at least one character, placed anew so
-      // the text and its ellipsis together follow the alignment.
+      // the text and its ellipsis together follow the alignment. A row too wide for the
+      // rectangle that was held at its left side stays there.
+      const bool heldAtLeft = P.NoLeftOverhang && row.Width > R.Width();
       int fit = 0;
       SIZE size{};
       GetTextExtentExPoint(DC, row.Text, row.Length, std::max<Integer>(R.Width() - P.EllipsisWidth, 0), &fit,
@@ -358,7 +360,8 @@ void DrawTextRowsList(HDC DC, const TRect& R, const TkvTextParams& P, TkvTextRow
       length = std::max<Integer>(fit, CharBytes(row.Text, row.Length, 0));
       row.Width = TextExtentOf(DC, row.Text, length, P.ExpandTabs).cx;
       Integer whole = row.Width + P.EllipsisWidth;
-      if (P.HorzAlignment == kvtfCenterX) row.X = R.Left + (R.Width() - whole) / 2;
+      if (heldAtLeft) row.X = R.Left;
+      else if (P.HorzAlignment == kvtfCenterX) row.X = R.Left + (R.Width() - whole) / 2;
       else if (P.HorzAlignment == kvtfRight) row.X = R.Right - whole;
       else row.X = R.Left;
       if (P.NoLeftOverhang && row.X < R.Left) row.X = R.Left;

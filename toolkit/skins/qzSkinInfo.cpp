@@ -312,10 +312,6 @@ const TPropertyRow kBooleanProperties[kqzSkinBooleanPropertyCount] = {
     {sgRibbon, seRibbonQATAboveBackground, sqzSkinNameDisplayCustomizeButtonOutsideQAT},
     {sgRibbon, seRibbonQATInRibbonBackground, sqzSkinNameDisplayCustomizeButtonOutsideQAT}};
 
-// The largest caption font growth a skin may ask for: a damaged skin's huge FontDelta would
-// overflow the caption font's size and make a caption taller than any screen.
-constexpr Integer kMaxCaptionFontDelta = 10;
-
 // A red-crossed picture that shows where a skin lacks an element; drawn once, shared by copies.
 TqzPNGImage* placeholderPicture = nullptr;
 
@@ -505,7 +501,7 @@ void TqzSkinInfo::BindProperties() {
     FBooleanProperties[i] = BoundProperty<TqzSkinBooleanProperty>(FGroups, FElements, kBooleanProperties[i]);
   TqzSkinIntegerProperty* fontDelta =
       BoundProperty<TqzSkinIntegerProperty>(FGroups, FElements, {sgForm, seFormFormCaption, sqzSkinNameFontDelta});
-  FFormCaptionFontDelta = std::clamp(fontDelta ? fontDelta->GetValue() : 0, 1, kMaxCaptionFontDelta);
+  FFormCaptionFontDelta = std::max(fontDelta ? fontDelta->GetValue() : 0, 1);
 }
 
 void TqzSkinInfo::AdjustElements() {

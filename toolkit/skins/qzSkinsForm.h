@@ -235,7 +235,8 @@ class TqzSkinFormNonClientAreaInfo : public TObject {
   TColor FTextColor = clCaptionText;
   TColor FInactiveTextColor = clInactiveCaptionText;
   TColor FShadowColor = clBtnShadow;
-  // What the caption font was made for (tool window, size delta): it is made again only on a change.
+  // What the caption font was made for (-2 a tool window, else the size delta; -1 none yet): it is
+  // made again only on a change.
   Integer FFontKey = -1;
   Integer FCaptionTextHeight = 0;
 };

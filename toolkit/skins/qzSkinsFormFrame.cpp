@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "controls/ScrollBars.h"
 #include "gdi/Gdi.h"
@@ -56,14 +57,18 @@ void TqzSkinFormNonClientAreaInfo::Calculate() {
                                     : nullptr;
 
   const Integer delta = !IsToolWindow() && FPainterInfo ? FPainterInfo->FormCaptionFontDelta() - 1 : 0;
-  const Integer fontKey = (IsToolWindow() ? 1000 : 0) + delta;
+  // Tool windows take the small caption font, which no skin grows; a skin's growth is never negative.
+  const Integer fontKey = IsToolWindow() ? -2 : delta;
   if (fontKey != FFontKey) {
     FFontKey = fontKey;
     NONCLIENTMETRICS metrics;
     metrics.cbSize = sizeof metrics;
     SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     FCaptionFont->SetHandle(CreateFontIndirect(IsToolWindow() ? &metrics.lfSmCaptionFont : &metrics.lfCaptionFont));
-    if (delta != 0) FCaptionFont->SetSize(FCaptionFont->GetSize() + delta);
+    // A damaged skin may ask for any growth: the sum saturates instead of wrapping.
+    if (delta != 0)
+      FCaptionFont->SetSize(static_cast<Integer>(
+          std::min<Int64>(Int64{FCaptionFont->GetSize()} + delta, std::numeric_limits<Integer>::max())));
     TSize text{0, 0};
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, FCaptionFont->GetHandle());
