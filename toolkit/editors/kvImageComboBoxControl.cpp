@@ -8,7 +8,7 @@
 
 TAVREN_CLASS_IMPL(TkvCustomImageComboBox)
 TAVREN_CLASS_IMPL_PUBLISHED(TkvImageComboBox, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
-                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
+                            PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName), PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(Properties, GetImageComboBoxProperties, SetImageComboBoxProperties),
                             PROPERTY_AS(EditValue, GetEditValueProp, SetEditValue).Stored<&TkvCustomEdit::IsEditValueStored>(), PROPERTY(ItemIndex).Stored(false),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),

@@ -13,7 +13,7 @@
 #include "toolkit/editors/kvImage.h"
 
 TAVREN_CLASS_IMPL(TkvCustomImage)
-TAVREN_CLASS_IMPL_PUBLISHED(TkvImage, PROPERTY(AutoSize).Default(false), PROPERTY(Picture),
+TAVREN_CLASS_IMPL_PUBLISHED(TkvImage, PROPERTY(AutoSize).Default(false), PROPERTY(Picture), PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(PopupMenu, GetKvPopupMenu, SetKvPopupMenu),
                             PROPERTY_AS(Properties, GetImageEditProperties, SetImageEditProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),

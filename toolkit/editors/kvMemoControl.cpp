@@ -243,7 +243,7 @@ void TkvCustomMemo::SyncValueAfterDeletion() {
   SetModifiedFlag(false);
 }
 
-TAVREN_CLASS_IMPL_PUBLISHED(TkvMemo, PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName),
+TAVREN_CLASS_IMPL_PUBLISHED(TkvMemo, PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName), PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(Lines, GetLines, SetLines),
                             PROPERTY_AS(Properties, GetMemoProperties, SetMemoProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
