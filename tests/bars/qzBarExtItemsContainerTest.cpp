@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <set>
 
 #include "BarsTestSupport.h"
+#include "backend/ScriptedInput.h"
 #include "toolkit/bars/qzBarExtItems.h"
+#include "toolkit/bars/qzBarRoutines.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
 #include "user/Painting.h"
+#include "user/Rects.h"
 #include "user/WindowStyles.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
+
+// A colour as the screen's pixels hold it (0xRRGGBB).
+uint32_t ScreenColour(TColor AColor) {
+  const uint32_t rgb = ColorToRGB(AColor);
+  return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
 
 // A docked toolbar holding a container item with an edit box of the form, and a button after it.
 class ContainerItems : public BarManagerOnForm {
@@ -120,6 +130,25 @@ TEST_F(ContainerItems, AFreedControlLeavesThePlaceHolder) {
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(Link(0)->GetItemRect().Width(),
             control->TextExtent("ClipName").cx + bar->GetBarControl()->GetFont()->GetSize());
+  // A clBtnShadow frame on the item's edge; inside it the hatch on the bar's background colour,
+  // also where the bar paints a gradient of its own.
+  for (TqzBarManagerStyle style : {bmsEnhanced, bmsOffice11}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    manager->SetStyle(style);
+    Pump();
+    TqzBarControl* window = bar->GetBarControl();
+    const TRect r = Link(0)->GetItemRect();
+    const uint32_t shadow = ScreenColour(clBtnShadow);
+    const uint32_t background = ScreenColour(BrushColor(window->BackgroundBrush(), clBtnFace));
+    for (TPoint edge : {TPoint(r.Left, r.Top + r.Height() / 2), TPoint(r.Right - 1, r.Top + r.Height() / 2),
+                        TPoint(r.Left + 2, r.Top), TPoint(r.Left + 2, r.Bottom - 1)})
+      EXPECT_EQ(WindowPixelAt(screen, window, edge), shadow) << edge.X << "," << edge.Y;
+    // Left of the name: nothing but the hatch's two colours, and both of them.
+    std::set<uint32_t> hatch;
+    for (Integer y = r.Top + 1; y < r.Bottom - 1; ++y)
+      for (Integer x = r.Left + 1; x < r.Left + 4; ++x) hatch.insert(WindowPixelAt(screen, window, TPoint(x, y)));
+    EXPECT_EQ(hatch, (std::set<uint32_t>{shadow, background}));
+  }
 }
 
 TEST_F(ContainerItems, ALinkTheBarCannotShowHidesTheControl) {
@@ -135,6 +164,50 @@ TEST_F(ContainerItems, ALinkTheBarCannotShowHidesTheControl) {
   Pump();
   EXPECT_TRUE(container->GetPlaceForm()->GetVisible());
   EXPECT_TRUE(IsWindowVisible(edit->GetHandle()));
+}
+
+// Among the links a toolbar has no room for, the item is an entry of the "More Buttons" popup as a
+// command is: as long as its caption and the bar's font size, captioned after half that size of
+// room, no place holder; the mouse selects it and a click closes the popup.
+TEST_F(ContainerItems, TheItemIsACommandAmongTheLinksAToolbarHasNoRoomFor) {
+  container->SetCaption("Clip name");
+  auto* wide = new TqzBarButton(form);
+  wide->SetCaption("Convert all clips");
+  bar->GetItemLinks()->AddLinkForItem(wide)->SetIndex(0);
+  form->SetWidth(180);
+  Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  ASSERT_TRUE(window->GetLinksHidden());
+  TRect mark;
+  window->MarkScreenRect(mark);
+  ScriptClick({(mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2});
+  Pump();
+  TqzBarControl* popup = window->GetQuickPopup();
+  ASSERT_NE(popup, nullptr);
+  TqzBarItemControl* entry = nullptr;
+  for (Integer i = 0; i < popup->GetItemLinks()->GetVisibleLinkCount() && !entry; ++i)
+    if (popup->GetItemLinks()->GetVisibleLink(i)->GetItem() == container)
+      entry = popup->GetItemLinks()->GetVisibleLink(i)->GetControl();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(container->GetPlaceForm()->GetVisible()) << "the control itself stays out of the popup";
+  const TRect r = entry->GetItemRect();
+  const Integer fontSize = popup->GetFont()->GetSize();
+  EXPECT_EQ(r.Width(), entry->CaptionWidth() + fontSize);
+  // Captioned from the end of the glyph's room; a place holder's frame would be clBtnShadow.
+  TRect ink = InkBounds(screen, popup, r);
+  ASSERT_FALSE(IsRectEmpty(&ink));
+  EXPECT_GE(ink.Left, r.Left + fontSize / 2);
+  EXPECT_LE(ink.Left, r.Left + fontSize / 2 + 3);
+  const uint32_t shadowPixel = ScreenColour(clBtnShadow);
+  EXPECT_NE(WindowPixelAt(screen, popup, TPoint(r.Left, (r.Top + r.Bottom) / 2)), shadowPixel);
+  EXPECT_NE(WindowPixelAt(screen, popup, TPoint(r.Left + 3, r.Top + 3)), shadowPixel);
+  TPoint centre = popup->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  ScriptMouseMove({centre.X, centre.Y});
+  Pump();
+  EXPECT_EQ(popup->GetSelectedControl(), entry);
+  ScriptClick({centre.X, centre.Y});
+  Pump();
+  EXPECT_EQ(window->GetQuickPopup(), nullptr);
 }
 
 TEST_F(ContainerItems, AHiddenLinkOrItemHidesTheControl) {

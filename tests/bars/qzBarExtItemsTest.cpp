@@ -7,6 +7,7 @@
 #include "rtl/Reader.h"
 #include "rtl/Writer.h"
 #include "toolkit/bars/qzBarExtItems.h"
+#include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Messages.h"
 #include "vcl/ImgList.h"
@@ -515,6 +516,69 @@ TEST_F(StaticItems, ProgressBarFillsChunksUpToThePosition) {
   TRect bar = control->BarRect();
   EXPECT_EQ(bar.Width(), 150);
   EXPECT_GT(bar.Left, control->GetItemRect().Left + control->CaptionWidth());
+}
+
+// Records where the painter puts a static item's glyph.
+class TGlyphPainter : public TqzBarPainter {
+  TAVREN_CLASS(TGlyphPainter, TqzBarPainter)
+ public:
+  using TqzBarPainter::TqzBarPainter;
+  void DrawItemGlyph(TqzBarItemControlDrawParams*, HDC, const TRect& AGlyphArea, const TRect&, bool, bool,
+                     TRect& AGlyphRect) override {
+    area = AGlyphArea;
+    AGlyphRect = AGlyphArea;
+  }
+  TRect area;
+};
+TAVREN_CLASS_IMPL(TGlyphPainter)
+
+// In a menu a progress item without a width of its own keeps its 150-pixel bar however wide the
+// menu is, and its glyph keeps to the icon column, where a left-aligned static text has its glyph
+// start the text area; the border is drawn all the same.
+TEST_F(StaticItems, AProgressItemInAMenuKeepsItsBarLengthAndItsGlyphInTheIconColumn) {
+  auto* progress = new TqzBarProgressItem(form);
+  progress->SetCaption("Converting");
+  links->AddLinkForItem(progress);
+  TqzBarStatic* label = AddStatic("Ready");
+  label->SetAlignment(taLeftJustify);
+  auto* wide = new TqzBarButton(form);
+  wide->SetCaption("A command whose caption is far longer than the progress item");
+  links->AddLinkForItem(wide);
+  auto* popup = new TqzBarSubMenuControl(manager);
+  popup->SetItemLinks(links);
+  popup->Popup(TPoint(100, 100));
+  UpdateAllWindows();
+  auto* control = dynamic_cast<TqzBarProgressControl*>(links->GetVisibleLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  ASSERT_EQ(control->GetPaintType(), qzPaintMenu);
+  const TRect row = control->GetItemRect();
+  ASSERT_GT(row.Width(), 150 + control->CaptionWidth() + 40) << "the menu is wider than the item needs";
+  TRect bar = control->BarRect();
+  EXPECT_EQ(bar.Width(), 150);
+  TGlyphPainter painter(nullptr);
+  TRect icon;
+  painter.GetMenuIconRect(row, popup->GetIconAreaSizeValue(), icon);
+  const struct {
+    const char* kind;
+    Integer index;
+    bool inIconColumn;
+  } cases[] = {{"progress", 0, true}, {"static text", 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto* statics = dynamic_cast<TqzBarStaticControl*>(links->GetVisibleLink(c.index)->GetControl());
+    ASSERT_NE(statics, nullptr);
+    statics->FillDrawParams(true);
+    TqzBarStaticLikeControlDrawParams* params = statics->StaticParams();
+    params->ContentParts = qzContentIcon | qzContentText;
+    painter.area = TRect();
+    painter.DrawStaticItem(params, row);
+    EXPECT_EQ(painter.area == icon, c.inIconColumn);
+  }
+  control->FillDrawParams(true);
+  TRect inside = row;
+  painter.DrawStaticBorder(control->GetDrawParams(), inside);
+  EXPECT_EQ(inside, TRect(row.Left + 1, row.Top + 1, row.Right - 1, row.Bottom - 1)) << "the lowered border's pixel";
+  popup->Dismiss();
 }
 
 }  // namespace

@@ -306,8 +306,9 @@ TEST_F(InPlaceEdits, TabMovesOnToTheNextItem) {
   EXPECT_EQ(bar->GetBarControl()->GetSelectedControl(), bar->GetItemLinks()->GetLink(1)->GetControl());
 }
 
-// Alt and F10 pressed in the editor end the editing and go to the bars' menu handling, which enters
-// keyboard navigation; Shift+F10 only closes the bar. None of them types into the editor.
+// Alt and F10 pressed in the editor end the editing and go to the bars' menu handling: F10 enters
+// keyboard navigation there; Alt, whose press the editor kept from the bars, and Shift+F10 only
+// close the bar. None of them types into the editor.
 TEST_F(InPlaceEdits, AltAndF10GoToTheMenuHandlingAndShiftF10OnlyClosesTheBar) {
   // The toolbar is the form's menu bar: the root of its keyboard navigation.
   bar->SetIsMainMenu(true);
@@ -318,7 +319,7 @@ TEST_F(InPlaceEdits, AltAndF10GoToTheMenuHandlingAndShiftF10OnlyClosesTheBar) {
     UINT key, modifiers;
     bool navigates;
   } const kCases[] = {
-      {"Alt", VK_MENU, 0, true},
+      {"Alt", VK_MENU, 0, false},
       {"F10", VK_F10, 0, true},
       {"Shift+F10", VK_F10, kShift, false},
   };
@@ -340,6 +341,49 @@ TEST_F(InPlaceEdits, AltAndF10GoToTheMenuHandlingAndShiftF10OnlyClosesTheBar) {
     Pump();
     static_cast<FakeClock&>(CurrentClock()).Advance(2000);
   }
+}
+
+struct TGoClicks : TObject {
+  Integer count = 0;
+  void Clicked(TObject*) { ++count; }
+};
+
+// What is typed into the editor is the editor's: a key that is a shortcut of the bars runs
+// nothing while the editor has it.
+TEST_F(InPlaceEdits, AShortcutTypedIntoTheEditorStaysTheEditors) {
+  TGoClicks clicks;
+  TqzBarItem* go = bar->GetItemLinks()->GetLink(1)->GetItem();
+  go->SetOnClick(MakeEvent<&TGoClicks::Clicked>(&clicks));
+  struct Case {
+    const char* name;
+    TShortCut shortCut;
+    UINT key, modifiers;
+    const char* typed;
+  } const kCases[] = {
+      {"a letter", ShortCut('X', {}), 'X', 0, "newx"},
+      {"Ctrl and a letter", ShortCut('G', {ssCtrl}), 'G', kCtrl, "new"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    go->SetShortCut(c.shortCut);
+    edit->SetText("start");
+    ClickAndType("new");
+    ASSERT_TRUE(Control()->GetInPlaceActive());
+    ScriptKeyPress(c.key, c.modifiers);
+    Pump();
+    EXPECT_EQ(clicks.count, 0);
+    EXPECT_TRUE(Control()->GetInPlaceActive());
+    EXPECT_EQ(EditorText(), c.typed);
+    ScriptKeyPress(VK_ESCAPE);
+    Pump();
+    if (ActiveBarControl()) ActiveBarControl()->CloseOnce();
+    Pump();
+    static_cast<FakeClock&>(CurrentClock()).Advance(2000);
+  }
+  // Away from the editor the shortcut runs its item.
+  ScriptKeyPress('G', kCtrl);
+  Pump();
+  EXPECT_EQ(clicks.count, 1);
 }
 
 // The edit's key tip leaves keyboard navigation and puts the keyboard into the editor.

@@ -18,6 +18,7 @@
 #include "user/Rects.h"
 #include "user/VirtualKeys.h"
 #include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 
@@ -367,6 +368,33 @@ TEST_F(MenuBehaviours, AnEntryTallerThanTheMenuIsScrolledTowardsUntilTheMenuEnds
   SendMessage(menu->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(menu->GetSelectedControl(), control);
   EXPECT_GT(menu->GetScrollIndex(), 0);
+  CloseChain();
+}
+
+// A control placed in a long menu goes out of sight with its entry when the menu scrolls it out of
+// view, and comes back with it.
+TEST_F(MenuBehaviours, AControlPlacedInAScrolledMenuHidesWithItsEntry) {
+  // Off the menu bar until the menu takes it.
+  auto* field = new TEdit(form);
+  field->SetParent(form);
+  field->SetBounds(0, 200, 100, 21);
+  auto* container = new TqzBarControlContainerItem(form);
+  container->SetControl(field);
+  longMenu->GetItemLinks()->AddLinkForItem(container)->SetIndex(0);
+  TqzBarSubMenuControl* menu = Open(longMenu);
+  ASSERT_NE(menu, nullptr);
+  TPlaceForm* place = container->GetPlaceForm();
+  ASSERT_EQ(::GetParent(place->GetHandle()), menu->GetHandle());
+  EXPECT_TRUE(IsWindowVisible(field->GetHandle()));
+  menu->ScrollIntoView(longMenu->GetItemLinks()->GetLink(60)->GetControl());
+  UpdateAllWindows();
+  ASSERT_GT(menu->GetScrollIndex(), 0);
+  EXPECT_FALSE(place->GetVisible());
+  menu->ScrollIntoView(longMenu->GetItemLinks()->GetLink(0)->GetControl());
+  UpdateAllWindows();
+  ASSERT_EQ(menu->GetScrollIndex(), 0);
+  EXPECT_TRUE(place->GetVisible());
+  EXPECT_TRUE(IsWindowVisible(field->GetHandle()));
   CloseChain();
 }
 

@@ -215,7 +215,8 @@ TEST_F(XPPainter, ASelectedMenuItemWithoutItsPictureHasItsBandHighlighted) {
 
 // Over a menu picture the themed look fills the text area of an item with the menu's background
 // brush as it is (the selected brush under a selection), also for a control with a brush of its
-// own; the standard look keeps that control's own shade there.
+// own; the standard look lets the picture show there, under that control's own shade too, and
+// keeps the shade of a link that is not recently used.
 TEST_F(XPPainter, AMenuItemsTextAreaTakesTheMenusBrushOverAPicture) {
   TqzBarButtonControl* control = AddButton("Open", bsDefault);
   control->FillDrawParams(true);
@@ -235,21 +236,25 @@ TEST_F(XPPainter, AMenuItemsTextAreaTakesTheMenusBrushOverAPicture) {
     TqzBarPainterClass painter;
     bool ownBrush, selected;
     TColor text;
+    bool nonRecent = false;
   } cases[] = {
       {"themed", BarPainterClassOf<TqzBarXPPainter>(), false, false, menuColour},
       {"themed, own brush", BarPainterClassOf<TqzBarXPPainter>(), true, false, menuColour},
       {"themed, selected", BarPainterClassOf<TqzBarXPPainter>(), true, true,
        static_cast<TColor>(ColorToRGB(clHighlight))},
-      {"standard, own brush", BarPainterClassOf<TqzBarStandardPainter>(), true, false, clNavy},
+      {"standard, own brush", BarPainterClassOf<TqzBarStandardPainter>(), true, false, clLime},
+      {"standard, own brush, not recent", BarPainterClassOf<TqzBarStandardPainter>(), true, false, clNavy, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.look);
     HBRUSH previous = control->ExchangeOwnBrush(c.ownBrush ? own : nullptr);
+    control->SetNonRecent(c.nonRecent);
     params->SelectedLook = c.selected;
     bitmap.GetCanvas()->GetBrush()->SetColor(clRed);
     bitmap.GetCanvas()->FillRect(TRect(0, 0, 60, 60));
     c.painter->DrawMenuItemBand(params, item);
     control->ExchangeOwnBrush(previous);
+    control->SetNonRecent(false);
     EXPECT_EQ(bitmap.GetCanvas()->GetPixel(50, 11), c.text);
   }
   window->picture = false;

@@ -198,9 +198,13 @@ class TqzBarControlContainerControl : public TqzBarItemControl {
   TControl* GetHostedControl() override;
   void ReleaseHostedWindow() override;
   void CalcPartRects() override;
-  bool ClickFiresItem() override { return false; }
-  bool CountsUse() override { return false; }
-  bool CanSelect() override { return false; }
+  // In the quick-customization window the entry stands for the item as a command does; elsewhere
+  // the control placed in it takes the mouse.
+  bool ClickFiresItem() override { return InQuickWindow(); }
+  bool CountsUse() override { return InQuickWindow(); }
+  bool CapturesMouseOnPress() override { return InQuickWindow(); }
+  bool CanSelect() override;
+  void VisibilityInViewChanged(bool AVisible) override;
   Integer GetThicknessInBar() override;
   Integer GetLengthInBar() override;
   Integer MenuHeight() override { return GetThicknessInBar(); }
@@ -212,12 +216,17 @@ class TqzBarControlContainerControl : public TqzBarItemControl {
   bool IsHosting();
   bool IsPlacedHere();
   bool GetPlacing() const noexcept { return FPlacing; }
+  // The control has shown the form once.
+  bool GetPlaced() const noexcept { return FPlaced; }
   // Moves the form with the control onto the item's rectangle of the bar window and shows it.
   void PlaceControl();
 
  private:
+  bool InQuickWindow();
+  void DrawQuickEntry(const TRect& R);
   void DrawPlaceHolder(const TRect& R);
   bool FPlacing = false;
+  bool FPlaced = false;
 };
 
 // ---- Recent-entries list -----------------------------------------------------------------------

@@ -164,7 +164,21 @@ TControl* TqzBarControlContainerControl::GetHostedControl() {
   return item ? item->GetControl() : nullptr;
 }
 
-bool TqzBarControlContainerControl::IsHosting() { return GetParent()->BarKind() != 1 && GetHostedControl(); }
+bool TqzBarControlContainerControl::InQuickWindow() { return GetParent()->BarKind() == 1; }
+
+bool TqzBarControlContainerControl::IsHosting() { return !InQuickWindow() && GetHostedControl(); }
+
+bool TqzBarControlContainerControl::CanSelect() {
+  TqzBarManager* manager = GetBarManager();
+  return InQuickWindow() || (manager && manager->IsDesigning());
+}
+
+// A menu that scrolls the control out of its view hides the form with it, and shows it again.
+void TqzBarControlContainerControl::VisibilityInViewChanged(bool AVisible) {
+  TqzBarControlContainerItem* item = GetContainerItem();
+  // The form may have moved on to another link's control since: that one's place is not ours.
+  if (FPlaced && item && item->GetPlaceForm()->GetBarItemControl() == this) item->SetHostVisible(AVisible);
+}
 
 bool TqzBarControlContainerControl::IsPlacedHere() {
   TqzBarControlContainerItem* item = GetContainerItem();
@@ -192,6 +206,11 @@ Integer TqzBarControlContainerControl::GetThicknessInBar() {
 
 Integer TqzBarControlContainerControl::GetLengthInBar() {
   if (IsHosting()) return GetHostedControl()->GetWidth();
+  if (InQuickWindow()) {
+    TqzBarItemControlDrawParams* params = GetDrawParams();
+    if (HasImage(params->GlyphSizeKind)) return CaptionWidth() + params->GlyphExtent.cx + 4;
+    return CaptionWidth() + GetParent()->GetFont()->GetSize();
+  }
   Integer name = TextExtent(StripAccelChars(GetItem()->GetName())).cx;
   if (GetPaintType() == qzPaintMenu)
     return name + 2 * GetSizeBase() + Painter()->ClassRef()->ContainerExtraWidth() + 6;
@@ -204,21 +223,46 @@ void TqzBarControlContainerControl::DrawInRect(const TRect& R, Byte) {
     GetHostedControl()->Invalidate();
     return;
   }
-  DrawPlaceHolder(R);
+  if (InQuickWindow())
+    DrawQuickEntry(R);
+  else
+    DrawPlaceHolder(R);
+}
+
+// The entry of the item among a toolbar's hidden links: a command's face, the glyph (or half the
+// font size of room) and the caption.
+void TqzBarControlContainerControl::DrawQuickEntry(const TRect& R) {
+  TqzBarItemControlDrawParams* params = GetDrawParams();
+  TqzBarPainter* painter = Painter();
+  TqzBarPainterClass cls = painter->ClassRef();
+  HDC DC = params->TargetCanvas->DCHandle();
+  const bool selected = params->SelectedLook;
+  const bool image = HasImage(params->GlyphSizeKind);
+  HBRUSH brush = cls->ItemBackgroundBrush(this, params->PaintKind, false, selected, !image);
+  cls->FillItemBackground(this, DC, selected, brush, R);
+  painter->DrawImageFrame(params, DC, R, !image, true, brush);
+  TRect glyph = R;
+  glyph.Right = glyph.Left + (image ? params->GlyphExtent.cx : GetParent()->GetFont()->GetSize() / 2);
+  if (image) {
+    TRect placed;
+    painter->DrawItemGlyph(params, DC, glyph, TRect(), false, true, placed);
+  }
+  TRect text = R;
+  text.Left = glyph.Right;
+  painter->DrawItemCaption(params, text, DT_SINGLELINE, 0);
 }
 
 void TqzBarControlContainerControl::DrawPlaceHolder(const TRect& R) {
   TkvCanvas* canvas = GetCanvas();
   HDC DC = canvas->DCHandle();
-  Painter()->FillPlaceBackground(this, canvas, DC, R);
   RECT frame = R;
-  InflateRect(&frame, -1, -1);
   FrameRect(DC, &frame, SysColorBrushCode(COLOR_BTNSHADOW));
   InflateRect(&frame, -1, -1);
-  // The hatch lies over the bar's own background, gradients included.
   HBRUSH hatch = CreateHatchBrush(HS_BDIAGONAL, ColorToRGB(clBtnShadow));
-  Integer oldMode = SetBkMode(DC, TRANSPARENT);
+  Integer oldMode = SetBkMode(DC, OPAQUE);
+  COLORREF oldColor = SetBkColor(DC, ColorToRGB(BrushColor(GetParent()->BackgroundBrush(), clBtnFace)));
   FillRect(DC, &frame, hatch);
+  SetBkColor(DC, oldColor);
   SetBkMode(DC, oldMode);
   DeleteObject(hatch);
   // The name is measured in the canvas font; the DC holds it only once the canvas realises it.
@@ -252,4 +296,5 @@ void TqzBarControlContainerControl::PlaceControl() {
   form->SetColor(BrushColor(bar->BackgroundBrush(), clBtnFace));
   form->SetBarItemControl(this);
   form->Show();
+  FPlaced = true;
 }

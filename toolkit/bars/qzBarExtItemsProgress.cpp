@@ -88,6 +88,8 @@ void TqzBarProgressControl::FillDrawParams(bool ARefresh) {
   inherited::FillDrawParams(ARefresh);
   if (!ARefresh) return;
   auto* params = static_cast<TqzBarProgressControlDrawParams*>(GetDrawParams());
+  // The bar follows the caption: in a menu the glyph keeps to the icon column.
+  params->DrawsBorder = false;
   TqzBarProgressItem* item = GetProgressItem();
   if (!item) return;
   params->Max = item->GetMax();
@@ -133,8 +135,10 @@ TRect TqzBarProgressControl::BarRect() {
   if ((thickness & 1) != (across & 1)) ++thickness;
   bool caption = params->ContentParts & qzContentText;
   Integer length = kBarLength;
-  bool fills = item->GetAlign() == iaClient || GetPaintType() == qzPaintMenu;
-  if (item->GetWidth() != 0 || fills) {
+  // Without a width of its own the bar keeps its length also in a menu, however wide the menu is.
+  bool client = item->GetAlign() == iaClient;
+  if (item->GetWidth() != 0 || client) {
+    bool fills = client || GetPaintType() == qzPaintMenu;
     Integer available = fills ? (rotated ? r.Height() : r.Width()) : item->GetWidth();
     Integer content = params->GlyphExtent.cx + (caption ? CaptionWidth() : 0);
     length = std::max(0, available - content - (caption ? 2 : 4));

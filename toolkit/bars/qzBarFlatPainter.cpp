@@ -356,7 +356,7 @@ bool TqzBarFlatPainter::InPlaceSubItemShowsArrow(TqzBarItemControlDrawParams* AP
 
 void TqzBarFlatPainter::DrawStaticBorder(TqzBarItemControlDrawParams* AParams, TRect& R) {
   auto* params = dynamic_cast<TqzBarStaticLikeControlDrawParams*>(AParams);
-  if (!params || !params->DrawsBorder || params->BorderStyle == sbsNone) return;
+  if (!params || params->BorderStyle == sbsNone) return;
   HDC dc = AParams->TargetCanvas->DCHandle();
   const TRect& w = params->BorderWidths;
   TRect content(R.Left + w.Left, R.Top + w.Top, R.Right - w.Right, R.Bottom - w.Bottom);

@@ -128,12 +128,10 @@ TqzBarManager* ManagerUpFrom(HWND AWnd, bool AWantRoot, TqzBarHelperRef& ARoot) 
   return nullptr;
 }
 
-// The manager's focused bar window holds the keyboard in menu mode, unless an item of it edits in
-// place: the editor has the keyboard then, and its menu keys reach the hook as any other window's.
-bool HoldsKeyboardInMenuMode(TqzBarManager* AManager) {
-  TCustomqzBarControl* focused = AManager->GetFocusedBarControl();
-  return focused && !IsEditingInPlace(focused);
-}
+// The manager's focused bar window holds the keyboard in menu mode, also while an item of it edits
+// in place: what is typed there is the editor's, never a shortcut of the bars (the editor hands
+// Alt and F10 on itself).
+bool HoldsKeyboardInMenuMode(TqzBarManager* AManager) { return AManager->GetFocusedBarControl() != nullptr; }
 
 // The manager, or another manager whose owner lies on its form, has a bar window that holds the
 // keyboard in menu mode: that window handles the keys itself.
@@ -441,7 +439,8 @@ LRESULT MouseHook(int ACode, WPARAM AWParam, LPARAM ALParam) {
       bool designHit = RouteDesignTimeHit(msg, info);
       if (!CloseMenusOnOutsideClick(ACode, msg, info, result)) {
         HideQuickCustomizing(msg, info);
-        // A press inside the open bar windows is theirs to handle (it may land in an open drop-down).
+        // A press inside the open bar windows is theirs to handle: ending the keyboard's selection
+        // first would close the drop-down list it lands in, and the press would choose nothing.
         if (IsButtonDownMessage(msg) && !(ActiveBarControl() && IsInActiveMenuChain(info->hwnd)) &&
             (controller->CurrentSelection() || controller->IsWaitingForKeyTips() || controller->AreKeyTipsShown()))
           controller->EndKeyboardNavigation();

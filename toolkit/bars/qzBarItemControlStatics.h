@@ -12,6 +12,8 @@ class TqzBarStaticLikeControlDrawParams : public TqzBarItemControlDrawParams {
   using TqzBarItemControlDrawParams::TqzBarItemControlDrawParams;
   // Filled by the kinds that have them; a plain label keeps the defaults.
   TAlignment Alignment = taLeftJustify;
+  // Set by a static text: in a menu the glyph of a left-aligned one stands at the start of the
+  // text area rather than in the icon column.
   bool DrawsBorder = false;
   TRect BorderWidths;
   TqzBarStaticBorderStyle BorderStyle = sbsNone;

@@ -129,7 +129,7 @@ void TqzBarPainter::FillStaticBackground(TqzBarItemControlDrawParams* AParams, c
 
 void TqzBarPainter::DrawStaticBorder(TqzBarItemControlDrawParams* AParams, TRect& R) {
   auto* params = dynamic_cast<TqzBarStaticLikeControlDrawParams*>(AParams);
-  if (!params || !params->DrawsBorder || params->BorderStyle == sbsNone) return;
+  if (!params || params->BorderStyle == sbsNone) return;
   HDC dc = AParams->TargetCanvas->DCHandle();
   RECT r = R;
   if (params->BorderStyle == sbsBump) {

@@ -100,11 +100,11 @@ void TqzBarStandardPainter::FillDisabledShadow(TqzBarItemControl* AControl, HDC 
 }
 
 void TqzBarStandardPainter::DrawMenuItemBand(TqzBarItemControlDrawParams* AParams, const TRect& R) {
-  // A link that is not recently used keeps its own shade, also over a menu picture; so does the
-  // text area of a control with a brush of its own.
+  // A link that is not recently used keeps its own shade, also over a menu picture; elsewhere the
+  // picture shows, under a control's own colour too.
   TqzBarItemControl* control = AParams->ItemControl;
   const bool useBrush = AParams->SelectedLook || control->GetNonRecent();
-  FillMenuItemBand(AParams, R, useBrush, useBrush || control->HasOwnBrush(), control->GetBackgroundBrush(),
+  FillMenuItemBand(AParams, R, useBrush, useBrush, control->GetBackgroundBrush(),
                    control->HasImage(AParams->GlyphSizeKind));
 }
 
