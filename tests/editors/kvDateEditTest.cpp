@@ -169,6 +169,7 @@ TEST_P(DateEdit, AnUnreadableTextIsSettledByOnValidateOrDateOnError) {
     bool settles;
     TDateTime expected;  // kvNullDate: Null
     bool error;
+    const char* typed = nullptr;  // none: a date that does not exist
   };
   const TDateTime before = YMD(2024, 1, 5);
   const TDateTime replaced = YMD(2024, 7, 4);
@@ -176,6 +177,8 @@ TEST_P(DateEdit, AnUnreadableTextIsSettledByOnValidateOrDateOnError) {
       {deNoChange, false, false, before, true},  {deToday, false, false, kToday, false},
       {deNull, false, false, kvNullDate, false}, {deNull, true, false, before, true},
       {deToday, true, true, replaced, false},
+      // Blanks are no date either: settled the same way, not taken for an empty field.
+      {deNoChange, false, false, before, true, "   "}, {deToday, false, false, kToday, false, "   "},
   };
   ValidateLog log;
   log.replacement = DateText(2024, 7, 4);
@@ -195,7 +198,8 @@ TEST_P(DateEdit, AnUnreadableTextIsSettledByOnValidateOrDateOnError) {
     Props()->SetOnValidate(c.handler ? MakeEvent<&ValidateLog::Validate>(&log) : TkvEditValidateEvent());
     log.settle = c.settles;
     edit->SetDate(before);
-    Retype(IsA() ? "13/45/2024" : "45.13.2024");
+    const String typed = c.typed ? String(c.typed) : String(IsA() ? "13/45/2024" : "45.13.2024");
+    Retype(typed);
     errors.clear();
     Key(VK_RETURN);
     ASSERT_EQ(errors.size(), c.error ? 1u : 0u);
@@ -203,7 +207,7 @@ TEST_P(DateEdit, AnUnreadableTextIsSettledByOnValidateOrDateOnError) {
     if (c.error) {
       EXPECT_EQ(errors[0], "Invalid Date");
       // The text that failed is left for the user to mend.
-      EXPECT_EQ(Text(), IsA() ? "13/45/2024" : "45.13.2024");
+      EXPECT_EQ(Text(), typed);
     }
     Key(VK_ESCAPE);
   }

@@ -284,7 +284,8 @@ bool TkvCustomDateEditProperties::ReadDate(const String& Text, TDateTime& Value)
 }
 
 Variant TkvCustomDateEditProperties::TextToDate(const String& Text) {
-  if (Trim(Text).empty() || Text == EmptyText(true)) return Null();
+  // Blanks alone are a text like any other: they read as no date, which DateOnError settles.
+  if (Text.empty() || Text == EmptyText(true)) return Null();
   TDateTime value;
   if (ReadDate(Text, value)) return VarFromDateTime(value);
   if (FDateOnError == deToday) return VarFromDateTime(FKind == ckDateTime ? Now() : Date());
@@ -353,7 +354,7 @@ void TkvCustomDateEditProperties::CheckDisplayValue(Variant& DisplayValue, Strin
   ErrorText = ResourceStringText(skvEditInvalidDate);
   Error = false;
   TDateTime date = kvNullDate;
-  auto isEmpty = [&](const String& Text) { return Trim(Text).empty() || Text == EmptyText(true); };
+  auto isEmpty = [&](const String& Text) { return Text.empty() || Text == EmptyText(true); };
   try {
     String text = original;
     if (!isEmpty(text)) Error = !ReadDate(text, date);
