@@ -444,7 +444,6 @@ TEST_F(ProgressWindowTest, ARealRunShowsWhatIsBeingConverted) {
   ScratchDir media;
   Make(media.File("one.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=12 -c:v libx264 -pix_fmt yuv420p");
   Make(media.File("two.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -c:v libx264 -pix_fmt yuv420p");
-  MediaConvSetParts(1);  // one stream, so that the picture is of a file's middle, not its parts' starts
   Queue(media.File("one.mp4"), 120000000);
   Queue(media.File("two.mp4"), 20000000);
   window->Show();
@@ -459,7 +458,6 @@ TEST_F(ProgressWindowTest, ARealRunShowsWhatIsBeingConverted) {
       shot = true;
     }
   }
-  MediaConvSetParts(0);
   EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
   EXPECT_EQ(window->lblTotal->GetCaption(), "[2/2]");
   EXPECT_EQ(host.Boxes, std::vector<String>{"All conversion tasks have been finished!"});
