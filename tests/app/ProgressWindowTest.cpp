@@ -237,6 +237,33 @@ TEST_F(ProgressWindowTest, EachFileStartsWithoutTheLastFilesPicture) {
   EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(0, 200, 0)));
 }
 
+// A file skipped at the end of the run is named there without the picture of the file before
+// it; a file converted last keeps its own picture under its name, also when it ended before any
+// poll named it.
+TEST_F(ProgressWindowTest, ASkippedLastFileIsNamedWithoutThePictureBeforeIt) {
+  for (const bool skipped : {true, false}) {
+    SCOPED_TRACE(skipped ? "skipped" : "converted");
+    TFakeEngineScope engine;
+    RedStill(*engine, 4, 3);
+    Queue("/media/first.avi");
+    Queue("/media/second.avi", skipped ? 0 : 100000000);  // an empty range is skipped
+    window->Show();
+    Settle();
+    Run(300);
+    TCanvas* canvas = window->ImageReview->GetPicture()->GetBitmap()->GetCanvas();
+    ASSERT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
+    ASSERT_EQ(window->lblFile->GetCaption(), "first.avi");
+    // Each job ends at the run's next look, the second before a poll names it.
+    engine->Finished = 1;
+    Run(TProgressRun::FinishWatchInterval);
+    Run(TProgressRun::FinishWatchInterval);
+    ASSERT_EQ(window->btnCancel->GetCaption(), "Close");
+    EXPECT_EQ(window->lblFile->GetCaption(), "second.avi");
+    EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), skipped ? TColor(clBlack) : TColor(RGB(200, 0, 0)));
+    window->Close();
+  }
+}
+
 TEST_F(ProgressWindowTest, ALongFileNameEndsInsideTheWindow) {
   TFakeEngineScope engine;
   Queue("/media/" + String(80, 'w') + ".avi");
