@@ -122,6 +122,9 @@ void TFormProgress::WMEndSession(TMessage& Message) {
   FRun->Abandon();
 }
 
+// The picture shown must be the named file's. A file named while no job runs (asked about, or
+// skipped at the end of the run) has none: the engine holds the file before's picture, or one of
+// an earlier run.
 void TFormProgress::ShowFigures() {
   const TProgressFigures& figures = FRun->GetFigures();
   pbCurr->SetPosition(figures.Current);
@@ -129,6 +132,10 @@ void TFormProgress::ShowFigures() {
   lblTotal->SetCaption(figures.Counter);
   lblFile->SetCaption(
       EllipsizedFileName(lblFile->GetStyle()->GetEffectiveFont(), lblFile->GetWidth(), figures.FileName));
+  if (figures.Counter != FPictureOf && !FRun->IsJobRunning() && cbPreview->GetChecked()) {
+    ClearPreview();
+    FPictureOf = figures.Counter;
+  }
 }
 
 void TFormProgress::UpdateProgressTimer(TObject*) {
@@ -140,19 +147,11 @@ void TFormProgress::UpdateProgressTimer(TObject*) {
     SetTimers(false);
     throw;
   }
-  // The picture shown must be the named file's: from the poll that names another file on, the
-  // last one's goes, for the new file's first picture or none (a sound-only file).
+  // From the poll that names another file on, the last one's picture goes, for the new file's
+  // first picture or none (a sound-only file).
+  if (!FRun->IsJobRunning()) return;
   const bool anotherFile = FRun->GetFigures().Counter != FPictureOf;
-  if (anotherFile && !FRun->IsJobRunning()) {
-    // Named while the user is asked about it: the engine holds the file before's picture, or one
-    // of an earlier run.
-    if (cbPreview->GetChecked()) {
-      ClearPreview();
-      FPictureOf = FRun->GetFigures().Counter;
-    }
-  } else if (anotherFile || (!FJobPictureShown && FRun->IsJobRunning())) {
-    ShowPreview(anotherFile);
-  }
+  if (anotherFile || !FJobPictureShown) ShowPreview(anotherFile);
 }
 
 // Between jobs (a question open, a file being skipped) the engine still holds the last picture

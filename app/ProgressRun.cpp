@@ -226,6 +226,10 @@ void TProgressRun::CheckFinished() {
   if (FBusy || !FJobRunning) return;
   TFlagScope busy(FBusy);
   if (!FConverter->IsFinished()) return;
+  // The end held for the window's next poll is shown under the name of the file that ended, and
+  // so is its last picture: the last poll may have named a file several jobs back, when jobs are
+  // shorter than its interval.
+  ShowCounter(FCurrent);
   if (OnJobEnd) OnJobEnd(this);
   SetJobRunning(false);
   const Byte code = FConverter->GetJobResult();
@@ -238,9 +242,6 @@ void TProgressRun::CheckFinished() {
     FFigures.Current = 100;
   }
   FFigures.Total = TotalPercent(0, FCurrent + 1);
-  // The end held for the window's next poll is shown under the name of the file that ended: the
-  // last poll may have named a file several jobs back, when jobs are shorter than its interval.
-  ShowCounter(FCurrent);
   FEndHeld = true;
   StartFrom(FCurrent + 1);
 }

@@ -140,7 +140,8 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
   if (ownVideo)
     FVideoStage = std::make_unique<VideoFilterStage>(
         FDecodedVideo, FFilteredVideo, *FPictureFilter, FFrameRate, FDecoder->VideoFrameRate(), settings.Start,
-        settings.Length, [this](const AVFrame* frame) { FSnapshot.Update(frame); });
+        settings.Length,
+        [this](const AVFrame* frame, Int64 index) { FSnapshot.Update(0, frame, FrameTime(index)); });
   if (audio) {
     const TCodecEntry* codec = FindAudioCodec(settings.AudioCodec);
     if (codec == nullptr) RaiseEngineError(erEncoderFailed, "unknown sound codec " + std::to_string(settings.AudioCodec));
@@ -250,9 +251,10 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
 
 std::unique_ptr<VideoSegment> ConversionJob::NewSegment(const TSegment& part, size_t index,
                                                         std::unique_ptr<MediaSource> source) {
-  return std::make_unique<VideoSegment>(FSegmentJob, part, std::move(source), [this, index](const AVFrame* frame) {
-    if (FLiveSegment.load() == index) FSnapshot.Update(frame);
-  });
+  return std::make_unique<VideoSegment>(FSegmentJob, part, std::move(source),
+                                        [this, index](const AVFrame* frame, Int64 frameIndex) {
+                                          FSnapshot.Update(index, frame, FrameTime(frameIndex));
+                                        });
 }
 
 ConversionJob::~ConversionJob() { Cancel(); }
@@ -279,10 +281,13 @@ void ConversionJob::Cancel() {
   FFinished = true;
 }
 
+Int64 ConversionJob::FrameTime(Int64 index) const {
+  return FSettings.Start + av_rescale_q(index, av_inv_q(FFrameRate), kTime100ns);
+}
+
 Int64 ConversionJob::Position() const {
   // With parts, the share of the frames done, on the source time line.
-  const Int64 video = FSegmented ? FSettings.Start + av_rescale_q(FFramesDone.load(), av_inv_q(FFrameRate), kTime100ns)
-                                 : FVideoPosition.load();
+  const Int64 video = FSegmented ? FrameTime(FFramesDone.load()) : FVideoPosition.load();
   const Int64 audio = FAudioPosition.load();
   const bool videoDone = FVideoDone.load(), audioDone = FAudioDone.load();
   // The stream that lags tells how far the job is; a stream that has ended no longer counts.
@@ -376,6 +381,9 @@ void ConversionJob::Supervise() {
   FVideoEncoder.reset();
   FDecoder.reset();
   FSource.reset();
+  // Each part's last picture was kept for stills while the job ran; now the one at its end is
+  // all a still can show.
+  FSnapshot.KeepNearest(Position());
   // The stages' threads freed their pictures and packets into the allocator's arenas, which keep
   // them from the system: without this the program's memory would stay at the peak of its largest
   // job and creep up from run to run.
@@ -408,7 +416,7 @@ void ConversionJob::CheckRangeReached() const {
 void ConversionJob::RunVideoEncoder() {
   EncodeQueue(FGate, FFilteredVideo, *FVideoEncoder, [this](const AVFrame* frame) {
     ++FEncodedUnits;
-    FVideoPosition = FSettings.Start + av_rescale_q(frame->pts + 1, av_inv_q(FFrameRate), kTime100ns);
+    FVideoPosition = FrameTime(frame->pts + 1);
   });
   FVideoDone = true;
 }
@@ -525,7 +533,7 @@ void ConversionJob::SegmentFinished(size_t index) {
   EngineLog(TLogKind::Detail, "part %zu finished after %.3f s", index + 1, SecondsSinceSetUp());
   std::lock_guard lock(FLiveLock);
   FSegmentDone[index] = true;
-  size_t live = FLiveSegment.load();
+  size_t live = FLiveSegment;
   while (live != kNoPart && FSegmentDone[live]) live = FNextPart[live];
   FLiveSegment = live;
   if (live == kNoPart) FVideoDone = true;

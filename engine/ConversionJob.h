@@ -120,6 +120,8 @@ class ConversionJob {
   void SegmentFinished(size_t index);
   // Writes each part's spool into the output once it and every part before it are done.
   void WriteFinishedParts(SpoolWriter& writer);
+  // Where output frame `index` starts, on the source time line.
+  Int64 FrameTime(Int64 index) const;
   // For the log: how long the job has taken so far.
   double SecondsSinceSetUp() const;
 
@@ -157,7 +159,7 @@ class ConversionJob {
   std::vector<bool> FSegmentDone;  // guarded by FLiveLock, as FNextPart
   std::vector<size_t> FNextPart;   // the part after each in time; kNoPart after the last
   std::condition_variable FPartsDone;  // FLiveSegment moved on
-  std::atomic<size_t> FLiveSegment{0};  // the first unfinished part in time: the one snapshots show
+  size_t FLiveSegment = 0;  // the first unfinished part in time; guarded by FLiveLock
   std::atomic<Int64> FFramesDone{0};  // by the parts
 
   std::thread FSupervisor;

@@ -48,11 +48,13 @@ class DecodeStage::StreamDecoder {
   const AVCodecContext* Context() const { return FContext.get(); }
   AVRational FrameRate() const { return FFrameRate; }
   bool Wanted() const { return !FDone && !FQueue->Abandoned(); }
-  void Reset() {
+  // `seeked`: reading goes on from another point of the file.
+  void Reset(bool seeked) {
     avcodec_flush_buffers(FContext.get());
     FNextTime = AV_NOPTS_VALUE;
     FLastEnd = AV_NOPTS_VALUE;
     FPendingDamage.clear();
+    FSettling = seeked;
   }
   void Finish() { FQueue->Finish(); }
 
@@ -126,7 +128,7 @@ class DecodeStage::StreamDecoder {
   // Held until then, the figure no longer depends on how far the decoder got before the job
   // looked at it.
   void HoldDamage(Int64 start, Int64 end) {
-    if (FDamage != nullptr) FPendingDamage.emplace_back(start, end);
+    if (FDamage != nullptr && !FSettling) FPendingDamage.emplace_back(start, end);
   }
   void CommitDamage() {
     for (const auto& [start, end] : FPendingDamage) FDamage->Add(start, end);
@@ -146,7 +148,8 @@ class DecodeStage::StreamDecoder {
   // covers when the decoder failed meanwhile: it dropped the frames that needed a lost one.
   void MarkDamage(const AVFrame* frame) {
     const Int64 start = frame->pts, end = FNextTime;
-    if (frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT)) {
+    const bool patched = frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT);
+    if (patched) {
       ++FErrors;
       HoldDamage(start, end);
     }
@@ -154,6 +157,7 @@ class DecodeStage::StreamDecoder {
       HoldDamage(FLastEnd, start);
     FErrorsBefore = FErrors;
     FLastEnd = end;
+    if (!patched) FSettling = false;
   }
 
   AVStream* FStream;
@@ -169,6 +173,11 @@ class DecodeStage::StreamDecoder {
   long FErrorsBefore = 0;  // as many when the frame before came
   Int64 FLastEnd = AV_NOPTS_VALUE;  // where the frame before ended
   std::vector<std::pair<Int64, Int64>> FPendingDamage;  // since the last packet taken
+  // After a seek, until the first whole frame: a seek lands anywhere in the file, and the
+  // demuxer hands on the rest of the packet it lands in (an MPEG program stream's sound frame
+  // cut at the front, pictures that refer to ones before the key frame). The decoder refuses
+  // those or patches them up, and they are the seek's doing, not damage.
+  bool FSettling = false;
 };
 
 DecodeStage::DecodeStage(MediaSource& source, int videoStream, FrameQueue* video, int audioStream,
@@ -196,13 +205,15 @@ const AVCodecContext* DecodeStage::VideoDecoder() const { return FVideo ? FVideo
 AVRational DecodeStage::VideoFrameRate() const { return FVideo ? FVideo->FrameRate() : AVRational{25, 1}; }
 
 void DecodeStage::Seek(Int64 time) {
+  bool moved = false;
   if (time > 0) {
     Int64 target = av_rescale_q(time + FSource.StartOffset(), kTime100ns, AV_TIME_BASE_Q);
     int error = avformat_seek_file(FSource.Format(), -1, INT64_MIN, target, target, 0);
     // Without a seek the frames before `time` are decoded and dropped downstream: slower, same result.
     if (error < 0) EngineLog(TLogKind::Warning, "cannot seek in %s: %s", FSource.Path().c_str(), AvErrorText(error).c_str());
+    moved = error >= 0;
   }
-  for (auto& decoder : FDecoders) decoder->Reset();
+  for (auto& decoder : FDecoders) decoder->Reset(moved);
 }
 
 void DecodeStage::Run(StageGate& gate) {

@@ -27,7 +27,8 @@ class DecodeStage {
   ~DecodeStage();
 
   // Moves reading to the key frame at or before `time` (100 ns, source time line); the frames
-  // before `time` still come out, so that consumers can start exactly at it.
+  // before `time` still come out, so that consumers can start exactly at it. What a decoder
+  // loses before its first whole frame from there is not marked: the seek cut it.
   void Seek(Int64 time);
   // Reads and decodes until the end of the file, until every consumer has abandoned its queue,
   // or until the gate stops; then finishes the queues. A damaged packet is skipped (and marked);

@@ -208,7 +208,8 @@ TEngineResult MediaConv_GetSnap(Byte** buffer, Integer* size, Integer* width, In
   return EngineCall("MediaConv_GetSnap", [&] {
     TConverter& c = Converter();
     Integer w = 0, h = 0;
-    if (!c.Snapshot.CopyBgra(c.SnapPixels, w, h)) return;
+    // The picture of the point the position tells, wherever the parts of the job have got to.
+    if (!c.Snapshot.CopyBgra(c.Job ? c.Job->Position() : c.LastPosition, c.SnapPixels, w, h)) return;
     if (buffer) *buffer = c.SnapPixels.data();
     if (size) *size = Integer(c.SnapPixels.size());
     if (width) *width = w;

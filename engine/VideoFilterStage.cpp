@@ -36,7 +36,7 @@ bool VideoFilterStage::EmitUntil(Int64 end) {
     }
     if (!FFiltered) {
       FFiltered = FFilter.Apply(FHeld.get());
-      FShown(FFiltered.get());
+      FShown(FFiltered.get(), index);
     }
     AvFramePtr frame = RefFrame(FFiltered.get());
     frame->pts = index - FFirst;

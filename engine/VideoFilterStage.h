@@ -18,8 +18,9 @@ Int64 FrameIndexAt(Int64 time, Int64 start, AVRational rate);
 
 class VideoFilterStage {
  public:
-  // Gets each picture that is filtered, as it is given to the encoder.
-  using Shown = std::function<void(const AVFrame* frame)>;
+  // Gets each picture that is filtered, as it is given to the encoder, with the number of the
+  // first frame that shows it.
+  using Shown = std::function<void(const AVFrame* frame, Int64 index)>;
 
   // `rate`: output frames per second; `sourceRate` gives the last picture its length; `start`
   // and `length` in 100 ns (length <= 0: to the end). Frames are numbered from `start`; only

@@ -34,10 +34,19 @@ TMeasure RunChild(const std::vector<std::string>& arguments) {
 
 bool MakeOnce(const std::string& path, const std::string& arguments) {
   if (access(path.c_str(), R_OK) == 0) return true;
-  printf("making %s once...\n", path.substr(path.rfind('/') + 1).c_str());
+  const std::string name = path.substr(path.rfind('/') + 1);
+  printf("making %s once...\n", name.c_str());
   fflush(stdout);
+  // Made under another name and given its own once whole: a run stopped meanwhile leaves no cut
+  // source that later runs would take for one. The name keeps its extension, which tells ffmpeg
+  // the format.
   const std::string folder = path.substr(0, path.rfind('/'));
-  return system(("mkdir -p '" + folder + "' && ffmpeg -v error -nostdin -y " + arguments + " '" + path + "'").c_str()) == 0;
+  const std::string making = folder + "/.making-" + name;
+  const std::string command =
+      "mkdir -p '" + folder + "' && ffmpeg -v error -nostdin -y " + arguments + " '" + making + "'";
+  if (system(command.c_str()) == 0 && rename(making.c_str(), path.c_str()) == 0) return true;
+  unlink(making.c_str());
+  return false;
 }
 
 double Median(std::vector<double> values) {

@@ -15,7 +15,7 @@ struct TMeasure {
 TMeasure RunChild(const std::vector<std::string>& arguments);
 
 // Makes `path` with the ffmpeg program from `arguments` (its inputs and options) unless it is
-// there; false when the program fails.
+// there; false when the program fails. The file has its name only once it is whole.
 bool MakeOnce(const std::string& path, const std::string& arguments);
 
 double Median(std::vector<double> values);

@@ -237,6 +237,33 @@ TEST_F(ProgressWindowTest, EachFileStartsWithoutTheLastFilesPicture) {
   EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(0, 200, 0)));
 }
 
+// A file skipped at the end of the run is named there without the picture of the file before
+// it; a file converted last keeps its own picture under its name, also when it ended before any
+// poll named it.
+TEST_F(ProgressWindowTest, ASkippedLastFileIsNamedWithoutThePictureBeforeIt) {
+  for (const bool skipped : {true, false}) {
+    SCOPED_TRACE(skipped ? "skipped" : "converted");
+    TFakeEngineScope engine;
+    RedStill(*engine, 4, 3);
+    Queue("/media/first.avi");
+    Queue("/media/second.avi", skipped ? 0 : 100000000);  // an empty range is skipped
+    window->Show();
+    Settle();
+    Run(300);
+    TCanvas* canvas = window->ImageReview->GetPicture()->GetBitmap()->GetCanvas();
+    ASSERT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
+    ASSERT_EQ(window->lblFile->GetCaption(), "first.avi");
+    // Each job ends at the run's next look, the second before a poll names it.
+    engine->Finished = 1;
+    Run(TProgressRun::FinishWatchInterval);
+    Run(TProgressRun::FinishWatchInterval);
+    ASSERT_EQ(window->btnCancel->GetCaption(), "Close");
+    EXPECT_EQ(window->lblFile->GetCaption(), "second.avi");
+    EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), skipped ? TColor(clBlack) : TColor(RGB(200, 0, 0)));
+    window->Close();
+  }
+}
+
 TEST_F(ProgressWindowTest, ALongFileNameEndsInsideTheWindow) {
   TFakeEngineScope engine;
   Queue("/media/" + String(80, 'w') + ".avi");
@@ -444,7 +471,6 @@ TEST_F(ProgressWindowTest, ARealRunShowsWhatIsBeingConverted) {
   ScratchDir media;
   Make(media.File("one.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=12 -c:v libx264 -pix_fmt yuv420p");
   Make(media.File("two.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -c:v libx264 -pix_fmt yuv420p");
-  MediaConvSetParts(1);  // one stream, so that the picture is of a file's middle, not its parts' starts
   Queue(media.File("one.mp4"), 120000000);
   Queue(media.File("two.mp4"), 20000000);
   window->Show();
@@ -459,7 +485,6 @@ TEST_F(ProgressWindowTest, ARealRunShowsWhatIsBeingConverted) {
       shot = true;
     }
   }
-  MediaConvSetParts(0);
   EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
   EXPECT_EQ(window->lblTotal->GetCaption(), "[2/2]");
   EXPECT_EQ(host.Boxes, std::vector<String>{"All conversion tasks have been finished!"});

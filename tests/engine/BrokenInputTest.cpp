@@ -168,6 +168,51 @@ TEST(BrokenInput, DamagedMiddleStillConvertsWhatIsReadable) {
   EXPECT_EQ(damaged, 0);
 }
 
+// A seek lands anywhere in a file: in an MPEG program stream the sound decoder gets the cut rest
+// of a frame first, which it refuses. That is no damage: trimmed clips of an intact file convert
+// whole, to sound only or with the picture, wherever they start. Damage after the seek's first
+// whole frame still counts.
+TEST(BrokenInput, WhatASeekCutsIsNoDamage) {
+  const String folder = NewOutputFolder("seek-cut");
+  const String mpg = folder + "/clip.mpg";
+  Make(mpg, "-f lavfi -i testsrc2=size=640x480:rate=30 -f lavfi -i sine=f=440:sample_rate=44100 -ac 1 -t 4 "
+            "-c:v mpeg2video -c:a mp2");
+  String clip = ReadWholeFile(Media().Avi);
+  for (size_t i = clip.size() / 2; i < clip.size() / 2 + 4000 && i < clip.size(); ++i) clip[i] = char(i * 7);
+  WriteFile(folder + "/damaged.avi", clip);
+  struct TCase {
+    const char* Name;
+    String Input;
+    bool Sound;  // the MP3 profile, else WMV
+    Int64 Start;
+    TEngineResult Code;
+  } cases[] = {
+      {"MP3 from 1.25 s", mpg, true, 12500000, erSuccess},
+      {"MP3 from 0.6 s", mpg, true, 6000000, erSuccess},
+      {"MP3 from 2.1 s", mpg, true, 21000000, erSuccess},
+      {"WMV from 1.25 s", mpg, false, 12500000, erSuccess},
+      {"damaged AVI from 0.2 s", folder + "/damaged.avi", false, 2000000, erSourceDamaged},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TJobSpec spec;
+    spec.Input = c.Input;
+    spec.Output = folder + (c.Sound ? "/out.mp3" : "/out.wmv");
+    spec.Start = c.Start;
+    spec.Length = 15000000;
+    if (c.Sound) {
+      spec.Format = "mp3";
+      spec.AudioCodec = 86017;
+    } else {
+      spec.VideoCodec = 19;
+    }
+    EXPECT_EQ(Convert(spec), c.Code);
+    Int64 damaged = -1;
+    ASSERT_EQ(MediaConv_GetDamage(&damaged), erSuccess);
+    EXPECT_EQ(damaged > 0, c.Code == erSourceDamaged) << damaged;
+  }
+}
+
 // A source that stops well before the end of its range (cut off, or unreadable from some point
 // on) fails its job with erSourceEnded and leaves nothing: its output would pass for complete.
 // Intact files, whose last packets end a frame or so before the length their header states,

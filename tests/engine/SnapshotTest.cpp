@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -93,6 +94,56 @@ TEST(Snapshot, NarrowSourceConvertsWithLiveSnapshots) {
     EXPECT_EQ(result, erSuccess);
     EXPECT_GT(snaps, 0);
   }
+}
+
+// The time a still of the ramp clip below shows: its grey rises 14 levels a second from 16.
+double RampSeconds() {
+  Byte* pixels = nullptr;
+  Integer bytes = 0, width = 0, height = 0;
+  if (MediaConv_GetSnap(&pixels, &bytes, &width, &height) != erSuccess || pixels == nullptr) return -1;
+  double green = 0;
+  for (Integer i = 1; i < bytes; i += 4) green += pixels[i];
+  return (green / (bytes / 4) - 16) / 14;
+}
+
+// A job in parts hands out the still of the point its position tells, not the first unfinished
+// part's, and at its end the last picture of the range. The first third of the clip is noise,
+// dear to decode and encode: its part lags far behind the two others.
+TEST(Snapshot, InPartsTheStillIsOfThePointThePositionTells) {
+  const String folder = NewOutputFolder("ramp");
+  const String source = folder + "/ramp.mp4";
+  Make(source, "-f lavfi -i \"nullsrc=size=320x240:rate=25:duration=15,format=gray,geq=lum='16+14*T',"
+               "format=yuv420p,noise=alls=100:allf=t+u:enable='lt(t,5)'\" "
+               "-c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p");
+  TJobSpec job;
+  job.Input = source;
+  job.Output = folder + "/ramp.wmv";
+  job.VideoCodec = 19;
+  job.VideoBitRate = 300000;
+  MediaConvSetParts(3);
+  ASSERT_EQ(StartJob(job), erSuccess);
+  // Once two thirds are done, whichever parts did them, the picture nearest that point is of
+  // the last two thirds: the first part's pictures lie more than 5 s behind.
+  Byte finished = 0, result = 0;
+  double middle = -1;
+  Int64 position = 0;
+  while (!finished && middle < 0) {
+    std::this_thread::sleep_for(1ms);
+    MediaConv_GetCurrentPosition(&position);
+    if (position >= 10 * kSecond) {
+      MediaConv_Pause();
+      MediaConv_GetCurrentPosition(&position);
+      middle = RampSeconds();
+      MediaConv_Continue();
+    }
+    MediaConv_WaitFor(&finished, &result);
+  }
+  EXPECT_EQ(WaitForJob(), erSuccess);
+  MediaConvSetParts(0);
+  EXPECT_NEAR(RampSeconds(), 14.96, 0.3) << "the last picture";
+  ASSERT_GE(middle, 0) << "the job was never seen two thirds done";
+  EXPECT_GT(middle, 5.0) << "at " << double(position) / kSecond << " s";
+  EXPECT_LE(std::abs(middle - double(position) / kSecond), 5.1) << "at " << double(position) / kSecond << " s";
 }
 
 }  // namespace
