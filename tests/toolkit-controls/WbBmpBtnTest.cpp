@@ -290,3 +290,29 @@ TEST_F(WbBmpButtonTest, DisabledWithoutItsBitmapShowsTheUpImageEmbossed) {
   EXPECT_EQ(PixelAt(shot, 1 + 5, 1 + 5), ColorToRGB(clBtnFace));
   EXPECT_EQ(button->GetState(), bsDisabled);
 }
+
+// The hot image shows while the mouse is over the button and goes when it leaves.
+TEST_F(WbBmpButtonTest, HotImageFollowsTheMouse) {
+  TForm* form = NewForm(100, 100, 300, 100);
+  form->SetBorderStyle(bsNone);
+  TWbBmpButton* button = NewButton(form);
+  TBitmap hot;
+  UpBitmap(hot, clLime);
+  button->GetBitmaps()->SetHot(&hot);
+  button->SetTabStop(false);
+  form->Show();
+  Settle();
+  auto face = [&] {
+    TBitmap shot;
+    FillBitmap(shot, 56, 24, clWhite);
+    button->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    return PixelAt(shot, 28, 12);
+  };
+  EXPECT_EQ(face(), 0x0000FFu);
+  ScriptMouseMove({100 + 30, 100 + 20});
+  Settle();
+  EXPECT_EQ(face(), 0x00FF00u);
+  ScriptMouseMove({100 + 200, 100 + 60});
+  Settle();
+  EXPECT_EQ(face(), 0x0000FFu);
+}
