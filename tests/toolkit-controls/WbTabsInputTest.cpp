@@ -558,3 +558,63 @@ TEST_F(WbTabsInputTest, TabCardAndBackgroundColours) {
   shoot(shot);
   EXPECT_EQ(PixelAt(shot, 295, 3), ColorToRGB(clTeal));
 }
+
+namespace {
+// The runs of columns (or rows) holding red ink inside Area, each with the extent of its ink
+// across the run: the lines of a caption drawn in red.
+struct InkRun {
+  Integer From, To, Extent;
+};
+std::vector<InkRun> RedRuns(TBitmap& Shot, const TRect& Area, bool Columns) {
+  std::vector<InkRun> runs;
+  const Integer outerFrom = Columns ? Area.Left : Area.Top, outerTo = Columns ? Area.Right : Area.Bottom;
+  const Integer innerFrom = Columns ? Area.Top : Area.Left, innerTo = Columns ? Area.Bottom : Area.Right;
+  for (Integer o = outerFrom; o < outerTo; ++o) {
+    Integer first = -1, last = -1;
+    for (Integer i = innerFrom; i < innerTo; ++i) {
+      const COLORREF c = Columns ? PixelAt(Shot, o, i) : PixelAt(Shot, i, o);
+      if ((c & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) < 0x60 && ((c >> 16) & 0xFF) < 0x60) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    }
+    if (first < 0) continue;
+    if (runs.empty() || runs.back().To != o) runs.push_back({o, o + 1, 0});
+    runs.back().To = o + 1;
+    runs.back().Extent = std::max(runs.back().Extent, last - first + 1);
+  }
+  return runs;
+}
+}  // namespace
+
+// Caption lines follow each other downwards in horizontal text; turned text on the top, left and
+// bottom sides reads upwards with its lines following to the right, on the right side it reads
+// downwards with its lines following to the left.
+TEST_F(WbTabsInputTest, CaptionLinesFollowTheWayTheTextIsTurned) {
+  TWbTabControl* tabs = NewTabs({"One", "A\r\nBBBBBBBB"}, 300, 200);
+  tabs->SetUseGradients(false);
+  tabs->GetTextColors()->SetUnselected(clRed);
+  tabs->SetTabIndex(0);
+  struct Case {
+    TWbTabOrientation Side;
+    TOrientation Text;
+    bool LongLineAfter;  // below, or right of, the short one
+  };
+  const Case kCases[] = {{toTop, orHorizontal, true},
+                         {toLeft, orVertical, true},
+                         {toBottom, orVertical, true},
+                         {toRight, orVertical, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.Side));
+    tabs->SetTabOrientation(c.Side);
+    tabs->SetTextOrientation(c.Text);
+    tabs->RequestLayout();
+    Settle();
+    TBitmap shot;
+    FillBitmap(shot, 300, 200, clBlack);
+    tabs->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    const std::vector<InkRun> lines = RedRuns(shot, tabs->TabClientRect(1), c.Text == orVertical);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].Extent > lines[0].Extent, c.LongLineAfter);
+  }
+}
