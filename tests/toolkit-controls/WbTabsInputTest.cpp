@@ -618,3 +618,51 @@ TEST_F(WbTabsInputTest, CaptionLinesFollowTheWayTheTextIsTurned) {
     EXPECT_EQ(lines[1].Extent > lines[0].Extent, c.LongLineAfter);
   }
 }
+
+// The background follows the parent's colour until it is set, even to the colour it has; then it
+// is the control's own until ParentBackgroundColor is turned on again.
+TEST_F(WbTabsInputTest, TheBackgroundFollowsTheParentUntilItIsSet) {
+  TWbTabControl* tabs = NewTabs({"One"});
+  form->SetColor(clAqua);
+  EXPECT_EQ(tabs->GetBackgroundColor(), clAqua);
+  tabs->SetBackgroundColor(clAqua);
+  EXPECT_FALSE(tabs->GetParentBackgroundColor());
+  EXPECT_TRUE(tabs->IsBackgroundColorStored());
+  form->SetColor(clLime);
+  EXPECT_EQ(tabs->GetBackgroundColor(), clAqua);
+  tabs->SetParentBackgroundColor(true);
+  EXPECT_EQ(tabs->GetBackgroundColor(), clLime);
+  EXPECT_FALSE(tabs->IsBackgroundColorStored());
+}
+
+namespace {
+// Paints the control's background and its card itself.
+struct OwnBackground : TObject {
+  std::vector<Integer> Rows;
+  void Background(TObject*, TCanvas* Canvas, const TRect& Rect, bool& Handled) {
+    Canvas->GetBrush()->SetColor(clFuchsia);
+    Canvas->FillRect(Rect);
+    Handled = true;
+  }
+  void Card(TObject*, TCanvas* Canvas, Integer Row, const TRect& Rect, bool& Handled) {
+    Rows.push_back(Row);
+    Canvas->GetBrush()->SetColor(clPurple);
+    Canvas->FillRect(Rect);
+    Handled = true;
+  }
+};
+}  // namespace
+
+// An owner that says it painted the background or the card replaces the control's fill.
+TEST_F(WbTabsInputTest, PaintEventsThatHandleReplaceTheFill) {
+  TWbTabControl* tabs = NewTabs({"One"});
+  OwnBackground owner;
+  tabs->SetOnPaintBackground(MakeEvent<&OwnBackground::Background>(&owner));
+  tabs->SetOnPaintCardBackground(MakeEvent<&OwnBackground::Card>(&owner));
+  TBitmap shot;
+  FillBitmap(shot, 300, 120, clBlack);
+  tabs->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+  EXPECT_EQ(PixelAt(shot, 295, 3), ColorToRGB(clFuchsia));
+  EXPECT_EQ(PixelAt(shot, 150, 80), ColorToRGB(clPurple));
+  EXPECT_EQ(owner.Rows, std::vector<Integer>{0});
+}
