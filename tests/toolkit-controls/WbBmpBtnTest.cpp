@@ -300,6 +300,7 @@ TEST_F(WbBmpButtonTest, HotImageFollowsTheMouse) {
   UpBitmap(hot, clLime);
   button->GetBitmaps()->SetHot(&hot);
   button->SetTabStop(false);
+  ScriptMouseMove({100 + 200, 100 + 60});  // wherever an earlier test left it, not on the button
   form->Show();
   Settle();
   auto face = [&] {
