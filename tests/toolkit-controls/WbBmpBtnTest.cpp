@@ -249,3 +249,71 @@ TEST_F(WbBmpButtonTest, AltWithTheAcceleratorPressesOnlyTheShownButton) {
   EXPECT_EQ(shown.Count, 1);
   EXPECT_EQ(hidden.Count, 0);
 }
+
+// A button stored stuck down in its group reads back stuck down, whatever order the values come in.
+TEST_F(WbBmpButtonTest, AStoredDownButtonReadsBackDown) {
+  TForm* form = NewForm();
+  TWbBmpButton* button = NewButton(form);
+  button->SetGroupIndex(2);
+  button->SetDown(true);
+  const String written = WriteComponentToText(button);
+  auto* copy = new TWbBmpButton(form);
+  copy->SetParent(form);
+  ReadComponentFromText(written, copy);
+  EXPECT_EQ(copy->GetGroupIndex(), 2);
+  EXPECT_TRUE(copy->GetDown()) << written;
+  EXPECT_EQ(copy->GetState(), bsExclusive);
+}
+
+// Disabled without a Disabled bitmap: the up image's dark shape embossed on the face (shadow in
+// place, highlight one pixel down and right), the rest of the face untouched.
+TEST_F(WbBmpButtonTest, DisabledWithoutItsBitmapShowsTheUpImageEmbossed) {
+  TForm* form = NewForm();
+  auto* button = new TWbBmpButton(form);
+  button->SetParent(form);
+  button->SetButtonBorder(bbSingle);
+  TBitmap up;
+  FillBitmap(up, 56, 24, clWhite);
+  up.GetCanvas()->GetBrush()->SetColor(clBlack);
+  up.GetCanvas()->FillRect({20, 7, 30, 17});
+  button->GetBitmaps()->SetUp(&up);
+  button->SetEnabled(false);
+  form->Show();
+  Settle();
+  TBitmap shot;
+  FillBitmap(shot, 58, 26, clWhite);
+  button->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+  // The image sits one pixel inside the single border.
+  EXPECT_EQ(PixelAt(shot, 1 + 25, 1 + 10), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(PixelAt(shot, 1 + 30, 1 + 12), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(PixelAt(shot, 1 + 25, 1 + 17), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(PixelAt(shot, 1 + 5, 1 + 5), ColorToRGB(clBtnFace));
+  EXPECT_EQ(button->GetState(), bsDisabled);
+}
+
+// The hot image shows while the mouse is over the button and goes when it leaves.
+TEST_F(WbBmpButtonTest, HotImageFollowsTheMouse) {
+  TForm* form = NewForm(100, 100, 300, 100);
+  form->SetBorderStyle(bsNone);
+  TWbBmpButton* button = NewButton(form);
+  TBitmap hot;
+  UpBitmap(hot, clLime);
+  button->GetBitmaps()->SetHot(&hot);
+  button->SetTabStop(false);
+  ScriptMouseMove({100 + 200, 100 + 60});  // wherever an earlier test left it, not on the button
+  form->Show();
+  Settle();
+  auto face = [&] {
+    TBitmap shot;
+    FillBitmap(shot, 56, 24, clWhite);
+    button->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    return PixelAt(shot, 28, 12);
+  };
+  EXPECT_EQ(face(), 0x0000FFu);
+  ScriptMouseMove({100 + 30, 100 + 20});
+  Settle();
+  EXPECT_EQ(face(), 0x00FF00u);
+  ScriptMouseMove({100 + 200, 100 + 60});
+  Settle();
+  EXPECT_EQ(face(), 0x0000FFu);
+}

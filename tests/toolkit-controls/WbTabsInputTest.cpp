@@ -475,3 +475,194 @@ TEST_F(WbTabsInputTest, DraggingATabMarksTheTargetAndScrollsOutsideTheTabs) {
   tabs->DragDrop(tabs, (target.Left + target.Right) / 2, (target.Top + target.Bottom) / 2);
   EXPECT_EQ(tabs->Moved, 2);
 }
+
+// A hot tab in htsTab gets a bar along its outer edge, 6 pixels deep on the top and left sides and
+// 4 on the bottom and right, in the hot colour (its opposite hue for htctComplement); in htsText
+// only the caption changes.
+TEST_F(WbTabsInputTest, TheHotBarRunsAlongTheOuterEdge) {
+  TWbTabControl* tabs = NewTabs({"One", "Two"}, 300, 120);
+  tabs->SetUseGradients(false);
+  tabs->SetTabStyle(tsRoundCorners);  // an outer edge straight across the middle of the tab
+  tabs->SetHotTrackColor(TColor(0x2080E0));
+  struct Case {
+    TWbTabOrientation Side;
+    TWbTabHotTrackStyle Style;
+    TWbHotTrackColorType Type;
+    Integer Depth;  // 0: no bar
+  };
+  const Case kCases[] = {{toTop, htsTab, htctActual, 6},     {toLeft, htsTab, htctActual, 6},
+                         {toBottom, htsTab, htctActual, 4},  {toRight, htsTab, htctComplement, 4},
+                         {toTop, htsText, htctActual, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.Side) + " " + std::to_string(c.Style));
+    tabs->SetTabOrientation(c.Side);
+    tabs->SetHotTrackStyle(c.Style);
+    tabs->SetHotTrackColorType(c.Type);
+    tabs->RequestLayout();
+    Settle();
+    ScriptMouseMove(TabCentre(tabs, 1));
+    Settle();
+    ASSERT_EQ(tabs->GetHotTab(), 1);
+    TBitmap shot;
+    FillBitmap(shot, 300, 120, clBlack);
+    tabs->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    const COLORREF hot =
+        ColorToRGB(c.Type == htctActual ? TColor(0x2080E0) : OppositeHueColor(TColor(0x2080E0), 140));
+    // Walk inwards from the outer edge through the middle of the tab, counting the bar's pixels.
+    const TRect r = tabs->TabClientRect(1);
+    const TPoint mid{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    Integer depth = 0;
+    for (Integer k = 0; k < 12; ++k) {
+      TPoint p = c.Side == toTop ? TPoint{mid.X, r.Top + k}
+                 : c.Side == toLeft ? TPoint{r.Left + k, mid.Y}
+                 : c.Side == toBottom ? TPoint{mid.X, r.Bottom - 1 - k}
+                                      : TPoint{r.Right - 1 - k, mid.Y};
+      if (PixelAt(shot, p.X, p.Y) == hot) ++depth;
+    }
+    // The bar starts one pixel outside the client rectangle, whose far edges are excluded; the
+    // outline covers the outer edge.
+    const Integer outside = c.Side == toTop || c.Side == toLeft ? 2 : 1;
+    EXPECT_EQ(depth, c.Depth == 0 ? 0 : c.Depth - outside);
+    ScriptMouseMove(Screen(tabs, {290, 115}));
+    Settle();
+  }
+}
+
+// Coloured tabs: the current tab and the card take the current tab's colour, a white tab shades
+// its gradient toward clBtnFace; with Transparent the parent shows where BackgroundColor would.
+TEST_F(WbTabsInputTest, TabCardAndBackgroundColours) {
+  TWbTabControl* tabs = NewTabs({"One", "Two"}, 300, 120);
+  form->SetColor(clTeal);
+  tabs->SetBackgroundColor(clYellow);
+  tabs->SetUseColoredTabs(true);
+  tabs->GetTabs()->GetItems(0)->Color = clRed;
+  tabs->GetTabs()->GetItems(1)->Color = clWhite;
+  tabs->SetTabIndex(0);
+  tabs->RequestLayout();
+  Settle();
+  auto shoot = [&](TBitmap& shot) {
+    FillBitmap(shot, 300, 120, clBlack);
+    tabs->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+  };
+  TBitmap shot;
+  shoot(shot);
+  const TRect current = tabs->TabClientRect(0), other = tabs->TabClientRect(1);
+  EXPECT_EQ(PixelAt(shot, current.Left + 8, (current.Top + current.Bottom) / 2), 0x0000FFu);
+  EXPECT_EQ(PixelAt(shot, 150, 90), 0x0000FFu);  // the card
+  bool face = false;
+  for (Integer y = other.Top + 2; y < other.Bottom; ++y)
+    face |= PixelAt(shot, other.Left + 10, y) == ColorToRGB(clBtnFace);
+  EXPECT_TRUE(face);
+  EXPECT_EQ(PixelAt(shot, 295, 3), ColorToRGB(clYellow));  // beside the strip
+  tabs->SetTransparent(true);
+  shoot(shot);
+  EXPECT_EQ(PixelAt(shot, 295, 3), ColorToRGB(clTeal));
+}
+
+namespace {
+// The runs of columns (or rows) holding red ink inside Area, each with the extent of its ink
+// across the run: the lines of a caption drawn in red.
+struct InkRun {
+  Integer From, To, Extent;
+};
+std::vector<InkRun> RedRuns(TBitmap& Shot, const TRect& Area, bool Columns) {
+  std::vector<InkRun> runs;
+  const Integer outerFrom = Columns ? Area.Left : Area.Top, outerTo = Columns ? Area.Right : Area.Bottom;
+  const Integer innerFrom = Columns ? Area.Top : Area.Left, innerTo = Columns ? Area.Bottom : Area.Right;
+  for (Integer o = outerFrom; o < outerTo; ++o) {
+    Integer first = -1, last = -1;
+    for (Integer i = innerFrom; i < innerTo; ++i) {
+      const COLORREF c = Columns ? PixelAt(Shot, o, i) : PixelAt(Shot, i, o);
+      if ((c & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) < 0x60 && ((c >> 16) & 0xFF) < 0x60) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    }
+    if (first < 0) continue;
+    if (runs.empty() || runs.back().To != o) runs.push_back({o, o + 1, 0});
+    runs.back().To = o + 1;
+    runs.back().Extent = std::max(runs.back().Extent, last - first + 1);
+  }
+  return runs;
+}
+}  // namespace
+
+// Caption lines follow each other downwards in horizontal text; turned text on the top, left and
+// bottom sides reads upwards with its lines following to the right, on the right side it reads
+// downwards with its lines following to the left.
+TEST_F(WbTabsInputTest, CaptionLinesFollowTheWayTheTextIsTurned) {
+  TWbTabControl* tabs = NewTabs({"One", "A\r\nBBBBBBBB"}, 300, 200);
+  tabs->SetUseGradients(false);
+  tabs->GetTextColors()->SetUnselected(clRed);
+  tabs->SetTabIndex(0);
+  struct Case {
+    TWbTabOrientation Side;
+    TOrientation Text;
+    bool LongLineAfter;  // below, or right of, the short one
+  };
+  const Case kCases[] = {{toTop, orHorizontal, true},
+                         {toLeft, orVertical, true},
+                         {toBottom, orVertical, true},
+                         {toRight, orVertical, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.Side));
+    tabs->SetTabOrientation(c.Side);
+    tabs->SetTextOrientation(c.Text);
+    tabs->RequestLayout();
+    Settle();
+    TBitmap shot;
+    FillBitmap(shot, 300, 200, clBlack);
+    tabs->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+    const std::vector<InkRun> lines = RedRuns(shot, tabs->TabClientRect(1), c.Text == orVertical);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].Extent > lines[0].Extent, c.LongLineAfter);
+  }
+}
+
+// The background follows the parent's colour until it is set, even to the colour it has; then it
+// is the control's own until ParentBackgroundColor is turned on again.
+TEST_F(WbTabsInputTest, TheBackgroundFollowsTheParentUntilItIsSet) {
+  TWbTabControl* tabs = NewTabs({"One"});
+  form->SetColor(clAqua);
+  EXPECT_EQ(tabs->GetBackgroundColor(), clAqua);
+  tabs->SetBackgroundColor(clAqua);
+  EXPECT_FALSE(tabs->GetParentBackgroundColor());
+  EXPECT_TRUE(tabs->IsBackgroundColorStored());
+  form->SetColor(clLime);
+  EXPECT_EQ(tabs->GetBackgroundColor(), clAqua);
+  tabs->SetParentBackgroundColor(true);
+  EXPECT_EQ(tabs->GetBackgroundColor(), clLime);
+  EXPECT_FALSE(tabs->IsBackgroundColorStored());
+}
+
+namespace {
+// Paints the control's background and its card itself.
+struct OwnBackground : TObject {
+  std::vector<Integer> Rows;
+  void Background(TObject*, TCanvas* Canvas, const TRect& Rect, bool& Handled) {
+    Canvas->GetBrush()->SetColor(clFuchsia);
+    Canvas->FillRect(Rect);
+    Handled = true;
+  }
+  void Card(TObject*, TCanvas* Canvas, Integer Row, const TRect& Rect, bool& Handled) {
+    Rows.push_back(Row);
+    Canvas->GetBrush()->SetColor(clPurple);
+    Canvas->FillRect(Rect);
+    Handled = true;
+  }
+};
+}  // namespace
+
+// An owner that says it painted the background or the card replaces the control's fill.
+TEST_F(WbTabsInputTest, PaintEventsThatHandleReplaceTheFill) {
+  TWbTabControl* tabs = NewTabs({"One"});
+  OwnBackground owner;
+  tabs->SetOnPaintBackground(MakeEvent<&OwnBackground::Background>(&owner));
+  tabs->SetOnPaintCardBackground(MakeEvent<&OwnBackground::Card>(&owner));
+  TBitmap shot;
+  FillBitmap(shot, 300, 120, clBlack);
+  tabs->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+  EXPECT_EQ(PixelAt(shot, 295, 3), ColorToRGB(clFuchsia));
+  EXPECT_EQ(PixelAt(shot, 150, 80), ColorToRGB(clPurple));
+  EXPECT_EQ(owner.Rows, std::vector<Integer>{0});
+}

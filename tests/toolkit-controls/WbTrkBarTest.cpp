@@ -167,6 +167,16 @@ TEST_F(WbTrackBarTest, TicksAtMultiplesOfTheStep) {
     EXPECT_EQ(*pixels.begin(), 4 + 5);
     EXPECT_EQ(*pixels.rbegin(), 4 + 281 + 5);
   }
+  // No travel at all (19 wide: the thumb and the two borders): every tick on the one place.
+  bar->SetBounds(10, 10, 19, 19);
+  const Case kNoTravel[] = {{0, 10, 11}, {INT_MIN, INT_MAX, 1}};
+  for (const auto& c : kNoTravel) {
+    bar->SetMin(c.Min);
+    bar->SetMax(c.Max);
+    bar->TickPositions(ticks);
+    EXPECT_EQ(ticks.size(), c.Ticks);
+    for (const auto& t : ticks) EXPECT_EQ(t.second, 4 + 5);
+  }
 }
 
 TEST_F(WbTrackBarTest, KeysFollowTheOrientation) {
@@ -381,4 +391,23 @@ TEST_F(WbTrackBarTest, CustomThumbsAndOwnerDrawnTicks) {
   Settle();
   EXPECT_EQ(std::vector<Integer>(ticks.Seen.begin(), ticks.Seen.begin() + std::min<size_t>(ticks.Seen.size(), 5)),
             (std::vector<Integer>{0, 1, 2, 3, 4}));
+}
+
+// The thumb is hot while the mouse is over it, and cools when the mouse moves off it or leaves.
+TEST_F(WbTrackBarTest, TheThumbIsHotUnderTheMouse) {
+  TWbTrackBar* bar = NewBar();
+  const TRect thumb = bar->GetThumbRect();
+  const POINT over = Screen(bar, (thumb.Left + thumb.Right) / 2, (thumb.Top + thumb.Bottom) / 2);
+  ScriptMouseMove(over);
+  Settle();
+  EXPECT_TRUE(bar->IsHot());
+  ScriptMouseMove(Screen(bar, 150, (thumb.Top + thumb.Bottom) / 2));
+  Settle();
+  EXPECT_FALSE(bar->IsHot());
+  ScriptMouseMove(over);
+  Settle();
+  ASSERT_TRUE(bar->IsHot());
+  ScriptMouseMove(Screen(bar, 100, 200));  // off the bar
+  Settle();
+  EXPECT_FALSE(bar->IsHot());
 }

@@ -74,7 +74,10 @@ TBitmap* DownPattern() {
 bool Present(TBitmap* Bitmap) { return Bitmap && !Bitmap->GetEmpty(); }
 
 // The disabled look made from Up: its dark lines (the ink of a monochrome copy) drawn in the
-// highlight one pixel down and right and then in the shadow colour, on the button face.
+// highlight one pixel down and right and then in the shadow colour, on the button face. Each layer
+// paints only where the ink is: merging and or-ing the copy into the face instead would whiten
+// the face and leave a black silhouette. The transparent colour is never ink, or the image's
+// surround would be embossed as one block.
 std::unique_ptr<TBitmap> EmbossedImage(TBitmap* Up, TColor TransparentColor) {
   const Integer w = Up->GetWidth(), h = Up->GetHeight();
   const COLORREF transparent = ColorToRGB(TransparentColor);
@@ -123,8 +126,9 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbBmpButton,
     // The face colour is the button's own, always stored; it never follows the parent's.
     PROPERTY(Color).Idents(ColorIdentMap),
     UNPUBLISHED(ParentColor),
-    PROPERTY(Down).Default(false),
+    // The group comes before Down: a stored down button is read into its group, not refused.
     PROPERTY(GroupIndex).Default(0),
+    PROPERTY(Down).Default(false),
     PROPERTY(Layout).Default(blGlyphLeft),
     PROPERTY(Margin).Default(-1),
     PROPERTY(ModalResult).Default(0),
@@ -486,7 +490,6 @@ void TWbBmpButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, In
   if (!FTracking) return;
   FTracking = false;
   const bool inside = X >= 0 && X < GetClientWidth() && Y >= 0 && Y <= GetClientHeight();
-  if (FGroupIndex == 0) FState = bsUp;
   UpdateExclusive();
   Finish(inside);
 }

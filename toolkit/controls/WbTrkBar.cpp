@@ -278,11 +278,7 @@ void TWbTrackBar::SetThumbStyle(TThumbStyle Value) {
 void TWbTrackBar::SetMax(Integer Value) {
   if (Value == FMax) return;
   FMax = Value;
-  // Keep Min < Max inside the Integer range.
-  if (FMin >= FMax) {
-    if (FMin == INT_MAX) FMin = INT_MAX - 1;
-    FMax = FMin + 1;
-  }
+  if (FMin >= FMax) FMax = FMin + 1;  // Min is below the old Max: + 1 still fits
   if (FPosition > FMax) SetPosition(FMax);
   MarkStale();
 }
@@ -290,10 +286,7 @@ void TWbTrackBar::SetMax(Integer Value) {
 void TWbTrackBar::SetMin(Integer Value) {
   if (Value == FMin) return;
   FMin = Value;
-  if (FMin >= FMax) {
-    if (FMax == INT_MIN) FMax = INT_MIN + 1;
-    FMin = FMax - 1;
-  }
+  if (FMin >= FMax) FMin = FMax - 1;  // Max is above the old Min: - 1 still fits
   if (FPosition < FMin) SetPosition(FMin);
   MarkStale();
 }
@@ -321,7 +314,7 @@ void TWbTrackBar::MoveTo(Int64 Value) {
 
 Integer TWbTrackBar::TrackLength() const {
   const Integer extent = FOrientation == orHorizontal ? GetWidth() : GetHeight();
-  return std::max(extent - FThumbWidth - 2 * kBorder, 0);
+  return extent - FThumbWidth - 2 * kBorder;
 }
 
 // ---- Drawing -------------------------------------------------------------------------------------
@@ -341,8 +334,9 @@ void TWbTrackBar::DrawTrack(TCanvas* Canvas) {
 
 void TWbTrackBar::TickPositions(std::vector<std::pair<Integer, Integer>>& Ticks) {
   Ticks.clear();
+  // A bar too small for its thumb would draw them backwards, off the track.
   const Integer length = TrackLength();
-  if (length <= 0 || FMax <= FMin) return;
+  if (length < 0) return;
   const Int64 min = FMin, max = FMax, step = FTickStep;
   const double factor = double(length) / double(max - min);
   auto pixel = [&](Int64 i) { return Int64(Trunc(double(i - min) * factor)); };
@@ -368,7 +362,8 @@ void TWbTrackBar::TickPositions(std::vector<std::pair<Integer, Integer>>& Ticks)
   // that falls on each pixel draws the same picture.
   Int64 next = first;
   for (Int64 d = 0; d <= length && next <= max; ++d) {
-    Int64 m = std::max(next, multipleFrom(min + Int64(double(d) / factor) - step));
+    const Int64 near = factor > 0 ? min + Int64(double(d) / factor) : min;
+    Int64 m = std::max(next, multipleFrom(near - step));
     while (m <= max && pixel(m) < d) m += step;
     if (m > max) break;
     if (pixel(m) == d) {
@@ -431,9 +426,9 @@ void TWbTrackBar::DrawThumb(TCanvas* Canvas) {
   Integer p = 0;
   if (FThumbStyle == tsPointer || FThumbStyle == tsXPPointer)
     p = FOrientation == orHorizontal && FPointerType == ptWin95 ? 0 : 2;
-  const Integer length = TrackLength();
-  const Int64 range = Int64(FMax) - FMin;
-  const Integer travel = range > 0 ? Integer(Int64(length) * (Int64(FPosition) - FMin) / range) : 0;
+  // A bar too small for its thumb keeps it at the start rather than moving it backwards.
+  const Integer length = std::max(TrackLength(), 0);
+  const Integer travel = Integer(Int64(length) * (Int64(FPosition) - FMin) / (Int64(FMax) - FMin));
   const Integer c = (FTrackWidth - FThumbHeight) / 2 + FTrackOffset - p;
   TRect r;
   if (FOrientation == orHorizontal) {
@@ -475,6 +470,7 @@ void TWbTrackBar::Paint() {
   if (Focused() && FShowFocusRect) canvas->DrawFocusRect(GetClientRect());
   DrawTrack(canvas);
   if (FShowTicks) DrawTicks(canvas);
+  // Everything under the old thumb is drawn already, the focus frame included: nothing to put back.
   FThumbRect = {};
   DrawThumb(canvas);
 }
@@ -487,6 +483,8 @@ void TWbTrackBar::Loaded() {
 // ---- Messages ------------------------------------------------------------------------------------
 
 void TWbTrackBar::WMEraseBkgnd(TMessage& Message) {
+  // A repaint takes the background anew: a transparent bar's copy of its parent would otherwise
+  // put back pieces of a picture the parent no longer shows where the thumb leaves.
   FStale = true;
   if (!FTransparent) {
     InheritedMessage(Message);
@@ -591,11 +589,9 @@ void TWbTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, I
   }
   const TRect& k = FTrackRect;
   if (Button != mbLeft || X < k.Left || X >= k.Right || Y < k.Top || Y >= k.Bottom) return;
-  const Integer length = TrackLength();
-  if (length <= 0 || FMax <= FMin) return;  // no room to page in
   FTimer->SetEnabled(true);
   FPressPoint = {X, Y};
-  const double factor = double(length) / (double(FMax) - FMin);
+  const double factor = double(TrackLength()) / (double(FMax) - FMin);
   const bool increase = FOrientation == orHorizontal
                             ? X >= kBorder + Trunc((double(FPosition) - FMin) * factor)
                             : Y < kBorder + Trunc((double(FMax) - FPosition) * factor);

@@ -116,8 +116,8 @@ class TWbTrackBar : public TCustomControl {
   void LoadThumbBitmaps();
   TThumbStyle EffectiveStyle() const;
   void UpdateBackground();
-  // Travel of the thumb's left (or bottom) edge; 0 and no ticks, paging or dragging when the
-  // control is too small for the thumb.
+  // Travel of the thumb's left (or bottom) edge; below 0 when the control is too small for the
+  // thumb.
   Integer TrackLength() const;
   void MarkStale();
   void ThumbsChanged();
