@@ -558,6 +558,27 @@ TEST_F(ClipEditorFakeTest, TheCropPageShowsSnapshotsOnlyWhileItIsShown) {
   EXPECT_FALSE(editor->tmrUpdateCrop->GetEnabled());
 }
 
+// A snapshot the player cannot give stops the crop page's stills and reaches the application's
+// handler once; the page keeps the picture it had.
+TEST_F(ClipEditorFakeTest, AFailingSnapshotStopsTheStillsAndKeepsTheLastPicture) {
+  GiveSnapshot(0x80);
+  OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
+  editor->ShowCropPage();
+  CatchExceptions();
+  clock.Advance(300);
+  Settle();
+  ASSERT_EQ(CropPixel(100, 100), 0x808080u);
+  engine->Codes["MediaPlayer_GetSnap"] = 1;
+  clock.Advance(300);
+  Settle();
+  EXPECT_EQ(caught.log.size(), 1u);
+  EXPECT_FALSE(editor->tmrUpdateCrop->GetEnabled());
+  clock.Advance(900);
+  Settle();
+  EXPECT_EQ(caught.log.size(), 1u);
+  EXPECT_EQ(CropPixel(100, 100), 0x808080u);
+}
+
 // Paused, nothing changes on its own: the crop page's still rests once it has stayed the same a
 // while and the position shows a seek once; both follow the picture again after a seek.
 TEST_F(ClipEditorFakeTest, APausedPreviewLetsItsTimersRest) {
