@@ -491,6 +491,9 @@ TEST_F(ClipEditorFakeTest, TheStillIsScaledToThePictureOnThePage) {
   }
   EXPECT_EQ(across.size(), 34u);
   EXPECT_EQ(down.size(), 25u);
+  // The top row of the snapshot stays at the top, its left column at the left.
+  EXPECT_LT(CropPixel(100, 15) >> 8 & 0xFF, CropPixel(100, 255) >> 8 & 0xFF);
+  EXPECT_LT(CropPixel(15, 100) & 0xFF, CropPixel(345, 100) & 0xFF);
 }
 
 TEST_F(ClipEditorFakeTest, DraggingOneCornerKeepsTheOthersOnTheirPixels) {
