@@ -6,11 +6,13 @@
 
 #include "core/GlobalFun.h"
 #include "engine/SelRect.h"
+#include "gdi/Gdi.h"
 #include "gdi/Modules.h"
 #include "rtl/ClassRegistry.h"
 #include "rtl/Math.h"
 #include "rtl/SysUtils.h"
 #include "rtl/TypInfo.h"
+#include "vcl/Graphics.h"
 
 namespace {
 
@@ -287,8 +289,6 @@ void TFormVideoEdit::SetUpCrop() {
     FCropWindowRect = TRect{0, o, Integer(W), Integer(H) - o};
     FCropScale = mx;
   }
-  FWindowPerSourceX = FCropWindowRect.Width() / Double(w);
-  FWindowPerSourceY = FCropWindowRect.Height() / Double(h);
   FCropWindow = SCCreateSelrectWnd(PanelCrop->GetHandle(), GetModuleHandleA(""), FCropWindowRect.Left,
                                    FCropWindowRect.Top, FCropWindowRect.Width(), FCropWindowRect.Height());
   if (!FCropWindow) return;
@@ -311,11 +311,15 @@ void TFormVideoEdit::SetCropSpins(const TRect& Crop, Integer Width, Integer Heig
 
 void TFormVideoEdit::CropChange(TObject*) {
   if (!CropReady() || FTakingReport) return;
-  FWindowSelection = TRect{Integer(Round(speLeft->GetValue() * FWindowPerSourceX)),
-                           Integer(Round(speTop->GetValue() * FWindowPerSourceY)),
-                           Integer(Round(speRight->GetValue() * FWindowPerSourceX)),
-                           Integer(Round(speBottom->GetValue() * FWindowPerSourceY))};
+  FWindowSelection = TRect{Integer(Round(speLeft->GetValue() * FCropScale)),
+                           Integer(Round(speTop->GetValue() * FCropScale)),
+                           Integer(Round(speRight->GetValue() * FCropScale)),
+                           Integer(Round(speBottom->GetValue() * FCropScale))};
   SCSetRect(FWindowSelection.Left, FWindowSelection.Top, FWindowSelection.Right, FWindowSelection.Bottom);
+}
+
+Double TFormVideoEdit::ToSource(Integer Side, Integer WindowExtent, Integer PictureExtent) const {
+  return Side >= WindowExtent ? PictureExtent : Side / FCropScale;
 }
 
 bool TFormVideoEdit::MoveCrop(const TRect& Reported) {
@@ -327,10 +331,10 @@ bool TFormVideoEdit::MoveCrop(const TRect& Reported) {
   // move; a side on the window's far edge puts the crop on the picture's.
   const Double left = Reported.Right >= FCropWindowRect.Width()
                           ? w - width
-                          : std::clamp<Double>(Round(Reported.Left / FWindowPerSourceX), 0, w - width);
+                          : std::clamp<Double>(Round(Reported.Left / FCropScale), 0, w - width);
   const Double top = Reported.Bottom >= FCropWindowRect.Height()
                          ? h - height
-                         : std::clamp<Double>(Round(Reported.Top / FWindowPerSourceY), 0, h - height);
+                         : std::clamp<Double>(Round(Reported.Top / FCropScale), 0, h - height);
   speLeft->SetValue(left);
   speTop->SetValue(top);
   speRight->SetValue(left + width);
@@ -358,10 +362,11 @@ void TFormVideoEdit::WMSelRect(TMessage& Message) {
   FTakingReport = true;
   try {
     if (!MoveCrop(reported)) {
-      speLeft->SetValue(rect[0] / FWindowPerSourceX);
-      speTop->SetValue(rect[1] / FWindowPerSourceY);
-      speRight->SetValue(rect[2] / FWindowPerSourceX);
-      speBottom->SetValue(rect[3] / FWindowPerSourceY);
+      const Integer across = FCropWindowRect.Width(), down = FCropWindowRect.Height();
+      speLeft->SetValue(ToSource(rect[0], across, FContext->Width));
+      speTop->SetValue(ToSource(rect[1], down, FContext->Height));
+      speRight->SetValue(ToSource(rect[2], across, FContext->Width));
+      speBottom->SetValue(ToSource(rect[3], down, FContext->Height));
     }
   } catch (...) {
     FTakingReport = false;
@@ -390,9 +395,7 @@ void TFormVideoEdit::tmrUpdateCropTimer(TObject*) {
       FSnapshot.assign(size_t(size), 0);
       FPlayer->GetSnapshot(FSnapshot.data(), size, width, height);
     }
-    // The still goes to the selection window in memory; it stretches it over itself.
-    if (width > 0 && height > 0 && Int64(width) * height * 4 <= Int64(FSnapshot.size()))
-      SCDrawBackGroundPixels(FSnapshot.data(), width, height);
+    if (width > 0 && height > 0 && Int64(width) * height * 4 <= Int64(FSnapshot.size())) ShowStill(width, height);
     // Paused, the still rests once it has stayed the same a while (a seek's picture may take
     // a moment to decode).
     if (!FPaused) return;
@@ -407,6 +410,24 @@ void TFormVideoEdit::tmrUpdateCropTimer(TObject*) {
     tmrUpdateCrop->SetEnabled(false);
     throw;
   }
+}
+
+void TFormVideoEdit::ShowStill(Integer Width, Integer Height) {
+  // The still is brought to the fitted picture's size first, taking the nearest source pixel, and
+  // handed to the selection window in memory: no file goes through the temporary folder.
+  const Integer width = Integer(Trunc(Width * FCropScale)), height = Integer(Trunc(Height * FCropScale));
+  TBitmap still;
+  if (width <= 0 || height <= 0 ||
+      !BitmapFromPixels(&still, FSnapshot.data(), Integer(FSnapshot.size()), Width, Height, 32))
+    return;
+  TBitmap fitted;
+  fitted.SetPixelFormat(pf32bit);
+  fitted.SetSize(width, height);
+  HDC target = fitted.GetCanvas()->GetHandle();
+  SetStretchBltMode(target, COLORONCOLOR);
+  StretchBlt(target, 0, 0, width, height, still.GetCanvas()->GetHandle(), 0, 0, Width, Height, SRCCOPY);
+  // A new bitmap's rows lie top to bottom without gaps, as the window takes them.
+  SCDrawBackGroundPixels(fitted.GetScanLine(0), width, height);
 }
 
 bool TFormVideoEdit::CropToStore(TRect& Crop) const {

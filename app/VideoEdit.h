@@ -129,6 +129,10 @@ class TFormVideoEdit : public TForm {
   // A rectangle the selection window moved without resizing it: the crop keeps its size in
   // source pixels. False when the report changes the size.
   bool MoveCrop(const TRect& Reported);
+  // A side of the selection window in source pixels. The window is a whole number of pixels high
+  // and wide, so its far edge can lie short of the fitted picture's (640 x 360 fits 202.5 pixels
+  // high into a window of 202, which the scale alone reads as 359): that edge is the picture's.
+  Double ToSource(Integer Side, Integer WindowExtent, Integer PictureExtent) const;
   bool CropReady() const { return FCropWindow != nullptr; }
   void SetUpCrop();
   void DropCropWindow();
@@ -146,14 +150,12 @@ class TFormVideoEdit : public TForm {
   void SelectTrimPage();
   // The crop the spin edits hold, in order and inside the picture; false when it is empty.
   bool CropToStore(TRect& Crop) const;
+  // Shows the snapshot of that size on the crop page.
+  void ShowStill(Integer Width, Integer Height);
 
   TMediaPlayer* FPlayer = nullptr;
   TPlayContext* FContext = nullptr;
   Double FCropScale = 1;
-  // Selection-window pixels per source pixel across and down, from the window's own size: the
-  // window is a whole number of pixels high and wide, so the fitted scale alone would put its far
-  // edges short of the picture's (640 x 360 fits 202.5 pixels high into a window of 202).
-  Double FWindowPerSourceX = 1, FWindowPerSourceY = 1;
   HWND FCropWindow = nullptr;
   TRect FCropWindowRect{};
   // The selection window's rectangle as the editor last set it or the window last reported it.

@@ -156,7 +156,7 @@ void ClipEditorBackAndForthTest::Act(int Kind, int A, int B) {
       Click(ControlPoint(A % 2 ? editor->btnEndApply : editor->btnStartApply));
       break;
     }
-    case 5: {  // a crop value rubbed out and typed
+    case 5: {  // a crop value rubbed out and typed over, which the spin refuses
       ChoosePage(editor->tshCrop);
       Click(ControlPoint(spins[A % 4]));
       Keys({VK_END, VK_BACK, VK_BACK, VK_BACK, VK_BACK});
@@ -245,8 +245,9 @@ TEST_F(ClipEditorBackAndForthTest, MovedSlidersThenClosedThenOpenedAgainStayUp) 
   }
 }
 
-// The crop spins take typed values: the old one rubbed out and a new one typed, Tab keeps it.
-TEST_F(ClipEditorBackAndForthTest, TypedCropValuesAreKept) {
+// The crop spins change only by stepping: keys that would rub out or type a value are refused
+// and leave it, Page Up, Page Down and the arrows step it.
+TEST_F(ClipEditorBackAndForthTest, CropValuesAreSteppedNotTyped) {
   EditModally(0, 2, {[&] {
                        Click(ControlPoint(editor->speRight));
                        Keys({VK_END, VK_BACK, VK_BACK, VK_BACK});
@@ -255,17 +256,25 @@ TEST_F(ClipEditorBackAndForthTest, TypedCropValuesAreKept) {
                        Click(ControlPoint(editor->speTop));
                        Keys({VK_HOME, VK_DELETE});
                        ScriptTypeText("24");
+                       return true;
+                     },
+                     [&] {
+                       EXPECT_EQ(editor->speRight->GetText(), "640");
+                       EXPECT_EQ(editor->speTop->GetText(), "0");
+                       Keys({VK_PRIOR, VK_PRIOR, VK_UP, VK_UP, VK_UP, VK_DOWN});
+                       Click(ControlPoint(editor->speRight));
+                       Keys({VK_NEXT, VK_NEXT, VK_NEXT, VK_NEXT});
                        Keys({VK_TAB});
                        return true;
                      },
                      [&] {
                        EXPECT_EQ(editor->speRight->GetText(), "600");
-                       EXPECT_EQ(editor->speTop->GetText(), "24");
-                       ExpectPaintedAsFromScratch("typed");
+                       EXPECT_EQ(editor->speTop->GetText(), "22");
+                       ExpectPaintedAsFromScratch("stepped");
                        Click(ControlPoint(editor->ButtonOK));
                        return true;
                      }});
-  EXPECT_EQ(stored->Crop, (TRect{0, 24, 600, 360}));
+  EXPECT_EQ(stored->Crop, (TRect{0, 22, 600, 360}));
 }
 
 // Twenty rounds of a person going back and forth through the editor, in a seeded random order:

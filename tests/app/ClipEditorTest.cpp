@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "ClipEditorTestSupport.h"
 #include "FakeEngine.h"
 #include "PageTabs.h"
 #include "backend/ScriptedInput.h"
 #include "core/GlobalFun.h"
 #include "rtl/Math.h"
+#include "user/Backend.h"
 #include "user/VirtualKeys.h"
 #include "user/WindowTree.h"
 #include "vcl/Mask.h"
@@ -31,6 +35,25 @@ class ClipEditorFakeTest : public ClipEditorTest {
     void Log(TObject*, Exception* E) { log.push_back(E->Message()); }
   } caught;
   void CatchExceptions() { Application()->SetOnException(MakeEvent<&TCaught::Log>(&caught)); }
+  // The pixel of the crop page's selection window at (X, Y) of it, as 0x00RRGGBB.
+  uint32_t CropPixel(Integer X, Integer Y) {
+    PixelSurface surface;
+    EXPECT_TRUE(GetWindowSurface(editor->GetHandle(), &surface));
+    TRect form;
+    GetWindowRect(editor->GetHandle(), &form);
+    const TRect window = editor->GetCropWindowRect();
+    const POINT at = At(editor->PanelCrop, window.Left + X, window.Top + Y);
+    return surface.Row32(at.Y - form.Top)[at.X - form.Left] & 0x00FFFFFF;
+  }
+  // The rows of the selection window where column X shows the frame's white line over the black
+  // of a page without a still.
+  std::vector<Integer> FrameRowsAt(Integer X) {
+    Settle();
+    std::vector<Integer> rows;
+    for (Integer y = 0; y < editor->GetCropWindowRect().Height(); ++y)
+      if (CropPixel(X, y) == 0xFFFFFF) rows.push_back(y);
+    return rows;
+  }
   // The picture the player answers for a snapshot: 64 x 48, every byte Shade.
   void GiveSnapshot(Byte Shade) {
     engine->Snapshot.assign(64 * 48 * 4, Shade);
@@ -401,6 +424,78 @@ TEST_F(ClipEditorFakeTest, SpinsAndSelectionFollowEachOther) {
   EXPECT_EQ(SpinCrop(), (TRect{0, 40, 720, 480}));
 }
 
+// A 16:9 picture fills 202.5 pixels of the panel's height in a window of 202: the spins are
+// scaled by the fitted scale both ways, and the window's far edge is the picture's.
+TEST_F(ClipEditorFakeTest, SideScreenPixelsFollowTheFittedScale) {
+  task.Crop = {};
+  OpenClip("/in/a.avi", 1920, 1080, 10 * kSecond);
+  editor->ShowCropPage();
+  Settle();
+  // 500 and 1000 are 93.75 and 187.5 pixels at 0.1875 (the window's own 202 / 1080 would give
+  // 93.5 and 187.04).
+  editor->speTop->SetValue(500);
+  editor->speBottom->SetValue(1000);
+  EXPECT_EQ(FrameRowsAt(editor->GetCropWindowRect().Width() / 4), (std::vector<Integer>{94, 187}));
+  struct Case {
+    TRect reported, spins;
+  };
+  const Case cases[] = {{{0, 94, 360, 187}, {0, 501, 1920, 997}},
+                        {{12, 94, 360, 202}, {64, 501, 1920, 1080}},
+                        {{12, 0, 359, 201}, {64, 0, 1915, 1072}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reported.Bottom);
+    SendSelection(c.reported.Left, c.reported.Top, c.reported.Right, c.reported.Bottom);
+    EXPECT_EQ(SpinCrop(), c.spins);
+  }
+  editor->Close();
+  OpenClip("/in/b.avi", 640, 360, 10 * kSecond);
+  editor->ShowCropPage();
+  editor->speTop->SetValue(90);
+  editor->speBottom->SetValue(359);
+  EXPECT_EQ(FrameRowsAt(editor->GetCropWindowRect().Width() / 4), (std::vector<Integer>{51, 201}));
+}
+
+// The still reaches the selection window at the fitted picture's size, each of its pixels the
+// nearest of the snapshot's: a 64 x 48 snapshot of a 640 x 480 source becomes 36 x 27 pixels,
+// ten screen pixels each.
+TEST_F(ClipEditorFakeTest, TheStillIsScaledToThePictureOnThePage) {
+  engine->SnapWidth = 64;
+  engine->SnapHeight = 48;
+  engine->Snapshot.resize(64 * 48 * 4);
+  for (size_t i = 0; i < engine->Snapshot.size(); i += 4) {
+    const Byte column = Byte(i / 4 % 64), row = Byte(i / 4 / 64);
+    engine->Snapshot[i] = Byte(column * 3);  // blue across, green down
+    engine->Snapshot[i + 1] = Byte(row * 5);
+    engine->Snapshot[i + 2] = 0x40;
+  }
+  OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
+  editor->ShowCropPage();
+  clock.Advance(300);
+  Settle();
+  const TRect window = editor->GetCropWindowRect();
+  ASSERT_EQ(window, (TRect{0, 0, 360, 270}));
+  std::set<uint32_t> across, down;
+  for (Integer x = 10; x < 350; ++x) {
+    const uint32_t p = CropPixel(x, 100);
+    if (x % 10) {
+      EXPECT_EQ(p, CropPixel(x - 1, 100)) << x;
+    }
+    across.insert(p);
+  }
+  for (Integer y = 10; y < 260; ++y) {
+    const uint32_t p = CropPixel(100, y);
+    if (y % 10) {
+      EXPECT_EQ(p, CropPixel(100, y - 1)) << y;
+    }
+    down.insert(p);
+  }
+  EXPECT_EQ(across.size(), 34u);
+  EXPECT_EQ(down.size(), 25u);
+  // The top row of the snapshot stays at the top, its left column at the left.
+  EXPECT_LT(CropPixel(100, 15) >> 8 & 0xFF, CropPixel(100, 255) >> 8 & 0xFF);
+  EXPECT_LT(CropPixel(15, 100) & 0xFF, CropPixel(345, 100) & 0xFF);
+}
+
 TEST_F(ClipEditorFakeTest, DraggingOneCornerKeepsTheOthersOnTheirPixels) {
   // 640 x 360 fills 202.5 pixels of the panel's height; the window gets 202 of them.
   struct Case {
@@ -464,6 +559,27 @@ TEST_F(ClipEditorFakeTest, TheCropPageShowsSnapshotsOnlyWhileItIsShown) {
   EXPECT_TRUE(editor->PanelPlay->GetVisible());
   EXPECT_FALSE(editor->PanelCrop->GetVisible());
   EXPECT_FALSE(editor->tmrUpdateCrop->GetEnabled());
+}
+
+// A snapshot the player cannot give stops the crop page's stills and reaches the application's
+// handler once; the page keeps the picture it had.
+TEST_F(ClipEditorFakeTest, AFailingSnapshotStopsTheStillsAndKeepsTheLastPicture) {
+  GiveSnapshot(0x80);
+  OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
+  editor->ShowCropPage();
+  CatchExceptions();
+  clock.Advance(300);
+  Settle();
+  ASSERT_EQ(CropPixel(100, 100), 0x808080u);
+  engine->Codes["MediaPlayer_GetSnap"] = 1;
+  clock.Advance(300);
+  Settle();
+  EXPECT_EQ(caught.log.size(), 1u);
+  EXPECT_FALSE(editor->tmrUpdateCrop->GetEnabled());
+  clock.Advance(900);
+  Settle();
+  EXPECT_EQ(caught.log.size(), 1u);
+  EXPECT_EQ(CropPixel(100, 100), 0x808080u);
 }
 
 // Paused, nothing changes on its own: the crop page's still rests once it has stayed the same a

@@ -66,6 +66,9 @@ String PngBytes(Integer W, Integer H) {
 
 TEST(BlobEditKinds, AutoResolvesThroughTheProviderAndEachKindShowsItsGlyphOrText) {
   TkvBlobEditProperties alone(nullptr);
+  // The first button keeps the drop-down's arrow until a kind is known; a kind that shows no
+  // popup gives it the ellipsis.
+  EXPECT_EQ(alone.GetButtons()->GetButton(0)->GetKind(), bkDown);
   EXPECT_EQ(alone.ResolvedKind(), bekBlob);
   EXPECT_EQ(alone.GetButtons()->GetButton(0)->GetKind(), bkEllipsis);
   alone.SetBlobEditKind(bekMemo);

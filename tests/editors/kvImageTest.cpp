@@ -17,6 +17,7 @@
 #include "user/ModalResponder.h"
 #include "user/VirtualKeys.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Jpeg.h"
 #include "vcl/StdCtrls.h"
 
@@ -503,6 +504,42 @@ TEST_F(ImageEdit, ACellAsksForItsPictureSizeScaledToTheRequestAndRoundedHalfToEv
     TSize size;
     data->GetEditContentSize(ScreenCanvasInstance(), value, request, size);
     EXPECT_EQ(size, c.size);
+  }
+}
+
+// In a cell, a picture the user changes is made see-through or opaque as set, shown to
+// OnAssignPicture and, with ImmediatePost, posted at once.
+TEST_F(ImageEdit, AUsersPictureTakesTheTransparencySetAndWithImmediatePostIsPostedAtOnce) {
+  struct Log : TObject {
+    TkvImage* image = nullptr;
+    std::vector<String> calls;
+    void Post(TObject*) { calls.push_back("post"); }
+    void Assign(TObject* Sender, TPicture* Picture) {
+      calls.push_back(Sender == image && Picture == image->GetPicture() ? "assign" : "assign elsewhere");
+    }
+  } log;
+  auto* cell = new TPanel(form);
+  cell->SetParent(form);
+  cell->SetBounds(10, 200, 200, 120);
+  delete image;
+  image = new TkvImage(form, true);
+  image->SetParent(cell);
+  image->SetBounds(0, 0, 140, 100);
+  log.image = image;
+  image->SetOnPostValue(MakeEvent<&Log::Post>(&log));
+  Props()->SetOnAssignPicture(MakeEvent<&Log::Assign>(&log));
+  Props()->SetImmediatePost(true);
+  image->SetFocus();
+  Pump();
+  for (TkvImageTransparency transparency : {gtTransparent, gtOpaque}) {
+    SCOPED_TRACE(transparency);
+    Props()->SetGraphicTransparency(transparency);
+    log.calls.clear();
+    Clipboard()->Assign(Sample(4, 4).get());
+    Key(VK_INSERT, kShift);
+    ASSERT_NE(image->GetPicture()->GetGraphic(), nullptr);
+    EXPECT_EQ(image->GetPicture()->GetGraphic()->GetTransparent(), transparency == gtTransparent);
+    EXPECT_EQ(log.calls, (std::vector<String>{"assign", "post"}));
   }
 }
 

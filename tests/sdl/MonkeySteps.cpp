@@ -47,6 +47,8 @@ const TMonkeyKey kMonkeyKeys[] = {
 
 // The clip editor's crop edges and effect bars, by the names of their controls.
 const char* const kMonkeyCropEdges[] = {"Left", "Top", "Right", "Bottom"};
+// The keys that step a crop edge: by its page (10) or by 1, up or down.
+const char* const kMonkeyCropKeys[] = {"Prior", "Next", "Up", "Down"};
 const char* const kMonkeyEffects[] = {"Brightness", "Contrast", "Volume"};
 
 // Names a person might type: letters, digits, a space, a dot, a letter of another language.
@@ -105,7 +107,10 @@ MonkeyStep MakeMonkeyStep(uint64_t Seed, uint64_t Index) {
     step.Kind = MonkeyKind::Cropped;
     step.Count = random.Below(8);
     step.Command = kMonkeyCropEdges[random.Below(static_cast<int>(std::size(kMonkeyCropEdges)))];
-    step.Text = std::to_string(random.Below(200));
+    // One draw for the key and its presses, so that the steps after it stay those of the seed.
+    const int keyAndPresses = random.Below(200);
+    step.Key = kMonkeyCropKeys[keyAndPresses % 4];
+    step.Presses = 1 + keyAndPresses / 4 % 12;
   } else {
     step.Kind = MonkeyKind::Effects;
     step.Count = random.Below(8);
@@ -139,7 +144,7 @@ std::string DescribeMonkeyStep(const MonkeyStep& Step) {
              "destination clicked, Ctrl+A, \"" + Step.Text + "\", Enter, its source clicked 0.05 s later";
     case MonkeyKind::Cropped:
       return "row " + std::to_string(Step.Count) + " (of the rows there are) on the crop page: its " + Step.Command +
-             " edge clicked, Ctrl+A, \"" + Step.Text + "\", Tab, OK";
+             " edge clicked, " + Step.Key + " pressed " + std::to_string(Step.Presses) + " times, Tab, OK";
     case MonkeyKind::Effects:
       return "row " + std::to_string(Step.Count) + " (of the rows there are) on the effect page: its " + Step.Command +
              " bar clicked" + at + " of it, OK";

@@ -22,7 +22,8 @@ enum class MonkeyKind {
   Trimmed,      // a row trimmed on the range bar and OK, its destination renamed to Text, its
                 // source clicked about 0.05 s after the Enter (row: Count)
   Cropped,      // a row's clip editor opened on its crop page, the crop's edge Command ("Left",
-                // "Top", "Right" or "Bottom") typed as Text, and OK (row: Count)
+                // "Top", "Right" or "Bottom") stepped with Key ("Prior", "Next", "Up" or "Down")
+                // pressed Presses times, and OK (row: Count)
   Effects,      // a row's clip editor opened on its effect page, the track bar Command
                 // ("Brightness", "Contrast" or "Volume") clicked at X of its width, and OK (row: Count)
 };
@@ -33,6 +34,7 @@ struct MonkeyStep {
   bool Popup = false;
   double X = 0, Y = 0, ToX = 0, ToY = 0;
   int Count = 1;
+  int Presses = 0;
   bool Down = false;
   bool Shift = false, Control = false, Alt = false;
   std::string Key;

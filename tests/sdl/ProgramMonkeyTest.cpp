@@ -703,29 +703,33 @@ class ProgramMonkey : public ProgramUnderOpenbox {
           *fault = "a click on the crop's " + step.Command + " field does not give it the focus";
           return false;
         }
-        SelectAllKeys(x);
-        x.Type(step.Text);
+        for (int press = 0; press < step.Presses; ++press) x.Key(step.Key.c_str());
         x.Key("Tab");
-        // The edge takes the number typed within the picture; the crop is kept in order.
+        // The edge steps by the field's page (10) or by 1 and stays within the picture; the crop
+        // is kept in order.
         const bool across = step.Command == "Left" || step.Command == "Right";
-        const Integer typed = std::clamp<Integer>(std::atoi(step.Text.c_str()), 0, across ? was.Width : was.Height);
         TMonkeyRow& w = edit.Wanted;
-        (step.Command == "Left" ? w.CropLeft : step.Command == "Right" ? w.CropRight
-                                            : step.Command == "Top" ? w.CropTop : w.CropBottom) = typed;
+        Integer& side = step.Command == "Left" ? w.CropLeft : step.Command == "Right" ? w.CropRight
+                                               : step.Command == "Top" ? w.CropTop : w.CropBottom;
+        const Integer by = (step.Key == "Prior" || step.Key == "Next" ? 10 : 1) *
+                           (step.Key == "Prior" || step.Key == "Up" ? 1 : -1);
+        const Integer stepped = std::clamp<Integer>(side + by * step.Presses, 0, across ? was.Width : was.Height);
+        side = stepped;
         const Integer l = std::min(w.CropLeft, w.CropRight), r = std::max(w.CropLeft, w.CropRight);
         const Integer t = std::min(w.CropTop, w.CropBottom), b = std::max(w.CropTop, w.CropBottom);
         w.CropLeft = l, w.CropRight = r, w.CropTop = t, w.CropBottom = b;
         if (l == r || t == b) edit.Refused = true;
-        // The field shows what was typed once it has lost the focus; where it does not, the text
-        // was lost on its way (the selection, a key, the crop frame's answer).
+        // The field shows the stepped value once it has lost the focus; where it does not, a key
+        // was lost on its way.
         String shown;
         if (!x.WaitFor([&] {
               shown = Program().Ask<String>([&] {
                 return dynamic_cast<TWbSpinEdit*>(FormVideoEdit->FindComponent(("spe" + step.Command).c_str()))->GetText();
               });
-              return std::atoi(shown.c_str()) == typed;
+              return std::atoi(shown.c_str()) == stepped;
             }, 5000)) {
-          *fault = "the crop's " + step.Command + " field shows \"" + shown + "\" after \"" + step.Text + "\" was typed into it";
+          *fault = "the crop's " + step.Command + " field shows \"" + shown + "\" after " + step.Key + " was pressed " +
+                   std::to_string(step.Presses) + " times in it";
           return false;
         }
         break;

@@ -52,7 +52,6 @@ TkvCustomBlobEditProperties::TkvCustomBlobEditProperties(TPersistent* AOwner)
   SetImmediatePopup(true);
   SetPopupMinWidth(160);
   SetPopupMinHeight(140);
-  GetButtons()->GetButton(0)->SetKind(bkEllipsis);
 }
 
 void TkvCustomBlobEditProperties::Assign(TPersistent* Source) {
