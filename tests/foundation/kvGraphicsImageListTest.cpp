@@ -99,11 +99,20 @@ TEST(KvImageList, InsertAndMoveKeepListAndCollectionInStep) {
   EXPECT_EQ(list.GetImageInfoCollection()->GetCount(), 0);
 }
 
-// The collection is what form data keeps: packed or plain, it reads back into both sides.
 TEST(KvImageList, FormsFindTheClassOnceTheLibraryHasStarted) {
   EXPECT_EQ(static_cast<TClass>(GetClass("TkvImageList")), TkvImageList::ClassInfo());
 }
 
+// A control's drag images come from such a list: it can show one of its images while dragging.
+TEST(KvImageList, ServesAsADragImageList) {
+  TkvImageList list(nullptr);
+  list.AddImageAndMask(NumberedStrip(16).get(), nullptr);
+  TDragImageList* drag = &list;
+  EXPECT_TRUE(drag->SetDragImage(0, 2, 3));
+  EXPECT_EQ(drag->GetHotSpot(), TPoint(2, 3));
+}
+
+// The collection is what form data keeps: packed or plain, it reads back into both sides.
 TEST(KvImageList, FormDataRoundTripPackedAndPlain) {
   for (const bool compress : {true, false}) {
     SCOPED_TRACE(compress ? "packed" : "plain");

@@ -483,8 +483,8 @@ class TkvImageInfoCollection : public TCollection {
 
 // An image list that keeps the images as they were added beside the platform list, draws them
 // with their alpha, and stores itself in form data as that collection.
-class TkvImageList : public TCustomImageList {
-  TAVREN_CLASS(TkvImageList, TCustomImageList)
+class TkvImageList : public TDragImageList {
+  TAVREN_CLASS(TkvImageList, TDragImageList)
  public:
   explicit TkvImageList(TComponent* AOwner);
   TkvImageList(TComponent* AOwner, Integer AWidth, Integer AHeight);

@@ -155,7 +155,7 @@ bool ImageListsEqual(TCustomImageList* A, TCustomImageList* B) {
 TkvImageList::TkvImageList(TComponent* AOwner) : TkvImageList(AOwner, 16, 16) {}
 
 TkvImageList::TkvImageList(TComponent* AOwner, Integer AWidth, Integer AHeight)
-    : TCustomImageList(AOwner, AWidth, AHeight), FImageInfo(std::make_unique<TkvImageInfoCollection>(this)) {}
+    : TDragImageList(AOwner, AWidth, AHeight), FImageInfo(std::make_unique<TkvImageInfoCollection>(this)) {}
 
 TkvImageList::~TkvImageList() { FImageInfo.reset(); }
 
