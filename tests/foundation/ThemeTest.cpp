@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "gdi/DeviceContexts.h"
 #include "gdi/UxTheme.h"
+#include "rtl/Exceptions.h"
 #include "rtl/WideText.h"
 #include "toolkit/foundation/kvDWMApi.h"
 #include "toolkit/foundation/qzOffice11.h"
@@ -11,6 +14,7 @@
 #include "toolkit/foundation/qzUxTheme.h"
 #include "user/MessageNumbers.h"
 #include "user/Messages.h"
+#include "vcl/Forms.h"
 
 namespace {
 
@@ -30,6 +34,16 @@ class RecordingTheme : public ThemeProvider {
     Drawn = count < 0 ? std::u16string(text) : std::u16string(text, static_cast<size_t>(count));
     return S_OK;
   }
+  HRESULT DrawThemeTextEx(HTHEME, HDC, int, int, const char16_t* text, int count, DWORD, RECT*,
+                          const DTTOPTS*) override {
+    DrawnEx = count < 0 ? std::u16string(text) : std::u16string(text, static_cast<size_t>(count));
+    return S_OK;
+  }
+  // The parent's painting leaves a font of its own in the DC.
+  HRESULT DrawThemeParentBackground(HWND, HDC dc, const RECT*) override {
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    return S_FALSE;
+  }
   HRESULT GetCurrentThemeName(char16_t* file, int, char16_t* color, int, char16_t*, int) override {
     std::u16string f = UTF8Decode(FileName), c = UTF8Decode(ColorName);
     std::copy(f.begin(), f.end(), file);
@@ -39,7 +53,7 @@ class RecordingTheme : public ThemeProvider {
   BOOL Active = TRUE;
   std::vector<String> Opened;
   std::vector<uintptr_t> Closed;
-  std::u16string Drawn;
+  std::u16string Drawn, DrawnEx;
   String FileName = "C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles";
   String ColorName = "NormalColor";
 };
@@ -122,7 +136,19 @@ TEST_F(ThemeManagerTest, EightBitThemeTextDrawsTheCountedBytesAsWholeCharacters)
     RECT r{0, 0, 80, 20};
     UxDrawThemeText(button, nullptr, 1, 1, c.text, c.count, 0, 0, &r);
     EXPECT_EQ(theme.Drawn, c.drawn);
+    UxDrawThemeTextEx(button, nullptr, 1, 1, c.text, c.count, 0, &r, nullptr);
+    EXPECT_EQ(theme.DrawnEx, c.drawn);
   }
+}
+
+TEST_F(ThemeManagerTest, ParentBackgroundKeepsTheFontOfTheDC) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
+  SelectObject(dc, font);
+  RECT r{0, 0, 10, 10};
+  EXPECT_EQ(UxDrawThemeParentBackground(nullptr, dc, &r), S_FALSE);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font);
+  DeleteDC(dc);
 }
 
 TEST_F(ThemeManagerTest, NotificatorsHearThemeSwitches) {
@@ -140,6 +166,49 @@ TEST_F(ThemeManagerTest, NotificatorsHearThemeSwitches) {
   SwitchTheme();
   EXPECT_EQ(listener.Calls, 2);
   EXPECT_FALSE(VisualStylesInUse());
+}
+
+// Handlers hear a switch once the old handles are closed and the flag tells the new state; one
+// that frees another notificator or fails ends the round safely, the failure going to the
+// application's handler.
+TEST_F(ThemeManagerTest, NotificatorsHearTheSwitchAfterItIsAppliedAndMayFreeOrFail) {
+  struct Listener : TObject {
+    void Changed() {
+      SawStyles.push_back(VisualStylesInUse());
+      SawClosed.push_back(std::count(Theme->Closed.begin(), Theme->Closed.end(), Button) == 1);
+      delete Victim;
+      Victim = nullptr;
+      if (Fail) throw Exception("listener failed");
+    }
+    void Caught(TObject*, Exception* E) { Failures.push_back(E->Message()); }
+    RecordingTheme* Theme = nullptr;
+    uintptr_t Button = 0;
+    TqzThemeChangedNotificator* Victim = nullptr;
+    bool Fail = false;
+    std::vector<bool> SawStyles;
+    std::vector<bool> SawClosed;
+    std::vector<String> Failures;
+  } listener;
+  listener.Theme = &theme;
+  listener.Button = reinterpret_cast<uintptr_t>(ObtainTheme(totButton));
+  TqzThemeChangedNotificator first;
+  first.SetOnThemeChanged(MakeEvent<&Listener::Changed>(&listener));
+  auto* second = new TqzThemeChangedNotificator;  // freed by the first handler: never called
+  second->SetOnThemeChanged(MakeEvent<&Listener::Changed>(&listener));
+  listener.Victim = second;
+  theme.Active = FALSE;
+  SwitchTheme();
+  EXPECT_EQ(listener.SawStyles, (std::vector<bool>{false}));
+  EXPECT_EQ(listener.SawClosed, (std::vector<bool>{true}));
+
+  Application()->SetOnException(MakeEvent<&Listener::Caught>(&listener));
+  listener.Fail = true;
+  theme.Active = TRUE;
+  SwitchTheme();
+  Application()->SetOnException(TExceptionEvent());
+  EXPECT_EQ(listener.Failures, (std::vector<String>{"listener failed"}));
+  EXPECT_EQ(listener.SawStyles, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(VisualStylesInUse());
 }
 
 TEST_F(ThemeManagerTest, Office11SchemeFollowsTheThemesColourName) {
