@@ -24,6 +24,7 @@ class RecordingTheme : public ThemeProvider {
   BOOL IsThemeActive() override { return Active; }
   HTHEME OpenThemeData(HWND, const char16_t* classList) override {
     Opened.push_back(UTF8Encode(classList));
+    if (Opened.back() == Refused) return nullptr;
     return reinterpret_cast<HTHEME>(static_cast<uintptr_t>(Opened.size()));
   }
   HRESULT CloseThemeData(HTHEME theme) override {
@@ -54,6 +55,7 @@ class RecordingTheme : public ThemeProvider {
   std::vector<String> Opened;
   std::vector<uintptr_t> Closed;
   std::u16string Drawn, DrawnEx;
+  String Refused;  // a class list the theme does not know
   String FileName = "C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles";
   String ColorName = "NormalColor";
 };
@@ -114,6 +116,12 @@ TEST_F(ThemeManagerTest, HandlesAreCachedPerKindAndReopenedForAnotherClassList) 
   EXPECT_EQ(theme.Opened.back(), "Tab");
   EXPECT_EQ(CloseThemeOfKind(totTab), S_OK);
   EXPECT_EQ(CloseThemeOfKind(totTab), 0);
+
+  // A list that does not open is not kept: the next request without a list takes the default.
+  theme.Refused = "Nope";
+  EXPECT_EQ(ObtainTheme(totSpin, u"Nope"), nullptr);
+  EXPECT_NE(ObtainTheme(totSpin), nullptr);
+  EXPECT_EQ(theme.Opened.back(), "Spin");
 }
 
 TEST_F(ThemeManagerTest, EightBitThemeTextDrawsTheCountedBytesAsWholeCharacters) {
