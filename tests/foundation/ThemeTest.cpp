@@ -35,9 +35,11 @@ class RecordingTheme : public ThemeProvider {
     Drawn = count < 0 ? std::u16string(text) : std::u16string(text, static_cast<size_t>(count));
     return S_OK;
   }
+  // Writes over what it drew, as the library does with DT_MODIFYSTRING.
   HRESULT DrawThemeTextEx(HTHEME, HDC, int, int, const char16_t* text, int count, DWORD, RECT*,
                           const DTTOPTS*) override {
     DrawnEx = count < 0 ? std::u16string(text) : std::u16string(text, static_cast<size_t>(count));
+    if (!DrawnEx.empty()) const_cast<char16_t*>(text)[0] = u'#';
     return S_OK;
   }
   // The parent's painting leaves a font of its own in the DC.
@@ -144,9 +146,15 @@ TEST_F(ThemeManagerTest, EightBitThemeTextDrawsTheCountedBytesAsWholeCharacters)
     RECT r{0, 0, 80, 20};
     UxDrawThemeText(button, nullptr, 1, 1, c.text, c.count, 0, 0, &r);
     EXPECT_EQ(theme.Drawn, c.drawn);
-    UxDrawThemeTextEx(button, nullptr, 1, 1, c.text, c.count, 0, &r, nullptr);
-    EXPECT_EQ(theme.DrawnEx, c.drawn);
   }
+}
+
+TEST_F(ThemeManagerTest, ThemeTextExDrawsACopyOfTheCallersText) {
+  const WideString caption = u"Caption";
+  RECT r{0, 0, 80, 20};
+  UxDrawThemeTextEx(ObtainTheme(totWindow), nullptr, 0, 0, caption, 3, 0, &r, nullptr);
+  EXPECT_EQ(theme.DrawnEx, u"Cap");
+  EXPECT_EQ(caption, u"Caption");
 }
 
 TEST_F(ThemeManagerTest, ParentBackgroundKeepsTheFontOfTheDC) {
