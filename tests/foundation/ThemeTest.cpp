@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "gdi/DeviceContexts.h"
 #include "gdi/UxTheme.h"
+#include "rtl/Exceptions.h"
 #include "rtl/WideText.h"
 #include "toolkit/foundation/kvDWMApi.h"
 #include "toolkit/foundation/qzOffice11.h"
@@ -11,6 +14,7 @@
 #include "toolkit/foundation/qzUxTheme.h"
 #include "user/MessageNumbers.h"
 #include "user/Messages.h"
+#include "vcl/Forms.h"
 
 namespace {
 
@@ -20,6 +24,7 @@ class RecordingTheme : public ThemeProvider {
   BOOL IsThemeActive() override { return Active; }
   HTHEME OpenThemeData(HWND, const char16_t* classList) override {
     Opened.push_back(UTF8Encode(classList));
+    if (Opened.back() == Refused) return nullptr;
     return reinterpret_cast<HTHEME>(static_cast<uintptr_t>(Opened.size()));
   }
   HRESULT CloseThemeData(HTHEME theme) override {
@@ -30,6 +35,18 @@ class RecordingTheme : public ThemeProvider {
     Drawn = count < 0 ? std::u16string(text) : std::u16string(text, static_cast<size_t>(count));
     return S_OK;
   }
+  // Writes over what it drew, as the library does with DT_MODIFYSTRING.
+  HRESULT DrawThemeTextEx(HTHEME, HDC, int, int, const char16_t* text, int count, DWORD, RECT*,
+                          const DTTOPTS*) override {
+    DrawnEx = count < 0 ? std::u16string(text) : std::u16string(text, static_cast<size_t>(count));
+    if (!DrawnEx.empty()) const_cast<char16_t*>(text)[0] = u'#';
+    return S_OK;
+  }
+  // The parent's painting leaves a font of its own in the DC.
+  HRESULT DrawThemeParentBackground(HWND, HDC dc, const RECT*) override {
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    return S_FALSE;
+  }
   HRESULT GetCurrentThemeName(char16_t* file, int, char16_t* color, int, char16_t*, int) override {
     std::u16string f = UTF8Decode(FileName), c = UTF8Decode(ColorName);
     std::copy(f.begin(), f.end(), file);
@@ -39,7 +56,8 @@ class RecordingTheme : public ThemeProvider {
   BOOL Active = TRUE;
   std::vector<String> Opened;
   std::vector<uintptr_t> Closed;
-  std::u16string Drawn;
+  std::u16string Drawn, DrawnEx;
+  String Refused;  // a class list the theme does not know
   String FileName = "C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles";
   String ColorName = "NormalColor";
 };
@@ -100,6 +118,12 @@ TEST_F(ThemeManagerTest, HandlesAreCachedPerKindAndReopenedForAnotherClassList) 
   EXPECT_EQ(theme.Opened.back(), "Tab");
   EXPECT_EQ(CloseThemeOfKind(totTab), S_OK);
   EXPECT_EQ(CloseThemeOfKind(totTab), 0);
+
+  // A list that does not open is not kept: the next request without a list takes the default.
+  theme.Refused = "Nope";
+  EXPECT_EQ(ObtainTheme(totSpin, u"Nope"), nullptr);
+  EXPECT_NE(ObtainTheme(totSpin), nullptr);
+  EXPECT_EQ(theme.Opened.back(), "Spin");
 }
 
 TEST_F(ThemeManagerTest, EightBitThemeTextDrawsTheCountedBytesAsWholeCharacters) {
@@ -125,6 +149,24 @@ TEST_F(ThemeManagerTest, EightBitThemeTextDrawsTheCountedBytesAsWholeCharacters)
   }
 }
 
+TEST_F(ThemeManagerTest, ThemeTextExDrawsACopyOfTheCallersText) {
+  const WideString caption = u"Caption";
+  RECT r{0, 0, 80, 20};
+  UxDrawThemeTextEx(ObtainTheme(totWindow), nullptr, 0, 0, caption, 3, 0, &r, nullptr);
+  EXPECT_EQ(theme.DrawnEx, u"Cap");
+  EXPECT_EQ(caption, u"Caption");
+}
+
+TEST_F(ThemeManagerTest, ParentBackgroundKeepsTheFontOfTheDC) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
+  SelectObject(dc, font);
+  RECT r{0, 0, 10, 10};
+  EXPECT_EQ(UxDrawThemeParentBackground(nullptr, dc, &r), S_FALSE);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font);
+  DeleteDC(dc);
+}
+
 TEST_F(ThemeManagerTest, NotificatorsHearThemeSwitches) {
   struct Listener : TObject {
     void Changed() { ++Calls; }
@@ -140,6 +182,49 @@ TEST_F(ThemeManagerTest, NotificatorsHearThemeSwitches) {
   SwitchTheme();
   EXPECT_EQ(listener.Calls, 2);
   EXPECT_FALSE(VisualStylesInUse());
+}
+
+// Handlers hear a switch once the old handles are closed and the flag tells the new state; one
+// that frees another notificator or fails ends the round safely, the failure going to the
+// application's handler.
+TEST_F(ThemeManagerTest, NotificatorsHearTheSwitchAfterItIsAppliedAndMayFreeOrFail) {
+  struct Listener : TObject {
+    void Changed() {
+      SawStyles.push_back(VisualStylesInUse());
+      SawClosed.push_back(std::count(Theme->Closed.begin(), Theme->Closed.end(), Button) == 1);
+      delete Victim;
+      Victim = nullptr;
+      if (Fail) throw Exception("listener failed");
+    }
+    void Caught(TObject*, Exception* E) { Failures.push_back(E->Message()); }
+    RecordingTheme* Theme = nullptr;
+    uintptr_t Button = 0;
+    TqzThemeChangedNotificator* Victim = nullptr;
+    bool Fail = false;
+    std::vector<bool> SawStyles;
+    std::vector<bool> SawClosed;
+    std::vector<String> Failures;
+  } listener;
+  listener.Theme = &theme;
+  listener.Button = reinterpret_cast<uintptr_t>(ObtainTheme(totButton));
+  TqzThemeChangedNotificator first;
+  first.SetOnThemeChanged(MakeEvent<&Listener::Changed>(&listener));
+  auto* second = new TqzThemeChangedNotificator;  // freed by the first handler: never called
+  second->SetOnThemeChanged(MakeEvent<&Listener::Changed>(&listener));
+  listener.Victim = second;
+  theme.Active = FALSE;
+  SwitchTheme();
+  EXPECT_EQ(listener.SawStyles, (std::vector<bool>{false}));
+  EXPECT_EQ(listener.SawClosed, (std::vector<bool>{true}));
+
+  Application()->SetOnException(MakeEvent<&Listener::Caught>(&listener));
+  listener.Fail = true;
+  theme.Active = TRUE;
+  SwitchTheme();
+  Application()->SetOnException(TExceptionEvent());
+  EXPECT_EQ(listener.Failures, (std::vector<String>{"listener failed"}));
+  EXPECT_EQ(listener.SawStyles, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(VisualStylesInUse());
 }
 
 TEST_F(ThemeManagerTest, Office11SchemeFollowsTheThemesColourName) {

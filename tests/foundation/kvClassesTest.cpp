@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rtl/ClassRegistry.h"
+#include "rtl/Exceptions.h"
 #include "toolkit/foundation/kvClasses.h"
 
 namespace {
@@ -85,11 +86,13 @@ class TListener : public TObject {
       for (TListener* victim : DetachOnCall->Victims)
         Collection->DetachHandler(MakeEvent<&TListener::Handle>(victim));
     }
+    if (Collection && AttachOnCall) Collection->AttachHandler(MakeEvent<&TListener::Handle>(AttachOnCall));
   }
   TkvEventHandlerCollection* Collection = nullptr;
   struct Plan {
     std::vector<TListener*> Victims;
   }* DetachOnCall = nullptr;
+  TListener* AttachOnCall = nullptr;
 };
 
 TEST(EventHandlerCollection, StoresEachHandlerOnceAndFiresInOrder) {
@@ -117,6 +120,20 @@ TEST(EventHandlerCollection, HandlersThatDetachDuringFiringEndItSafely) {
   handlers.FireAll(nullptr, &calls);
   EXPECT_EQ(calls, (std::vector<TListener*>{&a}));
   EXPECT_EQ(handlers.Count(), 1);
+}
+
+TEST(EventHandlerCollection, AHandlerAttachedWhileFiringHearsTheNextEventOnly) {
+  TListener a, b, late;
+  TkvEventHandlerCollection handlers;
+  for (TListener* l : {&a, &b}) handlers.AttachHandler(MakeEvent<&TListener::Handle>(l));
+  a.Collection = &handlers;
+  a.AttachOnCall = &late;
+  std::vector<TListener*> first, second;
+  handlers.FireAll(nullptr, &first);
+  handlers.FireAll(nullptr, &second);
+  EXPECT_EQ(first, (std::vector<TListener*>{&a, &b}));
+  EXPECT_EQ(second, (std::vector<TListener*>{&a, &b, &late}));
+  EXPECT_EQ(handlers.Count(), 3);
 }
 
 // ---- Weak links and free notification -----------------------------------------------------
@@ -176,7 +193,10 @@ class TTestItem : public TkvComponentCollectionItem {
   TAVREN_CLASS(TTestItem, TkvComponentCollectionItem)
  public:
   using TkvComponentCollectionItem::TkvComponentCollectionItem;
-  void Assign(TPersistent* Source) override { Value = static_cast<TTestItem*>(Source)->Value; }
+  void Assign(TPersistent* Source) override {
+    Value = static_cast<TTestItem*>(Source)->Value;
+    if (Value < 0) throw Exception("a negative value cannot be copied");
+  }
   Integer Value = 0;
 
  protected:
@@ -244,6 +264,26 @@ TEST(ComponentCollection, AssignCopiesItemsInOneChangeAndWrongClassesStayOut) {
   stranger.SetParentComponent(target);
   EXPECT_EQ(stranger.GetCollection(), nullptr);
   EXPECT_EQ(target->Items->ItemCount(), 2);
+}
+
+TEST(ComponentCollection, AFailedAssignStillEndsItsUpdateAndACollectionGoesSilently) {
+  TChangeLog log;
+  TComponent form(nullptr);
+  auto* source = new TTestHost(&form);
+  auto* target = new TTestHost(&form);
+  for (Integer v : {7, -1}) static_cast<TTestItem*>(source->Items->AppendItem())->Value = v;
+  target->Items->SetOnChange(MakeEvent<&TChangeLog::Changed>(&log));
+  EXPECT_THROW(target->Items->Assign(source->Items), Exception);
+  using Entry = std::pair<TkvComponentCollectionItem*, TkvCollectionAction>;
+  ASSERT_EQ(log.Entries, (std::vector<Entry>{{nullptr, ccnChanged}}));
+  TkvComponentCollectionItem* added = target->Items->AppendItem();  // reports again after the failure
+  EXPECT_EQ(log.Entries.back(), (Entry{added, ccnAdded}));
+
+  // The items leave a collection that is being freed without a report each.
+  log.Entries.clear();
+  delete target;
+  EXPECT_TRUE(log.Entries.empty());
+  EXPECT_EQ(form.GetComponentCount(), 3);  // the source host and its two items
 }
 
 // ---- Names and small routines -------------------------------------------------------------

@@ -27,6 +27,14 @@ TEST(RectRoutines, ResultsOfTheRectangleOperations) {
       {"bottom at", RectWithBottomAt(r, 50, 5), {10, 45, 30, 50}},
       {"moved to left", RectMovedToLeft(r, 0), {0, 20, 20, 60}},
       {"horizontal slice", RectHorzSlice(r, 1, 2), {1, 20, 2, 60}},
+      {"vertical slice", RectVertSlice(r, 1, 2), {10, 1, 30, 2}},
+      {"with width", RectWithWidth(r, 5), {10, 20, 15, 60}},
+      {"with height", RectWithHeight(r, 5), {10, 20, 30, 25}},
+      {"left at", RectWithLeftAt(r, 1, 5), {1, 20, 6, 60}},
+      {"horizontal span", RectWithHorzSpan(r, 1, 5), {1, 20, 6, 60}},
+      {"top at", RectWithTopAt(r, 1, 5), {10, 1, 30, 6}},
+      {"shifted horizontally", RectShiftedHorz(r, -4), {6, 20, 26, 60}},
+      {"centered size", RectCenteredSize({0, 0, 10, 10}, {4, 6}), {3, 2, 7, 8}},
       {"centered 5 in 10", RectCentered({0, 0, 10, 10}, 5, 5), {2, 2, 7, 7}},
       {"centered 12 in 10", RectCentered({0, 0, 10, 10}, 12, 12), {-1, -1, 11, 11}},
       {"centered odd negative", RectCentered({-5, -5, 0, 0}, 2, 2), {-3, -3, -1, -1}},
@@ -38,6 +46,8 @@ TEST(RectRoutines, ResultsOfTheRectangleOperations) {
     EXPECT_EQ(c.actual, c.expected);
   }
   EXPECT_EQ(RectCenterPoint({-3, -3, 0, 0}), (TPoint{-1, -1}));
+  EXPECT_EQ(PointNegated(PointShifted({1, -2}, 3, 4)), (TPoint{-4, -2}));
+  EXPECT_EQ(RectSizeOf(r), (TSize{20, 40}));
 }
 
 TEST(RectRoutines, IntersectionContainmentAndHits) {

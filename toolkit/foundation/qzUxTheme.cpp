@@ -63,11 +63,10 @@ HRESULT UxDrawThemeText(HTHEME Theme, HDC DC, int Part, int State, const String&
                                           Flags2, Rect);
 }
 
-HRESULT UxDrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const String& Text, int CharCount,
+HRESULT UxDrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const WideString& Text, int CharCount,
                           DWORD Flags, RECT* Rect, const DTTOPTS* Options) {
-  WideString wide = WidenCounted(Text, CharCount);  // a private copy: the call may modify its text
-  return uxThemeEntryPoints.DrawThemeTextEx(Theme, DC, Part, State, wide.c_str(), WideCount(wide, CharCount), Flags,
-                                            Rect, Options);
+  WideString copy = Text;
+  return uxThemeEntryPoints.DrawThemeTextEx(Theme, DC, Part, State, copy.c_str(), CharCount, Flags, Rect, Options);
 }
 
 HRESULT UxGetThemeBackgroundContentRect(HTHEME Theme, HDC DC, int Part, int State, const RECT* Bounds,

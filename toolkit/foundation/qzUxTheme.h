@@ -46,7 +46,8 @@ HRESULT UxDrawThemeTextW(HTHEME Theme, HDC DC, int Part, int State, const char16
 // The 8-bit text is widened first.
 HRESULT UxDrawThemeText(HTHEME Theme, HDC DC, int Part, int State, const String& Text, int CharCount, DWORD Flags,
                         DWORD Flags2, const RECT* Rect);
-HRESULT UxDrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const String& Text, int CharCount,
+// The library gets a copy of the text of its own: DT_MODIFYSTRING writes into it.
+HRESULT UxDrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const WideString& Text, int CharCount,
                           DWORD Flags, RECT* Rect, const DTTOPTS* Options);
 HRESULT UxGetThemeBackgroundContentRect(HTHEME Theme, HDC DC, int Part, int State, const RECT* Bounds,
                                         RECT* Content);

@@ -7,6 +7,7 @@
 #include "gdi/Text.h"
 #include "gdi/DeviceContexts.h"
 #include "gdi/UxTheme.h"
+#include "rtl/WideText.h"
 #include "toolkit/editors/kvDrawTextUtils.h"
 #include "toolkit/foundation/qzThemeManager.h"
 #include "toolkit/foundation/qzUxTheme.h"
@@ -103,8 +104,8 @@ void TqzRibbonPainter::DrawGlowingCaptionText(TCanvas* ACanvas, const TRect& R, 
   options.crText = ColorToRGB(ACanvas->GetFont()->GetColor());
   options.iGlowSize = kGlowSize;
   RECT local{0, 0, bounds.Width(), bounds.Height()};
-  UxDrawThemeTextEx(theme, memory, 0, 0, text, -1, DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_CENTER,
-                    &local, &options);
+  UxDrawThemeTextEx(theme, memory, 0, 0, UTF8Decode(text), -1,
+                    DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_CENTER, &local, &options);
   BitBlt(ACanvas->GetHandle(), bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), memory, 0, 0, SRCCOPY);
   SelectObject(memory, oldPicture);
   SelectObject(memory, oldFont);
