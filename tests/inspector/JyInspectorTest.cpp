@@ -442,6 +442,29 @@ TEST_F(JyInspectorTest, AToolbarsTextRepaintsFromPastItsButtonsButNeverRightOfTh
   }
 }
 
+// A right-aligned bar in a row with a suffix ends where the suffix column begins: a button it
+// toggles repaints there, not a suffix width further right.
+TEST_F(JyInspectorTest, ARightAlignedBarBesideASuffixRepaintsTheButtonWhereItIsDrawn) {
+  TJyPropertyItem* top = Add(nullptr, "Top");
+  top->SetReadOnly(true);
+  auto* bar = Add<TJyToolbarItem>(top, "Align");
+  bar->SetAlignment(baRightJustify);
+  bar->SetShowSuffix(true);
+  bar->SetAllowAllUp(true);
+  for (const char* text : {"Left", "Right"}) bar->GetButtons()->AddButton()->SetText(text);
+  inspector->SetFocus();
+  inspector->SelectRow(bar);
+  Pump();
+  SendMessage(inspector->GetHandle(), WM_KEYDOWN, '1', 0);
+  ASSERT_TRUE(bar->GetButtons()->Button(0)->GetChecked());
+  TRect update;
+  ASSERT_TRUE(GetUpdateRect(inspector->GetHandle(), &update, FALSE));
+  const Integer end = inspector->GetClientWidth() - inspector->GetSuffixWidth();
+  EXPECT_EQ(update.Left, end - 2 * 17);
+  EXPECT_EQ(update.Right, end - 17);
+  Pump();
+}
+
 TEST_F(JyInspectorTest, AStoredInspectorKeepsItsReadingOrderAndWritesWhatDiffersFromTheDefaults) {
   form->SetName("Settings");
   inspector->SetName("Grid");
