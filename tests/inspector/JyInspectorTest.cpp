@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "InspectorTestSupport.h"
 #include "controls/ScrollBars.h"
@@ -47,6 +48,8 @@ class JyInspectorTest : public InspectorTest {
     inspector->SetParent(form);
     inspector->SetBounds(10, 10, 300, 200);
     inspector->SetBorderStyle(bsNone);
+    // In the Tab order, as the program's settings form puts it: the form's first focus lands here.
+    inspector->SetTabStop(true);
     form->Show();
     Pump();
   }
@@ -439,18 +442,46 @@ TEST_F(JyInspectorTest, AToolbarsTextRepaintsFromPastItsButtonsButNeverRightOfTh
   }
 }
 
+// A right-aligned bar in a row with a suffix ends where the suffix column begins: a button it
+// toggles repaints there, not a suffix width further right.
+TEST_F(JyInspectorTest, ARightAlignedBarBesideASuffixRepaintsTheButtonWhereItIsDrawn) {
+  TJyPropertyItem* top = Add(nullptr, "Top");
+  top->SetReadOnly(true);
+  auto* bar = Add<TJyToolbarItem>(top, "Align");
+  bar->SetAlignment(baRightJustify);
+  bar->SetShowSuffix(true);
+  bar->SetAllowAllUp(true);
+  for (const char* text : {"Left", "Right"}) bar->GetButtons()->AddButton()->SetText(text);
+  inspector->SetFocus();
+  inspector->SelectRow(bar);
+  Pump();
+  SendMessage(inspector->GetHandle(), WM_KEYDOWN, '1', 0);
+  ASSERT_TRUE(bar->GetButtons()->Button(0)->GetChecked());
+  TRect update;
+  ASSERT_TRUE(GetUpdateRect(inspector->GetHandle(), &update, FALSE));
+  const Integer end = inspector->GetClientWidth() - inspector->GetSuffixWidth();
+  EXPECT_EQ(update.Left, end - 2 * 17);
+  EXPECT_EQ(update.Right, end - 17);
+  Pump();
+}
+
 TEST_F(JyInspectorTest, AStoredInspectorKeepsItsReadingOrderAndWritesWhatDiffersFromTheDefaults) {
   form->SetName("Settings");
   inspector->SetName("Grid");
+  // Out of the Tab order unless a form puts it there: back to the constructor's setting.
+  auto fresh = std::make_unique<TJyInspector>(nullptr);
+  EXPECT_FALSE(fresh->GetTabStop());
+  inspector->SetTabStop(fresh->GetTabStop());
   const String text = WriteComponentToText(form);
   SCOPED_TRACE(text);
   const size_t grid = text.find("object Grid: TJyInspector");
   ASSERT_NE(grid, String::npos);
   const String written = text.substr(grid);
   // The constructor's ParentColor False differs from the published default; the other settings
-  // are the defaults.
+  // are the defaults, TabStop False among them.
   EXPECT_NE(written.find("ParentColor = False"), String::npos);
-  for (const char* name : {"Options", "    Color =", "BiDiMode"}) EXPECT_EQ(written.find(name), String::npos) << name;
+  for (const char* name : {"Options", "    Color =", "BiDiMode", "TabStop"})
+    EXPECT_EQ(written.find(name), String::npos) << name;
   String rtl = text;
   rtl.insert(rtl.find("ParentColor = False", grid), "BiDiMode = bdRightToLeft\n    ");
   auto* copy = new TForm(nullptr, 0);
@@ -459,6 +490,7 @@ TEST_F(JyInspectorTest, AStoredInspectorKeepsItsReadingOrderAndWritesWhatDiffers
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetBiDiMode(), bdRightToLeft);
   EXPECT_FALSE(read->GetParentColor());
+  EXPECT_FALSE(read->GetTabStop());
   EXPECT_EQ(read->GetOptions(), (TInspectorPropertyOptions{poGrid, poEnterSelectNext, poSplitterMoving, poUniformSelect}));
   delete copy;
 }

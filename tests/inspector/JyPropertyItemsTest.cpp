@@ -394,6 +394,9 @@ TEST_F(JyPropertyItemsTest, ToolbarCheckRule) {
     EXPECT_FALSE(glyphs->GetButtons()->Button(0)->GetChecked()) << '"' << value << '"';
   }
   EXPECT_EQ(glyphs->GetValue(), "Bold");
+  // Buttons without width leave no button under the mouse.
+  glyphs->SetButtonWidth(0);
+  EXPECT_EQ(static_cast<TJyToolbarItemDisplay*>(glyphs->Display())->ButtonAt(5), -1);
 
   // A descendant's set-up hook runs once, when the row is made.
   auto* own = Add<StyleBar>(nullptr, "Own");

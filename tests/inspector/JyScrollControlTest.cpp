@@ -62,6 +62,10 @@ TEST_F(JyScrollControlTest, BarModelClampsItsValues) {
       {"a range shows the bar", [](TJyScrollBar* b) { b->SetMax(20); }, 20, 0, 8, true},
       {"position clamped to max", [](TJyScrollBar* b) { b->SetPosition(50); }, 20, 20, 8, true},
       {"position never below 0", [](TJyScrollBar* b) { b->SetPosition(-4); }, 20, 0, 8, true},
+      {"a smaller range takes the position with it", [](TJyScrollBar* b) {
+         b->SetPosition(15);
+         b->SetMax(10);
+       }, 10, 10, 8, true},
       {"max 0 resets the position", [](TJyScrollBar* b) {
          b->SetPosition(5);
          b->SetMax(0);

@@ -32,6 +32,8 @@ TEST(JySharedDraw, ColourMathsRoundsAsSpecified) {
   }
   EXPECT_THROW(TMaskProvider::MixColors(clWhite, clBlack, 256), EAssertionFailed);
   EXPECT_THROW(BlendColors(clWhite, clBlack, 300), EAssertionFailed);
+  // A negative weight would carry between the packed channels: refused the same way.
+  EXPECT_THROW(TMaskProvider::MixColors(clWhite, clBlack, -1), EAssertionFailed);
 }
 
 TEST(JySharedDraw, OfficeColoursWithoutThemes) {

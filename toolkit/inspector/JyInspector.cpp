@@ -37,8 +37,6 @@ TJyCustomInspector::TJyCustomInspector(TComponent* AOwner)
   FItems->SetOnChange(MakeEvent<&TJyCustomInspector::ItemsChange>(this));
   SetParentColor(false);
   SetColor(clWindow);
-  // The rows are edited by keys as much as by the mouse: Tab reaches the grid.
-  SetTabStop(true);
   SetBounds(GetLeft(), GetTop(), 245, 200);
   GetVertScrollBar()->SetLargeChange(4);
 }
