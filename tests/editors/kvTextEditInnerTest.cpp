@@ -143,6 +143,9 @@ TEST_F(InnerTextEdit, EnterAndEscNeverReachTheNativeEditInPlace) {
   const LRESULT code = SendMessage(inplace->TextInner()->GetHandle(), WM_GETDLGCODE, 0, 0);
   EXPECT_NE(code & DLGC_WANTALLKEYS, 0);
   EXPECT_NE(code & DLGC_WANTCHARS, 0);
+  // Tab is the host's in place; a stand-alone editor leaves it to the dialog keys.
+  EXPECT_NE(code & DLGC_WANTTAB, 0);
+  EXPECT_EQ(SendMessage(edit->TextInner()->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB, 0);
 }
 
 TEST_F(InnerTextEdit, AKeyTheOwnerConsumesIsMarkedAsHandledByTheOwner) {
