@@ -314,7 +314,7 @@ struct ComposingDesktop {
   bool bound;
 };
 
-TEST_F(InnerTextEdit, OnGlassEitherColourQuestionAsksForOneBufferedRepaint) {
+TEST_F(InnerTextEdit, OnGlassTheNativeEditPaintsBufferedAndEitherColourQuestionAsksForOneRepaint) {
   ComposingDesktop desktop;
   ASSERT_TRUE(DwmCompositionEnabled());
   edit->SetOnGlass(true);
@@ -335,6 +335,10 @@ TEST_F(InnerTextEdit, OnGlassEitherColourQuestionAsksForOneBufferedRepaint) {
     // Handled, it lets the next question ask again.
     SendMessage(window, KVM_BUFFEREDREPAINT, 0, 0);
   }
+  // A buffered paint takes what was to be painted: nothing is left to paint again.
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+  EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
   edit->SetOnGlass(false);
 }
 

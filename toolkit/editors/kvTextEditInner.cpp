@@ -381,7 +381,7 @@ void TkvCustomInnerTextEdit::WMUndo(TMessage& Message) {
 
 void TkvCustomInnerTextEdit::WMPaint(TMessage& Message) {
   if (FOwnerEdit && FOwnerEdit->GetOnGlass() && DwmCompositionEnabled() && HandleAllocated()) {
-    PaintBufferedWindow(GetHandle());
+    PaintBufferedOnPaint(GetHandle());
     Message.Result = 0;
     return;
   }
