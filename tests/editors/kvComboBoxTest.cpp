@@ -736,6 +736,9 @@ TEST_F(ComboBox, TabClosesAndAppliesTheHighlightedItemOnlyWhenAsked) {
     Focus();
     Key(VK_F4);
     Key(VK_DOWN);
+    // Tab reaches the editor past the dialog keys only when it is to accept the list's row.
+    const LRESULT code = SendMessage(combo->GetInnerControl()->GetHandle(), WM_GETDLGCODE, 0, 0);
+    EXPECT_EQ((code & DLGC_WANTTAB) != 0, post);
     ScriptKeyPress(VK_TAB);
     Application()->ProcessMessages();
     Pump();
@@ -744,6 +747,30 @@ TEST_F(ComboBox, TabClosesAndAppliesTheHighlightedItemOnlyWhenAsked) {
     EXPECT_EQ(combo->GetItemIndex(), post ? 1 : 0);
     EXPECT_TRUE(next->Focused());
   }
+}
+
+// The characters that reach the native edit inside the combo box.
+struct InnerCharSpy : TObject {
+  std::vector<Integer> chars;
+  void Press(TObject*, Char& Key) { chars.push_back(static_cast<unsigned char>(Key)); }
+};
+
+TEST_F(ComboBox, TheKeyThatClosesTheListNeverReachesTheNativeEdit) {
+  InnerCharSpy spy;
+  auto* inner = dynamic_cast<TCustomEdit*>(combo->GetInnerControl());
+  ASSERT_NE(inner, nullptr);
+  inner->SetOnKeyPress(MakeEvent<&InnerCharSpy::Press>(&spy));
+  Focus();
+  for (UINT key : {VK_ESCAPE, VK_RETURN}) {
+    SCOPED_TRACE(key);
+    Key(VK_F4);
+    ASSERT_TRUE(combo->GetDroppedDown());
+    Key(key);
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_FALSE(combo->TakePopupJustClosed());
+  }
+  EXPECT_TRUE(spy.chars.empty());
+  inner->SetOnKeyPress(nullptr);
 }
 
 // Whether the editor reported a keyboard action while its popup was prepared.

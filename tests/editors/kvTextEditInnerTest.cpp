@@ -4,6 +4,9 @@
 #include "EditorsTestSupport.h"
 #include "backend/ScriptedInput.h"
 #include "controls/Edit.h"
+#include "gdi/DwmApi.h"
+#include "toolkit/foundation/kvDWMApi.h"
+#include "vcl/ControlsMessages.h"
 #include <cstring>
 
 #include "user/Clipboard.h"
@@ -143,6 +146,9 @@ TEST_F(InnerTextEdit, EnterAndEscNeverReachTheNativeEditInPlace) {
   const LRESULT code = SendMessage(inplace->TextInner()->GetHandle(), WM_GETDLGCODE, 0, 0);
   EXPECT_NE(code & DLGC_WANTALLKEYS, 0);
   EXPECT_NE(code & DLGC_WANTCHARS, 0);
+  // Tab is the host's in place; a stand-alone editor leaves it to the dialog keys.
+  EXPECT_NE(code & DLGC_WANTTAB, 0);
+  EXPECT_EQ(SendMessage(edit->TextInner()->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB, 0);
 }
 
 TEST_F(InnerTextEdit, AKeyTheOwnerConsumesIsMarkedAsHandledByTheOwner) {
@@ -280,6 +286,60 @@ TEST_F(InnerTextEdit, ClipboardMessagesGoToTheOwnerAndReadOnlyCutsCopy) {
   SendMessage(window, WM_UNDO, 0, 0);
   // Undoing the paste changes the text back.
   EXPECT_EQ(edit->log, (Log{"delete selection", "change", "undo"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A desktop that composes for as long as it lives.
+class ComposingDwm : public DwmProvider {
+ public:
+  HRESULT DwmIsCompositionEnabled(BOOL* Enabled) override {
+    *Enabled = TRUE;
+    return S_OK;
+  }
+};
+
+struct ComposingDesktop {
+  ComposingDesktop() : bound(DwmBound()) {
+    SetDwmProvider(&dwm);
+    if (!bound) kvDWMApiBind();
+  }
+  ~ComposingDesktop() {
+    if (!bound) kvDWMApiEnd();
+    SetDwmProvider(nullptr);
+  }
+  ComposingDwm dwm;
+  bool bound;
+};
+
+TEST_F(InnerTextEdit, OnGlassTheNativeEditPaintsBufferedAndEitherColourQuestionAsksForOneRepaint) {
+  ComposingDesktop desktop;
+  ASSERT_TRUE(DwmCompositionEnabled());
+  edit->SetOnGlass(true);
+  HWND window = edit->TextInner()->GetHandle();
+  MSG msg;
+  while (PeekMessage(&msg, window, KVM_BUFFEREDREPAINT, KVM_BUFFEREDREPAINT, PM_REMOVE)) {
+  }
+  // A read-only or disabled edit asks for the static colour.
+  for (UINT question : {CN_CTLCOLOREDIT, CN_CTLCOLORSTATIC}) {
+    SCOPED_TRACE(question);
+    HDC dc = GetDC(window);
+    SendMessage(window, question, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
+    SendMessage(window, question, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
+    ReleaseDC(window, dc);
+    Integer posted = 0;
+    while (PeekMessage(&msg, window, KVM_BUFFEREDREPAINT, KVM_BUFFEREDREPAINT, PM_REMOVE)) ++posted;
+    EXPECT_EQ(posted, 1);
+    // Handled, it lets the next question ask again.
+    SendMessage(window, KVM_BUFFEREDREPAINT, 0, 0);
+  }
+  // A buffered paint takes what was to be painted: nothing is left to paint again.
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+  EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+  edit->SetOnGlass(false);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "EditTestProperties.h"
 #include "rtl/ClassRegistry.h"
+#include "rtl/FMTBcd.h"
 #include "rtl/Reader.h"
 #include "rtl/Resources.h"
 #include "rtl/Variants.h"
@@ -40,7 +41,9 @@ class FormatProvider : public TkvCustomEditDefaultValuesProvider {
   bool IsCurrency() override { return currency; }
   bool IsDisplayFormatDefined(bool) override { return !display.empty(); }
   Integer ProvidedMaxLength() override { return 12; }
+  Integer ProvidedPrecision() override { return precision; }
   String display, edit;
+  Integer precision = 15;
   bool getText = false;
   bool currency = false;
 };
@@ -286,6 +289,23 @@ TEST(TextEditProperties, NumericKindsFormatAndRefuseOtherValues) {
   properties.MakeDisplayValue(Variant(2.5), shown, false);
   EXPECT_EQ(VarToStr(shown), "2.50");
   EXPECT_THROW(properties.MakeDisplayValue(VarArrayCreate(0, 1, varVariant), shown, false), EConvertError);
+  // An exact decimal is a number too.
+  const Variant decimal = VarFMTBcdCreate(StrToBcd("1234.5"));
+  properties.MakeDisplayValue(decimal, shown, false);
+  EXPECT_EQ(VarToStr(shown), "1234.50");
+  properties.MakeDisplayValue(decimal, shown, true);
+  EXPECT_EQ(VarToStr(shown), "1,234.5");
+  // Editing texts are read as exact decimals: more digits than a double holds show no noise.
+  FormatProvider provider(nullptr);
+  provider.precision = 18;
+  properties.AttachDefaultValuesProvider(&provider);
+  properties.MakeDisplayValue(Variant(String("0.1")), shown, true);
+  EXPECT_EQ(VarToStr(shown), "0.1");
+  provider.currency = true;
+  properties.GetTextAssignedValues()->SetDisplayFormat(false);
+  properties.MakeDisplayValue(Variant(String("2.5")), shown, true);
+  EXPECT_EQ(VarToStr(shown), FloatToStrF(2.5, ffFixed, 18, FormatSettings.CurrencyDecimals));
+  properties.AttachDefaultValuesProvider(nullptr);
 }
 
 TEST(TextEditProperties, DisplayTextOfAValueTheDataBindingFormatsIsItsStringShaped) {

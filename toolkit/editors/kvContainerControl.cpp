@@ -600,6 +600,7 @@ bool TkvContainer::PreviewInnerMessage(TMessage& Message) {
       FInnerRepaintPending = false;
       return false;
     case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORSTATIC:
       if (FOnGlass && DwmCompositionEnabled() && !FInnerRepaintPending && FInnerControl) {
         FInnerRepaintPending = true;
         PostMessage(FInnerControl->GetHandle(), KVM_BUFFEREDREPAINT, 0, 0);

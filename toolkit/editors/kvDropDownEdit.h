@@ -460,6 +460,8 @@ class TkvCustomDropDownEdit : public TkvCustomMaskEdit, public IkvEditPopupOwner
   void HandleKeyDown(Word& Key, TShiftState Shift) override;
   void HandleKeyPress(Char& Character) override;
   void BeforeTabNavigation(TShiftState Shift) override;
+  // Tab reaches the editor while its popup is open when Tab is to accept the popup's value.
+  bool WantsTabKey() override;
   TClassOf<TkvCustomEditData> GetEditDataClass() override { return TkvCustomDropDownEditData::ClassInfo(); }
   void InitFromEditData() override;
   bool RefiresKeyDownEvent(Word Key, TShiftState Shift) override;

@@ -526,6 +526,10 @@ void TkvCustomDropDownEdit::BeforeTabNavigation(TShiftState Shift) {
   TkvCustomMaskEdit::BeforeTabNavigation(Shift);
 }
 
+bool TkvCustomDropDownEdit::WantsTabKey() {
+  return TkvCustomMaskEdit::WantsTabKey() || (IsPopupOpen() && DropDownProperties()->GetPostPopupValueOnTab());
+}
+
 bool TkvCustomDropDownEdit::RefiresKeyDownEvent(Word Key, TShiftState Shift) {
   if (TkvCustomMaskEdit::RefiresKeyDownEvent(Key, Shift)) return true;
   if (!IsInplace() || !IsPopupOpen()) return false;

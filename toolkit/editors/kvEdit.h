@@ -292,6 +292,8 @@ class TkvCustomEdit : public TkvContainer, public IkvEditRepositoryItemListener,
   virtual TkvCustomEditPropertiesClass GetPropertiesClass() { return TkvCustomEditProperties::ClassInfo(); }
   virtual bool IsChildWindowHandle(HWND Window);
   virtual bool InnerEditDisplaysValue() { return false; }
+  // Whether the inner edit asks the dialog keys for Tab: an editor in place hands Tab to its host.
+  virtual bool WantsTabKey() { return IsInplace(); }
   virtual bool CanUseRepositoryItem(TkvEditRepositoryItem* Item);
   virtual void ClipboardPaste() {}
   virtual void ConvertDisplayToEditValue(const Variant&, Variant&, bool) {}
@@ -361,6 +363,8 @@ class TkvCustomEdit : public TkvContainer, public IkvEditRepositoryItemListener,
   bool IsValidated() const { return FValidated; }
   bool IsPosting() const { return FPosting; }
   bool IsKeyboardAction() const { return FKeyboardAction; }
+  // Set from the Esc that reset the value until its character has been swallowed.
+  bool IsValueResetting() const { return FValueResetting; }
   void SetKeyboardAction(bool Value) { FKeyboardAction = Value; }
   // Set by the inner edit while it runs a cut, paste or clear for the editor.
   bool IsClipboardOperation() const { return FClipboardOperation; }

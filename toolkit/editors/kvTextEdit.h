@@ -926,6 +926,8 @@ class TkvCustomTextEdit : public TkvCustomEdit, public IkvFormatListener, public
   }
   TkvCustomTextEditViewInfo* GetTextViewInfo() { return static_cast<TkvCustomTextEditViewInfo*>(GetEditViewInfo()); }
   IkvTextEditLookupData* GetLookupDataIntf() { return FLookupData.get(); }
+  // The inner control as a text inner edit; nil when it is none.
+  IkvInnerTextEdit* InnerTextEdit() { return dynamic_cast<IkvInnerTextEdit*>(GetInnerEdit()); }
   TkvCustomTextEditLookupData* GetLookupData() const { return FLookupData.get(); }
   Integer GetItemIndex() { return ItemIndexRead(); }
   void SetItemIndex(Integer Value) { ItemIndexWrite(Value); }
@@ -949,7 +951,6 @@ class TkvCustomTextEdit : public TkvCustomEdit, public IkvFormatListener, public
   // An inner edit made after construction gets the text editor's set-up too.
   void SetupInnerEdit() override;
   bool UsesLookup() { return FLookupData && !FLookupData->HasNoItems(); }
-  IkvInnerTextEdit* InnerTextEdit() { return dynamic_cast<IkvInnerTextEdit*>(GetInnerEdit()); }
   TCustomEdit* InnerTextControl() { return dynamic_cast<TCustomEdit*>(GetInnerControl()); }
   // Moves the lookup's current item as a user change (keys and the wheel).
   void StepLookup(TkvLookupStep Direction);

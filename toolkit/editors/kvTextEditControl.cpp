@@ -716,7 +716,8 @@ void TkvCustomTextEdit::HandleKeyPress(Char& Character) {
 }
 
 void TkvCustomTextEdit::KeyPress(Char& Key) {
-  if (Key == 27 && FPopupJustClosed && !IsPopupOpen()) FPopupJustClosed = false;
+  // The reset swallows this Esc, so the inner edit never takes the mark the closing popup left.
+  if (Key == 27 && IsValueResetting() && FPopupJustClosed && !IsPopupOpen()) FPopupJustClosed = false;
   TkvCustomEdit::KeyPress(Key);
 }
 

@@ -322,12 +322,10 @@ void TkvCustomInnerTextEdit::WMGetDlgCode(TMessage& Message) {
   InheritedMessage(Message);
   Message.Result |= DLGC_WANTCHARS;
   if (!FOwnerEdit) return;
-  if (FOwnerEdit->GetEffectiveProperties()->WantsTabKey() && GetKeyState(VK_CONTROL) >= 0)
+  if ((FOwnerEdit->WantsTabKey() || FOwnerEdit->GetEffectiveProperties()->WantsTabKey()) &&
+      GetKeyState(VK_CONTROL) >= 0)
     Message.Result |= DLGC_WANTTAB;
   if (FOwnerEdit->IsInplace() || FOwnerEdit->IsPopupOpen()) Message.Result |= DLGC_WANTALLKEYS;
-  // With its popup open the editor takes Tab and moves the focus itself, so that the popup closes
-  // first (applying its value when the Properties ask for it).
-  if (FOwnerEdit->IsPopupOpen() && GetKeyState(VK_CONTROL) >= 0) Message.Result |= DLGC_WANTTAB;
 }
 
 // ---- Clipboard -----------------------------------------------------------------------------
@@ -383,7 +381,7 @@ void TkvCustomInnerTextEdit::WMUndo(TMessage& Message) {
 
 void TkvCustomInnerTextEdit::WMPaint(TMessage& Message) {
   if (FOwnerEdit && FOwnerEdit->GetOnGlass() && DwmCompositionEnabled() && HandleAllocated()) {
-    PaintBufferedWindow(GetHandle());
+    PaintBufferedOnPaint(GetHandle());
     Message.Result = 0;
     return;
   }

@@ -1,6 +1,7 @@
 // The text editor kind's settings: text, lookup, formats, bounds and display text.
 
 #include "rtl/DateUtils.h"
+#include "rtl/FMTBcd.h"
 #include "rtl/Reader.h"
 #include "rtl/Resources.h"
 #include "rtl/SysUtils.h"
@@ -195,8 +196,9 @@ bool TkvCustomTextEditProperties::AcceptsTextValue(Variant& Value, bool) {
 }
 
 String TkvCustomTextEditProperties::NumericDisplayText(const Variant& Value, bool Editing) {
+  // An unassigned value is no value at all, like Null: there is nothing to convert.
   if (VarIsNull(Value) || VarIsEmpty(Value) || (VarIsStr(Value) && VarToStr(Value).empty())) return String();
-  if (!VarIsNumeric(Value) && !VarIsStr(Value))
+  if (!VarIsNumeric(Value) && !VarIsFMTBcd(Value) && !VarIsStr(Value))
     throw EConvertError(ResourceStringText(skvEditCannotConvertToNumeric));
   String text = VarToStr(Value);
   if (!Editing) {
@@ -206,13 +208,14 @@ String TkvCustomTextEditProperties::NumericDisplayText(const Variant& Value, boo
   TkvEditFormatChoice choice = ResolveEditFormat(nullptr);
   IkvEditDefaultValuesProvider* provider = GetDefaultValuesProvider();
   Integer precision = provider ? provider->ProvidedPrecision() : 15;
-  Extended number = 0;
+  // The text is read as an exact decimal: a binary double would show digits the value never had.
+  TBcd number;
   if (choice.IsCurrency) {
-    if (TryStrToFloat(text, number)) text = FloatToStrF(number, ffFixed, precision, FormatSettings.CurrencyDecimals);
+    if (TryStrToBcd(text, number)) text = BcdToStrF(number, ffFixed, precision, FormatSettings.CurrencyDecimals);
     return text;
   }
   if (!choice.Format.empty()) return FormatFloat(choice.Format, Value.AsDouble());
-  if (TryStrToFloat(text, number)) text = FloatToStrF(number, ffGeneral, precision, 0);
+  if (TryStrToBcd(text, number)) text = BcdToStrF(number, ffGeneral, precision, 0);
   if (UsesThousandSeparators(false)) text = InsertThousandSeparators(text, FormatSettings);
   return text;
 }
