@@ -52,6 +52,9 @@ void ShowTexts(TListItem* Row, const String& Caption, const std::vector<String>&
 // from nothing at each change, a list of three hundred files added one by one made 45 000 rows.
 void TFrameFileList::Update() {
   TListItems* items = FileList->GetItems();
+  // The rows may move under the destination editor: it closes keeping the name typed, as it did
+  // when every row went.
+  FileList->EndCellEdit(true);
   FRebuilding = true;
   items->BeginUpdate();
   FSelectedRow = -1;

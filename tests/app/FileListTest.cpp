@@ -155,6 +155,14 @@ TEST_F(FileListTest, AnAddedFileLeavesTheRowsBeforeItAsTheyAre) {
   EXPECT_EQ(Selected(), 3);
   inner->SetOnDeletion(nullptr);
   inner->SetOnInsert(nullptr);
+  // The rows may move under the destination editor (the new last row is scrolled into view): an
+  // added file closes it, keeping the name typed.
+  Click(InFourthColumn(1, 20));
+  ASSERT_TRUE(frame->Edit->GetVisible());
+  Type("kept");
+  AddClips(1);
+  EXPECT_FALSE(frame->Edit->GetVisible());
+  EXPECT_EQ(list->GetInfo(1)->Task->OutName, "kept");
 }
 
 // The commands act on the selected row while the focus is elsewhere (the ribbon takes none), so
