@@ -1,5 +1,7 @@
 #include "app/VideoListVw.h"
 
+#include <vector>
+
 #include "core/GlobalFun.h"
 #include "rtl/ClassRegistry.h"
 #include "rtl/FileUtils.h"
@@ -29,20 +31,42 @@ HRESULT TFrameFileList::QueryInterface(const TInterfaceId& IID, void** Obj) {
   return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
 }
 
+namespace {
+
+// Row shows Caption and SubItems; texts it shows already are not set again.
+void ShowTexts(TListItem* Row, const String& Caption, const std::vector<String>& SubItems) {
+  if (Row->GetCaption() != Caption) Row->SetCaption(Caption);
+  TStrings* shown = Row->GetSubItems();
+  bool same = shown->GetCount() == static_cast<Integer>(SubItems.size());
+  for (Integer i = 0; same && i < shown->GetCount(); ++i) same = shown->GetStrings(i) == SubItems[static_cast<size_t>(i)];
+  if (same) return;
+  shown->BeginUpdate();
+  shown->Clear();
+  for (const String& text : SubItems) shown->Add(text);
+  shown->EndUpdate();
+}
+
+}  // namespace
+
+// Every row gets its file's texts, but a row that shows them already is left as it is: rebuilt
+// from nothing at each change, a list of three hundred files added one by one made 45 000 rows.
 void TFrameFileList::Update() {
   TListItems* items = FileList->GetItems();
+  // The rows may move under the destination editor: it closes keeping the name typed, as it did
+  // when every row went.
+  FileList->EndCellEdit(true);
   FRebuilding = true;
   items->BeginUpdate();
   FSelectedRow = -1;
-  items->Clear();
+  // As rows made anew would be: none selected, none focused.
+  FileList->GetInnerListView()->ClearSelection();
+  if (TListItem* focused = FileList->GetInnerListView()->GetItemFocused()) focused->SetFocused(false);
   const Integer count = FVideoList ? FVideoList->GetCount() : 0;
+  while (items->GetCount() > count) items->Delete(items->GetCount() - 1);
   for (Integer i = 0; i < count; ++i) {
     const TVideoInfo* info = FVideoList->GetInfo(i);
-    TListItem* row = items->Add();
-    row->SetCaption(ExtractFileName(FVideoList->GetPath(i)));
-    row->GetSubItems()->Add(FormatTicks(true, info->Duration));
-    row->GetSubItems()->Add(FormatTicks(true, info->Task->TrimmedLength()));
-    row->GetSubItems()->Add(info->Task->OutName);
+    ShowTexts(i < items->GetCount() ? items->GetItem(i) : items->Add(), ExtractFileName(FVideoList->GetPath(i)),
+              {FormatTicks(true, info->Duration), FormatTicks(true, info->Task->TrimmedLength()), info->Task->OutName});
   }
   items->EndUpdate();
   if (count > 0) {

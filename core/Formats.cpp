@@ -1,12 +1,11 @@
 #include "core/Formats.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <climits>
 
 #include "core/EngineApi.h"
 #include "core/Exception.h"
+#include "core/TaskConf.h"
 #include "rtl/Math.h"
 #include "rtl/Resources.h"
 #include "rtl/Streams.h"
@@ -33,8 +32,7 @@ TFormats::TFormats(const String& Filter, const String& ConfigFile) {
   }
   FIni = std::make_unique<TFormatsIni>(ConfigFile);
   // A file the program wrote holds the section: one without it is damaged (or not the program's).
-  struct stat file {};
-  if (stat(ConfigFile.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0 && !FIni->HasSettings())
+  if (HoldsSettings(ConfigFile) && !FIni->HasSettings())
     NoteSettingDropped("no section [Formats] could be read from " + ConfigFile + " for the profile");
   // A stored format past the offered ones (a settings file from another catalogue, or edited by
   // hand) starts from the first one; a filter that offers none fails here with the list's error.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "core/EngineApi.h"
 #include "core/GlobalFun.h"
@@ -18,12 +19,15 @@ String DefaultConfigFile() { return ExecutableFolder() + "configure.ini"; }
 
 namespace {
 
-String ReadStored(const String& FileName, const String& Key) {
+// The stored text, nothing when the file holds no such key or cannot be read.
+std::optional<String> ReadStored(const String& FileName, const String& Key) {
   // The program says once where its settings cannot be kept (SettingsTrouble).
   try {
-    return TIniFile(FileName).ReadString("Files", Key, "");
+    TIniFile ini(FileName);
+    if (!ini.ValueExists("Files", Key)) return std::nullopt;
+    return ini.ReadString("Files", Key, "");
   } catch (const Exception&) {
-    return "";
+    return std::nullopt;
   }
 }
 
@@ -54,12 +58,15 @@ String SettingsTrouble(const String& FileName) {
 String SettingsNotice(const String& FileName) {
   const String trouble = SettingsTrouble(FileName);
   if (trouble.empty()) return "";
-  struct stat info {};
-  const bool stored = stat(FileName.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-                      access(FileName.c_str(), R_OK) == 0;
+  const bool stored = HoldsSettings(FileName) && access(FileName.c_str(), R_OK) == 0;
   return Format("The settings cannot be kept in %s (%s). %s", FileName, trouble,
                 stored ? "The program uses the settings stored there; changes made now are not kept."
                        : "The program starts with its defaults.");
+}
+
+bool HoldsSettings(const String& FileName) {
+  struct stat file {};
+  return stat(FileName.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0;
 }
 
 void NoteSettingDropped(const String& Why) { LogCoreNote("Settings: " + Why + "; the default is used instead"); }
@@ -76,9 +83,15 @@ String ShownSetting(const String& Text) {
 }
 
 String TConfIni::ReadDir(const String& Key) {
-  String value = ReadStored(FFileName, Key);
-  if (!value.empty() && DirectoryExists(value)) return value;
-  if (!value.empty()) NoteSettingDropped(Key + "=" + ShownSetting(value) + " is not an existing folder");
+  const std::optional<String> value = ReadStored(FFileName, Key);
+  if (!value) {
+    if (HoldsSettings(FFileName))
+      NoteSettingDropped("no " + Key + " in section [Files] could be read from " + FFileName);
+    return DocumentsFolder();
+  }
+  // An empty folder is the one the user left: no folder chosen.
+  if (!value->empty() && DirectoryExists(*value)) return *value;
+  if (!value->empty()) NoteSettingDropped(Key + "=" + ShownSetting(*value) + " is not an existing folder");
   return DocumentsFolder();
 }
 

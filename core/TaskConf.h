@@ -14,6 +14,10 @@ String SettingsTrouble(const String& FileName);
 // whether the program goes on with the settings stored there or with its defaults.
 String SettingsNotice(const String& FileName);
 
+// Whether FileName holds stored settings: a file with something in it. A first start has none;
+// a file the program wrote holds every value it reads back, so one that lacks some is damaged.
+bool HoldsSettings(const String& FileName);
+
 // Says in the log that a stored setting was dropped for its default, and Why ("Size=99 is past
 // the 12 sizes of WMV").
 void NoteSettingDropped(const String& Why);
@@ -26,7 +30,8 @@ class TConfIni : public TObject {
   explicit TConfIni(const String& FileName = DefaultConfigFile()) : FFileName(FileName) {}
 
   // The stored folder when it exists, else the user's documents folder ("/" without one); a
-  // settings file that cannot be read stores nothing.
+  // settings file that cannot be read stores nothing. A folder that is not there, or a key that a
+  // file with settings lacks, is named in the log.
   String ReadDir(const String& Key);
   void WriteDir(const String& Key, const String& Value);
 

@@ -44,6 +44,9 @@ class EditControl {
   POINT PosOfChar(size_t index) const;
   size_t CharAtPoint(POINT point) const;
   int VisibleLines() const;
+  // Whether the view has room to show anything, and whether the caret stands inside it.
+  bool HasRoom() const;
+  bool CaretInView() const;
   void ScrollToCaret();
   void ScrollLines(int lines, bool notify);
   void ScrollColumns(int pixels);

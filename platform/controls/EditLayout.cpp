@@ -181,7 +181,20 @@ size_t EditControl::CharAtPoint(POINT point) const {
 
 int EditControl::VisibleLines() const { return std::max(1, FFormatRect.Height() / FLineHeight); }
 
+bool EditControl::HasRoom() const { return FFormatRect.Width() > 0 && FFormatRect.Height() > 0; }
+
+bool EditControl::CaretInView() const {
+  if (!HasRoom()) return false;
+  const int line = LineOfChar(FCaret);
+  if (Multi() && (line < FFirstLine || line >= FFirstLine + VisibleLines())) return false;
+  const POINT at = PosOfChar(FCaret);
+  return at.X >= FFormatRect.Left && at.X < FFormatRect.Right;
+}
+
 void EditControl::ScrollToCaret() {
+  // A view with no room (its window minimized) shows no line: taking the caret's line to its top
+  // would leave it there, the lines above out of sight, once the room is back.
+  if (!HasRoom()) return;
   int firstLine = FFirstLine, xOffset = FXOffset;
   int l = LineOfChar(FCaret);
   if (Multi()) {

@@ -87,14 +87,18 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;  // painting fills the whole client area
-    case WM_SIZE:
+    case WM_SIZE: {
+      // A caret in sight stays in sight; a view scrolled away from it, or one that had no room
+      // (its window minimized, now restored), stays where it stood.
+      const bool followCaret = CaretInView();
       ResetFormatRect();
       Relayout();
-      ScrollToCaret();
+      if (followCaret) ScrollToCaret();
       UpdateScrollBars();
       PlaceCaret();
       Invalidate();
       return 0;
+    }
     case WM_SETFONT:
       // A font like the one it has (the same face, size and style): nothing to measure again.
       if (FFont && wParam && SameFont(FFont, reinterpret_cast<HFONT>(wParam))) {

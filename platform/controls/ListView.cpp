@@ -78,6 +78,8 @@ class ListView : public ListControlBase {
   bool SubItemRect(int item, int subItem, int code, RECT* out) const;
   int HitTest(LVHITTESTINFO* info, bool subItems) const;
 
+  // Repaints the item's row across the whole client width.
+  void InvalidateRow(int item);
   bool ChangeState(int item, UINT state, UINT mask);
   void SetStateAll(UINT state, UINT mask);
   void SelectOnly(int item);
@@ -133,6 +135,10 @@ class ListView : public ListControlBase {
   HIMAGELIST images_[3] = {};
   bool focused_ = false;
   bool updatingBars_ = false;
+  // WM_SETREDRAW: while it is off (a batch of changes) neither the rows' rectangles nor the scroll
+  // bars are worked out for each change; the bars are set, and the whole window repainted, once
+  // it is back on.
+  bool redraw_ = true;
   ListLabelEdit labelEdit_;
   int editItem_ = -1;
   ListInfoTip tip_;
@@ -321,12 +327,17 @@ bool ListView::ChangeState(int item, UINT state, UINT mask) {
   if (Dead() || !Valid(item)) return false;
   State(item) = wanted;
   TallyChange(item, old, wanted);
+  InvalidateRow(item);
+  Notify(LVN_ITEMCHANGED, &change.hdr);
+  return true;
+}
+
+void ListView::InvalidateRow(int item) {
+  if (!redraw_) return;
   RECT r = RowRect(item);
   r.Left = 0;
   r.Right = Client().Right;
   InvalidateRect(window_, &r, TRUE);
-  Notify(LVN_ITEMCHANGED, &change.hdr);
-  return true;
 }
 
 void ListView::SetStateAll(UINT state, UINT mask) {
@@ -419,7 +430,7 @@ void ListView::EnsureVisible(int item, bool partialOk) {
 }
 
 void ListView::UpdateScrollBars() {
-  if (updatingBars_ || (Style() & LVS_NOSCROLL)) return;
+  if (updatingBars_ || !redraw_ || (Style() & LVS_NOSCROLL)) return;
   updatingBars_ = true;
   SetListScrollBar(window_, ListBar::Vertical, Count(), PageRows(), top_);
   SetListScrollBar(window_, ListBar::Horizontal, TotalWidth(), Client().Right, scrollX_);
@@ -479,10 +490,7 @@ bool ListView::SetItem(const LVITEM* item) {
     if (item->mask & LVIF_PARAM) row.param = item->lParam;
     if (item->mask & LVIF_INDENT) row.indent = item->iIndent;
   }
-  RECT r = RowRect(item->iItem);
-  r.Left = 0;
-  r.Right = Client().Right;
-  InvalidateRect(window_, &r, TRUE);
+  InvalidateRow(item->iItem);
   return true;
 }
 
@@ -1008,6 +1016,12 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!OwnerData() && Count()) DeleteAll();
       return 0;
     case WM_SIZE: Layout(); Invalidate(); return 0;
+    case WM_SETREDRAW: {
+      redraw_ = wParam != 0;
+      const LRESULT result = DefWindowProc(window_, message, wParam, lParam);
+      if (redraw_) UpdateScrollBars();
+      return result;
+    }
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT: {

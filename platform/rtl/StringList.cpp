@@ -205,8 +205,20 @@ void TStrings::SaveToFile(const String& FileName) {
 }
 
 void TStrings::SaveToStream(TStream* Stream) {
-  String text = GetText();
-  Stream->WriteBuffer(text.data(), static_cast<Integer>(text.size()));
+  // The Text joins with CR LF, as the edit controls take it; a file written here is read by the
+  // system's own tools, whose lines end with LF alone.
+  const String text = GetText();
+  String file;
+  file.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      file += text[i];
+    } else {
+      file += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+  }
+  Stream->WriteBuffer(file.data(), static_cast<Integer>(file.size()));
 }
 
 // ---- Names and values ----------------------------------------------------------------------

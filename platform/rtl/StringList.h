@@ -40,7 +40,8 @@ class TStrings : public TPersistent {
   virtual void Insert(Integer Index, const String& S) = 0;
   virtual void InsertObject(Integer Index, const String& S, TObject* AObject);
   virtual void Move(Integer CurIndex, Integer NewIndex);
-  // The file and stream hold the Text, bytes as they are.
+  // The file and stream hold the strings as the Text has them, bytes as they are, each line
+  // ended with LF, the line end of this system's text files; reading takes any line end.
   virtual void LoadFromFile(const String& FileName);
   virtual void LoadFromStream(TStream* Stream);
   virtual void SaveToFile(const String& FileName);

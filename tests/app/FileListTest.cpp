@@ -127,6 +127,44 @@ TEST_F(FileListTest, RowsFollowTheListWithTheLastSelected) {
   EXPECT_EQ(Selected(), -1);
 }
 
+// A change rebuilds the rows, but a row that shows its file already stays: files added one by one
+// (three hundred from the open dialog) each add their row, not every row again.
+TEST_F(FileListTest, AnAddedFileLeavesTheRowsBeforeItAsTheyAre) {
+  struct Counter : TObject {
+    void Deleted(TObject*, TListItem*) { ++deleted; }
+    void Inserted(TObject*, TListItem*) { ++inserted; }
+    int deleted = 0, inserted = 0;
+  } counter;
+  TkvCustomInnerListView* inner = frame->FileList->GetInnerListView();
+  AddClips(3);
+  frame->FileList->GetItems()->GetItem(0)->SetFocused(true);
+  inner->SetOnDeletion(MakeEvent<&Counter::Deleted>(&counter));
+  inner->SetOnInsert(MakeEvent<&Counter::Inserted>(&counter));
+  AddClips(2);
+  EXPECT_EQ(counter.deleted, 0);
+  EXPECT_EQ(counter.inserted, 2);
+  // As rows made anew: the last one alone selected, none focused.
+  EXPECT_EQ(inner->GetSelCount(), 1);
+  EXPECT_EQ(Selected(), 4);
+  EXPECT_EQ(inner->GetItemFocused(), nullptr);
+  // A row whose file changed shows its new texts; rows past the list's end go.
+  list->GetInfo(0)->Task->OutName = "renamed";
+  list->Delete(4);
+  EXPECT_EQ(counter.deleted, 1);
+  EXPECT_EQ(Row(0), (std::vector<String>{"clip.mp4", "00:00:02.000", "00:00:02.000", "renamed"}));
+  EXPECT_EQ(Selected(), 3);
+  inner->SetOnDeletion(nullptr);
+  inner->SetOnInsert(nullptr);
+  // The rows may move under the destination editor (the new last row is scrolled into view): an
+  // added file closes it, keeping the name typed.
+  Click(InFourthColumn(1, 20));
+  ASSERT_TRUE(frame->Edit->GetVisible());
+  Type("kept");
+  AddClips(1);
+  EXPECT_FALSE(frame->Edit->GetVisible());
+  EXPECT_EQ(list->GetInfo(1)->Task->OutName, "kept");
+}
+
 // The commands act on the selected row while the focus is elsewhere (the ribbon takes none), so
 // after Add and after Delete the selected row is drawn selected, not only selected.
 TEST_F(FileListTest, TheSelectedRowIsDrawnSelectedWithoutTheFocus) {

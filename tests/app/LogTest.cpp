@@ -60,8 +60,8 @@ TEST_F(LogTest, SaveWritesTheLinesUnderTheChosenName) {
   std::ifstream file(folder + "/log.txt");
   std::stringstream text;
   text << file.rdbuf();
-  EXPECT_NE(text.str().find("12:00:01 Started"), std::string::npos);
-  EXPECT_NE(text.str().find("Error: disk full"), std::string::npos);
+  // The copy reads as the program's own log does: lines ended with LF alone.
+  EXPECT_EQ(text.str(), "12:00:01 Started\n12:00:02 Error: disk full\n");
 
   SetModalResponder([](const ModalRequest&) { return IDCANCEL; });
   DeleteFile(folder + "/log.txt");

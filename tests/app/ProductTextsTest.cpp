@@ -71,4 +71,19 @@ TEST(ProductTexts, SayWhatTheProfilesWrite) {
   }
 }
 
+// The manual tells the progress window's two bars apart by where the window places them.
+TEST(ProductTexts, TheManualPlacesTheProgressBarsAsTheWindowDoes) {
+  const String form = SourceText("app/FormProgress.form");
+  auto top = [&](const String& Bar) {
+    const String line = Between(Between(form, "object " + Bar + ":", "\n  end"), "Top = ", "\n");
+    return line.empty() ? -1 : std::stoi(line.substr(6));
+  };
+  ASSERT_GE(top("pbTatal"), 0);
+  ASSERT_GE(top("pbCurr"), 0);
+  const String said = top("pbTatal") < top("pbCurr") ? "the upper bar shows the whole list, the lower bar the current file"
+                                                     : "the upper bar shows the current file, the lower bar the whole list";
+  const String manual = Between(SourceText("help/help.html.in"), "<h2 id=\"converting\">", "</p>");
+  EXPECT_NE(manual.find(said), String::npos) << manual;
+}
+
 }  // namespace

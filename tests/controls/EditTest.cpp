@@ -348,6 +348,39 @@ TEST_F(Edit, MultiLineScrollsWithItsBar) {
   EXPECT_EQ(Selection(edit).first, 0u);
 }
 
+// A window minimized sizes its children to nothing, and back again when restored: the view comes
+// back where it stood, the caret's line or not, wrapped or not.
+TEST_F(Edit, SizedToNothingAndBackKeepsTheView) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + " of the run's log\r\n";
+  const struct {
+    const char* name;
+    DWORD style;
+  } kinds[] = {{"lines", ES_AUTOHSCROLL}, {"wrapped", 0}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    HWND edit = Make(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | kind.style, text.c_str(), Bounds(10, 10, 200, 100));
+    const int length = GetWindowTextLength(edit);
+    struct View {
+      const char* name;
+      bool scrolledToTop;
+    };
+    for (const View view : {View{"the caret's end", false}, View{"scrolled to the top", true}}) {
+      SCOPED_TRACE(view.name);
+      SendMessage(edit, EM_SETSEL, length, length);
+      SendMessage(edit, EM_SCROLLCARET, 0, 0);
+      if (view.scrolledToTop) SendMessage(edit, WM_VSCROLL, SB_TOP, 0);
+      const LRESULT first = SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+      ASSERT_TRUE(view.scrolledToTop ? first == 0 : first > 20) << first;
+      SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER);
+      SetWindowPos(edit, nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER);
+      Pump();
+      EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), first);
+    }
+    DestroyWindow(edit);
+  }
+}
+
 }  // namespace
 
 namespace {

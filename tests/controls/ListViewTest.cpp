@@ -149,12 +149,15 @@ TEST_F(ListViewTest, ItemRectanglesAndHitTestsFollowColumnsRowsAndScrolling) {
 }
 
 // Rows added while redrawing is off (as a program fills the list in one go) show the vertical bar
-// they call for as soon as redrawing is on again, without waiting for the list to scroll.
+// they call for as soon as redrawing is on again, without waiting for the list to scroll. Until
+// then the bars stay as they were: set and drawn at each row, they made a list being refilled
+// row by row show bars around rows not painted yet, and took most of its time.
 TEST_F(ListViewTest, ABarThatCameWhileRedrawingWasOffIsPaintedWhenItComesBack) {
   HWND view = Make(0);
   UpdateAllWindows();
   SendMessage(view, WM_SETREDRAW, FALSE, 0);
   for (int i = 0; i < 40; ++i) AddRow(view, {"row"});
+  EXPECT_FALSE(GetWindowLong(view, GWL_STYLE) & WS_VSCROLL) << "the bar waits for redrawing";
   SendMessage(view, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(view, nullptr, TRUE);  // as the framework does after its update
   ASSERT_TRUE(GetWindowLong(view, GWL_STYLE) & WS_VSCROLL);

@@ -273,3 +273,45 @@ TEST(VideoList, ADamagedSettingsFileIsReadAsFarAsValidAndWrittenClean) {
             "[Files]\nInitDir=" + dir.Folder() + "\nOutDir=" + dir.Folder() + "\n\n[Formats]\n");
   EXPECT_EQ(TIniFile(ini).ReadString("Files", "OutDir", ""), dir.Folder());
 }
+
+// A folder that falls back to the documents folder because the file lost it is named in the log,
+// as the catalogue names each value it drops; a first start and the program's own file say nothing.
+TEST(VideoList, DroppedFoldersAreNamedInTheLog) {
+  String noise;
+  uint32_t seed = 11;
+  for (int i = 0; i < 4096; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    noise += char(seed >> 24 | 0x80);  // no line end, no bracket: nothing an ini file reads
+  }
+  ScratchDir dir;
+  const String ini = dir.File("configure.ini");
+  const String folders = "[Files]\nInitDir=" + dir.Folder() + "\nOutDir=" + dir.Folder() + "\n";
+  auto note = [&](const String& Key) {
+    return "LogNote(Settings: no " + Key + " in section [Files] could be read from " + ini +
+           "; the default is used instead)";
+  };
+  const struct {
+    const char* Name;
+    bool Written;
+    String Contents;
+    std::vector<std::string> Notes;
+  } cases[] = {
+      {"random bytes", true, noise, {note("InitDir"), note("OutDir")}},
+      {"cut short after the input folder", true, "[Files]\nInitDir=" + dir.Folder() + "\n", {note("OutDir")}},
+      {"the formats alone", true, "[Formats]\nFormat=1\n", {note("InitDir"), note("OutDir")}},
+      {"the program's own file", true, folders + "\n[Formats]\nFormat=1\n", {}},
+      {"no output folder chosen", true, "[Files]\nInitDir=" + dir.Folder() + "\nOutDir=\n", {}},
+      {"a first start", false, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    unlink(ini.c_str());
+    if (c.Written) dir.Write("configure.ini", c.Contents);
+    TFakeEngineScope engine;
+    {
+      TVideoList list(ini);
+      EXPECT_FALSE(list.GetInDir().empty());
+    }
+    EXPECT_EQ(engine->CallsOf("LogNote"), c.Notes);
+  }
+}

@@ -108,6 +108,26 @@ TEST_F(OutputFormatInspectorTest, PickingALineByKeys) {
   EXPECT_EQ(form->Sample->GetValue(), "44100");
 }
 
+// A list the keys opened has no opening click whose release to let pass: the first click on a
+// line picks it, and the row follows.
+TEST_F(OutputFormatInspectorTest, AClickPicksALineInAListTheKeysOpened) {
+  TJyInspector* inspector = form->OFormat;
+  form->Size->SetItemIndex(0);
+  Click(inspector, inspector->GetSplitterPosition() + 20, form->Size->RowTop() + 5);
+  auto* combo = static_cast<TJyComboBox*>(form->Size->Editor());
+  AltKey(VK_DOWN);
+  ASSERT_TRUE(combo->GetDroppedDown());
+  TJyPopupList* list = combo->GetPopupList();
+  EXPECT_TRUE(list->GetArmed());
+  MoveTo(list, 20, 2 + 16 + 4);
+  Click(list, 20, 2 + 16 + 4);
+  EXPECT_FALSE(combo->GetDroppedDown());
+  EXPECT_EQ(combo->GetItemIndex(), 1);
+  Click(inspector, inspector->GetSplitterPosition() + 20, form->Fps->RowTop() + 5);
+  EXPECT_EQ(form->Size->GetItemIndex(), 1);
+  EXPECT_EQ(form->Size->GetValue(), "640x480");
+}
+
 // Tab reaches the grid from the dialog's other controls, lands on a row, and leaves again.
 TEST_F(OutputFormatInspectorTest, TabReachesTheGridAndTheKeysWorkThere) {
   TJyInspector* inspector = form->OFormat;

@@ -242,8 +242,10 @@ TEST(StringList, FileRoundTrip) {
 
   TMemoryStream stream;
   list.SaveToStream(&stream);
-  EXPECT_EQ(stream.GetSize(), static_cast<Int64>(list.GetText().size()));
-  stream.SetPosition(7);  // reading starts where the stream stands
+  // A text file here ends its lines with LF alone, though the Text joins with CR LF.
+  EXPECT_EQ(String(static_cast<const char*>(stream.GetMemory()), static_cast<size_t>(stream.GetSize())),
+            "first\ncaf\xC3\xA9\n\nlast\n");
+  stream.SetPosition(6);  // reading starts where the stream stands
   loaded.LoadFromStream(&stream);
   EXPECT_EQ(loaded.GetStrings(0), "caf\xC3\xA9");
 

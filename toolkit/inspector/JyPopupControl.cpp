@@ -9,6 +9,7 @@
 #include "toolkit/inspector/JySharedCommon.h"
 #include "user/Rects.h"
 #include "user/User.h"
+#include "user/VirtualKeys.h"
 #include "vcl/Forms.h"
 
 
@@ -54,7 +55,9 @@ void TJyPopupControl::Popup(Integer X, Integer Y) {
   SetWindowPos(GetHandle(), HWND_TOPMOST, X, Y, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   SetBounds(X, Y, width, height);
   FClosed = false;
-  FArmed = false;
+  // A popup a press opened has that press's release still to come, which picks nothing; one the
+  // keys opened (Alt+Down) has none, and the first release in it is the user's pick.
+  FArmed = (GetKeyState(VK_LBUTTON) | GetKeyState(VK_RBUTTON) | GetKeyState(VK_MBUTTON)) >= 0;
   SetVisible(true);
   SetCapture(GetHandle());
   // The keyboard stays with the edit: its keys move, pick and close the list, and an in-place

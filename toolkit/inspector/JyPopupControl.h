@@ -1,8 +1,8 @@
 #pragma once
 // The popup a button edit opens right below itself: a top-level framed window that takes the
-// mouse, is armed by the release of the click that opened it, and closes on a pick, a click
-// outside, Escape in the edit or a switch to another application. TJyPopupList is the list of
-// strings a combo box drops down.
+// mouse, is armed by the release of the click that opened it (at once when the keys opened it),
+// and closes on a pick, a click outside, Escape in the edit or a switch to another application.
+// TJyPopupList is the list of strings a combo box drops down.
 
 #include "rtl/StringList.h"
 #include "toolkit/inspector/JyScrollControl.h"
