@@ -18,10 +18,10 @@ String DefaultConfigFile() { return ExecutableFolder() + "configure.ini"; }
 
 namespace {
 
-String ReadStored(const String& FileName, const String& Key) {
+String ReadStored(TCustomIniFile& Ini, const String& Key) {
   // The program says once where its settings cannot be kept (SettingsTrouble).
   try {
-    return TIniFile(FileName).ReadString("Files", Key, "");
+    return Ini.ReadString("Files", Key, "");
   } catch (const Exception&) {
     return "";
   }
@@ -75,13 +75,17 @@ String ShownSetting(const String& Text) {
   return "\"" + shown + "\"";
 }
 
+TConfIni::TConfIni(const String& FileName) : FOwn(std::make_unique<TIniFile>(FileName)), FIni(FOwn.get()) {}
+TConfIni::TConfIni(TCustomIniFile& Ini) : FIni(&Ini) {}
+TConfIni::~TConfIni() = default;
+
 String TConfIni::ReadDir(const String& Key) {
-  String value = ReadStored(FFileName, Key);
+  String value = ReadStored(*FIni, Key);
   if (!value.empty() && DirectoryExists(value)) return value;
   if (!value.empty()) NoteSettingDropped(Key + "=" + ShownSetting(value) + " is not an existing folder");
   return DocumentsFolder();
 }
 
 void TConfIni::WriteDir(const String& Key, const String& Value) {
-  TIniFile(FFileName).WriteString("Files", Key, Value);
+  FIni->WriteString("Files", Key, Value);
 }
