@@ -4,8 +4,10 @@
 // and hang or crash.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -63,6 +65,21 @@ void LoseTheDisplay() {
   }
 }
 
+// A write to a connection whose other end has gone fails, and raises nothing that would end the
+// process before the lost display's handler runs.
+void WriteToAClosedConnection() {
+  setenv("TAVREN_BACKEND", "sdl", 1);
+  XServer server;
+  if (!server.Start(false)) std::_Exit(3);
+  setenv("DISPLAY", server.Display().c_str(), 1);
+  if (BackendStart() != BackendKind::Sdl) std::_Exit(4);
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) std::_Exit(5);
+  close(ends[1]);
+  const bool failed = write(ends[0], "x", 1) < 0 && errno == EPIPE;
+  std::_Exit(failed ? 0 : 6);
+}
+
 bool XServerRuns() {
   XServer probe;
   return probe.Start(false);
@@ -76,4 +93,10 @@ TEST(LostDisplay, TheProgramEndsAtOnceSayingWhyOnceAndKeepingWhatItCan) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(LoseTheDisplay(), testing::ExitedWithCode(1),
               "^The program ends at once: the connection to the display was lost\nkept\n$");
+}
+
+TEST(LostDisplay, AWriteToAClosedConnectionRaisesNoSignal) {
+  if (!XServerRuns()) GTEST_SKIP() << "no X server";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(WriteToAClosedConnection(), testing::ExitedWithCode(0), "");
 }
