@@ -146,8 +146,11 @@ bool StartConverter(bool ShowMainWindowFirst) {
 
 void EndConverter() {
   Application()->SetOnException(nullptr);
-  gServices.reset();
+  // The settings are written through the end's keeper, once, whichever end comes first: an end
+  // at once meanwhile (the display lost) waits for this write rather than cut it short.
+  KeepAtEnd();
   SetEndKeeper(nullptr);
+  gServices.reset();
   SetCoreHost(nullptr);
   gHost.reset();
   FreeWindows();

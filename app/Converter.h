@@ -11,8 +11,8 @@
 // starts the engine (docs/app.md) and makes the other windows only once it has been presented; a
 // failure there fails the start the same way, its box over the main window.
 bool StartConverter(bool ShowMainWindowFirst = false);
-// After the main window closed: the services go first (writing the profile and the folders back
-// to configure.ini as they go), then the windows.
+// After the main window closed: the profile and the folders are written back to configure.ini
+// (once per run, through the end's keeper, user/ProgramEnd.h), the services go, then the windows.
 void EndConverter();
 
 // The product globals, the start, the message loop and the end; the process's exit code.

@@ -77,18 +77,27 @@ TFormats::~TFormats() { SaveSelection(); }
 void TFormats::SaveSelection() noexcept {
   if (!FIni) return;
   try {
-    FIni->SetFormat(FSelection.Format);
-    FIni->SetVCodec(FSelection.VCodec);
-    FIni->SetVBitrate(FSelection.VBitrate);
-    FIni->SetSize(FSelection.Size);
-    FIni->SetFps(FSelection.Fps);
-    FIni->SetAspect(FSelection.Aspect);
-    FIni->SetABitrate(FSelection.ABitrate);
-    FIni->SetSampleRate(FSelection.SampleRate);
-    FIni->SetChannels(FSelection.Channels);
+    WriteSelection(*FIni);
   } catch (const Exception& e) {
     LogCoreError("Saving the format selection failed: " + e.Message());
   }
+}
+
+void TFormats::StoreSelection(TCustomIniFile& Ini) const {
+  TFormatsIni into(Ini);
+  WriteSelection(into);
+}
+
+void TFormats::WriteSelection(TFormatsIni& Ini) const {
+  Ini.SetFormat(FSelection.Format);
+  Ini.SetVCodec(FSelection.VCodec);
+  Ini.SetVBitrate(FSelection.VBitrate);
+  Ini.SetSize(FSelection.Size);
+  Ini.SetFps(FSelection.Fps);
+  Ini.SetAspect(FSelection.Aspect);
+  Ini.SetABitrate(FSelection.ABitrate);
+  Ini.SetSampleRate(FSelection.SampleRate);
+  Ini.SetChannels(FSelection.Channels);
 }
 
 TFormatSelection TFormats::Defaults(Integer Format) const {

@@ -56,6 +56,8 @@ class TFormats : public TSubject {
   ~TFormats() override;
   // Writes the selection to the settings file; a failure to write is logged.
   void SaveSelection() noexcept;
+  // Writes the selection into Ini, which its owner writes out; raises what Ini raises.
+  void StoreSelection(TCustomIniFile& Ini) const;
   // Lets go of the settings file: nothing is written to it any more (after a failed start).
   void ForgetSettings() noexcept { FIni.reset(); }
 
@@ -78,6 +80,7 @@ class TFormats : public TSubject {
   void FilterFormats(const String& Filter);
 
  private:
+  void WriteSelection(TFormatsIni& Ini) const;
   TFormatSelection Defaults(Integer Format) const;
   // Defaults with the parameter indexes the settings file holds for its format; an index outside
   // its list keeps the default, named in the log.

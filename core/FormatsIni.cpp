@@ -4,7 +4,8 @@
 
 TAVREN_CLASS_IMPL(TFormatsIni)
 
-TFormatsIni::TFormatsIni(const String& FileName) : FIni(std::make_unique<TIniFile>(FileName)) {}
+TFormatsIni::TFormatsIni(const String& FileName) : FOwn(std::make_unique<TIniFile>(FileName)), FIni(FOwn.get()) {}
+TFormatsIni::TFormatsIni(TCustomIniFile& Ini) : FIni(&Ini) {}
 TFormatsIni::~TFormatsIni() = default;
 
 Integer TFormatsIni::Read(const char* Key, Integer Default) {

@@ -11,6 +11,8 @@ class TFormatsIni : public TObject {
   TAVREN_CLASS(TFormatsIni, TObject)
  public:
   explicit TFormatsIni(const String& FileName = DefaultConfigFile());
+  // Over Ini, which its owner writes out (with other sections, in one write).
+  explicit TFormatsIni(TCustomIniFile& Ini);
   ~TFormatsIni() override;
 
   // Whether the file holds the section at all (a damaged file holds nothing readable).
@@ -41,6 +43,7 @@ class TFormatsIni : public TObject {
   Integer Read(const char* Key, Integer Default);
   void Write(const char* Key, Integer Value);
 
-  std::unique_ptr<TIniFile> FIni;
+  std::unique_ptr<TIniFile> FOwn;
+  TCustomIniFile* FIni;
   const String FSection = "Formats";
 };

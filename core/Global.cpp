@@ -7,6 +7,7 @@
 #include "core/Formats.h"
 #include "core/GlobalFun.h"
 #include "core/VideoList.h"
+#include "rtl/IniFiles.h"
 #include "rtl/StringList.h"
 
 TAVREN_CLASS_IMPL(TInitGlobal)
@@ -36,7 +37,7 @@ String RunLogPath(const String& LogFile) {
 }  // namespace
 
 TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile, bool EngineLater)
-    : FLogPath(RunLogPath(LogFile)) {
+    : FConfigFile(ConfigFile), FLogPath(RunLogPath(LogFile)) {
   if (!EngineLater) StartEngine();
   try {
     GlobalFormats = new TFormats(FormatList, ConfigFile);
@@ -65,9 +66,16 @@ void TInitGlobal::StartEngine() {
   }
 }
 
-TInitGlobal::~TInitGlobal() { FreeServices(); }
+TInitGlobal::~TInitGlobal() {
+  SaveSettings();
+  FreeServices();
+}
 
 void TInitGlobal::FreeServices() noexcept {
+  // What the catalogue and the task list keep is written here, whole, or not at all: their own
+  // ends write nothing.
+  if (GlobalFormats) GlobalFormats->ForgetSettings();
+  if (GlobalVideoList) GlobalVideoList->ForgetSettings();
   // The services' destructors catch their own failures; one failing never keeps the rest alive.
   delete GlobalFormats;
   GlobalFormats = nullptr;
@@ -82,14 +90,21 @@ void TInitGlobal::FreeServices() noexcept {
 }
 
 void TInitGlobal::Abandon() noexcept {
-  if (GlobalFormats) GlobalFormats->ForgetSettings();
-  if (GlobalVideoList) GlobalVideoList->ForgetSettings();
+  FSettingsSaved = true;
   FreeServices();
 }
 
 void TInitGlobal::SaveSettings() noexcept {
-  if (GlobalFormats) GlobalFormats->SaveSelection();
-  if (GlobalVideoList) GlobalVideoList->SaveFolders();
+  if (FSettingsSaved.exchange(true) || (!GlobalFormats && !GlobalVideoList)) return;
+  try {
+    // The lines of the file that are not ours stay as they are.
+    TMemIniFile settings(FConfigFile);
+    if (GlobalFormats) GlobalFormats->StoreSelection(settings);
+    if (GlobalVideoList) GlobalVideoList->StoreFolders(settings);
+    settings.UpdateFile();
+  } catch (const Exception& e) {
+    LogCoreError("Saving the settings failed: " + e.Message());
+  }
 }
 
 namespace {

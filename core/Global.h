@@ -2,6 +2,7 @@
 // What the whole program shares: the product globals, the five service objects of the conversion
 // core, and TInitGlobal, which starts the engine side and handles every exception no window does.
 
+#include <atomic>
 #include <vector>
 
 #include "core/TaskConf.h"
@@ -41,13 +42,15 @@ class TInitGlobal : public TObject {
   // to initialize convert library!" when either raises, as a missing engine module does). Once:
   // later calls do nothing.
   void StartEngine();
-  // Frees the services in the order they were made; never throws.
+  // Writes the settings (SaveSettings), then frees the services in the order they were made; never
+  // throws.
   ~TInitGlobal() override;
 
   const String& GetLogPath() const { return FLogPath; }
 
-  // Writes the format selection and the folders to the settings file now, as the services do when
-  // they are freed: for an end that cannot wait for them (the display is gone).
+  // Writes the format selection and the folders to the settings file in one piece (one new file
+  // put in the old one's place), once: later calls, and the end, write nothing. A failure to
+  // write is logged.
   void SaveSettings() noexcept;
   // After a failed start: frees the services without writing anything back.
   void Abandon() noexcept;
@@ -60,7 +63,9 @@ class TInitGlobal : public TObject {
  private:
   void FreeServices() noexcept;
 
+  String FConfigFile;
   String FLogPath;
+  std::atomic<bool> FSettingsSaved{false};
   bool FEngineStarted = false;
   bool FHandling = false;
   std::vector<String> FPendingLog;

@@ -20,12 +20,11 @@ String DefaultConfigFile() { return ExecutableFolder() + "configure.ini"; }
 namespace {
 
 // The stored text, nothing when the file holds no such key or cannot be read.
-std::optional<String> ReadStored(const String& FileName, const String& Key) {
+std::optional<String> ReadStored(TCustomIniFile& Ini, const String& Key) {
   // The program says once where its settings cannot be kept (SettingsTrouble).
   try {
-    TIniFile ini(FileName);
-    if (!ini.ValueExists("Files", Key)) return std::nullopt;
-    return ini.ReadString("Files", Key, "");
+    if (!Ini.ValueExists("Files", Key)) return std::nullopt;
+    return Ini.ReadString("Files", Key, "");
   } catch (const Exception&) {
     return std::nullopt;
   }
@@ -82,11 +81,15 @@ String ShownSetting(const String& Text) {
   return "\"" + shown + "\"";
 }
 
+TConfIni::TConfIni(const String& FileName) : FOwn(std::make_unique<TIniFile>(FileName)), FIni(FOwn.get()) {}
+TConfIni::TConfIni(TCustomIniFile& Ini) : FIni(&Ini) {}
+TConfIni::~TConfIni() = default;
+
 String TConfIni::ReadDir(const String& Key) {
-  const std::optional<String> value = ReadStored(FFileName, Key);
+  const std::optional<String> value = ReadStored(*FIni, Key);
   if (!value) {
-    if (HoldsSettings(FFileName))
-      NoteSettingDropped("no " + Key + " in section [Files] could be read from " + FFileName);
+    const String& file = FIni->GetFileName();
+    if (HoldsSettings(file)) NoteSettingDropped("no " + Key + " in section [Files] could be read from " + file);
     return DocumentsFolder();
   }
   // An empty folder is the one the user left: no folder chosen.
@@ -96,5 +99,5 @@ String TConfIni::ReadDir(const String& Key) {
 }
 
 void TConfIni::WriteDir(const String& Key, const String& Value) {
-  TIniFile(FFileName).WriteString("Files", Key, Value);
+  FIni->WriteString("Files", Key, Value);
 }

@@ -1,7 +1,12 @@
 #pragma once
 // The folders the user works with, kept in section "Files" of the settings file.
 
+#include <memory>
+
 #include "rtl/Object.h"
+
+class TCustomIniFile;
+class TIniFile;
 
 // The settings file: "configure.ini" beside the program. The task list and the format catalogue
 // share it, under this one name.
@@ -27,7 +32,10 @@ String ShownSetting(const String& Text);
 class TConfIni : public TObject {
   TAVREN_CLASS(TConfIni, TObject)
  public:
-  explicit TConfIni(const String& FileName = DefaultConfigFile()) : FFileName(FileName) {}
+  explicit TConfIni(const String& FileName = DefaultConfigFile());
+  // Over Ini, which its owner writes out (with other sections, in one write).
+  explicit TConfIni(TCustomIniFile& Ini);
+  ~TConfIni() override;
 
   // The stored folder when it exists, else the user's documents folder ("/" without one); a
   // settings file that cannot be read stores nothing. A folder that is not there, or a key that a
@@ -41,5 +49,6 @@ class TConfIni : public TObject {
   void SetOutDir(const String& Value) { WriteDir("OutDir", Value); }
 
  private:
-  String FFileName;  // opened anew for every read and write
+  std::unique_ptr<TIniFile> FOwn;  // reads the file anew for every read and write
+  TCustomIniFile* FIni;
 };

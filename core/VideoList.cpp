@@ -30,11 +30,20 @@ TVideoList::~TVideoList() { SaveFolders(); }
 void TVideoList::SaveFolders() noexcept {
   if (!FIni) return;
   try {
-    FIni->SetInitDir(FInDir);
-    FIni->SetOutDir(FOutDir);
+    WriteFolders(*FIni);
   } catch (const Exception& e) {
     LogCoreError("Saving the folders failed: " + e.Message());
   }
+}
+
+void TVideoList::StoreFolders(TCustomIniFile& Ini) const {
+  TConfIni into(Ini);
+  WriteFolders(into);
+}
+
+void TVideoList::WriteFolders(TConfIni& Ini) const {
+  Ini.SetInitDir(FInDir);
+  Ini.SetOutDir(FOutDir);
 }
 
 void TVideoList::CheckIndex(Integer Index) const {

@@ -36,6 +36,8 @@ class TVideoList : public TSubject {
   ~TVideoList() override;
   // Writes the input and output folders to the settings file; a failure to write is logged.
   void SaveFolders() noexcept;
+  // Writes the folders into Ini, which its owner writes out; raises what Ini raises.
+  void StoreFolders(TCustomIniFile& Ini) const;
   // Lets go of the settings file: nothing is written to it any more (after a failed start).
   void ForgetSettings() noexcept { FIni.reset(); }
 
@@ -58,6 +60,8 @@ class TVideoList : public TSubject {
   void Clear();
 
  private:
+  void WriteFolders(TConfIni& Ini) const;
+
   struct TEntry {
     String Path;
     std::unique_ptr<TVideoInfo> Info;

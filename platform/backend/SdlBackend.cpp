@@ -105,10 +105,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // SDL's own handlers push the quit event from inside the signal handler; ours only write a byte.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Before SDL's start, so that SDL's end puts the program's handler back, not Xlib's.
+  constexpr auto LogXError = [](const char* line) { NoteToProgramLog(line); };
+  KeepGoingOnXErrors(LogXError);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return nullptr;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && SDL_strcmp(driver, "x11") == 0) {
-    KeepGoingOnXErrors([](const char* line) { NoteToProgramLog(line); });
+    KeepGoingOnXErrors(LogXError);
     // The program says why it ends and keeps what it can; nothing more is asked of the display.
     EndOnLostDisplay([] { EndProgramAtOnce("the connection to the display was lost", 1); });
   }

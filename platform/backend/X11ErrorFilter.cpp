@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -44,6 +45,9 @@ int KeepGoing(Display* display, XErrorEvent* error) {
 
 void (*lostDisplay)() = nullptr;
 
+// A handler rather than SIG_IGN: programs the shell starts get the default action back.
+void OnBrokenPipe(int) {}
+
 // Xlib's own handler calls exit(): the static destructors would then talk to the dead
 // connection through SDL, and block or crash. The program's own end runs instead.
 int OnLostDisplay(Display*) {
@@ -59,11 +63,21 @@ bool IsStaleWakeupError(unsigned char errorCode, unsigned char requestCode) {
 
 void KeepGoingOnXErrors(void (*Log)(const char* line)) {
   gLog = Log;
-  static const bool installed = (XSetErrorHandler(KeepGoing), true);
-  static_cast<void>(installed);
+  XSetErrorHandler(KeepGoing);
 }
 
 void EndOnLostDisplay(void (*End)()) {
   lostDisplay = End;
   XSetIOErrorHandler(OnLostDisplay);
+  // A write to the dead connection would raise SIGPIPE, whose default action ends the process
+  // before Xlib learns that the connection is gone: the write fails instead, and the handler
+  // above ends the program. A handler someone else installed stays.
+  struct sigaction current = {};
+  if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+    struct sigaction action = {};
+    action.sa_handler = OnBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &action, nullptr);
+  }
 }

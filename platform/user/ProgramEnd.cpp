@@ -23,7 +23,9 @@ namespace {
 std::atomic<TEndLogWriter> gWriter{nullptr};
 std::atomic<TEndKeeper> gKeeper{nullptr};
 std::atomic<bool> gNoted{false};
-std::atomic<bool> gKept{false};
+// Held while the keeper runs: an end at once on another thread waits for what is being written.
+std::mutex gKeepLock;
+bool gKept = false;  // under gKeepLock
 std::mutex gNotesLock;
 std::map<HWND, String>& Notes() {
   static auto* notes = new std::map<HWND, String>;  // outlives every static destructor
@@ -148,21 +150,37 @@ bool ProgramEndNoted() { return gNoted; }
 
 void ResetProgramEnd() {
   gNoted = false;
-  gKept = false;
+  {
+    std::lock_guard lock(gKeepLock);
+    gKept = false;
+  }
   std::lock_guard lock(gNotesLock);
   Notes().clear();
 }
 
+void KeepAtEnd() {
+  std::lock_guard lock(gKeepLock);
+  const TEndKeeper keeper = gKeeper.load();
+  if (!keeper || gKept) return;
+  gKept = true;
+  try {
+    keeper();
+  } catch (...) {
+    WriteLine("Keeping the settings failed", true);
+  }
+}
+
 void EndProgramAtOnce(const String& Cause, int ExitStatus) {
+  // A lost display reaches every thread that talks to it (the loop, and a thread whose event
+  // wakes the loop): the first ends the process, and any later one waits for that end rather
+  // than cut short what the first still writes.
+  static std::atomic<bool> ending{false};
+  if (ending.exchange(true)) {
+    for (;;) pause();
+  }
   gNoted = true;
   WriteLine("The program ends at once: " + Cause, true);
-  if (TEndKeeper keeper = gKeeper.load(); keeper && !gKept.exchange(true)) {
-    try {
-      keeper();
-    } catch (...) {
-      WriteLine("Keeping the settings failed", true);
-    }
-  }
+  KeepAtEnd();
   _exit(ExitStatus);
 }
 

@@ -24,9 +24,13 @@ void SetEndLogFile(const String& Path);
 // failure.
 void NoteToProgramLog(const String& Line);
 
-// What is kept when the process has to end at once (the settings). Runs at most once.
+// What the program keeps at its end (the settings), whichever end comes first: the normal end
+// runs it before its teardown (KeepAtEnd), an end at once before the process ends. It runs once
+// per run, on one thread at a time: an end at once on another thread meanwhile waits for it.
 using TEndKeeper = void (*)();
 void SetEndKeeper(TEndKeeper Keeper);
+// Runs the keeper unless it ran since the start (ResetProgramEnd).
+void KeepAtEnd();
 
 // Writes "The program ends: <Cause>" for the first cause of a run; later ones follow from it
 // and are not written. NoteProgramEnd is for an end that was asked for (a note in the log),
@@ -39,8 +43,9 @@ bool ProgramEndNoted();
 void ResetProgramEnd();
 
 // The process cannot go on (the display is gone): the cause is written even after an earlier
-// one, the keeper runs, and the process ends with ExitStatus at once, running no exit handlers or
-// static destructors (they would talk to what is gone).
+// one, the keeper runs (or the run of it in progress is waited for), and the process ends with
+// ExitStatus at once, running no exit handlers or static destructors (they would talk to what is
+// gone). Once per process: a thread that calls it after another waits for the process's end.
 [[noreturn]] void EndProgramAtOnce(const String& Cause, int ExitStatus);
 
 // A std::terminate handler that writes the exception that nothing caught before the process

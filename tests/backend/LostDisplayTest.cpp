@@ -4,21 +4,33 @@
 // and hang or crash.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "backend/BackendStart.h"
 #include "tests/xserver/XServer.h"
 #include "user/ProgramEnd.h"
 #include "user/User.h"
 
+// Xlib's macros (None, Bool, Status) break other headers: it comes last.
+#include <X11/Xlib.h>
+
 namespace {
 
-void Keep() { static_cast<void>(!write(STDERR_FILENO, "kept\n", 5)); }
+// Takes its time, as writing the settings may: an end that does not wait for it cuts it short.
+void Keep() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  static_cast<void>(!write(STDERR_FILENO, "kept\n", 5));
+}
 
 // The child's part: an X server of its own, a window shown on it, then the server ended while
-// the loop runs.
+// the loop waits and another thread asks the server something now and then: both threads meet the
+// dead display, one while the other's end still keeps.
 void LoseTheDisplay() {
   alarm(120);  // a program that does not end fails the test rather than hanging it
   XServer server;
@@ -36,6 +48,16 @@ void LoseTheDisplay() {
   UpdateWindow(window);
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  // Another thread with a connection of its own, as the thread of the quit signals wakes the loop
+  // through SDL's second one: it asks the server something now and then.
+  Display* other = XOpenDisplay(server.Display().c_str());
+  if (!other) std::_Exit(5);
+  std::thread([other] {
+    for (;;) {
+      XSync(other, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }).detach();
   server.Stop();
   for (;;) {
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
@@ -43,14 +65,38 @@ void LoseTheDisplay() {
   }
 }
 
+// A write to a connection whose other end has gone fails, and raises nothing that would end the
+// process before the lost display's handler runs.
+void WriteToAClosedConnection() {
+  setenv("TAVREN_BACKEND", "sdl", 1);
+  XServer server;
+  if (!server.Start(false)) std::_Exit(3);
+  setenv("DISPLAY", server.Display().c_str(), 1);
+  if (BackendStart() != BackendKind::Sdl) std::_Exit(4);
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) std::_Exit(5);
+  close(ends[1]);
+  const bool failed = write(ends[0], "x", 1) < 0 && errno == EPIPE;
+  std::_Exit(failed ? 0 : 6);
+}
+
+bool XServerRuns() {
+  XServer probe;
+  return probe.Start(false);
+}
+
 }  // namespace
 
-TEST(LostDisplay, TheProgramEndsAtOnceSayingWhyAndKeepingWhatItCan) {
-  {
-    XServer probe;
-    if (!probe.Start(false)) GTEST_SKIP() << probe.Error();
-  }
+// The whole of what the child wrote: the line once, then what was kept, and nothing cut short.
+TEST(LostDisplay, TheProgramEndsAtOnceSayingWhyOnceAndKeepingWhatItCan) {
+  if (!XServerRuns()) GTEST_SKIP() << "no X server";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(LoseTheDisplay(), testing::ExitedWithCode(1),
-              "The program ends at once: the connection to the display was lost\nkept\n");
+              "^The program ends at once: the connection to the display was lost\nkept\n$");
+}
+
+TEST(LostDisplay, AWriteToAClosedConnectionRaisesNoSignal) {
+  if (!XServerRuns()) GTEST_SKIP() << "no X server";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(WriteToAClosedConnection(), testing::ExitedWithCode(0), "");
 }

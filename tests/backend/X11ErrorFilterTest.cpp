@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "backend/BackendStart.h"
 #include "backend/X11ErrorFilter.h"
+#include "tests/xserver/XServer.h"
 
 // Xlib's macros (None, Bool, Status) break other headers: it comes last.
 #include <X11/Xlib.h>
@@ -46,6 +50,40 @@ TEST(X11ErrorFilter, LogsTheFirstErrorOfEachKindAndGoesOn) {
     }
   }
   XSetErrorHandler(handler);
+}
+
+// The child's part: a wake-up sent to a window that has just gone, whose error comes back only as
+// the connection closes, after SDL's end (as SDL's own connections close as it ends).
+void ErrorAfterSdlEnds() {
+  XServer server;
+  if (!server.Start(false)) std::_Exit(3);
+  setenv("DISPLAY", server.Display().c_str(), 1);
+  setenv("TAVREN_BACKEND", "sdl", 1);
+  if (BackendStart() != BackendKind::Sdl) std::_Exit(4);
+  Display* display = XOpenDisplay(server.Display().c_str());
+  if (!display) std::_Exit(5);
+  Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(display, gone);
+  XEvent wake{};
+  wake.xclient.type = ClientMessage;
+  wake.xclient.window = gone;
+  wake.xclient.format = 32;
+  XSendEvent(display, gone, False, NoEventMask, &wake);
+  BackendEnd();
+  XCloseDisplay(display);
+  std::_Exit(0);
+}
+
+// SDL puts a handler of its own in front while it runs and, as it ends, the one it found: the
+// program's handler takes the errors that still come then, and Xlib's (which prints the error and
+// exits) none.
+TEST(X11ErrorFilter, TakesTheErrorsThatComeAfterSdlsEnd) {
+  {
+    XServer probe;
+    if (!probe.Start(false)) GTEST_SKIP() << probe.Error();
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ErrorAfterSdlEnds(), testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "FakeEngine.h"
@@ -12,6 +13,7 @@
 #include "core/GlobalFun.h"
 #include "core/VideoList.h"
 #include "rtl/FileUtils.h"
+#include "rtl/IniFiles.h"
 #include "tests/rtl/ScopedEnv.h"
 #include "tests/rtl/ScratchDir.h"
 
@@ -67,6 +69,33 @@ TEST_F(InitGlobalTest, StartsTheLogAndCodecsThenTheServices) {
   EXPECT_EQ(GlobalFormats, nullptr);
   EXPECT_EQ(GlobalMediaConverter, nullptr);
   EXPECT_TRUE(FileExists(Config()));  // the catalogue and the task list wrote their state
+}
+
+// The profile and the folders go into configure.ini together, in one new file put in the old
+// one's place, and once: what changes after (the services still up while the program ends) is not
+// written over them, and nothing is left beside the file.
+TEST_F(InitGlobalTest, TheSettingsAreWrittenTogetherOnce) {
+  Dir.Write("configure.ini", "; the user's own line\n");
+  const String out = IncludeTrailingPathDelimiter(Dir.File("out"));
+  ForceDirectories(out);
+  {
+    TInitGlobal init(Config());
+    TFormatSelection mp3 = GlobalFormats->GetSelection();
+    mp3.Format = 3;
+    GlobalFormats->SetSelection(mp3);
+    GlobalVideoList->SetOutDir(out);
+    init.SaveSettings();
+    mp3.Format = 1;
+    GlobalFormats->SetSelection(mp3);
+    GlobalVideoList->SetOutDir(Dir.Folder());
+    init.SaveSettings();
+  }
+  TIniFile ini(Config());
+  EXPECT_EQ(ini.ReadString("Formats", "Format", ""), "3");
+  EXPECT_EQ(ini.ReadString("Files", "OutDir", ""), out);
+  EXPECT_NE(Dir.Read("configure.ini").find("; the user's own line"), std::string::npos);
+  for (const auto& entry : std::filesystem::directory_iterator(Dir.Path()))
+    EXPECT_NE(entry.path().filename().string().rfind(".configure.ini", 0), 0u) << entry.path();
 }
 
 // The log or the codec manager raising ends the start with the program's message.

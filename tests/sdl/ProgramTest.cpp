@@ -16,6 +16,8 @@
 
 #include "DesktopFixture.h"
 #include "TestProgram.h"
+#include "rtl/IniFiles.h"
+#include "tests/rtl/ScopedEnv.h"
 #include "tests/rtl/ScratchDir.h"
 #include "user/User.h"
 
@@ -179,9 +181,11 @@ TEST_F(NoWindowManagerTest, ProgramEndsWithZeroByItsCloseButtonOrASignal) {
 
 // The display goes away under the converter (the X server ends, as at logout), alone or while a
 // signal asks the program to end: the program ends by itself, not by a signal, with its settings
-// written and its log saying why. Xlib's own handler would have ended it through exit(), whose
-// static destructors talk to the dead connection and hang or crash. Each case has an X server of
-// its own, which the test ends.
+// written whole (configure.ini was not there at the start) and its log saying why, the display's
+// loss once. Xlib's own handler would have ended it through exit(), whose static destructors talk
+// to the dead connection and hang or crash; two threads meeting the dead display each ended it,
+// the second while the first still wrote. Each case has an X server of its own, which the test
+// ends.
 TEST(LostDisplayTest, ConverterEndsKeepingItsSettingsAndSaysWhy) {
   struct Case {
     const char* what;
@@ -197,13 +201,15 @@ TEST(LostDisplayTest, ConverterEndsKeepingItsSettingsAndSaysWhy) {
     XServer server;
     if (!server.Start(false)) GTEST_SKIP() << server.Error();
     ScratchDir config;
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    const std::string before = saved ? saved : "";
-    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    const char* argv[] = {TAVREN_PROGRAM, nullptr};
-    pid_t program = SpawnProgram(argv, server.Display());
-    if (saved) setenv("XDG_CONFIG_HOME", before.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    pid_t program = -1;
+    {
+      // The program on this server's display whatever suite ran before (the process itself starts
+      // without a display).
+      ScopedEnv settings("XDG_CONFIG_HOME", config.Path());
+      ScopedEnv backend("TAVREN_BACKEND", "sdl");
+      const char* argv[] = {TAVREN_PROGRAM, nullptr};
+      program = SpawnProgram(argv, server.Display());
+    }
     ASSERT_GT(program, 0);
     bool shown = false;
     {
@@ -219,8 +225,12 @@ TEST(LostDisplayTest, ConverterEndsKeepingItsSettingsAndSaysWhy) {
       WaitForExit(program, 5000);
     }
     EXPECT_TRUE(WIFEXITED(status)) << "wait status " << status;
-    EXPECT_EQ(access(config.File("tavren/configure.ini").c_str(), R_OK), 0) << "configure.ini was not written";
     const std::string log = config.Read("tavren/tavren.log");
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    const std::string lost = "The program ends at once";
+    EXPECT_EQ(log.find(lost, log.find(lost) + 1), std::string::npos) << log;
+    TMemIniFile stored(config.File("tavren/configure.ini"));
+    EXPECT_NE(stored.ReadString("Formats", "Channels", ""), "") << "configure.ini was not written whole\n" << log;
+    EXPECT_NE(stored.ReadString("Files", "OutDir", ""), "") << "configure.ini was not written whole\n" << log;
   }
 }
