@@ -229,6 +229,11 @@ void SdlBackend::MinimizeNativeWindow(HWND handle, bool minimized) {
   IconifyX11Window(it->second.window, minimized);
 }
 
+bool SdlBackend::IsNativeWindowMinimized(HWND handle) const {
+  auto it = FWindows.find(handle);
+  return it != FWindows.end() && IsX11WindowIconic(it->second.window);
+}
+
 bool SdlBackend::CanMinimizeNativeWindow(HWND handle) const {
   auto it = FWindows.find(handle);
   return it != FWindows.end() && X11WindowManagerRuns(it->second.window);

@@ -10,8 +10,9 @@
 // message loop waits in SDL, and any queue that gets a message wakes it with an event of ours.
 // Windows that are not popups carry the program's name (WM_CLASS) and their icon (the program's
 // when they have none) for the desktop's task list, and stand over the window they were opened
-// from (transient for it; a modal one as a modal dialog); minimizing iconifies the native window
-// where a window manager runs, and is refused where none does. The desktop's request
+// from (transient for it; a modal one as a modal dialog); minimizing asks the window manager to
+// iconify the native window (the window is minimized when it says it did), and is refused where no
+// window manager runs. The desktop's request
 // to quit closes the program's main windows as their close buttons would; a signal (SIGTERM,
 // SIGINT, SIGHUP), which cannot answer what a close may ask, ends the session without asking
 // (user/SessionEnd.h). The signals only wake the loop, which does the ending.
@@ -51,6 +52,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void CaptureChanged(HWND captureWindow) override;
   void SetNativeWindowOwner(HWND window, HWND owner, bool modal) override;
   void MinimizeNativeWindow(HWND window, bool minimized) override;
+  bool IsNativeWindowMinimized(HWND window) const override;
   bool CanMinimizeNativeWindow(HWND window) const override;
   void CursorPositionSet(POINT screenPoint) override;
   bool ReportsPointerMoves() const override;

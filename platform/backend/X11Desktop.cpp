@@ -32,7 +32,7 @@ std::vector<Atom> AtomList(Display* display, Window window, Atom property) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+  if (XGetWindowProperty(display, window, property, 0, 1024, False, XA_ATOM, &type, &format, &count, &after, &data) ==
           Success &&
       data && format == 32) {
     auto* atoms = reinterpret_cast<Atom*>(data);
@@ -131,8 +131,15 @@ void IconifyX11Window(SDL_Window* window, bool iconic) {
 bool IsX11WindowIconic(SDL_Window* window) {
   X11Window self = Native(window);
   if (!self.display) return false;
-  const Atom wmState = Intern(self.display, "WM_STATE");
-  return FirstValue(self.display, self.window, wmState, wmState) == IconicState;
+  Display* display = self.display;
+  const Atom wmState = Intern(display, "WM_STATE");
+  if (FirstValue(display, self.window, wmState, wmState) != IconicState) return false;
+  const Atom hidden = Intern(display, "_NET_WM_STATE_HIDDEN");
+  const std::vector<Atom> supported =
+      AtomList(display, DefaultRootWindow(display), Intern(display, "_NET_SUPPORTED"));
+  if (std::find(supported.begin(), supported.end(), hidden) == supported.end()) return true;
+  const std::vector<Atom> states = AtomList(display, self.window, Intern(display, "_NET_WM_STATE"));
+  return std::find(states.begin(), states.end(), hidden) != states.end();
 }
 
 bool X11WindowManagerRuns(SDL_Window* window) {

@@ -31,7 +31,9 @@ void SetX11Identity(SDL_Window* window, const char* name, const std::vector<X11I
 void SetX11Owner(SDL_Window* window, SDL_Window* owner, bool modal);
 // Iconifies the window (ICCCM's change of state) or maps it again, raised.
 void IconifyX11Window(SDL_Window* window, bool iconic);
-// The window manager keeps the window iconic (its WM_STATE).
+// The window manager keeps the window iconic: its WM_STATE says so and, where the window manager
+// tells minimized windows apart (it supports _NET_WM_STATE_HIDDEN), the window is hidden. Some keep
+// the windows of other desktops iconic too, which are not minimized.
 bool IsX11WindowIconic(SDL_Window* window);
 // Some window manager runs on the window's screen (_NET_SUPPORTING_WM_CHECK names a live window).
 bool X11WindowManagerRuns(SDL_Window* window);
