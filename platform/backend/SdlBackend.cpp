@@ -267,7 +267,8 @@ void SdlBackend::ActivateNativeWindow(HWND handle) {
   auto it = FWindows.find(handle);
   if (it == FWindows.end() || it->second.popup) return;
   it->second.deiconified = false;
-  SDL_RaiseWindow(it->second.window);
+  if (FRestoreTime) ActivateX11Window(it->second.window, FRestoreTime);
+  else SDL_RaiseWindow(it->second.window);
 }
 
 void SdlBackend::SetNativeWindowLayering(HWND handle, BYTE alpha, COLORREF, bool, bool) {
@@ -442,6 +443,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       if (TakeFramePress(event.button)) break;
       // What the focus does from now on is the user's.
       for (auto& [handle, native] : FWindows) native.deiconified = false;
+      FRestoreTime = 0;
       [[fallthrough]];
     case SDL_MOUSEBUTTONUP:
       if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) FFramePress = {};
@@ -592,6 +594,7 @@ void SdlBackend::CheckIconic(HWND handle, bool again) {
 }
 
 void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
+  if (event.type == SDL_KEYDOWN) FRestoreTime = 0;
   UINT vk = VirtualKeyOf(event.keysym);
   if (!vk) return;
   uint32_t character = kNoCharacter;
@@ -673,8 +676,10 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
       if (it != FWindows.end() && (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) &&
-          !IsX11WindowIconic(it->second.window))
+          !IsX11WindowIconic(it->second.window)) {
+        if (IsIconic(handle)) FRestoreTime = X11ServerTime(it->second.window);
         InputMinimizeWindow(handle, false);
+      }
       break;
     case SDL_WINDOWEVENT_ENTER:
     case SDL_WINDOWEVENT_LEAVE: {

@@ -126,6 +126,12 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   unsigned FButtonsDown = 0;
   Uint64 FButtonsCheckedAt = 0;  // SDL's ticks of the last word of the buttons
   unsigned FButtonEvents = 0;    // presses and releases the desktop gave us, counted
+  // The X server's time when the window manager brought back a window the program had minimized
+  // (the user's doing, as by Alt+Tab): the activations the program asks in answer (its modal
+  // window's) carry it until the user presses a key or a button; with the time of the user's last
+  // press in the window, SDL's, a window manager that keeps windows from stealing the focus would
+  // leave the keys to no window. 0 for none.
+  unsigned long FRestoreTime = 0;
   // The last window of ours that is not a popup to have had the keyboard focus.
   HWND FFocusWindow = nullptr;
   // The window a popup handed the focus back to, until it has it again.

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <vector>
@@ -128,6 +129,32 @@ void IconifyX11Window(SDL_Window* window, bool iconic) {
   XFlush(self.display);
 }
 
+unsigned long X11ServerTime(SDL_Window* window) {
+  X11Window self = Native(window);
+  if (!self.display) return 0;
+  // Appending nothing to a property of the window still tells of a change, with the time.
+  const Atom property = Intern(self.display, "_TAVREN_TIME_STAMP");
+  XChangeProperty(self.display, self.window, property, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XFlush(self.display);
+  struct Wanted {
+    Window window;
+    Atom property;
+  } wanted{self.window, property};
+  auto isWanted = [](Display*, XEvent* e, XPointer data) -> Bool {
+    const auto* w = reinterpret_cast<const Wanted*>(data);
+    return e->type == PropertyNotify && e->xproperty.window == w->window && e->xproperty.atom == w->property;
+  };
+  // A window another client destroyed meanwhile never tells: the wait has an end.
+  constexpr int kStepMs = 10, kWaitMs = 1000;
+  for (int waited = 0; waited < kWaitMs; waited += kStepMs) {
+    XEvent event;
+    if (XCheckIfEvent(self.display, &event, isWanted, reinterpret_cast<XPointer>(&wanted))) return event.xproperty.time;
+    pollfd connection{ConnectionNumber(self.display), POLLIN, 0};
+    poll(&connection, 1, kStepMs);
+  }
+  return 0;
+}
+
 bool IsX11WindowIconic(SDL_Window* window) {
   X11Window self = Native(window);
   if (!self.display) return false;
@@ -220,6 +247,13 @@ void SendToWindowManager(const X11Window& self, const char* type, const std::vec
 }
 
 }  // namespace
+
+void ActivateX11Window(SDL_Window* window, unsigned long time) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  XRaiseWindow(self.display, self.window);
+  SendToWindowManager(self, "_NET_ACTIVE_WINDOW", {kFromApplication, static_cast<long>(time), 0});
+}
 
 void StartX11MoveResize(SDL_Window* window, int direction, int rootX, int rootY) {
   X11Window self = Native(window);

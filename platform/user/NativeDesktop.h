@@ -26,5 +26,6 @@ class NativeDesktop {
 };
 
 // The desktop iconified the native window of a top-level window, or brought it back: posted as
-// WM_SYSCOMMAND SC_MINIMIZE or SC_RESTORE, unless the window is minimized or restored already.
+// WM_SYSCOMMAND SC_MINIMIZE or SC_RESTORE, unless the window is minimized or restored already, or
+// will be by the commands on their way (the desktop may tell of one change twice).
 void InputMinimizeWindow(HWND window, bool minimized);

@@ -274,7 +274,11 @@ TEST_F(DesktopWindows, AModalWindowAndItsOwnerAreMinimizedAndRestoredTogether) {
   };
   const Step kSteps[] = {
       {"the modal window's minimize button", [&] { SendMessage(editor, WM_SYSCOMMAND, SC_MINIMIZE, 0); }, true},
-      {"the desktop restores the owner", [&] { desktop.log.Iconify(main, false); }, false},
+      // SDL tells of one restore twice (restored, shown).
+      {"the desktop restores the owner", [&] {
+         desktop.log.Iconify(main, false);
+         desktop.log.Iconify(main, false);
+       }, false},
       {"the desktop iconifies the owner", [&] { desktop.log.Iconify(main, true); }, true},
       {"the program restores the modal window", [&] { ShowWindow(editor, SW_RESTORE); }, false},
   };
