@@ -12,7 +12,8 @@
 // when they have none) for the desktop's task list, and stand over the window they were opened
 // from (transient for it; a modal one as a modal dialog); minimizing asks the window manager to
 // iconify the native window (the window is minimized when it says it did), and is refused where no
-// window manager runs. The desktop's request
+// window manager runs. A window shown again comes up where it was, also under a window manager that
+// frames it where it stood unmapped and tells nothing of its frame. The desktop's request
 // to quit closes the program's main windows as their close buttons would; a signal (SIGTERM,
 // SIGINT, SIGHUP), which cannot answer what a close may ask, ends the session without asking
 // (user/SessionEnd.h). The signals only wake the loop, which does the ending.
@@ -97,6 +98,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // again: a second look, one of a few, after the window manager unmapped the window.
   void CheckIconic(HWND window, bool again);
   void ApplySizeLimits(HWND window, const Native& native);
+  void LearnFrameOffset(const Native& native, POINT stood);
   bool FocusNative(HWND window);
   HWND HandleOf(Uint32 windowId) const;
   // Where the pointer is now, in screen coordinates (the window tells which display to ask).
@@ -104,6 +106,9 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   POINT ToScreen(Uint32 windowId, int x, int y) const;
 
   std::map<HWND, Native> FWindows;
+  // How far the window manager's frame puts a window right of and below where it stood unmapped,
+  // beyond what SDL knows of, as last seen (LearnFrameOffset).
+  POINT FFrameOffset{};
   Uint32 FWakeEvent = 0;
   // Pushed when a signal asks the program to end.
   Uint32 FQuitEvent = 0;

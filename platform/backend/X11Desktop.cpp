@@ -169,6 +169,13 @@ bool IsX11WindowIconic(SDL_Window* window) {
   return std::find(states.begin(), states.end(), hidden) != states.end();
 }
 
+bool X11WindowOrigin(SDL_Window* window, int* x, int* y) {
+  X11Window self = Native(window);
+  Window child = 0;
+  return self.display &&
+         XTranslateCoordinates(self.display, self.window, DefaultRootWindow(self.display), 0, 0, x, y, &child);
+}
+
 bool X11WindowManagerRuns(SDL_Window* window) {
   X11Window self = Native(window);
   if (!self.display) return false;

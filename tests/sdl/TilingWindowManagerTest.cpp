@@ -1,5 +1,7 @@
-// The program under a tiling window manager (i3), which never iconifies a window: a window's
-// minimize button leaves the windows on the screen, working.
+// The program under a tiling window manager (i3), which never iconifies a window and frames a
+// window of fixed size (a floating one) where it stood unmapped, saying nothing of its frame: a
+// window's minimize button leaves the windows on the screen, working, and a window shown again
+// comes up where the program put it.
 
 #include "DesktopFixture.h"
 #include "user/User.h"
@@ -31,4 +33,22 @@ TEST_F(TilingWindowManagerTest, MinimizeLeavesTheWindowsWorkingWhereNothingIconi
   EXPECT_EQ(editor->GetBoundsRect(), place);
   Shot("minimize clicked");
   EnableWindow(main->GetHandle(), TRUE);
+}
+
+// A box shown again and again where the program last saw it, and then somewhere else: each time
+// it comes up there, not a frame's width and caption lower than the time before.
+TEST_F(TilingWindowManagerTest, AWindowShownAgainComesUpWhereItWasPut) {
+  TForm* box = ShowForm("Shown again", Bounds(200, 150, 300, 200), bsSingle);
+  ASSERT_NE(ShowAndWait(box), 0u);
+  const RECT first = box->GetBoundsRect();
+  const RECT elsewhere = Bounds(first.Left + 60, first.Top + 40, first.Width(), first.Height());
+  for (const RECT& place : {first, first, first, elsewhere, elsewhere}) {
+    box->Hide();
+    ASSERT_TRUE(RunUntil([&] { return X().FindWindow("Shown again") == 0; }));
+    box->SetBoundsRect(place);
+    const XWindow window = ShowAndWait(box);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(X().Geometry(window), place);
+  }
+  Shot("shown again");
 }
