@@ -212,8 +212,32 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
     SetX11Identity(it->second.window, DesktopClassName().c_str(), DesktopIcon(handle));
     it->second.identified = true;
   }
+  // A window manager may frame a window where it stood unmapped (the frame's corner at the
+  // window's, as ICCCM's default gravity has it) and say nothing of its frame (_NET_FRAME_EXTENTS,
+  // which SDL takes off): the window would come up that much right of and below its place each
+  // time it shows, and be read back there. It stands that much up and left of its place first.
+  const bool framed = !it->second.popup && !(SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN);
+  const POINT stood{it->second.rect.Left - FFrameOffset.X, it->second.rect.Top - FFrameOffset.Y};
+  if (framed && (FFrameOffset.X || FFrameOffset.Y)) SDL_SetWindowPosition(it->second.window, stood.X, stood.Y);
   SDL_ShowWindow(it->second.window);
+  if (framed) LearnFrameOffset(it->second, stood);
   if (activate && !it->second.popup) SDL_RaiseWindow(it->second.window);
+}
+
+// How far the window manager put a window it has just framed from where it stood: a frame puts
+// it a little right and down. A window manager that placed it by a rule of its own (one that
+// tiles) puts it anywhere, and one may have moved a window partly off the work area onto it:
+// neither is a frame's doing.
+void SdlBackend::LearnFrameOffset(const Native& native, POINT stood) {
+  int x = 0, y = 0;
+  if (!X11WindowOrigin(native.window, &x, &y)) return;
+  const RECT area = WorkArea();
+  const RECT& place = native.rect;
+  if (place.Left < area.Left || place.Top < area.Top || place.Right > area.Right || place.Bottom > area.Bottom) return;
+  constexpr int kWidestFrame = 64;
+  const POINT offset{x - stood.X, y - stood.Y};
+  if (offset.X < 0 || offset.Y < 0 || offset.X > kWidestFrame || offset.Y > kWidestFrame) return;
+  FFrameOffset = offset;
 }
 
 void SdlBackend::SetNativeWindowOwner(HWND handle, HWND owner, bool modal) {
@@ -230,6 +254,11 @@ void SdlBackend::MinimizeNativeWindow(HWND handle, bool minimized) {
   if (it == FWindows.end() || !X11WindowManagerRuns(it->second.window)) return;
   it->second.deiconified = !minimized;
   IconifyX11Window(it->second.window, minimized);
+}
+
+bool SdlBackend::IsNativeWindowMinimized(HWND handle) const {
+  auto it = FWindows.find(handle);
+  return it != FWindows.end() && IsX11WindowIconic(it->second.window);
 }
 
 bool SdlBackend::CanMinimizeNativeWindow(HWND handle) const {
@@ -265,7 +294,8 @@ void SdlBackend::ActivateNativeWindow(HWND handle) {
   auto it = FWindows.find(handle);
   if (it == FWindows.end() || it->second.popup) return;
   it->second.deiconified = false;
-  SDL_RaiseWindow(it->second.window);
+  if (FRestoreTime) ActivateX11Window(it->second.window, FRestoreTime);
+  else SDL_RaiseWindow(it->second.window);
 }
 
 void SdlBackend::SetNativeWindowLayering(HWND handle, BYTE alpha, COLORREF, bool, bool) {
@@ -440,6 +470,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       if (TakeFramePress(event.button)) break;
       // What the focus does from now on is the user's.
       for (auto& [handle, native] : FWindows) native.deiconified = false;
+      FRestoreTime = 0;
       [[fallthrough]];
     case SDL_MOUSEBUTTONUP:
       if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) FFramePress = {};
@@ -590,6 +621,7 @@ void SdlBackend::CheckIconic(HWND handle, bool again) {
 }
 
 void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
+  if (event.type == SDL_KEYDOWN) FRestoreTime = 0;
   UINT vk = VirtualKeyOf(event.keysym);
   if (!vk) return;
   uint32_t character = kNoCharacter;
@@ -671,8 +703,10 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
       if (it != FWindows.end() && (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) &&
-          !IsX11WindowIconic(it->second.window))
+          !IsX11WindowIconic(it->second.window)) {
+        if (IsIconic(handle)) FRestoreTime = X11ServerTime(it->second.window);
         InputMinimizeWindow(handle, false);
+      }
       break;
     case SDL_WINDOWEVENT_ENTER:
     case SDL_WINDOWEVENT_LEAVE: {

@@ -10,8 +10,10 @@
 // message loop waits in SDL, and any queue that gets a message wakes it with an event of ours.
 // Windows that are not popups carry the program's name (WM_CLASS) and their icon (the program's
 // when they have none) for the desktop's task list, and stand over the window they were opened
-// from (transient for it; a modal one as a modal dialog); minimizing iconifies the native window
-// where a window manager runs, and is refused where none does. The desktop's request
+// from (transient for it; a modal one as a modal dialog); minimizing asks the window manager to
+// iconify the native window (the window is minimized when it says it did), and is refused where no
+// window manager runs. A window shown again comes up where it was, also under a window manager that
+// frames it where it stood unmapped and tells nothing of its frame. The desktop's request
 // to quit closes the program's main windows as their close buttons would; a signal (SIGTERM,
 // SIGINT, SIGHUP), which cannot answer what a close may ask, ends the session without asking
 // (user/SessionEnd.h). The signals only wake the loop, which does the ending.
@@ -51,6 +53,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void CaptureChanged(HWND captureWindow) override;
   void SetNativeWindowOwner(HWND window, HWND owner, bool modal) override;
   void MinimizeNativeWindow(HWND window, bool minimized) override;
+  bool IsNativeWindowMinimized(HWND window) const override;
   bool CanMinimizeNativeWindow(HWND window) const override;
   void CursorPositionSet(POINT screenPoint) override;
   bool ReportsPointerMoves() const override;
@@ -95,6 +98,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // again: a second look, one of a few, after the window manager unmapped the window.
   void CheckIconic(HWND window, bool again);
   void ApplySizeLimits(HWND window, const Native& native);
+  void LearnFrameOffset(const Native& native, POINT stood);
   bool FocusNative(HWND window);
   HWND HandleOf(Uint32 windowId) const;
   // Where the pointer is now, in screen coordinates (the window tells which display to ask).
@@ -102,6 +106,9 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   POINT ToScreen(Uint32 windowId, int x, int y) const;
 
   std::map<HWND, Native> FWindows;
+  // How far the window manager's frame puts a window right of and below where it stood unmapped,
+  // beyond what SDL knows of, as last seen (LearnFrameOffset).
+  POINT FFrameOffset{};
   Uint32 FWakeEvent = 0;
   // Pushed when a signal asks the program to end.
   Uint32 FQuitEvent = 0;
@@ -124,6 +131,12 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   unsigned FButtonsDown = 0;
   Uint64 FButtonsCheckedAt = 0;  // SDL's ticks of the last word of the buttons
   unsigned FButtonEvents = 0;    // presses and releases the desktop gave us, counted
+  // The X server's time when the window manager brought back a window the program had minimized
+  // (the user's doing, as by Alt+Tab): the activations the program asks in answer (its modal
+  // window's) carry it until the user presses a key or a button; with the time of the user's last
+  // press in the window, SDL's, a window manager that keeps windows from stealing the focus would
+  // leave the keys to no window. 0 for none.
+  unsigned long FRestoreTime = 0;
   // The last window of ours that is not a popup to have had the keyboard focus.
   HWND FFocusWindow = nullptr;
   // The window a popup handed the focus back to, until it has it again.

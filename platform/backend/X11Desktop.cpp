@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <vector>
@@ -32,7 +33,7 @@ std::vector<Atom> AtomList(Display* display, Window window, Atom property) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+  if (XGetWindowProperty(display, window, property, 0, 1024, False, XA_ATOM, &type, &format, &count, &after, &data) ==
           Success &&
       data && format == 32) {
     auto* atoms = reinterpret_cast<Atom*>(data);
@@ -128,11 +129,51 @@ void IconifyX11Window(SDL_Window* window, bool iconic) {
   XFlush(self.display);
 }
 
+unsigned long X11ServerTime(SDL_Window* window) {
+  X11Window self = Native(window);
+  if (!self.display) return 0;
+  // Appending nothing to a property of the window still tells of a change, with the time.
+  const Atom property = Intern(self.display, "_TAVREN_TIME_STAMP");
+  XChangeProperty(self.display, self.window, property, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XFlush(self.display);
+  struct Wanted {
+    Window window;
+    Atom property;
+  } wanted{self.window, property};
+  auto isWanted = [](Display*, XEvent* e, XPointer data) -> Bool {
+    const auto* w = reinterpret_cast<const Wanted*>(data);
+    return e->type == PropertyNotify && e->xproperty.window == w->window && e->xproperty.atom == w->property;
+  };
+  // A window another client destroyed meanwhile never tells: the wait has an end.
+  constexpr int kStepMs = 10, kWaitMs = 1000;
+  for (int waited = 0; waited < kWaitMs; waited += kStepMs) {
+    XEvent event;
+    if (XCheckIfEvent(self.display, &event, isWanted, reinterpret_cast<XPointer>(&wanted))) return event.xproperty.time;
+    pollfd connection{ConnectionNumber(self.display), POLLIN, 0};
+    poll(&connection, 1, kStepMs);
+  }
+  return 0;
+}
+
 bool IsX11WindowIconic(SDL_Window* window) {
   X11Window self = Native(window);
   if (!self.display) return false;
-  const Atom wmState = Intern(self.display, "WM_STATE");
-  return FirstValue(self.display, self.window, wmState, wmState) == IconicState;
+  Display* display = self.display;
+  const Atom wmState = Intern(display, "WM_STATE");
+  if (FirstValue(display, self.window, wmState, wmState) != IconicState) return false;
+  const Atom hidden = Intern(display, "_NET_WM_STATE_HIDDEN");
+  const std::vector<Atom> supported =
+      AtomList(display, DefaultRootWindow(display), Intern(display, "_NET_SUPPORTED"));
+  if (std::find(supported.begin(), supported.end(), hidden) == supported.end()) return true;
+  const std::vector<Atom> states = AtomList(display, self.window, Intern(display, "_NET_WM_STATE"));
+  return std::find(states.begin(), states.end(), hidden) != states.end();
+}
+
+bool X11WindowOrigin(SDL_Window* window, int* x, int* y) {
+  X11Window self = Native(window);
+  Window child = 0;
+  return self.display &&
+         XTranslateCoordinates(self.display, self.window, DefaultRootWindow(self.display), 0, 0, x, y, &child);
 }
 
 bool X11WindowManagerRuns(SDL_Window* window) {
@@ -213,6 +254,13 @@ void SendToWindowManager(const X11Window& self, const char* type, const std::vec
 }
 
 }  // namespace
+
+void ActivateX11Window(SDL_Window* window, unsigned long time) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  XRaiseWindow(self.display, self.window);
+  SendToWindowManager(self, "_NET_ACTIVE_WINDOW", {kFromApplication, static_cast<long>(time), 0});
+}
 
 void StartX11MoveResize(SDL_Window* window, int direction, int rootX, int rootY) {
   X11Window self = Native(window);

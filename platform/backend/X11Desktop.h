@@ -31,8 +31,19 @@ void SetX11Identity(SDL_Window* window, const char* name, const std::vector<X11I
 void SetX11Owner(SDL_Window* window, SDL_Window* owner, bool modal);
 // Iconifies the window (ICCCM's change of state) or maps it again, raised.
 void IconifyX11Window(SDL_Window* window, bool iconic);
-// The window manager keeps the window iconic (its WM_STATE).
+// The X server's time now (one round trip); 0 when the window is not on X11 or is gone.
+unsigned long X11ServerTime(SDL_Window* window);
+// Raises the window and asks the window manager to activate it (_NET_ACTIVE_WINDOW) as of `time`:
+// that of the user's action it answers, which a window manager that keeps windows from stealing
+// the focus weighs against the user's last action.
+void ActivateX11Window(SDL_Window* window, unsigned long time);
+// The window manager keeps the window iconic: its WM_STATE says so and, where the window manager
+// tells minimized windows apart (it supports _NET_WM_STATE_HIDDEN), the window is hidden. Some keep
+// the windows of other desktops iconic too, which are not minimized.
 bool IsX11WindowIconic(SDL_Window* window);
+// Where the window's top-left corner is on the screen now, asked of the X server (SDL learns of
+// the window manager's placing only as its events come); false when the window is not on X11.
+bool X11WindowOrigin(SDL_Window* window, int* x, int* y);
 // Some window manager runs on the window's screen (_NET_SUPPORTING_WM_CHECK names a live window).
 bool X11WindowManagerRuns(SDL_Window* window);
 // Where the pointer is on the window's screen now, asked of the X server; false when the window

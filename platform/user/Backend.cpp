@@ -215,6 +215,17 @@ bool NativeWindowCanMinimize(Window* w) {
   return desktop->CanMinimizeNativeWindow(w->handle);
 }
 
+bool NativeWindowMinimizesNow(Window* w) {
+  NativeDesktop* desktop = DesktopOfBackend();
+  if (!desktop) return true;
+  EnsureNative(w);
+  return desktop->IsNativeWindowMinimized(w->handle);
+}
+
+void NativeWindowAskMinimize(Window* w) {
+  if (NativeDesktop* desktop = DesktopOfBackend()) desktop->MinimizeNativeWindow(w->handle, true);
+}
+
 void NativeWindowHidden(Window* w) {
   if (!w->nativeCreated) return;
   w->nativeMinimized = false;

@@ -172,8 +172,19 @@ void InputNativeWindowLost(HWND window) {
 
 void InputMinimizeWindow(HWND window, bool minimized) {
   Window* w = WindowFromHandle(window);
-  if (!w || !w->IsTopLevel() || !w->Visible() || ((w->style & WS_MINIMIZE) != 0) == minimized) return;
-  PostMessage(window, WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE, 0);
+  if (!w || !w->IsTopLevel() || !w->Visible() || !WindowOfCurrentThread(w)) return;
+  // A second restore would activate the window again once it is back, over the modal window that
+  // disables it.
+  bool willBe = (w->style & WS_MINIMIZE) != 0;
+  {
+    MessageQueue& q = CurrentQueue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    for (const MSG& m : q.posted) {
+      if (m.hwnd == window && m.message == WM_SYSCOMMAND && (m.wParam == SC_MINIMIZE || m.wParam == SC_RESTORE))
+        willBe = m.wParam == SC_MINIMIZE;
+    }
+  }
+  if (willBe != minimized) PostMessage(window, WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE, 0);
 }
 
 void InputWindowMoved(HWND window, const RECT& rect) {

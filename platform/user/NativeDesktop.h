@@ -11,8 +11,12 @@ class NativeDesktop {
   // Told before a window that is not a popup is shown: the window it stands over on the desktop
   // (null for none), and whether that window is disabled while it shows (a modal window).
   virtual void SetNativeWindowOwner(HWND window, HWND owner, bool modal) = 0;
-  // The window was minimized (the native window is to be iconified) or restored from it.
+  // Asks the window manager to iconify the native window, or maps it again (the window was
+  // restored). A window is minimized when the window manager says it iconified it, not when asked:
+  // one that never iconifies (a tiling window manager) leaves it on the screen.
   virtual void MinimizeNativeWindow(HWND window, bool minimized) = 0;
+  // Whether the window manager keeps the native window iconic now.
+  virtual bool IsNativeWindowMinimized(HWND window) const = 0;
   // Whether the desktop shows the window iconified and can bring it back (a window manager runs
   // that iconifies windows). Where it cannot, windows are not minimized: they would be lost.
   virtual bool CanMinimizeNativeWindow(HWND window) const = 0;
@@ -22,5 +26,6 @@ class NativeDesktop {
 };
 
 // The desktop iconified the native window of a top-level window, or brought it back: posted as
-// WM_SYSCOMMAND SC_MINIMIZE or SC_RESTORE, unless the window is minimized or restored already.
+// WM_SYSCOMMAND SC_MINIMIZE or SC_RESTORE, unless the window is minimized or restored already, or
+// will be by the commands on their way (the desktop may tell of one change twice).
 void InputMinimizeWindow(HWND window, bool minimized);

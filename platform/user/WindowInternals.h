@@ -86,6 +86,11 @@ void NativeWindowShown(Window* window, bool activate);
 // Whether a top-level window may be minimized: the desktop, if it has a window manager of its
 // own, can show it iconified and bring it back.
 bool NativeWindowCanMinimize(Window* window);
+// Whether a top-level window is minimized now when asked: where the desktop's window manager has
+// a say, only once it keeps the native window iconic. Otherwise it is asked to iconify it
+// (NativeWindowAskMinimize), and the window is minimized when it says it did (InputMinimizeWindow).
+bool NativeWindowMinimizesNow(Window* window);
+void NativeWindowAskMinimize(Window* window);
 void NativeWindowHidden(Window* window);
 void NativeWindowMoved(Window* window);
 void NativeWindowDestroyed(Window* window);

@@ -294,6 +294,13 @@ BOOL ShowWindow(HWND window, int command) {
       }
       if (w->style & WS_MINIMIZE) {
         flags = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER;
+      } else if (!child && !NativeWindowMinimizesNow(w)) {
+        // The window manager decides whether the window is minimized: minimized before it says so,
+        // the window would stay on the screen drawn minimized where it never iconifies, dead to
+        // every click. A hidden window shows first, as it is.
+        if (!wasVisible) ShowWindow(window, command == SW_SHOWMINIMIZED ? SW_SHOW : SW_SHOWNA);
+        if (!w->destroyed && w->Visible()) NativeWindowAskMinimize(w);
+        return wasVisible;
       } else {
         flags = SWP_SHOWWINDOW | ChangeMinMaxState(w, command, &rect) | SWP_NOACTIVATE | SWP_NOZORDER;
       }

@@ -233,7 +233,6 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
 
 void TCustomForm::SetPosition(TPosition Value) {
   FPosition = Value;
-  FPositioned = false;
 }
 
 TWindowState TCustomForm::GetWindowState() {
@@ -281,9 +280,9 @@ void TCustomForm::Show() {
   if (HandleAllocated() && !FParent) SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+// Each time the form shows: a form centred on another comes up over where that one is now.
 void TCustomForm::ApplyPosition() {
-  if (FPositioned || FParent) return;
-  FPositioned = true;
+  if (FParent) return;
   TRect area = Screen() ? Screen()->GetWorkAreaRect() : TRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   auto centreOn = [&](const TRect& r) {
     Integer x = r.Left + (r.Width() - FWidth) / 2;

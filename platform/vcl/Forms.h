@@ -307,7 +307,6 @@ class TCustomForm : public TScrollingWinControl {
   bool FCreatedNew = false;
   bool FOldCreateOrder = false;
   bool FScaled = true;
-  bool FPositioned = false;
   Integer FPixelsPerInch = 96;
   std::unique_ptr<TControlCanvas> FCanvas;
   TNotifyEvent FOnActivate;

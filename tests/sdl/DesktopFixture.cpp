@@ -16,7 +16,7 @@ std::unique_ptr<XServer> DesktopTest::gServer;
 std::unique_ptr<XDriver> DesktopTest::gX;
 std::string DesktopTest::gSkipReason;
 
-void DesktopTest::StartDesktop(bool windowManager) {
+void DesktopTest::StartDesktop(XWindowManager windowManager) {
   gSkipReason.clear();
   gServer = std::make_unique<XServer>();
   if (!gServer->Start(windowManager)) {
@@ -149,6 +149,14 @@ void DesktopTest::ChooseFromDropDown() {
   EXPECT_TRUE(Drive([&](XDriver& x) { x.Type("ok"); }, [&] { return edit->GetText() == "ok"; }))
       << "typed after the drop-down: " << edit->GetText();
   Shot("chosen");
+}
+
+POINT CaptionButton(TForm* form, LRESULT code) {
+  const RECT bounds = form->GetBoundsRect();
+  for (int y = bounds.Top + 2; y < bounds.Top + 40; ++y)
+    for (int x = bounds.Right - 2; x > bounds.Right - 120; --x)
+      if (SendMessage(form->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) == code) return {x - 3, y + 3};
+  return {-1, -1};
 }
 
 XWindow WaitForNewTopWindow(XDriver& x, const std::vector<XWindow>& before) {

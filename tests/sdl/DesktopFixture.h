@@ -1,6 +1,6 @@
 #pragma once
 // The program on a real X server: each suite starts its own Xvfb (with or without a window
-// manager) and the SDL2 backend on it, and drives forms through real X input from a thread of
+// manager, openbox unless the suite names another) and the SDL2 backend on it, and drives forms through real X input from a thread of
 // its own while this thread runs the program's message loop. Suites skip, saying why, where no
 // X server can start.
 
@@ -17,7 +17,10 @@
 
 class DesktopTest : public testing::Test {
  protected:
-  static void StartDesktop(bool windowManager);
+  static void StartDesktop(XWindowManager windowManager);
+  static void StartDesktop(bool windowManager) {
+    StartDesktop(windowManager ? XWindowManager::Openbox : XWindowManager::Absent);
+  }
   static void StopDesktop();
   void SetUp() override;
   void TearDown() override;
@@ -62,10 +65,27 @@ class WindowManagerTest : public DesktopTest {
   static void TearDownTestSuite() { StopDesktop(); }
 };
 
+// Under a tiling window manager (i3): windows of fixed size float, framed where they stood unmapped.
+class TilingWindowManagerTest : public DesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::I3); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+// Under a full desktop's window manager (metacity).
+class DesktopWindowManagerTest : public DesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::Metacity); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
 // The new viewable top windows of the screen since `before` (popups, menus, boxes).
 std::vector<XWindow> NewTopWindows(XDriver& x, const std::vector<XWindow>& before);
 // Waits for a new top window since `before`; 0 when none came.
 XWindow WaitForNewTopWindow(XDriver& x, const std::vector<XWindow>& before);
+
+// Where the form's caption button with this hit code is on the screen; {-1, -1} when it has none.
+POINT CaptionButton(TForm* form, LRESULT code);
 
 // A control of class T placed on `parent` (its client coordinates).
 template <class T>

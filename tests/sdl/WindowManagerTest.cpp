@@ -70,15 +70,6 @@ struct TWindowManagerWatch : TObject {
   }
 };
 
-// Where the form's caption button with this hit code is on the screen; {-1, -1} when it has none.
-POINT CaptionButton(TForm* form, LRESULT code) {
-  const RECT bounds = form->GetBoundsRect();
-  for (int y = bounds.Top + 2; y < bounds.Top + 40; ++y)
-    for (int x = bounds.Right - 2; x > bounds.Right - 120; --x)
-      if (SendMessage(form->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) == code) return {x - 3, y + 3};
-  return {-1, -1};
-}
-
 }  // namespace
 
 // A tap on the caption, its press and release at the same instant (a touchpad's tap, a tool's

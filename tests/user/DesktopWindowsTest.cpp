@@ -1,11 +1,12 @@
 // What the window manager tells the desktop and hears from it about top-level windows: the window
 // each one stands over (modal when its owner is disabled), a disabled window's click or activation
-// going to the modal window in front of it, minimizing as iconifying (and no minimizing where
-// nothing iconifies), a window shown over minimized owners bringing them back, and a modal window
-// and its owner minimized and restored together.
+// going to the modal window in front of it, minimizing as the window manager's iconifying (and no
+// minimizing where nothing iconifies), a window shown over minimized owners bringing them back, and
+// a modal window and its owner minimized and restored together.
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "UserTestSupport.h"
 #include "user/MessageBox.h"
@@ -28,11 +29,24 @@ class DesktopLog : public NullDisplayBackend, public NativeDesktop {
   std::vector<std::pair<HWND, bool>> minimized;
   std::vector<std::pair<HWND, RECT>> moves;
   std::vector<HWND> raised;
-  // A window manager that iconifies runs.
+  // A window manager runs, and it iconifies windows when asked (a tiling one does not).
+  bool runs = true;
   bool iconifies = true;
+  std::set<HWND> iconic;
+  // The window manager iconifies a window or brings it back, and says so.
+  void Iconify(HWND window, bool iconify) {
+    if (iconify) iconic.insert(window);
+    else iconic.erase(window);
+    InputMinimizeWindow(window, iconify);
+  }
   void SetNativeWindowOwner(HWND window, HWND owner, bool modal) override { owners.push_back({window, owner, modal}); }
-  void MinimizeNativeWindow(HWND window, bool minimize) override { minimized.emplace_back(window, minimize); }
-  bool CanMinimizeNativeWindow(HWND) const override { return iconifies; }
+  void MinimizeNativeWindow(HWND window, bool minimize) override {
+    minimized.emplace_back(window, minimize);
+    if (!minimize) iconic.erase(window);
+    else if (iconifies && !iconic.count(window)) Iconify(window, true);
+  }
+  bool IsNativeWindowMinimized(HWND window) const override { return iconic.count(window) != 0; }
+  bool CanMinimizeNativeWindow(HWND) const override { return runs; }
   void MoveNativeWindow(HWND window, const RECT& rect) override { moves.emplace_back(window, rect); }
   void ActivateNativeWindow(HWND window) override { raised.push_back(window); }
   bool ReportsPointerMoves() const override { return true; }
@@ -104,22 +118,25 @@ TEST_F(DesktopWindows, MinimizingIconifiesTheNativeWindowWhereItStands) {
   LoggedDesktop desktop;
   HWND main = Create(kFrame | WS_VISIBLE, Bounds(30, 40, 400, 300));
   ShowWindow(main, SW_MINIMIZE);
+  Pump();
   EXPECT_TRUE(IsIconic(main));
-  EXPECT_EQ(desktop.log.minimized, (std::vector<std::pair<HWND, bool>>{{main, true}}));
+  ASSERT_FALSE(desktop.log.minimized.empty());
+  EXPECT_EQ(desktop.log.minimized.front(), std::make_pair(main, true));
   EXPECT_TRUE(desktop.log.moves.empty()) << "the parking place was passed on";
+  desktop.log.minimized.clear();
   ShowWindow(main, SW_RESTORE);
-  EXPECT_EQ(desktop.log.minimized, (std::vector<std::pair<HWND, bool>>{{main, true}, {main, false}}));
+  EXPECT_EQ(desktop.log.minimized, (std::vector<std::pair<HWND, bool>>{{main, false}}));
   ASSERT_FALSE(desktop.log.moves.empty());
   EXPECT_EQ(desktop.log.moves.back().second, Bounds(30, 40, 400, 300));
 
   // The desktop's own iconifying and restoring reach the window as its commands, once.
   log.clear();
-  InputMinimizeWindow(main, false);
-  InputMinimizeWindow(main, true);
+  desktop.log.Iconify(main, false);
+  desktop.log.Iconify(main, true);
   Pump();
   EXPECT_TRUE(IsIconic(main));
-  InputMinimizeWindow(main, true);
-  InputMinimizeWindow(main, false);
+  desktop.log.Iconify(main, true);
+  desktop.log.Iconify(main, false);
   Pump();
   EXPECT_FALSE(IsIconic(main));
   std::vector<WPARAM> commands;
@@ -132,7 +149,7 @@ TEST_F(DesktopWindows, MinimizingIconifiesTheNativeWindowWhereItStands) {
 // user or the program minimizes it, and one shown minimized shows as it was.
 TEST_F(DesktopWindows, WithoutADesktopThatIconifiesAWindowIsNeverMinimized) {
   LoggedDesktop desktop;
-  desktop.log.iconifies = false;
+  desktop.log.runs = false;
   HWND main = Create(kFrame | WS_VISIBLE, Bounds(30, 40, 400, 300));
   struct Case {
     const char* how;
@@ -159,6 +176,55 @@ TEST_F(DesktopWindows, WithoutADesktopThatIconifiesAWindowIsNeverMinimized) {
   EXPECT_TRUE(desktop.log.minimized.empty());
 }
 
+// A window manager that never iconifies (a tiling one) is asked to, and the window stays as it was,
+// working: it is minimized when the window manager says it iconified it, not when asked. A modal
+// window's owner is asked only once the modal window is minimized.
+TEST_F(DesktopWindows, AWindowIsMinimizedWhenTheWindowManagerSaysSo) {
+  LoggedDesktop desktop;
+  desktop.log.iconifies = false;
+  HWND application = Create(WS_POPUP, Bounds(0, 0, 0, 0));
+  HWND main = Create(kFrame, Bounds(30, 40, 400, 300), application);
+  ShowWindow(main, SW_SHOW);
+  HWND editor = Create(kDialog | WS_SYSMENU | WS_MINIMIZEBOX, Bounds(60, 70, 200, 150), application);
+  EnableWindow(main, FALSE);
+  ShowWindow(editor, SW_SHOW);
+  ASSERT_EQ(GetActiveWindow(), editor);
+  struct Case {
+    const char* how;
+    std::function<void()> minimize;
+  };
+  const Case kCases[] = {
+      {"the minimize command", [&] { SendMessage(editor, WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
+      {"ShowWindow", [&] { ShowWindow(editor, SW_MINIMIZE); }},
+      {"shown minimized", [&] { ShowWindow(editor, SW_SHOWMINNOACTIVE); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.how);
+    desktop.log.minimized.clear();
+    c.minimize();
+    Pump();
+    EXPECT_EQ(desktop.log.minimized, (std::vector<std::pair<HWND, bool>>{{editor, true}}));
+    EXPECT_FALSE(IsIconic(editor));
+    EXPECT_FALSE(IsIconic(main));
+    RECT r{};
+    GetWindowRect(editor, &r);
+    EXPECT_EQ(r, Bounds(60, 70, 200, 150));
+    EXPECT_EQ(GetActiveWindow(), editor);
+  }
+  // The window manager iconifies it after all: the window is minimized, and its owner asked to go
+  // with it.
+  desktop.log.minimized.clear();
+  desktop.log.Iconify(editor, true);
+  Pump();
+  EXPECT_TRUE(IsIconic(editor));
+  EXPECT_FALSE(IsIconic(main));
+  EXPECT_EQ(desktop.log.minimized,
+            (std::vector<std::pair<HWND, bool>>{{editor, true}, {main, true}}));
+  desktop.log.Iconify(main, true);
+  Pump();
+  EXPECT_TRUE(IsIconic(main));
+}
+
 // A box shown while the window it belongs to is minimized (the desktop iconified the owner with
 // its dialogs) brings its owners back, the first owner first, before it shows over them.
 TEST_F(DesktopWindows, AWindowShownOverMinimizedOwnersBringsThemBack) {
@@ -168,7 +234,8 @@ TEST_F(DesktopWindows, AWindowShownOverMinimizedOwnersBringsThemBack) {
   EnableWindow(main, FALSE);
   ShowWindow(progress, SW_SHOW);
   ShowWindow(progress, SW_MINIMIZE);
-  ShowWindow(main, SW_MINIMIZE);
+  Pump();
+  ASSERT_TRUE(IsIconic(progress) && IsIconic(main));
   desktop.log.minimized.clear();
   desktop.log.owners.clear();
   HWND box = Create(kDialog, Bounds(40, 40, 100, 80), progress);
@@ -207,8 +274,12 @@ TEST_F(DesktopWindows, AModalWindowAndItsOwnerAreMinimizedAndRestoredTogether) {
   };
   const Step kSteps[] = {
       {"the modal window's minimize button", [&] { SendMessage(editor, WM_SYSCOMMAND, SC_MINIMIZE, 0); }, true},
-      {"the desktop restores the owner", [&] { InputMinimizeWindow(main, false); }, false},
-      {"the desktop iconifies the owner", [&] { InputMinimizeWindow(main, true); }, true},
+      // SDL tells of one restore twice (restored, shown).
+      {"the desktop restores the owner", [&] {
+         desktop.log.Iconify(main, false);
+         desktop.log.Iconify(main, false);
+       }, false},
+      {"the desktop iconifies the owner", [&] { desktop.log.Iconify(main, true); }, true},
       {"the program restores the modal window", [&] { ShowWindow(editor, SW_RESTORE); }, false},
   };
   for (const Step& step : kSteps) {
@@ -220,6 +291,7 @@ TEST_F(DesktopWindows, AModalWindowAndItsOwnerAreMinimizedAndRestoredTogether) {
 
   EnableWindow(main, TRUE);
   ShowWindow(editor, SW_MINIMIZE);
+  Pump();
   EXPECT_TRUE(IsIconic(editor));
   EXPECT_FALSE(IsIconic(main));
 }
@@ -233,6 +305,7 @@ TEST_F(DesktopWindows, AMinimizedWindowTheDesktopActivatesComesBack) {
   HWND main = Create(kFrame, Bounds(0, 0, 400, 300), application);
   ShowWindow(main, SW_SHOW);
   ShowWindow(main, SW_MINIMIZE);
+  Pump();
   ASSERT_TRUE(IsIconic(main));
   InputActivateWindow(main);
   Pump();
@@ -258,6 +331,8 @@ TEST_F(DesktopWindows, ABoxOverAMinimizedWindowComesUpOverWhereItComesBack) {
   LoggedDesktop desktop;
   HWND main = Create(kFrame | WS_VISIBLE, Bounds(300, 200, 400, 300));
   ShowWindow(main, SW_MINIMIZE);
+  Pump();
+  ASSERT_TRUE(IsIconic(main));
   RECT box{};
   SetModalResponder([&](const ModalRequest& request) {
     GetWindowRect(request.window, &box);

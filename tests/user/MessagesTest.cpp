@@ -100,6 +100,7 @@ namespace {
 struct BackendOverOtherWindows : NullDisplayBackend, NativeDesktop {
   void SetNativeWindowOwner(HWND, HWND, bool) override {}
   void MinimizeNativeWindow(HWND, bool) override {}
+  bool IsNativeWindowMinimized(HWND) const override { return false; }
   bool CanMinimizeNativeWindow(HWND) const override { return true; }
   bool ReportsPointerMoves() const override { return false; }
 };

@@ -452,6 +452,14 @@ TEST_F(FormsTest, PositionCentresAndLayeringBlends) {
   TRect area = Screen()->GetWorkAreaRect();
   EXPECT_EQ(screenCentred->GetLeft(), area.Left + (area.Width() - 200) / 2);
   EXPECT_EQ(screenCentred->GetTop(), area.Top + (area.Height() - 100) / 2);
+
+  // Shown again after the main form moved, and after it was moved itself: over the main form where
+  // it is now, each time.
+  centred->Hide();
+  main->SetBounds(20, 30, 400, 300);
+  centred->SetBounds(600, 500, 200, 100);
+  centred->Show();
+  EXPECT_EQ(centred->GetBoundsRect(), Bounds(120, 130, 200, 100));
 }
 
 }  // namespace

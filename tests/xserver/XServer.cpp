@@ -10,8 +10,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -96,7 +100,7 @@ int WaitForExit(pid_t process, int timeoutMs) {
   return status;
 }
 
-bool XServer::Start(bool windowManager, int width, int height) {
+bool XServer::Start(XWindowManager windowManager, int width, int height) {
   Stop();
   FError.clear();
   // Display numbers far from the usual ones, so that no program that assumes :0 or :1 finds
@@ -105,7 +109,7 @@ bool XServer::Start(bool windowManager, int width, int height) {
   for (int display = first; display < first + 20 && !StartServer(display, width, height); ++display) {
   }
   if (FServer < 0) return false;
-  if (windowManager && !StartWindowManager()) {
+  if (windowManager != XWindowManager::Absent && !StartWindowManager(windowManager)) {
     Stop();
     return false;
   }
@@ -151,15 +155,50 @@ bool XServer::StartServer(int display, int width, int height) {
   return true;
 }
 
-bool XServer::StartWindowManager() {
+// i3 reads its configuration (its defaults: no bar, no key bindings, nothing started) from a file
+// in a folder of its own, where it also makes its sockets and log (XDG_RUNTIME_DIR), which it leaves
+// behind when it is ended: the folder goes when the server stops.
+bool XServer::MakeI3Folder() {
+  char name[] = "/tmp/tavren-i3-XXXXXX";
+  if (!mkdtemp(name)) return false;
+  FWindowManagerFolder = name;
+  std::ofstream config(FWindowManagerFolder + "/config");
+  config << "# i3 config file (v4)\n";
+  return static_cast<bool>(config.flush());
+}
+
+bool XServer::StartWindowManager(XWindowManager which) {
   ::Display* display = XOpenDisplay(FDisplay.c_str());
   if (!display) {
     FError = "cannot connect to " + FDisplay;
     return false;
   }
   Window root = DefaultRootWindow(display);
-  const char* argv[] = {"openbox", "--sm-disable", nullptr};
-  FWindowManager = Spawn(argv, FDisplay, true);
+  if (which == XWindowManager::I3 && !MakeI3Folder()) {
+    XCloseDisplay(display);
+    FError = "no folder for i3's configuration";
+    return false;
+  }
+  const std::string runtime = "XDG_RUNTIME_DIR=" + FWindowManagerFolder;
+  const std::string config = FWindowManagerFolder + "/config";
+  std::string name;
+  std::vector<const char*> argv;
+  switch (which) {
+    case XWindowManager::I3:
+      name = "i3";
+      argv = {"env", runtime.c_str(), "i3", "-c", config.c_str()};
+      break;
+    case XWindowManager::Metacity:
+      name = "metacity";
+      argv = {"metacity"};
+      break;
+    default:
+      name = "openbox";
+      argv = {"openbox", "--sm-disable"};
+      break;
+  }
+  argv.push_back(nullptr);
+  FWindowManager = Spawn(argv.data(), FDisplay, true);
   bool ready = false;
   if (FWindowManager > 0) {
     auto deadline = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
@@ -191,7 +230,7 @@ bool XServer::StartWindowManager() {
   }
   XCloseDisplay(display);
   if (!ready) {
-    FError = FWindowManager > 0 ? "openbox did not come up" : "openbox could not be started (is it installed?)";
+    FError = name + (FWindowManager > 0 ? " did not come up" : " could not be started (is it installed?)");
     Terminate(FWindowManager);
   }
   return ready;
@@ -201,4 +240,9 @@ void XServer::Stop() {
   Terminate(FWindowManager);
   Terminate(FServer);
   FDisplay.clear();
+  if (!FWindowManagerFolder.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(FWindowManagerFolder, ignored);
+    FWindowManagerFolder.clear();
+  }
 }

@@ -1,11 +1,17 @@
 #pragma once
 // A private X server for tests and benchmarks: Xvfb on a display number of its own, with or without
-// a small window manager (openbox), started and stopped by the caller. Nothing here waits a fixed
-// time: every wait is for a condition the X server reports, with a generous deadline.
+// a window manager (a small stacking one, openbox, unless another is asked for), started and
+// stopped by the caller. Nothing here waits a fixed time: every wait is for a condition the X
+// server reports, with a generous deadline.
 
 #include <sys/types.h>
 
 #include <string>
+
+// The window managers a server starts with: a small stacking one that frames windows as asked,
+// a tiling one that never iconifies and frames floating windows where they stood unmapped (saying
+// nothing of its frames), and a full desktop's.
+enum class XWindowManager { Absent, Openbox, I3, Metacity };
 
 class XServer {
  public:
@@ -14,9 +20,12 @@ class XServer {
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
-  // Starts Xvfb (screen width x height x 24) and, when asked, the window manager; false with
-  // Error() saying why (no Xvfb installed, the server did not come up...).
-  bool Start(bool windowManager, int width = 1024, int height = 768);
+  // Starts Xvfb (screen width x height x 24) and the window manager; false with Error() saying
+  // why (no Xvfb or window manager installed, the server did not come up...).
+  bool Start(XWindowManager windowManager, int width = 1024, int height = 768);
+  bool Start(bool windowManager, int width = 1024, int height = 768) {
+    return Start(windowManager ? XWindowManager::Openbox : XWindowManager::Absent, width, height);
+  }
   // Stops the window manager and the server (connections to it must be closed first).
   void Stop();
 
@@ -26,10 +35,12 @@ class XServer {
 
  private:
   bool StartServer(int display, int width, int height);
-  bool StartWindowManager();
+  bool StartWindowManager(XWindowManager which);
+  bool MakeI3Folder();
 
   pid_t FServer = -1;
   pid_t FWindowManager = -1;
+  std::string FWindowManagerFolder;  // the window manager's files, removed when it stops
   std::string FDisplay;
   std::string FError;
 };

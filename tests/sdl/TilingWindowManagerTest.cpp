@@ -1,0 +1,54 @@
+// The program under a tiling window manager (i3), which never iconifies a window and frames a
+// window of fixed size (a floating one) where it stood unmapped, saying nothing of its frame: a
+// window's minimize button leaves the windows on the screen, working, and a window shown again
+// comes up where the program put it.
+
+#include "DesktopFixture.h"
+#include "user/User.h"
+#include "vcl/StdCtrls.h"
+
+// A modal window (the clip editor over the main window it disables) whose minimize button is
+// clicked: the window manager is asked to iconify it and does nothing, so both stay as they were
+// and the keys still reach the modal window.
+TEST_F(TilingWindowManagerTest, MinimizeLeavesTheWindowsWorkingWhereNothingIconifies) {
+  TForm* main = ShowForm("Editor owner", Bounds(60, 60, 500, 360), bsSingle);
+  ASSERT_NE(ShowAndWait(main), 0u);
+  TForm* editor = ShowForm("Clip editor", Bounds(140, 120, 300, 200), bsSingle);
+  auto* edit = Place<TEdit>(editor, Bounds(16, 16, 200, 24));
+  EnableWindow(main->GetHandle(), FALSE);
+  ASSERT_NE(ShowAndWait(editor), 0u);
+  edit->SetFocus();
+  const RECT place = editor->GetBoundsRect();
+  const POINT minimize = CaptionButton(editor, HTMINBUTTON);
+  ASSERT_GE(minimize.X, 0) << "no minimize button on the caption";
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        x.Click(minimize);
+        x.Type("ok");
+      },
+      [&] { return edit->GetText() == "ok"; }))
+      << "typed after the minimize button: " << edit->GetText();
+  EXPECT_FALSE(IsIconic(editor->GetHandle()));
+  EXPECT_FALSE(IsIconic(main->GetHandle()));
+  EXPECT_EQ(editor->GetBoundsRect(), place);
+  Shot("minimize clicked");
+  EnableWindow(main->GetHandle(), TRUE);
+}
+
+// A box shown again and again where the program last saw it, and then somewhere else: each time
+// it comes up there, not a frame's width and caption lower than the time before.
+TEST_F(TilingWindowManagerTest, AWindowShownAgainComesUpWhereItWasPut) {
+  TForm* box = ShowForm("Shown again", Bounds(200, 150, 300, 200), bsSingle);
+  ASSERT_NE(ShowAndWait(box), 0u);
+  const RECT first = box->GetBoundsRect();
+  const RECT elsewhere = Bounds(first.Left + 60, first.Top + 40, first.Width(), first.Height());
+  for (const RECT& place : {first, first, first, elsewhere, elsewhere}) {
+    box->Hide();
+    ASSERT_TRUE(RunUntil([&] { return X().FindWindow("Shown again") == 0; }));
+    box->SetBoundsRect(place);
+    const XWindow window = ShowAndWait(box);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(X().Geometry(window), place);
+  }
+  Shot("shown again");
+}
