@@ -127,6 +127,31 @@ TEST_F(ListView, WithoutColumnsTheWholeHeaderIsButtonFace) {
   EXPECT_EQ(FormPixel(p.X, p.Y), ColorToRGB(clBtnFace));
 }
 
+// A right-aligned caption too wide for the image beside it is drawn left-aligned after the image,
+// which then starts the section's text area.
+TEST_F(ListView, ARightAlignedColumnImageThatDoesNotFitGoesLeft) {
+  TBitmap red;
+  red.SetSize(16, 16);
+  red.GetCanvas()->GetBrush()->SetColor(clRed);
+  red.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  TCustomImageList images(nullptr, 16, 16);
+  images.Add(&red, nullptr);
+  list->SetSmallImages(&images);
+  TListColumn* column = list->Column(0);
+  column->SetAlignment(taRightJustify);
+  column->SetImageIndex(0);
+  column->SetCaption("A caption far too wide for its column to hold");
+  InvalidateRect(Header(), nullptr, FALSE);
+  Pump();
+  RECT header;
+  GetWindowRect(Header(), &header);
+  POINT p{header.Left + 14, (header.Top + header.Bottom) / 2};
+  ScreenToClient(form->GetHandle(), &p);
+  EXPECT_EQ(FormPixel(p.X, p.Y), ColorToRGB(clRed));
+  list->SetSmallImages(nullptr);
+  Pump();
+}
+
 TEST_F(ListView, SectionStatesFollowColumnClickImagesAndEnabled) {
   TkvCustomInnerListView* inner = list->GetInnerListView();
   ScriptMouseMove(HeaderScreenPoint(50));
