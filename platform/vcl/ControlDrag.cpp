@@ -241,18 +241,18 @@ void TControl::BeginDrag(bool Immediate, Integer Threshold) {
     TDragDockObject* dock = nullptr;
     DoStartDock(dock);
     object = dock;
-    if (!object) {
-      object = new TDragDockObject(this);
-      object->SetAutoRelease(true);
-    }
   } else {
     DoStartDrag(object);
   }
-  // A handler that cancelled the drag has disposed of any object it made.
+  // A handler that cancelled the drag, or started another control's, has disposed of any object
+  // it made.
   if (gStartingDrag != this) return;
   gStartingDrag = nullptr;
   if (!object) {
-    object = new TDragControlObject(this);
+    if (FDragKind == dkDock)
+      object = new TDragDockObject(this);
+    else
+      object = new TDragControlObject(this);
     object->SetAutoRelease(true);
   }
   auto* session = new TDragSession;

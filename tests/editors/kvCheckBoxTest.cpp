@@ -136,6 +136,30 @@ TEST_F(CheckBoxTest, AClickTogglesOnlyWhenReleasedOverTheBox) {
   EXPECT_TRUE(box->GetChecked());
 }
 
+// A new caption is shown at once, and its accelerator works.
+TEST_F(CheckBoxTest, ANewCaptionIsShownAtOnce) {
+  TkvCheckBox* box = MakeBox();
+  box->SetCaption("Keep &Going");
+  Pump();
+  EXPECT_EQ(box->CheckViewInfo()->Text, "Keep &Going");
+  EXPECT_EQ(box->Perform(CM_DIALOGCHAR, 'G', 0), 1);
+  EXPECT_TRUE(box->GetChecked());
+}
+
+// AutoSize makes a multi-line caption's lines fit in its area's width; a single line stays one.
+TEST_F(CheckBoxTest, AutoSizeHoldsTheCaptionsLines) {
+  TkvCheckBox* box = MakeBox("Show the preview of each converted video while it runs");
+  box->SetAutoSize(false);
+  box->SetBounds(10, 10, 120, 21);
+  box->SetAutoSize(true);
+  Pump();
+  const Integer single = box->GetHeight();
+  box->GetCheckBoxProperties()->SetMultiLine(true);
+  Pump();
+  EXPECT_GT(box->GetHeight(), single + box->GetKvCanvas()->TextHeightOf("Gg"));
+  EXPECT_EQ(box->GetWidth(), 120);
+}
+
 TEST_F(CheckBoxTest, AcceleratorFocusesAndToggles) {
   TkvCheckBox* box = MakeBox();
   EXPECT_EQ(box->Perform(CM_DIALOGCHAR, 'P', 0), 1);
@@ -152,8 +176,8 @@ TEST(CheckBoxPainting, GlyphStripImageByStateAndPress) {
     strip.GetCanvas()->GetBrush()->SetColor(colours[i]);
     strip.GetCanvas()->FillRect(TRect(i * 4, 0, i * 4 + 4, 4));
   }
-  // The transparent colour is the strip's bottom-left pixel: keep it apart.
-  strip.GetCanvas()->SetPixel(0, 3, 0x123456);
+  // Each image's transparent colour is its bottom-left pixel: keep it apart.
+  for (Integer i = 0; i < 6; ++i) strip.GetCanvas()->SetPixel(i * 4, 3, 0x123456);
   TkvBitmap target(8, 8);
   struct Case {
     TkvCheckBoxState state;
@@ -167,7 +191,15 @@ TEST(CheckBoxPainting, GlyphStripImageByStateAndPress) {
     PaintCheckArea(target.GetkvCanvas(), TRect(0, 0, 4, 4), c.state, c.button, glyph.get(), c.count, cbs3D, false,
                    clBlack, clWhite, true, false, false, true, nullptr, nssGrayedChecked);
     EXPECT_EQ(ColorToRGB(target.GetCanvas()->GetPixel(2, 1)), colours[c.image]) << c.state << " " << c.button;
+    EXPECT_EQ(ColorToRGB(target.GetCanvas()->GetPixel(0, 3)), ColorToRGB(clWhite)) << c.state << " " << c.button;
   }
+  // Without a background (a transparent box) the transparent pixels show what lies beneath.
+  target.GetCanvas()->GetBrush()->SetColor(clRed);
+  target.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+  PaintCheckArea(target.GetkvCanvas(), TRect(0, 0, 4, 4), cbsChecked, kvcbsNormal, &strip, 6, cbs3D, false, clBlack,
+                 clWhite, false, false, false, true, nullptr, nssGrayedChecked);
+  EXPECT_EQ(ColorToRGB(target.GetCanvas()->GetPixel(0, 3)), ColorToRGB(clRed));
+  EXPECT_EQ(ColorToRGB(target.GetCanvas()->GetPixel(2, 1)), colours[1]);
 }
 
 TEST(CheckBoxPainting, NullStyleDecidesTheGrayedLook) {

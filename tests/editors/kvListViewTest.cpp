@@ -17,6 +17,11 @@ class TCountingInnerListView : public TkvCustomInnerListView {
   using TkvCustomInnerListView::TkvCustomInnerListView;
   std::vector<THeaderItemInfo> requests;
   String typed;
+  Integer headerPaints = 0;
+  void PaintHeader() override {
+    ++headerPaints;
+    TkvCustomInnerListView::PaintHeader();
+  }
 
  protected:
   void WndProc(TMessage& Message) override {
@@ -92,8 +97,11 @@ TEST_F(ListView, HeaderIsTakenOverAndPaintsOneSectionPastTheLast) {
   ASSERT_NE(Header(), nullptr);
   EXPECT_TRUE(GetWindowLong(Header(), GWL_STYLE) & HDS_HOTTRACK);
   list->Inner()->requests.clear();
+  list->Inner()->headerPaints = 0;
   InvalidateRect(Header(), nullptr, FALSE);
   Pump();
+  // The header paints through the list's own (overridable) painting.
+  EXPECT_EQ(list->Inner()->headerPaints, 1);
   const auto& requests = list->Inner()->requests;
   ASSERT_EQ(requests.size(), 4u);
   EXPECT_EQ(requests[0].Text, "Source video");
@@ -117,6 +125,31 @@ TEST_F(ListView, WithoutColumnsTheWholeHeaderIsButtonFace) {
   POINT p{header.Left + 20, header.Top + 3};
   ScreenToClient(form->GetHandle(), &p);
   EXPECT_EQ(FormPixel(p.X, p.Y), ColorToRGB(clBtnFace));
+}
+
+// A right-aligned caption too wide for the image beside it is drawn left-aligned after the image,
+// which then starts the section's text area.
+TEST_F(ListView, ARightAlignedColumnImageThatDoesNotFitGoesLeft) {
+  TBitmap red;
+  red.SetSize(16, 16);
+  red.GetCanvas()->GetBrush()->SetColor(clRed);
+  red.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  TCustomImageList images(nullptr, 16, 16);
+  images.Add(&red, nullptr);
+  list->SetSmallImages(&images);
+  TListColumn* column = list->Column(0);
+  column->SetAlignment(taRightJustify);
+  column->SetImageIndex(0);
+  column->SetCaption("A caption far too wide for its column to hold");
+  InvalidateRect(Header(), nullptr, FALSE);
+  Pump();
+  RECT header;
+  GetWindowRect(Header(), &header);
+  POINT p{header.Left + 14, (header.Top + header.Bottom) / 2};
+  ScreenToClient(form->GetHandle(), &p);
+  EXPECT_EQ(FormPixel(p.X, p.Y), ColorToRGB(clRed));
+  list->SetSmallImages(nullptr);
+  Pump();
 }
 
 TEST_F(ListView, SectionStatesFollowColumnClickImagesAndEnabled) {
@@ -271,6 +304,19 @@ TEST_F(ListView, ContainerScrollBarsScrollTheRows) {
   EXPECT_EQ(position, 21);
 }
 
+// A column made wider than the list brings the horizontal bar, with the list's range.
+TEST_F(ListView, AWiderColumnBringsTheHorizontalBar) {
+  AddRows(3);
+  EXPECT_FALSE(list->GetHScrollBar()->GetVisible());
+  list->Column(2)->SetWidth(500);
+  Pump();
+  ASSERT_TRUE(list->GetHScrollBar()->GetVisible());
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE;
+  GetScrollInfo(list->GetInnerListView()->GetHandle(), SB_HORZ, &info);
+  EXPECT_EQ(list->GetHScrollBar()->GetMax(), info.nMax);
+}
+
 TEST_F(ListView, CheckBoxesTickOnClick) {
   list->SetCheckboxes(true);
   AddRows(3);
@@ -308,6 +354,17 @@ TEST_F(ListView, ReadingOrderFollowsTheFormUnlessItsOwnIsStored) {
   EXPECT_FALSE(copy->GetParentBiDiMode());
   copy->SetParentBiDiMode(true);
   EXPECT_EQ(copy->GetBiDiMode(), bdRightToLeft);
+}
+
+// A dock the inner list would start becomes the container's drag.
+TEST_F(ListView, DockStartedOnTheInnerListDragsTheContainer) {
+  TkvCustomInnerListView* inner = list->GetInnerListView();
+  inner->SetDragKind(dkDock);
+  inner->BeginDrag(false);
+  EXPECT_TRUE(list->Dragging());
+  EXPECT_FALSE(inner->Dragging());
+  list->EndDrag(false);
+  Pump();
 }
 
 // Counts who is asked for a context popup; Handles makes the list's handler take the request.
@@ -386,7 +443,13 @@ TEST_F(ListView, WrittenOnItsOwnItHoldsNoInnerListView) {
   published->SetName("Files");
   published->SetParent(form);
   published->HandleNeeded();
+  const String unselected = WriteComponentToText(published);
+  EXPECT_EQ(unselected.find("ItemIndex"), std::string::npos) << unselected;
+  published->GetItems()->Add()->SetCaption("a.avi");
+  published->GetItems()->Add()->SetCaption("b.avi");
+  published->SetItemIndex(1);
   const String text = WriteComponentToText(published);
+  EXPECT_NE(text.find("  ItemIndex = 1\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("object", 1), std::string::npos) << text;
   auto* copy = new TkvListView(form);
   copy->SetParent(form);

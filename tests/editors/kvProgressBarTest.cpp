@@ -255,7 +255,14 @@ TEST_F(ProgressBarTest, CycleRestartsAfterTheDelay) {
   PassTime(30 * 5);
   EXPECT_EQ(info->AnimationOffset(), start);
   EXPECT_TRUE(info->RestartDelayRunning());
-  PassTime(330);
+  // A restart of the animation meanwhile leaves the block resting for the rest of the delay.
+  p->SetAnimationPath(kvapPingPong);
+  p->SetAnimationPath(kvapCycle);
+  Pump();
+  EXPECT_TRUE(info->RestartDelayRunning());
+  PassTime(90);
+  EXPECT_EQ(info->AnimationOffset(), start);
+  PassTime(210);
   EXPECT_FALSE(info->RestartDelayRunning());
   EXPECT_GT(info->AnimationOffset(), start);
 }

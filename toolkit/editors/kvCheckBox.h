@@ -185,9 +185,11 @@ class TkvCustomCheckBoxViewData : public TkvCustomEditViewData {
   TkvCustomCheckBoxProperties* CheckProperties() { return static_cast<TkvCustomCheckBoxProperties*>(Properties); }
   // The box's size: the glyph's image, the skin's, the theme's, else the classic one.
   TSize CheckSize();
-  // Set by the editor: Space is held, the box was pressed before.
+  // Set by the editor: Space is held, the box was pressed before, its caption (also while it is
+  // measured for AutoSize, when the view data knows no editor).
   bool SpaceHeld = false;
   bool WasPressed = false;
+  String Caption;
 };
 
 // Draws a check box's square and mark in CheckRect.
@@ -216,6 +218,8 @@ class TkvCustomCheckBox : public TkvCustomEdit {
   void HandleKeyUp(Word& Key, TShiftState Shift) override;
   bool CalculateViewInfoAt(const TPoint& P, Integer Button, TShiftState Shift, bool IsMouseEvent) override;
   TkvContainerStyleValues GetHiddenStyleValues() override;
+  // The caption is measured in its own area's width.
+  void GetSizeRequest(TkvEditSizeRequest& Request) override;
   // A themed box outside a grid shows its parent's background unless it is transparent.
   bool NeedsParentBackground() override;
 
@@ -242,6 +246,7 @@ class TkvCustomCheckBox : public TkvCustomEdit {
   void ActionChange(TObject* Sender, bool CheckDefaults) override;
   void CMDialogChar(TMessage& Message);
   void CMParentColorChanged(TMessage& Message);
+  void CMTextChanged(TMessage& Message);
   void WMLButtonUp(TMessage& Message);
 
  private:

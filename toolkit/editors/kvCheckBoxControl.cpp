@@ -10,7 +10,7 @@
 TAVREN_CLASS_IMPL(TkvCustomCheckBox)
 TAVREN_MESSAGE_TABLE(TkvCustomCheckBox, MESSAGE_HANDLER(CM_DIALOGCHAR, CMDialogChar),
                      MESSAGE_HANDLER(CM_PARENTCOLORCHANGED, CMParentColorChanged),
-                     MESSAGE_HANDLER(WM_LBUTTONUP, WMLButtonUp))
+                     MESSAGE_HANDLER(CM_TEXTCHANGED, CMTextChanged), MESSAGE_HANDLER(WM_LBUTTONUP, WMLButtonUp))
 
 TkvCustomCheckBox::TkvCustomCheckBox(TComponent* AOwner, bool AInplace, TkvCustomEditPropertiesClass APropertiesClass)
     : TkvCustomEdit(AOwner, AInplace, APropertiesClass) {
@@ -34,6 +34,12 @@ TkvContainerStyleValues TkvCustomCheckBox::GetHiddenStyleValues() {
   TkvContainerStyleValues values = TkvCustomEdit::GetHiddenStyleValues();
   values.Include(3);
   return values;
+}
+
+void TkvCustomCheckBox::GetSizeRequest(TkvEditSizeRequest& Request) {
+  Request = TkvEditSizeRequest();
+  Request.LineCount = CheckProperties()->GetMultiLine() ? 0 : 1;
+  Request.Width = CheckViewInfo()->TextRect.Width();
 }
 
 TkvCheckBoxState TkvCustomCheckBox::GetState() {
@@ -171,6 +177,7 @@ void TkvCustomCheckBox::InitViewData(TkvCustomEditViewData* ViewData) {
   auto* data = static_cast<TkvCustomCheckBoxViewData*>(ViewData);
   data->SpaceHeld = FSpaceHeld;
   data->WasPressed = CheckViewInfo()->CheckButtonState == kvcbsPressed;
+  data->Caption = GetText();
 }
 
 bool TkvCustomCheckBox::CalculateViewInfoAt(const TPoint& P, Integer Button, TShiftState Shift, bool IsMouseEvent) {
@@ -228,6 +235,12 @@ void TkvCustomCheckBox::CMDialogChar(TMessage& Message) {
     if (Focused()) Toggle();
   }
   Message.Result = 1;
+}
+
+void TkvCustomCheckBox::CMTextChanged(TMessage& Message) {
+  InheritedMessage(Message);
+  // The caption is the view's text (and, with AutoSize, part of the size).
+  RefreshView();
 }
 
 void TkvCustomCheckBox::WMLButtonUp(TMessage& Message) {

@@ -32,20 +32,17 @@ TkvButtonState PainterState(Integer CheckButtonState) {
   }
 }
 
+// The strip's image Index, cut to R's size (centred in the strip's height), drawn at R's corner:
+// its transparent colour shows Background, or what lies beneath with clNone.
 void DrawGlyphImage(TkvCanvas* Canvas, const TRect& R, TBitmap* Glyph, Integer GlyphCount, Integer Index,
                     TColor Background, bool Disabled) {
   const Integer width = Glyph->GetWidth() / GlyphCount, height = Glyph->GetHeight();
-  TkvBitmap image(R.Width(), R.Height());
-  TCanvas* c = image.GetCanvas();
-  c->GetBrush()->SetColor(Background == clNone ? clBtnFace : Background);
-  c->FillRect(TRect(0, 0, R.Width(), R.Height()));
-  // The image's transparent colour takes the background colour.
-  const TColor transparent = Glyph->GetCanvas()->GetPixel(0, height - 1);
+  TBitmap image;
+  image.SetSize(R.Width(), R.Height());
   const Integer top = (R.Height() - height) / 2;
-  c->BrushCopy(TRect(0, top, width, top + height), Glyph, TRect(width * Index, 0, width * (Index + 1), height),
-               transparent);
-  if (Disabled) image.ApplyPixelFilter(pfGray);
-  Canvas->DrawGraphic(R.Left, R.Top, &image);
+  image.GetCanvas()->CopyRect(TRect(0, top, width, top + height), Glyph->GetCanvas(),
+                              TRect(width * Index, 0, width * (Index + 1), height));
+  DrawGlyphOn(Canvas, R.Left, R.Top, &image, !Disabled, Background);
 }
 
 }  // namespace

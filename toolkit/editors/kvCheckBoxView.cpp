@@ -84,7 +84,7 @@ void TkvCustomCheckBoxViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& 
     info->BorderColor = info->CheckButtonState == kvcbsHot || (Designing && Enabled) ? clHighlight : clBtnShadow;
 
   // 1. Caption alignment.
-  const String caption = Edit ? Edit->GetText() : String();
+  const String& caption = Caption;
   info->Alignment = !Inplace || p->GetUseAlignmentWhenInplace() || !caption.empty() ? HorzAlignment : taCenter;
   info->Text = info->Alignment == taCenter ? String() : caption;
   // 2. The box's border, livelier when hot.
@@ -179,27 +179,29 @@ void TkvCustomCheckBoxViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& 
       f.Top = std::max(f.Top, centred ? info->ClientRect.Top : limit.Top);
       f.Right = std::min({f.Right, limit.Right, info->Bounds.Right - 1});
       f.Bottom = std::min(f.Bottom, centred ? info->ClientRect.Bottom : limit.Bottom);
-      if (centred) f = RectInflated(info->ClientRect, -1, -1);
     }
     info->FocusRect = f;
   }
 }
 
-void TkvCustomCheckBoxViewData::GetEditContentSize(TkvCanvas* Canvas, const Variant&, const TkvEditSizeRequest&,
+void TkvCustomCheckBoxViewData::GetEditContentSize(TkvCanvas* Canvas, const Variant&, const TkvEditSizeRequest& Request,
                                                    TSize& Size) {
   const TSize check = CheckSize();
-  const Integer inset = NativeStyle || CheckProperties()->HasGlyph() ? 0 : 2 - BorderWidthOf(cbs3D);
+  TkvCustomCheckBoxProperties* p = CheckProperties();
+  const bool unframed = NativeStyle || (p->HasGlyph() && p->GetGlyphCount() > 0) ||
+                        GetEditStyle()->GetLookAndFeel()->GetSkinPainter();
+  const Integer inset =
+      unframed ? 0 : 2 - BorderWidthOf(static_cast<TkvContainerBorderStyle>(GetEditStyle()->GetBorderStyle()));
   Canvas->AssignFont(GetEditStyle()->GetEffectiveFont());
-  const String caption = Edit ? StripHotkey(Edit->GetText()) : String();
+  const String caption = StripHotkey(Caption);
   const bool centred = HorzAlignment == taCenter && !Inplace;
-  TRect r(0, 0, 0x3FFFFFFF, 0);
-  Canvas->MeasureTextInRect(centred || Inplace || caption.empty() ? String("Gg") : caption, r,
-                            TextFlags() | ktfMeasureOnly);
+  // A multi-line caption breaks within the width asked for.
+  const bool breaks = p->GetMultiLine() && Request.LineCount != 1 && Request.Width > 0;
+  TRect r(0, 0, breaks ? Request.Width : 0x3FFFFFFF, 0);
+  Canvas->MeasureTextInRect(centred || Inplace ? String("Gg") : caption, r, TextFlags() | ktfMeasureOnly);
   Size.cy = std::max(Inplace ? check.cy + 2 * (1 - inset) : check.cy + 4, r.Height());
-  if (Inplace)
-    Size.cx = check.cx + (centred ? 4 : Canvas->TextWidthOf(caption) + 4);
-  else
-    Size.cx = check.cx + (caption.empty() ? 4 : 4 + 3 + r.Width() + 2);
+  // Outside a grid the box's width is its own (AutoSize sets the height only).
+  Size.cx = Inplace ? check.cx + (centred ? 4 : Canvas->TextWidthOf(caption) + 4) : check.cx;
 }
 
 // ---- View info ----------------------------------------------------------------------------------

@@ -108,8 +108,8 @@ LRESULT ListViewHeaderProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
 }
 
 TkvListViewHeader::TkvListViewHeader(TCustomListView* List, TkvCanvas* Canvas,
-                                     std::function<TkvContainer*()> Container)
-    : FList(List), FCanvas(Canvas), FContainer(std::move(Container)) {}
+                                     std::function<TkvContainer*()> Container, std::function<void()> PaintHeader)
+    : FList(List), FCanvas(Canvas), FContainer(std::move(Container)), FPaintHeader(std::move(PaintHeader)) {}
 
 TkvListViewHeader::~TkvListViewHeader() {
   if (FHandle && IsWindow(FHandle)) {
@@ -138,7 +138,7 @@ void TkvListViewHeader::Invalidate() {
   if (FHandle) InvalidateRect(FHandle, nullptr, FALSE);
 }
 
-void TkvListViewHeader::Paint() {
+void TkvListViewHeader::PaintSections() {
   TCanvas* canvas = FCanvas->GetCanvas();
   canvas->GetBrush()->SetColor(clBtnFace);
   canvas->SetFont(FList->GetFont());
@@ -163,7 +163,7 @@ LRESULT TkvListViewHeader::HeaderWndProc(UINT Message, WPARAM WParam, LPARAM LPa
       try {
         canvas->SetHandle(dc);
         FCanvas->TakeObjectsFromDC(dc);
-        Paint();
+        FPaintHeader();
       } catch (...) {
         canvas->SetHandle(nullptr);
         if (!WParam) EndPaint(header, &paint);

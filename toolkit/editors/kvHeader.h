@@ -40,8 +40,10 @@ void PaintListHeaderItem(HWND Header, Integer Index, TkvCanvas* Canvas, TCustomI
 class TkvListViewHeader {
  public:
   // Container: the control whose look and enabled state the header shows (asked at each paint;
-  // none: nothing is painted).
-  TkvListViewHeader(TCustomListView* List, TkvCanvas* Canvas, std::function<TkvContainer*()> Container);
+  // none: nothing is painted). PaintHeader: the list's own painting of the header, run once the
+  // canvas holds the header's device context, so that a descendant of the list may draw its own.
+  TkvListViewHeader(TCustomListView* List, TkvCanvas* Canvas, std::function<TkvContainer*()> Container,
+                    std::function<void()> PaintHeader);
   ~TkvListViewHeader();
   TkvListViewHeader(const TkvListViewHeader&) = delete;
   TkvListViewHeader& operator=(const TkvListViewHeader&) = delete;
@@ -53,7 +55,8 @@ class TkvListViewHeader {
   HWND GetHandle() const { return FHandle; }
   Integer GetPressedSection() const { return FPressedSection; }
   void Invalidate();
-  void Paint();
+  // The sections and the area after the last column, on the canvas as it stands.
+  void PaintSections();
 
   // The sections, by position (HeaderItemInfoRequest) or item index.
   Integer HeaderOrderToIndex(Integer Position);
@@ -71,6 +74,7 @@ class TkvListViewHeader {
   TCustomListView* FList;
   TkvCanvas* FCanvas;
   std::function<TkvContainer*()> FContainer;
+  std::function<void()> FPaintHeader;
   HWND FHandle = nullptr;
   WNDPROC FDefProc = nullptr;
   Integer FPressedSection = -1;

@@ -51,7 +51,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvListView,
     PROPERTY(HotTrack).Default(false),
     PROPERTY(HoverTime).Default(-1),
     PROPERTY(IconOptions),
-    PROPERTY(ItemIndex).Default(-1).Stored(false),
+    PROPERTY(ItemIndex).Default(-1),
     PROPERTY(Items).Stored(false),
     PROPERTY(LargeImages),
     PROPERTY(MultiSelect).Default(false),
@@ -236,7 +236,8 @@ void TkvCustomListView::NotifyFontListeners() {
 
 void TkvCustomListView::LookAndFeelUpdated(TkvLookAndFeel* Sender, TkvLookAndFeelValues ChangedValues) {
   TkvContainer::LookAndFeelUpdated(Sender, ChangedValues);
-  if (!IsBeingDestroyed() && !GetComponentState().Contains(csLoading)) FInnerListView->InvalidateHeader();
+  // A change made while the container is still being made finds no inner list view yet.
+  if (!IsBeingDestroyed() && FInnerListView) FInnerListView->InvalidateHeader();
 }
 
 void TkvCustomListView::ScrollContent(TScrollBarKind Kind, TScrollCode ScrollCode, Integer& Position) {

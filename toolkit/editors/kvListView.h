@@ -67,8 +67,7 @@ class TkvCustomInnerListView : public TkvInnerControlRelay<TListView> {
   void Loaded() override;
   bool CanEdit(TListItem* Item) override;
   TkvContainer* RelayTarget() const override;
-  void DragDrop(TObject* Source, Integer X, Integer Y) override;
-  void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
+  void DoStartDock(TDragDockObject*& DragObject) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
 
   void WMLButtonDown(TMessage& Message);

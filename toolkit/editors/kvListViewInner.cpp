@@ -21,7 +21,8 @@ TAVREN_MESSAGE_TABLE(TkvCustomInnerListView, MESSAGE_HANDLER(WM_GETDLGCODE, WMGe
 
 TkvCustomInnerListView::TkvCustomInnerListView(TComponent* AOwner) : TkvInnerControlRelay<TListView>(AOwner) {
   FKvCanvas = std::make_unique<TkvCanvas>(GetCanvas());
-  FHeader = std::make_unique<TkvListViewHeader>(this, FKvCanvas.get(), [this]() -> TkvContainer* { return FContainer; });
+  FHeader = std::make_unique<TkvListViewHeader>(
+      this, FKvCanvas.get(), [this]() -> TkvContainer* { return FContainer; }, [this] { PaintHeader(); });
   SetBorderStyle(bsNone);
   FControlStyle.Include(csDoubleClicks);
   GetIconOptions()->SetArrangement(TIconArrangement::iaTop);
@@ -53,7 +54,7 @@ void TkvCustomInnerListView::DoCancelEdit() {
 
 void TkvCustomInnerListView::InvalidateHeader() { FHeader->Invalidate(); }
 
-void TkvCustomInnerListView::PaintHeader() { FHeader->Paint(); }
+void TkvCustomInnerListView::PaintHeader() { FHeader->PaintSections(); }
 
 void TkvCustomInnerListView::HeaderItemInfo(TMessage& Message) {
   FHeader->ItemInfo(static_cast<Integer>(Message.WParam), *reinterpret_cast<THeaderItemInfo*>(Message.LParam));
@@ -83,7 +84,8 @@ void TkvCustomInnerListView::WndProc(TMessage& Message) {
     auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
     if (header && header->hwndFrom == FHeader->GetHandle() && header->code == HDN_ITEMCHANGED) {
       FContainer->EndCellEdit(true);
-      FContainer->UpdateInnerScrollBars(false);
+      // Only the ranges changed: the bars themselves move with the list's non-client area.
+      FContainer->UpdateInnerScrollBars(true);
     }
   }
 }
@@ -145,14 +147,9 @@ void TkvCustomInnerListView::WMParentNotify(TMessage& Message) {
 
 TkvContainer* TkvCustomInnerListView::RelayTarget() const { return FContainer; }
 
-void TkvCustomInnerListView::DragDrop(TObject* Source, Integer X, Integer Y) {
-  TListView::DragDrop(Source, X, Y);
-  if (FContainer) FContainer->DragDrop(Source, X + GetLeft(), Y + GetTop());
-}
-
-void TkvCustomInnerListView::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
-  TListView::DragOver(Source, X, Y, State, Accept);
-  if (FContainer) FContainer->DragOver(Source, X + GetLeft(), Y + GetTop(), State, Accept);
+// A dock the list would start is the container's drag.
+void TkvCustomInnerListView::DoStartDock(TDragDockObject*&) {
+  if (FContainer) FContainer->BeginAutoDrag();
 }
 
 void TkvCustomInnerListView::WMLButtonDown(TMessage& Message) {
@@ -196,6 +193,8 @@ void TkvCustomInnerListView::CMHintShow(TMessage& Message) {
     GetOnInfoTip()(this, item, text);
     info->HintStr = text;
     SetHint(text);
+    // In client coordinates, as the hint machinery takes it: it moves the rectangle to the screen
+    // itself, and a rectangle already there would never hold the cursor.
     info->CursorRect = item->DisplayRect(drBounds);
     TPoint corner = ClientToScreen(info->CursorRect.TopLeft());
     info->HintPos = TPoint(corner.X + GetSystemMetrics(SM_CXCURSOR), corner.Y + GetSystemMetrics(SM_CYCURSOR));

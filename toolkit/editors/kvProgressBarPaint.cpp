@@ -96,7 +96,8 @@ void TkvCustomProgressBarViewInfo::PaintBar(TkvCanvas* Canvas) {
   TkvCanvas* off = FOffscreen->GetkvCanvas();
   const TPoint origin{BarArea.Left - m, BarArea.Top - m};
   off->WriteWindowOrg(origin);
-  // A bar whose rectangles stand still keeps its picture unless it shows a text.
+  // A bar whose rectangles stand still keeps its picture unless it shows a text, or lets through
+  // a background that may have changed beneath it.
   if (RectanglesChanged || (ShowText && !Text.empty()) || IsTransparent()) PaintClassic(off, Canvas);
   RectanglesChanged = false;
   off->WriteWindowOrg(TPoint{0, 0});
@@ -121,6 +122,8 @@ void TkvCustomProgressBarViewInfo::PaintClassic(TkvCanvas* Canvas, TkvCanvas* Ta
     else if (Edit)
       CopyParentImage(Edit, Canvas, BarArea, true);
   } else {
+    // The glass styles too: without a theme's track under them nothing else covers the area
+    // beyond the bar, which would keep whatever the off-screen bitmap held.
     SolidFillRect(dc, BarArea, BackgroundColor);
   }
   if (theme && !Inplace && !transparent)
@@ -252,6 +255,8 @@ void TkvCustomProgressBarViewInfo::PaintGlow(TkvCanvas* Canvas, const TRect& Fil
   const Integer farEdge = horizontal ? k.Right : k.Bottom;
   const Integer h = (farEdge - nearEdge) / 2;
   const Integer centre = nearEdge + h;
+  // The light fades over the block's half beyond its bright middle: a block no longer than that
+  // middle has nothing to fade over (and would divide by zero).
   if (h <= 5) return;
   // The sheen lines, each fading into the light of the block's middle.
   for (Integer line = 0; line < 6; ++line) {

@@ -336,8 +336,8 @@ bool TkvCustomProgressBarViewInfo::AnimationShouldRun() {
 }
 
 void TkvCustomProgressBarViewInfo::RestartAnimation() {
+  // A restart delay under way runs on: the block rests at its new start until it ends.
   FAnimationTimer.reset();
-  FRestartDelayTimer.reset();
   if (!AnimationShouldRun()) return;
   ResetOffset();
   FAnimationTimer = std::make_unique<TkvTimer>(nullptr);

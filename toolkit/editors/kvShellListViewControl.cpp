@@ -18,7 +18,8 @@ TkvInnerShellListView::TkvInnerShellListView(TComponent* AOwner)
     : TkvInnerControlRelay<TkvCustomInnerShellListView>(AOwner),
       FKvCanvas(std::make_unique<TkvCanvas>(GetCanvas())),
       FHeader(std::make_unique<TkvListViewHeader>(this, FKvCanvas.get(),
-                                                  [this]() -> TkvContainer* { return FContainer; })) {
+                                                  [this]() -> TkvContainer* { return FContainer; },
+                                                  [this] { PaintHeader(); })) {
   SetBorderStyle(bsNone);
   FControlStyle.Include(csDoubleClicks);
   SetParentColor(false);
@@ -34,7 +35,7 @@ TkvInnerShellListView::~TkvInnerShellListView() {
 
 TkvContainer* TkvInnerShellListView::RelayTarget() const { return FContainer; }
 
-void TkvInnerShellListView::PaintHeader() { FHeader->Paint(); }
+void TkvInnerShellListView::PaintHeader() { FHeader->PaintSections(); }
 
 void TkvInnerShellListView::InvalidateHeader() { FHeader->Invalidate(); }
 
