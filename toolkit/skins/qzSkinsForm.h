@@ -77,7 +77,7 @@ class TqzSkinWinController : public TkvIUnknownObject, public IkvMouseTrackingCa
   virtual void InitPainter() {}
   virtual void Unsubclass();
   virtual void WindowProc(TMessage& Message);
-  // Always false and false here: there are no MDI windows.
+  // A form whose FormStyle is fsMDIChild; a window of the class "MDICLIENT".
   virtual bool IsMDIChild(HWND Window);
   virtual bool IsMDIClient(HWND Window);
   virtual bool IsMessageForm(HWND Window);

@@ -267,7 +267,10 @@ void TqzSkinWinController::Dispatch(TMessage& Message) {
 
 void TqzSkinWinController::WindowProc(TMessage& Message) { CallSavedProc(Message); }
 
-bool TqzSkinWinController::IsMDIChild(HWND) { return false; }
+bool TqzSkinWinController::IsMDIChild(HWND Window) {
+  auto* form = dynamic_cast<TCustomForm*>(FindControl(Window));
+  return form && form->GetFormStyle() == fsMDIChild;
+}
 
 bool TqzSkinWinController::IsMDIClient(HWND Window) { return SameText(ClassNameOf(Window), "MDICLIENT"); }
 
