@@ -619,12 +619,18 @@ TEST_F(WbTabsInputTest, CaptionLinesFollowTheWayTheTextIsTurned) {
   }
 }
 
-// The background follows the parent's colour until it is set, even to the colour it has; then it
-// is the control's own until ParentBackgroundColor is turned on again.
+// The background follows the parent's colour until it is set to another colour (setting the
+// colour it has changes nothing, as for any property); then it is the control's own until
+// ParentBackgroundColor is turned on again.
 TEST_F(WbTabsInputTest, TheBackgroundFollowsTheParentUntilItIsSet) {
   TWbTabControl* tabs = NewTabs({"One"});
   form->SetColor(clAqua);
   EXPECT_EQ(tabs->GetBackgroundColor(), clAqua);
+  tabs->SetBackgroundColor(clAqua);
+  EXPECT_TRUE(tabs->GetParentBackgroundColor());
+  EXPECT_FALSE(tabs->IsBackgroundColorStored());
+  form->SetColor(clYellow);
+  EXPECT_EQ(tabs->GetBackgroundColor(), clYellow);
   tabs->SetBackgroundColor(clAqua);
   EXPECT_FALSE(tabs->GetParentBackgroundColor());
   EXPECT_TRUE(tabs->IsBackgroundColorStored());

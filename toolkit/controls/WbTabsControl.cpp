@@ -154,9 +154,9 @@ void TWbCustomTabControl::SetImages(TCustomImageList* Value) {
 void TWbCustomTabControl::ImagesChanged(TObject*) { InvalidateTabs(); }
 
 void TWbCustomTabControl::SetBackgroundColor(TColor Value) {
-  FParentBackgroundColor = false;
   if (Value == FBackgroundColor) return;
   FBackgroundColor = Value;
+  FParentBackgroundColor = false;
   InvalidateTabs();
 }
 
