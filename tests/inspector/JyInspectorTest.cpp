@@ -14,6 +14,7 @@
 #include "toolkit/inspector/JyInspector.h"
 #include "user/User.h"
 #include "user/VirtualKeys.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 
@@ -520,26 +521,94 @@ TEST_F(JyInspectorTest, SuffixEditorOpensBesideTheValueAndSetsTheSuffix) {
   EXPECT_EQ(margin->GetFullText(), "12pt");
 }
 
-TEST_F(JyInspectorTest, MovingDownPastTheBottomKeepsWhatWasTyped) {
+// An arrow that moves to a row outside the view scrolls, and the scroll closes the editor: what
+// was typed is applied first, up as well as down.
+TEST_F(JyInspectorTest, MovingPastTheEdgeOfTheViewKeepsWhatWasTyped) {
   Fill(15);
   inspector->SetClientHeight(100);
   Pump();
   TJyPropertyItems* items = inspector->GetItems();
-  TJyPropertyItem* row = nullptr;
-  for (TJyPropertyItem* item : inspector->LaidOutRows())
-    if (item->RowTop() + inspector->Pitch() * 2 > inspector->GetClientHeight()) {
-      row = item;
-      break;
-    }
-  ASSERT_NE(row, nullptr);
-  ClickValue(row);
-  ASSERT_EQ(inspector->GetEditingItem(), row);
-  row->Editor()->SetText("typed");
-  Key(VK_DOWN);
-  EXPECT_EQ(row->GetValue(), "typed");
-  EXPECT_NE(inspector->GetSelectedItem(), row);
-  EXPECT_GT(inspector->GetVertScrollBar()->GetPosition(), 0);
+  const std::vector<TJyPropertyItem*> rows = inspector->LaidOutRows();
+  const Integer whole = inspector->GetClientHeight() / inspector->Pitch();  // rows wholly in view
+  struct Case {
+    const char* what;
+    UINT key;
+    Integer position, row, step;
+  };
+  const Case cases[] = {
+      {"down past the bottom", VK_DOWN, 0, whole - 1, 1},
+      {"up past the top", VK_UP, 5, 5, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    inspector->GetVertScrollBar()->SetPosition(c.position);
+    Pump();
+    TJyPropertyItem* row = rows[c.row];
+    ClickValue(row);
+    ASSERT_EQ(inspector->GetEditingItem(), row);
+    row->Editor()->SetText(c.what);
+    Key(c.key);
+    EXPECT_EQ(row->GetValue(), c.what);
+    EXPECT_EQ(inspector->GetSelectedItem(), rows[c.row + c.step]);
+    EXPECT_EQ(inspector->GetVertScrollBar()->GetPosition(), c.position + c.step);
+  }
   EXPECT_EQ(items->GetCount(), 32);
+}
+
+// Without poEnterSelectNext, Return applies the text and stays in the row, its text selected for
+// the next try.
+TEST_F(JyInspectorTest, ReturnWithoutSelectNextAppliesAndStaysInTheRow) {
+  inspector->SetOptions(inspector->GetOptions() - TInspectorPropertyOptions{poEnterSelectNext});
+  TJyPropertyItem* top = Add(nullptr, "Top");
+  TJyPropertyItem* name = Add(top, "Name", "old");
+  Add(top, "Next", "n");
+  ClickValue(name);
+  TJyCustomEdit* editor = name->Editor();
+  editor->SetText("new");
+  editor->SetSelStart(3);
+  Key(VK_RETURN, '\r');
+  EXPECT_EQ(name->GetValue(), "new");
+  EXPECT_EQ(inspector->GetSelectedItem(), name);
+  EXPECT_EQ(inspector->GetEditingItem(), name);
+  EXPECT_EQ(editor->GetSelStart(), 0);
+  EXPECT_EQ(editor->GetSelLength(), 3);
+}
+
+// Leaving the grid writes what was typed into the row and closes the editor.
+TEST_F(JyInspectorTest, LeavingTheGridAppliesWhatWasTyped) {
+  TJyPropertyItem* top = Add(nullptr, "Top");
+  TJyPropertyItem* name = Add(top, "Name", "old");
+  auto* button = new TButton(form);
+  button->SetParent(form);
+  button->SetBounds(10, 250, 80, 25);
+  EventLog events;
+  events.Hook(inspector);
+  ClickValue(name);
+  name->Editor()->SetText("typed");
+  events.Take();
+  button->SetFocus();
+  Pump();
+  EXPECT_EQ(name->GetValue(), "typed");
+  EXPECT_EQ(events.Take(), (std::vector<String>{"edit Name=typed", "change Name=typed"}));
+  EXPECT_EQ(inspector->GetEditingItem(), nullptr);
+  EXPECT_FALSE(name->Editor()->GetVisible());
+}
+
+// A press on a category's expand button folds it; End then selects a row under the folded
+// category, which opens no editor: the keys stay with the grid.
+TEST_F(JyInspectorTest, ARowUnderAFoldedCategoryOpensNoEditor) {
+  Fill(2);
+  TJyPropertyItems* items = inspector->GetItems();
+  TJyPropertyItem* second = items->GetItem(3);
+  second->SetReadOnly(true);
+  Click(inspector, second->Indent() + 7, second->RowTop() + 5);
+  EXPECT_FALSE(second->GetExpanded());
+  EXPECT_EQ(inspector->GetSelectedItem(), second);
+  Key(VK_END);
+  EXPECT_EQ(inspector->GetSelectedItem(), items->GetItem(5));
+  EXPECT_EQ(inspector->GetEditingItem(), nullptr);
+  EXPECT_FALSE(items->GetItem(5)->Editor()->GetVisible());
+  EXPECT_EQ(GetFocus(), inspector->GetHandle());
 }
 
 TEST_F(JyInspectorTest, ToolbarRowTogglesByMouseAndDigits) {
