@@ -32,7 +32,7 @@ TEST_F(EditorsTest, LookAndFeelOwnersAndSkinSupportAreFoundThroughTheirInterface
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TInterfacePtr<IkvLookAndFeelOwner> owner;
+    TInterfacePtr<IkvLookAndFeelContainer> owner;
     ASSERT_EQ(Supports(c.object, owner), c.ownLookAndFeel != nullptr);
     if (owner) {
       EXPECT_EQ(owner->GetLookAndFeel(), c.ownLookAndFeel);

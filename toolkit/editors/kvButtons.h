@@ -206,7 +206,7 @@ using TkvButtonGetDrawParamsEvent =
 // one replaced unless button themes are available.
 TkvCustomLookAndFeelPainterClass ButtonPainterFor(TkvLookAndFeel* LookAndFeel);
 
-class TkvCustomButton : public TButton, public IkvLookAndFeelOwner, public IkvSkinSupport {
+class TkvCustomButton : public TButton, public IkvLookAndFeelContainer, public IkvSkinSupport {
   TAVREN_CLASS(TkvCustomButton, TButton)
   TAVREN_MESSAGES()
  public:

@@ -19,7 +19,7 @@
 // The radio button's own states, in the order the group and the painters map them.
 enum TkvRadioButtonState { rbsDisabled, rbsHot, rbsNormal, rbsPressed };
 
-class TkvRadioButton : public TRadioButton, public IkvLookAndFeelOwner, public IkvSkinSupport {
+class TkvRadioButton : public TRadioButton, public IkvLookAndFeelContainer, public IkvSkinSupport {
   TAVREN_CLASS(TkvRadioButton, TRadioButton)
   TAVREN_MESSAGES()
  public:

@@ -505,7 +505,7 @@ using TkvControlKeys = TSet<TkvControlKey, 4>;
 
 // ---- The base control ----------------------------------------------------------------------
 
-class TkvControl : public TCustomControl, public IkvLookAndFeelOwner {
+class TkvControl : public TCustomControl, public IkvLookAndFeelContainer {
   TAVREN_CLASS(TkvControl, TCustomControl)
   TAVREN_MESSAGES()
  public:

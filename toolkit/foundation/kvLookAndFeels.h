@@ -41,8 +41,8 @@ class IkvLookAndFeelListener : public virtual IInterface {
 };
 
 // An object that carries a look-and-feel, so that others find it without knowing the class.
-class IkvLookAndFeelOwner : public virtual IInterface {
-  TAVREN_INTERFACE(IkvLookAndFeelOwner)
+class IkvLookAndFeelContainer : public virtual IInterface {
+  TAVREN_INTERFACE(IkvLookAndFeelContainer)
  public:
   virtual TkvLookAndFeel* GetLookAndFeel() = 0;
 };
