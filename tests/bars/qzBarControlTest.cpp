@@ -498,6 +498,31 @@ TEST_F(BarControl, OpenerWalksEndAtADetachedPopupOpenedFromAnOrdinaryWindow) {
   delete middle;
 }
 
+// A menu takes each option it does not set from the menu that opened it; a menu opened by nothing
+// takes the defaults.
+TEST_F(BarControl, AnOpenedMenuTakesTheItemOptionsItDoesNotSetFromItsOpener) {
+  window->SetItemLinks(links);
+  TqzBarItemLinks* outer = links;
+  EXPECT_TRUE(outer->GetEffectiveShowShortCuts());
+  EXPECT_FALSE(outer->GetEffectiveShowDescriptions());
+  auto* sub = new TqzBarSubItem(form);
+  auto* opened = new TTestBarControl(manager);
+  opened->SetItemLinks(sub->GetItemLinks());
+  opened->SetOpenerBar(window);
+  TqzBarItemLinks* inner = sub->GetItemLinks();
+  outer->GetItemOptions()->SetShowShortCuts(false);
+  outer->GetItemOptions()->SetSize(misLarge);
+  EXPECT_FALSE(inner->GetEffectiveShowShortCuts());
+  EXPECT_EQ(inner->GetEffectiveItemSize(), misLarge);
+  inner->GetItemOptions()->SetShowShortCuts(true);
+  EXPECT_TRUE(inner->GetEffectiveShowShortCuts());
+  EXPECT_EQ(inner->GetEffectiveItemSize(), misLarge);
+  opened->SetOpenerBar(nullptr);
+  window->SetOpenedBar(nullptr);
+  EXPECT_EQ(inner->GetEffectiveItemSize(), misNormal);
+  delete opened;
+}
+
 TEST_F(BarControl, HidingTheActiveBarWindowClosesItsChainOnly) {
   Show({"One"});
   window->ChangeActive(true);

@@ -29,6 +29,11 @@ struct TItemClickLog : TObject {
   void Changed(TObject*) { events.push_back("change"); }
   void Failing(TObject*) { throw Exception("boom"); }
   void Reported(TObject*, Exception* E) { events.push_back("reported:" + E->Message()); }
+  // Takes Tab for the drop-down window and nothing else it is asked about.
+  void CheckKey(TCustomqzBarCombo*, Word AKey, TShiftState, bool& AAccept) {
+    events.push_back("check");
+    AAccept = AKey == VK_TAB;
+  }
 };
 
 TEST_F(BarItems, JoinTheManagerOfTheirOwner) {
@@ -276,6 +281,14 @@ TEST_F(BarItems, ComboKeepsTextIndexAndItemsInStep) {
   TCustomqzBarCombo plain(form);
   EXPECT_FALSE(plain.KeyGoesToDropDown(VK_TAB, {}));
   EXPECT_TRUE(plain.KeyGoesToDropDown('A', {}));
+  // The program's event has the last word on a plain combo; the list combo never asks it.
+  log.events.clear();
+  plain.SetOnCheckKeyForDropDownWindow(MakeEvent<&TItemClickLog::CheckKey>(&log));
+  EXPECT_TRUE(plain.KeyGoesToDropDown(VK_TAB, {}));
+  EXPECT_FALSE(plain.KeyGoesToDropDown('A', {}));
+  combo.SetOnCheckKeyForDropDownWindow(MakeEvent<&TItemClickLog::CheckKey>(&log));
+  EXPECT_FALSE(combo.KeyGoesToDropDown(VK_TAB, {}));
+  EXPECT_EQ(log.events, (std::vector<String>{"check", "check"}));
 }
 
 TEST(BarComboPlacement, DropDownStaysInsideTheWorkArea) {
