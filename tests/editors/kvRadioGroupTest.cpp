@@ -570,6 +570,34 @@ class TButtonAction : public TAction {
   void ExecuteTarget(TObject* Target) override { ranOn = Target; }
 };
 
+// Hears where a drag passes and how it ends.
+struct DragLog : TObject {
+  Integer overs = 0, ends = 0;
+  void Over(TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
+    ++overs;
+    Accept = false;
+  }
+  void End(TObject*, TObject*, Integer, Integer) { ++ends; }
+};
+
+TEST_F(RadioGroup, APressOnAButtonStartsTheGroupsAutomaticDragAtOnce) {
+  DragLog log;
+  form->SetOnDragOver(MakeEvent<&DragLog::Over>(&log));
+  group->SetOnEndDrag(MakeEvent<&DragLog::End>(&log));
+  group->SetDragMode(dmAutomatic);
+  // The pointer rests on the form, clear of the group: the drag is over the form from the start.
+  const TPoint rest = form->ClientToScreen(TPoint(300, 250));
+  SetCursorPos(rest.X, rest.Y);
+  SendMessage(Button(1)->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  EXPECT_TRUE(group->Dragging());
+  EXPECT_GT(log.overs, 0);
+  // The press did nothing else: no button was checked.
+  EXPECT_EQ(group->GetItemIndex(), -1);
+  group->EndDrag(false);
+  EXPECT_EQ(log.ends, 1);
+  form->SetOnDragOver({});
+}
+
 TEST_F(RadioGroup, AnActionWithoutHandlersFindsTheFocusedButton) {
   group->SetItemIndex(1);
   Button(1)->SetFocus();
