@@ -89,6 +89,12 @@ TEST_F(RadioGroup, EditValuesMapOntoItemsByValueOrCaption) {
   // Values that map to the same item are equal.
   EXPECT_TRUE(Props()->DisplayValuesEqual(Variant(1), Variant("1")));
   EXPECT_FALSE(Props()->DisplayValuesEqual(Variant(1), Variant(0)));
+  // A Null value names no caption, not even an empty one: unchecking leaves every button so.
+  Props()->GetRadioItems()->AddItem("");
+  EXPECT_EQ(Props()->IndexOfValue(Null()), -1);
+  EXPECT_EQ(Props()->IndexOfValue(Variant("")), 3);
+  group->SetItemIndex(-1);
+  EXPECT_EQ(group->GetItemIndex(), -1);
 }
 
 TEST_F(RadioGroup, ItemIndexIsClampedAndClearUnchecksToTheDefaultValue) {
