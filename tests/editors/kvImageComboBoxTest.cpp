@@ -329,7 +329,10 @@ TEST_F(ImageComboBox, TheOpenPopupIsAsWideAsTheItemsAskOrKeepsTheEditorsWidthWit
       // The long row wraps and is as high as its lines.
       EXPECT_GT(list->ItemRowHeight(0), list->ItemRowHeight(1));
       EXPECT_EQ(SendMessage(list->GetHandle(), LB_GETITEMHEIGHT, 0, 0), list->ItemRowHeight(0));
+      // Wrapped rows leave no text to scroll sideways, though the single-line drop had some.
+      EXPECT_EQ(list->GetScrollWidth(), 0);
     } else {
+      EXPECT_GT(list->GetScrollWidth(), 0);
       EXPECT_GE(list->GetClientWidth(), list->PopupWidth());
       EXPECT_GT(edit->GetPopupWindow()->GetWidth(), edit->GetWidth());
     }

@@ -89,6 +89,12 @@ TEST_F(RadioGroup, EditValuesMapOntoItemsByValueOrCaption) {
   // Values that map to the same item are equal.
   EXPECT_TRUE(Props()->DisplayValuesEqual(Variant(1), Variant("1")));
   EXPECT_FALSE(Props()->DisplayValuesEqual(Variant(1), Variant(0)));
+  // A Null value names no caption, not even an empty one: unchecking leaves every button so.
+  Props()->GetRadioItems()->AddItem("");
+  EXPECT_EQ(Props()->IndexOfValue(Null()), -1);
+  EXPECT_EQ(Props()->IndexOfValue(Variant("")), 3);
+  group->SetItemIndex(-1);
+  EXPECT_EQ(group->GetItemIndex(), -1);
 }
 
 TEST_F(RadioGroup, ItemIndexIsClampedAndClearUnchecksToTheDefaultValue) {
@@ -569,6 +575,34 @@ class TButtonAction : public TAction {
   bool HandlesTarget(TObject* Target) override { return dynamic_cast<TkvCustomRadioGroupButton*>(Target); }
   void ExecuteTarget(TObject* Target) override { ranOn = Target; }
 };
+
+// Hears where a drag passes and how it ends.
+struct DragLog : TObject {
+  Integer overs = 0, ends = 0;
+  void Over(TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
+    ++overs;
+    Accept = false;
+  }
+  void End(TObject*, TObject*, Integer, Integer) { ++ends; }
+};
+
+TEST_F(RadioGroup, APressOnAButtonStartsTheGroupsAutomaticDragAtOnce) {
+  DragLog log;
+  form->SetOnDragOver(MakeEvent<&DragLog::Over>(&log));
+  group->SetOnEndDrag(MakeEvent<&DragLog::End>(&log));
+  group->SetDragMode(dmAutomatic);
+  // The pointer rests on the form, clear of the group: the drag is over the form from the start.
+  const TPoint rest = form->ClientToScreen(TPoint(300, 250));
+  SetCursorPos(rest.X, rest.Y);
+  SendMessage(Button(1)->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  EXPECT_TRUE(group->Dragging());
+  EXPECT_GT(log.overs, 0);
+  // The press did nothing else: no button was checked.
+  EXPECT_EQ(group->GetItemIndex(), -1);
+  group->EndDrag(false);
+  EXPECT_EQ(log.ends, 1);
+  form->SetOnDragOver({});
+}
 
 TEST_F(RadioGroup, AnActionWithoutHandlersFindsTheFocusedButton) {
   group->SetItemIndex(1);

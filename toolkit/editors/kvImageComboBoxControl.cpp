@@ -71,6 +71,9 @@ void TkvCustomImageComboBox::MeasurePopupContent(Integer& Width, Integer& Height
   Width = Height = 0;
   TkvCustomEditPopupWindow* popup = GetPopupWindow();
   if (!popup || !list) return;
+  // No wrapped row is wider than the list: a text width left from a single-line drop would
+  // bring a horizontal scroll bar under the rows.
+  list->SetScrollWidth(0);
   TRect margins;
   popup->GetEditViewInfo()->BorderMargins(margins);
   const Integer count = std::min(properties->GetDropDownRows(), properties->GetImageItems()->GetCount());

@@ -55,7 +55,7 @@ void TkvCustomRadioGroupButton::WndProc(TMessage& Message) {
   if (FGroup->PreviewInnerMessage(Message)) return;
   if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && FGroup->GetDragMode() == dmAutomatic &&
       !GetComponentState().Contains(csDesigning)) {
-    FGroup->BeginDrag(false);
+    _TkvContainerAccess::BeginAutoDrag(FGroup);
     return;
   }
   if (Message.Msg != WM_LBUTTONDOWN) return TkvRadioButton::WndProc(Message);
