@@ -477,7 +477,6 @@ class TkvCustomTextEditViewInfo : public TkvCustomEditViewInfo {
   bool SelectionBarShown = false;
   bool PopupOpen = false;
   Integer MaxLineCount = 0;
-  TColor BackgroundColorOfText = clWindow;
   Integer SelStart = 0;
   Integer SelLength = 0;
   TColor SelTextColor = clHighlightText;
