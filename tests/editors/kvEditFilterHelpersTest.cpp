@@ -110,6 +110,15 @@ TEST(FilterEditHelpers, TextHelperPreparesACopyForAFilterRow) {
   EXPECT_TRUE(target.GetHideSelection());
   EXPECT_EQ(target.GetViewStyle(), vsNormal);
   EXPECT_EQ(target.GetMaxLength(), 4);
+  // A filter row edits a text value in a text editor, which takes and gives it as its edit value.
+  ASSERT_EQ(helper->FilterEditorClass(), TkvTextEdit::ClassInfo());
+  TkvTextEdit editor(nullptr);
+  helper->WriteFilterValue(&editor, &target, Variant("abc"));
+  Variant value;
+  String text;
+  helper->ReadFilterValue(&editor, &target, value, text);
+  EXPECT_EQ(VarToStr(value), "abc");
+  EXPECT_EQ(text, "abc");
 }
 
 TEST(FilterEditHelpers, ControllerKeysByTheParentClassAndGoesWithItsLastPair) {

@@ -164,6 +164,10 @@ TEST_F(TextEditLookupData, MovingTheKeyFiresItemPickedWhenTheKeyOrTheTextDiffers
   Integer before = picks;
   lookup->PickHighlightedRow();
   EXPECT_EQ(picks, before + 1);
+  // The lock is the move's own: afterwards the editor's text changes reach the lookup again.
+  lookup->SetTextChangeLock(true);
+  lookup->MoveCurrentKey(Variant(1));
+  EXPECT_FALSE(lookup->GetTextChangeLock());
 }
 
 TEST_F(TextEditLookupData, EditorTextChangesFollowTheItemsUnlessTheRowAlreadyMatches) {

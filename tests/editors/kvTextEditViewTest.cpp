@@ -240,6 +240,37 @@ TEST_F(TextEditView, ViewShowsTheShapedTextWhenNoInnerEditDoes) {
   EXPECT_TRUE(inked);
 }
 
+TEST_F(TextEditView, AFocusedEditorShowsAFocusRectangleWhereItPaintsItsTextItself) {
+  // A fixed list keeps its inner edit hidden and paints the text itself: focused, only the
+  // rectangle shows where the keyboard goes.
+  edit->Props()->style = kvEditingStrictList;
+  Compute(TRect(0, 0, 120, 21), "abc");
+  auto topEdge = [&](bool focused, bool innerShown, bool popupOpen) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(120, 21);
+    TkvCanvas target(bitmap->GetCanvas());
+    info.Focused = focused;
+    info.HasInnerEdit = true;
+    info.InnerEditShown = innerShown;
+    info.PopupOpen = popupOpen;
+    info.PaintContent(&target);
+    std::vector<TColor> row;
+    for (Integer x = info.ClientRect.Left + 1; x < info.ClientRect.Right - 1; ++x)
+      row.push_back(bitmap->GetCanvas()->GetPixel(x, info.ClientRect.Top + 1));
+    return row;
+  };
+  struct Case {
+    bool innerShown;
+    bool popupOpen;
+    bool rectangle;
+  };
+  const Case cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.innerShown << " " << c.popupOpen);
+    EXPECT_EQ(topEdge(true, c.innerShown, c.popupOpen) != topEdge(false, c.innerShown, c.popupOpen), c.rectangle);
+  }
+}
+
 TEST_F(TextEditView, ASampleViewShowsNoValueButKeepsItsLayout) {
   for (bool sample : {false, true}) {
     data.reset(edit->GetProperties()->MakeViewData(edit->GetEditStyle(), false, sample));

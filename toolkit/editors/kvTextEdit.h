@@ -477,7 +477,6 @@ class TkvCustomTextEditViewInfo : public TkvCustomEditViewInfo {
   bool SelectionBarShown = false;
   bool PopupOpen = false;
   Integer MaxLineCount = 0;
-  TColor BackgroundColorOfText = clWindow;
   Integer SelStart = 0;
   Integer SelLength = 0;
   TColor SelTextColor = clHighlightText;
@@ -1010,6 +1009,7 @@ class TkvFilterTextEditHelper : public TkvCustomFilterEditHelper {
   // Also selects the whole text on entry, hides the selection outside focus and shows the text.
   void InitFilterProperties(TkvCustomEditProperties* Properties, TkvCustomEditProperties* Source,
                             bool KeepButtons) override;
+  TClass FilterEditorClass() override { return TkvTextEdit::ClassInfo(); }
   void WriteFilterValue(TkvCustomEdit* Editor, TkvCustomEditProperties*, const Variant& Value) override {
     Editor->SetEditValue(Value);
   }

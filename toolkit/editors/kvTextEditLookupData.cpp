@@ -99,15 +99,14 @@ void TkvCustomTextEditLookupData::MoveCurrentKey(const Variant& Key) {
 void TkvCustomTextEditLookupData::MoveCurrentKey(Integer Key) {
   Integer old = FCurrentKey;
   StoreCurrentKey(Key);
-  bool wasLocked = FTextChangeLock;
   FTextChangeLock = true;
   try {
     if (FCurrentKey != old || (Key >= 0 && Key < ItemCount() && KeyText(Key) != EditorText())) FOnItemPicked(this);
   } catch (...) {
-    FTextChangeLock = wasLocked;
+    FTextChangeLock = false;
     throw;
   }
-  FTextChangeLock = wasLocked;
+  FTextChangeLock = false;
 }
 
 void TkvCustomTextEditLookupData::Step(TkvLookupStep Direction, bool Cycle) {

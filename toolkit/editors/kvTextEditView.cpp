@@ -310,7 +310,7 @@ void TkvCustomTextEditViewInfo::PaintContent(TkvCanvas* Canvas) {
     if (SelectionBarShown) FillRectColor(Canvas, r, clHighlight);
     if (PaintsDataCopy || !HasInnerEdit || !InnerEditShown) PaintText(Canvas);
   }
-  if (!HasInnerEdit && Focused && !Inplace && !PopupOpen && !InnerEditShown) {
+  if (!InnerEditShown && Focused && !Inplace && !PopupOpen) {
     TCanvas* canvas = Canvas->GetCanvas();
     canvas->GetFont()->SetColor(SelectionBarShown ? clHighlightText : clBtnText);
     Canvas->SetBrushColor(SelectionBarShown ? clHighlight : BackgroundColor);
