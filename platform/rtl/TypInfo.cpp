@@ -193,7 +193,7 @@ bool IsDefaultPropValue(TObject* Instance, const TPropInfo* PropInfo) {
     case tkInt64:
       return PropInfo->HasDefault && GetOrdProp(Instance, PropInfo) == PropInfo->DefaultValue;
     case tkFloat:
-      return GetFloatProp(Instance, PropInfo) == 0;
+      return GetFloatProp(Instance, PropInfo) == PropInfo->DefaultFloat;
     case tkString:
       return GetStrProp(Instance, PropInfo).empty();
     case tkClass:

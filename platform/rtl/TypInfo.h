@@ -23,7 +23,9 @@
 // .Indexed(n); their getter and setter receive the index as first argument.
 //
 // Properties are written in declaration order, ancestors' first. A property without a default is
-// always written; strings and floats are not written when empty or zero.
+// always written; strings and floats are not written when empty or zero. A float declared with a
+// default of its own (.Default(100.0)) is left out at that value instead, so that a zero the
+// constructor does not set is written and read back.
 
 #include <initializer_list>
 #include <type_traits>
@@ -91,6 +93,7 @@ struct TPropInfo {
   Integer Index = kNoIndex;
   bool HasDefault = false;
   Int64 DefaultValue = 0;
+  Double DefaultFloat = 0;  // a float property's default; 0 unless declared with a float
   bool StoredConst = true;
   bool (*StoredProc)(TObject*, Integer) = nullptr;
 

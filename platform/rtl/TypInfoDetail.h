@@ -279,7 +279,10 @@ template <class V>
 TPropInfo TPropInfo::Default(V value) const {
   TPropInfo p = *this;
   p.HasDefault = true;
-  p.DefaultValue = typinfo_detail::ToOrd(value);
+  if constexpr (std::is_floating_point_v<V>)
+    p.DefaultFloat = value;
+  else
+    p.DefaultValue = typinfo_detail::ToOrd(value);
   return p;
 }
 

@@ -39,7 +39,25 @@ class TTestUnmuted : public TTestMute {
   using TTestMute::TTestMute;
 };
 
+// A float whose constructor value is not zero, declared with that value as its default; Offset has
+// no default of its own.
+class TTestScale : public TComponent {
+  TAVREN_CLASS(TTestScale, TComponent)
+ public:
+  using TComponent::TComponent;
+  Double GetFactor() const { return FFactor; }
+  void SetFactor(Double value) { FFactor = value; }
+  Double GetOffset() const { return FOffset; }
+  void SetOffset(Double value) { FOffset = value; }
+
+ private:
+  Double FFactor = 100;
+  Double FOffset = 0;
+};
+
 }  // namespace
+
+TAVREN_CLASS_IMPL_PUBLISHED(TTestScale, PROPERTY(Factor).Default(100.0), PROPERTY(Offset))
 
 TAVREN_CLASS_IMPL_PUBLISHED(TTestMute, UNPUBLISHED(Caption), UNPUBLISHED(OnClick))
 TAVREN_CLASS_IMPL_PUBLISHED(TTestUnmuted, PROPERTY(Caption))
@@ -141,6 +159,33 @@ TEST(TypInfo, IndexedPropertiesShareAccessorsAndStoredPredicates) {
   EXPECT_FALSE(IsStoredProp(&sides, GetPropInfo(&sides, "Left")));
   EXPECT_TRUE(IsStoredProp(&sides, GetPropInfo(&sides, "Right")));
   EXPECT_EQ(WriteComponentToText(&sides), "object Sides: TTestSides\n  Right = 30\n  Bottom = 40\nend\n");
+}
+
+// A float is left out at its declared default, so a zero differing from it is written and read
+// back; a float without one is left out at zero.
+TEST(TypInfo, AFloatIsLeftOutAtItsOwnDefault) {
+  struct Case {
+    Double factor, offset;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {100, 0, "object Scale: TTestScale\nend\n"},
+      {0, 0, "object Scale: TTestScale\n  Factor = 0.0\nend\n"},
+      {2.5, -1, "object Scale: TTestScale\n  Factor = 2.5\n  Offset = -1.0\nend\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    TTestScale scale(nullptr);
+    scale.SetName("Scale");
+    scale.SetFactor(c.factor);
+    scale.SetOffset(c.offset);
+    const String text = WriteComponentToText(&scale);
+    EXPECT_EQ(text, c.text);
+    TTestScale read(nullptr);
+    ReadComponentFromText(text, &read);
+    EXPECT_EQ(read.GetFactor(), c.factor);
+    EXPECT_EQ(read.GetOffset(), c.offset);
+  }
 }
 
 TEST(TypInfo, PublishedMethodsAndFieldsAreFoundByName) {

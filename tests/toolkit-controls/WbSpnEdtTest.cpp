@@ -305,3 +305,33 @@ TEST_F(WbSpinEditTest, StoredSpinControlsKeepTheirSettingsAndGlyphs) {
   const String left = controlled.substr(controlled.find("object Left"));
   EXPECT_EQ(left.find("FrameSides"), String::npos) << left;
 }
+
+// A range that ends at zero, and zero steps, are written and read back; the defaults are not written.
+TEST_F(WbSpinEditTest, AStoredZeroMaxOrStepReadsBack) {
+  form = NewForm(100, 100, 300, 200);
+  form->SetName("Window");
+  auto* spin = new TWbSpinEdit(form);
+  spin->SetName("Level");
+  spin->SetParent(form);
+  spin->SetMin(-50);
+  spin->SetMax(0);
+  spin->SetIncrement(0);
+  spin->SetPageSize(0);
+  auto* plain = new TWbSpinEdit(form);
+  plain->SetName("Plain");
+  plain->SetParent(form);
+  const String text = WriteComponentToText(form);
+  SCOPED_TRACE(text);
+  const String plainText = text.substr(text.find("object Plain"));
+  for (const char* name : {"Min =", "Max =", "Increment =", "PageSize ="})
+    EXPECT_EQ(plainText.find(name), String::npos) << name;
+  auto* copy = new TForm(nullptr, 0);
+  ReadComponentFromText(text, copy);
+  auto* read = dynamic_cast<TWbSpinEdit*>(copy->FindComponent("Level"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetMin(), -50);
+  EXPECT_EQ(read->GetMax(), 0);
+  EXPECT_EQ(read->GetIncrement(), 0);
+  EXPECT_EQ(read->GetPageSize(), 0);
+  delete copy;
+}

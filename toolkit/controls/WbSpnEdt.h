@@ -178,10 +178,6 @@ class TWbSpinEdit : public TWbCustomEdit {
   void CMColorChanged(TMessage& Message);
   void CMEnabledChanged(TMessage& Message);
   void CMFontChanged(TMessage& Message);
-  bool IsIncrementStored() const { return FIncrement != 1; }
-  bool IsMaxStored() const { return FMax != 100; }
-  bool IsMinStored() const { return FMin != 0; }
-  bool IsPageSizeStored() const { return FPageSize != 10; }
 
   TWbSpinButtons* FButtons = nullptr;  // owned as a component
   Integer FButtonWidth = 17;
