@@ -4,6 +4,7 @@
 
 #include "rtl/Streams.h"
 #include "toolkit/foundation/kvGraphics.h"
+#include "vcl/ImgList.h"
 
 namespace {
 
@@ -38,6 +39,26 @@ std::vector<Byte> StreamBytes(TMemoryStream& S) {
 struct BitmapCounter : TObject {
   int* count = nullptr;
   void Changed(TObject*) { ++*count; }
+};
+
+// The pixels of a framework bitmap, top row first.
+TRGBColors TopDownPixels(TBitmap* B) {
+  TRGBColors colors;
+  ReadBitmapPixels(B, true, colors);
+  return colors;
+}
+
+// Counts the free notices it receives.
+class TRemovalCounter : public TComponent {
+ public:
+  using TComponent::TComponent;
+  int removed = 0;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove) ++removed;
+  }
 };
 
 }  // namespace
@@ -235,6 +256,61 @@ TEST(KvBitmap, BlendPixelFollowsSourceAlpha) {
   BlendPixel(0x00000000, dest, 255);  // fully transparent black leaves the destination
   EXPECT_EQ(dest, 0xFF204060u);
   EXPECT_EQ(ColorToRGBA(0x0000FF, 0x80), 0x80FF0000u);
+}
+
+// Glyphs keep their colours, opaque, while the pixels of the transparent colour become 0 (whatever
+// their alpha); a mask shows transparent pixels white.
+TEST(KvBitmap, TransparentColourClearedAndMasked) {
+  TkvBitmap glyph(3, 1);
+  glyph.SetPixels(TRGBColors{0x00FF00FF, 0x00123456, 0x80FF00FF});
+  static_cast<TBitmap&>(glyph).SetTransparentColor(clFuchsia);
+  TkvBitmap cleared(1, 1);
+  ClearTransparentPixels(&glyph, &cleared);
+  EXPECT_EQ(TopDownPixels(&cleared), (TRGBColors{0, 0xFF123456, 0}));
+
+  // Without alpha the mask takes the transparent colour; with alpha of its own only fully clear
+  // black counts.
+  TkvBitmap plain(3, 1);
+  plain.SetPixels(TRGBColors{0x00FF00FF, 0x00123456, 0x00FF00FF});
+  static_cast<TBitmap&>(plain).SetTransparentColor(clFuchsia);
+  std::unique_ptr<TBitmap> mask(NewBitmap(3, 1, pf32bit));
+  RenderMaskBitmap(&plain, mask.get());
+  EXPECT_EQ(TopDownPixels(mask.get()), (TRGBColors{0xFFFFFFFF, 0, 0xFFFFFFFF}));
+
+  TkvBitmap alpha(2, 1);
+  alpha.SetPixels(TRGBColors{0x00000000, 0xFFFF00FF});
+  static_cast<TBitmap&>(alpha).SetTransparentColor(clFuchsia);
+  std::unique_ptr<TBitmap> alphaMask(NewBitmap(2, 1, pf32bit));
+  RenderMaskBitmap(&alpha, alphaMask.get());
+  EXPECT_EQ(TopDownPixels(alphaMask.get()), (TRGBColors{0xFFFFFFFF, 0}));
+}
+
+TEST(KvGlyphRoutines, ImageListFieldMovesTheLinkAndTheFreeNotice) {
+  TRemovalCounter owner(nullptr);
+  auto* first = new TCustomImageList(nullptr);
+  auto* second = new TCustomImageList(nullptr);
+  int changes = 0;
+  BitmapCounter counter;
+  counter.count = &changes;
+  TChangeLink link;
+  link.SetOnChange(MakeEvent<&BitmapCounter::Changed>(&counter));
+  TCustomImageList* field = nullptr;
+
+  SetImageListField(first, field, &link, &owner);
+  EXPECT_EQ(field, first);
+  EXPECT_EQ(link.GetSender(), first);
+  EXPECT_EQ(changes, 1);
+  SetImageListField(first, field, &link, &owner);  // unchanged: no notice
+  EXPECT_EQ(changes, 1);
+  SetImageListField(second, field, &link, &owner);
+  EXPECT_EQ(link.GetSender(), second);
+  EXPECT_EQ(changes, 2);
+
+  // Only the list in the field still tells the owner that it goes.
+  delete first;
+  EXPECT_EQ(owner.removed, 0);
+  delete second;
+  EXPECT_EQ(owner.removed, 1);
 }
 
 // A size the system cannot give raises, and the half-made bitmap is freed (the sanitizer build

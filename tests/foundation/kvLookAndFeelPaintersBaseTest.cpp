@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/foundation/kvGeometry.h"
@@ -313,6 +314,12 @@ class TBaseTestWideHeaderPainter : public TkvCustomLookAndFeelPainter {
   Integer HeaderFrameWidth() override { return 3; }
 };
 
+// Frames only its left and top header sides itself: bordered right and bottom sides draw outside.
+class TBaseTestSidedHeaderPainter : public TBaseTestWideHeaderPainter {
+ public:
+  TkvBorders HeaderFrameSides(TkvBorders) override { return {bLeft, bTop}; }
+};
+
 // A background handler that says it has drawn the background and counts the calls.
 class TBaseTestBackgroundDrawer : public TObject {
  public:
@@ -362,6 +369,34 @@ TEST(BasePainterCompositions, HeaderTextWidthCountsTheFrameOnceAtMost) {
   } cases[] = {{{}, text + 4}, {{bLeft}, text + 7}, {{bRight}, text + 1}, {{bLeft, bRight}, text + 4}};
   for (const auto& c : cases) EXPECT_EQ(painter.HeaderTextWidth(s.Canvas(), c.borders, "Name", nullptr), c.width);
   EXPECT_EQ(painter.HeaderWidthForContent(10), 10 + 6 + 4);
+}
+
+TEST(BasePainterCompositions, BoundsAndMappings) {
+  // The content loses the frame on every bordered side; the drawing bounds grow only on bordered
+  // sides that the painter does not frame itself.
+  TBaseTestSidedHeaderPainter painter;
+  const TRect r = Rect(10, 10, 50, 30);
+  EXPECT_EQ(painter.HeaderContentBounds(r, {bLeft, bBottom}), Rect(13, 10, 50, 27));
+  EXPECT_EQ(painter.HeaderDrawBounds(r, {}, kvAllBorders), Rect(10, 10, 53, 33));
+  EXPECT_EQ(painter.HeaderDrawBounds(r, {}, {bLeft, bTop}), r);
+
+  // The focus rectangle lies 4 pixels in, or is the whole button when that leaves nothing.
+  EXPECT_EQ(Base()->ButtonFocusBounds(nullptr, Rect(0, 0, 20, 10)), Rect(4, 4, 16, 6));
+  EXPECT_EQ(Base()->ButtonFocusBounds(nullptr, Rect(0, 0, 20, 8)), Rect(0, 0, 20, 8));
+
+  // The native style and unknown styles pick the standard radio images.
+  const std::pair<Byte, TkvLookAndFeelKind> kinds[] = {{kvpsFlat, lfFlat},         {kvpsStandard, lfStandard},
+                                                       {kvpsUltraFlat, lfUltraFlat}, {kvpsNative, lfStandard},
+                                                       {kvpsOffice11, lfOffice11}, {9, lfStandard}};
+  for (const auto& [style, kind] : kinds) EXPECT_EQ(PainterStyleToKind(style), kind) << int(style);
+
+  // Only the line-up button points up (or left); every other part points down (or right).
+  for (TkvScrollBarPart part : {sbpNone, sbpLineDown, sbpThumbnail, sbpPageUp, sbpPageDown}) {
+    EXPECT_EQ(ScrollArrowDirection(false, part), adDown) << int(part);
+    EXPECT_EQ(ScrollArrowDirection(true, part), adRight) << int(part);
+  }
+  EXPECT_EQ(ScrollArrowDirection(false, sbpLineUp), adUp);
+  EXPECT_EQ(ScrollArrowDirection(true, sbpLineUp), adLeft);
 }
 
 TEST(BasePainterCompositions, BackgroundsTextAndBrushes) {
