@@ -146,6 +146,36 @@ TEST(SkinModel, ARaisingListenerLeavesTheSkinUnlocked) {
   skin.RemoveListener(&listener);
   skin.AddGroup("H");
   EXPECT_EQ(listener.calls, 3);
+
+  // The listener list is a plain list: each entry is told, and a removal takes one entry out.
+  skin.AddListener(&listener);
+  skin.AddListener(&listener);
+  skin.AddGroup("I");
+  EXPECT_EQ(listener.calls, 5);
+  skin.RemoveListener(&listener);
+  skin.AddGroup("J");
+  EXPECT_EQ(listener.calls, 6);
+  skin.RemoveListener(&listener);
+  EXPECT_EQ(skin.ListenerCount(), 0);
+}
+
+TEST(SkinModel, AGroupDeletesNoElementButTheSkinDeletesItsItems) {
+  TqzSkin skin("S", false, nullptr);
+  TqzSkinControlGroup* group = skin.AddGroup("Common");
+  TqzSkinElement* element = group->AddElement("Button");
+  group->AddProperty("Grow", TqzSkinIntegerProperty::ClassInfo());
+  Counter counter;
+  skin.SetOnChange(counter.Event());
+  group->Delete(element);
+  EXPECT_EQ(group->ElementCount(), 1) << "a group deletes only its properties";
+  EXPECT_EQ(counter.count, 0);
+  group->Delete(group->GetPropertyByName("Grow"));
+  EXPECT_EQ(group->PropertyCount(), 0);
+  EXPECT_EQ(counter.count, 1);
+  skin.Delete(skin.AddColor("C", clRed));
+  skin.Delete(group);
+  EXPECT_EQ(skin.ColorCount(), 0);
+  EXPECT_EQ(skin.GroupCount(), 0);
 }
 
 TEST(SkinModel, PublishedPropertiesStartAtTheirDefaults) {

@@ -183,7 +183,17 @@ TEST(SkinStream, DamagedStreamsRaiseTheirErrorAndKeepTheSkin) {
   }
 }
 
-TEST(SkinStream, ACountOfZeroOrLessReadsNoRecords) {
+TEST(SkinStream, ACountOrLengthOfZeroOrLessReadsNoRecordsOrBytes) {
+  for (int32_t length : {0, -1}) {
+    TinySkin unnamed;
+    unnamed.name = "";
+    unnamed.nameLength = length;
+    TqzSkin skin("S", false, nullptr);
+    LoadSkin(&skin, unnamed.Bytes());
+    EXPECT_EQ(skin.GetName(), "") << length;
+    EXPECT_EQ(skin.GetColorByName("Accent")->GetValue(), 0x336699) << "the colour count follows at once";
+  }
+
   TinySkin noColors;
   noColors.colorCount = -1;
   TqzSkin skin("S", false, nullptr);

@@ -314,8 +314,7 @@ void TqzSkin::Clear() {
 }
 
 void TqzSkin::AddListener(IqzSkinChangeListener* AListener) {
-  if (AListener && std::find(FListeners.begin(), FListeners.end(), AListener) == FListeners.end())
-    FListeners.push_back(AListener);
+  if (AListener) FListeners.push_back(AListener);
 }
 
 void TqzSkin::RemoveListener(IqzSkinChangeListener* AListener) {
@@ -352,15 +351,6 @@ void TqzSkinControlGroup::Assign(TPersistent* Source) {
     throw;
   }
   EndUpdate();
-}
-
-void TqzSkinControlGroup::Delete(TObject* AItem) {
-  if (FElements->Remove(AItem) >= 0) {
-    delete AItem;
-    Changed();
-    return;
-  }
-  inherited::Delete(AItem);
 }
 
 void TqzSkinControlGroup::Sort() {
