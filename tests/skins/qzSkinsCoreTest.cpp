@@ -27,6 +27,13 @@ class RaisingListener : public TkvIUnknownObject, public IqzSkinChangeListener {
   Integer updateCountSeen = 0;
 };
 
+class TDerivedSkin : public TqzSkin {
+  TAVREN_CLASS(TDerivedSkin, TqzSkin)
+ public:
+  using TqzSkin::TqzSkin;
+};
+TAVREN_CLASS_IMPL(TDerivedSkin)
+
 }  // namespace
 
 TEST(SkinModel, ElementValuesAndNotifications) {
@@ -122,6 +129,14 @@ TEST(SkinModel, AssignAndCloneCopyTheWholeTree) {
   EXPECT_EQ(mine->GetImage()->SourceName(), "Common\\Button_Image.png");
   mine->SetTextColor(clRed);
   EXPECT_NE(skin.GetGroupByName("Common")->GetElementByName("Button")->GetTextColor(), clRed) << "clones share nothing";
+
+  TDerivedSkin derived("Derived", false, nullptr);
+  derived.Assign(&skin);
+  std::unique_ptr<TqzSkinCustomPersistentObject> derivedClone(derived.Clone());
+  EXPECT_EQ(derivedClone->ClassType(), TDerivedSkin::ClassInfo()) << "a clone is of the skin's own class";
+  EXPECT_EQ(derivedClone->GetName(), "Derived");
+  EXPECT_EQ(derivedClone->GetOwner(), nullptr);
+  EXPECT_EQ(SaveSkin(static_cast<TqzSkin*>(derivedClone.get())), SaveSkin(&derived));
 
   TqzSkin target("Target", false, nullptr);
   target.AddGroup("Own");

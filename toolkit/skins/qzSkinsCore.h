@@ -176,10 +176,12 @@ class TqzSkin : public TqzSkinPersistent {
  public:
   // Loads the resource named AName of type "QZSKINS" from AInstance when ALoadOnCreate.
   TqzSkin(const String& AName, bool ALoadOnCreate, HINSTANCE AInstance);
+  // Creation through a class reference, as Clone makes a skin of the skin's own class: an empty
+  // skin, loaded from nothing.
+  explicit TqzSkin(TPersistent* AOwner, const String& AName = String());
   ~TqzSkin() override;
 
   void Assign(TPersistent* Source) override;
-  TqzSkinCustomPersistentObject* Clone() override;
   void Delete(TObject* AItem) override;
 
   TqzSkinColor* AddColor(const String& AName, TColor AValue);
