@@ -57,6 +57,7 @@ class ByteWriter {
 struct TinySkin {
   std::string signature = "qzSkin";
   double version = 1.02;
+  std::string name = "Tiny";
   std::optional<int32_t> nameLength;
   int32_t colorCount = 1;
   std::string propertyClass = "TqzSkinIntegerProperty";
@@ -73,7 +74,7 @@ struct TinySkin {
   std::vector<Byte> Bytes() const {
     ByteWriter w;
     w.Int(6).Raw(std::vector<Byte>(signature.begin(), signature.end())).Dbl(version);
-    w.Str("Tiny", nameLength);
+    w.Str(name, nameLength);
     w.Int(colorCount);
     if (colorCount == 1) w.Str("TqzSkinColor").Str("Accent").Int(0x336699);
     w.Int(1).Str(propertyClass).Str("Radius").Int(4);

@@ -68,8 +68,8 @@ TEST(SkinInfo, RebindsAfterEveryChange) {
     c.change();
     EXPECT_EQ(info.FormCaptionFontDelta(), c.fontDelta);
   }
-  TqzSkinControlGroup* common = skin->GetGroupByName("Common");
-  common->Delete(common->GetElementByName("ScrollButton"));
+  skin->Delete(skin->GetGroupByName("Common"));
+  ASSERT_NE(skin->GetGroupByName("Common"), nullptr) << "the group comes back";
   ASSERT_NE(info.Element(seCommonScrollButton), nullptr) << "a placeholder comes back";
   EXPECT_EQ(info.ScrollInfo(0, 1)->Element, info.Element(seCommonScrollButton));
   skin->AddColor("ContentColor", clWhite);

@@ -27,6 +27,13 @@ class RaisingListener : public TkvIUnknownObject, public IqzSkinChangeListener {
   Integer updateCountSeen = 0;
 };
 
+class TDerivedSkin : public TqzSkin {
+  TAVREN_CLASS(TDerivedSkin, TqzSkin)
+ public:
+  using TqzSkin::TqzSkin;
+};
+TAVREN_CLASS_IMPL(TDerivedSkin)
+
 }  // namespace
 
 TEST(SkinModel, ElementValuesAndNotifications) {
@@ -123,6 +130,14 @@ TEST(SkinModel, AssignAndCloneCopyTheWholeTree) {
   mine->SetTextColor(clRed);
   EXPECT_NE(skin.GetGroupByName("Common")->GetElementByName("Button")->GetTextColor(), clRed) << "clones share nothing";
 
+  TDerivedSkin derived("Derived", false, nullptr);
+  derived.Assign(&skin);
+  std::unique_ptr<TqzSkinCustomPersistentObject> derivedClone(derived.Clone());
+  EXPECT_EQ(derivedClone->ClassType(), TDerivedSkin::ClassInfo()) << "a clone is of the skin's own class";
+  EXPECT_EQ(derivedClone->GetName(), "Derived");
+  EXPECT_EQ(derivedClone->GetOwner(), nullptr);
+  EXPECT_EQ(SaveSkin(static_cast<TqzSkin*>(derivedClone.get())), SaveSkin(&derived));
+
   TqzSkin target("Target", false, nullptr);
   target.AddGroup("Own");
   target.Assign(&skin);
@@ -146,6 +161,36 @@ TEST(SkinModel, ARaisingListenerLeavesTheSkinUnlocked) {
   skin.RemoveListener(&listener);
   skin.AddGroup("H");
   EXPECT_EQ(listener.calls, 3);
+
+  // The listener list is a plain list: each entry is told, and a removal takes one entry out.
+  skin.AddListener(&listener);
+  skin.AddListener(&listener);
+  skin.AddGroup("I");
+  EXPECT_EQ(listener.calls, 5);
+  skin.RemoveListener(&listener);
+  skin.AddGroup("J");
+  EXPECT_EQ(listener.calls, 6);
+  skin.RemoveListener(&listener);
+  EXPECT_EQ(skin.ListenerCount(), 0);
+}
+
+TEST(SkinModel, AGroupDeletesNoElementButTheSkinDeletesItsItems) {
+  TqzSkin skin("S", false, nullptr);
+  TqzSkinControlGroup* group = skin.AddGroup("Common");
+  TqzSkinElement* element = group->AddElement("Button");
+  group->AddProperty("Grow", TqzSkinIntegerProperty::ClassInfo());
+  Counter counter;
+  skin.SetOnChange(counter.Event());
+  group->Delete(element);
+  EXPECT_EQ(group->ElementCount(), 1) << "a group deletes only its properties";
+  EXPECT_EQ(counter.count, 0);
+  group->Delete(group->GetPropertyByName("Grow"));
+  EXPECT_EQ(group->PropertyCount(), 0);
+  EXPECT_EQ(counter.count, 1);
+  skin.Delete(skin.AddColor("C", clRed));
+  skin.Delete(group);
+  EXPECT_EQ(skin.ColorCount(), 0);
+  EXPECT_EQ(skin.GroupCount(), 0);
 }
 
 TEST(SkinModel, PublishedPropertiesStartAtTheirDefaults) {

@@ -52,6 +52,17 @@ std::vector<Byte> PngOfSize(uint32_t Width, uint32_t Height) {
   return png;
 }
 
+// Counts what a skin tells its listeners, and what the skin held when told.
+class LoadListener : public TkvIUnknownObject, public IqzSkinChangeListener {
+ public:
+  void SkinChanged(TqzSkin* ASkin) override {
+    ++changes;
+    groupsSeen = ASkin->GroupCount();
+  }
+  int changes = 0;
+  Integer groupsSeen = -1;
+};
+
 void DrawEveryElement(TqzSkin* Skin) {
   SkinSurface surface(12, 12);
   for (Integer g = 0; g < Skin->GroupCount(); ++g)
@@ -65,7 +76,12 @@ void DrawEveryElement(TqzSkin* Skin) {
 TEST(SkinStream, TinySkinMatchesTheLayoutByteForByte) {
   const std::vector<Byte> bytes = TinySkin().Bytes();
   TqzSkin skin("Other", false, nullptr);
+  LoadListener listener;
+  skin.AddListener(&listener);
   LoadSkin(&skin, bytes);
+  EXPECT_EQ(listener.changes, 1) << "a read is told once, at its end";
+  EXPECT_EQ(listener.groupsSeen, 1);
+  skin.RemoveListener(&listener);
   EXPECT_EQ(skin.GetName(), "Tiny");
   EXPECT_DOUBLE_EQ(skin.GetVersion(), 1.02);
   EXPECT_EQ(skin.GetColorByName("Accent")->GetValue(), 0x336699);
@@ -176,14 +192,28 @@ TEST(SkinStream, DamagedStreamsRaiseTheirErrorAndKeepTheSkin) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<TqzSkin> skin = KeptSkin();
     const std::vector<Byte> before = SaveSkin(skin.get());
+    LoadListener listener;
+    skin->AddListener(&listener);
     EXPECT_EQ(LoadOutcome(skin.get(), c.bytes()), c.error);
+    EXPECT_EQ(listener.changes, 0) << "a failed read changes nothing";
+    skin->RemoveListener(&listener);
     EXPECT_EQ(skin->GetName(), "Kept");
     EXPECT_DOUBLE_EQ(skin->GetVersion(), 1.02);
     EXPECT_EQ(SaveSkin(skin.get()), before);
   }
 }
 
-TEST(SkinStream, ACountOfZeroOrLessReadsNoRecords) {
+TEST(SkinStream, ACountOrLengthOfZeroOrLessReadsNoRecordsOrBytes) {
+  for (int32_t length : {0, -1}) {
+    TinySkin unnamed;
+    unnamed.name = "";
+    unnamed.nameLength = length;
+    TqzSkin skin("S", false, nullptr);
+    LoadSkin(&skin, unnamed.Bytes());
+    EXPECT_EQ(skin.GetName(), "") << length;
+    EXPECT_EQ(skin.GetColorByName("Accent")->GetValue(), 0x336699) << "the colour count follows at once";
+  }
+
   TinySkin noColors;
   noColors.colorCount = -1;
   TqzSkin skin("S", false, nullptr);
@@ -277,4 +307,7 @@ TEST(SkinStream, PartStreamKeepsSeeksInsideItsWindowAndPassesReadsOn) {
   EXPECT_EQ(part.Read(buffer, 10), 7) << "a read goes to the source as it is";
   EXPECT_EQ(std::string(buffer, 7), "3456789");
   EXPECT_EQ(part.Seek(0, soCurrent), 4) << "and a seek brings the position back into the window";
+  part.Seek(0, soEnd);
+  EXPECT_EQ(part.Write("abcd", 4), 4);
+  EXPECT_EQ(part.GetSize(), 8) << "a write moves the window's end to where the source stands";
 }

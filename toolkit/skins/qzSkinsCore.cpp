@@ -210,20 +210,16 @@ TqzSkinProperty* TqzSkinPersistent::Properties(Integer Index) const {
 
 // ---- TqzSkin ------------------------------------------------------------------------------
 
-TqzSkin::TqzSkin(const String& AName, bool ALoadOnCreate, HINSTANCE AInstance)
-    : TqzSkinPersistent(nullptr, AName),
+TqzSkin::TqzSkin(TPersistent* AOwner, const String& AName)
+    : TqzSkinPersistent(AOwner, AName),
       FColors(std::make_unique<TkvObjectList>()),
-      FGroups(std::make_unique<TkvObjectList>()) {
+      FGroups(std::make_unique<TkvObjectList>()) {}
+
+TqzSkin::TqzSkin(const String& AName, bool ALoadOnCreate, HINSTANCE AInstance) : TqzSkin(nullptr, AName) {
   if (ALoadOnCreate) LoadFromResource(AInstance);
 }
 
 TqzSkin::~TqzSkin() = default;
-
-TqzSkinCustomPersistentObject* TqzSkin::Clone() {
-  auto clone = std::make_unique<TqzSkin>(GetName(), false, nullptr);
-  clone->Assign(this);
-  return clone.release();
-}
 
 void TqzSkin::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqzSkin*>(Source);
@@ -314,8 +310,7 @@ void TqzSkin::Clear() {
 }
 
 void TqzSkin::AddListener(IqzSkinChangeListener* AListener) {
-  if (AListener && std::find(FListeners.begin(), FListeners.end(), AListener) == FListeners.end())
-    FListeners.push_back(AListener);
+  if (AListener) FListeners.push_back(AListener);
 }
 
 void TqzSkin::RemoveListener(IqzSkinChangeListener* AListener) {
@@ -352,15 +347,6 @@ void TqzSkinControlGroup::Assign(TPersistent* Source) {
     throw;
   }
   EndUpdate();
-}
-
-void TqzSkinControlGroup::Delete(TObject* AItem) {
-  if (FElements->Remove(AItem) >= 0) {
-    delete AItem;
-    Changed();
-    return;
-  }
-  inherited::Delete(AItem);
 }
 
 void TqzSkinControlGroup::Sort() {

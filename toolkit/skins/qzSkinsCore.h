@@ -176,10 +176,12 @@ class TqzSkin : public TqzSkinPersistent {
  public:
   // Loads the resource named AName of type "QZSKINS" from AInstance when ALoadOnCreate.
   TqzSkin(const String& AName, bool ALoadOnCreate, HINSTANCE AInstance);
+  // Creation through a class reference, as Clone makes a skin of the skin's own class: an empty
+  // skin, loaded from nothing.
+  explicit TqzSkin(TPersistent* AOwner, const String& AName = String());
   ~TqzSkin() override;
 
   void Assign(TPersistent* Source) override;
-  TqzSkinCustomPersistentObject* Clone() override;
   void Delete(TObject* AItem) override;
 
   TqzSkinColor* AddColor(const String& AName, TColor AValue);
@@ -225,7 +227,6 @@ class TqzSkinControlGroup : public TqzSkinPersistent {
   ~TqzSkinControlGroup() override;
 
   void Assign(TPersistent* Source) override;
-  void Delete(TObject* AItem) override;
 
   TqzSkinElement* AddElement(const String& AName);
   TqzSkinElement* AddElementOfClass(const String& AName, TClassOf<TqzSkinElement> AClass);
@@ -253,8 +254,8 @@ class TqzSkinProperty : public TqzSkinCustomPersistentObject {
 
   virtual void ReadData(TStream* AStream);
   virtual void WriteData(TStream* AStream);
-  void ReadFromStream(TStream* AStream);
-  void WriteToStream(TStream* AStream);
+  virtual void ReadFromStream(TStream* AStream);
+  virtual void WriteToStream(TStream* AStream);
   // The class name without "TqzSkin" and "Property": "Integer", "Color", "Borders".
   virtual String GetDescription();
   virtual bool Compare(TqzSkinProperty* AProperty);
@@ -366,7 +367,7 @@ class TqzSkinBorder : public TqzSkinProperty {
   bool Compare(TqzSkinProperty* AProperty) override;
 
   // The strip of width Thin along its side of R, in Color; nothing for clNone.
-  void Draw(HDC DC, const TRect& R);
+  virtual void Draw(HDC DC, const TRect& R);
   virtual void DrawEx(TqzSkinCanvas* ACanvas, const TRect& R);
 
   TColor GetColor() const noexcept { return FColor; }
@@ -418,7 +419,7 @@ class TqzSkinImage : public TPersistent {
 
   void Assign(TPersistent* Source) override;
   TPersistent* GetOwner() override;
-  bool Compare(TqzSkinImage* AImage);
+  virtual bool Compare(TqzSkinImage* AImage);
 
   void Clear();
   bool Empty() const;
@@ -437,8 +438,8 @@ class TqzSkinImage : public TPersistent {
   void CheckState(TqzSkinElementState& AState);
   void CalculateParts(const TRect& R, TRect (&AParts)[9], bool (&AVisible)[9], bool AIsDestination);
 
-  void Draw(HDC DC, const TRect& R, Integer AImageIndex, TqzSkinElementState AState);
-  void DrawEx(TqzSkinCanvas* ACanvas, const TRect& R, Integer AImageIndex, TqzSkinElementState AState);
+  virtual void Draw(HDC DC, const TRect& R, Integer AImageIndex, TqzSkinElementState AState);
+  virtual void DrawEx(TqzSkinCanvas* ACanvas, const TRect& R, Integer AImageIndex, TqzSkinElementState AState);
 
   void ReadData(TStream* AStream);
   void WriteData(TStream* AStream);
