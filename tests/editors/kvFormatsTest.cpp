@@ -7,6 +7,7 @@
 #include "rtl/DateUtils.h"
 #include "rtl/SysUtils.h"
 #include "toolkit/editors/kvFormats.h"
+#include "toolkit/editors/kvStandardMask.h"
 #include "toolkit/editors/kvTimeEdit.h"
 #include "user/Messages.h"
 #include "user/MessageNumbers.h"
@@ -182,6 +183,39 @@ TEST(kvFormats, AwkwardLocaleValues) {
   controller->Reload();
   EXPECT_EQ(controller->DateStandardMask(), "");
   EXPECT_EQ(controller->DateMaskDisplayFormat(), "");
+  GetLocaleFormatSettings("", FormatSettings);
+  controller->Reload();
+}
+
+// Literals and AM/PM strings outside ASCII: masks and item places count characters, not bytes.
+TEST(kvFormats, MultiByteLiteralsCountAsCharacters) {
+  ScopedEnv classic("LC_ALL", "C");
+  GetLocaleFormatSettings("", FormatSettings);
+  TkvFormatController* controller = TheFormatController();
+  FormatSettings.ShortDateFormat = "yyyy\u5e74M\u6708d\u65e5";
+  FormatSettings.LongTimeFormat = "AMPM h:mm";
+  FormatSettings.TimeAMString = "\u5348\u524d";
+  FormatSettings.TimePMString = "\u5348\u5f8c";
+  controller->Reload();
+  EXPECT_EQ(controller->DateStandardMask(), "!9999\\\u5e7499\\\u670899\\\u65e5;1; ");
+  EXPECT_EQ(controller->DateTimeStandardMask(), "!9999\\\u5e7499\\\u670899\\\u65e5\\ cc\\ 99:99;1; ");
+  TkvStandardMask mask;
+  mask.Parse(controller->DateTimeStandardMask());
+  EXPECT_EQ(mask.EmptyText(), "    \u5e74  \u6708  \u65e5      :  ");
+
+  const TkvDateTimeFormatInfo& info = controller->DateTimeFormatInfo();
+  EXPECT_EQ(controller->FormatTextWidth(info), 20);
+  TkvFormatItemPlace place;
+  ASSERT_TRUE(controller->FindFormatItemAt(info, 6, place));
+  EXPECT_EQ(place.Kind, kvdfMonth);
+  EXPECT_EQ(place.Start, 6);
+  ASSERT_TRUE(controller->FindFormatItemAt(info, 13, place));
+  EXPECT_EQ(place.Kind, kvdfAmPm);
+  EXPECT_EQ(place.Start, 13);
+  EXPECT_EQ(place.Length, 2);
+  EXPECT_EQ(place.AmPmStyle, 2);
+  ASSERT_TRUE(controller->FindFormatItemAt(info, 16, place));
+  EXPECT_EQ(place.Kind, kvdfHour);
   GetLocaleFormatSettings("", FormatSettings);
   controller->Reload();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "rtl/FormatSettings.h"
+#include "rtl/Mbcs.h"
 #include "rtl/SysUtils.h"
 #include "toolkit/editors/kvDateUtils.h"
 #include "user/LocaleInfo.h"
@@ -34,13 +35,11 @@ bool StartsWithNoCase(const String& text, size_t at, const char* word) {
   return true;
 }
 
-// Bytes of the UTF-8 sequence that starts at text[at] (1 for ASCII or a stray byte).
-size_t SequenceLength(const String& text, size_t at) {
-  auto lead = static_cast<unsigned char>(text[at]);
-  size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  size_t i = 1;
-  while (i < n && at + i < text.size() && (static_cast<unsigned char>(text[at + i]) & 0xC0) == 0x80) ++i;
-  return i;
+// Masked texts count whole characters, not the bytes of their UTF-8 sequences.
+Integer CharCount(const String& Text) {
+  Integer count = 0;
+  for (Integer i = 1; i <= static_cast<Integer>(Text.size()); i += CharLength(Text, i)) ++count;
+  return count;
 }
 
 class TFormatParser {
@@ -55,7 +54,7 @@ class TFormatParser {
     for (size_t i = 0; i < Text.size();) {
       char c = Text[i];
       if (static_cast<unsigned char>(c) >= 0x80) {
-        size_t n = SequenceLength(Text, i);
+        size_t n = static_cast<size_t>(CharLength(Text, static_cast<Integer>(i) + 1));
         AddLiteral(Text.substr(i, n));
         i += n;
         continue;
@@ -201,8 +200,8 @@ String SeparatorPattern(Char Separator) {
   return String("\\") + Separator;
 }
 
-String LongerAmPm() {
-  return String(std::max(FormatSettings.TimeAMString.size(), FormatSettings.TimePMString.size()), 'c');
+Integer LongerAmPmLength() {
+  return std::max(CharCount(FormatSettings.TimeAMString), CharCount(FormatSettings.TimePMString));
 }
 
 String StandardMask(const TkvDateTimeFormatInfo& Info, TMaskKind Kind) {
@@ -211,7 +210,11 @@ String StandardMask(const TkvDateTimeFormatInfo& Info, TMaskKind Kind) {
   for (const TkvDateTimeFormatItem& item : Info.Items) {
     switch (item.Kind) {
       case kvdfLiteral:
-        for (char c : item.Text) (mask += '\\') += c;
+        for (Integer i = 1; i <= static_cast<Integer>(item.Text.size());) {
+          const Integer n = CharLength(item.Text, i);
+          (mask += '\\') += item.Text.substr(static_cast<size_t>(i - 1), static_cast<size_t>(n));
+          i += n;
+        }
         break;
       case kvdfYear: mask += item.Text.size() == 2 ? "99" : "9999"; break;
       case kvdfMonth:
@@ -221,7 +224,7 @@ String StandardMask(const TkvDateTimeFormatInfo& Info, TMaskKind Kind) {
       case kvdfSecond: mask += Kind == TMaskKind::Time ? "00" : "99"; break;
       case kvdfAmPm: {
         Byte style = AmPmStyle(item.Text);
-        mask += style == 0 ? "c" : style == 1 ? "cc" : LongerAmPm();
+        mask += style == 0 ? "c" : style == 1 ? "cc" : String(static_cast<size_t>(LongerAmPmLength()), 'c');
         break;
       }
       case kvdfDateSeparator: mask += '/'; break;
@@ -379,7 +382,7 @@ void BuildFormatInfo(const String& Format, TkvDateTimeFormatInfo& Info) {
 
 Integer FormatItemWidth(const TkvDateTimeFormatItem& Item) {
   switch (Item.Kind) {
-    case kvdfLiteral: return static_cast<Integer>(Item.Text.size());
+    case kvdfLiteral: return CharCount(Item.Text);
     case kvdfYear: return Item.Text.size() == 2 ? 2 : 4;
     case kvdfMonth:
     case kvdfDay: return Item.Text.size() > 2 ? 3 : 2;
@@ -388,7 +391,7 @@ Integer FormatItemWidth(const TkvDateTimeFormatItem& Item) {
     case kvdfSecond: return 2;
     case kvdfAmPm: {
       Byte style = AmPmStyle(Item.Text);
-      return style == 0 ? 1 : style == 1 ? 2 : static_cast<Integer>(LongerAmPm().size());
+      return style == 0 ? 1 : style == 1 ? 2 : LongerAmPmLength();
     }
     case kvdfDateSeparator:
     case kvdfTimeSeparator: return 1;

@@ -122,6 +122,7 @@ TkvFormatController* TheFormatController();
 // Parses a format of the framework's date and time letters (empty means "C"); a format it cannot
 // read (an era letter "g") gives an empty info.
 void BuildFormatInfo(const String& Format, TkvDateTimeFormatInfo& Info);
+// Characters (not bytes) the item takes in a masked edit text.
 Integer FormatItemWidth(const TkvDateTimeFormatItem& Item);
 // 0 for "A/P", 1 for "AM/PM", 2 otherwise, in any letter case.
 Byte AmPmStyle(const String& Text);
