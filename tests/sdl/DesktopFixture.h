@@ -17,7 +17,9 @@
 
 class DesktopTest : public testing::Test {
  protected:
-  static void StartDesktop(bool windowManager);
+  static void StartDesktop(bool windowManager) { StartDesktop(windowManager ? "openbox" : nullptr); }
+  // Under the window manager of that program name (none when null).
+  static void StartDesktop(const char* windowManager);
   static void StopDesktop();
   void SetUp() override;
   void TearDown() override;
@@ -38,6 +40,9 @@ class DesktopTest : public testing::Test {
   // Shows a form with a combo box of four colours and an edit, drops the list down by its button,
   // checks its height, chooses "Blue" by a click and types into the edit afterwards.
   void ChooseFromDropDown();
+  // Moves a form by its caption (a press, the pointer moved in ten steps, a release), then clicks
+  // a button on it once, twice over: each drag moves the form and each click presses the button.
+  void DragTheCaptionThenClick();
 
   // This thread's connection to the server.
   static XDriver& X() { return *gX; }
@@ -59,6 +64,13 @@ class NoWindowManagerTest : public DesktopTest {
 class WindowManagerTest : public DesktopTest {
  protected:
   static void SetUpTestSuite() { StartDesktop(true); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+// The same under IceWM, which differs from openbox in how it moves a window and lends the focus.
+class UnderIceWM : public DesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop("icewm"); }
   static void TearDownTestSuite() { StopDesktop(); }
 };
 

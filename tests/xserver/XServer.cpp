@@ -96,7 +96,7 @@ int WaitForExit(pid_t process, int timeoutMs) {
   return status;
 }
 
-bool XServer::Start(bool windowManager, int width, int height) {
+bool XServer::Start(const char* windowManager, int width, int height) {
   Stop();
   FError.clear();
   // Display numbers far from the usual ones, so that no program that assumes :0 or :1 finds
@@ -105,7 +105,7 @@ bool XServer::Start(bool windowManager, int width, int height) {
   for (int display = first; display < first + 20 && !StartServer(display, width, height); ++display) {
   }
   if (FServer < 0) return false;
-  if (windowManager && !StartWindowManager()) {
+  if (windowManager && !StartWindowManager(windowManager)) {
     Stop();
     return false;
   }
@@ -151,14 +151,16 @@ bool XServer::StartServer(int display, int width, int height) {
   return true;
 }
 
-bool XServer::StartWindowManager() {
+bool XServer::StartWindowManager(const char* program) {
   ::Display* display = XOpenDisplay(FDisplay.c_str());
   if (!display) {
     FError = "cannot connect to " + FDisplay;
     return false;
   }
   Window root = DefaultRootWindow(display);
-  const char* argv[] = {"openbox", "--sm-disable", nullptr};
+  // Openbox would ask a session manager; the others need no word.
+  const bool openbox = std::string(program) == "openbox";
+  const char* argv[] = {program, openbox ? "--sm-disable" : nullptr, nullptr};
   FWindowManager = Spawn(argv, FDisplay, true);
   bool ready = false;
   if (FWindowManager > 0) {
@@ -191,7 +193,7 @@ bool XServer::StartWindowManager() {
   }
   XCloseDisplay(display);
   if (!ready) {
-    FError = FWindowManager > 0 ? "openbox did not come up" : "openbox could not be started (is it installed?)";
+    FError = std::string(program) + (FWindowManager > 0 ? " did not come up" : " could not be started (is it installed?)");
     Terminate(FWindowManager);
   }
   return ready;

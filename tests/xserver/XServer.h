@@ -1,6 +1,6 @@
 #pragma once
 // A private X server for tests and benchmarks: Xvfb on a display number of its own, with or without
-// a small window manager (openbox), started and stopped by the caller. Nothing here waits a fixed
+// a window manager (openbox unless another is named), started and stopped by the caller. Nothing here waits a fixed
 // time: every wait is for a condition the X server reports, with a generous deadline.
 
 #include <sys/types.h>
@@ -16,7 +16,12 @@ class XServer {
 
   // Starts Xvfb (screen width x height x 24) and, when asked, the window manager; false with
   // Error() saying why (no Xvfb installed, the server did not come up...).
-  bool Start(bool windowManager, int width = 1024, int height = 768);
+  bool Start(bool windowManager, int width = 1024, int height = 768) {
+    return Start(windowManager ? "openbox" : nullptr, width, height);
+  }
+  // The same with the window manager of that program name (none when null): faults of a desktop
+  // show under one window manager and not another.
+  bool Start(const char* windowManager, int width = 1024, int height = 768);
   // Stops the window manager and the server (connections to it must be closed first).
   void Stop();
 
@@ -26,7 +31,7 @@ class XServer {
 
  private:
   bool StartServer(int display, int width, int height);
-  bool StartWindowManager();
+  bool StartWindowManager(const char* program);
 
   pid_t FServer = -1;
   pid_t FWindowManager = -1;
