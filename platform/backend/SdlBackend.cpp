@@ -463,6 +463,8 @@ void SdlBackend::Handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_SYSWMEVENT:
+      // SDL passes over a grab's focus change: the keys held then never stood alone.
+      if (X11KeyboardTaken(event.syswm.msg)) InputKeyboardTaken();
       HandleMoveResizeButton(event.syswm.msg);
       HandleDestroyedWindow(event.syswm.msg);
       RefuseFullscreen(event.syswm.msg);

@@ -197,6 +197,13 @@ void ForgetX11LeftButton(SDL_Window* window) {
   XPutBackEvent(self.display, &event);
 }
 
+bool X11KeyboardTaken(const SDL_SysWMmsg* message) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  // NotifyPointer: the focus followed the pointer into the window; another window had it.
+  return event.type == FocusOut && event.xfocus.mode == NotifyGrab && event.xfocus.detail != NotifyPointer;
+}
+
 bool X11WindowDestroyed(const SDL_SysWMmsg* message, SDL_Window* window) {
   if (!message || message->subsystem != SDL_SYSWM_X11) return false;
   const XEvent& event = message->msg.x11.event;

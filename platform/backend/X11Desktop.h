@@ -47,6 +47,10 @@ bool X11PointerState(SDL_Window* window, int* x, int* y, unsigned* buttons);
 enum class X11LeftButton { Untouched, Pressed, Released, Forgotten };
 X11LeftButton X11LeftButtonChange(const SDL_SysWMmsg* message);
 
+// Whether the X event that SDL passed on says that another client took the keyboard from the
+// window that had it (a window manager's key or menu grabbed it: FocusOut, NotifyGrab).
+bool X11KeyboardTaken(const SDL_SysWMmsg* message);
+
 // Whether the X event that SDL passed on says that window's X window was destroyed (by another
 // client: ours are destroyed through SDL, which forgets them first).
 bool X11WindowDestroyed(const SDL_SysWMmsg* message, SDL_Window* window);

@@ -15,6 +15,7 @@
 #include "toolkit/bars/qzBarOffice11Painter.h"
 #include "toolkit/bars/qzBarSkinnedPainter.h"
 #include "toolkit/bars/qzBarStandardPainter.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarXPPainter.h"
 
 namespace {
