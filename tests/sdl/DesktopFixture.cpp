@@ -178,11 +178,17 @@ void DesktopTest::DragTheCaptionThenClick() {
     EXPECT_TRUE(Drive([&](XDriver& x) {
       const RECT start = x.Geometry(window);
       const POINT from{start.Left + onCaption.X, start.Top + onCaption.Y};
-      x.MoveTo(from);
-      x.Button(1, true);
-      // The window manager takes the pointer (and the keys) once the pointer moves.
-      x.MoveTo({from.X + 6, from.Y + 3});
-      EXPECT_TRUE(x.WaitFor([&] { return x.KeyboardGrabbed(); }, 5000)) << "the window manager moves nothing";
+      // The window manager takes the pointer (and the keys) once the pointer moves. One that takes
+      // a first press for itself (to focus the window) lets the next through: the user presses again.
+      bool started = false;
+      for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt) x.Button(1, false);
+        x.MoveTo(from);
+        x.Button(1, true);
+        x.MoveTo({from.X + 6, from.Y + 3});
+        started = x.WaitFor([&] { return x.KeyboardGrabbed(); }, 3000);
+      }
+      EXPECT_TRUE(started) << "the window manager moves nothing";
       for (int step = 2; step <= 10; ++step) x.MoveTo({from.X + 6 * step, from.Y + 3 * step});
       x.Button(1, false);
       EXPECT_TRUE(x.WaitFor([&] { return x.Geometry(window).Left == start.Left + 60 && !x.KeyboardGrabbed(); }))
