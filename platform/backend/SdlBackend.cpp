@@ -473,7 +473,10 @@ void SdlBackend::Handle(const SDL_Event& event) {
       FRestoreTime = 0;
       [[fallthrough]];
     case SDL_MOUSEBUTTONUP:
-      if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) FFramePress = {};
+      if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
+        FFramePress = {};
+        if (std::exchange(FForgottenRelease, false)) break;
+      }
       NoteButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
       InputMouseButton(ToScreen(event.button.windowID, event.button.x, event.button.y), ButtonOf(event.button.button),
                        event.type == SDL_MOUSEBUTTONDOWN);
@@ -494,6 +497,8 @@ void SdlBackend::Handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_SYSWMEVENT:
+      // SDL passes over a grab's focus change: the keys held then never stood alone.
+      if (X11KeyboardTaken(event.syswm.msg)) InputKeyboardTaken();
       HandleMoveResizeButton(event.syswm.msg);
       HandleDestroyedWindow(event.syswm.msg);
       RefuseFullscreen(event.syswm.msg);
@@ -532,17 +537,22 @@ void SdlBackend::FollowFramePress(const SDL_MouseMotionEvent& event) {
       std::abs(at.Y - FFramePress.at.Y) < GetSystemMetrics(SM_CYDRAG))
     return;
   // From the press: the window catches up with the pointer as the window manager takes it.
-  StartX11MoveResize(SDL_GetWindowFromID(FFramePress.windowId), FFramePress.direction, FFramePress.at.X,
-                     FFramePress.at.Y);
+  SDL_Window* window = SDL_GetWindowFromID(FFramePress.windowId);
+  StartX11MoveResize(window, FFramePress.direction, FFramePress.at.X, FFramePress.at.Y);
+  // The release is the window manager's now: SDL, still holding the button down, would take the
+  // next press for nothing new and drop it (the click after a move was lost, and every other drag).
+  ForgetX11LeftButton(window);
   FMoveResizeWindow = FFramePress.windowId;
   FFramePress = {};
 }
 
 // The window manager takes the pointer and ends the move at the button's release. A release that
 // comes to the window instead came before the window manager took the pointer (a quick drag): the
-// move is called off then. Any press starts anew.
+// move is called off then. Any press starts anew. The release that made SDL forget the button
+// is nobody's: the program never heard of the press on the frame.
 void SdlBackend::HandleMoveResizeButton(const SDL_SysWMmsg* message) {
   switch (X11LeftButtonChange(message)) {
+    case X11LeftButton::Forgotten: FForgottenRelease = true; break;
     case X11LeftButton::Pressed: FMoveResizeWindow = 0; break;
     case X11LeftButton::Released:
       if (FMoveResizeWindow) CancelX11MoveResize(SDL_GetWindowFromID(FMoveResizeWindow));

@@ -127,6 +127,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     POINT at{};           // screen coordinates
   };
   FramePress FFramePress;
+  // SDL's release of the left button that ForgetX11LeftButton made comes next.
+  bool FForgottenRelease = false;
   // The mouse buttons (kX11...Button) the desktop pressed on our windows and has not released to us.
   unsigned FButtonsDown = 0;
   Uint64 FButtonsCheckedAt = 0;  // SDL's ticks of the last word of the buttons

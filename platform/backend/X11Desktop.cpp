@@ -203,12 +203,46 @@ bool X11PointerState(SDL_Window* window, int* x, int* y, unsigned* buttons) {
   return true;
 }
 
+namespace {
+
+// The serial of ForgetX11LeftButton's releases: the X server numbers its events from 1 and never
+// sends a release as another client's event (XSendEvent) to a window of ours.
+constexpr unsigned long kForgetSerial = 0;
+
+}  // namespace
+
 X11LeftButton X11LeftButtonChange(const SDL_SysWMmsg* message) {
   if (!message || message->subsystem != SDL_SYSWM_X11) return X11LeftButton::Untouched;
   const XEvent& event = message->msg.x11.event;
   if ((event.type != ButtonPress && event.type != ButtonRelease) || event.xbutton.button != Button1)
     return X11LeftButton::Untouched;
+  if (event.type == ButtonRelease && event.xbutton.send_event && event.xbutton.serial == kForgetSerial)
+    return X11LeftButton::Forgotten;
   return event.type == ButtonPress ? X11LeftButton::Pressed : X11LeftButton::Released;
+}
+
+void ForgetX11LeftButton(SDL_Window* window) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  XEvent event{};
+  event.xbutton.type = ButtonRelease;
+  event.xbutton.serial = kForgetSerial;
+  event.xbutton.send_event = True;
+  event.xbutton.display = self.display;
+  event.xbutton.window = self.window;
+  event.xbutton.root = DefaultRootWindow(self.display);
+  event.xbutton.time = CurrentTime;
+  event.xbutton.button = Button1;
+  event.xbutton.state = Button1Mask;
+  event.xbutton.same_screen = True;
+  XPutBackEvent(self.display, &event);
+}
+
+bool X11KeyboardTaken(const SDL_SysWMmsg* message) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  // NotifyPointer: the focus followed the pointer into the window; another window had it.
+  return event.type == FocusOut && event.xfocus.mode == NotifyGrab && event.xfocus.detail != NotifyPointer;
 }
 
 bool X11WindowDestroyed(const SDL_SysWMmsg* message, SDL_Window* window) {

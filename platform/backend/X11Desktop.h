@@ -53,9 +53,14 @@ bool X11PointerPosition(SDL_Window* window, int* x, int* y);
 constexpr unsigned kX11LeftButton = 1, kX11RightButton = 2, kX11MiddleButton = 4;
 bool X11PointerState(SDL_Window* window, int* x, int* y, unsigned* buttons);
 
-// What an X event that SDL passed on (SDL_SYSWMEVENT) did to the left mouse button.
-enum class X11LeftButton { Untouched, Pressed, Released };
+// What an X event that SDL passed on (SDL_SYSWMEVENT) did to the left mouse button; Forgotten:
+// the release ForgetX11LeftButton made, which no button gave.
+enum class X11LeftButton { Untouched, Pressed, Released, Forgotten };
 X11LeftButton X11LeftButtonChange(const SDL_SysWMmsg* message);
+
+// Whether the X event that SDL passed on says that another client took the keyboard from the
+// window that had it (a window manager's key or menu grabbed it: FocusOut, NotifyGrab).
+bool X11KeyboardTaken(const SDL_SysWMmsg* message);
 
 // Whether the X event that SDL passed on says that window's X window was destroyed (by another
 // client: ours are destroyed through SDL, which forgets them first).
@@ -77,6 +82,11 @@ constexpr int kX11SizeTopLeft = 0, kX11SizeTop = 1, kX11SizeTopRight = 2, kX11Si
 // pointer is let go first, as the protocol asks, and the window manager takes it and ends at the
 // button's release.
 void StartX11MoveResize(SDL_Window* window, int direction, int rootX, int rootY);
+// Makes SDL forget that the left button is down on the window: a release of it is put first among
+// SDL's X events (X11LeftButtonChange tells it apart). A window manager that moves or sizes the
+// window takes the real release, and SDL, which hears of a press only after a release, would drop
+// the next press.
+void ForgetX11LeftButton(SDL_Window* window);
 // Ends at once the move or size of the window the window manager was asked for
 // (_NET_WM_MOVERESIZE_CANCEL): the button's release came to the window, so the window manager,
 // which ends the move at the release, never saw it. Not every window manager honours it.

@@ -71,6 +71,8 @@ SHORT GetAsyncKeyState(int virtualKey) {
   return (Input().asyncKeys[virtualKey & 0xFF] & 0x80) ? static_cast<SHORT>(0x8000) : 0;
 }
 
+BOOL KeyPressedAlone(UINT virtualKey) { return virtualKey && Input().aloneKey == GenericKey(virtualKey); }
+
 BOOL GetKeyboardState(BYTE* keyState) {
   if (!keyState) return FALSE;
   std::memcpy(keyState, Input().syncKeys, 256);

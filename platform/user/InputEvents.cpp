@@ -117,6 +117,13 @@ void InputKey(UINT virtualKey, bool down, uint32_t character) {
   Queue(raw, QS_KEY);
 }
 
+void InputKeyboardTaken() {
+  if (HeldBack([] { InputKeyboardTaken(); })) return;
+  RawInput raw;
+  raw.kind = RawInput::Kind::KeyboardTaken;
+  Queue(raw, QS_KEY);
+}
+
 void InputPause(uint32_t milliseconds) { CurrentQueue().pendingPause += milliseconds; }
 
 void InputDropHeld() {

@@ -18,6 +18,10 @@ void InputMouseWheel(POINT screenPoint, int delta);
 // with kNoCharacter the key types nothing, whatever it is.
 constexpr uint32_t kNoCharacter = 0xFFFFFFFF;
 void InputKey(UINT virtualKey, bool down, uint32_t character = 0);
+// Another program took the keyboard for a while (a window manager's key or its menu grabbed it)
+// after the input given before: no key held then was pressed alone (KeyPressedAlone, user/Input.h),
+// so that an Alt whose companion key went elsewhere is not taken for a lone Alt when it comes up.
+void InputKeyboardTaken();
 
 // The next input given waits until the clock has moved on by `milliseconds` after the input before
 // it came in (or after now, when none waits); what follows it waits behind it. Until then it is

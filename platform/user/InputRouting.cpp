@@ -175,11 +175,14 @@ bool RouteMouse(RawInput& raw) {
 }
 
 bool RouteKey(RawInput& raw) {
+  UINT vk = GenericKey(raw.virtualKey);
+  // Keys are routed in the order they came: a press routed here is the one last pressed (a key
+  // held down repeats, which presses nothing anew).
+  if (raw.down && !raw.previousDown) Input().aloneKey = vk;
   Window* target = WindowFromHandle(GetFocus());
   bool noFocus = target == nullptr;
   if (noFocus) target = WindowFromHandle(GetActiveWindow());
   if (!target) return false;
-  UINT vk = GenericKey(raw.virtualKey);
   // Alt combinations (but not AltGr, which is Alt with Ctrl), Alt itself and F10 are system keys;
   // so are all keys when no window has the focus.
   bool system = noFocus || vk == VK_F10 || vk == VK_MENU || (raw.altDown && !raw.ctrlDown);
@@ -200,6 +203,12 @@ bool RouteKey(RawInput& raw) {
     return false;
   }
   return true;
+}
+
+// Another program had the keyboard: what was held then was not pressed alone. Nothing to deliver.
+bool TakeKeyboardAway() {
+  Input().aloneKey = 0;
+  return false;
 }
 
 // What the message changes in the state GetKeyState reports, applied when it is taken.
@@ -239,7 +248,9 @@ bool TakeInputMessage(MessageQueue& q, HWND filter, UINT filterMin, UINT filterM
       q.input[i].routing = true;
       RawInput raw = q.input[i];
       raw.routing = false;
-      bool keep = raw.kind == RawInput::Kind::Key ? RouteKey(raw) : RouteMouse(raw);
+      bool keep = raw.kind == RawInput::Kind::Key             ? RouteKey(raw)
+                  : raw.kind == RawInput::Kind::KeyboardTaken ? TakeKeyboardAway()
+                                                              : RouteMouse(raw);
       // Routing sends messages, and a nested loop may have taken input meanwhile: find the entry
       // again by its serial number.
       auto it = std::find_if(q.input.begin(), q.input.end(), [&](const RawInput& r) { return r.serial == raw.serial; });

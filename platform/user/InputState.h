@@ -10,6 +10,9 @@
 struct InputState {
   BYTE syncKeys[256] = {};   // as of the last input message retrieved
   BYTE asyncKeys[256] = {};  // as the devices say now
+  // The key last pressed while no other key went down since, nor did another program take the
+  // keyboard (0 for none), as of the key input routed last (what keyboard hooks hear of now).
+  UINT aloneKey = 0;
   std::atomic<int> cursorX{0};
   std::atomic<int> cursorY{0};  // read by PostMessage from any thread
   HWND capture = nullptr;

@@ -18,7 +18,8 @@
 
 // Input as it arrived, routed to a window only when a loop takes it (see InputRouting.cpp).
 struct RawInput {
-  enum class Kind { MouseMove, MouseButton, MouseWheel, Key } kind = Kind::MouseMove;
+  // KeyboardTaken: another program had the keyboard (InputKeyboardTaken); no window hears of it.
+  enum class Kind { MouseMove, MouseButton, MouseWheel, Key, KeyboardTaken } kind = Kind::MouseMove;
   POINT point;
   MouseButton button = MouseButton::Left;
   bool down = false;

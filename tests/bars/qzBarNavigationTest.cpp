@@ -5,6 +5,7 @@
 #include "rtl/Exceptions.h"
 #include "toolkit/bars/qzBar.h"
 #include "user/Clock.h"
+#include "user/InputEvents.h"
 #include "user/Messages.h"
 
 TAVREN_CLASS_IMPL(TRecordingKeyTipWindows)
@@ -207,6 +208,8 @@ TEST_F(BarNavigation, KeyTipsShowAfterTheWaitWhileAltIsTheLastKey) {
   other->keyTipWindows = &windows;
   other->Add("T");
   EXPECT_THROW(controller->StartKeyTipsWaiting(nullptr), Exception);
+  // Alt is held, the last key pressed.
+  InputKey(VK_MENU, true);
   controller->SetAltPressed(true);
   controller->StartKeyTipsWaiting(BarHelperRef(root.Get()));
   Pump(300);
@@ -227,6 +230,16 @@ TEST_F(BarNavigation, KeyTipsShowAfterTheWaitWhileAltIsTheLastKey) {
   EXPECT_TRUE(controller->IsWaitingForKeyTips());
   controller->EndKeyTipsWaiting(false);
   EXPECT_FALSE(controller->IsWaitingForKeyTips());
+  // Another program took the keyboard while Alt was held (a window manager's menu): the tick ends
+  // the wait and shows nothing over that menu.
+  controller->SetAltPressed(true);
+  controller->StartKeyTipsWaiting(BarHelperRef(root.Get()));
+  InputKeyboardTaken();
+  Pump(600);
+  EXPECT_FALSE(controller->AreKeyTipsShown());
+  EXPECT_FALSE(controller->IsWaitingForKeyTips());
+  InputKey(VK_MENU, false);
+  Pump(10);
 }
 
 TEST_F(BarNavigation, AFreedOwnerIsForgotten) {

@@ -159,6 +159,56 @@ POINT CaptionButton(TForm* form, LRESULT code) {
   return {-1, -1};
 }
 
+namespace {
+
+struct ClickCount : TObject {
+  std::atomic<int> clicks{0};
+  void Click(TObject*) { ++clicks; }
+};
+
+}  // namespace
+
+void DesktopTest::DragTheCaptionThenClick() {
+  TForm* form = ShowForm("Dragged", Bounds(100, 100, 400, 200));
+  auto* button = Place<TButton>(form, Bounds(16, 16, 90, 28));
+  button->SetCaption("About");
+  ClickCount count;
+  button->SetOnClick(MakeEvent<&ClickCount::Click>(&count));
+  const XWindow window = ShowAndWait(form);
+  ASSERT_NE(window, 0u);
+  // Where the button and a point of the caption lie in the window, whereever it stands.
+  const RECT shown = X().Geometry(window);
+  const POINT face = button->ClientToScreen(Point(45, 14));
+  const POINT onButton{face.X - shown.Left, face.Y - shown.Top};
+  const POINT onCaption{150, 10};
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    EXPECT_TRUE(Drive([&](XDriver& x) {
+      const RECT start = x.Geometry(window);
+      const POINT from{start.Left + onCaption.X, start.Top + onCaption.Y};
+      // The window manager takes the pointer (and the keys) once the pointer moves. One that takes
+      // a first press for itself (to focus the window) lets the next through: the user presses again.
+      bool started = false;
+      for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt) x.Button(1, false);
+        x.MoveTo(from);
+        x.Button(1, true);
+        x.MoveTo({from.X + 6, from.Y + 3});
+        started = x.WaitFor([&] { return x.KeyboardGrabbed(); }, 3000);
+      }
+      EXPECT_TRUE(started) << "the window manager moves nothing";
+      for (int step = 2; step <= 10; ++step) x.MoveTo({from.X + 6 * step, from.Y + 3 * step});
+      x.Button(1, false);
+      EXPECT_TRUE(x.WaitFor([&] { return x.Geometry(window).Left == start.Left + 60 && !x.KeyboardGrabbed(); }))
+          << "the window stands at " << x.Geometry(window).Left << ", " << x.Geometry(window).Top;
+      const RECT moved = x.Geometry(window);
+      x.Click({moved.Left + onButton.X, moved.Top + onButton.Y});
+      EXPECT_TRUE(x.WaitFor([&] { return count.clicks == round; }, 5000)) << "the click after the drag was lost";
+    }));
+  }
+  Shot("dragged");
+}
+
 XWindow WaitForNewTopWindow(XDriver& x, const std::vector<XWindow>& before) {
   XWindow found = 0;
   x.WaitFor([&] {

@@ -41,6 +41,9 @@ class DesktopTest : public testing::Test {
   // Shows a form with a combo box of four colours and an edit, drops the list down by its button,
   // checks its height, chooses "Blue" by a click and types into the edit afterwards.
   void ChooseFromDropDown();
+  // Moves a form by its caption (a press, the pointer moved in ten steps, a release), then clicks
+  // a button on it once, twice over: each drag moves the form and each click presses the button.
+  void DragTheCaptionThenClick();
 
   // This thread's connection to the server.
   static XDriver& X() { return *gX; }
@@ -76,6 +79,13 @@ class TilingWindowManagerTest : public DesktopTest {
 class DesktopWindowManagerTest : public DesktopTest {
  protected:
   static void SetUpTestSuite() { StartDesktop(XWindowManager::Metacity); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+// Under IceWM, which differs from openbox in how it moves a window and lends the focus.
+class UnderIceWM : public DesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::IceWM); }
   static void TearDownTestSuite() { StopDesktop(); }
 };
 

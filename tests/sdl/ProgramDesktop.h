@@ -90,6 +90,13 @@ class ProgramUnderOpenbox : public ProgramDesktopTest {
   static void TearDownTestSuite() { StopDesktop(); }
 };
 
+// Under IceWM, whose keys and window menu take the keyboard for a while.
+class ProgramUnderIceWM : public ProgramDesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::IceWM); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
 class ProgramWithoutWindowManager : public ProgramDesktopTest {
  protected:
   static void SetUpTestSuite() { StartDesktop(false); }

@@ -324,16 +324,29 @@ LRESULT CountMinimizeCommands(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// The timers the program's loops took.
+std::atomic<int> gTimers{0};
+
+LRESULT CountTimers(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && wParam == PM_REMOVE && reinterpret_cast<const MSG*>(lParam)->message == WM_TIMER) ++gTimers;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The main window's skinned caption's minimize button; {-1, -1} when there is none.
+POINT MinimizeButton() {
+  const RECT bounds = FormMain->GetBoundsRect();
+  for (int y = bounds.Top + 2; y < bounds.Top + 40; ++y)
+    for (int x = bounds.Right - 2; x > bounds.Right - 120; --x)
+      if (SendMessage(FormMain->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTMINBUTTON) return {x - 3, y + 3};
+  return {-1, -1};
+}
+
 }  // namespace
 
 void ProgramDesktopTest::MinimizeAndRestore(bool windowManager) {
   const std::string main = MainTitle();
   const RECT bounds = FormMain->GetBoundsRect();
-  // The skinned caption's minimize button.
-  POINT minimize{-1, -1};
-  for (int y = bounds.Top + 2; y < bounds.Top + 40 && minimize.X < 0; ++y)
-    for (int x = bounds.Right - 2; x > bounds.Right - 120 && minimize.X < 0; --x)
-      if (SendMessage(FormMain->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTMINBUTTON) minimize = {x - 3, y + 3};
+  const POINT minimize = MinimizeButton();
   ASSERT_GE(minimize.X, 0) << "no minimize button on the caption";
   const XWindow window = X().FindWindow(main);
   gMinimizeCommands = 0;
@@ -451,6 +464,33 @@ TEST_F(ProgramWithoutWindowManager, ClosingTheMainWindowDuringAConversionAsksFir
   CloseDuringAConversionAsksFirst();
 }
 TEST_F(ProgramUnderOpenbox, MinimizeIconifiesAndRestoreBringsTheWindowBackWhole) { MinimizeAndRestore(true); }
+
+// Minimized by its own button, the pointer resting where the button was: the program rests while
+// minimized and after it is back, as when the window manager minimizes it. (The button's hover
+// watch asked every 10 ms whether the pointer had left a button no longer on the screen.)
+TEST_F(ProgramUnderOpenbox, MinimizedByItsOwnButtonTheProgramRests) {
+  const POINT minimize = MinimizeButton();
+  ASSERT_GE(minimize.X, 0) << "no minimize button on the caption";
+  const XWindow window = X().FindWindow(MainTitle());
+  // The timers taken in a second; a watch that polls takes a hundred.
+  const auto timersInASecond = [] {
+    gTimers = 0;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return gTimers.load();
+  };
+  HHOOK hook = SetWindowsHookEx(WH_GETMESSAGE, CountTimers, nullptr, GetCurrentThreadId());
+  EXPECT_TRUE(DriveProgram([&](XDriver& x) {
+    x.Click(minimize);
+    ASSERT_TRUE(x.WaitFor([&] { return x.Iconic(window); })) << "the button did not minimize";
+    EXPECT_LT(timersInASecond(), 10) << "minimized";
+    // Brought back from elsewhere, as from a task bar.
+    x.MoveTo({2, 700});
+    x.Activate(window);
+    ASSERT_TRUE(x.WaitFor([&] { return !x.Iconic(window) && x.FindWindow(MainTitle()) != 0; })) << "not restored";
+    EXPECT_LT(timersInASecond(), 10) << "restored";
+  }));
+  UnhookWindowsHookEx(hook);
+}
 TEST_F(ProgramWithoutWindowManager, MinimizeLeavesTheWindowOnTheScreen) { MinimizeAndRestore(false); }
 
 // Help double-clicked where no program shows the help: the first click's box waits, the second

@@ -235,3 +235,8 @@ TEST_F(WindowManagerTest, WindowsCarryTheProgramsNameAndIconForTheTaskList) {
 }
 
 TEST_F(WindowManagerTest, DropDownChoosesAnItem) { ChooseFromDropDown(); }
+
+// The window manager ends its move at the release, which never comes to the program: the press
+// after it is the program's all the same.
+TEST_F(WindowManagerTest, TheClickAfterACaptionDragLands) { DragTheCaptionThenClick(); }
+TEST_F(UnderIceWM, TheClickAfterACaptionDragLands) { DragTheCaptionThenClick(); }

@@ -448,3 +448,42 @@ TEST_F(Input, TheWheelGoesToTheWindowUnderThePointer) {
   EXPECT_TRUE(Messages(other, {WM_MOUSEWHEEL}).empty());
   EXPECT_TRUE(Messages(focused, {WM_MOUSEWHEEL}).empty());
 }
+
+// What the window hears at Alt's release: whether Alt was pressed alone. Another key, or another
+// program taking the keyboard (a window manager's Alt+Space), in between makes it not so; a key
+// repeating or the keyboard taken before the press does not.
+TEST_F(Input, AltStandsAloneUntilAnotherKeyOrAnotherProgramTakesTheKeyboard) {
+  HWND window = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+  SetFocus(window);
+  bool alone = false;
+  handlers[window] = [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT*) {
+    if (m == WM_SYSKEYUP && w == VK_MENU) alone = KeyPressedAlone(VK_MENU);
+    return false;
+  };
+  const auto key = [](UINT vk) {
+    InputKey(vk, true);
+    InputKey(vk, false);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> before, between;
+    bool alone;
+  } kCases[] = {
+      {"alone", [] {}, [] {}, true},
+      {"repeating", [] {}, [] { InputKey(VK_MENU, true); }, true},
+      {"with F", [] {}, [&] { key('F'); }, false},
+      {"the keyboard taken", [] {}, [] { InputKeyboardTaken(); }, false},
+      {"the keyboard taken before", [] { InputKeyboardTaken(); }, [] {}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    alone = !c.alone;
+    c.before();
+    InputKey(VK_LMENU, true);
+    Pump();
+    c.between();
+    InputKey(VK_LMENU, false);
+    Pump();
+    EXPECT_EQ(alone, c.alone);
+  }
+}

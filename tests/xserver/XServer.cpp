@@ -192,6 +192,10 @@ bool XServer::StartWindowManager(XWindowManager which) {
       name = "metacity";
       argv = {"metacity"};
       break;
+    case XWindowManager::IceWM:
+      name = "icewm";
+      argv = {"icewm"};
+      break;
     default:
       name = "openbox";
       argv = {"openbox", "--sm-disable"};

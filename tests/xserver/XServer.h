@@ -11,7 +11,7 @@
 // The window managers a server starts with: a small stacking one that frames windows as asked,
 // a tiling one that never iconifies and frames floating windows where they stood unmapped (saying
 // nothing of its frames), and a full desktop's.
-enum class XWindowManager { Absent, Openbox, I3, Metacity };
+enum class XWindowManager { Absent, Openbox, I3, Metacity, IceWM };
 
 class XServer {
  public:

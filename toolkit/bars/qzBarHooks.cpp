@@ -216,7 +216,9 @@ bool ManagerMenuKeys(Word AKey, LPARAM AFlags) {
   bool f10ForMenu = AKey == VK_F10 && !AnyShiftKeyDown() && manager->GetUseF10ForMenu();
   TInterfacePtr<IqzBarKeyTipWindowsManager> windows;
   if (!IsKeyDown(AFlags)) {
-    if ((AKey == VK_MENU && controller->GetAltPressed()) || f10ForMenu) {
+    // An Alt whose companion key went to another program (a window manager's Alt+Space, which
+    // took the keyboard meanwhile) comes up as if alone here: it was not.
+    if ((AKey == VK_MENU && controller->GetAltPressed() && KeyPressedAlone(VK_MENU)) || f10ForMenu) {
       controller->SetAltPressed(false);
       if (root) {
         controller->EnterNavigation(root);

@@ -234,10 +234,14 @@ void TqzBarNavigationController::StartKeyTipsWaiting(const TqzBarHelperRef& ARoo
 }
 
 void TqzBarNavigationController::WaitTimerTick(TObject*) {
-  if (FAltPressed)
-    EndKeyTipsWaiting(true);
-  else
+  if (!FAltPressed) {
     FWaitTimer.reset();
+    return;
+  }
+  // Held long enough, the key shows the tips; unless another program took the keyboard meanwhile
+  // (a window manager's menu on Alt+Space): they would float over its menu, and the next letter
+  // would run a command. The wait ends either way.
+  EndKeyTipsWaiting(KeyPressedAlone(VK_MENU) || KeyPressedAlone(VK_F10));
 }
 
 void TqzBarNavigationController::ClearWait() {

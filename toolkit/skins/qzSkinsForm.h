@@ -300,6 +300,8 @@ class TqzSkinFormController : public TqzSkinWinController {
   void HandleNcLButtonUp(TMessage& Message);
   void HandleNcMouseMove(TMessage& Message);
   void UpdateHoverTracking();
+  // The window left the screen (minimized): nothing of its frame is under the pointer any more.
+  void LeaveScreen();
   // Follows a press on a part of a skinned scroll bar until the button is let go: an arrow or a
   // page area scrolls at once and again while held, the thumb follows the mouse.
   void TrackScrollBar(Integer Bar, TkvScrollBarPart Part, const TPoint& P);

@@ -159,6 +159,15 @@ void TqzSkinFormController::MouseLeave() {
   if (info->CalculateButtonStates() || scrollChanged) PaintFrame();
 }
 
+// Where the window stood, the pointer rests over no button of its: the watch, which asks every
+// 10 ms while the pointer is where no window of the program is, would keep asking until the pointer
+// passed over the window again (the window's own minimize button is under it as it goes).
+void TqzSkinFormController::LeaveScreen() {
+  StopMouseLeaveWatch(this);
+  FNonClientInfo->SetPressedButton(kqzNoButton);
+  MouseLeave();
+}
+
 void TqzSkinFormController::HandleNcLButtonDown(TMessage& Message) {
   TqzSkinFormNonClientAreaInfo* info = FNonClientInfo.get();
   const TPoint p = WindowPoint(Message.LParam);
@@ -269,6 +278,7 @@ bool TqzSkinFormController::HandleMessage(TMessage& Message) {
     // What the new size uncovered was invalidated within the old region: paint it again with the
     // new one.
     if (IsWindow(window)) CheckWindowRegion(true);
+    if (Message.WParam == SIZE_MINIMIZED && IsWindow(window) && !Destroyed()) LeaveScreen();
   } else if (msg == WM_ERASEBKGND) {
     RECT client{};
     GetClientRect(window, &client);
