@@ -277,7 +277,10 @@ bool TkvCustomDateEditProperties::ReadDate(const String& Text, TDateTime& Value)
   const String text = Trim(Text);
   if (text.empty()) return false;
   TDateTime value = kvNullDate;
-  if (!SmartTextToDateTime(text, value) && !TextToDateTime(text, false, value)) return false;
+  // The smart words and the smart parser belong to the locale's formats, not the framework's.
+  TkvFormatController* controller = TheFormatController();
+  const bool smart = !(controller && controller->UseFrameworkFormats());
+  if (!(smart && SmartTextToDateTime(text, value)) && !TextToDateTime(text, false, value)) return false;
   if (!std::isfinite(value) || !IsCalendarDateUsable(value) || value == kvNullDate) return false;
   Value = value;
   return true;
