@@ -201,6 +201,7 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
   // native window, and SDL would wait for ever for the dead one to be mapped or unmapped.
   const bool gone = X11WindowGone(it->second.window);
   if (!visible) {
+    it->second.iconified = false;
     if (SDL_GetKeyboardFocus() == it->second.window) FFocusHandBack = true;
     if (!gone) SDL_HideWindow(it->second.window);
     return;
@@ -253,12 +254,17 @@ void SdlBackend::MinimizeNativeWindow(HWND handle, bool minimized) {
   auto it = FWindows.find(handle);
   if (it == FWindows.end() || !X11WindowManagerRuns(it->second.window)) return;
   it->second.deiconified = !minimized;
+  if (minimized && it->second.iconified) return;
+  it->second.iconified = false;
   IconifyX11Window(it->second.window, minimized);
 }
 
+// What the window manager said, in turn with the rest of its events, not what it keeps now: the
+// program answers its iconifying later, by when the user may have restored the window, which the
+// events still to come tell.
 bool SdlBackend::IsNativeWindowMinimized(HWND handle) const {
   auto it = FWindows.find(handle);
-  return it != FWindows.end() && IsX11WindowIconic(it->second.window);
+  return it != FWindows.end() && it->second.iconified;
 }
 
 bool SdlBackend::CanMinimizeNativeWindow(HWND handle) const {
@@ -612,6 +618,7 @@ void SdlBackend::CheckIconic(HWND handle, bool again) {
   if (it == FWindows.end() || !IsWindowVisible(handle) || IsIconic(handle)) return;
   if (!again) it->second.iconicChecks = 0;
   if (IsX11WindowIconic(it->second.window)) {
+    it->second.iconified = true;
     InputMinimizeWindow(handle, true);
     return;
   }

@@ -79,6 +79,11 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     // manager gives a window it deiconifies is not the program's to take (until the program
     // activates the window or the user presses a button).
     bool deiconified = false;
+    // The window manager said it iconified the window and the program has not brought it back
+    // since: the program's minimizing answers that word and asks nothing more. Asked again, the
+    // window manager would iconify once more a window the user restored meanwhile (the restore
+    // comes after the program heard of the iconifying).
+    bool iconified = false;
     bool identified = false;  // WM_CLASS and the icon are set
   };
   void Handle(const SDL_Event& event);

@@ -13,9 +13,11 @@ class NativeDesktop {
   virtual void SetNativeWindowOwner(HWND window, HWND owner, bool modal) = 0;
   // Asks the window manager to iconify the native window, or maps it again (the window was
   // restored). A window is minimized when the window manager says it iconified it, not when asked:
-  // one that never iconifies (a tiling window manager) leaves it on the screen.
+  // one that never iconifies (a tiling window manager) leaves it on the screen. One it said it
+  // iconified is not asked again: the user may have restored it since.
   virtual void MinimizeNativeWindow(HWND window, bool minimized) = 0;
-  // Whether the window manager keeps the native window iconic now.
+  // Whether the window manager said it iconified the native window, as of the desktop's events
+  // taken so far, and the window was not restored since.
   virtual bool IsNativeWindowMinimized(HWND window) const = 0;
   // Whether the desktop shows the window iconified and can bring it back (a window manager runs
   // that iconifies windows). Where it cannot, windows are not minimized: they would be lost.

@@ -87,7 +87,7 @@ void NativeWindowShown(Window* window, bool activate);
 // own, can show it iconified and bring it back.
 bool NativeWindowCanMinimize(Window* window);
 // Whether a top-level window is minimized now when asked: where the desktop's window manager has
-// a say, only once it keeps the native window iconic. Otherwise it is asked to iconify it
+// a say, only once it said it iconified the native window. Otherwise it is asked to iconify it
 // (NativeWindowAskMinimize), and the window is minimized when it says it did (InputMinimizeWindow).
 bool NativeWindowMinimizesNow(Window* window);
 void NativeWindowAskMinimize(Window* window);
