@@ -274,8 +274,9 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
 }
 
 void ProgramDesktopTest::CloseDuringAConversionAsksFirst() {
-  // Long enough to be caught in the middle; cheap to make.
-  Make(Folder().File("long.avi"), "-f lavfi -i testsrc2=size=640x480:rate=25:duration=60 -c:v mpeg4 -q:v 8");
+  // Long enough to be caught in the middle even while the test waits its turn on a loaded machine;
+  // cheap to make.
+  Make(Folder().File("long.avi"), "-f lavfi -i testsrc2=size=640x480:rate=25:duration=150 -c:v mpeg4 -q:v 8");
   GlobalVideoList->AddFile(GlobalMediaInfo, Folder().File("long.avi"));
   const std::string out = Folder().File("out");
   mkdir(out.c_str(), 0755);
