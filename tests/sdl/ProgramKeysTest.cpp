@@ -22,16 +22,18 @@ TEST_F(ProgramUnderIceWM, TheWindowManagersAltKeysLightNoKeyTips) {
   EXPECT_TRUE(DriveProgram([&](XDriver& x) {
     for (const char* key : {"F11", "F11", "space"}) {
       SCOPED_TRACE(std::string("Alt+") + key);
+      const bool menu = std::string(key) == "space";
+      // Asked without a grab of its own: IceWM drops the menu whose grab fails.
+      if (menu) x.WatchKeyboardTaken();
       x.Hold("Alt_L", true);
       x.Key(key);
-      const bool menu = std::string(key) == "space";
-      if (menu) EXPECT_TRUE(x.WaitFor([&] { return x.KeyboardGrabbed(); })) << "IceWM's window menu did not open";
+      if (menu) EXPECT_TRUE(x.WaitFor([&] { return x.KeyboardTaken(); })) << "IceWM's window menu did not open";
       x.Hold("Alt_L", false);
       // Longer than the key tips wait for Alt to be let go.
       EXPECT_FALSE(x.WaitFor(keyTips, 1500)) << "the key tips lit";
       if (menu) {
         x.Key("Escape");
-        EXPECT_TRUE(x.WaitFor([&] { return !x.KeyboardGrabbed(); })) << "IceWM's window menu stayed";
+        EXPECT_TRUE(x.WaitFor([&] { return !x.KeyboardTaken(); })) << "IceWM's window menu stayed";
       }
       EXPECT_FALSE(keyTips()) << "the key tips lit";
       EXPECT_TRUE(x.WaitFor([&] { return !altDown() && !waiting(); })) << "Alt stays down for the program, or the key tips wait";

@@ -281,6 +281,29 @@ bool XDriver::KeyboardGrabbed() {
   return result == AlreadyGrabbed;
 }
 
+void XDriver::WatchKeyboardTaken() {
+  Window focus = None;
+  int revertTo = 0;
+  XGetInputFocus(FDisplay, &focus, &revertTo);
+  // With no window focused (None, PointerRoot) no window hears of a grab: nothing is taken.
+  FFocusWatched = focus > PointerRoot ? focus : None;
+  FKeyboardTaken = false;
+  if (FFocusWatched) XSelectInput(FDisplay, FFocusWatched, FocusChangeMask);
+  XSync(FDisplay, False);
+}
+
+bool XDriver::KeyboardTaken() {
+  XSync(FDisplay, False);
+  XEvent event;
+  // In the order they came: a grab held for a key's press alone (a window manager's key) ends
+  // before the one its menu takes.
+  while (FFocusWatched && XCheckWindowEvent(FDisplay, FFocusWatched, FocusChangeMask, &event)) {
+    if (event.type == FocusOut && event.xfocus.mode == NotifyGrab) FKeyboardTaken = true;
+    if (event.type == FocusIn && event.xfocus.mode == NotifyUngrab) FKeyboardTaken = false;
+  }
+  return FKeyboardTaken;
+}
+
 uint32_t XDriver::Pixel(POINT p) {
   XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), p.X, p.Y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return 0;

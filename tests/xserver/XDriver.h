@@ -64,8 +64,15 @@ class XDriver {
   // The windows a window list shows (_NET_CLIENT_LIST of the window manager).
   std::vector<XWindow> ClientList();
   // Whether some client holds the keyboard (a window manager moving or sizing a window does; a
-  // click it holds back while it focuses does not).
+  // click it holds back while it focuses does not). It grabs the keyboard for a moment to find
+  // out: a client that grabs it just then fails, and one that drops its menu when it cannot have
+  // the keyboard (IceWM) shows none. KeyboardTaken asks without grabbing.
   bool KeyboardGrabbed();
+  // From the call of WatchKeyboardTaken on, whether another client holds the keyboard away from
+  // the window that had the focus then, as the focus events a grab sends that window tell
+  // (FocusOut, NotifyGrab; FocusIn, NotifyUngrab when it ends).
+  void WatchKeyboardTaken();
+  bool KeyboardTaken();
   // The screen pixel as 0x00RRGGBB.
   uint32_t Pixel(POINT p);
   bool SaveScreenshot(const std::string& fileName);
@@ -127,4 +134,6 @@ class XDriver {
  private:
   void PressKey(unsigned long keySym);
   _XDisplay* FDisplay = nullptr;
+  XWindow FFocusWatched = 0;
+  bool FKeyboardTaken = false;
 };
