@@ -236,6 +236,19 @@ TEST_F(ThemedPainterTest, HeadersUseTheRightItemOnlyInTheNormalStateOfTheBlueAnd
   }
 }
 
+TEST_F(ThemedPainterTest, Office11PressedGlyphsTakeTheSchemesColourOnlyWhileASchemeIsActive) {
+  // Metallic, HomeStead and NormalColor are schemes; another colour name is the classic table.
+  for (const char* colorName : {"Metallic", "HomeStead", "NormalColor", "Custom"}) {
+    SCOPED_TRACE(colorName);
+    theme.ColorName = colorName;
+    Switch();
+    const bool scheme = String(colorName) != "Custom";
+    EXPECT_EQ(Office11SchemeInUse(), scheme);
+    EXPECT_EQ(Office11Painter()->ButtonGlyphColor(kvbsPressed, clRed), scheme ? Office11Color(51) : clHighlightText);
+    EXPECT_EQ(Office11Painter()->ButtonGlyphColor(kvbsDisabled, clRed), Office11Color(52));
+  }
+}
+
 TEST_F(ThemedPainterTest, TabsGrowPastTheirOpenSidesAndSelectedOnesReachDown) {
   struct Case {
     const char* name;

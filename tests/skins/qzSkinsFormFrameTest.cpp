@@ -229,6 +229,15 @@ TEST_F(SkinFrame, ButtonsWarmUnderTheMouseAndAnInactiveWindowDrawsThemAllInactiv
   EXPECT_EQ(info->ButtonState(fbClose), esNormal);
 }
 
+TEST_F(SkinFrame, ANewCaptionIsTakenAtOnce) {
+  TForm* form = NewForm();
+  TqzSkinFormNonClientAreaInfo* info = Controller(form)->NonClientInfo();
+  form->SetCaption("Renamed");
+  EXPECT_EQ(info->Caption(), "Renamed");
+  SetWindowText(form->GetHandle(), "");
+  EXPECT_EQ(info->Caption(), "");
+}
+
 TEST_F(SkinFrame, MaximizingDropsTheRegionAndRestoringSetsItAgain) {
   TForm* form = NewForm();
   TqzSkinFormController* c = Controller(form);
