@@ -74,7 +74,7 @@ class TTestStatusBar : public TWinControl, public IqzStatusBarSite {
   TWinControl* StatusBarControl() override { return this; }
   TColor StatusBarColor() override { return clBtnFace; }
   TFont* StatusBarFont() override { return &font; }
-  TCustomImageList* StatusBarImages() override { return nullptr; }
+  TCustomImageList* StatusBarImages() override { return images; }
   TkvCanvas* StatusBarCanvas() override { return canvasBitmap.GetkvCanvas(); }
   TCollection* StatusBarPanels() override { return &panels; }
   bool ShowsSizeGrip() override { return sizeGrip; }
@@ -87,6 +87,7 @@ class TTestStatusBar : public TWinControl, public IqzStatusBarSite {
   TFont font;
   TkvBitmap canvasBitmap;
   TTestStatusBarPainter painter;
+  TCustomImageList* images = nullptr;
   bool sizeGrip = false;
   int refreshes = 0;
 };

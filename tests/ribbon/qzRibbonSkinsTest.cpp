@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RibbonTestSupport.h"
 #include "gdi/Gdi.h"
 #include "toolkit/ribbon/qzRibbonSkins.h"
@@ -116,6 +118,48 @@ TEST(RibbonSkins, QuickAccessToolbarIsSkippedWhenItsWidthLessHalfItsHeightIsUnde
     skin->DrawQuickAccessToolbar(surface.DC(), TRect{0, 0, c.width, 26}, true, false, false, false, false);
     EXPECT_EQ(!surface.IsAll(ColorToRGB(clFuchsia)), c.drawn);
   }
+}
+
+// Operations that work out which part to draw from their arguments draw exactly the part their
+// rule names: status-bar parts, form border buttons, tab and group scroll buttons.
+TEST(RibbonSkins, ComputedStatesDrawThePartTheirRuleNames) {
+  TqzCustomRibbonSkin* skin = RibbonSkin("Black");
+  const TRect r{1, 1, 25, 25};
+  auto drawsPart = [&](const std::function<void(HDC)>& Draw, TqzRibbonSkinElement Element, Integer Entry) {
+    RibbonSurface drawn(26, 26, clFuchsia), expected(26, 26, clFuchsia);
+    Draw(drawn.DC());
+    if (TqzSkinnedRect* part = skin->Handles(Element)[static_cast<size_t>(Entry)]) part->DrawOn(expected.DC(), r, 255);
+    for (Integer y = 0; y < 26; ++y)
+      for (Integer x = 0; x < 26; ++x)
+        if (drawn.At(x, y) != expected.At(x, y)) return false;
+    return true;
+  };
+  // Status bar: the first set when d, else the second; entry a x 4 + b + 2 x (1 - c).
+  for (Integer a = 0; a < 2; ++a)
+    for (Integer b = 0; b < 2; ++b)
+      for (bool c : {false, true})
+        for (bool d : {false, true}) {
+          SCOPED_TRACE(testing::Message() << "status bar " << a << b << c << d);
+          EXPECT_TRUE(drawsPart([&](HDC DC) { skin->DrawStatusBarPart(DC, r, a, b, c, d); },
+                                d ? rseStatusBarPart : rseStatusBarPartAlt, a * 4 + b + (c ? 0 : 2)));
+        }
+  // Form border buttons: the second set when c, or when b and not a.
+  for (Integer state : {0, 1, 2, 3, 4, 5, 8})
+    for (Integer flags = 0; flags < 8; ++flags) {
+      const bool a = flags & 1, b = flags & 2, c = flags & 4;
+      SCOPED_TRACE(testing::Message() << "border button " << state << " " << flags);
+      EXPECT_TRUE(drawsPart([&](HDC DC) { skin->DrawFormBorderButton(DC, r, state, a, b, c); },
+                            c || (b && !a) ? rseFormBorderButtonAlt : rseFormBorderButton, state));
+    }
+  // Scroll buttons: entry right x 3 + (1 for state 2, 2 for state 4, else 0).
+  for (Integer state = 0; state < 5; ++state)
+    for (bool right : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "scroll button " << state << " " << right);
+      const Integer entry = (right ? 3 : 0) + (state == 2 ? 1 : state == 4 ? 2 : 0);
+      EXPECT_TRUE(drawsPart([&](HDC DC) { skin->DrawTabScrollButton(DC, r, state, right); }, rseTabScrollButton, entry));
+      EXPECT_TRUE(
+          drawsPart([&](HDC DC) { skin->DrawGroupScrollButton(DC, r, state, right); }, rseGroupScrollButton, entry));
+    }
 }
 
 TEST(RibbonSkins, CaptionButtonsCentreTheirGlyphOnePixelDown) {

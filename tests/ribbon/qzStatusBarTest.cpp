@@ -199,6 +199,73 @@ TEST(StatusBarPanelStyles, AutoHintIsOnInOneTextPanelAtMost) {
   EXPECT_EQ(first->GetImageIndex(), -1);
 }
 
+// Sees the text panel's rectangle and text, and puts its own text in their place.
+struct TextProbe : TObject {
+  TRect offered{0, 0, 0, 0};
+  String seen;
+  void GetText(TObject*, TRect R, String& AText) {
+    offered = R;
+    seen = AText;
+    AText = "HHH";
+  }
+};
+
+// A text panel draws its image at the left, centred, and moves the text right by it; an image
+// index outside the list draws none. The handler sees the text rectangle inside 2-pixel margins,
+// and its text is drawn, aligned, in the style font's colour.
+TEST(StatusBarPanelStyles, TextPanelsPlaceTheirImageAndDrawTheTextTheHandlerGives) {
+  TComponent owner(nullptr);
+  TTestStatusBar bar(nullptr);
+  bar.images = NewColourImages(&owner, 8, 0);  // image 0 is navy
+  bar.font.SetColor(clRed);
+  auto* style = bar.AddPanel<TqzStatusBarTextPanelStyle>();
+  bar.Panel(0)->text = "Ready";
+  TextProbe probe;
+  style->SetOnGetText(MakeEvent<&TextProbe::GetText>(&probe));
+  TkvCanvas* canvas = bar.StatusBarCanvas();
+  HDC dc = bar.canvasBitmap.GetCanvas()->GetHandle();
+  const TRect r{10, 2, 130, 22};
+  struct Case {
+    Integer imageIndex;
+    TAlignment alignment;
+    bool image;
+  };
+  for (const Case& c : {Case{0, taLeftJustify, true}, Case{8, taRightJustify, false}, Case{-1, taCenter, false}}) {
+    SCOPED_TRACE(c.imageIndex);
+    style->SetImageIndex(c.imageIndex);
+    style->SetAlignment(c.alignment);
+    canvas->FillWithColor(TRect{0, 0, 200, 30}, clWhite);
+    style->DrawContent(canvas, r, &bar.painter);
+    const TRect text{r.Left + (c.image ? 8 + 2 : 0) + 2, r.Top, r.Right - 2, r.Bottom};
+    EXPECT_EQ(probe.offered, text);
+    EXPECT_EQ(probe.seen, "Ready");
+    // The 8 x 8 image at (Left + 1, (Top + Bottom) div 2 - 4).
+    EXPECT_EQ(GetPixel(dc, r.Left + 1, 8) == ColorToRGB(clNavy), c.image);
+    EXPECT_EQ(GetPixel(dc, r.Left + 8, 15) == ColorToRGB(clNavy), c.image);
+    // The handler's text: red ink inside the text rectangle, at its side or in its middle.
+    Integer left = 1000, right = -1;
+    bool red = false;
+    for (Integer y = r.Top; y < r.Bottom; ++y)
+      for (Integer x = r.Left; x < r.Right; ++x) {
+        const COLORREF p = GetPixel(dc, x, y);
+        if (p == ColorToRGB(clBtnFace) || p == ColorToRGB(clNavy)) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        red = red || p == ColorToRGB(clRed);
+      }
+    ASSERT_TRUE(red);
+    EXPECT_GE(left, text.Left);
+    EXPECT_LT(right, text.Right);
+    if (c.alignment == taLeftJustify) {
+      EXPECT_LE(left - text.Left, 2);
+    } else if (c.alignment == taRightJustify) {
+      EXPECT_LE(text.Right - 1 - right, 2);
+    } else {
+      EXPECT_NEAR(left + right + 1, text.Left + text.Right, 3);
+    }
+  }
+}
+
 TEST(StatusBarPanelStyles, ParentFontFollowsTheStatusBarUntilTheStyleGetsItsOwn) {
   TTestStatusBar bar(nullptr);
   bar.font.SetSize(11);
