@@ -287,6 +287,11 @@ TEST_F(MaskModes, RegExprModeValidityAndErrors) {
   host.properties.SetIgnoreMaskBlank(true);
   EXPECT_TRUE(host.mode->IsValidText("1"));
   EXPECT_FALSE(host.mode->IsValidText("x"));
+  // A blank mask leaves the automaton in force, and validity follows that automaton.
+  host.properties.SetIgnoreMaskBlank(false);
+  host.mode->SetMask(" ");
+  EXPECT_TRUE(host.mode->IsValidText("12"));
+  EXPECT_FALSE(host.mode->IsValidText("1"));
   try {
     host.mode->SetMask("(a");
     ADD_FAILURE() << "no error";

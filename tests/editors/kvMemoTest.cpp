@@ -273,14 +273,17 @@ TEST_F(MemoEditor, TheInnerMemoAsksForTabInAGridCellOrWithWantTabs) {
     return (SendMessage(Memo->GetInnerControl()->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB) != 0;
   };
   EXPECT_FALSE(wantsTab(memo));
+  EXPECT_FALSE(memo->WantsTabKey());
   Props()->SetWantTabs(true);
   EXPECT_TRUE(wantsTab(memo));
+  EXPECT_TRUE(memo->WantsTabKey());
   auto* cell = new TkvMemo(form, true);
   cell->SetParent(form);
   cell->SetBounds(10, 200, 100, 40);
   cell->HandleNeeded();
   cell->GetInnerControl()->HandleNeeded();
   EXPECT_TRUE(wantsTab(cell));
+  EXPECT_TRUE(cell->WantsTabKey());
 }
 
 TEST_F(MemoEditor, TheInnerMemoLiesTwoPixelsBeyondTheClientRectangle) {

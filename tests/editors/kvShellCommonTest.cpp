@@ -110,6 +110,41 @@ TEST(ShellDropSource, ADragGoesOnWhileAButtonIsHeld) {
   EXPECT_EQ(source->GiveFeedback(DROPEFFECT_MOVE), DRAGDROP_S_USEDEFAULTCURSORS);
 }
 
+TEST(ShellIdLists, AnArrayHoldsThePointersOfTheLists) {
+  List a = Names({"a"}), ab = Names({"a", "b"});
+  LPCITEMIDLIST* array = IdListArray({a.get(), ab.get()});
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(array[0], a.get());
+  EXPECT_EQ(array[1], ab.get());
+  GetShellAllocator()->Free(array);
+}
+
+// A shell menu that draws its own items: records what its owner window hands on.
+class TDrawingMenu : public TInterfacedObject, public IContextMenu2 {
+  TAVREN_CLASS(TDrawingMenu, TInterfacedObject)
+ public:
+  HRESULT QueryContextMenu(HMENU, UINT, UINT, UINT, UINT) override { return S_OK; }
+  HRESULT InvokeCommand(CMINVOKECOMMANDINFO*) override { return S_OK; }
+  HRESULT GetCommandString(UINT_PTR, UINT, UINT*, char*, UINT) override { return E_NOTIMPL; }
+  HRESULT HandleMenuMsg(UINT Message, WPARAM, LPARAM) override {
+    handed.push_back(Message);
+    return S_OK;
+  }
+  std::vector<UINT> handed;
+};
+TAVREN_CLASS_IMPL(TDrawingMenu)
+
+TEST(ShellContextMenu, TheOwnerWindowHandsOwnerDrawAndPopupMessagesToTheMenu) {
+  auto* drawing = new TDrawingMenu;
+  TInterfacePtr<IContextMenu2> menu(drawing);
+  TkvContextMenuMessageWindow window(menu);
+  EXPECT_EQ(SendMessage(window.GetHandle(), WM_MEASUREITEM, 0, 0), 1);
+  EXPECT_EQ(SendMessage(window.GetHandle(), WM_DRAWITEM, 0, 0), 1);
+  EXPECT_EQ(SendMessage(window.GetHandle(), WM_INITMENUPOPUP, 0, 0), 0);
+  SendMessage(window.GetHandle(), WM_USER, 0, 0);
+  EXPECT_EQ(drawing->handed, (std::vector<UINT>{WM_MEASUREITEM, WM_DRAWITEM, WM_INITMENUPOPUP}));
+}
+
 TEST(ShellIdLists, AFailedTimeIsMinusOne) {
   EXPECT_EQ(FileTimeToLocalDateTime(std::numeric_limits<time_t>::max()), -1.0);
   EXPECT_GT(FileTimeToLocalDateTime(1700000000), 40000.0);

@@ -352,8 +352,12 @@ void TkvCustomDropDownEdit::AfterPopupShow(TObject*) {
   RefreshDisplayText();
   TkvCustomDropDownEditProperties* properties = DropDownProperties();
   if (IkvTextEditLookupData* lookup = PopupLookup();
-      lookup && IsCompletionPending() && properties->GetImmediateDropDown() && properties->PopupTakesFocus())
-    lookup->AfterListShown();
+      lookup && IsCompletionPending() && properties->GetImmediateDropDown() && properties->PopupTakesFocus()) {
+    String display;
+    ReadDisplayText(display);
+    lookup->AfterListShown(WholeCharHead(display, static_cast<size_t>(std::max(CurrentSelStart(), 0))));
+    if (!self) return;
+  }
   FPopupSizeChangedByMouse = false;
 }
 
@@ -553,6 +557,8 @@ void TkvCustomDropDownEdit::FireFocusChanged() {
 void TkvCustomDropDownEdit::DoExit() {
   TWeakRef<TkvCustomDropDownEdit> self(this);
   EndPopup(pcrNone);
+  if (!self) return;
+  FireFocusChanged();
   if (!self) return;
   TkvCustomMaskEdit::DoExit();
 }

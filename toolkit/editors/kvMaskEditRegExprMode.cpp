@@ -46,9 +46,11 @@ String TkvMaskEditRegExprMode::FormatText(const String& Text, bool) {
 }
 
 bool TkvMaskEditRegExprMode::CompilePrivate(TkvRegExpr& Expression) {
-  if (!FExpression->IsCompiled()) return false;
+  // The source this mode's automaton was built from: a blank mask keeps the previous one.
+  TStream* source = FExpression->CompiledSource();
+  if (!source) return false;
   try {
-    Expression.Compile(FMaskText);
+    Expression.Compile(source);
   } catch (const EkvRegExprError&) {
     return false;
   }

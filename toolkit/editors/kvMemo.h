@@ -289,6 +289,8 @@ class TkvCustomMemo : public TkvCustomTextEdit {
   void InitViewData(TkvCustomEditViewData* ViewData) override;
   void ApplyPropertiesChange(TObject* Properties) override;
   bool ReplaysActivationChar(Char Key) override { return Key != '\r'; }
+  // In a grid cell the editor takes Tab itself; elsewhere only a memo that types tabs.
+  bool WantsTabKey() override { return TkvCustomTextEdit::WantsTabKey() || MemoProperties()->GetWantTabs(); }
   void ClipboardCut() override;
   bool IsInnerEditShown() override { return true; }
   void SyncInnerEditLook() override;

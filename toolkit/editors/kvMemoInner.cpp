@@ -230,9 +230,7 @@ void TkvCustomInnerMemo::WMKeyDown(TMessage& Message) {
 
 void TkvCustomInnerMemo::AdjustDlgCode(TMessage& Message) {
   if (!GetOwnerMemo()) return;
-  // In a grid cell the editor takes Tab itself; elsewhere only a memo that types tabs.
-  const bool wantsTabs = GetOwnerMemo()->IsInplace() || GetOwnerMemo()->MemoProperties()->GetWantTabs();
-  if (wantsTabs && GetKeyState(VK_CONTROL) >= 0) Message.Result |= DLGC_WANTTAB;
+  if (GetOwnerMemo()->WantsTabKey() && GetKeyState(VK_CONTROL) >= 0) Message.Result |= DLGC_WANTTAB;
   // Esc is the form's (a dialog's Cancel), not the memo's.
   if (FEscapeKeyDown) Message.Result &= ~DLGC_WANTALLKEYS;
 }

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <ctime>
@@ -126,6 +127,12 @@ bool IsIdListPrefix(LPCITEMIDLIST Prefix, LPCITEMIDLIST List) {
 
 void FreeIdList(LPITEMIDLIST List) {
   if (List) GetShellAllocator()->Free(List);
+}
+
+LPCITEMIDLIST* IdListArray(const std::vector<LPCITEMIDLIST>& Lists) {
+  auto* array = static_cast<LPCITEMIDLIST*>(GetShellAllocator()->Alloc(sizeof(LPCITEMIDLIST) * (Lists.size() + 1)));
+  if (array) std::copy(Lists.begin(), Lists.end(), array);
+  return array;
 }
 
 String IdListToPath(LPCITEMIDLIST List) {
@@ -458,12 +465,30 @@ void TkvShellOptions::SetShowToolTip(bool Value) {
   FOnShowToolTipChanged(this);
 }
 
+void TkvContextMenuMessageWindow::HandleMessage(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+      FMenu->HandleMenuMsg(Message.Msg, Message.WParam, Message.LParam);
+      Message.Result = 1;
+      break;
+    case WM_INITMENUPOPUP:
+      FMenu->HandleMenuMsg(Message.Msg, Message.WParam, Message.LParam);
+      Message.Result = 0;
+      break;
+    default: TkvMessageWindow::HandleMessage(Message);
+  }
+}
+
 bool ShowShellContextMenu(HWND Window, IShellFolder* Folder, const std::vector<LPCITEMIDLIST>& Items,
                           const TPoint& Point) {
   if (!Folder || Items.empty()) return false;
-  std::vector<LPCITEMIDLIST> items(Items);
+  std::unique_ptr<LPCITEMIDLIST, void (*)(LPCITEMIDLIST*)> items(IdListArray(Items), [](LPCITEMIDLIST* Array) {
+    if (Array) GetShellAllocator()->Free(Array);
+  });
+  if (!items) return false;
   void* raw = nullptr;
-  if (Folder->GetUIObjectOf(Window, static_cast<UINT>(items.size()), items.data(), IContextMenu::IID, nullptr, &raw) !=
+  if (Folder->GetUIObjectOf(Window, static_cast<UINT>(Items.size()), items.get(), IContextMenu::IID, nullptr, &raw) !=
           S_OK ||
       !raw)
     return false;
@@ -474,8 +499,13 @@ bool ShowShellContextMenu(HWND Window, IShellFolder* Folder, const std::vector<L
   try {
     const HRESULT added = menu->QueryContextMenu(popup, 0, kFirst, kLast, CMF_NORMAL);
     if (added > 0) {
-      const UINT command = static_cast<UINT>(
-          TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, Point.X, Point.Y, 0, Window, nullptr));
+      // A menu that draws its own items is told about them through the window that owns the menu.
+      std::unique_ptr<TkvContextMenuMessageWindow> owner;
+      TInterfacePtr<IContextMenu2> drawing;
+      if (Supports(menu.Get(), drawing)) owner = std::make_unique<TkvContextMenuMessageWindow>(drawing);
+      const UINT command = static_cast<UINT>(TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
+                                                            Point.X, Point.Y, 0,
+                                                            owner ? owner->GetHandle() : Window, nullptr));
       if (command >= kFirst) {
         CMINVOKECOMMANDINFO info;
         info.hwnd = Window;
@@ -498,6 +528,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvDragDropSettings, PROPERTY(AllowDragObjects).Defa
                             PROPERTY(DefaultDropEffect).Default(deMove),
                             PROPERTY(DropEffect).Default(TkvDropEffectSet{deCopy, deMove, deLink}), PROPERTY(Scroll))
 TAVREN_CLASS_IMPL(TkvDropSource)
+TAVREN_CLASS_IMPL(TkvContextMenuMessageWindow)
 
 void TkvDragDropSettings::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TkvDragDropSettings*>(Source);

@@ -23,6 +23,7 @@
 
 #include "rtl/StringList.h"
 #include "rtl/SyncObjs.h"
+#include "toolkit/foundation/kvControls.h"
 #include "user/ShellFolder.h"
 #include "vcl/Controls.h"
 #include "vcl/StdCtrls.h"
@@ -70,6 +71,9 @@ LPITEMIDLIST ConcatIdLists(LPCITEMIDLIST First, LPCITEMIDLIST Second);
 bool SameIdList(LPCITEMIDLIST First, LPCITEMIDLIST Second);
 bool IsIdListPrefix(LPCITEMIDLIST Prefix, LPCITEMIDLIST List);
 void FreeIdList(LPITEMIDLIST List);
+// The pointers of Lists (not copies of the lists) in one block from the shell allocator, for the
+// shell calls that take several items; the caller frees it through the allocator.
+LPCITEMIDLIST* IdListArray(const std::vector<LPCITEMIDLIST>& Lists);
 String IdListToPath(LPCITEMIDLIST List);
 String StrRetToText(STRRET& Name, LPCITEMIDLIST Item);
 String GetItemDisplayName(IShellFolder* Folder, LPCITEMIDLIST Item);
@@ -164,6 +168,20 @@ class TkvShellDropSite {
 
  private:
   TInterfacePtr<IDropTarget> FRegisteredTarget;
+};
+
+// A hidden window that owns a shell menu while it is open, so that a menu object which draws its
+// own items (IContextMenu2) gets the owner-draw and pop-up messages.
+class TkvContextMenuMessageWindow : public TkvMessageWindow {
+  TAVREN_CLASS(TkvContextMenuMessageWindow, TkvMessageWindow)
+ public:
+  explicit TkvContextMenuMessageWindow(TInterfacePtr<IContextMenu2> AMenu) : FMenu(std::move(AMenu)) {}
+
+ protected:
+  void HandleMessage(TMessage& Message) override;
+
+ private:
+  TInterfacePtr<IContextMenu2> FMenu;
 };
 
 // The shell's menu for Items (relative to Folder) at the screen point; the chosen command runs.

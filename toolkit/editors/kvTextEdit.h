@@ -274,7 +274,8 @@ class IkvTextEditLookupData : public virtual IInterface {
   virtual void RehighlightCurrentKey() = 0;
   virtual void EditorDestroying() = 0;
   virtual void BeforeListShown() = 0;
-  virtual void AfterListShown() = 0;
+  // The list has appeared with a completion pending; Text is the display text before the selection.
+  virtual void AfterListShown(const String& Text) = 0;
   virtual bool ContainsText(const String& Text) = 0;
   virtual TWinControl* ListControl() = 0;
   virtual Variant GetCurrentKey() = 0;
@@ -317,7 +318,7 @@ class TkvCustomTextEditLookupData : public TkvInterfacedPersistent, public IkvTe
   virtual void ItemListChanged();
   bool ListResizable() override { return true; }
   void BeforeListShown() override {}
-  void AfterListShown() override {}
+  void AfterListShown(const String&) override {}
   bool ContainsText(const String& Text) override { return FindText(Text) != -1; }
   TSize PreferredListSize() override { return TSize{0, 0}; }
   void PrepareList(TWinControl* Parent) override;
