@@ -68,6 +68,7 @@ TEST_F(DateItems, DatesAreShownWithTheirDayAndKeptInTheirBounds) {
   auto* combo = new TqzBarDateCombo(form);
   EXPECT_EQ(combo->GetText(), Day(today) + Short(today));
   EXPECT_EQ(combo->GetDateOnStart(), bdsToday);
+  EXPECT_EQ(combo->GetDatePopup()->GetOwner(), combo);
   combo->SetShowDayText(false);
   EXPECT_EQ(combo->GetText(), Short(today));
   // A typed day name with its blank is dropped; a text that is no date is no date.
@@ -283,6 +284,19 @@ TEST_F(DateItems, TheGridStartsOnTheLocalesFirstWeekDay) {
     EXPECT_EQ(navigator.GetLastVisibleDate(), c.firstVisible + 41);
     EXPECT_EQ(navigator.WeekdayIndex(c.firstVisible), 0);
   }
+}
+
+// A new end of the selection first brings the selection as it stood into view: an end taken from
+// the leading days of May, with the old one back in early April, leaves April shown.
+TEST_F(DateItems, ANewSelectionEndFirstShowsTheSelectionAsItStood) {
+  TqzBarDateNavigator navigator(nullptr, nullptr, false);
+  navigator.SetFirstDate(EncodeDate(2026, 4, 1));
+  navigator.SelectDate(EncodeDate(2026, 4, 2));
+  ASSERT_EQ(navigator.GetFirstDate(), EncodeDate(2026, 4, 1));
+  navigator.SetFirstDate(EncodeDate(2026, 5, 1));
+  navigator.SetSelFinish(EncodeDate(2026, 4, 28));
+  EXPECT_EQ(navigator.GetSelStart(), EncodeDate(2026, 4, 28));
+  EXPECT_EQ(navigator.GetFirstDate(), EncodeDate(2026, 4, 1));
 }
 
 // A popup calendar shown at the form's corner, as the combo drops it down.

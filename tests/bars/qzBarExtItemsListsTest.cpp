@@ -4,6 +4,8 @@
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
 #include "toolkit/bars/qzBarExtItems.h"
+#include "toolkit/bars/qzBarItemControlSubItems.h"
+#include "toolkit/bars/qzBarPainter.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Clock.h"
@@ -215,6 +217,44 @@ TEST_F(InPlaceSubItems, AClickShowsTheLinksRightBelowInTheSameMenuAndAnotherTake
   EXPECT_FALSE(convert->GetExpanded());
   EXPECT_EQ(Shown(), (std::vector<String>{"&Open", "Convert to", "E&xit"}));
   EXPECT_EQ(log.collapsing, std::vector<TqzBarItemLink*>{ConvertLink()});
+}
+
+// Records the arrows an in-place sub-item's entry asks for.
+class TArrowPainter : public TqzBarPainter {
+  TAVREN_CLASS(TArrowPainter, TqzBarPainter)
+ public:
+  using TqzBarPainter::TqzBarPainter;
+  void DrawInPlaceSubItemArrow(TqzBarItemControlDrawParams*, Integer ADirection, const TRect&) override {
+    directions.push_back(ADirection);
+  }
+  std::vector<Integer> directions;
+};
+TAVREN_CLASS_IMPL(TArrowPainter)
+
+// Collapsed, the entry's arrow points right, expanded down; a disabled entry shows none.
+TEST_F(InPlaceSubItems, TheEntrysArrowShowsWhetherItIsExpanded) {
+  ASSERT_NE(OpenFile(), nullptr);
+  TqzBarItemControl* control = ConvertLink()->GetControl();
+  ASSERT_NE(control, nullptr);
+  control->FillDrawParams(true);
+  auto* params = dynamic_cast<TqzBarInPlaceSubItemControlDrawParams*>(control->GetDrawParams());
+  ASSERT_NE(params, nullptr);
+  TBitmap bitmap;
+  bitmap.SetSize(200, 30);
+  TkvCanvas canvas(bitmap.GetCanvas());
+  params->TargetCanvas = &canvas;
+  TArrowPainter painter(nullptr);
+  const struct {
+    bool expanded, enabled;
+    std::vector<Integer> directions;
+  } cases[] = {{false, true, {3}}, {true, true, {1}}, {false, false, {}}, {true, false, {}}};
+  for (const auto& c : cases) {
+    params->Expanded = c.expanded;
+    params->EnabledLook = c.enabled;
+    painter.directions.clear();
+    painter.DrawInPlaceSubItem(params, TRect(0, 0, 200, 30));
+    EXPECT_EQ(painter.directions, c.directions) << c.expanded << c.enabled;
+  }
 }
 
 TEST_F(InPlaceSubItems, RestingOnTheEntryOpensNoMenu) {

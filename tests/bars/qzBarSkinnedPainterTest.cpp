@@ -256,6 +256,63 @@ TEST_F(SkinnedPainter, MenuArrowsScaleWithTheWindowRatio) {
   EXPECT_EQ(TSize(arrow.Width(), arrow.Height()), TSize(6, 10));
 }
 
+// A split menu entry that is not selected has a line in the skin's split-line colour before its
+// arrow part, cut to a 14-pixel band at ratio 1; a selected one has none.
+TEST_F(SkinnedPainter, ASplitMenuEntryShowsTheSplitLineUnlessSelected) {
+  TqzBarButtonControl* control = AddButton("Recent", bsDropDown);
+  auto* params = control->ButtonParams();
+  params->PaintKind = qzPaintMenu;
+  params->ButtonSize = TSize(20, 7);
+  const TColor line = static_cast<TColor>(qzSkinPartMenuSplitLine * 16);
+  const TRect row(0, 0, 200, 22);
+  for (bool selected : {false, true}) {
+    bitmap.GetCanvas()->GetBrush()->SetColor(clWhite);
+    bitmap.GetCanvas()->FillRect(TRect(0, 0, 250, 150));
+    params->SelectedLook = selected;
+    painter.DrawSplitArrow(params, row);
+    // The arrow part starts 20 pixels from the right; 22 high at the painter's 20 is 15.4 of line.
+    const struct {
+      Integer x, y;
+      bool on;
+    } pixels[] = {{180, 3, true}, {180, 18, true}, {180, 2, false}, {180, 19, false}, {181, 10, false}};
+    for (const auto& p : pixels)
+      EXPECT_EQ(bitmap.GetCanvas()->GetPixel(p.x, p.y) == line, p.on && !selected) << selected << " " << p.y;
+  }
+}
+
+// A small button's drop part widens it outside menus, a split one by the text margin as well; the
+// separator of a skinned bar is a dark and a light line across its middle.
+TEST_F(SkinnedPainter, DropPartsWidenSmallButtonsAndSeparatorsAreTwoLines) {
+  TqzBarButtonControl* control = AddButton("Paste", bsDropDown);
+  auto* params = control->ButtonParams();
+  params->ButtonSize = TSize(11, 7);
+  params->HasDropDownPart = true;
+  const struct {
+    Byte kind, glyphs;
+    bool split;
+    Integer extra;
+  } cases[] = {{qzPaintHorizontal, qzGlyphSmall, true, 13},
+               {qzPaintHorizontal, qzGlyphSmall, false, 11},
+               {qzPaintMenu, qzGlyphSmall, true, 0},
+               {qzPaintHorizontal, qzGlyphLarge, true, 0}};
+  for (const auto& c : cases) {
+    params->PaintKind = c.kind;
+    params->GlyphSizeKind = c.glyphs;
+    params->ButtonLook = c.split;
+    Integer width = 40;
+    painter.AddButtonExtraWidth(params, width);
+    EXPECT_EQ(width, 40 + c.extra) << int(c.kind) << int(c.glyphs) << c.split;
+  }
+  const TColor dark = static_cast<TColor>(0xAAA6A2), light = static_cast<TColor>(0xEBE8E6);
+  HDC DC = canvas->DCHandle();
+  painter.DrawBarSeparator(window, DC, true, nullptr, TRect(0, 0, 20, 10));
+  EXPECT_EQ(bitmap.GetCanvas()->GetPixel(5, 4), dark);
+  EXPECT_EQ(bitmap.GetCanvas()->GetPixel(5, 5), light);
+  painter.DrawBarSeparator(window, DC, false, nullptr, TRect(30, 0, 40, 20));
+  EXPECT_EQ(bitmap.GetCanvas()->GetPixel(34, 5), light);
+  EXPECT_EQ(bitmap.GetCanvas()->GetPixel(35, 5), dark);
+}
+
 TEST_F(SkinnedPainter, InPlaceSubItemsTakeTheScaledArrowsAndTheGlyphColumnPart) {
   window->fixedTextSize = 30;  // ratio 1.5 against the painter's 20
   auto* item = new TqzBarInPlaceSubItem(form);

@@ -133,7 +133,7 @@ void TDateComboDialog::ShowDate(TDateTime ADate) {
 TqzBarDateCombo::TqzBarDateCombo(TComponent* AOwner) : TCustomqzBarCombo(AOwner) {
   LoadBarItemGlyph(this, "QZBARDATECOMBO");
   SetDateInternally(Date());
-  FDatePopup = std::make_unique<TqzBarDateNavigator>(nullptr, this, true);
+  FDatePopup = std::make_unique<TqzBarDateNavigator>(this, this, true);
   FDatePopup->SetOnDateSelected(MakeEvent<&TqzBarDateCombo::PopupDateSelected>(this));
 }
 

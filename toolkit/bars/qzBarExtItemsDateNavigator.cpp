@@ -120,6 +120,8 @@ void TqzBarCustomCalendar::SelectDate(TDateTime ADate) {
 
 void TqzBarCustomCalendar::SetSelFinish(TDateTime ADate) {
   if (FSelFinish == ADate) return;
+  // The selection as it stands comes into view first, then the one with its new end.
+  EnsureSelectionVisible();
   FSelFinish = ADate;
   EnsureSelectionVisible();
   Invalidate();
@@ -161,7 +163,6 @@ TqzBarDateNavigator::TqzBarDateNavigator(TComponent* AOwner, TqzBarDateCombo* AC
   FFirstDate = FirstOfMonth(FFirstDate);
   SetColor(clWindow);
   GetFont()->SetColor(clWindowText);
-  UpdateMetrics();
 }
 
 TqzBarDateNavigator::~TqzBarDateNavigator() {
