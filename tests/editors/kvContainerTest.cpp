@@ -186,6 +186,34 @@ TEST_F(Container, AUserColorMarksTheNormalStyleAndParentColorClearsIt) {
   EXPECT_EQ(FormPixel(10 + 50, 10 + 15), ColorToRGB(clBtnFace));
 }
 
+// Looks like a label: it takes its parent's colour unless it is given one.
+class TParentColoredContainer : public TTestContainer {
+  TAVREN_CLASS(TParentColoredContainer, TTestContainer)
+ public:
+  using TTestContainer::TTestContainer;
+  bool DefaultParentColor() override { return true; }
+};
+TAVREN_CLASS_IMPL(TParentColoredContainer)
+
+TEST_F(Container, ALabelLikeContainerFollowsItsParentsColour) {
+  auto* container = new TParentColoredContainer(form);
+  container->AfterConstruction();
+  EXPECT_TRUE(container->GetParentColor());
+  container->SetParent(form);
+  container->SetBounds(10, 10, 100, 30);
+  form->SetColor(clAqua);
+  form->Show();
+  Pump();
+  EXPECT_EQ(container->GetColor(), clAqua);
+  EXPECT_FALSE(container->GetStyle()->GetAssignedValues().Contains(svColor));
+  EXPECT_EQ(FormPixel(10 + 50, 10 + 15), ColorToRGB(clAqua));
+  // A colour of its own stays.
+  auto* colored = new TParentColoredContainer(form);
+  colored->GetStyle()->SetColor(clYellow);
+  colored->AfterConstruction();
+  EXPECT_FALSE(colored->GetParentColor());
+}
+
 // Stands for a skin's painter: its container frames are olive, brighter when highlighted.
 class TFrameSkinPainter : public TkvUltraFlatLookAndFeelPainter {
  public:

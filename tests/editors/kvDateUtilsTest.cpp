@@ -133,6 +133,24 @@ TEST_F(DateUtilsTest, CalendarTexts) {
   EXPECT_EQ(CalendarTextToDateTime("3/5/2024 1:00 PM"), day + EncodeTime(13, 0, 0, 0));
 }
 
+// With blanks between the parts the month name may have two words, wherever the format puts it.
+TEST_F(DateUtilsTest, BlankSeparatedDatesReadTheMonthWhereTheFormatPutsIt) {
+  FormatSettings.DateSeparator = ' ';
+  FormatSettings.LongMonthNames[2] = "Mar Two";
+  struct Case {
+    const char* format;
+    const char* text;
+  };
+  const Case kCases[] = {{"d MMMM yyyy", "5 Mar 2024"},     {"d MMMM yyyy", "5 Mar Two 2024"},
+                         {"yyyy MMMM d", "2024 Mar 5"},     {"yyyy MMMM d", "2024 Mar Two 5"},
+                         {"MMMM d yyyy", "Mar Two 5 2024"}, {"MMMM d yyyy", "3 5 2024"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    FormatSettings.ShortDateFormat = c.format;
+    EXPECT_EQ(CalendarTextToDateTime(c.text), EncodeDate(2024, 3, 5));
+  }
+}
+
 TEST_F(DateUtilsTest, SmallRoutines) {
   struct Case {
     Word year, month;

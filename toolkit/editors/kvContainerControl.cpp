@@ -165,6 +165,10 @@ void TkvContainer::AfterConstruction() {
   // What a descendant's constructor set on the styles stays.
   if (StyleClass() != GetStyle()->ClassType() || StyleSetClass() != FStyles->ClassType()) RemakeStyles(true);
   if (ViewInfoClass() != FViewInfo->ClassType()) RecreateViewInfo();
+  // The constructor asked this class's DefaultParentColor and IsInplace; a descendant's answer
+  // them only now. A colour its constructor gave the style stays.
+  if (DefaultParentColor() && !IsInplace() && !GetParentColor() && !GetStyle()->IsValueAssigned(svColor))
+    SetParentColor(true);
 }
 
 TkvContainer::~TkvContainer() {

@@ -355,23 +355,30 @@ TDateTime CalendarTextToDateTime(const String& Text) {
     pos = end == String::npos ? text.size() : end + 1;
     return part;
   };
-  String first = readPart(separator);
-  if (separator == ' ') {
-    size_t next = text.find_first_not_of(' ', pos);
-    if (next != String::npos && !std::isdigit(static_cast<unsigned char>(text[next]))) first += " " + readPart(' ');
-  }
-  String second = readPart(separator);
-  String third = readPart(' ');
   String lower = LowerCase(format);
   size_t d = lower.find('d'), y = lower.find_first_of("ey"), m = lower.find('m');
   size_t firstLetter = std::min({d, y, m});
+  const bool dayFirst = firstLetter == d && d != String::npos;
+  const bool yearFirst = !dayFirst && firstLetter == y && y != String::npos;
+  // Day-month-year and year-month-day type the month second, month-day-year first.
+  const size_t monthPart = dayFirst || yearFirst ? 1 : 0;
+  String parts[3];
+  for (size_t i = 0; i < 3; ++i) {
+    parts[i] = readPart(i < 2 ? separator : ' ');
+    if (i == monthPart && separator == ' ') {
+      // A month name of two words: the word after it is no number.
+      size_t next = text.find_first_not_of(' ', pos);
+      if (next != String::npos && !std::isdigit(static_cast<unsigned char>(text[next])))
+        parts[i] += " " + readPart(' ');
+    }
+  }
   String dayText, monthText, yearText;
-  if (firstLetter == d && d != String::npos) {
-    dayText = first, monthText = second, yearText = third;
-  } else if (firstLetter == y && y != String::npos) {
-    yearText = first, monthText = second, dayText = third;
+  if (dayFirst) {
+    dayText = parts[0], monthText = parts[1], yearText = parts[2];
+  } else if (yearFirst) {
+    yearText = parts[0], monthText = parts[1], dayText = parts[2];
   } else {
-    monthText = first, dayText = second, yearText = third;
+    monthText = parts[0], dayText = parts[1], yearText = parts[2];
   }
   TkvCalendarDateTime r;
   r.Year = table->ParseYear(yearText);

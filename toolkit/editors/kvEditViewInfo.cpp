@@ -110,7 +110,7 @@ void DrawEditBackgroundAndButtons(TkvCanvas* Canvas, TkvCustomEditViewInfo* View
         Canvas->PaintBevel(r, true, true, edges);
         r = TRect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
         if (border == ebsFlat)
-          Canvas->PaintFrame(r, clBtnFace, 1, edges);
+          Canvas->PaintFrame(r, clBtnFace, 1);
         else
           Canvas->PaintTwoColorFrame(r, cl3DDkShadow, cl3DLight, edges);
       }
