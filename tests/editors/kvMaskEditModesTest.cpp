@@ -370,6 +370,8 @@ TEST_F(MaskModes, PropertiesKeepAGoodMaskAndFormatValues) {
   properties.SetMaxLength(5);
   EXPECT_EQ(properties.GetMaxLength(), 0);
   EXPECT_FALSE(properties.HasLookup());
+  // Its Properties make a masked editor, not a plain text editor.
+  EXPECT_EQ(properties.GetEditorClass(), TkvMaskEdit::ClassInfo());
   // Upper or lower case forces case-insensitive masks.
   properties.SetCharCase(ecUpperCase);
   properties.SetCaseInsensitive(false);

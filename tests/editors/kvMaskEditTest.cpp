@@ -132,6 +132,18 @@ TEST_F(MaskEditKeys, RegularExpressionsAndExtendedMasksOnTheEditor) {
   // A standard kind clears a regular-expression mask.
   Props()->SetMaskKind(emkStandard);
   EXPECT_EQ(Props()->GetEditMask(), "");
+  // Properties that bring a new kind and a new mask together keep the new mask.
+  Props()->SetEditMask("999");
+  TkvMaskEditProperties source(nullptr);
+  source.SetMaskKind(emkRegExpr);
+  source.SetEditMask("\\d+");
+  edit->SetMaskEditProperties(&source);
+  EXPECT_EQ(Props()->GetMaskKind(), emkRegExpr);
+  EXPECT_EQ(Props()->GetEditMask(), "\\d+");
+  edit->SetEditValue(Variant(String()));
+  Focus();
+  Type("1x2");
+  EXPECT_EQ(Shown(), "12");
 }
 
 // A capital typed over a selection holds Shift down while the mode has the native edit delete the
@@ -405,6 +417,11 @@ TEST_F(MaskEdit, SettingTheTextSetsTheValueAndCuttingBlanksTheDigits) {
   edit->ClipboardCut();
   EXPECT_EQ(Shown(), "(__) 34");
   EXPECT_EQ(edit->GetText(), "(  ) 34");
+  // A text set while edit-value changes wait (OnEditing running) is still taken as the value.
+  edit->LockEditValueChanging(true);
+  edit->SetText("5678");
+  edit->LockEditValueChanging(false);
+  EXPECT_EQ(edit->GetText(), "(56) 78");
 }
 
 TEST_F(MaskEdit, ADisplayTheMaskRefusesFailsValidation) {

@@ -317,6 +317,7 @@ class TkvCustomMaskEditProperties : public TkvCustomTextEditProperties {
   void MaxLengthUpdated() override;
   void SetCharCase(TEditCharCase Value) override;
   TClassOf<TkvCustomTextEditLookupData> LookupDataClass() override;
+  TClass GetEditorClass() override;
 
   // Virtual operations, in the order descendants know them.
   virtual TkvMaskEditModeClass GetModeClass(TkvEditMaskKind Kind);

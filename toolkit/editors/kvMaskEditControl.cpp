@@ -345,7 +345,7 @@ void TkvCustomMaskEdit::SetText(const String& Value) {
 bool TkvCustomMaskEdit::SetTextFromMessage(const String& Text) {
   if (!HasMask()) return TkvCustomTextEdit::SetTextFromMessage(Text);
   // The text is taken as a value; the value is then what the mask made of it.
-  SetEditValue(Variant(Text));
+  StoreEditValue(Variant(Text));
   SetEditValue(Variant(FValueText));
   return true;
 }
@@ -508,6 +508,8 @@ void TkvCustomMaskEdit::ApplyPropertiesChange(TObject* Properties) {
   }
   if (maskChanged || kindChanged || caseChanged) FValueText = FMode->DisplayToValue(InnerText(), true);
 }
+
+TClass TkvCustomMaskEditProperties::GetEditorClass() { return TkvMaskEdit::ClassInfo(); }
 
 TAVREN_CLASS_IMPL_PUBLISHED(TkvMaskEdit, PROPERTY(AutoSize).Default(true), PROPERTY(BeepOnEnter).Default(true),
                             PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName), PROPERTY(ParentColor).Default(false),
