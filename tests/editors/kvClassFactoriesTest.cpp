@@ -220,6 +220,10 @@ TEST_F(ClassFactories, AnOverriddenFactoryMakesObjectsOfItsClass) {
   // made again take the first ones' values).
   EXPECT_EQ(edit->innerEditsMade, 1);
   EXPECT_EQ(edit->GetInnerEdit()->InnerControl(), edit->GetInnerControl());
+  // An inner edit is copied with its editor, made by the constructor or made again.
+  auto* constructed = new TInnerTestEdit(form);
+  for (TkvCustomEdit* owner : {static_cast<TkvCustomEdit*>(edit), static_cast<TkvCustomEdit*>(constructed)})
+    EXPECT_TRUE(owner->GetInnerControl()->GetControlStyle().Contains(csReplicatable)) << owner->ClassName();
   EXPECT_EQ(edit->GetProperties()->GetButtons()->GetButton(0)->GetCaption(), "go");
   EXPECT_TRUE(edit->GetProperties()->GetReadOnly());
   EXPECT_TRUE(edit->GetProperties()->GetDefaultValuesProvider() != nullptr);

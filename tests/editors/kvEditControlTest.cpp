@@ -324,6 +324,25 @@ TEST_F(EditControl, ChangedDataDefaultsReachOnlyTheirOwnEditor) {
   EXPECT_EQ(own->applied + sharing->applied, 1);
 }
 
+// The editor's own Properties serve it again once its item is gone: their changes reach it and
+// they read its data binding's defaults.
+TEST_F(EditControl, AFreedRepositoryItemHandsTheEditorBackToItsOwnProperties) {
+  struct TSharedItem : TkvEditRepositoryItem {
+    explicit TSharedItem(TComponent* O) : TkvEditRepositoryItem(O, TValidatingProperties::ClassInfo()) {}
+  };
+  auto* item = new TSharedItem(form);
+  auto* user = new TApplyCountingEdit(form);
+  user->SetParent(form);
+  user->SetRepositoryItem(item);
+  EXPECT_EQ(user->GetProperties()->GetDefaultValuesProvider(), nullptr);
+  delete item;
+  EXPECT_EQ(user->GetRepositoryItem(), nullptr);
+  EXPECT_EQ(user->GetProperties()->GetDefaultValuesProvider(), user->GetDataBinding()->GetDefaultValuesProvider());
+  user->applied = 0;
+  user->GetProperties()->SetAutoSelect(false);
+  EXPECT_EQ(user->applied, 1);
+}
+
 TEST_F(EditControl, EditDataOutlivesItsEditor) {
   auto* other = new TTestEdit(form, true);
   auto data = std::make_unique<TkvCustomEditData>(other);

@@ -95,9 +95,13 @@ TEST(FilterEditHelpers, TextHelperPreparesACopyForAFilterRow) {
   source.SetMaxLength(4);
   ChangeCounter counter;
   source.SetOnChange(MakeEvent<&ChangeCounter::Changed>(&counter));
+  TkvCustomEditDefaultValuesProvider fieldDefaults(nullptr);
+  source.AttachDefaultValuesProvider(&fieldDefaults);
   TkvFilterEditHelperClass helper = TheFilterEditsController()->FindHelper(TkvTextEditProperties::ClassInfo());
   ASSERT_EQ(helper, FilterEditHelperOf<TkvFilterTextEditHelper>());
   helper->InitFilterProperties(&target, &source, false);
+  // The filter row reads the defaults of the source's data.
+  EXPECT_EQ(target.GetDefaultValuesProvider(), &fieldDefaults);
   EXPECT_EQ(target.GetAlignment()->GetHorz(), taLeftJustify);
   EXPECT_EQ(target.GetAlignment()->GetVert(), taTopJustify);
   EXPECT_FALSE(target.GetBeepOnError());

@@ -65,19 +65,65 @@ TEST(EditProperties, AssignKeepsAnUnassignedBoundUnassigned) {
   target.SetMinValue(5);
   source.SetValidateOnEnter(true);
   source.SetUseLeftAlignmentOnEditing(false);
-  auto* provider = new CountingProvider(nullptr);
-  target.AttachDefaultValuesProvider(provider);
   target.Assign(&source);
   EXPECT_FALSE(target.GetAssignedValues()->GetMinValue());
   EXPECT_EQ(target.GetMinValue(), 0);
   EXPECT_TRUE(target.GetValidateOnEnter());
   EXPECT_FALSE(target.GetUseLeftAlignmentOnEditing());
-  EXPECT_EQ(target.GetDefaultValuesProvider(), provider);
-  delete provider;
   source.SetMaxValue(7);
   target.Assign(&source);
   EXPECT_TRUE(target.GetAssignedValues()->GetMaxValue());
   EXPECT_EQ(target.GetMaxValue(), 7);
+}
+
+// The copy reads the source's data defaults (or none, as the source does) until they go.
+TEST(EditProperties, AssignCarriesTheSourcesProvider) {
+  TTestEditProperties source(nullptr), target(nullptr);
+  auto* own = new CountingProvider(nullptr);
+  target.AttachDefaultValuesProvider(own);
+  target.Assign(&source);
+  EXPECT_EQ(target.GetDefaultValuesProvider(), nullptr);
+  EXPECT_EQ(target.GetMaxValue(), 0);
+  auto* field = new CountingProvider(nullptr);
+  source.AttachDefaultValuesProvider(field);
+  target.Assign(&source);
+  EXPECT_EQ(target.GetDefaultValuesProvider(), field);
+  EXPECT_EQ(target.GetMaxValue(), 50);
+  delete field;
+  EXPECT_EQ(target.GetDefaultValuesProvider(), nullptr);
+  delete own;
+}
+
+// A kind that edits with its own alignment says so by its default, which is then not stored.
+class RightOnEditingProperties : public TTestEditProperties {
+  TAVREN_CLASS(RightOnEditingProperties, TTestEditProperties)
+ public:
+  using TTestEditProperties::TTestEditProperties;
+  bool DefaultUseLeftAlignmentOnEditing() override { return false; }
+};
+TAVREN_CLASS_IMPL(RightOnEditingProperties)
+
+TEST(EditProperties, UseLeftAlignmentOnEditingStartsAtTheKindsDefault) {
+  std::unique_ptr<TkvCustomEditProperties> properties(
+      static_cast<TkvCustomEditProperties*>(RightOnEditingProperties::ClassInfo()->Create(nullptr)));
+  EXPECT_FALSE(properties->GetUseLeftAlignmentOnEditing());
+  EXPECT_FALSE(properties->IsUseLeftAlignmentOnEditingStored());
+  properties->SetUseLeftAlignmentOnEditing(true);
+  EXPECT_TRUE(properties->IsUseLeftAlignmentOnEditingStored());
+}
+
+// Only an editor shows its data defaults at once: Properties of another owner hear nothing.
+TEST(EditProperties, AttachingAProviderNotifiesOnlyAnEditorsProperties) {
+  TControl control(nullptr);
+  for (TPersistent* owner : {static_cast<TPersistent*>(nullptr), static_cast<TPersistent*>(&control)}) {
+    TTestEditProperties properties(owner);
+    ChangeCounter counter;
+    counter.Attach(&properties);
+    CountingProvider provider(nullptr);
+    properties.AttachDefaultValuesProvider(&provider);
+    properties.AttachDefaultValuesProvider(nullptr);
+    EXPECT_EQ(counter.count, 0) << (owner ? "control" : "none");
+  }
 }
 
 // The alignment travels as the source shows it, and a new alignment alone is a change: the

@@ -456,6 +456,8 @@ class TkvCustomEdit : public TkvContainer, public IkvEditRepositoryItemListener,
       --Count;
   }
   void InstallPropertiesHandler(bool Install);
+  // The own Properties back in service, with their handler and the data binding's provider.
+  void UseOwnProperties();
   // The kind's style class, the view info and the content parameters, from the Properties.
   void AdoptPropertiesLook();
   // Made anew of the class the full editor names, in place of what the constructor made.
@@ -466,6 +468,8 @@ class TkvCustomEdit : public TkvContainer, public IkvEditRepositoryItemListener,
   void FreeInnerEdit();
   // The wanted keys of an in-place editor, which depend on whether it has an inner edit class.
   void StoreInplaceKeys();
+  // The editor's children are painted with it wherever it is copied.
+  void MarkChildrenReplicatable();
   void FirePreservingModified(void (TkvCustomEdit::*Fire)());
   bool IsLoadingOrDestroying();
   void InnerEditChanged(TObject*) { HandleInnerEditChange(); }

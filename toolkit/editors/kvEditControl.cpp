@@ -82,6 +82,7 @@ void TkvCustomEdit::InitEditor(TkvCustomEditPropertiesClass APropertiesClass) {
     FInnerEditControl = FInnerEdit->InnerControl();
     SetInnerControl(FInnerEditControl);
   }
+  MarkChildrenReplicatable();
   FDataBinding.reset(GetDataBindingClass().Create(this));
   SetAutoSize(!FInplace);
   FEditValue = Null();
@@ -173,7 +174,16 @@ void TkvCustomEdit::RemakeInnerEdit() {
     SetInnerControl(FInnerEditControl);
     SetupInnerEdit();
   }
+  MarkChildrenReplicatable();
   StoreInplaceKeys();
+}
+
+void TkvCustomEdit::MarkChildrenReplicatable() {
+  // A copy of the editor (a grid's painted cell) paints its children too.
+  for (Integer i = 0; i < GetControlCount(); ++i) {
+    TControl* child = GetControls(i);
+    child->SetControlStyle(child->GetControlStyle() + TControlStyle{csReplicatable});
+  }
 }
 
 void TkvCustomEdit::FreeInnerEdit() {
@@ -262,6 +272,14 @@ void TkvCustomEdit::ItemRemoved(TkvEditRepositoryItem* Sender) {
   if (Sender != FRepositoryItem) return;
   Sender->RemoveListener(this);
   FRepositoryItem = nullptr;
+  // The item is gone without a word to anyone, but the editor's own Properties serve it again
+  // from now on: without their handler and provider their changes would never reach it.
+  UseOwnProperties();
+}
+
+void TkvCustomEdit::UseOwnProperties() {
+  if (!IsLoadingOrDestroying()) InstallPropertiesHandler(true);
+  FProperties->AttachDefaultValuesProvider(FDataBinding->GetDefaultValuesProvider());
 }
 
 void TkvCustomEdit::ItemPropertiesChanged(TkvEditRepositoryItem* Sender) {
@@ -292,8 +310,7 @@ void TkvCustomEdit::SetRepositoryItem(TkvEditRepositoryItem* Value) {
     InstallPropertiesHandler(false);
     if (!IsLoadingOrDestroying()) ApplyPropertiesChange(FRepositoryItem->GetProperties());
   } else {
-    if (!IsLoadingOrDestroying()) InstallPropertiesHandler(true);
-    FProperties->AttachDefaultValuesProvider(FDataBinding->GetDefaultValuesProvider());
+    UseOwnProperties();
   }
   AfterRepositoryItemChange();
 }

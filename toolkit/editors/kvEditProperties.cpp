@@ -6,7 +6,6 @@
 #include "rtl/TypInfo.h"
 #include "toolkit/editors/kvEdit.h"
 #include "toolkit/editors/kvVariants.h"
-#include "vcl/Controls.h"
 
 namespace {
 
@@ -172,8 +171,9 @@ void TkvCustomEditProperties::Assign(TPersistent* Source) {
   SetClearKey(source->FClearKey);
   SetClickKey(source->FClickKey);
   SetUseLeftAlignmentOnEditing(source->FUseLeftAlignmentOnEditing);
-  // The default-values provider stays: it belongs to this owner's data binding, and taking the
-  // source's would read another editor's data defaults (or none at all).
+  // The source's data defaults come along (a filter row reads its field's); an editor that owns
+  // these Properties attaches its own provider again where it needs it.
+  FDefaultValuesProvider = source->FDefaultValuesProvider;
   // The alignment as the source shows it (an unassigned Horz at the source's default), through
   // the setter, so that a new alignment alone is a change the owner hears of.
   SetAlignment(source->GetAlignment());
@@ -298,7 +298,7 @@ void TkvCustomEditProperties::UnlockChanges(bool Notify) {
 void TkvCustomEditProperties::AttachDefaultValuesProvider(IkvEditDefaultValuesProvider* Provider) {
   FDefaultValuesProvider = Provider;
   // Only an editor's own Properties show the provider's defaults at once.
-  if (dynamic_cast<TControl*>(FOwner)) NotifyChanged();
+  if (dynamic_cast<TkvCustomEdit*>(FOwner)) NotifyChanged();
 }
 
 bool TkvCustomEditProperties::CanModify() {
@@ -337,6 +337,8 @@ void TkvCustomEditProperties::SetButtons(TkvEditButtons* Value) { GetButtons()->
 
 void TkvCustomEditProperties::AfterConstruction() {
   TkvInterfacedPersistent::AfterConstruction();
+  // The constructor could ask only this class for the default; the kind answers now.
+  FUseLeftAlignmentOnEditing = DefaultUseLeftAlignmentOnEditing();
   LockChanges();
   if (FButtons && GetButtonsClass() != FButtons->ClassType()) {
     std::unique_ptr<TkvEditButtons> old = std::move(FButtons);

@@ -84,7 +84,6 @@ class IkvEditDefaultValuesProvider : public virtual IInterface {
   virtual bool ProvidedReadOnly() = 0;
   // Whether the data must hold a value: an emptied number then reads as 0, not as no value.
   virtual bool ProvidedValueRequired() = 0;
-  virtual Integer ProvidedReserved() = 0;
   virtual TObject* GetImplementor() = 0;
   virtual bool IsDataStorage() = 0;
   virtual bool IsBlob() = 0;
@@ -117,7 +116,6 @@ class TkvCustomEditDefaultValuesProvider : public TkvInterfacedPersistent, publi
   Integer ProvidedPrecision() override { return 15; }
   bool ProvidedReadOnly() override { return false; }
   bool ProvidedValueRequired() override { return false; }
-  Integer ProvidedReserved() override { return 0; }
   TObject* GetImplementor() override { return this; }
   bool IsDataStorage() override { return false; }
   bool IsBlob() override { return false; }
@@ -185,7 +183,8 @@ class TkvCustomEditProperties : public TkvInterfacedPersistent {
   ~TkvCustomEditProperties() override;
   // The Buttons and AssignedValues a descendant's constructor made through this class's factories
   // are made anew, with their contents, when the full object's GetButtonsClass or
-  // GetAssignedValuesClass names another class (a constructor cannot ask its own virtuals).
+  // GetAssignedValuesClass names another class, and UseLeftAlignmentOnEditing takes the full
+  // object's default (a constructor cannot ask its own virtuals).
   void AfterConstruction() override;
   void Assign(TPersistent* Source) override;
 
