@@ -279,6 +279,37 @@ TEST_F(Toolbars, AStoredRowBeyondTheBarsMakesNoRowsForIt) {
   EXPECT_EQ(tools->GetRow(), left->GetRowCount() - 1);
 }
 
+// Whether a bar is alone in its row follows the row it is read into, not the value it was
+// stored with.
+TEST_F(Toolbars, BarsReadIntoOneRowAreNoLongerOneOnTheirRow) {
+  TqzBar* first = AddLeftBar("First", 0);
+  TqzBar* tools = AddLeftBar("Tools", 1);
+  ASSERT_TRUE(first->GetOneOnRow());
+  ASSERT_TRUE(tools->GetOneOnRow());
+  String text = WriteComponentToText(form);
+  // Tools is stored in First's row, as a bar that shares its row.
+  const size_t toolsAt = text.find("object BarManager1Bar2: TqzBar");
+  ASSERT_NE(toolsAt, String::npos) << text;
+  const String kOneOnRow = "OneOnRow = True\n";
+  const size_t oneAt = text.find(kOneOnRow, toolsAt);
+  ASSERT_NE(oneAt, String::npos) << text;
+  text.erase(oneAt, kOneOnRow.size());
+  const String kRow = "Row = 1\n";
+  const size_t rowAt = text.find(kRow, toolsAt);
+  ASSERT_NE(rowAt, String::npos) << text;
+  text.replace(rowAt, kRow.size(), "Row = 0\n");
+  auto* copy = new TForm(nullptr, 0);
+  ReadComponentFromText(text, copy);
+  auto* read = static_cast<TqzBarManager*>(copy->FindComponent("BarManager1"));
+  ASSERT_NE(read, nullptr);
+  TqzDockControl* site = read->GetBars()->GetDockControl(dsLeft);
+  ASSERT_EQ(site->GetRowCount(), 1);
+  EXPECT_EQ(site->GetRow(0)->GetColCount(), 2);
+  EXPECT_FALSE(read->GetBars()->GetBar(0)->GetOneOnRow());
+  EXPECT_FALSE(read->GetBars()->GetBar(1)->GetOneOnRow());
+  delete copy;
+}
+
 TEST_F(Toolbars, DockSiteSizesOfTheFormAreFourAndNotNegative) {
   String text = WriteComponentToText(form);
   const String kStored = "DockControlHeights = (\n      0\n      0\n      0\n      0)";

@@ -73,7 +73,9 @@ TqzDockCol* TqzDockRow::InsertCol(Integer AIndex, TqzBarControl* AControl) {
 
 void TqzDockRow::RemoveBarWindow(TqzBarControl* AControl) {
   Integer index = IndexOfBarControl(AControl);
-  if (index >= 0) RemoveCol(index);
+  if (index < 0) return;
+  RemoveCol(index);
+  UpdateOneOnRow();
 }
 
 void TqzDockRow::RemoveCol(Integer AIndex) { FCols.erase(FCols.begin() + AIndex); }
@@ -106,6 +108,7 @@ void TqzDockRow::AttachBar(TqzBar* ABar) {
       }
     InsertCol(index, window)->SetPos(TPoint(ABar->GetDockedLeft(), ABar->GetDockedTop()));
   }
+  UpdateOneOnRow();
 }
 
 void TqzDockRow::RemoveBar(TqzBar* ABar, bool AFreeWhenEmpty) {
@@ -422,9 +425,7 @@ void TqzDockControl::InsertBarControl(TqzBarControl* AControl, const TPoint& ASc
     col = row->InsertCol(ColumnAtPoint(index, AScreenPoint), AControl);
   }
   bar->SetRowObject(row);
-  // A window put back where the bar's stored values say leaves them as stored: a layout loaded
-  // and saved again comes back unchanged.
-  if (!AControl->IsChangingWindow()) row->UpdateOneOnRow();
+  row->UpdateOneOnRow();
   TPoint p;
   if (AControl->IsChangingWindow()) {
     // A window made anew goes where the bar's stored values say.
@@ -458,7 +459,6 @@ void TqzDockControl::RemoveBarControl(TqzBarControl* AControl, bool ARebuild) {
   for (auto& row : FRows) {
     if (row->IndexOfBarControl(AControl) < 0) continue;
     row->RemoveBarWindow(AControl);
-    row->UpdateOneOnRow();
     break;
   }
   if (ARebuild) RebuildRows();

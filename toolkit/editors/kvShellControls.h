@@ -107,6 +107,8 @@ class TkvCustomInnerShellTreeView : public TTreeView, public TkvShellDropSite {
 
   // Virtual operations, in the order descendants know them.
   virtual bool IsLoading() { return GetComponentState().Contains(csLoading); }
+  // Without dragging allowed the window does not wait to tell a click from a drag.
+  virtual void AllowDragChanged(TObject* Sender, bool Allow);
 
   // Loads the root node (nil) or a node: with Child, only its expand button is worked out.
   void LoadNode(TTreeNode* Node, bool Child);
@@ -185,8 +187,6 @@ class TkvCustomInnerShellTreeView : public TTreeView, public TkvShellDropSite {
   void KVSMShellNotify(TMessage& Message);
 
  private:
-  // Without dragging allowed the window does not wait to tell a click from a drag.
-  void AllowDragChanged(TObject* Sender, bool Allow);
   // The linked list view takes the root's new settings.
   void RootSettingsChanged(TObject* Sender);
   void ToolTipOptionChanged(TObject* Sender);
