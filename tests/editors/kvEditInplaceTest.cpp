@@ -360,6 +360,16 @@ TEST_F(EditInnerEdit, HintsNameTheButtonOrTheEditorAndStopOutsideTheBorder) {
   info->Buttons[0]->State = ebsNormal;
   EXPECT_FALSE(info->GetButtonHint(TPoint{5, 5}, r, isButton, text));
   EXPECT_FALSE(isButton);
+  // With the first button on the left, the editor's own hint holds between the two buttons.
+  named->SetLeftAlignment(true);
+  Pump();
+  for (Integer i = 0; i < info->ButtonCount(); ++i) info->Buttons[i]->State = ebsNormal;
+  ASSERT_TRUE(info->Buttons[0]->LeftAlignment);
+  THintInfo hint;
+  hint.CursorPos = TPoint{info->Buttons[0]->Bounds.Right + 5, 5};
+  ASSERT_EQ(edit->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&hint)), 0);
+  EXPECT_EQ(hint.CursorRect.Left, info->Buttons[0]->Bounds.Right);
+  EXPECT_EQ(hint.CursorRect.Right, info->Buttons[1]->Bounds.Left);
 }
 
 }  // namespace

@@ -297,6 +297,48 @@ TEST_F(EditPainting, AHotButtonChangeRepaintsOnlyTheTwoButtons) {
   DeleteObject(expected);
 }
 
+// A recomputation that no mouse event caused repaints the whole editor, whatever it compares
+// equal: a style or text change it cannot see must not leave the old pixels.
+TEST_F(EditPainting, ARecomputationWithoutTheMouseRepaintsTheWholeEditor) {
+  form->Show();
+  auto* edit = new TTestEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 10, 160, 24);
+  edit->Props()->GetButtons()->AddButton()->SetWidth(18);
+  Pump();
+  ValidateRect(edit->GetHandle(), nullptr);
+  EXPECT_TRUE(edit->CalculateViewInfoAt(TPoint{-1, -1}, 0, TShiftState{}, false));
+  // All of the text area and the button inside the frame is to be painted again.
+  RECT update{};
+  ASSERT_TRUE(GetUpdateRect(edit->GetHandle(), &update, FALSE));
+  const TkvCustomEditViewInfo* info = edit->GetEditViewInfo();
+  TRect inside;
+  RectIntersection(info->BorderRect, TRect(update.Left, update.Top, update.Right, update.Bottom), inside);
+  EXPECT_EQ(inside, info->BorderRect);
+}
+
+// While its window is being destroyed, an editor computes no view (and sets no region on the
+// window that is going).
+TEST_F(EditPainting, NoViewIsComputedWhileTheWindowIsDestroyed) {
+  struct TDyingEdit : TTestEdit {
+    using TTestEdit::TTestEdit;
+    void WndProc(TMessage& Message) override {
+      if (Message.Msg == WM_DESTROY) answers.push_back(CalculateViewInfoAt(TPoint{-1, -1}, 0, TShiftState{}, false));
+      TTestEdit::WndProc(Message);
+    }
+    void DropWindow() { DestroyHandle(); }
+    std::vector<bool> answers;
+  };
+  form->Show();
+  auto* edit = new TDyingEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 10, 160, 24);
+  Pump();
+  ASSERT_TRUE(edit->HandleAllocated());
+  edit->DropWindow();
+  EXPECT_EQ(edit->answers, std::vector<bool>{false});
+}
+
 // The pixels of a button of an editor placed at (Left, Top) on the form, by colour.
 std::vector<TColor> ButtonPixels(HeadlessBackend& Screen, TForm* Form, TTestEdit* Edit, Integer Index) {
   PixelImage image = Screen.WindowImage(Form->GetHandle());

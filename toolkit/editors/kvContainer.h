@@ -502,6 +502,7 @@ class TkvContainer : public TkvControl {
  protected:
   // Held while the control is being made: styles, sizes and inner controls are not applied yet.
   void SetCreating(bool Value) { FCreating = Value; }
+  bool IsCreating() const { return FCreating; }
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // The inner control the container made for itself is part of it, never a child of its own in a

@@ -179,13 +179,15 @@ void TkvCustomEdit::RecalcAtCursor() {
 }
 
 bool TkvCustomEdit::CalculateViewInfoAt(const TPoint& P, Integer Button, TShiftState Shift, bool IsMouseEvent) {
-  if (IsBeingDestroyed() || !HandleAllocated()) return false;
+  if (!HandleAllocated() || IsCreating() || GetControlState().Contains(csDestroyingHandle) || IsBeingDestroyed())
+    return false;
   MarkViewInfoCalculated();
   if (FCaptureButtonIndex >= 0 && GetCapture() != GetHandle()) FCaptureButtonIndex = -1;
   TkvCustomEditViewInfo* info = GetEditViewInfo();
-  const bool first = info->Bounds == TRect();
+  // A mouse event compares the new view with the old one, so that only what looks different is
+  // painted again; any other recomputation repaints the whole editor outside its inner edit.
   std::unique_ptr<TkvCustomEditViewInfo> older;
-  if (IsMouseEvent || !first) {
+  if (IsMouseEvent) {
     older.reset(GetProperties()->GetViewInfoClass().Create());
     older->CopyFrom(info);
   }
@@ -194,14 +196,13 @@ bool TkvCustomEdit::CalculateViewInfoAt(const TPoint& P, Integer Button, TShiftS
     data->ComputeViewInfo(GetKvCanvas(), LocalBoundsOf(this), P, Button, Shift, info, IsMouseEvent);
   }
   TRect inner = HasInnerEdit() && InnerEditDisplaysValue() ? GetInnerControl()->GetBoundsRect() : TRect();
-  // Only what looks different is painted again: a hot button moving repaints the two buttons.
   const bool changed = info->RepaintDifference(this, inner, older.get());
   if (info->ContainerState.Contains(csHot)) {
     TRect bounds;
     GetMouseTrackingBounds(bounds);
     StartMouseLeaveWatch(this, bounds, TrackingCaller());
   }
-  if (IsMouseEvent && !changed) return false;
+  if (older && !changed) return false;
   TWeakRef<TkvCustomEdit> self(this);
   AlignInnerControl();
   if (!self) return false;
@@ -214,7 +215,7 @@ bool TkvCustomEdit::CalculateViewInfoAt(const TPoint& P, Integer Button, TShiftS
     throw;
   }
   FSettingWindowRegion = false;
-  if (IsMouseEvent && older) HandleButtonStateChange(older.get());
+  if (older) HandleButtonStateChange(older.get());
   return true;
 }
 

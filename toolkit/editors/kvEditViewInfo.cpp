@@ -266,10 +266,13 @@ Integer TkvCustomEditViewInfo::GetHint(const TPoint& P, TRect& Area, String& Tex
     Area = TRect();
     return -2;
   }
-  // The editor's own area ends where its right-aligned buttons begin.
+  // The editor's own area lies between its left- and right-aligned buttons.
   Area = BorderRect;
   for (const auto& button : Buttons)
-    if (!button->LeftAlignment) Area.Right = std::min(Area.Right, button->Bounds.Left);
+    if (button->LeftAlignment)
+      Area.Left = std::max(Area.Left, button->Bounds.Right);
+    else
+      Area.Right = std::min(Area.Right, button->Bounds.Left);
   return -1;
 }
 
