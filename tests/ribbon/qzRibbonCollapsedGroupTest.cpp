@@ -145,6 +145,47 @@ TEST_F(CollapsedGroup, ItIsCaptionAllOverAndItsHintIsItsCaption) {
   EXPECT_TRUE(Group(0)->IsMouseOverCaption());
 }
 
+// The whole button is the group's mark: a change of its mark state repaints all of it.
+TEST_F(CollapsedGroup, AChangeOfItsMarkRepaintsTheWholeButton) {
+  Pixels(Group(2));
+  RECT pending;
+  ASSERT_FALSE(GetUpdateRect(Group(2)->GetHandle(), &pending, FALSE));
+  Group(2)->RepaintMark();
+  ASSERT_TRUE(GetUpdateRect(Group(2)->GetHandle(), &pending, FALSE));
+  EXPECT_EQ(TRect(pending), Group(2)->GetClientRect());
+}
+
+// The toolbar's glyph is drawn through the bars' glyph drawer: its transparent colour (that of
+// the bottom left pixel) is left out, and a glyph larger than 16 pixels is scaled down keeping its
+// proportions.
+TEST_F(CollapsedGroup, ItsToolbarGlyphShowsWithoutItsTransparentColourAtMostSixteenPixels) {
+  TBitmap glyph;
+  glyph.SetSize(32, 16);
+  glyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 32, 16));
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect(TRect(16, 0, 32, 16));
+  bars[2]->SetGlyph(&glyph);
+  Pump();
+  ASSERT_TRUE(Group(2)->GetCollapsed());
+  const std::vector<COLORREF> pixels = Pixels(Group(2));
+  const Integer width = Group(2)->GetWidth();
+  Integer left = width, right = -1, top = Group(2)->GetHeight(), bottom = -1, fuchsia = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const Integer x = static_cast<Integer>(i) % width, y = static_cast<Integer>(i) / width;
+    if (pixels[i] == ColorToRGB(clFuchsia)) ++fuchsia;
+    if (pixels[i] != ColorToRGB(clRed)) continue;
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  EXPECT_EQ(fuchsia, 0) << "the transparent colour is not drawn";
+  ASSERT_GE(right, 0) << "the glyph is drawn";
+  EXPECT_EQ(right - left + 1, 8) << "32 x 16 is drawn at 16 x 8: its red half is 8 wide";
+  EXPECT_EQ(bottom - top + 1, 8);
+}
+
 // With no room below the ribbon in the work area the popup opens above the ribbon and the group.
 TEST_F(CollapsedGroup, NearTheBottomOfTheWorkAreaThePopupOpensAboveTheRibbon) {
   RECT work;

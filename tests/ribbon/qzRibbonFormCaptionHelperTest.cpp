@@ -14,6 +14,7 @@
 #include "toolkit/bars/qzBarItems.h"
 #include "toolkit/foundation/kvDWMApi.h"
 #include "toolkit/ribbon/qzRibbonForm.h"
+#include "toolkit/ribbon/qzRibbonGroupsDock.h"
 #include "toolkit/ribbon/qzRibbonQuickAccess.h"
 #include "user/VirtualKeys.h"
 #include <algorithm>
@@ -359,6 +360,37 @@ TEST_F(RibbonOnRibbonForm, TheRibbonDrawsTheCaptionStripAboveItsTabs) {
   EXPECT_EQ(form->GetCaptionHelper(), nullptr);
   EXPECT_EQ(ribbon->GetFormCaptionHeight(), 0);
   EXPECT_EQ(ribbon->GetViewInfo()->GetTabsViewInfo()->GetBounds().Top, 0);
+}
+
+// Taking the caption over or giving it back shows the quick access toolbar and the active tab's
+// groups exactly while the ribbon shows, also while the ribbon is locked against layouts.
+TEST_F(RibbonOnRibbonForm, TakingTheCaptionShowsTheToolbarAndTheGroupsExactlyWhileTheRibbonShows) {
+  TqzBar* quick = ribbon->GetBarManager()->GetBars()->AddBar();
+  quick->SetVisible(true);
+  ribbon->GetQuickAccessToolbar()->SetToolbar(quick);
+  Pump();
+  TqzRibbonQuickAccessDockControl* strip = ribbon->GetQuickAccessToolbar()->GetDockControl();
+  TqzRibbonGroupsDockControl* groups = ribbon->GetActiveTab()->GetDockControl();
+  ASSERT_TRUE(strip->GetVisible());
+  ASSERT_TRUE(groups->GetVisible());
+  ribbon->BeginUpdate();
+  strip->SetVisible(false);
+  groups->SetVisible(false);
+  ribbon->SetSupportNonClientDrawing(false);
+  EXPECT_TRUE(strip->GetVisible());
+  EXPECT_TRUE(groups->GetVisible());
+  ribbon->EndUpdate();
+  // A form too low hides the ribbon, and with it both.
+  form->SetBounds(0, 0, 520, 200);
+  Pump();
+  ASSERT_TRUE(ribbon->GetHidden());
+  ribbon->BeginUpdate();
+  strip->SetVisible(true);
+  groups->SetVisible(true);
+  ribbon->SetSupportNonClientDrawing(true);
+  EXPECT_FALSE(strip->GetVisible());
+  EXPECT_FALSE(groups->GetVisible());
+  ribbon->EndUpdate();
 }
 
 // In the caption the quick access toolbar keeps to the caption text's strip: it starts 4 pixels

@@ -18,6 +18,7 @@ class TRecordingSkin : public TqzCustomRibbonSkin {
  public:
   TRecordingSkin() : TqzCustomRibbonSkin("Recording") {}
   String SchemeName() override { return "Recording"; }
+  String GetSkinName() override { return "Recorded"; }
   GpBitmap* LoadSchemeImage() override { return LoadRibbonAtlas("RIBBONBLUE"); }
   GpBitmap* LoadFormImage() override { return LoadRibbonAtlas("FORMBLUE"); }
   void DrawSmallButton(HDC, const TRect& R, Integer State) override { Log("SmallButton", R, State); }
@@ -129,7 +130,7 @@ TEST_F(RibbonSkinFace, ContentOffsetsAndGapsOfTheParts) {
   EXPECT_NE(blue, nullptr);
   IqzSkin* skin = nullptr;
   ASSERT_EQ(ribbon->QueryInterface(IqzSkin::IID, reinterpret_cast<void**>(&skin)), S_OK);
-  EXPECT_EQ(skin->GetSkinName(), "");
+  EXPECT_EQ(skin->GetSkinName(), "Recorded") << "the scheme names the ribbon's skin";
 }
 
 // ---- The tab row -----------------------------------------------------------------------------

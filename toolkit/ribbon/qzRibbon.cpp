@@ -504,6 +504,10 @@ void TqzCustomRibbon::AttachToForm() {
     RecreateWnd();
     if (FFormCaptionHelper) FFormCaptionHelper->RibbonRecreated();
   }
+  // The strip and the groups show while the ribbon does, whether or not it has the caption.
+  TqzRibbonQuickAccessToolbar* quick = GetQuickAccessToolbar();
+  quick->GetDockControl()->SetVisible(!FHidden && quick->GetVisible() && quick->GetToolbar());
+  if (TqzRibbonTab* tab = GetActiveTab()) tab->GetDockControl()->SetVisible(!FHidden);
   Changed();
   if (form->HandleAllocated()) RedrawWindow(form->GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }

@@ -182,8 +182,8 @@ class TqzCustomRibbon : public TkvControl,
   void DrawCaption(HDC DC, const String& AText, const TRect& R, Integer APart, Integer AState) override;
   TRect GetCaptionRect(const TRect& R, Integer APart) override;
   TRect GetContentOffsets(Integer APart) override;
-  // The ribbon's skin has no name of its own.
-  String GetSkinName() override { return String(); }
+  // The colour scheme's skin name (empty for the built-in schemes).
+  String GetSkinName() override;
   TColor GetPartColor(Integer APart, Integer AState) override;
   Integer GetPartOffset(Integer APart) override;
 

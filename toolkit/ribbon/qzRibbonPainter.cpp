@@ -12,6 +12,7 @@
 #include "toolkit/foundation/kvLookAndFeelPainters.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "toolkit/bars/qzBarDockControl.h"
+#include "toolkit/bars/qzBarRoutines.h"
 #include "toolkit/bars/qzBarToolbars.h"
 #include "toolkit/ribbon/qzRibbonGroupBar.h"
 #include "user/Rects.h"
@@ -281,6 +282,8 @@ Integer TqzRibbonBarPainter::GetGroupCaptionWidth(TCustomqzBarControl* ABarContr
   return width;
 }
 
+void TqzRibbonBarPainter::GetMarkRect(TCustomqzBarControl* ABarControl, TRect& R) { R = ABarControl->GetClientRect(); }
+
 void TqzRibbonBarPainter::GetBarBorderSizes(TqzBar* ABar, Integer ADockingStyle, TRect& R, bool AWithSizeGrip) {
   if (IsCollapsedGroupBar(ABar)) {
     R = TRect();
@@ -432,7 +435,7 @@ void TqzRibbonBarPainter::DrawCollapsedGroup(TCustomqzBarControl* ABarControl, T
       h = h * kCollapsedGlyphSize / larger;
     }
     const Integer cx = (frame.Left + frame.Right) / 2, cy = (frame.Top + inner.Top + frame.Bottom - inner.Bottom) / 2;
-    ACanvas->GetCanvas()->StretchDraw(TRect(cx - w / 2, cy - h / 2, cx - w / 2 + w, cy - h / 2 + h), glyph);
+    DrawBarGlyph(dc, TRect(cx - w / 2, cy - h / 2, cx - w / 2 + w, cy - h / 2 + h), glyph, true);
   }
   // The caption and its arrow below, as a large drop-down button draws them.
   DrawItemCaption(CollapsedCaptionParams(ABarControl, ACanvas, state), caption, DT_SINGLELINE, 1);

@@ -155,6 +155,8 @@ TRect TqzCustomRibbon::GetContentOffsets(Integer APart) {
   }
 }
 
+String TqzCustomRibbon::GetSkinName() { return FColorScheme ? FColorScheme->GetSkinName() : String(); }
+
 TColor TqzCustomRibbon::GetPartColor(Integer APart, Integer AState) {
   return FColorScheme ? FColorScheme->GetPartColor(APart, AState) : clDefault;
 }
