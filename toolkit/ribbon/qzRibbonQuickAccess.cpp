@@ -10,6 +10,7 @@
 #include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "toolkit/ribbon/qzRibbonNavigation.h"
+#include "toolkit/ribbon/qzRibbonQuickAccessGroupButton.h"
 #include "user/Painting.h"
 #include "user/Rects.h"
 #include "user/WindowTree.h"
@@ -81,7 +82,7 @@ void TqzRibbonQuickAccessPainter::DrawMarkGlyphs(TCustomqzBarControl* ABarContro
 
 void TqzRibbonQuickAccessPainter::GetMarkRect(TCustomqzBarControl* ABarControl, TRect& R) {
   R = ABarControl->GetClientRect();
-  R.Left = R.Right - MarkWidth();
+  R.Left = R.Right + MarkIndent() - MarkSize(ABarControl);
 }
 
 void TqzRibbonQuickAccessPainter::DrawGroupButton(TqzBarItemControlDrawParams* AParams, const TRect& R) {
@@ -161,6 +162,13 @@ void TqzRibbonQuickAccessDockControl::Place(bool AShown, const TRect& ABounds) {
     SetBoundsRect(ABounds);
   else
     UpdateBoundsRect(ABounds);
+}
+
+// ---- Design helper ---------------------------------------------------------------------------
+
+void TqzRibbonQuickAccessBarControlDesignHelper::GetEditors(TqzBarControlEditorList& AEditors) {
+  inherited::GetEditors(AEditors);
+  AEditors.push_back(BarControlEditorClassOf<TqzAddGroupButtonEditor>());
 }
 
 // ---- Bar window ------------------------------------------------------------------------------
