@@ -32,6 +32,7 @@ TEST_F(QuickAccessRibbon, TheToolbarShowsItsButtonsInOneRowAboveTheTabsAndEndsWi
   Window()->MarkRect(mark);
   EXPECT_EQ(mark.Right, Window()->GetClientWidth());
   EXPECT_EQ(mark.Width() % 2, 1) << "the mark is always odd in width";
+  EXPECT_TRUE(Window()->GetDoubleBuffered()) << "it paints off-screen first";
   TqzDockControl* asSite = Site();
   EXPECT_EQ(asSite->GetPainter(), Window()->Painter()) << "asked as a dock site, the site answers its own painter";
   TqzRibbonQuickAccessPopupPainter popupPainter(ribbon);

@@ -178,11 +178,15 @@ bool TqzRibbonQuickAccessBarControlViewInfo::StopsAfter(TqzBarItemControl* ACont
 }
 
 TqzRibbonQuickAccessBarControl::TqzRibbonQuickAccessBarControl(TComponent* AOwner, TqzBar* ABar)
-    : TqzRibbonCustomBarControl(AOwner, ABar) {}
+    : TqzRibbonCustomBarControl(AOwner, ABar) {
+  SetDoubleBuffered(true);
+}
 
 TqzRibbonQuickAccessBarControl::TqzRibbonQuickAccessBarControl(TCustomqzBarControl* AOpener, TqzBar* ASourceBar,
                                                                TqzChildBar)
-    : TqzRibbonCustomBarControl(AOpener, ASourceBar, TqzChildBar{}) {}
+    : TqzRibbonCustomBarControl(AOpener, ASourceBar, TqzChildBar{}) {
+  SetDoubleBuffered(true);
+}
 
 TqzQuickControlFactory TqzRibbonQuickAccessBarControl::QuickControlClass() { return &NewQuickAccessPopupBarControl; }
 

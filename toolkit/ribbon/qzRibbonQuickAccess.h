@@ -120,6 +120,8 @@ class TqzRibbonQuickAccessBarControl : public TqzRibbonCustomBarControl {
   TClassOf<TCustomqzBarControlViewInfo> ViewInfoClass() override {
     return TqzRibbonQuickAccessBarControlViewInfo::ClassInfo();
   }
+  // Painted off-screen first, whatever its site: it lies on the ribbon's own drawing.
+  void UpdateDoubleBuffered() override { SetDoubleBuffered(true); }
   Integer CalcWidth(TqzBarDockingStyle) override { return 0; }
   Integer CalcRowExtent(TqzBarDockingStyle AStyle) override;
   // The links in one row after the left margin, up to the first that leaves no room for the mark.
