@@ -11,6 +11,7 @@
 #include "user/Input.h"
 #include "user/InputEvents.h"
 #include "user/Painting.h"
+#include "user/Rects.h"
 #include "vcl/ImgList.h"
 
 namespace {
@@ -124,6 +125,52 @@ TEST_F(MainWindowRibbon, NarrowingReducesThenCollapsesAndWideningExpands) {
   EXPECT_FALSE(Fit()->ShowsLeftScrollButton());
   EXPECT_FALSE(Fit()->ShowsRightScrollButton());
   EXPECT_EQ(Fit()->GetScrollOffset(), 0);
+}
+
+// The collapsed and expanded events come after the fit is finished: the links already have their
+// new rectangles (none while collapsed).
+TEST_F(MainWindowRibbon, TheGroupEventsComeAfterTheFitIsFinished) {
+  struct TRecorder : TObject {
+    std::vector<String> Log;
+    void Collapsed(TqzCustomRibbon*, TqzRibbonTab*, TqzRibbonTabGroup* AGroup) {
+      TqzBar* bar = AGroup->GetToolBar();
+      const TRect r = bar->GetItemLinks()->GetLink(0)->GetItemRect();
+      Log.push_back("collapsed " + bar->GetCaption() + (IsRectEmpty(&r) ? "" : " before its links"));
+    }
+    void Expanded(TqzCustomRibbon*, TqzRibbonTab*, TqzRibbonTabGroup* AGroup) {
+      TqzBar* bar = AGroup->GetToolBar();
+      const TRect r = bar->GetItemLinks()->GetLink(0)->GetItemRect();
+      Log.push_back("expanded " + bar->GetCaption() + (IsRectEmpty(&r) ? " before its links" : ""));
+    }
+  } events;
+  ribbon->SetOnTabGroupCollapsed(MakeEvent<&TRecorder::Collapsed>(&events));
+  ribbon->SetOnTabGroupExpanded(MakeEvent<&TRecorder::Expanded>(&events));
+  FitTo(2000);
+  FitTo(40);
+  EXPECT_EQ(events.Log, (std::vector<String>{"collapsed File", "collapsed Edit", "collapsed Help"}));
+  events.Log.clear();
+  FitTo(2000);
+  EXPECT_EQ(events.Log, (std::vector<String>{"expanded File", "expanded Edit", "expanded Help"}));
+}
+
+// A tab's groups site draws with the ribbon's bar painter, keeps one row and shows no designer
+// outline; shown again, it lays its groups out anew.
+TEST_F(MainWindowRibbon, TheGroupsSiteAnswersAsARibbonSiteAndLaysOutAsItShows) {
+  TqzRibbonGroupsDockControl* dock = tab->GetDockControl();
+  TqzDockControl* site = dock;
+  EXPECT_EQ(site->GetPainter(), ribbon->GetGroupsPainter());
+  EXPECT_FALSE(site->KeepsBarRows());
+  EXPECT_FALSE(site->ShowsDesignOutline());
+
+  form->SetWidth(1400);
+  Pump();
+  const std::vector<Integer> before = Widths();
+  dock->SetVisible(false);
+  bars[2]->SetCaption("Help and everything about the program");
+  Pump();
+  EXPECT_EQ(Widths(), before) << "hidden, the site does not lay out";
+  dock->SetVisible(true);
+  EXPECT_GT(Widths()[2], before[2]);
 }
 
 // Groups that may not collapse are scrolled once they are reduced as far as they go: each step

@@ -5,6 +5,7 @@
 
 #include "QuickAccessRibbon.h"
 #include "toolkit/bars/qzBarNavigation.h"
+#include "toolkit/ribbon/qzRibbonQuickAccess.h"
 #include "toolkit/ribbon/qzRibbonQuickAccessGroupButton.h"
 #include "user/Focus.h"
 
@@ -136,6 +137,15 @@ TEST_F(QuickAccessGroupButton, ItIsRefusedOffTheQuickAccessToolbarForAToolbarOut
   String message;
   EXPECT_TRUE(loose->CanBePlacedOn(0, quick, message)) << "a button without a group goes anywhere on the toolbar";
   EXPECT_THROW(group->GetItemLinks()->AddLinkForItem(loose), Exception) << "the links refuse it";
+}
+
+// The designer's menu of the quick access toolbar ends with the entry that adds a group button.
+TEST(QuickAccessGroupButtonEditor, TheToolbarsDesignMenuOffersToAddAGroupButton) {
+  TqzBarControlEditorList editors;
+  DesignHelperClassOf<TqzRibbonQuickAccessBarControlDesignHelper>()->GetEditors(editors);
+  ASSERT_FALSE(editors.empty());
+  EXPECT_EQ(editors.back()->GetEntryCaption(), "Add Gro&upButton");
+  EXPECT_EQ(editors.back()->GetNewItemClass(String()), TqzRibbonQuickAccessGroupButton::ClassInfo());
 }
 
 // The group's context menu puts the whole group on the toolbar; on the toolbar the button is

@@ -32,6 +32,12 @@ TEST_F(QuickAccessRibbon, TheToolbarShowsItsButtonsInOneRowAboveTheTabsAndEndsWi
   Window()->MarkRect(mark);
   EXPECT_EQ(mark.Right, Window()->GetClientWidth());
   EXPECT_EQ(mark.Width() % 2, 1) << "the mark is always odd in width";
+  EXPECT_TRUE(Window()->GetDoubleBuffered()) << "it paints off-screen first";
+  TqzDockControl* asSite = Site();
+  EXPECT_EQ(asSite->GetPainter(), Window()->Painter()) << "asked as a dock site, the site answers its own painter";
+  TqzRibbonQuickAccessPopupPainter popupPainter(ribbon);
+  popupPainter.GetMarkRect(Window(), mark);
+  EXPECT_EQ(mark.Width(), 0) << "a painter without a mark size gives the mark no room";
 
   TqzRibbonViewInfo* info = ribbon->GetViewInfo();
   const TRect site = SiteInRibbon();
@@ -493,6 +499,7 @@ TEST_F(QuickAccessKeyTips, ArrowsMoveAlongTheToolbarsButtonsToItsMark) {
   EXPECT_NE(Window()->GetQuickPopup(), nullptr) << "Enter on the mark opens it";
   Press(VK_ESCAPE);
   EXPECT_EQ(Window()->GetQuickPopup(), nullptr);
+  EXPECT_EQ(selected(), mark) << "Esc in the customize menu gives the keyboard back to the mark";
 }
 
 // While links are hidden the mark's key tip "00" opens its popup, where the hidden links keep

@@ -14,6 +14,8 @@ class TqzCustomRibbonDockControl : public TqzDockControl {
   void FillBackground(HDC, const TRect&, TColor, HBRUSH, const TRect&) override {}
   // The ribbon draws behind the site, so the site is never double buffered for a background.
   bool HasCustomBackground() override { return false; }
+  // The ribbon draws no designer outline around its sites.
+  bool ShowsDesignOutline() override { return false; }
   // The site is being painted into another device context (a copy of it is being made).
   virtual bool IsPaintingCopy() { return GetControlState().Contains(csPaintCopy); }
   // After the site was shown or hidden.

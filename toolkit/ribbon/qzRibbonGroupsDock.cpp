@@ -26,8 +26,7 @@ std::vector<TqzRibbonGroupBarControl*> TqzRibbonGroupsDockControlViewInfo::Visib
 }
 
 Integer TqzRibbonGroupsDockControlViewInfo::GroupGap() const {
-  TqzCustomRibbon* ribbon = FDockControl->GetTab()->GetRibbon();
-  return ribbon ? ribbon->GetGroupsPainter()->DockedBarSpacing() : 0;
+  return FDockControl->GetTab()->GetRibbon() ? FDockControl->GetPainter()->DockedBarSpacing() : 0;
 }
 
 Integer TqzRibbonGroupsDockControlViewInfo::TotalWidth() const {
@@ -71,40 +70,49 @@ void TqzRibbonGroupsDockControlViewInfo::Calculate(const TRect& ABounds) {
     collapsedBefore.push_back(group->GetCollapsed());
   }
   for (TqzRibbonGroupBarControl* group : groups) group->GroupViewInfo()->RebuildItems();
+  FitGroups(groups, width);
+  UpdateScrollButtons(width);
+  TqzRibbonTab* tab = FDockControl->GetTab();
+  TqzCustomRibbon* ribbon = tab->GetRibbon();
+  if (!ribbon) return;
+  // The groups as they are now: a handler of an earlier event may have removed some.
+  for (size_t i = 0; i < collapsedBefore.size(); ++i) {
+    const std::vector<TqzRibbonGroupBarControl*> current = VisibleGroups();
+    if (i >= current.size()) break;
+    const bool collapsed = current[i]->GetCollapsed();
+    if (collapsed == collapsedBefore[i]) continue;
+    if (collapsed)
+      ribbon->DoTabGroupCollapsed(tab, current[i]->TabGroup());
+    else
+      ribbon->DoTabGroupExpanded(tab, current[i]->TabGroup());
+  }
+}
+
+// Every group finishes its layout afterwards, also when the fit fails.
+void TqzRibbonGroupsDockControlViewInfo::FitGroups(const std::vector<TqzRibbonGroupBarControl*>& AGroups,
+                                                   Integer AWidth) {
   struct TFinish {
     const std::vector<TqzRibbonGroupBarControl*>& Groups;
     ~TFinish() {
       for (TqzRibbonGroupBarControl* group : Groups) group->GroupViewInfo()->FinishLayout();
     }
-  } finish{groups};
-  for (TqzRibbonGroupBarControl* group : groups) group->GroupViewInfo()->CalculateLayout();
-  if (!GroupsFit(groups, width)) {
-    for (TqzRibbonGroupBarControl* group : groups) group->GroupViewInfo()->PrepareReduction();
+  } finish{AGroups};
+  for (TqzRibbonGroupBarControl* group : AGroups) group->GroupViewInfo()->CalculateLayout();
+  if (!GroupsFit(AGroups, AWidth)) {
+    for (TqzRibbonGroupBarControl* group : AGroups) group->GroupViewInfo()->PrepareReduction();
     const auto info = [](TqzRibbonGroupBarControl* AGroup) { return AGroup->GroupViewInfo(); };
-    bool fits = RunStage(groups, width, true, [&](TqzRibbonGroupBarControl* g) { return info(g)->NarrowColumnedItem(); }) ||
-                RunStage(groups, width, true, [&](TqzRibbonGroupBarControl* g) { return info(g)->FoldColumnedItem(); });
+    bool fits = RunStage(AGroups, AWidth, true, [&](TqzRibbonGroupBarControl* g) { return info(g)->NarrowColumnedItem(); }) ||
+                RunStage(AGroups, AWidth, true, [&](TqzRibbonGroupBarControl* g) { return info(g)->FoldColumnedItem(); });
     for (TqzBarItemViewLevel level : {ivlSmallIconWithText, ivlSmallIcon, ivlControlOnly})
-      fits = fits || RunStage(groups, width, true, [&](TqzRibbonGroupBarControl* g) { return info(g)->ReduceStep(level); });
+      fits = fits || RunStage(AGroups, AWidth, true, [&](TqzRibbonGroupBarControl* g) { return info(g)->ReduceStep(level); });
     if (!fits)
-      RunStage(groups, width, false, [&](TqzRibbonGroupBarControl* g) {
+      RunStage(AGroups, AWidth, false, [&](TqzRibbonGroupBarControl* g) {
         TqzRibbonTabGroup* tabGroup = g->TabGroup();
         if (!tabGroup || !tabGroup->GetCanCollapse()) return false;
         info(g)->SetCollapsed(true);
         info(g)->CalculateLayout();
         return true;
       });
-  }
-  UpdateScrollButtons(width);
-  TqzRibbonTab* tab = FDockControl->GetTab();
-  TqzCustomRibbon* ribbon = tab->GetRibbon();
-  if (!ribbon) return;
-  for (size_t i = 0; i < groups.size() && i < collapsedBefore.size(); ++i) {
-    const bool collapsed = groups[i]->GetCollapsed();
-    if (collapsed == collapsedBefore[i]) continue;
-    if (collapsed)
-      ribbon->DoTabGroupCollapsed(tab, groups[i]->TabGroup());
-    else
-      ribbon->DoTabGroupExpanded(tab, groups[i]->TabGroup());
   }
 }
 
@@ -177,6 +185,17 @@ void TqzRibbonGroupsDockControl::ArrangeRows() {
   FArranging = false;
 }
 
+TqzBarPainter* TqzRibbonGroupsDockControl::GetPainter() {
+  TqzCustomRibbon* ribbon = FTab->GetRibbon();
+  return ribbon ? ribbon->GetGroupsPainter() : inherited::GetPainter();
+}
+
+void TqzRibbonGroupsDockControl::VisibleChanged() {
+  if (!HandleAllocated() || !GetVisible()) return;
+  ArrangeRows();
+  UpdateBars();
+}
+
 Integer TqzRibbonGroupsDockControl::AvailableWidth() { return FTab->GetGroupsDockBounds().Width(); }
 
 void TqzRibbonGroupsDockControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
@@ -205,7 +224,7 @@ void TqzRibbonGroupsDockControl::PlaceGroups() {
   Integer x = GetViewInfo()->GetScrollOffset();
   if (GetViewInfo()->ShowsLeftScrollButton() && ribbon)
     x += ribbon->GetViewInfo()->GetGroupsDockMargins().Left - GetLeft();
-  const Integer gap = ribbon ? ribbon->GetGroupsPainter()->DockedBarSpacing() : 0;
+  const Integer gap = GetViewInfo()->GroupGap();
   HDWP batch = BeginDeferWindowPos(static_cast<int>(groups.size()));
   for (TqzRibbonGroupBarControl* group : groups) {
     const TSize size = group->GroupViewInfo() ? group->GroupViewInfo()->GetTotalSize() : TSize();

@@ -39,10 +39,13 @@ class TqzRibbonGroupsDockControlViewInfo : public TObject {
   bool ShowsLeftScrollButton() const noexcept { return FScrollLeft; }
   bool ShowsRightScrollButton() const noexcept { return FScrollRight; }
   Integer GetScrollOffset() const noexcept { return FScrollOffset; }
+  // The space between neighbouring groups: the painter's docked-bar spacing.
+  Integer GroupGap() const;
 
  private:
-  Integer GroupGap() const;
   bool GroupsFit(const std::vector<TqzRibbonGroupBarControl*>& AGroups, Integer AWidth) const;
+  // Lays the groups out at full size and reduces them, stage by stage, until they fit AWidth.
+  void FitGroups(const std::vector<TqzRibbonGroupBarControl*>& AGroups, Integer AWidth);
   // Runs one reduction stage from the last group to the first; true once the groups fit.
   template <class TStep>
   bool RunStage(const std::vector<TqzRibbonGroupBarControl*>& AGroups, Integer AWidth, bool ARepeat, TStep AStep);
@@ -63,10 +66,18 @@ class TqzRibbonGroupsDockControl : public TqzCustomRibbonDockControl {
   // The class of the view info, made on first request.
   virtual TClassOf<TqzRibbonGroupsDockControlViewInfo> ViewInfoClass();
 
+  // The ribbon's bar painter; the inherited one outside a ribbon.
+  TqzBarPainter* GetPainter() override;
   // The tab sets the bounds.
   void UpdateSize() override {}
   // The tab lays its groups out again.
   void ArrangeRows() override;
+  // One row of groups, whatever rows the toolbars kept elsewhere.
+  bool KeepsBarRows() override { return false; }
+  // The designer's menu has no place outside a form designer: nothing.
+  void ShowToolbarsPopup() override {}
+  // Shown with a window: the tab lays its groups out again and the bars repaint.
+  void VisibleChanged() override;
   TqzBarControlFactory BarControlClass() override;
   TClassOf<TqzBarAccessibilityHelper> GetAccessibilityHelperClass() override;
   // The ribbon's groups area, lined up with the groups site behind the control.
@@ -74,7 +85,7 @@ class TqzRibbonGroupsDockControl : public TqzCustomRibbonDockControl {
   // The bounds the tab gives, narrowed by the shown scroll buttons; then the groups are placed.
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   // Scrolls the row so that R (client coordinates) is visible.
-  void MakeRectVisible(const TRect& R);
+  virtual void MakeRectVisible(const TRect& R);
   // The groups' windows at their places in the row, in one deferred batch.
   void PlaceGroups();
   // The width of the ribbon's groups area less its margins: what the groups have.

@@ -10,6 +10,7 @@
 #include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "toolkit/ribbon/qzRibbonNavigation.h"
+#include "toolkit/ribbon/qzRibbonQuickAccessGroupButton.h"
 #include "user/Painting.h"
 #include "user/Rects.h"
 #include "user/WindowTree.h"
@@ -81,7 +82,7 @@ void TqzRibbonQuickAccessPainter::DrawMarkGlyphs(TCustomqzBarControl* ABarContro
 
 void TqzRibbonQuickAccessPainter::GetMarkRect(TCustomqzBarControl* ABarControl, TRect& R) {
   R = ABarControl->GetClientRect();
-  R.Left = R.Right - MarkWidth();
+  R.Left = R.Right + MarkIndent() - MarkSize(ABarControl);
 }
 
 void TqzRibbonQuickAccessPainter::DrawGroupButton(TqzBarItemControlDrawParams* AParams, const TRect& R) {
@@ -163,6 +164,13 @@ void TqzRibbonQuickAccessDockControl::Place(bool AShown, const TRect& ABounds) {
     UpdateBoundsRect(ABounds);
 }
 
+// ---- Design helper ---------------------------------------------------------------------------
+
+void TqzRibbonQuickAccessBarControlDesignHelper::GetEditors(TqzBarControlEditorList& AEditors) {
+  inherited::GetEditors(AEditors);
+  AEditors.push_back(BarControlEditorClassOf<TqzAddGroupButtonEditor>());
+}
+
 // ---- Bar window ------------------------------------------------------------------------------
 
 bool TqzRibbonQuickAccessBarControlViewInfo::StopsAfter(TqzBarItemControl* AControl) {
@@ -170,11 +178,15 @@ bool TqzRibbonQuickAccessBarControlViewInfo::StopsAfter(TqzBarItemControl* ACont
 }
 
 TqzRibbonQuickAccessBarControl::TqzRibbonQuickAccessBarControl(TComponent* AOwner, TqzBar* ABar)
-    : TqzRibbonCustomBarControl(AOwner, ABar) {}
+    : TqzRibbonCustomBarControl(AOwner, ABar) {
+  SetDoubleBuffered(true);
+}
 
 TqzRibbonQuickAccessBarControl::TqzRibbonQuickAccessBarControl(TCustomqzBarControl* AOpener, TqzBar* ASourceBar,
                                                                TqzChildBar)
-    : TqzRibbonCustomBarControl(AOpener, ASourceBar, TqzChildBar{}) {}
+    : TqzRibbonCustomBarControl(AOpener, ASourceBar, TqzChildBar{}) {
+  SetDoubleBuffered(true);
+}
 
 TqzQuickControlFactory TqzRibbonQuickAccessBarControl::QuickControlClass() { return &NewQuickAccessPopupBarControl; }
 

@@ -30,7 +30,7 @@ class TqzRibbonQuickAccessPainter : public TqzRibbonBarPainter {
   // The skin's mark arrow; the arrow with the "more" bar while links are hidden.
   void DrawMarkGlyphs(TCustomqzBarControl* ABarControl, HDC DC, const TRect& R) override;
   void GetBarBorderSizes(TqzBar*, Integer, TRect& R, bool) override { R = TRect(); }
-  // The last MarkWidth pixels of the client area.
+  // The client area's right end: MarkSize wide, less the indent before the mark.
   void GetMarkRect(TCustomqzBarControl* ABarControl, TRect& R) override;
   Integer MarkSize(TCustomqzBarControl*) override { return MarkWidth() + MarkIndent(); }
   // A group button: the skin's border-button face in the control's state, the group's glyph
@@ -54,7 +54,8 @@ class TqzRibbonQuickAccessDockControl : public TqzCustomRibbonDockControl {
   ~TqzRibbonQuickAccessDockControl() override;
 
   TqzCustomRibbon* GetRibbon() const noexcept { return FRibbon; }
-  TqzRibbonQuickAccessPainter* GetPainter() const noexcept { return FPainter.get(); }
+  // Its own painter draws the toolbar on the ribbon's background.
+  TqzRibbonQuickAccessPainter* GetPainter() override { return FPainter.get(); }
   TqzBarControlFactory BarControlClass() override;
   // The ribbon lays itself out first: it decides the site's bounds.
   void ArrangeRows() override;
@@ -72,10 +73,11 @@ class TqzRibbonQuickAccessDockControl : public TqzCustomRibbonDockControl {
 };
 
 // While customizing, the toolbar's link context menu offers neither paint styles nor group starts
-// (the toolbar shows no separators).
+// (the toolbar shows no separators); it can add a group button.
 class TqzRibbonQuickAccessBarControlDesignHelper : public TCustomqzBarControlDesignHelper {
   TAVREN_CLASS(TqzRibbonQuickAccessBarControlDesignHelper, TCustomqzBarControlDesignHelper)
  public:
+  void GetEditors(TqzBarControlEditorList& AEditors) override;
   Integer GetDesignActions() override { return TCustomqzBarControlDesignHelper::GetDesignActions() | 0x200; }
 };
 
@@ -118,6 +120,8 @@ class TqzRibbonQuickAccessBarControl : public TqzRibbonCustomBarControl {
   TClassOf<TCustomqzBarControlViewInfo> ViewInfoClass() override {
     return TqzRibbonQuickAccessBarControlViewInfo::ClassInfo();
   }
+  // Painted off-screen first, whatever its site: it lies on the ribbon's own drawing.
+  void UpdateDoubleBuffered() override { SetDoubleBuffered(true); }
   Integer CalcWidth(TqzBarDockingStyle) override { return 0; }
   Integer CalcRowExtent(TqzBarDockingStyle AStyle) override;
   // The links in one row after the left margin, up to the first that leaves no room for the mark.

@@ -17,6 +17,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TqzRibbonQuickAccessGroupButton,
     PROPERTY(Toolbar))
 TAVREN_CLASS_IMPL(TqzRibbonQuickAccessGroupButtonControl)
 TAVREN_CLASS_IMPL(TqzRibbonQuickAccessGroupButtonPopupBarControl)
+TAVREN_CLASS_IMPL(TqzAddGroupButtonEditor)
 
 namespace {
 
@@ -235,3 +236,11 @@ void TqzRibbonQuickAccessGroupButtonPopupBarControl::CloseOnEscape() {
   TqzBarNavigationController* controller = NavigationControllerInstance();
   if (button && controller->InNavigationMode()) controller->MoveSelection(false, button);
 }
+
+// ---- Designer entry --------------------------------------------------------------------------
+
+TClassOf<TqzBarItem> TqzAddGroupButtonEditor::GetNewItemClass(const String&) {
+  return TqzRibbonQuickAccessGroupButton::ClassInfo();
+}
+
+String TqzAddGroupButtonEditor::GetEntryCaption() { return ResourceStringText(sqzRibbonAddGroupButtonEntry); }

@@ -2,6 +2,7 @@
 // A whole ribbon group on the quick access toolbar as one button: pressing it opens the group
 // as a popup, the same popup a collapsed group opens.
 
+#include "toolkit/bars/qzBarControlEditors.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItems.h"
 #include "toolkit/ribbon/qzRibbonGroupBar.h"
@@ -108,4 +109,12 @@ class TqzRibbonQuickAccessGroupButtonPopupBarControl : public TqzRibbonCollapsed
   friend class TqzRibbonQuickAccessGroupButtonControl;
   TqzRibbonQuickAccessGroupButtonControl* FControl;
   bool FPressingItem = false;
+};
+
+// The designer's "Add Gro&upButton" entry: adds a group button after the link of the menu.
+class TqzAddGroupButtonEditor : public TqzAddSubItemEditor {
+  TAVREN_CLASS(TqzAddGroupButtonEditor, TqzAddSubItemEditor)
+ public:
+  TClassOf<TqzBarItem> GetNewItemClass(const String& AEntryCaption) override;
+  String GetEntryCaption() override;
 };

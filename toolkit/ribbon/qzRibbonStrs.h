@@ -28,3 +28,4 @@ constexpr Integer sqzRibbonGroupButtonOnlyOnQuickAccess = 64872;
 constexpr Integer sqzRibbonGroupButtonToolbarNotInRibbon = 64873;
 constexpr Integer sqzRibbonGroupButtonDuplicate = 64874;
 constexpr Integer sqzRibbonCustomizeQuickAccess = 64875;
+constexpr Integer sqzRibbonAddGroupButtonEntry = 64876;
