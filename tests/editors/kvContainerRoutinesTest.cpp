@@ -65,6 +65,26 @@ TEST_F(ContainerRoutines, DrainMessagesRemovesTheRangeAndPutsWmQuitBack) {
   Pump();
 }
 
+TEST_F(ContainerRoutines, WindowRegionIsReplacedOnlyWhenItDiffers) {
+  form->HandleNeeded();
+  HWND window = form->GetHandle();
+  HRGN probe = CreateRectRgn(0, 0, 0, 0);
+  // An empty region is what a window without one compares as: the window stays whole.
+  SetWindowRegionIfChanged(window, TRect(), false, false, TRect());
+  EXPECT_EQ(GetWindowRgn(window, probe), ERROR);
+
+  SetWindowRegionIfChanged(window, TRect(0, 0, 10, 10), false, true, TRect());
+  ASSERT_NE(GetWindowRgn(window, probe), ERROR);
+  RECT box{};
+  GetRgnBox(probe, &box);
+  EXPECT_EQ(box, Rect(0, 0, 13, 13));  // with its shadow
+
+  // Skipping takes the region away.
+  SetWindowRegionIfChanged(window, TRect(0, 0, 10, 10), true, false, TRect());
+  EXPECT_EQ(GetWindowRgn(window, probe), ERROR);
+  DeleteObject(probe);
+}
+
 // A native list box that names the container it serves.
 class TInnerList : public TListBox, public IkvContainerInnerControl {
  public:
@@ -88,6 +108,43 @@ TEST_F(ContainerRoutines, ContainerOfControlKnowsContainersAndTheirInnerControls
   EXPECT_EQ(ContainerOfControl(inner), container);
   EXPECT_EQ(ContainerOfControl(plain), nullptr);
   EXPECT_EQ(ContainerOfControl(nullptr), nullptr);
+}
+
+// A container with the control scroll bars.
+class TScrollingContainer : public TTestContainer {
+ public:
+  using TTestContainer::TTestContainer;
+
+ protected:
+  bool UsesScrollBars() override { return true; }
+};
+
+// The corner square between the container's two bars, in the inner control's window coordinates.
+TEST_F(ContainerRoutines, SizeGripIsTheCornerBetweenTheBarsForTheInnerControlOnly) {
+  auto* container = new TScrollingContainer(form);
+  container->SetParent(form);
+  container->SetBounds(10, 10, 200, 150);
+  auto* inner = new TInnerList(form);
+  inner->host = container;
+  inner->SetParent(container);
+  inner->SetBounds(0, 0, 150, 100);
+  form->Show();
+  Pump();
+  TkvControlScrollBar* horz = container->GetHScrollBar();
+  TkvControlScrollBar* vert = container->GetVScrollBar();
+  ASSERT_TRUE(horz && vert);
+  horz->SetBounds(0, 84, 134, 16);
+  vert->SetBounds(134, 0, 16, 84);
+  horz->SetVisible(true);
+  vert->SetVisible(true);
+  TRect r;
+  SizeGripScreenRect(inner, r);
+  EXPECT_EQ(r, Bounds(134, 84, 16, 16));
+  SizeGripScreenRect(container, r);  // not an inner control
+  EXPECT_EQ(r, TRect());
+  vert->SetVisible(false);
+  SizeGripScreenRect(inner, r);
+  EXPECT_EQ(r, TRect());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 
 #include "rtl/Resources.h"
+#include "rtl/TypInfo.h"
 #include "toolkit/foundation/kvControls.h"
 #include "user/Cursors.h"
 #include "gdi/SysMetrics.h"
@@ -190,6 +191,24 @@ TEST_F(KvControlsTest, TimerRunsOnlyWithHandlerAndRestartsOnChange) {
   EXPECT_EQ(counter.count, 2);
 }
 
+// A timer on a stored form: Enabled, Interval and OnTimer are published, with their defaults.
+TEST(KvControlsRoutines, TimerPublishesItsSettingsWithTheirDefaults) {
+  TkvTimer timer(nullptr);
+  for (const char* name : {"Enabled", "Interval", "OnTimer"})
+    EXPECT_TRUE(IsPublishedProp(TkvTimer::ClassInfo(), name)) << name;
+  const TPropInfo* interval = GetPropInfo(&timer, "Interval");
+  const TPropInfo* enabled = GetPropInfo(&timer, "Enabled");
+  ASSERT_TRUE(interval && enabled);
+  EXPECT_TRUE(IsDefaultPropValue(&timer, interval));
+  EXPECT_TRUE(IsDefaultPropValue(&timer, enabled));
+  SetOrdProp(&timer, interval, 250);
+  SetOrdProp(&timer, enabled, 0);
+  EXPECT_EQ(timer.GetInterval(), 250u);
+  EXPECT_FALSE(timer.GetEnabled());
+  EXPECT_FALSE(IsDefaultPropValue(&timer, interval));
+  EXPECT_FALSE(IsDefaultPropValue(&timer, enabled));
+}
+
 TEST_F(KvControlsTest, TimerFreedInsideItsOwnHandler) {
   Counter counter;
   auto* timer = new TkvTimer(nullptr);
@@ -237,6 +256,19 @@ TEST(KvControlsRoutines, NumericEntryChars) {
   EXPECT_FALSE(IsNumericEntryChar('e', 1));
   EXPECT_TRUE(IsNumericEntryChar('e', 2));
   EXPECT_TRUE(IsNumericEntryChar('E', 2));
+}
+
+// A frame can make its window through the application even where its parent cannot make one.
+TEST(KvControlsRoutines, FrameCanMakeAWindowWhereItsParentCannot) {
+  ASSERT_TRUE(Application() && Application()->GetHandle());
+  TTestKvControl orphan(nullptr);  // no parent and no parent window
+  EXPECT_FALSE(CanCreateHandle(&orphan));
+  auto* frame = new TFrame(&orphan);
+  frame->SetParent(&orphan);
+  EXPECT_TRUE(CanCreateHandle(frame));
+  auto* panel = new TTestKvControl(&orphan);
+  panel->SetParent(&orphan);
+  EXPECT_FALSE(CanCreateHandle(panel));
 }
 
 TEST_F(KvControlsTest, AncestorWindows) {

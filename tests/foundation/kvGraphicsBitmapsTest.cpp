@@ -197,6 +197,13 @@ TEST(KvBitmap, TransparentColourAndFillAndCheckerPhase) {
   TkvBitmap b(4, 4, 0xFF102030);
   EXPECT_EQ(PixelAt(b, 3, 3), 0xFF102030u);
   EXPECT_EQ(b.GetPixelFormat(), pf32bit);
+  // Whatever format is asked for, the bitmap is 32-bit.
+  for (TPixelFormat format : {pf1bit, pf8bit, pf24bit}) {
+    EXPECT_EQ(TkvBitmap(3, 2, format).GetPixelFormat(), pf32bit);
+    TkvBitmap fromRect(Rect(1, 1, 4, 3), format);
+    EXPECT_EQ(fromRect.GetPixelFormat(), pf32bit);
+    EXPECT_EQ(fromRect.GetWidth(), 3);
+  }
 
   TkvBitmap t(2, 1);
   t.SetPixels(TRGBColors{0x00FF00FF, 0x00112233});

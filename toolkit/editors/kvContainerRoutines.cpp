@@ -140,7 +140,8 @@ bool NativeThemeOpen(bool NativeStyle, Integer ThemeKind) {
 
 void SizeGripScreenRect(TWinControl* InnerControl, TRect& R) {
   R = TRect();
-  TkvContainer* container = ContainerOfControl(InnerControl);
+  auto* inner = dynamic_cast<IkvContainerInnerControl*>(InnerControl);
+  TkvContainer* container = inner ? inner->HostContainer() : nullptr;
   if (!container || !InnerControl->HandleAllocated()) return;
   TkvControlScrollBar* horz = container->GetHScrollBar();
   TkvControlScrollBar* vert = container->GetVScrollBar();
@@ -219,7 +220,8 @@ void SetWindowRegionIfChanged(HWND Window, const TRect& R, bool Skip, bool WithS
   HRGN current = CreateRectRgn(0, 0, 0, 0);
   int kind = GetWindowRgn(Window, current);
   bool hasCurrent = kind != ERROR && kind != NULLREGION;
-  bool differs = region ? !hasCurrent || !EqualRgn(region, current) : hasCurrent;
+  // Without a region of its own the window compares as the empty region.
+  bool differs = !region || !EqualRgn(region, current);
   DeleteObject(current);
   if ((region || hasCurrent) && differs) {
     SetWindowRgn(Window, region, TRUE);  // the window owns the region now

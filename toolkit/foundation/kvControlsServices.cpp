@@ -8,6 +8,7 @@
 #include "gdi/SysMetrics.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/Resources.h"
+#include "rtl/TypInfo.h"
 #include "toolkit/foundation/kvControls.h"
 #include "toolkit/foundation/kvGeometry.h"
 #include "user/Cursors.h"
@@ -20,7 +21,10 @@
 #include "vcl/Menus.h"
 
 TAVREN_CLASS_IMPL(TkvMessageWindow)
-TAVREN_CLASS_IMPL(TkvTimer)
+TAVREN_CLASS_IMPL_PUBLISHED(TkvTimer,
+    PROPERTY(Enabled).Default(true),
+    PROPERTY(Interval).Default(1000),
+    PROPERTY(OnTimer))
 TAVREN_CLASS_IMPL(TkvSettingsController)
 TAVREN_CLASS_IMPL(TkvDesignController)
 
@@ -345,7 +349,7 @@ bool CanCreateHandle(TWinControl* Control) {
   if (Control->HandleAllocated()) return true;
   if (Control->GetComponentState().Contains(csDestroying)) return false;
   if (Control->GetParentWindow()) return true;
-  if (Control->GetParent()) return CanCreateHandle(Control->GetParent());
+  if (Control->GetParent() && CanCreateHandle(Control->GetParent())) return true;
   return (Control->InheritsFrom(TCustomForm::ClassInfo()) || Control->InheritsFrom(TCustomFrame::ClassInfo())) &&
          Application() && Application()->GetHandle();
 }

@@ -282,7 +282,10 @@ class TkvBitmap : public TkvCustomBitmap {
  public:
   TkvBitmap() : TkvBitmap(0, 0) {}
   TkvBitmap(Integer AWidth, Integer AHeight);
+  // Whatever format is asked for, the bitmap is made 32-bit.
+  TkvBitmap(Integer AWidth, Integer AHeight, TPixelFormat) : TkvBitmap(AWidth, AHeight) {}
   explicit TkvBitmap(const TRect& R) : TkvBitmap(R.Width(), R.Height()) {}
+  TkvBitmap(const TRect& R, TPixelFormat) : TkvBitmap(R.Width(), R.Height()) {}
   // CreateFilled: FillPixel is stored before the bitmap is erased.
   TkvBitmap(Integer AWidth, Integer AHeight, DWORD FillPixel);
   ~TkvBitmap() override;
