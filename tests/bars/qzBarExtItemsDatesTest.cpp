@@ -5,6 +5,7 @@
 
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "gdi/SysMetrics.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/Reader.h"
@@ -24,6 +25,8 @@
 #include "user/Painting.h"
 #include "user/Rects.h"
 #include "user/VirtualKeys.h"
+#include "user/WindowStyles.h"
+#include "user/WindowTree.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -297,6 +300,25 @@ TEST_F(DateItems, ANewSelectionEndFirstShowsTheSelectionAsItStood) {
   navigator.SetSelFinish(EncodeDate(2026, 4, 28));
   EXPECT_EQ(navigator.GetSelStart(), EncodeDate(2026, 4, 28));
   EXPECT_EQ(navigator.GetFirstDate(), EncodeDate(2026, 4, 1));
+}
+
+// The plain look of a popup sits in a dialog frame; the framed look draws a one-pixel frame of its
+// own instead. Either way the days fill the client area as in a calendar on a form.
+TEST_F(DateItems, APlainPopupCalendarSitsInADialogFrame) {
+  auto* plain = new TqzBarDateNavigator(form, nullptr, false);
+  plain->SetParent(form);
+  plain->SetStyle(0);
+  plain->HandleNeeded();
+  TqzBarDateNavigator* popup = (new TqzBarDateCombo(form))->GetDatePopup();
+  popup->HandleNeeded();
+  EXPECT_FALSE(GetWindowLong(popup->GetHandle(), GWL_STYLE) & WS_DLGFRAME);
+  EXPECT_EQ(popup->GetWidth() - popup->GetClientWidth(), 2);
+  popup->SetStyle(0);
+  popup->HandleNeeded();
+  EXPECT_TRUE(GetWindowLong(popup->GetHandle(), GWL_STYLE) & WS_DLGFRAME);
+  EXPECT_EQ(popup->GetWidth() - popup->GetClientWidth(),
+            2 * (GetSystemMetrics(SM_CXDLGFRAME) + GetSystemMetrics(SM_CXEDGE)));
+  EXPECT_EQ(popup->GetClientWidth(), plain->GetClientWidth());
 }
 
 // A popup calendar shown at the form's corner, as the combo drops it down.

@@ -264,8 +264,11 @@ void TqzBarDateNavigator::UpdateMetrics() {
   FButtonOffset = size / 2;
   FButtonHeight = MulDiv(size, 5, 2);
   FButtonRegionHeight = size * 3 / 4 + FButtonHeight + FButtonOffset;
-  // The frame: a sunken client edge for the plain look, else one pixel a side.
-  Integer frame = FStyle == 0 ? 2 * GetSystemMetrics(SM_CXEDGE) : 2;
+  // The frame: a sunken client edge for the plain look (inside a popup's dialog frame), else one
+  // pixel a side.
+  Integer frame = 2;
+  if (FStyle == 0)
+    frame = 2 * GetSystemMetrics(SM_CXEDGE) + (HasDialogFrame() ? 2 * GetSystemMetrics(SM_CXDLGFRAME) : 0);
   Integer width = frame + 2 * FSideWidth + 7 * FColWidth;
   Integer height = frame + (FStyle == 0 ? 1 : 0) + FHeaderHeight + FDaysHeight + 6 * FRowHeight + 1 +
                    (ShowsButtons() ? FButtonRegionHeight : 0);
@@ -314,6 +317,7 @@ void TqzBarDateNavigator::CreateParams(TCreateParams& Params) {
   if (!FIsPopup) return;
   // Above everything, owned by the bar window it drops from, never taking the focus.
   Params.Style = (Params.Style & ~WS_CHILD) | WS_POPUP;
+  if (HasDialogFrame()) Params.Style |= WS_DLGFRAME;
   Params.ExStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
   Params.WindowClass.style |= CS_SAVEBITS;
   Params.WndParent = FOwnerWindow;

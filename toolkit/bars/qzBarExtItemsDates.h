@@ -121,6 +121,9 @@ class TqzBarDateNavigator : public TqzBarCustomCalendar {
 
  private:
   bool ShowsButtons() const { return FIsPopup && (FShowTodayButton || FShowClearButton); }
+  // A popup of the plain look sits in a dialog frame; the framed and flat looks draw a frame of
+  // one pixel in its place.
+  bool HasDialogFrame() const { return FIsPopup && FStyle == 0; }
   // Recomputes the metrics from the font and sizes the window.
   void UpdateMetrics();
   // The months the arrow steps: -1 back, 1 on.
