@@ -356,6 +356,27 @@ TEST_F(ListView, ReadingOrderFollowsTheFormUnlessItsOwnIsStored) {
   EXPECT_EQ(copy->GetBiDiMode(), bdRightToLeft);
 }
 
+// A list view written with its defaults keeps following its parent's hints once read back, and
+// stores no anchors.
+TEST_F(ListView, WrittenDefaultsKeepTheParentsHints) {
+  auto* published = new TkvListView(form);
+  published->SetName("Files");
+  published->SetParent(form);
+  const String text = WriteComponentToText(published);
+  EXPECT_EQ(text.find("ShowHint"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Anchors"), std::string::npos) << text;
+  delete published;
+  auto* copy = new TkvListView(form);
+  copy->SetParent(form);
+  ReadComponentFromText(text, copy);
+  EXPECT_TRUE(copy->GetParentShowHint());
+  // A list view's own choice is still written and read back as its own.
+  copy->SetShowHint(true);
+  const String own = WriteComponentToText(copy);
+  EXPECT_NE(own.find("  ShowHint = True\n"), std::string::npos) << own;
+  EXPECT_NE(own.find("  ParentShowHint = False\n"), std::string::npos) << own;
+}
+
 // A dock the inner list would start becomes the container's drag.
 TEST_F(ListView, DockStartedOnTheInnerListDragsTheContainer) {
   TkvCustomInnerListView* inner = list->GetInnerListView();
