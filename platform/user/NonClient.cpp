@@ -161,13 +161,14 @@ LRESULT DefNcHitTest(Window* w, POINT screen) {
   NonClientLayout layout = LayoutNonClient(w);
   if (!PointIn(layout.window, p)) return HTNOWHERE;
   if (w->style & WS_MINIMIZE) return HTCAPTION;
-  if (PointIn(layout.client, p)) {
-    // Room a window's WM_NCCALCSIZE took from its client area belongs to nothing the default
-    // frame knows: the window claims it in its own hit test (a button beside an edit's text).
-    const RECT client{w->clientRect.Left - w->windowRect.Left, w->clientRect.Top - w->windowRect.Top,
-                      w->clientRect.Right - w->windowRect.Left, w->clientRect.Bottom - w->windowRect.Top};
-    return PointIn(client, p) ? HTCLIENT : HTNOWHERE;
-  }
+  // The client area is the one the window's WM_NCCALCSIZE gave it, and it comes first: a window
+  // that draws a thinner frame than its styles' keeps the client pixels in the styles' frame.
+  const RECT client{w->clientRect.Left - w->windowRect.Left, w->clientRect.Top - w->windowRect.Top,
+                    w->clientRect.Right - w->windowRect.Left, w->clientRect.Bottom - w->windowRect.Top};
+  if (PointIn(client, p)) return HTCLIENT;
+  // Room a window's WM_NCCALCSIZE took from the styles' client area belongs to nothing the default
+  // frame knows: the window claims it in its own hit test (a button beside an edit's text).
+  if (PointIn(layout.client, p)) return HTNOWHERE;
   if (layout.frame > 0 && !PointIn(Deflate(layout.window, layout.frame, layout.frame, layout.frame, layout.frame), p)) {
     if (!(w->style & WS_THICKFRAME)) return HTBORDER;
     // Corners reach along the edges as far as a caption button is wide.

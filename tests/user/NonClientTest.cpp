@@ -4,6 +4,7 @@
 #include "gdi/Gdi.h"
 #include "gdi/SysMetrics.h"
 #include "user/PopupMenus.h"
+#include "user/Rects.h"
 
 using NonClient = UserTest;
 
@@ -28,6 +29,33 @@ TEST_F(NonClient, OverlappedWindowHitTestCodes) {
   RECT adjusted{0, 0, 100, 50};
   AdjustWindowRectEx(&adjusted, WS_OVERLAPPEDWINDOW, FALSE, 0);
   EXPECT_EQ(adjusted, Rect(-frame, -frame - caption, 100 + frame, 50 + frame));
+}
+
+// The hit test takes the client area the window's own WM_NCCALCSIZE made: pixels it gives back from
+// the styles' frame are client, room it takes from the styles' client area is nowhere.
+TEST_F(NonClient, HitTestFollowsTheClientAreaTheWindowMade) {
+  struct Case { DWORD style; int inset; int x; int y; LRESULT hit; };
+  const int frame = GetSystemMetrics(SM_CXDLGFRAME);
+  ASSERT_GT(frame, 1);
+  const Case cases[] = {
+      {WS_POPUP | WS_DLGFRAME, 1, 101, 150, HTCLIENT},  {WS_POPUP | WS_DLGFRAME, 1, 100, 150, HTBORDER},
+      {WS_POPUP | WS_DLGFRAME, 1, 200, 150, HTCLIENT},  {WS_POPUP, 3, 101, 150, HTNOWHERE},
+      {WS_POPUP, 3, 103, 150, HTCLIENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.style << std::dec << " inset " << c.inset << " at " << c.x);
+    HWND window = Create(c.style | WS_VISIBLE, Bounds(100, 100, 200, 100));
+    const int inset = c.inset;
+    handlers[window] = [inset](HWND, UINT m, WPARAM, LPARAM l, LRESULT* result) {
+      if (m != WM_NCCALCSIZE) return false;
+      InflateRect(reinterpret_cast<RECT*>(l), -inset, -inset);
+      *result = 0;
+      return true;
+    };
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit);
+    DestroyWindow(window);
+  }
 }
 
 TEST_F(NonClient, SystemCommandsCloseMinimizeMaximizeAndRestore) {
