@@ -4,6 +4,9 @@
 #include "EditTestFixture.h"
 #include "EditTestInnerEdit.h"
 #include "gdi/SysMetrics.h"
+#include "rtl/Reader.h"
+#include "rtl/Writer.h"
+#include "toolkit/editors/kvTextEdit.h"
 #include "user/InputEvents.h"
 #include "user/Messages.h"
 #include "user/WindowTree.h"
@@ -72,7 +75,8 @@ TEST_F(EditInnerEdit, AClassThatIsNoInnerEditLeavesTheInnerEditMissing) {
     EXPECT_FALSE(other->HasInnerEdit());
     EXPECT_EQ(other->InnerEditMissing(), c.missing);
     EXPECT_EQ(other->GetInnerControl(), nullptr);
-    EXPECT_EQ(other->GetComponentCount(), 0);
+    // A control of the class is made, and owned by the editor, even when it is no inner edit.
+    EXPECT_EQ(other->GetComponentCount(), c.missing ? 1 : 0);
     delete other;
   }
 }
@@ -281,6 +285,45 @@ TEST_F(EditInnerEdit, ReadingTheHeightMakesTheWindowFirst) {
   inplace->SetBounds(10, 100, 120, 40);
   inplace->SetAutoSize(true);
   EXPECT_EQ(inplace->GetHeight(), 40);
+}
+
+// An auto-sized editor measures its height anew when it is read back, so the height is not
+// written; a fixed one keeps both.
+TEST_F(EditInnerEdit, OnlyASizeTheEditorDoesNotMeasureIsWritten) {
+  auto* root = new TForm(nullptr, 0);
+  struct Case {
+    const char* name;
+    bool autoSize;
+    bool heightWritten;
+  };
+  const Case cases[] = {{"Sized", true, false}, {"Fixed", false, true}};
+  for (const Case& c : cases) {
+    auto* text = new TkvTextEdit(root);
+    text->SetName(c.name);
+    text->SetParent(root);
+    text->SetAutoSize(c.autoSize);
+    text->SetBounds(10, 10, 120, 40);
+  }
+  const String written = WriteComponentToText(root);
+  SCOPED_TRACE(written);
+  const size_t fixedAt = written.find("object Fixed");
+  ASSERT_NE(fixedAt, String::npos);
+  const String parts[] = {written.substr(0, fixedAt), written.substr(fixedAt)};
+  for (Integer i = 0; i < 2; ++i) {
+    const String part = parts[i].substr(parts[i].find(String("object ") + cases[i].name));
+    EXPECT_EQ(part.find("Height = ") != String::npos, cases[i].heightWritten) << cases[i].name;
+    // A text edit never measures its width.
+    EXPECT_NE(part.find("Width = 120"), String::npos) << cases[i].name;
+  }
+  delete root;
+
+  auto* copy = new TForm(nullptr, 0);
+  ReadComponentFromText(written, copy);
+  auto* fixed = dynamic_cast<TkvTextEdit*>(copy->FindComponent("Fixed"));
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_EQ(fixed->GetHeight(), 40);
+  EXPECT_EQ(fixed->GetWidth(), 120);
+  delete copy;
 }
 
 TEST_F(EditInnerEdit, RecalcAtCursorFindsTheButtonUnderTheMouse) {

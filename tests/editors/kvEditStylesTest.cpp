@@ -50,6 +50,29 @@ TEST_F(EditStyles, StateStylesFollowTheNormalStyleAndShareItsBaseOnlyValues) {
   EXPECT_EQ(box->Style(kvcsNormal)->StyleValueCount(), 16);
 }
 
+TEST_F(EditStyles, AssigningAStyleCopiesTheEditValues) {
+  auto* from = new TStyledBox(form);
+  auto* to = new TStyledBox(form);
+  TkvEditStyle* source = from->Style(kvcsNormal);
+  source->SetButtonStyle(btsOffice11);
+  source->SetButtonTransparency(ebtAlways);
+  source->SetGradient(true);
+  source->SetGradientButtons(true);
+  source->SetGradientDirection(dirLeft);
+  source->SetPopupBorderStyle(epbsFlat);
+  source->SetShowPopupCloseButton(false);
+  TkvEditStyle* target = to->Style(kvcsNormal);
+  target->Assign(source);
+  EXPECT_EQ(target->GetButtonStyle(), btsOffice11);
+  EXPECT_EQ(target->GetButtonTransparency(), ebtAlways);
+  EXPECT_TRUE(target->GetGradient());
+  EXPECT_TRUE(target->GetGradientButtons());
+  EXPECT_EQ(target->GetGradientDirection(), dirLeft);
+  EXPECT_EQ(target->GetPopupBorderStyle(), epbsFlat);
+  EXPECT_FALSE(target->GetShowPopupCloseButton());
+  EXPECT_TRUE(target->GetAssignedValues().Contains(svPopupBorderStyle));
+}
+
 TEST_F(EditStyles, ControllerValuesReachStylesThatDoNotAssignThem) {
   std::unique_ptr<TkvEditStyleController> controller(new TkvEditStyleController(nullptr));
   controller->GetStyle()->SetButtonTransparency(ebtHideInactive);

@@ -26,15 +26,14 @@ void TkvCustomEdit::CreateInnerEdit(IkvCustomInnerEdit*& InnerEdit) {
   InnerEdit = nullptr;
   TClassOf<TWinControl> innerClass = GetInnerEditClass();
   if (!innerClass) return;
-  std::unique_ptr<TWinControl> control(innerClass.Create(this));
+  // The editor owns the control, also one that turns out to be no inner edit.
+  TWinControl* control = innerClass.Create(this);
   TInterfacePtr<IkvInnerEditProvider> provider;
   TInterfacePtr<IkvCustomInnerEdit> inner;
-  if (Supports(control.get(), provider))
+  if (Supports(control, provider))
     InnerEdit = provider->ProvidedInnerEdit();
-  else if (Supports(control.get(), inner))
+  else if (Supports(control, inner))
     InnerEdit = inner.Get();
-  // A control that is no inner edit is not kept.
-  if (InnerEdit) control.release();
 }
 
 void TkvCustomEdit::SetupInnerEdit() {
