@@ -286,6 +286,38 @@ TEST(ComponentCollection, AFailedAssignStillEndsItsUpdateAndACollectionGoesSilen
   EXPECT_EQ(form.GetComponentCount(), 3);  // the source host and its two items
 }
 
+// A descendant that hooks the update brackets sees every bracket that FreeAllItems and Assign open.
+class TBracketCollection : public TkvComponentCollection {
+ public:
+  using TkvComponentCollection::TkvComponentCollection;
+  void BeginUpdate() override {
+    Calls += "(";
+    TkvComponentCollection::BeginUpdate();
+  }
+  void EndUpdate(bool ForceUpdate) override {
+    Calls += ForceUpdate ? ")" : "]";
+    TkvComponentCollection::EndUpdate(ForceUpdate);
+  }
+  String Calls;
+};
+
+TEST(ComponentCollection, DescendantsHookTheUpdateBrackets) {
+  TComponent form(nullptr);
+  auto* source = new TTestHost(&form);
+  auto* target = new TTestHost(&form);
+  delete target->Items;
+  auto* brackets = new TBracketCollection(target, TTestItem::ClassInfo());
+  target->Items = brackets;
+  source->Items->AppendItem();
+  target->Items->AppendItem();
+  target->Items->Assign(source->Items);
+  EXPECT_EQ(brackets->Calls, "(())");
+  EXPECT_EQ(target->Items->ItemCount(), 1);
+  brackets->Calls.clear();
+  target->Items->FreeAllItems();
+  EXPECT_EQ(brackets->Calls, "()");
+}
+
 // ---- Names and small routines -------------------------------------------------------------
 
 TEST(UniqueItemName, BuildsFromParentClassAndBaseName) {

@@ -172,6 +172,7 @@ TEST_F(ScrollBarTest, ThumbFollowsRangePageAndPosition) {
       {"page beyond the range: as long as the track", 50, 100, 80, 60, 200, Rect(0, 16, 16, 184)},
       {"page exactly the range: no distance to move", 1, 10, 10, 5, 200, Rect(0, 16, 16, 184)},
       {"min equals max with a page: no thumb", 5, 5, 1, 5, 200, TRect()},
+      {"min equals max without a page: no thumb either", 5, 5, 0, 5, 200, TRect()},
       {"track shorter than the least thumb: arrows only", 0, 100, 10, 0, 38, TRect()},
       {"track shorter than the system thumb: arrows only", 0, 100, 0, 0, 46, TRect()},
   };

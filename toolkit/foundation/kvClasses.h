@@ -239,8 +239,8 @@ class TkvComponentCollection : public TPersistent {
 
   TkvComponentCollectionItem* AppendItem();
   void FreeAllItems();
-  void BeginUpdate() { ++FUpdateCount; }
-  void EndUpdate(bool ForceUpdate = true);
+  virtual void BeginUpdate() { ++FUpdateCount; }
+  virtual void EndUpdate(bool ForceUpdate = true);
   TkvComponentCollectionItem* ItemAt(Integer Index) const { return FItems.at(Index); }
   Integer ItemCount() const noexcept { return static_cast<Integer>(FItems.size()); }
   Integer IndexOfItem(const TkvComponentCollectionItem* Item) const;

@@ -69,8 +69,9 @@ void TkvScrollBarViewInfo::CalculateThumb() {
     if (distance > 0) offset = static_cast<Integer>(ScaleBy(track - length, std::min(position - min, distance), distance));
   } else {
     length = GetSystemMetrics(IsVertical() ? SM_CYVTHUMB : SM_CXHTHUMB);
-    if (track < length) return;
-    if (track - length > 0 && max != min) offset = static_cast<Integer>(ScaleBy(track - length, position - min, max - min));
+    // An empty range has nothing to scroll: the track is drawn as one page area, as with a page.
+    if (track < length || max == min) return;
+    if (track - length > 0) offset = static_cast<Integer>(ScaleBy(track - length, position - min, max - min));
   }
   Integer start = (IsVertical() ? TopLeftArrow.Bottom : TopLeftArrow.Right) + offset;
   Thumb = IsVertical() ? Rect(0, start, FScrollBar->GetWidth(), start + length)
