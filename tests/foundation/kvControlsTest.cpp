@@ -258,6 +258,26 @@ TEST(KvControlsRoutines, NumericEntryChars) {
   EXPECT_TRUE(IsNumericEntryChar('E', 2));
 }
 
+// Mouse messages that controls send to each other carry these key flags; the drag area is open
+// at its edge.
+TEST(KvControlsRoutines, ShiftStateKeyFlagsAndDragDetectArea) {
+  struct Case {
+    TShiftState shift;
+    WPARAM flags;
+  };
+  const Case kCases[] = {{TShiftState{ssShift}, MK_SHIFT},          {TShiftState{ssCtrl}, MK_CONTROL},
+                         {TShiftState{ssLeft}, MK_LBUTTON},         {TShiftState{ssRight}, MK_RBUTTON},
+                         {TShiftState{ssMiddle}, MK_MBUTTON},       {TShiftState{ssAlt, ssDouble}, 0},
+                         {TShiftState{ssCtrl, ssLeft}, MK_CONTROL | MK_LBUTTON}};
+  for (const Case& c : kCases) EXPECT_EQ(ShiftToMKFlags(c.shift), c.flags);
+
+  const Integer threshold = Mouse()->GetDragThreshold();
+  const TPoint down(100, 100);
+  EXPECT_TRUE(IsInDragDetectArea(down, 100 + threshold - 1, 100 - threshold + 1));
+  EXPECT_FALSE(IsInDragDetectArea(down, 100 + threshold, 100));
+  EXPECT_FALSE(IsInDragDetectArea(down, 100, 100 - threshold));
+}
+
 // A frame can make its window through the application even where its parent cannot make one.
 TEST(KvControlsRoutines, FrameCanMakeAWindowWhereItsParentCannot) {
   ASSERT_TRUE(Application() && Application()->GetHandle());

@@ -177,6 +177,8 @@ TEST(KvBitmap, PixelFilters) {
       {pfAverageGray, 0xFF306090, 0xFF606060},
       {pfOpaque, 0x00123456, 0xFF123456},
       {pfGray, 0xFFFF0000, 0xFF4C4C4C},
+      {pfGreenGray, 0xFFFF0000, 0xFF131313},  // red weighs 0.0729 here
+      {pfGreenGray, 0xFF0000FF, 0xFF363636},  // blue 0.2125
       {pfOpaqueTransparent, 0x00123456, 0xFF123456},
       {pfOpaqueTransparent, 0x40123456, 0x40123456},
       {pfMask, 0x00000000, 0xFFFFFFFF},      // equals the fill colour 0: transparent

@@ -147,6 +147,31 @@ TEST(SkinModel, AssignAndCloneCopyTheWholeTree) {
   EXPECT_THROW(target.Assign(&unrelated), EConvertError);
 }
 
+// Images and borders ignore a source of another kind; the other skin objects refuse it. An empty
+// image copied in clears the picture and its name.
+TEST(SkinModel, OnlyImagesAndBordersIgnoreAnUnrelatedSource) {
+  TqzSkin skin("Source", false, nullptr);
+  LoadSkin(&skin, TinySkin().Bytes());
+  TqzSkinElement* button = skin.GetGroupByName("Common")->GetElementByName("Button");
+  ASSERT_FALSE(button->GetImage()->Empty());
+  TkvRect unrelated;
+  EXPECT_NO_THROW(button->GetImage()->Assign(&unrelated));
+  EXPECT_FALSE(button->GetImage()->Empty());
+  TqzSkinBorder* left = button->GetBorders()->GetLeft();
+  left->SetThin(3);
+  EXPECT_NO_THROW(left->Assign(&unrelated));
+  EXPECT_EQ(left->GetThin(), 3);
+  std::unique_ptr<TqzSkinCustomPersistentObject> integer(
+      NewSkinObject(TqzSkinIntegerProperty::ClassInfo(), nullptr, "P"));
+  EXPECT_THROW(integer->Assign(&unrelated), EConvertError);
+  EXPECT_THROW(button->Assign(&unrelated), EConvertError);
+
+  TqzSkinElement* plain = skin.GetGroupByName("Common")->AddElement("Plain");
+  button->GetImage()->Assign(plain->GetImage());
+  EXPECT_TRUE(button->GetImage()->Empty());
+  EXPECT_EQ(button->GetImage()->SourceName(), "");
+}
+
 TEST(SkinModel, ARaisingListenerLeavesTheSkinUnlocked) {
   TqzSkin skin("S", false, nullptr);
   RaisingListener listener;
