@@ -282,6 +282,11 @@ TEST_F(ClassicPainters, HeaderSectionsAndSortMarks) {
   s.Clear();
   StandardPainter()->PaintHeaderSectionFrame(s.Canvas(), r, {bLeft, bRight}, kvbsPressed);
   ExpectProbes(s, {{0, 5, clBtnShadow}, {29, 5, clBtnShadow}, {5, 0, kUntouched}});
+  // The inner ring lies one pixel inside all round, also where a side has no border.
+  s.Clear();
+  StandardPainter()->PaintHeaderSectionFrame(s.Canvas(), r, {bLeft, bRight}, kvbsNormal);
+  ExpectProbes(s, {{0, 0, clBtnHighlight}, {29, 15, cl3DDkShadow}, {1, 1, cl3DLight}, {28, 14, clBtnShadow},
+                   {1, 0, kUntouched}, {28, 15, kUntouched}});
   EXPECT_EQ(StandardPainter()->HeaderSectionFrameWidth(kvbsPressed), 1);
   EXPECT_EQ(StandardPainter()->HeaderSectionFrameWidth(kvbsNormal), 2);
 

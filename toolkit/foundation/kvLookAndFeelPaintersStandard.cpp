@@ -178,9 +178,7 @@ void TkvStandardLookAndFeelPainter::PaintHeaderSectionFrame(TkvCanvas* Canvas, c
     return;
   }
   Canvas->PaintTwoColorFrame(R, clBtnHighlight, cl3DDkShadow, Borders);
-  auto in = [&](TkvBorder Side) { return Borders.Contains(Side) ? -1 : 0; };
-  Canvas->PaintTwoColorFrame(RectInflatedSides(R, in(bLeft), in(bTop), in(bRight), in(bBottom)), cl3DLight,
-                             clBtnShadow, Borders);
+  Canvas->PaintTwoColorFrame(Inset(R), cl3DLight, clBtnShadow, Borders);
 }
 
 void TkvStandardLookAndFeelPainter::PaintSortMark(TkvCanvas* Canvas, const TRect& R, bool Ascending) {
