@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "MainWindowRibbon.h"
+#include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarExtItems.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
@@ -146,21 +147,35 @@ TEST_F(MainWindowRibbon, TheGroupEventsComeAfterTheFitIsFinished) {
   ribbon->SetOnTabGroupCollapsed(MakeEvent<&TRecorder::Collapsed>(&events));
   ribbon->SetOnTabGroupExpanded(MakeEvent<&TRecorder::Expanded>(&events));
   FitTo(2000);
-  FitTo(40);
+  EXPECT_FALSE(Fit()->Calculate(TRect(0, 0, 2000, 100))) << "nothing to report";
+  EXPECT_TRUE(Fit()->Calculate(TRect(0, 0, 40, 100)));
   EXPECT_EQ(events.Log, (std::vector<String>{"collapsed File", "collapsed Edit", "collapsed Help"}));
+  EXPECT_FALSE(Fit()->Calculate(TRect(0, 0, 40, 100))) << "still collapsed: nothing to report";
   events.Log.clear();
-  FitTo(2000);
+  EXPECT_TRUE(Fit()->Calculate(TRect(0, 0, 2000, 100)));
   EXPECT_EQ(events.Log, (std::vector<String>{"expanded File", "expanded Edit", "expanded Help"}));
 }
 
-// A tab's groups site draws with the ribbon's bar painter, keeps one row and shows no designer
-// outline; shown again, it lays its groups out anew.
+// A tab's groups site is a placed site of no side: it draws with the ribbon's bar painter, keeps
+// one row, shows no designer outline and no menu; shown again, it lays its groups out anew.
 TEST_F(MainWindowRibbon, TheGroupsSiteAnswersAsARibbonSiteAndLaysOutAsItShows) {
   TqzRibbonGroupsDockControl* dock = tab->GetDockControl();
-  TqzDockControl* site = dock;
+  TqzBarDockControl* site = dock;
   EXPECT_EQ(site->GetPainter(), ribbon->GetGroupsPainter());
   EXPECT_FALSE(site->KeepsBarRows());
   EXPECT_FALSE(site->ShowsDesignOutline());
+  // The ribbon places the site and keeps its bars there whatever a stored layout says.
+  EXPECT_EQ(site->GetAlign(), dalNone);
+  EXPECT_FALSE(site->IsReplaceableOnRestore());
+  // A right click beside the groups opens no menu: the site offers none outside the designer.
+  TqzBarControl* last = bars.back()->GetBarControl();
+  const TPoint beside(last->GetLeft() + last->GetWidth() + 5, 5);
+  ASSERT_LT(beside.X, dock->GetClientWidth());
+  SendMouse(dock->GetHandle(), WM_RBUTTONDOWN, beside, MK_RBUTTON);
+  SendMouse(dock->GetHandle(), WM_RBUTTONUP, beside);
+  Pump();
+  EXPECT_FALSE(DesignControllerInstance()->HasCustomizingPopup());
+  EXPECT_EQ(DesignControllerInstance()->GetToolbarsPopup(), nullptr);
 
   form->SetWidth(1400);
   Pump();

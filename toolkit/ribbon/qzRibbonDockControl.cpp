@@ -3,12 +3,13 @@
 #include "toolkit/ribbon/qzRibbonDockControl.h"
 
 #include "toolkit/bars/qzBar.h"
-#include "toolkit/ribbon/qzRibbon.h"
-#include "toolkit/ribbon/qzRibbonGroupsDock.h"
-#include "toolkit/ribbon/qzRibbonTabs.h"
 #include "user/WindowPos.h"
 
 TAVREN_CLASS_IMPL(TqzCustomRibbonDockControl)
+
+TqzCustomRibbonDockControl::TqzCustomRibbonDockControl(TComponent* AOwner) : TqzBarDockControl(AOwner) {
+  SetAlign(dalNone);
+}
 
 void TqzCustomRibbonDockControl::UpdateBars() {
   RepaintBars();
@@ -22,16 +23,6 @@ void TqzCustomRibbonDockControl::WndProc(TMessage& Message) {
     case WM_MBUTTONDBLCLK:
       // A double click means something to the site only in the designer.
       if (!GetBarManager() || !GetBarManager()->IsDesigning()) {
-        Message.Result = 0;
-        return;
-      }
-      break;
-    case WM_RBUTTONDOWN:
-      // A ribbon's site offers the ribbon's context menu, as its tabs do (none when the ribbon
-      // has no items for it), not the bar manager's list of toolbars to hide.
-      if (GetBarManager() && !GetBarManager()->GetIsCustomizing()) {
-        if (auto* groups = dynamic_cast<TqzRibbonGroupsDockControl*>(this))
-          if (TqzCustomRibbon* ribbon = groups->GetTab()->GetRibbon()) ribbon->ShowCustomizePopup();
         Message.Result = 0;
         return;
       }

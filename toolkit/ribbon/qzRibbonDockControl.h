@@ -5,10 +5,11 @@
 
 #include "toolkit/bars/qzBarDockControl.h"
 
-class TqzCustomRibbonDockControl : public TqzDockControl {
-  TAVREN_CLASS(TqzCustomRibbonDockControl, TqzDockControl)
+class TqzCustomRibbonDockControl : public TqzBarDockControl {
+  TAVREN_CLASS(TqzCustomRibbonDockControl, TqzBarDockControl)
  public:
-  using TqzDockControl::TqzDockControl;
+  // The ribbon places the site: it takes no side of its parent.
+  explicit TqzCustomRibbonDockControl(TComponent* AOwner);
 
   // The bar windows paint the whole site.
   void FillBackground(HDC, const TRect&, TColor, HBRUSH, const TRect&) override {}
@@ -16,6 +17,8 @@ class TqzCustomRibbonDockControl : public TqzDockControl {
   bool HasCustomBackground() override { return false; }
   // The ribbon draws no designer outline around its sites.
   bool ShowsDesignOutline() override { return false; }
+  // The ribbon keeps its bars in its sites whatever a stored layout says.
+  bool IsReplaceableOnRestore() override { return false; }
   // The site is being painted into another device context (a copy of it is being made).
   virtual bool IsPaintingCopy() { return GetControlState().Contains(csPaintCopy); }
   // After the site was shown or hidden.

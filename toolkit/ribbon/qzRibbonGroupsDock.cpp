@@ -61,7 +61,7 @@ bool TqzRibbonGroupsDockControlViewInfo::RunStage(const std::vector<TqzRibbonGro
   return false;
 }
 
-void TqzRibbonGroupsDockControlViewInfo::Calculate(const TRect& ABounds) {
+bool TqzRibbonGroupsDockControlViewInfo::Calculate(const TRect& ABounds) {
   const Integer width = ABounds.Width();
   const std::vector<TqzRibbonGroupBarControl*> groups = VisibleGroups();
   std::vector<bool> collapsedBefore;
@@ -74,18 +74,21 @@ void TqzRibbonGroupsDockControlViewInfo::Calculate(const TRect& ABounds) {
   UpdateScrollButtons(width);
   TqzRibbonTab* tab = FDockControl->GetTab();
   TqzCustomRibbon* ribbon = tab->GetRibbon();
-  if (!ribbon) return;
+  if (!ribbon) return false;
+  bool reported = false;
   // The groups as they are now: a handler of an earlier event may have removed some.
   for (size_t i = 0; i < collapsedBefore.size(); ++i) {
     const std::vector<TqzRibbonGroupBarControl*> current = VisibleGroups();
     if (i >= current.size()) break;
     const bool collapsed = current[i]->GetCollapsed();
     if (collapsed == collapsedBefore[i]) continue;
+    reported = true;
     if (collapsed)
       ribbon->DoTabGroupCollapsed(tab, current[i]->TabGroup());
     else
       ribbon->DoTabGroupExpanded(tab, current[i]->TabGroup());
   }
+  return reported;
 }
 
 // Every group finishes its layout afterwards, also when the fit fails.

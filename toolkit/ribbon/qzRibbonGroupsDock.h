@@ -21,8 +21,8 @@ class TqzRibbonGroupsDockControlViewInfo : public TObject {
   explicit TqzRibbonGroupsDockControlViewInfo(TqzRibbonGroupsDockControl* ADockControl) : FDockControl(ADockControl) {}
 
   // Fits the groups into the width of ABounds and reports the groups whose collapsed state
-  // changed through the ribbon's events.
-  virtual void Calculate(const TRect& ABounds);
+  // changed through the ribbon's events; true when it reported any.
+  virtual bool Calculate(const TRect& ABounds);
   // The scroll buttons and offset for the available width after a fit or a width change.
   virtual void UpdateScrollButtons(Integer AWidth);
   // Moves the row by ADelta (negative: to the left), never past either end.
