@@ -981,9 +981,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   // The output folder changes only where a person types it (its field with the focus) or picks it
   // (the folder browser). A folder typed outside the scratch folder is set back at once (a
   // conversion there would write into the machine's folders), saying so; "" when all is right.
-  // `prepared` is the state before the driver brought the main window in front for a sequence.
+  // `prepared` is the state before the driver brought the main window in front for a sequence;
+  // `after` then holds the folder set back, as the program holds it.
   std::string OutDirFault(const MonkeyStep& step, const TMonkeyState& prepared, const TMonkeyState& before,
-                          const TMonkeyState& after) {
+                          TMonkeyState& after) {
     // Keys typed into the field may reach it after the step's looks agreed: the next step sees them.
     const bool typing = step.Kind == MonkeyKind::Key || step.Kind == MonkeyKind::Type;
     const bool typedLately = FOutDirTyped;
@@ -1001,7 +1002,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     if (folder.empty() || folder[0] != '/') return "";  // no conversion starts with it (its box says why)
     Say("  (the output folder typed, " + folder + ", lies outside the test's folder: it is set back to " + FOut + ")");
     ++FOutDirsSetBack;
-    Program().Run([&] { dynamic_cast<TControl*>(FormMain->FindComponent("edtOutDir"))->SetText(FOut); });
+    Program().Run([&] {
+      dynamic_cast<TControl*>(FormMain->FindComponent("edtOutDir"))->SetText(FOut);
+      after.OutDir = GlobalVideoList->GetOutDir();
+    });
     FOutDir = FOut + "/";
     return "";
   }
@@ -1029,11 +1033,12 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     }
     FTree = tree;
     if (after.Converting) return "";
-    const std::string typed = WithoutDelimiter(after.OutDir);
-    if (typed.empty() || typed[0] != '/') return "";
-    // A folder typed with ".." in it may be the clips' own: the clips and the saved logs there
-    // are no outputs (the clips are checked above).
-    const std::string folder = NormalFolder(typed);
+    // Only a folder the driver took for an output folder holds outputs: one typed outside the
+    // test's folder was set back (the program may still hold it in this look), and one that is no
+    // path starts no conversion. A folder typed with ".." in it may be the clips' own: the clips
+    // and the saved logs there are no outputs (the clips are checked above).
+    const std::string folder = NormalFolder(after.OutDir);
+    if (FOutDirs.count(folder) == 0) return "";
     auto& seen = FOutputs[folder];
     const auto now = ListFolder(folder);
     for (const auto& [name, state] : now) {
@@ -1262,8 +1267,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             bool settled = Settle(x, &after);
             for (int tries = 0; !after.Answered && tries < 3; ++tries) settled = Settle(x, &after);
             if (!after.Answered) return Fault(x, n, "the program does not answer");
-            *last = after;
             if (after.Ended) {
+              *last = after;
               const std::string ends = ProgramEndsLine(Folder().Read("config/tavren/tavren.log"));
               if (!endAsked && !((popup || closeAskedLately) && ClosedByAPerson(ends)))
                 return Fault(x, n, std::string("the program ended by itself") +
@@ -1326,7 +1331,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             // window manager's close may still reach the program a step later.
             closeAskedLately = performed && closesMain;
             if (after.MainActive) endAsked = false;
-            before = after;
+            *last = before = after;
           }
         },
         // Every wait of a step has a deadline of seconds; the last step may run into a conversion
@@ -1351,7 +1356,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   MonkeyRun FRun;
   std::string FOut;
   std::string FOutDir;                        // the output folder the program must hold, as it holds it
-  std::set<std::string> FOutDirs;             // every output folder the program held (without the "/")
+  std::set<std::string> FOutDirs;             // every output folder the program held that the driver took
+                                              // for one (in the test's folder, without the "/")
   int FOutDirsSetBack = 0;
   bool FOutDirTyped = false;                  // the last step typed into the output folder's field
   std::map<std::string, TFileFingerprint> FClips;                   // the clips as they were made
