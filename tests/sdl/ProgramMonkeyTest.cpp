@@ -196,6 +196,9 @@ constexpr int kSkipsInARow = 3;
 // How long a state may take to settle, a conversion to end when the driver waits for it, in ms.
 constexpr int kSettleMs = 30000;
 constexpr int kConversionMs = 90000;
+// How long the program's loop may take to come back after a step starts (the last step may run
+// into a conversion the driver waits for, and the closing of what is left up), in ms.
+constexpr int kStepDeadlineMs = 240000;
 
 // The skips that are the driver's choice or a person's doing, not the program's.
 const char* const kWouldEnd = "it would close the main window";
@@ -1154,6 +1157,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
                ++n) {
             first = n + 1;
             FLastStep = n;
+            DriveOn(std::chrono::milliseconds(kStepDeadlineMs));
             MonkeyStep step = MakeMonkeyStep(FRun.Seed, n);
             const size_t boxesBefore = BoxesShown();
             std::string skipped, fault;
@@ -1334,10 +1338,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             *last = before = after;
           }
         },
-        // Every wait of a step has a deadline of seconds; the last step may run into a conversion
-        // the driver waits for, and the closing of what is left up.
-        // A run by steps alone is given two seconds a step.
-        nullptr, static_cast<int>(FRun.Seconds > 0 ? FRun.Seconds * 1000 : FRun.Steps * 2000.0) + 240000))
+        // Every wait of a step has a deadline of seconds; a run by time has its time and a step's
+        // deadline, and each step the driver makes gives it a step's deadline from its start: a
+        // run by steps alone lasts as long as the steps it makes take.
+        nullptr, static_cast<int>(FRun.Seconds > 0 ? FRun.Seconds * 1000 : 0) + kStepDeadlineMs))
         << "the program's loop did not come back";
     return restart && !HasFailure();
   }
