@@ -295,9 +295,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     }, kSettleMs);
   }
 
-  // The list is filled again through the open dialog, as a person fills it: Add, the clips'
-  // names, Enter. False (with why) when the dialog does not do it.
-  bool Refill(XDriver& x, std::string* why) {
+  // The list is filled again through the open dialog, as a person fills it: Add and, once the
+  // caret shows in the dialog's file name field, the clips' names and Enter. False when it is not
+  // filled: with why when the dialog did not come up at Add (a popup may have taken the click),
+  // with a fault when the dialog came and takes no keys or does not add the clips typed.
+  bool Refill(XDriver& x, std::string* why, std::string* fault) {
     Say("  (the list is empty: Add, and the clips typed into the open dialog)");
     ++FRefills;
     x.Click(Program().Ask<POINT>([] { return CommandButtonPoint(FormMain, "Add"); }));
@@ -305,21 +307,38 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       *why = "the open dialog did not come up at Add";
       return false;
     }
+    // Keys typed before the dialog takes them are lost to it (the names' first characters).
+    if (!x.WaitFor([&] { return Program().Ask<bool>([&] { return FileNameFieldTakesKeys(FOpenTitle); }); }, 20000)) {
+      *fault = "the open dialog came up at Add and its file name field does not take the keys";
+      return false;
+    }
     std::string names;
     for (const char* clip : {"a.mp4", "b.avi", "c.wav", "a.mp4"}) names += "\"" + Folder().File(clip) + "\" ";
     x.Type(names + "\n");
     if (!x.WaitFor([&] { return Look().Rows.size() == 4; }, 30000)) {
-      *why = "the open dialog did not add the four clips typed";
+      *fault = "the open dialog did not add the four clips typed into its file name field";
       return false;
     }
     return true;
   }
 
+  // On the program's thread: the file dialog titled so is active, with the focus (and so the
+  // caret) in its file name field.
+  static bool FileNameFieldTakesKeys(const std::string& title) {
+    const HWND focus = GetFocus();
+    TControl* field = focus ? FindControl(focus) : nullptr;
+    if (!field || field->GetName() != "FileNameEdit") return false;
+    const HWND dialog = GetAncestor(focus, GA_ROOT);
+    char caption[256] = {};
+    GetWindowText(dialog, caption, sizeof caption);
+    return dialog == GetActiveWindow() && caption == title;
+  }
+
   // Brings the main window to the state a sequence starts from, as a person would: no conversion
   // running (waited for), in front, alone (windows in front asked to go, popups and the
   // destination's editor closed with their keys), not iconic, with rows. False (with why) when
-  // it cannot be brought there.
-  bool MakeMainReady(XDriver& x, std::string* why) {
+  // it cannot be brought there, with a fault when the list was not filled again as it should be.
+  bool MakeMainReady(XDriver& x, std::string* why, std::string* fault) {
     XWindow asked = 0;
     int asks = 0;
     const RECT screen = ScreenRect();
@@ -373,7 +392,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         Say("  (the main window is activated)");
         x.Activate(FMainWindow);
       } else if (s.Rows.empty()) {
-        if (!Refill(x, why)) return false;
+        if (!Refill(x, why, fault)) return false;
       } else if (offScreen) {
         // A drag or a move took it partly off the screen: it is moved back, as a person drags it.
         Say("  (the main window is moved back onto the screen)");
@@ -1167,16 +1186,17 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             bool ready = true;
             if (MonkeyStepEdits(step)) {
               ++FSequences;
-              ready = MakeMainReady(x, &skipped);
+              ready = MakeMainReady(x, &skipped, &fault);
             } else if (before.MainActive && before.Rows.empty() && !before.Converting) {
               std::string why;
-              if (!Refill(x, &why)) Say("  (" + why + ")");
+              if (!Refill(x, &why, &fault) && fault.empty()) Say("  (" + why + ")");
             } else if (before.MainIconic) {
               Say("  (the task bar brings the main window back)");
               x.Activate(FMainWindow);
               if (!x.WaitFor([&] { return !Look().MainIconic; }, 20000))
                 return Fault(x, n - 1, "the main window stays iconic when the task bar activates it");
             }
+            if (!fault.empty()) return Fault(x, n, fault);
             const TMonkeyState prepared = before;
             if (!Settle(x, &before)) return Fault(x, n, "the program does not settle before the step");
             if (before.Ended) {
