@@ -80,13 +80,14 @@ struct TMonkeyState {
   bool OutDirFocused = false;  // the output folder's field has the focus
   std::array<long long, 9> Selection{};  // the profile and its parameters
   bool Converting = false;  // a conversion runs (its output is not whole yet)
+  bool RunShown = false;  // the conversion's window is up (a run goes on, perhaps asking first)
   std::string DrawnRows;  // where the rows drawn differ from the list; "" when they agree
   bool operator==(const TMonkeyState& o) const {
     return Answered == o.Answered && Ended == o.Ended && MainShown == o.MainShown && MainIconic == o.MainIconic &&
            MainActive == o.MainActive && MainEnabled == o.MainEnabled && Active == o.Active &&
            Editing == o.Editing && EditRow == o.EditRow && Selected == o.Selected && Rows == o.Rows &&
            OutDir == o.OutDir && OutDirFocused == o.OutDirFocused && Selection == o.Selection &&
-           Converting == o.Converting && DrawnRows == o.DrawnRows;
+           Converting == o.Converting && RunShown == o.RunShown && DrawnRows == o.DrawnRows;
   }
 };
 
@@ -277,6 +278,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       state.OutDirFocused = outDir && outDir->HandleAllocated() && focus &&
                             (focus == outDir->GetHandle() || IsChild(outDir->GetHandle(), focus));
       state.Converting = FormProgress && FormProgress->GetRun() && FormProgress->GetRun()->IsJobRunning();
+      state.RunShown = FormProgress && FormProgress->GetVisible();
       state.DrawnRows = DrawnRowsFault(FormMain->FrameFileList, *GlobalVideoList);
     });
     return state;
@@ -951,53 +953,120 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return {FBoxes.begin() + static_cast<std::ptrdiff_t>(std::min(from, FBoxes.size())), FBoxes.end()};
   }
 
-  // An error box that the step's input does not explain; "" when every box it brought is
-  // explained. The clip editor refuses what was typed or dragged in it (an empty range or crop, a
-  // time that is none); a conversion refuses an output folder typed in the main window, naming it,
-  // and a source without sound for a profile of sound alone, naming the file. A box that comes up
-  // in a run is the step's that saw it (the run goes on between steps).
-  std::string ErrorBoxFault(const std::vector<TShownBox>& boxes, const MonkeyStep& step, const TMonkeyState& prepared,
-                            const TMonkeyState& after) {
+  // A box that the step does not explain; "" when the step explains every box it brought. Each
+  // box the program or a file dialog shows is held against what the step did:
+  // - the clip editor refuses what was typed or dragged in it (an empty range or crop, a time
+  //   that is none);
+  // - a conversion refuses an output folder typed in the main window, naming it, and a source
+  //   without sound for a profile of sound alone, naming the file; a run (going, or started from
+  //   the main window) asks before it replaces an output that is there, naming it, and before it is
+  //   cancelled, and says at its end that it has finished;
+  // - the main window says that no row is selected for its Delete, and that no program shows the
+  //   help (or that its file is missing, when it is); About that no browser opens its home page;
+  // - a file dialog refuses a name of a file or folder that is not there, and asks before the Save
+  //   As replaces a file that is.
+  // A box that comes up in a run is the step's that saw it (the run goes on between steps).
+  std::string BoxFault(const std::vector<TShownBox>& boxes, const MonkeyStep& step, const TMonkeyState& prepared,
+                       const TMonkeyState& after) {
     const TMonkeyState& before = prepared;
+    // The step reached the main window: any of its buttons. A window that goes at a click (About)
+    // lets the second click of a double-click reach the main window under it.
+    const bool toMain = before.MainActive || (step.Kind == MonkeyKind::DoubleClick && after.MainActive);
+    const bool conversion = before.Converting || after.Converting || before.Active == "Converter" ||
+                            after.Active == "Converter";
+    const bool run = conversion || toMain || before.RunShown || after.RunShown;
     for (const TShownBox& box : boxes) {
-      if (box.Caption != "Error") continue;
-      // The clip editor refuses what was typed or dragged in it: its own checks, its start field's
-      // text, and the end and length fields' mask, left half typed.
-      const bool inEditor = before.Active == "Edit" || after.Editing || MonkeyStepEdits(step);
-      if (inEditor && (box.Text == "The end time must be after the start time." ||
-                       box.Text == "The crop rectangle is empty." || box.Text == "Invalid input time, xx:xx:xx.xxx" ||
-                       box.Text == SMaskEditErr))
-        continue;
-      const bool folderTyped = after.OutDir != FOut + "/";
-      const std::string folder = WithoutDelimiter(after.OutDir);
-      if (folderTyped && (box.Text.find("output folder") != std::string::npos ||
-                          box.Text.find("Output folder") != std::string::npos)) {
-        if (after.OutDir.empty() || box.Text.find(folder) != std::string::npos) continue;
-        return "an error box about the output folder does not name it (" + folder + "): \"" + box.Text + "\"";
+      if (box.Kind != "MessageBox") continue;  // a dialog, which a command of the step opened
+      const std::string& text = box.Text;
+      const auto starts = [&](const std::string& head) { return text.rfind(head, 0) == 0; };
+      // The path a box names on its first line.
+      const std::string named = text.substr(0, text.find_first_of("\r\n"));
+      const auto unexplained = [&] {
+        return "a box (\"" + box.Caption + "\") that the step does not explain: \"" + text + "\"";
+      };
+      if (box.Caption == "Error") {
+        if (const std::string fault = ErrorBoxFault(box, step, before, after, conversion); !fault.empty()) return fault;
+      } else if (box.Caption == "Information") {
+        const std::string replace = "Are you sure you want to replace the exiting file '";
+        const std::string helpMissing = "The help file ";
+        if (starts("All conversion tasks have been finished!") || starts("Cancel conversion?")) {
+          if (!run) return unexplained();
+        } else if (starts(replace)) {
+          const std::string file = text.substr(replace.size(), text.rfind('\'') - replace.size());
+          if (!run || !std::filesystem::exists(NormalFolder(after.OutDir) + "/" + file)) return unexplained();
+        } else if (starts("Please select a item")) {
+          if (!toMain || before.Selected >= 0) return unexplained();
+        } else if (starts("No program to show the help was found.")) {
+          if (!toMain) return unexplained();
+        } else if (starts(helpMissing)) {
+          const std::string manual = text.substr(helpMissing.size(), text.rfind(" is missing.") - helpMissing.size());
+          if (!toMain || std::filesystem::exists(manual)) return unexplained();
+        } else if (starts("The home page could not be opened")) {
+          if (before.Active != "About") return unexplained();
+        } else {
+          return unexplained();
+        }
+      } else if (FileDialog(box.Caption)) {
+        // Refused names are the dialog's own: it says which path is not there, and asks before it
+        // replaces one that is.
+        std::error_code error;
+        const std::filesystem::path path(named);
+        const bool explained =
+            text.find("\nPath does not exist.\r\nCheck the path") != std::string::npos
+                ? !std::filesystem::is_directory(path.parent_path(), error)
+            : text.find("\nPath does not exist.") != std::string::npos ? !std::filesystem::is_directory(path, error)
+            : text.find("\nFile not found.") != std::string::npos    ? !std::filesystem::is_regular_file(path, error)
+            : text.find(" already exists.\r\nDo you want to replace it?") != std::string::npos
+                ? box.Caption == "Save As" && std::filesystem::exists(named.substr(0, named.find(" already exists.")), error)
+                : false;
+        if (!explained) return unexplained();
+      } else {
+        return unexplained();
       }
-      // A source the profile cannot take (no sound for a profile of sound alone) is refused at its
-      // turn in a run: the box names the file, and the source is such a one.
-      const auto named = std::find_if(after.Rows.begin(), after.Rows.end(), [&](const TMonkeyRow& row) {
-        return box.Text.find(std::filesystem::path(row.Path).filename().string()) != std::string::npos;
-      });
-      const bool conversion = box.Text.rfind("Converting", 0) == 0 || prepared.Converting || after.Converting ||
-                              prepared.Active == "Converter" || after.Active == "Converter";
-      if (named == after.Rows.end()) {
-        if (conversion) return "an error box of a conversion does not name its file: \"" + box.Text + "\"";
-      } else if (!named->HasAudio && Program().Ask<bool>([] {
-                   FormatDetail detail;
-                   try {
-                     GlobalFormats->BuildDetail(detail);
-                   } catch (const Exception&) {
-                     return false;
-                   }
-                   return detail.VCodecID <= 0;
-                 })) {
-        continue;
-      }
-      return "an error box that the step does not explain: \"" + box.Text + "\"";
     }
     return "";
+  }
+
+  // An error box that the step's input does not explain; "" when it is explained. The clip
+  // editor refuses what was typed or dragged in it (an empty range or crop, a time that is
+  // none); a conversion refuses an output folder typed in the main window, naming it, and a
+  // source without sound for a profile of sound alone, naming the file.
+  std::string ErrorBoxFault(const TShownBox& box, const MonkeyStep& step, const TMonkeyState& before,
+                            const TMonkeyState& after, bool conversion) {
+    // The clip editor refuses what was typed or dragged in it: its own checks, its start field's
+    // text, and the end and length fields' mask, left half typed.
+    const bool inEditor = before.Active == "Edit" || after.Editing || MonkeyStepEdits(step);
+    if (inEditor && (box.Text == "The end time must be after the start time." ||
+                     box.Text == "The crop rectangle is empty." || box.Text == "Invalid input time, xx:xx:xx.xxx" ||
+                     box.Text == SMaskEditErr))
+      return "";
+    const bool folderTyped = after.OutDir != FOut + "/";
+    const std::string folder = WithoutDelimiter(after.OutDir);
+    if (folderTyped && (box.Text.find("output folder") != std::string::npos ||
+                        box.Text.find("Output folder") != std::string::npos)) {
+      if (after.OutDir.empty() || box.Text.find(folder) != std::string::npos) return "";
+      return "an error box about the output folder does not name it (" + folder + "): \"" + box.Text + "\"";
+    }
+    // A source the profile cannot take (no sound for a profile of sound alone) is refused at its
+    // turn in a run: the box names the file, and the source is such a one.
+    const auto named = std::find_if(after.Rows.begin(), after.Rows.end(), [&](const TMonkeyRow& row) {
+      return box.Text.find(std::filesystem::path(row.Path).filename().string()) != std::string::npos;
+    });
+    if (named == after.Rows.end()) {
+      if (conversion || box.Text.rfind("Converting", 0) == 0)
+        return "an error box of a conversion does not name its file: \"" + box.Text + "\"";
+    } else if (!named->HasAudio && Program().Ask<bool>([] {
+                 FormatDetail detail;
+                 try {
+                   GlobalFormats->BuildDetail(detail);
+                 } catch (const Exception&) {
+                   return false;
+                 }
+                 return detail.VCodecID <= 0;
+               })) {
+      return "";
+    }
+    return "an error box that the step does not explain: \"" + box.Text + "\"";
   }
 
   // The output folder changes only where a person types it (its field with the focus) or picks it
@@ -1310,7 +1379,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
               return Fault(x, n, "the list changed: " + list + "\n  before:" + MonkeyListText(before.Rows) +
                                      "\n  after:" + MonkeyListText(after.Rows));
             if (!after.DrawnRows.empty()) return Fault(x, n, "the list view does not show what the list holds: " + after.DrawnRows);
-            if (const std::string box = ErrorBoxFault(BoxesSince(boxesBefore), step, prepared, after); !box.empty())
+            if (const std::string box = BoxFault(BoxesSince(boxesBefore), step, prepared, after); !box.empty())
               return Fault(x, n, box);
             if (const std::string folder = OutDirFault(step, prepared, before, after); !folder.empty()) return Fault(x, n, folder);
             if (const std::string files = FilesFault(after, before); !files.empty()) return Fault(x, n, files);
