@@ -1069,6 +1069,79 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return "an error box that the step does not explain: \"" + box.Text + "\"";
   }
 
+  // What a finished run left undone that its closing box does not account for; "" when each row
+  // has its output in the output folder, or the box names its source among the files not
+  // converted with a reason the row explains, and each reason it gives is one a row explains.
+  // `run` holds the rows and the output folder as the run had them: as they stood before the step
+  // (which may rename a row once the box has gone).
+  std::string RunEndFault(const TShownBox& box, const TMonkeyState& run) {
+    const std::string folder = NormalFolder(run.OutDir);
+    if (FOutDirs.count(folder) == 0) return "";  // no run starts in a folder set back
+    FormatDetail detail;
+    const bool profile = Program().Ask<bool>([&] {
+      try {
+        GlobalFormats->BuildDetail(detail);
+      } catch (const Exception&) {
+        return false;
+      }
+      return true;
+    });
+    if (!profile) return "";
+    // The files not converted, a line each: the source's name and why.
+    std::vector<std::pair<std::string, std::string>> failures;
+    const std::string heading = "These files were not converted:";
+    if (const size_t at = box.Text.find(heading); at != std::string::npos) {
+      size_t from = box.Text.find('\n', at);
+      while (from != std::string::npos) {
+        const size_t end = box.Text.find('\n', from + 1);
+        std::string line = box.Text.substr(from + 1, end == std::string::npos ? std::string::npos : end - from - 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t colon = line.find(": ");
+        if (colon == std::string::npos) break;  // the list's end
+        failures.emplace_back(line.substr(0, colon), line.substr(colon + 2));
+        from = end;
+      }
+    }
+    const auto output = [&](const TMonkeyRow& row) { return folder + "/" + row.OutName + "." + detail.FileExt; };
+    const auto explains = [&](const TMonkeyRow& row, const std::string& reason) {
+      std::error_code error;
+      const std::string file = output(row);
+      if (reason == "the selected range is empty") return row.End <= row.Start;
+      if (reason.rfind("the destination name", 0) == 0)
+        return row.OutName.empty() || row.OutName == "." || row.OutName == ".." ||
+               row.OutName.find_first_of("/\\") != std::string::npos;
+      if (reason.rfind("the output name would be", 0) == 0)
+        return std::filesystem::path(file).filename().string().size() > 255;
+      if (reason == "the output would replace its own source") return std::filesystem::equivalent(file, row.Path, error);
+      if (reason == "the existing file was kept") return std::filesystem::is_regular_file(file, error);
+      // The engine's own words, for a source without sound under a profile of sound alone.
+      return !row.HasAudio && detail.VCodecID <= 0;
+    };
+    const auto source = [](const TMonkeyRow& row) { return std::filesystem::path(row.Path).filename().string(); };
+    std::vector<bool> used(failures.size());
+    for (size_t i = 0; i < run.Rows.size(); ++i) {
+      const TMonkeyRow& row = run.Rows[i];
+      std::error_code error;
+      if (std::filesystem::is_regular_file(output(row), error)) continue;
+      size_t j = 0;
+      while (j < failures.size() && (used[j] || failures[j].first != source(row) || !explains(row, failures[j].second))) ++j;
+      if (j == failures.size())
+        return "row " + std::to_string(i) + " (" + MonkeyRowText(row) + ") has no output " + output(row) +
+               " after the run, and its closing box gives no reason its row explains: \"" + box.Text + "\"";
+      used[j] = true;
+    }
+    for (size_t j = 0; j < failures.size(); ++j) {
+      if (used[j]) continue;
+      const bool explained = std::any_of(run.Rows.begin(), run.Rows.end(), [&](const TMonkeyRow& row) {
+        return source(row) == failures[j].first && explains(row, failures[j].second);
+      });
+      if (!explained)
+        return "the run's closing box says " + failures[j].first + " was not converted (" + failures[j].second +
+               "), which no row explains";
+    }
+    return "";
+  }
+
   // The output folder changes only where a person types it (its field with the focus) or picks it
   // (the folder browser). A folder typed outside the scratch folder is set back at once (a
   // conversion there would write into the machine's folders), saying so; "" when all is right.
@@ -1381,6 +1454,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             if (!after.DrawnRows.empty()) return Fault(x, n, "the list view does not show what the list holds: " + after.DrawnRows);
             if (const std::string box = BoxFault(BoxesSince(boxesBefore), step, prepared, after); !box.empty())
               return Fault(x, n, box);
+            for (const TShownBox& box : BoxesSince(boxesBefore))
+              if (box.Kind == "MessageBox" && box.Text.rfind("All conversion tasks have been finished!", 0) == 0)
+                if (const std::string run = RunEndFault(box, prepared); !run.empty()) return Fault(x, n, run);
             if (const std::string folder = OutDirFault(step, prepared, before, after); !folder.empty()) return Fault(x, n, folder);
             if (const std::string files = FilesFault(after, before); !files.empty()) return Fault(x, n, files);
             if (!savedTo.empty() && after.Active != "Save As") {
