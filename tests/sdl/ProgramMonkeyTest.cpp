@@ -979,8 +979,6 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       if (box.Kind != "MessageBox") continue;  // a dialog, which a command of the step opened
       const std::string& text = box.Text;
       const auto starts = [&](const std::string& head) { return text.rfind(head, 0) == 0; };
-      // The path a box names on its first line.
-      const std::string named = text.substr(0, text.find_first_of("\r\n"));
       const auto unexplained = [&] {
         return "a box (\"" + box.Caption + "\") that the step does not explain: \"" + text + "\"";
       };
@@ -1007,9 +1005,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
           return unexplained();
         }
       } else if (FileDialog(box.Caption)) {
-        // Refused names are the dialog's own: it says which path is not there, and asks before it
-        // replaces one that is.
+        // Refused names are the dialog's own: it says which path is not there (on its first line),
+        // and asks before it replaces one that is.
         std::error_code error;
+        const std::string named = text.substr(0, text.find_first_of("\r\n"));
         const std::filesystem::path path(named);
         const bool explained =
             text.find("\nPath does not exist.\r\nCheck the path") != std::string::npos
@@ -1055,18 +1054,22 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     if (named == after.Rows.end()) {
       if (conversion || box.Text.rfind("Converting", 0) == 0)
         return "an error box of a conversion does not name its file: \"" + box.Text + "\"";
-    } else if (!named->HasAudio && Program().Ask<bool>([] {
-                 FormatDetail detail;
-                 try {
-                   GlobalFormats->BuildDetail(detail);
-                 } catch (const Exception&) {
-                   return false;
-                 }
-                 return detail.VCodecID <= 0;
-               })) {
+    } else if (FormatDetail detail; !named->HasAudio && ProfileDetail(&detail) && detail.VCodecID <= 0) {
       return "";
     }
     return "an error box that the step does not explain: \"" + box.Text + "\"";
+  }
+
+  // The detail of the profile the program holds; false when it builds none.
+  bool ProfileDetail(FormatDetail* detail) {
+    return Program().Ask<bool>([&] {
+      try {
+        GlobalFormats->BuildDetail(*detail);
+      } catch (const Exception&) {
+        return false;
+      }
+      return true;
+    });
   }
 
   // What a finished run left undone that its closing box does not account for; "" when each row
@@ -1078,15 +1081,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     const std::string folder = NormalFolder(run.OutDir);
     if (FOutDirs.count(folder) == 0) return "";  // no run starts in a folder set back
     FormatDetail detail;
-    const bool profile = Program().Ask<bool>([&] {
-      try {
-        GlobalFormats->BuildDetail(detail);
-      } catch (const Exception&) {
-        return false;
-      }
-      return true;
-    });
-    if (!profile) return "";
+    if (!ProfileDetail(&detail)) return "";
     // The files not converted, a line each: the source's name and why.
     std::vector<std::pair<std::string, std::string>> failures;
     const std::string heading = "These files were not converted:";
