@@ -67,6 +67,11 @@ class TLoopDeadline {
     }
     FChanged.notify_all();
   }
+  // The deadline comes `within` from now, when that is later (the script goes on).
+  void Postpone(std::chrono::milliseconds within) {
+    std::lock_guard<std::mutex> lock(FLock);
+    FDeadline = std::max(FDeadline, std::chrono::steady_clock::now() + within);
+  }
 
  private:
   void Watch() {
@@ -182,8 +187,16 @@ bool ProgramDesktopTest::RunProgram(const std::function<bool()>& done, int timeo
 
 bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& script,
                                       const std::function<bool()>& done, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
   std::atomic<bool> finished{false};
   TLoopDeadline deadline(std::chrono::milliseconds(timeoutMs) + std::chrono::minutes(1), [this] { return HangReport(); });
+  // The loop's own deadline, which the script moves as it goes on (DriveOn).
+  std::atomic<Clock::time_point> until{Clock::now() + std::chrono::milliseconds(timeoutMs)};
+  FDriveOn = [&](std::chrono::milliseconds within) {
+    const Clock::time_point at = Clock::now() + within;
+    if (at > until.load()) until = at;
+    deadline.Postpone(within + std::chrono::minutes(1));
+  };
   std::thread driver([&] {
     XDriver x(Display());
     if (x.Connected()) script(x);
@@ -202,9 +215,19 @@ bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& scrip
     finished = true;
     WakeNativeEventWait();
   });
-  bool ok = RunProgram([&] { return finished && (!done || done()); }, timeoutMs);
+  bool ok = false;
+  for (Clock::time_point round = until.load();; round = until.load()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(round - Clock::now()).count();
+    ok = RunProgram([&] { return finished && (!done || done()); }, static_cast<int>(std::max<long long>(left, 0)));
+    if (ok || until.load() == round) break;
+  }
   driver.join();
+  FDriveOn = nullptr;
   return ok;
+}
+
+void ProgramDesktopTest::DriveOn(std::chrono::milliseconds within) {
+  if (FDriveOn) FDriveOn(within);
 }
 
 void ProgramDesktopTest::ClickMainBeside(XDriver& x, const std::string& front, const std::string& owner) {

@@ -6,6 +6,7 @@
 // whether the screen shows what each of the program's windows painted.
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,10 +27,13 @@ class ProgramDesktopTest : public DesktopTest {
   // runs, until the script has ended and `done` holds; false after timeoutMs. The loops the
   // program runs meanwhile are this thread's own, and one that never ends (a modal window a fault
   // left up that nothing closes) would hang the test: when the loop here has not come back a
-  // minute after timeoutMs, or three minutes after the script ended, the test process ends with
-  // status 1, printing why and HangReport().
+  // minute after timeoutMs (or after what DriveOn gave the script), or three minutes after the
+  // script ended, the test process ends with status 1, printing why and HangReport().
   bool DriveProgram(const std::function<void(XDriver&)>& script, const std::function<bool()>& done = nullptr,
                     int timeoutMs = 120000);
+  // For a script of DriveProgram that runs as long as its steps take (the monkey's run by a step
+  // limit): it goes on, and its deadlines lie at least `within` from now.
+  void DriveOn(std::chrono::milliseconds within);
   // What a test that hangs says besides (the monkey: its seed and steps); any thread may ask.
   virtual std::string HangReport() { return ""; }
   // Starts the program and waits for its main window (SetUp does; again after EndProgram).
@@ -80,6 +84,8 @@ class ProgramDesktopTest : public DesktopTest {
   bool FQuit = false;
   // The program's loop here has run since this was last cleared (no inner loop holds it).
   std::atomic<bool> FOuterLoop{false};
+  // Moves the deadlines of the DriveProgram that runs (DriveOn); null when none runs.
+  std::function<void(std::chrono::milliseconds)> FDriveOn;
   std::unique_ptr<ProgramThread> FProgram;
   std::string FMainTitle;
 };

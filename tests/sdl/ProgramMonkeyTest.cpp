@@ -80,13 +80,14 @@ struct TMonkeyState {
   bool OutDirFocused = false;  // the output folder's field has the focus
   std::array<long long, 9> Selection{};  // the profile and its parameters
   bool Converting = false;  // a conversion runs (its output is not whole yet)
+  bool RunShown = false;  // the conversion's window is up (a run goes on, perhaps asking first)
   std::string DrawnRows;  // where the rows drawn differ from the list; "" when they agree
   bool operator==(const TMonkeyState& o) const {
     return Answered == o.Answered && Ended == o.Ended && MainShown == o.MainShown && MainIconic == o.MainIconic &&
            MainActive == o.MainActive && MainEnabled == o.MainEnabled && Active == o.Active &&
            Editing == o.Editing && EditRow == o.EditRow && Selected == o.Selected && Rows == o.Rows &&
            OutDir == o.OutDir && OutDirFocused == o.OutDirFocused && Selection == o.Selection &&
-           Converting == o.Converting && DrawnRows == o.DrawnRows;
+           Converting == o.Converting && RunShown == o.RunShown && DrawnRows == o.DrawnRows;
   }
 };
 
@@ -196,6 +197,9 @@ constexpr int kSkipsInARow = 3;
 // How long a state may take to settle, a conversion to end when the driver waits for it, in ms.
 constexpr int kSettleMs = 30000;
 constexpr int kConversionMs = 90000;
+// How long the program's loop may take to come back after a step starts (the last step may run
+// into a conversion the driver waits for, and the closing of what is left up), in ms.
+constexpr int kStepDeadlineMs = 240000;
 
 // The skips that are the driver's choice or a person's doing, not the program's.
 const char* const kWouldEnd = "it would close the main window";
@@ -274,6 +278,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       state.OutDirFocused = outDir && outDir->HandleAllocated() && focus &&
                             (focus == outDir->GetHandle() || IsChild(outDir->GetHandle(), focus));
       state.Converting = FormProgress && FormProgress->GetRun() && FormProgress->GetRun()->IsJobRunning();
+      state.RunShown = FormProgress && FormProgress->GetVisible();
       state.DrawnRows = DrawnRowsFault(FormMain->FrameFileList, *GlobalVideoList);
     });
     return state;
@@ -292,9 +297,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     }, kSettleMs);
   }
 
-  // The list is filled again through the open dialog, as a person fills it: Add, the clips'
-  // names, Enter. False (with why) when the dialog does not do it.
-  bool Refill(XDriver& x, std::string* why) {
+  // The list is filled again through the open dialog, as a person fills it: Add and, once the
+  // caret shows in the dialog's file name field, the clips' names and Enter. False when it is not
+  // filled: with why when the dialog did not come up at Add (a popup may have taken the click),
+  // with a fault when the dialog came and takes no keys or does not add the clips typed.
+  bool Refill(XDriver& x, std::string* why, std::string* fault) {
     Say("  (the list is empty: Add, and the clips typed into the open dialog)");
     ++FRefills;
     x.Click(Program().Ask<POINT>([] { return CommandButtonPoint(FormMain, "Add"); }));
@@ -302,21 +309,38 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       *why = "the open dialog did not come up at Add";
       return false;
     }
+    // Keys typed before the dialog takes them are lost to it (the names' first characters).
+    if (!x.WaitFor([&] { return Program().Ask<bool>([&] { return FileNameFieldTakesKeys(FOpenTitle); }); }, 20000)) {
+      *fault = "the open dialog came up at Add and its file name field does not take the keys";
+      return false;
+    }
     std::string names;
     for (const char* clip : {"a.mp4", "b.avi", "c.wav", "a.mp4"}) names += "\"" + Folder().File(clip) + "\" ";
     x.Type(names + "\n");
     if (!x.WaitFor([&] { return Look().Rows.size() == 4; }, 30000)) {
-      *why = "the open dialog did not add the four clips typed";
+      *fault = "the open dialog did not add the four clips typed into its file name field";
       return false;
     }
     return true;
   }
 
+  // On the program's thread: the file dialog titled so is active, with the focus (and so the
+  // caret) in its file name field.
+  static bool FileNameFieldTakesKeys(const std::string& title) {
+    const HWND focus = GetFocus();
+    TControl* field = focus ? FindControl(focus) : nullptr;
+    if (!field || field->GetName() != "FileNameEdit") return false;
+    const HWND dialog = GetAncestor(focus, GA_ROOT);
+    char caption[256] = {};
+    GetWindowText(dialog, caption, sizeof caption);
+    return dialog == GetActiveWindow() && caption == title;
+  }
+
   // Brings the main window to the state a sequence starts from, as a person would: no conversion
   // running (waited for), in front, alone (windows in front asked to go, popups and the
   // destination's editor closed with their keys), not iconic, with rows. False (with why) when
-  // it cannot be brought there.
-  bool MakeMainReady(XDriver& x, std::string* why) {
+  // it cannot be brought there, with a fault when the list was not filled again as it should be.
+  bool MakeMainReady(XDriver& x, std::string* why, std::string* fault) {
     XWindow asked = 0;
     int asks = 0;
     const RECT screen = ScreenRect();
@@ -370,7 +394,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         Say("  (the main window is activated)");
         x.Activate(FMainWindow);
       } else if (s.Rows.empty()) {
-        if (!Refill(x, why)) return false;
+        if (!Refill(x, why, fault)) return false;
       } else if (offScreen) {
         // A drag or a move took it partly off the screen: it is moved back, as a person drags it.
         Say("  (the main window is moved back onto the screen)");
@@ -929,51 +953,186 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return {FBoxes.begin() + static_cast<std::ptrdiff_t>(std::min(from, FBoxes.size())), FBoxes.end()};
   }
 
-  // An error box that the step's input does not explain; "" when every box it brought is
-  // explained. The clip editor refuses what was typed or dragged in it (an empty range or crop, a
-  // time that is none); a conversion refuses an output folder typed in the main window, naming it,
-  // and a source without sound for a profile of sound alone, naming the file. A box that comes up
-  // in a run is the step's that saw it (the run goes on between steps).
-  std::string ErrorBoxFault(const std::vector<TShownBox>& boxes, const MonkeyStep& step, const TMonkeyState& prepared,
-                            const TMonkeyState& after) {
+  // A box that the step does not explain; "" when the step explains every box it brought. Each
+  // box the program or a file dialog shows is held against what the step did:
+  // - the clip editor refuses what was typed or dragged in it (an empty range or crop, a time
+  //   that is none);
+  // - a conversion refuses an output folder typed in the main window, naming it, and a source
+  //   without sound for a profile of sound alone, naming the file; a run (going, or started from
+  //   the main window) asks before it replaces an output that is there, naming it, and before it is
+  //   cancelled, and says at its end that it has finished;
+  // - the main window says that no row is selected for its Delete, and that no program shows the
+  //   help (or that its file is missing, when it is); About that no browser opens its home page;
+  // - a file dialog refuses a name of a file or folder that is not there, and asks before the Save
+  //   As replaces a file that is.
+  // A box that comes up in a run is the step's that saw it (the run goes on between steps).
+  std::string BoxFault(const std::vector<TShownBox>& boxes, const MonkeyStep& step, const TMonkeyState& prepared,
+                       const TMonkeyState& after) {
     const TMonkeyState& before = prepared;
+    // The step reached the main window: any of its buttons. A window that goes at a click (About)
+    // lets the second click of a double-click reach the main window under it.
+    const bool toMain = before.MainActive || (step.Kind == MonkeyKind::DoubleClick && after.MainActive);
+    const bool conversion = before.Converting || after.Converting || before.Active == "Converter" ||
+                            after.Active == "Converter";
+    const bool run = conversion || toMain || before.RunShown || after.RunShown;
     for (const TShownBox& box : boxes) {
-      if (box.Caption != "Error") continue;
-      // The clip editor refuses what was typed or dragged in it: its own checks, its start field's
-      // text, and the end and length fields' mask, left half typed.
-      const bool inEditor = before.Active == "Edit" || after.Editing || MonkeyStepEdits(step);
-      if (inEditor && (box.Text == "The end time must be after the start time." ||
-                       box.Text == "The crop rectangle is empty." || box.Text == "Invalid input time, xx:xx:xx.xxx" ||
-                       box.Text == SMaskEditErr))
-        continue;
-      const bool folderTyped = after.OutDir != FOut + "/";
-      const std::string folder = WithoutDelimiter(after.OutDir);
-      if (folderTyped && (box.Text.find("output folder") != std::string::npos ||
-                          box.Text.find("Output folder") != std::string::npos)) {
-        if (after.OutDir.empty() || box.Text.find(folder) != std::string::npos) continue;
-        return "an error box about the output folder does not name it (" + folder + "): \"" + box.Text + "\"";
+      if (box.Kind != "MessageBox") continue;  // a dialog, which a command of the step opened
+      const std::string& text = box.Text;
+      const auto starts = [&](const std::string& head) { return text.rfind(head, 0) == 0; };
+      const auto unexplained = [&] {
+        return "a box (\"" + box.Caption + "\") that the step does not explain: \"" + text + "\"";
+      };
+      if (box.Caption == "Error") {
+        if (const std::string fault = ErrorBoxFault(box, step, before, after, conversion); !fault.empty()) return fault;
+      } else if (box.Caption == "Information") {
+        const std::string replace = "Are you sure you want to replace the exiting file '";
+        const std::string helpMissing = "The help file ";
+        if (starts("All conversion tasks have been finished!") || starts("Cancel conversion?")) {
+          if (!run) return unexplained();
+        } else if (starts(replace)) {
+          const std::string file = text.substr(replace.size(), text.rfind('\'') - replace.size());
+          if (!run || !std::filesystem::exists(NormalFolder(after.OutDir) + "/" + file)) return unexplained();
+        } else if (starts("Please select a item")) {
+          if (!toMain || before.Selected >= 0) return unexplained();
+        } else if (starts("No program to show the help was found.")) {
+          if (!toMain) return unexplained();
+        } else if (starts(helpMissing)) {
+          const std::string manual = text.substr(helpMissing.size(), text.rfind(" is missing.") - helpMissing.size());
+          if (!toMain || std::filesystem::exists(manual)) return unexplained();
+        } else if (starts("The home page could not be opened")) {
+          if (before.Active != "About") return unexplained();
+        } else {
+          return unexplained();
+        }
+      } else if (FileDialog(box.Caption)) {
+        // Refused names are the dialog's own: it says which path is not there (on its first line),
+        // and asks before it replaces one that is.
+        std::error_code error;
+        const std::string named = text.substr(0, text.find_first_of("\r\n"));
+        const std::filesystem::path path(named);
+        const bool explained =
+            text.find("\nPath does not exist.\r\nCheck the path") != std::string::npos
+                ? !std::filesystem::is_directory(path.parent_path(), error)
+            : text.find("\nPath does not exist.") != std::string::npos ? !std::filesystem::is_directory(path, error)
+            : text.find("\nFile not found.") != std::string::npos    ? !std::filesystem::is_regular_file(path, error)
+            : text.find(" already exists.\r\nDo you want to replace it?") != std::string::npos
+                ? box.Caption == "Save As" && std::filesystem::exists(named.substr(0, named.find(" already exists.")), error)
+                : false;
+        if (!explained) return unexplained();
+      } else {
+        return unexplained();
       }
-      // A source the profile cannot take (no sound for a profile of sound alone) is refused at its
-      // turn in a run: the box names the file, and the source is such a one.
-      const auto named = std::find_if(after.Rows.begin(), after.Rows.end(), [&](const TMonkeyRow& row) {
-        return box.Text.find(std::filesystem::path(row.Path).filename().string()) != std::string::npos;
+    }
+    return "";
+  }
+
+  // An error box that the step's input does not explain; "" when it is explained. The clip
+  // editor refuses what was typed or dragged in it (an empty range or crop, a time that is
+  // none); a conversion refuses an output folder typed in the main window, naming it, and a
+  // source without sound for a profile of sound alone, naming the file.
+  std::string ErrorBoxFault(const TShownBox& box, const MonkeyStep& step, const TMonkeyState& before,
+                            const TMonkeyState& after, bool conversion) {
+    // The clip editor refuses what was typed or dragged in it: its own checks, its start field's
+    // text, and the end and length fields' mask, left half typed.
+    const bool inEditor = before.Active == "Edit" || after.Editing || MonkeyStepEdits(step);
+    if (inEditor && (box.Text == "The end time must be after the start time." ||
+                     box.Text == "The crop rectangle is empty." || box.Text == "Invalid input time, xx:xx:xx.xxx" ||
+                     box.Text == SMaskEditErr))
+      return "";
+    const bool folderTyped = after.OutDir != FOut + "/";
+    const std::string folder = WithoutDelimiter(after.OutDir);
+    if (folderTyped && (box.Text.find("output folder") != std::string::npos ||
+                        box.Text.find("Output folder") != std::string::npos)) {
+      if (after.OutDir.empty() || box.Text.find(folder) != std::string::npos) return "";
+      return "an error box about the output folder does not name it (" + folder + "): \"" + box.Text + "\"";
+    }
+    // A source the profile cannot take (no sound for a profile of sound alone) is refused at its
+    // turn in a run: the box names the file, and the source is such a one.
+    const auto named = std::find_if(after.Rows.begin(), after.Rows.end(), [&](const TMonkeyRow& row) {
+      return box.Text.find(std::filesystem::path(row.Path).filename().string()) != std::string::npos;
+    });
+    if (named == after.Rows.end()) {
+      if (conversion || box.Text.rfind("Converting", 0) == 0)
+        return "an error box of a conversion does not name its file: \"" + box.Text + "\"";
+    } else if (FormatDetail detail; !named->HasAudio && ProfileDetail(&detail) && detail.VCodecID <= 0) {
+      return "";
+    }
+    return "an error box that the step does not explain: \"" + box.Text + "\"";
+  }
+
+  // The detail of the profile the program holds; false when it builds none.
+  bool ProfileDetail(FormatDetail* detail) {
+    return Program().Ask<bool>([&] {
+      try {
+        GlobalFormats->BuildDetail(*detail);
+      } catch (const Exception&) {
+        return false;
+      }
+      return true;
+    });
+  }
+
+  // What a finished run left undone that its closing box does not account for; "" when each row
+  // has its output in the output folder, or the box names its source among the files not
+  // converted with a reason the row explains, and each reason it gives is one a row explains.
+  // `run` holds the rows and the output folder as the run had them: as they stood before the step
+  // (which may rename a row once the box has gone).
+  std::string RunEndFault(const TShownBox& box, const TMonkeyState& run) {
+    const std::string folder = NormalFolder(run.OutDir);
+    if (FOutDirs.count(folder) == 0) return "";  // no run starts in a folder set back
+    FormatDetail detail;
+    if (!ProfileDetail(&detail)) return "";
+    // The files not converted, a line each: the source's name and why.
+    std::vector<std::pair<std::string, std::string>> failures;
+    const std::string heading = "These files were not converted:";
+    if (const size_t at = box.Text.find(heading); at != std::string::npos) {
+      size_t from = box.Text.find('\n', at);
+      while (from != std::string::npos) {
+        const size_t end = box.Text.find('\n', from + 1);
+        std::string line = box.Text.substr(from + 1, end == std::string::npos ? std::string::npos : end - from - 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t colon = line.find(": ");
+        if (colon == std::string::npos) break;  // the list's end
+        failures.emplace_back(line.substr(0, colon), line.substr(colon + 2));
+        from = end;
+      }
+    }
+    const auto output = [&](const TMonkeyRow& row) { return folder + "/" + row.OutName + "." + detail.FileExt; };
+    const auto explains = [&](const TMonkeyRow& row, const std::string& reason) {
+      std::error_code error;
+      const std::string file = output(row);
+      if (reason == "the selected range is empty") return row.End <= row.Start;
+      if (reason.rfind("the destination name", 0) == 0)
+        return row.OutName.empty() || row.OutName == "." || row.OutName == ".." ||
+               row.OutName.find_first_of("/\\") != std::string::npos;
+      if (reason.rfind("the output name would be", 0) == 0)
+        return std::filesystem::path(file).filename().string().size() > 255;
+      if (reason == "the output would replace its own source") return std::filesystem::equivalent(file, row.Path, error);
+      if (reason == "the existing file was kept") return std::filesystem::is_regular_file(file, error);
+      // The engine's own words, for a source without sound under a profile of sound alone.
+      return !row.HasAudio && detail.VCodecID <= 0;
+    };
+    const auto source = [](const TMonkeyRow& row) { return std::filesystem::path(row.Path).filename().string(); };
+    std::vector<bool> used(failures.size());
+    for (size_t i = 0; i < run.Rows.size(); ++i) {
+      const TMonkeyRow& row = run.Rows[i];
+      std::error_code error;
+      if (std::filesystem::is_regular_file(output(row), error)) continue;
+      size_t j = 0;
+      while (j < failures.size() && (used[j] || failures[j].first != source(row) || !explains(row, failures[j].second))) ++j;
+      if (j == failures.size())
+        return "row " + std::to_string(i) + " (" + MonkeyRowText(row) + ") has no output " + output(row) +
+               " after the run, and its closing box gives no reason its row explains: \"" + box.Text + "\"";
+      used[j] = true;
+    }
+    for (size_t j = 0; j < failures.size(); ++j) {
+      if (used[j]) continue;
+      const bool explained = std::any_of(run.Rows.begin(), run.Rows.end(), [&](const TMonkeyRow& row) {
+        return source(row) == failures[j].first && explains(row, failures[j].second);
       });
-      const bool conversion = box.Text.rfind("Converting", 0) == 0 || prepared.Converting || after.Converting ||
-                              prepared.Active == "Converter" || after.Active == "Converter";
-      if (named == after.Rows.end()) {
-        if (conversion) return "an error box of a conversion does not name its file: \"" + box.Text + "\"";
-      } else if (!named->HasAudio && Program().Ask<bool>([] {
-                   FormatDetail detail;
-                   try {
-                     GlobalFormats->BuildDetail(detail);
-                   } catch (const Exception&) {
-                     return false;
-                   }
-                   return detail.VCodecID <= 0;
-                 })) {
-        continue;
-      }
-      return "an error box that the step does not explain: \"" + box.Text + "\"";
+      if (!explained)
+        return "the run's closing box says " + failures[j].first + " was not converted (" + failures[j].second +
+               "), which no row explains";
     }
     return "";
   }
@@ -981,9 +1140,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   // The output folder changes only where a person types it (its field with the focus) or picks it
   // (the folder browser). A folder typed outside the scratch folder is set back at once (a
   // conversion there would write into the machine's folders), saying so; "" when all is right.
-  // `prepared` is the state before the driver brought the main window in front for a sequence.
+  // `prepared` is the state before the driver brought the main window in front for a sequence;
+  // `after` then holds the folder set back, as the program holds it.
   std::string OutDirFault(const MonkeyStep& step, const TMonkeyState& prepared, const TMonkeyState& before,
-                          const TMonkeyState& after) {
+                          TMonkeyState& after) {
     // Keys typed into the field may reach it after the step's looks agreed: the next step sees them.
     const bool typing = step.Kind == MonkeyKind::Key || step.Kind == MonkeyKind::Type;
     const bool typedLately = FOutDirTyped;
@@ -1001,7 +1161,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     if (folder.empty() || folder[0] != '/') return "";  // no conversion starts with it (its box says why)
     Say("  (the output folder typed, " + folder + ", lies outside the test's folder: it is set back to " + FOut + ")");
     ++FOutDirsSetBack;
-    Program().Run([&] { dynamic_cast<TControl*>(FormMain->FindComponent("edtOutDir"))->SetText(FOut); });
+    Program().Run([&] {
+      dynamic_cast<TControl*>(FormMain->FindComponent("edtOutDir"))->SetText(FOut);
+      after.OutDir = GlobalVideoList->GetOutDir();
+    });
     FOutDir = FOut + "/";
     return "";
   }
@@ -1029,11 +1192,12 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     }
     FTree = tree;
     if (after.Converting) return "";
-    const std::string typed = WithoutDelimiter(after.OutDir);
-    if (typed.empty() || typed[0] != '/') return "";
-    // A folder typed with ".." in it may be the clips' own: the clips and the saved logs there
-    // are no outputs (the clips are checked above).
-    const std::string folder = NormalFolder(typed);
+    // Only a folder the driver took for an output folder holds outputs: one typed outside the
+    // test's folder was set back (the program may still hold it in this look), and one that is no
+    // path starts no conversion. A folder typed with ".." in it may be the clips' own: the clips
+    // and the saved logs there are no outputs (the clips are checked above).
+    const std::string folder = NormalFolder(after.OutDir);
+    if (FOutDirs.count(folder) == 0) return "";
     auto& seen = FOutputs[folder];
     const auto now = ListFolder(folder);
     for (const auto& [name, state] : now) {
@@ -1149,6 +1313,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
                ++n) {
             first = n + 1;
             FLastStep = n;
+            DriveOn(std::chrono::milliseconds(kStepDeadlineMs));
             MonkeyStep step = MakeMonkeyStep(FRun.Seed, n);
             const size_t boxesBefore = BoxesShown();
             std::string skipped, fault;
@@ -1158,16 +1323,17 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             bool ready = true;
             if (MonkeyStepEdits(step)) {
               ++FSequences;
-              ready = MakeMainReady(x, &skipped);
+              ready = MakeMainReady(x, &skipped, &fault);
             } else if (before.MainActive && before.Rows.empty() && !before.Converting) {
               std::string why;
-              if (!Refill(x, &why)) Say("  (" + why + ")");
+              if (!Refill(x, &why, &fault) && fault.empty()) Say("  (" + why + ")");
             } else if (before.MainIconic) {
               Say("  (the task bar brings the main window back)");
               x.Activate(FMainWindow);
               if (!x.WaitFor([&] { return !Look().MainIconic; }, 20000))
                 return Fault(x, n - 1, "the main window stays iconic when the task bar activates it");
             }
+            if (!fault.empty()) return Fault(x, n, fault);
             const TMonkeyState prepared = before;
             if (!Settle(x, &before)) return Fault(x, n, "the program does not settle before the step");
             if (before.Ended) {
@@ -1262,8 +1428,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             bool settled = Settle(x, &after);
             for (int tries = 0; !after.Answered && tries < 3; ++tries) settled = Settle(x, &after);
             if (!after.Answered) return Fault(x, n, "the program does not answer");
-            *last = after;
             if (after.Ended) {
+              *last = after;
               const std::string ends = ProgramEndsLine(Folder().Read("config/tavren/tavren.log"));
               if (!endAsked && !((popup || closeAskedLately) && ClosedByAPerson(ends)))
                 return Fault(x, n, std::string("the program ended by itself") +
@@ -1281,8 +1447,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
               return Fault(x, n, "the list changed: " + list + "\n  before:" + MonkeyListText(before.Rows) +
                                      "\n  after:" + MonkeyListText(after.Rows));
             if (!after.DrawnRows.empty()) return Fault(x, n, "the list view does not show what the list holds: " + after.DrawnRows);
-            if (const std::string box = ErrorBoxFault(BoxesSince(boxesBefore), step, prepared, after); !box.empty())
+            if (const std::string box = BoxFault(BoxesSince(boxesBefore), step, prepared, after); !box.empty())
               return Fault(x, n, box);
+            for (const TShownBox& box : BoxesSince(boxesBefore))
+              if (box.Kind == "MessageBox" && box.Text.rfind("All conversion tasks have been finished!", 0) == 0)
+                if (const std::string run = RunEndFault(box, prepared); !run.empty()) return Fault(x, n, run);
             if (const std::string folder = OutDirFault(step, prepared, before, after); !folder.empty()) return Fault(x, n, folder);
             if (const std::string files = FilesFault(after, before); !files.empty()) return Fault(x, n, files);
             if (!savedTo.empty() && after.Active != "Save As") {
@@ -1326,13 +1495,13 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             // window manager's close may still reach the program a step later.
             closeAskedLately = performed && closesMain;
             if (after.MainActive) endAsked = false;
-            before = after;
+            *last = before = after;
           }
         },
-        // Every wait of a step has a deadline of seconds; the last step may run into a conversion
-        // the driver waits for, and the closing of what is left up.
-        // A run by steps alone is given two seconds a step.
-        nullptr, static_cast<int>(FRun.Seconds > 0 ? FRun.Seconds * 1000 : FRun.Steps * 2000.0) + 240000))
+        // Every wait of a step has a deadline of seconds; a run by time has its time and a step's
+        // deadline, and each step the driver makes gives it a step's deadline from its start: a
+        // run by steps alone lasts as long as the steps it makes take.
+        nullptr, static_cast<int>(FRun.Seconds > 0 ? FRun.Seconds * 1000 : 0) + kStepDeadlineMs))
         << "the program's loop did not come back";
     return restart && !HasFailure();
   }
@@ -1351,7 +1520,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   MonkeyRun FRun;
   std::string FOut;
   std::string FOutDir;                        // the output folder the program must hold, as it holds it
-  std::set<std::string> FOutDirs;             // every output folder the program held (without the "/")
+  std::set<std::string> FOutDirs;             // every output folder the program held that the driver took
+                                              // for one (in the test's folder, without the "/")
   int FOutDirsSetBack = 0;
   bool FOutDirTyped = false;                  // the last step typed into the output folder's field
   std::map<std::string, TFileFingerprint> FClips;                   // the clips as they were made
