@@ -11,6 +11,7 @@
 #include "rtl/SysUtils.h"
 #include "rtl/WideText.h"
 #include "toolkit/ribbon/qzRibbon.h"
+#include "toolkit/bars/qzBarItemControlCombos.h"
 #include "toolkit/bars/qzBarItems.h"
 #include "toolkit/foundation/kvDWMApi.h"
 #include "toolkit/ribbon/qzRibbonForm.h"
@@ -24,6 +25,7 @@
 #include <vector>
 #include "user/Input.h"
 #include "user/Backend.h"
+#include "user/Hooks.h"
 #include "user/Messages.h"
 #include "user/Painting.h"
 #include "user/PopupMenus.h"
@@ -741,6 +743,132 @@ TEST_F(RibbonOnRibbonForm, OverTheCompositionFrameTheCaptionStripIsGlass) {
   // Leaving the caption gives the glass back.
   ribbon->SetSupportNonClientDrawing(false);
   EXPECT_EQ(dwm.tops.back(), 0);
+}
+
+// The quick access toolbar in the caption, with two buttons and a combo, and composition that
+// can be switched on.
+class GlassQuickAccess : public RibbonOnRibbonForm {
+ protected:
+  void SetUp() override {
+    RibbonOnRibbonForm::SetUp();
+    quick = ribbon->GetBarManager()->GetBars()->AddBar();
+    ribbon->GetBarManager()->SetImages(NewColourImages(form, 16, 2));
+    for (const char* caption : {"Save", "Undo"}) {
+      auto* button = new TqzBarButton(form);
+      button->SetCaption(caption);
+      button->SetImageIndex(quick->GetItemLinks()->GetCount());
+      quick->GetItemLinks()->AddLinkForItem(button);
+    }
+    auto* combo = new TqzBarCombo(form);
+    combo->SetText("Wg");
+    quick->GetItemLinks()->AddLinkForItem(combo);
+    quick->SetVisible(true);
+    ribbon->GetQuickAccessToolbar()->SetToolbar(quick);
+    Pump();
+  }
+  void TearDown() override {
+    RibbonOnRibbonForm::TearDown();
+    desktop.reset();
+  }
+  // Composition comes on: the next size of the form lays the caption out for it.
+  void Compose() {
+    desktop.emplace();
+    form->SetWidth(form->GetWidth() + 20);
+    Pump();
+    ASSERT_TRUE(ribbon->GetViewInfo()->GetUseCompositionFrame());
+    ASSERT_TRUE(Window()->PaintsOnGlass());
+  }
+  TqzRibbonQuickAccessBarControl* Window() { return dynamic_cast<TqzRibbonQuickAccessBarControl*>(quick->GetBarControl()); }
+  TqzBarItemControl* Control(Integer AIndex) { return quick->GetItemLinks()->GetLink(AIndex)->GetControl(); }
+  // The window's client area printed into a surface filled with AFill beforehand.
+  std::vector<COLORREF> Printed(TColor AFill, const TRect& APart) {
+    RibbonSurface surface(Window()->GetClientWidth(), Window()->GetClientHeight(), AFill);
+    SendMessage(Window()->GetHandle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.DC()), PRF_CLIENT);
+    return Pixels(surface, APart);
+  }
+  static std::vector<COLORREF> Pixels(RibbonSurface& ASurface, const TRect& APart) {
+    std::vector<COLORREF> pixels;
+    for (Integer y = APart.Top; y < APart.Bottom; ++y)
+      for (Integer x = APart.Left; x < APart.Right; ++x) pixels.push_back(ASurface.At(x, y));
+    return pixels;
+  }
+
+  std::optional<ComposingDesktop> desktop;
+  TqzBar* quick = nullptr;
+};
+
+std::vector<std::pair<UINT, LPARAM>> paintMessages;
+HWND paintWatched = nullptr;
+HHOOK paintHook = nullptr;
+
+LRESULT RecordPaintMessages(int ACode, WPARAM AParam, LPARAM ACall) {
+  auto* call = reinterpret_cast<CWPSTRUCT*>(ACall);
+  if (call->hwnd == paintWatched && (call->message == WM_ERASEBKGND || call->message == WM_PRINTCLIENT))
+    paintMessages.emplace_back(call->message, call->lParam);
+  return CallNextHookEx(paintHook, ACode, AParam, ACall);
+}
+
+// The messages that a repaint of the window sends it.
+std::vector<std::pair<UINT, LPARAM>> RepaintMessages(HWND AWindow) {
+  paintMessages.clear();
+  paintWatched = AWindow;
+  paintHook = SetWindowsHookEx(WH_CALLWNDPROC, RecordPaintMessages, nullptr, GetCurrentThreadId());
+  RedrawWindow(AWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  UnhookWindowsHookEx(paintHook);
+  paintWatched = nullptr;
+  return paintMessages;
+}
+
+// On glass the window paints through the theme's buffered paint, which erases and prints its
+// client area; its items are drawn off-screen over black, whatever stood where they are copied.
+TEST_F(GlassQuickAccess, OnGlassTheToolbarPaintsThroughTheBufferedPaintWithItsItemsOverBlack) {
+  ASSERT_TRUE(ribbon->GetViewInfo()->IsQuickAccessToolbarInCaption(false));
+  EXPECT_FALSE(Window()->PaintsOnGlass());
+  EXPECT_TRUE(RepaintMessages(Window()->GetHandle()).empty()) << "off glass the framework's own buffer serves";
+  Compose();
+  using TPaintMessages = std::vector<std::pair<UINT, LPARAM>>;
+  EXPECT_EQ(RepaintMessages(Window()->GetHandle()),
+            (TPaintMessages{{WM_ERASEBKGND, 0}, {WM_PRINTCLIENT, static_cast<LPARAM>(PRF_CLIENT)}}));
+  // The buffer is copied as painted: where the window left black, the glass shows through.
+  PixelSurface shown;
+  ASSERT_TRUE(GetWindowSurface(form->GetHandle(), &shown));
+  RECT formRect, windowRect;
+  GetWindowRect(form->GetHandle(), &formRect);
+  GetWindowRect(Window()->GetHandle(), &windowRect);
+  Integer clear = 0;
+  for (Integer y = windowRect.Top; y < windowRect.Bottom; ++y)
+    for (Integer x = windowRect.Left; x < windowRect.Right; ++x)
+      if (shown.Row32(y - formRect.Top)[x - formRect.Left] >> 24 == 0) ++clear;
+  EXPECT_GT(clear, 0);
+  for (Integer i = 0; i < quick->GetItemLinks()->GetCount(); ++i) {
+    SCOPED_TRACE(i);
+    const TRect bounds = Control(i)->GetViewInfo()->GetBounds();
+    ASSERT_FALSE(IsRectEmpty(&bounds));
+    EXPECT_EQ(Printed(clWhite, bounds), Printed(clBlack, bounds));
+  }
+}
+
+// On glass the combo's drop button is put together over black and copied whole: what stood under
+// it is gone. Off glass the skin's button lets it show at its edges.
+TEST_F(GlassQuickAccess, OnGlassTheCombosDropButtonIsDrawnOverBlackAndCopied) {
+  TqzBarItemControl* combo = Control(2);
+  const TRect button = combo->GetPartRects().at(qzComboButtonPart);
+  ASSERT_FALSE(IsRectEmpty(&button));
+  auto draw = [&](TColor AFill) {
+    RibbonSurface surface(Window()->GetClientWidth(), Window()->GetClientHeight(), AFill);
+    TqzBarItemControlDrawParams* params = combo->GetDrawParams();
+    TkvCanvas* target = params->TargetCanvas;
+    params->TargetCanvas = surface.bitmap.GetkvCanvas();
+    params->DropDownOpen = true;
+    Window()->Painter()->ComboDrawDropButton(params, button);
+    params->DropDownOpen = false;
+    EXPECT_EQ(params->TargetCanvas, surface.bitmap.GetkvCanvas());
+    params->TargetCanvas = target;
+    return Pixels(surface, button);
+  };
+  EXPECT_NE(draw(clWhite), draw(clBlack));
+  Compose();
+  EXPECT_EQ(draw(clWhite), draw(clBlack));
 }
 
 // Only a maximized form over the composition frame gets a new ribbon window when the ribbon takes

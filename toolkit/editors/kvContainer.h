@@ -861,9 +861,12 @@ bool IsWindowShown(TWinControl* Control);
 HRGN BuildContainerRegion(HWND Window, const TRect& R, bool Skip, bool WithShadow, const TRect& Exclude);
 void SetWindowRegionIfChanged(HWND Window, const TRect& R, bool Skip, bool WithShadow, const TRect& Exclude);
 void ApplyInnerControlRegion(TWinControl* Control, const TkvInnerControlClip& Clip);
-void PaintBufferedInto(HDC DC, const TRect& R, HWND Window);
+// Paints Window through the theme's buffered paint (a top-down bitmap filled by WM_ERASEBKGND and
+// WM_PRINTCLIENT, then copied onto the target). AOpaque makes the buffer opaque before the copy;
+// without it the window's black stays transparent, so that glass shows through.
+void PaintBufferedInto(HDC DC, const TRect& R, HWND Window, bool AOpaque = true);
 void PaintBufferedWindow(HWND Window);
-void PaintBufferedOnPaint(HWND Window);
+void PaintBufferedOnPaint(HWND Window, bool AOpaque = true);
 // Whether Window belongs to the popups and windowed children of Control.
 bool BelongsToPopupsOf(TWinControl* Control, HWND Window);
 

@@ -240,14 +240,14 @@ void ApplyInnerControlRegion(TWinControl* Control, const TkvInnerControlClip& Cl
   SetWindowRgn(Control->GetHandle(), region, TRUE);
 }
 
-void PaintBufferedInto(HDC DC, const TRect& R, HWND Window) {
+void PaintBufferedInto(HDC DC, const TRect& R, HWND Window, bool AOpaque) {
   RECT rect = R;
   HDC paintDC = nullptr;
   HPAINTBUFFER buffer = UxBeginBufferedPaint(DC, &rect, 2, nullptr, &paintDC);
   if (buffer && paintDC) {
     SendMessage(Window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paintDC), 0);
     SendMessage(Window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(paintDC), PRF_CLIENT);
-    UxBufferedPaintSetAlpha(buffer, &rect, 255);
+    if (AOpaque) UxBufferedPaintSetAlpha(buffer, &rect, 255);
   }
   HideCaret(Window);
   if (buffer) UxEndBufferedPaint(buffer, TRUE);
@@ -262,10 +262,10 @@ void PaintBufferedWindow(HWND Window) {
   ReleaseDC(Window, dc);
 }
 
-void PaintBufferedOnPaint(HWND Window) {
+void PaintBufferedOnPaint(HWND Window, bool AOpaque) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(Window, &paint);
-  PaintBufferedInto(dc, paint.rcPaint, Window);
+  PaintBufferedInto(dc, paint.rcPaint, Window, AOpaque);
   EndPaint(Window, &paint);
 }
 

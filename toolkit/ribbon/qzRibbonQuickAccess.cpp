@@ -4,10 +4,12 @@
 #include "toolkit/ribbon/qzRibbonQuickAccessPopup.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarNavigation.h"
+#include "toolkit/editors/kvContainer.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "toolkit/ribbon/qzRibbonNavigation.h"
 #include "toolkit/ribbon/qzRibbonQuickAccessGroupButton.h"
@@ -20,6 +22,31 @@ TAVREN_CLASS_IMPL(TqzRibbonQuickAccessDockControl)
 TAVREN_CLASS_IMPL(TqzRibbonQuickAccessBarControlDesignHelper)
 TAVREN_CLASS_IMPL(TqzRibbonQuickAccessBarControlViewInfo)
 TAVREN_CLASS_IMPL(TqzRibbonQuickAccessBarControl)
+
+namespace {
+
+// Draws into ABuffer over black, with ACanvas's font and R's top left at the buffer's origin, then
+// copies R onto ACanvas whole. On glass black is the glass itself, and the copy carries the
+// drawing's own alpha instead of blending it with whatever stood there before.
+void DrawOverBlack(TBitmap* ABuffer, TkvCanvas* ACanvas, const TRect& R, const std::function<void(TkvCanvas*)>& ADraw) {
+  ABuffer->SetPixelFormat(pf32bit);
+  ABuffer->SetSize(std::max(ABuffer->GetWidth(), R.Width()), std::max(ABuffer->GetHeight(), R.Height()));
+  TkvCanvas buffer(ABuffer->GetCanvas());
+  HDC DC = buffer.DCHandle();
+  SelectClipRgn(DC, nullptr);
+  const TRect area(0, 0, R.Width(), R.Height());
+  FillRect(DC, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  buffer.AssignFont(ACanvas->CurrentFont());
+  buffer.WriteWindowOrg(R.TopLeft());
+  struct TOrigin {
+    TkvCanvas& Canvas;
+    ~TOrigin() { Canvas.WriteWindowOrg(TPoint(0, 0)); }
+  } origin{buffer};
+  ADraw(&buffer);
+  BitBlt(ACanvas->DCHandle(), R.Left, R.Top, R.Width(), R.Height(), DC, R.Left, R.Top, SRCCOPY);
+}
+
+}  // namespace
 
 // ---- Painter ---------------------------------------------------------------------------------
 
@@ -83,6 +110,24 @@ void TqzRibbonQuickAccessPainter::DrawMarkGlyphs(TCustomqzBarControl* ABarContro
 void TqzRibbonQuickAccessPainter::GetMarkRect(TCustomqzBarControl* ABarControl, TRect& R) {
   R = ABarControl->GetClientRect();
   R.Left = R.Right + MarkIndent() - MarkSize(ABarControl);
+}
+
+void TqzRibbonQuickAccessPainter::ComboDrawDropButton(TqzBarItemControlDrawParams* AParams, const TRect& R) {
+  auto* window = dynamic_cast<TqzRibbonQuickAccessBarControl*>(AParams->ItemControl->GetParent());
+  if (!window || !window->PaintsOnGlass() || IsRectEmpty(&R)) {
+    inherited::ComboDrawDropButton(AParams, R);
+    return;
+  }
+  struct TTarget {
+    TqzBarItemControlDrawParams* Params;
+    TkvCanvas* Canvas;
+    ~TTarget() { Params->TargetCanvas = Canvas; }
+  } target{AParams, AParams->TargetCanvas};
+  TBitmap buffer;
+  DrawOverBlack(&buffer, target.Canvas, R, [&](TkvCanvas* ACanvas) {
+    AParams->TargetCanvas = ACanvas;
+    inherited::ComboDrawDropButton(AParams, R);
+  });
 }
 
 void TqzRibbonQuickAccessPainter::DrawGroupButton(TqzBarItemControlDrawParams* AParams, const TRect& R) {
@@ -214,6 +259,32 @@ bool TqzRibbonQuickAccessBarControl::ShowsMark() {
   return ribbon && !ribbon->GetPopupMenuItems().Empty();
 }
 
+bool TqzRibbonQuickAccessBarControl::PaintsOnGlass() {
+  TqzCustomRibbon* ribbon = Ribbon();
+  return ribbon && ribbon->GetViewInfo()->GetUseCompositionFrame();
+}
+
+void TqzRibbonQuickAccessBarControl::DrawItemControl(TqzBarItemControl* AControl, TkvCanvas* ACanvas, const TRect& R) {
+  const TRect bounds = AControl->GetViewInfo()->GetBounds();
+  if (!PaintsOnGlass() || IsRectEmpty(&bounds)) {
+    inherited::DrawItemControl(AControl, ACanvas, R);
+    return;
+  }
+  if (!FItemBuffer) FItemBuffer = std::make_unique<TBitmap>();
+  // A window the control hosts shows itself: the copy leaves its place alone.
+  ACanvas->PushClip();
+  try {
+    TRect hosted;
+    if (AControl->GetExcludeRect(hosted)) ACanvas->ClipOutRect(hosted);
+    DrawOverBlack(FItemBuffer.get(), ACanvas, bounds,
+                  [&](TkvCanvas* ABuffer) { inherited::DrawItemControl(AControl, ABuffer, R); });
+  } catch (...) {
+    ACanvas->PopClip();
+    throw;
+  }
+  ACanvas->PopClip();
+}
+
 bool TqzRibbonQuickAccessBarControl::RefreshesEdits() {
   TqzCustomRibbon* ribbon = Ribbon();
   if (!ribbon) return false;
@@ -278,6 +349,14 @@ void TqzRibbonQuickAccessBarControl::WndProc(TMessage& Message) {
   TqzCustomRibbon* ribbon = Message.Msg == WM_PAINT ? Ribbon() : nullptr;
   if (ribbon && ribbon->GetComponentState().Contains(csDestroying)) {
     ValidateRect(GetHandle(), nullptr);
+    return;
+  }
+  if (Message.Msg == WM_PAINT && !Message.WParam && PaintsOnGlass()) {
+    PaintBufferedOnPaint(GetHandle(), false);
+    return;
+  }
+  if (Message.Msg == WM_PRINTCLIENT) {
+    if (Message.LParam & PRF_CLIENT) Perform(WM_PAINT, Message.WParam, 0);
     return;
   }
   inherited::WndProc(Message);

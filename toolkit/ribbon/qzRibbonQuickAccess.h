@@ -33,6 +33,8 @@ class TqzRibbonQuickAccessPainter : public TqzRibbonBarPainter {
   // The client area's right end: MarkSize wide, less the indent before the mark.
   void GetMarkRect(TCustomqzBarControl* ABarControl, TRect& R) override;
   Integer MarkSize(TCustomqzBarControl*) override { return MarkWidth() + MarkIndent(); }
+  // On glass the skin's button is put together over black off-screen and copied whole.
+  void ComboDrawDropButton(TqzBarItemControlDrawParams* AParams, const TRect& R) override;
   // A group button: the skin's border-button face in the control's state, the group's glyph
   // inside the face's content offsets.
   virtual void DrawGroupButton(TqzBarItemControlDrawParams* AParams, const TRect& R);
@@ -122,6 +124,11 @@ class TqzRibbonQuickAccessBarControl : public TqzRibbonCustomBarControl {
   }
   // Painted off-screen first, whatever its site: it lies on the ribbon's own drawing.
   void UpdateDoubleBuffered() override { SetDoubleBuffered(true); }
+  // The ribbon is composited on glass: the window paints through the theme's buffered paint and
+  // keeps its black transparent.
+  bool PaintsOnGlass();
+  // On glass each control is drawn off-screen over black and copied whole.
+  void DrawItemControl(TqzBarItemControl* AControl, TkvCanvas* ACanvas, const TRect& R) override;
   Integer CalcWidth(TqzBarDockingStyle) override { return 0; }
   Integer CalcRowExtent(TqzBarDockingStyle AStyle) override;
   // The links in one row after the left margin, up to the first that leaves no room for the mark.
@@ -157,4 +164,6 @@ class TqzRibbonQuickAccessBarControl : public TqzRibbonCustomBarControl {
   bool FCreatingWindow = false;
   // Black, which the glyph drawing leaves transparent, under the skin's mark arrow.
   std::unique_ptr<TBitmap> FMarkGlyph;
+  // Where a control is drawn on glass; grows as needed.
+  std::unique_ptr<TBitmap> FItemBuffer;
 };
