@@ -42,7 +42,9 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbTabSheet,
     PROPERTY(OnMouseDown),
     PROPERTY(OnMouseMove),
     PROPERTY(OnMouseUp),
-    PROPERTY(OnResize))
+    PROPERTY(OnResize),
+    // The page control shows and hides its pages: a page's visibility is never stored.
+    UNPUBLISHED(Visible))
 TAVREN_MESSAGE_TABLE(TWbTabSheet,
     MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd),
     MESSAGE_HANDLER(CM_TEXTCHANGED, CMTextChanged),
