@@ -73,6 +73,10 @@ TEST_F(PlacedDockSite, HoldsItsBarsAndGoesBackToTheFormStream) {
   EXPECT_NE(text.find("DockControl = BarDockControl1"), String::npos) << text;
   // The site gives the side: the form keeps no side of its own for the bar.
   EXPECT_EQ(text.find(" DockingStyle = "), String::npos) << text;
+  // The anchors follow the alignment and the site is visible: neither is stored.
+  const String written = text.substr(text.find("object BarDockControl1"));
+  EXPECT_EQ(written.find("Anchors"), String::npos) << written;
+  EXPECT_EQ(written.find("\n    Visible"), String::npos) << written;
 
   auto* copy = new TForm(nullptr, 0);
   ReadComponentFromText(text, copy);

@@ -8,6 +8,7 @@
 #include "toolkit/ribbon/qzRibbonNavigation.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Reader.h"
+#include "rtl/Writer.h"
 #include "user/Cursors.h"
 #include "user/Focus.h"
 #include "user/InputEvents.h"
@@ -421,6 +422,13 @@ TEST(RibbonLoading, AFormWithOneTabOfThreeGroupsLoadsWithItsToolbarsInOrder) {
   for (Integer i = 0; i < 3; ++i) {
     ASSERT_NE(tab->GetGroups()->GetGroup(i)->GetToolBar(), nullptr);
     EXPECT_EQ(tab->GetGroups()->GetGroup(i)->GetToolBar()->GetCaption(), kCaptions[i]);
+  }
+  // Written back, the ribbon keeps its drag and enabled defaults out of the form.
+  const String written = WriteComponentToText(form);
+  const size_t start = written.find("object qzRibbon1:");
+  const String own = written.substr(start, written.find("object qzBarManager:") - start);
+  for (const char* name : {"DragCursor", "DragKind", "DragMode", "Enabled"}) {
+    EXPECT_EQ(own.find(String("\n    ") + name), String::npos) << name << "\n" << own;
   }
   form->Show();
   const Integer expected = 3 * ribbon->GroupRowHeight() + 2 + ribbon->GroupsCaptionHeight() + 4 + 3 + 4;

@@ -117,6 +117,21 @@ TEST_F(WbPageControlTest, TheClipEditorFormLoadsShowingTrimWithoutEvents) {
   EXPECT_TRUE(SaveWindowShot(form->GetHandle(), "wb-tabs-clip-editor-form"));
 }
 
+// Written back, the form stores no page's visibility (the page control decides it) and reads
+// back showing the same page.
+TEST_F(WbPageControlTest, TheClipEditorFormIsWrittenAndReadBack) {
+  Load();
+  const String text = WriteComponentToText(form);
+  EXPECT_EQ(text.find("Visible", text.find("object pgcClip")), String::npos) << text;
+  auto* copy = new TClipPagesForm(Application());
+  forms.push_back(copy);
+  ReadComponentFromText(text, copy);
+  EXPECT_EQ(copy->pgcClip->GetPageListCount(), 3);
+  EXPECT_EQ(copy->pgcClip->GetActivePage(), copy->tabTrim);
+  EXPECT_FALSE(copy->tabEffect->GetVisible());
+  EXPECT_TRUE(copy->tabTrim->GetParentShowHint());
+}
+
 TEST_F(WbPageControlTest, ClicksKeysAndCtrlTabSwitchPagesAndTheVetoHolds) {
   Load();
   TWbPageControl* pages = form->pgcClip;

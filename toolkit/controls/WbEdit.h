@@ -199,10 +199,10 @@ class TWbCustomEdit : public TCustomMaskEdit {
       PROPERTY(ReadOnlyColorOnFocus).WB_FRAMED_EDIT_FROM_CONTROLLER(fcpReadOnlyColorOnFocus).Default(false),  \
       PROPERTY(TabOnEnter).Default(false), PROPERTY(OnMouseEnter), PROPERTY(OnMouseLeave),                    \
       PROPERTY(Align).Default(alNone), PROPERTY(AutoSelect).Default(true),                                   \
-      PROPERTY(AutoSize).Default(true), PROPERTY(Enabled).Default(true),                                      \
-      PROPERTY(ParentColor).Default(false), PROPERTY(ParentFont).Default(true), PROPERTY(Hint),               \
-      PROPERTY(TabOrder), PROPERTY(TabStop).Default(true), PROPERTY(Visible).Default(true),                   \
-      PROPERTY(OnChange), PROPERTY(OnClick), PROPERTY(OnDblClick), PROPERTY(OnEnter), PROPERTY(OnExit),       \
+      PROPERTY(AutoSize).Default(true),                                                                       \
+      PROPERTY(ParentColor).Default(false), PROPERTY(ParentFont).Default(true),                              \
+      PROPERTY(TabOrder), PROPERTY(TabStop).Default(true),                                                    \
+      PROPERTY(OnChange), PROPERTY(OnDblClick), PROPERTY(OnEnter), PROPERTY(OnExit),                         \
       PROPERTY(OnKeyDown), PROPERTY(OnKeyPress), PROPERTY(OnKeyUp), PROPERTY(OnMouseDown),                    \
       PROPERTY(OnMouseMove), PROPERTY(OnMouseUp)
 

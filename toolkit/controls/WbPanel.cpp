@@ -672,12 +672,12 @@ void TWbCustomGroupBox::WMEraseBkgnd(TMessage& Message) {
       PROPERTY(GradientColorStop).Idents(ColorIdentMap).Default(clBtnFace),              \
       PROPERTY(GradientDirection).Default(gdHorizontalEnd),                              \
       PROPERTY(ShowDockClientCaptions).Default(true), PROPERTY(Transparent).Default(false), \
-      PROPERTY(VisualStyle).Default(vsWinXP), PROPERTY(Align).Default(alNone), PROPERTY(Anchors), \
+      PROPERTY(VisualStyle).Default(vsWinXP), PROPERTY(Align).Default(alNone),                 \
       PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(), PROPERTY(ParentBiDiMode).Default(true), \
-      PROPERTY(Enabled).Default(true), PROPERTY(Font), PROPERTY(ParentColor).Default(false), \
-      PROPERTY(ParentFont).Default(true), PROPERTY(PopupMenu), PROPERTY(ShowHint), PROPERTY(Hint), \
-      PROPERTY(TabOrder), PROPERTY(TabStop).Default(false), PROPERTY(Visible).Default(true), \
-      PROPERTY(OnClick), PROPERTY(OnDblClick), PROPERTY(OnEnter), PROPERTY(OnExit),      \
+      PROPERTY(ParentColor).Default(false),                                              \
+      PROPERTY(ParentFont).Default(true), PROPERTY(PopupMenu),                           \
+      PROPERTY(TabOrder), PROPERTY(TabStop).Default(false),                              \
+      PROPERTY(OnDblClick), PROPERTY(OnEnter), PROPERTY(OnExit),                         \
       PROPERTY(OnMouseDown), PROPERTY(OnMouseMove), PROPERTY(OnMouseUp), PROPERTY(OnMouseEnter), \
       PROPERTY(OnMouseLeave), PROPERTY(OnResize),                                        \
       /* The frame styles take the place of the framework's bevels and border. */        \

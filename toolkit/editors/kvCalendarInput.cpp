@@ -8,8 +8,7 @@
 #include "user/Input.h"
 #include "user/VirtualKeys.h"
 
-TAVREN_CLASS_IMPL_PUBLISHED(TkvClock, PROPERTY(Color).Default(clWindow), PROPERTY(MinuteDotColor).Default(clWindow),
-                            PROPERTY(Time))
+TAVREN_CLASS_IMPL_PUBLISHED(TkvClock, PROPERTY(MinuteDotColor).Default(clWindow), PROPERTY(Time))
 
 namespace {
 

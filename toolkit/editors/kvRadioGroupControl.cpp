@@ -13,8 +13,8 @@
 TAVREN_CLASS_IMPL(TkvCustomRadioGroupButton)
 TAVREN_CLASS_IMPL(TkvCustomRadioGroup)
 TAVREN_CLASS_IMPL_PUBLISHED(
-    TkvRadioGroup, PROPERTY(Align).Default(alNone), PROPERTY(Anchors),
-    PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(), PROPERTY(Caption), PROPERTY(Ctl3D),
+    TkvRadioGroup, PROPERTY(Align).Default(alNone),
+    PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(), PROPERTY(Caption),
     PROPERTY(ParentBiDiMode).Default(true), PROPERTY(ParentCtl3D).Default(true), PROPERTY_AS(Properties, GetRadioGroupProperties, SetRadioGroupProperties),
     PROPERTY(ItemIndex).Stored<&TkvCustomRadioGroup::IsItemIndexStored>(), PROPERTY(Alignment).Default(alTopLeft),
     PROPERTY(ParentBackground).Default(true), PROPERTY(Transparent).Default(false),
