@@ -77,12 +77,8 @@ Integer HijriLeapsBefore(Integer CycleYear) {
 
 TDateTime FirstGregorianDay() { return EncodeDate(1, 1, 1); }
 
-// The locale's first-week rule for rule 0 (the locale has none of its own: the week of 1 January).
-Integer EffectiveRule(Integer Rule) {
-  if (Rule != 0) return Rule;
-  TkvFormatController* controller = TheFormatController();
-  return (controller ? controller->FirstWeekOfYear() : 0) + 1;
-}
+// Rule 0 is the locale's first-week rule.
+Integer EffectiveRule(Integer Rule) { return Rule != 0 ? Rule : LocaleFirstWeekOfYear() + 1; }
 
 // Integer division that truncates toward zero, as the week count asks.
 Integer TruncDiv(Integer A, Integer B) { return A / B; }
