@@ -679,8 +679,11 @@ Integer TkvHebrewCalendarTable::ParseYear(const String& Text) {
 Integer TkvHebrewCalendarTable::ParseMonth(Integer Year, const String& Text) {
   Integer value = HebrewNumeralValue(Text);
   if (value != 0 && MonthAllowed(Year, value)) return value;
+  // A month may also be written as the locale writes its number as a day.
   for (Integer m = 1; m <= 13; ++m) {
-    if (MonthAllowed(Year, m) && SameText(Text, CalendarMonthNameOf(Year, m, this))) return m;
+    if (MonthAllowed(Year, m) &&
+        (SameText(Text, CalendarMonthNameOf(Year, m, this)) || SameText(Text, CalendarDayNumberText(m, this))))
+      return m;
   }
   return TkvCustomCalendarTable::ParseMonth(Year, Text);
 }
