@@ -85,8 +85,10 @@ TEST_P(Calendar, TheGridStartsAWeekEarlierForAMonthThatStartsTheWeek) {
   // Week numbers of the first row, by each rule.
   TkvCustomCalendarTable* table = calendar->GetTable();
   const Integer start = TheFormatController()->StartOfWeek();
-  const Integer rule = TheFormatController()->FirstWeekOfYear() + 1;
-  EXPECT_EQ(TheFormatController()->FirstWeekOfYear(), GetParam().firstWeek);
+  // The controller's rule 0 stands for the locale's, which the table looks up.
+  const Integer rule = TheFormatController()->FirstWeekOfYear();
+  EXPECT_EQ(rule, 0);
+  EXPECT_EQ(LocaleFirstWeekOfYear(), GetParam().firstWeek);
   EXPECT_EQ(table->WeekOfYearValue(Day(2024, 8, 25), start, rule), Sunday() ? 35 : 34);
   EXPECT_EQ(table->WeekOfYearValue(Day(2024, 6, 24), start, rule), 26);
   EXPECT_EQ(table->WeekOfYearValue(Day(2023, 12, 25), start, rule), 52);

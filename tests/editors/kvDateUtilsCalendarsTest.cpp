@@ -133,6 +133,11 @@ TEST(kvCalendars, HebrewYears) {
   EXPECT_EQ(table.ParseYear("\xd7\xaa\xd7\xa9\xd7\xa4\xd7\x93"), 5784);
   EXPECT_EQ(table.ParseDay("\xd7\x98\xd7\x95"), 15);
   EXPECT_EQ(table.ParseDay("7"), 7);
+  // A month written the way the locale writes its number as a day.
+  for (Integer m = 1; m <= 13; ++m) {
+    const String text = CalendarDayNumberText(m, &table);
+    EXPECT_EQ(CalendarDayNumberText(table.ParseMonth(5784, text), &table), text) << m;
+  }
 }
 
 TEST(kvCalendars, GregorianRulesAndArithmetic) {

@@ -520,7 +520,7 @@ void TkvCustomCalendar::PaintWeekNumbers(TkvCanvas* Canvas) {
   Canvas->CurrentFont()->SetColor(clBtnText);
   Canvas->CurrentBrush()->SetStyle(bsClear);
   const Integer startDay = TheFormatController()->StartOfWeek();
-  const Integer rule = TheFormatController()->FirstWeekOfYear() + 1;
+  const Integer rule = TheFormatController()->FirstWeekOfYear();
   for (Integer row = 0; row < 6; ++row) {
     const TDateTime day = FirstGridDate() + 7 * row;
     if (!IsCalendarDateUsable(day)) continue;

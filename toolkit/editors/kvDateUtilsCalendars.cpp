@@ -77,12 +77,8 @@ Integer HijriLeapsBefore(Integer CycleYear) {
 
 TDateTime FirstGregorianDay() { return EncodeDate(1, 1, 1); }
 
-// The locale's first-week rule for rule 0 (the locale has none of its own: the week of 1 January).
-Integer EffectiveRule(Integer Rule) {
-  if (Rule != 0) return Rule;
-  TkvFormatController* controller = TheFormatController();
-  return (controller ? controller->FirstWeekOfYear() : 0) + 1;
-}
+// Rule 0 is the locale's first-week rule.
+Integer EffectiveRule(Integer Rule) { return Rule != 0 ? Rule : LocaleFirstWeekOfYear() + 1; }
 
 // Integer division that truncates toward zero, as the week count asks.
 Integer TruncDiv(Integer A, Integer B) { return A / B; }
@@ -683,8 +679,11 @@ Integer TkvHebrewCalendarTable::ParseYear(const String& Text) {
 Integer TkvHebrewCalendarTable::ParseMonth(Integer Year, const String& Text) {
   Integer value = HebrewNumeralValue(Text);
   if (value != 0 && MonthAllowed(Year, value)) return value;
+  // A month may also be written as the locale writes its number as a day.
   for (Integer m = 1; m <= 13; ++m) {
-    if (MonthAllowed(Year, m) && SameText(Text, CalendarMonthNameOf(Year, m, this))) return m;
+    if (MonthAllowed(Year, m) &&
+        (SameText(Text, CalendarMonthNameOf(Year, m, this)) || SameText(Text, CalendarDayNumberText(m, this))))
+      return m;
   }
   return TkvCustomCalendarTable::ParseMonth(Year, Text);
 }

@@ -83,6 +83,7 @@ class TkvFormatController : public TObject {
   const TkvDateTimeFormatInfo& DateFormatInfo() const noexcept { return FDateFormatInfo; }
   const TkvDateTimeFormatInfo& DateTimeFormatInfo() const noexcept { return FDateTimeFormatInfo; }
   const TkvDateTimeFormatInfo& TimeFormatInfo() const noexcept { return FTimeFormatInfo; }
+  // 0: the locale's own rule, which the calendar tables look up when they count weeks.
   Byte FirstWeekOfYear() const noexcept { return FFirstWeekOfYear; }
   const String& DateMaskDisplayFormat() const noexcept { return FDateMaskDisplayFormat; }
   const String& DateTimeMaskDisplayFormat() const noexcept { return FDateTimeMaskDisplayFormat; }
@@ -128,6 +129,9 @@ Integer FormatItemWidth(const TkvDateTimeFormatItem& Item);
 Byte AmPmStyle(const String& Text);
 // 0 Sunday .. 6 Saturday.
 Byte LocaleStartOfWeek();
+// The locale's first week of the year: 0 the week of 1 January, 1 the first whole week, 2 the
+// first week of four days.
+Byte LocaleFirstWeekOfYear();
 
 void kvFormatsStart();
 void kvFormatsEnd();
