@@ -207,9 +207,11 @@ TEST_F(RibbonGroupLayout, SingleItemsTakeTheirAlignInTheColumn) {
 // leave room for them.
 TEST_F(RibbonGroupLayout, WholeHeightReductionNeedsFreeRowsAroundTheItem) {
   struct Case {
-    const char* items;  // L a large button, S a one-row item, F a large button that stays large
+    // L a large button, B one that begins a group, F one that stays large; S a one-row item, R one
+    // on the row of the item before it.
+    const char* items;
     bool firstStep;
-    const char* levelsAfter;  // L still large, s reduced
+    const char* levelsAfter;  // large buttons keep their letter, s reduced
     Integer rowsOfFirstReduced;
   };
   const Case kCases[] = {
@@ -219,16 +221,21 @@ TEST_F(RibbonGroupLayout, WholeHeightReductionNeedsFreeRowsAroundTheItem) {
       {"LLLL", true, "Lsss", 3},
       {"SL", true, "Ss", 2},
       {"FLF", false, "FLF", 0},
+      // A row of two items is one unit: the button still fits above it and the single item.
+      {"LSRS", true, "sSRS", 3},
+      // A new group ends the run: each button stands alone, without room to fit.
+      {"LB", false, "LB", 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.items);
     site->Items.clear();
     for (const char* p = c.items; *p; ++p) {
-      if (*p == 'S') {
-        site->Add(SmallItem());
+      if (*p == 'S' || *p == 'R') {
+        site->Add(SmallItem())->Position = *p == 'R' ? ipContinuesRow : ipBeginsNewRow;
       } else {
         auto* item = site->Add(LargeItem());
         if (*p == 'F') item->Permitted = {ivlLargeIconWithText};
+        item->BeginGroup = *p == 'B';
       }
     }
     Prepare();
@@ -239,7 +246,7 @@ TEST_F(RibbonGroupLayout, WholeHeightReductionNeedsFreeRowsAroundTheItem) {
     for (size_t i = 0; i < site->Items.size(); ++i) {
       char kind = c.items[i];
       bool large = Item(i).Level == ivlLargeIconWithText;
-      levels += kind == 'S' ? 'S' : large ? (kind == 'F' ? 'F' : 'L') : 's';
+      levels += kind == 'S' || kind == 'R' || large ? kind : 's';
     }
     EXPECT_EQ(levels, c.levelsAfter);
     for (size_t i = 0; i < site->Items.size(); ++i)
