@@ -160,6 +160,25 @@ TEST_F(CheckBoxTest, AutoSizeHoldsTheCaptionsLines) {
   EXPECT_EQ(box->GetWidth(), 120);
 }
 
+// In a grid a left or right caption adds its width to the box's; a centred one is not drawn and
+// adds none.
+TEST_F(CheckBoxTest, AnInplaceBoxIsAsWideAsWhatItDraws) {
+  TkvCheckBox* box = MakeBox();
+  TkvCheckBoxProperties* p = box->GetCheckBoxProperties();
+  auto width = [&] {
+    std::unique_ptr<TkvCustomEditViewData> data(p->MakeViewData(box->GetEditStyle(), true, false));
+    auto* check = static_cast<TkvCustomCheckBoxViewData*>(data.get());
+    check->Caption = "Show Preview";
+    TSize size;
+    check->GetEditContentSize(box->GetKvCanvas(), Variant(), TkvEditSizeRequest(), size);
+    return std::make_pair(size.cx, check->CheckSize().cx);
+  };
+  auto [left, checkWidth] = width();
+  EXPECT_GT(left, checkWidth + 4);
+  p->SetHorzAlignment(taCenter);
+  EXPECT_EQ(width().first, checkWidth + 4);
+}
+
 TEST_F(CheckBoxTest, AcceleratorFocusesAndToggles) {
   TkvCheckBox* box = MakeBox();
   EXPECT_EQ(box->Perform(CM_DIALOGCHAR, 'P', 0), 1);

@@ -269,7 +269,7 @@ TEST_F(ShellProducers, TheWorkerCompletesEveryItemAndTheDetailsFollow) {
   EXPECT_TRUE(item->Renamable);
   item->LoadDetailTexts(producer->GetFolderIntf(), producer->GetColumns());
   ASSERT_EQ(item->GetDetailTexts()->GetCount(), 3);
-  EXPECT_EQ(item->GetDetailTexts()->GetStrings(0), "2 KB");
+  EXPECT_EQ(item->GetDetailTexts()->GetStrings(0), "          2 KB");
   EXPECT_EQ(item->GetDetailTexts()->GetStrings(1), "MPEG-4 video");
   producer->EndRead();
 }

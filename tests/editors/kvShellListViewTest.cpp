@@ -78,12 +78,12 @@ TEST_F(ShellListView, ShowsTheFolderWithFoldersFirstDetailsAndNoHiddenItems) {
   EXPECT_EQ(columns->GetItems(1)->GetCaption(), "Size");
   TListItem* clip = List()->GetItems()->GetItem(IndexOf("clip.mp4"));
   ASSERT_GE(clip->GetSubItems()->GetCount(), 2);
-  EXPECT_EQ(clip->GetSubItems()->GetStrings(0), "2 KB");
+  EXPECT_EQ(clip->GetSubItems()->GetStrings(0), "          2 KB");
   EXPECT_EQ(clip->GetSubItems()->GetStrings(1), "MPEG-4 video");
   // A folder has no size of its own.
   TListItem* music = List()->GetItems()->GetItem(IndexOf("Music"));
   ASSERT_GE(music->GetSubItems()->GetCount(), 1);
-  EXPECT_EQ(music->GetSubItems()->GetStrings(0), "0 KB");
+  EXPECT_EQ(music->GetSubItems()->GetStrings(0), "          0 KB");
   // The header is the container's: its sections come from the columns, painted with its look.
   HWND header = reinterpret_cast<HWND>(SendMessage(List()->GetHandle(), LVM_GETHEADER, 0, 0));
   ASSERT_EQ(List()->GetHeader()->GetHandle(), header);

@@ -200,8 +200,10 @@ void TkvCustomCheckBoxViewData::GetEditContentSize(TkvCanvas* Canvas, const Vari
   TRect r(0, 0, breaks ? Request.Width : 0x3FFFFFFF, 0);
   Canvas->MeasureTextInRect(centred || Inplace ? String("Gg") : caption, r, TextFlags() | ktfMeasureOnly);
   Size.cy = std::max(Inplace ? check.cy + 2 * (1 - inset) : check.cy + 4, r.Height());
-  // Outside a grid the box's width is its own (AutoSize sets the height only).
-  Size.cx = Inplace ? check.cx + (centred ? 4 : Canvas->TextWidthOf(caption) + 4) : check.cx;
+  // Outside a grid the box's width is its own (AutoSize sets the height only). In a grid a
+  // centred caption is not drawn, so only a left or right one adds its width.
+  const bool captionDrawn = HorzAlignment != taCenter;
+  Size.cx = Inplace ? check.cx + (captionDrawn ? Canvas->TextWidthOf(caption) + 4 : 4) : check.cx;
 }
 
 // ---- View info ----------------------------------------------------------------------------------

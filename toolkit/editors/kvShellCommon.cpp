@@ -403,8 +403,8 @@ void TkvShellItemInfo::LoadDetailTexts(IShellFolder* Folder, TkvShellDetails*) {
   // A folder has no size of its own.
   const Int64 bytes = S_ISDIR(status.st_mode) ? 0 : static_cast<Int64>(status.st_size);
   const Int64 kilobytes = (bytes + 1023) / 1024;
-  // The mask pads the number with blanks on the left; the column aligns it instead.
-  FDetailTexts->Add(Trim(FormatMaskText("!### ### ### KB;0;*", std::to_string(kilobytes))));
+  // The mask right-justifies the number, blanks before it.
+  FDetailTexts->Add(FormatMaskText("!### ### ### KB;0;*", std::to_string(kilobytes)));
   FDetailTexts->Add(TypeName);
   const TDateTime modified = FileTimeToLocalDateTime(status.st_mtime);
   FDetailTexts->Add(modified == -1.0 ? String() : DateTimeToStr(modified));
