@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -244,6 +245,28 @@ TEST_F(RibbonTabRow, ARowNarrowerThanTheMinimumScrollsWithButtonsAtTheOpenEnds) 
   TqzRibbonTab* last = ribbon->GetTabs()->GetTab(11);
   last->SetActive(true);
   EXPECT_EQ(TabRow()->GetScrollOffset(), TabRow()->GetMaxScrollOffset()) << "the active tab scrolls into view";
+}
+
+// A tab wider than the row sticks out on both sides: the offset takes both corrections.
+TEST_F(RibbonTabRow, ATabWiderThanTheRowTakesBothCorrections) {
+  for (const char* caption : {"First", "Second", "Third"}) AddTab(caption);
+  ribbon->BeginUpdate();
+  LayOut(20);
+  ASSERT_NE(TabRow()->GetScrollButtons(), 0);
+  const Integer button = std::abs(ribbon->GetFonts()->GetTabHeader()->GetHeight()) + 2;
+  TabRow()->SetScrollOffset(Width(0) + 2);
+  LayOut(20);
+  TqzRibbonTabViewInfo* second = TabRow()->GetItem(1);
+  const TRect row = TabRow()->GetBounds();
+  const TRect r = second->GetBounds();
+  ASSERT_LT(r.Left, row.Left);
+  ASSERT_GT(r.Right, row.Right);
+  const Integer expected = std::clamp(TabRow()->GetScrollOffset() - (row.Left - r.Left + button) +
+                                          (r.Right - row.Right + button),
+                                      0, TabRow()->GetMaxScrollOffset());
+  TabRow()->MakeTabVisible(second->GetTab());
+  EXPECT_EQ(TabRow()->GetScrollOffset(), expected);
+  ribbon->EndUpdate();
 }
 
 TEST_F(RibbonTabRow, WithoutHeadersTheRibbonIsAsHighAsItsGroups) {

@@ -218,10 +218,9 @@ void TqzRibbonTabsViewInfo::MakeTabVisible(TqzRibbonTab* ATab) {
   const bool first = FItems.front().get() == info;
   const bool last = FItems.back().get() == info;
   Integer offset = FScrollOffset;
-  if (r.Left < FBounds.Left)
-    offset -= FBounds.Left - r.Left + (first ? 0 : ScrollButtonWidth());
-  else if (r.Right > FBounds.Right)
-    offset += r.Right - FBounds.Right + (last ? 0 : ScrollButtonWidth());
+  // A tab wider than the row sticks out on both sides and takes both corrections.
+  if (r.Left < FBounds.Left) offset -= FBounds.Left - r.Left + (first ? 0 : ScrollButtonWidth());
+  if (r.Right > FBounds.Right) offset += r.Right - FBounds.Right + (last ? 0 : ScrollButtonWidth());
   SetScrollOffset(offset);
 }
 
