@@ -845,7 +845,9 @@ void TkvCustomTextEdit::ApplyPropertiesChange(TObject* Properties) {
 
 void TkvCustomTextEdit::CheckValueBounds() {
   TkvCustomTextEditProperties* properties = TextProperties();
-  if (properties->IsValueNumeric() && !InnerEditMissing() && properties->IsRangeDefined()) ValueBoundsDefined();
+  if (GetDataBinding()->SupportsValueBounds() && properties->IsValueNumeric() && !InnerEditMissing() &&
+      properties->IsRangeDefined())
+    ValueBoundsDefined();
 }
 
 bool TkvCustomTextEdit::IsInnerEditShown() {
