@@ -277,6 +277,33 @@ TEST_F(EditEventsTest, CurrencyValuesAreClampedToTheBoundsInForce) {
   EXPECT_DOUBLE_EQ(edit->GetValue(), 20);
 }
 
+// A link whose data keeps to its own range: the editor leaves the value alone.
+class TUnboundedBinding : public TkvEditDataBinding {
+  TAVREN_CLASS(TUnboundedBinding, TkvEditDataBinding)
+ public:
+  using TkvEditDataBinding::TkvEditDataBinding;
+  bool SupportsValueBounds() override { return false; }
+};
+
+class TUnboundedCurrencyEdit : public TkvCurrencyEdit {
+  TAVREN_CLASS(TUnboundedCurrencyEdit, TkvCurrencyEdit)
+ public:
+  using TkvCurrencyEdit::TkvCurrencyEdit;
+  TkvEditDataBindingClass GetDataBindingClass() override { return TUnboundedBinding::ClassInfo(); }
+};
+
+TAVREN_CLASS_IMPL(TUnboundedBinding)
+TAVREN_CLASS_IMPL(TUnboundedCurrencyEdit)
+
+TEST_F(EditEventsTest, ABoundComingLaterLeavesAValueItsLinkChecksItself) {
+  auto* edit = static_cast<TUnboundedCurrencyEdit*>(TUnboundedCurrencyEdit::ClassInfo()->Create(form));
+  edit->SetParent(form);
+  Pump();
+  edit->SetValue(50);
+  edit->GetCurrencyEditProperties()->SetMaxValue(20);
+  EXPECT_DOUBLE_EQ(edit->GetValue(), 50);
+}
+
 TEST_F(EditEventsTest, AReadOnlyCurrencyEditTakesNoPaste) {
   auto* edit = new TkvCurrencyEdit(form);
   edit->SetParent(form);

@@ -125,6 +125,9 @@ class TkvEditDataBinding : public TPersistent {
   virtual bool UpdateAction(TBasicAction*) { return false; }
   virtual void UpdateDisplayValue();
   virtual void RefreshDataLink() {}
+  // Whether the editor keeps its value within the Properties' bounds; a link whose data checks
+  // its own range answers False.
+  virtual bool SupportsValueBounds() { return true; }
 
   IkvEditDefaultValuesProvider* GetDefaultValuesProvider();
   bool HasData() { return GetDefaultValuesProvider()->HasData(); }

@@ -478,7 +478,7 @@ void TkvCustomMaskEdit::ApplyPropertiesChange(TObject* Properties) {
     }
     if (caseChanged) {
       if (properties->GetCharCase() == ecNormal) {
-        if (IkvInnerTextEdit* inner = InnerTextEdit()) inner->SetCharCase(ecNormal);
+        if (IkvInnerTextEdit* inner = GetInnerTextEditIntf()) inner->SetCharCase(ecNormal);
         FMode->SyncWithEditValue();
       }
       FMode->SetKnownCharCase(properties->GetCharCase());

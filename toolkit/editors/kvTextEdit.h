@@ -927,7 +927,7 @@ class TkvCustomTextEdit : public TkvCustomEdit, public IkvFormatListener, public
   TkvCustomTextEditViewInfo* GetTextViewInfo() { return static_cast<TkvCustomTextEditViewInfo*>(GetEditViewInfo()); }
   IkvTextEditLookupData* GetLookupDataIntf() { return FLookupData.get(); }
   // The inner control as a text inner edit; nil when it is none.
-  IkvInnerTextEdit* InnerTextEdit() { return dynamic_cast<IkvInnerTextEdit*>(GetInnerEdit()); }
+  IkvInnerTextEdit* GetInnerTextEditIntf() { return dynamic_cast<IkvInnerTextEdit*>(GetInnerEdit()); }
   TkvCustomTextEditLookupData* GetLookupData() const { return FLookupData.get(); }
   Integer GetItemIndex() { return ItemIndexRead(); }
   void SetItemIndex(Integer Value) { ItemIndexWrite(Value); }

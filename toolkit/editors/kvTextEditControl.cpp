@@ -68,7 +68,7 @@ void TkvCustomTextEdit::SetupInnerEdit() {
 
 void TkvCustomTextEdit::SetupInnerTextEdit() {
   if (TCustomEdit* inner = InnerTextControl()) inner->SetColor(clWindow);
-  if (IkvInnerTextEdit* inner = InnerTextEdit())
+  if (IkvInnerTextEdit* inner = GetInnerTextEditIntf())
     inner->SetSelectionChangedHandler(MakeEvent<&TkvCustomTextEdit::SelectionChangedHook>(this));
 }
 
@@ -266,7 +266,7 @@ void TkvCustomTextEdit::HandleInnerEditChange() {
 }
 
 void TkvCustomTextEdit::ReformatThousands() {
-  IkvInnerTextEdit* inner = InnerTextEdit();
+  IkvInnerTextEdit* inner = GetInnerTextEditIntf();
   if (!inner) return;
   String text = GetText();
   const TFormatSettings& settings = FormatSettings;
@@ -395,25 +395,25 @@ bool TkvCustomTextEdit::EditingAllowed() { return TextProperties()->EditingStyle
 Integer TkvCustomTextEdit::CurrentSelStart() {
   Byte style = TextProperties()->EditingStyleCode();
   if (style == kvEditingNoTyping || (style == kvEditingStrictList && !FCompletionPending)) return 0;
-  IkvInnerTextEdit* inner = InnerTextEdit();
+  IkvInnerTextEdit* inner = GetInnerTextEditIntf();
   return inner ? inner->GetSelStart() : 0;
 }
 
 Integer TkvCustomTextEdit::CurrentSelLength() {
   Byte style = TextProperties()->EditingStyleCode();
   if (style == kvEditingNoTyping || (style == kvEditingStrictList && !FCompletionPending)) return 0;
-  IkvInnerTextEdit* inner = InnerTextEdit();
+  IkvInnerTextEdit* inner = GetInnerTextEditIntf();
   return inner ? inner->GetSelLength() : 0;
 }
 
 void TkvCustomTextEdit::PlaceCaret(Integer Position) {
   if (TextProperties()->EditingStyleCode() == kvEditingNoTyping) return;
-  if (IkvInnerTextEdit* inner = InnerTextEdit()) inner->SetSelStart(Position);
+  if (IkvInnerTextEdit* inner = GetInnerTextEditIntf()) inner->SetSelStart(Position);
 }
 
 void TkvCustomTextEdit::SetSelectionLength(Integer Length) {
   if (TextProperties()->EditingStyleCode() == kvEditingNoTyping) return;
-  if (IkvInnerTextEdit* inner = InnerTextEdit()) inner->SetSelLength(Length);
+  if (IkvInnerTextEdit* inner = GetInnerTextEditIntf()) inner->SetSelLength(Length);
 }
 
 void TkvCustomTextEdit::SelectRange(Integer Start, Integer Length) {
@@ -422,12 +422,12 @@ void TkvCustomTextEdit::SelectRange(Integer Start, Integer Length) {
 }
 
 String TkvCustomTextEdit::SelectedText() {
-  IkvInnerTextEdit* inner = InnerTextEdit();
+  IkvInnerTextEdit* inner = GetInnerTextEditIntf();
   return inner ? inner->GetSelText() : String();
 }
 
 void TkvCustomTextEdit::SelectWholeText() {
-  if (IkvInnerTextEdit* inner = InnerTextEdit()) inner->SelectAll();
+  if (IkvInnerTextEdit* inner = GetInnerTextEditIntf()) inner->SelectAll();
 }
 
 Integer TkvCustomTextEdit::CaretIndex() {
@@ -452,7 +452,7 @@ void TkvCustomTextEdit::ClipboardCopy() {
   Byte style = TextProperties()->EditingStyleCode();
   if (style == kvEditingStrictList || style == kvEditingNoTyping) SelectWholeText();
   if (CurrentSelLength() > 0 || style == kvEditingStrictList || style == kvEditingNoTyping)
-    if (IkvInnerTextEdit* inner = InnerTextEdit()) inner->CopyToClipboard();
+    if (IkvInnerTextEdit* inner = GetInnerTextEditIntf()) inner->CopyToClipboard();
 }
 
 void TkvCustomTextEdit::ClipboardCut() {
@@ -466,7 +466,7 @@ void TkvCustomTextEdit::ClipboardCut() {
   SetKeyboardAction(true);
   TWeakRef<TkvCustomTextEdit> guard(this);
   try {
-    if (PrepareTextChange(String()).Accepted) InnerTextEdit()->DefaultWindowProc(WM_CUT, 0, 0);
+    if (PrepareTextChange(String()).Accepted) GetInnerTextEditIntf()->DefaultWindowProc(WM_CUT, 0, 0);
   } catch (...) {
     if (guard) SetKeyboardAction(keyboard);
     throw;
@@ -485,7 +485,7 @@ void TkvCustomTextEdit::ClipboardPaste() {
   SetKeyboardAction(true);
   TWeakRef<TkvCustomTextEdit> guard(this);
   try {
-    if (PrepareTextChange(text).Accepted) InnerTextEdit()->DefaultWindowProc(WM_PASTE, 0, 0);
+    if (PrepareTextChange(text).Accepted) GetInnerTextEditIntf()->DefaultWindowProc(WM_PASTE, 0, 0);
   } catch (...) {
     if (guard) SetKeyboardAction(keyboard);
     throw;
@@ -529,7 +529,7 @@ void TkvCustomTextEdit::HandleKeyDown(Word& Key, TShiftState Shift) {
     Key = 0;
     return;
   }
-  IkvInnerTextEdit* inner = InnerTextEdit();
+  IkvInnerTextEdit* inner = GetInnerTextEditIntf();
   if (inner) inner->SetKeyHandledByOwner(true);
   bool enter = Key == VK_RETURN;
   bool pending = FCompletionPending;
@@ -606,7 +606,7 @@ void TkvCustomTextEdit::ApplyCompletion(const String& Typed, const String& Tail)
 }
 
 bool TkvCustomTextEdit::Search(const String& Text) {
-  IkvInnerTextEdit* inner = InnerTextEdit();
+  IkvInnerTextEdit* inner = GetInnerTextEditIntf();
   String typed = Text;
   Char lead = inner ? inner->GetPendingLeadByte() : '\0';
   if (lead != '\0') typed += lead;
@@ -634,7 +634,7 @@ bool TkvCustomTextEdit::Search(const String& Text) {
 }
 
 void TkvCustomTextEdit::HandleKeyPress(Char& Character) {
-  IkvInnerTextEdit* inner = InnerTextEdit();
+  IkvInnerTextEdit* inner = GetInnerTextEditIntf();
   if (inner) inner->SetKeyHandledByOwner(true);
   TWeakRef<TkvCustomTextEdit> guard(this);
   TkvCustomEdit::HandleKeyPress(Character);
@@ -816,7 +816,7 @@ void TkvCustomTextEdit::FireNewLookupDisplayText(const String& Text) {
 
 void TkvCustomTextEdit::ApplyPropertiesChange(TObject* Properties) {
   TkvCustomTextEditProperties* properties = TextProperties();
-  IkvInnerTextEdit* inner = InnerTextEdit();
+  IkvInnerTextEdit* inner = GetInnerTextEditIntf();
   if (inner) inner->SetAlignment(properties->GetAlignment()->GetHorz());
   if (FLookupData) {
     FLookupData->SettingsChanged();
@@ -845,7 +845,9 @@ void TkvCustomTextEdit::ApplyPropertiesChange(TObject* Properties) {
 
 void TkvCustomTextEdit::CheckValueBounds() {
   TkvCustomTextEditProperties* properties = TextProperties();
-  if (properties->IsValueNumeric() && !InnerEditMissing() && properties->IsRangeDefined()) ValueBoundsDefined();
+  if (GetDataBinding()->SupportsValueBounds() && properties->IsValueNumeric() && !InnerEditMissing() &&
+      properties->IsRangeDefined())
+    ValueBoundsDefined();
 }
 
 bool TkvCustomTextEdit::IsInnerEditShown() {
@@ -857,7 +859,7 @@ bool TkvCustomTextEdit::IsInnerEditShown() {
 void TkvCustomTextEdit::SyncInnerEditLook() {
   TCustomEdit* inner = InnerTextControl();
   if (!inner || GetControlState().Contains(csCreating)) return;
-  IkvInnerTextEdit* text = InnerTextEdit();
+  IkvInnerTextEdit* text = GetInnerTextEditIntf();
   text->FreezeBounds(true);
   TkvCustomTextEditViewInfo* info = GetTextViewInfo();
   inner->SetColor(info->BackgroundColor);
