@@ -120,9 +120,11 @@ TEST_F(QuickAccessRibbon, AGroupsToolbarMadeTheQuickAccessToolbarLeavesItsTab) {
 }
 
 TEST_F(QuickAccessRibbon, FreeingTheToolbarOrHidingTheSettingEmptiesTheStrip) {
+  EXPECT_TRUE(Window()->IsShown());
   ribbon->GetQuickAccessToolbar()->SetVisible(false);
   Pump();
   EXPECT_FALSE(Site()->GetVisible());
+  EXPECT_FALSE(Window()->IsShown()) << "a window on a hidden strip is not shown";
   // Hidden, the strip's window still knows where it would stand.
   const TRect dock = ribbon->GetViewInfo()->GetQuickAccessToolbarDockBounds();
   EXPECT_EQ(TPoint(Site()->GetLeft(), Site()->GetTop()), dock.TopLeft());

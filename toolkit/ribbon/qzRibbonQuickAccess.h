@@ -106,7 +106,6 @@ class TqzRibbonQuickAccessBarControl : public TqzRibbonCustomBarControl {
   // The mark's glyph, drawn as the window is made: the skin's quick-access mark on black.
   virtual void DrawMarkGlyph(TBitmap* AGlyph);
 
-  bool IsShown() override { return true; }
   bool MayHideFirstLink() override { return true; }
   // The mark opens the hidden links in a popup of the quick access look.
   TqzQuickControlFactory QuickControlClass() override;
