@@ -306,6 +306,21 @@ TEST_F(MemoEditor, TheInnerMemoLiesTwoPixelsBeyondTheClientRectangle) {
             TRect(moved.Left - 2, moved.Top - 2, moved.Right + 2, moved.Bottom + 2));
 }
 
+// Hears the memo's drops, in the memo's own coordinates.
+class DropSink : public TObject {
+ public:
+  void Drop(TObject*, TObject*, Integer X, Integer Y) { at = TPoint{X, Y}; }
+  TPoint at{-1, -1};
+};
+
+TEST_F(MemoEditor, ADropOnTheInnerMemoIsTheMemosInItsCoordinates) {
+  DropSink sink;
+  memo->SetOnDragDrop(MakeEvent<&DropSink::Drop>(&sink));
+  TControl* inner = memo->GetInnerControl();
+  inner->DragDrop(other, 5, 7);
+  EXPECT_EQ(sink.at, (TPoint{5 + inner->GetLeft(), 7 + inner->GetTop()}));
+}
+
 TEST_F(MemoEditor, ReadOnlyRefusesPasteAndClearAndCutCopies) {
   memo->SetEditValue(Variant("keep"));
   Props()->SetReadOnly(true);

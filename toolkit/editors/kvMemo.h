@@ -217,6 +217,9 @@ class TkvCustomInnerMemo : public TMemo, public IkvContainerInnerControl, public
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   bool CanFocus() override;
   void DefaultHandler(TMessage& Message) override;
+  // An action the focused memo does not take is its owner's data binding's.
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -224,6 +227,8 @@ class TkvCustomInnerMemo : public TMemo, public IkvContainerInnerControl, public
   void CreateHandle() override;
   void WndProc(TMessage& Message) override;
   void DoEnter() override;
+  void DragDrop(TObject* Source, Integer X, Integer Y) override;
+  void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
   void Click() override;
   void DblClick() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -247,6 +252,8 @@ class TkvCustomInnerMemo : public TMemo, public IkvContainerInnerControl, public
   void WMWindowPosChanging(TMessage& Message);
   void WMWindowPosChanged(TMessage& Message);
   void WMNCPaint(TMessage& Message);
+  void WMImeComposition(TMessage& Message);
+  void CMMouseLeave(TMessage& Message);
 
  private:
   friend class TkvCustomInnerMemoHelper;

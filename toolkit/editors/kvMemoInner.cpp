@@ -33,7 +33,8 @@ TAVREN_MESSAGE_TABLE(TkvCustomInnerMemo, MESSAGE_HANDLER(WM_KEYDOWN, WMKeyDown),
                      MESSAGE_HANDLER(WM_SETFOCUS, WMSetFocus), MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus),
                      MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, WMWindowPosChanging),
                      MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, WMWindowPosChanged),
-                     MESSAGE_HANDLER(WM_NCPAINT, WMNCPaint))
+                     MESSAGE_HANDLER(WM_NCPAINT, WMNCPaint), MESSAGE_HANDLER(WM_IME_COMPOSITION, WMImeComposition),
+                     MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave))
 
 // ---- Life ---------------------------------------------------------------------------------------
 
@@ -102,6 +103,14 @@ bool TkvCustomInnerMemo::CanFocus() { return GetOwnerMemo() ? GetOwnerMemo()->Ca
 void TkvCustomInnerMemo::DefaultHandler(TMessage& Message) {
   if (GetOwnerMemo() && GetOwnerMemo()->PreviewInnerMessage(Message)) return;
   TMemo::DefaultHandler(Message);
+}
+
+bool TkvCustomInnerMemo::ExecuteAction(TBasicAction* Action) {
+  return TMemo::ExecuteAction(Action) || (FOwner && FOwner->GetDataBinding()->ExecuteAction(Action));
+}
+
+bool TkvCustomInnerMemo::UpdateAction(TBasicAction* Action) {
+  return TMemo::UpdateAction(Action) || (FOwner && FOwner->GetDataBinding()->UpdateAction(Action));
 }
 
 void TkvCustomInnerMemo::WndProc(TMessage& Message) {
@@ -213,6 +222,14 @@ void TkvCustomInnerMemo::DblClick() {
   if (self && GetOwnerMemo()) GetOwnerMemo()->DblClick();
 }
 
+void TkvCustomInnerMemo::DragDrop(TObject* Source, Integer X, Integer Y) {
+  if (GetOwnerMemo()) Owner()->DragDrop(Source, X + GetLeft(), Y + GetTop());
+}
+
+void TkvCustomInnerMemo::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
+  if (GetOwnerMemo()) Owner()->DragOver(Source, X + GetLeft(), Y + GetTop(), State, Accept);
+}
+
 // ---- Messages -----------------------------------------------------------------------------------
 
 void TkvCustomInnerMemo::WMKeyDown(TMessage& Message) {
@@ -271,6 +288,19 @@ void TkvCustomInnerMemo::WMSetText(TMessage& Message) {
     throw;
   }
   if (self) --FTextSettingCount;
+}
+
+void TkvCustomInnerMemo::WMImeComposition(TMessage& Message) {
+  // An input method types only into a memo its owner lets edit.
+  if (GetOwnerMemo() && !GetOwnerMemo()->RequestEdit()) return;
+  InheritedMessage(Message);
+}
+
+void TkvCustomInnerMemo::CMMouseLeave(TMessage& Message) {
+  TWeakRef<TkvCustomInnerMemo> self(this);
+  InheritedMessage(Message);
+  // The owner loses its hot look with the mouse.
+  if (self && GetOwnerMemo()) GetOwnerMemo()->RefreshViewInfo(true);
 }
 
 void TkvCustomInnerMemo::EMReplaceSel(TMessage& Message) {
