@@ -456,6 +456,9 @@ class TkvCustomMaskEdit : public TkvCustomTextEdit, public IkvMaskEditModeHost {
  private:
   std::unique_ptr<TkvMaskEditCustomMode> NewMode(TkvEditMaskKind Kind);
   void TypeThroughMode(String Ch, Char& Character);
+  // Stops the inner edit drawing until ThawInnerEdit, which draws it again in full.
+  void FreezeInnerEdit();
+  void ThawInnerEdit();
 
   std::unique_ptr<TkvMaskEditCustomMode> FMode;
   bool FShiftHeld = false;

@@ -384,14 +384,22 @@ void TkvCustomMaskEdit::UndoHook() {
 void TkvCustomMaskEdit::HookInnerEdit() {
   if (InnerEditMissing()) return;
   if (!HasMask()) return TkvCustomTextEdit::HookInnerEdit();
-  if (!InnerWindowExists() || FInnerEditFrozen) return;
-  SendMessage(GetInnerControl()->GetHandle(), WM_SETREDRAW, FALSE, 0);
-  FInnerEditFrozen = true;
+  FreezeInnerEdit();
 }
 
 void TkvCustomMaskEdit::UnhookInnerEdit() {
   if (InnerEditMissing()) return;
   if (!FInnerEditFrozen) return TkvCustomTextEdit::UnhookInnerEdit();
+  ThawInnerEdit();
+}
+
+void TkvCustomMaskEdit::FreezeInnerEdit() {
+  if (!InnerWindowExists() || FInnerEditFrozen) return;
+  SendMessage(GetInnerControl()->GetHandle(), WM_SETREDRAW, FALSE, 0);
+  FInnerEditFrozen = true;
+}
+
+void TkvCustomMaskEdit::ThawInnerEdit() {
   FInnerEditFrozen = false;
   if (!InnerWindowExists()) return;
   SendMessage(GetInnerControl()->GetHandle(), WM_SETREDRAW, TRUE, 0);
