@@ -391,8 +391,10 @@ TEST_F(ExtCombos, AnEntryWithoutImageAndWithoutTextDrawsNothing) {
   EXPECT_EQ(countNonWhite(0), 16 * 16);
   EXPECT_EQ(countNonWhite(1), 0);
   combo->SetPaintCanvas(nullptr);
-  EXPECT_EQ(combo->MeasureItemWidth(1), 18);
-  EXPECT_EQ(combo->MeasureItemHeight(1), std::max(18, combo->MeasureItemHeight(1)));
+  Integer width = 0;
+  combo->MeasureItemWidth(1, width);
+  EXPECT_EQ(width, 18);
+  EXPECT_GE(combo->ItemHeightOf(1), 18);
 }
 
 // An entry without an image keeps the image's room before its text while the item is edited in

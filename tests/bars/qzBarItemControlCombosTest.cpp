@@ -367,7 +367,7 @@ TEST_F(ComboControls, TheListShowsDropDownCountEntriesAndRoomForItsScrollBar) {
     Pump();
     return TSize{r.Right - r.Left, r.Bottom - r.Top};
   };
-  Integer row = combo->MeasureItemHeight(0);
+  Integer row = combo->ItemHeightOf(0);
   EXPECT_EQ(openedListSize(), (TSize{154, 4 + 3 * row}));
   for (Integer i = 3; i < 20; ++i) combo->GetItems()->Add("Clip " + IntToStr(i));
   EXPECT_EQ(openedListSize(), (TSize{154 + GetSystemMetrics(SM_CXVSCROLL), 4 + 8 * row}));

@@ -7,9 +7,11 @@
 #include "toolkit/bars/qzBarCustFormPainters.h"
 #include "toolkit/editors/kvStyles.h"
 #include "toolkit/bars/qzBarItemControl.h"
+#include "toolkit/bars/qzBarRoutines.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
 #include "user/VirtualKeys.h"
+#include "user/WindowPos.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -289,6 +291,24 @@ TEST_F(BarItems, ComboKeepsTextIndexAndItemsInStep) {
   combo.SetOnCheckKeyForDropDownWindow(MakeEvent<&TItemClickLog::CheckKey>(&log));
   EXPECT_FALSE(combo.KeyGoesToDropDown(VK_TAB, {}));
   EXPECT_EQ(log.events, (std::vector<String>{"check", "check"}));
+}
+
+// Without an active link the combo's own list opens at the point, kept on the work area of the
+// point's monitor by the list window's own size, and above the point where there is more room.
+TEST_F(BarItems, DropDownPlacementTakesTheListWindowsSize) {
+  TqzBarCombo combo(form);
+  HWND list = combo.GetDropDownHandle();
+  ASSERT_NE(list, nullptr);
+  SetWindowPos(list, nullptr, 0, 0, 300, 200, SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE);
+  TRect work;
+  WorkAreaAtPoint(TPoint(0, 0), work);
+  Integer x = work.Right - 10, y = work.Top + 10;
+  combo.PlaceDropDown(x, y);
+  EXPECT_EQ(TPoint(x, y), TPoint(work.Right - 300, work.Top + 10));
+  x = work.Left - 50;
+  y = work.Bottom - 10;
+  combo.PlaceDropDown(x, y);
+  EXPECT_EQ(TPoint(x, y), TPoint(work.Left, work.Bottom - 210));
 }
 
 TEST(BarComboPlacement, DropDownStaysInsideTheWorkArea) {

@@ -78,19 +78,23 @@ void TCustomqzBarCombo::OpenDropDownAt(Integer X, Integer Y) {
   HWND window = GetDropDownHandle();
   if (!window) return;
   PrepareDropDown();
-  TqzBarItemLink* link = GetActiveLink();
+  PlaceDropDown(X, Y);
+  SetWindowPos(window, nullptr, X, Y, 0, 0, SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
+               SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+  AfterDropDown();
+}
+
+void TCustomqzBarCombo::PlaceDropDown(Integer& X, Integer& Y) {
   RECT size{};
-  GetWindowRect(window, &size);
+  if (HWND window = GetDropDownHandle()) GetWindowRect(window, &size);
+  TqzBarItemLink* link = GetActiveLink();
   TRect item = link ? link->GetItemRect() : TRect();
   TCustomqzBarControl* bar = link ? link->GetBarControl() : nullptr;
   bool besides = bar && (bar->GetItemPaintKind() == qzPaintMenu || bar->IsVertical());
   TRect work;
   WorkAreaAtPoint(TPoint(X, Y), work);
   PlaceDropDownIn(work, TSize(item.Width(), item.Height()), TSize(size.Width(), size.Height()), besides, X, Y);
-  SetWindowPos(window, nullptr, X, Y, 0, 0, SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
-  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
-               SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
-  AfterDropDown();
 }
 
 void TCustomqzBarCombo::PlaceDropDownIn(const TRect& AWorkArea, const TSize& AItemSize, const TSize& ADropDownSize,
@@ -142,7 +146,7 @@ void TqzBarCustomCombo::PrepareDropDown() {
   // the rows take their heights from the item here.
   Integer height = 4;
   for (Integer i = 0; i < FItems->GetCount(); ++i) {
-    Integer row = MeasureItemHeight(i);
+    Integer row = ItemHeightOf(i);
     SendMessage(FListBox->GetHandle(), LB_SETITEMHEIGHT, static_cast<WPARAM>(i), MAKELPARAM(row, 0));
     if (i < FDropDownCount) height += row;
   }
@@ -258,19 +262,28 @@ Integer TqzBarCustomCombo::GetDropDownListWidth() {
     TRect edit;
     if (control) control->GetEditAreaRect(edit);
     width = (control ? edit.Width() - 4 : 0) - scrollBar;
-    for (Integer i = 0; i < FItems->GetCount(); ++i) width = std::max(width, MeasureItemWidth(i));
+    for (Integer i = 0; i < FItems->GetCount(); ++i) {
+      Integer itemWidth = 0;
+      MeasureItemWidth(i, itemWidth);
+      width = std::max(width, itemWidth);
+    }
   }
   return width + 4 + scrollBar;
 }
 
-Integer TqzBarCustomCombo::MeasureItemHeight(Integer AIndex) {
-  Integer height = FItemHeight > 0 ? FItemHeight : GetListCanvas()->TextHeight("Qq");
-  FOnMeasureItem(this, AIndex, height);
+void TqzBarCustomCombo::MeasureItemHeight(Integer AIndex, Integer& AHeight) {
+  AHeight = FItemHeight > 0 ? FItemHeight : GetListCanvas()->TextHeight("Qq");
+  FOnMeasureItem(this, AIndex, AHeight);
+}
+
+Integer TqzBarCustomCombo::ItemHeightOf(Integer AIndex) {
+  Integer height = 0;
+  MeasureItemHeight(AIndex, height);
   return height;
 }
 
-Integer TqzBarCustomCombo::MeasureItemWidth(Integer AIndex) {
-  return GetListCanvas()->TextWidth(ItemText(AIndex)) + 2;
+void TqzBarCustomCombo::MeasureItemWidth(Integer AIndex, Integer& AWidth) {
+  AWidth = GetListCanvas()->TextWidth(ItemText(AIndex)) + 2;
 }
 
 String TqzBarCustomCombo::ItemText(Integer AIndex) const {

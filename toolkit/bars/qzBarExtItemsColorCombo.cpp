@@ -219,12 +219,15 @@ void TqzBarColorCombo::PaintListItem(TqzBarPainter* APainter, Integer AIndex, TO
   if (AState.Contains(odFocused)) canvas->DrawFocusRect(R);
 }
 
-Integer TqzBarColorCombo::MeasureItemHeight(Integer AIndex) {
-  if (GetOnMeasureItem()) return inherited::MeasureItemHeight(AIndex);
-  return GetListCanvas()->TextHeight("0") + 4;
+void TqzBarColorCombo::MeasureItemHeight(Integer AIndex, Integer& AHeight) {
+  if (GetOnMeasureItem()) return inherited::MeasureItemHeight(AIndex, AHeight);
+  AHeight = GetListCanvas()->TextHeight("0") + 4;
 }
 
-Integer TqzBarColorCombo::MeasureItemWidth(Integer AIndex) { return inherited::MeasureItemWidth(AIndex) + kSampleWidth; }
+void TqzBarColorCombo::MeasureItemWidth(Integer AIndex, Integer& AWidth) {
+  inherited::MeasureItemWidth(AIndex, AWidth);
+  AWidth += kSampleWidth;
+}
 
 // ---- Control -------------------------------------------------------------------------------------
 

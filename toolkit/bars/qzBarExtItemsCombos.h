@@ -42,8 +42,8 @@ class TqzBarColorCombo : public TqzBarCustomCombo {
   // With no OnClick and not read-only, the colour dialog picks Color.
   void FireClick() override;
   void PaintListItem(TqzBarPainter* APainter, Integer AIndex, TOwnerDrawState AState, const TRect& R) override;
-  Integer MeasureItemHeight(Integer AIndex) override;
-  Integer MeasureItemWidth(Integer AIndex) override;
+  void MeasureItemHeight(Integer AIndex, Integer& AHeight) override;
+  void MeasureItemWidth(Integer AIndex, Integer& AWidth) override;
   // The dialog opened from the control's button starts with the entry the editor shows.
   void SetExchangeColor(TColor AColor);
 
@@ -123,7 +123,7 @@ class TqzBarFontNameCombo : public TqzBarCustomCombo {
   // With no OnClick and not read-only, the font dialog picks the face.
   void FireClick() override;
   void PaintListItem(TqzBarPainter* APainter, Integer AIndex, TOwnerDrawState AState, const TRect& R) override;
-  Integer MeasureItemWidth(Integer AIndex) override;
+  void MeasureItemWidth(Integer AIndex, Integer& AWidth) override;
   // Whether the entry is an outline font.
   bool IsTrueType(Integer AIndex);
 
@@ -148,8 +148,8 @@ class TqzBarImageCombo : public TqzBarCustomCombo {
   // With no OnClick and not read-only, the "Select item" dialog picks the entry.
   void FireClick() override;
   void PaintListItem(TqzBarPainter* APainter, Integer AIndex, TOwnerDrawState AState, const TRect& R) override;
-  Integer MeasureItemHeight(Integer AIndex) override;
-  Integer MeasureItemWidth(Integer AIndex) override;
+  void MeasureItemHeight(Integer AIndex, Integer& AHeight) override;
+  void MeasureItemWidth(Integer AIndex, Integer& AWidth) override;
 
   TCustomImageList* GetImages() const noexcept { return FImages; }
   void SetImages(TCustomImageList* Value);

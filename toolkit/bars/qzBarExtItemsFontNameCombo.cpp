@@ -86,7 +86,8 @@ void TqzBarFontNameCombo::PaintListItem(TqzBarPainter* APainter, Integer AIndex,
   if (AState.Contains(odFocused)) canvas->DrawFocusRect(R);
 }
 
-Integer TqzBarFontNameCombo::MeasureItemWidth(Integer AIndex) {
+void TqzBarFontNameCombo::MeasureItemWidth(Integer AIndex, Integer& AWidth) {
+  inherited::MeasureItemWidth(AIndex, AWidth);
   TBitmap* mark = BarFontKindBitmap(true);
-  return inherited::MeasureItemWidth(AIndex) + (mark ? mark->GetWidth() : 0) + 1;
+  AWidth += (mark ? mark->GetWidth() : 0) + 1;
 }

@@ -70,7 +70,7 @@ TImageComboDialog::TImageComboDialog(TqzBarImageCombo* ACombo)
   List->GetItems()->Assign(ACombo->GetItems());
   Integer rows = std::min(ACombo->GetItems()->GetCount(), ACombo->GetDropDownCount());
   Integer rowHeight = 0;
-  if (rows > 0) OnCanvas(canvas, [&] { rowHeight = FCombo->MeasureItemHeight(0); });
+  if (rows > 0) OnCanvas(canvas, [&] { rowHeight = FCombo->ItemHeightOf(0); });
   Integer listWidth = 0;
   OnCanvas(canvas, [&] { listWidth = FCombo->GetDropDownListWidth() - 4; });
   // The frame of the list is what its bounds add to its client area.
@@ -109,7 +109,7 @@ void TImageComboDialog::DrawItem(TWinControl*, Integer AIndex, TRect R, TOwnerDr
 }
 
 void TImageComboDialog::MeasureItem(TWinControl*, Integer AIndex, Integer& AHeight) {
-  OnCanvas(FMeasure.GetCanvas(), [&] { AHeight = FCombo->MeasureItemHeight(AIndex); });
+  OnCanvas(FMeasure.GetCanvas(), [&] { AHeight = FCombo->ItemHeightOf(AIndex); });
 }
 
 }  // namespace
@@ -215,16 +215,16 @@ void TqzBarImageCombo::PaintListItem(TqzBarPainter* APainter, Integer AIndex, TO
   if (AState.Contains(odFocused)) canvas->DrawFocusRect(R);
 }
 
-Integer TqzBarImageCombo::MeasureItemHeight(Integer AIndex) {
-  Integer height = inherited::MeasureItemHeight(AIndex);
-  if (GetOnMeasureItem() || !FImages) return height;
-  return std::max(height, FImages->GetHeight() + 2);
+void TqzBarImageCombo::MeasureItemHeight(Integer AIndex, Integer& AHeight) {
+  inherited::MeasureItemHeight(AIndex, AHeight);
+  if (GetOnMeasureItem() || !FImages) return;
+  AHeight = std::max(AHeight, FImages->GetHeight() + 2);
 }
 
-Integer TqzBarImageCombo::MeasureItemWidth(Integer AIndex) {
-  Integer width = inherited::MeasureItemWidth(AIndex);
-  if (!FImages) return width;
-  return (FShowText ? width : 0) + FImages->GetWidth() + 2;
+void TqzBarImageCombo::MeasureItemWidth(Integer AIndex, Integer& AWidth) {
+  inherited::MeasureItemWidth(AIndex, AWidth);
+  if (!FImages) return;
+  AWidth = (FShowText ? AWidth : 0) + FImages->GetWidth() + 2;
 }
 
 void TqzBarImageCombo::FireClick() {

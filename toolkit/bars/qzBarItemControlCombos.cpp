@@ -248,7 +248,7 @@ void TqzBarDropDownListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState 
   FCombo->PaintListItem(bar->Painter(), Index, State, Rect);
 }
 
-void TqzBarDropDownListBox::MeasureItem(Integer Index, Integer& Height) { Height = FCombo->MeasureItemHeight(Index); }
+void TqzBarDropDownListBox::MeasureItem(Integer Index, Integer& Height) { Height = FCombo->ItemHeightOf(Index); }
 
 void TqzBarDropDownListBox::ReleaseOverEntry() {
   Integer value = GetItemIndex();

@@ -1001,6 +1001,9 @@ class TCustomqzBarCombo : public TqzBarEdit {
   virtual void FireCloseUp();
   // Fires OnDropDown and shows the drop-down window at the screen point, kept on the work area.
   virtual void OpenDropDownAt(Integer X, Integer Y);
+  // Moves the screen point where the drop-down window opens for the active link's item onto the
+  // work area of its monitor (PlaceDropDownIn).
+  void PlaceDropDown(Integer& X, Integer& Y);
   // The drop-down window takes its size and content before it shows, and the mouse after.
   virtual void PrepareDropDown() {}
   virtual void AfterDropDown() {}
@@ -1069,13 +1072,15 @@ class TqzBarCustomCombo : public TCustomqzBarCombo {
   virtual void PaintListItem(TqzBarPainter* APainter, Integer AIndex, TOwnerDrawState AState, const TRect& R);
   virtual TCanvas* GetListCanvas();
   virtual Integer GetDropDownListWidth();
-  virtual Integer MeasureItemHeight(Integer AIndex);
-  virtual Integer MeasureItemWidth(Integer AIndex);
+  virtual void MeasureItemHeight(Integer AIndex, Integer& AHeight);
+  virtual void MeasureItemWidth(Integer AIndex, Integer& AWidth);
   // The list follows what the editor holds: the entry it names, else the best prefix match,
   // which becomes the editor's entry.
   void SyncListIndex();
   // The entry shown now: the editor's while the combo is being edited, else ItemIndex.
   Integer GetCurItemIndex() const;
+  // The height MeasureItemHeight gives the entry.
+  Integer ItemHeightOf(Integer AIndex);
   void FireCurChange() override;
   TqzBarDropDownListBox* GetListBox() const noexcept { return FListBox; }
   // Entries drawn outside the list and the editor (a dialog's list) go to this canvas; nil ends it.
