@@ -8,7 +8,8 @@
 // changed only as the step could change them and hold what the step did, that the rows drawn say
 // what the list holds, that no error box comes up that the step does not explain; and what a
 // person finds on the disk: every output whole and as its row and profile ask, nothing written
-// outside the output folder, the clips unchanged, the settings kept across each restart.
+// outside the output folder, the clips unchanged, the settings the driver left kept across each
+// restart.
 // A fault prints the seed and the steps since the program's start; every step is printed as it
 // runs. The short form runs a minute in CI; TAVREN_MONKEY_SEED, TAVREN_MONKEY_STEPS and
 // TAVREN_MONKEY_SECONDS make a long one (MonkeySteps.h, docs/testing.md).
@@ -77,6 +78,7 @@ struct TMonkeyState {
   Integer Selected = -1;
   std::vector<TMonkeyRow> Rows;
   std::string OutDir;  // the output folder the program holds
+  std::string OutDirShown;  // the text of the output folder's field
   bool OutDirFocused = false;  // the output folder's field has the focus
   std::array<long long, 9> Selection{};  // the profile and its parameters
   bool Converting = false;  // a conversion runs (its output is not whole yet)
@@ -86,7 +88,8 @@ struct TMonkeyState {
     return Answered == o.Answered && Ended == o.Ended && MainShown == o.MainShown && MainIconic == o.MainIconic &&
            MainActive == o.MainActive && MainEnabled == o.MainEnabled && Active == o.Active &&
            Editing == o.Editing && EditRow == o.EditRow && Selected == o.Selected && Rows == o.Rows &&
-           OutDir == o.OutDir && OutDirFocused == o.OutDirFocused && Selection == o.Selection &&
+           OutDir == o.OutDir && OutDirShown == o.OutDirShown && OutDirFocused == o.OutDirFocused &&
+           Selection == o.Selection &&
            Converting == o.Converting && RunShown == o.RunShown && DrawnRows == o.DrawnRows;
   }
 };
@@ -201,6 +204,10 @@ constexpr int kConversionMs = 90000;
 // into a conversion the driver waits for, and the closing of what is left up), in ms.
 constexpr int kStepDeadlineMs = 240000;
 
+// The names a step types into the open dialog, which opens in the clips' folder once it has added
+// them there.
+const std::vector<std::string> kTypedInTheOpenDialog = {"a.mp4", "c.wav"};
+
 // The skips that are the driver's choice or a person's doing, not the program's.
 const char* const kWouldEnd = "it would close the main window";
 const char* const kOutOfSight = "the destination column is out of the list's sight (scrolled or narrowed)";
@@ -274,6 +281,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
                               t.LetterboxMode, info.HasVideo, info.HasAudio, info.Width, info.Height});
       }
       auto* outDir = dynamic_cast<TWinControl*>(FormMain->FindComponent("edtOutDir"));
+      if (outDir) state.OutDirShown = outDir->GetText();
       const HWND focus = GetFocus();
       state.OutDirFocused = outDir && outDir->HandleAllocated() && focus &&
                             (focus == outDir->GetHandle() || IsChild(outDir->GetHandle(), focus));
@@ -315,13 +323,29 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       return false;
     }
     std::string names;
-    for (const char* clip : {"a.mp4", "b.avi", "c.wav", "a.mp4"}) names += "\"" + Folder().File(clip) + "\" ";
+    const std::vector<std::string> typed = {"a.mp4", "b.avi", "c.wav", "a.mp4"};
+    for (const std::string& clip : typed) names += "\"" + Folder().File(clip) + "\" ";
     x.Type(names + "\n");
-    if (!x.WaitFor([&] { return Look().Rows.size() == 4; }, 30000)) {
+    std::vector<TMonkeyRow> rows;
+    if (!x.WaitFor([&] { return (rows = Look().Rows).size() == typed.size(); }, 30000)) {
       *fault = "the open dialog did not add the four clips typed into its file name field";
       return false;
     }
+    if (const std::string added = AddedFault(rows, typed); !added.empty()) {
+      *fault = "the open dialog added other clips than the names typed into its file name field: " + added;
+      return false;
+    }
+    FInDir = Folder().Folder();
     return true;
+  }
+
+  // What the rows added hold other than the clips of the scratch folder named (in the order the
+  // names were typed into the open dialog); "" when they hold those.
+  std::string AddedFault(const std::vector<TMonkeyRow>& added, const std::vector<std::string>& typed) {
+    std::string named, held;
+    for (const std::string& clip : typed) named += (named.empty() ? "" : ", ") + Folder().File(clip);
+    for (const TMonkeyRow& row : added) held += (held.empty() ? "" : ", ") + row.Path;
+    return named == held ? "" : "the rows added are " + held + " where the names typed were " + named;
   }
 
   // On the program's thread: the file dialog titled so is active, with the focus (and so the
@@ -851,15 +875,27 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return true;
   }
 
-  // The row before of each row after, when After is Before less one row or more, each row as it
-  // stood; empty otherwise.
-  static std::vector<int> RowsLeftAsTheyStood(const std::vector<TMonkeyRow>& Before,
-                                              const std::vector<TMonkeyRow>& After) {
-    if (After.empty() || After.size() >= Before.size()) return {};
-    std::vector<int> kept;
-    for (size_t i = 0; i < Before.size() && kept.size() < After.size(); ++i)
-      if (Before[i] == After[kept.size()]) kept.push_back(static_cast<int>(i));
-    return kept.size() == After.size() ? kept : std::vector<int>{};
+  // For each row after, its row before, when the rows after are the rows before less those the
+  // main window's Delete (or its key) takes: the selected row and, for a double click, then the
+  // last of those left, which the list selects after a Delete; empty otherwise. Rows are told
+  // apart by their sources here: what else a row holds is held against the step after.
+  static std::vector<int> RowsLeftByDelete(const MonkeyStep& step, const TMonkeyState& before,
+                                           const std::vector<TMonkeyRow>& after) {
+    const int count = static_cast<int>(before.Rows.size());
+    if (before.Selected < 0 || before.Selected >= count) return {};
+    std::vector<int> left;
+    for (int i = 0; i < count; ++i)
+      if (i != before.Selected) left.push_back(i);
+    const auto matches = [&] {
+      if (left.size() != after.size()) return false;
+      for (size_t i = 0; i < left.size(); ++i)
+        if (before.Rows[static_cast<size_t>(left[i])].Path != after[i].Path) return false;
+      return true;
+    };
+    if (matches()) return left;
+    if (step.Kind != MonkeyKind::DoubleClick || left.empty()) return {};
+    left.pop_back();
+    return matches() ? left : std::vector<int>{};
   }
 
   // What is wrong with the list after the step; "" when nothing.
@@ -873,31 +909,49 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         return "row " + std::to_string(row) + " lacks what the step's edit left in it: " + missing;
     }
     if (before.Rows == after.Rows) return "";
-    // Rows come only through the open dialog and go only through the main window's commands and
-    // keys; what stays is in its order.
+    // Rows come only through the open dialog, after those there are, as the names typed into it
+    // (the step's); they go only through the main window: its Clear, or its Delete of the row
+    // selected. What stays keeps its order.
     const bool adding = before.Active == FOpenTitle;
     // A window that goes at a click (About) lets the second click of a double-click reach the
     // main window under it.
     const bool removing = before.MainActive || (step.Kind == MonkeyKind::DoubleClick && after.MainActive);
-    // For each row after, its row before (-1: added). Two rows of one file are told apart by all
-    // they hold: where the rows after are the rows before less some, each as it stood, rows went
-    // and nothing else happened.
-    std::vector<int> kept = removing ? RowsLeftAsTheyStood(before.Rows, after.Rows) : std::vector<int>{};
-    if (!kept.empty()) return "";
-    size_t next = 0;
-    for (const TMonkeyRow& row : after.Rows) {
-      size_t found = next;
-      while (found < before.Rows.size() && before.Rows[found].Path != row.Path) ++found;
-      if (found < before.Rows.size()) {
-        if (found > next && !removing) return "rows went away";
-        kept.push_back(static_cast<int>(found));
-        next = found + 1;
-      } else {
+    // For each row after, its row before (-1: added).
+    std::vector<int> kept;
+    if (after.Rows.size() < before.Rows.size()) {
+      if (!removing) return "rows went away";
+      if (after.Rows.empty()) return "";
+      kept = RowsLeftByDelete(step, before, after.Rows);
+      if (kept.empty())
+        return "rows went away other than the row selected (" + std::to_string(before.Selected) +
+               ") that a Delete takes";
+    } else {
+      for (size_t i = 0; i < after.Rows.size(); ++i) {
+        if (i >= before.Rows.size()) {
+          kept.push_back(-1);
+        } else if (after.Rows[i].Path != before.Rows[i].Path) {
+          return "row " + std::to_string(i) + " holds another source";
+        } else {
+          kept.push_back(static_cast<int>(i));
+        }
+      }
+      if (after.Rows.size() > before.Rows.size()) {
         if (!adding) return "a row came without the open dialog";
-        kept.push_back(-1);
+        const std::vector<TMonkeyRow> added(after.Rows.begin() + static_cast<std::ptrdiff_t>(before.Rows.size()),
+                                            after.Rows.end());
+        // Names typed while the focus was elsewhere in the dialog may pick one of the clips in its
+        // list instead (its first letter, and Enter).
+        for (const TMonkeyRow& row : added) {
+          const std::string typed = std::filesystem::path(row.Path).filename().string();
+          if (row.Path != Folder().File(typed) ||
+              std::find(kTypedInTheOpenDialog.begin(), kTypedInTheOpenDialog.end(), typed) == kTypedInTheOpenDialog.end())
+            return "the open dialog added " + row.Path + ", which the step did not name";
+        }
+        if (FNamesTyped)
+          if (const std::string fault = AddedFault(added, kTypedInTheOpenDialog); !fault.empty()) return fault;
+        FInDir = Folder().Folder();
       }
     }
-    if (next < before.Rows.size() && !removing) return "rows went away";
     // A sequence edits its row (the trim's renames it), also when it stopped half-way.
     const bool sequence = MonkeyStepEdits(step) && before.MainActive && !before.Rows.empty();
     const Integer editedRow = sequence ? EditedRow(step, before) : -1;
@@ -1148,6 +1202,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     const bool typing = step.Kind == MonkeyKind::Key || step.Kind == MonkeyKind::Type;
     const bool typedLately = FOutDirTyped;
     FOutDirTyped = typing && (before.OutDirFocused || after.OutDirFocused);
+    // The folder a person typed or picked is the one its field shows, ended by a "/" (an empty
+    // field: none); the program holds that one.
+    const std::string shown = after.OutDirShown;
+    if (after.OutDir != (shown.empty() || shown.back() == '/' ? shown : shown + "/"))
+      return "the program holds the output folder \"" + after.OutDir + "\" where its field shows \"" + shown + "\"";
     if (after.OutDir == FOutDir) return "";
     if (!(FOutDirTyped || typedLately || before.Active == "Browse for Folder" || prepared.Active == "Browse for Folder"))
       return "the output folder changed from \"" + FOutDir + "\" to \"" + after.OutDir + "\" with no field or browser for it";
@@ -1162,8 +1221,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     Say("  (the output folder typed, " + folder + ", lies outside the test's folder: it is set back to " + FOut + ")");
     ++FOutDirsSetBack;
     Program().Run([&] {
-      dynamic_cast<TControl*>(FormMain->FindComponent("edtOutDir"))->SetText(FOut);
+      auto* field = dynamic_cast<TControl*>(FormMain->FindComponent("edtOutDir"));
+      field->SetText(FOut);
       after.OutDir = GlobalVideoList->GetOutDir();
+      after.OutDirShown = field->GetText();
     });
     FOutDir = FOut + "/";
     return "";
@@ -1260,18 +1321,36 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return "it is not what its row asks" + faults;
   }
 
-  // After the program's end: configure.ini holds the profile, its parameters and the output folder
-  // as the program held them when it ended; "" when it does.
+  // After the program's end: configure.ini holds the output folder the driver set (or typed, or
+  // picked), the folder it added the clips from, and the profile and its parameters as the program
+  // held them when it ended; "" when it does.
   std::string SettingsFault(const TMonkeyState& ended) {
     const TStoredSettings stored = ReadStoredSettings(ConfigFile());
     if (!stored.Read) return "configure.ini cannot be read after the program's end";
     std::string fault;
-    if (stored.OutDir != ended.OutDir)
-      fault += "the output folder \"" + stored.OutDir + "\" where the program held \"" + ended.OutDir + "\"";
+    if (stored.OutDir != FOutDir)
+      fault += "the output folder \"" + stored.OutDir + "\" where the driver set \"" + FOutDir + "\"";
+    if (!FInDir.empty() && stored.InDir != FInDir)
+      fault += std::string(fault.empty() ? "" : "; ") + "the input folder \"" + stored.InDir +
+               "\" where the driver added the clips from \"" + FInDir + "\"";
     if (stored.Selection != ended.Selection)
       fault += std::string(fault.empty() ? "" : "; ") + "the profile's indexes " + SelectionText(stored.Selection) +
                " where the program held " + SelectionText(ended.Selection);
     return fault.empty() ? "" : "configure.ini after the program's end holds " + fault;
+  }
+
+  // On the program's thread, once it has started again and before the driver sets anything: the
+  // program holds the folders the driver left it (the output folder where it is still a folder);
+  // "" when it does.
+  std::string RestartedFoldersFault() const {
+    std::string fault;
+    std::error_code error;
+    if (GlobalVideoList->GetOutDir() != FOutDir && std::filesystem::is_directory(FOutDir, error))
+      fault += "the output folder \"" + GlobalVideoList->GetOutDir() + "\" where the driver set \"" + FOutDir + "\"";
+    if (!FInDir.empty() && GlobalVideoList->GetInDir() != FInDir)
+      fault += std::string(fault.empty() ? "" : "; ") + "the input folder \"" + GlobalVideoList->GetInDir() +
+               "\" where the driver added the clips from \"" + FInDir + "\"";
+    return fault.empty() ? "" : "the program started again holds " + fault;
   }
 
   // A skip of this kind: three in a row, with nothing of that sort made between, is a fault.
@@ -1354,6 +1433,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             // in the Log's Save As the name of a file in the test's folder (saving the log there),
             // or leaves with Esc.
             std::string savedTo, logText;
+            FNamesTyped = false;
             if (FileDialog(before.Active)) {
               // A log saved in the test's folder harms nothing: the Save As saves at most steps, so
               // that what it writes is checked often.
@@ -1362,9 +1442,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
                                      : step.Kind == MonkeyKind::Type && before.Active == FOpenTitle;
               step = MonkeyStep{};
               step.Kind = type ? MonkeyKind::Type : MonkeyKind::Key;
-              step.Text = save ? Folder().File("saved-log.txt") + "\n" : "\"a.mp4\" \"c.wav\"\n";
+              step.Text = save ? Folder().File("saved-log.txt") + "\n" : "\"" + kTypedInTheOpenDialog[0] + "\" \"" +
+                                                                         kTypedInTheOpenDialog[1] + "\"\n";
               step.Control = save && type;
               step.Key = "Escape";
+              FNamesTyped = type && !save && Program().Ask<bool>([&] { return FileNameFieldTakesKeys(FOpenTitle); });
               if (save && type) {
                 savedTo = Folder().File("saved-log.txt");
                 FSavedLogs.insert(savedTo);
@@ -1520,6 +1602,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   MonkeyRun FRun;
   std::string FOut;
   std::string FOutDir;                        // the output folder the program must hold, as it holds it
+  std::string FInDir;                         // the folder the driver added clips from ("" before it added any)
   std::set<std::string> FOutDirs;             // every output folder the program held that the driver took
                                               // for one (in the test's folder, without the "/")
   int FOutDirsSetBack = 0;
@@ -1528,6 +1611,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   std::map<std::string, TEntryState> FTree;                         // the test's folder after the last step
   std::map<std::string, std::map<std::string, TEntryState>> FOutputs;  // the outputs checked, by folder
   std::set<std::string> FSavedLogs;           // where the Log's Save As was told to write
+  bool FNamesTyped = false;                   // the step typed the clips' names into the open dialog's
+                                              // file name field, which took the keys
   std::string FOpenTitle;
   XWindow FMainWindow = 0;                    // the main window's X window since the program's start
   std::atomic<uint64_t> FFirstSinceStart{0};  // the first step since the program's last start
@@ -1574,6 +1659,7 @@ TEST_F(ProgramMonkey, RandomStepsKeepTheProgramWholeAndItsListAsEdited) {
     // This thread runs the program's loop: it reads the program itself.
     const auto held = SelectionIndexes(GlobalFormats->GetSelection());
     EXPECT_EQ(SelectionText(held), SelectionText(last.Selection)) << "the profile the program started with again";
+    EXPECT_EQ(RestartedFoldersFault(), "");
     if (HasFailure()) return;
     ++starts;
   }
