@@ -54,6 +54,7 @@ struct TMonkeyRow {
   Integer CropLeft = 0, CropTop = 0, CropRight = 0, CropBottom = 0;
   Integer Volume = 0, Brightness = 0, Contrast = 0, Letterbox = 0;
   // What the source is, as the list probed it.
+  Int64 Length = 0;
   bool HasVideo = false, HasAudio = false;
   Integer Width = 0, Height = 0;
   bool SameEdits(const TMonkeyRow& o) const {
@@ -100,7 +101,7 @@ struct TMonkeyState {
 struct TMonkeyEdit {
   Integer Row = -1;  // -1: no edit to look for
   TMonkeyRow Wanted;
-  Int64 EndSlack = 10000;  // how far the end may lie from Wanted's (the times are kept in ms)
+  bool Typed = false;  // the range was typed: the row holds it to the tick
   // The effect bar clicked: its value may be any of these (a click pages once, perhaps twice).
   std::string Effect;
   std::vector<Integer> EffectValues;
@@ -133,10 +134,9 @@ std::string MissingEdit(const TMonkeyEdit& edit, const TMonkeyRow& row) {
   };
   const TMonkeyRow& w = edit.Wanted;
   // The editor keeps times to the millisecond: a time it did not change may lose what lies below.
-  if (std::llabs(row.Start - w.Start) >= 10000) expect("start", FormatTicks(true, w.Start), FormatTicks(true, row.Start));
-  if (std::llabs(row.End - w.End) > edit.EndSlack)
-    expect("end", FormatTicks(true, w.End) + (edit.EndSlack > 10000 ? " within " + FormatTicks(true, edit.EndSlack) : ""),
-           FormatTicks(true, row.End));
+  const Int64 slack = edit.Typed ? 0 : 9999;
+  if (std::llabs(row.Start - w.Start) > slack) expect("start", FormatTicks(true, w.Start), FormatTicks(true, row.Start));
+  if (std::llabs(row.End - w.End) > slack) expect("end", FormatTicks(true, w.End), FormatTicks(true, row.End));
   for (const char* effect : {"Volume", "Brightness", "Contrast"}) {
     TMonkeyRow held = row, wanted = w;
     if (effect == edit.Effect) {
@@ -278,7 +278,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         const TTaskInfo& t = *info.Task;
         state.Rows.push_back({GlobalVideoList->GetPath(i), t.OutName, t.StartTime, t.EndTime, t.Crop.Left,
                               t.Crop.Top, t.Crop.Right, t.Crop.Bottom, t.Volume, t.Brightness, t.Contrast,
-                              t.LetterboxMode, info.HasVideo, info.HasAudio, info.Width, info.Height});
+                              t.LetterboxMode, info.Duration, info.HasVideo, info.HasAudio, info.Width, info.Height});
       }
       auto* outDir = dynamic_cast<TWinControl*>(FormMain->FindComponent("edtOutDir"));
       if (outDir) state.OutDirShown = outDir->GetText();
@@ -683,54 +683,68 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     const bool cropReady = picture && Program().Ask<bool>([] { return FormVideoEdit->GetCropWindowRect().Width() > 0; });
     switch (step.Kind) {
       case MonkeyKind::Trimmed: {
-        // The end handle, pressed 5 pixels into it, 60 pixels in; out again when it cannot go in
-        // (the range is short). The handle's left edge goes to the pointer, which the bar turns
-        // into the end: (Max - Min) * (left - track's left) / track's width, in ms; a handle that
-        // reaches the start's puts the end on the start.
-        struct TBar {
-          double Scale = 0, TrackLeft = 0, TrackRight = 0;
-          int EndLeft = 0, Lowest = 0;
-          String EndText;
+        // The range typed, each time over its field and applied with its button, the end first
+        // when it lies past the end there is (the bar keeps its start before its end).
+        long long startMs = 0, endMs = 0;
+        MonkeyTrimTimes(step, &startMs, &endMs);
+        const auto control = [](const char* name) {
+          return dynamic_cast<TWinControl*>(FormVideoEdit->FindComponent(name));
         };
-        const auto bar = [] {
-          TframSeekBar* b = FormVideoEdit->RangeSlider;
-          TBar at;
-          const double width = b->imgBackground->GetWidth() - 14;
-          at.Scale = width > 0 ? (b->GetMax() - b->GetMin()) / width : 0;
-          at.TrackLeft = b->imgBackground->GetLeft() + 7;
-          at.TrackRight = b->imgBackground->GetLeft() + b->imgBackground->GetWidth() - 7;
-          at.EndLeft = b->imgEnd->GetLeft();
-          at.Lowest = b->imgStart->GetLeft() + b->imgStart->GetWidth();
-          at.EndText = FormVideoEdit->edtEnd->GetText();
-          return at;
-        };
-        const TBar start = Program().Ask<TBar>(bar);
-        const POINT end = Program().Ask<POINT>([] { return ToScreen(FormVideoEdit->RangeSlider->imgEnd, 5, 9); });
-        const auto endMoved = [&] {
-          return x.WaitFor([&] { return Program().Ask<String>([] { return FormVideoEdit->edtEnd->GetText(); }) !=
-                                        start.EndText; }, 3000);
-        };
-        int left = std::max(start.EndLeft + 5 - 60, start.Lowest);
-        x.Drag(end, {end.X - 60, end.Y});
-        if (left != start.EndLeft && !endMoved()) {
-          *fault = "the range bar's end handle did not follow a drag 60 pixels in (its end stays " + start.EndText + ")";
-          return false;
-        }
-        if (left == start.EndLeft) {
-          left = std::min(start.EndLeft + 5 + 60, static_cast<int>(std::lround(start.TrackRight)));
-          x.Drag(end, {end.X + 60, end.Y});
-          if (left != start.EndLeft && !endMoved()) {
-            *fault = "the range bar's end handle did not follow a drag 60 pixels out (its end stays " + start.EndText + ")";
+        const auto typeTime = [&](const char* field, const char* apply, long long ms) {
+          char text[16];
+          std::snprintf(text, sizeof text, "00:00:00.%03lld", ms);
+          x.Click(Program().Ask<POINT>([&] { return ControlPoint(control(field)); }));
+          if (!x.WaitFor([&] { return Program().Ask<bool>([&] { return GetFocus() == control(field)->GetHandle(); }); },
+                         5000)) {
+            *fault = std::string("a click on the trim's ") + field + " does not give it the focus";
             return false;
           }
+          SelectAllKeys(x);
+          x.Type(text);
+          String shown;
+          if (!x.WaitFor([&] { return (shown = Program().Ask<String>([&] { return control(field)->GetText(); })) == text; },
+                         5000)) {
+            *fault = std::string("the trim's ") + field + " shows \"" + shown + "\" after \"" + text + "\" was typed over it";
+            return false;
+          }
+          x.Click(Program().Ask<POINT>([&] { return ControlPoint(control(apply)); }));
+          return true;
+        };
+        const bool endFirst = endMs * 10000 > was.End;
+        if (!(endFirst ? typeTime("edtEnd", "btnEndApply", endMs) && typeTime("edtStart", "btnStartApply", startMs)
+                       : typeTime("edtStart", "btnStartApply", startMs) && typeTime("edtEnd", "btnEndApply", endMs)))
+          return false;
+        edit.Wanted.Start = startMs * 10000;
+        edit.Wanted.End = endMs * 10000;
+        edit.Typed = true;
+        if (endMs <= startMs) {
+          edit.Refused = true;
+          break;
         }
-        if (left <= start.Lowest) {
-          edit.Refused = true;  // the end on the start: an empty range
-        } else {
-          edit.Wanted.End = static_cast<Int64>(std::llround(start.Scale * (left - start.TrackLeft))) * 10000;
-          // Half a pixel of the bar either way, and the millisecond the editor keeps.
-          edit.EndSlack = static_cast<Int64>(start.Scale * 10000 / 2) + 10000;
-          if (edit.Wanted.End <= was.Start) edit.Refused = true;
+        // The bar stands for the clip's whole length (the list's): its handles stand where the
+        // times typed lie on its track, the start's right edge and the end's left edge, within a
+        // pixel.
+        struct THandles {
+          double TrackLeft = 0, TrackWidth = 0;
+          int StartRight = 0, EndLeft = 0;
+        };
+        const double lengthMs = static_cast<double>(was.Length) / 10000;
+        const auto handles = [] {
+          TframSeekBar* b = FormVideoEdit->RangeSlider;
+          return THandles{b->imgBackground->GetLeft() + 7.0, b->imgBackground->GetWidth() - 14.0,
+                          b->imgStart->GetLeft() + b->imgStart->GetWidth(), b->imgEnd->GetLeft()};
+        };
+        const auto pixel = [&](const THandles& h, long long ms) { return h.TrackLeft + ms / lengthMs * h.TrackWidth; };
+        THandles at;
+        if (!x.WaitFor([&] {
+              at = Program().Ask<THandles>(handles);
+              return std::abs(at.StartRight - pixel(at, startMs)) <= 1 && std::abs(at.EndLeft - pixel(at, endMs)) <= 1;
+            }, 5000)) {
+          *fault = "the range bar of a clip " + FormatTicks(true, was.Length) + " long shows the range typed, " +
+                   std::to_string(startMs) + ".." + std::to_string(endMs) + " ms, with its handles at " +
+                   std::to_string(at.StartRight) + ".." + std::to_string(at.EndLeft) + " where the times lie at " +
+                   std::to_string(std::lround(pixel(at, startMs))) + ".." + std::to_string(std::lround(pixel(at, endMs)));
+          return false;
         }
         break;
       }
