@@ -208,9 +208,13 @@ constexpr int kStepDeadlineMs = 240000;
 // them there.
 const std::vector<std::string> kTypedInTheOpenDialog = {"a.mp4", "c.wav"};
 
-// The skips that are the driver's choice or a person's doing, not the program's.
+// Skips whose cause lies outside the program: the driver's choice or a person's doing (the first
+// three are no fault however often they come).
 const char* const kWouldEnd = "it would close the main window";
-const char* const kOutOfSight = "the destination column is out of the list's sight (scrolled or narrowed)";
+const char* const kOutOfSight =
+    "the destination column is out of the list's sight (scrolled or narrowed): no name is typed";
+const char* const kNoPicture = "the row chosen has no picture to crop or to set effects on";
+const char* const kRowOutOfSight = "the row is out of the list's sight (scrolled, or the window too small)";
 
 }  // namespace
 
@@ -630,13 +634,22 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       *skipped = "the row or the command is off the screen";
       return false;
     }
+    if (!Program().Ask<bool>([&] { return RowInSight(frame, row); })) {
+      *skipped = kRowOutOfSight;
+      return false;
+    }
+    const TMonkeyRow& was = before.Rows[static_cast<size_t>(row)];
+    // The crop and effect pages work on a source with a picture: the dice chose the sound alone.
+    if (step.Kind != MonkeyKind::Trimmed && !was.HasVideo) {
+      *skipped = kNoPicture;
+      return false;
+    }
     x.Click(source);
     if (!x.WaitFor([&] { return Program().Ask<Integer>([&] { return frame->GetSelectedRow(); }) == row; }, 20000)) {
-      *skipped = "the row was not selected (it may be out of sight)";
+      *fault = "a click on row " + std::to_string(row) + ", in the list's sight, does not select it";
       return false;
     }
     x.Click(commandPoint);
-    const TMonkeyRow& was = before.Rows[static_cast<size_t>(row)];
     if (!WaitForTitle(x, "Edit")) {
       const auto asked = std::chrono::steady_clock::now();
       // A window that came up meanwhile (one the step before opened) took the click on the row
@@ -677,10 +690,6 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     TMonkeyEdit edit;
     edit.Row = row;
     edit.Wanted = was;
-    // The crop and effect pages work on a source with a picture; its crop is kept while the
-    // crop page's window is up.
-    const bool picture = was.HasVideo;
-    const bool cropReady = picture && Program().Ask<bool>([] { return FormVideoEdit->GetCropWindowRect().Width() > 0; });
     switch (step.Kind) {
       case MonkeyKind::Trimmed: {
         // The range typed, each time over its field and applied with its button, the end first
@@ -749,7 +758,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         break;
       }
       case MonkeyKind::Cropped: {
-        if (!cropReady) break;
+        // The crop is kept while the crop page's frame is up, which a source with a picture has.
+        if (!Program().Ask<bool>([] { return FormVideoEdit->GetCropWindowRect().Width() > 0; })) {
+          *fault = "the crop page shows no crop frame for a source with a picture";
+          return false;
+        }
         const POINT edge = Program().Ask<POINT>([&] {
           return ControlPoint(dynamic_cast<TControl*>(FormVideoEdit->FindComponent(("spe" + step.Command).c_str())));
         });
@@ -797,7 +810,6 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         break;
       }
       case MonkeyKind::Effects: {
-        if (!picture) break;
         struct TTrack {
           Integer Min = 0, Max = 0, Position = 0, Page = 1;
           TRect Thumb{}, Track{};
@@ -859,7 +871,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         FEdit = edit;
         return true;
       }
-      *skipped = "the clip editor stayed up after OK";
+      *fault = std::string("the clip editor stayed up after OK on an edit it takes") +
+               (BoxesShown() > boxes ? ", with a box" : "") + " (" + MonkeyRowText(edit.Wanted) + ")";
       return false;
     }
     if (edit.Refused) {
@@ -871,13 +884,12 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     // A column widened by a drag may push the destination out of the list's sight, or a drag
     // narrow it to nothing, as a person may have wanted it: there is nothing to click then.
     if (!Program().Ask<bool>([&] { return DestinationInSight(frame, row); })) {
-      Say(std::string("  (") + kOutOfSight + ": no name is typed)");
-      ++FSkips[kOutOfSight];
-      return true;
+      *skipped = kOutOfSight;
+      return false;
     }
     x.Click(Program().Ask<POINT>([&] { return FileCellPoint(frame, row, 3); }));
     if (!x.WaitFor([&] { return Look().EditRow == row; }, 20000)) {
-      *skipped = "no editor over the destination";
+      *fault = "a click on row " + std::to_string(row) + "'s destination, in the list's sight, brings no editor over it";
       return false;
     }
     SelectAllKeys(x);
@@ -1367,10 +1379,15 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return fault.empty() ? "" : "the program started again holds " + fault;
   }
 
-  // A skip of this kind: three in a row, with nothing of that sort made between, is a fault.
-  std::string CountSkip(const std::string& kind) {
+  // A skip of this kind: three in a row, with nothing of that sort made between, is a fault; a
+  // skip of the driver's choice or a person's doing is none, and a sequence it skips is none of
+  // those the run must make.
+  std::string CountSkip(const MonkeyStep& step, const std::string& kind) {
     ++FSkips[kind];
-    if (kind == kWouldEnd) return "";
+    if (kind == kWouldEnd || kind == kOutOfSight || kind == kNoPicture) {
+      if (MonkeyStepEdits(step)) --FSequences;
+      return "";
+    }
     if (++FSkipsInARow[kind] < kSkipsInARow) return "";
     return std::to_string(kSkipsInARow) + " steps in a row were skipped because " + kind;
   }
@@ -1517,7 +1534,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             if (performed) {
               CountMade(MonkeyStepEdits(step));
               if (MonkeyStepEdits(step)) ++FSequencesMade;
-            } else if (const std::string skips = CountSkip(skipped); !skips.empty()) {
+            } else if (const std::string skips = CountSkip(step, skipped); !skips.empty()) {
               return Fault(x, n, skips);
             }
             TMonkeyState after;
@@ -1643,8 +1660,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   std::map<std::string, int> FSkips, FSkipsInARow;  // steps skipped by why, in all and in a row
   const std::set<std::string> FSequenceSkips{
       "the main window is not in front, alone, with rows in its list", "the row or the command is off the screen",
-      "the row was not selected (it may be out of sight)", "the row was no longer selected when the command was pressed",
-      "the clip editor stayed up after OK", "no editor over the destination"};
+      kRowOutOfSight, "the row was no longer selected when the command was pressed"};
   int FSequences = 0, FSequencesMade = 0, FRefills = 0;
 };
 
