@@ -1073,7 +1073,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
           const std::string file = text.substr(replace.size(), text.rfind('\'') - replace.size());
           if (!run || !std::filesystem::exists(NormalFolder(after.OutDir) + "/" + file)) return unexplained();
         } else if (starts("Please select a item")) {
-          if (!toMain || before.Selected >= 0) return unexplained();
+          // A double click's second Delete finds none selected once its first took the last row.
+          const bool emptied = step.Kind == MonkeyKind::DoubleClick && after.Rows.empty() && !before.Rows.empty();
+          if (!toMain || (before.Selected >= 0 && !emptied)) return unexplained();
         } else if (starts("No program to show the help was found.")) {
           if (!toMain) return unexplained();
         } else if (starts(helpMissing)) {
