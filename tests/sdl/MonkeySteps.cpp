@@ -122,8 +122,10 @@ MonkeyStep MakeMonkeyStep(uint64_t Seed, uint64_t Index) {
 }
 
 void MonkeyTrimTimes(const MonkeyStep& Step, long long* StartMs, long long* EndMs) {
-  *StartMs = std::llround(std::min(Step.X, Step.ToX) * 900);
-  *EndMs = std::llround(std::max(Step.X, Step.ToX) * 900);
+  const double low = std::min(Step.X, Step.ToX), high = std::max(Step.X, Step.ToX);
+  *StartMs = std::llround(low * 800);
+  // At least 0.1 s, a frame of the slowest clip; places less than 0.01 apart type an empty range.
+  *EndMs = high - low < 0.01 ? *StartMs : std::llround(high * 800) + 100;
 }
 
 std::string DescribeMonkeyStep(const MonkeyStep& Step) {

@@ -49,7 +49,7 @@ struct MonkeyStep {
 // Step number Index of the run with this seed.
 MonkeyStep MakeMonkeyStep(uint64_t Seed, uint64_t Index);
 // The start and end, in ms, a Trimmed step types: within the first 0.9 s (every clip is longer),
-// from its places X and ToX.
+// from its places X and ToX, at least 0.1 s apart, or none (an empty range, which OK refuses).
 void MonkeyTrimTimes(const MonkeyStep& Step, long long* StartMs, long long* EndMs);
 // The step in a line: "click at 0.31,0.72", "key Ctrl+a"...
 std::string DescribeMonkeyStep(const MonkeyStep& Step);
