@@ -112,6 +112,7 @@ TStoredSettings ReadStoredSettings(const std::string& file) {
     // A value with spaces at an end is kept in double quotes.
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     if (section == "Files" && key == "OutDir") stored.OutDir = value;
+    if (section == "Files" && key == "InitDir") stored.InDir = value;
     if (section != "Formats") continue;
     for (size_t i = 0; i < std::size(kKeys); ++i)
       if (key == kKeys[i]) stored.Selection[i] = std::strtoll(value.c_str(), nullptr, 10);

@@ -32,11 +32,11 @@ std::map<std::string, TEntryState> ListTree(const std::string& root, const std::
 // The entries right in the folder, by their names (none when it is no folder).
 std::map<std::string, TEntryState> ListFolder(const std::string& folder);
 
-// What the settings file holds of the program's choices: the output folder and the nine indexes
-// of the profile's selection; Read false when the file cannot be read.
+// What the settings file holds of the program's choices: the output and input folders and the
+// nine indexes of the profile's selection; Read false when the file cannot be read.
 struct TStoredSettings {
   bool Read = false;
-  std::string OutDir;
+  std::string OutDir, InDir;
   std::array<long long, 9> Selection{};  // Format, VCodec, VBitrate, Size, Fps, Aspect, ABitrate, SampleRate, Channels
 };
 // Read apart from the program's own settings reader, so that a fault of both cannot agree.

@@ -1,6 +1,8 @@
 #include "MonkeySteps.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -119,6 +121,13 @@ MonkeyStep MakeMonkeyStep(uint64_t Seed, uint64_t Index) {
   return step;
 }
 
+void MonkeyTrimTimes(const MonkeyStep& Step, long long* StartMs, long long* EndMs) {
+  const double low = std::min(Step.X, Step.ToX), high = std::max(Step.X, Step.ToX);
+  *StartMs = std::llround(low * 800);
+  // At least 0.1 s, a frame of the slowest clip; places less than 0.01 apart type an empty range.
+  *EndMs = high - low < 0.01 ? *StartMs : std::llround(high * 800) + 100;
+}
+
 std::string DescribeMonkeyStep(const MonkeyStep& Step) {
   char at[64];
   std::snprintf(at, sizeof at, " at %.2f,%.2f", Step.X, Step.Y);
@@ -139,9 +148,13 @@ std::string DescribeMonkeyStep(const MonkeyStep& Step) {
     case MonkeyKind::Command: return "the main window's " + Step.Command;
     case MonkeyKind::Move: return "the window manager moves the window in front" + std::string(to) + " of the screen";
     case MonkeyKind::Close: return "the window manager closes the window in front";
-    case MonkeyKind::Trimmed:
-      return "row " + std::to_string(Step.Count) + " (of the rows there are) trimmed on the range bar, OK, its "
-             "destination clicked, Ctrl+A, \"" + Step.Text + "\", Enter, its source clicked 0.05 s later";
+    case MonkeyKind::Trimmed: {
+      long long startMs = 0, endMs = 0;
+      MonkeyTrimTimes(Step, &startMs, &endMs);
+      return "row " + std::to_string(Step.Count) + " (of the rows there are) trimmed: its start and end typed (" +
+             std::to_string(startMs) + ".." + std::to_string(endMs) + " ms) and applied, OK, its destination "
+             "clicked, Ctrl+A, \"" + Step.Text + "\", Enter, its source clicked 0.05 s later";
+    }
     case MonkeyKind::Cropped:
       return "row " + std::to_string(Step.Count) + " (of the rows there are) on the crop page: its " + Step.Command +
              " edge clicked, " + Step.Key + " pressed " + std::to_string(Step.Presses) + " times, Tab, OK";

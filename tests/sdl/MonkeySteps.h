@@ -19,8 +19,9 @@ enum class MonkeyKind {
   Command,      // the main window's command button Command clicked (a way into each window)
   Move,         // the window manager asked to move the window to (X, Y) of the screen
   Close,        // the window manager asked to close the window
-  Trimmed,      // a row trimmed on the range bar and OK, its destination renamed to Text, its
-                // source clicked about 0.05 s after the Enter (row: Count)
+  Trimmed,      // a row's start and end typed in the clip editor (MonkeyTrimTimes) and applied, OK,
+                // its destination renamed to Text, its source clicked about 0.05 s after the Enter
+                // (row: Count)
   Cropped,      // a row's clip editor opened on its crop page, the crop's edge Command ("Left",
                 // "Top", "Right" or "Bottom") stepped with Key ("Prior", "Next", "Up" or "Down")
                 // pressed Presses times, and OK (row: Count)
@@ -47,6 +48,9 @@ struct MonkeyStep {
 
 // Step number Index of the run with this seed.
 MonkeyStep MakeMonkeyStep(uint64_t Seed, uint64_t Index);
+// The start and end, in ms, a Trimmed step types: within the first 0.9 s (every clip is longer),
+// from its places X and ToX, at least 0.1 s apart, or none (an empty range, which OK refuses).
+void MonkeyTrimTimes(const MonkeyStep& Step, long long* StartMs, long long* EndMs);
 // The step in a line: "click at 0.31,0.72", "key Ctrl+a"...
 std::string DescribeMonkeyStep(const MonkeyStep& Step);
 // The step asks the window it goes to to close (Alt+F4, the window manager's close).

@@ -36,6 +36,14 @@ std::string DrawnRowsFault(TFrameFileList* frame, const TVideoList& list) {
   return "";
 }
 
+bool RowInSight(TFrameFileList* frame, Integer row) {
+  TkvListView* list = frame->FileList;
+  const TRect bounds = list->GetItems()->GetItem(row)->DisplayRect(drBounds);
+  const Integer y = (bounds.Top + bounds.Bottom) / 2;
+  const TRect client = list->GetInnerListView()->GetClientRect();
+  return y >= client.Top && y < client.Bottom && bounds.Right > client.Left;
+}
+
 bool DestinationInSight(TFrameFileList* frame, Integer row) {
   TkvListView* list = frame->FileList;
   const TRect bounds = list->GetItems()->GetItem(row)->DisplayRect(drBounds);

@@ -14,6 +14,9 @@ class TVideoList;
 // length, the trimmed length, the destination), a row at a time; "" when every row in sight
 // agrees. A row the destination editor covers shows what is being typed, which the list holds too.
 std::string DrawnRowsFault(TFrameFileList* frame, const TVideoList& list);
+// Whether the middle of the row lies in the list's sight (the list may be scrolled, or the window
+// too small to show it).
+bool RowInSight(TFrameFileList* frame, Integer row);
 // Whether the row's destination cell lies in the list's sight (a widened column may push it out,
 // a column dragged narrow hide it).
 bool DestinationInSight(TFrameFileList* frame, Integer row);

@@ -8,7 +8,8 @@
 // changed only as the step could change them and hold what the step did, that the rows drawn say
 // what the list holds, that no error box comes up that the step does not explain; and what a
 // person finds on the disk: every output whole and as its row and profile ask, nothing written
-// outside the output folder, the clips unchanged, the settings kept across each restart.
+// outside the output folder, the clips unchanged, the settings the driver left kept across each
+// restart.
 // A fault prints the seed and the steps since the program's start; every step is printed as it
 // runs. The short form runs a minute in CI; TAVREN_MONKEY_SEED, TAVREN_MONKEY_STEPS and
 // TAVREN_MONKEY_SECONDS make a long one (MonkeySteps.h, docs/testing.md).
@@ -53,6 +54,7 @@ struct TMonkeyRow {
   Integer CropLeft = 0, CropTop = 0, CropRight = 0, CropBottom = 0;
   Integer Volume = 0, Brightness = 0, Contrast = 0, Letterbox = 0;
   // What the source is, as the list probed it.
+  Int64 Length = 0;
   bool HasVideo = false, HasAudio = false;
   Integer Width = 0, Height = 0;
   bool SameEdits(const TMonkeyRow& o) const {
@@ -77,6 +79,7 @@ struct TMonkeyState {
   Integer Selected = -1;
   std::vector<TMonkeyRow> Rows;
   std::string OutDir;  // the output folder the program holds
+  std::string OutDirShown;  // the text of the output folder's field
   bool OutDirFocused = false;  // the output folder's field has the focus
   std::array<long long, 9> Selection{};  // the profile and its parameters
   bool Converting = false;  // a conversion runs (its output is not whole yet)
@@ -86,7 +89,8 @@ struct TMonkeyState {
     return Answered == o.Answered && Ended == o.Ended && MainShown == o.MainShown && MainIconic == o.MainIconic &&
            MainActive == o.MainActive && MainEnabled == o.MainEnabled && Active == o.Active &&
            Editing == o.Editing && EditRow == o.EditRow && Selected == o.Selected && Rows == o.Rows &&
-           OutDir == o.OutDir && OutDirFocused == o.OutDirFocused && Selection == o.Selection &&
+           OutDir == o.OutDir && OutDirShown == o.OutDirShown && OutDirFocused == o.OutDirFocused &&
+           Selection == o.Selection &&
            Converting == o.Converting && RunShown == o.RunShown && DrawnRows == o.DrawnRows;
   }
 };
@@ -97,7 +101,7 @@ struct TMonkeyState {
 struct TMonkeyEdit {
   Integer Row = -1;  // -1: no edit to look for
   TMonkeyRow Wanted;
-  Int64 EndSlack = 10000;  // how far the end may lie from Wanted's (the times are kept in ms)
+  bool Typed = false;  // the range was typed: the row holds it to the tick
   // The effect bar clicked: its value may be any of these (a click pages once, perhaps twice).
   std::string Effect;
   std::vector<Integer> EffectValues;
@@ -130,10 +134,9 @@ std::string MissingEdit(const TMonkeyEdit& edit, const TMonkeyRow& row) {
   };
   const TMonkeyRow& w = edit.Wanted;
   // The editor keeps times to the millisecond: a time it did not change may lose what lies below.
-  if (std::llabs(row.Start - w.Start) >= 10000) expect("start", FormatTicks(true, w.Start), FormatTicks(true, row.Start));
-  if (std::llabs(row.End - w.End) > edit.EndSlack)
-    expect("end", FormatTicks(true, w.End) + (edit.EndSlack > 10000 ? " within " + FormatTicks(true, edit.EndSlack) : ""),
-           FormatTicks(true, row.End));
+  const Int64 slack = edit.Typed ? 0 : 9999;
+  if (std::llabs(row.Start - w.Start) > slack) expect("start", FormatTicks(true, w.Start), FormatTicks(true, row.Start));
+  if (std::llabs(row.End - w.End) > slack) expect("end", FormatTicks(true, w.End), FormatTicks(true, row.End));
   for (const char* effect : {"Volume", "Brightness", "Contrast"}) {
     TMonkeyRow held = row, wanted = w;
     if (effect == edit.Effect) {
@@ -201,9 +204,17 @@ constexpr int kConversionMs = 90000;
 // into a conversion the driver waits for, and the closing of what is left up), in ms.
 constexpr int kStepDeadlineMs = 240000;
 
-// The skips that are the driver's choice or a person's doing, not the program's.
+// The names a step types into the open dialog, which opens in the clips' folder once it has added
+// them there.
+const std::vector<std::string> kTypedInTheOpenDialog = {"a.mp4", "c.wav"};
+
+// Skips whose cause lies outside the program: the driver's choice or a person's doing (the first
+// three are no fault however often they come).
 const char* const kWouldEnd = "it would close the main window";
-const char* const kOutOfSight = "the destination column is out of the list's sight (scrolled or narrowed)";
+const char* const kOutOfSight =
+    "the destination column is out of the list's sight (scrolled or narrowed): no name is typed";
+const char* const kNoPicture = "the row chosen has no picture to crop or to set effects on";
+const char* const kRowOutOfSight = "the row is out of the list's sight (scrolled, or the window too small)";
 
 }  // namespace
 
@@ -271,9 +282,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         const TTaskInfo& t = *info.Task;
         state.Rows.push_back({GlobalVideoList->GetPath(i), t.OutName, t.StartTime, t.EndTime, t.Crop.Left,
                               t.Crop.Top, t.Crop.Right, t.Crop.Bottom, t.Volume, t.Brightness, t.Contrast,
-                              t.LetterboxMode, info.HasVideo, info.HasAudio, info.Width, info.Height});
+                              t.LetterboxMode, info.Duration, info.HasVideo, info.HasAudio, info.Width, info.Height});
       }
       auto* outDir = dynamic_cast<TWinControl*>(FormMain->FindComponent("edtOutDir"));
+      if (outDir) state.OutDirShown = outDir->GetText();
       const HWND focus = GetFocus();
       state.OutDirFocused = outDir && outDir->HandleAllocated() && focus &&
                             (focus == outDir->GetHandle() || IsChild(outDir->GetHandle(), focus));
@@ -315,13 +327,29 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       return false;
     }
     std::string names;
-    for (const char* clip : {"a.mp4", "b.avi", "c.wav", "a.mp4"}) names += "\"" + Folder().File(clip) + "\" ";
+    const std::vector<std::string> typed = {"a.mp4", "b.avi", "c.wav", "a.mp4"};
+    for (const std::string& clip : typed) names += "\"" + Folder().File(clip) + "\" ";
     x.Type(names + "\n");
-    if (!x.WaitFor([&] { return Look().Rows.size() == 4; }, 30000)) {
+    std::vector<TMonkeyRow> rows;
+    if (!x.WaitFor([&] { return (rows = Look().Rows).size() == typed.size(); }, 30000)) {
       *fault = "the open dialog did not add the four clips typed into its file name field";
       return false;
     }
+    if (const std::string added = AddedFault(rows, typed); !added.empty()) {
+      *fault = "the open dialog added other clips than the names typed into its file name field: " + added;
+      return false;
+    }
+    FInDir = Folder().Folder();
     return true;
+  }
+
+  // What the rows added hold other than the clips of the scratch folder named (in the order the
+  // names were typed into the open dialog); "" when they hold those.
+  std::string AddedFault(const std::vector<TMonkeyRow>& added, const std::vector<std::string>& typed) {
+    std::string named, held;
+    for (const std::string& clip : typed) named += (named.empty() ? "" : ", ") + Folder().File(clip);
+    for (const TMonkeyRow& row : added) held += (held.empty() ? "" : ", ") + row.Path;
+    return named == held ? "" : "the rows added are " + held + " where the names typed were " + named;
   }
 
   // On the program's thread: the file dialog titled so is active, with the focus (and so the
@@ -606,13 +634,22 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       *skipped = "the row or the command is off the screen";
       return false;
     }
+    if (!Program().Ask<bool>([&] { return RowInSight(frame, row); })) {
+      *skipped = kRowOutOfSight;
+      return false;
+    }
+    const TMonkeyRow& was = before.Rows[static_cast<size_t>(row)];
+    // The crop and effect pages work on a source with a picture: the dice chose the sound alone.
+    if (step.Kind != MonkeyKind::Trimmed && !was.HasVideo) {
+      *skipped = kNoPicture;
+      return false;
+    }
     x.Click(source);
     if (!x.WaitFor([&] { return Program().Ask<Integer>([&] { return frame->GetSelectedRow(); }) == row; }, 20000)) {
-      *skipped = "the row was not selected (it may be out of sight)";
+      *fault = "a click on row " + std::to_string(row) + ", in the list's sight, does not select it";
       return false;
     }
     x.Click(commandPoint);
-    const TMonkeyRow& was = before.Rows[static_cast<size_t>(row)];
     if (!WaitForTitle(x, "Edit")) {
       const auto asked = std::chrono::steady_clock::now();
       // A window that came up meanwhile (one the step before opened) took the click on the row
@@ -653,65 +690,79 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     TMonkeyEdit edit;
     edit.Row = row;
     edit.Wanted = was;
-    // The crop and effect pages work on a source with a picture; its crop is kept while the
-    // crop page's window is up.
-    const bool picture = was.HasVideo;
-    const bool cropReady = picture && Program().Ask<bool>([] { return FormVideoEdit->GetCropWindowRect().Width() > 0; });
     switch (step.Kind) {
       case MonkeyKind::Trimmed: {
-        // The end handle, pressed 5 pixels into it, 60 pixels in; out again when it cannot go in
-        // (the range is short). The handle's left edge goes to the pointer, which the bar turns
-        // into the end: (Max - Min) * (left - track's left) / track's width, in ms; a handle that
-        // reaches the start's puts the end on the start.
-        struct TBar {
-          double Scale = 0, TrackLeft = 0, TrackRight = 0;
-          int EndLeft = 0, Lowest = 0;
-          String EndText;
+        // The range typed, each time over its field and applied with its button, the end first
+        // when it lies past the end there is (the bar keeps its start before its end).
+        long long startMs = 0, endMs = 0;
+        MonkeyTrimTimes(step, &startMs, &endMs);
+        const auto control = [](const char* name) {
+          return dynamic_cast<TWinControl*>(FormVideoEdit->FindComponent(name));
         };
-        const auto bar = [] {
-          TframSeekBar* b = FormVideoEdit->RangeSlider;
-          TBar at;
-          const double width = b->imgBackground->GetWidth() - 14;
-          at.Scale = width > 0 ? (b->GetMax() - b->GetMin()) / width : 0;
-          at.TrackLeft = b->imgBackground->GetLeft() + 7;
-          at.TrackRight = b->imgBackground->GetLeft() + b->imgBackground->GetWidth() - 7;
-          at.EndLeft = b->imgEnd->GetLeft();
-          at.Lowest = b->imgStart->GetLeft() + b->imgStart->GetWidth();
-          at.EndText = FormVideoEdit->edtEnd->GetText();
-          return at;
-        };
-        const TBar start = Program().Ask<TBar>(bar);
-        const POINT end = Program().Ask<POINT>([] { return ToScreen(FormVideoEdit->RangeSlider->imgEnd, 5, 9); });
-        const auto endMoved = [&] {
-          return x.WaitFor([&] { return Program().Ask<String>([] { return FormVideoEdit->edtEnd->GetText(); }) !=
-                                        start.EndText; }, 3000);
-        };
-        int left = std::max(start.EndLeft + 5 - 60, start.Lowest);
-        x.Drag(end, {end.X - 60, end.Y});
-        if (left != start.EndLeft && !endMoved()) {
-          *fault = "the range bar's end handle did not follow a drag 60 pixels in (its end stays " + start.EndText + ")";
-          return false;
-        }
-        if (left == start.EndLeft) {
-          left = std::min(start.EndLeft + 5 + 60, static_cast<int>(std::lround(start.TrackRight)));
-          x.Drag(end, {end.X + 60, end.Y});
-          if (left != start.EndLeft && !endMoved()) {
-            *fault = "the range bar's end handle did not follow a drag 60 pixels out (its end stays " + start.EndText + ")";
+        const auto typeTime = [&](const char* field, const char* apply, long long ms) {
+          char text[16];
+          std::snprintf(text, sizeof text, "00:00:00.%03lld", ms);
+          x.Click(Program().Ask<POINT>([&] { return ControlPoint(control(field)); }));
+          if (!x.WaitFor([&] { return Program().Ask<bool>([&] { return GetFocus() == control(field)->GetHandle(); }); },
+                         5000)) {
+            *fault = std::string("a click on the trim's ") + field + " does not give it the focus";
             return false;
           }
+          SelectAllKeys(x);
+          x.Type(text);
+          String shown;
+          if (!x.WaitFor([&] { return (shown = Program().Ask<String>([&] { return control(field)->GetText(); })) == text; },
+                         5000)) {
+            *fault = std::string("the trim's ") + field + " shows \"" + shown + "\" after \"" + text + "\" was typed over it";
+            return false;
+          }
+          x.Click(Program().Ask<POINT>([&] { return ControlPoint(control(apply)); }));
+          return true;
+        };
+        const bool endFirst = endMs * 10000 > was.End;
+        if (!(endFirst ? typeTime("edtEnd", "btnEndApply", endMs) && typeTime("edtStart", "btnStartApply", startMs)
+                       : typeTime("edtStart", "btnStartApply", startMs) && typeTime("edtEnd", "btnEndApply", endMs)))
+          return false;
+        edit.Wanted.Start = startMs * 10000;
+        edit.Wanted.End = endMs * 10000;
+        edit.Typed = true;
+        if (endMs <= startMs) {
+          edit.Refused = true;
+          break;
         }
-        if (left <= start.Lowest) {
-          edit.Refused = true;  // the end on the start: an empty range
-        } else {
-          edit.Wanted.End = static_cast<Int64>(std::llround(start.Scale * (left - start.TrackLeft))) * 10000;
-          // Half a pixel of the bar either way, and the millisecond the editor keeps.
-          edit.EndSlack = static_cast<Int64>(start.Scale * 10000 / 2) + 10000;
-          if (edit.Wanted.End <= was.Start) edit.Refused = true;
+        // The bar stands for the clip's whole length (the list's): its handles stand where the
+        // times typed lie on its track, the start's right edge and the end's left edge, within a
+        // pixel.
+        struct THandles {
+          double TrackLeft = 0, TrackWidth = 0;
+          int StartRight = 0, EndLeft = 0;
+        };
+        const double lengthMs = static_cast<double>(was.Length) / 10000;
+        const auto handles = [] {
+          TframSeekBar* b = FormVideoEdit->RangeSlider;
+          return THandles{b->imgBackground->GetLeft() + 7.0, b->imgBackground->GetWidth() - 14.0,
+                          b->imgStart->GetLeft() + b->imgStart->GetWidth(), b->imgEnd->GetLeft()};
+        };
+        const auto pixel = [&](const THandles& h, long long ms) { return h.TrackLeft + ms / lengthMs * h.TrackWidth; };
+        THandles at;
+        if (!x.WaitFor([&] {
+              at = Program().Ask<THandles>(handles);
+              return std::abs(at.StartRight - pixel(at, startMs)) <= 1 && std::abs(at.EndLeft - pixel(at, endMs)) <= 1;
+            }, 5000)) {
+          *fault = "the range bar of a clip " + FormatTicks(true, was.Length) + " long shows the range typed, " +
+                   std::to_string(startMs) + ".." + std::to_string(endMs) + " ms, with its handles at " +
+                   std::to_string(at.StartRight) + ".." + std::to_string(at.EndLeft) + " where the times lie at " +
+                   std::to_string(std::lround(pixel(at, startMs))) + ".." + std::to_string(std::lround(pixel(at, endMs)));
+          return false;
         }
         break;
       }
       case MonkeyKind::Cropped: {
-        if (!cropReady) break;
+        // The crop is kept while the crop page's frame is up, which a source with a picture has.
+        if (!Program().Ask<bool>([] { return FormVideoEdit->GetCropWindowRect().Width() > 0; })) {
+          *fault = "the crop page shows no crop frame for a source with a picture";
+          return false;
+        }
         const POINT edge = Program().Ask<POINT>([&] {
           return ControlPoint(dynamic_cast<TControl*>(FormVideoEdit->FindComponent(("spe" + step.Command).c_str())));
         });
@@ -759,7 +810,6 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         break;
       }
       case MonkeyKind::Effects: {
-        if (!picture) break;
         struct TTrack {
           Integer Min = 0, Max = 0, Position = 0, Page = 1;
           TRect Thumb{}, Track{};
@@ -821,7 +871,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         FEdit = edit;
         return true;
       }
-      *skipped = "the clip editor stayed up after OK";
+      *fault = std::string("the clip editor stayed up after OK on an edit it takes") +
+               (BoxesShown() > boxes ? ", with a box" : "") + " (" + MonkeyRowText(edit.Wanted) + ")";
       return false;
     }
     if (edit.Refused) {
@@ -833,13 +884,12 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     // A column widened by a drag may push the destination out of the list's sight, or a drag
     // narrow it to nothing, as a person may have wanted it: there is nothing to click then.
     if (!Program().Ask<bool>([&] { return DestinationInSight(frame, row); })) {
-      Say(std::string("  (") + kOutOfSight + ": no name is typed)");
-      ++FSkips[kOutOfSight];
-      return true;
+      *skipped = kOutOfSight;
+      return false;
     }
     x.Click(Program().Ask<POINT>([&] { return FileCellPoint(frame, row, 3); }));
     if (!x.WaitFor([&] { return Look().EditRow == row; }, 20000)) {
-      *skipped = "no editor over the destination";
+      *fault = "a click on row " + std::to_string(row) + "'s destination, in the list's sight, brings no editor over it";
       return false;
     }
     SelectAllKeys(x);
@@ -851,15 +901,27 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return true;
   }
 
-  // The row before of each row after, when After is Before less one row or more, each row as it
-  // stood; empty otherwise.
-  static std::vector<int> RowsLeftAsTheyStood(const std::vector<TMonkeyRow>& Before,
-                                              const std::vector<TMonkeyRow>& After) {
-    if (After.empty() || After.size() >= Before.size()) return {};
-    std::vector<int> kept;
-    for (size_t i = 0; i < Before.size() && kept.size() < After.size(); ++i)
-      if (Before[i] == After[kept.size()]) kept.push_back(static_cast<int>(i));
-    return kept.size() == After.size() ? kept : std::vector<int>{};
+  // For each row after, its row before, when the rows after are the rows before less those the
+  // main window's Delete (or its key) takes: the selected row and, for a double click, then the
+  // last of those left, which the list selects after a Delete; empty otherwise. Rows are told
+  // apart by their sources here: what else a row holds is held against the step after.
+  static std::vector<int> RowsLeftByDelete(const MonkeyStep& step, const TMonkeyState& before,
+                                           const std::vector<TMonkeyRow>& after) {
+    const int count = static_cast<int>(before.Rows.size());
+    if (before.Selected < 0 || before.Selected >= count) return {};
+    std::vector<int> left;
+    for (int i = 0; i < count; ++i)
+      if (i != before.Selected) left.push_back(i);
+    const auto matches = [&] {
+      if (left.size() != after.size()) return false;
+      for (size_t i = 0; i < left.size(); ++i)
+        if (before.Rows[static_cast<size_t>(left[i])].Path != after[i].Path) return false;
+      return true;
+    };
+    if (matches()) return left;
+    if (step.Kind != MonkeyKind::DoubleClick || left.empty()) return {};
+    left.pop_back();
+    return matches() ? left : std::vector<int>{};
   }
 
   // What is wrong with the list after the step; "" when nothing.
@@ -873,31 +935,49 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         return "row " + std::to_string(row) + " lacks what the step's edit left in it: " + missing;
     }
     if (before.Rows == after.Rows) return "";
-    // Rows come only through the open dialog and go only through the main window's commands and
-    // keys; what stays is in its order.
+    // Rows come only through the open dialog, after those there are, as the names typed into it
+    // (the step's); they go only through the main window: its Clear, or its Delete of the row
+    // selected. What stays keeps its order.
     const bool adding = before.Active == FOpenTitle;
     // A window that goes at a click (About) lets the second click of a double-click reach the
     // main window under it.
     const bool removing = before.MainActive || (step.Kind == MonkeyKind::DoubleClick && after.MainActive);
-    // For each row after, its row before (-1: added). Two rows of one file are told apart by all
-    // they hold: where the rows after are the rows before less some, each as it stood, rows went
-    // and nothing else happened.
-    std::vector<int> kept = removing ? RowsLeftAsTheyStood(before.Rows, after.Rows) : std::vector<int>{};
-    if (!kept.empty()) return "";
-    size_t next = 0;
-    for (const TMonkeyRow& row : after.Rows) {
-      size_t found = next;
-      while (found < before.Rows.size() && before.Rows[found].Path != row.Path) ++found;
-      if (found < before.Rows.size()) {
-        if (found > next && !removing) return "rows went away";
-        kept.push_back(static_cast<int>(found));
-        next = found + 1;
-      } else {
+    // For each row after, its row before (-1: added).
+    std::vector<int> kept;
+    if (after.Rows.size() < before.Rows.size()) {
+      if (!removing) return "rows went away";
+      if (after.Rows.empty()) return "";
+      kept = RowsLeftByDelete(step, before, after.Rows);
+      if (kept.empty())
+        return "rows went away other than the row selected (" + std::to_string(before.Selected) +
+               ") that a Delete takes";
+    } else {
+      for (size_t i = 0; i < after.Rows.size(); ++i) {
+        if (i >= before.Rows.size()) {
+          kept.push_back(-1);
+        } else if (after.Rows[i].Path != before.Rows[i].Path) {
+          return "row " + std::to_string(i) + " holds another source";
+        } else {
+          kept.push_back(static_cast<int>(i));
+        }
+      }
+      if (after.Rows.size() > before.Rows.size()) {
         if (!adding) return "a row came without the open dialog";
-        kept.push_back(-1);
+        const std::vector<TMonkeyRow> added(after.Rows.begin() + static_cast<std::ptrdiff_t>(before.Rows.size()),
+                                            after.Rows.end());
+        // Names typed while the focus was elsewhere in the dialog may pick one of the clips in its
+        // list instead (its first letter, and Enter).
+        for (const TMonkeyRow& row : added) {
+          const std::string typed = std::filesystem::path(row.Path).filename().string();
+          if (row.Path != Folder().File(typed) ||
+              std::find(kTypedInTheOpenDialog.begin(), kTypedInTheOpenDialog.end(), typed) == kTypedInTheOpenDialog.end())
+            return "the open dialog added " + row.Path + ", which the step did not name";
+        }
+        if (FNamesTyped)
+          if (const std::string fault = AddedFault(added, kTypedInTheOpenDialog); !fault.empty()) return fault;
+        FInDir = Folder().Folder();
       }
     }
-    if (next < before.Rows.size() && !removing) return "rows went away";
     // A sequence edits its row (the trim's renames it), also when it stopped half-way.
     const bool sequence = MonkeyStepEdits(step) && before.MainActive && !before.Rows.empty();
     const Integer editedRow = sequence ? EditedRow(step, before) : -1;
@@ -993,7 +1073,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
           const std::string file = text.substr(replace.size(), text.rfind('\'') - replace.size());
           if (!run || !std::filesystem::exists(NormalFolder(after.OutDir) + "/" + file)) return unexplained();
         } else if (starts("Please select a item")) {
-          if (!toMain || before.Selected >= 0) return unexplained();
+          // A double click's second Delete finds none selected once its first took the last row.
+          const bool emptied = step.Kind == MonkeyKind::DoubleClick && after.Rows.empty() && !before.Rows.empty();
+          if (!toMain || (before.Selected >= 0 && !emptied)) return unexplained();
         } else if (starts("No program to show the help was found.")) {
           if (!toMain) return unexplained();
         } else if (starts(helpMissing)) {
@@ -1148,6 +1230,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     const bool typing = step.Kind == MonkeyKind::Key || step.Kind == MonkeyKind::Type;
     const bool typedLately = FOutDirTyped;
     FOutDirTyped = typing && (before.OutDirFocused || after.OutDirFocused);
+    // The folder a person typed or picked is the one its field shows, ended by a "/" (an empty
+    // field: none); the program holds that one.
+    const std::string shown = after.OutDirShown;
+    if (after.OutDir != (shown.empty() || shown.back() == '/' ? shown : shown + "/"))
+      return "the program holds the output folder \"" + after.OutDir + "\" where its field shows \"" + shown + "\"";
     if (after.OutDir == FOutDir) return "";
     if (!(FOutDirTyped || typedLately || before.Active == "Browse for Folder" || prepared.Active == "Browse for Folder"))
       return "the output folder changed from \"" + FOutDir + "\" to \"" + after.OutDir + "\" with no field or browser for it";
@@ -1162,8 +1249,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     Say("  (the output folder typed, " + folder + ", lies outside the test's folder: it is set back to " + FOut + ")");
     ++FOutDirsSetBack;
     Program().Run([&] {
-      dynamic_cast<TControl*>(FormMain->FindComponent("edtOutDir"))->SetText(FOut);
+      auto* field = dynamic_cast<TControl*>(FormMain->FindComponent("edtOutDir"));
+      field->SetText(FOut);
       after.OutDir = GlobalVideoList->GetOutDir();
+      after.OutDirShown = field->GetText();
     });
     FOutDir = FOut + "/";
     return "";
@@ -1260,24 +1349,47 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return "it is not what its row asks" + faults;
   }
 
-  // After the program's end: configure.ini holds the profile, its parameters and the output folder
-  // as the program held them when it ended; "" when it does.
+  // After the program's end: configure.ini holds the output folder the driver set (or typed, or
+  // picked), the folder it added the clips from, and the profile and its parameters as the program
+  // held them when it ended; "" when it does.
   std::string SettingsFault(const TMonkeyState& ended) {
     const TStoredSettings stored = ReadStoredSettings(ConfigFile());
     if (!stored.Read) return "configure.ini cannot be read after the program's end";
     std::string fault;
-    if (stored.OutDir != ended.OutDir)
-      fault += "the output folder \"" + stored.OutDir + "\" where the program held \"" + ended.OutDir + "\"";
+    if (stored.OutDir != FOutDir)
+      fault += "the output folder \"" + stored.OutDir + "\" where the driver set \"" + FOutDir + "\"";
+    if (!FInDir.empty() && stored.InDir != FInDir)
+      fault += std::string(fault.empty() ? "" : "; ") + "the input folder \"" + stored.InDir +
+               "\" where the driver added the clips from \"" + FInDir + "\"";
     if (stored.Selection != ended.Selection)
       fault += std::string(fault.empty() ? "" : "; ") + "the profile's indexes " + SelectionText(stored.Selection) +
                " where the program held " + SelectionText(ended.Selection);
     return fault.empty() ? "" : "configure.ini after the program's end holds " + fault;
   }
 
-  // A skip of this kind: three in a row, with nothing of that sort made between, is a fault.
-  std::string CountSkip(const std::string& kind) {
+  // On the program's thread, once it has started again and before the driver sets anything: the
+  // program holds the folders the driver left it (the output folder where it is still a folder);
+  // "" when it does.
+  std::string RestartedFoldersFault() const {
+    std::string fault;
+    std::error_code error;
+    if (GlobalVideoList->GetOutDir() != FOutDir && std::filesystem::is_directory(FOutDir, error))
+      fault += "the output folder \"" + GlobalVideoList->GetOutDir() + "\" where the driver set \"" + FOutDir + "\"";
+    if (!FInDir.empty() && GlobalVideoList->GetInDir() != FInDir)
+      fault += std::string(fault.empty() ? "" : "; ") + "the input folder \"" + GlobalVideoList->GetInDir() +
+               "\" where the driver added the clips from \"" + FInDir + "\"";
+    return fault.empty() ? "" : "the program started again holds " + fault;
+  }
+
+  // A skip of this kind: three in a row, with nothing of that sort made between, is a fault; a
+  // skip of the driver's choice or a person's doing is none, and a sequence it skips is none of
+  // those the run must make.
+  std::string CountSkip(const MonkeyStep& step, const std::string& kind) {
     ++FSkips[kind];
-    if (kind == kWouldEnd) return "";
+    if (kind == kWouldEnd || kind == kOutOfSight || kind == kNoPicture) {
+      if (MonkeyStepEdits(step)) --FSequences;
+      return "";
+    }
     if (++FSkipsInARow[kind] < kSkipsInARow) return "";
     return std::to_string(kSkipsInARow) + " steps in a row were skipped because " + kind;
   }
@@ -1354,6 +1466,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             // in the Log's Save As the name of a file in the test's folder (saving the log there),
             // or leaves with Esc.
             std::string savedTo, logText;
+            FNamesTyped = false;
             if (FileDialog(before.Active)) {
               // A log saved in the test's folder harms nothing: the Save As saves at most steps, so
               // that what it writes is checked often.
@@ -1362,9 +1475,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
                                      : step.Kind == MonkeyKind::Type && before.Active == FOpenTitle;
               step = MonkeyStep{};
               step.Kind = type ? MonkeyKind::Type : MonkeyKind::Key;
-              step.Text = save ? Folder().File("saved-log.txt") + "\n" : "\"a.mp4\" \"c.wav\"\n";
+              step.Text = save ? Folder().File("saved-log.txt") + "\n" : "\"" + kTypedInTheOpenDialog[0] + "\" \"" +
+                                                                         kTypedInTheOpenDialog[1] + "\"\n";
               step.Control = save && type;
               step.Key = "Escape";
+              FNamesTyped = type && !save && Program().Ask<bool>([&] { return FileNameFieldTakesKeys(FOpenTitle); });
               if (save && type) {
                 savedTo = Folder().File("saved-log.txt");
                 FSavedLogs.insert(savedTo);
@@ -1421,7 +1536,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             if (performed) {
               CountMade(MonkeyStepEdits(step));
               if (MonkeyStepEdits(step)) ++FSequencesMade;
-            } else if (const std::string skips = CountSkip(skipped); !skips.empty()) {
+            } else if (const std::string skips = CountSkip(step, skipped); !skips.empty()) {
               return Fault(x, n, skips);
             }
             TMonkeyState after;
@@ -1520,6 +1635,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   MonkeyRun FRun;
   std::string FOut;
   std::string FOutDir;                        // the output folder the program must hold, as it holds it
+  std::string FInDir;                         // the folder the driver added clips from ("" before it added any)
   std::set<std::string> FOutDirs;             // every output folder the program held that the driver took
                                               // for one (in the test's folder, without the "/")
   int FOutDirsSetBack = 0;
@@ -1528,6 +1644,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   std::map<std::string, TEntryState> FTree;                         // the test's folder after the last step
   std::map<std::string, std::map<std::string, TEntryState>> FOutputs;  // the outputs checked, by folder
   std::set<std::string> FSavedLogs;           // where the Log's Save As was told to write
+  bool FNamesTyped = false;                   // the step typed the clips' names into the open dialog's
+                                              // file name field, which took the keys
   std::string FOpenTitle;
   XWindow FMainWindow = 0;                    // the main window's X window since the program's start
   std::atomic<uint64_t> FFirstSinceStart{0};  // the first step since the program's last start
@@ -1544,8 +1662,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   std::map<std::string, int> FSkips, FSkipsInARow;  // steps skipped by why, in all and in a row
   const std::set<std::string> FSequenceSkips{
       "the main window is not in front, alone, with rows in its list", "the row or the command is off the screen",
-      "the row was not selected (it may be out of sight)", "the row was no longer selected when the command was pressed",
-      "the clip editor stayed up after OK", "no editor over the destination"};
+      kRowOutOfSight, "the row was no longer selected when the command was pressed"};
   int FSequences = 0, FSequencesMade = 0, FRefills = 0;
 };
 
@@ -1574,6 +1691,7 @@ TEST_F(ProgramMonkey, RandomStepsKeepTheProgramWholeAndItsListAsEdited) {
     // This thread runs the program's loop: it reads the program itself.
     const auto held = SelectionIndexes(GlobalFormats->GetSelection());
     EXPECT_EQ(SelectionText(held), SelectionText(last.Selection)) << "the profile the program started with again";
+    EXPECT_EQ(RestartedFoldersFault(), "");
     if (HasFailure()) return;
     ++starts;
   }
