@@ -44,6 +44,8 @@ class LinkDragging : public BarManagerOnForm {
     }
     bar->SetDockingStyle(dsTop);
     bar->SetRow(ARow);
+    // A row past the last one is a new row of its own; a bar joins a row that exists.
+    bar->SetOneOnRow(ARow >= manager->GetBars()->GetDockControl(dsTop)->GetRowCount());
     bar->SetVisible(true);
     Pump();
     return bar;

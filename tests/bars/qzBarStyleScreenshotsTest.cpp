@@ -73,6 +73,9 @@ class StyleScreenshots : public BarManagerOnForm {
       ++index;
     }
     bar->SetRow(ARow);
+    // A row past the last one is a new row of its own; a bar joins a row that exists.
+    if (TqzDockControl* site = manager->GetBars()->GetDockControl(AStyle))
+      bar->SetOneOnRow(ARow >= site->GetRowCount());
     bar->SetDockingStyle(AStyle);
     bar->SetVisible(true);
     Pump();

@@ -49,6 +49,8 @@ class ToolbarWindows : public BarManagerOnForm {
     if (AButtons > 2) bar->GetItemLinks()->GetLink(2)->SetBeginGroup(true);
     bar->SetDockingStyle(AStyle);
     bar->SetRow(ARow);
+    // A row past the last one is a new row of its own; a bar joins a row that exists.
+    if (TqzDockControl* site = Site(AStyle)) bar->SetOneOnRow(ARow >= site->GetRowCount());
     bar->SetVisible(true);
     Pump();
     return bar;
@@ -192,6 +194,47 @@ TEST_F(ToolbarWindows, DockedBarsSitInRowsOfTheirSiteAndSizeIt) {
   EXPECT_EQ(top->GetHeight(), a->GetHeight());
   second->SetVisible(true);
   EXPECT_EQ(second->GetRow(), 1);
+}
+
+// A shown bar comes back between its neighbours, where its stored place is; a bar moved into a
+// row by its number goes after the row's last bar; a bar stored as sharing a row past the last
+// one joins the last row.
+TEST_F(ToolbarWindows, BarsJoinARowByPlaceWhenShownAndAtItsEndByNumber) {
+  TqzBar* bars[] = {AddBar("First", 2, dsTop), AddBar("Second", 2, dsTop), AddBar("Third", 2, dsTop)};
+  TqzDockControl* top = Site(dsTop);
+  ASSERT_EQ(top->GetRowCount(), 1);
+  TqzDockRow* row = top->GetRow(0);
+  ASSERT_EQ(row->GetColCount(), 3);
+  auto barAt = [&](Integer ACol) { return row->GetCol(ACol)->GetBarControl()->GetBar(); };
+  TqzBar* leftmost = barAt(0);
+  TqzBar* middle = barAt(1);
+  const Integer middleLeft = middle->GetBarControl()->GetLeft();
+  middle->SetVisible(false);
+  Pump();
+  middle->SetVisible(true);
+  Pump();
+  EXPECT_EQ(barAt(1), middle);
+  EXPECT_EQ(middle->GetBarControl()->GetLeft(), middleLeft);
+
+  leftmost->SetRow(1);
+  Pump();
+  ASSERT_EQ(leftmost->GetBarControl()->GetLeft(), 0);
+  leftmost->SetRow(0);
+  Pump();
+  ASSERT_EQ(top->GetRowCount(), 1);
+  EXPECT_EQ(barAt(2), leftmost);
+  TqzBarControl* before = barAt(1)->GetBarControl();
+  EXPECT_GE(leftmost->GetBarControl()->GetLeft(), before->GetLeft() + before->GetWidth());
+
+  TqzBar* late = NewCommandBar("Late", 1);
+  late->SetDockingStyle(dsTop);
+  late->SetRow(5);
+  late->SetVisible(true);
+  Pump();
+  EXPECT_EQ(top->GetRowCount(), 1);
+  EXPECT_EQ(late->GetRow(), 0);
+  EXPECT_EQ(row->GetColCount(), 4);
+  for (TqzBar* bar : bars) EXPECT_FALSE(bar->GetOneOnRow()) << bar->GetCaption();
 }
 
 TEST_F(ToolbarWindows, AShortRowHidesTheLastLinksOfASingleLineBarBehindTheMark) {
@@ -1798,6 +1841,7 @@ TEST_F(ToolbarWindows, AMenuOpenFromAToolbarClosesWhenItsSiteChangesSize) {
   TqzBar* other = NewCommandBar("Other", 2);
   other->SetDockingStyle(dsTop);
   other->SetRow(1);
+  other->SetOneOnRow(true);
   other->SetVisible(true);
   ASSERT_GT(Site(dsTop)->GetHeight(), before);
   EXPECT_EQ(file->GetItemLinks()->GetBarControl(), nullptr);

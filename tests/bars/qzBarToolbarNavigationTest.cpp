@@ -42,6 +42,9 @@ class ToolbarNavigation : public BarManagerOnForm {
     TqzBar* bar = NewCommandBar(nullptr, AButtons);
     bar->SetDockingStyle(AStyle);
     bar->SetRow(ARow);
+    // A row past the last one is a new row of its own; a bar joins a row that exists.
+    if (TqzDockControl* site = manager->GetBars()->GetDockControl(AStyle))
+      bar->SetOneOnRow(ARow >= site->GetRowCount());
     bar->SetVisible(true);
     Pump();
     return bar;

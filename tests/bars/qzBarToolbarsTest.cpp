@@ -280,34 +280,50 @@ TEST_F(Toolbars, AStoredRowBeyondTheBarsMakesNoRowsForIt) {
 }
 
 // Whether a bar is alone in its row follows the row it is read into, not the value it was
-// stored with.
+// stored with: two bars stored in one row share it, also when each was stored alone on its row,
+// unless one of them spans the row.
 TEST_F(Toolbars, BarsReadIntoOneRowAreNoLongerOneOnTheirRow) {
   TqzBar* first = AddLeftBar("First", 0);
   TqzBar* tools = AddLeftBar("Tools", 1);
   ASSERT_TRUE(first->GetOneOnRow());
   ASSERT_TRUE(tools->GetOneOnRow());
-  String text = WriteComponentToText(form);
-  // Tools is stored in First's row, as a bar that shares its row.
-  const size_t toolsAt = text.find("object BarManager1Bar2: TqzBar");
-  ASSERT_NE(toolsAt, String::npos) << text;
-  const String kOneOnRow = "OneOnRow = True\n";
-  const size_t oneAt = text.find(kOneOnRow, toolsAt);
-  ASSERT_NE(oneAt, String::npos) << text;
-  text.erase(oneAt, kOneOnRow.size());
-  const String kRow = "Row = 1\n";
-  const size_t rowAt = text.find(kRow, toolsAt);
-  ASSERT_NE(rowAt, String::npos) << text;
-  text.replace(rowAt, kRow.size(), "Row = 0\n");
-  auto* copy = new TForm(nullptr, 0);
-  ReadComponentFromText(text, copy);
-  auto* read = static_cast<TqzBarManager*>(copy->FindComponent("BarManager1"));
-  ASSERT_NE(read, nullptr);
-  TqzDockControl* site = read->GetBars()->GetDockControl(dsLeft);
-  ASSERT_EQ(site->GetRowCount(), 1);
-  EXPECT_EQ(site->GetRow(0)->GetColCount(), 2);
-  EXPECT_FALSE(read->GetBars()->GetBar(0)->GetOneOnRow());
-  EXPECT_FALSE(read->GetBars()->GetBar(1)->GetOneOnRow());
-  delete copy;
+  struct Case {
+    const char* what;
+    bool toolsAlone;
+    bool firstWholeRow;
+    Integer rows;
+  } const kCases[] = {
+      {"stored as sharing the row", false, false, 1},
+      {"both stored alone on the row", true, false, 1},
+      {"the first spans the row", true, true, 2},
+  };
+  for (const Case& c : kCases) {
+    first->SetWholeRow(c.firstWholeRow);
+    String text = WriteComponentToText(form);
+    // Tools is stored in First's row.
+    const size_t toolsAt = text.find("object BarManager1Bar2: TqzBar");
+    ASSERT_NE(toolsAt, String::npos) << text;
+    if (!c.toolsAlone) {
+      const String kOneOnRow = "OneOnRow = True\n";
+      const size_t oneAt = text.find(kOneOnRow, toolsAt);
+      ASSERT_NE(oneAt, String::npos) << text;
+      text.erase(oneAt, kOneOnRow.size());
+    }
+    const String kRow = "Row = 1\n";
+    const size_t rowAt = text.find(kRow, toolsAt);
+    ASSERT_NE(rowAt, String::npos) << text;
+    text.replace(rowAt, kRow.size(), "Row = 0\n");
+    auto* copy = new TForm(nullptr, 0);
+    ReadComponentFromText(text, copy);
+    auto* read = static_cast<TqzBarManager*>(copy->FindComponent("BarManager1"));
+    ASSERT_NE(read, nullptr);
+    TqzDockControl* site = read->GetBars()->GetDockControl(dsLeft);
+    EXPECT_EQ(site->GetRowCount(), c.rows) << c.what;
+    for (Integer i = 0; i < site->GetRowCount(); ++i)
+      EXPECT_EQ(site->GetRow(i)->GetColCount(), 2 / c.rows) << c.what;
+    for (Integer i = 0; i < 2; ++i) EXPECT_EQ(read->GetBars()->GetBar(i)->GetOneOnRow(), c.rows == 2) << c.what;
+    delete copy;
+  }
 }
 
 TEST_F(Toolbars, DockSiteSizesOfTheFormAreFourAndNotNegative) {

@@ -6,6 +6,7 @@
 #include "DesktopFixture.h"
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarCustForm.h"
+#include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarItems.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
@@ -24,6 +25,8 @@ TqzBar* AddToolbar(TqzBarManager* AManager, TForm* AForm, const char* ACaption, 
   }
   bar->SetDockingStyle(dsTop);
   bar->SetRow(ARow);
+  // A row past the last one is a new row of its own; a bar joins a row that exists.
+  bar->SetOneOnRow(ARow >= AManager->GetBars()->GetDockControl(dsTop)->GetRowCount());
   bar->SetVisible(true);
   return bar;
 }

@@ -95,16 +95,8 @@ void TqzDockRow::AttachBar(TqzBar* ABar) {
   if (std::find(FBars.begin(), FBars.end(), ABar) == FBars.end()) FBars.push_back(ABar);
   TqzBarControl* window = ABar->GetBarControl();
   if (window && window->GetDockControl() == FDockControl && !window->IsFloating() &&
-      IndexOfBarControl(window) < 0) {
-    Integer along = FDockControl->IsVertical() ? ABar->GetDockedTop() : ABar->GetDockedLeft();
-    Integer index = GetColCount();
-    for (Integer i = 0; i < GetColCount(); ++i)
-      if (AlongOf(FDockControl->IsVertical(), FCols[i]->GetPos()) >= along) {
-        index = i;
-        break;
-      }
-    InsertCol(index, window)->SetPos(TPoint(ABar->GetDockedLeft(), ABar->GetDockedTop()));
-  }
+      IndexOfBarControl(window) < 0)
+    AddBar(window)->SetPos(TPoint(ABar->GetDockedLeft(), ABar->GetDockedTop()));
   UpdateOneOnRow();
 }
 
@@ -400,22 +392,25 @@ void TqzDockControl::InsertBarControl(TqzBarControl* AControl, const TPoint& ASc
     // A stored row beyond one per bar is no layout the manager made: it becomes the last one.
     index = std::min(index, std::max<Integer>(FBarManager->GetBars()->GetCount() - 1, 0));
     while (GetRowCount() < index + (oneOnRow ? 0 : 1)) AppendRow();
-  } else if (oneOnRow || index >= GetRowCount()) {
-    index = std::min(index, GetRowCount());
   } else {
-    index = std::min(index, GetRowCount() - 1);
+    // A new row goes after the last one at most; a row to join is the last one at most.
+    index = std::min(index, oneOnRow ? GetRowCount() : std::max<Integer>(GetRowCount() - 1, 0));
   }
-  if (!oneOnRow && index < GetRowCount()) {
-    // A whole-row bar keeps its row even while it is hidden: it comes back into it.
+  // A whole-row bar keeps its row even while it is hidden: it comes back into it.
+  bool wholeRowTaken = false;
+  if (index < GetRowCount()) {
     TqzDockRow* row = FRows[index].get();
     for (Integer i = 0; i < row->BarCount(); ++i)
-      if (row->GetBar(i) != bar && row->GetBar(i)->GetWholeRow()) oneOnRow = true;
+      if (row->GetBar(i) != bar && row->GetBar(i)->GetWholeRow()) wholeRowTaken = true;
   }
-  if (index >= GetRowCount()) oneOnRow = true;
+  if (wholeRowTaken || index >= GetRowCount()) oneOnRow = true;
   TqzDockCol* col;
   TqzDockRow* row;
   if (oneOnRow) {
-    row = restoring && index < GetRowCount() && FRows[index]->GetColCount() == 0 ? FRows[index].get() : InsertRow(index);
+    // A restored bar goes into the row its number names, unless a whole-row bar would share it.
+    TqzDockRow* named = restoring && index < GetRowCount() ? FRows[index].get() : nullptr;
+    if (named && (wholeRowTaken || (bar->GetWholeRow() && named->GetColCount() > 0))) named = nullptr;
+    row = named ? named : InsertRow(index);
     col = row->InsertCol(row->GetColCount(), AControl);
   } else {
     row = FRows[index].get();

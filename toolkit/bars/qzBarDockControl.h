@@ -55,7 +55,7 @@ class TqzDockRow : public TObject {
   Integer BarCount() const { return static_cast<Integer>(FBars.size()); }
   TqzBar* GetBar(Integer Index) const { return FBars[Index]; }
   // The bar joins the row; its window, when docked in this site without a column, gets one at
-  // the bar's stored position.
+  // the end of the row, at the bar's stored position.
   void AttachBar(TqzBar* ABar);
   // The bar and its window's column leave; an emptied row leaves its site and is freed when
   // AFreeWhenEmpty (the row is gone then).

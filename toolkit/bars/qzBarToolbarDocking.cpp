@@ -143,8 +143,13 @@ void TqzBar::PlaceBarControl() {
     try {
       window->ChangeDockSite(site, style);
       if (FDockRow && FDockRow->GetDockControl() == site) {
-        // The bar keeps its row: only its column is made anew.
-        FDockRow->AttachBar(this);
+        // The bar keeps its row: only its column is made anew, among the others by its stored place.
+        TPoint stored(FDockedLeft, FDockedTop);
+        if (FDockRow->IndexOfBarControl(window) < 0) {
+          Integer col = site->ColumnAtPoint(site->IndexOfRow(FDockRow), site->SiteToScreen(stored));
+          FDockRow->InsertCol(col, window)->SetPos(stored);
+        }
+        FDockRow->UpdateOneOnRow();
         site->RebuildRows();
       } else {
         SetRowObject(nullptr);
