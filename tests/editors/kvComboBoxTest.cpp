@@ -14,6 +14,7 @@
 #include "rtl/Writer.h"
 #include "controls/ListBox.h"
 #include "toolkit/editors/kvDropDownEdit.h"
+#include "toolkit/foundation/kvGeometry.h"
 #include "user/Input.h"
 #include "user/VirtualKeys.h"
 #include "vcl/ControlsMessages.h"
@@ -779,6 +780,40 @@ struct KeyboardActionSpy : TObject {
   bool keyboard = false;
   void InitPopup(TObject*) { keyboard = combo->IsKeyboardAction(); }
 };
+
+TEST_F(ComboBox, APressOnTheArrowWhileTheOpenListIsUnderTheMouseLeavesItUnpressed) {
+  // The press that closes the list must not show the arrow pressed, nor count as the arrow's
+  // press that opens it; the other buttons and the arrow at any other time press as usual.
+  Props()->GetButtons()->AddButton();
+  struct Case {
+    bool hotAndOpen;
+    Integer button;
+    bool pressed;
+  };
+  for (Case c : {Case{false, 0, true}, Case{true, 0, false}, Case{true, 1, true}}) {
+    std::unique_ptr<TkvCustomEditViewData> made(combo->MakeViewData());
+    auto* data = dynamic_cast<TkvCustomDropDownEditViewData*>(made.get());
+    ASSERT_NE(data, nullptr);
+    data->IsHotAndPopup = c.hotAndOpen;
+    // The button's place, then a left press at its centre.
+    auto compute = [&](const TPoint& P, Integer Button, TShiftState Shift) {
+      std::unique_ptr<TkvCustomEditViewInfo> info(Props()->GetViewInfoClass().Create());
+      data->ComputeViewInfo(combo->GetKvCanvas(), LocalBoundsOf(combo), P, Button, Shift, info.get(), Button != 0);
+      return info;
+    };
+    auto button = [&](TkvCustomEditViewInfo* Info) -> TkvEditButtonViewInfo* {
+      for (auto& each : Info->Buttons)
+        if (each->Index == c.button) return each.get();
+      return nullptr;
+    };
+    auto placed = compute(TPoint{-1, -1}, 0, TShiftState{});
+    ASSERT_NE(button(placed.get()), nullptr);
+    auto pressed = compute(RectCenterPoint(button(placed.get())->Bounds), 1, TShiftState{ssLeft});
+    ASSERT_NE(button(pressed.get()), nullptr);
+    EXPECT_EQ(button(pressed.get())->State == ebsPressed, c.pressed) << c.hotAndOpen << " " << c.button;
+    EXPECT_EQ(pressed->PressedButton >= 0, c.pressed) << c.hotAndOpen << " " << c.button;
+  }
+}
 
 TEST_F(ComboBox, PastingAChangeOpensTheListAndTheWheelScrollsIt) {
   SetItems(40);

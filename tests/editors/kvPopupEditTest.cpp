@@ -1,5 +1,6 @@
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "EditTestFixture.h"
 #include "rtl/TypInfo.h"
@@ -196,6 +197,45 @@ TEST_F(PopupEdit, AStoredFormWritesNothingOfItsOwnColour) {
   String text = WriteComponentToText(form);
   SCOPED_TRACE(text);
   EXPECT_EQ(text.find("ParentColor", text.find("object peClip")), String::npos);
+}
+
+// With ImmediatePost the value the popup's control gave is posted while the popup closing by
+// accept is still shown, before OnCloseUp; a cancelled popup posts nothing.
+TEST_F(PopupEdit, ImmediatePostPostsOnAcceptBeforeThePopupHides) {
+  struct PostLog : TObject {
+    TkvPopupEdit* edit = nullptr;
+    std::vector<String> log;
+    void Post(TObject*) { log.push_back((edit->GetDroppedDown() ? "open: " : "closed: ") + edit->GetText()); }
+    void CloseUp(TObject*) { log.push_back("closeup"); }
+  } posts;
+  delete edit;
+  edit = new TkvPopupEdit(panel, true);
+  edit->SetParent(panel);
+  edit->SetBounds(10, 10, 150, 21);
+  posts.edit = edit;
+  edit->SetOnPostValue(MakeEvent<&PostLog::Post>(&posts));
+  Props()->SetOnCloseUp(MakeEvent<&PostLog::CloseUp>(&posts));
+  Props()->SetImmediatePost(true);
+  Props()->SetPopupControl(hosted);
+  Pump();
+  struct Case {
+    TModalResult result;
+    std::vector<String> log;
+  };
+  for (const Case& c : {Case{mrOk, {"open: picked", "closeup"}}, Case{mrCancel, {"closeup"}}}) {
+    posts.log.clear();
+    ScriptedSteps steps;
+    steps.Add(50, [&] {
+      // What the hosted control does when the user picks something.
+      edit->SetEditValue(Variant("picked"));
+      edit->MarkModifiedByUser(true);
+      edit->GetPopupWindow()->SetModalResult(c.result);
+    });
+    edit->SetDroppedDown(true);
+    Pump();
+    EXPECT_FALSE(edit->GetDroppedDown());
+    EXPECT_EQ(posts.log, c.log) << c.result;
+  }
 }
 
 TEST_F(PopupEdit, APopupControlThatGoesIsForgotten) {

@@ -7,12 +7,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <limits>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "EditorsTestSupport.h"
 #include "ShellScratchHome.h"
+#include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 #include "toolkit/editors/kvShellCommon.h"
 #include "user/DragDrop.h"
@@ -145,9 +149,36 @@ TEST(ShellContextMenu, TheOwnerWindowHandsOwnerDrawAndPopupMessagesToTheMenu) {
   EXPECT_EQ(drawing->handed, (std::vector<UINT>{WM_MEASUREITEM, WM_DRAWITEM, WM_INITMENUPOPUP}));
 }
 
-TEST(ShellIdLists, AFailedTimeIsMinusOne) {
+TEST(ShellIdLists, FileTimesReadAsDosTimesWithEvenSecondsAndMinusOneOutsideTheirYears) {
   EXPECT_EQ(FileTimeToLocalDateTime(std::numeric_limits<time_t>::max()), -1.0);
-  EXPECT_GT(FileTimeToLocalDateTime(1700000000), 40000.0);
+  struct Case {
+    int year, second;
+    bool read;
+    Word shownSecond;
+  };
+  const Case kCases[] = {{1979, 30, false, 0}, {1980, 0, true, 0},   {2024, 1, true, 0},
+                         {2024, 59, true, 58}, {2107, 33, true, 32}, {2108, 0, false, 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.year) + " :" + std::to_string(c.second));
+    std::tm local{};
+    local.tm_year = c.year - 1900;
+    local.tm_mon = 5;
+    local.tm_mday = 15;
+    local.tm_hour = 12;
+    local.tm_min = 34;
+    local.tm_sec = c.second;
+    local.tm_isdst = -1;
+    const TDateTime read = FileTimeToLocalDateTime(mktime(&local));
+    if (!c.read) {
+      EXPECT_EQ(read, -1.0);
+      continue;
+    }
+    Word year, month, day, hour, minute, second, ms;
+    DecodeDate(read, year, month, day);
+    DecodeTime(read, hour, minute, second, ms);
+    EXPECT_EQ(std::vector<Word>({year, month, day, hour, minute, second}),
+              (std::vector<Word>{Word(c.year), 6, 15, 12, 34, c.shownSecond}));
+  }
 }
 
 // A producer of a test view: records what it tells its owner and fetches through its own worker.
@@ -256,13 +287,13 @@ TEST_F(ShellProducers, EnumeratesFoldersFirstWithoutHiddenAndPrefetchesTheFirst)
 }
 
 TEST_F(ShellProducers, TheWorkerCompletesEveryItemAndTheDetailsFollow) {
+  std::ofstream(home + "/Videos/notes.zzq9") << "x";
   Process(home + "/Videos", 0);
   WaitForAllFetched();
-  EXPECT_EQ(producer->fetched.load(), 5);
-  Integer clip = -1;
+  EXPECT_EQ(producer->fetched.load(), 6);
   List id = Names({"clip.mp4"});
-  clip = producer->IndexOfId(id.get());
-  ASSERT_EQ(clip, 4);
+  const Integer clip = producer->IndexOfId(id.get());
+  ASSERT_GE(clip, 0);
   producer->BeginRead();
   TkvShellItemInfo* item = producer->Item(clip);
   EXPECT_TRUE(item->InFileSystem);
@@ -272,6 +303,18 @@ TEST_F(ShellProducers, TheWorkerCompletesEveryItemAndTheDetailsFollow) {
   EXPECT_EQ(item->GetDetailTexts()->GetStrings(0), "          2 KB");
   EXPECT_EQ(item->GetDetailTexts()->GetStrings(1), "MPEG-4 video");
   producer->EndRead();
+  // The type text is the registered type's alone: none for a folder or an extension no type claims.
+  for (const char* name : {"zoo", "notes.zzq9"}) {
+    List other = Names({name});
+    const Integer index = producer->IndexOfId(other.get());
+    ASSERT_GE(index, 0) << name;
+    producer->BeginRead();
+    item = producer->Item(index);
+    item->LoadDetailTexts(producer->GetFolderIntf(), producer->GetColumns());
+    ASSERT_EQ(item->GetDetailTexts()->GetCount(), 3) << name;
+    EXPECT_EQ(item->GetDetailTexts()->GetStrings(1), "") << name;
+    producer->EndRead();
+  }
 }
 
 TEST_F(ShellProducers, InfoTipsFitTheirBufferWithTheTerminator) {

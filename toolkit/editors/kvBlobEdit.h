@@ -72,6 +72,9 @@ class TkvCustomBlobEditProperties : public TkvCustomPopupEditProperties {
   Integer GetKindTraits() override;
   Integer GetSupportedFeatures() override;
   bool AcceptsEditValue(Variant&) override { return true; }
+  // The value is taken over from the popup only once it has closed: posting while it closes would
+  // post the value being replaced.
+  bool PostsAfterClose() override { return true; }
   TClassOf<TkvCustomEditPopupWindow> PopupWindowClass() override;
 
   // New virtual operation.

@@ -376,13 +376,14 @@ class TkvCustomDropDownEditViewData : public TkvCustomTextEditViewData {
   using TkvCustomTextEditViewData::TkvCustomTextEditViewData;
   void ComputeViewInfo(TkvCanvas* Canvas, const TRect& Bounds, const TPoint& P, Integer Button, TShiftState Shift,
                        TkvCustomEditViewInfo* ViewInfo, bool IsMouseEvent) override;
+  // The drop-down button is not pressed while the popup is open under the mouse: that press closes
+  // the popup.
+  bool CanPressButton(TkvCustomEditViewInfo* ViewInfo, Integer Index) override;
   bool IsButtonPressed(TkvCustomEditViewInfo* ViewInfo, Integer Index) override;
   Integer GetNativeState() override;
   TkvCustomDropDownEditProperties* GetDropDownProperties() {
     return static_cast<TkvCustomDropDownEditProperties*>(Properties);
   }
-  // Whether the drop-down button shows its own state (not while the popup is open under the mouse).
-  bool ButtonShowsState(Integer Index);
 
   bool HasPopupWindow = false;
   bool IsHotAndPopup = false;
@@ -816,9 +817,6 @@ class TkvCustomPopupEditProperties : public TkvCustomDropDownEditProperties {
   bool ShowsLookupInPopup() override { return false; }
   TClassOf<TkvCustomEditPopupWindow> PopupWindowClass() override;
   bool PopupTakesFocus() override { return true; }
-  // What the popup's control changes is the editor's only once the popup has closed: posting at
-  // close-up would post the value from before, or the text of a popup being cancelled.
-  bool PostsAfterClose() override { return true; }
 
   // Not owned; forgotten when it is destroyed.
   TControl* GetPopupControl() const { return FPopupControl; }

@@ -186,8 +186,8 @@ void TkvCustomDropDownEditViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRe
                             !info->IsTransparent() && !(NativeStyle && DwmCompositionEnabled()) && !completing;
 }
 
-bool TkvCustomDropDownEditViewData::ButtonShowsState(Integer Index) {
-  return !(IsHotAndPopup && Index == GetDropDownProperties()->DropDownButtonIndex());
+bool TkvCustomDropDownEditViewData::CanPressButton(TkvCustomEditViewInfo* ViewInfo, Integer Index) {
+  return !IsHotAndPopup || ViewInfo->Buttons[Index]->Index != GetDropDownProperties()->DropDownButtonIndex();
 }
 
 Integer TkvCustomDropDownEditViewData::GetNativeState() {

@@ -11,11 +11,13 @@
 #include <ctime>
 
 #include "rtl/DateUtils.h"
+#include "rtl/FileUtils.h"
 #include "rtl/MaskUtils.h"
 #include "rtl/SysUtils.h"
 #include "rtl/StringList.h"
 #include "rtl/WideText.h"
 #include "toolkit/foundation/kvClasses.h"
+#include "user/MimeTypes.h"
 #include "user/ShellFileInfo.h"
 
 // ---- ID lists ------------------------------------------------------------------------------
@@ -172,13 +174,17 @@ String GetParsingName(LPCITEMIDLIST List) {
 }
 
 TDateTime FileTimeToLocalDateTime(time_t Time) {
+  // Through the DOS date and time: years 1980 to 2107, seconds in steps of two.
+  constexpr int kFirstDosYear = 1980, kLastDosYear = 2107;
   std::tm local{};
+  if (!localtime_r(&Time, &local)) return -1.0;
+  const int year = local.tm_year + 1900;
+  if (year < kFirstDosYear || year > kLastDosYear) return -1.0;
   TDateTime date, time;
-  if (!localtime_r(&Time, &local) ||
-      !TryEncodeDate(static_cast<Word>(local.tm_year + 1900), static_cast<Word>(local.tm_mon + 1),
-                     static_cast<Word>(local.tm_mday), date) ||
+  if (!TryEncodeDate(static_cast<Word>(year), static_cast<Word>(local.tm_mon + 1), static_cast<Word>(local.tm_mday),
+                     date) ||
       !TryEncodeTime(static_cast<Word>(local.tm_hour), static_cast<Word>(local.tm_min),
-                     static_cast<Word>(std::min(local.tm_sec, 59)), 0, time))
+                     static_cast<Word>(std::min(local.tm_sec, 59) / 2 * 2), 0, time))
     return -1.0;
   return date + time;
 }
@@ -391,6 +397,19 @@ void TkvShellItemInfo::ReplaceIdList(IShellFolder* Folder, LPCITEMIDLIST ParentI
   Fetch(Folder, ParentIdList);
 }
 
+namespace {
+
+// The description of the file type registered for the name's extension, at most 255 characters;
+// empty for a name without extension or an extension no type claims.
+String RegisteredTypeText(const String& Path) {
+  const String name = ExtractFileName(Path);
+  if (ExtractFileExt(name).empty()) return String();
+  char text[256];
+  return StrPLCopy(text, MimeTypeComment(MimeTypeOfName(name)), sizeof text - 1);
+}
+
+}  // namespace
+
 void TkvShellItemInfo::LoadDetailTexts(IShellFolder* Folder, TkvShellDetails*) {
   FDetailTexts->Clear();
   if (!GetFetched() || !InFileSystem || !Folder) return;
@@ -405,7 +424,7 @@ void TkvShellItemInfo::LoadDetailTexts(IShellFolder* Folder, TkvShellDetails*) {
   const Int64 kilobytes = (bytes + 1023) / 1024;
   // The mask right-justifies the number, blanks before it.
   FDetailTexts->Add(FormatMaskText("!### ### ### KB;0;*", std::to_string(kilobytes)));
-  FDetailTexts->Add(TypeName);
+  FDetailTexts->Add(RegisteredTypeText(path));
   const TDateTime modified = FileTimeToLocalDateTime(status.st_mtime);
   FDetailTexts->Add(modified == -1.0 ? String() : DateTimeToStr(modified));
 }

@@ -80,7 +80,8 @@ String GetItemDisplayName(IShellFolder* Folder, LPCITEMIDLIST Item);
 // The desktop's parsing name of an absolute list (a path, or the name of a virtual folder); empty
 // for nil or when the shell gives none.
 String GetParsingName(LPCITEMIDLIST List);
-// -1.0 when the time cannot be converted.
+// The local date and time as DOS keeps them (even seconds); -1.0 when the time cannot be converted
+// or lies outside the DOS years 1980 to 2107.
 TDateTime FileTimeToLocalDateTime(time_t Time);
 // The icons freshly enumerated items show until their second stage: a file, a folder, an open
 // folder (indexes of the shell icon table, asked once).
