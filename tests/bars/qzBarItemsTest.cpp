@@ -174,7 +174,7 @@ TEST_F(BarItems, LinkedActionSuppliesWhatTheItemStillShows) {
   EXPECT_TRUE(item->IsOnClickStored());
 }
 
-TEST_F(BarItems, EveryChangeOfTheActionRetakesAllItsValues) {
+TEST_F(BarItems, ActionChangesKeepACaptionTheItemWasGiven) {
   auto* action = new TAction(form);
   action->SetCaption("&Open...");
   auto* following = new TqzBarButton(form);
@@ -183,16 +183,24 @@ TEST_F(BarItems, EveryChangeOfTheActionRetakesAllItsValues) {
   edited->SetAction(action);
   edited->SetCaption("Mine");
   edited->SetImageIndex(7);
-  // Any change of the action, even one of another value, gives the item the action's values again.
+  action->SetCaption("&Load...");
+  EXPECT_EQ(following->GetCaption(), "&Load...");
+  EXPECT_EQ(edited->GetCaption(), "Mine");
+  // A change of another value keeps the own caption too; the other values are the action's again.
   action->SetEnabled(false);
-  EXPECT_EQ(edited->GetCaption(), "&Open...");
+  EXPECT_EQ(edited->GetCaption(), "Mine");
   EXPECT_EQ(edited->GetImageIndex(), -1);
   EXPECT_FALSE(edited->GetEnabled());
   EXPECT_FALSE(following->GetEnabled());
-  edited->SetCaption("Mine");
-  action->SetCaption("&Load...");
-  EXPECT_EQ(following->GetCaption(), "&Load...");
-  EXPECT_EQ(edited->GetCaption(), "&Load...");
+  // An item given the action's caption again follows it from then on.
+  edited->SetCaption("&Load...");
+  action->SetCaption("&Read...");
+  EXPECT_EQ(edited->GetCaption(), "&Read...");
+  // Linking an action still gives the item the action's caption.
+  auto* other = new TAction(form);
+  other->SetCaption("&Save");
+  edited->SetAction(other);
+  EXPECT_EQ(edited->GetCaption(), "&Save");
 }
 
 TEST_F(BarItems, CheckedButtonsInAGroup) {

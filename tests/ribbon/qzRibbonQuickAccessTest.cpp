@@ -115,6 +115,7 @@ TEST_F(QuickAccessRibbon, AGroupsToolbarMadeTheQuickAccessToolbarLeavesItsTab) {
   EXPECT_EQ(group->GetDockControl(), static_cast<TqzDockControl*>(Site()));
   EXPECT_NE(dynamic_cast<TqzRibbonQuickAccessBarControl*>(group->GetBarControl()), nullptr);
   EXPECT_EQ(quick->GetDockControl(), nullptr) << "the replaced toolbar floats again";
+  EXPECT_EQ(quick->GetDockedDockControl(), nullptr) << "and does not go back to the quick access site";
   EXPECT_EQ(quick->GetDockingStyle(), dsNone);
   EXPECT_TRUE(quick->GetVisible()) << "with its visibility kept";
 }

@@ -335,13 +335,24 @@ void TqzBarItem::SetAction(TBasicAction* Value) {
 }
 
 void TqzBarItem::DoActionChange(TObject* Sender) {
-  if (Sender == GetAction()) ActionChange(Sender, false);
+  if (Sender != GetAction()) return;
+  FFollowingAction = true;
+  try {
+    ActionChange(Sender, false);
+  } catch (...) {
+    FFollowingAction = false;
+    throw;
+  }
+  FFollowingAction = false;
 }
 
 void TqzBarItem::ActionChange(TObject* Sender, bool ACheckDefaults) {
   auto* action = dynamic_cast<TCustomAction*>(Sender);
   if (!action) return;
-  if (!ACheckDefaults || FCaption.empty()) {
+  // When the action changes, a caption still showing the action's has followed it through the
+  // action link already; one the item was given since is its own and stays.
+  bool takeCaption = ACheckDefaults ? FCaption.empty() : !FFollowingAction;
+  if (takeCaption) {
     // With defaults checked no automatic hint is made; otherwise the hint follows the caption.
     FCheckDefaults = ACheckDefaults;
     try {

@@ -763,6 +763,8 @@ class TqzBarItem : public TqzBarComponent {
   Integer FWidth = 0;
   bool FCanSelect = true;
   bool FCheckDefaults = false;
+  // True while the item takes over a change of its action (DoActionChange).
+  bool FFollowingAction = false;
   intptr_t FData = 0;
   TNotifyEvent FOnClick;
   TNotifyEvent FOnDestroy;

@@ -163,6 +163,8 @@ void UndockBar(TqzBar* AToolbar) {
   const bool visible = AToolbar->GetVisible();
   AToolbar->SetVisible(false);
   AToolbar->SetDockControl(nullptr);
+  // The site it leaves is no place to dock back into either.
+  AToolbar->SetDockedDockControl(nullptr);
   AToolbar->SetDockedDockingStyle(dsNone);
   AToolbar->SetDockingStyle(dsNone);
   AToolbar->SetVisible(visible);
