@@ -160,9 +160,9 @@ TEST_F(TabGroupsPopup, GroupsWiderThanThePopupScrollThere) {
   EXPECT_EQ(offset, -10);
 }
 
-// The popup takes no room in the ribbon: laid out again while it is open, the ribbon keeps its
-// height and its quick access toolbar below the tab row.
-TEST_F(TabGroupsPopup, WhileItIsOpenTheRibbonKeepsItsHeightAndItsToolbarBelow) {
+// Laid out again while the popup is open, the ribbon shrinks to its tab row and its quick access
+// toolbar below moves under the groups the popup shows; closing the popup restores both.
+TEST_F(TabGroupsPopup, WhileItIsOpenTheRibbonIsItsTabRowAndItsToolbarBelowMovesUnderTheGroups) {
   TqzBar* quick = manager->GetBars()->AddBar();
   quick->GetItemLinks()->AddLinkForItem(new TqzBarButton(form));
   quick->SetVisible(true);
@@ -170,21 +170,27 @@ TEST_F(TabGroupsPopup, WhileItIsOpenTheRibbonKeepsItsHeightAndItsToolbarBelow) {
   ribbon->GetQuickAccessToolbar()->SetPosition(qtpBelowRibbon);
   ribbon->GetQuickAccessToolbar()->SetVisible(true);
   Pump();
+  TqzRibbonViewInfo* info = ribbon->GetViewInfo();
   const Integer height = ribbon->GetHeight();
-  const TRect strip = ribbon->GetViewInfo()->GetQuickAccessToolbarRect();
+  const TRect strip = info->GetQuickAccessToolbarRect();
   ASSERT_FALSE(IsRectEmpty(&strip));
-  Integer heightOpen = 0;
+  EXPECT_EQ(height, strip.Bottom) << "minimized, the ribbon ends with the strip";
+  Integer heightOpen = 0, groupsOpen = 0;
   TRect stripOpen;
   steps.push_back([&] {
     ribbon->Changed();
     heightOpen = ribbon->GetHeight();
-    stripOpen = ribbon->GetViewInfo()->GetQuickAccessToolbarRect();
+    groupsOpen = info->GetGroupsHeight(false);
+    stripOpen = info->GetQuickAccessToolbarRect();
     ribbon->CloseTabGroupsPopup();
   });
   Click(TabHeader(tab));
   EXPECT_TRUE(steps.empty()) << "the popup opened";
-  EXPECT_EQ(heightOpen, height);
-  EXPECT_EQ(stripOpen, strip);
+  EXPECT_EQ(heightOpen, info->TabsAreaBounds().Bottom + 1);
+  EXPECT_EQ(groupsOpen, info->GetGroupsHeight(true));
+  EXPECT_EQ(stripOpen, TRect(strip.Left, strip.Top + groupsOpen, strip.Right, strip.Bottom + groupsOpen));
+  EXPECT_EQ(ribbon->GetHeight(), height);
+  EXPECT_EQ(info->GetQuickAccessToolbarRect(), strip);
 }
 
 // Each way of closing leaves the popup closed after one opening: no press that closes it opens it

@@ -132,17 +132,18 @@ Integer TqzRibbonViewInfo::TabsTop() {
 TRect TqzRibbonViewInfo::GetGroupsDockMargins() { return TRect{4, 3, 4, 4}; }
 
 Integer TqzRibbonViewInfo::GetGroupsHeight(bool AForce) {
-  // The groups popup of a minimized ribbon takes no room in the ribbon.
-  if (!AForce && (!AreGroupsShownInRibbon(false) || FRibbon->IsTabGroupsPopupShown())) return 0;
+  if (!AForce && !AreGroupsShownInRibbon(false)) return 0;
   return FRibbon->GroupsHeight() + 3 + 4;
 }
 
 Integer TqzRibbonViewInfo::GetRibbonHeight() {
-  // While its groups popup is open the ribbon keeps the height it has without it.
+  // While the groups popup of a minimized ribbon is open the ribbon is its tab row alone; the
+  // popup shows the groups, and a quick access toolbar below them lies outside the ribbon.
+  const bool popup = FRibbon->IsTabGroupsPopupShown();
   Integer height;
-  if (IsQuickAccessToolbarShown(false) && IsQuickAccessToolbarBelow())
+  if (IsQuickAccessToolbarShown(false) && IsQuickAccessToolbarBelow() && !popup)
     height = FQuickAccessToolbarBounds.Bottom;
-  else if (AreGroupsShownInRibbon(false) && !FRibbon->IsTabGroupsPopupShown())
+  else if (AreGroupsShownInRibbon(false) && !popup)
     height = FGroupsSiteBounds.Bottom;
   else
     height = TabsTop() + GetTabsHeight() + 1;
