@@ -24,7 +24,6 @@ TEST(RibbonSchemes, PartColoursFollowEachSchemesTable) {
       {51, 0, C(0xF8E6D4), C(0xE2E2DA), C(0xECEAE8)},
       {52, 2, C(0xEDD0B9), C(0xACACAC), C(0xA4A4A4)},
       {66, 2, C(0xFF6600), C(0x32D2FF), C(0x32D2FF)},
-      {66, 1, clDefault, clDefault, clDefault},  // not an exception
       {362, 0, C(0x6E1500), C(0x464646), C(0x5C534C)},
       {362, 8, C(0xA7A7A7), C(0xA7A7A7), C(0xA7A7A7)},
       {64, 5, C(0x6E1500), C(0x464646), C(0x5C534C)},
@@ -57,6 +56,19 @@ TEST(RibbonSchemes, PartColoursFollowEachSchemesTable) {
   EXPECT_LT(std::abs(GetRValue(grip) - GetBValue(grip)), 0x18);
 }
 
+TEST(RibbonSchemes, Colour66AskedInAStateOtherThan0Or2RaisesWithAnEmptyMessage) {
+  for (const char* scheme : {"Blue", "Black", "Silver"})
+    for (Integer state : {1, 3, 4, 5, 6, 7, 8}) {
+      SCOPED_TRACE(testing::Message() << scheme << " state " << state);
+      try {
+        RibbonSkin(scheme)->GetPartColor(66, state);
+        ADD_FAILURE() << "no exception";
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "");
+      }
+    }
+}
+
 TEST(RibbonSchemes, ALowColourScreenAnswersTheLowColourTableInEveryScheme) {
   SetScreenBitsPerPixel(8);
   auto blue = NewRibbonSkin<TqzBlueRibbonSkin>();
@@ -72,6 +84,7 @@ TEST(RibbonSchemes, ALowColourScreenAnswersTheLowColourTableInEveryScheme) {
       {362, 1, Rgb(clGrayText)},    {64, 3, Rgb(clHighlightText)},  {10133, 0, Rgb(clWindowText)},
       {425, 5, clDefault},          {10130, 1, Rgb(clInactiveCaptionText)}, {10132, 0, Rgb(clWindowText)},
       {66, 0, Rgb(clBtnFace)},      {777, 0, Rgb(clBtnFace)},       {67, 2, Rgb(clHighlight)},
+      {66, 1, Rgb(clBtnFace)},
   };
   for (TqzCustomRibbonSkin* skin : {static_cast<TqzCustomRibbonSkin*>(blue.get()),
                                     static_cast<TqzCustomRibbonSkin*>(black.get()),

@@ -35,6 +35,13 @@ TColor ByFaceState(Integer State, TColor Normal, TColor Disabled, TColor Other, 
   return Rest;
 }
 
+// Colour 66 exists for states 0 and 2 only: asking it in another state raises.
+TColor ByState0Or2(Integer State, TColor State0, TColor State2) {
+  if (State == 0) return State0;
+  if (State == 2) return State2;
+  throw Exception("");
+}
+
 // Part 12: states 0 to 5 from the list, state 8 its own colour.
 TColor ByState12(Integer State, const TColor (&List)[6], TColor State8, TColor Rest) {
   if (State >= 0 && State <= 5) return List[State];
@@ -114,7 +121,7 @@ TColor TqzBlueRibbonSkin::GetPartColor(Integer Part, Integer State) {
     case 41: return C(0xDDBB9E);
     case 51: return IsOneOf(State, {2, 3}) ? C(0xFBF3EC) : C(0xF8E6D4);
     case 52: return C(0xEDD0B9);
-    case 66: return State == 0 ? C(0x6E1500) : State == 2 ? C(0xFF6600) : clDefault;
+    case 66: return ByState0Or2(State, C(0x6E1500), C(0xFF6600));
     case 362: return IsOneOf(State, {1, 8}) ? base : C(0x6E1500);
     case 425: return State == 3 ? C(0x85B6CA) : State == 8 ? C(0xCDCDCD) : base;
     case 455: return C(0xEDD3BE);
@@ -159,7 +166,7 @@ TColor TqzBlackRibbonSkin::GetPartColor(Integer Part, Integer State) {
     case 41: return C(0xA49991);
     case 51: return IsOneOf(State, {2, 3}) ? C(0xF7F7F7) : C(0xE2E2DA);
     case 52: return C(0xACACAC);
-    case 66: return State == 0 ? kWhite : State == 2 ? C(0x32D2FF) : clDefault;
+    case 66: return ByState0Or2(State, kWhite, C(0x32D2FF));
     case 362: return IsOneOf(State, {1, 8}) ? base : C(0x464646);
     case 425: return State == 3 ? C(0x85B6CA) : State == 8 ? C(0xCDCDCD) : base;
     case 455: return C(0x504F4F);
