@@ -169,20 +169,6 @@ bool IsFolderPath(const String& path) {
 
 bool Writable(const String& path) { return access(path.c_str(), W_OK) == 0; }
 
-// Names listed in a folder's ".hidden" file, one a line.
-std::vector<String> HiddenNames(const String& folder) {
-  std::vector<String> names;
-  std::ifstream file(JoinPath(folder, ".hidden"));
-  String line;
-  while (std::getline(file, line))
-    if (!line.empty()) names.push_back(line);
-  return names;
-}
-
-bool Listed(const std::vector<String>& names, const String& name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 bool HasSubfolder(const String& folder) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
   if (!dir) return false;
@@ -211,7 +197,7 @@ DWORD EntryAttributes(const String& path, const String& name) {
   String folder = ExtractFileDir(path);
   if (folder.empty()) folder = "/";
   if (Writable(folder)) attributes |= SFGAO_CANRENAME | SFGAO_CANMOVE | SFGAO_CANDELETE;
-  if (name[0] == '.' || Listed(HiddenNames(folder), name)) attributes |= SFGAO_HIDDEN;
+  if (ShellHiddenNames(folder).Hides(name)) attributes |= SFGAO_HIDDEN;
   return attributes;
 }
 
@@ -249,6 +235,17 @@ int AnchorDepth(const String& anchor, const std::vector<String>& names) {
 }
 
 }  // namespace
+
+ShellHiddenNames::ShellHiddenNames(const String& folder) {
+  std::ifstream file(JoinPath(folder, ".hidden"));
+  String line;
+  while (std::getline(file, line))
+    if (!line.empty()) FListed.push_back(line);
+}
+
+bool ShellHiddenNames::Hides(const String& name) const {
+  return (!name.empty() && name[0] == '.') || std::find(FListed.begin(), FListed.end(), name) != FListed.end();
+}
 
 std::vector<ShellVolume> ShellVolumes() {
   const char* table = std::getenv("TAVREN_MOUNTINFO");
@@ -361,12 +358,12 @@ bool ShellEnumerate(LPCITEMIDLIST folder, DWORD flags, std::vector<ShellItemName
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(item.Storage.c_str()), closedir);
   // Without its folder the desktop still holds its anchors, and a trash never used is empty.
   if (!dir) return ILIsEmpty(folder) || (!item.IsDesktop && item.Kind == ShellItemKind::Trash);
-  std::vector<String> hidden = HiddenNames(item.Storage);
+  const ShellHiddenNames hidden(item.Storage);
   std::vector<String> names;
   while (dirent* entry = readdir(dir.get())) {
     String name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (!(flags & SHCONTF_INCLUDEHIDDEN) && (name[0] == '.' || Listed(hidden, name))) continue;
+    if (!(flags & SHCONTF_INCLUDEHIDDEN) && hidden.Hides(name)) continue;
     bool isFolder = IsFolderPath(JoinPath(item.Storage, name));
     if (isFolder ? folders : (flags & SHCONTF_NONFOLDERS) != 0) names.push_back(name);
   }

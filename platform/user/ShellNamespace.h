@@ -73,6 +73,17 @@ DWORD ShellAttributesOf(LPCITEMIDLIST list);
 // the user sees it (a volume's label, "Home"...). Empty when the list names nothing.
 String ShellDisplayNameOf(LPCITEMIDLIST list, DWORD flags);
 
+// The names a folder hides: those starting with "." and those listed in its ".hidden" file, one a
+// line.
+class ShellHiddenNames {
+ public:
+  explicit ShellHiddenNames(const String& folder);
+  bool Hides(const String& name) const;
+
+ private:
+  std::vector<String> FListed;
+};
+
 // The children of a folder as single item IDs, sorted by name, filtered by the SHCONTF flags
 // (hidden items only with SHCONTF_INCLUDEHIDDEN). False when the list names no readable folder.
 bool ShellEnumerate(LPCITEMIDLIST folder, DWORD flags, std::vector<ShellItemName>* children);

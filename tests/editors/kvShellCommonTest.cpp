@@ -94,6 +94,40 @@ TEST(ShellDetails, FileSystemFoldersGetSizeTypeAndModifiedVirtualOnesTheNameOnly
   }
 }
 
+// The expand button shows exactly when expanding the folder shows something: names a folder's
+// ".hidden" file lists count as hidden as dot-names do.
+TEST(ShellChildItems, AFolderHasChildrenExactlyWhenItsEnumerationShowsSome) {
+  ScratchHome scratch({"Listed", "Dotted", "Shown"},
+                      {{"Listed/a.mp4", "x"}, {"Listed/.hidden", "a.mp4\n"}, {"Dotted/.secret", "x"},
+                       {"Shown/b.mp4", "x"}});
+  LPITEMIDLIST raw = nullptr;
+  ASSERT_EQ(ShellParsePath(scratch.home, &raw), S_OK);
+  List homeList(CopyIdList(raw));
+  ILFree(raw);
+  void* bound = nullptr;
+  ASSERT_EQ(GetDesktopFolder()->BindToObject(homeList.get(), nullptr, IShellFolder::IID, &bound), S_OK);
+  auto home = TInterfacePtr<IShellFolder>::Attach(static_cast<IShellFolder*>(bound));
+  struct Case {
+    const char* folder;
+    DWORD flags;
+    bool hasChildren;
+  } cases[] = {
+      {"Listed", SHCONTF_NONFOLDERS, false}, {"Listed", SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, true},
+      {"Dotted", SHCONTF_NONFOLDERS, false}, {"Dotted", SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, true},
+      {"Shown", SHCONTF_NONFOLDERS, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.folder) + (c.flags & SHCONTF_INCLUDEHIDDEN ? " with hidden" : ""));
+    ASSERT_EQ(ShellParsePath(scratch.home + "/" + c.folder, &raw), S_OK);
+    List list(CopyIdList(raw));
+    ILFree(raw);
+    std::vector<ShellItemName> children;
+    ASSERT_TRUE(ShellEnumerate(list.get(), c.flags, &children));
+    EXPECT_EQ(!children.empty(), c.hasChildren);
+    EXPECT_EQ(HasChildItems(home.Get(), list.get(), c.flags), c.hasChildren);
+  }
+}
+
 // A drag goes on while either the left or the right button is held; Esc cancels it.
 TEST(ShellDropSource, ADragGoesOnWhileAButtonIsHeld) {
   struct Case {

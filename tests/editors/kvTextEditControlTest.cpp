@@ -156,7 +156,7 @@ TEST_F(TextEdit, PreparedTextChangesKeepToMaxLengthAndTheList) {
   EXPECT_EQ(change.Caret, 6);
 }
 
-TEST_F(TextEdit, PastingNeverGoesPastMaxLength) {
+TEST_F(TextEdit, FocusedPasteKeepsThePastedTextAndCutsTheEnd) {
   edit->SetText("abcde");
   Props()->SetMaxLength(5);
   Focus();
@@ -164,8 +164,23 @@ TEST_F(TextEdit, PastingNeverGoesPastMaxLength) {
   SetClipboardText("xyz");
   edit->ClipboardPaste();
   Pump();
-  EXPECT_EQ(edit->GetText().substr(0, 4), "abxy");
-  EXPECT_EQ(WideCharCount(edit->GetText()), 5);
+  EXPECT_EQ(edit->GetText(), "abxyz");
+  EXPECT_EQ(edit->CurrentSelStart(), 5);
+  EXPECT_EQ(edit->CurrentSelLength(), 0);
+
+  Props()->SetMaxLength(6);
+  SetClipboardText("f");
+  edit->SelectRange(1, 0);
+  edit->ClipboardPaste();  // a paste the limit does not cut is the inner edit's own
+  Pump();
+  EXPECT_EQ(edit->GetText(), "afbxyz");
+  EXPECT_EQ(edit->CurrentSelStart(), 2);
+
+  Props()->SetMaxLength(3);
+  edit->SelectRange(6, 0);
+  edit->ClipboardPaste();  // the cut text would end before the caret
+  Pump();
+  EXPECT_EQ(edit->GetText(), "afbxyz");
 }
 
 TEST_F(TextEdit, IncrementalSearchCompletesAndBackspaceTakesTheProposalBack) {

@@ -81,6 +81,15 @@ TEST_F(InnerTextEdit, TheInnerEditIsTheFrameworksInnerEditAndDrawsNoFrame) {
   EXPECT_EQ(SendMessage(inner->GetHandle(), EM_GETMARGINS, 0, 0), MAKELPARAM(0, 1));
   EXPECT_EQ(SendMessage(inner->GetHandle(), WM_ERASEBKGND, 0, 0), 1);
 
+  // A new font brings margins of its own size; the inner edit keeps its own, with no resize.
+  TRect bounds = inner->GetBoundsRect();
+  TFont large;
+  large.SetSize(30);
+  SendMessage(inner->GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(large.GetHandle()), TRUE);
+  EXPECT_EQ(inner->GetBoundsRect(), bounds);
+  EXPECT_EQ(SendMessage(inner->GetHandle(), EM_GETMARGINS, 0, 0), MAKELPARAM(0, 1));
+  SendMessage(inner->GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(inner->GetFont()->GetHandle()), TRUE);
+
   // Bounds held stay where they are.
   edit->GetInnerEdit()->FreezeBounds(true);
   inner->SetBounds(0, 0, 10, 10);

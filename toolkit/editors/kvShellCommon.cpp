@@ -202,13 +202,14 @@ bool HasChildItems(IShellFolder* Folder, LPCITEMIDLIST AbsoluteList, DWORD Flags
   if (!path.empty()) {
     DIR* dir = opendir(path.c_str());
     if (dir) {
+      const ShellHiddenNames hidden(path);
       bool found = false;
       while (!found) {
         dirent* entry = readdir(dir);
         if (!entry) break;
         const String name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (name[0] == '.' && !(Flags & SHCONTF_INCLUDEHIDDEN)) continue;
+        if (!(Flags & SHCONTF_INCLUDEHIDDEN) && hidden.Hides(name)) continue;
         struct stat status;
         const bool folder = stat((path + "/" + name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
         found = !folder || (Flags & SHCONTF_FOLDERS);

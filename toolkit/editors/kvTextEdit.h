@@ -817,6 +817,7 @@ struct TkvTextChange {
   bool Accepted = false;
   String Text;
   Integer Caret = 0;
+  bool Cut = false;  // the length limit cut the new part or the text after the selection
 };
 
 // The single-line text editor, and the base of every editor that types text: the edit value's
@@ -970,6 +971,8 @@ class TkvCustomTextEdit : public TkvCustomEdit, public IkvFormatListener, public
   bool Search(const String& Text);
   void ApplyCompletion(const String& Typed, const String& Tail);
   void ReformatThousands();
+  // Puts an accepted paste into the focused inner edit.
+  void PasteIntoInnerEdit(const TkvTextChange& Change);
 
   bool FBeepOnEnter = true;
   bool FCompletionLock = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "controls/Edit.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Variants.h"
 #include "toolkit/editors/kvEditUtils.h"
@@ -308,6 +309,7 @@ TkvTextChange TkvCustomTextEdit::PrepareTextChange(const String& NewPart) {
     change.Caret = static_cast<Integer>(head.size());
     if (change.Caret < start) return change;
     change.Text = WideCharHead(head + text.substr(start + length), limit);
+    change.Cut = change.Text.size() < text.size() - length + NewPart.size();
   } else if (style == kvEditingStrictList) {
     change.Text = NewPart;
     change.Caret = static_cast<Integer>(NewPart.size());
@@ -485,12 +487,30 @@ void TkvCustomTextEdit::ClipboardPaste() {
   SetKeyboardAction(true);
   TWeakRef<TkvCustomTextEdit> guard(this);
   try {
-    if (PrepareTextChange(text).Accepted) GetInnerTextEditIntf()->DefaultWindowProc(WM_PASTE, 0, 0);
+    TkvTextChange change = PrepareTextChange(text);
+    if (change.Accepted) PasteIntoInnerEdit(change);
   } catch (...) {
     if (guard) SetKeyboardAction(keyboard);
     throw;
   }
   if (guard) SetKeyboardAction(keyboard);
+}
+
+// The inner edit's own paste keeps the text after the selection and cuts the pasted text to the
+// limit; when the limit cuts, the prepared text keeps the pasted text and cuts the end instead, so
+// the inner edit is handed everything from the selection's start.
+void TkvCustomTextEdit::PasteIntoInnerEdit(const TkvTextChange& Change) {
+  IkvInnerTextEdit* inner = GetInnerTextEditIntf();
+  if (!Change.Cut) {
+    inner->DefaultWindowProc(WM_PASTE, 0, 0);
+    return;
+  }
+  Integer start = CurrentSelStart();
+  String rest = Change.Text.substr(std::min<size_t>(start, Change.Text.size()));
+  inner->DefaultWindowProc(EM_SETSEL, static_cast<WPARAM>(start), -1);
+  TWeakRef<TkvCustomTextEdit> guard(this);
+  inner->DefaultWindowProc(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(rest.c_str()));
+  if (guard) PlaceCaret(Change.Caret);
 }
 
 // ---- Keys ---------------------------------------------------------------------------------------
