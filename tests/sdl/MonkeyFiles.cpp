@@ -2,19 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string_view>
-
-#include "core/Convert.h"
-#include "engine/CodecTable.h"
-#include "engine/MediaInfo.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
 
 namespace fs = std::filesystem;
 
@@ -33,22 +24,6 @@ TEntryState StateOf(const fs::directory_entry& entry) {
   state.Changed = static_cast<long long>(entry.last_write_time(error).time_since_epoch().count());
   return state;
 }
-
-// FFmpeg's number of the codec an encoder of the engine's table writes; 0 when unknown.
-int WrittenCodec(const TCodecEntry* entry) {
-  if (!entry) return 0;
-  const AVCodec* codec = avcodec_find_encoder_by_name(entry->Encoder);
-  return codec ? static_cast<int>(codec->id) : 0;
-}
-
-// The container the engine writes for the profile (an audio-only "wma" with MP3 sound is MP3).
-std::string WrittenContainer(const FormatDetail& detail) {
-  TContainer container;
-  if (!FindContainer(detail.OutFormat, container)) return "unknown";
-  return std::string(MuxerFor(container, detail.ACodecID)) == "mp3" ? "mp3" : "asf";
-}
-
-std::string Seconds(long long ticks) { return std::to_string(static_cast<double>(ticks) / 1e7) + " s"; }
 
 }  // namespace
 
@@ -128,87 +103,4 @@ std::string SelectionText(const std::array<long long, 9>& indexes) {
   std::string text;
   for (long long index : indexes) text += (text.empty() ? "" : ",") + std::to_string(index);
   return text;
-}
-
-TProbedOutput ProbeOutput(const std::string& path) {
-  TProbedOutput probed;
-  bool read = false;
-  const std::string bytes = ReadAll(path, &read);
-  static const unsigned char kAsf[] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11};
-  const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (bytes.size() >= sizeof kAsf && std::memcmp(head, kAsf, sizeof kAsf) == 0) probed.Container = "asf";
-  else if (bytes.size() >= 3 && (bytes.compare(0, 3, "ID3") == 0 || (head[0] == 0xFF && (head[1] & 0xE0) == 0xE0)))
-    probed.Container = "mp3";
-  else probed.Container = "unknown";
-  TMediaInfo probe;
-  try {
-    probe.Open(path);
-    probed.Duration = probe.Duration();
-    for (Integer i = 0, count = probe.StreamCount(); i < count; ++i) {
-      TStreamRecord record;
-      probe.StreamInfo(i, record);
-      TStreamDescription stream;
-      std::memcpy(&stream, record.Data, sizeof stream);
-      if (probe.StreamType(i) == stVideo) {
-        probed.Video = true;
-        probed.VideoCodec = stream.CodecId;
-        probed.Width = stream.Width;
-        probed.Height = stream.Height;
-      } else if (probe.StreamType(i) == stAudio) {
-        probed.Audio = true;
-        probed.AudioCodec = stream.CodecId;
-      }
-    }
-    probe.Close();
-  } catch (const Exception& e) {
-    probed.Error = e.Message();
-  }
-  return probed;
-}
-
-void OutputPictureSize(const FormatDetail& detail, int cropWidth, int cropHeight, int* width, int* height) {
-  if (detail.Width > 0 && detail.Height > 0) {
-    *width = detail.Width;
-    *height = detail.Height;
-    return;
-  }
-  *width = std::max(2, cropWidth & ~1);
-  *height = std::max(2, cropHeight & ~1);
-}
-
-std::string OutputFault(const TProbedOutput& probed, const FormatDetail& detail, const TOutputWanted& wanted) {
-  if (!probed.Error.empty()) return "the engine's probe cannot open it (" + probed.Error + ")";
-  std::string fault;
-  const auto add = [&](const std::string& what) { fault += (fault.empty() ? "" : "; ") + what; };
-  if (const std::string container = WrittenContainer(detail); probed.Container != container)
-    add("its container is " + probed.Container + ", not " + container);
-  // Within a frame of the output (a picture's, or 0.05 s), and with sound the encoder's lead-in and
-  // the last block filled up: a block each (2048 samples for Windows Media Audio, 1152 for MP3),
-  // which a container without edit lists keeps in its length.
-  long long frame = std::max<long long>(FrameDurationOf(detail), 500000);
-  if (wanted.Sound && detail.SampleRate > 0)
-    frame += 2 * (detail.ACodecID == kAudioMp3 ? 1152 : 2048) * 10000000LL / detail.SampleRate + 20000;
-  if (std::llabs(probed.Duration - wanted.Length) > frame)
-    add("it lasts " + Seconds(probed.Duration) + ", not the trimmed " + Seconds(wanted.Length) + " (within " +
-        Seconds(frame) + ")");
-  if (wanted.Picture) {
-    if (!probed.Video) add("it has no picture");
-    else {
-      if (probed.Width != wanted.Width || probed.Height != wanted.Height)
-        add("its picture is " + std::to_string(probed.Width) + "x" + std::to_string(probed.Height) + ", not " +
-            std::to_string(wanted.Width) + "x" + std::to_string(wanted.Height));
-      if (const int codec = WrittenCodec(FindVideoCodec(detail.VCodecID)); codec && probed.VideoCodec != codec)
-        add("its picture's codec is " + std::string(avcodec_get_name(static_cast<AVCodecID>(probed.VideoCodec))) +
-            ", not " + avcodec_get_name(static_cast<AVCodecID>(codec)));
-    }
-  } else if (probed.Video && detail.VCodecID <= 0) {
-    add("it has a picture, which the profile does not write");
-  }
-  if (wanted.Sound) {
-    if (!probed.Audio) add("it has no sound");
-    else if (const int codec = WrittenCodec(FindAudioCodec(detail.ACodecID)); codec && probed.AudioCodec != codec)
-      add("its sound's codec is " + std::string(avcodec_get_name(static_cast<AVCodecID>(probed.AudioCodec))) +
-          ", not " + avcodec_get_name(static_cast<AVCodecID>(codec)));
-  }
-  return fault;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the random driver of the program (ProgramMonkeyTest.cpp) reads of the file system, as a
 // person looks at the files after using the program: the clips it reads (which stay as they
-// were), the folders it may not write in, the settings file it leaves, and each output, opened
-// with the engine's own probe and held against what its row and the profile ask for.
+// were), the folders it may not write in and the settings file it leaves (its outputs are read
+// in MonkeyOutputs.h).
 
 #include <array>
 #include <cstdint>
@@ -43,29 +43,3 @@ struct TStoredSettings {
 TStoredSettings ReadStoredSettings(const std::string& file);
 std::array<long long, 9> SelectionIndexes(const TFormatSelection& selection);
 std::string SelectionText(const std::array<long long, 9>& indexes);
-
-// What the engine's probe says of a file. Call on the program's thread: the probe library keeps
-// one file open for the whole process.
-struct TProbedOutput {
-  std::string Error;  // why it could not be opened; "" when it was
-  long long Duration = 0;  // 100 ns
-  bool Video = false, Audio = false;
-  int VideoCodec = 0, AudioCodec = 0;  // FFmpeg's codec numbers
-  int Width = 0, Height = 0;
-  std::string Container;  // "asf", "mp3" or "unknown", from the file's first bytes
-};
-TProbedOutput ProbeOutput(const std::string& path);
-
-// What one row asks of its output under the profile.
-struct TOutputWanted {
-  std::string Row;  // the row, for the report
-  long long Length = 0;  // the trimmed range, 100 ns
-  bool Picture = false;  // the source has one and the profile writes one
-  int Width = 0, Height = 0;
-  bool Sound = false;  // the source has sound and the profile writes it
-};
-// The picture size the engine gives an output: the profile's, or the crop's sides rounded down
-// to even numbers (at least 2) when the profile keeps the source's size.
-void OutputPictureSize(const FormatDetail& detail, int cropWidth, int cropHeight, int* width, int* height);
-// What is wrong with an output against what its row wants under the profile; "" when nothing.
-std::string OutputFault(const TProbedOutput& probed, const FormatDetail& detail, const TOutputWanted& wanted);

@@ -113,12 +113,20 @@ MonkeyStep MakeMonkeyStep(uint64_t Seed, uint64_t Index) {
     const int keyAndPresses = random.Below(200);
     step.Key = kMonkeyCropKeys[keyAndPresses % 4];
     step.Presses = 1 + keyAndPresses / 4 % 12;
+    // Each sequence names its output anew, as a person keeps the edited clip apart from the plain
+    // one: from the draws already made, so that the seed's steps stay as they were.
+    step.Text = "crop_" + std::to_string(keyAndPresses);
   } else {
     step.Kind = MonkeyKind::Effects;
     step.Count = random.Below(8);
     step.Command = kMonkeyEffects[random.Below(static_cast<int>(std::size(kMonkeyEffects)))];
+    step.Text = "fx_" + std::to_string(std::lround(step.X * 1000)) + std::to_string(std::lround(step.Y * 10));
   }
   return step;
+}
+
+const char* MonkeyEffectKey(const MonkeyStep& Step) {
+  return Step.Y < 0.25 ? "End" : Step.Y >= 0.75 ? "Home" : nullptr;
 }
 
 void MonkeyTrimTimes(const MonkeyStep& Step, long long* StartMs, long long* EndMs) {
@@ -131,6 +139,7 @@ void MonkeyTrimTimes(const MonkeyStep& Step, long long* StartMs, long long* EndM
 std::string DescribeMonkeyStep(const MonkeyStep& Step) {
   char at[64];
   std::snprintf(at, sizeof at, " at %.2f,%.2f", Step.X, Step.Y);
+  const std::string renamed = ", its destination clicked, Ctrl+A, \"" + Step.Text + "\", Enter, its source clicked 0.05 s later";
   char to[64];
   std::snprintf(to, sizeof to, " to %.2f,%.2f", Step.ToX, Step.ToY);
   const std::string where = std::string(Step.Popup ? " of the popup or window in front" : " of the window in front");
@@ -152,15 +161,15 @@ std::string DescribeMonkeyStep(const MonkeyStep& Step) {
       long long startMs = 0, endMs = 0;
       MonkeyTrimTimes(Step, &startMs, &endMs);
       return "row " + std::to_string(Step.Count) + " (of the rows there are) trimmed: its start and end typed (" +
-             std::to_string(startMs) + ".." + std::to_string(endMs) + " ms) and applied, OK, its destination "
-             "clicked, Ctrl+A, \"" + Step.Text + "\", Enter, its source clicked 0.05 s later";
+             std::to_string(startMs) + ".." + std::to_string(endMs) + " ms) and applied, OK" + renamed;
     }
     case MonkeyKind::Cropped:
       return "row " + std::to_string(Step.Count) + " (of the rows there are) on the crop page: its " + Step.Command +
-             " edge clicked, " + Step.Key + " pressed " + std::to_string(Step.Presses) + " times, Tab, OK";
+             " edge clicked, " + Step.Key + " pressed " + std::to_string(Step.Presses) + " times, Tab, OK" + renamed;
     case MonkeyKind::Effects:
       return "row " + std::to_string(Step.Count) + " (of the rows there are) on the effect page: its " + Step.Command +
-             " bar clicked" + at + " of it, OK";
+             " bar clicked" + at + " of it" + (MonkeyEffectKey(Step) ? std::string(", ") + MonkeyEffectKey(Step) : "") +
+             ", OK" + renamed;
   }
   return "?";
 }

@@ -24,9 +24,10 @@ enum class MonkeyKind {
                 // (row: Count)
   Cropped,      // a row's clip editor opened on its crop page, the crop's edge Command ("Left",
                 // "Top", "Right" or "Bottom") stepped with Key ("Prior", "Next", "Up" or "Down")
-                // pressed Presses times, and OK (row: Count)
+                // pressed Presses times, and OK, then renamed as Trimmed (row: Count)
   Effects,      // a row's clip editor opened on its effect page, the track bar Command
-                // ("Brightness", "Contrast" or "Volume") clicked at X of its width, and OK (row: Count)
+                // ("Brightness", "Contrast" or "Volume") clicked at X of its width (then perhaps
+                // MonkeyEffectKey), and OK, then renamed as Trimmed (row: Count)
 };
 
 struct MonkeyStep {
@@ -51,11 +52,15 @@ MonkeyStep MakeMonkeyStep(uint64_t Seed, uint64_t Index);
 // The start and end, in ms, a Trimmed step types: within the first 0.9 s (every clip is longer),
 // from its places X and ToX, at least 0.1 s apart, or none (an empty range, which OK refuses).
 void MonkeyTrimTimes(const MonkeyStep& Step, long long* StartMs, long long* EndMs);
+// The key an effect sequence presses on its bar after the click, from the click's height (which
+// does not move the bar): "End" (to its most) for one in four, "Home" (to its least) for one in
+// four, or none; a person sets a bar far as often as a step.
+const char* MonkeyEffectKey(const MonkeyStep& Step);
 // The step in a line: "click at 0.31,0.72", "key Ctrl+a"...
 std::string DescribeMonkeyStep(const MonkeyStep& Step);
 // The step asks the window it goes to to close (Alt+F4, the window manager's close).
 bool MonkeyStepCloses(const MonkeyStep& Step);
-// The step edits a row in the clip editor (and for Trimmed renames it): the list must hold what
+// The step edits a row in the clip editor and renames it: the list must hold what
 // the editor held at its OK.
 bool MonkeyStepEdits(const MonkeyStep& Step);
 

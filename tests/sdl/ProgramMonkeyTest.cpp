@@ -1,6 +1,7 @@
 // A random driver of the converter under a window manager, with clips in its list: clicks, drags,
 // keys, the wheel, typing, the main window's commands, the window manager's moves and closes, and
-// the clip editor's sequences (trim and rename, crop, effects), in whatever window is in front.
+// the clip editor's sequences (trim, crop, effects, each renaming its row), in whatever window is
+// in front.
 // After each step, once the program has settled, it checks what a person would see: that the
 // program answers and has not ended unless the step asked it to, that the screen shows what its
 // windows painted, that a window in front of the main window blocks it, that a window in front
@@ -28,6 +29,7 @@
 
 #include "MediaFixture.h"
 #include "MonkeyFiles.h"
+#include "MonkeyOutputs.h"
 #include "MonkeySteps.h"
 #include "MonkeyViews.h"
 #include "ProgramDesktop.h"
@@ -215,6 +217,9 @@ const char* const kOutOfSight =
     "the destination column is out of the list's sight (scrolled or narrowed): no name is typed";
 const char* const kNoPicture = "the row chosen has no picture to crop or to set effects on";
 const char* const kRowOutOfSight = "the row is out of the list's sight (scrolled, or the window too small)";
+// A window that a step before opened (a command clicked, its dialog slow to come) came up over the
+// main window as the sequence clicked in its list: the click went to a window that takes none.
+const char* const kCoveredByALateWindow = "a window the step before opened came up and took the click in the list";
 
 }  // namespace
 
@@ -234,14 +239,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       FBoxes.push_back({request.kind, request.caption, request.text});
       return 0;
     });
-    // Tiny clips, each converted in a moment: two with pictures and sound, one of sound alone.
-    Make(Folder().File("a.mp4"), "-f lavfi -i testsrc2=size=160x120:rate=25:duration=2 -f lavfi -i sine=duration=2 "
-                                 "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest");
-    Make(Folder().File("b.avi"), "-f lavfi -i testsrc2=size=176x144:rate=15:duration=1 -c:v mpeg4 -q:v 8");
-    Make(Folder().File("c.wav"), "-f lavfi -i sine=duration=1");
+    for (const TMonkeyClip& clip : MonkeyClips()) Make(Folder().File(clip.Name), MonkeyClipArguments(clip));
     FOut = Folder().File("out");
     std::filesystem::create_directory(FOut);
-    for (const char* clip : {"a.mp4", "b.avi", "c.wav"}) FClips[Folder().File(clip)] = FingerprintOf(Folder().File(clip));
+    for (const TMonkeyClip& clip : MonkeyClips())
+      FClips[Folder().File(clip.Name)] = FingerprintOf(Folder().File(clip.Name));
     FTree = ListTree(Folder().Path(), {Folder().File("config")});
   }
   void TearDown() override {
@@ -610,8 +612,14 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return step.Count % static_cast<Integer>(before.Rows.size());
   }
 
-  // Opens the clip editor on a row at the step's page, makes the step's edit, OK; for Trimmed
-  // then types a new destination name for the row and, 0.05 s after the Enter, clicks its source.
+  // The main window no longer takes input, or another of the program's windows is in front.
+  bool CoveredByALateWindow() {
+    const TMonkeyState now = Look();
+    return !now.MainEnabled || !now.MainActive;
+  }
+
+  // Opens the clip editor on a row at the step's page, makes the step's edit, OK; then types a new
+  // destination name for the row and, 0.05 s after the Enter, clicks its source.
   // What the row must hold after the step is worked out from what the step did (FEdit).
   bool EditInClipEditor(XDriver& x, const MonkeyStep& step, const TMonkeyState& before, std::string* skipped,
                         std::string* fault) {
@@ -646,7 +654,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     }
     x.Click(source);
     if (!x.WaitFor([&] { return Program().Ask<Integer>([&] { return frame->GetSelectedRow(); }) == row; }, 20000)) {
-      *fault = "a click on row " + std::to_string(row) + ", in the list's sight, does not select it";
+      if (CoveredByALateWindow()) *skipped = kCoveredByALateWindow;
+      else *fault = "a click on row " + std::to_string(row) + ", in the list's sight, does not select it";
       return false;
     }
     x.Click(commandPoint);
@@ -856,6 +865,19 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         } else {
           page(track.X < track.Thumb.Left ? -1 : 1);
         }
+        // The click gives the bar the focus; its key then sets it to an end, whatever the click did.
+        if (const char* key = MonkeyEffectKey(step)) {
+          const auto focused = [&] {
+            return Program().Ask<bool>([&] { return FormVideoEdit->FindComponent(("trb" + step.Command).c_str()) ==
+                                                    FormVideoEdit->GetActiveControl(); });
+          };
+          if (!x.WaitFor(focused, 20000)) {
+            *fault = "the " + step.Command + " bar clicked does not take the focus";
+            return false;
+          }
+          x.Key(key);
+          edit.EffectValues = {std::string(key) == "End" ? track.Max : track.Min};
+        }
         break;
       }
       default: break;
@@ -880,7 +902,6 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       return false;
     }
     FEdit = edit;
-    if (step.Kind != MonkeyKind::Trimmed) return true;
     // A column widened by a drag may push the destination out of the list's sight, or a drag
     // narrow it to nothing, as a person may have wanted it: there is nothing to click then.
     if (!Program().Ask<bool>([&] { return DestinationInSight(frame, row); })) {
@@ -889,6 +910,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     }
     x.Click(Program().Ask<POINT>([&] { return FileCellPoint(frame, row, 3); }));
     if (!x.WaitFor([&] { return Look().EditRow == row; }, 20000)) {
+      if (CoveredByALateWindow()) {
+        *skipped = kCoveredByALateWindow;
+        return false;
+      }
       *fault = "a click on row " + std::to_string(row) + "'s destination, in the list's sight, brings no editor over it";
       return false;
     }
@@ -978,17 +1003,16 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         FInDir = Folder().Folder();
       }
     }
-    // A sequence edits its row (the trim's renames it), also when it stopped half-way.
+    // A sequence edits and renames its row, also when it stopped half-way.
     const bool sequence = MonkeyStepEdits(step) && before.MainActive && !before.Rows.empty();
     const Integer editedRow = sequence ? EditedRow(step, before) : -1;
-    const Integer renamedRow = step.Kind == MonkeyKind::Trimmed ? editedRow : -1;
     for (size_t i = 0; i < after.Rows.size(); ++i) {
       const int was = kept[i];
       if (was < 0) continue;
       const TMonkeyRow &old = before.Rows[static_cast<size_t>(was)], &now = after.Rows[i];
       // A destination changes while its editor is open (every key renames), or by the sequence.
       if (old.OutName != now.OutName && before.EditRow != was && after.EditRow != static_cast<Integer>(i) &&
-          was != renamedRow)
+          was != editedRow)
         return "row " + std::to_string(was) + "'s destination changed with no editor over it";
       // The clip editor's edits come with its OK, to the row it edited.
       if (!old.SameEdits(now) && !((before.Editing && !after.Editing && was == before.Selected) ||
@@ -1320,33 +1344,51 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   std::string OutputFault(const std::string& path, const std::vector<TMonkeyRow>& rows) {
     const std::string name = std::filesystem::path(path).filename().string();
     FormatDetail detail;
-    TProbedOutput probed;
     Program().Run([&] {
       try {
         GlobalFormats->BuildDetail(detail);
       } catch (const Exception&) {
       }
-      probed = ProbeOutput(path);
     }, 60000);
+    const TReadMedia read = ReadMedia(path);
     const std::string ext = "." + detail.FileExt;
     std::string faults;
     for (const TMonkeyRow& row : rows) {
-      if (name != row.OutName + ext) continue;
+      const TMonkeyClip* clip = MonkeyClipNamed(std::filesystem::path(row.Path).filename().string());
+      if (name != row.OutName + ext || clip == nullptr) continue;
       TOutputWanted wanted;
       wanted.Row = MonkeyRowText(row);
+      wanted.Clip = clip;
+      wanted.Start = row.Start;
       wanted.Length = row.End - row.Start;
-      wanted.Picture = row.HasVideo && detail.VCodecID > 0;
+      wanted.CropLeft = row.CropLeft, wanted.CropTop = row.CropTop;
+      wanted.CropRight = row.CropRight, wanted.CropBottom = row.CropBottom;
+      wanted.Volume = row.Volume, wanted.Brightness = row.Brightness, wanted.Contrast = row.Contrast;
+      wanted.Letterbox = row.Letterbox;
+      wanted.Picture = clip->Picture() && detail.VCodecID > 0;
       OutputPictureSize(detail, row.CropRight - row.CropLeft, row.CropBottom - row.CropTop, &wanted.Width,
                         &wanted.Height);
-      wanted.Sound = row.HasAudio && detail.ACodecID > 0;
-      const std::string fault = ::OutputFault(probed, detail, wanted);
-      if (fault.empty()) return "";
+      wanted.Sound = clip->Sound && detail.ACodecID > 0;
+      const std::string fault = ::OutputFault(read, detail, wanted);
+      if (fault.empty()) {
+        CountOutput(row, *clip);
+        return "";
+      }
       faults += "\n    for " + wanted.Row + ": " + fault;
     }
     // A destination typed with a dot first names a hidden output; any other hidden file is left behind.
     if (faults.empty() && name[0] == '.') return "a hidden file is left there";
     if (faults.empty()) return "no row's destination names it (a partial or temporary file left behind?)";
     return "it is not what its row asks" + faults;
+  }
+
+  // What the outputs read so far hold of the edits, for the run's summary.
+  void CountOutput(const TMonkeyRow& row, const TMonkeyClip& clip) {
+    ++FOutputsRead;
+    if (row.Start > 0) ++FOutputsTrimmed;
+    if (clip.Picture() && (row.CropLeft > 0 || row.CropTop > 0 || row.CropRight < clip.Width || row.CropBottom < clip.Height))
+      ++FOutputsCropped;
+    if (row.Volume != 100 || row.Brightness != 0 || row.Contrast != 0) ++FOutputsAdjusted;
   }
 
   // After the program's end: configure.ini holds the output folder the driver set (or typed, or
@@ -1662,8 +1704,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   std::map<std::string, int> FSkips, FSkipsInARow;  // steps skipped by why, in all and in a row
   const std::set<std::string> FSequenceSkips{
       "the main window is not in front, alone, with rows in its list", "the row or the command is off the screen",
-      kRowOutOfSight, "the row was no longer selected when the command was pressed"};
+      kRowOutOfSight, "the row was no longer selected when the command was pressed", kCoveredByALateWindow};
   int FSequences = 0, FSequencesMade = 0, FRefills = 0;
+  // Outputs read and found as asked: all, and those with a trimmed start, a crop, effects.
+  int FOutputsRead = 0, FOutputsTrimmed = 0, FOutputsCropped = 0, FOutputsAdjusted = 0;
 };
 
 // Random steps in every window of the program; a fault names its seed and steps.
@@ -1703,6 +1747,8 @@ TEST_F(ProgramMonkey, RandomStepsKeepTheProgramWholeAndItsListAsEdited) {
               "outside the test's folder set back %d times; steps skipped by why:\n",
               FSequencesMade, FSequences, FRefills, FOutDirsSetBack);
   for (const auto& [why, steps] : FSkips) std::printf("  %6d %s\n", steps, why.c_str());
+  std::printf("Outputs read as their rows ask: %d; of them trimmed at the start %d, cropped %d, with effects %d\n",
+              FOutputsRead, FOutputsTrimmed, FOutputsCropped, FOutputsAdjusted);
   // The sequences are what reaches the list's edits: most of them must run.
   if (!HasFailure() && FSequences >= 10) {
     EXPECT_GE(FSequencesMade * 5, FSequences * 4) << "fewer than four in five of the clip editor's sequences ran";
