@@ -212,6 +212,17 @@ std::string PictureContentFault(const TReadPicture& p, const TOutputWanted& w, b
   return fault;
 }
 
+// The loudness of the tone at this amplitude, clipped at full scale as the samples are.
+double ToneLoudness(double amplitude) {
+  constexpr int kSteps = 1000;
+  double sum = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    const double s = std::clamp(amplitude * std::sin(2 * M_PI * (i + 0.5) / kSteps), -1.0, 1.0);
+    sum += s * s;
+  }
+  return std::sqrt(sum / kSteps);
+}
+
 // The longest the tone sounds without a break within the trimmed range, leaving out its first
 // 0.1 s (where an encoder's first block may soften it), in seconds.
 double LongestTone(double start, double length) {
@@ -233,13 +244,12 @@ std::string SoundContentFault(const TReadMedia& m, const TOutputWanted& w, doubl
   for (size_t i = 3; i < loudness.size(); ++i)
     loudest = std::max(loudest, (loudness[i - 3] + loudness[i - 2] + loudness[i - 1] + loudness[i]) / 4.0);
   const double start = w.Start / 1e7, length = w.Length / 1e7;
-  const double level = kTone / std::sqrt(2.0) * std::max(w.Volume, 0) / 100.0;
+  const double level = ToneLoudness(kTone * std::max(w.Volume, 0) / 100.0);
   if (level == 0)
     return loudest > 0.003 ? "its sound is heard (" + Number(loudest, 4) + ") at volume 0" : "";
-  // The loudest 20 ms, of a stretch of tone long enough to hold it whole (a louder tone than full
-  // scale is clipped).
+  // The loudest 20 ms, of a stretch of tone long enough to hold it whole.
   if (LongestTone(start, length) < 0.04) return "";
-  const double db = 20 * std::log10(std::max(loudest, 1e-6) / std::min(level, 0.7));
+  const double db = 20 * std::log10(std::max(loudest, 1e-6) / level);
   // The encoders keep a steady tone's loudness to half a decibel.
   if (std::abs(db) > 1.2)
     return "its tone is " + Number(db, 1) + " dB from what volume " + std::to_string(w.Volume) + "% makes it";

@@ -387,6 +387,12 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       const bool mainInFront = front && x.Title(front) == MainTitle();
       RECT frame{};
       const bool offScreen = mainInFront && OffScreen(x, front, screen, &frame);
+      // The program places its clicks' points where it holds its window to be: a move by the window
+      // manager (a caption dragged) reaches it a moment later, as a person sees the window move.
+      if (mainInFront && !x.WaitFor([&] { return MainPlaceKnown(x); }, 20000)) {
+        *fault = "the program does not hold its main window where the window manager put it";
+        return false;
+      }
       if (s.MainActive && s.MainEnabled && mainInFront && !popup && s.EditRow < 0 && !s.Rows.empty() && !offScreen)
         return true;
       // A conversion is waited for while its window stands in front; a box over it (a question
@@ -446,6 +452,16 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   }
 
   // Whether the frame of the window lies partly off the screen; `frame` is where it is.
+  // The program holds its main window where the X server has it.
+  bool MainPlaceKnown(XDriver& x) {
+    const RECT held = Program().Ask<RECT>([] {
+      RECT rect{};
+      GetWindowRect(FormMain->GetHandle(), &rect);
+      return rect;
+    });
+    return held == x.Geometry(FMainWindow);
+  }
+
   static bool OffScreen(XDriver& x, XWindow client, const RECT& screen, RECT* frame) {
     for (const XDriver::Stacked& top : x.Stack()) {
       if (top.client != client) continue;
