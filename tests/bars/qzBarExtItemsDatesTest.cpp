@@ -133,7 +133,8 @@ TEST_F(DateItems, ABoundThatMovesTheDateSetsItAsTheProgramsDate) {
   EXPECT_EQ(combo->GetDateOnStart(), bdsCustom);
 }
 
-TEST_F(DateItems, TheCalendarDropsDownInTheLookOfItsEditor) {
+// The calendar drops down in its own window colours, whatever look the editor it drops from has.
+TEST_F(DateItems, TheCalendarDropsDownInItsOwnLookNotThatOfItsEditor) {
   form->Show();
   TqzBar* bar = manager->GetBars()->AddBar();
   auto* combo = new TqzBarDateCombo(form);
@@ -155,8 +156,8 @@ TEST_F(DateItems, TheCalendarDropsDownInTheLookOfItsEditor) {
   Pump();
   ASSERT_TRUE(control->IsDroppedDown());
   TqzBarDateNavigator* navigator = combo->GetDatePopup();
-  EXPECT_EQ(navigator->GetColor(), clYellow);
-  EXPECT_EQ(navigator->GetFont()->GetColor(), clNavy);
+  EXPECT_EQ(navigator->GetColor(), clWindow);
+  EXPECT_EQ(navigator->GetFont()->GetColor(), clWindowText);
   HideActiveBarControl();
   Pump();
 }

@@ -251,11 +251,6 @@ void TqzBarDateCombo::OpenDropDownAt(Integer X, Integer Y) {
   FDatePopup->SelectDate(date);
   FDatePopup->SetShowTodayButton(FShowTodayButton);
   FDatePopup->SetShowClearButton(FShowClearButton);
-  // The calendar looks like the editor it drops from, else like a window.
-  if (!ApplyEditorLook(FDatePopup.get())) {
-    FDatePopup->SetColor(clWindow);
-    FDatePopup->GetFont()->SetColor(clWindowText);
-  }
   TqzBarItemLink* link = GetActiveLink();
   TCustomqzBarControl* bar = link ? link->GetBarControl() : nullptr;
   FDatePopup->SetOwnerWindow(bar && bar->HandleAllocated() ? bar->GetHandle() : nullptr);
