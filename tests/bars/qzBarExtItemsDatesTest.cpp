@@ -253,6 +253,12 @@ TEST_F(DateItems, TheDialogTakesTheTypedDate) {
     auto* edit = dialog ? dynamic_cast<TEdit*>(dialog->FindComponent("DateEdit")) : nullptr;
     auto* navigator = dialog ? dynamic_cast<TqzBarDateNavigator*>(dialog->FindComponent("DateNavigator")) : nullptr;
     if (!edit || !navigator) return IDCANCEL;
+    // Tab goes from the date to the calendar, the confirming buttons, then the quick picks.
+    const char* tabs[] = {"DateEdit", "DateNavigator", "OkButton", "CancelButton", "TodayButton", "ClearButton"};
+    for (TTabOrder i = 0; i < TTabOrder(std::size(tabs)); ++i) {
+      auto* control = dynamic_cast<TWinControl*>(dialog->FindComponent(tabs[i]));
+      EXPECT_EQ(control ? control->GetTabOrder() : -1, i) << tabs[i];
+    }
     EXPECT_EQ(edit->GetText(), Short(today));
     // The calendar follows what is typed.
     edit->SetText(Short(picked));

@@ -86,6 +86,7 @@ TDateComboDialog::TDateComboDialog(TqzBarDateCombo* ACombo)
   DateNavigator->HandleNeeded();
   DateNavigator->SetOnDateSelected(MakeEvent<&TDateComboDialog::NavigatorSelected>(this));
   DateEdit->SetOnChange(MakeEvent<&TDateComboDialog::EditChange>(this));
+  TabToButtonsAfterContent();
 
   Integer g = DateNavigator->GetButtonHeight() / 4;
   Integer w = MulDiv(DateNavigator->GetTodayButtonWidth(), 3, 2);
