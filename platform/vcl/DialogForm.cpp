@@ -43,6 +43,12 @@ TLabel* TDialogForm::AddLabel(const String& ACaption, Integer ALeft, Integer ATo
   return label;
 }
 
+void TDialogForm::TabToButtonsAfterContent() {
+  auto last = static_cast<TTabOrder>(GetControlCount());
+  FOkButton->SetTabOrder(last);
+  FCancelButton->SetTabOrder(last);
+}
+
 void TDialogForm::FormShow(TObject*) { PostMessage(GetHandle(), kAskResponder, 0, 0); }
 
 void TDialogForm::WMAskResponder(TMessage&) {

@@ -28,6 +28,9 @@ class TDialogForm : public TForm {
     return control;
   }
   TLabel* AddLabel(const String& ACaption, Integer ALeft, Integer ATop);
+  // OK and Cancel exist before the dialog's own controls; this gives them their Tab places after
+  // the controls added so far, ahead of any added later.
+  void TabToButtonsAfterContent();
 
  private:
   void FormShow(TObject*);

@@ -51,6 +51,15 @@ T* DialogControl(const ModalRequest& request, const char* name) {
   return form ? dynamic_cast<T*>(form->FindComponent(name)) : nullptr;
 }
 
+// The dialog's controls of these names, in the order Tab goes through them.
+void ExpectTabOrder(const ModalRequest& request, const std::vector<const char*>& names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    auto* control = DialogControl<TWinControl>(request, names[i]);
+    ASSERT_NE(control, nullptr) << names[i];
+    EXPECT_EQ(control->GetTabOrder(), static_cast<TTabOrder>(i)) << names[i];
+  }
+}
+
 // A docked toolbar on a shown form, for the combos' controls.
 class ExtCombos : public BarManagerOnForm {
  protected:
@@ -443,6 +452,7 @@ TEST_F(ExtCombos, TheSelectItemDialogListsTheEntriesAndPicksOne) {
   Responder responder([&](const ModalRequest& request) {
     auto* list = DialogControl<TListBox>(request, "ItemList");
     if (!list) return IDCANCEL;
+    ExpectTabOrder(request, {"ItemList", "OkButton", "CancelButton"});
     shown.clear();
     for (Integer i = 0; i < list->GetItems()->GetCount(); ++i) shown.push_back(list->GetItems()->GetStrings(i));
     startedAt = list->GetItemIndex();
@@ -944,6 +954,7 @@ TEST_F(ExtCombos, TheSelectItemDialogPicksANodeAndSizesTheNextDropDown) {
   Responder responder([&](const ModalRequest& request) {
     auto* tree = DialogControl<TqzBarTreeView>(request, "ItemTree");
     if (!tree) return IDCANCEL;
+    ExpectTabOrder(request, {"ItemTree", "OkButton", "CancelButton"});
     startedAt = tree->GetSelected() ? tree->GetSelected()->GetText() : "";
     FindControl(request.window)->SetBounds(0, 0, 300, 400);
     treeClient = TSize(tree->GetClientWidth(), tree->GetClientHeight());

@@ -133,7 +133,8 @@ TEST_F(DateItems, ABoundThatMovesTheDateSetsItAsTheProgramsDate) {
   EXPECT_EQ(combo->GetDateOnStart(), bdsCustom);
 }
 
-TEST_F(DateItems, TheCalendarDropsDownInTheLookOfItsEditor) {
+// The calendar drops down in its own window colours, whatever look the editor it drops from has.
+TEST_F(DateItems, TheCalendarDropsDownInItsOwnLookNotThatOfItsEditor) {
   form->Show();
   TqzBar* bar = manager->GetBars()->AddBar();
   auto* combo = new TqzBarDateCombo(form);
@@ -155,8 +156,8 @@ TEST_F(DateItems, TheCalendarDropsDownInTheLookOfItsEditor) {
   Pump();
   ASSERT_TRUE(control->IsDroppedDown());
   TqzBarDateNavigator* navigator = combo->GetDatePopup();
-  EXPECT_EQ(navigator->GetColor(), clYellow);
-  EXPECT_EQ(navigator->GetFont()->GetColor(), clNavy);
+  EXPECT_EQ(navigator->GetColor(), clWindow);
+  EXPECT_EQ(navigator->GetFont()->GetColor(), clWindowText);
   HideActiveBarControl();
   Pump();
 }
@@ -252,6 +253,12 @@ TEST_F(DateItems, TheDialogTakesTheTypedDate) {
     auto* edit = dialog ? dynamic_cast<TEdit*>(dialog->FindComponent("DateEdit")) : nullptr;
     auto* navigator = dialog ? dynamic_cast<TqzBarDateNavigator*>(dialog->FindComponent("DateNavigator")) : nullptr;
     if (!edit || !navigator) return IDCANCEL;
+    // Tab goes from the date to the calendar, the confirming buttons, then the quick picks.
+    const char* tabs[] = {"DateEdit", "DateNavigator", "OkButton", "CancelButton", "TodayButton", "ClearButton"};
+    for (TTabOrder i = 0; i < TTabOrder(std::size(tabs)); ++i) {
+      auto* control = dynamic_cast<TWinControl*>(dialog->FindComponent(tabs[i]));
+      EXPECT_EQ(control ? control->GetTabOrder() : -1, i) << tabs[i];
+    }
     EXPECT_EQ(edit->GetText(), Short(today));
     // The calendar follows what is typed.
     edit->SetText(Short(picked));

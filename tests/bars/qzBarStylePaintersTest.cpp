@@ -1300,6 +1300,36 @@ TEST_F(StylePainters, StaticCaptionInAMenuStartsAtTheMenuCaptionIndent) {
   }
 }
 
+// A static item with a glyph and no caption centres the glyph in the whole item, along a bar and
+// down a rotated one, when the item is set wider than a button.
+TEST_F(StylePainters, IconOnlyStaticItemCentresItsGlyphInTheWholeItem) {
+  auto* label = new TqzBarStatic(form);
+  menu->GetItemLinks()->AddLinkForItem(label);
+  window->SetItemLinks(menu->GetItemLinks());
+  window->Refresh(true);
+  TqzBarItemControl* control = label->GetLink(0)->GetControl();
+  auto* params = dynamic_cast<TqzBarStaticLikeControlDrawParams*>(control->GetDrawParams());
+  ASSERT_NE(params, nullptr);
+  TkvCanvas canvas(bitmap.GetCanvas());
+  params->TargetCanvas = &canvas;
+  params->ContentParts = qzContentIcon;
+  params->GlyphExtent = TSize(23, 22);
+  auto* painter = BarPainterClassOf<TBorderRecordingPainter>();
+  TSize image = control->GlyphSize(params->GlyphSizeKind, 0);
+  const struct {
+    Byte kind;
+    TRect item;
+  } cases[] = {{qzPaintHorizontal, TRect(2, 2, 62, 24)}, {qzPaintRotated, TRect(2, 2, 24, 62)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    params->PaintKind = c.kind;
+    painter->DrawStaticItem(params, c.item);
+    TRect glyph = control->GetViewInfo()->GetGlyphBounds();
+    EXPECT_EQ(glyph.Left, c.item.Left + (c.item.Width() - image.cx) / 2);
+    EXPECT_EQ(glyph.Top, c.item.Top + (c.item.Height() - image.cy) / 2);
+  }
+}
+
 // A disabled edit shows the colour its bar window's background brush fills with, a system-colour
 // code among them.
 TEST_F(StylePainters, DisabledEditTakesTheColourOfTheBarBrush) {

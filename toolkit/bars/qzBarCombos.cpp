@@ -61,16 +61,15 @@ TqzBarItemLink* TCustomqzBarCombo::GetActiveLink() const {
   return nullptr;
 }
 
-bool TCustomqzBarCombo::ApplyEditorLook(TControl* AControl) const {
+void TCustomqzBarCombo::ApplyEditorLook(TControl* AControl) const {
   TqzBarItemLink* link = GetActiveLink();
   auto* control = link ? dynamic_cast<TqzBarCustomEditControl*>(link->GetControl()) : nullptr;
-  if (!control) return false;
+  if (!control) return;
   TColor text, back;
   control->Painter()->GetEditColors(control, text, back);
   AControl->GetFont()->Assign(control->GetParent()->GetEditFont());
   AControl->GetFont()->SetColor(text);
   AControl->SetColor(back);
-  return true;
 }
 
 void TCustomqzBarCombo::OpenDropDownAt(Integer X, Integer Y) {

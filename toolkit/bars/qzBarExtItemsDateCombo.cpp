@@ -86,6 +86,7 @@ TDateComboDialog::TDateComboDialog(TqzBarDateCombo* ACombo)
   DateNavigator->HandleNeeded();
   DateNavigator->SetOnDateSelected(MakeEvent<&TDateComboDialog::NavigatorSelected>(this));
   DateEdit->SetOnChange(MakeEvent<&TDateComboDialog::EditChange>(this));
+  TabToButtonsAfterContent();
 
   Integer g = DateNavigator->GetButtonHeight() / 4;
   Integer w = MulDiv(DateNavigator->GetTodayButtonWidth(), 3, 2);
@@ -251,11 +252,6 @@ void TqzBarDateCombo::OpenDropDownAt(Integer X, Integer Y) {
   FDatePopup->SelectDate(date);
   FDatePopup->SetShowTodayButton(FShowTodayButton);
   FDatePopup->SetShowClearButton(FShowClearButton);
-  // The calendar looks like the editor it drops from, else like a window.
-  if (!ApplyEditorLook(FDatePopup.get())) {
-    FDatePopup->SetColor(clWindow);
-    FDatePopup->GetFont()->SetColor(clWindowText);
-  }
   TqzBarItemLink* link = GetActiveLink();
   TCustomqzBarControl* bar = link ? link->GetBarControl() : nullptr;
   FDatePopup->SetOwnerWindow(bar && bar->HandleAllocated() ? bar->GetHandle() : nullptr);

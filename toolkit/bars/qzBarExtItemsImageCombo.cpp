@@ -78,6 +78,7 @@ TImageComboDialog::TImageComboDialog(TqzBarImageCombo* ACombo)
   Integer frameHeight = List->GetHeight() - List->GetClientHeight();
   List->SetBounds(g, g, listWidth + frameWidth, std::max(rowHeight * rows + frameHeight, g + 2 * bh));
   List->SetItemIndex(ACombo->GetItemIndex());
+  TabToButtonsAfterContent();
 
   SetClientWidth(List->GetWidth() + bw + 3 * g);
   SetClientHeight(List->GetHeight() + 2 * g);

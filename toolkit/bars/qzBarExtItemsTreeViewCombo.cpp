@@ -100,6 +100,7 @@ TTreeComboDialog::TTreeComboDialog(TqzBarTreeViewCombo* ACombo)
   Tree->SetShowRoot(source->GetShowRoot());
   Tree->SetSortType(source->GetSortType());
   Tree->GetItems()->Assign(source->GetItems());
+  TabToButtonsAfterContent();
   // The same client size as the drop-down tree: the frames differ.
   TSize popupFrame = source->FrameSize();
   Tree->SetBounds(FGap, FGap, 100, 100);

@@ -1012,8 +1012,8 @@ class TCustomqzBarCombo : public TqzBarEdit {
   // The link whose control edits the item or has its drop-down open; nil for none.
   TqzBarItemLink* GetActiveLink() const;
   // The drop-down control takes the look of the active link's editor: its font and the text and
-  // background colours its painter gives it. False, and nothing changed, without such an editor.
-  bool ApplyEditorLook(TControl* AControl) const;
+  // background colours its painter gives it. Nothing changes without such an editor.
+  void ApplyEditorLook(TControl* AControl) const;
 
   bool GetShowEditor() const { return !FEmptyWindow; }
   void SetShowEditor(bool Value) { FEmptyWindow = !Value; }

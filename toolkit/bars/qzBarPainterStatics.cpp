@@ -167,8 +167,9 @@ void TqzBarPainter::DrawStaticItem(TqzBarItemControlDrawParams* AParams, const T
     } else if (text && kind == qzPaintRotated) {
       area.Bottom = area.Top + AParams->GlyphExtent.cy;
     }
+    // Without a caption the glyph is centred in the whole item, however wide it is set.
     TRect glyph;
-    DrawItemGlyph(AParams, dc, area, TRect(), false, false, glyph);
+    DrawItemGlyph(AParams, dc, area, TRect(), false, !text, glyph);
   }
   if (!text) return;
   TRect r = R;
