@@ -55,7 +55,9 @@ void TFormMain::BrowseOutDir(TObject*) {
   TkvShellBrowserDialog dialog(nullptr);
   // The browser opens where the files would go now.
   dialog.SetPath(GlobalVideoList->GetOutDir());
-  if (!dialog.Execute()) return;
+  // A folder outside the file system has no path: the output folder stays as it was rather than
+  // becoming the working folder.
+  if (!dialog.Execute() || dialog.GetPath().empty()) return;
   GlobalVideoList->SetOutDir(dialog.GetPath());
   edtOutDir->SetText(dialog.GetPath());
 }

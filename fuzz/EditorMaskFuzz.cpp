@@ -2,14 +2,16 @@
 // kind (standard, regular expression, extended regular expression) and the case rule; up to the
 // first zero byte follows the mask, and after it the keys typed into the focused editor: bytes
 // below 0x10 are editing keys (Backspace, Delete, arrows, Home, End, selections, Enter, Escape,
-// undo and the clipboard), the rest text. A mask the kind refuses raises the mask error; whatever
-// is typed, the editor's value reads back and the editor is freed cleanly.
+// undo and the clipboard), the rest text. A mask the kind refuses raises the mask error (or the
+// conversion error for a count beyond the 32-bit range); whatever is typed, the editor's value
+// reads back and the editor is freed cleanly.
 
 #include <cstring>
 
 #include "FuzzSupport.h"
 #include "FuzzTarget.h"
 #include "backend/ScriptedInput.h"
+#include "rtl/Exceptions.h"
 #include "toolkit/editors/kvMaskEdit.h"
 #include "user/VirtualKeys.h"
 #include "vcl/Forms.h"
@@ -66,6 +68,10 @@ TAVREN_FUZZ_TARGET(EditorMask) {
   try {
     properties->SetEditMask(mask);
   } catch (const EkvMaskEditError&) {
+    FuzzFreeForm(form);
+    return;
+  } catch (const EConvertError&) {
+    // A regular-expression count beyond the 32-bit range.
     FuzzFreeForm(form);
     return;
   }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "FuzzTarget.h"
+#include "rtl/Exceptions.h"
 #include "toolkit/editors/kvRegExpr.h"
 #include "toolkit/editors/kvStandardMask.h"
 
@@ -26,6 +27,8 @@ TAVREN_FUZZ_TARGET(Mask) {
   } catch (const EkvRegExprError& e) {
     if (e.Errors().empty()) std::abort();
     return;
+  } catch (const EConvertError&) {
+    return;  // a count beyond the 32-bit range
   }
   String accepted;
   expr.FeedText(text, accepted);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "rtl/Exceptions.h"
 #include "toolkit/editors/kvRegExpr.h"
 
 namespace {
@@ -58,6 +59,7 @@ void RunMaskBench() {
         expr.Compile(h.mask);
         compiled = true;
       } catch (const EkvRegExprError&) {
+      } catch (const EConvertError&) {
       }
     });
     std::printf("editors: mask %-22.22s %s in %.3f ms (goal <= 5)", h.mask.c_str(), compiled ? "compiled" : "refused",

@@ -552,8 +552,9 @@ TEST_F(MainWindowTest, SkinnedWindowsShowTheIconAndTheirLabelsOverTheirBackgroun
   Settle();
 }
 
-// Browse opens the folder browser where the files go now; Escape leaves the folder as it was.
-TEST_F(MainWindowTest, BrowseOpensAtTheOutputFolder) {
+// Browse opens the folder browser where the files go now; Escape, or OK on a folder without a
+// path, leaves the folder as it was.
+TEST_F(MainWindowTest, BrowseOpensAtTheOutputFolderAndKeepsItWithoutAChosenPath) {
   Start();
   const String folder = dir.File("out");
   ASSERT_TRUE(ForceDirectories(folder));
@@ -576,6 +577,37 @@ TEST_F(MainWindowTest, BrowseOpensAtTheOutputFolder) {
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(opened, folder);
   EXPECT_EQ(GlobalVideoList->GetOutDir(), folder + "/");
+
+  // OK on a folder outside the file system (Computer, below the desktop) has no path to give: the
+  // output folder stays, so nothing is written to the working folder.
+  auto browserField = [] {
+    TCustomForm* browser = Screen()->GetActiveForm();
+    return browser && browser != FormMain ? dynamic_cast<TkvTextEdit*>(browser->FindComponent("kvTeFolder")) : nullptr;
+  };
+  String chosen = "-";
+  TModalScript choose(clock);
+  choose.Run({[&] {
+                if (!browserField()) return false;
+                ScriptKeyPress(VK_HOME);
+                return true;
+              },
+              [&] {
+                ScriptKeyPress(VK_DOWN);
+                return true;
+              },
+              [&] {
+                TkvTextEdit* field = browserField();
+                if (!field) return false;
+                chosen = field->GetText();
+                ScriptKeyPress(VK_RETURN);
+                return true;
+              }});
+  Click(ControlPoint(FormMain->Browse));
+  choose.Stop();
+  EXPECT_TRUE(choose.Finished());
+  EXPECT_EQ(chosen, "");
+  EXPECT_EQ(GlobalVideoList->GetOutDir(), folder + "/");
+  EXPECT_EQ(FormMain->edtOutDir->GetText(), folder);
 }
 
 // The ribbon read from the form shows its three groups: each group's window is visible and draws

@@ -3,6 +3,7 @@
 
 #include "EditorsTestSupport.h"
 #include "rtl/ClassRegistry.h"
+#include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/Reader.h"
 #include "rtl/TypInfo.h"
@@ -366,6 +367,9 @@ TEST_F(MaskModes, PropertiesKeepAGoodMaskAndFormatValues) {
   properties.SetEditMask("\\d+");
   EXPECT_THROW(properties.SetEditMask("(a"), EkvMaskEditError);
   EXPECT_EQ(properties.GetEditMask(), "\\d+");
+  // A count beyond the 32-bit range passes the conversion error on, and is refused all the same.
+  EXPECT_THROW(properties.SetEditMask("\\d{99999999999}"), EConvertError);
+  EXPECT_EQ(properties.GetEditMask(), "\\d+");
   // A masked editor has no MaxLength and no lookup.
   properties.SetMaxLength(5);
   EXPECT_EQ(properties.GetMaxLength(), 0);
@@ -390,6 +394,16 @@ TEST_F(MaskModes, PropertiesKeepAGoodMaskAndFormatValues) {
   standard.MakeDisplayValue(Variant(String()), display, false);
   EXPECT_EQ(VarToStr(display), "__/__/__");
   FormatSettings = saved;
+  // A standard mask that the regular expressions refuse, kept while the kind changes, shows values
+  // as they are.
+  for (const char* mask : {"99{9", "99{99999999999}"}) {
+    SCOPED_TRACE(mask);
+    TkvMaskEditProperties kept(nullptr);
+    kept.SetEditMask(mask);
+    kept.SetMaskKind(emkRegExpr);
+    kept.MakeDisplayValue(Variant(String("12")), display, true);
+    EXPECT_EQ(VarToStr(display), "12");
+  }
 
 }
 

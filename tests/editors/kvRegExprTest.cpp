@@ -2,19 +2,24 @@
 
 #include <memory>
 
+#include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/UnicodeCase.h"
 #include "toolkit/editors/kvRegExpr.h"
 
 namespace {
 
-// The full texts of the errors a mask compiles with, one a line; "" when it compiles.
+// The full texts of the errors a mask compiles with, one a line; "" when it compiles. The
+// exception carries the errors and no text of its own.
 String CompileErrors(TkvRegExpr& expr, const String& mask) {
   try {
     expr.Compile(mask);
   } catch (const EkvRegExprError& e) {
     EXPECT_FALSE(expr.IsCompiled());
-    return e.Message();
+    EXPECT_EQ(e.Message(), "");
+    String texts;
+    for (const TkvRegExprError& error : e.Errors()) texts += (texts.empty() ? "" : "\n") + error.FullText();
+    return texts;
   }
   EXPECT_TRUE(expr.IsCompiled());
   return "";
@@ -118,7 +123,6 @@ TEST(kvRegExpr, HostileMasksEndBounded) {
       {"(a|a)*", "", "a"},
       {"(a*)*", "Line1, Char5: The '*' quantifier cannot be applied here", ""},
       {"a**", "Line1, Char3: The '*' quantifier cannot be applied here", ""},
-      {"a{99999999999}", "Line1, Char3: Illegal integer value\nLine1, Char14: Illegal '}'", ""},
       {"a{2147483647}", "Line1, Char2: Incorrect parameter quantifier", ""},
       {"((a{100}){100}){100}", "Line1, Char10: Incorrect parameter quantifier", ""},
       {"(a{0}){2000000}", "Line1, Char7: Incorrect parameter quantifier", ""},
@@ -154,6 +158,19 @@ TEST(kvRegExpr, HostileMasksEndBounded) {
       EXPECT_LE(expr.Automat().LastVisits(), 64) << c.mask;
     }
     EXPECT_TRUE(expr.AcceptsWhole()) << c.mask;
+  }
+}
+
+// Counts are read with the platform's integer conversion: one beyond the 32-bit range raises its
+// conversion error, which joins no error list, and the expression compiles again afterwards.
+TEST(kvRegExpr, ACountBeyondThe32BitRangeRaisesTheConversionError) {
+  TkvRegExpr expr;
+  for (const char* mask : {"a{2147483648}", "a{99999999999}", "a{1,2147483648}", "*a{2147483648}"}) {
+    SCOPED_TRACE(mask);
+    EXPECT_THROW(expr.Compile(mask), EConvertError);
+    EXPECT_FALSE(expr.IsCompiled());
+    for (const TkvRegExprError& error : expr.Errors()) EXPECT_EQ(error.Message, "Illegal quantifier '*'");
+    EXPECT_EQ(CompileErrors(expr, "a{2}"), "");
   }
 }
 

@@ -83,11 +83,9 @@ class ShellBrowserDialog : public EditorsTest {
 };
 
 TEST_F(ShellBrowserDialog, KeysAlonePickAFolderAndTheNextRunStartsThere) {
-  bool okOnComputer = true;
   String shown;
   At(80, [&] { Key(VK_RIGHT); });   // open Desktop
   At(100, [&] { Key(VK_DOWN); });   // → Computer
-  At(250, [&] { okOnComputer = Window()->kvButton1->GetEnabled(); });
   At(300, [&] { Key(VK_DOWN); });   // → Home
   At(350, [&] { Key(VK_RIGHT); });  // expand Home
   At(450, [&] { ScriptTypeText("Vid"); });
@@ -98,7 +96,6 @@ TEST_F(ShellBrowserDialog, KeysAlonePickAFolderAndTheNextRunStartsThere) {
   });
   At(900, [&] { Key(VK_RETURN); });
   EXPECT_TRUE(Execute());
-  EXPECT_FALSE(okOnComputer);
   EXPECT_EQ(dialog->GetPath(), home + "/Videos/Holidays");
   EXPECT_EQ(shown, home + "/Videos/Holidays");
   EXPECT_EQ(dialog->GetDialogForm(), nullptr);
@@ -110,6 +107,24 @@ TEST_F(ShellBrowserDialog, KeysAlonePickAFolderAndTheNextRunStartsThere) {
   EXPECT_FALSE(Execute());
   EXPECT_EQ(selected, home + "/Videos/Holidays");
   EXPECT_EQ(dialog->GetPath(), home + "/Videos/Holidays");
+}
+
+// A folder outside the file system can be chosen too: OK on it answers true with an empty path.
+TEST_F(ShellBrowserDialog, OkOnAFolderWithoutAPathAnswersAnEmptyPath) {
+  dialog->SetPath(home + "/Music");
+  String selected = "-";
+  bool okEnabled = false;
+  At(80, [&] { Key(VK_HOME); });   // → Desktop
+  At(150, [&] { Key(VK_DOWN); });  // → Computer
+  At(250, [&] {
+    if (TTreeNode* node = Window()->kvStv->GetInnerTree()->GetSelected()) selected = node->GetText();
+    okEnabled = Window()->kvButton1->GetEnabled();
+  });
+  At(300, [&] { Key(VK_RETURN); });
+  EXPECT_TRUE(Execute());
+  EXPECT_EQ(selected, "Computer");
+  EXPECT_TRUE(okEnabled);
+  EXPECT_EQ(dialog->GetPath(), "");
 }
 
 TEST_F(ShellBrowserDialog, TheMouseAlonePicksAFolder) {

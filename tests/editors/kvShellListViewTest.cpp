@@ -291,6 +291,7 @@ TEST_F(ShellListView, TheShellMenuTrashesTheSelectedFile) {
 }
 
 TEST_F(ShellListView, TheTreesMenuMakesANewFolderInTheNode) {
+  form->SetWidth(660);  // room for the tree beside the list, where the mouse reaches it
   auto* tree = new TkvShellTreeView(form);
   tree->GetRoot()->SetBrowseFolder(bfProfile);
   tree->SetBounds(440, 10, 200, 240);
@@ -304,7 +305,11 @@ TEST_F(ShellListView, TheTreesMenuMakesANewFolderInTheNode) {
   steps.Add(80, [] { ScriptKeyPress(VK_DOWN); });
   steps.Add(110, [] { ScriptKeyPress(VK_RETURN); });
   steps.Add(2000, [] { ScriptKeyPress(VK_ESCAPE); });
-  ScriptKeyPress(VK_F10, kShift);
+  TTreeNode* node = tree->GetInnerTree()->GetSelected();
+  ASSERT_NE(node, nullptr);
+  const TRect r = node->DisplayRect(true);
+  const TPoint at = tree->GetInnerTree()->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  ScriptClick(POINT{at.X, at.Y}, MouseButton::Right);
   Pump();
   EXPECT_TRUE(DirectoryExists(home + "/Music/New Folder"));
   // The menu let go of its producer, and the folder read again shows the new one.

@@ -146,7 +146,9 @@ TEST_F(ShellTree, TheSelectionAfterARebuildWaitsForTheShellMenuToClose) {
     insideMenu = SelectedPath();
     ScriptKeyPress(VK_ESCAPE);
   });
-  ScriptKeyPress(VK_F10, kShift);
+  const TRect r = tree->GetSelected()->DisplayRect(true);
+  const TPoint at = tree->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  ScriptClick(POINT{at.X, at.Y}, MouseButton::Right);
   Pump();
   EXPECT_TRUE(DirectoryExists(home + "/Videos/Old/Fresh"));
   EXPECT_NE(insideMenu, "/Videos/Old");

@@ -298,9 +298,13 @@ TEST_F(ShellTreeView, TheContainerDragsAutomaticallyAndHearsOfMenusTheShellLeave
   const LPARAM screenPoint = MAKELPARAM(at.X, at.Y);
   SendMessage(view->GetInnerTree()->GetHandle(), WM_CONTEXTMENU, 0, screenPoint);  // the root node: no menu
   EXPECT_EQ(log.popups, 0);
+  // A request from the keyboard names no point, so no node: the container hears of it.
+  view->GetInnerTree()->SetSelected(first);
+  SendMessage(view->GetInnerTree()->GetHandle(), WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
+  EXPECT_EQ(log.popups, 1);
   view->GetOptions()->SetContextMenus(false);
   SendMessage(view->GetInnerTree()->GetHandle(), WM_CONTEXTMENU, 0, screenPoint);
-  EXPECT_EQ(log.popups, 1);
+  EXPECT_EQ(log.popups, 2);
   view->SetOnStartDrag({});
   view->SetOnContextPopup({});
 }

@@ -232,6 +232,41 @@ TEST_F(TextEditLookupData, ListShowsTheItemsAndMovesOnlyItsHighlightWhileShown) 
   EXPECT_EQ(box->GetItems()->GetCount(), 2);
 }
 
+// Counts the rows handed to the list box's own draw event.
+class DrawCounter : public TObject {
+ public:
+  void Draw(TWinControl*, Integer, TRect, TOwnerDrawState) { ++rows; }
+  Integer rows = 0;
+};
+
+// The list writes its rows itself; only its owner-draw hook may take a row from it, not the draw
+// event it inherits from the list box.
+TEST_F(TextEditLookupData, TheListDrawsItsRowsEvenWithAnInheritedDrawEvent) {
+  auto list = std::make_unique<ListLookup>(edit);
+  edit->SetParent(form);
+  list->PrepareList(form);
+  TkvCustomEditListBox* box = list->GetList();
+  box->GetItems()->SetStrings(0, "Apple");
+  DrawCounter counter;
+  box->SetOnDrawItem(MakeEvent<&DrawCounter::Draw>(&counter));
+  list->PlaceList(TRect{10, 40, 110, 40 + box->RowsHeight(3)});
+  form->Show();
+  Pump();
+  ASSERT_TRUE(box->IsVisible());
+  EXPECT_EQ(counter.rows, 0);
+  // The first row holds its text: pixels other than those of its empty right end.
+  PixelImage shot = screen.ComposeScreen();
+  const TRect r = box->ItemRect(0);
+  const TPoint origin = box->ClientToScreen(TPoint(r.Left, r.Top));
+  auto pixel = [&](Integer x, Integer y) { return shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF; };
+  const auto empty = pixel(origin.X + r.Width() - 2, origin.Y + r.Height() / 2);
+  Integer ink = 0;
+  for (Integer y = origin.Y; y < origin.Y + r.Height(); ++y)
+    for (Integer x = origin.X; x < origin.X + r.Width(); ++x)
+      if (pixel(x, y) != empty) ++ink;
+  EXPECT_GT(ink, 0);
+}
+
 TEST_F(TextEditLookupData, HighlightOffScrollsTheListToTheTop) {
   for (Integer i = 0; i < 30; ++i) edit->Props()->GetLookupItems()->Add("item " + std::to_string(i));
   auto list = std::make_unique<ListLookup>(edit);

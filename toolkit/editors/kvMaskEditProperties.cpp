@@ -1,6 +1,7 @@
 // The mask settings of the masked editors' Properties: the kind and the mask, their checks, and
 // the display and validation of values through a mode.
 
+#include "rtl/Exceptions.h"
 #include "rtl/Resources.h"
 #include "toolkit/editors/kvEditUtils.h"
 #include "toolkit/editors/kvMaskEdit.h"
@@ -137,6 +138,8 @@ TkvMaskEditCustomMode* TkvCustomMaskEditProperties::FormattingMode() {
       FCachedMode = CreateFormattingMode();
     } catch (const EkvMaskEditError&) {
       // A mask of the other syntax, kept until the editor clears it: values show as they are.
+    } catch (const EConvertError&) {
+      // The same for a regular-expression count beyond the 32-bit range.
     }
   }
   return FCachedMode.get();

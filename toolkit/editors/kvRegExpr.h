@@ -33,6 +33,7 @@ struct TkvRegExprError {
 using TkvRegExprErrors = std::vector<TkvRegExprError>;
 
 // Carries its own copy of the errors, so a handler may read them after the expression is gone.
+// It has no message text of its own: a handler builds what it shows from Errors().
 class EkvRegExprError : public EkvEditError {
  public:
   explicit EkvRegExprError(TkvRegExprErrors AErrors);

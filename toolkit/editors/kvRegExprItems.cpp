@@ -28,11 +28,7 @@ String TkvRegExprError::FullText() const {
   return s + Message;
 }
 
-EkvRegExprError::EkvRegExprError(TkvRegExprErrors AErrors) : EkvEditError(""), FErrors(std::move(AErrors)) {
-  String text;
-  for (const TkvRegExprError& e : FErrors) text += (text.empty() ? "" : "\n") + e.FullText();
-  SetMessage(text);
-}
+EkvRegExprError::EkvRegExprError(TkvRegExprErrors AErrors) : EkvEditError(""), FErrors(std::move(AErrors)) {}
 
 // ---- Character items -----------------------------------------------------------------------
 

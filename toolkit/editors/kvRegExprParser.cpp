@@ -520,18 +520,6 @@ std::unique_ptr<TkvRegExprParserItem> TkvRegExprParser::ParseClass() {
 }
 
 bool TkvRegExprParser::ParseCount(const TkvLexem& Brace, Integer& N, Integer& M) {
-  auto integer = [&](const TkvLexem& l, Integer& value) {
-    Int64 v = 0;
-    for (char c : l.Text) {
-      v = v * 10 + (c - '0');
-      if (v > 0x7FFFFFFF) {
-        Error(l, skvRegExIllegalInteger);
-        return false;
-      }
-    }
-    value = Integer(v);
-    return true;
-  };
   auto broken = [&](const TkvLexem& at) {
     Error(at, skvRegExIncorrectParameterQuantifier);
     --FLexemIndex;  // the lexeme that broke the form is parsed normally
@@ -540,7 +528,8 @@ bool TkvRegExprParser::ParseCount(const TkvLexem& Brace, Integer& N, Integer& M)
   TkvLexem L;
   if (!NextLexem(L)) return Error(Brace, skvRegExIncorrectParameterQuantifier), false;
   if (L.Kind != lkInteger) return broken(L);
-  if (!integer(L, N)) return false;
+  // A count beyond the 32-bit range raises EConvertError, which is no entry of the error list.
+  N = StrToInt(L.Text);
   if (!NextLexem(L)) return Error(Brace, skvRegExIncorrectParameterQuantifier), false;
   if (L.Kind == lkOperator && L.Text == "}") {
     M = N;
@@ -553,7 +542,7 @@ bool TkvRegExprParser::ParseCount(const TkvLexem& Brace, Integer& N, Integer& M)
     return true;
   }
   if (L.Kind != lkInteger) return broken(L);
-  if (!integer(L, M)) return false;
+  M = StrToInt(L.Text);
   if (M < N) return Error(L, skvRegExIncorrectParameterQuantifier), false;
   if (!NextLexem(L)) return Error(Brace, skvRegExIncorrectParameterQuantifier), false;
   if (!(L.Kind == lkOperator && L.Text == "}")) return broken(L);

@@ -55,8 +55,6 @@ void TkvShellBrowserDlg::ShowSelectedPath() {
   const String path = kvStv->GetPath();
   GetCanvas()->SetFont(GetFont());
   kvTeFolder->SetText(MinimizeName(path, GetCanvas(), kvTeFolder->GetWidth()));
-  // A folder outside the file system (Computer, Trash) has no path to hand back.
-  kvButton1->SetEnabled(!path.empty());
 }
 
 void TkvShellBrowserDlg::FormResize(TObject*) {

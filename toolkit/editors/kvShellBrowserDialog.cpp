@@ -49,12 +49,9 @@ bool TkvCustomShellBrowserDialog::Execute() {
     form->SetPath(FPath);
     form->GetLookAndFeel()->AttachToMaster(FLookAndFeel.get());
     if (form->ShowModal() == mrOk) {
-      // A folder without a path is no answer: the caller would write to the working folder.
-      const String path = form->GetSelectedPath();
-      if (!path.empty()) {
-        FPath = path;
-        chosen = true;
-      }
+      // A folder outside the file system (Computer, Trash) answers with an empty path.
+      FPath = form->GetSelectedPath();
+      chosen = true;
     }
   } catch (...) {
     if (form) form->GetLookAndFeel()->AttachToMaster(nullptr);

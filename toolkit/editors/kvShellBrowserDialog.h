@@ -16,7 +16,8 @@ class TkvCustomShellBrowserDialog : public TComponent {
   explicit TkvCustomShellBrowserDialog(TComponent* AOwner);
   ~TkvCustomShellBrowserDialog() override;
 
-  // True when the user chose a folder with a path and closed the window with OK.
+  // True when the user closed the window with OK; Path is then the chosen folder's path, empty for
+  // a folder outside the file system.
   bool Execute();
   // The window while Execute runs, none otherwise.
   TkvShellBrowserDlg* GetDialogForm() const { return FDlg; }

@@ -401,19 +401,14 @@ void TkvCustomInnerShellTreeView::Change(TTreeNode* Node) {
 }
 
 void TkvCustomInnerShellTreeView::DoContextPopup(TPoint MousePos, bool& Handled) {
-  const bool keyboard = MousePos.X == -1 && MousePos.Y == -1;
-  TTreeNode* node = keyboard ? GetSelected() : GetNodeAt(MousePos.X, MousePos.Y);
+  // A request from the keyboard (-1, -1) finds no node and is left to the control's own menu.
+  TTreeNode* node = GetNodeAt(MousePos.X, MousePos.Y);
   if (!FOptions->GetContextMenus() || !node) return TTreeView::DoContextPopup(MousePos, Handled);
   // The shell's menu stands in for the control's own over every node; the root has none.
   Handled = true;
   TTreeNode* parent = node->GetParent();
   TkvShellTreeItemProducer* producer = parent ? ProducerOf(parent) : nullptr;
   if (!producer) return;
-  TPoint at = MousePos;
-  if (keyboard) {
-    TRect r = node->DisplayRect(true);
-    at = TPoint(r.Left, r.Bottom);
-  }
   // The parent's items stay as they are while the menu is up: its read lock is held, and let go
   // by MenuProducerGone should a rebuild free the producer meanwhile.
   FMenuProducer = producer;
@@ -438,7 +433,7 @@ void TkvCustomInnerShellTreeView::DoContextPopup(TPoint MousePos, bool& Handled)
     const Integer index = node->GetIndex();
     if (index < producer->ItemCount()) item = CopyIdList(producer->Item(index)->GetItemIdList());
     TInterfacePtr<IShellFolder> folder(producer->GetFolderIntf());
-    if (item) ShowShellContextMenu(GetHandle(), folder.Get(), {item}, ClientToScreen(at));
+    if (item) ShowShellContextMenu(GetHandle(), folder.Get(), {item}, ClientToScreen(MousePos));
   } catch (...) {
     finish();
     throw;

@@ -77,10 +77,6 @@ void TkvCustomEditListBox::MeasureItem(Integer, Integer& Height) { Height = RowH
 void TkvCustomEditListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
   // A row its owner has drawn is done: the framework's own drawing would paint over it.
   if (DrawsItemItself(Index, Rect, State)) return;
-  if (GetOnDrawItem()) {
-    TkvCustomInnerListBox::DrawItem(Index, Rect, State);
-    return;
-  }
   TCanvas* canvas = GetCanvas();
   // The list window has laid the list's own brush under the rows it paints: only the highlight of
   // a selected row is filled here.
