@@ -387,8 +387,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       const bool mainInFront = front && x.Title(front) == MainTitle();
       RECT frame{};
       const bool offScreen = mainInFront && OffScreen(x, front, screen, &frame);
-      // The program places its clicks' points where it holds its window to be: a move by the window
-      // manager (a caption dragged) reaches it a moment later, as a person sees the window move.
+      // A move by the window manager reaches the program a moment later, as a person sees the
+      // window move; the program places its clicks' points where it holds its window to be.
       if (mainInFront && !x.WaitFor([&] { return MainPlaceKnown(x); }, 20000)) {
         *fault = "the program does not hold its main window where the window manager put it";
         return false;
@@ -574,7 +574,12 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       case MonkeyKind::Click: x.Click(p); break;
       case MonkeyKind::DoubleClick: x.Click(p); x.Click(p); break;
       case MonkeyKind::RightClick: x.Click(p, 3); break;
-      case MonkeyKind::Drag: x.Drag(p, q); break;
+      case MonkeyKind::Drag:
+        x.Drag(p, q);
+        // A drag on a caption is the window manager's move, which ends when it lets the keyboard
+        // and the pointer go: a person's next click waits for the window to stop.
+        x.WaitFor([&] { return !x.KeyboardGrabbed(); }, 20000);
+        break;
       case MonkeyKind::Wheel:
         for (int i = 0; i < step.Count; ++i) x.Click(p, step.Down ? 5 : 4);
         break;
@@ -670,8 +675,17 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     }
     x.Click(source);
     if (!x.WaitFor([&] { return Program().Ask<Integer>([&] { return frame->GetSelectedRow(); }) == row; }, 20000)) {
-      if (CoveredByALateWindow()) *skipped = kCoveredByALateWindow;
-      else *fault = "a click on row " + std::to_string(row) + ", in the list's sight, does not select it";
+      if (CoveredByALateWindow()) {
+        *skipped = kCoveredByALateWindow;
+        return false;
+      }
+      // Where the click went, as far as the program tells, for whoever looks into it.
+      const Integer found = Program().Ask<Integer>([&] { return FileRowAt(frame, source); });
+      const Integer selected = Program().Ask<Integer>([&] { return frame->GetSelectedRow(); });
+      *fault = "a click on row " + std::to_string(row) + ", in the list's sight, does not select it (at the point " +
+               std::to_string(source.X) + "," + std::to_string(source.Y) + " the program finds row " +
+               std::to_string(found) + "; row " + std::to_string(selected) + " stays selected; the program holds its " +
+               "window where the X server has it: " + (MainPlaceKnown(x) ? "yes" : "no") + ")";
       return false;
     }
     x.Click(commandPoint);
