@@ -224,12 +224,12 @@ double ToneLoudness(double amplitude) {
 }
 
 // The longest the tone sounds without a break within the trimmed range, leaving out its first
-// 0.1 s (where an encoder's first block may soften it), in seconds.
+// 0.1 s and its last 0.05 s (where an encoder's first and last blocks may soften it), in seconds.
 double LongestTone(double start, double length) {
   double longest = 0;
-  const double from = start + 0.1;
-  for (double t = std::floor(from / kGatePeriod) * kGatePeriod; t < start + length; t += kGatePeriod)
-    longest = std::max(longest, std::min(t + kGateOn, start + length) - std::max(t, from));
+  const double from = start + 0.1, to = start + length - 0.05;
+  for (double t = std::floor(from / kGatePeriod) * kGatePeriod; t < to; t += kGatePeriod)
+    longest = std::max(longest, std::min(t + kGateOn, to) - std::max(t, from));
   return longest;
 }
 
