@@ -5,6 +5,7 @@
 #include "toolkit/bars/qzBarCustFormPainters.h"
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarItemControl.h"
+#include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/bars/qzBarStrs.h"
 
 TAVREN_CLASS_IMPL_PUBLISHED(TqzBarItem,
@@ -336,14 +337,8 @@ void TqzBarItem::SetAction(TBasicAction* Value) {
 
 void TqzBarItem::DoActionChange(TObject* Sender) {
   if (Sender != GetAction()) return;
-  FFollowingAction = true;
-  try {
-    ActionChange(Sender, false);
-  } catch (...) {
-    FFollowingAction = false;
-    throw;
-  }
-  FFollowingAction = false;
+  TqzBarFlagScope following(FFollowingAction);
+  ActionChange(Sender, false);
 }
 
 void TqzBarItem::ActionChange(TObject* Sender, bool ACheckDefaults) {
