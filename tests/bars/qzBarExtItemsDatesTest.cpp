@@ -112,15 +112,30 @@ TEST_F(DateItems, DatesAreShownWithTheirDayAndKeptInTheirBounds) {
   EXPECT_EQ(combo->GetDate(), low);
 }
 
-TEST_F(DateItems, ALoneUpperBoundLeavesNoDateAndEarlierDatesAlone) {
+// With a lone upper bound the lower one is day 0 (30 December 1899): no date and every date
+// before that day become day 0, later dates stay up to the upper bound.
+TEST_F(DateItems, ALoneUpperBoundMakesDayZeroTheLowerBound) {
   auto* combo = new TqzBarDateCombo(form);
   combo->SetMaxDate(EncodeDate(2026, 12, 31));
-  combo->SetDate(NullDate);
-  EXPECT_EQ(combo->GetText(), "");
-  combo->SetDate(EncodeDate(1999, 1, 1));
-  EXPECT_EQ(combo->GetDate(), EncodeDate(1999, 1, 1));
-  combo->SetDate(EncodeDate(2030, 1, 1));
-  EXPECT_EQ(combo->GetDate(), EncodeDate(2026, 12, 31));
+  const struct {
+    TDateTime date, clamped;
+  } kCases[] = {
+      {NullDate, 0},
+      {EncodeDate(1899, 12, 29), 0},
+      {EncodeDate(1800, 1, 1), 0},
+      {0, 0},
+      {EncodeDate(1999, 1, 1), EncodeDate(1999, 1, 1)},
+      {EncodeDate(2030, 1, 1), EncodeDate(2026, 12, 31)},
+  };
+  for (const auto& c : kCases) {
+    combo->SetDate(c.date);
+    EXPECT_EQ(combo->GetDate(), c.clamped) << c.date;
+  }
+  // A text that is no date is clamped the same way.
+  combo->SetShowDayText(false);
+  combo->SetText("");
+  EXPECT_EQ(combo->GetDate(), 0);
+  EXPECT_EQ(combo->GetText(), Short(0));
 }
 
 TEST_F(DateItems, ABoundThatMovesTheDateSetsItAsTheProgramsDate) {

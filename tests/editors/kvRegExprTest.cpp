@@ -145,7 +145,6 @@ TEST(kvRegExpr, HostileMasksEndBounded) {
       {"a" + String(10000, '?'), "Line1, Char67: Illegal quantifier '?'", ""},
       {[] { String s = "a"; for (int i = 0; i < 5000; ++i) s += "{1}"; return s; }(),
        "Line1, Char194: Incorrect parameter quantifier", ""},
-      {String(100000, 'a'), "Line1, Char4097: Illegal 'a'", ""},
   };
   for (const Case& c : kCases) {
     TkvRegExpr expr;
@@ -159,6 +158,33 @@ TEST(kvRegExpr, HostileMasksEndBounded) {
     }
     EXPECT_TRUE(expr.AcceptsWhole()) << c.mask;
   }
+}
+
+// Only what counts and references add by copying is bounded: a mask's own positions, however
+// many, compile, and the bound on copies does not shrink behind a long text.
+TEST(kvRegExpr, ALongPlainMaskCompilesWhileCopiesStayBounded) {
+  const String plain(100000, 'a');
+  TkvRegExpr expr;
+  ASSERT_EQ(CompileErrors(expr, plain + "(b)\\1c{3}"), "");
+  String ch;
+  for (size_t i = 0; i < plain.size(); ++i) ASSERT_TRUE(expr.Advance(ch = "a")) << i;
+  for (const char* key : {"b", "b", "c", "c"}) ASSERT_TRUE(expr.Advance(ch = key)) << key;
+  EXPECT_FALSE(expr.AcceptsWhole());
+  ASSERT_TRUE(expr.Advance(ch = "c"));
+  EXPECT_TRUE(expr.AcceptsWhole());
+
+  const String text(5000, 'a');
+  const struct {
+    String mask;
+    const char* errors;
+  } kCases[] = {
+      {text + "b{4095}", ""},
+      {text + "b{4096}", "Line1, Char5002: Incorrect parameter quantifier"},
+      {text + "(b{2000})\\1", ""},
+      {text + "(b{2000})\\1\\1", "Line1, Char5012: Illegal '\\1'"},
+      {text + "(b{4000}){0}(c{200})", "Line1, Char5015: Incorrect parameter quantifier"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(CompileErrors(c.mask), c.errors) << c.mask.substr(text.size());
 }
 
 // Counts are read with the platform's integer conversion: one beyond the 32-bit range raises its

@@ -119,9 +119,14 @@ TEST_F(ShellPathsUnderRoot, NamespacePrefixesWalkDisplayNames) {
   FreeIdList(desktop);
   EXPECT_EQ(Resolve(fromRoot + "\\videos\\OLD"), home + "/Videos/Old");
   EXPECT_EQ(Resolve(fromDesktop + "\\Home\\Videos"), home + "/Videos");
-  // A component that matches nothing ends the search: no skipping to the next one.
-  EXPECT_EQ(Resolve(fromRoot + "\\Nothing\\Videos"), "-");
+  // A component that matches nothing is passed over: the next one is looked for in the same
+  // folder. A last component that matches nothing answers nil.
+  EXPECT_EQ(Resolve(fromRoot + "\\Nothing\\Videos"), home + "/Videos");
+  EXPECT_EQ(Resolve(fromRoot + "\\Nothing\\videos\\Nope\\Else\\old"), home + "/Videos/Old");
+  EXPECT_EQ(Resolve(fromDesktop + "\\Nothing\\Home\\Videos"), home + "/Videos");
   EXPECT_EQ(Resolve(fromRoot + "\\Videos\\Nothing"), "-");
+  EXPECT_EQ(Resolve(fromRoot + "\\Nothing"), "-");
+  EXPECT_EQ(Resolve(fromRoot + "\\Videos\\Old\\Nothing"), "-");
 }
 
 TEST_F(ShellPathsUnderRoot, RootFollowsItsSettingsAndKeepsThemOnFailure) {

@@ -122,6 +122,18 @@ TEST_F(QuickAccessRibbon, AGroupsToolbarMadeTheQuickAccessToolbarLeavesItsTab) {
 
 TEST_F(QuickAccessRibbon, FreeingTheToolbarOrHidingTheSettingEmptiesTheStrip) {
   EXPECT_TRUE(Window()->IsShown());
+  // A hidden window takes no room, though it keeps its handle.
+  TSize size;
+  Window()->CalcSize(dsTop, 1000, size);
+  EXPECT_GT(size.cx, 0);
+  Window()->SetVisible(false);
+  ASSERT_TRUE(Window()->HandleAllocated());
+  Window()->CalcSize(dsTop, 1000, size);
+  EXPECT_EQ(size.cx, 0);
+  EXPECT_EQ(size.cy, 0);
+  Window()->SetVisible(true);
+  Window()->CalcSize(dsTop, 1000, size);
+  EXPECT_GT(size.cy, 0);
   ribbon->GetQuickAccessToolbar()->SetVisible(false);
   Pump();
   EXPECT_FALSE(Site()->GetVisible());

@@ -167,10 +167,10 @@ TDateTime TqzBarDateCombo::ParseDateText(const String& AText) const {
 }
 
 TDateTime TqzBarDateCombo::ClampDate(TDateTime ADate) const {
-  // A bound of 0 is none: a lone upper bound leaves "no date" and earlier dates alone.
-  if (FMinDate != 0 && ADate < FMinDate) ADate = FMinDate;
-  if (FMaxDate != 0 && ADate > FMaxDate) ADate = FMaxDate;
-  return ADate;
+  // Only both bounds at 0 mean no range. Otherwise the range holds every value, "no date"
+  // included: with a lone upper bound the lower one is day 0 (30 December 1899).
+  if (FMinDate == 0 && FMaxDate == 0) return ADate;
+  return std::min(FMaxDate, std::max(FMinDate, ADate));
 }
 
 void TqzBarDateCombo::SetDate(TDateTime ADate) { SetText(FormatDateText(ClampDate(ADate))); }

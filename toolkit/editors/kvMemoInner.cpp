@@ -378,8 +378,10 @@ void TkvCustomInnerMemo::PaintBarCorner() {
   if ((vertical.rgstate[0] & hidden) || (horizontal.rgstate[0] & hidden)) return;
   RECT window;
   GetWindowRect(GetHandle(), &window);
-  RECT corner{vertical.rcScrollBar.Left - window.Left, horizontal.rcScrollBar.Top - window.Top,
-              vertical.rcScrollBar.Right - window.Left, horizontal.rcScrollBar.Bottom - window.Top};
+  // The bars' square in window coordinates, moved by 2, 2.
+  const LONG dx = 2 - window.Left, dy = 2 - window.Top;
+  RECT corner{vertical.rcScrollBar.Left + dx, horizontal.rcScrollBar.Top + dy, vertical.rcScrollBar.Right + dx,
+              horizontal.rcScrollBar.Bottom + dy};
   TkvCustomLookAndFeelPainterClass painter = GetOwnerMemo() ? GetOwnerMemo()->GetLookAndFeel()->ActivePainter() : nullptr;
   HDC dc = GetWindowDC(GetHandle());
   HBRUSH brush = CreateSolidBrush(ColorToRGB(painter ? painter->DefaultColor32() : clBtnFace));

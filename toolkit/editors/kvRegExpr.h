@@ -17,8 +17,9 @@
 #include "toolkit/editors/kvEdit.h"
 #include "toolkit/editors/kvEditUtils.h"
 
-// Bounds that keep a user's mask from exhausting time, memory or the stack.
-constexpr Integer kvRegExprMaxStates = 4096;  // positions plus block entries and exits
+// Bounds that keep a user's mask from exhausting time, memory or the stack. The mask's own
+// positions grow only with its text; what counts and references add by copying is bounded.
+constexpr Integer kvRegExprMaxStates = 4096;  // states added by counts and references
 constexpr Integer kvRegExprMaxNesting = 64;   // blocks inside blocks, wrapped items included
 
 // ---- Errors --------------------------------------------------------------------------------

@@ -147,10 +147,9 @@ class TkvRegExprParser {
   void Quantify(TkvRegExprParserAlt& Alt, TkvRegExprParserItem*& Last, const TkvLexem& L,
                 std::unique_ptr<TkvRegExprQuantifier> Q);
   void Count(TkvRegExprParserAlt& Alt, TkvRegExprParserItem*& Last, const TkvLexem& L, Integer N, Integer M);
-  TkvRegExprParserItem* Append(TkvRegExprParserAlt& Alt, std::unique_ptr<TkvRegExprParserItem> Item,
-                               const TkvLexem& L);
+  TkvRegExprParserItem* Append(TkvRegExprParserAlt& Alt, std::unique_ptr<TkvRegExprParserItem> Item);
   void Replace(TkvRegExprParserAlt& Alt, TkvRegExprParserItem*& Last, std::unique_ptr<TkvRegExprParserItem> Item);
-  void Grow(Integer States, const TkvLexem& L, Integer Ident, const String& Arg);
+  void Grow(Int64 States, const TkvLexem& L, Integer Ident, const String& Arg = String());
 
   TkvRegExpr& R;
   std::vector<char32_t> FChars;
@@ -162,7 +161,8 @@ class TkvRegExprParser {
   // Items a count replaced in the tree: kept while parsing, as FBlocks may name them (or blocks
   // inside them) for a later reference.
   std::vector<std::unique_ptr<TkvRegExprParserItem>> FReplaced;
-  Integer FStates = 0;
+  // States the counts and references have added beyond the mask's own positions.
+  Integer FGrown = 0;
   Integer FDepth = 0;
 };
 
@@ -339,18 +339,17 @@ std::unique_ptr<TkvRegExprParserAlts> TkvRegExprParser::ParseExpression() {
   return tree;
 }
 
-// Counts the states an addition brings before it is made, refusing what passes the bound.
-void TkvRegExprParser::Grow(Integer States, const TkvLexem& L, Integer Ident, const String& Arg) {
-  if (States > kvRegExprMaxStates - FStates) {
+// Counts the states a repetition (a count or a reference) adds before it is made, refusing what
+// passes the bound. The mask's own positions grow only with its text and are not counted.
+void TkvRegExprParser::Grow(Int64 States, const TkvLexem& L, Integer Ident, const String& Arg) {
+  if (States > kvRegExprMaxStates - FGrown) {
     Error(L, Ident, Arg);
     throw TLimitReached();
   }
-  FStates += States;
+  FGrown += Integer(States);
 }
 
-TkvRegExprParserItem* TkvRegExprParser::Append(TkvRegExprParserAlt& Alt, std::unique_ptr<TkvRegExprParserItem> Item,
-                                               const TkvLexem& L) {
-  Grow(Item->StateCount(), L, skvRegExIllegal, L.Text);
+TkvRegExprParserItem* TkvRegExprParser::Append(TkvRegExprParserAlt& Alt, std::unique_ptr<TkvRegExprParserItem> Item) {
   Alt.Items.push_back(std::move(Item));
   return Alt.Items.back().get();
 }
@@ -359,11 +358,9 @@ void TkvRegExprParser::Replace(TkvRegExprParserAlt& Alt, TkvRegExprParserItem*& 
                                std::unique_ptr<TkvRegExprParserItem> Item) {
   for (auto& slot : Alt.Items)
     if (slot.get() == Last) {
-      FStates -= slot->StateCount();
       FReplaced.push_back(std::move(slot));
       slot = std::move(Item);
       Last = slot.get();
-      FStates += Last->StateCount();
       return;
     }
 }
@@ -385,7 +382,7 @@ bool TkvRegExprParser::ParseAlternative(TkvRegExprParserAlt& Alt, bool TopLevel)
   }
   do {
     auto simple = [&](std::unique_ptr<TkvRegExprItem> item) {
-      last = Append(Alt, std::make_unique<TkvRegExprParserSimpleItem>(std::move(item)), L);
+      last = Append(Alt, std::make_unique<TkvRegExprParserSimpleItem>(std::move(item)));
     };
     switch (L.Kind) {
       case lkLiteral: {
@@ -411,7 +408,8 @@ bool TkvRegExprParser::ParseAlternative(TkvRegExprParserAlt& Alt, bool TopLevel)
             Error(L, skvRegExIllegal, "\\" + L.Text);
             throw TLimitReached();
           }
-          last = Append(Alt, block->Copy(), L);
+          Grow(block->StateCount(), L, skvRegExIllegal, "\\" + L.Text);
+          last = Append(Alt, block->Copy());
         } else {
           Error(L, skvRegExTooBigReference);
         }
@@ -423,7 +421,7 @@ bool TkvRegExprParser::ParseAlternative(TkvRegExprParserAlt& Alt, bool TopLevel)
           ParseBlock(Alt);
           last = Alt.Items.back().get();
         } else if (op == "[") {
-          last = Append(Alt, ParseClass(), L);
+          last = Append(Alt, ParseClass());
         } else if (op == ")") {
           if (!TopLevel) return false;
           Error(L, skvRegExIllegal, op);
@@ -458,7 +456,7 @@ void TkvRegExprParser::ParseBlock(TkvRegExprParserAlt& Alt) {
   }
   auto owned = std::make_unique<TkvRegExprParserBlockItem>();
   TkvRegExprParserBlockItem* block = owned.get();
-  Append(Alt, std::move(owned), open);
+  Append(Alt, std::move(owned));
   FBlocks.push_back(block);
   ++FDepth;
   bool more = true;
@@ -556,7 +554,6 @@ void TkvRegExprParser::Quantify(TkvRegExprParserAlt& Alt, TkvRegExprParserItem*&
     Error(L, skvRegExIllegalQuantifier, L.Text);
     throw TLimitReached();
   }
-  Grow(2, L, skvRegExIllegalQuantifier, L.Text);
   auto block = std::make_unique<TkvRegExprParserBlockItem>();
   block->ReplaceQuantifier(std::move(Q));
   for (auto& slot : Alt.Items)
@@ -575,10 +572,8 @@ void TkvRegExprParser::Count(TkvRegExprParserAlt& Alt, TkvRegExprParserItem*& La
   const Int64 copies = Int64(N) + (M < 0 ? 1 : 0) + (M > N ? Int64(M) - N : 0);
   const Int64 chainBlocks = Int64(M) > Int64(N) + 1 ? Int64(M) - N - 1 : 0;
   const Int64 added = 2 + copies * size + 2 * chainBlocks - size;
-  if (added > kvRegExprMaxStates - FStates) {
-    Error(L, skvRegExIncorrectParameterQuantifier);
-    throw TLimitReached();
-  }
+  // {0} shrinks the tree, but the item it replaces is kept while parsing: it frees no room.
+  Grow(std::max<Int64>(added, 0), L, skvRegExIncorrectParameterQuantifier);
   if (FDepth + Last->Height() + 1 + chainBlocks > kvRegExprMaxNesting) {
     Error(L, skvRegExIncorrectParameterQuantifier);
     throw TLimitReached();

@@ -70,7 +70,9 @@ LPITEMIDLIST FindChildByDisplayName(IShellFolder* Folder, const String& Name, By
 }
 
 // "::{…}\\a\\b": each component among the children of the one before, from the desktop or the
-// root. A component that matches nothing ends the search with nil.
+// root. A component that matches nothing is passed over and the next one is looked for in the
+// same folder; a last component that matches nothing, or a folder that cannot be enumerated,
+// ends the search with nil.
 LPITEMIDLIST ResolveGuidPath(const String& Path, TkvCustomShellRoot* Root, Byte Filter, bool FromRoot) {
   TInterfacePtr<IShellFolder> folder = FromRoot ? TInterfacePtr<IShellFolder>(Root->GetFolderIntf()) : GetDesktopFolder();
   LPITEMIDLIST current = FromRoot ? CopyIdList(Root->GetIdList()) : EmptyIdList();
@@ -91,6 +93,7 @@ LPITEMIDLIST ResolveGuidPath(const String& Path, TkvCustomShellRoot* Root, Byte 
   for (size_t c = 0; c < components.size(); ++c) {
     bool enumerated = false;
     LPITEMIDLIST child = FindChildByDisplayName(folder.Get(), components[c], Filter, &enumerated);
+    if (!child && enumerated && c + 1 < components.size()) continue;
     if (!child) {
       FreeIdList(current);
       return nullptr;

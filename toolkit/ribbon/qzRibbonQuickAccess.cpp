@@ -407,7 +407,8 @@ void TqzRibbonQuickAccessBarControl::PlaceControls() {
 
 void TqzRibbonQuickAccessBarControl::CalcSize(TqzBarDockingStyle AStyle, Integer ALimit, TSize& ASize) {
   ASize = TSize(0, 0);
-  if (!HandleAllocated() || FCreatingWindow) return;
+  // A window that shows nowhere (and no popup owning its bar) takes no room.
+  if ((!GetShowing() && !OwnsBar()) || FCreatingWindow) return;
   ASize = TSize(MarkSize(), CalcRowExtent(AStyle));
   TqzBarItemLinks* links = GetItemLinks();
   bool anyFits = false;

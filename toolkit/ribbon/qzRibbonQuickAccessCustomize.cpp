@@ -34,12 +34,12 @@ void TqzRibbonQuickAccessPopupSubMenuControl::HideBar() {
   auto* window = static_cast<TqzRibbonQuickAccessBarControl*>(toolbar->Ref);
   ReleaseObjectLink(toolbar);
   if (!window) return;
-  if (byEsc) {
-    if (!window->GetLinksHidden()) window->ChangeMarkState(0);
+  if (byEsc && !window->GetLinksHidden()) {
+    window->ChangeMarkState(0);
     return;
   }
-  // Closed by a command or a click elsewhere: a toolbar window kept as the keyboard's selection
-  // gives it up.
+  // Closed any other way (a command, a click elsewhere, or Esc back to a popup of hidden links):
+  // a toolbar window kept as the keyboard's selection gives it up.
   TqzBarNavigationController* navigation = NavigationControllerInstance();
   TqzBarHelperRef selected = navigation ? navigation->CurrentSelection() : nullptr;
   if (selected && selected->BarHelperObject() == window->GetAccessibilityHelper()) navigation->DeselectCurrent();
