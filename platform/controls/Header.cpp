@@ -40,6 +40,7 @@ class Header : public ListControlBase {
   void MouseDown(POINT p, bool doubleClick);
   void MouseMove(POINT p);
   void MouseUp(POINT p);
+  void SetHot(int index);
   int Height() const { return (Style() & HDS_HIDDEN) ? 0 : FontHeight() + 4; }
 
   std::vector<HeaderSection> sections_;
@@ -48,6 +49,7 @@ class Header : public ListControlBase {
   int trackStart_ = 0;  // mouse x where the drag began
   int trackWidth_ = 0;  // width at the start
   int pressed_ = -1;    // section button held down
+  int hot_ = -1;        // section under the mouse, with HDS_HOTTRACK
 };
 
 RECT Header::SectionRect(int index) const {
@@ -233,7 +235,29 @@ void Header::MouseDown(POINT p, bool doubleClick) {
   }
 }
 
+// With HDS_HOTTRACK the section under the mouse is repainted as the mouse comes and goes, so that
+// a painting that shows it hot is never left behind.
+void Header::SetHot(int index) {
+  if (index == hot_) return;
+  if (Valid(hot_)) {
+    const RECT r = SectionRect(hot_);
+    InvalidateRect(window_, &r, FALSE);
+  }
+  hot_ = index;
+  if (!Valid(hot_)) return;
+  const RECT r = SectionRect(hot_);
+  InvalidateRect(window_, &r, FALSE);
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window_, 0};
+  TrackMouseEvent(&track);
+}
+
 void Header::MouseMove(POINT p) {
+  if (Style() & HDS_HOTTRACK) {
+    HDHITTESTINFO hit;
+    hit.pt = p;
+    HitTest(&hit);
+    SetHot(hit.iItem);
+  }
   if (tracking_ < 0 || !Valid(tracking_)) return;
   HDITEM item;
   item.mask = HDI_WIDTH;
@@ -290,6 +314,7 @@ LRESULT Header::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSEMOVE: MouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_LBUTTONUP: MouseUp({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+    case WM_MOUSELEAVE: SetHot(-1); return 0;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != window_) {
         tracking_ = -1;

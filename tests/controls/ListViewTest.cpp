@@ -392,6 +392,34 @@ TEST_F(ListViewTest, HeaderAnswersLayoutAndDrawsOwnerDrawnSections) {
   EXPECT_EQ(drawn[0].rcItem.Right, 160);
 }
 
+// A painting that shows the section under the mouse hot must be repainted as the mouse comes
+// and goes: the header repaints the sections it enters and leaves, and all of it on a leave.
+TEST_F(ListViewTest, HotTrackingHeaderRepaintsTheSectionsTheMouseEntersAndLeaves) {
+  HWND view = Make(0);
+  HWND header = reinterpret_cast<HWND>(SendMessage(view, LVM_GETHEADER, 0, 0));
+  // The mouse moves to x, y of the header; what the header then asks to repaint, before painting.
+  const auto moveTo = [&](int x, int y) {
+    Pump();
+    POINT p{x, y};
+    ClientToScreen(header, &p);
+    InputMouseMove(p);
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_PAINT) break;
+      DispatchMessage(&m);
+    }
+    RECT update{};
+    return GetUpdateRect(header, &update, FALSE) ? std::make_pair(update.Left, update.Right) : std::make_pair(0, 0);
+  };
+  EXPECT_EQ(moveTo(50, 5), std::make_pair(0, 0)) << "without hot tracking nothing is repainted";
+  moveTo(50, 60);
+  SetWindowLong(header, GWL_STYLE, GetWindowLong(header, GWL_STYLE) | HDS_HOTTRACK);
+  EXPECT_EQ(moveTo(50, 5), std::make_pair(0, 100)) << "entering the first section";
+  EXPECT_EQ(moveTo(60, 5), std::make_pair(0, 0)) << "moving inside it";
+  EXPECT_EQ(moveTo(130, 5), std::make_pair(0, 160)) << "from the first section to the second";
+  EXPECT_EQ(moveTo(130, 60), std::make_pair(100, 160)) << "leaving the header";
+}
+
 TEST_F(ListViewTest, LabelEditingCommitsWithEnterAndDropsWithEscape) {
   HWND view = Make(LVS_EDITLABELS);
   AddRow(view, {"old", "1", "x"});
