@@ -710,6 +710,9 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
       if (rect == it->second.rect) break;
       it->second.rect = rect;
       InputWindowMoved(handle, rect);
+      // The window moved under a pointer that stayed inside it: the pointer stands over another
+      // part of it now, which what tracks the pointer (a hot look) learns as of a move.
+      if (SDL_GetMouseFocus() == it->second.window) InputMouseMove(PointerNow(event.windowID));
       break;
     }
     case SDL_WINDOWEVENT_EXPOSED: InputExposeWindow(handle); break;

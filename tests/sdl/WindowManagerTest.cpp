@@ -63,6 +63,8 @@ struct TWindowManagerWatch : TObject {
   std::atomic<int> answer{0};
   HWND boxOwner = nullptr;
   void EditChange(TObject*) { changed = true; }
+  std::atomic<bool> moved{false};
+  void MouseMove(TObject*, TShiftState, Integer, Integer) { moved = true; }
   // A box of the program's, as one at the end of a long task.
   void BoxTimer(TObject* Sender) {
     static_cast<TTimer*>(Sender)->SetEnabled(false);
@@ -110,6 +112,32 @@ TEST_F(WindowManagerTest, ATapOnTheCaptionMovesNothing) {
       [&] { return !edit->GetText().empty(); }));
   EXPECT_EQ(form->GetBoundsRect(), start);
   Shot("tapped");
+}
+
+// A window moved by the window manager under a pointer that stays still: the pointer stands over
+// another part of it now, and that part hears of it as of a move (so that a hot look follows).
+TEST_F(WindowManagerTest, AWindowMovedUnderAStillPointerTellsThePartNowUnderIt) {
+  TForm* form = ShowForm("Moved under the pointer", Bounds(100, 100, 400, 200));
+  Place<TPanel>(form, Bounds(0, 0, 200, 200));
+  auto* right = Place<TPanel>(form, Bounds(200, 0, 200, 200));
+  TWindowManagerWatch watch;
+  right->SetOnMouseMove(MakeEvent<&TWindowManagerWatch::MouseMove>(&watch));
+  XWindow window = ShowAndWait(form);
+  ASSERT_NE(window, 0u);
+  POINT left{100, 100};
+  ClientToScreen(form->GetHandle(), &left);
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        x.MoveTo(left);
+        x.WaitFor([] { return false; }, 300);
+        watch.moved = false;
+        // The frame's corner lies a border up and left of the window's: moved 200 px left, the
+        // pointer stands 200 px further right in the window, over the right panel.
+        const RECT client = x.Geometry(window);
+        x.Move(window, {client.Left - 200 - 4, client.Top - 30});
+        EXPECT_TRUE(x.WaitFor([&] { return watch.moved.load(); })) << "the right panel did not hear of the pointer";
+      },
+      [&] { return watch.moved.load(); }));
 }
 
 // A window of fixed size that the window manager is asked to stretch over the screen (its key for
