@@ -531,10 +531,14 @@ TEST_F(ScrollBarTest, PartsArePaintedInTheirStates) {
   bar->GetLookAndFeel()->SetKind(lfUltraFlat);  // a hot-tracking look
   bar->Paints.clear();
   bar->Repaint();
-  ASSERT_EQ(bar->Paints.size(), 5u);
-  EXPECT_EQ(bar->Paints[0].Part, sbpThumbnail);
-  EXPECT_EQ(bar->Paints[1].Part, sbpLineUp);
-  EXPECT_EQ(bar->Paints[2].Part, sbpLineDown);
+  // The track goes under the thumb first: a thumb with rounded corners blends them over it,
+  // never over what the buffer held from the last painting.
+  ASSERT_EQ(bar->Paints.size(), 6u);
+  EXPECT_EQ(bar->Paints[0].Part, sbpPageUp);
+  EXPECT_EQ(bar->Paints[0].R, bar->GetViewInfo()->Thumb);
+  EXPECT_EQ(bar->Paints[1].Part, sbpThumbnail);
+  EXPECT_EQ(bar->Paints[2].Part, sbpLineUp);
+  EXPECT_EQ(bar->Paints[3].Part, sbpLineDown);
   for (const PaintCall& call : bar->Paints) EXPECT_EQ(call.State, kvbsNormal);
 
   TPoint arrow = Center(bar->GetViewInfo()->TopLeftArrow);

@@ -328,10 +328,14 @@ TkvButtonState TkvScrollBar::PartState(TkvScrollBarPart Part) {
 
 void TkvScrollBar::DoPaint(TkvCanvas* Canvas) {
   const TkvScrollBarViewInfo& info = *FViewInfo;
-  if (!info.HasThumb())
+  // The thumb goes over the track: a skin's thumb with rounded corners would otherwise blend them
+  // over whatever the buffer held from the last painting.
+  if (!info.HasThumb()) {
     DrawPart(Canvas, GetClientRect(), kvbsNormal, sbpPageUp);
-  else
+  } else {
+    DrawPart(Canvas, info.Thumb, kvbsNormal, sbpPageUp);
     DrawPart(Canvas, info.Thumb, PartState(sbpThumbnail), sbpThumbnail);
+  }
   DrawPart(Canvas, info.TopLeftArrow, PartState(sbpLineUp), sbpLineUp);
   DrawPart(Canvas, info.BottomRightArrow, PartState(sbpLineDown), sbpLineDown);
   if (!RectIsVoid(info.PageUp)) DrawPart(Canvas, info.PageUp, PartState(sbpPageUp), sbpPageUp);
