@@ -667,7 +667,9 @@ void ListView::Click(POINT p, WPARAM keys, UINT code) {
                 LVIS_STATEIMAGEMASK);
     return;
   }
-  if (code == NM_CLICK || code == NM_RCLICK) {
+  // A double click selects as a click does: its first press may have found another item there
+  // (the rows moved between the two presses).
+  if (code == NM_CLICK || code == NM_RCLICK || code == NM_DBLCLK) {
     const bool shift = (keys & MK_SHIFT) && !(Style() & LVS_SINGLESEL);
     const bool control = (keys & MK_CONTROL) && !(Style() & LVS_SINGLESEL);
     if (item < 0) {
@@ -681,7 +683,7 @@ void ListView::Click(POINT p, WPARAM keys, UINT code) {
       ChangeState(item, StateOf(item) & LVIS_SELECTED ? 0 : LVIS_SELECTED, LVIS_SELECTED);
       SetFocusItem(item);
       mark_ = item;
-    } else if (code == NM_CLICK || !(StateOf(item) & LVIS_SELECTED)) {
+    } else if (code != NM_RCLICK || !(StateOf(item) & LVIS_SELECTED)) {
       SelectOnly(item);
       SetFocusItem(item);
       mark_ = item;

@@ -177,6 +177,29 @@ TEST_F(ListViewTest, ABarThatCameWhileRedrawingWasOffIsPaintedWhenItComesBack) {
   EXPECT_GT(painted, all / 3);
 }
 
+// The rows moved between the two presses of a double click (the first one's row went away): the
+// double click selects the row it lands on, as its first press would have.
+TEST_F(ListViewTest, ADoubleClickSelectsTheRowItLandsOn) {
+  HWND view = Make(0, LVS_EX_FULLROWSELECT);
+  for (const char* name : {"a", "b", "c"}) AddRow(view, {name, "1", "t"});
+  const int header = HeaderHeight(view), row = ItemRect(view, 0, LVIR_BOUNDS).Height();
+  POINT p{30, header + row / 2};
+  ClientToScreen(view, &p);
+  InputMouseMove(p);
+  InputMouseButton(p, MouseButton::Left, true);
+  InputMouseButton(p, MouseButton::Left, false);
+  Pump();
+  ASSERT_EQ(Selected(view), std::vector<int>{0});
+  SendMessage(view, LVM_DELETEITEM, 0, 0);
+  ClearEvents();
+  InputMouseButton(p, MouseButton::Left, true);
+  InputMouseButton(p, MouseButton::Left, false);
+  Pump();
+  EXPECT_EQ(Selected(view), std::vector<int>{0}) << "the row that came to the place of the first one";
+  std::vector<UINT> codes = Codes(WM_NOTIFY);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), NM_DBLCLK), codes.end());
+}
+
 TEST_F(ListViewTest, WithoutFullRowSelectOnlyTheLabelHits) {
   HWND view = Make(0);
   AddRow(view, {"a", "1", "x"});
