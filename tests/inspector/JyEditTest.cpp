@@ -147,6 +147,51 @@ TEST_F(JyEditTest, ClickingPicksALineOnlyOnceArmed) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+namespace {
+
+// What a window shows now, pixel by pixel.
+std::vector<COLORREF> Shown(TWinControl* Control) {
+  std::vector<COLORREF> pixels;
+  HDC dc = GetDC(Control->GetHandle());
+  for (Integer y = 0; y < Control->GetClientHeight(); ++y)
+    for (Integer x = 0; x < Control->GetClientWidth(); ++x) pixels.push_back(GetPixel(dc, x, y));
+  ReleaseDC(Control->GetHandle(), dc);
+  return pixels;
+}
+
+// What it shows once painted afresh.
+std::vector<COLORREF> Repainted(TWinControl* Control) {
+  RedrawWindow(Control->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  return Shown(Control);
+}
+
+}  // namespace
+
+// The combo shows what it paints: the drop-down button pressed while its list is open, and in the
+// list style the caret over the line the combo draws itself, so that the caret takes off what it
+// put on and leaves no line behind.
+TEST_F(JyEditTest, TheComboShowsWhatItPaintsWithItsListOpenAndItsCaretOn) {
+  TJyComboBox* combo = NewCombo({"one", "two"});
+  combo->SetStyle(dsDropDownList);
+  combo->SetItemIndex(1);
+  Pump();
+  TJySmallButton* button = combo->GetButton();
+  Press(button, 5, 5);
+  ASSERT_TRUE(combo->GetDroppedDown());
+  Pump();
+  const std::vector<COLORREF> pressed = Shown(button);
+  EXPECT_EQ(pressed, Repainted(button)) << "the button's pressed look";
+  Release(combo->GetPopupList(), 20, 10);
+  combo->SetDroppedDown(false);
+  combo->SetFocus();
+  Pump();
+  ASSERT_EQ(GetFocus(), combo->GetHandle());
+  HideCaret(combo->GetHandle());
+  const std::vector<COLORREF> without = Shown(combo);
+  EXPECT_EQ(without, Repainted(combo)) << "taking the caret off leaves the line as painted";
+  ShowCaret(combo->GetHandle());
+}
+
 TEST_F(JyEditTest, ClickOutsideOrLeavingTheApplicationCloses) {
   TJyComboBox* combo = NewCombo({"one", "two"});
   combo->SetItemIndex(0);

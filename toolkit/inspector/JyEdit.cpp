@@ -188,7 +188,17 @@ void TJyCustomEdit::WMPaint(TMessage& Message) {
     ReleaseDC(GetHandle(), dc);
   }
   InheritedMessage(Message);
-  if (!UsesEditText()) PaintContent();
+  if (!UsesEditText()) {
+    // The caret is inverted over what the edit painted: it goes while the content covers that.
+    const bool caretHidden = HideCaret(GetHandle()) != FALSE;
+    try {
+      PaintContent();
+    } catch (...) {
+      if (caretHidden) ShowCaret(GetHandle());
+      throw;
+    }
+    if (caretHidden) ShowCaret(GetHandle());
+  }
   Painted();
   FCanvas->FreeHandle();
 }
@@ -309,6 +319,7 @@ void TJySmallButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
   if (Button != mbLeft) return;
   if (FOwnerEdit && FOwnerEdit->GetVisible() && FOwnerEdit->CanFocus()) FOwnerEdit->SetFocus();
   FDown = true;
+  Invalidate();
   FOnPress(this);
 }
 
