@@ -237,6 +237,15 @@ TEST(kvRegExpr, MatchingFollowsTheMask) {
       {"(AM|PM)", "p", true, true, "P+M$"},
       {"[A-Z]", "a", true, false, "x"},
       {"\u00e9", "\u00c9", true, false, "\u00e9$"},
+      // A position reached again after a literal replaced the character is tested with the
+      // replaced one.
+      {"(a|aA?)[A-Z]", "aa", true, false, "aA$"},
+      {"(a|aA?)[A-Z]", "aA", true, false, "aA$"},
+      {"(A|Aa?)([a-z])", "AA", true, false, "Aa$"},
+      {"(a|aA?)[A-Z]", "aa", false, false, "ax"},
+      // A block reached again with a character it was walked with before leaves the character
+      // that walk left.
+      {"(Aa?)+", "aaa", true, false, "A$A$A$"},
       // Forced literals.
       {"abc", "", false, true, "+a+b+c$"},
       {"\\d\\d:\\d\\d", "12~3", false, true, "12+:B-3+:"},

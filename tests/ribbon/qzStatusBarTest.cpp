@@ -199,6 +199,27 @@ TEST(StatusBarPanelStyles, AutoHintIsOnInOneTextPanelAtMost) {
   EXPECT_EQ(first->GetImageIndex(), -1);
 }
 
+// A copied colour is assigned in the copy even when the copy already stores that value: copying
+// red again onto a style that was given red, or black onto a new style, which stores black.
+TEST(StatusBarPanelStyles, CopyingAnAssignedColourAssignsItEvenWhenTheValueIsAlreadyStored) {
+  TTestStatusBar bar(nullptr);
+  auto* red = bar.AddPanel<TqzStatusBarTextPanelStyle>();
+  red->SetColor(clRed);
+  auto* black = bar.AddPanel<TqzStatusBarStateIndicatorPanelStyle>();
+  black->SetColor(clRed);
+  black->SetColor(clBlack);
+  const std::pair<TqzStatusBarPanelStyle*, TColor> kCases[] = {{red, clRed}, {black, clBlack}};
+  for (const auto& [source, colour] : kCases) {
+    SCOPED_TRACE(source->ClassName());
+    auto* target = bar.AddPanel<TqzStatusBarTextPanelStyle>();
+    for (int copy = 0; copy < 2; ++copy) {
+      target->Assign(source);
+      EXPECT_EQ(target->GetColor(), colour) << copy;
+      EXPECT_TRUE(IsStoredProp(target, GetPropInfo(target, "Color"))) << copy;
+    }
+  }
+}
+
 // Sees the text panel's rectangle and text, and puts its own text in their place.
 struct TextProbe : TObject {
   TRect offered{0, 0, 0, 0};

@@ -199,7 +199,9 @@ class TkvRegExprStates {
   const std::vector<TkvRegExprState*>& Items() const { return FItems; }
   bool Contains(const TkvRegExprState* State) const;
 
-  // The positions that accept ch after a member; Visits counts the states looked at.
+  // The positions that accept ch after a member; Visits counts the states looked at. Every test
+  // of the step shares ch: a case-insensitive literal that accepts it replaces it by its own
+  // character, and the later tests see the replacement.
   TkvRegExprStates Step(char32_t& ch, bool CaseInsensitive, Integer& Visits) const;
   // The positions that could accept the next character.
   TkvRegExprStates PossibleNext() const;

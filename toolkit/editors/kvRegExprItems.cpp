@@ -1,6 +1,9 @@
 // Character items, quantifiers, states and state sets of the regular-expression masks.
 
+#include <map>
+#include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "rtl/FormatSettings.h"
 #include "rtl/UnicodeCase.h"
@@ -114,25 +117,48 @@ void TkvRegExprStates::AddAll(const TkvRegExprStates& Set) {
 
 namespace {
 
-// Walks the successors of the members in order, looking through block states (each once), and
-// hands every position reached to Visit. A loop of block states cannot hold the walk.
+// Walks the successors of the members in order, looking through block states, and hands every
+// position reached to Visit with the step's character, which Visit may replace. What a walk below
+// a block finds and leaves in ch depends only on the block and the character it starts with, so
+// it is taken once per pair and a later arrival with the same character takes over the character
+// that walk left; a block reached again with another character is walked again. The characters
+// of one step differ only in case, so the work stays bounded, and a loop of block states cannot
+// hold the walk.
 template <typename F>
-void WalkPositions(const std::vector<TkvRegExprState*>& Members, Integer& Visits, F Visit) {
-  std::unordered_set<const TkvRegExprState*> seenBlocks;
-  std::vector<TkvRegExprState*> stack;
+void WalkPositions(const std::vector<TkvRegExprState*>& Members, char32_t& ch, Integer& Visits, F Visit) {
+  struct Frame {
+    TkvRegExprState* State;
+    bool Leave;     // the walk below State, entered with In, is done
+    char32_t In;
+  };
+  // Per block and entering character: the character its walk left, none while it runs.
+  std::map<std::pair<const TkvRegExprState*, char32_t>, std::optional<char32_t>> walked;
+  std::vector<Frame> stack;
+  auto pushNext = [&](const TkvRegExprState* s) {
+    const auto& next = s->Next();
+    for (auto it = next.rbegin(); it != next.rend(); ++it) stack.push_back({*it, false, 0});
+  };
   for (TkvRegExprState* member : Members) {
-    const auto& next = member->Next();
-    for (auto it = next.rbegin(); it != next.rend(); ++it) stack.push_back(*it);
+    pushNext(member);
     while (!stack.empty()) {
-      TkvRegExprState* s = stack.back();
+      const Frame f = stack.back();
       stack.pop_back();
-      ++Visits;
-      if (!s->IsBlock()) {
-        Visit(static_cast<TkvRegExprSimpleState*>(s));
-      } else if (seenBlocks.insert(s).second) {
-        const auto& inner = s->Next();
-        for (auto it = inner.rbegin(); it != inner.rend(); ++it) stack.push_back(*it);
+      if (f.Leave) {
+        walked[{f.State, f.In}] = ch;
+        continue;
       }
+      ++Visits;
+      if (!f.State->IsBlock()) {
+        Visit(static_cast<TkvRegExprSimpleState*>(f.State), ch);
+        continue;
+      }
+      const auto [it, fresh] = walked.try_emplace({f.State, ch});
+      if (!fresh) {
+        if (it->second) ch = *it->second;
+        continue;
+      }
+      stack.push_back({f.State, true, ch});
+      pushNext(f.State);
     }
   }
 }
@@ -141,10 +167,9 @@ void WalkPositions(const std::vector<TkvRegExprState*>& Members, Integer& Visits
 
 TkvRegExprStates TkvRegExprStates::Step(char32_t& ch, bool CaseInsensitive, Integer& Visits) const {
   TkvRegExprStates result;
-  std::unordered_set<const TkvRegExprState*> tested;
-  WalkPositions(FItems, Visits, [&](TkvRegExprSimpleState* s) {
-    if (!tested.insert(s).second) return;
-    if (s->Item() && s->Item()->Accepts(ch, CaseInsensitive)) result.FItems.push_back(s);
+  std::unordered_set<const TkvRegExprState*> accepted;
+  WalkPositions(FItems, ch, Visits, [&](TkvRegExprSimpleState* s, char32_t& c) {
+    if (s->Item() && s->Item()->Accepts(c, CaseInsensitive) && accepted.insert(s).second) result.FItems.push_back(s);
   });
   return result;
 }
@@ -152,8 +177,9 @@ TkvRegExprStates TkvRegExprStates::Step(char32_t& ch, bool CaseInsensitive, Inte
 TkvRegExprStates TkvRegExprStates::PossibleNext() const {
   TkvRegExprStates result;
   std::unordered_set<const TkvRegExprState*> added;
+  char32_t none = 0;
   Integer visits = 0;
-  WalkPositions(FItems, visits, [&](TkvRegExprSimpleState* s) {
+  WalkPositions(FItems, none, visits, [&](TkvRegExprSimpleState* s, char32_t&) {
     if (added.insert(s).second) result.FItems.push_back(s);
   });
   return result;

@@ -100,7 +100,12 @@ TColor TqzStatusBarPanelStyle::GetDefaultColor() {
 void TqzStatusBarPanelStyle::DoAssign(TqzStatusBarPanelStyle* Source) {
   RestoreDefaults();
   FAlignment = Source->FAlignment;
-  if (Source->FColorAssigned) SetColor(Source->FColor);
+  if (Source->FColorAssigned) {
+    // Not through SetColor, which skips the value this style already stores.
+    FColor = Source->FColor;
+    FColorAssigned = true;
+    PanelChanged(false);
+  }
   if (!Source->GetParentFont())
     SetFont(Source->GetFont());
   else
