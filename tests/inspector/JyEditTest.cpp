@@ -183,6 +183,15 @@ TEST_F(JyEditTest, TheComboShowsWhatItPaintsWithItsListOpenAndItsCaretOn) {
   EXPECT_EQ(pressed, Repainted(button)) << "the button's pressed look";
   Release(combo->GetPopupList(), 20, 10);
   combo->SetDroppedDown(false);
+  Pump();
+  // A press on the line of a list-style combo opens the list by its button as well.
+  Press(combo, 20, 5);
+  ASSERT_TRUE(combo->GetDroppedDown());
+  Pump();
+  const std::vector<COLORREF> pressedByLine = Shown(button);
+  EXPECT_EQ(pressedByLine, Repainted(button)) << "the button's pressed look, the line pressed";
+  Release(combo->GetPopupList(), 20, 10);
+  combo->SetDroppedDown(false);
   combo->SetFocus();
   Pump();
   ASSERT_EQ(GetFocus(), combo->GetHandle());

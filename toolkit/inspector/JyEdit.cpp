@@ -307,6 +307,12 @@ void TJySmallButton::SetHot(bool Value) {
   Invalidate();
 }
 
+void TJySmallButton::SetDown(bool Value) {
+  if (Value == FDown) return;
+  FDown = Value;
+  Invalidate();
+}
+
 Integer TJySmallButton::ThemeState() const {
   if (FOwnerEdit && !FOwnerEdit->GetEnabled()) return 4;
   if (FDown) return 3;
@@ -318,16 +324,14 @@ void TJySmallButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
   inherited::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft) return;
   if (FOwnerEdit && FOwnerEdit->GetVisible() && FOwnerEdit->CanFocus()) FOwnerEdit->SetFocus();
-  FDown = true;
-  Invalidate();
+  SetDown(true);
   FOnPress(this);
 }
 
 void TJySmallButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   inherited::MouseUp(Button, Shift, X, Y);
   if (!FDown) return;
-  FDown = false;
-  Invalidate();
+  SetDown(false);
   FOnRelease(this);
 }
 

@@ -153,7 +153,8 @@ class TJySmallButton : public TCustomControl {
  public:
   explicit TJySmallButton(TComponent* AOwner);
   bool GetDown() const { return FDown; }
-  void SetDown(bool Value) { FDown = Value; }
+  // Repaints the button in its new look.
+  void SetDown(bool Value);
   bool GetHot() const { return FHot; }
   void SetHot(bool Value);
   TNotifyEvent GetOnPress() const { return FOnPress; }
