@@ -6,8 +6,11 @@
 #include "core/GlobalFun.h"
 #include "core/VideoList.h"
 #include "rtl/FileUtils.h"
+#include "toolkit/bars/qzFading.h"
 #include "toolkit/editors/kvListView.h"
 #include "toolkit/editors/kvMemo.h"
+#include "toolkit/ribbon/qzRibbon.h"
+#include "vcl/Forms.h"
 
 std::string DrawnRowsFault(TFrameFileList* frame, const TVideoList& list) {
   TkvListView* view = frame->FileList;
@@ -55,6 +58,16 @@ bool DestinationInSight(TFrameFileList* frame, Integer row) {
   const TRect client = list->GetInnerListView()->GetClientRect();
   return list->Column(3)->GetWidth() > 10 && x >= client.Left && x < client.Right && y >= client.Top &&
          y < client.Bottom;
+}
+
+bool RibbonFading() {
+  for (Integer i = 0; i < Screen()->GetFormCount(); ++i) {
+    TForm* form = Screen()->GetForms(i);
+    for (Integer j = 0; j < form->GetComponentCount(); ++j)
+      if (auto* ribbon = dynamic_cast<TqzCustomRibbon*>(form->GetComponents(j)))
+        if (ribbon->GetFader() && ribbon->GetFader()->ElementCount() > 0) return true;
+  }
+  return false;
 }
 
 String LogWindowText() { return FormLog->MemoLog->GetLines()->GetText(); }

@@ -1,5 +1,5 @@
 #pragma once
-// What the random driver of the program (ProgramMonkeyTest.cpp) reads of two of its views, apart
+// What the random driver of the program (ProgramMonkeyTest.cpp) reads of its views, apart
 // from the driver itself: the list view's and the memo's headers cannot meet the clip editor's
 // controls in one file (their enumerators share names). Call on the program's thread.
 
@@ -20,5 +20,8 @@ bool RowInSight(TFrameFileList* frame, Integer row);
 // Whether the row's destination cell lies in the list's sight (a widened column may push it out,
 // a column dragged narrow hide it).
 bool DestinationInSight(TFrameFileList* frame, Integer row);
+// Whether a ribbon of the program's fades a look in or out (the window shows a frame between two
+// looks it paints).
+bool RibbonFading();
 // The text of the Log window, as its Save writes it.
 String LogWindowText();

@@ -19,9 +19,6 @@
 
 namespace {
 
-// Pixels that may differ without the screen being stale (a caret's blink between two looks).
-constexpr int kFewPixels = 16;
-
 bool Inside(const RECT& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
 
 struct TopWindow {
@@ -275,7 +272,7 @@ bool ProgramDesktopTest::ScreenShowsWhatWasPainted(XDriver& x, int* stale, std::
   const bool shown = x.WaitFor(
       [&] {
         *stale = Program().Ask<int>([&] { return StalePixels(&unmatched); });
-        return *stale >= 0 && *stale <= kFewPixels && unmatched.empty();
+        return *stale == 0 && unmatched.empty();
       },
       20000);
   if (why)
@@ -342,4 +339,43 @@ int ProgramDesktopTest::StalePixels(std::string* unmatched) {
     }
   }
   return stale;
+}
+
+int ProgramDesktopTest::UnrepaintedPixels(const std::vector<RECT>& moving, std::string* where) {
+  where->clear();
+  UpdateAllWindows();
+  std::vector<TopWindow> ours;
+  EnumThreadWindows(GetCurrentThreadId(), &CollectTopWindow, reinterpret_cast<LPARAM>(&ours));
+  int changed = 0;
+  for (const TopWindow& window : ours) {
+    PixelSurface surface;
+    if (!GetWindowSurface(window.handle, &surface) || surface.bitsPerPixel != 32) continue;
+    std::vector<uint32_t> shown(static_cast<size_t>(surface.width) * surface.height);
+    for (int y = 0; y < surface.height; ++y)
+      std::copy_n(surface.Row32(y), surface.width, shown.begin() + static_cast<ptrdiff_t>(y) * surface.width);
+    RedrawWindow(window.handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (!GetWindowSurface(window.handle, &surface) || surface.width * surface.height != static_cast<int>(shown.size()))
+      continue;
+    RECT bounds{surface.width, surface.height, 0, 0};
+    int here = 0;
+    for (int y = 0; y < surface.height; ++y) {
+      const uint32_t* row = surface.Row32(y);
+      for (int x = 0; x < surface.width; ++x) {
+        if (((row[x] ^ shown[static_cast<size_t>(y) * surface.width + x]) & 0xFFFFFF) == 0) continue;
+        const int screenX = window.rect.Left + x, screenY = window.rect.Top + y;
+        if (std::any_of(moving.begin(), moving.end(), [&](const RECT& r) { return Inside(r, screenX, screenY); }))
+          continue;
+        ++here;
+        bounds = {std::min<int>(bounds.Left, x), std::min<int>(bounds.Top, y), std::max<int>(bounds.Right, x + 1),
+                  std::max<int>(bounds.Bottom, y + 1)};
+      }
+    }
+    if (here > 0 && where->empty())
+      *where = std::to_string(here) + " pixels of \"" + window.title + "\" change when it paints afresh, within " +
+               std::to_string(bounds.Left) + "," + std::to_string(bounds.Top) + " " +
+               std::to_string(bounds.Right - bounds.Left) + "x" + std::to_string(bounds.Bottom - bounds.Top) +
+               " of the window";
+    changed += here;
+  }
+  return changed;
 }

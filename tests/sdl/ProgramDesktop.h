@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DesktopFixture.h"
 #include "ProgramThread.h"
@@ -52,15 +53,20 @@ class ProgramDesktopTest : public DesktopTest {
   // `title` and stands over the window titled `owner` (none when empty), as a modal window when
   // `modal`; waits a while for the window manager to settle.
   void ExpectInFront(XDriver& x, const std::string& title, const std::string& owner, bool modal);
-  // The screen shows in each visible window of the program what the window painted (a few
-  // pixels may differ); waits a while for the program to answer exposures. Saves a picture
-  // named after the step.
+  // The screen shows in each visible window of the program what the window painted, every
+  // pixel; waits a while for the program to answer exposures (a caret that blinks between two
+  // looks is seen alike at the next). Saves a picture named after the step.
   void ExpectScreenShowsWhatWasPainted(XDriver& x, const std::string& step);
   // The same as a condition: false when the screen still differs after a while, with the number
   // of pixels that differ in `stale` (-1: the screen could not be read) and what differs in `why`.
   // A window of the program's that the screen shows at another place or under another title than
   // the program believes, or whose painting cannot be read, differs too.
   bool ScreenShowsWhatWasPainted(XDriver& x, int* stale, std::string* why = nullptr);
+  // On the program's thread: the pixels of the program's windows that change when each window
+  // paints itself afresh, that is what a window shows but no longer paints (a change it did not
+  // repaint). Pixels inside `moving` (screen rectangles whose pictures change on their own, as
+  // video does) are left out. `where` names the first window that changed and where.
+  static int UnrepaintedPixels(const std::vector<RECT>& moving, std::string* where);
   // The X window with this title (waits for it up to timeoutMs); 0 when none comes.
   static XWindow WaitForTitle(XDriver& x, const std::string& title, int timeoutMs = 20000);
   // A click on the main window beside the window in front, which must stay in front.

@@ -30,6 +30,7 @@
 #include "MediaFixture.h"
 #include "MonkeyFiles.h"
 #include "MonkeyOutputs.h"
+#include "MonkeyPresses.h"
 #include "MonkeySteps.h"
 #include "MonkeyViews.h"
 #include "ProgramDesktop.h"
@@ -446,12 +447,32 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return false;
   }
 
+  // On the program's thread: where the program's windows show what changes without their painting:
+  // video, which the player draws on its own (the preview pane and the clip editor's), and the
+  // caret, which blinks by inverting the pixels under it (a column of the window that has it).
+  static std::vector<RECT> MovingPictures() {
+    std::vector<RECT> moving;
+    for (TPanel* panel : {FormMain ? FormMain->PanelPlay : nullptr, FormVideoEdit ? FormVideoEdit->PanelPlay : nullptr})
+      if (panel && panel->HandleAllocated() && IsWindowVisible(panel->GetHandle())) {
+        RECT rect;
+        GetWindowRect(panel->GetHandle(), &rect);
+        moving.push_back(rect);
+      }
+    POINT caret;
+    if (HWND focus = GetFocus(); focus && GetCaretPos(&caret)) {
+      RECT window;
+      GetWindowRect(focus, &window);
+      ClientToScreen(focus, &caret);
+      moving.push_back({caret.X - 1, window.Top, caret.X + 3, window.Bottom});
+    }
+    return moving;
+  }
+
   // The program's screen.
   RECT ScreenRect() {
     return Program().Ask<RECT>([] { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; });
   }
 
-  // Whether the frame of the window lies partly off the screen; `frame` is where it is.
   // The program holds its main window where the X server has it.
   bool MainPlaceKnown(XDriver& x) {
     const RECT held = Program().Ask<RECT>([] {
@@ -462,6 +483,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     return held == x.Geometry(FMainWindow);
   }
 
+  // Whether the frame of the window lies partly off the screen; `frame` is where it is.
   static bool OffScreen(XDriver& x, XWindow client, const RECT& screen, RECT* frame) {
     for (const XDriver::Stacked& top : x.Stack()) {
       if (top.client != client) continue;
@@ -673,6 +695,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       *skipped = kNoPicture;
       return false;
     }
+    Program().Ask<bool>([] {
+      WatchPresses();
+      ForgetPresses();
+      return true;
+    });
     x.Click(source);
     if (!x.WaitFor([&] { return Program().Ask<Integer>([&] { return frame->GetSelectedRow(); }) == row; }, 20000)) {
       if (CoveredByALateWindow()) {
@@ -685,7 +712,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       *fault = "a click on row " + std::to_string(row) + ", in the list's sight, does not select it (at the point " +
                std::to_string(source.X) + "," + std::to_string(source.Y) + " the program finds row " +
                std::to_string(found) + "; row " + std::to_string(selected) + " stays selected; the program holds its " +
-               "window where the X server has it: " + (MainPlaceKnown(x) ? "yes" : "no") + ")";
+               "window where the X server has it: " + (MainPlaceKnown(x) ? "yes" : "no") +
+               "; the presses it took since: " + Program().Ask<std::string>([] { return PressesTaken(); }) +
+               "; the window it finds at the point now: " +
+               Program().Ask<std::string>([&] { return WindowAt(source); }) + ")";
       return false;
     }
     x.Click(commandPoint);
@@ -1104,8 +1134,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
                        const TMonkeyState& after) {
     const TMonkeyState& before = prepared;
     // The step reached the main window: any of its buttons. A window that goes at a click (About)
-    // lets the second click of a double-click reach the main window under it.
-    const bool toMain = before.MainActive || (step.Kind == MonkeyKind::DoubleClick && after.MainActive);
+    // lets the second click of a double-click reach the main window under it; a main window that
+    // the task bar has just brought back takes a click before it hears it is active.
+    const bool clicked = step.Kind == MonkeyKind::Click || step.Kind == MonkeyKind::DoubleClick;
+    const bool toMain = before.MainActive || (clicked && after.MainActive);
     const bool conversion = before.Converting || after.Converting || before.Active == "Converter" ||
                             after.Active == "Converter";
     const bool run = conversion || toMain || before.RunShown || after.RunShown;
@@ -1630,6 +1662,13 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             int stale = -1;
             std::string why;
             if (!ScreenShowsWhatWasPainted(x, &stale, &why)) return Fault(x, n, why);
+            // A look fading in or out is between what was painted and what will be: compared after.
+            int unrepainted = -1;
+            x.WaitFor([&] {
+              unrepainted = Program().Ask<int>([&] { return RibbonFading() ? -1 : UnrepaintedPixels(MovingPictures(), &why); });
+              return unrepainted >= 0;
+            });
+            if (unrepainted > 0) return Fault(x, n, "a window shows what it no longer paints: " + why);
             if (const std::string list = ListFault(step, before, after); !list.empty())
               return Fault(x, n, "the list changed: " + list + "\n  before:" + MonkeyListText(before.Rows) +
                                      "\n  after:" + MonkeyListText(after.Rows));
