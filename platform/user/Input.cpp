@@ -135,9 +135,6 @@ BOOL ReleaseCapture() {
   RouteMouseAgain();
   CurrentDisplayBackend().CaptureChanged(nullptr);
   if (Window* loser = WindowFromHandle(old)) SendInternalMessage(loser, WM_CAPTURECHANGED, 0, 0);
-  // The window under the pointer had no word of it while the capture lasted (a drag that ended
-  // over it): it hears of the pointer as of a move.
-  InputMouseMove({state.cursorX.load(), state.cursorY.load()});
   return TRUE;
 }
 

@@ -26,23 +26,6 @@ TEST_F(Input, CaptureSendsMouseToTheCapturingWindowAcrossWindows) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
-// A drag that ends over another window: that window had no word of the pointer while the capture
-// lasted, and hears of it as of a move when the capture goes.
-TEST_F(Input, ReleasingTheCaptureTellsTheWindowUnderThePointerWhereItIs) {
-  HWND left = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
-  HWND right = Create(WS_POPUP | WS_VISIBLE, Bounds(200, 0, 100, 100));
-  SetCapture(left);
-  InputMouseMove({250, 40});
-  Pump();
-  log.clear();
-  ReleaseCapture();
-  Pump();
-  EXPECT_TRUE(Messages(left, {WM_MOUSEMOVE}).empty());
-  ASSERT_EQ(Messages(right, {WM_MOUSEMOVE}).size(), 1u);
-  for (const Recorded& r : log)
-    if (r.window == right && r.message == WM_MOUSEMOVE) EXPECT_EQ(GET_X_LPARAM(r.lParam), 50);
-}
-
 TEST_F(Input, DoubleClicksNeedTheClassStyleTimeAndPlace) {
   HWND plain = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
   HWND dbl = Create(WS_POPUP | WS_VISIBLE, Bounds(200, 0, 100, 100), nullptr, 0, true);
