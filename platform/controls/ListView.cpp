@@ -667,9 +667,9 @@ void ListView::Click(POINT p, WPARAM keys, UINT code) {
                 LVIS_STATEIMAGEMASK);
     return;
   }
-  // A double click selects as a click does: its first press may have found another item there
-  // (the rows moved between the two presses).
-  if (code == NM_CLICK || code == NM_RCLICK || code == NM_DBLCLK) {
+  // A double click on an item selects it as a click does: its first press may have found another
+  // item there (the rows moved between the two presses). One on no item leaves the selection.
+  if (code == NM_CLICK || code == NM_RCLICK || (code == NM_DBLCLK && item >= 0)) {
     const bool shift = (keys & MK_SHIFT) && !(Style() & LVS_SINGLESEL);
     const bool control = (keys & MK_CONTROL) && !(Style() & LVS_SINGLESEL);
     if (item < 0) {
