@@ -176,22 +176,18 @@ TEST_F(JyEditTest, TheComboShowsWhatItPaintsWithItsListOpenAndItsCaretOn) {
   combo->SetItemIndex(1);
   Pump();
   TJySmallButton* button = combo->GetButton();
-  Press(button, 5, 5);
-  ASSERT_TRUE(combo->GetDroppedDown());
-  Pump();
-  const std::vector<COLORREF> pressed = Shown(button);
-  EXPECT_EQ(pressed, Repainted(button)) << "the button's pressed look";
-  Release(combo->GetPopupList(), 20, 10);
-  combo->SetDroppedDown(false);
-  Pump();
-  // A press on the line of a list-style combo opens the list by its button as well.
-  Press(combo, 20, 5);
-  ASSERT_TRUE(combo->GetDroppedDown());
-  Pump();
-  const std::vector<COLORREF> pressedByLine = Shown(button);
-  EXPECT_EQ(pressedByLine, Repainted(button)) << "the button's pressed look, the line pressed";
-  Release(combo->GetPopupList(), 20, 10);
-  combo->SetDroppedDown(false);
+  // The list opened by its button, and by a press on the line of a list-style combo.
+  for (TControl* pressed : {static_cast<TControl*>(button), static_cast<TControl*>(combo)}) {
+    SCOPED_TRACE(pressed == button ? "the button pressed" : "the line pressed");
+    Press(pressed, 5, 5);
+    ASSERT_TRUE(combo->GetDroppedDown());
+    Pump();
+    const std::vector<COLORREF> shown = Shown(button);
+    EXPECT_EQ(shown, Repainted(button)) << "the button's pressed look";
+    Release(combo->GetPopupList(), 20, 10);
+    combo->SetDroppedDown(false);
+    Pump();
+  }
   combo->SetFocus();
   Pump();
   ASSERT_EQ(GetFocus(), combo->GetHandle());
