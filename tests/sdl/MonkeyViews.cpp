@@ -12,6 +12,17 @@
 #include "toolkit/ribbon/qzRibbon.h"
 #include "vcl/Forms.h"
 
+namespace {
+
+// The texts a row's four cells show, as the list holds them.
+std::vector<String> HeldTexts(const TVideoList& list, Integer row) {
+  const TVideoInfo& info = *list.GetInfo(row);
+  return {ExtractFileName(list.GetPath(row)), FormatTicks(true, info.Duration),
+          FormatTicks(true, info.Task->TrimmedLength()), info.Task->OutName};
+}
+
+}  // namespace
+
 std::string DrawnRowsFault(TFrameFileList* frame, const TVideoList& list) {
   TkvListView* view = frame->FileList;
   TListItems* items = view->GetItems();
@@ -24,9 +35,7 @@ std::string DrawnRowsFault(TFrameFileList* frame, const TVideoList& list) {
     TListItem* item = items->GetItem(i);
     const TRect bounds = item->DisplayRect(drBounds);
     if (bounds.Bottom <= client.Top || bounds.Top >= client.Bottom) continue;
-    const TVideoInfo& info = *list.GetInfo(i);
-    const String held[] = {ExtractFileName(list.GetPath(i)), FormatTicks(true, info.Duration),
-                           FormatTicks(true, info.Task->TrimmedLength()), info.Task->OutName};
+    const std::vector<String> held = HeldTexts(list, i);
     for (Integer column = 0; column < 4; ++column) {
       const String drawn = column == 0 ? item->GetCaption()
                            : column <= item->GetSubItems()->GetCount() ? item->GetSubItems()->GetStrings(column - 1)
@@ -36,6 +45,74 @@ std::string DrawnRowsFault(TFrameFileList* frame, const TVideoList& list) {
                held[column] + "\"";
     }
   }
+  return "";
+}
+
+
+std::string ScreenRowsFault(TFrameFileList* frame, const TVideoList& list, const std::vector<uint32_t>& screen,
+                            int width, int height) {
+  TkvListView* view = frame->FileList;
+  auto* inner = view->GetInnerListView();
+  if (!inner->HandleAllocated() || view->GetItems()->GetCount() != list.GetCount()) return "";
+  const HWND handle = inner->GetHandle();
+  const TRect client = inner->GetClientRect();
+  POINT origin{0, 0};
+  ClientToScreen(handle, &origin);
+  POINT pointer;
+  GetCursorPos(&pointer);
+  ScreenToClient(handle, &pointer);
+  HDC dc = GetDC(handle);
+  HGDIOBJ oldFont = SelectObject(dc, inner->GetFont()->GetHandle());
+  struct TCell {
+    Integer Row;
+    String Text;
+    bool Whole;
+    std::vector<uint32_t> Pixels;
+  };
+  std::vector<std::vector<TCell>> columns(4);
+  for (Integer row = 0; row < list.GetCount(); ++row) {
+    const TRect bounds = view->GetItems()->GetItem(row)->DisplayRect(drBounds);
+    if (bounds.Top < client.Top || bounds.Bottom > client.Bottom || row == frame->GetSelectedRow() ||
+        row == frame->GetEditRow() || (pointer.Y >= bounds.Top && pointer.Y < bounds.Bottom))
+      continue;
+    const std::vector<String> texts = HeldTexts(list, row);
+    Integer left = bounds.Left;
+    for (Integer column = 0; column < 4; ++column) {
+      const Integer right = left + view->Column(column)->GetWidth();
+      // The cell less its grid lines and margins, whole in the list's sight and on the screen.
+      const TRect cell{std::max<Integer>(left + 2, client.Left), bounds.Top + 1,
+                       std::min<Integer>(right - 2, client.Right), bounds.Bottom - 1};
+      left = right;
+      if (cell.Right - cell.Left < 8 || origin.X + cell.Left < 0 || origin.Y + cell.Top < 0 ||
+          origin.X + cell.Right > width || origin.Y + cell.Bottom > height)
+        continue;
+      SIZE extent{};
+      GetTextExtentPoint32(dc, texts[column].c_str(), static_cast<int>(texts[column].size()), &extent);
+      TCell shown{row, texts[column], extent.cx + 12 <= cell.Right - cell.Left, {}};
+      for (Integer y = cell.Top; y < cell.Bottom; ++y) {
+        const auto from = screen.begin() + static_cast<ptrdiff_t>(origin.Y + y) * width + origin.X + cell.Left;
+        shown.Pixels.insert(shown.Pixels.end(), from, from + (cell.Right - cell.Left));
+      }
+      columns[column].push_back(std::move(shown));
+    }
+  }
+  SelectObject(dc, oldFont);
+  ReleaseDC(handle, dc);
+  static const char* const kColumns[] = {"source", "length", "trimmed length", "destination"};
+  for (Integer column = 0; column < 4; ++column)
+    for (size_t i = 0; i < columns[column].size(); ++i)
+      for (size_t j = i + 1; j < columns[column].size(); ++j) {
+        const TCell& a = columns[column][i];
+        const TCell& b = columns[column][j];
+        if (a.Pixels.size() != b.Pixels.size()) continue;
+        const bool same = a.Pixels == b.Pixels;
+        if (a.Text == b.Text && !same)
+          return "rows " + std::to_string(a.Row) + " and " + std::to_string(b.Row) + " hold the " + kColumns[column] +
+                 " \"" + a.Text + "\" and the screen shows them apart";
+        if (a.Text != b.Text && a.Whole && b.Whole && same)
+          return "rows " + std::to_string(a.Row) + " and " + std::to_string(b.Row) + " hold the " + kColumns[column] +
+                 "s \"" + a.Text + "\" and \"" + b.Text + "\" and the screen shows them alike";
+      }
   return "";
 }
 

@@ -3,7 +3,9 @@
 // from the driver itself: the list view's and the memo's headers cannot meet the clip editor's
 // controls in one file (their enumerators share names). Call on the program's thread.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "rtl/Types.h"
 
@@ -14,6 +16,13 @@ class TVideoList;
 // length, the trimmed length, the destination), a row at a time; "" when every row in sight
 // agrees. A row the destination editor covers shows what is being typed, which the list holds too.
 std::string DrawnRowsFault(TFrameFileList* frame, const TVideoList& list);
+// Where the rows the screen shows disagree with the task list, read from the screen's pixels: in
+// each column, two rows in sight whose cells hold the same text show the same pixels there, and two
+// whose texts differ (each whole in its cell) show different ones. The selected row, the row being
+// edited and the row under the pointer are left out (their looks follow their states). `screen`:
+// the screen's pixels, `width` a row, with nothing over the list; "" when the screen agrees.
+std::string ScreenRowsFault(TFrameFileList* frame, const TVideoList& list, const std::vector<uint32_t>& screen,
+                            int width, int height);
 // Whether the middle of the row lies in the list's sight (the list may be scrolled, or the window
 // too small to show it).
 bool RowInSight(TFrameFileList* frame, Integer row);

@@ -449,9 +449,19 @@ class ProgramMonkey : public ProgramUnderOpenbox {
 
   // On the program's thread: where the program's windows show what changes without their painting:
   // video, which the player draws on its own (the preview pane and the clip editor's), and the
-  // caret, which blinks by inverting the pixels under it (a column of the window that has it).
+  // caret, which blinks by inverting the pixels under it (a column of the window that has it). And
+  // the window under the pointer: whether it shows its hot look hangs on whether it heard of the
+  // pointer (not when a drag ended over it, or a modal window went from over it), while its
+  // painting asks where the pointer is.
   static std::vector<RECT> MovingPictures() {
     std::vector<RECT> moving;
+    POINT pointer;
+    GetCursorPos(&pointer);
+    if (HWND under = WindowFromPoint(pointer)) {
+      RECT rect;
+      GetWindowRect(under, &rect);
+      moving.push_back(rect);
+    }
     for (TPanel* panel : {FormMain ? FormMain->PanelPlay : nullptr, FormVideoEdit ? FormVideoEdit->PanelPlay : nullptr})
       if (panel && panel->HandleAllocated() && IsWindowVisible(panel->GetHandle())) {
         RECT rect;
@@ -1673,6 +1683,16 @@ class ProgramMonkey : public ProgramUnderOpenbox {
               return Fault(x, n, "the list changed: " + list + "\n  before:" + MonkeyListText(before.Rows) +
                                      "\n  after:" + MonkeyListText(after.Rows));
             if (!after.DrawnRows.empty()) return Fault(x, n, "the list view does not show what the list holds: " + after.DrawnRows);
+            // What the screen shows of the rows, with nothing over the main window.
+            if (XDriver::Stacked top; TopOnScreen(x, &top) && top.client == FMainWindow) {
+              const std::string rows = Program().Ask<std::string>([&] {
+                std::vector<uint32_t> screen;
+                int width = 0, height = 0;
+                if (!X().GrabScreen(&screen, &width, &height)) return std::string();
+                return ScreenRowsFault(FormMain->FrameFileList, *GlobalVideoList, screen, width, height);
+              });
+              if (!rows.empty()) return Fault(x, n, "the screen does not show what the list holds: " + rows);
+            }
             if (const std::string box = BoxFault(BoxesSince(boxesBefore), step, prepared, after); !box.empty())
               return Fault(x, n, box);
             for (const TShownBox& box : BoxesSince(boxesBefore))
