@@ -408,7 +408,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       } else if (s.MainIconic) {
         Say("  (the task bar brings the main window back)");
         x.Activate(FMainWindow);
-        x.WaitFor([&] { return !Look().MainIconic; }, 20000);
+        x.WaitFor([&] {
+          const TMonkeyState now = Look();
+          return !now.MainIconic && !now.Active.empty();
+        }, 20000);
       } else if (popup) {
         Say("  (Escape closes the popup on top)");
         x.Key("Escape");
@@ -1144,10 +1147,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
                        const TMonkeyState& after) {
     const TMonkeyState& before = prepared;
     // The step reached the main window: any of its buttons. A window that goes at a click (About)
-    // lets the second click of a double-click reach the main window under it; a main window that
-    // the task bar has just brought back takes a click before it hears it is active.
-    const bool clicked = step.Kind == MonkeyKind::Click || step.Kind == MonkeyKind::DoubleClick;
-    const bool toMain = before.MainActive || (clicked && after.MainActive);
+    // lets the second click of a double-click reach the main window under it.
+    const bool toMain = before.MainActive || (step.Kind == MonkeyKind::DoubleClick && after.MainActive);
     const bool conversion = before.Converting || after.Converting || before.Active == "Converter" ||
                             after.Active == "Converter";
     const bool run = conversion || toMain || before.RunShown || after.RunShown;
@@ -1558,6 +1559,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
               x.Activate(FMainWindow);
               if (!x.WaitFor([&] { return !Look().MainIconic; }, 20000))
                 return Fault(x, n - 1, "the main window stays iconic when the task bar activates it");
+              // As a person sees it come back in front: a window of the program's active again.
+              if (!x.WaitFor([&] { return !Look().Active.empty(); }, 20000))
+                return Fault(x, n - 1, "the main window comes back from the task bar with no window of the program active");
+              before = Look();
             }
             if (!fault.empty()) return Fault(x, n, fault);
             const TMonkeyState prepared = before;
