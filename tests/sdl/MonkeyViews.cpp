@@ -10,6 +10,7 @@
 #include "toolkit/editors/kvListView.h"
 #include "toolkit/editors/kvMemo.h"
 #include "toolkit/ribbon/qzRibbon.h"
+#include "user/Rects.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -61,6 +62,10 @@ std::string ScreenRowsFault(TFrameFileList* frame, const TVideoList& list, const
   POINT pointer;
   GetCursorPos(&pointer);
   ScreenToClient(handle, &pointer);
+  // The destination editor stands over its row, a pixel or two over the rows beside it.
+  RECT editor{};
+  auto* edit = dynamic_cast<TWinControl*>(frame->FindComponent("Edit"));
+  if (edit && edit->GetVisible() && edit->HandleAllocated()) GetWindowRect(edit->GetHandle(), &editor);
   HDC dc = GetDC(handle);
   HGDIOBJ oldFont = SelectObject(dc, inner->GetFont()->GetHandle());
   struct TCell {
@@ -83,8 +88,10 @@ std::string ScreenRowsFault(TFrameFileList* frame, const TVideoList& list, const
       const TRect cell{std::max<Integer>(left + 2, client.Left), bounds.Top + 1,
                        std::min<Integer>(right - 2, client.Right), bounds.Bottom - 1};
       left = right;
-      if (cell.Right - cell.Left < 8 || origin.X + cell.Left < 0 || origin.Y + cell.Top < 0 ||
-          origin.X + cell.Right > width || origin.Y + cell.Bottom > height)
+      const RECT onScreen{origin.X + cell.Left, origin.Y + cell.Top, origin.X + cell.Right, origin.Y + cell.Bottom};
+      RECT covered;
+      if (cell.Right - cell.Left < 8 || onScreen.Left < 0 || onScreen.Top < 0 || onScreen.Right > width ||
+          onScreen.Bottom > height || IntersectRect(&covered, &onScreen, &editor))
         continue;
       SIZE extent{};
       GetTextExtentPoint32(dc, texts[column].c_str(), static_cast<int>(texts[column].size()), &extent);

@@ -19,7 +19,8 @@ std::string DrawnRowsFault(TFrameFileList* frame, const TVideoList& list);
 // Where the rows the screen shows disagree with the task list, read from the screen's pixels: in
 // each column, two rows in sight whose cells hold the same text show the same pixels there, and two
 // whose texts differ (each whole in its cell) show different ones. The selected row, the row being
-// edited and the row under the pointer are left out (their looks follow their states). `screen`:
+// edited, what its editor covers and the row under the pointer are left out (their looks follow
+// their states). `screen`:
 // the screen's pixels, `width` a row, with nothing over the list; "" when the screen agrees.
 std::string ScreenRowsFault(TFrameFileList* frame, const TVideoList& list, const std::vector<uint32_t>& screen,
                             int width, int height);
