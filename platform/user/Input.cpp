@@ -9,6 +9,7 @@
 #include "user/InputEvents.h"
 #include "user/InputState.h"
 #include "user/ProgramEnd.h"
+#include "user/WindowInternals.h"
 #include "user/WindowTree.h"
 #include "user/Messages.h"
 #include "user/MessageQueue.h"
@@ -135,6 +136,12 @@ BOOL ReleaseCapture() {
   RouteMouseAgain();
   CurrentDisplayBackend().CaptureChanged(nullptr);
   if (Window* loser = WindowFromHandle(old)) SendInternalMessage(loser, WM_CAPTURECHANGED, 0, 0);
+  // While the capture lasted the pointer counted as over the window that had it; a window that
+  // asked to hear when the pointer leaves it hears it now if the pointer is elsewhere.
+  const POINT cursor{state.cursorX.load(), state.cursorY.load()};
+  LRESULT hit = HTNOWHERE;
+  Window* under = HitTestWindow(cursor, &hit);
+  UpdateMouseTracking(under ? under->handle : nullptr, hit == HTCLIENT, cursor);
   return TRUE;
 }
 

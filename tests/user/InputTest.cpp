@@ -26,6 +26,27 @@ TEST_F(Input, CaptureSendsMouseToTheCapturingWindowAcrossWindows) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// A press held over a window that tracks the pointer's leave, dragged off it and let go elsewhere:
+// while the capture lasted the pointer counted as over the window, which hears of the leave when
+// the capture goes (so that its hot look goes too). The window the drag ended over hears nothing.
+TEST_F(Input, ReleasingTheCaptureAwayFromATrackingWindowTellsItThePointerLeft) {
+  HWND left = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+  HWND right = Create(WS_POPUP | WS_VISIBLE, Bounds(200, 0, 100, 100));
+  InputMouseMove({50, 40});
+  Pump();
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, left, 0};
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  SetCapture(left);
+  InputMouseMove({250, 40});
+  Pump();
+  EXPECT_TRUE(Messages(left, {WM_MOUSELEAVE}).empty()) << "captured, the pointer counts as over it";
+  log.clear();
+  ReleaseCapture();
+  Pump();
+  EXPECT_EQ(Messages(left, {WM_MOUSELEAVE}).size(), 1u);
+  EXPECT_TRUE(Messages(right, {WM_MOUSEMOVE}).empty());
+}
+
 TEST_F(Input, DoubleClicksNeedTheClassStyleTimeAndPlace) {
   HWND plain = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
   HWND dbl = Create(WS_POPUP | WS_VISIBLE, Bounds(200, 0, 100, 100), nullptr, 0, true);
