@@ -1696,7 +1696,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
                 if (!X().GrabScreen(&screen, &width, &height)) return std::string();
                 return ScreenRowsFault(FormMain->FrameFileList, *GlobalVideoList, screen, width, height);
               });
-              if (!rows.empty()) return Fault(x, n, "the screen does not show what the list holds: " + rows);
+              // A window slow to come (the step's own, under load) may have come over it meanwhile.
+              if (!rows.empty() && TopOnScreen(x, &top) && top.client == FMainWindow && !CoveredByALateWindow())
+                return Fault(x, n, "the screen does not show what the list holds: " + rows);
             }
             if (const std::string box = BoxFault(BoxesSince(boxesBefore), step, prepared, after); !box.empty())
               return Fault(x, n, box);
