@@ -84,14 +84,15 @@ std::string ScreenRowsFault(TFrameFileList* frame, const TVideoList& list, const
     Integer left = bounds.Left;
     for (Integer column = 0; column < 4; ++column) {
       const Integer right = left + view->Column(column)->GetWidth();
-      // The cell less its grid lines and margins, whole in the list's sight and on the screen.
-      const TRect cell{std::max<Integer>(left + 2, client.Left), bounds.Top + 1,
-                       std::min<Integer>(right - 2, client.Right), bounds.Bottom - 1};
+      // The cell less its grid lines and margins, whole in the list's sight (a list scrolled
+      // sideways shows part of a cell, its text perhaps outside) and on the screen.
+      const TRect cell{left + 2, bounds.Top + 1, right - 2, bounds.Bottom - 1};
       left = right;
       const RECT onScreen{origin.X + cell.Left, origin.Y + cell.Top, origin.X + cell.Right, origin.Y + cell.Bottom};
       RECT covered;
-      if (cell.Right - cell.Left < 8 || onScreen.Left < 0 || onScreen.Top < 0 || onScreen.Right > width ||
-          onScreen.Bottom > height || IntersectRect(&covered, &onScreen, &editor))
+      if (cell.Right - cell.Left < 8 || cell.Left < client.Left || cell.Right > client.Right || onScreen.Left < 0 ||
+          onScreen.Top < 0 || onScreen.Right > width || onScreen.Bottom > height ||
+          IntersectRect(&covered, &onScreen, &editor))
         continue;
       SIZE extent{};
       GetTextExtentPoint32(dc, texts[column].c_str(), static_cast<int>(texts[column].size()), &extent);
