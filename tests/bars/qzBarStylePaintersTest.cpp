@@ -57,10 +57,20 @@ class StylePainters : public BarManagerOnForm {
     return n;
   }
   static TColor Sys(TColor AColor) { return static_cast<TColor>(ColorToRGB(AColor)); }
+  // The item placed on the menu's window, its control drawing onto the bitmap.
+  TqzBarItemControl* Placed(TqzBarItem* AItem) {
+    menu->GetItemLinks()->AddLinkForItem(AItem);
+    window->SetItemLinks(menu->GetItemLinks());
+    window->Refresh(true);
+    TqzBarItemControl* control = AItem->GetLink(0)->GetControl();
+    control->GetDrawParams()->TargetCanvas = &canvas;
+    return control;
+  }
 
   TqzBarSubItem* menu = nullptr;
   TTestBarControl* window = nullptr;
   TBitmap bitmap;
+  TkvCanvas canvas{bitmap.GetCanvas()};
 };
 
 TEST_F(StylePainters, TheStyleChoosesThePainterAndAWindowKeepsItsOwn) {
@@ -702,14 +712,9 @@ TEST_F(StylePainters, ComboEntriesAndEditValuesStartAtTheTopOfTheirArea) {
 TEST_F(StylePainters, FlatComboButtonSpinButtonsAndStaticBorder) {
   TqzBarPainterClass flat = FlatPainterInstance();
   auto* combo = new TqzBarCombo(form);
-  menu->GetItemLinks()->AddLinkForItem(combo);
-  window->SetItemLinks(menu->GetItemLinks());
-  window->Refresh(true);
-  TqzBarItemControl* control = combo->GetLink(0)->GetControl();
+  TqzBarItemControl* control = Placed(combo);
   ASSERT_NE(dynamic_cast<TqzBarCustomEditControl*>(control), nullptr);
-  TkvCanvas canvas(bitmap.GetCanvas());
   TqzBarItemControlDrawParams* params = control->GetDrawParams();
-  params->TargetCanvas = &canvas;
   params->EnabledLook = true;
   params->PaintKind = qzPaintHorizontal;
   // At rest: a frame in the edit's colour, a column of it toward the edit, the brush inside.
@@ -924,13 +929,8 @@ TEST_F(StylePainters, FlatAndOffice11EditHooks) {
     EXPECT_EQ(result, c.result) << c.value;
   }
   auto* edit = new TqzBarEdit(form);
-  menu->GetItemLinks()->AddLinkForItem(edit);
-  window->SetItemLinks(menu->GetItemLinks());
-  window->Refresh(true);
-  TqzBarItemControl* control = edit->GetLink(0)->GetControl();
+  TqzBarItemControl* control = Placed(edit);
   TqzBarItemControlDrawParams* params = control->GetDrawParams();
-  TkvCanvas canvas(bitmap.GetCanvas());
-  params->TargetCanvas = &canvas;
   params->PaintKind = qzPaintMenu;
   office11->DrawEditButtonArea(params, 0, window->SelectedBrush(), TRect(5, 5, 15, 15));
   // The menu item brush (B7 of the Office-11 table) as a reference patch.
@@ -1223,14 +1223,9 @@ TAVREN_CLASS_IMPL(TBorderRecordingPainter)
 // selected or disabled edit.
 TEST_F(StylePainters, EditBorderRingsTakeTheBrushForNonRecentSelectedAndDisabledEdits) {
   auto* edit = new TqzBarEdit(form);
-  menu->GetItemLinks()->AddLinkForItem(edit);
-  window->SetItemLinks(menu->GetItemLinks());
-  window->Refresh(true);
-  TqzBarItemControl* control = edit->GetLink(0)->GetControl();
+  TqzBarItemControl* control = Placed(edit);
   auto* params = dynamic_cast<TqzBarEditLikeControlDrawParams*>(control->GetDrawParams());
   ASSERT_NE(params, nullptr);
-  TkvCanvas canvas(bitmap.GetCanvas());
-  params->TargetCanvas = &canvas;
   auto* painter = BarPainterClassOf<TBorderRecordingPainter>();
   struct Case {
     bool selected, enabled, nonRecent, whole;
@@ -1264,14 +1259,9 @@ TEST_F(StylePainters, EditBorderRingsTakeTheBrushForNonRecentSelectedAndDisabled
 TEST_F(StylePainters, StaticCaptionInAMenuStartsAtTheMenuCaptionIndent) {
   auto* label = new TqzBarStatic(form);
   label->SetCaption("Ready");
-  menu->GetItemLinks()->AddLinkForItem(label);
-  window->SetItemLinks(menu->GetItemLinks());
-  window->Refresh(true);
-  TqzBarItemControl* control = label->GetLink(0)->GetControl();
+  TqzBarItemControl* control = Placed(label);
   auto* params = dynamic_cast<TqzBarStaticLikeControlDrawParams*>(control->GetDrawParams());
   ASSERT_NE(params, nullptr);
-  TkvCanvas canvas(bitmap.GetCanvas());
-  params->TargetCanvas = &canvas;
   params->ContentParts = qzContentIcon | qzContentText;
   params->GlyphExtent = TSize(23, 22);
   auto* painter = BarPainterClassOf<TBorderRecordingPainter>();
@@ -1304,14 +1294,9 @@ TEST_F(StylePainters, StaticCaptionInAMenuStartsAtTheMenuCaptionIndent) {
 // down a rotated one, when the item is set wider than a button.
 TEST_F(StylePainters, IconOnlyStaticItemCentresItsGlyphInTheWholeItem) {
   auto* label = new TqzBarStatic(form);
-  menu->GetItemLinks()->AddLinkForItem(label);
-  window->SetItemLinks(menu->GetItemLinks());
-  window->Refresh(true);
-  TqzBarItemControl* control = label->GetLink(0)->GetControl();
+  TqzBarItemControl* control = Placed(label);
   auto* params = dynamic_cast<TqzBarStaticLikeControlDrawParams*>(control->GetDrawParams());
   ASSERT_NE(params, nullptr);
-  TkvCanvas canvas(bitmap.GetCanvas());
-  params->TargetCanvas = &canvas;
   params->ContentParts = qzContentIcon;
   params->GlyphExtent = TSize(23, 22);
   auto* painter = BarPainterClassOf<TBorderRecordingPainter>();
@@ -1334,10 +1319,7 @@ TEST_F(StylePainters, IconOnlyStaticItemCentresItsGlyphInTheWholeItem) {
 // code among them.
 TEST_F(StylePainters, DisabledEditTakesTheColourOfTheBarBrush) {
   auto* edit = new TqzBarEdit(form);
-  menu->GetItemLinks()->AddLinkForItem(edit);
-  window->SetItemLinks(menu->GetItemLinks());
-  window->Refresh(true);
-  TqzBarItemControl* control = edit->GetLink(0)->GetControl();
+  TqzBarItemControl* control = Placed(edit);
   TqzBarPainterClass painter = BarPainterClassOf<TqzBarPainter>();
   ASSERT_EQ(window->BackgroundBrush(), SysColorBrushCode(COLOR_BTNFACE));
   EXPECT_EQ(ColorToRGB(painter->EditDisabledColor(control)), ColorToRGB(clBtnFace));
