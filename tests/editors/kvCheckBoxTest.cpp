@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "EditorsTestSupport.h"
@@ -54,10 +55,20 @@ class CheckBoxTest : public EditorsTest {
   }
 };
 
+// A theme whose check box is larger than the classic one.
+class LargeCheckTheme : public LoggingTheme {
+ public:
+  HRESULT GetThemePartSize(HTHEME, HDC, int Part, int, const RECT*, THEMESIZE, SIZE* Size) override {
+    if (Part != 3) return E_NOTIMPL;
+    *Size = SIZE{17, 15};
+    return S_OK;
+  }
+};
+
 // Under a theme the box shows its parent's background, unless it is transparent or told not to;
-// that is its default, which the form does not store.
+// that is its default, which the form does not store. The box takes the theme's size.
 TEST_F(CheckBoxTest, AThemedBoxShowsItsParentsBackground) {
-  LoggingTheme theme;
+  LargeCheckTheme theme;
   SetThemeProvider(&theme);
   SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
   // The theme lives on this stack: the units' end would call into it after the test.
@@ -74,6 +85,9 @@ TEST_F(CheckBoxTest, AThemedBoxShowsItsParentsBackground) {
   box->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(true);
   Pump();
   ASSERT_TRUE(box->CheckViewInfo()->NativeStyle);
+  EXPECT_EQ(box->CheckViewInfo()->CheckRect.Width(), 17);
+  EXPECT_EQ(box->CheckViewInfo()->CheckRect.Height(), 15);
+  EXPECT_NE(std::find(theme.log.begin(), theme.log.end(), "Button 3,1 17x15"), theme.log.end());
   EXPECT_TRUE(box->NeedsParentBackground());
   box->SetTransparent(true);
   EXPECT_FALSE(box->NeedsParentBackground());
@@ -85,6 +99,7 @@ TEST_F(CheckBoxTest, AThemedBoxShowsItsParentsBackground) {
   box->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(false);
   Pump();
   EXPECT_FALSE(box->NeedsParentBackground());
+  EXPECT_EQ(box->CheckViewInfo()->CheckRect.Width(), SharedCheckBoxSize().cx);
 }
 
 TEST_F(CheckBoxTest, StateWritesItsValue) {

@@ -80,6 +80,20 @@ TEST_F(RibbonKeyTips, WithoutTabHeadersAltShowsTheGroupsKeyTipsAndTypingOneRunsI
   EXPECT_FALSE(Controller()->AreKeyTipsShown());
 }
 
+// Keyboard navigation finds a form's ribbon, from the form or any window inside the ribbon, only
+// while the ribbon shows its tab headers or its groups.
+TEST_F(RibbonKeyTips, AFormsRibbonLeadsTheNavigationOnlyWhileItShowsHeadersOrGroups) {
+  const HWND windows[] = {form->GetHandle(), ribbon->GetHandle(), Group(0)->GetHandle()};
+  for (HWND window : windows) EXPECT_TRUE(RibbonNavigationRoot(window).Get() != nullptr);
+  ribbon->SetShowTabGroups(false);
+  Pump();
+  for (HWND window : windows) EXPECT_TRUE(RibbonNavigationRoot(window).Get() == nullptr);
+  ribbon->SetShowTabHeaders(true);
+  Pump();
+  for (HWND window : {form->GetHandle(), ribbon->GetHandle()})
+    EXPECT_TRUE(RibbonNavigationRoot(window).Get() != nullptr);
+}
+
 // A drop-down button's key tip opens its menu, whose key tips replace the ribbon's; typing one
 // of them runs that entry.
 TEST_F(RibbonKeyTips, ADropDownButtonsKeyTipOpensItsMenuWithTheMenusKeyTips) {

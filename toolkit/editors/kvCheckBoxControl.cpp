@@ -216,10 +216,6 @@ void TkvCustomCheckBox::HandleKeyPress(Char& Character) {
     Character = 0;
     return;
   }
-  if (Character == ' ') {
-    Character = 0;
-    return;
-  }
   TkvCustomEdit::HandleKeyPress(Character);
 }
 

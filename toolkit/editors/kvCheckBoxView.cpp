@@ -8,6 +8,7 @@
 #include "vcl/Menus.h"
 #include "toolkit/editors/kvCheckBox.h"
 #include "toolkit/editors/kvEditUtils.h"
+#include "toolkit/foundation/kvLookAndFeelPainters.h"
 #include "toolkit/foundation/qzThemeManager.h"
 
 TAVREN_CLASS_IMPL(TkvCustomCheckBoxViewInfo)
@@ -43,6 +44,8 @@ TSize TkvCustomCheckBoxViewData::CheckSize() {
     return TSize{p->GetGlyph()->GetWidth() / p->GetGlyphCount(), p->GetGlyph()->GetHeight()};
   if (TkvCustomLookAndFeelPainterClass painter = GetEditStyle()->GetLookAndFeel()->GetSkinPainter())
     return painter->CheckBoxExtent();
+  // The themed painter falls back to the classic size when no button theme opens.
+  if (NativeStyle) return PainterClassOf<TkvWinXPLookAndFeelPainter>()->CheckBoxExtent();
   return SharedCheckBoxSize();
 }
 
