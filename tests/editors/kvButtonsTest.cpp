@@ -532,3 +532,30 @@ TEST(ButtonForms, AButtonStoresOnlyWhatDiffersAndItsAssignedColours) {
   EXPECT_EQ(WriteComponentToText(copy), text);
   delete copy;
 }
+
+// A press that leaves the button and comes back over it lights the button as it lets the mouse
+// go; the button goes out again when the mouse leaves it.
+TEST_F(Buttons, AButtonLitAsItsPressEndsGoesOutWhenTheMouseLeaves) {
+  TkvButton* button = NewButton(10, 10);
+  button->SetOnClick(MakeEvent<&Counter::Click>(&counter));
+  Pump();
+  ScriptMouseMove(Screen(button, 20, 10));
+  Pump();
+  InputMouseButton(Screen(button, 20, 10), MouseButton::Left, true);
+  Pump();
+  ScriptMouseMove(Screen(button, 200, 100));
+  Pump();
+  PassTime(200);
+  EXPECT_FALSE(button->IsHot());
+  ScriptMouseMove(Screen(button, 30, 12));
+  Pump();
+  InputMouseButton(Screen(button, 30, 12), MouseButton::Left, false);
+  Pump();
+  EXPECT_EQ(counter.clicks, 1);
+  EXPECT_EQ(button->ButtonState(), kvbsHot);
+  ScriptMouseMove(TPoint(5, 5));
+  Pump();
+  PassTime(200);
+  EXPECT_FALSE(button->IsHot());
+  EXPECT_NE(button->ButtonState(), kvbsHot);
+}

@@ -567,7 +567,14 @@ void TkvCustomButton::CMMouseLeave(TMessage& Message) {
 
 void TkvCustomButton::WMCaptureChanged(TMessage& Message) {
   InheritedMessage(Message);
-  if (!GetComponentState().Contains(csDesigning)) FHot = HotTrackingAllowed() && CursorOverButton();
+  if (GetComponentState().Contains(csDesigning)) return;
+  const bool hot = HotTrackingAllowed() && CursorOverButton();
+  if (hot == FHot) return;
+  FHot = hot;
+  // A button lit here, when its own press lets the mouse go over it, goes out when the mouse leaves
+  // as one lit by the mouse entering does; either way the look follows at once.
+  if (hot) StartMouseLeaveWatch(this, TRect(0, 0, GetWidth(), GetHeight()), FTrackingCaller.get());
+  Invalidate();
 }
 
 void TkvCustomButton::WMContextMenu(TMessage& Message) {
