@@ -472,6 +472,8 @@ void SdlBackend::Handle(const SDL_Event& event) {
       InputMouseMove(ToScreen(event.motion.windowID, event.motion.x, event.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
+      // SDL presses a button only after releasing it: a release still awaited was the one it took.
+      if (event.button.button == SDL_BUTTON_LEFT) FForgottenRelease = false;
       // A press on a caption or a sizing border is the window manager's, once the pointer moves.
       if (TakeFramePress(event.button)) break;
       // What the focus does from now on is the user's.
@@ -547,18 +549,23 @@ void SdlBackend::FollowFramePress(const SDL_MouseMotionEvent& event) {
   StartX11MoveResize(window, FFramePress.direction, FFramePress.at.X, FFramePress.at.Y);
   // The release is the window manager's now: SDL, still holding the button down, would take the
   // next press for nothing new and drop it (the click after a move was lost, and every other drag).
-  ForgetX11LeftButton(window);
+  // A quick drag taken in at once has its release in SDL already: SDL holds nothing, and a release
+  // made up for it would come late, into the middle of the next click.
+  if (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) ForgetX11LeftButton(window);
+  FForgottenRelease = true;
   FMoveResizeWindow = FFramePress.windowId;
   FFramePress = {};
 }
 
 // The window manager takes the pointer and ends the move at the button's release. A release that
 // comes to the window instead came before the window manager took the pointer (a quick drag): the
-// move is called off then. Any press starts anew. The release that made SDL forget the button
-// is nobody's: the program never heard of the press on the frame.
+// move is called off then. Any press starts anew. The release that made SDL forget the button is
+// no release of the user's: SDL turns it into the one release the program is not told of (the
+// program never heard of the press on the frame), unless the user's own release reached SDL first,
+// which then is that one.
 void SdlBackend::HandleMoveResizeButton(const SDL_SysWMmsg* message) {
   switch (X11LeftButtonChange(message)) {
-    case X11LeftButton::Forgotten: FForgottenRelease = true; break;
+    case X11LeftButton::Forgotten: break;
     case X11LeftButton::Pressed: FMoveResizeWindow = 0; break;
     case X11LeftButton::Released:
       if (FMoveResizeWindow) CancelX11MoveResize(SDL_GetWindowFromID(FMoveResizeWindow));
