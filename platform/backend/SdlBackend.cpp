@@ -544,15 +544,23 @@ void SdlBackend::FollowFramePress(const SDL_MouseMotionEvent& event) {
   if (std::abs(at.X - FFramePress.at.X) < GetSystemMetrics(SM_CXDRAG) &&
       std::abs(at.Y - FFramePress.at.Y) < GetSystemMetrics(SM_CYDRAG))
     return;
-  // From the press: the window catches up with the pointer as the window manager takes it.
   SDL_Window* window = SDL_GetWindowFromID(FFramePress.windowId);
+  // The press's release is nobody's from now on: the program never heard of the press.
+  FForgottenRelease = true;
+  // A flick the user ended already moves nothing: a window manager asked now would take the
+  // pointer for a move no release ends (some do not call it off when asked), and a release made up
+  // for SDL, which has the real one on its way, would come late, into the middle of the next click.
+  int x = 0, y = 0;
+  unsigned held = 0;
+  if (X11PointerState(window, &x, &y, &held) && !(held & kX11LeftButton)) {
+    FFramePress = {};
+    return;
+  }
+  // From the press: the window catches up with the pointer as the window manager takes it.
   StartX11MoveResize(window, FFramePress.direction, FFramePress.at.X, FFramePress.at.Y);
   // The release is the window manager's now: SDL, still holding the button down, would take the
   // next press for nothing new and drop it (the click after a move was lost, and every other drag).
-  // A quick drag taken in at once has its release in SDL already: SDL holds nothing, and a release
-  // made up for it would come late, into the middle of the next click.
-  if (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) ForgetX11LeftButton(window);
-  FForgottenRelease = true;
+  ForgetX11LeftButton(window);
   FMoveResizeWindow = FFramePress.windowId;
   FFramePress = {};
 }

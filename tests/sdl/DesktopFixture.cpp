@@ -5,12 +5,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "backend/BackendStart.h"
 #include "controls/ComboBox.h"
 #include "user/User.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/Timers.h"
 
 std::unique_ptr<XServer> DesktopTest::gServer;
 std::unique_ptr<XDriver> DesktopTest::gX;
@@ -207,6 +209,65 @@ void DesktopTest::DragTheCaptionThenClick() {
     }));
   }
   Shot("dragged");
+}
+
+namespace {
+
+// Holds the program's loop while it is set, as a program busy elsewhere does.
+struct BusyLoop : TObject {
+  std::atomic<bool> hold{false}, held{false};
+  void Tick(TObject*) {
+    if (!hold) return;
+    held = true;
+    while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    held = false;
+  }
+};
+
+}  // namespace
+
+void DesktopTest::FlickTheCaptionThenClick() {
+  TForm* form = ShowForm("Flicked", Bounds(100, 100, 400, 200));
+  auto* button = Place<TButton>(form, Bounds(16, 16, 90, 28));
+  ClickCount count;
+  button->SetOnClick(MakeEvent<&ClickCount::Click>(&count));
+  BusyLoop busy;
+  auto* timer = new TTimer(form);
+  timer->SetInterval(10);
+  timer->SetOnTimer(MakeEvent<&BusyLoop::Tick>(&busy));
+  const XWindow window = ShowAndWait(form);
+  ASSERT_NE(window, 0u);
+  const RECT shown = X().Geometry(window);
+  const POINT face = button->ClientToScreen(Point(45, 14));
+  const POINT onButton{face.X - shown.Left, face.Y - shown.Top};
+  EXPECT_TRUE(Drive([&](XDriver& x) {
+    auto whileBusy = [&](const std::function<void()>& input) {
+      busy.hold = true;
+      ASSERT_TRUE(x.WaitFor([&] { return busy.held.load(); }));
+      input();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      busy.hold = false;
+    };
+    const POINT from{shown.Left + 150, shown.Top + 10};
+    x.MoveTo(from);
+    whileBusy([&] {
+      x.Button(1, true);
+      x.MoveTo({from.X + 30, from.Y + 15});
+      x.Button(1, false);
+    });
+    // The pointer moves on over the form for a while: the window stays.
+    for (int step = 1; step <= 3; ++step) {
+      x.MoveTo({shown.Left + 200 + 20 * step, shown.Top + 120});
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    EXPECT_EQ(x.Geometry(window), shown) << "the window followed the pointer after the flick";
+    EXPECT_FALSE(x.KeyboardGrabbed()) << "the window manager still moves the window";
+    whileBusy([&] {
+      x.Click({shown.Left + onButton.X, shown.Top + onButton.Y});
+      x.Click({shown.Left + onButton.X, shown.Top + onButton.Y + 80});
+    });
+    EXPECT_TRUE(x.WaitFor([&] { return count.clicks == 1; }, 5000)) << "the click after the flick was lost";
+  }));
 }
 
 XWindow WaitForNewTopWindow(XDriver& x, const std::vector<XWindow>& before) {

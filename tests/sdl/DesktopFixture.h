@@ -44,6 +44,10 @@ class DesktopTest : public testing::Test {
   // Moves a form by its caption (a press, the pointer moved in ten steps, a release), then clicks
   // a button on it once, twice over: each drag moves the form and each click presses the button.
   void DragTheCaptionThenClick();
+  // A press, move and release on the caption that reach the program at once, while it is busy,
+  // then a click on a button and one beside it, also at once: the window stays where it is (no
+  // move waits for a release that came already) and the button is clicked once.
+  void FlickTheCaptionThenClick();
 
   // This thread's connection to the server.
   static XDriver& X() { return *gX; }

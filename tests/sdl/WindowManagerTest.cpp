@@ -114,63 +114,6 @@ TEST_F(WindowManagerTest, ATapOnTheCaptionMovesNothing) {
   Shot("tapped");
 }
 
-// A quick drag on the caption that the program takes in all at once, its release already there
-// when it asks the window manager to move the window, then a click on a button and one beside it,
-// also taken in at once: the click on the button is whole, its release not taken for the drag's.
-TEST_F(WindowManagerTest, AQuickDragOnTheCaptionTakenInAtOnceLeavesTheNextClickWhole) {
-  TForm* form = ShowForm("Quick", Bounds(100, 100, 400, 200));
-  auto* button = Place<TButton>(form, Bounds(16, 16, 90, 28));
-  struct Watch : TObject {
-    std::atomic<int> clicks{0};
-    std::atomic<bool> hold{false}, held{false};
-    void Click(TObject*) { ++clicks; }
-    // The program busy elsewhere while the input comes.
-    void Tick(TObject*) {
-      if (!hold) return;
-      held = true;
-      while (hold) usleep(2000);
-      held = false;
-    }
-  } watch;
-  button->SetOnClick(MakeEvent<&Watch::Click>(&watch));
-  auto* busy = new TTimer(form);
-  busy->SetInterval(10);
-  busy->SetOnTimer(MakeEvent<&Watch::Tick>(&watch));
-  XWindow window = ShowAndWait(form);
-  ASSERT_NE(window, 0u);
-  const RECT shown = X().Geometry(window);
-  const POINT face = button->ClientToScreen(Point(45, 14));
-  const POINT onButton{face.X - shown.Left, face.Y - shown.Top};
-  EXPECT_TRUE(Drive([&](XDriver& x) {
-    auto whileBusy = [&](const std::function<void()>& input) {
-      watch.hold = true;
-      ASSERT_TRUE(x.WaitFor([&] { return watch.held.load(); }));
-      input();
-      usleep(200000);
-      watch.hold = false;
-    };
-    const POINT from{shown.Left + 150, shown.Top + 10};
-    x.MoveTo(from);
-    whileBusy([&] {
-      x.Button(1, true);
-      x.MoveTo({from.X + 30, from.Y + 15});
-      x.Button(1, false);
-    });
-    EXPECT_TRUE(x.WaitFor([&] { return !x.KeyboardGrabbed(); })) << "the window manager still moves the window";
-    const RECT now = x.Geometry(window);
-    // The pointer moves on over the form for a while before the clicks.
-    for (int step = 1; step <= 3; ++step) {
-      x.MoveTo({now.Left + 200 + 20 * step, now.Top + 120});
-      usleep(150000);
-    }
-    whileBusy([&] {
-      x.Click({now.Left + onButton.X, now.Top + onButton.Y});
-      x.Click({now.Left + onButton.X, now.Top + onButton.Y + 80});
-    });
-    EXPECT_TRUE(x.WaitFor([&] { return watch.clicks == 1; }, 5000)) << "the click after the drag was lost";
-  }));
-}
-
 // A window moved by the window manager under a pointer that stays still: the pointer stands over
 // another part of it now, and that part hears of it as of a move (so that a hot look follows).
 TEST_F(WindowManagerTest, AWindowMovedUnderAStillPointerTellsThePartNowUnderIt) {
@@ -325,3 +268,5 @@ TEST_F(WindowManagerTest, DropDownChoosesAnItem) { ChooseFromDropDown(); }
 // after it is the program's all the same.
 TEST_F(WindowManagerTest, TheClickAfterACaptionDragLands) { DragTheCaptionThenClick(); }
 TEST_F(UnderIceWM, TheClickAfterACaptionDragLands) { DragTheCaptionThenClick(); }
+TEST_F(WindowManagerTest, AFlickOnTheCaptionMovesNothingAndTheNextClickLands) { FlickTheCaptionThenClick(); }
+TEST_F(UnderIceWM, AFlickOnTheCaptionMovesNothingAndTheNextClickLands) { FlickTheCaptionThenClick(); }
