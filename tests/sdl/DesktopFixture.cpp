@@ -170,18 +170,25 @@ struct ClickCount : TObject {
 
 }  // namespace
 
-void DesktopTest::DragTheCaptionThenClick() {
-  TForm* form = ShowForm("Dragged", Bounds(100, 100, 400, 200));
+TButton* DesktopTest::ShowButtonForm(const String& caption, TNotifyEvent onClick, XWindow* window, POINT* onButton) {
+  TForm* form = ShowForm(caption, Bounds(100, 100, 400, 200));
   auto* button = Place<TButton>(form, Bounds(16, 16, 90, 28));
   button->SetCaption("About");
-  ClickCount count;
-  button->SetOnClick(MakeEvent<&ClickCount::Click>(&count));
-  const XWindow window = ShowAndWait(form);
-  ASSERT_NE(window, 0u);
-  // Where the button and a point of the caption lie in the window, whereever it stands.
-  const RECT shown = X().Geometry(window);
+  button->SetOnClick(onClick);
+  *window = ShowAndWait(form);
+  const RECT shown = *window ? X().Geometry(*window) : RECT{};
   const POINT face = button->ClientToScreen(Point(45, 14));
-  const POINT onButton{face.X - shown.Left, face.Y - shown.Top};
+  *onButton = {face.X - shown.Left, face.Y - shown.Top};
+  return button;
+}
+
+void DesktopTest::DragTheCaptionThenClick() {
+  ClickCount count;
+  XWindow window = 0;
+  POINT onButton{};
+  ShowButtonForm("Dragged", MakeEvent<&ClickCount::Click>(&count), &window, &onButton);
+  ASSERT_NE(window, 0u);
+  // Where a point of the caption lies in the window, whereever it stands.
   const POINT onCaption{150, 10};
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -227,19 +234,16 @@ struct BusyLoop : TObject {
 }  // namespace
 
 void DesktopTest::FlickTheCaptionThenClick() {
-  TForm* form = ShowForm("Flicked", Bounds(100, 100, 400, 200));
-  auto* button = Place<TButton>(form, Bounds(16, 16, 90, 28));
   ClickCount count;
-  button->SetOnClick(MakeEvent<&ClickCount::Click>(&count));
-  BusyLoop busy;
-  auto* timer = new TTimer(form);
-  timer->SetInterval(10);
-  timer->SetOnTimer(MakeEvent<&BusyLoop::Tick>(&busy));
-  const XWindow window = ShowAndWait(form);
+  XWindow window = 0;
+  POINT onButton{};
+  TButton* button = ShowButtonForm("Flicked", MakeEvent<&ClickCount::Click>(&count), &window, &onButton);
   ASSERT_NE(window, 0u);
   const RECT shown = X().Geometry(window);
-  const POINT face = button->ClientToScreen(Point(45, 14));
-  const POINT onButton{face.X - shown.Left, face.Y - shown.Top};
+  BusyLoop busy;
+  auto* timer = new TTimer(button->GetOwner());
+  timer->SetInterval(10);
+  timer->SetOnTimer(MakeEvent<&BusyLoop::Tick>(&busy));
   EXPECT_TRUE(Drive([&](XDriver& x) {
     auto whileBusy = [&](const std::function<void()>& input) {
       busy.hold = true;

@@ -15,6 +15,8 @@
 #include "tests/xserver/XServer.h"
 #include "vcl/Forms.h"
 
+class TButton;
+
 class DesktopTest : public testing::Test {
  protected:
   static void StartDesktop(XWindowManager windowManager);
@@ -30,6 +32,9 @@ class DesktopTest : public testing::Test {
   // Shows the form and waits until the X server shows it where the form thinks it is, active;
   // its X window (None after the time-out).
   XWindow ShowAndWait(TForm* form);
+  // Shows a form with a button at 16, 16 that calls `onClick` and waits as ShowAndWait does; the
+  // button, its form's X window and where the button's face lies in that window.
+  TButton* ShowButtonForm(const String& caption, TNotifyEvent onClick, XWindow* window, POINT* onButton);
   // Runs the program's loop until `done` holds; false after timeoutMs.
   bool RunUntil(const std::function<bool()>& done, int timeoutMs = 15000);
   // Runs `script` (real input, through a connection of its own) on another thread while this
