@@ -132,7 +132,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     POINT at{};           // screen coordinates
   };
   FramePress FFramePress;
-  // SDL's next release of the left button is the frame press's, which ForgetX11LeftButton ends.
+  // SDL's next release of the left button ends a frame press, which the program never heard of.
   bool FForgottenRelease = false;
   // The mouse buttons (kX11...Button) the desktop pressed on our windows and has not released to us.
   unsigned FButtonsDown = 0;
