@@ -108,8 +108,10 @@ bool RouteMouse(RawInput& raw) {
   }
 
   bool client = hit == HTCLIENT;
-  if (raw.kind == RawInput::Kind::MouseButton && raw.down && raw.pressRouted) {
-    // Routed again (the capture changed meanwhile): the press pairs as it did the first time.
+  // Routed again (the capture changed meanwhile) to the window it went to the first time, the
+  // press pairs as it did then. Another window, one the first click opened under the pointer
+  // meanwhile, takes it as a press of its own: a double click belongs to the window of both clicks.
+  if (raw.kind == RawInput::Kind::MouseButton && raw.down && raw.pressRouted && msg.hwnd == target->handle) {
     if (raw.doubleClick && (!client || (target->windowClass && (target->windowClass->style & CS_DBLCLKS))))
       message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
   } else if (raw.kind == RawInput::Kind::MouseButton && raw.down) {

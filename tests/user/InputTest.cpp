@@ -235,6 +235,30 @@ TEST_F(Input, InputLookedAtAheadFollowsTheCaptureItsPressTook) {
   EXPECT_EQ(Messages(field, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
 }
 
+// A double click whose first click opens a window under the pointer: its second press, looked at
+// ahead while the first window held the mouse, reaches the new window as a press of its own (a
+// double click there would open what it lands on, as a file dialog's list opens a file).
+TEST_F(Input, ASecondPressRoutedAgainToAnotherWindowIsNoDoubleClick) {
+  HWND field = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100), nullptr, 0, true);
+  HWND box = nullptr;
+  handlers[field] = [&](HWND w, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK) SetCapture(w);
+    if (m == WM_LBUTTONUP && !box) {
+      MSG look;
+      EXPECT_FALSE(PeekMessage(&look, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+      ReleaseCapture();
+      box = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100), nullptr, 0, true);
+    }
+    return false;
+  };
+  Click({10, 10});
+  Click({10, 10});
+  Pump();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Messages(field, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}), std::vector<UINT>{WM_LBUTTONDOWN});
+  EXPECT_EQ(Messages(box, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}), std::vector<UINT>{WM_LBUTTONDOWN});
+}
+
 // A window that is hidden or disabled lets go of the mouse, also when a window inside it holds
 // it: the next click goes where it is made, not to a window nobody sees or that waits.
 TEST_F(Input, AHiddenOrDisabledWindowLetsGoOfTheMouse) {
