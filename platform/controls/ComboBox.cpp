@@ -332,6 +332,9 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (code == kComboListChosen) ShowDropDown(false, true);
         else if (code == kComboListOutside) ShowDropDown(false, false);
         else if (code == LBN_SELCHANGE && Simple()) SelectionChanged();
+        // The item the pointer lights in the dropped list shows in the field; chosen only when the
+        // list closes on it.
+        else if (code == LBN_SELCHANGE) Invalidate();
         else if (code == LBN_DBLCLK && Simple()) Command(CBN_DBLCLK);
         return 0;
       }

@@ -4,6 +4,7 @@
 #include "controls/ComboBox.h"
 #include "controls/Edit.h"
 #include "controls/ListBox.h"
+#include "user/InputEvents.h"
 
 namespace {
 
@@ -116,6 +117,36 @@ TEST_F(ComboBoxTest, ChosenByMouse) {
   Click(parent, 350, 250);
   EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "a click elsewhere closes the list";
   EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 3);
+}
+
+// The pointer going over the dropped list lights the item under it, and the field shows it at once,
+// as it paints it: the field painted before is not left on the screen.
+TEST_F(ComboBoxTest, TheFieldFollowsTheItemThePointerLightsInTheDroppedList) {
+  HWND combo = MakeList();
+  SendMessage(combo, CB_SETCURSEL, 0, 0);
+  Click(combo, 140, 8);
+  HWND list = DroppedList(combo);
+  ASSERT_TRUE(list);
+  const int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+  POINT over{20, 3 * h + 3};
+  ClientToScreen(list, &over);
+  InputMouseMove(over);
+  Pump();
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 3);
+  HDC shown = GetDC(combo);
+  HDC painted = CreateCompatibleDC(shown);
+  HBITMAP bitmap = CreateCompatibleBitmap(shown, 160, 30);
+  HGDIOBJ old = SelectObject(painted, bitmap);
+  SendMessage(combo, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(painted), PRF_CLIENT);
+  int differing = 0;
+  for (int x = 3; x < 120; ++x)
+    for (int y = 3; y < 18; ++y) differing += GetPixel(shown, x, y) != GetPixel(painted, x, y);
+  SelectObject(painted, old);
+  DeleteObject(bitmap);
+  DeleteDC(painted);
+  ReleaseDC(combo, shown);
+  EXPECT_EQ(differing, 0) << "the field shows another item than it paints";
+  Key(VK_ESCAPE);
 }
 
 TEST_F(ComboBoxTest, EditableComboTypesInItsEditAndFillsItFromTheList) {
