@@ -13,6 +13,25 @@ namespace {
 
 // More failed pictures in a row than a decoder has threads and reordering delay: it is stuck.
 constexpr int kMaxFailuresInARow = 64;
+// A frame counts as at the time asked within the rounding of time bases.
+constexpr Int64 kSeekSlack = 10000;  // 1 ms
+// How far before the time asked a seek that landed late is tried again: doubling each time, as
+// many times as it takes to come before a group of pictures of any length cameras and
+// broadcasts use.
+constexpr Int64 kFirstBackOff = 10000000;  // 1 s
+constexpr int kMostBackOffs = 5;
+// While a seek is checked, the frames held wait for the stream that decides to give a whole
+// frame: for a second when it gives no packets (its pictures end before the time asked), for as
+// long as a decoder may drop pictures before it finds a point to start from (a group of
+// pictures of a slow-moving recording) when it does, and for as many pictures it patches up.
+constexpr Int64 kSettleSpan = 10000000;          // 1 s
+constexpr Int64 kLongestSettle = 30 * 10000000;  // 30 s
+constexpr size_t kMostHeldPictures = 64;
+
+// A frame the decoder patched up (a reference picture was missing or damaged).
+bool Patched(const AVFrame* frame) {
+  return frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT);
+}
 
 }  // namespace
 
@@ -48,18 +67,38 @@ class DecodeStage::StreamDecoder {
   const AVCodecContext* Context() const { return FContext.get(); }
   AVRational FrameRate() const { return FFrameRate; }
   bool Wanted() const { return !FDone && !FQueue->Abandoned(); }
-  // `seeked`: reading goes on from another point of the file.
+  // `seeked`: reading goes on from another point of the file, and the frames are held (not
+  // queued) until Release, so that the seek can be checked by where they start.
   void Reset(bool seeked) {
     avcodec_flush_buffers(FContext.get());
     FNextTime = AV_NOPTS_VALUE;
     FLastEnd = AV_NOPTS_VALUE;
     FPendingDamage.clear();
     FSettling = seeked;
+    FHeld.clear();
+    FHolding = seeked;
+    FFirstWhole = AV_NOPTS_VALUE;
+    FFed = false;
+  }
+  // The time of the first frame held that the decoder did not patch up; AV_NOPTS_VALUE before one.
+  Int64 FirstWhole() const { return FFirstWhole; }
+  // The stretch of the stream the held frames cover, 100 ns, and their number.
+  Int64 HeldSpan() const { return FHeld.empty() ? 0 : FHeld.back()->pts - FHeld.front()->pts; }
+  size_t HeldFrames() const { return FHeld.size(); }
+  // Whether the decoder got a packet since Reset.
+  bool Fed() const { return FFed; }
+  // Queues the held frames, and the frames from now on.
+  void Release() {
+    FHolding = false;
+    for (AvFramePtr& frame : FHeld)
+      if (!FDone && !FQueue->Push(std::move(frame))) FDone = true;
+    FHeld.clear();
   }
   void Finish() { FQueue->Finish(); }
 
   // Decodes one packet (null: drains the decoder at the end) and queues the frames.
   void Decode(const AVPacket* packet) {
+    FFed = FFed || packet != nullptr;
     int error = avcodec_send_packet(FContext.get(), packet);
     if (error < 0 && error != AVERROR_EOF) {
       EngineLog(TLogKind::Detail, "stream %d: damaged packet skipped: %s", FStream->index, AvErrorText(error).c_str());
@@ -87,6 +126,11 @@ class DecodeStage::StreamDecoder {
       if (FTurn != TPictureTurn::None) Turn(frame);
       Stamp(frame.get());
       MarkDamage(frame.get());
+      if (FHolding) {
+        if (FFirstWhole == AV_NOPTS_VALUE && !Patched(frame.get())) FFirstWhole = frame->pts;
+        FHeld.push_back(std::move(frame));
+        continue;
+      }
       if (!FQueue->Push(std::move(frame))) {
         FDone = true;
         return;
@@ -148,7 +192,7 @@ class DecodeStage::StreamDecoder {
   // covers when the decoder failed meanwhile: it dropped the frames that needed a lost one.
   void MarkDamage(const AVFrame* frame) {
     const Int64 start = frame->pts, end = FNextTime;
-    const bool patched = frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT);
+    const bool patched = Patched(frame);
     if (patched) {
       ++FErrors;
       HoldDamage(start, end);
@@ -178,6 +222,10 @@ class DecodeStage::StreamDecoder {
   // cut at the front, pictures that refer to ones before the key frame). The decoder refuses
   // those or patches them up, and they are the seek's doing, not damage.
   bool FSettling = false;
+  bool FHolding = false;  // frames go to FHeld until Release
+  std::vector<AvFramePtr> FHeld;
+  Int64 FFirstWhole = AV_NOPTS_VALUE;
+  bool FFed = false;  // a packet came since Reset
 };
 
 DecodeStage::DecodeStage(MediaSource& source, int videoStream, FrameQueue* video, int audioStream,
@@ -204,16 +252,62 @@ const AVCodecContext* DecodeStage::VideoDecoder() const { return FVideo ? FVideo
 
 AVRational DecodeStage::VideoFrameRate() const { return FVideo ? FVideo->FrameRate() : AVRational{25, 1}; }
 
+bool DecodeStage::SeekFile(Int64 time) {
+  const Int64 target = av_rescale_q(time + FSource.StartOffset(), kTime100ns, AV_TIME_BASE_Q);
+  const int error = avformat_seek_file(FSource.Format(), -1, INT64_MIN, target, target, 0);
+  if (error < 0) EngineLog(TLogKind::Warning, "cannot seek in %s: %s", FSource.Path().c_str(), AvErrorText(error).c_str());
+  return error >= 0;
+}
+
+void DecodeStage::ResetDecoders(bool seeked) {
+  for (auto& decoder : FDecoders) decoder->Reset(seeked);
+}
+
 void DecodeStage::Seek(Int64 time) {
-  bool moved = false;
-  if (time > 0) {
-    Int64 target = av_rescale_q(time + FSource.StartOffset(), kTime100ns, AV_TIME_BASE_Q);
-    int error = avformat_seek_file(FSource.Format(), -1, INT64_MIN, target, target, 0);
-    // Without a seek the frames before `time` are decoded and dropped downstream: slower, same result.
-    if (error < 0) EngineLog(TLogKind::Warning, "cannot seek in %s: %s", FSource.Path().c_str(), AvErrorText(error).c_str());
-    moved = error >= 0;
+  FBackOffs = 0;
+  // Without a seek the frames before `time` are decoded and dropped downstream: slower, same result.
+  const bool moved = time > 0 && SeekFile(time);
+  FSettleTime = moved ? time : -1;
+  ResetDecoders(moved);
+}
+
+bool DecodeStage::Settle(bool atEnd) {
+  // The pictures decide, as they are what a seek finds its key frames by; a sound that comes
+  // first and starts late shows the seek landed late as well.
+  const StreamDecoder* deciding = FVideo ? FVideo : FDecoders.front().get();
+  Int64 first = AV_NOPTS_VALUE;
+  bool waited = atEnd || deciding->HeldFrames() > kMostHeldPictures;
+  const Int64 patience = deciding->Fed() ? kLongestSettle : kSettleSpan;
+  for (const auto& decoder : FDecoders) {
+    if (!decoder->Wanted()) continue;
+    const Int64 whole = decoder->FirstWhole();
+    if (whole != AV_NOPTS_VALUE && (first == AV_NOPTS_VALUE || whole > first)) first = whole;
+    waited = waited || decoder->HeldSpan() > patience;
   }
-  for (auto& decoder : FDecoders) decoder->Reset(moved);
+  const bool late = first != AV_NOPTS_VALUE && first > FSettleTime + kSeekSlack;
+  if (late && FBackOffs < kMostBackOffs) {
+    const Int64 target = FSettleTime - (kFirstBackOff << FBackOffs++);
+    EngineLog(TLogKind::Detail, "seeking to %.3f s in %s found a whole frame at %.3f s first: seeking to %.3f s",
+              double(FSettleTime) / 1e7, FSource.Path().c_str(), double(first) / 1e7, double(target) / 1e7);
+    if (target > 0 && SeekFile(target)) {
+      ResetDecoders(true);
+    } else {
+      // Nothing comes earlier than the file's start.
+      FSource.Rewind();
+      ResetDecoders(false);
+      FSettleTime = -1;
+    }
+    return true;
+  }
+  if (!late && deciding->FirstWhole() == AV_NOPTS_VALUE && deciding->Wanted() && !waited) return false;
+  for (auto& decoder : FDecoders) decoder->Release();
+  FSettleTime = -1;
+  return false;
+}
+
+void DecodeStage::Drain() {
+  for (auto& decoder : FDecoders)
+    if (decoder->Wanted()) decoder->Decode(nullptr);
 }
 
 void DecodeStage::Run(StageGate& gate) {
@@ -229,15 +323,19 @@ void DecodeStage::Run(StageGate& gate) {
     if (error < 0) {
       if (error != AVERROR_EOF)
         EngineLog(TLogKind::Warning, "reading %s stops: %s", FSource.Path().c_str(), AvErrorText(error).c_str());
-      ended = true;
+      if (FSettleTime < 0) {
+        ended = true;
+        break;
+      }
+      Drain();
+      if (Settle(true)) continue;
       break;
     }
     for (auto& decoder : FDecoders)
       if (decoder->StreamIndex() == packet->stream_index && decoder->Wanted()) decoder->Decode(packet.get());
     av_packet_unref(packet.get());
+    if (FSettleTime >= 0) Settle(false);
   }
-  if (ended && !gate.Stopped())
-    for (auto& decoder : FDecoders)
-      if (decoder->Wanted()) decoder->Decode(nullptr);
+  if (ended && !gate.Stopped()) Drain();
   for (auto& decoder : FDecoders) decoder->Finish();
 }

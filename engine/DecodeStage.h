@@ -26,9 +26,13 @@ class DecodeStage {
               int videoThreads = 0, DamageMeter* damage = nullptr);
   ~DecodeStage();
 
-  // Moves reading to the key frame at or before `time` (100 ns, source time line); the frames
-  // before `time` still come out, so that consumers can start exactly at it. What a decoder
-  // loses before its first whole frame from there is not marked: the seek cut it.
+  // Moves reading to a point from which every stream decodes its frame at `time` (100 ns, source
+  // time line); the frames before `time` still come out, so that consumers can start exactly at
+  // it. A seek may land after the time asked (MPEG program and transport streams find their
+  // place by a search on time stamps) or on a picture that needs pictures before it (open groups
+  // of pictures): Run then checks the first whole frame of each stream before it passes anything
+  // on, and seeks again earlier until they come at or before `time`. What a decoder loses before
+  // its first whole frame from a seek is not marked: the seek cut it.
   void Seek(Int64 time);
   // Reads and decodes until the end of the file, until every consumer has abandoned its queue,
   // or until the gate stops; then finishes the queues. A damaged packet is skipped (and marked);
@@ -43,7 +47,19 @@ class DecodeStage {
  private:
   class StreamDecoder;
 
+  // Seeks the file to a key frame at or before `time`; false when it cannot.
+  bool SeekFile(Int64 time);
+  // Resets the decoders after reading moved; `seeked`: to another point than the file's start.
+  void ResetDecoders(bool seeked);
+  // While a seek is checked (FSettleTime >= 0), after each packet (`atEnd`: the file ended and
+  // the decoders are drained): passes the held frames on once every stream's first whole frame
+  // is early enough, or seeks again earlier when one came after FSettleTime. True when it seeked.
+  bool Settle(bool atEnd);
+  void Drain();
+
   MediaSource& FSource;
   std::vector<std::unique_ptr<StreamDecoder>> FDecoders;
   StreamDecoder* FVideo = nullptr;
+  Int64 FSettleTime = -1;  // the time of the seek being checked; -1 when none is
+  int FBackOffs = 0;       // seeks made earlier than it so far
 };

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "engine/EngineError.h"
 
@@ -160,6 +161,13 @@ Int64 MediaSource::StartOffset() const {
 
 void MediaSource::Rewind() {
   AVFormatContext* format = FFormat.get();
+  // Where time stamps may jump (MPEG program and transport streams), a seek by time is a search on
+  // them that may land a group of pictures after the start; the first byte of the data is it.
+  // Ogg keeps its own reading state, which only its seek by time resets.
+  const AVInputFormat* kind = format->iformat;
+  if ((kind->flags & AVFMT_TS_DISCONT) && !(kind->flags & AVFMT_NO_BYTE_SEEK) && strcmp(kind->name, "ogg") != 0 &&
+      avformat_seek_file(format, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0)
+    return;
   const Int64 start = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
   int error = avformat_seek_file(format, -1, INT64_MIN, start, start, 0);
   // That seek wants a key frame of the default stream at or before the file's start; in FLV the

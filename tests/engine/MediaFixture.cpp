@@ -102,6 +102,34 @@ const String& FlvClip() {
   return path;
 }
 
+namespace {
+
+const char* kTexturedRamp =
+    "-f lavfi -i \"nullsrc=size=160x120:rate=25:duration=4,format=yuv420p,"
+    "geq=lum='40+2*N+12*sin(X*0.7+N)*sin(Y*0.9)':cb=128:cr=128\" "
+    "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=4 ";
+
+}  // namespace
+
+const String& RampProgramStream() {
+  static const String path = [] {
+    const String clip = Media().Folder + "/ramp.mpg";
+    Make(clip, String(kTexturedRamp) + "-c:v mpeg2video -q:v 2 -c:a mp2 -ac 1");
+    return clip;
+  }();
+  return path;
+}
+
+const String& RampTransportStream() {
+  static const String path = [] {
+    const String clip = Media().Folder + "/ramp.ts";
+    Make(clip, String(kTexturedRamp) + "-c:v libx264 -preset ultrafast -bf 2 -x264-params open-gop=1:keyint=25 "
+                                       "-pix_fmt yuv420p -c:a aac -ac 2");
+    return clip;
+  }();
+  return path;
+}
+
 void Make(const String& path, const String& arguments) {
   int status = 0;
   RunCommand("ffmpeg -v error -nostdin -y " + arguments + " " + Quote(path) + " 2>&1", &status);
@@ -250,6 +278,33 @@ double MeanOf(const std::vector<uint8_t>& gray, int width, int left, int top, in
       }
     }
   return count ? sum / count : -1.0;
+}
+
+std::vector<TPictureLevel> PictureLevels(const String& path) {
+  // The pictures' own time stamps, less the file's first one: the program's -start_at_zero
+  // takes the picture stream's first instead.
+  const double start = atof(RunCommand("ffprobe -v error -show_entries format=start_time -of csv=p=0 " + Quote(path)).c_str());
+  // Lines of "frame:n pts:p pts_time:t" and "lavfi.signalstats.YAVG=y" in turn.
+  std::istringstream lines(RunCommand("ffmpeg -v error -nostdin -copyts -i " + Quote(path) +
+                                      " -map 0:v:0 -fps_mode passthrough -vf "
+                                      "signalstats,metadata=print:key=lavfi.signalstats.YAVG:file=- -f null -"));
+  std::vector<TPictureLevel> pictures;
+  String line;
+  double time = 0;
+  while (std::getline(lines, line)) {
+    const size_t at = line.find("pts_time:");
+    if (at != String::npos) time = atof(line.c_str() + at + 9) - start;
+    const size_t level = line.find("YAVG=");
+    if (level != String::npos) pictures.push_back(TPictureLevel{time, atof(line.c_str() + level + 5)});
+  }
+  return pictures;
+}
+
+double LevelAt(const std::vector<TPictureLevel>& pictures, double time, double frame) {
+  double level = -1;
+  for (const TPictureLevel& picture : pictures)
+    if (picture.Time < time + frame / 2) level = picture.Level;
+  return level;
 }
 
 TEngineResult StartJob(const TJobSpec& spec) {

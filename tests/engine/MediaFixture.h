@@ -37,6 +37,13 @@ const String& OddClip();
 // sound; no stream states its own length.
 const String& FlvClip();
 
+// 4 s, 160x120 at 25 fps with a tone; picture n a fine pattern of mean luma about 40 + 2n, so
+// that each picture fills several packets, as a camera's do: MPEG-2 + MP2 in an MPEG program
+// stream, and H.264 with open groups of pictures (a key frame every second) + AAC in an MPEG
+// transport stream.
+const String& RampProgramStream();
+const String& RampTransportStream();
+
 class MediaEnvironment : public testing::Environment {
  public:
   void SetUp() override;
@@ -86,6 +93,16 @@ double MeanVolumeDb(const String& path);
 // The luma of the decoded picture `index` of the file.
 std::vector<uint8_t> GrayFrame(const String& path, int index, int& width, int& height);
 double MeanOf(const std::vector<uint8_t>& gray, int width, int left, int top, int right, int bottom);
+// The mean luma of each picture of the file's first picture stream as the ffmpeg program decodes
+// them, with its time in seconds from the start of the file (the engine's source time line).
+struct TPictureLevel {
+  double Time;
+  double Level;
+};
+std::vector<TPictureLevel> PictureLevels(const String& path);
+// The level of the picture shown at `time`: the last one before it, the times rounded to the
+// nearest frame of `frame` seconds as a constant-rate output does (0: as they are).
+double LevelAt(const std::vector<TPictureLevel>& pictures, double time, double frame);
 
 // A job described in the order the conversion core sends it.
 struct TJobSpec {

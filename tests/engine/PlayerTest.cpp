@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -48,6 +49,14 @@ TSnap Snapshot() {
 int SnapFrame() {
   TSnap snap = Snapshot();
   return snap.Pixels.empty() ? -1 : RampFrame(snap.At(snap.Width / 2, snap.Height / 2)[0]);
+}
+
+// The mean of the green bytes of the picture shown.
+double MeanGreen() {
+  const TSnap snap = Snapshot();
+  double sum = 0;
+  for (size_t i = 1; i < snap.Pixels.size(); i += 4) sum += snap.Pixels[i];
+  return snap.Pixels.empty() ? -1 : sum / double(snap.Pixels.size() / 4);
 }
 
 // Remembers, for the one window under test, the ramp frame each present shows.
@@ -156,6 +165,19 @@ TEST_F(Player, PauseHoldsThePositionAndASeekWhilePausedShowsTheNewPicture) {
 
   ASSERT_EQ(MediaPlayer_Continue(), erSuccess);
   EXPECT_TRUE(WaitForPosition(8 * kSecond / 10));
+}
+
+TEST_F(Player, ASeekInAnMpegStreamShowsThePictureAtTheTimeAsked) {
+  // The transport stream's search on time stamps lands after the time asked, in a group that
+  // needs the one before.
+  const std::vector<TPictureLevel> source = PictureLevels(RampTransportStream());
+  ASSERT_EQ(MediaPlayer_Play(RampTransportStream().c_str(), nullptr), erSuccess);
+  ASSERT_TRUE(PumpUntil([] { return MeanGreen() >= 0; }, 10));
+  ASSERT_EQ(MediaPlayer_Pause(), erSuccess);
+  ASSERT_EQ(MediaPlayer_Seek(125 * kSecond / 100, 0), erSuccess);
+  // The picture current at that time; limited-range luma y is shown as grey (y - 16) * 255 / 219.
+  const double expected = (LevelAt(source, 1.25, 0) - 16) * 255 / 219;
+  EXPECT_TRUE(PumpUntil([&] { return std::abs(MeanGreen() - expected) < 1.5; }, 10)) << MeanGreen() << " " << expected;
 }
 
 TEST_F(Player, SnapshotTellsTheSizeFirstAndCopiesOnlyWhatFits) {
