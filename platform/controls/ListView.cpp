@@ -436,6 +436,9 @@ void ListView::UpdateScrollBars() {
   SetListScrollBar(window_, ListBar::Horizontal, TotalWidth(), Client().Right, scrollX_);
   top_ = std::clamp(top_, 0, std::max(Count() - PageRows(), 0));
   updatingBars_ = false;
+  // The range may have shrunk (the vertical bar went and the columns fit): a sideways scroll past
+  // it would have no bar to bring the rows and the header back.
+  SetScrollX(scrollX_);
 }
 
 LRESULT ListView::InsertItem(const LVITEM* item) {

@@ -502,6 +502,31 @@ TEST_F(ListViewTest, ScrollingEndsALabelEditKeepingItsText) {
   EXPECT_EQ(Text(view, 0, 0), "kept");
 }
 
+// Columns that fit only while the vertical bar is away: scrolled sideways to the end while the
+// bar takes its room, the list is emptied, the bar goes and the columns fit again. Nothing may
+// stay scrolled with no bar left to bring it back.
+TEST_F(ListViewTest, AScrollPastTheRangeLeftWhenTheColumnsFitAgainGoesBackToTheStart) {
+  HWND view = Make(0);
+  RECT client;
+  GetClientRect(view, &client);
+  AddColumn(view, "Path", client.Right - 240 - 4);  // 4 px to spare without the vertical bar
+  for (int i = 0; i < 40; ++i) AddRow(view, {"file"});
+  ASSERT_TRUE(GetWindowLong(view, GWL_STYLE) & WS_HSCROLL);
+  SendMessage(view, WM_HSCROLL, SB_BOTTOM, 0);
+  const int range = GetSystemMetrics(SM_CXVSCROLL) - 4;
+  EXPECT_EQ(ItemRect(view, 0, LVIR_BOUNDS).Left, -range);
+
+  SendMessage(view, LVM_DELETEALLITEMS, 0, 0);
+  AddRow(view, {"new"});
+  EXPECT_FALSE(GetWindowLong(view, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
+  EXPECT_EQ(ItemRect(view, 0, LVIR_BOUNDS).Left, 0);
+  RECT header;
+  GetWindowRect(reinterpret_cast<HWND>(SendMessage(view, LVM_GETHEADER, 0, 0)), &header);
+  POINT origin{0, 0};
+  ClientToScreen(view, &origin);
+  EXPECT_EQ(header.Left, origin.X) << "the header scrolled with the rows";
+}
+
 TEST_F(ListViewTest, CustomDrawAsksForEachVisibleItemAndTakesItsColours) {
   HWND view = Make(0);
   for (int i = 0; i < 3; ++i) AddRow(view, {"WWWWWW", "1", "x"});
