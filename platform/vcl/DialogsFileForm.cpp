@@ -64,6 +64,37 @@ String WithoutDelimiter(String Folder) {
   return Folder;
 }
 
+// Several names as the name field shows them: each in double quotes, a quote inside a name
+// doubled ("a.avi" "My ""best"" clip.avi").
+String QuotedNames(const std::vector<String>& Names) {
+  String text;
+  for (const String& name : Names) {
+    text += text.empty() ? "\"" : " \"";
+    for (char c : name) text += c == '"' ? String("\"\"") : String(1, c);
+    text += '"';
+  }
+  return text;
+}
+
+// The names of a text written as QuotedNames writes them (a closing quote may be missing at the
+// end); none when the text is anything else.
+std::vector<String> UnquotedNames(const String& Text) {
+  std::vector<String> names;
+  size_t at = Text.find_first_not_of(' ');
+  while (at != String::npos) {
+    if (Text[at] != '"') return {};
+    String name;
+    for (++at; at < Text.size(); ++at) {
+      if (Text[at] != '"') name += Text[at];
+      else if (at + 1 < Text.size() && Text[at + 1] == '"') name += Text[++at];
+      else break;
+    }
+    if (!name.empty()) names.push_back(name);
+    at = at < Text.size() ? Text.find_first_not_of(' ', at + 1) : String::npos;
+  }
+  return names;
+}
+
 }  // namespace
 
 class TFileDialogForm : public TForm {
@@ -282,22 +313,16 @@ String TFileDialogForm::Resolve(const String& Name) const {
 }
 
 std::vector<String> TFileDialogForm::TypedNames() {
-  String text = FFileNameEdit->GetText();
-  std::vector<String> names;
-  // Several names come quoted ("a.avi" "b.avi") when several may be chosen.
-  if (FDialog->FOptions.Contains(ofAllowMultiSelect) && text.find('"') != String::npos) {
-    size_t at = 0;
-    while ((at = text.find('"', at)) != String::npos) {
-      size_t end = text.find('"', at + 1);
-      if (end == String::npos) end = text.size();
-      if (end > at + 1) names.push_back(text.substr(at + 1, end - at - 1));
-      at = end + 1;
-    }
-    return names;
+  const String text = FFileNameEdit->GetText();
+  // The name of a file or folder that exists is taken as it stands, quotes and blanks and all.
+  if (!text.empty() && (FileExists(Resolve(text)) || DirectoryExists(Resolve(text)))) return {text};
+  // Several names come quoted when several may be chosen.
+  if (FDialog->FOptions.Contains(ofAllowMultiSelect)) {
+    if (std::vector<String> names = UnquotedNames(text); !names.empty()) return names;
   }
   size_t first = text.find_first_not_of(' ');
-  if (first != String::npos) names.push_back(text.substr(first, text.find_last_not_of(' ') - first + 1));
-  return names;
+  if (first == String::npos) return {};
+  return {text.substr(first, text.find_last_not_of(' ') - first + 1)};
 }
 
 bool TFileDialogForm::Ask(const String& Text, UINT Flags) {
@@ -397,9 +422,7 @@ void TFileDialogForm::ListSelectItem(TObject*, TListItem*, bool) {
     FFileNameEdit->SetText(files[0]);
     return;
   }
-  String text;
-  for (const String& file : files) text += (text.empty() ? "\"" : " \"") + file + "\"";
-  FFileNameEdit->SetText(text);
+  FFileNameEdit->SetText(QuotedNames(files));
 }
 
 void TFileDialogForm::WMAskResponder(TMessage&) {

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -117,6 +118,54 @@ TEST_F(DialogsTest, OpenDialogShowsTheChosenFilterAndReturnsSeveralFiles) {
   EXPECT_EQ(dialog.GetFiles()->GetStrings(1), dir + "/D.TXT");
   EXPECT_EQ(dialog.GetFileName(), dir + "/a.txt");
   EXPECT_EQ(dialog.GetFilterIndex(), 1);
+}
+
+// Names the file system allows with quotes and blanks in them are chosen as they are: picked with
+// others (the list writes them quoted into the name field), picked alone, or typed with their path.
+TEST_F(DialogsTest, NamesWithQuotesAndBlanksAreChosenAsTheyAre) {
+  const std::vector<String> odd = {"My \"quoted\" clip.txt", " blank first.txt", "\"whole\".txt"};
+  for (const String& name : odd) std::ofstream(dir + "/" + name) << "x";
+  enum How { kPickedWithOthers, kPickedAlone, kTyped };
+  for (const How how : {kPickedWithOthers, kPickedAlone, kTyped}) {
+    for (const String& name : odd) {
+      SCOPED_TRACE(testing::Message() << how << " [" << name << "]");
+      TOpenDialog dialog(nullptr);
+      dialog.SetOptions(TOpenOptions{ofAllowMultiSelect, ofFileMustExist});
+      dialog.SetInitialDir(dir);
+      dialog.SetFilter("Text|*.txt");
+      std::vector<String> messages;
+      SetModalResponder([&](const ModalRequest& request) {
+        if (request.kind == "MessageBox") {
+          messages.push_back(request.text);
+          return IDOK;
+        }
+        auto* list = Control<TListView>(request, "FileList");
+        auto* field = Control<TEdit>(request, "FileNameEdit");
+        if (!list || !field) return IDCANCEL;
+        if (how == kTyped) {
+          field->SetText(dir + "/" + name);
+          return IDOK;
+        }
+        for (Integer i = 0; i < list->GetItems()->GetCount(); ++i) {
+          TListItem* item = list->GetItems()->GetItem(i);
+          const String caption = item->GetCaption();
+          item->SetSelected(caption == name || (how == kPickedWithOthers && (caption == "a.txt" || caption == odd[0])));
+        }
+        return IDOK;
+      });
+      ASSERT_TRUE(dialog.Execute()) << (messages.empty() ? "" : messages[0]);
+      std::vector<String> files;
+      for (Integer i = 0; i < dialog.GetFiles()->GetCount(); ++i) files.push_back(dialog.GetFiles()->GetStrings(i));
+      std::vector<String> expected = {dir + "/" + name};
+      if (how == kPickedWithOthers) {
+        expected = {dir + "/a.txt", dir + "/" + odd[0]};
+        if (name != odd[0]) expected.push_back(dir + "/" + name);
+      }
+      std::sort(files.begin(), files.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(files, expected);
+    }
+  }
 }
 
 TEST_F(DialogsTest, OpenDialogFollowsDoubleClicksAndBackspace) {
