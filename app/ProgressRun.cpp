@@ -122,9 +122,7 @@ bool TProgressRun::StartTask(Integer Index) {
     }
     if (FileExists(output)) {
       // While the user is asked, the window's polls show the file asked about, not the one before.
-      ShowCounter(Index);
-      FFigures.Current = 0;
-      FFigures.Total = TotalPercent(0, Index);
+      ShowWaiting(Index);
       const String question =
           Format("Are you sure you want to replace the exiting file '%s'?", ExtractFileName(output).c_str());
       if (Application()->MessageBox(question, "Information", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
@@ -139,6 +137,8 @@ bool TProgressRun::StartTask(Integer Index) {
     // with the file's name, since the box comes up while the list goes on.
     const String reason = Reason(e.Message());
     Skip(Index, reason);
+    // While the box is up, the window's polls show the file it names, not the one before.
+    ShowWaiting(Index);
     try {
       throw EConvertException(ExtractFileName(entry.Source) + ": " + reason);
     } catch (const EConvertException&) {
@@ -198,6 +198,12 @@ Double TProgressRun::TotalPercent(Double Current, Integer Done) const {
 void TProgressRun::ShowCounter(Integer Index) {
   FFigures.Counter = Format("[%d/%d]", Index + 1, GetCount());
   FFigures.FileName = ExtractFileName(FTasks[size_t(Index)].Source);
+}
+
+void TProgressRun::ShowWaiting(Integer Index) {
+  ShowCounter(Index);
+  FFigures.Current = 0;
+  FFigures.Total = TotalPercent(0, Index);
 }
 
 void TProgressRun::Poll() {

@@ -96,6 +96,8 @@ class TProgressRun : public TObject {
   void EngineState(Integer State);
   // The counter and the name of the file at Index.
   void ShowCounter(Integer Index);
+  // The file at Index, not started, while the user is asked or told about it.
+  void ShowWaiting(Integer Index);
   // Per cent of the whole run with Done files converted and the next at Current per cent.
   Double TotalPercent(Double Current, Integer Done) const;
   void WatchTick(TObject* Sender);

@@ -426,45 +426,63 @@ TEST_F(ProgressWindowTest, ARunThatConvertsNothingShowsTheWindowFirstAndNoOldPic
   EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
 }
 
-// While the user is asked whether to replace a file's output, the window names that file, with
-// its bars where they stand, drawn on the screen, not the file before it at its end.
-TEST_F(ProgressWindowTest, TheReplaceQuestionShowsTheFileItAsksAbout) {
-  TFakeEngineScope engine;
-  FormatDetail detail;
-  formats->BuildDetail(detail);
-  dir.Write("b_avi." + detail.FileExt, "an earlier output");
-  Queue("/media/a.avi");
-  Queue("/media/b.avi");
-  struct TShown {
-    String total, file;
-    std::vector<double> bars;
-    bool painted;
-  } shown{};
-  SetModalResponder([&](const ModalRequest& request) {
-    asked.push_back(request.text);
-    if (asked.size() > 1) return IDOK;
-    Settle();  // the box is up: what the window shows now is what the user reads it against
-    shown = {window->lblTotal->GetCaption(), window->lblFile->GetCaption(), Bars(),
-             !GetUpdateRect(window->lblTotal->GetHandle(), nullptr, false) &&
-                 !GetUpdateRect(window->lblFile->GetHandle(), nullptr, false)};
-    Run(1500);  // the user reads the question while the window's timers tick
-    return IDOK;
-  });
-  window->Show();
-  Settle();
-  engine->Position = 50000000;
-  Run(300);
-  EXPECT_EQ(window->lblTotal->GetCaption(), "[1/2]");
-  engine->Position = 100000000;
-  engine->Finished = 1;
-  Run(300);
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(shown.total, "[2/2]");
-  EXPECT_EQ(shown.file, "b.avi");
-  EXPECT_EQ(shown.bars, (std::vector<double>{0, 50}));
-  EXPECT_TRUE(shown.painted);
-  Run(600);
-  EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
+// While a box asks or tells about a file (whether to replace its output; the engine refused it,
+// its source gone), the window names that file, with its bars where they stand and no picture,
+// drawn on the screen, not the file before it at its end with that file's last picture.
+TEST_F(ProgressWindowTest, ABoxAboutAFileShowsTheFileItNames) {
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused by the engine" : "output exists");
+    TFakeEngineScope engine;
+    RedStill(*engine, 4, 3);
+    FormatDetail detail;
+    formats->BuildDetail(detail);
+    if (refused) {
+      engine->Actions["MediaConv_AddInputFile"] = [&] {
+        engine->Codes["MediaConv_AddInputFile"] = engine->Calls.back() == "MediaConv_AddInputFile(/media/b.avi)" ? 2 : 0;
+      };
+    } else {
+      dir.Write("b_avi." + detail.FileExt, "an earlier output");
+    }
+    Queue("/media/a.avi");
+    Queue("/media/b.avi");
+    struct TShown {
+      String total, file;
+      std::vector<double> bars;
+      bool painted;
+      COLORREF picture;
+    } shown{};
+    asked.clear();
+    SetModalResponder([&](const ModalRequest& request) {
+      asked.push_back(request.text);
+      if (asked.size() > 1) return IDOK;
+      Settle();  // the box is up: what the window shows now is what the user reads it against
+      shown = {window->lblTotal->GetCaption(), window->lblFile->GetCaption(), Bars(),
+               !GetUpdateRect(window->lblTotal->GetHandle(), nullptr, false) &&
+                   !GetUpdateRect(window->lblFile->GetHandle(), nullptr, false),
+               ColorToRGB(window->ImageReview->GetPicture()->GetBitmap()->GetCanvas()->GetPixel(160, 120))};
+      Run(1500);  // the user reads the box while the window's timers tick
+      return IDOK;
+    });
+    window->Show();
+    Settle();
+    engine->Position = 50000000;
+    Run(300);
+    EXPECT_EQ(window->lblTotal->GetCaption(), "[1/2]");
+    engine->Position = 100000000;
+    engine->Finished = 1;
+    Run(300);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_NE(asked[0].find(refused ? "b.avi: " : "file 'b_avi."), String::npos) << asked[0];
+    EXPECT_EQ(shown.total, "[2/2]");
+    EXPECT_EQ(shown.file, "b.avi");
+    EXPECT_EQ(shown.bars, (std::vector<double>{0, 50}));
+    EXPECT_TRUE(shown.painted);
+    EXPECT_EQ(shown.picture, ColorToRGB(clBlack)) << "a.avi's picture under b.avi";
+    Run(600);
+    EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
+    window->Close();
+    Settle();
+  }
 }
 
 TEST_F(ProgressWindowTest, ARealRunShowsWhatIsBeingConverted) {
