@@ -15,14 +15,17 @@ void TFormAbout::FormCreate(TObject*) {
 
 void TFormAbout::FormClick(TObject*) { Close(); }
 
-// Where no web browser takes the address, a box says so and shows it, to be copied from the box.
+// Where no web browser takes the address, a box says so and shows it, to be copied from the box:
+// at once when the desktop's opener cannot start, or when it says so later.
 void TFormAbout::lblHomeClick(TObject*) {
   const String address = lblHome->GetCaption();
-  const intptr_t answer =
-      reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOW));
-  if (answer <= 32)
+  auto failed = [address](intptr_t) {
     ShowInformation("The home page could not be opened: no web browser was found. Its address is\r\n" + address +
                     "\r\n(Ctrl+C copies this message.)");
+  };
+  const intptr_t answer =
+      reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOW, failed));
+  if (answer <= 32) failed(answer);
   Close();
 }
 

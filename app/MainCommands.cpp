@@ -99,12 +99,15 @@ void FillPlayContext(const TVideoList& List, Integer Index, TPlayContext& Contex
 }
 
 void OpenManual(HWND Window, const String& Manual) {
+  // Told at once when the opener cannot start, or later when it says it found no program.
+  auto failed = [Manual](intptr_t answer) {
+    if (answer == SE_ERR_FNF && !FileExists(Manual))
+      ShowInformation(Format("The help file %s is missing.", Manual.c_str()));
+    else
+      ShowInformation(Format(
+          "No program to show the help was found. The help is the file %s; open it in a web browser.", Manual.c_str()));
+  };
   const intptr_t answer =
-      reinterpret_cast<intptr_t>(ShellExecuteA(Window, "open", Manual.c_str(), nullptr, nullptr, SW_SHOW));
-  if (answer > 32) return;
-  if (answer == SE_ERR_FNF && !FileExists(Manual))
-    ShowInformation(Format("The help file %s is missing.", Manual.c_str()));
-  else
-    ShowInformation(Format("No program to show the help was found. The help is the file %s; open it in a web browser.",
-                           Manual.c_str()));
+      reinterpret_cast<intptr_t>(ShellExecuteA(Window, "open", Manual.c_str(), nullptr, nullptr, SW_SHOW, failed));
+  if (answer <= 32) failed(answer);
 }

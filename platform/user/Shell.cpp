@@ -13,12 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <future>
-#include <memory>
+#include <map>
 #include <thread>
 #include <vector>
 
 #include "rtl/FileUtils.h"
+#include "user/Messages.h"
+#include "user/WindowClasses.h"
+#include "user/WindowTree.h"
 
 extern char** environ;
 
@@ -26,7 +28,7 @@ namespace {
 
 HINSTANCE Answer(intptr_t code) { return reinterpret_cast<HINSTANCE>(code); }
 
-// How long ShellExecute waits for the desktop's opener to tell whether it could open a file. The
+// How long after its start the desktop's opener may still say that it could not open a file. The
 // opener of a desktop it does not know looks through a list of browsers before it says it found
 // none, which takes over two seconds on a busy machine; an opener still running after this long
 // is the program showing the file.
@@ -78,11 +80,10 @@ std::vector<String> SplitParameters(const char* parameters) {
 }
 
 // Starts the program in a session of its own with no terminal input or output; a thread of ours
-// collects its exit so that it never lingers as a zombie.
-// Starts the program in a session of its own; when `exited` is given, it gets the program's exit
-// status once it ends (-1 when a signal ended it).
+// collects its exit, so that it never lingers as a zombie, and hands `exited` its exit status
+// (-1 when a signal ended it) on that thread.
 bool SpawnDetached(const String& program, const std::vector<String>& arguments, const char* directory,
-                   std::shared_ptr<std::promise<int>> exited = nullptr) {
+                   std::function<void(int status)> exited = nullptr) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const String& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -103,12 +104,58 @@ bool SpawnDetached(const String& program, const std::vector<String>& arguments, 
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return false;
-  std::thread([pid, exited] {
+  std::thread([pid, exited = std::move(exited)] {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) status = -1;
-    if (exited) exited->set_value(status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    if (exited) exited(status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   }).detach();
   return true;
+}
+
+// The opener's verdicts come to a hidden window of the thread that started it, which tells the
+// caller who asked: each verdict's code (0: opened) in wParam, the caller's number in lParam.
+constexpr UINT kOpenerVerdictMessage = WM_USER + 1;
+constexpr const char* kVerdictClass = "TavrenShellVerdicts";
+
+std::map<LPARAM, TShellOpenFailed>& WaitingForVerdict() {
+  thread_local std::map<LPARAM, TShellOpenFailed> waiting;
+  return waiting;
+}
+
+LRESULT VerdictProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Verdicts still to come would find no window: nobody is told of them.
+  if (message == WM_NCDESTROY) WaitingForVerdict().clear();
+  if (message != kOpenerVerdictMessage) return DefWindowProc(window, message, wParam, lParam);
+  auto& waiting = WaitingForVerdict();
+  auto it = waiting.find(lParam);
+  if (it == waiting.end()) return 0;
+  TShellOpenFailed failed = std::move(it->second);
+  waiting.erase(it);
+  if (wParam) failed(static_cast<intptr_t>(wParam));
+  return 0;
+}
+
+HWND VerdictWindow() {
+  thread_local HWND window = nullptr;
+  if (IsWindow(window)) return window;
+  WNDCLASS existing;
+  if (!GetClassInfo(nullptr, kVerdictClass, &existing)) {
+    WNDCLASS c;
+    c.lpfnWndProc = VerdictProc;
+    c.lpszClassName = kVerdictClass;
+    RegisterClass(&c);
+  }
+  window = CreateWindowEx(0, kVerdictClass, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  return window;
+}
+
+// What the opener's exit status says: 0 opened, else the code of the failure.
+intptr_t OpenerFailure(int status) {
+  switch (status) {
+    case 0: return 0;
+    case 2: return SE_ERR_FNF;
+    default: return SE_ERR_NOASSOC;
+  }
 }
 
 String HomeFolder() {
@@ -192,7 +239,7 @@ TShellExecuteHandler SetShellExecuteHandler(TShellExecuteHandler handler) {
 }
 
 HINSTANCE ShellExecute(HWND window, const char* operation, const char* file, const char* parameters,
-                       const char* directory, int showCommand) {
+                       const char* directory, int showCommand, TShellOpenFailed failed) {
   if (const TShellExecuteHandler& handler = ShellExecuteHandler())
     return handler(window, operation, file, parameters, directory, showCommand);
   if (!file || !*file) return Answer(SE_ERR_FNF);
@@ -205,17 +252,24 @@ HINSTANCE ShellExecute(HWND window, const char* operation, const char* file, con
   if (!PathIsURL(name.c_str()) && !FileExists(name) && !DirectoryExists(name)) return Answer(SE_ERR_FNF);
   String opener = FindOnPath("xdg-open");
   if (opener.empty()) return Answer(SE_ERR_NOASSOC);
-  auto exited = std::make_shared<std::promise<int>>();
-  std::future<int> status = exited->get_future();
-  if (!SpawnDetached(opener, {name}, directory, exited)) return Answer(SE_ERR_NOASSOC);
   // The opener hands the file to its program and ends, or ends at once when it cannot: no program
   // for it (3), the file gone (2). One still running after a while is the program showing it.
-  if (status.wait_for(kOpenerVerdict) != std::future_status::ready) return Answer(42);
-  switch (status.get()) {
-    case 0: return Answer(42);
-    case 2: return Answer(SE_ERR_FNF);
-    default: return Answer(SE_ERR_NOASSOC);
+  // Nobody waits for it: the program goes on, and the window the opener brings stays in front.
+  std::function<void(int)> exited;
+  HWND verdicts = failed ? VerdictWindow() : nullptr;
+  thread_local LPARAM lastAsker = 0;
+  const LPARAM asker = ++lastAsker;
+  if (verdicts) {
+    WaitingForVerdict()[asker] = std::move(failed);
+    const auto started = std::chrono::steady_clock::now();
+    exited = [verdicts, asker, started](int status) {
+      const bool late = std::chrono::steady_clock::now() - started >= kOpenerVerdict;
+      PostMessage(verdicts, kOpenerVerdictMessage, late ? 0 : static_cast<WPARAM>(OpenerFailure(status)), asker);
+    };
   }
+  if (SpawnDetached(opener, {name}, directory, std::move(exited))) return Answer(42);
+  WaitingForVerdict().erase(asker);
+  return Answer(SE_ERR_NOASSOC);
 }
 
 BOOL SHGetSpecialFolderPath(HWND, char* path, int csidl, BOOL create) {

@@ -4,18 +4,25 @@
 // folder; docs/shell-namespace.md has the table).
 
 #include <functional>
+#include <utility>
 
 #include "rtl/WinTypes.h"
 
+// What the desktop's opener said of a file it could not open: SE_ERR_FNF (the file is gone) or
+// SE_ERR_NOASSOC (no program for it, or another failure).
+using TShellOpenFailed = std::function<void(intptr_t code)>;
+
 // Starts `file` when it is an executable (detached: its own session, not our child once it
-// runs), else opens the document, folder or URL with xdg-open when that exists. Answers a value
-// above 32 on success, else SE_ERR_FNF (2) or SE_ERR_NOASSOC (31); nothing is shown on failure.
-// xdg-open is waited for up to 5 s: when it ends within them, its exit status decides (2: the
-// file is gone; other failures, such as no program for the file: SE_ERR_NOASSOC).
+// runs), else opens the document, folder or URL with xdg-open when that exists. Answers at once a
+// value above 32 when the program or the opener started, else SE_ERR_FNF (2) or SE_ERR_NOASSOC
+// (31); nothing is shown on failure. Nobody waits for the opener: when it ends within 5 s saying
+// it could not open the file, `failed` (when given) is called with the code, later, on this
+// thread, from its message loop. An opener still running then is the program showing the file.
 HINSTANCE ShellExecute(HWND window, const char* operation, const char* file, const char* parameters,
-                       const char* directory, int showCommand);
-inline HINSTANCE ShellExecuteA(HWND w, const char* o, const char* f, const char* p, const char* d, int s) {
-  return ShellExecute(w, o, f, p, d, s);
+                       const char* directory, int showCommand, TShellOpenFailed failed = nullptr);
+inline HINSTANCE ShellExecuteA(HWND w, const char* o, const char* f, const char* p, const char* d, int s,
+                               TShellOpenFailed failed = nullptr) {
+  return ShellExecute(w, o, f, p, d, s, std::move(failed));
 }
 
 // Whether the text is a URL ("scheme://..." or "mailto:..."): ShellExecute hands such a text to the

@@ -231,8 +231,10 @@ TEST_F(MainCommandsTest, TheManualOpensWithTheDesktopsOpenerOrABoxSaysWhereItIs)
   const String manual = dir.File("help.html");
   dir.Write("help.html", "<p>The manual</p>");
   ScratchDir withOpener, withoutOpener, withFailingOpener;
-  // The desktop's opener of a system without a browser: it says so in its exit status.
-  withFailingOpener.Write("xdg-open", "#!/bin/sh\nexit 3\n");
+  // The desktop's opener of a system without a browser: it says so in its exit status, once the
+  // program has gone on (it waits for the program's next step).
+  withFailingOpener.Write("xdg-open", "#!/bin/sh\nwhile [ ! -e " + dir.File("went-on") +
+                                          " ]; do sleep 0.01; done\nexit 3\n");
   chmod(withFailingOpener.File("xdg-open").c_str(), 0755);
   withOpener.Write("xdg-open", "#!/bin/sh\necho \"$1\" > " + dir.File("opened.part") + " && mv " +
                                    dir.File("opened.part") + " " + dir.File("opened") + "\n");
@@ -251,11 +253,21 @@ TEST_F(MainCommandsTest, TheManualOpensWithTheDesktopsOpenerOrABoxSaysWhereItIs)
   setenv("PATH", withoutOpener.Path().c_str(), 1);
   OpenManual(nullptr, manual);
   OpenManual(nullptr, dir.File("gone.html"));
+  const String noProgram =
+      "No program to show the help was found. The help is the file " + manual + "; open it in a web browser.";
+  EXPECT_EQ(host.Boxes, (std::vector<String>{noProgram, "The help file " + dir.File("gone.html") + " is missing."}));
+
+  // The program is not held while the opener looks for a browser; what it finds is said later.
   setenv("PATH", (withFailingOpener.Path() + ":/usr/bin:/bin").c_str(), 1);
   OpenManual(nullptr, manual);
   setenv("PATH", path.c_str(), 1);
-  const String noProgram =
-      "No program to show the help was found. The help is the file " + manual + "; open it in a web browser.";
+  EXPECT_EQ(host.Boxes.size(), 2u);
+  dir.Write("went-on", "");
+  const auto told = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (host.Boxes.size() < 3 && std::chrono::steady_clock::now() < told) {
+    Settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_EQ(host.Boxes, (std::vector<String>{noProgram, "The help file " + dir.File("gone.html") + " is missing.",
                                              noProgram}));
 }

@@ -1,9 +1,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "BackendFixture.h"
 #include "rtl/FormatSettings.h"
@@ -81,21 +83,44 @@ TEST(KernelStandIns, ShellExecuteStartsProgramsAndFailsQuietlyOtherwise) {
   rmdir(dir.c_str());
 }
 
-// An opener that needs a few seconds to find that no program opens the address (a busy machine,
-// a desktop it does not know) is still heard: the address did not open.
-TEST(KernelStandIns, ShellExecuteHearsASlowOpenerFindNoProgram) {
-  const String dir = MakeScratch();
-  const String opener = dir + "/xdg-open";
-  {
-    std::ofstream out(opener);
-    out << "#!/bin/sh\nsleep 2.5\nexit 3\n";
+// The desktop's opener runs apart: ShellExecute answers as soon as it started, and the program
+// goes on. One that needs a while to find that no program opens the address (a busy machine, a
+// desktop it does not know) is still heard, later, through the caller's message loop.
+class ShellOpenerTest : public BackendTest {};
+
+TEST_F(ShellOpenerTest, ShellExecuteAnswersAtOnceAndHearsTheOpenersFailureLater) {
+  const struct {
+    int exit;
+    intptr_t code;
+  } cases[] = {{3, SE_ERR_NOASSOC}, {2, SE_ERR_FNF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exit);
+    const String dir = MakeScratch();
+    const String opener = dir + "/xdg-open";
+    const String wentOn = dir + "/went-on";
+    {
+      std::ofstream out(opener);
+      out << "#!/bin/sh\nwhile [ ! -e " << wentOn << " ]; do sleep 0.01; done\nsleep 1\nexit " << c.exit << "\n";
+    }
+    chmod(opener.c_str(), 0700);
+    ScopedEnv path("PATH", dir + ":/usr/bin:/bin");
+    std::vector<intptr_t> heard;
+    // The opener waits for the program's next step: a ShellExecute that waited for it would be
+    // told nothing.
+    EXPECT_EQ(reinterpret_cast<intptr_t>(ShellExecute(nullptr, nullptr, "https://www.example.com/", nullptr, nullptr,
+                                                      1, [&](intptr_t code) { heard.push_back(code); })),
+              42);
+    std::ofstream(wentOn).flush();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (heard.empty() && std::chrono::steady_clock::now() < until) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(heard, std::vector<intptr_t>{c.code});
+    unlink(wentOn.c_str());
+    unlink(opener.c_str());
+    rmdir(dir.c_str());
   }
-  chmod(opener.c_str(), 0700);
-  ScopedEnv path("PATH", dir + ":/usr/bin:/bin");
-  EXPECT_EQ(reinterpret_cast<intptr_t>(ShellExecute(nullptr, nullptr, "https://www.example.com/", nullptr, nullptr, 1)),
-            SE_ERR_NOASSOC);
-  unlink(opener.c_str());
-  rmdir(dir.c_str());
 }
 
 TEST(KernelStandIns, AReplacedShellExecuteRecordsInsteadOfStarting) {
