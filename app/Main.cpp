@@ -28,7 +28,6 @@ void TFormMain::FormCreate(TObject*) {
       GlobalMediaPlayer, TPreviewControls{PanelPlay, ImagePlayerBG, ImageBar, ImagePos, ImagePlay, ImagePause, lblName,
                                           lblLength, lblSize, TimerUpdatePos});
   LoadCommandImages();
-  FrameFileList->OnSelectRow = MakeEvent<&TFormMain::FileListSelectRow>(this);
   FrameFileList->SetVideoList(GlobalVideoList);
   GlobalVideoList->Attach(FrameFileList);
   GlobalVideoList->Attach(this);
@@ -109,27 +108,6 @@ void TFormMain::FrameFileListFileListDblClick(TObject*) {
   if (row < 0) return;
   const TVideoInfo* info = GlobalVideoList->GetInfo(row);
   FPreview->Play(GlobalVideoList->GetPath(row), info->Duration, info->Width, info->Height);
-}
-
-void TFormMain::FrameFileListFileListKeyDown(TObject*, Word& Key, TShiftState Shift) {
-  if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return;
-  if (Key == VK_RETURN || Key == VK_SPACE)
-    FrameFileListFileListDblClick(this);
-  else if (Key == VK_DELETE)
-    DeleteVideo(this);
-  else
-    return;
-  Key = 0;
-}
-
-void TFormMain::FileListSelectRow(TObject*) {
-  const Integer row = FrameFileList->GetSelectedRow();
-  if (row < 0) {
-    FPreview->Select("", 0, 0, 0);
-    return;
-  }
-  const TVideoInfo* info = GlobalVideoList->GetInfo(row);
-  FPreview->Select(GlobalVideoList->GetPath(row), info->Duration, info->Width, info->Height);
 }
 
 void TFormMain::TimerUpdatePosTimer(TObject*) { FPreview->UpdatePosition(); }

@@ -79,8 +79,6 @@ class TFormMain : public TForm, public IObserver {
   void cbProfileChange(TObject* Sender);
   void edtOutDirChange(TObject* Sender);
   void FrameFileListFileListDblClick(TObject* Sender);
-  // On a row: Enter and Space preview the selected file as a double-click does, Delete removes it.
-  void FrameFileListFileListKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void TimerUpdatePosTimer(TObject* Sender);
   void ImagePosMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   void ImagePosMouseMove(TObject* Sender, TShiftState Shift, Integer X, Integer Y);
@@ -91,8 +89,6 @@ class TFormMain : public TForm, public IObserver {
  private:
   // The clip editor on the selected file, with Page chosen; the row's trimmed length after OK.
   void EditSelected(void (*ShowPage)(TFormMain*));
-  // The preview pane is told of the file list's selection.
-  void FileListSelectRow(TObject* Sender);
   // The widening a newer system's wider frames and fonts need, made at the first showing only.
   void WidenForNewerSystems();
   // The command images, drawn at build time, into the ribbon's image list.

@@ -68,12 +68,6 @@ void DeleteSelectedFile(TVideoList& List, Integer Index) {
     List.Delete(Index);
 }
 
-bool ListHoldsFile(const TVideoList& List, const String& Path) {
-  for (Integer i = 0; i < List.GetCount(); ++i)
-    if (List.GetPath(i) == Path) return true;
-  return false;
-}
-
 bool QueueConversion(const TVideoList& List, TFormProgress& Window) {
   if (List.GetCount() == 0) return false;
   try {

@@ -33,9 +33,6 @@ void AddVideoFiles(TVideoList& List, TMediaInfo& Probe, const String& Title);
 // select a item" says so.
 void DeleteSelectedFile(TVideoList& List, Integer Index);
 
-// Whether Path is one of the list's files.
-bool ListHoldsFile(const TVideoList& List, const String& Path);
-
 // Hands the progress window the output folder and every file with its task, in list order;
 // false, and nothing handed, when the list is empty or the output folder cannot take the run
 // (an empty or relative folder, or one that cannot be made: an error box says why).

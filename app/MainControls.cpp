@@ -30,9 +30,6 @@ TStrings* ProfileLines(TkvComboBox* Box) {
 
 void TFormMain::Update() {
   edtOutDir->SetText(GlobalVideoList->GetOutDir());
-  // The preview does not outlive its file in the list (Delete, Clear).
-  const String& previewed = FPreview->GetPath();
-  if (!previewed.empty() && !ListHoldsFile(*GlobalVideoList, previewed)) FPreview->Stop();
 }
 
 HRESULT TFormMain::QueryInterface(const TInterfaceId& IID, void** Obj) {
@@ -53,10 +50,8 @@ void TFormMain::edtOutDirChange(TObject*) { GlobalVideoList->SetOutDir(edtOutDir
 
 void TFormMain::BrowseOutDir(TObject*) {
   TkvShellBrowserDialog dialog(nullptr);
-  // The browser opens where the files would go now.
-  dialog.SetPath(GlobalVideoList->GetOutDir());
   // A folder outside the file system has no path: the output folder stays as it was rather than
-  // becoming the working folder.
+  // becoming the working folder, where the converted files would be written unasked.
   if (!dialog.Execute() || dialog.GetPath().empty()) return;
   GlobalVideoList->SetOutDir(dialog.GetPath());
   edtOutDir->SetText(dialog.GetPath());
@@ -93,7 +88,6 @@ TAVREN_CLASS_IMPL_PUBLISHED(TFormMain,
     METHOD(AddVideo), METHOD(DeleteVideo), METHOD(ClearVideo), METHOD(ShowEffectEdit), METHOD(ShowTrimEdit),
     METHOD(ShowCropEdit), METHOD(HelpClick), METHOD(ShowAbout), METHOD(ShowAdvance), METHOD(BrowseOutDir),
     METHOD(ConvertVideo), METHOD(cbProfileChange), METHOD(edtOutDirChange), METHOD(FrameFileListFileListDblClick),
-    METHOD(FrameFileListFileListKeyDown),
     METHOD(TimerUpdatePosTimer), METHOD(ImagePosMouseDown), METHOD(ImagePosMouseMove), METHOD(ImagePosMouseUp),
     METHOD(ImagePlayClick), METHOD(ImagePauseClick))
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/EllipsizedName.h"
 #include "core/GlobalFun.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Math.h"
@@ -18,29 +17,15 @@ TPreviewPane::TPreviewPane(TMediaPlayer* Player, const TPreviewControls& Control
   knob->SetLeft(bar->GetLeft());
 }
 
-void TPreviewPane::ShowTexts(const TFile& File) {
-  // A long name ends with "..." under the picture's right edge.
-  TLabel* name = FControls.lblName;
-  const TImage* picture = FControls.ImagePlayerBG;
-  name->SetCaption(EllipsizedFileName(name->GetFont(), picture->GetLeft() + picture->GetWidth() - name->GetLeft(),
-                                      ExtractFileName(File.Path)));
-  FControls.lblLength->SetCaption(FormatTicks(true, File.Duration));
-  FControls.lblSize->SetCaption(Format("%d x %d", File.Width, File.Height));
-}
-
 void TPreviewPane::Play(const String& Path, Int64 Duration, Integer Width, Integer Height) {
   FDuration = Duration;
   FEnded = false;
-  ShowTexts({Path, Duration, Width, Height});
+  FControls.lblName->SetCaption(ExtractFileName(Path));
+  FControls.lblLength->SetCaption(FormatTicks(true, Duration));
+  FControls.lblSize->SetCaption(Format("%d x %d", Width, Height));
   FPlayer->Play(Path, FControls.PanelPlay->GetHandle(), MakeEvent<&TPreviewPane::OnPlayerState>(this));
   // Only a file that plays leaves the stopped look.
   FPath = Path;
-}
-
-void TPreviewPane::Select(const String& Path, Int64 Duration, Integer Width, Integer Height) {
-  FSelected = {Path, Duration, Width, Height};
-  // A file played to its end is over: another file selected takes the pane.
-  if (FPath.empty() || (FEnded && Path != FPath)) OnPlayerState(2);
 }
 
 void TPreviewPane::Stop() {
@@ -84,10 +69,6 @@ void TPreviewPane::OnPlayerState(Integer State) {
       c.lblName->SetCaption("");
       c.lblLength->SetCaption("");
       c.lblSize->SetCaption("");
-      if (!FSelected.Path.empty()) {
-        ShowTexts(FSelected);
-        c.ImagePlay->SetEnabled(true);
-      }
       break;
     default: break;
   }
@@ -111,8 +92,8 @@ void TPreviewPane::UpdatePosition() {
     // A file without a known length has no end to stop at.
     if (FDuration > 0 && position >= FDuration) {
       FPlayer->Stop();
-      // A stopped player neither resumes nor answers a position: the pane says it has stopped
-      // at the end, as players do, and Play starts the file again.
+      // Left in its playing look, the pane would offer Pause for a file that no longer plays and
+      // poll a stopped player every tick: it shows Play, which starts the file again.
       OnPlayerState(1);
       FEnded = true;
     }
@@ -148,9 +129,7 @@ void TPreviewPane::KnobUp() {
 void TPreviewPane::PauseClick() { FPlayer->Pause(); }
 
 void TPreviewPane::PlayClick() {
-  if (!FSelected.Path.empty() && FSelected.Path != FPath)
-    Play(FSelected.Path, FSelected.Duration, FSelected.Width, FSelected.Height);
-  else if (FEnded)
+  if (FEnded)
     Replay(0);
   else if (!FPath.empty())
     FPlayer->Resume();

@@ -1,9 +1,8 @@
 #pragma once
 // The main window's preview pane: a double-clicked file plays into a black panel, its name,
 // length and picture size shown beside it, and a knob follows the position along a bar. The user
-// pauses, resumes and drags the knob to seek. While nothing plays the pane shows the file selected
-// in the list, and Play starts it. The pane's controls belong to the main window; this is what
-// they do.
+// pauses, resumes and drags the knob to seek. The pane's controls belong to the main window; this
+// is what they do.
 
 #include "core/Convert.h"
 #include "vcl/ExtCtrls.h"
@@ -32,14 +31,10 @@ class TPreviewPane : public TObject {
 
   // Shows the file's name, length and size and plays it.
   void Play(const String& Path, Int64 Duration, Integer Width, Integer Height);
-  // The file selected in the list (an empty Path: none). While the pane is stopped it shows this
-  // file's texts, and Play is enabled to start it; a file playing or paused goes on, one played to
-  // its end gives way to another file selected.
-  void Select(const String& Path, Int64 Duration, Integer Width, Integer Height);
   // Stops the player and shows the stopped look (the file left the list, a conversion starts).
   void Stop();
-  // The player's states (0 playing, 1 paused) and the pane's own 2, stopped (showing the selected
-  // file, if any); others change nothing.
+  // The player's states (0 playing, 1 paused) and the pane's own 2, stopped (texts emptied, Play
+  // shown disabled); others change nothing.
   void OnPlayerState(Integer State);
   // Puts the knob's left edge at X, kept on the bar.
   void SetKnobPosition(Integer X);
@@ -53,8 +48,7 @@ class TPreviewPane : public TObject {
   // Seeks to where the knob was let go (after the end: plays the file again from there).
   void KnobUp();
   void PauseClick();
-  // Plays the selected file when it is not the one shown; else resumes, or after the end plays the
-  // file again from its start.
+  // Resumes the file shown; after its end plays it again from its start.
   void PlayClick();
 
   // The file shown, empty while stopped.
@@ -64,22 +58,12 @@ class TPreviewPane : public TObject {
   bool HasEnded() const { return FEnded; }
 
  private:
-  // A file's name, length and picture size as the pane shows them.
-  struct TFile {
-    String Path;
-    Int64 Duration = 0;
-    Integer Width = 0;
-    Integer Height = 0;
-  };
-
   Integer KnobTravel() const;
-  void ShowTexts(const TFile& File);
   // Plays the file again after its end, from Start.
   void Replay(Int64 Start);
 
   TMediaPlayer* FPlayer;
   TPreviewControls FControls;
-  TFile FSelected;
   String FPath;
   Int64 FDuration = 0;
   bool FDragging = false;

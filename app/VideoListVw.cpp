@@ -23,8 +23,6 @@ void TFrameFileList::AfterConstruction() {
 // the click: the row to restore is the one selected last.
 void TFrameFileList::FileListSelectItem(TObject*, TListItem* Item, bool Selected) {
   if (Selected && Item) FSelectedRow = Item->GetIndex();
-  // A rebuild tells once, at its end; rows going with the frame tell nothing.
-  if (!FRebuilding && !GetComponentState().Contains(csDestroying)) OnSelectRow(this);
 }
 
 HRESULT TFrameFileList::QueryInterface(const TInterfaceId& IID, void** Obj) {
@@ -55,7 +53,6 @@ void TFrameFileList::Update() {
   // The rows may move under the destination editor: it closes keeping the name typed, as it did
   // when every row went.
   FileList->EndCellEdit(true);
-  FRebuilding = true;
   items->BeginUpdate();
   FSelectedRow = -1;
   // As rows made anew would be: none selected, none focused.
@@ -75,8 +72,6 @@ void TFrameFileList::Update() {
     // The selected row is shown, however many rows stand above it (forty files added).
     last->MakeVisible(false);
   }
-  FRebuilding = false;
-  OnSelectRow(this);
 }
 
 // X and Y come in the list control's coordinates; its rows live in those of the inner list view.

@@ -37,10 +37,6 @@ class TFrameFileList : public TFrame, public IObserver {
   // Shows Text as the length of Row's chosen range.
   void SetTrimmedLength(Integer Row, const String& Text);
 
-  // Told when another row, or none, becomes the selected one: by a click, by the keys, or once
-  // after a rebuild.
-  TNotifyEvent OnSelectRow;
-
   TkvListView* FileList = nullptr;
   TkvTextEdit* Edit = nullptr;
 
@@ -55,7 +51,6 @@ class TFrameFileList : public TFrame, public IObserver {
   Integer FEditRow = -1;
   Integer FLastSelected = -1;
   Integer FSelectedRow = -1;
-  bool FRebuilding = false;
 };
 
 void VideoListVwStart();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -333,23 +334,22 @@ TEST_F(MainWindowTest, TheWindowWithThreeFilesAndAPreview) {
   Settle();
   EXPECT_TRUE(SaveWindowShot(FormMain->GetHandle(), "app-main"));
 
-  // A row deleted while its file is still listed keeps the preview; Clear stops it.
+  // Delete and Clear change the list only: the pane keeps the paused file it shows.
   GlobalVideoList->Delete(0);
   EXPECT_EQ(FormMain->lblName->GetCaption(), "vga.mp4");
   EXPECT_FALSE(FormMain->lblName->GetShowAccelChar()) << "an '&' of a file name would show as an underline";
-  EXPECT_GT(GlobalMediaPlayer->Position(), 0);
   FormMain->ClearVideo(FormMain);
   Settle();
-  EXPECT_EQ(GlobalMediaPlayer->Position(), 0) << "the removed file no longer plays";
-  EXPECT_FALSE(FormMain->PanelPlay->GetVisible());
-  EXPECT_EQ(FormMain->lblName->GetCaption(), "");
-  EXPECT_TRUE(SaveWindowShot(FormMain->GetHandle(), "app-main-after-clear"));
+  EXPECT_EQ(FormMain->lblName->GetCaption(), "vga.mp4");
+  EXPECT_TRUE(FormMain->PanelPlay->GetVisible());
+  EXPECT_TRUE(FormMain->ImagePlay->GetVisible() && FormMain->ImagePlay->GetEnabled()) << "paused, Play resumes";
 }
 
-// The list as a person works it. A click shows the row's file in the stopped preview pane and
-// Play plays the selected file, also after another one was paused; Enter and Space preview the
-// selected row as a double-click does (on empty space too), Delete removes it; after Add the
-// arrow keys move on from the new row, and the row added last is scrolled into view.
+// The list and the preview pane: a click selects a row and leaves the stopped pane empty, with
+// Play shown disabled; a double-click plays the selected row (on empty space too); Play resumes the
+// paused file, also after another row was selected; Enter and Delete on a row neither play nor
+// remove it; after Add the arrow keys move on from the new row, and the row added last is
+// scrolled into view.
 TEST_F(MainWindowTest, TheFileListIsWorkedByMouseAndKeys) {
   Start();
   const String vga = dir.File("vga.mp4"), small = dir.File("small.mp4");
@@ -368,49 +368,45 @@ TEST_F(MainWindowTest, TheFileListIsWorkedByMouseAndKeys) {
     ScriptKeyPress(Key);
     Settle();
   };
-  EXPECT_EQ(shown(), std::make_tuple(String("small.mp4"), false, true)) << "the added row, ready to play";
+  EXPECT_EQ(shown(), std::make_tuple(String(""), false, false)) << "nothing previewed yet";
   Click(FileRowPoint(frame, 0));
-  EXPECT_EQ(shown(), std::make_tuple(String("vga.mp4"), false, true)) << "a click plays nothing";
-  EXPECT_EQ(FormMain->lblSize->GetCaption(), "640 x 480");
-  EXPECT_EQ(pane->GetPath(), "");
+  EXPECT_EQ(frame->GetSelectedRow(), 0);
+  EXPECT_EQ(shown(), std::make_tuple(String(""), false, false)) << "a click plays nothing";
+  EXPECT_EQ(FormMain->lblSize->GetCaption(), "");
   Click(ControlPoint(FormMain->ImagePlay));
+  EXPECT_EQ(pane->GetPath(), "") << "Play is disabled while nothing plays";
+  clock.Advance(1000);
+  ScriptDoubleClick(FileRowPoint(frame, 0));
+  Settle();
   EXPECT_EQ(pane->GetPath(), vga);
   EXPECT_EQ(shown(), std::make_tuple(String("vga.mp4"), true, false));
+  EXPECT_EQ(FormMain->lblSize->GetCaption(), "640 x 480");
 
-  // Paused, another row chosen: the paused file stays until Play plays the chosen one.
+  // Paused, another row chosen: Play resumes the paused file.
   Click(ControlPoint(FormMain->ImagePause));
   Click(FileRowPoint(frame, 1));
   EXPECT_EQ(shown(), std::make_tuple(String("vga.mp4"), true, true));
   Click(ControlPoint(FormMain->ImagePlay));
-  EXPECT_EQ(pane->GetPath(), small);
-  EXPECT_EQ(FormMain->lblName->GetCaption(), "small.mp4");
+  EXPECT_EQ(pane->GetPath(), vga);
+  EXPECT_EQ(shown(), std::make_tuple(String("vga.mp4"), true, false));
 
+  key(VK_RETURN);
+  key(VK_DELETE);
+  EXPECT_EQ(pane->GetPath(), vga) << "Enter is no double-click";
+  EXPECT_EQ(GlobalVideoList->GetCount(), 2) << "the Delete command removes a file, not the key";
+  EXPECT_TRUE(boxes.empty());
   key(VK_UP);
   EXPECT_EQ(frame->GetSelectedRow(), 0);
-  key(VK_RETURN);
-  EXPECT_EQ(pane->GetPath(), vga);
-  key(VK_DOWN);
-  key(VK_SPACE);
-  EXPECT_EQ(pane->GetPath(), small);
-  EXPECT_EQ(frame->GetSelectedRow(), 1);
-  key(VK_UP);
   clock.Advance(1000);
   ScriptDoubleClick(ToScreen(frame, 40, frame->GetHeight() - 10));
   Settle();
   EXPECT_EQ(pane->GetPath(), vga) << "a double-click below the rows previews the selected row";
 
-  // Delete removes the selected file, which stops its preview; the pane shows the row left.
-  key(VK_DELETE);
-  ASSERT_EQ(GlobalVideoList->GetCount(), 1);
-  EXPECT_EQ(GlobalVideoList->GetPath(0), small);
-  EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(shown(), std::make_tuple(String("small.mp4"), false, true));
-
   GlobalVideoList->AddFile(GlobalMediaInfo, vga);
   GlobalVideoList->AddFile(GlobalMediaInfo, vga);
   Settle();
   key(VK_UP);
-  EXPECT_EQ(frame->GetSelectedRow(), 1) << "Up goes to the row above the one added";
+  EXPECT_EQ(frame->GetSelectedRow(), 2) << "Up goes to the row above the one added";
 
   while (GlobalVideoList->GetCount() < 40) GlobalVideoList->AddFile(GlobalMediaInfo, small);
   Settle();
@@ -423,9 +419,9 @@ TEST_F(MainWindowTest, TheFileListIsWorkedByMouseAndKeys) {
   EXPECT_TRUE(SaveWindowShot(FormMain->GetHandle(), "app-main-forty-files"));
 }
 
-// A file played to its end is over: a click on another row shows that file in the stopped pane,
-// its long name shortened with "..." to end under the picture's right edge, and Play plays it.
-TEST_F(MainWindowTest, AFilePlayedToItsEndGivesWayToTheRowClicked) {
+// A file played to its end shows Play, whatever row is clicked after; Play plays it again. A long
+// name is shown whole.
+TEST_F(MainWindowTest, AFilePlayedToItsEndPlaysAgainAndALongNameIsShownWhole) {
   Start();
   const String small = dir.File("small.mp4");
   const String longName = dir.File(String(60, 'w') + " & " + String(20, 'x') + ".mp4");
@@ -436,7 +432,7 @@ TEST_F(MainWindowTest, AFilePlayedToItsEndGivesWayToTheRowClicked) {
   Settle();
   TFrameFileList* frame = FormMain->FrameFileList;
   TPreviewPane* pane = FormMain->GetPreview();
-  Click(ControlPoint(FormMain->ImagePlay));
+  FormMain->FrameFileListFileListDblClick(FormMain);
   ASSERT_EQ(pane->GetPath(), small);
   GlobalMediaPlayer->Seek(17000000, 0);  // the last 0.3 s
   for (int i = 0; i < 1000 && !pane->HasEnded(); ++i) {
@@ -448,22 +444,17 @@ TEST_F(MainWindowTest, AFilePlayedToItsEndGivesWayToTheRowClicked) {
   EXPECT_EQ(FormMain->lblName->GetCaption(), "small.mp4");
 
   Click(FileRowPoint(frame, 0));
-  EXPECT_FALSE(FormMain->PanelPlay->GetVisible()) << "the ended file's picture is gone";
-  EXPECT_TRUE(FormMain->ImagePlayerBG->GetVisible());
+  EXPECT_EQ(FormMain->lblName->GetCaption(), "small.mp4") << "a click plays nothing";
   EXPECT_TRUE(FormMain->ImagePlay->GetVisible() && FormMain->ImagePlay->GetEnabled());
-  EXPECT_EQ(FormMain->lblSize->GetCaption(), "160 x 120");
-  const String shown = FormMain->lblName->GetCaption();
-  ASSERT_GT(shown.size(), 3u);
-  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
-  EXPECT_EQ(shown.substr(0, shown.size() - 3), String(shown.size() - 3, 'w'));
-  TImage* picture = FormMain->ImagePlayerBG;
-  EXPECT_LE(FormMain->lblName->GetLeft() + FormMain->lblName->GetWidth(), picture->GetLeft() + picture->GetWidth());
-  EXPECT_TRUE(SaveWindowShot(FormMain->GetHandle(), "app-main-after-end-another-row"));
-
   Click(ControlPoint(FormMain->ImagePlay));
+  EXPECT_EQ(pane->GetPath(), small);
+  EXPECT_FALSE(pane->HasEnded());
+
+  FormMain->FrameFileListFileListDblClick(FormMain);
   EXPECT_EQ(pane->GetPath(), longName);
-  EXPECT_TRUE(FormMain->PanelPlay->GetVisible());
-  EXPECT_EQ(FormMain->lblName->GetCaption(), shown);
+  EXPECT_EQ(FormMain->lblName->GetCaption(), String(60, 'w') + " & " + String(20, 'x') + ".mp4");
+  EXPECT_EQ(FormMain->lblSize->GetCaption(), "160 x 120");
+  EXPECT_TRUE(SaveWindowShot(FormMain->GetHandle(), "app-main-long-name"));
 }
 
 // Effects set in the clip editor stay with their file: the preview of another file shows that file
@@ -552,13 +543,17 @@ TEST_F(MainWindowTest, SkinnedWindowsShowTheIconAndTheirLabelsOverTheirBackgroun
   Settle();
 }
 
-// Browse opens the folder browser where the files go now; Escape, or OK on a folder without a
-// path, leaves the folder as it was.
-TEST_F(MainWindowTest, BrowseOpensAtTheOutputFolderAndKeepsItWithoutAChosenPath) {
+// Browse opens the folder browser as it comes, at its root (the desktop), not at the output
+// folder; Escape, or OK on a folder without a path, leaves the folder as it was.
+TEST_F(MainWindowTest, BrowseOpensAtItsRootAndKeepsTheFolderWithoutAChosenPath) {
   Start();
   const String folder = dir.File("out");
   ASSERT_TRUE(ForceDirectories(folder));
   TypeInto(FormMain->edtOutDir, folder);
+  // The desktop, as the user's folders name it (the configuration folder is the test's).
+  const String desktop = dir.File("desk");
+  ASSERT_TRUE(ForceDirectories(desktop));
+  std::ofstream(dir.File("user-dirs.dirs")) << "XDG_DESKTOP_DIR=\"" << desktop << "\"\n";
   String opened;
   TModalScript script(clock);
   script.Run({[&] {
@@ -575,7 +570,7 @@ TEST_F(MainWindowTest, BrowseOpensAtTheOutputFolderAndKeepsItWithoutAChosenPath)
   Click(ControlPoint(FormMain->Browse));
   script.Stop();
   EXPECT_TRUE(script.Finished());
-  EXPECT_EQ(opened, folder);
+  EXPECT_EQ(opened, desktop);
   EXPECT_EQ(GlobalVideoList->GetOutDir(), folder + "/");
 
   // OK on a folder outside the file system (Computer, below the desktop) has no path to give: the
@@ -585,19 +580,22 @@ TEST_F(MainWindowTest, BrowseOpensAtTheOutputFolderAndKeepsItWithoutAChosenPath)
     return browser && browser != FormMain ? dynamic_cast<TkvTextEdit*>(browser->FindComponent("kvTeFolder")) : nullptr;
   };
   String chosen = "-";
+  int downs = 0;
   TModalScript choose(clock);
   choose.Run({[&] {
                 if (!browserField()) return false;
                 ScriptKeyPress(VK_HOME);
+                ScriptKeyPress(VK_RIGHT);
                 return true;
               },
               [&] {
-                ScriptKeyPress(VK_DOWN);
-                return true;
-              },
-              [&] {
+                // Down the desktop's entries, opened, to the first without a path (Computer).
                 TkvTextEdit* field = browserField();
                 if (!field) return false;
+                if (!field->GetText().empty() && downs++ < 8) {
+                  ScriptKeyPress(VK_DOWN);
+                  return false;
+                }
                 chosen = field->GetText();
                 ScriptKeyPress(VK_RETURN);
                 return true;

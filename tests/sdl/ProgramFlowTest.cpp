@@ -152,7 +152,6 @@ void ProgramDesktopTest::UserConvertsTwoClips() {
     const POINT row = Program().Ask<POINT>([] { return FileRowPoint(FormMain->FrameFileList, 0); });
     x.Click(row);
     x.Click(row);
-    // (A click alone shows the clip's texts in the stopped pane; the double click plays it.)
     EXPECT_TRUE(x.WaitFor([&] {
       return Program().Ask<bool>(
           [] { return FormMain->PanelPlay->GetVisible() && FormMain->lblName->GetCaption() == "a.mp4"; });
