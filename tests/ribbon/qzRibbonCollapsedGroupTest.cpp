@@ -312,12 +312,17 @@ TEST_F(CollapsedGroup, ItsKeyTipOpensThePopupWithTheKeyTipsOfItsItemsAndEscClose
   };
   auto texts = [&] {
     std::vector<String> result;
-    for (const auto& data : controller->GetKeyTips()) result.push_back(data->KeyTipUpperText());
+    for (const auto& data : controller->GetKeyTips()) result.push_back(data->Info.KeyTip);
     return result;
   };
+  // A collapsed group's own tip is "Z" and its caption's first character as it is; typed tips
+  // match in either case.
+  bars[2]->SetCaption("help");
+  Pump();
+  ASSERT_TRUE(Group(2)->GetCollapsed());
   SetFocus(form->GetHandle());
   typed(VK_MENU);
-  EXPECT_EQ(texts(), (std::vector<String>{"Y1", "Y2", "Y3", "ZE", "ZH"})) << "File's buttons, then Edit and Help collapsed";
+  EXPECT_EQ(texts(), (std::vector<String>{"Y1", "Y2", "Y3", "ZE", "Zh"})) << "File's buttons, then Edit and help collapsed";
   typed('Z');
   typed('H');
   ASSERT_NE(Popup(), nullptr);

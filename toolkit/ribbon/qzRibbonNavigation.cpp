@@ -162,6 +162,9 @@ TqzBarHelperRef TqzRibbonAccessibilityHelper::DefaultNavigationObject() {
   return button->IsSelectableTarget() ? BarHelperRef(button) : nullptr;
 }
 
+// Without tab headers there is no tab tip to type first: the active tab's group tips stand at
+// the ribbon's own level, or Alt would show no tip at all and every group command's tip would be
+// out of reach.
 void TqzRibbonAccessibilityHelper::CollectChildKeyTipData(TqzBarKeyTipList& AList) {
   TqzCustomRibbon* ribbon = Ribbon();
   TqzRibbonTab* tab = ribbon->GetActiveTab();
@@ -524,7 +527,7 @@ String TqzRibbonGroupBarControlAccessibilityHelper::AssignedKeyTip() { return Gr
 
 String TqzRibbonGroupBarControlAccessibilityHelper::DefaultKeyTip() {
   const String caption = GroupBarControl()->GetBar()->GetCaption();
-  return "Z" + AnsiUpperCase(caption.substr(0, 1));
+  return "Z" + caption.substr(0, 1);
 }
 
 void TqzRibbonGroupBarControlAccessibilityHelper::FillKeyTipInfo(TqzBarKeyTipInfo& AInfo) {
