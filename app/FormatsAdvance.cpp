@@ -8,6 +8,8 @@ void TFormOSetting::OKClick(TObject*) { FrameOFormat->ApplyToSelection(); }
 
 void TFormOSetting::DefaultClick(TObject*) { FrameOFormat->RestoreDefaults(); }
 
+// Each showing starts from the choice in force: after a Cancel the rows would otherwise show
+// settings that no conversion uses.
 void TFormOSetting::DoShow() {
   FrameOFormat->Update();
   inherited::DoShow();

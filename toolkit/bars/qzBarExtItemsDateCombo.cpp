@@ -160,7 +160,8 @@ TDateTime TqzBarDateCombo::ParseDateText(const String& AText) const {
   } catch (const EVariantError&) {
     return NullDate;
   }
-  // The conversion takes a plain number as well: only the days of the years 1 to 9999 are dates.
+  // The conversion takes a plain number as well: only the days of the years 1 to 9999 are dates
+  // (any other would be a date that no text can show).
   static const TDateTime kFirst = EncodeDate(1, 1, 1);
   static const TDateTime kEnd = EncodeDate(9999, 12, 31) + 1;
   return date >= kFirst && date < kEnd ? date : NullDate;

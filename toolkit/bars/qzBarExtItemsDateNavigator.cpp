@@ -377,6 +377,8 @@ void TqzBarDateNavigator::WMCaptureChanged(TMessage& Message) {
 }
 
 void TqzBarDateNavigator::CancelMode() {
+  // Only a press still held has a release to end: a release made up without one would set the
+  // selection to the date of an earlier drag.
   if (HandleAllocated() && GetCapture() == GetHandle()) {
     Perform(WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(-1), static_cast<WORD>(-1)));
     ReleaseCapture();
@@ -549,6 +551,7 @@ void TqzBarDateNavigator::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   TDateTime selected = GetSelStart();
+  // With no date the keys start from today: the days and months around "no date" cannot be made.
   if (selected == NullDate) selected = Date();
   bool ctrl = Shift.Contains(ssCtrl);
   TDateTime date = NullDate;

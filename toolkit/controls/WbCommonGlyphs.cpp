@@ -145,7 +145,8 @@ void PaintHighlightRing(TCanvas* Canvas, const TRect& Bounds, TGradientDirection
                         TColor StopColor) {
   if (!FullColorDisplay) return;
   HDC dc = Canvas->GetHandle();
-  // Keep the caller's clipping: it is put back afterwards.
+  // Keep the caller's clipping: it is put back afterwards (dropped, the caller's later drawing
+  // would spill past its own clip).
   HRGN saved = CreateRectRgn(0, 0, 0, 0);
   bool hadClip = GetClipRgn(dc, saved) == 1;
   ExcludeClipRect(dc, Bounds.Left + 2, Bounds.Top + 2, Bounds.Right - 2, Bounds.Bottom - 2);

@@ -51,6 +51,7 @@ void TWbTabData::Assign(TPersistent* Source) {
 void TWbTabDataList::Assign(TPersistent* Source) {
   auto* from = dynamic_cast<TWbTabDataList*>(Source);
   if (!from) return inherited::Assign(Source);
+  // A list assigned to itself would empty itself before it copied anything.
   if (from == this) return;
   Clear();
   for (TWbTabData* item : from->FItems) {
@@ -259,6 +260,8 @@ void TWbTabScroller::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
 void TWbTabScroller::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseMove(Shift, X, Y);
   if (!FMouseDown) return;
+  // Tested along the scroller's own direction: a left/right test on an upright scroller would
+  // let go of a press at the first pixel moved and lose its click.
   bool inside = [&] { TRect r = HalfRect(FPressedHalf); return PtInRect(&r, TPoint{X, Y}) != 0; }();
   if (inside == FPressedInside) return;
   FPressedInside = inside;

@@ -257,7 +257,8 @@ void TkvCustomCalendar::CalcLayout() {
   height += FKind == ckDateTime ? m.PanelOffset + m.HeaderHeight + m.Gap : 1;
   if (FKind == ckDate && office11) height += 2;
   Integer width = m.GridWidth;
-  // The time edit as wide as its widest text and a digit.
+  // The time edit as wide as its widest text and a digit, and room for its buttons and frame,
+  // which would otherwise cover the end of the text.
   FTimeEdit->GetEditStyle()->SetFont(GetFont());
   const Integer timeWidth =
       canvas->TextWidthOf(FTimeEdit->GetTimeEditProperties()->FormatTime(0.5 + 11 / 24.0 + 59 / 1440.0)) + zero +

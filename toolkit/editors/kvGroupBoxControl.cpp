@@ -201,6 +201,8 @@ void TkvCustomGroupBox::RebuildCaptionFont() {
   FCaptionTextFont->SetHandle(CreateFontIndirect(&font));
 }
 
+// Compared in full: a change of letter case alone is a change too, or the caption on the screen
+// would keep the old case.
 void TkvCustomGroupBox::CheckCaptionText() {
   const String text = CaptionTextToDraw();
   if (text == FCaptionText) return;
@@ -210,7 +212,8 @@ void TkvCustomGroupBox::CheckCaptionText() {
 }
 
 void TkvCustomGroupBox::RedrawNonClientFrame(bool SkinChanged) {
-  // A skin that went takes its band with it.
+  // A skin that went takes its band with it (redrawn only while a skin is in force, the band would
+  // stay cut out of the client area).
   if (!HandleAllocated() || !AllowsNonClientCaption() || !(SkinPainter() || SkinChanged)) return;
   SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

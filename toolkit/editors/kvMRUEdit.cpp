@@ -122,6 +122,7 @@ void TkvCustomMRUEditProperties::Trim() {
   if (FMaxItemCount <= 0) return;
   TStrings* items = GetLookupItems();
   while (items->GetCount() > FMaxItemCount) {
+    // The handler may delete the item itself: counted again after it, no second item is lost.
     FOnDeleteLookupItem(this, items->GetCount() - 1);
     if (items->GetCount() > FMaxItemCount) items->Delete(items->GetCount() - 1);
   }

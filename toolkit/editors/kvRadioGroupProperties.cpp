@@ -93,6 +93,8 @@ Integer TkvCustomRadioGroupProperties::IndexOfValue(const Variant& EditValue) {
   for (Integer i = 0; i < items->GetCount(); ++i) {
     TkvRadioGroupItem* item = items->GetRadioItem(i);
     if (VarIsNull(item->GetValue())) {
+      // An item without a value stands for its caption; no value (Null) is never a caption, or
+      // clearing the group would check an item with an empty caption.
       if (!VarIsNull(EditValue) && item->GetCaption() == VarToStr(EditValue)) return i;
     } else if (VarEqualsLoose(item->GetValue(), EditValue)) {
       return i;

@@ -40,6 +40,8 @@ Variant StepInt(Int64 V, Int64 D, bool Up, Int64 Min, Int64 Max, TkvSpinOverflow
     case somWrap:
       break;
   }
+  // Round the range as many times as the step needs: added once, a step longer than the range
+  // would land outside it.
   const Wide span = Wide(Max) - Min + 1;
   if (D > hi) return Variant(Int64(Min + (Wide(D) - hi - 1) % span));
   return Variant(Int64(Max - (lo - D - 1) % span));

@@ -18,7 +18,8 @@ constexpr Integer tiSecond = 2;
 constexpr Integer tiAmPm = 3;
 
 // The designators of the 12-hour layout: the locale's, or "AM" and "PM" when it has none that
-// differ (both empty, or equal ignoring case).
+// differ (both empty, or equal ignoring case). With empty ones every 12-hour text would end in
+// the PM designator and gain 12 hours, and the designator could not be typed.
 String TimeEditAMString();
 String TimeEditPMString();
 // FormatSettings with those designators, for formatting and reading 12-hour texts.

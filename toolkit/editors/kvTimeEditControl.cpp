@@ -64,6 +64,8 @@ Integer TkvCustomTimeEdit::TextNumber(const std::vector<String>& Chars, Integer 
 }
 
 Variant TkvCustomTimeEdit::GetValue() {
+  // Unfocused, the text may be a date-and-time or a locale time text, which read at the mask's
+  // fixed places gives another time: the value is read instead.
   if (!Focused()) return Variant(std::round(GetTime() * SecsPerDay));
   TkvCustomTimeEditProperties* properties = TimeProperties();
   const std::vector<String> chars = kvSplitChars(TkvCustomTextEdit::GetText());

@@ -349,7 +349,8 @@ void TJyCustomInspector::MouseLeave() {
 void TJyCustomInspector::DoEnter() {
   inherited::DoEnter();
   RefreshItem(FSelectedItem, raCaption);
-  // Entered by Tab, the keys need a row to work on: the selected one with its editor open again,
+  // Entered by Tab, the keys need a row to work on (with none they would reach nothing, and the
+  // rows could not be worked from the keyboard): the selected one with its editor open again,
   // else the first in view. Asked after the entry: a click that brought the focus has chosen its
   // row by then.
   if (HandleAllocated() && !FRefocusing) PostMessage(GetHandle(), JM_SELECTONENTRY, 0, 0);

@@ -49,7 +49,8 @@ void TJyPopupControl::Popup(Integer X, Integer Y) {
   const Integer width = std::min(GetWidth(), work.Width()), height = std::min(GetHeight(), work.Height());
   if (work.Right < X + width) X = work.Right - width;
   X = std::max(X, work.Left);
-  // A list that does not fit below the edit opens above it, and stays on its monitor either way.
+  // A list that does not fit below the edit opens above it, and stays on its monitor either way:
+  // rows left past the work area's edge could be neither seen nor picked.
   if (Y + height > work.Bottom) Y = Y - ownerHeight - height;
   Y = std::max(Y, work.Top);
   SetWindowPos(GetHandle(), HWND_TOPMOST, X, Y, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
@@ -175,6 +176,8 @@ bool TJyPopupList::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint Mo
   return true;
 }
 
+// The rows are drawn from y = 2 (Paint): the row under the pointer counts from there, or the last
+// two pixels of each row would light and pick the row below it.
 void TJyPopupList::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   inherited::MouseMove(Shift, X, Y);
   const TRect content = ContentRect();

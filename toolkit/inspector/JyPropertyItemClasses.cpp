@@ -180,8 +180,9 @@ String TJyToolbarItem::GetAsString() {
 }
 
 void TJyToolbarItem::SetAsString(const String& Text) {
-  // Whole entries only: "Under" is not checked by "Underline", and a button without text is
-  // checked by no value (an empty value leaves every button up).
+  // Whole entries only: a part of a word would check "Under" for the value "Underline", which
+  // then reads back as "Under,Underline"; a button without text is checked by no value (an empty
+  // value leaves every button up).
   std::vector<String> entries;
   for (size_t start = 0;;) {
     const size_t comma = Text.find(',', start);

@@ -255,7 +255,8 @@ void TJyToolbarItemDisplay::PaintBackground() {
       TGraphicsProvider::DrawGradient(Canvas, PaintRect, OfficeColor(10), OfficeColor(11));
       break;
     case psWhidbey:
-      // This style draws no band of its own: the row's colour stays under the buttons.
+      // This style draws no band of its own: the row's colour stays under the buttons (the area is
+      // repainted without erasing, so left unpainted it would keep stale button faces).
       inherited::PaintBackground();
       break;
   }
@@ -333,7 +334,8 @@ void TJyToolbarItemDisplay::PaintValue() {
 
 void TJyToolbarItemDisplay::MouseDown(TMouseButton, TShiftState, Integer X, Integer) {
   FPressedIndex = ButtonAt(X);
-  // A divider only separates: it is never pressed nor checked.
+  // A divider only separates: it is never pressed nor checked (checked, its empty text would join
+  // the value and, in a group, uncheck the real buttons).
   if (FPressedIndex >= 0 && Toolbar()->GetButtons()->Button(FPressedIndex)->GetDivider()) FPressedIndex = -1;
   if (FPressedIndex >= 0) Toolbar()->RepaintButton(FPressedIndex);
 }

@@ -57,7 +57,8 @@ void TJyPropertyItems::AddItem(TJyPropertyItem* Parent, TJyPropertyItem* Item, b
       FSorted.push_back(Item);
     else
       FSorted.insert(FSorted.begin(), Item);
-    // A row named before it was added takes its place in name order now.
+    // A row named before it was added takes its place in name order now, or a list kept in name
+    // order would hold it out of order.
     if (Item->FLevel == 1) Item->SortByCaption();
     if (Parent->FChildCount == 1) Parent->ItemChanged(ickRepaint);
   } else {
