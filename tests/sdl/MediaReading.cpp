@@ -109,8 +109,8 @@ class Reader {
 
   void TakePicture(const AVFrame* frame, double time) {
     FMedia.PictureTimes.push_back(time);
-    if (int(FMedia.Pictures.size()) >= FPictures) return;
-    TReadPicture picture;
+    const bool first = int(FMedia.Pictures.size()) < FPictures;
+    TReadPicture& picture = first ? FMedia.Pictures.emplace_back() : FMedia.LastPicture;
     picture.Time = time;
     picture.Width = frame->width;
     picture.Height = frame->height;
@@ -121,11 +121,14 @@ class Reader {
     SwsContextPtr scaler(
         sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
                        frame->height, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr));
-    if (!scaler) return;
+    if (!scaler) {
+      if (first) FMedia.Pictures.pop_back();
+      else picture.Width = 0;
+      return;
+    }
     uint8_t* planes[4] = {picture.Y.data(), picture.U.data(), picture.V.data(), nullptr};
     const int strides[4] = {frame->width, cw, cw, 0};
     sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
-    FMedia.Pictures.push_back(std::move(picture));
   }
 
   void TakeSound(const AVFrame* frame, double time) {

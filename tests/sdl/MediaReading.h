@@ -28,6 +28,7 @@ struct TReadMedia {
   int SampleRate = 0, Channels = 0;
   std::vector<double> PictureTimes;  // every picture's time, seconds from the file's start
   std::vector<TReadPicture> Pictures;  // the first few pictures
+  TReadPicture LastPicture;  // the last picture, when there are more than those (Width 0 otherwise)
   // The sound's loudness in windows of LoudnessStep seconds, the first from SoundStart (seconds
   // from the file's start): the root of the mean power of its channels together (full scale 1 for
   // one channel), so that a tone spread over two channels at the usual -3 dB each is as loud as
@@ -38,5 +39,5 @@ struct TReadMedia {
   static constexpr double LoudnessStep = 0.005;
 };
 
-// Reads `path`, decoding every packet; keeps the first `pictures` pictures whole.
+// Reads `path`, decoding every packet; keeps the first `pictures` pictures whole, and the last.
 TReadMedia ReadMedia(const std::string& path, int pictures = 3);

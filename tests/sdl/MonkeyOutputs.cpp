@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "MediaFixture.h"
 #include "engine/CodecTable.h"
 
 extern "C" {
@@ -18,6 +19,11 @@ constexpr int kDark = 56, kLight = 200;  // a cell's luma, its bit clear and set
 constexpr int kBlueLow = 16, kBlueRange = 224, kRedLow = 16, kRedRange = 96;
 // The sound: a tone of this amplitude, on for kGateOn seconds of every kGatePeriod.
 constexpr double kTone = 0.25, kGatePeriod = 0.4, kGateOn = 0.2;
+// A joined clip's parts, each this long, whose sound ends kPartSilence before the part does (in
+// the tone's pause, so that no edge of it goes); a clip with a gap has no sound from kGapFrom to
+// kGapTo (one sounding of the tone, so that no edge of it comes).
+constexpr int kParts = 3;
+constexpr double kPartSeconds = 1.2, kPartSilence = 0.1, kGapFrom = 0.8, kGapTo = 1.0;
 
 std::string Number(double value, int decimals = 3) {
   char text[48];
@@ -256,7 +262,7 @@ std::string SoundContentFault(const TReadMedia& m, const TOutputWanted& w, doubl
   // Each edge of the tone where it crosses half its loudness, against where the trimmed range has
   // it: how late it comes. The range's own ends cut the tone with edges of no meaning.
   const bool toneAtStart = start - kGatePeriod * std::floor(start / kGatePeriod) < kGateOn;
-  std::vector<double> lates;
+  std::vector<double> lates, latesAtEnd;
   const double halfway = loudest / 2;
   for (size_t i = 1; i < loudness.size(); ++i) {
     const bool rising = loudness[i - 1] < halfway && loudness[i] >= halfway;
@@ -267,48 +273,105 @@ std::string SoundContentFault(const TReadMedia& m, const TOutputWanted& w, doubl
     if ((rising && toneAtStart && time < 0.15) || (falling && time > length - 0.03)) continue;
     const double clipTime = start + time - (rising ? 0 : kGateOn);
     lates.push_back(clipTime - kGatePeriod * std::round(clipTime / kGatePeriod));
+    // The last second of a long output lies past the joins of a joined clip.
+    if (length >= 2 && time > length - 1) latesAtEnd.push_back(lates.back());
   }
   if (lates.empty()) return "";
-  std::sort(lates.begin(), lates.end());
-  const double late = lates[lates.size() / 2];
+  const auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
   const auto ms = [](double seconds) { return Number(seconds * 1000, 0) + " ms"; };
-  if (pictureStart >= 0 && std::abs(late - pictureStart) > 0.03)
-    return "its sound comes " + ms(late) + " after the trimmed start and its picture " + ms(pictureStart) +
-           " (the tone's edges against the pictures' code)";
-  if (pictureStart < 0 && (late < -0.02 || late > leadIn + 0.02))
-    return "its sound comes " + ms(late) + " after the trimmed start, with a lead-in of " + ms(leadIn) + " at most";
+  for (const auto& [where, edges] : {std::pair<std::string, const std::vector<double>*>{"", &lates},
+                                     {" in its last second", &latesAtEnd}}) {
+    if (edges->size() < 2 && !where.empty()) continue;
+    const double late = median(*edges);
+    if (pictureStart >= 0 && std::abs(late - pictureStart) > 0.03)
+      return "its sound" + where + " comes " + ms(late) + " after the trimmed start and its picture " +
+             ms(pictureStart) + " (the tone's edges against the pictures' code)";
+    if (pictureStart < 0 && (late < -0.02 || late > leadIn + 0.02))
+      return "its sound" + where + " comes " + ms(late) + " after the trimmed start, with a lead-in of " + ms(leadIn) +
+             " at most";
+  }
   return "";
 }
 
 }  // namespace
 
 const std::vector<TMonkeyClip>& MonkeyClips() {
-  // Tiny clips, each converted in a moment: one with picture and sound, one of picture alone,
-  // one of sound alone.
+  // Tiny clips, each converted in a moment: with picture and sound, of picture alone, of sound
+  // alone, and those a person has.
   static const std::vector<TMonkeyClip> clips = {
-      {"a.mp4", 160, 120, 25, 2, true}, {"b.avi", 176, 144, 15, 1, false}, {"c.wav", 0, 0, 0, 1, true}};
+      {"a.mp4", 160, 120, 25, 2, true},
+      {"b.avi", 176, 144, 15, 1, false},
+      {"c.wav", 0, 0, 0, 1, true}};
   return clips;
 }
 
-std::string MonkeyClipArguments(const TMonkeyClip& clip) {
-  const std::string seconds = Number(clip.Seconds, 1);
+namespace {
+
+// The ffmpeg program's inputs for `seconds` of the clip from `from` on (the picture's frame
+// numbers and the tone's time go on from there), the sound `silence` seconds shorter.
+std::string ClipInputs(const TMonkeyClip& clip, double from, double seconds, double silence) {
   std::string arguments;
   if (clip.Picture()) {
     const std::string cell = std::to_string(kCell);
+    const std::string frame = "(N+" + std::to_string(std::lround(from * clip.Rate)) + ")";
     arguments += "-f lavfi -i \"color=size=" + std::to_string(clip.Width) + "x" + std::to_string(clip.Height) +
-                 ":rate=" + std::to_string(clip.Rate) + ":duration=" + seconds + ",format=yuv420p,geq=lum='" +
-                 std::to_string(kDark) + "+" + std::to_string(kLight - kDark) + "*mod(floor(N/pow(2,floor(mod(X," +
-                 std::to_string(kTileWidth) + ")/" + cell + ")+3*floor(mod(Y," + std::to_string(kTileHeight) + ")/" +
-                 cell + "))),2)':cb='" + std::to_string(kBlueLow) + "+" + std::to_string(kBlueRange) +
-                 "*(X+0.5)/W':cr='" + std::to_string(kRedLow) + "+" + std::to_string(kRedRange) + "*(Y+0.5)/H'\" ";
+                 ":rate=" + std::to_string(clip.Rate) + ":duration=" + Number(seconds, 1) + ",format=yuv420p,geq=lum='" +
+                 std::to_string(kDark) + "+" + std::to_string(kLight - kDark) + "*mod(floor(" + frame +
+                 "/pow(2,floor(mod(X," + std::to_string(kTileWidth) + ")/" + cell + ")+3*floor(mod(Y," +
+                 std::to_string(kTileHeight) + ")/" + cell + "))),2)':cb='" + std::to_string(kBlueLow) + "+" +
+                 std::to_string(kBlueRange) + "*(X+0.5)/W':cr='" + std::to_string(kRedLow) + "+" +
+                 std::to_string(kRedRange) + "*(Y+0.5)/H'\" ";
   }
-  if (clip.Sound)
-    arguments += "-f lavfi -i \"aevalsrc='" + Number(kTone, 2) + "*sin(2*PI*1000*t)*lt(mod(t," +
-                 Number(kGatePeriod, 1) + ")," + Number(kGateOn, 1) + ")':s=44100:d=" + seconds + "\" ";
-  const std::string name = clip.Name;
-  if (name.ends_with(".mp4")) arguments += "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest";
-  else if (name.ends_with(".avi")) arguments += "-c:v mpeg4 -q:v 3";
+  if (clip.Sound) {
+    const std::string t = "(t+" + Number(from, 2) + ")";
+    arguments += "-f lavfi -i \"aevalsrc='" + Number(kTone, 2) + "*sin(2*PI*1000*" + t + ")*lt(mod(" + t + "," +
+                 Number(kGatePeriod, 1) + ")," + Number(kGateOn, 1) + ")':s=44100:n=441:d=" +
+                 Number(seconds - silence, 2) + "\" ";
+  }
   return arguments;
+}
+
+// The encoders by the file's kind.
+std::string Encoders(const std::string& name) {
+  if (name.ends_with(".mp4")) return "-c:v libx264 -pix_fmt yuv420p -c:a aac";
+  if (name.ends_with(".avi")) return "-c:v mpeg4 -q:v 3 -c:a mp2";
+  // An MPEG-2 program stream as a DVD camera writes it: pictures that depend on those before and
+  // after, in groups longer than a trim's reach, with MPEG audio.
+  if (name.ends_with(".mpg")) return "-c:v mpeg2video -q:v 2 -g 15 -bf 2 -c:a mp2 -f mpeg";
+  // Sound without an encoder's lead-in, so that the sound's time stamps alone say where it lies.
+  if (name.ends_with(".mkv")) return "-c:v libx264 -pix_fmt yuv420p -c:a pcm_s16le";
+  if (name.ends_with(".mka")) return "-c:a pcm_s16le";
+  return "";
+}
+
+}  // namespace
+
+void MakeMonkeyClip(const TMonkeyClip& clip, const std::string& path) {
+  if (clip.Making == TMonkeyClip::Plain) {
+    Make(path, ClipInputs(clip, 0, clip.Seconds, 0) + Encoders(clip.Name) + (clip.Sound && clip.Picture() ? " -shortest" : ""));
+    return;
+  }
+  if (clip.Making == TMonkeyClip::Gap) {
+    // The samples of the gap taken out; the rest keeps its times.
+    Make(path, ClipInputs(clip, 0, clip.Seconds, 0) + "-af \"aselect='not(between(t," + Number(kGapFrom, 2) + "," +
+                   Number(kGapTo - 0.001, 3) + "))'\" " + Encoders(clip.Name));
+    return;
+  }
+  // Three parts made apart, each with its own sound encoder's start, joined as a person joins
+  // clips: the ffmpeg program's concat, by stream copy.
+  const std::string list = path + ".parts";
+  std::string lines;
+  for (int k = 0; k < kParts; ++k) {
+    const std::string part = path + ".part" + std::to_string(k) + ".mkv";
+    Make(part, ClipInputs(clip, k * kPartSeconds, kPartSeconds, kPartSilence) + Encoders(clip.Name));
+    lines += "file " + Quote(part) + "\n";
+  }
+  RunCommand("printf '%s' " + Quote(lines) + " > " + Quote(list));
+  Make(path, "-f concat -safe 0 -i " + Quote(list) + " -c copy");
+  RunCommand("rm -f " + Quote(list) + " " + Quote(path) + ".part*");
 }
 
 const TMonkeyClip* MonkeyClipNamed(const std::string& name) {
@@ -374,6 +437,17 @@ std::string OutputFault(const TReadMedia& m, const FormatDetail& detail, const T
           add("its picture at " + Number(time) + " s shows the clip's frame at " + Number(shown) +
               " s where the trim starting at " + Number(start) + " s shows the clip at " + Number(clipTime) + " s");
         if (i == 0 && shown >= 0) pictureStart = m.Pictures[0].Time;
+      }
+      // The last picture shows the frame as much later (the code counts 64 frames over).
+      if (fault.empty() && pictureStart >= 0 && m.LastPicture.Width > 0) {
+        double shown = -1;
+        PictureContentFault(m.LastPicture, wanted, false, &shown);
+        const double clipTime = start + m.LastPicture.Time - pictureStart;
+        const double cycle = 64.0 / wanted.Clip->Rate;
+        if (shown >= 0 && std::abs(std::remainder(shown - clipTime, cycle)) > 1.0 / wanted.Clip->Rate + 0.003)
+          add("its last picture, at " + Number(m.LastPicture.Time) + " s, shows the clip's frame at " + Number(shown) +
+              " s (or 64 frames on) where the trim starting at " + Number(start) + " s shows the clip at " +
+              Number(clipTime) + " s");
       }
       // The container may place the pictures after the sound's lead-in.
       if (fault.empty() && pictureStart > leadIn + 1 / rate)

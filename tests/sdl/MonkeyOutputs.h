@@ -20,11 +20,12 @@ struct TMonkeyClip {
   int Width = 0, Height = 0, Rate = 0;  // the picture's; 0 without one
   double Seconds = 0;
   bool Sound = false;
+  enum { Plain, Joined, Gap } Making = Plain;  // Joined: of three parts; Gap: its sound silent at kGap
   bool Picture() const { return Width > 0; }
 };
 const std::vector<TMonkeyClip>& MonkeyClips();
-// The ffmpeg program's arguments (inputs and options, without the output) that make the clip.
-std::string MonkeyClipArguments(const TMonkeyClip& clip);
+// Makes the clip at `path` with the ffmpeg program.
+void MakeMonkeyClip(const TMonkeyClip& clip, const std::string& path);
 // The clip of that name (its file name alone); null for none.
 const TMonkeyClip* MonkeyClipNamed(const std::string& name);
 

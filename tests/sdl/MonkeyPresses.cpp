@@ -21,6 +21,29 @@ struct TPress {
 std::vector<TPress> gPresses;
 HHOOK gHook = nullptr;
 
+struct TKeyTaken {
+  int vk;
+  HWND root;  // the top-level window it went to
+  std::string where;
+};
+std::vector<TKeyTaken> gKeys;
+HHOOK gKeyHook = nullptr;
+
+LRESULT RecordKey(int code, WPARAM wParam, LPARAM lParam) {
+  // A press (bit 31 of the key's data clear), not a release.
+  if (code == HC_ACTION && (static_cast<unsigned long>(lParam) & 0x80000000ul) == 0 && gKeys.size() < 16) {
+    const HWND focus = GetFocus();
+    char name[128] = {}, title[128] = {};
+    // Without a focus the key goes to the active window.
+    const HWND root = focus ? GetAncestor(focus, GA_ROOT) : GetActiveWindow();
+    if (focus) GetClassName(focus, name, sizeof name);
+    if (root) GetWindowText(root, title, sizeof title);
+    gKeys.push_back({static_cast<int>(wParam), root,
+                     "key " + std::to_string(wParam) + (focus ? std::string(" to ") + name + " in \"" + title + "\"" : std::string(" with no focus, to \"") + title + "\"")});
+  }
+  return CallNextHookEx(gKeyHook, code, wParam, lParam);
+}
+
 LRESULT RecordPress(int code, WPARAM wParam, LPARAM lParam) {
   const UINT message = static_cast<UINT>(wParam);
   const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
@@ -85,4 +108,21 @@ std::string WindowAt(POINT screen) {
             std::to_string(r.Top) + " " + std::to_string(r.Right - r.Left) + "x" + std::to_string(r.Bottom - r.Top);
   }
   return text;
+}
+
+void WatchKeys() {
+  if (!gKeyHook) gKeyHook = SetWindowsHookEx(WH_KEYBOARD, &RecordKey, nullptr, GetCurrentThreadId());
+}
+
+void ForgetKeys() { gKeys.clear(); }
+
+bool KeyTakenIn(int vk, HWND root, std::string* taken) {
+  bool found = false;
+  taken->clear();
+  for (const TKeyTaken& key : gKeys) {
+    found = found || (key.vk == vk && key.root == root);
+    *taken += (taken->empty() ? "" : "; ") + key.where;
+  }
+  if (taken->empty()) *taken = "none";
+  return found;
 }

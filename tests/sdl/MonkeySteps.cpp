@@ -72,8 +72,32 @@ MonkeyStep MakeMonkeyStep(uint64_t Seed, uint64_t Index) {
   // thousand.
   step.MayEnd = random.Chance(3);
   const int roll = random.Below(1000);
-  if (roll < 320) {
+  const bool settingsDue = Index % kMonkeySettingsEvery == kMonkeySettingsFirst;
+  if (settingsDue || (roll >= 300 && roll < 306)) {
+    step.Kind = MonkeyKind::Settings;
+    MonkeySettingsChange& change = step.Settings;
+    const auto pick = [&](MonkeyPick& p) {
+      p.ByKeys = random.Chance(50);
+      p.Place = random.Fraction();
+      p.Presses = (1 + random.Below(4)) * (random.Chance(50) ? 1 : -1);
+    };
+    pick(change.Profile);
+    change.Rows[0] = random.Below(9);
+    change.Rows[1] = (change.Rows[0] + 1 + random.Below(8)) % 9;
+    pick(change.RowPicks[0]);
+    pick(change.RowPicks[1]);
+    const int folder = random.Below(4);
+    change.Folder = folder < 2 ? MonkeySettingsChange::Left : folder == 2 ? MonkeySettingsChange::Typed
+                                                                          : MonkeySettingsChange::Browsed;
+    // Most end the program, the way a person does it, so that what it keeps is read at once; those
+    // due every kMonkeySettingsEvery steps all do.
+    change.End = static_cast<MonkeyEnd>(settingsDue ? 1 + random.Below(3) : random.Below(4));
+  } else if (roll < 300) {
     step.Kind = MonkeyKind::Click;
+  } else if (roll < 314) {
+    step.Kind = MonkeyKind::Minimize;
+  } else if (roll < 320) {
+    step.Kind = MonkeyKind::Maximize;
   } else if (roll < 370) {
     step.Kind = MonkeyKind::DoubleClick;
   } else if (roll < 400) {
@@ -170,6 +194,28 @@ std::string DescribeMonkeyStep(const MonkeyStep& Step) {
       return "row " + std::to_string(Step.Count) + " (of the rows there are) on the effect page: its " + Step.Command +
              " bar clicked" + at + " of it" + (MonkeyEffectKey(Step) ? std::string(", ") + MonkeyEffectKey(Step) : "") +
              ", OK" + renamed;
+    case MonkeyKind::Settings: {
+      const MonkeySettingsChange& c = Step.Settings;
+      const auto pick = [](const MonkeyPick& p) {
+        char text[96];
+        if (p.ByKeys) std::snprintf(text, sizeof text, "Alt+Down, %s %d times, Return", p.Presses > 0 ? "Down" : "Up", std::abs(p.Presses));
+        else std::snprintf(text, sizeof text, "dropped by a click, the line at %.2f of those in sight clicked", p.Place);
+        return std::string(text);
+      };
+      static const char* const ends[] = {"", "; the program ended by its close button",
+                                         "; the program ended by the window manager's close",
+                                         "; the program ended by a logout's SIGTERM"};
+      return std::string("settings: the profile list ") + (c.Profile.ByKeys ? "reached by Tab, " : "") +
+             pick(c.Profile) + "; Advance, row " + std::to_string(c.Rows[0]) + " clicked, " + pick(c.RowPicks[0]) +
+             ", row " + std::to_string(c.Rows[1]) + " clicked, " + pick(c.RowPicks[1]) + ", OK" +
+             (c.Folder == MonkeySettingsChange::Typed     ? "; the output folder typed over its field"
+              : c.Folder == MonkeySettingsChange::Browsed ? "; the output folder picked in the folder browser"
+                                                          : "") +
+             ends[static_cast<int>(c.End)];
+    }
+    case MonkeyKind::Minimize:
+      return "the window manager iconifies the window in front, the task bar brings it back, Escape";
+    case MonkeyKind::Maximize: return "the window manager maximizes the window in front (or gives its size back)";
   }
   return "?";
 }
@@ -182,7 +228,13 @@ bool MonkeyStepEdits(const MonkeyStep& Step) {
   return Step.Kind == MonkeyKind::Trimmed || Step.Kind == MonkeyKind::Cropped || Step.Kind == MonkeyKind::Effects;
 }
 
-MonkeyRun MonkeyRunFromEnvironment() {
+bool MonkeyStepIsSequence(const MonkeyStep& Step) { return MonkeyStepEdits(Step) || Step.Kind == MonkeyKind::Settings; }
+
+const char* const kMonkeyWindowManagers[6] = {"openbox", "icewm", "metacity", "kwin", "i3", "fluxbox"};
+
+namespace {
+
+MonkeyRun RunFromEnvironment() {
   MonkeyRun run;
   run.Seed = 20261212;
   run.Seconds = 60;
@@ -200,5 +252,16 @@ MonkeyRun MonkeyRunFromEnvironment() {
     run.First = std::strtoull(first, nullptr, 0);
   if (const char* seconds = std::getenv("TAVREN_MONKEY_SECONDS"); seconds && *seconds)
     run.Seconds = std::strtod(seconds, nullptr);
+  const char* seed = std::getenv("TAVREN_MONKEY_SEED");
+  if (const char* manager = std::getenv("TAVREN_MONKEY_WM"); manager && *manager) run.WindowManager = manager;
+  else if (seed && *seed) run.WindowManager = kMonkeyWindowManagers[TMonkeyRandom(run.Seed, ~0ull).Below(6)];
+  else run.WindowManager = "openbox";
+  return run;
+}
+
+}  // namespace
+
+const MonkeyRun& MonkeyRunFromEnvironment() {
+  static const MonkeyRun run = RunFromEnvironment();
   return run;
 }

@@ -28,6 +28,33 @@ enum class MonkeyKind {
   Effects,      // a row's clip editor opened on its effect page, the track bar Command
                 // ("Brightness", "Contrast" or "Volume") clicked at X of its width (then perhaps
                 // MonkeyEffectKey), and OK, then renamed as Trimmed (row: Count)
+  Settings,     // a person's settings (Settings): a profile picked in the main window, two rows of
+                // the Settings dialog changed and OK, perhaps the output folder set, and perhaps
+                // the program ended as a person ends it (to be started again)
+  Minimize,     // the window manager iconifies the window in front, the task bar brings it back
+                // (_NET_ACTIVE_WINDOW) and Escape is pressed into it
+  Maximize,     // the window manager maximizes the window in front, or gives it its size back
+};
+
+// A line picked in a drop-down list: by the mouse (the list dropped by a click, the line at
+// Place of those in sight clicked) or by keys (Alt+Down, Down pressed Presses times or Up -Presses
+// times, Return).
+struct MonkeyPick {
+  bool ByKeys = false;
+  double Place = 0;
+  int Presses = 0;
+};
+
+// How the program ends after a settings sequence.
+enum class MonkeyEnd { None, CloseButton, WindowManager, Logout };
+
+struct MonkeySettingsChange {
+  MonkeyPick Profile;  // in the main window's profile list (by keys: Tab until it has the focus)
+  int Rows[2] = {0, 0};  // the Settings dialog's rows (kSettingsRowNames), each selected by a click
+  MonkeyPick RowPicks[2];
+  // The output folder: left, typed over its field (Ctrl+A), or picked in the folder browser.
+  enum { Left, Typed, Browsed } Folder = Left;
+  MonkeyEnd End = MonkeyEnd::None;
 };
 
 struct MonkeyStep {
@@ -42,6 +69,7 @@ struct MonkeyStep {
   std::string Key;
   std::string Text;
   std::string Command;
+  MonkeySettingsChange Settings;  // a Settings step's
   // For a step that would close the main window (and so end the program): whether it may. Most
   // may not, so that a run reaches what a program long in use holds; the driver skips the others.
   bool MayEnd = false;
@@ -63,17 +91,28 @@ bool MonkeyStepCloses(const MonkeyStep& Step);
 // The step edits a row in the clip editor and renames it: the list must hold what
 // the editor held at its OK.
 bool MonkeyStepEdits(const MonkeyStep& Step);
+// The step is a sequence, made from the main window in front, alone, with rows.
+bool MonkeyStepIsSequence(const MonkeyStep& Step);
+// Every this many steps, from kMonkeySettingsFirst on, is a Settings step, so that even a short
+// run makes one: a person sets the program up and starts it again early on.
+constexpr uint64_t kMonkeySettingsFirst = 12, kMonkeySettingsEvery = 150;
 
-// How long the driver runs, from the environment: TAVREN_MONKEY_SEED (default: a fixed seed; 0
-// or "new": one made from the clock, printed at the start),
+// How long the driver runs, and under which window manager, from the environment:
+// TAVREN_MONKEY_SEED (default: a fixed seed; 0 or "new": one made from the clock, printed at the
+// start),
 // TAVREN_MONKEY_STEPS (the number after which it stops; default: no limit) and
 // TAVREN_MONKEY_SECONDS (default: the short form's minute, none when only steps are given); it
 // stops at whichever limit comes first. TAVREN_MONKEY_FIRST starts at that step, on a program just
 // started (to replay the steps of a fault after the program's last start).
+// TAVREN_MONKEY_WM names the window manager (one of kMonkeyWindowManagers); without it a seed
+// given (or new) takes the seed's, and the short form's fixed seed runs under openbox.
 struct MonkeyRun {
   uint64_t Seed = 0;
   uint64_t First = 0;
   uint64_t Steps = 0;
   double Seconds = 0;
+  std::string WindowManager;
 };
-MonkeyRun MonkeyRunFromEnvironment();
+// Made once per process (a new seed is drawn once), from the environment.
+const MonkeyRun& MonkeyRunFromEnvironment();
+extern const char* const kMonkeyWindowManagers[6];

@@ -15,7 +15,11 @@
 // runs. The short form runs a minute in CI; TAVREN_MONKEY_SEED, TAVREN_MONKEY_STEPS and
 // TAVREN_MONKEY_SECONDS make a long one (MonkeySteps.h, docs/testing.md).
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -31,6 +35,8 @@
 #include "MonkeyFiles.h"
 #include "MonkeyOutputs.h"
 #include "MonkeyPresses.h"
+#include "MonkeyProfile.h"
+#include "MonkeySettings.h"
 #include "MonkeySteps.h"
 #include "MonkeyViews.h"
 #include "ProgramDesktop.h"
@@ -221,13 +227,44 @@ const char* const kRowOutOfSight = "the row is out of the list's sight (scrolled
 // A window that a step before opened (a command clicked, its dialog slow to come) came up over the
 // main window as the sequence clicked in its list: the click went to a window that takes none.
 const char* const kCoveredByALateWindow = "a window the step before opened came up and took the click in the list";
+// A tiling window manager keeps no window iconic.
+const char* const kNeverIconic = "the window manager keeps the window from being iconic";
+
+// The middle of the control of that name on `owner`.
+POINT NamedPoint(TComponent* owner, const char* name) {
+  return ControlPoint(dynamic_cast<TControl*>(owner->FindComponent(name)));
+}
+
+// Where a profile held differs from the one wanted, each index by its name.
+std::string SelectionDifference(const std::array<long long, 9>& held, const std::array<long long, 9>& wanted) {
+  std::string text;
+  for (size_t i = 0; i < held.size(); ++i)
+    if (held[i] != wanted[i])
+      text += (text.empty() ? "" : ", ") + std::string(kSelectionNames[i]) + " " + std::to_string(held[i]) +
+              " where it is " + std::to_string(wanted[i]);
+  return SelectionText(held) + (text.empty() ? "" : " (" + text + ")");
+}
 
 }  // namespace
 
-class ProgramMonkey : public ProgramUnderOpenbox {
+// The window manager of that name (kMonkeyWindowManagers); openbox for a name it does not know.
+XWindowManager MonkeyWindowManager(const std::string& name) {
+  return name == "icewm"      ? XWindowManager::IceWM
+         : name == "metacity" ? XWindowManager::Metacity
+         : name == "kwin"     ? XWindowManager::KWin
+         : name == "i3"       ? XWindowManager::I3
+         : name == "fluxbox"  ? XWindowManager::Fluxbox
+                              : XWindowManager::Openbox;
+}
+
+class ProgramMonkey : public ProgramDesktopTest {
  protected:
+  // Under the window manager the run names (MonkeySteps.h).
+  static void SetUpTestSuite() { StartDesktop(MonkeyWindowManager(MonkeyRunFromEnvironment().WindowManager)); }
+  static void TearDownTestSuite() { StopDesktop(); }
+
   void SetUp() override {
-    ProgramUnderOpenbox::SetUp();
+    ProgramDesktopTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     // Help and the updater find no program to open them, as on a bare desktop: nothing else starts.
     FShellSet = true;
@@ -240,9 +277,12 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       FBoxes.push_back({request.kind, request.caption, request.text});
       return 0;
     });
-    for (const TMonkeyClip& clip : MonkeyClips()) Make(Folder().File(clip.Name), MonkeyClipArguments(clip));
+    for (const TMonkeyClip& clip : MonkeyClips()) MakeMonkeyClip(clip, Folder().File(clip.Name));
     FOut = Folder().File("out");
     std::filesystem::create_directory(FOut);
+    // The other output folder a settings sequence types or picks, beside the first.
+    FOtherOut = Folder().File("picked out");
+    std::filesystem::create_directory(FOtherOut);
     for (const TMonkeyClip& clip : MonkeyClips())
       FClips[Folder().File(clip.Name)] = FingerprintOf(Folder().File(clip.Name));
     FTree = ListTree(Folder().Path(), {Folder().File("config")});
@@ -250,7 +290,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   void TearDown() override {
     SetModalResponder(nullptr);
     if (FShellSet) SetShellExecuteHandler(FShell);
-    ProgramUnderOpenbox::TearDown();
+    ProgramDesktopTest::TearDown();
   }
 
   std::string HangReport() override {
@@ -313,12 +353,43 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   }
 
   // The list is filled again through the open dialog, as a person fills it: Add and, once the
-  // caret shows in the dialog's file name field, the clips' names and Enter. False when it is not
-  // filled: with why when the dialog did not come up at Add (a popup may have taken the click),
-  // with a fault when the dialog came and takes no keys or does not add the clips typed.
+  // caret shows in the dialog's file name field, the clips' names in double quotes and Enter; then
+  // Add again for the clip whose name holds a double quote, its whole path typed alone. False
+  // when it is not filled: with why when the dialog did not come up at Add (a popup may have taken
+  // the click), with a fault when the dialog came and takes no keys or does not add the clips typed.
   bool Refill(XDriver& x, std::string* why, std::string* fault) {
     Say("  (the list is empty: Add, and the clips typed into the open dialog)");
     ++FRefills;
+    // The clean clips (one twice), then the others whose names a double quote can hold in the
+    // field, then each of those whose name holds one.
+    std::vector<std::string> typed, quoted;
+    std::vector<std::vector<std::string>> groups = {{"a.mp4", "b.avi", "c.wav", "a.mp4"}, {}};
+    for (size_t i = 3; i < MonkeyClips().size(); ++i) {
+      const std::string& name = MonkeyClips()[i].Name;
+      (name.find('"') == std::string::npos ? groups[1] : quoted).push_back(name);
+    }
+    for (const std::vector<std::string>& group : groups) {
+      if (group.empty()) continue;
+      std::string names;
+      for (const std::string& clip : group) names += "\"" + Folder().File(clip) + "\" ";
+      typed.insert(typed.end(), group.begin(), group.end());
+      if (!AddTyped(x, names + "\n", typed.size(), why, fault)) return false;
+    }
+    for (const std::string& name : quoted) {
+      typed.push_back(name);
+      if (!AddTyped(x, Folder().File(name) + "\n", typed.size(), why, fault)) return false;
+    }
+    if (const std::string added = AddedFault(Look().Rows, typed); !added.empty()) {
+      *fault = "the open dialog added other clips than the names typed into its file name field: " + added;
+      return false;
+    }
+    FInDir = Folder().Folder();
+    return true;
+  }
+
+  // Add, and `text` typed into the open dialog's file name field once it takes keys: the list must
+  // then hold `rows` rows.
+  bool AddTyped(XDriver& x, const std::string& text, size_t rows, std::string* why, std::string* fault) {
     x.Click(Program().Ask<POINT>([] { return CommandButtonPoint(FormMain, "Add"); }));
     if (!WaitForTitle(x, FOpenTitle)) {
       *why = "the open dialog did not come up at Add";
@@ -329,20 +400,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       *fault = "the open dialog came up at Add and its file name field does not take the keys";
       return false;
     }
-    std::string names;
-    const std::vector<std::string> typed = {"a.mp4", "b.avi", "c.wav", "a.mp4"};
-    for (const std::string& clip : typed) names += "\"" + Folder().File(clip) + "\" ";
-    x.Type(names + "\n");
-    std::vector<TMonkeyRow> rows;
-    if (!x.WaitFor([&] { return (rows = Look().Rows).size() == typed.size(); }, 30000)) {
-      *fault = "the open dialog did not add the four clips typed into its file name field";
+    x.Type(text);
+    if (!x.WaitFor([&] { return Look().Rows.size() == rows; }, 30000)) {
+      *fault = "the open dialog did not add what was typed into its file name field: " + text;
       return false;
     }
-    if (const std::string added = AddedFault(rows, typed); !added.empty()) {
-      *fault = "the open dialog added other clips than the names typed into its file name field: " + added;
-      return false;
-    }
-    FInDir = Folder().Folder();
     return true;
   }
 
@@ -550,11 +612,16 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   }
 
   // The top of the screen's stacking (a popup of the program's over the window in front, or that
-  // window), leaving out windows off the screen (the window manager's own); false when none.
-  static bool TopOnScreen(XDriver& x, XDriver::Stacked* top) {
+  // window), leaving out windows off the screen and the desktop's own (a task bar or a panel,
+  // which some window managers keep over every window); false when none.
+  bool TopOnScreen(XDriver& x, XDriver::Stacked* top) {
     const std::vector<XDriver::Stacked> stack = x.Stack();
+    const std::vector<XWindow> clients = x.Stacking();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
       if (it->frame.Right <= 0 || it->frame.Bottom <= 0) continue;
+      if (std::find(clients.begin(), clients.end(), it->client) == clients.end() &&
+          !Program().Ask<bool>([&] { return ProgramWindowAt(it->frame) != nullptr; }))
+        continue;
       *top = *it;
       return true;
     }
@@ -649,6 +716,9 @@ class ProgramMonkey : public ProgramUnderOpenbox {
         break;
       }
       case MonkeyKind::Close: x.Close(front); break;
+      case MonkeyKind::Maximize: x.ToggleMaximized(front); break;
+      case MonkeyKind::Minimize: return MinimizeAndRestore(x, front, skipped, fault);
+      case MonkeyKind::Settings: return ChangeSettings(x, step.Settings, before, skipped, fault);
       case MonkeyKind::Trimmed:
       case MonkeyKind::Cropped:
       case MonkeyKind::Effects: return EditInClipEditor(x, step, before, skipped, fault);
@@ -996,6 +1066,264 @@ class ProgramMonkey : public ProgramUnderOpenbox {
     FEdit.Wanted.OutName = step.Text;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     x.Click(source);
+    return true;
+  }
+
+  // The window manager iconifies the window in front, the task bar brings it back (as
+  // _NET_ACTIVE_WINDOW asks) and Escape is pressed: the window comes back active and the key goes
+  // to it. False with why when the window manager keeps no window iconic (a tiling one).
+  bool MinimizeAndRestore(XDriver& x, XWindow front, std::string* skipped, std::string* fault) {
+    const std::string title = x.Title(front);
+    const RECT place = x.Geometry(front);
+    const HWND window = Program().Ask<HWND>([&] { return ProgramWindowAt(place); });
+    if (!window) {
+      *skipped = "the window in front is none of the program's";
+      return false;
+    }
+    x.Iconify(front);
+    if (!x.WaitFor([&] { return x.Iconic(front); }, 10000)) {
+      *skipped = kNeverIconic;
+      return false;
+    }
+    // A person reaches for the task bar once the windows have gone (the program may take its
+    // other windows along a moment later).
+    TMonkeyState gone;
+    Settle(x, &gone);
+    x.Activate(front);
+    if (!x.WaitFor([&] { return !x.Iconic(front) && Look().Active == title; }, 20000)) {
+      *fault = "\"" + title + "\", iconified by the window manager, does not come back active when the task bar "
+               "activates it (the program's active window: \"" + Look().Active + "\")";
+      return false;
+    }
+    Program().Ask<bool>([] {
+      WatchKeys();
+      ForgetKeys();
+      return true;
+    });
+    x.Key("Escape");
+    std::string taken;
+    if (!x.WaitFor([&] { return Program().Ask<bool>([&] { return KeyTakenIn(VK_ESCAPE, window, &taken); }); }, 10000)) {
+      *fault = "Escape pressed into \"" + title + "\", brought back by the task bar, reaches none of its windows "
+               "(the keys the program took since: " + taken + ")";
+      return false;
+    }
+    return true;
+  }
+
+  // Picks a line in the drop-down list (the profile list's, or a Settings row's) that a click at
+  // `at` drops (by the mouse) or Alt+Down drops (by keys, the list having the focus): the line's
+  // index, worked out from the pick (the line clicked, or `current` stepped by the keys within the
+  // list's `lines`); -1 with a fault when the list does not drop down or stays down.
+  int PickLine(XDriver& x, const MonkeyPick& pick, bool profile, POINT at, int current, int lines,
+               const std::string& what, std::string* fault) {
+    const auto inSight = [profile](int* first, int* count) {
+      return profile ? ProfileLinesInSight(FormMain, first, count) : SettingsLinesInSight(first, count);
+    };
+    const auto dropped = [&] {
+      return Program().Ask<bool>([&] {
+        int first = 0, count = 0;
+        return inSight(&first, &count);
+      });
+    };
+    if (pick.ByKeys) {
+      x.Hold("Alt_L", true);
+      x.Key("Down");
+      x.Hold("Alt_L", false);
+    } else {
+      x.Click(at);
+    }
+    if (!x.WaitFor(dropped, 20000)) {
+      *fault = what + " does not drop its list down at " + (pick.ByKeys ? "Alt+Down" : "a click");
+      return -1;
+    }
+    int picked = -1;
+    if (pick.ByKeys) {
+      for (int i = 0; i < std::abs(pick.Presses); ++i) x.Key(pick.Presses > 0 ? "Down" : "Up");
+      x.Key("Return");
+      picked = std::clamp(current + pick.Presses, 0, std::max(0, lines - 1));
+    } else {
+      // The line where the list shows it once it stands still (a list scrolls to its chosen line
+      // as it drops), as a person sees it before clicking.
+      POINT line{}, was{-1, -1};
+      int wasPicked = -2, still = 0;
+      x.WaitFor([&] {
+        picked = Program().Ask<int>([&] {
+          int first = 0, count = 0;
+          if (!inSight(&first, &count)) return -1;
+          const int chosen = first + std::min(count - 1, static_cast<int>(pick.Place * count));
+          const bool shown = profile ? ProfileLinePoint(FormMain, chosen, &line) : SettingsLinePoint(chosen, &line);
+          return shown ? chosen : -1;
+        });
+        still = picked == wasPicked && line == was ? still + 1 : 0;
+        wasPicked = picked;
+        was = line;
+        return still >= 3;
+      }, 5000);
+      if (picked < 0) {
+        *fault = what + "'s list dropped down shows no line to click";
+        return -1;
+      }
+      x.Click(line);
+    }
+    if (!x.WaitFor([&] { return !dropped(); }, 20000)) {
+      *fault = what + "'s list stays down after " + (pick.ByKeys ? "Return" : "a click on one of its lines");
+      return -1;
+    }
+    return picked;
+  }
+
+  // Waits until the program holds the profile `wanted`; a fault naming what differs otherwise.
+  bool HoldsSelection(XDriver& x, const std::array<long long, 9>& wanted, const std::string& after,
+                      std::string* fault) {
+    std::array<long long, 9> held{};
+    if (x.WaitFor([&] { return (held = Look().Selection) == wanted; }, 10000)) return true;
+    *fault = "after " + after + " the program holds the profile " + SelectionDifference(held, wanted);
+    return false;
+  }
+
+  // A person's settings (MonkeySettingsChange): a profile picked in the main window, two rows of
+  // the Settings dialog changed and OK, perhaps the output folder typed or picked, perhaps the
+  // program ended. After each part the program must hold what the part did, worked out from what
+  // the driver did; the program's end then writes it, which the restart checks.
+  bool ChangeSettings(XDriver& x, const MonkeySettingsChange& change, const TMonkeyState& before,
+                      std::string* skipped, std::string* fault) {
+    if (!before.MainActive || !before.MainEnabled) {
+      *skipped = "the main window is not in front, alone, with rows in its list";
+      return false;
+    }
+    // The profile: the keys reach its list by Tab, as a person without a mouse goes there.
+    if (change.Profile.ByKeys) {
+      bool focused = Program().Ask<bool>([] { return ProfileListFocused(FormMain); });
+      for (int tabs = 0; !focused && tabs < 40; ++tabs) {
+        const HWND was = Program().Ask<HWND>([] { return GetFocus(); });
+        x.Key("Tab");
+        x.WaitFor([&] { return Program().Ask<HWND>([] { return GetFocus(); }) != was; }, 3000);
+        focused = Program().Ask<bool>([] { return ProfileListFocused(FormMain); });
+      }
+      if (!focused) {
+        *fault = "Tab pressed 40 times in the main window never brings the focus to the profile list";
+        return false;
+      }
+    }
+    const int profiles = Program().Ask<int>([] { return ProfileLines(FormMain); });
+    const int profile = PickLine(x, change.Profile, true, Program().Ask<POINT>([] { return ProfileListPoint(FormMain); }),
+                                 static_cast<int>(before.Selection[0]), profiles, "the profile list", fault);
+    if (profile < 0) return false;
+    std::array<long long, 9> wanted{};
+    // A profile picked comes with its own defaults for the rest.
+    if (!x.WaitFor([&] { return (wanted = Look().Selection)[0] == profile; }, 10000)) {
+      *fault = "the profile list's line " + std::to_string(profile) + " picked, the program holds profile " +
+               std::to_string(wanted[0]);
+      return false;
+    }
+    // The Settings dialog: each row selected by a click, then its line picked.
+    x.Click(Program().Ask<POINT>([] { return NamedPoint(FormMain, "Advance"); }));
+    if (!WaitForTitle(x, "Settings") || !x.WaitFor([&] { return Look().Active == "Settings"; }, 20000)) {
+      *fault = "Advance brings no Settings dialog in front";
+      return false;
+    }
+    const int doubleClickMs = Program().Ask<int>([] { return static_cast<int>(GetDoubleClickTime()); });
+    std::string rows;
+    for (int k = 0; k < 2; ++k) {
+      const int row = change.Rows[k];
+      const std::string name = kSettingsRowNames[row];
+      if (!Program().Ask<bool>([&] { return SettingsRowEnabled(row); })) continue;  // no picture in this profile
+      const POINT at = Program().Ask<POINT>([&] { return SettingsRowPoint(row); });
+      x.Click(at);
+      if (!x.WaitFor([&] { return Program().Ask<int>([] { return SettingsRowSelected(); }) == row; }, 10000)) {
+        *fault = "a click on the Settings dialog's row " + name + " does not select it";
+        return false;
+      }
+      // A person's next click on the row comes apart from the first, not as a double click.
+      if (!change.RowPicks[k].ByKeys) std::this_thread::sleep_for(std::chrono::milliseconds(doubleClickMs + 100));
+      const int index = SettingsRowIndex(row);
+      const int lines = Program().Ask<int>([&] { return SettingsRowLines(row); });
+      const int picked = PickLine(x, change.RowPicks[k], false, at, index >= 0 ? static_cast<int>(wanted[index]) : 0, lines,
+                                  "the Settings dialog's row " + name, fault);
+      if (picked < 0) return false;
+      if (index >= 0) wanted[index] = picked;
+      rows += (rows.empty() ? "" : " and ") + name + " " + std::to_string(picked);
+    }
+    x.Click(Program().Ask<POINT>([] { return NamedPoint(FormMain->GetSettings(), "OK"); }));
+    if (!x.WaitFor([&] { return x.FindWindow("Settings") == 0; }, 20000)) {
+      *fault = "the Settings dialog stays up after OK";
+      return false;
+    }
+    if (!HoldsSelection(x, wanted, "the profile's line " + std::to_string(profile) + " and the Settings dialog's " +
+                                       (rows.empty() ? "OK" : rows + " picked, OK"), fault))
+      return false;
+    FSelectionSet = wanted;
+    FSelectionSetKnown = true;
+    if (change.Folder != MonkeySettingsChange::Left && !SetOutputFolder(x, change.Folder, fault)) return false;
+    return EndAsAPerson(x, change.End, fault);
+  }
+
+  // The output folder typed over its field or picked in the folder browser: the other of the two
+  // the driver keeps. The program must hold it.
+  bool SetOutputFolder(XDriver& x, int how, std::string* fault) {
+    const std::string target = FOutDir == FOut + "/" ? FOtherOut : FOut;
+    const std::string name = std::filesystem::path(target).filename().string();
+    if (how == MonkeySettingsChange::Typed) {
+      x.Click(Program().Ask<POINT>([] { return NamedPoint(FormMain, "edtOutDir"); }));
+      if (!x.WaitFor([&] { return Look().OutDirFocused; }, 10000)) {
+        *fault = "a click on the output folder's field does not give it the focus";
+        return false;
+      }
+      SelectAllKeys(x);
+      x.Type(target);
+    } else {
+      x.Click(Program().Ask<POINT>([] { return NamedPoint(FormMain, "Browse"); }));
+      if (!WaitForTitle(x, "Browse for Folder") || !x.WaitFor([&] { return Look().Active == "Browse for Folder"; }, 20000)) {
+        *fault = "Browse brings no folder browser in front";
+        return false;
+      }
+      // The folder clicked where the tree shows it; else the tree's keys go to it from the folder
+      // it opened at, its neighbour ("out" comes before "picked out").
+      POINT folder{};
+      if (x.WaitFor([&] { return Program().Ask<bool>([&] { return BrowsedFolderPoint(name, &folder); }); }, 5000))
+        x.Click(folder);
+      else
+        x.Key(target == FOtherOut ? "Down" : "Up");
+      x.Click(Program().Ask<POINT>([] { return BrowserOkPoint(); }));
+      if (!x.WaitFor([&] { return x.FindWindow("Browse for Folder") == 0; }, 20000)) {
+        *fault = "the folder browser stays up after its folder \"" + name + "\" was clicked and OK";
+        return false;
+      }
+    }
+    TMonkeyState now;
+    if (!x.WaitFor([&] { return (now = Look()).OutDir == target + "/" && now.OutDirShown == target; }, 10000)) {
+      *fault = "the output folder " + std::string(how == MonkeySettingsChange::Typed ? "typed" : "picked in the browser") +
+               ", " + target + ", is held as \"" + now.OutDir + "\" and its field shows \"" + now.OutDirShown + "\"";
+      return false;
+    }
+    FOutDir = target + "/";
+    FOutDirs.insert(target);
+    return true;
+  }
+
+  // Ends the program as a person does: the main window's close button, the window manager's close
+  // or a logout's SIGTERM; it must end.
+  bool EndAsAPerson(XDriver& x, MonkeyEnd end, std::string* fault) {
+    if (end == MonkeyEnd::None) return true;
+    const char* how = end == MonkeyEnd::CloseButton ? "its close button" :
+                      end == MonkeyEnd::WindowManager ? "the window manager's close" : "a logout's SIGTERM";
+    if (end == MonkeyEnd::CloseButton) {
+      const RECT main = x.Geometry(FMainWindow);
+      MonkeyStep click;
+      if (!CloseButtonStep(main, &click)) {
+        *fault = "the main window shows no close button";
+        return false;
+      }
+      x.Click(At(main, click.X, click.Y));
+    } else if (end == MonkeyEnd::WindowManager) {
+      x.Close(FMainWindow);
+    } else {
+      kill(getpid(), SIGTERM);
+    }
+    if (!x.WaitFor([&] { return Look().Ended; }, 30000)) {
+      *fault = std::string("the program does not end at ") + how;
+      return false;
+    }
     return true;
   }
 
@@ -1477,8 +1805,11 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       fault += std::string(fault.empty() ? "" : "; ") + "the input folder \"" + stored.InDir +
                "\" where the driver added the clips from \"" + FInDir + "\"";
     if (stored.Selection != ended.Selection)
-      fault += std::string(fault.empty() ? "" : "; ") + "the profile's indexes " + SelectionText(stored.Selection) +
-               " where the program held " + SelectionText(ended.Selection);
+      fault += std::string(fault.empty() ? "" : "; ") + "the profile " + SelectionDifference(stored.Selection, ended.Selection) +
+               " as the program held it";
+    else if (FSelectionSetKnown && stored.Selection != FSelectionSet)
+      fault += std::string(fault.empty() ? "" : "; ") + "the profile " + SelectionDifference(stored.Selection, FSelectionSet) +
+               " as the settings sequence left it";
     return fault.empty() ? "" : "configure.ini after the program's end holds " + fault;
   }
 
@@ -1501,7 +1832,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   // those the run must make.
   std::string CountSkip(const MonkeyStep& step, const std::string& kind) {
     ++FSkips[kind];
-    if (kind == kWouldEnd || kind == kOutOfSight || kind == kNoPicture) {
+    if (kind == kWouldEnd || kind == kOutOfSight || kind == kNoPicture || kind == kNeverIconic) {
       if (MonkeyStepEdits(step)) --FSequences;
       return "";
     }
@@ -1548,8 +1879,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             // would bring it there; other steps go to whatever is in front, the list filled
             // again (through the open dialog) when it is empty.
             bool ready = true;
-            if (MonkeyStepEdits(step)) {
-              ++FSequences;
+            if (MonkeyStepIsSequence(step)) {
+              ++(MonkeyStepEdits(step) ? FSequences : FSettings);
               ready = MakeMainReady(x, &skipped, &fault);
             } else if (before.MainActive && before.Rows.empty() && !before.Converting) {
               std::string why;
@@ -1609,7 +1940,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             const bool toMain = !stacking.empty() && x.Title(stacking.back()) == MainTitle();
             // A window that has stood in front long is asked to go, as a person would ask it.
             std::string asking;
-            if (!toMain && !stacking.empty() && standingSteps >= kStandingSteps && !MonkeyStepEdits(step)) {
+            if (!toMain && !stacking.empty() && standingSteps >= kStandingSteps && !MonkeyStepIsSequence(step)) {
               if (askedToGo == 3)
                 return Fault(x, n - 1, "the window in front, \"" + x.Title(stacking.back()) +
                                            "\", answers no Escape, Return or click on its close button");
@@ -1626,9 +1957,13 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             // which the log's end line names.
             XDriver::Stacked top{};
             const bool popup = !stacking.empty() && TopOnScreen(x, &top) && top.client != stacking.back();
+            // A settings sequence ends the program when it says so.
+            const bool endsAsAPerson = step.Kind == MonkeyKind::Settings && step.Settings.End != MonkeyEnd::None;
+            const bool placed = step.Kind == MonkeyKind::Click || step.Kind == MonkeyKind::DoubleClick ||
+                                step.Kind == MonkeyKind::RightClick || step.Kind == MonkeyKind::Drag ||
+                                step.Kind == MonkeyKind::Wheel;
             const bool closesMain = (MonkeyStepCloses(step) && (toMain || before.MainActive)) ||
-                                    (toMain && step.Kind != MonkeyKind::Key && step.Kind != MonkeyKind::Type &&
-                                     !MonkeyStepEdits(step) && Program().Ask<bool>([&] {
+                                    (toMain && placed && Program().Ask<bool>([&] {
                                        const RECT r = FormMain->GetBoundsRect();
                                        const POINT p = At(r, step.X, step.Y);
                                        const LRESULT hit = SendMessage(FormMain->GetHandle(), WM_NCHITTEST, 0,
@@ -1644,7 +1979,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             } else if (closesMain && !step.MayEnd) {
               skipped = kWouldEnd;
             } else {
-              endAsked = endAsked || closesMain;
+              endAsked = endAsked || closesMain || endsAsAPerson;
               performed = Perform(x, step, before, &skipped, &fault);
             }
             ++FVisited[before.Active];
@@ -1655,6 +1990,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             if (performed) {
               CountMade(MonkeyStepEdits(step));
               if (MonkeyStepEdits(step)) ++FSequencesMade;
+              if (step.Kind == MonkeyKind::Settings) ++FSettingsMade;
             } else if (const std::string skips = CountSkip(step, skipped); !skips.empty()) {
               return Fault(x, n, skips);
             }
@@ -1748,6 +2084,8 @@ class ProgramMonkey : public ProgramUnderOpenbox {
             // window manager's close may still reach the program a step later.
             closeAskedLately = performed && closesMain;
             if (after.MainActive) endAsked = false;
+            // A profile changed by another step is no longer the settings sequence's.
+            if (step.Kind != MonkeyKind::Settings && after.Selection != before.Selection) FSelectionSetKnown = false;
             *last = before = after;
           }
         },
@@ -1771,7 +2109,7 @@ class ProgramMonkey : public ProgramUnderOpenbox {
   }
 
   MonkeyRun FRun;
-  std::string FOut;
+  std::string FOut, FOtherOut;
   std::string FOutDir;                        // the output folder the program must hold, as it holds it
   std::string FInDir;                         // the folder the driver added clips from ("" before it added any)
   std::set<std::string> FOutDirs;             // every output folder the program held that the driver took
@@ -1802,6 +2140,10 @@ class ProgramMonkey : public ProgramUnderOpenbox {
       "the main window is not in front, alone, with rows in its list", "the row or the command is off the screen",
       kRowOutOfSight, "the row was no longer selected when the command was pressed", kCoveredByALateWindow};
   int FSequences = 0, FSequencesMade = 0, FRefills = 0;
+  int FSettings = 0, FSettingsMade = 0;  // settings sequences, and those made whole
+  // The profile the last settings sequence left (while no other step changed it since).
+  std::array<long long, 9> FSelectionSet{};
+  bool FSelectionSetKnown = false;
   // Outputs read and found as asked: all, and those with a trimmed start, a crop, effects.
   int FOutputsRead = 0, FOutputsTrimmed = 0, FOutputsCropped = 0, FOutputsAdjusted = 0;
 };
@@ -1811,8 +2153,9 @@ TEST_F(ProgramMonkey, RandomStepsKeepTheProgramWholeAndItsListAsEdited) {
   FRun = MonkeyRunFromEnvironment();
   // A picture of the screen after each step, for a replay.
   FShots = std::getenv("TAVREN_MONKEY_SHOTS") != nullptr;
-  std::printf("The monkey's seed: %llu (steps: %llu, seconds: %g; 0: no limit)\n",
-              static_cast<unsigned long long>(FRun.Seed), static_cast<unsigned long long>(FRun.Steps), FRun.Seconds);
+  std::printf("The monkey's seed: %llu (steps: %llu, seconds: %g; 0: no limit), under %s\n",
+              static_cast<unsigned long long>(FRun.Seed), static_cast<unsigned long long>(FRun.Steps), FRun.Seconds,
+              FRun.WindowManager.c_str());
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::milliseconds(static_cast<long long>(FRun.Seconds * 1000));
   uint64_t next = FRun.First;
@@ -1845,6 +2188,14 @@ TEST_F(ProgramMonkey, RandomStepsKeepTheProgramWholeAndItsListAsEdited) {
   for (const auto& [why, steps] : FSkips) std::printf("  %6d %s\n", steps, why.c_str());
   std::printf("Outputs read as their rows ask: %d; of them trimmed at the start %d, cropped %d, with effects %d\n",
               FOutputsRead, FOutputsTrimmed, FOutputsCropped, FOutputsAdjusted);
+  std::printf("Settings sequences: %d made of %d\n", FSettingsMade, FSettings);
+  // The settings and the program's end reach what it keeps: every run that reached a step due
+  // for one made one.
+  const uint64_t due = FRun.First + (kMonkeySettingsFirst + kMonkeySettingsEvery - FRun.First % kMonkeySettingsEvery) %
+                                       kMonkeySettingsEvery;
+  if (!HasFailure() && due < next) {
+    EXPECT_GE(FSettingsMade, 1) << "the run made no settings sequence";
+  }
   // The sequences are what reaches the list's edits: most of them must run.
   if (!HasFailure() && FSequences >= 10) {
     EXPECT_GE(FSequencesMade * 5, FSequences * 4) << "fewer than four in five of the clip editor's sequences ran";

@@ -493,6 +493,13 @@ void XDriver::AskFullscreen(XWindow window) {
              {kAdd, static_cast<long>(XInternAtom(FDisplay, "_NET_WM_STATE_FULLSCREEN", False)), 0, kFromPager});
 }
 
+void XDriver::ToggleMaximized(XWindow window) {
+  constexpr long kToggle = 2, kFromPager = 2;
+  SendToRoot(FDisplay, window, "_NET_WM_STATE",
+             {kToggle, static_cast<long>(XInternAtom(FDisplay, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+              static_cast<long>(XInternAtom(FDisplay, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), kFromPager});
+}
+
 bool XDriver::Fullscreen(XWindow window) {
   Atom fullscreen = XInternAtom(FDisplay, "_NET_WM_STATE_FULLSCREEN", False);
   for (unsigned long state : Values(FDisplay, window, "_NET_WM_STATE", XA_ATOM))

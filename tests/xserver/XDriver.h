@@ -110,6 +110,9 @@ class XDriver {
   // (_NET_WM_STATE, add _NET_WM_STATE_FULLSCREEN); whether the window is in that state now.
   void AskFullscreen(XWindow window);
   bool Fullscreen(XWindow window);
+  // Asks the window manager to maximize the window, or to give a maximized one its size back, as
+  // its caption's button does (_NET_WM_STATE, toggle _NET_WM_STATE_MAXIMIZED_VERT and _HORZ).
+  void ToggleMaximized(XWindow window);
   // From the call of WatchMoveResizeRequests on, the moves and sizes by the pointer that clients
   // ask the window manager for (_NET_WM_MOVERESIZE sent to the root): MoveResizeRequests answers
   // their directions (8: a move, 11: a cancel) since the last look.

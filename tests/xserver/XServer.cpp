@@ -196,6 +196,14 @@ bool XServer::StartWindowManager(XWindowManager which) {
       name = "icewm";
       argv = {"icewm"};
       break;
+    case XWindowManager::KWin:
+      name = "kwin_x11";
+      argv = {"kwin_x11", "--replace"};
+      break;
+    case XWindowManager::Fluxbox:
+      name = "fluxbox";
+      argv = {"fluxbox"};
+      break;
     default:
       name = "openbox";
       argv = {"openbox", "--sm-disable"};

@@ -10,8 +10,9 @@
 
 // The window managers a server starts with: a small stacking one that frames windows as asked,
 // a tiling one that never iconifies and frames floating windows where they stood unmapped (saying
-// nothing of its frames), and a full desktop's.
-enum class XWindowManager { Absent, Openbox, I3, Metacity, IceWM };
+// nothing of its frames), full desktops' (metacity, KWin), and the stacking ones IceWM and
+// Fluxbox.
+enum class XWindowManager { Absent, Openbox, I3, Metacity, IceWM, KWin, Fluxbox };
 
 class XServer {
  public:
