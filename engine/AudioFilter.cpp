@@ -1,10 +1,19 @@
 #include "engine/AudioFilter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/EngineError.h"
 
 namespace {
+
+// Time stamps further than this from where the sound taken so far ends are followed: beyond the
+// millisecond to which some containers round them, so that a join's few samples of padding
+// (an AAC part's last frame) do not add up, and well within a picture's length.
+constexpr Int64 kInStep = 40000;  // 4 ms
+// Silence for a gap is resampled this many samples at a time.
+constexpr int kSilenceChunk = 4096;
 
 // A writable frame of planar float samples.
 AvFramePtr NewSoundFrame(const AVChannelLayout& layout, int sampleRate, int samples) {
@@ -59,7 +68,9 @@ void AudioFilter::Configure(const AVFrame* decoded) {
 bool AudioFilter::Push(const AVFrame* decoded) {
   if (FLimit >= 0 && FQueued >= FLimit) return false;
   if (decoded->nb_samples <= 0 || decoded->sample_rate <= 0) return true;
+  const int rateBefore = FInRate;
   Configure(decoded);
+  int drop = 0;
   if (!FStarted) {
     // The first sound decides where the range starts in it: silence when it starts late, samples
     // to drop when it starts early (a seek lands on the packet before the start).
@@ -74,20 +85,73 @@ bool AudioFilter::Push(const AVFrame* decoded) {
     } else {
       FSkip = -offset;
     }
+    FAnchor = decoded->pts;
+    FTaken = 0;
+  } else if (decoded->sample_rate != rateBefore) {
+    // Samples are counted at the input's rate: a new rate starts a new count where it starts.
+    FAnchor = decoded->pts;
+    FTaken = 0;
+  } else {
+    drop = FollowTime(decoded);
   }
-  Convert(decoded);
+  if (drop < decoded->nb_samples) {
+    const int bytes = av_get_bytes_per_sample(AVSampleFormat(decoded->format)) * drop;
+    const bool planar = av_sample_fmt_is_planar(AVSampleFormat(decoded->format));
+    const int planes = planar ? decoded->ch_layout.nb_channels : 1;
+    std::vector<const uint8_t*> from(static_cast<size_t>(planes));
+    for (int i = 0; i < planes; ++i)
+      from[size_t(i)] = decoded->extended_data[i] + (planar ? bytes : bytes * decoded->ch_layout.nb_channels);
+    Convert(from.data(), decoded->nb_samples - drop);
+    FTaken += decoded->nb_samples - drop;
+  }
   Emit(false);
   return FLimit < 0 || FQueued < FLimit;
 }
 
-void AudioFilter::Convert(const AVFrame* decoded) {
-  const int inSamples = decoded ? decoded->nb_samples : 0;
+int AudioFilter::FollowTime(const AVFrame* decoded) {
+  const Int64 expected = FAnchor + av_rescale(FTaken, kTime100ns.den, FInRate);
+  const Int64 late = decoded->pts - expected;
+  if (std::llabs(late) <= kInStep) return 0;
+  const Int64 samples = av_rescale(std::llabs(late), FInRate, kTime100ns.den);
+  EngineLog(TLogKind::Detail, "sound at %.3f s comes %.1f ms %s the sound before: %s", double(decoded->pts) / 1e7,
+            double(std::llabs(late)) / 1e4, late > 0 ? "after" : "into", late > 0 ? "silence between" : "overlap dropped");
+  if (late < 0 && samples >= decoded->nb_samples) return decoded->nb_samples;  // all of it taken already
+  FAnchor = decoded->pts;
+  FTaken = 0;
+  if (late > 0) {
+    ConvertSilence(decoded, samples);
+    return 0;
+  }
+  // The frame's samples start at its time stamp; those that overlap count as taken.
+  FTaken = samples;
+  return int(samples);
+}
+
+void AudioFilter::ConvertSilence(const AVFrame* like, Int64 samples) {
+  AvFramePtr silence = NewFrame();
+  silence->format = like->format;
+  silence->sample_rate = like->sample_rate;
+  silence->nb_samples = int(std::min<Int64>(samples, kSilenceChunk));
+  if (av_channel_layout_copy(&silence->ch_layout, &like->ch_layout) < 0 || av_frame_get_buffer(silence.get(), 0) < 0)
+    throw std::bad_alloc();
+  av_samples_set_silence(silence->extended_data, 0, silence->nb_samples, silence->ch_layout.nb_channels,
+                         AVSampleFormat(silence->format));
+  // A chunk at a time, handed on as it comes: a gap may be long.
+  for (Int64 left = samples; left > 0 && (FLimit < 0 || FQueued < FLimit);) {
+    const int count = int(std::min<Int64>(left, kSilenceChunk));
+    Convert(silence->extended_data, count);
+    Emit(false);
+    left -= count;
+  }
+}
+
+void AudioFilter::Convert(const uint8_t* const* planes, int inSamples) {
   const int capacity = swr_get_out_samples(FResampler.get(), inSamples);
   if (capacity < 0) RaiseEngineError(erDecoderFailed, "cannot resample the sound: " + AvErrorText(capacity));
   if (capacity == 0) return;
   AvFramePtr converted = NewSoundFrame(FEncoder->ch_layout, FEncoder->sample_rate, capacity);
   const int samples = swr_convert(FResampler.get(), converted->extended_data, capacity,
-                                  decoded ? const_cast<const uint8_t**>(decoded->extended_data) : nullptr, inSamples);
+                                  const_cast<const uint8_t**>(planes), inSamples);
   if (samples < 0) RaiseEngineError(erDecoderFailed, "cannot resample the sound: " + AvErrorText(samples));
   Append(converted->extended_data, samples);
 }
@@ -124,7 +188,7 @@ void AudioFilter::Emit(bool last) {
 
 void AudioFilter::Finish() {
   // What the resampler still holds.
-  if (FResampler && (FLimit < 0 || FQueued < FLimit)) Convert(nullptr);
+  if (FResampler && (FLimit < 0 || FQueued < FLimit)) Convert(nullptr, 0);
   Emit(true);
 }
 

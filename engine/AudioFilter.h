@@ -1,7 +1,11 @@
 #pragma once
 // The sound filter of a conversion: resamples decoded sound to the encoder's rate and channels,
 // applies the volume, cuts it to the converted range (sample-exact, with silence where the sound
-// starts later than the range) and hands it on in frames of the encoder's size.
+// starts later than the range) and hands it on in frames of the encoder's size. The samples
+// follow the sound's time stamps, as a player plays them: where a frame starts before the end of
+// the sound taken so far (files joined by copying, each part bringing its encoder's lead-in
+// again) the overlap is dropped, and where it starts after it (a gap) silence fills the gap, so
+// that the sound stays with the pictures to the end.
 
 #include <functional>
 
@@ -26,7 +30,12 @@ class AudioFilter {
 
  private:
   void Configure(const AVFrame* decoded);
-  void Convert(const AVFrame* decoded);  // null drains the resampler
+  // Keeps the samples in step with the frame's time stamp: silence for a gap before it, or the
+  // number of its first samples to drop, which overlap the sound taken before.
+  int FollowTime(const AVFrame* decoded);
+  void ConvertSilence(const AVFrame* like, Int64 samples);
+  // Resamples `samples` samples from `planes`, in the decoded frames' layout; null drains.
+  void Convert(const uint8_t* const* planes, int samples);
   void Append(uint8_t** planes, int samples);
   void Emit(bool last);
 
@@ -41,6 +50,8 @@ class AudioFilter {
   int FInFormat = -1;
   AvAudioFifoPtr FFifo;
   bool FStarted = false;
+  Int64 FAnchor = 0;  // the source time of the sample taken at FAnchor's frame, 100 ns
+  Int64 FTaken = 0;   // samples at FInRate taken since FAnchor
   Int64 FSkip = 0;     // output samples still to drop before the range starts
   Int64 FQueued = 0;   // samples taken into the range so far
   Int64 FEmitted = 0;  // samples handed to the sink

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "MediaFixture.h"
+
+namespace {
+
+// A white picture and a beep together at 0.52 s of every second, on black and silence.
+const char* kFlashAndBeep =
+    "-f lavfi -i \"color=black:size=160x120:rate=25:duration=%d,"
+    "geq=lum='if(between(mod(T\\,1)\\,0.51\\,0.59)\\,235\\,16)':cb=128:cr=128\" "
+    "-f lavfi -i \"aevalsrc='if(between(mod(t\\,1)\\,0.52\\,0.6)\\,0.5*sin(2*PI*1000*t)\\,0)':s=44100:d=%d";
+
+String FlashAndBeep(int seconds, const char* soundFilter) {
+  char arguments[512];
+  snprintf(arguments, sizeof arguments, kFlashAndBeep, seconds, seconds);
+  return String(arguments) + soundFilter + "\" -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac ";
+}
+
+// When the pictures turn white, seconds.
+std::vector<double> Flashes(const String& path) {
+  std::vector<double> times;
+  bool white = false;
+  for (const TPictureLevel& picture : PictureLevels(path)) {
+    if (picture.Level > 128 && !white) times.push_back(picture.Time);
+    white = picture.Level > 128;
+  }
+  return times;
+}
+
+// When the sound turns loud after a tenth of a second of quiet, seconds from its first sample.
+std::vector<double> Beeps(const String& path) {
+  constexpr int kRate = 8000;
+  const String raw = RunCommand("ffmpeg -v error -nostdin -i " + Quote(path) + " -map 0:a:0 -ac 1 -ar " +
+                                std::to_string(kRate) + " -f s16le -");
+  std::vector<double> times;
+  int quiet = kRate;
+  for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+    const int sample = int16_t(uint16_t(uint8_t(raw[i])) | uint16_t(uint8_t(raw[i + 1])) << 8);
+    if (std::abs(sample) > 4000) {
+      if (quiet >= kRate / 10) times.push_back(double(i / 2) / kRate);
+      quiet = 0;
+    } else {
+      ++quiet;
+    }
+  }
+  return times;
+}
+
+TEST(SoundInStep, TheSoundFollowsItsTimeStampsToTheEnd) {
+  const String folder = NewOutputFolder("in-step");
+  // Joined by copying: each part brings its sound encoder's lead-in again, which the time stamps
+  // lay over the end of the part before.
+  const String second = folder + "/second.mp4";
+  Make(second, FlashAndBeep(1, ""));
+  std::ofstream(folder + "/parts.txt") << "file 'second.mp4'\nfile 'second.mp4'\nfile 'second.mp4'\nfile 'second.mp4'\n";
+  const String joined = folder + "/joined.mp4";
+  Make(joined, "-f concat -safe 0 -i " + Quote(folder + "/parts.txt") + " -c copy");
+  // A gap in the sound: its packets of 1.0 to 1.4 s are missing.
+  const String gap = folder + "/gap.mkv";
+  Make(gap, FlashAndBeep(3, ",aselect='not(between(t\\,1.0\\,1.4))'"));
+  struct TCase {
+    const char* Name;
+    String Source;
+    size_t Beats;
+  } cases[] = {{"three joins", joined, 4}, {"a gap", gap, 3}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TJobSpec job;
+    job.Input = c.Source;
+    job.Output = folder + "/out.wmv";
+    job.VideoCodec = 19;
+    ASSERT_EQ(Convert(job), erSuccess);
+    const std::vector<double> flashes = Flashes(job.Output), beeps = Beeps(job.Output);
+    ASSERT_EQ(flashes.size(), c.Beats);
+    ASSERT_EQ(beeps.size(), c.Beats);
+    // Each beep as far from its flash as the first.
+    for (size_t i = 1; i < c.Beats; ++i)
+      EXPECT_NEAR(beeps[i] - flashes[i], beeps[0] - flashes[0], 0.01) << "beat " << i;
+  }
+}
+
+}  // namespace
