@@ -12,7 +12,7 @@ extern "C" {
 namespace {
 
 // Brightness and contrast work on the luma plane, as the converter applies them: pictures whose
-// first plane is 8-bit luma, one byte per pixel.
+// first plane is 8-bit luma, one byte per pixel, take them as they are.
 bool HasLumaPlane(int format) {
   const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(format));
   return d != nullptr && !(d->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL)) && d->nb_components >= 1 &&
@@ -23,35 +23,52 @@ bool HasLumaPlane(int format) {
 
 PreviewPicture::PreviewPicture(Output output) : FOutput(std::move(output)) {}
 
-void PreviewPicture::Adjust(const AVFrame* frame, Integer brightness, Integer contrast, const uint8_t* planes[4]) {
-  for (int i = 0; i < 4; ++i) planes[i] = frame->data[i];
-  const LumaAdjust adjust(brightness, contrast);
-  if (adjust.Identity()) return;
+const AVFrame* PreviewPicture::Adjust(const AVFrame* frame, const LumaAdjust& adjust, const uint8_t* planes[4],
+                                      int strides[4]) {
   if (!HasLumaPlane(frame->format)) {
-    if (!FWarnedFormat)
-      EngineLog(TLogKind::Warning, "brightness and contrast not shown for pictures in %s",
-                av_get_pix_fmt_name(AVPixelFormat(frame->format)));
-    FWarnedFormat = true;
-    return;
+    // sws_getCachedContext frees the context it does not return.
+    FToYuv.reset(sws_getCachedContext(FToYuv.release(), frame->width, frame->height, AVPixelFormat(frame->format),
+                                      frame->width, frame->height, AV_PIX_FMT_YUV444P, SWS_POINT, nullptr, nullptr,
+                                      nullptr));
+    if (!FToYuv) return nullptr;
+    if (!FYuv || FYuv->width != frame->width || FYuv->height != frame->height) {
+      FYuv = NewFrame();
+      FYuv->format = AV_PIX_FMT_YUV444P;
+      FYuv->width = frame->width;
+      FYuv->height = frame->height;
+      if (av_frame_get_buffer(FYuv.get(), 0) < 0) {
+        FYuv.reset();
+        throw std::bad_alloc();
+      }
+    }
+    sws_scale(FToYuv.get(), frame->data, frame->linesize, 0, frame->height, FYuv->data, FYuv->linesize);
+    adjust.Apply(FYuv->data[0], FYuv->linesize[0], frame->width, frame->height);
+    for (int i = 0; i < 4; ++i) {
+      planes[i] = FYuv->data[i];
+      strides[i] = FYuv->linesize[i];
+    }
+    return FYuv.get();
   }
   const size_t stride = size_t(frame->linesize[0] > 0 ? frame->linesize[0] : frame->width);
   // Padded as FFmpeg pads its planes: the conversion may read a little past the last row.
   FLuma.resize(stride * size_t(frame->height) + AV_INPUT_BUFFER_PADDING_SIZE);
-  FLumaStride = int(stride);
   for (int row = 0; row < frame->height; ++row)
     memcpy(FLuma.data() + stride * size_t(row), frame->data[0] + ptrdiff_t(row) * frame->linesize[0], size_t(frame->width));
   adjust.Apply(FLuma.data(), int(stride), frame->width, frame->height);
   planes[0] = FLuma.data();
+  strides[0] = int(stride);
+  return frame;
 }
 
 void PreviewPicture::Show(const AVFrame* frame, Integer brightness, Integer contrast) {
   if (frame->width <= 0 || frame->height <= 0) return;
-  const uint8_t* planes[4];
-  Adjust(frame, brightness, contrast, planes);
+  const LumaAdjust adjust(brightness, contrast);
+  const uint8_t* planes[4] = {frame->data[0], frame->data[1], frame->data[2], frame->data[3]};
   int strides[4] = {frame->linesize[0], frame->linesize[1], frame->linesize[2], frame->linesize[3]};
-  if (planes[0] == FLuma.data()) strides[0] = FLumaStride;
+  const AVFrame* picture = adjust.Identity() ? frame : Adjust(frame, adjust, planes, strides);
   FRendered.resize(size_t(frame->width) * size_t(frame->height) * 4);
-  if (!FConverter.Convert(planes, strides, frame->width, frame->height, AVPixelFormat(frame->format), FRendered.data())) {
+  if (picture == nullptr ||
+      !FConverter.Convert(planes, strides, frame->width, frame->height, AVPixelFormat(picture->format), FRendered.data())) {
     if (!FWarnedFormat)
       EngineLog(TLogKind::Error, "cannot show pictures in %s", av_get_pix_fmt_name(AVPixelFormat(frame->format)));
     FWarnedFormat = true;

@@ -12,6 +12,8 @@
 #include "engine/BgraConverter.h"
 #include "rtl/Types.h"
 
+class LumaAdjust;
+
 class PreviewPicture {
  public:
   // Gets each picture as B, G, R, A bytes, rows top to bottom without padding.
@@ -27,13 +29,17 @@ class PreviewPicture {
   void Clear();
 
  private:
-  // The frame's luma with the effects, when they change anything (otherwise frame's own planes).
-  void Adjust(const AVFrame* frame, Integer brightness, Integer contrast, const uint8_t* planes[4]);
+  // Puts the effects on the frame's luma, as the converter applies them, into `planes` and
+  // `strides` (the frame's own on the way in) and answers the picture they are of: the frame,
+  // or a picture without a plane of 8-bit luma (planar RGB, more bits, a palette) converted to
+  // 8-bit YUV, as the converter converts every picture before its effects; null when it cannot be.
+  const AVFrame* Adjust(const AVFrame* frame, const LumaAdjust& adjust, const uint8_t* planes[4], int strides[4]);
 
   Output FOutput;
   BgraConverter FConverter;
-  std::vector<uint8_t> FLuma;      // the adjusted luma plane
-  int FLumaStride = 0;
+  SwsContextPtr FToYuv;            // kept while pictures keep their size and format
+  AvFramePtr FYuv;                 // the picture converted to YUV
+  std::vector<uint8_t> FLuma;      // the adjusted luma plane of a decoded picture
   std::vector<uint8_t> FRendered;  // the picture being made
   bool FWarnedFormat = false;
 

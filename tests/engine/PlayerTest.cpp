@@ -238,6 +238,37 @@ TEST_F(Player, BrightnessAndContrastShowAtOnceWhilePaused) {
   EXPECT_LT(black, 15);
 }
 
+TEST_F(Player, BrightnessAndContrastShowOnPicturesOfEveryLayout) {
+  // Pure blue is luma 41 with Cb 240 and Cr 110; brightness -30 makes luma 11, which shows as
+  // blue 1.164 * (11 - 16) + 2.018 * 112 = 220 with no red or green, as the converted file does.
+  const String folder = NewOutputFolder("layouts");
+  struct TCase {
+    const char* Name;
+    const char* File;
+    const char* Codec;
+  } cases[] = {
+      {"planar RGB", "gbrp.webm", "-c:v libvpx-vp9 -lossless 1 -pix_fmt gbrp"},
+      {"10-bit YUV", "yuv10.mkv", "-c:v ffv1 -pix_fmt yuv420p10le"},
+      {"packed RGB", "rgb.mkv", "-c:v png -pix_fmt rgb24"},
+      {"a palette", "pal8.mkv", "-vf \"split[a][b];[a]palettegen[p];[b][p]paletteuse=dither=none\" -c:v png"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const String clip = folder + "/" + c.File;
+    Make(clip, String("-f lavfi -i color=blue:size=64x48:rate=25:duration=1 ") + c.Codec);
+    ASSERT_EQ(MediaPlayer_Play(clip.c_str(), nullptr), erSuccess);
+    ASSERT_TRUE(PumpUntil([] { return !Snapshot().Pixels.empty(); }, 10));
+    ASSERT_EQ(MediaPlayer_Pause(), erSuccess);
+    ASSERT_EQ(MediaPlayer_SetBrightness(-30), erSuccess);
+    EXPECT_TRUE(PumpUntil([] { return Snapshot().At(32, 24)[0] < 240; }, 5));
+    const TSnap snap = Snapshot();
+    EXPECT_NEAR(snap.At(32, 24)[0], 220, 3);
+    EXPECT_NEAR(snap.At(32, 24)[1], 0, 3);
+    EXPECT_NEAR(snap.At(32, 24)[2], 0, 3);
+    ASSERT_EQ(MediaPlayer_SetBrightness(0), erSuccess);
+  }
+}
+
 TEST_F(Player, VolumeScalesTheSoundPlayed) {
   // Each file starts at full volume: the samples queued before the volume is set lie at the
   // start of the sound file, so only its last third is measured.
