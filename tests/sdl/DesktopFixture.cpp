@@ -109,6 +109,11 @@ void DesktopTest::Shot(const std::string& step, XDriver* x) {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(test->test_suite_name()) + "-" + test->name() + "-" + step;
   if (!x) UpdateAllWindows();
+  if (ScreenDisplay() != Display()) {
+    XDriver screen(ScreenDisplay());
+    EXPECT_TRUE(screen.SaveScreenshot(folder + "/" + name + ".png")) << name;
+    return;
+  }
   EXPECT_TRUE((x ? *x : X()).SaveScreenshot(folder + "/" + name + ".png")) << name;
 }
 

@@ -57,6 +57,8 @@ class DesktopTest : public testing::Test {
   // This thread's connection to the server.
   static XDriver& X() { return *gX; }
   static const std::string& Display() { return gServer->Display(); }
+  // The X server whose screen a person sees (XServer::ScreenDisplay): pictures are taken there.
+  static const std::string& ScreenDisplay() { return gServer->ScreenDisplay(); }
 
  private:
   static std::unique_ptr<XServer> gServer;

@@ -34,7 +34,7 @@ int RemainingMs(Clock::time_point deadline) {
 
 // The child ends with this process, even when this process is killed or crashes: a test that
 // dies leaves no server behind.
-pid_t Spawn(const char* const* argv, const std::string& display, bool quiet) {
+pid_t Spawn(const char* const* argv, const std::string& display, bool quiet, const std::string& errorFile = "") {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
     if (display.empty() || std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
@@ -54,6 +54,11 @@ pid_t Spawn(const char* const* argv, const std::string& display, bool quiet) {
     dup2(null, 1);
     dup2(null, 2);
   }
+  if (!errorFile.empty()) {
+    int file = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (file < 0) _exit(127);
+    dup2(file, 2);
+  }
   execvpe(argv[0], const_cast<char* const*>(argv), envp.data());
   _exit(127);
 }
@@ -68,9 +73,17 @@ void Terminate(pid_t& process) {
   process = -1;
 }
 
+// Whether the process still runs; one that ended is waited for and forgotten.
+bool Running(pid_t& process) {
+  if (process > 0 && WaitForExit(process, 0) != -1) process = -1;
+  return process > 0;
+}
+
 }  // namespace
 
-pid_t SpawnProgram(const char* const* argv, const std::string& display) { return Spawn(argv, display, false); }
+pid_t SpawnProgram(const char* const* argv, const std::string& display, const std::string& errorFile) {
+  return Spawn(argv, display, false, errorFile);
+}
 
 int WaitForExit(pid_t process, int timeoutMs) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -109,7 +122,8 @@ bool XServer::Start(XWindowManager windowManager, int width, int height) {
   for (int display = first; display < first + 20 && !StartServer(display, width, height); ++display) {
   }
   if (FServer < 0) return false;
-  if (windowManager != XWindowManager::Absent && !StartWindowManager(windowManager)) {
+  if (windowManager != XWindowManager::Absent &&
+      !(windowManager == XWindowManager::Weston ? StartWeston(width, height) : StartWindowManager(windowManager))) {
     Stop();
     return false;
   }
@@ -155,29 +169,25 @@ bool XServer::StartServer(int display, int width, int height) {
   return true;
 }
 
-// i3 reads its configuration (its defaults: no bar, no key bindings, nothing started) from a file
-// in a folder of its own, where it also makes its sockets and log (XDG_RUNTIME_DIR), which it leaves
-// behind when it is ended: the folder goes when the server stops.
-bool XServer::MakeI3Folder() {
-  char name[] = "/tmp/tavren-i3-XXXXXX";
-  if (!mkdtemp(name)) return false;
-  FWindowManagerFolder = name;
-  std::ofstream config(FWindowManagerFolder + "/config");
-  config << "# i3 config file (v4)\n";
-  return static_cast<bool>(config.flush());
+// A folder of the window manager's own, removed when the server stops: i3 reads its
+// configuration from it and makes its sockets and log there (XDG_RUNTIME_DIR), which it leaves
+// behind when it is ended; weston the same, and its log says its Xwayland's display.
+bool XServer::MakeWindowManagerFolder(const char* name) {
+  std::string pattern = std::string("/tmp/tavren-") + name + "-XXXXXX";
+  if (!mkdtemp(pattern.data())) return false;
+  FWindowManagerFolder = pattern;
+  return true;
 }
 
 bool XServer::StartWindowManager(XWindowManager which) {
-  ::Display* display = XOpenDisplay(FDisplay.c_str());
-  if (!display) {
-    FError = "cannot connect to " + FDisplay;
-    return false;
-  }
-  Window root = DefaultRootWindow(display);
-  if (which == XWindowManager::I3 && !MakeI3Folder()) {
-    XCloseDisplay(display);
-    FError = "no folder for i3's configuration";
-    return false;
+  if (which == XWindowManager::I3) {
+    if (!MakeWindowManagerFolder("i3")) {
+      FError = "no folder for i3's configuration";
+      return false;
+    }
+    // i3's defaults: no bar, no key bindings, nothing started.
+    std::ofstream config(FWindowManagerFolder + "/config");
+    config << "# i3 config file (v4)\n";
   }
   const std::string runtime = "XDG_RUNTIME_DIR=" + FWindowManagerFolder;
   const std::string config = FWindowManagerFolder + "/config";
@@ -211,40 +221,94 @@ bool XServer::StartWindowManager(XWindowManager which) {
   }
   argv.push_back(nullptr);
   FWindowManager = Spawn(argv.data(), FDisplay, true);
-  bool ready = false;
-  if (FWindowManager > 0) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
-    // True once `seen` holds for an event, false after waitMs or at the deadline.
-    auto waitFor = [&](int waitMs, const std::function<bool(const XEvent&)>& seen) {
-      auto until = std::min(deadline, Clock::now() + std::chrono::milliseconds(waitMs));
-      for (;;) {
-        while (XPending(display)) {
-          XEvent event;
-          XNextEvent(display, &event);
-          if (seen(event)) return true;
-        }
-        if (RemainingMs(until) == 0) return false;
-        pollfd p{ConnectionNumber(display), POLLIN, 0};
-        poll(&p, 1, RemainingMs(until));
-      }
-    };
-    // It is ready once it frames a window that asks to be shown. A request that comes while it
-    // still starts may be lost: the window asks again until it is framed.
-    Window probe = XCreateSimpleWindow(display, root, 0, 0, 16, 16, 0, 0, 0);
-    XSelectInput(display, probe, StructureNotifyMask);
-    while (!ready && RemainingMs(deadline) > 0) {
-      XMapWindow(display, probe);
-      ready = waitFor(500, [&](const XEvent& e) { return e.type == ReparentNotify && e.xreparent.window == probe; });
-      if (!ready) XUnmapWindow(display, probe);
+  if (FWindowManager <= 0) {
+    FError = name + " could not be started (is it installed?)";
+    return false;
+  }
+  if (WindowManagerReady()) return true;
+  FError = name + (Running(FWindowManager) ? " did not come up" : " could not be started (is it installed?)");
+  Terminate(FWindowManager);
+  return false;
+}
+
+bool XServer::StartWeston(int width, int height) {
+  if (!MakeWindowManagerFolder("weston")) {
+    FError = "no runtime folder for weston";
+    return false;
+  }
+  const std::string runtime = "XDG_RUNTIME_DIR=" + FWindowManagerFolder;
+  const std::string log = FWindowManagerFolder + "/weston.log";
+  const std::string logOption = "--log=" + log;
+  const std::string widthOption = "--width=" + std::to_string(width);
+  const std::string heightOption = "--height=" + std::to_string(height);
+  // Its own configuration's defaults, never idle (an idle desktop locks its screen), and no
+  // Wayland display of the caller's in the way.
+  const char* argv[] = {"env", "-u", "WAYLAND_DISPLAY", runtime.c_str(), "weston", "--backend=x11-backend.so",
+                        "--xwayland", "--no-config", "--idle-time=0", widthOption.c_str(), heightOption.c_str(),
+                        logOption.c_str(), nullptr};
+  FWindowManager = Spawn(argv, FDisplay, true);
+  // Its log names the display its Xwayland listens on, which starts at the first connection.
+  const std::string listening = "xserver listening on display ";
+  std::string display;
+  auto deadline = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+  while (display.empty() && RemainingMs(deadline) > 0 && Running(FWindowManager)) {
+    std::ifstream in(log);
+    for (std::string line; display.empty() && std::getline(in, line);) {
+      const size_t at = line.find(listening);
+      if (at != std::string::npos) display = line.substr(at + listening.size());
     }
-    XDestroyWindow(display, probe);
-    XSync(display, False);
+    // weston writes its log as it starts: look again shortly.
+    if (display.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  XCloseDisplay(display);
-  if (!ready) {
-    FError = name + (FWindowManager > 0 ? " did not come up" : " could not be started (is it installed?)");
+  if (display.empty()) {
+    FError = Running(FWindowManager)
+                 ? "weston did not start its Xwayland"
+                 : "weston could not be started (are weston and xwayland installed?)";
     Terminate(FWindowManager);
+    return false;
   }
+  FScreenDisplay = FDisplay;
+  FDisplay = display;
+  if (WindowManagerReady()) return true;
+  FError = "weston's Xwayland did not come up (is xwayland installed?)";
+  Terminate(FWindowManager);
+  FDisplay = FScreenDisplay;
+  FScreenDisplay.clear();
+  return false;
+}
+
+bool XServer::WindowManagerReady() {
+  ::Display* display = XOpenDisplay(FDisplay.c_str());
+  if (!display) return false;
+  Window root = DefaultRootWindow(display);
+  bool ready = false;
+  auto deadline = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+  // True once `seen` holds for an event, false after waitMs or at the deadline.
+  auto waitFor = [&](int waitMs, const std::function<bool(const XEvent&)>& seen) {
+    auto until = std::min(deadline, Clock::now() + std::chrono::milliseconds(waitMs));
+    for (;;) {
+      while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (seen(event)) return true;
+      }
+      if (RemainingMs(until) == 0) return false;
+      pollfd p{ConnectionNumber(display), POLLIN, 0};
+      poll(&p, 1, RemainingMs(until));
+    }
+  };
+  // It is ready once it frames a window that asks to be shown. A request that comes while it
+  // still starts may be lost: the window asks again until it is framed.
+  Window probe = XCreateSimpleWindow(display, root, 0, 0, 16, 16, 0, 0, 0);
+  XSelectInput(display, probe, StructureNotifyMask);
+  while (!ready && RemainingMs(deadline) > 0 && Running(FWindowManager)) {
+    XMapWindow(display, probe);
+    ready = waitFor(500, [&](const XEvent& e) { return e.type == ReparentNotify && e.xreparent.window == probe; });
+    if (!ready) XUnmapWindow(display, probe);
+  }
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  XCloseDisplay(display);
   return ready;
 }
 
@@ -252,6 +316,7 @@ void XServer::Stop() {
   Terminate(FWindowManager);
   Terminate(FServer);
   FDisplay.clear();
+  FScreenDisplay.clear();
   if (!FWindowManagerFolder.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(FWindowManagerFolder, ignored);

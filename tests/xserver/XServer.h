@@ -10,9 +10,11 @@
 
 // The window managers a server starts with: a small stacking one that frames windows as asked,
 // a tiling one that never iconifies and frames floating windows where they stood unmapped (saying
-// nothing of its frames), full desktops' (metacity, KWin), and the stacking ones IceWM and
-// Fluxbox.
-enum class XWindowManager { Absent, Openbox, I3, Metacity, IceWM, KWin, Fluxbox };
+// nothing of its frames), full desktops' (metacity, KWin), the stacking ones IceWM and Fluxbox,
+// and a Wayland desktop's: weston, with X programs on its Xwayland, whose window manager frames
+// each window 32 pixels (its shadow's margin) inside a frame of its own and tells the window that
+// place in the frame as its place on the screen.
+enum class XWindowManager { Absent, Openbox, I3, Metacity, IceWM, KWin, Fluxbox, Weston };
 
 class XServer {
  public:
@@ -22,7 +24,9 @@ class XServer {
   XServer& operator=(const XServer&) = delete;
 
   // Starts Xvfb (screen width x height x 24) and the window manager; false with Error() saying
-  // why (no Xvfb or window manager installed, the server did not come up...).
+  // why (no Xvfb or window manager installed, the server did not come up...). weston runs in a
+  // window as large as Xvfb's screen (its x11 backend), with a runtime folder of its own, and
+  // Display() is then its Xwayland's: the X server the program and the tests talk to.
   bool Start(XWindowManager windowManager, int width = 1024, int height = 768);
   bool Start(bool windowManager, int width = 1024, int height = 768) {
     return Start(windowManager ? XWindowManager::Openbox : XWindowManager::Absent, width, height);
@@ -31,23 +35,32 @@ class XServer {
   void Stop();
 
   const std::string& Display() const { return FDisplay; }  // ":N"
+  // The X server whose screen shows what a person sees, for pictures of it: Xvfb's, where weston
+  // shows its desktop (Xwayland's own screen has no pictures); Display() otherwise.
+  const std::string& ScreenDisplay() const { return FScreenDisplay.empty() ? FDisplay : FScreenDisplay; }
   const std::string& Error() const { return FError; }
   bool HasWindowManager() const { return FWindowManager > 0; }
 
  private:
   bool StartServer(int display, int width, int height);
   bool StartWindowManager(XWindowManager which);
-  bool MakeI3Folder();
+  bool MakeWindowManagerFolder(const char* name);
+  // Starts weston on the display and waits for its Xwayland, which becomes Display().
+  bool StartWeston(int width, int height);
+  // Waits until the window manager on Display() frames a window that asks to be shown.
+  bool WindowManagerReady();
 
   pid_t FServer = -1;
   pid_t FWindowManager = -1;
   std::string FWindowManagerFolder;  // the window manager's files, removed when it stops
   std::string FDisplay;
+  std::string FScreenDisplay;  // Xvfb's under weston, else empty
   std::string FError;
 };
 
 // Starts a program with arguments and the environment of this process (DISPLAY as given, when not
-// empty), its output thrown away; -1 when it cannot start.
-pid_t SpawnProgram(const char* const* argv, const std::string& display);
+// empty), its output that of this process, or its standard error written to errorFile when one is
+// named; -1 when it cannot start.
+pid_t SpawnProgram(const char* const* argv, const std::string& display, const std::string& errorFile = "");
 // Waits up to timeoutMs for the process to end; its wait status, or -1 on time-out.
 int WaitForExit(pid_t process, int timeoutMs);
