@@ -1,15 +1,19 @@
 #include "backend/BackendStart.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <SDL.h>
 
 #include "backend/HeadlessBackend.h"
 #include "backend/SdlBackend.h"
 #include "user/Backend.h"
+#include "user/ProgramEnd.h"
 
 namespace {
 
@@ -21,10 +25,11 @@ HeadlessBackend* gHeadless = nullptr;
 SDL_Thread* gStarter = nullptr;
 std::unique_ptr<SdlBackend> gStarted;
 
-bool DisplayPresent() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
+// The X display named, "" for none. The windows show through X only (on a Wayland desktop through
+// Xwayland): a Wayland session's own display is of no use to them.
+std::string XDisplayName() {
+  const char* name = std::getenv("DISPLAY");
+  return name ? name : "";
 }
 
 // Whether TAVREN_BACKEND asks for the named backend.
@@ -33,7 +38,22 @@ bool Forced(const char* Name) {
   return forced && std::strcmp(forced, Name) == 0;
 }
 
-bool WantsSdl() { return !Forced("headless") && (Forced("sdl") || DisplayPresent()); }
+bool WantsSdl() { return !Forced("headless") && (Forced("sdl") || !XDisplayName().empty()); }
+
+// The program cannot show itself: it says why on standard error and in its log, and ends at once
+// rather than run on unseen.
+[[noreturn]] void EndWithoutDisplay() {
+  const std::string display = XDisplayName();
+  const std::string why =
+      display.empty()
+          ? "No X display to show the program on (DISPLAY is not set): it runs in X11 sessions and on Wayland desktops "
+            "through Xwayland"
+          : "The X display \"" + display + "\" cannot be opened: the program cannot show its windows";
+  std::fprintf(stderr, "%s\n", why.c_str());
+  std::fflush(stderr);
+  NoteProgramFailure(why);
+  _exit(1);
+}
 
 // Takes SDL's backend when it started, else the headless one, and answers it (not yet installed).
 DisplayBackend* Adopt(std::unique_ptr<SdlBackend> sdl) {
@@ -53,9 +73,11 @@ int StartSdl(void*) {
   return 0;
 }
 
+// The program's start (BackendStartBeside): without SDL's backend it cannot go on.
 DisplayBackend* FinishStart() {
   SDL_WaitThread(gStarter, nullptr);
   gStarter = nullptr;
+  if (!gStarted) EndWithoutDisplay();
   return Adopt(std::move(gStarted));
 }
 
@@ -69,14 +91,15 @@ BackendKind BackendStart() {
 
 void BackendStartBeside() {
   BackendEnd();
-  if (!WantsSdl()) {
+  if (Forced("headless")) {
     SetDisplayBackend(Adopt(nullptr));
     return;
   }
-  gStarter = SDL_CreateThread(&StartSdl, "display start", nullptr);
-  if (!gStarter) {
-    SetDisplayBackend(Adopt(SdlBackend::Create()));
-    return;
+  // Without an X display nothing starts: the first use of the display ends the program, by when
+  // its log is there to say why.
+  if (WantsSdl()) {
+    gStarter = SDL_CreateThread(&StartSdl, "display start", nullptr);
+    if (!gStarter) gStarted = SdlBackend::Create();
   }
   SetDisplayBackendStarting(&FinishStart);
 }

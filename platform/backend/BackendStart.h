@@ -1,7 +1,8 @@
 #pragma once
-// Choosing the display backend at start: SDL2 when a display is there (DISPLAY or WAYLAND_DISPLAY
-// set and SDL's video starts), the headless backend otherwise. TAVREN_BACKEND=headless or
-// TAVREN_BACKEND=sdl forces one (sdl falls back to headless, with a message, when it cannot start).
+// Choosing the display backend at start: SDL2 on X when an X display is there (DISPLAY set and SDL's
+// video starts on it; on a Wayland desktop that is Xwayland's), the headless backend otherwise.
+// TAVREN_BACKEND=headless or TAVREN_BACKEND=sdl forces one (sdl falls back to headless, with a
+// message, when it cannot start).
 
 class HeadlessBackend;
 
@@ -11,8 +12,10 @@ enum class BackendKind { Headless, Sdl };
 BackendKind BackendStart();
 // The same choice, with SDL's video started on a thread of its own while the caller goes on (what
 // the program does at start: its units, settings and main form need no display). The caller's
-// first use of the backend waits for the start (SetDisplayBackendStarting); without a display the
-// headless backend is installed at once.
+// first use of the backend waits for the start (SetDisplayBackendStarting). The program cannot run
+// unseen: unless the headless backend is forced (installed at once), that first use, without an
+// X display SDL could start on, says so in one line on standard error and in the program's log
+// and ends the process with status 1.
 void BackendStartBeside();
 // Uninstalls and frees it; call before UserEnd.
 void BackendEnd();

@@ -108,13 +108,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   // Before SDL's start, so that SDL's end puts the program's handler back, not Xlib's.
   constexpr auto LogXError = [](const char* line) { NoteToProgramLog(line); };
   KeepGoingOnXErrors(LogXError);
+  // Through X whatever SDL_VIDEODRIVER says: popups, dialogs and lists stand where the program puts
+  // them only where the display says where windows are (a Wayland session's own display places
+  // them itself, and SDL2 shows nothing there of windows drawn as ours are).
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return nullptr;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && SDL_strcmp(driver, "x11") == 0) {
-    KeepGoingOnXErrors(LogXError);
-    // The program says why it ends and keeps what it can; nothing more is asked of the display.
-    EndOnLostDisplay([] { EndProgramAtOnce("the connection to the display was lost", 1); });
-  }
+  KeepGoingOnXErrors(LogXError);
+  // The program says why it ends and keeps what it can; nothing more is asked of the display.
+  EndOnLostDisplay([] { EndProgramAtOnce("the connection to the display was lost", 1); });
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
   backend->FWakeEvent = SDL_RegisterEvents(3);
   if (backend->FWakeEvent == static_cast<Uint32>(-1)) {
@@ -160,7 +161,7 @@ void SdlBackend::CreateNativeWindow(HWND handle, const RECT& rect, bool popup, b
   SDL_Window* window = SDL_CreateWindow("", rect.Left, rect.Top, std::max(rect.Width(), 1), std::max(rect.Height(), 1), flags);
   if (!window) return;
   SDL_SetWindowData(window, "hwnd", handle);
-  Native& native = FWindows[handle] = {window, rect, popup, resizable};
+  Native& native = FWindows[handle] = {window, rect, {rect.Left, rect.Top}, popup, resizable};
   ApplySizeLimits(handle, native);
 }
 
@@ -241,6 +242,21 @@ void SdlBackend::LearnFrameOffset(const Native& native, POINT stood) {
   FFrameOffset = offset;
 }
 
+void SdlBackend::FollowPlace(HWND handle, Native& native) {
+  // Filling the screen is refused (RefuseFullscreen): the window keeps its place meanwhile.
+  if (!native.resizable && !native.popup && IsX11Fullscreen(native.window)) return;
+  LearnOrigin(native);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(native.window, &w, &h);
+  const RECT rect = Bounds(native.origin.X, native.origin.Y, w, h);
+  if (rect == native.rect) return;
+  native.rect = rect;
+  InputWindowMoved(handle, rect);
+  // The window moved under a pointer that stayed inside it: the pointer stands over another part
+  // of it now, which what tracks the pointer (a hot look) learns as of a move.
+  if (SDL_GetMouseFocus() == native.window) InputMouseMove(PointerNow(SDL_GetWindowID(native.window)));
+}
+
 void SdlBackend::SetNativeWindowOwner(HWND handle, HWND owner, bool modal) {
   auto it = FWindows.find(handle);
   if (it == FWindows.end()) return;
@@ -277,10 +293,12 @@ void SdlBackend::MoveNativeWindow(HWND handle, const RECT& rect) {
   if (it == FWindows.end()) return;
   it->second.rect = rect;
   // Each change waits for the X server: ask only for what differs.
-  int x = 0, y = 0, width = 0, height = 0;
-  SDL_GetWindowPosition(it->second.window, &x, &y);
+  int width = 0, height = 0;
   SDL_GetWindowSize(it->second.window, &width, &height);
-  if (x != rect.Left || y != rect.Top) SDL_SetWindowPosition(it->second.window, rect.Left, rect.Top);
+  if (it->second.origin.X != rect.Left || it->second.origin.Y != rect.Top) {
+    SDL_SetWindowPosition(it->second.window, rect.Left, rect.Top);
+    LearnOrigin(it->second);
+  }
   if (width != std::max(rect.Width(), 1) || height != std::max(rect.Height(), 1))
     SDL_SetWindowSize(it->second.window, std::max(rect.Width(), 1), std::max(rect.Height(), 1));
 }
@@ -445,10 +463,15 @@ POINT SdlBackend::PointerNow(Uint32 windowId) const {
 }
 
 POINT SdlBackend::ToScreen(Uint32 windowId, int x, int y) const {
-  SDL_Window* window = SDL_GetWindowFromID(windowId);
-  int left = 0, top = 0;
-  if (window) SDL_GetWindowPosition(window, &left, &top);
-  return {left + x, top + y};
+  auto it = FWindows.find(HandleOf(windowId));
+  const POINT origin = it != FWindows.end() ? it->second.origin : POINT{};
+  return {origin.X + x, origin.Y + y};
+}
+
+void SdlBackend::LearnOrigin(Native& native) {
+  int x = 0, y = 0;
+  if (!X11WindowOrigin(native.window, &x, &y)) SDL_GetWindowPosition(native.window, &x, &y);
+  native.origin = {x, y};
 }
 
 void SdlBackend::Handle(const SDL_Event& event) {
@@ -510,6 +533,10 @@ void SdlBackend::Handle(const SDL_Event& event) {
       HandleMoveResizeButton(event.syswm.msg);
       HandleDestroyedWindow(event.syswm.msg);
       RefuseFullscreen(event.syswm.msg);
+      // A frame's move moves the windows on the screen that it frames; SDL tells of their own.
+      if (X11PlacesMayHaveChanged(event.syswm.msg))
+        for (auto& [handle, native] : FWindows)
+          if (!native.popup && (SDL_GetWindowFlags(native.window) & SDL_WINDOW_SHOWN)) FollowPlace(handle, native);
       break;
     case SDL_QUIT: HandleQuit("the desktop's quit"); break;
     default: break;
@@ -715,19 +742,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      if (it == FWindows.end()) break;
-      // Filling the screen is refused (RefuseFullscreen): the window keeps its place meanwhile.
-      if (!it->second.resizable && !it->second.popup && IsX11Fullscreen(it->second.window)) break;
-      int x = 0, y = 0, w = 0, h = 0;
-      SDL_GetWindowPosition(it->second.window, &x, &y);
-      SDL_GetWindowSize(it->second.window, &w, &h);
-      RECT rect = Bounds(x, y, w, h);
-      if (rect == it->second.rect) break;
-      it->second.rect = rect;
-      InputWindowMoved(handle, rect);
-      // The window moved under a pointer that stayed inside it: the pointer stands over another
-      // part of it now, which what tracks the pointer (a hot look) learns as of a move.
-      if (SDL_GetMouseFocus() == it->second.window) InputMouseMove(PointerNow(event.windowID));
+      if (it != FWindows.end()) FollowPlace(handle, it->second);
       break;
     }
     case SDL_WINDOWEVENT_EXPOSED: InputExposeWindow(handle); break;

@@ -72,6 +72,9 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   struct Native {
     SDL_Window* window = nullptr;
     RECT rect;
+    // Where the X server last said the window's top-left corner is on the screen (SDL's own idea
+    // is what the window manager told it, which may be the window's place in its frame).
+    POINT origin{};
     bool popup = false;
     bool resizable = false;
     int iconicChecks = 0;
@@ -103,6 +106,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // again: a second look, one of a few, after the window manager unmapped the window.
   void CheckIconic(HWND window, bool again);
   void ApplySizeLimits(HWND window, const Native& native);
+  // Asks the X server where the window is now and tells the window manager when it moved or was
+  // sized.
+  void FollowPlace(HWND window, Native& native);
+  void LearnOrigin(Native& native);
   void LearnFrameOffset(const Native& native, POINT stood);
   bool FocusNative(HWND window);
   HWND HandleOf(Uint32 windowId) const;

@@ -176,6 +176,26 @@ bool X11WindowOrigin(SDL_Window* window, int* x, int* y) {
          XTranslateCoordinates(self.display, self.window, DefaultRootWindow(self.display), 0, 0, x, y, &child);
 }
 
+bool X11PlacesMayHaveChanged(const SDL_SysWMmsg* message) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  if (event.type == ConfigureNotify) return true;
+  if (event.type != ReparentNotify) return false;
+  // Only the windows of ours tell of their reparenting (SDL follows their structure): each window
+  // that frames it, up to the root, tells of its moves from now on.
+  Display* display = event.xreparent.display;
+  const Window root = DefaultRootWindow(display);
+  for (Window frame = event.xreparent.parent; frame && frame != root;) {
+    XSelectInput(display, frame, StructureNotifyMask);
+    Window top = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, frame, &top, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    frame = parent;
+  }
+  return true;
+}
+
 bool X11WindowManagerRuns(SDL_Window* window) {
   X11Window self = Native(window);
   if (!self.display) return false;

@@ -44,6 +44,13 @@ bool IsX11WindowIconic(SDL_Window* window);
 // Where the window's top-left corner is on the screen now, asked of the X server (SDL learns of
 // the window manager's placing only as its events come); false when the window is not on X11.
 bool X11WindowOrigin(SDL_Window* window, int* x, int* y);
+// Whether the X event that SDL passed on may have moved windows of ours on the screen: a window
+// was configured or reparented. Their places are then asked of the X server (X11WindowOrigin), not
+// taken from SDL: a window manager that frames a window moves the frame, and tells the window
+// only as it chooses (some tell it its place in the frame as its place on the screen, which SDL
+// believes). So that the moves of a frame come too, the frames a window of ours is reparented into
+// are followed from then on.
+bool X11PlacesMayHaveChanged(const SDL_SysWMmsg* message);
 // Some window manager runs on the window's screen (_NET_SUPPORTING_WM_CHECK names a live window).
 bool X11WindowManagerRuns(SDL_Window* window);
 // Where the pointer is on the window's screen now, asked of the X server; false when the window

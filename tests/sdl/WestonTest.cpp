@@ -1,0 +1,140 @@
+// The program on a Wayland desktop, through Xwayland: weston frames each window 32 pixels inside a
+// frame of its own, and its window is at that place in the frame while weston moves the frame. The
+// program holds its windows where the X server shows them, also after weston moved them, so a list
+// drops down under its box and takes a pick. Input comes as a person's does, on the screen weston
+// shows (ScreenDisplay): Xwayland sends the pointer's presses to the window under weston's pointer.
+
+#include "DesktopFixture.h"
+#include "controls/ComboBox.h"
+#include "user/User.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+
+class UnderWeston : public DesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::Weston); }
+  static void TearDownTestSuite() { StopDesktop(); }
+
+  // weston maps a window's frame at the screen's corner first and moves it to its place then:
+  // waits until it did, and the program holds the form where the X server shows it.
+  bool PlacedByWeston(TForm* form, XWindow window) {
+    return RunUntil([&] {
+      for (const XDriver::Stacked& shown : X().Stack())
+        if (shown.client == window && (shown.frame.Left || shown.frame.Top))
+          return form->GetBoundsRect() == X().Geometry(window);
+      return false;
+    });
+  }
+};
+
+// Where a point of a control lies in its form's window, wherever the window stands.
+POINT InForm(TControl* control, TForm* form, POINT p) {
+  const POINT screen = control->ClientToScreen(p);
+  const RECT bounds = form->GetBoundsRect();
+  return {screen.X - bounds.Left, screen.Y - bounds.Top};
+}
+
+// weston moves the window as a person does: the Super key held while the window is dragged.
+void MoveByWeston(XDriver& person, POINT from, POINT to) {
+  person.Hold("Super_L", true);
+  person.Drag(from, to);
+  person.Hold("Super_L", false);
+}
+
+}  // namespace
+
+// A list drops down right under its box and takes a pick by the mouse, as the window first came up
+// and again after weston moved it.
+TEST_F(UnderWeston, AListDropsDownUnderItsBoxAndTakesAPick) {
+  TForm* form = ShowForm("Weston drop-down", Bounds(200, 150, 320, 200), bsSingle);
+  auto* combo = Place<TComboBox>(form, Bounds(16, 16, 160, 24));
+  combo->SetStyle(csDropDownList);
+  for (const char* colour : {"Red", "Green", "Blue", "Black"}) combo->GetItems()->Add(colour);
+  const XWindow window = ShowAndWait(form);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(PlacedByWeston(form, window)) << "the program holds the window elsewhere than the X server shows it";
+  // A window that stands alone is where it asked to be.
+  EXPECT_EQ(X().Geometry(window), Bounds(200, 150, 320, 200));
+  const POINT boxBottomLeft = InForm(combo, form, Point(0, combo->GetHeight()));
+  const POINT button = InForm(combo, form, Point(combo->GetWidth() - 8, combo->GetHeight() / 2));
+  const int row = static_cast<int>(SendMessage(combo->GetHandle(), CB_GETITEMHEIGHT, 0, 0));
+  struct Pick {
+    const char* when;
+    POINT moveBy;  // weston moves the window first by this much
+    int item;
+  };
+  for (const Pick& pick : {Pick{"as shown", {0, 0}, 2}, Pick{"moved by weston", {180, 120}, 1}}) {
+    SCOPED_TRACE(pick.when);
+    const RECT before = X().Geometry(window);
+    if (pick.moveBy.X || pick.moveBy.Y) {
+      const POINT onCaption{before.Left + 150, before.Top + 10};
+      XDriver person(ScreenDisplay());
+      MoveByWeston(person, onCaption, {onCaption.X + pick.moveBy.X, onCaption.Y + pick.moveBy.Y});
+      ASSERT_TRUE(X().WaitFor([&] { return X().Geometry(window) != before; })) << "weston did not move the window";
+    }
+    EXPECT_TRUE(RunUntil([&] { return form->GetBoundsRect() == X().Geometry(window); }))
+        << "the program holds the window elsewhere than the X server shows it";
+    const RECT shown = X().Geometry(window);
+    const std::vector<XWindow> others = X().TopWindows();
+    EXPECT_TRUE(Drive(
+        [&](XDriver& x) {
+          XDriver person(ScreenDisplay());
+          person.Click({shown.Left + button.X, shown.Top + button.Y});
+          const XWindow list = WaitForNewTopWindow(x, others);
+          ASSERT_NE(list, 0u) << "the list did not drop down";
+          const RECT dropped = x.Geometry(list);
+          EXPECT_EQ(dropped.Left, shown.Left + boxBottomLeft.X);
+          EXPECT_EQ(dropped.Top, shown.Top + boxBottomLeft.Y);
+          Shot(std::string("dropped ") + pick.when, &x);
+          person.Click({dropped.Left + 20, dropped.Top + 1 + pick.item * row + row / 2});
+        },
+        [&] { return combo->GetItemIndex() == pick.item && !combo->GetDroppedDown(); }))
+        << "chosen: " << combo->GetItemIndex();
+  }
+}
+
+// weston places a dialog (a window transient for another) wherever it likes, whatever place the
+// program asks for: a list in it drops down under its box there all the same and takes a pick by
+// the keys.
+TEST_F(UnderWeston, AListInADialogDropsDownUnderItsBoxAndTakesKeys) {
+  TForm* owner = ShowForm("Weston owner", Bounds(240, 160, 500, 360), bsSingle);
+  const XWindow ownerWindow = ShowAndWait(owner);
+  ASSERT_NE(ownerWindow, 0u);
+  ASSERT_TRUE(PlacedByWeston(owner, ownerWindow));
+  // The owner frees it.
+  auto* dialog = new TForm(owner, 0);
+  dialog->SetBorderStyle(bsDialog);
+  dialog->SetCaption("Weston dialog");
+  dialog->SetBounds(0, 0, 300, 160);
+  dialog->SetPosition(poOwnerFormCenter);
+  auto* combo = Place<TComboBox>(dialog, Bounds(16, 16, 160, 24));
+  combo->SetStyle(csDropDownList);
+  for (const char* size : {"320x240", "640x480", "720x576"}) combo->GetItems()->Add(size);
+  combo->SetItemIndex(0);
+  const XWindow window = ShowAndWait(dialog);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(PlacedByWeston(dialog, window)) << "the program holds the dialog elsewhere than the X server shows it";
+  combo->SetFocus();
+  const POINT boxBottomLeft = InForm(combo, dialog, Point(0, combo->GetHeight()));
+  const RECT shown = X().Geometry(window);
+  const std::vector<XWindow> others = X().TopWindows();
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        XDriver person(ScreenDisplay());
+        person.Hold("Alt_L", true);
+        person.Key("Down");
+        person.Hold("Alt_L", false);
+        const XWindow list = WaitForNewTopWindow(x, others);
+        ASSERT_NE(list, 0u) << "the list did not drop down";
+        const RECT dropped = x.Geometry(list);
+        EXPECT_EQ(dropped.Left, shown.Left + boxBottomLeft.X);
+        EXPECT_EQ(dropped.Top, shown.Top + boxBottomLeft.Y);
+        Shot("dropped", &x);
+        person.Key("Down");
+        person.Key("Return");
+      },
+      [&] { return combo->GetItemIndex() == 1 && !combo->GetDroppedDown(); }))
+      << "chosen: " << combo->GetItemIndex();
+  dialog->Hide();
+}
