@@ -86,11 +86,11 @@ TEST_F(UnderWeston, AListDropsDownUnderItsBoxAndTakesAPick) {
           const RECT dropped = x.Geometry(list);
           EXPECT_EQ(dropped.Left, shown.Left + boxBottomLeft.X);
           EXPECT_EQ(dropped.Top, shown.Top + boxBottomLeft.Y);
-          Shot(std::string("dropped ") + pick.when, &x);
           person.Click({dropped.Left + 20, dropped.Top + 1 + pick.item * row + row / 2});
         },
         [&] { return combo->GetItemIndex() == pick.item && !combo->GetDroppedDown(); }))
         << "chosen: " << combo->GetItemIndex();
+    Shot(std::string("picked ") + pick.when);
   }
 }
 
@@ -130,11 +130,11 @@ TEST_F(UnderWeston, AListInADialogDropsDownUnderItsBoxAndTakesKeys) {
         const RECT dropped = x.Geometry(list);
         EXPECT_EQ(dropped.Left, shown.Left + boxBottomLeft.X);
         EXPECT_EQ(dropped.Top, shown.Top + boxBottomLeft.Y);
-        Shot("dropped", &x);
         person.Key("Down");
         person.Key("Return");
       },
       [&] { return combo->GetItemIndex() == 1 && !combo->GetDroppedDown(); }))
       << "chosen: " << combo->GetItemIndex();
+  Shot("picked");
   dialog->Hide();
 }

@@ -244,7 +244,7 @@ bool XServer::StartWeston(int width, int height) {
   // Its own configuration's defaults, never idle (an idle desktop locks its screen), and no
   // Wayland display of the caller's in the way.
   const char* argv[] = {"env", "-u", "WAYLAND_DISPLAY", runtime.c_str(), "weston", "--backend=x11-backend.so",
-                        "--xwayland", "--no-config", "--idle-time=0", widthOption.c_str(), heightOption.c_str(),
+                        "--xwayland", "--use-pixman", "--no-config", "--idle-time=0", widthOption.c_str(), heightOption.c_str(),
                         logOption.c_str(), nullptr};
   FWindowManager = Spawn(argv, FDisplay, true);
   // Its log names the display its Xwayland listens on, which starts at the first connection.
