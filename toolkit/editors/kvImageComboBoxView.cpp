@@ -108,6 +108,7 @@ void TkvImageComboBoxViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& B
   if (!Inplace) info->ClientRect = textArea;
   info->TextRect = textArea;
   InflateRect(&info->TextRect, -2, -1);
+  // Without descriptions no text is shown, or the inner edit would stand over the centred image.
   if (!info->ShowDescriptions) {
     info->Text.clear();
     info->TextOut.Initialized = false;
