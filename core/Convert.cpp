@@ -10,6 +10,8 @@ TAVREN_CLASS_IMPL(TTaskInfo)
 
 // ---- Errors ----------------------------------------------------------------------------------
 
+// Codes 7 and up are this engine's own (docs/engine.md): the import box and the progress window
+// name what went wrong through them.
 String MediaErrorText(Integer Code) {
   switch (Code) {
     case 1: return "Cannot find input file";
@@ -46,6 +48,7 @@ Integer ReadLittleEndian(const Byte* p) {
 Integer TStreamRecord::Width() const { return ReadLittleEndian(Data + 16); }
 Integer TStreamRecord::Height() const { return ReadLittleEndian(Data + 20); }
 
+// Logged, not raised: an exception out of a destructor would end the program.
 TMediaInfo::~TMediaInfo() {
   try {
     Close();
@@ -69,6 +72,7 @@ Integer TMediaInfo::StreamCount() {
 }
 
 void TMediaInfo::StreamInfo(Integer Index, TStreamRecord& Record) {
+  // Cleared first: a field the engine leaves unfilled would otherwise be read uninitialised.
   std::memset(Record.Data, 0, sizeof Record.Data);
   CheckMedia(Engine().MediaInfo.GetInfo(Index, Record.Data));
 }

@@ -156,7 +156,8 @@ class TMediaConverter : public TObject {
   // The picture being converted, in a buffer the library owns; answers its size (below 1: none).
   Integer GetSnapshot(Byte*& Buffer, Integer& Width, Integer& Height);
   Int64 Position();
-  // Does not wait. The job's result code stays readable through GetJobResult.
+  // Does not wait. The job's result code stays readable through GetJobResult: without it a job the
+  // engine failed would read as finished, a failure reported as success.
   Byte IsFinished();
   // The code that ended the last job, as the last IsFinished read it (0: completed or cancelled).
   Byte GetJobResult() const { return FJobResult; }

@@ -13,6 +13,7 @@ void ConverterCall(Call&& call, Then&& then = [] {}) {
 const TMediaConvApi& Converter() { return Engine().MediaConv; }
 }  // namespace
 
+// Logged, not raised: an exception out of a destructor would end the program.
 TMediaConverter::~TMediaConverter() {
   try {
     Cancel();
@@ -138,7 +139,8 @@ void TMediaConverter::DescribeJob(const String& Source, const TTaskInfo& Task, c
     SetCrop(Task.Crop);
     SetVideo(Detail.VCodecID, Detail.Width, Detail.Height, FrameDurationOf(Detail), Detail.VBitRate);
   } else {
-    // A sound-only profile still honours the volume the user set for the file.
+    // A sound-only profile still honours the volume the user set for the file: the volume is the one
+    // effect a sound file has, and leaving it out would convert at another volume than the one set.
     SetVolume(Task.Volume);
   }
   SetAudio(Detail.ACodecID, Detail.Channels, Detail.SampleRate, Detail.ABitRate);

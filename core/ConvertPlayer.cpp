@@ -12,6 +12,7 @@ void PlayerCall(Call&& call, Then&& then = [] {}) {
 const TMediaPlayerApi& Player() { return Engine().MediaPlayer; }
 }  // namespace
 
+// Logged, not raised: an exception out of a destructor would end the program.
 TMediaPlayer::~TMediaPlayer() {
   try {
     Stop();

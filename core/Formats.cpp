@@ -13,6 +13,7 @@
 
 TAVREN_CLASS_IMPL(TFormats)
 
+// A rate of 0/0 (the sound-only profiles') gives 0, "keep the source rate", not a division by zero.
 Int64 FrameDurationOf(const FormatDetail& Detail) {
   if (Detail.VCodecID <= 0 || Detail.FpsDen == 0) return 0;
   const Int64 product = Int64{Detail.FpsNum} * 10000000;
@@ -35,7 +36,8 @@ TFormats::TFormats(const String& Filter, const String& ConfigFile) {
   if (HoldsSettings(ConfigFile) && !FIni->HasSettings())
     NoteSettingDropped("no section [Formats] could be read from " + ConfigFile + " for the profile");
   // A stored format past the offered ones (a settings file from another catalogue, or edited by
-  // hand) starts from the first one; a filter that offers none fails here with the list's error.
+  // hand) starts from the first one, where taking it would end every start with an index error; a
+  // filter that offers none fails here with the list's error.
   FSelection.Format = FIni->GetFormat();
   if (FSelection.Format < 0 || FSelection.Format >= GetCount()) {
     NoteSettingDropped(Format("Format=%d names none of the %d formats offered", FSelection.Format, GetCount()));
@@ -51,7 +53,8 @@ TFormatSelection TFormats::Stored(const TFormatSelection& Defaults) {
   TXMLVideoType video = format.GetVideo();
   TXMLAudioType audio = format.GetAudio();
   // A stored index replaces the default. -1 means "the default"; other negative values and
-  // indexes past their list are damage, dropped for the default and named in the log.
+  // indexes past their list are damage, dropped for the default and named in the log: kept, such an
+  // index would make every conversion fail.
   auto take = [&](const char* key, Integer value, Integer count, Integer& field) {
     if (value == -1) return;
     if (value < 0)

@@ -118,7 +118,9 @@ String MessageOf(Exception* E) {
 void TInitGlobal::HandleException(TObject* /*Sender*/, Exception* E) {
   const String message = MessageOf(E);
   if (FHandling) {
-    // The log is closed while its window is up: keep the line until it is open again.
+    // An exception raised while the error box is up (its own message loop runs) is only logged:
+    // handled again, it would open box over box and write to the log while it is closed. The log
+    // is closed while its window is up: keep the line until it is open again.
     FPendingLog.push_back("Exception while another was shown: " + message);
     return;
   }

@@ -346,7 +346,8 @@ void TqzBarApplicationMenuControl::GetContentSize(TSize& ASize) {
   if (!menu) return;
   TqzBarApplicationMenuExtraPane* pane = menu->GetExtraPane();
   if (pane->GetSize() != 0) {
-    // A painter without a reference size does not scale the pane.
+    // A painter without a reference size does not scale the pane (dividing by it would divide by
+    // zero).
     Integer reference = Painter()->ClassRef()->ReferenceTextSize();
     FExtraPaneWidth = reference > 0 ? MulDiv(pane->GetSize(), GetTextSizeValue(), reference) : pane->GetSize();
   } else {

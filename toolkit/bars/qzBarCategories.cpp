@@ -170,6 +170,8 @@ void TqzBarManager::ApplyCategoryItemsVisible(Integer Index, TqzBarItemVisible V
         if (GetItem(i)->GetCategory() == Index && GetItem(i)->GetVisible() == old) items.push_back(GetItem(i));
       if (Value == ivAlways) std::reverse(items.begin(), items.end());
       for (TqzBarItem* item : items) item->SetVisible(Value);
+      // Only a bar shown is hidden and marked: a bar the user had closed would otherwise be shown
+      // again when the category comes back.
       if (FAutoHideEmptyBars)
         for (Integer i = 0; i < FBars->GetCount(); ++i) {
           TqzBar* bar = FBars->GetBar(i);

@@ -410,6 +410,7 @@ Integer TCustomqzBarControl::PopupTopOffset() { return Painter()->BarContentInde
 void TCustomqzBarControl::CalcMetrics() {
   FTextSize = TextSize();
   Integer base = BaseTextSize();
+  // A painter without a base size gives 1.0, not a division by zero.
   FRatio = std::max(base > 0 ? static_cast<double>(FTextSize) / base : 1.0, 1.0);
   FMenuArrowHeight = std::max(FTextSize / 5, 4);
   FIconAreaSize = IconAreaSize();
@@ -589,7 +590,8 @@ bool TCustomqzBarControl::StopsOpenerWalk() {
 bool TCustomqzBarControl::IsInActiveChain() {
   if (!gActiveBarControl) return true;
   // Every opener counts, also above a detached popup: the window a collapsed group or the quick
-  // control popped up from takes the press that closes it.
+  // control popped up from takes the press that closes it; stopped there, the press would count as
+  // outside the chain, close the popup and open it again at once.
   for (TCustomqzBarControl* bar = gActiveBarControl; bar; bar = bar->FOpenerBar)
     if (bar == this) return true;
   return false;

@@ -174,7 +174,8 @@ void TCustomqzBarControl::SetHotControl(TqzBarItemControl* AControl) {
   ChangeSelection(AControl);
   if (!guard.Alive() || !(selected = GetSelectedControl())) return;
   if (auto* subItem = dynamic_cast<TqzBarSubItemControl*>(selected)) {
-    // A sub-item that would refuse the item being dragged keeps its menu closed.
+    // A sub-item that would refuse the item being dragged keeps its menu closed (opened, the menu
+    // would receive itself, and the drop make a cycle).
     TqzBarManager* manager = GetControlBarManager();
     if (manager->IsDragging() && !SubItemTakes(subItem, manager->GetDraggingItem())) return;
     // Opened by hovering, the menu shows without rolling out.

@@ -16,7 +16,8 @@ namespace {
 
 constexpr int EP_EDITTEXT = 1;
 
-// Floor division, so that tiles left of or above the origin land on the right cell.
+// Floor division, so that tiles left of or above the origin land on the right cell (division
+// towards zero would leave the strip left of a negative origin empty).
 Integer FloorDiv(Integer A, Integer B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0)) ? 1 : 0); }
 
 // A temporary DC with its own bitmap, freed with the object.

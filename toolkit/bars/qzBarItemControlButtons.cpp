@@ -39,7 +39,7 @@ void CancelPendingClose() {
 }
 
 // The wait ends before the control runs, so a control that waits again from there keeps its
-// new timer.
+// new timer (ended after, the new wait would be killed at once and the drop-down never open).
 void OpenTimerProc(HWND, UINT, UINT_PTR, DWORD) {
   TqzBarButtonLikeControl* control = gPendingOpen;
   CancelPendingOpen();
@@ -235,7 +235,8 @@ void TqzBarButtonControl::DropDownMenu(bool AByMouse) {
   alive = self->Ref != nullptr;
   ReleaseObjectLink(self);
   if (!alive) return;
-  // The menu may refuse to open (it is open elsewhere already): the button shows closed again.
+  // The menu may refuse to open (it is open elsewhere already): the button shows closed again; left
+  // dropped down, it could never open again.
   // Once it is open, the looks that draw the button joined to it show that.
   if (!GetChildMenu()) {
     FDroppedDown = false;

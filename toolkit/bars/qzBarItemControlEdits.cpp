@@ -140,7 +140,8 @@ void TqzBarWinControl::ForwardPress(bool AByMouse) {
   SendMessage(window, WM_LBUTTONDOWN, keys, ParamOf(TPoint(inWindow.X, inWindow.Y)));
 }
 
-// The whole text, however long: only the item's MaxLength limits it, through the window's limit.
+// The whole text, however long: only the item's MaxLength limits it, through the window's limit (a
+// read cut at 255 characters would store typed text cut).
 void TqzBarWinControl::GetInnerText(String& AText) {
   AText.clear();
   HWND window = GetInnerWindow();
@@ -221,7 +222,7 @@ void TqzBarWinControl::SetInPlaceActive(bool AFlag) {
   bool hadFocus = window && (GetFocus() == window || IsChild(window, GetFocus()));
   CommitText(manager && manager->GetAlwaysSaveText() && !cancelled);
   // The focus goes back only while the editor still holds it: a click into another window has
-  // given it where the user wants it.
+  // given it where the user wants it, and pulling it back would take it from there.
   HWND target = FPrevFocus;
   FPrevFocus = nullptr;
   if (!hadFocus) return;
@@ -636,7 +637,8 @@ void TqzBarCustomEditControl::EndEditSizing(bool AApply) {
   InvertSizingFrame(FDragWidth);
   TRect edit;
   GetEditAreaRect(edit);
-  // The edit keeps room for at least its minimum width whatever the drag left.
+  // The edit keeps room for at least its minimum width whatever the drag left (with a wide glyph
+  // part the stored width would reach 0 or below, an edit with no room to type).
   Integer width = std::max(FDragWidth - (edit.Left - GetItemRect().Left), MinEditWidth());
   if (AApply && width != ExtraWidth())
     GetLink()->SetUserWidth(width);

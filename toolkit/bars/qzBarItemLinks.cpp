@@ -454,7 +454,7 @@ void TqzBarItemLink::Assign(TPersistent* Source) {
   TqzBarItem* item = source->GetItem();
   TqzBarManager* manager = GetBarManager();
   // A layout names its items: while one loads, the owner's component of that name is the item. An
-  // item made without a name has none to look up and stays.
+  // item made without a name has none to look up and stays (looking up "" would lose it).
   if (item && manager && manager->IsLoadingLayout() && !item->GetName().empty()) {
     TComponent* owner = manager->GetOwner();
     item = dynamic_cast<TqzBarItem*>(owner ? owner->FindComponent(item->GetName()) : nullptr);

@@ -112,7 +112,8 @@ void TqzBarItem::VisibleChanged() {
       if (link->GetLinks()) link->GetLinks()->RebuildLinkLists();
       if (IsAvailable()) {
         link->RegisterUse(false);
-        // A place hidden of its own gets no control: the window would not lay it out.
+        // A place hidden of its own gets no control: a bar window's controls are those of its
+        // visible links, and it would not lay this one out.
         if (link->IsShown()) link->CreateControl();
         if (TqzBarItemControl* control = link->GetControl()) control->VisibleChanged();
       } else {

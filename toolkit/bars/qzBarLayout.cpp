@@ -198,6 +198,8 @@ void TqzBarManager::SaveToIniFile(const String& AFileName) {
   file.UpdateFile();
 }
 
+// A stored layout that cannot be read leaves the designed one: raised out of the form's loading, it
+// would stop the form from being made.
 void TqzBarManager::LoadStoredLayout() {
   try {
     if (FStoreInRegistry) LoadFromRegistry(FRegistryPath);
@@ -212,7 +214,8 @@ void TqzBarManager::SaveStoredLayout() {
     if (FStoreInRegistry) SaveToRegistry(FRegistryPath);
     if (FStoreInIniFile) SaveToIniFile(FIniFileName);
   } catch (const std::exception&) {
-    // The window is going: a layout that cannot be written is not worth stopping that for.
+    // The window is going: a layout that cannot be written is not worth stopping that for (raised
+    // during the window's destruction, it would end the program).
   }
 }
 
@@ -231,7 +234,8 @@ void TqzBarManager::SaveLayout(TCustomIniFile* F, const String& B, bool ARegistr
   const String separator = PathSeparatorText(ARegistry);
   const String main = MainSection(B, ARegistry);
   // The old layout goes. In a file every section under the base is the manager's; a registry path
-  // is the program's key, whose other values and subkeys are not: only what a save writes goes.
+  // is the program's key, whose other values and subkeys are not: only what a save writes goes
+  // (erasing the whole key would lose the program's other settings).
   TStringList sections;
   F->ReadSections(&sections);
   for (Integer i = 0; i < sections.GetCount(); ++i) {
@@ -396,7 +400,8 @@ void TqzBarManager::LoadBar(TqzBar* ABar, TCustomIniFile* F, const String& T, bo
       ABar->SetDockControl(nullptr);
     ABar->SetDockingStyle(
         static_cast<TqzBarDockingStyle>(ReadBounded(F, T, "DockingStyle", ABar->GetDockingStyle(), dsNone, dsBottom)));
-    // A dock site holds at most one row per bar: a row beyond that would only make empty rows.
+    // A dock site holds at most one row per bar: a row beyond that would only make empty rows (and a
+    // damaged one, rows until memory runs out).
     ABar->SetRow(ReadBounded(F, T, "Row", ABar->GetRow(), 0, FBars->GetCount()));
     ABar->SetVisible(F->ReadBool(T, "Visible", false));
     if (TqzBar* target = ABar->GetMergeData()->MergedWith) target->UnMergeBar(ABar, false);

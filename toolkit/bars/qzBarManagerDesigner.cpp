@@ -47,7 +47,8 @@ TqzBarItemLink* TqzBarManager::GetSelectedLink() {
 void TqzBarManager::ChangeSelectedItemControl(TqzBarItemControl* AControl) {
   TqzBarItemControl* old = FSelectedItemControl;
   if (old == AControl) return;
-  // A control of a menu the old control opened keeps that menu (and its opener) open.
+  // A control of a menu the old control opened keeps that menu (and its opener) open: clearing the
+  // old toolbar's hot control would close the menu being selected in.
   if (IsCustomizingOrDesigning() && old &&
       (!AControl || (AControl->GetParent() != old->GetParent() && !old->GetParent()->IsAncestorOf(AControl->GetParent()))))
     if (auto* toolbar = dynamic_cast<TqzBarControl*>(old->GetParent())) toolbar->SetHotControl(nullptr);

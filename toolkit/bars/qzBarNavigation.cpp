@@ -225,6 +225,9 @@ void TqzBarNavigationController::StartKeyTipsWaiting(const TqzBarHelperRef& ARoo
   if (AreKeyTipsShown()) return;
   if (IsWaitingForKeyTips()) {
     if (SameNode(ARoot, FWaitingRoot)) return;
+    // A wait for another root (Alt in a second form within the wait) starts anew: raising here,
+    // inside the keyboard hook, would leave the old root's wait running, and its tips would show
+    // over the wrong form.
     ClearWait();
   }
   FWaitingRoot = ARoot;
@@ -335,6 +338,8 @@ void TqzBarNavigationController::TypeKeyTipChar(Word AKey) {
     container = FWaitingRoot;
     ClearWait();
   }
+  // The text grows by the character the key types, not by the key code read as a character (the
+  // keypad's 7 would read as "g" and never match a tip "7").
   if (container) SetKeyTipContainer(container, FKeyTipState.TypedText + AnsiUpperCase(KeyToText(AKey)));
 }
 

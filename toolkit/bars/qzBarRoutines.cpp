@@ -236,7 +236,7 @@ String ShortCutHintSuffix(TShortCut AShortCut) {
 Integer AccelCharIndex(String& ACaption, bool ARemoveMarkers) {
   Integer result = 0;
   // 0-based i stands for the 1-based position i + 1; the length is read again on every step
-  // because removing a marker shortens the caption.
+  // because removing a marker shortens the caption (the first length would read past its end).
   for (size_t i = 0; i + 1 < ACaption.size(); ++i) {
     if (ACaption[i] != '&') continue;
     if (ARemoveMarkers)

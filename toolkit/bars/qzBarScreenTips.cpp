@@ -48,7 +48,8 @@ void TqzBarCustomScreenTipBand::Assign(TPersistent* Source) {
 
 TFont* TqzBarScreenTipBand::GetFont() {
   TqzBarScreenTipRepository* repository = FScreenTip ? FScreenTip->GetRepository() : nullptr;
-  // A tip outside any repository draws with the plain hint font.
+  // A tip outside any repository draws with the plain hint font (there is no repository to ask: the
+  // lookup would read through nil).
   return repository ? repository->GetFont(GetBandType()) : Screen()->GetHintFont();
 }
 

@@ -156,7 +156,8 @@ void TCustomqzBarContainerItem::RememberExpanded(TqzBarItemLinks* ALinks, TqzBar
 
 void TCustomqzBarContainerItem::CollapseLinksFrom(TqzBarItemLinks* ALinks, Integer) {
   // Exactly the links this expansion inserted: the data may have changed since (a click on a
-  // generated entry may rewrite the list), so recounting it could take out other links.
+  // generated entry may rewrite the list), so recounting it could take out other links, or run
+  // past the end.
   auto it = std::find_if(FExpansions.begin(), FExpansions.end(),
                          [ALinks](const TExpansion& AExpansion) { return AExpansion.Links == ALinks; });
   if (it == FExpansions.end()) return;
@@ -312,7 +313,8 @@ Integer TqzBarListItem::GeneratedButtonCount() const {
 void TqzBarListItem::ExpandLinksInto(TqzBarItemLinks* ATargetLinks, Integer AIndex, TqzBarItemLink* AContainerLink,
                                      bool AFirstTime) {
   TCustomqzBarContainerItem::ExpandLinksInto(ATargetLinks, AIndex, AContainerLink, AFirstTime);
-  // Buttons kept from an earlier expansion are made anew when the entries changed in number.
+  // Buttons kept from an earlier expansion are made anew when the entries changed in number: kept,
+  // they would link stale buttons, or index past the list when the entries grew.
   if (!FGenerated.empty() && GeneratedButtonCount() != EntryCount()) FreeGenerated();
   if (FGenerated.empty()) GenerateButtons();
   ATargetLinks->BeginUpdate();

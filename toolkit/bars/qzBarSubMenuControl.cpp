@@ -119,7 +119,8 @@ void TqzBarSubMenuControl::DestroyWindowHandle() {
   if (TCustomqzBarControl* opened = GetOpenedBar()) {
     if (auto* menu = dynamic_cast<TqzBarSubMenuControl*>(opened)) menu->Dismiss();
   }
-  // A window made anew with all its links stays the head of its chain and open for its opener.
+  // A window made anew with all its links stays the head of its chain and open for its opener: a
+  // close-up told then would end a popup menu's loop, and the opener free the menu being rebuilt.
   if (!FRecreating) ChangeActive(false);
   inherited::DestroyWindowHandle();
   if (!FRecreating) FCloseUpHandler(this);

@@ -987,7 +987,8 @@ void TqzBarControl::DestroyingWindow(TMessage& Message) {
     return;
   // A toolbar whose window goes hides, and waits to be shown again once there is a window for it.
   // The windows of a dock site go before the site's own, and an owner window takes its floating
-  // toolbars before its dock sites lose theirs: the list starts here too.
+  // toolbars before its dock sites lose theirs: the list starts here too, else those toolbars
+  // would be lost when the windows are made again.
   manager->StartRecordingRestorableBars();
   TqzBar* bar = FBar;
   {

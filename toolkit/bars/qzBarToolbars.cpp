@@ -794,7 +794,8 @@ String TqzBarManager::MakeUniqueBarName(const String& ABase) const {
   TComponent* owner = const_cast<TqzBarManager*>(this)->GetOwner();
   for (Integer n = 1;; ++n) {
     String name = ABase + IntToStr(n);
-    // The form holds the bars: a name taken by another of its components would not stream.
+    // The form holds the bars: a name taken by another of its components would not stream (setting
+    // it would raise).
     if (!FindBarByName(name) && !(owner && owner->FindComponent(name))) return name;
   }
 }

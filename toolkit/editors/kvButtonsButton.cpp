@@ -525,7 +525,8 @@ void TkvCustomButton::CNKeyDown(TMessage& Message) {
 }
 
 void TkvCustomButton::CMDialogChar(TMessage& Message) {
-  // A hidden or disabled button takes no accelerator; a speed button does.
+  // A hidden or disabled button takes no accelerator (its key would run a command the user can
+  // neither see nor use); a speed button does.
   if (IsAccel(static_cast<Word>(Message.WParam), GetCaption()) && ReachableOnForm()) {
     SetDown(!FDown);
     Click();

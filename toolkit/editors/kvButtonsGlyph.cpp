@@ -144,7 +144,8 @@ void TkvButtonGlyph::SetGlyph(TBitmap* Value) {
   FImageInfo->SetGlyph(Value);
   Integer count = 1;
   if (Value && Value->GetHeight() > 0 && Value->GetWidth() % Value->GetHeight() == 0) {
-    // A strip as wide as it is high still holds one image: the quotient is at least 1.
+    // A strip as wide as it is high still holds one image: the quotient is at least 1 (a count of 0
+    // from a 0-wide bitmap would divide by zero in GlyphSize).
     Integer quotient = std::max(1, Value->GetWidth() / Value->GetHeight());
     if (quotient < 5) count = quotient;
   }
@@ -163,7 +164,7 @@ TSize TkvButtonGlyph::GlyphSize() {
   if (FNumGlyphs < 1) return {0, 0};
   TSize size = FImageInfo->ImageSize();
   // NumGlyphs counts the pictures of a glyph strip; an image list's image is one picture, and
-  // dividing it would show a slice of it.
+  // dividing it would show a slice of it, a wrong picture.
   if (!FImageInfo->GetGlyph()->GetEmpty()) size.cx /= FNumGlyphs;
   return size;
 }

@@ -158,7 +158,8 @@ Integer BreakRow(TextMeasurer& M, const char* Text, Integer Length, Integer Pos,
   if (passedCR) ++next;
   if (next < left && s[next] == '\n') ++next;
   if (passedCR || (next >= left && P.HorzAlignment == kvtfJustify)) Row.BreakCount = 0;
-  // Every row moves on by at least one character, whatever the measures said.
+  // Every row moves on by at least one character, whatever the measures said: a row of none would
+  // loop without end.
   if (next == 0 && left > 0) next = CharBytes(s, left, 0);
   return Pos + next;
 }
@@ -327,7 +328,8 @@ void DrawTextRowsList(HDC DC, const TRect& R, const TkvTextParams& P, TkvTextRow
   int oldMode = SetBkMode(DC, TRANSPARENT);
   HBRUSH brush = HighlightLength > 0 && HighlightBkColor != clNone ? CreateSolidBrush(bk) : nullptr;
   bool rightToLeft = IsRightToLeftCharSet(P.CharSet);
-  // Each highlight cuts its part out of the clip; the caller's clip comes back at the end.
+  // Each highlight cuts its part out of the clip; the caller's clip comes back at the end, where the
+  // cut parts left in it would keep the caller's later drawing out of them.
   HRGN callerClip = SaveAndIntersectClip(DC, Rect(-32768, -32768, 32767, 32767));
   for (Integer i = 0; i < RowCount; ++i) {
     TkvTextRow& row = Rows[static_cast<size_t>(i)];
@@ -350,7 +352,8 @@ void DrawTextRowsList(HDC DC, const TRect& R, const TkvTextParams& P, TkvTextRow
     Integer length = row.Length;
     if (ellipsis) {
       // The row keeps what fits beside the ellipsis, at least one character, placed anew so
-      // the text and its ellipsis together follow the alignment. A row too wide for the
+      // the text and its ellipsis together follow the alignment (an ellipsis at the left plus the
+      // row's width would lie over a centred or right-aligned text). A row too wide for the
       // rectangle that was held at its left side stays there.
       const bool heldAtLeft = P.NoLeftOverhang && row.Width > R.Width();
       int fit = 0;
@@ -433,7 +436,8 @@ Integer DrawTextRows(HDC DC, const String& Text, TRect& R, Cardinal Flags, Integ
       if (MaxRows > 0) count = std::min(count, MaxRows);
     }
     // A measured rectangle keeps its top: vertical alignment places rows in a given height,
-    // and the rectangle being measured has none yet.
+    // and the rectangle being measured has none yet (a centred or bottom-aligned measure would come
+    // out too short, or 0 high).
     TkvTextParams fromTop = P;
     fromTop.VertAlignment = 0;
     PlaceTextRows(DC, r, fromTop, rows, count);

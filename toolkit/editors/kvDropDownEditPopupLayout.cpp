@@ -58,6 +58,8 @@ Integer TkvCustomEditPopupWindowViewInfo::ClientEdgeWidth() {
   return NativeStyle || SkinPainter ? 2 : EditPopupClientEdgeWidth(PopupBorderStyle);
 }
 
+// The line is drawn in every row the layout reserves for it, skinned and native popups too: left
+// undrawn, that row would show whatever lay under the popup.
 bool TkvCustomEditPopupWindowViewInfo::HasPanelSeparator() {
   return SysPanelStyle && (NativeStyle || SkinPainter || PopupBorderStyle == epbsSingle);
 }

@@ -53,6 +53,8 @@ void TkvCustomEditPopupWindowViewInfo::PaintParts(TkvCanvas* Canvas) {
   const Integer edge = ClientEdgeWidth();
   if (HasPanelSeparator()) {
     const TColor color = SkinPainter ? SkinPainter->ContainerFrameColor(false) : clBtnText;
+    // Outside the client edge, on the row the layout reserved: inside it the bevel below would
+    // paint over the line and leave the reserved row unpainted.
     const Integer y = PanelAtTop() ? ClientRect.Top - edge - 1 : ClientRect.Bottom + edge;
     Canvas->FillWithColor(TRect(ClientRect.Left - edge, y, ClientRect.Right + edge, y + 1), color);
   }

@@ -245,6 +245,8 @@ void TkvCustomEditPopupWindow::CreateParams(TCreateParams& Params) {
 void TkvCustomEditPopupWindow::UpdateLayoutInfo() {
   TkvCustomEditPopupWindowViewInfo* info = GetEditViewInfo();
   info->Bounds = TRect(0, 0, GetWidth(), GetHeight());
+  // The looks come first: a popup that has just been skinned would otherwise be laid out for the
+  // old painter and painted with the new one, leaving bands unpainted.
   TakeOwnerLooks();
   info->Calculate();
 }
@@ -301,6 +303,7 @@ void TkvCustomEditPopupWindow::SetCloseButtonState(Byte State) {
   TkvCustomEditPopupWindowViewInfo* info = GetEditViewInfo();
   if (info->CloseButtonState == State) return;
   info->CloseButtonState = State;
+  // The themed state follows too: set only when laid out, a themed button would show its old state.
   if (info->CloseButtonThemeState != 0) info->CloseButtonThemeState = State;
   InvalidateArea(info->CloseButtonRect);
 }
@@ -373,7 +376,8 @@ void TkvCustomEditPopupWindow::SizeTo(Integer X, Integer Y) {
   Integer newWidth = r.Width(), newHeight = r.Height();
   if (!CanResize(newWidth, newHeight)) return;
   if (newWidth == width && newHeight == height) {
-    // Back at the window's own size: the frame follows, nothing is recorded.
+    // Back at the window's own size: the frame follows, nothing is recorded (a frame left at the
+    // last other size would have the release apply a size the pointer came back from).
     ShowSizeFrame(window);
     return;
   }
@@ -447,6 +451,8 @@ void TkvCustomEditPopupWindow::MouseLeaveHook(TControl* Control) {
   GSizing.CursorSet = false;
 }
 
+// A resize that loses the capture or is cancelled is dropped without a size: the frame would
+// otherwise stay on the screen with the sizing state stuck on.
 void TkvCustomEditPopupWindow::WMCaptureChanged(TMessage& Message) {
   AbandonSizing();
   InheritedMessage(Message);

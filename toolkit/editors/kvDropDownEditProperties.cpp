@@ -38,7 +38,8 @@ void TkvCustomDropDownEditProperties::Assign(TPersistent* Source) {
     SetPopupClientEdge(source->FPopupClientEdge);
     FPopupOpenDirection = source->FPopupOpenDirection;
     // The minimums first: a size is kept to the minimum in force when it is set, and the source's
-    // size already keeps to the source's.
+    // size already keeps to the source's (set first, a height below the target's old minimum would
+    // be raised, and the copy would differ from the source).
     SetPopupMinHeight(source->FPopupMinHeight);
     SetPopupMinWidth(source->FPopupMinWidth);
     SetPopupHeight(source->FPopupHeight);

@@ -57,6 +57,8 @@ HBRUSH TkvSolidBrushCache::Brush(TColor Color) {
     return FBrushes[index];
   }
   if (FDepth >= FMaxDepth && FDepth > 0) {
+    // The evicted brush is retired for a while, not deleted: a caller may still hold it for the
+    // paint under way, and a deleted brush would draw nothing there.
     auto least = static_cast<size_t>(std::min_element(FCounts.begin(), FCounts.begin() + FDepth) - FCounts.begin());
     FRetired.push_back(FBrushes[least]);
     if (FRetired.size() > kMaxRetired) {

@@ -266,7 +266,8 @@ Integer TkvCustomEditViewInfo::GetHint(const TPoint& P, TRect& Area, String& Tex
     Area = TRect();
     return -2;
   }
-  // The editor's own area lies between its left- and right-aligned buttons.
+  // The editor's own area lies between its left- and right-aligned buttons: cut at the first
+  // visible button only, it would take in the buttons on the other side (or be empty with a left one).
   Area = BorderRect;
   for (const auto& button : Buttons)
     if (button->LeftAlignment)

@@ -97,6 +97,7 @@ void TkvCustomMaskEditProperties::SetCharCase(TEditCharCase Value) {
 }
 
 void TkvCustomMaskEditProperties::MaxLengthUpdated() {
+  // Only under a mask: setting 0 always would lose the MaxLength of an editor without one.
   if (!HasMask()) {
     NotifyChanged();
     return;

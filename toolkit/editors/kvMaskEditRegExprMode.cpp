@@ -197,7 +197,8 @@ bool TkvMaskEditRegExprMode::DeleteChar() {
     FSuffix.erase(FSuffix.begin());
     if (!SuffixFits()) {
       // Only the deleted character stays after the caret, for the native Delete to remove: the
-      // text becomes the prefix, the caret stays where it is.
+      // text becomes the prefix, the caret stays where it is (left at the end, at the start of the
+      // text, the native Delete would remove nothing and leave a stray character).
       TChars chars = kvSplitChars(FEditor->InnerText());
       chars.resize(std::min(chars.size(), size_t(s) + 1));
       FEditor->WriteDisplayValue(Join(chars));

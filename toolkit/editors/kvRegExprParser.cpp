@@ -159,7 +159,7 @@ class TkvRegExprParser {
   size_t FLexemIndex = 0;
   std::vector<TkvRegExprParserBlockItem*> FBlocks;
   // Items a count replaced in the tree: kept while parsing, as FBlocks may name them (or blocks
-  // inside them) for a later reference.
+  // inside them) for a later reference: freed at once, a later "\1" would read freed memory.
   std::vector<std::unique_ptr<TkvRegExprParserItem>> FReplaced;
   // States the counts and references have added beyond the mask's own positions.
   Integer FGrown = 0;

@@ -82,6 +82,8 @@ void TkvShellItemsInfoGatherer::RunRequest(const TkvFetchRequest& Request) {
   if (inside) producer->NotifyItemFetched(Request);
 }
 
+// A stopped or quitting worker answers at once: waiting for the idle signal of a worker that is
+// gone would hang the user-interface thread.
 void TkvShellItemsInfoGatherer::PauseWorker() {
   if (FPauseCount++ > 0) return;
   std::unique_lock lock(FMutex);

@@ -204,7 +204,8 @@ void TkvCustomItemProducer::GetInfoTip(HWND Window, Integer Index, Integer Buffe
   }
   EndRead();
   if (!found) return;
-  // Room for the terminator, and no character cut in two.
+  // Room for the terminator (copying the whole buffer size and then its terminator would write one
+  // past the end), and no character cut in two.
   StrPLCopy(Buffer, text, static_cast<Cardinal>(BufferSize - 1));
 }
 

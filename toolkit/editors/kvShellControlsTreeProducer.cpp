@@ -76,7 +76,8 @@ bool TkvShellTreeItemProducer::RefreshItems() {
     return (folder->CompareIDs(0, a->GetItemIdList(), b->GetItemIdList()) & 0xFFFF) == 0;
   };
   // The worker stands still first: it must not wait for this write lock while the nodes that go
-  // withdraw their own requests.
+  // withdraw their own requests (each pauses it, and that pause would wait on the worker waiting
+  // for this lock: a deadlock).
   GetGatherer()->PauseWorker();
   BeginWrite();
   try {

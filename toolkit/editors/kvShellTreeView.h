@@ -78,7 +78,8 @@ class TkvCustomShellTreeView : public TkvContainer {
   Integer GetChangeDelay() const { return FInnerTree->GetChangeDelay(); }
   void SetChangeDelay(Integer Value) { FInnerTree->SetChangeDelay(Value); }
   TkvDragDropSettings* GetDragDropSettings() const { return FInnerTree->GetDragDropSettings(); }
-  // The values are taken; the caller keeps its object.
+  // The values are taken; the caller keeps its object (taken over, an object its caller frees as
+  // usual would be freed twice).
   void SetDragDropSettings(TkvDragDropSettings* Value) { FInnerTree->GetDragDropSettings()->Assign(Value); }
   bool GetHideSelection() const { return FInnerTree->GetHideSelection(); }
   void SetHideSelection(bool Value) { FInnerTree->SetHideSelection(Value); }
@@ -89,7 +90,8 @@ class TkvCustomShellTreeView : public TkvContainer {
   bool GetRightClickSelect() const { return FInnerTree->GetRightClickSelect(); }
   void SetRightClickSelect(bool Value) { FInnerTree->SetRightClickSelect(Value); }
   TkvShellTreeRoot* GetRoot() const { return FInnerTree->GetRoot(); }
-  // The values are taken; the caller keeps its object.
+  // The values are taken; the caller keeps its object (taken over, an object its caller frees as
+  // usual would be freed twice).
   void SetRoot(TkvShellTreeRoot* Value) { FInnerTree->GetRoot()->Assign(Value); }
   bool GetShowButtons() const { return FInnerTree->GetShowButtons(); }
   void SetShowButtons(bool Value) { FInnerTree->SetShowButtons(Value); }

@@ -172,6 +172,8 @@ bool TkvStandardMask::IsComplete(String& Text) const {
   bool complete = true;
   for (size_t i = 0; i < text.size() && complete; ++i) {
     const TkvStandardMaskCustomItem& item = *FItems[i];
+    // The blank is judged as typed, before Accepts applies the case: a letter blank under ">" or
+    // "<" would otherwise make an untouched optional position read as not blank.
     const String typed = text[i];
     if (item.Accepts(text[i])) continue;
     complete = IsBlank(typed) && !item.IsLiteral() && item.IsOptional();

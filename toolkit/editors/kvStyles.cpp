@@ -176,7 +176,8 @@ void TkvStyle::ReadState(TReader* Reader) {
   if (TkvStyleRepository* repository = GetStyleRepository()) {
     TkvStyleValues assigned = FAssignedValues;
     FFont->SetHeight(repository->ScaleValue(FFont->GetHeight()));
-    // Scaling is not a choice of the user: the flags stay as they were read.
+    // Scaling is not a choice of the user: the flags stay as they were read (the font's change
+    // would mark every style read as assigning a font, and one without would be written with one).
     FAssignedValues = assigned;
   }
 }
@@ -203,7 +204,8 @@ void TkvCustomStyles::Delete(Integer Index) {
   TkvCustomStyle* style = FItems[Index]->Style;
   Integer styleIndex = FItems[Index]->Index;
   FItems.erase(FItems.begin() + Index);
-  // Other entries may still hold the style: keep listening while one does.
+  // Other entries may still hold the style: keep listening while one does, else the entries left
+  // would no longer hear its changes.
   bool stillUsed = std::any_of(FItems.begin(), FItems.end(), [style](const auto& e) { return e->Style == style; });
   if (style && !stillUsed) style->DetachObserver(this);
   DoChanged(styleIndex);
@@ -373,6 +375,8 @@ TkvStyleRepository::~TkvStyleRepository() {
   while (!FStyleSheets.empty()) delete FStyleSheets.back();
 }
 
+// Styles and sheets belong to the repository's owner, the form: owned by the repository they would
+// never be written with the form, and a saved form would lose them.
 TkvCustomStyle* TkvStyleRepository::CreateStyle(TkvCustomStyleClass AStyleClass) {
   auto* style = static_cast<TkvCustomStyle*>(AStyleClass.Create(GetOwner()));
   style->SetStyleRepository(this);

@@ -113,7 +113,8 @@ void TkvCustomInnerTextEdit::DefaultHandler(TMessage& Message) {
 void TkvCustomInnerTextEdit::WndProc(TMessage& Message) {
   if (FOwnerEdit && FOwnerEdit->HandleInnerCNKey(Message)) return;
   TCustomEdit::WndProc(Message);
-  // A new font brings margins of its own; the text keeps to the editor's content offsets.
+  // A new font brings margins of its own (the platform edit resets them); the text keeps to the
+  // editor's content offsets, where the reset margins would leave it misplaced.
   if (Message.Msg == WM_SETFONT) SetMargins();
 }
 

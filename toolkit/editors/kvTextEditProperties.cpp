@@ -196,7 +196,8 @@ bool TkvCustomTextEditProperties::AcceptsTextValue(Variant& Value, bool) {
 }
 
 String TkvCustomTextEditProperties::NumericDisplayText(const Variant& Value, bool Editing) {
-  // An unassigned value is no value at all, like Null: there is nothing to convert.
+  // An unassigned value is no value at all, like Null: there is nothing to convert (raising would
+  // fail the painting of an editor never given a value).
   if (VarIsNull(Value) || VarIsEmpty(Value) || (VarIsStr(Value) && VarToStr(Value).empty())) return String();
   if (!VarIsNumeric(Value) && !VarIsFMTBcd(Value) && !VarIsStr(Value))
     throw EConvertError(ResourceStringText(skvEditCannotConvertToNumeric));

@@ -29,6 +29,7 @@ enum : Byte {
   vaInt64 = 19,
 };
 
+// Deeper nesting is damage: reading it on would exhaust the stack.
 constexpr Integer kMaxListDepth = 64;
 
 [[noreturn]] void ReadError() { throw EReadError("Stream read error"); }
@@ -207,7 +208,8 @@ Integer VariantArrayOrder(const Variant& A, const Variant& B) {
   if (!arrayA) return VariantScalarOrder(A, B);
   Integer highA = VarArrayHighBound(A, 1), highB = VarArrayHighBound(B, 1);
   if (highA != highB) return highA - highB;
-  // Elements pair up by their place from the low bound, whatever the bounds are.
+  // Elements pair up by their place from the low bound, whatever the bounds are: indexes from 0
+  // would read outside an array whose low bound is above 0.
   Integer lowA = VarArrayLowBound(A, 1), lowB = VarArrayLowBound(B, 1);
   for (Integer i = 0; i <= highA; ++i) {
     if (lowA + i > highA || lowB + i > highB) break;
@@ -226,6 +228,8 @@ Integer VariantScalarOrder(const Variant& A, const Variant& B) {
     if (VarIsNull(B)) return 1;
     return A < B ? -1 : 1;
   } catch (const EVariantError&) {
+    // Values that do not compare order by kind, then by text: answering -1 both ways would make
+    // A < B and B < A at once, and a sort over such an order goes wrong.
     if (VarType(A) != VarType(B)) return VarType(A) < VarType(B) ? -1 : 1;
     String a = OrderText(A), b = OrderText(B);
     return a < b ? -1 : a > b ? 1 : 0;

@@ -88,6 +88,8 @@ void TkvComponentCollection::Remove(TkvComponentCollectionItem* AItem) {
 void TkvComponentCollection::MoveItem(TkvComponentCollectionItem* AItem, Integer NewIndex) {
   Integer current = IndexOfItem(AItem);
   if (current < 0) return;
+  // An index past either end goes to that end: inserting there would write outside the list (a
+  // child order counts the manager's items after its bars, so callers pass such indexes).
   NewIndex = std::clamp(NewIndex, 0, ItemCount() - 1);
   FItems.erase(FItems.begin() + current);
   FItems.insert(FItems.begin() + NewIndex, AItem);

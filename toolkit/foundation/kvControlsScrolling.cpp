@@ -222,7 +222,8 @@ void TkvControl::CalculateScrollBarsParams() {
   FHScrollBar->Data.Visible = false;
   FVScrollBar->Data.Visible = false;
   // Showing one bar shrinks the other's page: repeat until the visibility settles. Two bars have
-  // four states, so more rounds than that mean the descendant's answers cycle.
+  // four states, so more rounds than that mean the descendant's answers cycle (an unbounded loop
+  // would hang there).
   for (int round = 0; round < 4; ++round) {
     bool hVisible = FHScrollBar->Data.Visible, vVisible = FVScrollBar->Data.Visible;
     ComputeScrollBarParams();

@@ -172,7 +172,8 @@ void TkvCustomBitmap::WriteData(TStream* Stream) {
   Stream->WriteBuffer(blank, kPackedHeaderSize);
   Stream->WriteBuffer(packed.data(), static_cast<Integer>(packed.size()));
   const Int64 endPos = Stream->GetPosition();
-  // The length counts from the header's own position: the stream may hold other data before it.
+  // The length counts from the header's own position: the stream may hold other data before it,
+  // and a length counted from the stream's start would make the packed data read back corrupted.
   const uint32_t length = static_cast<uint32_t>(endPos - headerPos - kPackedHeaderSize);
   Byte header[kPackedHeaderSize];
   for (int i = 0; i < 4; ++i) header[i] = static_cast<Byte>(length >> (8 * i));

@@ -52,6 +52,8 @@ TkvCanvas::TkvCanvas(TCanvas* ACanvas) : FCanvas(ACanvas) {}
 // Whatever a caller left on the stacks is owned here and goes with the wrapper.
 TkvCanvas::~TkvCanvas() = default;
 
+// A clear brush of the same colour is made solid too: a fill after clear-brush text in that colour
+// would otherwise fill nothing (a radio button's old caption stayed behind).
 void TkvCanvas::SetBrushColor(TColor Color) {
   TBrush* brush = FCanvas->GetBrush();
   if (brush->GetColor() != Color || brush->GetStyle() == bsClear) brush->SetColor(Color);
@@ -204,7 +206,8 @@ void TkvCanvas::FillTiled(const TRect& R, TBitmap* Bitmap, bool ExcludeRect) {
   if (Bitmap && !Bitmap->GetEmpty()) {
     const Integer w = Bitmap->GetWidth();
     const Integer h = Bitmap->GetHeight();
-    // Cells of a grid anchored at (0, 0); floor division so that negative coordinates tile too.
+    // Cells of a grid anchored at (0, 0); floor division so that negative coordinates tile too
+    // (division towards zero would leave the strip left of or above the origin unfilled).
     auto floorDiv = [](Integer a, Integer b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
     for (Integer row = floorDiv(R.Top, h); row <= floorDiv(R.Bottom - 1, h); ++row)
       for (Integer col = floorDiv(R.Left, w); col <= floorDiv(R.Right - 1, w); ++col) {

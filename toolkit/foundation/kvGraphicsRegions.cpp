@@ -33,7 +33,8 @@ void TkvRegion::ReleaseHandle() {
 void TkvRegion::CombineWith(TkvRegion* Other, TkvRegionOperation Operation, bool DestroyOther) {
   static constexpr int kModes[] = {RGN_COPY, RGN_OR, RGN_DIFF, RGN_AND};
   if (Other && FHandle) {
-    // A copy takes its only operand first; the others combine this region with Other.
+    // A copy takes its only operand first (copying this region onto itself would leave it as it was,
+    // not a copy of Other); the others combine this region with Other.
     HRGN first = Operation == roSet ? Other->FHandle : FHandle;
     CombineRgn(FHandle, first, Other->FHandle, kModes[Operation]);
   }

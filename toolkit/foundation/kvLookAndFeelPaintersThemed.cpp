@@ -320,7 +320,8 @@ void TkvWinXPLookAndFeelPainter::PaintRadioButton(TkvCanvas* Canvas, Integer X, 
                                                   bool Checked, bool Focused, TColor BkColor, bool Highlighted) {
   const HTHEME theme = ObtainTheme(totButton);
   if (!theme) {
-    // The button theme can go while this painter is still chosen (a theme switch in between).
+    // The button theme can go while this painter is still chosen (a theme switch in between): the
+    // classic button is drawn, where nothing drawn would leave the option invisible.
     TBase::PaintRadioButton(Canvas, X, Y, State, Checked, Focused, BkColor, Highlighted);
     return;
   }
@@ -328,6 +329,8 @@ void TkvWinXPLookAndFeelPainter::PaintRadioButton(TkvCanvas* Canvas, Integer X, 
   DrawPart(theme, Canvas, 2, CheckThemeState(State, Checked), MakeBoundsRect(X, Y, size.cx, size.cy));
 }
 
+// Without the button theme (see PaintRadioButton) the measures fall back to the classic ones, the
+// same while the theme opens; nothing to measure would lay the option out with no size.
 TSize TkvWinXPLookAndFeelPainter::RadioButtonExtent() {
   const HTHEME theme = ObtainTheme(totButton);
   SIZE size{};

@@ -97,7 +97,8 @@ TkvCustomLookAndFeelPainterClass TkvScrollBar::Painter() { return FLookAndFeel->
 void TkvScrollBar::SetRangeAndPosition(Integer AMin, Integer AMax, Integer APosition, Integer APageSize,
                                        bool ARedraw) {
   // A form gives the range one property at a time (Min 200 before Max 300): it is checked whole
-  // once the form is read.
+  // once the form is read, where a check per property would refuse a valid stored range and the
+  // form would fail to load.
   if (GetComponentState().Contains(csLoading)) {
     FMin = AMin;
     FMax = AMax;
@@ -134,6 +135,7 @@ void TkvScrollBar::Loaded() {
 void TkvScrollBar::SetKind(TScrollBarKind Value) {
   if (FKind == Value) return;
   FKind = Value;
+  // A skin's least thumb length differs by orientation: the old one's would size the thumb wrong.
   FViewInfo->MinThumbSize = MinThumbSize();
   FViewInfo->Calculate();
   Invalidate();
@@ -222,7 +224,8 @@ void TkvScrollBar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   if (IsArrowOrPage(FState)) FTimer->SetEnabled(part == FState);
   if (part == FHotPart) return;
   FHotPart = part;
-  // A pressed part looks pressed only while the mouse is over it, whatever the painter.
+  // A pressed part looks pressed only while the mouse is over it, whatever the painter: a look
+  // without hot tracking would otherwise show a part pressed that no longer acts.
   if (IsHotTrack() || IsArrowOrPage(FState)) Repaint();
 }
 
@@ -396,7 +399,8 @@ void TkvScrollBar::CMVisibleChanged(TMessage& Message) {
 }
 
 void TkvScrollBar::LookAndFeelChanged(TkvLookAndFeel*, TkvLookAndFeelValues) {
-  // Switching the window's Ctl3D here is the look's doing: the value the user set is kept.
+  // Switching the window's Ctl3D here is the look's doing: the value the user set is kept, where
+  // the window's own echo of the switch would store "off" and a removed skin leave Ctl3D lost.
   FSwitchingCtl3D = true;
   if (FLookAndFeel->GetSkinPainter() && GetCtl3D()) {
     FCtl3D = true;

@@ -61,6 +61,8 @@ void BindGdiPlus() {
   input.SuppressBackgroundThread = TRUE;
   input.SuppressExternalCodecs = FALSE;
   startupOutput = GdiplusStartupOutput{};
+  // A start whose output has no notification hook counts as failed: calling the absent hook would
+  // crash.
   loaded = gdiPlusEntryPoints.GdiplusStartup(&startupToken, &input, &startupOutput) == Ok &&
            startupOutput.NotificationHook && startupOutput.NotificationHook(&notificationToken) == Ok;
   if (!loaded) startupOutput = GdiplusStartupOutput{};

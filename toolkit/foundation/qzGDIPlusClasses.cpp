@@ -55,7 +55,8 @@ Int64 PictureLength(TStream* Stream) {
 // ---- TqzGPImage ---------------------------------------------------------------------------
 
 TqzGPImage::~TqzGPImage() {
-  // A destructor must not throw: a failed dispose is not reported.
+  // A destructor must not throw (an exception out of it would end the program): a failed dispose is
+  // not reported.
   if (FHandle && GdiPlus().GdipDisposeImage) GdiPlus().GdipDisposeImage(FHandle);
 }
 
@@ -161,7 +162,8 @@ TqzPNGImage::~TqzPNGImage() { ReplaceGPImage(nullptr); }
 void TqzPNGImage::ReplaceGPImage(std::unique_ptr<TqzGPImage> NewImage) {
   if (NewImage.get() == FImage.get()) return;
   FImage = std::move(NewImage);
-  // The alpha answer belongs to the picture it was computed for.
+  // The alpha answer belongs to the picture it was computed for: loading, SetBitmap and Assign tell
+  // no change, and a kept answer would be a wrong one for the new picture.
   FAlphaUsedKnown = false;
 }
 

@@ -183,8 +183,8 @@ void RecolorSubMenuGlyph(TBitmap* Bitmap) {
     for (Integer x = 0; x < width; ++x) {
       COLORREF c = GetPixel(dc, x, y);
       if (c == key || c == 0) continue;
-      // A glyph of one shade has no range to spread over: all of it takes the second colour,
-      // as the lowest shade of a glyph with a range does.
+      // A glyph of one shade has no range to spread over (dividing by it would divide by zero): all
+      // of it takes the second colour, as the lowest shade of a glyph with a range does.
       Integer percent = highest > lowest ? MulDiv(GetRValue(c) - lowest, 100, highest - lowest) : 0;
       SetPixel(dc, x, y, ColorToRGB(ColorMix(first, second, percent)));
     }

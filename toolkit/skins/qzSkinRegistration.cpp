@@ -17,6 +17,8 @@ void TqzSkinRegistration::Load() {
   TkvExtendedStylePainters* registry = ExtendedStylePaintersInstance();
   if (FInfo || !registry || !GdiPlusReady()) return;
   const String type = SkinStr(sqzSkinResourceType);
+  // A skin whose resource is missing is reported and left out: raising here would end the
+  // program's start for one skin.
   if (!FindResource(HInstance, FSkinName.c_str(), type.c_str())) {
     std::fprintf(stderr, "The skin %s is left out: it is not among the resources\n", FSkinName.c_str());
     return;
