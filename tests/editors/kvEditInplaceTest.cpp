@@ -475,8 +475,13 @@ TEST_F(EditFocus, AnAutoSizedEditorKeepsItsHeightUnderTheMouseAndInTheFocus) {
   edit->CalculateViewInfoAt(TPoint{(b.Left + b.Right) / 2, 8}, 0, TShiftState{}, true);
   EXPECT_EQ(edit->GetEditViewInfo()->HotButton, 0);
   EXPECT_EQ(edit->GetHeight(), height);
+  // Laid out again while the mouse is over it, it keeps the height it has without the mouse.
+  edit->SetBounds(10, 10, 170, 40);
+  EXPECT_EQ(edit->GetHeight(), height);
   edit->SetFocus();
   Pump();
+  EXPECT_EQ(edit->GetHeight(), height);
+  edit->SetBounds(10, 10, 170, 40);
   EXPECT_EQ(edit->GetHeight(), height);
 }
 

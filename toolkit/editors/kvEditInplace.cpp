@@ -299,8 +299,9 @@ void TkvCustomEdit::ComputeAutoSize(Integer& NewWidth, Integer& NewHeight) {
   GetSizeRequest(request);
   TSize size;
   {
-    // Measured in the normal style, not the hot or focused one, whose border may be wider: the
-    // editor keeps its height under the mouse and in the focus.
+    // Measured in the normal style, not the hot or focused one, whose border may differ: measured
+    // in the state of the moment, the size would depend on where the pointer was at the last
+    // layout and stay so after it left (2 px less for a layout under the mouse).
     std::unique_ptr<TkvCustomEditViewData> data(MakeViewData());
     data->Edit = nullptr;
     data->SetEditStyle(GetEditStyle());
@@ -316,7 +317,9 @@ void TkvCustomEdit::ComputeAutoSize(Integer& NewWidth, Integer& NewHeight) {
 
 bool TkvCustomEdit::CanResize(Integer& NewWidth, Integer& NewHeight) {
   bool allowed = TkvContainer::CanResize(NewWidth, NewHeight);
-  // Measuring needs the editor complete: its window exists only after construction.
+  // Measuring needs the editor complete: its window exists only after construction, and measured
+  // from a constructor the descendant's view data and values are not there yet (a half-made
+  // editor would be read).
   if (allowed && HandleAllocated() && !GetComponentState().Contains(csLoading)) ComputeAutoSize(NewWidth, NewHeight);
   return allowed;
 }
