@@ -67,6 +67,10 @@ TEST_F(BarNodes, AWindowsChildrenAreItsItemControlsInLayoutOrder) {
     EXPECT_TRUE(Node(i)->IsSelectableTarget());
   }
   EXPECT_EQ(bar->IndexOfChild(bar), -1);
+  // The controls answer their manager; the base kind of bar window has none to name (a toolbar and
+  // a menu answer theirs), so asking it raises.
+  EXPECT_EQ(Node(0)->OwningBarManager(), manager);
+  EXPECT_THROW(bar->OwningBarManager(), Exception);
   TRect r = Control(1)->GetItemRect();
   TPoint origin = window->ClientToScreen(TPoint(0, 0));
   OffsetRect(&r, origin.X, origin.Y);

@@ -162,10 +162,6 @@ Integer TCustomqzBarControlAccessibilityHelper::StateFlags(Integer) {
   return IsControlWindowVisible(BarControl()) ? 0 : STATE_SYSTEM_INVISIBLE;
 }
 
-TqzBarManager* TCustomqzBarControlAccessibilityHelper::OwningBarManager() {
-  return BarControl()->GetControlBarManager();
-}
-
 bool TCustomqzBarControlAccessibilityHelper::MayEnterChildren(Word) {
   auto* selected = dynamic_cast<TqzBarWinControl*>(BarControl()->GetSelectedControl());
   return !(selected && selected->GetInPlaceActive());

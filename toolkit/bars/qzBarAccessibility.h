@@ -22,7 +22,6 @@ class TCustomqzBarControlAccessibilityHelper : public TqzBarAccessibilityHelper 
   HWND OwnerWindow() override;
   TRect ScreenRect(Integer AChildID) override;
   Integer StateFlags(Integer AChildID) override;
-  TqzBarManager* OwningBarManager() override;
   // Not while the selected control edits in place: its editor takes the keys.
   bool MayEnterChildren(Word AKey) override;
 
