@@ -464,6 +464,8 @@ void TkvCustomInnerShellListView::Edit(const LVITEM& Item) {
     LPITEMIDLIST renamed = nullptr;
     folder->SetNameOf(GetHandle(), info->GetItemIdList(), Item.pszText, SHGDN_INFOLDER | SHGDN_FORPARSING, &renamed);
     if (renamed) {
+      // The item takes its new name's lists, folder object and display name: kept, they would name
+      // and open a file that is no longer there.
       info->ReplaceIdList(folder, FProducer->GetFolderIdList(), renamed);
       FreeIdList(renamed);
     }
