@@ -8,6 +8,12 @@
 // is set, dark where not); its blue difference rises from left to right and its red difference
 // from top to bottom, so that any part of it tells where it lies. Its sound is a 1 kHz tone that
 // sounds for the first 0.2 s of every 0.4 s.
+//
+// Beside clean clips there are those a person has: an MPEG-2 program stream, whose pictures
+// depend on others before and after them; a clip joined from three by stream copy, each part's
+// sound (without an encoder's lead-in) ending a little before its picture, so that the sound must
+// follow its time stamps to stay in step; a clip of sound alone with a gap in it, which is silence; and one whose name holds a
+// double quote, spaces and letters of another alphabet.
 
 #include <string>
 #include <vector>
