@@ -57,19 +57,10 @@ bool ProfileLinePoint(TComponent* main, int line, POINT* point) {
   return true;
 }
 
-bool BrowsedFolderPoint(const std::string& name, POINT* point) {
+std::string BrowsedFolder() {
   TkvShellBrowserDlg* browser = Browser();
-  if (!browser) return false;
-  TTreeView* tree = browser->kvStv->GetInnerTree();
-  const TRect client = tree->GetClientRect();
-  for (TTreeNode* node = tree->GetItems()->GetFirstNode(); node; node = node->GetNext()) {
-    if (node->GetText() != name) continue;
-    const TRect r = node->DisplayRect(true);
-    if (r.Bottom <= r.Top || r.Top < client.Top || r.Bottom > client.Bottom || r.Right > client.Right) return false;
-    *point = ToScreen(tree, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    return true;
-  }
-  return false;
+  TTreeNode* node = browser ? browser->kvStv->GetInnerTree()->GetSelected() : nullptr;
+  return node ? node->GetText() : "";
 }
 
 POINT BrowserOkPoint() {

@@ -17,7 +17,7 @@ bool ProfileListFocused(TComponent* main);
 bool ProfileLinesInSight(TComponent* main, int* first, int* count);
 bool ProfileLinePoint(TComponent* main, int line, POINT* point);
 
-// The folder browser while it is up: the middle of the folder with this name among those it
-// shows (false when it shows none so named) and of its OK button.
-bool BrowsedFolderPoint(const std::string& name, POINT* point);
+// The folder browser while it is up: the name of the folder its tree has selected ("" for none)
+// and the middle of its OK button.
+std::string BrowsedFolder();
 POINT BrowserOkPoint();

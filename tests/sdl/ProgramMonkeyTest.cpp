@@ -616,16 +616,23 @@ class ProgramMonkey : public ProgramDesktopTest {
   // which some window managers keep over every window); false when none.
   bool TopOnScreen(XDriver& x, XDriver::Stacked* top) {
     const std::vector<XDriver::Stacked> stack = x.Stack();
-    const std::vector<XWindow> clients = x.Stacking();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-      if (it->frame.Right <= 0 || it->frame.Bottom <= 0) continue;
-      if (std::find(clients.begin(), clients.end(), it->client) == clients.end() &&
-          !Program().Ask<bool>([&] { return ProgramWindowAt(it->frame) != nullptr; }))
-        continue;
+      if (it->frame.Right <= 0 || it->frame.Bottom <= 0 || FDesktopWindows.count(it->client)) continue;
       *top = *it;
       return true;
     }
     return false;
+  }
+
+  // Notes the desktop's own windows on the screen: those that are neither a window a window
+  // manager lists nor one of the program's (call with the main window up, nothing else).
+  void NoteDesktopWindows(XDriver& x) {
+    FDesktopWindows.clear();
+    const std::vector<XWindow> clients = x.Stacking();
+    for (const XDriver::Stacked& window : x.Stack())
+      if (std::find(clients.begin(), clients.end(), window.client) == clients.end() &&
+          !Program().Ask<bool>([&] { return ProgramWindowAt(window.frame) != nullptr; }))
+        FDesktopWindows.insert(window.client);
   }
 
   // The point at fractions of a window's rectangle.
@@ -1262,7 +1269,6 @@ class ProgramMonkey : public ProgramDesktopTest {
   // the driver keeps. The program must hold it.
   bool SetOutputFolder(XDriver& x, int how, std::string* fault) {
     const std::string target = FOutDir == FOut + "/" ? FOtherOut : FOut;
-    const std::string name = std::filesystem::path(target).filename().string();
     if (how == MonkeySettingsChange::Typed) {
       x.Click(Program().Ask<POINT>([] { return NamedPoint(FormMain, "edtOutDir"); }));
       if (!x.WaitFor([&] { return Look().OutDirFocused; }, 10000)) {
@@ -1277,16 +1283,26 @@ class ProgramMonkey : public ProgramDesktopTest {
         *fault = "Browse brings no folder browser in front";
         return false;
       }
-      // The folder clicked where the tree shows it; else the tree's keys go to it from the folder
-      // it opened at, its neighbour ("out" comes before "picked out").
-      POINT folder{};
-      if (x.WaitFor([&] { return Program().Ask<bool>([&] { return BrowsedFolderPoint(name, &folder); }); }, 5000))
-        x.Click(folder);
-      else
-        x.Key(target == FOtherOut ? "Down" : "Up");
+      // The browser opens at its root, the desktop: its tree's keys open the way down, each
+      // folder found by typing its name (typed again when the tree took it as part of the last).
+      std::vector<std::string> way = {"Computer", "File System"};
+      for (const auto& part : std::filesystem::path(target))
+        if (part != "/") way.push_back(part.string());
+      for (const std::string& folder : way) {
+        x.Key("Right");
+        bool found = false;
+        for (int tries = 0; tries < 3 && !found; ++tries) {
+          x.Type(folder);
+          found = x.WaitFor([&] { return Program().Ask<std::string>([] { return BrowsedFolder(); }) == folder; }, 3000);
+        }
+        if (!found) {
+          *fault = "the folder browser's tree, opened and typed into down to \"" + folder + "\", does not select it";
+          return false;
+        }
+      }
       x.Click(Program().Ask<POINT>([] { return BrowserOkPoint(); }));
       if (!x.WaitFor([&] { return x.FindWindow("Browse for Folder") == 0; }, 20000)) {
-        *fault = "the folder browser stays up after its folder \"" + name + "\" was clicked and OK";
+        *fault = "the folder browser stays up after OK on the folder " + target;
         return false;
       }
     }
@@ -1853,6 +1869,7 @@ class ProgramMonkey : public ProgramDesktopTest {
         [&](XDriver& x) {
           FOpenTitle = Program().Ask<String>([] { return Application()->GetTitle(); });
           FMainWindow = x.FindWindow(MainTitle());
+          NoteDesktopWindows(x);
           // The output folder is set once for each program, as a person sets it; the checks after
           // each step hold the program to it.
           Program().Run([&] { dynamic_cast<TControl*>(FormMain->FindComponent("edtOutDir"))->SetText(FOut); });
@@ -2124,6 +2141,7 @@ class ProgramMonkey : public ProgramDesktopTest {
                                               // file name field, which took the keys
   std::string FOpenTitle;
   XWindow FMainWindow = 0;                    // the main window's X window since the program's start
+  std::set<XWindow> FDesktopWindows;          // the desktop's own windows (a task bar) on the screen
   std::atomic<uint64_t> FFirstSinceStart{0};  // the first step since the program's last start
   std::atomic<uint64_t> FLastStep{0};         // the step being made
   std::mutex FStepsLock;                      // FSteps: a hang's report reads them from another thread
