@@ -100,7 +100,7 @@ TEST_F(ShellOpenerTest, ShellExecuteAnswersAtOnceAndHearsTheOpenersFailureLater)
     const String wentOn = dir + "/went-on";
     {
       std::ofstream out(opener);
-      out << "#!/bin/sh\nwhile [ ! -e " << wentOn << " ]; do sleep 0.01; done\nsleep 1\nexit " << c.exit << "\n";
+      out << "#!/bin/sh\nwhile [ ! -e " << wentOn << " ]; do sleep 0.01; done\nsleep 0.2\nexit " << c.exit << "\n";
     }
     chmod(opener.c_str(), 0700);
     ScopedEnv path("PATH", dir + ":/usr/bin:/bin");
