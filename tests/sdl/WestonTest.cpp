@@ -35,6 +35,18 @@ POINT InForm(TControl* control, TForm* form, POINT p) {
   return {screen.X - bounds.Left, screen.Y - bounds.Top};
 }
 
+// Moves a person's pointer to `p` and waits until Xwayland has it there: weston passes input on
+// only once it is up (a move it took nothing of is made again), and a press goes to the window
+// under the pointer Xwayland was last told of.
+void PointTo(XDriver& person, XDriver& x, POINT p) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    person.MoveTo({p.X - 1, p.Y});
+    person.MoveTo(p);
+    if (x.WaitFor([&] { return x.Pointer() == p; }, 3000)) return;
+  }
+  ADD_FAILURE() << "weston did not pass the pointer on to Xwayland";
+}
+
 // weston moves the window as a person does: the Super key held while the window is dragged.
 void MoveByWeston(XDriver& person, POINT from, POINT to) {
   person.Hold("Super_L", true);
@@ -70,6 +82,7 @@ TEST_F(UnderWeston, AListDropsDownUnderItsBoxAndTakesAPick) {
     if (pick.moveBy.X || pick.moveBy.Y) {
       const POINT onCaption{before.Left + 150, before.Top + 10};
       XDriver person(ScreenDisplay());
+      PointTo(person, X(), onCaption);
       MoveByWeston(person, onCaption, {onCaption.X + pick.moveBy.X, onCaption.Y + pick.moveBy.Y});
       ASSERT_TRUE(X().WaitFor([&] { return X().Geometry(window) != before; })) << "weston did not move the window";
     }
@@ -80,6 +93,7 @@ TEST_F(UnderWeston, AListDropsDownUnderItsBoxAndTakesAPick) {
     EXPECT_TRUE(Drive(
         [&](XDriver& x) {
           XDriver person(ScreenDisplay());
+          PointTo(person, x, {shown.Left + button.X, shown.Top + button.Y});
           person.Click({shown.Left + button.X, shown.Top + button.Y});
           const XWindow list = WaitForNewTopWindow(x, others);
           ASSERT_NE(list, 0u) << "the list did not drop down";
@@ -122,6 +136,7 @@ TEST_F(UnderWeston, AListInADialogDropsDownUnderItsBoxAndTakesKeys) {
   EXPECT_TRUE(Drive(
       [&](XDriver& x) {
         XDriver person(ScreenDisplay());
+        PointTo(person, x, {shown.Left + 8, shown.Top + 8});
         person.Hold("Alt_L", true);
         person.Key("Down");
         person.Hold("Alt_L", false);

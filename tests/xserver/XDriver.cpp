@@ -304,6 +304,14 @@ bool XDriver::KeyboardTaken() {
   return FKeyboardTaken;
 }
 
+POINT XDriver::Pointer() {
+  Window root = 0, child = 0;
+  int x = 0, y = 0, windowX = 0, windowY = 0;
+  unsigned mask = 0;
+  XQueryPointer(FDisplay, DefaultRootWindow(FDisplay), &root, &child, &x, &y, &windowX, &windowY, &mask);
+  return {x, y};
+}
+
 uint32_t XDriver::Pixel(POINT p) {
   XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), p.X, p.Y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return 0;

@@ -73,6 +73,8 @@ class XDriver {
   // (FocusOut, NotifyGrab; FocusIn, NotifyUngrab when it ends).
   void WatchKeyboardTaken();
   bool KeyboardTaken();
+  // Where the pointer is on the screen, as the X server has it.
+  POINT Pointer();
   // The screen pixel as 0x00RRGGBB.
   uint32_t Pixel(POINT p);
   bool SaveScreenshot(const std::string& fileName);
