@@ -168,6 +168,10 @@ bool TControl::CanResize(Integer& NewWidth, Integer& NewHeight) {
 
 bool TControl::CanAutoSize(Integer&, Integer&) { return true; }
 
+void TControl::ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight) {
+  FOnConstrainedResize(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
+}
+
 void TControl::SetAutoSize(bool Value) {
   if (FAutoSize == Value) return;
   FAutoSize = Value;

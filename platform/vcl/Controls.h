@@ -166,6 +166,8 @@ using TGetSiteInfoEvent =
     TEvent<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect, TPoint MousePos, bool& CanDock)>;
 using TUnDockEvent = TEvent<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
 using TCanResizeEvent = TEvent<void(TObject* Sender, Integer& NewWidth, Integer& NewHeight, bool& Resize)>;
+using TConstrainedResizeEvent =
+    TEvent<void(TObject* Sender, Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight)>;
 using TAlignInsertBeforeEvent = TEvent<bool(TWinControl* Sender, TControl* C1, TControl* C2)>;
 
 // The anchors an alignment implies (alTop: left, top and right ...).
@@ -379,6 +381,8 @@ class TControl : public TComponent {
   void SetOnResize(TNotifyEvent Value) { FOnResize = Value; }
   TCanResizeEvent GetOnCanResize() const { return FOnCanResize; }
   void SetOnCanResize(TCanResizeEvent Value) { FOnCanResize = Value; }
+  TConstrainedResizeEvent GetOnConstrainedResize() const { return FOnConstrainedResize; }
+  void SetOnConstrainedResize(TConstrainedResizeEvent Value) { FOnConstrainedResize = Value; }
   TContextPopupEvent GetOnContextPopup() const { return FOnContextPopup; }
   void SetOnContextPopup(TContextPopupEvent Value) { FOnContextPopup = Value; }
   TDragOverEvent GetOnDragOver() const { return FOnDragOver; }
@@ -416,8 +420,8 @@ class TControl : public TComponent {
   virtual void SetClientSize(const TSize& Value);
   virtual bool CanResize(Integer& NewWidth, Integer& NewHeight);
   virtual bool CanAutoSize(Integer& NewWidth, Integer& NewHeight);
-  virtual void ConstrainedResize(Integer& /*MinWidth*/, Integer& /*MinHeight*/, Integer& /*MaxWidth*/,
-                                 Integer& /*MaxHeight*/) {}
+  // The limits CheckNewSize applies, as the handler of OnConstrainedResize leaves them.
+  virtual void ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight);
   virtual void AdjustSize();
   virtual void RequestAlign();
   virtual void Resize();
@@ -558,6 +562,7 @@ class TControl : public TComponent {
   TNotifyEvent FOnMouseLeave;
   TNotifyEvent FOnResize;
   TCanResizeEvent FOnCanResize;
+  TConstrainedResizeEvent FOnConstrainedResize;
   TContextPopupEvent FOnContextPopup;
   TDragOverEvent FOnDragOver;
   TDragDropEvent FOnDragDrop;

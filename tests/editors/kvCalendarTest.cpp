@@ -203,6 +203,47 @@ TEST_P(Calendar, AReleaseOffTheCaptionsClosesTheDateKind) {
   EXPECT_TRUE(popup->GetControlStyle().Contains(csClickEvents));
 }
 
+TEST_P(Calendar, ARightReleaseOnADayClosesTheDateKindAndPicksIt) {
+  auto* popup = new TkvPopupCalendar(form);
+  popup->SetParent(form);
+  popup->SetLeft(250);
+  popup->SetTop(10);
+  Pump();
+  Integer closes = 0;
+  struct Closes : TObject {
+    Integer* count;
+    void Fire(TObject*, TkvEditCloseUpReason) { ++*count; }
+  } closer;
+  closer.count = &closes;
+  popup->SetOnCloseUp(MakeEvent<&Closes::Fire>(&closer));
+  popup->SetOnDateChosen(MakeEvent<&Chosen::Fire>(&chosen));
+  const TRect grid = popup->GetGridRect();
+  const Integer w = popup->GetMetrics().ColumnWidth, h = popup->GetMetrics().RowHeight;
+  const TPoint p = popup->ClientToScreen(TPoint(grid.Left + 3 * w + w / 2, grid.Top + 2 * h + h / 2));
+  InputMouseButton(POINT{p.X, p.Y}, MouseButton::Right, true);
+  Pump();
+  InputMouseButton(POINT{p.X, p.Y}, MouseButton::Right, false);
+  Pump();
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(chosen.count, 1);
+}
+
+TEST_P(Calendar, ArrowBoxesAreAHeaderLessOneHighAndTheTimeEditKeepsItsWidth) {
+  const Integer header = calendar->GetMetrics().HeaderHeight;
+  const TRect arrow = calendar->GetArrowRect(caNextMonth);
+  EXPECT_EQ(arrow.Height(), header - 1);
+  EXPECT_EQ(arrow.Width(), calendar->GetMetrics().ColumnWidth - 2);
+  // The time edit is no wider than its text needs, centred under a wider clock.
+  calendar->SetKind(ckDateTime);
+  Pump();
+  const TkvCalendarMetrics& m = calendar->GetMetrics();
+  ASSERT_GT(m.ClockSize, m.TimeWidth);
+  const TRect edit = calendar->GetTimeEdit()->GetBoundsRect();
+  EXPECT_EQ(edit.Width(), m.TimeWidth);
+  const Integer panelLeft = m.Size.cx - m.PanelOffset - m.PanelWidth;
+  EXPECT_NEAR(edit.Left - panelLeft, m.Size.cx - m.PanelOffset - edit.Right, 1);
+}
+
 TEST_P(Calendar, AHeldArrowRepeatsEvery200Ms) {
   calendar->SetSelectedDate(Day(2024, 2, 14));
   const POINT next = Screen(calendar->GetArrowRect(caNextMonth));
@@ -213,6 +254,21 @@ TEST_P(Calendar, AHeldArrowRepeatsEvery200Ms) {
   EXPECT_EQ(calendar->GetDisplayedMonth(), Day(2024, 3, 1));
   PassTime(10);
   EXPECT_EQ(calendar->GetDisplayedMonth(), Day(2024, 4, 1));
+  PassTime(200);
+  EXPECT_EQ(calendar->GetDisplayedMonth(), Day(2024, 5, 1));
+  // The tick repeats the arrow the pointer is over now, and none off the arrows.
+  const POINT previous = Screen(calendar->GetArrowRect(caPrevMonth));
+  InputMouseMove(previous);
+  Pump();
+  PassTime(200);
+  EXPECT_EQ(calendar->GetDisplayedMonth(), Day(2024, 4, 1));
+  const TRect grid = calendar->GetGridRect();
+  InputMouseMove(Screen(TRect(grid.Left, grid.Top, grid.Left + 2, grid.Top + 2)));
+  Pump();
+  PassTime(200);
+  EXPECT_EQ(calendar->GetDisplayedMonth(), Day(2024, 4, 1));
+  InputMouseMove(next);
+  Pump();
   PassTime(200);
   EXPECT_EQ(calendar->GetDisplayedMonth(), Day(2024, 5, 1));
   InputMouseButton(next, MouseButton::Left, false);

@@ -107,6 +107,50 @@ TEST_F(WbPanelTest, GroupBoxGeometry) {
   EXPECT_EQ(box->CaptionRect(), TRect());
 }
 
+TEST_F(WbPanelTest, OnConstrainedResizeSetsTheLimitsOfANewSize) {
+  TForm* form = NewForm();
+  auto* panel = new TWbPanel(form);
+  panel->SetParent(form);
+  struct Limits : TObject {
+    void Fire(TObject*, Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight) {
+      MinWidth = 40, MinHeight = 30, MaxWidth = 120, MaxHeight = 90;
+    }
+  } limits;
+  panel->SetOnConstrainedResize(MakeEvent<&Limits::Fire>(&limits));
+  panel->SetBounds(0, 0, 300, 10);
+  EXPECT_EQ(panel->GetWidth(), 120);
+  EXPECT_EQ(panel->GetHeight(), 30);
+}
+
+TEST_F(WbPanelTest, ADisabledTransparentGroupBoxShowsOnlyTheShadowOfItsCaption) {
+  TForm* form = NewForm();
+  form->SetColor(clBlack);
+  auto* box = new TWbGroupBox(form);
+  box->SetParent(form);
+  box->SetBounds(0, 0, 200, 80);
+  box->SetTransparent(true);
+  box->GetFont()->SetHeight(-20);
+  box->SetCaption("Video");
+  box->SetEnabled(false);
+  form->Show();
+  Settle();
+  TBitmap shot;
+  FillBitmap(shot, 200, 80, clBlack);
+  box->PaintTo(shot.GetCanvas()->GetHandle(), 0, 0);
+  // The shadow is clBtnShadow (128 grey); the highlight copy, drawn while the caption is still
+  // clipped out, leaves nothing brighter.
+  const TRect c = box->CaptionRect();
+  Integer grey = 0, bright = 0;
+  for (Integer y = c.Top; y < c.Bottom; ++y)
+    for (Integer x = c.Left; x < c.Right; ++x) {
+      const Cardinal green = (PixelAt(shot, x, y) >> 8) & 0xFF;
+      if (green > 0x90) ++bright;
+      else if (green > 0x40) ++grey;
+    }
+  EXPECT_GT(grey, 20);
+  EXPECT_EQ(bright, 0);
+}
+
 TEST_F(WbPanelTest, TransparentPanelWithoutFullRepaintLeavesTheBackground) {
   TForm* form = NewForm(100, 100, 200, 100);
   form->SetBorderStyle(bsNone);
@@ -186,11 +230,13 @@ TEST_F(WbPanelTest, DockTreeDefaultsAndWhatAGroupBoxLeavesOut) {
   EXPECT_EQ(WriteComponentToText(panel).find("UseDockManager"), std::string::npos);
   panel->SetUseDockManager(false);
   EXPECT_NE(WriteComponentToText(panel).find("UseDockManager = False"), std::string::npos);
-  for (const char* name : {"UseDockManager", "OnCanResize", "AutoSize"}) {
+  for (const char* name : {"UseDockManager", "OnCanResize", "OnConstrainedResize", "AutoSize"}) {
     EXPECT_TRUE(IsPublishedProp(TWbPanel::ClassInfo(), name)) << name;
     EXPECT_FALSE(IsPublishedProp(TWbGroupBox::ClassInfo(), name)) << name;
   }
-  for (const char* name : {"BevelInner", "BevelOuter", "BorderStyle"}) {
+  for (const char* name : {"BevelInner", "BevelOuter", "BorderStyle", "Action", "Cursor", "Hint", "HelpContext",
+                           "ParentBackground", "DoubleBuffered", "ImeMode", "ImeName", "OnKeyDown", "OnKeyPress",
+                           "OnKeyUp", "OnMouseWheel", "OnMouseWheelDown", "OnMouseWheelUp"}) {
     EXPECT_FALSE(IsPublishedProp(TWbPanel::ClassInfo(), name)) << name;
     EXPECT_FALSE(IsPublishedProp(TWbGroupBox::ClassInfo(), name)) << name;
   }

@@ -526,8 +526,7 @@ void TWbCustomGroupBox::Paint() {
     HTHEME theme = OpenThemeData(nullptr, u"button");
     if (theme) {
       WideString text = UTF8Decode(caption);
-      DrawThemeText(theme, dc, 4, GetEnabled() ? 1 : 2, text.c_str(), int(text.size()), alignment | DT_SINGLELINE, 0,
-                    &c);
+      DrawThemeText(theme, dc, 4, GetEnabled() ? 1 : 2, text.c_str(), int(text.size()), alignment, 0, &c);
       CloseThemeData(theme);
     }
     return;
@@ -614,9 +613,9 @@ void TWbCustomGroupBox::Paint() {
   if (FGroupStyle == gsBanner) c = {c.Left + 4, c.Top + 1, c.Right - 4, c.Bottom - 1};
   canvas->GetBrush()->SetStyle(bsClear);
   canvas->SetFont(GetFont());
-  SelectClipRgn(dc, nullptr);
   const UINT flags = DT_SINGLELINE | alignment;
   if (!GetEnabled()) {
+    // Drawn while a transparent box still keeps its caption out of the clipping.
     TRect shadow{c.Left + 1, c.Top + 1, c.Right + 1, c.Bottom + 1};
     canvas->GetFont()->SetColor(clBtnHighlight);
     canvas->RequiredState({csHandleValid, csFontValid, csBrushValid});
@@ -625,6 +624,7 @@ void TWbCustomGroupBox::Paint() {
   } else if (GetVisualStyle() == vsWinXP && PanelThemed()) {
     canvas->GetFont()->SetColor(ThemePartColor(6));
   }
+  SelectClipRgn(dc, nullptr);
   canvas->RequiredState({csHandleValid, csFontValid, csBrushValid});
   DrawText(dc, caption.c_str(), -1, &c, flags);
   canvas->GetBrush()->SetStyle(bsSolid);
@@ -681,7 +681,12 @@ void TWbCustomGroupBox::WMEraseBkgnd(TMessage& Message) {
       PROPERTY(OnMouseDown), PROPERTY(OnMouseMove), PROPERTY(OnMouseUp), PROPERTY(OnMouseEnter), \
       PROPERTY(OnMouseLeave), PROPERTY(OnResize),                                        \
       /* The frame styles take the place of the framework's bevels and border. */        \
-      UNPUBLISHED(BevelInner), UNPUBLISHED(BevelOuter), UNPUBLISHED(BorderStyle)
+      UNPUBLISHED(BevelInner), UNPUBLISHED(BevelOuter), UNPUBLISHED(BorderStyle),        \
+      /* Neither box publishes these of the framework's controls. */                     \
+      UNPUBLISHED(Action), UNPUBLISHED(Cursor), UNPUBLISHED(Hint), UNPUBLISHED(HelpContext), \
+      UNPUBLISHED(ParentBackground), UNPUBLISHED(DoubleBuffered), UNPUBLISHED(ImeMode),  \
+      UNPUBLISHED(ImeName), UNPUBLISHED(OnKeyDown), UNPUBLISHED(OnKeyPress), UNPUBLISHED(OnKeyUp), \
+      UNPUBLISHED(OnMouseWheel), UNPUBLISHED(OnMouseWheelDown), UNPUBLISHED(OnMouseWheelUp)
 
 TAVREN_CLASS_IMPL_PUBLISHED(TWbPanel,
     WB_PANEL_COMMON,
@@ -701,6 +706,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbPanel,
     PROPERTY(TextMargin).Default(0),
     PROPERTY(UseDockManager).Default(true),
     PROPERTY(WordWrap).Default(true),
+    PROPERTY(OnConstrainedResize),
     PROPERTY(OnPaint))
 
 TAVREN_CLASS_IMPL_PUBLISHED(TWbGroupBox,

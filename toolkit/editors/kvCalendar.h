@@ -109,6 +109,7 @@ struct TkvCalendarMetrics {
   Integer WeekColumn = 0;
   Integer GridWidth = 0;
   Integer ClockSize = 0;
+  Integer TimeWidth = 0;
   Integer PanelWidth = 0;
   TSize Size;
 };
@@ -239,7 +240,6 @@ class TkvCustomCalendar : public TkvControl {
   TkvClock* FClock = nullptr;
   std::unique_ptr<TkvMonthListBox> FMonthList;
   std::unique_ptr<TkvTimer> FArrowTimer;
-  TkvCalendarArrow FPressedArrow = caNoArrow;
   Integer FHotPart = chpNone;
   TkvCalendarMetrics FMetrics;
   TRect FHeader, FMonthCaption, FYearCaption, FTimeCaption;

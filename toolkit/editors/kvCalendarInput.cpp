@@ -77,7 +77,6 @@ void TkvCustomCalendar::TimeChanged(TObject*) {
 
 void TkvCustomCalendar::CloseUp(TkvEditCloseUpReason) {
   FArrowTimer->SetEnabled(false);
-  FPressedArrow = caNoArrow;
   if (FMonthList->GetVisible()) FMonthList->CloseList();
   if (FMonthList->GetScrollTimer()) FMonthList->GetScrollTimer()->SetEnabled(false);
 }
@@ -102,14 +101,14 @@ void TkvCustomCalendar::PressArrow(TkvCalendarArrow Arrow) {
 
 void TkvCustomCalendar::ArrowTick(TObject*) {
   TPoint p = ScreenToClient(CursorPosOrInvalid());
+  // The arrow under the pointer now, which need not be the one first pressed.
   const TkvCalendarArrow arrow = ArrowAt(p);
-  if (arrow != FPressedArrow) return;
+  if (arrow == caNoArrow) return;
   try {
     PressArrow(arrow);
   } catch (...) {
     // Else every tick would raise again.
     FArrowTimer->SetEnabled(false);
-    FPressedArrow = caNoArrow;
     throw;
   }
 }
@@ -117,6 +116,8 @@ void TkvCustomCalendar::ArrowTick(TObject*) {
 // ---- Keys ----------------------------------------------------------------------------------------
 
 void TkvCustomCalendar::KeyDown(Word& Key, TShiftState Shift) {
+  // With no date chosen the keys move from today: a step from the null date would land in the
+  // last days of 1899, a date no person meant.
   const TDateTime base = FSelectedDate == kvNullDate ? Date() : std::trunc(FSelectedDate);
   const TDateTime time = FSelectedDate == kvNullDate ? 0 : Fraction(FSelectedDate);
   TDateTime target = kvNullDate;
@@ -163,7 +164,6 @@ void TkvCustomCalendar::MouseDown(TMouseButton Button, TShiftState Shift, Intege
   }
   const TkvCalendarArrow arrow = ArrowAt(p);
   if (arrow != caNoArrow) {
-    FPressedArrow = arrow;
     PressArrow(arrow);
     FArrowTimer->SetEnabled(true);
     return;
@@ -185,10 +185,9 @@ void TkvCustomCalendar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 void TkvCustomCalendar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TWeakRef<TkvCustomCalendar> self(this);
   TkvControl::MouseUp(Button, Shift, X, Y);
-  if (!self || Button != mbLeft) return;
+  if (!self) return;
   if (FArrowTimer->GetEnabled()) {
     FArrowTimer->SetEnabled(false);
-    FPressedArrow = caNoArrow;
     return;
   }
   const TPoint p(X, Y);

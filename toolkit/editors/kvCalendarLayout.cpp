@@ -265,6 +265,7 @@ void TkvCustomCalendar::CalcLayout() {
       28;
   const Integer timeHeight = FTimeEdit->HandleAllocated() ? FTimeEdit->GetHeight() : m.ButtonHeight;
   m.ClockSize = height - m.HeaderHeight - m.PanelOffset - m.BarHeight - timeHeight - 3 * m.BarGap;
+  m.TimeWidth = timeWidth;
   m.PanelWidth = 2 * m.BarGap + std::max(m.ClockSize, timeWidth);
   if (FKind == ckDateTime) width += 2 * m.PanelOffset + m.ColumnWidth + m.PanelWidth;
   m.Size = TSize{width, height};
@@ -297,7 +298,7 @@ void TkvCustomCalendar::PlaceHeader() {
   const Integer arrowWidth = m.ColumnWidth - 2;
   const Integer inset = FFlat && FKind == ckDate ? 0 : 1;
   auto box = [&](Integer Left) {
-    return TRect(Left + inset, FHeader.Top + inset, Left + arrowWidth + inset, FHeader.Top + m.HeaderHeight - 1);
+    return TRect(Left + inset, FHeader.Top + inset, Left + arrowWidth + inset, FHeader.Top + inset + m.HeaderHeight - 1);
   };
   for (TRect& r : FArrowRects) r = TRect();
   TkvCanvas* canvas = CanvasOrScreen();
@@ -369,7 +370,7 @@ void TkvCustomCalendar::PlaceChildren() {
   // any window (its drop-down handing it back as the editor goes) keeps the height it has.
   const bool windowed = HandleAllocated() || GetParent() || GetParentWindow();
   const Integer editHeight = windowed ? FTimeEdit->GetHeight() : FTimeEdit->GetBoundsRect().Height();
-  const Integer editWidth = m.PanelWidth - 2 * m.BarGap;
+  const Integer editWidth = m.TimeWidth;
   FTimeEdit->SetBounds(panelLeft + (m.PanelWidth - editWidth) / 2, barTop - m.BarGap - editHeight, editWidth,
                        editHeight);
   if (FTimeEdit->HandleAllocated()) FTimeEdit->PlaceCaret(0);
