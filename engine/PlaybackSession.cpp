@@ -90,7 +90,11 @@ void PlaybackSession::Continue() {
   if (FDevice && FSoundStarted) FDevice->Pause(false);
 }
 
-Int64 PlaybackSession::Position() const { return std::max<Int64>(FClock.Now(), 0); }
+Int64 PlaybackSession::Position() const {
+  // A range ends at its end even while a busy machine has not yet run the session up to it.
+  const Int64 now = std::max<Int64>(FClock.Now(), 0);
+  return FEnd > 0 ? std::min(now, FEnd) : now;
+}
 
 bool PlaybackSession::WaitForClock(Int64 time) {
   for (;;) {

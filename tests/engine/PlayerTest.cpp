@@ -271,7 +271,8 @@ TEST_F(Player, BrightnessAndContrastShowOnPicturesOfEveryLayout) {
 
 TEST_F(Player, VolumeScalesTheSoundPlayed) {
   // Each file starts at full volume: the samples queued before the volume is set lie at the
-  // start of the sound file, so only its last third is measured.
+  // start of the sound, so only its last third is measured. A busy machine may leave the device
+  // silence where the sound came late: the sound is what is not silent.
   auto peakAt = [](Integer volume) {
     EXPECT_EQ(MediaPlayer_Play(Media().Wav.c_str(), nullptr), erSuccess);
     MediaPlayer_SetVolume(volume);
@@ -279,11 +280,13 @@ TEST_F(Player, VolumeScalesTheSoundPlayed) {
     MediaPlayer_Stop();  // closes the device and with it the sound file
     std::ifstream file(SoundFile(), std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    int peak = 0;
-    for (size_t i = (bytes.size() * 2 / 3) & ~size_t(1); i + 1 < bytes.size(); i += 2) {
-      const int16_t sample = int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
-      peak = std::max(peak, std::abs(int(sample)));
+    std::vector<int> sound;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      const int sample = std::abs(int(int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8))));
+      if (sample != 0) sound.push_back(sample);
     }
+    int peak = 0;
+    for (size_t i = sound.size() * 2 / 3; i < sound.size(); ++i) peak = std::max(peak, sound[i]);
     return peak;
   };
   const int half = peakAt(50);
