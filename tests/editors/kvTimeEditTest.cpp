@@ -192,6 +192,12 @@ TEST_P(TimeEdit, UnfocusedTextsAndDisplayConversions) {
   props->MakeDisplayValue(Null(), text, false);
   EXPECT_EQ(VarToStr(text), "");
   EXPECT_THROW(props->MakeDisplayValue(VarArrayCreate(0, 1, varVariant), text, false), EConvertError);
+  // A text as edit value is taken as the text of the time it names.
+  Variant value = DateTimeToStr(3.75, TimeEditFormatSettings());
+  EXPECT_TRUE(props->AcceptsEditValue(value));
+  EXPECT_EQ(VarToStr(value), "18:00:00");
+  Variant noTime = "tea time";
+  EXPECT_FALSE(props->AcceptsEditValue(noTime));
   props->SetUse24HourFormat(false);
   props->MakeDisplayValue(VarFromDateTime(0.75), text, true);
   EXPECT_EQ(VarToStr(text), "06:00:00 PM");

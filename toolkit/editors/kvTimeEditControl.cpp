@@ -170,8 +170,8 @@ void TkvCustomTimeEdit::SetDisplayValue(const Variant& Value) {
 void TkvCustomTimeEdit::ApplyPropertiesChange(TObject* Properties) {
   if (!Focused() && !InnerEditMissing() && !GetComponentState().Contains(csLoading))
     GetDataBinding()->UpdateDisplayValue();
-  TkvCustomSpinEdit::ApplyPropertiesChange(Properties);
   if (!InnerEditMissing()) PlaceCaret(static_cast<Integer>(TkvCustomTextEdit::GetText().size()));
+  TkvCustomSpinEdit::ApplyPropertiesChange(Properties);
 }
 
 // ---- Steps ---------------------------------------------------------------------------------------

@@ -179,10 +179,8 @@ Integer TkvCustomTimeEditProperties::TimeItemAt(Integer Position) {
 }
 
 bool TkvCustomTimeEditProperties::AcceptsEditValue(Variant& Value) {
-  if (VarIsStr(Value)) {
-    Variant text = Value;
-    return AcceptsTextValue(text, false);
-  }
+  // A text is taken as a text value: read, and replaced by the text of the time it names.
+  if (VarIsStr(Value)) return AcceptsTextValue(Value, false);
   return VarIsNull(Value) || VarIsEmpty(Value) || VarType(Value) == varDate || VarIsNumeric(Value);
 }
 
