@@ -23,6 +23,9 @@ namespace {
 std::atomic<TEndLogWriter> gWriter{nullptr};
 std::atomic<TEndKeeper> gKeeper{nullptr};
 std::atomic<bool> gNoted{false};
+// Held while the line of an end is written: an end at once on another thread lets it be whole.
+// Recursive: the writer may meet the lost display itself.
+std::recursive_mutex gLineLock;
 // Held while the keeper runs: an end at once on another thread waits for what is being written.
 std::mutex gKeepLock;
 bool gKept = false;  // under gKeepLock
@@ -137,11 +140,13 @@ void SetEndKeeper(TEndKeeper Keeper) { gKeeper = Keeper; }
 void NoteToProgramLog(const String& Line) { WriteLine(Line, true); }
 
 void NoteProgramEnd(const String& Cause) {
+  std::lock_guard lock(gLineLock);
   if (gNoted.exchange(true)) return;
   WriteLine("The program ends: " + Cause, false);
 }
 
 void NoteProgramFailure(const String& Cause) {
+  std::lock_guard lock(gLineLock);
   if (gNoted.exchange(true)) return;
   WriteLine("The program ends: " + Cause, true);
 }
@@ -178,8 +183,12 @@ void EndProgramAtOnce(const String& Cause, int ExitStatus) {
   if (ending.exchange(true)) {
     for (;;) pause();
   }
-  gNoted = true;
-  WriteLine("The program ends at once: " + Cause, true);
+  {
+    // An end on its way (a signal's, which the display's loss overtakes at a logout) is the one
+    // the log tells: this one follows from it.
+    std::lock_guard lock(gLineLock);
+    if (!gNoted.exchange(true)) WriteLine("The program ends at once: " + Cause, true);
+  }
   KeepAtEnd();
   _exit(ExitStatus);
 }

@@ -42,8 +42,8 @@ bool ProgramEndNoted();
 // Forgets the end written and the close notes (the start of a run, tests).
 void ResetProgramEnd();
 
-// The process cannot go on (the display is gone): the cause is written even after an earlier
-// one, the keeper runs (or the run of it in progress is waited for), and the process ends with
+// The process cannot go on (the display is gone): the cause is written unless an end was written
+// already (the end on its way, which this one cuts short, is the run's one end), the keeper runs (or the run of it in progress is waited for), and the process ends with
 // ExitStatus at once, running no exit handlers or static destructors (they would talk to what is
 // gone). Once per process: a thread that calls it after another waits for the process's end.
 [[noreturn]] void EndProgramAtOnce(const String& Cause, int ExitStatus);

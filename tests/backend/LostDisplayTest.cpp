@@ -100,3 +100,16 @@ TEST(LostDisplay, AWriteToAClosedConnectionRaisesNoSignal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(WriteToAClosedConnection(), testing::ExitedWithCode(0), "");
 }
+
+// A logout: the signal's end is on its way when the display goes. That end is the one the log
+// tells; the loss that cuts it short adds no second end.
+TEST(LostDisplay, AnEndOnItsWayIsTheOneTheLogTells) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ResetProgramEnd();
+        NoteProgramEnd("the signal SIGTERM");
+        EndProgramAtOnce("the connection to the display was lost", 1);
+      },
+      testing::ExitedWithCode(1), "^The program ends: the signal SIGTERM\n$");
+}

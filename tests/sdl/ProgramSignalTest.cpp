@@ -115,8 +115,8 @@ pid_t ServerProcess(const std::string& display) {
 // A logout as a desktop ends a session: SIGTERM to the program and to the X server at once. The
 // program meets the end of its session and the loss of its display in either order, on its loop
 // and on the thread of the signals: whichever ends it, the folder and the profile set before are
-// in configure.ini, which was not there at the start, whole, and the log says once that the
-// display was lost. Each round has a desktop of its own (openbox), which the logout takes away.
+// in configure.ini, which was not there at the start, whole, and the log says once why the
+// program ended. Each round has a desktop of its own (openbox), which the logout takes away.
 TEST_F(ProgramUnderOpenbox, ALogoutKeepsTheSettingsSetBeforeIt) {
   // The places of the output folder, the profile box and Add from the main window's corner, and
   // how far the profile box's MP3 line lies from the line a start shows.
@@ -188,8 +188,8 @@ TEST_F(ProgramUnderOpenbox, ALogoutKeepsTheSettingsSetBeforeIt) {
     // The end of the session (0) or the display's loss (1), never a signal.
     EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1)) << "wait status " << status;
     const std::string log = config.Read("tavren/tavren.log");
-    const std::string lost = "The program ends at once: the connection to the display was lost";
-    EXPECT_EQ(log.find(lost, log.find(lost) + 1), std::string::npos) << log;
+    const std::string ends = "The program ends";
+    EXPECT_EQ(log.find(ends, log.find(ends) + 1), std::string::npos) << "one end, one line\n" << log;
     if (!set) continue;
     TMemIniFile stored(config.File("tavren/configure.ini"));
     EXPECT_EQ(stored.ReadString("Files", "OutDir", ""), out + "/") << log;
