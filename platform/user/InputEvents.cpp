@@ -152,8 +152,15 @@ void InputActivateWindow(HWND window) {
   Window* w = WindowFromHandle(window);
   if (!w || !w->IsTopLevel() || !WindowOfCurrentThread(w)) return;
   // An iconic window asked to come forward (from the task bar or a pager, or mapped again by
-  // another program) comes back first, as the task bar restores it, with a modal window over it.
-  if (w->style & WS_MINIMIZE) InputMinimizeWindow(window, false);
+  // another program) comes back first, as the task bar restores it, with a modal window over it:
+  // now, so that it is activated as a window on the screen, whose activation gives its control the
+  // keys (activated iconic, it would keep them from every control, and once back it is active
+  // already). The desktop's word of the restore, on its way, finds it restored.
+  WindowGuard guard(w);
+  if (w->style & WS_MINIMIZE) {
+    SendMessage(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    if (w->destroyed) return;
+  }
   // The desktop offered the focus to a window a modal window disables: the modal window takes it.
   if (!w->Enabled() && ActivateEnabledPopup(w)) return;
   ActivateWindow(w, WA_ACTIVE);

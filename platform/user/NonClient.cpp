@@ -414,7 +414,10 @@ LRESULT DefSysCommand(Window* w, WPARAM command, LPARAM lParam) {
       ShowWindow(handle, SW_MAXIMIZE);
       break;
     case SC_RESTORE:
-      ShowWindow(handle, SW_RESTORE);
+      // Restores a minimized or maximized window; one restored meanwhile (the desktop's word of a
+      // restore the program made already, which comes late) is left as it is, not activated: it
+      // may be an owner its modal window disables.
+      if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ShowWindow(handle, SW_RESTORE);
       break;
     case SC_MOVE:
       if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) RunMoveSizeLoop(w, HTCAPTION, at);

@@ -53,6 +53,10 @@ class DesktopTest : public testing::Test {
   // then a click on a button and one beside it, also at once: the window stays where it is (no
   // move waits for a release that came already) and the button is clicked once.
   void FlickTheCaptionThenClick();
+  // Minimizes a modal window (by its caption's button: the window it disables goes too) and brings
+  // it back by the window manager's switcher (Alt+Tab) or as a task bar does: both come back, and
+  // the keys and the active look are the modal window's (DesktopWindowManagerTest.cpp).
+  void BringBackAMinimizedModalWindow(bool bySwitcher);
 
   // This thread's connection to the server.
   static XDriver& X() { return *gX; }
@@ -97,6 +101,13 @@ class DesktopWindowManagerTest : public DesktopTest {
 class UnderIceWM : public DesktopTest {
  protected:
   static void SetUpTestSuite() { StartDesktop(XWindowManager::IceWM); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+// Under KWin, a full desktop's window manager that moves windows its own way.
+class UnderKWin : public DesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::KWin); }
   static void TearDownTestSuite() { StopDesktop(); }
 };
 

@@ -1,7 +1,7 @@
-// The program under a full desktop's window manager (metacity), which keeps a window from taking
-// the focus with a time older than the user's last action: a modal window minimized with the
-// window it disables comes back with it by the window manager's switcher (Alt+Tab), and has the
-// keys.
+// The program under full desktops' window managers (metacity, KWin), which keep a window from
+// taking the focus with a time older than the user's last action: a modal window minimized with
+// the window it disables comes back with it by the window manager's switcher (Alt+Tab) or as a
+// task bar brings it back (_NET_ACTIVE_WINDOW), and has the keys.
 
 #include <atomic>
 
@@ -19,7 +19,7 @@ struct TEditWatch : TObject {
 
 }  // namespace
 
-TEST_F(DesktopWindowManagerTest, AModalWindowBroughtBackByTheSwitcherHasTheKeys) {
+void DesktopTest::BringBackAMinimizedModalWindow(bool bySwitcher) {
   TForm* main = ShowForm("Editor owner", Bounds(60, 60, 500, 360), bsSingle);
   ASSERT_NE(ShowAndWait(main), 0u);
   TForm* editor = ShowForm("Clip editor", Bounds(140, 120, 300, 200), bsSingle);
@@ -41,11 +41,15 @@ TEST_F(DesktopWindowManagerTest, AModalWindowBroughtBackByTheSwitcherHasTheKeys)
       [&] { return IsIconic(editor->GetHandle()) && IsIconic(main->GetHandle()); }));
   EXPECT_TRUE(Drive(
       [&](XDriver& x) {
-        x.Hold("Alt_L", true);
-        x.Key("Tab");
-        x.Hold("Alt_L", false);
+        if (bySwitcher) {
+          x.Hold("Alt_L", true);
+          x.Key("Tab");
+          x.Hold("Alt_L", false);
+        } else {
+          x.Activate(editorWindow);
+        }
         EXPECT_TRUE(x.WaitFor([&] { return !x.Iconic(editorWindow) && !x.Iconic(mainWindow); }))
-            << "the switcher did not bring the windows back";
+            << "the windows did not come back";
         // The keys may come before the window manager has handed them on: typed again, a few times.
         for (int tries = 0; tries < 5 && !watch.changed; ++tries) {
           x.Type("a");
@@ -55,6 +59,16 @@ TEST_F(DesktopWindowManagerTest, AModalWindowBroughtBackByTheSwitcherHasTheKeys)
         Shot("back", &x);
       },
       [&] { return !IsIconic(editor->GetHandle()) && !IsIconic(main->GetHandle()); }));
-  EXPECT_EQ(GetActiveWindow(), editor->GetHandle());
+  EXPECT_EQ(GetActiveWindow(), editor->GetHandle()) << "the window drawn active is not the one with the keys";
   EnableWindow(main->GetHandle(), TRUE);
 }
+
+TEST_F(DesktopWindowManagerTest, AModalWindowBroughtBackByTheSwitcherHasTheKeys) {
+  BringBackAMinimizedModalWindow(true);
+}
+
+TEST_F(DesktopWindowManagerTest, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys) {
+  BringBackAMinimizedModalWindow(false);
+}
+
+TEST_F(UnderKWin, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys) { BringBackAMinimizedModalWindow(false); }

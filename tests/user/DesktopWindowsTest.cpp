@@ -266,6 +266,7 @@ TEST_F(DesktopWindows, AModalWindowAndItsOwnerAreMinimizedAndRestoredTogether) {
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_TRUE(IsWindowVisible(editor));
     if (!minimized) EXPECT_EQ(GetActiveWindow(), editor);
+    if (!minimized) EXPECT_EQ(GetFocus(), editor) << "the keys go nowhere";
   };
   struct Step {
     const char* how;
@@ -281,6 +282,15 @@ TEST_F(DesktopWindows, AModalWindowAndItsOwnerAreMinimizedAndRestoredTogether) {
        }, false},
       {"the desktop iconifies the owner", [&] { desktop.log.Iconify(main, true); }, true},
       {"the program restores the modal window", [&] { ShowWindow(editor, SW_RESTORE); }, false},
+      {"the modal window's minimize button again", [&] { SendMessage(editor, WM_SYSCOMMAND, SC_MINIMIZE, 0); }, true},
+      // As a task bar brings it back (_NET_ACTIVE_WINDOW): the desktop restores both and focuses the
+      // modal window before the program has heard of either restore. The program restores the
+      // owner with the modal window; the desktop's word of the owner's restore comes after.
+      {"a task bar brings the modal window back", [&] {
+         desktop.log.Iconify(editor, false);
+         desktop.log.Iconify(main, false);
+         InputActivateWindow(editor);
+       }, false},
   };
   for (const Step& step : kSteps) {
     SCOPED_TRACE(step.how);

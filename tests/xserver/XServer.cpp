@@ -189,7 +189,13 @@ bool XServer::StartWindowManager(XWindowManager which) {
     std::ofstream config(FWindowManagerFolder + "/config");
     config << "# i3 config file (v4)\n";
   }
+  // KWin keeps its settings and sockets there too, not in the user's.
+  if (which == XWindowManager::KWin && !MakeWindowManagerFolder("kwin")) {
+    FError = "no folder for KWin's files";
+    return false;
+  }
   const std::string runtime = "XDG_RUNTIME_DIR=" + FWindowManagerFolder;
+  const std::string settings = "XDG_CONFIG_HOME=" + FWindowManagerFolder;
   const std::string config = FWindowManagerFolder + "/config";
   std::string name;
   std::vector<const char*> argv;
@@ -207,8 +213,9 @@ bool XServer::StartWindowManager(XWindowManager which) {
       argv = {"icewm"};
       break;
     case XWindowManager::KWin:
+      // Without compositing: it would draw every frame through a software renderer.
       name = "kwin_x11";
-      argv = {"kwin_x11", "--replace"};
+      argv = {"env", runtime.c_str(), settings.c_str(), "KWIN_COMPOSE=N", "kwin_x11"};
       break;
     case XWindowManager::Fluxbox:
       name = "fluxbox";
