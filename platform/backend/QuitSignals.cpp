@@ -1,6 +1,7 @@
 #include "backend/QuitSignals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,7 +30,8 @@ const char* QuitSignalName(int signal) {
   }
 }
 
-QuitSignals::QuitSignals(Uint32 eventType) : FEventType(eventType) {
+QuitSignals::QuitSignals(Uint32 eventType, void (*unanswered)(int signal))
+    : FEventType(eventType), FUnanswered(unanswered) {
   if (pipe2(FPipe, O_CLOEXEC) != 0) {
     FPipe[0] = FPipe[1] = -1;
     return;
@@ -61,9 +63,27 @@ void QuitSignals::Watch() {
     ssize_t n = read(FPipe[0], &byte, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
+    const int signal = static_cast<unsigned char>(byte);
+    FAsked = true;
+    FTaken = false;
     SDL_Event event{};
     event.type = FEventType;
-    event.user.code = static_cast<unsigned char>(byte);
+    event.user.code = signal;
     SDL_PushEvent(&event);
+    if (AwaitAnswer(signal)) return;
   }
+}
+
+bool QuitSignals::AwaitAnswer(int signal) {
+  const Uint64 start = SDL_GetTicks64();
+  while (!FTaken) {
+    if (SDL_GetTicks64() - start >= kAnswerMs) {
+      FUnanswered(signal);
+      return true;
+    }
+    // Another signal, or the end of the pipe (this ends), is read first.
+    pollfd pipe{FPipe[0], POLLIN, 0};
+    if (poll(&pipe, 1, 10) > 0) return false;
+  }
+  return false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -124,7 +125,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   }
   backend->FQuitEvent = backend->FWakeEvent + 1;
   backend->FIconicCheckEvent = backend->FWakeEvent + 2;
-  backend->FQuitSignals = std::make_unique<QuitSignals>(backend->FQuitEvent);
+  // A loop held up (a call that waits on the display) would leave a signal unanswered: the program
+  // ends within a second all the same, its settings kept, as when the display is lost.
+  constexpr auto EndUnanswered = [](int signal) {
+    EndProgramAtOnce(String("the signal ") + QuitSignalName(signal) + ", which the held-up loop did not take", 0);
+  };
+  backend->FQuitSignals = std::make_unique<QuitSignals>(backend->FQuitEvent, EndUnanswered);
   SDL_StartTextInput();
   // The X events themselves too: a caption's press and its release tell whether the window
   // manager's move ends (see HandleMoveResizeButton).
@@ -221,9 +227,26 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
   const bool framed = !it->second.popup && !(SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN);
   const POINT stood{it->second.rect.Left - FFrameOffset.X, it->second.rect.Top - FFrameOffset.Y};
   if (framed && (FFrameOffset.X || FFrameOffset.Y)) SDL_SetWindowPosition(it->second.window, stood.X, stood.Y);
+  const bool mapped = MapNative(it->second);
   SDL_ShowWindow(it->second.window);
-  if (framed) LearnFrameOffset(it->second, stood);
+  if (framed && mapped) LearnFrameOffset(it->second, stood);
   if (activate && !it->second.popup) SDL_RaiseWindow(it->second.window);
+}
+
+// SDL waits for the window manager to map a window it shows, with no end: a window manager that
+// lost the request (one that was starting) or never answers would hold the program for ever, deaf
+// to the signals that ask it to end. The window is mapped here instead, with a deadline, and the
+// wait ends at once when a signal asks the program to end. A window still unmapped then shows when
+// the window manager comes to it. Once a signal asked the program to end, nothing is waited for.
+bool SdlBackend::MapNative(const Native& native) {
+  if (SDL_GetWindowFlags(native.window) & SDL_WINDOW_SHOWN) return true;
+  constexpr int kMapDeadlineSeconds = 5;
+  auto quitAsked = [](void* signals) { return static_cast<const QuitSignals*>(signals)->Asked(); };
+  if (MapX11Window(native.window, kMapDeadlineSeconds * 1000, quitAsked, FQuitSignals.get())) return true;
+  if (!FQuitSignals->Asked())
+    NoteToProgramLog(String("The window manager has not shown the window \"") + SDL_GetWindowTitle(native.window) +
+                     "\" within " + std::to_string(kMapDeadlineSeconds) + " s; it shows when the window manager does");
+  return false;
 }
 
 // How far the window manager put a window it has just framed from where it stood: a frame puts
@@ -480,6 +503,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
     return;
   }
   if (event.type == FQuitEvent) {
+    FQuitSignals->Taken();
     // A signal cannot answer a question (whether to cancel a conversion): the program ends
     // without asking.
     EndSession(String("the signal ") + QuitSignalName(event.user.code));

@@ -110,6 +110,9 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // sized.
   void FollowPlace(HWND window, Native& native);
   void LearnOrigin(Native& native);
+  // Has the window manager map the window (SDL_ShowWindow then waits for nothing); false when it
+  // has not within a deadline, or a signal asked the program to end meanwhile.
+  bool MapNative(const Native& native);
   void LearnFrameOffset(const Native& native, POINT stood);
   bool FocusNative(HWND window);
   HWND HandleOf(Uint32 windowId) const;

@@ -290,6 +290,33 @@ void EndX11UnmapWait(SDL_Window* window) {
   XPutBackEvent(self.display, &event);
 }
 
+bool MapX11Window(SDL_Window* window, int deadlineMs, bool (*stop)(void*), void* context) {
+  X11Window self = Native(window);
+  if (!self.display) return true;
+  constexpr Uint64 kAskAgainMs = 1000;
+  constexpr int kLookMs = 10;
+  const Uint64 start = SDL_GetTicks64();
+  Uint64 asked = 0;
+  for (;;) {
+    const Uint64 now = SDL_GetTicks64();
+    if (!asked || now - asked >= kAskAgainMs) {
+      XMapRaised(self.display, self.window);
+      asked = now;
+    }
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(self.display, self.window, &attributes) && attributes.map_state != IsUnmapped) return true;
+    if (now - start >= static_cast<Uint64>(deadlineMs) || stop(context)) break;
+    poll(nullptr, 0, kLookMs);
+  }
+  XEvent event{};
+  event.xmap.type = MapNotify;
+  event.xmap.display = self.display;
+  event.xmap.event = self.window;
+  event.xmap.window = self.window;
+  XPutBackEvent(self.display, &event);
+  return false;
+}
+
 namespace {
 
 constexpr long kFromApplication = 1;  // EWMH's source indication of a request

@@ -79,6 +79,12 @@ bool X11WindowGone(SDL_Window* window);
 // For a window whose X window is gone: puts an unmapping of it first among SDL's X events, so
 // that SDL_DestroyWindow's wait for the window to be unmapped, if it waits, ends at once.
 void EndX11UnmapWait(SDL_Window* window);
+// Asks the window manager to show (map) the window and waits until it has, asking again each
+// second (a request it gets while it starts may be lost), for up to deadlineMs or until `stop`
+// holds. SDL_ShowWindow, asked next, waits for no map then: for a window mapped meanwhile it asks
+// none, and for one still unmapped an answer is put first among SDL's X events (the window shows
+// when the window manager comes to it). False when the window is not mapped; true off X11.
+bool MapX11Window(SDL_Window* window, int deadlineMs, bool (*stop)(void*), void* context);
 // EWMH's directions of a move or size by the pointer: the sizes from the top-left corner
 // clockwise (0-7), and the move.
 constexpr int kX11SizeTopLeft = 0, kX11SizeTop = 1, kX11SizeTopRight = 2, kX11SizeRight = 3,

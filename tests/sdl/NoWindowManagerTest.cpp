@@ -2,6 +2,7 @@
 // manager, and native windows carry the forms' captions and sizing.
 
 #include "DesktopFixture.h"
+#include "tests/xserver/SlowWindowManager.h"
 #include "user/User.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
@@ -204,4 +205,17 @@ TEST_F(NoWindowManagerTest, ClicksPassATranslucentClickThroughToolWindow) {
   EXPECT_EQ(GetActiveWindow(), form->GetHandle());
   Shot("tip");
   DestroyWindow(tip);
+}
+
+// A window manager that lost the request to show a window (one that was starting when it came)
+// shows it once asked again: the program asks again while it waits, and never waits for ever.
+TEST_F(NoWindowManagerTest, AWindowTheWindowManagerLostIsAskedForAgain) {
+  // It gives up holding the window back after a while, so that a program that never asks again
+  // goes on to fail here rather than hang.
+  SlowWindowManager manager(Display(), 2, 30000);
+  ASSERT_TRUE(manager.Running()) << "another window manager runs";
+  TForm* form = ShowForm("Asked again", Bounds(100, 100, 300, 200), bsSingle);
+  EXPECT_NE(ShowAndWait(form), 0u);
+  EXPECT_GE(manager.Requests(), 2) << "the window was shown by the window manager giving up, not asked again";
+  form->Hide();
 }

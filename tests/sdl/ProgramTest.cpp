@@ -19,6 +19,7 @@
 #include "rtl/IniFiles.h"
 #include "tests/rtl/ScopedEnv.h"
 #include "tests/rtl/ScratchDir.h"
+#include "tests/xserver/SlowWindowManager.h"
 #include "user/User.h"
 
 namespace {
@@ -79,6 +80,25 @@ void ConverterEndsThroughItsClosePath(XDriver& x, const std::string& display) {
     const std::string log = config.Read("tavren/tavren.log");
     EXPECT_NE(log.find(logged), std::string::npos) << log;
   }
+}
+
+// Starts the converter on `display` with its settings in `config` (whatever suite ran before: the
+// process itself starts without a display).
+pid_t StartConverter(const std::string& display, const ScratchDir& config) {
+  ScopedEnv settings("XDG_CONFIG_HOME", config.Path());
+  ScopedEnv backend("TAVREN_BACKEND", "sdl");
+  const char* argv[] = {TAVREN_PROGRAM, nullptr};
+  return SpawnProgram(argv, display);
+}
+
+// The program's wait status once it ended within timeoutMs; -1, and the program killed, if not.
+int EndOf(pid_t program, int timeoutMs) {
+  const int status = WaitForExit(program, timeoutMs);
+  if (status == -1) {
+    kill(program, SIGKILL);
+    WaitForExit(program, 5000);
+  }
+  return status;
 }
 
 }  // namespace
@@ -181,9 +201,9 @@ TEST_F(NoWindowManagerTest, ProgramEndsWithZeroByItsCloseButtonOrASignal) {
 
 // The display goes away under the converter (the X server ends, as at logout), alone or while a
 // signal asks the program to end: the program ends by itself, not by a signal, with its settings
-// written whole (configure.ini was not there at the start) and its log saying why, the display's
-// loss once. Xlib's own handler would have ended it through exit(), whose static destructors talk
-// to the dead connection and hang or crash; two threads meeting the dead display each ended it,
+// written whole (configure.ini was not there at the start) and its log saying why in one line.
+// Xlib's own handler would have ended it through exit(), whose static destructors talk to the dead
+// connection and hang or crash; two threads meeting the dead display each ended it,
 // the second while the first still wrote. Each case has an X server of its own, which the test
 // ends.
 TEST(LostDisplayTest, ConverterEndsKeepingItsSettingsAndSaysWhy) {
@@ -201,15 +221,7 @@ TEST(LostDisplayTest, ConverterEndsKeepingItsSettingsAndSaysWhy) {
     XServer server;
     if (!server.Start(false)) GTEST_SKIP() << server.Error();
     ScratchDir config;
-    pid_t program = -1;
-    {
-      // The program on this server's display whatever suite ran before (the process itself starts
-      // without a display).
-      ScopedEnv settings("XDG_CONFIG_HOME", config.Path());
-      ScopedEnv backend("TAVREN_BACKEND", "sdl");
-      const char* argv[] = {TAVREN_PROGRAM, nullptr};
-      program = SpawnProgram(argv, server.Display());
-    }
+    const pid_t program = StartConverter(server.Display(), config);
     ASSERT_GT(program, 0);
     bool shown = false;
     {
@@ -219,18 +231,37 @@ TEST(LostDisplayTest, ConverterEndsKeepingItsSettingsAndSaysWhy) {
     EXPECT_TRUE(shown) << "the converter's main window did not come up";
     if (c.signal) kill(program, c.signal);
     server.Stop();
-    int status = WaitForExit(program, 60000);
-    if (status == -1) {
-      kill(program, SIGKILL);
-      WaitForExit(program, 5000);
-    }
+    const int status = EndOf(program, 60000);
     EXPECT_TRUE(WIFEXITED(status)) << "wait status " << status;
     const std::string log = config.Read("tavren/tavren.log");
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-    const std::string lost = "The program ends at once";
-    EXPECT_EQ(log.find(lost, log.find(lost) + 1), std::string::npos) << log;
+    // One end, one line: with the signal the display's loss follows from the end on its way.
+    const std::string ends = "The program ends";
+    EXPECT_EQ(log.find(ends, log.find(ends) + 1), std::string::npos) << log;
     TMemIniFile stored(config.File("tavren/configure.ini"));
     EXPECT_NE(stored.ReadString("Formats", "Channels", ""), "") << "configure.ini was not written whole\n" << log;
     EXPECT_NE(stored.ReadString("Files", "OutDir", ""), "") << "configure.ini was not written whole\n" << log;
   }
+}
+
+// A start whose window the window manager never shows (it lost the request and answers no other):
+// the program waits for it a while, not for ever, and a signal meanwhile ends it, its settings
+// written and its log saying why.
+TEST(UnansweredWindowManager, ASignalEndsAStartWhoseWindowIsNeverShown) {
+  XServer server;
+  if (!server.Start(false)) GTEST_SKIP() << server.Error();
+  SlowWindowManager manager(server.Display(), 0, 0);
+  ASSERT_TRUE(manager.Running());
+  ScratchDir config;
+  const pid_t program = StartConverter(server.Display(), config);
+  ASSERT_GT(program, 0);
+  XDriver x(server.Display());
+  EXPECT_TRUE(x.WaitFor([&] { return manager.Requests() > 0; }, 60000)) << "the program asked to show no window";
+  kill(program, SIGTERM);
+  const int status = EndOf(program, 30000);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  const std::string log = config.Read("tavren/tavren.log");
+  EXPECT_NE(log.find("The program ends: the signal SIGTERM"), std::string::npos) << log;
+  TMemIniFile stored(config.File("tavren/configure.ini"));
+  EXPECT_NE(stored.ReadString("Formats", "Channels", ""), "") << "configure.ini was not written whole\n" << log;
 }
