@@ -42,14 +42,6 @@ void FreeWindows() {
 // The program's end, said in its log (a failure as an error, an end asked for as a note); at an
 // end that cannot wait, the settings written first.
 void WriteEndLine(const char* Line, bool Failure) {
-  // An end told before the engine's start (a signal as the main window shows) still goes to the
-  // run's log.
-  if (gServices) {
-    try {
-      gServices->StartEngine();
-    } catch (...) {
-    }
-  }
   if (Failure)
     LogCoreError(Line);
   else
@@ -70,26 +62,6 @@ void SayWhereSettingsStay(const String& File) {
   ShowInformation(text);
 }
 
-// Whether the start leaves Message in the queue until it is done: input, and what ends the program.
-bool WaitsForTheStart(UINT Message) {
-  return (Message >= WM_KEYFIRST && Message <= WM_KEYLAST) || (Message >= WM_MOUSEFIRST && Message <= WM_MOUSELAST) ||
-         (Message >= WM_NCMOUSEMOVE && Message <= WM_NCMBUTTONDBLCLK) ||
-         (Message >= WM_MOUSEHOVER && Message <= WM_MOUSELEAVE) || Message == WM_CLOSE ||
-         Message == WM_QUERYENDSESSION || Message == WM_QUIT || Message == WM_ENDSESSION;
-}
-
-// Shows the main window and runs the queue while what comes is the windows' own (the skins taking
-// them over, their paint), until it is empty and the window presented as it stays.
-void ShowMainWindowPainted() {
-  FormMain->Show();
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && !WaitsForTheStart(msg.message)) {
-    PeekMessage(&msg, nullptr, msg.message, msg.message, PM_REMOVE);
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
-
 void StartFailed(const String& Message) {
   NoteProgramFailure("the start failed: " + Message);
   Application()->MessageBox(Message, Application()->GetTitle(), MB_OK);
@@ -105,7 +77,7 @@ void StartFailed(const String& Message) {
 
 }  // namespace
 
-bool StartConverter(bool ShowMainWindowFirst) {
+bool StartConverter() {
   ResetProgramEnd();
   CatchUnexpectedEnds();
   try {
@@ -120,18 +92,16 @@ bool StartConverter(bool ShowMainWindowFirst) {
     } catch (const Exception&) {
     }
     const String settings = folder + "configure.ini";
-    gServices = std::make_unique<TInitGlobal>(settings, log, ShowMainWindowFirst);
+    gServices = std::make_unique<TInitGlobal>(settings, log);
     SetEndLogWriter(WriteEndLine);
     SetEndLogFile(gServices->GetLogPath());
     SetEndKeeper(KeepSettings);
     Application()->SetOnException(MakeEvent<&TInitGlobal::HandleException>(gServices.get()));
     Application()->CreateForm(FormMain);
-    if (ShowMainWindowFirst) ShowMainWindowPainted();
     Application()->CreateForm(FormAbout);
     Application()->CreateForm(FormVideoEdit);
     Application()->CreateForm(FormProgress);
     Application()->CreateForm(FormLog);
-    if (ShowMainWindowFirst) gServices->StartEngine();
     gHost = std::make_unique<TAppHost>(FormLog);
     SetCoreHost(gHost.get());
     SayWhereSettingsStay(settings);
@@ -162,7 +132,7 @@ void EndConverter() {
 
 int RunConverter() {
   SetProductGlobals();
-  if (!StartConverter(true)) return 1;
+  if (!StartConverter()) return 1;
   Application()->Run();
   EndConverter();
   return 0;

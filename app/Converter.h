@@ -7,10 +7,8 @@
 // the application told to end and nothing written back to the settings. Settings that cannot be
 // kept do not fail it: the program starts on its defaults and a box says where and why. From
 // here on every end of the program is written to the run's log (user/ProgramEnd.h).
-// ShowMainWindowFirst (the program's own start) shows the main window as soon as it is made and
-// starts the engine (docs/app.md) and makes the other windows only once it has been presented; a
-// failure there fails the start the same way, its box over the main window.
-bool StartConverter(bool ShowMainWindowFirst = false);
+// The message loop shows the main window once the start is done.
+bool StartConverter();
 // After the main window closed: the profile and the folders are written back to configure.ini
 // (once per run, through the end's keeper, user/ProgramEnd.h), the services go, then the windows.
 void EndConverter();

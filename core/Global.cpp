@@ -36,9 +36,9 @@ String RunLogPath(const String& LogFile) {
 }
 }  // namespace
 
-TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile, bool EngineLater)
+TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile)
     : FConfigFile(ConfigFile), FLogPath(RunLogPath(LogFile)) {
-  if (!EngineLater) StartEngine();
+  StartEngine();
   try {
     GlobalFormats = new TFormats(FormatList, ConfigFile);
     GlobalVideoList = new TVideoList(ConfigFile);
@@ -52,14 +52,14 @@ TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile, bool E
 }
 
 void TInitGlobal::StartEngine() {
-  if (FEngineStarted) return;
-  FEngineStarted = true;
   const TEngineApi& engine = Engine();
   try {
     engine.LibUtil.LogSetFileByName(FLogPath.c_str());
     engine.LibUtil.LogSetLevel(2);
-    // The codec manager's answer is not a reason to refuse the start: it writes what it misses
-    // into the log, and a job that needs a missing codec fails with the engine's own message.
+    // The codec manager's answer is not a reason to refuse the start: it answers a failure
+    // whenever one encoder is missing (there is no free one for every profile), and refused, the
+    // program would never start. It writes what it misses into the log, and a job that needs a
+    // missing codec fails with the engine's own message.
     engine.CodecMgr.CodecMgrInit((ExecutableFolder() + "Codec").c_str());
   } catch (...) {
     throw FinalException("Failed to initialize convert library!");

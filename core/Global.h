@@ -32,16 +32,12 @@ extern TMediaConverter* GlobalMediaConverter;
 class TInitGlobal : public TObject {
   TAVREN_CLASS(TInitGlobal, TObject)
  public:
-  // Creates the services in order (a failure there passes on after the services already made are
-  // freed again), after the engine's start (StartEngine) unless EngineLater: the caller then
-  // starts it itself before the services reach the engine. The run's log is LogFile, or a new file
-  // in the temporary folder when it is empty.
-  explicit TInitGlobal(const String& ConfigFile = DefaultConfigFile(), const String& LogFile = "",
-                       bool EngineLater = false);
-  // Opens the run's log and starts the codec manager, whatever it answers (FinalException "Failed
-  // to initialize convert library!" when either raises, as a missing engine module does). Once:
-  // later calls do nothing.
-  void StartEngine();
+  // Starts the engine (the run's log, then the codec manager, whatever it answers: FinalException
+  // "Failed to initialize convert library!" when either raises, as a missing engine module does),
+  // then creates the services in order (a failure there passes on after the services already made
+  // are freed again). The run's log is LogFile, or a new file in the temporary folder when it is
+  // empty.
+  explicit TInitGlobal(const String& ConfigFile = DefaultConfigFile(), const String& LogFile = "");
   // Writes the settings (SaveSettings), then frees the services in the order they were made; never
   // throws.
   ~TInitGlobal() override;
@@ -61,12 +57,12 @@ class TInitGlobal : public TObject {
   void HandleException(TObject* Sender, Exception* E);
 
  private:
+  void StartEngine();
   void FreeServices() noexcept;
 
   String FConfigFile;
   String FLogPath;
   std::atomic<bool> FSettingsSaved{false};
-  bool FEngineStarted = false;
   bool FHandling = false;
   std::vector<String> FPendingLog;
 };

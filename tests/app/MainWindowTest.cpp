@@ -156,53 +156,32 @@ TEST_F(MainWindowTest, AStartThatFailsShowsWhyOnceAndMakesNoWindow) {
   }
 }
 
-// The program's own start shows the main window, painted, before it starts the engine; an engine
-// that cannot start then ends the start as before, its box over the main window, which goes.
-bool gMainWindowShownAtEngineStart = false;
+// The engine starts before any window is made, whatever the codec manager answers; the message
+// loop shows the main window once the start is done.
+bool gWindowMadeAtEngineStart = true;
 
-TEST_F(MainWindowTest, TheProgramsStartShowsTheMainWindowBeforeTheEngineStarts) {
+TEST_F(MainWindowTest, TheEngineStartsBeforeAnyWindowAndTheLoopShowsTheMainWindow) {
   const TEngineApi engine = Engine();
-  struct Case {
-    const char* what;
-    TEngineResult (*codecManagerStart)(const char*);
-    bool starts;
-  } cases[] = {
-      {"an engine that cannot start",
-       [](const char*) -> TEngineResult {
-         gMainWindowShownAtEngineStart = FormMain && FormMain->GetVisible();
-         throw EOSError("The engine cannot be loaded");
-       },
-       false},
-      {"an engine that starts",
-       [](const char*) -> TEngineResult {
-         gMainWindowShownAtEngineStart = FormMain && FormMain->GetVisible() &&
-                                         !GetUpdateRect(FormMain->GetHandle(), nullptr, FALSE);
-         return erSuccess;
-       },
-       true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (TEngineResult answer : {erSuccess, erEncoderFailed}) {
+    SCOPED_TRACE(answer);
     boxes.clear();
-    gMainWindowShownAtEngineStart = false;
+    gWindowMadeAtEngineStart = true;
+    static TEngineResult gAnswer;
+    gAnswer = answer;
     TEngineApi scripted = engine;
-    scripted.CodecMgr.CodecMgrInit = c.codecManagerStart;
+    scripted.CodecMgr.CodecMgrInit = [](const char*) -> TEngineResult {
+      gWindowMadeAtEngineStart = FormMain != nullptr;
+      return gAnswer;
+    };
     SetEngine(scripted);
-    started = StartConverter(true);
+    started = StartConverter();
     SetEngine(engine);
-    EXPECT_EQ(started, c.starts);
-    EXPECT_TRUE(gMainWindowShownAtEngineStart);
-    if (c.starts) {
-      EXPECT_TRUE(boxes.empty());
-      EXPECT_NE(FormLog, nullptr) << "every window is made";
-      Quit();
-    } else {
-      EXPECT_EQ(boxes, std::vector<String>{"Failed to initialize convert library!"});
-      EXPECT_EQ(FormMain, nullptr);
-      EXPECT_EQ(Application()->GetMainForm(), nullptr);
-      EXPECT_FALSE(FileExists(Ini())) << "nothing written back";
-      DrainLeavingTheQuit();
-    }
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(gWindowMadeAtEngineStart);
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_NE(FormLog, nullptr) << "every window is made";
+    EXPECT_FALSE(FormMain->GetVisible()) << "shown by the message loop, not by the start";
+    Quit();
   }
 }
 

@@ -479,3 +479,16 @@ TEST_F(ListView, WrittenOnItsOwnItHoldsNoInnerListView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListViewProperties, OnlyTheListsOwnPropertiesArePublished) {
+  for (const char* name : {"Columns", "Style", "SmallImages", "ViewStyle", "OnSelectItem", "OnKeyDown", "TabOrder"})
+    EXPECT_TRUE(IsPublishedProp(TkvListView::ClassInfo(), name)) << name;
+  for (const char* name : {"Color", "Font", "Cursor", "Hint", "HelpContext", "Action", "OnMouseWheel", "OnMouseEnter",
+                           "OnResize", "OnCanResize", "Ctl3D", "ParentBackground", "DoubleBuffered", "BorderWidth",
+                           "DockSite", "UseDockManager", "ImeMode", "OnDockDrop", "OnUnDock", "FakeStyleController"})
+    EXPECT_FALSE(IsPublishedProp(TkvListView::ClassInfo(), name)) << name;
+}
+
+}  // namespace

@@ -117,7 +117,16 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvListView,
     PROPERTY(OnMouseUp),
     PROPERTY(OnSelectItem),
     PROPERTY(OnStartDock),
-    PROPERTY(OnStartDrag))
+    PROPERTY(OnStartDrag),
+    // The list publishes its own look (Style, the image lists) and none of these of the
+    // framework's controls and the container's.
+    UNPUBLISHED(Action), UNPUBLISHED(BorderWidth), UNPUBLISHED(Color), UNPUBLISHED(Ctl3D),
+    UNPUBLISHED(Cursor), UNPUBLISHED(DockSite), UNPUBLISHED(DoubleBuffered), UNPUBLISHED(FakeStyleController),
+    UNPUBLISHED(Font), UNPUBLISHED(HelpContext), UNPUBLISHED(Hint), UNPUBLISHED(ImeMode), UNPUBLISHED(ImeName),
+    UNPUBLISHED(ParentBackground), UNPUBLISHED(ParentCtl3D), UNPUBLISHED(UseDockManager),
+    UNPUBLISHED(OnCanResize), UNPUBLISHED(OnDockDrop), UNPUBLISHED(OnDockOver), UNPUBLISHED(OnGetSiteInfo),
+    UNPUBLISHED(OnMouseEnter), UNPUBLISHED(OnMouseLeave), UNPUBLISHED(OnMouseWheel), UNPUBLISHED(OnMouseWheelDown),
+    UNPUBLISHED(OnMouseWheelUp), UNPUBLISHED(OnResize), UNPUBLISHED(OnUnDock))
 
 TkvCustomListView::TkvCustomListView(TComponent* AOwner, TkvCustomInnerListViewClass InnerClass)
     : TkvContainer(AOwner) {
