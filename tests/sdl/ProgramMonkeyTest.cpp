@@ -1117,10 +1117,11 @@ class ProgramMonkey : public ProgramDesktopTest {
     return true;
   }
 
-  // Picks a line in the drop-down list (the profile list's, or a Settings row's) that a click at
-  // `at` drops (by the mouse) or Alt+Down drops (by keys, the list having the focus): the line's
-  // index, worked out from the pick (the line clicked, or `current` stepped by the keys within the
-  // list's `lines`); -1 with a fault when the list does not drop down or stays down.
+  // Picks another line than `current` in the drop-down list (the profile list's, or a Settings
+  // row's) that a click at `at` drops (by the mouse) or Alt+Down drops (by keys, the list having
+  // the focus): the line's index, worked out from the pick (the line clicked, or `current` stepped
+  // by the keys within the list's `lines`); -1 with a fault when the list does not drop down or
+  // stays down.
   int PickLine(XDriver& x, const MonkeyPick& pick, bool profile, POINT at, int current, int lines,
                const std::string& what, std::string* fault) {
     const auto inSight = [profile](int* first, int* count) {
@@ -1145,9 +1146,12 @@ class ProgramMonkey : public ProgramDesktopTest {
     }
     int picked = -1;
     if (pick.ByKeys) {
-      for (int i = 0; i < std::abs(pick.Presses); ++i) x.Key(pick.Presses > 0 ? "Down" : "Up");
+      // A person changes the setting: keys that would stay on the line shown go the other way.
+      const auto stepped = [&](int presses) { return std::clamp(current + presses, 0, std::max(0, lines - 1)); };
+      const int presses = stepped(pick.Presses) == current ? -pick.Presses : pick.Presses;
+      for (int i = 0; i < std::abs(presses); ++i) x.Key(presses > 0 ? "Down" : "Up");
       x.Key("Return");
-      picked = std::clamp(current + pick.Presses, 0, std::max(0, lines - 1));
+      picked = stepped(presses);
     } else {
       // The line where the list shows it once it stands still (a list scrolls to its chosen line
       // as it drops), as a person sees it before clicking.
@@ -1157,7 +1161,11 @@ class ProgramMonkey : public ProgramDesktopTest {
         picked = Program().Ask<int>([&] {
           int first = 0, count = 0;
           if (!inSight(&first, &count)) return -1;
-          const int chosen = first + std::min(count - 1, static_cast<int>(pick.Place * count));
+          // Another line than the one shown, where the list offers one.
+          std::vector<int> others;
+          for (int i = first; i < first + count; ++i)
+            if (i != current || count == 1) others.push_back(i);
+          const int chosen = others[std::min(others.size() - 1, static_cast<size_t>(pick.Place * others.size()))];
           const bool shown = profile ? ProfileLinePoint(FormMain, chosen, &line) : SettingsLinePoint(chosen, &line);
           return shown ? chosen : -1;
         });
@@ -1232,9 +1240,14 @@ class ProgramMonkey : public ProgramDesktopTest {
     const int doubleClickMs = Program().Ask<int>([] { return static_cast<int>(GetDoubleClickTime()); });
     std::string rows;
     for (int k = 0; k < 2; ++k) {
-      const int row = change.Rows[k];
+      // A row the profile does not offer (a picture's, for sound alone) or offers one line in (a
+      // codec): the next one that takes a change.
+      int row = change.Rows[k];
+      const auto changes = [&] {
+        return Program().Ask<bool>([&] { return SettingsRowEnabled(row) && SettingsRowLines(row) > 1; });
+      };
+      for (int tries = 0; tries < kSettingsRows && !changes(); ++tries) row = (row + 1) % kSettingsRows;
       const std::string name = kSettingsRowNames[row];
-      if (!Program().Ask<bool>([&] { return SettingsRowEnabled(row); })) continue;  // no picture in this profile
       const POINT at = Program().Ask<POINT>([&] { return SettingsRowPoint(row); });
       x.Click(at);
       if (!x.WaitFor([&] { return Program().Ask<int>([] { return SettingsRowSelected(); }) == row; }, 10000)) {
@@ -1259,6 +1272,9 @@ class ProgramMonkey : public ProgramDesktopTest {
     if (!HoldsSelection(x, wanted, "the profile's line " + std::to_string(profile) + " and the Settings dialog's " +
                                        (rows.empty() ? "OK" : rows + " picked, OK"), fault))
       return false;
+    Say("  (the profile " + std::to_string(profile) + " picked, in the Settings dialog " +
+        (rows.empty() ? std::string("no row takes a change") : rows + " picked") + ": the program holds " +
+        SelectionText(wanted) + ")");
     FSelectionSet = wanted;
     FSelectionSetKnown = true;
     if (change.Folder != MonkeySettingsChange::Left && !SetOutputFolder(x, change.Folder, fault)) return false;
