@@ -470,12 +470,17 @@ std::string OutputFault(const TReadMedia& m, const FormatDetail& detail, const T
       if (detail.Channels > 0 && m.Channels != detail.Channels)
         add("its sound has " + std::to_string(m.Channels) + " channels, not " + std::to_string(detail.Channels));
       // Sound takes its bit rate to within a block or two; the container may declare it too.
-      if (detail.ABitRate > 0 && m.AudioRate > 0 && m.AudioRate != detail.ABitRate)
-        add("its sound is declared at " + std::to_string(m.AudioRate) + " bit/s, not " + std::to_string(detail.ABitRate));
-      if (detail.ABitRate > 0 && m.SoundLength >= 0.5) {
+      // MP3 holds at most 64 kbit/s at 8 to 12 kHz and 160 kbit/s at 16 to 24 kHz: a profile that asks
+      // more there gets the most it holds.
+      const int most = detail.ACodecID != kAudioMp3 ? detail.ABitRate : detail.SampleRate < 16000 ? 64000
+                       : detail.SampleRate < 32000 ? 160000 : 320000;
+      const int rate = std::min(detail.ABitRate, most);
+      if (rate > 0 && m.AudioRate > 0 && m.AudioRate != rate)
+        add("its sound is declared at " + std::to_string(m.AudioRate) + " bit/s, not " + std::to_string(rate));
+      if (rate > 0 && m.SoundLength >= 0.5) {
         const double bits = m.AudioBytes * 8.0 / m.SoundLength;
-        if (std::abs(bits / detail.ABitRate - 1) > 0.15)
-          add("its sound takes " + Number(bits / 1000, 1) + " kbit/s, not " + Number(detail.ABitRate / 1000.0, 1));
+        if (std::abs(bits / rate - 1) > 0.15)
+          add("its sound takes " + Number(bits / 1000, 1) + " kbit/s, not " + Number(rate / 1000.0, 1));
       }
       if (fault.empty()) fault = SoundContentFault(m, wanted, pictureStart, leadIn);
     }

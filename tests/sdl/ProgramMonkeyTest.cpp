@@ -1133,7 +1133,9 @@ class ProgramMonkey : public ProgramDesktopTest {
         return inSight(&first, &count);
       });
     };
-    if (pick.ByKeys) {
+    // A click on a row already selected drops its list at once: then it is down already.
+    if (dropped()) {
+    } else if (pick.ByKeys) {
       x.Hold("Alt_L", true);
       x.Key("Down");
       x.Hold("Alt_L", false);
@@ -1239,14 +1241,17 @@ class ProgramMonkey : public ProgramDesktopTest {
     }
     const int doubleClickMs = Program().Ask<int>([] { return static_cast<int>(GetDoubleClickTime()); });
     std::string rows;
+    int changed = -1;  // the row changed first
     for (int k = 0; k < 2; ++k) {
       // A row the profile does not offer (a picture's, for sound alone) or offers one line in (a
       // codec): the next one that takes a change.
       int row = change.Rows[k];
       const auto changes = [&] {
-        return Program().Ask<bool>([&] { return SettingsRowEnabled(row) && SettingsRowLines(row) > 1; });
+        return row != changed &&
+               Program().Ask<bool>([&] { return SettingsRowEnabled(row) && SettingsRowLines(row) > 1; });
       };
       for (int tries = 0; tries < kSettingsRows && !changes(); ++tries) row = (row + 1) % kSettingsRows;
+      changed = row;
       const std::string name = kSettingsRowNames[row];
       const POINT at = Program().Ask<POINT>([&] { return SettingsRowPoint(row); });
       x.Click(at);
