@@ -1689,7 +1689,8 @@ class ProgramMonkey : public ProgramDesktopTest {
   std::string OutDirFault(const MonkeyStep& step, const TMonkeyState& prepared, const TMonkeyState& before,
                           TMonkeyState& after) {
     // Keys typed into the field may reach it after the step's looks agreed: the next step sees them.
-    const bool typing = step.Kind == MonkeyKind::Key || step.Kind == MonkeyKind::Type;
+    // (The task bar's restore presses Escape, which takes back what was typed into the field.)
+    const bool typing = step.Kind == MonkeyKind::Key || step.Kind == MonkeyKind::Type || step.Kind == MonkeyKind::Minimize;
     const bool typedLately = FOutDirTyped;
     FOutDirTyped = typing && (before.OutDirFocused || after.OutDirFocused);
     // The folder a person typed or picked is the one its field shows, ended by a "/" (an empty
