@@ -194,6 +194,7 @@ void TFormVideoEdit::btnStartEndApplyClick(TObject*) {
   RangeSlider->SetStart(Double(s));
   RangeSlider->SetEnd(Double(e));
   FPlayer->Seek(Ticks(s), Ticks(e - s));
+  // A paused preview's timers rest; woken, they show the picture sought, not the old one.
   PictureMoved();
 }
 
