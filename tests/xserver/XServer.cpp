@@ -206,7 +206,9 @@ bool XServer::StartWindowManager(XWindowManager which) {
       break;
     case XWindowManager::Metacity:
       name = "metacity";
-      argv = {"metacity"};
+      // Without its compositor, whose shadows fall on the windows below a window: what the
+      // screen shows of a window is then what it painted, as under the other managers.
+      argv = {"metacity", "--no-composite"};
       break;
     case XWindowManager::IceWM:
       name = "icewm";
