@@ -39,8 +39,10 @@ String GetFileVersionText(const String& FileName) {
   return Format("%d.%d.%d.%d", v.Major, v.Minor, v.Release, v.Build);
 }
 
-// The platform's facility creates the file exclusively (mode 0600) under a fresh name; the file is
-// kept, so that the name cannot be taken over by someone else before the caller uses it.
+// The platform's facility creates the file exclusively (mode 0600) under a fresh name, and the file
+// is kept: a name handed on after its file was deleted is free again in a folder every user writes
+// to, and another user who plants a file or a link there first has the log written into their file
+// or through their link into another.
 String MakeTempFileName(const String& Prefix) {
   char name[MAX_PATH];
   if (GetTempFileName(TemporaryFolder().c_str(), Prefix.c_str(), 0, name) == 0)
