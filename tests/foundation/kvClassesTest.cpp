@@ -318,6 +318,41 @@ TEST(ComponentCollection, DescendantsHookTheUpdateBrackets) {
   EXPECT_EQ(brackets->Calls, "()");
 }
 
+// A descendant that hooks ItemNotification hears its items leave also when the collection goes.
+class TNotifiedCollection : public TkvComponentCollection {
+ public:
+  TNotifiedCollection(TComponent* Parent, std::vector<std::pair<TkvComponentCollectionItem*, TkvCollectionAction>>* Heard)
+      : TkvComponentCollection(Parent, TTestItem::ClassInfo()), FHeard(Heard) {}
+
+ protected:
+  void ItemNotification(TkvComponentCollectionItem* Item, TkvCollectionAction Action) override {
+    FHeard->push_back({Item, Action});
+  }
+
+ private:
+  std::vector<std::pair<TkvComponentCollectionItem*, TkvCollectionAction>>* FHeard;
+};
+
+TEST(ComponentCollection, ADescendantHearsEachItemLeaveWhenTheCollectionGoes) {
+  using Entry = std::pair<TkvComponentCollectionItem*, TkvCollectionAction>;
+  std::vector<Entry> heard;
+  TChangeLog log;
+  TComponent form(nullptr);
+  auto* host = new TTestHost(&form);
+  delete host->Items;
+  host->Items = new TNotifiedCollection(host, &heard);
+  TkvComponentCollectionItem* first = host->Items->AppendItem();
+  TkvComponentCollectionItem* second = host->Items->AppendItem();
+  host->Items->SetOnChange(MakeEvent<&TChangeLog::Changed>(&log));
+  heard.clear();
+  delete host;
+  // The last item goes first; the OnChange event stays silent.
+  EXPECT_EQ(heard, (std::vector<Entry>{{second, ccnExtracting}, {second, ccnExtracted}, {first, ccnExtracting},
+                                       {first, ccnExtracted}}));
+  EXPECT_TRUE(log.Entries.empty());
+  EXPECT_EQ(form.GetComponentCount(), 0);
+}
+
 // ---- Names and small routines -------------------------------------------------------------
 
 TEST(UniqueItemName, BuildsFromParentClassAndBaseName) {

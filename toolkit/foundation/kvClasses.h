@@ -233,6 +233,8 @@ class TkvComponentCollection : public TPersistent {
  public:
   TkvComponentCollection(TComponent* AParentComponent, TkvComponentCollectionItemClass AItemClass);
   ~TkvComponentCollection() override;
+  // Frees the items, each through its leaving and ItemNotification; nothing is reported.
+  void BeforeDestruction() override;
 
   void Assign(TPersistent* Source) override;
   TPersistent* GetOwner() override { return FParentComponent; }

@@ -27,8 +27,17 @@ TkvComponentCollection::TkvComponentCollection(TComponent* AParentComponent,
                                                TkvComponentCollectionItemClass AItemClass)
     : FParentComponent(AParentComponent), FItemClass(AItemClass) {}
 
-TkvComponentCollection::~TkvComponentCollection() {
+// The items leave while the whole collection still stands, so that a descendant's ItemNotification
+// hears each of them go.
+void TkvComponentCollection::BeforeDestruction() {
+  inherited::BeforeDestruction();
   FUpdateCount = 1;  // nothing is reported while the collection goes
+  while (!FItems.empty()) delete FItems.back();
+}
+
+// A collection that was not freed with delete (a member or a local) still frees its items.
+TkvComponentCollection::~TkvComponentCollection() {
+  FUpdateCount = 1;
   while (!FItems.empty()) delete FItems.back();
 }
 

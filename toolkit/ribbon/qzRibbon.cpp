@@ -153,8 +153,9 @@ TqzCustomRibbon::~TqzCustomRibbon() {
   FFormCaptionHelper.reset();
   FApplicationButton.reset();
   FQuickAccessToolbar.reset();
-  FTabs.reset();
+  // The tabs that go with their collection are told to the ribbon: none of them is active then.
   FActiveTab = nullptr;
+  FTabs.reset();
   FViewInfo.reset();
   FGroupsPainter.reset();
   FPainter.reset();
