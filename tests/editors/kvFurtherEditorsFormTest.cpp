@@ -213,13 +213,16 @@ TEST_F(FurtherEditorsForm, KeysAndTheMouseDriveTheEditorsAndTheChangesStream) {
   Key(VK_RETURN);
   Key(VK_RETURN);
   EXPECT_EQ(loaded->ceTotal->GetValue(), 210);
-  // A picture pasted into the image editor becomes its value.
-  TqzPNGImage pasted;
-  pasted.Assign(Landscape(60, 40).get());
-  Clipboard()->Assign(&pasted);
+  // A PNG picture comes through no clipboard: Ctrl+V leaves the image editor empty. Given to the
+  // editor, the picture becomes its value.
+  TqzPNGImage photo;
+  photo.Assign(Landscape(60, 40).get());
+  Clipboard()->Assign(&photo);
   loaded->imPhoto->SetFocus();
   Pump();
   Key('V', kCtrl);
+  EXPECT_EQ(loaded->imPhoto->GetPicture()->GetGraphic(), nullptr);
+  loaded->imPhoto->GetPicture()->Assign(&photo);
   ASSERT_NE(loaded->imPhoto->GetPicture()->GetGraphic(), nullptr);
   EXPECT_EQ(loaded->imPhoto->GetPicture()->GetWidth(), 60);
   Clipboard()->Clear();

@@ -337,14 +337,15 @@ TEST_F(ImageEdit, ClipboardKeysCopyCutAndPasteAndNeverTakeAnIcon) {
 }
 
 TEST_F(ImageEdit, WhatCanBePastedDependsOnTheGraphicClass) {
+  // A PNG picture puts nothing on the clipboard: after copying one there is nothing to paste.
   auto png = std::make_unique<TqzPNGImage>();
   png->Assign(Sample(8, 6, true).get());
   struct Case {
     const char* className;  // "" for no class
-    bool fromBitmap, fromPng;
+    bool fromBitmap;
   };
-  const Case kCases[] = {{"TBitmap", true, true},     {"TJPEGImage", true, true}, {"TIcon", false, false},
-                         {"TMetafile", false, false}, {"TqzPNGImage", false, true}};
+  const Case kCases[] = {
+      {"TBitmap", true}, {"TJPEGImage", true}, {"TIcon", false}, {"TMetafile", false}, {"TqzPNGImage", false}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.className);
     Props()->SetGraphicClassName(c.className);
@@ -352,15 +353,11 @@ TEST_F(ImageEdit, WhatCanBePastedDependsOnTheGraphicClass) {
     Clipboard()->Assign(Sample(8, 6).get());
     EXPECT_EQ(image->CanPasteFromClipboard(), c.fromBitmap);
     Clipboard()->Assign(png.get());
-    EXPECT_EQ(image->CanPasteFromClipboard(), c.fromPng);
+    EXPECT_FALSE(image->CanPasteFromClipboard());
   }
-  // A PNG pasted into a PNG editor is the same image, alpha and all; into a JPEG editor a JPEG.
+  // A bitmap pasted into a JPEG editor becomes a JPEG.
+  Clipboard()->Assign(Sample(8, 6).get());
   image->SetFocus();
-  Props()->SetGraphicClassName("TqzPNGImage");
-  Key('V', kCtrl);
-  auto* pasted = dynamic_cast<TqzPNGImage*>(image->GetPicture()->GetGraphic());
-  ASSERT_NE(pasted, nullptr);
-  EXPECT_TRUE(pasted->IsEqualImage(png.get()));
   Props()->SetGraphicClassName("TJPEGImage");
   Key('V', kCtrl);
   EXPECT_EQ(image->GetPicture()->GetGraphic()->ClassName(), "TJPEGImage");

@@ -1,14 +1,12 @@
 #include "toolkit/foundation/qzGDIPlusClasses.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "gdi/Bitmaps.h"
 #include "gdi/GdiTypes.h"
 #include "rtl/ClassRegistry.h"
 #include "rtl/Streams.h"
-#include "user/Clipboard.h"
 #include "user/Painting.h"
-#include "vcl/Clipbrd.h"
 
 TAVREN_CLASS_IMPL(TqzPNGImage)
 
@@ -19,35 +17,6 @@ bool useLibraryImages = false;
 std::unique_ptr<TqzGPImage> NewImage() {
   if (useLibraryImages) return std::make_unique<TqzGPImage>();
   return std::make_unique<TqzGPNullImage>();
-}
-
-const Byte kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-
-uint32_t BigEndian32(const Byte* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
-// The bytes of the picture that starts at the stream's position: a PNG ends with its IEND chunk,
-// so that a picture inside a larger stream takes only its own bytes; anything else takes the rest
-// of the stream. The position is left where it was.
-Int64 PictureLength(TStream* Stream) {
-  Int64 start = Stream->GetPosition();
-  Int64 rest = Stream->GetSize() - start;
-  Byte head[8];
-  if (rest < 8 || Stream->Read(head, 8) != 8 || std::memcmp(head, kPngSignature, 8) != 0) {
-    Stream->SetPosition(start);
-    return rest;
-  }
-  Int64 length = 8;
-  Byte chunk[8];
-  while (length + 12 <= rest && Stream->Read(chunk, 8) == 8) {
-    Int64 chunkLength = Int64{BigEndian32(chunk)} + 12;
-    length += chunkLength;
-    if (std::memcmp(chunk + 4, "IEND", 4) == 0 || length >= rest) break;
-    Stream->Seek(chunkLength - 8, soCurrent);
-  }
-  Stream->SetPosition(start);
-  return std::min(length, rest);
 }
 
 }  // namespace
@@ -97,7 +66,8 @@ void TqzGPImage::LoadFromStream(TStream* Stream) {
   auto block = new TMemoryStream;
   TInterfacePtr<IStream> comStream(new TStreamAdapter(block, soOwned));
   GpCheck(comStream.Get() != nullptr);
-  Int64 length = PictureLength(Stream);
+  // The picture is the rest of the stream.
+  const Int64 length = std::max<Int64>(Stream->GetSize() - Stream->GetPosition(), 0);
   block->SetSize(length);
   Stream->ReadBuffer(block->GetMemory(), static_cast<Integer>(length));
   GpCheckStatus(GdiPlus().GdipCreateBitmapFromStream(comStream.Get(), &FHandle));
@@ -250,6 +220,8 @@ void TqzPNGImage::DrawToGraphics(GpGraphics* Graphics, const TRect& DestRect, co
   REAL sourceHeight = static_cast<REAL>(SourceRect.Bottom - SourceRect.Top);
   REAL destWidth = static_cast<REAL>(DestRect.Right - DestRect.Left);
   REAL destHeight = static_cast<REAL>(DestRect.Bottom - DestRect.Top);
+  // A destination one pixel wide or high is drawn: the one-pixel edges of a nine-part skin element
+  // and the last column of a tiled one are such destinations, and would be missing from the look.
   if (sourceWidth < 1 || sourceHeight < 1 || destWidth < 1 || destHeight < 1) return;
   // Stretching samples one pixel beyond the source's far edge: one less keeps that edge clean.
   if (destWidth > sourceWidth && sourceWidth > 1) sourceWidth -= 1;
@@ -306,25 +278,6 @@ bool TqzPNGImage::IsEqualImage(TqzPNGImage* Other) {
   return *a == *b;
 }
 
-void TqzPNGImage::SaveToClipboardFormat(Word& AFormat, HANDLE& AData, HPALETTE& APalette) {
-  if (GetEmpty()) {
-    inherited::SaveToClipboardFormat(AFormat, AData, APalette);
-    return;
-  }
-  std::unique_ptr<TBitmap> bitmap(GetAsBitmap());
-  bitmap->SaveToClipboardFormat(AFormat, AData, APalette);
-}
-
-void TqzPNGImage::LoadFromClipboardFormat(Word AFormat, HANDLE AData, HPALETTE APalette) {
-  if (AFormat != CF_BITMAP) {
-    inherited::LoadFromClipboardFormat(AFormat, AData, APalette);
-    return;
-  }
-  TBitmap bitmap;
-  bitmap.LoadFromClipboardFormat(AFormat, AData, APalette);
-  SetBitmap(&bitmap);
-}
-
 // ---- Registration -------------------------------------------------------------------------
 
 namespace {
@@ -336,8 +289,6 @@ void RegisterPngGraphic() {
   useLibraryImages = true;
   RegisterClass(TqzPNGImage::ClassInfo());
   TPicture::RegisterFileFormat("PNG", "Portable Network Graphics", TqzPNGImage::ClassInfo());
-  // The clipboard carries a PNG image's own bytes under CF_PICTURE beside its CF_BITMAP.
-  TPicture::RegisterClipboardFormat(CF_PICTURE, TqzPNGImage::ClassInfo());
 }
 
 void UnregisterPngGraphic() {
