@@ -185,6 +185,30 @@ TEST_F(LabelTest, AngleIsTakenModulo360) {
   EXPECT_NE(a90, a270);
 }
 
+// A label that does not wrap still starts a row at each line break, as its natural size counts
+// them; a turned label is measured with its accelerator mark as written.
+TEST_F(LabelTest, LineBreaksStartRowsAndATurnedLabelMeasuresItsMarkAsWritten) {
+  TkvLabel* label = MakeLabel("I\nI", 14);
+  label->GetEditStyle()->SetTextColor(clBlack);
+  Pump();
+  Integer lowerHalf = 0;
+  const Integer middle = label->GetTop() + label->GetHeight() / 2;
+  for (Integer y = middle; y < label->GetTop() + label->GetHeight(); ++y)
+    for (Integer x = label->GetLeft(); x < label->GetLeft() + label->GetWidth(); ++x)
+      lowerHalf += GetRValue(ColorToRGB(FormPixel(x, y))) < 100;
+  EXPECT_GT(lowerHalf, 0) << "the second row is drawn under the first";
+
+  TkvLabel* turned = MakeLabel("A&B", 12);
+  turned->SetTop(60);
+  turned->GetLabelProperties()->SetAngle(90);
+  Pump();
+  const TSize marked{turned->GetWidth(), turned->GetHeight()};
+  turned->GetLabelProperties()->SetShowAccelChar(false);
+  Pump();
+  EXPECT_EQ(marked.cx, turned->GetWidth());
+  EXPECT_EQ(marked.cy, turned->GetHeight()) << "the mark counts whether it is shown or not";
+}
+
 TEST_F(LabelTest, TheKeptPictureIsCopiedUntilSomethingChanges) {
   TkvLabel* label = MakeLabel("Kept");
   TkvCustomLabelViewInfo* info = label->LabelViewInfo();

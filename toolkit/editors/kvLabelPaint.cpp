@@ -88,7 +88,7 @@ void TkvCustomLabelViewInfo::DrawTextAt(TCanvas* Canvas, const TPoint& P, const 
     return;
   }
   TRect r(T.Left + P.X, T.Top + P.Y, T.Right - EffectOffsets.X + P.X, T.Bottom - EffectOffsets.Y + P.Y);
-  Integer flags = BuildTextFlags(WordWrap ? 0 : ktfSingleLine, Alignment->GetHorz(), Alignment->GetVert(),
+  Integer flags = BuildTextFlags(0, Alignment->GetHorz(), Alignment->GetVert(),
                                  ShowEndEllipsis, WordWrap, 0, false, ShowAccelChar);
   DrawTextToDC(dc, Text, r, KvTextFlagsToDT(flags));
 }

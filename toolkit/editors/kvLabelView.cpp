@@ -101,11 +101,10 @@ void TkvCustomLabelViewData::GetEditContentSize(TkvCanvas* Canvas, const Variant
     width = 0x3FFFFFFF;
   }
   TRect r(0, 0, std::max(width, 1), 0x3FFFFFFF);
-  String measured = p->GetShowAccelChar() && angle != 0 ? StripHotkey(text) : text;
   // Measured unturned: the turned extent follows from the angle.
   Canvas->GetCanvas()->SetFont(GetEditStyle()->GetEffectiveFont());
   Canvas->GetCanvas()->RequiredState(TCanvasState{csHandleValid, csFontValid});
-  DrawTextToDC(Canvas->DCHandle(), measured, r, flags);
+  DrawTextToDC(Canvas->DCHandle(), text, r, flags);
   Integer w = r.Width(), h = r.Height();
   if (angle != 0) {
     const double a = angle * M_PI / 180;
