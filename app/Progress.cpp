@@ -130,8 +130,10 @@ void TFormProgress::ShowFigures() {
   pbCurr->SetPosition(figures.Current);
   pbTatal->SetPosition(figures.Total);
   lblTotal->SetCaption(figures.Counter);
-  lblFile->SetCaption(
-      EllipsizedFileName(lblFile->GetStyle()->GetEffectiveFont(), lblFile->GetWidth(), figures.FileName));
+  // The name ends with "..." at the bars' right edge: a long one would run out of the window and be
+  // cut off at its edge as if that were its end.
+  lblFile->SetCaption(EllipsizedFileName(lblFile->GetStyle()->GetEffectiveFont(),
+                                         pbCurr->GetLeft() + pbCurr->GetWidth() - lblFile->GetLeft(), figures.FileName));
   if (figures.Counter != FPictureOf && !FRun->IsJobRunning() && cbPreview->GetChecked()) {
     ClearPreview();
     FPictureOf = figures.Counter;

@@ -96,6 +96,8 @@ TEST_F(ProgressWindowTest, PauseFreezesBothBarsUntilResumed) {
   EXPECT_EQ(window->lblFile->GetCaption(), "a.avi");
   // A file name is no caption: an '&' in it shows as itself, not as an underline.
   EXPECT_FALSE(window->lblFile->GetLabelProperties()->GetShowAccelChar());
+  EXPECT_TRUE(window->lblFile->GetAutoSize());
+  EXPECT_TRUE(window->lblFile->GetTransparent());
 
   window->btnPauseClick(window->btnPause);
   EXPECT_EQ(window->btnPause->GetCaption(), "Resume");
