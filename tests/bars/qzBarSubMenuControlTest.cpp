@@ -1112,15 +1112,16 @@ TEST_F(Menus, ASharedAcceleratorReachingAHiddenLinkShowsTheMenuWhole) {
   Pump();
   ASSERT_NE(MenuOf(file), nullptr);
   ASSERT_TRUE(MenuOf(file)->ShowsMark());
-  ScriptKeyPress('O');
-  Pump();
-  ASSERT_NE(MenuOf(file), nullptr);
-  EXPECT_EQ(MenuOf(file)->GetSelectedControl(), links->GetLink(0)->GetControl());
+  // With nothing selected the search starts after the first link, which it tries last.
   ScriptKeyPress('O');
   Pump();
   ASSERT_NE(MenuOf(file), nullptr);
   EXPECT_FALSE(MenuOf(file)->ShowsMark());
   EXPECT_EQ(MenuOf(file)->GetSelectedControl(), links->GetLink(2)->GetControl());
+  ScriptKeyPress('O');
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  EXPECT_EQ(MenuOf(file)->GetSelectedControl(), links->GetLink(0)->GetControl());
   EXPECT_EQ(clicks.count, 0);
 }
 

@@ -409,8 +409,9 @@ TqzBarItemLink* TqzBarSubMenuControlItemLinks::FindAccelLink(Word AKey, TShiftSt
                                                              TqzBarItemLink* AStartLink) {
   Integer count = GetFullMenuLinkCount();
   if (count == 0) return nullptr;
-  // The start link is tried last; without one the walk starts at the first link.
-  Integer start = AStartLink ? AStartLink->GetFullMenuIndex() : -1;
+  // The walk starts after the start link, or after the first link when none is given; the link it
+  // starts after is tried last.
+  Integer start = AStartLink ? AStartLink->GetFullMenuIndex() : 0;
   if (start < 0) start = count - 1;
   for (Integer k = 1; k <= count; ++k) {
     TqzBarItemLink* link = GetFullMenuLink((start + k) % count);
