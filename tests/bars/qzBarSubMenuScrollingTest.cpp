@@ -15,6 +15,7 @@
 #include "user/Input.h"
 #include "user/InputEvents.h"
 #include "user/Messages.h"
+#include "user/ModalResponder.h"
 #include "user/Rects.h"
 #include "user/VirtualKeys.h"
 #include "vcl/Forms.h"
@@ -587,6 +588,40 @@ TEST_F(TearingOff, ComingBackIntoTheZoneOrEscReopensTheMenuAndHidesTheBar) {
     CloseChain();
     Clock().Advance(1000);
   }
+}
+
+// A failure while the bar already floats under the mouse ends the drag as a drag not released:
+// the bar is hidden again.
+TqzBar* failingWhileShown = nullptr;
+void FailWhileTheBarFloats(HWND, UINT, UINT_PTR, DWORD) {
+  if (failingWhileShown && failingWhileShown->GetVisible()) throw Exception("failed during the drag");
+}
+
+TEST_F(TearingOff, AFailureDuringTheDragHidesTheFloatingBarAgain) {
+  POINT caption = OpenTools();
+  ScriptMouseMove(caption);
+  Pump();
+  failingWhileShown = toolbar;
+  Integer reported = 0;
+  SetModalResponder([&](const ModalRequest&) {
+    ++reported;  // the program's failure box
+    return IDOK;
+  });
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, &FailWhileTheBarFloats);
+  InputMouseButton(caption, MouseButton::Left, true);
+  InputPause(20);
+  InputMouseMove({caption.X + 200, caption.Y + 150});
+  Pump();
+  KillTimer(nullptr, timer);
+  SetModalResponder(nullptr);
+  failingWhileShown = nullptr;
+  EXPECT_EQ(reported, 1);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_FALSE(toolbar->GetVisible());
+  InputMouseButton({caption.X + 200, caption.Y + 150}, MouseButton::Left, false);
+  Pump();
+  CloseChain();
+  Clock().Advance(1000);
 }
 
 // Esc before the drag left the caption's zone ends the drag and leaves the menu open, in every

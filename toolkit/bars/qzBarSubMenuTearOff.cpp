@@ -175,6 +175,8 @@ void TqzBarSubMenuControl::TearOff() {
     if (GetCapture() == captureWindow) ReleaseCapture();
     moving.reset();
     ReleaseObjectLink(openerLink);
+    // A drag that ends without a release leaves no bar floating.
+    if (moved) bar->SetVisible(false);
     throw;
   }
   if (GetCapture() == captureWindow) ReleaseCapture();
