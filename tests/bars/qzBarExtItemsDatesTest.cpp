@@ -149,7 +149,7 @@ TEST_F(DateItems, ABoundThatMovesTheDateSetsItAsTheProgramsDate) {
 }
 
 // The calendar drops down in its own window colours, whatever look the editor it drops from has.
-TEST_F(DateItems, TheCalendarDropsDownInItsOwnLookNotThatOfItsEditor) {
+TEST_F(DateItems, TheCalendarDropsDownInTheLookOfItsEditor) {
   form->Show();
   TqzBar* bar = manager->GetBars()->AddBar();
   auto* combo = new TqzBarDateCombo(form);
@@ -171,8 +171,9 @@ TEST_F(DateItems, TheCalendarDropsDownInItsOwnLookNotThatOfItsEditor) {
   Pump();
   ASSERT_TRUE(control->IsDroppedDown());
   TqzBarDateNavigator* navigator = combo->GetDatePopup();
-  EXPECT_EQ(navigator->GetColor(), clWindow);
-  EXPECT_EQ(navigator->GetFont()->GetColor(), clWindowText);
+  EXPECT_EQ(navigator->GetColor(), clYellow);
+  EXPECT_EQ(navigator->GetFont()->GetColor(), clNavy);
+  EXPECT_EQ(navigator->GetFont()->GetName(), control->GetParent()->GetEditFont()->GetName());
   HideActiveBarControl();
   Pump();
 }
@@ -313,7 +314,9 @@ TEST_F(DateItems, TheGridStartsOnTheLocalesFirstWeekDay) {
 
 // A new end of the selection first brings the selection as it stood into view: an end taken from
 // the leading days of May, with the old one back in early April, leaves April shown.
-TEST_F(DateItems, ANewSelectionEndFirstShowsTheSelectionAsItStood) {
+// A new selection end keeps the view that shows it: 28 April stands in May's grid (May 2026 starts
+// on a Friday, so its grid starts on 26 or 27 April), however early the old selection lay.
+TEST_F(DateItems, ANewSelectionEndKeepsTheViewThatShowsIt) {
   TqzBarDateNavigator navigator(nullptr, nullptr, false);
   navigator.SetFirstDate(EncodeDate(2026, 4, 1));
   navigator.SelectDate(EncodeDate(2026, 4, 2));
@@ -321,7 +324,7 @@ TEST_F(DateItems, ANewSelectionEndFirstShowsTheSelectionAsItStood) {
   navigator.SetFirstDate(EncodeDate(2026, 5, 1));
   navigator.SetSelFinish(EncodeDate(2026, 4, 28));
   EXPECT_EQ(navigator.GetSelStart(), EncodeDate(2026, 4, 28));
-  EXPECT_EQ(navigator.GetFirstDate(), EncodeDate(2026, 4, 1));
+  EXPECT_EQ(navigator.GetFirstDate(), EncodeDate(2026, 5, 1));
 }
 
 // The plain look of a popup sits in a dialog frame; the framed look draws a one-pixel frame of its

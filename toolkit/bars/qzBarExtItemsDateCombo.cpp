@@ -247,6 +247,8 @@ HWND TqzBarDateCombo::GetDropDownHandle() {
 }
 
 void TqzBarDateCombo::OpenDropDownAt(Integer X, Integer Y) {
+  // The calendar takes the font and colours of the editor it drops from.
+  ApplyEditorLook(FDatePopup.get());
   TDateTime date = GetDate();
   if (date == NullDate) date = Date();
   FDatePopup->SetFirstDate(date);

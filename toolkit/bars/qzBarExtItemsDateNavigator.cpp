@@ -208,8 +208,10 @@ void TqzBarDateNavigator::SetSelFinish(TDateTime ADate) {
 }
 
 void TqzBarDateNavigator::EnsureSelectionVisible() {
-  TDateTime selected = GetSelStart();
-  // "No date" has no month to show.
+  // The date just chosen is shown, wherever the rest of the selection lies.
+  const TDateTime selected = FSelStart;
+  // "No date" (the Clear button's) has no month to show: reckoning one would raise, as day -700000
+  // lies before the year 1.
   if (selected == NullDate) return;
   if (GetFirstVisibleDate() > selected) SetFirstDate(IncMonth(FirstOfMonth(selected), -1));
   if (GetLastVisibleDate() < selected) SetFirstDate(selected);
