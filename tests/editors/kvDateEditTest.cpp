@@ -310,20 +310,24 @@ TEST_P(DateEdit, AnEmptiedTextIsNoDate) {
   }
 }
 
-TEST_P(DateEdit, AMaskedEditShowsItsMaskOnlyWhileFocused) {
+TEST_P(DateEdit, AMaskedEditShowsItsEmptyMaskAlsoUnfocused) {
   for (TkvCalendarKind kind : {ckDate, ckDateTime}) {
     SCOPED_TRACE(static_cast<int>(kind));
     Leave();
     Props()->SetKind(kind);
     Props()->SetInputKind(ikMask);
     edit->SetDate(kvNullDate);
-    EXPECT_EQ(Text(), "");
+    // The mask's separators with a blank for each place: two for day and month, four for the
+    // year, two for each time item and, in locale A, two for the AM/PM designator.
+    const String date = IsA() ? "  /  /    " : "  .  .    ";
+    const String empty = kind == ckDate ? date : date + (IsA() ? "   :  :     " : "   :  :  ");
+    EXPECT_EQ(Text(), empty);
     edit->SetFocus();
     Pump();
     EXPECT_EQ(Text(), Props()->EmptyText(true));
     EXPECT_NE(Text(), "");
     Leave();
-    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Text(), empty);
     // A date shows as the locale writes it, before and after it was edited under the mask.
     const Variant value = VarFromDateTime(YMD(2024, 2, 10) + 0.75);
     edit->SetEditValue(value);
@@ -413,6 +417,12 @@ TEST_P(DateEdit, ValuesThatAreNoDateNeverBreakTheEditor) {
   auto accepts = [&](Variant value) { return Props()->AcceptsEditValue(value); };
   EXPECT_FALSE(accepts(Variant("no date")));
   EXPECT_TRUE(accepts(Variant(DateText(2024, 2, 10))));
+  // Where an unreadable text is taken as today, it is a date.
+  Props()->SetDateOnError(deToday);
+  EXPECT_TRUE(accepts(Variant("no date")));
+  Props()->SetDateOnError(deNull);
+  EXPECT_FALSE(accepts(Variant("no date")));
+  Props()->SetDateOnError(deNoChange);
   // Given one, the editor says so and holds no date: it shows, focuses and takes a date again.
   for (const Variant& bad : {Variant("no date at all"), Variant(true)}) {
     edit->SetDate(YMD(2024, 2, 10));

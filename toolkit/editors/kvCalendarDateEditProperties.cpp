@@ -250,10 +250,10 @@ bool TkvCustomDateEditProperties::TimeItemAt(Integer Position, TkvTimeItemPlace&
 }
 
 String TkvCustomDateEditProperties::EmptyText(bool Focused) {
-  if (!Focused || !HasMask()) return String();
+  if (!HasMask()) return String();
   std::unique_ptr<TkvMaskEditCustomMode> mode = CreateFormattingMode();
   String text = mode ? mode->EmptyValueText() : String();
-  if (!HasTimeItems()) return text;
+  if (!Focused || !HasTimeItems()) return text;
   // The time part as the text of day 0 writes it: zeros.
   TkvFormatController* controller = TheFormatController();
   const size_t width = static_cast<size_t>(controller->FormatTextWidth(controller->TimeFormatInfo()));
@@ -288,7 +288,7 @@ bool TkvCustomDateEditProperties::ReadDate(const String& Text, TDateTime& Value)
 
 Variant TkvCustomDateEditProperties::TextToDate(const String& Text) {
   // Blanks alone are a text like any other: they read as no date, which DateOnError settles.
-  if (Text.empty() || Text == EmptyText(true)) return Null();
+  if (Text.empty() || Text == EmptyText(false) || Text == EmptyText(true)) return Null();
   TDateTime value;
   if (ReadDate(Text, value)) return VarFromDateTime(value);
   if (FDateOnError == deToday) return VarFromDateTime(FKind == ckDateTime ? Now() : Date());
@@ -334,9 +334,10 @@ void TkvCustomDateEditProperties::MakeDisplayValue(const Variant& EditValue, Var
 
 bool TkvCustomDateEditProperties::AcceptsEditValue(Variant& Value) {
   if (!VarIsStr(Value)) return VarIsNull(Value) || VarIsNumeric(Value) || VarType(Value) == varDate;
-  TDateTime value;
+  // What DateOnError makes of an unreadable text counts as read.
   try {
-    return ReadDate(VarToStr(Value), value);
+    const Variant date = TextToDate(VarToStr(Value));
+    return !VarIsNull(date) && VarToDateTime(date) != kvNullDate;
   } catch (const Exception&) {
     return false;
   }
@@ -385,7 +386,9 @@ void TkvCustomDateEditProperties::CheckDisplayValue(Variant& DisplayValue, Strin
       }
       if (!Error) DisplayValue = DateText(VarFromDateTime(date), true);
     } else if (!Error) {
-      // No date: the value becomes Null, and no time of day is kept for it.
+      // No date: the value becomes Null, and no time of day is kept for it. A field the user
+      // emptied that kept its time of day would hold a date, day 0 (30 December 1899), which the
+      // field then shows where the user asked for none.
       if (edit) edit->SetSavedTime(0);
       DisplayValue = Null();
     }
