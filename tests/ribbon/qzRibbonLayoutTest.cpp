@@ -271,9 +271,11 @@ TEST_F(RibbonTabRow, ATabWiderThanTheRowTakesBothCorrections) {
 
 TEST_F(RibbonTabRow, WithoutHeadersTheRibbonIsAsHighAsItsGroups) {
   AddTab("Home");
-  const Integer groups = 3 * ribbon->GroupRowHeight() + 2 + ribbon->GroupsCaptionHeight() + 4 + 3 + 4;
-  const Integer tabs = 2 * std::abs(ribbon->GetFonts()->GetTabHeader()->GetHeight()) + 2;
-  EXPECT_EQ(ribbon->GetHeight(), tabs - 1 + groups);
+  // Tahoma 8 (height -11) writes 13-pixel rows; a row of groups is max(16 + 3 + 3, 13 + 3) = 22
+  // high, a group caption 13 + 1 = 14. The groups: 3 x 22 + 2 + (14 + 1 + 3) = 86, with the site's
+  // 3 + 4: 93. The tab headers: 2 x 11 + 2 = 24, of which the groups overlap the last line.
+  const Integer groups = 93;
+  EXPECT_EQ(ribbon->GetHeight(), 24 - 1 + groups);
   ribbon->SetShowTabHeaders(false);
   EXPECT_EQ(ribbon->GetHeight(), groups);
   EXPECT_EQ(ribbon->GetGroupsSite()->GetBoundsRect(), (TRect{0, 0, ribbon->GetWidth(), groups}));

@@ -431,8 +431,9 @@ TEST(RibbonLoading, AFormWithOneTabOfThreeGroupsLoadsWithItsToolbarsInOrder) {
     EXPECT_EQ(own.find(String("\n    ") + name), String::npos) << name << "\n" << own;
   }
   form->Show();
-  const Integer expected = 3 * ribbon->GroupRowHeight() + 2 + ribbon->GroupsCaptionHeight() + 4 + 3 + 4;
-  EXPECT_EQ(ribbon->GetHeight(), expected) << "without headers the ribbon is as high as its groups";
+  // Tahoma 8 writes 13-pixel rows; a row of groups is max(16 + 3 + 3, 13 + 3) = 22 high, a group
+  // caption 13 + 1 = 14. The groups: 3 x 22 + 2 + (14 + 1 + 3) = 86, with the site's 3 + 4: 93.
+  EXPECT_EQ(ribbon->GetHeight(), 93) << "without headers the ribbon is as high as its groups";
   delete form;
   SetDisplayBackend(nullptr);
 }
