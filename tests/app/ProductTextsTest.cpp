@@ -66,8 +66,9 @@ TEST(ProductTexts, SayWhatTheProfilesWrite) {
       for (size_t at; (at = claim.find(profiles.GetStrings(i))) != String::npos;)
         claim.erase(at, profiles.GetStrings(i).size());
     for (const String& name : named)
-      if (written.count(Upper(name)) == 0 && Upper(name) != "ZUNE")
+      if (written.count(Upper(name)) == 0 && Upper(name) != "ZUNE") {
         EXPECT_EQ(claim.find(name), String::npos) << name << " files are written by no profile: " << c.Claim;
+      }
   }
 }
 

@@ -170,7 +170,9 @@ TEST_F(ButtonPainting, AnOpenDropDownArrowSinksWhenItHasRoomOrStandsInAMenu) {
     const bool inMenu = c.paintKind == qzPaintMenu;
     EXPECT_EQ(arrow.dropDownArrow, !inMenu);
     EXPECT_EQ(arrow.direction, inMenu ? 3 : 1);
-    if (inMenu) EXPECT_EQ(arrow.size, 7);
+    if (inMenu) {
+      EXPECT_EQ(arrow.size, 7);
+    }
   }
 }
 

@@ -339,12 +339,16 @@ TEST_F(MenuPainting, TheFlatSeparatorKeepsTheIconBandAndClearsBesideASelectedEnt
     ASSERT_EQ(exit->IsDrawnSelected(), c.selected);
     TRect band = menu->GetLayoutInfo()->GetSeparatorInfo(0).Bounds;
     Integer edge = band.Left + menu->GetIconAreaSizeValue() + 1;
-    if (c.size == misNormal) EXPECT_EQ(edge, band.Left + exit->GetMenuIndent());
+    if (c.size == misNormal) {
+      EXPECT_EQ(edge, band.Left + exit->GetMenuIndent());
+    }
     uint32_t tint = ClientAt(band.Left, band.Top);
     EXPECT_NE(tint, red) << c.size << c.selected;
     // The band of the row under the separator, when it is not selected, ends at the same place.
     TRect row = exit->GetItemRect();
-    if (!c.selected) EXPECT_EQ(ClientAt(edge - 2, row.Top + 1), tint) << c.size;
+    if (!c.selected) {
+      EXPECT_EQ(ClientAt(edge - 2, row.Top + 1), tint) << c.size;
+    }
     EXPECT_EQ(ClientAt(edge - 1, band.Top), tint) << c.size << c.selected;
     for (Integer x : {edge, band.Right - 1})
       EXPECT_EQ(ClientAt(x, band.Top), c.selected ? 0xFFFFFFu : red) << c.size << c.selected << " at " << x;

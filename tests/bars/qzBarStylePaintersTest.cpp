@@ -1018,8 +1018,9 @@ TEST_F(StylePainters, Office11DockedBodyIsRoundedAndClosedByTheMark) {
   EXPECT_NE(at(W - 1, mark.Top), lime);
   for (Integer y = 0; y < H; ++y)
     for (Integer x = 0; x < W; ++x)
-      if (x < 2 || x >= W - 2 || y < 2 || y >= H - 2)
+      if (x < 2 || x >= W - 2 || y < 2 || y >= H - 2) {
         ASSERT_NE(at(x, y), lime) << x << "," << y;
+      }
 
   bar->SetIsMainMenu(true);
   Pump();
@@ -1081,7 +1082,9 @@ TEST_F(StylePainters, Office11PlainFillingForAToolbarFloatingInTheFlatStyle) {
     TRect area(0, 0, floating->GetClientWidth(), floating->GetClientHeight());
     own.FillFromBarBitmap(floating, dc, clNone, floating->BackgroundBrush(), area, area);
     EXPECT_EQ(at(5, 0) == at(5, area.Bottom - 1), plain) << style;
-    if (plain) EXPECT_EQ(at(5, 0), backColor);
+    if (plain) {
+      EXPECT_EQ(at(5, 0), backColor);
+    }
     // A pressed button's face: the flat pressed colour, or the pressed gradient (whose ends are
     // one colour here, which gives the pressed hot colour).
     auto* control = dynamic_cast<TqzBarButtonControl*>(bar->GetItemLinks()->GetLink(0)->GetControl());
@@ -1092,10 +1095,11 @@ TEST_F(StylePainters, Office11PlainFillingForAToolbarFloatingInTheFlatStyle) {
     params->PaintKind = qzPaintHorizontal;
     params->PushedLook = true;
     own.DrawImageFrame(params, dc, TRect(0, 0, 20, 20), false, true, floating->SelectedBrush());
-    if (Office11Color(44) == Office11Color(45))
+    if (Office11Color(44) == Office11Color(45)) {
       EXPECT_EQ(at(10, 10), Sys(Office11Color(plain ? 47 : 48))) << style;
-    else
+    } else {
       EXPECT_EQ(at(10, 10) == Sys(Office11Color(47)), plain) << style;
+    }
     floating->SetOwnPainter(nullptr);
   }
 }

@@ -27,7 +27,9 @@ TEST_F(ProgramUnderIceWM, TheWindowManagersAltKeysLightNoKeyTips) {
       if (menu) x.WatchKeyboardTaken();
       x.Hold("Alt_L", true);
       x.Key(key);
-      if (menu) EXPECT_TRUE(x.WaitFor([&] { return x.KeyboardTaken(); })) << "IceWM's window menu did not open";
+      if (menu) {
+        EXPECT_TRUE(x.WaitFor([&] { return x.KeyboardTaken(); })) << "IceWM's window menu did not open";
+      }
       x.Hold("Alt_L", false);
       // Longer than the key tips wait for Alt to be let go.
       EXPECT_FALSE(x.WaitFor(keyTips, 1500)) << "the key tips lit";

@@ -265,8 +265,10 @@ TEST_F(DesktopWindows, AModalWindowAndItsOwnerAreMinimizedAndRestoredTogether) {
     EXPECT_EQ(IsIconic(editor) != 0, minimized);
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_TRUE(IsWindowVisible(editor));
-    if (!minimized) EXPECT_EQ(GetActiveWindow(), editor);
-    if (!minimized) EXPECT_EQ(GetFocus(), editor) << "the keys go nowhere";
+    if (!minimized) {
+      EXPECT_EQ(GetActiveWindow(), editor);
+      EXPECT_EQ(GetFocus(), editor) << "the keys go nowhere";
+    }
   };
   struct Step {
     const char* how;
