@@ -470,11 +470,12 @@ std::string OutputFault(const TReadMedia& m, const FormatDetail& detail, const T
       if (detail.Channels > 0 && m.Channels != detail.Channels)
         add("its sound has " + std::to_string(m.Channels) + " channels, not " + std::to_string(detail.Channels));
       // Sound takes its bit rate to within a block or two; the container may declare it too.
-      // MP3 holds at most 64 kbit/s at 8 to 12 kHz and 160 kbit/s at 16 to 24 kHz: a profile that asks
-      // more there gets the most it holds.
+      // MP3 holds at most 64 kbit/s at 8 to 12 kHz and 160 kbit/s at 16 to 24 kHz, and Windows Media
+      // Audio takes no less than 24 kbit/s: a profile that asks beyond gets the nearest there is.
       const int most = detail.ACodecID != kAudioMp3 ? detail.ABitRate : detail.SampleRate < 16000 ? 64000
                        : detail.SampleRate < 32000 ? 160000 : 320000;
-      const int rate = std::min(detail.ABitRate, most);
+      const int least = detail.ACodecID == kAudioWindowsMedia2 ? 24000 : 0;
+      const int rate = detail.ABitRate > 0 ? std::max(std::min(detail.ABitRate, most), least) : 0;
       if (rate > 0 && m.AudioRate > 0 && m.AudioRate != rate)
         add("its sound is declared at " + std::to_string(m.AudioRate) + " bit/s, not " + std::to_string(rate));
       if (rate > 0 && m.SoundLength >= 0.5) {
