@@ -189,6 +189,17 @@ bool XServer::StartWindowManager(XWindowManager which) {
     std::ofstream config(FWindowManagerFolder + "/config");
     config << "# i3 config file (v4)\n";
   }
+  // Fluxbox reads its settings from there (its defaults, without a wallpaper: setting one puts up
+  // a box of its own where no wallpaper program is).
+  if (which == XWindowManager::Fluxbox) {
+    if (!MakeWindowManagerFolder("fluxbox")) {
+      FError = "no folder for Fluxbox's settings";
+      return false;
+    }
+    std::ofstream(FWindowManagerFolder + "/overlay") << "background: none\n";
+    std::ofstream init(FWindowManagerFolder + "/config");
+    init << "session.screen0.rootCommand:\nsession.styleOverlay: " << FWindowManagerFolder << "/overlay\n";
+  }
   // KWin keeps its settings and sockets there too, not in the user's.
   if (which == XWindowManager::KWin && !MakeWindowManagerFolder("kwin")) {
     FError = "no folder for KWin's files";
@@ -221,7 +232,7 @@ bool XServer::StartWindowManager(XWindowManager which) {
       break;
     case XWindowManager::Fluxbox:
       name = "fluxbox";
-      argv = {"fluxbox"};
+      argv = {"fluxbox", "-rc", config.c_str()};
       break;
     default:
       name = "openbox";
