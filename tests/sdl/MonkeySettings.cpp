@@ -43,6 +43,14 @@ bool SettingsRowEnabled(int row) {
   return item && item->GetEnabled();
 }
 
+bool SettingsRowShown(int row) {
+  TJyComboBoxItem* item = Row(row);
+  if (!item || !item->GetVisible()) return false;
+  for (TJyPropertyItem* parent = item->GetParentItem(); parent; parent = parent->GetParentItem())
+    if (!parent->GetVisible() || !parent->GetExpanded()) return false;
+  return true;
+}
+
 int SettingsRowLines(int row) {
   TJyComboBoxItem* item = Row(row);
   return item ? item->GetLines()->GetCount() : 0;

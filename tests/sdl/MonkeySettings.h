@@ -16,9 +16,10 @@ int SettingsRowIndex(int row);
 // The name of each of the profile's nine indexes, for reports.
 extern const char* const kSelectionNames[9];
 
-// A row of the Settings dialog while it is up: whether it takes a change, how many lines it
-// offers and the middle of its value.
+// A row of the Settings dialog while it is up: whether it takes a change, whether it shows (its
+// group not folded), how many lines it offers and the middle of its value.
 bool SettingsRowEnabled(int row);
+bool SettingsRowShown(int row);
 int SettingsRowLines(int row);
 POINT SettingsRowPoint(int row);
 // The row the dialog has selected; -1 for none (or the dialog down).

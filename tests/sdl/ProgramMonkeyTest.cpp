@@ -1243,14 +1243,17 @@ class ProgramMonkey : public ProgramDesktopTest {
     std::string rows;
     int changed = -1;  // the row changed first
     for (int k = 0; k < 2; ++k) {
-      // A row the profile does not offer (a picture's, for sound alone) or offers one line in (a
-      // codec): the next one that takes a change.
+      // A row the profile does not offer (a picture's, for sound alone), offers one line in (a
+      // codec), or that a folded group hides: the next one that takes a change.
       int row = change.Rows[k];
       const auto changes = [&] {
-        return row != changed &&
-               Program().Ask<bool>([&] { return SettingsRowEnabled(row) && SettingsRowLines(row) > 1; });
+        return row != changed && Program().Ask<bool>([&] {
+                 return SettingsRowEnabled(row) && SettingsRowShown(row) && SettingsRowLines(row) > 1;
+               });
       };
-      for (int tries = 0; tries < kSettingsRows && !changes(); ++tries) row = (row + 1) % kSettingsRows;
+      int tries = 0;
+      for (; tries < kSettingsRows && !changes(); ++tries) row = (row + 1) % kSettingsRows;
+      if (tries == kSettingsRows) break;  // no row shows that takes one
       changed = row;
       const std::string name = kSettingsRowNames[row];
       const POINT at = Program().Ask<POINT>([&] { return SettingsRowPoint(row); });
