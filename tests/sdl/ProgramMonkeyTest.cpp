@@ -1536,7 +1536,10 @@ class ProgramMonkey : public ProgramDesktopTest {
           if (!run) return unexplained();
         } else if (starts(replace)) {
           const std::string file = text.substr(replace.size(), text.rfind('\'') - replace.size());
-          if (!run || !std::filesystem::exists(NormalFolder(after.OutDir) + "/" + file)) return unexplained();
+          // The run asks in the folder it started with, which a step may change while it asks.
+          if (!run || (!std::filesystem::exists(NormalFolder(after.OutDir) + "/" + file) &&
+                       !std::filesystem::exists(NormalFolder(before.OutDir) + "/" + file)))
+            return unexplained();
         } else if (starts("Please select a item")) {
           // A double click's second Delete finds none selected once its first took the last row.
           const bool emptied = step.Kind == MonkeyKind::DoubleClick && after.Rows.empty() && !before.Rows.empty();
