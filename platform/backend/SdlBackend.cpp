@@ -601,25 +601,14 @@ void SdlBackend::FollowFramePress(const SDL_MouseMotionEvent& event) {
   // A flick the user ended already moves nothing: a window manager asked now would take the
   // pointer for a move no release ends (some do not call it off when asked), and a release made up
   // for SDL, which has the real one on its way, would come late, into the middle of the next click.
-  int x = at.X, y = at.Y;
+  int x = 0, y = 0;
   unsigned held = 0;
   if (X11PointerState(window, &x, &y, &held) && !(held & kX11LeftButton)) {
     FFramePress = {};
     return;
   }
-  // A size starts from the press: the border catches up with the pointer as the window manager
-  // takes it. A move starts where the pointer is now, the window first moved as far as the pointer
-  // since the press: a window manager that puts the pointer where it is asked to start a move (KWin)
-  // would otherwise take back what the hand moved before, and the window would stay that much
-  // behind it.
-  POINT from = FFramePress.at;
-  if (FFramePress.direction == kX11Move) {
-    int left = 0, top = 0;
-    SDL_GetWindowPosition(window, &left, &top);
-    SDL_SetWindowPosition(window, left + x - from.X, top + y - from.Y);
-    from = {x, y};
-  }
-  StartX11MoveResize(window, FFramePress.direction, from.X, from.Y);
+  // From the press: the window catches up with the pointer as the window manager takes it.
+  StartX11MoveResize(window, FFramePress.direction, FFramePress.at.X, FFramePress.at.Y);
   // The release is the window manager's now: SDL, still holding the button down, would take the
   // next press for nothing new and drop it (the click after a move was lost, and every other drag).
   ForgetX11LeftButton(window);

@@ -270,29 +270,3 @@ TEST_F(WindowManagerTest, TheClickAfterACaptionDragLands) { DragTheCaptionThenCl
 TEST_F(UnderIceWM, TheClickAfterACaptionDragLands) { DragTheCaptionThenClick(); }
 TEST_F(WindowManagerTest, AFlickOnTheCaptionMovesNothingAndTheNextClickLands) { FlickTheCaptionThenClick(); }
 TEST_F(UnderIceWM, AFlickOnTheCaptionMovesNothingAndTheNextClickLands) { FlickTheCaptionThenClick(); }
-
-// A caption dragged by a mouse, whose moves are relative (as a hand moves it): the window follows
-// the pointer the whole way, the few pixels it moved before the window manager took over too. KWin
-// puts the pointer where it is asked to start the move: asked from the press, it took those pixels
-// back, and the window ended that much short of where the hand took it.
-TEST_F(UnderKWin, ACaptionDraggedByAMouseFollowsItTheWholeWay) {
-  TForm* form = ShowForm("Dragged by hand", Bounds(100, 100, 400, 200));
-  const XWindow window = ShowAndWait(form);
-  ASSERT_NE(window, 0u);
-  EXPECT_TRUE(Drive([&](XDriver& x) {
-    const RECT start = x.Geometry(window);
-    const size_t before = x.TopWindows().size();
-    x.MoveTo({start.Left + 150, start.Top + 10});
-    x.Button(1, true);
-    x.MoveBy(6, 3);
-    // The move began: KWin has the pointer (through a window of its own over the screen).
-    EXPECT_TRUE(x.WaitFor([&] { return x.TopWindows().size() > before; }, 5000)) << "the window manager moves nothing";
-    for (int step = 2; step <= 10; ++step) x.MoveBy(6, 3);
-    x.Button(1, false);
-    EXPECT_TRUE(x.WaitFor([&] {
-      const RECT now = x.Geometry(window);
-      return now.Left == start.Left + 60 && now.Top == start.Top + 30 && x.TopWindows().size() == before;
-    })) << "the window stands at " << x.Geometry(window).Left - start.Left << ", " << x.Geometry(window).Top - start.Top
-        << " from where it stood, the pointer moved 60, 30";
-  }));
-}

@@ -75,11 +75,6 @@ void XDriver::MoveTo(POINT p) {
   XFlush(FDisplay);
 }
 
-void XDriver::MoveBy(int dx, int dy) {
-  XTestFakeRelativeMotionEvent(FDisplay, dx, dy, CurrentTime);
-  XFlush(FDisplay);
-}
-
 void XDriver::WarpTo(POINT p) {
   XWarpPointer(FDisplay, None, DefaultRootWindow(FDisplay), 0, 0, 0, 0, p.X, p.Y);
   XFlush(FDisplay);
