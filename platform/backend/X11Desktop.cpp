@@ -279,15 +279,24 @@ bool X11WindowGone(SDL_Window* window) {
   return self.display && !XGetWindowAttributes(self.display, self.window, &attributes);
 }
 
+namespace {
+
+// Puts a map or unmap notice of the window itself at the head of its queue, where a wait of SDL's
+// for one takes it (the two events share their first fields).
+void PutBackMapNotice(const X11Window& self, int type) {
+  XEvent event{};
+  event.xmap.type = type;
+  event.xmap.display = self.display;
+  event.xmap.event = self.window;
+  event.xmap.window = self.window;
+  XPutBackEvent(self.display, &event);
+}
+
+}  // namespace
+
 void EndX11UnmapWait(SDL_Window* window) {
   X11Window self = Native(window);
-  if (!self.display) return;
-  XEvent event{};
-  event.xunmap.type = UnmapNotify;
-  event.xunmap.display = self.display;
-  event.xunmap.event = self.window;
-  event.xunmap.window = self.window;
-  XPutBackEvent(self.display, &event);
+  if (self.display) PutBackMapNotice(self, UnmapNotify);
 }
 
 bool MapX11Window(SDL_Window* window, int deadlineMs, bool (*stop)(void*), void* context) {
@@ -308,12 +317,7 @@ bool MapX11Window(SDL_Window* window, int deadlineMs, bool (*stop)(void*), void*
     if (now - start >= static_cast<Uint64>(deadlineMs) || stop(context)) break;
     poll(nullptr, 0, kLookMs);
   }
-  XEvent event{};
-  event.xmap.type = MapNotify;
-  event.xmap.display = self.display;
-  event.xmap.event = self.window;
-  event.xmap.window = self.window;
-  XPutBackEvent(self.display, &event);
+  PutBackMapNotice(self, MapNotify);
   return false;
 }
 

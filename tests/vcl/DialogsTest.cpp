@@ -38,6 +38,12 @@ class DialogsTest : public VclTest {
     std::filesystem::remove_all(dir, error);
     VclTest::TearDown();
   }
+  // Whether Request is a message box of the dialog's; its text is written down in Messages.
+  static bool NoteMessage(const ModalRequest& Request, std::vector<String>& Messages) {
+    if (Request.kind != "MessageBox") return false;
+    Messages.push_back(Request.text);
+    return true;
+  }
   // The dialog's control of that name.
   template <class T>
   static T* Control(const ModalRequest& request, const char* name) {
@@ -135,10 +141,7 @@ TEST_F(DialogsTest, NamesWithQuotesAndBlanksAreChosenAsTheyAre) {
       dialog.SetFilter("Text|*.txt");
       std::vector<String> messages;
       SetModalResponder([&](const ModalRequest& request) {
-        if (request.kind == "MessageBox") {
-          messages.push_back(request.text);
-          return IDOK;
-        }
+        if (NoteMessage(request, messages)) return IDOK;
         auto* list = Control<TListView>(request, "FileList");
         auto* field = Control<TEdit>(request, "FileNameEdit");
         if (!list || !field) return IDCANCEL;
@@ -196,10 +199,7 @@ TEST_F(DialogsTest, EnterOnAFolderOpensItAndTypedNamesAreChecked) {
   dialog.SetOptions(TOpenOptions{ofFileMustExist});
   std::vector<String> messages;
   SetModalResponder([&](const ModalRequest& request) {
-    if (request.kind == "MessageBox") {
-      messages.push_back(request.text);
-      return IDOK;
-    }
+    if (NoteMessage(request, messages)) return IDOK;
     auto* list = Control<TListView>(request, "FileList");
     auto* name = Control<TEdit>(request, "FileNameEdit");
     if (!list || !name) return IDCANCEL;
@@ -228,10 +228,7 @@ TEST_F(DialogsTest, NamesTypedAfterAFolderPathAreLookedForInThatFolder) {
     dialog.SetOptions(TOpenOptions{ofFileMustExist});
     std::vector<String> messages;
     SetModalResponder([&](const ModalRequest& request) {
-      if (request.kind == "MessageBox") {
-        messages.push_back(request.text);
-        return IDOK;
-      }
+      if (NoteMessage(request, messages)) return IDOK;
       auto* typed = Control<TEdit>(request, field);
       auto* name = Control<TEdit>(request, "FileNameEdit");
       if (!typed || !name) return IDCANCEL;
