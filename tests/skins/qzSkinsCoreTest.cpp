@@ -164,7 +164,13 @@ TEST(SkinModel, OnlyImagesAndBordersIgnoreAnUnrelatedSource) {
   std::unique_ptr<TqzSkinCustomPersistentObject> integer(
       NewSkinObject(TqzSkinIntegerProperty::ClassInfo(), nullptr, "P"));
   EXPECT_THROW(integer->Assign(&unrelated), EConvertError);
+  // A refused copy is still one change of the element, told once as its lock ends.
+  Counter counter;
+  skin.SetOnChange(counter.Event());
   EXPECT_THROW(button->Assign(&unrelated), EConvertError);
+  EXPECT_EQ(counter.count, 1);
+  EXPECT_EQ(button->UpdateCount(), 0);
+  skin.SetOnChange(TNotifyEvent());
 
   TqzSkinElement* plain = skin.GetGroupByName("Common")->AddElement("Plain");
   button->GetImage()->Assign(plain->GetImage());

@@ -173,15 +173,15 @@ void TqzSkinPersistent::Delete(TObject* AItem) {
   Changed();
 }
 
+// The whole copy is one change, also when the source cannot be copied: the lock's end tells the
+// owner once before the error leaves.
 void TqzSkinPersistent::Assign(TPersistent* Source) {
-  auto* source = dynamic_cast<TqzSkinPersistent*>(Source);
-  if (!source) {
-    inherited::Assign(Source);
-    return;
-  }
   BeginUpdate();
   try {
-    if (source->FProperties)
+    auto* source = dynamic_cast<TqzSkinPersistent*>(Source);
+    if (!source)
+      inherited::Assign(Source);
+    else if (source->FProperties)
       for (void* item : source->FProperties->List())
         Adopt(PropertyList(), static_cast<TqzSkinProperty*>(item)->Clone());
   } catch (...) {
