@@ -255,6 +255,8 @@ TEST_F(SkinForms, ButtonStatesFollowTheWindow) {
   EXPECT_EQ(c->State(), kvbsNormal);
   SendMessage(button->GetHandle(), BM_SETSTATE, TRUE, 0);
   EXPECT_EQ(c->State(), kvbsPressed);
+  RefreshSkinnedWindows();
+  EXPECT_EQ(c->State(), kvbsPressed) << "a refresh keeps the state the window is in";
   SendMessage(button->GetHandle(), BM_SETSTATE, FALSE, 0);
   EXPECT_EQ(c->State(), kvbsNormal);
   button->SetEnabled(false);

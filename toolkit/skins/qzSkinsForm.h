@@ -371,6 +371,7 @@ class TqzSkinButtonController : public TqzSkinCustomController {
   TkvButtonState FState = kvbsNormal;
   bool FPressed = false;
   String FText;
+  HWND FStateWindow = nullptr;  // the window the state and text were started for
 };
 
 class TqzSkinPanelController : public TqzSkinCustomController {

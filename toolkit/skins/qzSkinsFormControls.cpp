@@ -90,9 +90,13 @@ void TqzSkinCustomController::WindowProc(TMessage& Message) {
 
 // ---- Buttons ----------------------------------------------------------------------------------
 
+// State and text start with each new window; a refresh (another skin, the switch) keeps a hot or
+// held button as it is.
 void TqzSkinButtonController::Refresh() {
-  if (Handle()) {
+  if (Handle() && Handle() != FStateWindow) {
+    FStateWindow = Handle();
     ReadText();
+    FPressed = false;
     FState = IsWindowEnabled(Handle()) ? kvbsNormal : kvbsDisabled;
   }
   inherited::Refresh();
