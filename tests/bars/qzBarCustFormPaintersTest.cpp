@@ -81,6 +81,8 @@ TEST_F(CustomizingRows, TheGlyphCellAndTheDropPartOfAButtonRow) {
   }
 }
 
+// A glyph loses its bottom-left colour as the manager says, and keeps the image lists'
+// background colour (fuchsia by default), as it does on a bar.
 TEST_F(CustomizingRows, AGlyphLosesItsBottomLeftColourAsTheManagerSays) {
   TqzBarCustomizingFormStandardPainter painter;
   TqzBarButton* button = AddButton(bsDefault, false);
@@ -90,6 +92,8 @@ TEST_F(CustomizingRows, AGlyphLosesItsBottomLeftColourAsTheManagerSays) {
   glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
   glyph.GetCanvas()->GetBrush()->SetColor(clRed);
   glyph.GetCanvas()->FillRect(TRect(6, 6, 10, 10));
+  glyph.GetCanvas()->GetBrush()->SetColor(manager->GetImageOptions()->GetImageListBkColor());
+  glyph.GetCanvas()->FillRect(TRect(2, 6, 6, 10));
   button->SetGlyph(&glyph);
   // The glyph is centred in the 23-pixel cell: from (3, 2).
   for (bool transparent : {true, false}) {
@@ -98,6 +102,7 @@ TEST_F(CustomizingRows, AGlyphLosesItsBottomLeftColourAsTheManagerSays) {
     painter.DrawButtonRow(Canvas(), row, false, "Open", button);
     EXPECT_EQ(Pixel(4, 3), transparent ? Sys(clBtnFace) : Sys(clBlue));
     EXPECT_EQ(Pixel(11, 10), Sys(clRed));
+    EXPECT_EQ(Pixel(6, 10), Sys(manager->GetImageOptions()->GetImageListBkColor()));
   }
 }
 
@@ -149,8 +154,8 @@ TEST_F(CustomizingRows, AnEditRowShowsTheCommandsOwnValueOnTheFramesColour) {
     SCOPED_TRACE(c.name);
     Canvas()->GetBrush()->SetColor(clBlack);
     Canvas()->FillRect(row);
-    c.painter->DrawItemRow(Canvas(), row, false, c.item);
     const bool combo = c.item == colours;
+    c.painter->DrawEditRow(Canvas(), row, false, combo, c.item);
     EXPECT_EQ(Pixel(row.Right - (combo ? c.painter->DropButtonWidth() : 0) - 4, 3), c.interior);
     Integer red = 0;
     for (Integer x = 0; x < row.Right; ++x) red += Pixel(x, 10) == clRed;
@@ -164,6 +169,12 @@ TEST_F(CustomizingRows, TheXPRowsDrawThemedParts) {
   SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
   TqzBarCustomizingFormXPPainter painter;
   TqzBarItem* combo = Add(TqzBarCombo::ClassInfo(), "Size");
+  auto drawRow = [&](TqzBarItem* AItem, bool ASelected) {
+    if (AItem == combo)
+      painter.DrawEditRow(Canvas(), row, ASelected, true, AItem);
+    else
+      painter.DrawButtonRow(Canvas(), row, ASelected, AItem->GetCaption(), AItem);
+  };
   struct Case {
     const char* name;
     TqzBarItem* item;
@@ -179,7 +190,7 @@ TEST_F(CustomizingRows, TheXPRowsDrawThemedParts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     theme.calls.clear();
-    painter.DrawItemRow(Canvas(), row, c.selected, c.item);
+    drawRow(c.item, c.selected);
     std::vector<std::u16string> classes;
     std::vector<int> states;
     for (const auto& call : theme.calls) {
@@ -192,7 +203,7 @@ TEST_F(CustomizingRows, TheXPRowsDrawThemedParts) {
   }
   // The combo's drop button is the rightmost 13 pixels.
   theme.calls.clear();
-  painter.DrawItemRow(Canvas(), row, false, combo);
+  drawRow(combo, false);
   ASSERT_FALSE(theme.calls.empty());
   EXPECT_EQ(theme.calls.front().rect.Right - theme.calls.front().rect.Left, 13);
   // The edit's interior is kept out of the border's drawing only for the while.

@@ -18,6 +18,18 @@
 
 namespace {
 
+// A command of its own kind that draws its row in the commands list as a green swatch.
+class TSwatchCommand : public TqzBarButton {
+  TAVREN_CLASS(TSwatchCommand, TqzBarButton)
+ public:
+  using TqzBarButton::TqzBarButton;
+  void DrawCommandEntry(TCanvas* ACanvas, const TRect& R, bool) override {
+    ACanvas->GetBrush()->SetColor(clLime);
+    ACanvas->FillRect(R);
+  }
+};
+TAVREN_CLASS_IMPL(TSwatchCommand)
+
 class CustomizingForm : public BarManagerOnForm {
  protected:
   void SetUp() override {
@@ -355,6 +367,34 @@ TEST_F(CustomizingForm, CommandsShowTheirCategoryAndDescription) {
   TList selected;
   manager->CollectDesignerSelection(&selected);
   EXPECT_EQ(selected.GetCount(), 2);
+}
+
+// The commands list leaves each row to its command, which draws itself through the look's painter.
+TEST_F(CustomizingForm, EachCommandDrawsItsOwnRowInTheCommandsList) {
+  manager->GetCategories()->Add("Swatches");
+  TqzBarItem* swatch = manager->AddItem(TSwatchCommand::ClassInfo());
+  swatch->SetCaption("Swatch");
+  swatch->SetCategory(2);
+  TqzBarItem* plain = manager->AddItem(TqzBarButton::ClassInfo());
+  plain->SetCaption("Plain");
+  plain->SetCategory(2);
+  TqzBarCustomizingForm* custom = Open();
+  ASSERT_NE(custom, nullptr);
+  custom->PageControl->SetActivePage(custom->tsItems);
+  custom->lbCategories->SetItemIndex(2);
+  custom->lbCategoriesClick(nullptr);
+  ASSERT_EQ(custom->ItemOfRow(0), swatch);
+  ASSERT_EQ(custom->ItemOfRow(1), plain);
+  custom->lbItems->SetItemIndex(-1);
+  custom->lbItems->Invalidate();
+  Pump();
+  UpdateWindow(custom->lbItems->GetHandle());
+  TRect first = custom->lbItems->ItemRect(0), second = custom->lbItems->ItemRect(1);
+  EXPECT_EQ(WindowPixelAt(screen, custom->lbItems, TPoint(first.Left + 40, first.Top + 5)), 0x00FF00u);
+  // A plain button's row is the painter's: its text area on the list's face.
+  const uint32_t face = ColorToRGB(clBtnFace);
+  EXPECT_EQ(WindowPixelAt(screen, custom->lbItems, TPoint(second.Right - 5, second.Top + 5)),
+            ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF));
 }
 
 // The wheel scrolls the list of commands under the mouse by the wheel's lines while the keyboard is

@@ -748,10 +748,14 @@ TEST_F(BarItems, CommandEntriesDrawAsTheirKindsRowOfTheCustomizingForm) {
       bitmap->SetPixelFormat(pf24bit);
     }
     item->DrawCommandEntry(viaItem.GetCanvas(), row, true);
-    CustomizingFormPainterFor(manager)->DrawItemRow(viaForm.GetCanvas(), row, true, item);
+    // A button is a button row of its caption without accelerator marks; an edit is an edit row,
+    // with the drop button for a combo.
+    TqzBarCustomizingFormPainter* painter = CustomizingFormPainterFor(manager);
+    if (item == button)
+      painter->DrawButtonRow(viaForm.GetCanvas(), row, true, "Open", item);
+    else
+      painter->DrawEditRow(viaForm.GetCanvas(), row, true, item == combo, item);
     EXPECT_EQ(PixelsOf(viaItem), PixelsOf(viaForm));
-    item->DrawCommandBackground(viaItem.GetCanvas(), row);
-    EXPECT_EQ(viaItem.GetCanvas()->GetPixel(60, 10), ColorToRGB(clWindow));
   }
 }
 

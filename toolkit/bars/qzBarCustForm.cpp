@@ -580,8 +580,9 @@ void TqzBarCustomizingForm::lbItemsDrawItem(TWinControl*, Integer Index, TRect R
   TCanvas* canvas = lbItems->GetCanvas();
   TqzBarItem* item = ItemOfRow(Index);
   if (!item) return;
+  // Each command draws its own row (a descendant may draw its kind otherwise) through the painter.
+  item->DrawCommandEntry(canvas, Rect, State.Contains(odSelected));
   TqzBarCustomizingFormPainter* painter = GetPainterClass();
-  painter->DrawItemRow(canvas, Rect, State.Contains(odSelected), item);
   if (State.Contains(odFocused)) painter->DrawFocusRect(canvas, Rect, item);
   // Below the last row the list shows the painter's background.
   if (Index == lbItems->GetItems()->GetCount() - 1) {

@@ -70,12 +70,13 @@ void TqzBarCustomizingFormPainter::DrawGlyphCentred(TCanvas* C, const TRect& ACe
   TRect image(ACell.Left + (ACell.Width() - size.cx) / 2, ACell.Top + (ACell.Height() - size.cy) / 2, 0, 0);
   image.Right = image.Left + size.cx;
   image.Bottom = image.Top + size.cy;
-  // Drawn enabled, over the cell as it is, with the manager's transparency and background options.
+  // Drawn enabled, over the cell as it is, with the manager's transparency and background options,
+  // by the drawer the bars use: a glyph looks here as it looks on a bar.
   TqzBarManager* manager = AItem->BarManager();
   TqzBarImageOptions* options = manager ? manager->GetImageOptions() : nullptr;
-  DrawGlyphOrListImage(C->GetHandle(), image, ACell, !options || options->GetUseLeftBottomPixelAsTransparent(),
-                       options ? options->GetImageListBkColor() : clNone, nullptr, false, gdmNormal,
-                       AItem->GetImageIndex(), images, glyph);
+  DrawItemGlyphNoCache(C->GetHandle(), image, ACell, nullptr, gdmNormal,
+                       !options || options->GetUseLeftBottomPixelAsTransparent(),
+                       options ? options->GetImageListBkColor() : clNone, false, images, AItem->GetImageIndex(), glyph);
 }
 
 bool TqzBarCustomizingFormPainter::IsDropDownButton(TqzBarItem* AItem) {
@@ -234,13 +235,6 @@ TColor TqzBarCustomizingFormPainter::TextColor(bool ASelected) { return ASelecte
 TColor TqzBarCustomizingFormPainter::ListBackgroundColor() { return clBtnFace; }
 
 Integer TqzBarCustomizingFormPainter::DropButtonWidth() { return 12; }
-
-void TqzBarCustomizingFormPainter::DrawItemRow(TCanvas* C, const TRect& R, bool ASelected, TqzBarItem* AItem) {
-  if (dynamic_cast<TqzBarEdit*>(AItem))
-    DrawEditRow(C, R, ASelected, dynamic_cast<TCustomqzBarCombo*>(AItem) != nullptr, AItem);
-  else
-    DrawButtonRow(C, R, ASelected, StripAccelChars(AItem->GetCaption()), AItem);
-}
 
 // ---- Standard ----------------------------------------------------------------------------------------
 

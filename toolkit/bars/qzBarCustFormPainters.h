@@ -30,9 +30,6 @@ class TqzBarCustomizingFormPainter {
   virtual TColor ListBackgroundColor();
   virtual Integer DropButtonWidth();
 
-  // A row of the commands list: edits and combos as edit rows, everything else as button rows.
-  void DrawItemRow(TCanvas* C, const TRect& R, bool ASelected, TqzBarItem* AItem);
-
  protected:
   // The frame round a selected button row's glyph cell.
   virtual void DrawSelectedGlyphCell(TCanvas* C, const TRect& ACell, TqzBarItem* AItem);

@@ -148,12 +148,6 @@ void TqzBarItem::DrawCommandEntry(TCanvas* ACanvas, const TRect& R, bool ASelect
   CustomizingFormPainterFor(BarManager())->DrawButtonRow(ACanvas, R, ASelected, StripAccelChars(GetCaption()), this);
 }
 
-void TqzBarItem::DrawCommandBackground(TCanvas* ACanvas, const TRect& R) {
-  ACanvas->GetBrush()->SetColor(clWindow);
-  ACanvas->GetBrush()->SetStyle(bsSolid);
-  ACanvas->FillRect(R);
-}
-
 bool TqzBarItem::CanBePlacedOn(Integer, TqzBar*, String& AMessage) {
   AMessage.clear();
   return true;

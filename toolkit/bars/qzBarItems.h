@@ -603,9 +603,8 @@ class TqzBarItem : public TqzBarComponent {
   virtual bool HasPaintStyle() { return false; }
   virtual bool ShortCutEnabled() { return true; }
   // The item's entry in the customizing form's command list, drawn by that form's painter for the
-  // manager's look, and the list's background behind it.
+  // manager's look: a button row here, an edit row for edits and combos.
   virtual void DrawCommandEntry(TCanvas* ACanvas, const TRect& R, bool ASelected);
-  virtual void DrawCommandBackground(TCanvas* ACanvas, const TRect& R);
   virtual Integer ReadImageIndex() { return FImageIndex; }
   virtual void WriteImageIndex(Integer Value) { SetImageIndex(Value); }
   // The item-control class registered for exactly this class; nil when none.
