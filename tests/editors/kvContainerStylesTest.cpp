@@ -143,24 +143,29 @@ TEST_F(ContainerStyles, AFreedControllerHandsItsStylesToTheDefaultOneFontsFollow
 
 TEST_F(ContainerStyles, StoredIsFontAssignedMarksTheFontWithoutFontValues) {
   RegisterClass(TTestContainer::ClassInfo());
-  auto* root = new TForm(nullptr, 0);
-  ReadComponentFromText(
-      "object Root: TForm\n"
-      "  object Box: TTestContainer\n"
-      "    ParentFont = False\n"
-      "    Style.IsFontAssigned = True\n"
-      "    Style.Color = clYellow\n"
-      "    StyleHot.BorderColor = clRed\n"
-      "  end\n"
-      "end\n",
-      root);
-  auto* box = dynamic_cast<TTestContainer*>(root->FindComponent("Box"));
-  ASSERT_NE(box, nullptr);
-  EXPECT_TRUE(box->GetStyle()->GetAssignedValues().Contains(svFont));
-  EXPECT_EQ(box->GetStyle()->GetColor(), clYellow);
-  EXPECT_EQ(box->GetColor(), clYellow);
-  EXPECT_EQ(box->GetStyleHot()->GetBorderColor(), clRed);
-  delete root;
+  // The flag's presence marks the font, whatever value a hand-edited form gives it.
+  for (const char* flag : {"True", "False"}) {
+    SCOPED_TRACE(flag);
+    auto* root = new TForm(nullptr, 0);
+    ReadComponentFromText(String("object Root: TForm\n"
+                                 "  object Box: TTestContainer\n"
+                                 "    ParentFont = False\n"
+                                 "    Style.IsFontAssigned = ") +
+                              flag +
+                              "\n"
+                              "    Style.Color = clYellow\n"
+                              "    StyleHot.BorderColor = clRed\n"
+                              "  end\n"
+                              "end\n",
+                          root);
+    auto* box = dynamic_cast<TTestContainer*>(root->FindComponent("Box"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->GetStyle()->GetAssignedValues().Contains(svFont));
+    EXPECT_EQ(box->GetStyle()->GetColor(), clYellow);
+    EXPECT_EQ(box->GetColor(), clYellow);
+    EXPECT_EQ(box->GetStyleHot()->GetBorderColor(), clRed);
+    delete root;
+  }
   UnRegisterClass(TTestContainer::ClassInfo());
 }
 
@@ -226,6 +231,26 @@ TEST_F(ContainerStyles, ResettingValuesHandsColourAndFontBackToTheParent) {
     delete box;
     defaultController->GetNormalStyle()->ResetValues();
   }
+}
+
+// Each reset tells the style's listener once, and only when it changed something.
+TEST_F(ContainerStyles, ResettingValuesTellsOfAChangeOnlyWhenThereWasOne) {
+  auto* box = new TTestContainer(form);
+  box->SetParent(form);
+  TkvContainerStyle* style = box->GetStyle();
+  struct Counter : TObject {
+    Integer changes = 0;
+    void Changed(TObject*) { ++changes; }
+  } counter;
+  style->SetOnChanged(MakeEvent<&Counter::Changed>(&counter));
+  style->ResetValues();
+  EXPECT_EQ(counter.changes, 0);
+  style->SetBorderStyle(cbsThick);
+  style->SetTextColor(clRed);
+  counter.changes = 0;
+  style->ResetValues();
+  EXPECT_EQ(counter.changes, 1);
+  EXPECT_TRUE(style->GetAssignedValues().Empty());
 }
 
 TEST_F(ContainerStyles, AControllersFontIsScaledOnceAndAnUnsetOneAsksItsOwnController) {

@@ -468,7 +468,7 @@ void TkvContainerStyle::ResetFont() {
 
 void TkvContainerStyle::ResetValues() {
   LockChanges();
-  FAssignedValues = {};
+  SetAssignedValues({});
   TkvContainer* container = OwningContainer();
   if (IsRootStyle()) {
     FLookAndFeel->ClearAssignedValues();
@@ -484,7 +484,6 @@ void TkvContainerStyle::ResetValues() {
     bool assigned = controller && controller->GetNormalStyle()->IsValueAssigned(svColor);
     if (!assigned) container->SetParentColor(true);
   }
-  NotifyChange();
   UnlockChanges();
 }
 
@@ -518,7 +517,9 @@ void TkvContainerStyle::DefineProperties(TFiler* Filer) {
   Filer->DefineProperty(
       "IsFontAssigned",
       [this](TReader* Reader) {
-        if (Reader->ReadBoolean()) MarkAssigned(svFont);
+        // Only ever written as True: its presence is what marks the font.
+        Reader->ReadBoolean();
+        MarkAssigned(svFont);
       },
       [](TWriter* Writer) { Writer->WriteBoolean(true); }, IsFontStored());
 }
