@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,35 @@ TEST(kvDrawTextUtils, AnEllipsisRowFollowsItsAlignmentUnlessHeldAtTheLeft) {
     const RECT ink = canvas.Ink();
     EXPECT_EQ(ink.Left, left.Left + c.shift);
     EXPECT_EQ(ink.Right, left.Right + c.shift);
+  }
+}
+
+// A highlight that runs to a cut row's end shows the ellipsis on the highlight; a right-to-left
+// highlight ends at the row's left, and the ellipsis is drawn after the row in the text colour.
+TEST(kvDrawTextUtils, AHighlightToTheRowsEndKeepsTheEllipsisVisible) {
+  const COLORREF kBlue = 0x00FF0000;
+  const uint32_t kBluePixel = 0x0000FF;  // the surface holds B, G, R
+  const struct {
+    const char* name;
+    BYTE charset;
+    uint32_t ellipsisBackground;  // white ink on blue, or black ink on white: the green differs
+  } kCases[] = {{"left to right", ANSI_CHARSET, kBluePixel}, {"right to left", HEBREW_CHARSET, 0x00FFFFFF}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TextCanvas canvas(100, 20);
+    canvas.UseFont("Courier New", -11, FW_NORMAL, 0, c.charset);
+    // Four characters and "..." fill the seven-character width.
+    TRect r = Rect(0, 0, 7 * kChar, kRow);
+    DrawTextRows(canvas.dc(), "abcdefghij", r, kvtfSingleLine | kvtfEndEllipsis, 0, 10, static_cast<TColor>(kBlue),
+                 clWhite);
+    EXPECT_EQ(canvas.Pixel(5 * kChar, 0), c.ellipsisBackground);
+    auto green = [](uint32_t pixel) { return static_cast<int>((pixel >> 8) & 0xFF); };
+    bool inked = false;
+    for (int y = 0; y < kRow; ++y) {
+      for (int x = 4 * kChar; x < 7 * kChar; ++x)
+        inked = inked || std::abs(green(canvas.Pixel(x, y)) - green(c.ellipsisBackground)) > 0x80;
+    }
+    EXPECT_TRUE(inked);
   }
 }
 

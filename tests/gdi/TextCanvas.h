@@ -46,8 +46,10 @@ class TextCanvas {
     return box.Left < box.Right ? box : RECT{};
   }
   // Selects a font made from these fields for the canvas's life.
-  void UseFont(const char* face, LONG height, LONG weight = FW_NORMAL, LONG escapement = 0) {
+  void UseFont(const char* face, LONG height, LONG weight = FW_NORMAL, LONG escapement = 0,
+               BYTE charset = ANSI_CHARSET) {
     LOGFONT font;
+    font.lfCharSet = charset;
     font.lfHeight = height;
     font.lfWeight = weight;
     font.lfEscapement = escapement;

@@ -378,8 +378,12 @@ void DrawTextRowsList(HDC DC, const TRect& R, const TkvTextParams& P, TkvTextRow
       shown.Length = length;
       HighlightSpan(DC, shown, from, to, rightToLeft, x1, x2);
       TRect part = Rect(row.X + x1, band.Top, row.X + x2, band.Bottom);
-      bool reachesEnd = to == length && ellipsisPending;
-      if (reachesEnd && !rightToLeft) part.Right += P.EllipsisWidth;
+      // A highlight that reaches the row's end takes the ellipsis into its part: drawn in the
+      // highlight text colour outside it, the ellipsis would stand on the plain background (white on
+      // white in the usual scheme) or be clipped away. A right-to-left highlight ends at the row's
+      // left, away from the ellipsis, which is then drawn after the row like any other.
+      bool reachesEnd = to == length && ellipsisPending && !rightToLeft;
+      if (reachesEnd) part.Right += P.EllipsisWidth;
       HRGN partClip = SaveAndIntersectClip(DC, part);
       if (brush) FillRect(DC, &part, brush);
       SetTextColor(DC, highlightText);
