@@ -2,6 +2,7 @@
 
 #include "gdi/SysMetrics.h"
 #include "user/Backend.h"
+#include "user/CalendarInfo.h"
 #include "user/Caret.h"
 #include "user/Clipboard.h"
 #include "user/Cursors.h"
@@ -36,6 +37,7 @@ void UserStart() {
   gDesktopWindow = desktop.get();
   AllocateWindowHandle(desktop.release());
   SetDesktopWindowObject(gDesktopWindow);
+  CalendarInfoStart();
 }
 
 void UserEnd() {

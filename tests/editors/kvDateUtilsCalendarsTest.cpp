@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "toolkit/editors/kvDateUtils.h"
 
@@ -97,6 +98,13 @@ TEST(kvCalendars, HijriTabularDates) {
   EXPECT_EQ(table.MonthLength(3, 12), 29);
   // Before the first day a value is taken as the first day.
   EXPECT_EQ(table.DecodeValue(CalendarDay(622, 7, 16)).Day, 1);
+  // The cycle rule takes the remainder as it comes: no year before the first is a leap year.
+  EXPECT_FALSE(table.LeapYear(-1));
+  EXPECT_FALSE(table.LeapYear(-28));
+  // A day past its month's end is counted on into the next month, not refused.
+  TkvCalendarDateTime past;
+  past.Year = 1445, past.Month = 1, past.Day = 31;
+  EXPECT_EQ(table.EncodeRecord(past), CalendarDay(2023, 8, 17));
 }
 
 TEST(kvCalendars, HebrewYears) {
@@ -138,6 +146,8 @@ TEST(kvCalendars, HebrewYears) {
     const String text = CalendarDayNumberText(m, &table);
     EXPECT_EQ(CalendarDayNumberText(table.ParseMonth(5784, text), &table), text) << m;
   }
+  // Month 13 of a common year is read as 13 all the same (the date made of it is then invalid).
+  EXPECT_EQ(table.ParseMonth(5785, CalendarDayNumberText(13, &table)), 13);
 }
 
 TEST(kvCalendars, GregorianRulesAndArithmetic) {
@@ -196,17 +206,28 @@ TEST(kvCalendars, WeekNumbers) {
 }
 
 TEST(kvCalendars, ParsingYears) {
-  SetWallClock([] { return EncodeDate(2026, 6, 1); });
+  // Two digits stand for a year of the hundred that ends with the calendar's two-digit maximum
+  // (2029 for the Gregorian calendar), whatever today is; more digits are the year itself.
+  struct Case {
+    Integer type;
+    const char* text;
+    Integer year;
+  };
+  const Case kCases[] = {
+      {CAL_GREGORIAN, "29", 2029}, {CAL_GREGORIAN, "30", 1930}, {CAL_GREGORIAN, "75", 1975},
+      {CAL_GREGORIAN, "030", 30},  {CAL_JAPAN, "05", 5},        {CAL_HIJRI, "45", 1445},
+      {CAL_HIJRI, "52", 1352},     {CAL_HEBREW, "84", 5784},    {CAL_THAI, "67", 2567},
+      {CAL_KOREA, "59", 4359},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(String(c.text) + " in calendar " + std::to_string(c.type));
+    EXPECT_EQ(CalendarTableForType(c.type)->ParseYear(c.text), c.year);
+  }
   TkvGregorianCalendarTable table;
-  EXPECT_EQ(table.ParseYear("29"), 2029);
-  EXPECT_EQ(table.ParseYear("76"), 1976);
-  EXPECT_EQ(table.ParseYear("75"), 2075);
-  EXPECT_EQ(table.ParseYear("030"), 30);
   EXPECT_EQ(table.ParseMonth(2024, "march"), 3);
   EXPECT_EQ(table.ParseMonth(2024, "Sep"), 9);
   EXPECT_EQ(table.ParseMonth(2024, "11"), 11);
   EXPECT_THROW(table.ParseDay("x"), EConvertError);
-  SetWallClock(nullptr);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "rtl/Persistent.h"
 #include "rtl/Types.h"
 #include "toolkit/foundation/kvClasses.h"
-#include "user/LocaleInfo.h"
+#include "user/CalendarInfo.h"
 
 constexpr TDateTime kvNullDate = -700000;
 
@@ -58,25 +58,6 @@ class TkvEras : public TkvObjectList {
  public:
   TkvEra* Era(Integer Index) const { return static_cast<TkvEra*>(ItemAt(Index)); }
 };
-
-// Calendar identifiers of the platform.
-constexpr Integer CAL_GREGORIAN = 1;
-constexpr Integer CAL_GREGORIAN_US = 2;
-constexpr Integer CAL_JAPAN = 3;
-constexpr Integer CAL_TAIWAN = 4;
-constexpr Integer CAL_KOREA = 5;
-constexpr Integer CAL_HIJRI = 6;
-constexpr Integer CAL_THAI = 7;
-constexpr Integer CAL_HEBREW = 8;
-constexpr Integer CAL_GREGORIAN_ME_FRENCH = 9;
-constexpr Integer CAL_GREGORIAN_ARABIC = 10;
-constexpr Integer CAL_GREGORIAN_XLIT_ENGLISH = 11;
-constexpr Integer CAL_GREGORIAN_XLIT_FRENCH = 12;
-
-// Calendar information items.
-constexpr DWORD CAL_SYEARMONTH = 0x0000002F;
-constexpr DWORD CAL_ITWODIGITYEARMAX = 0x00000030;
-constexpr DWORD CAL_RETURN_NUMBER = 0x20000000;
 
 // Week-numbering rules: 1 the week of 1 January, 2 the first full week, 3 the first week with
 // four days; 0 the locale's.

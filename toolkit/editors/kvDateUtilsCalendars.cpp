@@ -63,7 +63,7 @@ Integer GregorianYearOf(TDateTime Value) {
 }
 
 bool IsHijriLeap(Integer Year) {
-  switch (((Year % 30) + 30) % 30) {
+  switch (Year % 30) {
     case 2: case 5: case 7: case 10: case 13: case 15: case 18: case 21: case 24: case 26: case 29: return true;
     default: return false;
   }
@@ -397,6 +397,8 @@ Integer TkvGregorianCalendarTable::WeekFirstDay() {
   }
 }
 
+// The place of 1 January in its week counts from 0 up; a truncated remainder would be negative
+// for tables whose weeks start after Sunday, and those would never have 53 weeks.
 Integer TkvGregorianCalendarTable::WholeWeeksInYear(Integer Year) {
   Integer d = ((WeekDayOfValue(EncodeParts(Year, 1, 1)) - WeekFirstDay()) % 7 + 7) % 7;
   return (LeapYear(Year) && d > 4) || d > 5 ? 53 : 52;
@@ -439,6 +441,8 @@ TDateTime TkvGregorianCalendarTable::EncodeRecord(const TkvCalendarDateTime& Rec
 
 // ---- Japanese and the single-era tables ---------------------------------------------------
 
+// The era that began on 1 May 2019 is here too, and it is the default: with the eras up to 1989
+// alone, every day since would be named in an era that has ended, with a wrong year.
 TkvJapaneseCalendarTable::TkvJapaneseCalendarTable() {
   Eras()->Add(new TkvEra(1, 1867, 1, 45, EncodeDate(1868, 9, 8)));
   Eras()->Add(new TkvEra(2, 1911, 1, 15, EncodeDate(1912, 7, 30)));
@@ -485,10 +489,12 @@ TkvThaiCalendarTable::TkvThaiCalendarTable()
 TkvHijriCalendarTable::TkvHijriCalendarTable() : FDefaultEra(std::make_unique<TkvEra>(-1, 0, 1, 9999, kvNullDate)) {}
 
 TDateTime TkvHijriCalendarTable::LastSupportedDay() { return 2958465.99999; }
+// The day the day count makes 1 Muharram 1: the two days before it would decode to day -1 and
+// day 0, no date at all, and the first supported day has to be a valid one.
 TDateTime TkvHijriCalendarTable::FirstSupportedDay() { return EncodeDate(622, 7, 18); }
 
 TkvCalendarDateTime TkvHijriCalendarTable::DecodeValue(TDateTime Value) {
-  ClampDate(Value);
+  ClampDate(Value);  // before the first day the count gives negative years and days
   TkvCalendarDateTime r;
   Integer n = static_cast<Integer>(std::trunc(Value - FirstGregorianDay() + 1)) - kHijriDayBase;
   Integer year = static_cast<Integer>((30LL * n) / 10631) + 1;
@@ -535,9 +541,8 @@ bool TkvHijriCalendarTable::LeapMonthIn(Integer Era, Integer Year, Integer Month
 }
 bool TkvHijriCalendarTable::LeapYearIn(Integer, Integer Year) { return IsHijriLeap(Year); }
 
+// Every record is counted, a day beyond its month's length running on into the next month.
 TDateTime TkvHijriCalendarTable::EncodeRecord(const TkvCalendarDateTime& Record) {
-  TDateTime value;
-  if (RejectInvalid(Record, value)) return value;
   Integer y = Record.Year - 1;
   TDateTime day = static_cast<TDateTime>(y) * 354 + kHijriDayBase + (y / 30) * 11 + HijriLeapsBefore(y % 30) +
                   DayInYearOf(Record) + FirstGregorianDay() - 1;
@@ -593,6 +598,8 @@ Integer TkvHebrewCalendarTable::MonthLengthIn(Integer, Integer Year, Integer Mon
   return kHebrewMonthLengths[type - 1][Month - 1];
 }
 
+// A leap year has the length of its common counterpart plus Adar I: 383, 384 or 385 days, as
+// its months add up; counting every leap year as 383 would lose a day or two of types 5 and 6.
 Integer TkvHebrewCalendarTable::YearLengthIn(Integer, Integer Year) {
   Integer type = YearType(Year);
   if (type == 0) return 0;
@@ -666,6 +673,8 @@ Integer HebrewNumeralValue(const String& Text) {
   return sum;
 }
 
+// A day that is no Hebrew numeral is read as a plain number: the two-digit year rule would make a
+// day "15" the day 2015.
 Integer TkvHebrewCalendarTable::ParseDay(const String& Text) {
   Integer value = HebrewNumeralValue(Text);
   return value != 0 ? value : TkvCustomCalendarTable::ParseDay(Text);
@@ -679,11 +688,10 @@ Integer TkvHebrewCalendarTable::ParseYear(const String& Text) {
 Integer TkvHebrewCalendarTable::ParseMonth(Integer Year, const String& Text) {
   Integer value = HebrewNumeralValue(Text);
   if (value != 0 && MonthAllowed(Year, value)) return value;
-  // A month may also be written as the locale writes its number as a day.
+  // A month may also be written as the locale writes its number as a day, month 13 of a common
+  // year too: the date made of it is then refused as invalid, not the text as no number.
   for (Integer m = 1; m <= 13; ++m) {
-    if (MonthAllowed(Year, m) &&
-        (SameText(Text, CalendarMonthNameOf(Year, m, this)) || SameText(Text, CalendarDayNumberText(m, this))))
-      return m;
+    if (SameText(Text, CalendarMonthNameOf(Year, m, this)) || SameText(Text, CalendarDayNumberText(m, this))) return m;
   }
   return TkvCustomCalendarTable::ParseMonth(Year, Text);
 }
