@@ -179,12 +179,42 @@ TEST(kvFormats, AwkwardLocaleValues) {
   EXPECT_EQ(FormatDateTime(controller->DateMaskDisplayFormat(), EncodeDate(2024, 3, 5)), "05 Mar 2024 o'c");
   EXPECT_EQ(controller->CurrencyFormat(), ",0.00;(,0.00)");
   EXPECT_EQ(FormatFloat(controller->CurrencyFormat(), 1234.5), "1,234.50");
+  // A format with an era cannot be read: it gives no masks of either language, and no display
+  // format; a time format with one spoils only the date-time masks.
   FormatSettings.ShortDateFormat = "gg yyyy/M/d";
   controller->Reload();
   EXPECT_EQ(controller->DateStandardMask(), "");
+  EXPECT_EQ(controller->DateTimeStandardMask(), "");
+  EXPECT_EQ(controller->DateRegexMask(), "");
+  EXPECT_EQ(controller->DateTimeRegexMask(), "");
   EXPECT_EQ(controller->DateMaskDisplayFormat(), "");
+  FormatSettings.ShortDateFormat = "M/d/yyyy";
+  FormatSettings.LongTimeFormat = "gg h:mm";
+  controller->Reload();
+  EXPECT_NE(controller->DateRegexMask(), "");
+  EXPECT_EQ(controller->DateTimeRegexMask(), "");
+  EXPECT_EQ(controller->DateTimeStandardMask(), "");
   GetLocaleFormatSettings("", FormatSettings);
   controller->Reload();
+}
+
+// A controller made before any other is the shared one, until it is freed; the unit then makes
+// its own, and a controller made after that stays on its own.
+TEST(kvFormats, TheFirstControllerMadeIsTheSharedOne) {
+  kvTimeEditEnd();  // its listener sits on the shared controller, which the unit's end frees
+  struct Restart {
+    ~Restart() { kvTimeEditStart(); }
+  } restart;
+  kvFormatsEnd();
+  kvFormatsStart();
+  {
+    TkvFormatController own;
+    EXPECT_EQ(TheFormatController(), &own);
+  }
+  TkvFormatController* made = TheFormatController();
+  ASSERT_NE(made, nullptr);
+  TkvFormatController later;
+  EXPECT_EQ(TheFormatController(), made);
 }
 
 // Literals and AM/PM strings outside ASCII: masks and item places count characters, not bytes.

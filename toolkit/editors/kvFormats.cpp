@@ -20,7 +20,10 @@ namespace {
 
 enum class TMaskKind { Date, Time, DateTime };
 
-std::unique_ptr<TkvFormatController>& SharedController() {
+// The controller TheFormatController answers: the first one made, by it or by a caller. The unit
+// frees the one it made itself; a caller's stays the caller's to free, and takes itself off.
+TkvFormatController* gSharedController = nullptr;
+std::unique_ptr<TkvFormatController>& UnitController() {
   static std::unique_ptr<TkvFormatController> controller;
   return controller;
 }
@@ -164,7 +167,8 @@ class TFormatParser {
 };
 
 // A text as one literal of the regular-expression mask language: inside single quotes, each
-// quote of its own written as \'.
+// quote of its own written as \' (left bare, it would end the literal early and leave the mask
+// with a quote open, which no mask editor can parse).
 String RegexQuote(const String& Text) {
   String out = "'";
   for (char c : Text) {
@@ -174,7 +178,8 @@ String RegexQuote(const String& Text) {
   return out + "'";
 }
 
-// A text as a literal of a display format: single-quoted runs, a quote itself double-quoted.
+// A text as a literal of a display format: single-quoted runs, a quote itself double-quoted (left
+// inside the single quotes, it would end the literal and the rest would be read as format letters).
 String DisplayQuote(const String& Text) {
   String out;
   String run;
@@ -422,6 +427,7 @@ Byte LocaleFirstWeekOfYear() {
 TkvFormatController::TkvFormatController() { Reload(); }
 
 TkvFormatController::~TkvFormatController() {
+  if (gSharedController == this) gSharedController = nullptr;
   if (FWindow) DeallocateHWnd(FWindow);
 }
 
@@ -463,6 +469,7 @@ void TkvFormatController::RemoveListener(IkvFormatListener* Listener) {
 }
 
 void TkvFormatController::Reload() {
+  if (!gSharedController && !gFormatsEnded) gSharedController = this;
   const TFormatSettings& fs = FormatSettings;
   FCurrencyFormat = CurrencyFormatOfLocale();
   FStartOfWeek = LocaleStartOfWeek();
@@ -471,9 +478,13 @@ void TkvFormatController::Reload() {
   BuildFormatInfo(fs.ShortDateFormat + " " + fs.LongTimeFormat, FDateTimeFormatInfo);
   FDateStandardMaskSource = StandardMask(FDateFormatInfo, TMaskKind::Date);
   FDateStandardMask = FDateStandardMaskSource;
+  // A format that cannot be read gives no mask, as it gives no standard mask: the smart words
+  // alone would make a date edit that takes nothing else.
   String datePattern = DatePattern(FDateFormatInfo);
-  FDateRegexMask = WithSmartWords(datePattern, false);
-  FDateTimeRegexMask = WithSmartWords(datePattern + " ' '(" + TimePattern(FTimeFormatInfo) + ")?", true);
+  FDateRegexMask = FDateFormatInfo.Items.empty() ? String() : WithSmartWords(datePattern, false);
+  FDateTimeRegexMask = FDateTimeFormatInfo.Items.empty()
+                           ? String()
+                           : WithSmartWords(datePattern + " ' '(" + TimePattern(FTimeFormatInfo) + ")?", true);
   FDateTimeStandardMask = StandardMask(FDateTimeFormatInfo, TMaskKind::DateTime);
   FDateMaskDisplayFormat = MaskDisplayFormat(FDateFormatInfo);
   FDateTimeMaskDisplayFormat = MaskDisplayFormat(FDateTimeFormatInfo);
@@ -504,14 +515,14 @@ bool TkvFormatController::FindFormatItemAt(const TkvDateTimeFormatInfo& Info, In
 
 TkvFormatController* TheFormatController() {
   if (gFormatsEnded) return nullptr;
-  std::unique_ptr<TkvFormatController>& controller = SharedController();
-  if (!controller) controller = std::make_unique<TkvFormatController>();
-  return controller.get();
+  if (!gSharedController) UnitController() = std::make_unique<TkvFormatController>();  // its Reload records it
+  return gSharedController;
 }
 
 void kvFormatsStart() { gFormatsEnded = false; }
 
 void kvFormatsEnd() {
-  SharedController().reset();
+  UnitController().reset();
+  gSharedController = nullptr;
   gFormatsEnded = true;
 }

@@ -117,7 +117,8 @@ class TkvFormatController : public TObject {
   HWND FWindow = nullptr;
 };
 
-// The shared controller, made on first use; nullptr once the unit has ended.
+// The shared controller: the first one made, here on first use or by a caller (who keeps it and
+// frees it); nullptr once the unit has ended.
 TkvFormatController* TheFormatController();
 
 // Parses a format of the framework's date and time letters (empty means "C"); a format it cannot
