@@ -193,6 +193,13 @@ TEST(PngImage, BitmapStreamsBecomeOpaquePictures) {
   tooShort.SetPosition(0);
   png.LoadFromStream(&tooShort);
   EXPECT_TRUE(png.GetEmpty());
+  // Nothing was decoded: the picture saves as nothing and copies as an empty one.
+  TMemoryStream saved;
+  png.SaveToStream(&saved);
+  EXPECT_EQ(saved.GetSize(), 0);
+  auto copy = PngOf(1, 1, {0xFF102030});
+  copy->Assign(&png);
+  EXPECT_TRUE(copy->GetEmpty());
 }
 
 TEST(PngImage, AlphaAnswerFollowsAReplacedPicture) {

@@ -143,8 +143,8 @@ void TqzPNGImage::Assign(TPersistent* Source) {
     ReplaceGPImage(CreateImageFromBitmap(bitmap));
   } else if (auto* png = dynamic_cast<TqzPNGImage*>(Source)) {
     // An empty picture empties this one; handing it to the framework's Assign would come back
-    // here through AssignTo without end.
-    ReplaceGPImage(png->FImage ? png->FImage->Clone() : nullptr);
+    // here through AssignTo without end, and cloning an image with nothing decoded in it fails.
+    ReplaceGPImage(png->HoldsPicture() ? png->FImage->Clone() : nullptr);
   } else {
     inherited::Assign(Source);
   }
@@ -167,7 +167,7 @@ void TqzPNGImage::Changed(TObject* Sender) {
 }
 
 TSize TqzPNGImage::GetSize() const {
-  if (!FImage || !FImage->Handle()) return TSize{};
+  if (!HoldsPicture()) return TSize{};
   REAL width = 0, height = 0;
   GpCheckStatus(GdiPlus().GdipGetImageDimension(FImage->Handle(), &width, &height));
   return TSize{static_cast<Integer>(width), static_cast<Integer>(height)};
@@ -186,7 +186,9 @@ void TqzPNGImage::LoadFromStream(TStream* Stream) {
 }
 
 void TqzPNGImage::SaveToStream(TStream* Stream) {
-  if (!FImage) return;
+  // An empty picture writes nothing, also when it holds an image that nothing was decoded into:
+  // saving that one would fail in the library.
+  if (!HoldsPicture()) return;
   TMemoryStream memory;
   FImage->SaveToStream(&memory);
   memory.SetPosition(0);
@@ -202,7 +204,7 @@ void TqzPNGImage::DrawToDC(HDC DC, const TRect& DestRect) {
 }
 
 void TqzPNGImage::DrawPartToDC(HDC DC, const TRect& DestRect, const TRect& SourceRect) {
-  if (!FImage || !FImage->Handle()) return;
+  if (!HoldsPicture()) return;
   GpGraphics* graphics = nullptr;
   GpCheckStatus(GdiPlus().GdipCreateFromHDC(DC, &graphics));
   try {
@@ -215,7 +217,7 @@ void TqzPNGImage::DrawPartToDC(HDC DC, const TRect& DestRect, const TRect& Sourc
 }
 
 void TqzPNGImage::DrawToGraphics(GpGraphics* Graphics, const TRect& DestRect, const TRect& SourceRect) {
-  if (!FImage || !FImage->Handle()) return;
+  if (!HoldsPicture()) return;
   REAL sourceWidth = static_cast<REAL>(SourceRect.Right - SourceRect.Left);
   REAL sourceHeight = static_cast<REAL>(SourceRect.Bottom - SourceRect.Top);
   REAL destWidth = static_cast<REAL>(DestRect.Right - DestRect.Left);
@@ -237,7 +239,7 @@ void TqzPNGImage::DrawWhenLoaded(GpGraphics* Graphics, const TRect& DestRect, co
 }
 
 TBitmap* TqzPNGImage::GetAsBitmap() {
-  GpCheck(FImage && FImage->Handle());
+  GpCheck(HoldsPicture());
   HBITMAP handle = nullptr;
   GpCheckStatus(GdiPlus().GdipCreateHBITMAPFromBitmap(FImage->Handle(), &handle, 0));
   auto bitmap = std::make_unique<TBitmap>();

@@ -101,6 +101,10 @@ class TqzPNGImage : public TGraphic {
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
 
  private:
+  // An image that no picture was decoded into (a stream too short, or read without the library)
+  // is held all the same; the picture is empty then.
+  bool HoldsPicture() const noexcept { return FImage && FImage->Handle(); }
+
   std::unique_ptr<TqzGPImage> FImage;
   bool FAlphaUsed = false;
   bool FAlphaUsedKnown = false;
