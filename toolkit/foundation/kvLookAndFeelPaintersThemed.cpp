@@ -72,6 +72,8 @@ int ScrollArrowThemeState(TkvArrowDirection Direction, TkvButtonState State) {
 }
 
 // ---- Theme reads --------------------------------------------------------------------------
+// Each read answers whether it succeeded: a value the theme did not give is never used, and the
+// caller takes the classic one instead of an undefined size or colour.
 
 bool Succeeded(HRESULT Result) { return Result >= 0; }
 
@@ -203,6 +205,8 @@ TRect TkvWinXPLookAndFeelPainter::ButtonFocusBounds(TkvCanvas* Canvas, const TRe
 TRect TkvWinXPLookAndFeelPainter::ButtonGroupFrameWidths(Integer ButtonCount, Integer ButtonIndex) {
   const HTHEME theme = ObtainTheme(totButton);
   TRect content;
+  // Without the button theme there is no content rectangle to measure: the widths would come from
+  // an undefined one, so the classic widths are taken.
   if (!theme || !ContentRect(theme, nullptr, 1, 1, kMetricsRect, content))
     return TBase::ButtonGroupFrameWidths(ButtonCount, ButtonIndex);
   // A partially transparent button keeps a pixel of its edge inside on every side.

@@ -66,7 +66,8 @@ void TqzGPImage::LoadFromStream(TStream* Stream) {
   auto block = new TMemoryStream;
   TInterfacePtr<IStream> comStream(new TStreamAdapter(block, soOwned));
   GpCheck(comStream.Get() != nullptr);
-  // The picture is the rest of the stream.
+  // The picture is the rest of the stream: reading the stream's whole size from a later position
+  // would run past its end and fail.
   const Int64 length = std::max<Int64>(Stream->GetSize() - Stream->GetPosition(), 0);
   block->SetSize(length);
   Stream->ReadBuffer(block->GetMemory(), static_cast<Integer>(length));
