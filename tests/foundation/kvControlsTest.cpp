@@ -386,6 +386,35 @@ TEST_F(KvControlsTest, HintAnimatesBelowAHundredCharacters) {
   }
 }
 
+// A hint has no window border and leaves its background alone unless asked: the bar hint paints
+// its own raised edge, and a border from the window would frame it twice.
+TEST_F(KvControlsTest, HintHasNoBorderAndNoBackgroundEraseByDefault) {
+  struct Case {
+    const char* name;
+    std::function<void(TkvBaseHintWindow&)> setUp;
+    bool border, erases;
+  };
+  const Case kCases[] = {
+      {"defaults", [](TkvBaseHintWindow&) {}, false, false},
+      {"border style 1", [](TkvBaseHintWindow& h) { h.SetBorderStyle(1); }, true, false},
+      {"erase asked for", [](TkvBaseHintWindow& h) { h.SetNeedEraseBackground(true); }, false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TkvBaseHintWindow hint(nullptr);
+    c.setUp(hint);
+    hint.SetBounds(10, 10, 40, 20);
+    EXPECT_EQ((GetWindowLong(hint.GetHandle(), GWL_STYLE) & WS_BORDER) != 0, c.border);
+
+    std::unique_ptr<TBitmap> target(NewBitmap(8, 8, pf32bit));
+    target->GetCanvas()->GetBrush()->SetColor(clLime);
+    target->GetCanvas()->FillRect(Rect(0, 0, 8, 8));
+    HDC dc = target->GetCanvas()->GetHandle();
+    EXPECT_EQ(SendMessage(hint.GetHandle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+    EXPECT_EQ(GetPixel(dc, 2, 2) != ColorToRGB(clLime), c.erases);
+  }
+}
+
 TEST_F(KvControlsTest, PopupClosesWhenTheApplicationIsDeactivated) {
   TTestKvControl* control = NewControl();
   auto* popup = new TkvPopupWindow(nullptr);

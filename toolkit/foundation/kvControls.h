@@ -273,8 +273,10 @@ class TkvBaseHintWindow : public THintWindow {
   void SetAnimationStyle(Byte Value) { FAnimationStyle = Value; }
   Integer GetAnimationDelay() const { return FAnimationDelay; }
   void SetAnimationDelay(Integer Value) { FAnimationDelay = Value; }
+  // 0 (the default): no window border; a hint that wants a frame paints its own.
   Byte GetBorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(Byte Value) { FBorderStyle = Value; }
+  // Off by default: the hint's own painting covers the background.
   bool GetNeedEraseBackground() const { return FNeedEraseBackground; }
   void SetNeedEraseBackground(bool Value) { FNeedEraseBackground = Value; }
   bool GetStandardHint() const { return FStandardHint; }
@@ -293,8 +295,8 @@ class TkvBaseHintWindow : public THintWindow {
  private:
   Byte FAnimationStyle = 8;
   Integer FAnimationDelay = 100;
-  Byte FBorderStyle = 1;
-  bool FNeedEraseBackground = true;
+  Byte FBorderStyle = 0;
+  bool FNeedEraseBackground = false;
   bool FStandardHint = false;
 };
 

@@ -60,6 +60,8 @@ void TkvBaseHintWindow::ActivateHint(TRect R, const String& AHint) {
     return;
   }
   SetCaption(AHint);
+  // The bounds stay those SetBounds kept inside the work area: setting them back to the unclamped R
+  // would report a place the hint is not at, and a recreated window would reappear there.
   SetBounds(R.Left, R.Top, R.Width(), R.Height());
   if (IsWinXPOrLater) BeforeShow();
   if (HintCharCount(AHint) < kMaxAnimatedHintLength) Animate();

@@ -345,6 +345,7 @@ void TkvBitmap::FilterPixel(Integer Filter, DWORD& Pixel) {
       if ((Pixel >> 24) == 0) Pixel |= 0xFF000000u;
       break;
     case pfChecker: {
+      // A cell size of 0 would divide by zero; it gives one-pixel cells instead.
       const Integer cell = std::max<Integer>(FChecker.CellSize, 1);
       if ((FCurrentX / cell + FCurrentY / cell) % 2 == 1)
         BlendPixel(FChecker.Color2, Pixel, FChecker.Alpha2);
