@@ -67,6 +67,9 @@ TEST(KvControlsScreenshot, ScrollBarsInEachLookAPopupAndAHint) {
     popup->OpenPopup();
     auto* hint = new TkvBaseHintWindow(nullptr);
     hint->SetAnimationStyle(9);
+    // The base paints only its text: a hint of its own gets a frame and an erased background.
+    hint->SetBorderStyle(1);
+    hint->SetNeedEraseBackground(true);
     hint->ActivateHint(TRect(120, 330, 300, 350), "A hint kept inside the work area");
     pump();
     EXPECT_TRUE(screen.SaveScreenPng(String(output) + "/foundation-controls.png"));
