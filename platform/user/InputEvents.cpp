@@ -109,11 +109,8 @@ void InputKey(UINT virtualKey, bool down, uint32_t character) {
   raw.altDown = (state.asyncKeys[VK_MENU] & 0x80) != 0;
   raw.ctrlDown = (state.asyncKeys[VK_CONTROL] & 0x80) != 0;
   GetCursorPos(&raw.point);
-  if (down && character) {
-    raw.characterSlot = state.nextCharacterSlot;
-    state.characters[raw.characterSlot] = character == kNoCharacter ? 0 : character;
-    state.nextCharacterSlot = state.nextCharacterSlot == 255 ? 1 : state.nextCharacterSlot + 1;
-  }
+  // The character waits with its key; it gets a slot as the key's message is taken (TakeInputMessage).
+  if (down) raw.character = character;
   Queue(raw, QS_KEY);
 }
 

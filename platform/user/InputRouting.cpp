@@ -9,6 +9,7 @@
 #include "gdi/SysMetrics.h"
 #include "user/Focus.h"
 #include "user/HookChains.h"
+#include "user/InputEvents.h"
 #include "user/Hooks.h"
 #include "user/InputState.h"
 #include "user/KeyboardLayout.h"
@@ -193,7 +194,7 @@ bool RouteKey(RawInput& raw) {
   msg.hwnd = target->handle;
   msg.message = raw.down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   msg.wParam = vk;
-  DWORD flags = 1 | (static_cast<DWORD>(raw.characterSlot) << 16);
+  DWORD flags = 1;
   if (raw.altDown) flags |= static_cast<DWORD>(KF_ALTDOWN) << 16;
   if (raw.previousDown) flags |= static_cast<DWORD>(KF_REPEAT) << 16;
   if (!raw.down) flags |= static_cast<DWORD>(KF_UP) << 16 | static_cast<DWORD>(KF_REPEAT) << 16;
@@ -227,6 +228,18 @@ void ApplyToSyncState(const RawInput& raw) {
     default:
       break;
   }
+}
+
+// A slot for the character a key typed, which its message carries in its scan-code field to
+// TranslateMessage. Slots go round, and one is given as the message is taken, not as the key
+// comes: more keys than slots waited at once in the queue (a line of 260 characters typed while
+// the program was busy) and the last of them took over the first ones' slots.
+BYTE KeepCharacter(uint32_t character) {
+  InputState& state = Input();
+  const BYTE slot = state.nextCharacterSlot;
+  state.characters[slot] = character == kNoCharacter ? 0 : character;
+  state.nextCharacterSlot = slot == 255 ? 1 : slot + 1;
+  return slot;
 }
 
 // Input a hook took changes the key state when no input waits before it any more.
@@ -273,6 +286,8 @@ bool TakeInputMessage(MessageQueue& q, HWND filter, UINT filterMin, UINT filterM
         WindowPassesFilter(raw.routedMessage.hwnd, filter)) {
       *msg = raw.routedMessage;
       if (remove) {
+        if (raw.kind == RawInput::Kind::Key && raw.character)
+          msg->lParam |= static_cast<LPARAM>(KeepCharacter(raw.character)) << 16;
         ApplyToSyncState(raw);
         q.input.erase(q.input.begin() + static_cast<ptrdiff_t>(i));
         ApplySwallowedAtHead(q);

@@ -25,7 +25,7 @@ struct RawInput {
   bool down = false;
   int wheelDelta = 0;
   UINT virtualKey = 0;
-  uint32_t character = 0;
+  uint32_t character = 0;  // a key-down's, as InputKey took it (0: none known; kNoCharacter: none)
   DWORD time = 0;
   // The state when it happened: MK_ flags after it, and for keys Alt and Ctrl and whether the key
   // was down already.
@@ -33,7 +33,6 @@ struct RawInput {
   bool altDown = false;
   bool ctrlDown = false;
   bool previousDown = false;
-  BYTE characterSlot = 0;
   uint64_t serial = 0;
   // Routed once (by the first loop that looked at it), then kept as this message; routed again
   // when the capture changed before it was taken.

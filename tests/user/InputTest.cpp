@@ -412,6 +412,26 @@ TEST_F(Input, KeysTranslateToCharactersAndSystemKeys) {
   EXPECT_TRUE(keyboardMenu);
 }
 
+// More keys than the character slots go round wait at once (a long line typed while the program
+// was busy): each still types its own character, in order.
+TEST_F(Input, ALongLineTypedAheadKeepsEveryCharacter) {
+  HWND window = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+  SetFocus(window);
+  std::string typed;
+  handlers[window] = [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT*) {
+    if (m == WM_CHAR) typed += static_cast<char>(w);
+    return false;
+  };
+  std::string line;
+  for (int i = 0; i < 600; ++i) line += static_cast<char>('a' + i % 26);
+  for (char c : line) {
+    InputKey(static_cast<UINT>(c - 'a' + 'A'), true, static_cast<uint32_t>(c));
+    InputKey(static_cast<UINT>(c - 'a' + 'A'), false);
+  }
+  Pump();
+  EXPECT_EQ(typed, line);
+}
+
 TEST_F(Input, TrackMouseEventPostsLeaveOnce) {
   HWND a = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
   HWND b = Create(WS_POPUP | WS_VISIBLE, Bounds(100, 0, 100, 100));
