@@ -1,5 +1,6 @@
 #include "gdi/SysMetrics.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -10,6 +11,7 @@ UINT wheelScrollLines = 3;
 int screenHeight = 1024;
 // Set while the display starts (SetScreenSizeAwait).
 std::atomic<void (*)()> screenSizeAwait{nullptr};
+std::atomic<RECT (*)()> workAreaQuery{nullptr};
 
 // Window-frame values of the classic scheme at 96 dpi.
 constexpr int kCaptionButtonWidth = 18;   // iCaptionWidth
@@ -118,6 +120,8 @@ int GetSystemMetrics(int index) {
   return MetricFor(index);
 }
 
+void SetWorkAreaQuery(RECT (*query)()) { workAreaQuery.store(query, std::memory_order_release); }
+
 void SetScreenSizeAwait(void (*await)()) { screenSizeAwait.store(await, std::memory_order_release); }
 
 void SetSystemScreenSize(int width, int height) {
@@ -128,10 +132,19 @@ void SetSystemScreenSize(int width, int height) {
 
 BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT) {
   switch (action) {
-    case SPI_GETWORKAREA:
-      // No taskbar on our desktop: the work area is the whole screen.
+    case SPI_GETWORKAREA: {
+      // The whole screen would put a window that keeps to the work area (a centred dialog, a
+      // maximized one) under a task bar or panel that the window manager keeps on top.
       AwaitScreenSize();
-      return Answer(pvParam, RECT{0, 0, screenWidth, screenHeight});
+      RECT area{0, 0, screenWidth, screenHeight};
+      if (RECT (*query)() = workAreaQuery.load(std::memory_order_acquire)) {
+        const RECT work = query();
+        const RECT within{std::max(work.Left, area.Left), std::max(work.Top, area.Top),
+                          std::min(work.Right, area.Right), std::min(work.Bottom, area.Bottom)};
+        if (within.Left < within.Right && within.Top < within.Bottom) area = within;
+      }
+      return Answer(pvParam, area);
+    }
     case SPI_GETNONCLIENTMETRICS: {
       auto* metrics = static_cast<NONCLIENTMETRICS*>(pvParam);
       if (!metrics || metrics->cbSize != sizeof(NONCLIENTMETRICS)) return FALSE;

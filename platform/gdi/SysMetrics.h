@@ -11,8 +11,12 @@ inline BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT
   return SystemParametersInfo(action, uiParam, pvParam, winIni);
 }
 
-// The screen (and so the work area) the backend shows; 1280 x 1024 until a backend says otherwise.
+// The screen the backend shows; 1280 x 1024 until a backend says otherwise.
 void SetSystemScreenSize(int width, int height);
+// The work area the desktop leaves windows (the screen less its task bars and panels, as the
+// window manager says), asked at each reading of SPI_GETWORKAREA; the whole screen without a
+// query, or where it answers nothing on the screen.
+void SetWorkAreaQuery(RECT (*query)());
 // While the display is still starting, each reading of the screen's size (its metrics, the work
 // area) first calls await, which waits for the display on the thread that started it; nullptr
 // once the size is known.

@@ -143,6 +143,10 @@ void SetDisplayBackend(DisplayBackend* backend) {
   gEventBackend = backend && backend->HasEventSource() ? backend : nullptr;
   SIZE size = CurrentDisplayBackend().DisplaySize();
   SetSystemScreenSize(size.cx, size.cy);
+  // The backend is asked on the thread of its events alone; others get the whole screen.
+  SetWorkAreaQuery([] {
+    return std::this_thread::get_id() == gEventThread ? CurrentDisplayBackend().WorkArea() : RECT{};
+  });
   if (Window* desktop = Desktop()) {
     desktop->windowRect = desktop->clientRect = {0, 0, size.cx, size.cy};
     // Windows that already exist get their native windows from the new backend.

@@ -103,3 +103,29 @@ TEST(DisplayStart, WorkPreparedWhileTheDisplayStartsIsDoneBeforeTheWaitAndOnlyTh
   EXPECT_EQ(done.size(), 2u);
   SetDisplayBackend(previous);
 }
+
+// The work area is what the desktop leaves windows (a task bar's room taken off), asked anew each
+// time, within the screen: a dialog kept to the whole screen lay under a panel kept on top.
+TEST(DisplayStart, TheWorkAreaIsWhatTheDesktopLeavesWithinTheScreen) {
+  class PanelledDisplay : public NullDisplayBackend {
+   public:
+    SIZE DisplaySize() const override { return {1024, 768}; }
+    RECT WorkArea() const override { return work; }
+    RECT work{};
+  } display;
+  DisplayBackend* previous = &CurrentDisplayBackend();
+  SetDisplayBackend(&display);
+  const struct {
+    RECT desktop, wanted;
+  } cases[] = {
+      {{0, 0, 1024, 748}, {0, 0, 1024, 748}},     // a task bar below
+      {{0, 30, 1024, 768}, {0, 30, 1024, 768}},   // a panel above
+      {{-50, 0, 2048, 800}, {0, 0, 1024, 768}},   // beyond the screen: cut to it
+      {{0, 0, 0, 0}, {0, 0, 1024, 768}},          // nothing: the whole screen
+  };
+  for (const auto& c : cases) {
+    display.work = c.desktop;
+    EXPECT_EQ(WorkArea(), c.wanted);
+  }
+  SetDisplayBackend(previous);
+}
