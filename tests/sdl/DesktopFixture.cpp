@@ -30,6 +30,8 @@ void DesktopTest::StartDesktop(XWindowManager windowManager) {
     gSkipReason = "cannot connect to the X server just started";
     return;
   }
+  // Under weston the screen's pictures are those weston shows (Xwayland's root has none).
+  if (gServer->ScreenDisplay() != gServer->Display()) gX->InputThrough(gServer->ScreenDisplay());
   // Letters the keyboard lacks get keys before SDL reads the keyboard map.
   gX->MapKeys("é");
   setenv("DISPLAY", gServer->Display().c_str(), 1);

@@ -305,7 +305,7 @@ const std::vector<TMonkeyClip>& MonkeyClips() {
       {"a.mp4", 160, 120, 25, 2, true},
       {"b.avi", 176, 144, 15, 1, false},
       {"c.wav", 0, 0, 0, 1, true},
-      {"d.mpg", 160, 128, 25, 2, true},
+      {"d.mpg", 160, 128, 25, 2, true, TMonkeyClip::Plain, true},
       {"e joined.mkv", 160, 120, 15, kParts * kPartSeconds, true, TMonkeyClip::Joined},
       {"f gap.mka", 0, 0, 0, 2, true, TMonkeyClip::Gap},
       {"g \"клип\" ночь.avi", 176, 144, 15, 1, true}};

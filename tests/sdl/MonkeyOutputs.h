@@ -27,6 +27,9 @@ struct TMonkeyClip {
   double Seconds = 0;
   bool Sound = false;
   enum { Plain, Joined, Gap } Making = Plain;  // Joined: of three parts; Gap: its sound silent at kGap
+  // Its pictures depend on others before and after them (the MPEG-2 program stream): a trimmed
+  // start must decode from the group's key frame and drop the pictures before the start, no more.
+  bool Grouped = false;
   bool Picture() const { return Width > 0; }
 };
 const std::vector<TMonkeyClip>& MonkeyClips();

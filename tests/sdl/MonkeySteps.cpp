@@ -153,6 +153,8 @@ const char* MonkeyEffectKey(const MonkeyStep& Step) {
   return Step.Y < 0.25 ? "End" : Step.Y >= 0.75 ? "Home" : nullptr;
 }
 
+bool MonkeyTrimsGrouped(const MonkeyStep& Step) { return Step.Kind == MonkeyKind::Trimmed && Step.Count % 2 == 0; }
+
 void MonkeyTrimTimes(const MonkeyStep& Step, long long* StartMs, long long* EndMs) {
   const double low = std::min(Step.X, Step.ToX), high = std::max(Step.X, Step.ToX);
   *StartMs = std::llround(low * 800);
@@ -184,7 +186,10 @@ std::string DescribeMonkeyStep(const MonkeyStep& Step) {
     case MonkeyKind::Trimmed: {
       long long startMs = 0, endMs = 0;
       MonkeyTrimTimes(Step, &startMs, &endMs);
-      return "row " + std::to_string(Step.Count) + " (of the rows there are) trimmed: its start and end typed (" +
+      return (MonkeyTrimsGrouped(Step) ? "the row of the clip whose pictures come in groups (else row " +
+                                             std::to_string(Step.Count) + " of the rows there are)"
+                                       : "row " + std::to_string(Step.Count) + " (of the rows there are)") +
+             " trimmed: its start and end typed (" +
              std::to_string(startMs) + ".." + std::to_string(endMs) + " ms) and applied, OK" + renamed;
     }
     case MonkeyKind::Cropped:
@@ -230,7 +235,7 @@ bool MonkeyStepEdits(const MonkeyStep& Step) {
 
 bool MonkeyStepIsSequence(const MonkeyStep& Step) { return MonkeyStepEdits(Step) || Step.Kind == MonkeyKind::Settings; }
 
-const char* const kMonkeyWindowManagers[6] = {"openbox", "icewm", "metacity", "kwin", "i3", "fluxbox"};
+const char* const kMonkeyWindowManagers[7] = {"openbox", "icewm", "metacity", "kwin", "i3", "fluxbox", "weston"};
 
 namespace {
 
@@ -254,7 +259,9 @@ MonkeyRun RunFromEnvironment() {
     run.Seconds = std::strtod(seconds, nullptr);
   const char* seed = std::getenv("TAVREN_MONKEY_SEED");
   if (const char* manager = std::getenv("TAVREN_MONKEY_WM"); manager && *manager) run.WindowManager = manager;
-  else if (seed && *seed) run.WindowManager = kMonkeyWindowManagers[TMonkeyRandom(run.Seed, ~0ull).Below(6)];
+  else if (seed && *seed)
+    run.WindowManager =
+        kMonkeyWindowManagers[TMonkeyRandom(run.Seed, ~0ull).Below(static_cast<int>(std::size(kMonkeyWindowManagers)))];
   else run.WindowManager = "openbox";
   return run;
 }

@@ -21,7 +21,8 @@ enum class MonkeyKind {
   Close,        // the window manager asked to close the window
   Trimmed,      // a row's start and end typed in the clip editor (MonkeyTrimTimes) and applied, OK,
                 // its destination renamed to Text, its source clicked about 0.05 s after the Enter
-                // (row: Count)
+                // (row: Count; for an even Count the first row of a clip whose pictures come in
+                // groups, where the list holds one: MonkeyTrimsGrouped)
   Cropped,      // a row's clip editor opened on its crop page, the crop's edge Command ("Left",
                 // "Top", "Right" or "Bottom") stepped with Key ("Prior", "Next", "Up" or "Down")
                 // pressed Presses times, and OK, then renamed as Trimmed (row: Count)
@@ -77,6 +78,11 @@ struct MonkeyStep {
 
 // Step number Index of the run with this seed.
 MonkeyStep MakeMonkeyStep(uint64_t Seed, uint64_t Index);
+// A Trimmed step goes to the row of a clip whose pictures come in groups (the MPEG-2 program
+// stream) where the list holds one: half of them, from the row's draw, so that a seed's steps stay
+// what they were. Its trimmed start is where a seek and the pictures dropped after it can go wrong,
+// and one row in eight would reach it too seldom for a run of minutes.
+bool MonkeyTrimsGrouped(const MonkeyStep& Step);
 // The start and end, in ms, a Trimmed step types: within the first 0.9 s (every clip is longer),
 // from its places X and ToX, at least 0.1 s apart, or none (an empty range, which OK refuses).
 void MonkeyTrimTimes(const MonkeyStep& Step, long long* StartMs, long long* EndMs);
@@ -115,4 +121,4 @@ struct MonkeyRun {
 };
 // Made once per process (a new seed is drawn once), from the environment.
 const MonkeyRun& MonkeyRunFromEnvironment();
-extern const char* const kMonkeyWindowManagers[6];
+extern const char* const kMonkeyWindowManagers[7];

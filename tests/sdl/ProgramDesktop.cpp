@@ -196,6 +196,8 @@ bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& scrip
   };
   std::thread driver([&] {
     XDriver x(Display());
+    // A person's input goes to the screen weston shows, where there is one.
+    if (ScreenDisplay() != Display()) x.InputThrough(ScreenDisplay());
     if (x.Connected()) script(x);
     else ADD_FAILURE() << "the script cannot connect to " << Display();
     deadline.Shorten(std::chrono::minutes(3), "three minutes after the script ended");

@@ -227,6 +227,9 @@ const char* const kRowOutOfSight = "the row is out of the list's sight (scrolled
 // A window that a step before opened (a command clicked, its dialog slow to come) came up over the
 // main window as the sequence clicked in its list: the click went to a window that takes none.
 const char* const kCoveredByALateWindow = "a window the step before opened came up and took the click in the list";
+// The step's point lies on the desktop's own window (a task bar) over the program's.
+const char* const kOnTheDesktopsOwn =
+    "its point lies on the desktop's own window (a task bar or panel) over the program's";
 // A tiling window manager keeps no window iconic.
 const char* const kNeverIconic = "the window manager keeps the window from being iconic";
 
@@ -254,6 +257,7 @@ XWindowManager MonkeyWindowManager(const std::string& name) {
          : name == "kwin"     ? XWindowManager::KWin
          : name == "i3"       ? XWindowManager::I3
          : name == "fluxbox"  ? XWindowManager::Fluxbox
+         : name == "weston"   ? XWindowManager::Weston
                               : XWindowManager::Openbox;
 }
 
@@ -624,6 +628,14 @@ class ProgramMonkey : public ProgramDesktopTest {
     return false;
   }
 
+  // The point lies on a window of the desktop's own (a task bar) that stands over the program's.
+  bool OnTheDesktopsOwn(XDriver& x, POINT p) {
+    const std::vector<XDriver::Stacked> stack = x.Stack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+      if (PtInRect(&it->frame, p)) return FDesktopWindows.count(it->client) > 0;
+    return false;
+  }
+
   // Notes the desktop's own windows on the screen: those that are neither a window a window
   // manager lists nor one of the program's (call with the main window up, nothing else).
   void NoteDesktopWindows(XDriver& x) {
@@ -679,6 +691,15 @@ class ProgramMonkey : public ProgramDesktopTest {
     }
     const POINT p = At(area, step.X, step.Y);
     const POINT q = At(area, step.ToX, step.ToY);
+    // A person clicks the program's windows, never the desktop's own over them (a task bar whose
+    // buttons iconify and raise windows, a panel whose wheel switches desktops).
+    const bool pointed = step.Kind == MonkeyKind::Click || step.Kind == MonkeyKind::DoubleClick ||
+                         step.Kind == MonkeyKind::RightClick || step.Kind == MonkeyKind::Wheel;
+    if ((pointed || step.Kind == MonkeyKind::Drag) &&
+        (OnTheDesktopsOwn(x, p) || (step.Kind == MonkeyKind::Drag && OnTheDesktopsOwn(x, q)))) {
+      *skipped = kOnTheDesktopsOwn;
+      return false;
+    }
     switch (step.Kind) {
       case MonkeyKind::Click: x.Click(p); break;
       case MonkeyKind::DoubleClick: x.Click(p); x.Click(p); break;
@@ -742,6 +763,11 @@ class ProgramMonkey : public ProgramDesktopTest {
 
   // The row the step edits (of those there are before it).
   static Integer EditedRow(const MonkeyStep& step, const TMonkeyState& before) {
+    if (MonkeyTrimsGrouped(step))
+      for (size_t i = 0; i < before.Rows.size(); ++i)
+        if (const TMonkeyClip* clip = MonkeyClipNamed(std::filesystem::path(before.Rows[i].Path).filename().string());
+            clip && clip->Grouped)
+          return static_cast<Integer>(i);
     return step.Count % static_cast<Integer>(before.Rows.size());
   }
 
@@ -771,8 +797,9 @@ class ProgramMonkey : public ProgramDesktopTest {
     const POINT commandPoint = Program().Ask<POINT>([&] { return CommandButtonPoint(FormMain, command); });
     // A window moved partly off the screen: a click there would land on the screen's edge instead.
     const RECT screen = ScreenRect();
-    if (!PtInRect(&screen, source) || !PtInRect(&screen, commandPoint)) {
-      *skipped = "the row or the command is off the screen";
+    if (!PtInRect(&screen, source) || !PtInRect(&screen, commandPoint) || OnTheDesktopsOwn(x, source) ||
+        OnTheDesktopsOwn(x, commandPoint)) {
+      *skipped = "the row or the command is off the screen or under the desktop's own window";
       return false;
     }
     if (!Program().Ask<bool>([&] { return RowInSight(frame, row); })) {
@@ -1876,7 +1903,8 @@ class ProgramMonkey : public ProgramDesktopTest {
   // those the run must make.
   std::string CountSkip(const MonkeyStep& step, const std::string& kind) {
     ++FSkips[kind];
-    if (kind == kWouldEnd || kind == kOutOfSight || kind == kNoPicture || kind == kNeverIconic) {
+    if (kind == kWouldEnd || kind == kOutOfSight || kind == kNoPicture || kind == kNeverIconic ||
+        kind == kOnTheDesktopsOwn) {
       if (MonkeyStepEdits(step)) --FSequences;
       return "";
     }
@@ -2183,7 +2211,8 @@ class ProgramMonkey : public ProgramDesktopTest {
   std::map<std::string, int> FVisited;  // steps made by the title of the program's active window
   std::map<std::string, int> FSkips, FSkipsInARow;  // steps skipped by why, in all and in a row
   const std::set<std::string> FSequenceSkips{
-      "the main window is not in front, alone, with rows in its list", "the row or the command is off the screen",
+      "the main window is not in front, alone, with rows in its list",
+      "the row or the command is off the screen or under the desktop's own window",
       kRowOutOfSight, "the row was no longer selected when the command was pressed", kCoveredByALateWindow};
   int FSequences = 0, FSequencesMade = 0, FRefills = 0;
   int FSettings = 0, FSettingsMade = 0;  // settings sequences, and those made whole

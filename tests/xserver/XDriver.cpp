@@ -67,22 +67,37 @@ void EnableXThreads() {
 XDriver::XDriver(const std::string& display) : FDisplay(XOpenDisplay(display.c_str())) {}
 
 XDriver::~XDriver() {
+  if (FScreen) XCloseDisplay(FScreen);
   if (FDisplay) XCloseDisplay(FDisplay);
 }
 
+void XDriver::InputThrough(const std::string& screenDisplay) {
+  if (FScreen) XCloseDisplay(FScreen);
+  FScreen = XOpenDisplay(screenDisplay.c_str());
+}
+
 void XDriver::MoveTo(POINT p) {
-  XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), p.X, p.Y, CurrentTime);
-  XFlush(FDisplay);
+  const auto move = [&](POINT to) {
+    XTestFakeMotionEvent(Person(), DefaultScreen(Person()), to.X, to.Y, CurrentTime);
+    XFlush(Person());
+  };
+  move(p);
+  // A move weston took nothing of (it was not up yet) is made again, from beside the point. Over
+  // what is not the X server's (weston's panel) the pointer never comes: the move stays made.
+  for (int attempt = 0; FScreen && attempt < 3 && !WaitFor([&] { return Pointer() == p; }, 1000); ++attempt) {
+    move({p.X - 1, p.Y});
+    move(p);
+  }
 }
 
 void XDriver::WarpTo(POINT p) {
-  XWarpPointer(FDisplay, None, DefaultRootWindow(FDisplay), 0, 0, 0, 0, p.X, p.Y);
-  XFlush(FDisplay);
+  XWarpPointer(Person(), None, DefaultRootWindow(Person()), 0, 0, 0, 0, p.X, p.Y);
+  XFlush(Person());
 }
 
 void XDriver::Button(int button, bool down) {
-  XTestFakeButtonEvent(FDisplay, static_cast<unsigned>(button), down, CurrentTime);
-  XFlush(FDisplay);
+  XTestFakeButtonEvent(Person(), static_cast<unsigned>(button), down, CurrentTime);
+  XFlush(Person());
   // A window manager that takes a press to focus and raise its window holds the pointer until it
   // lets the press through, and a release and the next press queued meanwhile are now and then lost
   // on the way: the client gets one press, a move and one release, a drag. A person's next press
@@ -116,57 +131,57 @@ bool XDriver::Drag(POINT from, POINT to, const std::function<bool()>& started) {
     ok = WaitFor(started, 3000);
   }
   for (int i = 2; i <= kSteps; ++i) step(i);
-  XSync(FDisplay, False);
+  XSync(Person(), False);
   Button(1, false);
   return ok;
 }
 
 void XDriver::MapKeys(const std::string& text) {
   int first = 0, last = 0;
-  XDisplayKeycodes(FDisplay, &first, &last);
+  XDisplayKeycodes(Person(), &first, &last);
   for (uint32_t c : CodePoints(text)) {
     KeySym key = KeySymOf(c);
-    if (XKeysymToKeycode(FDisplay, key)) continue;
+    if (XKeysymToKeycode(Person(), key)) continue;
     int perCode = 0;
-    KeySym* map = XGetKeyboardMapping(FDisplay, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    KeySym* map = XGetKeyboardMapping(Person(), static_cast<KeyCode>(first), last - first + 1, &perCode);
     for (int code = last; code >= first; --code) {
       bool spare = true;
       for (int k = 0; k < perCode; ++k) spare = spare && map[(code - first) * perCode + k] == NoSymbol;
       if (!spare) continue;
       KeySym both[2] = {key, key};
-      XChangeKeyboardMapping(FDisplay, code, 2, both, 1);
+      XChangeKeyboardMapping(Person(), code, 2, both, 1);
       break;
     }
     XFree(map);
-    XSync(FDisplay, False);
+    XSync(Person(), False);
   }
 }
 
 void XDriver::Key(const char* name) { PressKey(XStringToKeysym(name)); }
 
 void XDriver::Hold(const char* name, bool down) {
-  if (KeyCode code = XKeysymToKeycode(FDisplay, XStringToKeysym(name))) {
-    XTestFakeKeyEvent(FDisplay, code, down, CurrentTime);
-    XFlush(FDisplay);
+  if (KeyCode code = XKeysymToKeycode(Person(), XStringToKeysym(name))) {
+    XTestFakeKeyEvent(Person(), code, down, CurrentTime);
+    XFlush(Person());
   }
 }
 
 void XDriver::PressKey(unsigned long key) {
   KeyCode code = 0;
   bool shift = false;
-  if (!KeyFor(FDisplay, key, &code, &shift)) return;
-  KeyCode shiftCode = XKeysymToKeycode(FDisplay, XK_Shift_L);
-  if (shift) XTestFakeKeyEvent(FDisplay, shiftCode, True, CurrentTime);
-  XTestFakeKeyEvent(FDisplay, code, True, CurrentTime);
-  XTestFakeKeyEvent(FDisplay, code, False, CurrentTime);
-  if (shift) XTestFakeKeyEvent(FDisplay, shiftCode, False, CurrentTime);
-  XFlush(FDisplay);
+  if (!KeyFor(Person(), key, &code, &shift)) return;
+  KeyCode shiftCode = XKeysymToKeycode(Person(), XK_Shift_L);
+  if (shift) XTestFakeKeyEvent(Person(), shiftCode, True, CurrentTime);
+  XTestFakeKeyEvent(Person(), code, True, CurrentTime);
+  XTestFakeKeyEvent(Person(), code, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(Person(), shiftCode, False, CurrentTime);
+  XFlush(Person());
 }
 
 void XDriver::Type(const std::string& text) {
   MapKeys(text);
   for (uint32_t c : CodePoints(text)) PressKey(KeySymOf(c));
-  XSync(FDisplay, False);
+  XSync(Person(), False);
 }
 
 bool XDriver::WaitFor(const std::function<bool()>& done, int timeoutMs) {
@@ -313,7 +328,7 @@ POINT XDriver::Pointer() {
 }
 
 uint32_t XDriver::Pixel(POINT p) {
-  XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), p.X, p.Y, 1, 1, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(Person(), DefaultRootWindow(Person()), p.X, p.Y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return 0;
   uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
   XDestroyImage(image);
@@ -321,10 +336,10 @@ uint32_t XDriver::Pixel(POINT p) {
 }
 
 bool XDriver::SaveScreenshot(const std::string& fileName) {
-  Window root = DefaultRootWindow(FDisplay);
+  Window root = DefaultRootWindow(Person());
   XWindowAttributes attributes;
-  XGetWindowAttributes(FDisplay, root, &attributes);
-  XImage* image = XGetImage(FDisplay, root, 0, 0, static_cast<unsigned>(attributes.width),
+  XGetWindowAttributes(Person(), root, &attributes);
+  XImage* image = XGetImage(Person(), root, 0, 0, static_cast<unsigned>(attributes.width),
                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   if (!image) return false;
   PixelImage picture;
@@ -569,16 +584,23 @@ std::vector<XDriver::Stacked> XDriver::Stack() {
   std::vector<Stacked> result;
   for (XWindow top : TopWindows()) {
     Window client = ClientIn(FDisplay, top);
-    result.push_back({client ? client : top, Geometry(top)});
+    // Its X border is drawn around it, over what lies below (Fluxbox's toolbar has one).
+    RECT frame = Geometry(top);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(FDisplay, top, &attributes) && attributes.border_width > 0) {
+      const int border = attributes.border_width;
+      frame = {frame.Left - border, frame.Top - border, frame.Right + border, frame.Bottom + border};
+    }
+    result.push_back({client ? client : top, frame});
   }
   return result;
 }
 
 bool XDriver::GrabScreen(std::vector<uint32_t>* pixels, int* width, int* height) {
-  Window root = DefaultRootWindow(FDisplay);
+  Window root = DefaultRootWindow(Person());
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(FDisplay, root, &attributes)) return false;
-  XImage* image = XGetImage(FDisplay, root, 0, 0, static_cast<unsigned>(attributes.width),
+  if (!XGetWindowAttributes(Person(), root, &attributes)) return false;
+  XImage* image = XGetImage(Person(), root, 0, 0, static_cast<unsigned>(attributes.width),
                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   if (!image) return false;
   *width = image->width;

@@ -27,6 +27,12 @@ class XDriver {
   XDriver& operator=(const XDriver&) = delete;
 
   bool Connected() const { return FDisplay != nullptr; }
+  // Where the screen a person sees is another X server's (XServer::ScreenDisplay: weston's Xvfb
+  // under Xwayland), input and pictures go through it from now on, as weston takes a person's
+  // input there and shows its screen there: the pointer is moved there until this server has it
+  // at the same point (weston passes input on only once it is up), keys and buttons are pressed
+  // there, and the screen's pixels are read there. Questions about windows still go here.
+  void InputThrough(const std::string& screenDisplay);
 
   // Input, sent at once (XTest).
   void MoveTo(POINT p);
@@ -126,8 +132,8 @@ class XDriver {
   // (_NET_MOVERESIZE_WINDOW); without a window manager the window itself moves.
   void Move(XWindow window, POINT topLeft);
 
-  // Each viewable child of the root, bottom to top: its rectangle and the application's window in
-  // it (the child itself when no window manager framed it).
+  // Each viewable child of the root, bottom to top: its rectangle with its X border and the
+  // application's window in it (the child itself when no window manager framed it).
   struct Stacked {
     XWindow client;
     RECT frame;
@@ -138,7 +144,10 @@ class XDriver {
 
  private:
   void PressKey(unsigned long keySym);
+  // The connection a person's input and the screen's pictures go through.
+  _XDisplay* Person() const { return FScreen ? FScreen : FDisplay; }
   _XDisplay* FDisplay = nullptr;
+  _XDisplay* FScreen = nullptr;  // the screen's, where it is another server's
   XWindow FFocusWatched = 0;
   bool FKeyboardTaken = false;
 };
