@@ -1,7 +1,8 @@
 #pragma once
 // What the native inner control of a container hands on: clicks, keys, mouse, wheel and drag-over
-// and drop go to the container too, mouse points moved into its coordinates. Tab never reaches either side as a
-// character; Enter reaches the container but not the native control. The container hears of the
+// and drop go to the container too, mouse points moved into its coordinates. Keys reach the container
+// always, a Tab as the key 0 (so its key events still fire), and the native control only while the key
+// is still there; Enter reaches the container but not the native control. The container hears of the
 // control's focus changes and of the mouse leaving it. The message handlers here are listed in
 // the message table of each class built on the relay.
 
@@ -120,15 +121,13 @@ class TkvInnerControlRelay : public Base, public IkvContainerInnerControl {
   }
   void KeyPress(Char& Key) override {
     if (Key == '\t') Key = 0;
-    TkvContainer* container = RelayTarget();
-    if (container && Key != 0) container->KeyPress(Key);
+    if (TkvContainer* container = RelayTarget()) container->KeyPress(Key);
     if (Key == '\r') Key = 0;
     if (Key != 0) Base::KeyPress(Key);
   }
   void KeyUp(Word& Key, TShiftState Shift) override {
     if (Key == VK_TAB) Key = 0;
-    TkvContainer* container = RelayTarget();
-    if (container && Key != 0) container->KeyUp(Key, Shift);
+    if (TkvContainer* container = RelayTarget()) container->KeyUp(Key, Shift);
     if (Key != 0) Base::KeyUp(Key, Shift);
   }
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
