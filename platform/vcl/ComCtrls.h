@@ -222,9 +222,15 @@ class TListItems : public TPersistent {
   TCustomListView* GetOwner() const { return FOwner; }
   Integer IndexOf(const TListItem* Item) const;
 
+ protected:
+  // The items go into forms as the binary property "Data".
+  void DefineProperties(TFiler* Filer) override;
+
  private:
   friend class TListItem;
   friend class TCustomListView;
+  void ReadData(TStream* Stream);
+  void WriteData(TStream* Stream);
   TCustomListView* FOwner;
   std::vector<std::unique_ptr<TListItem>> FItems;
   std::unique_ptr<TListItem> FTempItem;  // the owner-data row in hand

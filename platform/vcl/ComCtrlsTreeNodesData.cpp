@@ -5,16 +5,17 @@
 // count of its children, followed by the children. Expansion and selection are the window's
 // business and are not stored. A broken record is refused as a whole: the nodes stay as they were.
 
-#include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "rtl/Filer.h"
-#include "rtl/Streams.h"
-#include "rtl/SysUtils.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/ComCtrlsItemData.h"
 
 namespace {
+
+using ItemData::ReadCount;
+using ItemData::ReadInt;
+using ItemData::WriteInt;
 
 // Deeper nesting than any tree a person builds: what goes beyond it is a damaged stream.
 constexpr Integer kMaxDepth = 1000;
@@ -30,39 +31,15 @@ struct TNodeRecord {
   std::vector<TNodeRecord> Children;
 };
 
-Integer ReadInt(TStream* Stream) {
-  std::uint8_t bytes[4];
-  Stream->ReadBuffer(bytes, 4);
-  return static_cast<Integer>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                              static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-void WriteInt(TStream* Stream, Integer Value) {
-  const auto value = static_cast<std::uint32_t>(Value);
-  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                 static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-  Stream->WriteBuffer(bytes, 4);
-}
-
-Int64 Remaining(TStream* Stream) { return Stream->GetSize() - Stream->GetPosition(); }
-
-// A count of records that the rest of the stream could hold.
-Integer ReadCount(TStream* Stream, Int64 ARecordSize) {
-  Integer count = ReadInt(Stream);
-  if (count < 0 || count > Remaining(Stream) / ARecordSize) throw EReadError("Tree node data is damaged");
-  return count;
-}
-
 void ReadNodes(TStream* Stream, std::vector<TNodeRecord>& ANodes, Integer ADepth) {
   if (ADepth > kMaxDepth) throw EReadError("Tree nodes are nested too deeply");
-  ANodes.resize(static_cast<size_t>(ReadCount(Stream, kSmallestNode)));
+  ANodes.resize(static_cast<size_t>(ReadCount(Stream, kSmallestNode, "Tree node")));
   for (TNodeRecord& node : ANodes) {
     node.ImageIndex = ReadInt(Stream);
     node.SelectedIndex = ReadInt(Stream);
     node.StateIndex = ReadInt(Stream);
     node.OverlayIndex = ReadInt(Stream);
-    node.Text.resize(static_cast<size_t>(ReadCount(Stream, 1)));
-    Stream->ReadBuffer(node.Text.data(), static_cast<Integer>(node.Text.size()));
+    node.Text = ItemData::ReadText(Stream, "Tree node");
     ReadNodes(Stream, node.Children, ADepth + 1);
   }
 }
@@ -106,8 +83,7 @@ void TTreeNodes::WriteData(TStream* Stream) {
       WriteInt(Stream, node->GetSelectedIndex());
       WriteInt(Stream, node->GetStateIndex());
       WriteInt(Stream, node->GetOverlayIndex());
-      WriteInt(Stream, static_cast<Integer>(node->GetText().size()));
-      Stream->WriteBuffer(node->GetText().data(), static_cast<Integer>(node->GetText().size()));
+      ItemData::WriteText(Stream, node->GetText());
       write(node->FChildren);
     }
   };

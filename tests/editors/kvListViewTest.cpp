@@ -2,6 +2,7 @@
 #include "backend/ScriptedInput.h"
 #include "controls/Header.h"
 #include "rtl/Reader.h"
+#include "rtl/SysUtils.h"
 #include "rtl/Writer.h"
 #include "toolkit/editors/kvListView.h"
 #include "user/InputEvents.h"
@@ -39,7 +40,6 @@ class TTestListView : public TkvCustomListView {
  public:
   explicit TTestListView(TComponent* AOwner) : TkvCustomListView(AOwner, TCountingInnerListView::ClassInfo()) {}
   TCountingInnerListView* Inner() const { return static_cast<TCountingInnerListView*>(GetInnerListView()); }
-  String typed;
   Integer cancels = 0;
   TObject* cancelSender = nullptr;
   void Cancelled(TObject* Sender) {
@@ -47,12 +47,9 @@ class TTestListView : public TkvCustomListView {
     cancelSender = Sender;
   }
   void InfoTip(TObject*, TListItem*, String& Text) { Text = "Tip: " + Text; }
-
- protected:
-  void KeyPress(Char& Key) override {
-    typed.push_back(Key);
-    TkvCustomListView::KeyPress(Key);
-  }
+  std::vector<String> keyLog;
+  void Pressed(TObject*, Char& Key) { keyLog.push_back("press " + IntToStr(static_cast<unsigned char>(Key))); }
+  void Released(TObject*, Word& Key, TShiftState) { keyLog.push_back("up " + IntToStr(Key)); }
 };
 
 TAVREN_CLASS_IMPL(TCountingInnerListView)
@@ -239,11 +236,15 @@ TEST_F(ListView, InfoTipsFollowTheItemUnderTheMouse) {
   EXPECT_EQ(inner->GetHint(), "");
 }
 
-TEST_F(ListView, TabIsDroppedAndEnterStopsAtTheContainer) {
+TEST_F(ListView, TabReachesTheContainerAsNoKeyAndEnterStopsThere) {
   AddRows(1);
+  list->SetOnKeyPress(MakeEvent<&TTestListView::Pressed>(list));
+  list->SetOnKeyUp(MakeEvent<&TTestListView::Released>(list));
   HWND inner = list->GetInnerListView()->GetHandle();
   for (UINT c : {UINT('\t'), UINT('\r'), UINT('x')}) SendMessage(inner, WM_CHAR, c, 0);
-  EXPECT_EQ(list->typed, "\rx");
+  for (UINT k : {UINT(VK_TAB), UINT('X')}) SendMessage(inner, WM_KEYUP, k, 0xC0000001);
+  // The container's own key events fire for the Tab too, with the key dropped.
+  EXPECT_EQ(list->keyLog, (std::vector<String>{"press 0", "press 13", "press 120", "up 0", "up 88"}));
   EXPECT_EQ(list->Inner()->typed, "x");
 }
 
@@ -476,6 +477,57 @@ TEST_F(ListView, WrittenOnItsOwnItHoldsNoInnerListView) {
   copy->SetParent(form);
   ReadComponentFromText(text, copy);
   EXPECT_EQ(copy->GetControlCount(), published->GetControlCount());
+}
+
+// The rows go into a form with their texts, images and checks, and the selected row after them;
+// damaged row data is refused with a read error and leaves the rows that were there.
+TEST_F(ListView, ItemsGoThroughTheFormAndDamagedDataIsRefused) {
+  auto* published = new TkvListView(form);
+  published->SetName("Files");
+  published->SetParent(form);
+  published->SetCheckboxes(true);
+  const char* rows[][3] = {{"a.avi", "0:10", ""}, {"b & c.avi", "", "1:00"}, {"", "x", "y"}};
+  for (auto& row : rows) {
+    TListItem* item = published->GetItems()->Add();
+    item->SetCaption(row[0]);
+    item->GetSubItems()->Add(row[1]);
+    item->GetSubItems()->Add(row[2]);
+  }
+  published->GetItems()->GetItem(1)->SetImageIndex(4);
+  published->GetItems()->GetItem(2)->SetChecked(true);
+  published->SetItemIndex(1);
+  const String text = WriteComponentToText(published);
+  SCOPED_TRACE(text);
+  EXPECT_NE(text.find("Items.Data"), std::string::npos);
+  delete published;
+
+  auto* copy = new TkvListView(form);
+  copy->SetParent(form);
+  ReadComponentFromText(text, copy);
+  TListItems* items = copy->GetItems();
+  ASSERT_EQ(items->GetCount(), 3);
+  for (Integer i = 0; i < 3; ++i) {
+    EXPECT_EQ(items->GetItem(i)->GetCaption(), rows[i][0]);
+    TStrings* texts = items->GetItem(i)->GetSubItems();
+    ASSERT_EQ(texts->GetCount(), 2);
+    EXPECT_EQ(texts->GetStrings(0), rows[i][1]);
+    EXPECT_EQ(texts->GetStrings(1), rows[i][2]);
+  }
+  EXPECT_EQ(items->GetItem(1)->GetImageIndex(), 4);
+  EXPECT_FALSE(items->GetItem(1)->GetChecked());
+  EXPECT_TRUE(items->GetItem(2)->GetChecked());
+  EXPECT_EQ(copy->GetItemIndex(), 1);
+  EXPECT_EQ(WriteComponentToText(copy), text);
+
+  // Counts beyond what the data holds (items, a caption's length, sub-items), data cut short.
+  const char* damaged[] = {"FFFFFF7F", "01000000FFFFFFFF00000000FFFFFF7F", "01000000FFFFFFFF0000000000000000FFFFFF7F",
+                           "0100000003000000"};
+  for (const char* data : damaged) {
+    SCOPED_TRACE(data);
+    const String bad = "object Files: TkvListView\n  Items.Data = {\n    " + String(data) + "}\nend\n";
+    EXPECT_THROW(ReadComponentFromText(bad, copy), Exception);
+    EXPECT_EQ(copy->GetItems()->GetCount(), 3);
+  }
 }
 
 }  // namespace
