@@ -11,6 +11,7 @@
 #include "EditTestFixture.h"
 #include "rtl/ClassRegistry.h"
 #include "rtl/Reader.h"
+#include "rtl/TypInfo.h"
 #include "rtl/Writer.h"
 #include "toolkit/editors/kvCalendar.h"
 #include "toolkit/editors/kvEditFilterHelpers.h"
@@ -441,6 +442,54 @@ TEST_P(DateEdit, ValuesThatAreNoDateNeverBreakTheEditor) {
   EXPECT_THROW(ReadComponentFromText(form, &copy), Exception);
   EXPECT_TRUE(VarIsNull(copy.GetEditValueProp()));
   EXPECT_EQ(copy.GetDate(), kvNullDate);
+}
+
+// A descendant's calendar class makes the popup's calendar, and its GetDate and SetDate are the
+// ones a picked day, the published Date and the reset go through.
+class TMarkedPopupCalendar : public TkvPopupCalendar {
+  TAVREN_CLASS(TMarkedPopupCalendar, TkvPopupCalendar)
+ public:
+  using TkvPopupCalendar::TkvPopupCalendar;
+};
+
+class TTracingDateEdit : public TkvDateEdit {
+  TAVREN_CLASS(TTracingDateEdit, TkvDateEdit)
+ public:
+  using TkvDateEdit::TkvDateEdit;
+  std::vector<TDateTime> set;
+  Integer reads = 0;
+  TClassOf<TkvPopupCalendar> GetCalendarClass() override { return TMarkedPopupCalendar::ClassInfo(); }
+  TDateTime GetDate() override {
+    ++reads;
+    return TkvDateEdit::GetDate();
+  }
+  void SetDate(TDateTime Value) override {
+    set.push_back(Value);
+    TkvDateEdit::SetDate(Value);
+  }
+};
+
+TAVREN_CLASS_IMPL(TMarkedPopupCalendar)
+TAVREN_CLASS_IMPL(TTracingDateEdit)
+
+TEST_P(DateEdit, ADescendantChoosesTheCalendarClassAndTheDateOperations) {
+  auto* tracing = new TTracingDateEdit(form);
+  tracing->SetParent(form);
+  tracing->SetBounds(20, 80, 200, 21);
+  delete edit;
+  edit = tracing;
+  SetFloatProp(tracing, "Date", YMD(2024, 2, 10));
+  EXPECT_EQ(tracing->set, (std::vector<TDateTime>{YMD(2024, 2, 10)}));
+  EXPECT_EQ(GetFloatProp(tracing, "Date"), YMD(2024, 2, 10));
+  EXPECT_GT(tracing->reads, 0);
+  Open();
+  ASSERT_TRUE(edit->GetDroppedDown());
+  EXPECT_EQ(edit->GetCalendar()->ClassType(), TMarkedPopupCalendar::ClassInfo());
+  Key(VK_RIGHT);
+  Key(VK_RETURN);
+  EXPECT_EQ(tracing->set.back(), YMD(2024, 2, 11));
+  tracing->ResetEditValue();
+  EXPECT_EQ(tracing->set.back(), kvNullDate);
 }
 
 TEST_P(DateEdit, StoresAssignedSettingsAndTheUnitRegistersIt) {

@@ -468,10 +468,12 @@ class TkvCustomDateEdit : public TkvCustomPopupEdit {
   void ValueBoundsDefined() override;
 
   // New operations, in the order descendants know them.
+  // Makes the popup's calendar, of the class GetCalendarClass answers.
   virtual void CreateCalendar();
+  virtual TClassOf<TkvPopupCalendar> GetCalendarClass() { return TkvPopupCalendar::ClassInfo(); }
   // The null date for no value.
-  TDateTime GetDate();
-  void SetDate(TDateTime Value);
+  virtual TDateTime GetDate();
+  virtual void SetDate(TDateTime Value);
 
   TkvPopupCalendar* GetCalendar() const { return FCalendar; }
   TDateTime GetSavedDate() const { return FSavedDate; }

@@ -245,7 +245,7 @@ bool TkvCustomDateEdit::AcceptsCharAt(String& Ch, Integer Position) {
 // ---- Drop-down -----------------------------------------------------------------------------------
 
 void TkvCustomDateEdit::CreateCalendar() {
-  FCalendar = new TkvPopupCalendar(this);
+  FCalendar = GetCalendarClass().Create(this);
   FCalendar->SetVisible(false);
   FCalendar->SetDateEdit(this);
   FCalendar->SetParent(GetPopupWindow());
