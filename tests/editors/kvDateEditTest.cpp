@@ -216,6 +216,27 @@ TEST_P(DateEdit, AnUnreadableTextIsSettledByOnValidateOrDateOnError) {
   Application()->SetOnException(TExceptionEvent());
 }
 
+// The smart words are the typed text's: validation reads them and writes the day they stand for;
+// the conversion of a text to a date is the locale's alone.
+TEST_P(DateEdit, SmartWordsAreReadWhereTheUserTypesThem) {
+  Props()->SetInputKind(ikStandard);
+  EXPECT_TRUE(VarIsNull(Props()->TextToDate("tomorrow")));
+  EXPECT_EQ(VarToDateTime(Props()->TextToDate(DateText(2024, 2, 10))), YMD(2024, 2, 10));
+  const struct {
+    const char* typed;
+    TDateTime expected;
+  } cases[] = {{"tomorrow", kToday + 1}, {"today+3", kToday + 3}, {"Yesterday", kToday - 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    edit->SetDate(YMD(2024, 1, 5));
+    Retype(c.typed);
+    Key(VK_RETURN);
+    EXPECT_EQ(edit->GetDate(), c.expected);
+    EXPECT_EQ(Text(), Props()->DateText(VarFromDateTime(c.expected), true));
+    Leave();
+  }
+}
+
 TEST_P(DateEdit, TheTimeOfDayIsKeptWhenAnotherDayIsPicked) {
   // 12:30 on one day; another day picked in the calendar keeps it, unless SaveTime is off.
   for (bool saveTime : {true, false}) {

@@ -345,8 +345,8 @@ class TkvCustomDateEditProperties : public TkvCustomPopupEditProperties {
   TClassOf<TkvCustomEditPopupWindow> PopupWindowClass() override;
   bool PopupFitsWorkArea() override { return false; }
 
-  // The date a text stands for: Null for the empty texts and, unless DateOnError is deToday, for
-  // a text that is no date.
+  // The date a text stands for by the locale conversion: Null for the empty texts and, unless
+  // DateOnError is deToday, for a text that is no date.
   Variant TextToDate(const String& Text);
   // The text of a value, focused or not (the display conversion as a string).
   String DateText(const Variant& Value, bool Focused);
@@ -362,6 +362,9 @@ class TkvCustomDateEditProperties : public TkvCustomPopupEditProperties {
   // The smart date input: the smart parser first where the calendar takes masks, then the
   // locale conversion.
   bool ReadDate(const String& Text, TDateTime& Value);
+  // The locale conversion alone, no smart words: the variant model's reading unless the
+  // framework's formats are in use.
+  bool ReadLocaleDate(const String& Text, TDateTime& Value);
 
   TkvDateEditPropertiesValues* GetDateAssignedValues();
   bool GetArrowsForYear() const { return FArrowsForYear; }

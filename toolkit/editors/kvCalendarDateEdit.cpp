@@ -184,7 +184,7 @@ void TkvCustomDateEdit::StoreEditValue(const Variant& Value) {
     TDateTime time = 0;
     if (properties->GetSaveTime()) {
       TDateTime read;
-      if (VarIsStr(Value)) time = properties->ReadDate(VarToStr(Value), read) ? TimeOfDay(read) : 0;
+      if (VarIsStr(Value)) time = properties->ReadLocaleDate(VarToStr(Value), read) ? TimeOfDay(read) : 0;
       else if (VarIsNumeric(Value) || VarType(Value) == varDate) time = TimeOfDay(VarToDateTime(Value));
     }
     FSavedTime = time;

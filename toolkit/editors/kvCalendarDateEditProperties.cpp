@@ -51,6 +51,13 @@ TDateTime DayWithTime(TDateTime Day, TDateTime Time) { return Day < 0 ? Day - Ti
 
 TDateTime TimePartMagnitude(TDateTime Value) { return std::fabs(TimePartOf(Value)); }
 
+// A read date the editor can hold and show.
+bool TakeReadDate(TDateTime Read, TDateTime& Value) {
+  if (!std::isfinite(Read) || !IsCalendarDateUsable(Read) || Read == kvNullDate) return false;
+  Value = Read;
+  return true;
+}
+
 }  // namespace
 
 // ---- Assigned values -----------------------------------------------------------------------------
@@ -277,20 +284,23 @@ bool TkvCustomDateEditProperties::ReadDate(const String& Text, TDateTime& Value)
   const String text = Trim(Text);
   if (text.empty()) return false;
   TDateTime value = kvNullDate;
-  // The smart words and the smart parser belong to the locale's formats, not the framework's.
+  // The smart words with either formats, the locale's or the framework's.
+  if (!SmartTextToDateTime(text, value) && !TextToDateTime(text, false, value)) return false;
+  return TakeReadDate(value, Value);
+}
+
+bool TkvCustomDateEditProperties::ReadLocaleDate(const String& Text, TDateTime& Value) {
   TkvFormatController* controller = TheFormatController();
-  const bool smart = !(controller && controller->UseFrameworkFormats());
-  if (!(smart && SmartTextToDateTime(text, value)) && !TextToDateTime(text, false, value)) return false;
-  if (!std::isfinite(value) || !IsCalendarDateUsable(value) || value == kvNullDate) return false;
-  Value = value;
-  return true;
+  TDateTime value = kvNullDate;
+  if (!TextToDateTime(Text, !(controller && controller->UseFrameworkFormats()), value)) return false;
+  return TakeReadDate(value, Value);
 }
 
 Variant TkvCustomDateEditProperties::TextToDate(const String& Text) {
   // Blanks alone are a text like any other: they read as no date, which DateOnError settles.
   if (Text.empty() || Text == EmptyText(false) || Text == EmptyText(true)) return Null();
   TDateTime value;
-  if (ReadDate(Text, value)) return VarFromDateTime(value);
+  if (ReadLocaleDate(Text, value)) return VarFromDateTime(value);
   if (FDateOnError == deToday) return VarFromDateTime(FKind == ckDateTime ? Now() : Date());
   return Null();
 }
@@ -346,7 +356,7 @@ bool TkvCustomDateEditProperties::AcceptsEditValue(Variant& Value) {
 bool TkvCustomDateEditProperties::AcceptsTextValue(Variant& Value, bool Editing) {
   if (GetInputKind() != ikStandard) return TkvCustomPopupEditProperties::AcceptsTextValue(Value, Editing);
   TDateTime value;
-  return ReadDate(VarToStr(Value), value);
+  return ReadLocaleDate(VarToStr(Value), value);
 }
 
 // ---- Validation ----------------------------------------------------------------------------------
