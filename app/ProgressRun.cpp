@@ -133,17 +133,11 @@ bool TProgressRun::StartTask(Integer Index) {
     }
     SetupAndRun(entry.Source, output, detail, task);
   } catch (const EConvertException& e) {
-    // The engine refused the job's set-up: said at once, as every failure of the engine is, and
-    // with the file's name, since the box comes up while the list goes on.
-    const String reason = Reason(e.Message());
-    Skip(Index, reason);
-    // While the box is up, the window's polls show the file it names, not the one before.
+    // The engine refused the job's set-up: said at once, as every failure of the engine is.
+    Skip(Index, Reason(e.Message()));
+    // While the box is up, the window's polls show the file it is about, not the one before.
     ShowWaiting(Index);
-    try {
-      throw EConvertException(ExtractFileName(entry.Source) + ": " + reason);
-    } catch (const EConvertException&) {
-      Application()->HandleException(nullptr);
-    }
+    Application()->HandleException(nullptr);
     return false;
   } catch (const Exception& e) {
     Skip(Index, Reason(e.Message()));

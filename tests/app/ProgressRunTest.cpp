@@ -170,7 +170,7 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   run->Start();
   // A source is never offered for replacing; the engine's refusal of a set-up is said at once.
   EXPECT_EQ(asked, (std::vector<String>{"Are you sure you want to replace the exiting file 'kept_avi.wmv'?",
-                                        "Converting occured exception\r\nbad.avi: Cannot create output file."}));
+                                        "Converting occured exception\r\nCannot create output file."}));
   EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 1u);
   EXPECT_EQ(engine->CallsOf("MediaConv_AddInputFile").back(), "MediaConv_AddInputFile(/media/good.avi)");
   EXPECT_EQ(engine->CallsOf("MediaConv_Cancel").size(), 7u) << "each skipped file leaves the engine idle";
