@@ -11,7 +11,6 @@
 #include "toolkit/editors/kvLabel.h"
 #include "toolkit/editors/kvProgressBar.h"
 #include "user/MessageBox.h"
-#include "user/VideoSurface.h"
 #include "user/WindowClasses.h"
 #include "user/WindowTree.h"
 #include "vcl/Graphics.h"
@@ -181,15 +180,12 @@ void TFormProgress::ShowPreview(bool ClearWithout) {
       if (ClearWithout) ClearPreview();
       return;
     }
-    // The picture keeps its shape, as in the main window's preview, with black bars beside it.
+    // Stretched over the whole picture.
     TBitmap* picture = ImageReview->GetPicture()->GetBitmap();
-    picture->GetCanvas()->GetBrush()->SetColor(clBlack);
-    picture->GetCanvas()->FillRect(TRect{0, 0, picture->GetWidth(), picture->GetHeight()});
-    const RECT fitted = FitPicture(width, height, picture->GetWidth(), picture->GetHeight());
     HDC target = picture->GetCanvas()->GetHandle();
     SetStretchBltMode(target, COLORONCOLOR);
-    StretchBlt(target, fitted.Left, fitted.Top, fitted.Width(), fitted.Height(), still.GetCanvas()->GetHandle(), 0, 0,
-               width, height, SRCCOPY);
+    StretchBlt(target, 0, 0, picture->GetWidth(), picture->GetHeight(), still.GetCanvas()->GetHandle(), 0, 0, width,
+               height, SRCCOPY);
     ImageReview->Invalidate();
     FJobPictureShown = true;
   } catch (...) {
