@@ -11,8 +11,6 @@
 #include "toolkit/editors/kvLabel.h"
 #include "toolkit/editors/kvProgressBar.h"
 #include "user/MessageBox.h"
-#include "user/WindowClasses.h"
-#include "user/WindowTree.h"
 #include "vcl/Graphics.h"
 
 namespace {
@@ -65,7 +63,6 @@ void TFormProgress::OnEngineState(Integer State) {
       SetTimers(false);
       // The last file's figures, without waiting for a poll that will not come.
       ShowFigures();
-      EndCancelQuestion();
       break;
     default: break;
   }
@@ -205,11 +202,8 @@ void TFormProgress::btnCancelClick(TObject*) { Close(); }
 
 bool TFormProgress::CanClose() {
   if (btnCancel->GetCaption() != "Cancel") return true;
-  // Owned by this window, so that the end of the run finds it.
-  FAskingToCancel = true;
-  const int answer = MessageBox(GetHandle(), "Cancel conversion?", "Information", MB_OKCANCEL | MB_ICONINFORMATION);
-  FAskingToCancel = false;
-  if (answer != IDOK) return false;
+  if (MessageBox(GetHandle(), "Cancel conversion?", "Information", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+    return false;
   // Nothing is pressed twice while the engine stops.
   btnPause->SetEnabled(false);
   btnCancel->SetEnabled(false);
@@ -218,16 +212,6 @@ bool TFormProgress::CanClose() {
   btnPause->SetEnabled(true);
   btnCancel->SetEnabled(true);
   return true;
-}
-
-// The run has ended while the user was being asked whether to cancel it: there is nothing left to
-// cancel, so the question goes before the box that ends the run is shown, and answers nothing.
-void TFormProgress::EndCancelQuestion() {
-  if (!FAskingToCancel) return;
-  HWND question = GetWindow(GetHandle(), GW_ENABLEDPOPUP);
-  char className[16] = {};
-  if (question && GetClassName(question, className, sizeof className) > 0 && String(className) == "#32770")
-    DestroyWindow(question);
 }
 
 void TFormProgress::FormCloseQuery(TObject*, bool& Allowed) { Allowed = CanClose(); }

@@ -34,8 +34,7 @@ class TFormProgress : public TForm {
   // The engine's states: 0 paused, 1 resumed, 2 started, 3 all done; others change nothing.
   void OnEngineState(Integer State);
   // Whether the window may close now: after the run at once, during it only when the user
-  // confirms, and then once the engine has stopped. A run that ends while the user is being asked
-  // takes the question down, and the window stays.
+  // confirms, and then once the engine has stopped.
   bool CanClose();
   TProgressRun* GetRun() const { return FRun.get(); }
 
@@ -71,7 +70,6 @@ class TFormProgress : public TForm {
   // The session ends (a signal): nobody is there to answer whether to cancel, so the run stops
   // without asking; the loop's end takes the window down.
   void WMEndSession(TMessage& Message);
-  void EndCancelQuestion();
   // Shows the engine's picture, when "Show Preview" is checked; without one, the empty black
   // picture when asked. Switches the timers off when the engine fails.
   void ShowPreview(bool ClearWithout);
@@ -86,7 +84,6 @@ class TFormProgress : public TForm {
 
   std::unique_ptr<TProgressRun> FRun;
   bool FStartPending = false;
-  bool FAskingToCancel = false;
 };
 
 void ProgressStart();

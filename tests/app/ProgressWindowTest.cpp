@@ -304,33 +304,36 @@ TEST_F(ProgressWindowTest, ClosingAsksDuringTheRunAndNotAfterIt) {
   EXPECT_TRUE(asked.empty());
 }
 
-TEST_F(ProgressWindowTest, ARunEndingUnderTheCancelQuestionTakesItDown) {
-  TFakeEngineScope engine;
-  Queue("/media/a.avi");
-  window->Show();
-  Settle();
-  HWND question = nullptr;
-  bool questionUnderTheSummary = true;
-  host.OnBox = [&] { questionUnderTheSummary = IsWindow(question) && IsWindowVisible(question); };
-  SetModalResponder([&](const ModalRequest& request) {
-    asked.push_back(request.text);
-    question = request.window;
-    engine->Finished = 1;  // the last file ends while the user reads the question
-    Run(300);
-    return IDOK;  // and the user answers it after the summary
-  });
-  window->btnCancelClick(window->btnCancel);
-  EXPECT_EQ(asked, std::vector<String>{"Cancel conversion?"});
-  EXPECT_EQ(host.Boxes, std::vector<String>{"All conversion tasks have been finished!"});
-  EXPECT_FALSE(questionUnderTheSummary) << "the question goes before the summary shows";
-  EXPECT_FALSE(IsWindow(question));
-  EXPECT_TRUE(window->GetVisible()) << "the late answer does nothing";
-  EXPECT_TRUE(engine->CallsOf("MediaConv_Cancel").empty());
-  EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
-  asked.clear();
-  window->btnCancelClick(window->btnCancel);
-  EXPECT_FALSE(window->GetVisible());
-  EXPECT_TRUE(asked.empty()) << "a run that has ended asks nothing more";
+// The last file ends while the user is asked whether to cancel: the run's end is told over the
+// question, and the answer then closes the window, with nothing left to cancel.
+TEST_F(ProgressWindowTest, ARunEndingUnderTheCancelQuestionEndsAndTheAnswerCloses) {
+  for (const int reply : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(reply == IDOK ? "OK" : "Cancel");
+    TFakeEngineScope engine;
+    Queue("/media/a.avi");
+    window->Show();
+    Settle();
+    asked.clear();
+    host.Boxes.clear();
+    SetModalResponder([&](const ModalRequest& request) {
+      asked.push_back(request.text);
+      engine->Finished = 1;  // the last file ends while the user reads the question
+      Run(300);
+      return reply;
+    });
+    window->btnCancelClick(window->btnCancel);
+    EXPECT_EQ(asked, std::vector<String>{"Cancel conversion?"});
+    EXPECT_EQ(host.Boxes, std::vector<String>{"All conversion tasks have been finished!"});
+    EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
+    EXPECT_EQ(window->GetVisible(), reply != IDOK);
+    SetModalResponder([&](const ModalRequest& request) {
+      asked.push_back(request.text);
+      return IDOK;
+    });
+    window->btnCancelClick(window->btnCancel);
+    EXPECT_FALSE(window->GetVisible());
+    EXPECT_EQ(asked.size(), 1u) << "a run that has ended asks nothing more";
+  }
 }
 
 // The session ends (a signal) during the run, or while the user is asked whether to cancel it:
