@@ -68,20 +68,6 @@ void TFormProgress::OnEngineState(Integer State) {
   }
 }
 
-// Unticked, the preview shows nothing rather than a picture that no longer moves; ticked again,
-// it shows the engine's picture at once.
-void TFormProgress::cbPreviewChange(TObject*) {
-  // The box is also told of its state as the window is read.
-  if (!FRun) return;
-  if (!cbPreview->GetChecked()) {
-    ClearPreview();
-    FPictureOf.clear();
-    FJobPictureShown = false;
-  } else if (FRun->IsJobRunning()) {
-    ShowPreview(true);
-  }
-}
-
 void TFormProgress::ClearPreview() {
   TBitmap* picture = ImageReview->GetPicture()->GetBitmap();
   picture->SetSize(ImageReview->GetWidth(), ImageReview->GetHeight());
@@ -120,7 +106,8 @@ void TFormProgress::WMEndSession(TMessage& Message) {
 
 // The picture shown must be the named file's. A file named while no job runs (asked about, or
 // skipped at the end of the run) has none: the engine holds the file before's picture, or one of
-// an earlier run.
+// an earlier run. With "Show Preview" unticked the picture stands still, and goes once another
+// file is named.
 void TFormProgress::ShowFigures() {
   const TProgressFigures& figures = FRun->GetFigures();
   pbCurr->SetPosition(figures.Current);
@@ -130,7 +117,7 @@ void TFormProgress::ShowFigures() {
   // cut off at its edge as if that were its end.
   lblFile->SetCaption(EllipsizedFileName(lblFile->GetStyle()->GetEffectiveFont(),
                                          pbCurr->GetLeft() + pbCurr->GetWidth() - lblFile->GetLeft(), figures.FileName));
-  if (figures.Counter != FPictureOf && !FRun->IsJobRunning() && cbPreview->GetChecked()) {
+  if (figures.Counter != FPictureOf && (!FRun->IsJobRunning() || !cbPreview->GetChecked())) {
     ClearPreview();
     FPictureOf = figures.Counter;
   }
@@ -225,8 +212,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TFormProgress,
     FIELD(Panel1), FIELD(ImageReview), FIELD(kvLabel1), FIELD(lblTotal), FIELD(kvLabel3), FIELD(lblFile),
     FIELD(cbPreview), FIELD(pbCurr), FIELD(pbTatal), FIELD(btnPause), FIELD(btnCancel), FIELD(UpdateProgress),
     FIELD(UpdatePreview), METHOD(FormCreate), METHOD(FormShow), METHOD(FormCloseQuery), METHOD(FormClose),
-    METHOD(UpdateProgressTimer), METHOD(UpdatePreviewTimer), METHOD(btnPauseClick), METHOD(btnCancelClick),
-    METHOD(cbPreviewChange))
+    METHOD(UpdateProgressTimer), METHOD(UpdatePreviewTimer), METHOD(btnPauseClick), METHOD(btnCancelClick))
 
 TAVREN_MESSAGE_TABLE(TFormProgress, MESSAGE_HANDLER(kStartRun, WMStartRun),
                      MESSAGE_HANDLER(WM_ENDSESSION, WMEndSession))

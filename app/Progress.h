@@ -60,7 +60,6 @@ class TFormProgress : public TForm {
   void UpdatePreviewTimer(TObject* Sender);
   void btnPauseClick(TObject* Sender);
   void btnCancelClick(TObject* Sender);
-  void cbPreviewChange(TObject* Sender);
 
  private:
   void ShowFigures();

@@ -115,6 +115,8 @@ TEST_F(ProgressWindowTest, PauseFreezesBothBarsUntilResumed) {
   EXPECT_EQ(engine->CallsOf("MediaConv_Continue").size(), 1u);
 }
 
+// Unticked, the picture stands still while the bars go on, and goes once another file is named;
+// ticked again, the preview poll brings the engine's picture back.
 TEST_F(ProgressWindowTest, ThePictureFollowsOnlyWhilePreviewIsOn) {
   TFakeEngineScope engine;
   engine->SnapWidth = 2;
@@ -122,28 +124,36 @@ TEST_F(ProgressWindowTest, ThePictureFollowsOnlyWhilePreviewIsOn) {
   engine->Snapshot = std::vector<Byte>(16, 0);
   for (int i = 0; i < 4; ++i) engine->Snapshot[size_t(i) * 4 + 2] = 200;  // red
   Queue("/media/a.avi");
+  Queue("/media/b.avi");
   window->Show();
   Settle();
   Run(300);
   TBitmap* picture = window->ImageReview->GetPicture()->GetBitmap();
-  EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
-  // Unticked: no picture that stands still as if the run hung, and none asked for.
+  const TColor red = RGB(200, 0, 0);
+  EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), red);
   ScriptClick(window->cbPreview->ClientToScreen(TPoint(8, window->cbPreview->GetHeight() / 2)));
   Settle();
   ASSERT_FALSE(window->cbPreview->GetChecked());
-  EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), TColor(clBlack));
+  EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), red);
   const size_t asked = engine->CallsOf("MediaConv_GetSnap").size();
   engine->Position = 50000000;
   Run(1500);
   EXPECT_EQ(engine->CallsOf("MediaConv_GetSnap").size(), asked);
   EXPECT_EQ(Bars()[0], 50) << "the bars move without the picture";
+  EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), red);
+  // The next file is not shown under a.avi's picture.
+  engine->Finished = 1;
+  engine->Actions["MediaConv_Run"] = [&] { engine->Finished = 0; };
+  for (int i = 0; i < 4 && window->lblFile->GetCaption() != "b.avi"; ++i) Run(300);
+  ASSERT_EQ(window->lblFile->GetCaption(), "b.avi");
   EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), TColor(clBlack));
 
-  // Ticked again, the picture comes back at once.
+  // Ticked again, the picture comes back with the preview poll.
   ScriptClick(window->cbPreview->ClientToScreen(TPoint(8, window->cbPreview->GetHeight() / 2)));
   Settle();
   ASSERT_TRUE(window->cbPreview->GetChecked());
-  EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
+  Run(1500);
+  EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), red);
 }
 
 // A red still of that size, as the engine hands it over.
