@@ -13,12 +13,6 @@
 #include "user/MessageBox.h"
 #include "vcl/Graphics.h"
 
-namespace {
-
-constexpr UINT kStartRun = WM_USER + 0x100;
-
-}  // namespace
-
 TFormProgress::~TFormProgress() = default;
 
 void TFormProgress::FormCreate(TObject*) {
@@ -85,21 +79,11 @@ void TFormProgress::FormShow(TObject*) {
   pbTatal->SetPosition(0);
   lblTotal->SetCaption("");
   lblFile->SetCaption("");
-  // The first file starts once the window is on the screen: a question about it, or the box that
-  // ends a run in which nothing could be converted, belongs over the window, not before it.
-  FStartPending = true;
-  PostMessage(GetHandle(), kStartRun, 0, 0);
-}
-
-void TFormProgress::WMStartRun(TMessage&) {
-  if (!FStartPending) return;
-  FStartPending = false;
   FRun->Start();
 }
 
 void TFormProgress::WMEndSession(TMessage& Message) {
   if (!Message.WParam) return;
-  FStartPending = false;
   SetTimers(false);
   FRun->Abandon();
 }
@@ -203,10 +187,7 @@ bool TFormProgress::CanClose() {
 
 void TFormProgress::FormCloseQuery(TObject*, bool& Allowed) { Allowed = CanClose(); }
 
-void TFormProgress::FormClose(TObject*, TCloseAction&) {
-  FStartPending = false;
-  ClearTasks();
-}
+void TFormProgress::FormClose(TObject*, TCloseAction&) { ClearTasks(); }
 
 TAVREN_CLASS_IMPL_PUBLISHED(TFormProgress,
     FIELD(Panel1), FIELD(ImageReview), FIELD(kvLabel1), FIELD(lblTotal), FIELD(kvLabel3), FIELD(lblFile),
@@ -214,7 +195,6 @@ TAVREN_CLASS_IMPL_PUBLISHED(TFormProgress,
     FIELD(UpdatePreview), METHOD(FormCreate), METHOD(FormShow), METHOD(FormCloseQuery), METHOD(FormClose),
     METHOD(UpdateProgressTimer), METHOD(UpdatePreviewTimer), METHOD(btnPauseClick), METHOD(btnCancelClick))
 
-TAVREN_MESSAGE_TABLE(TFormProgress, MESSAGE_HANDLER(kStartRun, WMStartRun),
-                     MESSAGE_HANDLER(WM_ENDSESSION, WMEndSession))
+TAVREN_MESSAGE_TABLE(TFormProgress, MESSAGE_HANDLER(WM_ENDSESSION, WMEndSession))
 
 void ProgressStart() { RegisterClasses({TFormProgress::ClassInfo()}); }

@@ -64,8 +64,6 @@ class TFormProgress : public TForm {
  private:
   void ShowFigures();
   void SetTimers(bool On);
-  // Starts the run the showing asked for, once the window is on the screen.
-  void WMStartRun(TMessage& Message);
   // The session ends (a signal): nobody is there to answer whether to cancel, so the run stops
   // without asking; the loop's end takes the window down.
   void WMEndSession(TMessage& Message);
@@ -82,7 +80,6 @@ class TFormProgress : public TForm {
   String FPictureOf;
 
   std::unique_ptr<TProgressRun> FRun;
-  bool FStartPending = false;
 };
 
 void ProgressStart();

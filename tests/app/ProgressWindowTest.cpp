@@ -394,9 +394,10 @@ TEST_F(ProgressWindowTest, TheSessionsEndStopsTheRunWithoutAsking) {
   }
 }
 
-// Every output kept or unnamed: the questions and the summary come over the window, and the
-// picture stays black, whatever the engine still holds from an earlier run.
-TEST_F(ProgressWindowTest, ARunThatConvertsNothingShowsTheWindowFirstAndNoOldPicture) {
+// Every output kept or unnamed: the run starts as the window is shown, so the question and the
+// summary come while it is being shown, and the picture stays black, whatever the engine still
+// holds from an earlier run.
+TEST_F(ProgressWindowTest, ARunThatConvertsNothingStartsAsTheWindowShowsWithNoOldPicture) {
   TFakeEngineScope engine;
   engine->SnapWidth = 2;
   engine->SnapHeight = 2;
@@ -419,7 +420,7 @@ TEST_F(ProgressWindowTest, ARunThatConvertsNothingShowsTheWindowFirstAndNoOldPic
   Settle();
   EXPECT_EQ(asked, std::vector<String>{"Are you sure you want to replace the exiting file 'kept_avi." + detail.FileExt + "'?"});
   ASSERT_EQ(host.Boxes.size(), 1u);
-  EXPECT_EQ(windowUnderneath, (std::vector<bool>{true, true}));
+  EXPECT_EQ(windowUnderneath, (std::vector<bool>{false, false}));
   EXPECT_TRUE(engine->CallsOf("MediaConv_GetSnap").empty()) << "no picture of an earlier run";
   TBitmap* picture = window->ImageReview->GetPicture()->GetBitmap();
   EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), TColor(clBlack));
