@@ -112,7 +112,9 @@ void TFormProgress::UpdateProgressTimer(TObject*) {
     FRun->Poll();
     ShowFigures();
   } catch (...) {
-    // The application's handler reports the failure once, not at every tick.
+    // The application's handler reports the failure once: at every tick, each box's own message
+    // loop would let the next tick in, and boxes would pile up inside one another until the stack
+    // gave out.
     SetTimers(false);
     throw;
   }

@@ -23,6 +23,8 @@ bool SameFile(const String& A, const String& B) {
   return stat(A.c_str(), &a) == 0 && stat(B.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// An engine position before the range's start or past its end would otherwise read as a per cent
+// below 0 or above 100.
 Integer Percent(Double Value) { return static_cast<Integer>(std::clamp(Value, 0.0, 100.0)); }
 
 // Clears a flag however the block is left.
@@ -103,7 +105,8 @@ bool TProgressRun::StartTask(Integer Index) {
     Skip(Index, "the selected range is empty");
     return false;
   }
-  // The name is typed in the file list: it may name no file, or one outside the output folder.
+  // The name is typed in the file list: it may name no file, or, with a folder in it, one outside
+  // the output folder, which the run would write over.
   if (const String fault = DestinationNameFault(task.OutName); !fault.empty()) {
     Skip(Index, fault);
     return false;
@@ -116,6 +119,7 @@ bool TProgressRun::StartTask(Integer Index) {
       Skip(Index, fault);
       return false;
     }
+    // Converting a file onto itself would destroy the source it reads.
     if (SameFile(entry.Source, output)) {
       Skip(Index, "the output would replace its own source");
       return false;
@@ -172,6 +176,8 @@ void TProgressRun::Finish() {
   if (GetCount() > 0) ShowCounter(GetCount() - 1);
   SetJobRunning(false);
   if (OnState) OnState(3);
+  // A run with files skipped or failed, or converted only in part from a damaged source, is not
+  // told as if everything had been converted.
   String text = "All conversion tasks have been finished!";
   if (FFailures.size() == FTasks.size()) text += " No file was converted.";
   if (!FFailures.empty()) {

@@ -21,7 +21,8 @@ struct TProgressFigures {
 class TProgressRun : public TObject {
   TAVREN_CLASS(TProgressRun, TObject)
  public:
-  // How long a cancel waits for the engine to stop before it gives up with a message.
+  // How long a cancel waits for the engine to stop before it gives up with a message: an engine
+  // that never stopped would hold the window, and the program with it, for good.
   static constexpr Cardinal CancelTimeLimit = 10000;  // ms
   // How often the run looks whether the engine has finished the job, so that the next file starts
   // at once rather than at the window's next progress poll.
