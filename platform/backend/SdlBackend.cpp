@@ -319,6 +319,7 @@ void SdlBackend::MoveNativeWindow(HWND handle, const RECT& rect) {
   int width = 0, height = 0;
   SDL_GetWindowSize(it->second.window, &width, &height);
   if (it->second.origin.X != rect.Left || it->second.origin.Y != rect.Top) {
+    if (FPutBackWindow == SDL_GetWindowID(it->second.window)) FPutBackWindow = 0;
     SDL_SetWindowPosition(it->second.window, rect.Left, rect.Top);
     LearnOrigin(it->second);
   }
@@ -559,8 +560,12 @@ void SdlBackend::Handle(const SDL_Event& event) {
       RefuseFullscreen(event.syswm.msg);
       // A frame's move moves the windows on the screen that it frames; SDL tells of their own.
       if (X11PlacesMayHaveChanged(event.syswm.msg))
-        for (auto& [handle, native] : FWindows)
-          if (!native.popup && (SDL_GetWindowFlags(native.window) & SDL_WINDOW_SHOWN)) FollowPlace(handle, native);
+        for (auto& [handle, native] : FWindows) {
+          if (native.popup || !(SDL_GetWindowFlags(native.window) & SDL_WINDOW_SHOWN)) continue;
+          FollowPlace(handle, native);
+          if (FPutBackWindow == SDL_GetWindowID(native.window) && native.origin == POINT{FPutBack.x, FPutBack.y})
+            FPutBackWindow = 0;
+        }
       break;
     case SDL_QUIT: HandleQuit("the desktop's quit"); break;
     default: break;
@@ -601,14 +606,16 @@ void SdlBackend::FollowFramePress(const SDL_MouseMotionEvent& event) {
   // A flick the user ended already moves nothing: a window manager asked now would take the
   // pointer for a move no release ends (some do not call it off when asked), and a release made up
   // for SDL, which has the real one on its way, would come late, into the middle of the next click.
-  int x = 0, y = 0;
+  int x = at.X, y = at.Y;
   unsigned held = 0;
   if (X11PointerState(window, &x, &y, &held) && !(held & kX11LeftButton)) {
     FFramePress = {};
     return;
   }
-  // From the press: the window catches up with the pointer as the window manager takes it.
-  StartX11MoveResize(window, FFramePress.direction, FFramePress.at.X, FFramePress.at.Y);
+  const X11Place asked = FPutBackWindow == FFramePress.windowId ? FPutBack : X11Place{};
+  FPutBackWindow = 0;
+  FMoveResizeBefore =
+      StartX11MoveResize(window, FFramePress.direction, FFramePress.at.X, FFramePress.at.Y, x, y, asked);
   // The release is the window manager's now: SDL, still holding the button down, would take the
   // next press for nothing new and drop it (the click after a move was lost, and every other drag).
   ForgetX11LeftButton(window);
@@ -627,7 +634,13 @@ void SdlBackend::HandleMoveResizeButton(const SDL_SysWMmsg* message) {
     case X11LeftButton::Forgotten: break;
     case X11LeftButton::Pressed: FMoveResizeWindow = 0; break;
     case X11LeftButton::Released:
-      if (FMoveResizeWindow) CancelX11MoveResize(SDL_GetWindowFromID(FMoveResizeWindow));
+      if (FMoveResizeWindow) {
+        CancelX11MoveResize(SDL_GetWindowFromID(FMoveResizeWindow), FMoveResizeBefore);
+        if (FMoveResizeBefore.known) {
+          FPutBackWindow = FMoveResizeWindow;
+          FPutBack = FMoveResizeBefore;
+        }
+      }
       FMoveResizeWindow = 0;
       break;
     case X11LeftButton::Untouched: break;

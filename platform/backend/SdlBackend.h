@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 
+#include "backend/X11Desktop.h"
 #include "user/Backend.h"
 #include "user/NativeDesktop.h"
 
@@ -133,8 +134,14 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   std::atomic<bool> FWakePending{false};
   std::map<int, SDL_Cursor*> FCursors;
   bool FFocusLost = false;
-  // The window the window manager was asked to move or size by the last press (SDL's id; 0 for none).
+  // The window the window manager was asked to move or size by the last press (SDL's id; 0 for none),
+  // and where it stood before.
   Uint32 FMoveResizeWindow = 0;
+  X11Place FMoveResizeBefore;
+  // Where a call-off put a window back (SDL's id; 0 for none) until the X server shows it there:
+  // a move that starts before the window manager got so far goes from there.
+  Uint32 FPutBackWindow = 0;
+  X11Place FPutBack;
   // The press on a caption or a sizing border whose move or size waits for the pointer to move.
   struct FramePress {
     Uint32 windowId = 0;  // 0 for none

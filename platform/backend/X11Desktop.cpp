@@ -26,21 +26,25 @@ X11Window Native(SDL_Window* window) {
 
 Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
-// The atoms of a property of atoms (empty when the window has none).
-std::vector<Atom> AtomList(Display* display, Window window, Atom property) {
-  std::vector<Atom> result;
+// The values of a 32-bit property of this type (empty when the window has none).
+std::vector<unsigned long> ValueList(Display* display, Window window, Atom property, Atom wantedType) {
+  std::vector<unsigned long> result;
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, property, 0, 1024, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+  if (XGetWindowProperty(display, window, property, 0, 1024, False, wantedType, &type, &format, &count, &after, &data) ==
           Success &&
       data && format == 32) {
-    auto* atoms = reinterpret_cast<Atom*>(data);
-    result.assign(atoms, atoms + count);
+    auto* values = reinterpret_cast<unsigned long*>(data);
+    result.assign(values, values + count);
   }
   if (data) XFree(data);
   return result;
+}
+
+std::vector<Atom> AtomList(Display* display, Window window, Atom property) {
+  return ValueList(display, window, property, XA_ATOM);
 }
 
 void SetAtomList(Display* display, Window window, Atom property, const std::vector<Atom>& atoms) {
@@ -347,18 +351,44 @@ void ActivateX11Window(SDL_Window* window, unsigned long time) {
   SendToWindowManager(self, "_NET_ACTIVE_WINDOW", {kFromApplication, static_cast<long>(time), 0});
 }
 
-void StartX11MoveResize(SDL_Window* window, int direction, int rootX, int rootY) {
+X11Place StartX11MoveResize(SDL_Window* window, int direction, int pressX, int pressY, int nowX, int nowY,
+                            const X11Place& asked) {
   X11Window self = Native(window);
-  if (!self.display) return;
+  if (!self.display) return {};
   XUngrabPointer(self.display, CurrentTime);
-  SendToWindowManager(self, "_NET_WM_MOVERESIZE", {rootX, rootY, direction, Button1, kFromApplication});
+  X11Place before = asked;
+  Window child = 0;
+  // Where the X server has the window now, not where SDL last heard it was: the window manager
+  // may have placed it since. A move asks for the frame's corner (the default gravity), which
+  // stands off the window by the frame's left and top, where the window manager tells them.
+  if (direction == kX11Move && !before.known &&
+      XTranslateCoordinates(self.display, self.window, DefaultRootWindow(self.display), 0, 0, &before.x, &before.y,
+                            &child)) {
+    const std::vector<unsigned long> frame =
+        ValueList(self.display, self.window, Intern(self.display, "_NET_FRAME_EXTENTS"), XA_CARDINAL);
+    before.known = true;
+    before.frameLeft = frame.size() == 4 ? static_cast<int>(frame[0]) : 0;
+    before.frameTop = frame.size() == 4 ? static_cast<int>(frame[2]) : 0;
+  }
+  long fromX = pressX, fromY = pressY;
+  if (direction == kX11Move && before.known) {
+    XMoveWindow(self.display, self.window, before.x - before.frameLeft + nowX - pressX,
+                before.y - before.frameTop + nowY - pressY);
+    fromX = nowX;
+    fromY = nowY;
+  }
+  SendToWindowManager(self, "_NET_WM_MOVERESIZE", {fromX, fromY, direction, Button1, kFromApplication});
+  return direction == kX11Move ? before : X11Place{};
 }
 
-void CancelX11MoveResize(SDL_Window* window) {
+void CancelX11MoveResize(SDL_Window* window, const X11Place& before) {
   X11Window self = Native(window);
   if (!self.display) return;
   constexpr long kMoveResizeCancel = 11;
   SendToWindowManager(self, "_NET_WM_MOVERESIZE", {0, 0, kMoveResizeCancel, Button1, kFromApplication});
+  if (!before.known) return;
+  XMoveWindow(self.display, self.window, before.x - before.frameLeft, before.y - before.frameTop);
+  XFlush(self.display);
 }
 
 bool X11FullscreenGiven(const SDL_SysWMmsg* message, SDL_Window* window) {

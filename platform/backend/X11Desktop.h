@@ -90,11 +90,25 @@ bool MapX11Window(SDL_Window* window, int deadlineMs, bool (*stop)(void*), void*
 constexpr int kX11SizeTopLeft = 0, kX11SizeTop = 1, kX11SizeTopRight = 2, kX11SizeRight = 3,
               kX11SizeBottomRight = 4, kX11SizeBottom = 5, kX11SizeBottomLeft = 6, kX11SizeLeft = 7,
               kX11Move = 8;
+// Where a window stood on the screen (its top-left corner) in a frame of this left and top.
+struct X11Place {
+  bool known = false;
+  int x = 0, y = 0;
+  int frameLeft = 0, frameTop = 0;
+};
 // Asks the window manager to move or size the window by the pointer while the left button is
-// held (EWMH's _NET_WM_MOVERESIZE), from where the button was pressed (screen coordinates): the
-// pointer is let go first, as the protocol asks, and the window manager takes it and ends at the
-// button's release.
-void StartX11MoveResize(SDL_Window* window, int direction, int rootX, int rootY);
+// held (EWMH's _NET_WM_MOVERESIZE), for a press at pressX, pressY that the pointer has left for
+// nowX, nowY (screen coordinates): the pointer is let go first, as the protocol asks, and the
+// window manager takes it and ends at the button's release. A size starts from the press (the
+// border catches up with the pointer). A move starts from where the pointer is now, the window
+// first moved as far as the pointer went since the press: some window managers (KWin) put the
+// pointer where they are told the move starts, and told the press they took back what the mouse
+// had moved, so the window stayed that far behind it. The move goes from `asked` where it is
+// known (a place the window was asked for, which the window manager may not have reached yet),
+// else from where the X server has the window. Returns where the window stood before the move
+// (unknown for a size).
+X11Place StartX11MoveResize(SDL_Window* window, int direction, int pressX, int pressY, int nowX, int nowY,
+                            const X11Place& asked);
 // Makes SDL forget that the left button is down on the window: a release of it is put first among
 // SDL's X events (X11LeftButtonChange tells it apart). A window manager that moves or sizes the
 // window takes the real release, and SDL, which hears of a press only after a release, would drop
@@ -102,8 +116,10 @@ void StartX11MoveResize(SDL_Window* window, int direction, int rootX, int rootY)
 void ForgetX11LeftButton(SDL_Window* window);
 // Ends at once the move or size of the window the window manager was asked for
 // (_NET_WM_MOVERESIZE_CANCEL): the button's release came to the window, so the window manager,
-// which ends the move at the release, never saw it. Not every window manager honours it.
-void CancelX11MoveResize(SDL_Window* window);
+// which ends the move at the release, never saw it. Not every window manager honours it. The
+// window goes back to `before` where it is known (where StartX11MoveResize found it): the window
+// manager never took the move.
+void CancelX11MoveResize(SDL_Window* window, const X11Place& before);
 
 // Whether the X event that SDL passed on says that the window manager made that window fill the
 // screen (its _NET_WM_STATE changed and holds _NET_WM_STATE_FULLSCREEN); whether it does now.

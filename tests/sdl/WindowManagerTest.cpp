@@ -270,3 +270,41 @@ TEST_F(WindowManagerTest, TheClickAfterACaptionDragLands) { DragTheCaptionThenCl
 TEST_F(UnderIceWM, TheClickAfterACaptionDragLands) { DragTheCaptionThenClick(); }
 TEST_F(WindowManagerTest, AFlickOnTheCaptionMovesNothingAndTheNextClickLands) { FlickTheCaptionThenClick(); }
 TEST_F(UnderIceWM, AFlickOnTheCaptionMovesNothingAndTheNextClickLands) { FlickTheCaptionThenClick(); }
+
+// A caption dragged by a mouse, whose moves are relative (as a hand moves it): the window follows
+// the pointer the whole way, the few pixels it moved before the window manager took over too. KWin
+// puts the pointer where it is asked to start the move: asked from the press, it took those pixels
+// back, and the window ended that much short of where the hand took it.
+TEST_F(UnderKWin, ACaptionDraggedByAMouseFollowsItTheWholeWay) {
+  TForm* form = ShowForm("Dragged by hand", Bounds(100, 100, 400, 200));
+  const XWindow window = ShowAndWait(form);
+  ASSERT_NE(window, 0u);
+  EXPECT_TRUE(Drive([&](XDriver& x) {
+    const RECT start = x.Geometry(window);
+    const size_t before = x.TopWindows().size();
+    x.MoveTo({start.Left + 150, start.Top + 10});
+    x.Button(1, true);
+    x.MoveBy(6, 3);
+    // The move began: KWin has the pointer (through a window of its own over the screen).
+    EXPECT_TRUE(x.WaitFor([&] { return x.TopWindows().size() > before; }, 15000)) << "the window manager moves nothing";
+    for (int step = 2; step <= 10; ++step) x.MoveBy(6, 3);
+    const auto movedBy = [&](int dx, int dy) {
+      const RECT now = x.Geometry(window);
+      return now.Left == start.Left + dx && now.Top == start.Top + dy;
+    };
+    // KWin takes the pointer a moment after its window shows (it asks the X server for the time in
+    // between): moves made meanwhile reach the program, not KWin. The hand, kept still, nudges the
+    // mouse until the window is with it, and lets go then.
+    bool with = false;
+    for (int nudge = 0; nudge < 5 && !(with = x.WaitFor([&] { return movedBy(60, 30); }, 3000)); ++nudge) {
+      x.MoveBy(1, 0);
+      x.MoveBy(-1, 0);
+    }
+    EXPECT_TRUE(with) << "the window stands at " << x.Geometry(window).Left - start.Left << ", " << x.Geometry(window).Top - start.Top
+        << " from where it stood, the pointer moved 60, 30";
+    x.Button(1, false);
+    EXPECT_TRUE(x.WaitFor([&] { return movedBy(60, 30) && x.TopWindows().size() == before; }))
+        << "after the release the window stands at " << x.Geometry(window).Left - start.Left << ", "
+        << x.Geometry(window).Top - start.Top;
+  }));
+}

@@ -90,6 +90,11 @@ void XDriver::MoveTo(POINT p) {
   }
 }
 
+void XDriver::MoveBy(int dx, int dy) {
+  XTestFakeRelativeMotionEvent(FDisplay, dx, dy, CurrentTime);
+  XFlush(FDisplay);
+}
+
 void XDriver::WarpTo(POINT p) {
   XWarpPointer(Person(), None, DefaultRootWindow(Person()), 0, 0, 0, 0, p.X, p.Y);
   XFlush(Person());

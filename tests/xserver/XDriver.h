@@ -39,6 +39,8 @@ class XDriver {
   // Returns once the X server has the button so (up to 2 s), as a person's next press comes later.
   void Button(int button, bool down);
   void Click(POINT p, int button = 1);
+  // Moves the pointer by dx, dy from wherever it is, as a mouse moves it (relative motion).
+  void MoveBy(int dx, int dy);
   // The pointer jumps there as a warp moves it (XWarpPointer): no device moved, so no raw motion
   // comes, as when a remote desktop or an accessibility tool places the pointer.
   void WarpTo(POINT p);
