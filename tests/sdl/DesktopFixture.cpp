@@ -204,18 +204,21 @@ void DesktopTest::DragTheCaptionThenClick() {
       const POINT from{start.Left + onCaption.X, start.Top + onCaption.Y};
       // The window manager takes the pointer (and the keys) once the pointer moves. One that takes
       // a first press for itself (to focus the window) lets the next through: the user presses again.
+      // Watched, not tried: a grab of the test's own, tried while the window manager takes the
+      // keyboard, would make it give the move up.
+      x.WatchKeyboardTaken();
       bool started = false;
       for (int attempt = 0; attempt < 3 && !started; ++attempt) {
         if (attempt) x.Button(1, false);
         x.MoveTo(from);
         x.Button(1, true);
         x.MoveTo({from.X + 6, from.Y + 3});
-        started = x.WaitFor([&] { return x.KeyboardGrabbed(); }, 3000);
+        started = x.WaitFor([&] { return x.KeyboardTaken(); }, 3000);
       }
       EXPECT_TRUE(started) << "the window manager moves nothing";
       for (int step = 2; step <= 10; ++step) x.MoveTo({from.X + 6 * step, from.Y + 3 * step});
       x.Button(1, false);
-      EXPECT_TRUE(x.WaitFor([&] { return x.Geometry(window).Left == start.Left + 60 && !x.KeyboardGrabbed(); }))
+      EXPECT_TRUE(x.WaitFor([&] { return x.Geometry(window).Left == start.Left + 60 && !x.KeyboardTaken(); }))
           << "the window stands at " << x.Geometry(window).Left << ", " << x.Geometry(window).Top;
       const RECT moved = x.Geometry(window);
       x.Click({moved.Left + onButton.X, moved.Top + onButton.Y});

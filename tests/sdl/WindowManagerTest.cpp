@@ -28,8 +28,10 @@ TEST_F(WindowManagerTest, FormMovesByItsCaptionAndResizesByItsCornerWithinItsCon
   const POINT caption{start.Left + 120, start.Top + 10};
   EXPECT_TRUE(Drive(
       [&](XDriver& x) {
-        // The window manager takes the keyboard once it moves the window.
-        EXPECT_TRUE(x.Drag(caption, {caption.X + 140, caption.Y + 90}, [&] { return x.KeyboardGrabbed(); }));
+        // The window manager takes the keyboard once it moves the window. Watched, not tried: a
+        // grab of the test's own, tried while the window manager takes it, would make it give up.
+        x.WatchKeyboardTaken();
+        EXPECT_TRUE(x.Drag(caption, {caption.X + 140, caption.Y + 90}, [&] { return x.KeyboardTaken(); }));
         EXPECT_TRUE(x.WaitFor([&] { return x.Geometry(window).Left == start.Left + 140; }));
       },
       [&] { return form->GetLeft() == start.Left + 140 && form->GetTop() == start.Top + 90; }))
@@ -40,7 +42,8 @@ TEST_F(WindowManagerTest, FormMovesByItsCaptionAndResizesByItsCornerWithinItsCon
   const POINT corner{moved.Right - 2, moved.Bottom - 2};
   EXPECT_TRUE(Drive(
       [&](XDriver& x) {
-        EXPECT_TRUE(x.Drag(corner, {corner.X + 300, corner.Y + 60}, [&] { return x.KeyboardGrabbed(); }));
+        x.WatchKeyboardTaken();
+        EXPECT_TRUE(x.Drag(corner, {corner.X + 300, corner.Y + 60}, [&] { return x.KeyboardTaken(); }));
         EXPECT_TRUE(x.WaitFor([&] { return x.Geometry(window).Height() == moved.Height() + 60; }));
       },
       [&] { return form->GetWidth() == 560 && form->GetHeight() == moved.Height() + 60; }))
