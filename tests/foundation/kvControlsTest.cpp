@@ -460,7 +460,8 @@ TEST_F(KvControlsTest, SettingsControllerWindowLivesWhileControlsAreRegistered) 
 
 struct LeaveCaller : TObject, IkvMouseTrackingCaller {
   int leaves = 0;
-  void MouseLeave() override { ++leaves; }
+  int* counter = &leaves;
+  void MouseLeave() override { ++*counter; }
   HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override {
     return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
   }
@@ -486,6 +487,39 @@ TEST_F(KvControlsTest, MouseLeaveWatchTellsOnceAndEndsQuietlyAtUnitEnd) {
   EXPECT_NO_THROW(kvControlsEnd());
   kvControlsStart();
   EXPECT_FALSE(IsMouseLeaveWatched(&caller));
+}
+
+// A caller that ends its watch as it goes, as every caller of the toolkit does; it counts its
+// calls outside itself, where a call after it is gone still shows.
+struct SelfEndingCaller : LeaveCaller {
+  explicit SelfEndingCaller(int& Calls) { counter = &Calls; }
+  ~SelfEndingCaller() override { StopMouseLeaveWatch(this); }
+};
+struct CallerFreer : TObject {
+  SelfEndingCaller* caller = nullptr;
+  void Free(TObject*) {
+    delete caller;
+    caller = nullptr;
+  }
+};
+
+// The watched control frees the caller while it hears that the mouse left: the check then touches
+// neither the caller nor its own timer, both gone.
+TEST_F(KvControlsTest, CallerFreedWhileTheControlHearsTheLeaveIsNotCalledAfterwards) {
+  TTestKvControl* control = NewControl();
+  CallerFreer freer;
+  int calls = 0;
+  freer.caller = new SelfEndingCaller(calls);
+  IkvMouseTrackingCaller* caller = freer.caller;
+  control->SetOnKvMouseLeave(MakeEvent<&CallerFreer::Free>(&freer));
+  InputMouseMove({150, 150});
+  Pump();
+  StartMouseLeaveWatch(control, TRect(0, 0, 200, 150), caller);
+  InputMouseMove({400, 150});
+  PassTime(30);
+  EXPECT_EQ(freer.caller, nullptr) << "the control heard the leave";
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(IsMouseLeaveWatched(caller));
 }
 
 // While the pointer rests inside, the watch asks nothing and wakes nobody; a move out is still
