@@ -144,12 +144,17 @@ TEST(kvDataStorage, AcceptableValuesAndTextCells) {
   EXPECT_EQ(integer->CellText(cell), "shown");
   integer->ReleaseTextCell(cell);
 
-  // An object buffer owns its object and has no stream form.
+  // An object buffer owns its object, keeps the whole reference through a variant, and has no
+  // stream form.
   TkvValueTypeClass object = ValueTypeClassOf<TkvObjectValueType>();
+  EXPECT_EQ(object->BufferSize(), static_cast<Integer>(sizeof(void*)));
   Buffer owner(object);
-  object->VariantToBuffer(owner.Data(), object->BufferToVariant(owner.Data()));
   auto* held = new TObject;
-  std::memcpy(owner.Data(), &held, sizeof held);
+  void* scratch = held;
+  object->VariantToBuffer(owner.Data(), object->BufferToVariant(&scratch));
+  TObject* kept = nullptr;
+  std::memcpy(&kept, owner.Data(), sizeof kept);
+  EXPECT_EQ(kept, held);
   TMemoryStream nothing;
   object->SaveBuffer(owner.Data(), &nothing);
   EXPECT_EQ(nothing.GetSize(), 0);
