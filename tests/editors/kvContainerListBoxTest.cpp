@@ -154,4 +154,21 @@ TEST_F(InnerListBox, AToolkitBarLiesExactlyOverTheNativeOneAndScrollsTheList) {
             ColorToRGB(container->GetLookAndFeel()->ActivePainter()->DefaultColor32()));
 }
 
+// A virtual list that grows keeps its native bar shown, so no frame change follows: the toolkit
+// bar still takes the new range.
+TEST_F(InnerListBox, AVirtualListThatGrowsGivesItsBarTheNewRange) {
+  list->SetStyle(lbVirtual);
+  list->SetCount(100);
+  Pump();
+  TkvScrollBar* bar = list->GetVScrollBar();
+  ASSERT_TRUE(bar->GetVisible());
+  list->SetCount(300);
+  Pump();
+  SCROLLINFO native;
+  native.fMask = SIF_ALL;
+  GetScrollInfo(list->GetHandle(), SB_VERT, &native);
+  EXPECT_EQ(native.nMax, 299);
+  EXPECT_EQ(bar->GetMax(), native.nMax);
+}
+
 }  // namespace

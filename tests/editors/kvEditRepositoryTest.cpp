@@ -96,6 +96,11 @@ TEST(EditButtons, DefaultIsExclusiveAndAssignCopiesTheGlyph) {
   target->Assign(plain);
   EXPECT_TRUE(plain->HasGlyph());
   EXPECT_TRUE(target->GetGlyph()->GetEmpty());
+  // The copy took Default too; making the source Default again leaves it the only one.
+  EXPECT_TRUE(target->GetDefault());
+  plain->SetDefault(true);
+  EXPECT_FALSE(target->GetDefault());
+  EXPECT_TRUE(plain->GetDefault());
 }
 
 TEST(EditButtons, ViewInfoRepaintsOnlyWhatLooksDifferent) {

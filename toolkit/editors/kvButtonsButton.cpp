@@ -585,6 +585,7 @@ void TkvCustomButton::WMContextMenu(TMessage& Message) {
     bool handled = false;
     DoContextPopup(p, handled);
     Message.Result = handled ? 1 : 0;
+    // The popup menu has been tried too: the framework's handling would fire OnContextPopup again.
     if (!handled) PassOnDeclinedContextMenu(Message);
     return;
   }

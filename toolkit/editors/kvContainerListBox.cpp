@@ -112,6 +112,8 @@ void TkvCustomInnerListBox::WndProc(TMessage& Message) {
     case LB_SETHORIZONTALEXTENT:
     case LB_SETTOPINDEX:
     case LB_SETCARETINDEX:
+    // A virtual list's new count changes the native range without a frame change: left out, the
+    // toolkit bar would keep the old range and could not reach the new items.
     case LB_SETCOUNT:
     case WM_MOUSEWHEEL:
     case CM_WININICHANGE: UpdateScrollBars(); break;

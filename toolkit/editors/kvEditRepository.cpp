@@ -150,8 +150,9 @@ void TkvEditButton::SetCaption(const String& Value) {
   Changed(false);
 }
 
+// Runs also for the value the button has: a button made Default again becomes the only Default
+// one, even where copying buttons left two.
 void TkvEditButton::SetDefault(bool Value) {
-  if (FDefault == Value) return;
   auto* buttons = dynamic_cast<TkvEditButtons*>(GetCollection());
   if (Value && buttons)
     for (Integer i = 0; i < buttons->GetCount(); ++i) buttons->GetButton(i)->FDefault = false;
