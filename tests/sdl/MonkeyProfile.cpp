@@ -26,6 +26,15 @@ TkvShellBrowserDlg* Browser() { return dynamic_cast<TkvShellBrowserDlg*>(Screen(
 
 int ProfileLines(TComponent* main) { return ProfileList(main)->GetComboBoxProperties()->GetItems()->GetCount(); }
 
+int ProfileListLine(TComponent* main) {
+  TkvComboBox* profile = ProfileList(main);
+  const String text = profile->GetText();
+  TStrings* items = profile->GetComboBoxProperties()->GetItems();
+  for (int i = 0; i < items->GetCount(); ++i)
+    if (items->GetStrings(i) == text) return i;
+  return -1;
+}
+
 POINT ProfileListPoint(TComponent* main) {
   TkvComboBox* profile = ProfileList(main);
   return ToScreen(profile, profile->GetWidth() - 8, profile->GetHeight() / 2);

@@ -10,6 +10,9 @@
 
 // The profile list: its lines, its button (which drops it down), whether it has the focus.
 int ProfileLines(TComponent* main);
+// The line whose text its box shows, which its list starts from when dropped down; -1 when the
+// text typed over it is none of its lines.
+int ProfileListLine(TComponent* main);
 POINT ProfileListPoint(TComponent* main);
 bool ProfileListFocused(TComponent* main);
 // Its list dropped down: the lines in sight (false when it is not dropped down) and the middle of

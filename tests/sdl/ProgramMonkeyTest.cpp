@@ -1250,8 +1250,12 @@ class ProgramMonkey : public ProgramDesktopTest {
       }
     }
     const int profiles = Program().Ask<int>([] { return ProfileLines(FormMain); });
+    // Its keys step from the line its box shows, which is not the profile held once a step typed
+    // over the box (its list then starts before the first line).
+    const int shown = Program().Ask<int>([] { return ProfileListLine(FormMain); });
     const int profile = PickLine(x, change.Profile, true, Program().Ask<POINT>([] { return ProfileListPoint(FormMain); }),
-                                 static_cast<int>(before.Selection[0]), profiles, "the profile list", fault);
+                                 change.Profile.ByKeys ? shown : static_cast<int>(before.Selection[0]), profiles,
+                                 "the profile list", fault);
     if (profile < 0) return false;
     std::array<long long, 9> wanted{};
     // A profile picked comes with its own defaults for the rest.
