@@ -37,11 +37,16 @@ POINT InForm(TControl* control, TForm* form, POINT p) {
 
 // Moves a person's pointer to `p` and waits until Xwayland has it there: weston passes input on
 // only once it is up (a move it took nothing of is made again), and a press goes to the window
-// under the pointer Xwayland was last told of.
+// under the pointer Xwayland was last told of. weston follows the pointer over its window by the
+// moves alone, from where the pointer last came into the window, which fills the screen: its own
+// pointer, once off from the person's (on a busy machine it stood still at a drag's first step
+// while the person's went on), stayed off for good, and Xwayland never had the pointer over a
+// window again. The pointer comes into weston's window again where it stands, as a person's does.
 void PointTo(XDriver& person, XDriver& x, POINT p) {
   for (int attempt = 0; attempt < 5; ++attempt) {
     person.MoveTo({p.X - 1, p.Y});
     person.MoveTo(p);
+    person.Reenter();
     if (x.WaitFor([&] { return x.Pointer() == p; }, 3000)) return;
   }
   ADD_FAILURE() << "weston did not pass the pointer on to Xwayland";
@@ -56,14 +61,9 @@ void MoveByWeston(XDriver& person, POINT from, POINT to) {
 
 }  // namespace
 
-// Both tests are switched off for now: since the backend maps a window itself with a deadline
-// before SDL shows it, Xwayland is never told of the pointer over these in-process forms (the
-// program run under weston takes the pointer and its lists open under their boxes, checked by
-// hand). Switch them on again once the map no longer keeps the pointer from them.
-
 // A list drops down right under its box and takes a pick by the mouse, as the window first came up
 // and again after weston moved it.
-TEST_F(UnderWeston, DISABLED_AListDropsDownUnderItsBoxAndTakesAPick) {
+TEST_F(UnderWeston, AListDropsDownUnderItsBoxAndTakesAPick) {
   TForm* form = ShowForm("Weston drop-down", Bounds(200, 150, 320, 200), bsSingle);
   auto* combo = Place<TComboBox>(form, Bounds(16, 16, 160, 24));
   combo->SetStyle(csDropDownList);
@@ -116,7 +116,7 @@ TEST_F(UnderWeston, DISABLED_AListDropsDownUnderItsBoxAndTakesAPick) {
 // weston places a dialog (a window transient for another) wherever it likes, whatever place the
 // program asks for: a list in it drops down under its box there all the same and takes a pick by
 // the keys.
-TEST_F(UnderWeston, DISABLED_AListInADialogDropsDownUnderItsBoxAndTakesKeys) {
+TEST_F(UnderWeston, AListInADialogDropsDownUnderItsBoxAndTakesKeys) {
   TForm* owner = ShowForm("Weston owner", Bounds(240, 160, 500, 360), bsSingle);
   const XWindow ownerWindow = ShowAndWait(owner);
   ASSERT_NE(ownerWindow, 0u);

@@ -100,6 +100,12 @@ void XDriver::WarpTo(POINT p) {
   XFlush(Person());
 }
 
+void XDriver::Reenter() {
+  XGrabPointer(FDisplay, DefaultRootWindow(FDisplay), False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  XUngrabPointer(FDisplay, CurrentTime);
+  XSync(FDisplay, False);
+}
+
 void XDriver::Button(int button, bool down) {
   XTestFakeButtonEvent(Person(), static_cast<unsigned>(button), down, CurrentTime);
   XFlush(Person());

@@ -44,6 +44,9 @@ class XDriver {
   // The pointer jumps there as a warp moves it (XWarpPointer): no device moved, so no raw motion
   // comes, as when a remote desktop or an accessibility tool places the pointer.
   void WarpTo(POINT p);
+  // The pointer leaves the window under it and comes back in where it stands (a grab taken and let
+  // go), as a person's pointer comes into a window from outside it.
+  void Reenter();
   // Presses at `from`, waits for `started` (when given; pressing again when it does not come),
   // moves to `to` in a few steps and releases.
   bool Drag(POINT from, POINT to, const std::function<bool()>& started = nullptr);
