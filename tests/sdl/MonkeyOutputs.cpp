@@ -478,9 +478,11 @@ std::string OutputFault(const TReadMedia& m, const FormatDetail& detail, const T
       const int rate = detail.ABitRate > 0 ? std::max(std::min(detail.ABitRate, most), least) : 0;
       if (rate > 0 && m.AudioRate > 0 && m.AudioRate != rate)
         add("its sound is declared at " + std::to_string(m.AudioRate) + " bit/s, not " + std::to_string(rate));
+      // Whole blocks, besides: a short output's lead-in, its last block filled up and an MP3's
+      // header frame weigh more the shorter it is (half a second at 11 kHz took 22% over its rate).
       if (rate > 0 && m.SoundLength >= 0.5) {
         const double bits = m.AudioBytes * 8.0 / m.SoundLength;
-        if (std::abs(bits / rate - 1) > 0.15)
+        if (std::abs(bits / rate - 1) > 0.15 + leadIn / m.SoundLength)
           add("its sound takes " + Number(bits / 1000, 1) + " kbit/s, not " + Number(rate / 1000.0, 1));
       }
       if (fault.empty()) fault = SoundContentFault(m, wanted, pictureStart, leadIn);

@@ -196,6 +196,7 @@ std::string NormalFolder(const std::string& typed) {
 // A box the program showed: its kind ("MessageBox" or a dialog's name), caption and text.
 struct TShownBox {
   std::string Kind, Caption, Text;
+  std::string File;  // the file the conversion's window named as the box came up ("" without one)
 };
 
 // A window in front of the main window that has stood this many steps is asked to go: Escape,
@@ -278,7 +279,10 @@ class ProgramMonkey : public ProgramDesktopTest {
     // Every box and dialog the program shows is noted as it comes up, and left to the person.
     SetModalResponder([this](const ModalRequest& request) {
       std::lock_guard<std::mutex> lock(FBoxesLock);
-      FBoxes.push_back({request.kind, request.caption, request.text});
+      auto* file = FormProgress && FormProgress->GetVisible()
+                       ? dynamic_cast<TControl*>(FormProgress->FindComponent("lblFile"))
+                       : nullptr;
+      FBoxes.push_back({request.kind, request.caption, request.text, file ? std::string(file->GetCaption()) : ""});
       return 0;
     });
     for (const TMonkeyClip& clip : MonkeyClips()) MakeMonkeyClip(clip, Folder().File(clip.Name));
@@ -1628,13 +1632,16 @@ class ProgramMonkey : public ProgramDesktopTest {
       return "an error box about the output folder does not name it (" + folder + "): \"" + box.Text + "\"";
     }
     // A source the profile cannot take (no sound for a profile of sound alone) is refused at its
-    // turn in a run: the box names the file, and the source is such a one.
+    // turn in a run: the box, or the conversion's window it comes over, names the file, and the
+    // source is such a one.
     const auto named = std::find_if(after.Rows.begin(), after.Rows.end(), [&](const TMonkeyRow& row) {
-      return box.Text.find(std::filesystem::path(row.Path).filename().string()) != std::string::npos;
+      const std::string file = std::filesystem::path(row.Path).filename().string();
+      return box.Text.find(file) != std::string::npos || box.File == file || box.File.ends_with("/" + file);
     });
     if (named == after.Rows.end()) {
       if (conversion || box.Text.rfind("Converting", 0) == 0)
-        return "an error box of a conversion does not name its file: \"" + box.Text + "\"";
+        return "an error box of a conversion does not name its file, nor does the conversion's window (\"" +
+               box.File + "\"): \"" + box.Text + "\"";
     } else if (FormatDetail detail; !named->HasAudio && ProfileDetail(&detail) && detail.VCodecID <= 0) {
       return "";
     }
