@@ -234,6 +234,9 @@ const char* const kOnTheDesktopsOwn =
 // profile of sound alone.
 const char* const kEngineFailure = "Converting occured exception";
 const char* const kNoSound = "The source has no sound, and this format holds sound only";
+// A box the program showed while its window was iconic came back in front of it.
+const char* const kBoxCameMeanwhile =
+    "a box the program showed while the window was iconic came back in front of it";
 // A tiling window manager keeps no window iconic.
 const char* const kNeverIconic = "the window manager keeps the window from being iconic";
 
@@ -1118,6 +1121,7 @@ class ProgramMonkey : public ProgramDesktopTest {
       *skipped = "the window in front is none of the program's";
       return false;
     }
+    const size_t boxes = BoxesShown();
     x.Iconify(front);
     if (!x.WaitFor([&] { return x.Iconic(front); }, 10000)) {
       *skipped = kNeverIconic;
@@ -1129,6 +1133,13 @@ class ProgramMonkey : public ProgramDesktopTest {
     Settle(x, &gone);
     x.Activate(front);
     if (!x.WaitFor([&] { return !x.Iconic(front) && Look().Active == title; }, 20000)) {
+      // A box the program showed meanwhile (a run's end, over its window) comes back in front of it.
+      const std::string active = Look().Active;
+      for (const TShownBox& box : BoxesSince(boxes))
+        if (!x.Iconic(front) && box.Caption == active) {
+          *skipped = kBoxCameMeanwhile;
+          return false;
+        }
       *fault = "\"" + title + "\", iconified by the window manager, does not come back active when the task bar "
                "activates it (the program's active window: \"" + Look().Active + "\")";
       return false;
@@ -1912,7 +1923,7 @@ class ProgramMonkey : public ProgramDesktopTest {
   std::string CountSkip(const MonkeyStep& step, const std::string& kind) {
     ++FSkips[kind];
     if (kind == kWouldEnd || kind == kOutOfSight || kind == kNoPicture || kind == kNeverIconic ||
-        kind == kOnTheDesktopsOwn) {
+        kind == kOnTheDesktopsOwn || kind == kBoxCameMeanwhile) {
       if (MonkeyStepEdits(step)) --FSequences;
       return "";
     }
