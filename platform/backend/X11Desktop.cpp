@@ -400,11 +400,17 @@ bool X11FullscreenGiven(const SDL_SysWMmsg* message, SDL_Window* window) {
          event.xproperty.atom == Intern(self.display, "_NET_WM_STATE") && IsX11Fullscreen(window);
 }
 
+// A maximize stretches the window over the work area as a fullscreen does over the screen: a
+// window manager that maximizes a window of fixed size all the same (Fluxbox) shows it larger
+// than the program paints it.
 bool IsX11Fullscreen(SDL_Window* window) {
   X11Window self = Native(window);
   if (!self.display) return false;
   const std::vector<Atom> states = AtomList(self.display, self.window, Intern(self.display, "_NET_WM_STATE"));
-  return std::find(states.begin(), states.end(), Intern(self.display, "_NET_WM_STATE_FULLSCREEN")) != states.end();
+  for (const char* stretched :
+       {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"})
+    if (std::find(states.begin(), states.end(), Intern(self.display, stretched)) != states.end()) return true;
+  return false;
 }
 
 void LeaveX11Fullscreen(SDL_Window* window) {
@@ -413,4 +419,7 @@ void LeaveX11Fullscreen(SDL_Window* window) {
   constexpr long kRemove = 0;
   SendToWindowManager(self, "_NET_WM_STATE",
                       {kRemove, static_cast<long>(Intern(self.display, "_NET_WM_STATE_FULLSCREEN")), 0, kFromApplication});
+  SendToWindowManager(self, "_NET_WM_STATE",
+                      {kRemove, static_cast<long>(Intern(self.display, "_NET_WM_STATE_MAXIMIZED_VERT")),
+                       static_cast<long>(Intern(self.display, "_NET_WM_STATE_MAXIMIZED_HORZ")), kFromApplication});
 }

@@ -122,8 +122,10 @@ void ForgetX11LeftButton(SDL_Window* window);
 void CancelX11MoveResize(SDL_Window* window, const X11Place& before);
 
 // Whether the X event that SDL passed on says that the window manager made that window fill the
-// screen (its _NET_WM_STATE changed and holds _NET_WM_STATE_FULLSCREEN); whether it does now.
+// screen or the work area (its _NET_WM_STATE changed and holds _NET_WM_STATE_FULLSCREEN or a
+// maximized state); whether it does now.
 bool X11FullscreenGiven(const SDL_SysWMmsg* message, SDL_Window* window);
 bool IsX11Fullscreen(SDL_Window* window);
-// Asks the window manager to take the window out of fullscreen, back to its own size and place.
+// Asks the window manager to take the window out of fullscreen and maximized, back to its own size
+// and place.
 void LeaveX11Fullscreen(SDL_Window* window);

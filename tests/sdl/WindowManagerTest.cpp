@@ -168,6 +168,31 @@ TEST_F(WindowManagerTest, AWindowOfFixedSizeNeverFillsTheScreen) {
   Shot("fixed");
 }
 
+// Fluxbox maximizes a window of fixed size all the same when asked (its caption's button, a
+// pager): the program takes it out of that again, and the window keeps its size and place.
+class UnderFluxbox : public DesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::Fluxbox); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+TEST_F(UnderFluxbox, AWindowOfFixedSizeIsNeverMaximized) {
+  TForm* form = ShowForm("Fixed", Bounds(100, 100, 400, 200), bsSingle);
+  XWindow window = ShowAndWait(form);
+  ASSERT_NE(window, 0u);
+  const RECT start = X().Geometry(window);
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        x.ToggleMaximized(window);
+        x.WaitFor([&] { return x.Geometry(window) != start; }, 3000);
+        EXPECT_TRUE(x.WaitFor([&] { return x.Geometry(window) == start; }))
+            << "left at " << x.Geometry(window).Left << ", " << x.Geometry(window).Top << " in "
+            << x.Geometry(window).Width() << " x " << x.Geometry(window).Height();
+      },
+      [&] { return form->GetBoundsRect() == start; }));
+  Shot("fixed");
+}
+
 // A window with a box of its own minimized: the window manager iconifies the window it stands over
 // with it. A box that comes up then (a long task ended) brings them back and shows over them,
 // never alone on an empty desktop.
