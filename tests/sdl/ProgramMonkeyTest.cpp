@@ -1192,7 +1192,11 @@ class ProgramMonkey : public ProgramDesktopTest {
     if (pick.ByKeys) {
       // A person changes the setting: keys that would stay on the line shown go the other way.
       const auto stepped = [&](int presses) { return std::clamp(current + presses, 0, std::max(0, lines - 1)); };
-      const int presses = stepped(pick.Presses) == current ? -pick.Presses : pick.Presses;
+      // With none of its lines in its box (text typed over it) the list starts above its first
+      // line, where Up finds none: the keys go down.
+      const int presses = current < 0                           ? std::abs(pick.Presses)
+                          : stepped(pick.Presses) == current ? -pick.Presses
+                                                              : pick.Presses;
       for (int i = 0; i < std::abs(presses); ++i) x.Key(presses > 0 ? "Down" : "Up");
       x.Key("Return");
       picked = stepped(presses);
