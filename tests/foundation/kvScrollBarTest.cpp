@@ -381,6 +381,26 @@ TEST_F(ScrollBarTest, ThumbDraggedBeyondTheTrackingAreaSnapsBack) {
   EXPECT_GT(bar->GetPosition(), 60);
 }
 
+// A thumb moved by fewer pixels than one position stands for still goes back when the mouse
+// leaves the tracking area.
+TEST_F(ScrollBarTest, ThumbMovedWithinOnePositionSnapsBackBeyondTheTrackingArea) {
+  bar->SetRangeAndPosition(0, 10, 0, 0, false);  // 152 free pixels for 10 positions
+  const TRect thumbAtStart = bar->GetViewInfo()->Thumb;
+  const TPoint thumb = Center(thumbAtStart);
+  Press(thumb);
+  MoveTo({thumb.X + 5, thumb.Y});
+  ASSERT_EQ(bar->GetPosition(), 0);
+  ASSERT_EQ(bar->GetViewInfo()->Thumb, RectShifted(thumbAtStart, 5, 0));
+  bar->Paints.clear();
+  MoveTo({thumb.X + 5, 16 + 136});  // beyond the tracking area
+  EXPECT_EQ(bar->GetViewInfo()->Thumb, thumbAtStart);
+  ASSERT_NE(bar->Painted(sbpThumbnail), nullptr);
+  EXPECT_EQ(bar->Painted(sbpThumbnail)->R, thumbAtStart);
+  Release({thumb.X + 5, 16 + 136});
+  EXPECT_EQ(bar->GetPosition(), 0);
+  EXPECT_EQ(bar->Changes, 0);
+}
+
 TEST_F(ScrollBarTest, CancelModeAndDisablingEndAPress) {
   Press(Center(bar->GetViewInfo()->BottomRightArrow));
   bar->Scrolls.clear();

@@ -238,10 +238,16 @@ void TkvScrollBar::DragThumb(const TPoint& P) {
     area = RectInflated(area, kTrackingSlackAlong, kTrackingSlackAcross);
   if (!FUnlimitedTracking && !RectHoldsPoint(area, P)) {
     FThumbOutside = true;
-    if (FPosition == FSavePosition) return;
+    const bool moved = FPosition != FSavePosition;
     TWeakRef<TkvScrollBar> self(this);
     SetPosition(FSavePosition);
-    if (self) InternalScroll(scTrack);
+    if (!self) return;
+    // The thumb may have moved by less than one position stands for: the position is the same,
+    // so nothing was redrawn, yet the thumb goes back to where the drag began.
+    if (moved)
+      InternalScroll(scTrack);
+    else
+      Repaint();
     return;
   }
   FThumbOutside = false;
