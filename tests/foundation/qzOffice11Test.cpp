@@ -35,9 +35,21 @@ TEST_F(Office11Table, ClassicDesktopFollowsTheSystemColourRules) {
   // Mixes worked by hand: each channel MulDiv(c1, P, 100) + MulDiv(c2, 100 - P, 100).
   const Case cases[] = {
       {0, RGB(212, 208, 200)},   // face
-      {2, RGB(246, 245, 243)},   // face and window at 22 %
+      {1, RGB(246, 246, 244)},   // face and window at 20 %
+      {2, RGB(246, 245, 243)},   // at 22 %
       {3, RGB(214, 210, 202)},   // at 96 %
+      {10, RGB(218, 215, 208)},  // at 85 %
       {4, RGB(161, 161, 161)},   // shadow and window at 74 %
+      {18, RGB(158, 158, 158)},  // at 76 %
+      {20, RGB(167, 167, 167)},  // at 70 %
+      {12, RGB(192, 192, 192)},  // slot 7 (shadow) and window at 50 %
+      {55, RGB(170, 168, 164)},  // = slot 15: slot 7 and slot 11 (face) at 50 %
+      // Face, highlight (10, 36, 106) and window weighted per channel, then summed.
+      {5, RGB(190, 198, 220)},   // -15, 29, 86
+      {42, RGB(183, 191, 212)},  // = slot 40: -2, 30, 72 (the hot face)
+      {44, RGB(136, 147, 177)},  // 14, 44, 40 (the pressed face)
+      {47, RGB(210, 211, 216)},  // 41, 11, 48
+      {67, RGB(213, 209, 201)},  // the dark caption: c - c * 4 div 255 + 4
       {19, RGB(255, 255, 255)},  // window
       {21, RGB(255, 255, 255)},
       {26, RGB(246, 245, 243)},  // = slot 2
