@@ -716,6 +716,22 @@ TEST_F(KvControlsTest, NestedRefreshBackAtTheStartStopsWithBothBarsShownDisabled
   EXPECT_TRUE(control->GetSizeGrip()->GetVisible());
 }
 
+// A range below zero: the bar gets the page the control reports, so its thumb is the page's share
+// of the range and the last page is as far as it scrolls.
+TEST_F(KvControlsTest, BarTakesThePageOfARangeBelowZero) {
+  TTestKvControl* control = NewControl();
+  control->compute = [](TTestKvControl* c) { c->StoreScrollBarParams(sbVertical, -100, 10, 1, 50, -39, true, true); };
+  control->RefreshScrollBars();
+  TkvControlScrollBar* bar = control->GetVScrollBar();
+  ASSERT_TRUE(control->VertScrollBarShown());
+  EXPECT_TRUE(bar->GetEnabled());
+  EXPECT_EQ(bar->GetMin(), -100);
+  EXPECT_EQ(bar->GetMax(), 10);
+  EXPECT_EQ(bar->GetPageSize(), 50);
+  // -39 is the last page's start: the thumb ends where the track does.
+  EXPECT_EQ(bar->GetViewInfo()->Thumb.Bottom, bar->GetViewInfo()->BottomRightArrow.Top);
+}
+
 TEST_F(KvControlsTest, ChangedScrollBarMetricsReachRegisteredControls) {
   TTestKvControl* control = NewControl();
   control->GetVScrollBar()->SetWidth(5);

@@ -171,6 +171,8 @@ TEST_F(ScrollBarTest, ThumbFollowsRangePageAndPosition) {
       {"page of half the range", 0, 99, 50, 25, 200, Rect(0, 58, 16, 142)},
       {"page beyond the range: as long as the track", 50, 100, 80, 60, 200, Rect(0, 16, 16, 184)},
       {"page exactly the range: no distance to move", 1, 10, 10, 5, 200, Rect(0, 16, 16, 184)},
+      // 111 positions, a page of 50: a thumb of 168 * 50 / 111 = 76 at the last page (-39).
+      {"negative min, page beyond max", -100, 10, 50, -39, 200, Rect(0, 108, 16, 184)},
       {"min equals max with a page: no thumb", 5, 5, 1, 5, 200, TRect()},
       {"min equals max without a page: no thumb either", 5, 5, 0, 5, 200, TRect()},
       {"track shorter than the least thumb: arrows only", 0, 100, 10, 0, 38, TRect()},
@@ -224,7 +226,7 @@ TEST_F(ScrollBarTest, HorizontalBarSwapsTheAxesAndHitTestsEachPart) {
 
 TEST_F(ScrollBarTest, InconsistentRangeRaisesBeforeAnythingIsStored) {
   bar->SetRangeAndPosition(0, 100, 40, 10, true);
-  for (auto [min, max, page] : {std::tuple{10, 5, 0}, std::tuple{0, 5, 6}}) {
+  for (auto [min, max, page] : {std::tuple{10, 5, 0}, std::tuple{0, 5, 6}, std::tuple{-1, 5, 7}}) {
     try {
       bar->SetRangeAndPosition(min, max, 3, page, true);
       ADD_FAILURE() << "no exception";

@@ -27,9 +27,7 @@ TkvControlScrollBar::TkvControlScrollBar(TComponent* AOwner) : TkvScrollBar(AOwn
 
 void TkvControlScrollBar::ApplyData() {
   if (Data.Visible) {
-    // The bar refuses a page beyond its Max; a range that small has nothing to page through.
-    Integer page = Data.Max < Data.PageSize ? std::max(Data.Max, 0) : Data.PageSize;
-    SetRangeAndPosition(Data.Min, Data.Max, Data.Position, page, true);
+    SetRangeAndPosition(Data.Min, Data.Max, Data.Position, Data.PageSize, true);
     SetSmallChange(Data.SmallChange);
     SetLargeChange(Data.LargeChange);
   }

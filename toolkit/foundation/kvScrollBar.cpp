@@ -48,6 +48,13 @@ constexpr Cardinal kRepeatInterval = 60;
 constexpr Integer kTrackingSlackAlong = 34;
 constexpr Integer kTrackingSlackAcross = 136;
 
+// A page may reach Max, as the framework's bar allows; below a negative Min the range holds more
+// positions than Max counts, and a page may span up to Max - Min of them (a range of -100..10
+// with a page of 50 is a view of 50 lines in 111).
+bool RangeHoldsPage(Integer AMin, Integer AMax, Integer APageSize) {
+  return AMin <= AMax && (APageSize <= AMax || APageSize <= Int64(AMax) - AMin);
+}
+
 TScrollCode ScrollCodeOfPart(TkvScrollBarPart Part) {
   switch (Part) {
     case sbpLineUp: return scLineUp;
@@ -106,7 +113,7 @@ void TkvScrollBar::SetRangeAndPosition(Integer AMin, Integer AMax, Integer APosi
     FPageSize = APageSize;
     return;
   }
-  if (AMax < AMin || AMax < APageSize) throw EInvalidOperation(ResourceStringText(skvScrollBarRange));
+  if (!RangeHoldsPage(AMin, AMax, APageSize)) throw EInvalidOperation(ResourceStringText(skvScrollBarRange));
   APosition = std::clamp(APosition, AMin, AMax);
   bool redraw = ARedraw && HandleAllocated() &&
                 (AMin != FMin || AMax != FMax || APosition != FPosition || APageSize != FPageSize);
@@ -127,7 +134,7 @@ void TkvScrollBar::SetRangeAndPosition(Integer AMin, Integer AMax, Integer APosi
 
 void TkvScrollBar::Loaded() {
   inherited::Loaded();
-  if (FMax < FMin || FMax < FPageSize) throw EInvalidOperation(ResourceStringText(skvScrollBarRange));
+  if (!RangeHoldsPage(FMin, FMax, FPageSize)) throw EInvalidOperation(ResourceStringText(skvScrollBarRange));
   FPosition = std::clamp(FPosition, FMin, FMax);
   FViewInfo->CalculateThumb();
 }

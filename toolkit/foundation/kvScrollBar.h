@@ -80,7 +80,8 @@ class TkvScrollBar : public TCustomControl, public IkvSkinSupport {
   Integer _AddRef() override { return -1; }
   Integer _Release() override { return -1; }
 
-  // Raises EInvalidOperation when AMax < AMin or AMax < APageSize, before anything is stored.
+  // Raises EInvalidOperation when AMax < AMin, or when APageSize is beyond both AMax and
+  // AMax - AMin, before anything is stored.
   // APosition is clamped to AMin..AMax; a changed position enables the control and fires OnChange.
   // While the control is being read the values are only stored, and checked once it is loaded.
   void SetRangeAndPosition(Integer AMin, Integer AMax, Integer APosition, Integer APageSize, bool ARedraw);
