@@ -18,7 +18,7 @@ TFormProgress::~TFormProgress() = default;
 void TFormProgress::FormCreate(TObject*) {
   FRun = std::make_unique<TProgressRun>(GlobalMediaConverter, GlobalFormats);
   FRun->OnState = MakeEvent<&TFormProgress::OnEngineState>(this);
-  FRun->OnJobEnd = MakeEvent<&TFormProgress::JobEnded>(this);
+  FRun->OnWaiting = MakeEvent<&TFormProgress::RunWaiting>(this);
 }
 
 void TFormProgress::AddTask(const String& Source, TTaskInfo* Task) { FRun->AddTask(Source, Task); }
@@ -74,7 +74,6 @@ void TFormProgress::FormShow(TObject*) {
   OnEngineState(2);
   ClearPreview();
   FPictureOf.clear();
-  FJobPictureShown = false;
   pbCurr->SetPosition(0);
   pbTatal->SetPosition(0);
   lblTotal->SetCaption("");
@@ -88,10 +87,10 @@ void TFormProgress::WMEndSession(TMessage& Message) {
   FRun->Abandon();
 }
 
-// The picture shown must be the named file's. A file named while no job runs (asked about, or
-// skipped at the end of the run) has none: the engine holds the file before's picture, or one of
-// an earlier run. With "Show Preview" unticked the picture stands still, and goes once another
-// file is named.
+// The picture shown is never another file's: from the figures that name another file on, the
+// last one's picture goes, until the preview poll brings the new file's (a file of sound alone,
+// converted after a video, would otherwise show that video's picture to its end, and a file asked
+// about or skipped the picture of the one before).
 void TFormProgress::ShowFigures() {
   const TProgressFigures& figures = FRun->GetFigures();
   pbCurr->SetPosition(figures.Current);
@@ -101,11 +100,13 @@ void TFormProgress::ShowFigures() {
   // cut off at its edge as if that were its end.
   lblFile->SetCaption(EllipsizedFileName(lblFile->GetStyle()->GetEffectiveFont(),
                                          pbCurr->GetLeft() + pbCurr->GetWidth() - lblFile->GetLeft(), figures.FileName));
-  if (figures.Counter != FPictureOf && (!FRun->IsJobRunning() || !cbPreview->GetChecked())) {
+  if (figures.Counter != FPictureOf) {
     ClearPreview();
     FPictureOf = figures.Counter;
   }
 }
+
+void TFormProgress::RunWaiting(TObject*) { ShowFigures(); }
 
 void TFormProgress::UpdateProgressTimer(TObject*) {
   try {
@@ -118,38 +119,22 @@ void TFormProgress::UpdateProgressTimer(TObject*) {
     SetTimers(false);
     throw;
   }
-  // From the poll that names another file on, the last one's picture goes, for the new file's
-  // first picture or none (a sound-only file).
-  if (!FRun->IsJobRunning()) return;
-  const bool anotherFile = FRun->GetFigures().Counter != FPictureOf;
-  if (anotherFile || !FJobPictureShown) ShowPreview(anotherFile);
 }
 
 // Between jobs (a question open, a file being skipped) the engine still holds the last picture
 // it made, maybe of an earlier run.
 void TFormProgress::UpdatePreviewTimer(TObject*) {
-  if (FRun->IsJobRunning()) ShowPreview(true);
+  if (FRun->IsJobRunning()) ShowPreview();
 }
 
-// A job shorter than the preview poll still shows what it converted.
-void TFormProgress::JobEnded(TObject*) {
-  ShowPreview(true);
-  FJobPictureShown = false;
-}
-
-void TFormProgress::ShowPreview(bool ClearWithout) {
+void TFormProgress::ShowPreview() {
   if (!cbPreview->GetChecked()) return;
-  FPictureOf = FRun->GetFigures().Counter;
   try {
     Byte* pixels = nullptr;
     Integer width = 0, height = 0;
     const Integer size = GlobalMediaConverter->GetSnapshot(pixels, width, height);
     TBitmap still;
-    if (size <= 0 || !BitmapFromPixels(&still, pixels, size, width, height, 32)) {
-      // A sound-only file has no picture: the last file's must not stay as if it were this one's.
-      if (ClearWithout) ClearPreview();
-      return;
-    }
+    if (size <= 0 || !BitmapFromPixels(&still, pixels, size, width, height, 32)) return;
     // Stretched over the whole picture.
     TBitmap* picture = ImageReview->GetPicture()->GetBitmap();
     HDC target = picture->GetCanvas()->GetHandle();
@@ -157,7 +142,6 @@ void TFormProgress::ShowPreview(bool ClearWithout) {
     StretchBlt(target, 0, 0, picture->GetWidth(), picture->GetHeight(), still.GetCanvas()->GetHandle(), 0, 0, width,
                height, SRCCOPY);
     ImageReview->Invalidate();
-    FJobPictureShown = true;
   } catch (...) {
     SetTimers(false);
     throw;

@@ -63,19 +63,16 @@ class TFormProgress : public TForm {
 
  private:
   void ShowFigures();
+  void RunWaiting(TObject* Sender);
   void SetTimers(bool On);
   // The session ends (a signal): nobody is there to answer whether to cancel, so the run stops
   // without asking; the loop's end takes the window down.
   void WMEndSession(TMessage& Message);
-  // Shows the engine's picture, when "Show Preview" is checked; without one, the empty black
-  // picture when asked. Switches the timers off when the engine fails.
-  void ShowPreview(bool ClearWithout);
+  // Shows the engine's picture, when "Show Preview" is checked; switches the timers off when the
+  // engine fails.
+  void ShowPreview();
   void ClearPreview();
-  void JobEnded(TObject* Sender);
 
-  // The file being converted has shown a picture: until it has, the progress poll asks too, so
-  // that the first one shows without waiting for the preview poll.
-  bool FJobPictureShown = false;
   // The counter ("[2/3]") of the file whose picture, or blank for want of one, the preview shows.
   String FPictureOf;
 

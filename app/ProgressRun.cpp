@@ -47,29 +47,9 @@ String Reason(const String& Message) {
 
 }  // namespace
 
-TProgressRun::TProgressRun(TMediaConverter* Converter, TFormats* Formats)
-    : FConverter(Converter), FFormats(Formats), FFinishWatch(std::make_unique<TTimer>(nullptr)) {
-  FFinishWatch->SetEnabled(false);
-  FFinishWatch->SetInterval(FinishWatchInterval);
-  FFinishWatch->SetOnTimer(MakeEvent<&TProgressRun::WatchTick>(this));
-}
+TProgressRun::TProgressRun(TMediaConverter* Converter, TFormats* Formats) : FConverter(Converter), FFormats(Formats) {}
 
 TProgressRun::~TProgressRun() = default;
-
-void TProgressRun::SetJobRunning(bool Running) {
-  FJobRunning = Running;
-  FFinishWatch->SetEnabled(Running);
-}
-
-void TProgressRun::WatchTick(TObject*) {
-  try {
-    CheckFinished();
-  } catch (...) {
-    // The application's handler reports the failure once; the window's poll goes on asking.
-    FFinishWatch->SetEnabled(false);
-    throw;
-  }
-}
 
 void TProgressRun::AddTask(const String& Source, TTaskInfo* Task) { FTasks.push_back({Source, Task}); }
 
@@ -77,11 +57,10 @@ void TProgressRun::ClearTasks() { FTasks.clear(); }
 
 void TProgressRun::Start() {
   FCurrent = 0;
-  SetJobRunning(false);
+  FJobRunning = false;
   FFinished = false;
   FCancelled = false;
   FFigures = {};
-  FEndHeld = false;
   FFailures.clear();
   FDamaged.clear();
   if (OnState) OnState(2);
@@ -147,7 +126,7 @@ bool TProgressRun::StartTask(Integer Index) {
     Skip(Index, Reason(e.Message()));
     return false;
   }
-  SetJobRunning(true);
+  FJobRunning = true;
   return true;
 }
 
@@ -174,7 +153,7 @@ void TProgressRun::ResetEngine() {
 void TProgressRun::Finish() {
   FFinished = true;
   if (GetCount() > 0) ShowCounter(GetCount() - 1);
-  SetJobRunning(false);
+  FJobRunning = false;
   if (OnState) OnState(3);
   // A run with files skipped or failed, or converted only in part from a damaged source, is not
   // told as if everything had been converted.
@@ -204,15 +183,11 @@ void TProgressRun::ShowWaiting(Integer Index) {
   ShowCounter(Index);
   FFigures.Current = 0;
   FFigures.Total = TotalPercent(0, Index);
+  if (OnWaiting) OnWaiting(this);
 }
 
 void TProgressRun::Poll() {
-  if (FBusy) return;
-  if (FEndHeld) {
-    FEndHeld = false;
-    return;
-  }
-  if (!FJobRunning) return;
+  if (FBusy || !FJobRunning) return;
   {
     TFlagScope busy(FBusy);
     const TTaskInfo& task = *FTasks[size_t(FCurrent)].Task;
@@ -222,33 +197,19 @@ void TProgressRun::Poll() {
     FFigures.Current = Percent(done * 100 / length);
     FFigures.Total = TotalPercent(done * 100 / length, FCurrent);
     ShowCounter(FCurrent);
+    if (!FConverter->IsFinished()) return;
+    FJobRunning = false;
+    const Byte code = FConverter->GetJobResult();
+    if (code == erSourceDamaged) {
+      FDamaged.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + DamageText());
+      FFigures.Current = 100;
+    } else if (code) {
+      FFailures.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + JobFailure(code));
+    } else {
+      FFigures.Current = 100;
+    }
+    FFigures.Total = TotalPercent(0, FCurrent + 1);
   }
-  CheckFinished();
-  // This poll shows the end it saw itself.
-  FEndHeld = false;
-}
-
-void TProgressRun::CheckFinished() {
-  if (FBusy || !FJobRunning) return;
-  TFlagScope busy(FBusy);
-  if (!FConverter->IsFinished()) return;
-  // The end held for the window's next poll is shown under the name of the file that ended, and
-  // so is its last picture: the last poll may have named a file several jobs back, when jobs are
-  // shorter than its interval.
-  ShowCounter(FCurrent);
-  if (OnJobEnd) OnJobEnd(this);
-  SetJobRunning(false);
-  const Byte code = FConverter->GetJobResult();
-  if (code == erSourceDamaged) {
-    FDamaged.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + DamageText());
-    FFigures.Current = 100;
-  } else if (code) {
-    FFailures.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + JobFailure(code));
-  } else {
-    FFigures.Current = 100;
-  }
-  FFigures.Total = TotalPercent(0, FCurrent + 1);
-  FEndHeld = true;
   StartFrom(FCurrent + 1);
 }
 
@@ -266,16 +227,9 @@ String TProgressRun::DamageText() {
          " could not be decoded";
 }
 
-// A paused job cannot finish: the watch rests meanwhile.
-void TProgressRun::Pause() {
-  FConverter->Pause();
-  FFinishWatch->SetEnabled(false);
-}
+void TProgressRun::Pause() { FConverter->Pause(); }
 
-void TProgressRun::Resume() {
-  FConverter->Resume(true);
-  FFinishWatch->SetEnabled(FJobRunning);
-}
+void TProgressRun::Resume() { FConverter->Resume(true); }
 
 bool TProgressRun::Cancel() {
   FCancelled = true;
@@ -285,21 +239,21 @@ bool TProgressRun::Cancel() {
   const DWORD started = GetTickCount();
   while (!FConverter->IsFinished()) {
     if (GetTickCount() - started >= CancelTimeLimit) {
-      SetJobRunning(false);
+      FJobRunning = false;
       ShowError("The conversion did not stop in time; its output may be incomplete.");
       return false;
     }
     Application()->ProcessMessages();
     Sleep(10);
   }
-  SetJobRunning(false);
+  FJobRunning = false;
   return true;
 }
 
 void TProgressRun::Abandon() {
   FCancelled = true;
   if (!FJobRunning) return;
-  SetJobRunning(false);
+  FJobRunning = false;
   // The engine says itself whether the file it was writing was kept or dropped.
   ResetEngine();
   String left;

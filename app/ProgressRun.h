@@ -3,12 +3,10 @@
 // in turn, the engine is followed from the progress window's timers, and a file that cannot be
 // converted is skipped and named when the run ends. The progress window shows what this holds.
 
-#include <memory>
 #include <vector>
 
 #include "core/Convert.h"
 #include "core/Formats.h"
-#include "vcl/Timers.h"
 
 // What the window shows of the run after a poll.
 struct TProgressFigures {
@@ -24,9 +22,6 @@ class TProgressRun : public TObject {
   // How long a cancel waits for the engine to stop before it gives up with a message: an engine
   // that never stopped would hold the window, and the program with it, for good.
   static constexpr Cardinal CancelTimeLimit = 10000;  // ms
-  // How often the run looks whether the engine has finished the job, so that the next file starts
-  // at once rather than at the window's next progress poll.
-  static constexpr Cardinal FinishWatchInterval = 10;  // ms
 
   TProgressRun(TMediaConverter* Converter, TFormats* Formats);
   ~TProgressRun() override;
@@ -41,19 +36,17 @@ class TProgressRun : public TObject {
 
   // The engine's state codes for the window: 0 paused, 1 resumed, 2 started, 3 all done.
   TStateEvent OnState;
-  // A job has ended and the next is not started yet: the engine still holds its last picture.
-  TNotifyEvent OnJobEnd;
+  // The figures name a file that is not being converted while the user is asked or told about it
+  // (whether to replace its output, the engine refusing it): the window shows them before the box.
+  TNotifyEvent OnWaiting;
 
   // Reports 2 and starts the first file that can be converted.
   void Start();
-  // Follows the engine once: moves the figures and, when the job has ended, starts the next
-  // file or ends the run. Does nothing while a file is being set up, a poll is under way or no
-  // job runs (the replace question and the cancel wait let timers in). A job that ended between
-  // two polls keeps the figures of its end (100 %, its name) for one poll, so that the window
-  // shows them before those of the next file.
+  // Follows the engine once: moves the figures and, when the job has ended, shows its end (100 %,
+  // its name) and starts the next file or ends the run. Does nothing while a file is being set
+  // up, a poll is under way or no job runs (the replace question and the cancel wait let timers
+  // in).
   void Poll();
-  // The end of the job only: what the run's own watch does between two polls.
-  void CheckFinished();
   void Pause();
   void Resume();
   // Stops a running job and waits for the engine, processing messages, at most CancelTimeLimit
@@ -101,8 +94,6 @@ class TProgressRun : public TObject {
   void ShowWaiting(Integer Index);
   // Per cent of the whole run with Done files converted and the next at Current per cent.
   Double TotalPercent(Double Current, Integer Done) const;
-  void WatchTick(TObject* Sender);
-  void SetJobRunning(bool Running);
 
   TMediaConverter* FConverter;
   TFormats* FFormats;
@@ -113,10 +104,7 @@ class TProgressRun : public TObject {
   bool FFinished = false;
   bool FCancelled = false;
   bool FBusy = false;
-  // A job's end was seen by the watch: the next poll shows the figures it left.
-  bool FEndHeld = false;
   TProgressFigures FFigures;
   std::vector<String> FFailures;
   std::vector<String> FDamaged;
-  std::unique_ptr<TTimer> FFinishWatch;
 };

@@ -254,65 +254,23 @@ TEST_F(ProgressRunTest, AnEndDuringTheRunLogsTheFilesLeft) {
   EXPECT_EQ(engine->CallsOf("MediaConv_Cancel").size(), 1u);
 }
 
-TEST_F(ProgressRunTest, TheNextFileStartsAsSoonAsTheEngineFinishes) {
+// The engine's end is seen by the window's poll alone: the next file starts there, however long
+// the job has been over.
+TEST_F(ProgressRunTest, TheNextFileStartsAtThePollThatSeesTheEnd) {
   TFakeEngineScope engine;
   Choose("WMV");
   Queue("/media/a.avi");
   Queue("/media/b.avi");
   run->Start();
   engine->Finished = 1;
-  clock.Advance(TProgressRun::FinishWatchInterval);
+  clock.Advance(1000);
   Settle();
-  EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 2u) << "no wait for the window's next poll";
-  EXPECT_EQ(run->GetCurrent(), 1);
-  // The window's next poll still shows the first file full; the one after shows the second.
-  engine->Finished = 0;
-  engine->Position = 30000000;
+  EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 1u);
+  EXPECT_EQ(run->GetCurrent(), 0);
   run->Poll();
-  EXPECT_EQ(run->GetFigures().Current, 100);
+  EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 2u);
+  EXPECT_EQ(run->GetCurrent(), 1);
   EXPECT_EQ(run->GetFigures().Counter, "[1/2]");
-  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 50);
-  run->Poll();
-  EXPECT_EQ(run->GetFigures().Current, 30);
-  EXPECT_EQ(run->GetFigures().Counter, "[2/2]");
-  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 65);
-
-  // Paused, the watch rests.
-  engine->Finished = 0;
-  run->Pause();
-  engine->Finished = 1;
-  clock.Advance(100);
-  Settle();
-  EXPECT_EQ(run->GetCurrent(), 1);
-  run->Resume();
-  clock.Advance(TProgressRun::FinishWatchInterval);
-  Settle();
-  EXPECT_TRUE(run->IsFinished());
-  EXPECT_EQ(states.Codes, (std::vector<Integer>{2, 0, 1, 3}));
-}
-
-// Jobs shorter than the window's poll: two end between two polls, and the poll names the file
-// that ended last, full, never one the run has long left behind; the next names the one running.
-TEST_F(ProgressRunTest, APollAfterSeveralShortJobsNamesTheFileThatEndedLast) {
-  TFakeEngineScope engine;
-  StartThreeToWmv();
-  engine->Finished = 1;
-  for (Integer job = 1; job <= 2; ++job) {
-    clock.Advance(TProgressRun::FinishWatchInterval);
-    Settle();
-    ASSERT_EQ(run->GetCurrent(), job);
-  }
-  engine->Finished = 0;
-  engine->Position = 50000000;
-  run->Poll();
-  EXPECT_EQ(run->GetFigures().Counter, "[2/3]");
-  EXPECT_EQ(run->GetFigures().FileName, "b.avi");
-  EXPECT_EQ(run->GetFigures().Current, 100);
-  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 200 / 3.0);
-  run->Poll();
-  EXPECT_EQ(run->GetFigures().Counter, "[3/3]");
-  EXPECT_EQ(run->GetFigures().FileName, "c.avi");
-  EXPECT_EQ(run->GetFigures().Current, 50);
 }
 
 TEST_F(ProgressRunTest, FiguresStayWithinTheBars) {

@@ -127,7 +127,7 @@ TEST_F(ProgressWindowTest, ThePictureFollowsOnlyWhilePreviewIsOn) {
   Queue("/media/b.avi");
   window->Show();
   Settle();
-  Run(300);
+  Run(1500);
   TBitmap* picture = window->ImageReview->GetPicture()->GetBitmap();
   const TColor red = RGB(200, 0, 0);
   EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), red);
@@ -183,84 +183,64 @@ TEST_F(ProgressWindowTest, ThePictureFillsThePreview) {
   }
 }
 
-TEST_F(ProgressWindowTest, AShortJobShowsItsPictureAndASoundOnlyOneNone) {
-  TFakeEngineScope engine;
-  RedStill(*engine, 4, 3);
-  Queue("/media/short.avi");
-  Queue("/media/sound.mp3");
-  window->Show();
-  Settle();
-  // The video file ends before any poll; the next one, sound only, has no picture.
-  engine->Finished = 1;
-  engine->Actions["MediaConv_Run"] = [&] {
-    engine->Finished = 0;
-    engine->Snapshot.clear();
-  };
-  Run(300);
-  // The poll after its end shows the short file full, under its name; the next poll the other.
-  EXPECT_EQ(window->lblTotal->GetCaption(), "[1/2]");
-  EXPECT_EQ(window->pbCurr->GetPosition(), 100);
-  TCanvas* canvas = window->ImageReview->GetPicture()->GetBitmap()->GetCanvas();
-  EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(200, 0, 0))) << "the short file's last picture";
-  Run(300);
-  ASSERT_EQ(window->lblTotal->GetCaption(), "[2/2]");
-  EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(clBlack)) << "nothing of the last file's under this name";
-}
-
-// A video file after another: from the poll that names it, the last file's picture is gone until
-// the new file's first one comes.
+// A file after another: from the poll that names it, the last file's picture is gone until the
+// preview poll brings the new file's first one; a file of sound alone shows none.
 TEST_F(ProgressWindowTest, EachFileStartsWithoutTheLastFilesPicture) {
-  TFakeEngineScope engine;
-  RedStill(*engine, 4, 3);
-  Queue("/media/first.avi");
-  Queue("/media/second.avi");
-  window->Show();
-  Settle();
-  Run(300);
-  TCanvas* canvas = window->ImageReview->GetPicture()->GetBitmap()->GetCanvas();
-  ASSERT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
-  // The next job has no picture yet when it starts.
-  engine->Finished = 1;
-  engine->Actions["MediaConv_Run"] = [&] {
-    engine->Finished = 0;
-    engine->Snapshot.clear();
-  };
-  Run(300);
-  Run(300);
-  ASSERT_EQ(window->lblFile->GetCaption(), "second.avi");
-  EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(clBlack)) << "first.avi's picture under second.avi";
-  // Its first picture, green, at the next poll.
-  RedStill(*engine, 4, 3);
-  for (size_t i = 1; i < engine->Snapshot.size(); i += 4) std::swap(engine->Snapshot[i], engine->Snapshot[i + 1]);
-  Run(300);
-  EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(0, 200, 0)));
-}
-
-// A file skipped at the end of the run is named there without the picture of the file before
-// it; a file converted last keeps its own picture under its name, also when it ended before any
-// poll named it.
-TEST_F(ProgressWindowTest, ASkippedLastFileIsNamedWithoutThePictureBeforeIt) {
-  for (const bool skipped : {true, false}) {
-    SCOPED_TRACE(skipped ? "skipped" : "converted");
+  for (const bool sound : {false, true}) {
+    SCOPED_TRACE(sound ? "sound alone" : "video");
     TFakeEngineScope engine;
     RedStill(*engine, 4, 3);
     Queue("/media/first.avi");
-    Queue("/media/second.avi", skipped ? 0 : 100000000);  // an empty range is skipped
+    Queue(sound ? "/media/second.mp3" : "/media/second.avi");
     window->Show();
     Settle();
-    Run(300);
+    Run(1500);
     TCanvas* canvas = window->ImageReview->GetPicture()->GetBitmap()->GetCanvas();
     ASSERT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
-    ASSERT_EQ(window->lblFile->GetCaption(), "first.avi");
-    // Each job ends at the run's next look, the second before a poll names it.
+    // The poll that sees the first job's end shows it full under its own name and picture.
     engine->Finished = 1;
-    Run(TProgressRun::FinishWatchInterval);
-    Run(TProgressRun::FinishWatchInterval);
-    ASSERT_EQ(window->btnCancel->GetCaption(), "Close");
-    EXPECT_EQ(window->lblFile->GetCaption(), "second.avi");
-    EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), skipped ? TColor(clBlack) : TColor(RGB(200, 0, 0)));
+    engine->Actions["MediaConv_Run"] = [&] {
+      engine->Finished = 0;
+      engine->Snapshot.clear();
+    };
+    Run(300);
+    EXPECT_EQ(window->lblTotal->GetCaption(), "[1/2]");
+    EXPECT_EQ(window->pbCurr->GetPosition(), 100);
+    EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
+    Run(300);
+    ASSERT_EQ(window->lblFile->GetCaption(), sound ? "second.mp3" : "second.avi");
+    EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(clBlack)) << "first.avi's picture under the next";
+    // Its first picture, green, at the preview poll; none for sound alone.
+    if (!sound) {
+      RedStill(*engine, 4, 3);
+      for (size_t i = 1; i < engine->Snapshot.size(); i += 4) std::swap(engine->Snapshot[i], engine->Snapshot[i + 1]);
+    }
+    Run(1500);
+    EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), sound ? TColor(clBlack) : TColor(RGB(0, 200, 0)));
+    engine->Actions["MediaConv_Cancel"] = [&] { engine->Finished = 1; };
+    answer = IDOK;
     window->Close();
   }
+}
+
+// A file skipped at the end of the run is named there without the picture of the file before it.
+TEST_F(ProgressWindowTest, ASkippedLastFileIsNamedWithoutThePictureBeforeIt) {
+  TFakeEngineScope engine;
+  RedStill(*engine, 4, 3);
+  Queue("/media/first.avi");
+  Queue("/media/second.avi", 0);  // an empty range is skipped
+  window->Show();
+  Settle();
+  Run(1500);
+  TCanvas* canvas = window->ImageReview->GetPicture()->GetBitmap()->GetCanvas();
+  ASSERT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
+  ASSERT_EQ(window->lblFile->GetCaption(), "first.avi");
+  engine->Finished = 1;
+  Run(300);
+  ASSERT_EQ(window->btnCancel->GetCaption(), "Close");
+  EXPECT_EQ(window->lblFile->GetCaption(), "second.avi");
+  EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(clBlack));
+  window->Close();
 }
 
 TEST_F(ProgressWindowTest, ALongFileNameEndsInsideTheWindow) {
