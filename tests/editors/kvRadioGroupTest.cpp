@@ -491,6 +491,39 @@ TEST_F(RadioGroup, InACellTheButtonsTakeArrowsAndTabAndTheMousePressesOnlyTheHit
   EXPECT_EQ(VarToStr(value), "0");
 }
 
+// A grid's background for a cell: lime on the group's left half, red on its right half.
+struct HalvesBackground : TObject {
+  void Draw(TObject*, TkvCanvas* Canvas, bool& Done) {
+    if (Canvas) {
+      Canvas->FillWithColor(TRect(0, 0, 150, 24), clLime);
+      Canvas->FillWithColor(TRect(150, 0, 300, 24), clRed);
+    }
+    Done = true;
+  }
+};
+
+TEST_F(RadioGroup, InACellEachButtonShowsItsOwnPartOfTheHostsBackground) {
+  auto* cell = new TPanel(form);
+  cell->SetParent(form);
+  cell->SetBounds(10, 200, 320, 30);
+  TkvRadioGroup* inplace = MakeInCell(form, cell, true);
+  Pump();
+  HalvesBackground background;
+  inplace->GetEditViewInfo()->SetDrawBackgroundHandler(MakeEvent<&HalvesBackground::Draw>(&background));
+  for (Integer i = 0; i < 3; ++i) inplace->RadioButton(i)->Invalidate();
+  Pump();
+  // Below the captions, at group points 20, 110, 190 and 280.
+  const auto groupPixel = [&](Integer X) {
+    const TPoint p = form->ScreenToClient(inplace->ClientToScreen(TPoint(X, 22)));
+    return FormPixel(p.X, p.Y);
+  };
+  ASSERT_EQ(inplace->RadioButton(1)->GetLeft(), 100);
+  EXPECT_EQ(groupPixel(20), clLime);
+  EXPECT_EQ(groupPixel(110), clLime);
+  EXPECT_EQ(groupPixel(190), clRed);
+  EXPECT_EQ(groupPixel(280), clRed);
+}
+
 TEST_F(RadioGroup, AnImmediatePostComesBeforeTheChangeEvents) {
   struct Case {
     bool inplace, immediate;

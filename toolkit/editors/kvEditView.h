@@ -134,6 +134,7 @@ class TkvCustomEditViewInfo : public TkvContainerViewInfo {
   TkvEditBackgroundKind GetBackgroundKind();
   void DrawBackgroundByKind(TkvCanvas* Canvas, const TRect& R, const TRect& Excluded, bool Keep);
   bool DrawBackgroundByEvent(TkvCanvas* Canvas);
+  // The same into a canvas that shows the editor from its point Offset on (a child control's).
   bool DrawBackgroundByEventAt(TkvCanvas* Canvas, const TPoint& Offset);
   bool HasCustomBackground();
   bool IsBackgroundBorrowed() {

@@ -191,7 +191,8 @@ bool TkvCustomEditViewInfo::DrawBackgroundByEvent(TkvCanvas* Canvas) {
 
 bool TkvCustomEditViewInfo::DrawBackgroundByEventAt(TkvCanvas* Canvas, const TPoint& Offset) {
   const TPoint origin = Canvas->ReadWindowOrg();
-  Canvas->WriteWindowOrg(TPoint{origin.X - Offset.X, origin.Y - Offset.Y});
+  // The event paints in the editor's coordinates: its point Offset is the canvas's origin.
+  Canvas->WriteWindowOrg(TPoint{origin.X + Offset.X, origin.Y + Offset.Y});
   bool done = false;
   try {
     done = DrawBackgroundByEvent(Canvas);
