@@ -282,6 +282,21 @@ TEST_F(RadioGroup, ItemsAddedClearedOrAssignedInOneUpdateKeepOneButtonEach) {
   EXPECT_EQ(group->ButtonControlCount(), 3);
 }
 
+TEST_F(RadioGroup, ButtonsTakeTheGroupsTransparencyAndDisabledColourBeforeItHasAWindow) {
+  auto* loose = new TkvRadioGroup(form);
+  loose->GetRadioGroupProperties()->GetRadioItems()->AddItem("Yes");
+  loose->GetRadioGroupProperties()->GetRadioItems()->AddItem("No");
+  loose->GetStyleDisabled()->SetTextColor(clRed);
+  loose->SetTransparent(true);
+  loose->SetEnabled(false);
+  ASSERT_FALSE(loose->HandleAllocated());
+  ASSERT_EQ(loose->ButtonControlCount(), 2);
+  for (Integer i = 0; i < 2; ++i) {
+    EXPECT_TRUE(loose->RadioButton(i)->GetTransparent()) << i;
+    EXPECT_EQ(loose->RadioButton(i)->GetFont()->GetColor(), clRed) << i;
+  }
+}
+
 TEST_F(RadioGroup, ColumnsAndRowsFollowTheItemCount) {
   struct Case {
     Integer items, columns, base, radio;

@@ -372,12 +372,12 @@ TWinControl* TkvCustomRadioGroup::CreateButtonControl() { return new TkvCustomRa
 void TkvCustomRadioGroup::SyncButtonStyles() {
   TkvCustomButtonGroup::SyncButtonStyles();
   TkvButtonGroupViewInfo* info = ButtonGroupViewInfo();
-  if (info->ButtonCount() == 0) return;
-  const TkvLookAndFeelKind kind = KindOfButtonStyle(info->Button(0)->ButtonStyle);
+  // Without a computed view (no window yet) the kind waits; the rest does not.
+  const bool viewComputed = info->ButtonCount() > 0;
   const TColor disabled = GetStyleDisabled()->GetEffectiveFont()->GetColor();
   for (Integer i = 0; i < ButtonControlCount(); ++i) {
     TkvCustomRadioGroupButton* button = RadioButton(i);
-    button->GetLookAndFeel()->SetKind(kind);
+    if (viewComputed) button->GetLookAndFeel()->SetKind(KindOfButtonStyle(info->Button(0)->ButtonStyle));
     if (!button->GetEnabled()) button->GetFont()->SetColor(disabled);
     button->SetTransparent(GetTransparent());
   }
