@@ -368,6 +368,27 @@ TEST_F(RadioGroup, ANarrowGroupLaysOutEmptyButtons) {
   }
 }
 
+TEST_F(RadioGroup, AFocusedCopyFramesEveryCaptionAnEmptyOneToo) {
+  TkvCustomRadioGroupViewInfo info;
+  TFont font;
+  info.Font = &font;
+  info.Focused = true;
+  info.BackgroundColor = clWhite;
+  info.CaptionFlags = ktfAlignLeft | ktfAlignVCenter | ktfSingleLine;
+  TkvGroupBoxButtonViewInfo button;
+  button.Bounds = TRect(0, 0, 60, 24);
+  button.GlyphRect = TRect(0, 5, 13, 18);
+  TkvBitmap image(60, 24);
+  image.GetCanvas()->GetBrush()->SetColor(clWhite);
+  image.GetCanvas()->FillRect(TRect(0, 0, 60, 24));
+  info.PaintButtonCaption(image.GetkvCanvas(), &button);
+  // The caption starts 5 pixels right of the glyph; its frame lies one pixel further left.
+  Integer framed = 0;
+  for (Integer y = 0; y < 24; ++y)
+    if (ColorToRGB(image.GetCanvas()->GetPixel(17, y)) != ColorToRGB(clWhite)) ++framed;
+  EXPECT_GT(framed, 0);
+}
+
 TEST_F(RadioGroup, ASampleDrawsTheFirstItemChecked) {
   std::unique_ptr<TkvCustomEditProperties> sample(Props()->NewOfSameClass());
   auto* radio = static_cast<TkvCustomRadioGroupProperties*>(sample.get());

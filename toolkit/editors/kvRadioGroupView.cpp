@@ -83,7 +83,7 @@ void TkvCustomRadioGroupViewInfo::PaintButtonCaption(TkvCanvas* Canvas, TkvGroup
   if (PaintsDataCopy) OffsetRect(&r, 0, -1);
   Canvas->CurrentBrush()->SetStyle(bsClear);
   Canvas->PaintText(Button->Caption, r, CaptionFlags, true);
-  if (Inplace || !Focused || Button->Caption.empty()) return;
+  if (Inplace || !Focused) return;
   TRect focus = r;
   Canvas->MeasureTextInRect(Button->Caption, focus, CaptionFlags);
   focus = TRect(focus.Left - 1, focus.Top - 1, focus.Right + 1, focus.Bottom + 2);
