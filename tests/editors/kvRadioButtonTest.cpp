@@ -31,7 +31,9 @@ class TCountingRadio : public TkvRadioButton {
 
 struct ClickCounter : TObject {
   int clicks = 0;
+  int popups = 0;
   void Click(TObject*) { ++clicks; }
+  void ContextPopup(TObject*, TPoint, bool&) { ++popups; }
 };
 
 class RadioButtons : public EditorsTest {
@@ -147,6 +149,11 @@ TEST_F(RadioButtons, PopupMenuTakesOnlyMenusAndOpensAtTheOriginFromTheKeyboard) 
 
   delete menu;
   EXPECT_EQ(radio->GetKvPopupMenu(), nullptr);
+  // A request nothing takes asks OnContextPopup once and stays unhandled.
+  radio->SetOnContextPopup(MakeEvent<&ClickCounter::ContextPopup>(&counter));
+  const TPoint inside = radio->ClientToScreen(TPoint(5, 5));
+  EXPECT_EQ(radio->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(radio->GetHandle()), At(inside.X, inside.Y)), 0);
+  EXPECT_EQ(counter.popups, 1);
 }
 
 TEST_F(RadioButtons, DisabledCaptionIsEmbossedUntilEnabledAndEmptyCaptionHasNoFocusFrame) {
