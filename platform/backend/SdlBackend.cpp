@@ -225,12 +225,14 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
   // which SDL takes off): the window would come up that much right of and below its place each
   // time it shows, and be read back there. It stands that much up and left of its place first.
   const bool framed = !it->second.popup && !(SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN);
+  // The window manager focuses a window it maps when the user has done nothing elsewhere since.
+  if (framed && FUserTime) SetX11UserTime(it->second.window, FUserTime);
   const POINT stood{it->second.rect.Left - FFrameOffset.X, it->second.rect.Top - FFrameOffset.Y};
   if (framed && (FFrameOffset.X || FFrameOffset.Y)) SDL_SetWindowPosition(it->second.window, stood.X, stood.Y);
   const bool mapped = MapNative(it->second);
   SDL_ShowWindow(it->second.window);
   if (framed && mapped) LearnFrameOffset(it->second, stood);
-  if (activate && !it->second.popup) SDL_RaiseWindow(it->second.window);
+  if (activate && !it->second.popup) RaiseNative(it->second);
 }
 
 // SDL waits for the window manager to map a window it shows, with no end: a window manager that
@@ -342,8 +344,12 @@ void SdlBackend::ActivateNativeWindow(HWND handle) {
   auto it = FWindows.find(handle);
   if (it == FWindows.end() || it->second.popup) return;
   it->second.deiconified = false;
-  if (FRestoreTime) ActivateX11Window(it->second.window, FRestoreTime);
-  else SDL_RaiseWindow(it->second.window);
+  RaiseNative(it->second);
+}
+
+void SdlBackend::RaiseNative(const Native& native) {
+  if (FUserTime) ActivateX11Window(native.window, FUserTime);
+  else SDL_RaiseWindow(native.window);
 }
 
 void SdlBackend::SetNativeWindowLayering(HWND handle, BYTE alpha, COLORREF, bool, bool) {
@@ -526,7 +532,6 @@ void SdlBackend::Handle(const SDL_Event& event) {
       if (TakeFramePress(event.button)) break;
       // What the focus does from now on is the user's.
       for (auto& [handle, native] : FWindows) native.deiconified = false;
-      FRestoreTime = 0;
       [[fallthrough]];
     case SDL_MOUSEBUTTONUP:
       if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
@@ -553,6 +558,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_SYSWMEVENT:
+      if (const unsigned long pressed = X11PressTime(event.syswm.msg)) FUserTime = pressed;
       // SDL passes over a grab's focus change: the keys held then never stood alone.
       if (X11KeyboardTaken(event.syswm.msg)) InputKeyboardTaken();
       HandleMoveResizeButton(event.syswm.msg);
@@ -717,7 +723,6 @@ void SdlBackend::CheckIconic(HWND handle, bool again) {
 }
 
 void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
-  if (event.type == SDL_KEYDOWN) FRestoreTime = 0;
   UINT vk = VirtualKeyOf(event.keysym);
   if (!vk) return;
   uint32_t character = kNoCharacter;
@@ -791,7 +796,8 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESTORED:
       if (it != FWindows.end() && (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) &&
           !IsX11WindowIconic(it->second.window)) {
-        if (IsIconic(handle)) FRestoreTime = X11ServerTime(it->second.window);
+        if (IsIconic(handle))
+          if (const unsigned long now = X11ServerTime(it->second.window)) FUserTime = now;
         InputMinimizeWindow(handle, false);
       }
       break;

@@ -116,6 +116,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   bool MapNative(const Native& native);
   void LearnFrameOffset(const Native& native, POINT stood);
   bool FocusNative(HWND window);
+  // Raises the window and asks the window manager to activate it, as of the user's last action.
+  void RaiseNative(const Native& native);
   HWND HandleOf(Uint32 windowId) const;
   // Where the pointer is now, in screen coordinates (the window tells which display to ask).
   POINT PointerNow(Uint32 windowId) const;
@@ -155,12 +157,15 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   unsigned FButtonsDown = 0;
   Uint64 FButtonsCheckedAt = 0;  // SDL's ticks of the last word of the buttons
   unsigned FButtonEvents = 0;    // presses and releases the desktop gave us, counted
-  // The X server's time when the window manager brought back a window the program had minimized
-  // (the user's doing, as by Alt+Tab): the activations the program asks in answer (its modal
-  // window's) carry it until the user presses a key or a button; with the time of the user's last
-  // press in the window, SDL's, a window manager that keeps windows from stealing the focus would
-  // leave the keys to no window. 0 for none.
-  unsigned long FRestoreTime = 0;
+  // The X server's time of the user's last action in the program: a press of a key or a button in
+  // one of its windows, or the window manager bringing back a window the program had minimized
+  // (the user's doing, by the task bar or Alt+Tab). The windows the program shows and activates
+  // carry it: SDL's is that of the last press in the window itself, which a window shown again
+  // (a dialog opened anew), or one the program activates in answer (its modal window, back with
+  // the window it disables), had long before, and a window manager that keeps windows from
+  // stealing the focus would map or activate it without the keys, left with the window behind.
+  // 0 until then.
+  unsigned long FUserTime = 0;
   // The last window of ours that is not a popup to have had the keyboard focus.
   HWND FFocusWindow = nullptr;
   // The window a popup handed the focus back to, until it has it again.

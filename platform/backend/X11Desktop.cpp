@@ -159,6 +159,22 @@ unsigned long X11ServerTime(SDL_Window* window) {
   return 0;
 }
 
+unsigned long X11PressTime(const SDL_SysWMmsg* message) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& event = message->msg.x11.event;
+  if (event.type == KeyPress) return event.xkey.time;
+  if (event.type == ButtonPress) return event.xbutton.time;
+  return 0;
+}
+
+void SetX11UserTime(SDL_Window* window, unsigned long time) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  XChangeProperty(self.display, self.window, Intern(self.display, "_NET_WM_USER_TIME"), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&time), 1);
+  XFlush(self.display);
+}
+
 bool IsX11WindowIconic(SDL_Window* window) {
   X11Window self = Native(window);
   if (!self.display) return false;

@@ -33,6 +33,13 @@ void SetX11Owner(SDL_Window* window, SDL_Window* owner, bool modal);
 void IconifyX11Window(SDL_Window* window, bool iconic);
 // The X server's time now (one round trip); 0 when the window is not on X11 or is gone.
 unsigned long X11ServerTime(SDL_Window* window);
+// The X server's time of the key or button press that the X event SDL passed on tells of; 0 for
+// any other event.
+unsigned long X11PressTime(const SDL_SysWMmsg* message);
+// Tells the window manager the time of the user's last action in the window (_NET_WM_USER_TIME),
+// which a window manager that keeps windows from stealing the focus weighs, as the window is
+// mapped, against the user's last action anywhere.
+void SetX11UserTime(SDL_Window* window, unsigned long time);
 // Raises the window and asks the window manager to activate it (_NET_ACTIVE_WINDOW) as of `time`:
 // that of the user's action it answers, which a window manager that keeps windows from stealing
 // the focus weighs against the user's last action.

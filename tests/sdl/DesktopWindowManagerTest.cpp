@@ -1,7 +1,8 @@
 // The program under full desktops' window managers (metacity, KWin), which keep a window from
 // taking the focus with a time older than the user's last action: a modal window minimized with
 // the window it disables comes back with it by the window manager's switcher (Alt+Tab) or as a
-// task bar brings it back (_NET_ACTIVE_WINDOW), and has the keys.
+// task bar brings it back (_NET_ACTIVE_WINDOW), and has the keys; so has a window shown again
+// after the user pressed in another one.
 
 #include <atomic>
 
@@ -15,6 +16,12 @@ namespace {
 struct TEditWatch : TObject {
   std::atomic<bool> changed{false};
   void EditChange(TObject*) { changed = true; }
+};
+
+// Shows its form again when clicked.
+struct TShowAgain : TObject {
+  TForm* form = nullptr;
+  void Click(TObject*) { form->Show(); }
 };
 
 }  // namespace
@@ -72,3 +79,39 @@ TEST_F(DesktopWindowManagerTest, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys
 }
 
 TEST_F(UnderKWin, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys) { BringBackAMinimizedModalWindow(false); }
+
+// A window shown again after the user has pressed in another window of the program since the
+// last press in it (the clip editor opened anew from the main window) comes up with the keys: the
+// window manager weighs the time of the user's last action against the window's, and a window
+// that carried its own old press was mapped and activated without the focus, which stayed with
+// the window behind, so that Alt+F4 closed that one.
+TEST_F(DesktopWindowManagerTest, AWindowShownAgainTakesTheKeysFromTheWindowThatShowedIt) {
+  TShowAgain showAgain;
+  XWindow ownerWindow = 0;
+  POINT onButton{};
+  TButton* button = ShowButtonForm("Shows again", MakeEvent<&TShowAgain::Click>(&showAgain), &ownerWindow, &onButton);
+  ASSERT_NE(ownerWindow, 0u);
+  auto* owner = dynamic_cast<TForm*>(button->GetParent());
+  TForm* editor = ShowForm("Shown again", Bounds(120, 360, 300, 160), bsSingle);
+  showAgain.form = editor;
+  auto* edit = Place<TEdit>(editor, Bounds(16, 16, 200, 24));
+  const XWindow editorWindow = ShowAndWait(editor);
+  ASSERT_NE(editorWindow, 0u);
+  const POINT onEdit = edit->ClientToScreen(Point(20, 10));
+  EXPECT_TRUE(Drive([&](XDriver& x) { x.Click(onEdit); }, [&] { return edit->Focused(); }));
+  editor->Hide();
+  ASSERT_TRUE(RunUntil([&] { return owner->GetActive(); }));
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        const RECT shown = x.Geometry(ownerWindow);
+        x.Click({shown.Left + onButton.X, shown.Top + onButton.Y});
+        EXPECT_TRUE(x.WaitFor([&] { return x.Focus() == editorWindow; }, 5000))
+            << "the keys stay with the window behind the one shown";
+        x.Hold("Alt_L", true);
+        x.Key("F4");
+        x.Hold("Alt_L", false);
+      },
+      [&] { return !editor->GetVisible() || !owner->GetVisible(); }));
+  EXPECT_FALSE(editor->GetVisible()) << "Alt+F4 did not close the window in front";
+  EXPECT_TRUE(owner->GetVisible()) << "Alt+F4 closed the window behind";
+}

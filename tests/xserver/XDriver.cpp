@@ -308,11 +308,8 @@ bool XDriver::KeyboardGrabbed() {
 }
 
 void XDriver::WatchKeyboardTaken() {
-  Window focus = None;
-  int revertTo = 0;
-  XGetInputFocus(FDisplay, &focus, &revertTo);
   // With no window focused (None, PointerRoot) no window hears of a grab: nothing is taken.
-  FFocusWatched = focus > PointerRoot ? focus : None;
+  FFocusWatched = Focus();
   FKeyboardTaken = false;
   if (FFocusWatched) XSelectInput(FDisplay, FFocusWatched, FocusChangeMask);
   XSync(FDisplay, False);
@@ -328,6 +325,13 @@ bool XDriver::KeyboardTaken() {
     if (event.type == FocusIn && event.xfocus.mode == NotifyUngrab) FKeyboardTaken = false;
   }
   return FKeyboardTaken;
+}
+
+XWindow XDriver::Focus() {
+  Window focus = None;
+  int revertTo = 0;
+  XGetInputFocus(FDisplay, &focus, &revertTo);
+  return focus > PointerRoot ? focus : 0;
 }
 
 POINT XDriver::Pointer() {

@@ -84,6 +84,9 @@ class XDriver {
   // (FocusOut, NotifyGrab; FocusIn, NotifyUngrab when it ends).
   void WatchKeyboardTaken();
   bool KeyboardTaken();
+  // The window the keys go to (the X server's input focus); 0 when none has them or they follow
+  // the pointer.
+  XWindow Focus();
   // Where the pointer is on the screen, as the X server has it.
   POINT Pointer();
   // The screen pixel as 0x00RRGGBB.
