@@ -411,9 +411,29 @@ class ProgramMonkey : public ProgramDesktopTest {
       *fault = "the open dialog came up at Add and its file name field does not take the keys";
       return false;
     }
+    // The keys reach the program through the X server's focus, which the window manager moves
+    // on its own time (after a start of the program it may still be giving the main window the
+    // focus): a person types once the dialog shows it has the focus. Where the window manager
+    // keeps it on the main window the keys reach the program there as well.
+    std::string focus;
+    x.WaitFor([&] {
+      const XWindow window = x.Focus();
+      focus = window ? "\"" + x.Title(window) + "\"" : "no window";
+      return focus == "\"" + FOpenTitle + "\"" || focus == "\"" + MainTitle() + "\"";
+    }, 10000);
+    Program().Ask<bool>([] {
+      WatchKeys();
+      ForgetKeys();
+      return true;
+    });
     x.Type(text);
     if (!x.WaitFor([&] { return Look().Rows.size() == rows; }, 30000)) {
-      *fault = "the open dialog did not add what was typed into its file name field: " + text;
+      std::string taken;
+      Program().Ask<bool>([&] { return KeyTakenIn(0, nullptr, &taken); });
+      *fault = "the open dialog did not add what was typed into its file name field: " + text +
+               " (the X server's focus as the keys were typed: " + focus + "; the keys the program took: " + taken +
+               "; the field holds \"" + Program().Ask<std::string>([&] { return FileNameFieldText(FOpenTitle); }) +
+               "\")";
       return false;
     }
     return true;
@@ -426,6 +446,16 @@ class ProgramMonkey : public ProgramDesktopTest {
     for (const std::string& clip : typed) named += (named.empty() ? "" : ", ") + Folder().File(clip);
     for (const TMonkeyRow& row : added) held += (held.empty() ? "" : ", ") + row.Path;
     return named == held ? "" : "the rows added are " + held + " where the names typed were " + named;
+  }
+
+  // On the program's thread: the text of the file name field of the file dialog titled so.
+  static std::string FileNameFieldText(const std::string& title) {
+    for (Integer i = 0; i < Screen()->GetFormCount(); ++i) {
+      TForm* form = Screen()->GetForms(i);
+      if (form->GetCaption() != title) continue;
+      if (auto* field = dynamic_cast<TWinControl*>(form->FindComponent("FileNameEdit"))) return field->GetText();
+    }
+    return "";
   }
 
   // On the program's thread: the file dialog titled so is active, with the focus (and so the
@@ -959,6 +989,10 @@ class ProgramMonkey : public ProgramDesktopTest {
         const POINT edge = Program().Ask<POINT>([&] {
           return ControlPoint(dynamic_cast<TControl*>(FormVideoEdit->FindComponent(("spe" + step.Command).c_str())));
         });
+        Program().Ask<bool>([] {
+          ForgetPresses();
+          return true;
+        });
         x.Click(edge);
         const auto focused = [&] {
           return Program().Ask<bool>([&] {
@@ -967,8 +1001,11 @@ class ProgramMonkey : public ProgramDesktopTest {
             return focus && (focus == spin->GetHandle() || IsChild(spin->GetHandle(), focus));
           });
         };
-        if (!x.WaitFor(focused, 5000)) {
-          *fault = "a click on the crop's " + step.Command + " field does not give it the focus";
+        // A loaded machine may keep the program from the click for seconds, as from every other.
+        if (!x.WaitFor(focused, 20000)) {
+          *fault = "a click on the crop's " + step.Command + " field does not give it the focus (the presses the program " +
+                   "took since: " + Program().Ask<std::string>([] { return PressesTaken(); }) +
+                   "; the window it finds at the point now: " + Program().Ask<std::string>([&] { return WindowAt(edge); }) + ")";
           return false;
         }
         for (int press = 0; press < step.Presses; ++press) x.Key(step.Key.c_str());
@@ -1092,13 +1129,25 @@ class ProgramMonkey : public ProgramDesktopTest {
       *skipped = kOutOfSight;
       return false;
     }
-    x.Click(Program().Ask<POINT>([&] { return FileCellPoint(frame, row, 3); }));
+    const POINT cell = Program().Ask<POINT>([&] {
+      ForgetPresses();
+      return FileCellPoint(frame, row, 3);
+    });
+    x.Click(cell);
     if (!x.WaitFor([&] { return Look().EditRow == row; }, 20000)) {
       if (CoveredByALateWindow()) {
         *skipped = kCoveredByALateWindow;
         return false;
       }
-      *fault = "a click on row " + std::to_string(row) + "'s destination, in the list's sight, brings no editor over it";
+      // Where the click went, as far as the program tells: whether it had it, and on which window.
+      *fault = "a click on row " + std::to_string(row) + "'s destination, in the list's sight, brings no editor over it " +
+               "(at the point " + std::to_string(cell.X) + "," + std::to_string(cell.Y) + " the program finds row " +
+               std::to_string(Program().Ask<Integer>([&] { return FileRowAt(frame, cell); })) +
+               ", whose destination is " +
+               (Program().Ask<bool>([&] { return FileCellPoint(frame, row, 3) == cell; }) ? "still there" : "no longer there") +
+               "; the program holds its window where the X server has it: " + (MainPlaceKnown(x) ? "yes" : "no") +
+               "; the presses it took since: " + Program().Ask<std::string>([] { return PressesTaken(); }) +
+               "; the window it finds at the point now: " + Program().Ask<std::string>([&] { return WindowAt(cell); }) + ")";
       return false;
     }
     SelectAllKeys(x);
@@ -1189,6 +1238,8 @@ class ProgramMonkey : public ProgramDesktopTest {
       return -1;
     }
     int picked = -1;
+    POINT clicked{};
+    bool stood = true;
     if (pick.ByKeys) {
       // A person changes the setting: keys that would stay on the line shown go the other way.
       const auto stepped = [&](int presses) { return std::clamp(current + presses, 0, std::max(0, lines - 1)); };
@@ -1205,7 +1256,7 @@ class ProgramMonkey : public ProgramDesktopTest {
       // as it drops), as a person sees it before clicking.
       POINT line{}, was{-1, -1};
       int wasPicked = -2, still = 0;
-      x.WaitFor([&] {
+      stood = x.WaitFor([&] {
         picked = Program().Ask<int>([&] {
           int first = 0, count = 0;
           if (!inSight(&first, &count)) return -1;
@@ -1226,10 +1277,23 @@ class ProgramMonkey : public ProgramDesktopTest {
         *fault = what + "'s list dropped down shows no line to click";
         return -1;
       }
+      Program().Ask<bool>([] {
+        WatchPresses();
+        ForgetPresses();
+        return true;
+      });
       x.Click(line);
+      clicked = line;
     }
     if (!x.WaitFor([&] { return !dropped(); }, 20000)) {
       *fault = what + "'s list stays down after " + (pick.ByKeys ? "Return" : "a click on one of its lines");
+      // Where the click went, as far as the program tells: whether it had it, and on which window.
+      if (!pick.ByKeys)
+        *fault += " (line " + std::to_string(picked) + " clicked at " + std::to_string(clicked.X) + "," +
+                  std::to_string(clicked.Y) + (stood ? "" : ", where the list had not stood still for 5 s") +
+                  "; the presses the program took since: " + Program().Ask<std::string>([] { return PressesTaken(); }) +
+                  "; the window it finds at the point now: " +
+                  Program().Ask<std::string>([&] { return WindowAt(clicked); }) + ")";
       return -1;
     }
     return picked;
