@@ -50,9 +50,10 @@ void ShowTexts(TListItem* Row, const String& Caption, const std::vector<String>&
 // from nothing at each change, a list of three hundred files added one by one made 45 000 rows.
 void TFrameFileList::Update() {
   TListItems* items = FileList->GetItems();
-  // The rows may move under the destination editor: it closes keeping the name typed, as it did
-  // when every row went.
-  FileList->EndCellEdit(true);
+  // The destination editor closes, keeping the name typed: its row may go or hold another file
+  // now, and an editor left over it would rename a file other than the one it stands over, or
+  // fail on a row that is gone.
+  FileList->EndCellEdit();
   items->BeginUpdate();
   FSelectedRow = -1;
   // As rows made anew would be: none selected, none focused.
@@ -80,7 +81,7 @@ void TFrameFileList::FileListMouseDown(TObject*, TMouseButton, TShiftState, Inte
   const TPoint at = inner->ScreenToClient(FileList->ClientToScreen(TPoint(X, Y)));
   TListItem* row = inner->GetItemAt(at.X, at.Y);
   if (!row) {
-    FileList->EndCellEdit(true);
+    FileList->EndCellEdit();
     TListItem* selected = FileList->GetSelected();
     FLastSelected = selected ? selected->GetIndex() : FSelectedRow;
     return;

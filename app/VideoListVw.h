@@ -2,7 +2,8 @@
 // The file-list frame: the task list as a four-column report (source, its length, the length of
 // the chosen range, the destination name), rebuilt after every change of the list. A click in the
 // destination column opens an editor over that cell whose every keystroke renames the file's
-// output; Enter, a click elsewhere or a scroll of the list closes it, Esc with the old name back.
+// output. It stays up until a click on empty list space, or until a rebuild or a scroll of the
+// list moves the rows under it (it would then rename another row's file).
 
 #include "core/VideoList.h"
 #include "vcl/Forms.h"

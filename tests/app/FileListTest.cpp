@@ -1,6 +1,6 @@
 // The file-list frame over a task list of probed clips: rows rebuilt on every change with the last
-// one selected, the destination editor opened only inside the fourth column and written straight
-// into the job settings, and a click below the rows keeping the selection.
+// one selected, the destination editor opened only inside the fourth column, written straight
+// into the job settings and hidden by a click below the rows, which keeps the selection.
 
 #include <gtest/gtest.h>
 
@@ -155,8 +155,8 @@ TEST_F(FileListTest, AnAddedFileLeavesTheRowsBeforeItAsTheyAre) {
   EXPECT_EQ(Selected(), 3);
   inner->SetOnDeletion(nullptr);
   inner->SetOnInsert(nullptr);
-  // The rows may move under the destination editor (the new last row is scrolled into view): an
-  // added file closes it, keeping the name typed.
+  // An added file closes the destination editor, keeping the name typed: the rows may move under
+  // it (the new last row is scrolled into view), and its keys would rename another row's file.
   Click(InFourthColumn(1, 20));
   ASSERT_TRUE(frame->Edit->GetVisible());
   Type("kept");
@@ -227,7 +227,8 @@ TEST_F(FileListTest, TheDestinationIsEditedInPlaceInsideTheFourthColumnOnly) {
   EXPECT_EQ(frame->FileList->GetItems()->GetCount(), 3) << "typing rebuilds nothing";
   EXPECT_EQ(list->GetInfo(0)->Task->OutName, "clip_mp4");
 
-  // A change of the list closes the editor: its row may hold another file now.
+  // A change of the list closes the editor: its row may hold another file now, which its keys
+  // would rename, or be gone.
   list->Delete(0);
   EXPECT_FALSE(frame->Edit->GetVisible());
   ScriptTypeText("x");
@@ -247,53 +248,67 @@ TEST_F(FileListTest, AClickBelowTheRowsKeepsTheSelectionAndClosesTheEditor) {
   EXPECT_EQ(frame->GetLastSelected(), 0);
 }
 
-// The destination editor ends as an in-place editor does: Enter and a click elsewhere keep the
-// typed name, Esc puts the old one back; each hides the editor, so it no longer covers the rows
-// and what is typed afterwards renames nothing.
-TEST_F(FileListTest, TheDestinationEditorEndsWithEnterEscOrAClickElsewhere) {
+// The destination editor stays up until a click on empty list space: Enter and Escape are the
+// text editor's own keys (Escape gives back the name the editor had when it took the focus, and
+// writes it through like any change), and a click on another control or on a row outside the
+// fourth column leaves it over its row, each key typed there renaming that row's file alone.
+TEST_F(FileListTest, TheDestinationEditorStaysUntilAClickOnEmptyListSpace) {
+  auto* other = new TkvTextEdit(form);
+  other->SetParent(form);
+  other->SetAlign(alBottom);
   AddClips(3);
   Click(InFourthColumn(1, 20));
   ASSERT_TRUE(frame->Edit->GetVisible());
   Type("renamed");
   Press(VK_RETURN);
-  EXPECT_FALSE(frame->Edit->GetVisible()) << "Enter";
+  EXPECT_TRUE(frame->Edit->GetVisible()) << "Enter";
+  EXPECT_TRUE(frame->Edit->Focused());
   EXPECT_EQ(list->GetInfo(1)->Task->OutName, "renamed");
-  EXPECT_EQ(Row(1)[3], "renamed");
-  EXPECT_TRUE(frame->FileList->GetInnerListView()->Focused()) << "the keys go back to the list";
+  Type("_2");
+  EXPECT_EQ(list->GetInfo(1)->Task->OutName, "renamed_2") << "the keys after Enter go on renaming";
+  Press(VK_ESCAPE);
+  EXPECT_TRUE(frame->Edit->GetVisible()) << "Esc";
+  EXPECT_EQ(frame->Edit->GetText(), "clip_mp4");
+  EXPECT_EQ(list->GetInfo(1)->Task->OutName, "clip_mp4");
+  EXPECT_EQ(Row(1)[3], "clip_mp4");
+  Type("renamed");
+
+  const TPoint field = other->ClientToScreen(TPoint(10, other->GetHeight() / 2));
+  Click({field.X, field.Y});
+  EXPECT_TRUE(frame->Edit->GetVisible()) << "a click on another control";
+  EXPECT_TRUE(other->Focused());
   Type("x");
   EXPECT_TRUE(NoNameHolds("x"));
 
-  Click(InFourthColumn(1, 20));
-  ASSERT_TRUE(frame->Edit->GetVisible());
-  Type("dropped");
-  EXPECT_EQ(list->GetInfo(1)->Task->OutName, "dropped");
-  Press(VK_ESCAPE);
-  EXPECT_FALSE(frame->Edit->GetVisible()) << "Esc";
-  EXPECT_EQ(list->GetInfo(1)->Task->OutName, "renamed");
-  EXPECT_EQ(Row(1)[3], "renamed");
-
-  Click(InFourthColumn(0, 20));
-  Type("first");
   Click(InFirstColumn(2));
-  EXPECT_FALSE(frame->Edit->GetVisible()) << "a click on another row";
-  EXPECT_EQ(list->GetInfo(0)->Task->OutName, "first");
+  EXPECT_TRUE(frame->Edit->GetVisible()) << "a click on another row's source";
   EXPECT_EQ(Selected(), 2);
-  EXPECT_TRUE(frame->FileList->GetInnerListView()->Focused()) << "the clicked list has the keys";
+  EXPECT_EQ(frame->GetEditRow(), 1);
   Type("y");
   EXPECT_TRUE(NoNameHolds("y"));
 
-  // A click on another destination moves the editor there; the first name stays as typed.
+  // A click in another destination moves the editor there; the first name stays as typed.
   Click(InFourthColumn(0, 20));
-  Type("again");
-  Click(InFourthColumn(2, 20));
   ASSERT_TRUE(frame->Edit->GetVisible());
-  EXPECT_EQ(frame->GetEditRow(), 2);
-  EXPECT_EQ(list->GetInfo(0)->Task->OutName, "again");
+  EXPECT_EQ(frame->GetEditRow(), 0);
   EXPECT_EQ(frame->Edit->GetText(), "clip_mp4");
+  Type("first");
+  EXPECT_EQ(list->GetInfo(0)->Task->OutName, "first");
+  EXPECT_EQ(list->GetInfo(1)->Task->OutName, "renamed");
+  EXPECT_EQ(Row(1)[3], "renamed");
+
+  const TPoint below = frame->FileList->ClientToScreen(TPoint(40, frame->FileList->GetHeight() - 20));
+  Click({below.X, below.Y});
+  EXPECT_FALSE(frame->Edit->GetVisible()) << "a click on empty list space";
+  EXPECT_EQ(list->GetInfo(0)->Task->OutName, "first");
+  EXPECT_TRUE(frame->FileList->GetInnerListView()->Focused()) << "the clicked list has the keys";
+  Type("z");
+  EXPECT_TRUE(NoNameHolds("z"));
 }
 
-// A scroll of the list, by the wheel or by its arrows, ends the edit with the name typed so far:
-// the editor never stays over another row, renaming a file other than the one it was opened on.
+// A scroll of the list, by the wheel, by its arrows or by its own keys, ends the edit with the
+// name typed so far: the editor does not move with the rows, and left over another row it would
+// rename a file other than the one it stands over.
 TEST_F(FileListTest, AScrollOfTheListEndsTheDestinationEdit) {
   AddClips(24);
   frame->FileList->GetItems()->GetItem(0)->MakeVisible(false);
@@ -323,6 +338,18 @@ TEST_F(FileListTest, AScrollOfTheListEndsTheDestinationEdit) {
   EXPECT_EQ(list->GetInfo(top)->Task->OutName, "arrowed");
   Type("q");
   EXPECT_TRUE(NoNameHolds("q"));
+
+  // The list takes the keys after a click on a row's source, the editor staying up; End scrolls.
+  const Integer keyed = TopRow();
+  Click(InFourthColumn(keyed, 20));
+  ASSERT_TRUE(frame->Edit->GetVisible());
+  Type("keyed");
+  Click(InFirstColumn(1));
+  ASSERT_TRUE(frame->Edit->GetVisible());
+  Press(VK_END);
+  EXPECT_GT(TopRow(), keyed) << "End scrolls to the last row";
+  EXPECT_FALSE(frame->Edit->GetVisible()) << "the list's keys";
+  EXPECT_EQ(list->GetInfo(keyed)->Task->OutName, "keyed");
 }
 
 // The wheel scrolls the list under the pointer while the focus is in another control.

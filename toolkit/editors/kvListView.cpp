@@ -247,7 +247,7 @@ void TkvCustomListView::LookAndFeelUpdated(TkvLookAndFeel* Sender, TkvLookAndFee
 }
 
 void TkvCustomListView::ScrollContent(TScrollBarKind Kind, TScrollCode ScrollCode, Integer& Position) {
-  EndCellEdit(true);
+  EndCellEdit();
   TkvContainer::ScrollContent(Kind, ScrollCode, Position);
   if (!FInnerListView->HandleAllocated()) return;
   HWND inner = FInnerListView->GetHandle();

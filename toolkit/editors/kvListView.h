@@ -199,9 +199,9 @@ class TkvCustomListView : public TkvContainer {
   // Edits the text of Item's cell in Column (0: the caption) in Editor, a hidden text editor of
   // the list's form laid over the cell; see TkvListViewCellEdit for how the edit ends.
   void EditCell(TListItem* Item, Integer Column, TkvCustomTextEdit* Editor) { FCellEdit->Begin(Item, Column, Editor); }
-  // Ends a cell edit under way, keeping the typed text or putting the cell's back.
-  void EndCellEdit(bool Keep) {
-    if (FCellEdit) FCellEdit->End(Keep);
+  // Ends a cell edit under way, keeping the typed text.
+  void EndCellEdit() {
+    if (FCellEdit) FCellEdit->End();
   }
   bool IsEditingCell() const { return FCellEdit && FCellEdit->Active(); }
 

@@ -60,30 +60,25 @@ void TkvCustomInnerListView::HeaderItemInfo(TMessage& Message) {
   FHeader->ItemInfo(static_cast<Integer>(Message.WParam), *reinterpret_cast<THeaderItemInfo*>(Message.LParam));
 }
 
-// A cell editor stays where it was put: when the rows move under it, or its row goes, it ends.
-static bool MovesOrDropsRows(UINT Msg) {
-  switch (Msg) {
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-    case WM_MOUSEWHEEL:
-    case LVM_SCROLL:
-    case LVM_DELETEITEM:
-    case LVM_DELETEALLITEMS: return true;
-    default: return false;
-  }
-}
+// A cell editor stays where it was put: it ends before its row goes, and as soon as the rows have
+// moved under it (a scroll by the bars, the wheel or the list's own keys, a resize that shows more
+// rows, a row put before its own), keeping what was typed. Left over another row, or over none,
+// the editor's keys would change a cell it does not cover.
+static bool DropsRows(UINT Msg) { return Msg == LVM_DELETEITEM || Msg == LVM_DELETEALLITEMS; }
 
 void TkvCustomInnerListView::WndProc(TMessage& Message) {
   if (FContainer && FContainer->HandleInnerCNKey(Message)) return;
-  if (FContainer && MovesOrDropsRows(Message.Msg)) FContainer->EndCellEdit(true);
+  if (FContainer && DropsRows(Message.Msg)) FContainer->EndCellEdit();
   TWeakRef<TkvCustomInnerListView> self(this);
   TListView::WndProc(Message);
+  if (!self) return;
+  if (FContainer && FContainer->FCellEdit) FContainer->FCellEdit->EndIfMoved();
   if (!self) return;
   if (Message.Msg == WM_PAINT && FContainer && ScrollStateChanged()) FContainer->PostRefresh();
   if (Message.Msg == WM_NOTIFY && FContainer) {
     auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
     if (header && header->hwndFrom == FHeader->GetHandle() && header->code == HDN_ITEMCHANGED) {
-      FContainer->EndCellEdit(true);
+      FContainer->EndCellEdit();
       // Only the ranges changed: the bars themselves move with the list's non-client area.
       FContainer->UpdateInnerScrollBars(true);
     }
