@@ -6,6 +6,7 @@
 
 #include "app/VideoListVw.h"
 #include "toolkit/editors/kvListView.h"
+#include "user/WindowPos.h"
 
 POINT FileRowPoint(TFrameFileList* AFrame, Integer ARow) {
   TkvListView* list = AFrame->FileList;
@@ -21,6 +22,20 @@ POINT FileCellPoint(TFrameFileList* AFrame, Integer ARow, Integer AColumn) {
   Integer x = bounds.Left + 10;
   for (Integer i = 0; i < AColumn; ++i) x += list->Column(i)->GetWidth();
   return ToScreen(list->GetInnerListView(), x, (bounds.Top + bounds.Bottom) / 2);
+}
+
+bool FileListSpaceBelowRows(TFrameFileList* AFrame, POINT* AScreen) {
+  TkvCustomInnerListView* inner = AFrame->FileList->GetInnerListView();
+  TListItems* items = AFrame->FileList->GetItems();
+  if (!inner->HandleAllocated() || items->GetCount() == 0) return false;
+  const TRect client = inner->GetClientRect();
+  const Integer last = items->GetItem(items->GetCount() - 1)->DisplayRect(drBounds).Bottom;
+  // A few pixels clear of the last row and of the list's edge.
+  if (client.Bottom - last < 12) return false;
+  const POINT at = ToScreen(inner, client.Left + 20, (last + client.Bottom) / 2);
+  if (WindowFromPoint(at) != inner->GetHandle()) return false;
+  *AScreen = at;
+  return true;
 }
 
 Integer FileRowAt(TFrameFileList* AFrame, POINT AScreen) {

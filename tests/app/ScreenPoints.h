@@ -19,6 +19,9 @@ POINT ControlPoint(TControl* AControl);
 POINT FileRowPoint(TFrameFileList* AFrame, Integer ARow);
 // A point of the row's column (3: the destination), 10 pixels into it.
 POINT FileCellPoint(TFrameFileList* AFrame, Integer ARow, Integer AColumn);
+// A point of the list's empty space below its last row, in its sight with no window over it;
+// false when the rows fill the list.
+bool FileListSpaceBelowRows(TFrameFileList* AFrame, POINT* AScreen);
 // The row of the list at a point of the screen, -1 where none is.
 Integer FileRowAt(TFrameFileList* AFrame, POINT AScreen);
 // The text of the row's column (0 the source's name, 2 the length of its chosen range).

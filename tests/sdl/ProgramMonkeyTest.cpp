@@ -471,8 +471,9 @@ class ProgramMonkey : public ProgramDesktopTest {
   }
 
   // Brings the main window to the state a sequence starts from, as a person would: no conversion
-  // running (waited for), in front, alone (windows in front asked to go, popups and the
-  // destination's editor closed with their keys), not iconic, with rows. False (with why) when
+  // running (waited for), in front, alone (windows in front asked to go, popups closed with their
+  // key, the destination's editor with a click below the rows where the list shows space there:
+  // over full rows it stays, writing through), not iconic, with rows. False (with why) when
   // it cannot be brought there, with a fault when the list was not filled again as it should be.
   bool MakeMainReady(XDriver& x, std::string* why, std::string* fault) {
     XWindow asked = 0;
@@ -497,7 +498,9 @@ class ProgramMonkey : public ProgramDesktopTest {
         *fault = "the program does not hold its main window where the window manager put it";
         return false;
       }
-      if (s.MainActive && s.MainEnabled && mainInFront && !popup && s.EditRow < 0 && !s.Rows.empty() && !offScreen)
+      POINT below{};
+      const bool editorToClose = s.EditRow >= 0 && mainInFront && !popup && BelowTheRows(x, &below);
+      if (s.MainActive && s.MainEnabled && mainInFront && !popup && !editorToClose && !s.Rows.empty() && !offScreen)
         return true;
       // A conversion is waited for while its window stands in front; a box over it (a question
       // that holds the run) is asked to go first.
@@ -530,9 +533,9 @@ class ProgramMonkey : public ProgramDesktopTest {
         else x.Close(front);
         Say("  (\"" + title + "\" in front is asked to go: " +
             (escape ? "Escape" : asks == 1 ? "Return" : "the window manager's close") + ")");
-      } else if (s.EditRow >= 0) {
-        Say("  (Return closes the destination's editor)");
-        x.Key("Return");
+      } else if (editorToClose) {
+        Say("  (a click below the rows closes the destination's editor)");
+        x.Click(below);
       } else if (!s.MainActive) {
         Say("  (the main window is activated)");
         x.Activate(FMainWindow);
@@ -814,15 +817,23 @@ class ProgramMonkey : public ProgramDesktopTest {
     return !now.MainEnabled || !now.MainActive;
   }
 
+  // Empty list space below the rows, in sight and on the screen, where a click closes the
+  // destination's editor; false when the rows fill the list.
+  bool BelowTheRows(XDriver& x, POINT* at) {
+    const RECT screen = ScreenRect();
+    return Program().Ask<bool>([&] { return FileListSpaceBelowRows(FormMain->FrameFileList, at); }) &&
+           PtInRect(&screen, *at) && !OnTheDesktopsOwn(x, *at);
+  }
+
   // Opens the clip editor on a row at the step's page, makes the step's edit, OK; then types a new
-  // destination name for the row and, 0.05 s after the Enter, clicks its source.
+  // destination name for the row and, 0.05 s after its last key, clicks below the rows to close
+  // the editor, or leaves it up (writing through) when the rows fill the list.
   // What the row must hold after the step is worked out from what the step did (FEdit).
   bool EditInClipEditor(XDriver& x, const MonkeyStep& step, const TMonkeyState& before, std::string* skipped,
                         std::string* fault) {
     const std::vector<XWindow> stacking = x.Stacking();
     XDriver::Stacked top{};
-    if (!before.MainActive || !before.MainEnabled || before.Rows.empty() || before.EditRow >= 0 ||
-        stacking.empty() || !TopOnScreen(x, &top) || top.client != stacking.back()) {
+    if (!before.MainActive || !before.MainEnabled || before.Rows.empty() || stacking.empty() || !TopOnScreen(x, &top) || top.client != stacking.back()) {
       *skipped = "the main window is not in front, alone, with rows in its list";
       return false;
     }
@@ -1152,10 +1163,10 @@ class ProgramMonkey : public ProgramDesktopTest {
     }
     SelectAllKeys(x);
     x.Type(step.Text);
-    x.Key("Return");
     FEdit.Wanted.OutName = step.Text;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    x.Click(source);
+    POINT below{};
+    if (BelowTheRows(x, &below)) x.Click(below);
     return true;
   }
 

@@ -53,7 +53,6 @@ TEST_F(ProgramUnderOpenbox, TheDestinationEditorLeavesTheNextRowsNameInSight) {
     })) << "no editor over the destination";
     ExpectScreenShowsWhatWasPainted(x, "destination-editor");
     EXPECT_EQ(SmallWindowsScreenPixels(x, nextName), before) << "the editor covers the next row's name";
-    x.Key("Escape");
   }));
 }
 
