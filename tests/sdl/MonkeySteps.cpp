@@ -165,7 +165,8 @@ void MonkeyTrimTimes(const MonkeyStep& Step, long long* StartMs, long long* EndM
 std::string DescribeMonkeyStep(const MonkeyStep& Step) {
   char at[64];
   std::snprintf(at, sizeof at, " at %.2f,%.2f", Step.X, Step.Y);
-  const std::string renamed = ", its destination clicked, Ctrl+A, \"" + Step.Text + "\", Enter, its source clicked 0.05 s later";
+  const std::string renamed = ", its destination clicked, Ctrl+A, \"" + Step.Text +
+                              "\", a click below the rows 0.05 s later where the list shows space there";
   char to[64];
   std::snprintf(to, sizeof to, " to %.2f,%.2f", Step.ToX, Step.ToY);
   const std::string where = std::string(Step.Popup ? " of the popup or window in front" : " of the window in front");

@@ -20,9 +20,10 @@ enum class MonkeyKind {
   Move,         // the window manager asked to move the window to (X, Y) of the screen
   Close,        // the window manager asked to close the window
   Trimmed,      // a row's start and end typed in the clip editor (MonkeyTrimTimes) and applied, OK,
-                // its destination renamed to Text, its source clicked about 0.05 s after the Enter
-                // (row: Count; for an even Count the first row of a clip whose pictures come in
-                // groups, where the list holds one: MonkeyTrimsGrouped)
+                // its destination renamed to Text, the list's space below its rows clicked about
+                // 0.05 s after the last key where the list shows some (row: Count; for an even
+                // Count the first row of a clip whose pictures come in groups, where the list
+                // holds one: MonkeyTrimsGrouped)
   Cropped,      // a row's clip editor opened on its crop page, the crop's edge Command ("Left",
                 // "Top", "Right" or "Bottom") stepped with Key ("Prior", "Next", "Up" or "Down")
                 // pressed Presses times, and OK, then renamed as Trimmed (row: Count)
