@@ -107,7 +107,8 @@ constexpr uint64_t kMonkeySettingsFirst = 12, kMonkeySettingsEvery = 150;
 // How long the driver runs, and under which window manager, from the environment:
 // TAVREN_MONKEY_SEED (default: a fixed seed; 0 or "new": one made from the clock, printed at the
 // start),
-// TAVREN_MONKEY_STEPS (the number after which it stops; default: no limit) and
+// TAVREN_MONKEY_STEPS (the number of the step it stops before, having made those under it;
+// default: no limit) and
 // TAVREN_MONKEY_SECONDS (default: the short form's minute, none when only steps are given); it
 // stops at whichever limit comes first. TAVREN_MONKEY_FIRST starts at that step, on a program just
 // started (to replay the steps of a fault after the program's last start).
