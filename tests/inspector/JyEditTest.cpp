@@ -147,6 +147,53 @@ TEST_F(JyEditTest, ClickingPicksALineOnlyOnceArmed) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// However the opening click ended, the first click on a line picks it and closes the list: the
+// opening release landing on the list picks nothing; one that went to another window (the pointer
+// dragged through the list and out, released before the list took the mouse back) is not waited
+// for, since the line's own press began another click.
+TEST_F(JyEditTest, AClickOnALinePicksItHoweverTheOpeningClickEnded) {
+  enum class Opening { ReleaseOnTheList, ReleaseElsewhere, AltDown };
+  const struct {
+    Opening opening;
+    const char* name;
+  } cases[] = {{Opening::ReleaseOnTheList, "the opening release on the list"},
+               {Opening::ReleaseElsewhere, "the opening release on the form"},
+               {Opening::AltDown, "opened by Alt+Down"}};
+  Integer top = 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJyComboBox* combo = NewCombo({"one", "two", "three"}, 20, top);
+    top += 30;
+    TJyPopupList* list = combo->GetPopupList();
+    CloseUpCounter counter;
+    combo->SetOnSelect(MakeEvent<&CloseUpCounter::Select>(&counter));
+    if (c.opening == Opening::AltDown) {
+      combo->SetFocus();
+      AltKey(VK_DOWN);
+    } else {
+      Press(combo->GetButton(), 5, 5);
+    }
+    ASSERT_TRUE(combo->GetDroppedDown());
+    if (c.opening == Opening::ReleaseOnTheList) {
+      Release(list, 20, 10);
+    } else if (c.opening == Opening::ReleaseElsewhere) {
+      MoveTo(list, 20, 10);  // over the list, which lets the mouse go
+      const TPoint outside = form->ClientToScreen(Point(300, 250));
+      InputMouseMove(outside);
+      InputMouseButton(outside, MouseButton::Left, false);
+      Pump();
+    }
+    EXPECT_TRUE(combo->GetDroppedDown());
+    EXPECT_EQ(counter.selects, 0);
+    Click(list, 20, 2 + 16 + 5);
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_EQ(combo->GetText(), "two");
+    EXPECT_EQ(counter.selects, 1);
+    EXPECT_EQ(GetCapture(), nullptr);
+    combo->SetOnSelect(nullptr);
+  }
+}
+
 namespace {
 
 // What a window shows now, pixel by pixel.

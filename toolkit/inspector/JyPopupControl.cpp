@@ -81,6 +81,17 @@ void TJyPopupControl::ClosePopup() {
   FOnCloseUp(this);
 }
 
+// A press in the popup begins a click of its own, so the click that opened the popup has ended:
+// its release may have gone to another window (the pointer dragged through the list and out, with
+// no pause that took the mouse back before the release) and never came here, and then the release
+// of this click, taken for it, picked nothing and left the list down.
+void TJyPopupControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  const bool onlyThisButton = (Shift * TShiftState{ssLeft, ssRight, ssMiddle}) ==
+                              TShiftState{Button == mbRight ? ssRight : Button == mbMiddle ? ssMiddle : ssLeft};
+  if (onlyThisButton) FArmed = true;
+  inherited::MouseDown(Button, Shift, X, Y);
+}
+
 void TJyPopupControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   inherited::MouseUp(Button, Shift, X, Y);
   if (!FArmed) {

@@ -1,6 +1,7 @@
 #pragma once
 // The popup a button edit opens right below itself: a top-level framed window that takes the
-// mouse, is armed by the release of the click that opened it (at once when the keys opened it),
+// mouse, is armed by the release of the click that opened it or by a press in it (at once when the
+// keys opened it),
 // and closes on a pick, a click outside, Escape in the edit or a switch to another application.
 // TJyPopupList is the list of strings a combo box drops down.
 
@@ -35,6 +36,7 @@ class TJyPopupControl : public TJyControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void WMEraseBkgnd(TMessage& Message);
   void WMActivateApp(TMessage& Message);
