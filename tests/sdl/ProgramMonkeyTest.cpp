@@ -91,6 +91,8 @@ struct TMonkeyState {
   std::string OutDirShown;  // the text of the output folder's field
   bool OutDirFocused = false;  // the output folder's field has the focus
   std::array<long long, 9> Selection{};  // the profile and its parameters
+  std::string OutExt;  // the extension of the profile's outputs ("" when it builds none)
+  bool SoundOnly = false;  // the profile's outputs hold sound alone
   bool Converting = false;  // a conversion runs (its output is not whole yet)
   bool RunShown = false;  // the conversion's window is up (a run goes on, perhaps asking first)
   std::string DrawnRows;  // where the rows drawn differ from the list; "" when they agree
@@ -315,7 +317,16 @@ class ProgramMonkey : public ProgramDesktopTest {
       state.Ended = ProgramEndNoted() || Quit();
       // The settings as the program holds them, also once its main window has gone.
       if (GlobalVideoList) state.OutDir = GlobalVideoList->GetOutDir();
-      if (GlobalFormats) state.Selection = SelectionIndexes(GlobalFormats->GetSelection());
+      if (GlobalFormats) {
+        state.Selection = SelectionIndexes(GlobalFormats->GetSelection());
+        try {
+          FormatDetail detail;
+          GlobalFormats->BuildDetail(detail);
+          state.OutExt = detail.FileExt;
+          state.SoundOnly = detail.VCodecID <= 0;
+        } catch (const Exception&) {
+        }
+      }
       if (!FormMain || !FormMain->HandleAllocated()) return;
       const HWND main = FormMain->GetHandle();
       state.MainShown = IsWindowVisible(main);
@@ -1750,13 +1761,12 @@ class ProgramMonkey : public ProgramDesktopTest {
   // What a finished run left undone that its closing box does not account for; "" when each row
   // has its output in the output folder, or the box names its source among the files not
   // converted with a reason the row explains, and each reason it gives is one a row explains.
-  // `run` holds the rows and the output folder as the run had them: as they stood before the step
-  // (which may rename a row once the box has gone).
+  // `run` holds the rows, the output folder and the profile as the run had them: as they stood
+  // before the step (which may rename a row, or pick another profile, once the box has gone).
   std::string RunEndFault(const TShownBox& box, const TMonkeyState& run) {
     const std::string folder = NormalFolder(run.OutDir);
     if (FOutDirs.count(folder) == 0) return "";  // no run starts in a folder set back
-    FormatDetail detail;
-    if (!ProfileDetail(&detail)) return "";
+    if (run.OutExt.empty()) return "";
     // The files not converted, a line each: the source's name and why.
     std::vector<std::pair<std::string, std::string>> failures;
     const std::string heading = "These files were not converted:";
@@ -1772,7 +1782,7 @@ class ProgramMonkey : public ProgramDesktopTest {
         from = end;
       }
     }
-    const auto output = [&](const TMonkeyRow& row) { return folder + "/" + row.OutName + "." + detail.FileExt; };
+    const auto output = [&](const TMonkeyRow& row) { return folder + "/" + row.OutName + "." + run.OutExt; };
     const auto explains = [&](const TMonkeyRow& row, const std::string& reason) {
       std::error_code error;
       const std::string file = output(row);
@@ -1785,7 +1795,7 @@ class ProgramMonkey : public ProgramDesktopTest {
       if (reason == "the output would replace its own source") return std::filesystem::equivalent(file, row.Path, error);
       if (reason == "the existing file was kept") return std::filesystem::is_regular_file(file, error);
       // The engine's own words, for a source without sound under a profile of sound alone.
-      return !row.HasAudio && detail.VCodecID <= 0;
+      return !row.HasAudio && run.SoundOnly;
     };
     const auto source = [](const TMonkeyRow& row) { return std::filesystem::path(row.Path).filename().string(); };
     std::vector<bool> used(failures.size());
