@@ -1664,7 +1664,7 @@ class ProgramMonkey : public ProgramDesktopTest {
         return "a box (\"" + box.Caption + "\") that the step does not explain: \"" + text + "\"";
       };
       if (box.Caption == "Error") {
-        if (const std::string fault = ErrorBoxFault(box, step, before, after, conversion); !fault.empty()) return fault;
+        if (const std::string fault = ErrorBoxFault(box, step, before, after); !fault.empty()) return fault;
       } else if (box.Caption == "Information") {
         const std::string replace = "Are you sure you want to replace the exiting file '";
         const std::string helpMissing = "The help file ";
@@ -1717,7 +1717,7 @@ class ProgramMonkey : public ProgramDesktopTest {
   // none); a conversion refuses an output folder typed in the main window, naming it, and a
   // source without sound for a profile of sound alone, naming the file.
   std::string ErrorBoxFault(const TShownBox& box, const MonkeyStep& step, const TMonkeyState& before,
-                            const TMonkeyState& after, bool conversion) {
+                            const TMonkeyState& after) {
     // The clip editor refuses what was typed or dragged in it: its own checks, its start field's
     // text, and the end and length fields' mask, left half typed.
     const bool inEditor = before.Active == "Edit" || after.Editing || MonkeyStepEdits(step);
