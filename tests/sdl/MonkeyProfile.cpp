@@ -26,15 +26,6 @@ TkvShellBrowserDlg* Browser() { return dynamic_cast<TkvShellBrowserDlg*>(Screen(
 
 int ProfileLines(TComponent* main) { return ProfileList(main)->GetComboBoxProperties()->GetItems()->GetCount(); }
 
-int ProfileListLine(TComponent* main) {
-  TkvComboBox* profile = ProfileList(main);
-  const String text = profile->GetText();
-  TStrings* items = profile->GetComboBoxProperties()->GetItems();
-  for (int i = 0; i < items->GetCount(); ++i)
-    if (items->GetStrings(i) == text) return i;
-  return -1;
-}
-
 POINT ProfileListPoint(TComponent* main) {
   TkvComboBox* profile = ProfileList(main);
   return ToScreen(profile, profile->GetWidth() - 8, profile->GetHeight() / 2);
@@ -55,6 +46,11 @@ bool ProfileLinesInSight(TComponent* main, int* first, int* count) {
   *count = 0;
   for (int i = *first; i < list->GetItems()->GetCount() && list->ItemRect(i).Bottom <= client.Bottom; ++i) ++*count;
   return *count > 0;
+}
+
+int ProfileDroppedLine(TComponent* main) {
+  TkvCustomComboBoxListBox* list = DroppedProfileList(main);
+  return list ? list->GetItemIndex() : -1;
 }
 
 bool ProfileLinePoint(TComponent* main, int line, POINT* point) {

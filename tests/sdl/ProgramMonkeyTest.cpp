@@ -1263,10 +1263,13 @@ class ProgramMonkey : public ProgramDesktopTest {
     POINT clicked{};
     bool stood = true;
     if (pick.ByKeys) {
+      // The keys step from the line the list stands on as it drops, which is not the profile held
+      // once a step typed over the box: the line that text starts to name, or none (the list then
+      // starts before its first line).
+      if (profile) current = Program().Ask<int>([] { return ProfileDroppedLine(FormMain); });
       // A person changes the setting: keys that would stay on the line shown go the other way.
       const auto stepped = [&](int presses) { return std::clamp(current + presses, 0, std::max(0, lines - 1)); };
-      // With none of its lines in its box (text typed over it) the list starts above its first
-      // line, where Up finds none: the keys go down.
+      // On no line, Up finds none: the keys go down.
       const int presses = current < 0                           ? std::abs(pick.Presses)
                           : stepped(pick.Presses) == current ? -pick.Presses
                                                               : pick.Presses;
@@ -1355,12 +1358,8 @@ class ProgramMonkey : public ProgramDesktopTest {
       }
     }
     const int profiles = Program().Ask<int>([] { return ProfileLines(FormMain); });
-    // Its keys step from the line its box shows, which is not the profile held once a step typed
-    // over the box (its list then starts before the first line).
-    const int shown = Program().Ask<int>([] { return ProfileListLine(FormMain); });
     const int profile = PickLine(x, change.Profile, true, Program().Ask<POINT>([] { return ProfileListPoint(FormMain); }),
-                                 change.Profile.ByKeys ? shown : static_cast<int>(before.Selection[0]), profiles,
-                                 "the profile list", fault);
+                                 static_cast<int>(before.Selection[0]), profiles, "the profile list", fault);
     if (profile < 0) return false;
     std::array<long long, 9> wanted{};
     // A profile picked comes with its own defaults for the rest.
