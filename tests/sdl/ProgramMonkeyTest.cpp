@@ -487,8 +487,8 @@ class ProgramMonkey : public ProgramDesktopTest {
   // over full rows it stays, writing through), not iconic, with rows. False (with why) when
   // it cannot be brought there, with a fault when the list was not filled again as it should be.
   bool MakeMainReady(XDriver& x, std::string* why, std::string* fault) {
-    XWindow asked = 0;
-    int asks = 0;
+    XWindow asked = 0, escaped = 0;
+    int asks = 0, escapes = 0;
     const RECT screen = ScreenRect();
     for (int tries = 0; tries < 12; ++tries) {
       TMonkeyState s;
@@ -530,8 +530,17 @@ class ProgramMonkey : public ProgramDesktopTest {
           return !now.MainIconic && !now.Active.empty();
         }, 20000);
       } else if (popup) {
-        Say("  (Escape closes the popup on top)");
-        x.Key("Escape");
+        // A hint stays while the mouse rests on its item, whatever the keys: after two Escapes
+        // it is left standing, the mouse is moved off it, as a person does.
+        escapes = top.client == escaped ? escapes + 1 : 0;
+        escaped = top.client;
+        if (escapes < 2) {
+          Say("  (Escape closes the popup on top)");
+          x.Key("Escape");
+        } else {
+          Say("  (the popup on top stays: the mouse is moved away from it)");
+          x.MoveTo(AwayFrom(top.frame, front ? x.Geometry(front) : screen, screen));
+        }
       } else if (!mainInFront && front) {
         // Escape, then Return, then the window manager's close, as for a window that stands long.
         asks = front == asked ? asks + 1 : 0;
@@ -696,6 +705,17 @@ class ProgramMonkey : public ProgramDesktopTest {
       if (std::find(clients.begin(), clients.end(), window.client) == clients.end() &&
           !Program().Ask<bool>([&] { return ProgramWindowAt(window.frame) != nullptr; }))
         FDesktopWindows.insert(window.client);
+  }
+
+  // A corner of the screen off a popup, and off the window in front when one is.
+  static POINT AwayFrom(const RECT& popup, const RECT& window, const RECT& screen) {
+    const POINT corners[] = {{screen.Left + 2, screen.Bottom - 3}, {screen.Right - 3, screen.Bottom - 3},
+                             {screen.Right - 3, screen.Top + 2}, {screen.Left + 2, screen.Top + 2}};
+    for (const POINT& p : corners)
+      if (!PtInRect(&popup, p) && !PtInRect(&window, p)) return p;
+    for (const POINT& p : corners)
+      if (!PtInRect(&popup, p)) return p;
+    return corners[0];
   }
 
   // The point at fractions of a window's rectangle.
