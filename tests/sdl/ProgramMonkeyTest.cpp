@@ -1146,6 +1146,8 @@ class ProgramMonkey : public ProgramDesktopTest {
       default: break;
     }
     const size_t boxes = BoxesShown();
+    // Whether the window manager names the window it shows as active (the editor now).
+    const bool activeNamed = x.ActiveWindow() != 0;
     x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->ButtonOK); }));
     if (!x.WaitFor([&] { return x.FindWindow("Edit") == 0 || BoxesShown() > boxes; }, 20000) ||
         x.FindWindow("Edit") != 0) {
@@ -1175,6 +1177,10 @@ class ProgramMonkey : public ProgramDesktopTest {
       ForgetPresses();
       return FileCellPoint(frame, row, 3);
     });
+    // A person clicks once the main window shows active again. The window manager may take a while
+    // to make it so after the editor went (KWin, loaded): a click meanwhile goes to the window
+    // manager, which lets it through to no window.
+    if (activeNamed) x.WaitFor([&] { return x.ActiveWindow() == FMainWindow; }, 10000);
     x.Click(cell);
     if (!x.WaitFor([&] { return Look().EditRow == row; }, 20000)) {
       if (CoveredByALateWindow()) {

@@ -628,3 +628,7 @@ bool XDriver::GrabScreen(std::vector<uint32_t>* pixels, int* width, int* height)
   XDestroyImage(image);
   return true;
 }
+
+XWindow XDriver::ActiveWindow() {
+  return static_cast<XWindow>(FirstValue(FDisplay, DefaultRootWindow(FDisplay), "_NET_ACTIVE_WINDOW", XA_WINDOW));
+}

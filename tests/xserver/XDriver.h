@@ -87,6 +87,9 @@ class XDriver {
   // The window the keys go to (the X server's input focus); 0 when none has them or they follow
   // the pointer.
   XWindow Focus();
+  // The window the window manager shows as active (its _NET_ACTIVE_WINDOW); 0 when none is, or
+  // no window manager says.
+  XWindow ActiveWindow();
   // Where the pointer is on the screen, as the X server has it.
   POINT Pointer();
   // The screen pixel as 0x00RRGGBB.
