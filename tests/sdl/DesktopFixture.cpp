@@ -92,6 +92,8 @@ bool DesktopTest::Drive(const std::function<void(XDriver&)>& script, const std::
   std::atomic<bool> finished{false};
   std::thread driver([&] {
     XDriver x(Display());
+    // A person's input goes to the screen weston shows, where there is one.
+    if (ScreenDisplay() != Display()) x.InputThrough(ScreenDisplay());
     if (x.Connected()) script(x);
     else ADD_FAILURE() << "the script cannot connect to " << Display();
     finished = true;

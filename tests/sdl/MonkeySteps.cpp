@@ -260,12 +260,9 @@ MonkeyRun RunFromEnvironment() {
     run.Seconds = std::strtod(seconds, nullptr);
   const char* seed = std::getenv("TAVREN_MONKEY_SEED");
   if (const char* manager = std::getenv("TAVREN_MONKEY_WM"); manager && *manager) run.WindowManager = manager;
-  // weston, the last, only when named: a run there does not yet get past its first steps (the keys
-  // miss the open dialog, which weston does not focus, and weston's own panel, which Xwayland does
-  // not show, takes clicks meant for the program).
   else if (seed && *seed)
     run.WindowManager =
-        kMonkeyWindowManagers[TMonkeyRandom(run.Seed, ~0ull).Below(static_cast<int>(std::size(kMonkeyWindowManagers)) - 1)];
+        kMonkeyWindowManagers[TMonkeyRandom(run.Seed, ~0ull).Below(static_cast<int>(std::size(kMonkeyWindowManagers)))];
   else run.WindowManager = "openbox";
   return run;
 }

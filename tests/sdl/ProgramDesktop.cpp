@@ -306,6 +306,10 @@ int ProgramDesktopTest::StalePixels(std::string* unmatched) {
     return std::to_string(r.Left) + "," + std::to_string(r.Top) + " " + std::to_string(r.Right - r.Left) + "x" +
            std::to_string(r.Bottom - r.Top);
   };
+  // What the screen shows of the pointer's picture is not compared.
+  const int reach = PointerPictureReach();
+  const POINT at = X().Pointer();
+  const RECT pointer{at.X - reach, at.Y - reach, at.X + reach, at.Y + reach};
   int stale = 0;
   for (size_t i = 0; i < stack.size(); ++i) {
     const RECT client = X().Geometry(stack[i].client);
@@ -336,6 +340,7 @@ int ProgramDesktopTest::StalePixels(std::string* unmatched) {
       for (int x = std::max<int>(client.Left, 0); x < right; ++x) {
         bool covered = false;
         for (size_t j = i + 1; j < stack.size() && !covered; ++j) covered = Inside(stack[j].frame, x, y);
+        covered = covered || Inside(pointer, x, y);
         if (!covered && (row[x - client.Left] & 0xFFFFFF) != screen[static_cast<size_t>(y) * width + x]) ++stale;
       }
     }

@@ -556,7 +556,7 @@ class ProgramMonkey : public ProgramDesktopTest {
       } else if (editorToClose) {
         Say("  (a click below the rows closes the destination's editor)");
         x.Click(below);
-      } else if (!s.MainActive) {
+      } else if (!s.MainActive && !(s.Active.empty() && AwaitDesktopsActivation(x))) {
         Say("  (the main window is activated)");
         x.Activate(FMainWindow);
       } else if (s.Rows.empty()) {
@@ -686,6 +686,22 @@ class ProgramMonkey : public ProgramDesktopTest {
       return true;
     }
     return false;
+  }
+
+  // When the window manager names as active a window no longer on the screen, no window of the
+  // program's being active, waits for it to activate the next window, as a person waits for a
+  // window to show active again: weston does so a second or two after a dialog went (what the
+  // program asks meanwhile it does not follow). False when it names another window.
+  bool AwaitDesktopsActivation(XDriver& x) {
+    const auto gone = [&] {
+      const XWindow active = x.ActiveWindow();
+      const std::vector<XWindow> shown = x.Stacking();
+      return active && std::find(shown.begin(), shown.end(), active) == shown.end();
+    };
+    if (!gone()) return false;
+    Say("  (no window is active, the desktop's active window gone: the driver waits for the desktop)");
+    x.WaitFor([&] { return !gone() || !Look().Active.empty(); }, 10000);
+    return true;
   }
 
   // The point lies on a window of the desktop's own (a task bar) that stands over the program's.
@@ -950,6 +966,12 @@ class ProgramMonkey : public ProgramDesktopTest {
           return Look().Active == "Edit" && shown.Left == placed.Left && shown.Top == placed.Top;
         }, 20000)) {
       *fault = "the clip editor does not come in front where the program placed it";
+      return false;
+    }
+    // And where the screen shows it: weston places a window shown again where it likes, and tells
+    // the X server a moment later.
+    if (int stale = -1; !ScreenShowsWhatWasPainted(x, &stale, nullptr)) {
+      *fault = "the screen does not show the clip editor where the X server has it";
       return false;
     }
     TMonkeyEdit edit;
@@ -1400,6 +1422,11 @@ class ProgramMonkey : public ProgramDesktopTest {
       *fault = "Advance brings no Settings dialog in front";
       return false;
     }
+    // A person clicks once the dialog shows active. The window manager may take a while to make it
+    // so (KWin, loaded): a click meanwhile goes to the window manager, which lets it through to no
+    // window.
+    if (const XWindow settings = x.FindWindow("Settings"); x.ActiveWindow() != 0)
+      x.WaitFor([&] { return x.ActiveWindow() == settings; }, 10000);
     const int doubleClickMs = Program().Ask<int>([] { return static_cast<int>(GetDoubleClickTime()); });
     std::string rows;
     int changed = -1;  // the row changed first
@@ -1566,9 +1593,7 @@ class ProgramMonkey : public ProgramDesktopTest {
     // (the step's); they go only through the main window: its Clear, or its Delete of the row
     // selected. What stays keeps its order.
     const bool adding = before.Active == FOpenTitle;
-    // A window that goes at a click (About) lets the second click of a double-click reach the
-    // main window under it.
-    const bool removing = before.MainActive || (step.Kind == MonkeyKind::DoubleClick && after.MainActive);
+    const bool removing = ReachedMain(step, before, after);
     // For each row after, its row before (-1: added).
     std::vector<int> kept;
     if (after.Rows.size() < before.Rows.size()) {
@@ -1671,13 +1696,20 @@ class ProgramMonkey : public ProgramDesktopTest {
   //   help (or that its file is missing, when it is); About that no browser opens its home page;
   // - a file dialog refuses a name of a file or folder that is not there, and asks before the Save
   //   As replaces a file that is.
+  // Whether the step may have reached the main window. A window that goes at a click (About) lets
+  // the second click of a double-click reach the main window under it, which the window manager
+  // may show active only later (weston) or not before a box that click brought.
+  static bool ReachedMain(const MonkeyStep& step, const TMonkeyState& before, const TMonkeyState& after) {
+    return before.MainActive ||
+           (step.Kind == MonkeyKind::DoubleClick && (after.MainActive || before.Active == "About"));
+  }
+
   // A box that comes up in a run is the step's that saw it (the run goes on between steps).
   std::string BoxFault(const std::vector<TShownBox>& boxes, const MonkeyStep& step, const TMonkeyState& prepared,
                        const TMonkeyState& after) {
     const TMonkeyState& before = prepared;
-    // The step reached the main window: any of its buttons. A window that goes at a click (About)
-    // lets the second click of a double-click reach the main window under it.
-    const bool toMain = before.MainActive || (step.Kind == MonkeyKind::DoubleClick && after.MainActive);
+    // The step reached the main window: any of its buttons.
+    const bool toMain = ReachedMain(step, before, after);
     const bool conversion = before.Converting || after.Converting || before.Active == "Converter" ||
                             after.Active == "Converter";
     const bool run = conversion || toMain || before.RunShown || after.RunShown;
@@ -2117,6 +2149,8 @@ class ProgramMonkey : public ProgramDesktopTest {
             // A conversion the driver waited for wrote its outputs for the rows as they stood.
             if (const std::string files = FilesFault(before, prepared); !files.empty())
               return Fault(x, n, files + " (seen as the driver prepared the step)");
+            if (before.Active.empty() && AwaitDesktopsActivation(x) && !Settle(x, &before))
+              return Fault(x, n, "the program does not settle before the step");
             // The file dialogs act on the real file system: a drag there moves folders, a slow
             // second click renames. In them the monkey only types the clips' names (adding them),
             // in the Log's Save As the name of a file in the test's folder (saving the log there),
@@ -2236,7 +2270,8 @@ class ProgramMonkey : public ProgramDesktopTest {
                 std::vector<uint32_t> screen;
                 int width = 0, height = 0;
                 if (!X().GrabScreen(&screen, &width, &height)) return std::string();
-                return ScreenRowsFault(FormMain->FrameFileList, *GlobalVideoList, screen, width, height);
+                return ScreenRowsFault(FormMain->FrameFileList, *GlobalVideoList, screen, width, height,
+                                       PointerPictureReach());
               });
               // A window slow to come (the step's own, under load) may have come over it meanwhile.
               if (!rows.empty() && TopOnScreen(x, &top) && top.client == FMainWindow && !CoveredByALateWindow())

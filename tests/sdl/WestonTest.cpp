@@ -35,30 +35,6 @@ POINT InForm(TControl* control, TForm* form, POINT p) {
   return {screen.X - bounds.Left, screen.Y - bounds.Top};
 }
 
-// Moves a person's pointer to `p` and waits until Xwayland has it there: weston passes input on
-// only once it is up (a move it took nothing of is made again), and a press goes to the window
-// under the pointer Xwayland was last told of. weston follows the pointer over its window by the
-// moves alone, from where the pointer last came into the window, which fills the screen: its own
-// pointer, once off from the person's (on a busy machine it stood still at a drag's first step
-// while the person's went on), stayed off for good, and Xwayland never had the pointer over a
-// window again. The pointer comes into weston's window again where it stands, as a person's does.
-void PointTo(XDriver& person, XDriver& x, POINT p) {
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    person.MoveTo({p.X - 1, p.Y});
-    person.MoveTo(p);
-    person.Reenter();
-    if (x.WaitFor([&] { return x.Pointer() == p; }, 3000)) return;
-  }
-  ADD_FAILURE() << "weston did not pass the pointer on to Xwayland";
-}
-
-// weston moves the window as a person does: the Super key held while the window is dragged.
-void MoveByWeston(XDriver& person, POINT from, POINT to) {
-  person.Hold("Super_L", true);
-  person.Drag(from, to);
-  person.Hold("Super_L", false);
-}
-
 }  // namespace
 
 // A list drops down right under its box and takes a pick by the mouse, as the window first came up
@@ -85,10 +61,9 @@ TEST_F(UnderWeston, AListDropsDownUnderItsBoxAndTakesAPick) {
     SCOPED_TRACE(pick.when);
     const RECT before = X().Geometry(window);
     if (pick.moveBy.X || pick.moveBy.Y) {
-      const POINT onCaption{before.Left + 150, before.Top + 10};
-      XDriver person(ScreenDisplay());
-      PointTo(person, X(), onCaption);
-      MoveByWeston(person, onCaption, {onCaption.X + pick.moveBy.X, onCaption.Y + pick.moveBy.Y});
+      // As a person moves it: dragged with Super held.
+      for (const XDriver::Stacked& shown : X().Stack())
+        if (shown.client == window) X().Move(window, {shown.frame.Left + pick.moveBy.X, shown.frame.Top + pick.moveBy.Y});
       ASSERT_TRUE(X().WaitFor([&] { return X().Geometry(window) != before; })) << "weston did not move the window";
     }
     EXPECT_TRUE(RunUntil([&] { return form->GetBoundsRect() == X().Geometry(window); }))
@@ -97,15 +72,13 @@ TEST_F(UnderWeston, AListDropsDownUnderItsBoxAndTakesAPick) {
     const std::vector<XWindow> others = X().TopWindows();
     EXPECT_TRUE(Drive(
         [&](XDriver& x) {
-          XDriver person(ScreenDisplay());
-          PointTo(person, x, {shown.Left + button.X, shown.Top + button.Y});
-          person.Click({shown.Left + button.X, shown.Top + button.Y});
+          x.Click({shown.Left + button.X, shown.Top + button.Y});
           const XWindow list = WaitForNewTopWindow(x, others);
           ASSERT_NE(list, 0u) << "the list did not drop down";
           const RECT dropped = x.Geometry(list);
           EXPECT_EQ(dropped.Left, shown.Left + boxBottomLeft.X);
           EXPECT_EQ(dropped.Top, shown.Top + boxBottomLeft.Y);
-          person.Click({dropped.Left + 20, dropped.Top + 1 + pick.item * row + row / 2});
+          x.Click({dropped.Left + 20, dropped.Top + 1 + pick.item * row + row / 2});
         },
         [&] { return combo->GetItemIndex() == pick.item && !combo->GetDroppedDown(); }))
         << "chosen: " << combo->GetItemIndex();
@@ -140,18 +113,17 @@ TEST_F(UnderWeston, AListInADialogDropsDownUnderItsBoxAndTakesKeys) {
   const std::vector<XWindow> others = X().TopWindows();
   EXPECT_TRUE(Drive(
       [&](XDriver& x) {
-        XDriver person(ScreenDisplay());
-        PointTo(person, x, {shown.Left + 8, shown.Top + 8});
-        person.Hold("Alt_L", true);
-        person.Key("Down");
-        person.Hold("Alt_L", false);
+        x.MoveTo({shown.Left + 8, shown.Top + 8});
+        x.Hold("Alt_L", true);
+        x.Key("Down");
+        x.Hold("Alt_L", false);
         const XWindow list = WaitForNewTopWindow(x, others);
         ASSERT_NE(list, 0u) << "the list did not drop down";
         const RECT dropped = x.Geometry(list);
         EXPECT_EQ(dropped.Left, shown.Left + boxBottomLeft.X);
         EXPECT_EQ(dropped.Top, shown.Top + boxBottomLeft.Y);
-        person.Key("Down");
-        person.Key("Return");
+        x.Key("Down");
+        x.Key("Return");
       },
       [&] { return combo->GetItemIndex() == 1 && !combo->GetDroppedDown(); }))
       << "chosen: " << combo->GetItemIndex();

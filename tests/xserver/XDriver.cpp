@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -81,13 +82,31 @@ void XDriver::MoveTo(POINT p) {
     XTestFakeMotionEvent(Person(), DefaultScreen(Person()), to.X, to.Y, CurrentTime);
     XFlush(Person());
   };
+  // weston picks the window under its pointer again only when the pointer moves: after the window
+  // under it went, the first move reaches no window. It comes to the point from beside it.
+  if (FScreen) move({p.X - 1, p.Y});
   move(p);
-  // A move weston took nothing of (it was not up yet) is made again, from beside the point. Over
-  // what is not the X server's (weston's panel) the pointer never comes: the move stays made.
-  for (int attempt = 0; FScreen && attempt < 3 && !WaitFor([&] { return Pointer() == p; }, 1000); ++attempt) {
+  // Over what is not this server's windows (weston's desktop) the pointer never comes here: the
+  // move stays made.
+  if (!FScreen) return;
+  bool overAWindow = false;
+  for (const Stacked& shown : Stack()) {
+    const RECT r = Geometry(shown.client);
+    overAWindow = overAWindow || (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom);
+  }
+  if (!overAWindow) return;
+  // weston follows the pointer over its window by the moves alone, from where the pointer last
+  // came into it: a move it took nothing of (it was not up yet, or busy) leaves its pointer off
+  // from the person's for good. The move is made again, and the pointer comes into weston's
+  // window again where it stands.
+  for (int attempt = 0; attempt < 5 && !WaitFor([&] { return Pointer() == p; }, 1000); ++attempt) {
     move({p.X - 1, p.Y});
     move(p);
+    Reenter();
   }
+  if (Pointer() != p)
+    std::fprintf(stderr, "XDriver: the pointer moved to %d,%d stands at %d,%d on the desktop's X server\n", p.X, p.Y,
+                 Pointer().X, Pointer().Y);
 }
 
 void XDriver::MoveBy(int dx, int dy) {
@@ -101,9 +120,9 @@ void XDriver::WarpTo(POINT p) {
 }
 
 void XDriver::Reenter() {
-  XGrabPointer(FDisplay, DefaultRootWindow(FDisplay), False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-  XUngrabPointer(FDisplay, CurrentTime);
-  XSync(FDisplay, False);
+  XGrabPointer(Person(), DefaultRootWindow(Person()), False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  XUngrabPointer(Person(), CurrentTime);
+  XSync(Person(), False);
 }
 
 void XDriver::Button(int button, bool down) {
@@ -149,29 +168,29 @@ bool XDriver::Drag(POINT from, POINT to, const std::function<bool()>& started) {
 
 void XDriver::MapKeys(const std::string& text) {
   int first = 0, last = 0;
-  XDisplayKeycodes(Person(), &first, &last);
+  XDisplayKeycodes(FDisplay, &first, &last);
   for (uint32_t c : CodePoints(text)) {
     KeySym key = KeySymOf(c);
-    if (XKeysymToKeycode(Person(), key)) continue;
+    if (XKeysymToKeycode(FDisplay, key)) continue;
     int perCode = 0;
-    KeySym* map = XGetKeyboardMapping(Person(), static_cast<KeyCode>(first), last - first + 1, &perCode);
+    KeySym* map = XGetKeyboardMapping(FDisplay, static_cast<KeyCode>(first), last - first + 1, &perCode);
     for (int code = last; code >= first; --code) {
       bool spare = true;
       for (int k = 0; k < perCode; ++k) spare = spare && map[(code - first) * perCode + k] == NoSymbol;
       if (!spare) continue;
       KeySym both[2] = {key, key};
-      XChangeKeyboardMapping(Person(), code, 2, both, 1);
+      XChangeKeyboardMapping(FDisplay, code, 2, both, 1);
       break;
     }
     XFree(map);
-    XSync(Person(), False);
+    XSync(FDisplay, False);
   }
 }
 
 void XDriver::Key(const char* name) { PressKey(XStringToKeysym(name)); }
 
 void XDriver::Hold(const char* name, bool down) {
-  if (KeyCode code = XKeysymToKeycode(Person(), XStringToKeysym(name))) {
+  if (KeyCode code = XKeysymToKeycode(FDisplay, XStringToKeysym(name))) {
     XTestFakeKeyEvent(Person(), code, down, CurrentTime);
     XFlush(Person());
   }
@@ -180,8 +199,8 @@ void XDriver::Hold(const char* name, bool down) {
 void XDriver::PressKey(unsigned long key) {
   KeyCode code = 0;
   bool shift = false;
-  if (!KeyFor(Person(), key, &code, &shift)) return;
-  KeyCode shiftCode = XKeysymToKeycode(Person(), XK_Shift_L);
+  if (!KeyFor(FDisplay, key, &code, &shift)) return;
+  KeyCode shiftCode = XKeysymToKeycode(FDisplay, XK_Shift_L);
   if (shift) XTestFakeKeyEvent(Person(), shiftCode, True, CurrentTime);
   XTestFakeKeyEvent(Person(), code, True, CurrentTime);
   XTestFakeKeyEvent(Person(), code, False, CurrentTime);
@@ -423,6 +442,14 @@ bool WindowManagerRuns(Display* display) {
   return check && static_cast<Window>(FirstValue(display, check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)) == check;
 }
 
+// The window manager says it follows the hint or request of that name (_NET_SUPPORTED).
+bool WindowManagerSupports(Display* display, const char* name) {
+  const Atom wanted = XInternAtom(display, name, False);
+  for (unsigned long atom : Values(display, DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM))
+    if (atom == wanted) return true;
+  return false;
+}
+
 void SendToRoot(Display* display, Window window, const char* message, const std::vector<long>& data) {
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -501,16 +528,20 @@ bool XDriver::Iconic(XWindow window) {
 
 std::vector<XWindow> XDriver::Stacking() {
   std::vector<XWindow> result;
-  if (WindowManagerRuns(FDisplay)) {
+  const bool managed = WindowManagerRuns(FDisplay);
+  if (managed && WindowManagerSupports(FDisplay, "_NET_CLIENT_LIST_STACKING")) {
     for (unsigned long w : Values(FDisplay, DefaultRootWindow(FDisplay), "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
       if (!Iconic(w)) result.push_back(w);
     return result;
   }
+  // A window manager that keeps no such list (weston's) raises the frame of the window it
+  // activates: the order of its frames is the screen's.
   for (XWindow w : TopWindows()) {
     // Menus and hints stand outside any stacking a window manager would keep.
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(FDisplay, w, &attributes) && !attributes.override_redirect && !Title(w).empty())
-      result.push_back(w);
+    if (!XGetWindowAttributes(FDisplay, w, &attributes) || attributes.override_redirect) continue;
+    const XWindow client = managed ? ClientIn(FDisplay, w) : w;
+    if (client && !Title(client).empty() && !Iconic(client)) result.push_back(client);
   }
   return result;
 }
@@ -570,7 +601,9 @@ void XDriver::Destroy(XWindow window) {
 }
 
 void XDriver::Close(XWindow window) {
-  if (WindowManagerRuns(FDisplay)) {
+  // A window manager that takes no such request (weston's) closes a window as its caption's
+  // button does: WM_DELETE_WINDOW to the window itself, as without one.
+  if (WindowManagerRuns(FDisplay) && WindowManagerSupports(FDisplay, "_NET_CLOSE_WINDOW")) {
     SendToRoot(FDisplay, window, "_NET_CLOSE_WINDOW", {CurrentTime, 2});
     return;
   }
@@ -586,28 +619,62 @@ void XDriver::Close(XWindow window) {
 }
 
 void XDriver::Move(XWindow window, POINT topLeft) {
-  if (WindowManagerRuns(FDisplay)) {
+  if (!WindowManagerRuns(FDisplay)) {
+    XMoveWindow(FDisplay, window, topLeft.X, topLeft.Y);
+    XFlush(FDisplay);
+    return;
+  }
+  if (WindowManagerSupports(FDisplay, "_NET_MOVERESIZE_WINDOW")) {
     // x and y given, source 2 (a pager), the window's own gravity.
     SendToRoot(FDisplay, window, "_NET_MOVERESIZE_WINDOW", {(1 << 8) | (1 << 9) | (2 << 12), topLeft.X, topLeft.Y, 0, 0});
     return;
   }
-  XMoveWindow(FDisplay, window, topLeft.X, topLeft.Y);
-  XFlush(FDisplay);
+  // A window manager that takes no such request (weston's) moves a window dragged with Super
+  // held, as a person moves it: from a point of the window the screen shows, by as much as its
+  // frame is to move.
+  RECT frame = Geometry(window);
+  for (const Stacked& top : Stack())
+    if (top.client == window) frame = top.frame;
+  const RECT shown = Geometry(window);
+  XWindowAttributes screen;
+  XGetWindowAttributes(FDisplay, DefaultRootWindow(FDisplay), &screen);
+  const POINT from{std::clamp<int>((shown.Left + shown.Right) / 2, 1, screen.width - 2),
+                   std::clamp<int>(shown.Top + 8, 1, screen.height - 2)};
+  const POINT to{from.X + topLeft.X - frame.Left, from.Y + topLeft.Y - frame.Top};
+  MoveTo(from);
+  Hold("Super_L", true);
+  XTestFakeButtonEvent(Person(), 1, True, CurrentTime);
+  // The window manager holds the pointer while it moves the window: the window's own server hears
+  // nothing of these moves.
+  constexpr int kSteps = 8;
+  for (int i = 1; i <= kSteps; ++i) {
+    XTestFakeMotionEvent(Person(), DefaultScreen(Person()), from.X + (to.X - from.X) * i / kSteps,
+                         from.Y + (to.Y - from.Y) * i / kSteps, CurrentTime);
+    XSync(Person(), False);
+  }
+  XTestFakeButtonEvent(Person(), 1, False, CurrentTime);
+  Hold("Super_L", false);
+  XSync(Person(), False);
+  // The window's server has the pointer where the move started until it moves again.
+  MoveTo({std::clamp<int>(to.X, 0, screen.width - 1), std::clamp<int>(to.Y, 0, screen.height - 1)});
 }
 
 std::vector<XDriver::Stacked> XDriver::Stack() {
-  std::vector<Stacked> result;
+  std::vector<Stacked> result, over;
   for (XWindow top : TopWindows()) {
     Window client = ClientIn(FDisplay, top);
     // Its X border is drawn around it, over what lies below (Fluxbox's toolbar has one).
     RECT frame = Geometry(top);
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(FDisplay, top, &attributes) && attributes.border_width > 0) {
+    const bool known = XGetWindowAttributes(FDisplay, top, &attributes);
+    if (known && attributes.border_width > 0) {
       const int border = attributes.border_width;
       frame = {frame.Left - border, frame.Top - border, frame.Right + border, frame.Bottom + border};
     }
-    result.push_back({client ? client : top, frame});
+    // weston shows menus and hints over every window it frames, whatever the X server's order.
+    (FScreen && known && attributes.override_redirect ? over : result).push_back({client ? client : top, frame});
   }
+  result.insert(result.end(), over.begin(), over.end());
   return result;
 }
 

@@ -50,6 +50,8 @@ class XDriver {
   // Presses at `from`, waits for `started` (when given; pressing again when it does not come),
   // moves to `to` in a few steps and releases.
   bool Drag(POINT from, POINT to, const std::function<bool()>& started = nullptr);
+  // Keys are pressed by the key codes this server's keyboard map gives them, also where they go
+  // through another's screen: weston passes key codes on, and Xwayland reads them by its own map.
   // Presses and releases a key by its X name ("Return", "Escape").
   void Key(const char* name);
   // Presses or releases a key by its X name and leaves it so: a modifier held over other keys.
@@ -117,11 +119,13 @@ class XDriver {
   bool Iconic(XWindow window);
   // The program's windows as the screen stacks them, bottom to top: with a window manager its
   // _NET_CLIENT_LIST_STACKING (iconic windows left out), without one the viewable children of the
-  // root that have a title and are not menus or hints (override-redirect).
+  // root that have a title and are not menus or hints (override-redirect); with one that keeps no
+  // such list (weston's), the windows in its frames, in the frames' order.
   std::vector<XWindow> Stacking();
   // What a task bar or pager asks the window manager: iconify the window (ICCCM's change of
   // state), activate it (_NET_ACTIVE_WINDOW, which also brings an iconic window back), close it
-  // (_NET_CLOSE_WINDOW; without a window manager WM_DELETE_WINDOW goes to the window itself).
+  // (_NET_CLOSE_WINDOW; without a window manager, or one that takes no such request, as weston's,
+  // WM_DELETE_WINDOW goes to the window itself).
   void Iconify(XWindow window);
   void Activate(XWindow window);
   void Close(XWindow window);
@@ -140,11 +144,13 @@ class XDriver {
   // Destroys the window from this connection, as xkill or `xdotool windowclose` do.
   void Destroy(XWindow window);
   // Moves the window's frame to `topLeft` as a pager asks the window manager
-  // (_NET_MOVERESIZE_WINDOW); without a window manager the window itself moves.
+  // (_NET_MOVERESIZE_WINDOW); without a window manager the window itself moves; a window manager
+  // that takes no such request moves it dragged with Super held (weston).
   void Move(XWindow window, POINT topLeft);
 
   // Each viewable child of the root, bottom to top: its rectangle with its X border and the
-  // application's window in it (the child itself when no window manager framed it).
+  // application's window in it (the child itself when no window manager framed it). Where the
+  // screen is another server's (weston), menus and hints come last: weston shows them over all.
   struct Stacked {
     XWindow client;
     RECT frame;

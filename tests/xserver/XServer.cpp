@@ -261,11 +261,15 @@ bool XServer::StartWeston(int width, int height) {
   const std::string logOption = "--log=" + log;
   const std::string widthOption = "--width=" + std::to_string(width);
   const std::string heightOption = "--height=" + std::to_string(height);
-  // Its own configuration's defaults, never idle (an idle desktop locks its screen), and no
-  // Wayland display of the caller's in the way.
+  // Its defaults but for its panel: what a person clicks and what the screen shows there is no X
+  // window's, so nothing the tests ask the X server could tell it from the windows under it. Never
+  // idle (an idle desktop locks its screen), and no Wayland display of the caller's in the way.
+  const std::string config = FWindowManagerFolder + "/weston.ini";
+  std::ofstream(config) << "[shell]\npanel-position=none\nlocking=false\n";
+  const std::string configOption = "--config=" + config;
   const char* argv[] = {"env", "-u", "WAYLAND_DISPLAY", runtime.c_str(), "weston", "--backend=x11-backend.so",
-                        "--xwayland", "--use-pixman", "--no-config", "--idle-time=0", widthOption.c_str(), heightOption.c_str(),
-                        logOption.c_str(), nullptr};
+                        "--xwayland", "--use-pixman", configOption.c_str(), "--idle-time=0", widthOption.c_str(),
+                        heightOption.c_str(), logOption.c_str(), nullptr};
   FWindowManager = Spawn(argv, FDisplay, true);
   // Its log names the display its Xwayland listens on, which starts at the first connection.
   const std::string listening = "xserver listening on display ";
@@ -320,13 +324,24 @@ bool XServer::WindowManagerReady() {
   // It is ready once it frames a window that asks to be shown. A request that comes while it
   // still starts may be lost: the window asks again until it is framed.
   Window probe = XCreateSimpleWindow(display, root, 0, 0, 16, 16, 0, 0, 0);
+  Window frame = 0;
   XSelectInput(display, probe, StructureNotifyMask);
   while (!ready && RemainingMs(deadline) > 0 && Running(FWindowManager)) {
     XMapWindow(display, probe);
-    ready = waitFor(500, [&](const XEvent& e) { return e.type == ReparentNotify && e.xreparent.window == probe; });
+    ready = waitFor(500, [&](const XEvent& e) {
+      if (e.type == ReparentNotify && e.xreparent.window == probe) frame = e.xreparent.parent;
+      return frame != 0;
+    });
     if (!ready) XUnmapWindow(display, probe);
   }
+  // The probe's frame goes before the first window of the tests comes: weston takes it down late,
+  // and a window it frames meanwhile stays hidden under it.
+  if (ready) XSelectInput(display, frame, StructureNotifyMask);
   XDestroyWindow(display, probe);
+  if (ready)
+    waitFor(2000, [&](const XEvent& e) {
+      return (e.type == UnmapNotify && e.xunmap.window == frame) || (e.type == DestroyNotify && e.xdestroywindow.window == frame);
+    });
   XSync(display, False);
   XCloseDisplay(display);
   return ready;
