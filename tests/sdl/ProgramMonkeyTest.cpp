@@ -1304,7 +1304,9 @@ class ProgramMonkey : public ProgramDesktopTest {
       x.Click(at);
     }
     if (!x.WaitFor(dropped, 20000)) {
-      *fault = what + " does not drop its list down at " + (pick.ByKeys ? "Alt+Down" : "a click");
+      *fault = what + " does not drop its list down at " + (pick.ByKeys ? "Alt+Down" : "a click") +
+               " (the presses the program took since the row was clicked: " +
+               Program().Ask<std::string>([] { return PressesTaken(); }) + ")";
       return -1;
     }
     int picked = -1;
@@ -1369,6 +1371,10 @@ class ProgramMonkey : public ProgramDesktopTest {
                   Program().Ask<std::string>([&] { return WindowAt(clicked); }) + ")";
       return -1;
     }
+    // A person goes on once the list has gone from the screen: weston shows it, and takes the
+    // clicks on it, for a moment after the program took it down. (The step's screen check judges.)
+    int stale = -1;
+    ScreenShowsWhatWasPainted(x, &stale, nullptr);
     return picked;
   }
 
@@ -1427,6 +1433,12 @@ class ProgramMonkey : public ProgramDesktopTest {
     // window.
     if (const XWindow settings = x.FindWindow("Settings"); x.ActiveWindow() != 0)
       x.WaitFor([&] { return x.ActiveWindow() == settings; }, 10000);
+    // And where the screen shows it (weston places a window shown again where it likes, and tells
+    // the X server a moment later).
+    if (int stale = -1; !ScreenShowsWhatWasPainted(x, &stale, nullptr)) {
+      *fault = "the screen does not show the Settings dialog where the X server has it";
+      return false;
+    }
     const int doubleClickMs = Program().Ask<int>([] { return static_cast<int>(GetDoubleClickTime()); });
     std::string rows;
     int changed = -1;  // the row changed first
@@ -1444,10 +1456,16 @@ class ProgramMonkey : public ProgramDesktopTest {
       if (tries == kSettingsRows) break;  // no row shows that takes one
       changed = row;
       const std::string name = kSettingsRowNames[row];
-      const POINT at = Program().Ask<POINT>([&] { return SettingsRowPoint(row); });
+      const POINT at = Program().Ask<POINT>([&] {
+        WatchPresses();
+        ForgetPresses();
+        return SettingsRowPoint(row);
+      });
       x.Click(at);
       if (!x.WaitFor([&] { return Program().Ask<int>([] { return SettingsRowSelected(); }) == row; }, 10000)) {
-        *fault = "a click on the Settings dialog's row " + name + " does not select it";
+        *fault = "a click on the Settings dialog's row " + name + " does not select it (the presses the program took: " +
+                 Program().Ask<std::string>([] { return PressesTaken(); }) + "; the window it finds at the point: " +
+                 Program().Ask<std::string>([&] { return WindowAt(at); }) + ")";
         return false;
       }
       // A person's next click on the row comes apart from the first, not as a double click.

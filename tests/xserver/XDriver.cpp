@@ -77,18 +77,23 @@ void XDriver::InputThrough(const std::string& screenDisplay) {
   FScreen = XOpenDisplay(screenDisplay.c_str());
 }
 
+void XDriver::Motion(POINT p) {
+  XTestFakeMotionEvent(Person(), DefaultScreen(Person()), p.X, p.Y, CurrentTime);
+  XFlush(Person());
+}
+
 void XDriver::MoveTo(POINT p) {
-  const auto move = [&](POINT to) {
-    XTestFakeMotionEvent(Person(), DefaultScreen(Person()), to.X, to.Y, CurrentTime);
-    XFlush(Person());
-  };
   // weston picks the window under its pointer again only when the pointer moves: after the window
   // under it went, the first move reaches no window. It comes to the point from beside it.
-  if (FScreen) move({p.X - 1, p.Y});
-  move(p);
+  if (FScreen) Motion({p.X - 1, p.Y});
+  Motion(p);
+  if (!FScreen) return;
+  // The pointer stops at the screen's edge.
+  XWindowAttributes screen;
+  if (!XGetWindowAttributes(Person(), DefaultRootWindow(Person()), &screen)) return;
+  p = {std::clamp<int>(p.X, 0, screen.width - 1), std::clamp<int>(p.Y, 0, screen.height - 1)};
   // Over what is not this server's windows (weston's desktop) the pointer never comes here: the
   // move stays made.
-  if (!FScreen) return;
   bool overAWindow = false;
   for (const Stacked& shown : Stack()) {
     const RECT r = Geometry(shown.client);
@@ -100,8 +105,8 @@ void XDriver::MoveTo(POINT p) {
   // from the person's for good. The move is made again, and the pointer comes into weston's
   // window again where it stands.
   for (int attempt = 0; attempt < 5 && !WaitFor([&] { return Pointer() == p; }, 1000); ++attempt) {
-    move({p.X - 1, p.Y});
-    move(p);
+    Motion({p.X - 1, p.Y});
+    Motion(p);
     Reenter();
   }
   if (Pointer() != p)
@@ -145,7 +150,9 @@ void XDriver::Click(POINT p, int button) {
 
 bool XDriver::Drag(POINT from, POINT to, const std::function<bool()>& started) {
   constexpr int kSteps = 8;
-  auto step = [&](int i) { MoveTo({from.X + (to.X - from.X) * i / kSteps, from.Y + (to.Y - from.Y) * i / kSteps}); };
+  // The steps are moves alone: a window manager moving a window holds the pointer, and the
+  // window's server hears nothing of them (weston's).
+  auto step = [&](int i) { Motion({from.X + (to.X - from.X) * i / kSteps, from.Y + (to.Y - from.Y) * i / kSteps}); };
   MoveTo(from);
   Button(1, true);
   // The first step starts the drag (a window manager moves a window once the pointer moves with
@@ -163,6 +170,8 @@ bool XDriver::Drag(POINT from, POINT to, const std::function<bool()>& started) {
   for (int i = 2; i <= kSteps; ++i) step(i);
   XSync(Person(), False);
   Button(1, false);
+  // The window's server has the pointer where the window manager took it until it moves again.
+  if (FScreen) MoveTo(to);
   return ok;
 }
 
@@ -648,15 +657,14 @@ void XDriver::Move(XWindow window, POINT topLeft) {
   // nothing of these moves.
   constexpr int kSteps = 8;
   for (int i = 1; i <= kSteps; ++i) {
-    XTestFakeMotionEvent(Person(), DefaultScreen(Person()), from.X + (to.X - from.X) * i / kSteps,
-                         from.Y + (to.Y - from.Y) * i / kSteps, CurrentTime);
+    Motion({from.X + (to.X - from.X) * i / kSteps, from.Y + (to.Y - from.Y) * i / kSteps});
     XSync(Person(), False);
   }
   XTestFakeButtonEvent(Person(), 1, False, CurrentTime);
   Hold("Super_L", false);
   XSync(Person(), False);
   // The window's server has the pointer where the move started until it moves again.
-  MoveTo({std::clamp<int>(to.X, 0, screen.width - 1), std::clamp<int>(to.Y, 0, screen.height - 1)});
+  MoveTo(to);
 }
 
 std::vector<XDriver::Stacked> XDriver::Stack() {

@@ -161,6 +161,8 @@ class XDriver {
 
  private:
   void PressKey(unsigned long keySym);
+  // A move of the pointer to `p` on the person's screen, sent at once.
+  void Motion(POINT p);
   // The connection a person's input and the screen's pictures go through.
   _XDisplay* Person() const { return FScreen ? FScreen : FDisplay; }
   _XDisplay* FDisplay = nullptr;
