@@ -263,6 +263,36 @@ TEST_F(JyEditTest, ClickOutsideOrLeavingTheApplicationCloses) {
   EXPECT_FALSE(IsWindowVisible(combo->GetPopupList()->GetHandle()));
 }
 
+// The list belongs to the edit that has the keys: when they go elsewhere (another control, or
+// nowhere as the edit's form is closed), it closes, and does not stay over the windows beneath
+// holding the mouse.
+TEST_F(JyEditTest, TheListClosesWhenTheEditLosesTheFocus) {
+  TJyComboBox* combo = NewCombo({"one", "two"});
+  auto* other = new TJyEdit(form);
+  other->AfterConstruction();
+  other->SetParent(form);
+  other->SetBounds(20, 200, 100, 20);
+  struct Case {
+    const char* name;
+    std::function<void()> leave;
+  };
+  for (const Case& c : {Case{"focus to another control", [&] { other->SetFocus(); }},
+                        Case{"the form closed", [&] { form->Hide(); }}}) {
+    SCOPED_TRACE(c.name);
+    form->Show();
+    combo->SetFocus();
+    Pump();
+    combo->SetDroppedDown(true);
+    Pump();
+    ASSERT_TRUE(IsWindowVisible(combo->GetPopupList()->GetHandle()));
+    c.leave();
+    Pump();
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_FALSE(IsWindowVisible(combo->GetPopupList()->GetHandle()));
+    EXPECT_NE(GetCapture(), combo->GetPopupList()->GetHandle());
+  }
+}
+
 TEST_F(JyEditTest, PopupStaysInsideTheWorkArea) {
   const TRect work = Screen()->GetWorkAreaRect();
   TJyComboBox* combo = NewCombo({"a", "b", "c", "d"});

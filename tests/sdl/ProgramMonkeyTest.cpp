@@ -556,7 +556,9 @@ class ProgramMonkey : public ProgramDesktopTest {
       } else if (editorToClose) {
         Say("  (a click below the rows closes the destination's editor)");
         x.Click(below);
-      } else if (!s.MainActive && !(s.Active.empty() && AwaitDesktopsActivation(x))) {
+      } else if (!s.MainActive && s.Active.empty() && AwaitDesktopsActivation(x)) {
+        // The desktop activated a window meanwhile, or was waited for: the program is looked at again.
+      } else if (!s.MainActive) {
         Say("  (the main window is activated)");
         x.Activate(FMainWindow);
       } else if (s.Rows.empty()) {

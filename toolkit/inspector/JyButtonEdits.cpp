@@ -110,6 +110,7 @@ void TJyCustomButtonEdit::PopupCloseUp(TObject*) {
 TAVREN_MESSAGE_TABLE(TJyPopupEdit,
     MESSAGE_HANDLER(CM_VISIBLECHANGED, CMVisibleChanged),
     MESSAGE_HANDLER(WM_SHOWWINDOW, WMShowWindow),
+    MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus),
     MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode))
 
 TClassOf<TJySmallButton> TJyPopupEdit::ButtonClass() { return TDropDownButton::ClassInfo(); }
@@ -229,6 +230,17 @@ void TJyPopupEdit::CMVisibleChanged(TMessage& Message) {
 void TJyPopupEdit::WMShowWindow(TMessage& Message) {
   InheritedMessage(Message);
   if (Message.WParam == 0) CloseOpenPopup();
+}
+
+// The list works with the keys the edit has: when they go elsewhere (another control, or nowhere
+// as the form closes), the list closes rather than stay over the windows beneath, holding the
+// mouse. (A popup that takes the keys itself keeps the list.)
+void TJyPopupEdit::WMKillFocus(TMessage& Message) {
+  InheritedMessage(Message);
+  TJyPopupControl* popup = GetPopup();
+  const HWND to = reinterpret_cast<HWND>(Message.WParam);
+  if (popup && popup->HandleAllocated() && to && (to == popup->GetHandle() || IsChild(popup->GetHandle(), to))) return;
+  CloseOpenPopup();
 }
 
 void TJyPopupEdit::DoEnter() {
