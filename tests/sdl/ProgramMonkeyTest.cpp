@@ -690,6 +690,13 @@ class ProgramMonkey : public ProgramDesktopTest {
     return false;
   }
 
+  // After a dialog over the main window went, a person goes on in the main window once it shows
+  // active again: the window manager may take a while to make it so (weston, a second or two), and
+  // keys typed meanwhile reach no window. Where it names no active window, nothing is waited for.
+  void AwaitMainShownActive(XDriver& x) {
+    if (x.ActiveWindow() != 0) x.WaitFor([&] { return x.ActiveWindow() == FMainWindow; }, 10000);
+  }
+
   // When the window manager names as active a window no longer on the screen, no window of the
   // program's being active, waits for it to activate the next window, as a person waits for a
   // window to show active again: weston does so a second or two after a dialog went (what the
@@ -1354,6 +1361,10 @@ class ProgramMonkey : public ProgramDesktopTest {
         *fault = what + "'s list dropped down shows no line to click";
         return -1;
       }
+      // A person clicks the line once the screen shows the list: weston shows a window, and takes
+      // the clicks on it, a moment after the program showed it. (The step's screen check judges.)
+      int stale = -1;
+      ScreenShowsWhatWasPainted(x, &stale, nullptr);
       Program().Ask<bool>([] {
         WatchPresses();
         ForgetPresses();
@@ -1485,6 +1496,7 @@ class ProgramMonkey : public ProgramDesktopTest {
       *fault = "the Settings dialog stays up after OK";
       return false;
     }
+    AwaitMainShownActive(x);
     if (!HoldsSelection(x, wanted, "the profile's line " + std::to_string(profile) + " and the Settings dialog's " +
                                        (rows.empty() ? "OK" : rows + " picked, OK"), fault))
       return false;
@@ -1537,6 +1549,7 @@ class ProgramMonkey : public ProgramDesktopTest {
         *fault = "the folder browser stays up after OK on the folder " + target;
         return false;
       }
+      AwaitMainShownActive(x);
     }
     TMonkeyState now;
     if (!x.WaitFor([&] { return (now = Look()).OutDir == target + "/" && now.OutDirShown == target; }, 10000)) {
