@@ -39,6 +39,13 @@ void DesktopTest::StartDesktop(XWindowManager windowManager) {
   if (BackendStart() != BackendKind::Sdl) gSkipReason = "SDL's video does not start on Xvfb";
 }
 
+RECT DesktopTest::PointerPicture() {
+  if (ScreenDisplay() == Display()) return {};
+  constexpr int kReach = 32;
+  const POINT at = X().ScreenPointer();
+  return {at.X - kReach, at.Y - kReach, at.X + kReach, at.Y + kReach};
+}
+
 void DesktopTest::StopDesktop() {
   // SDL lets go of the server before it stops.
   BackendEnd();

@@ -63,10 +63,10 @@ class DesktopTest : public testing::Test {
   static const std::string& Display() { return gServer->Display(); }
   // The X server whose screen a person sees (XServer::ScreenDisplay): pictures are taken there.
   static const std::string& ScreenDisplay() { return gServer->ScreenDisplay(); }
-  // How far from the pointer's point the screen shows the pointer's picture, whatever its hot
-  // spot (pictures are at most 32 pixels square at these screens' size): weston draws it into the
-  // screen it shows; an X server keeps it off the pictures of its screen (0).
-  static int PointerPictureReach() { return ScreenDisplay() != Display() ? 32 : 0; }
+  // Where the screen shows the pointer's picture, whatever its hot spot (pictures are at most 32
+  // pixels square at these screens' size): weston draws it into the screen it shows, where the
+  // person's pointer is; an X server keeps it off the pictures of its screen (an empty rectangle).
+  static RECT PointerPicture();
 
  private:
   static std::unique_ptr<XServer> gServer;

@@ -51,7 +51,7 @@ std::string DrawnRowsFault(TFrameFileList* frame, const TVideoList& list) {
 
 
 std::string ScreenRowsFault(TFrameFileList* frame, const TVideoList& list, const std::vector<uint32_t>& screen,
-                            int width, int height, int pointerReach) {
+                            int width, int height, const RECT& pointerPicture) {
   TkvListView* view = frame->FileList;
   auto* inner = view->GetInnerListView();
   if (!inner->HandleAllocated() || view->GetItems()->GetCount() != list.GetCount()) return "";
@@ -78,7 +78,8 @@ std::string ScreenRowsFault(TFrameFileList* frame, const TVideoList& list, const
   for (Integer row = 0; row < list.GetCount(); ++row) {
     const TRect bounds = view->GetItems()->GetItem(row)->DisplayRect(drBounds);
     if (bounds.Top < client.Top || bounds.Bottom > client.Bottom || row == frame->GetSelectedRow() ||
-        row == frame->GetEditRow() || (pointer.Y + pointerReach >= bounds.Top && pointer.Y - pointerReach < bounds.Bottom))
+        row == frame->GetEditRow() || (pointer.Y >= bounds.Top && pointer.Y < bounds.Bottom) ||
+        (origin.Y + bounds.Bottom > pointerPicture.Top && origin.Y + bounds.Top < pointerPicture.Bottom))
       continue;
     const std::vector<String> texts = HeldTexts(list, row);
     Integer left = bounds.Left;

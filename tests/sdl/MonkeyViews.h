@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rtl/Types.h"
+#include "rtl/WinTypes.h"
 
 class TFrameFileList;
 class TVideoList;
@@ -20,11 +21,11 @@ std::string DrawnRowsFault(TFrameFileList* frame, const TVideoList& list);
 // each column, two rows in sight whose cells hold the same text show the same pixels there, and two
 // whose texts differ (each whole in its cell) show different ones. The selected row, the row being
 // edited, what its editor covers and the row under the pointer are left out (their looks follow
-// their states), and the rows the pointer's picture reaches, `pointerReach` pixels above and below
-// it, where the screen shows that picture. `screen`:
+// their states), and the rows the pointer's picture reaches where the screen shows it
+// (`pointerPicture`, on the screen). `screen`:
 // the screen's pixels, `width` a row, with nothing over the list; "" when the screen agrees.
 std::string ScreenRowsFault(TFrameFileList* frame, const TVideoList& list, const std::vector<uint32_t>& screen,
-                            int width, int height, int pointerReach);
+                            int width, int height, const RECT& pointerPicture);
 // Whether the middle of the row lies in the list's sight (the list may be scrolled, or the window
 // too small to show it).
 bool RowInSight(TFrameFileList* frame, Integer row);

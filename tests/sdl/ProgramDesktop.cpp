@@ -307,9 +307,7 @@ int ProgramDesktopTest::StalePixels(std::string* unmatched) {
            std::to_string(r.Bottom - r.Top);
   };
   // What the screen shows of the pointer's picture is not compared.
-  const int reach = PointerPictureReach();
-  const POINT at = X().Pointer();
-  const RECT pointer{at.X - reach, at.Y - reach, at.X + reach, at.Y + reach};
+  const RECT pointer = PointerPicture();
   int stale = 0;
   for (size_t i = 0; i < stack.size(); ++i) {
     const RECT client = X().Geometry(stack[i].client);

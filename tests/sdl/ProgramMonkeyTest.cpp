@@ -2304,7 +2304,7 @@ class ProgramMonkey : public ProgramDesktopTest {
                 int width = 0, height = 0;
                 if (!X().GrabScreen(&screen, &width, &height)) return std::string();
                 return ScreenRowsFault(FormMain->FrameFileList, *GlobalVideoList, screen, width, height,
-                                       PointerPictureReach());
+                                       PointerPicture());
               });
               // A window slow to come (the step's own, under load) may have come over it meanwhile.
               if (!rows.empty() && TopOnScreen(x, &top) && top.client == FMainWindow && !CoveredByALateWindow())

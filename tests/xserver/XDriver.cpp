@@ -362,13 +362,21 @@ XWindow XDriver::Focus() {
   return focus > PointerRoot ? focus : 0;
 }
 
-POINT XDriver::Pointer() {
+namespace {
+
+POINT PointerOn(Display* display) {
   Window root = 0, child = 0;
   int x = 0, y = 0, windowX = 0, windowY = 0;
   unsigned mask = 0;
-  XQueryPointer(FDisplay, DefaultRootWindow(FDisplay), &root, &child, &x, &y, &windowX, &windowY, &mask);
+  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask);
   return {x, y};
 }
+
+}  // namespace
+
+POINT XDriver::Pointer() { return PointerOn(FDisplay); }
+
+POINT XDriver::ScreenPointer() { return PointerOn(Person()); }
 
 uint32_t XDriver::Pixel(POINT p) {
   XImage* image = XGetImage(Person(), DefaultRootWindow(Person()), p.X, p.Y, 1, 1, AllPlanes, ZPixmap);

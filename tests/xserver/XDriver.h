@@ -94,6 +94,9 @@ class XDriver {
   XWindow ActiveWindow();
   // Where the pointer is on the screen, as the X server has it.
   POINT Pointer();
+  // Where the person's pointer is on the screen they see (InputThrough's server; this one's where
+  // there is none), which weston follows.
+  POINT ScreenPointer();
   // The screen pixel as 0x00RRGGBB.
   uint32_t Pixel(POINT p);
   bool SaveScreenshot(const std::string& fileName);
