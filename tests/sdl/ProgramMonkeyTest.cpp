@@ -697,10 +697,10 @@ class ProgramMonkey : public ProgramDesktopTest {
     if (x.ActiveWindow() != 0) x.WaitFor([&] { return x.ActiveWindow() == FMainWindow; }, 10000);
   }
 
-  // When the window manager names as active a window no longer on the screen, no window of the
-  // program's being active, waits for it to activate the next window, as a person waits for a
-  // window to show active again: weston does so a second or two after a dialog went (what the
-  // program asks meanwhile it does not follow). False when it names another window.
+  // When the window manager names as active a window no longer on the screen, waits for it to
+  // activate the next window, as a person waits for a window to show active again: weston does so
+  // a second or two after a dialog went (what the program asks meanwhile it does not follow, and
+  // keys typed meanwhile reach no window). False when it names a window on the screen, or none.
   bool AwaitDesktopsActivation(XDriver& x) {
     const auto gone = [&] {
       const XWindow active = x.ActiveWindow();
@@ -708,8 +708,8 @@ class ProgramMonkey : public ProgramDesktopTest {
       return active && std::find(shown.begin(), shown.end(), active) == shown.end();
     };
     if (!gone()) return false;
-    Say("  (no window is active, the desktop's active window gone: the driver waits for the desktop)");
-    x.WaitFor([&] { return !gone() || !Look().Active.empty(); }, 10000);
+    Say("  (the desktop's active window gone: the driver waits for the desktop to activate the next)");
+    x.WaitFor([&] { return !gone(); }, 10000);
     return true;
   }
 
@@ -2182,7 +2182,7 @@ class ProgramMonkey : public ProgramDesktopTest {
             // A conversion the driver waited for wrote its outputs for the rows as they stood.
             if (const std::string files = FilesFault(before, prepared); !files.empty())
               return Fault(x, n, files + " (seen as the driver prepared the step)");
-            if (before.Active.empty() && AwaitDesktopsActivation(x) && !Settle(x, &before))
+            if (AwaitDesktopsActivation(x) && !Settle(x, &before))
               return Fault(x, n, "the program does not settle before the step");
             // The file dialogs act on the real file system: a drag there moves folders, a slow
             // second click renames. In them the monkey only types the clips' names (adding them),
