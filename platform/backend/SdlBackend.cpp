@@ -91,8 +91,24 @@ SDL_SystemCursor SdlCursorOf(int systemId) {
   }
 }
 
-// The event type of the iconic state's second looks, for SDL's timer thread.
-std::atomic<Uint32> gIconicCheckEvent{0};
+// Has SDL's timer thread push an event of `type` for the window in `ms` milliseconds.
+void PushLater(Uint32 type, HWND handle, Uint32 ms) {
+  struct Later {
+    Uint32 type;
+    HWND handle;
+  };
+  SDL_AddTimer(
+      ms,
+      [](Uint32, void* data) -> Uint32 {
+        std::unique_ptr<Later> later(static_cast<Later*>(data));
+        SDL_Event event{};
+        event.type = later->type;
+        event.user.data1 = later->handle;
+        SDL_PushEvent(&event);
+        return 0;
+      },
+      new Later{type, handle});
+}
 
 }  // namespace
 
@@ -118,13 +134,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   // The program says why it ends and keeps what it can; nothing more is asked of the display.
   EndOnLostDisplay([] { EndProgramAtOnce("the connection to the display was lost", 1); });
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
-  backend->FWakeEvent = SDL_RegisterEvents(3);
+  backend->FWakeEvent = SDL_RegisterEvents(4);
   if (backend->FWakeEvent == static_cast<Uint32>(-1)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
     return nullptr;
   }
   backend->FQuitEvent = backend->FWakeEvent + 1;
   backend->FIconicCheckEvent = backend->FWakeEvent + 2;
+  backend->FPlaceCheckEvent = backend->FWakeEvent + 3;
   // A loop held up (a call that waits on the display) would leave a signal unanswered: the program
   // ends within a second all the same, its settings kept, as when the display is lost.
   constexpr auto EndUnanswered = [](int signal) {
@@ -324,6 +341,14 @@ void SdlBackend::MoveNativeWindow(HWND handle, const RECT& rect) {
     if (FPutBackWindow == SDL_GetWindowID(it->second.window)) FPutBackWindow = 0;
     SDL_SetWindowPosition(it->second.window, rect.Left, rect.Top);
     LearnOrigin(it->second);
+    // A window manager may keep a window it shows where it stands without a word (weston, which
+    // places its windows itself, answers no move with a ConfigureNotify): a window not where it
+    // was asked to be is looked at again a few times, and the program learns where it stays.
+    if (it->second.origin != POINT{rect.Left, rect.Top} && !it->second.popup &&
+        (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) && X11WindowManagerRuns(it->second.window)) {
+      it->second.placeChecks = 0;
+      PushLater(FPlaceCheckEvent, handle, 50);
+    }
   }
   if (width != std::max(rect.Width(), 1) || height != std::max(rect.Height(), 1))
     SDL_SetWindowSize(it->second.window, std::max(rect.Width(), 1), std::max(rect.Height(), 1));
@@ -520,6 +545,10 @@ void SdlBackend::Handle(const SDL_Event& event) {
     CheckIconic(static_cast<HWND>(event.user.data1), true);
     return;
   }
+  if (event.type == FPlaceCheckEvent) {
+    CheckPlace(static_cast<HWND>(event.user.data1));
+    return;
+  }
   switch (event.type) {
     case SDL_MOUSEMOTION:
       FollowFramePress(event.motion);
@@ -709,17 +738,21 @@ void SdlBackend::CheckIconic(HWND handle, bool again) {
   }
   constexpr int kChecks = 20;
   if (++it->second.iconicChecks > kChecks) return;
-  gIconicCheckEvent = FIconicCheckEvent;
-  SDL_AddTimer(
-      50,
-      [](Uint32, void* window) -> Uint32 {
-        SDL_Event event{};
-        event.type = gIconicCheckEvent;
-        event.user.data1 = window;
-        SDL_PushEvent(&event);
-        return 0;
-      },
-      handle);
+  PushLater(FIconicCheckEvent, handle, 50);
+}
+
+void SdlBackend::CheckPlace(HWND handle) {
+  auto it = FWindows.find(handle);
+  if (it == FWindows.end() || !(SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN)) return;
+  Native& native = it->second;
+  int x = 0, y = 0;
+  if (!X11WindowOrigin(native.window, &x, &y) || (x == native.rect.Left && y == native.rect.Top)) return;
+  constexpr int kChecks = 10;
+  if (++native.placeChecks < kChecks) {
+    PushLater(FPlaceCheckEvent, handle, 50);
+    return;
+  }
+  FollowPlace(handle, native);
 }
 
 void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {

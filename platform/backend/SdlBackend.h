@@ -79,6 +79,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     bool popup = false;
     bool resizable = false;
     int iconicChecks = 0;
+    int placeChecks = 0;  // looks since the program moved the window (CheckPlace)
     // The program brought the window back from iconic without activating it: the focus a window
     // manager gives a window it deiconifies is not the program's to take (until the program
     // activates the window or the user presses a button).
@@ -106,6 +107,9 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void HandleDestroyedWindow(const SDL_SysWMmsg* message);
   // again: a second look, one of a few, after the window manager unmapped the window.
   void CheckIconic(HWND window, bool again);
+  // A look, one of a few, whether the window stands where the program moved it; after the last the
+  // program learns where the window manager keeps it.
+  void CheckPlace(HWND window);
   void ApplySizeLimits(HWND window, const Native& native);
   // Asks the X server where the window is now and tells the window manager when it moved or was
   // sized.
@@ -130,8 +134,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   Uint32 FWakeEvent = 0;
   // Pushed when a signal asks the program to end.
   Uint32 FQuitEvent = 0;
-  // Pushed to look again whether the window manager keeps a window iconic.
+  // Pushed to look again whether the window manager keeps a window iconic, or where it keeps a
+  // window the program moved.
   Uint32 FIconicCheckEvent = 0;
+  Uint32 FPlaceCheckEvent = 0;
   std::unique_ptr<QuitSignals> FQuitSignals;
   std::atomic<bool> FWakePending{false};
   std::map<int, SDL_Cursor*> FCursors;

@@ -130,3 +130,18 @@ TEST_F(UnderWeston, AListInADialogDropsDownUnderItsBoxAndTakesKeys) {
   Shot("picked");
   dialog->Hide();
 }
+
+// weston keeps a window it shows where it stands when the program moves it, and says nothing of
+// it: the program holds the window where it stays, not where it asked it to go.
+TEST_F(UnderWeston, AWindowTheProgramMovesIsHeldWhereWestonKeepsIt) {
+  TForm* form = ShowForm("Weston keeps it", Bounds(200, 150, 320, 200), bsSingle);
+  const XWindow window = ShowAndWait(form);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(PlacedByWeston(form, window));
+  const RECT shown = X().Geometry(window);
+  form->SetBounds(shown.Left + 100, shown.Top + 60, 320, 200);
+  EXPECT_TRUE(RunUntil([&] { return form->GetBoundsRect() == shown; }))
+      << "the program holds the window at " << form->GetBoundsRect().Left << "," << form->GetBoundsRect().Top
+      << " where weston keeps it at " << shown.Left << "," << shown.Top;
+  EXPECT_EQ(X().Geometry(window), shown) << "weston moved the window after all";
+}
