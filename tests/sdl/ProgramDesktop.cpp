@@ -271,16 +271,18 @@ void ProgramDesktopTest::ExpectInFront(XDriver& x, const std::string& title, con
 
 bool ProgramDesktopTest::ScreenShowsWhatWasPainted(XDriver& x, int* stale, std::string* why) {
   std::string unmatched;
+  int count = -1;
   const bool shown = x.WaitFor(
       [&] {
-        *stale = Program().Ask<int>([&] { return StalePixels(&unmatched); });
-        return *stale == 0 && unmatched.empty();
+        count = Program().Ask<int>([&] { return StalePixels(&unmatched); });
+        return count == 0 && unmatched.empty();
       },
       20000);
+  if (stale) *stale = count;
   if (why)
     *why = shown ? "" : !unmatched.empty() ? unmatched
-                      : *stale < 0 ? "the screen cannot be read"
-                                   : std::to_string(*stale) + " pixels on the screen are not what the windows painted";
+                      : count < 0 ? "the screen cannot be read"
+                                  : std::to_string(count) + " pixels on the screen are not what the windows painted";
   return shown;
 }
 

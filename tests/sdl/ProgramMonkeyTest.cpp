@@ -690,11 +690,13 @@ class ProgramMonkey : public ProgramDesktopTest {
     return false;
   }
 
-  // After a dialog over the main window went, a person goes on in the main window once it shows
-  // active again: the window manager may take a while to make it so (weston, a second or two), and
-  // keys typed meanwhile reach no window. Where it names no active window, nothing is waited for.
-  void AwaitMainShownActive(XDriver& x) {
-    if (x.ActiveWindow() != 0) x.WaitFor([&] { return x.ActiveWindow() == FMainWindow; }, 10000);
+  // A person goes on in a window (a dialog come up, the main window after a dialog over it went)
+  // once the window manager shows it active: it may take a while to make it so (KWin loaded,
+  // weston a second or two), and a click meanwhile goes to the window manager, which lets it
+  // through to no window, and keys reach no window. Where it names no active window, nothing is
+  // waited for.
+  static void AwaitShownActive(XDriver& x, XWindow window) {
+    if (x.ActiveWindow() != 0) x.WaitFor([&] { return x.ActiveWindow() == window; }, 10000);
   }
 
   // When the window manager names as active a window no longer on the screen, waits for it to
@@ -979,7 +981,7 @@ class ProgramMonkey : public ProgramDesktopTest {
     }
     // And where the screen shows it: weston places a window shown again where it likes, and tells
     // the X server a moment later.
-    if (int stale = -1; !ScreenShowsWhatWasPainted(x, &stale, nullptr)) {
+    if (!ScreenShowsWhatWasPainted(x)) {
       *fault = "the screen does not show the clip editor where the X server has it";
       return false;
     }
@@ -1177,8 +1179,6 @@ class ProgramMonkey : public ProgramDesktopTest {
       default: break;
     }
     const size_t boxes = BoxesShown();
-    // Whether the window manager names the window it shows as active (the editor now).
-    const bool activeNamed = x.ActiveWindow() != 0;
     x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->ButtonOK); }));
     if (!x.WaitFor([&] { return x.FindWindow("Edit") == 0 || BoxesShown() > boxes; }, 20000) ||
         x.FindWindow("Edit") != 0) {
@@ -1208,10 +1208,7 @@ class ProgramMonkey : public ProgramDesktopTest {
       ForgetPresses();
       return FileCellPoint(frame, row, 3);
     });
-    // A person clicks once the main window shows active again. The window manager may take a while
-    // to make it so after the editor went (KWin, loaded): a click meanwhile goes to the window
-    // manager, which lets it through to no window.
-    if (activeNamed) x.WaitFor([&] { return x.ActiveWindow() == FMainWindow; }, 10000);
+    AwaitShownActive(x, FMainWindow);
     x.Click(cell);
     if (!x.WaitFor([&] { return Look().EditRow == row; }, 20000)) {
       if (CoveredByALateWindow()) {
@@ -1363,8 +1360,7 @@ class ProgramMonkey : public ProgramDesktopTest {
       }
       // A person clicks the line once the screen shows the list: weston shows a window, and takes
       // the clicks on it, a moment after the program showed it. (The step's screen check judges.)
-      int stale = -1;
-      ScreenShowsWhatWasPainted(x, &stale, nullptr);
+      ScreenShowsWhatWasPainted(x);
       Program().Ask<bool>([] {
         WatchPresses();
         ForgetPresses();
@@ -1386,8 +1382,7 @@ class ProgramMonkey : public ProgramDesktopTest {
     }
     // A person goes on once the list has gone from the screen: weston shows it, and takes the
     // clicks on it, for a moment after the program took it down. (The step's screen check judges.)
-    int stale = -1;
-    ScreenShowsWhatWasPainted(x, &stale, nullptr);
+    ScreenShowsWhatWasPainted(x);
     return picked;
   }
 
@@ -1441,14 +1436,10 @@ class ProgramMonkey : public ProgramDesktopTest {
       *fault = "Advance brings no Settings dialog in front";
       return false;
     }
-    // A person clicks once the dialog shows active. The window manager may take a while to make it
-    // so (KWin, loaded): a click meanwhile goes to the window manager, which lets it through to no
-    // window.
-    if (const XWindow settings = x.FindWindow("Settings"); x.ActiveWindow() != 0)
-      x.WaitFor([&] { return x.ActiveWindow() == settings; }, 10000);
+    AwaitShownActive(x, x.FindWindow("Settings"));
     // And where the screen shows it (weston places a window shown again where it likes, and tells
     // the X server a moment later).
-    if (int stale = -1; !ScreenShowsWhatWasPainted(x, &stale, nullptr)) {
+    if (!ScreenShowsWhatWasPainted(x)) {
       *fault = "the screen does not show the Settings dialog where the X server has it";
       return false;
     }
@@ -1496,7 +1487,7 @@ class ProgramMonkey : public ProgramDesktopTest {
       *fault = "the Settings dialog stays up after OK";
       return false;
     }
-    AwaitMainShownActive(x);
+    AwaitShownActive(x, FMainWindow);
     if (!HoldsSelection(x, wanted, "the profile's line " + std::to_string(profile) + " and the Settings dialog's " +
                                        (rows.empty() ? "OK" : rows + " picked, OK"), fault))
       return false;
@@ -1549,7 +1540,7 @@ class ProgramMonkey : public ProgramDesktopTest {
         *fault = "the folder browser stays up after OK on the folder " + target;
         return false;
       }
-      AwaitMainShownActive(x);
+      AwaitShownActive(x, FMainWindow);
     }
     TMonkeyState now;
     if (!x.WaitFor([&] { return (now = Look()).OutDir == target + "/" && now.OutDirShown == target; }, 10000)) {

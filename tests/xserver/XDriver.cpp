@@ -649,10 +649,10 @@ void XDriver::Move(XWindow window, POINT topLeft) {
   // A window manager that takes no such request (weston's) moves a window dragged with Super
   // held, as a person moves it: from a point of the window the screen shows, by as much as its
   // frame is to move.
-  RECT frame = Geometry(window);
+  const RECT shown = Geometry(window);
+  RECT frame = shown;
   for (const Stacked& top : Stack())
     if (top.client == window) frame = top.frame;
-  const RECT shown = Geometry(window);
   XWindowAttributes screen;
   XGetWindowAttributes(FDisplay, DefaultRootWindow(FDisplay), &screen);
   const POINT from{std::clamp<int>((shown.Left + shown.Right) / 2, 1, screen.width - 2),
