@@ -2158,6 +2158,8 @@ class ProgramMonkey : public ProgramDesktopTest {
               before = Look();
             }
             if (!fault.empty()) return Fault(x, n, fault);
+            // What the step reaches is judged from the program as the desktop shows it then.
+            if (AwaitDesktopsActivation(x)) Settle(x, &before);
             const TMonkeyState prepared = before;
             if (!Settle(x, &before)) return Fault(x, n, "the program does not settle before the step");
             if (before.Ended) {
@@ -2173,8 +2175,6 @@ class ProgramMonkey : public ProgramDesktopTest {
             // A conversion the driver waited for wrote its outputs for the rows as they stood.
             if (const std::string files = FilesFault(before, prepared); !files.empty())
               return Fault(x, n, files + " (seen as the driver prepared the step)");
-            if (AwaitDesktopsActivation(x) && !Settle(x, &before))
-              return Fault(x, n, "the program does not settle before the step");
             // The file dialogs act on the real file system: a drag there moves folders, a slow
             // second click renames. In them the monkey only types the clips' names (adding them),
             // in the Log's Save As the name of a file in the test's folder (saving the log there),
