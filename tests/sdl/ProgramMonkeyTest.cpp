@@ -1720,11 +1720,13 @@ class ProgramMonkey : public ProgramDesktopTest {
   //   help (or that its file is missing, when it is); About that no browser opens its home page;
   // - a file dialog refuses a name of a file or folder that is not there, and asks before the Save
   //   As replaces a file that is.
-  // Whether the step may have reached the main window. A window that goes at a click (About) lets
+  // Whether the step may have reached the main window. With no window of the program's active (a
+  // dialog just went, and the window manager activates the next one late, as weston does) a click
+  // on the main window reaches it as it activates it. A window that goes at a click (About) lets
   // the second click of a double-click reach the main window under it, which the window manager
   // may show active only later (weston) or not before a box that click brought.
   static bool ReachedMain(const MonkeyStep& step, const TMonkeyState& before, const TMonkeyState& after) {
-    return before.MainActive ||
+    return before.MainActive || (before.Active.empty() && before.MainEnabled) ||
            (step.Kind == MonkeyKind::DoubleClick && (after.MainActive || before.Active == "About"));
   }
 
@@ -2158,8 +2160,6 @@ class ProgramMonkey : public ProgramDesktopTest {
               before = Look();
             }
             if (!fault.empty()) return Fault(x, n, fault);
-            // What the step reaches is judged from the program as the desktop shows it then.
-            if (AwaitDesktopsActivation(x)) Settle(x, &before);
             const TMonkeyState prepared = before;
             if (!Settle(x, &before)) return Fault(x, n, "the program does not settle before the step");
             if (before.Ended) {
@@ -2175,6 +2175,8 @@ class ProgramMonkey : public ProgramDesktopTest {
             // A conversion the driver waited for wrote its outputs for the rows as they stood.
             if (const std::string files = FilesFault(before, prepared); !files.empty())
               return Fault(x, n, files + " (seen as the driver prepared the step)");
+            if (AwaitDesktopsActivation(x) && !Settle(x, &before))
+              return Fault(x, n, "the program does not settle before the step");
             // The file dialogs act on the real file system: a drag there moves folders, a slow
             // second click renames. In them the monkey only types the clips' names (adding them),
             // in the Log's Save As the name of a file in the test's folder (saving the log there),
