@@ -838,8 +838,12 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_LEAVE: {
       // The pointer crossed into or out of a window without moving (a window came or went under
       // it): the window manager hears of it as of a move, so that what tracked the pointer learns
-      // where it is now.
-      InputMouseMove(PointerNow(event.windowID));
+      // where it is now. Out of all our windows, with no button held, it is over a window not ours,
+      // wherever the X server puts it: Xwayland keeps the last point it had on our window while the
+      // pointer is on the desktop's own surfaces.
+      const POINT now = PointerNow(event.windowID);
+      if (event.event == SDL_WINDOWEVENT_LEAVE && !SDL_GetMouseFocus() && !FButtonsDown) InputMouseAway(now);
+      else InputMouseMove(now);
       break;
     }
     default: break;

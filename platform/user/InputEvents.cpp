@@ -52,19 +52,30 @@ UINT ButtonKey(MouseButton button) {
   }
 }
 
-}  // namespace
-
-void InputMouseMove(POINT screen) {
-  if (HeldBack([=] { InputMouseMove(screen); })) return;
+void QueueMouseMove(POINT screen, bool away) {
   WakeParkedTimers();
   InputState& state = Input();
   state.cursorX = screen.X;
   state.cursorY = screen.Y;
+  state.pointerAway = away;
   RawInput raw;
   raw.kind = RawInput::Kind::MouseMove;
   raw.point = screen;
+  raw.away = away;
   raw.mouseKeys = MouseKeyFlags();
   Queue(raw, QS_MOUSEMOVE);
+}
+
+}  // namespace
+
+void InputMouseMove(POINT screen) {
+  if (HeldBack([=] { InputMouseMove(screen); })) return;
+  QueueMouseMove(screen, false);
+}
+
+void InputMouseAway(POINT screen) {
+  if (HeldBack([=] { InputMouseAway(screen); })) return;
+  QueueMouseMove(screen, true);
 }
 
 void InputMouseButton(POINT screen, MouseButton button, bool down) {
@@ -73,6 +84,7 @@ void InputMouseButton(POINT screen, MouseButton button, bool down) {
   InputState& state = Input();
   state.cursorX = screen.X;
   state.cursorY = screen.Y;
+  state.pointerAway = false;
   ApplyKeyToState(state.asyncKeys, ButtonKey(button), down);
   RawInput raw;
   raw.kind = RawInput::Kind::MouseButton;
@@ -89,6 +101,7 @@ void InputMouseWheel(POINT screen, int delta) {
   InputState& state = Input();
   state.cursorX = screen.X;
   state.cursorY = screen.Y;
+  state.pointerAway = false;
   RawInput raw;
   raw.kind = RawInput::Kind::MouseWheel;
   raw.point = screen;

@@ -9,6 +9,11 @@
 enum class MouseButton { Left, Right, Middle };
 
 void InputMouseMove(POINT screenPoint);
+// The pointer went over a window not ours (another program's, or the desktop's) at screenPoint,
+// which may still lie on one of ours: a window over it there, or a desktop whose X server keeps
+// the pointer's last point on our window once the pointer is on its own surfaces (Xwayland). No
+// window of ours is under the pointer until the next move or press.
+void InputMouseAway(POINT screenPoint);
 void InputMouseButton(POINT screenPoint, MouseButton button, bool down);
 // delta in WHEEL_DELTA units (120 per notch, positive away from the user).
 void InputMouseWheel(POINT screenPoint, int delta);

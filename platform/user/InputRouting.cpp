@@ -75,13 +75,13 @@ bool RouteMouse(RawInput& raw) {
     return true;
   }
 
-  Window* target;
-  LRESULT hit;
+  Window* target = nullptr;
+  LRESULT hit = HTNOWHERE;
   Window* capture = WindowFromHandle(state.capture);
   if (capture) {
     target = capture;
     hit = HTCLIENT;
-  } else {
+  } else if (!raw.away) {
     target = HitTestWindow(raw.point, &hit);
   }
   UINT message = raw.kind == RawInput::Kind::MouseMove ? WM_MOUSEMOVE : ButtonMessage(raw.button, raw.down);

@@ -15,6 +15,8 @@ struct InputState {
   UINT aloneKey = 0;
   std::atomic<int> cursorX{0};
   std::atomic<int> cursorY{0};  // read by PostMessage from any thread
+  // The pointer is over a window not ours, whatever window of ours its point lies on (InputMouseAway).
+  bool pointerAway = false;
   HWND capture = nullptr;
   UINT doubleClickTime = 500;
 

@@ -118,24 +118,25 @@ bool Peek(MessageQueue& q, MSG* msg, HWND filter, UINT filterMin, UINT filterMax
   PumpNativeEvents();
   ReceiveCrossThreadSends(q);
   DeliverDueHeldInput(q);
-  bool found = false;
-  {
+  const auto takePosted = [&] {
     std::lock_guard<std::mutex> lock(q.mutex);
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
       if (!MessagePassesFilter(it->message, filterMin, filterMax) || !WindowPassesFilter(it->hwnd, filter)) continue;
       *msg = *it;
       if (remove) q.posted.erase(it);
-      found = true;
-      break;
+      return true;
     }
     // WM_QUIT is given whatever the filter, as on the platform.
-    if (!found && q.quitPosted) {
-      *msg = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0);
-      if (remove) q.quitPosted = false;
-      found = true;
-    }
-  }
+    if (!q.quitPosted) return false;
+    *msg = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0);
+    if (remove) q.quitPosted = false;
+    return true;
+  };
+  bool found = takePosted();
   if (!found) found = TakeInputMessage(q, filter, filterMin, filterMax, remove, msg);
+  // Routing input that reached no window may have posted what follows from it (the leave of a
+  // window that tracks the pointer): it is taken now, not after whatever comes next.
+  if (!found) found = takePosted();
   if (!found && MessagePassesFilter(WM_PAINT, filterMin, filterMax)) found = TakePaintMessage(q, filter, msg);
   if (!found && MessagePassesFilter(WM_TIMER, filterMin, filterMax)) found = TakeDueTimer(q, filter, remove, msg);
   if (!found && MessagePassesFilter(WM_MOUSEHOVER, filterMin, filterMax)) found = TakeHoverMessage(q, remove, msg);

@@ -21,6 +21,7 @@ struct RawInput {
   // KeyboardTaken: another program had the keyboard (InputKeyboardTaken); no window hears of it.
   enum class Kind { MouseMove, MouseButton, MouseWheel, Key, KeyboardTaken } kind = Kind::MouseMove;
   POINT point;
+  bool away = false;  // a move onto a window not ours (InputMouseAway): it reaches none of ours
   MouseButton button = MouseButton::Left;
   bool down = false;
   int wheelDelta = 0;

@@ -22,7 +22,8 @@ bool SetWindowPosInternal(Window* window, HWND insertAfter, int x, int y, int cx
 void SendMoveAndSize(Window* window, const WINDOWPOS* pos);
 // Sends WM_GETMINMAXINFO with the defaults filled in.
 void QueryMinMaxInfo(Window* window, struct MINMAXINFO* info);
-// Deepest visible, enabled window of this thread under a screen point, with its hit-test code.
+// Deepest visible, enabled window of this thread under a screen point, with its hit-test code;
+// none at the pointer's point while the pointer is over a window not ours (InputMouseAway).
 Window* HitTestWindow(POINT screenPoint, LRESULT* hitCode);
 
 // ModalGroup.cpp: the top-level window was minimized or restored: the owners it stands over

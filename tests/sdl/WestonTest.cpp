@@ -7,6 +7,7 @@
 #include "DesktopFixture.h"
 #include "controls/ComboBox.h"
 #include "user/User.h"
+#include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -144,4 +145,41 @@ TEST_F(UnderWeston, AWindowTheProgramMovesIsHeldWhereWestonKeepsIt) {
       << "the program holds the window at " << form->GetBoundsRect().Left << "," << form->GetBoundsRect().Top
       << " where weston keeps it at " << shown.Left << "," << shown.Top;
   EXPECT_EQ(X().Geometry(window), shown) << "weston moved the window after all";
+}
+
+// A hint goes when the pointer leaves its window for weston's desktop, though Xwayland keeps the
+// pointer's last point on the hinted button: the application's idle time looks where the pointer is.
+TEST_F(UnderWeston, AHintGoesWhenThePointerLeavesForTheDesktop) {
+  TForm* form = ShowForm("Weston hint", Bounds(300, 200, 320, 200), bsSingle);
+  auto* button = Place<TButton>(form, Bounds(16, 16, 90, 28));
+  button->SetCaption("Hinted");
+  button->SetHint("What the button does");
+  button->SetShowHint(true);
+  const XWindow window = ShowAndWait(form);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(PlacedByWeston(form, window));
+  // Only the pointer takes the hint down here, not its time; the loop below waits itself.
+  struct NoWait : TObject {
+    void Idle(TObject*, bool& Done) { Done = false; }
+  } noWait;
+  const Integer hidePause = Application()->GetHintHidePause();
+  Application()->SetHintHidePause(600000);
+  Application()->SetOnIdle(MakeEvent<&NoWait::Idle>(&noWait));
+  const auto idleRunsUntil = [&](const std::function<bool()>& done) {
+    return RunUntil([&] {
+      Application()->HandleMessage();
+      return done();
+    });
+  };
+  const RECT shown = X().Geometry(window);
+  const POINT face = InForm(button, form, Point(45, 14));
+  const std::vector<XWindow> others = X().TopWindows();
+  EXPECT_TRUE(Drive([&](XDriver& x) { x.MoveTo({shown.Left + face.X, shown.Top + face.Y}); }));
+  EXPECT_TRUE(idleRunsUntil([&] { return !NewTopWindows(X(), others).empty(); })) << "no hint came up";
+  Shot("hint");
+  EXPECT_TRUE(Drive([&](XDriver& x) { x.MoveTo({8, 8}); }));
+  EXPECT_TRUE(idleRunsUntil([&] { return NewTopWindows(X(), others).empty(); })) << "the hint stayed";
+  Shot("left");
+  Application()->SetOnIdle(nullptr);
+  Application()->SetHintHidePause(hidePause);
 }

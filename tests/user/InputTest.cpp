@@ -452,6 +452,29 @@ TEST_F(Input, TrackMouseEventPostsLeaveOnce) {
   EXPECT_TRUE(Messages(b, {WM_MOUSELEAVE}).empty());
 }
 
+// The pointer over another program's window that stands over ours, or on a desktop whose X server
+// keeps its last point on ours: no window of ours is under it, until it moves onto one again.
+TEST_F(Input, APointerAwayOverAWindowOfOursReachesNone) {
+  HWND a = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+  InputMouseMove({50, 50});
+  Pump();
+  TRACKMOUSEEVENT track;
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = a;
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  const size_t moves = Messages(a, {WM_MOUSEMOVE}).size();
+  InputMouseAway({50, 50});
+  Pump();
+  EXPECT_EQ(Messages(a, {WM_MOUSELEAVE}).size(), 1u);
+  EXPECT_EQ(Messages(a, {WM_MOUSEMOVE}).size(), moves) << "the move went to the window not ours";
+  EXPECT_EQ(WindowFromPoint({50, 50}), nullptr);
+  EXPECT_EQ(WindowFromPoint({60, 50}), a) << "only the pointer's point is covered";
+  InputMouseMove({50, 50});
+  Pump();
+  EXPECT_EQ(WindowFromPoint({50, 50}), a);
+  EXPECT_EQ(Messages(a, {WM_MOUSEMOVE}).size(), moves + 1);
+}
+
 TEST_F(Input, DragDetectRunsItsOwnLoop) {
   HWND window = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
   InputMouseButton({50, 50}, MouseButton::Left, true);
