@@ -486,11 +486,13 @@ class ProgramMonkey : public ProgramDesktopTest {
   // key, the destination's editor with a click below the rows where the list shows space there:
   // over full rows it stays, writing through), not iconic, with rows. False (with why) when
   // it cannot be brought there, with a fault when the list was not filled again as it should be.
+  // A new window in front counts as headway: a conversion of many rows asks of each whether to
+  // replace its file, one box after another.
   bool MakeMainReady(XDriver& x, std::string* why, std::string* fault) {
-    XWindow asked = 0, escaped = 0;
-    int asks = 0, escapes = 0;
+    XWindow asked = 0, escaped = 0, lastFront = 0;
+    int asks = 0, escapes = 0, stuck = 0;
     const RECT screen = ScreenRect();
-    for (int tries = 0; tries < 12; ++tries) {
+    for (int tries = 0; tries < 60 && stuck < 12; ++tries) {
       TMonkeyState s;
       if (!Settle(x, &s) || s.Ended) {
         *why = s.Ended ? "the program ended" : "the program did not settle";
@@ -500,6 +502,8 @@ class ProgramMonkey : public ProgramDesktopTest {
       XDriver::Stacked top{};
       const bool popup = !stacking.empty() && TopOnScreen(x, &top) && top.client != stacking.back();
       const XWindow front = stacking.empty() ? 0 : stacking.back();
+      stuck = front == lastFront ? stuck + 1 : 0;
+      lastFront = front;
       const bool mainInFront = front && x.Title(front) == MainTitle();
       RECT frame{};
       const bool offScreen = mainInFront && OffScreen(x, front, screen, &frame);
