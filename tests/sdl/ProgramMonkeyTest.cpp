@@ -427,11 +427,17 @@ class ProgramMonkey : public ProgramDesktopTest {
     // focus): a person types once the dialog shows it has the focus. Where the window manager
     // keeps it on the main window the keys reach the program there as well.
     std::string focus;
-    x.WaitFor([&] {
+    const auto focused = [&] {
       const XWindow window = x.Focus();
       focus = window ? "\"" + x.Title(window) + "\"" : "no window";
       return focus == "\"" + FOpenTitle + "\"" || focus == "\"" + MainTitle() + "\"";
-    }, 10000);
+    };
+    // Where the window manager gives the focus to no window, a person clicks into the field.
+    if (!x.WaitFor(focused, 10000) && focus == "no window") {
+      Say("  (the desktop gave the focus to no window: a click into the open dialog's file name field)");
+      x.Click(Program().Ask<POINT>([] { return FileNameFieldPoint(); }));
+      x.WaitFor(focused, 10000);
+    }
     Program().Ask<bool>([] {
       WatchKeys();
       ForgetKeys();
@@ -471,6 +477,14 @@ class ProgramMonkey : public ProgramDesktopTest {
 
   // On the program's thread: the file dialog titled so is active, with the focus (and so the
   // caret) in its file name field.
+  // On the program's thread: the middle of the file name field that has the focus.
+  static POINT FileNameFieldPoint() {
+    const HWND focus = GetFocus();
+    RECT r{};
+    if (focus) GetWindowRect(focus, &r);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+
   static bool FileNameFieldTakesKeys(const std::string& title) {
     const HWND focus = GetFocus();
     TControl* field = focus ? FindControl(focus) : nullptr;
