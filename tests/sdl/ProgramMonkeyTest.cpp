@@ -554,7 +554,7 @@ class ProgramMonkey : public ProgramDesktopTest {
         escaped = top.client;
         if (escapes < 2) {
           Say("  (Escape closes the popup on top)");
-          x.Key("Escape");
+          PressEscape(x, s);
         } else {
           Say("  (the popup on top stays: the mouse is moved away from it)");
           x.MoveTo(AwayFrom(top.frame, front ? x.Geometry(front) : screen, screen));
@@ -566,7 +566,7 @@ class ProgramMonkey : public ProgramDesktopTest {
         const std::string& title = frontTitle;
         // Return in a file dialog would act on the file system with what it holds: Escape again.
         const bool escape = asks == 0 || asks == 3 || (asks == 1 && FileDialog(title));
-        if (escape) x.Key("Escape");
+        if (escape) PressEscape(x, s);
         else if (asks == 1) x.Key("Return");
         else x.Close(front);
         Say("  (\"" + title + "\" in front is asked to go: " +
@@ -750,6 +750,13 @@ class ProgramMonkey : public ProgramDesktopTest {
       if (std::find(clients.begin(), clients.end(), window.client) == clients.end() &&
           !Program().Ask<bool>([&] { return ProgramWindowAt(window.frame) != nullptr; }))
         FDesktopWindows.insert(window.client);
+  }
+
+  // Escape, where the output folder's field may take it: one with the focus takes back what was
+  // typed into it since it took the focus (the main window has kept it over other windows since).
+  void PressEscape(XDriver& x, const TMonkeyState& s) {
+    if (s.OutDirFocused) FOutDirTyped = true;
+    x.Key("Escape");
   }
 
   // A corner of the screen off a popup, and off the window in front when one is.
