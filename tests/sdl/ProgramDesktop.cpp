@@ -11,9 +11,11 @@
 #include <mutex>
 #include <thread>
 
+#include "app/AppWindows.h"
 #include "app/Converter.h"
 #include "app/ConverterSetup.h"
 #include "app/Main.h"
+#include "app/Progress.h"
 #include "user/Backend.h"
 #include "user/User.h"
 
@@ -207,6 +209,11 @@ bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& scrip
       FOuterLoop = false;
       if (x.WaitFor([&] { return FOuterLoop.load(); }, 2000)) break;
       Program().Run([] {
+        // A conversion left paused holds its window, whose close only asks whether to cancel it
+        // (which the close of that box answers no): it goes on to its end.
+        auto* pause = FormProgress ? dynamic_cast<TControl*>(FormProgress->FindComponent("btnPause")) : nullptr;
+        if (pause && FormProgress->GetRun()->IsJobRunning() && pause->GetCaption() == "Resume")
+          FormProgress->GetRun()->Resume();
         HWND active = GetActiveWindow();
         if (active && active != FormMain->GetHandle()) PostMessage(active, WM_CLOSE, 0, 0);
       }, 2000);

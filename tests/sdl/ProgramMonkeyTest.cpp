@@ -94,6 +94,7 @@ struct TMonkeyState {
   std::string OutExt;  // the extension of the profile's outputs ("" when it builds none)
   bool SoundOnly = false;  // the profile's outputs hold sound alone
   bool Converting = false;  // a conversion runs (its output is not whole yet)
+  bool Paused = false;  // the conversion waits for its window's Resume
   bool RunShown = false;  // the conversion's window is up (a run goes on, perhaps asking first)
   std::string DrawnRows;  // where the rows drawn differ from the list; "" when they agree
   bool operator==(const TMonkeyState& o) const {
@@ -102,7 +103,7 @@ struct TMonkeyState {
            Editing == o.Editing && EditRow == o.EditRow && Selected == o.Selected && Rows == o.Rows &&
            OutDir == o.OutDir && OutDirShown == o.OutDirShown && OutDirFocused == o.OutDirFocused &&
            Selection == o.Selection &&
-           Converting == o.Converting && RunShown == o.RunShown && DrawnRows == o.DrawnRows;
+           Converting == o.Converting && Paused == o.Paused && RunShown == o.RunShown && DrawnRows == o.DrawnRows;
   }
 };
 
@@ -355,6 +356,8 @@ class ProgramMonkey : public ProgramDesktopTest {
       state.OutDirFocused = outDir && outDir->HandleAllocated() && focus &&
                             (focus == outDir->GetHandle() || IsChild(outDir->GetHandle(), focus));
       state.Converting = FormProgress && FormProgress->GetRun() && FormProgress->GetRun()->IsJobRunning();
+      auto* pause = state.Converting ? dynamic_cast<TControl*>(FormProgress->FindComponent("btnPause")) : nullptr;
+      state.Paused = pause && pause->GetCaption() == "Resume";
       state.RunShown = FormProgress && FormProgress->GetVisible();
       state.DrawnRows = DrawnRowsFault(FormMain->FrameFileList, *GlobalVideoList);
     });
@@ -534,7 +537,12 @@ class ProgramMonkey : public ProgramDesktopTest {
       // A conversion is waited for while its window stands in front; a box over it (a question
       // that holds the run) is asked to go first.
       const std::string frontTitle = front ? x.Title(front) : "";
-      if (s.Converting && (frontTitle == "Converter" || mainInFront)) {
+      if (s.Paused && frontTitle == "Converter") {
+        // A click or a key on its Pause stopped it a step before: a person presses Resume.
+        Say("  (the conversion is paused: its Resume)");
+        x.Click(Program().Ask<POINT>([] { return NamedPoint(FormProgress, "btnPause"); }));
+        x.WaitFor([&] { return !Look().Paused; }, 10000);
+      } else if (s.Converting && !s.Paused && (frontTitle == "Converter" || mainInFront)) {
         Say("  (a conversion runs: the driver waits for its end)");
         if (!x.WaitFor([&] { return !Look().Converting; }, kConversionMs)) {
           *why = "the conversion did not end in " + std::to_string(kConversionMs / 1000) + " s";
@@ -1294,6 +1302,14 @@ class ProgramMonkey : public ProgramDesktopTest {
                "activates it (the program's active window: \"" + Look().Active + "\")";
       return false;
     }
+    // The program shows the window active as the window manager restores it; the keys reach it
+    // once the window manager has given it the X server's focus, a moment later.
+    std::string focus;
+    x.WaitFor([&] {
+      const XWindow window = x.Focus();
+      focus = window ? "\"" + x.Title(window) + "\"" : "no window";
+      return focus == "\"" + title + "\"";
+    }, 10000);
     Program().Ask<bool>([] {
       WatchKeys();
       ForgetKeys();
@@ -1303,7 +1319,7 @@ class ProgramMonkey : public ProgramDesktopTest {
     std::string taken;
     if (!x.WaitFor([&] { return Program().Ask<bool>([&] { return KeyTakenIn(VK_ESCAPE, window, &taken); }); }, 10000)) {
       *fault = "Escape pressed into \"" + title + "\", brought back by the task bar, reaches none of its windows "
-               "(the keys the program took since: " + taken + ")";
+               "(the X server's focus as it was pressed: " + focus + "; the keys the program took since: " + taken + ")";
       return false;
     }
     return true;
