@@ -470,11 +470,14 @@ std::string OutputFault(const TReadMedia& m, const FormatDetail& detail, const T
       if (detail.Channels > 0 && m.Channels != detail.Channels)
         add("its sound has " + std::to_string(m.Channels) + " channels, not " + std::to_string(detail.Channels));
       // Sound takes its bit rate to within a block or two; the container may declare it too.
-      // MP3 holds at most 64 kbit/s at 8 to 12 kHz and 160 kbit/s at 16 to 24 kHz, and Windows Media
-      // Audio takes no less than 24 kbit/s: a profile that asks beyond gets the nearest there is.
-      const int most = detail.ACodecID != kAudioMp3 ? detail.ABitRate : detail.SampleRate < 16000 ? 64000
-                       : detail.SampleRate < 32000 ? 160000 : 320000;
-      const int least = detail.ACodecID == kAudioWindowsMedia2 ? 24000 : 0;
+      // MP3 holds at most 64 kbit/s at 8 to 12 kHz and 160 kbit/s at 16 to 24 kHz, and no less than
+      // 32 kbit/s from 32 kHz up; Windows Media Audio takes no less than 24 kbit/s: a profile that
+      // asks beyond gets the nearest there is.
+      // (The sample rate is the source's where the profile leaves it so.)
+      const bool mp3 = detail.ACodecID == kAudioMp3;
+      const int samples = detail.SampleRate > 0 ? detail.SampleRate : m.SampleRate;
+      const int most = !mp3 ? detail.ABitRate : samples < 16000 ? 64000 : samples < 32000 ? 160000 : 320000;
+      const int least = detail.ACodecID == kAudioWindowsMedia2 ? 24000 : mp3 && samples >= 32000 ? 32000 : 0;
       const int rate = detail.ABitRate > 0 ? std::max(std::min(detail.ABitRate, most), least) : 0;
       if (rate > 0 && m.AudioRate > 0 && m.AudioRate != rate)
         add("its sound is declared at " + std::to_string(m.AudioRate) + " bit/s, not " + std::to_string(rate));
