@@ -211,9 +211,7 @@ bool ProgramDesktopTest::DriveProgram(const std::function<void(XDriver&)>& scrip
       Program().Run([] {
         // A conversion left paused holds its window, whose close only asks whether to cancel it
         // (which the close of that box answers no): it goes on to its end.
-        auto* pause = FormProgress ? dynamic_cast<TControl*>(FormProgress->FindComponent("btnPause")) : nullptr;
-        if (pause && FormProgress->GetRun()->IsJobRunning() && pause->GetCaption() == "Resume")
-          FormProgress->GetRun()->Resume();
+        if (ConversionPaused()) FormProgress->GetRun()->Resume();
         HWND active = GetActiveWindow();
         if (active && active != FormMain->GetHandle()) PostMessage(active, WM_CLOSE, 0, 0);
       }, 2000);
@@ -274,6 +272,12 @@ void ProgramDesktopTest::ExpectInFront(XDriver& x, const std::string& title, con
       20000);
   EXPECT_TRUE(settled) << "in front: \"" << front << "\" over \"" << over << "\"" << (isModal ? ", modal" : "")
                        << "; expected \"" << title << "\" over \"" << owner << "\"" << (modal ? ", modal" : "");
+}
+
+bool ProgramDesktopTest::ConversionPaused() {
+  if (!FormProgress || !FormProgress->GetRun() || !FormProgress->GetRun()->IsJobRunning()) return false;
+  auto* pause = dynamic_cast<TControl*>(FormProgress->FindComponent("btnPause"));
+  return pause && pause->GetCaption() == "Resume";
 }
 
 bool ProgramDesktopTest::ScreenShowsWhatWasPainted(XDriver& x, int* stale, std::string* why) {

@@ -76,6 +76,8 @@ class ProgramDesktopTest : public DesktopTest {
   void UserConvertsTwoClips();
   void CloseDuringAConversionAsksFirst();
   void MinimizeAndRestore(bool windowManager);
+  // On the program's thread: a conversion runs and waits for its window's Resume.
+  static bool ConversionPaused();
 
  private:
   // On the program's thread: the pixels of the program's windows that the screen shows

@@ -356,8 +356,7 @@ class ProgramMonkey : public ProgramDesktopTest {
       state.OutDirFocused = outDir && outDir->HandleAllocated() && focus &&
                             (focus == outDir->GetHandle() || IsChild(outDir->GetHandle(), focus));
       state.Converting = FormProgress && FormProgress->GetRun() && FormProgress->GetRun()->IsJobRunning();
-      auto* pause = state.Converting ? dynamic_cast<TControl*>(FormProgress->FindComponent("btnPause")) : nullptr;
-      state.Paused = pause && pause->GetCaption() == "Resume";
+      state.Paused = ConversionPaused();
       state.RunShown = FormProgress && FormProgress->GetVisible();
       state.DrawnRows = DrawnRowsFault(FormMain->FrameFileList, *GlobalVideoList);
     });
@@ -431,14 +430,13 @@ class ProgramMonkey : public ProgramDesktopTest {
     // keeps it on the main window the keys reach the program there as well.
     std::string focus;
     const auto focused = [&] {
-      const XWindow window = x.Focus();
-      focus = window ? "\"" + x.Title(window) + "\"" : "no window";
+      focus = FocusName(x);
       return focus == "\"" + FOpenTitle + "\"" || focus == "\"" + MainTitle() + "\"";
     };
     // Where the window manager gives the focus to no window, a person clicks into the field.
     if (!x.WaitFor(focused, 10000) && focus == "no window") {
       Say("  (the desktop gave the focus to no window: a click into the open dialog's file name field)");
-      x.Click(Program().Ask<POINT>([] { return FileNameFieldPoint(); }));
+      x.Click(Program().Ask<POINT>([] { return ControlPoint(FindControl(GetFocus())); }));
       x.WaitFor(focused, 10000);
     }
     Program().Ask<bool>([] {
@@ -480,14 +478,6 @@ class ProgramMonkey : public ProgramDesktopTest {
 
   // On the program's thread: the file dialog titled so is active, with the focus (and so the
   // caret) in its file name field.
-  // On the program's thread: the middle of the file name field that has the focus.
-  static POINT FileNameFieldPoint() {
-    const HWND focus = GetFocus();
-    RECT r{};
-    if (focus) GetWindowRect(focus, &r);
-    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-  }
-
   static bool FileNameFieldTakesKeys(const std::string& title) {
     const HWND focus = GetFocus();
     TControl* field = focus ? FindControl(focus) : nullptr;
@@ -758,6 +748,12 @@ class ProgramMonkey : public ProgramDesktopTest {
       if (std::find(clients.begin(), clients.end(), window.client) == clients.end() &&
           !Program().Ask<bool>([&] { return ProgramWindowAt(window.frame) != nullptr; }))
         FDesktopWindows.insert(window.client);
+  }
+
+  // The window that has the X server's focus, by its title in quotes, for what the driver says.
+  static std::string FocusName(XDriver& x) {
+    const XWindow window = x.Focus();
+    return window ? "\"" + x.Title(window) + "\"" : "no window";
   }
 
   // Escape, where the output folder's field may take it: one with the focus takes back what was
@@ -1305,11 +1301,7 @@ class ProgramMonkey : public ProgramDesktopTest {
     // The program shows the window active as the window manager restores it; the keys reach it
     // once the window manager has given it the X server's focus, a moment later.
     std::string focus;
-    x.WaitFor([&] {
-      const XWindow window = x.Focus();
-      focus = window ? "\"" + x.Title(window) + "\"" : "no window";
-      return focus == "\"" + title + "\"";
-    }, 10000);
+    x.WaitFor([&] { return (focus = FocusName(x)) == "\"" + title + "\""; }, 10000);
     Program().Ask<bool>([] {
       WatchKeys();
       ForgetKeys();

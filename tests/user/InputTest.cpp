@@ -458,9 +458,7 @@ TEST_F(Input, APointerAwayOverAWindowOfOursReachesNone) {
   HWND a = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
   InputMouseMove({50, 50});
   Pump();
-  TRACKMOUSEEVENT track;
-  track.dwFlags = TME_LEAVE;
-  track.hwndTrack = a;
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, a, 0};
   ASSERT_TRUE(TrackMouseEvent(&track));
   const size_t moves = Messages(a, {WM_MOUSEMOVE}).size();
   InputMouseAway({50, 50});
