@@ -262,6 +262,15 @@ TEST_F(SpinEdit, AnAssignedEditValueIsShownInTheValueType) {
   EXPECT_TRUE(VarIsOrdinal(text));
 }
 
+TEST_F(SpinEdit, AFloatPastTheTypesRangeIsNoValue) {
+  Props()->SetValueType(vtFloat);
+  edit->SetValue(Variant(5.0));
+  edit->SetValue(Variant(1.75e308));
+  EXPECT_EQ(edit->GetValue().AsDouble(), 5.0);
+  Variant below(-1.71e308);
+  EXPECT_FALSE(Props()->AcceptsEditValue(below));
+}
+
 TEST_F(SpinEdit, TypingTakesNumbersOfTheValueTypeAndBeepsAtTheRest) {
   struct Case {
     TkvSpinEditValueType type;

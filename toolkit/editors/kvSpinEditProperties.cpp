@@ -206,7 +206,9 @@ bool TkvCustomSpinEditProperties::AcceptsEditValue(Variant& Value) {
       Value = ToValueType(number);
       return true;
     }
-    if (!VarIsNumeric(Value) || !std::isfinite(Value.AsDouble())) return false;
+    // A float past the type's range is refused like its text; a whole number past the 64-bit
+    // range comes to the nearer end of it.
+    if (!VarIsNumeric(Value) || !std::isfinite(Value.AsDouble()) || GetValueType() == vtFloat) return false;
     Value = ToValueType(Value);
     return true;
   } catch (const Exception&) {
