@@ -127,6 +127,12 @@ TEST_P(Calendar, KeysMoveTheSelectionAndTheMonthFollows) {
     DecodeDate(expected, y, m, d);
     EXPECT_EQ(calendar->GetDisplayedMonth(), expected - (d - 1));
   }
+  // With no date chosen, no step from it is a usable day.
+  calendar->SetSelectedDate(kvNullDate);
+  for (UINT key : {VK_RIGHT, VK_DOWN, VK_NEXT, VK_END}) {
+    Key(key, 0);
+    EXPECT_EQ(calendar->GetSelectedDate(), kvNullDate) << key;
+  }
 }
 
 TEST_P(Calendar, ButtonsGiveNullNowTodayAndTheSelectedDayWithTheClocksTime) {

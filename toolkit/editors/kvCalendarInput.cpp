@@ -116,10 +116,10 @@ void TkvCustomCalendar::ArrowTick(TObject*) {
 // ---- Keys ----------------------------------------------------------------------------------------
 
 void TkvCustomCalendar::KeyDown(Word& Key, TShiftState Shift) {
-  // With no date chosen the keys move from today: a step from the null date would land in the
-  // last days of 1899, a date no person meant.
-  const TDateTime base = FSelectedDate == kvNullDate ? Date() : std::trunc(FSelectedDate);
-  const TDateTime time = FSelectedDate == kvNullDate ? 0 : Fraction(FSelectedDate);
+  // With no date chosen every step lands before the first usable day: the keys select nothing.
+  if (FSelectedDate == kvNullDate) return TkvControl::KeyDown(Key, Shift);
+  const TDateTime base = std::trunc(FSelectedDate);
+  const TDateTime time = Fraction(FSelectedDate);
   TDateTime target = kvNullDate;
   const bool ctrl = Shift.Contains(ssCtrl);
   switch (Key) {
