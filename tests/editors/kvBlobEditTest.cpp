@@ -415,6 +415,36 @@ TEST_F(BlobEdit, APictureTakenOverKeepsItsSizeAndAlphaAndTheMenuFollowsShowExPop
   EXPECT_TRUE(static_cast<TqzPNGImage*>(picture.GetGraphic())->HasAlphaChannel());
 }
 
+TEST_F(BlobEdit, AValueTakenOverFromThePopupRaisesOnChangeOnce) {
+  struct Counter : TObject {
+    Integer changes = 0;
+    void Changed(TObject*) { ++changes; }
+  } counter;
+  Props()->SetOnChange(MakeEvent<&Counter::Changed>(&counter));
+  // The one line shows the same glyph before and after: only the editor can tell of the change.
+  Props()->SetBlobEditKind(bekPict);
+  edit->SetEditValue(Variant(PngBytes(8, 8)));
+  counter.changes = 0;
+  Drop([&] {
+    auto* image = dynamic_cast<TkvPopupImage*>(edit->GetContent());
+    ASSERT_NE(image, nullptr);
+    image->SetEditValue(Variant(PngBytes(20, 10)));
+    image->MarkModifiedByUser(true);
+    edit->CloseFromContent(mrOk);
+  });
+  EXPECT_EQ(counter.changes, 1);
+  Props()->SetBlobEditKind(bekMemo);
+  edit->SetEditValue(Variant("one"));
+  counter.changes = 0;
+  Drop([] {
+    ScriptKeyPress(VK_END, kCtrl);
+    ScriptTypeText("!");
+    ScriptKeyPress(VK_RETURN, kCtrl);
+  });
+  EXPECT_EQ(Value(), "one!");
+  EXPECT_EQ(counter.changes, 1);
+}
+
 TEST_F(BlobEdit, AutoTakesTheDataProvidersKindAndKeepsIt) {
   // The editor's own data says memo (blob kind 3), already when the editor is first laid out:
   // the kind is kept, and the first button drops the memo down.

@@ -64,6 +64,10 @@ class TkvCustomBlobEditProperties : public TkvCustomPopupEditProperties {
   void Assign(TPersistent* Source) override;
   // Only a memo is validated.
   bool CanValidate() override;
+  // A blob never takes a data field's display format.
+  Byte GetDisplayFormatOptions() override { return 0; }
+  // The inner edit never shows: a value taken over from the popup raises OnChange itself.
+  bool InnerEditReportsChanges() override { return false; }
   TClassOf<TkvCustomEditViewData> GetViewDataClass() override;
   TClass GetEditorClass() override;
   TClassOf<TkvCustomEditViewInfo> GetViewInfoClass() override;
