@@ -22,6 +22,8 @@ class TWbCustomEdit : public TCustomMaskEdit {
   ~TWbCustomEdit() override;
 
   TLeftRight GetAlignment() const { return FAlignment; }
+  // The side the bidirectional layout keeps for the text: Alignment's.
+  TAlignment GetControlsAlignment() const { return FAlignment; }
   virtual void SetAlignment(TLeftRight Value);
   TColor GetDisabledColor() const { return FDisabledColor; }
   virtual void SetDisabledColor(TColor Value);

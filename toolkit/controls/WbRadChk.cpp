@@ -187,7 +187,7 @@ void TWbCustomGlyphButton::Paint() {
   String caption = GetCaption();
   if (Focused() && !caption.empty()) {
     canvas->SetFont(GetFont());
-    Integer e = std::min(t.Width(), canvas->TextWidth(Trim(StripAccelerators(caption))) + 3);
+    Integer e = std::min(t.Width(), canvas->TextWidth(Trim(caption)) + 3);
     if (rtl)
       t.Left = t.Right - e;
     else
