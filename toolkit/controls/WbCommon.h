@@ -2,7 +2,7 @@
 // The shared vocabulary of the Wb controls: the enumerations every control publishes, the colour
 // model on a 0..240 hue/saturation/lightness scale, the frame and bevel painters, a few glyph
 // painters, font and caption routines and the desktop colour-scheme detection. The frame
-// controller and the ini-or-registry store of the same unit are in WbFrameController.h.
+// controller and the ini-or-registry store of the same unit are in WbCommonFrameController.h.
 
 #include "rtl/Sets.h"
 #include "rtl/TypInfo.h"

@@ -285,6 +285,7 @@ void PaintTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& DestR
   Canvas->CopyRect(DestRect, mask->GetCanvas(), whole);
   Canvas->SetCopyMode(cmSrcPaint);
   Canvas->CopyRect(DestRect, image->GetCanvas(), whole);
+  // Later copies on this canvas are plain copies again, not ORed onto what is there.
   Canvas->SetCopyMode(saved);
 }
 
