@@ -195,6 +195,21 @@ TEST_F(RibbonTabRow, ATabThatFitsIsItsCaptionAndPaddingWideWithoutSeparator) {
   EXPECT_FALSE(TabRow()->GetTruncated());
 }
 
+// The least width is the first three characters and 10, at least 27; three letters of another
+// script are three whole letters, not three bytes.
+TEST_F(RibbonTabRow, TheLeastWidthHoldsTheCaptionsFirstThreeLetters) {
+  TFont* font = ribbon->GetFonts()->GetTabHeader();
+  const struct {
+    const char* caption;
+    const char* lead;
+  } kCases[] = {{"Home", "Hom"}, {"\u0428\u0428\u0428\u0428\u0428", "\u0428\u0428\u0428"}, {"Ab", "Ab"}};
+  for (const auto& c : kCases) {
+    AddTab(c.caption);
+    TqzRibbonTabViewInfo* info = TabRow()->GetItem(TabRow()->GetCount() - 1);
+    EXPECT_EQ(info->GetMinWidth(), std::max(TextWidthInFont(font, c.lead) + 10, 27)) << c.caption;
+  }
+}
+
 TEST_F(RibbonTabRow, ACompressedRowGivesUpPaddingFirstThenCaptionPixelsFromTheLeft) {
   AddTab("Insert");
   AddTab("Insert");

@@ -6,6 +6,7 @@
 
 #include "gdi/Regions.h"
 #include "rtl/Math.h"
+#include "rtl/Mbcs.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "user/Rects.h"
 
@@ -37,7 +38,10 @@ void TqzRibbonTabViewInfo::CalculateWidths() {
   const String caption = FTab->GetCaption();
   FTextWidth = TextWidthInFont(font, caption);
   FOptimalWidth = FTextWidth + 27;
-  FMinWidth = std::max(TextWidthInFont(font, caption.substr(0, std::min<size_t>(caption.size(), 3))) + 10, 27);
+  // The first three characters, not bytes: a caption in another script keeps whole letters.
+  size_t lead = 0;
+  for (Integer i = 0; i < 3 && lead < caption.size(); ++i) lead += CharLength(caption, Integer(lead) + 1);
+  FMinWidth = std::max(TextWidthInFont(font, caption.substr(0, lead)) + 10, 27);
 }
 
 TRect TqzRibbonTabViewInfo::GetTextBounds() {
