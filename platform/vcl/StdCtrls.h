@@ -303,6 +303,8 @@ class TCustomCheckBox : public TButtonControl {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void CNCommand(TMessage& Message);
+  // Its accelerator focuses and toggles it.
+  void CMDialogChar(TMessage& Message);
 
  private:
   TCheckBoxState FState = cbUnchecked;
@@ -334,6 +336,8 @@ class TRadioButton : public TButtonControl {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void CNCommand(TMessage& Message);
+  // Its accelerator focuses and checks it.
+  void CMDialogChar(TMessage& Message);
 
  private:
   bool FChecked = false;

@@ -116,7 +116,8 @@ void TButton::CMFocusChanged(TMessage& Message) {
 
 // ---- Check box ----------------------------------------------------------------------------------
 
-TAVREN_MESSAGE_TABLE(TCustomCheckBox, MESSAGE_HANDLER(CN_COMMAND, CNCommand))
+TAVREN_MESSAGE_TABLE(TCustomCheckBox, MESSAGE_HANDLER(CN_COMMAND, CNCommand),
+                     MESSAGE_HANDLER(CM_DIALOGCHAR, CMDialogChar))
 
 TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
   FControlStyle = TControlStyle{csSetCaption, csDoubleClicks};
@@ -162,9 +163,20 @@ void TCustomCheckBox::CNCommand(TMessage& Message) {
   if (HIWORD(Message.WParam) == BN_CLICKED) Toggle();
 }
 
+void TCustomCheckBox::CMDialogChar(TMessage& Message) {
+  if (IsAccel(static_cast<Word>(Message.WParam), GetText()) && CanFocus()) {
+    SetFocus();
+    if (Focused()) Toggle();
+    Message.Result = 1;
+    return;
+  }
+  InheritedMessage(Message);
+}
+
 // ---- Radio button -------------------------------------------------------------------------------
 
-TAVREN_MESSAGE_TABLE(TRadioButton, MESSAGE_HANDLER(CN_COMMAND, CNCommand))
+TAVREN_MESSAGE_TABLE(TRadioButton, MESSAGE_HANDLER(CN_COMMAND, CNCommand),
+                     MESSAGE_HANDLER(CM_DIALOGCHAR, CMDialogChar))
 
 TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
   FControlStyle = TControlStyle{csSetCaption, csDoubleClicks};
@@ -215,6 +227,16 @@ void TRadioButton::CNCommand(TMessage& Message) {
     case BN_CLICKED: SetChecked(true); break;
     case BN_DOUBLECLICKED: DblClick(); break;
   }
+}
+
+void TRadioButton::CMDialogChar(TMessage& Message) {
+  if (IsAccel(static_cast<Word>(Message.WParam), GetText()) && CanFocus()) {
+    SetFocus();
+    if (Focused()) SetChecked(true);
+    Message.Result = 1;
+    return;
+  }
+  InheritedMessage(Message);
 }
 
 // ---- Group box ----------------------------------------------------------------------------------

@@ -378,6 +378,12 @@ TEST_F(GroupBox, ItsAcceleratorFocusesTheFirstChild) {
   Pump();
   EXPECT_EQ(GetFocus(), first->GetHandle());
   EXPECT_FALSE(box->IsFocusingByAccelerator());
+
+  // A character the box does not take goes on to its children.
+  auto* keep = new TButton(form);
+  keep->SetParent(box);
+  keep->SetCaption("&Keep");
+  EXPECT_EQ(box->Perform(CM_DIALOGCHAR, 'k', 0), 1);
 }
 
 TEST_F(GroupBox, ABoxSmallerThanItsMarginsLaysOutNothingInsideOut) {

@@ -230,6 +230,15 @@ TEST_F(RadioGroup, OnChangeComesOnlyWithAChangeOfTheCheckedButton) {
   EXPECT_EQ(events.Take(), Log{"value null"});
 }
 
+// The group hands a character it does not take on to its buttons.
+TEST_F(RadioGroup, AButtonTakesItsAcceleratorThroughTheGroup) {
+  Props()->GetRadioItems()->AddItem("&Later");
+  Pump();
+  EXPECT_EQ(group->Perform(CM_DIALOGCHAR, 'l', 0), 1);
+  Pump();
+  EXPECT_EQ(group->GetItemIndex(), 3);
+}
+
 TEST_F(RadioGroup, ClicksKeysAndSetsFromCodeFireClickAndChangeOnce) {
   const TPoint yes = Button(0)->ClientToScreen(TPoint(6, Button(0)->GetHeight() / 2));
   ScriptClick(POINT{yes.X, yes.Y});

@@ -377,6 +377,16 @@ TEST_F(StdCtrlsTest, CheckBoxesCycleAndRadioButtonsExcludeEachOther) {
   SendMessage(second->GetHandle(), BM_CLICK, 0, 0);
   EXPECT_TRUE(second->GetChecked());
   EXPECT_FALSE(first->GetChecked());
+
+  // Their accelerators reach them through the form: focused, the box toggles, the button is checked.
+  check->SetCaption("&Keep");
+  first->SetCaption("&First");
+  EXPECT_NE(form->Perform(CM_DIALOGCHAR, 'k', 0), 0);
+  EXPECT_EQ(check->GetState(), cbGrayed);
+  EXPECT_NE(form->Perform(CM_DIALOGCHAR, 'f', 0), 0);
+  EXPECT_TRUE(first->GetChecked());
+  EXPECT_FALSE(second->GetChecked());
+  EXPECT_TRUE(first->Focused());
 }
 
 TEST_F(StdCtrlsTest, ImagePlacesItsPictureAsItsSettingsSay) {

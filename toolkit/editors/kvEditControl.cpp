@@ -950,7 +950,8 @@ void TkvCustomEdit::CMDialogChar(TMessage& Message) {
     }
     ++visible;
   }
-  TkvContainer::DefaultHandler(Message);
+  // Handed on to the children: the controls inside a group box have their accelerators too.
+  InheritedMessage(Message);
 }
 
 void TkvCustomEdit::WMCopy(TMessage&) { ClipboardCopy(); }
