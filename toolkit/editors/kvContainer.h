@@ -452,6 +452,9 @@ class TkvContainer : public TkvControl {
   virtual void UpdateWindowRegion();
   virtual void AlignInnerControl();
   virtual void ClipToWindowRegion();
+  // What comes before the view is drawn: false when none of it is to be painted; a copy is clipped
+  // to the window region, and under a skin the parent's image goes under the border area.
+  bool PrepareForPaint(TkvCanvas* Canvas);
   virtual void SpareHookB() {}
   virtual void PlaceScrollBarFromInner(TkvControlScrollBar* Bar);
   virtual Integer NativeThemeKind() { return 3; }

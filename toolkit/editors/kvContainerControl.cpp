@@ -992,18 +992,22 @@ void TkvContainer::DoContextPopup(TPoint MousePos, bool& Handled) {
 
 // ---- Painting and window creation ----------------------------------------------------------
 
-void TkvContainer::Paint() {
-  TkvCanvas* canvas = GetKvCanvas();
-  if (!canvas->AreaVisible(FViewInfo->Bounds)) return;
+bool TkvContainer::PrepareForPaint(TkvCanvas* Canvas) {
+  if (!Canvas->AreaVisible(FViewInfo->Bounds)) return false;
   if (GetControlState().Contains(csPaintCopy)) ClipToWindowRegion();
   EnsureViewInfo();
   if (FViewInfo->Painter) {
-    canvas->PushClip();
-    canvas->ClipOutRect(FViewInfo->BorderRect);
-    CopyParentImage(this, canvas, FViewInfo->Bounds, false);
-    canvas->PopClip();
+    Canvas->PushClip();
+    Canvas->ClipOutRect(FViewInfo->BorderRect);
+    CopyParentImage(this, Canvas, FViewInfo->Bounds, false);
+    Canvas->PopClip();
   }
-  FViewInfo->Draw(canvas);
+  return true;
+}
+
+void TkvContainer::Paint() {
+  TkvCanvas* canvas = GetKvCanvas();
+  if (PrepareForPaint(canvas)) FViewInfo->Draw(canvas);
 }
 
 void TkvContainer::CreateParams(TCreateParams& Params) {

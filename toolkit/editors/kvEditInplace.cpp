@@ -394,7 +394,7 @@ void TkvCustomEdit::Paint() {
 
 void TkvCustomEdit::PaintCopy() {
   TkvCanvas* canvas = GetKvCanvas();
-  ClipToWindowRegion();
+  if (!PrepareForPaint(canvas)) return;
   std::unique_ptr<TkvCustomEditViewInfo> info(GetProperties()->GetViewInfoClass().Create());
   info->Edit = this;
   {
