@@ -183,6 +183,7 @@ void SdlBackend::CreateNativeWindow(HWND handle, const RECT& rect, bool popup, b
   if (resizable) flags |= SDL_WINDOW_RESIZABLE;
   SDL_Window* window = SDL_CreateWindow("", rect.Left, rect.Top, std::max(rect.Width(), 1), std::max(rect.Height(), 1), flags);
   if (!window) return;
+  SetX11Undecorated(window);
   SDL_SetWindowData(window, "hwnd", handle);
   Native& native = FWindows[handle] = {window, rect, {rect.Left, rect.Top}, popup, resizable};
   ApplySizeLimits(handle, native);

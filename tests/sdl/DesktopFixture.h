@@ -58,6 +58,8 @@ class DesktopTest : public testing::Test {
   // the keys and the active look are the modal window's (DesktopWindowManagerTest.cpp).
   void BringBackAMinimizedModalWindow(bool bySwitcher);
 
+  // The suite's X server.
+  static XServer& Server() { return *gServer; }
   // This thread's connection to the server.
   static XDriver& X() { return *gX; }
   static const std::string& Display() { return gServer->Display(); }
