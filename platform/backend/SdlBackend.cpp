@@ -183,6 +183,7 @@ void SdlBackend::CreateNativeWindow(HWND handle, const RECT& rect, bool popup, b
   if (resizable) flags |= SDL_WINDOW_RESIZABLE;
   SDL_Window* window = SDL_CreateWindow("", rect.Left, rect.Top, std::max(rect.Width(), 1), std::max(rect.Height(), 1), flags);
   if (!window) return;
+  SetX11Undecorated(window);
   SDL_SetWindowData(window, "hwnd", handle);
   Native& native = FWindows[handle] = {window, rect, {rect.Left, rect.Top}, popup, resizable};
   ApplySizeLimits(handle, native);
@@ -241,7 +242,9 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
   // window's, as ICCCM's default gravity has it) and say nothing of its frame (_NET_FRAME_EXTENTS,
   // which SDL takes off): the window would come up that much right of and below its place each
   // time it shows, and be read back there. It stands that much up and left of its place first.
-  const bool framed = !it->second.popup && !(SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN);
+  const bool mapping = !(SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN);
+  const bool framed = !it->second.popup && mapping;
+  if (it->second.popup && mapping) it->second.firstFrameDue = true;
   // The window manager focuses a window it maps when the user has done nothing elsewhere since.
   if (framed && FUserTime) SetX11UserTime(it->second.window, FUserTime);
   const POINT stood{it->second.rect.Left - FFrameOffset.X, it->second.rect.Top - FFrameOffset.Y};
@@ -398,6 +401,26 @@ void SdlBackend::Present(HWND handle, const PixelSurface& surface, const RECT& d
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_Rect changed{area.Left, area.Top, area.Width(), area.Height()};
   SDL_UpdateWindowSurfaceRects(it->second.window, &changed, 1);
+  it->second.presented = true;
+  if (std::exchange(it->second.firstFrameDue, false)) RedrawScreenFor(handle);
+}
+
+// A compositor may put a window it did not frame (a popup: override-redirect) on its screen only
+// as it next draws the screen for another reason: weston's Xwayland gives the new window no output
+// until then, so its frames ask for no drawing, and Xwayland, waiting for that output to take one,
+// sends none after the first. A hint or the ribbon's key tips, shown over windows that did not
+// change, never reached the screen (a move of the pointer brought them). Another window of ours on
+// the screen presents a pixel of its picture again with the popup's first frame: the desktop draws
+// its screen, the popup on it.
+void SdlBackend::RedrawScreenFor(HWND popup) {
+  for (const auto& [handle, native] : FWindows) {
+    if (handle == popup || !native.presented || native.firstFrameDue ||
+        (SDL_GetWindowFlags(native.window) & (SDL_WINDOW_SHOWN | SDL_WINDOW_MINIMIZED)) != SDL_WINDOW_SHOWN)
+      continue;
+    const SDL_Rect pixel{0, 0, 1, 1};
+    // A window resized since it last presented has no picture until it presents again.
+    if (SDL_UpdateWindowSurfaceRects(native.window, &pixel, 1) == 0) return;
+  }
 }
 
 void SdlBackend::CaptureChanged(HWND captureWindow) { SDL_CaptureMouse(captureWindow ? SDL_TRUE : SDL_FALSE); }

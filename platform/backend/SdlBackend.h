@@ -90,6 +90,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     // comes after the program heard of the iconifying).
     bool iconified = false;
     bool identified = false;  // WM_CLASS and the icon are set
+    bool presented = false;   // SDL holds a picture of it, which it can present again
+    bool firstFrameDue = false;  // a popup mapped since it last presented (RedrawScreenFor)
   };
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
@@ -111,6 +113,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // program learns where the window manager keeps it.
   void CheckPlace(HWND window);
   void ApplySizeLimits(HWND window, const Native& native);
+  // Has the desktop draw its screen again, with the popup's first frame on it.
+  void RedrawScreenFor(HWND popup);
   // Asks the X server where the window is now and tells the window manager when it moved or was
   // sized.
   void FollowPlace(HWND window, Native& native);

@@ -69,6 +69,18 @@ unsigned long FirstValue(Display* display, Window window, Atom property, Atom wa
 
 }  // namespace
 
+void SetX11Undecorated(SDL_Window* window) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  // Motif's fields: flags (the decorations field counts), functions, decorations (none), input
+  // mode, status. Interned here, the name is known to the server, and to SDL from now on.
+  constexpr long kDecorationsGiven = 1L << 1;
+  const long hints[5] = {kDecorationsGiven, 0, 0, 0, 0};
+  const Atom property = Intern(self.display, "_MOTIF_WM_HINTS");
+  XChangeProperty(self.display, self.window, property, property, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
 void SetX11Identity(SDL_Window* window, const char* name, const std::vector<X11IconPicture>& icon) {
   X11Window self = Native(window);
   if (!self.display) return;

@@ -19,6 +19,13 @@ struct X11IconPicture {
   std::vector<uint32_t> pixels;
 };
 
+// Asks any window manager, one running now or one that starts later, to give the window no frame
+// (_MOTIF_WM_HINTS, no decorations): the program draws its windows' captions itself. SDL2 sets it
+// only where the X server already knows the property's name, which a window manager that ran made
+// known; on a server no window manager has run on yet, one that started later framed the window,
+// its caption over the program's own. Set it on every window as it is created.
+void SetX11Undecorated(SDL_Window* window);
+
 // What the desktop's task list and window switcher show for the window: WM_CLASS, with `name` as
 // both instance and class (a desktop entry's StartupWMClass names it), and _NET_WM_ICON, the
 // pictures given (none: the property is left out). Window managers read WM_CLASS when a window

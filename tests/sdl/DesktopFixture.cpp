@@ -135,6 +135,35 @@ std::vector<XWindow> NewTopWindows(XDriver& x, const std::vector<XWindow>& befor
   return result;
 }
 
+namespace {
+
+LRESULT TipWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCHITTEST) return HTTRANSPARENT;
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
+    EndPaint(window, &ps);
+    return 0;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+HWND CreateTipWindow(const RECT& bounds, DWORD exStyle, HWND owner) {
+  WNDCLASS c{};
+  if (!GetClassInfo(nullptr, "TestTipWindow", &c)) {
+    c.lpfnWndProc = TipWindowProc;
+    c.lpszClassName = "TestTipWindow";
+    RegisterClass(&c);
+  }
+  return CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | exStyle, "TestTipWindow", "", WS_POPUP, bounds.Left,
+                        bounds.Top, bounds.Width(), bounds.Height(), owner, nullptr, nullptr, nullptr);
+}
+
 void DesktopTest::ChooseFromDropDown() {
   TForm* form = ShowForm("Drop-down", Bounds(80, 80, 320, 200));
   auto* combo = Place<TComboBox>(form, Bounds(16, 16, 160, 24));

@@ -58,6 +58,8 @@ class DesktopTest : public testing::Test {
   // the keys and the active look are the modal window's (DesktopWindowManagerTest.cpp).
   void BringBackAMinimizedModalWindow(bool bySwitcher);
 
+  // The suite's X server.
+  static XServer& Server() { return *gServer; }
   // This thread's connection to the server.
   static XDriver& X() { return *gX; }
   static const std::string& Display() { return gServer->Display(); }
@@ -122,6 +124,11 @@ XWindow WaitForNewTopWindow(XDriver& x, const std::vector<XWindow>& before);
 
 // Where the form's caption button with this hit code is on the screen; {-1, -1} when it has none.
 POINT CaptionButton(TForm* form, LRESULT code);
+
+// A key tip's kind of window: a top-level tool window, topmost, filled with the highlight colour,
+// that lets clicks through (HTTRANSPARENT); with these extended styles besides, and owned by
+// `owner` when one is given (a hint's kind). Not shown yet.
+HWND CreateTipWindow(const RECT& bounds, DWORD exStyle = 0, HWND owner = nullptr);
 
 // A control of class T placed on `parent` (its client coordinates).
 template <class T>

@@ -158,25 +158,6 @@ TEST_F(NoWindowManagerTest, SizableFormsAreResizableNativelyWithinTheirConstrain
   }
 }
 
-namespace {
-
-// A key tip's kind of window: a translucent top-level tool window that lets clicks through.
-LRESULT ClickThroughTipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCHITTEST) return HTTRANSPARENT;
-  if (message == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    RECT client;
-    GetClientRect(window, &client);
-    FillRect(dc, &client, reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
-    EndPaint(window, &ps);
-    return 0;
-  }
-  return DefWindowProc(window, message, wParam, lParam);
-}
-
-}  // namespace
-
 TEST_F(NoWindowManagerTest, ClicksPassATranslucentClickThroughToolWindow) {
   TForm* form = ShowForm("Tips", Bounds(60, 60, 300, 160));
   Recorder recorder;
@@ -184,16 +165,9 @@ TEST_F(NoWindowManagerTest, ClicksPassATranslucentClickThroughToolWindow) {
   button->SetCaption("Convert");
   button->SetOnClick(MakeEvent<&Recorder::ButtonClick>(&recorder));
   ASSERT_NE(ShowAndWait(form), 0);
-  WNDCLASS c;
-  if (!GetClassInfo(nullptr, "ClickThroughTip", &c)) {
-    c.lpfnWndProc = ClickThroughTipProc;
-    c.lpszClassName = "ClickThroughTip";
-    RegisterClass(&c);
-  }
   const POINT face = Middle(button);
   const std::vector<XWindow> before = X().TopWindows();
-  HWND tip = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_LAYERED | WS_EX_TOPMOST, "ClickThroughTip", "", WS_POPUP,
-                            face.X - 20, face.Y - 10, 40, 20, nullptr, nullptr, nullptr, nullptr);
+  HWND tip = CreateTipWindow(Bounds(face.X - 20, face.Y - 10, 40, 20), WS_EX_LAYERED);
   SetLayeredWindowAttributes(tip, 0, 153, LWA_ALPHA);
   ShowWindow(tip, SW_SHOWNOACTIVATE);
   EXPECT_TRUE(Drive(
@@ -218,4 +192,44 @@ TEST_F(NoWindowManagerTest, AWindowTheWindowManagerLostIsAskedForAgain) {
   EXPECT_NE(ShowAndWait(form), 0u);
   EXPECT_GE(manager.Requests(), 2) << "the window was shown by the window manager giving up, not asked again";
   form->Hide();
+}
+
+namespace {
+
+// The program comes up on a server where no window manager has run yet; one starts later.
+class LateWindowManagerTest : public DesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(false); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+}  // namespace
+
+// A window manager that comes up after the program (a desktop whose manager starts late, or one
+// restarted) frames its windows as one that ran from the start does: with no caption of its own
+// over the program's, the frame the window's own size.
+TEST_F(LateWindowManagerTest, FramesTheWindowsShownBeforeItWithoutACaption) {
+  TForm* main = ShowForm("Before the window manager", Bounds(100, 100, 400, 300));
+  TForm* tool = ShowForm("A tool window before it", Bounds(560, 120, 240, 160), bsToolWindow);
+  std::vector<XWindow> windows;
+  for (TForm* form : {main, tool}) windows.push_back(ShowAndWait(form));
+  ASSERT_NE(windows[0], 0u);
+  ASSERT_NE(windows[1], 0u);
+  ASSERT_TRUE(Server().StartWindowManager(XWindowManager::Openbox)) << Server().Error();
+  for (XWindow window : windows) {
+    SCOPED_TRACE(X().Title(window));
+    EXPECT_TRUE(RunUntil([&] {
+      const std::vector<XWindow> managed = X().ClientList();
+      return std::find(managed.begin(), managed.end(), window) != managed.end();
+    })) << "the window manager did not take the window";
+    RECT frame{};
+    EXPECT_TRUE(RunUntil([&] {
+      for (const XDriver::Stacked& shown : X().Stack())
+        if (shown.client == window) frame = shown.frame;
+      return frame == X().Geometry(window);
+    })) << "framed at " << frame.Left << "," << frame.Top << " " << frame.Width() << "x" << frame.Height()
+        << ", the window at " << X().Geometry(window).Left << "," << X().Geometry(window).Top << " "
+        << X().Geometry(window).Width() << "x" << X().Geometry(window).Height();
+  }
+  Shot("framed");
 }

@@ -17,15 +17,20 @@ class UnderWeston : public DesktopTest {
   static void SetUpTestSuite() { StartDesktop(XWindowManager::Weston); }
   static void TearDownTestSuite() { StopDesktop(); }
 
-  // weston maps a window's frame at the screen's corner first and moves it to its place then:
-  // waits until it did, and the program holds the form where the X server shows it.
-  bool PlacedByWeston(TForm* form, XWindow window) {
-    return RunUntil([&] {
+  // Shows the form as ShowAndWait does. weston maps a window's frame at the screen's corner first
+  // and moves it to its place then: waits until it did, and the program holds the form where the X
+  // server shows it. The form's X window; 0 when it did not come up or is held elsewhere.
+  XWindow ShowPlacedByWeston(TForm* form) {
+    const XWindow window = ShowAndWait(form);
+    if (!window) return 0;
+    const bool placed = RunUntil([&] {
       for (const XDriver::Stacked& shown : X().Stack())
         if (shown.client == window && (shown.frame.Left || shown.frame.Top))
           return form->GetBoundsRect() == X().Geometry(window);
       return false;
     });
+    EXPECT_TRUE(placed) << "the program holds \"" << form->GetCaption() << "\" elsewhere than the X server shows it";
+    return placed ? window : 0;
   }
 };
 
@@ -45,9 +50,8 @@ TEST_F(UnderWeston, AListDropsDownUnderItsBoxAndTakesAPick) {
   auto* combo = Place<TComboBox>(form, Bounds(16, 16, 160, 24));
   combo->SetStyle(csDropDownList);
   for (const char* colour : {"Red", "Green", "Blue", "Black"}) combo->GetItems()->Add(colour);
-  const XWindow window = ShowAndWait(form);
+  const XWindow window = ShowPlacedByWeston(form);
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(PlacedByWeston(form, window)) << "the program holds the window elsewhere than the X server shows it";
   // A window that stands alone is where it asked to be.
   EXPECT_EQ(X().Geometry(window), Bounds(200, 150, 320, 200));
   const POINT boxBottomLeft = InForm(combo, form, Point(0, combo->GetHeight()));
@@ -92,9 +96,8 @@ TEST_F(UnderWeston, AListDropsDownUnderItsBoxAndTakesAPick) {
 // the keys.
 TEST_F(UnderWeston, AListInADialogDropsDownUnderItsBoxAndTakesKeys) {
   TForm* owner = ShowForm("Weston owner", Bounds(240, 160, 500, 360), bsSingle);
-  const XWindow ownerWindow = ShowAndWait(owner);
+  const XWindow ownerWindow = ShowPlacedByWeston(owner);
   ASSERT_NE(ownerWindow, 0u);
-  ASSERT_TRUE(PlacedByWeston(owner, ownerWindow));
   // The owner frees it.
   auto* dialog = new TForm(owner, 0);
   dialog->SetBorderStyle(bsDialog);
@@ -105,9 +108,8 @@ TEST_F(UnderWeston, AListInADialogDropsDownUnderItsBoxAndTakesKeys) {
   combo->SetStyle(csDropDownList);
   for (const char* size : {"320x240", "640x480", "720x576"}) combo->GetItems()->Add(size);
   combo->SetItemIndex(0);
-  const XWindow window = ShowAndWait(dialog);
+  const XWindow window = ShowPlacedByWeston(dialog);
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(PlacedByWeston(dialog, window)) << "the program holds the dialog elsewhere than the X server shows it";
   combo->SetFocus();
   const POINT boxBottomLeft = InForm(combo, dialog, Point(0, combo->GetHeight()));
   const RECT shown = X().Geometry(window);
@@ -136,9 +138,8 @@ TEST_F(UnderWeston, AListInADialogDropsDownUnderItsBoxAndTakesKeys) {
 // it: the program holds the window where it stays, not where it asked it to go.
 TEST_F(UnderWeston, AWindowTheProgramMovesIsHeldWhereWestonKeepsIt) {
   TForm* form = ShowForm("Weston keeps it", Bounds(200, 150, 320, 200), bsSingle);
-  const XWindow window = ShowAndWait(form);
+  const XWindow window = ShowPlacedByWeston(form);
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(PlacedByWeston(form, window));
   const RECT shown = X().Geometry(window);
   form->SetBounds(shown.Left + 100, shown.Top + 60, 320, 200);
   EXPECT_TRUE(RunUntil([&] { return form->GetBoundsRect() == shown; }))
@@ -155,9 +156,8 @@ TEST_F(UnderWeston, AHintGoesWhenThePointerLeavesForTheDesktop) {
   button->SetCaption("Hinted");
   button->SetHint("What the button does");
   button->SetShowHint(true);
-  const XWindow window = ShowAndWait(form);
+  const XWindow window = ShowPlacedByWeston(form);
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(PlacedByWeston(form, window));
   // Only the pointer takes the hint down here, not its time; the loop below waits itself.
   struct NoWait : TObject {
     void Idle(TObject*, bool& Done) { Done = false; }
@@ -182,4 +182,36 @@ TEST_F(UnderWeston, AHintGoesWhenThePointerLeavesForTheDesktop) {
   Shot("left");
   Application()->SetOnIdle(nullptr);
   Application()->SetHintHidePause(hidePause);
+}
+
+// weston puts a window it does not frame (a popup) on its screen only as it draws the screen: a
+// hint or a key tip that comes up over a window where nothing changes shows all the same, each
+// time it comes up.
+TEST_F(UnderWeston, APopupShowsOverAStillWindowEachTimeItComesUp) {
+  TForm* form = ShowForm("Weston popups", Bounds(200, 150, 400, 240), bsSingle);
+  const XWindow window = ShowPlacedByWeston(form);
+  ASSERT_NE(window, 0u);
+  const RECT shown = X().Geometry(window);
+  struct Kind {
+    const char* what;
+    HWND owner;
+  };
+  // A hint stands over its form; a key tip is a window of its own.
+  const Kind kinds[] = {{"hint", form->GetHandle()}, {"key tip", nullptr}};
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  const uint32_t colour = (GetRValue(highlight) << 16) | (GetGValue(highlight) << 8) | GetBValue(highlight);
+  const POINT middle{shown.Left + 160, shown.Top + 100};
+  for (const Kind& kind : kinds) {
+    HWND popup = CreateTipWindow(Bounds(middle.X - 40, middle.Y - 20, 80, 40), 0, kind.owner);
+    for (const char* showing : {"first", "again"}) {
+      SCOPED_TRACE(std::string(kind.what) + ", shown " + showing);
+      ShowWindow(popup, SW_SHOWNOACTIVATE);
+      EXPECT_TRUE(RunUntil([&] { return X().Pixel(middle) == colour; }, 5000))
+          << "the screen shows " << std::hex << X().Pixel(middle) << " where the popup is";
+      Shot(std::string(kind.what) + " " + showing);
+      ShowWindow(popup, SW_HIDE);
+      EXPECT_TRUE(RunUntil([&] { return X().Pixel(middle) != colour; })) << "the popup stayed on the screen";
+    }
+    DestroyWindow(popup);
+  }
 }

@@ -180,6 +180,10 @@ bool XServer::MakeWindowManagerFolder(const char* name) {
 }
 
 bool XServer::StartWindowManager(XWindowManager which) {
+  if (FServer < 0 || FWindowManager > 0 || which == XWindowManager::Absent || which == XWindowManager::Weston) {
+    FError = "a window manager starts late only on a server that runs without one, and not weston";
+    return false;
+  }
   if (which == XWindowManager::I3) {
     if (!MakeWindowManagerFolder("i3")) {
       FError = "no folder for i3's configuration";

@@ -31,6 +31,9 @@ class XServer {
   bool Start(bool windowManager, int width = 1024, int height = 768) {
     return Start(windowManager ? XWindowManager::Openbox : XWindowManager::Absent, width, height);
   }
+  // Starts a window manager (not weston) on a server started without one, as on a desktop whose
+  // window manager comes up after the programs, or is restarted; false with Error() saying why.
+  bool StartWindowManager(XWindowManager windowManager);
   // Stops the window manager and the server (connections to it must be closed first).
   void Stop();
 
@@ -43,7 +46,6 @@ class XServer {
 
  private:
   bool StartServer(int display, int width, int height);
-  bool StartWindowManager(XWindowManager which);
   bool MakeWindowManagerFolder(const char* name);
   // Starts weston on the display and waits for its Xwayland, which becomes Display().
   bool StartWeston(int width, int height);
