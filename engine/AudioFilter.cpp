@@ -33,43 +33,17 @@ AudioFilter::AudioFilter(const AVCodecContext* encoder, Integer volumePercent, I
       FGain(float(std::max(volumePercent, 0)) / 100.0f),
       FStart(std::max<Int64>(start, 0)),
       FLimit(length > 0 ? av_rescale(length, encoder->sample_rate, kTime100ns.den) : -1),
-      FSink(std::move(sink)) {
+      FSink(std::move(sink)),
+      FResampler(encoder->ch_layout, AV_SAMPLE_FMT_FLTP, encoder->sample_rate) {
   FFifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, encoder->ch_layout.nb_channels, 4096));
   if (!FFifo) throw std::bad_alloc();
-}
-
-AudioFilter::~AudioFilter() { av_channel_layout_uninit(&FInLayout); }
-
-void AudioFilter::Configure(const AVFrame* decoded) {
-  AVChannelLayout in{};
-  if (decoded->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&decoded->ch_layout) == 0)
-    av_channel_layout_default(&in, decoded->ch_layout.nb_channels);
-  else if (av_channel_layout_copy(&in, &decoded->ch_layout) < 0)
-    throw std::bad_alloc();
-  const bool same = FResampler && av_channel_layout_compare(&in, &FInLayout) == 0 &&
-                    decoded->sample_rate == FInRate && decoded->format == FInFormat;
-  if (same) {
-    av_channel_layout_uninit(&in);
-    return;
-  }
-  av_channel_layout_uninit(&FInLayout);
-  FInLayout = in;
-  FInRate = decoded->sample_rate;
-  FInFormat = decoded->format;
-  SwrContext* resampler = nullptr;
-  // This FFmpeg takes the layouts through non-const pointers; it only reads them.
-  int error = swr_alloc_set_opts2(&resampler, const_cast<AVChannelLayout*>(&FEncoder->ch_layout), AV_SAMPLE_FMT_FLTP, FEncoder->sample_rate,
-                                  &FInLayout, AVSampleFormat(FInFormat), FInRate, 0, nullptr);
-  FResampler.reset(resampler);
-  if (error >= 0) error = swr_init(resampler);
-  if (error < 0) RaiseEngineError(erDecoderFailed, "cannot resample the sound: " + AvErrorText(error));
 }
 
 bool AudioFilter::Push(const AVFrame* decoded) {
   if (FLimit >= 0 && FQueued >= FLimit) return false;
   if (decoded->nb_samples <= 0 || decoded->sample_rate <= 0) return true;
-  const int rateBefore = FInRate;
-  Configure(decoded);
+  const int rateBefore = FResampler.InRate();
+  FResampler.Follow(decoded);
   int drop = 0;
   if (!FStarted) {
     // The first sound decides where the range starts in it: silence when it starts late, samples
@@ -109,10 +83,11 @@ bool AudioFilter::Push(const AVFrame* decoded) {
 }
 
 int AudioFilter::FollowTime(const AVFrame* decoded) {
-  const Int64 expected = FAnchor + av_rescale(FTaken, kTime100ns.den, FInRate);
+  const int rate = FResampler.InRate();
+  const Int64 expected = FAnchor + av_rescale(FTaken, kTime100ns.den, rate);
   const Int64 late = decoded->pts - expected;
   if (std::llabs(late) <= kInStep) return 0;
-  const Int64 samples = av_rescale(std::llabs(late), FInRate, kTime100ns.den);
+  const Int64 samples = av_rescale(std::llabs(late), rate, kTime100ns.den);
   EngineLog(TLogKind::Detail, "sound at %.3f s comes %.1f ms %s the sound before: %s", double(decoded->pts) / 1e7,
             double(std::llabs(late)) / 1e4, late > 0 ? "after" : "into", late > 0 ? "silence between" : "overlap dropped");
   if (late < 0 && samples >= decoded->nb_samples) return decoded->nb_samples;  // all of it taken already
@@ -146,11 +121,11 @@ void AudioFilter::ConvertSilence(const AVFrame* like, Int64 samples) {
 }
 
 void AudioFilter::Convert(const uint8_t* const* planes, int inSamples) {
-  const int capacity = swr_get_out_samples(FResampler.get(), inSamples);
+  const int capacity = swr_get_out_samples(FResampler.Context(), inSamples);
   if (capacity < 0) RaiseEngineError(erDecoderFailed, "cannot resample the sound: " + AvErrorText(capacity));
   if (capacity == 0) return;
   AvFramePtr converted = NewSoundFrame(FEncoder->ch_layout, FEncoder->sample_rate, capacity);
-  const int samples = swr_convert(FResampler.get(), converted->extended_data, capacity,
+  const int samples = swr_convert(FResampler.Context(), converted->extended_data, capacity,
                                   const_cast<const uint8_t**>(planes), inSamples);
   if (samples < 0) RaiseEngineError(erDecoderFailed, "cannot resample the sound: " + AvErrorText(samples));
   Append(converted->extended_data, samples);
@@ -188,7 +163,7 @@ void AudioFilter::Emit(bool last) {
 
 void AudioFilter::Finish() {
   // What the resampler still holds.
-  if (FResampler && (FLimit < 0 || FQueued < FLimit)) Convert(nullptr, 0);
+  if (FResampler.Context() && (FLimit < 0 || FQueued < FLimit)) Convert(nullptr, 0);
   Emit(true);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/AudioDevice.h"
-#include "engine/EngineError.h"
+#include "engine/EngineLog.h"
 #include "engine/MediaSource.h"
 #include "engine/PreviewPicture.h"
 
@@ -73,7 +73,6 @@ PlaybackSession::~PlaybackSession() {
     FDevice->Pause(true);
     FDevice->Clear();
   }
-  av_channel_layout_uninit(&FResamplerInput);
 }
 
 void PlaybackSession::Pause() {
@@ -216,40 +215,21 @@ void PlaybackSession::PaceSound(Int64 ahead) {
 
 void PlaybackSession::FeedDevice(const AVFrame* frame) {
   if (frame->nb_samples <= 0 || frame->sample_rate <= 0) return;
-  AVChannelLayout in{};
-  if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&frame->ch_layout) == 0)
-    av_channel_layout_default(&in, frame->ch_layout.nb_channels);
-  else if (av_channel_layout_copy(&in, &frame->ch_layout) < 0)
-    throw std::bad_alloc();
-  if (!FResampler || av_channel_layout_compare(&in, &FResamplerInput) != 0 || frame->sample_rate != FResamplerRate ||
-      frame->format != FResamplerFormat) {
-    av_channel_layout_uninit(&FResamplerInput);
-    FResamplerInput = in;
-    FResamplerRate = frame->sample_rate;
-    FResamplerFormat = frame->format;
+  if (!FResampler) {
     AVChannelLayout out{};
     av_channel_layout_default(&out, FDevice->Channels());
-    SwrContext* resampler = nullptr;
-    int error = swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_S16, FDevice->SampleRate(), &FResamplerInput,
-                                    AVSampleFormat(FResamplerFormat), FResamplerRate, 0, nullptr);
-    FResampler.reset(resampler);
-    if (error >= 0) error = swr_init(resampler);
-    if (error < 0) {
-      FResampler.reset();
-      RaiseEngineError(erDecoderFailed, "cannot resample the sound: " + AvErrorText(error));
-    }
-  } else {
-    av_channel_layout_uninit(&in);
+    FResampler = std::make_unique<SoundResampler>(out, AV_SAMPLE_FMT_S16, FDevice->SampleRate());
   }
+  FResampler->Follow(frame);
 
   const int rate = FDevice->SampleRate();
   const int channels = FDevice->Channels();
-  const int capacity = swr_get_out_samples(FResampler.get(), frame->nb_samples);
+  const int capacity = swr_get_out_samples(FResampler->Context(), frame->nb_samples);
   if (capacity <= 0) return;
   FSamples.resize(size_t(capacity) * size_t(channels));
   uint8_t* out[1] = {reinterpret_cast<uint8_t*>(FSamples.data())};
-  const int converted = swr_convert(FResampler.get(), out, capacity, const_cast<const uint8_t**>(frame->extended_data),
-                                    frame->nb_samples);
+  const int converted = swr_convert(FResampler->Context(), out, capacity,
+                                    const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
   if (converted <= 0) return;
 
   // Sample-exact cut to the play range.

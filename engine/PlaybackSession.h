@@ -13,6 +13,7 @@
 #include "engine/AvHandles.h"
 #include "engine/DecodeStage.h"
 #include "engine/PlaybackClock.h"
+#include "engine/SoundResampler.h"
 #include "engine/StageGate.h"
 
 class AudioDevice;
@@ -81,11 +82,8 @@ class PlaybackSession {
   int FPlayingStreams = 0;
   Int64 FStreamsEnd = 0;
 
-  // The sound thread's resampler into the device format.
-  SwrContextPtr FResampler;
-  AVChannelLayout FResamplerInput{};
-  int FResamplerRate = 0;
-  int FResamplerFormat = -1;
+  // The sound thread's resampler into the device format, made for the first sound it feeds.
+  std::unique_ptr<SoundResampler> FResampler;
   std::vector<int16_t> FSamples;
 
   std::thread FDecodeThread;

@@ -30,47 +30,31 @@ double Rate(const String& fraction) {
   return den > 0 ? atof(fraction.c_str()) / den : 0.0;
 }
 
-TJobSpec Job(const String& input, const char* output, const char* format, Integer videoCodec, Integer width,
-             Integer height, Int64 frameDuration, Integer audioCodec, Integer channels, Integer sampleRate,
-             Integer audioBitRate) {
-  TJobSpec job;
-  job.Input = input;
-  job.Output = output;
-  job.Format = format;
-  job.VideoCodec = videoCodec;
-  job.Width = width;
-  job.Height = height;
-  job.FrameDuration = frameDuration;
-  job.AudioCodec = audioCodec;
-  job.Channels = channels;
-  job.SampleRate = sampleRate;
-  job.AudioBitRate = audioBitRate;
-  return job;
-}
-
 TEST(ConvertProfiles, EachProfileWritesWhatItPromises) {
   const TMediaFiles& m = Media();
   // The catalogue's kept profiles with their defaults first, then other choices of their lists.
   const TProfileCase cases[] = {
-      {"WMV default", Job(m.Mp4, "wmv.wmv", "asf", 74, 0, 0, 417083, 1, 2, 44100, 128000),
+      {"WMV default", ProfileJob(m.Mp4, "wmv.wmv", "asf", 74, 0, 0, 417083, 1, 2, 44100, 128000),
        "asf", "wmv2", 320, 240, "24000/1001", "wmav2", 2, 44100, 2.0},
-      {"Zune default", Job(m.Mp4, "zune.wmv", "asf", 74, 320, 240, 417083, 1, 2, 44100, 96000),
+      {"Zune default", ProfileJob(m.Mp4, "zune.wmv", "asf", 74, 320, 240, 417083, 1, 2, 44100, 96000),
        "asf", "wmv2", 320, 240, "24000/1001", "wmav2", 2, 44100, 2.0},
-      {"MP3 default", Job(m.Mp4, "mp3.mp3", "mp3", 0, 0, 0, 0, 86017, 2, 44100, 96000),
+      {"MP3 default", ProfileJob(m.Mp4, "mp3.mp3", "mp3", 0, 0, 0, 0, 86017, 2, 44100, 96000),
        "mp3", "", 0, 0, "", "mp3", 2, 44100, 2.0},
-      {"WMA default", Job(m.Mp4, "wma.mp3", "wma", 0, 0, 0, 0, 86017, 2, 44100, 128000),
+      {"WMA default", ProfileJob(m.Mp4, "wma.mp3", "wma", 0, 0, 0, 0, 86017, 2, 44100, 128000),
        "mp3", "", 0, 0, "", "mp3", 2, 44100, 2.0},
-      {"WMV 7, 176x144, 29.97, mono 22050", Job(m.Avi, "wmv7.wmv", "asf", 18, 176, 144, 333666, 1, 1, 22050, 48000),
+      {"WMV 7, 176x144, 29.97, mono 22050",
+       ProfileJob(m.Avi, "wmv7.wmv", "asf", 18, 176, 144, 333666, 1, 1, 22050, 48000),
        "asf", "wmv1", 176, 144, "30000/1001", "wmav2", 1, 22050, kAviSeconds},
-      {"WMV 8, 640x480, 25, lowest bit rate", Job(m.Avi, "wmv8.wmv", "asf", 19, 640, 480, 400000, 1, 2, 48000, 16000),
+      {"WMV 8, 640x480, 25, lowest bit rate",
+       ProfileJob(m.Avi, "wmv8.wmv", "asf", 19, 640, 480, 400000, 1, 2, 48000, 16000),
        "asf", "wmv2", 640, 480, "25/1", "wmav2", 2, 48000, kAviSeconds},
-      {"WMV keeping the source rate", Job(m.Avi, "source-rate.wmv", "asf", 19, 0, 0, 0, 1, 2, 44100, 64000),
+      {"WMV keeping the source rate", ProfileJob(m.Avi, "source-rate.wmv", "asf", 19, 0, 0, 0, 1, 2, 44100, 64000),
        "asf", "wmv2", 320, 240, "30000/1001", "wmav2", 2, 44100, kAviSeconds},
-      {"MP3 mono 11025 from a video", Job(m.Avi, "mono.mp3", "mp3", 0, 0, 0, 0, 86017, 1, 11025, 32000),
+      {"MP3 mono 11025 from a video", ProfileJob(m.Avi, "mono.mp3", "mp3", 0, 0, 0, 0, 86017, 1, 11025, 32000),
        "mp3", "", 0, 0, "", "mp3", 1, 11025, 2.0},
-      {"WMV from sound only", Job(m.Wav, "sound.wmv", "asf", 74, 320, 240, 417083, 1, 2, 44100, 128000),
+      {"WMV from sound only", ProfileJob(m.Wav, "sound.wmv", "asf", 74, 320, 240, 417083, 1, 2, 44100, 128000),
        "asf", "", 0, 0, "", "wmav2", 2, 44100, 2.0},
-      {"WMA from an MP3", Job(m.Mp3, "tone.mp3", "wma", 0, 0, 0, 0, 86017, 2, 22050, 64000),
+      {"WMA from an MP3", ProfileJob(m.Mp3, "tone.mp3", "wma", 0, 0, 0, 0, 86017, 2, 22050, 64000),
        "mp3", "", 0, 0, "", "mp3", 2, 22050, 2.0},
   };
   const String folder = NewOutputFolder("profiles");

@@ -250,11 +250,20 @@ double SoundSeconds(const String& path) {
   return atof(samples.c_str()) / 2.0 / 8000.0;
 }
 
-double MeanVolumeDb(const String& path) {
-  String text = RunCommand("ffmpeg -nostdin -i " + Quote(path) + " -map 0:a:0 -af volumedetect -f null - 2>&1");
-  size_t at = text.find("mean_volume:");
-  return at == String::npos ? -1000.0 : atof(text.c_str() + at + 12);
+namespace {
+
+// The figure after `label` in what the ffmpeg program's `filter` prints of the file's sound.
+double SoundFigure(const String& path, const char* filter, const String& label) {
+  String text = RunCommand("ffmpeg -nostdin -i " + Quote(path) + " -map 0:a:0 -af " + filter + " -f null - 2>&1");
+  size_t at = text.find(label);
+  return at == String::npos ? -1000.0 : atof(text.c_str() + at + label.size());
 }
+
+}  // namespace
+
+double MeanVolumeDb(const String& path) { return SoundFigure(path, "volumedetect", "mean_volume:"); }
+
+double PeakDb(const String& path) { return SoundFigure(path, "astats=measure_perchannel=none", "Peak level dB:"); }
 
 std::vector<uint8_t> GrayFrame(const String& path, int index, int& width, int& height) {
   TProbe probe = FFprobe(path);
@@ -326,6 +335,24 @@ TEngineResult StartJob(const TJobSpec& spec) {
   if (code == erSuccess) code = MediaConv_SetRange(spec.Start, spec.Length);
   if (code == erSuccess) code = MediaConv_Run();
   return code;
+}
+
+TJobSpec ProfileJob(const String& input, const char* output, const char* format, Integer videoCodec, Integer width,
+                    Integer height, Int64 frameDuration, Integer audioCodec, Integer channels, Integer sampleRate,
+                    Integer audioBitRate) {
+  TJobSpec job;
+  job.Input = input;
+  job.Output = output;
+  job.Format = format;
+  job.VideoCodec = videoCodec;
+  job.Width = width;
+  job.Height = height;
+  job.FrameDuration = frameDuration;
+  job.AudioCodec = audioCodec;
+  job.Channels = channels;
+  job.SampleRate = sampleRate;
+  job.AudioBitRate = audioBitRate;
+  return job;
 }
 
 TJobSpec LongJob(const String& output) {

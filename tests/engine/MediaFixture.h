@@ -90,6 +90,9 @@ double PsnrAgainst(const String& path, const String& reference);
 // Decoded length of the file's sound in seconds, and its mean level in dB.
 double SoundSeconds(const String& path);
 double MeanVolumeDb(const String& path);
+// The highest sample of the file's sound as its decoder gives it (float, not clipped), dBFS: above
+// 0 where a sample lies past full scale.
+double PeakDb(const String& path);
 // The luma of the decoded picture `index` of the file.
 std::vector<uint8_t> GrayFrame(const String& path, int index, int& width, int& height);
 double MeanOf(const std::vector<uint8_t>& gray, int width, int left, int top, int right, int bottom);
@@ -126,6 +129,11 @@ struct TJobSpec {
   Int64 Start = 0;
   Int64 Length = 0;
 };
+
+// A job as a profile describes it.
+TJobSpec ProfileJob(const String& input, const char* output, const char* format, Integer videoCodec, Integer width,
+                    Integer height, Int64 frameDuration, Integer audioCodec, Integer channels, Integer sampleRate,
+                    Integer audioBitRate);
 
 // Ten seconds of the long clip scaled up to 640x480 in WMV: long enough to be caught running.
 TJobSpec LongJob(const String& output);
