@@ -1,8 +1,8 @@
 #pragma once
 // The engine as a module of its own: the engine library, FFmpeg and the hundred-odd libraries
 // FFmpeg brings, which would otherwise be mapped and relocated before main. The converter program
-// loads the module at its first engine call, which it makes once its main window has been
-// presented (the services' engine start asks the codec manager; docs/app.md).
+// loads the module at its first engine call: the start's, which opens the log and starts the
+// codec manager before any window is made (docs/app.md).
 //
 // The module exports one symbol, EngineModuleEntry, answering its table of entry points and its
 // units' start and end; what else it needs of the program (the platform's windows and files) it

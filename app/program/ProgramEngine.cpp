@@ -1,8 +1,9 @@
 // The program reaches the engine through its module alone, loaded from beside the executable
 // (core/EngineModule.h). These stand in for the engine library's unit start and end and for the
 // table of directly linked entry points, none of which the program links. The module is loaded
-// at the first engine call, not at the units' start: the main window is shown before it
-// (docs/app.md).
+// at the first engine call (the start's, before any window), on this thread: loaded beside the
+// units' start, it would hold them and the display's start on the dynamic loader's lock until
+// it is in (docs/app.md).
 
 #include "core/EngineModule.h"
 #include "core/GlobalFun.h"

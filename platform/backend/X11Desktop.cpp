@@ -336,6 +336,9 @@ bool MapX11Window(SDL_Window* window, int deadlineMs, bool (*stop)(void*), void*
   if (!self.display) return true;
   constexpr Uint64 kAskAgainMs = 1000;
   constexpr int kLookMs = 10;
+  // The window manager's map reaches us as an event on the connection: the look comes as soon as
+  // anything arrives (a sleep of kLookMs held every show up to that long after the map).
+  pollfd connection{ConnectionNumber(self.display), POLLIN, 0};
   const Uint64 start = SDL_GetTicks64();
   Uint64 asked = 0;
   for (;;) {
@@ -347,7 +350,7 @@ bool MapX11Window(SDL_Window* window, int deadlineMs, bool (*stop)(void*), void*
     XWindowAttributes attributes;
     if (XGetWindowAttributes(self.display, self.window, &attributes) && attributes.map_state != IsUnmapped) return true;
     if (now - start >= static_cast<Uint64>(deadlineMs) || stop(context)) break;
-    poll(nullptr, 0, kLookMs);
+    poll(&connection, 1, kLookMs);
   }
   PutBackMapNotice(self, MapNotify);
   return false;
