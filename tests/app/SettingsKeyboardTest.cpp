@@ -152,37 +152,4 @@ TEST_F(SettingsByKeys, TabVisitsEveryControlAndTheListsOpenStepCloseAndPick) {
   EXPECT_EQ(formats->GetSelection().SampleRate, picked);
 }
 
-// An open list takes Home and End to its first and last line, as it takes the arrows; Return
-// picks the line they reached.
-TEST_F(SettingsByKeys, HomeAndEndReachTheEndsOfAnOpenList) {
-  const Integer last = frame->Sample->GetLines()->GetCount() - 1;
-  std::vector<TStep> steps = ToTheSampleRow();
-  steps.insert(steps.end(), {
-      Press(VK_DOWN, kAlt),
-      Press(VK_END),
-      [&] {
-        EXPECT_TRUE(SampleEditor()->GetDroppedDown());
-        EXPECT_EQ(SampleEditor()->GetItemIndex(), last) << "End";
-        ScriptKeyPress(VK_HOME);
-        return true;
-      },
-      [&] {
-        EXPECT_TRUE(SampleEditor()->GetDroppedDown());
-        EXPECT_EQ(SampleEditor()->GetItemIndex(), 0) << "Home";
-        EXPECT_EQ(SampleEditor()->GetPopupList()->GetVertScrollBar()->GetPosition(), 0) << "the first line is shown";
-        ScriptKeyPress(VK_RETURN);
-        return true;
-      },
-      [&] {
-        EXPECT_FALSE(SampleEditor()->GetDroppedDown());
-        EXPECT_EQ(frame->Sample->GetItemIndex(), 0);
-        ScriptKeyPress(VK_ESCAPE);
-        return true;
-      },
-      Closed(dialog),
-  });
-  script.Run(steps);
-  EXPECT_EQ(dialog->ShowModal(), mrCancel);
-}
-
 }  // namespace

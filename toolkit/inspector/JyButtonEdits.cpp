@@ -361,20 +361,11 @@ void TJyComboBox::TextChanged() {
 void TJyComboBox::KeyDown(Word& Key, TShiftState Shift) {
   inherited::KeyDown(Key, Shift);
   if (Shift.Contains(ssAlt)) return;
-  const Integer last = FItems->GetCount() - 1;
   if (Key == VK_UP && FItemIndex > 0) {
     SetItemIndex(FItemIndex - 1);
     Key = 0;
-  } else if (Key == VK_DOWN && FItemIndex < last) {
+  } else if (Key == VK_DOWN && FItemIndex < FItems->GetCount() - 1) {
     SetItemIndex(FItemIndex + 1);
-    Key = 0;
-  } else if (GetDroppedDown() && last >= 0 && (Key == VK_HOME || Key == VK_END)) {
-    // An open list takes the keys that move through its lines, as the arrows above.
-    SetItemIndex(Key == VK_HOME ? 0 : last);
-    Key = 0;
-  } else if (GetDroppedDown() && last >= 0 && (Key == VK_PRIOR || Key == VK_NEXT)) {
-    const Integer page = std::max(GetPopupList()->VisibleRows() - 1, 1);
-    SetItemIndex(std::clamp(FItemIndex + (Key == VK_PRIOR ? -page : page), 0, last));
     Key = 0;
   }
 }
