@@ -281,6 +281,26 @@ TEST_F(Menus, TheKeyboardMovingOntoADropDownButtonOfAKeptDownBarOpensItsDropDown
   EXPECT_EQ(clicks.count, 0);
 }
 
+// A drop-down is drawn joined to its button only in a look that joins opened menus: only there
+// does it learn the button's bounds.
+TEST_F(Menus, ADropDownLearnsItsButtonsBoundsOnlyInALookThatJoinsThem) {
+  TqzBarButton* send = SendWithMailDropDown(bar->GetItemLinks());
+  for (TqzBarManagerStyle style : {bmsStandard, bmsFlat}) {
+    manager->SetStyle(style);
+    Pump();
+    TqzBarItemControl* control = send->GetLink(0)->GetControl();
+    TCustomqzBarControl* window = bar->GetBarControl();
+    const TRect r = control->GetItemRect();
+    const TPoint at = window->ClientToScreen(TPoint(r.Left, r.Bottom));
+    send->DropDown(control, at.X, at.Y, true);
+    TqzBarSubMenuControl* menu = send->GetDropDownMenu()->GetMenuControl();
+    ASSERT_NE(menu, nullptr) << style;
+    EXPECT_EQ(IsRectEmpty(&menu->GetOwnerBounds()), !window->JoinsOpenedMenus()) << style;
+    menu->Dismiss();
+    Pump();
+  }
+}
+
 TEST_F(Menus, LeftAndRightOnAPlainEntryOfAMenuLeaveTheSelectionWhereItIs) {
   ScriptClick(Centre(bar->GetItemLinks()->GetLink(0)));
   Pump();

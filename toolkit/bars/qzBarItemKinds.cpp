@@ -95,11 +95,13 @@ void TqzBarButton::DropDown(TqzBarItemControl* AControl, Integer X, Integer Y, b
   TRect r = AControl->GetItemRect();
   TPoint topLeft = window->ClientToScreen(TPoint(r.Left, r.Top));
   TRect owner(topLeft.X, topLeft.Y, topLeft.X + r.Width(), topLeft.Y + r.Height());
+  // Only a window whose look joins its opened menus to their openers hands the menu its bounds.
+  const TRect* ownerBounds = window->JoinsOpenedMenus() ? &owner : nullptr;
   bool beside = AControl->GetPaintType() == qzPaintMenu || window->IsVertical();
   TqzBarPopupMenu* dropDown = FDropDownMenu;
   dropDown->SetOwnerItemControl(AControl);
   try {
-    dropDown->PopupForOwner(X, Y, beside ? r.Width() : 0, beside ? 0 : r.Height(), true, &owner, false, window);
+    dropDown->PopupForOwner(X, Y, beside ? r.Width() : 0, beside ? 0 : r.Height(), true, ownerBounds, false, window);
   } catch (...) {
     dropDown->SetOwnerItemControl(nullptr);
     throw;
