@@ -198,7 +198,8 @@ void TkvCustomMemo::SetDisplayTextAsUser(const String& Text) {
   String text = Text;
   Integer limit = MemoProperties()->GetMaxLength();
   if (Focused() && limit > 0) {
-    // The room is what the text around the selection leaves, in wide characters.
+    // The room is what the text around the selection leaves, in wide characters: counting only the
+    // text before the caret, text typed in the middle would take the memo past MaxLength.
     Integer room = limit - (WideCharCount(GetText()) - WideCharCount(SelectedText()));
     if (room <= 0) return;
     text = WideCharHead(text, room);
