@@ -334,6 +334,39 @@ TEST_F(Ribbon, AGroupLivesWithItsToolbarAndRefusesAToolbarTakenElsewhere) {
   EXPECT_EQ(tab->GetGroups()->GetCount(), 0) << "and so does the group of a toolbar that goes";
 }
 
+// While its form is updated from an ancestor, a group assigned from the ancestor's takes the
+// toolbar of that name in its own ribbon; otherwise a toolbar of another manager is ignored.
+TEST_F(Ribbon, AGroupAssignedFromAnAncestorsTakesItsOwnToolbarOfThatName) {
+  // A tab a form's reader can mark as being updated from an ancestor.
+  struct TUpdatedTab : TqzRibbonTab {
+    using TqzRibbonTab::TqzRibbonTab;
+    using TqzRibbonTab::Updated;
+    using TqzRibbonTab::Updating;
+  };
+  auto* tab = new TUpdatedTab(form);
+  tab->SetCollection(ribbon->GetTabs());
+  TqzBar* file = AddBar("File");
+  file->SetName("FileBar");
+  TForm ancestorForm(nullptr, 0);
+  auto* ancestorManager = new TqzBarManager(&ancestorForm);
+  TqzRibbon* ancestor = TClassOf<TqzRibbon>(TqzRibbon::ClassInfo()).Create(&ancestorForm);
+  ancestor->SetParent(&ancestorForm);
+  ancestor->SetBarManager(ancestorManager);
+  TqzBar* ancestorsFile = ancestorManager->GetBars()->AddBar();
+  ancestorsFile->SetName("FileBar");
+  TqzRibbonTabGroup* ancestorsGroup = ancestor->GetTabs()->Add()->GetGroups()->AddGroup();
+  ancestorsGroup->SetToolBar(ancestorsFile);
+  ASSERT_EQ(ancestorsGroup->GetToolBar(), ancestorsFile);
+
+  TqzRibbonTabGroup* group = tab->GetGroups()->AddGroup();
+  group->Assign(ancestorsGroup);
+  EXPECT_EQ(group->GetToolBar(), nullptr) << "not updating: another manager's toolbar is ignored";
+  tab->Updating();
+  group->Assign(ancestorsGroup);
+  tab->Updated();
+  EXPECT_EQ(group->GetToolBar(), file);
+}
+
 TEST_F(Ribbon, ATabCaptionFollowsItsNameUntilItIsChangedByHand) {
   TqzRibbonTab* tab = ribbon->GetTabs()->Add();
   EXPECT_EQ(tab->GetName(), "Tab1") << "named after the ribbon, which has no name here";

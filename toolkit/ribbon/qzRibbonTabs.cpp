@@ -382,7 +382,17 @@ void TqzRibbonTabGroup::Assign(TPersistent* Source) {
     return;
   }
   SetCanCollapse(source->GetCanCollapse());
-  SetToolBar(source->GetToolBar());
+  TqzBar* toolbar = source->GetToolBar();
+  // A form updated from its ancestor names the ancestor's toolbar: this ribbon's of that name is
+  // meant. Without one the group keeps what it has (set to none, it would go while assigned).
+  TqzRibbonTab* tab = GetTab();
+  TqzCustomRibbon* ribbon = GetRibbon();
+  if (toolbar && tab && tab->GetComponentState().Contains(csUpdating)) {
+    toolbar = ribbon && ribbon->IsBarManagerValid() ? ribbon->GetBarManager()->FindBarByName(toolbar->GetName())
+                                                    : nullptr;
+    if (!toolbar) return;
+  }
+  SetToolBar(toolbar);
 }
 
 bool TqzRibbonTabGroup::StoresToolbarName(TFiler* Filer) const {
