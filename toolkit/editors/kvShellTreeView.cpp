@@ -41,6 +41,8 @@ void TkvInnerShellTreeView::WndProc(TMessage& Message) {
   TWeakRef<TkvInnerShellTreeView> self(this);
   TkvCustomInnerShellTreeView::WndProc(Message);
   if (!self || !FContainer) return;
+  // Nodes that arrive from the enumeration or a rebuild change the range too: without them the
+  // container's scroll bars would stay as they were before the folders came.
   switch (Message.Msg) {
     case WM_WINDOWPOSCHANGED:
     case WM_HSCROLL:
