@@ -270,7 +270,8 @@ void TkvCustomShellTreeView::SetPath(const String& Value) {
     FPathPending = true;
     return;
   }
-  // With nothing selected yet, an empty path still selects the root.
+  // With nothing selected yet, an empty path still selects the root: the browse dialog opened with
+  // no path would otherwise show no folder chosen.
   if (FInnerTree->GetSelected() && Value == GetPath()) return;
   LPITEMIDLIST list = ParsePath(Value, GetRoot(), GetEffectiveFilter(true), true);
   if (!list) return;
