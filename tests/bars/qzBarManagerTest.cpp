@@ -264,6 +264,28 @@ TEST_F(BarManager, BarComponentListsFollowTheirComponents) {
   EXPECT_EQ(first.GetCount(), 0);
 }
 
+// A component held twice by a list is heard there for each place; letting one place go leaves
+// the other.
+TEST_F(BarManager, AComponentHeldTwiceIsHeardForEachPlace) {
+  auto* manager = new TqzBarManager(form);
+  TChangeLog log;
+  TqzBarComponentList list;
+  list.SetOnComponentListChanged(MakeEvent<&TChangeLog::Changed>(&log));
+  auto* a = new TTestBarComponent(form, manager);
+  list.Add(a);
+  list.Add(a);
+  log.changes.clear();
+  a->NotifyChanged();
+  EXPECT_EQ(log.changes.size(), 2u);
+  list.Extract(a);
+  ASSERT_EQ(list.GetCount(), 1);
+  log.changes.clear();
+  a->NotifyChanged();
+  EXPECT_EQ(log.changes.size(), 1u);
+  delete a;
+  EXPECT_EQ(list.GetCount(), 0);
+}
+
 TEST_F(BarManager, ManagersServeTheControlsInsideTheirOwner) {
   auto* manager = new TqzBarManager(form);
   auto* panel = new TPanel(form);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -147,17 +148,18 @@ TEST_F(DropDownFrames, BandLiesOnTheCornersEdgeWithGripAndCloseButtonAtItsEnds) 
     EXPECT_LE(drawn.grip.Bottom, band.Bottom);
     EXPECT_GE(drawn.close.Top, band.Top);
     EXPECT_LE(drawn.close.Bottom, band.Bottom);
-    // The grip comes back as drawn, inside the band: its hit area is what the user sees.
-    EXPECT_EQ(drawn.grip.Width(), GetSystemMetrics(SM_CXVSCROLL));
-    EXPECT_EQ(drawn.grip.Height(), GetSystemMetrics(SM_CYHSCROLL));
+    // The grip's sizing area reaches two pixels round the drawn grip, within the band.
+    EXPECT_EQ(drawn.grip.Width(), GetSystemMetrics(SM_CXVSCROLL) + 4);
+    EXPECT_EQ(drawn.grip.Height(), std::min(GetSystemMetrics(SM_CYHSCROLL) + 2, band.Height()));
     EXPECT_EQ(drawn.close.Width(), GetSystemMetrics(SM_CXSIZE) - 2);
     if (right) {
-      EXPECT_EQ(drawn.grip.Right, 249);
+      EXPECT_EQ(drawn.grip.Right, 251);
       EXPECT_EQ(drawn.close.Left, 102);
     } else {
-      EXPECT_EQ(drawn.grip.Left, 101);
+      EXPECT_EQ(drawn.grip.Left, 99);
       EXPECT_EQ(drawn.close.Right, 248);
     }
+    EXPECT_EQ(top ? drawn.grip.Top : drawn.grip.Bottom, top ? band.Top : band.Bottom);
     // The line between band and list has the frame colour.
     Integer lineY = (top ? band.Bottom : band.Top - 1) - bounds.Top;
     EXPECT_EQ(WindowPixel(window, 75, lineY), GetSysColor(COLOR_WINDOWFRAME));
@@ -242,11 +244,12 @@ TEST_F(DropDownFrames, WithVisualStylesTheGripAndCloseButtonAreTheThemes) {
     HWND window = Show(look, bounds);
     const TDropDownLook& drawn = Looks()[window];
     const bool right = c.corner == gcTopRight || c.corner == gcBottomRight;
-    // The grip as drawn: 17 + 1 wide, 17 high; the close button: 13 wide.
-    EXPECT_EQ(drawn.grip.Width(), 18);
-    EXPECT_EQ(drawn.grip.Height(), 17);
+    // The grip is drawn 17 + 1 wide and 17 high; its sizing area two pixels more each way, within
+    // the band's 18; the close button: 13 wide.
+    EXPECT_EQ(drawn.grip.Width(), 22);
+    EXPECT_EQ(drawn.grip.Height(), 18);
     EXPECT_EQ(drawn.close.Width(), 13);
-    EXPECT_EQ(right ? drawn.grip.Right : drawn.grip.Left, right ? 249 : 101);
+    EXPECT_EQ(right ? drawn.grip.Right : drawn.grip.Left, right ? 251 : 99);
     ASSERT_EQ(theme.calls.size(), 2u);
     EXPECT_EQ(theme.calls[0].themeClass, u"ScrollBar");
     EXPECT_EQ(theme.calls[0].part, 10);
@@ -261,7 +264,7 @@ TEST_F(DropDownFrames, WithVisualStylesTheGripAndCloseButtonAreTheThemes) {
   TDropDownLook classic;
   HWND window = Show(classic, bounds);
   EXPECT_TRUE(theme.calls.empty());
-  EXPECT_EQ(Looks()[window].grip.Width(), GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(Looks()[window].grip.Width(), GetSystemMetrics(SM_CXVSCROLL) + 4);
   SetThemeProvider(nullptr);
   SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
 }

@@ -523,7 +523,7 @@ class DerivedTestEdit : public TTestEdit {
 TAVREN_CLASS_IMPL(DerivedTestEdit)
 
 TEST_F(EditControl, PropertiesSlotsLendEditorsOfExactlyTheirClassAndForgetFreedProperties) {
-  TkvEditorPropertiesSlots slots;
+  EditorPropertiesSlots slots;
   auto* derived = new DerivedTestEdit(form);
   auto* plain = new TTestEdit(form);
   EXPECT_EQ(slots.AddEditor(derived), 0);
@@ -538,7 +538,7 @@ TEST_F(EditControl, PropertiesSlotsLendEditorsOfExactlyTheirClassAndForgetFreedP
   slots.ClearEntry(first.get());
   EXPECT_EQ(slots.FindEntry(second.get(), true), 1);
   // Freed Properties leave every table.
-  TkvEditorPropertiesSlots other;
+  EditorPropertiesSlots other;
   other.AddEditor(plain);
   EXPECT_EQ(other.FindEntry(second.get(), true), 0);
   second.reset();

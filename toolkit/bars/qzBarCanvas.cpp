@@ -10,7 +10,8 @@ TqzBarCanvas::TqzBarCanvas() : TkvCanvas(nullptr), FOwnCanvas(std::make_unique<T
 }
 
 TqzBarCanvas::~TqzBarCanvas() {
-  // A paint that never popped must not leave the canvas on its device context.
+  // A paint that never popped must not leave the canvas on its device context, nor have the
+  // canvas it was lent freed here as if it were the own one.
   while (!FStates.empty()) PopPaintState();
 }
 

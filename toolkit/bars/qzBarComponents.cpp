@@ -59,11 +59,12 @@ TqzBarComponentList::~TqzBarComponentList() {
 
 void TqzBarComponentList::NotifyAccepted(TObject* AObject, TListNotification AAction) {
   auto* component = static_cast<TqzBarComponent*>(AObject);
+  // The list stands in the component's lists once for each place it holds the component.
   auto& lists = component->FChangeNotificationLists;
   if (AAction == lnAdded) {
-    if (std::find(lists.begin(), lists.end(), this) == lists.end()) lists.push_back(this);
-  } else if (!component->GetComponentState().Contains(csDestroying) && IndexOf(component) < 0) {
-    std::erase(lists, this);
+    lists.push_back(this);
+  } else if (!component->GetComponentState().Contains(csDestroying)) {
+    if (auto place = std::find(lists.begin(), lists.end(), this); place != lists.end()) lists.erase(place);
   }
   TqzComponentList::NotifyAccepted(AObject, AAction);
 }

@@ -235,6 +235,10 @@ void DrawDropDownWindowFrame(HWND AWnd, bool ASizable, bool AFlat, TqzGripCorner
   else
     DrawClassicSizeGrip(DC, grip, ACorner);
   ExcludeFromClip(DC, grip);
+  // The sizing area reaches two pixels round the grip, within the band.
+  InflateRect(&grip, 2, 2);
+  grip.Top = std::max(grip.Top, band.Top);
+  grip.Bottom = std::min(grip.Bottom, band.Bottom);
   AGripRect = Offset(grip, screenRect.Left, screenRect.Top);
 
   TRect button = band;

@@ -145,8 +145,8 @@ void TqzFader::Fade(TObject* AObject, TqzFadingDirection ADirection) {
     return;
   }
   auto element = std::make_unique<TqzFadingElement>(FList.get(), ADirection, AObject);
-  // An object that handed over no looks has nothing to fade (its frames would be built from no
-  // pictures at all).
+  // An object that handed over no looks has nothing to fade: its frames would be built from no
+  // pictures at all, reading the size of a bitmap that is not there.
   if (!element->HasImages()) return;
   FList->Add(element.release());
   while (FList->GetCount() > MaxAnimationCount) FList->GetElement(0)->Finish();

@@ -105,6 +105,9 @@ void TkvCustomPopupEdit::SavePopupControlPlacement() {
 
 void TkvCustomPopupEdit::RestorePopupControl() {
   TControl* control = FHostedControl;
+  // Only the control that was moved, while it is still the one named, goes back: one named since
+  // would be given another control's parent and bounds, and a moved control that has been freed
+  // is named no more.
   if (!control || control != PopupEditProperties()->GetPopupControl()) {
     FHostedControl = nullptr;
     return;
@@ -125,6 +128,8 @@ void TkvCustomPopupEdit::DisplayPopup() {
   TControl* control = PopupEditProperties()->GetPopupControl();
   TkvCustomEditPopupWindow* popup = GetPopupWindow();
   if (!control || !popup) return;
+  // Shown again while it is hosted, the control's placement is the popup's: recording it would
+  // lose where the control came from.
   if (FHostedControl != control) {
     SavePopupControlPlacement();
     control->SetParent(popup);

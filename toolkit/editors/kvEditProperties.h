@@ -358,16 +358,16 @@ const std::vector<TkvCustomEditProperties*>& LivePropertiesList();
 // Editors lent to Properties objects, one entry an editor (a host that shows many Properties
 // keeps one editor of each kind and hands it the Properties it shows). Every table is known to
 // the unit: a Properties object that goes is cleared from all of them.
-class TkvEditorPropertiesSlots {
+class EditorPropertiesSlots {
  public:
   struct TEntry {
     TkvCustomEdit* Editor = nullptr;
     TkvCustomEditProperties* Properties = nullptr;
   };
-  TkvEditorPropertiesSlots();
-  ~TkvEditorPropertiesSlots();
-  TkvEditorPropertiesSlots(const TkvEditorPropertiesSlots&) = delete;
-  TkvEditorPropertiesSlots& operator=(const TkvEditorPropertiesSlots&) = delete;
+  EditorPropertiesSlots();
+  ~EditorPropertiesSlots();
+  EditorPropertiesSlots(const EditorPropertiesSlots&) = delete;
+  EditorPropertiesSlots& operator=(const EditorPropertiesSlots&) = delete;
 
   Integer AddEditor(TkvCustomEdit* Editor);
   // The entry that holds Properties; else, with Create, the first free entry whose editor is of

@@ -6,23 +6,23 @@
 
 namespace {
 
-std::vector<TkvEditorPropertiesSlots*>& Tables() {
-  static std::vector<TkvEditorPropertiesSlots*> tables;
+std::vector<EditorPropertiesSlots*>& Tables() {
+  static std::vector<EditorPropertiesSlots*> tables;
   return tables;
 }
 
 }  // namespace
 
-TkvEditorPropertiesSlots::TkvEditorPropertiesSlots() { Tables().push_back(this); }
+EditorPropertiesSlots::EditorPropertiesSlots() { Tables().push_back(this); }
 
-TkvEditorPropertiesSlots::~TkvEditorPropertiesSlots() { std::erase(Tables(), this); }
+EditorPropertiesSlots::~EditorPropertiesSlots() { std::erase(Tables(), this); }
 
-Integer TkvEditorPropertiesSlots::AddEditor(TkvCustomEdit* Editor) {
+Integer EditorPropertiesSlots::AddEditor(TkvCustomEdit* Editor) {
   FEntries.push_back({Editor, nullptr});
   return Count() - 1;
 }
 
-Integer TkvEditorPropertiesSlots::FindEntry(TkvCustomEditProperties* Properties, bool Create) {
+Integer EditorPropertiesSlots::FindEntry(TkvCustomEditProperties* Properties, bool Create) {
   auto held = std::ranges::find(FEntries, Properties, &TEntry::Properties);
   if (held != FEntries.end()) return static_cast<Integer>(held - FEntries.begin());
   if (!Create || !Properties) return -1;
@@ -37,11 +37,11 @@ Integer TkvEditorPropertiesSlots::FindEntry(TkvCustomEditProperties* Properties,
   return -1;
 }
 
-void TkvEditorPropertiesSlots::ClearEntry(TkvCustomEditProperties* Properties) {
+void EditorPropertiesSlots::ClearEntry(TkvCustomEditProperties* Properties) {
   for (TEntry& entry : FEntries)
     if (entry.Properties == Properties) entry.Properties = nullptr;
 }
 
 void ClearEditorPropertiesSlots(TkvCustomEditProperties* Properties) {
-  for (TkvEditorPropertiesSlots* table : Tables()) table->ClearEntry(Properties);
+  for (EditorPropertiesSlots* table : Tables()) table->ClearEntry(Properties);
 }

@@ -41,6 +41,8 @@ void TkvInnerShellTreeView::WndProc(TMessage& Message) {
   TWeakRef<TkvInnerShellTreeView> self(this);
   TkvCustomInnerShellTreeView::WndProc(Message);
   if (!self || !FContainer) return;
+  // Nodes that arrive from the enumeration or a rebuild change the range too: without them the
+  // container's scroll bars would stay as they were before the folders came.
   switch (Message.Msg) {
     case WM_WINDOWPOSCHANGED:
     case WM_HSCROLL:
@@ -268,7 +270,8 @@ void TkvCustomShellTreeView::SetPath(const String& Value) {
     FPathPending = true;
     return;
   }
-  // With nothing selected yet, an empty path still selects the root.
+  // With nothing selected yet, an empty path still selects the root: the browse dialog opened with
+  // no path would otherwise show no folder chosen.
   if (FInnerTree->GetSelected() && Value == GetPath()) return;
   LPITEMIDLIST list = ParsePath(Value, GetRoot(), GetEffectiveFilter(true), true);
   if (!list) return;

@@ -107,7 +107,8 @@ bool TkvCustomEditListBox::DoMouseWheel(TShiftState Shift, Integer WheelDelta, T
   if (TkvCustomInnerListBox::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
   UINT lines = 3;
   SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-  // The page setting is no count of lines: it scrolls one page.
+  // The page setting is no count of lines: as one, it would send some four thousand million line
+  // scrolls and hang the program. It scrolls one page.
   if (lines == WHEEL_PAGESCROLL) {
     Perform(WM_VSCROLL, WheelDelta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
     return true;

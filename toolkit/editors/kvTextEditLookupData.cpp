@@ -198,7 +198,8 @@ void TkvCustomTextEditLookupData::PlaceList(const TRect& R) {
 
 bool TkvCustomTextEditLookupData::PointOverList(const TPoint& ScreenPoint) {
   if (!FList) return false;
-  // Client coordinates meet the client rectangle (the bounds lie in the parent's coordinates).
+  // Client coordinates meet the client rectangle: held against the bounds, which lie in the
+  // parent's coordinates, a point would be judged by where the list sits in its parent.
   TRect client = FList->GetClientRect();
   return PtInRect(&client, FList->ScreenToClient(ScreenPoint));
 }

@@ -148,6 +148,8 @@ void TkvCustomTextEditViewData::GetEditContentSize(TkvCanvas* Canvas, const Vari
   TSize offsets;
   GetContentOffsetSize(offsets);
   measured.cy += offsets.cy;
+  // The base already answers a line's height for the button view styles: adding the text's line
+  // to it would size such an editor two lines high. Each dimension takes the larger.
   EnlargeSize(Size, measured);
 }
 
