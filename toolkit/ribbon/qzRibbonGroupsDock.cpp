@@ -249,6 +249,8 @@ void TqzRibbonGroupsDockControl::MakeRectVisible(const TRect& R) {
   const Integer client = GetClientWidth();
   if (R.Left >= 0 && client >= R.Right) return;
   const Integer target = R.Width() > client || R.Left < 0 ? 0 : client - R.Width();
+  // The width the scroll buttons scroll over, the groups area less its margins: over the whole
+  // area the row would stop 8 pixels short of its end, and the last group's right edge stay hidden.
   if (target != R.Left) GetViewInfo()->ScrollBy(target - R.Left, AvailableWidth());
 }
 
