@@ -647,6 +647,19 @@ TEST_F(KvControlsTest, VerticalBarShowsForALongRangeAndWheelScrollsByLines) {
   EXPECT_FALSE(control->VertScrollBarShown());
 }
 
+// A control that lays itself out in part of its window places its bars at that part's edges.
+TEST_F(KvControlsTest, ExplicitBoundsAreTheAreaTheBarsFrame) {
+  TTestKvControl* control = NewControl();
+  control->SetExplicitBounds(Rect(10, 20, 110, 120));
+  control->AfterResize();
+  const Integer bar = control->GetVScrollBar()->GetWidth();
+  EXPECT_EQ(control->ClientArea(), Rect(10, 20, 110 - bar, 120));
+  EXPECT_EQ(control->GetVScrollBar()->GetLeft(), 110 - bar);
+  EXPECT_EQ(control->GetVScrollBar()->GetTop(), 20);
+  control->SetExplicitBounds(TRect());
+  EXPECT_EQ(control->BoundsArea(), control->GetClientRect());
+}
+
 TEST_F(KvControlsTest, MiddleButtonAutoScrollsUntilEsc) {
   TTestKvControl* control = NewControl();
   control->onScroll = [control] {

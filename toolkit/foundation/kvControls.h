@@ -555,6 +555,9 @@ class TkvControl : public TCustomControl, public IkvLookAndFeelContainer {
   TkvControlScrollBar* GetHScrollBar() const { return FHScrollBar; }
   TkvControlScrollBar* GetVScrollBar() const { return FVScrollBar; }
   TkvSizeGrip* GetSizeGrip() const { return FSizeGrip; }
+  // The area the control lays itself out in, when not its whole client area (empty: the client area).
+  TRect GetExplicitBounds() const { return FExplicitBounds; }
+  void SetExplicitBounds(const TRect& Value) { FExplicitBounds = Value; }
 
   void AddFontListener(IkvFontListener* Listener);
   void RemoveFontListener(IkvFontListener* Listener);
@@ -733,6 +736,7 @@ class TkvControl : public TCustomControl, public IkvLookAndFeelContainer {
   TkvSizeGrip* FSizeGrip = nullptr;
   bool FUpdatingScrollBars = false;
   TkvControlScrollBar* FVScrollBar = nullptr;
+  TRect FExplicitBounds;
   bool FAutoScrolling = false;
   TDragObject* FActiveDragObject = nullptr;
   TNotifyEvent FOnFocusChanged;

@@ -5,6 +5,7 @@
 
 #include "toolkit/foundation/kvControls.h"
 #include "toolkit/foundation/kvGeometry.h"
+#include "user/Rects.h"
 #include "user/VirtualKeys.h"
 #include "vcl/Menus.h"
 
@@ -172,6 +173,7 @@ Integer TkvControl::BorderWidth() {
 }
 
 TRect TkvControl::BoundsArea() {
+  if (!IsRectEmpty(&FExplicitBounds)) return FExplicitBounds;
   if (HandleAllocated()) return GetClientRect();
   return TRect(0, 0, GetWidth(), GetHeight());
 }
