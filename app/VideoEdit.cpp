@@ -165,7 +165,13 @@ void TFormVideoEdit::btnResetEffectClick(TObject*) {
 
 // ---- Trim ---------------------------------------------------------------------------------------
 
-Int64 TFormVideoEdit::TrimTime(TWbMaskEdit* Edit) const { return ParseTimeText(Edit->GetText()); }
+Int64 TFormVideoEdit::TrimTime(TWbMaskEdit* Edit) const {
+  // Past the field's longest time (99:99:99.999 reads as over 100 hours) the time is that longest
+  // one: its hours would no longer fit the field, which at the next opening would show it garbled
+  // and OK would store the garbled time.
+  constexpr Int64 kLongestShown = ((99 * 60 + 59) * 60 + 59) * 1000 + 999;
+  return std::min<Int64>(ParseTimeText(Edit->GetText()), kLongestShown);
+}
 
 void TFormVideoEdit::btnStartEndApplyClick(TObject*) {
   const Int64 s = TrimTime(edtStart), e = TrimTime(edtEnd);

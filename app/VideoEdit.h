@@ -137,7 +137,8 @@ class TFormVideoEdit : public TForm {
   void ShowCropSurface(bool Crop);
   void SelectPage(TWbTabSheet* Page);
   void ShowRangeTexts(Double Start, Double End);
-  // The time a trim edit holds in milliseconds, as typed (past the file's end too).
+  // The time a trim edit holds in milliseconds, as typed (past the file's end too), up to the
+  // longest the field shows.
   Int64 TrimTime(TWbMaskEdit* Edit) const;
   void SeekRange(Double Start, Double End);
   void SelectTrimPage();

@@ -369,6 +369,16 @@ TEST_F(ClipEditorFakeTest, TypedTrimTimesStayAsTypedPastTheFileToo) {
   EXPECT_EQ(editor->GetModalResult(), mrOk);
   EXPECT_EQ(task.StartTime, 2 * kSecond);
   EXPECT_EQ(task.EndTime, 12 * 3600 * kSecond);
+
+  // A time longer than the field shows is its longest, which the field shows again whole.
+  type(editor->edtEnd, "99:99:99.999");
+  editor->btnEndApply->Click();
+  EXPECT_EQ(editor->edtLength->GetText(), "99:59:57.999");
+  editor->ButtonOK->Click();
+  EXPECT_EQ(task.EndTime, Int64(359'999'999) * 10'000);
+  editor->Close();
+  OpenClip("/in/a.avi", 640, 480, 8 * kSecond);
+  EXPECT_EQ(editor->edtEnd->GetText(), "99:59:59.999");
 }
 
 TEST_F(ClipEditorFakeTest, AClickedSliderTakesTheArrowKeysAndCtrlTabTurnsThePages) {
