@@ -1,5 +1,7 @@
 #include "app/RangeSlider.h"
 
+#include <algorithm>
+
 #include "rtl/ClassRegistry.h"
 #include "rtl/Math.h"
 #include "rtl/TypInfo.h"
@@ -18,7 +20,11 @@ Double TframSeekBar::ValueOf(Double X) const {
   return width > 0 ? (FMax - FMin) * (X - TrackLeft()) / width : 0;
 }
 
-Double TframSeekBar::PixelOf(Double Value) const { return TrackLeft() + Value / (FMax - FMin) * TrackWidth(); }
+// A value outside the range is placed at the track's end: placed as given, an end time typed far
+// past a file's end would make the band millions of pixels wide, an image the program cannot paint.
+Double TframSeekBar::PixelOf(Double Value) const {
+  return std::clamp(TrackLeft() + Value / (FMax - FMin) * TrackWidth(), TrackLeft(), TrackRight());
+}
 
 // ---- Placing from values ------------------------------------------------------------------------
 

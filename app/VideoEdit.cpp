@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "core/GlobalFun.h"
 #include "engine/SelRect.h"
@@ -45,7 +44,6 @@ void TFormVideoEdit::FormCreate(TObject*) {
 void TFormVideoEdit::Open(TMediaPlayer* Player, TPlayContext* Context) {
   FPlayer = Player;
   FContext = Context;
-  FPausedWhileMinimized = false;
   TTaskInfo* task = Context->Task;
 
   // The editor serves every file in turn: what the last one left is put back first.
@@ -168,29 +166,16 @@ void TFormVideoEdit::btnResetEffectClick(TObject*) {
 // ---- Trim ---------------------------------------------------------------------------------------
 
 Int64 TFormVideoEdit::TrimTime(TWbMaskEdit* Edit) const {
-  const Int64 time = std::max<Int64>(ParseTimeText(Edit->GetText()), 0);
-  // A file whose length is not known keeps what is typed.
-  const Int64 duration = FContext ? Round(FContext->Duration / 10000.0) : 0;
-  return duration > 0 ? std::min(time, duration) : time;
-}
-
-void TFormVideoEdit::FitTrimTimes(Int64& Start, Int64& End) {
-  Start = TrimTime(edtStart);
-  End = TrimTime(edtEnd);
-  // A time past the file (99:99:99.999 reads as more than 100 hours) shows where it was cut.
-  for (auto [edit, time] : {std::pair{edtStart, Start}, std::pair{edtEnd, End}})
-    if (ParseTimeText(edit->GetText()) != time) edit->SetText(FormatMilliseconds(true, time));
-  edtLength->SetText(FormatMilliseconds(true, End - Start));
-}
-
-void TFormVideoEdit::edtStartEndExit(TObject*) {
-  Int64 s, e;
-  FitTrimTimes(s, e);
+  // Past the field's longest time (99:99:99.999 reads as over 100 hours) the time is that longest
+  // one: its hours would no longer fit the field, which at the next opening would show it garbled
+  // and OK would store the garbled time.
+  constexpr Int64 kLongestShown = ((99 * 60 + 59) * 60 + 59) * 1000 + 999;
+  return std::min<Int64>(ParseTimeText(Edit->GetText()), kLongestShown);
 }
 
 void TFormVideoEdit::btnStartEndApplyClick(TObject*) {
-  Int64 s, e;
-  FitTrimTimes(s, e);
+  const Int64 s = TrimTime(edtStart), e = TrimTime(edtEnd);
+  edtLength->SetText(FormatMilliseconds(true, e - s));
   RangeSlider->SetStart(Double(s));
   RangeSlider->SetEnd(Double(e));
   FPlayer->Seek(Ticks(s), Ticks(e - s));
@@ -217,10 +202,8 @@ void TFormVideoEdit::TimerUpdatePosTimer(TObject*) {
   try {
     const Int64 pos = FPlayer->Position();
     RangeSlider->SetPosition(pos / 10000.0);
-    // The loop keeps to the selection on the bar: a time still being typed (half a field, or one
-    // past the file) acts only once it is applied.
-    const Double start = RangeSlider->GetStart(), end = RangeSlider->GetEnd();
-    if (pos >= Round(end * 10000)) FPlayer->Seek(Round(start * 10000), Round((end - start) * 10000));
+    // At the end time in the edit the selection is applied again, which seeks back to its start.
+    if (pos >= Ticks(TrimTime(edtEnd))) btnStartEndApplyClick(this);
     // A paused preview stands where it was moved to, which one tick shows.
     if (FPaused) TimerUpdatePos->SetEnabled(false);
   } catch (...) {
@@ -343,19 +326,6 @@ bool TFormVideoEdit::MoveCrop(const TRect& Reported) {
   return true;
 }
 
-void TFormVideoEdit::WMSize(TMessage& Message) {
-  InheritedMessage(Message);
-  if (!FPlayer) return;
-  if (Message.WParam == SIZE_MINIMIZED) {
-    if (FPaused || FPausedWhileMinimized) return;
-    FPausedWhileMinimized = true;
-    FPlayer->Pause();
-  } else if (FPausedWhileMinimized) {
-    FPausedWhileMinimized = false;
-    FPlayer->Resume();
-  }
-}
-
 void TFormVideoEdit::WMSelRect(TMessage& Message) {
   if (!CropReady() || !Message.WParam) return;
   const auto* rect = reinterpret_cast<const int32_t*>(Message.WParam);
@@ -433,27 +403,28 @@ void TFormVideoEdit::ShowStill(Integer Width, Integer Height) {
 
 bool TFormVideoEdit::CropToStore(TRect& Crop) const {
   const Integer w = FContext->Width, h = FContext->Height;
-  auto clamp = [](Int64 v, Integer hi) { return Integer(std::clamp<Int64>(v, 0, hi)); };
+  // Without a picture size the spins hold the file's own crop, bounded by it, and it stays as it is.
+  const bool sized = w > 0 && h > 0;
+  auto clamp = [sized](Int64 v, Integer hi) { return Integer(sized ? std::clamp<Int64>(v, 0, hi) : v); };
   const Integer l = clamp(Round(speLeft->GetValue()), w), r = clamp(Round(speRight->GetValue()), w);
   const Integer t = clamp(Round(speTop->GetValue()), h), b = clamp(Round(speBottom->GetValue()), h);
   Crop = TRect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
-  return Crop.Left < Crop.Right && Crop.Top < Crop.Bottom;
+  return !sized || (Crop.Left < Crop.Right && Crop.Top < Crop.Bottom);
 }
 
 // ---- OK and closing -----------------------------------------------------------------------------
 
 void TFormVideoEdit::ButtonOKClick(TObject*) {
-  Int64 s, e;
-  FitTrimTimes(s, e);
-  const Int64 start = Ticks(s), end = Ticks(e);
-  // An empty range would give the conversion a length of 0 or less; the editor stays open.
+  const Int64 start = Ticks(TrimTime(edtStart)), end = Ticks(TrimTime(edtEnd));
+  // An empty or reversed range would give the conversion a length of 0 or less; the editor stays
+  // open.
   if (end <= start) {
     ShowError("The end time must be after the start time.");
     SetModalResult(mrNone);
     return;
   }
   TRect crop{};
-  if (CropReady() && !CropToStore(crop)) {
+  if (!CropToStore(crop)) {
     ShowError("The crop rectangle is empty.");
     SetModalResult(mrNone);
     return;
@@ -462,11 +433,8 @@ void TFormVideoEdit::ButtonOKClick(TObject*) {
   task->Volume = trbVolume->GetPosition();
   task->Brightness = trbBrightness->GetPosition();
   task->Contrast = trbContrast->GetPosition();
-  // Crop and letterbox belong to a picture: a file without one keeps what it has.
-  if (CropReady()) {
-    task->Crop = crop;
-    task->LetterboxMode = cbLetterBox->GetItemIndex();
-  }
+  task->Crop = crop;
+  task->LetterboxMode = cbLetterBox->GetItemIndex();
   task->StartTime = start;
   task->EndTime = end;
 }
@@ -495,10 +463,10 @@ TAVREN_CLASS_IMPL_PUBLISHED(TFormVideoEdit,
     FIELD(speBottom), FIELD(btnCropReset), METHOD(FormCreate), METHOD(FormClose), METHOD(ImagePlayClick),
     METHOD(ImagePauseClick), METHOD(trbVolumeChange), METHOD(trbBrightnessChange), METHOD(trbContrastChange),
     METHOD(btnResetEffectClick), METHOD(btnStartEndApplyClick), METHOD(btnResetTrimClick),
-    METHOD(edtStartValidateError), METHOD(edtStartEndExit), METHOD(TimerUpdatePosTimer), METHOD(tmrUpdateCropTimer),
+    METHOD(edtStartValidateError), METHOD(TimerUpdatePosTimer), METHOD(tmrUpdateCropTimer),
     METHOD(pgcClipChanging), METHOD(ButtonOKClick), METHOD(CropChange), METHOD(btnCropResetClick))
 
-TAVREN_MESSAGE_TABLE(TFormVideoEdit, MESSAGE_HANDLER(WM_SELRECT, WMSelRect), MESSAGE_HANDLER(WM_SIZE, WMSize))
+TAVREN_MESSAGE_TABLE(TFormVideoEdit, MESSAGE_HANDLER(WM_SELRECT, WMSelRect))
 
 TAVREN_CLASS_IMPL(TPlayContext)
 

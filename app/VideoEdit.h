@@ -103,7 +103,6 @@ class TFormVideoEdit : public TForm {
   void btnStartEndApplyClick(TObject* Sender);
   void btnResetTrimClick(TObject* Sender);
   void edtStartValidateError(TObject* Sender, String& ErrorMsg);
-  void edtStartEndExit(TObject* Sender);
   void TimerUpdatePosTimer(TObject* Sender);
   void tmrUpdateCropTimer(TObject* Sender);
   void pgcClipChanging(TObject* Sender, Integer NewIndex, bool& AllowChange);
@@ -123,9 +122,6 @@ class TFormVideoEdit : public TForm {
 
  private:
   void WMSelRect(TMessage& Message);
-  // Nobody sees a minimized editor: its preview pauses, and plays on when the editor comes back
-  // unless it was paused before.
-  void WMSize(TMessage& Message);
   // A rectangle the selection window moved without resizing it: the crop keeps its size in
   // source pixels. False when the report changes the size.
   bool MoveCrop(const TRect& Reported);
@@ -141,14 +137,13 @@ class TFormVideoEdit : public TForm {
   void ShowCropSurface(bool Crop);
   void SelectPage(TWbTabSheet* Page);
   void ShowRangeTexts(Double Start, Double End);
-  // The time a trim edit holds in milliseconds, kept inside the file.
+  // The time a trim edit holds in milliseconds, as typed (past the file's end too), up to the
+  // longest the field shows.
   Int64 TrimTime(TWbMaskEdit* Edit) const;
-  // Puts the times of both trim edits inside the file and shows their length; the start and end
-  // in milliseconds.
-  void FitTrimTimes(Int64& Start, Int64& End);
   void SeekRange(Double Start, Double End);
   void SelectTrimPage();
-  // The crop the spin edits hold, in order and inside the picture; false when it is empty.
+  // The crop the spin edits hold, in order and, for a picture of known size, inside it; false when
+  // such a crop is empty.
   bool CropToStore(TRect& Crop) const;
   // Shows the snapshot of that size on the crop page.
   void ShowStill(Integer Width, Integer Height);
@@ -167,7 +162,6 @@ class TFormVideoEdit : public TForm {
   // has settled, and rest after that.
   void PictureMoved();
   bool FPaused = false;
-  bool FPausedWhileMinimized = false;  // the minimizing paused a playing preview
   std::vector<Byte> FStill;  // the still the crop page drew last while paused
   int FSameStills = 0;       // ticks in a row that drew FStill again
 };

@@ -63,6 +63,9 @@ class ClipEditorFakeTest : public ClipEditorTest {
 };
 
 TEST_F(ClipEditorFakeTest, OpeningShowsTheTaskAndStartsThePreview) {
+  // As loaded, before any file, the Trim page is the one shown.
+  EXPECT_EQ(editor->pgcClip->GetActivePage(), editor->tshTrim);
+  EXPECT_EQ(editor->pgcClip->GetTabIndex(), 1);
   task.Volume = 150;
   task.Brightness = -20;
   OpenClip("/in/a.avi", 640, 480, 83 * kSecond + 5'000);
@@ -107,14 +110,21 @@ TEST_F(ClipEditorFakeTest, AudioOnlyFilesOpenOnTrimWithTheOtherPagesInert) {
   EXPECT_EQ(editor->pgcClip->GetActivePage(), editor->tshCrop);
   EXPECT_TRUE(editor->PanelPlay->GetVisible());
   EXPECT_FALSE(editor->tmrUpdateCrop->GetEnabled());
-  // What a page without use holds looks disabled; a file with video gets it back.
-  for (TControl* control : std::initializer_list<TControl*>{editor->trbVolume, editor->btnResetEffect, editor->speLeft})
-    EXPECT_FALSE(control->GetEnabled()) << control->GetName();
-  EXPECT_TRUE(editor->edtEnd->GetEnabled());
-  editor->Close();
-  OpenClip("/in/b.avi", 640, 480, 10 * kSecond);
+  // What a page without use holds shows as it is and takes no input: a click on the volume bar
+  // moves nothing and reaches no preview.
   for (TControl* control : std::initializer_list<TControl*>{editor->trbVolume, editor->btnResetEffect, editor->speLeft})
     EXPECT_TRUE(control->GetEnabled()) << control->GetName();
+  editor->pgcClip->SetActivePage(editor->tshVideo);
+  Settle();
+  EXPECT_FALSE(editor->trbVolume->CanFocus());
+  engine->Calls.clear();
+  ScriptClick(At(editor->trbVolume, editor->trbVolume->GetWidth() - 8, editor->trbVolume->GetHeight() / 2));
+  Settle();
+  EXPECT_EQ(editor->trbVolume->GetPosition(), 100);
+  EXPECT_TRUE(engine->CallsOf("MediaPlayer_SetVolume").empty());
+  editor->Close();
+  OpenClip("/in/b.avi", 640, 480, 10 * kSecond);
+  EXPECT_TRUE(editor->trbVolume->CanFocus());
 }
 
 TEST_F(ClipEditorFakeTest, VolumeActsOnThePreviewAndCancelKeepsTheTask) {
@@ -320,8 +330,9 @@ TEST_F(ClipEditorFakeTest, ARefusedTimeKeepsTheTrimPageInFront) {
   EXPECT_EQ(task.EndTime, 10 * kSecond);
 }
 
-// A trim time typed as a person types it: a click into the edit, select all, the time, Tab.
-TEST_F(ClipEditorFakeTest, TypedTrimTimesReplaceTheFieldAndStayInsideTheFile) {
+// A trim time typed as a person types it: a click into the edit, select all, the time, Tab. The
+// times stay as typed, past the file's end too; Apply shows their length and OK stores them.
+TEST_F(ClipEditorFakeTest, TypedTrimTimesStayAsTypedPastTheFileToo) {
   OpenClip("/in/a.avi", 640, 480, 8 * kSecond);
   ScriptClick(TabPoint(editor->pgcClip, editor->tshTrim));
   Settle();
@@ -335,26 +346,39 @@ TEST_F(ClipEditorFakeTest, TypedTrimTimesReplaceTheFieldAndStayInsideTheFile) {
   };
   struct Case {
     TWbMaskEdit* edit;
-    String typed, shown, length;
+    String typed, length;
   };
   const Case cases[] = {
-      {editor->edtEnd, "00:00:05.500", "00:00:05.500", "00:00:05.500"},
-      {editor->edtStart, "00:00:01.250", "00:00:01.250", "00:00:04.250"},
-      // Past the file's end: the end of the file.
-      {editor->edtEnd, "99:99:99.999", "00:00:08.000", "00:00:06.750"},
-      {editor->edtStart, "00:01:00.000", "00:00:08.000", "00:00:00.000"},
+      {editor->edtEnd, "00:00:05.500", "00:00:05.500"},
+      {editor->edtStart, "00:00:01.250", "00:00:04.250"},
+      {editor->edtEnd, "50:00:00.000", "49:59:58.750"},
+      {editor->edtStart, "00:01:00.000", "49:59:00.000"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
     type(c.edit, c.typed);
-    EXPECT_EQ(c.edit->GetText(), c.shown) << c.typed;
-    EXPECT_EQ(editor->edtLength->GetText(), c.length) << c.typed;
+    EXPECT_EQ(c.edit->GetText(), c.typed);
+    editor->btnStartApply->Click();
+    EXPECT_EQ(c.edit->GetText(), c.typed);
+    EXPECT_EQ(editor->edtLength->GetText(), c.length);
   }
   type(editor->edtStart, "00:00:02.000");
   type(editor->edtEnd, "12:00:00.000");
+  EXPECT_EQ(editor->edtEnd->GetText(), "12:00:00.000");
   editor->ButtonOK->Click();
   EXPECT_EQ(editor->GetModalResult(), mrOk);
   EXPECT_EQ(task.StartTime, 2 * kSecond);
-  EXPECT_EQ(task.EndTime, 8 * kSecond);
+  EXPECT_EQ(task.EndTime, 12 * 3600 * kSecond);
+
+  // A time longer than the field shows is its longest, which the field shows again whole.
+  type(editor->edtEnd, "99:99:99.999");
+  editor->btnEndApply->Click();
+  EXPECT_EQ(editor->edtLength->GetText(), "99:59:57.999");
+  editor->ButtonOK->Click();
+  EXPECT_EQ(task.EndTime, Int64(359'999'999) * 10'000);
+  editor->Close();
+  OpenClip("/in/a.avi", 640, 480, 8 * kSecond);
+  EXPECT_EQ(editor->edtEnd->GetText(), "99:59:59.999");
 }
 
 TEST_F(ClipEditorFakeTest, AClickedSliderTakesTheArrowKeysAndCtrlTabTurnsThePages) {
@@ -625,9 +649,8 @@ TEST_F(ClipEditorFakeTest, APausedPreviewLetsItsTimersRest) {
   EXPECT_TRUE(editor->TimerUpdatePos->GetEnabled());
 }
 
-// A minimized editor decodes nothing: its preview pauses and plays on when the editor comes back;
-// one the person paused stays paused.
-TEST_F(ClipEditorFakeTest, AMinimizedEditorPausesItsPreviewUntilItComesBack) {
+// Minimizing the editor leaves its preview as it was: playing on, or paused.
+TEST_F(ClipEditorFakeTest, AMinimizedEditorLeavesItsPreviewAsItWas) {
   OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
   const HWND window = editor->GetHandle();
   for (bool pausedBefore : {false, true}) {
@@ -640,13 +663,11 @@ TEST_F(ClipEditorFakeTest, AMinimizedEditorPausesItsPreviewUntilItComesBack) {
     SendMessage(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     Settle();
     ASSERT_TRUE(IsIconic(window));
-    EXPECT_EQ(Called("MediaPlayer_Pause()"), !pausedBefore);
-    EXPECT_FALSE(editor->TimerUpdatePos->GetEnabled());
     SendMessage(window, WM_SYSCOMMAND, SC_RESTORE, 0);
     Settle();
     ASSERT_FALSE(IsIconic(window));
-    EXPECT_EQ(Called("MediaPlayer_Continue()"), !pausedBefore);
-    EXPECT_EQ(editor->TimerUpdatePos->GetEnabled(), !pausedBefore);
+    EXPECT_FALSE(Called("MediaPlayer_Pause()"));
+    EXPECT_FALSE(Called("MediaPlayer_Continue()"));
     EXPECT_EQ(editor->ImagePause->GetVisible(), !pausedBefore);
   }
 }
@@ -687,38 +708,42 @@ TEST_F(ClipEditorFakeTest, AFileWithoutVideoKeepsTheCropOfTheLastVideo) {
   EXPECT_TRUE(editor->PanelPlay->GetVisible());
 }
 
-// While an end time is typed, the looping preview keeps to the selection on the bar: neither the
-// half-typed field nor a time past the file moves the handles or the preview.
-TEST_F(ClipEditorFakeTest, TypingAnEndLeavesTheLoopOnTheSelectionOfTheBar) {
+// The looping preview goes back at the end time in the edit, applied then, also before Apply is
+// pressed.
+TEST_F(ClipEditorFakeTest, TheLoopAppliesTheEndTimeInTheEdit) {
   OpenClip("/in/a.avi", 640, 480, 8 * kSecond);
   ScriptClick(TabPoint(editor->pgcClip, editor->tshTrim));
   Settle();
+  editor->edtStart->SetText("00:00:01.000");
+  editor->edtEnd->SetText("00:00:05.000");
   engine->Position = 3 * kSecond;
   engine->Calls.clear();
-  TWbMaskEdit* end = editor->edtEnd;
-  clock.Advance(1000);
-  ScriptClick(At(end, end->GetWidth() / 2, end->GetHeight() / 2));
-  ScriptKeyPress('A', kCtrl);
-  for (char c : std::string("99:99:99.999")) {
-    ScriptTypeText(String(1, c));
-    clock.Advance(100);
-    Settle();
-  }
-  ScriptKeyPress(VK_TAB);
   clock.Advance(100);
   Settle();
   EXPECT_TRUE(engine->CallsOf("MediaPlayer_Seek").empty());
-  EXPECT_EQ(editor->edtStart->GetText(), "00:00:00.000");
-  EXPECT_EQ(end->GetText(), "00:00:08.000");
-  TframSeekBar* bar = editor->RangeSlider;
-  EXPECT_EQ(bar->GetStart(), 0);
-  EXPECT_EQ(bar->GetEnd(), 8000);
-  EXPECT_GT(bar->imgSel->GetWidth(), bar->imgBackground->GetWidth() / 2);
-  // At the selection's end the preview goes back to its start.
-  engine->Position = 8 * kSecond;
+  engine->Position = 5 * kSecond;
   clock.Advance(100);
   Settle();
-  EXPECT_EQ(engine->CallsOf("MediaPlayer_Seek"), std::vector<std::string>{"MediaPlayer_Seek(0,80000000)"});
+  EXPECT_EQ(engine->CallsOf("MediaPlayer_Seek"), std::vector<std::string>{"MediaPlayer_Seek(10000000,40000000)"});
+  EXPECT_EQ(editor->RangeSlider->GetStart(), 1000);
+  EXPECT_EQ(editor->RangeSlider->GetEnd(), 5000);
+  EXPECT_EQ(editor->edtLength->GetText(), "00:00:04.000");
+}
+
+// A video whose picture size is not known has no crop window, yet OK stores its Zoom choice.
+TEST_F(ClipEditorFakeTest, AVideoOfUnknownSizeKeepsItsZoomChoice) {
+  context.Path = "/in/a.avi";
+  context.HasVideo = true;
+  context.Duration = task.EndTime = 10 * kSecond;
+  context.Task = &task;
+  editor->Show();
+  editor->Open(&player, &context);
+  Settle();
+  editor->cbLetterBox->SetItemIndex(3);
+  editor->ButtonOK->Click();
+  EXPECT_EQ(editor->GetModalResult(), mrOk);
+  EXPECT_EQ(task.LetterboxMode, 3);
+  EXPECT_EQ(task.Crop, TRect{});
 }
 
 // However the Effect page is reached, the focus starts at its first slider and Tab goes down the

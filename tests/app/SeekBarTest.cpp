@@ -122,6 +122,15 @@ TEST_F(SeekBarTest, SettersKeepStartPositionEndInOrder) {
   }
 }
 
+// Values as given past the range's end, as a trim time typed far past a file's end: the values
+// stay, the grips and the band stay on the track.
+TEST_F(SeekBarTest, ValuesPastTheRangeKeepTheGripsOnTheTrack) {
+  bar->SetAll(0, 12016, 0, 362439999, 0);
+  EXPECT_EQ(bar->GetEnd(), 362439999);
+  EXPECT_EQ(bar->imgEnd->GetLeft(), 322);
+  EXPECT_EQ(bar->imgSel->GetLeft() + bar->imgSel->GetWidth(), 322);
+}
+
 TEST_F(SeekBarTest, AnEmptyRangeBecomesOneUnitWide) {
   bar->SetAll(0, 0, 0, 0, 0);
   EXPECT_EQ(bar->GetMax(), 1);

@@ -291,6 +291,39 @@ TEST_F(RadioGroup, ItemsAddedClearedOrAssignedInOneUpdateKeepOneButtonEach) {
   EXPECT_EQ(group->ButtonControlCount(), 3);
 }
 
+// Inside the items' own update each item still reports itself: its button comes and goes at once,
+// and an item added and deleted (or cleared) in one update leaves nothing behind to be read at its
+// end.
+TEST_F(RadioGroup, ItemsInsideTheirOwnUpdateMakeAndFreeTheirButtonsAtOnce) {
+  TkvRadioGroupItems* items = Props()->GetRadioItems();
+  TWinControl* first = group->ButtonControl(0);
+  TWinControl* last = group->ButtonControl(2);
+  items->BeginUpdate();
+  items->AddItem("Later", Variant(9));
+  EXPECT_EQ(group->ButtonControlCount(), 4);
+  delete items->GetItems(3);
+  delete items->GetItems(1);
+  ASSERT_EQ(group->ButtonControlCount(), 2);
+  EXPECT_EQ(group->ButtonControl(0), first);
+  EXPECT_EQ(group->ButtonControl(1), last);
+  items->AddItem("Never", Variant(8));
+  items->Clear();
+  EXPECT_EQ(group->ButtonControlCount(), 0);
+  items->AddItem("Now", Variant(7));
+  items->EndUpdate();
+  Pump();
+  ASSERT_EQ(group->ButtonControlCount(), 1);
+  EXPECT_EQ(Button(0)->GetCaption(), "Now");
+}
+
+// The items are also seen as a plain list of captions, through an interface that counts nothing.
+TEST_F(RadioGroup, TheItemsAnswerAsAListOfCaptions) {
+  TInterfacePtr<IkvButtonGroupItemList> list;
+  ASSERT_TRUE(Supports(static_cast<TObject*>(Props()->GetRadioItems()), list));
+  EXPECT_EQ(list->GetItemCount(), 3);
+  EXPECT_EQ(list->GetItemCaption(2), "Maybe");
+}
+
 TEST_F(RadioGroup, ButtonsTakeTheGroupsTransparencyAndDisabledColourBeforeItHasAWindow) {
   auto* loose = new TkvRadioGroup(form);
   loose->GetRadioGroupProperties()->GetRadioItems()->AddItem("Yes");
@@ -738,4 +771,38 @@ TEST_F(RadioGroup, MeasuresItsSizeWithAndWithoutAWidth) {
   EXPECT_GT(empty.cy, threeColumns.cy - row);
   EXPECT_LE(empty.cy, threeColumns.cy);
   EXPECT_EQ(measure(90).cx, 90);
+}
+
+// In place, a caption measured for a width has all of it but what the host sets around the
+// content: a width that just holds the caption keeps it on one line, one pixel less wraps it.
+TEST_F(RadioGroup, InPlaceACaptionForAWidthLosesOnlyTheHostsContentOffsets) {
+  auto* cell = new TPanel(form);
+  cell->SetParent(form);
+  cell->SetBounds(10, 200, 320, 30);
+  TkvRadioGroup* inplace = MakeInCell(form, cell, true);
+  TkvRadioGroupProperties* props = inplace->GetRadioGroupProperties();
+  props->GetRadioItems()->Clear();
+  props->GetRadioItems()->AddItem("Keep both");
+  props->SetColumns(1);
+  props->SetWordWrap(true);
+  std::unique_ptr<TkvCustomEditViewData> made(inplace->MakeViewData());
+  auto* data = static_cast<TkvButtonGroupViewData*>(made.get());
+  TkvCanvas* canvas = ScreenCanvasInstance();
+  TkvButtonMetrics metrics;
+  data->GetButtonMetrics(true, canvas, metrics);
+  canvas->AssignFont(inplace->GetEditStyle()->GetEffectiveFont());
+  const Integer caption = canvas->TextWidthOf("Keep both");
+  for (const TRect& offsets : {TRect(), TRect(3, 0, 4, 0)}) {
+    SCOPED_TRACE(offsets.Left);
+    data->InplaceBorderOffsets = offsets;
+    auto height = [&](Integer Width) {
+      TkvEditSizeRequest request;
+      request.Width = Width;
+      TSize size;
+      data->GetEditContentSize(canvas, inplace->GetEditValueProp(), request, size);
+      return size.cy;
+    };
+    const Integer holds = caption - metrics[1] + metrics[7] + metrics[0] + offsets.Left + offsets.Right;
+    EXPECT_LT(height(holds), height(holds - 1));
+  }
 }

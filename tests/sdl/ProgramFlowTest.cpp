@@ -430,8 +430,9 @@ TEST_F(ProgramUnderOpenbox, TheBrowseDialogsGripSizesIt) {
   }));
 }
 
-// An end typed far past the clip's end (kept to the clip's end), applied and kept with OK: the
-// clip editor opened again shows at once what it painted, not the pixels of its last showing.
+// An end typed far past the clip's end (kept as typed, up to the field's longest time), applied and
+// kept with OK: the clip editor opened again shows at once what it painted, not the pixels of its
+// last showing.
 TEST_F(ProgramUnderOpenbox, TheClipEditorOpensAgainWholeAfterAnEndPastTheClip) {
   Make(Folder().File("clip.avi"),
        "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine -t 8 -c:v mpeg4 -c:a mp2");
@@ -443,11 +444,11 @@ TEST_F(ProgramUnderOpenbox, TheClipEditorOpensAgainWholeAfterAnEndPastTheClip) {
     ASSERT_NE(WaitForTitle(x, "Edit"), 0u) << "no clip editor";
     TypeOver(x, Program(), [] { return FormVideoEdit->edtEnd; }, "99:99:99.999");
     x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->btnEndApply); }));
-    EXPECT_TRUE(x.WaitFor([&] {
-      return Program().Ask<String>([] { return FormVideoEdit->edtEnd->GetText(); }).rfind("00:00:08", 0) == 0;
-    })) << "the end was not kept to the clip's end";
     x.Click(Program().Ask<POINT>([] { return ControlPoint(FormVideoEdit->ButtonOK); }));
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "the editor stayed";
+    EXPECT_EQ(Program().Ask<Int64>([] { return GlobalVideoList->GetInfo(0)->Task->EndTime; }),
+              Int64(359'999'999) * 10'000)
+        << "the end was not kept as typed, up to the longest time the field shows";
     ExpectScreenShowsWhatWasPainted(x, "trimmed-past-the-end");
     x.Click(trim);
     ASSERT_NE(WaitForTitle(x, "Edit"), 0u) << "no clip editor the second time";

@@ -98,7 +98,8 @@ TEST(WbTransparency, TilesAreCutAtTheEdges) {
   EXPECT_EQ(PixelAt(target, 16, 16), 0x0000FFu);
   EXPECT_EQ(PixelAt(target, 31, 15), 0xFF0000u);
   EXPECT_EQ(CountPixels(target, 0xFFFFFF), 800 - 8);
-  EXPECT_EQ(target.GetCanvas()->GetCopyMode(), cmSrcCopy);
+  // The last step ORs the image in, and the canvas stays so.
+  EXPECT_EQ(target.GetCanvas()->GetCopyMode(), cmSrcPaint);
 }
 
 TEST(WbTransparency, FullCopyGoesToTheDestinationsPlace) {

@@ -201,23 +201,41 @@ TEST_F(WbPageControlTest, LayoutRequestsRebuildTheTabsFromThePages) {
   EXPECT_EQ(pages->GetTabs()->GetItems(0)->Caption, "One");
 }
 
-// A disabled page shows its controls disabled, also those inside a group; enabled again it gives
-// back only what it took: a control disabled on its own stays so.
-TEST_F(WbPageControlTest, ADisabledPageShowsItsControlsDisabled) {
+// A disabled page shows its controls as they are, yet none of them takes the mouse, the keys or
+// the focus.
+TEST_F(WbPageControlTest, ADisabledPageShowsItsControlsAsTheyAreAndTakesNoInput) {
   Load();
-  auto* end = dynamic_cast<TControl*>(form->FindComponent("edtEnd"));
-  ASSERT_NE(end, nullptr);
-  end->SetEnabled(false);
-  for (TWbTabSheet* page : {form->tabEffect, form->tabTrim}) page->SetEnabled(false);
-  EXPECT_FALSE(form->trbBrightness->GetEnabled());
-  EXPECT_FALSE(form->trbBrightness->GetParent()->GetEnabled());
-  EXPECT_FALSE(form->edtStart->GetEnabled());
-  EXPECT_TRUE(form->seLeft->GetEnabled());
-  for (TWbTabSheet* page : {form->tabEffect, form->tabTrim}) page->SetEnabled(true);
-  EXPECT_TRUE(form->trbBrightness->GetEnabled());
-  EXPECT_TRUE(form->trbBrightness->GetParent()->GetEnabled());
+  form->tabTrim->SetEnabled(false);
+  Settle();
   EXPECT_TRUE(form->edtStart->GetEnabled());
-  EXPECT_FALSE(end->GetEnabled());
+  EXPECT_FALSE(form->edtStart->CanFocus());
+  const String before = form->edtStart->GetText();
+  const TPoint centre =
+      form->edtStart->ClientToScreen({form->edtStart->GetWidth() / 2, form->edtStart->GetHeight() / 2});
+  ScriptClick({centre.X, centre.Y});
+  ScriptTypeText("7");
+  Settle();
+  EXPECT_NE(GetFocus(), form->edtStart->GetHandle());
+  EXPECT_EQ(form->edtStart->GetText(), before);
+  form->tabTrim->SetEnabled(true);
+  EXPECT_TRUE(form->edtStart->CanFocus());
+}
+
+// A page control and a page start in the button face colour, the control while it still follows
+// its parent's; a page keeps its own colour when it joins a control of another.
+TEST_F(WbPageControlTest, PagesAndTheirControlStartInTheButtonFaceColour) {
+  TForm* f = NewForm();
+  f->SetColor(TColor(0x00E0F0FF));
+  auto* pages = new TWbPageControl(f);
+  EXPECT_EQ(pages->GetColor(), clBtnFace);
+  EXPECT_TRUE(pages->GetParentColor());
+  pages->SetParent(f);
+  EXPECT_EQ(pages->GetColor(), f->GetColor());
+  pages->SetColor(TColor(0x00F6F5F2));
+  auto* page = new TWbTabSheet(f);
+  EXPECT_EQ(page->GetColor(), clBtnFace);
+  page->SetParentPageControl(pages);
+  EXPECT_EQ(page->GetColor(), clBtnFace);
 }
 
 // The next page from a start: back at the start without another page that qualifies is none.
@@ -258,9 +276,17 @@ TEST_F(WbPageControlTest, PageIndexOrderAndItsErrors) {
     }
   }
   EXPECT_EQ(crop->GetPageIndex(), 2);
+  struct OrderLog : TObject {
+    std::vector<std::pair<Integer, Integer>> moves;
+    void Moved(TObject*, Integer From, Integer To) { moves.push_back({From, To}); }
+  } log;
+  pages->SetOnTabOrderChange(MakeEvent<&OrderLog::Moved>(&log));
   crop->SetPageIndex(0);
   EXPECT_EQ(pages->GetPageList(0), crop);
   EXPECT_EQ(pages->GetTabs()->GetItems(0)->Caption, "Crop");
+  // Set to the index it has, the page is still told as moved.
+  crop->SetPageIndex(0);
+  EXPECT_EQ(log.moves, (std::vector<std::pair<Integer, Integer>>{{2, 0}, {0, 0}}));
 }
 
 TEST_F(WbPageControlTest, ClosingTheActiveTabSelectsTheOneBefore) {
@@ -348,6 +374,23 @@ TEST_F(WbPageControlTest, DockedControlsGetPagesOfTheirOwn) {
   EXPECT_EQ(pages->GetPageListCount(), 1);
   EXPECT_EQ(pages->GetActivePage(), pages->GetPageList(0));
   EXPECT_NE(tool->GetParent(), static_cast<TWinControl*>(pages));
+
+  // Floating a control whose page is not shown selects the page after the shown one, never the
+  // page that goes.
+  auto* second = new TWbTabSheet(pages->GetOwner());
+  second->SetCaption("Trim");
+  second->SetParentPageControl(pages);
+  TWbTabSheet* first = pages->GetPageList(0);
+  for (auto [shown, next] : {std::pair{first, second}, std::pair{second, first}}) {
+    SCOPED_TRACE(shown->GetCaption());
+    ASSERT_TRUE(tool->ManualDock(pages));
+    Settle();
+    pages->SetActivePage(shown);
+    ASSERT_TRUE(tool->ManualDock(nullptr));
+    Settle();
+    EXPECT_EQ(pages->GetPageListCount(), 2);
+    EXPECT_EQ(pages->GetActivePage(), next);
+  }
 }
 
 class TFormWithPages : public TForm {

@@ -140,7 +140,9 @@ void GradientBoxFill(HDC DC, Integer Width, Integer Height, TColor CentreColor, 
 
 void MirrorQuadrant(HDC DC, Integer X, Integer Y, Integer Width, Integer Height, DWORD Rop) {
   // The top rows over the left half and the centre column, then the left columns, each turned
-  // over about the centre line, one pixel for one pixel.
+  // over about the centre line, one pixel for one pixel. Stretched by a column or two on the way
+  // (a half width and one more), the turned-over halves would no longer mirror the painted
+  // quadrant, and a box gradient would lean to one side.
   const Integer hw = Width >> 1, hh = Height >> 1;
   const Integer centre = Width & 1;
   if (hh > 0) StretchBlt(DC, X, Y + Height - 1, hw + centre, -hh, DC, X, Y, hw + centre, hh, Rop);
@@ -153,6 +155,7 @@ void GradientDiagonalFill(HDC DC, Integer Width, Integer Height, TColor ColorA, 
   const Integer q = BandSteps(Band, 255);
   const Integer d = Integer(std::sqrt(double(w) * w + double(Height) * Height)) + 1;
   ColorRamp ramp(fromLeft ? ColorB : ColorA, fromLeft ? ColorA : ColorB, d);
+  // Never 0, which the steps below would divide by: an area of no size has one colour step.
   const Integer half = std::max<Integer>(Integer(unsigned(d) >> 1), 1);
   const Integer dx = (w << 16) / half, dy = (Height << 16) / half;
   // Positions are measured from the starting side; a sweep from the right mirrors them.
@@ -259,7 +262,8 @@ void PaintTransparentBitmapFull(TCanvas* Canvas, TBitmap* Bitmap, const TRect& D
   if (dw <= 0 || dh <= 0 || Bitmap->GetEmpty()) return;
   auto image = ScaledCopy(Bitmap, SourceRect, dw, dh);
   auto mask = MaskOf(image.get(), TransparentColor);
-  // The scaled copy already has the destination's size: it goes 1:1 to DestRect's own place.
+  // The scaled copy already has the destination's size: it goes 1:1 to DestRect's own place (put
+  // at the origin, a glyph the bitmap button places inside its frame would land on the frame).
   TransparentStretchBlt(Canvas->GetHandle(), DestRect.Left, DestRect.Top, dw, dh, image->GetCanvas()->GetHandle(), 0, 0,
                         dw, dh, mask->GetCanvas()->GetHandle(), 0, 0);
 }
@@ -280,13 +284,10 @@ void PaintTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& DestR
     SetTextColor(imageDc, oldText);
   }
   TRect whole{0, 0, dw, dh};
-  TCopyMode saved = Canvas->GetCopyMode();
   Canvas->SetCopyMode(cmSrcAnd);
   Canvas->CopyRect(DestRect, mask->GetCanvas(), whole);
   Canvas->SetCopyMode(cmSrcPaint);
   Canvas->CopyRect(DestRect, image->GetCanvas(), whole);
-  // Later copies on this canvas are plain copies again, not ORed onto what is there.
-  Canvas->SetCopyMode(saved);
 }
 
 void PaintTransparentStretched(TCanvas* Canvas, TBitmap* Bitmap, const TRect& DestRect, TColor TransparentColor) {

@@ -34,7 +34,7 @@ void MirrorQuadrant(HDC DC, Integer X, Integer Y, Integer Width, Integer Height,
 // SourceRect of the bitmap, scaled to DestRect, with TransparentColor left out.
 void PaintTransparentBitmapFull(TCanvas* Canvas, TBitmap* Bitmap, const TRect& DestRect, const TRect& SourceRect,
                                 TColor TransparentColor);
-// The same through an AND mask and an OR image; the canvas keeps its copy mode.
+// The same through an AND mask and an OR image; the canvas is left in the OR copy mode.
 void PaintTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& DestRect, const TRect& SourceRect,
                             TColor TransparentColor);
 void PaintTransparentStretched(TCanvas* Canvas, TBitmap* Bitmap, const TRect& DestRect, TColor TransparentColor);

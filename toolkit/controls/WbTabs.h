@@ -657,7 +657,8 @@ class TWbTabSheet : public TCustomControl {
 
   TWbPageControl* GetParentPageControl() const { return FPageControl; }
   virtual void SetParentPageControl(TWbPageControl* Value);
-  void SetColor(TColor Value);
+  virtual TColor GetColor() const { return TCustomControl::GetColor(); }
+  virtual void SetColor(TColor Value);
   Integer GetImageIndex() const { return FImageIndex; }
   virtual void SetImageIndex(Integer Value);
   Integer GetDisabledIndex() const { return FDisabledIndex; }
@@ -666,21 +667,21 @@ class TWbTabSheet : public TCustomControl {
   virtual void SetTabEnabled(bool Value);
   bool GetTabVisible() const { return FTabVisible; }
   virtual void SetTabVisible(bool Value);
-  Integer GetPageIndex() const;
+  virtual Integer GetPageIndex() const;
   virtual void SetPageIndex(Integer Value);
   // -1 with a hidden tab, else the number of shown tabs before it.
-  Integer GetVisibleTabIndex() const;
+  virtual Integer GetVisibleTabIndex() const;
   TWbPaintBackgroundEvent GetOnPaintBackground() const { return FOnPaintBackground; }
   void SetOnPaintBackground(TWbPaintBackgroundEvent Value) { FOnPaintBackground = Value; }
+  virtual bool GetVisible() const { return TCustomControl::GetVisible(); }
   // Pages are shown and hidden by their page control only.
-  void SetVisible(bool Value);
+  void SetVisible(bool Value) override;
   // Copies the tab's part of the page into a tab record.
   void AssignTo(TPersistent* Dest) override;
   void SetParentComponent(TComponent* Value) override;
 
  protected:
   void Paint() override;
-  void Loaded() override;
   // A page is painted whole: a resize does not ask for a full repaint.
   void CreateParams(TCreateParams& Params) override;
 
@@ -688,15 +689,10 @@ class TWbTabSheet : public TCustomControl {
   friend class TWbPageControl;
   void WMEraseBkgnd(TMessage& Message);
   void CMTextChanged(TMessage& Message);
-  void CMEnabledChanged(TMessage& Message);
-  // A page that takes no input shows it: its controls are disabled with it, and the ones it
-  // disabled are enabled again with it.
-  void ShowControlsEnabled(bool Enabled);
   TWbPageControl* FPageControl = nullptr;
   Integer FImageIndex = -1, FDisabledIndex = -1;
   bool FTabEnabled = true, FTabVisible = true;
   TWbPaintBackgroundEvent FOnPaintBackground;
-  std::vector<TControl*> FDisabledControls;
 };
 
 class TWbPageControl : public TWbCustomTabControl {
@@ -706,13 +702,13 @@ class TWbPageControl : public TWbCustomTabControl {
   explicit TWbPageControl(TComponent* AOwner);
   ~TWbPageControl() override;
 
-  TWbTabSheet* GetPageList(Integer Index) const { return FPages.at(size_t(Index)); }
-  Integer GetPageListCount() const { return Integer(FPages.size()); }
+  virtual TWbTabSheet* GetPageList(Integer Index) const { return FPages.at(size_t(Index)); }
+  virtual Integer GetPageListCount() const { return Integer(FPages.size()); }
   TWbTabSheet* GetActivePage() const { return FActivePage; }
   virtual void SetActivePage(TWbTabSheet* Value);
   TWbTabSheet* GetActivePageDefault() const { return FActivePageDefault; }
   void SetActivePageDefault(TWbTabSheet* Value);
-  Integer GetActivePagePosition() const;
+  virtual Integer GetActivePagePosition() const;
   virtual void SetActivePagePosition(Integer Value);
   bool GetSaveResources() const { return FSaveResources; }
   virtual void SetSaveResources(bool Value);
@@ -727,6 +723,10 @@ class TWbPageControl : public TWbCustomTabControl {
   TWbTabSheet* PageForTab(Integer TabIndex) const;
   TWbTabSheet* NextPageFrom(TWbTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const;
   void SelectAdjacentPage(bool GoForward);
+  // Shows Page in place of the active one; nothing when the focus cannot leave the active page.
+  void ShowPage(TWbTabSheet* Page);
+  void HideAllTabs() override;
+  void ShowAllTabs() override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
  protected:
@@ -735,8 +735,6 @@ class TWbPageControl : public TWbCustomTabControl {
   void PageChange() override;
   void CloseActiveTab() override;
   void MoveActiveTab(Integer NewIndex) override;
-  void HideAllTabs() override;
-  void ShowAllTabs() override;
   void PaintCardBackground(TCanvas* Canvas, Integer Row, const TRect& Rect, bool& Handled) override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -759,8 +757,6 @@ class TWbPageControl : public TWbCustomTabControl {
   void CMDockNotification(TMessage& Message);
   void AttachPage(TWbTabSheet* Page);
   void DetachPage(TWbTabSheet* Page);
-  // Shows Page in place of the active one; nothing when the focus cannot leave the active page.
-  void ShowPage(TWbTabSheet* Page);
   // Takes the focus from a control on the active page to the page itself; false when the control
   // kept it (the form's checks refused its value).
   bool FocusOutOfActivePage();

@@ -44,11 +44,12 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbTabSheet,
     PROPERTY(OnMouseUp),
     PROPERTY(OnResize),
     // The page control shows and hides its pages: a page's visibility is never stored.
-    UNPUBLISHED(Visible))
+    UNPUBLISHED(Visible),
+    // A page has its own colour, never its parent's.
+    UNPUBLISHED(ParentColor))
 TAVREN_MESSAGE_TABLE(TWbTabSheet,
     MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd),
-    MESSAGE_HANDLER(CM_TEXTCHANGED, CMTextChanged),
-    MESSAGE_HANDLER(CM_ENABLEDCHANGED, CMEnabledChanged))
+    MESSAGE_HANDLER(CM_TEXTCHANGED, CMTextChanged))
 
 TAVREN_CLASS_IMPL_PUBLISHED(TWbTabControl,
     PROPERTY(TabIndex).Default(-1))
@@ -153,6 +154,7 @@ TWbTabSheet::TWbTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
   FControlStyle.Include(csAcceptsControls);
   TCustomControl::SetVisible(false);
   SetAlign(alClient);
+  TCustomControl::SetColor(clBtnFace);
 }
 
 TWbTabSheet::~TWbTabSheet() { SetParentPageControl(nullptr); }
@@ -251,48 +253,11 @@ void TWbTabSheet::CMTextChanged(TMessage& Message) {
   if (FPageControl) FPageControl->RebuildTabs();
 }
 
-void TWbTabSheet::Loaded() {
-  inherited::Loaded();
-  if (!GetEnabled()) ShowControlsEnabled(false);
-}
-
-void TWbTabSheet::CMEnabledChanged(TMessage& Message) {
-  InheritedMessage(Message);
-  if (!GetComponentState().Contains(csLoading)) ShowControlsEnabled(GetEnabled());
-}
-
-namespace {
-void CollectControls(TWinControl* Parent, std::vector<TControl*>& Controls) {
-  for (Integer i = 0; i < Parent->GetControlCount(); ++i) {
-    TControl* control = Parent->GetControls(i);
-    Controls.push_back(control);
-    if (auto* win = dynamic_cast<TWinControl*>(control)) CollectControls(win, Controls);
-  }
-}
-}  // namespace
-
-void TWbTabSheet::ShowControlsEnabled(bool Enabled) {
-  std::vector<TControl*> controls;
-  CollectControls(this, controls);
-  if (!Enabled) {
-    for (TControl* control : controls)
-      if (control->GetEnabled()) {
-        FDisabledControls.push_back(control);
-        control->SetEnabled(false);
-      }
-    return;
-  }
-  // Only the controls the page disabled, and only those it still holds (the list's pointers are
-  // compared, never followed: a control may have gone meanwhile).
-  for (TControl* control : controls)
-    if (std::find(FDisabledControls.begin(), FDisabledControls.end(), control) != FDisabledControls.end())
-      control->SetEnabled(true);
-  FDisabledControls.clear();
-}
-
 // ---- Page control -----------------------------------------------------------------------------
 
 TWbPageControl::TWbPageControl(TComponent* AOwner) : TWbCustomTabControl(AOwner) {
+  // The default colour, while the control still follows its parent's.
+  FColor = clBtnFace;
   SetBounds(GetLeft(), GetTop(), GetWidth(), 150);
   FControlStyle.Exclude(csAcceptsControls);
   FControlStyle.Include(csOpaque);
@@ -331,12 +296,10 @@ void TWbPageControl::DetachPage(TWbTabSheet* Page) {
   FPages.erase(std::find(FPages.begin(), FPages.end(), Page));
   RebuildTabs();
   Page->FPageControl = nullptr;
-  if (Page == FActivePageDefault) SetActivePageDefault(nullptr);
 }
 
 void TWbPageControl::MovePage(TWbTabSheet* Page, Integer NewIndex) {
   const Integer old = Page->GetPageIndex();
-  if (old == NewIndex) return;
   FPages.erase(FPages.begin() + old);
   FPages.insert(FPages.begin() + NewIndex, Page);
   RebuildTabs();
@@ -610,9 +573,12 @@ void TWbPageControl::CMUnDockClient(TMessage& Message) {
   client->SetAlign(alNone);
   auto* page = dynamic_cast<TWbTabSheet*>(client->GetParent());
   if (!page || page->FPageControl != this || GetComponentState().Contains(csDestroying)) return;
-  // The client goes somewhere else next; its page goes now and the next page is shown.
+  // The client goes somewhere else next; its page goes now and the next page is shown, but never
+  // the page that goes: shown and then freed, it would leave the control showing no page at all.
   client->SetParent(this);
-  if (page == FActivePage) SelectAdjacentPage(true);
+  TWbTabSheet* next = NextPageFrom(FActivePage, true, true);
+  if (next == page) next = NextPageFrom(page, true, true);
+  if (next) SetActivePage(next);
   delete page;
 }
 

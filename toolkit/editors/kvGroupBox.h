@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "rtl/Interfaces.h"
 #include "toolkit/editors/kvTextEdit.h"
 
 enum TkvCaptionAlignment {
@@ -233,6 +234,8 @@ class TkvButtonGroupItem : public TCollectionItem {
   TAVREN_CLASS(TkvButtonGroupItem, TCollectionItem)
  public:
   explicit TkvButtonGroupItem(TCollection* Collection) : TCollectionItem(Collection) {}
+  // Leaves its collection itself, so that it can report its removal with the index it had.
+  ~TkvButtonGroupItem() override;
   void Assign(TPersistent* Source) override;
 
   const String& GetCaption() const { return FCaption; }
@@ -259,21 +262,38 @@ constexpr Byte kvepoAutoHeight = 2;
 // What the last single change of the items was.
 enum TkvButtonGroupChangeKind { bgcAdded, bgcDeleted, bgcChanged };
 
-class TkvButtonGroupItems : public TOwnedCollection {
+// The items seen as a list of captions, by those that need no more of them. Not reference
+// counted: the Properties own the items. Known elsewhere by the identifier
+// {943EA39D-3580-4781-A61C-F49F047DBCBB}.
+class IkvButtonGroupItemList : public virtual IInterface {
+  TAVREN_INTERFACE(IkvButtonGroupItemList)
+ public:
+  virtual String GetItemCaption(Integer Index) = 0;
+  virtual Integer GetItemCount() = 0;
+};
+
+class TkvButtonGroupItems : public TOwnedCollection, public IkvButtonGroupItemList {
   TAVREN_CLASS(TkvButtonGroupItems, TOwnedCollection)
  public:
   TkvButtonGroupItems(TPersistent* AOwner, TCollectionItemClass ItemClass) : TOwnedCollection(AOwner, ItemClass) {}
   ~TkvButtonGroupItems() override;
 
+  HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override {
+    return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
+  }
+  Integer _AddRef() override { return -1; }
+  Integer _Release() override { return -1; }
+  String GetItemCaption(Integer Index) override { return GetItem(Index)->GetCaption(); }
+  Integer GetItemCount() override { return GetCount(); }
+
   TkvButtonGroupItem* GetItem(Integer Index) const { return static_cast<TkvButtonGroupItem*>(GetItems(Index)); }
-  // Reports one item's change to the owner Properties (ignored while they are locked or the items
-  // go); Index -1 takes the item's own.
+  // Reports one item's change to the owner Properties (ignored while the items go); Index -1
+  // takes the item's own.
   void ReportItemChange(TkvButtonGroupItem* Item, Integer Index, TkvButtonGroupChangeKind Kind);
   bool HasPendingChange() const { return FChangePending; }
   Integer GetChangedIndex() const { return FChangedIndex; }
   TkvButtonGroupChangeKind GetChangeKind() const { return FChangeKind; }
-  // The caption of the item at Index, and the count, for those who see the items as a list.
-  String CaptionAt(Integer Index) const { return GetItem(Index)->GetCaption(); }
+  bool IsDestroying() const { return FDestroying; }
 
  protected:
   void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
@@ -284,9 +304,6 @@ class TkvButtonGroupItems : public TOwnedCollection {
   bool FChangePending = false;
   Integer FChangedIndex = -1;
   TkvButtonGroupChangeKind FChangeKind = bgcChanged;
-  // An addition or removal the collection's next plain update reports as a single change.
-  TCollectionItem* FAddedItem = nullptr;
-  Integer FRemovedIndex = -1;
 };
 
 class TkvCustomButtonGroupProperties : public TkvCustomGroupBoxProperties {

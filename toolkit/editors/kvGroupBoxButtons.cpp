@@ -40,28 +40,48 @@ void TkvButtonGroupItem::ReportChange() {
   if (auto* items = dynamic_cast<TkvButtonGroupItems*>(GetCollection())) items->ReportItemChange(this, -1, bgcChanged);
 }
 
-TkvButtonGroupItems::~TkvButtonGroupItems() { FDestroying = true; }
-
-void TkvButtonGroupItems::Notify(TCollectionItem* Item, TCollectionNotification Action) {
-  if (Action == cnAdded) FAddedItem = Item;
-  if (Action == cnExtracting && !FDestroying) FRemovedIndex = Item->GetIndex();
-  TOwnedCollection::Notify(Item, Action);
+// The item leaves the list inside an update of the collection and then reports its removal with
+// the index it had, so that the group frees exactly its button, also inside the caller's own
+// update. The report comes before the update ends: reported after it, the collection's own notice
+// would first free the last button by the count rule, and the report then a second one.
+TkvButtonGroupItem::~TkvButtonGroupItem() {
+  // A collection that is being destroyed is no longer one of button-group items here.
+  auto* items = dynamic_cast<TkvButtonGroupItems*>(GetCollection());
+  if (!items) return;
+  const Integer index = items->IsDestroying() ? -1 : GetIndex();
+  items->BeginUpdate();
+  // A destructor never throws: a failing reaction of the group must not keep the item listed.
+  try {
+    SetCollection(nullptr);
+    items->ReportItemChange(nullptr, index, bgcDeleted);
+  } catch (...) {
+  }
+  try {
+    items->EndUpdate();
+  } catch (...) {
+  }
 }
 
-void TkvButtonGroupItems::Update(TCollectionItem* Item) {
-  // An addition or a removal is one single change; anything else is a change of the whole.
-  if (!Item && FAddedItem) {
-    const Integer index = std::exchange(FAddedItem, nullptr)->GetIndex();
-    return ReportItemChange(nullptr, index, bgcAdded);
-  }
-  if (!Item && FRemovedIndex >= 0) return ReportItemChange(nullptr, std::exchange(FRemovedIndex, -1), bgcDeleted);
+TkvButtonGroupItems::~TkvButtonGroupItems() { FDestroying = true; }
+
+// A new item reports its addition once it is whole (the collection hears of it after its
+// construction, when a descendant's part of it is built too), at once, also inside an update of
+// the collection.
+void TkvButtonGroupItems::Notify(TCollectionItem* Item, TCollectionNotification Action) {
+  TOwnedCollection::Notify(Item, Action);
+  if (Action == cnAdded) ReportItemChange(nullptr, Item->GetIndex(), bgcAdded);
+}
+
+void TkvButtonGroupItems::Update(TCollectionItem*) {
   if (auto* owner = dynamic_cast<TkvCustomEditProperties*>(GetOwner())) owner->NotifyChanged();
 }
 
 void TkvButtonGroupItems::ReportItemChange(TkvButtonGroupItem* Item, Integer Index, TkvButtonGroupChangeKind Kind) {
   auto* owner = dynamic_cast<TkvCustomEditProperties*>(GetOwner());
   if (!owner || FDestroying) return;
-  // Locked Properties hear of it as a change of the whole when they are unlocked.
+  // Locked Properties take no single change, yet hear of a change of the whole when they are
+  // unlocked: ignored outright, a caption changed inside their update would stay unseen on its
+  // button after it.
   if (owner->IsChangeLocked()) return owner->NotifyChanged();
   FChangedIndex = Item ? Item->GetIndex() : Index;
   FChangeKind = Kind;
@@ -216,7 +236,7 @@ bool TkvCustomButtonGroup::SkipsButtonPainting(HDC DC) {
 }
 
 void TkvCustomButtonGroup::ApplyPropertiesChange(TObject* Properties) {
-  if (!GetComponentState().Contains(csReading) && !GetComponentState().Contains(csLoading)) UpdateButtons();
+  if (!GetComponentState().Contains(csReading)) UpdateButtons();
   TkvCustomGroupBox::ApplyPropertiesChange(Properties);
 }
 

@@ -88,11 +88,11 @@ void TkvButtonGroupViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& ABo
   const Integer rows = GroupProperties()->RowTotal();
   const TkvEditButtonStyle style = Inplace ? ButtonStyleOfKind(GetEditStyle()->GetLookAndFeel()->GetKind())
                                            : ButtonStyleOfBorder(GetEditStyle()->GetBorderStyle(), info->BorderStyle);
-  TkvButtonGroupItems* items = GroupProperties()->GetItems();
+  IkvButtonGroupItemList* items = GroupProperties()->GetItems();
   for (Integer i = 0; i < count; ++i) {
     TkvGroupBoxButtonViewInfo* button = info->Button(i);
     button->ButtonStyle = style;
-    button->Caption = items->CaptionAt(i);
+    button->Caption = items->GetItemCaption(i);
     button->Column = i / rows;
     button->Row = i % rows;
   }
@@ -178,14 +178,14 @@ void TkvButtonGroupViewData::GetEditContentSize(TkvCanvas* Canvas, const Variant
   const Integer rows = count > 0 ? properties->RowTotal() : 0;
   TkvButtonMetrics metrics;
   GetButtonMetrics(Request.Width >= 0, Canvas, metrics);
-  TkvButtonGroupItems* items = properties->GetItems();
+  IkvButtonGroupItemList* items = properties->GetItems();
   if (Request.Width < 0) {
     if (count == 0) {
       Size = TSize{0, textHeight};
       return;
     }
     Integer widest = 0;
-    for (Integer i = 0; i < count; ++i) widest = std::max(widest, Canvas->TextWidthOf(items->CaptionAt(i)));
+    for (Integer i = 0; i < count; ++i) widest = std::max(widest, Canvas->TextWidthOf(items->GetItemCaption(i)));
     Size.cx = (widest + metrics[2] + metrics[7]) * columns + (columns - 1) * metrics[6] + metrics[3];
     Size.cy = std::max(metrics[8], textHeight) * rows;
     return;
@@ -195,9 +195,10 @@ void TkvButtonGroupViewData::GetEditContentSize(TkvCanvas* Canvas, const Variant
     Size.cy = textHeight;
     return;
   }
-  const TRect offsets = ContentParams.Offsets;
+  // The content offsets are the ones an in-place host sets (none unless it does).
   const Integer textWidth = std::max(
-      (Request.Width - (Inplace ? offsets.Left + offsets.Right : 0) + metrics[1] - (columns - 1) * metrics[6]) / columns -
+      (Request.Width - (InplaceBorderOffsets.Left + InplaceBorderOffsets.Right) + metrics[1] - (columns - 1) * metrics[6]) /
+              columns -
           metrics[7] - metrics[0],
       1);
   Integer rowHeight = textHeight;
@@ -205,12 +206,13 @@ void TkvButtonGroupViewData::GetEditContentSize(TkvCanvas* Canvas, const Variant
     rowHeight = 0;
     const Integer flags = ktfAlignLeft | ktfAlignTop | ktfShowPrefix | ktfNoClip | ktfWordBreak;
     for (Integer i = 0; i < count; ++i) {
-      const String caption = items->CaptionAt(i);
+      const String caption = items->GetItemCaption(i);
       if (caption.empty()) continue;
       TRect r(0, 0, textWidth, 0);
       Canvas->MeasureTextInRect(caption, r, flags);
       rowHeight = std::max(rowHeight, r.Height() + correction.cy);
     }
+    // Captions that are all empty still get one line: rows of no height would hide the buttons.
     rowHeight = std::max(rowHeight, textHeight);
   }
   Size.cy = rowHeight * rows;
