@@ -257,9 +257,11 @@ TEST_F(InPlaceSubItems, TheEntrysArrowShowsWhetherItIsExpanded) {
   }
 }
 
+// The entry has a drop-down as every sub-item has, yet in a menu nothing opens from it.
 TEST_F(InPlaceSubItems, RestingOnTheEntryOpensNoMenu) {
   TqzBarSubMenuControl* menu = OpenFile();
   ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(ConvertLink()->GetControl()->HasDropDown());
   ScriptMouseMove(Centre(ConvertLink()));
   Pump();
   for (Integer t = 0; t < 1000; t += 50) {

@@ -650,6 +650,25 @@ TEST_F(MarkStates, TheMarksNodeShowsItHotAndOpensTheQuickControlByKey) {
   EXPECT_FALSE(node->IsCurrentSelection());
 }
 
+// A further command of the quick menu is a check entry that is never checked; shown as text on a
+// toolbar, its caption stands a row height further in than a button's, on both sides.
+TEST_F(Marks, AFurtherQuickCommandIndentsItsCaptionByTheRowHeight) {
+  TqzBarButton* plain = new TqzBarButton(form);
+  TqzBarButton* command = new TqzBarQuickCustExtButton(form);
+  for (TqzBarButton* item : {plain, command}) {
+    item->SetCaption("Reset");
+    bar->GetItemLinks()->AddLinkForItem(item);
+  }
+  TqzBarControl* window = Show(dsNone);
+  TqzBarItemControl* button = bar->GetItemLinks()->GetLink(3)->GetControl();
+  TqzBarItemControl* entry = bar->GetItemLinks()->GetLink(4)->GetControl();
+  ASSERT_TRUE(button && dynamic_cast<TqzBarQuickCustExtButtonControl*>(entry));
+  Integer row = window->ItemHeightFor(entry);
+  EXPECT_EQ(entry->TextIndent(), button->TextIndent() + row);
+  // The check square and the indent at both ends of the caption.
+  EXPECT_EQ(entry->GetWidth(), button->GetWidth() + 3 * row);
+}
+
 TEST_F(Marks, AToolbarWithoutAMarkHasAnInvisibleMarkNode) {
   bar->SetAllowQuickCustomizing(false);
   bar->SetShowMark(false);

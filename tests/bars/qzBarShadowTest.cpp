@@ -56,6 +56,9 @@ TEST_F(Shadows, TheStripsFollowTheWindowAndItsJoinedOpener) {
        {{1, T, TRect(300, 144, 304, 400)},
         {0, L, TRect(54, 170, 100, 174)},
         {0, L | R, TRect(104, 400, 304, 404)}}},
+      // Alone, a window ending at the screen's top casts its two strips all the same.
+      {"free window ending at the top", 32, TRect(), TRect(100, -300, 300, 0),
+       {{0, L | R, TRect(104, 0, 304, 4)}, {1, T, TRect(300, -296, 304, 0)}}},
       {"256 colours: 2 pixels", 8, TRect(), TRect(100, 100, 300, 400),
        {{0, L | R, TRect(102, 400, 302, 402)}, {1, T, TRect(300, 102, 302, 400)}}},
   };

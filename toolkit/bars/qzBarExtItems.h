@@ -319,7 +319,6 @@ class TqzBarInPlaceSubItemControl : public TqzBarContainerItemControl {
   void PressAt(TMouseButton AButton, TShiftState AShift) override;
   bool WantsKey(Word AKey) override;
   void KeyDown(Word& AKey, TShiftState AShift) override;
-  bool HasDropDown() override { return !IsInMenu() && TqzBarContainerItemControl::HasDropDown(); }
   bool IsExpandable() override { return !IsInMenu() && TqzBarContainerItemControl::IsExpandable(); }
   bool ShowsInlineInMenu() override { return IsInMenu(); }
   Integer GetHeight() override;

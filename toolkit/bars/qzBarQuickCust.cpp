@@ -33,8 +33,6 @@ TqzBarSubMenuControl* TqzBarQuickAccessItem::CreateSubMenuControl() {
 
 // ---- Entries -------------------------------------------------------------------------------------
 
-TqzBarQuickCustItem::TqzBarQuickCustItem(TComponent* AOwner) : TqzBarButton(AOwner) { SetCloseSubMenuOnClick(false); }
-
 TqzBarItemLink* TqzBarQuickCustItem::AddRepresentingLink(TqzBarItemLinks* ALinks, TqzBarItemLink* ASource) {
   TqzBarItemLink* link = ALinks->AddLinkForItem(this);
   link->SetData(static_cast<intptr_t>(FRepresented.size()));
@@ -123,4 +121,9 @@ void TqzBarQuickCustItemControl::DoClick(bool AByMouse) {
   if (TqzBarItemLink* link = represented.Get()) link->SetVisible(!link->GetVisible());
   if (self->Ref && GetParent()) GetParent()->RepaintControl(this);
   ReleaseObjectLink(self);
+}
+
+Integer TqzBarQuickCustExtButtonControl::TextIndent() {
+  Integer indent = TqzCustomQuickCustItemControl::TextIndent();
+  return GetParent() ? indent + GetParent()->ItemHeightFor(this) : indent;
 }

@@ -36,12 +36,14 @@ class TqzBarQuickAccessSubControl : public TqzBarSubMenuControl {
   bool IsQuickCustomizingBar() override { return true; }
 };
 
-// One entry per link of the toolbar: each link of the item stands for one toolbar link (its Data
-// is the index of the represented link). Clicks keep the menu open.
+// One entry per link of the toolbar: each link of the item stands for one toolbar link. An entry
+// link's Data is the index of a weak reference to the represented link, not the link itself: a
+// raw pointer would dangle, and a click use freed memory, once the program frees that toolbar link
+// while the menu is open. The entries record no use, so a click leaves the menu open.
 class TqzBarQuickCustItem : public TqzBarButton {
   TAVREN_CLASS(TqzBarQuickCustItem, TqzBarButton)
  public:
-  explicit TqzBarQuickCustItem(TComponent* AOwner);
+  using TqzBarButton::TqzBarButton;
   // A link of this item standing for the toolbar link.
   TqzBarItemLink* AddRepresentingLink(TqzBarItemLinks* ALinks, TqzBarItemLink* ASource);
   // The toolbar link an entry link stands for; nil once that link is gone.
@@ -91,8 +93,10 @@ class TqzBarQuickCustItemControl : public TqzCustomQuickCustItemControl {
   bool IsChecked() override;
 };
 
+// Never checked; its caption stands a row height further in than a button's.
 class TqzBarQuickCustExtButtonControl : public TqzCustomQuickCustItemControl {
   TAVREN_CLASS(TqzBarQuickCustExtButtonControl, TqzCustomQuickCustItemControl)
  public:
   using TqzCustomQuickCustItemControl::TqzCustomQuickCustItemControl;
+  Integer TextIndent() override;
 };

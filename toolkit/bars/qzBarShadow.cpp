@@ -154,6 +154,9 @@ void TqzBarShadow::SetRects(const TRect& AOpener, const TRect& AWindow) {
   const TRect& l = FLowerOrRightRect;
   FOneAbove = IsRectEmpty(&u) || u.Bottom == l.Top || u.Top == l.Bottom;
   // U becomes the upper of a pair joined across, or the left one of a pair joined side by side.
+  // A window with no opener is never swapped: an empty opener's top of 0 would otherwise meet the
+  // bottom of a window that ends at the screen's top, and the shadow of that lone window would
+  // come out as a strip reaching to the screen's left edge.
   if ((FOneAbove && u.Top == l.Bottom && !IsRectEmpty(&u)) || (!FOneAbove && u.Left == l.Right))
     std::swap(FUpperOrLeftRect, FLowerOrRightRect);
   Rebuild();

@@ -67,7 +67,8 @@ void TqzCustomRibbon::AddContextItems(TqzBarItemLinks* ALinks, TqzRibbonPopupMen
         command->SetEnabled(IsQuickAccessToolbarValid() && !HoldsItem(FQuickAccessToolbar->GetToolbar(), link->GetItem()));
       }
     } else if (group) {
-      // The whole group, as one button.
+      // The whole group, as one button. Without a link and without a group there is nothing to
+      // add: the command would put a group button that opens no group on the toolbar.
       add(ccQuickAccessAddRemove, ResourceStringText(sqzRibbonQuickAccessAdd), false)
           ->SetEnabled(!FQuickAccessToolbar->HasGroupButton(group));
     }
@@ -131,7 +132,8 @@ void TqzCustomRibbon::ExecuteContextCommand(TqzBarItem* AItem, TqzRibbonCustomBa
         break;
       }
       // A link copied into the toolbar's popup stands for the toolbar's own; the popup goes
-      // first, its copies with it.
+      // first, its copies with it: a copy left open would keep its source, the link freed
+      // here, and use freed memory when it is clicked.
       TqzBarItemLink* own = link->GetSourceLink();
       TqzBarControl* window = toolbar->GetBarControl();
       if (window && window->GetQuickPopup()) window->ChangeMarkState(0);
