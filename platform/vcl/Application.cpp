@@ -93,6 +93,7 @@ void TApplication::ControlDestroyed(TControl* Control) {
   if (FMainForm == Control) FMainForm = nullptr;
   if (FMouseControl == Control) FMouseControl = nullptr;
   if (FHintControl == Control) CancelHint();
+  if (FHintTakenDownControl == Control) FHintTakenDownControl = nullptr;
   if (FHintWindow == Control) FHintWindow = nullptr;
 }
 
@@ -159,7 +160,11 @@ bool TApplication::IsKeyMsg(MSG& Msg) {
 }
 
 bool TApplication::IsHintMsg(MSG& Msg) {
-  if (FHintWindow && FHintWindow->IsHintMsg(Msg)) CancelHint();
+  if (FHintWindow && FHintWindow->IsHintMsg(Msg) && FHintControl) {
+    TControl* control = FHintControl;
+    CancelHint();
+    FHintTakenDownControl = control;
+  }
   return false;
 }
 

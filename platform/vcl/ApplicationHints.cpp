@@ -1,6 +1,7 @@
 // The application's hints: a pause after the mouse comes to rest on a control that shows hints,
 // then the hint window under the cursor, hidden again after HintHidePause or at the first key or
-// click. Moving to another control while a hint shows waits only HintShortPause.
+// click; a hint a key or a click took down comes again only once the mouse comes onto a control.
+// Moving to another control while a hint shows waits only HintShortPause.
 
 #include "vcl/Forms.h"
 
@@ -41,6 +42,11 @@ void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
   if (!FShowHint || (!Control->GetParent() && !dynamic_cast<TWinControl*>(Control))) return;
   TPoint screen = Control->ClientToScreen(MessagePoint(Message.LParam));
   TControl* control = GetHintControl(FindDragTarget(screen, true));
+  // Still on the control whose hint a key or a click took down, the pointer moved within it or not
+  // at all: a window that came or went under a resting pointer gives the control beneath such a
+  // move. Off the program's controls, the idle time cancels the hint, and with it this.
+  if (control && control == FHintTakenDownControl) return;
+  FHintTakenDownControl = nullptr;
   if (!control) {
     CancelHint();
     return;
@@ -85,7 +91,10 @@ void TApplication::HideHint() {
     ShowWindow(FHintWindow->GetHandle(), SW_HIDE);
 }
 
+// Also what a control calls that offers another hint of its own (a tab of a tab strip): a hint a
+// key took down does not keep that one down.
 void TApplication::CancelHint() {
+  FHintTakenDownControl = nullptr;
   if (!FHintControl) return;
   HideHint();
   FHintControl = nullptr;

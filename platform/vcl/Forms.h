@@ -494,6 +494,9 @@ class TApplication : public TComponent {
   String FHint;
   THintWindow* FHintWindow = nullptr;
   TControl* FHintControl = nullptr;
+  // The control whose hint a key or a click took down: the pointer resting on it brings the hint
+  // back no more, until the mouse comes onto a control again or the hint is cancelled.
+  TControl* FHintTakenDownControl = nullptr;
   TRect FHintCursorRect;
   bool FHintActive = false;
   bool FHintTimerRunning = false;

@@ -27,6 +27,17 @@ class OutputFormatInspectorTest : public InspectorTest {
     form->Show();
     Pump();
   }
+  // The grid made shorter, with a button under it for the Tab order to reach.
+  TButton* ButtonBelowTheGrid() {
+    form->OFormat->SetAlign(alNone);
+    form->OFormat->SetHeight(200);
+    auto* button = new TButton(form);
+    button->SetParent(form);
+    button->SetBounds(10, 210, 80, 25);
+    button->SetCaption("OK");
+    Pump();
+    return button;
+  }
   TOutputFormatForm* form = nullptr;
 };
 
@@ -131,13 +142,7 @@ TEST_F(OutputFormatInspectorTest, AClickPicksALineInAListTheKeysOpened) {
 // Tab reaches the grid from the dialog's other controls, lands on a row, and leaves again.
 TEST_F(OutputFormatInspectorTest, TabReachesTheGridAndTheKeysWorkThere) {
   TJyInspector* inspector = form->OFormat;
-  inspector->SetAlign(alNone);
-  inspector->SetHeight(200);
-  auto* button = new TButton(form);
-  button->SetParent(form);
-  button->SetBounds(10, 210, 80, 25);
-  button->SetCaption("OK");
-  Pump();
+  TButton* button = ButtonBelowTheGrid();
   EXPECT_TRUE(inspector->GetTabStop());
   button->SetFocus();
   Pump();
@@ -179,4 +184,22 @@ TEST_F(OutputFormatInspectorTest, CategoryRowsAreReadOnlyAndRowsFollowEnabled) {
   ASSERT_TRUE(GetUpdateRect(inspector->GetHandle(), &update, FALSE));
   const Integer top = form->VCodec->RowTop();
   EXPECT_EQ(update, Rect(0, top, inspector->GetClientWidth(), top + inspector->GetRowHeight()));
+}
+
+// Tab with a row's list down, the pointer resting outside the list (which holds the mouse then),
+// moves on as it does with the list up, and the list goes with the focus rather than stay over
+// the dialog.
+TEST_F(OutputFormatInspectorTest, TabWithTheListDownMovesOnAndClosesIt) {
+  TJyInspector* inspector = form->OFormat;
+  TButton* button = ButtonBelowTheGrid();
+  Click(inspector, inspector->GetSplitterPosition() + 20, form->VCodec->RowTop() + 5);
+  auto* combo = static_cast<TJyComboBox*>(form->VCodec->Editor());
+  AltKey(VK_DOWN);
+  ASSERT_TRUE(combo->GetDroppedDown());
+  ASSERT_EQ(GetCapture(), combo->GetPopupList()->GetHandle());
+  Key(VK_TAB);
+  EXPECT_EQ(GetFocus(), button->GetHandle());
+  EXPECT_FALSE(combo->GetDroppedDown());
+  EXPECT_FALSE(IsWindowVisible(combo->GetPopupList()->GetHandle()));
+  EXPECT_EQ(GetCapture(), nullptr);
 }

@@ -46,6 +46,19 @@ class FormsTest : public VclTest {
     VclTest::SetUp();
     RegisterClasses({TTestFrame::ClassInfo(), TTestLoadedForm::ClassInfo()});
   }
+  static bool HintShowing() {
+    THintWindow* hint = Application()->GetHintWindow();
+    return hint && hint->HandleAllocated() && IsWindowVisible(hint->GetHandle());
+  }
+  // Moves the clock on in steps of 100 ms, running what comes due and the idle time, until the
+  // application's hint is shown (or hidden), for five seconds at the most.
+  bool WaitForHint(bool Shown) {
+    for (int i = 0; i < 50 && HintShowing() != Shown; ++i) {
+      clock.Advance(100);
+      Settle();
+    }
+    return HintShowing() == Shown;
+  }
 };
 
 // Handlers the tests hang on forms and timers.
@@ -374,22 +387,58 @@ TEST_F(FormsTest, HintShowsAfterThePauseAndHidesAfterTheHidePause) {
   uint64_t start = clock.Now();
   ScriptMouseMove({130, 130});
   Settle();
-  auto hintShowing = [] {
-    THintWindow* hint = Application()->GetHintWindow();
-    return hint && hint->HandleAllocated() && IsWindowVisible(hint->GetHandle());
-  };
-  EXPECT_FALSE(hintShowing());
+  EXPECT_FALSE(HintShowing());
   EXPECT_EQ(Application()->GetHint(), "Starts the conversion");
-  // Each idle wait jumps the fake clock to the next timer.
-  for (int i = 0; i < 20 && !hintShowing(); ++i) Application()->HandleMessage();
-  ASSERT_TRUE(hintShowing());
+  ASSERT_TRUE(WaitForHint(true));
   EXPECT_GE(clock.Now() - start, 500u);
   EXPECT_LT(clock.Now() - start, 2500u);
   EXPECT_EQ(Application()->GetHintWindow()->GetCaption(), "Convert");
   uint64_t shown = clock.Now();
-  for (int i = 0; i < 20 && hintShowing(); ++i) Application()->HandleMessage();
-  EXPECT_FALSE(hintShowing());
+  EXPECT_TRUE(WaitForHint(false));
   EXPECT_GE(clock.Now() - shown, 2500u);
+}
+
+// A key takes the hint down, and the pointer resting on the control brings it back no more: not
+// by a move to the same point (what a window that comes or goes under the pointer gives the
+// control beneath), nor by a move within the control. The mouse coming onto a control does, also
+// onto the same one from outside the program's windows.
+TEST_F(FormsTest, AHintAKeyTookDownStaysDownUntilTheMouseComesOntoAControl) {
+  TForm* form = NewForm(100, 100, 300, 200);
+  form->SetBorderStyle(bsNone);
+  for (const char* name : {"Convert", "Cancel"}) {
+    auto* panel = new TTestPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(name[1] == 'o' ? 10 : 150, 10, 100, 50);
+    panel->SetHint(name);
+    panel->SetShowHint(true);
+  }
+  form->Show();
+  Settle();
+  ScriptMouseMove({130, 130});
+  ASSERT_TRUE(WaitForHint(true));
+  ScriptKeyPress(VK_SHIFT);
+  Settle();
+  EXPECT_FALSE(HintShowing());
+  ScriptMouseMove({130, 130});
+  ScriptMouseMove({134, 132});
+  EXPECT_FALSE(WaitForHint(true)) << "the hint came back with the pointer at rest on its control";
+
+  ScriptMouseMove({280, 130});
+  ASSERT_TRUE(WaitForHint(true));
+  EXPECT_EQ(Application()->GetHintWindow()->GetCaption(), "Cancel");
+  ScriptKeyPress(VK_SHIFT);
+  Settle();
+  EXPECT_FALSE(HintShowing());
+  ScriptMouseMove({130, 130});
+  ASSERT_TRUE(WaitForHint(true));
+  EXPECT_EQ(Application()->GetHintWindow()->GetCaption(), "Convert");
+  // Off the form and back onto the same control.
+  ScriptKeyPress(VK_SHIFT);
+  Settle();
+  ScriptMouseMove({600, 600});
+  Settle();
+  ScriptMouseMove({130, 130});
+  EXPECT_TRUE(WaitForHint(true));
 }
 
 }  // namespace

@@ -19,7 +19,12 @@ TAVREN_MESSAGE_TABLE(TJyPopupControl,
     MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd),
     MESSAGE_HANDLER(WM_ACTIVATEAPP, WMActivateApp),
     MESSAGE_HANDLER(CM_MOUSEENTER, CMMouseEnter),
-    MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave))
+    MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave),
+    MESSAGE_HANDLER(CN_KEYDOWN, CNKey),
+    MESSAGE_HANDLER(CN_KEYUP, CNKey),
+    MESSAGE_HANDLER(CN_CHAR, CNKey),
+    MESSAGE_HANDLER(CN_SYSKEYDOWN, CNKey),
+    MESSAGE_HANDLER(CN_SYSCHAR, CNKey))
 
 TJyPopupControl::TJyPopupControl(TComponent* AOwner)
     : TJyControl(AOwner), FOwnerControl(dynamic_cast<TWinControl*>(AOwner)) {
@@ -124,6 +129,17 @@ void TJyPopupControl::CMMouseLeave(TMessage& Message) {
   ClearHotParts();
   // Holding the mouse again lets a click outside reach the popup and close it.
   if (!FClosed) SetCapture(GetHandle());
+}
+
+// While the popup holds the mouse, the application offers each key to it before the focus has it,
+// to be taken as a dialog key. The keys are the edit's: offered to the edit, Tab and the form's
+// shortcuts act as they do with the popup up, and the focus that leaves the edit closes the popup.
+// Offered here they found no form and did nothing: Tab left the list down over the dialog.
+void TJyPopupControl::CNKey(TMessage& Message) {
+  if (FOwnerControl && FOwnerControl->HandleAllocated())
+    Message.Result = FOwnerControl->Perform(Message.Msg, Message.WParam, Message.LParam);
+  else
+    InheritedMessage(Message);
 }
 
 // ---- The list -----------------------------------------------------------------------------------

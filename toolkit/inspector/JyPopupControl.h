@@ -2,7 +2,9 @@
 // The popup a button edit opens right below itself: a top-level framed window that takes the
 // mouse, is armed by the release of the click that opened it or by a press in it (at once when the
 // keys opened it),
-// and closes on a pick, a click outside, Escape in the edit or a switch to another application.
+// and closes on a pick, a click outside, Escape in the edit, the focus leaving the edit or a switch
+// to another application. The keys stay the edit's, also those offered to the popup as it holds
+// the mouse.
 // TJyPopupList is the list of strings a combo box drops down.
 
 #include "rtl/StringList.h"
@@ -42,6 +44,7 @@ class TJyPopupControl : public TJyControl {
   void WMActivateApp(TMessage& Message);
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
+  void CNKey(TMessage& Message);
 
  private:
   TWinControl* FOwnerControl;
