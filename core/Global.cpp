@@ -118,9 +118,10 @@ String MessageOf(Exception* E) {
 void TInitGlobal::HandleException(TObject* /*Sender*/, Exception* E) {
   const String message = MessageOf(E);
   if (FHandling) {
-    // An exception raised while the error box is up (its own message loop runs) is only logged:
-    // handled again, it would open box over box and write to the log while it is closed. The log
-    // is closed while its window is up: keep the line until it is open again.
+    // An exception raised while the error box or the log window is up (their own message loops
+    // run) is only logged. Handled again, it would show the log window modally while it already
+    // is, which raises inside that same loop and comes back here without end until the stack runs
+    // out: a crash. The log is closed meanwhile: keep the line until it is open again.
     FPendingLog.push_back("Exception while another was shown: " + message);
     return;
   }
@@ -136,6 +137,8 @@ void TInitGlobal::HandleException(TObject* /*Sender*/, Exception* E) {
       lines.Clear();  // a missing or unreadable log shows as an empty one
     }
     if (TCoreHost* host = CoreHost()) host->ShowLog(&lines);
+    // A failure to show the box or the log must not skip reopening the log below: the rest of the
+    // run's log would be lost.
   } catch (const Exception& e) {
     FPendingLog.push_back("Showing an exception failed: " + e.Message());
   } catch (...) {

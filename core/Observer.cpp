@@ -20,6 +20,6 @@ void TSubject::Detach(IObserver* Observer) {
 void TSubject::Notify() {
   const size_t count = FObservers.size();
   // An observer may detach itself (or another) while it is updated: stop at the list's end
-  // rather than read past it.
+  // rather than read past it, which would crash.
   for (size_t i = 0; i < count && i < FObservers.size(); ++i) FObservers[i]->Update();
 }

@@ -19,7 +19,9 @@ COLORREF ImageListColor(TColor Color) {
   return ColorToRGB(Color);
 }
 
-TAVREN_CLASS_IMPL_PUBLISHED(TCustomImageList,
+// The base class publishes nothing: which properties a form stores is for each list class to say.
+TAVREN_CLASS_IMPL(TCustomImageList)
+TAVREN_CLASS_IMPL_PUBLISHED(TImageList,
     PROPERTY(AllocBy).Default(4),
     PROPERTY(BlendColor).Idents(ColorIdentMap).Default(clNone),
     PROPERTY(BkColor).Idents(ColorIdentMap).Default(clNone),
@@ -30,7 +32,6 @@ TAVREN_CLASS_IMPL_PUBLISHED(TCustomImageList,
     PROPERTY(ShareImages).Default(false),
     PROPERTY(Width).Default(16),
     PROPERTY(OnChange))
-TAVREN_CLASS_IMPL(TImageList)
 
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -10,8 +10,9 @@
 #include "controls/ImageList.h"
 #include "gdi/Gdi.h"
 #include "rtl/ClassRegistry.h"
-#include "rtl/Streams.h"
 #include "rtl/Reader.h"
+#include "rtl/Streams.h"
+#include "rtl/TypInfo.h"
 #include "rtl/Writer.h"
 #include "toolkit/foundation/kvGraphics.h"
 
@@ -97,6 +98,41 @@ TEST(KvImageList, InsertAndMoveKeepListAndCollectionInStep) {
   list.ClearImages();
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_EQ(list.GetImageInfoCollection()->GetCount(), 0);
+}
+
+// Moving an image onto its own place is still a change of the list; an index outside it changes
+// nothing on either side.
+TEST(KvImageList, EveryMoveInsideTheListIsAChange) {
+  struct Counter : TObject {
+    int changes = 0;
+    void Changed(TObject*) { ++changes; }
+  } counter;
+  TkvImageList list(nullptr);
+  list.AddImageAndMask(NumberedStrip(48).get(), nullptr);  // 1 2 3
+  list.SetOnChange(MakeEvent<&Counter::Changed>(&counter));
+  const struct {
+    Integer from, to, changes;
+  } kCases[] = {{1, 1, 1}, {0, 2, 1}, {-1, 1, 0}, {0, 3, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    counter.changes = 0;
+    const std::vector<Integer> before = Numbers(list, false);
+    list.MoveImage(c.from, c.to);
+    EXPECT_EQ(counter.changes, c.changes);
+    EXPECT_EQ(Numbers(list, true), Numbers(list, false));
+    if (c.changes == 0) EXPECT_EQ(Numbers(list, false), before);
+  }
+}
+
+// What a form stores of the list: the component's and its own nine properties, not the allocation
+// step or the mask flag of the framework's image list.
+TEST(KvImageList, PublishesItsOwnProperties) {
+  std::vector<std::string> names;
+  for (const TPropInfo* info : GetPropList(TkvImageList::ClassInfo())) names.push_back(info->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "BkColor", "BlendColor", "CompressData", "DrawingStyle",
+                                             "Height", "ImageType", "ShareImages", "Width", "OnChange"}));
+  TkvImageList list(nullptr);
+  EXPECT_THROW(ReadComponentFromText("object Images: TkvImageList\n  Masked = False\nend\n", &list), Exception);
 }
 
 TEST(KvImageList, FormsFindTheClassOnceTheLibraryHasStarted) {

@@ -17,8 +17,17 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvImageInfoItem,
     PROPERTY(Mask),
     PROPERTY(MaskColor).Idents(ColorIdentMap).Default(clNone))
 TAVREN_CLASS_IMPL(TkvImageInfoCollection)
+// The allocation step and the mask flag are not stored: the platform list always has a mask.
 TAVREN_CLASS_IMPL_PUBLISHED(TkvImageList,
-    PROPERTY(CompressData).Default(false))
+    PROPERTY(BkColor).Idents(ColorIdentMap).Default(clNone),
+    PROPERTY(BlendColor).Idents(ColorIdentMap).Default(clNone),
+    PROPERTY(CompressData).Default(false),
+    PROPERTY(DrawingStyle).Default(dsNormal),
+    PROPERTY(Height).Default(16),
+    PROPERTY(ImageType).Default(itImage),
+    PROPERTY(ShareImages).Default(false),
+    PROPERTY(Width).Default(16),
+    PROPERTY(OnChange))
 
 // ---- TkvImageInfo -------------------------------------------------------------------------
 
@@ -200,7 +209,9 @@ Integer TkvImageList::AddMaskedImage(TBitmap* Image, TColor MaskColor) {
 
 void TkvImageList::MoveImage(Integer From, Integer To) {
   const Integer count = GetCount();
-  if (From < 0 || From >= count || To < 0 || To >= count || From == To) return;
+  // An index outside the list would swap some of the platform list's images and then fail in the
+  // collection, leaving the two out of step: corrupted images.
+  if (From < 0 || From >= count || To < 0 || To >= count) return;
   BeginUpdate();
   const Integer step = To > From ? 1 : -1;
   for (Integer i = From; i != To; i += step) ImageList_Copy(GetHandle(), i + step, GetHandle(), i, ILCF_SWAP);

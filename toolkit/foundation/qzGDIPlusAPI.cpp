@@ -92,6 +92,8 @@ Integer FindImageEncoder(const String& MimeType, CLSID& ClassId) {
   if (gdiPlusEntryPoints.GdipGetImageEncodersSize(&count, &size) != Ok || size == 0) return 1;
   std::vector<std::max_align_t> table((size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
   auto* codecs = reinterpret_cast<ImageCodecInfo*>(table.data());
+  // A table the library failed to fill holds no records: walking it would follow whatever its
+  // bytes point at and crash.
   if (gdiPlusEntryPoints.GdipGetImageEncoders(count, size, codecs) != Ok) return 1;
   for (UINT i = 0; i < count; ++i) {
     if (codecs[i].MimeType && SameText(UTF8Encode(codecs[i].MimeType), MimeType)) {
