@@ -10,8 +10,8 @@ TAVREN_CLASS_IMPL(TTaskInfo)
 
 // ---- Errors ----------------------------------------------------------------------------------
 
-// The engine's own codes beyond these six (docs/engine.md) read as unknown here; the engine's log
-// names what each one was.
+// Codes 7 and up are this engine's own (docs/engine.md): the import box and the progress window
+// name what went wrong through them.
 String MediaErrorText(Integer Code) {
   switch (Code) {
     case 1: return "Cannot find input file";
@@ -20,6 +20,13 @@ String MediaErrorText(Integer Code) {
     case 4: return "Cannot find/open decoder";
     case 5: return "Cannot find/open encoder";
     case 6: return "Cannot support output parameters in this format";
+    case 7: return "Cannot write output file, the disk is full";
+    case 8: return "The source file ended early, it is damaged or incomplete";
+    case 9: return "Cannot read input file, permission denied";
+    case 10: return "The file is empty";
+    case 11: return "It is not a plain file but a device, a pipe or a socket";
+    case 12: return "The source has no sound, and this format holds sound only";
+    case 13: return "Parts of the source are damaged and could not be decoded";
     default: return "Unknown media error " + std::to_string(Code);
   }
 }

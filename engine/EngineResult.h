@@ -1,7 +1,6 @@
 #pragma once
-// Result codes of every engine entry point: one byte, 0 for success. The conversion core names
-// codes 1 to 6 (the messages below) and reads every other one as "Unknown media error " and the
-// number, so the numbers are fixed; the log names the reason of each.
+// Result codes of every engine entry point: one byte, 0 for success. The conversion core turns a
+// non-zero code into its error message, so the numbers are fixed.
 
 #include "rtl/Types.h"
 
@@ -15,11 +14,11 @@ enum : TEngineResult {
   erDecoderFailed = 4,      // "Cannot find/open decoder"
   erEncoderFailed = 5,      // "Cannot find/open encoder"
   erOutputParameters = 6,   // "Cannot support output parameters in this format"
-  erDiskFull = 7,           // no room to write the output
+  erDiskFull = 7,           // "Cannot write output file, the disk is full"
   erSourceEnded = 8,        // the source ended well before the end of the range
-  erInputNotReadable = 9,   // the input may not be read (permissions)
-  erInputEmpty = 10,        // the input file is empty
-  erNotPlainFile = 11,      // the input is a device, a pipe or a socket
-  erNoSoundForFormat = 12,  // the source has no sound, and the format holds sound only
+  erInputNotReadable = 9,   // "Cannot read input file, permission denied"
+  erInputEmpty = 10,        // "The file is empty"
+  erNotPlainFile = 11,      // "It is not a plain file but a device, a pipe or a socket"
+  erNoSoundForFormat = 12,  // "The source has no sound, and this format holds sound only"
   erSourceDamaged = 13,     // finished, but parts of the source could not be decoded
 };

@@ -103,12 +103,12 @@ TEST_F(MainCommandsTest, AFileThatCannotBeOpenedIsNamedAndSkipped) {
   AddFiles(list, probe, &files);
   ASSERT_EQ(list.GetCount(), 4);
   EXPECT_EQ(list.GetPath(3), Media().File("tone.wav"));
-  // Each box names the file and gives the engine's message; its own codes read as unknown.
-  const String notPlain = " cannot be imported.\r\nUnknown media error 11.";
+  // Each box names the file and says why, as the engine knows it.
+  const String notPlain = " cannot be imported.\r\nIt is not a plain file but a device, a pipe or a socket.";
   EXPECT_EQ(host.Boxes, (std::vector<String>{
                             "Failed to create decoder, file broken.avi cannot be imported.\r\nCannot support file format.",
                             "Failed to create decoder, file gone.avi cannot be imported.\r\nCannot find input file.",
-                            "Failed to create decoder, file empty.mp4 cannot be imported.\r\nUnknown media error 10.",
+                            "Failed to create decoder, file empty.mp4 cannot be imported.\r\nThe file is empty.",
                             "Failed to create decoder, file pipe.avi" + notPlain,
                             "Failed to create decoder, file zero" + notPlain,
                         }));

@@ -216,7 +216,8 @@ TEST_F(ProgressRunTest, ASourceThatEndedEarlyIsAFailureThatSaysHowFarItGot) {
   ASSERT_EQ(host.Boxes.size(), 1u);
   EXPECT_EQ(host.Boxes[0],
             "All conversion tasks have been finished!\r\n\r\nThese files were not converted:\r\ncut.mp4: "
-            "Unknown media error 8: 00:00:00.840 of 00:00:10.000 converted, nothing was kept");
+            "The source file ended early, it is damaged or incomplete: 00:00:00.840 of 00:00:10.000 converted, "
+            "nothing was kept");
 }
 
 // An output the engine wrote from a source with stretches it could not decode is kept, its bar
@@ -377,7 +378,7 @@ TEST_F(ProgressRunRealTest, ACutSourceIsNamedAmongTheFailuresAndLeavesNothing) {
   ASSERT_TRUE(RunToTheEnd());
   ASSERT_EQ(run->GetFailures().size(), 1u);
   EXPECT_THAT(run->GetFailures()[0],
-              testing::MatchesRegex("cut\\.mp4: Unknown media error 8: "
+              testing::MatchesRegex("cut\\.mp4: The source file ended early, it is damaged or incomplete: "
                                     "00:00:0[2-4]\\.[0-9]+ of 00:00:10\\.000 converted, nothing was kept"));
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<String>{"whole_mp4.wmv"});
 }

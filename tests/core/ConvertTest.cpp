@@ -37,8 +37,14 @@ TEST(EngineErrors, MessagesByCode) {
                {4, "Cannot find/open decoder"},
                {5, "Cannot find/open encoder"},
                {6, "Cannot support output parameters in this format"},
-               {7, "Unknown media error 7"},  // the engine's own codes, named only in its log
-               {13, "Unknown media error 13"},
+               {7, "Cannot write output file, the disk is full"},
+               {8, "The source file ended early, it is damaged or incomplete"},
+               {9, "Cannot read input file, permission denied"},
+               {10, "The file is empty"},
+               {11, "It is not a plain file but a device, a pipe or a socket"},
+               {12, "The source has no sound, and this format holds sound only"},
+               {13, "Parts of the source are damaged and could not be decoded"},
+               {14, "Unknown media error 14"},
                {200, "Unknown media error 200"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

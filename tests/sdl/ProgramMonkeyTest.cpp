@@ -236,7 +236,7 @@ const char* const kOnTheDesktopsOwn =
 // The box of an engine's failure in a run, and the failure of a source without sound for a
 // profile of sound alone.
 const char* const kEngineFailure = "Converting occured exception";
-const char* const kNoSound = "Unknown media error 12";
+const char* const kNoSound = "The source has no sound, and this format holds sound only";
 // A box the program showed while its window was iconic came back in front of it.
 const char* const kBoxCameMeanwhile =
     "a box the program showed while the window was iconic came back in front of it";
