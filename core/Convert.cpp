@@ -11,7 +11,8 @@ TAVREN_CLASS_IMPL(TTaskInfo)
 // ---- Errors ----------------------------------------------------------------------------------
 
 // Codes 7 and up are this engine's own (docs/engine.md): the import box and the progress window
-// name what went wrong through them.
+// name what went wrong through them. Read as an unknown error, a full disk, an empty or damaged
+// source would be told to the user with no reason at all, and bad input gets a clear error.
 String MediaErrorText(Integer Code) {
   switch (Code) {
     case 1: return "Cannot find input file";
