@@ -56,6 +56,7 @@ class TTestNode : public TkvAccessibilityHelper {
   TRect ScreenRect(Integer) override { return rect; }
   HWND OwnerWindow() override { return window; }
   Integer NavigateChild(Integer AStart, Integer ADirection) override {
+    if (ADirection == kvNavigateUp) return -1;  // nothing above: a navigation that finds no child
     Integer step = ADirection == kvNavigateRight || ADirection == kvNavigateNext ? 1
                    : ADirection == kvNavigateLeft || ADirection == kvNavigatePrevious ? -1
                                                                                      : 0;
@@ -151,6 +152,11 @@ TEST_F(Accessibility, NavigationToChildrenNeighboursAndSiblings) {
   EXPECT_EQ(end.pdispVal.Get(), AsDispatch(last));
   EXPECT_EQ(root->accNavigate(NAVDIR_NEXT, VARIANT::I4(3), end), S_FALSE);
   EXPECT_EQ(root->accNavigate(NAVDIR_RIGHT, VARIANT::I4(9), end), E_INVALIDARG);
+  // Finding no child is no move, never the node itself; a direction MSAA does not define is refused.
+  EXPECT_EQ(root->accNavigate(NAVDIR_UP, VARIANT::I4(2), end), S_FALSE);
+  EXPECT_EQ(end.vt, VT_EMPTY);
+  EXPECT_EQ(root->accNavigate(0, VARIANT::I4(2), end), E_INVALIDARG);
+  EXPECT_EQ(root->accNavigate(9, VARIANT::I4(2), end), E_INVALIDARG);
 
   // From the node itself among its parent's children.
   ASSERT_EQ(first->accNavigate(NAVDIR_NEXT, VARIANT::I4(CHILDID_SELF), end), S_OK);

@@ -253,4 +253,21 @@ TEST_F(BarNavigation, AFreedOwnerIsForgotten) {
   EXPECT_FALSE(controller->AreKeyTipsShown());
 }
 
+TEST_F(BarNavigation, TheKeyTipOfANodeThatGoesWhileShownGoesWithIt) {
+  root->keyTipWindows = &windows;
+  root->Add("AB");
+  TTestNavNode* stays = root->Add("AC");
+  controller->SetKeyTipContainer(BarHelperRef(root.Get()), "");
+  // The item's control is destroyed while its tip shows (the bar was rebuilt): its node goes.
+  root->children.front()->NotifyOwnerFreed();
+  root->children.erase(root->children.begin());
+  EXPECT_EQ(windows.Texts(), (std::vector<String>{"AC"}));
+  int beeps = screen.Beeps();
+  controller->HandleKey('A');
+  controller->HandleKey('B');  // no tip is left to run: it beeps
+  EXPECT_EQ(screen.Beeps(), beeps + 1);
+  controller->HandleKey('C');
+  EXPECT_EQ(stays->executed, 1);
+}
+
 }  // namespace

@@ -24,7 +24,8 @@ TAVREN_DECLARE_EXCEPTION(EkvAccessibilityNotAnswered, Exception);
 
 [[noreturn]] void RaiseNotAnswered() { throw EkvAccessibilityNotAnswered(""); }
 
-// No exception leaves an accessibility method: a failure inside becomes E_FAIL.
+// No exception leaves an accessibility method: one that crossed the interface would bring down the
+// client that asked (a crash), so a failure inside becomes E_FAIL.
 template <class F>
 HRESULT Guarded(F&& ABody) {
   try {
@@ -36,7 +37,8 @@ HRESULT Guarded(F&& ABody) {
 
 bool IsSelf(const VARIANT& AChildId) { return AChildId.vt == VT_I4 && AChildId.lVal == CHILDID_SELF; }
 
-// The navigation direction of an MSAA direction; -1 for one that has none.
+// The navigation direction of an MSAA direction; -1 for one that has none, which the caller refuses
+// rather than navigate in a direction it never was given (input handled unsafely).
 Integer DirectionOfNavDir(LONG ANavDir) {
   switch (ANavDir) {
     case NAVDIR_UP:
@@ -144,6 +146,8 @@ bool TkvAccessibilityHelper::DecodeChildId(const VARIANT& AChildId, Integer& AIn
     AIndex = 0;
     return true;
   }
+  // A negative id would name the element before the first and reach the children's lists out of
+  // their range (input handled unsafely): refused like an id above the children.
   AResult = E_INVALIDARG;
   if (AChildId.vt != VT_I4 || AChildId.lVal < 0 || AChildId.lVal > ChildTotal()) return false;
   AIndex = AChildId.lVal - 1;
@@ -235,7 +239,9 @@ HRESULT TkvAccessibilityHelper::get_accChild(const VARIANT& varChild, TInterface
   return Guarded([&] {
     HRESULT result;
     if (!OwnerAliveCheck(result)) return result;
-    // Children are numbered from 1: the node itself is no child of its own.
+    // Children are numbered from 1: the node itself is no child of its own, and id 0 or below would
+    // ask for the child before the first (input handled unsafely). A child without a helper is no
+    // success to report (a failure reported as success): S_FALSE.
     if (varChild.vt != VT_I4 || varChild.lVal < 1 || varChild.lVal > ChildTotal()) return E_INVALIDARG;
     Integer index = varChild.lVal - 1;
     if (IsSimpleElementChild(index)) return S_FALSE;
@@ -422,6 +428,8 @@ HRESULT TkvAccessibilityHelper::accNavigate(LONG navDir, const VARIANT& varStart
     if (direction < 0) return E_INVALIDARG;
     Integer start = varStart.lVal - 1;
     Integer found = NavigateChild(start, direction);
+    // An answer outside the children (-1: nothing that way) would go out as id 0, the node itself: a
+    // plainly wrong result. It is no move, like the same index.
     if (found == start || found < 0 || found >= total) return S_FALSE;
     pvarEndUpAt = VARIANT::I4(found + 1);
     ExposeChildObject(pvarEndUpAt);

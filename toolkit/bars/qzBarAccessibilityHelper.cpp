@@ -68,6 +68,8 @@ TqzBarHelperRef TqzBarAccessibilityHelper::DefaultNavigationObject() { RaiseHelp
 TqzBarHelperRef TqzBarAccessibilityHelper::NeighbourInDirection(Integer ADirection) {
   std::vector<TqzBarAccessibilityHelper*> candidates;
   RootBarHelper()->BarHelperObject()->CollectNavigationTargets(this, candidates, true, ADirection, ScreenRect(CHILDID_SELF));
+  // Measured from the keyboard's selection; with none selected, from this node rather than from
+  // nothing (a crash).
   TqzBarHelperRef current = NavigationControllerInstance()->CurrentSelection();
   TqzBarAccessibilityHelper* from = current ? current->BarHelperObject() : this;
   return BarHelperRef(FindNearestNavigationTarget(from, candidates, ADirection, true));

@@ -3,6 +3,8 @@
 
 #include "toolkit/bars/qzBarNavigation.h"
 
+#include <algorithm>
+
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBar.h"
@@ -198,8 +200,24 @@ void TqzBarNavigationController::ForgetNode(TqzBarAccessibilityHelper* ANode) {
     FSelectedParent = nullptr;
   }
   if (is(FKeyTipState.ActiveContainer)) SetKeyTipContainer(nullptr, String());
-  // A wait for a node that goes would show the key tips of nothing.
+  else DropKeyTipsOf(ANode);
+  // A wait for a node that goes would collect the key tips of a freed owner when it ends (a crash).
   if (is(FWaitingRoot)) ClearWait();
+}
+
+// A shown key tip runs its node: the tip of a node that goes would run a freed object when typed (a
+// crash), so it leaves the list and the screen with its node.
+void TqzBarNavigationController::DropKeyTipsOf(TqzBarAccessibilityHelper* ANode) {
+  TqzBarKeyTipList& tips = FKeyTipState.KeyTips;
+  auto runsNode = [ANode](const std::unique_ptr<TqzBarKeyTipData>& AData) {
+    return AData->Info.Action.Data() == static_cast<TObject*>(ANode);
+  };
+  if (std::none_of(tips.begin(), tips.end(), runsNode)) return;
+  TInterfacePtr<IqzBarKeyTipWindowsManager> windows;
+  if (FKeyTipState.ActiveContainer && FKeyTipState.ActiveContainer->KeyTipsAvailable(windows) && windows)
+    for (auto& data : tips)
+      if (runsNode(data)) data->HideTipWindow(windows.Get());
+  tips.erase(std::remove_if(tips.begin(), tips.end(), runsNode), tips.end());
 }
 
 // Leaving keyboard handling also leaves navigation mode: nothing is selected any more.
@@ -322,8 +340,6 @@ bool TqzBarNavigationController::MatchKeyTip(Word AKey, bool& APrefixFound, std:
   return true;
 }
 
-// The typed text grows by what the key typed, the text that matched: a key code is no character
-// (the numeric keypad's digits are not their codes).
 void TqzBarNavigationController::TypeKeyTipChar(Word AKey) {
   bool prefix;
   std::unique_ptr<TqzBarKeyTipInfo> exact;
@@ -338,8 +354,9 @@ void TqzBarNavigationController::TypeKeyTipChar(Word AKey) {
     container = FWaitingRoot;
     ClearWait();
   }
-  // The text grows by the character the key types, not by the key code read as a character (the
-  // keypad's 7 would read as "g" and never match a tip "7").
+  // The text grows by the character the key types, the text that matched, not by the key code read
+  // as a character: the keypad's 7 would read as "g" and hide the tip "7" it just matched (a plainly
+  // wrong result).
   if (container) SetKeyTipContainer(container, FKeyTipState.TypedText + AnsiUpperCase(KeyToText(AKey)));
 }
 

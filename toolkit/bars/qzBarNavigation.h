@@ -241,6 +241,7 @@ class TqzBarNavigationController : public TObject {
   void ClearWait();
   void RefreshKeyTipWindows();
   void FreeKeyTips();
+  void DropKeyTipsOf(TqzBarAccessibilityHelper* ANode);
 
   TqzBarHelperRef FSelectedObject;
   TqzBarHelperRef FSelectedParent;
