@@ -14,6 +14,7 @@
 #include "toolkit/bars/qzBarExtItemsTree.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/editors/kvStyles.h"
+#include "toolkit/foundation/kvGraphics.h"
 #include "user/Clock.h"
 #include "user/Input.h"
 #include "user/Messages.h"
@@ -762,6 +763,37 @@ TEST_F(ExtCombos, TheTreeDropDownAsksTheItemForTheImagesOfItsNodes) {
   EXPECT_EQ(combo->GetSelectedNode()->GetSelectedIndex(), 3);
 }
 
+// With images shown in the edit, the node's caption follows the image's place, 2 pixels in, on one
+// line centred on the height of the images.
+TEST_F(ExtCombos, TheTreeComboEditCentresTheCaptionBesideTheNodeImages) {
+  TqzBarTreeViewCombo* combo = NewTreeCombo(form);
+  combo->SetImages(NewImageList(form, 32, 3));
+  combo->SetText("Rock");
+  bar->GetItemLinks()->AddLinkForItem(combo);
+  Show();
+  auto* control = ControlOf<TqzBarTreeViewComboControl>(combo);
+  ASSERT_NE(control, nullptr);
+  TBitmap bitmap;
+  bitmap.SetSize(140, 40);
+  TkvCanvas canvas(bitmap.GetCanvas());
+  bitmap.GetCanvas()->GetBrush()->SetColor(clWhite);
+  bitmap.GetCanvas()->GetFont()->SetColor(clBlack);
+  combo->DrawEditArea(control, &canvas, TRect(0, 0, 140, 40));
+  // The caption's ink: right of the image (1 + 32 + 3 + 2), between these rows and columns.
+  Integer top = 40, bottom = -1, left = 140;
+  for (Integer y = 0; y < 40; ++y)
+    for (Integer x = 34; x < 140; ++x)
+      if (GetRValue(ColorToRGB(bitmap.GetCanvas()->GetPixel(x, y))) < 128) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        left = std::min(left, x);
+      }
+  ASSERT_GE(bottom, top);
+  EXPECT_GE(left, 38);
+  EXPECT_LE(left, 40);
+  EXPECT_NEAR((top + bottom) / 2, 20, 3);
+}
+
 // The drop-down is a child of the manager's form that shows from the desktop; it goes with its
 // item, or with the form before the item.
 TEST_F(ExtCombos, TheTreeDropDownBelongsToTheManagersForm) {
@@ -941,6 +973,41 @@ TEST_F(ExtCombos, ADoubleClickInTheSelectItemDialogChoosesTheNode) {
   });
   combo->ClickItem();
   EXPECT_EQ(closedWith, mrOk);
+  EXPECT_EQ(combo->GetText(), "Drama");
+}
+
+// In the "Select item" dialog Enter chooses the selected node as the drop-down does: a node the
+// item refuses keeps the dialog open.
+TEST_F(ExtCombos, EnterInTheSelectItemDialogChoosesTheNodeUnlessRefused) {
+  TqzBarTreeViewCombo* combo = NewTreeCombo(form);
+  combo->SetText("rock");
+  TNodeGate gate;
+  combo->SetOnCanSelectNode(MakeEvent<&TNodeGate::CanSelect>(&gate));
+  bar->GetItemLinks()->AddLinkForItem(combo);
+  Show();
+  TModalResult refused = mrNone, allowed = mrNone;
+  Responder responder([&](const ModalRequest& request) {
+    auto* tree = DialogControl<TqzBarTreeView>(request, "ItemTree");
+    auto* dialog = dynamic_cast<TCustomForm*>(FindControl(request.window));
+    if (!tree || !dialog) return IDCANCEL;
+    TqzBarTreeViewCombo::FindNode(tree, "Drama")->SetSelected(true);
+    // Enter as the message loop hands it over: first to the control's key check, then the key.
+    auto enter = [&] {
+      if (SendMessage(tree->GetHandle(), CN_KEYDOWN, VK_RETURN, 0) == 0)
+        SendMessage(tree->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    };
+    gate.allow = false;
+    enter();
+    refused = dialog->GetModalResult();
+    gate.allow = true;
+    enter();
+    allowed = dialog->GetModalResult();
+    return allowed == mrOk ? IDOK : IDCANCEL;
+  });
+  combo->ClickItem();
+  EXPECT_EQ(refused, mrNone);
+  EXPECT_EQ(allowed, mrOk);
+  EXPECT_EQ(gate.asked, 2);
   EXPECT_EQ(combo->GetText(), "Drama");
 }
 

@@ -352,6 +352,49 @@ TEST_F(NestedSubItem, APressOnAnOpenSubItemClosesItsMenuOnlyInTheStandardLook) {
   }
 }
 
+// An entry whose item was disabled while its sub-menu was open still closes the menu on a press in
+// the standard look: only the opening asks for an enabled entry.
+TEST_F(NestedSubItem, APressClosesTheOpenMenuOfAnEntryDisabledMeanwhile) {
+  manager->SetStyle(bmsStandard);
+  Pump();
+  FileEntry()->OpenSubMenu(true);
+  Pump();
+  auto* moreEntry = dynamic_cast<TqzBarSubItemControl*>(MoreLink()->GetControl());
+  ASSERT_NE(moreEntry, nullptr);
+  moreEntry->OpenSubMenu(true);
+  Pump();
+  more->SetEnabled(false);
+  Pump();
+  moreEntry = dynamic_cast<TqzBarSubItemControl*>(MoreLink()->GetControl());
+  ASSERT_NE(moreEntry, nullptr);
+  ASSERT_NE(MenuOf(more), nullptr);
+  moreEntry->UserActivate(true);
+  Pump();
+  EXPECT_EQ(MenuOf(more), nullptr);
+  FileEntry()->CloseSubMenu();
+}
+
+// While customizing, an entry that closes its own menu (another entry took the selection) leaves
+// the selection where it is: only a menu that closes by itself hands it back to its entry.
+TEST_F(ContainerControls, WhileCustomizingAnEntryClosingItsMenuLeavesTheSelectionAlone) {
+  manager->SetIsCustomizing(true);
+  auto* fileControl = dynamic_cast<TqzBarSubItemControl*>(menuBar->GetItemLinks()->GetLink(0)->GetControl());
+  ASSERT_NE(fileControl, nullptr);
+  fileControl->OpenSubMenu(true);
+  Pump();
+  ASSERT_NE(MenuOf(file), nullptr);
+  TqzBarItemControl* other = toolbar->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(other, nullptr);
+  manager->SetSelectedItemControl(other);
+  Pump();
+  fileControl->Deactivate(true);
+  Pump();
+  EXPECT_EQ(MenuOf(file), nullptr);
+  EXPECT_FALSE(fileControl->IsDroppedDown());
+  EXPECT_EQ(manager->GetSelectedItemControl(), other);
+  manager->SetIsCustomizing(false);
+}
+
 // Opened by the keyboard a sub-menu selects its first selectable entry; opened by the mouse it
 // selects nothing.
 TEST_F(NestedSubItem, OpenedByTheKeyboardTheMenuSelectsItsFirstEntry) {

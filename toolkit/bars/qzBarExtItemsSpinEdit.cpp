@@ -302,6 +302,8 @@ void TqzBarSpinEditControl::InnerWndProc(TMessage& Message) {
   if (!guard.Alive()) return;
   TqzBarSpinEdit* item = GetSpinEdit();
   if (!item) return;
+  // Only a button part becomes the pressed button: a press on the text taken as a pressed button
+  // would ignore every later press until the release and draw a part pressed that is none.
   auto buttonOf = [](Integer APart) { return APart == qzSpinUpPart || APart == qzSpinDownPart ? APart : -1; };
   switch (msg) {
     case WM_MOUSEWHEEL:

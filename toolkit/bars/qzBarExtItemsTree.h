@@ -84,7 +84,9 @@ class TqzBarTreeViewCombo : public TCustomqzBarCombo {
   static TTreeNode* FindNode(TCustomTreeView* ATree, const String& AText);
   // The text becomes the selected node's caption (or empty); the same text reports a change.
   virtual void SelectedNodeChanged();
-  // True unless OnCanSelectNode refuses the node.
+  // True unless OnCanSelectNode refuses the node. The node asked about is the one being chosen:
+  // in the dialog that is a node of the dialog's copy, and asking about the drop-down's selection
+  // instead would let the handler judge a node the user did not choose.
   bool CanSelectNode(TTreeNode* ANode);
   // The drop-down tree; nil once its parent form has freed it.
   TqzBarTreeView* GetTreeView() const noexcept { return FTreeView; }

@@ -288,6 +288,16 @@ void TqzBarTreeView::WndProc(TMessage& Message) {
   // dialog's tree alike.
   if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)
     FPressPoint = TPoint(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
+  // Enter chooses, in the dialog too: there it does not press the dialog's OK button past the
+  // item's say on the node.
+  if (Message.Msg == CM_WANTSPECIALKEY && Message.WParam == VK_RETURN) {
+    Message.Result = 1;
+    return;
+  }
+  if (Message.Msg == WM_KEYDOWN && Message.WParam == VK_RETURN) {
+    ChooseNode();
+    return;
+  }
   if (!FIsPopup) return inherited::WndProc(Message);
   switch (Message.Msg) {
     case WM_MOUSEACTIVATE: Message.Result = MA_NOACTIVATE; return;
@@ -355,12 +365,6 @@ void TqzBarTreeView::WndProc(TMessage& Message) {
       if (Message.Msg == WM_CAPTURECHANGED) FSizing = false;
       SetCloseButtonState(false, false);
       return;
-    case WM_KEYDOWN:
-      if (Message.WParam == VK_RETURN) {
-        ChooseNode();
-        return;
-      }
-      break;
     case WM_SYSCOLORCHANGE:
       inherited::WndProc(Message);
       RecreateWnd();
@@ -511,10 +515,16 @@ void TqzBarTreeViewCombo::DrawEditArea(TqzBarItemControl* AControl, TkvCanvas* A
       image = node->GetImageIndex();
   }
   if (image >= 0) images->Draw(canvas, x, R.Top + (R.Height() - images->GetHeight()) / 2, image);
-  // The text after the image's place, drawn as the look draws an edit's value.
-  TRect textRect(x + images->GetWidth() + 3, R.Top, R.Right, R.Bottom);
-  if (TqzBarPainter* painter = EditAreaPainter(AControl))
-    painter->DrawEditValue(this, AControl ? AControl->GetLink() : nullptr, textRect, ACanvas);
+  // The text after the image's place, on one line level with the images: the edit is as high as
+  // they are, not as its text.
+  RECT text = TRect(x + images->GetWidth() + 3 + 2, R.Top, R.Right - 2, R.Bottom);
+  String value = AControl && AControl->GetLink() == GetEditingLink() ? GetCurrentText() : GetText();
+  HDC dc = ACanvas->DCHandle();
+  canvas->RequiredState(TCanvasState{csHandleValid, csFontValid});
+  SetTextColor(dc, ColorToRGB(ACanvas->CurrentFont()->GetColor()));
+  SetBkMode(dc, TRANSPARENT);
+  DrawText(dc, value.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  SetBkMode(dc, OPAQUE);
 }
 
 void TqzBarTreeViewCombo::FireClick() {

@@ -16,8 +16,6 @@ TAVREN_CLASS_IMPL(TqzBarInPlaceSubItemControlDrawParams)
 // closed, not for one that ends with its entry (a rebuilt or freed bar).
 TqzBarSubItemControl::~TqzBarSubItemControl() {
   TqzBarItemControl::Deactivate(false);
-  // The menu going with its entry has no entry to give the selection back to.
-  if (TqzBarSubMenuControl* menu = GetSubMenu()) menu->SetOpenerControl(nullptr);
   DismissSubMenu();
 }
 
@@ -115,6 +113,9 @@ bool TqzBarSubItemControl::DismissSubMenu() {
   TqzBarSubMenuControl* menu = GetSubMenu();
   FSubMenu = nullptr;
   if (!menu) return false;
+  // The entry closes its menu itself (it goes, or another entry took over): the menu has no entry
+  // to give the selection back to.
+  menu->SetOpenerControl(nullptr);
   menu->SetOnCloseUp(TNotifyEvent());
   menu->Dismiss();
   return true;
@@ -156,11 +157,13 @@ void TqzBarSubItemControl::SelectInBar(bool ASelected, bool& AHandled) {
 }
 
 void TqzBarSubItemControl::UserActivate(bool AByMouse) {
-  if (!IsEnabled()) return;
+  // Only the opening asks for an enabled entry: an entry disabled while its menu was open still
+  // closes it.
   if (GetSubMenu()) {
     if (PressCloses()) Deactivate(true);
     return;
   }
+  if (!IsEnabled()) return;
   // On a toolbar the menu opens only while the bar is kept down (or customized), as a drop-down.
   TCustomqzBarControl* parent = GetParent();
   if (IsInToolbarWindow() && !parent->IsCustomizing() && !parent->GetKeptDown()) return;

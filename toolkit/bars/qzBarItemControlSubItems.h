@@ -23,7 +23,8 @@ class TqzBarSubItemControl : public TqzBarButtonLikeControl {
   using TqzBarButtonLikeControl::TqzBarButtonLikeControl;
   ~TqzBarSubItemControl() override;
 
-  // The open menu, nullptr while closed.
+  // The menu this entry opened, nullptr while closed. Not any window of the item's links: another
+  // entry of the same item may have opened that one, and closing this entry must not close it.
   TqzBarSubMenuControl* GetSubMenu() const;
   bool IsDroppedDown() override { return GetSubMenu() != nullptr; }
   void OpenSubMenu(bool AByMouse);
@@ -130,6 +131,7 @@ class TqzBarContainerItemControl : public TqzBarSubItemControl {
  protected:
   // None while customizing or designing.
   TqzBarSubMenuControl* CreateSubMenu() override;
-  // A list's click event is the click of one of its entries, never the opening of its menu.
+  // A list's click event is the click of one of its entries, never the opening of its menu: fired
+  // on opening it would report the last chosen entry as chosen again.
   bool OpeningClicksItem() override { return false; }
 };
