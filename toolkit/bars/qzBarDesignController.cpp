@@ -193,13 +193,8 @@ TqzBarItemLink* TqzBarDesignController::AddNewItemLink(TClassOf<TqzBarItem> AIte
   links->BeginUpdate();
   TqzBarItemLink* link = nullptr;
   try {
-    TqzBarItem* item = AItemClass.Create(manager->GetOwner());
+    TqzBarItem* item = manager->CreateOwnerItem(AItemClass);
     try {
-      // The owner's form may have other managers: the item belongs to the one customized.
-      if (item->BarManager() != manager) {
-        if (TqzBarManager* other = item->BarManager()) other->UnregisterItem(item);
-        manager->RegisterItem(item);
-      }
       item->SetCategory(manager->DefaultCategoryIndex());
       item->SetName(manager->MakeUniqueItemName(AItemClass));
       item->SetCaption(item->DefaultCaption());

@@ -197,6 +197,9 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   void UnregisterItem(TqzBarItem* AItem);
   // A new item of the class, owned by the manager, in the "Default" category (0 without it).
   TqzBarItem* AddItem(TClassOf<TqzBarItem> AItemClass);
+  // A new item of the class owned by the manager's owner, as customizing makes one: the owner's
+  // form may hold other managers, but the item belongs to this one.
+  TqzBarItem* CreateOwnerItem(TClassOf<TqzBarItem> AItemClass);
   // The index of the category named "Default"; 0 when none is.
   Integer DefaultCategoryIndex() const;
   // Moves in the item list and marks the manager modified.

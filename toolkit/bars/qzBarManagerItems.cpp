@@ -39,6 +39,15 @@ TqzBarItem* TqzBarManager::AddItem(TClassOf<TqzBarItem> AItemClass) {
   return item;
 }
 
+TqzBarItem* TqzBarManager::CreateOwnerItem(TClassOf<TqzBarItem> AItemClass) {
+  TqzBarItem* item = AItemClass.Create(GetOwner());
+  if (item->BarManager() != this) {
+    if (TqzBarManager* other = item->BarManager()) other->UnregisterItem(item);
+    RegisterItem(item);
+  }
+  return item;
+}
+
 Integer TqzBarManager::DefaultCategoryIndex() const {
   return std::max(GetCategories()->IndexOf(ResourceStringText(sqzBarDefaultCategoryName)), 0);
 }

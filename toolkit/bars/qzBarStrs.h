@@ -124,3 +124,9 @@ constexpr Integer sqzBarAddSubItemEntry = 64840;
 constexpr Integer sqzBarAddButtonEntry = 64841;
 constexpr Integer sqzBarAddSeparatorEntry = 64842;
 constexpr Integer sqzBarAddItemEntry = 64843;
+// The new-item dialog.
+constexpr Integer sqzBarNewItemDialogCaption = 64844;
+constexpr Integer sqzBarNewItemNameLabel = 64845;
+constexpr Integer sqzBarNewItemCaptionLabel = 64846;
+constexpr Integer sqzBarNewItemTypeLabel = 64847;
+constexpr Integer sqzBarNewItemCategoryLabel = 64848;
