@@ -123,11 +123,12 @@ TEST_F(BarHints, ProvidersChooseTheViewAndThePlace) {
 
 namespace {
 
-// An item that has a hint and a shortcut and may be disabled.
+// An item that has a hint and a shortcut, may be disabled and may show its hint as a screen tip.
 class TTestHintItem : public TObject, public virtual IqzBarHintProvider {
   TAVREN_CLASS(TTestHintItem, TObject)
  public:
-  TTestHintItem(const char* AHint, bool AEnabled = true) : FHint(AHint), FEnabled(AEnabled) {}
+  TTestHintItem(const char* AHint, bool AEnabled = true, bool ATip = false)
+      : FHint(AHint), FEnabled(AEnabled), FTip(ATip) {}
   HRESULT QueryInterface(const TInterfaceId& IID, void** Obj) override {
     return GetInterface(this, IID, Obj) ? S_OK : E_NOINTERFACE;
   }
@@ -141,6 +142,7 @@ class TTestHintItem : public TObject, public virtual IqzBarHintProvider {
   TqzBarCustomHintViewInfo* CreateHintViewInfo(const String& AHint, const String& AShortCut) override {
     TPoint cursor;
     GetCursorPos(&cursor);
+    if (FTip) return new TTipLikeViewInfo(nullptr, AHint, AShortCut, cursor);
     return new TqzBarHintViewInfo(nullptr, AHint, AShortCut, cursor);
   }
   bool IsEnabled() override { return FEnabled; }
@@ -149,6 +151,7 @@ class TTestHintItem : public TObject, public virtual IqzBarHintProvider {
  private:
   String FHint;
   bool FEnabled;
+  bool FTip;
 };
 TAVREN_CLASS_IMPL(TTestHintItem)
 
@@ -214,6 +217,31 @@ TEST_F(ManagerHints, HintsShowAfterThePauseHideLaterAndReshowAtOnce) {
   EXPECT_TRUE(HintShown());
   manager->HideHint();
   EXPECT_FALSE(HintShown());
+}
+
+TEST_F(ManagerHints, EveryScreenTipWaitsItsPause) {
+  TTestHintItem open("Open", true, true), save("Save", true, true);
+  manager->ActivateHint(true, "", &open);
+  PassTime(1010);
+  ASSERT_TRUE(HintShown());
+  ASSERT_TRUE(BarHintWindow()->GetScreenTipMode());
+  // Unlike a plain hint, a tip does not move to the next item at once, nor come back at once
+  // after a short time over nothing: each waits the tip's pause.
+  manager->ActivateHint(true, "", &save);
+  EXPECT_FALSE(HintShown());
+  PassTime(890);
+  EXPECT_FALSE(HintShown());
+  PassTime(20);
+  ASSERT_TRUE(HintShown());
+  EXPECT_EQ(HintText(), "Save");
+  manager->ActivateHint(true, "", nullptr);
+  EXPECT_FALSE(HintShown());
+  PassTime(300);
+  manager->ActivateHint(true, "", &open);
+  EXPECT_FALSE(HintShown());
+  PassTime(910);
+  EXPECT_TRUE(HintShown());
+  EXPECT_EQ(HintText(), "Open");
 }
 
 TEST_F(ManagerHints, DisabledItemsAndShortCuts) {
