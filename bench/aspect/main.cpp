@@ -44,16 +44,23 @@ struct TFigures {
   double Seconds, Cpu, PeakKiB;
 };
 
-TFigures Measure(const std::vector<std::string>& command, int rounds, bool& ok) {
-  std::vector<double> seconds, cpu, peak;
-  for (int round = 0; round < rounds; ++round) {
-    const TMeasure m = RunChild(command);
-    ok = ok && m.Ok;
-    seconds.push_back(m.Seconds);
-    cpu.push_back(m.CpuSeconds);
-    peak.push_back(double(m.PeakKiB));
-  }
-  return {Median(seconds), Median(cpu), Median(peak)};
+// Runs each command `rounds` times, a different one first each round so that a machine whose
+// load changes weighs on all alike; the medians.
+std::vector<TFigures> Measure(const std::vector<std::vector<std::string>>& commands, int rounds, bool& ok) {
+  const size_t n = commands.size();
+  std::vector<std::vector<double>> seconds(n), cpu(n), peak(n);
+  for (int round = 0; round < rounds; ++round)
+    for (size_t i = 0; i < n; ++i) {
+      const size_t which = (size_t(round) + i) % n;
+      const TMeasure m = RunChild(commands[which]);
+      ok = ok && m.Ok;
+      seconds[which].push_back(m.Seconds);
+      cpu[which].push_back(m.CpuSeconds);
+      peak[which].push_back(double(m.PeakKiB));
+    }
+  std::vector<TFigures> figures;
+  for (size_t i = 0; i < n; ++i) figures.push_back({Median(seconds[i]), Median(cpu[i]), Median(peak[i])});
+  return figures;
 }
 
 }  // namespace
@@ -71,24 +78,30 @@ int main(int argc, char** argv) {
     }
   bool ok = true;
   const TEngineJob job;  // WMV 8 at 800 kbit/s, WMA 2 at 128 kbit/s, 44.1 kHz stereo, the original size
-  TFigures engine[2], program[2];
+  // The engine's and the program's job on each source, in that order.
+  std::vector<std::vector<std::string>> commands;
+  for (const TSource& s : kSources) {
+    const std::string input = folder + "/" + s.Name;
+    commands.push_back({self, "--job", input, folder + "/engine.wmv"});
+    commands.push_back(FFmpegCommand(job, input, folder + "/program.wmv", s.Width, s.Height));
+  }
+  const std::vector<TFigures> f = Measure(commands, rounds, ok);
   printf("10 minutes of a DVD into WMV 8 at the original size, medians of %d rounds\n", rounds);
   printf("  %-36s %9s %9s %9s %9s %9s %9s\n", "source", "engine s", "ffmpeg s", "ratio", "eng CPU", "ffm CPU",
          "eng KiB");
-  for (int i = 0; i < 2; ++i) {
+  for (size_t i = 0; i < 2; ++i) {
     const TSource& s = kSources[i];
-    const std::string input = folder + "/" + s.Name;
-    engine[i] = Measure({self, "--job", input, folder + "/engine.wmv"}, rounds, ok);
-    program[i] = Measure(FFmpegCommand(job, input, folder + "/program.wmv", s.Width, s.Height), rounds, ok);
+    const TFigures& engine = f[2 * i];
+    const TFigures& program = f[2 * i + 1];
     const std::string name = std::string(s.Aspect) + " (" + std::to_string(s.Width) + " x " +
                              std::to_string(s.Height) + (i == 0 ? ", scaled)" : ", as stored)");
-    printf("  %-36s %9.2f %9.2f %8.2fx %9.2f %9.2f %9.0f\n", name.c_str(), engine[i].Seconds, program[i].Seconds,
-           engine[i].Seconds / program[i].Seconds, engine[i].Cpu, program[i].Cpu, engine[i].PeakKiB);
+    printf("  %-36s %9.2f %9.2f %8.2fx %9.2f %9.2f %9.0f\n", name.c_str(), engine.Seconds, program.Seconds,
+           engine.Seconds / program.Seconds, engine.Cpu, program.Cpu, engine.PeakKiB);
   }
-  printf("  the aspect path (4:3 less 3:2): engine %+.2f s (%+.1f %%), %+.2f s CPU; the ffmpeg program %+.2f s, "
-         "%+.2f s CPU\n",
-         engine[0].Seconds - engine[1].Seconds, (engine[0].Seconds / engine[1].Seconds - 1) * 100,
-         engine[0].Cpu - engine[1].Cpu, program[0].Seconds - program[1].Seconds, program[0].Cpu - program[1].Cpu);
+  printf("  the aspect path (4:3 less 3:2): engine %+.2f s (%+.1f %%), %+.2f s CPU; the ffmpeg program %+.2f s "
+         "(%+.1f %%), %+.2f s CPU\n",
+         f[0].Seconds - f[2].Seconds, (f[0].Seconds / f[2].Seconds - 1) * 100, f[0].Cpu - f[2].Cpu,
+         f[1].Seconds - f[3].Seconds, (f[1].Seconds / f[3].Seconds - 1) * 100, f[1].Cpu - f[3].Cpu);
   unlink((folder + "/engine.wmv").c_str());
   unlink((folder + "/program.wmv").c_str());
   if (!ok) fprintf(stderr, "a conversion failed\n");
