@@ -262,10 +262,14 @@ void TFormVideoEdit::SetUpCrop() {
     SetCropSpins(FContext->Task->Crop, FContext->Task->Crop.Right, FContext->Task->Crop.Bottom);
     return;
   }
+  // The picture is fitted as it is shown: a source pixel of a 4:3 DVD is 8/9 as wide as high.
+  const TSize pixel = FContext->Task->PixelAspect;
+  const Double pixelWidth = pixel.cx > 0 && pixel.cy > 0 ? Double(pixel.cx) / pixel.cy : 1.0;
+  const Double shownWidth = w * pixelWidth;
   const Double W = PanelCrop->GetWidth(), H = PanelCrop->GetHeight();
-  const Double mx = W / w, my = H / h;
+  const Double mx = W / shownWidth, my = H / h;
   if (mx > my) {
-    const Integer o = Integer(std::abs(Round((W - w * my) / 2)));
+    const Integer o = Integer(std::abs(Round((W - shownWidth * my) / 2)));
     FCropWindowRect = TRect{o, 0, Integer(W) - o, Integer(H)};
     FCropScale = my;
   } else {
@@ -273,6 +277,7 @@ void TFormVideoEdit::SetUpCrop() {
     FCropWindowRect = TRect{0, o, Integer(W), Integer(H) - o};
     FCropScale = mx;
   }
+  FCropScaleAcross = FCropScale * pixelWidth;
   FCropWindow = SCCreateSelrectWnd(PanelCrop->GetHandle(), GetModuleHandleA(""), FCropWindowRect.Left,
                                    FCropWindowRect.Top, FCropWindowRect.Width(), FCropWindowRect.Height());
   if (!FCropWindow) return;
@@ -295,15 +300,15 @@ void TFormVideoEdit::SetCropSpins(const TRect& Crop, Integer Width, Integer Heig
 
 void TFormVideoEdit::CropChange(TObject*) {
   if (!CropReady() || FTakingReport) return;
-  FWindowSelection = TRect{Integer(Round(speLeft->GetValue() * FCropScale)),
+  FWindowSelection = TRect{Integer(Round(speLeft->GetValue() * FCropScaleAcross)),
                            Integer(Round(speTop->GetValue() * FCropScale)),
-                           Integer(Round(speRight->GetValue() * FCropScale)),
+                           Integer(Round(speRight->GetValue() * FCropScaleAcross)),
                            Integer(Round(speBottom->GetValue() * FCropScale))};
   SCSetRect(FWindowSelection.Left, FWindowSelection.Top, FWindowSelection.Right, FWindowSelection.Bottom);
 }
 
-Double TFormVideoEdit::ToSource(Integer Side, Integer WindowExtent, Integer PictureExtent) const {
-  return Side >= WindowExtent ? PictureExtent : Side / FCropScale;
+Double TFormVideoEdit::ToSource(Integer Side, Integer WindowExtent, Integer PictureExtent, Double Scale) const {
+  return Side >= WindowExtent ? PictureExtent : Side / Scale;
 }
 
 bool TFormVideoEdit::MoveCrop(const TRect& Reported) {
@@ -315,7 +320,7 @@ bool TFormVideoEdit::MoveCrop(const TRect& Reported) {
   // move; a side on the window's far edge puts the crop on the picture's.
   const Double left = Reported.Right >= FCropWindowRect.Width()
                           ? w - width
-                          : std::clamp<Double>(Round(Reported.Left / FCropScale), 0, w - width);
+                          : std::clamp<Double>(Round(Reported.Left / FCropScaleAcross), 0, w - width);
   const Double top = Reported.Bottom >= FCropWindowRect.Height()
                          ? h - height
                          : std::clamp<Double>(Round(Reported.Top / FCropScale), 0, h - height);
@@ -334,10 +339,10 @@ void TFormVideoEdit::WMSelRect(TMessage& Message) {
   try {
     if (!MoveCrop(reported)) {
       const Integer across = FCropWindowRect.Width(), down = FCropWindowRect.Height();
-      speLeft->SetValue(ToSource(rect[0], across, FContext->Width));
-      speTop->SetValue(ToSource(rect[1], down, FContext->Height));
-      speRight->SetValue(ToSource(rect[2], across, FContext->Width));
-      speBottom->SetValue(ToSource(rect[3], down, FContext->Height));
+      speLeft->SetValue(ToSource(rect[0], across, FContext->Width, FCropScaleAcross));
+      speTop->SetValue(ToSource(rect[1], down, FContext->Height, FCropScale));
+      speRight->SetValue(ToSource(rect[2], across, FContext->Width, FCropScaleAcross));
+      speBottom->SetValue(ToSource(rect[3], down, FContext->Height, FCropScale));
     }
   } catch (...) {
     FTakingReport = false;
@@ -384,8 +389,9 @@ void TFormVideoEdit::tmrUpdateCropTimer(TObject*) {
 }
 
 void TFormVideoEdit::ShowStill(Integer Width, Integer Height) {
-  // The still is brought to the fitted picture's size first, taking the nearest source pixel, and
-  // handed to the selection window in memory: no file goes through the temporary folder.
+  // The still (the picture as shown, in square pixels) is brought to the fitted picture's size
+  // first, taking the nearest pixel, and handed to the selection window in memory: no file goes
+  // through the temporary folder.
   const Integer width = Integer(Trunc(Width * FCropScale)), height = Integer(Trunc(Height * FCropScale));
   TBitmap still;
   if (width <= 0 || height <= 0 ||

@@ -47,8 +47,11 @@ class TFormVideoEdit : public TForm {
   void ShowCropPage();
   // The player's state callback: 0 playing, 1 paused.
   void OnPlayerState(Integer State);
-  // Screen pixels per source pixel of the picture on the crop page.
+  // Screen pixels per pixel of the picture on the crop page as it is shown, which are also the
+  // screen pixels per source pixel down; across, a source pixel of another shape than square (a
+  // DVD's) takes GetCropScaleAcross.
   Double GetCropScale() const { return FCropScale; }
+  Double GetCropScaleAcross() const { return FCropScaleAcross; }
   // Where the selection window lies on PanelCrop; empty while there is none.
   TRect GetCropWindowRect() const { return FCropWindowRect; }
 
@@ -128,7 +131,7 @@ class TFormVideoEdit : public TForm {
   // A side of the selection window in source pixels. The window is a whole number of pixels high
   // and wide, so its far edge can lie short of the fitted picture's (640 x 360 fits 202.5 pixels
   // high into a window of 202, which the scale alone reads as 359): that edge is the picture's.
-  Double ToSource(Integer Side, Integer WindowExtent, Integer PictureExtent) const;
+  Double ToSource(Integer Side, Integer WindowExtent, Integer PictureExtent, Double Scale) const;
   bool CropReady() const { return FCropWindow != nullptr; }
   void SetUpCrop();
   void DropCropWindow();
@@ -151,6 +154,7 @@ class TFormVideoEdit : public TForm {
   TMediaPlayer* FPlayer = nullptr;
   TPlayContext* FContext = nullptr;
   Double FCropScale = 1;
+  Double FCropScaleAcross = 1;
   HWND FCropWindow = nullptr;
   TRect FCropWindowRect{};
   // The selection window's rectangle as the editor last set it or the window last reported it.

@@ -1,5 +1,7 @@
 #include "core/Convert.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/ConvertCall.h"
@@ -49,6 +51,11 @@ Integer ReadLittleEndian(const Byte* p) {
 Integer TStreamRecord::Width() const { return ReadLittleEndian(Data + 16); }
 Integer TStreamRecord::Height() const { return ReadLittleEndian(Data + 20); }
 
+TSize TStreamRecord::PixelAspect() const {
+  const Integer wide = ReadLittleEndian(Data + 32), high = ReadLittleEndian(Data + 36);
+  return wide > 0 && high > 0 ? TSize{wide, high} : TSize{1, 1};
+}
+
 // Logged, not raised: an exception out of a destructor would end the program.
 TMediaInfo::~TMediaInfo() {
   try {
@@ -89,3 +96,13 @@ void TMediaInfo::Close() { CheckMedia(Engine().MediaInfo.Close()); }
 // ---- Job settings ----------------------------------------------------------------------------
 
 Int64 TTaskInfo::TrimmedLength() const { return EndTime > StartTime ? EndTime - StartTime : 0; }
+
+TSize TTaskInfo::CropShape() const {
+  Int64 wide = Int64(Crop.Width()) * std::max(PixelAspect.cx, 1);
+  Int64 high = Int64(Crop.Height()) * std::max(PixelAspect.cy, 1);
+  while (std::llabs(wide) > INT32_MAX || std::llabs(high) > INT32_MAX) {
+    wide /= 2;
+    high /= 2;
+  }
+  return TSize{Integer(wide), Integer(high)};
+}

@@ -44,11 +44,14 @@ class EConvertException : public Exception {
 constexpr Integer stVideo = 1;
 constexpr Integer stAudio = 2;
 
-// The 44-byte stream description the probe fills; only the picture size of a video stream is read.
+// The 44-byte stream description the probe fills; only the picture of a video stream is read.
 struct TStreamRecord {
   Byte Data[44] = {};
   Integer Width() const;   // bytes 16-19, little-endian
   Integer Height() const;  // bytes 20-23
+  // Bytes 32-39: the shape of one pixel as shown, width to height (8:9 in a 4:3 DVD); 1:1 when
+  // either is not positive.
+  TSize PixelAspect() const;
 };
 
 // The probe library keeps the opened file; the next Open replaces it.
@@ -125,9 +128,15 @@ class TTaskInfo : public TObject {
   Integer LetterboxMode = lbFullScreen;
   Int64 StartTime = 0;        // 100 ns
   Int64 EndTime = 0;
+  // The shape of one source pixel as shown, width to height, as the probe reports it: 8:9 in a
+  // 4:3 DVD, whose 720 x 480 pixels are shown 640 x 480.
+  TSize PixelAspect{1, 1};
 
   // EndTime - StartTime, or 0 when the range is empty or reversed.
   Int64 TrimmedLength() const;
+  // The crop's shape as shown: its size in source pixels times the pixels' shape (the crop's own
+  // size for square pixels), kept within 32 bits.
+  TSize CropShape() const;
 };
 
 class TMediaConverter : public TObject {

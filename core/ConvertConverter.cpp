@@ -128,7 +128,12 @@ void TMediaConverter::DescribeJob(const String& Source, const TTaskInfo& Task, c
   CreateOutput(OutputPath, Detail.OutFormat);
   if (Detail.VCodecID > 0) {
     switch (Task.LetterboxMode) {
-      case lbKeepOriginal: SetAspect(Task.Crop.Width(), Task.Crop.Height()); break;
+      case lbKeepOriginal: {
+        // The crop's shape as shown, for a source whose pixels are not square too.
+        const TSize shape = Task.CropShape();
+        SetAspect(shape.cx, shape.cy);
+        break;
+      }
       case lbWide: SetAspect(16, 9); break;
       case lbFourByThree: SetAspect(4, 3); break;
       default: SetAspect(Detail.Width, Detail.Height); break;

@@ -80,6 +80,7 @@ void TVideoList::AddFile(TMediaInfo* MediaInfo, const String& Path) {
         info->HasVideo = true;
         info->Width = record.Width();
         info->Height = record.Height();
+        info->Task->PixelAspect = record.PixelAspect();
         break;
       case stAudio: info->HasAudio = true; break;
       default: break;

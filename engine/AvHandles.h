@@ -34,6 +34,10 @@ struct SwrFreer {
 struct AvAudioFifoFreer {
   void operator()(AVAudioFifo* f) const { av_audio_fifo_free(f); }
 };
+// The pool goes once the last of its buffers is given back.
+struct AvBufferPoolFreer {
+  void operator()(AVBufferPool* p) const { av_buffer_pool_uninit(&p); }
+};
 
 using AvInputPtr = std::unique_ptr<AVFormatContext, AvInputCloser>;
 using AvCodecContextPtr = std::unique_ptr<AVCodecContext, AvCodecContextFreer>;
@@ -42,6 +46,7 @@ using AvPacketPtr = std::unique_ptr<AVPacket, AvPacketFreer>;
 using SwsContextPtr = std::unique_ptr<SwsContext, SwsFreer>;
 using SwrContextPtr = std::unique_ptr<SwrContext, SwrFreer>;
 using AvAudioFifoPtr = std::unique_ptr<AVAudioFifo, AvAudioFifoFreer>;
+using AvBufferPoolPtr = std::unique_ptr<AVBufferPool, AvBufferPoolFreer>;
 
 inline AvFramePtr NewFrame() {
   AVFrame* frame = av_frame_alloc();

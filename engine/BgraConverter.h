@@ -10,10 +10,12 @@
 
 class BgraConverter {
  public:
-  // Writes exactly width x height x 4 bytes at `target`, alpha opaque. False when pictures of
-  // `format` cannot be converted (nothing is written then).
+  // Writes exactly targetWidth x targetHeight x 4 bytes at `target`, alpha opaque: the picture of
+  // width x height scaled to that size. False when pictures of `format` cannot be converted
+  // (nothing is written then).
   bool Convert(const uint8_t* const planes[4], const int strides[4], int width, int height, AVPixelFormat format,
-               uint8_t* target);
+               uint8_t* target, int targetWidth, int targetHeight);
+  // At the frame's own size.
   bool Convert(const AVFrame* frame, uint8_t* target);
 
  private:

@@ -16,6 +16,7 @@
 #include "engine/OutputFile.h"
 #include "engine/PacketSpool.h"
 #include "engine/PictureTurn.h"
+#include "engine/PixelAspect.h"
 #include "engine/SegmentPlan.h"
 #include "engine/VideoSegment.h"
 
@@ -108,12 +109,15 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
 
   bool segmented = false;
   if (video) {
-    const AVStream* stream = FSource->Format()->streams[FSource->VideoStream()];
-    // The crop and the frame are of the picture as shown (a portrait phone clip upright).
+    AVStream* stream = FSource->Format()->streams[FSource->VideoStream()];
+    // The crop and the frame are of the picture as shown (a portrait phone clip upright, a DVD's
+    // picture in its shape).
     int width = 0, height = 0;
     ShownSize(stream, width, height);
-    const TPictureLayout layout = LayoutPicture(TSize{width, height}, settings.Crop, settings.FrameSize, settings.Aspect);
-    const AVRational sourceRate = av_guess_frame_rate(FSource->Format(), const_cast<AVStream*>(stream), nullptr);
+    const AVRational pixelAspect = ShownPixelAspect(FSource->Format(), stream);
+    const TPictureLayout layout =
+        LayoutPicture(TSize{width, height}, settings.Crop, settings.FrameSize, settings.Aspect, pixelAspect);
+    const AVRational sourceRate = av_guess_frame_rate(FSource->Format(), stream, nullptr);
     FFrameRate = settings.FrameDuration > 0 ? RateOfFrameDuration(settings.FrameDuration) : TidyFrameRate(sourceRate);
     const TCodecEntry* codec = FindVideoCodec(settings.VideoCodec);
     if (codec == nullptr) RaiseEngineError(erEncoderFailed, "unknown picture codec " + std::to_string(settings.VideoCodec));
@@ -126,10 +130,11 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
           EncodeStage::IntoFile(EncodeStage::OpenVideo(target, FOutput->NeedsGlobalHeader()), *FOutput));
       FPictureFilter = std::make_unique<PictureFilter>(layout, settings.Brightness, settings.Contrast);
     }
-    EngineLog(TLogKind::Info, "picture: %s %dx%d at %d/%d fps, %d bit/s, picture at (%d,%d)-(%d,%d), %d part(s)",
+    EngineLog(TLogKind::Info,
+              "picture: %s %dx%d at %d/%d fps, %d bit/s, source pixels %d:%d, picture at (%d,%d)-(%d,%d), %d part(s)",
               codec->Encoder, layout.FrameWidth, layout.FrameHeight, FFrameRate.num, FFrameRate.den,
-              settings.VideoBitRate, layout.Picture.Left, layout.Picture.Top, layout.Picture.Right,
-              layout.Picture.Bottom, segmented ? int(FSegments.size()) : 1);
+              settings.VideoBitRate, pixelAspect.num, pixelAspect.den, layout.Picture.Left, layout.Picture.Top,
+              layout.Picture.Right, layout.Picture.Bottom, segmented ? int(FSegments.size()) : 1);
   }
   // The job's own decoder: the picture and the sound, or the sound only while parts decode the
   // picture.

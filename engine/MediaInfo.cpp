@@ -7,6 +7,7 @@
 #include "engine/EngineError.h"
 #include "engine/MediaSource.h"
 #include "engine/PictureTurn.h"
+#include "engine/PixelAspect.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ Integer ClampToInteger(Int64 value) {
   return value > INT32_MAX ? INT32_MAX : (value < 0 ? 0 : Integer(value));
 }
 
-TStreamDescription Describe(const AVStream* stream) {
+TStreamDescription Describe(AVFormatContext* format, AVStream* stream) {
   TStreamDescription d{};
   const AVCodecParameters* codec = stream->codecpar;
   d.StreamType = StreamKind(stream);
@@ -41,9 +42,10 @@ TStreamDescription Describe(const AVStream* stream) {
     AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
     d.FrameRateNum = rate.num;
     d.FrameRateDen = rate.den;
+    const AVRational pixel = ShownPixelAspect(format, stream);
+    d.Pixels = TPixelShape{pixel.num, pixel.den};
   } else if (d.StreamType == 2) {
-    d.SampleRate = codec->sample_rate;
-    d.Channels = codec->ch_layout.nb_channels;
+    d.Sound = TSoundFormat{codec->sample_rate, codec->ch_layout.nb_channels};
   }
   return d;
 }
@@ -81,7 +83,7 @@ TEngineResult MediaInfo_OpenFile(const char* path) {
     TProbedFile probed;
     probed.Duration = source->Duration();
     AVFormatContext* format = source->Format();
-    for (unsigned i = 0; i < format->nb_streams; ++i) probed.Streams.push_back(Describe(format->streams[i]));
+    for (unsigned i = 0; i < format->nb_streams; ++i) probed.Streams.push_back(Describe(format, format->streams[i]));
     probed.Open = true;
     gProbed = std::move(probed);
     EngineLog(TLogKind::Info, "probed %s: %u streams, %.3f s", path, format->nb_streams,

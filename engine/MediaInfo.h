@@ -3,6 +3,17 @@
 
 #include "engine/EngineResult.h"
 
+struct TSoundFormat {
+  Integer SampleRate;  // Hz
+  Integer Channels;
+};
+// The shape of one pixel of the picture as shown (PixelAspect.h): Num/Den as wide as it is high,
+// 8:9 in a 4:3 DVD; 1:1 for square pixels.
+struct TPixelShape {
+  Integer Num;
+  Integer Den;
+};
+
 // The 44-byte description of one stream, as MediaInfo_GetInfo fills it (little-endian fields).
 struct TStreamDescription {
   Integer StreamType;     // bytes 0-3: 1 video, 2 audio, 0 other
@@ -12,8 +23,10 @@ struct TStreamDescription {
   Integer Height;         // bytes 20-23: picture height in pixels (video)
   Integer FrameRateNum;   // bytes 24-27: frames per second as a fraction (video)
   Integer FrameRateDen;   // bytes 28-31
-  Integer SampleRate;     // bytes 32-35: Hz (audio)
-  Integer Channels;       // bytes 36-39 (audio)
+  union {
+    TSoundFormat Sound;   // bytes 32-39 of a sound stream
+    TPixelShape Pixels;   // bytes 32-39 of a video stream
+  };
   Integer BitRate;        // bytes 40-43: bits per second; 0 when unknown
 } __attribute__((packed));
 static_assert(sizeof(TStreamDescription) == 44);

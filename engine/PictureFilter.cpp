@@ -1,10 +1,13 @@
 #include "engine/PictureFilter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/EngineError.h"
 
 extern "C" {
+#include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -17,6 +20,30 @@ bool PictureFilter::PassesThrough(const AVFrame* decoded) const {
          ClipCrop(FLayout.Crop, decoded->width, decoded->height) == whole &&
          FLayout.FrameWidth == decoded->width && FLayout.FrameHeight == decoded->height &&
          FLayout.Picture == whole;
+}
+
+AvFramePtr PictureFilter::NewOutputFrame() {
+  AvFramePtr out = NewFrame();
+  out->format = AV_PIX_FMT_YUV420P;
+  out->width = FLayout.FrameWidth;
+  out->height = FLayout.FrameHeight;
+  if (!FPool) {
+    // Rows of a multiple of 128 bytes keep every plane's rows aligned for the vector code.
+    if (av_image_fill_linesizes(FLineSizes, AV_PIX_FMT_YUV420P, FFALIGN(out->width, 128)) < 0)
+      RaiseEngineError(erOutputParameters, "cannot lay out pictures of the output size");
+    const ptrdiff_t lines[4] = {FLineSizes[0], FLineSizes[1], FLineSizes[2], FLineSizes[3]};
+    size_t sizes[4] = {};
+    if (av_image_fill_plane_sizes(sizes, AV_PIX_FMT_YUV420P, out->height, lines) < 0)
+      RaiseEngineError(erOutputParameters, "cannot lay out pictures of the output size");
+    FPool.reset(av_buffer_pool_init(sizes[0] + sizes[1] + sizes[2] + AV_INPUT_BUFFER_PADDING_SIZE, nullptr));
+    if (!FPool) throw std::bad_alloc();
+  }
+  out->buf[0] = av_buffer_pool_get(FPool.get());
+  if (out->buf[0] == nullptr) throw std::bad_alloc();
+  std::copy(std::begin(FLineSizes), std::end(FLineSizes), out->linesize);
+  if (av_image_fill_pointers(out->data, AV_PIX_FMT_YUV420P, out->height, out->buf[0]->data, out->linesize) < 0)
+    RaiseEngineError(erOutputParameters, "cannot lay out pictures of the output size");
+  return out;
 }
 
 AvFramePtr PictureFilter::Apply(const AVFrame* decoded) {
@@ -32,11 +59,7 @@ AvFramePtr PictureFilter::Apply(const AVFrame* decoded) {
   int error = av_frame_apply_cropping(cropped.get(), AV_FRAME_CROP_UNALIGNED);
   if (error < 0) RaiseEngineError(erDecoderFailed, "cannot crop a decoded picture: " + AvErrorText(error));
 
-  AvFramePtr out = NewFrame();
-  out->format = AV_PIX_FMT_YUV420P;
-  out->width = FLayout.FrameWidth;
-  out->height = FLayout.FrameHeight;
-  if (av_frame_get_buffer(out.get(), 0) < 0) throw std::bad_alloc();
+  AvFramePtr out = NewOutputFrame();
   const TRect& picture = FLayout.Picture;
   if (picture != TRect{0, 0, out->width, out->height}) {
     memset(out->data[0], 16, size_t(out->linesize[0]) * size_t(out->height));

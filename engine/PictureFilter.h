@@ -16,8 +16,14 @@ class PictureFilter {
 
  private:
   bool PassesThrough(const AVFrame* decoded) const;
+  // An output frame from the filter's pool: a new buffer for every frame would take the system's
+  // pages anew each time (460 KB for 640 x 480), which cost a 10-minute DVD's scale 40 % of its
+  // time.
+  AvFramePtr NewOutputFrame();
 
   TPictureLayout FLayout;
   LumaAdjust FAdjust;
   SwsContextPtr FScaler;  // kept over frames of the same size and format
+  AvBufferPoolPtr FPool;  // output pictures, all of the frame size
+  int FLineSizes[4] = {};
 };

@@ -72,6 +72,7 @@ class PlaybackSession {
   FrameQueue FSoundFrames;
   std::unique_ptr<DecodeStage> FDecode;
   Int64 FFrameTime;  // how long one picture stays, 100 ns
+  AVRational FPixelAspect{1, 1};  // the shape of the pictures' pixels
   Int64 FQueuedEnd = 0;  // the source time where the sound handed to the device ends
   StageGate FGate;
   std::atomic<bool> FStopping{false};

@@ -4,6 +4,7 @@
 
 #include "engine/EngineLog.h"
 #include "engine/LumaAdjust.h"
+#include "engine/PixelAspect.h"
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -60,26 +61,27 @@ const AVFrame* PreviewPicture::Adjust(const AVFrame* frame, const LumaAdjust& ad
   return frame;
 }
 
-void PreviewPicture::Show(const AVFrame* frame, Integer brightness, Integer contrast) {
+void PreviewPicture::Show(const AVFrame* frame, AVRational pixelAspect, Integer brightness, Integer contrast) {
   if (frame->width <= 0 || frame->height <= 0) return;
   const LumaAdjust adjust(brightness, contrast);
   const uint8_t* planes[4] = {frame->data[0], frame->data[1], frame->data[2], frame->data[3]};
   int strides[4] = {frame->linesize[0], frame->linesize[1], frame->linesize[2], frame->linesize[3]};
   const AVFrame* picture = adjust.Identity() ? frame : Adjust(frame, adjust, planes, strides);
-  FRendered.resize(size_t(frame->width) * size_t(frame->height) * 4);
-  if (picture == nullptr ||
-      !FConverter.Convert(planes, strides, frame->width, frame->height, AVPixelFormat(picture->format), FRendered.data())) {
+  const TSize shown = DisplaySize(frame->width, frame->height, pixelAspect);
+  FRendered.resize(size_t(shown.cx) * size_t(shown.cy) * 4);
+  if (picture == nullptr || !FConverter.Convert(planes, strides, frame->width, frame->height,
+                                                AVPixelFormat(picture->format), FRendered.data(), shown.cx, shown.cy)) {
     if (!FWarnedFormat)
       EngineLog(TLogKind::Error, "cannot show pictures in %s", av_get_pix_fmt_name(AVPixelFormat(frame->format)));
     FWarnedFormat = true;
     return;
   }
 
-  FOutput(FRendered.data(), frame->width, frame->height);
+  FOutput(FRendered.data(), shown.cx, shown.cy);
   std::lock_guard lock(FLock);
   FShown.swap(FRendered);
-  FWidth = frame->width;
-  FHeight = frame->height;
+  FWidth = shown.cx;
+  FHeight = shown.cy;
 }
 
 void PreviewPicture::Copy(uint8_t* buffer, Integer& size, Integer& width, Integer& height) const {

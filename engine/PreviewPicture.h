@@ -1,7 +1,8 @@
 #pragma once
 // The picture side of the preview: turns a decoded frame into 32-bit pixels with the live
-// brightness and contrast, hands them to the window's output and keeps the last picture shown
-// for snapshots. Shown from the player's display thread, copied from the caller's thread.
+// brightness and contrast, in the shape it is shown in (square pixels: a 4:3 DVD's 720 x 480
+// becomes 640 x 480), hands them to the window's output and keeps the last picture shown for
+// snapshots. Shown from the player's display thread, copied from the caller's thread.
 
 #include <cstdint>
 #include <functional>
@@ -20,7 +21,8 @@ class PreviewPicture {
   using Output = std::function<void(const uint8_t* pixels, Integer width, Integer height)>;
   explicit PreviewPicture(Output output);
 
-  void Show(const AVFrame* frame, Integer brightness, Integer contrast);
+  // `pixelAspect`: the shape of the frame's pixels (PixelAspect.h).
+  void Show(const AVFrame* frame, AVRational pixelAspect, Integer brightness, Integer contrast);
 
   // The snapshot protocol: `size` is the capacity of `buffer` on the way in and the bytes the
   // picture needs on the way out; the pixels are copied only when they fit. 0 x 0 and size 0

@@ -7,6 +7,7 @@
 
 #include "ClipEditorTestSupport.h"
 #include "core/GlobalFun.h"
+#include "user/Backend.h"
 
 namespace {
 
@@ -80,6 +81,53 @@ TEST_F(ClipEditorRealTest, EditsAClipAndShowsTheStoredValuesAgain) {
   EXPECT_EQ(editor->speRight->GetValue(), crop.Right);
   EXPECT_EQ(editor->speBottom->GetValue(), crop.Bottom);
   EXPECT_EQ(editor->cbLetterBox->GetText(), "Keep original");
+  editor->Close();
+}
+
+// How many pixels of a row and of a column through the middle of Area (Control's client
+// coordinates), 10 pixels off it to miss the selection's handles, show the disc white; the
+// area's edges, where the selection's frame lies, are left out.
+TSize DiscIn(HWND Form, TControl* Control, const TRect& Area) {
+  PixelSurface surface;
+  EXPECT_TRUE(GetWindowSurface(Form, &surface));
+  TRect form;
+  GetWindowRect(Form, &form);
+  auto white = [&](Integer x, Integer y) {
+    const TPoint at = Control->ClientToScreen({x, y});
+    return (surface.Row32(at.Y - form.Top)[at.X - form.Left] >> 8 & 0xFF) > 176;  // green
+  };
+  const Integer row = (Area.Top + Area.Bottom) / 2 + 10, column = (Area.Left + Area.Right) / 2 + 10;
+  TSize disc;
+  for (Integer x = Area.Left + 2; x < Area.Right - 2; ++x) disc.cx += white(x, row);
+  for (Integer y = Area.Top + 2; y < Area.Bottom - 2; ++y) disc.cy += white(column, y);
+  return disc;
+}
+
+// A 4:3 DVD's 720 x 480 pixels are 8/9 as wide as high: the preview and the crop page's still
+// show its disc round, the picture filling the 4:3 panel.
+TEST_F(ClipEditorRealTest, ADvdIsShownInItsShape) {
+  const String clip = dir.File("dvd.mpg");
+  if (!MakeClip(clip, "-f lavfi -i \"color=c=gray:size=720x480:rate=25:duration=2,format=yuv420p,"
+                      "geq=lum='if(lte(pow((X-W/2)*8/9,2)+pow(Y-H/2,2),pow(H*0.35,2)),235,100)':cb=128:cr=128\" "
+                      "-c:v mpeg2video -aspect 4:3 -f dvd"))
+    GTEST_SKIP() << "the ffmpeg program could not make the clip";
+  OpenProbed(clip);
+  ASSERT_TRUE(WaitFor([&] { return PictureLevel() >= 0; }));
+  player.Pause();
+  ASSERT_TRUE(WaitFor([&] { return editor->ImagePlay->GetVisible(); }));
+  const TRect panel{0, 0, editor->PanelPlay->GetWidth(), editor->PanelPlay->GetHeight()};
+  const TSize played = DiscIn(editor->GetHandle(), editor->PanelPlay, panel);
+  EXPECT_NEAR(double(played.cx) / played.cy, 1.0, 0.03) << played.cx << " x " << played.cy;
+  EXPECT_GT(played.cy, panel.Height() / 2);
+
+  editor->ShowCropPage();
+  clock.Advance(300);
+  Settle();
+  const TRect window = editor->GetCropWindowRect();
+  EXPECT_EQ(window, panel);
+  const TSize still = DiscIn(editor->GetHandle(), editor->PanelCrop, window);
+  EXPECT_NEAR(double(still.cx) / still.cy, 1.0, 0.03) << still.cx << " x " << still.cy;
+  Shot("app-editor-dvd-crop");
   editor->Close();
 }
 

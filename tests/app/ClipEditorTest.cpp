@@ -54,6 +54,14 @@ class ClipEditorFakeTest : public ClipEditorTest {
       if (CropPixel(X, y) == 0xFFFFFF) rows.push_back(y);
     return rows;
   }
+  // The columns where row Y shows the frame's line.
+  std::vector<Integer> FrameColumnsAt(Integer Y) {
+    Settle();
+    std::vector<Integer> columns;
+    for (Integer x = 0; x < editor->GetCropWindowRect().Width(); ++x)
+      if (CropPixel(x, Y) == 0xFFFFFF) columns.push_back(x);
+    return columns;
+  }
   // The picture the player answers for a snapshot: 64 x 48, every byte Shade.
   void GiveSnapshot(Byte Shade) {
     engine->Snapshot.assign(64 * 48 * 4, Shade);
@@ -412,16 +420,24 @@ TEST_F(ClipEditorFakeTest, TheSelectionWindowFitsThePictureIntoThePanel) {
     Integer w, h;
     Double scale;
     TRect window;
+    TSize pixel = {1, 1};
+    Double across = 0;  // the scale across a source pixel, when not `scale`
   };
   const Case cases[] = {{720, 480, 0.5, {0, 15, 360, 255}},
                         {640, 480, 0.5625, {0, 0, 360, 270}},
                         {320, 240, 1.125, {0, 0, 360, 270}},
-                        {480, 480, 0.5625, {45, 0, 315, 270}}};
+                        {480, 480, 0.5625, {45, 0, 315, 270}},
+                        // Pixels that are not square: the picture is fitted as it is shown.
+                        {720, 480, 0.5625, {0, 0, 360, 270}, {8, 9}, 0.5},            // 4:3 DVD, 640 x 480
+                        {720, 480, 0.421875, {0, 34, 360, 236}, {32, 27}, 0.5},       // 16:9 DVD
+                        {1440, 1080, 0.1875, {0, 34, 360, 236}, {4, 3}, 0.25}};       // HDV, 1920 x 1080
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.w);
+    SCOPED_TRACE(testing::Message() << c.w << " " << c.pixel.cx << ":" << c.pixel.cy);
     task.Crop = {};
+    task.PixelAspect = c.pixel;
     OpenClip("/in/a.avi", c.w, c.h, 10 * kSecond);
     EXPECT_DOUBLE_EQ(editor->GetCropScale(), c.scale);
+    EXPECT_DOUBLE_EQ(editor->GetCropScaleAcross(), c.across > 0 ? c.across : c.scale);
     EXPECT_EQ(editor->GetCropWindowRect(), c.window);
     EXPECT_EQ(editor->speRight->GetMax(), c.w);
     EXPECT_EQ(editor->speBottom->GetMax(), c.h);
@@ -446,6 +462,24 @@ TEST_F(ClipEditorFakeTest, SpinsAndSelectionFollowEachOther) {
   // A reported rectangle outside the picture is clamped by the spins.
   SendSelection(-10, 20, 400, 250);
   EXPECT_EQ(SpinCrop(), (TRect{0, 40, 720, 480}));
+}
+
+// The crop of a 4:3 DVD is framed over the picture as it is shown (640 x 480 in the whole panel):
+// its source pixels are half a screen pixel across and 0.5625 down, both ways.
+TEST_F(ClipEditorFakeTest, ADvdsCropIsFramedInItsShape) {
+  task.Crop = {};
+  task.PixelAspect = {8, 9};
+  OpenClip("/in/a.vob", 720, 480, 10 * kSecond);
+  editor->ShowCropPage();
+  Settle();
+  editor->speLeft->SetValue(90);
+  editor->speTop->SetValue(48);
+  editor->speRight->SetValue(630);
+  editor->speBottom->SetValue(432);
+  EXPECT_EQ(FrameColumnsAt(100), (std::vector<Integer>{45, 314}));
+  EXPECT_EQ(FrameRowsAt(100), (std::vector<Integer>{27, 242}));
+  SendSelection(60, 54, 300, 216);
+  EXPECT_EQ(SpinCrop(), (TRect{120, 96, 600, 384}));
 }
 
 // A 16:9 picture fills 202.5 pixels of the panel's height in a window of 202: the spins are

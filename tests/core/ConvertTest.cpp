@@ -365,6 +365,7 @@ TEST(MediaConverter, DescribeJobCallOrder) {
     Integer letterbox;
     Integer dvd;
     std::vector<std::string> calls;
+    TSize pixel{1, 1};
   };
   auto with = [&](size_t index, const std::string& call) {
     auto calls = video;
@@ -374,6 +375,9 @@ TEST(MediaConverter, DescribeJobCallOrder) {
   const Case cases[] = {
       {"full screen", &wmv, lbFullScreen, -1, video},
       {"keep original", &wmv, lbKeepOriginal, -1, with(2, "MediaConv_SetAspect(624,472)")},
+      // The crop as shown: 624 x 472 pixels of a 4:3 DVD, each 8/9 as wide as high.
+      {"keep original, a DVD's pixels", &wmv, lbKeepOriginal, -1, with(2, "MediaConv_SetAspect(4992,4248)"), {8, 9}},
+      {"full screen, a DVD's pixels", &wmv, lbFullScreen, -1, video, {8, 9}},
       {"16:9", &wmv, lbWide, -1, with(2, "MediaConv_SetAspect(16,9)")},
       {"4:3", &wmv, lbFourByThree, -1, with(2, "MediaConv_SetAspect(4,3)")},
       {"dvd", &wmv, lbFullScreen, 0, with(0, "MediaConv_AddInputDVD(/in/a.avi,0,0,-1)")},
@@ -392,6 +396,7 @@ TEST(MediaConverter, DescribeJobCallOrder) {
     task.Crop = Rect(8, 4, 632, 476);
     task.LetterboxMode = c.letterbox;
     task.DvdSelector1 = c.dvd;
+    task.PixelAspect = c.pixel;
     task.StartTime = 10000000;
     task.EndTime = 25000000;
     TMediaConverter converter;

@@ -40,6 +40,8 @@ TEngineApi MakeFake() {
     if (Outs() && i < static_cast<Integer>(Current->Streams.size())) {
       std::memcpy(static_cast<Byte*>(record) + 16, &Current->Streams[i].Width, 4);
       std::memcpy(static_cast<Byte*>(record) + 20, &Current->Streams[i].Height, 4);
+      std::memcpy(static_cast<Byte*>(record) + 32, &Current->Streams[i].Pixel.cx, 4);
+      std::memcpy(static_cast<Byte*>(record) + 36, &Current->Streams[i].Pixel.cy, 4);
     }
     return Record("MediaInfo_GetInfo", i);
   };

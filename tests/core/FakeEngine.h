@@ -14,6 +14,7 @@ struct TFakeStream {
   Integer Type = 0;
   Integer Width = 0;
   Integer Height = 0;
+  TSize Pixel{};  // bytes 32-39 of the record
 };
 
 struct TFakeEngine {

@@ -32,7 +32,7 @@ TEST(VideoList, AddFileProbesAndFillsTheTask) {
   ScratchDir dir;
   TFakeEngineScope fake;
   fake->Duration = 20000000;
-  fake->Streams = {{2, 0, 0}, {1, 320, 240}, {3, 9, 9}, {1, 640, 480}};
+  fake->Streams = {{2, 0, 0}, {1, 320, 240}, {3, 9, 9}, {1, 720, 480, {8, 9}}};
   TVideoList list(dir.File("configure.ini"));
   TNotifyCounter counter;
   list.Attach(&counter);
@@ -44,10 +44,11 @@ TEST(VideoList, AddFileProbesAndFillsTheTask) {
   TVideoInfo* v = list.GetInfo(0);
   EXPECT_TRUE(v->HasVideo);
   EXPECT_TRUE(v->HasAudio);
-  EXPECT_EQ(v->Width, 640);  // a later video stream wins
+  EXPECT_EQ(v->Width, 720);  // a later video stream wins
   EXPECT_EQ(v->Height, 480);
+  EXPECT_EQ(v->Task->PixelAspect, TSize(8, 9));  // a 4:3 DVD's
   EXPECT_EQ(v->Task->OutName, "clip_mpeg");
-  EXPECT_EQ(v->Task->Crop, Rect(0, 0, 640, 480));
+  EXPECT_EQ(v->Task->Crop, Rect(0, 0, 720, 480));
   EXPECT_EQ(v->Duration, 20000000);
   EXPECT_EQ(v->Task->StartTime, 0);
   EXPECT_EQ(v->Task->EndTime, 20000000);

@@ -192,7 +192,7 @@ const std::map<String, String>* TProbe::StreamOf(const String& type) const {
 TProbe FFprobe(const String& path) {
   TProbe probe;
   String text = RunCommand("ffprobe -v error -count_frames -show_entries "
-                           "stream=codec_type,codec_name,width,height,r_frame_rate,channels,sample_rate,"
+                           "stream=codec_type,codec_name,width,height,sample_aspect_ratio,r_frame_rate,channels,sample_rate,"
                            "nb_read_frames:format=format_name,duration -of compact " + Quote(path));
   std::istringstream lines(text);
   String line;
@@ -273,6 +273,27 @@ std::vector<uint8_t> GrayFrame(const String& path, int index, int& width, int& h
   String raw = RunCommand("ffmpeg -v error -nostdin -i " + Quote(path) + " -map 0:v:0 -vf " +
                           Quote("select=eq(n\\," + std::to_string(index) + ")") + " -frames:v 1 -f rawvideo -pix_fmt gray -");
   return std::vector<uint8_t>(raw.begin(), raw.end());
+}
+
+std::vector<TGrayPicture> FirstGrayFrames(const std::vector<String>& paths) {
+  // Each picture goes into a PGM file beside its source, whose header tells its size.
+  String command = "ffmpeg -v error -nostdin";
+  for (const String& path : paths) command += " -i " + Quote(path);
+  for (size_t i = 0; i < paths.size(); ++i)
+    command += " -map " + std::to_string(i) + ":v:0 -frames:v 1 -pix_fmt gray -c:v pgm -f image2 -update 1 " +
+               Quote(paths[i] + ".pgm");
+  RunCommand(command + " 2>&1");
+  std::vector<TGrayPicture> pictures(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const String pgm = ReadWholeFile(paths[i] + ".pgm");
+    unlink((paths[i] + ".pgm").c_str());
+    int width = 0, height = 0, maximum = 0, header = 0;
+    if (sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &maximum, &header) != 3 || width <= 0 || height <= 0 ||
+        pgm.size() != size_t(header) + 1 + size_t(width) * size_t(height))
+      continue;
+    pictures[i] = {std::vector<uint8_t>(pgm.begin() + header + 1, pgm.end()), width, height};
+  }
+  return pictures;
 }
 
 double MeanOf(const std::vector<uint8_t>& gray, int width, int left, int top, int right, int bottom) {

@@ -15,6 +15,7 @@ struct TLayoutCase {
   TRect ExpectedCrop;
   TSize ExpectedFrame;
   TRect ExpectedPicture;
+  AVRational Pixel = {1, 1};
 };
 
 TEST(PictureLayout, CropFrameAndBars) {
@@ -27,10 +28,17 @@ TEST(PictureLayout, CropFrameAndBars) {
       {"16:9 in 4:3: letterbox", {640, 480}, {}, {320, 240}, {16, 9}, {0, 0, 640, 480}, {320, 240}, {0, 30, 320, 210}},
       {"4:3 in 16:9: pillarbox", {640, 480}, {}, {640, 360}, {4, 3}, {0, 0, 640, 480}, {640, 360}, {80, 0, 560, 360}},
       {"same shape fills", {640, 480}, {}, {320, 240}, {4, 3}, {0, 0, 640, 480}, {320, 240}, {0, 0, 320, 240}},
+      // Pixels that are not square: the original size is the picture as shown, in square pixels.
+      {"4:3 DVD", {720, 480}, {}, {0, 0}, {0, 0}, {0, 0, 720, 480}, {640, 480}, {0, 0, 640, 480}, {8, 9}},
+      {"16:9 DVD: 853.3 made even", {720, 480}, {}, {0, 0}, {0, 0}, {0, 0, 720, 480}, {852, 480}, {0, 0, 852, 480}, {32, 27}},
+      {"HDV", {1440, 1080}, {}, {0, 0}, {0, 0}, {0, 0, 1440, 1080}, {1920, 1080}, {0, 0, 1920, 1080}, {4, 3}},
+      {"crop of a DVD as shown", {720, 480}, {90, 0, 630, 480}, {0, 0}, {0, 0}, {90, 0, 630, 480}, {480, 480}, {0, 0, 480, 480}, {8, 9}},
+      {"its shape kept in its stored size", {720, 480}, {}, {720, 480}, {5760, 4320}, {0, 0, 720, 480}, {720, 480}, {40, 0, 680, 480}, {8, 9}},
+      {"a shape within a pixel of the frame's fills it", {720, 480}, {}, {0, 0}, {23040, 12960}, {0, 0, 720, 480}, {852, 480}, {0, 0, 852, 480}, {32, 27}},
   };
   for (const TLayoutCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TPictureLayout layout = LayoutPicture(c.Source, c.Crop, c.Frame, c.Aspect);
+    const TPictureLayout layout = LayoutPicture(c.Source, c.Crop, c.Frame, c.Aspect, c.Pixel);
     EXPECT_EQ(layout.Crop, c.ExpectedCrop);
     EXPECT_EQ(layout.FrameWidth, c.ExpectedFrame.cx);
     EXPECT_EQ(layout.FrameHeight, c.ExpectedFrame.cy);
@@ -42,7 +50,7 @@ TEST(PictureLayout, RefusesSizesNoEncoderTakes) {
   for (TSize frame : {TSize{321, 240}, TSize{320, 0}, TSize{-320, 240}}) {
     SCOPED_TRACE(testing::Message() << frame.cx << "x" << frame.cy);
     try {
-      LayoutPicture({640, 480}, {}, frame, {});
+      LayoutPicture({640, 480}, {}, frame, {}, AVRational{1, 1});
       ADD_FAILURE() << "accepted";
     } catch (const EEngineError& e) {
       EXPECT_EQ(e.Code(), erOutputParameters);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "DiscClips.h"
 #include "MediaFixture.h"
 #include "PreviewTestSupport.h"
 #include "engine/AudioDevice.h"
@@ -266,6 +267,25 @@ TEST_F(Player, BrightnessAndContrastShowOnPicturesOfEveryLayout) {
     EXPECT_NEAR(snap.At(32, 24)[1], 0, 3);
     EXPECT_NEAR(snap.At(32, 24)[2], 0, 3);
     ASSERT_EQ(MediaPlayer_SetBrightness(0), erSuccess);
+  }
+}
+
+// A DVD's or a camcorder's picture is shown in its shape, in square pixels: a 4:3 DVD's 720 x 480
+// as 640 x 480, its disc round.
+TEST_F(Player, ShowsPicturesInTheShapeTheyAreShownIn) {
+  for (const TDiscClip& clip : DiscClips()) {
+    SCOPED_TRACE(clip.Name);
+    ASSERT_EQ(MediaPlayer_Play(clip.Path.c_str(), nullptr), erSuccess);
+    ASSERT_TRUE(PumpUntil([] { return !Snapshot().Pixels.empty(); }, 10));
+    ASSERT_EQ(MediaPlayer_Pause(), erSuccess);
+    const TSnap snap = Snapshot();
+    EXPECT_EQ(snap.Width, Integer(clip.Width * clip.PixelNum / double(clip.PixelDen) + 0.5));
+    EXPECT_EQ(snap.Height, clip.Height);
+    std::vector<uint8_t> green;
+    for (size_t i = 1; i < snap.Pixels.size(); i += 4) green.push_back(snap.Pixels[i]);
+    // Luma 100 and 235 are shown as grey 98 and white.
+    const TDiscMeasure m = MeasureDisc(green, snap.Width, snap.Height, 0, 98, 255);
+    EXPECT_NEAR(m.DiscWidth / m.DiscHeight, 1.0, 0.02);
   }
 }
 

@@ -53,7 +53,8 @@ TEST(Snapshot, ConversionWritesExactlyThePictureForEveryWidth) {
   for (int width = 1; width <= kMaxWidth; ++width) {
     const size_t size = size_t(width) * kHeight * 4;
     uint8_t* target = guarded.End(size);
-    ASSERT_TRUE(converter.Convert(picture->data, picture->linesize, width, kHeight, AV_PIX_FMT_YUV420P, target));
+    ASSERT_TRUE(converter.Convert(picture->data, picture->linesize, width, kHeight, AV_PIX_FMT_YUV420P, target, width,
+                                  kHeight));
     // Near-white (the conversion dithers), opaque, up to the last pixel.
     const uint8_t* last = target + size - 4;
     for (int channel = 0; channel < 3; ++channel) ASSERT_GT(last[channel], 245) << width;
