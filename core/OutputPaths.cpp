@@ -12,7 +12,7 @@
 void PrepareOutputFolder(const String& Folder) {
   if (Folder.empty()) throw EOutputFolderException("Please select an output folder!");
   // A relative folder would follow wherever the program was started from.
-  if (NativePath(Folder)[0] != '/')
+  if (Folder[0] != '/')
     throw EOutputFolderException(Format("Output folder '%s' is not a full path, please select a folder!", Folder));
   errno = 0;
   if (!ForceDirectories(Folder)) {
@@ -20,7 +20,7 @@ void PrepareOutputFolder(const String& Folder) {
     throw EOutputFolderException(Format("Failed to create output folder '%s': %s.", Folder, reason));
   }
   // Found now, once, rather than by every file of the run failing on its own.
-  if (access(NativePath(Folder).c_str(), W_OK | X_OK) != 0)
+  if (access(Folder.c_str(), W_OK | X_OK) != 0)
     throw EOutputFolderException(
         Format("Cannot write into output folder '%s': %s, please select another folder!", Folder, strerror(errno)));
 }
@@ -28,14 +28,14 @@ void PrepareOutputFolder(const String& Folder) {
 String DestinationNameFault(const String& Name) {
   if (Name.empty()) return "the destination name is empty";
   if (Name == "." || Name == "..") return Format("the destination name '%s' is not a file name", Name);
-  if (Name.find_first_of("/\\") != String::npos)
+  if (Name.find(PathDelim) != String::npos)
     return Format("the destination name '%s' holds a folder delimiter", Name);
   return "";
 }
 
 String OutputNameFault(const String& Output) {
   const String name = ExtractFileName(Output);
-  const long longest = pathconf(NativePath(ExtractFileDir(Output)).c_str(), _PC_NAME_MAX);
+  const long longest = pathconf(ExtractFileDir(Output).c_str(), _PC_NAME_MAX);
   if (longest <= 0 || name.size() <= size_t(longest)) return "";
   return Format("the output name would be %d bytes, more than the %d a file name may have there (%s)",
                 Integer(name.size()), Integer(longest), strerror(ENAMETOOLONG));

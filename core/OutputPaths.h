@@ -10,8 +10,7 @@
 void PrepareOutputFolder(const String& Folder);
 
 // Why Name cannot be a destination name, for the list of files not converted: empty, "." or
-// "..", or holding a folder delimiter ("/" or "\", which the file routines read as one). Empty
-// when Name is a plain file name.
+// "..", or holding the folder delimiter "/". Empty when Name is a plain file name.
 String DestinationNameFault(const String& Name);
 
 // Why no file can be made at Output (a full path, with its extension), for the same list: its

@@ -99,5 +99,12 @@ String TConfIni::ReadDir(const String& Key) {
 }
 
 void TConfIni::WriteDir(const String& Key, const String& Value) {
+  // A folder whose name holds a line break fits on no line of the file: the folder stored stays,
+  // and the settings written with it are written all the same.
+  if (Value.find_first_of("\r\n") != String::npos) {
+    LogCoreNote("Settings: " + Key + "=" + ShownSetting(Value) + " holds a line break and cannot be kept in " +
+                FIni->GetFileName() + "; the folder stored there stays");
+    return;
+  }
   FIni->WriteString("Files", Key, Value);
 }

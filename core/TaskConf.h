@@ -41,6 +41,8 @@ class TConfIni : public TObject {
   // settings file that cannot be read stores nothing. A folder that is not there, or a key that a
   // file with settings lacks, is named in the log.
   String ReadDir(const String& Key);
+  // Stores the folder; one whose name holds a line break is not written (the file keeps the
+  // folder it holds), and the log says so.
   void WriteDir(const String& Key, const String& Value);
 
   String GetInitDir() { return ReadDir("InitDir"); }

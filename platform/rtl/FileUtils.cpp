@@ -15,18 +15,16 @@
 
 namespace {
 
-constexpr std::string_view kDelimiters = "/\\";
-
-bool IsDelimiter(char c) { return c == '/' || c == '\\'; }
+bool IsDelimiter(char c) { return c == PathDelim; }
 
 // The position after the last delimiter: where the bare name starts.
 size_t NameStart(const String& fileName) {
-  const size_t at = fileName.find_last_of(kDelimiters);
+  const size_t at = fileName.rfind(PathDelim);
   return at == String::npos ? 0 : at + 1;
 }
 
 bool StatOf(const String& fileName, struct stat& info) {
-  return !fileName.empty() && stat(NativePath(fileName).c_str(), &info) == 0;
+  return !fileName.empty() && stat(fileName.c_str(), &info) == 0;
 }
 
 TDateTime FromUnixTime(time_t seconds, long nanoseconds) {
@@ -97,26 +95,20 @@ String ExtractFileDir(const String& fileName) {
 }
 
 String ExtractFileExt(const String& fileName) {
-  const size_t at = fileName.find_last_of(".\\/");
+  const size_t at = fileName.find_last_of("./");
   if (at == String::npos || fileName[at] != '.') return String();
   return fileName.substr(at);
 }
 
 String ChangeFileExt(const String& fileName, const String& extension) {
-  const size_t at = fileName.find_last_of(".\\/");
+  const size_t at = fileName.find_last_of("./");
   if (at == String::npos || fileName[at] != '.') return fileName + extension;
   return fileName.substr(0, at) + extension;
 }
 
-String NativePath(const String& fileName) {
-  String out = fileName;
-  std::replace(out.begin(), out.end(), '\\', '/');
-  return out;
-}
-
 String ExpandFileName(const String& fileName) {
   if (fileName.empty()) return String();
-  String path = NativePath(fileName);
+  String path = fileName;
   if (path[0] != '/') path = IncludeTrailingPathDelimiter(GetCurrentDir()) + path;
   std::vector<String> parts;
   size_t start = 1;
@@ -149,7 +141,7 @@ bool DirectoryExists(const String& directory) {
 }
 
 bool ForceDirectories(const String& directory) {
-  const String dir = ExcludeTrailingPathDelimiter(NativePath(directory));
+  const String dir = ExcludeTrailingPathDelimiter(directory);
   if (dir.empty()) return directory.empty() ? false : DirectoryExists("/");
   if (DirectoryExists(dir)) return true;
   const String parent = ExtractFileDir(dir);
@@ -163,14 +155,14 @@ bool ForceDirectories(const String& directory) {
 
 bool DeleteFile(const String& fileName) {
   // Like the framework, DeleteFile removes files, never directories.
-  return FileExists(fileName) && unlink(NativePath(fileName).c_str()) == 0;
+  return FileExists(fileName) && unlink(fileName.c_str()) == 0;
 }
 
 bool RenameFile(const String& oldName, const String& newName) {
   // The framework's RenameFile does not replace an existing file.
   struct stat info;
   if (StatOf(newName, info)) return false;
-  return std::rename(NativePath(oldName).c_str(), NativePath(newName).c_str()) == 0;
+  return std::rename(oldName.c_str(), newName.c_str()) == 0;
 }
 
 String GetCurrentDir() {
@@ -204,13 +196,13 @@ Integer FileSetDate(const String& fileName, TDateTime age) {
   local.tm_isdst = -1;
   const time_t seconds = mktime(&local);
   const timespec times[2] = {{seconds, msec * 1000000L}, {seconds, msec * 1000000L}};
-  if (utimensat(AT_FDCWD, NativePath(fileName).c_str(), times, 0) != 0) return errno;
+  if (utimensat(AT_FDCWD, fileName.c_str(), times, 0) != 0) return errno;
   return 0;
 }
 
 Integer FindFirst(const String& path, Integer attr, TSearchRec& f) {
   FindClose(f);
-  const String dir = ExtractFilePath(NativePath(path));
+  const String dir = ExtractFilePath(path);
   const String mask = ExtractFileName(path);
   DIR* handle = opendir(dir.empty() ? "." : dir.c_str());
   if (!handle) return ERROR_PATH_NOT_FOUND;

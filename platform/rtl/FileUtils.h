@@ -1,7 +1,6 @@
 #pragma once
-// File names and the file system. The system's code was written with '\' between folders; every
-// routine here takes both '\' and '/' as delimiters, and names handed to the file system have '\'
-// turned into '/' (see docs/paths.md). Names are UTF-8.
+// File names and the file system. '/' is the one folder delimiter; every other byte, '\' among
+// them, belongs to a name, which reaches the file system as it stands (see docs/paths.md).
 
 #include <memory>
 
@@ -24,9 +23,6 @@ String ExtractFileExt(const String& fileName);
 String ChangeFileExt(const String& fileName, const String& extension);
 // An absolute name with "." and ".." folded, relative names taken from the current directory.
 String ExpandFileName(const String& fileName);
-
-// The name as the file system takes it: '\' becomes '/'.
-String NativePath(const String& fileName);
 
 bool FileExists(const String& fileName);       // a file, not a directory
 bool DirectoryExists(const String& directory);

@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "rtl/Exceptions.h"
-#include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "rtl/UnnamedFile.h"
 
@@ -259,7 +258,7 @@ std::vector<std::pair<String, String>> TIniDocument::SectionValues(const String&
 
 bool ReadIniText(const String& FileName, String& Text) {
   Text.clear();
-  int fd = ::open(NativePath(FileName).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return false;
     throw EIniFileException(Format("Unable to read %s. %s", FileName, ErrorText(errno)));
@@ -340,7 +339,7 @@ void RemoveAbandonedTemporaries(const String& Folder, const String& Base) {
 }  // namespace
 
 void WriteIniTextAtomically(const String& FileName, const String& Text) {
-  String path = NativePath(FileName);
+  String path = FileName;
   // Replace what a link points to, not the link.
   if (char* real = ::realpath(path.c_str(), nullptr)) {
     path = real;

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "rtl/FileUtils.h"
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
 
@@ -64,13 +63,13 @@ TFileStream::TFileStream(const String& AFileName, Word Mode) : TFileStream(AFile
 TFileStream::TFileStream(const String& AFileName, Word Mode, Cardinal Rights)
     : THandleStream(-1), FFileName(AFileName) {
   if ((Mode & fmCreate) == fmCreate) {
-    FHandle = ::open(NativePath(AFileName).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(Rights));
+    FHandle = ::open(AFileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(Rights));
     if (FHandle < 0) throw EFCreateError(Format("Cannot create file \"%s\". %s", AFileName, StreamErrorText(errno)));
     return;
   }
   static const int kAccess[] = {O_RDONLY, O_WRONLY, O_RDWR};
   int access = (Mode & 3) < 3 ? kAccess[Mode & 3] : O_RDONLY;
-  FHandle = ::open(NativePath(AFileName).c_str(), access | O_CLOEXEC);
+  FHandle = ::open(AFileName.c_str(), access | O_CLOEXEC);
   int error = errno;
   struct stat info;
   if (FHandle >= 0 && ::fstat(FHandle, &info) == 0 && S_ISDIR(info.st_mode)) {

@@ -94,7 +94,7 @@ bool SpawnDetached(const String& program, const std::vector<String>& arguments, 
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  String dir = directory && *directory ? NativePath(directory) : "";
+  String dir = directory && *directory ? directory : "";
   if (!dir.empty() && DirectoryExists(dir)) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -243,8 +243,7 @@ HINSTANCE ShellExecute(HWND window, const char* operation, const char* file, con
   if (const TShellExecuteHandler& handler = ShellExecuteHandler())
     return handler(window, operation, file, parameters, directory, showCommand);
   if (!file || !*file) return Answer(SE_ERR_FNF);
-  String name = file;
-  if (!PathIsURL(name.c_str())) name = NativePath(name);
+  const String name = file;
   String program = IsExecutableFile(name) ? name : FindOnPath(name);
   if (!program.empty() && !DirectoryExists(program)) {
     return SpawnDetached(program, SplitParameters(parameters), directory) ? Answer(42) : Answer(SE_ERR_FNF);

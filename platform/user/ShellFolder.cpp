@@ -251,7 +251,7 @@ class TShellFolder : public TInterfacedObject, public IShellFolder {
     *list = nullptr;
     String path = name;
     String base = ShellPathOf(FList.get());
-    if (NativePathIsRelative(path)) {
+    if (path.empty() || path[0] != '/') {
       if (base.empty()) return E_INVALIDARG;
       path = base + "/" + path;
     }
@@ -398,7 +398,6 @@ class TShellFolder : public TInterfacedObject, public IShellFolder {
 
  private:
   static HRESULT Answer(int order) { return order < 0 ? 0xFFFF : order > 0 ? 1 : 0; }
-  static bool NativePathIsRelative(const String& path) { return path.empty() || (path[0] != '/' && path[0] != '\\'); }
 
   // The part of an absolute list below this folder; null when the list is not inside it.
   LPCITEMIDLIST Below(LPCITEMIDLIST absolute) const {

@@ -203,10 +203,9 @@ DWORD EntryAttributes(const String& path, const String& name) {
 
 // Splits an absolute path into names, following "." and ".." by name; false for a relative one.
 bool SplitAbsolute(const String& path, std::vector<String>* names) {
-  String native = NativePath(path);
-  if (native.empty() || native[0] != '/') return false;
+  if (path.empty() || path[0] != '/') return false;
   names->clear();
-  std::stringstream parts(native);
+  std::stringstream parts(path);
   String part;
   while (std::getline(parts, part, '/')) {
     if (part.empty() || part == ".") continue;

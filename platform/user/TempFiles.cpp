@@ -40,7 +40,7 @@ DWORD GetTempPath(DWORD size, char* buffer) {
 UINT GetTempFileName(const char* path, const char* prefix, UINT unique, char* name) {
   if (!path || !name) return 0;
   name[0] = 0;
-  String folder = IncludeTrailingPathDelimiter(NativePath(path));
+  String folder = IncludeTrailingPathDelimiter(path);
   if (!DirectoryExists(folder)) return 0;
   String chosen;
   UINT number = unique;

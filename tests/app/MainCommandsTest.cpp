@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "RecordingHost.h"
@@ -221,6 +222,41 @@ TEST_F(MainCommandsTest, TheOpenDialogRefusesATypedNameOfAMissingFileAndStaysOpe
   EXPECT_TRUE(host.Boxes.empty()) << host.Boxes.front();
   ASSERT_EQ(list.GetCount(), 1);
   EXPECT_EQ(list.GetPath(0), Media().File("a.mp4"));
+}
+
+// Files chosen together whose names hold any byte the file system takes are added as they are,
+// each with its destination named after it; one that cannot be imported is named as it is in its
+// box, and the others are added all the same.
+TEST_F(MainCommandsTest, FilesOfAnyNameAreAddedAndOneRefusedDropsNoOther) {
+  const std::vector<String> names = {"back\\slash.wav", "star*what?.wav", "co:lon|pipe.wav", "<angle>.wav",
+                                     "blank last.wav ", "dot last.wav.", "-dash first.wav", "new\nline.wav"};
+  const String broken = "-back\\slash|broken\n.avi";
+  for (const String& name : names) std::filesystem::copy_file(Media().File("tone.wav"), dir.File(name));
+  dir.Write(broken, "RIFF but nothing a decoder could take");
+  TVideoList list(dir.File("configure.ini"));
+  list.SetInDir(dir.Folder());
+  SetModalResponder([&](const ModalRequest& request) {
+    TWinControl* dialog = FindControl(request.window);
+    auto* field = dialog ? dynamic_cast<TEdit*>(dialog->FindComponent("FileNameEdit")) : nullptr;
+    if (!field) return IDCANCEL;
+    // As the dialog writes the names picked together: each quoted.
+    String quoted;
+    for (const String& name : names) quoted += "\"" + name + "\" ";
+    field->SetText(quoted + "\"" + broken + "\"");
+    return IDOK;
+  });
+  AddVideoFiles(list, probe, "Tavren Video to WMV Converter");
+  EXPECT_EQ(host.Boxes, std::vector<String>{"Failed to create decoder, file " + broken +
+                                            " cannot be imported.\r\nCannot support file format."});
+  std::vector<String> added;
+  for (Integer i = 0; i < list.GetCount(); ++i) {
+    added.push_back(list.GetPath(i));
+    EXPECT_EQ(list.GetInfo(i)->Task->OutName, DestinationName(list.GetPath(i)));
+  }
+  std::vector<String> expected;
+  for (const String& name : names) expected.push_back(dir.File(name));
+  EXPECT_EQ(added, expected);
+  EXPECT_EQ(list.GetInDir(), dir.Folder());
 }
 
 }  // namespace

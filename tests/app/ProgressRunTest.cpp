@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -413,19 +414,42 @@ TEST_F(ProgressRunRealTest, ADestinationNameNeverLeavesTheOutputFolder) {
   Choose("MP3");
   run->SetOutDir(dir.Folder() + "out/");
   ASSERT_TRUE(ForceDirectories(dir.Folder() + "out"));
-  for (const char* name : {"../escaped", "..\\escaped", "sub/tone", ".", ".."})
+  for (const char* name : {"../escaped", "sub/tone", ".", ".."})
     Queue(media.File("tone.wav"), 0, 10000000).OutName = name;
   Queue(media.File("tone.wav"), 0, 10000000);
+  // A '\' is a byte of a file name here, no delimiter: that output is made where the others are.
+  Queue(media.File("tone.wav"), 0, 10000000).OutName = "..\\escaped";
   run->Start();
   ASSERT_TRUE(RunToTheEnd());
   EXPECT_EQ(run->GetFailures(), (std::vector<String>{
                                     "tone.wav: the destination name '../escaped' holds a folder delimiter",
-                                    "tone.wav: the destination name '..\\escaped' holds a folder delimiter",
                                     "tone.wav: the destination name 'sub/tone' holds a folder delimiter",
                                     "tone.wav: the destination name '.' is not a file name",
                                     "tone.wav: the destination name '..' is not a file name"}));
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<String>{"out"}) << "nothing beside the output folder";
-  EXPECT_EQ(FolderEntries(dir.Folder() + "out"), std::vector<String>{"tone_wav.mp3"});
+  std::vector<String> outputs = FolderEntries(dir.Folder() + "out");
+  std::sort(outputs.begin(), outputs.end());
+  EXPECT_EQ(outputs, (std::vector<String>{"..\\escaped.mp3", "tone_wav.mp3"}));
+}
+
+// A source whose name holds bytes a system elsewhere keeps out of names converts to an output
+// named after it as it is, and one that cannot be converted is named as it is among the failures.
+TEST_F(ProgressRunRealTest, AnyNameTheFileSystemTakesIsConvertedAndNamedAsItIs) {
+  ScratchDir media;
+  const String odd = "-back\\slash *?:|<>\"\n.wav";
+  const String broken = "-broken\\ *?:|<>\n.avi";
+  Make(media.File(odd), "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=1 -c:a pcm_s16le");
+  media.Write(broken, "RIFF this is no video at all");
+  Choose("MP3");
+  Queue(media.File(odd), 0, 10000000);
+  Queue(media.File(broken));
+  SetModalResponder([](const ModalRequest&) { return IDOK; });
+  run->Start();
+  ASSERT_TRUE(RunToTheEnd());
+  ASSERT_EQ(run->GetFailures().size(), 1u);
+  EXPECT_EQ(run->GetFailures()[0].rfind(broken + ": ", 0), 0u) << run->GetFailures()[0];
+  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<String>{"-back\\slash *?:|<>\"\n_wav.mp3"});
+  EXPECT_NEAR(SoundSeconds(dir.File("-back\\slash *?:|<>\"\n_wav.mp3")), 1.0, 0.05);
 }
 
 TEST_F(ProgressRunRealTest, ACancelledOrFailedJobLeavesNothing) {

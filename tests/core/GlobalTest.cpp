@@ -11,6 +11,7 @@
 #include "core/Formats.h"
 #include "core/Global.h"
 #include "core/GlobalFun.h"
+#include "core/TaskConf.h"
 #include "core/VideoList.h"
 #include "rtl/FileUtils.h"
 #include "rtl/IniFiles.h"
@@ -73,18 +74,27 @@ TEST_F(InitGlobalTest, StartsTheLogAndCodecsThenTheServices) {
 
 // The profile and the folders go into configure.ini together, in one new file put in the old
 // one's place, and once: what changes after (the services still up while the program ends) is not
-// written over them, and nothing is left beside the file.
+// written over them, and nothing is left beside the file. An input folder whose name holds a line
+// break fits on no line of the file: it is not kept, and the log says so, while the rest is written.
 TEST_F(InitGlobalTest, TheSettingsAreWrittenTogetherOnce) {
   Dir.Write("configure.ini", "; the user's own line\n");
   const String out = IncludeTrailingPathDelimiter(Dir.File("out"));
+  const String odd = IncludeTrailingPathDelimiter(Dir.File("line\nbreak"));
   ForceDirectories(out);
+  ForceDirectories(odd);
   {
     TInitGlobal init(Config());
     TFormatSelection mp3 = GlobalFormats->GetSelection();
     mp3.Format = 3;
     GlobalFormats->SetSelection(mp3);
     GlobalVideoList->SetOutDir(out);
+    GlobalVideoList->SetInDir(odd);
+    Fake->Calls.clear();
     init.SaveSettings();
+    EXPECT_EQ(Fake->CallsOf("LogNote"),
+              std::vector<std::string>{"LogNote(Settings: InitDir=" + ShownSetting(odd) +
+                                       " holds a line break and cannot be kept in " + Config() +
+                                       "; the folder stored there stays)"});
     mp3.Format = 1;
     GlobalFormats->SetSelection(mp3);
     GlobalVideoList->SetOutDir(Dir.Folder());
@@ -93,6 +103,7 @@ TEST_F(InitGlobalTest, TheSettingsAreWrittenTogetherOnce) {
   TIniFile ini(Config());
   EXPECT_EQ(ini.ReadString("Formats", "Format", ""), "3");
   EXPECT_EQ(ini.ReadString("Files", "OutDir", ""), out);
+  EXPECT_EQ(ini.ReadString("Files", "InitDir", "none"), "none");
   EXPECT_NE(Dir.Read("configure.ini").find("; the user's own line"), std::string::npos);
   for (const auto& entry : std::filesystem::directory_iterator(Dir.Path()))
     EXPECT_NE(entry.path().filename().string().rfind(".configure.ini", 0), 0u) << entry.path();

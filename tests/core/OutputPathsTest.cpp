@@ -66,7 +66,9 @@ TEST(OutputPaths, ADestinationNameIsAPlainFileName) {
                {"..", "the destination name '..' is not a file name"},
                {"../escaped", "the destination name '../escaped' holds a folder delimiter"},
                {"sub/clip", "the destination name 'sub/clip' holds a folder delimiter"},
-               {"..\\clip", "the destination name '..\\clip' holds a folder delimiter"}};
+               // Every byte but '/' may stand in a file name.
+               {"..\\clip", ""},
+               {"-a\\b*?:|<>\" \n.", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(DestinationNameFault(c.Name), c.Fault);

@@ -20,8 +20,9 @@ TEST(VideoList, DestinationNames) {
   const struct {
     const char* path;
     const char* outName;
-  } cases[] = {{"/v/clip.avi", "clip_avi"},   {"/v/a.b.mp4", "a.b_mp4"}, {"/v/clip", "clip_"},
-               {"D:\\video\\clip.mpeg", "clip_mpeg"}, {"/v.d/clip", "clip_"}, {"/v/.hidden", "_hidden"}};
+  } cases[] = {{"/v/clip.avi", "clip_avi"},     {"/v/a.b.mp4", "a.b_mp4"},           {"/v/clip", "clip_"},
+               {"/v.d/clip", "clip_"},          {"/v/.hidden", "_hidden"},           {"/v/back\\slash.mp4", "back\\slash_mp4"},
+               {"D:\\video\\clip.mpeg", "D:\\video\\clip_mpeg"}, {"/v/-a*?:|<> \n.wav", "-a*?:|<> \n_wav"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(DestinationName(c.path), c.outName);

@@ -17,13 +17,15 @@ TEST(ShellPaths, ClassifiesTypedPaths) {
       {"", kvpkUnusable, ""},
       {"/home/ann/Videos/", kvpkAbsolute, "/home/ann/Videos"},
       {"/", kvpkAbsolute, "/"},
-      {"\\home", kvpkAbsolute, "\\home"},
-      {"\\\\server\\share", kvpkNetwork, "\\\\server\\share"},
+      // '\' and ':' are bytes of names: no drives, no network paths, nothing dropped.
+      {"\\home", kvpkRelative, "\\home"},
+      {"\\\\server\\share", kvpkRelative, "\\\\server\\share"},
+      {"/home/ann/out\\", kvpkAbsolute, "/home/ann/out\\"},
       {"::{db56c6b1-4234-4109-b4f2-ef8f6cf19ff6}", kvpkFromDesktop, "::{db56c6b1-4234-4109-b4f2-ef8f6cf19ff6}"},
       {"::{E0BEE4C6-FEC1-4D9E-AF61-9DD67E77E266}\\Videos", kvpkFromRoot, "::{E0BEE4C6-FEC1-4D9E-AF61-9DD67E77E266}\\Videos"},
       {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", kvpkNamespace, "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"},
-      {"C:\\Videos", kvpkUnusable, "C:\\Videos"},
-      {"c:", kvpkUnusable, "c:"},
+      {"C:\\Videos", kvpkRelative, "C:\\Videos"},
+      {"c:", kvpkRelative, "c:"},
       {"Videos/Old", kvpkRelative, "Videos/Old"},
   };
   for (const Case& c : kCases) {
@@ -39,7 +41,7 @@ class ShellPathsUnderRoot : public EditorsTest {
   void SetUp() override {
     EditorsTest::SetUp();
     scratch = std::make_unique<ScratchHome>(
-        std::initializer_list<const char*>{"Videos/Old", "Videos/private", "Desktop"},
+        std::initializer_list<const char*>{"Videos/Old", "Videos/private", "Videos/out\\", "Desktop", "C:\\Videos"},
         std::initializer_list<std::pair<const char*, std::string>>{{"Videos/.hidden", "private\n"}, {"Videos/clip.mp4", "x"}});
     home = scratch->home;
     // The table names the special folders of this home.
@@ -83,7 +85,11 @@ TEST_F(ShellPathsUnderRoot, ResolvesAbsoluteRelativeAndDisplayNames) {
   EXPECT_EQ(Resolve("Videos/private", kvsfFolders | kvsfHidden), home + "/Videos/private");
   EXPECT_EQ(Resolve("Videos/clip.mp4"), "-");
   EXPECT_EQ(Resolve("Videos/clip.mp4", kvsfFolders | kvsfNonFolders), home + "/Videos/clip.mp4");
-  EXPECT_EQ(Resolve("C:\\Videos"), "-");
+  // Names with '\' and ':' are found as they stand, a trailing '\' kept.
+  EXPECT_EQ(Resolve("C:\\Videos"), home + "/C:\\Videos");
+  EXPECT_EQ(Resolve("Videos/out\\"), home + "/Videos/out\\");
+  EXPECT_EQ(Resolve(home + "/Videos/out\\"), home + "/Videos/out\\");
+  EXPECT_EQ(Resolve(home + "/Videos/out"), "-");
 }
 
 TEST_F(ShellPathsUnderRoot, RestrictToRootAndSpecialFolderNames) {

@@ -120,7 +120,7 @@ TEST_F(ShellNamespaceTest, ParsesPathsUnderTheDeepestAnchor) {
       {home + "/Videos/clip.mp4", S_OK, {{Kind::Home, ""}, {Kind::Entry, "Videos"}, {Kind::Entry, "clip.mp4"}}},
       {home + "//Videos/./../Videos/", S_OK, {{Kind::Home, ""}, {Kind::Entry, "Videos"}}},
       {home, S_OK, {{Kind::Home, ""}}},
-      {home + "\\Films", S_OK, {{Kind::Home, ""}, {Kind::Entry, "Films"}}},
+      {home + "\\Films", HRESULT_FILE_NOT_FOUND, {}},  // '\' is a byte of the name "home\Films"
       {"/", S_OK, {{Kind::Computer, ""}, {Kind::FileSystem, ""}}},
       {stick + "/Films", S_OK, {{Kind::Computer, ""}, {Kind::Volume, stick}, {Kind::Entry, "Films"}}},
       {home + "/videos", HRESULT_FILE_NOT_FOUND, {}},  // names are case-sensitive
@@ -408,9 +408,10 @@ TEST_F(ShellNamespaceTest, FileInfoGivesNamesTypesAndAttributes) {
       {home + "/Films", nullptr, 0, all, "Films", "Folder", SFGAO_FOLDER | SFGAO_LINK, 0},
       {"", reinterpret_cast<const char*>(computer.get()), 0, all | SHGFI_PIDL, "Computer", "Folder", SFGAO_FOLDER,
        SFGAO_FILESYSTEM},
-      {"C:\\KVDUMMYFILE.TXT", nullptr, FILE_ATTRIBUTE_NORMAL, byName, "KVDUMMYFILE.TXT", "plain text document",
+      // '\' and ':' are bytes of a name here: the whole text is the one name.
+      {"C:\\KVDUMMYFILE.TXT", nullptr, FILE_ATTRIBUTE_NORMAL, byName, "C:\\KVDUMMYFILE.TXT", "plain text document",
        SFGAO_FILESYSTEM, SFGAO_FOLDER},
-      {"C:\\Some Folder\\", nullptr, FILE_ATTRIBUTE_DIRECTORY, byName, "Some Folder", "Folder", SFGAO_FOLDER, 0},
+      {"C:\\Some Folder\\", nullptr, FILE_ATTRIBUTE_DIRECTORY, byName, "C:\\Some Folder\\", "Folder", SFGAO_FOLDER, 0},
       {"/nowhere/x.zzqq", nullptr, FILE_ATTRIBUTE_NORMAL, byName, "x.zzqq", "ZZQQ file", 0, SFGAO_FOLDER},
       {"noext", nullptr, FILE_ATTRIBUTE_HIDDEN, byName, "noext", "File", SFGAO_HIDDEN, 0},
       {wide, nullptr, 0, byName, wide.substr(0, 258), "File", 0, 0},  // cut at a whole character

@@ -126,48 +126,116 @@ TEST_F(DialogsTest, OpenDialogShowsTheChosenFilterAndReturnsSeveralFiles) {
   EXPECT_EQ(dialog.GetFilterIndex(), 1);
 }
 
-// Names the file system allows with quotes and blanks in them are chosen as they are: picked with
-// others (the list writes them quoted into the name field), picked alone, or typed with their path.
-TEST_F(DialogsTest, NamesWithQuotesAndBlanksAreChosenAsTheyAre) {
-  const std::vector<String> odd = {"My \"quoted\" clip.txt", " blank first.txt", "\"whole\".txt"};
-  for (const String& name : odd) std::ofstream(dir + "/" + name) << "x";
-  enum How { kPickedWithOthers, kPickedAlone, kTyped };
-  for (const How how : {kPickedWithOthers, kPickedAlone, kTyped}) {
-    for (const String& name : odd) {
+// Names the file system allows, each with bytes a system elsewhere keeps out of names or reads
+// otherwise: none is a folder delimiter here but '/', and quotes and blanks are the name's own.
+const std::vector<String> kOddNames = {
+    "back\\slash.mp4", "star*.mp4", "what?.mp4", "co:lon.mp4", "pi|pe.mp4", "<angle>.mp4", "blank last.mp4 ",
+    "dot last.mp4.", "-dash first.mp4", "new\nline.mp4", "tab\there.mp4", "My \"quoted\" clip.mp4",
+    " blank first.mp4", "\"whole\".mp4", "C:\\clip.mp4", "\xe9t\xe9.mp4"};
+
+// Each such name is chosen as it is: picked with others (the list writes them quoted into the
+// name field), picked alone, typed with its path, or typed bare in its folder.
+TEST_F(DialogsTest, NamesTheFileSystemAllowsAreChosenAsTheyAre) {
+  const String folder = dir + "/odd";
+  std::filesystem::create_directory(folder);
+  for (const String& name : kOddNames) std::ofstream(folder + "/" + name) << "x";
+  enum How { kPickedWithOthers, kPickedAlone, kTypedWithPath, kTypedBare };
+  for (const How how : {kPickedWithOthers, kPickedAlone, kTypedWithPath, kTypedBare}) {
+    for (const String& name : kOddNames) {
       SCOPED_TRACE(testing::Message() << how << " [" << name << "]");
       TOpenDialog dialog(nullptr);
       dialog.SetOptions(TOpenOptions{ofAllowMultiSelect, ofFileMustExist});
-      dialog.SetInitialDir(dir);
-      dialog.SetFilter("Text|*.txt");
+      dialog.SetInitialDir(folder);
+      dialog.SetFilter("All files|*.*");
       std::vector<String> messages;
       SetModalResponder([&](const ModalRequest& request) {
         if (NoteMessage(request, messages)) return IDOK;
         auto* list = Control<TListView>(request, "FileList");
         auto* field = Control<TEdit>(request, "FileNameEdit");
         if (!list || !field) return IDCANCEL;
-        if (how == kTyped) {
-          field->SetText(dir + "/" + name);
+        if (how == kTypedWithPath || how == kTypedBare) {
+          field->SetText(how == kTypedBare ? name : folder + "/" + name);
           return IDOK;
         }
+        EXPECT_EQ(list->GetItems()->GetCount(), Integer(kOddNames.size()));
         for (Integer i = 0; i < list->GetItems()->GetCount(); ++i) {
           TListItem* item = list->GetItems()->GetItem(i);
           const String caption = item->GetCaption();
-          item->SetSelected(caption == name || (how == kPickedWithOthers && (caption == "a.txt" || caption == odd[0])));
+          item->SetSelected(caption == name ||
+                            (how == kPickedWithOthers && (caption == kOddNames[0] || caption == kOddNames[1])));
         }
         return IDOK;
       });
       ASSERT_TRUE(dialog.Execute()) << (messages.empty() ? "" : messages[0]);
+      EXPECT_TRUE(messages.empty()) << messages[0];
       std::vector<String> files;
       for (Integer i = 0; i < dialog.GetFiles()->GetCount(); ++i) files.push_back(dialog.GetFiles()->GetStrings(i));
-      std::vector<String> expected = {dir + "/" + name};
+      std::vector<String> expected = {folder + "/" + name};
       if (how == kPickedWithOthers) {
-        expected = {dir + "/a.txt", dir + "/" + odd[0]};
-        if (name != odd[0]) expected.push_back(dir + "/" + name);
+        expected = {folder + "/" + kOddNames[0], folder + "/" + kOddNames[1]};
+        if (name != kOddNames[0] && name != kOddNames[1]) expected.push_back(folder + "/" + name);
       }
       std::sort(files.begin(), files.end());
       std::sort(expected.begin(), expected.end());
       EXPECT_EQ(files, expected);
     }
+  }
+}
+
+// As a person picks them: a click on the first row and Shift and a click on the seventh take
+// seven names, the backslash's among them, and Open hands on all seven; a double click on that
+// name alone hands it on.
+TEST_F(DialogsTest, ClickAndShiftClickTakeEveryNameOfTheRange) {
+  const String folder = dir + "/odd";
+  std::filesystem::create_directory(folder);
+  const std::vector<String> names(kOddNames.begin(), kOddNames.begin() + 7);
+  for (const String& name : names) std::ofstream(folder + "/" + name) << "x";
+  for (const bool doubleClick : {false, true}) {
+    SCOPED_TRACE(doubleClick ? "double click" : "click, Shift+click, Open");
+    TOpenDialog dialog(nullptr);
+    dialog.SetOptions(TOpenOptions{ofAllowMultiSelect, ofFileMustExist});
+    dialog.SetInitialDir(folder);
+    dialog.SetFilter("All files|*.*");
+    std::vector<String> messages;
+    std::vector<String> shown;
+    SetModalResponder([&](const ModalRequest& request) {
+      if (NoteMessage(request, messages)) {
+        ScriptKeyPress(VK_ESCAPE);  // a name refused: the dialog is left
+        return IDOK;
+      }
+      auto* list = Control<TListView>(request, "FileList");
+      auto* ok = Control<TButton>(request, "OkButton");
+      if (!list || !ok) return IDCANCEL;
+      for (Integer i = 0; i < list->GetItems()->GetCount(); ++i) shown.push_back(list->GetItems()->GetItem(i)->GetCaption());
+      auto center = [list](Integer row) {
+        TRect r = list->GetItems()->GetItem(row)->DisplayRect(drLabel);
+        return list->ClientToScreen({r.Left + 5, (r.Top + r.Bottom) / 2});
+      };
+      const auto backslash = std::find(shown.begin(), shown.end(), kOddNames[0]);
+      if (backslash == shown.end()) return IDCANCEL;
+      if (doubleClick) {
+        ScriptDoubleClick(center(Integer(backslash - shown.begin())));
+        return 0;
+      }
+      ScriptClick(center(0));
+      InputKey(VK_SHIFT, true);
+      ScriptClick(center(list->GetItems()->GetCount() - 1));
+      InputKey(VK_SHIFT, false);
+      ScriptClick(ok->ClientToScreen({ok->GetWidth() / 2, ok->GetHeight() / 2}));
+      return 0;
+    });
+    ASSERT_TRUE(dialog.Execute()) << (messages.empty() ? "" : messages[0]);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    std::vector<String> sortedShown = shown, sortedNames = names;
+    std::sort(sortedShown.begin(), sortedShown.end());
+    std::sort(sortedNames.begin(), sortedNames.end());
+    EXPECT_EQ(sortedShown, sortedNames);
+    std::vector<String> files, expected;
+    for (Integer i = 0; i < dialog.GetFiles()->GetCount(); ++i) files.push_back(dialog.GetFiles()->GetStrings(i));
+    for (const String& name : doubleClick ? std::vector<String>{kOddNames[0]} : names) expected.push_back(folder + "/" + name);
+    std::sort(files.begin(), files.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
   }
 }
 

@@ -25,14 +25,13 @@ constexpr Byte kvsfHidden = 4;
 DWORD EnumFlagsFromFilter(Byte Filter);
 bool PassesFilter(Byte Filter, DWORD Attributes);
 
-// Kinds of a typed path.
-constexpr Integer kvpkAbsolute = 0;       // "/…" (a leading backslash counts as a slash)
+// Kinds of a typed path. There are no drives or network paths here: "C:" and "\\server" are names.
+constexpr Integer kvpkAbsolute = 0;       // "/…"
 constexpr Integer kvpkRelative = 1;       // a name below the root
-constexpr Integer kvpkNetwork = 2;        // "\\\\…"
 constexpr Integer kvpkNamespace = 3;      // "::{…"
 constexpr Integer kvpkFromDesktop = 4;    // "::{DB56C6B1-4234-4109-B4F2-EF8F6CF19FF6}…"
 constexpr Integer kvpkFromRoot = 5;       // "::{E0BEE4C6-FEC1-4D9E-AF61-9DD67E77E266}…"
-constexpr Integer kvpkUnusable = 6;       // empty, or a drive letter: there are no drives here
+constexpr Integer kvpkUnusable = 6;       // empty
 
 // May drop a trailing separator from Path.
 Integer ClassifyPath(String& Path);

@@ -38,8 +38,6 @@ void ReadSpecialFolders() {
   }
 }
 
-bool IsSeparator(char C) { return C == '/' || C == '\\'; }
-bool IsLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
 
 TInterfacePtr<IShellFolder> BindFolder(IShellFolder* Parent, LPCITEMIDLIST Item) {
   void* bound = nullptr;
@@ -135,18 +133,15 @@ bool PassesFilter(Byte Filter, DWORD Attributes) {
 
 Integer ClassifyPath(String& Path) {
   if (Path.empty()) return kvpkUnusable;
-  if (Path.size() > 1 && IsSeparator(Path.back()) && Path[Path.size() - 2] != ':') Path.pop_back();
-  if (Path.size() > 2 && Path[0] == '\\' && Path[1] == '\\') return kvpkNetwork;
+  if (Path.size() > 1 && Path.back() == '/') Path.pop_back();
   if (Path.size() >= kPrefixLength) {
     const String head = UpperCase(Path.substr(0, kPrefixLength));
     if (head == kFromDesktopPrefix) return kvpkFromDesktop;
     if (head == kFromRootPrefix) return kvpkFromRoot;
   }
   if (Path.compare(0, 3, "::{") == 0) return kvpkNamespace;
-  if (IsSeparator(Path[0])) return kvpkAbsolute;
-  // A drive letter and a colon: there are no drives here.
-  if (Path.size() >= 2 && IsLetter(Path[0]) && Path[1] == ':') return kvpkUnusable;
-  return kvpkRelative;
+  // Every other byte, '\' and ':' among them, belongs to a name.
+  return Path[0] == '/' ? kvpkAbsolute : kvpkRelative;
 }
 
 LPITEMIDLIST FindChildByName(IShellFolder* Folder, const String& Name, Byte Filter) {
@@ -216,7 +211,6 @@ LPITEMIDLIST ParsePath(const String& Path, TkvCustomShellRoot* Root, Byte Filter
       break;
     }
     case kvpkAbsolute:
-    case kvpkNetwork:
     case kvpkNamespace: result = FindChildByName(GetDesktopFolder().Get(), text, Filter); break;
     case kvpkFromDesktop: result = ResolveGuidPath(text, Root, Filter, false); break;
     case kvpkFromRoot: result = ResolveGuidPath(text, Root, Filter, true); break;
