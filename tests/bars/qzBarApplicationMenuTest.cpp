@@ -275,7 +275,7 @@ TEST_F(ApplicationMenu, ThePaneListsItsEntriesUnderTheHeaderAndReportsTheClicked
   EXPECT_FALSE(pane->IsHeaderStored());
   EXPECT_FALSE(pane->IsWidthRatioStored());
   auto* first = static_cast<TqzBarExtraPaneItem*>(pane->GetItems()->Add());
-  first->SetText("C:\\Docs\\Report.final.doc");
+  first->SetText("/home/user/docs/Report.final.doc");
   auto* second = static_cast<TqzBarExtraPaneItem*>(pane->GetItems()->Add());
   second->SetText("/home/user/clips/holiday.avi");
   second->SetDisplayText("Holiday");
