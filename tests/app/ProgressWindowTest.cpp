@@ -17,6 +17,7 @@
 #include "core/Global.h"
 #include "core/VideoList.h"
 #include "engine/MediaConv.h"
+#include "rtl/SysUtils.h"
 #include "tests/rtl/ScratchDir.h"
 #include "toolkit/editors/kvButtons.h"
 #include "toolkit/editors/kvCheckBox.h"

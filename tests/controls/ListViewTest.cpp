@@ -6,6 +6,7 @@
 #include "controls/Header.h"
 #include "controls/ImageList.h"
 #include "controls/ListView.h"
+#include "controls/ScrollBars.h"
 #include "gdi/ImageFiles.h"
 #include "user/Backend.h"
 #include "user/Painting.h"

@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "user/Focus.h"
 #include "user/Hooks.h"
 #include "user/MessageNumbers.h"
 #include "user/Timers.h"
 #include "user/WindowClasses.h"
+#include "user/WindowPos.h"
 #include "user/WindowTree.h"
 
 namespace {

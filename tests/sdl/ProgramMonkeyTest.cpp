@@ -42,6 +42,7 @@
 #include "ProgramDesktop.h"
 #include "ScreenPoints.h"
 #include "app/AppWindows.h"
+#include "app/FormatsAdvance.h"
 #include "app/Main.h"
 #include "app/Progress.h"
 #include "app/VideoEdit.h"
