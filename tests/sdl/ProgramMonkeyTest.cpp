@@ -1957,28 +1957,20 @@ class ProgramMonkey : public ProgramDesktopTest {
     }
     // A source the profile cannot take (no sound for a profile of sound alone) is refused at its
     // turn in a run, by the engine's failure told as every engine failure is (the conversion's
-    // window names the file): the profile holds sound alone and a row has none.
+    // window names the file): the profile holds sound alone and a row has none. The run had the
+    // rows and the profile as the step found them or as it left them (a settings sequence picks
+    // another profile once the box of a run before it has gone).
     if (box.Text.rfind(kEngineFailure, 0) == 0 && box.Text.find(kNoSound) != std::string::npos) {
-      const bool silent = std::any_of(after.Rows.begin(), after.Rows.end(), [](const TMonkeyRow& row) {
-        return !row.HasAudio;
-      });
-      if (FormatDetail detail; silent && ProfileDetail(&detail) && detail.VCodecID <= 0) return "";
+      const auto refuses = [](const TMonkeyState& run) {
+        return run.SoundOnly && std::any_of(run.Rows.begin(), run.Rows.end(), [](const TMonkeyRow& row) {
+                 return !row.HasAudio;
+               });
+      };
+      if (refuses(before) || refuses(after)) return "";
       return "a conversion says a source has no sound where the profile or every row has some: \"" + box.Text +
              "\"";
     }
     return "an error box that the step does not explain: \"" + box.Text + "\"";
-  }
-
-  // The detail of the profile the program holds; false when it builds none.
-  bool ProfileDetail(FormatDetail* detail) {
-    return Program().Ask<bool>([&] {
-      try {
-        GlobalFormats->BuildDetail(*detail);
-      } catch (const Exception&) {
-        return false;
-      }
-      return true;
-    });
   }
 
   // What a finished run left undone that its closing box does not account for; "" when each row
