@@ -162,8 +162,9 @@ int TileInside(int from, int to, int size) {
 // What is wrong with one picture's content: where the clip's picture lies, which part of the clip
 // it shows and the code's light and dark after the brightness and contrast asked (those of the
 // first picture alone); `shown` is the time in the clip of the frame it shows, read from the
-// code, or -1 where it cannot be read.
-std::string PictureContentFault(const TReadPicture& p, const TOutputWanted& w, bool first, double* shown) {
+// code, or -1 where it cannot be read. What it read of the first picture is noted in `done`.
+std::string PictureContentFault(const TReadPicture& p, const TOutputWanted& w, bool first, double* shown,
+                                TOutputRead& done) {
   *shown = -1;
   std::string fault;
   const auto add = [&](const std::string& what) {
@@ -176,6 +177,7 @@ std::string PictureContentFault(const TReadPicture& p, const TOutputWanted& w, b
                 std::abs(place.Top - wanted.Top) > 4 || std::abs(place.Bottom - wanted.Bottom) > 4))
     add("the clip's picture lies at " + PlaceText(place) + " where the letterbox setting puts it at " +
         PlaceText(wanted));
+  done.Place = done.Place || first;
   const TMonkeyClip& clip = *w.Clip;
   const double cropWidth = w.CropRight - w.CropLeft, cropHeight = w.CropBottom - w.CropTop;
   if (cropWidth <= 0 || cropHeight <= 0 || place.Width() < 12 || place.Height() < 12) return fault;
@@ -191,6 +193,7 @@ std::string PictureContentFault(const TReadPicture& p, const TOutputWanted& w, b
       add("it shows the clip's (" + Number(left, 0) + "," + Number(top, 0) + ")-(" + Number(right, 0) + "," +
           Number(bottom, 0) + ") where the crop asks for (" + std::to_string(w.CropLeft) + "," +
           std::to_string(w.CropTop) + ")-(" + std::to_string(w.CropRight) + "," + std::to_string(w.CropBottom) + ")");
+    done.Crop = true;
   }
   // The code, read from a tile inside the crop where its cells come out 4 pixels or larger.
   const double scaleX = place.Width() / cropWidth, scaleY = place.Height() / cropHeight;
@@ -214,6 +217,7 @@ std::string PictureContentFault(const TReadPicture& p, const TOutputWanted& w, b
           " and contrast " + std::to_string(w.Contrast) + " make the cells " + Number(dark, 0) + " and " +
           Number(light, 0));
   }
+  done.Cells = done.Cells || first;
   if (readable && fault.empty()) *shown = double(frame) / w.Clip->Rate;
   return fault;
 }
@@ -242,8 +246,9 @@ double LongestTone(double start, double length) {
 // What is wrong with the sound's content: the tone's loudness against the volume asked, and its
 // edges against the picture (`pictureStart`: when the first picture, which shows the trimmed
 // start, comes; -1 without one read), or without a picture against the trimmed start, after a
-// lead-in of at most `leadIn` seconds.
-std::string SoundContentFault(const TReadMedia& m, const TOutputWanted& w, double pictureStart, double leadIn) {
+// lead-in of at most `leadIn` seconds. What it read is noted in `done`.
+std::string SoundContentFault(const TReadMedia& m, const TOutputWanted& w, double pictureStart, double leadIn,
+                              TOutputRead& done) {
   const std::vector<float>& loudness = m.Loudness;
   if (loudness.size() < 8) return "";
   double loudest = 0;
@@ -251,10 +256,11 @@ std::string SoundContentFault(const TReadMedia& m, const TOutputWanted& w, doubl
     loudest = std::max(loudest, (loudness[i - 3] + loudness[i - 2] + loudness[i - 1] + loudness[i]) / 4.0);
   const double start = w.Start / 1e7, length = w.Length / 1e7;
   const double level = ToneLoudness(kTone * std::max(w.Volume, 0) / 100.0);
+  done.Loudness = level == 0 || LongestTone(start, length) >= 0.04;
   if (level == 0)
     return loudest > 0.003 ? "its sound is heard (" + Number(loudest, 4) + ") at volume 0" : "";
   // The loudest 20 ms, of a stretch of tone long enough to hold it whole.
-  if (LongestTone(start, length) < 0.04) return "";
+  if (!done.Loudness) return "";
   const double db = 20 * std::log10(std::max(loudest, 1e-6) / level);
   // The encoders keep a steady tone's loudness to half a decibel.
   if (std::abs(db) > 1.2)
@@ -277,6 +283,7 @@ std::string SoundContentFault(const TReadMedia& m, const TOutputWanted& w, doubl
     if (length >= 2 && time > length - 1) latesAtEnd.push_back(lates.back());
   }
   if (lates.empty()) return "";
+  done.Step = true;
   const auto median = [](std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -394,7 +401,10 @@ void OutputPictureSize(const FormatDetail& detail, int cropWidth, int cropHeight
   *height = std::max(2, cropHeight & ~1);
 }
 
-std::string OutputFault(const TReadMedia& m, const FormatDetail& detail, const TOutputWanted& wanted) {
+std::string OutputFault(const TReadMedia& m, const FormatDetail& detail, const TOutputWanted& wanted,
+                        TOutputRead* done) {
+  TOutputRead read;
+  if (!done) done = &read;
   if (!m.Error.empty()) return m.Error;
   std::string fault;
   const auto add = [&](const std::string& what) {
@@ -435,17 +445,18 @@ std::string OutputFault(const TReadMedia& m, const FormatDetail& detail, const T
       const double start = wanted.Start / 1e7;
       for (size_t i = 0; i < m.Pictures.size() && fault.empty(); ++i) {
         double shown = -1;
-        add(PictureContentFault(m.Pictures[i], wanted, i == 0, &shown));
+        add(PictureContentFault(m.Pictures[i], wanted, i == 0, &shown, *done));
         const double time = m.Pictures[i].Time, clipTime = start + time - m.Pictures[0].Time;
         if (fault.empty() && shown >= 0 && std::abs(shown - clipTime) > 1.0 / wanted.Clip->Rate + 0.003)
           add("its picture at " + Number(time) + " s shows the clip's frame at " + Number(shown) +
               " s where the trim starting at " + Number(start) + " s shows the clip at " + Number(clipTime) + " s");
         if (i == 0 && shown >= 0) pictureStart = m.Pictures[0].Time;
+        done->Start = done->Start || (i == 0 && shown >= 0);
       }
       // The last picture shows the frame as much later (the code counts 64 frames over).
       if (fault.empty() && pictureStart >= 0 && m.LastPicture.Width > 0) {
         double shown = -1;
-        PictureContentFault(m.LastPicture, wanted, false, &shown);
+        PictureContentFault(m.LastPicture, wanted, false, &shown, *done);
         const double clipTime = start + m.LastPicture.Time - pictureStart;
         const double cycle = 64.0 / wanted.Clip->Rate;
         if (shown >= 0 && std::abs(std::remainder(shown - clipTime, cycle)) > 1.0 / wanted.Clip->Rate + 0.003)
@@ -488,15 +499,17 @@ std::string OutputFault(const TReadMedia& m, const FormatDetail& detail, const T
         if (std::abs(bits / rate - 1) > 0.15 + leadIn / m.SoundLength)
           add("its sound takes " + Number(bits / 1000, 1) + " kbit/s, not " + Number(rate / 1000.0, 1));
       }
-      if (fault.empty()) fault = SoundContentFault(m, wanted, pictureStart, leadIn);
+      if (fault.empty()) fault = SoundContentFault(m, wanted, pictureStart, leadIn, *done);
     }
   }
   // A picture may take less than its bit rate (these clips are simple) or more: a clip of a second
   // or two, every picture of it new, ends before the encoder's rate control settles (the ffmpeg
-  // program's own conversions of them take twice their rate). Not many times more.
+  // program's own conversions of them take twice their rate), and a large picture at a low rate
+  // takes what the encoder's coarsest steps leave (0.9 Mbit/s for 320x240 at 30 pictures a second
+  // where 150 kbit/s are asked, 1.7 Mbit/s for 640x480 where 300). Not many times more than both.
   if (wanted.Picture && m.Video && detail.VBitRate > 0 && m.Length >= 0.5) {
     const double bits = m.VideoBytes * 8.0 / m.Length;
-    if (bits > 4.0 * detail.VBitRate + 262144 / m.Length)
+    if (bits > 4.0 * detail.VBitRate + 262144 / m.Length + 0.15 * m.Width * m.Height * rate)
       add("its picture takes " + Number(bits / 1000, 1) + " kbit/s for " + Number(detail.VBitRate / 1000.0, 1) +
           " asked");
   }

@@ -52,5 +52,13 @@ struct TOutputWanted {
 // The picture size the engine gives an output: the profile's, or the crop's sides rounded down
 // to even numbers (at least 2) when the profile keeps the source's size.
 void OutputPictureSize(const FormatDetail& detail, int cropWidth, int cropHeight, int* width, int* height);
+// What of an output was read against what its row asks, for the run's summary: where its first
+// picture lies in the frame (the letterbox), which part of the clip it shows (the crop), its
+// code's light and dark cells (the brightness and contrast), the frame it shows (the trimmed
+// start), the tone's loudness (the volume) and the tone's edges (the sound's step).
+struct TOutputRead {
+  bool Place = false, Crop = false, Cells = false, Start = false, Loudness = false, Step = false;
+};
 // What is wrong with an output against what its row wants under the profile; "" when nothing.
-std::string OutputFault(const TReadMedia& read, const FormatDetail& detail, const TOutputWanted& wanted);
+std::string OutputFault(const TReadMedia& read, const FormatDetail& detail, const TOutputWanted& wanted,
+                        TOutputRead* done = nullptr);

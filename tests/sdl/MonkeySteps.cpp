@@ -47,18 +47,37 @@ const TMonkeyKey kMonkeyKeys[] = {
     {"F4", false, false, true},      {"x", false, false, false},      {"7", false, false, false},
 };
 
-// The clip editor's crop edges and effect bars, by the names of their controls.
+// The clip editor's crop edges, by the names of their controls.
 const char* const kMonkeyCropEdges[] = {"Left", "Top", "Right", "Bottom"};
-// The keys that step a crop edge: by its page (10) or by 1, up or down.
-const char* const kMonkeyCropKeys[] = {"Prior", "Next", "Up", "Down"};
-const char* const kMonkeyEffects[] = {"Brightness", "Contrast", "Volume"};
 
 // Names a person might type: letters, digits, a space, a dot, a letter of another language.
 const char* const kMonkeyTexts[] = {"clip", "a b", "x.1", "0500", "été", "ren_352", "..", "Z"};
 
 double MonkeyPlace(TMonkeyRandom& Random) { return 0.02 + 0.96 * Random.Fraction(); }
 
+// The kinds of step by the roll of a thousand that picks them, each below its limit: of the clip
+// editor's sequences, 3 in a hundred trim, 5 crop and 4 set effects, and 3 convert the list, so
+// that each kind of edit reaches a dozen outputs or more in ten minutes (half of the profiles
+// write no picture), each read against what it asks, and outputs of one kind made wrong show
+// within minutes.
+struct TMonkeyRoll {
+  int Below;
+  MonkeyKind Kind;
+};
+const TMonkeyRoll kMonkeyRolls[] = {
+    {245, MonkeyKind::Click},      {265, MonkeyKind::Converted}, {280, MonkeyKind::Effects},
+    {290, MonkeyKind::Cropped},    {300, MonkeyKind::Trimmed},   {306, MonkeyKind::Settings},
+    {314, MonkeyKind::Minimize},   {320, MonkeyKind::Maximize},  {370, MonkeyKind::DoubleClick},
+    {400, MonkeyKind::RightClick}, {490, MonkeyKind::Drag},      {540, MonkeyKind::Wheel},
+    {710, MonkeyKind::Key},        {720, MonkeyKind::Converted}, {730, MonkeyKind::Effects},
+    {750, MonkeyKind::Cropped},    {790, MonkeyKind::Type},      {890, MonkeyKind::Command},
+    {920, MonkeyKind::Move},       {945, MonkeyKind::Close},     {965, MonkeyKind::Trimmed},
+    {985, MonkeyKind::Cropped},    {1000, MonkeyKind::Effects}};
+
 }  // namespace
+
+const char* const kMonkeyEffects[3] = {"Brightness", "Contrast", "Volume"};
+const char* const kMonkeyLetterboxes[4] = {"Full screen", "Keep original", "16:9", "4:3"};
 
 MonkeyStep MakeMonkeyStep(uint64_t Seed, uint64_t Index) {
   TMonkeyRandom random(Seed, Index);
@@ -73,84 +92,85 @@ MonkeyStep MakeMonkeyStep(uint64_t Seed, uint64_t Index) {
   step.MayEnd = random.Chance(3);
   const int roll = random.Below(1000);
   const bool settingsDue = Index % kMonkeySettingsEvery == kMonkeySettingsFirst;
-  if (settingsDue || (roll >= 300 && roll < 306)) {
-    step.Kind = MonkeyKind::Settings;
-    MonkeySettingsChange& change = step.Settings;
-    const auto pick = [&](MonkeyPick& p) {
-      p.ByKeys = random.Chance(50);
-      p.Place = random.Fraction();
-      p.Presses = (1 + random.Below(4)) * (random.Chance(50) ? 1 : -1);
-    };
-    pick(change.Profile);
-    change.Rows[0] = random.Below(9);
-    change.Rows[1] = (change.Rows[0] + 1 + random.Below(8)) % 9;
-    pick(change.RowPicks[0]);
-    pick(change.RowPicks[1]);
-    const int folder = random.Below(4);
-    change.Folder = folder < 2 ? MonkeySettingsChange::Left : folder == 2 ? MonkeySettingsChange::Typed
-                                                                          : MonkeySettingsChange::Browsed;
-    // Most end the program, the way a person does it, so that what it keeps is read at once; those
-    // due every kMonkeySettingsEvery steps all do.
-    change.End = static_cast<MonkeyEnd>(settingsDue ? 1 + random.Below(3) : random.Below(4));
-  } else if (roll < 300) {
-    step.Kind = MonkeyKind::Click;
-  } else if (roll < 314) {
-    step.Kind = MonkeyKind::Minimize;
-  } else if (roll < 320) {
-    step.Kind = MonkeyKind::Maximize;
-  } else if (roll < 370) {
-    step.Kind = MonkeyKind::DoubleClick;
-  } else if (roll < 400) {
-    step.Kind = MonkeyKind::RightClick;
-  } else if (roll < 490) {
-    step.Kind = MonkeyKind::Drag;
-  } else if (roll < 540) {
-    step.Kind = MonkeyKind::Wheel;
-    step.Count = 1 + random.Below(4);
-    step.Down = random.Chance(50);
-  } else if (roll < 750) {
-    step.Kind = MonkeyKind::Key;
-    const TMonkeyKey& key = kMonkeyKeys[random.Below(static_cast<int>(std::size(kMonkeyKeys)))];
-    step.Key = key.Name;
-    step.Shift = key.Shift;
-    step.Control = key.Control;
-    step.Alt = key.Alt;
-  } else if (roll < 790) {
-    step.Kind = MonkeyKind::Type;
-    step.Text = kMonkeyTexts[random.Below(static_cast<int>(std::size(kMonkeyTexts)))];
-  } else if (roll < 890) {
-    step.Kind = MonkeyKind::Command;
-    step.Command = kMonkeyCommands[random.Below(static_cast<int>(std::size(kMonkeyCommands)))];
-  } else if (roll < 920) {
-    step.Kind = MonkeyKind::Move;
-  } else if (roll < 945) {
-    step.Kind = MonkeyKind::Close;
-  } else if (roll < 965) {
-    step.Kind = MonkeyKind::Trimmed;
-    step.Count = random.Below(8);
-    step.Text = "ren_" + std::to_string(random.Below(1000));
-  } else if (roll < 985) {
-    step.Kind = MonkeyKind::Cropped;
-    step.Count = random.Below(8);
-    step.Command = kMonkeyCropEdges[random.Below(static_cast<int>(std::size(kMonkeyCropEdges)))];
-    // One draw for the key and its presses, so that the steps after it stay those of the seed.
-    const int keyAndPresses = random.Below(200);
-    step.Key = kMonkeyCropKeys[keyAndPresses % 4];
-    step.Presses = 1 + keyAndPresses / 4 % 12;
-    // Each sequence names its output anew, as a person keeps the edited clip apart from the plain
-    // one: from the draws already made, so that the seed's steps stay as they were.
-    step.Text = "crop_" + std::to_string(keyAndPresses);
-  } else {
-    step.Kind = MonkeyKind::Effects;
-    step.Count = random.Below(8);
-    step.Command = kMonkeyEffects[random.Below(static_cast<int>(std::size(kMonkeyEffects)))];
-    step.Text = "fx_" + std::to_string(std::lround(step.X * 1000)) + std::to_string(std::lround(step.Y * 10));
+  step.Kind = settingsDue ? MonkeyKind::Settings
+                          : std::find_if(std::begin(kMonkeyRolls), std::end(kMonkeyRolls), [&](const TMonkeyRoll& r) {
+                              return roll < r.Below;
+                            })->Kind;
+  switch (step.Kind) {
+    case MonkeyKind::Settings: {
+      MonkeySettingsChange& change = step.Settings;
+      const auto pick = [&](MonkeyPick& p) {
+        p.ByKeys = random.Chance(50);
+        p.Place = random.Fraction();
+        p.Presses = (1 + random.Below(4)) * (random.Chance(50) ? 1 : -1);
+      };
+      pick(change.Profile);
+      change.Rows[0] = random.Below(9);
+      change.Rows[1] = (change.Rows[0] + 1 + random.Below(8)) % 9;
+      pick(change.RowPicks[0]);
+      pick(change.RowPicks[1]);
+      const int folder = random.Below(4);
+      change.Folder = folder < 2 ? MonkeySettingsChange::Left : folder == 2 ? MonkeySettingsChange::Typed
+                                                                            : MonkeySettingsChange::Browsed;
+      // Most end the program, the way a person does it, so that what it keeps is read at once;
+      // those due every kMonkeySettingsEvery steps all do.
+      change.End = static_cast<MonkeyEnd>(settingsDue ? 1 + random.Below(3) : random.Below(4));
+      break;
+    }
+    case MonkeyKind::Wheel:
+      step.Count = 1 + random.Below(4);
+      step.Down = random.Chance(50);
+      break;
+    case MonkeyKind::Key: {
+      const TMonkeyKey& key = kMonkeyKeys[random.Below(static_cast<int>(std::size(kMonkeyKeys)))];
+      step.Key = key.Name;
+      step.Shift = key.Shift;
+      step.Control = key.Control;
+      step.Alt = key.Alt;
+      break;
+    }
+    case MonkeyKind::Type: step.Text = kMonkeyTexts[random.Below(static_cast<int>(std::size(kMonkeyTexts)))]; break;
+    case MonkeyKind::Command:
+      step.Command = kMonkeyCommands[random.Below(static_cast<int>(std::size(kMonkeyCommands)))];
+      break;
+    case MonkeyKind::Trimmed:
+      step.Count = random.Below(8);
+      step.Text = "ren_" + std::to_string(random.Below(1000));
+      break;
+    case MonkeyKind::Cropped: {
+      step.Count = random.Below(8);
+      step.Command = kMonkeyCropEdges[random.Below(static_cast<int>(std::size(kMonkeyCropEdges)))];
+      // One draw for the key and its presses: by the field's page (10) or by 1, into the picture
+      // (Page Up or Up for the left and top edges), or in one of four out of it (where the
+      // picture's edge stops it).
+      const int keyAndPresses = random.Below(200);
+      step.Presses = 1 + keyAndPresses / 4 % 12;
+      const bool up = (step.Command == "Left" || step.Command == "Top") == !random.Chance(25);
+      step.Key = keyAndPresses % 2 == 0 ? (up ? "Prior" : "Next") : (up ? "Up" : "Down");
+      // The letterbox lines that shape the picture anew, 16:9 and 4:3, three times in eight each.
+      const int line = random.Below(8);
+      step.Line = line < 3 ? 2 : line < 6 ? 3 : line == 6 ? 1 : 0;
+      // Each sequence names its output anew, as a person keeps the edited clip apart from the
+      // plain one.
+      step.Text = "crop_" + std::to_string(keyAndPresses);
+      break;
+    }
+    case MonkeyKind::Effects:
+      step.Count = random.Below(8);
+      // Each bar set anywhere on its track, and one in eight then to its most (End), one in eight
+      // to its least (Home): a person sets a bar far as often as a step.
+      for (int bar = 0; bar < 3; ++bar) {
+        step.Bars[bar] = random.Fraction();
+        const int key = random.Below(8);
+        step.BarKeys[bar] = key == 0 ? "End" : key == 1 ? "Home" : "";
+      }
+      step.Text = "fx_" + std::to_string(std::lround(step.X * 1000)) + std::to_string(std::lround(step.Y * 10));
+      break;
+    default: break;
   }
+  // A person who has edited a clip converts it at once in three sequences of four.
+  step.ThenConvert = MonkeyStepEdits(step) && random.Chance(75);
   return step;
-}
-
-const char* MonkeyEffectKey(const MonkeyStep& Step) {
-  return Step.Y < 0.25 ? "End" : Step.Y >= 0.75 ? "Home" : nullptr;
 }
 
 bool MonkeyTrimsGrouped(const MonkeyStep& Step) { return Step.Kind == MonkeyKind::Trimmed && Step.Count % 2 == 0; }
@@ -166,7 +186,11 @@ std::string DescribeMonkeyStep(const MonkeyStep& Step) {
   char at[64];
   std::snprintf(at, sizeof at, " at %.2f,%.2f", Step.X, Step.Y);
   const std::string renamed = ", its destination clicked, Ctrl+A, \"" + Step.Text +
-                              "\", a click below the rows 0.05 s later where the list shows space there";
+                              "\", a click below the rows 0.05 s later where the list shows space there" +
+                              (Step.ThenConvert ? "; then the main window's Convert, each question to replace an "
+                                                  "output answered Cancel (kept)"
+                                                : "");
+  const std::string pictured = " (of the rows there are, or the first after it with a picture)";
   char to[64];
   std::snprintf(to, sizeof to, " to %.2f,%.2f", Step.ToX, Step.ToY);
   const std::string where = std::string(Step.Popup ? " of the popup or window in front" : " of the window in front");
@@ -194,12 +218,23 @@ std::string DescribeMonkeyStep(const MonkeyStep& Step) {
              std::to_string(startMs) + ".." + std::to_string(endMs) + " ms) and applied, OK" + renamed;
     }
     case MonkeyKind::Cropped:
-      return "row " + std::to_string(Step.Count) + " (of the rows there are) on the crop page: its " + Step.Command +
-             " edge clicked, " + Step.Key + " pressed " + std::to_string(Step.Presses) + " times, Tab, OK" + renamed;
-    case MonkeyKind::Effects:
-      return "row " + std::to_string(Step.Count) + " (of the rows there are) on the effect page: its " + Step.Command +
-             " bar clicked" + at + " of it" + (MonkeyEffectKey(Step) ? std::string(", ") + MonkeyEffectKey(Step) : "") +
+      return "row " + std::to_string(Step.Count) + pictured + " on the crop page: its " + Step.Command + " edge clicked, " +
+             Step.Key + " pressed " + std::to_string(Step.Presses) + " times, Tab, its letterbox list dropped by a " +
+             "click and \"" + kMonkeyLetterboxes[Step.Line] + "\" clicked, OK" + renamed;
+    case MonkeyKind::Effects: {
+      std::string bars;
+      for (int bar = 0; bar < 3; ++bar) {
+        char place[96];
+        std::snprintf(place, sizeof place, "%s%s dragged to %.2f of its track%s%s", bar ? ", " : "", kMonkeyEffects[bar],
+                      Step.Bars[bar], Step.BarKeys[bar].empty() ? "" : " and ", Step.BarKeys[bar].c_str());
+        bars += place;
+      }
+      return "row " + std::to_string(Step.Count) + pictured + " on the effect page: the thumbs of its bars " + bars +
              ", OK" + renamed;
+    }
+    case MonkeyKind::Converted:
+      return "the main window's Convert from the main window in front; each question to replace an output answered "
+             "OK by Return, the run's boxes closed by Return, the conversion's window closed at the run's end";
     case MonkeyKind::Settings: {
       const MonkeySettingsChange& c = Step.Settings;
       const auto pick = [](const MonkeyPick& p) {
@@ -234,7 +269,13 @@ bool MonkeyStepEdits(const MonkeyStep& Step) {
   return Step.Kind == MonkeyKind::Trimmed || Step.Kind == MonkeyKind::Cropped || Step.Kind == MonkeyKind::Effects;
 }
 
-bool MonkeyStepIsSequence(const MonkeyStep& Step) { return MonkeyStepEdits(Step) || Step.Kind == MonkeyKind::Settings; }
+bool MonkeyStepConverts(const MonkeyStep& Step) {
+  return Step.Kind == MonkeyKind::Converted || (MonkeyStepEdits(Step) && Step.ThenConvert);
+}
+
+bool MonkeyStepIsSequence(const MonkeyStep& Step) {
+  return MonkeyStepEdits(Step) || Step.Kind == MonkeyKind::Settings || Step.Kind == MonkeyKind::Converted;
+}
 
 const char* const kMonkeyWindowManagers[7] = {"openbox", "icewm", "metacity", "kwin", "i3", "fluxbox", "weston"};
 

@@ -23,13 +23,21 @@ enum class MonkeyKind {
                 // its destination renamed to Text, the list's space below its rows clicked about
                 // 0.05 s after the last key where the list shows some (row: Count; for an even
                 // Count the first row of a clip whose pictures come in groups, where the list
-                // holds one: MonkeyTrimsGrouped)
+                // holds one: MonkeyTrimsGrouped); then, when ThenConvert, the main window's Convert
+                // as Converted but with each question to replace an output answered Cancel (the
+                // file kept), so that the edited row's new output alone is made
   Cropped,      // a row's clip editor opened on its crop page, the crop's edge Command ("Left",
                 // "Top", "Right" or "Bottom") stepped with Key ("Prior", "Next", "Up" or "Down")
-                // pressed Presses times, and OK, then renamed as Trimmed (row: Count)
-  Effects,      // a row's clip editor opened on its effect page, the track bar Command
-                // ("Brightness", "Contrast" or "Volume") clicked at X of its width (then perhaps
-                // MonkeyEffectKey), and OK, then renamed as Trimmed (row: Count)
+                // pressed Presses times, the letterbox list's line Line (kMonkeyLetterboxes)
+                // picked by the mouse, and OK, then renamed as Trimmed (row: Count, or the first
+                // after it with a picture)
+  Effects,      // a row's clip editor opened on its effect page, the thumb of each of its track
+                // bars (kMonkeyEffects) dragged to Bars[i] of its track, then perhaps BarKeys[i]
+                // ("End" or "Home") pressed on it, and OK, then renamed as Trimmed (row: as Cropped)
+  Converted,    // the main window's Convert, as a person converts the list: each question whether
+                // to replace an output answered OK (Return), the run's other boxes closed with
+                // Return and the Log window an engine's failure shows with Escape, a run paused
+                // resumed, and the conversion's window closed once the run is over
   Settings,     // a person's settings (Settings): a profile picked in the main window, two rows of
                 // the Settings dialog changed and OK, perhaps the output folder set, and perhaps
                 // the program ended as a person ends it (to be started again)
@@ -71,6 +79,10 @@ struct MonkeyStep {
   std::string Key;
   std::string Text;
   std::string Command;
+  int Line = 0;
+  double Bars[3] = {0, 0, 0};
+  std::string BarKeys[3];
+  bool ThenConvert = false;
   MonkeySettingsChange Settings;  // a Settings step's
   // For a step that would close the main window (and so end the program): whether it may. Most
   // may not, so that a run reaches what a program long in use holds; the driver skips the others.
@@ -87,10 +99,10 @@ bool MonkeyTrimsGrouped(const MonkeyStep& Step);
 // The start and end, in ms, a Trimmed step types: within the first 0.9 s (every clip is longer),
 // from its places X and ToX, at least 0.1 s apart, or none (an empty range, which OK refuses).
 void MonkeyTrimTimes(const MonkeyStep& Step, long long* StartMs, long long* EndMs);
-// The key an effect sequence presses on its bar after the click, from the click's height (which
-// does not move the bar): "End" (to its most) for one in four, "Home" (to its least) for one in
-// four, or none; a person sets a bar far as often as a step.
-const char* MonkeyEffectKey(const MonkeyStep& Step);
+// The clip editor's effect bars, by the names of their controls (after "trb"), and its letterbox
+// list's lines, in order.
+extern const char* const kMonkeyEffects[3];
+extern const char* const kMonkeyLetterboxes[4];
 // The step in a line: "click at 0.31,0.72", "key Ctrl+a"...
 std::string DescribeMonkeyStep(const MonkeyStep& Step);
 // The step asks the window it goes to to close (Alt+F4, the window manager's close).
@@ -100,6 +112,8 @@ bool MonkeyStepCloses(const MonkeyStep& Step);
 bool MonkeyStepEdits(const MonkeyStep& Step);
 // The step is a sequence, made from the main window in front, alone, with rows.
 bool MonkeyStepIsSequence(const MonkeyStep& Step);
+// The step converts the list (from the main window, as its last part).
+bool MonkeyStepConverts(const MonkeyStep& Step);
 // Every this many steps, from kMonkeySettingsFirst on, is a Settings step, so that even a short
 // run makes one: a person sets the program up and starts it again early on.
 constexpr uint64_t kMonkeySettingsFirst = 12, kMonkeySettingsEvery = 150;

@@ -32,6 +32,7 @@
 #include <thread>
 
 #include "MediaFixture.h"
+#include "MonkeyEditor.h"
 #include "MonkeyFiles.h"
 #include "MonkeyOutputs.h"
 #include "MonkeyPresses.h"
@@ -115,9 +116,8 @@ struct TMonkeyEdit {
   Integer Row = -1;  // -1: no edit to look for
   TMonkeyRow Wanted;
   bool Typed = false;  // the range was typed: the row holds it to the tick
-  // The effect bar clicked: its value may be any of these (a click pages once, perhaps twice).
-  std::string Effect;
-  std::vector<Integer> EffectValues;
+  // The effect bars set, by name: the values each may hold (a drag's end, within a pixel's worth).
+  std::map<std::string, std::vector<Integer>> Effects;
   bool Refused = false;  // the step's values are ones OK refuses: the editor stays, the row unchanged
 };
 
@@ -152,11 +152,12 @@ std::string MissingEdit(const TMonkeyEdit& edit, const TMonkeyRow& row) {
   if (std::llabs(row.End - w.End) > slack) expect("end", FormatTicks(true, w.End), FormatTicks(true, row.End));
   for (const char* effect : {"Volume", "Brightness", "Contrast"}) {
     TMonkeyRow held = row, wanted = w;
-    if (effect == edit.Effect) {
-      if (std::find(edit.EffectValues.begin(), edit.EffectValues.end(), EffectOf(held, effect)) == edit.EffectValues.end()) {
-        std::string values;
-        for (Integer v : edit.EffectValues) values += (values.empty() ? "" : " or ") + std::to_string(v);
-        expect(effect, values, std::to_string(EffectOf(held, effect)));
+    if (const auto set = edit.Effects.find(effect); set != edit.Effects.end()) {
+      const std::vector<Integer>& values = set->second;
+      if (std::find(values.begin(), values.end(), EffectOf(held, effect)) == values.end()) {
+        std::string text;
+        for (Integer v : values) text += (text.empty() ? "" : " or ") + std::to_string(v);
+        expect(effect, text, std::to_string(EffectOf(held, effect)));
       }
     } else {
       expect(effect, std::to_string(EffectOf(wanted, effect)), std::to_string(EffectOf(held, effect)));
@@ -226,18 +227,22 @@ const std::vector<std::string> kTypedInTheOpenDialog = {"a.mp4", "c.wav"};
 const char* const kWouldEnd = "it would close the main window";
 const char* const kOutOfSight =
     "the destination column is out of the list's sight (scrolled or narrowed): no name is typed";
-const char* const kNoPicture = "the row chosen has no picture to crop or to set effects on";
+const char* const kNoPicture = "no row has a picture to crop or to set effects on";
 const char* const kRowOutOfSight = "the row is out of the list's sight (scrolled, or the window too small)";
 // A window that a step before opened (a command clicked, its dialog slow to come) came up over the
 // main window as the sequence clicked in its list: the click went to a window that takes none.
 const char* const kCoveredByALateWindow = "a window the step before opened came up and took the click in the list";
 // The step's point lies on the desktop's own window (a task bar) over the program's.
 const char* const kOnTheDesktopsOwn =
-    "its point lies on the desktop's own window (a task bar or panel) over the program's";
+    "its point lies on the desktop's own window (a task bar or panel) over the program's, or on the bare desktop";
+// The step's wheel would turn over no window of the program's.
+const char* const kOffTheProgram = "its point lies on none of the program's windows (the window manager's frame)";
 // The box of an engine's failure in a run, and the failure of a source without sound for a
 // profile of sound alone.
 const char* const kEngineFailure = "Converting occured exception";
 const char* const kNoSound = "The source has no sound, and this format holds sound only";
+// A run's question before it replaces an output that is there.
+const char* const kReplaceQuestion = "Are you sure you want to replace the exiting file '";
 // A box the program showed while its window was iconic came back in front of it.
 const char* const kBoxCameMeanwhile =
     "a box the program showed while the window was iconic came back in front of it";
@@ -740,6 +745,14 @@ class ProgramMonkey : public ProgramDesktopTest {
     return false;
   }
 
+  // The point lies on no window at all: the bare desktop, where a press opens the window
+  // manager's menus and the wheel switches desktops (openbox).
+  static bool OnNoWindow(XDriver& x, POINT p) {
+    for (const XDriver::Stacked& window : x.Stack())
+      if (PtInRect(&window.frame, p)) return false;
+    return true;
+  }
+
   // Notes the desktop's own windows on the screen: those that are neither a window a window
   // manager lists nor one of the program's (call with the main window up, nothing else).
   void NoteDesktopWindows(XDriver& x) {
@@ -820,12 +833,19 @@ class ProgramMonkey : public ProgramDesktopTest {
     const POINT p = At(area, step.X, step.Y);
     const POINT q = At(area, step.ToX, step.ToY);
     // A person clicks the program's windows, never the desktop's own over them (a task bar whose
-    // buttons iconify and raise windows, a panel whose wheel switches desktops).
+    // buttons iconify and raise windows, a panel whose wheel switches desktops) nor the bare
+    // desktop beside them.
     const bool pointed = step.Kind == MonkeyKind::Click || step.Kind == MonkeyKind::DoubleClick ||
                          step.Kind == MonkeyKind::RightClick || step.Kind == MonkeyKind::Wheel;
     if ((pointed || step.Kind == MonkeyKind::Drag) &&
-        (OnTheDesktopsOwn(x, p) || (step.Kind == MonkeyKind::Drag && OnTheDesktopsOwn(x, q)))) {
+        (OnTheDesktopsOwn(x, p) || OnNoWindow(x, p) || (step.Kind == MonkeyKind::Drag && OnTheDesktopsOwn(x, q)))) {
       *skipped = kOnTheDesktopsOwn;
+      return false;
+    }
+    // The wheel turns what lies under it in the program's windows; over the window manager's frame
+    // it shades and lowers the window (openbox), which then no longer shows on the screen.
+    if (step.Kind == MonkeyKind::Wheel && !Program().Ask<bool>([&] { return WindowFromPoint(p) != nullptr; })) {
+      *skipped = kOffTheProgram;
       return false;
     }
     switch (step.Kind) {
@@ -875,9 +895,20 @@ class ProgramMonkey : public ProgramDesktopTest {
       case MonkeyKind::Maximize: x.ToggleMaximized(front); break;
       case MonkeyKind::Minimize: return MinimizeAndRestore(x, front, skipped, fault);
       case MonkeyKind::Settings: return ChangeSettings(x, step.Settings, before, skipped, fault);
+      case MonkeyKind::Converted:
+        if (!before.MainActive || !before.MainEnabled || before.Rows.empty()) {
+          *skipped = "the main window is not in front, alone, with rows in its list";
+          return false;
+        }
+        return ConvertRows(x, true, skipped, fault);
       case MonkeyKind::Trimmed:
       case MonkeyKind::Cropped:
-      case MonkeyKind::Effects: return EditInClipEditor(x, step, before, skipped, fault);
+      case MonkeyKind::Effects:
+        if (!EditInClipEditor(x, step, before, skipped, fault)) return false;
+        // An edit the editor refused leaves it up over its box: there is nothing to convert.
+        if (!step.ThenConvert || FEdit.Refused) return true;
+        AwaitShownActive(x, FMainWindow);
+        return ConvertRows(x, false, skipped, fault);
     }
     return true;
   }
@@ -889,14 +920,18 @@ class ProgramMonkey : public ProgramDesktopTest {
     x.Hold("Control_L", false);
   }
 
-  // The row the step edits (of those there are before it).
+  // The row the step edits (of those there are before it): for a crop or effects, which work on a
+  // picture, the first from the row drawn on that has one.
   static Integer EditedRow(const MonkeyStep& step, const TMonkeyState& before) {
     if (MonkeyTrimsGrouped(step))
       for (size_t i = 0; i < before.Rows.size(); ++i)
         if (const TMonkeyClip* clip = MonkeyClipNamed(std::filesystem::path(before.Rows[i].Path).filename().string());
             clip && clip->Grouped)
           return static_cast<Integer>(i);
-    return step.Count % static_cast<Integer>(before.Rows.size());
+    const Integer rows = static_cast<Integer>(before.Rows.size()), drawn = step.Count % rows;
+    for (Integer k = 0; k < rows && step.Kind != MonkeyKind::Trimmed; ++k)
+      if (before.Rows[static_cast<size_t>((drawn + k) % rows)].HasVideo) return (drawn + k) % rows;
+    return drawn;
   }
 
   // The main window no longer takes input, or another of the program's windows is in front.
@@ -1142,67 +1177,42 @@ class ProgramMonkey : public ProgramDesktopTest {
                    std::to_string(step.Presses) + " times in it";
           return false;
         }
+        if (!PickLetterbox(x, step.Line, fault)) return false;
+        w.Letterbox = step.Line;
         break;
       }
       case MonkeyKind::Effects: {
-        struct TTrack {
-          Integer Min = 0, Max = 0, Position = 0, Page = 1;
-          TRect Thumb{}, Track{};
-          POINT Point{};
-          Integer X = 0, Y = 0;
-        };
-        const TTrack track = Program().Ask<TTrack>([&] {
-          auto* bar = dynamic_cast<TWbTrackBar*>(FormVideoEdit->FindComponent(("trb" + step.Command).c_str()));
-          // The bar measures its thumb and track as it paints: painted now, they are the row's.
-          bar->Invalidate();
-          bar->Update();
-          TTrack t{bar->GetMin(), bar->GetMax(), bar->GetPosition(), bar->GetPageSize(), bar->GetThumbRect(),
-                   bar->GetTrackRect()};
-          t.X = static_cast<Integer>(step.X * bar->GetWidth());
-          t.Y = bar->GetHeight() / 2;
-          t.Point = ToScreen(bar, t.X, t.Y);
-          return t;
-        });
-        x.Click(track.Point);
-        // On the thumb the bar stays; on the track beside it a click pages towards the click (once;
-        // twice if the press lasted into the repeat), within Min..Max; beyond the track's ends it
-        // does nothing. Two pixels either side of the thumb's edge may fall on either side. The
-        // click is at the bar's middle height, on the track (measured as it paints: across only).
-        edit.Effect = step.Command;
-        const Integer from = EffectOf(edit.Wanted, step.Command);
-        const auto within = [&](const TRect& r, Integer slack) {
-          return track.X >= r.Left - slack && track.X < r.Right + slack;
-        };
-        const auto page = [&](Integer towards) {
-          for (Integer pages : {1, 2})
-            edit.EffectValues.push_back(std::clamp(from + towards * pages * track.Page, track.Min, track.Max));
-        };
-        // The track's ends as the bar measured them at its last paint may lie a few pixels off:
-        // six pixels either side of an end may fall on either side.
-        edit.EffectValues = {from};
-        if (within(track.Thumb, -2) || (!within(track.Thumb, 2) && !within(track.Track, 6))) {
-          // the thumb, or beside the track: the bar stays
-        } else if (within(track.Track, -6) && !within(track.Thumb, 2)) {
-          edit.EffectValues.clear();
-          page(track.X < track.Thumb.Left ? -1 : 1);
-        } else if (within(track.Thumb, 2)) {
-          page(-1);
-          page(1);
-        } else {
-          page(track.X < track.Thumb.Left ? -1 : 1);
-        }
-        // The click gives the bar the focus; its key then sets it to an end, whatever the click did.
-        if (const char* key = MonkeyEffectKey(step)) {
-          const auto focused = [&] {
-            return Program().Ask<bool>([&] { return FormVideoEdit->FindComponent(("trb" + step.Command).c_str()) ==
-                                                    FormVideoEdit->GetActiveControl(); });
-          };
-          if (!x.WaitFor(focused, 20000)) {
-            *fault = "the " + step.Command + " bar clicked does not take the focus";
+        // Each bar's thumb pressed at its middle and dragged along its track, as a person sets a
+        // bar: it takes the position where the drag ends (within a pixel's worth, as the pixels
+        // fall); its key then sets it to an end.
+        for (int i = 0; i < 3; ++i) {
+          const std::string bar = kMonkeyEffects[i];
+          const TBarDrag drag = Program().Ask<TBarDrag>([&] {
+            ForgetPresses();
+            return EffectBarDrag(bar.c_str(), step.Bars[i]);
+          });
+          x.Drag(drag.From, drag.To, [&] { return Program().Ask<bool>([&] { return EffectBarSliding(bar.c_str()); }); });
+          std::vector<Integer>& values = edit.Effects[bar];
+          for (Integer v = std::max(drag.Min, drag.Position - drag.Slack); v <= std::min(drag.Max, drag.Position + drag.Slack); ++v)
+            values.push_back(v);
+          Integer held = 0;
+          if (!x.WaitFor([&] {
+                held = Program().Ask<Integer>([&] { return EffectBarPosition(bar.c_str()); });
+                return std::find(values.begin(), values.end(), held) != values.end();
+              }, 5000)) {
+            *fault = "the " + bar + " bar's thumb dragged to " + std::to_string(step.Bars[i]) + " of its track holds " +
+                     std::to_string(held) + " where the drag's end puts it at " + std::to_string(drag.Position) +
+                     " (the presses the program took: " + Program().Ask<std::string>([] { return PressesTaken(); }) +
+                     ")";
             return false;
           }
-          x.Key(key);
-          edit.EffectValues = {std::string(key) == "End" ? track.Max : track.Min};
+          if (step.BarKeys[i].empty()) continue;
+          if (!x.WaitFor([&] { return Program().Ask<bool>([&] { return EffectBarFocused(bar.c_str()); }); }, 20000)) {
+            *fault = "the " + bar + " bar dragged does not take the focus";
+            return false;
+          }
+          x.Key(step.BarKeys[i].c_str());
+          values = {step.BarKeys[i] == "End" ? drag.Max : drag.Min};
         }
         break;
       }
@@ -1215,7 +1225,7 @@ class ProgramMonkey : public ProgramDesktopTest {
       // The editor refuses an empty range or crop with a box and stays; the row keeps what it held.
       if (edit.Refused && BoxesShown() > boxes) {
         edit.Wanted = was;
-        edit.Effect.clear();
+        edit.Effects.clear();
         FEdit = edit;
         return true;
       }
@@ -1262,6 +1272,104 @@ class ProgramMonkey : public ProgramDesktopTest {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     POINT below{};
     if (BelowTheRows(x, &below)) x.Click(below);
+    return true;
+  }
+
+  // The main window's Convert, as a person converts the list: each question whether to replace an
+  // output answered OK where `replace` (every output is then new or written again) or Cancel (only
+  // the outputs that are not there yet are made), and the run's other boxes (its end, an engine's
+  // failure) closed by Return, each key pressed once the window manager has given the box the
+  // keys, and the Log window a failure shows after its box closed by Escape; a run that a key
+  // paused meanwhile resumed; the conversion's window closed by its Close once the run is over.
+  // The outputs are read after the step. False with why when the run does not end in time.
+  bool ConvertRows(XDriver& x, bool replace, std::string* skipped, std::string* fault) {
+    ++FConversions;
+    const POINT convert = Program().Ask<POINT>([] {
+      ForgetPresses();
+      return NamedPoint(FormMain, "Convert");
+    });
+    x.Click(convert);
+    const auto started = [&] {
+      const TMonkeyState s = Look();
+      return s.RunShown || !s.MainActive;
+    };
+    if (!x.WaitFor(started, 20000)) {
+      *fault = "Convert on a main window with rows brings neither the conversion's window nor a box (the presses the "
+               "program took since: " + Program().Ask<std::string>([] { return PressesTaken(); }) +
+               "; the window it finds at the point now: " + Program().Ask<std::string>([&] { return WindowAt(convert); }) +
+               ")";
+      return false;
+    }
+    const auto over = [&] {
+      return Program().Ask<bool>([] { return FormProgress && FormProgress->GetVisible() && FormProgress->GetRun()->IsFinished(); });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConversionMs);
+    TMonkeyState s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      s = Look();
+      if (s.Active == "Information" || s.Active == "Error" || s.Active == "Log") {
+        const XWindow window = x.FindWindow(s.Active);
+        x.WaitFor([&] { return FocusName(x) == "\"" + s.Active + "\""; }, 10000);
+        const std::vector<TShownBox> shown = BoxesSince(0);
+        const bool question = !shown.empty() && shown.back().Text.rfind(kReplaceQuestion, 0) == 0;
+        x.Key(s.Active == "Log" || (question && !replace) ? "Escape" : "Return");
+        x.WaitFor([&] { return x.FindWindow(s.Active) != window; }, 10000);
+      } else if (s.Paused && s.Active == "Converter") {
+        Say("  (the conversion is paused: its Resume)");
+        x.Click(Program().Ask<POINT>([] { return NamedPoint(FormProgress, "btnPause"); }));
+        x.WaitFor([&] { return !Look().Paused; }, 10000);
+      } else if (s.RunShown && over()) {
+        AwaitShownActive(x, x.FindWindow("Converter"));
+        x.Click(Program().Ask<POINT>([] { return NamedPoint(FormProgress, "btnCancel"); }));
+        x.WaitFor([&] { return !Look().RunShown; }, 10000);
+      } else if (!s.RunShown && s.MainEnabled) {
+        ++FConversionsMade;
+        return true;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+    *skipped = "the conversion did not end in " + std::to_string(kConversionMs / 1000) + " s";
+    Say("  (in front at the end: \"" + s.Active + "\"; the conversion's window " + (s.RunShown ? "up" : "down") +
+        ", converting: " + (s.Converting ? "yes" : "no") + ", the run over: " + (over() ? "yes" : "no") + ")");
+    return false;
+  }
+
+  // The clip editor's letterbox list dropped by a click and its line `line` clicked once the screen
+  // shows the lines, as a person picks one: the lines go and the box holds that line.
+  bool PickLetterbox(XDriver& x, int line, std::string* fault) {
+    x.Click(Program().Ask<POINT>([] {
+      ForgetPresses();
+      return LetterboxPoint();
+    }));
+    POINT at{};
+    const auto shown = [&] { return Program().Ask<bool>([&] { return LetterboxLinePoint(line, &at); }); };
+    if (!x.WaitFor(shown, 20000)) {
+      *fault = "a click on the letterbox list does not drop its lines (the presses the program took since: " +
+               Program().Ask<std::string>([] { return PressesTaken(); }) + ")";
+      return false;
+    }
+    ScreenShowsWhatWasPainted(x);
+    shown();
+    Program().Ask<bool>([] {
+      ForgetPresses();
+      return true;
+    });
+    x.Click(at);
+    bool dropped = true;
+    int held = -1;
+    if (!x.WaitFor([&] {
+          dropped = Program().Ask<bool>([] { return LetterboxDropped(); });
+          held = Program().Ask<int>([] { return LetterboxLine(); });
+          return !dropped && held == line;
+        }, 20000)) {
+      *fault = std::string("the letterbox list's line \"") + kMonkeyLetterboxes[line] + "\" clicked at " +
+               std::to_string(at.X) + "," + std::to_string(at.Y) + ", the list " +
+               (dropped ? "stays down" : "holds line " + std::to_string(held)) +
+               " (the presses the program took since: " + Program().Ask<std::string>([] { return PressesTaken(); }) +
+               "; the window it finds at the point now: " + Program().Ask<std::string>([&] { return WindowAt(at); }) + ")";
+      return false;
+    }
     return true;
   }
 
@@ -1772,7 +1880,7 @@ class ProgramMonkey : public ProgramDesktopTest {
     const bool toMain = ReachedMain(step, before, after);
     const bool conversion = before.Converting || after.Converting || before.Active == "Converter" ||
                             after.Active == "Converter";
-    const bool run = conversion || toMain || before.RunShown || after.RunShown;
+    const bool run = conversion || toMain || before.RunShown || after.RunShown || MonkeyStepConverts(step);
     for (const TShownBox& box : boxes) {
       if (box.Kind != "MessageBox") continue;  // a dialog, which a command of the step opened
       const std::string& text = box.Text;
@@ -1783,11 +1891,10 @@ class ProgramMonkey : public ProgramDesktopTest {
       if (box.Caption == "Error") {
         if (const std::string fault = ErrorBoxFault(box, step, before, after); !fault.empty()) return fault;
       } else if (box.Caption == "Information") {
-        const std::string replace = "Are you sure you want to replace the exiting file '";
         const std::string helpMissing = "The help file ";
         if (starts("All conversion tasks have been finished!") || starts("Cancel conversion?")) {
           if (!run) return unexplained();
-        } else if (starts(replace)) {
+        } else if (const std::string replace = kReplaceQuestion; starts(replace)) {
           const std::string file = text.substr(replace.size(), text.rfind('\'') - replace.size());
           // The run asks in the folder it started with, which a step may change while it asks.
           if (!run || (!std::filesystem::exists(NormalFolder(after.OutDir) + "/" + file) &&
@@ -1851,28 +1958,20 @@ class ProgramMonkey : public ProgramDesktopTest {
     }
     // A source the profile cannot take (no sound for a profile of sound alone) is refused at its
     // turn in a run, by the engine's failure told as every engine failure is (the conversion's
-    // window names the file): the profile holds sound alone and a row has none.
+    // window names the file): the profile holds sound alone and a row has none. The run had the
+    // rows and the profile as the step found them or as it left them (a settings sequence picks
+    // another profile once the box of a run before it has gone).
     if (box.Text.rfind(kEngineFailure, 0) == 0 && box.Text.find(kNoSound) != std::string::npos) {
-      const bool silent = std::any_of(after.Rows.begin(), after.Rows.end(), [](const TMonkeyRow& row) {
-        return !row.HasAudio;
-      });
-      if (FormatDetail detail; silent && ProfileDetail(&detail) && detail.VCodecID <= 0) return "";
+      const auto refuses = [](const TMonkeyState& run) {
+        return run.SoundOnly && std::any_of(run.Rows.begin(), run.Rows.end(), [](const TMonkeyRow& row) {
+                 return !row.HasAudio;
+               });
+      };
+      if (refuses(before) || refuses(after)) return "";
       return "a conversion says a source has no sound where the profile or every row has some: \"" + box.Text +
              "\"";
     }
     return "an error box that the step does not explain: \"" + box.Text + "\"";
-  }
-
-  // The detail of the profile the program holds; false when it builds none.
-  bool ProfileDetail(FormatDetail* detail) {
-    return Program().Ask<bool>([&] {
-      try {
-        GlobalFormats->BuildDetail(*detail);
-      } catch (const Exception&) {
-        return false;
-      }
-      return true;
-    });
   }
 
   // What a finished run left undone that its closing box does not account for; "" when each row
@@ -2066,9 +2165,10 @@ class ProgramMonkey : public ProgramDesktopTest {
       OutputPictureSize(detail, row.CropRight - row.CropLeft, row.CropBottom - row.CropTop, &wanted.Width,
                         &wanted.Height);
       wanted.Sound = clip->Sound && detail.ACodecID > 0;
-      const std::string fault = ::OutputFault(read, detail, wanted);
+      TOutputRead done;
+      const std::string fault = ::OutputFault(read, detail, wanted, &done);
       if (fault.empty()) {
-        CountOutput(row, *clip);
+        CountOutput(row, *clip, detail, done);
         return "";
       }
       faults += "\n    for " + wanted.Row + ": " + fault;
@@ -2079,13 +2179,25 @@ class ProgramMonkey : public ProgramDesktopTest {
     return "it is not what its row asks" + faults;
   }
 
-  // What the outputs read so far hold of the edits, for the run's summary.
-  void CountOutput(const TMonkeyRow& row, const TMonkeyClip& clip) {
+  // What the outputs read so far were read against, for the run's summary: each edit a row asks,
+  // where the output showed it, and the profiles they were made under.
+  void CountOutput(const TMonkeyRow& row, const TMonkeyClip& clip, const FormatDetail& detail, const TOutputRead& done) {
     ++FOutputsRead;
-    if (row.Start > 0) ++FOutputsTrimmed;
-    if (clip.Picture() && (row.CropLeft > 0 || row.CropTop > 0 || row.CropRight < clip.Width || row.CropBottom < clip.Height))
-      ++FOutputsCropped;
-    if (row.Volume != 100 || row.Brightness != 0 || row.Contrast != 0) ++FOutputsAdjusted;
+    const bool cropped =
+        row.CropLeft > 0 || row.CropTop > 0 || row.CropRight < clip.Width || row.CropBottom < clip.Height;
+    for (const auto& [read, kind] : std::initializer_list<std::pair<bool, const char*>>{
+             {done.Cells && (row.Brightness != 0 || row.Contrast != 0), "brightness or contrast (the code's cells)"},
+             {done.Crop && cropped, "a crop (the part of the clip shown)"},
+             {done.Place && row.Letterbox != 0, "a letterbox (the picture's place)"},
+             {(done.Start || done.Step) && row.Start > 0, "a trimmed start (the frame shown, the tone's edges)"},
+             {done.Loudness && row.Volume != 100, "a volume (the tone's loudness)"},
+             {done.Step, "the sound's step (the tone's edges)"}})
+      if (read) ++FOutputsReadFor[kind];
+    FProfilesRead.insert(std::string(detail.OutFormat) + " " + std::to_string(detail.VCodecID) + " " +
+                         std::to_string(detail.Width) + "x" + std::to_string(detail.Height) + " " +
+                         std::to_string(FrameDurationOf(detail)) + " " + std::to_string(detail.VBitRate) + " " +
+                         std::to_string(detail.ACodecID) + " " + std::to_string(detail.SampleRate) + " " +
+                         std::to_string(detail.Channels) + " " + std::to_string(detail.ABitRate));
   }
 
   // After the program's end: configure.ini holds the output folder the driver set (or typed, or
@@ -2129,7 +2241,7 @@ class ProgramMonkey : public ProgramDesktopTest {
   std::string CountSkip(const MonkeyStep& step, const std::string& kind) {
     ++FSkips[kind];
     if (kind == kWouldEnd || kind == kOutOfSight || kind == kNoPicture || kind == kNeverIconic ||
-        kind == kOnTheDesktopsOwn || kind == kBoxCameMeanwhile) {
+        kind == kOnTheDesktopsOwn || kind == kOffTheProgram || kind == kBoxCameMeanwhile) {
       if (MonkeyStepEdits(step)) --FSequences;
       return "";
     }
@@ -2178,7 +2290,7 @@ class ProgramMonkey : public ProgramDesktopTest {
             // again (through the open dialog) when it is empty.
             bool ready = true;
             if (MonkeyStepIsSequence(step)) {
-              ++(MonkeyStepEdits(step) ? FSequences : FSettings);
+              if (step.Kind != MonkeyKind::Converted) ++(MonkeyStepEdits(step) ? FSequences : FSettings);
               ready = MakeMainReady(x, &skipped, &fault);
             } else if (before.MainActive && before.Rows.empty() && !before.Converting) {
               std::string why;
@@ -2273,6 +2385,7 @@ class ProgramMonkey : public ProgramDesktopTest {
             // Most runs keep one program for their whole length: what a program long in use
             // holds is reached only so.
             bool performed = false;
+            const size_t stepBoxes = BoxesShown();
             FEdit = TMonkeyEdit{};
             if (!ready) {
               // skipped says why
@@ -2339,9 +2452,14 @@ class ProgramMonkey : public ProgramDesktopTest {
             }
             if (const std::string box = BoxFault(BoxesSince(boxesBefore), step, prepared, after); !box.empty())
               return Fault(x, n, box);
-            for (const TShownBox& box : BoxesSince(boxesBefore))
-              if (box.Kind == "MessageBox" && box.Text.rfind("All conversion tasks have been finished!", 0) == 0)
-                if (const std::string run = RunEndFault(box, prepared); !run.empty()) return Fault(x, n, run);
+            // A run the step itself started, as its last part, has the rows as the step left them.
+            const std::vector<TShownBox> shown = BoxesSince(boxesBefore);
+            for (size_t i = 0; i < shown.size(); ++i)
+              if (shown[i].Kind == "MessageBox" && shown[i].Text.rfind("All conversion tasks have been finished!", 0) == 0)
+                if (const std::string run = RunEndFault(
+                        shown[i], MonkeyStepConverts(step) && boxesBefore + i >= stepBoxes ? after : prepared);
+                    !run.empty())
+                  return Fault(x, n, run);
             if (const std::string folder = OutDirFault(step, prepared, before, after); !folder.empty()) return Fault(x, n, folder);
             if (const std::string files = FilesFault(after, before); !files.empty()) return Fault(x, n, files);
             if (!savedTo.empty() && after.Active != "Save As") {
@@ -2444,11 +2562,15 @@ class ProgramMonkey : public ProgramDesktopTest {
       kRowOutOfSight, "the row was no longer selected when the command was pressed", kCoveredByALateWindow};
   int FSequences = 0, FSequencesMade = 0, FRefills = 0;
   int FSettings = 0, FSettingsMade = 0;  // settings sequences, and those made whole
+  int FConversions = 0, FConversionsMade = 0;  // conversions the driver started, and those that ended
   // The profile the last settings sequence left (while no other step changed it since).
   std::array<long long, 9> FSelectionSet{};
   bool FSelectionSetKnown = false;
-  // Outputs read and found as asked: all, and those with a trimmed start, a crop, effects.
-  int FOutputsRead = 0, FOutputsTrimmed = 0, FOutputsCropped = 0, FOutputsAdjusted = 0;
+  // Outputs read and found as asked: all, by what of their rows' edits they were read against, and
+  // the profiles they were made under.
+  int FOutputsRead = 0;
+  std::map<std::string, int> FOutputsReadFor;
+  std::set<std::string> FProfilesRead;
 };
 
 // Random steps in every window of the program; a fault names its seed and steps.
@@ -2489,8 +2611,10 @@ TEST_F(ProgramMonkey, RandomStepsKeepTheProgramWholeAndItsListAsEdited) {
               "outside the test's folder set back %d times; steps skipped by why:\n",
               FSequencesMade, FSequences, FRefills, FOutDirsSetBack);
   for (const auto& [why, steps] : FSkips) std::printf("  %6d %s\n", steps, why.c_str());
-  std::printf("Outputs read as their rows ask: %d; of them trimmed at the start %d, cropped %d, with effects %d\n",
-              FOutputsRead, FOutputsTrimmed, FOutputsCropped, FOutputsAdjusted);
+  std::printf("Conversions of the list by the driver: %d ended of %d; outputs read as their rows ask: %d, under %zu profiles; of "
+              "them read against what their rows ask of:\n",
+              FConversionsMade, FConversions, FOutputsRead, FProfilesRead.size());
+  for (const auto& [kind, outputs] : FOutputsReadFor) std::printf("  %6d %s\n", outputs, kind.c_str());
   std::printf("Settings sequences: %d made of %d\n", FSettingsMade, FSettings);
   // The settings and the program's end reach what it keeps: every run that reached a step due
   // for one made one.
