@@ -5,6 +5,7 @@
 
 #include "engine/AvHandles.h"
 #include "engine/LumaAdjust.h"
+#include "engine/PicturePool.h"
 #include "engine/PictureLayout.h"
 
 class PictureFilter {
@@ -16,14 +17,13 @@ class PictureFilter {
 
  private:
   bool PassesThrough(const AVFrame* decoded) const;
-  // An output frame from the filter's pool: a new buffer for every frame would take the system's
-  // pages anew each time (460 KB for 640 x 480), which cost a 10-minute DVD's scale 40 % of its
-  // time.
-  AvFramePtr NewOutputFrame();
+  bool FillsFrame() const;
 
   TPictureLayout FLayout;
   LumaAdjust FAdjust;
   SwsContextPtr FScaler;  // kept over frames of the same size and format
-  AvBufferPoolPtr FPool;  // output pictures, all of the frame size
-  int FLineSizes[4] = {};
+  PicturePool FFrames;    // output frames
+  // The picture alone, scaled before it goes between its bars: the scaler writes whole blocks of
+  // pixels past a row's last one, which would reach into the bar on its right.
+  PicturePool FPictures;
 };
