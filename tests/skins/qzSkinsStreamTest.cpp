@@ -10,6 +10,10 @@
 #include <random>
 
 #include "SkinsTestSupport.h"
+#include "gdi/GdiPlus.h"
+#include "gdi/Modules.h"
+#include "rtl/Exceptions.h"
+#include "toolkit/foundation/qzGDIPlusAPI.h"
 #include "toolkit/skins/qzSkinInfo.h"
 #include "toolkit/skins/qzSkinsCore.h"
 
@@ -201,6 +205,21 @@ TEST(SkinStream, DamagedStreamsRaiseTheirErrorAndKeepTheSkin) {
     EXPECT_DOUBLE_EQ(skin->GetVersion(), 1.02);
     EXPECT_EQ(SaveSkin(skin.get()), before);
   }
+}
+
+TEST(SkinStream, WithoutTheGraphicsLibraryAReadIsRefusedAndTheSkinKept) {
+  std::unique_ptr<TqzSkin> skin = KeptSkin();
+  const std::vector<Byte> before = SaveSkin(skin.get());
+  const ModuleExport partial[] = {{"GdipAlloc", ExportOf(&::GdipAlloc)}};
+  UnloadGdiPlus();
+  RegisterModule("gdiplus", partial);
+  // A quiet return would pass for a skin that was read.
+  EXPECT_THROW(LoadSkin(skin.get(), TinySkin().Bytes()), EAssertionFailed);
+  UnloadGdiPlus();
+  GdiPlusStart();
+  ASSERT_TRUE(GdiPlusReady());
+  EXPECT_EQ(skin->GetName(), "Kept");
+  EXPECT_EQ(SaveSkin(skin.get()), before);
 }
 
 TEST(SkinStream, ACountOrLengthOfZeroOrLessReadsNoRecordsOrBytes) {

@@ -412,10 +412,11 @@ void TqzSkinInfo::InitializeSkinInfo() {
   BindGroups();
   BindElements();
   BindProperties();
-  // The adjustments only restate what the painters assume: the skin's listeners are not told.
+  // An element's colour tells the skin's listeners like any other change of it.
+  AdjustElements();
+  // The form rules only restate what the frames assume: the skin's listeners are not told.
   FSkin->BeginUpdate();
   try {
-    AdjustElements();
     BindForm();
   } catch (...) {
     FSkin->CancelUpdate();

@@ -607,7 +607,7 @@ TqzSkinPartStream* SharedSkinPartStream();
 // ---- Stream routines ----------------------------------------------------------------------
 
 // Strings and counts are bounded by the bytes left in the stream: a value that cannot fit raises
-// EqzSkin "Invalid stream format" before anything is allocated.
+// the stream read error its short read would end in, before anything is allocated.
 String ReadSkinString(TStream* AStream);
 void WriteSkinString(TStream* AStream, const String& AValue);
 Integer ReadSkinInteger(TStream* AStream);

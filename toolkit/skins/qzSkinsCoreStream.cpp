@@ -220,9 +220,12 @@ Int64 TqzSkinPartStream::Seek(Int64 Offset, TSeekOrigin Origin) {
 // ---- Reader -------------------------------------------------------------------------------
 
 void TqzSkin::LoadFromStream(TStream* AStream) {
+  // Without the graphics library no picture can be read: returning quietly would report a skin
+  // that was never read as loaded, so the library's assertion is raised instead.
   GpCheck(GdiPlusReady());
   // Everything is read into a skin of its own and taken over only once the whole stream has
-  // been read: a damaged stream leaves this skin as it was.
+  // been read. Read in place, a damaged stream would lose the skin's content (cleared and left
+  // half-read), and a refused version would leave the skin named after a stream it never took.
   TqzSkin fresh(GetName(), false, nullptr);
   fresh.ReadContent(AStream);
   TakeOver(&fresh);
