@@ -595,6 +595,14 @@ TEST_F(EditPopup, CloseButtonPressedAndReleasedElsewhereClosesWithNoReason) {
   Pump();
   EXPECT_EQ(editor->reasons, std::vector<Integer>{pcrNone});
   EXPECT_FALSE(IsVisiblePopup(popup));
+  // Any button's release ends the press.
+  editor->Open();
+  Pump();
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, center.X, center.Y);
+  Send(WM_RBUTTONUP, MK_LBUTTON, center.X, center.Y);
+  Pump();
+  EXPECT_EQ(editor->reasons, (std::vector<Integer>{pcrNone, pcrNone}));
+  EXPECT_FALSE(IsVisiblePopup(popup));
 }
 
 TEST_F(EditPopup, ModalResultsCloseWithTheirReasons) {
