@@ -574,6 +574,14 @@ TEST_F(EditPopup, NativePanelTakesTheThemesPartsAndStates) {
   };
   EXPECT_TRUE(drew(18, 2));  // the hot close button
   EXPECT_TRUE(drew(10, 1));  // the size box
+  // Without the native style the panel and its parts are the classic ones, but the grip cell
+  // still holds the size box of the visual style in use.
+  TkvCustomEditPopupWindowViewInfo classic;
+  classic.SysPanelStyle = classic.Sizeable = classic.ShowCloseButton = true;
+  Painted plain(classic, 200, 120);
+  EXPECT_EQ(classic.SysPanelHeight, PanelHeight());
+  EXPECT_EQ(classic.CloseButtonThemeState, 0);
+  EXPECT_EQ(classic.GripCellRect.Width(), 20);
   SetThemeProvider(nullptr);
   SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
 }
@@ -594,6 +602,14 @@ TEST_F(EditPopup, CloseButtonPressedAndReleasedElsewhereClosesWithNoReason) {
   Send(WM_LBUTTONUP, 0, 150, 40);
   Pump();
   EXPECT_EQ(editor->reasons, std::vector<Integer>{pcrNone});
+  EXPECT_FALSE(IsVisiblePopup(popup));
+  // Any button's release ends the press.
+  editor->Open();
+  Pump();
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, center.X, center.Y);
+  Send(WM_RBUTTONUP, MK_LBUTTON, center.X, center.Y);
+  Pump();
+  EXPECT_EQ(editor->reasons, (std::vector<Integer>{pcrNone, pcrNone}));
   EXPECT_FALSE(IsVisiblePopup(popup));
 }
 

@@ -58,6 +58,7 @@ class TModeHost : public TObject, public IkvMaskEditModeHost {
     caret = Clamp(Caret);
   }
   void SetInnerEditValue(const String& Text) override {
+    writes.push_back(Text);
     chars = kvSplitChars(Text);
     anchor = Clamp(anchor);
     caret = Clamp(caret);
@@ -125,6 +126,8 @@ class TModeHost : public TObject, public IkvMaskEditModeHost {
   Integer anchor = 0, caret = 0;
   bool shift = false;
   Variant value;
+  // The texts the mode wrote into the native edit, in order.
+  std::vector<String> writes;
 
  private:
   Integer Clamp(Integer P) const { return std::clamp(P, 0, static_cast<Integer>(chars.size())); }
@@ -212,6 +215,19 @@ TEST_F(MaskModes, StandardModeOverwritesSkipsLiteralsAndWritesBlanks) {
     EXPECT_EQ(host.CharSelLength(), c.selLength2);
     EXPECT_EQ(screen.Beeps() - beeps, c.beeps);
   }
+}
+
+TEST_F(MaskModes, StandardModeDeleteWritesEachBlankedPosition) {
+  TModeHost host(emkStandard, "(999) 000-0000");
+  host.Start("(123) 456-7890", 2, 5);
+  host.Key(VK_DELETE);
+  const std::vector<String> expected = {"(1_3) 456-7890", "(1__) 456-7890", "(1__) _56-7890"};
+  EXPECT_EQ(host.writes, expected);
+  // A selection of literals only writes nothing.
+  host.writes.clear();
+  host.Start("(123) 456-7890", 4, 2);
+  host.Key(VK_DELETE);
+  EXPECT_TRUE(host.writes.empty());
 }
 
 TEST_F(MaskModes, StandardModeCasesValuesAndValidity) {

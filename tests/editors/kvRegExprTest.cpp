@@ -261,6 +261,50 @@ TEST(kvRegExpr, MatchingFollowsTheMask) {
     EXPECT_EQ(Trace(c.mask, c.keys, c.caseInsensitive, c.autoComplete), c.trace) << c.mask;
 }
 
+// The members of a set, by the characters their items stand for.
+String Letters(const TkvRegExprStates& set) {
+  String letters;
+  for (TkvRegExprState* s : set.Items()) {
+    auto* simple = dynamic_cast<TkvRegExprSimpleState*>(s);
+    char32_t c = 0;
+    letters += simple && simple->Item() && simple->Item()->Literal(c) ? Utf8Encode(c) : "?";
+  }
+  return letters;
+}
+
+TEST(kvRegExpr, StatesMatchAndExpandLookingThroughBlocks) {
+  TkvRegExprSimpleState start, a(std::make_unique<TkvRegExprSymbol>('a')), b(std::make_unique<TkvRegExprSymbol>('B')),
+      a2(std::make_unique<TkvRegExprSymbol>('a'));
+  TkvRegExprBlockState entry, exit;
+  // start -> entry -> {a, exit}; exit -> {entry, b}: a loop of block states with a way out.
+  start.AddNext(&entry);
+  start.AddNext(&a2);
+  entry.AddNext(&a);
+  entry.AddNext(&exit);
+  exit.AddNext(&entry);
+  exit.AddNext(&b);
+  char32_t ch = 'a';
+  EXPECT_EQ(Letters(a.Match(ch, false)), "a");
+  EXPECT_EQ(Letters(start.Match(ch, false)), "");
+  EXPECT_EQ(Letters(a.Expand()), "a");
+  EXPECT_EQ(Letters(entry.Match(ch, false)), "a");
+  EXPECT_EQ(Letters(entry.Expand()), "aB");
+  EXPECT_EQ(Letters(start.NextMatches(ch, false)), "aa");
+  EXPECT_EQ(Letters(start.NextExpanded()), "aBa");
+  ch = 'b';
+  EXPECT_EQ(Letters(exit.Match(ch, false)), "");
+  EXPECT_EQ(Letters(exit.Match(ch, true)), "B");
+  EXPECT_EQ(ch, U'B');
+  // A copy is of the same kind, with a copy of the item, not final and without successors.
+  a.MarkFinal();
+  std::unique_ptr<TkvRegExprState> copy = a.Copy();
+  ch = 'a';
+  EXPECT_EQ(copy->Match(ch, false).Item(0), copy.get());
+  EXPECT_FALSE(copy->IsFinal());
+  EXPECT_TRUE(exit.Copy()->IsBlock());
+  EXPECT_TRUE(exit.Copy()->Next().empty());
+}
+
 TEST(kvRegExpr, ReferenceRepeatsThePatternOfItsBlock) {
   for (const char* keys : {"ababa", "abab~b", "aba~a"})
     EXPECT_EQ(Trace("(ab)\\1", keys), Trace("(ab)(ab)", keys)) << keys;

@@ -115,7 +115,8 @@ bool TkvCustomEditPopupWindowViewInfo::ThemedCloseButton() {
 
 TSize TkvCustomEditPopupWindowViewInfo::GripCellSize() {
   TSize cell{BasePanelHeight() - 2, BasePanelHeight() - 2};
-  if (NativeThemeOpen(NativeStyle, totScrollBar)) {
+  // Whenever visual styles give a size box, native style or not, the cell holds one.
+  if (ObtainTheme(totScrollBar)) {
     const TSize box = ThemePartSize(totScrollBar, kScrollBarSizeBoxPart);
     cell.cx = std::max(cell.cx, box.cx + 2);
     cell.cy = std::max(cell.cy, box.cy + 2);

@@ -59,6 +59,8 @@ void TkvCustomEditPopupWindowViewInfo::PaintParts(TkvCanvas* Canvas) {
     Canvas->FillWithColor(TRect(ClientRect.Left - edge, y, ClientRect.Right + edge, y + 1), color);
   }
   if (ClientEdge) {
+    // A skin's client edge is two pixels wide and its separator has a row, as the layout counts
+    // them: one ring, or the bevel on the separator's row, would leave a row unpainted.
     TRect area = r;
     const Integer band = SysPanelHeight + (HasPanelSeparator() ? 1 : 0);
     (PanelAtTop() ? area.Top : area.Bottom) += PanelAtTop() ? band : -band;
@@ -115,7 +117,9 @@ void TkvCustomEditPopupWindowViewInfo::DrawFrame(TkvCanvas* Canvas, TRect& R) {
     Canvas->PaintFrame(R, SkinPainter->ContainerFrameColor(false), 1);
   } else {
     switch (PopupBorderStyle) {
-      case epbsDefault: return;  // no frame: nothing to step over
+      // No frame, and the layout gives it no width: stepping in by one would leave a ring of the
+      // system panel band unpainted.
+      case epbsDefault: return;
       case epbsSingle: Canvas->PaintFrame(R, clBtnText, 1); break;
       case epbsFrame3D:
       case epbsFlat:
@@ -139,6 +143,7 @@ void TkvCustomEditPopupWindowViewInfo::DrawFrame(TkvCanvas* Canvas, TRect& R) {
 
 void TkvPopupEditPopupWindowViewInfo::DrawFrame(TkvCanvas* Canvas, TRect& R) {
   if (DrawCustomFrame(Canvas, R)) return;
+  // A skinned popup keeps the skin's one-pixel frame, the border its layout reserves.
   if (PopupBorderStyle != epbsFrame3D || NativeStyle || SkinPainter) {
     TkvCustomEditPopupWindowViewInfo::DrawFrame(Canvas, R);
     return;

@@ -429,8 +429,9 @@ void TkvCustomEditPopupWindow::WMLButtonUp(TMessage& Message) {
 }
 
 void TkvCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  // The release of any button ends a press of the close button; a resize ended at WMLButtonUp.
   TkvCustomEditPopupWindowViewInfo* info = GetEditViewInfo();
-  if (Button == mbLeft && info->CloseButtonState == 3) {
+  if (info->CloseButtonState == 3) {
     if (CloseQuery()) {
       TWeakRef<TkvCustomEditPopupWindow> self(this);
       if (IkvEditPopupOwner* owner = GetOwnerEditor())

@@ -132,15 +132,12 @@ bool TkvMaskEditStandardMode::DeleteChar() {
   const Integer s = SelStart(), l = SelLength();
   std::vector<String> chars = TextChars();
   const Integer end = std::min<Integer>(s + l, static_cast<Integer>(chars.size()));
-  bool changed = false;
+  // Each blanked position is written on its own, so the editor sees every step of the deletion.
   for (Integer i = s; i < end; ++i) {
     if (!IsEditableAt(i)) continue;
     String blank = BlankFor(i + 1);
     if (blank.empty()) continue;
     chars[size_t(i)] = blank;
-    changed = true;
-  }
-  if (changed) {
     FEditor->SetInnerEditValue(JoinChars(chars));
     FEditor->PlaceCaretAtChar(s);
   }

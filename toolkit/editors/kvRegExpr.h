@@ -210,6 +210,14 @@ class TkvRegExprStates {
   bool SingleLiteral(char32_t& c) const;
 
  private:
+  friend class TkvRegExprState;
+  // The positions that Roots stand for, looking through block states: those that accept ch, or
+  // all of them.
+  static TkvRegExprStates MatchingPositions(const std::vector<TkvRegExprState*>& Roots, char32_t& ch,
+                                            bool CaseInsensitive, Integer& Visits);
+  static TkvRegExprStates ExpandedPositions(const std::vector<TkvRegExprState*>& Roots);
+  std::vector<TkvRegExprState*> Successors() const;
+
   std::vector<TkvRegExprState*> FItems;
 };
 
@@ -218,9 +226,19 @@ class TkvRegExprState {
   virtual ~TkvRegExprState() = default;
   virtual bool IsBlock() const = 0;
   virtual bool IsFinal() const { return false; }
+  // The positions reached from here that accept ch (none for a bare state); ch is shared as in
+  // a step.
+  virtual TkvRegExprStates Match(char32_t& ch, bool CaseInsensitive);
+  // A state of the same kind; the successors are not copied.
+  virtual std::unique_ptr<TkvRegExprState> Copy() const = 0;
+  // The positions this state stands for (the state itself for a bare state).
+  virtual TkvRegExprStates Expand();
   void AddNext(TkvRegExprState* State) { FNext.push_back(State); }
   void AddNexts(const TkvRegExprStates& Set);
   const std::vector<TkvRegExprState*>& Next() const { return FNext; }
+  // The union, in successor order, of the successors' Match and of their Expand.
+  TkvRegExprStates NextMatches(char32_t& ch, bool CaseInsensitive) const;
+  TkvRegExprStates NextExpanded() const;
 
  private:
   std::vector<TkvRegExprState*> FNext;
@@ -232,9 +250,12 @@ class TkvRegExprSimpleState : public TkvRegExprState {
   explicit TkvRegExprSimpleState(std::unique_ptr<TkvRegExprItem> AItem = nullptr) : FItem(std::move(AItem)) {}
   bool IsBlock() const override { return false; }
   bool IsFinal() const override { return FFinal; }
+  TkvRegExprStates Match(char32_t& ch, bool CaseInsensitive) override;
+  std::unique_ptr<TkvRegExprState> Copy() const override;
   void MarkFinal() { FFinal = true; }
   TkvRegExprItem* Item() const { return FItem.get(); }
-  std::unique_ptr<TkvRegExprSimpleState> Copy() const;
+  // The item accepts ch; the start state accepts nothing.
+  bool Accepts(char32_t& ch, bool CaseInsensitive) const { return FItem && FItem->Accepts(ch, CaseInsensitive); }
 
  private:
   std::unique_ptr<TkvRegExprItem> FItem;
@@ -245,6 +266,9 @@ class TkvRegExprSimpleState : public TkvRegExprState {
 class TkvRegExprBlockState : public TkvRegExprState {
  public:
   bool IsBlock() const override { return true; }
+  TkvRegExprStates Match(char32_t& ch, bool CaseInsensitive) override { return NextMatches(ch, CaseInsensitive); }
+  std::unique_ptr<TkvRegExprState> Copy() const override { return std::make_unique<TkvRegExprBlockState>(); }
+  TkvRegExprStates Expand() override { return NextExpanded(); }
 };
 
 // ---- Parse tree ----------------------------------------------------------------------------

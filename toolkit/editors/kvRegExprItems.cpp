@@ -97,7 +97,28 @@ void TkvRegExprState::AddNexts(const TkvRegExprStates& Set) {
   for (TkvRegExprState* s : Set.Items()) AddNext(s);
 }
 
-std::unique_ptr<TkvRegExprSimpleState> TkvRegExprSimpleState::Copy() const {
+TkvRegExprStates TkvRegExprState::Match(char32_t&, bool) { return {}; }
+
+TkvRegExprStates TkvRegExprState::Expand() {
+  TkvRegExprStates self;
+  self.Add(this);
+  return self;
+}
+
+TkvRegExprStates TkvRegExprState::NextMatches(char32_t& ch, bool CaseInsensitive) const {
+  Integer visits = 0;
+  return TkvRegExprStates::MatchingPositions(FNext, ch, CaseInsensitive, visits);
+}
+
+TkvRegExprStates TkvRegExprState::NextExpanded() const { return TkvRegExprStates::ExpandedPositions(FNext); }
+
+TkvRegExprStates TkvRegExprSimpleState::Match(char32_t& ch, bool CaseInsensitive) {
+  TkvRegExprStates result;
+  if (Accepts(ch, CaseInsensitive)) result.Add(this);
+  return result;
+}
+
+std::unique_ptr<TkvRegExprState> TkvRegExprSimpleState::Copy() const {
   return std::make_unique<TkvRegExprSimpleState>(FItem ? FItem->Copy() : nullptr);
 }
 
@@ -117,15 +138,14 @@ void TkvRegExprStates::AddAll(const TkvRegExprStates& Set) {
 
 namespace {
 
-// Walks the successors of the members in order, looking through block states, and hands every
-// position reached to Visit with the step's character, which Visit may replace. What a walk below
-// a block finds and leaves in ch depends only on the block and the character it starts with, so
-// it is taken once per pair and a later arrival with the same character takes over the character
-// that walk left; a block reached again with another character is walked again. The characters
-// of one step differ only in case, so the work stays bounded, and a loop of block states cannot
-// hold the walk.
+// Walks the roots in order, looking through block states, and hands every position reached to
+// Visit with the step's character, which Visit may replace. What a walk below a block finds and
+// leaves in ch depends only on the block and the character it starts with, so it is taken once
+// per pair and a later arrival with the same character takes over the character that walk left;
+// a block reached again with another character is walked again. The characters of one step
+// differ only in case, so the work stays bounded, and a loop of block states cannot hold the walk.
 template <typename F>
-void WalkPositions(const std::vector<TkvRegExprState*>& Members, char32_t& ch, Integer& Visits, F Visit) {
+void WalkPositions(const std::vector<TkvRegExprState*>& Roots, char32_t& ch, Integer& Visits, F Visit) {
   struct Frame {
     TkvRegExprState* State;
     bool Leave;     // the walk below State, entered with In, is done
@@ -138,8 +158,8 @@ void WalkPositions(const std::vector<TkvRegExprState*>& Members, char32_t& ch, I
     const auto& next = s->Next();
     for (auto it = next.rbegin(); it != next.rend(); ++it) stack.push_back({*it, false, 0});
   };
-  for (TkvRegExprState* member : Members) {
-    pushNext(member);
+  for (TkvRegExprState* root : Roots) {
+    stack.push_back({root, false, 0});
     while (!stack.empty()) {
       const Frame f = stack.back();
       stack.pop_back();
@@ -165,25 +185,39 @@ void WalkPositions(const std::vector<TkvRegExprState*>& Members, char32_t& ch, I
 
 }  // namespace
 
-TkvRegExprStates TkvRegExprStates::Step(char32_t& ch, bool CaseInsensitive, Integer& Visits) const {
+TkvRegExprStates TkvRegExprStates::MatchingPositions(const std::vector<TkvRegExprState*>& Roots, char32_t& ch,
+                                                     bool CaseInsensitive, Integer& Visits) {
   TkvRegExprStates result;
   std::unordered_set<const TkvRegExprState*> accepted;
-  WalkPositions(FItems, ch, Visits, [&](TkvRegExprSimpleState* s, char32_t& c) {
-    if (s->Item() && s->Item()->Accepts(c, CaseInsensitive) && accepted.insert(s).second) result.FItems.push_back(s);
+  WalkPositions(Roots, ch, Visits, [&](TkvRegExprSimpleState* s, char32_t& c) {
+    if (s->Accepts(c, CaseInsensitive) && accepted.insert(s).second) result.FItems.push_back(s);
   });
   return result;
 }
 
-TkvRegExprStates TkvRegExprStates::PossibleNext() const {
+TkvRegExprStates TkvRegExprStates::ExpandedPositions(const std::vector<TkvRegExprState*>& Roots) {
   TkvRegExprStates result;
   std::unordered_set<const TkvRegExprState*> added;
   char32_t none = 0;
   Integer visits = 0;
-  WalkPositions(FItems, none, visits, [&](TkvRegExprSimpleState* s, char32_t&) {
+  WalkPositions(Roots, none, visits, [&](TkvRegExprSimpleState* s, char32_t&) {
     if (added.insert(s).second) result.FItems.push_back(s);
   });
   return result;
 }
+
+// The members' successors in order: walking them in one pass shares the blocks already walked.
+std::vector<TkvRegExprState*> TkvRegExprStates::Successors() const {
+  std::vector<TkvRegExprState*> next;
+  for (const TkvRegExprState* s : FItems) next.insert(next.end(), s->Next().begin(), s->Next().end());
+  return next;
+}
+
+TkvRegExprStates TkvRegExprStates::Step(char32_t& ch, bool CaseInsensitive, Integer& Visits) const {
+  return MatchingPositions(Successors(), ch, CaseInsensitive, Visits);
+}
+
+TkvRegExprStates TkvRegExprStates::PossibleNext() const { return ExpandedPositions(Successors()); }
 
 bool TkvRegExprStates::AnyFinal() const {
   for (TkvRegExprState* s : FItems)
