@@ -274,16 +274,25 @@ TEST_F(TextEdit, TheInnerEditShowsOnlyWhenShownAndOnlyWithinTheClientArea) {
   EXPECT_EQ(box.Top, 0);
 }
 
-// The inner edit types in the font of the state style in effect, as the painted text shows it.
-TEST_F(TextEdit, TheInnerEditTakesTheFocusedStylesTextStyleWhileFocused) {
-  edit->GetEditStyleFocused()->SetTextStyle(TFontStyles{fsBold});
-  TFont* font = edit->GetInnerControl()->GetFont();
-  EXPECT_FALSE(font->GetStyle().Contains(fsBold));
-  Focus();
-  EXPECT_TRUE(font->GetStyle().Contains(fsBold));
-  other->SetFocus();
+// The inner edits of the text editor and of the memo type in the font of the state style in
+// effect, as the painted text shows it.
+TEST_F(TextEdit, InnerEditsTakeTheFocusedStylesTextStyleWhileFocused) {
+  auto* memo = new TkvMemo(form);
+  memo->SetParent(form);
+  memo->SetBounds(10, 100, 150, 60);
   Pump();
-  EXPECT_FALSE(font->GetStyle().Contains(fsBold));
+  for (TkvCustomTextEdit* editor : {static_cast<TkvCustomTextEdit*>(edit), static_cast<TkvCustomTextEdit*>(memo)}) {
+    SCOPED_TRACE(editor->ClassName());
+    editor->GetEditStyleFocused()->SetTextStyle(TFontStyles{fsBold});
+    TFont* font = editor->GetInnerControl()->GetFont();
+    EXPECT_FALSE(font->GetStyle().Contains(fsBold));
+    editor->SetFocus();
+    Pump();
+    EXPECT_TRUE(font->GetStyle().Contains(fsBold));
+    other->SetFocus();
+    Pump();
+    EXPECT_FALSE(font->GetStyle().Contains(fsBold));
+  }
 }
 
 TEST(TextEditPublished, TheEditorPublishesWhatAFormSetsWithItsDefaults) {
