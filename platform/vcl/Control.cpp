@@ -404,6 +404,16 @@ void TControl::SetTextBuf(const String& Value) {
   if (self) NotifyHostDockSite(this, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Value.c_str()));
 }
 
+void TControl::SetHelpContext(Integer Value) {
+  if (!GetComponentState().Contains(csLoading)) FHelpType = htContext;
+  FHelpContext = Value;
+}
+
+void TControl::SetHelpKeyword(const String& Value) {
+  if (!GetComponentState().Contains(csLoading)) FHelpType = htKeyword;
+  FHelpKeyword = Value;
+}
+
 void TControl::SetShowHint(bool Value) {
   if (FShowHint == Value && !FParentShowHint) return;
   FShowHint = Value;

@@ -95,6 +95,9 @@ enum TDragKind { dkDrag, dkDock };
 TAVREN_ENUM_INFO(TDragKind, dkDrag, dkDock);
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
+// Whether F1 help of a control names its topic by HelpContext or by HelpKeyword.
+enum THelpType { htKeyword, htContext };
+TAVREN_ENUM_INFO(THelpType, htKeyword, htContext);
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 TAVREN_ENUM_INFO(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly);
 
@@ -295,7 +298,12 @@ class TControl : public TComponent {
   // The help topic F1 asks for while the keyboard is in the control, or in a control inside it
   // that names none of its own; 0 for none.
   Integer GetHelpContext() const { return FHelpContext; }
-  void SetHelpContext(Integer Value) { FHelpContext = Value; }
+  // Setting the context or the keyword outside loading also makes it the kind of topic named.
+  void SetHelpContext(Integer Value);
+  String GetHelpKeyword() const { return FHelpKeyword; }
+  void SetHelpKeyword(const String& Value);
+  THelpType GetHelpType() const { return FHelpType; }
+  void SetHelpType(THelpType Value) { FHelpType = Value; }
   bool GetShowHint() const { return FShowHint; }
   void SetShowHint(bool Value);
   bool GetParentShowHint() const { return FParentShowHint; }
@@ -535,6 +543,8 @@ class TControl : public TComponent {
   std::unique_ptr<TSizeConstraints> FConstraints;
   String FHint;
   Integer FHelpContext = 0;
+  String FHelpKeyword;
+  THelpType FHelpType = htContext;
   bool FShowHint = false;
   bool FParentShowHint = true;
   bool FParentBiDiMode = true;

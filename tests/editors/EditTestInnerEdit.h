@@ -88,7 +88,7 @@ class TInnerTestEdit : public TTestEdit {
 // An owner that answers what the inner text edit asks of a text editor.
 class TTextOwnerEdit : public TInnerTestEdit, public IkvInnerTextEditOwner {
  public:
-  explicit TTextOwnerEdit(TComponent* AOwner, bool AInplace = false) : TInnerTestEdit(AOwner, AInplace, TkvInnerTextEdit::ClassInfo()) {}
+  explicit TTextOwnerEdit(TComponent* AOwner, bool AInplace = false) : TInnerTestEdit(AOwner, AInplace, TkvCustomInnerTextEdit::ClassInfo()) {}
   bool GetBeepOnEnter() override { return beepOnEnter; }
   bool TakePopupJustClosed() override { return std::exchange(popupJustClosed, false); }
   bool IsCompletionPending() override { return completionPending; }
@@ -104,7 +104,7 @@ class TTextOwnerEdit : public TInnerTestEdit, public IkvInnerTextEditOwner {
     const TRect& client = GetViewInfo()->ClientRect;
     GetInnerControl()->SetBounds(client.Left + 2, client.Top + 1, client.Width() - 2, client.Height() - 1);
   }
-  TkvInnerTextEdit* TextInner() { return static_cast<TkvInnerTextEdit*>(GetInnerControl()); }
+  TkvCustomInnerTextEdit* TextInner() { return static_cast<TkvCustomInnerTextEdit*>(GetInnerControl()); }
   IkvInnerTextEdit* Intf() { return dynamic_cast<IkvInnerTextEdit*>(GetInnerEdit()); }
 
   bool beepOnEnter = true;

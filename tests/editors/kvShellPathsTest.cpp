@@ -24,6 +24,8 @@ TEST(ShellPaths, ClassifiesTypedPaths) {
       {"::{db56c6b1-4234-4109-b4f2-ef8f6cf19ff6}", kvpkFromDesktop, "::{db56c6b1-4234-4109-b4f2-ef8f6cf19ff6}"},
       {"::{E0BEE4C6-FEC1-4D9E-AF61-9DD67E77E266}\\Videos", kvpkFromRoot, "::{E0BEE4C6-FEC1-4D9E-AF61-9DD67E77E266}\\Videos"},
       {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", kvpkNamespace, "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"},
+      // Shorter than a whole GUID: a name below the root.
+      {"::{20D04FE0}", kvpkRelative, "::{20D04FE0}"},
       {"C:\\Videos", kvpkRelative, "C:\\Videos"},
       {"c:", kvpkRelative, "c:"},
       {"Videos/Old", kvpkRelative, "Videos/Old"},

@@ -66,6 +66,7 @@ TEST_F(TextEdit, ANewEditorIsTheKindsAndShowsItsInnerEdit) {
   EXPECT_TRUE(edit->GetInnerControl()->GetVisible());
   EXPECT_EQ(edit->GetLookupData() != nullptr, true);
   EXPECT_EQ(Props()->GetEditorClass(), TkvTextEdit::ClassInfo());
+  EXPECT_EQ(edit->GetInnerControl()->ClassName(), "TkvCustomInnerTextEdit");
 }
 
 TEST_F(TextEdit, EscBringsBackTheValueOnEntryWhereTextCanBeTyped) {
@@ -273,6 +274,27 @@ TEST_F(TextEdit, TheInnerEditShowsOnlyWhenShownAndOnlyWithinTheClientArea) {
   EXPECT_EQ(box.Top, 0);
 }
 
+// The inner edits of the text editor and of the memo type in the font of the state style in
+// effect, as the painted text shows it.
+TEST_F(TextEdit, InnerEditsTakeTheFocusedStylesTextStyleWhileFocused) {
+  auto* memo = new TkvMemo(form);
+  memo->SetParent(form);
+  memo->SetBounds(10, 100, 150, 60);
+  Pump();
+  for (TkvCustomTextEdit* editor : {static_cast<TkvCustomTextEdit*>(edit), static_cast<TkvCustomTextEdit*>(memo)}) {
+    SCOPED_TRACE(editor->ClassName());
+    editor->GetEditStyleFocused()->SetTextStyle(TFontStyles{fsBold});
+    TFont* font = editor->GetInnerControl()->GetFont();
+    EXPECT_FALSE(font->GetStyle().Contains(fsBold));
+    editor->SetFocus();
+    Pump();
+    EXPECT_TRUE(font->GetStyle().Contains(fsBold));
+    other->SetFocus();
+    Pump();
+    EXPECT_FALSE(font->GetStyle().Contains(fsBold));
+  }
+}
+
 TEST(TextEditPublished, TheEditorPublishesWhatAFormSetsWithItsDefaults) {
   struct Case {
     const char* name;
@@ -283,7 +305,7 @@ TEST(TextEditPublished, TheEditorPublishesWhatAFormSetsWithItsDefaults) {
       {"AutoSize", true, 1},   {"BeepOnEnter", true, 1}, {"DragCursor", true, -12}, {"DragKind", true, dkDrag},
       {"DragMode", true, dmManual}, {"Enabled", true, 1}, {"ImeMode", true, imDontCare}, {"ParentColor", true, 0},
       {"ParentFont", true, 1}, {"ParentShowHint", true, 1}, {"TabOrder", true, -1}, {"TabStop", true, 1},
-      {"Visible", true, 1},
+      {"Visible", true, 1},     {"HelpType", true, htContext},
   };
   for (const Case& c : kCases) {
     const TPropInfo* info = GetPropInfo(TkvTextEdit::ClassInfo(), c.name);
@@ -296,7 +318,7 @@ TEST(TextEditPublished, TheEditorPublishesWhatAFormSetsWithItsDefaults) {
         "StyleFocused", "StyleHot", "Text", "OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver",
         "OnEditing", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
         "OnMouseDown", "OnMouseEnter", "OnMouseLeave", "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag",
-        "RepositoryItem", "PropertiesEvents", "OnFocusChanged", "FakeStyleController"})
+        "RepositoryItem", "PropertiesEvents", "OnFocusChanged", "FakeStyleController", "HelpKeyword", "HelpContext"})
     EXPECT_NE(GetPropInfo(TkvTextEdit::ClassInfo(), name), nullptr) << name;
 }
 

@@ -69,7 +69,7 @@ class InnerTextEdit : public EditorsTest {
 };
 
 TEST_F(InnerTextEdit, TheInnerEditIsTheFrameworksInnerEditAndDrawsNoFrame) {
-  TkvInnerTextEdit* inner = edit->TextInner();
+  TkvCustomInnerTextEdit* inner = edit->TextInner();
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(edit->GetInnerEdit(), inner->GetHelper());
   EXPECT_EQ(edit->GetInnerEdit()->InnerControl(), inner);

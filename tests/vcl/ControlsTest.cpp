@@ -2,6 +2,7 @@
 
 #include "VclTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "rtl/Reader.h"
 #include "controls/Edit.h"
 #include "vcl/Controls.h"
 #include "vcl/StdCtrls.h"
@@ -192,6 +193,33 @@ TEST_F(ControlsTest, TextLivesInTheWindowOnceThereIsOne) {
   GetWindowText(handle, buffer, sizeof(buffer));
   EXPECT_STREQ(buffer, "after");
   EXPECT_EQ(panel->GetText(), "after");
+}
+
+// The help topic's kind follows the last of context and keyword set, except while a form is read,
+// where the stored kind is taken as it stands.
+TEST_F(ControlsTest, HelpTypeFollowsTheLastTopicSetOutsideLoading) {
+  TForm* form = NewForm();
+  auto* panel = new TTestPanel(form);
+  EXPECT_EQ(panel->GetHelpType(), htContext);
+  panel->SetHelpKeyword("convert");
+  EXPECT_EQ(panel->GetHelpType(), htKeyword);
+  panel->SetHelpContext(7);
+  EXPECT_EQ(panel->GetHelpType(), htContext);
+  delete panel;
+
+  const char* text = R"(object HelpForm: TForm
+  object Topic: TTestPanel
+    HelpType = htKeyword
+    HelpKeyword = 'convert'
+    HelpContext = 12
+  end
+end)";
+  ReadComponentFromText(text, form);
+  auto* read = static_cast<TControl*>(form->FindComponent("Topic"));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->GetHelpType(), htKeyword);
+  EXPECT_EQ(read->GetHelpKeyword(), "convert");
+  EXPECT_EQ(read->GetHelpContext(), 12);
 }
 
 TEST_F(ControlsTest, ParentsReflectMessagesAboutChildWindowsBackToThem) {

@@ -443,7 +443,7 @@ class TkvCustomMaskEdit : public TkvCustomTextEdit, public IkvMaskEditModeHost {
 
  protected:
   TkvCustomMaskEdit(TComponent* AOwner, bool AInplace, TkvCustomEditPropertiesClass APropertiesClass,
-                    TClassOf<TWinControl> AInnerEditClass = TkvInnerTextEdit::ClassInfo());
+                    TClassOf<TWinControl> AInnerEditClass = TkvCustomInnerTextEdit::ClassInfo());
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(Char& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;

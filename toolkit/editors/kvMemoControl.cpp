@@ -186,7 +186,7 @@ void TkvCustomMemo::SyncInnerEditLook() {
   try {
     TkvCustomTextEditViewInfo* info = GetTextViewInfo();
     memo->SetColor(info->BackgroundColor);
-    AssignFontInColor(memo->GetFont(), GetEditStyle()->GetEffectiveFont(), info->TextColor);
+    AssignFontInColor(memo->GetFont(), ActiveStyle()->GetEffectiveFont(), info->TextColor);
   } catch (...) {
     memo->GetHelper()->FreezeBounds(false);
     throw;

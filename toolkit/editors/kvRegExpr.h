@@ -33,7 +33,8 @@ struct TkvRegExprError {
 };
 using TkvRegExprErrors = std::vector<TkvRegExprError>;
 
-// Carries its own copy of the errors, so a handler may read them after the expression is gone.
+// Carries its own copy of the errors: a reference to the expression's list would dangle once the
+// expression is compiled again or freed while the exception is still being handled.
 // It has no message text of its own: a handler builds what it shows from Errors().
 class EkvRegExprError : public EkvEditError {
  public:

@@ -23,6 +23,8 @@ void ReadSpecialFolders() {
     LPITEMIDLIST list = nullptr;
     if (SHGetSpecialFolderLocation(nullptr, csidl, &list) != S_OK || !list) continue;
     ULONG attributes = SFGAO_FOLDER | SFGAO_HIDDEN;
+    // The desktop is asked for the whole list: its last item ID alone would name another item,
+    // a child of the desktop, and give a nested folder that item's attributes (or none).
     LPCITEMIDLIST whole = list;
     // An unreadable folder leaves its entry empty instead of ending the reading.
     if (desktop->GetAttributesOf(1, &whole, &attributes) != S_OK) {
@@ -134,12 +136,13 @@ bool PassesFilter(Byte Filter, DWORD Attributes) {
 Integer ClassifyPath(String& Path) {
   if (Path.empty()) return kvpkUnusable;
   if (Path.size() > 1 && Path.back() == '/') Path.pop_back();
+  // A namespace path holds a whole GUID; a shorter "::{…" text is a name like any other.
   if (Path.size() >= kPrefixLength) {
     const String head = UpperCase(Path.substr(0, kPrefixLength));
     if (head == kFromDesktopPrefix) return kvpkFromDesktop;
     if (head == kFromRootPrefix) return kvpkFromRoot;
+    if (Path.compare(0, 3, "::{") == 0) return kvpkNamespace;
   }
-  if (Path.compare(0, 3, "::{") == 0) return kvpkNamespace;
   // Every other byte, '\' and ':' among them, belongs to a name.
   return Path[0] == '/' ? kvpkAbsolute : kvpkRelative;
 }

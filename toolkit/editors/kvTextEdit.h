@@ -6,7 +6,7 @@
 //  - TkvTextEditProperties: the settings the text editor publishes;
 //  - TkvCustomTextEditLookupData: the lookup texts behind a text editor, its current key and the
 //    prefix search of incremental search and completion;
-//  - TkvCustomInnerTextEdit / TkvInnerTextEdit: the native EDIT inside every text editor, with
+//  - TkvCustomInnerTextEdit: the native EDIT inside every text editor, with
 //    TkvCustomInnerTextEditHelper, its side the framework talks to (IkvInnerTextEdit);
 //  - TkvFilterTextEditHelper: the text editor as the value field of a filter row;
 //  - thousand separators for numeric editing texts;
@@ -804,12 +804,6 @@ class TkvCustomInnerTextEdit : public TCustomEdit, public IkvContainerInnerContr
   TNotifyEvent FOnSelectionChanged;
 };
 
-class TkvInnerTextEdit : public TkvCustomInnerTextEdit {
-  TAVREN_CLASS(TkvInnerTextEdit, TkvCustomInnerTextEdit)
- public:
-  using TkvCustomInnerTextEdit::TkvCustomInnerTextEdit;
-};
-
 // ---- Editor -----------------------------------------------------------------------------------
 
 // What a text change typed, pasted or cut would give: the text and where the caret goes.
@@ -944,7 +938,7 @@ class TkvCustomTextEdit : public TkvCustomEdit, public IkvFormatListener, public
 
  protected:
   TkvCustomTextEdit(TComponent* AOwner, bool AInplace, TkvCustomEditPropertiesClass APropertiesClass,
-                    TClassOf<TWinControl> AInnerEditClass = TkvInnerTextEdit::ClassInfo());
+                    TClassOf<TWinControl> AInnerEditClass = TkvCustomInnerTextEdit::ClassInfo());
   void Loaded() override;
   void DoExit() override;
   bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;

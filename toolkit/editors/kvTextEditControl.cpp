@@ -883,7 +883,8 @@ void TkvCustomTextEdit::SyncInnerEditLook() {
   text->FreezeBounds(true);
   TkvCustomTextEditViewInfo* info = GetTextViewInfo();
   inner->SetColor(info->BackgroundColor);
-  AssignFontInColor(inner->GetFont(), GetEditStyle()->GetEffectiveFont(), info->TextColor);
+  // The font of the state style in effect, as the view info that paints the text uses it.
+  AssignFontInColor(inner->GetFont(), ActiveStyle()->GetEffectiveFont(), info->TextColor);
   text->FreezeBounds(false);
 }
 

@@ -10,7 +10,6 @@
 #include "vcl/ControlsMessages.h"
 
 TAVREN_CLASS_IMPL(TkvCustomInnerTextEdit)
-TAVREN_CLASS_IMPL(TkvInnerTextEdit)
 
 TAVREN_MESSAGE_TABLE(TkvCustomInnerTextEdit, MESSAGE_HANDLER(WM_CHAR, WMChar), MESSAGE_HANDLER(WM_KEYDOWN, WMKeyDown),
                      MESSAGE_HANDLER(WM_IME_CHAR, WMImeChar), MESSAGE_HANDLER(WM_IME_COMPOSITION, WMImeComposition),
