@@ -522,6 +522,42 @@ class DerivedTestEdit : public TTestEdit {
 };
 TAVREN_CLASS_IMPL(DerivedTestEdit)
 
+// A link whose data refuses its edit mode by raising, once.
+class TRaisingBinding : public TkvEditDataBinding {
+  TAVREN_CLASS(TRaisingBinding, TkvEditDataBinding)
+ public:
+  using TkvEditDataBinding::TkvEditDataBinding;
+  bool SetEditMode() override {
+    if (raises) {
+      raises = false;
+      throw Exception("the record is locked");
+    }
+    return TkvEditDataBinding::SetEditMode();
+  }
+  static inline bool raises = false;
+};
+TAVREN_CLASS_IMPL(TRaisingBinding)
+
+class TRaisingBindingEdit : public TTestEdit {
+  TAVREN_CLASS(TRaisingBindingEdit, TTestEdit)
+ public:
+  explicit TRaisingBindingEdit(TComponent* AOwner) : TTestEdit(AOwner) {}
+  TkvEditDataBindingClass GetDataBindingClass() override { return TRaisingBinding::ClassInfo(); }
+};
+TAVREN_CLASS_IMPL(TRaisingBindingEdit)
+
+// A link that raised on entering its edit mode leaves the editor taking edit values again.
+TEST_F(EditControl, ALinkThatRaisesOnEnteringEditModeLeavesLaterValuesIn) {
+  auto* raising = static_cast<TRaisingBindingEdit*>(TRaisingBindingEdit::ClassInfo()->Create(form));
+  raising->SetParent(form);
+  Pump();
+  TRaisingBinding::raises = true;
+  EXPECT_THROW(raising->RequestEdit(), Exception);
+  EXPECT_FALSE(raising->IsSwitchingEditMode());
+  raising->SetEditValue("after");
+  EXPECT_EQ(raising->text, "after");
+}
+
 TEST_F(EditControl, PropertiesSlotsLendEditorsOfExactlyTheirClassAndForgetFreedProperties) {
   EditorPropertiesSlots slots;
   auto* derived = new DerivedTestEdit(form);

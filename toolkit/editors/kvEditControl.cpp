@@ -536,16 +536,19 @@ bool TkvCustomEdit::RequestEdit() {
       if (alive.Alive()) flag = false;
     }
   } requesting(FRequestingEdit, guard);
-  auto fireEditing = [&] {
+  // Edit values are locked out while `call` runs, and let in again however it ends, while the
+  // editor lives: a binding that raised would otherwise leave every later edit value ignored.
+  auto whileLocked = [&](auto call) {
     LockEditValueChanging(true);
     try {
-      FOnEditing(this, allowed);
+      call();
     } catch (...) {
       if (guard.Alive()) LockEditValueChanging(false);
       throw;
     }
     if (guard.Alive()) LockEditValueChanging(false);
   };
+  auto fireEditing = [&] { whileLocked([&] { FOnEditing(this, allowed); }); };
   if (FInplace) {
     fireEditing();
     return allowed && guard.Alive();
@@ -553,9 +556,7 @@ bool TkvCustomEdit::RequestEdit() {
   if (!FDataBinding->IsModified()) {
     fireEditing();
     if (!guard.Alive() || !allowed) return false;
-    LockEditValueChanging(true);
-    allowed = FDataBinding->SetEditMode();
-    LockEditValueChanging(false);
+    whileLocked([&] { allowed = FDataBinding->SetEditMode(); });
     return allowed;
   }
   fireEditing();
