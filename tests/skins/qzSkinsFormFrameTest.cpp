@@ -33,6 +33,19 @@ class TScrollRecordingForm : public TForm {
 };
 TAVREN_CLASS_IMPL(TScrollRecordingForm)
 
+// Keeps the hit-test codes of the non-client mouse moves that reach the form.
+class TNcMoveRecordingForm : public TForm {
+  TAVREN_CLASS(TNcMoveRecordingForm, TForm)
+ public:
+  using TForm::TForm;
+  std::vector<WPARAM> Moves;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_NCMOUSEMOVE) Moves.push_back(Message.WParam);
+    inherited::WndProc(Message);
+  }
+};
+TAVREN_CLASS_IMPL(TNcMoveRecordingForm)
+
 namespace {
 
 void Pump() {
@@ -227,6 +240,29 @@ TEST_F(SkinFrame, ButtonsWarmUnderTheMouseAndAnInactiveWindowDrawsThemAllInactiv
   for (TqzSkinFormButton b : {fbIcon, fbMinimize, fbMaximize, fbClose}) EXPECT_EQ(info->ButtonState(b), esActiveDisabled);
   SendMessage(form->GetHandle(), WM_NCACTIVATE, TRUE, 0);
   EXPECT_EQ(info->ButtonState(fbClose), esNormal);
+}
+
+TEST_F(SkinFrame, AMoveThatChangesNothingOfTheFrameReachesTheFormOverNowhere) {
+  auto* form = new TNcMoveRecordingForm(nullptr, 0);
+  form->SetBounds(100, 100, 300, 200);
+  form->Show();
+  forms.push_back(form);
+  Pump();
+  TqzSkinFormNonClientAreaInfo* info = Controller(form)->NonClientInfo();
+  const LPARAM caption = At(form, Centre(info->CaptionTextRect()));
+  const LPARAM close = At(form, Centre(info->ButtonRect(fbClose)));
+  struct Step {
+    LPARAM at;
+    WPARAM hit;
+    std::vector<WPARAM> moves;  // what the form has heard so far
+  };
+  const Step steps[] = {{caption, HTCAPTION, {HTNOWHERE}},
+                        {close, HTCLOSE, {HTNOWHERE}},  // the close button warms: the skin's own
+                        {close, HTCLOSE, {HTNOWHERE, HTNOWHERE}}};
+  for (const Step& step : steps) {
+    SendMessage(form->GetHandle(), WM_NCMOUSEMOVE, step.hit, step.at);
+    EXPECT_EQ(form->Moves, step.moves);
+  }
 }
 
 TEST_F(SkinFrame, ANewCaptionIsTakenAtOnce) {
@@ -494,4 +530,17 @@ TEST_F(SkinScrollBars, ThePartUnderTheMouseIsDrawnHotUntilTheMouseLeavesIt) {
   Press(up);
   Pump();
   EXPECT_EQ(info->ScrollPartState(1, sbpLineUp), kvbsNormal);
+}
+
+TEST_F(SkinScrollBars, TheFormScrollsUnseenAndIsThenDrawnWhole) {
+  // While the form's own bar scrolls it the window draws nothing; a scroll bar control's request
+  // is the form's alone.
+  std::vector<bool> visible;
+  form->OnScroll = [&](WORD, WORD) { visible.push_back(IsWindowVisible(window) != FALSE); };
+  SendMessage(window, WM_VSCROLL, SB_LINEDOWN, 0);
+  SendMessage(window, WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(window));
+  EXPECT_EQ(visible, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(IsWindowVisible(window));
+  RECT pending{};
+  EXPECT_FALSE(GetUpdateRect(window, &pending, FALSE)) << "drawn at once";
 }

@@ -21,6 +21,15 @@ class TProbeSkinPainter : public TqzSkinLookAndFeelPainter {
 };
 TAVREN_CLASS_IMPL(TProbeSkinPainter)
 
+// A skin painter class that answers an information object of its own and is never registered.
+class TUnregisteredSkinPainter : public TqzSkinLookAndFeelPainter {
+  TAVREN_CLASS(TUnregisteredSkinPainter, TqzSkinLookAndFeelPainter)
+ public:
+  static inline TqzSkinLookAndFeelPainterInfo* Info = nullptr;
+  TqzSkinLookAndFeelPainterInfo* PainterInfo() override { return Info; }
+};
+TAVREN_CLASS_IMPL(TUnregisteredSkinPainter)
+
 namespace {
 
 constexpr Integer kFrame = 8;
@@ -447,6 +456,16 @@ TEST_F(ProbeSkin, EllipsisDotsGrowFromTwelvePixels) {
   EXPECT_NE(narrow.At(5, 9), ColorToRGB(clLime));
   Probe()->PaintEditButton(wide.Canvas(), Rect(0, 0, 18, 18), 3, kvbsNormal);
   ExpectDots(wide, {{4, 8}, {5, 9}, {8, 8}, {9, 9}, {12, 8}, {13, 9}}, {6, 8});
+}
+
+TEST_F(ProbeSkin, EditButtonGlyphNeedsARegisteredPainterClass) {
+  // The button comes through PainterInfo; the spin glyph over it only from what the registry holds.
+  TUnregisteredSkinPainter::Info = info;
+  Surface s;
+  PainterClassOf<TUnregisteredSkinPainter>()->PaintEditButton(s.Canvas(), R, 4, kvbsHot);
+  TUnregisteredSkinPainter::Info = nullptr;
+  EXPECT_EQ(s.At(4, 4), Code(seEditorsEditorButton, 0, esHot));
+  EXPECT_EQ(s.At(16, 16), GlyphCode(seEditorsEditorButton));
 }
 
 TEST_F(ProbeSkin, CaptionPositionFourHasNoCaptionElement) {

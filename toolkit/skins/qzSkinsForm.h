@@ -282,6 +282,8 @@ class TqzSkinFormController : public TqzSkinWinController {
   TqzSkinFormPainter* FormPainter() const noexcept { return FFormPainter.get(); }
   bool HasWindowRegion() const noexcept { return FWindowRegion; }
   virtual void Recalculate();
+  // The skin's form background over the client area of DC.
+  virtual void PaintBackground(HDC DC);
   virtual void PaintFrame();
   // A message form's labels let the skin's background show through them; other forms are left
   // as they are.
@@ -292,12 +294,29 @@ class TqzSkinFormController : public TqzSkinWinController {
  protected:
   // True when the message was taken care of.
   virtual bool HandleMessage(TMessage& Message);
+  // The messages a skinned form answers itself, one handler each.
+  virtual void WMDestroy(TMessage& Message);
+  virtual void WMEraseBkgnd(TMessage& Message);
+  virtual void WMNCActivate(TMessage& Message);
+  virtual void WMNCLButtonDown(TMessage& Message);
+  virtual void WMNCCalcSize(TMessage& Message);
+  virtual void WMNCHitTest(TMessage& Message);
+  virtual void WMNCLButtonUp(TMessage& Message);
+  virtual void WMNCPaint(TMessage& Message);
+  // WM_HSCROLL and WM_VSCROLL.
+  virtual void WMScroll(TMessage& Message);
+  virtual void WMSetText(TMessage& Message);
+  virtual void WMSize(TMessage& Message);
+  virtual void WMSizing(TMessage& Message);
+  // WM_SYSCOMMAND, and WM_ACTIVATE, which is answered the same way.
+  virtual void WMSysCommand(TMessage& Message);
+
+  // Nested: the window draws nothing until the outermost resume.
+  void SuspendRedraw();
+  void ResumeRedraw();
 
  private:
   void CheckWindowRegion(bool Redraw = true);
-  void HandleNcCalcSize(TMessage& Message);
-  void HandleNcLButtonDown(TMessage& Message);
-  void HandleNcLButtonUp(TMessage& Message);
   void HandleNcMouseMove(TMessage& Message);
   void UpdateHoverTracking();
   // The window left the screen (minimized): nothing of its frame is under the pointer any more.
@@ -312,6 +331,7 @@ class TqzSkinFormController : public TqzSkinWinController {
   bool FWindowRegion = false;
   // Set by a press on the frame: the frame is drawn again before the next message.
   bool FFrameRedrawPending = false;
+  Integer FRedrawSuspension = 0;
 };
 
 // The platform's message boxes (top-level windows of the dialog class, no framework control),

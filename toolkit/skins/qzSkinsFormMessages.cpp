@@ -111,7 +111,7 @@ void TqzSkinFormController::WindowProc(TMessage& Message) {
   if (!HandleMessage(Message)) CallSavedProc(Message);
 }
 
-void TqzSkinFormController::HandleNcCalcSize(TMessage& Message) {
+void TqzSkinFormController::WMNCCalcSize(TMessage& Message) {
   TRect* client = Message.WParam ? reinterpret_cast<TRect*>(&reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0])
                                  : reinterpret_cast<TRect*>(Message.LParam);
   const TRect proposed = *client;
@@ -129,8 +129,14 @@ void TqzSkinFormController::HandleNcMouseMove(TMessage& Message) {
   Integer bar = 0;
   const TkvScrollBarPart part = info->ScrollPartAt(p, bar);
   const bool scrollChanged = info->SetHotScrollPart(bar, part);
-  if (info->CalculateButtonStates() || scrollChanged) PaintFrame();
+  const bool changed = info->CalculateButtonStates() || scrollChanged;
   UpdateHoverTracking();
+  // Over nothing of the skin's, the form still hears of the move, though not where it is.
+  if (!changed) {
+    Message.WParam = HTNOWHERE;
+    CallSavedProc(Message);
+  }
+  PaintFrame();
   Message.Result = 0;
 }
 
@@ -168,7 +174,7 @@ void TqzSkinFormController::LeaveScreen() {
   MouseLeave();
 }
 
-void TqzSkinFormController::HandleNcLButtonDown(TMessage& Message) {
+void TqzSkinFormController::WMNCLButtonDown(TMessage& Message) {
   TqzSkinFormNonClientAreaInfo* info = FNonClientInfo.get();
   const TPoint p = WindowPoint(Message.LParam);
   const Integer button = info->ButtonAt(p);
@@ -203,7 +209,7 @@ void TqzSkinFormController::HandleNcLButtonDown(TMessage& Message) {
   Message.Result = 0;
 }
 
-void TqzSkinFormController::HandleNcLButtonUp(TMessage& Message) {
+void TqzSkinFormController::WMNCLButtonUp(TMessage& Message) {
   TqzSkinFormNonClientAreaInfo* info = FNonClientInfo.get();
   const Integer pressed = info->PressedButton();
   const Integer over = info->ButtonAt(WindowPoint(Message.LParam));
@@ -222,77 +228,135 @@ void TqzSkinFormController::HandleNcLButtonUp(TMessage& Message) {
   }
 }
 
+void TqzSkinFormController::PaintBackground(HDC DC) {
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  FFormPainter->PaintBackground(DC, client);
+}
+
+void TqzSkinFormController::SuspendRedraw() {
+  if (FRedrawSuspension++ == 0 && IsWindow(Handle())) SendMessage(Handle(), WM_SETREDRAW, FALSE, 0);
+}
+
+void TqzSkinFormController::ResumeRedraw() {
+  if (--FRedrawSuspension == 0 && IsWindow(Handle())) SendMessage(Handle(), WM_SETREDRAW, TRUE, 0);
+}
+
+void TqzSkinFormController::WMNCHitTest(TMessage& Message) {
+  const TPoint p = WindowPoint(Message.LParam);
+  LRESULT hit = FNonClientInfo->HitTest(p);
+  if (hit == HTNOWHERE) {
+    WINDOWINFO info;
+    GetWindowInfo(Handle(), &info);
+    const TRect client = Rect(info.rcClient.Left - info.rcWindow.Left, info.rcClient.Top - info.rcWindow.Top,
+                              info.rcClient.Right - info.rcWindow.Left, info.rcClient.Bottom - info.rcWindow.Top);
+    const bool inClient = p.X >= client.Left && p.X < client.Right && p.Y >= client.Top && p.Y < client.Bottom;
+    // The client area is the form's: what it draws there (a size grip, a caption of its own)
+    // it answers for itself.
+    if (inClient) {
+      CallSavedProc(Message);
+      return;
+    }
+    hit = FNonClientInfo->HasBorder() ? HTBORDER : HTNOWHERE;
+  }
+  Message.Result = hit;
+}
+
+void TqzSkinFormController::WMNCPaint(TMessage& Message) {
+  Recalculate();
+  PaintFrame();
+  Message.Result = 0;
+}
+
+void TqzSkinFormController::WMNCActivate(TMessage& Message) {
+  FNonClientInfo->SetActive(Message.WParam != 0);
+  FNonClientInfo->CalculateButtonStates();
+  Message.Result = 1;
+  PaintFrame();
+}
+
+void TqzSkinFormController::WMSysCommand(TMessage& Message) {
+  HWND window = Handle();
+  CallSavedProc(Message);
+  if (IsWindow(window) && !Destroyed()) {
+    Recalculate();
+    CheckWindowRegion();
+    PaintFrame();
+  }
+}
+
+void TqzSkinFormController::WMScroll(TMessage& Message) {
+  HWND window = Handle();
+  // The form scrolls unseen, then shows once, frame and children included: the platform would
+  // otherwise draw its own bar over the skin's as the position changes.
+  SuspendRedraw();
+  CallSavedProc(Message);
+  ResumeRedraw();
+  if (IsWindow(window) && !Destroyed())
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void TqzSkinFormController::WMSize(TMessage& Message) {
+  HWND window = Handle();
+  CallSavedProc(Message);
+  // What the new size uncovered was invalidated within the old region: paint it again with the
+  // new one.
+  if (IsWindow(window)) CheckWindowRegion(true);
+  if (Message.WParam == SIZE_MINIMIZED && IsWindow(window) && !Destroyed()) LeaveScreen();
+}
+
+void TqzSkinFormController::WMSizing(TMessage& Message) { CallSavedProc(Message); }
+
+void TqzSkinFormController::WMEraseBkgnd(TMessage& Message) {
+  PaintBackground(reinterpret_cast<HDC>(Message.WParam));
+  Message.Result = 1;
+}
+
+void TqzSkinFormController::WMSetText(TMessage& Message) {
+  CallSavedProc(Message);
+  FNonClientInfo->SetCaption(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
+  Recalculate();
+  PaintFrame();
+}
+
+void TqzSkinFormController::WMDestroy(TMessage& Message) {
+  SetPainter(nullptr);
+  CallSavedProc(Message);
+  Unsubclass();
+}
+
 bool TqzSkinFormController::HandleMessage(TMessage& Message) {
   HWND window = Handle();
   const UINT msg = Message.Msg;
   if (msg == WM_NCCALCSIZE) {
-    HandleNcCalcSize(Message);
+    WMNCCalcSize(Message);
   } else if (msg == WM_NCHITTEST) {
-    const TPoint p = WindowPoint(Message.LParam);
-    LRESULT hit = FNonClientInfo->HitTest(p);
-    if (hit == HTNOWHERE) {
-      WINDOWINFO info;
-      GetWindowInfo(window, &info);
-      const TRect client = Rect(info.rcClient.Left - info.rcWindow.Left, info.rcClient.Top - info.rcWindow.Top,
-                                info.rcClient.Right - info.rcWindow.Left, info.rcClient.Bottom - info.rcWindow.Top);
-      const bool inClient = p.X >= client.Left && p.X < client.Right && p.Y >= client.Top && p.Y < client.Bottom;
-      // The client area is the form's: what it draws there (a size grip, a caption of its own)
-      // it answers for itself.
-      if (inClient) {
-        CallSavedProc(Message);
-        return true;
-      }
-      hit = FNonClientInfo->HasBorder() ? HTBORDER : HTNOWHERE;
-    }
-    Message.Result = hit;
+    WMNCHitTest(Message);
   } else if (msg == WM_NCPAINT || msg == WM_SYNCPAINT || msg == kNcDrawCaption || msg == kNcDrawFrame) {
-    Recalculate();
-    PaintFrame();
-    Message.Result = 0;
+    WMNCPaint(Message);
   } else if (msg == WM_NCACTIVATE) {
-    FNonClientInfo->SetActive(Message.WParam != 0);
-    FNonClientInfo->CalculateButtonStates();
-    Message.Result = 1;
-    PaintFrame();
+    WMNCActivate(Message);
   } else if (msg == WM_NCMOUSEMOVE) {
     HandleNcMouseMove(Message);
   } else if (msg == WM_NCLBUTTONDOWN || msg == WM_NCLBUTTONDBLCLK) {
-    HandleNcLButtonDown(Message);
+    WMNCLButtonDown(Message);
   } else if (msg == WM_NCLBUTTONUP) {
-    HandleNcLButtonUp(Message);
+    WMNCLButtonUp(Message);
   } else if (msg == WM_SYSCOMMAND || msg == WM_ACTIVATE) {
-    CallSavedProc(Message);
-    if (IsWindow(window) && !Destroyed()) {
-      Recalculate();
-      CheckWindowRegion();
-      PaintFrame();
-    }
-  } else if (msg == WM_HSCROLL || msg == WM_VSCROLL) {
-    CallSavedProc(Message);
-    if (IsWindow(window)) {
-      Recalculate();
-      PaintFrame();
-    }
+    WMSysCommand(Message);
+  } else if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && Message.LParam == 0) {
+    // The window's own bars only; a scroll bar control tells its parent through these too.
+    WMScroll(Message);
   } else if (msg == WM_SIZE) {
-    CallSavedProc(Message);
-    // What the new size uncovered was invalidated within the old region: paint it again with the
-    // new one.
-    if (IsWindow(window)) CheckWindowRegion(true);
-    if (Message.WParam == SIZE_MINIMIZED && IsWindow(window) && !Destroyed()) LeaveScreen();
+    WMSize(Message);
+  } else if (msg == WM_SIZING) {
+    WMSizing(Message);
   } else if (msg == WM_ERASEBKGND) {
-    RECT client{};
-    GetClientRect(window, &client);
-    FFormPainter->PaintBackground(reinterpret_cast<HDC>(Message.WParam), client);
-    Message.Result = 1;
+    WMEraseBkgnd(Message);
   } else if (msg == WM_SETTEXT) {
-    CallSavedProc(Message);
-    FNonClientInfo->SetCaption(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
-    Recalculate();
-    PaintFrame();
+    WMSetText(Message);
   } else if (msg == WM_DESTROY) {
-    SetPainter(nullptr);
-    CallSavedProc(Message);
-    Unsubclass();
+    WMDestroy(Message);
   } else if (msg == NonClientChangedMessage) {
     ChooseFormPainter();
     Refresh();

@@ -58,6 +58,8 @@ void TqzSkinFormPainter::PaintCaption(HDC DC) {
   for (Integer b = fbHelp; b < kqzSkinFormButtonCount; ++b) {
     if (!FInfo->Buttons().Contains(static_cast<TqzSkinFormButton>(b))) continue;
     TqzSkinElement* element = skin->FormButton(index, b);
+    // A tool window's set has no help, minimize, maximize or restore button: the normal window's
+    // is drawn, so that no caption button acts without being seen.
     if (!element) element = skin->FormButton(1, b);
     const TRect r = FInfo->ButtonRect(b);
     if (IsEmpty(r)) continue;

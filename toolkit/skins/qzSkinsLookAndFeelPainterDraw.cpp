@@ -399,7 +399,9 @@ void TqzSkinLookAndFeelPainter::PaintEditButton(TkvCanvas* Canvas, const TRect& 
     inherited::PaintEditButton(Canvas, R, Kind, State);
     return;
   }
-  TqzSkinLookAndFeelPainterInfo* info = PainterInfo();
+  // The glyph comes from what the registry holds for this painter class, not from an override of
+  // PainterInfo: a painter class that is not registered draws the button face only.
+  TqzSkinLookAndFeelPainterInfo* info = TqzSkinLookAndFeelPainter::PainterInfo();
   if (!info) return;
   TqzSkinElement* button = info->Element(seEditorsEditorButton);
   const TRect content = button ? RectInsideMargins(R, button->GetContentOffset()->RectRef()) : R;
