@@ -275,6 +275,28 @@ TEST_F(EditControl, RepositoryItemMustFitAndItsEndIsHeardOnce) {
   EXPECT_EQ(edit->GetEffectiveProperties(), edit->GetProperties());
 }
 
+TEST_F(EditControl, ALoadedEditorTakesItsStyleShadowAtOnce) {
+  RegisterClass(TTestEdit::ClassInfo());
+  auto* root = new TForm(nullptr, 0);
+  root->SetBounds(100, 100, 300, 200);
+  root->Show();
+  Pump();
+  ReadComponentFromText(String("object Root: TForm\n"
+                               "  object Edit: TTestEdit\n"
+                               "    Width = 120\n"
+                               "    Style.Shadow = True\n"
+                               "  end\n"
+                               "end\n"),
+                        root);
+  auto* read = dynamic_cast<TTestEdit*>(root->FindComponent("Edit"));
+  ASSERT_NE(read, nullptr);
+  // Loaded into a shown form: its view info holds the shadow at once, not only after a later
+  // recomputation.
+  EXPECT_TRUE(read->GetViewInfo()->Shadow);
+  delete root;
+  UnRegisterClass(TTestEdit::ClassInfo());
+}
+
 TEST_F(EditControl, AnInPlaceActivationByAKeyShowsItsCharacterAsTyped) {
   auto* inplace = new TTestEdit(form, true);
   inplace->SetParent(form);

@@ -60,7 +60,39 @@ TEST(EditProperties, BoundsSetTheirFlagAndNotifyOnce) {
   EXPECT_EQ(counter.count, 2);
 }
 
-TEST(EditProperties, AssignKeepsAnUnassignedBoundUnassigned) {
+// A kind whose assigned values hold a flag of its own, copied by the values' Assign.
+class TKindValues : public TTestEditPropertiesValues {
+  TAVREN_CLASS(TKindValues, TTestEditPropertiesValues)
+ public:
+  using TTestEditPropertiesValues::TTestEditPropertiesValues;
+  void Assign(TPersistent* Source) override {
+    TTestEditPropertiesValues::Assign(Source);
+    if (auto* source = dynamic_cast<TKindValues*>(Source)) kindFlag = source->kindFlag;
+  }
+  bool kindFlag = false;
+};
+TAVREN_CLASS_IMPL(TKindValues)
+
+class TKindProperties : public TTestEditProperties {
+  TAVREN_CLASS(TKindProperties, TTestEditProperties)
+ public:
+  using TTestEditProperties::TTestEditProperties;
+  TkvCustomEditPropertiesValuesClass GetAssignedValuesClass() override { return TKindValues::ClassInfo(); }
+  TKindValues* Values() { return static_cast<TKindValues*>(GetAssignedValues()); }
+};
+TAVREN_CLASS_IMPL(TKindProperties)
+
+TEST(EditProperties, AssignKeepsAnUnassignedBoundUnassignedAndLeavesAKindsFlagsToTheKind) {
+  {
+    // Only MaxValue, MinValue and ReadOnly follow the source; a kind's own flag is its Assign's.
+    TKindProperties source(nullptr), target(nullptr);
+    target.Values()->kindFlag = true;
+    source.SetReadOnly(true);
+    target.Assign(&source);
+    EXPECT_TRUE(target.Values()->kindFlag);
+    EXPECT_TRUE(target.GetAssignedValues()->GetReadOnly());
+  }
+
   TTestEditProperties source(nullptr), target(nullptr);
   target.SetMinValue(5);
   source.SetValidateOnEnter(true);

@@ -235,7 +235,9 @@ void TkvCustomEdit::Loaded() {
   RefreshView();
   if (!FRepositoryItem) InstallPropertiesHandler(true);
   ApplyPropertiesChange(GetEffectiveProperties());
+  // The view info is worked out again from the normal style, its shadow included.
   GetViewInfo()->Shadow = false;
+  ApplyStyle(GetStyle());
   LockClick(false);
 }
 

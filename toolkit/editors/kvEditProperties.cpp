@@ -163,7 +163,6 @@ void TkvCustomEditProperties::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TkvCustomEditProperties*>(Source);
   if (!source) return TkvInterfacedPersistent::Assign(Source);
   LockChanges();
-  SetAssignedValues(source->GetAssignedValues());
   SetAutoSelect(source->FAutoSelect);
   SetBeepOnError(source->FBeepOnError);
   GetButtons()->Assign(source->GetButtons());
@@ -177,10 +176,16 @@ void TkvCustomEditProperties::Assign(TPersistent* Source) {
   // The alignment as the source shows it (an unassigned Horz at the source's default), through
   // the setter, so that a new alignment alone is a change the owner hears of.
   SetAlignment(source->GetAlignment());
-  // A bound the source does not hold stays unassigned here too.
-  if (source->GetAssignedValues()->GetMaxValue()) SetMaxValue(source->FMaxValue);
-  if (source->GetAssignedValues()->GetMinValue()) SetMinValue(source->FMinValue);
-  if (source->GetAssignedValues()->GetReadOnly()) SetReadOnly(source->FReadOnly);
+  // A value the source does not hold as its own stays unassigned here too; the setters assign
+  // the others again.
+  TkvCustomEditPropertiesValues* sourceValues = source->GetAssignedValues();
+  TkvCustomEditPropertiesValues* values = GetAssignedValues();
+  values->SetMaxValue(false);
+  if (sourceValues->GetMaxValue()) SetMaxValue(source->FMaxValue);
+  values->SetMinValue(false);
+  if (sourceValues->GetMinValue()) SetMinValue(source->FMinValue);
+  values->SetReadOnly(false);
+  if (sourceValues->GetReadOnly()) SetReadOnly(source->FReadOnly);
   SetImmediatePost(source->FImmediatePost);
   SetTransparent(source->FTransparent);
   SetMouseWheelInPlace(source->FMouseWheelInPlace);
