@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EditTestEditor.h"
 #include "EditorsTestSupport.h"
@@ -48,8 +49,40 @@ TEST_F(EditViewData, HideInactiveShowsButtonsOnlyWhileFocused) {
   edit->GetEditStyle()->SetButtonTransparency(ebtHideInactive);
   Compute(TRect(0, 0, 100, 21), false);
   EXPECT_EQ(info.ButtonCount(), 0);
-  Compute(TRect(0, 0, 100, 21), true);
+  Compute(TRect(0, 0, 100, 21), true, TPoint{90, 10});
   EXPECT_EQ(info.ButtonCount(), 2);
+  ASSERT_EQ(info.HotButton, 1);
+  // Losing the focus hides the buttons and forgets the hot one with them.
+  data->Focused = false;
+  data->ComputeViewInfo(canvas, TRect(0, 0, 100, 21), TPoint{90, 10}, 0, TShiftState{}, &info, true);
+  EXPECT_EQ(info.ButtonCount(), 0);
+  EXPECT_EQ(info.HotButton, -1);
+  EXPECT_EQ(info.PressedButton, -1);
+}
+
+// A descendant filling a button's view info finds it already placed when its own part runs.
+TEST_F(EditViewData, FillingAButtonViewInfoPlacesTheButton) {
+  struct PlacementSpy : TkvCustomEditViewData {
+    using TkvCustomEditViewData::TkvCustomEditViewData;
+    void FillButtonViewInfo(TkvCanvas* Canvas, TkvCustomEditViewInfo* ViewInfo, TkvEditButton* Button,
+                            Integer Index, TRect& R) override {
+      TkvCustomEditViewData::FillButtonViewInfo(Canvas, ViewInfo, Button, Index, R);
+      placed.push_back(ViewInfo->Buttons[Index]->Bounds);
+    }
+    std::vector<TRect> placed;
+  };
+  AddButton(20);
+  AddButton(20, true);
+  TkvCustomEditViewDataArgs args(edit->GetProperties(), false, edit->GetEditStyle());
+  PlacementSpy spy(&args);
+  spy.AfterConstruction();
+  spy.ComputeViewInfo(canvas, TRect(0, 0, 100, 21), TPoint{-1, -1}, 0, TShiftState{}, &info, false);
+  ASSERT_EQ(info.ButtonCount(), 2);
+  // Visited from the last button to the first.
+  ASSERT_EQ(spy.placed.size(), 2u);
+  EXPECT_EQ(spy.placed[0], info.Buttons[1]->Bounds);
+  EXPECT_EQ(spy.placed[1], info.Buttons[0]->Bounds);
+  EXPECT_GT(spy.placed[0].Width(), 0);
 }
 
 TEST_F(EditViewData, StretchedButtonsShareTheSpareWidthByTheirWidths) {
@@ -208,13 +241,29 @@ TEST_F(EditViewData, ButtonStyleAndPopupBorderFollowTheBorderStyle) {
   AddButton(16);
   for (Integer border = ebsNone; border <= ebsOffice11; ++border) {
     edit->GetEditStyle()->SetBorderStyle(static_cast<TkvEditBorderStyle>(border));
-    data.reset(edit->MakeViewData());
+    Compute(TRect(0, 0, 100, 21));
     EXPECT_EQ(data->GetButtonStyle(), kButtons[border]) << "border " << border;
-    EXPECT_EQ(data->ResolvePopupBorderStyle(), kPopups[border]) << "border " << border;
+    EXPECT_EQ(info.PopupBorderStyle, kPopups[border]) << "border " << border;
   }
   edit->GetEditStyle()->SetButtonStyle(btsFlat);
   data.reset(edit->MakeViewData());
   EXPECT_EQ(data->GetButtonStyle(), btsFlat);
+}
+
+// Without a border the popup's border follows the look of the first button the view shows; with
+// its buttons hidden, the standard look's.
+TEST_F(EditViewData, ABorderlessEditorsPopupBorderFollowsItsShownButtons) {
+  AddButton(16);
+  edit->GetEditStyle()->SetBorderStyle(ebsNone);
+  edit->GetEditStyle()->SetHotTrack(false);
+  edit->GetEditStyle()->GetLookAndFeel()->SetKind(lfUltraFlat);
+  edit->GetEditStyle()->SetButtonTransparency(ebtHideInactive);
+  Compute(TRect(0, 0, 100, 21), true);
+  ASSERT_EQ(info.ButtonCount(), 1);
+  EXPECT_EQ(info.PopupBorderStyle, epbsSingle);
+  Compute(TRect(0, 0, 100, 21), false);
+  ASSERT_EQ(info.ButtonCount(), 0);
+  EXPECT_EQ(info.PopupBorderStyle, epbsFrame3D);
 }
 
 TEST_F(EditViewData, ButtonStatesFollowThePointAndTheLeftButton) {
