@@ -377,6 +377,7 @@ TEST_F(EditInnerEdit, HintsNameTheButtonOrTheEditorAndStopOutsideTheBorder) {
     SCOPED_TRACE(c.name);
     edit->SetShowHint(c.showHint);
     for (Integer i = 0; i < info->ButtonCount(); ++i) info->Buttons[i]->State = i == c.hot ? ebsSelected : ebsNormal;
+    info->HotButton = c.hot;
     THintInfo hint;
     hint.CursorPos = c.inside ? TPoint{5, 5} : TPoint{-5, 5};
     LRESULT result = edit->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&hint));
@@ -392,6 +393,7 @@ TEST_F(EditInnerEdit, HintsNameTheButtonOrTheEditorAndStopOutsideTheBorder) {
   }
   // A button's own hint window opens below the cursor.
   for (Integer i = 0; i < info->ButtonCount(); ++i) info->Buttons[i]->State = i == 0 ? ebsSelected : ebsNormal;
+  info->HotButton = 0;
   TRect r;
   bool isButton = false;
   String text;
@@ -401,12 +403,14 @@ TEST_F(EditInnerEdit, HintsNameTheButtonOrTheEditorAndStopOutsideTheBorder) {
   EXPECT_EQ(r.Top, 50 + GetSystemMetrics(SM_CYCURSOR));
   EXPECT_GT(r.Right - r.Left, 0);
   info->Buttons[0]->State = ebsNormal;
+  info->HotButton = -1;
   EXPECT_FALSE(info->GetButtonHint(TPoint{5, 5}, r, isButton, text));
   EXPECT_FALSE(isButton);
   // With the first button on the left, the editor's own hint holds between the two buttons.
   named->SetLeftAlignment(true);
   Pump();
   for (Integer i = 0; i < info->ButtonCount(); ++i) info->Buttons[i]->State = ebsNormal;
+  info->HotButton = -1;
   ASSERT_TRUE(info->Buttons[0]->LeftAlignment);
   THintInfo hint;
   hint.CursorPos = TPoint{info->Buttons[0]->Bounds.Right + 5, 5};

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EditTestEditor.h"
 #include "EditorsTestSupport.h"
@@ -10,6 +11,7 @@
 #include "toolkit/editors/kvEditUtils.h"
 #include "toolkit/foundation/kvDWMApi.h"
 #include "toolkit/foundation/kvGeometry.h"
+#include "toolkit/foundation/qzOffice11.h"
 #include "user/InputEvents.h"
 #include "user/Painting.h"
 
@@ -48,8 +50,40 @@ TEST_F(EditViewData, HideInactiveShowsButtonsOnlyWhileFocused) {
   edit->GetEditStyle()->SetButtonTransparency(ebtHideInactive);
   Compute(TRect(0, 0, 100, 21), false);
   EXPECT_EQ(info.ButtonCount(), 0);
-  Compute(TRect(0, 0, 100, 21), true);
+  Compute(TRect(0, 0, 100, 21), true, TPoint{90, 10});
   EXPECT_EQ(info.ButtonCount(), 2);
+  ASSERT_EQ(info.HotButton, 1);
+  // Losing the focus hides the buttons and forgets the hot one with them.
+  data->Focused = false;
+  data->ComputeViewInfo(canvas, TRect(0, 0, 100, 21), TPoint{90, 10}, 0, TShiftState{}, &info, true);
+  EXPECT_EQ(info.ButtonCount(), 0);
+  EXPECT_EQ(info.HotButton, -1);
+  EXPECT_EQ(info.PressedButton, -1);
+}
+
+// A descendant filling a button's view info finds it already placed when its own part runs.
+TEST_F(EditViewData, FillingAButtonViewInfoPlacesTheButton) {
+  struct PlacementSpy : TkvCustomEditViewData {
+    using TkvCustomEditViewData::TkvCustomEditViewData;
+    void FillButtonViewInfo(TkvCanvas* Canvas, TkvCustomEditViewInfo* ViewInfo, TkvEditButton* Button,
+                            Integer Index, TRect& R) override {
+      TkvCustomEditViewData::FillButtonViewInfo(Canvas, ViewInfo, Button, Index, R);
+      placed.push_back(ViewInfo->Buttons[Index]->Bounds);
+    }
+    std::vector<TRect> placed;
+  };
+  AddButton(20);
+  AddButton(20, true);
+  TkvCustomEditViewDataArgs args(edit->GetProperties(), false, edit->GetEditStyle());
+  PlacementSpy spy(&args);
+  spy.AfterConstruction();
+  spy.ComputeViewInfo(canvas, TRect(0, 0, 100, 21), TPoint{-1, -1}, 0, TShiftState{}, &info, false);
+  ASSERT_EQ(info.ButtonCount(), 2);
+  // Visited from the last button to the first.
+  ASSERT_EQ(spy.placed.size(), 2u);
+  EXPECT_EQ(spy.placed[0], info.Buttons[1]->Bounds);
+  EXPECT_EQ(spy.placed[1], info.Buttons[0]->Bounds);
+  EXPECT_GT(spy.placed[0].Width(), 0);
 }
 
 TEST_F(EditViewData, StretchedButtonsShareTheSpareWidthByTheirWidths) {
@@ -208,13 +242,29 @@ TEST_F(EditViewData, ButtonStyleAndPopupBorderFollowTheBorderStyle) {
   AddButton(16);
   for (Integer border = ebsNone; border <= ebsOffice11; ++border) {
     edit->GetEditStyle()->SetBorderStyle(static_cast<TkvEditBorderStyle>(border));
-    data.reset(edit->MakeViewData());
+    Compute(TRect(0, 0, 100, 21));
     EXPECT_EQ(data->GetButtonStyle(), kButtons[border]) << "border " << border;
-    EXPECT_EQ(data->ResolvePopupBorderStyle(), kPopups[border]) << "border " << border;
+    EXPECT_EQ(info.PopupBorderStyle, kPopups[border]) << "border " << border;
   }
   edit->GetEditStyle()->SetButtonStyle(btsFlat);
   data.reset(edit->MakeViewData());
   EXPECT_EQ(data->GetButtonStyle(), btsFlat);
+}
+
+// Without a border the popup's border follows the look of the first button the view shows; with
+// its buttons hidden, the standard look's.
+TEST_F(EditViewData, ABorderlessEditorsPopupBorderFollowsItsShownButtons) {
+  AddButton(16);
+  edit->GetEditStyle()->SetBorderStyle(ebsNone);
+  edit->GetEditStyle()->SetHotTrack(false);
+  edit->GetEditStyle()->GetLookAndFeel()->SetKind(lfUltraFlat);
+  edit->GetEditStyle()->SetButtonTransparency(ebtHideInactive);
+  Compute(TRect(0, 0, 100, 21), true);
+  ASSERT_EQ(info.ButtonCount(), 1);
+  EXPECT_EQ(info.PopupBorderStyle, epbsSingle);
+  Compute(TRect(0, 0, 100, 21), false);
+  ASSERT_EQ(info.ButtonCount(), 0);
+  EXPECT_EQ(info.PopupBorderStyle, epbsFrame3D);
 }
 
 TEST_F(EditViewData, ButtonStatesFollowThePointAndTheLeftButton) {
@@ -525,6 +575,164 @@ TEST_F(EditPainting, ANativeEditorLeavesItsFrameAndButtonFacesToTheTheme) {
   delete edit;
   SetThemeProvider(nullptr);
   SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+}
+
+// A view info of one button, drawn on a bitmap of its own with no editor behind it.
+class EditButtonPainting : public EditorsTest {
+ protected:
+  void SetUp() override {
+    EditorsTest::SetUp();
+    info.BorderRect = TRect(0, 0, 40, 30);
+    info.SetButtonCount(1);
+    button = info.Buttons[0].get();
+    button->Bounds = button->VisibleBounds = TRect(10, 5, 30, 25);
+    button->ButtonStyle = bts3D;
+    FillRectColor(canvas, TRect(0, 0, 40, 30), clWhite);
+  }
+  TColor Pixel(Integer X, Integer Y) { return ColorToRGB(target.GetCanvas()->GetPixel(X, Y)); }
+  TkvCustomEditViewInfo info;
+  TkvEditButtonViewInfo* button = nullptr;
+  TkvBitmap target{40, 30};
+  TkvCanvas* canvas = target.GetkvCanvas();
+};
+
+// What a button-background handler is handed: the canvas and where the button's origin lies on it.
+struct BackgroundProbe : TObject {
+  TkvCanvas* canvas = nullptr;
+  TPoint origin;
+  void Draw(TObject*, TkvCanvas* Canvas, Integer, const TRect& R, bool& Done) {
+    canvas = Canvas;
+    origin = Canvas->ReadWindowOrg();
+    FillRectColor(Canvas, R, clLime);
+    Done = true;
+  }
+};
+
+// Stands for a skin's painter: navy editors with maroon text, silver and grey when disabled.
+class TEditorSkinPainter : public TkvUltraFlatLookAndFeelPainter {
+ public:
+  TColor EditorBackgroundColor(bool Disabled) override { return Disabled ? clSilver : clNavy; }
+  TColor EditorTextColor(bool Disabled) override { return Disabled ? clGray : clMaroon; }
+};
+
+// A glyph button or a skinned one is put together off screen, in its own coordinates, and lands
+// where it belongs; any other button is drawn straight on the canvas.
+TEST_F(EditButtonPainting, GlyphAndSkinButtonsAreDrawnOffScreen) {
+  TBitmap glyph;
+  glyph.SetWidth(8);
+  glyph.SetHeight(8);
+  BackgroundProbe probe;
+  info.OnDrawButtonBackground = MakeEvent<&BackgroundProbe::Draw>(&probe);
+  struct Case {
+    const char* name;
+    TkvEditButtonKind kind;
+    bool skin, offScreen;
+  };
+  for (const Case& c : {Case{"ellipsis", bkEllipsis, false, false}, Case{"glyph", bkGlyph, false, true},
+                        Case{"skinned ellipsis", bkEllipsis, true, true}}) {
+    SCOPED_TRACE(c.name);
+    button->Kind = c.kind;
+    button->Glyph = c.kind == bkGlyph ? &glyph : nullptr;
+    info.Painter = c.skin ? PainterClassOf<TEditorSkinPainter>() : nullptr;
+    FillRectColor(canvas, TRect(0, 0, 40, 30), clWhite);
+    info.DrawButton(canvas, 0);
+    EXPECT_EQ(probe.canvas != canvas, c.offScreen);
+    EXPECT_EQ(probe.origin, (c.offScreen ? TPoint{10, 5} : TPoint{0, 0}));
+    // The handler's fill shows inside the button's frame and nowhere outside the button.
+    EXPECT_EQ(Pixel(13, 8), ColorToRGB(clLime));
+    EXPECT_EQ(Pixel(9, 15), ColorToRGB(clWhite));
+    EXPECT_EQ(Pixel(30, 15), ColorToRGB(clWhite));
+  }
+}
+
+// Under a skin a button takes the skin's editor colours; a colour the active style assigns leaves
+// the skin's out, and the editor style's colour and the button text colour stand in.
+TEST_F(EditButtonPainting, ASkinnedButtonTakesTheSkinsColoursUnlessTheStyleAssignsItsOwn) {
+  info.Painter = PainterClassOf<TEditorSkinPainter>();
+  TColor background, text;
+  info.GetPainterColors(button, background, text);
+  EXPECT_EQ(background, clNavy);
+  EXPECT_EQ(text, clMaroon);
+  button->State = ebsDisabled;
+  info.GetPainterColors(button, background, text);
+  EXPECT_EQ(background, clSilver);
+  EXPECT_EQ(text, clGray);
+  button->State = ebsNormal;
+  auto* edit = new TTestEdit(form);
+  info.Edit = edit;
+  edit->GetEditStyle()->SetTextColor(clRed);
+  info.GetPainterColors(button, background, text);
+  EXPECT_EQ(background, clNavy);
+  EXPECT_EQ(text, clBtnText);
+  edit->GetEditStyle()->SetColor(clYellow);
+  info.GetPainterColors(button, background, text);
+  EXPECT_EQ(background, clYellow);
+}
+
+// A normal ultra-flat button hands back the rectangle inside its one-pixel frame, and its content
+// one more pixel in on either side, whether or not a transparent view leaves the frame unpainted.
+TEST_F(EditButtonPainting, AnUltraFlatButtonKeepsItsFramesPixelInATransparentView) {
+  info.BorderStyle = cbsSingle;
+  for (bool transparent : {false, true}) {
+    SCOPED_TRACE(transparent);
+    info.Transparent = transparent;
+    TRect r = button->Bounds, content;
+    TColor background, text;
+    info.DrawUltraFlatButtonBorder(canvas, button, background, text, content, r, false);
+    EXPECT_EQ(r, TRect(11, 6, 29, 24));
+    EXPECT_EQ(content, TRect(12, 6, 28, 24));
+  }
+}
+
+// An Office-11 gradient button shades in the scheme's gradient of its state, from the top of the
+// editor's border rectangle (a normal one from a pixel below it).
+TEST_F(EditButtonPainting, Office11GradientButtonsShadeInTheSchemesColours) {
+  button->ButtonStyle = btsOffice11;
+  button->Gradient = true;
+  struct Case {
+    Integer state, slot, top;
+  };
+  for (Case c : {Case{ebsNormal, 2, 1}, Case{ebsSelected, 42, 0}, Case{ebsPressed, 44, 0}}) {
+    SCOPED_TRACE(c.state);
+    button->State = c.state;
+    info.DrawButtonBackground(canvas, button, TRect(10, 0, 30, 30), clRed);
+    EXPECT_EQ(Pixel(20, c.top), ColorToRGB(Office11Color(c.slot)));
+    EXPECT_NE(Pixel(20, c.top), ColorToRGB(clRed));
+  }
+}
+
+// A glyph larger than its rectangle shows its top-left part, the size of the rectangle.
+TEST_F(EditButtonPainting, AGlyphLargerThanItsRectangleShowsItsTopLeft) {
+  TBitmap glyph;
+  glyph.SetWidth(20);
+  glyph.SetHeight(20);
+  glyph.GetCanvas()->GetBrush()->SetColor(clGreen);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 20, 20));
+  glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+  glyph.GetCanvas()->FillRect(TRect(0, 0, 10, 10));
+  button->Kind = bkGlyph;
+  button->Glyph = &glyph;
+  info.DrawButtonContent(canvas, 0, TRect(10, 5, 20, 15), clBtnText, clBtnFace, false);
+  EXPECT_EQ(Pixel(10, 5), ColorToRGB(clRed));
+  EXPECT_EQ(Pixel(19, 14), ColorToRGB(clRed));
+  EXPECT_EQ(Pixel(20, 15), ColorToRGB(clWhite));
+}
+
+// The hint goes with the view's hot button, whatever state a button-state handler gave the others.
+TEST_F(EditButtonPainting, TheHintConcernsTheHotButton) {
+  info.SetButtonCount(2);
+  info.Buttons[1]->Bounds = TRect(30, 5, 38, 25);
+  for (Integer i = 0; i < 2; ++i) {
+    info.Buttons[i]->Index = i;
+    info.Buttons[i]->State = ebsSelected;
+  }
+  info.HotButton = 1;
+  TRect area;
+  String text;
+  EXPECT_EQ(info.GetHint(TPoint{32, 10}, area, text), 1);
+  EXPECT_EQ(area, info.Buttons[1]->Bounds);
+  info.HotButton = -1;
+  EXPECT_EQ(info.GetHint(TPoint{5, 10}, area, text), -1);
 }
 
 // Ellipsis dots: two pixels square on a button wider than 11 pixels, one pixel otherwise.

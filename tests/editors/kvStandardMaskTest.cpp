@@ -49,6 +49,31 @@ TEST(kvStandardMask, ParseGivesPositionsAndSuffix) {
   EXPECT_TRUE(mask.GetFillFromEnd());
 }
 
+// The mask and its positions are objects of the class library, one item class per mask character.
+TEST(kvStandardMask, EachMaskCharacterMakesItsItemKind) {
+  struct Case {
+    const char* mask;
+    const char* className;
+    bool optional;
+  };
+  const Case kCases[] = {
+      {"L", "TkvStandardMaskAlphaItem", false},         {"l", "TkvStandardMaskAlphaItem", true},
+      {"A", "TkvStandardMaskAlphaNumericItem", false},  {"a", "TkvStandardMaskAlphaNumericItem", true},
+      {"C", "TkvStandardMaskASCIIItem", false},         {"c", "TkvStandardMaskASCIIItem", true},
+      {"0", "TkvStandardMaskNumericItem", false},       {"9", "TkvStandardMaskNumericItem", true},
+      {"#", "TkvStandardMaskNumericSymbolItem", true},  {"x", "TkvStandardMaskLiteralItem", false},
+  };
+  TkvStandardMask mask;
+  EXPECT_EQ(mask.ClassName(), "TkvStandardMask");
+  for (const Case& c : kCases) {
+    mask.Parse(c.mask);
+    ASSERT_EQ(mask.Count(), 1) << c.mask;
+    EXPECT_EQ(mask.Item(0).ClassName(), c.className) << c.mask;
+    EXPECT_TRUE(mask.Item(0).InheritsFrom(TkvStandardMaskCustomItem::ClassInfo())) << c.mask;
+    EXPECT_EQ(mask.Item(0).IsOptional(), c.optional) << c.mask;
+  }
+}
+
 TEST(kvStandardMask, ApplyTextPlacesCharacters) {
   struct Case {
     const char* mask;
@@ -101,6 +126,8 @@ TEST(kvStandardMask, ValueAndCompleteness) {
       {"##", "+_", "+ ", true, "+_"},
       {"C\u00e9", "\u20ac\u00e9", "\u20ac\u00e9", true, "\u20ac\u00e9"},
       {"", "", "", true, ""},
+      // An untouched optional position is blank even where its case control converts the blank.
+      {">99;1;x", "xx", "  ", true, "XX"},
   };
   TkvStandardMask mask;
   for (const Case& c : kCases) {

@@ -236,8 +236,9 @@ class TkvCustomEditViewData : public TPersistent {
   virtual void PlaceButton(TkvCanvas* Canvas, TkvCustomEditViewInfo* ViewInfo, Integer Index, TRect& R);
   virtual void ComputeButtons(TkvCanvas* Canvas, const TRect& Bounds, const TPoint& P, Integer Button,
                               TShiftState Shift, TkvCustomEditViewInfo* ViewInfo, bool IsMouseEvent);
+  // Fills the view info of visible button Index from Button, then places it in R.
   virtual void FillButtonViewInfo(TkvCanvas* Canvas, TkvCustomEditViewInfo* ViewInfo, TkvEditButton* Button,
-                                  TkvEditButtonViewInfo* Info);
+                                  Integer Index, TRect& R);
   virtual void StretchButtons(TkvCustomEditViewInfo* ViewInfo, Integer Total, Integer Remaining);
   virtual void LoadDisplayValue(TkvCanvas*, const Variant&, TkvCustomEditViewInfo*) {}
   virtual TColor GetBorderColor();
@@ -271,7 +272,8 @@ class TkvCustomEditViewData : public TPersistent {
   Integer DoGetDefaultButtonWidth(Integer Index);
   Integer CaptureButtonIndex();
   bool IsEditFormatActive();
-  TkvEditPopupBorderStyle ResolvePopupBorderStyle();
+  // The popup border of a drop-down editor laid out into ViewInfo.
+  TkvEditPopupBorderStyle ResolvePopupBorderStyle(TkvCustomEditViewInfo* ViewInfo);
 
   TkvCustomEditProperties* Properties;
   bool Inplace;

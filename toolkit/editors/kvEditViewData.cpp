@@ -310,7 +310,7 @@ void TkvCustomEditViewData::FillBorderInfo(TkvCustomEditViewInfo* ViewInfo) {
   GetBorderExtent(ViewInfo->BorderExtent);
   ViewInfo->BorderRect = Shrunk(Bounds, ViewInfo->BorderExtent);
   ViewInfo->ShadowRect = ViewInfo->BorderRect;
-  ViewInfo->HasContentOffsets = !IsRectEmpty(InplaceBorderOffsets) || InplaceBorderOffsets != TRect();
+  ViewInfo->HasContentOffsets = InplaceBorderOffsets != TRect();
   if (!Inplace) ViewInfo->BorderColor = GetBorderColor();
   GetColors(ViewInfo->BackgroundColor, ViewInfo->TextColor);
 }
@@ -359,7 +359,7 @@ void TkvCustomEditViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& ABou
   GetClientExtent(Canvas, ViewInfo, extent);
   ViewInfo->ClientRect = Shrunk(ABounds, extent);
   ViewInfo->InnerEditRect = ViewInfo->HasInnerEdit ? InnerEdit->GetBoundsRect() : ViewInfo->ClientRect;
-  ViewInfo->PopupBorderStyle = ResolvePopupBorderStyle();
+  ViewInfo->PopupBorderStyle = ResolvePopupBorderStyle(ViewInfo);
 }
 
 void TkvCustomEditViewData::ComputeButtons(TkvCanvas* Canvas, const TRect& ABounds, const TPoint& P, Integer Button,
@@ -368,6 +368,8 @@ void TkvCustomEditViewData::ComputeButtons(TkvCanvas* Canvas, const TRect& ABoun
   bool hidden = VisibleButtonCount == 0 || (!Focused && transparency == ebtHideInactive) ||
                 (!Focused && !(ContainerState & kvesHot) && transparency == ebtHideUnselected);
   Integer previousPressed = IsMouseEvent ? ViewInfo->PressedButton : -1;
+  // Reset for hidden buttons too: a pressed or hot index kept over an emptied button list would
+  // index past its end (a spin editor's auto-repeat steps the pressed button).
   ViewInfo->PressedButton = ViewInfo->HotButton = -1;
   LeftGroupLeftmost = LeftGroupRightmost = RightGroupLeftmost = RightGroupRightmost = -1;
   ViewInfo->MouseActivity = false;
@@ -397,16 +399,16 @@ void TkvCustomEditViewData::ComputeButtons(TkvCanvas* Canvas, const TRect& ABoun
     TkvEditButtonViewInfo* info = ViewInfo->Buttons[--visible].get();
     info->Index = i;
     info->ButtonStyle = style;
-    FillButtonViewInfo(Canvas, ViewInfo, button, info);
-    PlaceButton(Canvas, ViewInfo, visible, area);
+    FillButtonViewInfo(Canvas, ViewInfo, button, visible, area);
   }
   StretchButtons(ViewInfo, total, area.Width());
   ComputeButtonStates(P, Button, Shift, ViewInfo, previousPressed);
   SetEdgeFlags(ViewInfo);
 }
 
-void TkvCustomEditViewData::FillButtonViewInfo(TkvCanvas*, TkvCustomEditViewInfo* ViewInfo, TkvEditButton* Button,
-                                               TkvEditButtonViewInfo* Info) {
+void TkvCustomEditViewData::FillButtonViewInfo(TkvCanvas* Canvas, TkvCustomEditViewInfo* ViewInfo,
+                                               TkvEditButton* Button, Integer Index, TRect& R) {
+  TkvEditButtonViewInfo* Info = ViewInfo->Buttons[Index].get();
   Info->ComboDropButton = VisibleButtonCount == 1 && Button->GetKind() == bkDown;
   Info->Kind = Button->GetKind();
   if (Info->Kind == bkText) {
@@ -428,7 +430,7 @@ void TkvCustomEditViewData::FillButtonViewInfo(TkvCanvas*, TkvCustomEditViewInfo
   TkvEditButtonTransparency transparency = FStyle->GetButtonTransparency();
   Info->Transparent = transparency == ebtAlways || (transparency == ebtInactive && !Selected);
   Info->BackgroundColor = ViewInfo->BackgroundColor;
-  Info->HasBackground = ViewInfo->HasBackground;
+  PlaceButton(Canvas, ViewInfo, Index, R);
 }
 
 void TkvCustomEditViewData::PlaceButton(TkvCanvas* Canvas, TkvCustomEditViewInfo* ViewInfo, Integer Index,
@@ -472,7 +474,6 @@ void TkvCustomEditViewData::StretchButtons(TkvCustomEditViewInfo* ViewInfo, Inte
     std::fill(takesPart.begin(), takesPart.end(), true);
     base = Total - Remaining;
   }
-  if (base <= 0) return;
   Integer last = -1;
   for (Integer i = 0; i < count; ++i)
     if (takesPart[i]) {
@@ -483,7 +484,8 @@ void TkvCustomEditViewData::StretchButtons(TkvCustomEditViewInfo* ViewInfo, Inte
   for (Integer i = count - 1; i >= 0; --i) {
     if (!takesPart[i]) continue;
     TkvEditButtonViewInfo* info = ViewInfo->Buttons[i].get();
-    Integer grow = i == last ? left : info->Bounds.Width() * Remaining / base;
+    // Buttons of no width have no share: dividing by their sum would divide by zero.
+    Integer grow = i == last ? left : base > 0 ? info->Bounds.Width() * Remaining / base : 0;
     left -= grow;
     if (info->LeftAlignment) {
       Integer edge = info->Bounds.Right;
@@ -673,7 +675,7 @@ Integer TkvCustomEditViewData::CaptureButtonIndex() { return Edit ? Edit->GetCap
 
 bool TkvCustomEditViewData::IsEditFormatActive() { return Edit ? Edit->PrefersEditFormat() : Focused; }
 
-TkvEditPopupBorderStyle TkvCustomEditViewData::ResolvePopupBorderStyle() {
+TkvEditPopupBorderStyle TkvCustomEditViewData::ResolvePopupBorderStyle(TkvCustomEditViewInfo* ViewInfo) {
   TkvEditPopupBorderStyle style = FStyle->GetPopupBorderStyle();
   if (style != epbsDefault || !Edit) return style;
   if (Inplace) return PopupBorderOfKind(FStyle->GetLookAndFeel()->GetKind());
@@ -683,7 +685,9 @@ TkvEditPopupBorderStyle TkvCustomEditViewData::ResolvePopupBorderStyle() {
                                                  epbsSingle, epbsSingle, epbsSingle};
     return kByBorder[border];
   }
-  return PopupBorderOfKind(KindOfButtonStyle(GetButtonStyle()));
+  // The kind the first button's style stands for; hidden buttons leave the standard kind.
+  return PopupBorderOfKind(ViewInfo->ButtonCount() > 0 ? KindOfButtonStyle(ViewInfo->Buttons[0]->ButtonStyle)
+                                                       : lfStandard);
 }
 
 // ---- Properties' factories -----------------------------------------------------------------

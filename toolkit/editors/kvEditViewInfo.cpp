@@ -58,7 +58,6 @@ void TkvCustomEditViewInfo::CopyFrom(TkvContainerViewInfo* Other) {
     BorderStyle = other->BorderStyle;
     ContainerState = other->ContainerState;
     NativeState = other->NativeState;
-    HasBackground = other->HasBackground;
     SetButtonCount(other->ButtonCount());
     for (Integer i = 0; i < ButtonCount(); ++i) Buttons[i]->Assign(other->Buttons[i].get());
     PressedButton = other->PressedButton;
@@ -255,8 +254,8 @@ bool TkvCustomEditViewInfo::PointOnButton(const TPoint& P) const {
 
 Integer TkvCustomEditViewInfo::GetHint(const TPoint& P, TRect& Area, String& Text) {
   Text.clear();
-  for (const auto& button : Buttons) {
-    if (button->State != ebsSelected) continue;
+  if (HotButton >= 0 && HotButton < ButtonCount()) {
+    const TkvEditButtonViewInfo* button = Buttons[HotButton].get();
     Area = button->Bounds;
     TkvEditButtons* buttons = Properties ? Properties->GetButtons() : nullptr;
     if (buttons && button->Index >= 0 && button->Index < buttons->GetCount())
@@ -316,22 +315,35 @@ void TkvCustomEditViewInfo::DrawButtonClipped(TkvCanvas* Canvas, Integer Index) 
 
 void TkvCustomEditViewInfo::DrawButton(TkvCanvas* Canvas, Integer Index) {
   TkvEditButtonViewInfo* button = Buttons[Index].get();
+  // A glyph or a skin is put together off screen, in the button's own coordinates, and copied
+  // in one piece.
+  std::unique_ptr<TkvBitmap> buffer;
+  TkvCanvas* target = Canvas;
+  if (((button->Kind == bkGlyph && button->Glyph) || Painter) && !Empty(button->Bounds)) {
+    buffer = std::make_unique<TkvBitmap>(button->Bounds);
+    target = buffer->GetkvCanvas();
+    target->WriteWindowOrg(button->Bounds.TopLeft());
+  }
   TRect r = button->Bounds, content;
   TColor text = clBtnText, background = clBtnFace;
-  DrawButtonBorder(Canvas, Index, r, content, text, background);
+  DrawButtonBorder(target, Index, r, content, text, background);
   if (!Empty(button->Bounds)) {
     bool done = false;
-    OnDrawButtonBackground(this, Canvas, Index, r, done);
+    OnDrawButtonBackground(this, target, Index, r, done);
     if (done) {
     } else if (button->NativeState != 0) {
-      DrawNativeButtonBackground(Canvas, button, r);
+      DrawNativeButtonBackground(target, button, r);
     } else {
-      DrawButtonBackground(Canvas, button, r, background);
+      DrawButtonBackground(target, button, r, background);
     }
   }
   // A pressed button's content moves only when the editor asks for it (bit 1 of its content options).
   const bool offset = button->State == ebsPressed && (!Edit || (Edit->GetContentOptions() & 2));
-  if (!Empty(content)) DrawButtonContent(Canvas, Index, content, text, background, offset);
+  if (!Empty(content)) DrawButtonContent(target, Index, content, text, background, offset);
+  if (buffer) {
+    target->WriteWindowOrg(TPoint{0, 0});
+    Canvas->CopyFromCanvas(button->Bounds, target->GetCanvas(), buffer->ImageRect());
+  }
 }
 
 void TkvCustomEditViewInfo::DrawButtonBorder(TkvCanvas* Canvas, Integer Index, TRect& R, TRect& Content,
@@ -363,8 +375,11 @@ void TkvCustomEditViewInfo::DrawButtonBorder(TkvCanvas* Canvas, Integer Index, T
 void TkvCustomEditViewInfo::GetPainterColors(TkvEditButtonViewInfo* Button, TColor& Background, TColor& TextColor) {
   const bool disabled = Button->State == ebsDisabled;
   TkvContainerStyle* style = Edit ? Edit->GetActiveStyle() : nullptr;
-  Background = style && style->IsValueAssigned(svColor) ? style->GetColor() : Painter->EditorBackgroundColor(disabled);
-  TextColor = style && style->IsValueAssigned(svTextColor) ? style->GetTextColor() : Painter->EditorTextColor(disabled);
+  // A colour the active style assigns leaves the skin's out: the editor style's colour and the
+  // button text colour stand in.
+  Background = TextColor = clDefault;
+  if (!style || !style->IsValueAssigned(svColor)) Background = Painter->EditorBackgroundColor(disabled);
+  if (!style || !style->IsValueAssigned(svTextColor)) TextColor = Painter->EditorTextColor(disabled);
   if (Background == clDefault) Background = Edit ? Edit->GetEditStyle()->GetColor() : (disabled ? clBtnFace : clWindow);
   if (TextColor == clDefault) TextColor = clBtnText;
 }
@@ -460,10 +475,13 @@ void TkvCustomEditViewInfo::DrawUltraFlatButtonBorder(TkvCanvas* Canvas, TkvEdit
   const bool active = Button->State == ebsPressed || Button->State == ebsSelected;
   const bool bordered = Inplace ? (PaintOptions & 4) != 0 : BorderStyle != cbsNone;
   if (!active || !bordered) {
+    // The frame's pixel stays out of the background even where a transparent view paints none.
     if (active)
       Frame(Canvas, R, line);
     else if (!IsTransparent())
       Frame(Canvas, R, Button->BackgroundColor);
+    else
+      R = RectInflated(R, -1, -1);
     Content = TRect(R.Left + 1, R.Top, R.Right - 1, R.Bottom);
     return;
   }
@@ -492,13 +510,14 @@ void TkvCustomEditViewInfo::DrawButtonBackground(TkvCanvas* Canvas, TkvEditButto
                                                  TColor Color) {
   if (Button->ButtonStyle == btsOffice11 && Button->Gradient && !Button->Transparent &&
       Button->State != ebsDisabled && !Painter) {
-    // Lighter at the top, the state's colour at the bottom, over the editor's whole height (a normal
-    // button's one pixel less at either end), so that the buttons of one editor shade alike.
+    // The scheme's gradient of the state, as on toolbar items, over the editor's whole height (a
+    // normal button's one pixel less at either end), so that the buttons of one editor shade alike.
     const Integer inset = Button->State == ebsNormal ? 1 : 0;
     const TRect gradient(R.Left, BorderRect.Top + inset, R.Right, BorderRect.Bottom - inset);
+    const Integer first = Button->State == ebsPressed ? 44 : Button->State == ebsSelected ? 42 : 2;
     Canvas->PushClip();
     Canvas->ClipToRect(R);
-    PaintGradientRect(Canvas->DCHandle(), gradient, ColorWhitened(Color, 60), Color, false);
+    PaintGradientRect(Canvas->DCHandle(), gradient, Office11Color(first), Office11Color(first + 1), false);
     Canvas->PopClip();
     return;
   }
@@ -552,8 +571,11 @@ void TkvCustomEditViewInfo::DrawButtonContent(TkvCanvas* Canvas, Integer Index, 
       break;
     case bkGlyph:
       if (IsGlyphUsable(button->Glyph)) {
-        Integer x = R.Left + (R.Width() - button->Glyph->GetWidth()) / 2 + shift;
-        Integer y = R.Top + (R.Height() - button->Glyph->GetHeight()) / 2 + shift;
+        // The glyph's place is at most the rectangle's size: a larger glyph shows its top-left.
+        const Integer w = std::min(button->Glyph->GetWidth(), R.Width());
+        const Integer h = std::min(button->Glyph->GetHeight(), R.Height());
+        Integer x = R.Left + (R.Width() - w) / 2 + shift;
+        Integer y = R.Top + (R.Height() - h) / 2 + shift;
         DrawGlyphOn(Canvas, x, y, button->Glyph, !disabled, clNone);
       }
       break;

@@ -229,8 +229,8 @@ class TkvSpinEditViewData : public TkvCustomTextEditViewData {
   void ComputeViewInfo(TkvCanvas* Canvas, const TRect& Bounds, const TPoint& P, Integer Button, TShiftState Shift,
                        TkvCustomEditViewInfo* ViewInfo, bool IsMouseEvent) override;
   void PlaceButton(TkvCanvas* Canvas, TkvCustomEditViewInfo* ViewInfo, Integer Index, TRect& R) override;
-  void FillButtonViewInfo(TkvCanvas* Canvas, TkvCustomEditViewInfo* ViewInfo, TkvEditButton* Button,
-                          TkvEditButtonViewInfo* Info) override;
+  void FillButtonViewInfo(TkvCanvas* Canvas, TkvCustomEditViewInfo* ViewInfo, TkvEditButton* Button, Integer Index,
+                          TRect& R) override;
   void StretchButtons(TkvCustomEditViewInfo* ViewInfo, Integer Total, Integer Remaining) override;
   bool IsButtonFixedWidth(Integer Index) override;
 

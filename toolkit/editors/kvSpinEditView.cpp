@@ -57,9 +57,10 @@ void TkvSpinEditViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& ABound
 }
 
 void TkvSpinEditViewData::FillButtonViewInfo(TkvCanvas* Canvas, TkvCustomEditViewInfo* ViewInfo,
-                                             TkvEditButton* Button, TkvEditButtonViewInfo* Info) {
-  TkvCustomTextEditViewData::FillButtonViewInfo(Canvas, ViewInfo, Button, Info);
-  if (Position() == sbpHorzLeftRight && Info->Index % 2 == 0) Info->LeftAlignment = true;
+                                             TkvEditButton* Button, Integer Index, TRect& R) {
+  TkvCustomTextEditViewData::FillButtonViewInfo(Canvas, ViewInfo, Button, Index, R);
+  TkvEditButtonViewInfo* info = ViewInfo->Buttons[Index].get();
+  if (Position() == sbpHorzLeftRight && info->Index % 2 == 0) info->LeftAlignment = true;
 }
 
 void TkvSpinEditViewData::PlaceButton(TkvCanvas* Canvas, TkvCustomEditViewInfo* ViewInfo, Integer Index, TRect& R) {

@@ -31,6 +31,16 @@ String Join(const std::vector<String>& chars) {
 
 }  // namespace
 
+TAVREN_CLASS_IMPL(TkvStandardMaskCustomItem)
+TAVREN_CLASS_IMPL(TkvStandardMaskLiteralItem)
+TAVREN_CLASS_IMPL(TkvStandardMaskManyItem)
+TAVREN_CLASS_IMPL(TkvStandardMaskAlphaItem)
+TAVREN_CLASS_IMPL(TkvStandardMaskAlphaNumericItem)
+TAVREN_CLASS_IMPL(TkvStandardMaskASCIIItem)
+TAVREN_CLASS_IMPL(TkvStandardMaskNumericItem)
+TAVREN_CLASS_IMPL(TkvStandardMaskNumericSymbolItem)
+TAVREN_CLASS_IMPL(TkvStandardMask)
+
 bool TkvStandardMaskManyItem::Accepts(String& Ch) const {
   const bool accepted = !IsDamaged(Ch) && AcceptsChar(Ch);
   if (Ch.size() == 1) {

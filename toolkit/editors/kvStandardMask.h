@@ -6,12 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "rtl/Object.h"
 #include "rtl/Types.h"
 
 // One position of the mask.
-class TkvStandardMaskCustomItem {
+class TkvStandardMaskCustomItem : public TObject {
+  TAVREN_CLASS(TkvStandardMaskCustomItem, TObject)
  public:
-  virtual ~TkvStandardMaskCustomItem() = default;
   // Ch is one character; an editable position applies its case control to it.
   virtual bool Accepts(String& Ch) const = 0;
   virtual bool IsLiteral() const { return false; }
@@ -19,6 +20,7 @@ class TkvStandardMaskCustomItem {
 };
 
 class TkvStandardMaskLiteralItem : public TkvStandardMaskCustomItem {
+  TAVREN_CLASS(TkvStandardMaskLiteralItem, TkvStandardMaskCustomItem)
  public:
   explicit TkvStandardMaskLiteralItem(String AChar) : FChar(std::move(AChar)) {}
   bool Accepts(String& Ch) const override { return Ch == FChar; }
@@ -33,6 +35,7 @@ class TkvStandardMaskLiteralItem : public TkvStandardMaskCustomItem {
 enum TkvStandardMaskCase : Byte { smcUpper, smcLower, smcUnchanged };
 
 class TkvStandardMaskManyItem : public TkvStandardMaskCustomItem {
+  TAVREN_CLASS(TkvStandardMaskManyItem, TkvStandardMaskCustomItem)
  public:
   TkvStandardMaskManyItem(TkvStandardMaskCase ACase, bool AOptional) : FCase(ACase), FOptional(AOptional) {}
   bool Accepts(String& Ch) const override;
@@ -47,6 +50,7 @@ class TkvStandardMaskManyItem : public TkvStandardMaskCustomItem {
 };
 
 class TkvStandardMaskAlphaItem : public TkvStandardMaskManyItem {
+  TAVREN_CLASS(TkvStandardMaskAlphaItem, TkvStandardMaskManyItem)
  public:
   using TkvStandardMaskManyItem::TkvStandardMaskManyItem;
 
@@ -55,6 +59,7 @@ class TkvStandardMaskAlphaItem : public TkvStandardMaskManyItem {
 };
 
 class TkvStandardMaskAlphaNumericItem : public TkvStandardMaskManyItem {
+  TAVREN_CLASS(TkvStandardMaskAlphaNumericItem, TkvStandardMaskManyItem)
  public:
   using TkvStandardMaskManyItem::TkvStandardMaskManyItem;
 
@@ -63,6 +68,7 @@ class TkvStandardMaskAlphaNumericItem : public TkvStandardMaskManyItem {
 };
 
 class TkvStandardMaskASCIIItem : public TkvStandardMaskManyItem {
+  TAVREN_CLASS(TkvStandardMaskASCIIItem, TkvStandardMaskManyItem)
  public:
   using TkvStandardMaskManyItem::TkvStandardMaskManyItem;
 
@@ -71,6 +77,7 @@ class TkvStandardMaskASCIIItem : public TkvStandardMaskManyItem {
 };
 
 class TkvStandardMaskNumericItem : public TkvStandardMaskManyItem {
+  TAVREN_CLASS(TkvStandardMaskNumericItem, TkvStandardMaskManyItem)
  public:
   using TkvStandardMaskManyItem::TkvStandardMaskManyItem;
 
@@ -80,6 +87,7 @@ class TkvStandardMaskNumericItem : public TkvStandardMaskManyItem {
 
 // Always optional.
 class TkvStandardMaskNumericSymbolItem : public TkvStandardMaskManyItem {
+  TAVREN_CLASS(TkvStandardMaskNumericSymbolItem, TkvStandardMaskManyItem)
  public:
   explicit TkvStandardMaskNumericSymbolItem(TkvStandardMaskCase ACase) : TkvStandardMaskManyItem(ACase, true) {}
 
@@ -87,7 +95,8 @@ class TkvStandardMaskNumericSymbolItem : public TkvStandardMaskManyItem {
   bool AcceptsChar(const String& Ch) const override;
 };
 
-class TkvStandardMask {
+class TkvStandardMask : public TObject {
+  TAVREN_CLASS(TkvStandardMask, TObject)
  public:
   TkvStandardMask() = default;
   void Clear();
