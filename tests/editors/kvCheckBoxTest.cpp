@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "EditorsTestSupport.h"
 #include "backend/ScriptedInput.h"
@@ -9,6 +10,7 @@
 #include "toolkit/editors/kvEditFilterHelpers.h"
 #include "vcl/ActnList.h"
 #include "user/VirtualKeys.h"
+#include "rtl/TypInfo.h"
 #include "rtl/Writer.h"
 #include "vcl/StdCtrls.h"
 
@@ -65,19 +67,24 @@ class LargeCheckTheme : public LoggingTheme {
   }
 };
 
+// The theme in use while it lives: it lives on a test's stack, and the units' end would call into
+// it after the test.
+struct ThemeInUse {
+  explicit ThemeInUse(ThemeProvider* Theme) {
+    SetThemeProvider(Theme);
+    SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+  }
+  ~ThemeInUse() {
+    SetThemeProvider(nullptr);
+    SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
+  }
+};
+
 // Under a theme the box shows its parent's background, unless it is transparent or told not to;
 // that is its default, which the form does not store. The box takes the theme's size.
 TEST_F(CheckBoxTest, AThemedBoxShowsItsParentsBackground) {
   LargeCheckTheme theme;
-  SetThemeProvider(&theme);
-  SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
-  // The theme lives on this stack: the units' end would call into it after the test.
-  struct ThemeGone {
-    ~ThemeGone() {
-      SetThemeProvider(nullptr);
-      SendMessage(HWND_BROADCAST, WM_THEMECHANGED, 0, 0);
-    }
-  } themeGone;
+  ThemeInUse inUse(&theme);
   TkvCheckBox* box = MakeBox();
   box->SetName("Preview");
   EXPECT_TRUE(box->GetParentBackground());
@@ -368,6 +375,135 @@ TEST_F(CheckBoxTest, AFilterRowPicksTheValueFromTheCheckedAndUncheckedTexts) {
   EXPECT_EQ(helper->FilterOperatorSet(nullptr, true), TkvFilterOperators(0x606));
   EXPECT_TRUE(helper->FiltersByDisplayText());
   delete row;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CheckBoxTest, OnlyTheBoxsOwnPropertiesArePublishedAndItsTabOrderIsWritten) {
+  for (const char* name : {"Action", "Caption", "State", "Transparent", "TabOrder", "OnClick", "OnEditing",
+                           "OnMouseEnter", "Hint", "Cursor", "RepositoryItem"})
+    EXPECT_TRUE(IsPublishedProp(TkvCheckBox::ClassInfo(), name)) << name;
+  for (const char* name : {"Color", "Font", "OnDblClick", "OnMouseWheel", "OnResize", "Ctl3D", "DoubleBuffered",
+                           "BorderWidth", "DockSite", "ImeMode", "OnUnDock"})
+    EXPECT_FALSE(IsPublishedProp(TkvCheckBox::ClassInfo(), name)) << name;
+  TkvCheckBox* box = MakeBox();
+  box->SetName("Preview");
+  box->SetTabOrder(0);
+  EXPECT_NE(WriteComponentToText(box).find("TabOrder = 0"), std::string::npos);
+}
+
+// Events in the order they came.
+struct EventLog : TObject {
+  std::vector<String> events;
+  void Clicked(TObject*) { events.push_back("click"); }
+  void Changed(TObject*) { events.push_back("change"); }
+  void ValueChanged(TObject*) { events.push_back("value"); }
+  std::vector<String> Take() { return std::exchange(events, {}); }
+};
+
+// The box raises its change when its state changes, before the value's own event; a new value
+// that leaves the state as it was raises none.
+TEST_F(CheckBoxTest, AChangeComesWithANewStateBeforeTheNewValue) {
+  TkvCheckBox* box = MakeBox();
+  box->SetFocus();
+  Pump();
+  EventLog log;
+  box->SetOnClick(MakeEvent<&EventLog::Clicked>(&log));
+  box->GetCheckBoxProperties()->SetOnChange(MakeEvent<&EventLog::Changed>(&log));
+  box->GetCheckBoxProperties()->SetOnEditValueChanged(MakeEvent<&EventLog::ValueChanged>(&log));
+  using Events = std::vector<String>;
+  box->SetChecked(true);
+  EXPECT_EQ(log.Take(), (Events{"change", "value"}));
+  box->SetEditValue(Variant(String("abc")));
+  EXPECT_EQ(log.Take(), (Events{"change", "value"}));
+  box->SetEditValue(Variant(String("def")));
+  EXPECT_EQ(log.Take(), (Events{"value"}));
+  ScriptKeyPress(VK_SPACE);
+  Pump();
+  EXPECT_EQ(log.Take(), (Events{"click", "change", "value"}));
+}
+
+// Space released while the mouse holds the box down toggles it then, and the mouse's release
+// does not toggle it again.
+TEST_F(CheckBoxTest, SpaceReleasedOverAPressedBoxTogglesOnce) {
+  TkvCheckBox* box = MakeBox();
+  box->SetFocus();
+  Pump();
+  InputMouseButton(Inside(box), MouseButton::Left, true);
+  Pump();
+  ASSERT_EQ(box->CheckViewInfo()->CheckButtonState, kvcbsPressed);
+  ScriptKeyPress(VK_SPACE);
+  Pump();
+  EXPECT_TRUE(box->GetChecked());
+  InputMouseButton(Inside(box), MouseButton::Left, false);
+  Pump();
+  EXPECT_TRUE(box->GetChecked());
+}
+
+// In a grid the style's single border frames the box, in the highlight colour while hot.
+TEST_F(CheckBoxTest, AnInplaceBoxWithASingleBorderHighlightsItWhenHot) {
+  TkvCheckBox* box = MakeBox();
+  box->GetEditStyle()->SetBorderStyle(ebsSingle);
+  std::unique_ptr<TkvCustomEditViewData> data(
+      box->GetCheckBoxProperties()->MakeViewData(box->GetEditStyle(), true, false));
+  data->Enabled = true;
+  TkvCustomCheckBoxViewInfo info;
+  const TRect bounds(0, 0, 60, 20);
+  data->ComputeViewInfo(box->GetKvCanvas(), bounds, TPoint(8, 10), 0, TShiftState(), &info, true);
+  EXPECT_EQ(info.CheckButtonState, kvcbsHot);
+  EXPECT_EQ(info.BorderColor, clHighlight);
+  data->ComputeViewInfo(box->GetKvCanvas(), bounds, TPoint(-5, -5), 0, TShiftState(), &info, true);
+  EXPECT_EQ(info.BorderColor, clBtnShadow);
+}
+
+// The caption drawn on its own looks as it does within the whole box.
+TEST_F(CheckBoxTest, TheCaptionAloneIsDrawnAsInTheWholeBox) {
+  TkvCheckBox* box = MakeBox();
+  TkvCustomCheckBoxViewInfo* info = box->CheckViewInfo();
+  ASSERT_FALSE(info->Text.empty());
+  const TRect& text = info->TextRect;
+  info->FocusRect = TRect();
+  TkvBitmap whole(info->Bounds.Width(), info->Bounds.Height());
+  info->PaintContent(whole.GetkvCanvas());
+  TkvBitmap caption(info->Bounds.Width(), info->Bounds.Height());
+  caption.GetCanvas()->CopyRect(info->Bounds, whole.GetCanvas(), info->Bounds);
+  caption.GetkvCanvas()->FillWithColor(text, info->BackgroundColor);
+  info->PaintText(caption.GetkvCanvas());
+  Integer inked = 0;
+  for (Integer y = text.Top; y < text.Bottom; ++y)
+    for (Integer x = text.Left; x < text.Right; ++x) {
+      const TColor pixel = whole.GetCanvas()->GetPixel(x, y);
+      ASSERT_EQ(caption.GetCanvas()->GetPixel(x, y), pixel) << x << "," << y;
+      if (ColorToRGB(pixel) != ColorToRGB(info->BackgroundColor)) ++inked;
+    }
+  EXPECT_GT(inked, 0);
+}
+
+// Under a theme the box still draws its own frame, so its window keeps the region of its outer
+// bounds; with a transparent border these lie two pixels in.
+TEST_F(CheckBoxTest, AThemedBoxDrawsItsOwnFrame) {
+  LargeCheckTheme theme;
+  ThemeInUse inUse(&theme);
+  TkvCheckBox* box = MakeBox();
+  box->GetEditStyle()->SetBorderStyle(ebsSingle);
+  box->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(true);
+  Pump();
+  ASSERT_TRUE(box->CheckViewInfo()->NativeStyle);
+  EXPECT_TRUE(box->IsBorderCustomDrawn());
+  auto regionBox = [&] {
+    RECT r{};
+    return GetWindowRgnBox(box->GetHandle(), &r) == ERROR ? TRect(-1, -1, -1, -1) : TRect(r);
+  };
+  TRect outer;
+  box->GetOuterBounds(outer);
+  EXPECT_EQ(regionBox(), outer);
+  box->GetEditStyle()->SetTransparentBorder(true);
+  Pump();
+  box->GetOuterBounds(outer);
+  EXPECT_EQ(outer, TRect(2, 2, box->GetWidth() - 2, box->GetHeight() - 2));
+  EXPECT_EQ(regionBox(), outer);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "EditTestProperties.h"
 #include "EditorsTestSupport.h"
+#include "rtl/TypInfo.h"
+#include "rtl/Writer.h"
 #include "toolkit/editors/kvEditFilterHelpers.h"
 #include "toolkit/editors/kvLabel.h"
 #include "toolkit/editors/kvProgressBar.h"
@@ -83,12 +85,14 @@ TEST(ProgressBarProperties, DisplayValueAndText) {
   EXPECT_EQ(p.EditValueToDisplayText(Variant(50.0), true), "50");
 }
 
-// A display takes no clicks: the form text names no click handlers for it.
-TEST(ProgressBarProperties, PublishesNoClickEvents) {
-  EXPECT_FALSE(IsPublishedProp(TkvProgressBar::ClassInfo(), "OnClick"));
-  EXPECT_FALSE(IsPublishedProp(TkvProgressBar::ClassInfo(), "OnDblClick"));
-  EXPECT_TRUE(IsPublishedProp(TkvProgressBar::ClassInfo(), "OnMouseDown"));
-  EXPECT_TRUE(IsPublishedProp(TkvProgressBar::ClassInfo(), "Position"));
+// A display takes no clicks: the form text names no click handlers for it, nor any of the
+// framework's controls' properties that the bar does not publish.
+TEST(ProgressBarProperties, PublishesNoClickEventsAndOnlyItsOwnProperties) {
+  for (const char* name : {"OnMouseDown", "OnMouseEnter", "Position", "Properties", "TabOrder", "Transparent", "Hint"})
+    EXPECT_TRUE(IsPublishedProp(TkvProgressBar::ClassInfo(), name)) << name;
+  for (const char* name : {"OnClick", "OnDblClick", "Action", "Color", "Font", "ParentBackground", "OnMouseWheel",
+                           "OnResize", "Ctl3D", "DoubleBuffered", "DockSite", "ImeName", "OnUnDock"})
+    EXPECT_FALSE(IsPublishedProp(TkvProgressBar::ClassInfo(), name)) << name;
 }
 
 // The unit's end takes the bar's and the label's entries back; a new start makes them again.
@@ -139,6 +143,20 @@ class ProgressBarTest : public EditorsTest {
     return bar;
   }
 };
+
+// A form keeps the bar's place in the tab order; the bar's text is measured on one line in the
+// text rectangle's width.
+TEST_F(ProgressBarTest, TheTabOrderIsWrittenAndTheTextMeasuredInItsOwnRectangle) {
+  TkvProgressBar* bar = MakeBar();
+  bar->SetName("Total");
+  bar->SetTabOrder(0);
+  EXPECT_NE(WriteComponentToText(bar).find("TabOrder = 0"), std::string::npos);
+  TkvEditSizeRequest request;
+  bar->GetSizeRequest(request);
+  EXPECT_EQ(request.LineCount, 1);
+  ASSERT_LT(bar->BarViewInfo()->TextRect.Width(), bar->GetWidth());
+  EXPECT_EQ(request.Width, bar->BarViewInfo()->TextRect.Width());
+}
 
 TEST_F(ProgressBarTest, HalfwayFillsHalfTheAreaAndSaysSo) {
   TkvProgressBar* bar = MakeBar();

@@ -46,6 +46,8 @@ class TkvCustomCheckBoxProperties : public TkvCustomEditProperties {
   bool DisplayValuesEqual(const Variant& A, const Variant& B) override;
   Integer GetKindTraits() override { return TkvCustomEditProperties::GetKindTraits() | 4; }
   bool CanCompareEditValues() override { return true; }
+  // The box raises the change itself, when its state changes (not at every new value).
+  bool InnerEditReportsChanges() override { return true; }
   Integer GetSupportedFeatures() override { return 1453; }
   bool IsActivationKey(Char Key) override { return Key == ' '; }
   // Only one of the three values, exactly.
@@ -147,6 +149,7 @@ class TkvCustomCheckBoxViewInfo : public TkvCustomTextEditViewInfo {
   void CopyFrom(TkvContainerViewInfo* Other) override;
   void MoveBy(Integer DX, Integer DY) override;
   void PaintContent(TkvCanvas* Canvas) override;
+  void PaintText(TkvCanvas* Canvas) override;
   bool RepaintDifference(TWinControl* Control, const TRect& Inner, TkvCustomEditViewInfo* Older) override;
 
   TAlignment Alignment = taLeftJustify;
@@ -222,6 +225,9 @@ class TkvCustomCheckBox : public TkvCustomEdit {
   void GetSizeRequest(TkvEditSizeRequest& Request) override;
   // A themed box outside a grid shows its parent's background unless it is transparent.
   bool NeedsParentBackground() override;
+  // Outside a grid the box and its caption draw their own frame, if any.
+  bool IsBorderCustomDrawn() override;
+  void GetOuterBounds(TRect& R) override;
 
   // Virtual operations, in the order descendants know them.
   virtual void Toggle();

@@ -6,6 +6,7 @@
 #include "vcl/ActnList.h"
 #include "vcl/StdCtrls.h"
 #include "toolkit/editors/kvCheckBox.h"
+#include "toolkit/foundation/kvGeometry.h"
 
 TAVREN_CLASS_IMPL(TkvCustomCheckBox)
 TAVREN_MESSAGE_TABLE(TkvCustomCheckBox, MESSAGE_HANDLER(CM_DIALOGCHAR, CMDialogChar),
@@ -23,6 +24,16 @@ TkvCustomCheckBox::TkvCustomCheckBox(TComponent* AOwner, bool AInplace, TkvCusto
 
 bool TkvCustomCheckBox::NeedsParentBackground() {
   return CheckViewInfo()->NativeStyle && GetParentBackground() && !IsInplace() && !GetTransparent();
+}
+
+bool TkvCustomCheckBox::IsBorderCustomDrawn() { return !IsInplace() || TkvCustomEdit::IsBorderCustomDrawn(); }
+
+void TkvCustomCheckBox::GetOuterBounds(TRect& R) {
+  if (CheckViewInfo()->NativeStyle && ActiveStyle()->GetTransparentBorder()) {
+    R = RectInflated(LocalBoundsOf(this), -2, -2);
+    return;
+  }
+  TkvCustomEdit::GetOuterBounds(R);
 }
 
 void TkvCustomCheckBox::CMParentColorChanged(TMessage& Message) {
@@ -115,7 +126,13 @@ void TkvCustomCheckBox::UpdateDisplayFromEditValue() {
   const bool changed = state != FShownState;
   FShownState = state;
   CheckViewInfo()->State = state;
-  if (changed) Click();
+  if (changed) {
+    TWeakRef<TkvCustomCheckBox> self(this);
+    Click();
+    if (!self) return;
+    RaiseChange();
+    if (!self) return;
+  }
   RefreshView();
 }
 
@@ -200,7 +217,7 @@ void TkvCustomCheckBox::HandleKeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TkvCustomCheckBox::HandleKeyUp(Word& Key, TShiftState Shift) {
-  if (Key == VK_SPACE && FSpaceHeld) {
+  if (Key == VK_SPACE && CheckViewInfo()->CheckButtonState == kvcbsPressed) {
     FSpaceHeld = false;
     CheckViewInfo()->CheckButtonState = kvcbsNormal;
     RecalcAtCursor();
@@ -272,4 +289,14 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvCheckBox, PROPERTY(AutoSize).Default(true), PROPE
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),
                             PROPERTY_AS(StyleFocused, GetEditStyleFocused, SetEditStyleFocused),
                             PROPERTY_AS(StyleHot, GetEditStyleHot, SetEditStyleHot),
-                            PROPERTY(Transparent).Default(false), PROPERTY(OnEditing))
+                            PROPERTY(TabOrder).Default(-1), PROPERTY(Transparent).Default(false),
+                            PROPERTY(OnEditing),
+                            // The box publishes its own look (Style, Properties) and none of these of
+                            // the framework's controls.
+                            UNPUBLISHED(BorderWidth), UNPUBLISHED(Color), UNPUBLISHED(Ctl3D),
+                            UNPUBLISHED(DockSite), UNPUBLISHED(DoubleBuffered), UNPUBLISHED(Font),
+                            UNPUBLISHED(ImeMode), UNPUBLISHED(ImeName), UNPUBLISHED(ParentCtl3D),
+                            UNPUBLISHED(UseDockManager), UNPUBLISHED(OnCanResize), UNPUBLISHED(OnDblClick),
+                            UNPUBLISHED(OnDockDrop), UNPUBLISHED(OnDockOver), UNPUBLISHED(OnGetSiteInfo),
+                            UNPUBLISHED(OnMouseWheel), UNPUBLISHED(OnMouseWheelDown),
+                            UNPUBLISHED(OnMouseWheelUp), UNPUBLISHED(OnResize), UNPUBLISHED(OnUnDock))

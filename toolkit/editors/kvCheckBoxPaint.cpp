@@ -60,6 +60,8 @@ void PaintCheckArea(TkvCanvas* Canvas, TRect CheckRect, TkvCheckBoxState State, 
   if (Glyph && !Glyph->GetEmpty() && GlyphCount > 0) {
     Integer index = static_cast<Integer>(State) + (pressed ? 3 : 0);
     if (index >= GlyphCount && index > 2) index %= 3;
+    // A strip shorter than three images has no image for every state: its last one is drawn
+    // rather than pixels from beyond the strip's end.
     DrawGlyphImage(Canvas, CheckRect, Glyph, GlyphCount, std::min(index, GlyphCount - 1), BackgroundColor, disabled);
     return;
   }
@@ -167,12 +169,16 @@ void TkvCustomCheckBoxViewInfo::PaintContent(TkvCanvas* Canvas) {
   const bool drawBackground = !IsTransparent();
   PaintCheckArea(Canvas, CheckRect, State, CheckButtonState, Glyph, GlyphCount, CheckBorderStyle, NativeStyle,
                  BorderColor, BackgroundColor, drawBackground, Designing, Focused, true, Painter, NullStyle);
-  if (Alignment != taCenter && !Text.empty()) {
-    Canvas->AssignFont(Font);
-    Canvas->CurrentFont()->SetColor(TextColor);
-    SetBkMode(Canvas->DCHandle(), TRANSPARENT);
-    const bool enabled = IsContainerInnerControl || Enabled || IsTextColorAssigned || NativeStyle;
-    Canvas->PaintText(Text, TextRect, CaptionFlags, enabled);
-  }
+  PaintText(Canvas);
   if (!IsRectEmpty(&FocusRect)) Canvas->DrawFocusFrame(FocusRect);
+}
+
+// The caption, also when only the text is drawn again.
+void TkvCustomCheckBoxViewInfo::PaintText(TkvCanvas* Canvas) {
+  if (Alignment == taCenter || Text.empty()) return;
+  Canvas->AssignFont(Font);
+  Canvas->CurrentFont()->SetColor(TextColor);
+  SetBkMode(Canvas->DCHandle(), TRANSPARENT);
+  const bool enabled = IsContainerInnerControl || Enabled || IsTextColorAssigned || NativeStyle;
+  Canvas->PaintText(Text, TextRect, CaptionFlags, enabled);
 }

@@ -83,7 +83,8 @@ void TkvCustomCheckBoxViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& 
   } else {
     info->CheckButtonState = kvcbsNormal;
   }
-  if (Inplace && info->BorderStyle == cbsSingle)
+  // In place the editor has no border of its own: the style's border is the box's.
+  if (Inplace && GetEditStyle()->GetBorderStyle() == ebsSingle)
     info->BorderColor = info->CheckButtonState == kvcbsHot || (Designing && Enabled) ? clHighlight : clBtnShadow;
 
   // 1. Caption alignment.

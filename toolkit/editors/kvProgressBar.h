@@ -339,6 +339,8 @@ class TkvCustomProgressBar : public TkvCustomEdit {
   void UpdateDisplayFromEditValue() override;
   void ApplyPropertiesChange(TObject* Properties) override;
   TkvContainerStyleValues GetHiddenStyleValues() override;
+  // One line, in the text rectangle's width.
+  void GetSizeRequest(TkvEditSizeRequest& Request) override;
 
   // Virtual operations, in the order descendants know them.
   // Keeps the stored value within [Min, Max].

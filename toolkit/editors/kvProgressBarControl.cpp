@@ -16,6 +16,11 @@ bool TkvCustomProgressBar::CanFocus() { return IsInplace() && TkvCustomEdit::Can
 
 bool TkvCustomProgressBar::WantsFocusOnClick() { return IsInplace() && TkvCustomEdit::WantsFocusOnClick(); }
 
+void TkvCustomProgressBar::GetSizeRequest(TkvEditSizeRequest& Request) {
+  Request = TkvEditSizeRequest();
+  Request.Width = BarViewInfo()->TextRect.Width();
+}
+
 TkvContainerStyleValues TkvCustomProgressBar::GetHiddenStyleValues() {
   TkvContainerStyleValues values = TkvCustomEdit::GetHiddenStyleValues();
   values.Include(5);
@@ -71,7 +76,8 @@ void TkvCustomProgressBar::ApplyPropertiesChange(TObject* Properties) {
   if (DrawsTransparently()) Invalidate();
 }
 
-// A display: no clicks (the control style has none either).
+// A display: no clicks (the control style has none either), and of the framework's controls'
+// properties none that the bar does not publish itself (its look is Style and Properties).
 TAVREN_CLASS_IMPL_PUBLISHED(TkvProgressBar, PROPERTY(AutoSize).Default(true), UNPUBLISHED(OnClick),
                             UNPUBLISHED(OnDblClick),
                             PROPERTY(Position).Stored<&TkvCustomProgressBar::IsPositionStored>(),
@@ -80,4 +86,11 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvProgressBar, PROPERTY(AutoSize).Default(true), UN
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),
                             PROPERTY_AS(StyleFocused, GetEditStyleFocused, SetEditStyleFocused),
                             PROPERTY_AS(StyleHot, GetEditStyleHot, SetEditStyleHot),
-                            PROPERTY(Transparent).Default(false))
+                            PROPERTY(TabOrder).Default(-1), PROPERTY(Transparent).Default(false),
+                            UNPUBLISHED(Action), UNPUBLISHED(BorderWidth), UNPUBLISHED(Color), UNPUBLISHED(Ctl3D),
+                            UNPUBLISHED(DockSite), UNPUBLISHED(DoubleBuffered), UNPUBLISHED(Font),
+                            UNPUBLISHED(ImeMode), UNPUBLISHED(ImeName), UNPUBLISHED(ParentBackground),
+                            UNPUBLISHED(ParentCtl3D), UNPUBLISHED(UseDockManager), UNPUBLISHED(OnCanResize),
+                            UNPUBLISHED(OnDockDrop), UNPUBLISHED(OnDockOver), UNPUBLISHED(OnGetSiteInfo),
+                            UNPUBLISHED(OnMouseWheel), UNPUBLISHED(OnMouseWheelDown), UNPUBLISHED(OnMouseWheelUp),
+                            UNPUBLISHED(OnResize), UNPUBLISHED(OnUnDock))
