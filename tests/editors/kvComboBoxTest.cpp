@@ -144,6 +144,31 @@ TEST_F(ComboBox, RowsShownFollowDropDownRowsAndAnEmptyComboNeverOpens) {
   EXPECT_FALSE(combo->IsPopupPrepared());
 }
 
+// The lookup answers any caller with the list's size and its whole-row corrections.
+TEST_F(ComboBox, TheLookupAnswersTheListsSizeAndCorrectsResizesToWholeRows) {
+  SetItems(20);
+  Focus();
+  Key(VK_F4);
+  ASSERT_TRUE(combo->GetDroppedDown());
+  IkvTextEditLookupData* lookup = combo->GetLookupDataIntf();
+  const Integer row = List()->ItemRowHeight(0);
+  const TSize preferred = lookup->PreferredListSize(0, 0);
+  EXPECT_EQ(preferred.cy, 8 * row);
+  EXPECT_EQ(preferred.cx, List()->GetScrollWidth() + GetSystemMetrics(SM_CXVSCROLL));
+  struct Case {
+    Integer proposedHalfRows;
+    Integer rows;  // shrinking keeps the partly covered row, growing leaves it out
+  };
+  for (const Case& c : {Case{11, 6}, Case{19, 9}}) {
+    SCOPED_TRACE(c.proposedHalfRows);
+    TSize size{List()->GetWidth(), c.proposedHalfRows * row / 2};
+    EXPECT_TRUE(lookup->ListResizable(size, 0, 0));
+    EXPECT_EQ(size.cy, c.rows * row);
+    EXPECT_EQ(size.cx, List()->GetWidth());
+  }
+  Key(VK_ESCAPE);
+}
+
 TEST_F(ComboBox, WidthFollowsTheWidestItemOrTheEditor) {
   Props()->GetItems()->Add(String(60, 'W'));
   Focus();

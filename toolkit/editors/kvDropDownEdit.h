@@ -662,9 +662,9 @@ class TkvComboBoxLookupData : public TkvCustomTextEditLookupData {
   TkvCustomComboBoxListBox* ComboList() { return static_cast<TkvCustomComboBoxListBox*>(GetList()); }
   // The size the list asks for: DropDownRows rows (MaxHeight > 0 limits them) and the widest item;
   // scroll bars are counted where they show.
-  TSize MeasureList(Integer MaxHeight, Integer AvailableWidth);
+  TSize PreferredListSize(Integer MaxHeight, Integer AvailableWidth) override;
   // Corrects a proposed content size to whole rows within the limits (0: unlimited).
-  bool ResizeList(TSize& Size, Integer MaxHeight, Integer MaxWidth);
+  bool ListResizable(TSize& Size, Integer MaxHeight, Integer MaxWidth) override;
   void ItemListChanged() override;
 
  private:
@@ -741,7 +741,6 @@ class TkvCustomComboBox : public TkvCustomDropDownEdit {
   void ConfigurePopupWindow() override;
   void DisplayPopup() override;
   void AfterPopupShow(TObject* Sender) override;
-  bool PopupListResizable(TSize& ContentSize, const TSize& MaxContentSize) override;
   void DblClick() override;
 
   bool ShouldSyncLookup();

@@ -121,9 +121,9 @@ IkvTextEditLookupData* TkvCustomDropDownEdit::PopupLookup() {
 
 bool TkvCustomDropDownEdit::PopupShowsLookupList() { return PopupLookup() != nullptr; }
 
-bool TkvCustomDropDownEdit::PopupListResizable(TSize&, const TSize&) {
+bool TkvCustomDropDownEdit::PopupListResizable(TSize& ContentSize, const TSize& MaxContentSize) {
   IkvTextEditLookupData* lookup = PopupLookup();
-  return lookup && lookup->ListResizable();
+  return lookup && lookup->ListResizable(ContentSize, MaxContentSize.cy, MaxContentSize.cx);
 }
 
 void TkvCustomDropDownEdit::PopupSizeChangedByUser() {
