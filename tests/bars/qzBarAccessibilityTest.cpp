@@ -90,6 +90,7 @@ TEST_F(BarNodes, DefaultKeyTipsComeFromCtrlLetterShortcutsThenAccelerators) {
     const char* keyTip;
   } cases[] = {
       {"&open", 0, "O"},
+      {"&über", 0, "Ü"},
       {"Save", ShortCut('S', {ssCtrl}), "S"},
       {"E&xit", ShortCut('Q', {ssCtrl}), "Q"},
       {"Plain", 0, "Y"},
@@ -100,8 +101,8 @@ TEST_F(BarNodes, DefaultKeyTipsComeFromCtrlLetterShortcutsThenAccelerators) {
   Show();
   for (Integer i = 0; i < static_cast<Integer>(std::size(cases)); ++i)
     EXPECT_EQ(Node(i)->KeyTipText(), cases[i].keyTip) << cases[i].caption;
-  static_cast<TqzBarButton*>(Control(3)->GetItem())->SetKeyTip("PLN");
-  EXPECT_EQ(Node(3)->KeyTipText(), "PLN");
+  static_cast<TqzBarButton*>(Control(4)->GetItem())->SetKeyTip("PLN");
+  EXPECT_EQ(Node(4)->KeyTipText(), "PLN");
 }
 
 TEST_F(BarNodes, ArrowsMoveAmongTheControlsAndEscLeavesTheWindowThatTookTheKeyboard) {

@@ -226,13 +226,16 @@ TEST_F(MenuBehaviours, TheKeyboardsDownPastTheLastShownLinkOrCtrlDownExpandsTheM
   TqzBarNavigationController* controller = NavigationControllerInstance();
   struct Case {
     const char* name;
-    Word held;  // a key held down with Down, 0 for none
+    Word held;  // a key held down with the key, 0 for none
     Integer downsBefore;
     Integer shownAfter;
     Integer selectedAfter;  // visible index, -1 for none
+    Word key = VK_DOWN;
   } cases[] = {
       {"Down on the last shown link walks on into the links shown", 0, 2, 6, 2},
-      {"Shift+Down on the last shown link walks round the short menu", VK_SHIFT, 2, 2, 0},
+      {"Shift+Down on the last shown link walks on as well", VK_SHIFT, 2, 6, 2},
+      {"Tab on the last shown link walks on", 0, 2, 6, 2, VK_TAB},
+      {"Shift+Tab on the last shown link goes back up the short menu", VK_SHIFT, 2, 2, 0, VK_TAB},
       {"Ctrl+Down expands at once and keeps the selection", VK_CONTROL, 1, 6, 0},
   };
   for (const Case& c : cases) {
@@ -242,7 +245,7 @@ TEST_F(MenuBehaviours, TheKeyboardsDownPastTheLastShownLinkOrCtrlDownExpandsTheM
     EXPECT_EQ(Shown(edit), 2) << c.name;
     if (c.held) InputKey(c.held, true);
     Pump();
-    controller->HandleKey(VK_DOWN);
+    controller->HandleKey(c.key);
     if (c.held) InputKey(c.held, false);
     Pump();
     EXPECT_EQ(Shown(edit), c.shownAfter) << c.name;

@@ -144,6 +144,31 @@ TEST_F(ComboBox, RowsShownFollowDropDownRowsAndAnEmptyComboNeverOpens) {
   EXPECT_FALSE(combo->IsPopupPrepared());
 }
 
+// The lookup answers any caller with the list's size and its whole-row corrections.
+TEST_F(ComboBox, TheLookupAnswersTheListsSizeAndCorrectsResizesToWholeRows) {
+  SetItems(20);
+  Focus();
+  Key(VK_F4);
+  ASSERT_TRUE(combo->GetDroppedDown());
+  IkvTextEditLookupData* lookup = combo->GetLookupDataIntf();
+  const Integer row = List()->ItemRowHeight(0);
+  const TSize preferred = lookup->PreferredListSize(0, 0);
+  EXPECT_EQ(preferred.cy, 8 * row);
+  EXPECT_EQ(preferred.cx, List()->GetScrollWidth() + GetSystemMetrics(SM_CXVSCROLL));
+  struct Case {
+    Integer proposedHalfRows;
+    Integer rows;  // shrinking keeps the partly covered row, growing leaves it out
+  };
+  for (const Case& c : {Case{11, 6}, Case{19, 9}}) {
+    SCOPED_TRACE(c.proposedHalfRows);
+    TSize size{List()->GetWidth(), c.proposedHalfRows * row / 2};
+    EXPECT_TRUE(lookup->ListResizable(size, 0, 0));
+    EXPECT_EQ(size.cy, c.rows * row);
+    EXPECT_EQ(size.cx, List()->GetWidth());
+  }
+  Key(VK_ESCAPE);
+}
+
 TEST_F(ComboBox, WidthFollowsTheWidestItemOrTheEditor) {
   Props()->GetItems()->Add(String(60, 'W'));
   Focus();
@@ -834,6 +859,61 @@ TEST_F(ComboBox, PastingAChangeOpensTheListAndTheWheelScrollsIt) {
   Pump();
   EXPECT_TRUE(combo->GetDroppedDown());
   EXPECT_GT(SendMessage(List()->GetHandle(), LB_GETTOPINDEX, 0, 0), top);
+}
+
+// The controls in the popup take the look the editor's buttons show, which its border gives.
+TEST_F(ComboBox, TheListTakesTheLookOfTheEditorsButtons) {
+  struct Case {
+    TkvEditBorderStyle border;
+    TkvLookAndFeelKind kind;
+  };
+  for (const Case& c : {Case{ebsOffice11, lfOffice11}, Case{ebsUltraFlat, lfUltraFlat}, Case{ebsThick, lfStandard}}) {
+    SCOPED_TRACE(Integer(c.border));
+    combo->GetEditStyle()->SetBorderStyle(c.border);
+    Pump();
+    EXPECT_EQ(combo->GetPopupControlsLookAndFeel()->EffectiveKind(), c.kind);
+    Focus();
+    Key(VK_F4);
+    ASSERT_TRUE(combo->GetDroppedDown());
+    EXPECT_EQ(List()->GetLookAndFeel()->EffectiveKind(), c.kind);
+    Key(VK_ESCAPE);
+  }
+}
+
+// What OnPopup sees of its editor, and what an Enter sent by a handler while the list closes does.
+struct OpenStateSpy : TObject {
+  TkvComboBox* combo = nullptr;
+  bool drawnOpen = false;
+  Integer validations = 0;
+  bool sent = false;
+  void Popup(TObject*) { drawnOpen = combo->GetTextViewInfo()->PopupOpen; }
+  void Validate(TObject*, Variant&, String&, bool&) { ++validations; }
+  // The click of the item the closing list picks: the list is still open.
+  void Clicked(TObject*) {
+    if (std::exchange(sent, true)) return;
+    SendMessage(combo->GetInnerControl()->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+  }
+};
+
+TEST_F(ComboBox, OnPopupSeesTheEditorDrawnOpenAndAnEnterTheListLeavesGoesToTheEditor) {
+  OpenStateSpy spy;
+  spy.combo = combo;
+  Props()->SetOnPopup(MakeEvent<&OpenStateSpy::Popup>(&spy));
+  Props()->SetOnValidate(MakeEvent<&OpenStateSpy::Validate>(&spy));
+  combo->SetItemIndex(0);
+  Focus();
+  Key(VK_F4);
+  ASSERT_TRUE(combo->GetDroppedDown());
+  EXPECT_TRUE(spy.drawnOpen);
+  Key(VK_DOWN);
+  combo->SetOnClick(MakeEvent<&OpenStateSpy::Clicked>(&spy));
+  // The Enter sent from the click cannot close the list that is closing already: it is the
+  // editor's own Enter, which validates.
+  Key(VK_RETURN);
+  EXPECT_TRUE(spy.sent);
+  EXPECT_FALSE(combo->GetDroppedDown());
+  EXPECT_EQ(combo->GetItemIndex(), 1);
+  EXPECT_EQ(spy.validations, 1);
 }
 
 }  // namespace

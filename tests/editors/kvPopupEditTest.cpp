@@ -238,6 +238,35 @@ TEST_F(PopupEdit, ImmediatePostPostsOnAcceptBeforeThePopupHides) {
   }
 }
 
+// An editor with lookup items takes the lookup's highlighted item when its popup is accepted, and
+// the highlight goes back to the current item whenever the popup closes.
+TEST_F(PopupEdit, TheLookupTakesItsHighlightedItemOnAcceptAndRehighlightsOnClose) {
+  Props()->GetLookupItems()->Add("Apple");
+  Props()->GetLookupItems()->Add("Banana");
+  Props()->SetPopupControl(hosted);
+  TkvCustomTextEditLookupData* lookup = edit->GetLookupData();
+  ASSERT_NE(lookup, nullptr);
+  struct Case {
+    TModalResult result;
+    String text;
+    Integer highlighted;
+  };
+  for (const Case& c : {Case{mrOk, "Banana", 1}, Case{mrCancel, "Apple", 0}}) {
+    edit->SetText("Apple");
+    lookup->StoreCurrentKey(0);
+    ScriptedSteps steps;
+    steps.Add(50, [&] {
+      lookup->HighlightRow(1);
+      edit->GetPopupWindow()->SetModalResult(c.result);
+    });
+    edit->SetDroppedDown(true);
+    Pump();
+    EXPECT_FALSE(edit->GetDroppedDown());
+    EXPECT_EQ(edit->GetText(), c.text) << c.result;
+    EXPECT_EQ(lookup->GetHighlightedRow(), c.highlighted) << c.result;
+  }
+}
+
 TEST_F(PopupEdit, APopupControlThatGoesIsForgotten) {
   Props()->SetPopupControl(hosted);
   delete hosted;

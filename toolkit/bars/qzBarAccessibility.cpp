@@ -5,10 +5,12 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
+#include "rtl/UnicodeCase.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarToolbars.h"
+#include "toolkit/editors/kvContainer.h"
 #include "user/Rects.h"
 
 TAVREN_CLASS_IMPL(TCustomqzBarControlAccessibilityHelper)
@@ -276,7 +278,13 @@ String TqzBarItemControlAccessibilityHelper::DefaultKeyTip() {
   }
   TqzBarItem* item = GetItemControl()->GetItem();
   String caption = item ? item->GetCaption() : String();
-  if (Integer index = AccelCharIndex(caption, false); index > 0) return AnsiUpperCase(caption.substr(index - 1, 1));
+  if (Integer index = AccelCharIndex(caption, false); index > 0) {
+    // The whole character after the marker, however many bytes it takes.
+    const size_t start = static_cast<size_t>(index - 1);
+    size_t end = start;
+    Utf8Decode(caption, end);
+    return AnsiUpperCase(caption.substr(start, end - start));
+  }
   return "Y";
 }
 
@@ -465,14 +473,16 @@ bool TqzBarSubMenuControlAccessibilityHelper::ProcessNavKey(Word& AKey) {
   if (TCustomqzBarControlAccessibilityHelper::ProcessNavKey(AKey)) return true;
   TqzBarSubMenuControl* menu = SubMenuControl();
   menu->FinishAnimation();
-  TShiftState shift = KeyboardStateToShiftState() * TShiftState{ssShift, ssCtrl, ssAlt};
+  // Ctrl+Down expands only with Ctrl alone held, no other key or mouse button; Tab asks the keys.
+  const TShiftState state = CurrentShiftState();
+  const TShiftState shift = state * TShiftState{ssShift, ssCtrl, ssAlt};
   if (menu->ShowsMark()) {
-    if (AKey == VK_DOWN && shift == TShiftState{ssCtrl}) {
+    if (AKey == VK_DOWN && state == TShiftState{ssCtrl}) {
       menu->ChangeMarkState(2);
       return true;
     }
-    // A plain Down or Tab past the last shown link walks on into the links just shown.
-    if ((AKey == VK_DOWN || AKey == VK_TAB) && shift == TShiftState() && menu->SelectsLastShownLink()) {
+    // Down, or Tab without a shift key, past the last shown link walks on into the links just shown.
+    if ((AKey == VK_DOWN || (AKey == VK_TAB && shift == TShiftState())) && menu->SelectsLastShownLink()) {
       menu->ChangeMarkState(2);
       Word down = VK_DOWN;
       ProcessNavKey(down);

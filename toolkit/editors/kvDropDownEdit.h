@@ -409,14 +409,11 @@ class TkvEditPopupControlLookAndFeel : public TkvLookAndFeel {
   TkvLookAndFeelKind EffectiveKind() override;
   bool EffectiveNativeStyle() override;
   TqzSkinName EffectiveSkinName() override;
-  // Compares the values it reported last with the editor's and tells its listeners what changed.
+  // Compares the values it holds with the editor's and tells its listeners what changed.
   void Recheck();
 
  private:
   TkvCustomDropDownEdit* FEdit;
-  TkvLookAndFeelKind FReportedKind = lfStandard;
-  bool FReportedNativeStyle = false;
-  TqzSkinName FReportedSkinName;
 };
 
 // The masked text editor with a drop-down button and a popup window: when the popup opens, how it
@@ -532,6 +529,8 @@ class TkvCustomDropDownEdit : public TkvCustomMaskEdit, public IkvEditPopupOwner
   // The lookup follows the editor's text while the popup is open (a paste).
   void SyncLookupAfterTextChange();
   bool HasShowMessageQueued();
+  // The lookup whose list the popup shows (none for a popup that hosts another control); the
+  // other lookup steps of opening and closing run whenever the editor has a lookup.
   IkvTextEditLookupData* PopupLookup();
   // Fires a handler of the own Properties, then of the repository item's; stops when freed.
   void FirePropertiesEvent(TNotifyEvent (TkvCustomDropDownEditProperties::*Getter)() const);
@@ -663,9 +662,9 @@ class TkvComboBoxLookupData : public TkvCustomTextEditLookupData {
   TkvCustomComboBoxListBox* ComboList() { return static_cast<TkvCustomComboBoxListBox*>(GetList()); }
   // The size the list asks for: DropDownRows rows (MaxHeight > 0 limits them) and the widest item;
   // scroll bars are counted where they show.
-  TSize MeasureList(Integer MaxHeight, Integer AvailableWidth);
+  TSize PreferredListSize(Integer MaxHeight, Integer AvailableWidth) override;
   // Corrects a proposed content size to whole rows within the limits (0: unlimited).
-  bool ResizeList(TSize& Size, Integer MaxHeight, Integer MaxWidth);
+  bool ListResizable(TSize& Size, Integer MaxHeight, Integer MaxWidth) override;
   void ItemListChanged() override;
 
  private:
@@ -742,7 +741,6 @@ class TkvCustomComboBox : public TkvCustomDropDownEdit {
   void ConfigurePopupWindow() override;
   void DisplayPopup() override;
   void AfterPopupShow(TObject* Sender) override;
-  bool PopupListResizable(TSize& ContentSize, const TSize& MaxContentSize) override;
   void DblClick() override;
 
   bool ShouldSyncLookup();

@@ -183,14 +183,9 @@ void TkvCustomComboBox::MeasurePopupContent(Integer& Width, Integer& Height) {
     const Integer width = properties->GetDropDownWidth() < 1 ? PopupOwnerBounds().Width() : properties->GetDropDownWidth();
     available = std::min(width - margins.Left - margins.Right, room.cx);
   }
-  const TSize size = lookup->MeasureList(room.cy, available);
+  const TSize size = lookup->PreferredListSize(room.cy, available);
   Width = size.cx;
   Height = size.cy;
-}
-
-bool TkvCustomComboBox::PopupListResizable(TSize& ContentSize, const TSize& MaxContentSize) {
-  TkvComboBoxLookupData* lookup = GetComboLookupData();
-  return lookup && lookup->ResizeList(ContentSize, MaxContentSize.cy, MaxContentSize.cx);
 }
 
 void TkvCustomComboBox::ConfigurePopupWindow() {

@@ -107,7 +107,7 @@ void TkvComboBoxLookupData::PrepareList(TWinControl* Parent) {
     ComboList()->GetLookAndFeel()->AttachToMaster(combo->GetPopupControlsLookAndFeel());
 }
 
-TSize TkvComboBoxLookupData::MeasureList(Integer MaxHeight, Integer AvailableWidth) {
+TSize TkvComboBoxLookupData::PreferredListSize(Integer MaxHeight, Integer AvailableWidth) {
   TkvCustomComboBoxListBox* list = ComboList();
   auto* combo = dynamic_cast<TkvCustomComboBox*>(GetOwnerEdit());
   if (!list || !combo) return TSize{0, 0};
@@ -141,7 +141,7 @@ void TkvComboBoxLookupData::ItemListChanged() {
   TkvCustomTextEditLookupData::ItemListChanged();
 }
 
-bool TkvComboBoxLookupData::ResizeList(TSize& Size, Integer MaxHeight, Integer MaxWidth) {
+bool TkvComboBoxLookupData::ListResizable(TSize& Size, Integer MaxHeight, Integer MaxWidth) {
   TkvCustomComboBoxListBox* list = ComboList();
   if (!list) return true;
   if (Size.cx == list->GetWidth() && Size.cy == list->GetHeight()) return true;

@@ -121,9 +121,9 @@ IkvTextEditLookupData* TkvCustomDropDownEdit::PopupLookup() {
 
 bool TkvCustomDropDownEdit::PopupShowsLookupList() { return PopupLookup() != nullptr; }
 
-bool TkvCustomDropDownEdit::PopupListResizable(TSize&, const TSize&) {
+bool TkvCustomDropDownEdit::PopupListResizable(TSize& ContentSize, const TSize& MaxContentSize) {
   IkvTextEditLookupData* lookup = PopupLookup();
-  return lookup && lookup->ListResizable();
+  return lookup && lookup->ListResizable(ContentSize, MaxContentSize.cy, MaxContentSize.cx);
 }
 
 void TkvCustomDropDownEdit::PopupSizeChangedByUser() {
@@ -248,7 +248,7 @@ void TkvCustomDropDownEdit::PreparePopup() {
     }
     if (!self) return;
   }
-  if (IkvTextEditLookupData* lookup = PopupLookup()) lookup->BeforeListShown();
+  if (IkvTextEditLookupData* lookup = GetLookupDataIntf()) lookup->BeforeListShown();
 }
 
 void TkvCustomDropDownEdit::OpenPopup() {
@@ -344,14 +344,16 @@ void TkvCustomDropDownEdit::DisplayPopup() {
 }
 
 void TkvCustomDropDownEdit::AfterPopupShow(TObject*) {
-  // The popup has laid out its content just before telling us, and the editor's look for the open
-  // state is computed once, after the handlers, by RefreshDisplayText.
+  // The popup has laid out and placed its content just before telling us (its FireShown). The
+  // editor's look follows the open popup before OnPopup runs, so that its handlers see it.
   TWeakRef<TkvCustomDropDownEdit> self(this);
+  RefreshViewInfo(false);
+  if (!self) return;
   FirePopup();
   if (!self) return;
   RefreshDisplayText();
   TkvCustomDropDownEditProperties* properties = DropDownProperties();
-  if (IkvTextEditLookupData* lookup = PopupLookup();
+  if (IkvTextEditLookupData* lookup = GetLookupDataIntf();
       lookup && IsCompletionPending() && properties->GetImmediateDropDown() && properties->PopupTakesFocus()) {
     String display;
     ReadDisplayText(display);
@@ -377,7 +379,7 @@ void TkvCustomDropDownEdit::EndPopup(Integer Reason) {
     {
       TChangeEventsHold hold(this);
       if (Reason == pcrTab || Reason == pcrToggle || Reason == pcrAccept) {
-        if (IkvTextEditLookupData* lookup = PopupLookup()) {
+        if (IkvTextEditLookupData* lookup = GetLookupDataIntf()) {
           const Variant before = lookup->GetCurrentKey();
           LockClick(true);
           try {
@@ -442,7 +444,7 @@ void TkvCustomDropDownEdit::ReleasePopup() {
   if (!FPopupPrepared) return;
   FPopupPrepared = false;
   TWeakRef<TkvCustomDropDownEdit> self(this);
-  if (IkvTextEditLookupData* lookup = PopupLookup()) lookup->RehighlightCurrentKey();
+  if (IkvTextEditLookupData* lookup = GetLookupDataIntf()) lookup->RehighlightCurrentKey();
   FirePropertiesEvent(&TkvCustomDropDownEditProperties::GetOnPopupReleased);
 }
 
@@ -496,10 +498,9 @@ void TkvCustomDropDownEdit::HandleKeyDown(Word& Key, TShiftState Shift) {
     }
     if (!self) return;
     SetKeyboardAction(keyboard);
-    if (!IsPopupOpen()) {
-      if (Key == VK_ESCAPE) SetCaptureControl(nullptr);
-      Key = 0;
-    }
+    if (IsPopupOpen()) return TkvCustomMaskEdit::HandleKeyDown(Key, Shift);
+    if (Key == VK_ESCAPE) SetCaptureControl(nullptr);
+    Key = 0;
     return;
   }
   TkvCustomMaskEdit::HandleKeyDown(Key, Shift);
@@ -602,7 +603,7 @@ void TkvCustomDropDownEdit::DoStartDock(TDragDockObject*& DragObject) {
 
 bool TkvCustomDropDownEdit::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
   if (TkvCustomMaskEdit::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
-  IkvTextEditLookupData* lookup = PopupLookup();
+  IkvTextEditLookupData* lookup = GetLookupDataIntf();
   if (!LookupKeysScroll(true) || !IsPopupOpen() || !lookup || lookup->HasNoItems()) return false;
   if (TWinControl* list = lookup->ListControl())
     _TkvContainerAccess::DoMouseWheel(list, Shift, WheelDelta, MousePos);
@@ -676,7 +677,7 @@ void TkvCustomDropDownEdit::ClipboardPaste() {
     TkvCustomMaskEdit::ClipboardPaste();
     if (self && InnerText() != before && DropDownProperties()->GetImmediateDropDown() && !IsPopupOpen()) {
       SetDroppedDown(true);
-      if (self && HandleAllocated() && PopupLookup()) PostMessage(GetHandle(), KVM_SYNCLOOKUP, 0, 0);
+      if (self && HandleAllocated() && GetLookupDataIntf()) PostMessage(GetHandle(), KVM_SYNCLOOKUP, 0, 0);
     }
   } catch (...) {
     if (self) SetKeyboardAction(keyboard);
@@ -688,7 +689,7 @@ void TkvCustomDropDownEdit::ClipboardPaste() {
 void TkvCustomDropDownEdit::KVMSyncLookup(TMessage&) { SyncLookupAfterTextChange(); }
 
 void TkvCustomDropDownEdit::SyncLookupAfterTextChange() {
-  IkvTextEditLookupData* lookup = PopupLookup();
+  IkvTextEditLookupData* lookup = GetLookupDataIntf();
   if (!lookup || !IsPopupOpen()) return;
   TWeakRef<TkvCustomDropDownEdit> self(this);
   const Variant before = lookup->GetCurrentKey();

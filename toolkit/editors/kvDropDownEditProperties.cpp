@@ -216,15 +216,9 @@ void TkvCustomDropDownInnerEdit::CMHintShow(TMessage& Message) {
 // ---- Look-and-feel of the popup's controls ---------------------------------------------------
 
 TkvEditPopupControlLookAndFeel::TkvEditPopupControlLookAndFeel(TkvCustomDropDownEdit* AEdit)
-    : TkvLookAndFeel(AEdit), FEdit(AEdit) {
-  FReportedKind = EffectiveKind();
-  FReportedNativeStyle = EffectiveNativeStyle();
-  FReportedSkinName = EffectiveSkinName();
-}
+    : TkvLookAndFeel(AEdit), FEdit(AEdit) {}
 
-TkvLookAndFeelKind TkvEditPopupControlLookAndFeel::EffectiveKind() {
-  return FEdit->GetStyle()->GetLookAndFeel()->EffectiveKind();
-}
+TkvLookAndFeelKind TkvEditPopupControlLookAndFeel::EffectiveKind() { return EditLookAndFeelKind(FEdit); }
 
 bool TkvEditPopupControlLookAndFeel::EffectiveNativeStyle() { return FEdit->GetViewInfo()->NativeStyle; }
 
@@ -237,12 +231,9 @@ void TkvEditPopupControlLookAndFeel::Recheck() {
   const TkvLookAndFeelKind kind = EffectiveKind();
   const bool native = EffectiveNativeStyle();
   const TqzSkinName skin = EffectiveSkinName();
-  if (kind != FReportedKind) changed.Include(lfvKind);
-  if (native != FReportedNativeStyle) changed.Include(lfvNativeStyle);
-  if (skin != FReportedSkinName) changed.Include(lfvSkinName);
-  if (changed.Empty()) return;
-  FReportedKind = kind;
-  FReportedNativeStyle = native;
-  FReportedSkinName = skin;
-  MasterValuesChanged(this, changed);
+  // The values it holds now against the editor's; the notification takes the editor's.
+  if (kind != GetKind()) changed.Include(lfvKind);
+  if (native != GetNativeStyle()) changed.Include(lfvNativeStyle);
+  if (skin != GetSkinName()) changed.Include(lfvSkinName);
+  if (!changed.Empty()) MasterValuesChanged(this, changed);
 }

@@ -269,7 +269,8 @@ using TkvCustomEditListBoxClass = TClassOf<TkvCustomEditListBox>;
 class IkvTextEditLookupData : public virtual IInterface {
   TAVREN_INTERFACE(IkvTextEditLookupData)
  public:
-  virtual bool ListResizable() = 0;
+  // Whether the user may resize the list to Size, which the answer may correct (0: no limit).
+  virtual bool ListResizable(TSize& Size, Integer MaxHeight, Integer MaxWidth) = 0;
   // The highlighted row goes back to the current key.
   virtual void RehighlightCurrentKey() = 0;
   virtual void EditorDestroying() = 0;
@@ -282,7 +283,8 @@ class IkvTextEditLookupData : public virtual IInterface {
   virtual String KeyText(const Variant& Key) = 0;
   virtual TNotifyEvent GetOnCurrentKeyChanged() = 0;
   virtual TNotifyEvent GetOnItemPicked() = 0;
-  virtual TSize PreferredListSize() = 0;
+  // The size the list asks for within MaxHeight and Width (0: no limit).
+  virtual TSize PreferredListSize(Integer MaxHeight, Integer Width) = 0;
   virtual void Step(TkvLookupStep Direction, bool Cycle) = 0;
   virtual void PrepareList(TWinControl* Parent) = 0;
   virtual bool HasNoItems() = 0;
@@ -316,11 +318,11 @@ class TkvCustomTextEditLookupData : public TkvInterfacedPersistent, public IkvTe
   // becomes the matched part in the item's spelling and Tail the rest of the item.
   virtual bool Locate(String& Text, String& Tail, bool Exact, bool FromCurrent);
   virtual void ItemListChanged();
-  bool ListResizable() override { return true; }
+  bool ListResizable(TSize&, Integer, Integer) override { return true; }
   void BeforeListShown() override {}
   void AfterListShown(const String&) override {}
   bool ContainsText(const String& Text) override { return FindText(Text) != -1; }
-  TSize PreferredListSize() override { return TSize{0, 0}; }
+  TSize PreferredListSize(Integer, Integer) override { return TSize{0, 0}; }
   void PrepareList(TWinControl* Parent) override;
   void PlaceList(const TRect& R) override;
   void SettingsChanged() override { ItemListChanged(); }
