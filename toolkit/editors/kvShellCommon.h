@@ -164,7 +164,7 @@ class TkvShellDropSite {
   // target changed.
   virtual bool DropHover(const TPoint& ScreenPoint) = 0;
   virtual void ClearDropHighlight() = 0;
-  // A drop with an effect, while the target's highlight still shows.
+  // A drop (whatever its effect), while the target's highlight still shows.
   virtual void Dropped() {}
 
   TInterfacePtr<IDropTarget> FDropTarget;

@@ -202,6 +202,9 @@ class TkvCustomInnerShellTreeView : public TTreeView, public TkvShellDropSite {
   // The live producer that fills Node, or nil when the node went with a rebuild.
   TkvShellTreeItemProducer* LiveProducerOf(TTreeNode* Node);
   void LoadChildren(TkvShellTreeItemProducer* Producer, IShellFolder* Folder, LPCITEMIDLIST List, TTreeNode* Node);
+  // A node's icons and expand button from its item; ApplyItem adds the ghosting and overlay of a
+  // fetched item.
+  void ApplyImages(TTreeNode* Node, TkvShellItemInfo* Item);
   void ApplyItem(TTreeNode* Node, TkvShellItemInfo* Item);
   void SelectFolder(LPCITEMIDLIST List);
   void SaveState();
