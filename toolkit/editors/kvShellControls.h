@@ -107,7 +107,8 @@ class TkvCustomInnerShellTreeView : public TTreeView, public TkvShellDropSite {
 
   // Virtual operations, in the order descendants know them.
   virtual bool IsLoading() { return GetComponentState().Contains(csLoading); }
-  // Without dragging allowed the window does not wait to tell a click from a drag.
+  // DragMode follows AllowDragObjects; without dragging allowed the window also does not wait to
+  // tell a click from a drag.
   virtual void AllowDragChanged(TObject* Sender, bool Allow);
 
   // Loads the root node (nil) or a node: with Child, only its expand button is worked out.

@@ -55,6 +55,7 @@ TkvCustomInnerShellTreeView::TkvCustomInnerShellTreeView(TComponent* AOwner)
   FRoot->SetOnChanged(MakeEvent<&TkvCustomInnerShellTreeView::RootSettingsChanged>(this));
   FOptions->SetOnShowToolTipChanged(MakeEvent<&TkvCustomInnerShellTreeView::ToolTipOptionChanged>(this));
   SetDoubleBuffered(true);
+  SetDragMode(dmAutomatic);
   SetRightClickSelect(true);
 }
 
@@ -132,6 +133,7 @@ void TkvCustomInnerShellTreeView::CreateParams(TCreateParams& Params) {
 }
 
 void TkvCustomInnerShellTreeView::AllowDragChanged(TObject*, bool Allow) {
+  SetDragMode(Allow ? dmAutomatic : dmManual);
   if (!HandleAllocated()) return;
   const DWORD style = static_cast<DWORD>(GetWindowLong(GetHandle(), GWL_STYLE));
   SetWindowLong(GetHandle(), GWL_STYLE, static_cast<LONG>(Allow ? style & ~TVS_DISABLEDRAGDROP : style | TVS_DISABLEDRAGDROP));
