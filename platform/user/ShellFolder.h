@@ -131,4 +131,33 @@ class IShellFolder : public virtual IInterface {
                                 UINT* reserved, void** object) = 0;
 };
 
+// A detail column of a folder: its title (or an item's text), alignment (LVCFMT_LEFT, _RIGHT,
+// _CENTER) and width in characters. Folders here describe no columns of their own; a folder
+// object from elsewhere may, through one of the two interfaces below.
+struct SHELLDETAILS {
+  int fmt = 0;
+  int cxChar = 0;
+  STRRET str{};
+};
+
+using SHCOLSTATEF = DWORD;
+constexpr SHCOLSTATEF SHCOLSTATE_ONBYDEFAULT = 0x00000010;
+constexpr SHCOLSTATEF SHCOLSTATE_HIDDEN = 0x00000100;
+
+class IShellDetails : public virtual IInterface {
+  TAVREN_INTERFACE(IShellDetails)
+ public:
+  // Column's title for a nil item, else the item's text in that column.
+  virtual HRESULT GetDetailsOf(LPCITEMIDLIST item, UINT column, SHELLDETAILS* details) = 0;
+  virtual HRESULT ColumnClick(UINT column) = 0;
+};
+
+class IShellFolder2 : public virtual IShellFolder {
+  TAVREN_INTERFACE(IShellFolder2)
+ public:
+  virtual HRESULT GetDefaultColumnState(UINT column, SHCOLSTATEF* flags) = 0;
+  // Column's title for a nil item, else the item's text in that column.
+  virtual HRESULT GetDetailsOf(LPCITEMIDLIST item, UINT column, SHELLDETAILS* details) = 0;
+};
+
 HRESULT SHGetDesktopFolder(IShellFolder** folder);

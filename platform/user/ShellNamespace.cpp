@@ -388,6 +388,10 @@ HRESULT SHGetSpecialFolderLocation(HWND, int csidl, LPITEMIDLIST* list) {
   return *list ? S_OK : E_FAIL;
 }
 
+HRESULT SHGetFolderLocation(HWND window, int csidl, HANDLE, DWORD, LPITEMIDLIST* list) {
+  return SHGetSpecialFolderLocation(window, csidl, list);
+}
+
 String ShellTrashPath() { return SpecialFolder(CSIDL_LOCAL_APPDATA) + "/Trash"; }
 
 BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {

@@ -91,6 +91,8 @@ bool ShellEnumerate(LPCITEMIDLIST folder, DWORD flags, std::vector<ShellItemName
 // The absolute list of a special folder (docs/shell-namespace.md); E_FAIL for a folder this
 // system lacks or that does not exist.
 HRESULT SHGetSpecialFolderLocation(HWND window, int csidl, LPITEMIDLIST* list);
+// The same answer, in the form of the later shells (no user tokens here: token and reserved are ignored).
+HRESULT SHGetFolderLocation(HWND window, int csidl, HANDLE token, DWORD reserved, LPITEMIDLIST* list);
 
 // The freedesktop trash of the user: $XDG_DATA_HOME/Trash, holding files/ and info/.
 String ShellTrashPath();

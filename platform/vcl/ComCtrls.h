@@ -725,6 +725,9 @@ class TCustomTreeView : public TWinControl {
   virtual void Edit(const TVITEM& Item);
   void CNNotify(TMessage& Message);
   void WMTimer(TMessage& Message);
+  // With DragMode dmAutomatic the control itself tells a click from a drag: a press goes to it,
+  // and the framework's drag starts only once the control reports a drag (TVN_BEGINDRAG).
+  void WndProc(TMessage& Message) override;
 
  private:
   friend class TTreeNode;
@@ -747,6 +750,8 @@ class TCustomTreeView : public TWinControl {
   bool FRightClickSelect = false;
   Integer FChangeDelay = 0;
   bool FChangePending = false;
+  // The control reported a drag during the press being handled.
+  bool FDragged = false;
   Integer FIndent = 19;
   TFormBorderStyle FBorderStyle = bsSingle;
   TSortType FSortType = stNone;

@@ -740,7 +740,27 @@ void TCustomTreeView::CNNotify(TMessage& Message) {
       }
       break;
     }
+    case TVN_BEGINDRAG: FDragged = true; break;
     case NM_CLICK: Click(); break;
     case NM_DBLCLK: DblClick(); break;
   }
+}
+
+void TCustomTreeView::WndProc(TMessage& Message) {
+  const bool press = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK;
+  if (!press || Dragging() || GetDragMode() != dmAutomatic || GetDragKind() != dkDrag ||
+      GetComponentState().Contains(csDesigning))
+    return TWinControl::WndProc(Message);
+  FControlState.Include(csLButtonDown);
+  FDragged = false;
+  TWeakRef<TCustomTreeView> self(this);
+  Dispatch(Message);
+  if (!self) return;
+  // The control has taken the button's release while it waited to tell a click from a drag.
+  FControlState.Exclude(csLButtonDown);
+  if (!std::exchange(FDragged, false)) return;
+  TTreeNode* node = GetNodeAt(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+  if (!node) return;
+  node->SetSelected(true);
+  BeginDrag(false);
 }

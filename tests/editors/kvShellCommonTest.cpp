@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "EditorsTestSupport.h"
 #include "ShellScratchHome.h"
 #include "rtl/DateUtils.h"
+#include "controls/ListView.h"
 #include "rtl/FileUtils.h"
 #include "toolkit/editors/kvShellCommon.h"
 #include "user/DragDrop.h"
@@ -91,6 +93,144 @@ TEST(ShellDetails, FileSystemFoldersGetSizeTypeAndModifiedVirtualOnesTheNameOnly
       EXPECT_EQ(details.Column(3)->PixelWidth, 14 * 7);
       EXPECT_EQ(details.Column(3)->ColumnIndex, 3);
     }
+  }
+}
+
+// A column of a folder that describes its own: an item's text in it is "<title> text", unless
+// the column has none.
+struct TFakeColumn {
+  const char* title;
+  int chars;
+  int fmt;
+  SHCOLSTATEF state;
+  bool stateFails;
+  bool noText;
+};
+
+HRESULT FakeDetailsOf(const std::vector<TFakeColumn>& Columns, LPCITEMIDLIST Item, UINT Column,
+                      SHELLDETAILS* Details) {
+  if (Column >= Columns.size() || (Item && Columns[Column].noText)) return E_FAIL;
+  Details->fmt = Columns[Column].fmt;
+  Details->cxChar = Columns[Column].chars;
+  Details->str.uType = STRRET_CSTR;
+  std::snprintf(Details->str.cStr, sizeof Details->str.cStr, "%s%s", Columns[Column].title, Item ? " text" : "");
+  return S_OK;
+}
+
+// A folder from another namespace than ours: it answers nothing but what a test adds.
+class TFakeFolder : public TInterfacedObject, public virtual IShellFolder {
+  TAVREN_CLASS(TFakeFolder, TInterfacedObject)
+ public:
+  explicit TFakeFolder(std::vector<TFakeColumn> AColumns) : columns(std::move(AColumns)) {}
+  HRESULT ParseDisplayName(HWND, void*, const char*, ULONG*, LPITEMIDLIST*, ULONG*) override { return E_NOTIMPL; }
+  HRESULT EnumObjects(HWND, DWORD, IEnumIDList**) override { return E_NOTIMPL; }
+  HRESULT BindToObject(LPCITEMIDLIST, void*, const TInterfaceId&, void**) override { return E_NOTIMPL; }
+  HRESULT CompareIDs(LPARAM, LPCITEMIDLIST, LPCITEMIDLIST) override { return E_NOTIMPL; }
+  HRESULT GetAttributesOf(UINT, LPCITEMIDLIST*, ULONG*) override { return E_NOTIMPL; }
+  HRESULT GetDisplayNameOf(LPCITEMIDLIST, DWORD, STRRET*) override { return E_NOTIMPL; }
+  HRESULT SetNameOf(HWND, LPCITEMIDLIST, const char*, DWORD, LPITEMIDLIST*) override { return E_NOTIMPL; }
+  HRESULT CreateViewObject(HWND, const TInterfaceId&, void** Object) override {
+    *Object = nullptr;
+    return E_NOINTERFACE;
+  }
+  HRESULT GetUIObjectOf(HWND, UINT, LPCITEMIDLIST*, const TInterfaceId&, UINT*, void** Object) override {
+    *Object = nullptr;
+    return E_NOINTERFACE;
+  }
+  std::vector<TFakeColumn> columns;
+};
+TAVREN_CLASS_IMPL(TFakeFolder)
+
+// Describes its columns itself, with their default states.
+class TColumnFolder : public TFakeFolder, public IShellFolder2 {
+  TAVREN_CLASS(TColumnFolder, TFakeFolder)
+ public:
+  using TFakeFolder::TFakeFolder;
+  HRESULT GetDefaultColumnState(UINT Column, SHCOLSTATEF* State) override {
+    if (Column >= columns.size() || columns[Column].stateFails) return E_FAIL;
+    *State = columns[Column].state;
+    return S_OK;
+  }
+  HRESULT GetDetailsOf(LPCITEMIDLIST Item, UINT Column, SHELLDETAILS* Details) override {
+    return FakeDetailsOf(columns, Item, Column, Details);
+  }
+};
+TAVREN_CLASS_IMPL(TColumnFolder)
+
+class TFakeDetails : public TInterfacedObject, public IShellDetails {
+  TAVREN_CLASS(TFakeDetails, TInterfacedObject)
+ public:
+  explicit TFakeDetails(const std::vector<TFakeColumn>& AColumns) : columns(AColumns) {}
+  HRESULT GetDetailsOf(LPCITEMIDLIST Item, UINT Column, SHELLDETAILS* Details) override {
+    return FakeDetailsOf(columns, Item, Column, Details);
+  }
+  HRESULT ColumnClick(UINT) override { return E_NOTIMPL; }
+  std::vector<TFakeColumn> columns;
+};
+TAVREN_CLASS_IMPL(TFakeDetails)
+
+// Describes its columns through the object of its view.
+class TDetailsViewFolder : public TFakeFolder {
+  TAVREN_CLASS(TDetailsViewFolder, TFakeFolder)
+ public:
+  using TFakeFolder::TFakeFolder;
+  HRESULT CreateViewObject(HWND, const TInterfaceId& Iid, void** Object) override {
+    *Object = nullptr;
+    if (&Iid != &IShellDetails::IID) return E_NOINTERFACE;
+    TInterfacePtr<IShellDetails> details(new TFakeDetails(columns));
+    return details->QueryInterface(Iid, Object);
+  }
+};
+TAVREN_CLASS_IMPL(TDetailsViewFolder)
+
+// A folder that describes its columns gives them and its items' texts in them: through
+// IShellFolder2 only the columns shown by default and not hidden (a column whose state is not
+// known is shown), through its view's IShellDetails every column.
+TEST(ShellDetails, AFolderThatDescribesItsColumnsGivesThemAndTheirTexts) {
+  const std::vector<TFakeColumn> columns = {
+      {"Name", 30, LVCFMT_LEFT, SHCOLSTATE_ONBYDEFAULT, false, false},
+      {"Size", 12, LVCFMT_RIGHT, SHCOLSTATE_ONBYDEFAULT, false, false},
+      {"Owner", 10, LVCFMT_LEFT, 0, false, false},
+      {"Secret", 10, LVCFMT_LEFT, SHCOLSTATE_ONBYDEFAULT | SHCOLSTATE_HIDDEN, false, false},
+      {"Rating", 8, LVCFMT_CENTER, SHCOLSTATE_ONBYDEFAULT, false, true},
+      {"Tag", 6, LVCFMT_LEFT, 0, true, false}};
+  struct Case {
+    const char* name;
+    TInterfacePtr<IShellFolder> folder;
+    std::vector<String> titles;
+    std::vector<Integer> numbers;
+    std::vector<String> texts;
+  } cases[] = {
+      {"IShellFolder2", TInterfacePtr<IShellFolder>(new TColumnFolder(columns)), {"Name", "Size", "Rating", "Tag"},
+       {0, 1, 4, 5}, {"Size text", "", "Tag text"}},
+      {"IShellDetails", TInterfacePtr<IShellFolder>(new TDetailsViewFolder(columns)),
+       {"Name", "Size", "Owner", "Secret", "Rating", "Tag"}, {0, 1, 2, 3, 4, 5},
+       {"Size text", "Owner text", "Secret text", "", "Tag text"}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TkvShellDetails details;
+    details.LoadColumns(7, c.folder.Get(), true);
+    std::vector<String> titles;
+    std::vector<Integer> numbers;
+    for (Integer i = 0; i < details.ColumnCount(); ++i) {
+      titles.push_back(details.Column(i)->HeaderText);
+      numbers.push_back(details.Column(i)->ColumnIndex);
+      const TFakeColumn& column = columns[static_cast<size_t>(numbers.back())];
+      EXPECT_EQ(details.Column(i)->PixelWidth, column.chars * 7);
+      EXPECT_EQ(details.Column(i)->TextAlign, column.fmt == LVCFMT_RIGHT    ? taRightJustify
+                                              : column.fmt == LVCFMT_CENTER ? taCenter
+                                                                            : taLeftJustify);
+    }
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(numbers, c.numbers);
+
+    List item = Names({"clip.mp4"});
+    TkvShellItemInfo info(nullptr, item.get(), nullptr, c.folder.Get());
+    info.LoadDetailTexts(c.folder.Get(), &details);
+    std::vector<String> texts;
+    for (Integer i = 0; i < info.GetDetailTexts()->GetCount(); ++i) texts.push_back(info.GetDetailTexts()->GetStrings(i));
+    EXPECT_EQ(texts, c.texts);
   }
 }
 

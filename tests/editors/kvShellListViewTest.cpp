@@ -19,7 +19,7 @@ namespace {
 struct NavigationLog : TObject {
   std::vector<String> targets;
   Integer shellChanges = 0;
-  void Before(TObject*, LPCITEMIDLIST, const String& Path) { targets.push_back(Path); }
+  void Before(TObject*, LPCITEMIDLIST Target) { targets.push_back(GetParsingName(Target)); }
   void Changed(TObject*, Cardinal, LPCITEMIDLIST, LPCITEMIDLIST) { ++shellChanges; }
 };
 

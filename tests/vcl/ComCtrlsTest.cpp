@@ -174,6 +174,39 @@ TEST_F(ComCtrlsTest, TreeNodesGetChildrenWhenTheyOpen) {
   EXPECT_EQ(tree->GetItems()->GetCount(), 1);
 }
 
+struct DragLog : TObject {
+  Integer starts = 0;
+  void StartDrag(TObject*, TDragObject*&) { ++starts; }
+};
+
+// With DragMode dmAutomatic the tree itself tells a click from a drag: a click selects the node,
+// and only pressing on a node and moving away starts the framework's drag.
+TEST_F(ComCtrlsTest, AnAutomaticDragTreeSelectsOnAClickAndDragsOnAMove) {
+  TForm* form = NewForm();
+  auto* tree = new TTreeView(form);
+  tree->SetBounds(0, 0, 200, 200);
+  tree->SetDragMode(dmAutomatic);
+  tree->SetParent(form);
+  DragLog log;
+  tree->SetOnStartDrag(MakeEvent<&DragLog::StartDrag>(&log));
+  form->Show();
+  TTreeNode* first = tree->GetItems()->Add(nullptr, "first");
+  TTreeNode* second = tree->GetItems()->Add(nullptr, "second");
+  auto centre = [&](TTreeNode* Node) {
+    const TRect text = Node->DisplayRect(true);
+    return tree->ClientToScreen(TPoint(text.Left + 4, (text.Top + text.Bottom) / 2));
+  };
+  ScriptClick(centre(second));
+  Settle();
+  EXPECT_EQ(tree->GetSelected(), second);
+  EXPECT_EQ(log.starts, 0);
+  const TPoint from = centre(first);
+  ScriptDrag(from, POINT{from.X + 40, from.Y + 40}, 6);
+  Settle();
+  EXPECT_EQ(log.starts, 1);
+  EXPECT_EQ(tree->GetSelected(), first);
+}
+
 // Orders by the number after the first letter, so that "n10" follows "n9".
 struct NumberOrder : TObject {
   void Compare(TObject*, TTreeNode* A, TTreeNode* B, Integer, Integer& Result) {

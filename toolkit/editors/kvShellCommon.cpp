@@ -12,12 +12,10 @@
 
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
-#include "rtl/MaskUtils.h"
 #include "rtl/SysUtils.h"
 #include "rtl/StringList.h"
 #include "rtl/WideText.h"
 #include "toolkit/foundation/kvClasses.h"
-#include "user/MimeTypes.h"
 #include "user/ShellFileInfo.h"
 
 // ---- ID lists ------------------------------------------------------------------------------
@@ -279,37 +277,6 @@ TkvShellFolder::TkvShellFolder(LPCITEMIDLIST AAbsoluteIdList) : FAbsoluteIdList(
 
 TkvShellFolder::~TkvShellFolder() { FreeIdList(FRelativeIdList); }
 
-// ---- Detail columns ------------------------------------------------------------------------
-
-TAVREN_CLASS_IMPL(TkvShellDetails)
-
-TkvDetailItem* TkvShellDetails::AddColumn() {
-  FColumns.push_back(std::make_unique<TkvDetailItem>());
-  return FColumns.back().get();
-}
-
-void TkvShellDetails::LoadColumns(Integer CharWidth, IShellFolder*, bool InFileSystem) {
-  ClearColumns();
-  struct Fixed {
-    Integer Title;
-    Integer Chars;
-    TAlignment Align;
-  };
-  static const Fixed kColumns[] = {
-      {skvShellColumnName, 25, taLeftJustify},
-      {skvShellColumnSize, 10, taRightJustify},
-      {skvShellColumnType, 10, taLeftJustify},
-      {skvShellColumnModified, 14, taLeftJustify}};
-  const Integer count = InFileSystem ? 4 : 1;
-  for (Integer i = 0; i < count; ++i) {
-    TkvDetailItem* column = AddColumn();
-    column->HeaderText = ResourceStringText(kColumns[i].Title);
-    column->PixelWidth = kColumns[i].Chars * CharWidth;
-    column->TextAlign = kColumns[i].Align;
-    column->ColumnIndex = i;
-  }
-}
-
 // ---- Item information ----------------------------------------------------------------------
 
 TAVREN_CLASS_IMPL(TkvShellItemInfo)
@@ -376,7 +343,6 @@ void TkvShellItemInfo::Fetch(IShellFolder* Folder, LPCITEMIDLIST ParentIdList) {
   SHFILEINFO info{};
   const char* path = reinterpret_cast<const char*>(absolute);
   if (SHGetFileInfo(path, 0, &info, sizeof info, SHGFI_PIDL | SHGFI_TYPENAME | SHGFI_SYSICONINDEX)) {
-    TypeName = info.szTypeName;
     ImageIndex = info.iIcon;
     OpenImageIndex = info.iIcon;
     if (IsContainer && SHGetFileInfo(path, 0, &info, sizeof info, SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_OPENICON))
@@ -391,43 +357,12 @@ void TkvShellItemInfo::ReplaceIdList(IShellFolder* Folder, LPCITEMIDLIST ParentI
   if (!NewItemId) return;
   FreeIdList(FItemIdList);
   FItemIdList = CopyIdList(NewItemId);
-  // The full list, the folder object and the name follow the new ID, not only the fetched fields.
+  // The full list, the folder object and the name follow the new ID too: left as they were, they
+  // would name, and open, an item that no longer exists under that name.
   RebuildFullIdList(ParentIdList);
   DisplayName = GetItemDisplayName(Folder, FItemIdList);
   SetFetched(false);
   Fetch(Folder, ParentIdList);
-}
-
-namespace {
-
-// The description of the file type registered for the name's extension, at most 255 characters;
-// empty for a name without extension or an extension no type claims.
-String RegisteredTypeText(const String& Path) {
-  const String name = ExtractFileName(Path);
-  if (ExtractFileExt(name).empty()) return String();
-  char text[256];
-  return StrPLCopy(text, MimeTypeComment(MimeTypeOfName(name)), sizeof text - 1);
-}
-
-}  // namespace
-
-void TkvShellItemInfo::LoadDetailTexts(IShellFolder* Folder, TkvShellDetails*) {
-  FDetailTexts->Clear();
-  if (!GetFetched() || !InFileSystem || !Folder) return;
-  STRRET name;
-  if (Folder->GetDisplayNameOf(FItemIdList, SHGDN_FORPARSING, &name) != S_OK) return;
-  const String path = StrRetToText(name, FItemIdList);
-  struct stat status;
-  if (path.empty() || path.size() > MAX_PATH || stat(path.c_str(), &status) != 0) return;
-  // Whole kilobytes, rounded up, as the file list shows them.
-  // A folder has no size of its own.
-  const Int64 bytes = S_ISDIR(status.st_mode) ? 0 : static_cast<Int64>(status.st_size);
-  const Int64 kilobytes = (bytes + 1023) / 1024;
-  // The mask right-justifies the number, blanks before it.
-  FDetailTexts->Add(FormatMaskText("!### ### ### KB;0;*", std::to_string(kilobytes)));
-  FDetailTexts->Add(RegisteredTypeText(path));
-  const TDateTime modified = FileTimeToLocalDateTime(status.st_mtime);
-  FDetailTexts->Add(modified == -1.0 ? String() : DateTimeToStr(modified));
 }
 
 // ---- Options -------------------------------------------------------------------------------
@@ -517,8 +452,7 @@ bool ShowShellContextMenu(HWND Window, IShellFolder* Folder, const std::vector<L
   HMENU popup = CreatePopupMenu();
   bool ran = false;
   try {
-    const HRESULT added = menu->QueryContextMenu(popup, 0, kFirst, kLast, CMF_NORMAL);
-    if (added > 0) {
+    if (menu->QueryContextMenu(popup, 0, kFirst, kLast, CMF_NORMAL) >= 0) {
       // A menu that draws its own items is told about them through the window that owns the menu.
       std::unique_ptr<TkvContextMenuMessageWindow> owner;
       TInterfacePtr<IContextMenu2> drawing;

@@ -10,8 +10,8 @@
 //    multi-reader lock and reports changes to its owner control;
 //  - TkvShellItemsInfoGatherer, the worker thread that completes the second stage from a queue.
 //
-// Sources: kvShellCommon.cpp (ID lists, folder, items, details, options), kvShellCommonProducer.cpp
-// (producers), kvShellCommonGatherer.cpp (the worker).
+// Sources: kvShellCommon.cpp (ID lists, folder, items, options), kvShellCommonDetails.cpp (detail
+// columns and texts), kvShellCommonProducer.cpp (producers), kvShellCommonGatherer.cpp (the worker).
 
 #include <atomic>
 #include <condition_variable>
@@ -93,6 +93,10 @@ Integer DummyOpenFolderIconIndex();
 // under the enumeration flags.
 bool HasChildItems(IShellFolder* Folder, LPCITEMIDLIST AbsoluteList, DWORD Flags);
 
+// The folder's column object: its own, one for no item or its view, else one for Item (when given).
+// Answers the last shell call's code, E_NOINTERFACE when none gave an object.
+HRESULT QueryShellDetails(IShellFolder* Folder, LPCITEMIDLIST Item, TInterfacePtr<IShellDetails>& Details);
+
 // ---- Drag and drop ---------------------------------------------------------------------------
 
 enum TkvDropEffect { deCopy, deMove, deLink };
@@ -160,7 +164,7 @@ class TkvShellDropSite {
   // target changed.
   virtual bool DropHover(const TPoint& ScreenPoint) = 0;
   virtual void ClearDropHighlight() = 0;
-  // A drop with an effect, while the target's highlight still shows.
+  // A drop (whatever its effect), while the target's highlight still shows.
   virtual void Dropped() {}
 
   TInterfacePtr<IDropTarget> FDropTarget;
@@ -222,8 +226,9 @@ class TkvShellDetails : public TObject {
   void ClearColumns() { FColumns.clear(); }
   Integer ColumnCount() const { return static_cast<Integer>(FColumns.size()); }
   TkvDetailItem* Column(Integer Index) const { return FColumns[static_cast<size_t>(Index)].get(); }
-  // Folders here offer no column objects of their own: the fixed set, Name and, for a folder of
-  // the file system, Size, Type and Modified; CharWidth is one character in pixels.
+  // The columns the folder describes (IShellFolder2, else IShellDetails), else the fixed set: Name
+  // and, for a folder of the file system, Size, Type and Modified. CharWidth is one character in
+  // pixels.
   void LoadColumns(Integer CharWidth, IShellFolder* Folder, bool InFileSystem);
 
  private:
@@ -244,7 +249,8 @@ class TkvShellItemInfo : public TObject {
   void Fetch(IShellFolder* Folder, LPCITEMIDLIST ParentIdList);
   // After a rename: the new ID, and the full list, folder object and name rebuilt to match.
   void ReplaceIdList(IShellFolder* Folder, LPCITEMIDLIST ParentIdList, LPCITEMIDLIST NewItemId);
-  // One text per detail column other than the name: size, type, modified for a file.
+  // One text per detail column other than the name: the folder's own texts for its columns, else
+  // size, type and modified for an item of the file system.
   void LoadDetailTexts(IShellFolder* Folder, TkvShellDetails* Columns);
 
   // First-stage fields: fixed once the item is in its producer's list.
@@ -264,7 +270,6 @@ class TkvShellItemInfo : public TObject {
   bool IsShortcut = false;
   bool OnRemovableMedia = false;
   bool IsShared = false;
-  String TypeName;
 
   bool GetFetched() const { return FFetched.load(std::memory_order_acquire); }
   void SetFetched(bool Value) { FFetched.store(Value, std::memory_order_release); }

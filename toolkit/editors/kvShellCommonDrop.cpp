@@ -83,7 +83,7 @@ HRESULT TkvShellDropSite::DropDrop(IDataObject* Data, DWORD KeyState, POINT Poin
   } else {
     *Effect = DROPEFFECT_NONE;
   }
-  if (*Effect != DROPEFFECT_NONE) Dropped();
+  Dropped();
   FDragData = nullptr;
   DropLeave();
   return result;

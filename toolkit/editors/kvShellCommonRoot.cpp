@@ -2,6 +2,7 @@
 
 #include "toolkit/editors/kvEdit.h"
 #include "toolkit/editors/kvShellCommon.h"
+#include "toolkit/foundation/kvControls.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ void TkvCustomShellRoot::ResolveRoot() {
   try {
     HRESULT result;
     if (folder != bfCustomPath) {
-      result = SHGetSpecialFolderLocation(FParentWindow, BrowseFolderCsidl(folder), &list);
+      result = IsWin2KOrLater ? SHGetFolderLocation(FParentWindow, BrowseFolderCsidl(folder), nullptr, 0, &list)
+                              : SHGetSpecialFolderLocation(FParentWindow, BrowseFolderCsidl(folder), &list);
     } else {
       ULONG eaten = 0;
       result = GetDesktopFolder()->ParseDisplayName(FParentWindow, nullptr, FCustomPath.c_str(), &eaten, &list, nullptr);

@@ -107,7 +107,8 @@ class TkvCustomInnerShellTreeView : public TTreeView, public TkvShellDropSite {
 
   // Virtual operations, in the order descendants know them.
   virtual bool IsLoading() { return GetComponentState().Contains(csLoading); }
-  // Without dragging allowed the window does not wait to tell a click from a drag.
+  // DragMode follows AllowDragObjects; without dragging allowed the window also does not wait to
+  // tell a click from a drag.
   virtual void AllowDragChanged(TObject* Sender, bool Allow);
 
   // Loads the root node (nil) or a node: with Child, only its expand button is worked out.
@@ -202,6 +203,9 @@ class TkvCustomInnerShellTreeView : public TTreeView, public TkvShellDropSite {
   // The live producer that fills Node, or nil when the node went with a rebuild.
   TkvShellTreeItemProducer* LiveProducerOf(TTreeNode* Node);
   void LoadChildren(TkvShellTreeItemProducer* Producer, IShellFolder* Folder, LPCITEMIDLIST List, TTreeNode* Node);
+  // A node's icons and expand button from its item; ApplyItem adds the ghosting and overlay of a
+  // fetched item.
+  void ApplyImages(TTreeNode* Node, TkvShellItemInfo* Item);
   void ApplyItem(TTreeNode* Node, TkvShellItemInfo* Item);
   void SelectFolder(LPCITEMIDLIST List);
   void SaveState();

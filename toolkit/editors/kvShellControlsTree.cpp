@@ -8,6 +8,7 @@
 #include "controls/SystemImageList.h"
 #include "user/ShellFileInfo.h"
 #include "user/ShellNotify.h"
+#include "user/Timers.h"
 #include "vcl/ControlsMessages.h"
 
 // ---- Root ----------------------------------------------------------------------------------
@@ -54,6 +55,7 @@ TkvCustomInnerShellTreeView::TkvCustomInnerShellTreeView(TComponent* AOwner)
   FRoot->SetOnChanged(MakeEvent<&TkvCustomInnerShellTreeView::RootSettingsChanged>(this));
   FOptions->SetOnShowToolTipChanged(MakeEvent<&TkvCustomInnerShellTreeView::ToolTipOptionChanged>(this));
   SetDoubleBuffered(true);
+  SetDragMode(dmAutomatic);
   SetRightClickSelect(true);
 }
 
@@ -131,6 +133,7 @@ void TkvCustomInnerShellTreeView::CreateParams(TCreateParams& Params) {
 }
 
 void TkvCustomInnerShellTreeView::AllowDragChanged(TObject*, bool Allow) {
+  SetDragMode(Allow ? dmAutomatic : dmManual);
   if (!HandleAllocated()) return;
   const DWORD style = static_cast<DWORD>(GetWindowLong(GetHandle(), GWL_STYLE));
   SetWindowLong(GetHandle(), GWL_STYLE, static_cast<LONG>(Allow ? style & ~TVS_DISABLEDRAGDROP : style | TVS_DISABLEDRAGDROP));
@@ -161,6 +164,7 @@ void TkvCustomInnerShellTreeView::CNNotify(TMessage& Message) {
   auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
   if (header->code == TVN_BEGINDRAGA || header->code == TVN_BEGINRDRAGA) {
     auto* node = reinterpret_cast<TTreeNode*>(reinterpret_cast<NMTREEVIEW*>(header)->itemNew.lParam);
+    // With dragging switched off nothing is dragged: the shell would otherwise move the item.
     if (!node || !FDragDropSettings->GetAllowDragObjects()) return;
     node->SetSelected(true);
     if (GetSelected() == node) StartTreeDrag();
@@ -307,11 +311,15 @@ void TkvCustomInnerShellTreeView::LoadChildren(TkvShellTreeItemProducer* Produce
   Producer->ProcessItems(Folder, List, 0);
 }
 
-void TkvCustomInnerShellTreeView::ApplyItem(TTreeNode* Node, TkvShellItemInfo* Item) {
+void TkvCustomInnerShellTreeView::ApplyImages(TTreeNode* Node, TkvShellItemInfo* Item) {
   SystemImageList(true);  // takes in the icons the worker found meanwhile
   Node->SetImageIndex(Item->ImageIndex);
   Node->SetSelectedIndex(Item->OpenImageIndex);
   Node->SetHasChildren(Item->MayHaveChildren);
+}
+
+void TkvCustomInnerShellTreeView::ApplyItem(TTreeNode* Node, TkvShellItemInfo* Item) {
+  ApplyImages(Node, Item);
   if (!Item->GetFetched()) return;
   Node->SetCut(Item->Hidden);
   Node->SetOverlayIndex(Item->IsShortcut ? 1 : Item->IsShared ? 0 : -1);
@@ -370,7 +378,7 @@ void TkvCustomInnerShellTreeView::KVSMItemAdded(TMessage& Message) {
   producer->BeginRead();
   if (index < producer->ItemCount()) {
     TkvShellItemInfo* item = producer->Item(index);
-    ApplyItem(GetItems()->AddChildObject(node, item->DisplayName, new TkvShellTreeItemProducer(this)), item);
+    ApplyImages(GetItems()->AddChildObject(node, item->DisplayName, new TkvShellTreeItemProducer(this)), item);
   }
   producer->EndRead();
 }
@@ -543,7 +551,9 @@ void TkvCustomInnerShellTreeView::SelectFolder(LPCITEMIDLIST List) {
 void TkvCustomInnerShellTreeView::KVSMReselect(TMessage& Message) {
   auto* list = reinterpret_cast<LPITEMIDLIST>(Message.WParam);
   // The shell's menu of a node is up: the selection waits until it has closed (the latest one
-  // wins), rather than moving nodes under the menu.
+  // wins), rather than moving nodes under the menu. It is kept here, not posted again: a message
+  // that keeps posting itself never lets the queue run empty, so the open menu would get no paint
+  // and no timer, and hang.
   if (FContextMenuOpen) {
     FreeIdList(std::exchange(FPendingReselect, list));
     return;
@@ -800,6 +810,8 @@ void TkvCustomInnerShellTreeView::KVSMShellNotify(TMessage& Message) {
   auto* producer = reinterpret_cast<TkvShellTreeItemProducer*>(Message.WParam);
   // A rebuild meanwhile took the node with it.
   if (!IsLiveProducer(producer)) return;
+  // The shell is given a moment to finish with the dropped items before the folder is read again.
+  Sleep(100);
   // The drop has left its target by now: a folder that cannot be read again reloads the tree.
   if (!producer->RefreshItems()) LoadNode(FDropHighlightNode, false);
 }

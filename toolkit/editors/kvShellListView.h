@@ -60,6 +60,8 @@ const std::array<TkvShellSpecialFolderInfoTableItem, 35>& SpecialFolderTable();
 class TkvCustomShellListView;
 
 using TkvShellAddFolderEvent = TkvAddFolderEvent;
+// The container's notice before it shows another folder: that folder's absolute list.
+using TkvShellBeforeNavigationEvent = TEvent<void(TObject* Sender, LPCITEMIDLIST Target)>;
 
 class TkvInnerShellListView : public TkvInnerControlRelay<TkvCustomInnerShellListView> {
   TAVREN_CLASS(TkvInnerShellListView, TkvInnerControlRelay<TkvCustomInnerShellListView>)
@@ -129,8 +131,8 @@ class TkvCustomShellListView : public TkvContainer {
 
   TkvShellAddFolderEvent GetOnAddFolder() const { return FOnAddFolder; }
   void SetOnAddFolder(TkvShellAddFolderEvent Value) { FOnAddFolder = Value; }
-  TkvBeforeNavigationEvent GetOnBeforeNavigation() const { return FOnBeforeNavigation; }
-  void SetOnBeforeNavigation(TkvBeforeNavigationEvent Value) { FOnBeforeNavigation = Value; }
+  TkvShellBeforeNavigationEvent GetOnBeforeNavigation() const { return FOnBeforeNavigation; }
+  void SetOnBeforeNavigation(TkvShellBeforeNavigationEvent Value) { FOnBeforeNavigation = Value; }
   TNotifyEvent GetOnRootChanged() const { return FOnRootChanged; }
   void SetOnRootChanged(TNotifyEvent Value) { FOnRootChanged = Value; }
   TkvShellCompareEvent GetOnCompare() const { return FOnCompare; }
@@ -155,9 +157,7 @@ class TkvCustomShellListView : public TkvContainer {
 
  private:
   void RelayAddFolder(TObject*, TkvShellFolder* Folder, bool& CanAdd) { FOnAddFolder(this, Folder, CanAdd); }
-  void RelayBeforeNavigation(TObject*, LPCITEMIDLIST Target, const String& Path) {
-    FOnBeforeNavigation(this, Target, Path);
-  }
+  void RelayBeforeNavigation(TObject*, LPCITEMIDLIST Target, const String&) { FOnBeforeNavigation(this, Target); }
   // Without a handler the shell's order stands, folders first.
   bool RelayCompare(TObject*, TkvShellFolder* First, TkvShellFolder* Second, Integer& Order) {
     if (!FOnCompare) return false;
@@ -176,7 +176,7 @@ class TkvCustomShellListView : public TkvContainer {
   std::unique_ptr<TkvCustomDataBinding> FDataBinding;
   TClassOf<TkvCustomDataBinding> FDataBindingClass;
   TkvShellAddFolderEvent FOnAddFolder;
-  TkvBeforeNavigationEvent FOnBeforeNavigation;
+  TkvShellBeforeNavigationEvent FOnBeforeNavigation;
   TNotifyEvent FOnRootChanged;
   TkvShellCompareEvent FOnCompare;
   TLVChangeEvent FOnChange;
