@@ -615,6 +615,24 @@ class TEditorSkinPainter : public TkvUltraFlatLookAndFeelPainter {
   TColor EditorTextColor(bool Disabled) override { return Disabled ? clGray : clMaroon; }
 };
 
+// A host's button drawing that raised once leaves the buttons drawn the next time.
+TEST_F(EditButtonPainting, AButtonDrawingThatRaisedLeavesTheButtonsDrawnNextTime) {
+  struct Drawer : TObject {
+    bool raises = true;
+    Integer drawn = 0;
+    void Button(TObject*, TkvCanvas*, Integer, bool& Done) {
+      if (raises) throw Exception("cannot draw the button");
+      ++drawn;
+      Done = true;
+    }
+  } drawer;
+  info.OnDrawButton = MakeEvent<&Drawer::Button>(&drawer);
+  EXPECT_THROW(info.DrawButtons(canvas), Exception);
+  drawer.raises = false;
+  info.DrawButtons(canvas);
+  EXPECT_EQ(drawer.drawn, 1);
+}
+
 // A glyph button or a skinned one is put together off screen, in its own coordinates, and lands
 // where it belongs; any other button is drawn straight on the canvas.
 TEST_F(EditButtonPainting, GlyphAndSkinButtonsAreDrawnOffScreen) {

@@ -293,7 +293,13 @@ bool TkvCustomEditViewInfo::GetButtonHint(const TPoint& P, TRect& R, bool& IsBut
 void TkvCustomEditViewInfo::DrawButtons(TkvCanvas* Canvas) {
   if (FPaintingButtons || (Edit && Edit->SkipsButtonPainting(Canvas->DCHandle()))) return;
   FPaintingButtons = true;
-  for (Integer i = 0; i < ButtonCount(); ++i) DrawButtonClipped(Canvas, i);
+  try {
+    for (Integer i = 0; i < ButtonCount(); ++i) DrawButtonClipped(Canvas, i);
+  } catch (...) {
+    // A drawing handler that raised must not leave the buttons unpainted from then on.
+    FPaintingButtons = false;
+    throw;
+  }
   FPaintingButtons = false;
 }
 
