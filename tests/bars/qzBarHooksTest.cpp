@@ -354,6 +354,10 @@ TEST_F(BarHooks, HostsHearOfEveryManagerThatComesAndGoes) {
   TForm* other = new TForm(nullptr, 0);
   auto* second = new TqzBarManager(other);
   EXPECT_EQ(gHooksAdded, second);
+  UnregisterBarManager(second);
+  EXPECT_EQ(gHooksRemoved, second);
+  // Its destructor unregisters it once more: the procedure hears of that too.
+  gHooksRemoved = nullptr;
   delete second;
   EXPECT_EQ(gHooksRemoved, second);
   EXPECT_TRUE(gHooksInstalledAtRemoval) << "another manager still lives";
