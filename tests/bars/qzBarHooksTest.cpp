@@ -168,6 +168,12 @@ TEST_F(BarHooks, AltIsLeftToABarWindowOfTheFormThatHoldsTheKeyboard) {
   auto* sameForm = new TqzBarManager(panel);
   TForm* other = new TForm(nullptr, 0);
   auto* otherForm = new TqzBarManager(other);
+  // The managers of one form follow each other round the list; another form's stands alone.
+  EXPECT_EQ(sameForm->GetMainForm(), form);
+  EXPECT_EQ(BarManagerList()->NextManagerOfForm(manager), sameForm);
+  EXPECT_EQ(BarManagerList()->NextManagerOfForm(sameForm), manager);
+  EXPECT_EQ(BarManagerList()->NextManagerOfForm(otherForm), otherForm);
+  EXPECT_EQ(BarManagerList()->GetCustomizingManager(), nullptr);
   struct Case {
     const char* name;
     TqzBarManager* holder;
@@ -348,6 +354,10 @@ TEST_F(BarHooks, HostsHearOfEveryManagerThatComesAndGoes) {
   TForm* other = new TForm(nullptr, 0);
   auto* second = new TqzBarManager(other);
   EXPECT_EQ(gHooksAdded, second);
+  UnregisterBarManager(second);
+  EXPECT_EQ(gHooksRemoved, second);
+  // Its destructor unregisters it once more: the procedure hears of that too.
+  gHooksRemoved = nullptr;
   delete second;
   EXPECT_EQ(gHooksRemoved, second);
   EXPECT_TRUE(gHooksInstalledAtRemoval) << "another manager still lives";

@@ -174,7 +174,7 @@ TEST_F(BarItems, LinkedActionSuppliesWhatTheItemStillShows) {
   EXPECT_TRUE(item->IsOnClickStored());
 }
 
-TEST_F(BarItems, ActionChangesKeepACaptionTheItemWasGiven) {
+TEST_F(BarItems, ActionChangesHandTheItemEveryValueOfTheAction) {
   auto* action = new TAction(form);
   action->SetCaption("&Open...");
   auto* following = new TqzBarButton(form);
@@ -185,22 +185,47 @@ TEST_F(BarItems, ActionChangesKeepACaptionTheItemWasGiven) {
   edited->SetImageIndex(7);
   action->SetCaption("&Load...");
   EXPECT_EQ(following->GetCaption(), "&Load...");
-  EXPECT_EQ(edited->GetCaption(), "Mine");
-  // A change of another value keeps the own caption too; the other values are the action's again.
+  // Any change of the action gives its clients all of its values again, the caption among them.
   action->SetEnabled(false);
-  EXPECT_EQ(edited->GetCaption(), "Mine");
+  EXPECT_EQ(edited->GetCaption(), "&Load...");
   EXPECT_EQ(edited->GetImageIndex(), -1);
   EXPECT_FALSE(edited->GetEnabled());
   EXPECT_FALSE(following->GetEnabled());
-  // An item given the action's caption again follows it from then on.
-  edited->SetCaption("&Load...");
-  action->SetCaption("&Read...");
-  EXPECT_EQ(edited->GetCaption(), "&Read...");
-  // Linking an action still gives the item the action's caption.
+  // Linking another action gives the item that action's caption.
   auto* other = new TAction(form);
   other->SetCaption("&Save");
   edited->SetAction(other);
   EXPECT_EQ(edited->GetCaption(), "&Save");
+}
+
+// A kind that hears the enabled step the base runs on every change outside loading.
+struct TEnabledWatchingButton : TqzBarButton {
+  using TqzBarButton::TqzBarButton;
+  Integer steps = 0;
+  void EnabledChanged() override {
+    ++steps;
+    TqzBarButton::EnabledChanged();
+  }
+};
+
+TEST_F(BarItems, KindsHearEnabledChangesAndDrawTheirCommandGround) {
+  auto* button = new TEnabledWatchingButton(form);
+  button->SetEnabled(false);
+  button->SetEnabled(false);
+  EXPECT_EQ(button->steps, 1);
+  button->SetEnabled(true);
+  EXPECT_EQ(button->steps, 2);
+
+  TBitmap ground;
+  ground.SetSize(4, 3);
+  ground.SetPixelFormat(pf24bit);
+  ground.GetCanvas()->GetBrush()->SetColor(clRed);
+  ground.GetCanvas()->FillRect(TRect(0, 0, 4, 3));
+  button->DrawCommandBackground(ground.GetCanvas(), TRect(1, 1, 3, 2));
+  EXPECT_EQ(ground.GetCanvas()->GetPixel(1, 1), ColorToRGB(clWindow));
+  EXPECT_EQ(ground.GetCanvas()->GetPixel(2, 1), ColorToRGB(clWindow));
+  EXPECT_EQ(ground.GetCanvas()->GetPixel(0, 1), ColorToRGB(clRed));
+  EXPECT_EQ(ground.GetCanvas()->GetPixel(1, 2), ColorToRGB(clRed));
 }
 
 TEST_F(BarItems, CheckedButtonsInAGroup) {

@@ -226,6 +226,12 @@ TEST_F(BarRoutines, FormsAboveControlsAndWindowChains) {
   EXPECT_EQ(FormOfComponent(inner), form);
   EXPECT_EQ(FindParentWinControlOfChild(inner->GetHandle()), panel);
   EXPECT_EQ(ControlOfWindowChain(inner->GetHandle()), inner);
+  // A window of no control, and a popup of its own above it, belong to the form that owns the popup.
+  HWND ownedPopup = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, form->GetHandle(), nullptr, nullptr, nullptr);
+  HWND plainChild = CreateWindowEx(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, ownedPopup, nullptr, nullptr, nullptr);
+  EXPECT_EQ(ControlOfWindowChain(plainChild), form);
+  EXPECT_EQ(FindParentWinControlOfChild(plainChild), nullptr);
+  DestroyWindow(ownedPopup);
   EXPECT_TRUE(IsControlInside(form, inner));
   EXPECT_FALSE(IsControlInside(inner, panel));
   EXPECT_TRUE(IsWindowDescendantOf(inner->GetHandle(), form->GetHandle()));

@@ -159,7 +159,7 @@ class TqzBarControlContainerItem : public TqzBarItem {
   bool HiddenInCategoryLists() override { return true; }
   bool AccelUsableFor(TqzBarItemLink* ALink) override;
   bool HostsWindow() override { return true; }
-  void HideHostedWindow(TqzBarItemControl* AControl) override;
+  void ReleaseHostedWindow(TqzBarItemControl* AControl) override;
   void SetName(const String& NewName) override;
 
   TControl* GetControl() const noexcept { return FControl; }

@@ -62,7 +62,7 @@ bool TqzBarControlContainerItem::AccelUsableFor(TqzBarItemLink* ALink) {
   return control && control->GetParent() && control->GetParent()->BarKind() == 1;
 }
 
-void TqzBarControlContainerItem::HideHostedWindow(TqzBarItemControl* AControl) {
+void TqzBarControlContainerItem::ReleaseHostedWindow(TqzBarItemControl* AControl) {
   if (AControl && FPlaceForm->GetBarItemControl() == AControl) DetachPlaceForm();
 }
 
@@ -156,7 +156,7 @@ void TqzBarControlContainerItem::ControlWndProc(TMessage& Message) {
 // ---- Control -------------------------------------------------------------------------------------
 
 TqzBarControlContainerControl::~TqzBarControlContainerControl() {
-  if (TqzBarItem* item = GetItem()) item->HideHostedWindow(this);
+  if (TqzBarItem* item = GetItem()) item->ReleaseHostedWindow(this);
 }
 
 TControl* TqzBarControlContainerControl::GetHostedControl() {
@@ -194,7 +194,7 @@ void TqzBarControlContainerControl::ReleaseHostedWindow() {
 void TqzBarControlContainerControl::CalcPartRects() {
   inherited::CalcPartRects();
   TqzBarControlContainerItem* item = GetContainerItem();
-  if (item && IsRectEmpty(&GetPartRects()[0])) item->HideHostedWindow(this);
+  if (item && IsRectEmpty(&GetPartRects()[0])) item->ReleaseHostedWindow(this);
 }
 
 Integer TqzBarControlContainerControl::GetThicknessInBar() {

@@ -102,13 +102,14 @@ bool KeyboardNavigation(Word AKey, LPARAM AFlags) {
   return false;
 }
 
-// A host's root for the window, else the node of the window manager's main-menu bar window.
+// A host's root for the window, else the node of the window manager's main-menu bar window. A
+// main menu that is not usable or not on screen is no root: navigation in it would swallow every
+// key the user types without showing anything.
 TqzBarHelperRef NavigationRootOfWindow(HWND AWnd) {
   if (RibbonNavigationLookup)
     if (TqzBarHelperRef root = RibbonNavigationLookup(AWnd)) return root;
   TqzBarManager* manager = BarManagerOfWindow(AWnd);
-  TqzBar* mainMenu = manager ? manager->GetMainMenuBar() : nullptr;
-  TqzBarControl* window = mainMenu ? mainMenu->GetBarControl() : nullptr;
+  TqzBarControl* window = manager ? manager->GetMainMenuBarControl() : nullptr;
   if (!window || !window->IsUsable() || !IsControlWindowVisible(window)) return nullptr;
   return BarHelperRef(window->GetAccessibilityHelper());
 }
@@ -128,21 +129,15 @@ TqzBarManager* ManagerUpFrom(HWND AWnd, bool AWantRoot, TqzBarHelperRef& ARoot) 
   return nullptr;
 }
 
-// The manager's focused bar window holds the keyboard in menu mode, also while an item of it edits
-// in place: what is typed there is the editor's, never a shortcut of the bars (the editor hands
-// Alt and F10 on itself).
-bool HoldsKeyboardInMenuMode(TqzBarManager* AManager) { return AManager->GetFocusedBarControl() != nullptr; }
-
 // The manager, or another manager whose owner lies on its form, has a bar window that holds the
-// keyboard in menu mode: that window handles the keys itself.
+// keyboard in menu mode (also while an item of it edits in place: what is typed there is the
+// editor's, never a shortcut of the bars): that window handles the keys itself.
 bool AnyManagerOfFormInMenuMode(TqzBarManager* AManager) {
-  TCustomForm* form = FormOfBarManager(AManager, 0);
-  TqzBarManagerList* list = BarManagerList();
-  for (Integer i = 0; i < list->GetCount(); ++i) {
-    TqzBarManager* manager = list->GetManager(i);
-    if ((manager == AManager || (form && FormOfBarManager(manager, 0) == form)) && HoldsKeyboardInMenuMode(manager))
-      return true;
-  }
+  TqzBarManager* manager = AManager;
+  do {
+    if (manager->HasFocusedBarControl()) return true;
+    manager = BarManagerList()->NextManagerOfForm(manager);
+  } while (manager != AManager);
   return false;
 }
 
@@ -171,7 +166,7 @@ TqzBarManager* ManagerForKeyboard(bool AWantRoot, TqzBarHelperRef& ARoot) {
     if (form && !form->GetParent() && BarFormMappingHook) form = BarFormMappingHook(form);
     if (form)
       for (Integer i = 0; i < BarManagerList()->GetCount() && !manager; ++i)
-        if (FormOfBarManager(BarManagerList()->GetManager(i), 0) == form) manager = BarManagerList()->GetManager(i);
+        if (BarManagerList()->GetManager(i)->GetMainForm() == form) manager = BarManagerList()->GetManager(i);
   }
   if (manager && (manager->IsCustomizingOrDesigning() || AnyManagerOfFormInMenuMode(manager))) {
     manager = nullptr;
@@ -360,18 +355,11 @@ void RedirectCustomizingMouse(UINT& AMsg, MOUSEHOOKSTRUCT* AInfo) {
   AInfo->wHitTestCode = kHitError;
 }
 
-TqzBarManager* CustomizingManager() {
-  TqzBarManagerList* list = BarManagerList();
-  for (Integer i = 0; list && i < list->GetCount(); ++i)
-    if (list->GetManager(i)->GetIsCustomizing()) return list->GetManager(i);
-  return nullptr;
-}
-
 // A hit on a disabled window of ours that lies on a bar window of the customized manager is that
 // bar window's: the structure is turned to it and it sets the cursor.
 bool RouteDesignTimeHit(UINT AMsg, MOUSEHOOKSTRUCT* AInfo) {
   if (AInfo->wHitTestCode != kHitError || !FindControl(AInfo->hwnd)) return false;
-  TqzBarManager* manager = CustomizingManager();
+  TqzBarManager* manager = BarManagerList() ? BarManagerList()->GetCustomizingManager() : nullptr;
   if (!manager) return false;
   TqzBarCustomizingForm* form = ActiveCustomizingForm();
   HWND active = GetActiveWindow();
@@ -418,9 +406,9 @@ LRESULT ForwardToCustomizingForm(UINT AMsg, const MOUSEHOOKSTRUCT* AInfo) {
       SetForegroundWindow(form->GetHandle());
   WPARAM keys = 0;
   if (GetAsyncKeyState(VK_CONTROL) < 0) keys |= MK_CONTROL;
-  if (GetAsyncKeyState(VK_LBUTTON) < 0) keys |= MK_LBUTTON;
+  if (IsPrimaryMouseButtonDown()) keys |= MK_LBUTTON;
   if (GetAsyncKeyState(VK_MBUTTON) < 0) keys |= MK_MBUTTON;
-  if (GetAsyncKeyState(VK_RBUTTON) < 0) keys |= MK_RBUTTON;
+  if (IsSecondaryMouseButtonDown()) keys |= MK_RBUTTON;
   if (GetAsyncKeyState(VK_SHIFT) < 0) keys |= MK_SHIFT;
   SendMessage(AInfo->hwnd, msg, keys, MAKELPARAM(static_cast<WORD>(p.X), static_cast<WORD>(p.Y)));
   return 1;
@@ -478,8 +466,7 @@ void DispatchToManagers(UINT AMsg, WPARAM AWParam, LPARAM ALParam, HWND AWnd) {
     TqzBarFlagScope lookup(gManagerLookup);
     manager = BarManagerOfWindow(target);
     if (!manager && AMsg == WM_ACTIVATE)
-      for (HWND parent = GetParent(target); parent && !manager; parent = GetParent(parent))
-        if (IsWindowVisible(parent)) manager = BarManagerOfWindow(parent);
+      if (HWND parent = GetParent(target); parent && IsWindowVisible(parent)) manager = BarManagerOfWindow(parent);
   }
   TWeakRef<TqzBarManager> handled(manager);
   if (manager) manager->HandleOwnerMessage(target, AMsg, AWParam, ALParam);
@@ -527,8 +514,8 @@ void RegisterBarManager(TqzBarManager* AManager) {
 
 void UnregisterBarManager(TqzBarManager* AManager) {
   TqzBarManagerList* list = BarManagerList();
-  if (!list || list->IndexOf(AManager) < 0) return;
-  list->Remove(AManager);
+  if (!list) return;
+  list->Extract(AManager);
   if (list->GetCount() == 0) RemoveBarHooks();
   if (BarManagerRemovedProc) BarManagerRemovedProc(AManager);
 }

@@ -69,9 +69,14 @@ void TqzBarItem::CaptionChanged() {
 void TqzBarItem::SetEnabled(bool Value) {
   if (FEnabled == Value) return;
   FEnabled = Value;
-  if (IsLoading()) return;
-  StepItemControls(this, std::nullopt, [](TqzBarItemControl* AControl) { ResetControlLayoutCache(AControl, false); });
-  StepItemControls(this, std::nullopt, [](TqzBarItemControl* AControl) { AControl->EnabledChanged(); });
+  if (!IsLoading()) EnabledChanged();
+}
+
+void TqzBarItem::EnabledChanged() {
+  StepItemControls(this, std::nullopt, [](TqzBarItemControl* AControl) {
+    ResetControlLayoutCache(AControl, false);
+    AControl->EnabledChanged();
+  });
 }
 
 // A glyph drawn anew in place is still the same bitmap, so the filtered copies the controls keep
@@ -89,8 +94,10 @@ void TqzBarItem::LargeGlyphChanged(TObject*) {
 }
 
 void TqzBarItem::HotGlyphChanged(TObject*) {
-  StepItemControls(this, std::nullopt, [](TqzBarItemControl* AControl) { ResetControlLayoutCache(AControl, false); });
-  StepItemControls(this, std::nullopt, [](TqzBarItemControl* AControl) { AControl->HotGlyphChanged(); });
+  StepItemControls(this, std::nullopt, [](TqzBarItemControl* AControl) {
+    ResetControlLayoutCache(AControl, false);
+    AControl->HotGlyphChanged();
+  });
 }
 
 // Only menus show shortcuts.

@@ -112,9 +112,7 @@ void TqzBarItem::VisibleChanged() {
       if (link->GetLinks()) link->GetLinks()->RebuildLinkLists();
       if (IsAvailable()) {
         link->RegisterUse(false);
-        // A place hidden of its own gets no control: a bar window's controls are those of its
-        // visible links, and it would not lay this one out.
-        if (link->IsShown()) link->CreateControl();
+        link->CreateControl();
         if (TqzBarItemControl* control = link->GetControl()) control->VisibleChanged();
       } else {
         link->SendToRecentEnd();
@@ -146,6 +144,11 @@ TClass TqzBarItem::ControlClass(bool) {
 
 void TqzBarItem::DrawCommandEntry(TCanvas* ACanvas, const TRect& R, bool ASelected) {
   CustomizingFormPainterFor(BarManager())->DrawButtonRow(ACanvas, R, ASelected, StripAccelChars(GetCaption()), this);
+}
+
+void TqzBarItem::DrawCommandBackground(TCanvas* ACanvas, const TRect& R) {
+  ACanvas->GetBrush()->SetColor(clWindow);
+  ACanvas->FillRect(R);
 }
 
 bool TqzBarItem::CanBePlacedOn(Integer, TqzBar*, String& AMessage) {
@@ -331,18 +334,13 @@ void TqzBarItem::SetAction(TBasicAction* Value) {
 }
 
 void TqzBarItem::DoActionChange(TObject* Sender) {
-  if (Sender != GetAction()) return;
-  TqzBarFlagScope following(FFollowingAction);
-  ActionChange(Sender, false);
+  if (Sender == GetAction()) ActionChange(Sender, false);
 }
 
 void TqzBarItem::ActionChange(TObject* Sender, bool ACheckDefaults) {
   auto* action = dynamic_cast<TCustomAction*>(Sender);
   if (!action) return;
-  // When the action changes, a caption still showing the action's has followed it through the
-  // action link already; one the item was given since is its own and stays.
-  bool takeCaption = ACheckDefaults ? FCaption.empty() : !FFollowingAction;
-  if (takeCaption) {
+  if (!ACheckDefaults || FCaption.empty()) {
     // With defaults checked no automatic hint is made; otherwise the hint follows the caption.
     FCheckDefaults = ACheckDefaults;
     try {

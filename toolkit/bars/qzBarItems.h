@@ -605,6 +605,8 @@ class TqzBarItem : public TqzBarComponent {
   // The item's entry in the customizing form's command list, drawn by that form's painter for the
   // manager's look: a button row here, an edit row for edits and combos.
   virtual void DrawCommandEntry(TCanvas* ACanvas, const TRect& R, bool ASelected);
+  // The ground of the item's entry in that list.
+  virtual void DrawCommandBackground(TCanvas* ACanvas, const TRect& R);
   virtual Integer ReadImageIndex() { return FImageIndex; }
   virtual void WriteImageIndex(Integer Value) { SetImageIndex(Value); }
   // The item-control class registered for exactly this class; nil when none.
@@ -618,10 +620,10 @@ class TqzBarItem : public TqzBarComponent {
   virtual bool SameKindAs(TqzBarItem*) { return false; }
   virtual bool ProcessShortCut(TShortCut AShortCut);
   virtual bool UsesStyleColor() { return false; }
-  // Kinds that host a window of the program in their places: a toolbar hides it for the links it
-  // cannot show, a control going hides it.
+  // Kinds that host a window of the program in their places: a toolbar releases it for the links
+  // it cannot show, a control going releases it.
   virtual bool HostsWindow() { return false; }
-  virtual void HideHostedWindow(TqzBarItemControl*) {}
+  virtual void ReleaseHostedWindow(TqzBarItemControl*) {}
   // Kind 1: the bar is being freed.
   virtual void BarNotification(Integer, TqzBar*) {}
   virtual void SetImageIndex(Integer Value);
@@ -629,6 +631,8 @@ class TqzBarItem : public TqzBarComponent {
   virtual bool HasHotImage() { return false; }
   virtual bool HasImage() { return FImageIndex >= 0 || FLargeImageIndex >= 0; }
   virtual void CaptionChanged();
+  // Every control of a link forgets its rendered glyph and takes the new state.
+  virtual void EnabledChanged();
   virtual void GlyphChanged(TObject* Sender);
   virtual void LargeGlyphChanged(TObject* Sender);
   // A hot glyph of a kind that has one changed: every control of a link reacts.
@@ -762,8 +766,6 @@ class TqzBarItem : public TqzBarComponent {
   Integer FWidth = 0;
   bool FCanSelect = true;
   bool FCheckDefaults = false;
-  // True while the item takes over a change of its action (DoActionChange).
-  bool FFollowingAction = false;
   intptr_t FData = 0;
   TNotifyEvent FOnClick;
   TNotifyEvent FOnDestroy;

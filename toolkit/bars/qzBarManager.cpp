@@ -25,6 +25,23 @@ TqzBarManager* TqzBarManagerList::GetManager(Integer Index) const {
   return static_cast<TqzBarManager*>(GetObject(Index));
 }
 
+TqzBarManager* TqzBarManagerList::GetCustomizingManager() const {
+  for (Integer i = 0; i < GetCount(); ++i)
+    if (GetManager(i)->GetIsCustomizing()) return GetManager(i);
+  return nullptr;
+}
+
+TqzBarManager* TqzBarManagerList::NextManagerOfForm(TqzBarManager* AManager) const {
+  Integer start = IndexOf(AManager);
+  if (start < 0) return AManager;
+  TCustomForm* form = AManager->GetMainForm();
+  for (Integer step = 1; step < GetCount(); ++step) {
+    TqzBarManager* manager = GetManager((start + step) % GetCount());
+    if (form && manager->GetMainForm() == form) return manager;
+  }
+  return AManager;
+}
+
 TAVREN_CLASS_IMPL_PUBLISHED(TqzBarManager,
     PROPERTY(AllowCallFromAnotherForm).Default(false),
     PROPERTY(AllowReset).Default(true),
@@ -650,6 +667,8 @@ TqzBarManager* ManagerServingComponent(TComponent* AComponent) {
   return nullptr;
 }
 
+TCustomForm* TqzBarManager::GetMainForm() { return FormOfBarManager(this, 0); }
+
 TCustomForm* FormOfBarManager(TqzBarManager* AManager, Integer AFormKind) {
   return AManager ? FormAboveControl(AManager->GetOwnerControl(), AFormKind) : nullptr;
 }
@@ -668,8 +687,6 @@ bool ManagerOwnsControl(TqzBarManager* AManager, TControl* AControl) {
 }
 
 bool TqzBarManager::IsOtherManagerActive() const {
-  TqzBarManagerList* list = BarManagerList();
-  for (Integer i = 0; list && i < list->GetCount(); ++i)
-    if (list->GetManager(i)->GetIsCustomizing()) return list->GetManager(i) != this;
-  return false;
+  TqzBarManager* customizing = BarManagerList() ? BarManagerList()->GetCustomizingManager() : nullptr;
+  return customizing && customizing != this;
 }

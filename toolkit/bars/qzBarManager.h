@@ -12,6 +12,11 @@ class TqzBarManagerList : public TqzObjectList {
   TAVREN_CLASS(TqzBarManagerList, TqzObjectList)
  public:
   TqzBarManager* GetManager(Integer Index) const;
+  // The first manager whose customizing flag is set; nil when none.
+  TqzBarManager* GetCustomizingManager() const;
+  // The manager after AManager, in cyclic order, that serves AManager's form; AManager itself
+  // when no other does.
+  TqzBarManager* NextManagerOfForm(TqzBarManager* AManager) const;
 };
 TqzBarManagerList* BarManagerList();
 
@@ -278,6 +283,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   virtual bool QueryDocking(TqzBar* ABar, TqzBarDockingStyle AStyle, TqzDockControl* ASite);
   // The form that holds the manager's owner window.
   TCustomForm* GetParentForm();
+  // The top-level form the owner window lies on.
+  TCustomForm* GetMainForm();
   // Customizing undoes every merge and restores them afterwards; switching it on opens the
   // customizing form (refused while one is open), switching it off closes it.
   void SetIsCustomizing(bool Value);
@@ -365,6 +372,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // The bar window that took the keyboard last (a toolbar through Alt or a key tip); nil once it
   // is gone.
   TCustomqzBarControl* GetFocusedBarControl() const;
+  // A bar window of the manager holds the keyboard in menu mode.
+  bool HasFocusedBarControl() const { return GetFocusedBarControl() != nullptr; }
   void SetFocusedBarControl(TCustomqzBarControl* AWindow);
   // The one bar window of the manager that follows the mouse: tracking another ends the previous
   // window's tracking, which runs its mouse-leave handling at once (a popup over a toolbar takes

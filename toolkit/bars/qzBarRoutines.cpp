@@ -54,11 +54,10 @@ TWinControl* FindParentWinControlOfChild(HWND AWnd) {
   return nullptr;
 }
 
+// A top-level window leads on to its owner: a popup of its own belongs to the control that made it.
 TWinControl* ControlOfWindowChain(HWND AWnd) {
-  for (; AWnd; AWnd = GetParent(AWnd)) {
+  for (; AWnd; AWnd = GetParent(AWnd))
     if (TWinControl* control = FindControl(AWnd)) return control;
-    if (!IsChildWindow(AWnd)) break;
-  }
   return nullptr;
 }
 

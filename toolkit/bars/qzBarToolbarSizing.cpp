@@ -388,7 +388,7 @@ void TqzBarControl::FinishPlacedRow(Integer AFirst, Integer ALast, Integer AThic
 
 void TqzBarControl::HideHostedWindowOf(TqzBarItemLink* ALink) {
   TqzBarItem* item = ALink->GetItem();
-  if (item && item->HostsWindow() && ALink->GetControl()) item->HideHostedWindow(ALink->GetControl());
+  if (item && item->HostsWindow() && ALink->GetControl()) item->ReleaseHostedWindow(ALink->GetControl());
 }
 
 void TqzBarControl::PlaceControls() {
