@@ -515,7 +515,9 @@ void TqzBarControlViewInfo::Calculate() {
   for (Integer i = 0; links && i < links->GetVisibleLinkCount(); ++i) {
     TqzBarItemLink* link = links->GetVisibleLink(i);
     TqzBarItemControl* control = link->GetControl();
-    if (!control || IsRectEmpty(&link->GetItemRect())) continue;
+    if (!control) continue;
+    // A link that got no room is listed too, with its empty rectangle: it is neither drawn nor
+    // hit, and its bounds do not keep the place it had before.
     control->GetViewInfo()->SetBounds(link->GetItemRect());
     AppendControlInfo(control->GetViewInfo());
     AddSeparatorFor(link);
