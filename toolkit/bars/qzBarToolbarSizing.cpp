@@ -286,7 +286,8 @@ void TqzBarControl::CalcSize(TqzBarDockingStyle AStyle, Integer ALimit, TSize& A
   const Integer minimum = ASize.cx;
   Integer sum = 0, tallest = 0;
   FitLinks(false, std::max(ALimit, minimum) - MDIButtonsLength() - MarkSize(), sum, tallest);
-  // The minimum width counts the close button already.
+  // The minimum width counts the close button already: adding it again would make the bar wider
+  // than its limit when only the first links fit, with an empty gap before the button.
   ASize.cx = std::max(sum + MarkSize() + MDIButtonsLength(), minimum);
   ASize.cy = std::max<Integer>({tallest, 1, MDIButtonsThickness()});
 }
