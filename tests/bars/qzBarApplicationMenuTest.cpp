@@ -521,4 +521,25 @@ TEST_F(ApplicationMenu, ItsItemsShortcutsWorkWhileItIsClosed) {
   EXPECT_FALSE(menu->TryShortCut(TextToShortCut("Ctrl+D")));
 }
 
+
+// A bottom button whose glyph changes repaints the menu, which lays its buttons out as it paints:
+// the menu's controls are not made anew.
+TEST_F(ApplicationMenu, ABottomButtonsNewGlyphRepaintsTheMenu) {
+  Button("&New document", menu->GetItemLinks());
+  TqzBarApplicationMenuButton* button = BottomButton("Options", 60);
+  TqzBarApplicationMenuControl* window = Open();
+  ASSERT_NE(window, nullptr);
+  TqzBarItemControl* control = window->GetButtonLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(control, nullptr);
+  TqzObjectGuard alive(control);
+  ValidateRect(window->GetHandle(), nullptr);
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  button->GetInternalItem()->SetGlyph(&glyph);
+  EXPECT_TRUE(alive.Alive());
+  EXPECT_TRUE(GetUpdateRect(window->GetHandle(), nullptr, false));
+  Pump();
+  EXPECT_TRUE(alive.Alive());
+}
+
 }  // namespace

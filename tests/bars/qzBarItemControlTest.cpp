@@ -165,4 +165,27 @@ TEST_F(ItemClicks, AnItemsTipShowsAtThePointWithItsScreenTip) {
   ShowWindow(window->GetHandle(), SW_HIDE);
 }
 
+
+// A control picks the member of a width/height pair that runs along its bar: the first in an
+// ordinary bar, the second in one with rotated text; the twin picks the other member.
+TEST_F(ItemClicks, AControlPicksTheMembersOfAPairByItsBarsOrientation) {
+  TqzBarItemControl* entry = bar->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->PickForOrientation(1, 2), 1);
+  EXPECT_EQ(entry->PickAcrossOrientation(1, 2), 2);
+
+  TqzBar* side = manager->GetBars()->AddBar();
+  side->SetCaption("Side");
+  side->GetItemLinks()->AddLinkForItem(open);
+  side->SetRotateWhenVertical(true);
+  side->SetDockingStyle(dsLeft);
+  side->SetVisible(true);
+  Pump();
+  TqzBarItemControl* rotated = side->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(rotated, nullptr);
+  ASSERT_TRUE(rotated->IsInVerticalBar());
+  EXPECT_EQ(rotated->PickForOrientation(1, 2), 2);
+  EXPECT_EQ(rotated->PickAcrossOrientation(1, 2), 1);
+}
+
 }  // namespace

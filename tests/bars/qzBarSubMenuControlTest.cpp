@@ -1216,4 +1216,28 @@ TEST_F(Menus, CtrlTabInAnOpenMenuMovesOnFromItsMenuBar) {
   delete popup;
 }
 
+
+// A button asked for its drop-down by key passes on how it was asked: as by the mouse, the menu
+// opens with no entry selected; from the keyboard, its first entry is selected.
+TEST_F(Menus, AButtonsDropDownAskedByKeyOpensAsItWasAskedFor) {
+  TqzBarButton* send = SendWithMailDropDown(bar->GetItemLinks());
+  Pump();
+  auto* control = dynamic_cast<TqzBarButtonControl*>(send->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  for (bool byMouse : {true, false}) {
+    SCOPED_TRACE(byMouse);
+    bar->GetBarControl()->SetSelectedControl(control);
+    control->ActivateByKey(byMouse);
+    Pump();
+    TqzBarSubMenuControl* menu = send->GetDropDownMenu()->GetMenuControl();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(control->IsDroppedDown());
+    TqzBarItemControl* mail = send->GetDropDownMenu()->GetItemLinks()->GetLink(0)->GetControl();
+    EXPECT_EQ(menu->GetSelectedControl(), byMouse ? nullptr : mail);
+    menu->Dismiss();
+    Pump();
+    ASSERT_FALSE(control->IsDroppedDown());
+  }
+}
+
 }  // namespace

@@ -455,4 +455,31 @@ TEST_F(ToolbarSizing, ATopBarKeepsItsFirstLinkAndAWholeRowBarSpansItsSite) {
   EXPECT_EQ(size.cx, Site(dsTop)->GetClientWidth());
 }
 
+
+// Links the bar has no room for stay in its layout info with empty bounds: nothing keeps the place
+// they had while the bar was wide, so they are neither drawn nor hit there.
+TEST_F(ToolbarSizing, LinksWithoutRoomKeepEmptyBoundsInTheLayoutInfo) {
+  TqzBar* bar = AddBar("Tools", 3, dsTop);
+  TqzBarItemLinks* links = bar->GetItemLinks();
+  links->SetUseRecentItems(false);
+  TqzBarControl* window = bar->GetBarControl();
+  TqzBarItemControl* last = links->GetLink(2)->GetControl();
+  ASSERT_FALSE(IsRectEmpty(&links->GetLink(2)->GetItemRect()));
+  const TRect placed = last->GetViewInfo()->GetBounds();
+  ASSERT_FALSE(IsRectEmpty(&placed));
+
+  links->GetLink(0)->GetItem()->SetCaption(String(120, 'W'));
+  form->SetWidth(form->GetWidth() - Site(dsTop)->GetClientWidth() + 60);
+  Pump();
+  ASSERT_TRUE(IsRectEmpty(&links->GetLink(2)->GetItemRect()));
+  last = links->GetLink(2)->GetControl();
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(window->GetLayoutInfo()->GetItemViewInfoCount(), 3);
+  EXPECT_TRUE(window->GetLayoutInfo()->HoldsControlInfo(last));
+  const TRect bounds = last->GetViewInfo()->GetBounds();
+  EXPECT_TRUE(IsRectEmpty(&bounds));
+  const TPoint centre((placed.Left + placed.Right) / 2, (placed.Top + placed.Bottom) / 2);
+  EXPECT_NE(window->ControlAtPoint(centre), last);
+}
+
 }  // namespace

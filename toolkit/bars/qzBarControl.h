@@ -334,6 +334,8 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   virtual bool IsMainMenu() = 0;
   virtual bool IsStatusBar() { return false; }
   virtual Integer ControlViewLevel(TqzBarItemControl*) { return ivlDefault; }
+  // The fader that cross-fades the hot looks of the window's controls; none in a plain bar window.
+  virtual TqzFader* GetFader() { return nullptr; }
   // The glyph the window lends a control whose item has no image of its own; none here.
   virtual TBitmap* ItemBitmap() { return nullptr; }
   virtual Integer GroupSpacingBefore(TqzBarItemLink* ALink);

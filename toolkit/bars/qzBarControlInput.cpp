@@ -457,8 +457,7 @@ void TCustomqzBarControl::MouseDown(TMouseButton Button, TShiftState Shift, Inte
   TqzBarItemControl* control = ControlAtPoint(p);
   if (FLastMousePos == TPoint(-1, -1) && !IsCustomizing())
     BarMouseEnter(Shift, p, control);
-  if (Shift.Contains(ssDouble) && control && control == GetSelectedControl() &&
-      (GetControlBarManager()->IsDesigning() || control->IsExpandable())) {
+  if (Shift.Contains(ssDouble) && control && control == GetSelectedControl() && control->WantsDoubleClick()) {
     DoubleClickControl(control);
     return;
   }

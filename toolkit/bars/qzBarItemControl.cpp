@@ -7,6 +7,7 @@
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
+#include "toolkit/bars/qzFading.h"
 #include "toolkit/foundation/kvGraphics.h"
 #include "user/Input.h"
 #include "user/Rects.h"
@@ -45,6 +46,9 @@ void TqzBarItemControl::LeaveWindowSelection() {
 
 TqzBarItemControl::~TqzBarItemControl() {
   ReleaseAccessibilityHelper(FAccessibilityHelper);
+  // A fading look still running would draw the control after it is gone.
+  if (TqzFader* fader = FParent && IsLiveBarControl(FParent) ? FParent->GetFader() : nullptr)
+    fader->RemoveElementOf(this, true);
   if (FLink && FLink->GetControl() == this) FLink->ForgetControl();
   if (FParent && IsLiveBarControl(FParent)) {
     TqzBarManager* manager = FParent->GetControlBarManager();
@@ -553,6 +557,10 @@ Integer TqzBarItemControl::PickForOrientation(Integer AFirst, Integer ASecond) c
   return IsInVerticalBarConst() ? ASecond : AFirst;
 }
 
+Integer TqzBarItemControl::PickAcrossOrientation(Integer AFirst, Integer ASecond) const {
+  return IsInVerticalBarConst() ? AFirst : ASecond;
+}
+
 Integer TqzBarItemControl::GetSizeBase() const {
   TqzBarItem* item = GetItem();
   TkvStyle* style = item ? item->GetStyle() : nullptr;
@@ -627,6 +635,15 @@ void TqzBarItemControl::UpdateInBar() {
     Repaint();
   else
     RequestBarRebuild();
+}
+
+void TqzBarItemControl::GlyphChanged() {
+  bool iconShown = FDrawParams->ContentParts & qzContentIcon;
+  bool iconNow = GetViewStructure() & qzContentIcon;
+  if (iconShown != iconNow || PermittedLevels() != FViewInfo->GetPermittedLevels())
+    RequestBarRebuild();
+  else
+    Repaint();
 }
 
 void TqzBarItemControl::EnabledChanged() {
@@ -792,8 +809,15 @@ TqzBarCustomHintViewInfo* TqzBarItemControl::CreateHintViewInfo(const String& AH
   return FParent->CreateHintInfo(AHint, item ? item->GetScreenTip() : nullptr, AShortCut);
 }
 
-void TqzBarItemControl::GetHintPosition(const TPoint& ACursorPos, Integer AWindowHeight, TPoint& APos) {
+void TqzBarItemControl::PlaceHint(const TPoint& ACursorPos, Integer AWindowHeight, TPoint& APos) {
   FParent->PlaceHint(GetItemRect(), ACursorPos, AWindowHeight, APos);
+}
+
+TqzFader* TqzBarItemControl::GetFader() { return FParent ? FParent->GetFader() : nullptr; }
+
+bool TqzBarItemControl::WantsDoubleClick() {
+  TqzBarManager* manager = GetBarManager();
+  return (manager && manager->IsDesigning()) || IsExpandable();
 }
 
 bool TqzBarItemControl::GetHintTexts(String& AHint, String& AShortCut, bool& AVetoed) {

@@ -22,6 +22,7 @@ class TqzBarItemLink;
 class TqzBarManager;
 class TqzBarPainter;
 class TqzBarSubMenuControl;
+class TqzFader;
 class TkvStyle;
 
 // Glyph size kinds.
@@ -73,8 +74,9 @@ class TqzBarItemControlDrawParams : public TObject {
 };
 
 // A control's view level and bounds as a layout owner sees them.
-class TqzBarItemControlViewInfo : public TkvIUnknownObject, public IqzBarItemControlViewInfo {
-  TAVREN_CLASS(TqzBarItemControlViewInfo, TkvIUnknownObject)
+// It has no owner to count references for: the control frees it.
+class TqzBarItemControlViewInfo : public TkvInterfacedPersistent, public IqzBarItemControlViewInfo {
+  TAVREN_CLASS(TqzBarItemControlViewInfo, TkvInterfacedPersistent)
  public:
   using TCreateArg = TqzBarItemControl*;
   explicit TqzBarItemControlViewInfo(TqzBarItemControl* AControl);
@@ -221,6 +223,8 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   // HasImage, asked only when bit 0 of the flags says a glyph is wanted at all.
   bool HasImageAndBit(Byte ASize, Integer AFlags) { return (AFlags & 1) && HasImage(ASize); }
   Integer PickForOrientation(Integer AFirst, Integer ASecond) const;
+  // Its twin: the second member of the pair in an ordinary bar, the first in one with rotated text.
+  Integer PickAcrossOrientation(Integer AFirst, Integer ASecond) const;
   Integer GetSizeBase() const;
   TSize TextExtent(const String& AText);
   Integer TextHeightOfSample();
@@ -275,8 +279,15 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   virtual void MouseDown(TMouseButton, TShiftState, const TPoint&) {}
   virtual void MouseUp(TMouseButton, TShiftState, const TPoint&) {}
   virtual void KeyDown(Word&, TShiftState) {}
+  virtual void KeyUp(Word&, TShiftState) {}
+  virtual void KeyPress(Char&) {}
+  // A double click on the selected control goes to it (not as a second press) while the manager
+  // designs or the control expands.
+  virtual bool WantsDoubleClick();
 
   // Operations in slot order.
+  // The parent's fader of hot looks; nil for a window that does not fade.
+  virtual TqzFader* GetFader();
   // False without a parent, while the parent is active or when another control is under the
   // mouse; else the hint before its "|" and the shortcut as " (Ctrl+O)".
   virtual bool GetHintTexts(String& AHint, String& AShortCut, bool& AVetoed);
@@ -290,10 +301,17 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
     return GetHintTexts(AHint, AShortCut, AVetoed);
   }
   TqzBarCustomHintViewInfo* CreateHintViewInfo(const String& AHint, const String& AShortCut) override;
-  void GetHintPosition(const TPoint& ACursorPos, Integer AWindowHeight, TPoint& APos) override;
+  void GetHintPosition(const TPoint& ACursorPos, Integer AWindowHeight, TPoint& APos) override {
+    PlaceHint(ACursorPos, AWindowHeight, APos);
+  }
+  // The parent's painter places the hint against the control's rectangle.
+  virtual void PlaceHint(const TPoint& ACursorPos, Integer AWindowHeight, TPoint& APos);
   virtual void RequestBarRebuild();
   virtual void UpdateInBar();
   virtual void EnabledChanged();
+  // The bar lays out anew when the control now shows or drops its icon or may take other view
+  // levels; else the control repaints.
+  virtual void GlyphChanged();
   // Empty: no kind reacts to a change of its image list.
   virtual void ImageNotification() {}
   virtual void LargeGlyphChanged();
@@ -392,7 +410,7 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   virtual Integer GetLengthInBar();
   virtual bool ShowsHint();
   // A menu the control opens is drawn joined to it (the flat looks' toolbars; never beside a menu).
-  bool JoinsOpenedMenu();
+  virtual bool JoinsOpenedMenu();
   virtual bool IsClickable() { return CanSelect() || ClickFiresItem(); }
   virtual bool CountsUse() { return true; }
   virtual bool HasDropDown() { return false; }
@@ -424,6 +442,11 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   virtual void DropDownClosed() {}
   // The control holds the mouse from the press to the release.
   virtual bool CapturesMouseOnPress() { return false; }
+  // Resizing the control with the mouse while customizing: nothing in the base.
+  virtual void BeginEditSizing(const TPoint&) {}
+  virtual bool IsEditSizingPoint(const TPoint&) { return false; }
+  virtual void EndEditSizing(bool) {}
+  virtual void TrackEditSizing(const TPoint&) {}
   virtual void Repaint();
 
  protected:

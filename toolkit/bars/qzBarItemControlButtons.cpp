@@ -201,7 +201,9 @@ TqzBarButtonControl::~TqzBarButtonControl() {
   }
 }
 
-TqzBarSubMenuControl* TqzBarButtonControl::GetChildMenu() const {
+// Only while this control opened it: one menu serves every link of the item, and a button of
+// another bar that goes, or closes up, must not close the menu the user is working in.
+TqzBarSubMenuControl* TqzBarButtonControl::GetDropDownWindow() const {
   TqzBarButton* button = GetButton();
   TqzBarSubMenuControl* window = button && button->GetDropDownMenu() ? button->GetDropDownMenu()->GetMenuControl() : nullptr;
   return window && window->GetOpenerControl() == this ? window : nullptr;
@@ -258,7 +260,7 @@ void TqzBarButtonControl::CloseUp(bool AClose) {
 
 void TqzBarButtonControl::ActivateByKey(bool AFlag) {
   inherited::ActivateByKey(AFlag);
-  DropDownMenu(false);
+  DropDownMenu(AFlag);
 }
 
 void TqzBarButtonControl::SelectInBar(bool ASelected, bool& AHandled) {
@@ -289,7 +291,8 @@ void TqzBarButtonControl::DoClick(bool AByMouse) {
   // A mouse click on the arrow part of a split button, or outside the parts, runs nothing; a key
   // clicks the button wherever the mouse rests.
   if (AByMouse && GetHotPart() != 0) return;
-  // The check styles' Down toggles in the item's own click, which the inherited click runs.
+  // The check styles' Down toggles in the item's own click, which the inherited click runs;
+  // toggled here as well, it would come back to where it was.
   Deactivate(true);
   inherited::DoClick(AByMouse);
 }
@@ -329,7 +332,7 @@ void TqzBarButtonControl::FillDrawParams(bool ARefresh) {
   params->PressedLook = PressedLookNow();
   params->DownLook = button && button->GetDown();
   params->PushedLook = params->PressedLook;
-  params->DropDownOpen = IsDroppedDown();
+  params->DropDownOpen = FDroppedDown;
   params->OpenLook = Painter()->ClassRef()->IsFlat() && IsDroppedDown();
   params->ButtonLook = true;
   params->DropDownEnabledLook = button && button->GetDropDownEnabled();

@@ -72,6 +72,8 @@ class TqzBarButtonLikeControl : public TqzBarItemControl {
   virtual Integer GetDropArrowWidth();
   virtual bool IsActionable();
   virtual void ActivateByKey(bool AFlag);
+  // The menu window the control's drop-down shows; none here.
+  virtual TqzBarSubMenuControl* GetDropDownWindow() const { return nullptr; }
   virtual bool LookFlagA();
   virtual bool LookFlagB();
   virtual bool DrawsGlyphGray() { return false; }
@@ -92,8 +94,9 @@ class TqzBarButtonControl : public TqzBarButtonLikeControl {
   virtual void AdjustPaintStyle(TqzBarPaintStyle& AStyle);
   // What the button shows follows its paint style, and so the room it takes: the bar lays out anew.
   void PaintStyleChanged() override { RequestBarRebuild(); }
+  TqzBarSubMenuControl* GetChildMenu() const override { return GetDropDownWindow(); }
   // The window of the item's drop-down menu while it is open for this control.
-  TqzBarSubMenuControl* GetChildMenu() const override;
+  TqzBarSubMenuControl* GetDropDownWindow() const override;
   // Opens the item's drop-down menu below the button (beside it in a menu or a vertical bar);
   // opened from the keyboard, its first link is selected.
   void DropDownMenu(bool AByMouse);
@@ -148,6 +151,7 @@ class TqzBarApplicationMenuButtonControl : public TqzBarButtonLikeControl {
   using TqzBarButtonLikeControl::TqzBarButtonLikeControl;
 
   void UpdateInBar() override { InvalidateParent(); }
+  void GlyphChanged() override { InvalidateParent(); }
   void VisibleChanged() override { InvalidateParent(); }
   void WidthChanged() override { InvalidateParent(); }
   Byte GetContentKind() override;

@@ -134,10 +134,10 @@ class TqzBarCustomEditControl : public TqzBarWinControl {
   virtual HBRUSH GetEditBrush();
 
   // Sizing the edit while customizing: 7-pixel strips at either edge take the drag.
-  bool IsEditSizingPoint(const TPoint& P);
-  void BeginEditSizing(const TPoint& P);
-  void TrackEditSizing(const TPoint& P);
-  void EndEditSizing(bool AApply);
+  bool IsEditSizingPoint(const TPoint& P) override;
+  void BeginEditSizing(const TPoint& P) override;
+  void TrackEditSizing(const TPoint& P) override;
+  void EndEditSizing(bool AApply) override;
 
   // Overrides of the item control.
   bool IsDrawnSelected() override;

@@ -68,7 +68,9 @@ class TqzBarSeparatorControl : public TqzBarCustomStaticControl {
   TClassOf<TqzBarItemControlDrawParams> DrawParamsClass() override;
   void FillDrawParams(bool ARefresh) override;
   void DrawInRect(const TRect& R, Byte AState) override;
-  // The caption is bold; the item's style font is not used.
+  // The caption is bold; the item's style font is not used. The base RestoreFont puts the font
+  // back as it was: setting it to regular instead would draw the entries after the separator of a
+  // menu with a bold font in the wrong font.
   void SelectItemFont(TFont* AFont, TkvStyle* AStyle, TqzSavedItemFont& ASaved) override;
   void GetTextMargins(Byte AKind, TRect& AMargins) override;
   Integer GlyphPartWidth() override { return 0; }

@@ -15,7 +15,8 @@ TqzBarItemViewLevel MostCompactOf(TqzBarItemViewLevels ALevels) {
 
 }  // namespace
 
-TqzBarItemControlViewInfo::TqzBarItemControlViewInfo(TqzBarItemControl* AControl) : FControl(AControl) {
+TqzBarItemControlViewInfo::TqzBarItemControlViewInfo(TqzBarItemControl* AControl)
+    : TkvInterfacedPersistent(nullptr), FControl(AControl) {
   TqzBarItemViewLevels possible = AControl->GetPossibleViewLevels();
   FPermittedLevels = AControl->PermittedLevels();
   FMostCompactLevel = MostCompactOf(possible);

@@ -206,14 +206,14 @@ void TqzBarItemLink::SetUserDefine(TqzBarUserDefines Value) {
   }
   // Each reaction may rebuild the bar window: the control is asked for anew every time.
   if (changed.Contains(udCaption) && FControl) FControl->UpdateInBar();
-  if (changed.Contains(udGlyph) && FControl) ControlGlyphChanged(FControl);
+  if (changed.Contains(udGlyph) && FControl) FControl->GlyphChanged();
   if (changed.Contains(udPaintStyle) && FControl) FControl->PaintStyleChanged();
   if (changed.Contains(udWidth) && FControl) FControl->WidthChanged();
   Changed(false);
 }
 
 void TqzBarItemLink::UserGlyphChanged(TObject*) {
-  if (FControl) ControlGlyphChanged(FControl);
+  if (FControl) FControl->GlyphChanged();
 }
 
 // ---- Layout --------------------------------------------------------------------------------

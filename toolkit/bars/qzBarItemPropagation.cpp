@@ -83,7 +83,7 @@ void TqzBarItem::EnabledChanged() {
 // of it go with every change.
 void TqzBarItem::GlyphChanged(TObject*) {
   StepItemControls(this, udGlyph, [](TqzBarItemControl* AControl) { ResetControlLayoutCache(AControl, true); });
-  StepItemControls(this, udGlyph, [](TqzBarItemControl* AControl) { ControlGlyphChanged(AControl); });
+  StepItemControls(this, udGlyph, [](TqzBarItemControl* AControl) { AControl->GlyphChanged(); });
   NotifyChanged(false);
 }
 
@@ -140,15 +140,6 @@ void TqzBarItem::StyleChanged(Integer AKind) {
 void ResetControlLayoutCache(TqzBarItemControl* AControl, bool AWidths) {
   AControl->InvalidateImageCache();
   if (AWidths) AControl->GetViewInfo()->ResetLevelWidths();
-}
-
-void ControlGlyphChanged(TqzBarItemControl* AControl) {
-  bool iconShown = AControl->GetDrawParams()->ContentParts & qzContentIcon;
-  bool iconNow = AControl->GetViewStructure() & qzContentIcon;
-  if (iconShown != iconNow || AControl->PermittedLevels() != AControl->GetViewInfo()->GetPermittedLevels())
-    AControl->RequestBarRebuild();
-  else
-    AControl->Repaint();
 }
 
 void TqzBarWindowItem::ShowTextInControls() {

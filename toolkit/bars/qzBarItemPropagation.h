@@ -6,6 +6,3 @@ class TqzBarItemControl;
 
 // Drops the control's rendered glyph and, with AWidths, the widths it measured for its view levels.
 void ResetControlLayoutCache(TqzBarItemControl* AControl, bool AWidths);
-// The glyph changed: the bar lays out anew when the control now shows or drops its icon or may take
-// other view levels; else the control repaints.
-void ControlGlyphChanged(TqzBarItemControl* AControl);

@@ -286,7 +286,8 @@ void TqzBarControl::CalcSize(TqzBarDockingStyle AStyle, Integer ALimit, TSize& A
   const Integer minimum = ASize.cx;
   Integer sum = 0, tallest = 0;
   FitLinks(false, std::max(ALimit, minimum) - MDIButtonsLength() - MarkSize(), sum, tallest);
-  // The minimum width counts the close button already.
+  // The minimum width counts the close button already: adding it again would make the bar wider
+  // than its limit when only the first links fit, with an empty gap before the button.
   ASize.cx = std::max(sum + MarkSize() + MDIButtonsLength(), minimum);
   ASize.cy = std::max<Integer>({tallest, 1, MDIButtonsThickness()});
 }
@@ -515,7 +516,9 @@ void TqzBarControlViewInfo::Calculate() {
   for (Integer i = 0; links && i < links->GetVisibleLinkCount(); ++i) {
     TqzBarItemLink* link = links->GetVisibleLink(i);
     TqzBarItemControl* control = link->GetControl();
-    if (!control || IsRectEmpty(&link->GetItemRect())) continue;
+    if (!control) continue;
+    // A link that got no room is listed too, with its empty rectangle: it is neither drawn nor
+    // hit, and its bounds do not keep the place it had before.
     control->GetViewInfo()->SetBounds(link->GetItemRect());
     AppendControlInfo(control->GetViewInfo());
     AddSeparatorFor(link);
