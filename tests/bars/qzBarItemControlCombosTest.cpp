@@ -107,6 +107,21 @@ TEST_F(ComboControls, ArrowsPreviewEntriesAndOnlyEnterCommitsThem) {
   EXPECT_EQ(combo->GetItemIndex(), 2);
 }
 
+// Activating the editor, also once more while it edits, shows the chosen entry and starts the
+// stepping from it.
+TEST_F(ComboControls, ActivationShowsTheChosenEntryAnew) {
+  ClickEdit();
+  TqzBarComboControl* control = Control();
+  ASSERT_TRUE(control->GetInPlaceActive());
+  ScriptKeyPress(VK_DOWN);
+  Pump();
+  ASSERT_EQ(EditorText(), "Three");
+  control->SetInPlaceActive(true);
+  EXPECT_EQ(control->GetPreviewIndex(), 1);
+  EXPECT_EQ(EditorText(), "Two");
+  EXPECT_EQ(combo->GetItemIndex(), 1);
+}
+
 TEST_F(ComboControls, APreviewOutsideTheListCountsAsNone) {
   ClickEdit();
   TqzBarComboControl* control = Control();

@@ -343,6 +343,18 @@ TEST_F(InPlaceEdits, AltAndF10GoToTheMenuHandlingAndShiftF10OnlyClosesTheBar) {
   }
 }
 
+// The toolbar taking the keyboard while its editor edits keeps the editor at work: the editor is
+// already the control it would select.
+TEST_F(InPlaceEdits, TheToolbarTakingTheKeyboardLeavesItsEditorEditing) {
+  ClickAndType("new");
+  ASSERT_TRUE(Control()->GetInPlaceActive());
+  bar->GetBarControl()->SelectControlFocused(nullptr);
+  Pump();
+  EXPECT_TRUE(Control()->GetInPlaceActive());
+  EXPECT_EQ(EditorText(), "new");
+  EXPECT_EQ(bar->GetBarControl()->GetSelectedControl(), Control());
+}
+
 struct TGoClicks : TObject {
   Integer count = 0;
   void Clicked(TObject*) { ++count; }

@@ -254,6 +254,31 @@ TEST_F(MarkStates, PressingTheMarkOpensTheHiddenLinksAndPressingItAgainClosesThe
   EXPECT_EQ(DesignControllerInstance()->GetInternalItemCount(), internalItems);
 }
 
+// The floating mark sits in the caption, outside the client area: a second press on it closes the
+// quick control it opened, and opens none anew.
+TEST_F(MarkStates, PressingAFloatingBarsMarkAgainClosesItsQuickControl) {
+  TqzBarControl* window = Show(dsNone);
+  ASSERT_TRUE(window && window->ShowsMark());
+  POINT mark = MarkCentre(window);
+  // Pressed and released as a person does, the button held while the press is handled.
+  auto click = [&] {
+    InputMouseMove(mark);
+    InputMouseButton(mark, MouseButton::Left, true);
+    Pump();
+    InputMouseButton(mark, MouseButton::Left, false);
+    Pump();
+  };
+  click();
+  EXPECT_EQ(window->GetMarkState(), 2);
+  ASSERT_NE(window->GetQuickPopup(), nullptr);
+  EXPECT_TRUE(window->GetQuickPopup()->IsShown());
+  EXPECT_TRUE(window->IsShown());
+  Later();
+  click();
+  EXPECT_EQ(window->GetQuickPopup(), nullptr);
+  EXPECT_NE(window->GetMarkState(), 2);
+}
+
 // A right click on a toolbar offers the toolbars popup; on the quick control it offers nothing and
 // leaves the quick control open.
 TEST_F(MarkStates, ARightClickOnTheQuickControlOpensNoMenu) {

@@ -290,8 +290,6 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   // The entries of the popup a right click on a link opens outside customizing: none here; a menu
   // asks the window it was opened from.
   virtual void ItemNotification(TqzBarItemLinks*, TqzBarItemLink*) {}
-  // The cursor lies on the window's mark.
-  bool MarkUnderCursor();
   virtual void BarMouseEnter(TShiftState AShift, const TPoint& P, TqzBarItemControl* AControl);
   // A left press while customizing, at the client point: the customizing-selected control under
   // it is armed for a drag that begins once the mouse leaves the system's drag rectangle.

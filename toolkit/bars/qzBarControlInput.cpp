@@ -112,14 +112,6 @@ bool TCustomqzBarControl::IsCursorOverWindow() {
   return HandleAllocated() && WindowFromPoint(Mouse()->GetCursorPos()) == GetHandle();
 }
 
-bool TCustomqzBarControl::MarkUnderCursor() {
-  if (!HandleAllocated()) return false;
-  TRect mark;
-  MarkRect(mark);
-  TPoint p = ScreenToClient(Mouse()->GetCursorPos());
-  return PtInRect(&mark, p);
-}
-
 TqzBarItemControl* TCustomqzBarControl::GetSelectedControl() const {
   return FCurrentLink ? FCurrentLink->GetControl() : nullptr;
 }

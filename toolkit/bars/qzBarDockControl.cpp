@@ -389,7 +389,8 @@ void TqzDockControl::InsertBarControl(TqzBarControl* AControl, const TPoint& ASc
   const bool restoring = settingUp && AControl->IsChangingWindow();
   index = std::max<Integer>(index, 0);
   if (restoring) {
-    // A stored row beyond one per bar is no layout the manager made: it becomes the last one.
+    // A stored row beyond one per bar is no layout the manager made: it becomes the last one (the
+    // row number of a damaged layout would otherwise append rows without bound).
     index = std::min(index, std::max<Integer>(FBarManager->GetBars()->GetCount() - 1, 0));
     while (GetRowCount() < index + (oneOnRow ? 0 : 1)) AppendRow();
   } else {

@@ -173,9 +173,11 @@ void TqzBarComboControl::LoadText() {
 }
 
 void TqzBarComboControl::SetInPlaceActive(bool AFlag) {
-  if (AFlag && !GetInPlaceActive() && GetListCombo()) {
-    // The preview starts at the chosen entry; showing it is no change of the user's.
+  if (AFlag && GetListCombo()) {
+    // The preview starts anew at the chosen entry; showing it is no change of the user's.
     FPreviewIndex = GetListCombo()->GetItemIndex();
+    ReloadText();
+    if (EditorHidden()) Repaint();
   }
   inherited::SetInPlaceActive(AFlag);
 }

@@ -591,7 +591,8 @@ void TqzBarControl::HitTest(TMessage& Message) {
   TPoint local(screen.X - window.Left, screen.Y - window.Top);
   TRect mark, close = CloseButtonRect();
   if (ShowsMark() && !IsCustomizing()) MarkRect(mark);
-  // The mark and the caption buttons take their presses themselves (no drag starts there).
+  // The mark and the caption buttons take their presses themselves: answered as the caption, a
+  // press on a caption button would start moving the bar, and no caption button could be clicked.
   if (PtInRect(&mark, local) || GetCaptionButtons()->HitTest(local) >= 0) {
     FLastHitCode = HTCLIENT;
   } else if (PtInRect(&close, local)) {
@@ -901,6 +902,8 @@ void TqzBarControl::WndProc(TMessage& Message) {
       DestroyingWindow(Message);
       return;
     case WM_LBUTTONUP:
+      // A release the window was told to ignore is only dropped (the bar window's handling).
+      if (GetSkipNextClick()) break;
       if (FEditSizing) {
         EndEditSizing(true);
         return;
@@ -1041,9 +1044,10 @@ void TqzBarControl::BarMouseDown(TMouseButton AButton, TShiftState AShift, bool 
     manager->GetBars()->DragBar(this);
     return;
   }
-  if (IsOverMark(P)) {
-    if (MarkEnabled()) ChangeMarkState(GetMarkState() == 2 ? 1 : 2);
-    return;
+  if (IsOverMark(P) && MarkEnabled()) {
+    TWeakRef<TqzBarControl> alive(this);
+    ChangeMarkState(GetMarkState() == 2 ? 1 : 2);
+    if (!alive) return;
   }
   if (!IsCustomizing() && !AInsideClient) {
     DWORD pos = GetMessagePos();
@@ -1100,7 +1104,8 @@ void TqzBarControl::SetSelectedControl(TqzBarItemControl* AControl) {
   // The control selected anew is activated as from the keyboard: each kind decides what that
   // opens (in a bar kept down, the menu or drop-down moves along with the selection). A window
   // that takes the keyboard selects before it joins the active chain: what its control opens
-  // waits for that, or the menu would sit below its own bar in the chain.
+  // waits for that, or the menu would sit below its own bar in the chain and the keys would go to
+  // the bar instead of the open menu.
   if (!GetActive()) return;
   if (auto* subItem = dynamic_cast<TqzBarSubItemControl*>(AControl))
     subItem->UserActivate(false);
@@ -1123,19 +1128,13 @@ void TqzBarControl::SelectControlFocused(TqzBarItemControl* AControl) {
     if (form && form->HandleAllocated())
       SetWindowPos(form->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-  // Without a control, the first selectable link that has one gives it (one pass over them). The
-  // keyboard comes anew: a selected control still active (an editor being edited) lets go first.
+  // Without a control, the first selectable link that has one gives it (one pass over them).
   if (TqzBarItemLinks* links = GetItemLinks(); !AControl && links) {
     TqzBarItemLink* first = links->FirstSelectableLink();
     for (TqzBarItemLink* link = first; link && !AControl;) {
       AControl = link->GetControl();
       link = links->NextSelectableLink(link, false);
       if (link == first) link = nullptr;
-    }
-    if (TqzBarItemControl* selected = GetSelectedControl(); selected && selected == AControl && selected->GetActive()) {
-      TWeakRef<TqzBarControl> alive(this);
-      selected->Deactivate(true);
-      if (!alive) return;
     }
   }
   TkvObjectLink* self = LinkToObject(this);
@@ -1198,10 +1197,8 @@ void TqzBarControl::BarMouseMove(TShiftState AShift, const TPoint& P, TqzBarItem
   if (ShowsMDIButtons()) SetMDIButtonHot(IsOverMDIButton(P));
   // While the close button is pressed, only its hot state follows the cursor.
   if (FMDIButtonPressed) return;
-  if (FEditSizing) {
+  if (FEditSizing)
     if (TqzBarCustomEditControl* edit = SelectedEditControl()) edit->TrackEditSizing(P);
-    return;
-  }
   bool resetMark = false;
   if (!IsMouseBlocked(true)) {
     TPoint offset;

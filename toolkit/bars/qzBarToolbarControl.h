@@ -59,6 +59,8 @@ class TqzBarControl : public TCustomqzBarControl {
   TqzBarControl* GetQuickPopup() const noexcept { return FQuickPopup; }
   // The mark's rectangle on the screen (empty without a mark).
   void MarkScreenRect(TRect& R);
+  // The cursor lies on the mark (a floating mark lies in the caption, outside the client area).
+  bool MarkUnderCursor();
   // The mark's keyboard-navigation node, made on first request from MarkAccessibilityHelperClass.
   TqzBarAccessibilityHelper* GetMarkAccessibilityHelper();
   void RepaintMark();
@@ -387,6 +389,8 @@ class TqzBarControl : public TCustomqzBarControl {
   Integer FMarkSize = 0;
   // The system's menu-bar button less 2 by less 4.
   TSize FMDIButtonSize;
+  // Each window keeps its own pressed and hot state: one state shared by all toolbars would show
+  // the close button of another manager's main menu hot while the mouse is elsewhere.
   bool FMDIButtonPressed = false;
   bool FMDIButtonHot = false;
   bool FMoving = false;

@@ -45,6 +45,14 @@ void TqzBarControl::MarkScreenRect(TRect& R) {
   OffsetRect(&R, origin.X, origin.Y);
 }
 
+bool TqzBarControl::MarkUnderCursor() {
+  TRect mark;
+  MarkScreenRect(mark);
+  if (IsRectEmpty(&mark) || !HandleAllocated()) return false;
+  POINT cursor = Mouse()->GetCursorPos();
+  return PtInRect(&mark, cursor) != 0;
+}
+
 bool TqzBarControl::IsOverMark(const TPoint& P) {
   if (!ShowsMark()) return false;
   TRect mark;
