@@ -480,11 +480,11 @@ TEST_F(BarControl, OpenerWalksEndAtADetachedPopupOpenedFromAnOrdinaryWindow) {
   auto* inner = new TTestBarControl(manager);
   middle->SetOpenerBar(window);
   inner->SetOpenerBar(middle);
-  EXPECT_EQ(RootBarControlOf(inner), window);
-  EXPECT_EQ(RootBarControlOf(window), window);
-  EXPECT_EQ(RootBarControlOf(nullptr), nullptr);
+  EXPECT_EQ(RootBarControl(inner), window);
+  EXPECT_EQ(RootBarControl(window), window);
+  EXPECT_EQ(RootBarControl(nullptr), nullptr);
   middle->detached = true;
-  EXPECT_EQ(RootBarControlOf(inner), middle);
+  EXPECT_EQ(RootBarControl(inner), middle);
   // The root toolbar of a menu chain is that root unless it is a menu window.
   EXPECT_EQ(RootToolbarOfControl(inner), middle);
   auto* menu = new TqzBarSubMenuControl(manager);

@@ -115,8 +115,9 @@ TEST_F(LinkDragging, ALinkMovesWithinItsToolbarAndIntoAnother) {
   Drag(At(Link(a, 3), 0.5), {At(Link(b, 0), 0.2)});
   EXPECT_EQ(Layout(a), "A1 |A2 A3");
   EXPECT_EQ(Layout(b), "A0 B0 B1");
-  // The dropped link is the selected one.
+  // The dropped link is the selected one, of the manager and of the bar that took it.
   EXPECT_EQ(manager->GetSelectedItemControl(), Link(b, 0)->GetControl());
+  EXPECT_EQ(b->GetBarControl()->GetSelectedControl(), Link(b, 0)->GetControl());
 }
 
 TEST_F(LinkDragging, CtrlCopiesEscChangesNothingAndOutsideRemoves) {
@@ -151,6 +152,8 @@ TEST_F(LinkDragging, DroppingOnItsOwnPlaceOnlyRegroups) {
     POINT from = At(Link(a, c.link), 0.4);
     Drag(from, {{from.X + c.shift, from.Y + 3}});
     EXPECT_EQ(Layout(a), c.layout);
+    // A regroup leaves the link selected in its bar.
+    if (c.shift > 3 || c.shift < -3) EXPECT_EQ(a->GetBarControl()->GetSelectedControl(), Link(a, c.link)->GetControl());
   }
 }
 

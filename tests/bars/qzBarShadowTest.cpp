@@ -111,6 +111,35 @@ TEST_F(Shadows, AStripTooShortForItsFadedEndsStaysHiddenAndClicksFallThrough) {
   EXPECT_FALSE(right->HandleAllocated());
 }
 
+// A window moved while hidden casts its shadow where it stands once it shows again.
+TEST_F(Shadows, AWindowMovedWhileHiddenShowsItsShadowWhereItNowStands) {
+  form->SetBounds(40, 30, 420, 300);
+  form->Show();
+  auto* popup = new TqzBarPopupMenu(form);
+  auto* item = new TqzBarButton(form);
+  item->SetCaption("Cut");
+  popup->GetItemLinks()->AddLinkForItem(item);
+  manager->SetStyle(bmsFlat);
+  manager->SetMenuAnimations(maNone);
+  popup->PopupForOwner(100, 100, 0, 0, true, nullptr, false, nullptr);
+  TqzBarSubMenuControl* menu = popup->GetMenuControl();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->GetShadow()->GetVisible());
+  HWND wnd = menu->GetHandle();
+  const UINT still = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE;
+  SetWindowPos(wnd, nullptr, 0, 0, 0, 0, still | SWP_HIDEWINDOW);
+  EXPECT_FALSE(menu->GetShadow()->GetVisible());
+  SetWindowPos(wnd, nullptr, 160, 130, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+  SetWindowPos(wnd, nullptr, 0, 0, 0, 0, still | SWP_SHOWWINDOW);
+  ASSERT_TRUE(menu->GetShadow()->GetVisible());
+  RECT window;
+  GetWindowRect(wnd, &window);
+  ASSERT_EQ(window.Left, 160);
+  EXPECT_EQ(menu->GetShadow()->GetPart(0)->GetBoundsRect(),
+            TRect(window.Left + 4, window.Bottom, window.Right + 4, window.Bottom + 4));
+  menu->Dismiss();
+}
+
 TEST_F(Shadows, AFlatMenuCastsItsShadowOnceItStands) {
   form->SetBounds(40, 30, 420, 300);
   form->Show();

@@ -148,7 +148,7 @@ TEST_F(MenuBehaviours, TheMarkExpandsAfterRestingOnItOrOnCtrlDownAndOnlyHintsWit
   ASSERT_NE(menu, nullptr);
   TRect mark;
   menu->MarkRect(mark);
-  EXPECT_EQ(mark.Height(), menu->GetMarkSize());
+  EXPECT_EQ(mark.Height(), menu->MarkSizeMetric());
   ScriptMouseMove(Centre(menu, mark));
   Pump();
   EXPECT_EQ(menu->GetMarkState(), 1);

@@ -63,14 +63,14 @@ void HideActiveBarControl() {
   if (gActiveBarControl) gActiveBarControl->CloseOnce();
 }
 
-TCustomqzBarControl* RootBarControlOf(TCustomqzBarControl* AControl) {
+TCustomqzBarControl* RootBarControl(TCustomqzBarControl* AControl) {
   TCustomqzBarControl* root = AControl;
   while (root && !root->IsDestroying() && root->GetOpenerBar() && !root->StopsOpenerWalk()) root = root->GetOpenerBar();
   return root;
 }
 
 TCustomqzBarControl* RootToolbarOfControl(TCustomqzBarControl* AControl) {
-  TCustomqzBarControl* root = RootBarControlOf(AControl);
+  TCustomqzBarControl* root = RootBarControl(AControl);
   return dynamic_cast<TqzBarSubMenuControl*>(root) ? nullptr : root;
 }
 
@@ -512,9 +512,10 @@ Integer TCustomqzBarControl::GroupSpacingBefore(TqzBarItemLink* ALink) {
 
 void TCustomqzBarControl::WindowPosChanged(const WINDOWPOS* APos) {
   bool shows = HasShadow();
-  // A change of z-order or visibility alone leaves the outline where it was.
+  // A change of z-order alone leaves the outline where it was. The outline is worked out only for
+  // a shadow that shows, so a shadow coming up takes it anew: the window may have moved while hidden.
   if (shows && (!APos || (APos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE) ||
-                !FShadow->PartCount()))
+                !FShadow->PartCount() || !FShadow->GetVisible()))
     UpdateShadowGeometry();
   FShadow->SetVisible(shows);
   ClearBackgroundCache();

@@ -339,6 +339,10 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   virtual Integer GroupSpacingBefore(TqzBarItemLink* ALink);
   // 0 normal, 1 hot, 2 pressed: the mark at the end of a toolbar or menu.
   virtual Byte GetMarkState() { return FMarkState; }
+  // The length the mark takes at the end of the window: its size while it shows, else 0.
+  virtual Integer MarkSize() { return ShowsMark() ? FMarkSize : 0; }
+  // The mark's size as the window's metrics set it, shown or not.
+  Integer MarkSizeMetric() const noexcept { return FMarkSize; }
   virtual Integer BaseTextSize();
   // Its own painter, else its opener's, else its dock site's, else the manager's.
   virtual TqzBarPainter* Painter();
@@ -436,6 +440,8 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
  protected:
   // Set by the descendants' ChangeMarkState.
   Byte FMarkState = 0;
+  // Set by the descendants' metrics (toolbars and menus have a mark).
+  Integer FMarkSize = 0;
   TqzBarDockingStyle FDockingStyle = dsNone;
 
   // Double clicks reach the window in every style but the standard one, and in any style while
@@ -531,7 +537,7 @@ bool MenusExpanded();
 void SetMenusExpanded(bool Value);
 // The window at the root of the chain of openers above the window (the window itself when it
 // has none); nil for nil.
-TCustomqzBarControl* RootBarControlOf(TCustomqzBarControl* AControl);
+TCustomqzBarControl* RootBarControl(TCustomqzBarControl* AControl);
 // The root of the menu chain the window belongs to when that root is no menu window (a toolbar,
 // or a popup bar that stands detached); nil otherwise.
 TCustomqzBarControl* RootToolbarOfControl(TCustomqzBarControl* AControl);

@@ -206,7 +206,7 @@ void TCustomqzBarControl::ChangeSelection(TqzBarItemControl* AControl) {
   SetHint(hint);
   // A popup menu's chain tells the application what the selected entry does (a status line shows
   // it while the user walks the menu with the keys).
-  auto* root = dynamic_cast<TqzBarSubMenuControl*>(RootBarControlOf(this));
+  auto* root = dynamic_cast<TqzBarSubMenuControl*>(RootBarControl(this));
   if (root && root->OwnerPopupMenu()) Application()->SetHint(hint);
 }
 
@@ -565,7 +565,7 @@ TqzBarItemControl* FirstSelectableControl(TqzBarControl* AWindow) {
 
 void TCustomqzBarControl::SelectNextToolbar(bool AForward) {
   // A menu opened from a toolbar moves on from that toolbar; a free popup menu has none.
-  auto* start = dynamic_cast<TqzBarControl*>(RootBarControlOf(this));
+  auto* start = dynamic_cast<TqzBarControl*>(RootBarControl(this));
   if (!start) return;
   std::vector<TqzBarControl*> toolbars = ToolbarsInTabOrder();
   auto at = std::find(toolbars.begin(), toolbars.end(), start);

@@ -129,7 +129,7 @@ void TqzBarDesignController::SetCustomizingPopupTopmost(bool AOn) {
     return;
   }
   if (window) {
-    for (TCustomqzBarControl* w = RootBarControlOf(window); w; w = w->GetOpenedBar())
+    for (TCustomqzBarControl* w = RootBarControl(window); w; w = w->GetOpenedBar())
       if (w->HandleAllocated()) SetWindowPos(w->GetHandle(), HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
   }
   SetWindowPos(popup->GetHandle(), HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);

@@ -740,7 +740,7 @@ void TqzDockControl::CloseMenusAfterResize() {
   // The open menus hang from where the toolbars were: they would float beside them now. The
   // toolbar at the root of the chain decides; the window at its head is the one closed.
   TCustomqzBarControl* active = ActiveBarControl();
-  auto* root = dynamic_cast<TqzBarControl*>(RootBarControlOf(active));
+  auto* root = dynamic_cast<TqzBarControl*>(RootBarControl(active));
   if (!GetVisible() || !root || !FBarManager || dynamic_cast<TqzBarQuickControl*>(root) ||
       root->GetControlBarManager() != FBarManager)
     return;

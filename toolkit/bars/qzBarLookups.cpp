@@ -53,7 +53,7 @@ void RemoveUnselectableObjects(TList* AList) {
 }
 
 TCustomqzBarControl* OpenerChainRootOf(TqzBarItemControl* AControl) {
-  return AControl ? RootBarControlOf(AControl->GetParent()) : nullptr;
+  return AControl ? RootBarControl(AControl->GetParent()) : nullptr;
 }
 
 TCustomqzBarControl* OpenerToolbarOf(TqzBarItemControl* AControl) {

@@ -109,7 +109,7 @@ void TqzBarPainter::DrawExpandChevrons(TqzBarSubMenuControl* AMenu, HDC DC, bool
   HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(light ? COLOR_BTNFACE : COLOR_BTNTEXT));
   HGDIOBJ old = SelectObject(DC, pen);
   Integer x = (R.Left + R.Right - n - 1) / 2;
-  Integer y0 = R.Top + (AMenu->GetMarkSize() - 2 * n) / 2;
+  Integer y0 = R.Top + (AMenu->MarkSizeMetric() - 2 * n) / 2;
   for (Integer i = 0; i < n; ++i) {
     Integer y = y0 + i + (i >= n / 2 ? n / 2 : 0);
     MoveToEx(DC, x, y, nullptr);

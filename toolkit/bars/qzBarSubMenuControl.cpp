@@ -151,7 +151,7 @@ void TqzBarSubMenuControl::StartPopup() {
   if (!alive) return;
   FNotifyingPopup = false;
   // The chain's root toolbar says how its menus open.
-  TCustomqzBarControl* root = RootBarControlOf(this);
+  TCustomqzBarControl* root = RootBarControl(this);
   TqzBarManager* manager = root->GetControlBarManager();
   FEffectiveAnimation = manager->GetMenuAnimations();
   if (FEffectiveAnimation == maRandom) {
@@ -250,7 +250,7 @@ void TqzBarSubMenuControl::PlacingSize(TSize& ASize) {
   GetContentSize(ASize);
   if (ASize.cx == 0) ASize.cx = 100;
   if (ASize.cy <= 2) ASize.cy += GetTextSizeValue();
-  if (ShowsMark()) ASize.cy += FMarkSize;
+  ASize.cy += MarkSize();
   TRect margins, offset;
   ContentMargins(true, margins);
   ItemsAreaOffset(offset);
@@ -368,7 +368,7 @@ void TqzBarSubMenuControl::CalcClientItemsRect() {
   ItemsAreaOffset(offset);
   TRect client = GetClientRect();
   TCustomqzBarControl::CalcClientItemsRect();
-  Integer mark = ShowsMark() ? FMarkSize : 0;
+  Integer mark = MarkSize();
   SetItemsRect(TRect(offset.Left, offset.Top, client.Width() - offset.Right, client.Height() - offset.Bottom - mark));
 }
 

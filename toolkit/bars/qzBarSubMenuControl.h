@@ -69,10 +69,9 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   void MarkRect(TRect& R) override;
   // 0 normal, 1 hot, 2 pressed (expands).
   void ChangeMarkState(Byte AState) override;
-  // The expand mark's height, and the size of its chevrons.
-  Integer GetMarkSize() const noexcept { return FMarkSize; }
   // The width of the arrow part of the split buttons in the menu.
   Integer GetButtonArrowWidth() const noexcept { return FButtonArrowWidth; }
+  // The size of the expand mark's chevrons.
   Integer GetChevronSize() const;
   void Expand();
   HBRUSH GetNonRecentBrush() const noexcept { return FNonRecentBrush; }
@@ -302,7 +301,6 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   bool FAnimateOnShow = false;
   TqzBarMenuAnimations FEffectiveAnimation = maNone;
   std::unique_ptr<TqzBarMenuAnimation> FAnimation;
-  Integer FMarkSize = 0;
   Integer FButtonArrowWidth = 0;
   HBRUSH FNonRecentBrush = nullptr;
   UINT_PTR FFullMenuTimer = 0;

@@ -86,7 +86,7 @@ bool TqzBarSubMenuControl::CanDetach() {
   TqzBar* bar = item ? item->GetDetachingBarObject() : nullptr;
   if (!bar) return false;
   // A menu of the bar itself cannot tear the bar off.
-  TCustomqzBarControl* root = RootBarControlOf(GetOpenerBar());
+  TCustomqzBarControl* root = RootBarControl(GetOpenerBar());
   return !root || root != bar->GetBarControl();
 }
 

@@ -129,9 +129,6 @@ class TqzBarControl : public TCustomqzBarControl {
   void CalcSizeForDockingStyle(TqzBarDockingStyle AStyle, TSize& ASize);
   // The painter's border sizes for a style (left, top, right, bottom).
   TRect BorderSizes(TqzBarDockingStyle AStyle);
-  Integer MarkSizeMetric() const noexcept { return FMarkSize; }
-  // The mark size metric while the mark shows, else 0.
-  Integer MarkSize();
   // The close button of the caption, in window coordinates (empty without one).
   TRect CloseButtonRect();
   // A main menu shows the manager's close button at its far end while the manager's
@@ -386,7 +383,6 @@ class TqzBarControl : public TCustomqzBarControl {
   Integer FWindowChangeCount = 0;
   Integer FFullLength = 0;
   Integer FMinLength = 0;
-  Integer FMarkSize = 0;
   // The system's menu-bar button less 2 by less 4.
   TSize FMDIButtonSize;
   // Each window keeps its own pressed and hot state: one state shared by all toolbars would show

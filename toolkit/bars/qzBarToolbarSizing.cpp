@@ -36,8 +36,6 @@ class TRecentLimitScope {
 
 // ---- Measures --------------------------------------------------------------------------------------
 
-Integer TqzBarControl::MarkSize() { return ShowsMark() ? FMarkSize : 0; }
-
 Integer TqzBarControl::DefaultItemSize() {
   return Painter()->ButtonHeightFor(GetControlBarManager()->GetGlyphSize());
 }
