@@ -96,7 +96,7 @@ void TqzBarFlatPainter::DrawMDIButton(TCustomqzBarControl* ABarControl, Integer 
   RECT larger{-1, -1, inner.Width() + 1, inner.Height() + 1};
   DrawFrameControl(glyph.GetCanvas()->GetHandle(), &larger, DFC_CAPTION,
                    captionGlyph | DFCS_FLAT | (AState == 1 ? DFCS_INACTIVE : 0));
-  DrawGlyphOrListImage(DC, inner, inner, true, clNone, nullptr, false, gdmNormal, -1, nullptr, &glyph);
+  DrawBarGlyph(DC, inner, &glyph, true);
 }
 
 void TqzBarFlatPainter::DrawMarkBackground(TCustomqzBarControl* ABarControl, HDC DC, HBRUSH ABrush,

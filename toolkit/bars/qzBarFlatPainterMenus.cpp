@@ -72,7 +72,8 @@ void TqzBarFlatPainter::DrawMenuSeparatorItem(TqzBarSubMenuControl* AMenu, TqzBa
   TqzBarPainterClass cls = ClassRef();
   HDC DC = ACanvas->DCHandle();
   // The band ends where the items' bands end: the icon column and its two-pixel strip. In a menu
-  // of normal items that is the entry's check column; large items have a wider icon column.
+  // of normal items that is the entry's check column (GetMenuIndent); large items have a wider icon
+  // column, and a band ended at the check column would cut a notch into the menu's band there.
   Integer band = R.Left + AMenu->GetIconAreaSizeValue() + 1;
   // A band brush that is the menu's own background fills from it (a painted band shows through).
   HBRUSH bandBrush = MenuItemBackgroundBrush(AControl);

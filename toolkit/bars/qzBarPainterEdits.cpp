@@ -151,7 +151,8 @@ void TqzBarPainter::CalcColorComboPartRects(TqzBarItemControlDrawParams* AParams
   TRect& button = AParts[qzColorButtonPart];
   CalcDotsButtonRect(AParams, R, button);
   // Without the button the edit keeps the whole room up to the drop button: a border's width
-  // taken off there would be a strip that no part paints.
+  // taken off there would leave a stripe of the bar's colour inside the edit box, between its text
+  // and its drop button, which no combo shows.
   if (IsRectEmpty(&button)) return;
   TRect margins, borders;
   GetImagePartMargins(AParams->PaintKind, margins);
@@ -385,6 +386,8 @@ void TqzBarPainter::CalcSpinPartRects(TqzBarItemControlDrawParams* AParams, cons
                                       std::vector<TRect>& AParts) {
   CalcSpinButtonRects(AParams, R, AParts[qzSpinUpPart], 1);
   CalcSpinButtonRects(AParams, R, AParts[qzSpinDownPart], 2);
+  // Buttons too wide for the edit are not shown, and their part is the empty rectangle at the
+  // origin: measured from it, the edit would end left of where it starts (a negative width).
   if (IsRectEmpty(&AParts[qzSpinUpPart])) return;
   TRect borders, margins;
   ClassRef()->GetEditBorders(AParams->PaintKind, borders);
