@@ -182,6 +182,9 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   // over the element that opened it).
   void SetSkipNextClick(bool Value) { FSkipNextClick = Value; }
   bool GetSkipNextClick() const noexcept { return FSkipNextClick; }
+  // The client-area mouse message the window is handling now (a press, double click, release or
+  // move); false outside one. An in-place editor hands a press beside its window on as it came.
+  bool GetCurrentMouseMessage(TMessage& AMessage) const;
   // The last cursor position seen over the window, screen coordinates; (-1, -1) for unknown.
   const TPoint& GetLastMousePos() const noexcept { return FLastMousePos; }
   void RecordMousePos(const TPoint& P) { FLastMousePos = P; }
