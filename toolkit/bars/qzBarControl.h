@@ -190,6 +190,8 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   void RecordMousePos(const TPoint& P) { FLastMousePos = P; }
   // A popup shown again starts as not closed by Esc.
   void ClearClosedByEsc() { FClosedByEsc = false; }
+  // A window that closes this one for an Esc of its own says so.
+  void MarkClosedByEsc() { FClosedByEsc = true; }
   Byte GetBusyFlags() const noexcept { return FBusyFlags; }
   TBitmap* GetBackgroundCache() const noexcept { return FBackgroundCache.get(); }
   // The window's cursor: the arrow, or the four-way arrow over a part that moves the window.
