@@ -112,6 +112,26 @@ TEST_F(CustomizingForm, OpensOnceListsTheUserBarsAndEndsCustomizingWhenClosed) {
   EXPECT_TRUE(IsWindowEnabled(form->GetHandle()));
 }
 
+// While one manager customizes, another manager's toolbars are drawn double buffered.
+TEST_F(CustomizingForm, AnotherManagersToolbarsAreDoubleBufferedWhileItLasts) {
+  TForm other(nullptr, 0);
+  other.SetBounds(340, 20, 200, 120);
+  other.Show();
+  auto* otherManager = new TqzBarManager(&other);
+  TqzBar* bar = otherManager->GetBars()->AddBar();
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->GetDoubleBuffered());
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_TRUE(window->GetDoubleBuffered());
+  manager->SetIsCustomizing(false);
+  Pump();
+  EXPECT_FALSE(window->GetDoubleBuffered());
+}
+
 // A manager freed while it customizes takes its form along: another manager may customize next.
 TEST_F(CustomizingForm, AManagerFreedWhileCustomizingTakesItsFormAlong) {
   ASSERT_NE(Open(), nullptr);

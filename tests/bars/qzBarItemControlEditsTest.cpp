@@ -297,6 +297,36 @@ TEST_F(InPlaceEdits, LeavingTheEditorStoresTheTextByTheWayItEnds) {
   }
 }
 
+// A press on the edit's frame, beside its window, goes on to the editor as it came: a double
+// click there stays one and selects the word at the editor's start.
+TEST_F(InPlaceEdits, ADoubleClickBesideTheEditorReachesItAsADoubleClick) {
+  edit->SetText("start word");
+  TqzBarEditControl* control = Control();
+  const TRect part = control->GetPartRects()[qzEditPart];
+  ScriptClick(ScreenPoint(part));
+  Pump();
+  ASSERT_TRUE(control->GetInPlaceActive());
+  SendMessage(control->GetEditWindow(), EM_SETSEL, 7, 7);
+  static_cast<FakeClock&>(CurrentClock()).Advance(2000);
+  TPoint frame = bar->GetBarControl()->ClientToScreen(TPoint(part.Left - 1, (part.Top + part.Bottom) / 2));
+  ASSERT_NE(WindowFromPoint(POINT{frame.X, frame.Y}), control->GetEditWindow());
+  ScriptDoubleClick(POINT{frame.X, frame.Y});
+  Pump();
+  ASSERT_TRUE(control->GetInPlaceActive());
+  DWORD selection = static_cast<DWORD>(SendMessage(control->GetEditWindow(), EM_GETSEL, 0, 0));
+  // The word, not a caret.
+  EXPECT_EQ(LOWORD(selection), 0);
+  EXPECT_GE(HIWORD(selection), 5);
+}
+
+// An editor in place keeps the activation from the bar windows of another manager.
+TEST_F(InPlaceEdits, AnEditorInPlaceLetsOnlyItsOwnManagerTakeTheActivation) {
+  auto* otherForm = new TForm(form, 0);
+  TqzBarManager* other = new TqzBarManager(otherForm);
+  EXPECT_TRUE(Control()->AllowsActivationOf(manager));
+  EXPECT_FALSE(Control()->AllowsActivationOf(other));
+}
+
 TEST_F(InPlaceEdits, TabMovesOnToTheNextItem) {
   ClickAndType("x");
   ScriptKeyPress(VK_TAB);

@@ -203,7 +203,9 @@ void TqzBarExtraPaneControl::CloseOnEscape() {
     TqzBarControl::CloseOnEscape();
     return;
   }
-  menu->CloseOnEscape();
+  // Only the menu window goes: what opened it stays as it was.
+  menu->MarkClosedByEsc();
+  menu->Dismiss();
 }
 
 void TqzBarExtraPaneControl::HideBar() {
@@ -519,9 +521,10 @@ TqzBarItemLink* TqzBarApplicationMenuControl::AccelTarget(Word AKey, TShiftState
   for (TqzBarItemLinks* links : collections)
     for (Integer i = 0; i < links->GetFullMenuLinkCount(); ++i) order.push_back(links->GetFullMenuLink(i));
   if (order.empty()) return nullptr;
-  // The walk starts after the link it is given and tries that link last.
-  size_t start = order.size() - 1;
-  for (size_t i = 0; i < order.size(); ++i)
+  // The walk starts after the link it is given and tries that link last; as in a menu's own links,
+  // without one it starts after the first link.
+  size_t start = AAfterLink ? order.size() - 1 : 0;
+  for (size_t i = 0; AAfterLink && i < order.size(); ++i)
     if (order[i] == AAfterLink) start = i;
   TqzBarItemLink* found = nullptr;
   Integer matches = 0;
@@ -754,6 +757,9 @@ bool TqzBarExtraPaneControlAccessibilityHelper::ProcessNavKey(Word& AKey) {
   }
   return menu->GetAccessibilityHelper()->ProcessNavKey(AKey);
 }
+
+// The entries get no key tips: the pane is reached through the arrows and the entries' numbers.
+void TqzBarExtraPaneControlAccessibilityHelper::CollectChildKeyTipData(TqzBarKeyTipList&) {}
 
 TqzBarHelperRef TqzBarExtraPaneControlAccessibilityHelper::ItemNeighbourInDirection(TqzBarItemControl* AControl,
                                                                                   Integer ADirection) {

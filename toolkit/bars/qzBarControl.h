@@ -182,11 +182,16 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   // over the element that opened it).
   void SetSkipNextClick(bool Value) { FSkipNextClick = Value; }
   bool GetSkipNextClick() const noexcept { return FSkipNextClick; }
+  // The client-area mouse message the window is handling now (a press, double click, release or
+  // move); false outside one. An in-place editor hands a press beside its window on as it came.
+  bool GetCurrentMouseMessage(TMessage& AMessage) const;
   // The last cursor position seen over the window, screen coordinates; (-1, -1) for unknown.
   const TPoint& GetLastMousePos() const noexcept { return FLastMousePos; }
   void RecordMousePos(const TPoint& P) { FLastMousePos = P; }
   // A popup shown again starts as not closed by Esc.
   void ClearClosedByEsc() { FClosedByEsc = false; }
+  // A window that closes this one for an Esc of its own says so.
+  void MarkClosedByEsc() { FClosedByEsc = true; }
   Byte GetBusyFlags() const noexcept { return FBusyFlags; }
   TBitmap* GetBackgroundCache() const noexcept { return FBackgroundCache.get(); }
   // The window's cursor: the arrow, or the four-way arrow over a part that moves the window.

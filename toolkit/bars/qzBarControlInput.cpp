@@ -33,6 +33,27 @@
 
 namespace {
 
+// The client-area mouse message a bar window is handling, kept for the length of its handling;
+// the window is only compared, never touched (it may be freed meanwhile).
+struct TCurrentMouseMessage {
+  const TCustomqzBarControl* Window = nullptr;
+  TMessage Message{};
+};
+TCurrentMouseMessage gCurrentMouseMessage;
+
+class TMouseMessageScope {
+ public:
+  TMouseMessageScope(const TCustomqzBarControl* AWindow, const TMessage& AMessage) : FSaved(gCurrentMouseMessage) {
+    if (AMessage.Msg >= WM_MOUSEFIRST && AMessage.Msg <= WM_MBUTTONDBLCLK) gCurrentMouseMessage = {AWindow, AMessage};
+  }
+  ~TMouseMessageScope() { gCurrentMouseMessage = FSaved; }
+  TMouseMessageScope(const TMouseMessageScope&) = delete;
+  TMouseMessageScope& operator=(const TMouseMessageScope&) = delete;
+
+ private:
+  TCurrentMouseMessage FSaved;
+};
+
 // Holds a weak link to a bar window for a step that may free it.
 class TBarGuard {
  public:
@@ -672,8 +693,15 @@ TqzBarCustomEditControl* TCustomqzBarControl::HostingEditControl(HWND AWnd) {
   return nullptr;
 }
 
+bool TCustomqzBarControl::GetCurrentMouseMessage(TMessage& AMessage) const {
+  if (gCurrentMouseMessage.Window != this) return false;
+  AMessage = gCurrentMouseMessage.Message;
+  return true;
+}
+
 void TCustomqzBarControl::WndProc(TMessage& Message) {
   UINT msg = Message.Msg;
+  TMouseMessageScope mouseMessage(this, Message);
   // Outside the active chain the window ignores the mouse while a menu chain is open.
   if (((msg >= 0x00A0 && msg <= 0x00A9) || (msg >= WM_MOUSEFIRST && msg <= 0x020A)) && !IsInActiveChain()) return;
   switch (msg) {

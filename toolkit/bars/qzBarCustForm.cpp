@@ -47,14 +47,19 @@ TqzBarCustomizingForm* gActiveForm = nullptr;
 // it a second time.
 bool gFormDestroying = false;
 
-// Every other manager's bar windows repaint: they show the customizing state of the one open.
+// Every other manager's visible bar windows repaint: they show the customizing state of the one
+// open, double buffered while it lasts.
 void RefreshOtherManagersBars(TqzBarManager* AManager) {
   TqzBarManagerList* managers = BarManagerList();
   for (Integer i = 0; managers && i < managers->GetCount(); ++i) {
     TqzBarManager* other = managers->GetManager(i);
     if (other == AManager) continue;
-    for (Integer k = 0; k < other->GetBars()->GetCount(); ++k)
-      if (TqzBarControl* window = other->GetBars()->GetBar(k)->GetBarControl()) window->RepaintAll();
+    for (Integer k = 0; k < other->GetBars()->GetCount(); ++k) {
+      TqzBarControl* window = other->GetBars()->GetBar(k)->GetBarControl();
+      if (!window || !window->HandleAllocated() || !IsWindowVisible(window->GetHandle())) continue;
+      window->UpdateDoubleBuffered();
+      window->RepaintAll();
+    }
   }
 }
 

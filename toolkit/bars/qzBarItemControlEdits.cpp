@@ -11,6 +11,7 @@
 #include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarHooks.h"
+#include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/editors/kvContainer.h"
 #include "user/Focus.h"
 #include "user/Input.h"
@@ -221,6 +222,12 @@ void TqzBarWinControl::SetInPlaceActive(bool AFlag) {
   HWND window = GetInnerWindow();
   bool hadFocus = window && (GetFocus() == window || IsChild(window, GetFocus()));
   CommitText(manager && manager->GetAlwaysSaveText() && !cancelled);
+  // The form's activation is changing the floating toolbars: the focus goes where the activation
+  // takes it.
+  if (manager && manager->IsSwitchingFloatingBars()) {
+    FPrevFocus = nullptr;
+    return;
+  }
   // The focus goes back only while the editor still holds it: a click into another window has
   // given it where the user wants it, and pulling it back would take it from there.
   HWND target = FPrevFocus;
@@ -341,7 +348,7 @@ void TqzBarWinControl::KillFocus(TMessage& Message) {
   HWND owner = focused;
   if (owner && owner != parent->GetHandle()) {
     owner = ::GetParent(owner);
-    if (owner && !dynamic_cast<TCustomqzBarControl*>(FindControl(owner))) owner = ::GetParent(owner);
+    if (owner && !dynamic_cast<TqzBarControl*>(FindControl(owner))) owner = ::GetParent(owner);
   }
   if (owner == parent->GetHandle()) return;
   HWND window = GetInnerWindow();
@@ -366,8 +373,12 @@ void TqzBarWinControl::MouseMessage(TMessage& Message) {
   TPoint inParent(p.X, p.Y);
   TRect inner = GetInnerRect();
   TRect item = GetItemRect();
+  // The edit area holds the window and its frame; a press on the frame is the editor's.
+  TRect area = inner;
+  if (auto* edit = dynamic_cast<TqzBarCustomEditControl*>(this)) edit->GetEditAreaRect(area);
   // A press on the caption or glyph part belongs to the bar window.
-  if (GetCapture() != window && !PtInRect(&inner, inParent) && PtInRect(&item, inParent)) Message.Msg = 0;
+  if (GetCapture() != window && !PtInRect(&inner, inParent) && !PtInRect(&area, inParent) && PtInRect(&item, inParent))
+    Message.Msg = 0;
 }
 
 void TqzBarWinControl::InnerWndProc(TMessage& Message) {
@@ -474,7 +485,25 @@ void TqzBarWinControl::SelectInBar(bool ASelected, bool& AHandled) {
     return;
   }
   AHandled = true;
-  ForwardPress(true);
+  // The bar window's press beside the edit part goes on to the editor as it came: a double click
+  // stays one (it selects a word there), at its point in the editor.
+  TCustomqzBarControl* parent = GetParent();
+  HWND window = GetInnerWindow();
+  TMessage message{};
+  if (!window || !parent->GetCurrentMouseMessage(message)) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  TRect inner = GetInnerRect();
+  if (PtInRect(&inner, parent->ScreenToClient(TPoint(cursor.X, cursor.Y)))) return;
+  POINT p{PointOf(message.LParam).X, PointOf(message.LParam).Y};
+  MapWindowPoints(parent->GetHandle(), window, &p, 1);
+  SendMessage(window, message.Msg, message.WParam, ParamOf(TPoint(p.X, p.Y)));
+}
+
+// Another manager's bar window may not take the activation from an editor in place (the case of
+// an MDI child's bars beside the main form's does not arise: there are no MDI forms here).
+bool TqzBarWinControl::AllowsActivationOf(TqzBarManager* AManager) {
+  return inherited::AllowsActivationOf(AManager) && AManager == GetBarManager();
 }
 
 // ---- Edit layout ---------------------------------------------------------------------------------

@@ -77,6 +77,7 @@ class TqzBarWinControl : public TqzBarItemControl {
   // A press on the selected control while it edits is the editor's: it stays in place and a press
   // beside the edit part goes on to the hosted window.
   void SelectInBar(bool ASelected, bool& AHandled) override;
+  bool AllowsActivationOf(TqzBarManager* AManager) override;
   bool CountsUse() override { return false; }
   bool HostsWindow() override { return true; }
   bool OwnsWindow(HWND AWnd) override;
@@ -183,6 +184,8 @@ class TqzBarEditControl : public TqzBarCustomEditControl {
   virtual bool PaintsText();
 
   void UserActivate(bool AByMouse) override;
+  // The hosted window paints the edit part itself: the control is never drawn through a buffer.
+  bool CanPaintBuffered() override { return false; }
   bool GetExcludeRect(TRect& R) override;
   void HookWindow() override;
   void UnhookWindow() override;

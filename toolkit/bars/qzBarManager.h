@@ -355,6 +355,9 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // AOtherWindow is the window taking over (nil for none).
   void SetMainFormActive(bool AActive, bool AForceHide, HWND AOtherWindow);
   bool IsMainFormActive() const;
+  // The floating toolbars are being shown or hidden for a change of the active form: an editor
+  // left meanwhile gives the focus back to no one, the activation is under way already.
+  bool IsSwitchingFloatingBars() const;
   // Going inactive closes the manager's menus and ends keyboard navigation, and with
   // HideFloatingBarsWhenInactive (or when forced) hides the floating toolbars when the user went
   // to another form, to another program or to none; coming back shows them unless the form is

@@ -222,6 +222,11 @@ bool TqzBarManager::IsMainFormActive() const {
   return found != Activities().end() && found->second.MainFormActive;
 }
 
+bool TqzBarManager::IsSwitchingFloatingBars() const {
+  auto found = Activities().find(this);
+  return found != Activities().end() && found->second.VisibilityChanging;
+}
+
 void TqzBarManager::UpdateFloatingBarsVisibility(bool AActive, bool AForceHide, HWND AOtherWindow) {
   TWeakRef<TqzBarManager> self(this);
   const bool hides = FHideFloatingBarsWhenInactive || AForceHide;
