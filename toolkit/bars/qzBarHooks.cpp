@@ -128,19 +128,15 @@ TqzBarManager* ManagerUpFrom(HWND AWnd, bool AWantRoot, TqzBarHelperRef& ARoot) 
   return nullptr;
 }
 
-// The manager's focused bar window holds the keyboard in menu mode, also while an item of it edits
-// in place: what is typed there is the editor's, never a shortcut of the bars (the editor hands
-// Alt and F10 on itself).
-bool HoldsKeyboardInMenuMode(TqzBarManager* AManager) { return AManager->GetFocusedBarControl() != nullptr; }
-
 // The manager, or another manager whose owner lies on its form, has a bar window that holds the
-// keyboard in menu mode: that window handles the keys itself.
+// keyboard in menu mode: that window handles the keys itself (what is typed in an item editing in
+// place is the editor's, never a shortcut of the bars; the editor hands Alt and F10 on itself).
 bool AnyManagerOfFormInMenuMode(TqzBarManager* AManager) {
   TCustomForm* form = FormOfBarManager(AManager, 0);
   TqzBarManagerList* list = BarManagerList();
   for (Integer i = 0; i < list->GetCount(); ++i) {
     TqzBarManager* manager = list->GetManager(i);
-    if ((manager == AManager || (form && FormOfBarManager(manager, 0) == form)) && HoldsKeyboardInMenuMode(manager))
+    if ((manager == AManager || (form && FormOfBarManager(manager, 0) == form)) && manager->HasFocusedBarControl())
       return true;
   }
   return false;

@@ -324,6 +324,13 @@ void TqzBar::SetParentComponent(TComponent* Value) {
   }
 }
 
+void TqzBar::SetName(const String& NewName) {
+  if (FNameLocked)
+    FOldName = NewName;
+  else
+    inherited::SetName(NewName);
+}
+
 bool TqzBar::IsManagerLoading() const {
   TqzBarManager* manager = GetBarManager();
   return manager && manager->IsLoading() && !manager->IsSettingUpLoadedBars();

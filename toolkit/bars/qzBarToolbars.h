@@ -326,6 +326,9 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   void SetNotDocking(TqzBarDockingStyles Value);
   String GetOldName() const { return FOldName; }
   void SetOldName(const String& Value) { FOldName = Value; }
+  // While the manager reads an older form's toolbar list the bar keeps its own name: the stored
+  // one goes to OldName.
+  void SetName(const String& NewName) override;
   bool GetOneOnRow() const { return FOneOnRow; }
   // Ignored while the bar windows of its dock site are being destroyed.
   void SetOneOnRow(bool Value);
@@ -356,6 +359,7 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   void Changed();
 
  private:
+  friend class TqzBarManager;
   bool IsManagerLoading() const;
   // A site that belongs to another manager than the bar's.
   bool IsForeignDockControl(TqzDockControl* ASite) const;
@@ -397,6 +401,7 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   bool FMultiLine = false;
   TqzBarDockingStyles FNotDocking;
   String FOldName;
+  bool FNameLocked = false;
   bool FOneOnRow = false;
   bool FRotateWhenVertical = true;
   Integer FRow = 0;
