@@ -496,6 +496,13 @@ void TReader::ReadCollection(TCollection* Collection) {
   ReadCollectionValue(Collection, TakeValue());
 }
 
+void TReader::ReadCollectionItems(const std::function<TPersistent*(Integer)>& AItemFor) {
+  if (NextValue() != vaCollection) Error("Invalid property value");
+  const TFormValue& value = TakeValue();
+  for (size_t i = 0; i < value.CollectionItems.size(); ++i)
+    ReadProperties(AItemFor(static_cast<Integer>(i)), value.CollectionItems[i].Properties);
+}
+
 void TReader::SkipValue() { TakeValue(); }
 
 void ReadComponentFromText(std::string_view Text, TComponent* Root) {

@@ -15,6 +15,7 @@
 // EClassNotFound), with the line number in the message. A property error ("Error reading
 // Button1.Foo: Property Foo does not exist on line 7") can be skipped by an OnError handler.
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -78,6 +79,10 @@ class TReader : public TFiler {
   // Null, True/False, integers, floats and strings.
   Variant ReadVariant();
   void ReadCollection(TCollection* Collection);
+  // A collection value whose items are read into objects the caller gives: AItemFor(i) returns the
+  // object that takes the properties of item i (an older stream that kept components as a
+  // collection).
+  void ReadCollectionItems(const std::function<TPersistent*(Integer)>& AItemFor);
   void SkipValue();
 
   // The owner and parent that components created now get.

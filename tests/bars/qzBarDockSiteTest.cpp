@@ -42,8 +42,9 @@ class PlacedDockSite : public BarManagerOnForm {
     return bar;
   }
   bool Listed(TqzBarManager* AManager, TqzDockControl* ASite) {
-    const auto& sites = AManager->GetPublishedDockSites();
-    return std::find(sites.begin(), sites.end(), ASite) != sites.end();
+    for (Integer i = 0; i < AManager->GetDockControlCount(); ++i)
+      if (AManager->GetDockControl(i) == ASite) return true;
+    return false;
   }
   TqzBarDockControl* site = nullptr;
 };
@@ -333,7 +334,8 @@ TEST_F(PlacedDockSite, SiteAndManagerForgetEachOtherWhicheverGoesFirst) {
   // The site goes: its bar leaves it and the manager's list, and hides with it.
   delete site;
   site = nullptr;
-  EXPECT_TRUE(manager->GetPublishedDockSites().empty());
+  EXPECT_EQ(manager->GetDockControlCount(), 0);
+  EXPECT_EQ(manager->GetDockControl(0), nullptr);
   EXPECT_EQ(bar->GetDockControl(), nullptr);
   EXPECT_FALSE(bar->GetVisible());
   EXPECT_EQ(bar->GetBarControl(), nullptr);
@@ -511,6 +513,53 @@ TEST_F(PlacedDockSite, ToolbarsComeBackWhereTheyWereWhenTheFormRecreatesItsWindo
   EXPECT_EQ(placed->GetBarControl()->GetParent(), site);
   EXPECT_EQ(topSite->GetBarControl()->GetDockingStyle(), dsTop);
   EXPECT_EQ(GetWindow(floating->GetBarControl()->GetHandle(), GW_OWNER), form->GetHandle());
+}
+
+// The form's new window first gives the dock sites theirs, with the toolbars docked there; the
+// floating toolbars come back after them.
+TEST_F(PlacedDockSite, DockedToolbarsComeBackBeforeFloatingOnesWhenTheFormRecreatesItsWindow) {
+  struct TVisibleLog : TObject {
+    std::vector<String> shown;
+    void Visible(TqzBarManager*, TqzBar* ABar) {
+      if (ABar->GetVisible()) shown.push_back(ABar->GetCaption());
+    }
+  } log;
+  TqzBar* floating = AddBar("Floating", 2);
+  floating->SetDockControl(nullptr);
+  floating->SetDockingStyle(dsNone);
+  AddBar("Placed", 2);
+  TqzBar* top = AddBar("Top", 2);
+  top->SetDockControl(nullptr);
+  top->SetDockingStyle(dsTop);
+  Pump();
+  manager->SetOnBarVisibleChange(MakeEvent<&TVisibleLog::Visible>(&log));
+  form->Perform(CM_RECREATEWND, 0, 0);
+  Pump();
+  manager->SetOnBarVisibleChange({});
+  ASSERT_EQ(log.shown.size(), 3u);
+  EXPECT_EQ(log.shown.back(), "Floating");
+}
+
+// Sides taken from or given back to the manager's bars restyle its bar windows as a new style
+// does: a floating toolbar takes a new window, which the program hears of.
+TEST_F(PlacedDockSite, NotDockingRestylesTheBarWindowsAsAStyleDoes) {
+  struct TVisibleLog : TObject {
+    std::vector<String> events;
+    void Visible(TqzBarManager*, TqzBar* ABar) { events.push_back(ABar->GetVisible() ? "shown" : "hidden"); }
+  } log;
+  TqzBar* floating = AddBar("Floating", 2);
+  floating->SetDockControl(nullptr);
+  floating->SetDockingStyle(dsNone);
+  Pump();
+  TqzBarDockingStyles notLeft;
+  notLeft.Include(dsLeft);
+  manager->SetOnBarVisibleChange(MakeEvent<&TVisibleLog::Visible>(&log));
+  // The same sides again change nothing.
+  manager->SetNotDocking(notLeft);
+  manager->SetNotDocking(notLeft);
+  manager->SetOnBarVisibleChange({});
+  EXPECT_EQ(log.events, (std::vector<String>{"hidden", "shown"}));
+  EXPECT_TRUE(floating->GetVisible());
 }
 
 // A toolbar whose window goes with the form's is hidden, and the program hears of it. One that the

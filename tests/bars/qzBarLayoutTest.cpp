@@ -473,7 +473,8 @@ TEST_F(LayoutRoundTrip, TheFormsBarsLinksAndKeysComeBackFromAnIniFile) {
   EXPECT_EQ(Describe(SubLinks(fresh)), "Recent Open Line");
   // Saved again, the layout has the same sections, keys and values (the place of a hidden link in
   // the recent-use order aside: it goes to the end of that order when hidden again). The new
-  // toolbar, made as not one on its row, is read back alone in its row: it is one on it now.
+  // toolbar went into a row of its own of the form's top site, which had its window with the
+  // form's: it is stored as one on its row.
   fresh->SaveToIniFile(dir.File("again.ini"));
   auto withoutRecentIndexes = [](String AText) {
     for (size_t at; (at = AText.find("RecentIndex=")) != String::npos;) AText.erase(at, AText.find('\n', at) - at + 1);
@@ -482,9 +483,7 @@ TEST_F(LayoutRoundTrip, TheFormsBarsLinksAndKeysComeBackFromAnIniFile) {
   String saved = withoutRecentIndexes(dir.Read("user.ini"));
   const size_t ownAt = saved.find("[MainForm.BarManager1.Bar2]");
   ASSERT_NE(ownAt, String::npos) << saved;
-  const size_t oneAt = saved.find("OneOnRow=0\n", ownAt);
-  ASSERT_NE(oneAt, String::npos) << saved;
-  saved.replace(oneAt, 10, "OneOnRow=1");
+  EXPECT_NE(saved.find("OneOnRow=1\n", ownAt), String::npos) << saved;
   EXPECT_EQ(withoutRecentIndexes(dir.Read("again.ini")), saved);
   EXPECT_TRUE(Bar(fresh, 2)->GetOneOnRow());
 }

@@ -5,6 +5,7 @@
 #include "rtl/ClassRegistry.h"
 #include "rtl/Math.h"
 #include "rtl/Reader.h"
+#include "rtl/SysUtils.h"
 #include "rtl/Writer.h"
 #include "toolkit/bars/qzBar.h"
 #include "vcl/ExtCtrls.h"
@@ -302,6 +303,62 @@ TEST_F(BarManager, ManagersServeTheControlsInsideTheirOwner) {
   EXPECT_FALSE(ManagerOwnsControl(manager, other));
   EXPECT_EQ(ManagerServingComponent(other), nullptr);
   delete other;
+}
+
+// The form kinds above the owner's window: a form placed inside another is the nearest form, the
+// outer one the main form (and, without MDI children, the top form).
+TEST_F(BarManager, TheFormsAboveTheOwnerAreFoundByKind) {
+  auto* inner = new TForm(form, 0);
+  inner->SetParent(form);
+  auto* manager = new TqzBarManager(inner);
+  EXPECT_EQ(manager->GetParentForm(), inner);
+  EXPECT_EQ(manager->GetMainForm(), form);
+  EXPECT_EQ(manager->GetMDIChildOrTopForm(), form);
+}
+
+// Older forms kept the toolbars as the manager's "Bars" list: each entry fills the bar of its place
+// or a new one, which keeps its own name and the stored one as OldName.
+TEST_F(BarManager, AnOlderFormsToolbarListIsRead) {
+  const char* kText =
+      "object Form1: TForm\n"
+      "  object BarManager1: TqzBarManager\n"
+      "    Bars = <\n"
+      "      item\n"
+      "        Name = 'OldTools'\n"
+      "        Caption = 'Tools'\n"
+      "        DockingStyle = dsTop\n"
+      "        Visible = True\n"
+      "      end\n"
+      "      item\n"
+      "        Name = 'OldStatus'\n"
+      "        Caption = 'Status'\n"
+      "        DockingStyle = dsBottom\n"
+      "      end>\n"
+      "  end\n"
+      "end\n";
+  ReadComponentFromText(kText, form);
+  auto* read = dynamic_cast<TqzBarManager*>(form->FindComponent("BarManager1"));
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->GetBars()->GetCount(), 2);
+  struct Case {
+    const char *caption, *oldName;
+    TqzBarDockingStyle style;
+    bool visible;
+  };
+  const Case kCases[] = {{"Tools", "OldTools", dsTop, true}, {"Status", "OldStatus", dsBottom, false}};
+  for (Integer i = 0; i < 2; ++i) {
+    SCOPED_TRACE(kCases[i].caption);
+    TqzBar* bar = read->GetBars()->GetBar(i);
+    EXPECT_EQ(bar->GetCaption(), kCases[i].caption);
+    EXPECT_EQ(bar->GetOldName(), kCases[i].oldName);
+    EXPECT_EQ(bar->GetName(), "BarManager1Bar" + IntToStr(i + 1));
+    EXPECT_EQ(bar->GetDockingStyle(), kCases[i].style);
+    EXPECT_EQ(bar->GetVisible(), kCases[i].visible);
+  }
+  // The list is only read: the form writes the bars as its components.
+  String text = WriteComponentToText(form);
+  EXPECT_EQ(text.find("Bars = <"), String::npos) << text;
+  EXPECT_NE(text.find("OldName = 'OldTools'"), String::npos) << text;
 }
 
 TEST_F(BarManager, SettingsStreamWithTheForm) {

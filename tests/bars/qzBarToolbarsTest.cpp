@@ -122,6 +122,26 @@ TEST_F(Toolbars, SettersCorrectWhatCannotStand) {
 }
 
 // A bar may be dragged unless its own NotDocking or the manager's refuses every place.
+// While a bar updates, its new floating place moves the window once, at the end.
+TEST_F(Toolbars, AnUpdatingBarMovesItsWindowOnceItsUpdateEnds) {
+  TqzBar* bar = AddBar("Floating");
+  bar->SetFloatLeft(40);
+  bar->SetFloatTop(30);
+  bar->SetVisible(true);
+  TqzBarControl* window = bar->GetBarControl();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->GetLeft(), 40);
+  bar->Updating();
+  bar->SetFloatLeft(200);
+  bar->SetFloatTop(150);
+  EXPECT_EQ(bar->GetFloatLeft(), 200);
+  EXPECT_EQ(window->GetLeft(), 40);
+  EXPECT_EQ(window->GetTop(), 30);
+  bar->Updated();
+  EXPECT_EQ(window->GetLeft(), 200);
+  EXPECT_EQ(window->GetTop(), 150);
+}
+
 TEST_F(Toolbars, ABarDocksUnlessItsOwnOrTheManagersNotDockingRefusesEveryPlace) {
   TqzBar* bar = AddBar("Tools");
   TqzBarDockingStyles all, sides, floating;

@@ -770,7 +770,7 @@ void TqzDockControl::CreateWnd() {
   inherited::CreateWnd();
   // The bars whose windows went with the site's last window come back, the windows that waited
   // for the site get theirs now and the rows are laid out.
-  if (FBarManager) FBarManager->RestoreBarsOfDockSite(this);
+  if (FBarManager) FBarManager->ShowWaitingBars(this);
   RebuildRows();
 }
 

@@ -456,9 +456,27 @@ void TqzBarManager::SetDockControlHeight(TqzBarDockingStyle AStyle, Integer Valu
 
 void TqzBarManager::DefineProperties(TFiler* Filer) {
   inherited::DefineProperties(Filer);
+  // Older forms kept the toolbars as a collection of the manager; they are only read.
+  Filer->DefineProperty("Bars", [this](TReader* R) { ReadBars(R); }, nullptr, false);
   Filer->DefineProperty(
       "DockControlHeights", [this](TReader* R) { ReadDockControlHeights(R); },
       [this](TWriter* W) { WriteDockControlHeights(W); }, true);
+}
+
+void TqzBarManager::ReadBars(TReader* Reader) {
+  std::vector<TqzBar*> read;
+  try {
+    Reader->ReadCollectionItems([this, &read](Integer AIndex) {
+      TqzBar* bar = AIndex < FBars->GetCount() ? FBars->GetBar(AIndex) : FBars->AddBar();
+      bar->FNameLocked = true;
+      read.push_back(bar);
+      return bar;
+    });
+  } catch (...) {
+    for (TqzBar* bar : read) bar->FNameLocked = false;
+    throw;
+  }
+  for (TqzBar* bar : read) bar->FNameLocked = false;
 }
 
 void TqzBarManager::WriteDockControlHeights(TWriter* Writer) {

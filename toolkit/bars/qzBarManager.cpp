@@ -667,10 +667,20 @@ TqzBarManager* ManagerServingComponent(TComponent* AComponent) {
   return nullptr;
 }
 
-TCustomForm* TqzBarManager::GetMainForm() { return FormOfBarManager(this, 0); }
-
 TCustomForm* FormOfBarManager(TqzBarManager* AManager, Integer AFormKind) {
   return AManager ? FormAboveControl(AManager->GetOwnerControl(), AFormKind) : nullptr;
+}
+
+TCustomForm* TqzBarManager::GetMainForm() { return FormOfBarManager(this, 0); }
+
+TCustomForm* TqzBarManager::GetMDIChildOrTopForm() { return FormOfBarManager(this, 1); }
+
+// The nearest form around the owner, found through the parents as its window would be: asking
+// must not make the owner's window (the bars ask while the form is still being built).
+TCustomForm* TqzBarManager::GetParentForm() {
+  for (TControl* control = GetOwnerControl(); control; control = control->GetParent())
+    if (auto* form = dynamic_cast<TCustomForm*>(control)) return form;
+  return nullptr;
 }
 
 bool IsManagerOwnerWindow(TqzBarManager* AManager, HWND AWnd) {

@@ -105,7 +105,9 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   void AddPopupMenu(TqzBarCustomPopupMenu* AMenu);
   void RemovePopupMenu(TqzBarCustomPopupMenu* AMenu);
   // The dock sites a form designer placed for this manager (its own side sites are its bars').
-  const std::vector<TqzDockControl*>& GetPublishedDockSites() const noexcept { return FPublishedDockSites; }
+  Integer GetDockControlCount() const noexcept { return static_cast<Integer>(FPublishedDockSites.size()); }
+  // nullptr out of range.
+  TqzDockControl* GetDockControl(Integer Index) const;
   // A placed dock site registers; one that goes (or serves another manager) leaves, and every bar
   // docked there or remembering it forgets it.
   void AddDockControl(TqzDockControl* ASite);
@@ -126,8 +128,10 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // A bar hidden or gone meanwhile stays as it is.
   void ForgetRestorableBar(TqzBar* ABar);
   bool IsRestorableBar(TqzBar* ABar) const;
-  void RestoreBarsOfDockSite(TqzDockControl* ASite);
-  // The owner window is back: the floating bars, and those whose dock sites have windows already.
+  // The site has its window: the waiting bars docked there show again.
+  void ShowWaitingBars(TqzDockControl* ASite);
+  // The owner window is back: the dock sites that should show get their windows (and with them
+  // their waiting bars), then the floating bars come back.
   void RestoreBarsOfOwner();
 
   TqzBarImageOptions* GetImageOptions() const { return FImageOptions.get(); }
@@ -281,10 +285,11 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // NotDocking; at a manager's own side (or without site) not at one of the manager's NotDocking;
   // a site placed on the form decides itself. OnDocking has the last word.
   virtual bool QueryDocking(TqzBar* ABar, TqzBarDockingStyle AStyle, TqzDockControl* ASite);
-  // The form that holds the manager's owner window.
-  TCustomForm* GetParentForm();
-  // The top-level form the owner window lies on.
+  // The forms above the owner's window (it is made when missing): the top-level form, the nearest
+  // MDI child (else the top-level form) and the nearest form of any kind.
   TCustomForm* GetMainForm();
+  TCustomForm* GetMDIChildOrTopForm();
+  TCustomForm* GetParentForm();
   // Customizing undoes every merge and restores them afterwards; switching it on opens the
   // customizing form (refused while one is open), switching it off closes it.
   void SetIsCustomizing(bool Value);
@@ -486,7 +491,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   String GetIniFileName() const { return FIniFileName; }
   void SetIniFileName(const String& Value) { FIniFileName = Value; }
   TqzBarDockingStyles GetNotDocking() const { return FNotDocking; }
-  void SetNotDocking(TqzBarDockingStyles Value) { FNotDocking = Value; }
+  // The sides allowed decide the painter's docking frames, as a new style does.
+  void SetNotDocking(TqzBarDockingStyles Value);
   String GetRegistryPath() const { return FRegistryPath; }
   void SetRegistryPath(const String& Value) { FRegistryPath = NormalizeRegistryPath(Value); }
   bool GetShowCloseButton() const { return FShowCloseButton; }
@@ -573,6 +579,8 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   void SetMainMenuBar(TqzBar* ABar) { FMainMenuBar = ABar; }
   // Sets a category's ItemsVisible now, loading or not.
   void ApplyCategoryItemsVisible(Integer Index, TqzBarItemVisible Value);
+  // Each entry of the old toolbar list goes into the bar of its place, or a new one.
+  void ReadBars(TReader* Reader);
   void ReadDockControlHeights(TReader* Reader);
   void WriteDockControlHeights(TWriter* Writer);
   // A switch of the system's visual style.

@@ -53,6 +53,13 @@ void TqzBarManager::SetStyle(TqzBarManagerStyle Value) {
   StyleChanged();
 }
 
+void TqzBarManager::SetNotDocking(TqzBarDockingStyles Value) {
+  if (FNotDocking == Value) return;
+  FNotDocking = Value;
+  FDefaultPainter.reset();
+  StyleChanged();
+}
+
 void TqzBarManager::AssignStyleToLookAndFeel(TkvLookAndFeel* ALookAndFeel) const {
   if (!ALookAndFeel) return;
   switch (FStyle) {

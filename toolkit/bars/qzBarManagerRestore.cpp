@@ -29,13 +29,15 @@ bool TqzBarManager::IsRestorableBar(TqzBar* ABar) const {
   return FRestorableBars && std::find(FRestorableBars->begin(), FRestorableBars->end(), ABar) != FRestorableBars->end();
 }
 
-void TqzBarManager::RestoreBarsOfDockSite(TqzDockControl* ASite) {
+void TqzBarManager::ShowWaitingBars(TqzDockControl* ASite) {
   RestoreRecordedBars([ASite](TqzBar* ABar) {
     return ABar->GetDockingStyle() != dsNone && ABar->GetEffectiveDockControl() == ASite;
   });
 }
 
 void TqzBarManager::RestoreBarsOfOwner() {
+  for (TqzDockControl* site : GetDockSites())
+    if (site->GetVisible() && !site->HandleAllocated()) site->HandleNeeded();
   RestoreRecordedBars([](TqzBar* ABar) {
     TqzDockControl* site = ABar->GetEffectiveDockControl();
     return !site || site->HandleAllocated();

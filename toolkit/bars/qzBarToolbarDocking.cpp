@@ -234,6 +234,10 @@ void TqzBarManager::AddDockControl(TqzDockControl* ASite) {
     FPublishedDockSites.push_back(ASite);
 }
 
+TqzDockControl* TqzBarManager::GetDockControl(Integer Index) const {
+  return Index >= 0 && Index < GetDockControlCount() ? FPublishedDockSites[Index] : nullptr;
+}
+
 void TqzBarManager::RemoveDockControl(TqzDockControl* ASite) {
   // The bars in the site hide: their windows would stay where the manager no longer serves.
   std::vector<TqzBar*> inSite;
@@ -266,10 +270,6 @@ bool TqzBarManager::QueryDocking(TqzBar* ABar, TqzBarDockingStyle AStyle, TqzDoc
   return allowed;
 }
 
-TCustomForm* TqzBarManager::GetParentForm() {
-  TWinControl* owner = GetOwnerControl();
-  return owner ? ::GetParentForm(owner) : nullptr;
-}
 
 // ---- The manager's dock sites ----------------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 // Toolbars: the bar definitions of a manager, their collection and caption buttons, and the
 // manager's toolbar operations.
 
+#include <utility>
+
 #include "rtl/ColorIdents.h"
 #include "rtl/SysUtils.h"
 #include "user/Rects.h"
@@ -324,6 +326,13 @@ void TqzBar::SetParentComponent(TComponent* Value) {
   }
 }
 
+void TqzBar::SetName(const String& NewName) {
+  if (FNameLocked)
+    FOldName = NewName;
+  else
+    inherited::SetName(NewName);
+}
+
 bool TqzBar::IsManagerLoading() const {
   TqzBarManager* manager = GetBarManager();
   return manager && manager->IsLoading() && !manager->IsSettingUpLoadedBars();
@@ -503,37 +512,50 @@ void TqzBar::SetDockedDockingStyle(TqzBarDockingStyle Value) {
 void TqzBar::SetDockedLeft(Integer Value) {
   FDockedLeft = std::max<Integer>(Value, 0);
   Changed();
-  UpdateControlPosition();
+  RepositionBarControl();
 }
 
 void TqzBar::SetDockedTop(Integer Value) {
   FDockedTop = std::max<Integer>(Value, 0);
   Changed();
-  UpdateControlPosition();
+  RepositionBarControl();
 }
 
 void TqzBar::SetFloatLeft(Integer Value) {
   FFloatLeft = Value;
   Changed();
-  UpdateControlPosition();
+  RepositionBarControl();
 }
 
 void TqzBar::SetFloatTop(Integer Value) {
   FFloatTop = Value;
   Changed();
-  UpdateControlPosition();
+  RepositionBarControl();
 }
 
 void TqzBar::SetFloatClientWidth(Integer Value) {
   FFloatClientWidth = Value;
   Changed();
-  UpdateControlPosition();
+  RepositionBarControl();
 }
 
 void TqzBar::SetFloatClientHeight(Integer Value) {
   FFloatClientHeight = Value;
   Changed();
+  RepositionBarControl();
+}
+
+void TqzBar::RepositionBarControl() {
+  if (GetComponentState().Contains(csUpdating)) {
+    FRepositionDue = true;
+    return;
+  }
   UpdateControlPosition();
+}
+
+void TqzBar::Updated() {
+  inherited::Updated();
+  if (std::exchange(FRepositionDue, false)) UpdateControlPosition();
 }
 
 void TqzBar::SetHidden(bool Value) {

@@ -326,6 +326,13 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   void SetNotDocking(TqzBarDockingStyles Value);
   String GetOldName() const { return FOldName; }
   void SetOldName(const String& Value) { FOldName = Value; }
+  // While the manager reads an older form's toolbar list the bar keeps its own name: the stored
+  // one goes to OldName.
+  void SetName(const String& NewName) override;
+  // While the bar updates, its window keeps its place; at the end it takes the place the bar was
+  // given meanwhile.
+  void Updating() override { inherited::Updating(); }
+  void Updated() override;
   bool GetOneOnRow() const { return FOneOnRow; }
   // Ignored while the bar windows of its dock site are being destroyed.
   void SetOneOnRow(bool Value);
@@ -356,6 +363,7 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   void Changed();
 
  private:
+  friend class TqzBarManager;
   bool IsManagerLoading() const;
   // A site that belongs to another manager than the bar's.
   bool IsForeignDockControl(TqzDockControl* ASite) const;
@@ -366,6 +374,9 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   void GlyphChanged(TObject* Sender);
   void UpdateEditFont();
   void FireDockingStyleChange();
+  // A new docked or floating place moves the window at once, or, while the bar is updating, once
+  // at the end.
+  void RepositionBarControl();
   // Into row AIndex of the site: a row beyond the last is appended (all missing ones while the
   // manager is update-locked or applies loaded values).
   void MoveToRow(TqzDockControl* ASite, Integer AIndex);
@@ -397,6 +408,8 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   bool FMultiLine = false;
   TqzBarDockingStyles FNotDocking;
   String FOldName;
+  bool FNameLocked = false;
+  bool FRepositionDue = false;
   bool FOneOnRow = false;
   bool FRotateWhenVertical = true;
   Integer FRow = 0;
