@@ -7,6 +7,7 @@
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
+#include "vcl/StdCtrls.h"
 
 // A toolkit user's helper: the context menu of its windows hides nothing.
 class TOfferAllDesignHelper : public TCustomqzBarControlDesignHelper {
@@ -234,6 +235,15 @@ TEST_F(DesignController, DeleteFreesTheSelectedLinkAndLeavesTheKeyUnhandled) {
   SetFocus(nullptr);
   EXPECT_FALSE(controller->DeleteSelection(false, true));
   EXPECT_EQ(Links()->GetCount(), 2);
+  // A control inside the window keeps Del (and Esc) for itself: typing in it deletes nothing.
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->HandleNeeded();
+  SetFocus(edit->GetHandle());
+  EXPECT_FALSE(controller->DeleteSelection(false, true));
+  EXPECT_EQ(Links()->GetCount(), 2);
+  EXPECT_FALSE(controller->SelectParentOfSelection());
+  EXPECT_EQ(manager->GetSelectedLink(), link);
   SetFocus(form->GetHandle());
   EXPECT_FALSE(controller->DeleteSelection(false, true));
   EXPECT_EQ(Links()->GetCount(), 1);
