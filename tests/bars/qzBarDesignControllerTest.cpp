@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "BarsTestSupport.h"
 #include "toolkit/bars/qzBarApplicationMenuControl.h"
 #include "toolkit/bars/qzBarControlEditors.h"
@@ -172,6 +174,37 @@ TEST_F(DesignController, TheManagerKeepsItsRunTimeSelectionAlive) {
   EXPECT_EQ(manager->GetDesigner(), alive.Get());
   manager->SetDesigner(nullptr);
   EXPECT_EQ(alive.Get(), nullptr);
+}
+
+// A toolkit user's designer that lists objects it does not (or no longer) report as selected.
+class TListingDesigner : public TInterfacedObject, public virtual IqzBarDesigner {
+ public:
+  bool CanDeleteComponent(TComponent*) override { return true; }
+  void GetSelection(TList* AList) override {
+    for (TPersistent* object : listed) AList->Add(object);
+  }
+  bool QuerySelectionState(TPersistent* AObject) override { return AObject == reported; }
+  bool HoldsSelectedComponent(TPersistent* AObject) override { return AObject == reported; }
+  void SelectDesignComponent(TPersistent*, Integer) override {}
+  void SetSelection(TList*) override {}
+  std::vector<TPersistent*> listed;
+  TPersistent* reported = nullptr;
+};
+
+// Single and complex selections are judged on everything the designer lists.
+TEST_F(DesignController, SingleAndComplexSelectionsReadTheDesignersWholeSelection) {
+  TInterfacePtr<TListingDesigner> designer(new TListingDesigner());
+  manager->SetDesigner(designer.Get());
+  TqzBarItem* shared = manager->AddItem(TqzBarButton::ClassInfo());
+  Links()->AddLinkForItem(shared);
+  Links()->AddLinkForItem(shared);
+  TqzBarItem* single = manager->AddItem(TqzBarButton::ClassInfo());
+  designer->listed = {single, shared};
+  designer->reported = single;
+  TqzBarDesignController* controller = DesignControllerInstance();
+  EXPECT_FALSE(controller->SelectionIsSingle(manager));
+  EXPECT_TRUE(controller->SelectionIsComplex(manager)) << "the item with two links is listed";
+  manager->SetDesigner(nullptr);
 }
 
 TEST_F(DesignController, TheRunTimeSelectionHoldsOneBarAndOneItem) {

@@ -225,9 +225,10 @@ class TqzBarDesignController : public TkvDesignController {
   bool IsCustomizingTarget(TObject* AObject) const;
   // The customizing link is one of the item's links.
   bool IsCustomizingLinkOf(TqzBarItem* AItem) const;
-  // Exactly one of the manager's selected objects is a bar object.
+  // Exactly one of the objects the manager's designer lists as selected is a bar object.
   bool SelectionIsSingle(TqzBarManager* AManager) const;
-  // One of the manager's selected objects is shown in several places (an item with more links).
+  // One of the objects the manager's designer lists as selected is shown in several places (an
+  // item with more links).
   bool SelectionIsComplex(TqzBarManager* AManager) const;
   // Whether a selected object is drawn as the selection that commands work on (a solid frame)
   // rather than as one more selected object (a dotted frame): the last one selected.
