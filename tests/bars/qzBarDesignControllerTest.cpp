@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "BarsTestSupport.h"
 #include "toolkit/bars/qzBarApplicationMenuControl.h"
 #include "toolkit/bars/qzBarControlEditors.h"
@@ -7,6 +9,7 @@
 #include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
+#include "vcl/StdCtrls.h"
 
 // A toolkit user's helper: the context menu of its windows hides nothing.
 class TOfferAllDesignHelper : public TCustomqzBarControlDesignHelper {
@@ -173,6 +176,37 @@ TEST_F(DesignController, TheManagerKeepsItsRunTimeSelectionAlive) {
   EXPECT_EQ(alive.Get(), nullptr);
 }
 
+// A toolkit user's designer that lists objects it does not (or no longer) report as selected.
+class TListingDesigner : public TInterfacedObject, public virtual IqzBarDesigner {
+ public:
+  bool CanDeleteComponent(TComponent*) override { return true; }
+  void GetSelection(TList* AList) override {
+    for (TPersistent* object : listed) AList->Add(object);
+  }
+  bool QuerySelectionState(TPersistent* AObject) override { return AObject == reported; }
+  bool HoldsSelectedComponent(TPersistent* AObject) override { return AObject == reported; }
+  void SelectDesignComponent(TPersistent*, Integer) override {}
+  void SetSelection(TList*) override {}
+  std::vector<TPersistent*> listed;
+  TPersistent* reported = nullptr;
+};
+
+// Single and complex selections are judged on everything the designer lists.
+TEST_F(DesignController, SingleAndComplexSelectionsReadTheDesignersWholeSelection) {
+  TInterfacePtr<TListingDesigner> designer(new TListingDesigner());
+  manager->SetDesigner(designer.Get());
+  TqzBarItem* shared = manager->AddItem(TqzBarButton::ClassInfo());
+  Links()->AddLinkForItem(shared);
+  Links()->AddLinkForItem(shared);
+  TqzBarItem* single = manager->AddItem(TqzBarButton::ClassInfo());
+  designer->listed = {single, shared};
+  designer->reported = single;
+  TqzBarDesignController* controller = DesignControllerInstance();
+  EXPECT_FALSE(controller->SelectionIsSingle(manager));
+  EXPECT_TRUE(controller->SelectionIsComplex(manager)) << "the item with two links is listed";
+  manager->SetDesigner(nullptr);
+}
+
 TEST_F(DesignController, TheRunTimeSelectionHoldsOneBarAndOneItem) {
   TInterfacePtr<TqzBarRunTimeSelectionController> selection(new TqzBarRunTimeSelectionController());
   TChangeLog log;
@@ -234,6 +268,15 @@ TEST_F(DesignController, DeleteFreesTheSelectedLinkAndLeavesTheKeyUnhandled) {
   SetFocus(nullptr);
   EXPECT_FALSE(controller->DeleteSelection(false, true));
   EXPECT_EQ(Links()->GetCount(), 2);
+  // A control inside the window keeps Del (and Esc) for itself: typing in it deletes nothing.
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->HandleNeeded();
+  SetFocus(edit->GetHandle());
+  EXPECT_FALSE(controller->DeleteSelection(false, true));
+  EXPECT_EQ(Links()->GetCount(), 2);
+  EXPECT_FALSE(controller->SelectParentOfSelection());
+  EXPECT_EQ(manager->GetSelectedLink(), link);
   SetFocus(form->GetHandle());
   EXPECT_FALSE(controller->DeleteSelection(false, true));
   EXPECT_EQ(Links()->GetCount(), 1);

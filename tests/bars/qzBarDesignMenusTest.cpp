@@ -164,6 +164,11 @@ TEST_F(DesignMenus, ALinkIsDeletedFromItsContextMenuWhileCustomizing) {
   EXPECT_EQ(Link(0)->GetCaption(), "A0");
   EXPECT_EQ(Link(1)->GetCaption(), "A2");
   EXPECT_EQ(controller->GetCustomizingLink(), nullptr);
+  // The toolbar's links outlive the link the menu was built for: a new command goes at their end.
+  EXPECT_EQ(controller->GetCustomizingLinks(), a->GetItemLinks());
+  TqzBarItemLink* added = controller->AddNewItemLink(TqzBarButton::ClassInfo());
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->GetIndex(), 2);
 }
 
 TEST_F(DesignMenus, TheContextMenuEntriesChangeTheLink) {

@@ -203,7 +203,8 @@ TqzBarItemLink* TqzBarDesignController::AddNewItemLink(TClassOf<TqzBarItem> AIte
       delete item;
       throw;
     }
-    links->MoveLink(link->GetIndex(), FCustomizingLink.Get()->GetIndex() + 1);
+    TqzBarItemLink* customizing = FCustomizingLink.Get();
+    if (customizing && customizing->GetLinks() == links) links->MoveLink(link->GetIndex(), customizing->GetIndex() + 1);
   } catch (...) {
     links->EndUpdate();
     items->EndUpdate();
@@ -287,7 +288,7 @@ bool TqzBarDesignController::IsCustomizingLinkOf(TqzBarItem* AItem) const {
 
 bool TqzBarDesignController::SelectionIsSingle(TqzBarManager* AManager) const {
   TList selected;
-  AManager->CollectSelectedObjects(&selected);
+  AManager->CollectDesignerSelection(&selected);
   Integer count = 0;
   for (Integer i = 0; i < selected.GetCount(); ++i)
     if (dynamic_cast<IqzBarSelectableItem*>(static_cast<TObject*>(selected.GetItems(i)))) ++count;
@@ -296,7 +297,7 @@ bool TqzBarDesignController::SelectionIsSingle(TqzBarManager* AManager) const {
 
 bool TqzBarDesignController::SelectionIsComplex(TqzBarManager* AManager) const {
   TList selected;
-  AManager->CollectSelectedObjects(&selected);
+  AManager->CollectDesignerSelection(&selected);
   for (Integer i = 0; i < selected.GetCount(); ++i)
     if (auto* object = dynamic_cast<IqzBarSelectableItem*>(static_cast<TObject*>(selected.GetItems(i))))
       if (object->IsShownInSeveralPlaces() != 0) return true;
@@ -317,20 +318,24 @@ TqzBarManager* TqzBarDesignController::FindSelectionManager() const {
   return nullptr;
 }
 
-bool TqzBarDesignController::FocusIsInOwnerWindow(TqzBarManager* AManager) {
+bool TqzBarDesignController::FocusIsOnOwnerWindow(TqzBarManager* AManager) {
   TWinControl* owner = AManager->GetOwnerControl();
   if (!owner || !owner->HandleAllocated()) return false;
-  HWND target = owner->GetHandle();
-  for (HWND wnd = GetFocus(); wnd; wnd = ::GetParent(wnd)) {
-    if (wnd == target) return true;
-    if (!(GetWindowLong(wnd, GWL_STYLE) & WS_CHILD)) break;
+  // The focus is on the owner window or on a window the owner lies in; a control inside the
+  // owner (an edit the user types in) keeps Del and Esc for itself.
+  HWND focus = GetFocus();
+  HWND wnd = owner->GetHandle();
+  if (focus == wnd) return true;
+  while (wnd && (GetWindowLong(wnd, GWL_STYLE) & WS_CHILD)) {
+    wnd = ::GetParent(wnd);
+    if (wnd && focus == wnd) return true;
   }
   return false;
 }
 
 bool TqzBarDesignController::DeleteSelection(bool, bool AFocusTest) {
   TqzBarManager* manager = FindSelectionManager();
-  if (!manager || (AFocusTest && !FocusIsInOwnerWindow(manager))) return false;
+  if (!manager || (AFocusTest && !FocusIsOnOwnerWindow(manager))) return false;
   // Outside a form designer the selected link goes, and the key stays unhandled.
   if (TqzBarItemLink* link = manager->GetSelectedLink()) delete link;
   return false;
@@ -338,7 +343,7 @@ bool TqzBarDesignController::DeleteSelection(bool, bool AFocusTest) {
 
 bool TqzBarDesignController::SelectParentOfSelection() {
   TqzBarManager* manager = FindSelectionManager();
-  if (!manager || !FocusIsInOwnerWindow(manager)) return false;
+  if (!manager || !FocusIsOnOwnerWindow(manager)) return false;
   TList selected;
   manager->CollectSelectedObjects(&selected);
   if (selected.GetCount() == 0) return false;

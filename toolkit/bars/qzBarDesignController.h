@@ -171,7 +171,8 @@ class TqzBarDesignController : public TkvDesignController {
   void SetCustomizingPopupTopmost(bool AOn);
 
   // ---- Customizing link: the link the last customizing popup was built for, its bar window
-  // (while the popup is open) and that window's links.
+  // (while the popup is open) and the links of the window the last link context menu was
+  // opened for.
   TqzBarItemLink* GetCustomizingLink() const { return FCustomizingLink.Get(); }
   TCustomqzBarControl* GetCustomizingBarControl() const;
   TqzBarItemLinks* GetCustomizingLinks() const;
@@ -179,9 +180,10 @@ class TqzBarDesignController : public TkvDesignController {
   void FreeCustomizingLink();
   void FreeCustomizingLinkItem();
 
-  // A link of a new item of the class, placed right after the customizing link in the
-  // customizing links: the item is owned by the manager's owner, in the "Default" category, with
-  // a unique name and the class's default caption. Nil without customizing links.
+  // A link of a new item of the class in the customizing links, placed right after the
+  // customizing link when that is one of them: the item is owned by the manager's owner, in the
+  // "Default" category, with a unique name and the class's default caption. Nil without
+  // customizing links.
   TqzBarItemLink* AddNewItemLink(TClassOf<TqzBarItem> AItemClass);
 
   // ---- Design helpers and link-list editors.
@@ -213,7 +215,7 @@ class TqzBarDesignController : public TkvDesignController {
 
   // Del: frees the manager's selected link. Only a form designer's deletion counts as handling
   // the key, so the answer here is always false. With the focus test only while the keyboard
-  // focus is in the manager's owner window or one of the windows it lies in.
+  // focus is on the manager's owner window or one of the windows it lies in.
   bool DeleteSelection(bool AWithItems, bool AFocusTest);
   // Esc: the last selected object selects its parent; its answer.
   bool SelectParentOfSelection();
@@ -223,9 +225,10 @@ class TqzBarDesignController : public TkvDesignController {
   bool IsCustomizingTarget(TObject* AObject) const;
   // The customizing link is one of the item's links.
   bool IsCustomizingLinkOf(TqzBarItem* AItem) const;
-  // Exactly one of the manager's selected objects is a bar object.
+  // Exactly one of the objects the manager's designer lists as selected is a bar object.
   bool SelectionIsSingle(TqzBarManager* AManager) const;
-  // One of the manager's selected objects is shown in several places (an item with more links).
+  // One of the objects the manager's designer lists as selected is shown in several places (an
+  // item with more links).
   bool SelectionIsComplex(TqzBarManager* AManager) const;
   // Whether a selected object is drawn as the selection that commands work on (a solid frame)
   // rather than as one more selected object (a dotted frame): the last one selected.
@@ -235,7 +238,7 @@ class TqzBarDesignController : public TkvDesignController {
   // The manager whose selection Del and Esc work on: the last selected item's, else the first
   // live manager with a selected bar object.
   TqzBarManager* FindSelectionManager() const;
-  static bool FocusIsInOwnerWindow(TqzBarManager* AManager);
+  static bool FocusIsOnOwnerWindow(TqzBarManager* AManager);
   void ToolbarEntryClick(TObject* Sender);
   void CustomizeClick(TObject* Sender);
   // A last selected component that goes is forgotten.
@@ -288,6 +291,8 @@ class TqzBarDesignController : public TkvDesignController {
   TWeakRef<TqzBarCustomizingPopup> FCustomizingPopup;
   TWeakRef<TqzBarToolbarsPopup> FToolbarsPopup;
   TWeakRef<TqzBarItemLink> FCustomizingLink;
+  // The links of the window the link context menu was opened for: they outlive the link.
+  TWeakRef<TqzBarItemLinks> FCustomizingLinks;
   TWeakRef<TCustomqzBarControl> FCustomizingBarControl;
   bool FMoving = false;
   IqzBarSelectableItem* FLastSelectedItem = nullptr;

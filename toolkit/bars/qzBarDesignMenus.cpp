@@ -73,10 +73,7 @@ TCustomqzBarControl* TqzBarDesignController::GetCustomizingBarControl() const {
   return FCustomizingBarControl.Get();
 }
 
-TqzBarItemLinks* TqzBarDesignController::GetCustomizingLinks() const {
-  TqzBarItemLink* link = FCustomizingLink.Get();
-  return link ? link->GetLinks() : nullptr;
-}
+TqzBarItemLinks* TqzBarDesignController::GetCustomizingLinks() const { return FCustomizingLinks.Get(); }
 
 void TqzBarDesignController::ShowCustomizingPopup(TqzBarManager* AManager, TqzBarPainter* APainter,
                                                   TqzBarItemLink* ALink, TCustomqzBarControl* ABarControl,
@@ -151,6 +148,7 @@ void TqzBarDesignController::FreeCustomizingLinkItem() {
 
 void TqzBarDesignController::ShowLinkContextMenu(TCustomqzBarControl* ABarControl, TqzBarItemLink* ALink) {
   TqzBarManager* manager = ABarControl->GetControlBarManager();
+  FCustomizingLinks = ABarControl->GetItemLinks();
   ShowCustomizingPopup(manager, ABarControl->Painter(), ALink, ABarControl, [&](TqzBarItemLinks* ALinks) {
     // The entries' items pass through the manager's item list on their way to being internal:
     // its watchers (the customizing form's commands list) hear of it once.

@@ -137,8 +137,9 @@ void TqzBarPainter::OffsetFloatingCaption(TCustomqzBarControl* ABarControl, Inte
     ATextX = mark.Right + 3;
     return;
   }
-  // A mark at the band's far end (beside the close button): the text keeps the band's start and
-  // stops at the mark instead of running under it.
+  // A mark at the band's far end (beside the close button): placing the text after it would leave
+  // no room at all, and the caption would never be drawn. The text keeps the band's start and
+  // stops at the mark instead.
   ATextX += 2;
   ACaptionRect.Right = mark.Left;
 }

@@ -32,7 +32,9 @@ Integer TqzBarPainter::CalcButtonTextRect(TqzBarItemControlDrawParams* AParams, 
                                           const TRect& AGlyphRect) {
   if (AParams->PaintKind == qzPaintMenu) {
     // A menu row reads across, after its icon column and between the menu text margins, as
-    // TextPartWidth measured it; the caption keeps the row's full height to centre in.
+    // TextPartWidth measured it; the caption keeps the row's full height to centre in. Moving
+    // the top edge by the glyph height, as in a bar with rotated text, would put the caption
+    // below its own row.
     TqzBarItemControl* control = AParams->ItemControl;
     TRect margins;
     control->GetTextMargins(qzPaintMenu, margins);

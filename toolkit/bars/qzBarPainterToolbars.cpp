@@ -112,11 +112,13 @@ void TqzBarPainter::GetMarkRect(TCustomqzBarControl* ABarControl, TRect& R) {
   Integer size = toolbar->MarkSizeMetric();
   Integer width = toolbar->GetClientWidth(), height = toolbar->GetClientHeight();
   if (toolbar->IsDockedHorizontally()) {
-    // The mark closes the bar at its far end: a column as high as the bar.
+    // The mark closes the bar at its far end, where the layout keeps its place: a column as high
+    // as the bar. A strip across the bar would be drawn over the buttons.
     R = TRect(width - size, 0, width, height);
     return;
   }
   if (toolbar->IsDockedVertically()) {
+    // Likewise a row as wide as the bar at its lower end, not a column over the buttons.
     R = TRect(0, height - size, width, height);
     return;
   }
