@@ -572,3 +572,53 @@ TEST_F(ApplicationMenu, ABottomButtonsNewGlyphRepaintsTheMenu) {
 }
 
 }  // namespace
+
+// A change that rebuilds the shown menu window from one of its own controls (a bottom button's
+// or an item's) leaves the window whole: its items and its button row stand laid out again.
+TEST_F(ApplicationMenu, AChangeThatRebuildsItFromOneOfItsControlsKeepsItWhole) {
+  manager->SetLargeIcons(true);
+  struct Case {
+    const char* name;
+    void (*change)(TqzBarItem* AItem, TqzBarItem* AButton);
+  } cases[] = {
+      {"a bottom button's large glyph",
+       [](TqzBarItem*, TqzBarItem* AButton) {
+         TBitmap glyph;
+         glyph.SetSize(32, 32);
+         AButton->SetLargeGlyph(&glyph);
+       }},
+      {"a bottom button's caption", [](TqzBarItem*, TqzBarItem* AButton) { AButton->SetCaption("Quit now"); }},
+      {"a bottom button hidden and shown",
+       [](TqzBarItem*, TqzBarItem* AButton) {
+         AButton->SetVisible(ivNever);
+         AButton->SetVisible(ivAlways);
+       }},
+      {"an item's large glyph",
+       [](TqzBarItem* AItem, TqzBarItem*) {
+         TBitmap glyph;
+         glyph.SetSize(32, 32);
+         AItem->SetLargeGlyph(&glyph);
+       }},
+      {"an item's caption", [](TqzBarItem* AItem, TqzBarItem*) { AItem->SetCaption("&Open a clip"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TqzBarButton* item = Button("&New document", menu->GetItemLinks());
+    TqzBarApplicationMenuButton* button = BottomButton("Exit", 60);
+    TqzBarApplicationMenuControl* window = Open();
+    ASSERT_NE(window, nullptr);
+    TqzBarItemLinks* buttons = window->GetButtonLinks();
+    ASSERT_EQ(buttons->GetCount(), 1);
+    c.change(item, button->GetInternalItem());
+    Pump();
+    ASSERT_EQ(menu->GetMenuControl(), window) << "still open";
+    ASSERT_NE(buttons->GetLink(0)->GetControl(), nullptr);
+    EXPECT_EQ(buttons->GetLink(0)->GetItemRect().Right, window->GetButtonsRect().Right);
+    ASSERT_NE(menu->GetItemLinks()->GetLink(0)->GetControl(), nullptr);
+    EXPECT_FALSE(IsRectEmpty(&menu->GetItemLinks()->GetLink(0)->GetItemRect()));
+    Close();
+    Pump();
+    menu->GetButtons()->Clear();
+    delete item;
+  }
+}

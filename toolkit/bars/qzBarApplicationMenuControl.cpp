@@ -31,6 +31,17 @@ constexpr Integer kButtonGap = 6;
 
 TqzBarControl* NewExtraPaneControl(TComponent* AOwner, TqzBar* ABar) { return new TqzBarExtraPaneControl(AOwner, ABar); }
 
+// Makes the links those of the items, in order. Links that already are stay, with their controls:
+// the window shows itself again after a rebuild, which may come from one of those controls, and
+// relinking would free that control under it and, telling the window, rebuild it once more.
+void LinkItems(TqzBarItemLinks* ALinks, const std::vector<TqzBarItem*>& AItems) {
+  bool same = ALinks->GetCount() == static_cast<Integer>(AItems.size());
+  for (Integer i = 0; same && i < ALinks->GetCount(); ++i) same = ALinks->GetLink(i)->GetItem() == AItems[i];
+  if (same) return;
+  ALinks->Clear();
+  for (TqzBarItem* item : AItems) ALinks->AddLinkForItem(item);
+}
+
 }  // namespace
 
 // ---- Layout info ---------------------------------------------------------------------------------
@@ -565,14 +576,15 @@ void TqzBarApplicationMenuControl::ShowAnimated() {
   TqzBarCustomApplicationMenu* menu = ApplicationMenu();
   bool pane = HasExtraPane() && menu && FExtraPaneBar && FExtraPaneDockControl;
   if (pane) {
-    FButtonLinks->Clear();
+    std::vector<TqzBarItem*> items;
     TqzBarApplicationMenuButtons* buttons = menu->GetButtons();
     for (Integer i = 0; i < buttons->GetCount(); ++i)
-      if (TqzBarItem* item = buttons->GetItem(i)->GetInternalItem()) FButtonLinks->AddLinkForItem(item);
+      if (TqzBarItem* item = buttons->GetItem(i)->GetInternalItem()) items.push_back(item);
+    LinkItems(FButtonLinks.get(), items);
     menu->GetExtraPane()->FillListItem();
-    TqzBarItemLinks* paneLinks = FExtraPaneBar->GetItemLinks();
-    paneLinks->Clear();
-    if (TqzBarItem* list = menu->GetExtraPane()->GetListItem()) paneLinks->AddLinkForItem(list);
+    items.clear();
+    if (TqzBarItem* list = menu->GetExtraPane()->GetListItem()) items.push_back(list);
+    LinkItems(FExtraPaneBar->GetItemLinks(), items);
   }
   HandleNeeded();
   CalcItemsRect();
