@@ -139,6 +139,24 @@ TEST_F(QuickAccessGroupButton, ItIsRefusedOffTheQuickAccessToolbarForAToolbarOut
   EXPECT_THROW(group->GetItemLinks()->AddLinkForItem(loose), Exception) << "the links refuse it";
 }
 
+TEST_F(QuickAccessGroupButton, ASecondLinkOfTheButtonIsRefusedUnlessTheFirstIsMovingAway) {
+  TqzRibbonQuickAccessGroupButton* placed = AddGroupButton(group);
+  TqzBarItemLinks* links = quick->GetItemLinks();
+  const Integer count = links->GetCount();
+  try {
+    links->AddLinkForItem(placed);
+    ADD_FAILURE() << "a copy of the button beside itself is accepted";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), "The Quick Access Toolbar already contains GroupButton with the same toolbar");
+  }
+  while (links->GetCount() > count) delete links->GetLink(links->GetCount() - 1);
+  ASSERT_EQ(placed->GetLinkCount(), 1);
+  // The link a customizing drag moves along the toolbar no longer counts.
+  placed->GetLink(0)->SetGoingToBeDeleted(true);
+  EXPECT_NO_THROW(links->AddLinkForItem(placed));
+  EXPECT_EQ(placed->GetLinkCount(), 2);
+}
+
 // The designer's menu of the quick access toolbar ends with the entry that adds a group button.
 TEST(QuickAccessGroupButtonEditor, TheToolbarsDesignMenuOffersToAddAGroupButton) {
   TqzBarControlEditorList editors;

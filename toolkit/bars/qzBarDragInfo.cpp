@@ -384,6 +384,8 @@ void TqzBarDragInfo::Insert(bool ACopy) {
   FBarManager->LockDesignerModified(true);
   FBarManager->BeginUpdate();
   links->BeginUpdate();
+  // A moved link is gone as far as its new place's checks go.
+  if (!ACopy && FLink) FLink->SetGoingToBeDeleted(true);
   try {
     link = links->AddLink();
     if (FLink) {
@@ -408,6 +410,7 @@ void TqzBarDragInfo::Insert(bool ACopy) {
       delete old;
     }
   } catch (...) {
+    if (FLink) FLink->SetGoingToBeDeleted(false);
     links->EndUpdate();
     FBarManager->EndUpdate();
     FBarManager->LockDesignerModified(false);

@@ -176,6 +176,10 @@ class TqzBarItemLink : public TCollectionItem, public virtual IqzBarSelectableIt
 
   // Runs before the link leaves its place in a customizing drag: the group start stays.
   void PassGroupStartOn();
+  // Set on a link that a customizing drag moves while its new place takes its item: checks of
+  // what a bar may hold count it as gone.
+  bool GetGoingToBeDeleted() const noexcept { return FGoingToBeDeleted; }
+  void SetGoingToBeDeleted(bool Value) noexcept { FGoingToBeDeleted = Value; }
   // The accelerator of the caption matches the key.
   bool MatchesAccel(Word AKey, TShiftState AShift) const;
 
@@ -273,6 +277,7 @@ class TqzBarItemLink : public TCollectionItem, public virtual IqzBarSelectableIt
   TqzBar* FCreatedFromMergingWith = nullptr;
   Integer FPrevRecentIndex = -1;
   intptr_t FData = 0;
+  bool FGoingToBeDeleted = false;
   Integer FRefCount = 0;
 };
 

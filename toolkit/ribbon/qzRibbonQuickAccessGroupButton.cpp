@@ -37,7 +37,9 @@ bool IsQuickAccessBar(TqzBar* ABar) {
 
 TqzRibbonQuickAccessGroupButton* FindGroupButton(TqzBarItemLinks* ALinks, TqzBar* AToolbar, TqzBarItem* AExcept) {
   for (Integer i = 0; ALinks && AToolbar && i < ALinks->GetCount(); ++i) {
-    auto* button = dynamic_cast<TqzRibbonQuickAccessGroupButton*>(ALinks->GetLink(i)->GetItem());
+    TqzBarItemLink* link = ALinks->GetLink(i);
+    if (link->GetGoingToBeDeleted()) continue;
+    auto* button = dynamic_cast<TqzRibbonQuickAccessGroupButton*>(link->GetItem());
     if (button && button != AExcept && button->GetToolbar() == AToolbar) return button;
   }
   return nullptr;
@@ -63,7 +65,9 @@ bool TqzRibbonQuickAccessGroupButton::CanBePlacedOn(Integer APlaceKind, TqzBar* 
     AMessage = ResourceStringText(sqzRibbonGroupButtonToolbarNotInRibbon);
     return false;
   }
-  if (FindGroupButton(ABar->GetItemLinks(), FToolbar, this)) {
+  // The button's own other links count: a second copy of the group on the toolbar is refused,
+  // while the link a drag moves is gone.
+  if (FindGroupButton(ABar->GetItemLinks(), FToolbar)) {
     AMessage = ResourceStringText(sqzRibbonGroupButtonDuplicate);
     return false;
   }

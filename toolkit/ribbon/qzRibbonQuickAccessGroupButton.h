@@ -38,6 +38,7 @@ class TqzRibbonQuickAccessGroupButton : public TqzBarItem {
 };
 
 // The group button among the links that shows the toolbar, other than AExcept; nil for none.
+// Links going to be deleted do not count.
 TqzRibbonQuickAccessGroupButton* FindGroupButton(TqzBarItemLinks* ALinks, TqzBar* AToolbar,
                                                  TqzBarItem* AExcept = nullptr);
 
