@@ -416,23 +416,6 @@ TEST_F(ApplicationMenu, TypingAnEntrysNumberRunsIt) {
   EXPECT_EQ(menu->GetMenuControl(), nullptr);
 }
 
-// The key tips of the open menu are its items' and its buttons'; the pane's entries get none (they
-// are reached by the arrows and by their numbers).
-TEST_F(ApplicationMenu, ThePanesEntriesGetNoKeyTips) {
-  TqzBarApplicationMenuControl* window = OpenWithThreeGroups({"&New", "&Open"}, "E&xit");
-  ASSERT_NE(window, nullptr);
-  TqzBarItemLinks* pane = window->GetExtraPaneBar()->GetBarControl()->GetItemLinks();
-  ASSERT_EQ(pane->GetVisibleLinkCount(), 3);
-  TqzBarKeyTipList list;
-  window->GetAccessibilityHelper()->CollectChildKeyTipData(list);
-  EXPECT_FALSE(list.empty());
-  TqzBarControl* paneWindow = window->GetExtraPaneBar()->GetBarControl();
-  RECT paneRect;
-  GetWindowRect(paneWindow->GetHandle(), &paneRect);
-  for (auto& data : list)
-    EXPECT_FALSE(PtInRect(&paneRect, POINT{data->Info.Anchor.X, data->Info.Anchor.Y})) << data->Info.KeyTip;
-}
-
 // With nothing to start from, the accelerator walk starts after the first link, as in any menu:
 // of two items with the same accelerator the second answers, ambiguously.
 TEST_F(ApplicationMenu, AnAcceleratorWithoutAStartLinkIsLookedForAfterTheFirstLink) {

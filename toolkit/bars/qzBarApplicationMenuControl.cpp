@@ -770,9 +770,6 @@ bool TqzBarExtraPaneControlAccessibilityHelper::ProcessNavKey(Word& AKey) {
   return menu->GetAccessibilityHelper()->ProcessNavKey(AKey);
 }
 
-// The entries get no key tips: the pane is reached through the arrows and the entries' numbers.
-void TqzBarExtraPaneControlAccessibilityHelper::CollectChildKeyTipData(TqzBarKeyTipList&) {}
-
 TqzBarHelperRef TqzBarExtraPaneControlAccessibilityHelper::ItemNeighbourInDirection(TqzBarItemControl* AControl,
                                                                                   Integer ADirection) {
   auto* pane = static_cast<TqzBarExtraPaneControl*>(GetOwnerObject());

@@ -124,7 +124,6 @@ class TqzBarExtraPaneControlAccessibilityHelper : public TqzBarControlAccessibil
   using TqzBarControlAccessibilityHelper::TqzBarControlAccessibilityHelper;
   bool ProcessNavKey(Word& AKey) override;
   TqzBarHelperRef ItemNeighbourInDirection(TqzBarItemControl* AControl, Integer ADirection) override;
-  void CollectChildKeyTipData(TqzBarKeyTipList& AList) override;
 };
 
 class TqzBarApplicationMenuControl : public TqzBarSubMenuControl {

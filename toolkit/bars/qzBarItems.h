@@ -12,7 +12,17 @@
 // items), qzBarSubItems.cpp (sub-items, container and list items).
 
 #include "rtl/IniFiles.h"
-#include "toolkit/bars/qzBar.h"
+// What the bar unit declares before the items (qzBar.h), so that this header stands on its own.
+#include "toolkit/bars/qzBarCanvas.h"
+#include "toolkit/bars/qzBarComponents.h"
+#include "toolkit/bars/qzBarHints.h"
+#include "toolkit/bars/qzBarImageOptions.h"
+#include "toolkit/bars/qzBarLists.h"
+#include "toolkit/bars/qzBarLookups.h"
+#include "toolkit/bars/qzBarManager.h"
+#include "toolkit/bars/qzBarRoutines.h"
+#include "toolkit/bars/qzBarScreenTips.h"
+#include "toolkit/bars/qzBarTypes.h"
 #include "toolkit/bars/qzBarItemViewInfo.h"
 #include "toolkit/editors/kvStyles.h"
 #include "vcl/ActnList.h"
