@@ -392,6 +392,19 @@ TEST_F(Ribbon, AUserFontStaysWhileTheOthersFollowTheManager) {
   EXPECT_EQ(fonts->GetGroupHeader()->GetName(), "Serif");
 }
 
+TEST_F(Ribbon, WithoutAManagerTheFontsFollowTheFontTheRibbonTakesFromItsForm) {
+  TqzRibbonFonts* fonts = ribbon->GetFonts();
+  TFont big;
+  big.SetSize(14);
+  fonts->SetGroup(&big);
+  ribbon->SetBarManager(nullptr);
+  form->GetFont()->SetName("Serif");
+  EXPECT_EQ(ribbon->GetFont()->GetName(), "Serif");
+  EXPECT_EQ(fonts->GetTabHeader()->GetName(), "Serif");
+  EXPECT_EQ(fonts->GetGroupHeader()->GetName(), "Serif");
+  EXPECT_NE(fonts->GetGroup()->GetName(), "Serif") << "the font the user set stays";
+}
+
 // ---- Loading ---------------------------------------------------------------------------------
 
 TEST(RibbonLoading, AFormWithOneTabOfThreeGroupsLoadsWithItsToolbarsInOrder) {

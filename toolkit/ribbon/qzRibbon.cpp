@@ -403,9 +403,19 @@ void TqzCustomRibbon::MDIStateChangedHandler(TComponent*, void*) {}
 
 void TqzCustomRibbon::MDIStateChanged() {}
 
-void TqzCustomRibbon::SystemFontChangedHandler(TComponent*, void*) {
+void TqzCustomRibbon::SystemFontChangedHandler(TComponent*, void*) { NotifyFontListeners(); }
+
+// The ribbon's fonts that the user did not set follow its font (or its manager's): a new font,
+// from the form or the system, reaches them and the group windows of the active tab.
+void TqzCustomRibbon::NotifyFontListeners() {
+  // The fonts are made after the control itself, and go before it.
+  if (!FFonts) {
+    inherited::NotifyFontListeners();
+    return;
+  }
   BeginUpdate();
   try {
+    inherited::NotifyFontListeners();
     FFonts->UpdateFonts();
     if (FActiveTab) FActiveTab->RefreshBarFonts();
   } catch (...) {
@@ -570,10 +580,12 @@ void TqzCustomRibbon::SetApplicationButtonState(Byte AState) {
 // ---- Hidden and minimized states -------------------------------------------------------------
 
 void TqzCustomRibbon::CheckHiddenState() {
-  if (FViewInfo->ShouldBeHidden() == FHidden) return;
+  const bool hide = FViewInfo->ShouldBeHidden();
+  if (hide == FHidden) return;
   TCustomForm* form = ::GetParentForm(this);
   Changed();
-  if (FHidden && form && form->HandleAllocated()) {
+  // Decided before the layout: under an update lock Changed leaves the hidden state as it was.
+  if (hide && form && form->HandleAllocated()) {
     form->Invalidate();
     HDC dc = GetDC(form->GetHandle());
     SendMessage(form->GetHandle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);

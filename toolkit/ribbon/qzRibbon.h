@@ -252,6 +252,8 @@ class TqzCustomRibbon : public TkvControl,
   void ResetMouseState() override;
   void FireMouseLeave(TControl* AControl) override;
   void LookAndFeelUpdated(TkvLookAndFeel* Sender, TkvLookAndFeelValues ChangedValues) override;
+  // A new font of the ribbon refreshes its fonts and the active tab's group windows.
+  void NotifyFontListeners() override;
   void NotifyDesignerModified() override;
   void AfterResize() override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
