@@ -184,6 +184,8 @@ TEST_F(RibbonKeyTips, TabsAndCollapsedGroupsTakeTheirKeyTipsFromTheirSettings) {
   EXPECT_TRUE(help->IsSelectableTarget()) << "a collapsed group is one element";
   EXPECT_FALSE(help->HasKeyTip()) << "only its popup is a key-tip level";
   EXPECT_EQ(help->KeyTipText(), "ZH");
+  bars[2]->SetCaption("\xC3\x89" "dition");
+  EXPECT_EQ(help->KeyTipText(), "Z\xC3\x89") << "the whole first character, not its first byte";
   bars[2]->SetCaption("");
   EXPECT_EQ(help->KeyTipText(), "Z");
   bars[2]->SetKeyTip("Q");

@@ -2,6 +2,7 @@
 
 #include "toolkit/ribbon/qzRibbonNavigation.h"
 
+#include "rtl/Mbcs.h"
 #include "rtl/SysUtils.h"
 #include "toolkit/editors/kvContainer.h"
 #include "toolkit/ribbon/qzRibbon.h"
@@ -526,8 +527,9 @@ bool TqzRibbonGroupBarControlAccessibilityHelper::HasKeyTip() {
 String TqzRibbonGroupBarControlAccessibilityHelper::AssignedKeyTip() { return GroupBarControl()->GetBar()->GetKeyTip(); }
 
 String TqzRibbonGroupBarControlAccessibilityHelper::DefaultKeyTip() {
+  // The whole first character of the caption, however many bytes it takes.
   const String caption = GroupBarControl()->GetBar()->GetCaption();
-  return "Z" + caption.substr(0, 1);
+  return "Z" + String(caption.c_str(), CharNext(caption.c_str()));
 }
 
 void TqzRibbonGroupBarControlAccessibilityHelper::FillKeyTipInfo(TqzBarKeyTipInfo& AInfo) {
