@@ -1104,6 +1104,47 @@ TEST_F(StylePainters, Office11PlainFillingForAToolbarFloatingInTheFlatStyle) {
   }
 }
 
+// An opened entry of a bar and the popup under it are one shape: the strip between them takes the
+// opened gradient's colour of the edge it touches. A plain button and a menu's items keep the flat
+// rule, the owner-link brush.
+TEST_F(StylePainters, Office11OpenedEntryJoinsItsPopupInTheColourOfTheTouchingEdge) {
+  TqzBarOffice11Painter office11(nullptr);
+  ASSERT_NE(Office11Color(32), Office11Color(33));
+  ASSERT_FALSE(window->IsVertical());
+  auto* sub = new TqzBarSubItem(form);
+  sub->SetCaption("More");
+  TqzBarItemControl* entry = Placed(sub);
+  TqzBarItemControl* button = AddButton("Open");
+  RECT probe{39, 39, 40, 40};
+  FillRect(DC(), &probe, window->GetOwnerLinkBrush());
+  const TColor link = Pixel(39, 39);
+  ASSERT_NE(link, Sys(Office11Color(32)));
+  ASSERT_NE(link, Sys(Office11Color(33)));
+  const TRect item(5, 5, 30, 25), below(6, 25, 29, 26), above(6, 4, 29, 5);
+  struct Case {
+    const char* name;
+    TqzBarItemControl* control;
+    Byte paintKind;
+    TRect join;
+    TColor expected;
+  } cases[] = {{"entry, popup below", entry, qzPaintHorizontal, below, Sys(Office11Color(33))},
+               {"entry, popup above", entry, qzPaintHorizontal, above, Sys(Office11Color(32))},
+               {"plain button", button, qzPaintHorizontal, below, link},
+               {"menu item", entry, qzPaintMenu, below, link}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TqzBarItemControlDrawParams* params = c.control->GetDrawParams();
+    params->DropDownOpen = true;
+    params->PaintKind = c.paintKind;
+    Clear();
+    office11.FillOwnerJoin(window, DC(), c.control, c.join, item);
+    EXPECT_EQ(Pixel(c.join.Left, c.join.Top), c.expected);
+    EXPECT_EQ(Pixel(c.join.Right - 1, c.join.Top), c.expected);
+    EXPECT_EQ(Pixel(17, 15), Sys(clBtnFace));
+    params->DropDownOpen = false;
+  }
+}
+
 // Edits in an Office-11 menu start at the captions of the buttons and frame only when selected.
 TEST_F(StylePainters, Office11MenuEditsLineUpWithTheCaptions) {
   TqzBarPainterClass office11 = BarPainterClassOf<TqzBarOffice11Painter>();

@@ -116,7 +116,9 @@ void TqzBarSkinnedPainter::DrawScrollButtonExtra(TqzBarSubMenuControl* AMenu, Tk
 void TqzBarSkinnedPainter::DrawMenuSeparatorItem(TqzBarSubMenuControl* AMenu, TqzBarItemControl*, const TRect& R,
                                                  TkvCanvas* ACanvas) {
   FillMenuBackground(AMenu, ACanvas->DCHandle(), clNone, nullptr, R);
-  // The separator's rectangle starts after the side band already.
+  // The separator's rectangle starts after the side band already, and the glyph column's end
+  // counts the band too: added whole to the rectangle's left, the band would count twice and put
+  // the line a band's width right of the captions.
   TRect line(AMenu->GetGlyphColumnEnd() - AMenu->GetBarSize() + R.Left + 7, R.Bottom - SeparatorLineHeight(),
              R.Right, R.Bottom);
   DrawMenuSeparatorLine(ACanvas, line);
