@@ -56,6 +56,16 @@ class TCaptionRibbon : public TqzCustomRibbon {
  public:
   explicit TCaptionRibbon(TComponent* AOwner) : TqzCustomRibbon(AOwner, ClassInfo()) {}
   Integer GetFormCaptionHeight() override { return 30; }
+  // Records the border icons the helper asks for.
+  void DrawNonClientBorderIcon(TCanvas* ACanvas, const TRect& R, Integer AKind, Integer AState) override {
+    drawnIcons.push_back({R, AKind, AState});
+    TqzCustomRibbon::DrawNonClientBorderIcon(ACanvas, R, AKind, AState);
+  }
+  struct TDrawnIcon {
+    TRect rect;
+    Integer kind, state;
+  };
+  std::vector<TDrawnIcon> drawnIcons;
 
  protected:
   TqzRibbonFormCaptionHelper* CreateFormCaptionHelper() override { return new TCountingHelper(this); }
@@ -256,6 +266,75 @@ TEST_F(RibbonCaptionHelper, TheHotIconIsDrawnThroughAnyClipOfTheRibbonCanvas) {
   ExcludeClipRect(dc, close.Left, close.Top, close.Right, close.Bottom);
   EXPECT_EQ(HitTest(Screen(close)), HTNOWHERE);
   EXPECT_NE(pixel(), normal) << "the hot close icon";
+}
+
+// Each icon is drawn as its kind, minimize and maximize as restore where they would undo the
+// form's state, and in the state that the hover, the press and the form's activity give it.
+TEST_F(RibbonCaptionHelper, BorderIconsAreDrawnInTheirKindAndState) {
+  constexpr TBorderIcon kIcons[] = {biSystemMenu, biMinimize, biMaximize, biHelp};
+  struct Case {
+    Byte sizeState;
+    bool active;
+    std::optional<TBorderIcon> pressed, hot;
+    Integer kinds[4], states[4];  // close, minimize, maximize, help
+  };
+  const Case kCases[] = {
+      {0, true, {}, {}, {3, 0, 1, 4}, {0, 0, 0, 0}},
+      {1, true, {}, {}, {3, 2, 1, 4}, {0, 0, 0, 0}},
+      {2, true, {}, {}, {3, 0, 2, 4}, {0, 0, 0, 0}},
+      {0, true, {}, biMaximize, {3, 0, 1, 4}, {0, 0, 1, 0}},
+      {0, true, biMaximize, biMaximize, {3, 0, 1, 4}, {0, 0, 2, 0}},
+      {0, true, biMaximize, biMinimize, {3, 0, 1, 4}, {0, 0, 0, 0}},
+      {0, false, {}, biMinimize, {3, 0, 1, 4}, {3, 4, 3, 3}},
+  };
+  RibbonSurface surface(ribbon->GetWidth(), 30, clFuchsia);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(&c - kCases);
+    TqzFormFrameInfo info = helper->GetFrameInfo();
+    info.SizeState = c.sizeState;
+    info.IsActive = c.active;
+    helper->SetFrameInfo(info);
+    helper->SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize, biMaximize, biHelp});
+    if (c.pressed) ASSERT_TRUE(helper->CaptionMouseDown(Screen(helper->GetBorderIconRect(*c.pressed)), mbLeft));
+    if (c.hot) HitTest(Screen(helper->GetBorderIconRect(*c.hot)));
+    ribbon->drawnIcons.clear();
+    helper->DrawCaptionArea(surface.bitmap.GetCanvas());
+    ASSERT_EQ(ribbon->drawnIcons.size(), 4u);
+    for (Integer i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      auto drawn = std::find_if(ribbon->drawnIcons.begin(), ribbon->drawnIcons.end(),
+                                [&](const auto& d) { return d.rect == helper->GetBorderIconRect(kIcons[i]); });
+      ASSERT_NE(drawn, ribbon->drawnIcons.end());
+      EXPECT_EQ(drawn->kind, c.kinds[i]);
+      EXPECT_EQ(drawn->state, c.states[i]);
+    }
+    ReleaseCapture();
+  }
+}
+
+// A minimized form's caption is its whole window: every point is a caption point, the icon slots
+// end one row higher, the form icon moves by (4, 2), and minimize restores the form.
+TEST_F(RibbonCaptionHelper, AMinimizedFormIsAllCaption) {
+  const TRect normalSlot = helper->GetBorderIconRect(biSystemMenu);
+  const TRect normalIcon = helper->GetFormIconRect();
+  ASSERT_FALSE(IsRectEmpty(&normalIcon));
+  TqzFormFrameInfo info = helper->GetFrameInfo();
+  info.SizeState = 1;
+  info.WindowRect = TRect{0, 0, 160, 40};
+  helper->SetFrameInfo(info);
+  EXPECT_EQ(helper->FormCaptionHeight(), 40) << "the window's height";
+  // As high as the ribbon's caption strip, the slots and the icon compare with the normal ones.
+  info.WindowRect = TRect{0, 0, 160, 30};
+  helper->SetFrameInfo(info);
+  const TRect slot = helper->GetBorderIconRect(biSystemMenu);
+  EXPECT_EQ(slot, (TRect{160 - helper->FormBorderWidths().Left - normalSlot.Width(), normalSlot.Top,
+                         160 - helper->FormBorderWidths().Left, normalSlot.Bottom - 1}));
+  TRect icon = normalIcon;
+  OffsetRect(&icon, 4, 2);
+  EXPECT_EQ(helper->GetFormIconRect(), icon);
+  EXPECT_TRUE(helper->IsCaptionPoint(-500, 3000));
+  Click(biMinimize, biMinimize);
+  EXPECT_EQ(PostedCommand(), static_cast<WPARAM>(SC_RESTORE)) << "minimize on a minimized form restores";
 }
 
 TEST_F(RibbonCaptionHelper, SizeableFormsAreRoundAtEveryCornerFixedOnesAtTheTop) {
@@ -896,6 +975,88 @@ TEST_F(RibbonOnRibbonForm, TakingTheCaptionOfAMaximizedGlassFormRecreatesTheRibb
     ribbon->SetSupportNonClientDrawing(true);
   }
   form->SetWindowState(wsNormal);
+}
+
+// Over the composition frame the desktop draws and presses the caption buttons: the helper takes
+// their area from it, draws no icon and takes no press; a caption under 24 rows has no system icon.
+TEST_F(RibbonCaptionHelper, OverTheCompositionFrameTheDesktopHasTheCaptionButtons) {
+  ComposingDesktop desktop;
+  ASSERT_TRUE(UsesGlassFrame(helper->GetFrameInfo()));
+  helper->SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
+  EXPECT_EQ(helper->GetBorderIconsArea(), (TRect{400, 0, 500, 20}));
+  ASSERT_LT(GetSystemMetrics(SM_CYCAPTION), 24);
+  EXPECT_TRUE(IsRectEmpty(&helper->GetSystemIconRect()));
+  EXPECT_FALSE(helper->CaptionMouseDown(ribbon->ClientToScreen(TPoint(450, 10)), mbLeft));
+  EXPECT_EQ(helper->GetPressedIcon(), TqzRibbonFormCaptionHelper::iiNone);
+  RibbonSurface surface(ribbon->GetWidth(), 30, clFuchsia);
+  ribbon->drawnIcons.clear();
+  helper->DrawCaptionArea(surface.bitmap.GetCanvas());
+  EXPECT_TRUE(ribbon->drawnIcons.empty());
+}
+
+// The glass is extended only to a new height; a lower one fills nothing, a higher one fills the
+// band it adds black, 100 pixels in from the left. Handing the caption over anew forgets the height.
+TEST_F(RibbonOnRibbonForm, TheGlassFrameIsExtendedOnlyToANewHeight) {
+  ComposingDesktop desktop;
+  // The band shows where no child window covers it: in the frame above the client area.
+  TRect window;
+  GetWindowRect(form->GetHandle(), &window);
+  ASSERT_GE(form->ClientToScreen(TPoint(0, 0)).Y - window.Top, 3);
+  auto pixel = [&](Integer X, Integer Y) {
+    const PixelImage shot = screen.WindowImage(form->GetHandle());
+    return shot.pixels[size_t(Y) * shot.width + size_t(X)] & 0xFFFFFF;
+  };
+  auto repaintFrame = [&] {
+    RedrawWindow(form->GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  };
+  repaintFrame();
+  const uint32_t frame = pixel(150, 0);
+  ASSERT_NE(frame, 0u);
+  form->ExtendGlassFrame(1);
+  EXPECT_EQ(pixel(150, 0), 0u) << "the new band is black";
+  EXPECT_EQ(pixel(50, 0), frame) << "but for its first 100 pixels";
+  repaintFrame();
+  form->ExtendGlassFrame(1);
+  form->ExtendGlassFrame(0);
+  EXPECT_EQ(pixel(150, 0), frame) << "an unchanged or lower frame fills nothing";
+  form->ExtendGlassFrame(3);
+  EXPECT_EQ(pixel(150, 2), 0u);
+  EXPECT_EQ(desktop.dwm.tops, (std::vector<int>{1, 0, 3}));
+  // Given back, the caption takes the glass away; handed over anew, even that height applies again.
+  TqzRibbonFormCaptionHelper* helper = form->GetCaptionHelper();
+  form->SetCaptionHelper(nullptr);
+  EXPECT_EQ(desktop.dwm.tops.back(), 0);
+  desktop.dwm.tops.clear();
+  form->SetCaptionHelper(helper);
+  form->ExtendGlassFrame(0);
+  EXPECT_EQ(desktop.dwm.tops, (std::vector<int>{0}));
+}
+
+// The ribbon lets the caption's hit tests through to its form, but not over the application
+// button and not while a window has the mouse captured.
+TEST_F(RibbonOnRibbonForm, TheRibbonLetsCaptionHitTestsThroughButNotOverTheApplicationButton) {
+  TqzRibbonFormCaptionHelper* helper = ribbon->GetFormCaptionHelper();
+  auto hit = [&](const TPoint& AClient) {
+    const TPoint p = ribbon->ClientToScreen(AClient);
+    return SendMessage(ribbon->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(p.X, p.Y));
+  };
+  const TPoint caption(250, 8);
+  EXPECT_EQ(hit(caption), HTTRANSPARENT);
+  SetCapture(form->GetHandle());
+  EXPECT_NE(hit(caption), HTTRANSPARENT) << "while the form has the mouse";
+  ReleaseCapture();
+  HRGN button = ribbon->GetApplicationButtonRegion();
+  ASSERT_NE(button, nullptr);
+  TRect box;
+  GetRgnBox(button, &box);
+  std::optional<TPoint> inCaption;
+  for (Integer y = box.Top; y < std::min(box.Bottom, ribbon->GetFormCaptionHeight()) && !inCaption; ++y)
+    for (Integer x = box.Left; x < box.Right && !inCaption; ++x)
+      if (PtInRegion(button, x, y)) inCaption = TPoint(x, y);
+  DeleteObject(button);
+  ASSERT_TRUE(inCaption) << "the application button reaches into the caption strip";
+  EXPECT_NE(hit(*inCaption), HTTRANSPARENT);
+  EXPECT_FALSE(PtInRegion(helper->GetCaptionHitRegion(), inCaption->X, inCaption->Y));
 }
 
 }  // namespace

@@ -118,8 +118,21 @@ TEST(StatusBarPanelStyles, KeyboardCellsReadTheToggleStatesAndMeasureTheirCaptio
   style->DrawContent(canvas, TRect{0, 0, 200, 20}, &bar.painter);
   EXPECT_TRUE(bar.painter.frames.empty());
 
+  // Without states: 50 pixels wide, and only the panel's background is drawn.
+  style->SetFullRect(false);
   style->SetKeyboardStates(TqzStatusBarKeyboardStates{});
   EXPECT_EQ(style->GetMinWidth(), 50);
+  bar.painter.frames.clear();
+  const int fills = bar.painter.panelFills;
+  canvas->FillWithColor(TRect{0, 0, 200, 30}, clWhite);
+  style->DrawContent(canvas, TRect{0, 0, 60, 20}, &bar.painter);
+  EXPECT_TRUE(bar.painter.frames.empty());
+  EXPECT_EQ(bar.painter.panelFills, fills + 1);
+  HDC dc = bar.canvasBitmap.GetCanvas()->GetHandle();
+  Integer inked = 0;
+  for (Integer y = 0; y < 20; ++y)
+    for (Integer x = 0; x < 60; ++x) inked += GetPixel(dc, x, y) != ColorToRGB(clBtnFace);
+  EXPECT_EQ(inked, 0);
 }
 
 TEST(StatusBarPanelStyles, InsertReadsOvrInTheActiveColourWhenToggledOn) {

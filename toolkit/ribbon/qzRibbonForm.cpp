@@ -5,10 +5,12 @@
 #include "gdi/Drawing.h"
 #include "gdi/SysMetrics.h"
 #include "toolkit/foundation/kvDWMApi.h"
+#include "toolkit/foundation/qzUxTheme.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "user/Input.h"
 #include "user/Painting.h"
 #include "user/PopupMenus.h"
+#include "user/SystemInfo.h"
 #include "user/WindowPos.h"
 #include "user/WindowTree.h"
 
@@ -148,4 +150,22 @@ void TqzRibbonForm::WMNCRButtonUp(TMessage& Message) {
 void TqzRibbonForm::WMFrameChanged(TMessage& Message) {
   InheritedMessage(Message);
   UpdateFrameInfo();
+}
+
+namespace {
+
+bool HasBufferedPaint() {
+  OSVERSIONINFO info;
+  GetVersionEx(&info);
+  return info.dwMajorVersion > 5;
+}
+
+}  // namespace
+
+void qzRibbonFormStart() {
+  if (HasBufferedPaint()) UxBufferedPaintInit();
+}
+
+void qzRibbonFormEnd() {
+  if (HasBufferedPaint()) UxBufferedPaintUnInit();
 }

@@ -46,3 +46,8 @@ class TqzRibbonForm : public TForm {
   bool FNoGlassFrame = false;
   bool FFillGlassFromLeft = false;
 };
+
+// Unit start: buffered painting is set up for the ribbon forms' glass, on systems that have it.
+// End: released again.
+void qzRibbonFormStart();
+void qzRibbonFormEnd();
