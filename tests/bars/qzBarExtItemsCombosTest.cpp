@@ -243,6 +243,50 @@ TEST_F(ExtCombos, TheCustomColourButtonOpensTheDialogAtTheShownEntry) {
   EXPECT_EQ(combo->GetColor(), clGreen);
 }
 
+// A popup toolbar with links of its own, opened by the docked toolbar.
+class TComboPopup : public TqzBarControl {
+ public:
+  TComboPopup(TCustomqzBarControl* AOpener, TqzBar* ASourceBar) : TqzBarControl(AOpener, ASourceBar, TqzChildBar{}) {}
+  void PopupSize(TSize& ASize) override { ASize = TSize(260, 40); }
+};
+
+TEST_F(ExtCombos, TheCustomColourButtonClosesAPopupToolbarBeforeItsDialog) {
+  Show();
+  auto* combo = new TqzBarColorCombo(form);
+  combo->SetWidth(200);
+  combo->SetShowCustomColorButton(true);
+  auto* popup = new TComboPopup(bar->GetBarControl(), bar);
+  popup->GetItemLinks()->AddLinkForItem(combo);
+  popup->PlaceAsPopup(TRect(60, 60, 80, 80), true);
+  Pump();
+  auto* control = ControlOf<TqzBarColorComboControl>(combo);
+  ASSERT_NE(control, nullptr);
+  ASSERT_FALSE(IsRectEmpty(&control->GetPartRects()[qzColorButtonPart]));
+  auto popupPoint = [&](const TRect& R) {
+    TPoint p = popup->ClientToScreen(TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+    return POINT{p.X, p.Y};
+  };
+  ScriptClick(popupPoint(control->GetPartRects()[qzEditPart]));
+  Pump();
+  ASSERT_TRUE(control->GetInPlaceActive());
+  ASSERT_EQ(ActiveBarControl(), popup);
+  // The colour dialog coming up would close the popup; it closes first, and no button stays down.
+  bool popupActive = true, buttonDown = true;
+  TqzObjectGuard guard(control);
+  Responder responder([&](const ModalRequest&) {
+    popupActive = ActiveBarControl() == popup;
+    auto* params = guard.Alive() ? static_cast<TqzBarColorComboControlDrawParams*>(control->GetDrawParams()) : nullptr;
+    buttonDown = params && params->ButtonPressed;
+    return IDCANCEL;
+  });
+  ScriptClick(popupPoint(control->GetPartRects()[qzColorButtonPart]));
+  Pump();
+  EXPECT_EQ(responder.kinds, std::vector<String>{"ColorDialog"});
+  EXPECT_FALSE(popupActive);
+  EXPECT_FALSE(buttonDown);
+  delete popup;
+}
+
 // ---- Font-name combo ---------------------------------------------------------------------------
 
 TEST_F(ExtCombos, FontNamesListTheFamiliesOnceWithTheirKind) {

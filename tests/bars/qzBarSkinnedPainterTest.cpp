@@ -1186,6 +1186,29 @@ TEST_F(SkinnedEdits, EditColoursBorderAndSelectionComeFromTheSkin) {
   params->EnabledLook = true;
 }
 
+// The look draws the custom-colour button as an edit button inside the edit box, beside the drop
+// button: the edit area keeps the whole item after its caption and holds both.
+TEST_F(SkinnedEdits, TheColourButtonStandsInsideTheEditArea) {
+  auto* colors = new TqzBarColorCombo(form);
+  colors->SetWidth(120);
+  colors->SetShowCustomColorButton(true);
+  menu->GetItemLinks()->AddLinkForItem(colors);
+  window->Refresh(true);
+  auto* control = dynamic_cast<TqzBarColorComboControl*>(colors->GetLink(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  control->CalcPartRects();
+  control->FillDrawParams(true);
+  const std::vector<TRect>& parts = control->GetPartRects();
+  ASSERT_EQ(parts.size(), 5u);
+  ASSERT_FALSE(IsRectEmpty(&parts[qzColorButtonPart]));
+  TRect area;
+  control->GetEditAreaRect(area);
+  EXPECT_EQ(area.Right, control->GetItemRect().Right);
+  EXPECT_LT(area.Left, parts[qzColorButtonPart].Left);
+  EXPECT_GE(area.Right, parts[qzComboButtonPart].Right);
+  EXPECT_EQ(parts[qzEditPart].Right, parts[qzColorButtonPart].Left);
+}
+
 TEST_F(SkinnedEdits, SpinButtonsGrowTowardEachOtherUnlessLitAndTheAreaIsFramed) {
   const std::vector<TRect>& parts = spin->GetPartRects();
   ASSERT_EQ(parts.size(), 5u);

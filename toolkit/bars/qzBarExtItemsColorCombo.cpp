@@ -283,8 +283,9 @@ void TqzBarColorComboControl::ClickButton() {
   TqzBarColorCombo* combo = GetColorCombo();
   combo->SetExchangeColor(combo->ColorOfIndex(GetPreviewIndex()));
   GetLink()->RegisterUse(true);
-  // A menu closes before the dialog; a toolbar shows the button down while it runs.
-  bool pressed = GetPaintType() != qzPaintMenu;
+  // A window that the dialog coming up would close anyway (a menu, a popup toolbar) closes first;
+  // any other shows the button down while the dialog runs.
+  bool pressed = !GetParent()->ClosesOnModalActivation();
   if (pressed)
     SetButtonPressed(true);
   else

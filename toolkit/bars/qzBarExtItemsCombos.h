@@ -99,6 +99,10 @@ class TqzBarColorComboControl : public TqzBarComboControl {
   TClassOf<TqzBarItemControlDrawParams> DrawParamsClass() override;
   void FillDrawParams(bool ARefresh) override;
   Integer GetPartCount() override { return inherited::GetPartCount() + 1; }
+  // The edit area is the combo's own and is not ended at the custom-colour button: the looks that
+  // draw that button as an edit button (the painter's EditHasImageButton) stand it inside the edit
+  // box beside the drop button, and the painter's AdjustImagePart would set the area's right edge
+  // to the button's width counted from the window's left, an edit box turned inside out.
   void CalcPartRects() override;
   void PaintEditArea() override;
   bool IsDrawnSelected() override { return inherited::IsDrawnSelected() || FButtonPressed; }

@@ -1,4 +1,4 @@
-// The toolbar name dialog.
+// The name dialog of toolbars and categories.
 
 #include "toolkit/bars/qzBarNameEd.h"
 
@@ -12,13 +12,29 @@ namespace {
 // Asks the modal responder once the dialog's loop runs.
 constexpr UINT kAskResponder = WM_USER + 0x100;
 
+// The dialog's caption for what is named and how.
+Integer CaptionText(Integer AKind, Integer AMode) {
+  if (AKind == qzNameKindCategory) {
+    switch (AMode) {
+      case qzCategoryModeInsert:
+        return sqzBarInsertCategoryCaption;
+      case qzCategoryModeRename:
+        return sqzBarRenameCategoryCaption;
+      default:
+        return sqzBarAddCategoryCaption;
+    }
+  }
+  return AMode == qzNameModeRename ? sqzBarRenameToolbarCaption : sqzBarAddToolbarCaption;
+}
+
 }  // namespace
 
 TAVREN_CLASS_IMPL_PUBLISHED(TqzBarNameEd, FIELD(LName), FIELD(EName), FIELD(BOK), FIELD(BCancel),
                             METHOD(ENameChange), METHOD(FormCloseQuery))
 TAVREN_MESSAGE_TABLE(TqzBarNameEd, MESSAGE_HANDLER(kAskResponder, WMAskResponder))
 
-void TqzBarNameEd::Prepare(TqzBar* ABar, TqzBarManager* AManager) {
+void TqzBarNameEd::Prepare(Integer AKind, TqzBar* ABar, TqzBarManager* AManager) {
+  FKind = AKind;
   FBar = ABar;
   FManager = AManager;
 }
@@ -26,8 +42,9 @@ void TqzBarNameEd::Prepare(TqzBar* ABar, TqzBarManager* AManager) {
 void TqzBarNameEd::ENameChange(TObject*) { BOK->SetEnabled(!EName->GetText().empty()); }
 
 void TqzBarNameEd::FormCloseQuery(TObject*, bool& CanClose) {
-  if (GetModalResult() != mrOk || !FManager) return;
+  if (GetModalResult() != mrOk || !FManager || FKind == qzNameKindCategory) return;
   // Captions tell toolbars apart: another bar's caption is refused (the edited bar may keep its own).
+  // Items refer to their category by position, so category names may repeat.
   String name = EName->GetText();
   TqzBar* existing = FManager->FindBarByCaption(name);
   if (!existing || existing == FBar) return;
@@ -54,16 +71,17 @@ void TqzBarNameEd::WMAskResponder(TMessage&) {
   SetModalResult(answer == IDOK ? mrOk : mrCancel);
 }
 
-bool ExecuteBarNameDialog(String& AName, Integer AMode, TqzBar* ABar, TqzBarManager* AManager) {
+bool ExecuteBarNameDialog(String& AName, Integer AKind, Integer AMode, TqzBar* ABar, TqzBarManager* AManager) {
   std::unique_ptr<TqzBarNameEd> dialog(static_cast<TqzBarNameEd*>(TqzBarNameEd::ClassInfo()->Create(nullptr)));
   dialog->SetParentWindow(GetActiveWindow());
   if (AManager) {
     dialog->GetFont()->SetName(AManager->GetFont()->GetName());
     dialog->GetFont()->SetCharset(AManager->GetFont()->GetCharset());
   }
-  dialog->Prepare(ABar, AManager);
-  dialog->SetCaption(ResourceStringText(AMode == qzNameModeRename ? sqzBarRenameToolbarCaption : sqzBarAddToolbarCaption));
-  dialog->LName->SetCaption(ResourceStringText(sqzBarToolbarNameLabel));
+  dialog->Prepare(AKind, ABar, AManager);
+  dialog->SetCaption(ResourceStringText(CaptionText(AKind, AMode)));
+  dialog->LName->SetCaption(
+      ResourceStringText(AKind == qzNameKindCategory ? sqzBarCategoryNameLabel : sqzBarToolbarNameLabel));
   dialog->EName->SetText(AName);
   dialog->BOK->SetCaption(ResourceStringText(sqzBarOKButton));
   dialog->BCancel->SetCaption(ResourceStringText(sqzBarCancelButton));

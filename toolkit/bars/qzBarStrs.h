@@ -109,6 +109,11 @@ constexpr Integer sqzBarHelpButton = 64697;
 // Menus.
 constexpr Integer sqzBarExpandMenuHint = 64698;
 constexpr Integer sqzBarDetachMenuHint = 64699;
+// The name dialog for categories.
+constexpr Integer sqzBarAddCategoryCaption = 64700;
+constexpr Integer sqzBarInsertCategoryCaption = 64701;
+constexpr Integer sqzBarRenameCategoryCaption = 64702;
+constexpr Integer sqzBarCategoryNameLabel = 64703;
 // The link context menu's further entries and the link-list editors' entries.
 constexpr Integer sqzBarDeleteItemCommand = 64830;
 constexpr Integer sqzBarPositionCommand = 64831;

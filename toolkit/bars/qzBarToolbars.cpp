@@ -824,7 +824,7 @@ String TqzBarManager::MakeUniqueBarName(const String& ABase) const {
 
 TqzBar* TqzBarManager::CreateToolbar(bool AAsMainMenu, bool AAskName) {
   String caption = MakeUniqueBarCaption(ResourceStringText(sqzBarCustomToolbarName));
-  if (AAskName && !ExecuteBarNameDialog(caption, qzNameModeAdd, nullptr, this)) return nullptr;
+  if (AAskName && !ExecuteBarNameDialog(caption, qzNameKindToolbar, qzNameModeAdd, nullptr, this)) return nullptr;
   TqzBar* bar = nullptr;
   BeginUpdate();
   FBars->BeginUpdate();
@@ -878,7 +878,7 @@ void TqzBarManager::SetAutoHideEmptyBars(bool Value) {
 
 void TqzBarManager::RenameToolbar(TqzBar* ABar) {
   String caption = ABar->GetCaption();
-  if (ExecuteBarNameDialog(caption, qzNameModeRename, ABar, this)) ABar->SetCaption(caption);
+  if (ExecuteBarNameDialog(caption, qzNameKindToolbar, qzNameModeRename, ABar, this)) ABar->SetCaption(caption);
 }
 
 void TqzBarManager::ResetToolbar(TqzBar* ABar) { ABar->ResetWithConfirmation(); }
