@@ -6,6 +6,7 @@
 #include "gdi/Modules.h"
 #include "gdi/Gdi.h"
 #include "rtl/Exceptions.h"
+#include "rtl/SysUtils.h"
 #include "toolkit/bars/qzBarSkin.h"
 #include "toolkit/foundation/kvGraphics.h"
 #include "toolkit/foundation/qzGDIPlusAPI.h"
@@ -170,6 +171,19 @@ TEST(SkinnedRect, EmptyOrInvertedTargetsChangeOnlyTheAlphaAndNoDrawDrawsNothing)
   EXPECT_EQ(untouched.At(1, 1), 0u);
 }
 
+// Rendering the cache runs inside a paint: a size the library cannot make a bitmap of draws
+// nothing rather than raising, and the element draws again at a size it can.
+TEST(SkinnedRect, ASizeTooLargeToRenderDrawsNothingAndRaisesNothing) {
+  auto owned = FixtureElement();
+  TqzSkinnedRect& element = *owned;
+  Surface s(40, 20);
+  EXPECT_NO_THROW(element.DrawOn(s.DC(), TRect{0, 0, 100000, 20}, 255));
+  EXPECT_EQ(element.GetCacheBitmap(), nullptr);
+  EXPECT_EQ(s.At(1, 1), 0u);
+  element.DrawOn(s.DC(), TRect{0, 0, 20, 20}, 255);
+  EXPECT_EQ(s.At(1, 1), 0xFF0000u);
+}
+
 TEST(BarSkin, DuplicateIdsAndNamesAreRefusedAndTheRefusedPartIsNotAdded) {
   FixtureImage fixture;
   TqzCustomBarSkin skin("Test");
@@ -228,6 +242,15 @@ TEST(BarSkinManager, RegistersNamesOnceInAnyCaseAndKeepsPermanentSkins) {
   EXPECT_TRUE(manager.RemoveSkin(first));
   EXPECT_EQ(manager.GetSkinCount(), 1);
   EXPECT_EQ(manager.GetSkin(0), permanent);
+  for (Integer index : {-1, 1}) {
+    SCOPED_TRACE(index);
+    try {
+      manager.GetSkin(index);
+      ADD_FAILURE() << "no exception";
+    } catch (const EListError& e) {
+      EXPECT_EQ(e.Message(), Format("List index out of bounds (%d)", index));
+    }
+  }
 }
 
 // Writes a small bitmap as PNG bytes.

@@ -162,6 +162,113 @@ TEST(RibbonSkins, ComputedStatesDrawThePartTheirRuleNames) {
     }
 }
 
+// Operations with a layout of their own draw their parts where their rule places them: each case
+// compares the operation with the parts drawn by hand into the rule's rectangles.
+TEST(RibbonSkins, LayoutOperationsDrawTheirPartsWhereTheirRulesPlaceThem) {
+  TqzCustomRibbonSkin* skin = RibbonSkin("Blue");
+  auto part = [&](HDC DC, TqzRibbonSkinElement Element, Integer Entry, const TRect& R) {
+    if (TqzSkinnedRect* p = skin->Handles(Element)[static_cast<size_t>(Entry)]) p->DrawOn(DC, R, 255);
+  };
+  auto frame = [](bool Active, TFormBorderStyle Style, Byte SizeState = 0) {
+    TqzFormFrameInfo info;
+    info.IsActive = Active;
+    info.WindowRect = TRect{0, 0, 120, 90};
+    info.FormBorderStyle = Style;
+    info.SizeState = SizeState;
+    return info;
+  };
+  const TRect caption{0, 0, 120, 31};
+  auto drawCaption = [&](bool Active, Byte SizeState) {
+    return [=](HDC DC) { skin->DrawFormCaption(DC, caption, frame(Active, bsSizeable, SizeState)); };
+  };
+  // Beside a 31-pixel caption, a 4-pixel bottom band in one look (then left out), the lower sides
+  // down to SideEnd.
+  auto borders = [&](TqzRibbonSkinElement Bottom, Integer Entry, Integer SideEnd) {
+    return [=](HDC DC) {
+      part(DC, rseFormBorderLeft, Entry, TRect{0, 0, 4, 31});
+      part(DC, rseFormBorderRight, Entry, TRect{116, 0, 120, 31});
+      part(DC, Bottom, Entry, TRect{0, 86, 120, 90});
+      ExcludeClipRect(DC, 0, 86, 120, 90);
+      part(DC, rseFormBorderLeftLower, Entry, TRect{0, 31, 4, SideEnd});
+      part(DC, rseFormBorderRightLower, Entry, TRect{116, 31, 120, SideEnd});
+    };
+  };
+  // A toolbar 100 x 26: the left part Width wide, 3 pixels in from the top and 4 from the bottom,
+  // Down pixels lower; the body after it up to 13 (half the height) short of the right edge.
+  auto quickAccess = [&](TqzRibbonSkinElement Left, Integer Entry, Integer Width, Integer Down) {
+    return [=](HDC DC) {
+      part(DC, Left, Entry, TRect{0, 3 + Down, Width, 22 + Down});
+      part(DC, rseQuickAccessBody, Entry, TRect{Width, 3 + Down, 87, 22 + Down});
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(HDC)> operation, expected;
+  };
+  const Case cases[] = {
+      {"caption, normal, inactive", drawCaption(false, 0), [&](HDC DC) { part(DC, rseFormCaption, 1, caption); }},
+      {"caption, maximized", drawCaption(true, 2), [&](HDC DC) { part(DC, rseFormCaptionNarrow, 0, caption); }},
+      {"caption, minimized, inactive", drawCaption(false, 1),
+       [&](HDC DC) {
+         part(DC, rseFormCaption, 1, TRect{0, 0, 120, 30});
+         part(DC, rseFormBottomLine, 1, TRect{0, 30, 120, 31});
+       }},
+      {"borders, sizeable",
+       [&](HDC DC) { skin->DrawFormBorders(DC, TRect{4, 0, 4, 4}, frame(true, bsSizeable), 31); },
+       borders(rseFormBorderBottom, 0, 89)},
+      {"borders, dialog, inactive",
+       [&](HDC DC) { skin->DrawFormBorders(DC, TRect{4, 0, 4, 4}, frame(false, bsDialog), 31); },
+       borders(rseFormBorderBottomAlt, 1, 90)},
+      {"borders, thin bottom, no caption",
+       [&](HDC DC) { skin->DrawFormBorders(DC, TRect{4, 2, 4, 1}, frame(true, bsSizeable), 0); },
+       [&](HDC DC) {
+         part(DC, rseFormBottomLine, 0, TRect{4, 89, 116, 90});
+         part(DC, rseFormBorderLeftLower, 0, TRect{0, 2, 4, 89});
+         part(DC, rseFormBorderRightLower, 0, TRect{116, 2, 120, 89});
+       }},
+      {"quick access, application button, flag A",
+       [&](HDC DC) { skin->DrawQuickAccessToolbar(DC, TRect{0, 0, 100, 26}, true, false, true, true, false); },
+       quickAccess(rseQuickAccessLeftBesideButton, 1, 15, 1)},
+      {"quick access, flags A and B",
+       [&](HDC DC) { skin->DrawQuickAccessToolbar(DC, TRect{0, 0, 100, 26}, true, true, false, true, false); },
+       quickAccess(rseQuickAccessLeft, 0, 7, 1)},
+      {"quick access, plain",
+       [&](HDC DC) { skin->DrawQuickAccessToolbar(DC, TRect{0, 0, 100, 26}, false, false, false, false, false); },
+       quickAccess(rseQuickAccessLeft, 0, 7, 0)},
+      // u = 21 div 7 = 3.
+      {"quick access mark", [&](HDC DC) { skin->DrawQuickAccessMark(DC, TRect{0, 0, 14, 21}, 2); },
+       [&](HDC DC) { part(DC, rseQuickAccessMark, 2, TRect{3, 9, 11, 15}); }},
+      {"quick access mark, more", [&](HDC DC) { skin->DrawQuickAccessMarkMore(DC, TRect{0, 0, 14, 21}, 0); },
+       [&](HDC DC) { part(DC, rseQuickAccessMarkMore, 0, TRect{4, 9, 12, 15}); }},
+      {"bar part 60", [&](HDC DC) { skin->DrawBarPart60(DC, TRect{0, 0, 40, 14}); },
+       [&](HDC DC) { part(DC, rseBarPart60, 0, TRect{28, 0, 39, 11}); }},
+      {"bar part 59", [&](HDC DC) { skin->DrawBarPart59(DC, TRect{0, 0, 40, 14}); },
+       [&](HDC DC) { part(DC, rseBarPart59, 0, TRect{26, 1, 37, 12}); }},
+      {"MDI button, hot restore", [&](HDC DC) { skin->DrawMDIButton(DC, TRect{0, 0, 22, 22}, 1, 1); },
+       [&](HDC DC) {
+         part(DC, rseSmallButton, 2, TRect{0, 0, 22, 22});
+         part(DC, rseCaptionGlyphRestore, 1, TRect{6, 7, 15, 16});
+       }},
+      {"MDI button, resting minimize", [&](HDC DC) { skin->DrawMDIButton(DC, TRect{0, 0, 22, 22}, 0, 0); },
+       [&](HDC DC) {
+         FillRectExcluding(DC, TRect{0, 0, 22, 22}, skin->GetPartColor(10065, 0), false);
+         part(DC, rseCaptionGlyphMinimize, 0, TRect{6, 7, 15, 16});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RibbonSurface drawn(120, 90, clFuchsia), expected(120, 90, clFuchsia);
+    c.operation(drawn.DC());
+    c.expected(expected.DC());
+    EXPECT_FALSE(drawn.IsAll(ColorToRGB(clFuchsia)));
+    Integer differing = 0;
+    for (Integer y = 0; y < 90; ++y)
+      for (Integer x = 0; x < 120; ++x)
+        if (drawn.At(x, y) != expected.At(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST(RibbonSkins, CaptionButtonsCentreTheirGlyphOnePixelDown) {
   TqzCustomRibbonSkin* skin = RibbonSkin("Black");
   RibbonSurface surface(25, 25, clFuchsia);

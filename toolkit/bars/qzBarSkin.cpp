@@ -114,12 +114,17 @@ void TqzSkinnedRect::RenderCache() {
   DisposeImage(FCacheBitmap);
   if (FCacheHandle) DeleteObject(FCacheHandle);
   FCacheHandle = nullptr;
-  GpCheckStatus(
-      GdiPlus().GdipCreateBitmapFromScan0(FLastSize.cx, FLastSize.cy, 0, PixelFormat32bppPARGB, nullptr, &FCacheBitmap));
-  {
-    TImageGraphics graphics(FCacheBitmap);
-    GdiPlus().GdipSetInterpolationMode(graphics.Get(), FInterpolationMode);
-    GdiPlus().GdipSetCompositingMode(graphics.Get(), CompositingModeSourceCopy);
+  // This runs inside a paint: a size the library cannot make a bitmap of leaves no cache, and the
+  // element is simply not drawn.
+  if (GdiPlus().GdipCreateBitmapFromScan0(FLastSize.cx, FLastSize.cy, 0, PixelFormat32bppPARGB, nullptr,
+                                          &FCacheBitmap) != Ok) {
+    FCacheBitmap = nullptr;
+    return;
+  }
+  GpGraphics* graphics = nullptr;
+  if (GdiPlus().GdipGetImageGraphicsContext(FCacheBitmap, &graphics) == Ok) {
+    GdiPlus().GdipSetInterpolationMode(graphics, FInterpolationMode);
+    GdiPlus().GdipSetCompositingMode(graphics, CompositingModeSourceCopy);
     Integer top = 0;
     for (int row = 0; row < 3; ++row) {
       Integer left = 0;
@@ -132,13 +137,14 @@ void TqzSkinnedRect::RenderCache() {
           Integer w = part.Width(), h = part.Height();
           if (w > 1 && w < cell.cx) --w;
           if (h > 1 && h < cell.cy) --h;
-          GdiPlus().GdipDrawImageRectRectI(graphics.Get(), FImage, left, top, cell.cx, cell.cy, part.Left, part.Top, w, h,
+          GdiPlus().GdipDrawImageRectRectI(graphics, FImage, left, top, cell.cx, cell.cy, part.Left, part.Top, w, h,
                                            UnitPixel, nullptr, nullptr, nullptr);
         }
         left += cell.cx;
       }
       top += FCells[row * 3].cy;
     }
+    GdiPlus().GdipDeleteGraphics(graphics);
   }
   if (GdiPlus().GdipCreateHBITMAPFromBitmap(FCacheBitmap, &FCacheHandle, 0) != Ok) FCacheHandle = nullptr;
   MarkOpaqueCells();
@@ -293,6 +299,11 @@ TqzCustomBarSkin* TqzBarSkinManager::FindSkin(const String& Name) const {
   for (const auto& skin : FSkins)
     if (SameText(skin->GetName(), Name)) return skin.get();
   return nullptr;
+}
+
+TqzCustomBarSkin* TqzBarSkinManager::GetSkin(Integer Index) const {
+  if (Index < 0 || Index >= GetSkinCount()) ListIndexError(Index);
+  return FSkins[static_cast<size_t>(Index)].get();
 }
 
 void TqzBarSkinManager::Changed() {}

@@ -125,7 +125,8 @@ class TqzBarSkinManager : public TPersistent {
   // Frees a registered skin that can be removed; answers CanRemoveSkin either way.
   bool RemoveSkin(TqzCustomBarSkin* Skin);
   TqzCustomBarSkin* FindSkin(const String& Name) const;
-  TqzCustomBarSkin* GetSkin(Integer Index) const { return FSkins.at(static_cast<size_t>(Index)).get(); }
+  // A bad index raises the list's index error.
+  TqzCustomBarSkin* GetSkin(Integer Index) const;
   Integer GetSkinCount() const noexcept { return static_cast<Integer>(FSkins.size()); }
 
  protected:
