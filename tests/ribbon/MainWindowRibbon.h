@@ -2,6 +2,7 @@
 // A ribbon as the program's main window has it, on the headless screen.
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "RibbonFixture.h"
 #include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
+#include "toolkit/bars/qzFading.h"
 #include "toolkit/ribbon/qzRibbonGroupsDock.h"
+#include "user/InputEvents.h"
 
 // A ribbon as the program's main window has it: one tab without headers, three groups of large
 // buttons with 32 x 32 images and the glyph at the left.
@@ -39,6 +42,28 @@ class MainWindowRibbon : public RibbonOnForm, protected MainWindowGroups {
     return String();
   }
   void FitTo(Integer AWidth) { Fit()->Calculate(TRect(0, 0, AWidth, 100)); }
+  // Points at the group (client point AAt) until its fade to the hot look ends, runs AWhileHot,
+  // then leaves it until the fade back ends; the fader's animations are checked on the way.
+  void PointAtAndLeave(TqzRibbonGroupBarControl* AGroup, const TPoint& AAt, const std::function<void()>& AWhileHot) {
+    TqzFader* fader = ribbon->GetFader();
+    ASSERT_NE(fader, nullptr);
+    InputMouseMove(AGroup->ClientToScreen(AAt));
+    Pump();
+    const TqzFadingElement* in = fader->FindElement(AGroup);
+    ASSERT_NE(in, nullptr) << "the group fades in";
+    EXPECT_EQ(in->GetDirection(), fdFadeIn);
+    EXPECT_TRUE(in->HasImages());
+    PassTime(1000);
+    EXPECT_EQ(fader->FindElement(AGroup), nullptr);
+    AWhileHot();
+    InputMouseMove(form->ClientToScreen(TPoint(10, form->GetClientHeight() - 10)));
+    PassTime(30);
+    const TqzFadingElement* out = fader->FindElement(AGroup);
+    ASSERT_NE(out, nullptr) << "leaving fades it back";
+    EXPECT_EQ(out->GetDirection(), fdFadeOut);
+    PassTime(1000);
+    EXPECT_EQ(fader->FindElement(AGroup), nullptr);
+  }
   void SavePicture(const char* AName) {
     if (const char* root = std::getenv("TAVREN_TEST_OUTPUT"); root && *root) {
       Pump();

@@ -250,6 +250,48 @@ TEST_F(CollapsedGroup, AClickElsewhereClosesThePopupAndAClickOnTheGroupDoesNotOp
   EXPECT_EQ(Popup(), nullptr) << "the press on the open group closes its popup";
 }
 
+// Pointing at the collapsed group fades it to its hot look and leaving fades it back; pressing it
+// meanwhile ends the fade, which would paint over the pressed look.
+TEST_F(CollapsedGroup, PointingAtItFadesItToHotAndBackAndAPressEndsTheFade) {
+  TqzFader* fader = ribbon->GetFader();
+  TqzRibbonGroupBarControl* group = Group(2);
+  const std::vector<COLORREF> normal = Pixels(group);
+  std::vector<COLORREF> hot;
+  PointAtAndLeave(group, Centre(group), [&] { hot = Pixels(group); });
+  EXPECT_NE(hot, normal) << "it ends on its hot look";
+  EXPECT_EQ(Pixels(group), normal) << "it ends on its normal look";
+
+  InputMouseMove(group->ClientToScreen(Centre(group)));
+  Pump();
+  ASSERT_NE(fader->FindElement(group), nullptr);
+  Click(group, Centre(group));
+  ASSERT_NE(Popup(), nullptr);
+  EXPECT_EQ(fader->FindElement(group), nullptr) << "the press ends the fade";
+  const std::vector<COLORREF> pressed = Pixels(group);
+  PassTime(1000);
+  EXPECT_EQ(Pixels(group), pressed) << "nothing paints over the pressed look";
+  EXPECT_NE(pressed, hot);
+}
+
+// While the popup is open the other groups do not light up under the mouse.
+TEST_F(CollapsedGroup, WhileThePopupIsOpenTheOtherGroupsIgnoreThePointer) {
+  Click(Group(2), Centre(Group(2)));
+  ASSERT_NE(Popup(), nullptr);
+  InputMouseMove(Group(0)->ClientToScreen(TPoint(4, 4)));
+  Pump();
+  EXPECT_TRUE(Group(0)->IsMouseBlocked(false));
+  EXPECT_EQ(Group(0)->GetViewState(), 0);
+  InputMouseMove(Popup()->ClientToScreen(TPoint(4, 4)));
+  Pump();
+  EXPECT_FALSE(Popup()->IsMouseBlocked(false)) << "the popup itself follows the mouse";
+  Click(form, TPoint(10, form->GetClientHeight() - 10));
+  ASSERT_EQ(Popup(), nullptr);
+  InputMouseMove(Group(0)->ClientToScreen(TPoint(6, 6)));
+  Pump();
+  EXPECT_FALSE(Group(0)->IsMouseBlocked(false));
+  EXPECT_NE(Group(0)->GetViewState(), 0);
+}
+
 TEST_F(CollapsedGroup, SelectedByTheKeyboardACollapsedGroupLooksHotAndIsScrolledIntoView) {
   // The pointer away from the ribbon: only the keyboard makes the group hot here.
   InputMouseMove(TPoint(700, 500));

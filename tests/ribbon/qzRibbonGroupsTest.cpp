@@ -265,8 +265,11 @@ TEST_F(MainWindowRibbon, AClickOnEachButtonRunsItsCommandAndNoPointMovesAGroup) 
   const TPoint points[] = {{window.Left + 1, window.Top + 1},
                            {(window.Left + window.Right) / 2, window.Bottom - 4},
                            {window.Right - 2, (window.Top + window.Bottom) / 2}};
-  for (const TPoint& p : points)
+  // Nor does the press that follows find a caption to move the group by.
+  for (const TPoint& p : points) {
     EXPECT_EQ(SendMessage(group->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(p.X, p.Y)), HTCLIENT) << p.X << "," << p.Y;
+    EXPECT_EQ(group->GetLastHitCode(), HTCLIENT) << p.X << "," << p.Y;
+  }
 }
 
 TEST_F(MainWindowRibbon, PicturesInTheBlackAndSilverSchemes) {
@@ -402,8 +405,6 @@ TEST_F(MainWindowRibbon, CaptionButtonsStandAtTheRightOfTheStripAndClick) {
 }
 
 TEST_F(MainWindowRibbon, PointingAtAGroupFadesItToItsHotLookAndLeavingFadesItBack) {
-  TqzFader* fader = ribbon->GetFader();
-  ASSERT_NE(fader, nullptr);
   TqzRibbonGroupBarControl* group = Group(0);
   HDC dc = GetWindowDC(group->GetHandle());
   // A pixel of the group's caption strip, clear of its caption.
@@ -411,24 +412,8 @@ TEST_F(MainWindowRibbon, PointingAtAGroupFadesItToItsHotLookAndLeavingFadesItBac
   GetWindowRect(group->GetHandle(), &window);
   const TPoint probe(4, window.Bottom - window.Top - 5);
   const COLORREF normal = GetPixel(dc, probe.X, probe.Y);
-
-  InputMouseMove(group->ClientToScreen(TPoint(group->GetClientWidth() - 3, 3)));
-  Pump();
-  const TqzFadingElement* in = fader->FindElement(group);
-  ASSERT_NE(in, nullptr) << "the group fades in";
-  EXPECT_EQ(in->GetDirection(), fdFadeIn);
-  EXPECT_TRUE(in->HasImages());
-  PassTime(1000);
-  EXPECT_EQ(fader->FindElement(group), nullptr);
-  EXPECT_NE(GetPixel(dc, probe.X, probe.Y), normal) << "it ends on its hot look";
-
-  InputMouseMove(form->ClientToScreen(TPoint(10, form->GetClientHeight() - 10)));
-  PassTime(30);
-  const TqzFadingElement* out = fader->FindElement(group);
-  ASSERT_NE(out, nullptr) << "leaving fades it back";
-  EXPECT_EQ(out->GetDirection(), fdFadeOut);
-  PassTime(1000);
-  EXPECT_EQ(fader->FindElement(group), nullptr);
+  PointAtAndLeave(group, TPoint(group->GetClientWidth() - 3, 3),
+                  [&] { EXPECT_NE(GetPixel(dc, probe.X, probe.Y), normal) << "it ends on its hot look"; });
   EXPECT_EQ(GetPixel(dc, probe.X, probe.Y), normal) << "it ends on its normal look";
   ReleaseDC(group->GetHandle(), dc);
 }

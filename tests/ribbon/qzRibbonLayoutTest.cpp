@@ -7,6 +7,7 @@
 #include "RibbonFixture.h"
 #include "toolkit/bars/qzBarNavigation.h"
 #include "RibbonTestSupport.h"
+#include "toolkit/ribbon/qzRibbonQuickAccess.h"
 #include "gdi/DeviceContexts.h"
 #include "rtl/Math.h"
 #include "user/Rects.h"
@@ -37,6 +38,9 @@ class TRecordingSkin : public TqzCustomRibbonSkin {
   void DrawGroupCaptionBand(HDC, const TRect& R, Integer State) override { Log("GroupBand", R, State); }
   void DrawFormBorderButton(HDC, const TRect& R, Integer State, bool, bool, bool) override {
     Log("FormBorderButton", R, State);
+  }
+  Integer QuickAccessMarkOffset(bool WithApplicationButton, bool Below) override {
+    return (WithApplicationButton ? 20 : 10) + (Below ? 1 : 0);
   }
 
   struct Entry {
@@ -132,6 +136,22 @@ TEST_F(RibbonSkinFace, ContentOffsetsAndGapsOfTheParts) {
   IqzSkin* skin = nullptr;
   ASSERT_EQ(ribbon->QueryInterface(IqzSkin::IID, reinterpret_cast<void**>(&skin)), S_OK);
   EXPECT_EQ(skin->GetSkinName(), "Recorded") << "the scheme names the ribbon's skin";
+}
+
+// The quick access toolbar's mark keeps the gap the scheme gives for the application button
+// shown or not, above or below the ribbon.
+TEST_F(RibbonSkinFace, TheQuickAccessMarkIndentAsksWhetherTheApplicationButtonShows) {
+  TqzBar* quick = AddBar("Quick");
+  quick->SetVisible(true);
+  ribbon->GetQuickAccessToolbar()->SetToolbar(quick);
+  Pump();
+  TqzRibbonQuickAccessPainter painter(ribbon);
+  ASSERT_TRUE(ribbon->GetViewInfo()->IsApplicationButtonShown(false));
+  EXPECT_EQ(painter.MarkIndent(), 20);
+  ribbon->GetApplicationButton()->SetVisible(false);
+  EXPECT_EQ(painter.MarkIndent(), 10);
+  ribbon->GetQuickAccessToolbar()->SetPosition(qtpBelowRibbon);
+  EXPECT_EQ(painter.MarkIndent(), 11);
 }
 
 // ---- The tab row -----------------------------------------------------------------------------

@@ -81,6 +81,20 @@ TEST_F(QuickAccessGroupButton, ItShowsItsGroupAndOpensItAsAPopupWhoseCommandsRun
   EXPECT_EQ(ControlOf(button)->GetPopup(), nullptr) << "the command closed the popup";
 }
 
+// A change of the group's bar reaches the button that shows it: the button is painted anew.
+TEST_F(QuickAccessGroupButton, AChangedGroupBarRepaintsItsButton) {
+  TqzRibbonQuickAccessGroupButton* button = AddGroupButton(group);
+  auto* groupWindow = dynamic_cast<TqzRibbonGroupBarControl*>(group->GetBarControl());
+  ASSERT_NE(groupWindow, nullptr);
+  UpdateWindow(Window()->GetHandle());
+  RECT pending;
+  ASSERT_FALSE(GetUpdateRect(Window()->GetHandle(), &pending, FALSE));
+  groupWindow->NotifyBarChanged();
+  ASSERT_TRUE(GetUpdateRect(Window()->GetHandle(), &pending, FALSE));
+  TRect place = button->GetLink(0)->GetItemRect();
+  EXPECT_TRUE(IntersectRect(&place, &place, &pending));
+}
+
 // Without a group the button is disabled, named "GroupButton" and opens nothing; a toolbar that is
 // no group of the ribbon is not taken; a group's toolbar that goes leaves the button without one.
 TEST_F(QuickAccessGroupButton, WithoutAGroupItIsADisabledGroupButtonThatOpensNothing) {

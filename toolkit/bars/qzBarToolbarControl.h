@@ -299,6 +299,9 @@ class TqzBarControl : public TCustomqzBarControl {
   Integer BarKind() override { return 0; }
 
  protected:
+  // What the last hit test found, for the mouse handling that follows (a window whose frame is
+  // never a caption says so).
+  void SetLastHitCode(Integer Value) noexcept { FLastHitCode = Value; }
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   // The framework's resize notification, then AfterResize(false).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/bars/qzBarDropDownState.h"
 #include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/bars/qzBarToolbars.h"
 #include "toolkit/ribbon/qzRibbon.h"
@@ -55,11 +56,20 @@ TqzBarPainter* TqzRibbonCustomBarControl::Painter() {
   return ribbon ? ribbon->GetGroupsPainter() : inherited::Painter();
 }
 
+bool TqzRibbonCustomBarControl::IsMouseBlocked(bool ACheckMoved) {
+  return inherited::IsMouseBlocked(ACheckMoved) || IsOtherPopupOpen(this, true);
+}
+
 // A ribbon's bar window is never moved, nor switched between docked and floating, by the mouse:
-// its frame answers as client area.
+// its frame answers as client area, and the mouse handling that follows finds no caption there.
 void TqzRibbonCustomBarControl::WndProc(TMessage& Message) {
   inherited::WndProc(Message);
-  if (Message.Msg == WM_NCHITTEST && Message.Result != HTCLIENT) Message.Result = HTCLIENT;
+  if (Message.Msg != WM_NCHITTEST) return;
+  if (Message.Result != HTCLIENT) {
+    Message.Result = HTCLIENT;
+    SetLastHitCode(HTCLIENT);
+  }
+  if (GetLastHitCode() == HTCAPTION) SetLastHitCode(HTCLIENT);
 }
 
 // ---- Layout site -----------------------------------------------------------------------------
@@ -324,6 +334,10 @@ bool TqzRibbonGroupBarControl::IsMouseOverCaption() {
   return PtInRect(&window, cursor) != 0;
 }
 
+void TqzRibbonGroupBarControl::NotifyBarChanged() {
+  if (TqzCustomRibbon* ribbon = Ribbon()) ribbon->GetQuickAccessToolbar()->GroupToolbarChanged(GetBar(), false);
+}
+
 void TqzRibbonGroupBarControl::UpdateCaption() {
   inherited::UpdateCaption();
   RefreshLayout();
@@ -340,7 +354,8 @@ namespace {
 
 // The top of what opens AHeight high from a group (screen rectangle AAnchor) at P's x: below the
 // avoided rectangle (the ribbon's) and the group, whichever is lower; above both when the work
-// area has no room below, and then still inside the work area.
+// area has no room below, yet never above the work area's top, where the upper part of what
+// opened could be neither seen nor clicked.
 void PlaceBelowRibbonGroup(TPoint& P, const TRect& AAvoided, const TRect& AAnchor, Integer AHeight) {
   P.Y = std::max(AAvoided.Bottom, AAnchor.Bottom + 2);
   TRect work;
@@ -416,9 +431,15 @@ std::vector<TRect> TqzRibbonGroupBarControl::ItemPlaces() {
   return places;
 }
 
-// A collapsed group's hot look follows its mark, not the view state the fade images are painted
-// in: it is repainted instead.
-bool TqzRibbonGroupBarControl::CanFade() { return HandleAllocated() && !IsDestroying() && !GetCollapsed(); }
+bool TqzRibbonGroupBarControl::CanFade() { return HandleAllocated() && !IsDestroying(); }
+
+// A collapsed group pressed looks pressed whatever the pointer does: no fade paints over it.
+void TqzRibbonGroupBarControl::ChangeMarkState(Byte AState) {
+  TqzCustomRibbon* ribbon = Ribbon();
+  TqzFader* fader = ribbon ? ribbon->GetFader() : nullptr;
+  if (fader && (AState == 2 || FMarkState == 2)) fader->RemoveElementOf(this, true);
+  inherited::ChangeMarkState(AState);
+}
 
 std::unique_ptr<TBitmap> TqzRibbonGroupBarControl::PaintLook(Byte AViewState) {
   RECT window;
@@ -428,6 +449,9 @@ std::unique_ptr<TBitmap> TqzRibbonGroupBarControl::PaintLook(Byte AViewState) {
   image->SetSize(window.Right - window.Left, window.Bottom - window.Top);
   HDC dc = image->GetCanvas()->GetHandle();
   const Byte state = GetViewState();
+  // A collapsed group's hot mark looks as the hot view state does: the normal look has neither.
+  const Byte markState = FMarkState;
+  if (FMarkState == 1) FMarkState = 0;
   FPaintingLook = true;
   try {
     SetViewState(AViewState);
@@ -443,10 +467,12 @@ std::unique_ptr<TBitmap> TqzRibbonGroupBarControl::PaintLook(Byte AViewState) {
     DrawFrameOn(dc);
   } catch (...) {
     SetViewState(state);
+    FMarkState = markState;
     FPaintingLook = false;
     throw;
   }
   SetViewState(state);
+  FMarkState = markState;
   ClearBackgroundCache();
   FPaintingLook = false;
   return image;

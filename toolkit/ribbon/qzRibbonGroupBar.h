@@ -42,6 +42,8 @@ class TqzRibbonCustomBarControl : public TqzBarControl {
   bool AllowsQuickCustomizing() override { return false; }
   bool CanMoveBar() override { return false; }
   bool HasCloseButton() override { return false; }
+  // Also while another popup is open, or an item's drop-down is and the mouse is off that item.
+  bool IsMouseBlocked(bool ACheckMoved) override;
   TqzBarPainter* Painter() override;
 
   // Whether the cursor lies on the window's caption strip.
@@ -210,11 +212,15 @@ class TqzRibbonGroupBarControl : public TqzRibbonCustomBarControl, public IqzFad
   bool ShowsMark() override { return GetCollapsed(); }
   // Hot while the keyboard has the collapsed group selected.
   Byte GetMarkState() override;
+  // A fade still running would paint over a collapsed group pressed or let go: it ends first.
+  void ChangeMarkState(Byte AState) override;
   void MarkRect(TRect& R) override;
   void DrawBarParts(TkvCanvas*) override {}
   TqzQuickControlFactory QuickControlClass() override;
   // The collapsed group's popup takes the whole group itself, nothing is added to it.
   void FillHiddenLinks(TqzBarItemLinks*) override {}
+  // The quick access toolbar's button for the group shows the bar anew.
+  void NotifyBarChanged() override;
   // What opens from the group (its hints) opens below the ribbon and the group, whichever is
   // lower, or above both when the work area has no room below.
   void FitOnScreen(TPoint& P, const TRect& AItemRect, Integer AHeight) override;

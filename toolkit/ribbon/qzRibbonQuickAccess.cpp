@@ -154,7 +154,8 @@ Integer TqzRibbonQuickAccessPainter::MarkIndent() {
   TqzCustomRibbon* ribbon = GetRibbon();
   TqzCustomRibbonSkin* scheme = ribbon ? ribbon->GetColorScheme() : nullptr;
   if (!scheme) return 0;
-  return scheme->QuickAccessMarkOffset(ribbon->GetQuickAccessToolbar()->GetPosition() == qtpBelowRibbon);
+  return scheme->QuickAccessMarkOffset(ribbon->GetViewInfo()->IsApplicationButtonShown(false),
+                                       ribbon->GetQuickAccessToolbar()->GetPosition() == qtpBelowRibbon);
 }
 
 // ---- Site ------------------------------------------------------------------------------------

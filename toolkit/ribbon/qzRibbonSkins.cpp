@@ -222,7 +222,7 @@ Integer TqzCustomRibbonSkin::MenuSeparatorSize() { return 2; }
 TRect TqzCustomRibbonSkin::GetPartContentOffsets(Integer) { return TRect{0, 0, 0, 0}; }
 String TqzCustomRibbonSkin::GetSkinName() { return ""; }
 Integer TqzCustomRibbonSkin::QuickAccessLeftIndent() { return 0; }
-Integer TqzCustomRibbonSkin::QuickAccessMarkOffset(bool Below) { return Below ? 5 : 12; }
+Integer TqzCustomRibbonSkin::QuickAccessMarkOffset(bool, bool Below) { return Below ? 5 : 12; }
 Integer TqzCustomRibbonSkin::QuickAccessOverrideWidth(bool WithApplicationButton) {
   return WithApplicationButton ? 14 : 0;
 }

@@ -148,7 +148,9 @@ class TqzCustomRibbonSkin : public TqzCustomBarSkin {
   virtual TRect GetPartContentOffsets(Integer Part);
   virtual String GetSkinName();
   virtual Integer QuickAccessLeftIndent();
-  virtual Integer QuickAccessMarkOffset(bool Below);
+  // The gap before the quick access toolbar's mark, by whether the application button shows and
+  // whether the toolbar lies below the ribbon.
+  virtual Integer QuickAccessMarkOffset(bool WithApplicationButton, bool Below);
   virtual Integer QuickAccessOverrideWidth(bool WithApplicationButton);
   virtual Integer CaptionIndent();
   virtual TRect GetFormBorderWidths(bool HasStatusBar);
