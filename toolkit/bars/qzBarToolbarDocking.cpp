@@ -13,6 +13,7 @@
 #include "vcl/Forms.h"
 #include "user/Input.h"
 #include "user/Messages.h"
+#include "user/Painting.h"
 #include "user/Timers.h"
 #include "user/WindowTree.h"
 
@@ -428,8 +429,10 @@ void TqzBars::DragBar(TqzBarControl* AWindow) {
   FMovingBarControl = AWindow;
   FDragTargetStyle = AWindow->GetDockingStyle();
   AWindow->SetMoving(true);
+  // The window shows its moving state before the mouse takes it anywhere.
+  UpdateAllWindows();
   TqzBarMovingScope moving;
-  HWND captureWindow = FBarManager->GetOwnerControl()->GetHandle();
+  HWND captureWindow = FBarManager->GetDialogOwnerWindow();
   // Whatever ends the loop, a handler that raises included, lets go of the mouse, the timer and
   // the dragging state: a drag left behind would refuse every later one.
   auto finish = [&] {
@@ -461,9 +464,15 @@ void TqzBars::DragBar(TqzBarControl* AWindow) {
       switch (msg.message) {
         case WM_KEYDOWN:
         case WM_KEYUP:
-          if (msg.wParam == VK_ESCAPE) done = true;
-          // Ctrl pressed or released decides anew between docking and floating.
-          if (msg.wParam == VK_CONTROL) moved = true;
+          if (msg.wParam == VK_ESCAPE) {
+            done = true;
+          } else if (msg.wParam == VK_CONTROL) {
+            // Ctrl pressed or released decides anew between docking and floating.
+            moved = true;
+          } else {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+          }
           break;
         case WM_MOUSEMOVE:
           if (msg.pt.X != last.X || msg.pt.Y != last.Y) {
