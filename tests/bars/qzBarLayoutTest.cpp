@@ -93,6 +93,11 @@ TEST_F(Layouts, IniFilesHoldTheManagersSectionsAndKeys) {
   manager->SaveLayout(&plain, manager->DefaultSectionBase(), false);
   EXPECT_FALSE(plain.ValueExists("MainForm.BarManager1.Main", "MenusShowRecentItemsFirst"));
   EXPECT_FALSE(plain.ValueExists("MainForm.BarManager1.Main", "ShowFullMenusAfterDelay"));
+  plain.WriteBool("MainForm.BarManager1.Main", "MenusShowRecentItemsFirst", false);
+  plain.WriteBool("MainForm.BarManager1.Main", "ShowFullMenusAfterDelay", false);
+  manager->LoadLayout(&plain, manager->DefaultSectionBase(), false);
+  EXPECT_TRUE(manager->GetMenusShowRecentItemsFirst());
+  EXPECT_TRUE(manager->GetShowFullMenusAfterDelay());
 }
 
 TEST_F(Layouts, TheRegistryHoldsTheSameUnderItsPath) {
