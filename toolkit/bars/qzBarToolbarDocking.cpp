@@ -122,7 +122,7 @@ void TqzBar::MoveToRow(TqzDockControl* ASite, Integer AIndex) {
     bool fill = manager && (manager->IsUpdateLocked() || manager->IsSettingUpLoadedBars());
     // Rows wait for their bars only up to one row per bar: a damaged stored row (2^31) would append
     // rows until memory runs out, and rows past one per bar stay empty and go at the update's end.
-    if (fill) AIndex = std::min(AIndex, manager->GetBars()->GetCount() - 1);
+    if (fill) AIndex = std::min(AIndex, manager->GetRowBarCount() - 1);
     target = ASite->AppendRow();
     while (fill && ASite->GetRowCount() <= AIndex) target = ASite->AppendRow();
   }
