@@ -3,6 +3,7 @@
 // between the dock sites and the floating state.
 
 #include <algorithm>
+#include <optional>
 
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarDesignController.h"
@@ -428,13 +429,11 @@ void TqzBars::DragBar(TqzBarControl* AWindow) {
   }
   FMovingBarControl = AWindow;
   FDragTargetStyle = AWindow->GetDockingStyle();
-  AWindow->SetMoving(true);
-  // The window shows its moving state before the mouse takes it anywhere.
-  UpdateAllWindows();
-  TqzBarMovingScope moving;
-  HWND captureWindow = FBarManager->GetDialogOwnerWindow();
-  // Whatever ends the loop, a handler that raises included, lets go of the mouse, the timer and
-  // the dragging state: a drag left behind would refuse every later one.
+  std::optional<TqzBarMovingScope> moving;
+  HWND captureWindow = nullptr;
+  // Whatever ends the loop, a handler that raises included (a paint handler as the drag starts),
+  // lets go of the mouse, the timer and the dragging state: a drag left behind would refuse every
+  // later one.
   auto finish = [&] {
     KillDockingTimer();
     if (GetCapture() == captureWindow) ReleaseCapture();
@@ -450,6 +449,11 @@ void TqzBars::DragBar(TqzBarControl* AWindow) {
     AWindow->StorePosition();
   };
   try {
+    AWindow->SetMoving(true);
+    // The window shows its moving state before the mouse takes it anywhere.
+    UpdateAllWindows();
+    moving.emplace();
+    captureWindow = FBarManager->GetDialogOwnerWindow();
     SetCapture(captureWindow);
     TPoint last(cursor.X, cursor.Y);
     FLastDragPoint = last;
