@@ -246,11 +246,18 @@ TEST_F(PlacedDockSite, ABarLeavesItsPlacedSiteForTheManagersSiteOfTheSide) {
   EXPECT_EQ(bar->GetBarControl()->GetDockControl(), site);
   EXPECT_EQ(log.events, kRemade);
 
+  // A new side makes the window anew as well: the program hears the bar hide and show again.
   log.events.clear();
   bar->SetDockingStyle(dsLeft);
   EXPECT_EQ(bar->GetDockControl(), nullptr);
+  ASSERT_NE(bar->GetBarControl(), nullptr);
   EXPECT_EQ(bar->GetBarControl()->GetDockControl(), bars->GetDockControl(dsLeft));
-  EXPECT_EQ(log.events, std::vector<String>{"docking"});
+  EXPECT_EQ(bar->GetBarControl()->GetDockingStyle(), dsLeft);
+  EXPECT_EQ(log.events, kRemade);
+  log.events.clear();
+  bar->SetDockingStyle(dsBottom);
+  EXPECT_EQ(bar->GetBarControl()->GetDockControl(), bars->GetDockControl(dsBottom));
+  EXPECT_EQ(log.events, kRemade);
 
   auto* otherForm = new TForm(nullptr, 0);
   auto* otherManager = new TqzBarManager(otherForm);

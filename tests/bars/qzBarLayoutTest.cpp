@@ -93,6 +93,11 @@ TEST_F(Layouts, IniFilesHoldTheManagersSectionsAndKeys) {
   manager->SaveLayout(&plain, manager->DefaultSectionBase(), false);
   EXPECT_FALSE(plain.ValueExists("MainForm.BarManager1.Main", "MenusShowRecentItemsFirst"));
   EXPECT_FALSE(plain.ValueExists("MainForm.BarManager1.Main", "ShowFullMenusAfterDelay"));
+  plain.WriteBool("MainForm.BarManager1.Main", "MenusShowRecentItemsFirst", false);
+  plain.WriteBool("MainForm.BarManager1.Main", "ShowFullMenusAfterDelay", false);
+  manager->LoadLayout(&plain, manager->DefaultSectionBase(), false);
+  EXPECT_TRUE(manager->GetMenusShowRecentItemsFirst());
+  EXPECT_TRUE(manager->GetShowFullMenusAfterDelay());
 }
 
 TEST_F(Layouts, TheRegistryHoldsTheSameUnderItsPath) {
@@ -345,6 +350,32 @@ TEST_F(Layouts, RowsOfALayoutWithAddedToolbarsComeBackWithTheForm) {
   TqzBarManager* fresh = LoadForm("    StoreInIniFile = True\n    IniFileName = '" + dir.File("stored.ini") + "'\n");
   ASSERT_EQ(fresh->GetBars()->GetCount(), 5);
   for (Integer i = 0; i < 5; ++i) EXPECT_EQ(Bar(fresh, i)->GetRow(), Bar(manager, i)->GetRow()) << i;
+}
+
+// A layout with more bars than the form adds each one as its turn comes: the program hears of a
+// new bar once the bars before it stand where the layout puts them.
+TEST_F(Layouts, BarsALayoutAddsComeInTurnAsTheyAreLoaded) {
+  TqzBarManager* manager = LoadForm();
+  for (Integer i = 0; i < 2; ++i) manager->CreateToolbar(false, false);
+  manager->SaveToIniFile(dir.File("stored.ini"));
+  TqzBarManager* fresh = LoadForm();
+  struct TBarLog : TObject {
+    std::vector<String> events;
+    void Added(TqzBarManager* AManager, TqzBar* ABar) {
+      events.push_back("add " + IntToStr(AManager->GetBars()->IndexOfItem(ABar)));
+    }
+    void Visible(TqzBarManager* AManager, TqzBar* ABar) {
+      events.push_back((ABar->GetVisible() ? "show " : "hide ") + IntToStr(AManager->GetBars()->IndexOfItem(ABar)));
+    }
+  } log;
+  fresh->SetOnBarAdd(MakeEvent<&TBarLog::Added>(&log));
+  fresh->SetOnBarVisibleChange(MakeEvent<&TBarLog::Visible>(&log));
+  fresh->LoadFromIniFile(dir.File("stored.ini"));
+  fresh->SetOnBarAdd({});
+  fresh->SetOnBarVisibleChange({});
+  EXPECT_EQ(log.events, (std::vector<String>{"hide 0", "hide 1", "show 0", "show 1", "add 2", "show 2", "add 3",
+                                             "show 3"}));
+  for (Integer i = 0; i < 4; ++i) EXPECT_EQ(Bar(fresh, i)->GetCaption(), Bar(manager, i)->GetCaption()) << i;
 }
 
 TEST_F(Layouts, ABarWaitingForAWindowIsStoredAsShown) {

@@ -6,6 +6,7 @@
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
 #include "toolkit/bars/qzBarAccessibility.h"
+#include "toolkit/bars/qzBarCustForm.h"
 #include "toolkit/bars/qzBarDockControl.h"
 #include "toolkit/bars/qzBarExtItems.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
@@ -22,6 +23,7 @@
 #include "user/Messages.h"
 #include "user/WindowPos.h"
 #include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 
@@ -467,6 +469,52 @@ TEST_F(ToolbarWindows, CtrlKeepsADraggedBarFloatingAndEscEndsTheDrag) {
   EXPECT_TRUE(window->IsFloating());
   EXPECT_FALSE(manager->GetBars()->IsDragging());
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Keys other than Ctrl and Esc reach the window with the focus while a bar is dragged.
+TEST_F(ToolbarWindows, KeysOtherThanCtrlAndEscReachTheFocusDuringADrag) {
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 200, 100, 21);
+  TqzBar* bar = AddBar("Tools", 2, dsNone);
+  bar->SetFloatLeft(200);
+  bar->SetFloatTop(200);
+  Pump();
+  SetFocus(edit->GetHandle());
+  POINT grab = CaptionPoint(bar->GetBarControl());
+  const POINT to{grab.X + 20, grab.Y + 10};
+  InputMouseMove(grab);
+  InputMouseButton(grab, MouseButton::Left, true);
+  InputMouseMove(to);
+  InputKey('A', true, 'a');
+  InputKey('A', false);
+  InputMouseMove({to.X + 5, to.Y});
+  InputMouseButton({to.X + 5, to.Y}, MouseButton::Left, false);
+  Pump();
+  EXPECT_FALSE(manager->GetBars()->IsDragging());
+  EXPECT_EQ(GetFocus(), edit->GetHandle());
+  EXPECT_EQ(edit->GetText(), "a");
+}
+
+// While the customizing form is open it is the window that holds the mouse during a drag.
+TEST_F(ToolbarWindows, ADragWhileCustomizingHoldsTheMouseForTheCustomizingForm) {
+  TqzBar* bar = AddBar("Tools", 2, dsTop);
+  struct TCaptureLog : TObject {
+    std::vector<HWND> captures;
+    void Docking(TqzBar*, TqzBarDockingStyle, TqzDockControl*, bool&) { captures.push_back(GetCapture()); }
+  } log;
+  manager->SetIsCustomizing(true);
+  Pump();
+  ASSERT_NE(ActiveCustomizingForm(), nullptr);
+  const HWND dialog = ActiveCustomizingForm()->GetHandle();
+  manager->SetOnDocking(MakeEvent<&TCaptureLog::Docking>(&log));
+  ScriptDrag(GripPoint(bar->GetBarControl()), {300, 250});
+  Pump();
+  manager->SetOnDocking({});
+  ASSERT_FALSE(log.captures.empty());
+  for (HWND capture : log.captures) EXPECT_EQ(capture, dialog);
+  EXPECT_EQ(GetCapture(), nullptr);
+  manager->SetIsCustomizing(false);
 }
 
 // Scripted drags of a floating bar over a top site that holds "Left" and "Right" in its first row:

@@ -391,7 +391,7 @@ void TqzDockControl::InsertBarControl(TqzBarControl* AControl, const TPoint& ASc
   if (restoring) {
     // A stored row beyond one per bar is no layout the manager made: it becomes the last one (the
     // row number of a damaged layout would otherwise append rows without bound).
-    index = std::min(index, std::max<Integer>(FBarManager->GetBars()->GetCount() - 1, 0));
+    index = std::min(index, std::max<Integer>(FBarManager->GetRowBarCount() - 1, 0));
     while (GetRowCount() < index + (oneOnRow ? 0 : 1)) AppendRow();
   } else {
     // A new row goes after the last one at most; a row to join is the last one at most.

@@ -357,21 +357,28 @@ void TqzBarManager::LoadLayout(TCustomIniFile* F, const String& B, bool ARegistr
         FBars->GetBar(i)->SetVisible(false);
         FBars->GetBar(i)->SetRowObject(nullptr);
       }
-      // Every bar is there before the first is placed: a stored row counts against them all.
-      while (FBars->GetCount() < barCount) FBars->AddBar();
-      for (Integer i = 0; i < barCount; ++i) LoadBar(FBars->GetBar(i), F, BarSection(B, i), true, ARegistry, &newItems);
+      // A stored row counts against every bar of the layout, also those added after it.
+      FLayoutBarCount = barCount;
+      for (Integer i = 0; i < barCount; ++i) {
+        if (i == FBars->GetCount()) FBars->AddBar();
+        LoadBar(FBars->GetBar(i), F, BarSection(B, i), true, ARegistry, &newItems);
+      }
     }
     for (Integer i = 0; i < GetItemCount(); ++i) GetItem(i)->LoadLinksFromIni(F, B, ARegistry);
     TqzBarIniFileEventData data{F, ARegistry, B, PathSeparatorText(ARegistry)};
     IniFileReadHandlers()->FireAll(this, &data);
   } catch (...) {
     FLoadingLayout = wasLoading;
+    FLayoutBarCount = 0;
     EndUpdate();
     throw;
   }
   FLoadingLayout = wasLoading;
+  FLayoutBarCount = 0;
   EndUpdate();
 }
+
+Integer TqzBarManager::GetRowBarCount() const { return std::max(FBars->GetCount(), FLayoutBarCount); }
 
 void TqzBarManager::LoadBar(TqzBar* ABar, TCustomIniFile* F, const String& T, bool ALoadPosition, bool ARegistry,
                             const std::vector<String>* ANewItems) {
@@ -402,7 +409,7 @@ void TqzBarManager::LoadBar(TqzBar* ABar, TCustomIniFile* F, const String& T, bo
         static_cast<TqzBarDockingStyle>(ReadBounded(F, T, "DockingStyle", ABar->GetDockingStyle(), dsNone, dsBottom)));
     // A dock site holds at most one row per bar: a row beyond that would only make empty rows (and a
     // damaged one, rows until memory runs out).
-    ABar->SetRow(ReadBounded(F, T, "Row", ABar->GetRow(), 0, FBars->GetCount()));
+    ABar->SetRow(ReadBounded(F, T, "Row", ABar->GetRow(), 0, GetRowBarCount()));
     ABar->SetVisible(F->ReadBool(T, "Visible", false));
     if (TqzBar* target = ABar->GetMergeData()->MergedWith) target->UnMergeBar(ABar, false);
   } catch (const std::exception&) {

@@ -329,6 +329,9 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // While LoadLayout runs: links take their items by name from the owner, and lists that change
   // meanwhile are not shown anew one by one.
   bool IsLoadingLayout() const noexcept { return FLoadingLayout; }
+  // The bars the dock sites keep rows for (one row per bar at most): the manager's, or while a
+  // layout is loaded the layout's, when it holds more.
+  Integer GetRowBarCount() const;
   void SaveLayout(TCustomIniFile* AIniFile, const String& ABase, bool ARegistry);
   // The ini-file base: the owners' names down to the manager's, each followed by ".".
   String DefaultSectionBase() const;
@@ -709,6 +712,7 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   bool FUseF10ForMenu = true;
   bool FUseFullReset = false;
   bool FLoadingLayout = false;
+  Integer FLayoutBarCount = 0;
   Integer FWaitForDockingTime = 21;
 };
 

@@ -3,6 +3,7 @@
 // between the dock sites and the floating state.
 
 #include <algorithm>
+#include <optional>
 
 #include "toolkit/bars/qzBar.h"
 #include "toolkit/bars/qzBarDesignController.h"
@@ -13,6 +14,7 @@
 #include "vcl/Forms.h"
 #include "user/Input.h"
 #include "user/Messages.h"
+#include "user/Painting.h"
 #include "user/Timers.h"
 #include "user/WindowTree.h"
 
@@ -121,7 +123,7 @@ void TqzBar::MoveToRow(TqzDockControl* ASite, Integer AIndex) {
     bool fill = manager && (manager->IsUpdateLocked() || manager->IsSettingUpLoadedBars());
     // Rows wait for their bars only up to one row per bar: a damaged stored row (2^31) would append
     // rows until memory runs out, and rows past one per bar stay empty and go at the update's end.
-    if (fill) AIndex = std::min(AIndex, manager->GetBars()->GetCount() - 1);
+    if (fill) AIndex = std::min(AIndex, manager->GetRowBarCount() - 1);
     target = ASite->AppendRow();
     while (fill && ASite->GetRowCount() <= AIndex) target = ASite->AppendRow();
   }
@@ -427,11 +429,11 @@ void TqzBars::DragBar(TqzBarControl* AWindow) {
   }
   FMovingBarControl = AWindow;
   FDragTargetStyle = AWindow->GetDockingStyle();
-  AWindow->SetMoving(true);
-  TqzBarMovingScope moving;
-  HWND captureWindow = FBarManager->GetOwnerControl()->GetHandle();
-  // Whatever ends the loop, a handler that raises included, lets go of the mouse, the timer and
-  // the dragging state: a drag left behind would refuse every later one.
+  std::optional<TqzBarMovingScope> moving;
+  HWND captureWindow = nullptr;
+  // Whatever ends the loop, a handler that raises included (a paint handler as the drag starts),
+  // lets go of the mouse, the timer and the dragging state: a drag left behind would refuse every
+  // later one.
   auto finish = [&] {
     KillDockingTimer();
     if (GetCapture() == captureWindow) ReleaseCapture();
@@ -447,6 +449,11 @@ void TqzBars::DragBar(TqzBarControl* AWindow) {
     AWindow->StorePosition();
   };
   try {
+    AWindow->SetMoving(true);
+    // The window shows its moving state before the mouse takes it anywhere.
+    UpdateAllWindows();
+    moving.emplace();
+    captureWindow = FBarManager->GetDialogOwnerWindow();
     SetCapture(captureWindow);
     TPoint last(cursor.X, cursor.Y);
     FLastDragPoint = last;
@@ -461,9 +468,15 @@ void TqzBars::DragBar(TqzBarControl* AWindow) {
       switch (msg.message) {
         case WM_KEYDOWN:
         case WM_KEYUP:
-          if (msg.wParam == VK_ESCAPE) done = true;
-          // Ctrl pressed or released decides anew between docking and floating.
-          if (msg.wParam == VK_CONTROL) moved = true;
+          if (msg.wParam == VK_ESCAPE) {
+            done = true;
+          } else if (msg.wParam == VK_CONTROL) {
+            // Ctrl pressed or released decides anew between docking and floating.
+            moved = true;
+          } else {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+          }
           break;
         case WM_MOUSEMOVE:
           if (msg.pt.X != last.X || msg.pt.Y != last.Y) {

@@ -570,24 +570,32 @@ TqzBarDockingStyle TqzBar::GetDockingStyle() const {
   return FDockingStyle;
 }
 
-void TqzBar::SetDockingStyle(TqzBarDockingStyle Value) {
+void TqzBar::SetDockingStyle(TqzBarDockingStyle Value) { ChangeDockingStyle(Value, false); }
+
+void TqzBar::ChangeDockingStyle(TqzBarDockingStyle Value, bool AKeepWindow) {
   if (IsManagerLoading()) {
     FLoadedDockingStyle = Value;
     return;
   }
   if (FDockingStyle == Value) return;
+  // Nested in the DockControl setter, that setter places the window.
+  const bool nested = FChangingDockingStyle;
+  TqzBarControl* window = GetBarControl();
+  // A window of another side is made anew for the new one: the bar hides and shows again.
+  const bool hide = !AKeepWindow && !nested && window && window->GetDockingStyle() != Value;
+  if (hide) SetVisible(false);
   FDockingStyle = Value;
   if (Value != dsNone) FHasBeenDocked = true;
-  // Nested in the DockControl setter, that setter places the window.
-  if (FChangingDockingStyle) return;
+  if (nested) return;
   if (FDockControl) {
     // A side chosen by itself is the manager's own site there: the placed site is left, which
-    // places the window.
+    // places a kept window.
     TqzBarFlagScope changing(FChangingDockingStyle);
     SetDockControl(nullptr);
-  } else if (GetBarControl()) {
+  } else if (AKeepWindow && GetBarControl()) {
     PlaceBarControl();
   }
+  if (hide) SetVisible(true);
   FireDockingStyleChange();
 }
 
@@ -602,11 +610,11 @@ void TqzBar::DockTo(TqzBarDockingStyle AStyle, TqzDockControl* ASite) {
   if (IsForeignDockControl(ASite)) return;
   if (ASite && ASite->HasDockingStyle()) ASite = nullptr;
   if (AStyle != dsNone || ASite) FDockedDockControl = ASite;
+  // The window stays the same (it may be busy in its own handlers): only its place changes.
   if (ASite == FDockControl) {
-    SetDockingStyle(AStyle);
+    ChangeDockingStyle(AStyle, true);
     return;
   }
-  // The window stays the same (it may be busy in its own handlers): only its place changes.
   FDockControl = ASite;
   {
     TqzBarFlagScope changing(FChangingDockingStyle);

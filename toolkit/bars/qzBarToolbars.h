@@ -297,6 +297,8 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   Integer GetDockedTop() const { return FDockedTop; }
   void SetDockedTop(Integer Value);
   TqzBarDockingStyle GetDockingStyle() const;
+  // Leaves a placed site for the manager's own site of the side; a shown bar whose window stands
+  // at another side is hidden and shown again, in a window made for the new side.
   void SetDockingStyle(TqzBarDockingStyle Value);
   Integer GetFloatLeft() const { return FFloatLeft; }
   void SetFloatLeft(Integer Value);
@@ -374,6 +376,9 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   void GlyphChanged(TObject* Sender);
   void UpdateEditFont();
   void FireDockingStyleChange();
+  // The setter's work; AKeepWindow moves a shown bar's window to the new side instead of making
+  // it anew (DockTo, which may run inside the window's own handlers).
+  void ChangeDockingStyle(TqzBarDockingStyle Value, bool AKeepWindow);
   // A new docked or floating place moves the window at once, or, while the bar is updating, once
   // at the end.
   void RepositionBarControl();
