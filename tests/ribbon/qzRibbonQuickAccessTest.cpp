@@ -550,6 +550,29 @@ TEST_F(QuickAccessKeyTips, TheMarksKeyTipOpensTheHiddenLinksUnderTheirOwnNumbers
   EXPECT_NE(std::find(tips.begin(), tips.end(), "00"), tips.end()) << "the toolbar's level again";
 }
 
+// The popup of hidden links closed some other way than by Esc leaves the keyboard's selection
+// where it went; the keys go on working.
+TEST_F(QuickAccessKeyTips, ThePopupClosedOtherwiseThanByEscDoesNotSelectTheMarkAgain) {
+  AddButtons(quick, 9);
+  form->SetWidth(300);
+  Pump();
+  ASSERT_TRUE(Window()->GetLinksHidden());
+  SetFocus(form->GetHandle());
+  Press(VK_MENU);
+  Press('0');
+  Press('0');
+  TqzBarControl* popup = Window()->GetQuickPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(NavigationControllerInstance()->InNavigationMode());
+  popup->CloseOnce();
+  Pump();
+  EXPECT_EQ(Window()->GetQuickPopup(), nullptr);
+  EXPECT_FALSE(Window()->GetMarkAccessibilityHelper()->IsCurrentSelection());
+  Press(VK_ESCAPE);
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(NavigationControllerInstance()->AreKeyTipsShown());
+}
+
 }  // namespace
 
 namespace {

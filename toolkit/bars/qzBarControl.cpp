@@ -136,6 +136,9 @@ void TCustomqzBarControl::BeforeDestruction() {
   }
   delete FOpenedBar;
   if (FOpenerBar && FOpenerBar->FOpenedBar == this) FOpenerBar->FOpenedBar = nullptr;
+  // The window's node leaves the keyboard navigation while the window is whole: a navigation that
+  // drops its key tips with it still asks the node for its parent, which the window answers.
+  ReleaseAccessibilityHelper(FAccessibilityHelper);
   inherited::BeforeDestruction();
 }
 

@@ -86,6 +86,7 @@ TqzBarControl::~TqzBarControl() {
 }
 
 void TqzBarControl::BeforeDestruction() {
+  ReleaseAccessibilityHelper(FMarkAccessibilityHelper);
   if (FDockControl && !FDockControl->IsDestroyingBarControls()) FDockControl->RemoveBarControl(this, false);
   inherited::BeforeDestruction();
 }

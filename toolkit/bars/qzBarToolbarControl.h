@@ -154,6 +154,9 @@ class TqzBarControl : public TCustomqzBarControl {
   virtual String MarkHint();
   virtual bool IsMultiLineLayout();
   virtual TqzQuickControlFactory QuickControlClass();
+  // Whether the mark is the keyboard's selection again when its drop-down closes (AByEsc: Esc
+  // closed it): always, for a toolbar.
+  virtual bool ReselectsMarkAfterDropDown(bool AByEsc);
   virtual TCustomForm* GetOwnerForm();
   virtual bool AllowsQuickCustomizing();
   // Copies of the links that got no room, each pointing at its source link.

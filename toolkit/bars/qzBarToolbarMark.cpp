@@ -67,6 +67,7 @@ bool TqzBarControl::MarkEnabled() { return Painter()->ClassRef()->SupportsQuickC
 void TqzBarControl::ChangeMarkState(Byte AState) {
   if (GetControlBarManager()->GetIsCustomizing() || FMarkState == AState) return;
   bool closesDropDown = FMarkState == 2;
+  bool byEsc = false;
   FMarkState = AState;
   KillMarkTimer();
   TqzBarManager* manager = GetControlBarManager();
@@ -76,6 +77,7 @@ void TqzBarControl::ChangeMarkState(Byte AState) {
     FQuickPopup = DesignControllerInstance()->ShowQuickControl(this, mark);
   } else {
     if (FQuickPopup) {
+      byEsc = FQuickPopup->GetClosedByEsc();
       TkvObjectLink* self = LinkToObject(this);
       delete FQuickPopup;
       bool alive = self->Ref != nullptr;
@@ -92,8 +94,10 @@ void TqzBarControl::ChangeMarkState(Byte AState) {
   RepaintMark();
   if (closesDropDown && FMarkAccessibilityHelper)
     if (auto* mark = dynamic_cast<TqzBarControlMarkAccessibilityHelper*>(FMarkAccessibilityHelper->BarHelperObject()))
-      mark->ReselectMark(true);
+      mark->ReselectMark(ReselectsMarkAfterDropDown(byEsc));
 }
+
+bool TqzBarControl::ReselectsMarkAfterDropDown(bool) { return true; }
 
 void TqzBarControl::RepaintMark() { Painter()->InvalidateMark(this); }
 

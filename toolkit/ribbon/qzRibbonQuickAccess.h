@@ -109,6 +109,8 @@ class TqzRibbonQuickAccessBarControl : public TqzRibbonCustomBarControl {
   bool MayHideFirstLink() override { return true; }
   // The mark opens the hidden links in a popup of the quick access look.
   TqzQuickControlFactory QuickControlClass() override;
+  // Only a popup that Esc closed gives the keyboard's selection back to the mark.
+  bool ReselectsMarkAfterDropDown(bool AByEsc) override { return AByEsc; }
   // While the ribbon has commands for its menus.
   bool ShowsMark() override;
   // Drawn on glass (in the caption of a composition frame): its in-place editors paint opaque.

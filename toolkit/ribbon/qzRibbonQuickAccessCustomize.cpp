@@ -35,6 +35,8 @@ void TqzRibbonQuickAccessPopupSubMenuControl::HideBar() {
   ReleaseObjectLink(toolbar);
   if (!window) return;
   if (byEsc && !window->GetLinksHidden()) {
+    // The popup that held it, unseen, is closed by that Esc too: the mark is selected again.
+    if (TqzBarControl* popup = window->GetQuickPopup()) popup->MarkClosedByEsc();
     window->ChangeMarkState(0);
     return;
   }
