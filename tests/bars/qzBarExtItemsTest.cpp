@@ -262,6 +262,34 @@ TEST_F(LargeButtons, WithoutCaptionOnAToolbarNoAccelerator) {
   EXPECT_EQ(button->EditOperations() & 0x20, 0);
 }
 
+// A bar window that turns its items, as a toolbar docked at a side does.
+class TTurningBarControl : public TTestBarControl {
+  TAVREN_CLASS(TTurningBarControl, TTestBarControl)
+ public:
+  using TTestBarControl::TTestBarControl;
+  bool RotatesText() override { return true; }
+};
+TAVREN_CLASS_IMPL(TTurningBarControl)
+
+// Where the bar turns its items, a large button turns with its caption; without one it stands as
+// on a horizontal bar, its extents unswapped.
+TEST_F(LargeButtons, WithoutCaptionNeverTurned) {
+  delete window;
+  window = new TTurningBarControl(manager);
+  window->paintKind = qzPaintRotated;
+  window->SetParent(form);
+  window->SetBounds(10, 10, 300, 260);
+  window->SetVisible(true);
+  TqzBarLargeButton* button = Add("Convert", 0);
+  button->SetGlyphLayout(glLeft);
+  ShowLinks();
+  EXPECT_TRUE(Control(0)->IsInVerticalBar());
+  button->SetShowCaption(false);
+  EXPECT_FALSE(Control(0)->IsInVerticalBar());
+  EXPECT_EQ(Control(0)->CalcWidth(), 42);
+  EXPECT_EQ(Control(0)->CalcHeight(), 38);
+}
+
 TEST_F(LargeButtons, GreyUntilHighlighted) {
   TqzBarLargeButton* button = Add("Open", 1);
   ShowLinks();

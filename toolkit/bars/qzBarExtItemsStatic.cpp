@@ -107,6 +107,8 @@ Integer TqzBarStaticControl::GetWidth() {
   return inherited::GetWidth();
 }
 
+// The text height is the one in the item's own style font when it has one: the bar's would cut off
+// a caption set in a larger font.
 Integer TqzBarStaticControl::GetThicknessInBar() {
   TqzBarStatic* item = GetStatic();
   if (item && item->GetHeight() != 0) return item->GetHeight();
