@@ -546,6 +546,34 @@ TEST_F(StaticItems, ProgressBarFillsChunksUpToThePosition) {
   EXPECT_GT(bar.Left, control->GetItemRect().Left + control->CaptionWidth());
 }
 
+// A width of its own changes only the bar's length: it starts right after the caption, the indents
+// and the border, and ends before the right indent and border, as without one.
+TEST_F(StaticItems, AProgressBarStartsAfterItsContentWithOrWithoutAWidth) {
+  TqzBar* bar = manager->GetBars()->AddBar();
+  auto* item = new TqzBarProgressItem(form);
+  item->SetCaption("Converting");
+  item->SetSize(1, 5);
+  item->SetSize(2, 3);
+  bar->GetItemLinks()->AddLinkForItem(item);
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  UpdateAllWindows();
+  auto control = [&] { return dynamic_cast<TqzBarProgressControl*>(bar->GetItemLinks()->GetLink(0)->GetControl()); };
+  ASSERT_NE(control(), nullptr);
+  const TRect freeRow = control()->GetItemRect();
+  const TRect free = control()->BarRect();
+  ASSERT_EQ(free.Width(), 150);
+  item->SetWidth(freeRow.Width() + 40);
+  UpdateAllWindows();
+  ASSERT_NE(control(), nullptr);
+  const TRect row = control()->GetItemRect();
+  ASSERT_EQ(row.Width(), item->GetWidth());
+  const TRect fixed = control()->BarRect();
+  EXPECT_EQ(fixed.Left - row.Left, free.Left - freeRow.Left);
+  EXPECT_EQ(fixed.Width(), 190);
+  EXPECT_EQ(row.Right - fixed.Right, 3 + 1 + 2) << "the right indent, the lowered border and 2";
+}
+
 // Records where the painter puts a static item's glyph.
 class TGlyphPainter : public TqzBarPainter {
   TAVREN_CLASS(TGlyphPainter, TqzBarPainter)

@@ -70,6 +70,10 @@ class TqzBarStaticControl : public TqzBarCustomStaticControl {
   // Whether an item with neither glyph nor caption still takes the text height.
   virtual bool ReservesEmptyContent() { return false; }
   virtual TAlignment GetAlignment();
+
+ protected:
+  // The length along the bar that glyph, caption, indents and border take, whatever Width says.
+  Integer ContentLength();
 };
 
 // ---- Progress item -------------------------------------------------------------------------------

@@ -129,6 +129,11 @@ Integer TqzBarStaticControl::GetThicknessInBar() {
 Integer TqzBarStaticControl::GetLengthInBar() {
   TqzBarStatic* item = GetStatic();
   if (item && item->GetWidth() != 0) return item->GetWidth();
+  return ContentLength();
+}
+
+Integer TqzBarStaticControl::ContentLength() {
+  TqzBarStatic* item = GetStatic();
   TqzBarStaticLikeControlDrawParams* params = StaticParams();
   bool icon = params->ContentParts & qzContentIcon;
   bool caption = params->ContentParts & qzContentText;
