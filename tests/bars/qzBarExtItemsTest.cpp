@@ -374,6 +374,15 @@ class StaticItems : public LargeButtons {
   TqzBarStaticControl* StaticControl(Integer AIndex) {
     return dynamic_cast<TqzBarStaticControl*>(links->GetVisibleLink(AIndex)->GetControl());
   }
+  // A toolbar docked at the top of the form, showing the items.
+  TqzBar* DockedBar(std::initializer_list<TqzBarItem*> AItems) {
+    TqzBar* bar = manager->GetBars()->AddBar();
+    for (TqzBarItem* item : AItems) bar->GetItemLinks()->AddLinkForItem(item);
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    UpdateAllWindows();
+    return bar;
+  }
   TExtClicks clicks;
 };
 
@@ -427,6 +436,33 @@ TEST_F(StaticItems, BorderChangeRepaintsAFixedSizeElseRebuilds) {
   StaticControl(0)->GetViewInfo()->SetLayoutValueA(4711);
   item->SetBorderStyle(sbsLowered);
   EXPECT_NE(StaticControl(0)->GetViewInfo()->GetLayoutValueA(), 4711) << "the bar was laid out again";
+}
+
+// A new width lays out again the bars that show the item, except an active bar that has its control
+// selected: that bar keeps the selection and repaints the control itself.
+TEST_F(StaticItems, ANewWidthKeepsTheSelectionOfAnActiveBar) {
+  auto* label = new TqzBarStatic(form);
+  label->SetCaption("Ready");
+  auto* button = new TqzBarLargeButton(form);
+  button->SetCaption("Play");
+  TqzBarControl* window = DockedBar({label, button})->GetBarControl();
+  ASSERT_NE(window, nullptr);
+  for (TqzBarItem* item : std::initializer_list<TqzBarItem*>{label, button}) {
+    SCOPED_TRACE(item->ClassName());
+    TqzBarItemLink* link = item->GetLink(0);
+    TqzBarItemControl* control = link->GetControl();
+    // A mark on the control's view info tells whether the control was made anew.
+    control->GetViewInfo()->SetLayoutValueA(4711);
+    window->ChangeActive(true);
+    window->SetSelectedControl(control);
+    item->SetWidth(90);
+    EXPECT_EQ(window->GetSelectedControl(), control);
+    EXPECT_EQ(link->GetControl()->GetViewInfo()->GetLayoutValueA(), 4711);
+    window->ChangeActive(false);
+    item->SetWidth(100);
+    EXPECT_NE(link->GetControl()->GetViewInfo()->GetLayoutValueA(), 4711) << "the bar was laid out again";
+    EXPECT_EQ(link->GetItemRect().Width(), 100);
+  }
 }
 
 TEST_F(StaticItems, ClicksOnlyWhenAllowed) {
@@ -549,16 +585,12 @@ TEST_F(StaticItems, ProgressBarFillsChunksUpToThePosition) {
 // A width of its own changes only the bar's length: it starts right after the caption, the indents
 // and the border, and ends before the right indent and border, as without one.
 TEST_F(StaticItems, AProgressBarStartsAfterItsContentWithOrWithoutAWidth) {
-  TqzBar* bar = manager->GetBars()->AddBar();
   auto* item = new TqzBarProgressItem(form);
   item->SetCaption("Converting");
   item->SetSize(1, 5);
   item->SetSize(2, 3);
-  bar->GetItemLinks()->AddLinkForItem(item);
-  bar->SetDockingStyle(dsTop);
-  bar->SetVisible(true);
-  UpdateAllWindows();
-  auto control = [&] { return dynamic_cast<TqzBarProgressControl*>(bar->GetItemLinks()->GetLink(0)->GetControl()); };
+  DockedBar({item});
+  auto control = [&] { return dynamic_cast<TqzBarProgressControl*>(item->GetLink(0)->GetControl()); };
   ASSERT_NE(control(), nullptr);
   const TRect freeRow = control()->GetItemRect();
   const TRect free = control()->BarRect();

@@ -26,6 +26,8 @@ class TqzBarStatic : public TqzBarItem {
   bool AccelUsableFor(TqzBarItemLink*) override { return false; }
   bool UsesStyleColor() override { return true; }
   void SetWidth(Integer Value) override { SetSize(3, Value); }
+  // The bars of every kind rebuild.
+  void WidthChanged() override;
 
   TAlignment GetAlignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
@@ -485,7 +487,7 @@ class TqzBarLargeButton : public TqzBarButton {
   void WriteImageIndex(Integer Value) override { SetLargeImageIndex(Value); }
   void SetImageIndex(Integer Value) override;
   void LargeGlyphChanged(TObject* Sender) override;
-  // A fixed width changes the bars of every kind the button shows in.
+  // The bars of every kind rebuild.
   void WidthChanged() override;
 
   bool GetAutoGrayScale() const { return FAutoGrayScale; }

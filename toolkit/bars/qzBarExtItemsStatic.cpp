@@ -51,9 +51,16 @@ void TqzBarStatic::SetSize(Integer Index, Integer Value) {
   switch (Index) {
     case 1: FLeftIndent = Value; break;
     case 2: FRightIndent = Value; break;
-    case 3: TqzBarItem::SetWidth(Value); break;
+    // The item's setter reports the new width through WidthChanged, which rebuilds.
+    case 3: TqzBarItem::SetWidth(Value); return;
     default: FHeight = Value; break;
   }
+  if (!IsLoading()) RebuildBarsOfKinds(qzAllBarKinds);
+}
+
+// The bars rebuild in place of each control's own reaction: an active bar window keeps its
+// selected item, and repaints it itself.
+void TqzBarStatic::WidthChanged() {
   if (!IsLoading()) RebuildBarsOfKinds(qzAllBarKinds);
 }
 
