@@ -166,6 +166,26 @@ TEST_F(ContainerItems, ALinkTheBarCannotShowHidesTheControl) {
   EXPECT_TRUE(IsWindowVisible(edit->GetHandle()));
 }
 
+// A place that comes out empty hides the form; form and control stay in the bar window with their
+// windows, and the next layout shows them again.
+TEST_F(ContainerItems, AnEmptyPlaceHidesTheControlInItsBarWindow) {
+  TqzBarControl* window = bar->GetBarControl();
+  auto* control = dynamic_cast<TqzBarControlContainerControl*>(Link(0)->GetControl());
+  ASSERT_NE(control, nullptr);
+  TPlaceForm* place = container->GetPlaceForm();
+  ASSERT_TRUE(place->GetVisible());
+  const HWND editWindow = edit->GetHandle();
+  Link(0)->SetItemRect(TRect());
+  control->CalcPartRects();
+  EXPECT_FALSE(place->GetVisible());
+  EXPECT_EQ(place->GetParentWindow(), window->GetHandle());
+  EXPECT_TRUE(edit->HandleAllocated());
+  EXPECT_EQ(edit->GetHandle(), editWindow);
+  window->Rebuild();
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(edit->GetHandle()));
+}
+
 // Among the links a toolbar has no room for, the item is an entry of the "More Buttons" popup as a
 // command is: as long as its caption and the bar's font size, captioned after half that size of
 // room, no place holder; the mouse selects it and a click closes the popup.

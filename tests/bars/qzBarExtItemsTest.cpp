@@ -262,6 +262,34 @@ TEST_F(LargeButtons, WithoutCaptionOnAToolbarNoAccelerator) {
   EXPECT_EQ(button->EditOperations() & 0x20, 0);
 }
 
+// A bar window that turns its items, as a toolbar docked at a side does.
+class TTurningBarControl : public TTestBarControl {
+  TAVREN_CLASS(TTurningBarControl, TTestBarControl)
+ public:
+  using TTestBarControl::TTestBarControl;
+  bool RotatesText() override { return true; }
+};
+TAVREN_CLASS_IMPL(TTurningBarControl)
+
+// Where the bar turns its items, a large button turns with its caption; without one it stands as
+// on a horizontal bar, its extents unswapped.
+TEST_F(LargeButtons, WithoutCaptionNeverTurned) {
+  delete window;
+  window = new TTurningBarControl(manager);
+  window->paintKind = qzPaintRotated;
+  window->SetParent(form);
+  window->SetBounds(10, 10, 300, 260);
+  window->SetVisible(true);
+  TqzBarLargeButton* button = Add("Convert", 0);
+  button->SetGlyphLayout(glLeft);
+  ShowLinks();
+  EXPECT_TRUE(Control(0)->IsInVerticalBar());
+  button->SetShowCaption(false);
+  EXPECT_FALSE(Control(0)->IsInVerticalBar());
+  EXPECT_EQ(Control(0)->CalcWidth(), 42);
+  EXPECT_EQ(Control(0)->CalcHeight(), 38);
+}
+
 TEST_F(LargeButtons, GreyUntilHighlighted) {
   TqzBarLargeButton* button = Add("Open", 1);
   ShowLinks();
@@ -346,6 +374,15 @@ class StaticItems : public LargeButtons {
   TqzBarStaticControl* StaticControl(Integer AIndex) {
     return dynamic_cast<TqzBarStaticControl*>(links->GetVisibleLink(AIndex)->GetControl());
   }
+  // A toolbar docked at the top of the form, showing the items.
+  TqzBar* DockedBar(std::initializer_list<TqzBarItem*> AItems) {
+    TqzBar* bar = manager->GetBars()->AddBar();
+    for (TqzBarItem* item : AItems) bar->GetItemLinks()->AddLinkForItem(item);
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    UpdateAllWindows();
+    return bar;
+  }
   TExtClicks clicks;
 };
 
@@ -399,6 +436,33 @@ TEST_F(StaticItems, BorderChangeRepaintsAFixedSizeElseRebuilds) {
   StaticControl(0)->GetViewInfo()->SetLayoutValueA(4711);
   item->SetBorderStyle(sbsLowered);
   EXPECT_NE(StaticControl(0)->GetViewInfo()->GetLayoutValueA(), 4711) << "the bar was laid out again";
+}
+
+// A new width lays out again the bars that show the item, except an active bar that has its control
+// selected: that bar keeps the selection and repaints the control itself.
+TEST_F(StaticItems, ANewWidthKeepsTheSelectionOfAnActiveBar) {
+  auto* label = new TqzBarStatic(form);
+  label->SetCaption("Ready");
+  auto* button = new TqzBarLargeButton(form);
+  button->SetCaption("Play");
+  TqzBarControl* window = DockedBar({label, button})->GetBarControl();
+  ASSERT_NE(window, nullptr);
+  for (TqzBarItem* item : std::initializer_list<TqzBarItem*>{label, button}) {
+    SCOPED_TRACE(item->ClassName());
+    TqzBarItemLink* link = item->GetLink(0);
+    TqzBarItemControl* control = link->GetControl();
+    // A mark on the control's view info tells whether the control was made anew.
+    control->GetViewInfo()->SetLayoutValueA(4711);
+    window->ChangeActive(true);
+    window->SetSelectedControl(control);
+    item->SetWidth(90);
+    EXPECT_EQ(window->GetSelectedControl(), control);
+    EXPECT_EQ(link->GetControl()->GetViewInfo()->GetLayoutValueA(), 4711);
+    window->ChangeActive(false);
+    item->SetWidth(100);
+    EXPECT_NE(link->GetControl()->GetViewInfo()->GetLayoutValueA(), 4711) << "the bar was laid out again";
+    EXPECT_EQ(link->GetItemRect().Width(), 100);
+  }
 }
 
 TEST_F(StaticItems, ClicksOnlyWhenAllowed) {
@@ -516,6 +580,30 @@ TEST_F(StaticItems, ProgressBarFillsChunksUpToThePosition) {
   TRect bar = control->BarRect();
   EXPECT_EQ(bar.Width(), 150);
   EXPECT_GT(bar.Left, control->GetItemRect().Left + control->CaptionWidth());
+}
+
+// A width of its own changes only the bar's length: it starts right after the caption, the indents
+// and the border, and ends before the right indent and border, as without one.
+TEST_F(StaticItems, AProgressBarStartsAfterItsContentWithOrWithoutAWidth) {
+  auto* item = new TqzBarProgressItem(form);
+  item->SetCaption("Converting");
+  item->SetSize(1, 5);
+  item->SetSize(2, 3);
+  DockedBar({item});
+  auto control = [&] { return dynamic_cast<TqzBarProgressControl*>(item->GetLink(0)->GetControl()); };
+  ASSERT_NE(control(), nullptr);
+  const TRect freeRow = control()->GetItemRect();
+  const TRect free = control()->BarRect();
+  ASSERT_EQ(free.Width(), 150);
+  item->SetWidth(freeRow.Width() + 40);
+  UpdateAllWindows();
+  ASSERT_NE(control(), nullptr);
+  const TRect row = control()->GetItemRect();
+  ASSERT_EQ(row.Width(), item->GetWidth());
+  const TRect fixed = control()->BarRect();
+  EXPECT_EQ(fixed.Left - row.Left, free.Left - freeRow.Left);
+  EXPECT_EQ(fixed.Width(), 190);
+  EXPECT_EQ(row.Right - fixed.Right, 3 + 1 + 2) << "the right indent, the lowered border and 2";
 }
 
 // Records where the painter puts a static item's glyph.

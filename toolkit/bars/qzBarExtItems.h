@@ -26,6 +26,8 @@ class TqzBarStatic : public TqzBarItem {
   bool AccelUsableFor(TqzBarItemLink*) override { return false; }
   bool UsesStyleColor() override { return true; }
   void SetWidth(Integer Value) override { SetSize(3, Value); }
+  // The bars of every kind rebuild.
+  void WidthChanged() override;
 
   TAlignment GetAlignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
@@ -70,6 +72,10 @@ class TqzBarStaticControl : public TqzBarCustomStaticControl {
   // Whether an item with neither glyph nor caption still takes the text height.
   virtual bool ReservesEmptyContent() { return false; }
   virtual TAlignment GetAlignment();
+
+ protected:
+  // The length along the bar that glyph, caption, indents and border take, whatever Width says.
+  Integer ContentLength();
 };
 
 // ---- Progress item -------------------------------------------------------------------------------
@@ -481,7 +487,7 @@ class TqzBarLargeButton : public TqzBarButton {
   void WriteImageIndex(Integer Value) override { SetLargeImageIndex(Value); }
   void SetImageIndex(Integer Value) override;
   void LargeGlyphChanged(TObject* Sender) override;
-  // A fixed width changes the bars of every kind the button shows in.
+  // The bars of every kind rebuild.
   void WidthChanged() override;
 
   bool GetAutoGrayScale() const { return FAutoGrayScale; }

@@ -194,9 +194,14 @@ void TqzBarControlContainerControl::ReleaseHostedWindow() {
 void TqzBarControlContainerControl::CalcPartRects() {
   inherited::CalcPartRects();
   TqzBarControlContainerItem* item = GetContainerItem();
-  if (item && IsRectEmpty(&GetPartRects()[0])) item->ReleaseHostedWindow(this);
+  // Hidden only, the control keeps its window for when the place comes back; a form another link's
+  // control has placed is shown there and stays.
+  if (item && IsRectEmpty(&GetPartRects()[0]) && item->GetPlaceForm()->GetBarItemControl() == this)
+    item->SetHostVisible(false);
 }
 
+// Without a control the text height is the one in the item's own style font when it has one, as a
+// static item's: the bar's would cut off a name set in a larger font.
 Integer TqzBarControlContainerControl::GetThicknessInBar() {
   if (IsHosting()) return GetHostedControl()->GetHeight();
   Integer text = GetSizeBase();

@@ -114,8 +114,9 @@ void TqzBarLargeButton::SetHeight(Integer Value) {
   if (!IsLoading()) RebuildBarsOfKinds(qzAllBarKinds);
 }
 
+// The bars rebuild in place of each control's own reaction: an active bar window keeps its
+// selected button, and repaints it itself.
 void TqzBarLargeButton::WidthChanged() {
-  inherited::WidthChanged();
   if (!IsLoading()) RebuildBarsOfKinds(qzAllBarKinds);
 }
 

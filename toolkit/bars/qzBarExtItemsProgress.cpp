@@ -140,8 +140,8 @@ TRect TqzBarProgressControl::BarRect() {
   if (item->GetWidth() != 0 || client) {
     bool fills = client || GetPaintType() == qzPaintMenu;
     Integer available = fills ? (rotated ? r.Height() : r.Width()) : item->GetWidth();
-    Integer content = params->GlyphExtent.cx + (caption ? CaptionWidth() : 0);
-    length = std::max(0, available - content - (caption ? 2 : 4));
+    // The bar starts where it would without a width of its own: right after the content.
+    length = std::max(0, available - ContentLength() - (caption ? 2 : 4));
   }
   Integer farEnd = (rotated ? r.Bottom - border.Bottom : r.Right - border.Right) - item->GetRightIndent() - 2;
   if (rotated) {

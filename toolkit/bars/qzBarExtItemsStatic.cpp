@@ -51,9 +51,16 @@ void TqzBarStatic::SetSize(Integer Index, Integer Value) {
   switch (Index) {
     case 1: FLeftIndent = Value; break;
     case 2: FRightIndent = Value; break;
-    case 3: TqzBarItem::SetWidth(Value); break;
+    // The item's setter reports the new width through WidthChanged, which rebuilds.
+    case 3: TqzBarItem::SetWidth(Value); return;
     default: FHeight = Value; break;
   }
+  if (!IsLoading()) RebuildBarsOfKinds(qzAllBarKinds);
+}
+
+// The bars rebuild in place of each control's own reaction: an active bar window keeps its
+// selected item, and repaints it itself.
+void TqzBarStatic::WidthChanged() {
   if (!IsLoading()) RebuildBarsOfKinds(qzAllBarKinds);
 }
 
@@ -107,6 +114,8 @@ Integer TqzBarStaticControl::GetWidth() {
   return inherited::GetWidth();
 }
 
+// The text height is the one in the item's own style font when it has one: the bar's would cut off
+// a caption set in a larger font.
 Integer TqzBarStaticControl::GetThicknessInBar() {
   TqzBarStatic* item = GetStatic();
   if (item && item->GetHeight() != 0) return item->GetHeight();
@@ -127,6 +136,11 @@ Integer TqzBarStaticControl::GetThicknessInBar() {
 Integer TqzBarStaticControl::GetLengthInBar() {
   TqzBarStatic* item = GetStatic();
   if (item && item->GetWidth() != 0) return item->GetWidth();
+  return ContentLength();
+}
+
+Integer TqzBarStaticControl::ContentLength() {
+  TqzBarStatic* item = GetStatic();
   TqzBarStaticLikeControlDrawParams* params = StaticParams();
   bool icon = params->ContentParts & qzContentIcon;
   bool caption = params->ContentParts & qzContentText;
