@@ -896,6 +896,9 @@ TEST_F(StylePainters, Office11MarkReachesIntoTheFrameOfABodiedToolbar) {
     bar->SetIsMainMenu(c.mainMenu);
     bar->SetDockingStyle(c.style);
     Pump();
+    // A bar moved to another side shows in a window made for it.
+    docked = bar->GetBarControl();
+    ASSERT_NE(docked, nullptr);
     TRect plain, grown;
     painter->GetMarkRect(docked, plain);
     painter->GetBarMarkRect(docked, grown);
@@ -1113,8 +1116,10 @@ TEST_F(StylePainters, Office11OpenedEntryJoinsItsPopupInTheColourOfTheTouchingEd
   ASSERT_FALSE(window->IsVertical());
   auto* sub = new TqzBarSubItem(form);
   sub->SetCaption("More");
-  TqzBarItemControl* entry = Placed(sub);
+  Placed(sub);
   TqzBarItemControl* button = AddButton("Open");
+  // Adding the button made the window's controls anew.
+  TqzBarItemControl* entry = sub->GetLink(0)->GetControl();
   RECT probe{39, 39, 40, 40};
   FillRect(DC(), &probe, window->GetOwnerLinkBrush());
   const TColor link = Pixel(39, 39);
