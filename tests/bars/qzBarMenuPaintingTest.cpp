@@ -147,8 +147,8 @@ TEST_F(MenuPainting, ALongShortCutStaysClearOfItsCaptionAndTheArrowColumn) {
   }
 }
 
-// The whole menu window as WM_PRINT draws it, frame included.
-std::vector<uint32_t> Printed(HWND AWnd) {
+// The whole menu window as WM_PRINT draws it, frame included unless the flags leave it out.
+std::vector<uint32_t> Printed(HWND AWnd, LPARAM AFlags = PRF_NONCLIENT | PRF_CLIENT) {
   RECT r;
   GetWindowRect(AWnd, &r);
   const Integer w = r.Right - r.Left, h = r.Bottom - r.Top;
@@ -156,7 +156,7 @@ std::vector<uint32_t> Printed(HWND AWnd) {
   HBITMAP bitmap = CreateDibSection32(w, h, &bits);
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  SendMessage(AWnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_CLIENT);
+  SendMessage(AWnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), AFlags);
   std::vector<uint32_t> pixels(bits, bits + static_cast<size_t>(w) * h);
   SelectObject(dc, old);
   DeleteDC(dc);
@@ -188,6 +188,25 @@ TEST_F(MenuPainting, AMenuPrintsWhatItShowsAndRedrawsAControlAtOnce) {
     menu->Dismiss();
     menu = nullptr;
   }
+}
+
+// Printed without its frame, the menu's client stands at the origin, untouched by the frame.
+TEST_F(MenuPainting, AMenuPrintedWithoutItsFrameGivesItsClientAlone) {
+  Open(bmsEnhanced);
+  const HWND wnd = menu->GetHandle();
+  RECT window;
+  GetWindowRect(wnd, &window);
+  const Integer width = window.Right - window.Left;
+  const TPoint origin = menu->ClientToScreen(TPoint(0, 0));
+  const Integer dx = origin.X - window.Left, dy = origin.Y - window.Top;
+  ASSERT_GT(dx, 0);
+  const std::vector<uint32_t> printed = Printed(wnd, PRF_CLIENT);
+  const std::vector<uint32_t> shown = Shown(screen, wnd);
+  Integer differing = 0;
+  for (Integer y = 0; y < menu->GetClientHeight(); ++y)
+    for (Integer x = 0; x < menu->GetClientWidth(); ++x)
+      if (printed[static_cast<size_t>(y) * width + x] != shown[static_cast<size_t>(y + dy) * width + x + dx]) ++differing;
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(MenuPainting, FrameAndSeparatorByStyle) {

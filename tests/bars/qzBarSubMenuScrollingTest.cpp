@@ -259,6 +259,31 @@ TEST_F(MenuBehaviours, TheKeyboardsDownPastTheLastShownLinkOrCtrlDownExpandsTheM
   }
 }
 
+// A menu whose recently used links are hidden ones shows no row of its own, only the mark that
+// expands it.
+TEST_F(MenuBehaviours, AMenuThatShowsNoneOfItsLinksStillShowsItsExpandMark) {
+  TqzBarSubItem* rare = Sub("&Rare");
+  for (const char* caption : {"Old", "Sort", "Merge"}) Button(caption, rare);
+  // Merge is used most but last, behind the hidden Old: the short menu keeps none of them.
+  rare->GetItemLinks()->GetLink(0)->SetVisible(false);
+  for (Integer i : {0, 1}) rare->GetItemLinks()->GetLink(i)->SetUseCount(0);
+  rare->GetItemLinks()->GetLink(2)->SetUseCount(10);
+  rare->GetItemLinks()->GetLink(2)->SetRecentIndex(2);
+  Pump();
+  TqzBarSubMenuControl* menu = Open(rare);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(Shown(rare), 0);
+  ASSERT_TRUE(menu->ShowsMark());
+  PassTime(100);
+  TRect mark;
+  menu->MarkRect(mark);
+  // The chevrons are dark on the mark's light face, not the whole band.
+  TRect chevrons = InkBounds(screen, menu, mark);
+  EXPECT_FALSE(IsRectEmpty(&chevrons));
+  EXPECT_LT(chevrons.Width(), mark.Width() / 2);
+  EXPECT_LT(chevrons.Height(), mark.Height());
+}
+
 TEST_F(MenuBehaviours, TheAcceleratorOfASubItemHiddenInTheShortMenuExpandsItAndOpensTheSubMenu) {
   manager->SetShowFullMenusAfterDelay(false);
   auto* more = new TqzBarSubItem(form);
@@ -315,6 +340,39 @@ TEST_F(MenuBehaviours, ALongMenuScrollsWhileTheMouseRestsOnAButtonAndKeepsTheKey
   EXPECT_TRUE(menu->GetLayoutInfo()->HoldsControlInfo(last));
   SendMessage(menu->GetHandle(), WM_KEYDOWN, VK_HOME, 0);
   EXPECT_EQ(menu->GetScrollIndex(), 0);
+}
+
+// Without bands of their own the down button stands over the last row laid out: that row is left
+// out of the view, also when it ends right where the button begins (large rows are higher than the
+// button, so the next one is not laid out under it).
+TEST_F(MenuBehaviours, TheRowLaidOutLastStaysUnderTheDownButtonEvenWhenItJustFitsAboveIt) {
+  TqzBarItemLinks* links = longMenu->GetItemLinks();
+  links->GetItemOptions()->SetSize(misLarge);
+  TqzBarSubMenuControl* menu = Open(longMenu);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_FALSE(menu->Painter()->ClassRef()->ScrollButtonsHaveOwnBands());
+  const Integer rowHeight = links->GetVisibleLink(0)->GetItemRect().Height();
+  TRect down;
+  menu->Painter()->GetScrollButtonRect(menu, true, down);
+  ASSERT_GT(rowHeight, down.Height());
+  const Integer above = down.Top - menu->GetItemsRect().Top;
+  const Integer rows = above / rowHeight;
+  ASSERT_GT(rows, 2);
+  // Shortened so that exactly `rows` rows fit above the button.
+  RECT window;
+  GetWindowRect(menu->GetHandle(), &window);
+  SetWindowPos(menu->GetHandle(), nullptr, 0, 0, window.Right - window.Left,
+               window.Bottom - window.Top - (above - rows * rowHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  menu->CalcItemsRect();
+  menu->CalcViewInfo();
+  menu->Painter()->GetScrollButtonRect(menu, true, down);
+  ASSERT_TRUE(menu->CanScrollDown());
+  TqzBarItemLink* fitting = links->GetVisibleLink(rows - 1);
+  ASSERT_EQ(fitting->GetItemRect().Bottom, down.Top);
+  EXPECT_EQ(menu->GetBottomItemControl(), fitting->GetControl());
+  EXPECT_TRUE(menu->GetLayoutInfo()->HoldsControlInfo(links->GetVisibleLink(rows - 2)->GetControl()));
+  EXPECT_FALSE(menu->GetLayoutInfo()->HoldsControlInfo(fitting->GetControl()));
 }
 
 // An entry taller than the menu can never be wholly in view: scrolling towards it ends where the
@@ -661,6 +719,13 @@ TEST_F(TearingOff, TheFirstItemStandsRightUnderTheDetachCaption) {
   ASSERT_NE(parent, nullptr);
   painter->GetMenuContentMargins(parent, margins);
   EXPECT_EQ(margins, TRect(2, 2, 2, 2));
+  // The bar's bounds take in the frame round the window, not the caption's band once more.
+  const Integer border = painter->MenuBorderSize();
+  ASSERT_GT(border, 0);
+  TRect bounds;
+  sub->GetBarBounds(bounds);
+  TRect window = sub->GetBoundsRect();
+  EXPECT_EQ(bounds, TRect(window.Left - border, window.Top - border, window.Right + border, window.Bottom + border));
 }
 
 // A window's pixel as 0x00BBGGRR (window coordinates).

@@ -226,6 +226,13 @@ void TqzBarSubMenuControl::ContentMargins(bool AWithDetach, TRect& R) {
   if (AWithDetach && HasDetachCaption()) R.Top += GetDetachAreaSize();
 }
 
+void TqzBarSubMenuControl::GetBarBounds(TRect& R) {
+  inherited::GetBarBounds(R);
+  TRect margins;
+  ContentMargins(false, margins);
+  R = TRect(R.Left - margins.Left, R.Top - margins.Top, R.Right + margins.Right, R.Bottom + margins.Bottom);
+}
+
 void TqzBarSubMenuControl::ItemsAreaOffset(TRect& R) {
   Painter()->ClassRef()->GetMenuContentMargins(this, R);
   // The side band stands left of the items.
@@ -535,7 +542,9 @@ void TqzBarSubMenuControl::PaintItems() {
   CalcItemsRect();
   CalcViewInfo();
   TkvCanvas* canvas = ActiveCanvas();
-  if (GetLayoutInfo()->GetItemViewInfoCount() > 0) {
+  // A short menu may show none of its links: its expand mark is drawn all the same.
+  TqzBarItemLinks* links = GetItemLinks();
+  if ((links && links->GetCount() > 0) || GetLayoutInfo()->GetItemViewInfoCount() > 0) {
     TqzBarItemControl* last = nullptr;
     for (Integer i = 0; i < GetLayoutInfo()->GetItemViewInfoCount(); ++i) {
       TqzBarItemControl* control = GetLayoutInfo()->GetItemViewInfoAt(i)->GetControl();
@@ -824,6 +833,8 @@ void TqzBarSubMenuControl::WndProc(TMessage& Message) {
       return;
     case WM_PRINT:
       inherited::WndProc(Message);
+      // The frame only where it was asked for: a print of the client alone has the client at the
+      // DC's origin, and a frame drawn there would cover its edges.
       if (Message.LParam & PRF_NONCLIENT) {
         RECT window;
         ::GetWindowRect(GetHandle(), &window);

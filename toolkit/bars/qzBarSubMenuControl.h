@@ -181,6 +181,8 @@ class TqzBarSubMenuControl : public TCustomqzBarControl {
   void ItemNotification(TqzBarItemLinks* ALinks, TqzBarItemLink* ALink) override;
 
   // Overrides of the bar window.
+  // The window's bounds grown by its frame on every side (a detach caption adds nothing).
+  void GetBarBounds(TRect& R) override;
   // A popup that belongs to an entry goes 20 pixels below the entry, or above it where the work
   // area ends first.
   void FitOnScreen(TPoint& P, const TRect& AItemRect, Integer AHeight) override;

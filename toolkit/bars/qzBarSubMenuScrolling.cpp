@@ -54,13 +54,8 @@ Integer TqzBarSubMenuControl::LastShownIndex() {
   TqzBarItemLinks* links = GetItemLinks();
   if (!links) return FScrollIndex - 1;
   Integer last = FScrollIndex + std::max<Integer>(LaidOutRows(links, FScrollIndex), 1) - 1;
-  if (Painter()->ClassRef()->ScrollButtonsHaveOwnBands() || !CanScrollDown()) return last;
-  // A row that reaches under the down button would show cut: it waits for the next scroll.
-  TRect down;
-  Painter()->GetScrollButtonRect(this, true, down);
-  while (last > FScrollIndex && last < links->GetVisibleLinkCount() &&
-         links->GetVisibleLink(last)->GetItemRect().Bottom > down.Top)
-    --last;
+  // The down button stands over the last row laid out, as the up button over the first.
+  if (!Painter()->ClassRef()->ScrollButtonsHaveOwnBands() && CanScrollDown()) --last;
   return last;
 }
 
