@@ -375,6 +375,29 @@ TEST_F(MenuBehaviours, TheRowLaidOutLastStaysUnderTheDownButtonEvenWhenItJustFit
   EXPECT_FALSE(menu->GetLayoutInfo()->HoldsControlInfo(fitting->GetControl()));
 }
 
+// A menu with room for one row above the down button keeps that row in view: left out, the menu
+// would show no entry at all.
+TEST_F(MenuBehaviours, AMenuWithRoomForOneRowKeepsItInView) {
+  TqzBarItemLinks* links = longMenu->GetItemLinks();
+  links->GetItemOptions()->SetSize(misLarge);
+  TqzBarSubMenuControl* menu = Open(longMenu);
+  ASSERT_NE(menu, nullptr);
+  const Integer rowHeight = links->GetVisibleLink(0)->GetItemRect().Height();
+  TRect down;
+  menu->Painter()->GetScrollButtonRect(menu, true, down);
+  const Integer above = down.Top - menu->GetItemsRect().Top;
+  ASSERT_GT(above, rowHeight);
+  RECT window;
+  GetWindowRect(menu->GetHandle(), &window);
+  SetWindowPos(menu->GetHandle(), nullptr, 0, 0, window.Right - window.Left,
+               window.Bottom - window.Top - (above - rowHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  menu->CalcItemsRect();
+  menu->CalcViewInfo();
+  ASSERT_TRUE(menu->CanScrollDown());
+  EXPECT_TRUE(menu->GetLayoutInfo()->HoldsControlInfo(links->GetVisibleLink(0)->GetControl()));
+}
+
 // An entry taller than the menu can never be wholly in view: scrolling towards it ends where the
 // menu ends.
 // A link dragged while customizing moves over a long menu as the mouse would: on a scroll button

@@ -54,8 +54,9 @@ Integer TqzBarSubMenuControl::LastShownIndex() {
   TqzBarItemLinks* links = GetItemLinks();
   if (!links) return FScrollIndex - 1;
   Integer last = FScrollIndex + std::max<Integer>(LaidOutRows(links, FScrollIndex), 1) - 1;
-  // The down button stands over the last row laid out, as the up button over the first.
-  if (!Painter()->ClassRef()->ScrollButtonsHaveOwnBands() && CanScrollDown()) --last;
+  // The down button stands over the last row laid out, as the up button over the first; a menu
+  // that has room for one row keeps it (left out, the menu would show no entry at all).
+  if (!Painter()->ClassRef()->ScrollButtonsHaveOwnBands() && CanScrollDown() && last > FScrollIndex) --last;
   return last;
 }
 
