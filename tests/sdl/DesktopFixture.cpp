@@ -119,6 +119,8 @@ void DesktopTest::Shot(const std::string& step, XDriver* x) {
   mkdir(folder.c_str(), 0755);
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(test->test_suite_name()) + "-" + test->name() + "-" + step;
+  // A typed suite's name carries its type's number after a slash.
+  std::replace(name.begin(), name.end(), '/', '-');
   if (!x) UpdateAllWindows();
   if (ScreenDisplay() != Display()) {
     XDriver screen(ScreenDisplay());
