@@ -5,7 +5,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
-#include "rtl/UnicodeCase.h"
+#include "rtl/Mbcs.h"
 #include "toolkit/bars/qzBarItemControlButtons.h"
 #include "toolkit/bars/qzBarItemControlEdits.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
@@ -278,13 +278,9 @@ String TqzBarItemControlAccessibilityHelper::DefaultKeyTip() {
   }
   TqzBarItem* item = GetItemControl()->GetItem();
   String caption = item ? item->GetCaption() : String();
-  if (Integer index = AccelCharIndex(caption, false); index > 0) {
-    // The whole character after the marker, however many bytes it takes.
-    const size_t start = static_cast<size_t>(index - 1);
-    size_t end = start;
-    Utf8Decode(caption, end);
-    return AnsiUpperCase(caption.substr(start, end - start));
-  }
+  // The whole character after the marker, however many bytes it takes.
+  if (Integer index = AccelCharIndex(caption, false); index > 0)
+    return AnsiUpperCase(caption.substr(index - 1, CharLength(caption, index)));
   return "Y";
 }
 

@@ -127,15 +127,18 @@ void TqzBarWinControl::SetInnerRect(const TRect& R) {
   AfterInnerPlaced();
 }
 
-void TqzBarWinControl::ForwardPress(bool AByMouse) {
-  HWND window = GetInnerWindow();
-  if (!AByMouse || !window || !GetParent()->HandleAllocated()) return;
+bool TqzBarWinControl::CursorOnInner() {
   POINT cursor{};
   GetCursorPos(&cursor);
-  TPoint inParent = GetParent()->ScreenToClient(TPoint(cursor.X, cursor.Y));
   TRect inner = GetInnerRect();
-  if (PtInRect(&inner, inParent)) return;
-  POINT inWindow = cursor;
+  return PtInRect(&inner, GetParent()->ScreenToClient(TPoint(cursor.X, cursor.Y))) != 0;
+}
+
+void TqzBarWinControl::ForwardPress(bool AByMouse) {
+  HWND window = GetInnerWindow();
+  if (!AByMouse || !window || !GetParent()->HandleAllocated() || CursorOnInner()) return;
+  POINT inWindow{};
+  GetCursorPos(&inWindow);
   ScreenToClient(window, &inWindow);
   WPARAM keys = MK_LBUTTON | (KeyIsDown(VK_SHIFT) ? MK_SHIFT : 0) | (KeyIsDown(VK_CONTROL) ? MK_CONTROL : 0);
   SendMessage(window, WM_LBUTTONDOWN, keys, ParamOf(TPoint(inWindow.X, inWindow.Y)));
@@ -490,11 +493,7 @@ void TqzBarWinControl::SelectInBar(bool ASelected, bool& AHandled) {
   TCustomqzBarControl* parent = GetParent();
   HWND window = GetInnerWindow();
   TMessage message{};
-  if (!window || !parent->GetCurrentMouseMessage(message)) return;
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  TRect inner = GetInnerRect();
-  if (PtInRect(&inner, parent->ScreenToClient(TPoint(cursor.X, cursor.Y)))) return;
+  if (!window || !parent->GetCurrentMouseMessage(message) || CursorOnInner()) return;
   POINT p{PointOf(message.LParam).X, PointOf(message.LParam).Y};
   MapWindowPoints(parent->GetHandle(), window, &p, 1);
   SendMessage(window, message.Msg, message.WParam, ParamOf(TPoint(p.X, p.Y)));

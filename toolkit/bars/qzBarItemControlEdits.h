@@ -36,6 +36,8 @@ class TqzBarWinControl : public TqzBarItemControl {
   // Where the hosted window stands (parent client coordinates); empty while the control is
   // disabled or the item hides its editor.
   TRect GetInnerRect();
+  // The cursor lies on the hosted window's place.
+  bool CursorOnInner();
   // Stores the place and moves a visible hosted window there.
   void SetInnerRect(const TRect& R);
   TqzBarWindowItem* GetWindowItem() const;

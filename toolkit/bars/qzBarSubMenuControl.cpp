@@ -544,7 +544,7 @@ void TqzBarSubMenuControl::PaintItems() {
   TkvCanvas* canvas = ActiveCanvas();
   // A short menu may show none of its links: its expand mark is drawn all the same.
   TqzBarItemLinks* links = GetItemLinks();
-  if ((links && links->GetCount() > 0) || GetLayoutInfo()->GetItemViewInfoCount() > 0) {
+  if (links && links->GetCount() > 0) {
     TqzBarItemControl* last = nullptr;
     for (Integer i = 0; i < GetLayoutInfo()->GetItemViewInfoCount(); ++i) {
       TqzBarItemControl* control = GetLayoutInfo()->GetItemViewInfoAt(i)->GetControl();

@@ -1248,15 +1248,9 @@ void TqzBarControl::HideBar() {
   if (!alive || !FOwnsBar) return;
   // The press that closed the popup may have landed on the mark that opened it: that press must
   // not open it again.
-  if (auto* opener = dynamic_cast<TqzBarControl*>(GetOpenerBar())) {
-    if (IsPrimaryMouseButtonDown() && opener->HandleAllocated()) {
-      TRect mark;
-      opener->MarkScreenRect(mark);
-      POINT cursor;
-      GetCursorPos(&cursor);
-      if (PtInRect(&mark, cursor)) opener->SetSkipNextClick(true);
-    }
-  }
+  if (auto* opener = dynamic_cast<TqzBarControl*>(GetOpenerBar());
+      opener && IsPrimaryMouseButtonDown() && opener->MarkUnderCursor())
+    opener->SetSkipNextClick(true);
   ResetParentMark();
 }
 

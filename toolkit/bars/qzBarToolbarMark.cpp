@@ -46,9 +46,9 @@ void TqzBarControl::MarkScreenRect(TRect& R) {
 }
 
 bool TqzBarControl::MarkUnderCursor() {
+  if (!HandleAllocated()) return false;
   TRect mark;
   MarkScreenRect(mark);
-  if (IsRectEmpty(&mark) || !HandleAllocated()) return false;
   POINT cursor = Mouse()->GetCursorPos();
   return PtInRect(&mark, cursor) != 0;
 }
@@ -118,12 +118,7 @@ void TqzBarControl::MarkTimerProc(HWND AWnd, UINT, UINT_PTR, DWORD) {
     KillTimer(AWnd, kMarkTimerId);
     return;
   }
-  if (IsWindowVisible(AWnd)) {
-    TRect mark;
-    window->MarkScreenRect(mark);
-    POINT cursor = Mouse()->GetCursorPos();
-    if (PtInRect(&mark, cursor)) return;
-  }
+  if (IsWindowVisible(AWnd) && window->MarkUnderCursor()) return;
   window->KillMarkTimer();
   if (window->FMarkState == 1) window->ChangeMarkState(0);
 }

@@ -331,9 +331,9 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   // While the manager reads an older form's toolbar list the bar keeps its own name: the stored
   // one goes to OldName.
   void SetName(const String& NewName) override;
+  using inherited::Updating;
   // While the bar updates, its window keeps its place; at the end it takes the place the bar was
   // given meanwhile.
-  void Updating() override { inherited::Updating(); }
   void Updated() override;
   bool GetOneOnRow() const { return FOneOnRow; }
   // Ignored while the bar windows of its dock site are being destroyed.

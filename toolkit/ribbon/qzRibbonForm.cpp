@@ -4,13 +4,13 @@
 
 #include "gdi/Drawing.h"
 #include "gdi/SysMetrics.h"
+#include "toolkit/foundation/kvControls.h"
 #include "toolkit/foundation/kvDWMApi.h"
 #include "toolkit/foundation/qzUxTheme.h"
 #include "toolkit/ribbon/qzRibbon.h"
 #include "user/Input.h"
 #include "user/Painting.h"
 #include "user/PopupMenus.h"
-#include "user/SystemInfo.h"
 #include "user/WindowPos.h"
 #include "user/WindowTree.h"
 
@@ -152,20 +152,10 @@ void TqzRibbonForm::WMFrameChanged(TMessage& Message) {
   UpdateFrameInfo();
 }
 
-namespace {
-
-bool HasBufferedPaint() {
-  OSVERSIONINFO info;
-  GetVersionEx(&info);
-  return info.dwMajorVersion > 5;
-}
-
-}  // namespace
-
 void qzRibbonFormStart() {
-  if (HasBufferedPaint()) UxBufferedPaintInit();
+  if (IsWinVistaOrLater) UxBufferedPaintInit();
 }
 
 void qzRibbonFormEnd() {
-  if (HasBufferedPaint()) UxBufferedPaintUnInit();
+  if (IsWinVistaOrLater) UxBufferedPaintUnInit();
 }

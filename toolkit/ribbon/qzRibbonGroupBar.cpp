@@ -56,6 +56,11 @@ TqzBarPainter* TqzRibbonCustomBarControl::Painter() {
   return ribbon ? ribbon->GetGroupsPainter() : inherited::Painter();
 }
 
+TqzFader* TqzRibbonCustomBarControl::RibbonFader() {
+  TqzCustomRibbon* ribbon = Ribbon();
+  return ribbon ? ribbon->GetFader() : nullptr;
+}
+
 bool TqzRibbonCustomBarControl::IsMouseBlocked(bool ACheckMoved) {
   return inherited::IsMouseBlocked(ACheckMoved) || IsOtherPopupOpen(this, true);
 }
@@ -65,11 +70,8 @@ bool TqzRibbonCustomBarControl::IsMouseBlocked(bool ACheckMoved) {
 void TqzRibbonCustomBarControl::WndProc(TMessage& Message) {
   inherited::WndProc(Message);
   if (Message.Msg != WM_NCHITTEST) return;
-  if (Message.Result != HTCLIENT) {
-    Message.Result = HTCLIENT;
-    SetLastHitCode(HTCLIENT);
-  }
-  if (GetLastHitCode() == HTCAPTION) SetLastHitCode(HTCLIENT);
+  if (Message.Result != HTCLIENT || GetLastHitCode() == qzHitCaption) SetLastHitCode(HTCLIENT);
+  Message.Result = HTCLIENT;
 }
 
 // ---- Layout site -----------------------------------------------------------------------------
@@ -389,28 +391,24 @@ TClassOf<TqzBarAccessibilityHelper> TqzRibbonGroupBarControl::GetAccessibilityHe
 }
 
 TqzRibbonGroupBarControl::~TqzRibbonGroupBarControl() {
-  TqzCustomRibbon* ribbon = Ribbon();
-  if (TqzFader* fader = ribbon ? ribbon->GetFader() : nullptr) fader->RemoveElementOf(this, true);
+  if (TqzFader* fader = RibbonFader()) fader->RemoveElementOf(this, true);
 }
 
 // The ribbon is found through the group's site, which an abandoned window leaves: its fading
 // goes first.
 void TqzRibbonGroupBarControl::AbandonBar() {
-  TqzCustomRibbon* ribbon = Ribbon();
-  if (TqzFader* fader = ribbon ? ribbon->GetFader() : nullptr) fader->RemoveElementOf(this, true);
+  if (TqzFader* fader = RibbonFader()) fader->RemoveElementOf(this, true);
   inherited::AbandonBar();
 }
 
 void TqzRibbonGroupBarControl::CalcViewInfo() {
-  TqzCustomRibbon* ribbon = Ribbon();
-  if (TqzFader* fader = ribbon ? ribbon->GetFader() : nullptr) fader->FinishAll();
+  if (TqzFader* fader = RibbonFader()) fader->FinishAll();
   inherited::CalcViewInfo();
 }
 
 void TqzRibbonGroupBarControl::ViewStateChanged(Byte) {
   if (FPaintingLook) return;
-  TqzCustomRibbon* ribbon = Ribbon();
-  TqzFader* fader = ribbon ? ribbon->GetFader() : nullptr;
+  TqzFader* fader = RibbonFader();
   if (!fader || !CanFade()) {
     RepaintAll();
     return;
@@ -435,8 +433,7 @@ bool TqzRibbonGroupBarControl::CanFade() { return HandleAllocated() && !IsDestro
 
 // A collapsed group pressed looks pressed whatever the pointer does: no fade paints over it.
 void TqzRibbonGroupBarControl::ChangeMarkState(Byte AState) {
-  TqzCustomRibbon* ribbon = Ribbon();
-  TqzFader* fader = ribbon ? ribbon->GetFader() : nullptr;
+  TqzFader* fader = RibbonFader();
   if (fader && (AState == 2 || FMarkState == 2)) fader->RemoveElementOf(this, true);
   inherited::ChangeMarkState(AState);
 }
@@ -617,8 +614,7 @@ TqzRibbonCollapsedGroupPopupBarControl::TqzRibbonCollapsedGroupPopupBarControl(T
 TqzRibbonCollapsedGroupPopupBarControl::~TqzRibbonCollapsedGroupPopupBarControl() {
   if (!IsDestroying() && GetActive()) ChangeActive(false);
   // The group's ribbon is known only while the popup is whole.
-  TqzCustomRibbon* ribbon = Ribbon();
-  if (TqzFader* fader = ribbon ? ribbon->GetFader() : nullptr) fader->RemoveElementOf(this, true);
+  if (TqzFader* fader = RibbonFader()) fader->RemoveElementOf(this, true);
 }
 
 TqzRibbonGroupBarControl* TqzRibbonCollapsedGroupPopupBarControl::CollapsedGroup() const {

@@ -27,6 +27,8 @@ class TqzRibbonCustomBarControl : public TqzBarControl {
 
   // The ribbon the window belongs to (nil when none).
   virtual TqzCustomRibbon* Ribbon() { return nullptr; }
+  // That ribbon's fader (nil without a ribbon).
+  TqzFader* RibbonFader();
 
   bool StretchesControl(TqzBarItemControl*) override { return true; }
   Word KindFlags() override { return 0x03CC; }
