@@ -51,11 +51,12 @@ void KeepSettings() {
   if (gServices) gServices->SaveSettings();
 }
 
-// Says, in the log and a box, that the settings cannot be kept in File, why, and what the program
-// goes on with. The main window shows first and the box stands over it, as every later box does:
-// alone on the screen, before any window of the program, it would not say whose it is.
+// Says, in the log and a box, that the settings cannot be kept in File or cannot be read from it
+// (a file that is not the program's is set aside first), why, and what the program goes on with.
+// The main window shows first and the box stands over it, as every later box does: alone on the
+// screen, before any window of the program, it would not say whose it is.
 void SayWhereSettingsStay(const String& File) {
-  const String text = SettingsNotice(File);
+  const String text = SettingsNoticeAtStart(File);
   if (text.empty()) return;
   LogCoreError(text);
   FormMain->Show();
@@ -82,8 +83,9 @@ bool StartConverter() {
   CatchUnexpectedEnds();
   try {
     Application()->Initialize();
-    // Settings that cannot be kept (the folder is a file, configure.ini a folder) leave the
-    // program on its defaults, with its log in the temporary folder; it says so once it is up.
+    // Settings that cannot be kept (the folder is a file, configure.ini a folder) or read whole
+    // (another program's file, one cut off) do not stop the start: the program goes on with its
+    // defaults (without the folder, its log in the temporary folder) and says so once it is up.
     String folder = ConfigFolderName();
     String log;
     try {

@@ -97,7 +97,15 @@ void TInitGlobal::Abandon() noexcept {
 void TInitGlobal::SaveSettings() noexcept {
   if (FSettingsSaved.exchange(true) || (!GlobalFormats && !GlobalVideoList)) return;
   try {
-    // The lines of the file that are not ours stay as they are.
+    // A file that cannot be read as settings is never replaced: the start set it aside, or said
+    // that changes are not kept because it could not.
+    const String damage = SettingsDamage(FConfigFile);
+    if (!damage.empty()) {
+      LogCoreError("The settings are not saved: " + FConfigFile + " cannot be read as settings (" + damage +
+                   ") and stays as it is");
+      return;
+    }
+    // The lines of the file that are not ours (comments, other sections) stay as they are.
     TMemIniFile settings(FConfigFile);
     if (GlobalFormats) GlobalFormats->StoreSelection(settings);
     if (GlobalVideoList) GlobalVideoList->StoreFolders(settings);

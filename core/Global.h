@@ -45,8 +45,9 @@ class TInitGlobal : public TObject {
   const String& GetLogPath() const { return FLogPath; }
 
   // Writes the format selection and the folders to the settings file in one piece (one new file
-  // put in the old one's place), once: later calls, and the end, write nothing. A failure to
-  // write is logged.
+  // put in the old one's place, a link there replaced, never written through), once: later
+  // calls, and the end, write nothing. A file that cannot be read as settings (SettingsDamage;
+  // the start sets it aside, SettingsNoticeAtStart) is not replaced. A failure to write is logged.
   void SaveSettings() noexcept;
   // After a failed start: frees the services without writing anything back.
   void Abandon() noexcept;

@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/EngineApi.h"
 #include "core/GlobalFun.h"
 #include "rtl/FileUtils.h"
 #include "rtl/IniFiles.h"
+#include "rtl/IniFilesDocument.h"
 #include "rtl/SysUtils.h"
 
 TAVREN_CLASS_IMPL(TConfIni)
@@ -35,14 +38,69 @@ String DocumentsFolder() {
   return personal.empty() ? String(1, PathDelim) : personal;
 }
 
+enum class TSettingsDamage { None, Foreign, CutOff };
+
+// Every key that every save writes (TFormatsIni, TConfIni): a file that lacks one was cut off.
+const std::pair<const char*, std::vector<const char*>> kSavedKeys[] = {
+    {"Formats", {"Format", "VCodec", "VBitrate", "Size", "Fps", "Aspect", "ABitrate", "SampleRate", "Channels"}},
+    {"Files", {"InitDir", "OutDir"}},
+};
+
+TSettingsDamage ExamineSettings(const String& FileName) {
+  String text;
+  try {
+    if (!ReadIniText(FileName, text)) return TSettingsDamage::None;
+  } catch (const Exception&) {
+    return TSettingsDamage::None;
+  }
+  TIniDocument document;
+  document.SetText(text);
+  const bool stray = document.HasStrayLines() || document.IsDamaged();
+  // Blank lines and comments alone store nothing yet; they stay with the first save.
+  if (!stray && document.SectionNames().empty()) return TSettingsDamage::None;
+  bool own = false;
+  bool whole = !stray && text.back() == '\n';
+  for (const auto& [section, keys] : kSavedKeys) {
+    own = own || document.HasSection(section);
+    String value;
+    for (const char* key : keys) whole = whole && document.ReadValue(section, key, value);
+  }
+  if (!own) return TSettingsDamage::Foreign;
+  return whole ? TSettingsDamage::None : TSettingsDamage::CutOff;
+}
+
+String DamageText(TSettingsDamage Damage) {
+  switch (Damage) {
+    case TSettingsDamage::None: return "";
+    case TSettingsDamage::Foreign: return "it holds none of the program's sections";
+    case TSettingsDamage::CutOff: return "it is cut off or damaged";
+  }
+  return "";
+}
+
+// Moves FileName (a link as the link) to the first free name of FileName + ".old", ".old2" ...
+// and answers it in Aside; 0, or the errno of the failed move.
+int SetAside(const String& FileName, String& Aside) {
+  struct stat taken {};
+  for (int n = 1; n < 100; ++n) {
+    Aside = FileName + ".old" + (n == 1 ? String() : IntToStr(n));
+    if (RenameFile(FileName, Aside)) return 0;
+    const int error = errno;
+    // The name was free: the move itself failed.
+    if (lstat(Aside.c_str(), &taken) != 0) return error != 0 ? error : EIO;
+  }
+  return EEXIST;
+}
+
 }  // namespace
 
 String SettingsTrouble(const String& FileName) {
   struct stat info {};
   const String folder = ExcludeTrailingPathDelimiter(ExtractFilePath(FileName));
+  const bool linked = lstat(FileName.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
   if (stat(FileName.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return "it is a folder";
-    if (access(FileName.c_str(), R_OK | W_OK) != 0) return strerror(errno);
+    if (access(FileName.c_str(), linked ? R_OK : R_OK | W_OK) != 0) return strerror(errno);
   } else {
     if (errno != ENOENT && errno != ENOTDIR) return strerror(errno);
     if (stat(folder.c_str(), &info) != 0)
@@ -57,10 +115,29 @@ String SettingsTrouble(const String& FileName) {
 String SettingsNotice(const String& FileName) {
   const String trouble = SettingsTrouble(FileName);
   if (trouble.empty()) return "";
-  const bool stored = HoldsSettings(FileName) && access(FileName.c_str(), R_OK) == 0;
+  const bool stored = HoldsSettings(FileName) && access(FileName.c_str(), R_OK) == 0 &&
+                      ExamineSettings(FileName) != TSettingsDamage::Foreign;
   return Format("The settings cannot be kept in %s (%s). %s", FileName, trouble,
                 stored ? "The program uses the settings stored there; changes made now are not kept."
                        : "The program starts with its defaults.");
+}
+
+String SettingsDamage(const String& FileName) { return DamageText(ExamineSettings(FileName)); }
+
+String SettingsNoticeAtStart(const String& FileName) {
+  const String notice = SettingsNotice(FileName);
+  const TSettingsDamage damage = notice.empty() ? ExamineSettings(FileName) : TSettingsDamage::None;
+  if (damage == TSettingsDamage::None) return notice;
+  const String goesOn = damage == TSettingsDamage::Foreign
+                            ? "The program starts with its defaults"
+                            : "The program goes on with what it could read and its defaults for the rest";
+  String aside;
+  if (const int error = SetAside(FileName, aside))
+    return Format("The settings in %s cannot be read (%s), and the file cannot be set aside (%s). %s; changes made "
+                  "now are not kept.",
+                  FileName, DamageText(damage), strerror(error), goesOn);
+  return Format("The settings in %s cannot be read (%s). %s, and keeps that file as %s.", FileName, DamageText(damage),
+                goesOn, aside);
 }
 
 bool HoldsSettings(const String& FileName) {
@@ -100,10 +177,12 @@ String TConfIni::ReadDir(const String& Key) {
 
 void TConfIni::WriteDir(const String& Key, const String& Value) {
   // A folder whose name holds a line break fits on no line of the file: the folder stored stays,
-  // and the settings written with it are written all the same.
+  // and the settings written with it are written all the same. Without one stored, the key is
+  // written empty (no folder chosen), so that the file holds every key and reads as whole.
   if (Value.find_first_of("\r\n") != String::npos) {
     LogCoreNote("Settings: " + Key + "=" + ShownSetting(Value) + " holds a line break and cannot be kept in " +
                 FIni->GetFileName() + "; the folder stored there stays");
+    if (!FIni->ValueExists("Files", Key)) FIni->WriteString("Files", Key, "");
     return;
   }
   FIni->WriteString("Files", Key, Value);

@@ -12,12 +12,26 @@ class TIniFile;
 // share it, under this one name.
 String DefaultConfigFile();
 
-// Why settings cannot be kept in FileName, "" when they can: the file is a folder or cannot be
-// read, or its folder is missing, not a folder or not writable (a change replaces the file).
+// Why settings cannot be kept in FileName, "" when they can: the file is a folder, cannot be read
+// or may not be written, or its folder is missing, not a folder or not writable (a save puts a
+// new file in the name's place). A link needs only to be readable: a save replaces the link and
+// never writes what it points to.
 String SettingsTrouble(const String& FileName);
 // What the user is told when settings cannot be kept in FileName, "" when they can: why, and
 // whether the program goes on with the settings stored there or with its defaults.
 String SettingsNotice(const String& FileName);
+// Why FileName cannot be read as the program's settings though it holds more than comments: "it
+// holds none of the program's sections" (another program's file) or "it is cut off or damaged"
+// (a key that every save writes is missing, a line is broken off or holds bytes no text holds,
+// the last line has no end); "" when it can, and when it holds nothing or cannot be read at all
+// (SettingsTrouble says that).
+String SettingsDamage(const String& FileName);
+// What the user is told about the settings file at the start, once the services have read what
+// they could from it; "" when all is well. Settings that cannot be kept: SettingsNotice. A file
+// that cannot be read as settings (SettingsDamage) is first set aside under a free name beside it
+// (FileName + ".old", ".old2" ...; a link as the link), so that the end writes a clean file and
+// nothing of the old one is lost; the text says why and where it went.
+String SettingsNoticeAtStart(const String& FileName);
 
 // Whether FileName holds stored settings: a file with something in it. A first start has none;
 // a file the program wrote holds every value it reads back, so one that lacks some is damaged.
@@ -42,7 +56,7 @@ class TConfIni : public TObject {
   // file with settings lacks, is named in the log.
   String ReadDir(const String& Key);
   // Stores the folder; one whose name holds a line break is not written (the file keeps the
-  // folder it holds), and the log says so.
+  // folder it holds, or an empty one when it holds none), and the log says so.
   void WriteDir(const String& Key, const String& Value);
 
   String GetInitDir() { return ReadDir("InitDir"); }

@@ -4,7 +4,8 @@
 // TIniFile has the profile semantics: every read looks at the file as it is now and every write
 // reaches the file at once, so two objects on one file see each other's changes. A write replaces
 // the file through a temporary file and a rename: a crash leaves the old file or the new one,
-// never half of one. TMemIniFile reads the file once and writes it only in UpdateFile.
+// never half of one, and a link in the file's place becomes the new file, what it points to
+// untouched. TMemIniFile reads the file once and writes it only in UpdateFile.
 //
 // Both keep the lines they do not change (comments, unknown lines) and compare section and key
 // names without regard to letter case. A damaged file (binary bytes, very long lines, no final

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "rtl/Exceptions.h"
@@ -148,6 +147,21 @@ Integer TIniDocument::FindValue(const String& Section, const String& Ident) cons
       return static_cast<Integer>(i);
   }
   return -1;
+}
+
+bool TIniDocument::HasStrayLines() const {
+  bool inSection = false;
+  for (const auto& line : FLines) {
+    if (line.Kind == TLineKind::Section) {
+      inSection = true;
+    } else if (line.Kind == TLineKind::Value) {
+      if (!inSection) return true;
+    } else {
+      const String trimmed = TrimBlanks(line.Text);
+      if (!trimmed.empty() && trimmed[0] != ';' && trimmed[0] != '#') return true;
+    }
+  }
+  return false;
 }
 
 bool TIniDocument::ReadValue(const String& Section, const String& Ident, String& Value) const {
@@ -339,22 +353,29 @@ void RemoveAbandonedTemporaries(const String& Folder, const String& Base) {
 }  // namespace
 
 void WriteIniTextAtomically(const String& FileName, const String& Text) {
-  String path = FileName;
-  // Replace what a link points to, not the link.
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    path = real;
-    std::free(real);
-  }
-  size_t slash = path.rfind('/');
-  String folder = slash == String::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const String base = path.substr(slash == String::npos ? 0 : slash + 1);
+  // The new file takes the name's place: a link there is replaced by it, and what the link points
+  // to is never written (it may be anything, another program's file among them).
+  size_t slash = FileName.rfind('/');
+  String folder = slash == String::npos ? "." : slash == 0 ? "/" : FileName.substr(0, slash);
+  const String base = FileName.substr(slash == String::npos ? 0 : slash + 1);
   String temporary = folder + "/" + TemporaryPrefix(base) + std::to_string(::getpid()) + ".XXXXXX";
 
   auto fail = [&](int error) {
     throw EIniFileException(Format("Unable to write to %s. %s", FileName, ErrorText(error)));
   };
+  // A file the user may not write is not replaced, as it would not be written in place. A link
+  // may always be replaced; the new file takes the mode of what it points to, writable by its
+  // owner, so that a private file stays private.
   struct stat old;
-  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  mode_t mode = 0644;
+  if (::lstat(FileName.c_str(), &old) == 0) {
+    if (!S_ISLNK(old.st_mode)) {
+      if (::access(FileName.c_str(), W_OK) != 0) fail(errno);
+      mode = old.st_mode & 07777;
+    } else if (::stat(FileName.c_str(), &old) == 0) {
+      mode = (old.st_mode & 07777) | S_IWUSR;
+    }
+  }
   // The new text goes to an unnamed file that is named only once it is complete and flushed, right
   // before it is moved over the file, so that a writer killed on the way leaves nothing behind; one
   // killed between those two calls leaves a temporary file that the next write removes. Where the
@@ -370,7 +391,7 @@ void WriteIniTextAtomically(const String& FileName, const String& Text) {
     error = LinkUnnamed(fd, temporary);
     named = error == 0;
   }
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), FileName.c_str()) != 0) error = errno;
   ::close(fd);  // flushed already: closing loses nothing
   if (error != 0) {
     if (named) ::unlink(temporary.c_str());

@@ -27,6 +27,10 @@ class TIniDocument {
   // The text set held damage, which GetText leaves out: the file wants writing even when no
   // value changes.
   bool IsDamaged() const { return FDamaged; }
+  // Some line is text that no reading reaches and no comment marks: neither blank, a comment, a
+  // section header nor a key inside a section (a line broken off, another format's line). Such
+  // lines are kept like comments.
+  bool HasStrayLines() const;
 
   bool ReadValue(const String& Section, const String& Ident, String& Value) const;
   // Answers whether the text changed. Names or a value that an ini file cannot hold (a line
@@ -70,6 +74,7 @@ bool ReadIniText(const String& FileName, String& Text);
 TIniDocument LoadIniDocument(const String& FileName);
 // Replaces the file with Text through a temporary file in the same folder and a rename, so that a
 // crash leaves either the old file or the new one whole. The temporary file has no name until its
-// text is complete (where the file system allows), so a killed writer leaves nothing behind.
-// EIniFileException when that fails.
+// text is complete (where the file system allows), so a killed writer leaves nothing behind. A
+// link at FileName is replaced by the new file; what it points to is never written. A file the
+// user may not write is not replaced. EIniFileException when that fails.
 void WriteIniTextAtomically(const String& FileName, const String& Text);

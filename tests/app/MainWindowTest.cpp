@@ -4,10 +4,13 @@
 // of the window with files and a preview.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -36,6 +39,7 @@
 #include "core/EngineApi.h"
 #include "core/Formats.h"
 #include "core/Global.h"
+#include "core/TaskConf.h"
 #include "core/VideoList.h"
 #include "rtl/FileUtils.h"
 #include "tests/rtl/ScratchDir.h"
@@ -223,6 +227,27 @@ TEST_F(MainWindowTest, SettingsThatCannotBeKeptAreNamedAndTheProgramStarts) {
       unsetenv("TMPDIR");
     }
   }
+}
+
+// A configure.ini that is another program's file, here a link to one, is named in the box at the
+// start and set aside as it is; the end writes the program's own file in its place, and what the
+// link points to is never written.
+TEST_F(MainWindowTest, AnotherProgramsSettingsFileIsNamedAtTheStartAndNeverWritten) {
+  const String passwd = "root:x:0:0:root:/root:/bin/bash\n";
+  dir.Write("passwd", passwd);
+  ForceDirectories(dir.File("tavren"));
+  ASSERT_EQ(symlink(dir.File("passwd").c_str(), Ini().c_str()), 0);
+  Start();
+  EXPECT_EQ(boxes, std::vector<String>{"The settings in " + Ini() +
+                                       " cannot be read (it holds none of the program's sections). The program "
+                                       "starts with its defaults, and keeps that file as " +
+                                       Ini() + ".old."});
+  Quit();
+  EXPECT_EQ(dir.Read("passwd"), passwd);
+  struct stat info {};
+  EXPECT_TRUE(lstat(Ini().c_str(), &info) == 0 && S_ISREG(info.st_mode)) << "the program's own file";
+  EXPECT_EQ(SettingsDamage(Ini()), "");
+  EXPECT_EQ(std::filesystem::read_symlink(Ini() + ".old"), dir.File("passwd"));
 }
 
 TEST_F(MainWindowTest, ProfilesAreListedAndTheStoredOneOutlivesARestart) {

@@ -75,7 +75,8 @@ TEST_F(InitGlobalTest, StartsTheLogAndCodecsThenTheServices) {
 // The profile and the folders go into configure.ini together, in one new file put in the old
 // one's place, and once: what changes after (the services still up while the program ends) is not
 // written over them, and nothing is left beside the file. An input folder whose name holds a line
-// break fits on no line of the file: it is not kept, and the log says so, while the rest is written.
+// break fits on no line of the file: it is not kept (the file holds an empty one, no folder
+// chosen), and the log says so, while the rest is written.
 TEST_F(InitGlobalTest, TheSettingsAreWrittenTogetherOnce) {
   Dir.Write("configure.ini", "; the user's own line\n");
   const String out = IncludeTrailingPathDelimiter(Dir.File("out"));
@@ -103,7 +104,8 @@ TEST_F(InitGlobalTest, TheSettingsAreWrittenTogetherOnce) {
   TIniFile ini(Config());
   EXPECT_EQ(ini.ReadString("Formats", "Format", ""), "3");
   EXPECT_EQ(ini.ReadString("Files", "OutDir", ""), out);
-  EXPECT_EQ(ini.ReadString("Files", "InitDir", "none"), "none");
+  EXPECT_EQ(ini.ReadString("Files", "InitDir", "none"), "") << "no folder chosen: the file stays whole";
+  EXPECT_EQ(SettingsDamage(Config()), "");
   EXPECT_NE(Dir.Read("configure.ini").find("; the user's own line"), std::string::npos);
   for (const auto& entry : std::filesystem::directory_iterator(Dir.Path()))
     EXPECT_NE(entry.path().filename().string().rfind(".configure.ini", 0), 0u) << entry.path();

@@ -1,10 +1,12 @@
 #include "rtl/IniFiles.h"
+#include "rtl/IniFilesDocument.h"
 #include "rtl/Registry.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +84,27 @@ TEST(IniFiles, KeepsCommentsAndUnknownLinesAndLineEnds) {
   EXPECT_EQ(dir.Read("a.ini"),
             "; settings\r\n[Files]\r\nInitDir=a\r\nOutDir=b\r\n# note\r\nnot a key\r\n\r\n[Formats]\r\nFormat=2\r\n"
             "\r\n[New]\r\nKey=v\r\n");
+}
+
+// Text that no reading reaches and no comment marks is told apart from comments and blank lines.
+TEST(IniFiles, StrayLinesAreTold) {
+  const struct {
+    const char* Text;
+    bool Stray;
+  } kCases[] = {
+      {"; note\n# note\n \t\n[S]\nk=v\n[]\n", false},
+      {"[S]\nk=v\nABi", true},        // a line broken off
+      {"k=v\n[S]\n", true},           // a key before any section
+      {"[S\nk=v\n", true},            // a header broken off
+      {"[S]\n=v\n", true},            // a value without a key
+      {"root:x:0:0:root:/root:/bin/bash\n", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Text);
+    TIniDocument document;
+    document.SetText(c.Text);
+    EXPECT_EQ(document.HasStrayLines(), c.Stray);
+  }
 }
 
 TEST(IniFiles, ValuesReadBackAsWritten) {
@@ -340,6 +363,90 @@ TEST(IniFiles, WriterKilledAtEveryCallLeavesTheOldOrNewFileAndNoTemporary) {
     }
     EXPECT_GT(stop, 20);  // the child was traced through a whole write
     EXPECT_EQ(writer.Read(), newValue);  // the last child ran to its end
+  }
+}
+
+// A link in the file's place is replaced by the new file: what it points to (here another
+// program's file in another folder, once missing) stays as it was, byte for byte, and gets no
+// neighbour; the new file keeps what was read through the link and takes the mode of its target.
+TEST(IniFiles, ALinkIsReplacedAndWhatItPointsToIsNeverWritten) {
+  namespace fs = std::filesystem;
+  const String foreign = "root:x:0:0:root:/root:/bin/bash\n[Formats]\nFormat=2\n";
+  const struct {
+    const char* Name;
+    std::function<void(const String&)> Write;
+  } kWriters[] = {
+      {"TIniFile", [](const String& name) { TIniFile(name).WriteString("Files", "OutDir", "/out"); }},
+      {"TMemIniFile",
+       [](const String& name) {
+         TMemIniFile ini(name);
+         ini.WriteString("Files", "OutDir", "/out");
+         ini.UpdateFile();
+       }},
+  };
+  for (const auto& writer : kWriters) {
+    for (const bool dangling : {false, true}) {
+      SCOPED_TRACE(String(writer.Name) + (dangling ? ", a link to nothing" : ", a link to a file"));
+      ScratchDir dir;
+      fs::create_directory(dir.File("etc"));
+      fs::create_directory(dir.File("tavren"));
+      if (!dangling) {
+        dir.Write("etc/passwd", foreign);
+        chmod(dir.File("etc/passwd").c_str(), 0440);
+      }
+      const String name = dir.File("tavren/configure.ini");
+      fs::create_symlink(dir.File("etc/passwd"), name);
+      writer.Write(name);
+      EXPECT_FALSE(fs::is_symlink(name));
+      EXPECT_EQ(TMemIniFile(name).ReadString("Files", "OutDir", ""), "/out");
+      if (dangling) {
+        EXPECT_TRUE(fs::is_empty(dir.File("etc")));
+        continue;
+      }
+      EXPECT_EQ(dir.Read("etc/passwd"), foreign);
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("etc")), {}), 1);
+      EXPECT_EQ(TMemIniFile(name).ReadString("Formats", "Format", ""), "2");
+      EXPECT_EQ(fs::status(name).permissions(), fs::perms(0640));
+    }
+  }
+}
+
+// A write that fails on the way (here: past the writer's file size limit, with the signal that
+// would end it ignored) raises, and leaves the old file, or the link and what it points to, as it
+// was and nothing beside it.
+TEST(IniFiles, AFailedWriteLeavesTheOldFileWholeAndNothingBeside) {
+  namespace fs = std::filesystem;
+  const String old = "[Formats]\nFormat=1\n";
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a link" : "a file");
+    ScratchDir dir;
+    fs::create_directory(dir.File("tavren"));
+    fs::create_directory(dir.File("elsewhere"));
+    const String name = dir.File("tavren/configure.ini");
+    dir.Write(linked ? "elsewhere/configure.ini" : "tavren/configure.ini", old);
+    if (linked) fs::create_symlink(dir.File("elsewhere/configure.ini"), name);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit small{4096, 4096};
+      signal(SIGXFSZ, SIG_IGN);
+      setrlimit(RLIMIT_FSIZE, &small);
+      try {
+        TMemIniFile ini(name);
+        ini.WriteString("Formats", "Payload", String(100000, 'x'));
+        ini.UpdateFile();
+      } catch (const EIniFileException&) {
+        _exit(0);
+      }
+      _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failure was not raised: " << status;
+    EXPECT_EQ(fs::is_symlink(name), linked);
+    EXPECT_EQ(dir.Read(linked ? "elsewhere/configure.ini" : "tavren/configure.ini"), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("tavren")), {}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("elsewhere")), {}), linked ? 1 : 0);
   }
 }
 

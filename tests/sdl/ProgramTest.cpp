@@ -4,6 +4,7 @@
 // configure.ini and its log saying why as a note (an end that was asked for is no error).
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,8 +44,13 @@ std::string ReadFile(const std::string& name) {
 }
 
 // Starts the converter's binary for each way of asking it to end and checks that it ended with
-// 0, wrote its settings and said why.
+// 0, wrote its settings and said why. Its configure.ini is a link to settings kept elsewhere: the
+// program reads them, says nothing about them, and replaces the link with its own file, what it
+// pointed to untouched.
 void ConverterEndsThroughItsClosePath(XDriver& x, const std::string& display) {
+  const std::string linked =
+      "[Formats]\nFormat=1\nVCodec=-1\nVBitrate=-1\nSize=-1\nFps=-1\nAspect=-1\nABitrate=-1\nSampleRate=-1\n"
+      "Channels=-1\n\n[Files]\nInitDir=\nOutDir=\n";
   struct Way {
     int signal;  // 0: the window manager's close
     const char* logged;
@@ -56,6 +62,9 @@ void ConverterEndsThroughItsClosePath(XDriver& x, const std::string& display) {
   for (const auto& [signal, logged] : kWays) {
     SCOPED_TRACE(signal ? strsignal(signal) : "the window manager's close");
     ScratchDir config;
+    config.Write("settings.ini", linked);
+    mkdir(config.File("tavren").c_str(), 0700);
+    symlink(config.File("settings.ini").c_str(), config.File("tavren/configure.ini").c_str());
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     const std::string before = saved ? saved : "";
     setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
@@ -76,9 +85,14 @@ void ConverterEndsThroughItsClosePath(XDriver& x, const std::string& display) {
       WaitForExit(program, 5000);
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
-    EXPECT_EQ(access(config.File("tavren/configure.ini").c_str(), R_OK), 0) << "configure.ini was not written";
+    struct stat written {};
+    EXPECT_TRUE(lstat(config.File("tavren/configure.ini").c_str(), &written) == 0 && S_ISREG(written.st_mode))
+        << "configure.ini was not written in the link's place";
+    EXPECT_EQ(TMemIniFile(config.File("tavren/configure.ini")).ReadString("Formats", "Format", ""), "1");
+    EXPECT_EQ(config.Read("settings.ini"), linked) << "written through the link";
     const std::string log = config.Read("tavren/tavren.log");
     EXPECT_NE(log.find(logged), std::string::npos) << log;
+    EXPECT_EQ(log.find("The settings"), std::string::npos) << "nothing to say about the settings:\n" << log;
   }
 }
 
