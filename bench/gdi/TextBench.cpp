@@ -1,6 +1,7 @@
 // 200 labels drawn with DrawText on a 741 x 436 surface, against cairo drawing the same strings
 // in the same face and size; prints the time of each and their ratio. Then 200 file names in
-// Japanese, whose characters come from an installed face the interface face falls back to: the
+// Japanese, whose characters come from an installed face the interface face falls back to, and 200
+// with emoji, whose pictures come from the colour emoji face and are scaled to the line: the
 // first pass (finding the faces, rendering the glyphs) and the best of the warm ones.
 
 #include <cairo.h>
@@ -37,6 +38,17 @@ std::vector<std::string> JapaneseNames() {
                          "\u6771\u4EAC\u306E\u591C", "\u8A95\u751F\u65E5", "\u4F1A\u8B70\u306E\u9332\u753B"};
   std::vector<std::string> names;
   for (int i = 0; i < kLabels; ++i) names.push_back(std::string(words[i % 7]) + "_" + std::to_string(i) + ".mp4");
+  return names;
+}
+
+// File names with an emoji or two among Latin words, as people name holiday clips.
+std::vector<std::string> EmojiNames() {
+  const char* emoji[] = {"\U0001F389", "\U0001F600", "\U0001F44D", "\U0001F3AC", "\U0001F30D", "\U0001F382",
+                         "\U0001F436"};
+  std::vector<std::string> names;
+  for (int i = 0; i < kLabels; ++i) {
+    names.push_back(std::string("Party ") + emoji[i % 7] + " " + std::to_string(i) + emoji[(i * 3 + 1) % 7] + ".mov");
+  }
   return names;
 }
 
@@ -137,4 +149,12 @@ void RunTextBench() {
   for (int i = 0; i < kTextPasses; ++i) bestJapanese = std::min(bestJapanese, Milliseconds([&] { japanese.Pass(names); }));
   std::printf("text: %d Japanese file names, DrawText first pass %.3f ms, then %.3f ms (ASCII labels: %.3f ms)\n",
               kLabels, cold, bestJapanese, bestOurs);
+
+  std::vector<std::string> emojiNames = EmojiNames();
+  TextTarget emoji;
+  const double emojiCold = Milliseconds([&] { emoji.Pass(emojiNames); });
+  double bestEmoji = 1e30;
+  for (int i = 0; i < kTextPasses; ++i) bestEmoji = std::min(bestEmoji, Milliseconds([&] { emoji.Pass(emojiNames); }));
+  std::printf("text: %d file names with emoji, DrawText first pass %.3f ms, then %.3f ms\n", kLabels, emojiCold,
+              bestEmoji);
 }

@@ -19,6 +19,8 @@
 #include <numbers>
 #include <utility>
 
+#include "gdi/ColourGlyphs.h"
+
 namespace {
 
 constexpr size_t kGlyphBudget = 16u << 20;  // bytes of coverage kept across all instances
@@ -76,6 +78,22 @@ std::string CacheKey(const LOGFONT& font) {
          std::to_string(antialiased) + '|' + std::to_string(font.lfPitchAndFamily);
 }
 
+// Colour emoji fonts hold pictures at fixed sizes (strikes) and no outlines; those are the only
+// faces without outlines worth drawing with.
+bool IsColourBitmapFace(FT_Face face) { return !FT_IS_SCALABLE(face) && FT_HAS_COLOR(face) && FT_HAS_FIXED_SIZES(face); }
+
+// The strike to scale from for an em of that many pixels: the smallest at least as large (a picture
+// made smaller keeps its detail), else the largest.
+int StrikeFor(FT_Face face, double pixels) {
+  int best = 0;
+  for (int i = 1; i < face->num_fixed_sizes; ++i) {
+    FT_Pos size = face->available_sizes[i].y_ppem, bestSize = face->available_sizes[best].y_ppem;
+    bool large = size >= pixels * 64, bestLarge = bestSize >= pixels * 64;
+    if (large ? !bestLarge || size < bestSize : !bestLarge && size > bestSize) best = i;
+  }
+  return best;
+}
+
 }  // namespace
 
 struct FontInstance::FreeTypeFace {
@@ -126,7 +144,7 @@ void FontInstance::LoadFace() {
     ft->face = nullptr;
     return;
   }
-  if (!FT_IS_SCALABLE(ft->face)) return;
+  if (!FT_IS_SCALABLE(ft->face) && !IsColourBitmapFace(ft->face)) return;
   ft_ = std::move(ft);
 }
 
@@ -136,7 +154,22 @@ void FontInstance::ComputeMetrics(const LOGFONT& font, bool withFallback) {
   double averageWidth = 1176, maxAdvance = 2048, underlinePos = -217, underlineThick = 150, strikePos = 530,
          strikeThick = 102;
   FT_Face face = ft_ ? ft_->face : nullptr;
-  if (face) {
+  // Negative heights are the em (character) height, positive ones the cell height, 0 the
+  // default interface size.
+  Int64 asked = font.lfHeight == 0 ? -11 : font.lfHeight;
+  double strikeEm = 0;  // pixels to the em of a colour bitmap face's strike
+  if (face && IsColourBitmapFace(face)) {
+    // No design units: the strike's pixel metrics stand for them, on the same em as the defaults.
+    int strike = StrikeFor(face, static_cast<double>(std::min<Int64>(std::abs(asked), static_cast<Int64>(kMaxPixels))));
+    FT_Select_Size(face, strike);
+    strikeEm = face->available_sizes[strike].y_ppem / 64.0;
+    double perPixel = unitsPerEm / strikeEm;
+    const FT_Size_Metrics& size = face->size->metrics;
+    hheaAscent = winAscent = size.ascender / 64.0 * perPixel;
+    hheaDescent = winDescent = -size.descender / 64.0 * perPixel;
+    lineGap = std::max(0.0, size.height / 64.0 * perPixel - winAscent - winDescent);
+    maxAdvance = averageWidth = size.max_advance / 64.0 * perPixel;
+  } else if (face) {
     unitsPerEm = face->units_per_EM;
     hheaAscent = face->ascender;
     hheaDescent = -face->descender;
@@ -157,9 +190,6 @@ void FontInstance::ComputeMetrics(const LOGFONT& font, bool withFallback) {
     }
     metrics_.fixedPitch = FT_IS_FIXED_WIDTH(face);
   }
-  // Negative heights are the em (character) height, positive ones the cell height, 0 the
-  // default interface size.
-  Int64 asked = font.lfHeight == 0 ? -11 : font.lfHeight;
   double cell = winAscent + winDescent;
   if (asked < 0) {
     pixelsY_ = std::min<double>(static_cast<double>(-asked), kMaxPixels);
@@ -195,7 +225,11 @@ void FontInstance::ComputeMetrics(const LOGFONT& font, bool withFallback) {
   if (face_.family.find("Serif") != std::string::npos) metrics_.family = FF_ROMAN;
   if (metrics_.fixedPitch) metrics_.family = FF_MODERN;
   if (face_.symbol != SymbolFace::None) metrics_.family = FF_DECORATIVE;
-  if (face) FT_Set_Char_Size(face, std::lround(pixelsX_ * 64), std::lround(pixelsY_ * 64), 72, 72);
+  if (strikeEm > 0) {
+    strikeScale_ = pixelsY_ / strikeEm;
+  } else if (face) {
+    FT_Set_Char_Size(face, std::lround(pixelsX_ * 64), std::lround(pixelsY_ * 64), 72, 72);
+  }
   if (!withFallback || face_.symbol != SymbolFace::None || !face) return;
   withFallback_ = true;
   fallbackFont_ = font;
@@ -220,6 +254,12 @@ FontInstance* FontInstance::InstalledFallback(char32_t ch) {
 
 FontInstance::Resolved FontInstance::Resolve(char32_t ch) {
   if (!ft_) return {this, 0};
+  if (withFallback_ && IsPictograph(ch)) {
+    FontInstance* installed = InstalledFallback(ch);
+    if (installed && installed->strikeScale_ > 0) {
+      if (unsigned colour = FT_Get_Char_Index(installed->ft_->face, ch); colour != 0) return {installed, colour};
+    }
+  }
   unsigned index = FT_Get_Char_Index(ft_->face, ch);
   if (index != 0 || !withFallback_ || ch < 0x80) return {this, index};
   // The pinned faces first, so that what they have measures the same everywhere.
@@ -248,9 +288,15 @@ int FontInstance::Advance(char32_t ch) {
   } else {
     Resolved resolved = Resolve(ch);
     FT_Face face = resolved.owner->ft_->face;
-    if (FT_Load_Glyph(face, resolved.glyphIndex, FT_LOAD_DEFAULT) == 0)
-      advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
-    if (face_.syntheticBold || resolved.owner->face_.syntheticBold) advance += 1;
+    if (double scale = resolved.owner->strikeScale_; scale > 0) {
+      // The strike's advance, scaled as its picture is; the picture itself is not decoded here.
+      if (FT_Load_Glyph(face, resolved.glyphIndex, FT_LOAD_COLOR | FT_LOAD_BITMAP_METRICS_ONLY) == 0)
+        advance = static_cast<int>(std::lround(face->glyph->advance.x / 64.0 * scale));
+    } else {
+      if (FT_Load_Glyph(face, resolved.glyphIndex, FT_LOAD_DEFAULT) == 0)
+        advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+      if (face_.syntheticBold || resolved.owner->face_.syntheticBold) advance += 1;
+    }
   }
   if (ch < 128) asciiAdvances_[ch] = static_cast<int16_t>(std::min(advance, 32767));
   else advances_[ch] = advance;
@@ -264,7 +310,7 @@ const GlyphImage& FontInstance::Glyph(char32_t ch, int escapement) {
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return it->second;
   GlyphImage image = face_.symbol != SymbolFace::None ? RenderSymbol(ch) : Render(ch, angle);
-  size_t bytes = image.coverage.size() + sizeof(GlyphImage) + 32;
+  size_t bytes = image.coverage.size() + image.colour.size() * sizeof(uint32_t) + sizeof(GlyphImage) + 32;
   if (totalGlyphBytes + bytes > kGlyphBudget) ClearGlyphCache();
   glyphBytes_ += bytes;
   totalGlyphBytes += bytes;
@@ -278,6 +324,7 @@ GlyphImage FontInstance::Render(char32_t ch, int angle) {
   GlyphImage image;
   if (!ft_) return image;
   Resolved resolved = Resolve(ch);
+  if (resolved.owner->strikeScale_ > 0) return resolved.owner->RenderColour(resolved.glyphIndex, angle);
   FT_Face face = resolved.owner->ft_->face;
   if (FT_Load_Glyph(face, resolved.glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return image;
   FT_GlyphSlot slot = face->glyph;
@@ -311,6 +358,19 @@ GlyphImage FontInstance::Render(char32_t ch, int angle) {
     }
   }
   return image;
+}
+
+// A colour glyph is drawn as it is, whatever the text colour, bold or slant asked for: its picture
+// is what other programs show, and a made-up bold or slant of a picture would only blur it.
+GlyphImage FontInstance::RenderColour(unsigned glyphIndex, int angle) const {
+  FT_Face face = ft_->face;
+  if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_COLOR) != 0) return {};
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_BGRA || bitmap.pitch <= 0) return {};
+  // FreeType's BGRA rows are premultiplied, 4-byte aligned pixels.
+  return ScaledColourGlyph(reinterpret_cast<const uint32_t*>(bitmap.buffer), static_cast<int>(bitmap.width),
+                           static_cast<int>(bitmap.rows), bitmap.pitch / 4, face->glyph->bitmap_left,
+                           face->glyph->bitmap_top, strikeScale_, angle);
 }
 
 // The few glyphs of the caption-button symbol face the system draws with, as shapes in a unit

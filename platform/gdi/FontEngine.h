@@ -1,8 +1,9 @@
 #pragma once
 // A font at one size, as FreeType renders it: the metrics GetTextMetrics reports, whole-pixel
 // advances (GDI positions glyphs on whole pixels and does not kern) and cached grey coverage
-// bitmaps per glyph and angle. Instances are shared by every font object with the same LOGFONT
-// (escapement aside) and kept in a bounded cache; glyph bitmaps live under a byte budget.
+// bitmaps per glyph and angle (colour pictures for the glyphs of a colour bitmap face). Instances
+// are shared by every font object with the same LOGFONT (escapement aside) and kept in a bounded
+// cache; glyph bitmaps live under a byte budget.
 // User-interface thread only.
 
 #include <cstdint>
@@ -31,14 +32,16 @@ struct FontMetrics {
   BYTE family = FF_SWISS;
 };
 
-// Coverage of one glyph: rows top-down; left and top place its top-left corner relative to the
-// pen position on the baseline (top counts upward, as FreeType does).
+// One glyph: rows top-down; left and top place its top-left corner relative to the pen position
+// on the baseline (top counts upward, as FreeType does). An outline glyph is coverage of the text
+// colour; a colour glyph (emoji) is a picture of its own, premultiplied B, G, R, A pixels.
 struct GlyphImage {
   int left = 0;
   int top = 0;
   int width = 0;
   int height = 0;
   std::vector<uint8_t> coverage;
+  std::vector<uint32_t> colour;  // a colour glyph's pixels; then coverage is empty
 };
 
 class FontInstance {
@@ -48,7 +51,8 @@ class FontInstance {
   static std::shared_ptr<FontInstance> For(const LOGFONT& font);
 
   // withFallback: characters this face lacks come from the wide sans face, then from an installed
-  // face that has them (FallbackFaceFor), at the same size.
+  // face that has them (FallbackFaceFor), at the same size: an outline face, or a colour bitmap
+  // face (emoji) whose nearest strike is scaled to this size's em.
   explicit FontInstance(const LOGFONT& font, bool withFallback = true);
   ~FontInstance();
   FontInstance(const FontInstance&) = delete;
@@ -75,11 +79,14 @@ class FontInstance {
   friend void ClearGlyphCache();
   Resolved Resolve(char32_t ch);
   GlyphImage Render(char32_t ch, int escapement);
+  GlyphImage RenderColour(unsigned glyphIndex, int angle) const;
   GlyphImage RenderSymbol(char32_t ch) const;
 
   FontFace face_;
   double pixelsX_ = 0;
   double pixelsY_ = 0;
+  // A colour bitmap face: this size's pixels per pixel of its strike (0 for an outline face).
+  double strikeScale_ = 0;
   bool antialiased_ = true;
   FontMetrics metrics_;
   std::unique_ptr<FreeTypeFace> ft_;

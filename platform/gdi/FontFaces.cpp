@@ -189,6 +189,8 @@ FcFontSet* SortedFaces(bool bold, bool italic) {
 
 }  // namespace
 
+bool IsPictograph(char32_t ch) { return ch >= 0x1F300 && ch <= 0x1FAFF; }
+
 FontFace FallbackFaceFor(char32_t ch, bool bold, bool italic) {
   std::lock_guard<std::mutex> guard(fontconfigLock);
   FontFace face;
@@ -198,15 +200,19 @@ FontFace FallbackFaceFor(char32_t ch, bool bold, bool italic) {
   if (!sorted) return face;
   auto [entry, added] = fallbackLists[(bold ? 1 : 0) + (italic ? 2 : 0)].found.emplace(ch, -1);
   if (added) {
+    const bool pictograph = IsPictograph(ch);
     for (int i = 0; i < sorted->nfont; ++i) {
       FcCharSet* characters = nullptr;
-      FcBool scalable = FcFalse;
+      // Outline faces, and the colour bitmap faces emoji come in (which some fontconfig versions
+      // do not call scalable): other bitmap faces have no size to draw a line's characters at.
+      FcBool scalable = FcFalse, colour = FcFalse;
       FcPatternGetBool(sorted->fonts[i], FC_SCALABLE, 0, &scalable);
-      if (scalable && FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch &&
-          FcCharSetHasChar(characters, ch)) {
-        entry->second = i;
-        break;
-      }
+      FcPatternGetBool(sorted->fonts[i], FC_COLOR, 0, &colour);
+      if (!(scalable || colour) || FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch ||
+          !FcCharSetHasChar(characters, ch))
+        continue;
+      if (entry->second < 0 || colour) entry->second = i;
+      if (colour || !pictograph) break;
     }
   }
   if (entry->second < 0) return face;

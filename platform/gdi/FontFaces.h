@@ -28,12 +28,17 @@ struct FontFace {
 
 FontFace FindFontFace(const LOGFONT& font);
 
-// A face that has a character the pinned faces lack (CJK, other scripts), as every desktop
-// toolkit finds one: the first of fontconfig's installed faces, sorted for a sans face of that
-// style, whose character set holds it. The sorted list is made once per style and each
+// A face that has a character the pinned faces lack (CJK, other scripts, emoji), as every
+// desktop toolkit finds one: the first of fontconfig's installed outline or colour bitmap faces,
+// sorted for a sans face of that style, whose character set holds it; for a pictograph, the first
+// colour face that holds it, where one does. The sorted list is made once per style and each
 // character's answer is kept, so text in such scripts costs one lookup per new character. A face
 // without a path when no installed face has the character.
 FontFace FallbackFaceFor(char32_t ch, bool bold, bool italic);
+
+// The emoji blocks of the supplementary plane (pictographs, emoticons, transport, their
+// supplements), which the desktop draws as emoji, in colour, though a text face may have them.
+bool IsPictograph(char32_t ch);
 
 // The installed font families, each once, sorted by name; scalable ones are outline fonts.
 struct FontFamily {

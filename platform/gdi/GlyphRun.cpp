@@ -15,14 +15,28 @@ RECT Intersect(const RECT& a, const RECT& b) {
   return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
 }
 
-void BlendClipped(DeviceContext& dc, const RECT& target, const uint8_t* coverage, int pitch, uint32_t pixel,
-                  const RECT* clip) {
+// draw(part, offset): the part of target to draw, and the offset of its first pixel in the
+// target's rows (pitch elements long).
+template <class Draw>
+void ForEachVisiblePart(DeviceContext& dc, const RECT& target, int pitch, const RECT* clip, Draw&& draw) {
   RECT bounded = clip ? Intersect(target, *clip) : target;
   if (bounded.Left >= bounded.Right || bounded.Top >= bounded.Bottom) return;
-  const PixelSurface& surface = dc.Surface();
   dc.ForEachClipRect(bounded, [&](const RECT& part) {
-    const uint8_t* start = coverage + static_cast<ptrdiff_t>(part.Top - target.Top) * pitch + (part.Left - target.Left);
-    dc.Primitives().blendCoverage(surface, part, start, pitch, pixel);
+    draw(part, static_cast<ptrdiff_t>(part.Top - target.Top) * pitch + (part.Left - target.Left));
+  });
+}
+
+void BlendClipped(DeviceContext& dc, const RECT& target, const uint8_t* coverage, int pitch, uint32_t pixel,
+                  const RECT* clip) {
+  ForEachVisiblePart(dc, target, pitch, clip, [&](const RECT& part, ptrdiff_t offset) {
+    dc.Primitives().blendCoverage(dc.Surface(), part, coverage + offset, pitch, pixel);
+  });
+}
+
+// A colour glyph's own pixels, over what is there as every per-pixel-alpha picture is drawn.
+void BlendColourClipped(DeviceContext& dc, const RECT& target, const uint32_t* colour, int pitch, const RECT* clip) {
+  ForEachVisiblePart(dc, target, pitch, clip, [&](const RECT& part, ptrdiff_t offset) {
+    dc.Primitives().blend(dc.Surface(), part, colour + offset, pitch, 255, true);
   });
 }
 
@@ -107,7 +121,11 @@ void PaintGlyphRun(DeviceContext& dc, FontObject& font, const GlyphRun& run, con
       penY = static_cast<int>(std::lround(frame.Y(placed.x, 0)));
     }
     RECT target{penX + glyph.left, penY - glyph.top, penX + glyph.left + glyph.width, penY - glyph.top + glyph.height};
-    BlendClipped(dc, target, glyph.coverage.data(), glyph.width, pixel, clip);
+    if (glyph.colour.empty()) {
+      BlendClipped(dc, target, glyph.coverage.data(), glyph.width, pixel, clip);
+    } else {
+      BlendColourClipped(dc, target, glyph.colour.data(), glyph.width, clip);
+    }
   }
   if (run.underlineRight > run.underlineLeft) {
     FillFrameBox(dc, frame, run.underlineLeft, metrics.underlinePosition, run.underlineRight,

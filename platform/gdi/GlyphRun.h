@@ -1,7 +1,8 @@
 #pragma once
 // Paints a run of placed characters onto a DC's surface: background box, glyph coverage in the
-// text colour, underline and strike-out, all turned by the font's escapement about the reference
-// point and clipped to the DC (and to an extra rectangle when given).
+// text colour (colour glyphs in their own colours), underline and strike-out, all turned by the
+// font's escapement about the reference point and clipped to the DC (and to an extra rectangle
+// when given).
 
 #include <vector>
 

@@ -347,6 +347,102 @@ TEST(Text, CharactersThePinnedFacesLackComeFromAnInstalledFace) {
   }
 }
 
+// Pixels far from grey: the picture's own colours, which black text on white never has.
+int ColouredPixels(const TextCanvas& canvas, const RECT& box) {
+  int coloured = 0;
+  for (int y = box.Top; y < box.Bottom; ++y) {
+    for (int x = box.Left; x < box.Right; ++x) {
+      uint32_t p = canvas.Pixel(x, y);
+      int r = static_cast<int>(p >> 16) & 0xFF, g = static_cast<int>(p >> 8) & 0xFF, b = static_cast<int>(p & 0xFF);
+      if (std::max({r, g, b}) - std::min({r, g, b}) > 64) ++coloured;
+    }
+  }
+  return coloured;
+}
+
+// An emoji in a name is drawn from the installed colour emoji face, a bitmap face with one large
+// strike: in colour, scaled to the line's em, within the line's cell, and measured as drawn, so
+// that the text beside it (Japanese from their own face, Latin from the interface face) stands
+// where it stands without it. Upright and turned, at the interface size and a large one, in the
+// interface faces and in the wide sans face, which has outlines of some emoji.
+TEST(Text, EmojiComeInColourFromTheInstalledEmojiFace) {
+  ASSERT_FALSE(FallbackFaceFor(U'\U0001F389', false, false).path.empty())
+      << "no installed face has emoji (scripts/install-deps installs fonts-noto-color-emoji)";
+  const char* kParty = "\U0001F389";
+  struct Case {
+    const char* face;
+    LONG height;
+    LONG weight;
+  };
+  for (Case c : {Case{"Tahoma", -11, FW_NORMAL}, Case{"Segoe UI", -11, FW_BOLD}, Case{"Verdana", -32, FW_NORMAL}}) {
+    SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+    TextCanvas canvas(400, 60);
+    canvas.UseFont(c.face, c.height, c.weight);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    TEXTMETRIC metrics;
+    ASSERT_TRUE(GetTextMetrics(canvas.dc(), &metrics));
+    auto extent = [&](const std::string& text) {
+      SIZE size{};
+      GetTextExtentPoint32(canvas.dc(), text.c_str(), static_cast<int>(text.size()), &size);
+      return static_cast<int>(size.cx);
+    };
+    int em = static_cast<int>(-c.height);
+    int party = extent(kParty);
+    EXPECT_GE(party, em);  // the picture is a little wider than its em
+    EXPECT_LE(party, em * 3 / 2);
+
+    canvas.Clear();
+    TextOut(canvas.dc(), 2, 2, kParty, static_cast<int>(std::strlen(kParty)));
+    RECT ink = canvas.Ink();
+    EXPECT_GT(ColouredPixels(canvas, ink), em * em / 4);
+    // A face with an outline of a face (the wide sans face has some) still draws it in colour.
+    TextCanvas grin(60, 60);
+    grin.UseFont(c.face, c.height, c.weight);
+    TextOut(grin.dc(), 2, 2, "\U0001F600", 4);
+    EXPECT_GT(ColouredPixels(grin, grin.Ink()), em * em / 4);
+    EXPECT_GE(ink.Left, 2);
+    EXPECT_LE(ink.Right, 2 + party);
+    EXPECT_GE(ink.Top, 2);
+    EXPECT_LE(ink.Bottom, 2 + metrics.tmHeight);
+    EXPECT_GE(ink.Height(), em * 3 / 4);
+
+    const std::string prefix = std::string("Emoji ") + kParty + " \u65E5\u672C";
+    const std::string name = prefix + " party.mov";
+    EXPECT_EQ(extent(name), extent("Emoji ") + party + extent(" \u65E5\u672C") + extent(" party.mov"));
+    RECT measured{0, 0, 0, 0};
+    DrawText(canvas.dc(), name.c_str(), -1, &measured, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+    EXPECT_EQ(measured.Right, extent(name));
+    // The Latin after the emoji and the Japanese is drawn as it is alone, where the measure puts it.
+    canvas.Clear();
+    TextOut(canvas.dc(), 2, 2, name.c_str(), static_cast<int>(name.size()));
+    TextCanvas alone(400, 60);
+    alone.UseFont(c.face, c.height, c.weight);
+    SetBkMode(alone.dc(), TRANSPARENT);
+    TextOut(alone.dc(), 2 + extent(prefix), 2, " party.mov", 10);
+    int after = 2 + extent(prefix) + 1;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = after; x < 400; ++x) ASSERT_EQ(canvas.Pixel(x, y), alone.Pixel(x, y)) << x << "," << y;
+    }
+  }
+
+  // Turned a quarter, the picture stands in the cell that runs upward from the reference point.
+  TextCanvas turned(40, 40);
+  turned.UseFont("Tahoma", -16, FW_NORMAL, 900);
+  SetBkMode(turned.dc(), TRANSPARENT);
+  TEXTMETRIC metrics;
+  ASSERT_TRUE(GetTextMetrics(turned.dc(), &metrics));
+  SIZE party{};
+  GetTextExtentPoint32(turned.dc(), kParty, -1, &party);
+  TextOut(turned.dc(), 5, 35, kParty, static_cast<int>(std::strlen(kParty)));
+  RECT ink = turned.Ink();
+  EXPECT_GT(ColouredPixels(turned, ink), 40);
+  EXPECT_GE(ink.Left, 5);
+  EXPECT_LE(ink.Right, 5 + metrics.tmHeight);
+  EXPECT_GE(ink.Top, 35 - party.cx);
+  EXPECT_LE(ink.Bottom, 35);
+  EXPECT_GE(ink.Height(), party.cx - 2);
+}
+
 }  // namespace
 
 namespace {
