@@ -63,6 +63,7 @@ void TProgressRun::Start() {
   FFigures = {};
   FFailures.clear();
   FDamaged.clear();
+  FKeptBeside.clear();
   if (OnState) OnState(2);
   StartFrom(0);
   if (FJobRunning) ShowCounter(FCurrent);
@@ -106,14 +107,13 @@ bool TProgressRun::StartTask(Integer Index) {
     if (FileExists(output)) {
       // While the user is asked, the window's polls show the file asked about, not the one before.
       ShowWaiting(Index);
-      const String question =
-          Format("Are you sure you want to replace the exiting file '%s'?", ExtractFileName(output).c_str());
-      if (Application()->MessageBox(question, "Information", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
+      if (!AskReplace(output)) {
         Skip(Index, "the existing file was kept");
         return false;
       }
       if (FCancelled) return false;
     }
+    FJobOutput = output;
     SetupAndRun(entry.Source, output, detail, task);
   } catch (const EConvertException& e) {
     // The engine refused the job's set-up: said at once, as every failure of the engine is.
@@ -142,6 +142,30 @@ void TProgressRun::Skip(Integer Index, const String& Why) {
   ResetEngine();
 }
 
+bool TProgressRun::AskReplace(const String& Output) {
+  const String question =
+      Format("Are you sure you want to replace the exiting file '%s'?", ExtractFileName(Output).c_str());
+  return Application()->MessageBox(question, "Information", MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
+}
+
+void TProgressRun::NameTakenOutput() {
+  // The file is converted: the window shows it full while the user is asked.
+  FFigures.Current = 100;
+  if (OnWaiting) OnWaiting(this);
+  const bool replace = AskReplace(FJobOutput) && !FCancelled;
+  try {
+    if (replace) {
+      FConverter->ReplaceOutput();
+    } else {
+      const String kept = FConverter->KeepOutput();
+      FKeptBeside.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + ExtractFileName(kept));
+    }
+  } catch (const EConvertException&) {
+    // The engine has logged why the file could not be named; its result names the failure.
+  }
+  FConverter->IsFinished();  // the job's own result, now that its file has a name
+}
+
 void TProgressRun::ResetEngine() {
   try {
     FConverter->Cancel();
@@ -166,6 +190,11 @@ void TProgressRun::Finish() {
   if (!FDamaged.empty()) {
     text += "\r\n\r\nThese sources are damaged; each output holds what could be decoded:";
     for (const String& line : FDamaged) text += "\r\n" + line;
+  }
+  if (!FKeptBeside.empty()) {
+    text += "\r\n\r\nAnother file took the output name of these while they were converted; each output was "
+            "kept beside it as:";
+    for (const String& line : FKeptBeside) text += "\r\n" + line;
   }
   ShowInformation(text);
 }
@@ -199,6 +228,7 @@ void TProgressRun::Poll() {
     ShowCounter(FCurrent);
     if (!FConverter->IsFinished()) return;
     FJobRunning = false;
+    if (FConverter->GetJobResult() == erOutputTaken) NameTakenOutput();
     const Byte code = FConverter->GetJobResult();
     if (code == erSourceDamaged) {
       FDamaged.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + DamageText());

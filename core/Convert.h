@@ -173,6 +173,11 @@ class TMediaConverter : public TObject {
   // How much of the last finished job's range could not be decoded, 100 ns (its output holds
   // the rest).
   Int64 Damaged();
+  // After a job read as finished with erOutputTaken (another file took its output name while it
+  // ran, and the finished file waits): puts the file in place of that one, or beside it,
+  // answering the path it was given. IsFinished then reads the job's own result.
+  void ReplaceOutput();
+  String KeepOutput();
 
   // Describes one job in the order the library expects, from the task's settings and a profile:
   // input, output, for a profile with video the aspect, effects, crop and picture, then the

@@ -111,6 +111,16 @@ Int64 TMediaConverter::Damaged() {
   return damaged;
 }
 
+void TMediaConverter::ReplaceOutput() {
+  ConverterCall([&] { return Converter().ReplaceOutput(); });
+}
+
+String TMediaConverter::KeepOutput() {
+  const char* path = nullptr;
+  ConverterCall([&] { return Converter().KeepOutput(&path); });
+  return path ? path : "";
+}
+
 Byte TMediaConverter::IsFinished() {
   Byte finished = 0;
   Byte result = 0;

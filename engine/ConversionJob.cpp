@@ -283,7 +283,39 @@ void ConversionJob::Cancel() {
   }
   StopStages();
   if (FSupervisor.joinable()) FSupervisor.join();
+  try {
+    KeepOutput();
+  } catch (const EEngineError& e) {
+    EngineLog(TLogKind::Error, "%s (code %d)", e.Message().c_str(), int(e.Code()));
+  }
   FFinished = true;
+}
+
+void ConversionJob::ReplaceOutput() { NameWaitingOutput(true); }
+
+String ConversionJob::KeepOutput() { return NameWaitingOutput(false); }
+
+String ConversionJob::NameWaitingOutput(bool replace) {
+  std::lock_guard lock(FCommitLock);
+  if (!FNameTaken) return "";
+  FNameTaken = false;
+  // The file is dropped unless it gets its name, however this ends.
+  const std::unique_ptr<OutputFile> output = std::move(FOutput);
+  try {
+    String path = FSettings.OutputPath;
+    if (replace)
+      output->Replace();
+    else
+      path = output->Keep();
+    FCommitted = true;
+    FResult = FDamaged > 0 ? erSourceDamaged : erSuccess;
+    EngineLog(TLogKind::Info, replace ? "finished %s in place of the file that took its name" : "finished %s",
+              path.c_str());
+    return path;
+  } catch (const EEngineError& e) {
+    FResult = e.Code();
+    throw;
+  }
 }
 
 Int64 ConversionJob::FrameTime(Int64 index) const {
@@ -366,15 +398,21 @@ void ConversionJob::Supervise() {
     FOutput->Finish();
     EngineLog(TLogKind::Detail, "output written after %.3f s", SecondsSinceSetUp());
     std::lock_guard lock(FCommitLock);
-    if (!FCancelled) {
-      FOutput->Commit();
+    if (FCancelled) return;
+    if (FOutput->Publish()) {
       FCommitted = true;
       EngineLog(TLogKind::Info, "finished %s", FSettings.OutputPath.c_str());
       NoteDamage();
+      return;
     }
+    NoteDamage();
+    FNameTaken = true;
+    FResult = erOutputTaken;
+    EngineLog(TLogKind::Warning, "another file took the name %s while the job ran: the finished file waits",
+              FSettings.OutputPath.c_str());
   });
-  // A finished job holds no file, decoder or decoding thread.
-  FOutput.reset();  // removes the temporary file unless it was committed
+  // A finished job holds no file, decoder or decoding thread, but a file that waits for its name.
+  if (!FNameTaken) FOutput.reset();  // removes the temporary file unless it was committed
   {
     std::lock_guard lock(FSegmentsLock);
     FSegments.clear();

@@ -244,6 +244,58 @@ TEST_F(ProgressRunTest, ADamagedSourceIsNamedWithHowMuchWasLost) {
             "be decoded:\r\ndamaged.mp4: 00:00:02.040 of 00:00:10.000 could not be decoded");
 }
 
+// A file that came under a job's output name while it ran (another copy of the program converting
+// the same list) is asked about when the job ends, as before a job: OK replaces it; Cancel, or the
+// run ending while asked, keeps both, the output beside it under the name the engine gave, which
+// the end of the run names. The job's own result then counts.
+TEST_F(ProgressRunTest, AnOutputWhoseNameWasTakenMeanwhileIsAskedAboutAtItsEnd) {
+  TFakeEngineScope engine;
+  engine->Actions["MediaConv_ReplaceOutput"] = [&] { engine->JobResult = 0; };
+  engine->Actions["MediaConv_KeepOutput"] = [&] { engine->JobResult = erSourceDamaged; };
+  std::vector<String> asked;
+  SetModalResponder([&](const ModalRequest& request) {
+    asked.push_back(request.text);
+    EXPECT_EQ(run->GetFigures().Current, 100) << "the file asked about is converted";
+    run->Poll();  // the box lets timers in: nothing may move meanwhile
+    if (asked.size() == 3) run->Abandon();
+    return asked.size() == 2 ? IDCANCEL : IDOK;
+  });
+  Choose("WMV");
+  for (const char* source : {"/media/a.avi", "/media/b.avi", "/media/c.avi", "/media/d.avi"}) Queue(source);
+  run->Start();
+  for (const char* kept : {"", "b_avi (2).wmv", "c_avi (2).wmv"}) {
+    engine->KeptPath = dir.File(kept);
+    engine->Position = 50000000;
+    engine->Finished = 1;
+    engine->JobResult = erOutputTaken;
+    run->Poll();
+    engine->Finished = 0;
+  }
+  EXPECT_EQ(asked, (std::vector<String>{"Are you sure you want to replace the exiting file 'a_avi.wmv'?",
+                                        "Are you sure you want to replace the exiting file 'b_avi.wmv'?",
+                                        "Are you sure you want to replace the exiting file 'c_avi.wmv'?"}));
+  EXPECT_EQ(engine->CallsOf("MediaConv_ReplaceOutput").size(), 1u);
+  EXPECT_EQ(engine->CallsOf("MediaConv_KeepOutput").size(), 2u) << "an OK after the run ended replaces nothing";
+  EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 3u) << "nothing starts after the run ended";
+  EXPECT_EQ(run->GetFailures(), std::vector<String>{});
+  EXPECT_EQ(run->GetKeptBeside(), (std::vector<String>{"b.avi: b_avi (2).wmv", "c.avi: c_avi (2).wmv"}));
+  EXPECT_EQ(run->GetDamaged().size(), 2u) << "the jobs' own results, read again";
+  // A run that goes on to its end names the files kept beside others.
+  run->ClearTasks();
+  engine->Actions.clear();
+  Queue("/media/e.avi");
+  run->Start();
+  engine->KeptPath = dir.File("e_avi (2).wmv");
+  engine->Finished = 1;
+  engine->JobResult = erOutputTaken;
+  engine->Actions["MediaConv_KeepOutput"] = [&] { engine->JobResult = 0; };
+  SetModalResponder([](const ModalRequest&) { return IDCANCEL; });
+  run->Poll();
+  ASSERT_EQ(host.Boxes.size(), 1u);
+  EXPECT_EQ(host.Boxes[0], "All conversion tasks have been finished!\r\n\r\nAnother file took the output name of these "
+                           "while they were converted; each output was kept beside it as:\r\ne.avi: e_avi (2).wmv");
+}
+
 // The program ending in a run (a signal): the files after the one being converted are named in
 // the log as not converted.
 TEST_F(ProgressRunTest, AnEndDuringTheRunLogsTheFilesLeft) {
@@ -450,6 +502,47 @@ TEST_F(ProgressRunRealTest, AnyNameTheFileSystemTakesIsConvertedAndNamedAsItIs) 
   EXPECT_EQ(run->GetFailures()[0].rfind(broken + ": ", 0), 0u) << run->GetFailures()[0];
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<String>{"-back\\slash *?:|<>\"\n_wav.mp3"});
   EXPECT_NEAR(SoundSeconds(dir.File("-back\\slash *?:|<>\"\n_wav.mp3")), 1.0, 0.05);
+}
+
+// Another program writes under the outputs' names while the run converts: answered Cancel, both
+// files stay, the output beside the other's; answered OK, the output replaces it.
+TEST_F(ProgressRunRealTest, AFileWrittenUnderAnOutputsNameDuringTheRunIsNeverReplacedUnasked) {
+  ScratchDir media;
+  Make(media.File("clip.mp4"), "-f lavfi -i testsrc2=size=640x480:rate=25:duration=3 -c:v libx264 -pix_fmt yuv420p");
+  Choose("WMV");
+  Queue(media.File("clip.mp4")).OutName = "kept";
+  Queue(media.File("clip.mp4")).OutName = "replaced";
+  std::vector<String> asked;
+  SetModalResponder([&](const ModalRequest& request) {
+    asked.push_back(request.text);
+    return asked.size() == 1 ? IDCANCEL : IDOK;
+  });
+  // Each job is paused as soon as it has started, the other program writes, the job goes on.
+  auto writeMeanwhile = [&](const char* name) {
+    run->Pause();
+    dir.Write(name, "another program's file");
+    run->Resume();
+  };
+  run->Start();
+  writeMeanwhile("kept.wmv");
+  for (int i = 0; i < 6000 && run->GetCurrent() == 0; ++i) {
+    run->Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(run->IsJobRunning());
+  writeMeanwhile("replaced.wmv");
+  ASSERT_TRUE(RunToTheEnd());
+  EXPECT_EQ(asked, (std::vector<String>{"Are you sure you want to replace the exiting file 'kept.wmv'?",
+                                        "Are you sure you want to replace the exiting file 'replaced.wmv'?"}));
+  EXPECT_EQ(run->GetFailures(), std::vector<String>{});
+  std::vector<String> outputs = FolderEntries(dir.Path());
+  std::sort(outputs.begin(), outputs.end());
+  EXPECT_EQ(outputs, (std::vector<String>{"kept (2).wmv", "kept.wmv", "replaced.wmv"}));
+  EXPECT_EQ(dir.Read("kept.wmv"), "another program's file");
+  for (const char* converted : {"kept (2).wmv", "replaced.wmv"}) {
+    SCOPED_TRACE(converted);
+    EXPECT_NEAR(VideoSeconds(FFprobe(dir.File(converted))), 3.0, 0.05);
+  }
 }
 
 TEST_F(ProgressRunRealTest, ACancelledOrFailedJobLeavesNothing) {

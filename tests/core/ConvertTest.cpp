@@ -44,7 +44,8 @@ TEST(EngineErrors, MessagesByCode) {
                {11, "It is not a plain file but a device, a pipe or a socket"},
                {12, "The source has no sound, and this format holds sound only"},
                {13, "Parts of the source are damaged and could not be decoded"},
-               {14, "Unknown media error 14"},
+               {14, "Another file took the output name during the conversion"},
+               {15, "Unknown media error 15"},
                {200, "Unknown media error 200"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
@@ -271,6 +272,7 @@ TEST(MediaConverter, PollingKeepsTheJobResultAndZeroesOutValues) {
   Integer width = 9, height = 9;
   EXPECT_EQ(converter.GetSnapshot(buffer, width, height), 0);
   EXPECT_EQ(buffer, nullptr);
+  EXPECT_EQ(converter.KeepOutput(), "") << "no path";
 
   fake->WriteOuts = true;
   fake->Snapshot.assign(8, 1);
@@ -279,6 +281,8 @@ TEST(MediaConverter, PollingKeepsTheJobResultAndZeroesOutValues) {
   EXPECT_EQ(converter.GetSnapshot(buffer, width, height), 8);
   EXPECT_EQ(buffer, fake->Snapshot.data());
   EXPECT_EQ(width, 2);
+  fake->KeptPath = "/out/a (2).wmv";
+  EXPECT_EQ(converter.KeepOutput(), "/out/a (2).wmv");
 }
 
 TEST(MediaConverter, DestructionCancelsAndNeverThrows) {
