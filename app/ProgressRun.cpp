@@ -91,6 +91,12 @@ bool TProgressRun::StartTask(Integer Index) {
     Skip(Index, fault);
     return false;
   }
+  // The folder was ready when the run began; the user may have removed or locked it since, and
+  // the engine would only say that it cannot create the file.
+  if (const String fault = OutputFolderFault(FOutDir); !fault.empty()) {
+    Skip(Index, fault);
+    return false;
+  }
   try {
     FormatDetail detail;
     FFormats->BuildDetail(detail);
@@ -224,7 +230,9 @@ void TProgressRun::Poll() {
     const Double length = Double(task.EndTime - task.StartTime);
     const Double done = Double(FConverter->Position() - task.StartTime);
     FFigures.Current = Percent(done * 100 / length);
-    FFigures.Total = TotalPercent(done * 100 / length, FCurrent);
+    // From the file's whole per cent, as the file bar shows it: a run of one file shows the two
+    // bars alike.
+    FFigures.Total = TotalPercent(FFigures.Current, FCurrent);
     ShowCounter(FCurrent);
     if (!FConverter->IsFinished()) return;
     FJobRunning = false;
@@ -245,6 +253,10 @@ void TProgressRun::Poll() {
 
 // A source that ended early says how far it got: the user may have the rest elsewhere.
 String TProgressRun::JobFailure(Byte Code) {
+  // An output folder removed or locked while the job ran is named, as for the files after it.
+  if (Code == erCannotCreateOutput) {
+    if (const String fault = OutputFolderFault(FOutDir); !fault.empty()) return fault;
+  }
   if (Code != erSourceEnded) return MediaErrorText(Code);
   const TTaskInfo& task = *FTasks[size_t(FCurrent)].Task;
   return MediaErrorText(Code) + ": " + FormatTicks(true, FConverter->Position() - task.StartTime) + " of " +

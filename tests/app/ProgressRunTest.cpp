@@ -9,6 +9,8 @@
 #include <chrono>
 #include <thread>
 
+#include <unistd.h>
+
 #include "RecordingHost.h"
 #include "VclTestSupport.h"
 #include "FakeEngine.h"
@@ -334,13 +336,35 @@ TEST_F(ProgressRunTest, FiguresStayWithinTheBars) {
   struct Case {
     Int64 position;
     Integer current;
-  } cases[] = {{0, 0}, {10000000, 0}, {15000000, 50}, {20000000, 100}, {90000000, 100}};
+  } cases[] = {{0, 0}, {10000000, 0}, {13860000, 38}, {15000000, 50}, {20000000, 100}, {90000000, 100}};
   for (const Case& c : cases) {
     engine->Position = c.position;
     run->Poll();
     EXPECT_EQ(run->GetFigures().Current, c.current) << c.position;
-    EXPECT_EQ(run->GetFigures().Total, c.current) << c.position;
+    EXPECT_EQ(run->GetFigures().Total, c.current) << c.position << ": one file, both bars alike";
   }
+}
+
+// The output folder removed while the first file is converted: that file and the one after it
+// are named with the folder, and the engine is not asked to make a file where none can be.
+TEST_F(ProgressRunTest, AnOutputFolderRemovedDuringTheRunIsNamed) {
+  TFakeEngineScope engine;
+  const String out = dir.Folder() + "out/";
+  ASSERT_TRUE(ForceDirectories(out));
+  run->SetOutDir(out);
+  Choose("WMV");
+  Queue("/media/a.avi");
+  Queue("/media/b.avi");
+  run->Start();
+  ASSERT_EQ(rmdir(out.c_str()), 0);
+  engine->Finished = 1;
+  engine->JobResult = erCannotCreateOutput;
+  run->Poll();
+  const String gone = "the output folder '" + out + "' is gone (No such file or directory)";
+  EXPECT_EQ(run->GetFailures(), (std::vector<String>{"a.avi: " + gone, "b.avi: " + gone}));
+  EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 1u);
+  ASSERT_EQ(host.Boxes.size(), 1u) << "no box for each file on the way";
+  EXPECT_NE(host.Boxes[0].find("b.avi: " + gone), String::npos);
 }
 
 TEST_F(ProgressRunTest, CancelStopsTheJobOrGivesUpAfterTheTimeLimit) {
