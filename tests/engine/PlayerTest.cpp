@@ -170,15 +170,26 @@ TEST_F(Player, PauseHoldsThePositionAndASeekWhilePausedShowsTheNewPicture) {
 
 TEST_F(Player, ASeekInAnMpegStreamShowsThePictureAtTheTimeAsked) {
   // The transport stream's search on time stamps lands after the time asked, in a group that
-  // needs the one before.
-  const std::vector<TPictureLevel> source = PictureLevels(RampTransportStream());
-  ASSERT_EQ(MediaPlayer_Play(RampTransportStream().c_str(), nullptr), erSuccess);
-  ASSERT_TRUE(PumpUntil([] { return MeanGreen() >= 0; }, 10));
-  ASSERT_EQ(MediaPlayer_Pause(), erSuccess);
-  ASSERT_EQ(MediaPlayer_Seek(125 * kSecond / 100, 0), erSuccess);
-  // The picture current at that time; limited-range luma y is shown as grey (y - 16) * 255 / 219.
-  const double expected = (LevelAt(source, 1.25, 0) - 16) * 255 / 219;
-  EXPECT_TRUE(PumpUntil([&] { return std::abs(MeanGreen() - expected) < 1.5; }, 10)) << MeanGreen() << " " << expected;
+  // needs the one before; in the last group of the file it finds no whole picture before the end.
+  struct TCase {
+    const char* Name;
+    const String& Path;
+    Int64 Time;
+  } cases[] = {{"transport stream", RampTransportStream(), 125 * kSecond / 100},
+               {"transport stream, last group", RampTransportStream(), 35 * kSecond / 10},
+               {"program stream, last group", RampProgramStream(), 387 * kSecond / 100}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<TPictureLevel> source = PictureLevels(c.Path);
+    ASSERT_EQ(MediaPlayer_Play(c.Path.c_str(), nullptr), erSuccess);
+    ASSERT_TRUE(PumpUntil([] { return MeanGreen() >= 0; }, 10));
+    ASSERT_EQ(MediaPlayer_Pause(), erSuccess);
+    ASSERT_EQ(MediaPlayer_Seek(c.Time, 0), erSuccess);
+    // The picture current at that time; limited-range luma y is shown as grey (y - 16) * 255 / 219.
+    const double expected = (LevelAt(source, double(c.Time) / kSecond, 0) - 16) * 255 / 219;
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(MeanGreen() - expected) < 1.5; }, 10))
+        << MeanGreen() << " " << expected;
+  }
 }
 
 TEST_F(Player, SnapshotTellsTheSizeFirstAndCopiesOnlyWhatFits) {
