@@ -5,7 +5,6 @@
 #include "engine/AudioDevice.h"
 #include "engine/EngineLog.h"
 #include "engine/MediaSource.h"
-#include "engine/PixelAspect.h"
 #include "engine/PreviewPicture.h"
 
 namespace {
@@ -47,7 +46,7 @@ PlaybackSession::PlaybackSession(MediaSource& source, Int64 start, Int64 end, bo
   const int sound = source.AudioStream();
   FDecode = std::make_unique<DecodeStage>(source, video, &FVideoFrames, sound, &FSoundFrames);
   FFrameTime = std::max<Int64>(av_rescale_q(1, av_inv_q(FDecode->VideoFrameRate()), kTime100ns), 1);
-  if (video >= 0) FPixelAspect = ShownPixelAspect(source.Format(), source.Format()->streams[video]);
+  if (video >= 0) FPixels = FramePixelAspect(source.Format(), source.Format()->streams[video]);
   // The reader leaves a source alone for a start of 0, and a source that played before (to its
   // end, say) must be read from its first packet again.
   if (FStart == 0) FSource.Rewind();
@@ -117,7 +116,7 @@ bool PlaybackSession::WaitForClock(Int64 time, const AVFrame* shown, unsigned& p
 
 void PlaybackSession::ShowFrame(const AVFrame* frame, unsigned& pictureVersion) {
   pictureVersion = FEffects.PictureVersion;
-  FPicture.Show(frame, FPixelAspect, FEffects.Brightness, FEffects.Contrast);
+  FPicture.Show(frame, FPixels.Of(frame), FEffects.Brightness, FEffects.Contrast);
 }
 
 void PlaybackSession::ShowPictures() {

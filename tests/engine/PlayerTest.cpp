@@ -300,6 +300,29 @@ TEST_F(Player, ShowsPicturesInTheShapeTheyAreShownIn) {
   }
 }
 
+// A recording that switches between 4:3 and 16:9 shows each picture in its own shape.
+TEST_F(Player, ShowsEachPictureInItsOwnShapeWhereTheShapeChanges) {
+  const std::vector<TDiscClip>& parts = ShapeSwitchingParts();
+  ASSERT_EQ(MediaPlayer_Play(parts.front().Path.c_str(), nullptr), erSuccess);
+  ASSERT_TRUE(PumpUntil([] { return !Snapshot().Pixels.empty(); }, 10));
+  ASSERT_EQ(MediaPlayer_Pause(), erSuccess);
+  // Each part shown after one of another width, so that its own picture is the one measured.
+  for (size_t i : {1, 0, 2}) {
+    const TDiscClip& part = parts[i];
+    SCOPED_TRACE(part.Name);
+    const Integer width = Integer(part.Width * part.PixelNum / double(part.PixelDen) + 0.5);
+    ASSERT_EQ(MediaPlayer_Seek(Int64((double(i) + 0.5) * kShapePartSeconds * kSecond), 0), erSuccess);
+    EXPECT_TRUE(PumpUntil([&] { return Snapshot().Width == width; }, 10));
+    const TSnap snap = Snapshot();
+    EXPECT_EQ(snap.Width, width);
+    EXPECT_EQ(snap.Height, part.Height);
+    std::vector<uint8_t> green;
+    for (size_t n = 1; n < snap.Pixels.size(); n += 4) green.push_back(snap.Pixels[n]);
+    const TDiscMeasure m = MeasureDisc(green, snap.Width, snap.Height, 0, 98, 255);
+    EXPECT_NEAR(m.DiscWidth / m.DiscHeight, 1.0, 0.02);
+  }
+}
+
 TEST_F(Player, VolumeScalesTheSoundPlayed) {
   // Each file starts at full volume: the samples queued before the volume is set lie at the
   // start of the sound, so only its last third is measured. A busy machine may leave the device
