@@ -84,8 +84,10 @@ class PlaybackSession {
   int FPlayingStreams = 0;
   Int64 FStreamsEnd = 0;
 
-  // The sound thread's resampler into the device format, made for the first sound it feeds.
+  // The sound thread's resampler into the device's rate and channels, made for the first sound
+  // it feeds, and the device's samples made from what it gives.
   std::unique_ptr<SoundResampler> FResampler;
+  std::vector<float> FMixed;
   std::vector<int16_t> FSamples;
 
   std::thread FDecodeThread;
