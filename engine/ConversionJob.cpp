@@ -114,9 +114,10 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
     // picture in its shape).
     int width = 0, height = 0;
     ShownSize(stream, width, height);
-    const AVRational pixelAspect = ShownPixelAspect(FSource->Format(), stream);
-    const TPictureLayout layout =
-        LayoutPicture(TSize{width, height}, settings.Crop, settings.FrameSize, settings.Aspect, pixelAspect);
+    const FramePixelAspect pixels(FSource->Format(), stream);
+    const AVRational pixelAspect = pixels.Stream();
+    const PictureLayouts layouts(TSize{width, height}, settings.Crop, settings.FrameSize, settings.Aspect, pixels);
+    const TPictureLayout& layout = layouts.First();
     const AVRational sourceRate = av_guess_frame_rate(FSource->Format(), stream, nullptr);
     FFrameRate = settings.FrameDuration > 0 ? RateOfFrameDuration(settings.FrameDuration) : TidyFrameRate(sourceRate);
     const TCodecEntry* codec = FindVideoCodec(settings.VideoCodec);
@@ -124,11 +125,11 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
     if (settings.VideoCodec == kVideoWindowsMedia9)
       EngineLog(TLogKind::Info, "Windows Media Video 9 has no free encoder: writing Windows Media Video 8");
     const TVideoTarget target{codec->Encoder, layout.FrameWidth, layout.FrameHeight, FFrameRate, settings.VideoBitRate};
-    segmented = SetUpSegments(layout, target);
+    segmented = SetUpSegments(layouts, target);
     if (!segmented) {
       FVideoEncoder.emplace(
           EncodeStage::IntoFile(EncodeStage::OpenVideo(target, FOutput->NeedsGlobalHeader()), *FOutput));
-      FPictureFilter = std::make_unique<PictureFilter>(layout, settings.Brightness, settings.Contrast);
+      FPictureFilter = std::make_unique<PictureFilter>(layouts, settings.Brightness, settings.Contrast);
     }
     EngineLog(TLogKind::Info,
               "picture: %s %dx%d at %d/%d fps, %d bit/s, source pixels %d:%d, picture at (%d,%d)-(%d,%d), %d part(s)",
@@ -168,7 +169,8 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
   FAudioDone = !audio;
 }
 
-bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarget& target) {
+bool ConversionJob::SetUpSegments(const PictureLayouts& layouts, const TVideoTarget& target) {
+  const TPictureLayout& layout = layouts.First();
   const int stream = FSource->VideoStream();
   const AVCodecParameters* source = FSource->Format()->streams[stream]->codecpar;
   const double pictureBytes = 1.5 * std::max(double(source->width) * source->height,
@@ -211,7 +213,7 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
   FJobFrames = frames;
   TSegmentJob& job = FSegmentJob;
   job.Path = FSource->Path();
-  job.Layout = layout;
+  job.Layout = layouts;
   job.Brightness = FSettings.Brightness;
   job.Contrast = FSettings.Contrast;
   job.Rate = FFrameRate;

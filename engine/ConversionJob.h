@@ -116,7 +116,7 @@ class ConversionJob {
   void RunAudio();
   // Sets up the parts of the picture stream when the job is long enough and the source has
   // key frames that can be found again; false for a single stream.
-  bool SetUpSegments(const TPictureLayout& layout, const TVideoTarget& target);
+  bool SetUpSegments(const PictureLayouts& layouts, const TVideoTarget& target);
   std::unique_ptr<VideoSegment> NewSegment(const TSegment& part, size_t index, std::unique_ptr<MediaSource> source);
   VideoSegment* Segment(size_t index);
   // One thread for each part planned: it runs its part, then takes over frames from others.

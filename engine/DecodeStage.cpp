@@ -285,10 +285,16 @@ bool DecodeStage::Settle(bool atEnd) {
     waited = waited || decoder->HeldSpan() > patience;
   }
   const bool late = first != AV_NOPTS_VALUE && first > FSettleTime + kSeekSlack;
-  if (late && FBackOffs < kMostBackOffs) {
+  // A seek that lands after the last key frame of the file finds no whole frame before its end.
+  const bool missed = atEnd && deciding->Wanted() && deciding->Fed() && deciding->FirstWhole() == AV_NOPTS_VALUE;
+  if ((late || missed) && FBackOffs < kMostBackOffs) {
     const Int64 target = FSettleTime - (kFirstBackOff << FBackOffs++);
-    EngineLog(TLogKind::Detail, "seeking to %.3f s in %s found a whole frame at %.3f s first: seeking to %.3f s",
-              double(FSettleTime) / 1e7, FSource.Path().c_str(), double(first) / 1e7, double(target) / 1e7);
+    if (late)
+      EngineLog(TLogKind::Detail, "seeking to %.3f s in %s found a whole frame at %.3f s first: seeking to %.3f s",
+                double(FSettleTime) / 1e7, FSource.Path().c_str(), double(first) / 1e7, double(target) / 1e7);
+    else
+      EngineLog(TLogKind::Detail, "seeking to %.3f s in %s found no whole frame before its end: seeking to %.3f s",
+                double(FSettleTime) / 1e7, FSource.Path().c_str(), double(target) / 1e7);
     if (target > 0 && SeekFile(target)) {
       ResetDecoders(true);
     } else {
