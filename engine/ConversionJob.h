@@ -95,8 +95,8 @@ class ConversionJob {
   void Fail(TEngineResult code, const char* stage, const String& message);
   void StopStages();
   void Supervise();
-  // Raises erSourceEnded when the stages stopped well before the end of the range (or of the
-  // source, when the range runs past it): the source is damaged or cut short, and the output
+  // Raises erSourceEnded when the stages stopped well before the end of the range as asked (of
+  // the source, when no length was given): the source is damaged or cut short, and the output
   // would pass for complete.
   void CheckRangeReached() const;
   // A written output whose source had stretches the decoders lost: their length is kept for the

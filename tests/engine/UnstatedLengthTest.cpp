@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "MediaFixture.h"
 #include "engine/LibUtil.h"
@@ -96,6 +97,21 @@ TEST(UnstatedLength, APipedFileIsMeasuredToItsLastPacketAndConvertedWhole) {
   LogClose();
   const String text = ReadWholeFile(log);
   EXPECT_EQ(text.find("FFERR"), String::npos) << text;
+}
+
+// A recording measured when it was added and begun anew under its name before its turn holds
+// less than the range the program asks of it: the job fails and keeps nothing, as the output
+// would pass for the whole range.
+TEST(UnstatedLength, ARecordingShorterThanItsRangeIsNoWholeOutput) {
+  const String whole = ReadWholeFile(MakePiped(
+      "whole.mkv", String(kPicture) + kSound + "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac", "matroska"));
+  const String recording = NewOutputFolder("restarted") + "/recording.mkv";
+  std::ofstream(recording, std::ios::binary) << whole;
+  const Int64 added = ProbedLength(recording);
+  std::ofstream(recording, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+  const TJobSpec job = WholeFileJob(recording, added);
+  EXPECT_EQ(Convert(job), erSourceEnded);
+  EXPECT_TRUE(FolderEntries(job.Output.substr(0, job.Output.rfind('/'))).empty());
 }
 
 }  // namespace
