@@ -37,8 +37,8 @@ String MediaErrorText(Integer Code) {
 
 EMediaException::EMediaException(Integer Code) : Exception(MediaErrorText(Code)) {}
 EPlayException::EPlayException(const String& Inner) : Exception("Playback occured exception\r\n" + Inner) {}
-EConvertException::EConvertException(const String& Inner)
-    : Exception("Converting occured exception\r\n" + Inner) {}
+EConvertException::EConvertException(const String& Inner, const String& Source)
+    : Exception("Converting occured exception\r\n" + (Source.empty() ? String() : Source + "\r\n") + Inner) {}
 
 // ---- Probe -----------------------------------------------------------------------------------
 

@@ -449,8 +449,9 @@ void ConversionJob::NoteDamage() {
 
 void ConversionJob::CheckRangeReached() const {
   if (!FSource->DurationStated()) return;
-  const Int64 sourceEnd = FSource->Duration();
-  const Int64 end = FSettings.Length > 0 ? std::min(FSettings.Start + FSettings.Length, sourceEnd) : sourceEnd;
+  // The range as it was asked: a source that is shorter now than when it was measured for it (a
+  // recording begun anew under its name) ends before it, and its output would pass for the range.
+  const Int64 end = FSettings.Length > 0 ? FSettings.Start + FSettings.Length : FSource->Duration();
   const Int64 reached = Position();
   if (end - reached <= std::max(kRangeSlack, (end - FSettings.Start) / kRangeSlackShare)) return;
   RaiseEngineError(erSourceEnded, "the source ended at " + std::to_string(reached / 10000) +

@@ -105,8 +105,8 @@ class ConversionJob {
   void Supervise();
   // Names the file that found its name taken; its path, or empty when none waits.
   String NameWaitingOutput(bool replace);
-  // Raises erSourceEnded when the stages stopped well before the end of the range (or of the
-  // source, when the range runs past it): the source is damaged or cut short, and the output
+  // Raises erSourceEnded when the stages stopped well before the end of the range as asked (of
+  // the source, when no length was given): the source is damaged or cut short, and the output
   // would pass for complete.
   void CheckRangeReached() const;
   // A written output whose source had stretches the decoders lost: their length is kept for the

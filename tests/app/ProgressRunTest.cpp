@@ -152,6 +152,7 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   dir.Write("kept_avi.wmv", "an earlier output");
   TFakeEngineScope engine;
   engine->Actions["MediaConv_AddInputFile"] = [&] {
+    engine->Codes["MediaConv_AddInputFile"] = engine->Calls.back() == "MediaConv_AddInputFile(/media/gone.avi)" ? 1 : 0;
     engine->Codes["MediaConv_CreateOutput"] = engine->Calls.back() == "MediaConv_AddInputFile(/media/bad.avi)" ? 2 : 0;
   };
   Choose("WMV");
@@ -161,6 +162,7 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   Queue("/media/unnamed.avi").OutName = "";
   Queue("/media/kept.avi");                       // the user keeps the existing file
   Queue("/media/bad.avi");                        // the engine refuses the set-up
+  Queue("/media/gone.avi");                       // removed from the disk since it was added
   const String longName = String(251, 'n') + ".avi";  // its output's name would be 259 bytes
   Queue("/media/" + longName);
   Queue("/media/good.avi");
@@ -171,15 +173,17 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
     return IDCANCEL;
   });
   run->Start();
-  // A source is never offered for replacing; the engine's refusal of a set-up is said at once.
+  // A source is never offered for replacing; the engine's refusal of a set-up is said at once,
+  // naming the file.
   EXPECT_EQ(asked, (std::vector<String>{"Are you sure you want to replace the exiting file 'kept_avi.wmv'?",
-                                        "Converting occured exception\r\nCannot create output file."}));
+                                        "Converting occured exception\r\n/media/bad.avi\r\nCannot create output file.",
+                                        "Converting occured exception\r\n/media/gone.avi\r\nCannot find input file."}));
   EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 1u);
   EXPECT_EQ(engine->CallsOf("MediaConv_AddInputFile").back(), "MediaConv_AddInputFile(/media/good.avi)");
-  EXPECT_EQ(engine->CallsOf("MediaConv_Cancel").size(), 7u) << "each skipped file leaves the engine idle";
-  EXPECT_EQ(engine->CallsOf("MediaConv_AddInputFile").size(), 2u) << "nothing is asked of the others";
-  EXPECT_EQ(run->GetFigures().Counter, "[8/8]");
-  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 87.5);
+  EXPECT_EQ(engine->CallsOf("MediaConv_Cancel").size(), 8u) << "each skipped file leaves the engine idle";
+  EXPECT_EQ(engine->CallsOf("MediaConv_AddInputFile").size(), 3u) << "nothing is asked of the others";
+  EXPECT_EQ(run->GetFigures().Counter, "[9/9]");
+  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 800.0 / 9);
   EXPECT_TRUE(host.Boxes.empty());
 
   // The last job fails in the engine: its bar stays where it was, and the end names everything.
@@ -195,7 +199,8 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
             "All conversion tasks have been finished! No file was converted.\r\n\r\nThese files were not converted:"
             "\r\nsame.wmv: the output would replace its own source\r\nempty.avi: the selected range is empty\r\nreversed.avi: the selected range is empty"
             "\r\nunnamed.avi: the destination name is empty"
-            "\r\nkept.avi: the existing file was kept\r\nbad.avi: Cannot create output file\r\n" +
+            "\r\nkept.avi: the existing file was kept\r\nbad.avi: Cannot create output file"
+            "\r\ngone.avi: Cannot find input file\r\n" +
                 longName + ": the output name would be 259 bytes, more than the 255 a file name may have there"
                            " (File name too long)"
             "\r\ngood.avi: Cannot find/open encoder");

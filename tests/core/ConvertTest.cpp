@@ -254,6 +254,45 @@ TEST(MediaConverter, FailuresAreWrapped) {
   EXPECT_TRUE(log.States.empty());
 }
 
+// A box about a job the engine refused says which file it was, whichever call of the set-up failed:
+// the source gone since it was added, or anything after it.
+TEST(MediaConverter, AJobsFailuresNameItsSource) {
+  TFakeEngineScope fake;
+  TMediaConverter converter;
+  const struct {
+    const char* Call;
+    Byte Code;
+    std::function<void()> Describe;
+    const char* Message;
+  } cases[] = {
+      {"MediaConv_AddInputFile", 1, [&] { converter.AddInputFile("/media/gone.avi"); },
+       "Converting occured exception\r\n/media/gone.avi\r\nCannot find input file"},
+      {"MediaConv_SetRange", 6,
+       [&] {
+         converter.AddInputFile("/media/b.avi");
+         converter.SetRange(0, 10);
+       },
+       "Converting occured exception\r\n/media/b.avi\r\nCannot support output parameters in this format"},
+      {"MediaConv_Run", 3,
+       [&] {
+         converter.AddInputDVD("/media/dvd", 0, 0, -1);
+         converter.Run({});
+       },
+       "Converting occured exception\r\n/media/dvd\r\nCannot support file format"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Call);
+    fake->Codes.clear();
+    fake->Codes[c.Call] = c.Code;
+    try {
+      c.Describe();
+      ADD_FAILURE() << "no exception";
+    } catch (const EConvertException& e) {
+      EXPECT_EQ(e.Message(), c.Message);
+    }
+  }
+}
+
 TEST(MediaConverter, PollingKeepsTheJobResultAndZeroesOutValues) {
   TFakeEngineScope fake;
   TMediaConverter converter;
