@@ -114,12 +114,12 @@ Int64 TMediaConverter::Damaged() {
 }
 
 void TMediaConverter::ReplaceOutput() {
-  ConverterCall([&] { return Converter().ReplaceOutput(); });
+  ConverterCall(FJobSource, [&] { return Converter().ReplaceOutput(); });
 }
 
 String TMediaConverter::KeepOutput() {
   const char* path = nullptr;
-  ConverterCall([&] { return Converter().KeepOutput(&path); });
+  ConverterCall(FJobSource, [&] { return Converter().KeepOutput(&path); });
   return path ? path : "";
 }
 
