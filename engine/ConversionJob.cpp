@@ -23,9 +23,14 @@
 namespace {
 
 // Queue lengths: enough for the stages to run ahead of each other by a few frames while
-// keeping only a few pictures in memory.
+// keeping only a few pictures in memory. Big pictures are held by bytes: a 10-bit 4K picture
+// takes 25 MB, and six of them queued (the decoder's pool then makes as many more) raised a
+// job's peak to 1.25 times the ffmpeg program's; one or two keep each stage as busy, since the
+// decoder's frame threads hold the pictures they are working on besides.
 constexpr size_t kDecodedPictures = 6;
+constexpr size_t kDecodedPictureBytes = 32 * 1024 * 1024;
 constexpr size_t kFilteredPictures = 4;
+constexpr size_t kFilteredPictureBytes = 16 * 1024 * 1024;
 constexpr size_t kDecodedSound = 64;
 
 // Parts of a picture stream are this long at least: shorter ones gain little over their set-up,
@@ -81,8 +86,8 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
                              FrameSnapshot& snapshot)
     : FSource(std::move(source)),
       FSettings(settings),
-      FDecodedVideo(kDecodedPictures),
-      FFilteredVideo(kFilteredPictures),
+      FDecodedVideo(kDecodedPictures, kDecodedPictureBytes),
+      FFilteredVideo(kFilteredPictures, kFilteredPictureBytes),
       FDecodedAudio(kDecodedSound),
       FSnapshot(snapshot),
       FVideoPosition(settings.Start),
