@@ -539,8 +539,8 @@ TEST_F(ProgressRunRealTest, AFileWrittenUnderAnOutputsNameDuringTheRunIsNeverRep
   ScratchDir media;
   Make(media.File("clip.mp4"), "-f lavfi -i testsrc2=size=640x480:rate=25:duration=3 -c:v libx264 -pix_fmt yuv420p");
   Choose("WMV");
-  Queue(media.File("clip.mp4")).OutName = "kept";
-  Queue(media.File("clip.mp4")).OutName = "replaced";
+  Queue(media.File("clip.mp4"), 0, 30000000).OutName = "kept";
+  Queue(media.File("clip.mp4"), 0, 30000000).OutName = "replaced";
   std::vector<String> asked;
   SetModalResponder([&](const ModalRequest& request) {
     asked.push_back(request.text);
