@@ -153,7 +153,9 @@ TEST_F(LinkDragging, DroppingOnItsOwnPlaceOnlyRegroups) {
     Drag(from, {{from.X + c.shift, from.Y + 3}});
     EXPECT_EQ(Layout(a), c.layout);
     // A regroup leaves the link selected in its bar.
-    if (c.shift > 3 || c.shift < -3) EXPECT_EQ(a->GetBarControl()->GetSelectedControl(), Link(a, c.link)->GetControl());
+    if (c.shift > 3 || c.shift < -3) {
+      EXPECT_EQ(a->GetBarControl()->GetSelectedControl(), Link(a, c.link)->GetControl());
+    }
   }
 }
 
