@@ -54,9 +54,10 @@ struct ShellVolume {
 std::vector<ShellVolume> ShellVolumes();
 
 // The item an absolute path names, under the deepest anchor holding it: the home folder, a
-// volume, else "File System". Names match exactly (file names are case-sensitive); '\' counts as
-// '/', "." and ".." are followed by name. Answers S_OK with the new list, E_INVALIDARG for a
-// relative or empty path, HRESULT_FILE_NOT_FOUND when the path does not exist.
+// volume, else "File System". Names match exactly (file names are case-sensitive); '/' is the one
+// delimiter ('\' is part of a name), "." and ".." are followed by name. Answers S_OK with the
+// new list, E_INVALIDARG for a relative or empty path, HRESULT_FILE_NOT_FOUND when the path does
+// not exist.
 HRESULT ShellParsePath(const String& path, LPITEMIDLIST* list);
 
 // The file-system path of an absolute list; empty for an item outside the file system

@@ -1,10 +1,9 @@
 #pragma once
 // The framework's clipboard object: text and pictures through the clipboard of user/. Pictures stay
 // in this process (the desktop's clipboard carries text only). A graphic goes there in the format
-// its class writes (CF_BITMAP for bitmaps, JPEG and PNG images; nothing for icons and metafiles)
-// and, under each format registered with TPicture for its own class that it did not write, as its
-// stream image: a PNG image is there as CF_BITMAP and as its own bytes under CF_PICTURE, so its
-// alpha survives a paste into a picture.
+// its class writes (CF_BITMAP for bitmaps and JPEG images; nothing for icons, metafiles and PNG
+// images) and, under each format registered with TPicture for its own class that it did not write,
+// as its stream image.
 
 #include "rtl/Persistent.h"
 #include "rtl/WinTypes.h"
