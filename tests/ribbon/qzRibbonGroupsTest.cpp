@@ -361,8 +361,8 @@ struct TCaptionClicks : TObject {
   void Clicked(TObject*) { ++Count; }
 };
 
-// Two caption buttons stand from the right of the caption strip, as high as it, one pixel
-// apart, as soon as they are added; a press and release on one clicks it, a release elsewhere does
+// Two caption buttons stand from the right of the caption strip, as high as it, side by side,
+// as soon as they are added; a press and release on one clicks it, a release elsewhere does
 // not. A glyph given to a shown button shows at once.
 TEST_F(MainWindowRibbon, CaptionButtonsStandAtTheRightOfTheStripAndClick) {
   TCaptionClicks clicks;
