@@ -46,8 +46,8 @@ void LoadBarCursors() {
   }
 }
 
-// The item kinds in the order the designer lists them; their controls join the records when the
-// bar windows are built.
+// The item kinds in the order the designer lists them, each registered with the control class
+// that shows it.
 struct ItemClassEntry {
   TPersistentClass ItemClass;
   bool Listed;
