@@ -39,7 +39,8 @@ class TFlagScope {
   bool& FFlag;
 };
 
-// The last line of a message: the engine's own words, without the wrapper's heading.
+// The last line of a message: the engine's own words, without the wrapper's heading and the
+// source it names (the list names the file itself).
 String Reason(const String& Message) {
   const size_t cut = Message.find_last_of("\r\n");
   return cut == String::npos ? Message : Message.substr(cut + 1);
@@ -63,6 +64,7 @@ void TProgressRun::Start() {
   FFigures = {};
   FFailures.clear();
   FDamaged.clear();
+  FKeptBeside.clear();
   if (OnState) OnState(2);
   StartFrom(0);
   if (FJobRunning) ShowCounter(FCurrent);
@@ -90,6 +92,12 @@ bool TProgressRun::StartTask(Integer Index) {
     Skip(Index, fault);
     return false;
   }
+  // The folder was ready when the run began; the user may have removed or locked it since, and
+  // the engine would only say that it cannot create the file.
+  if (const String fault = OutputFolderFault(FOutDir); !fault.empty()) {
+    Skip(Index, fault);
+    return false;
+  }
   try {
     FormatDetail detail;
     FFormats->BuildDetail(detail);
@@ -106,14 +114,13 @@ bool TProgressRun::StartTask(Integer Index) {
     if (FileExists(output)) {
       // While the user is asked, the window's polls show the file asked about, not the one before.
       ShowWaiting(Index);
-      const String question =
-          Format("Are you sure you want to replace the exiting file '%s'?", ExtractFileName(output).c_str());
-      if (Application()->MessageBox(question, "Information", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
+      if (!AskReplace(output)) {
         Skip(Index, "the existing file was kept");
         return false;
       }
       if (FCancelled) return false;
     }
+    FJobOutput = output;
     SetupAndRun(entry.Source, output, detail, task);
   } catch (const EConvertException& e) {
     // The engine refused the job's set-up: said at once, as every failure of the engine is.
@@ -142,6 +149,30 @@ void TProgressRun::Skip(Integer Index, const String& Why) {
   ResetEngine();
 }
 
+bool TProgressRun::AskReplace(const String& Output) {
+  const String question =
+      Format("Are you sure you want to replace the exiting file '%s'?", ExtractFileName(Output).c_str());
+  return Application()->MessageBox(question, "Information", MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
+}
+
+void TProgressRun::NameTakenOutput() {
+  // The file is converted: the window shows it full while the user is asked.
+  FFigures.Current = 100;
+  if (OnWaiting) OnWaiting(this);
+  const bool replace = AskReplace(FJobOutput) && !FCancelled;
+  try {
+    if (replace) {
+      FConverter->ReplaceOutput();
+    } else {
+      const String kept = FConverter->KeepOutput();
+      FKeptBeside.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + ExtractFileName(kept));
+    }
+  } catch (const EConvertException&) {
+    // The engine has logged why the file could not be named; its result names the failure.
+  }
+  FConverter->IsFinished();  // the job's own result, now that its file has a name
+}
+
 void TProgressRun::ResetEngine() {
   try {
     FConverter->Cancel();
@@ -166,6 +197,11 @@ void TProgressRun::Finish() {
   if (!FDamaged.empty()) {
     text += "\r\n\r\nThese sources are damaged; each output holds what could be decoded:";
     for (const String& line : FDamaged) text += "\r\n" + line;
+  }
+  if (!FKeptBeside.empty()) {
+    text += "\r\n\r\nAnother file took the output name of these while they were converted; each output was "
+            "kept beside it as:";
+    for (const String& line : FKeptBeside) text += "\r\n" + line;
   }
   ShowInformation(text);
 }
@@ -195,10 +231,13 @@ void TProgressRun::Poll() {
     const Double length = Double(task.EndTime - task.StartTime);
     const Double done = Double(FConverter->Position() - task.StartTime);
     FFigures.Current = Percent(done * 100 / length);
-    FFigures.Total = TotalPercent(done * 100 / length, FCurrent);
+    // From the file's whole per cent, as the file bar shows it: a run of one file shows the two
+    // bars alike.
+    FFigures.Total = TotalPercent(FFigures.Current, FCurrent);
     ShowCounter(FCurrent);
     if (!FConverter->IsFinished()) return;
     FJobRunning = false;
+    if (FConverter->GetJobResult() == erOutputTaken) NameTakenOutput();
     const Byte code = FConverter->GetJobResult();
     if (code == erSourceDamaged) {
       FDamaged.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + DamageText());
@@ -215,6 +254,10 @@ void TProgressRun::Poll() {
 
 // A source that ended early says how far it got: the user may have the rest elsewhere.
 String TProgressRun::JobFailure(Byte Code) {
+  // An output folder removed or locked while the job ran is named, as for the files after it.
+  if (Code == erCannotCreateOutput) {
+    if (const String fault = OutputFolderFault(FOutDir); !fault.empty()) return fault;
+  }
   if (Code != erSourceEnded) return MediaErrorText(Code);
   const TTaskInfo& task = *FTasks[size_t(FCurrent)].Task;
   return MediaErrorText(Code) + ": " + FormatTicks(true, FConverter->Position() - task.StartTime) + " of " +

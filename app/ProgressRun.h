@@ -66,6 +66,8 @@ class TProgressRun : public TObject {
   const std::vector<String>& GetFailures() const { return FFailures; }
   // "name: how much" for every file converted from a damaged source so far.
   const std::vector<String>& GetDamaged() const { return FDamaged; }
+  // "name: output" for every file converted beside a file that took its output's name meanwhile.
+  const std::vector<String>& GetKeptBeside() const { return FKeptBeside; }
 
  private:
   struct TTask {
@@ -80,6 +82,12 @@ class TProgressRun : public TObject {
   // Describes the job to the engine in the order it expects and starts it; returns at once.
   void SetupAndRun(const String& Source, const String& Output, const FormatDetail& Detail, const TTaskInfo& Task);
   void Skip(Integer Index, const String& Reason);
+  // Whether the user lets the job's output replace the file of that name.
+  bool AskReplace(const String& Output);
+  // The job finished, but a file came under its output's name while it ran (another program's,
+  // another copy of this one's): asked as before a job, the output replaces that file or goes
+  // beside it. Then the job's own result is read.
+  void NameTakenOutput();
   // Drops the engine's job, a running one stopped; a failure is logged.
   void ResetEngine();
   void Finish();
@@ -99,6 +107,7 @@ class TProgressRun : public TObject {
   TFormats* FFormats;
   std::vector<TTask> FTasks;
   String FOutDir;
+  String FJobOutput;  // the output path of the job started last
   Integer FCurrent = 0;
   bool FJobRunning = false;
   bool FFinished = false;
@@ -107,4 +116,5 @@ class TProgressRun : public TObject {
   TProgressFigures FFigures;
   std::vector<String> FFailures;
   std::vector<String> FDamaged;
+  std::vector<String> FKeptBeside;
 };

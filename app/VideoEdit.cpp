@@ -203,7 +203,12 @@ void TFormVideoEdit::TimerUpdatePosTimer(TObject*) {
     const Int64 pos = FPlayer->Position();
     RangeSlider->SetPosition(pos / 10000.0);
     // At the end time in the edit the selection is applied again, which seeks back to its start.
-    if (pos >= Ticks(TrimTime(edtEnd))) btnStartEndApplyClick(this);
+    // The preview holds at the file's end, which the edit's time may lie past: it shows the
+    // length to the nearest millisecond (a sound file seldom ends on a whole one), or was typed
+    // longer. Past the file's end the loop goes back there.
+    Int64 end = Ticks(TrimTime(edtEnd));
+    if (FContext->Duration > 0) end = std::min(end, FContext->Duration);
+    if (pos >= end) btnStartEndApplyClick(this);
     // A paused preview stands where it was moved to, which one tick shows.
     if (FPaused) TimerUpdatePos->SetEnabled(false);
   } catch (...) {

@@ -30,14 +30,15 @@ String MediaErrorText(Integer Code) {
     case 11: return "It is not a plain file but a device, a pipe or a socket";
     case 12: return "The source has no sound, and this format holds sound only";
     case 13: return "Parts of the source are damaged and could not be decoded";
+    case 14: return "Another file took the output name during the conversion";
     default: return "Unknown media error " + std::to_string(Code);
   }
 }
 
 EMediaException::EMediaException(Integer Code) : Exception(MediaErrorText(Code)) {}
 EPlayException::EPlayException(const String& Inner) : Exception("Playback occured exception\r\n" + Inner) {}
-EConvertException::EConvertException(const String& Inner)
-    : Exception("Converting occured exception\r\n" + Inner) {}
+EConvertException::EConvertException(const String& Inner, const String& Source)
+    : Exception("Converting occured exception\r\n" + (Source.empty() ? String() : Source + "\r\n") + Inner) {}
 
 // ---- Probe -----------------------------------------------------------------------------------
 

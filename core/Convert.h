@@ -34,8 +34,9 @@ class EPlayException : public Exception {
 
 class EConvertException : public Exception {
  public:
-  // "Converting occured exception", CR LF, the inner message.
-  explicit EConvertException(const String& Inner);
+  // "Converting occured exception", CR LF, the source file's path and CR LF when there is one,
+  // then the inner message.
+  explicit EConvertException(const String& Inner, const String& Source = String());
   const char* ClassName() const noexcept override { return "EConvertException"; }
 };
 
@@ -173,6 +174,11 @@ class TMediaConverter : public TObject {
   // How much of the last finished job's range could not be decoded, 100 ns (its output holds
   // the rest).
   Int64 Damaged();
+  // After a job read as finished with erOutputTaken (another file took its output name while it
+  // ran, and the finished file waits): puts the file in place of that one, or beside it,
+  // answering the path it was given. IsFinished then reads the job's own result.
+  void ReplaceOutput();
+  String KeepOutput();
 
   // Describes one job in the order the library expects, from the task's settings and a profile:
   // input, output, for a profile with video the aspect, effects, crop and picture, then the
@@ -184,4 +190,7 @@ class TMediaConverter : public TObject {
   void Report(Integer State) const;
   TStateEvent FOnState;
   Byte FJobResult = 0;
+  // The source of the job being described or run, from its AddInputFile on: every failure names
+  // it, so that a box about a set-up the engine refused says which file it was.
+  String FJobSource;
 };

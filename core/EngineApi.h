@@ -56,6 +56,10 @@ struct TMediaConvApi {
   TEngineResult (*WaitFor)(Byte* finished, Byte* result);
   // How much of the last job's range could not be decoded (100 ns).
   TEngineResult (*GetDamage)(Int64* damaged);
+  // After WaitFor's erOutputTaken: the finished file in place of the one that took its name, or
+  // beside it (its path, in a buffer the library owns).
+  TEngineResult (*ReplaceOutput)();
+  TEngineResult (*KeepOutput)(const char** path);
 };
 
 struct TLibUtilApi {

@@ -25,8 +25,8 @@ TEngineApi MissingEngine() {
   api.MediaInfo = {Missing, Missing, Missing, Missing, Missing, Missing};
   api.MediaPlayer = {Missing, Missing, Missing, Missing, Missing, Missing,
                      Missing, Missing, Missing, Missing, Missing};
-  api.MediaConv = {Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing,
-                   Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing};
+  api.MediaConv = {Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing,
+                   Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing};
   api.LibUtil = {Missing, Missing, Missing, MissingLogWrite, MissingLogWrite};
   api.CodecMgr = {MissingCodecMgrInit};
   return api;

@@ -33,6 +33,12 @@ String DestinationNameFault(const String& Name) {
   return "";
 }
 
+String OutputFolderFault(const String& Folder) {
+  if (access(Folder.c_str(), W_OK | X_OK) == 0) return "";
+  if (errno == ENOENT || errno == ENOTDIR) return Format("the output folder '%s' is gone (%s)", Folder, strerror(errno));
+  return Format("cannot write into the output folder '%s' (%s)", Folder, strerror(errno));
+}
+
 String OutputNameFault(const String& Output) {
   const String name = ExtractFileName(Output);
   const long longest = pathconf(ExtractFileDir(Output).c_str(), _PC_NAME_MAX);

@@ -13,6 +13,11 @@ void PrepareOutputFolder(const String& Folder);
 // "..", or holding the folder delimiter "/". Empty when Name is a plain file name.
 String DestinationNameFault(const String& Name);
 
+// Why no file can be made in Folder, the run's output folder, now that the run is under way: it is
+// gone (removed or renamed since the run began), or this user may no longer write into it; for
+// the same list, naming the folder. Empty when files can be made there.
+String OutputFolderFault(const String& Folder);
+
 // Why no file can be made at Output (a full path, with its extension), for the same list: its
 // name is longer than the output folder's file system takes. Found before the job, which would
 // otherwise convert the whole source and fail only when naming the result. Empty when it fits.

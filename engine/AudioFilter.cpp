@@ -34,7 +34,7 @@ AudioFilter::AudioFilter(const AVCodecContext* encoder, Integer volumePercent, I
       FStart(std::max<Int64>(start, 0)),
       FLimit(length > 0 ? av_rescale(length, encoder->sample_rate, kTime100ns.den) : -1),
       FSink(std::move(sink)),
-      FResampler(encoder->ch_layout, AV_SAMPLE_FMT_FLTP, encoder->sample_rate) {
+      FResampler(encoder->ch_layout, encoder->sample_rate) {
   FFifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, encoder->ch_layout.nb_channels, 4096));
   if (!FFifo) throw std::bad_alloc();
 }
@@ -121,14 +121,10 @@ void AudioFilter::ConvertSilence(const AVFrame* like, Int64 samples) {
 }
 
 void AudioFilter::Convert(const uint8_t* const* planes, int inSamples) {
-  const int capacity = swr_get_out_samples(FResampler.Context(), inSamples);
-  if (capacity < 0) RaiseEngineError(erDecoderFailed, "cannot resample the sound: " + AvErrorText(capacity));
-  if (capacity == 0) return;
+  const int capacity = FResampler.OutSamples(inSamples);
+  if (capacity <= 0) return;
   AvFramePtr converted = NewSoundFrame(FEncoder->ch_layout, FEncoder->sample_rate, capacity);
-  const int samples = swr_convert(FResampler.Context(), converted->extended_data, capacity,
-                                  const_cast<const uint8_t**>(planes), inSamples);
-  if (samples < 0) RaiseEngineError(erDecoderFailed, "cannot resample the sound: " + AvErrorText(samples));
-  Append(converted->extended_data, samples);
+  Append(converted->extended_data, FResampler.Convert(planes, inSamples, converted->extended_data, capacity));
 }
 
 void AudioFilter::Append(uint8_t** planes, int samples) {
@@ -162,8 +158,8 @@ void AudioFilter::Emit(bool last) {
 }
 
 void AudioFilter::Finish() {
-  // What the resampler still holds.
-  if (FResampler.Context() && (FLimit < 0 || FQueued < FLimit)) Convert(nullptr, 0);
+  // What the resampler and its limiter still hold.
+  if (FResampler.InRate() > 0 && (FLimit < 0 || FQueued < FLimit)) Convert(nullptr, 0);
   Emit(true);
 }
 

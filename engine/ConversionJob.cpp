@@ -23,9 +23,14 @@
 namespace {
 
 // Queue lengths: enough for the stages to run ahead of each other by a few frames while
-// keeping only a few pictures in memory.
+// keeping only a few pictures in memory. Big pictures are held by bytes: a 10-bit 4K picture
+// takes 25 MB, and six of them queued (the decoder's pool then makes as many more) raised a
+// job's peak to 1.25 times the ffmpeg program's; one or two keep each stage as busy, since the
+// decoder's frame threads hold the pictures they are working on besides.
 constexpr size_t kDecodedPictures = 6;
+constexpr size_t kDecodedPictureBytes = 32 * 1024 * 1024;
 constexpr size_t kFilteredPictures = 4;
+constexpr size_t kFilteredPictureBytes = 16 * 1024 * 1024;
 constexpr size_t kDecodedSound = 64;
 
 // Parts of a picture stream are this long at least: shorter ones gain little over their set-up,
@@ -81,8 +86,8 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
                              FrameSnapshot& snapshot)
     : FSource(std::move(source)),
       FSettings(settings),
-      FDecodedVideo(kDecodedPictures),
-      FFilteredVideo(kFilteredPictures),
+      FDecodedVideo(kDecodedPictures, kDecodedPictureBytes),
+      FFilteredVideo(kFilteredPictures, kFilteredPictureBytes),
       FDecodedAudio(kDecodedSound),
       FSnapshot(snapshot),
       FVideoPosition(settings.Start),
@@ -114,9 +119,10 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
     // picture in its shape).
     int width = 0, height = 0;
     ShownSize(stream, width, height);
-    const AVRational pixelAspect = ShownPixelAspect(FSource->Format(), stream);
-    const TPictureLayout layout =
-        LayoutPicture(TSize{width, height}, settings.Crop, settings.FrameSize, settings.Aspect, pixelAspect);
+    const FramePixelAspect pixels(FSource->Format(), stream);
+    const AVRational pixelAspect = pixels.Stream();
+    const PictureLayouts layouts(TSize{width, height}, settings.Crop, settings.FrameSize, settings.Aspect, pixels);
+    const TPictureLayout& layout = layouts.First();
     const AVRational sourceRate = av_guess_frame_rate(FSource->Format(), stream, nullptr);
     FFrameRate = settings.FrameDuration > 0 ? RateOfFrameDuration(settings.FrameDuration) : TidyFrameRate(sourceRate);
     const TCodecEntry* codec = FindVideoCodec(settings.VideoCodec);
@@ -124,11 +130,11 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
     if (settings.VideoCodec == kVideoWindowsMedia9)
       EngineLog(TLogKind::Info, "Windows Media Video 9 has no free encoder: writing Windows Media Video 8");
     const TVideoTarget target{codec->Encoder, layout.FrameWidth, layout.FrameHeight, FFrameRate, settings.VideoBitRate};
-    segmented = SetUpSegments(layout, target);
+    segmented = SetUpSegments(layouts, target);
     if (!segmented) {
       FVideoEncoder.emplace(
           EncodeStage::IntoFile(EncodeStage::OpenVideo(target, FOutput->NeedsGlobalHeader()), *FOutput));
-      FPictureFilter = std::make_unique<PictureFilter>(layout, settings.Brightness, settings.Contrast);
+      FPictureFilter = std::make_unique<PictureFilter>(layouts, settings.Brightness, settings.Contrast);
     }
     EngineLog(TLogKind::Info,
               "picture: %s %dx%d at %d/%d fps, %d bit/s, source pixels %d:%d, picture at (%d,%d)-(%d,%d), %d part(s)",
@@ -168,7 +174,8 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
   FAudioDone = !audio;
 }
 
-bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarget& target) {
+bool ConversionJob::SetUpSegments(const PictureLayouts& layouts, const TVideoTarget& target) {
+  const TPictureLayout& layout = layouts.First();
   const int stream = FSource->VideoStream();
   const AVCodecParameters* source = FSource->Format()->streams[stream]->codecpar;
   const double pictureBytes = 1.5 * std::max(double(source->width) * source->height,
@@ -211,7 +218,7 @@ bool ConversionJob::SetUpSegments(const TPictureLayout& layout, const TVideoTarg
   FJobFrames = frames;
   TSegmentJob& job = FSegmentJob;
   job.Path = FSource->Path();
-  job.Layout = layout;
+  job.Layout = layouts;
   job.Brightness = FSettings.Brightness;
   job.Contrast = FSettings.Contrast;
   job.Rate = FFrameRate;
@@ -283,7 +290,39 @@ void ConversionJob::Cancel() {
   }
   StopStages();
   if (FSupervisor.joinable()) FSupervisor.join();
+  try {
+    KeepOutput();
+  } catch (const EEngineError& e) {
+    EngineLog(TLogKind::Error, "%s (code %d)", e.Message().c_str(), int(e.Code()));
+  }
   FFinished = true;
+}
+
+void ConversionJob::ReplaceOutput() { NameWaitingOutput(true); }
+
+String ConversionJob::KeepOutput() { return NameWaitingOutput(false); }
+
+String ConversionJob::NameWaitingOutput(bool replace) {
+  std::lock_guard lock(FCommitLock);
+  if (!FNameTaken) return "";
+  FNameTaken = false;
+  // The file is dropped unless it gets its name, however this ends.
+  const std::unique_ptr<OutputFile> output = std::move(FOutput);
+  try {
+    String path = FSettings.OutputPath;
+    if (replace)
+      output->Replace();
+    else
+      path = output->Keep();
+    FCommitted = true;
+    FResult = FDamaged > 0 ? erSourceDamaged : erSuccess;
+    EngineLog(TLogKind::Info, replace ? "finished %s in place of the file that took its name" : "finished %s",
+              path.c_str());
+    return path;
+  } catch (const EEngineError& e) {
+    FResult = e.Code();
+    throw;
+  }
 }
 
 Int64 ConversionJob::FrameTime(Int64 index) const {
@@ -366,15 +405,21 @@ void ConversionJob::Supervise() {
     FOutput->Finish();
     EngineLog(TLogKind::Detail, "output written after %.3f s", SecondsSinceSetUp());
     std::lock_guard lock(FCommitLock);
-    if (!FCancelled) {
-      FOutput->Commit();
+    if (FCancelled) return;
+    if (FOutput->Publish()) {
       FCommitted = true;
       EngineLog(TLogKind::Info, "finished %s", FSettings.OutputPath.c_str());
       NoteDamage();
+      return;
     }
+    NoteDamage();
+    FNameTaken = true;
+    FResult = erOutputTaken;
+    EngineLog(TLogKind::Warning, "another file took the name %s while the job ran: the finished file waits",
+              FSettings.OutputPath.c_str());
   });
-  // A finished job holds no file, decoder or decoding thread.
-  FOutput.reset();  // removes the temporary file unless it was committed
+  // A finished job holds no file, decoder or decoding thread, but a file that waits for its name.
+  if (!FNameTaken) FOutput.reset();  // removes the temporary file unless it was committed
   {
     std::lock_guard lock(FSegmentsLock);
     FSegments.clear();
@@ -409,8 +454,9 @@ void ConversionJob::NoteDamage() {
 
 void ConversionJob::CheckRangeReached() const {
   if (!FSource->DurationStated()) return;
-  const Int64 sourceEnd = FSource->Duration();
-  const Int64 end = FSettings.Length > 0 ? std::min(FSettings.Start + FSettings.Length, sourceEnd) : sourceEnd;
+  // The range as it was asked: a source that is shorter now than when it was measured for it (a
+  // recording begun anew under its name) ends before it, and its output would pass for the range.
+  const Int64 end = FSettings.Length > 0 ? FSettings.Start + FSettings.Length : FSource->Duration();
   const Int64 reached = Position();
   if (end - reached <= std::max(kRangeSlack, (end - FSettings.Start) / kRangeSlackShare)) return;
   RaiseEngineError(erSourceEnded, "the source ended at " + std::to_string(reached / 10000) +

@@ -10,8 +10,9 @@
 // is one stream, spooled too. At the end the spools are written into the output in order: the
 // time stamps continue across the parts, as one encoder would have written them.
 //
-// A supervisor thread waits for the stages, then finishes the output file and renames it, or
-// removes it when the job was cancelled or failed.
+// A supervisor thread waits for the stages, then finishes the output file and names it, or
+// removes it when the job was cancelled or failed. When another file took the output name while
+// the job ran, the finished file waits for the caller to say whether it replaces that one.
 
 #include <atomic>
 #include <chrono>
@@ -78,7 +79,14 @@ class ConversionJob {
   void Pause();
   void Continue();
   // Stops the job and waits for its threads. Once it returns, the output name is never written.
+  // A finished file waiting for its name is kept as KeepOutput keeps it: it is complete.
   void Cancel();
+  // Once the job has finished with erOutputTaken: puts the file under the output name in place
+  // of the one that took it, or beside it (OutputFile::Keep; its path). The result becomes the
+  // job's own (0 or erSourceDamaged); a failure to name the file raises EEngineError, becomes the
+  // result and drops the file. Nothing happens (an empty path) when no file waits.
+  void ReplaceOutput();
+  String KeepOutput();
 
   bool Finished() const { return FFinished.load(); }
   // 0, or the code of the failure that ended the job; erSourceDamaged for an output that was
@@ -95,8 +103,10 @@ class ConversionJob {
   void Fail(TEngineResult code, const char* stage, const String& message);
   void StopStages();
   void Supervise();
-  // Raises erSourceEnded when the stages stopped well before the end of the range (or of the
-  // source, when the range runs past it): the source is damaged or cut short, and the output
+  // Names the file that found its name taken; its path, or empty when none waits.
+  String NameWaitingOutput(bool replace);
+  // Raises erSourceEnded when the stages stopped well before the end of the range as asked (of
+  // the source, when no length was given): the source is damaged or cut short, and the output
   // would pass for complete.
   void CheckRangeReached() const;
   // A written output whose source had stretches the decoders lost: their length is kept for the
@@ -106,7 +116,7 @@ class ConversionJob {
   void RunAudio();
   // Sets up the parts of the picture stream when the job is long enough and the source has
   // key frames that can be found again; false for a single stream.
-  bool SetUpSegments(const TPictureLayout& layout, const TVideoTarget& target);
+  bool SetUpSegments(const PictureLayouts& layouts, const TVideoTarget& target);
   std::unique_ptr<VideoSegment> NewSegment(const TSegment& part, size_t index, std::unique_ptr<MediaSource> source);
   VideoSegment* Segment(size_t index);
   // One thread for each part planned: it runs its part, then takes over frames from others.
@@ -163,9 +173,10 @@ class ConversionJob {
   std::atomic<Int64> FFramesDone{0};  // by the parts
 
   std::thread FSupervisor;
-  std::mutex FCommitLock;  // the rename and Cancel exclude each other
+  std::mutex FCommitLock;  // naming the output and Cancel exclude each other
   bool FCancelled = false; // guarded by FCommitLock
   bool FCommitted = false; // the output has its name; guarded by FCommitLock
+  bool FNameTaken = false; // the finished output waits for its name; guarded by FCommitLock
   std::atomic<bool> FFinished{false};
   std::atomic<TEngineResult> FResult{erSuccess};
   std::atomic<Int64> FVideoPosition;

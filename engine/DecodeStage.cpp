@@ -35,6 +35,14 @@ bool Patched(const AVFrame* frame) {
 
 }  // namespace
 
+size_t FrameBytes::operator()(const AvFramePtr& frame) const {
+  size_t bytes = 0;
+  for (const AVBufferRef* buffer : frame->buf)
+    if (buffer != nullptr) bytes += buffer->size;
+  for (int i = 0; i < frame->nb_extended_buf; ++i) bytes += frame->extended_buf[i]->size;
+  return bytes;
+}
+
 // One decoder with the queue its frames go to, and the time stamp to use when a frame has none.
 class DecodeStage::StreamDecoder {
  public:
@@ -157,7 +165,7 @@ class DecodeStage::StreamDecoder {
 
   // Shows a picture stored turned as its stream says it is shown.
   void Turn(AvFramePtr& frame) {
-    if (AvFramePtr turned = TurnedFrame(frame.get(), FTurn)) {
+    if (AvFramePtr turned = TurnedFrame(frame.get(), FTurn, FTurnedPictures)) {
       frame = std::move(turned);
       return;
     }
@@ -213,6 +221,9 @@ class DecodeStage::StreamDecoder {
   bool FDone = false;
   DamageMeter* FDamage;
   TPictureTurn FTurn = TPictureTurn::None;
+  // The turned pictures' buffers, used again picture after picture: a 4K picture taken anew from
+  // the system for each frame cost its pages every time.
+  PicturePool FTurnedPictures;
   long FErrors = 0;        // packets refused and frames lost or patched up
   long FErrorsBefore = 0;  // as many when the frame before came
   Int64 FLastEnd = AV_NOPTS_VALUE;  // where the frame before ended
@@ -285,10 +296,16 @@ bool DecodeStage::Settle(bool atEnd) {
     waited = waited || decoder->HeldSpan() > patience;
   }
   const bool late = first != AV_NOPTS_VALUE && first > FSettleTime + kSeekSlack;
-  if (late && FBackOffs < kMostBackOffs) {
+  // A seek that lands after the last key frame of the file finds no whole frame before its end.
+  const bool missed = atEnd && deciding->Wanted() && deciding->Fed() && deciding->FirstWhole() == AV_NOPTS_VALUE;
+  if ((late || missed) && FBackOffs < kMostBackOffs) {
     const Int64 target = FSettleTime - (kFirstBackOff << FBackOffs++);
-    EngineLog(TLogKind::Detail, "seeking to %.3f s in %s found a whole frame at %.3f s first: seeking to %.3f s",
-              double(FSettleTime) / 1e7, FSource.Path().c_str(), double(first) / 1e7, double(target) / 1e7);
+    if (late)
+      EngineLog(TLogKind::Detail, "seeking to %.3f s in %s found a whole frame at %.3f s first: seeking to %.3f s",
+                double(FSettleTime) / 1e7, FSource.Path().c_str(), double(first) / 1e7, double(target) / 1e7);
+    else
+      EngineLog(TLogKind::Detail, "seeking to %.3f s in %s found no whole frame before its end: seeking to %.3f s",
+                double(FSettleTime) / 1e7, FSource.Path().c_str(), double(target) / 1e7);
     if (target > 0 && SeekFile(target)) {
       ResetDecoders(true);
     } else {

@@ -3,6 +3,7 @@
 // picture and sound streams into frame queues. Frames leave with their pts in 100-ns units on
 // the source time line (0 = the start of the file). The queues are finished at the end.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,12 @@
 class DamageMeter;
 class MediaSource;
 
-using FrameQueue = BoundedQueue<AvFramePtr>;
+// What a frame's buffers hold, for queues bounded in bytes.
+struct FrameBytes {
+  size_t operator()(const AvFramePtr& frame) const;
+};
+
+using FrameQueue = BoundedQueue<AvFramePtr, FrameBytes>;
 
 class DecodeStage {
  public:

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -33,6 +34,7 @@ std::atomic<Integer> gLevel{kDefaultLevel};  // read without the lock on every m
 String gFFmpegLast;
 const char* gFFmpegLastTag = "";
 long gFFmpegRepeats = 0;
+thread_local int gFFmpegAsDetails = 0;  // FFmpegMessagesAsDetails alive on this thread
 
 Integer LevelOf(TLogKind kind) {
   switch (kind) {
@@ -137,6 +139,7 @@ void WriteLineLocked(const char* tag, const String& text) {
 }
 
 void FFmpegLogCallback(void* avClass, int avLevel, const char* format, va_list args) {
+  if (gFFmpegAsDetails > 0) avLevel = std::max(avLevel, AV_LOG_INFO);
   if (!Wanted(LevelOfFFmpeg(avLevel))) return;
   char text[1024];
   std::lock_guard lock(gLogLock);
@@ -185,6 +188,9 @@ void EngineLogProgram(TLogKind kind, const String& text) {
     ++gDroppedLines;
   }
 }
+
+FFmpegMessagesAsDetails::FFmpegMessagesAsDetails() { ++gFFmpegAsDetails; }
+FFmpegMessagesAsDetails::~FFmpegMessagesAsDetails() { --gFFmpegAsDetails; }
 
 void EngineLogStart() { av_log_set_callback(FFmpegLogCallback); }
 

@@ -21,4 +21,5 @@ enum : TEngineResult {
   erNotPlainFile = 11,      // "It is not a plain file but a device, a pipe or a socket"
   erNoSoundForFormat = 12,  // "The source has no sound, and this format holds sound only"
   erSourceDamaged = 13,     // finished, but parts of the source could not be decoded
+  erOutputTaken = 14,       // finished, but another file took the output name meanwhile
 };

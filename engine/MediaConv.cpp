@@ -20,6 +20,7 @@ namespace {
 struct TConverter {
   FrameSnapshot Snapshot;  // outlives the job, whose threads update it
   std::vector<uint8_t> SnapPixels;
+  String KeptPath;  // KeepOutput's answer
   std::unique_ptr<MediaSource> Source;
   bool OutputSet = false;
   TJobSettings Settings;
@@ -233,6 +234,25 @@ TEngineResult MediaConv_WaitFor(Byte* finished, Byte* result) {
   if (done) code = c.Job ? c.Job->Result() : c.IdleResult;
   if (result) *result = code;
   return erSuccess;
+}
+
+TEngineResult MediaConv_ReplaceOutput() {
+  std::lock_guard lock(gConverterLock);
+  TConverter& c = Converter();
+  return EngineCall("MediaConv_ReplaceOutput", [&] {
+    if (c.Job && c.Job->Finished()) c.Job->ReplaceOutput();
+  });
+}
+
+TEngineResult MediaConv_KeepOutput(const char** path) {
+  std::lock_guard lock(gConverterLock);
+  TConverter& c = Converter();
+  c.KeptPath.clear();
+  if (path) *path = c.KeptPath.c_str();
+  return EngineCall("MediaConv_KeepOutput", [&] {
+    if (c.Job && c.Job->Finished()) c.KeptPath = c.Job->KeepOutput();
+    if (path) *path = c.KeptPath.c_str();
+  });
 }
 
 TEngineResult MediaConv_GetDamage(Int64* damaged) {

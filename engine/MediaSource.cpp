@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "engine/EngineError.h"
+#include "engine/LastPacket.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -45,6 +47,17 @@ Integer StreamKind(const AVStream* stream) {
   }
 }
 
+AvInputPtr OpenDemuxer(const String& path, int& error) {
+  // The "file:" prefix and the protocol list keep a name from being read as a network address
+  // or a protocol chain.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  AVFormatContext* format = nullptr;
+  error = avformat_open_input(&format, ("file:" + path).c_str(), nullptr, &options);
+  av_dict_free(&options);
+  return AvInputPtr(error < 0 ? nullptr : format);
+}
+
 std::unique_ptr<MediaSource> MediaSource::Open(const String& path) { return Open(path, nullptr); }
 
 std::unique_ptr<MediaSource> MediaSource::OpenAgain(const MediaSource& probed) { return Open(probed.FPath, &probed); }
@@ -57,24 +70,20 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
   std::unique_ptr<MediaSource> source(new MediaSource());
   source->FPath = path;
 
-  // The "file:" prefix and the protocol list keep a name from being read as a network address
-  // or a protocol chain.
-  AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  AVFormatContext* format = nullptr;
-  int error = avformat_open_input(&format, ("file:" + path).c_str(), nullptr, &options);
-  av_dict_free(&options);
-  if (error < 0) {
+  int error = 0;
+  source->FFormat = OpenDemuxer(path, error);
+  if (!source->FFormat) {
     const TEngineResult code = error == AVERROR(ENOENT)                               ? erInputNotFound
                                : error == AVERROR(EACCES) || error == AVERROR(EPERM) ? erInputNotReadable
                                                                                      : erUnsupportedFormat;
     RaiseEngineError(code, "cannot open " + path + ": " + AvErrorText(error));
   }
-  source->FFormat.reset(format);
+  AVFormatContext* format = source->FFormat.get();
   if (probed == nullptr || !source->TakeStreamInformation(*probed)) {
     error = avformat_find_stream_info(format, nullptr);
     if (error < 0) RaiseEngineError(erUnsupportedFormat, "no stream information in " + path + ": " + AvErrorText(error));
   }
+  if (source->Duration() <= 0) source->FindLength(probed);
 
   Int64 bestArea = -1;
   for (unsigned i = 0; i < format->nb_streams; ++i) {
@@ -136,6 +145,23 @@ bool MediaSource::TakeStreamInformation(const MediaSource& probed) {
     if (rate.num != probedRate.num || rate.den != probedRate.den) return false;
   }
   return true;
+}
+
+void MediaSource::FindLength(const MediaSource* probed) {
+  Int64 length = 0;
+  if (probed != nullptr) {
+    // Opened again beside `probed`: what its opening found holds for this one.
+    length = probed->Duration();
+  } else if (const std::optional<Int64> end = LastPacketEnd(FPath, FFormat.get())) {
+    // A damaged file's start may lie anywhere.
+    if (__builtin_sub_overflow(*end, StartOffset(), &length)) return;
+    EngineLog(TLogKind::Detail, "%s does not state its length: %.3f s to the end of its last packet", FPath.c_str(),
+              double(length) / kTime100ns.den);
+  }
+  if (length <= 0) return;
+  FFormat->duration = av_rescale_q(length, kTime100ns, AV_TIME_BASE_Q);
+  // Read from the packets themselves, it is as sure as a length the header states.
+  FFormat->duration_estimation_method = AVFMT_DURATION_FROM_PTS;
 }
 
 Int64 MediaSource::Duration() const {

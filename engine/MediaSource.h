@@ -20,10 +20,13 @@ class MediaSource {
 
   AVFormatContext* Format() const { return FFormat.get(); }
   const String& Path() const { return FPath; }
-  // The file's length in 100-ns units; 0 when the file does not say.
+  // The file's length in 100-ns units: as its header or its streams state it, else where its
+  // last packet ends, as players find it (Matroska and WebM written through a pipe or still being
+  // recorded state none); 0 when neither tells.
   Int64 Duration() const;
-  // Whether Duration is the file's own word (its header or its streams'), not a guess from its
-  // size and bit rate (an MP3 without a table of contents), which may be off by a fifth.
+  // Whether Duration is the file's own word (its header's, its streams' or its last packet's),
+  // not a guess from its size and bit rate (an MP3 without a table of contents), which may be off
+  // by a fifth.
   bool DurationStated() const;
   // The first time stamp of the file in 100-ns units: the source time line starts here.
   Int64 StartOffset() const;
@@ -39,12 +42,19 @@ class MediaSource {
   // Copies the stream information of `probed`; false where this file's header alone does not
   // make the same streams, or the copy would not tell the same frame rate.
   bool TakeStreamInformation(const MediaSource& probed);
+  // For a file that states no length: takes the one `probed` found, or reads where the packets
+  // end.
+  void FindLength(const MediaSource* probed);
 
   String FPath;
   AvInputPtr FFormat;
   int FVideoStream = -1;
   int FAudioStream = -1;
 };
+
+// Opens the file's demuxer and reads its header, nothing more; null, with FFmpeg's error number
+// in `error`, when it cannot.
+AvInputPtr OpenDemuxer(const String& path, int& error);
 
 // The stream's type as the probe reports it: 1 video, 2 audio, 0 anything else.
 Integer StreamKind(const AVStream* stream);

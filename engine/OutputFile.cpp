@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/EngineError.h"
+#include "rtl/Mbcs.h"
 #include "rtl/UnnamedFile.h"
 
 namespace {
@@ -21,6 +22,8 @@ constexpr int kIoBufferSize = 256 * 1024;
 constexpr size_t kWritebackBytes = 8 * 1024 * 1024;
 constexpr char kTemporaryPrefix[] = ".tavren-";
 constexpr size_t kTemporaryLetters = 6;
+// How far "name (n).ext" counts for a free name beside a taken one.
+constexpr int kMostNumbers = 1000;
 
 std::atomic<bool> gUnnamedFiles{true};
 
@@ -50,6 +53,30 @@ void RemoveAbandonedTemporaries(const String& folder) {
   closedir(dir);
 }
 
+// Whether `path` still leads to the file `found` described, unchanged: the same file, neither
+// rewritten nor touched since.
+bool StillThere(const struct stat& found, const String& path) {
+  struct stat now {};
+  return lstat(path.c_str(), &now) == 0 && now.st_dev == found.st_dev && now.st_ino == found.st_ino &&
+         now.st_size == found.st_size && now.st_mtim.tv_sec == found.st_mtim.tv_sec &&
+         now.st_mtim.tv_nsec == found.st_mtim.tv_nsec;
+}
+
+// "name (n).ext" beside `path` ("name.ext"), the name cut back by whole characters where the
+// number would make it longer than the folder's file system takes.
+String NumberedName(const String& path, int number) {
+  const size_t nameStart = path.rfind('/') + 1;  // 0 for a bare name
+  const String name = path.substr(nameStart);
+  size_t dot = name.rfind('.');
+  if (dot == String::npos || dot == 0) dot = name.size();
+  String stem = name.substr(0, dot);
+  const String tail = " (" + std::to_string(number) + ")" + name.substr(dot);
+  const long longest = pathconf(FolderOf(path).c_str(), _PC_NAME_MAX);
+  while (longest > 0 && !stem.empty() && stem.size() + tail.size() > size_t(longest))
+    stem.resize(size_t(CharPrev(stem.data(), stem.data() + stem.size()) - stem.data()));
+  return path.substr(0, nameStart) + stem + tail;
+}
+
 }  // namespace
 
 String FolderOf(const String& path) {
@@ -61,6 +88,8 @@ String FolderOf(const String& path) {
 void SetUnnamedOutputFiles(bool use) { gUnnamedFiles = use; }
 
 OutputFile::OutputFile(const String& path, const char* muxer) : FPath(path) {
+  struct stat found {};
+  if (lstat(path.c_str(), &found) == 0) FFoundAtStart = found;
   CreateFile(FolderOf(path));
   int error = avformat_alloc_output_context2(&FFormat, nullptr, muxer, nullptr);
   if (error < 0 || FFormat == nullptr) {
@@ -193,19 +222,48 @@ int OutputFile::LinkTemporary(const String& folder) {
   return error;
 }
 
-void OutputFile::Commit() {
-  const String folder = FolderOf(FPath);
+bool OutputFile::Publish() {
+  if (FFoundAtStart && StillThere(*FFoundAtStart, FPath)) {
+    Replace();
+    return true;
+  }
+  const int error = NameWithoutReplacing(FPath);
+  if (error == EEXIST) return false;
+  if (error != 0) RaiseWriteError(error, "cannot name the file " + FPath);
+  Named();
+  return true;
+}
+
+void OutputFile::Replace() {
+  // A rename replaces a file, and needs the file to have a name of its own first.
   if (FTempPath.empty()) {
-    // A new name takes the file at once; a file under the output name is replaced by a rename,
-    // which needs the file to have a name of its own first.
-    int error = LinkUnnamedFile(FFile, FPath);
-    if (error == EEXIST) error = LinkTemporary(folder);
+    const int error = LinkTemporary(FolderOf(FPath));
     if (error != 0) RaiseWriteError(error, "cannot name the file " + FPath);
   }
-  if (!FTempPath.empty() && rename(FTempPath.c_str(), FPath.c_str()) != 0)
-    RaiseWriteError(errno, "cannot rename the file to " + FPath);
+  if (rename(FTempPath.c_str(), FPath.c_str()) != 0) RaiseWriteError(errno, "cannot rename the file to " + FPath);
+  Named();
+}
+
+String OutputFile::Keep() {
+  for (int number = 1; number <= kMostNumbers; ++number) {
+    const String path = number == 1 ? FPath : NumberedName(FPath, number);
+    const int error = NameWithoutReplacing(path);
+    if (error == 0) {
+      Named();
+      return path;
+    }
+    if (error != EEXIST) RaiseWriteError(error, "cannot name the file " + path);
+  }
+  RaiseWriteError(EEXIST, "no free name beside " + FPath);
+}
+
+int OutputFile::NameWithoutReplacing(const String& path) {
+  return FTempPath.empty() ? LinkUnnamedFile(FFile, path) : RenameNoReplace(FTempPath, path);
+}
+
+void OutputFile::Named() {
   FCommitted = true;
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = open(FolderOf(FPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);  // the new name survives a crash too
     close(dir);

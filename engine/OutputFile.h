@@ -1,12 +1,16 @@
 #pragma once
 // The last stage's file: a muxer writing into a file without a name in the output's folder, which
 // is named only once it is complete. A job killed on the way leaves nothing behind, and nothing
-// incomplete ever stands under the output name. Where the file system has no unnamed files, a
-// named temporary file stands in (".tavren-" and six letters, short enough beside any name the
-// file system takes); it is locked while its job lives, and the next job in that folder removes
-// those nobody holds.
+// incomplete ever stands under the output name; nor does a finished file replace one that came
+// there while the job ran (another program's, or another copy of this one's). Where the file
+// system has no unnamed files, a named temporary file stands in (".tavren-" and six letters,
+// short enough beside any name the file system takes); it is locked while its job lives, and the
+// next job in that folder removes those nobody holds.
+
+#include <sys/stat.h>
 
 #include <mutex>
+#include <optional>
 
 #include "engine/AvHandles.h"
 #include "rtl/Types.h"
@@ -38,8 +42,16 @@ class OutputFile {
   void WriteOrderedPacket(AVPacket* packet, AVRational encoderTimeBase);
   // Writes the end of the file and puts it on the disk; raises as WritePacket on failure.
   void Finish();
-  // Gives the finished file the output name, replacing a file of that name.
-  void Commit();
+  // Gives the finished file the output name without replacing anything, or in place of the file
+  // that stood there when the job was set up, as long as that file is unchanged: the caller
+  // asked about that one. False when another file has taken the name since: the finished file
+  // waits, nameless, for Replace or Keep. Each raises as WritePacket when naming fails.
+  bool Publish();
+  // Puts the finished file under the output name in place of the file there.
+  void Replace();
+  // Puts the finished file beside the one that took its name: under the output name if that is
+  // free again, else under the first free of "name (2).ext", "name (3).ext" ...; its path.
+  String Keep();
 
  private:
   static int WriteCallback(void* opaque, uint8_t* data, int size);
@@ -47,11 +59,15 @@ class OutputFile {
   void CreateFile(const String& folder);
   // Links the unnamed file under a free temporary name (FTempPath); 0 or the errno.
   int LinkTemporary(const String& folder);
+  // Gives the file the name `path` unless that is taken; 0 or the errno (EEXIST when taken).
+  int NameWithoutReplacing(const String& path);
+  void Named();
   void CheckWritten(int error, const char* what);
   void Close();
 
   String FPath;
   String FTempPath;  // the file's temporary name; empty while it has none
+  std::optional<struct stat> FFoundAtStart;  // what stood under the output name at set-up
   int FFile = -1;
   AVFormatContext* FFormat = nullptr;
   AVIOContext* FIo = nullptr;

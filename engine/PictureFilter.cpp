@@ -9,28 +9,32 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
-PictureFilter::PictureFilter(const TPictureLayout& layout, Integer brightness, Integer contrast)
-    : FLayout(layout),
+PictureFilter::PictureFilter(const PictureLayouts& layouts, Integer brightness, Integer contrast)
+    : FLayouts(layouts),
       FAdjust(brightness, contrast),
-      FFrames(layout.FrameWidth, layout.FrameHeight),
-      FPictures(layout.Picture.Width(), layout.Picture.Height()) {}
+      FFrames(layouts.First().FrameWidth, layouts.First().FrameHeight),
+      FPictures(layouts.Current().Picture.Width(), layouts.Current().Picture.Height()) {}
 
 bool PictureFilter::FillsFrame() const {
-  return FLayout.Picture == TRect{0, 0, FLayout.FrameWidth, FLayout.FrameHeight};
+  const TPictureLayout& layout = FLayouts.Current();
+  return layout.Picture == TRect{0, 0, layout.FrameWidth, layout.FrameHeight};
 }
 
 bool PictureFilter::PassesThrough(const AVFrame* decoded) const {
-  const TRect whole{0, 0, decoded->width, decoded->height};
+  const TPictureLayout& layout = FLayouts.Current();
   return decoded->format == AV_PIX_FMT_YUV420P && FAdjust.Identity() &&
-         ClipCrop(FLayout.Crop, decoded->width, decoded->height) == whole &&
-         FLayout.FrameWidth == decoded->width && FLayout.FrameHeight == decoded->height && FillsFrame();
+         layout.Crop == TRect{0, 0, decoded->width, decoded->height} && layout.FrameWidth == decoded->width &&
+         layout.FrameHeight == decoded->height && FillsFrame();
 }
 
 AvFramePtr PictureFilter::Apply(const AVFrame* decoded) {
+  if (FLayouts.Follow(decoded)) {
+    const TRect& picture = FLayouts.Current().Picture;
+    FPictures = PicturePool(picture.Width(), picture.Height());
+  }
   if (PassesThrough(decoded)) return RefFrame(decoded);
 
-  // The source may change size mid-stream: crop what this frame has.
-  const TRect crop = ClipCrop(FLayout.Crop, decoded->width, decoded->height);
+  const TRect& crop = FLayouts.Current().Crop;
   AvFramePtr cropped = RefFrame(decoded);
   cropped->crop_left = size_t(crop.Left);
   cropped->crop_top = size_t(crop.Top);
@@ -40,7 +44,7 @@ AvFramePtr PictureFilter::Apply(const AVFrame* decoded) {
   if (error < 0) RaiseEngineError(erDecoderFailed, "cannot crop a decoded picture: " + AvErrorText(error));
 
   // sws_getCachedContext frees the context it does not return.
-  const TRect& picture = FLayout.Picture;
+  const TRect& picture = FLayouts.Current().Picture;
   FScaler.reset(sws_getCachedContext(FScaler.release(), cropped->width, cropped->height, AVPixelFormat(cropped->format),
                                  picture.Width(), picture.Height(), AV_PIX_FMT_YUV420P, SWS_BICUBIC,
                                  nullptr, nullptr, nullptr));

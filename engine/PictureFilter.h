@@ -1,7 +1,8 @@
 #pragma once
 // The picture filter of a conversion: crop, scale into the picture rectangle of the output
-// frame over black bars, then brightness and contrast. Pictures leave as 4:2:0 planar YUV, the
-// format of every encoder the engine offers.
+// frame over black bars, then brightness and contrast, each picture by its own layout (a picture
+// may change its size or its pixels' shape on the way: PictureLayouts). Pictures leave as 4:2:0
+// planar YUV, the format of every encoder the engine offers.
 
 #include "engine/AvHandles.h"
 #include "engine/LumaAdjust.h"
@@ -10,7 +11,7 @@
 
 class PictureFilter {
  public:
-  PictureFilter(const TPictureLayout& layout, Integer brightness, Integer contrast);
+  PictureFilter(const PictureLayouts& layouts, Integer brightness, Integer contrast);
 
   // A new frame (or a new reference to `decoded` when nothing changes it). pts is not set.
   AvFramePtr Apply(const AVFrame* decoded);
@@ -19,7 +20,7 @@ class PictureFilter {
   bool PassesThrough(const AVFrame* decoded) const;
   bool FillsFrame() const;
 
-  TPictureLayout FLayout;
+  PictureLayouts FLayouts;
   LumaAdjust FAdjust;
   SwsContextPtr FScaler;  // kept over frames of the same size and format
   PicturePool FFrames;    // output frames

@@ -95,7 +95,7 @@ bool TurnPlaneOf(int size, const uint8_t* source, const TWalk& walk, uint8_t* ta
 
 }  // namespace
 
-AvFramePtr TurnedFrame(const AVFrame* frame, TPictureTurn turn) {
+AvFramePtr TurnedFrame(const AVFrame* frame, TPictureTurn turn, PicturePool& pictures) {
   const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
   if (format == nullptr || turn == TPictureTurn::None) return nullptr;
   const bool swaps = TurnSwapsSides(turn);
@@ -110,11 +110,8 @@ AvFramePtr TurnedFrame(const AVFrame* frame, TPictureTurn turn) {
     if (elementSize[component.plane] != 0 && elementSize[component.plane] != component.step) return nullptr;
     elementSize[component.plane] = component.step;
   }
-  AvFramePtr turned = NewFrame();
-  turned->format = frame->format;
-  turned->width = swaps ? frame->height : frame->width;
-  turned->height = swaps ? frame->width : frame->height;
-  if (av_frame_get_buffer(turned.get(), 0) < 0) throw std::bad_alloc();
+  AvFramePtr turned = pictures.Get(swaps ? frame->height : frame->width, swaps ? frame->width : frame->height,
+                                   AVPixelFormat(frame->format));
   if (av_frame_copy_props(turned.get(), frame) < 0) throw std::bad_alloc();
   for (int plane = 0; plane < 4 && frame->data[plane] != nullptr; ++plane) {
     const bool chroma = plane == 1 || plane == 2;

@@ -5,6 +5,7 @@
 // probe's size, the preview, the crop, the output) sees the picture as it is meant to be seen.
 
 #include "engine/AvHandles.h"
+#include "engine/PicturePool.h"
 #include "rtl/Types.h"
 
 // What a display matrix asks of the stored picture. The turns are clockwise; Transpose mirrors the
@@ -19,7 +20,7 @@ bool TurnSwapsSides(TPictureTurn turn);
 // The stream's picture size as shown.
 void ShownSize(const AVStream* stream, int& width, int& height);
 
-// `frame` turned into a new frame with its properties; null when its pixel format cannot be turned
-// plane by plane (packed or unevenly subsampled formats, which decoders of turned clips do not
-// give), and it is then shown as stored.
-AvFramePtr TurnedFrame(const AVFrame* frame, TPictureTurn turn);
+// `frame` turned into a new frame from `pictures`, with its properties; null when its pixel format
+// cannot be turned plane by plane (packed or unevenly subsampled formats, which decoders of
+// turned clips do not give), and it is then shown as stored.
+AvFramePtr TurnedFrame(const AVFrame* frame, TPictureTurn turn, PicturePool& pictures);

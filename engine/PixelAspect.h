@@ -13,6 +13,30 @@
 // no picture has (wider or narrower than 8:1, a damaged header).
 AVRational ShownPixelAspect(AVFormatContext* format, AVStream* stream);
 
+// The shape of each decoded picture's pixels as shown. A broadcast that switches between 4:3 and
+// 16:9 says so picture by picture, in the sample aspect ratio of its frames; a container that
+// states a shape holds for every picture (as players take it), and a picture that states none, or
+// one no picture has, has the stream's. Taken from the stream when it is opened, so that the
+// threads that show or filter its pictures need not read the stream.
+class FramePixelAspect {
+ public:
+  FramePixelAspect() = default;  // square pixels
+  FramePixelAspect(AVFormatContext* format, AVStream* stream);
+
+  // ShownPixelAspect of the stream.
+  AVRational Stream() const { return FStream; }
+  // The shape of `frame`'s pixels, as shown (a frame stored turned has been turned already).
+  AVRational Of(const AVFrame* frame);
+
+ private:
+  AVRational FStream{1, 1};
+  bool FContainerStates = false;
+  bool FSwapped = false;  // the stream is shown turned a quarter
+  // The last ratio a frame stated and its shape: pictures keep theirs for long stretches.
+  AVRational FLastStated{0, 1};
+  AVRational FLastShape{1, 1};
+};
+
 // A picture of `width` x `height` pixels of that shape in square pixels: the width scaled to the
 // nearest pixel, the height kept (as the ffmpeg program's scale=iw*sar:ih). At least 1 x 1.
 TSize DisplaySize(Integer width, Integer height, AVRational pixelAspect);

@@ -1,11 +1,11 @@
 #include "engine/PlaybackSession.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/AudioDevice.h"
 #include "engine/EngineLog.h"
 #include "engine/MediaSource.h"
-#include "engine/PixelAspect.h"
 #include "engine/PreviewPicture.h"
 
 namespace {
@@ -47,7 +47,7 @@ PlaybackSession::PlaybackSession(MediaSource& source, Int64 start, Int64 end, bo
   const int sound = source.AudioStream();
   FDecode = std::make_unique<DecodeStage>(source, video, &FVideoFrames, sound, &FSoundFrames);
   FFrameTime = std::max<Int64>(av_rescale_q(1, av_inv_q(FDecode->VideoFrameRate()), kTime100ns), 1);
-  if (video >= 0) FPixelAspect = ShownPixelAspect(source.Format(), source.Format()->streams[video]);
+  if (video >= 0) FPixels = FramePixelAspect(source.Format(), source.Format()->streams[video]);
   // The reader leaves a source alone for a start of 0, and a source that played before (to its
   // end, say) must be read from its first packet again.
   if (FStart == 0) FSource.Rewind();
@@ -117,7 +117,7 @@ bool PlaybackSession::WaitForClock(Int64 time, const AVFrame* shown, unsigned& p
 
 void PlaybackSession::ShowFrame(const AVFrame* frame, unsigned& pictureVersion) {
   pictureVersion = FEffects.PictureVersion;
-  FPicture.Show(frame, FPixelAspect, FEffects.Brightness, FEffects.Contrast);
+  FPicture.Show(frame, FPixels.Of(frame), FEffects.Brightness, FEffects.Contrast);
 }
 
 void PlaybackSession::ShowPictures() {
@@ -217,39 +217,44 @@ void PlaybackSession::PaceSound(Int64 ahead) {
 
 void PlaybackSession::FeedDevice(const AVFrame* frame) {
   if (frame->nb_samples <= 0 || frame->sample_rate <= 0) return;
+  const int rate = FDevice->SampleRate();
+  const int channels = FDevice->Channels();
   if (!FResampler) {
     AVChannelLayout out{};
-    av_channel_layout_default(&out, FDevice->Channels());
-    FResampler = std::make_unique<SoundResampler>(out, AV_SAMPLE_FMT_S16, FDevice->SampleRate());
+    av_channel_layout_default(&out, channels);
+    FResampler = std::make_unique<SoundResampler>(out, rate);
   }
   FResampler->Follow(frame);
 
-  const int rate = FDevice->SampleRate();
-  const int channels = FDevice->Channels();
-  const int capacity = swr_get_out_samples(FResampler->Context(), frame->nb_samples);
+  // What leaves the resampler lags behind what it takes by what its limiter holds back.
+  const Int64 start = frame->pts - SamplesToTime(FResampler->Held(), rate);
+  const int capacity = FResampler->OutSamples(frame->nb_samples);
   if (capacity <= 0) return;
-  FSamples.resize(size_t(capacity) * size_t(channels));
-  uint8_t* out[1] = {reinterpret_cast<uint8_t*>(FSamples.data())};
-  const int converted = swr_convert(FResampler->Context(), out, capacity,
-                                    const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+  FMixed.resize(size_t(capacity) * size_t(channels));
+  std::vector<uint8_t*> planes(static_cast<size_t>(channels));
+  for (size_t c = 0; c < planes.size(); ++c)
+    planes[c] = reinterpret_cast<uint8_t*>(FMixed.data() + c * size_t(capacity));
+  const int converted = FResampler->Convert(frame->extended_data, frame->nb_samples, planes.data(), capacity);
   if (converted <= 0) return;
 
   // Sample-exact cut to the play range.
-  const Int64 skip = frame->pts < FStart ? std::min<Int64>(TimeToSamples(FStart - frame->pts, rate), converted) : 0;
+  const Int64 skip = start < FStart ? std::min<Int64>(TimeToSamples(FStart - start, rate), converted) : 0;
   Int64 count = converted - skip;
-  if (FEnd > 0) count = std::min(count, TimeToSamples(FEnd - frame->pts, rate) - skip);
+  if (FEnd > 0) count = std::min(count, TimeToSamples(FEnd - start, rate) - skip);
   if (count <= 0) return;
-  int16_t* samples = FSamples.data() + skip * channels;
-  const Integer volume = std::max<Integer>(FEffects.Volume, 0);
-  if (volume != 100) {
-    for (Int64 i = 0; i < count * channels; ++i)
-      samples[i] = int16_t(std::clamp<Int64>(Int64(samples[i]) * volume / 100, INT16_MIN, INT16_MAX));
-  }
+  // Interleaved 16-bit samples for the device, at the volume, as FFmpeg converts float samples.
+  const float gain = float(std::max<Integer>(FEffects.Volume, 0)) / 100.0f * 32768.0f;
+  FSamples.resize(size_t(count) * size_t(channels));
+  for (Int64 i = 0; i < count; ++i)
+    for (int c = 0; c < channels; ++c)
+      FSamples[size_t(i) * size_t(channels) + size_t(c)] =
+          int16_t(std::clamp<long>(std::lrint(FMixed[size_t(c) * size_t(capacity) + size_t(skip + i)] * gain),
+                                   INT16_MIN, INT16_MAX));
 
   PaceSound(kSoundAhead);
   if (Stopping()) return;
-  FDevice->Queue(samples, int(count));
-  FQueuedEnd = std::max(frame->pts, FStart) + SamplesToTime(count, rate);
+  FDevice->Queue(FSamples.data(), int(count));
+  FQueuedEnd = std::max(start, FStart) + SamplesToTime(count, rate);
   StartSound();
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/AvHandles.h"
 #include "engine/DecodeStage.h"
+#include "engine/PixelAspect.h"
 #include "engine/PlaybackClock.h"
 #include "engine/SoundResampler.h"
 #include "engine/StageGate.h"
@@ -72,7 +73,7 @@ class PlaybackSession {
   FrameQueue FSoundFrames;
   std::unique_ptr<DecodeStage> FDecode;
   Int64 FFrameTime;  // how long one picture stays, 100 ns
-  AVRational FPixelAspect{1, 1};  // the shape of the pictures' pixels
+  FramePixelAspect FPixels;  // the shape of each picture's pixels; the display thread's
   Int64 FQueuedEnd = 0;  // the source time where the sound handed to the device ends
   StageGate FGate;
   std::atomic<bool> FStopping{false};
@@ -83,8 +84,10 @@ class PlaybackSession {
   int FPlayingStreams = 0;
   Int64 FStreamsEnd = 0;
 
-  // The sound thread's resampler into the device format, made for the first sound it feeds.
+  // The sound thread's resampler into the device's rate and channels, made for the first sound
+  // it feeds, and the device's samples made from what it gives.
   std::unique_ptr<SoundResampler> FResampler;
+  std::vector<float> FMixed;
   std::vector<int16_t> FSamples;
 
   std::thread FDecodeThread;

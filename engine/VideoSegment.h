@@ -26,7 +26,7 @@ class MediaSource;
 // What every part of a job shares.
 struct TSegmentJob {
   String Path;  // the source file
-  TPictureLayout Layout;
+  PictureLayouts Layout{TPictureLayout{}};
   Integer Brightness = 0;
   Integer Contrast = 0;
   AVRational Rate{25, 1};  // output frames per second

@@ -546,6 +546,21 @@ POINT SdlBackend::ToScreen(Uint32 windowId, int x, int y) const {
   return {origin.X + x, origin.Y + y};
 }
 
+// SDL gives a button's event the last point it had of the pointer, in the window it last had the
+// pointer in, and names that window; when it finds the point outside the window the X server gave
+// the button to, it names none. So a grab that ended between the pointer's last move and the
+// button SDL took in (a drop-down that held the mouse let it go as the pointer came onto it, the
+// button went down meanwhile) left the point in the coordinates of the window that had the grab,
+// taken as the screen's: the click went far from the list, to whatever lay there. The X server's
+// event says where the button went on the screen.
+POINT SdlBackend::ButtonPoint(const SDL_MouseButtonEvent& event) const {
+  const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+  // Left, middle and right are numbered alike by SDL and the X server.
+  if (FHeardButton && FHeardButton->button == event.button && FHeardButton->down == down && event.button <= 3)
+    return {FHeardButton->x, FHeardButton->y};
+  return ToScreen(event.windowID, event.x, event.y);
+}
+
 void SdlBackend::LearnOrigin(Native& native) {
   int x = 0, y = 0;
   if (!X11WindowOrigin(native.window, &x, &y)) SDL_GetWindowPosition(native.window, &x, &y);
@@ -581,7 +596,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       // SDL presses a button only after releasing it: a release still awaited was the one it took.
       if (event.button.button == SDL_BUTTON_LEFT) FForgottenRelease = false;
       // A press on a caption or a sizing border is the window manager's, once the pointer moves.
-      if (TakeFramePress(event.button)) break;
+      if (TakeFramePress(event.button, ButtonPoint(event.button))) break;
       // What the focus does from now on is the user's.
       for (auto& [handle, native] : FWindows) native.deiconified = false;
       [[fallthrough]];
@@ -591,8 +606,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
         if (std::exchange(FForgottenRelease, false)) break;
       }
       NoteButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
-      InputMouseButton(ToScreen(event.button.windowID, event.button.x, event.button.y), ButtonOf(event.button.button),
-                       event.type == SDL_MOUSEBUTTONDOWN);
+      InputMouseButton(ButtonPoint(event.button), ButtonOf(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
       break;
     case SDL_MOUSEWHEEL: {
       int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
@@ -609,7 +623,10 @@ void SdlBackend::Handle(const SDL_Event& event) {
       }
       break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
-    case SDL_SYSWMEVENT:
+    case SDL_SYSWMEVENT: {
+      // SDL passes each X event on before what it makes of it: a button's event comes next.
+      X11Button button;
+      FHeardButton = X11ButtonChange(event.syswm.msg, &button) ? std::optional(button) : std::nullopt;
       if (const unsigned long pressed = X11PressTime(event.syswm.msg)) FUserTime = pressed;
       // SDL passes over a grab's focus change: the keys held then never stood alone.
       if (X11KeyboardTaken(event.syswm.msg)) InputKeyboardTaken();
@@ -625,6 +642,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
             FPutBackWindow = 0;
         }
       break;
+    }
     case SDL_QUIT: HandleQuit("the desktop's quit"); break;
     default: break;
   }
@@ -636,12 +654,11 @@ void SdlBackend::Handle(const SDL_Event& event) {
 // that ends at the release, which a tap (its press and release at once) gives before it takes the
 // pointer: the window would follow the pointer until the next click where the window manager
 // does not honour the request to call its move off.
-bool SdlBackend::TakeFramePress(const SDL_MouseButtonEvent& event) {
+bool SdlBackend::TakeFramePress(const SDL_MouseButtonEvent& event, POINT at) {
   if (event.button != SDL_BUTTON_LEFT) return false;
   HWND handle = HandleOf(event.windowID);
   auto it = handle ? FWindows.find(handle) : FWindows.end();
   if (it == FWindows.end() || it->second.popup) return false;
-  const POINT at = ToScreen(event.windowID, event.x, event.y);
   const int direction = MoveResizeDirection(handle, at);
   if (direction < 0) return false;
   FFramePress = {event.windowID, direction, at};

@@ -25,6 +25,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "backend/X11Desktop.h"
 #include "user/Backend.h"
@@ -97,8 +98,9 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
   void HandleQuit(const String& how);
-  // A press on a caption or a sizing border, kept until the pointer moves or the button is released.
-  bool TakeFramePress(const SDL_MouseButtonEvent& event);
+  // A press on a caption or a sizing border (at `at` on the screen), kept until the pointer moves
+  // or the button is released.
+  bool TakeFramePress(const SDL_MouseButtonEvent& event, POINT at);
   void FollowFramePress(const SDL_MouseMotionEvent& event);
   void HandleMoveResizeButton(const SDL_SysWMmsg* message);
   void RefuseFullscreen(const SDL_SysWMmsg* message);
@@ -130,6 +132,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // Where the pointer is now, in screen coordinates (the window tells which display to ask).
   POINT PointerNow(Uint32 windowId) const;
   POINT ToScreen(Uint32 windowId, int x, int y) const;
+  // Where on the screen the button of SDL's event went up or down.
+  POINT ButtonPoint(const SDL_MouseButtonEvent& event) const;
 
   std::map<HWND, Native> FWindows;
   // How far the window manager's frame puts a window right of and below where it stood unmapped,
@@ -167,6 +171,9 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   unsigned FButtonsDown = 0;
   Uint64 FButtonsCheckedAt = 0;  // SDL's ticks of the last word of the buttons
   unsigned FButtonEvents = 0;    // presses and releases the desktop gave us, counted
+  // The button the X server told of last, which the SDL event that follows is made of: it says
+  // where the button went, which SDL's own event may not (ButtonPoint).
+  std::optional<X11Button> FHeardButton;
   // The X server's time of the user's last action in the program: a press of a key or a button in
   // one of its windows, or the window manager bringing back a window the program had minimized
   // (the user's doing, by the task bar or Alt+Tab). The windows the program shows and activates

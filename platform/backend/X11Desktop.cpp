@@ -179,6 +179,14 @@ unsigned long X11PressTime(const SDL_SysWMmsg* message) {
   return 0;
 }
 
+bool X11ButtonChange(const SDL_SysWMmsg* message, X11Button* change) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  if ((event.type != ButtonPress && event.type != ButtonRelease) || event.xbutton.send_event) return false;
+  *change = {event.xbutton.button, event.type == ButtonPress, event.xbutton.x_root, event.xbutton.y_root};
+  return true;
+}
+
 void SetX11UserTime(SDL_Window* window, unsigned long time) {
   X11Window self = Native(window);
   if (!self.display) return;

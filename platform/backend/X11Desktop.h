@@ -43,6 +43,16 @@ unsigned long X11ServerTime(SDL_Window* window);
 // The X server's time of the key or button press that the X event SDL passed on tells of; 0 for
 // any other event.
 unsigned long X11PressTime(const SDL_SysWMmsg* message);
+// A button of the pointer that went down or up (the X server's number: 1 left, 2 middle, 3 right,
+// 4 to 7 the wheel's turns), and where on the screen.
+struct X11Button {
+  unsigned button = 0;
+  bool down = false;
+  int x = 0, y = 0;
+};
+// The button the X event SDL passed on tells of; false for any other event and for one a client
+// made up (ForgetX11LeftButton's), which tells of no place.
+bool X11ButtonChange(const SDL_SysWMmsg* message, X11Button* change);
 // Tells the window manager the time of the user's last action in the window (_NET_WM_USER_TIME),
 // which a window manager that keeps windows from stealing the focus weighs, as the window is
 // mapped, against the user's last action anywhere.

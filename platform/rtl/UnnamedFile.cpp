@@ -1,9 +1,11 @@
 #include "rtl/UnnamedFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <random>
 
 int OpenUnnamedFile(const String& Folder, int Flags, mode_t Mode) {
@@ -17,6 +19,24 @@ int LinkUnnamedFile(int Fd, const String& Path) {
   const String procPath = "/proc/self/fd/" + std::to_string(Fd);
   if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, Path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
   return errno;
+}
+
+int RenameNoReplace(const String& From, const String& To) {
+  if (::renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  // Network and user-space file systems may not take the flag (EINVAL); a new link never
+  // replaces either.
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::link(From.c_str(), To.c_str()) == 0) {
+    ::unlink(From.c_str());
+    return 0;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+  // Neither: a rename replaces, so the name is looked at first; only a writer in the instant
+  // between the two can lose its file.
+  struct stat info {};
+  if (::lstat(To.c_str(), &info) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return ::rename(From.c_str(), To.c_str()) == 0 ? 0 : errno;
 }
 
 String RandomNameLetters(size_t Count) {

@@ -144,4 +144,23 @@ TEST_F(ClipEditorRealTest, ASoundFileOpensOnTheTrimPage) {
   editor->Close();
 }
 
+// A sound file's preview loops as a video's does. This one ends between two milliseconds, and the
+// end time shown is its length rounded up.
+TEST_F(ClipEditorRealTest, ASoundFilesPreviewLoops) {
+  const String sound = dir.File("tone.mp3");
+  if (!MakeClip(sound, "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=1"))
+    GTEST_SKIP() << "the ffmpeg program could not make the sound";
+  OpenProbed(sound);
+  ASSERT_FALSE(context.HasVideo);
+  ASSERT_GT(ParseTimeText(editor->edtEnd->GetText()) * Int64(10000), context.Duration);
+  bool late = false;
+  EXPECT_TRUE(WaitFor([&] {
+    clock.Advance(100);  // the position timer's tick
+    const Int64 position = player.Position();
+    late = late || position >= context.Duration * 8 / 10;
+    return late && position < context.Duration / 2;
+  }, 10000)) << "the position stays at " << player.Position();
+  editor->Close();
+}
+
 }  // namespace

@@ -764,6 +764,33 @@ TEST_F(ClipEditorFakeTest, TheLoopAppliesTheEndTimeInTheEdit) {
   EXPECT_EQ(editor->edtLength->GetText(), "00:00:04.000");
 }
 
+// The preview holds at the file's end, which the end time in the edit may lie past: the edit
+// shows the length to the nearest millisecond (a sound file seldom ends on a whole one; this one
+// shows 2.038 s), or a longer end was typed. The loop goes back at the file's end all the same.
+TEST_F(ClipEditorFakeTest, TheLoopGoesBackAtTheFilesEndWhenTheEndTimeLiesPastIt) {
+  constexpr Int64 kLength = 20'375'510;
+  struct Case {
+    const char* typedEnd;  // null: the end the editor opened with
+    const char* seek;
+  };
+  const Case kCases[] = {{nullptr, "MediaPlayer_Seek(0,20380000)"}, {"00:00:09.000", "MediaPlayer_Seek(0,90000000)"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.typedEnd ? c.typedEnd : "as opened");
+    OpenClip("/in/a.mp3", 0, 0, kLength);
+    if (c.typedEnd) editor->edtEnd->SetText(c.typedEnd);
+    engine->Calls.clear();
+    engine->Position = kLength - 10'000;
+    clock.Advance(100);
+    Settle();
+    EXPECT_TRUE(engine->CallsOf("MediaPlayer_Seek").empty());
+    engine->Position = kLength;
+    clock.Advance(100);
+    Settle();
+    EXPECT_EQ(engine->CallsOf("MediaPlayer_Seek"), std::vector<std::string>{c.seek});
+    editor->Close();
+  }
+}
+
 // A video whose picture size is not known has no crop window, yet OK stores its Zoom choice.
 TEST_F(ClipEditorFakeTest, AVideoOfUnknownSizeKeepsItsZoomChoice) {
   context.Path = "/in/a.avi";

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <thread>
 
+#include <unistd.h>
+
 #include "RecordingHost.h"
 #include "VclTestSupport.h"
 #include "FakeEngine.h"
@@ -150,6 +152,7 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   dir.Write("kept_avi.wmv", "an earlier output");
   TFakeEngineScope engine;
   engine->Actions["MediaConv_AddInputFile"] = [&] {
+    engine->Codes["MediaConv_AddInputFile"] = engine->Calls.back() == "MediaConv_AddInputFile(/media/gone.avi)" ? 1 : 0;
     engine->Codes["MediaConv_CreateOutput"] = engine->Calls.back() == "MediaConv_AddInputFile(/media/bad.avi)" ? 2 : 0;
   };
   Choose("WMV");
@@ -159,6 +162,7 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   Queue("/media/unnamed.avi").OutName = "";
   Queue("/media/kept.avi");                       // the user keeps the existing file
   Queue("/media/bad.avi");                        // the engine refuses the set-up
+  Queue("/media/gone.avi");                       // removed from the disk since it was added
   const String longName = String(251, 'n') + ".avi";  // its output's name would be 259 bytes
   Queue("/media/" + longName);
   Queue("/media/good.avi");
@@ -169,15 +173,17 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
     return IDCANCEL;
   });
   run->Start();
-  // A source is never offered for replacing; the engine's refusal of a set-up is said at once.
+  // A source is never offered for replacing; the engine's refusal of a set-up is said at once,
+  // naming the file.
   EXPECT_EQ(asked, (std::vector<String>{"Are you sure you want to replace the exiting file 'kept_avi.wmv'?",
-                                        "Converting occured exception\r\nCannot create output file."}));
+                                        "Converting occured exception\r\n/media/bad.avi\r\nCannot create output file.",
+                                        "Converting occured exception\r\n/media/gone.avi\r\nCannot find input file."}));
   EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 1u);
   EXPECT_EQ(engine->CallsOf("MediaConv_AddInputFile").back(), "MediaConv_AddInputFile(/media/good.avi)");
-  EXPECT_EQ(engine->CallsOf("MediaConv_Cancel").size(), 7u) << "each skipped file leaves the engine idle";
-  EXPECT_EQ(engine->CallsOf("MediaConv_AddInputFile").size(), 2u) << "nothing is asked of the others";
-  EXPECT_EQ(run->GetFigures().Counter, "[8/8]");
-  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 87.5);
+  EXPECT_EQ(engine->CallsOf("MediaConv_Cancel").size(), 8u) << "each skipped file leaves the engine idle";
+  EXPECT_EQ(engine->CallsOf("MediaConv_AddInputFile").size(), 3u) << "nothing is asked of the others";
+  EXPECT_EQ(run->GetFigures().Counter, "[9/9]");
+  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 800.0 / 9);
   EXPECT_TRUE(host.Boxes.empty());
 
   // The last job fails in the engine: its bar stays where it was, and the end names everything.
@@ -193,7 +199,8 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
             "All conversion tasks have been finished! No file was converted.\r\n\r\nThese files were not converted:"
             "\r\nsame.wmv: the output would replace its own source\r\nempty.avi: the selected range is empty\r\nreversed.avi: the selected range is empty"
             "\r\nunnamed.avi: the destination name is empty"
-            "\r\nkept.avi: the existing file was kept\r\nbad.avi: Cannot create output file\r\n" +
+            "\r\nkept.avi: the existing file was kept\r\nbad.avi: Cannot create output file"
+            "\r\ngone.avi: Cannot find input file\r\n" +
                 longName + ": the output name would be 259 bytes, more than the 255 a file name may have there"
                            " (File name too long)"
             "\r\ngood.avi: Cannot find/open encoder");
@@ -244,6 +251,58 @@ TEST_F(ProgressRunTest, ADamagedSourceIsNamedWithHowMuchWasLost) {
             "be decoded:\r\ndamaged.mp4: 00:00:02.040 of 00:00:10.000 could not be decoded");
 }
 
+// A file that came under a job's output name while it ran (another copy of the program converting
+// the same list) is asked about when the job ends, as before a job: OK replaces it; Cancel, or the
+// run ending while asked, keeps both, the output beside it under the name the engine gave, which
+// the end of the run names. The job's own result then counts.
+TEST_F(ProgressRunTest, AnOutputWhoseNameWasTakenMeanwhileIsAskedAboutAtItsEnd) {
+  TFakeEngineScope engine;
+  engine->Actions["MediaConv_ReplaceOutput"] = [&] { engine->JobResult = 0; };
+  engine->Actions["MediaConv_KeepOutput"] = [&] { engine->JobResult = erSourceDamaged; };
+  std::vector<String> asked;
+  SetModalResponder([&](const ModalRequest& request) {
+    asked.push_back(request.text);
+    EXPECT_EQ(run->GetFigures().Current, 100) << "the file asked about is converted";
+    run->Poll();  // the box lets timers in: nothing may move meanwhile
+    if (asked.size() == 3) run->Abandon();
+    return asked.size() == 2 ? IDCANCEL : IDOK;
+  });
+  Choose("WMV");
+  for (const char* source : {"/media/a.avi", "/media/b.avi", "/media/c.avi", "/media/d.avi"}) Queue(source);
+  run->Start();
+  for (const char* kept : {"", "b_avi (2).wmv", "c_avi (2).wmv"}) {
+    engine->KeptPath = dir.File(kept);
+    engine->Position = 50000000;
+    engine->Finished = 1;
+    engine->JobResult = erOutputTaken;
+    run->Poll();
+    engine->Finished = 0;
+  }
+  EXPECT_EQ(asked, (std::vector<String>{"Are you sure you want to replace the exiting file 'a_avi.wmv'?",
+                                        "Are you sure you want to replace the exiting file 'b_avi.wmv'?",
+                                        "Are you sure you want to replace the exiting file 'c_avi.wmv'?"}));
+  EXPECT_EQ(engine->CallsOf("MediaConv_ReplaceOutput").size(), 1u);
+  EXPECT_EQ(engine->CallsOf("MediaConv_KeepOutput").size(), 2u) << "an OK after the run ended replaces nothing";
+  EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 3u) << "nothing starts after the run ended";
+  EXPECT_EQ(run->GetFailures(), std::vector<String>{});
+  EXPECT_EQ(run->GetKeptBeside(), (std::vector<String>{"b.avi: b_avi (2).wmv", "c.avi: c_avi (2).wmv"}));
+  EXPECT_EQ(run->GetDamaged().size(), 2u) << "the jobs' own results, read again";
+  // A run that goes on to its end names the files kept beside others.
+  run->ClearTasks();
+  engine->Actions.clear();
+  Queue("/media/e.avi");
+  run->Start();
+  engine->KeptPath = dir.File("e_avi (2).wmv");
+  engine->Finished = 1;
+  engine->JobResult = erOutputTaken;
+  engine->Actions["MediaConv_KeepOutput"] = [&] { engine->JobResult = 0; };
+  SetModalResponder([](const ModalRequest&) { return IDCANCEL; });
+  run->Poll();
+  ASSERT_EQ(host.Boxes.size(), 1u);
+  EXPECT_EQ(host.Boxes[0], "All conversion tasks have been finished!\r\n\r\nAnother file took the output name of these "
+                           "while they were converted; each output was kept beside it as:\r\ne.avi: e_avi (2).wmv");
+}
+
 // The program ending in a run (a signal): the files after the one being converted are named in
 // the log as not converted.
 TEST_F(ProgressRunTest, AnEndDuringTheRunLogsTheFilesLeft) {
@@ -282,13 +341,35 @@ TEST_F(ProgressRunTest, FiguresStayWithinTheBars) {
   struct Case {
     Int64 position;
     Integer current;
-  } cases[] = {{0, 0}, {10000000, 0}, {15000000, 50}, {20000000, 100}, {90000000, 100}};
+  } cases[] = {{0, 0}, {10000000, 0}, {13860000, 38}, {15000000, 50}, {20000000, 100}, {90000000, 100}};
   for (const Case& c : cases) {
     engine->Position = c.position;
     run->Poll();
     EXPECT_EQ(run->GetFigures().Current, c.current) << c.position;
-    EXPECT_EQ(run->GetFigures().Total, c.current) << c.position;
+    EXPECT_EQ(run->GetFigures().Total, c.current) << c.position << ": one file, both bars alike";
   }
+}
+
+// The output folder removed while the first file is converted: that file and the one after it
+// are named with the folder, and the engine is not asked to make a file where none can be.
+TEST_F(ProgressRunTest, AnOutputFolderRemovedDuringTheRunIsNamed) {
+  TFakeEngineScope engine;
+  const String out = dir.Folder() + "out/";
+  ASSERT_TRUE(ForceDirectories(out));
+  run->SetOutDir(out);
+  Choose("WMV");
+  Queue("/media/a.avi");
+  Queue("/media/b.avi");
+  run->Start();
+  ASSERT_EQ(rmdir(out.c_str()), 0);
+  engine->Finished = 1;
+  engine->JobResult = erCannotCreateOutput;
+  run->Poll();
+  const String gone = "the output folder '" + out + "' is gone (No such file or directory)";
+  EXPECT_EQ(run->GetFailures(), (std::vector<String>{"a.avi: " + gone, "b.avi: " + gone}));
+  EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 1u);
+  ASSERT_EQ(host.Boxes.size(), 1u) << "no box for each file on the way";
+  EXPECT_NE(host.Boxes[0].find("b.avi: " + gone), String::npos);
 }
 
 TEST_F(ProgressRunTest, CancelStopsTheJobOrGivesUpAfterTheTimeLimit) {
@@ -450,6 +531,47 @@ TEST_F(ProgressRunRealTest, AnyNameTheFileSystemTakesIsConvertedAndNamedAsItIs) 
   EXPECT_EQ(run->GetFailures()[0].rfind(broken + ": ", 0), 0u) << run->GetFailures()[0];
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<String>{"-back\\slash *?:|<>\"\n_wav.mp3"});
   EXPECT_NEAR(SoundSeconds(dir.File("-back\\slash *?:|<>\"\n_wav.mp3")), 1.0, 0.05);
+}
+
+// Another program writes under the outputs' names while the run converts: answered Cancel, both
+// files stay, the output beside the other's; answered OK, the output replaces it.
+TEST_F(ProgressRunRealTest, AFileWrittenUnderAnOutputsNameDuringTheRunIsNeverReplacedUnasked) {
+  ScratchDir media;
+  Make(media.File("clip.mp4"), "-f lavfi -i testsrc2=size=640x480:rate=25:duration=3 -c:v libx264 -pix_fmt yuv420p");
+  Choose("WMV");
+  Queue(media.File("clip.mp4"), 0, 30000000).OutName = "kept";
+  Queue(media.File("clip.mp4"), 0, 30000000).OutName = "replaced";
+  std::vector<String> asked;
+  SetModalResponder([&](const ModalRequest& request) {
+    asked.push_back(request.text);
+    return asked.size() == 1 ? IDCANCEL : IDOK;
+  });
+  // Each job is paused as soon as it has started, the other program writes, the job goes on.
+  auto writeMeanwhile = [&](const char* name) {
+    run->Pause();
+    dir.Write(name, "another program's file");
+    run->Resume();
+  };
+  run->Start();
+  writeMeanwhile("kept.wmv");
+  for (int i = 0; i < 6000 && run->GetCurrent() == 0; ++i) {
+    run->Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(run->IsJobRunning());
+  writeMeanwhile("replaced.wmv");
+  ASSERT_TRUE(RunToTheEnd());
+  EXPECT_EQ(asked, (std::vector<String>{"Are you sure you want to replace the exiting file 'kept.wmv'?",
+                                        "Are you sure you want to replace the exiting file 'replaced.wmv'?"}));
+  EXPECT_EQ(run->GetFailures(), std::vector<String>{});
+  std::vector<String> outputs = FolderEntries(dir.Path());
+  std::sort(outputs.begin(), outputs.end());
+  EXPECT_EQ(outputs, (std::vector<String>{"kept (2).wmv", "kept.wmv", "replaced.wmv"}));
+  EXPECT_EQ(dir.Read("kept.wmv"), "another program's file");
+  for (const char* converted : {"kept (2).wmv", "replaced.wmv"}) {
+    SCOPED_TRACE(converted);
+    EXPECT_NEAR(VideoSeconds(FFprobe(dir.File(converted))), 3.0, 0.05);
+  }
 }
 
 TEST_F(ProgressRunRealTest, ACancelledOrFailedJobLeavesNothing) {

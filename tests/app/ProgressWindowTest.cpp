@@ -116,6 +116,70 @@ TEST_F(ProgressWindowTest, PauseFreezesBothBarsUntilResumed) {
   EXPECT_EQ(engine->CallsOf("MediaConv_Continue").size(), 1u);
 }
 
+// A click on Pause, Resume or Cancel takes effect wherever it falls in one file's end and the
+// next one's start: with the file shown whole while the engine finishes it, with the job ended
+// and not yet seen, pressed before the poll that starts the next file and let go after it, with
+// the next job started and not yet polled, and after its first poll.
+TEST_F(ProgressWindowTest, PauseResumeAndCancelHoldAtEveryStepOfAFileChange) {
+  const char* steps[] = {"the file shown whole", "the job ended unseen", "a press held over the poll",
+                         "the next job started", "the next job polled"};
+  for (int step = 0; step < 5; ++step) {
+    for (const bool cancel : {false, true}) {
+      SCOPED_TRACE(String(steps[step]) + (cancel ? ", Cancel" : ", Pause and Resume"));
+      TFakeEngineScope engine;
+      engine->Actions["MediaConv_Run"] = [&] { engine->Finished = 0; };
+      engine->Actions["MediaConv_Cancel"] = [&] { engine->Finished = 1; };
+      Queue("/media/a.avi");
+      Queue("/media/b.avi");
+      Queue("/media/c.avi");
+      window->Show();
+      Settle();
+      TkvButton* button = cancel ? window->btnCancel : window->btnPause;
+      const POINT at = button->ClientToScreen(TPoint(button->GetWidth() / 2, button->GetHeight() / 2));
+      auto click = [&] {
+        ScriptClick(at);
+        Settle();
+      };
+      engine->Position = 100000000;
+      Run(300);
+      if (step >= 1) engine->Finished = 1;
+      if (step == 2) {
+        InputMouseButton(at, MouseButton::Left, true);
+        Settle();
+        Run(300);
+        ASSERT_EQ(window->GetRun()->GetCurrent(), 1);
+        InputMouseButton(at, MouseButton::Left, false);
+        Settle();
+      } else {
+        if (step >= 3) Run(300);
+        if (step == 4) Run(300);
+        click();
+      }
+      const size_t runs = engine->CallsOf("MediaConv_Run").size();
+      const std::vector<double> bars = Bars();
+      engine->Finished = 1;
+      if (cancel) {
+        EXPECT_FALSE(window->GetVisible()) << "the window stays up";
+        Run(900);
+        EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), runs) << "a file started after the cancel";
+        tasks.clear();
+        continue;
+      }
+      EXPECT_EQ(window->btnPause->GetCaption(), "Resume");
+      Run(900);
+      EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), runs) << "a file started while paused";
+      EXPECT_EQ(Bars(), bars) << "the bars moved while paused";
+      click();
+      EXPECT_EQ(window->btnPause->GetCaption(), "Pause");
+      Run(300);
+      EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), runs + 1) << "the run stood still after Resume";
+      window->Close();
+      Settle();
+      tasks.clear();
+    }
+  }
+}
+
 // Unticked, the picture stands still while the bars go on, and goes once another file is named;
 // ticked again, the preview poll brings the engine's picture back.
 TEST_F(ProgressWindowTest, ThePictureFollowsOnlyWhilePreviewIsOn) {
@@ -525,3 +589,4 @@ TEST_F(ProgressWindowTest, ACancelledRunLeavesNothingAndTheNextRunWorks) {
 }
 
 }  // namespace
+

@@ -206,6 +206,46 @@ TEST_F(CustomizingForm, TheSquareTogglesOnEveryPressTheCaptionOnDoubleClick) {
   EXPECT_TRUE(standard->GetVisible());
 }
 
+// Each toolbar row begins with its check box in the row-high square at the row's left edge.
+TEST_F(CustomizingForm, TheCheckBoxOfAToolbarRowStandsInTheRowsSquare) {
+  TqzBarCustomizingForm* custom = Open();
+  ASSERT_NE(custom, nullptr);
+  TListBox* list = custom->lbBarsList;
+  const TRect row = list->ItemRect(1);
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  const uint32_t edge = GetRValue(shadow) << 16 | GetGValue(shadow) << 8 | GetBValue(shadow);
+  EXPECT_EQ(WindowPixelAt(screen, list, TPoint(row.Left, (row.Top + row.Bottom) / 2)), edge);
+}
+
+// Bars on a form embedded in another: the outer window is the one the user would click and whose
+// caption shows the program active, so it waits disabled under the dialog and hears of its
+// activation.
+TEST_F(CustomizingForm, BarsOnAnEmbeddedFormHoldTheOuterWindow) {
+  TForm outer(nullptr, 0);
+  outer.SetBounds(340, 20, 300, 200);
+  outer.Show();
+  auto* inner = new TForm(&outer, 0);
+  inner->SetBorderStyle(bsNone);
+  inner->SetParent(&outer);
+  inner->SetBounds(0, 0, 200, 100);
+  inner->Show();
+  auto* innerManager = new TqzBarManager(inner);
+  Pump();
+  innerManager->SetIsCustomizing(true);
+  Pump();
+  TqzBarCustomizingForm* custom = ActiveCustomizingForm();
+  ASSERT_NE(custom, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(outer.GetHandle()));
+  SendMessage(custom->GetHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_TRUE(outer.GetActive());
+  SendMessage(custom->GetHandle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(outer.GetActive());
+  innerManager->SetIsCustomizing(false);
+  Pump();
+  EXPECT_EQ(ActiveCustomizingForm(), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(outer.GetHandle()));
+}
+
 TEST_F(CustomizingForm, ToolbarButtonsFollowTheSelectionAndDeleteAsks) {
   TqzBarCustomizingForm* custom = Open();
   ASSERT_NE(custom, nullptr);

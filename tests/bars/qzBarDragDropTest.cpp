@@ -153,8 +153,31 @@ TEST_F(LinkDragging, DroppingOnItsOwnPlaceOnlyRegroups) {
     Drag(from, {{from.X + c.shift, from.Y + 3}});
     EXPECT_EQ(Layout(a), c.layout);
     // A regroup leaves the link selected in its bar.
-    if (c.shift > 3 || c.shift < -3) EXPECT_EQ(a->GetBarControl()->GetSelectedControl(), Link(a, c.link)->GetControl());
+    if (c.shift > 3 || c.shift < -3) {
+      EXPECT_EQ(a->GetBarControl()->GetSelectedControl(), Link(a, c.link)->GetControl());
+    }
   }
+}
+
+// A move already waiting when the drag begins belongs to the mouse before the drag: it goes its
+// usual way, and the drag does not take its point for a target.
+TEST_F(LinkDragging, AMoveWaitingWhenTheDragBeginsIsNotTheDrags) {
+  const POINT from = At(Link(a, 0), 0.5);
+  const POINT early = At(Link(b, 0), 0.2);
+  Press(from, true);
+  // The move that starts the drag, then, behind a key that keeps the two moves apart, a move
+  // onto B0; the release comes once the drag runs.
+  InputMouseMove({from.X, from.Y + 3});
+  InputKey(VK_SHIFT, true);
+  InputKey(VK_SHIFT, false);
+  InputMouseMove(early);
+  InputPause(1);
+  InputMouseButton(early, MouseButton::Left, false);
+  Pump();
+  EXPECT_FALSE(manager->IsDragging());
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(Layout(a), "A0 A1 |A2 A3");
+  EXPECT_EQ(Layout(b), "B0 B1");
 }
 
 TEST_F(LinkDragging, ALinkDroppedOnTheSeparatorOfAGroupTakesTheGroupStart) {
@@ -193,7 +216,8 @@ TEST_F(LinkDragging, ACommandJoinsAnEmptyBarAndDroppedNowhereChangesNothing) {
   TPoint p = window->ClientToScreen(TPoint((client.Left + client.Right) / 2, (client.Top + client.Bottom) / 2));
   auto* command = new TqzBarButton(form);
   command->SetCaption("New");
-  // The drag's own loop takes the scripted moves and the release.
+  // The drag's own loop takes the scripted moves and the release: they come once it runs.
+  InputPause(1);
   InputMouseMove({p.X, p.Y});
   InputMouseButton({p.X, p.Y}, MouseButton::Left, false);
   manager->DragItemOrLink(command, nullptr);
@@ -202,6 +226,7 @@ TEST_F(LinkDragging, ACommandJoinsAnEmptyBarAndDroppedNowhereChangesNothing) {
   EXPECT_EQ(GetCapture(), nullptr);
 
   POINT outside = form->ClientToScreen(TPoint(200, 250));
+  InputPause(1);
   InputMouseMove(outside);
   InputMouseButton(outside, MouseButton::Left, false);
   manager->DragItemOrLink(command, nullptr);

@@ -193,6 +193,45 @@ TEST_F(ExtCombos, AClickOpensTheColourDialogUnlessHandledOrReadOnly) {
   EXPECT_EQ(combo->GetItemIndex(), -1);
 }
 
+// The margins round the custom-colour button are painted by the look each time, whatever the
+// window showed there before.
+TEST_F(ExtCombos, TheCustomColourButtonsMarginsArePaintedAnew) {
+  auto* combo = new TqzBarColorCombo(form);
+  combo->SetWidth(200);
+  combo->SetShowCustomColorButton(true);
+  bar->GetItemLinks()->AddLinkForItem(combo);
+  Show();
+  for (TqzBarManagerStyle style : {bmsStandard, bmsFlat, bmsOffice11, bmsXP}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    manager->SetStyle(style);
+    Pump();
+    auto* control = ControlOf<TqzBarColorComboControl>(combo);
+    ASSERT_NE(control, nullptr);
+    const TRect button = control->GetPartRects()[qzColorButtonPart];
+    ASSERT_FALSE(IsRectEmpty(&button));
+    TRect margins;
+    control->Painter()->GetImagePartMargins(control->GetPaintType(), margins);
+    const TRect area(button.Left - margins.Left, button.Top - margins.Top, button.Right + margins.Right,
+                     button.Bottom + margins.Bottom);
+    HWND window = bar->GetBarControl()->GetHandle();
+    HDC dc = GetDC(window);
+    HBRUSH stale = CreateSolidBrush(RGB(255, 0, 255));
+    RECT r = area;
+    FillRect(dc, &r, stale);
+    DeleteObject(stale);
+    ReleaseDC(window, dc);
+    control->Repaint();
+    Pump();
+    dc = GetDC(window);
+    for (Integer y = area.Top; y < area.Bottom; ++y)
+      for (Integer x = area.Left; x < area.Right; ++x)
+        if (!PtInRect(&button, POINT{x, y})) {
+          EXPECT_NE(GetPixel(dc, x, y), RGB(255, 0, 255)) << "margin pixel " << x << ", " << y;
+        }
+    ReleaseDC(window, dc);
+  }
+}
+
 TEST_F(ExtCombos, TheCustomColourButtonOpensTheDialogAtTheShownEntry) {
   auto* combo = new TqzBarColorCombo(form);
   combo->SetWidth(200);

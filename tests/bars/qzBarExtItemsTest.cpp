@@ -288,6 +288,10 @@ TEST_F(LargeButtons, WithoutCaptionNeverTurned) {
   EXPECT_FALSE(Control(0)->IsInVerticalBar());
   EXPECT_EQ(Control(0)->CalcWidth(), 42);
   EXPECT_EQ(Control(0)->CalcHeight(), 38);
+  // A glyph wider than high keeps its width along the bar.
+  button->GetLargeGlyph()->SetSize(40, 24);
+  EXPECT_EQ(Control(0)->CalcWidth(), 40 + 10);
+  EXPECT_EQ(Control(0)->CalcHeight(), 24 + 6);
 }
 
 TEST_F(LargeButtons, GreyUntilHighlighted) {

@@ -238,24 +238,31 @@ TEST_F(MenuBehaviours, TheKeyboardsDownPastTheLastShownLinkOrCtrlDownExpandsTheM
       {"Shift+Tab on the last shown link goes back up the short menu", VK_SHIFT, 2, 2, 0, VK_TAB},
       {"Ctrl+Down expands at once and keeps the selection", VK_CONTROL, 1, 6, 0},
   };
-  for (const Case& c : cases) {
-    TqzBarSubMenuControl* menu = Open(edit);
-    ASSERT_NE(menu, nullptr) << c.name;
-    for (Integer i = 0; i < c.downsBefore; ++i) controller->HandleKey(VK_DOWN);
-    EXPECT_EQ(Shown(edit), 2) << c.name;
-    if (c.held) InputKey(c.held, true);
-    Pump();
-    controller->HandleKey(c.key);
-    if (c.held) InputKey(c.held, false);
-    Pump();
-    EXPECT_EQ(Shown(edit), c.shownAfter) << c.name;
-    ASSERT_EQ(MenuOf(edit), menu) << c.name;
-    TqzBarItemControl* selected = menu->GetSelectedControl();
-    ASSERT_NE(selected, nullptr) << c.name;
-    EXPECT_EQ(selected->GetLink()->GetVisibleIndex(), c.selectedAfter) << c.name;
-    CloseChain();
-    SetMenusExpanded(false);
-    Clock().Advance(1000);
+  // The keyboard's navigation and the menu window's own key handling agree.
+  for (bool byWindow : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(byWindow ? "the window's own keys" : "the navigation");
+      TqzBarSubMenuControl* menu = Open(edit);
+      ASSERT_NE(menu, nullptr) << c.name;
+      for (Integer i = 0; i < c.downsBefore; ++i) controller->HandleKey(VK_DOWN);
+      EXPECT_EQ(Shown(edit), 2) << c.name;
+      if (c.held) InputKey(c.held, true);
+      Pump();
+      if (byWindow)
+        SendMessage(menu->GetHandle(), WM_KEYDOWN, c.key, 0);
+      else
+        controller->HandleKey(c.key);
+      if (c.held) InputKey(c.held, false);
+      Pump();
+      EXPECT_EQ(Shown(edit), c.shownAfter) << c.name;
+      ASSERT_EQ(MenuOf(edit), menu) << c.name;
+      TqzBarItemControl* selected = menu->GetSelectedControl();
+      ASSERT_NE(selected, nullptr) << c.name;
+      EXPECT_EQ(selected->GetLink()->GetVisibleIndex(), c.selectedAfter) << c.name;
+      CloseChain();
+      SetMenusExpanded(false);
+      Clock().Advance(1000);
+    }
   }
 }
 

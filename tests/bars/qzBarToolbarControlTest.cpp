@@ -753,26 +753,41 @@ TEST_F(ToolbarWindows, DoubleClickDocksBackIntoThePlacedSiteTheBarCameFrom) {
   TqzBar* bar = AddBar("Tools", 2, dsTop);
   bar->SetDockControl(placed);
   Pump();
-  TqzBarControl* window = bar->GetBarControl();
-  ASSERT_EQ(window->GetDockControl(), placed);
+  ASSERT_EQ(bar->GetBarControl()->GetDockControl(), placed);
   EXPECT_EQ(bar->GetDockingStyle(), dsBottom);
   EXPECT_EQ(bar->GetDockedDockControl(), placed);
-  ScriptDoubleClick(GripPoint(window));
+  // Each move makes the window anew: the program hears the bar hide and show again.
+  struct TDockLog : TObject {
+    std::vector<String> events;
+    void Visible(TqzBarManager*, TqzBar* ABar) { events.push_back(ABar->GetVisible() ? "shown" : "hidden"); }
+    void Style(TqzBarManager*, TqzBar*) { events.push_back("docking"); }
+  } log;
+  manager->SetOnBarVisibleChange(MakeEvent<&TDockLog::Visible>(&log));
+  manager->SetOnBarDockingStyleChange(MakeEvent<&TDockLog::Style>(&log));
+  const std::vector<String> kRemade{"hidden", "shown", "docking"};
+  ScriptDoubleClick(GripPoint(bar->GetBarControl()));
   Pump();
-  EXPECT_TRUE(window->IsFloating());
+  EXPECT_TRUE(bar->GetBarControl()->IsFloating());
   EXPECT_EQ(bar->GetDockControl(), nullptr);
+  EXPECT_EQ(log.events, kRemade);
   Later();
-  ScriptDoubleClick(CaptionPoint(window));
+  log.events.clear();
+  ScriptDoubleClick(CaptionPoint(bar->GetBarControl()));
   Pump();
-  EXPECT_EQ(window->GetDockControl(), placed);
+  EXPECT_EQ(bar->GetBarControl()->GetDockControl(), placed);
   EXPECT_EQ(bar->GetDockControl(), placed);
   EXPECT_EQ(bar->GetDockingStyle(), dsBottom);
+  EXPECT_EQ(log.events, kRemade);
   // Docked into a manager's own side, the bar forgets the placed site.
+  log.events.clear();
   bar->DockTo(dsLeft);
   Pump();
-  EXPECT_EQ(window->GetDockControl(), Site(dsLeft));
+  EXPECT_EQ(bar->GetBarControl()->GetDockControl(), Site(dsLeft));
   EXPECT_EQ(bar->GetDockControl(), nullptr);
   EXPECT_EQ(bar->GetDockedDockControl(), nullptr);
+  EXPECT_EQ(log.events, kRemade);
+  manager->SetOnBarVisibleChange({});
+  manager->SetOnBarDockingStyleChange({});
 }
 
 TEST_F(ToolbarWindows, TheCloseButtonHidesTheBarOnlyWhenReleasedOverIt) {

@@ -44,7 +44,8 @@ TEST(EngineErrors, MessagesByCode) {
                {11, "It is not a plain file but a device, a pipe or a socket"},
                {12, "The source has no sound, and this format holds sound only"},
                {13, "Parts of the source are damaged and could not be decoded"},
-               {14, "Unknown media error 14"},
+               {14, "Another file took the output name during the conversion"},
+               {15, "Unknown media error 15"},
                {200, "Unknown media error 200"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
@@ -253,6 +254,45 @@ TEST(MediaConverter, FailuresAreWrapped) {
   EXPECT_TRUE(log.States.empty());
 }
 
+// A box about a job the engine refused says which file it was, whichever call of the set-up failed:
+// the source gone since it was added, or anything after it.
+TEST(MediaConverter, AJobsFailuresNameItsSource) {
+  TFakeEngineScope fake;
+  TMediaConverter converter;
+  const struct {
+    const char* Call;
+    Byte Code;
+    std::function<void()> Describe;
+    const char* Message;
+  } cases[] = {
+      {"MediaConv_AddInputFile", 1, [&] { converter.AddInputFile("/media/gone.avi"); },
+       "Converting occured exception\r\n/media/gone.avi\r\nCannot find input file"},
+      {"MediaConv_SetRange", 6,
+       [&] {
+         converter.AddInputFile("/media/b.avi");
+         converter.SetRange(0, 10);
+       },
+       "Converting occured exception\r\n/media/b.avi\r\nCannot support output parameters in this format"},
+      {"MediaConv_Run", 3,
+       [&] {
+         converter.AddInputDVD("/media/dvd", 0, 0, -1);
+         converter.Run({});
+       },
+       "Converting occured exception\r\n/media/dvd\r\nCannot support file format"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Call);
+    fake->Codes.clear();
+    fake->Codes[c.Call] = c.Code;
+    try {
+      c.Describe();
+      ADD_FAILURE() << "no exception";
+    } catch (const EConvertException& e) {
+      EXPECT_EQ(e.Message(), c.Message);
+    }
+  }
+}
+
 TEST(MediaConverter, PollingKeepsTheJobResultAndZeroesOutValues) {
   TFakeEngineScope fake;
   TMediaConverter converter;
@@ -271,6 +311,7 @@ TEST(MediaConverter, PollingKeepsTheJobResultAndZeroesOutValues) {
   Integer width = 9, height = 9;
   EXPECT_EQ(converter.GetSnapshot(buffer, width, height), 0);
   EXPECT_EQ(buffer, nullptr);
+  EXPECT_EQ(converter.KeepOutput(), "") << "no path";
 
   fake->WriteOuts = true;
   fake->Snapshot.assign(8, 1);
@@ -279,6 +320,8 @@ TEST(MediaConverter, PollingKeepsTheJobResultAndZeroesOutValues) {
   EXPECT_EQ(converter.GetSnapshot(buffer, width, height), 8);
   EXPECT_EQ(buffer, fake->Snapshot.data());
   EXPECT_EQ(width, 2);
+  fake->KeptPath = "/out/a (2).wmv";
+  EXPECT_EQ(converter.KeepOutput(), "/out/a (2).wmv");
 }
 
 TEST(MediaConverter, DestructionCancelsAndNeverThrows) {

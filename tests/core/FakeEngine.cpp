@@ -124,6 +124,11 @@ TEngineApi MakeFake() {
     if (Outs()) *d = Current->Damaged;
     return Record("MediaConv_GetDamage");
   };
+  api.MediaConv.ReplaceOutput = [] { return Record("MediaConv_ReplaceOutput"); };
+  api.MediaConv.KeepOutput = [](const char** p) {
+    if (Outs()) *p = Current->KeptPath.c_str();
+    return Record("MediaConv_KeepOutput");
+  };
 
   api.LibUtil.LogSetFileByName = [](const char* p) { return Record("LogSetFileByName", p); };
   api.LibUtil.LogSetLevel = [](Integer l) { return Record("LogSetLevel", l); };

@@ -30,6 +30,7 @@ struct TFakeEngine {
   Byte Finished = 0;
   Byte JobResult = 0;
   Int64 Damaged = 0;
+  std::string KeptPath;
   std::vector<Byte> Snapshot;
   Integer SnapWidth = 0;
   Integer SnapHeight = 0;

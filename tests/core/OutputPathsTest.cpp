@@ -1,6 +1,6 @@
-// A run's output folder is a full path, made with its parents when missing; a destination name is
-// a plain file name, and an output's name no longer than its folder takes. Nothing is made for a
-// folder that is refused.
+// A run's output folder is a full path, made with its parents when missing, and named when it no
+// longer takes files during the run; a destination name is a plain file name, and an output's name
+// no longer than its folder takes. Nothing is made for a folder that is refused.
 
 #include <gtest/gtest.h>
 
@@ -52,6 +52,25 @@ TEST(OutputPaths, AFolderMustBeWritable) {
   EXPECT_EQ(text, "Cannot write into output folder '" + dir.File("locked/") +
                       "': Permission denied, please select another folder!|Failed to create output folder '" +
                       dir.File("locked/new/") + "': Permission denied.");
+}
+
+// During the run: a folder removed, replaced by a file or locked since the run began is named
+// with what became of it.
+TEST(OutputPaths, AnOutputFolderThatNoLongerTakesFilesIsNamed) {
+  ScratchDir dir;
+  chmod(dir.Path().c_str(), 0755);
+  mkdir(dir.File("ready").c_str(), 0777);
+  chmod(dir.File("ready").c_str(), 0777);  // whatever the umask: the check runs as another user
+  mkdir(dir.File("locked").c_str(), 0555);
+  dir.Write("file", "not a folder");
+  const String text = AsNobody([&] {
+    String faults;
+    for (const char* name : {"ready/", "gone/", "file/", "locked/"}) faults += OutputFolderFault(dir.File(name)) + "|";
+    return faults;
+  });
+  EXPECT_EQ(text, "|the output folder '" + dir.File("gone/") + "' is gone (No such file or directory)|" +
+                      "the output folder '" + dir.File("file/") + "' is gone (Not a directory)|" +
+                      "cannot write into the output folder '" + dir.File("locked/") + "' (Permission denied)|");
 }
 
 TEST(OutputPaths, ADestinationNameIsAPlainFileName) {

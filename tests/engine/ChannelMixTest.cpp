@@ -1,10 +1,106 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "MediaFixture.h"
+#include "engine/SoundResampler.h"
+
+extern "C" {
+#include <libavutil/downmix_info.h>
+}
 
 namespace {
+
+constexpr double kMinus3dB = 0.7071067811865476;
+
+// What the resampler gives for a frame of `layout` whose channel c is `sine(c)`, into `out`: all
+// of it, drained.
+struct TMixCase {
+  const char* Name;
+  uint64_t In;   // the channels, as a mask
+  uint64_t Out;
+  std::vector<std::vector<double>> Weights;  // of each input channel in each output channel
+  bool Exact;    // to the bit, else within float rounding
+  const AVDownmixInfo* Stated = nullptr;
+};
+
+AVChannelLayout Layout(uint64_t mask) {
+  AVChannelLayout layout{};
+  if (av_channel_layout_from_mask(&layout, mask) < 0) throw std::bad_alloc();
+  return layout;
+}
+
+double MixSine(int channel, int sample) {
+  return 0.1 * std::sin(2 * M_PI * (110 + 55 * channel) * sample / 48000.0);
+}
+
+std::vector<std::vector<float>> Resample(const TMixCase& c, int samples) {
+  AvFramePtr frame = NewFrame();
+  frame->format = AV_SAMPLE_FMT_FLTP;
+  frame->sample_rate = 48000;
+  frame->nb_samples = samples;
+  frame->ch_layout = Layout(c.In);
+  if (av_frame_get_buffer(frame.get(), 0) < 0) throw std::bad_alloc();
+  for (int channel = 0; channel < frame->ch_layout.nb_channels; ++channel) {
+    float* plane = reinterpret_cast<float*>(frame->extended_data[channel]);
+    for (int i = 0; i < samples; ++i) plane[i] = float(MixSine(channel, i));
+  }
+  if (c.Stated) *av_downmix_info_update_side_data(frame.get()) = *c.Stated;
+  SoundResampler resampler(Layout(c.Out), 48000);
+  resampler.Follow(frame.get());
+  std::vector<std::vector<float>> out(c.Weights.size(), std::vector<float>(size_t(2 * samples)));
+  int given = 0;
+  for (const uint8_t* const* planes : {const_cast<const uint8_t* const*>(frame->extended_data),
+                                       static_cast<const uint8_t* const*>(nullptr)}) {
+    std::vector<uint8_t*> at;
+    for (auto& plane : out) at.push_back(reinterpret_cast<uint8_t*>(plane.data() + given));
+    const int capacity = resampler.OutSamples(planes ? samples : 0);
+    EXPECT_LE(given + capacity, 2 * samples);
+    given += resampler.Convert(planes, planes ? samples : 0, at.data(), capacity);
+  }
+  for (auto& plane : out) plane.resize(size_t(given));
+  return out;
+}
+
+// Stereo and mono sources are mixed as before (stereo untouched, to the bit); surround at the
+// levels the stream states, or at -3 dB, the LFE left out, side and back channels alike, and
+// not scaled down.
+TEST(ChannelMix, EachSourceIsMixedAtItsLevels) {
+  AVDownmixInfo stated{};
+  stated.center_mix_level = 0.5;
+  stated.surround_mix_level = 0.25;
+  stated.lfe_mix_level = 0.5;
+  const double lfe = 0.5 * kMinus3dB, m = kMinus3dB;
+  const TMixCase cases[] = {
+      {"stereo to stereo", AV_CH_LAYOUT_STEREO, AV_CH_LAYOUT_STEREO, {{1, 0}, {0, 1}}, true},
+      {"mono to stereo", AV_CH_LAYOUT_MONO, AV_CH_LAYOUT_STEREO, {{m}, {m}}, false},
+      {"stereo to mono", AV_CH_LAYOUT_STEREO, AV_CH_LAYOUT_MONO, {{0.5, 0.5}}, false},
+      // FL FR FC LFE SL SR
+      {"5.1", AV_CH_LAYOUT_5POINT1, AV_CH_LAYOUT_STEREO, {{1, 0, m, 0, m, 0}, {0, 1, m, 0, 0, m}}, false},
+      {"5.1 stating its levels", AV_CH_LAYOUT_5POINT1, AV_CH_LAYOUT_STEREO,
+       {{1, 0, 0.5, lfe, 0.25, 0}, {0, 1, 0.5, lfe, 0, 0.25}}, false, &stated},
+      // FL FR FC LFE BL BR SL SR
+      {"7.1", AV_CH_LAYOUT_7POINT1, AV_CH_LAYOUT_STEREO, {{1, 0, m, 0, m, 0, m, 0}, {0, 1, m, 0, 0, m, 0, m}},
+       false},
+  };
+  constexpr int kSamples = 4800;
+  for (const TMixCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<std::vector<float>> out = Resample(c, kSamples);
+    for (size_t o = 0; o < out.size(); ++o) {
+      ASSERT_EQ(out[o].size(), size_t(kSamples));
+      int wrong = 0;
+      for (int i = 0; i < kSamples; ++i) {
+        double expected = 0;
+        for (size_t in = 0; in < c.Weights[o].size(); ++in) expected += c.Weights[o][in] * MixSine(int(in), i);
+        const float got = out[o][size_t(i)];
+        const bool right = c.Exact ? got == float(expected) : std::fabs(got - expected) < 1e-6;
+        if (!right && wrong++ < 3) ADD_FAILURE() << "channel " << o << " sample " << i << ": " << got;
+      }
+    }
+  }
+}
 
 // aevalsrc's channels at -1 dBFS (0.891): for each frequency a channel with that tone for its first
 // second and one tone shared by every channel (440 Hz) for its second. The tones are whole hertz:
@@ -31,9 +127,11 @@ struct TMixProfile {
 };
 
 // Every source lies within full scale, and so must every output. A 5.1 source's channels summed
-// into two came out 6 to 10 dB past it, a stereo source's into one 2 to 3 dB; the tone all channels
-// share comes out at its level, whatever the profile's channels.
-TEST(ChannelMix, AMixToFewerChannelsNeverPassesFullScaleAndKeepsASoundAllChannelsShareAtItsLevel) {
+// into two come 6 to 10 dB past it where all six peak together: the limiter keeps them at its
+// ceiling, 1 dB under full scale, the level of the tone all six share. A stereo source's summed
+// into one came 2 to 3 dB past it: the tone both share comes out at its level, and a mono one's
+// too, whatever the profile's channels.
+TEST(ChannelMix, AMixToFewerChannelsNeverPassesFullScale) {
   const TMixProfile profiles[] = {
       {"WMV", ProfileJob("", "out.wmv", "asf", 74, 0, 0, 0, 1, 2, 44100, 128000), "wmav2"},
       {"WMV mono", ProfileJob("", "out.wmv", "asf", 18, 0, 0, 0, 1, 1, 22050, 64000), "wmav2"},
@@ -75,6 +173,93 @@ TEST(ChannelMix, AMixToFewerChannelsNeverPassesFullScaleAndKeepsASoundAllChannel
       EXPECT_LT(peak, 0.0);
       EXPECT_NEAR(peak, level + (p.Channels == 2 ? source.InStereo : 0), source.Within);
     }
+  }
+}
+
+// A film's sound: speech in the centre, music in front, effects behind (bursts that fade, four
+// a second), a bass in the LFE. Each channel as aevalsrc takes it and as the test computes it.
+double Chord(double t, double root, double third, double fifth) {
+  const double w = 2 * M_PI * t;
+  return 0.25 * (std::sin(w * root) + 0.6 * std::sin(w * third) + 0.4 * std::sin(w * fifth));
+}
+
+struct TFilmChannel {
+  const char* Expression;
+  double (*Wave)(double t);
+};
+const TFilmChannel kFilm[] = {
+    {"0.25*(sin(2*PI*220*t)+0.6*sin(2*PI*277*t)+0.4*sin(2*PI*330*t))",
+     [](double t) { return Chord(t, 220, 277, 330); }},
+    {"0.25*(sin(2*PI*165*t)+0.6*sin(2*PI*247*t)+0.4*sin(2*PI*392*t))",
+     [](double t) { return Chord(t, 165, 247, 392); }},
+    {"0.42*pow(0.5+0.5*sin(2*PI*4*t),2)*(sin(2*PI*150*t)+0.5*sin(2*PI*300*t)+0.3*sin(2*PI*450*t))",
+     [](double t) {
+       return 0.42 * std::pow(0.5 + 0.5 * std::sin(2 * M_PI * 4 * t), 2) *
+              (std::sin(2 * M_PI * 150 * t) + 0.5 * std::sin(2 * M_PI * 300 * t) + 0.3 * std::sin(2 * M_PI * 450 * t));
+     }},
+    {"0.4*sin(2*PI*50*t)", [](double t) { return 0.4 * std::sin(2 * M_PI * 50 * t); }},
+    {"0.5*exp(-8*mod(t,0.5))*sin(2*PI*1000*t)",
+     [](double t) { return 0.5 * std::exp(-8 * std::fmod(t, 0.5)) * std::sin(2 * M_PI * 1000 * t); }},
+    {"0.5*exp(-8*mod(t+0.25,0.5))*sin(2*PI*1500*t)",
+     [](double t) { return 0.5 * std::exp(-8 * std::fmod(t + 0.25, 0.5)) * std::sin(2 * M_PI * 1500 * t); }},
+    // 7.1's side channels
+    {"0.4*exp(-8*mod(t+0.125,0.5))*sin(2*PI*700*t)",
+     [](double t) { return 0.4 * std::exp(-8 * std::fmod(t + 0.125, 0.5)) * std::sin(2 * M_PI * 700 * t); }},
+    {"0.4*exp(-8*mod(t+0.375,0.5))*sin(2*PI*900*t)",
+     [](double t) { return 0.4 * std::exp(-8 * std::fmod(t + 0.375, 0.5)) * std::sin(2 * M_PI * 900 * t); }},
+};
+constexpr double kFilmSeconds = 3;
+
+// The mean level of the film's mix to stereo, dB of full scale: FL FR FC LFE and the surrounds
+// (5.1's two, 7.1's four) at `centre` and `surround`, the LFE left out.
+double FilmMixLevel(int channels, double centre, double surround) {
+  double sum = 0;
+  const int samples = int(kFilmSeconds * 48000);
+  for (int i = 0; i < samples; ++i) {
+    const double t = i / 48000.0;
+    double left = kFilm[0].Wave(t) + centre * kFilm[2].Wave(t) + surround * kFilm[4].Wave(t);
+    double right = kFilm[1].Wave(t) + centre * kFilm[2].Wave(t) + surround * kFilm[5].Wave(t);
+    if (channels == 8) {
+      left += surround * kFilm[6].Wave(t);
+      right += surround * kFilm[7].Wave(t);
+    }
+    sum += left * left + right * right;
+  }
+  return 10 * std::log10(sum / (2.0 * samples));
+}
+
+// A film's surround sound mixed to stereo comes out at the mean level of the mix the stream asks
+// for (the ffmpeg program's -ac 2 takes centre and surrounds at -3 dB, as a stream that states
+// nothing asks; an AC-3 stream states its levels), where the normalised mix came out 7.7 dB under
+// it; where effects and music peak together it passes full scale by a decibel, and nothing of
+// the output does.
+TEST(ChannelMix, AFilmsSurroundComesOutAtTheLevelOfItsMix) {
+  const String folder = NewOutputFolder("film-mix");
+  struct TFilm {
+    const char* Name;
+    const char* File;
+    const char* Layout;
+    const char* Codec;
+    double Centre, Surround;
+  } films[] = {
+      {"AAC 5.1", "film.mp4", "5.1", "-c:a aac -b:a 512k", kMinus3dB, kMinus3dB},
+      {"AC-3 5.1 stating -6 dB", "film.ac3", "5.1(side)", "-c:a ac3 -b:a 448k -center_mixlev 0.5 -surround_mixlev 0.5",
+       0.5, 0.5},
+      {"FLAC 7.1", "film.mka", "7.1", "-c:a flac", kMinus3dB, kMinus3dB},
+  };
+  for (const TFilm& film : films) {
+    SCOPED_TRACE(film.Name);
+    const int channels = String(film.Layout) == "7.1" ? 8 : 6;
+    String sound;
+    for (int c = 0; c < channels; ++c) sound += String(c ? "|" : "") + kFilm[c].Expression;
+    const String source = folder + "/" + film.File;
+    Make(source, "-f lavfi -i \"aevalsrc='" + sound + "':c=" + film.Layout + ":s=48000:d=" +
+                     std::to_string(kFilmSeconds) + "\" " + film.Codec);
+    TJobSpec job = ProfileJob(source, "", "asf", 0, 0, 0, 0, 1, 2, 44100, 128000);
+    job.Output = folder + "/" + film.File + ".wma";
+    ASSERT_EQ(Convert(job), erSuccess);
+    EXPECT_NEAR(MeanVolumeDb(job.Output), FilmMixLevel(channels, film.Centre, film.Surround), 1.0);
+    EXPECT_LT(PeakDb(job.Output), 0.0);
   }
 }
 

@@ -1,15 +1,16 @@
 #include "DiscClips.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "MediaFixture.h"
 
 namespace {
 
 // The disc on the stored pixels: one pixel of the picture as shown is `pixel` stored pixels wide.
-String DiscPicture(Integer width, Integer height, const String& pixel) {
+String DiscPicture(Integer width, Integer height, const String& pixel, const char* seconds = "0.12") {
   return "-f lavfi -i \"color=c=gray:size=" + std::to_string(width) + "x" + std::to_string(height) +
-         ":rate=25:duration=0.12,format=yuv420p,geq=lum='if(lte(pow((X-W/2)*" + pixel +
+         ":rate=25:duration=" + seconds + ",format=yuv420p,geq=lum='if(lte(pow((X-W/2)*" + pixel +
          ",2)+pow(Y-H/2,2),pow(H*0.35,2)),235,100)':cb=128:cr=128\" ";
 }
 
@@ -46,6 +47,28 @@ const std::vector<TDiscClip>& DiscClips() {
     return clips;
   }();
   return clips;
+}
+
+const std::vector<TDiscClip>& ShapeSwitchingParts() {
+  static const std::vector<TDiscClip> parts = [] {
+    const String folder = NewOutputFolder("shape-switching");
+    const String path = folder + "/switching.ts";
+    std::vector<TDiscClip> parts = {{"720 x 576 shown 4:3", path, 720, 576, 16, 15},
+                                    {"720 x 576 shown 16:9", path, 720, 576, 64, 45},
+                                    {"544 x 576 shown 16:9", path, 544, 576, 32, 17}};
+    std::ofstream list(folder + "/parts.txt");
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const TDiscClip& p = parts[i];
+      const String part = folder + "/part" + std::to_string(i) + ".ts";
+      Make(part, DiscPicture(p.Width, p.Height, std::to_string(p.PixelNum) + "/" + std::to_string(p.PixelDen), "0.4") +
+                     "-c:v mpeg2video -q:v 2 -aspect " + (i == 0 ? "4:3" : "16:9") + " -f mpegts");
+      list << "file '" << part << "'\n";
+    }
+    list.close();
+    Make(path, "-f concat -safe 0 -i " + Quote(folder + "/parts.txt") + " -c copy -f mpegts");
+    return parts;
+  }();
+  return parts;
 }
 
 TDiscMeasure MeasureDisc(const std::vector<uint8_t>& luma, int width, int height, double bars, double ground,

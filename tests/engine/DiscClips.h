@@ -22,6 +22,15 @@ struct TDiscClip {
 // picture. Made on first use.
 const std::vector<TDiscClip>& DiscClips();
 
+// A broadcast recording that changes its picture's shape on the way, as DVB and DVD recordings
+// switch between 4:3 and 16:9: MPEG-2 in a transport stream, three parts of 0.4 s (ten pictures
+// at 25 fps) joined by copying, each showing the disc round in its own shape: 720 x 576 shown
+// 4:3, 720 x 576 shown 16:9, and 544 x 576 shown 16:9 (a narrower stored size, as broadcasters
+// send too). Each part is described as a clip of its own, all with the joined file's path. Made
+// on first use.
+const std::vector<TDiscClip>& ShapeSwitchingParts();
+inline constexpr double kShapePartSeconds = 0.4;
+
 // The grey ground's extent and the disc's in a picture of `width` x `height` luma values, each the
 // most any row or column covers, to a fraction of a pixel: a value counts as much of the ground
 // as it lies from `bars` (the black beside the picture) to `ground`, and as much of the disc as it

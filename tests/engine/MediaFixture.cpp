@@ -275,18 +275,22 @@ std::vector<uint8_t> GrayFrame(const String& path, int index, int& width, int& h
   return std::vector<uint8_t>(raw.begin(), raw.end());
 }
 
-std::vector<TGrayPicture> FirstGrayFrames(const std::vector<String>& paths) {
+std::vector<TGrayPicture> GrayFrames(const std::vector<String>& paths, const std::vector<int>& indexes) {
   // Each picture goes into a PGM file beside its source, whose header tells its size.
   String command = "ffmpeg -v error -nostdin";
   for (const String& path : paths) command += " -i " + Quote(path);
-  for (size_t i = 0; i < paths.size(); ++i)
-    command += " -map " + std::to_string(i) + ":v:0 -frames:v 1 -pix_fmt gray -c:v pgm -f image2 -update 1 " +
-               Quote(paths[i] + ".pgm");
+  const auto pgmOf = [&](size_t i) { return paths[i] + "." + std::to_string(i) + ".pgm"; };
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const int index = i < indexes.size() ? indexes[i] : 0;
+    command += " -map " + std::to_string(i) + ":v:0";
+    if (index > 0) command += " -vf " + Quote("select=eq(n\\," + std::to_string(index) + ")");
+    command += " -frames:v 1 -pix_fmt gray -c:v pgm -f image2 -update 1 " + Quote(pgmOf(i));
+  }
   RunCommand(command + " 2>&1");
   std::vector<TGrayPicture> pictures(paths.size());
   for (size_t i = 0; i < paths.size(); ++i) {
-    const String pgm = ReadWholeFile(paths[i] + ".pgm");
-    unlink((paths[i] + ".pgm").c_str());
+    const String pgm = ReadWholeFile(pgmOf(i));
+    unlink(pgmOf(i).c_str());
     int width = 0, height = 0, maximum = 0, header = 0;
     if (sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &maximum, &header) != 3 || width <= 0 || height <= 0 ||
         pgm.size() != size_t(header) + 1 + size_t(width) * size_t(height))

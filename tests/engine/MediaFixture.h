@@ -95,14 +95,15 @@ double MeanVolumeDb(const String& path);
 double PeakDb(const String& path);
 // The luma of the decoded picture `index` of the file.
 std::vector<uint8_t> GrayFrame(const String& path, int index, int& width, int& height);
-// The luma of the first decoded picture of each file, all decoded by one run of the ffmpeg
-// program (a run costs more than the decoding of a short clip); empty for a file it cannot read.
+// The luma of decoded picture `indexes[i]` of each file `paths[i]` (its first where no index is
+// given; a file may come more than once), all decoded by one run of the ffmpeg program (a run
+// costs more than the decoding of a short clip); empty for a picture it cannot read.
 struct TGrayPicture {
   std::vector<uint8_t> Luma;
   int Width = 0;
   int Height = 0;
 };
-std::vector<TGrayPicture> FirstGrayFrames(const std::vector<String>& paths);
+std::vector<TGrayPicture> GrayFrames(const std::vector<String>& paths, const std::vector<int>& indexes = {});
 double MeanOf(const std::vector<uint8_t>& gray, int width, int left, int top, int right, int bottom);
 // The mean luma of each picture of the file's first picture stream as the ffmpeg program decodes
 // them, with its time in seconds from the start of the file (the engine's source time line).

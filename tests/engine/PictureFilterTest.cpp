@@ -39,7 +39,7 @@ TEST(PictureFilter, BarsStayBlackBesidePicturesOfAnyWidth) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const TPictureLayout layout{{0, 0, 100, 100}, 160, 120, c.Picture};
-    PictureFilter filter(layout, 0, 0);
+    PictureFilter filter(PictureLayouts(layout), 0, 0);
     const AvFramePtr source = GreyPicture(100, 100, white);
     for (int pass = 0; pass < 2; ++pass) {  // the second picture comes from the pool
       const AvFramePtr out = filter.Apply(source.get());

@@ -93,7 +93,7 @@ void CheckOutputs(const std::vector<TOutput>& outputs) {
   EXPECT_EQ(video->at("width"), std::to_string(outputs.front().Frame.cx));
   EXPECT_EQ(video->at("height"), std::to_string(outputs.front().Frame.cy));
   EXPECT_EQ(video->at("sample_aspect_ratio"), "1:1");
-  const std::vector<TGrayPicture> pictures = FirstGrayFrames(paths);
+  const std::vector<TGrayPicture> pictures = GrayFrames(paths);
   for (size_t i = 0; i < outputs.size(); ++i) {
     const TOutput& o = outputs[i];
     SCOPED_TRACE(o.Name);
@@ -130,6 +130,61 @@ TEST(PixelAspect, ACropKeepsItsShapeAsShown) {
     for (int mode = 0; mode < 4; ++mode)
       outputs.push_back(Describe(DiscClips().front(), {90, 0, 630, 480}, frame, mode, folder));
   CheckOutputs(outputs);
+}
+
+// A recording that switches between 4:3 and 16:9 on the way (and to a narrower stored size) shows
+// each part in its own shape where the mode keeps the picture's shape (keep original, and full
+// screen at the original size), between bars in the frame the first part sets; a mode that fills
+// a frame or gives the shape does so for every part. A crop keeps its place in the picture: the
+// middle three quarters of each part's width.
+TEST(PixelAspect, EachPictureKeepsItsOwnShapeWhereTheShapeChanges) {
+  const std::vector<TDiscClip>& parts = ShapeSwitchingParts();
+  const TDiscClip& first = parts.front();
+  const String folder = NewOutputFolder("pixel-aspect-switching");
+  struct TCase {
+    TSize Frame;
+    int Mode;  // as Describe takes it
+    TRect Crop;
+  } cases[] = {{{320, 240}, 1, {}}, {{0, 0}, 1, {}},         {{0, 0}, 0, {}},
+               {{640, 360}, 1, {}}, {{320, 240}, 0, {}},     {{320, 240}, 2, {}},
+               {{320, 240}, 1, {90, 0, 630, 576}}};
+  std::vector<TOutput> outputs;
+  for (const TCase& c : cases) {
+    const TOutput o = Describe(first, c.Crop, c.Frame, c.Mode, folder);
+    SCOPED_TRACE(o.Name);
+    ASSERT_EQ(Convert(o.Job), erSuccess);
+    outputs.push_back(o);
+  }
+  // The picture in the middle of each part of each output, all decoded by one run.
+  std::vector<String> paths;
+  std::vector<int> indexes;
+  for (const TOutput& o : outputs)
+    for (size_t i = 0; i < parts.size(); ++i) {
+      paths.push_back(o.Job.Output);
+      indexes.push_back(int((double(i) + 0.5) * kShapePartSeconds * 25));
+    }
+  const std::vector<TGrayPicture> pictures = GrayFrames(paths, indexes);
+  for (size_t n = 0; n < outputs.size(); ++n) {
+    const TOutput& o = outputs[n];
+    const TCase& c = cases[n];
+    SCOPED_TRACE(o.Name);
+    const double frameShape = double(o.Frame.cx) / o.Frame.cy;
+    const bool keepsShape = c.Mode == 1 || (c.Mode == 0 && c.Frame.cx == 0);
+    const double cropShare = c.Crop.Width() > 0 ? double(c.Crop.Width()) / first.Width : 1;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const TDiscClip& part = parts[i];
+      SCOPED_TRACE(part.Name);
+      const double cropShape = cropShare * part.Shape();
+      const double shape = keepsShape ? cropShape : c.Mode == 0 ? frameShape : c.Mode == 2 ? 16.0 / 9 : 4.0 / 3;
+      const TGrayPicture& p = pictures[n * parts.size() + i];
+      ASSERT_EQ(p.Width, o.Frame.cx);
+      ASSERT_EQ(p.Height, o.Frame.cy);
+      const TDiscMeasure m = MeasureDisc(p.Luma, p.Width, p.Height, 16, 100, 235);
+      ExpectNear(m.Width, shape > frameShape ? o.Frame.cx : o.Frame.cy * shape, "picture width");
+      ExpectNear(m.Height, shape > frameShape ? o.Frame.cx / shape : o.Frame.cy, "picture height");
+      ExpectNear(m.DiscWidth / m.DiscHeight, shape / cropShape, "disc shape");
+    }
+  }
 }
 
 }  // namespace

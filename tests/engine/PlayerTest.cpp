@@ -170,15 +170,26 @@ TEST_F(Player, PauseHoldsThePositionAndASeekWhilePausedShowsTheNewPicture) {
 
 TEST_F(Player, ASeekInAnMpegStreamShowsThePictureAtTheTimeAsked) {
   // The transport stream's search on time stamps lands after the time asked, in a group that
-  // needs the one before.
-  const std::vector<TPictureLevel> source = PictureLevels(RampTransportStream());
-  ASSERT_EQ(MediaPlayer_Play(RampTransportStream().c_str(), nullptr), erSuccess);
-  ASSERT_TRUE(PumpUntil([] { return MeanGreen() >= 0; }, 10));
-  ASSERT_EQ(MediaPlayer_Pause(), erSuccess);
-  ASSERT_EQ(MediaPlayer_Seek(125 * kSecond / 100, 0), erSuccess);
-  // The picture current at that time; limited-range luma y is shown as grey (y - 16) * 255 / 219.
-  const double expected = (LevelAt(source, 1.25, 0) - 16) * 255 / 219;
-  EXPECT_TRUE(PumpUntil([&] { return std::abs(MeanGreen() - expected) < 1.5; }, 10)) << MeanGreen() << " " << expected;
+  // needs the one before; in the last group of the file it finds no whole picture before the end.
+  struct TCase {
+    const char* Name;
+    const String& Path;
+    Int64 Time;
+  } cases[] = {{"transport stream", RampTransportStream(), 125 * kSecond / 100},
+               {"transport stream, last group", RampTransportStream(), 35 * kSecond / 10},
+               {"program stream, last group", RampProgramStream(), 387 * kSecond / 100}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<TPictureLevel> source = PictureLevels(c.Path);
+    ASSERT_EQ(MediaPlayer_Play(c.Path.c_str(), nullptr), erSuccess);
+    ASSERT_TRUE(PumpUntil([] { return MeanGreen() >= 0; }, 10));
+    ASSERT_EQ(MediaPlayer_Pause(), erSuccess);
+    ASSERT_EQ(MediaPlayer_Seek(c.Time, 0), erSuccess);
+    // The picture current at that time; limited-range luma y is shown as grey (y - 16) * 255 / 219.
+    const double expected = (LevelAt(source, double(c.Time) / kSecond, 0) - 16) * 255 / 219;
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(MeanGreen() - expected) < 1.5; }, 10))
+        << MeanGreen() << " " << expected;
+  }
 }
 
 TEST_F(Player, SnapshotTellsTheSizeFirstAndCopiesOnlyWhatFits) {
@@ -284,6 +295,29 @@ TEST_F(Player, ShowsPicturesInTheShapeTheyAreShownIn) {
     std::vector<uint8_t> green;
     for (size_t i = 1; i < snap.Pixels.size(); i += 4) green.push_back(snap.Pixels[i]);
     // Luma 100 and 235 are shown as grey 98 and white.
+    const TDiscMeasure m = MeasureDisc(green, snap.Width, snap.Height, 0, 98, 255);
+    EXPECT_NEAR(m.DiscWidth / m.DiscHeight, 1.0, 0.02);
+  }
+}
+
+// A recording that switches between 4:3 and 16:9 shows each picture in its own shape.
+TEST_F(Player, ShowsEachPictureInItsOwnShapeWhereTheShapeChanges) {
+  const std::vector<TDiscClip>& parts = ShapeSwitchingParts();
+  ASSERT_EQ(MediaPlayer_Play(parts.front().Path.c_str(), nullptr), erSuccess);
+  ASSERT_TRUE(PumpUntil([] { return !Snapshot().Pixels.empty(); }, 10));
+  ASSERT_EQ(MediaPlayer_Pause(), erSuccess);
+  // Each part shown after one of another width, so that its own picture is the one measured.
+  for (size_t i : {1, 0, 2}) {
+    const TDiscClip& part = parts[i];
+    SCOPED_TRACE(part.Name);
+    const Integer width = Integer(part.Width * part.PixelNum / double(part.PixelDen) + 0.5);
+    ASSERT_EQ(MediaPlayer_Seek(Int64((double(i) + 0.5) * kShapePartSeconds * kSecond), 0), erSuccess);
+    EXPECT_TRUE(PumpUntil([&] { return Snapshot().Width == width; }, 10));
+    const TSnap snap = Snapshot();
+    EXPECT_EQ(snap.Width, width);
+    EXPECT_EQ(snap.Height, part.Height);
+    std::vector<uint8_t> green;
+    for (size_t n = 1; n < snap.Pixels.size(); n += 4) green.push_back(snap.Pixels[n]);
     const TDiscMeasure m = MeasureDisc(green, snap.Width, snap.Height, 0, 98, 255);
     EXPECT_NEAR(m.DiscWidth / m.DiscHeight, 1.0, 0.02);
   }

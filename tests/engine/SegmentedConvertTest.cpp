@@ -165,7 +165,7 @@ TEST(SegmentPlan, APictureStageEndsWhereItsFramesWereHandedOver) {
     for (Int64 n = 0; n < 150; ++n) decoded.Push(SmallPicture(n));
     decoded.Finish();
     const TPictureLayout layout{{0, 0, 16, 16}, 16, 16, {0, 0, 16, 16}};
-    PictureFilter filter(layout, 0, 0);
+    PictureFilter filter(PictureLayouts(layout), 0, 0);
     VideoFilterStage stage(decoded, filtered, filter, AVRational{25, 1}, AVRational{25, 1}, 0, 0,
                            [](const AVFrame*, Int64) {}, 0, 100);
     EXPECT_EQ(stage.EndAt(c.EndAt, 24), c.Taken);

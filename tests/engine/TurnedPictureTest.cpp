@@ -57,9 +57,10 @@ TEST(TurnedPicture, EachTurnMovesEveryElementWhereItIsShown) {
       {TPictureTurn::FlipX, "flip x", {3, 2, 1, 6, 5, 4}},
       {TPictureTurn::FlipY, "flip y", {4, 5, 6, 1, 2, 3}},
   };
+  PicturePool pictures;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    AvFramePtr turned = TurnedFrame(frame.get(), c.Turn);
+    AvFramePtr turned = TurnedFrame(frame.get(), c.Turn, pictures);
     ASSERT_TRUE(turned);
     const bool swaps = TurnSwapsSides(c.Turn);
     EXPECT_EQ(turned->width, swaps ? 2 : 3);

@@ -120,7 +120,9 @@ TEST(KvImageList, EveryMoveInsideTheListIsAChange) {
     list.MoveImage(c.from, c.to);
     EXPECT_EQ(counter.changes, c.changes);
     EXPECT_EQ(Numbers(list, true), Numbers(list, false));
-    if (c.changes == 0) EXPECT_EQ(Numbers(list, false), before);
+    if (c.changes == 0) {
+      EXPECT_EQ(Numbers(list, false), before);
+    }
   }
 }
 

@@ -295,7 +295,9 @@ TEST_F(RibbonCaptionHelper, BorderIconsAreDrawnInTheirKindAndState) {
     info.IsActive = c.active;
     helper->SetFrameInfo(info);
     helper->SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize, biMaximize, biHelp});
-    if (c.pressed) ASSERT_TRUE(helper->CaptionMouseDown(Screen(helper->GetBorderIconRect(*c.pressed)), mbLeft));
+    if (c.pressed) {
+      ASSERT_TRUE(helper->CaptionMouseDown(Screen(helper->GetBorderIconRect(*c.pressed)), mbLeft));
+    }
     if (c.hot) HitTest(Screen(helper->GetBorderIconRect(*c.hot)));
     ribbon->drawnIcons.clear();
     helper->DrawCaptionArea(surface.bitmap.GetCanvas());

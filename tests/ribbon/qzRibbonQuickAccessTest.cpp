@@ -81,6 +81,29 @@ TEST_F(QuickAccessRibbon, BelowTheRibbonTheToolbarFollowsTheGroupsAndTheRibbonGr
   SavePicture("ribbon-quick-access-below");
 }
 
+// The gap before the mark is the scheme's for where the toolbar stands now, not for where its
+// window was made: moved below, the window is not 7 pixels too wide, nor moved back too narrow.
+TEST_F(QuickAccessRibbon, AMovedToolbarSizesItsWindowWithTheMarkIndentOfItsNewPlace) {
+  auto* painter = dynamic_cast<TqzRibbonQuickAccessPainter*>(Window()->Painter());
+  ASSERT_NE(painter, nullptr);
+  const struct {
+    TqzQuickAccessToolbarPosition position;
+    Integer indent;
+  } kMoves[] = {{qtpBelowRibbon, 5}, {qtpAboveRibbon, 12}, {qtpBelowRibbon, 5}};
+  for (const auto& move : kMoves) {
+    SCOPED_TRACE(move.indent);
+    ribbon->GetQuickAccessToolbar()->SetPosition(move.position);
+    Pump();
+    ASSERT_EQ(painter->MarkIndent(), move.indent);
+    ASSERT_EQ(ShownLinks(), 3);
+    const TRect last = quick->GetItemLinks()->GetVisibleLink(2)->GetItemRect();
+    EXPECT_EQ(Window()->GetClientWidth(), last.Right + move.indent + painter->MarkWidth());
+    TRect mark;
+    Window()->MarkRect(mark);
+    EXPECT_EQ(mark.Left, last.Right + move.indent);
+  }
+}
+
 TEST_F(QuickAccessRibbon, NarrowingHidesTheLinksThatDoNotFitAndTheMarkTellsSo) {
   AddButtons(quick, 17);
   Pump();

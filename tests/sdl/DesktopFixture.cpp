@@ -268,20 +268,13 @@ void DesktopTest::DragTheCaptionThenClick() {
   Shot("dragged");
 }
 
-namespace {
-
-// Holds the program's loop while it is set, as a program busy elsewhere does.
-struct BusyLoop : TObject {
-  std::atomic<bool> hold{false}, held{false};
-  void Tick(TObject*) {
-    if (!hold) return;
-    held = true;
-    while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    held = false;
-  }
-};
-
-}  // namespace
+void BusyLoop::Tick(TObject*) {
+  if (!hold) return;
+  held = true;
+  while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  held = false;
+  if (then) then();
+}
 
 void DesktopTest::FlickTheCaptionThenClick() {
   ClickCount count;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -129,6 +130,15 @@ POINT CaptionButton(TForm* form, LRESULT code);
 // that lets clicks through (HTTRANSPARENT); with these extended styles besides, and owned by
 // `owner` when one is given (a hint's kind). Not shown yet.
 HWND CreateTipWindow(const RECT& bounds, DWORD exStyle = 0, HWND owner = nullptr);
+
+// Holds the program's loop, from a timer of the program's ticking Tick, while `hold` is set, as a
+// program busy elsewhere does: a script's input meanwhile waits for it at the X server. `then`,
+// when given, runs on the program's thread as the hold ends, before the loop takes that input.
+struct BusyLoop : TObject {
+  std::atomic<bool> hold{false}, held{false};
+  std::function<void()> then;
+  void Tick(TObject*);
+};
 
 // A control of class T placed on `parent` (its client coordinates).
 template <class T>

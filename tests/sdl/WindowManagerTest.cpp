@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
+#include <thread>
 
 #include "DesktopFixture.h"
 #include "gdi/IconPixels.h"
@@ -141,6 +143,102 @@ TEST_F(WindowManagerTest, AWindowMovedUnderAStillPointerTellsThePartNowUnderIt) 
         EXPECT_TRUE(x.WaitFor([&] { return watch.moved.load(); })) << "the right panel did not hear of the pointer";
       },
       [&] { return watch.moved.load(); }));
+}
+
+namespace {
+
+// Where a click went: a drop-down's kind of window (a popup tool window, topmost), made here,
+// counts the moves and left presses it takes and keeps where the last press landed in it; the
+// form beneath counts its own presses (FormMouseDown).
+struct ClickWatch : TObject {
+  std::atomic<int> moves{0}, presses{0}, formPresses{0};
+  POINT last{};
+  void FormMouseDown(TObject*, TMouseButton, TShiftState, Integer, Integer) { ++formPresses; }
+  // Made hidden; it reports to this watch.
+  HWND CreatePopup(const RECT& bounds, HWND owner) {
+    WNDCLASS c{};
+    if (!GetClassInfo(nullptr, "TestWatchedPopup", &c)) {
+      c.lpfnWndProc = Proc;
+      c.lpszClassName = "TestWatchedPopup";
+      RegisterClass(&c);
+    }
+    watching = this;
+    return CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "TestWatchedPopup", "", WS_POPUP, bounds.Left,
+                          bounds.Top, bounds.Width(), bounds.Height(), owner, nullptr, nullptr, nullptr);
+  }
+
+ private:
+  static inline ClickWatch* watching = nullptr;
+  static LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MOUSEMOVE) ++watching->moves;
+    if (message == WM_LBUTTONDOWN) {
+      watching->last = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+      ++watching->presses;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+  }
+};
+
+}  // namespace
+
+// A drop-down opened from a form holds the mouse (the X server then gives the pointer to the form,
+// the window with the keys) and lets it go as the pointer comes onto it, below the form. A click
+// there that the X server gave the form while it still had the pointer lands on the drop-down
+// where it was made, not at the point it has in the form's coordinates, which lies far from it
+// (a click in a Settings dialog's lowest list reached the main window beneath).
+TEST_F(WindowManagerTest, AClickOnADropDownBelowItsFormLandsWhereItWasMadeAsTheMouseIsLetGo) {
+  TForm* form = ShowForm("Holds the keys", Bounds(100, 100, 300, 200), bsSingle);
+  ASSERT_NE(ShowAndWait(form), 0u);
+  const std::vector<XWindow> before = X().TopWindows();
+  const RECT list = Bounds(150, 250, 160, 120);  // its lower part below the form
+  ClickWatch watch;
+  HWND popup = watch.CreatePopup(list, form->GetHandle());
+  form->SetOnMouseDown(MakeEvent<&ClickWatch::FormMouseDown>(&watch));
+  ShowWindow(popup, SW_SHOWNOACTIVATE);
+  // The drop-down opens under a click in the form, the pointer still there, and takes the mouse.
+  const POINT inForm{200, 150};
+  ASSERT_TRUE(Drive(
+      [&](XDriver& x) {
+        ASSERT_NE(WaitForNewTopWindow(x, before), 0u) << "the drop-down did not come up";
+        x.MoveTo(inForm);
+      },
+      [&] {
+        POINT at{};
+        GetCursorPos(&at);
+        return at == inForm;
+      }));
+  SetCapture(popup);
+  watch.moves = 0;
+  // The pointer comes onto the list; the button goes down and up while the program is busy, and
+  // the drop-down lets the mouse go before the program reads them.
+  BusyLoop busy;
+  bool held = false;
+  busy.then = [&] {
+    held = GetCapture() == popup;
+    ReleaseCapture();
+  };
+  auto* timer = new TTimer(form);
+  timer->SetInterval(10);
+  timer->SetOnTimer(MakeEvent<&BusyLoop::Tick>(&busy));
+  const POINT line{list.Left + 80, list.Top + 90};
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        x.MoveTo(line);
+        ASSERT_TRUE(x.WaitFor([&] { return watch.moves > 0; })) << "the drop-down did not hear of the pointer";
+        busy.hold = true;
+        ASSERT_TRUE(x.WaitFor([&] { return busy.held.load(); }));
+        x.Button(1, true);
+        x.Button(1, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        busy.hold = false;
+      },
+      [&] { return watch.presses + watch.formPresses > 0; }));
+  EXPECT_TRUE(held) << "the drop-down did not hold the mouse until the click";
+  EXPECT_EQ(watch.presses, 1);
+  EXPECT_EQ(watch.formPresses, 0) << "the form beneath took the click";
+  EXPECT_EQ(watch.last.X, 80);
+  EXPECT_EQ(watch.last.Y, 90);
+  DestroyWindow(popup);
 }
 
 // A window of fixed size that the window manager is asked to stretch over the screen (its key for

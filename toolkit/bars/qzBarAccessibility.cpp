@@ -469,22 +469,21 @@ bool TqzBarSubMenuControlAccessibilityHelper::ProcessNavKey(Word& AKey) {
   if (TCustomqzBarControlAccessibilityHelper::ProcessNavKey(AKey)) return true;
   TqzBarSubMenuControl* menu = SubMenuControl();
   menu->FinishAnimation();
-  // Ctrl+Down expands only with Ctrl alone held, no other key or mouse button; Tab asks the keys.
-  const TShiftState state = CurrentShiftState();
-  const TShiftState shift = state * TShiftState{ssShift, ssCtrl, ssAlt};
-  if (menu->ShowsMark()) {
-    if (AKey == VK_DOWN && state == TShiftState{ssCtrl}) {
+  // The menu's own rule of the keys that expand it: at once, or walking on into the links just shown.
+  switch (menu->ExpandingKey(AKey)) {
+    case 1:
       menu->ChangeMarkState(2);
       return true;
-    }
-    // Down, or Tab without a shift key, past the last shown link walks on into the links just shown.
-    if ((AKey == VK_DOWN || (AKey == VK_TAB && shift == TShiftState())) && menu->SelectsLastShownLink()) {
+    case 2: {
       menu->ChangeMarkState(2);
       Word down = VK_DOWN;
       ProcessNavKey(down);
       return true;
     }
+    default:
+      break;
   }
+  const TShiftState shift = CurrentShiftState() * TShiftState{ssShift, ssCtrl, ssAlt};
   bool byTab = AKey == VK_TAB;
   if (byTab) AKey = shift != TShiftState() ? VK_UP : VK_DOWN;
   TkvObjectLink* self = LinkToObject(menu);

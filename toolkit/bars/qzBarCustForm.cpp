@@ -63,6 +63,16 @@ void RefreshOtherManagersBars(TqzBarManager* AManager) {
   }
 }
 
+// The form a manager's bars belong to as the user sees it: in design state the form they lie on,
+// at run time the MDI child or the outermost form holding them (a form embedded in another is not
+// the window the user clicks, nor the one whose caption shows it active). The lookup follows the
+// owner's window, which asking must not make.
+TCustomForm* FormOfManager(TqzBarManager* AManager) {
+  if (AManager->IsDesigning()) return AManager->GetParentForm();
+  TWinControl* owner = AManager->GetOwnerControl();
+  return owner && owner->HandleAllocated() ? AManager->GetMDIChildOrTopForm() : nullptr;
+}
+
 // Scrolls the list as little as needed to show the row.
 void ShowRow(TListBox* AList, Integer ARow) {
   if (ARow < 0) return;
@@ -223,7 +233,7 @@ void TqzBarCustomizingForm::WMNCHitTest(TMessage& Message) {
 void TqzBarCustomizingForm::WMActivate(TMessage& Message) {
   InheritedMessage(Message);
   if (gFormDestroying || GetComponentState().Contains(csDestroying) || !FBarManager) return;
-  TCustomForm* form = FBarManager->GetParentForm();
+  TCustomForm* form = FormOfManager(FBarManager);
   if (!form || form == this || !form->HandleAllocated()) return;
   HWND formWnd = form->GetHandle();
   if (LOWORD(Message.WParam) == WA_INACTIVE && reinterpret_cast<HWND>(Message.LParam) == formWnd) return;
@@ -235,7 +245,7 @@ void TqzBarCustomizingForm::FormShow(TObject*) {
   TqzBarManagerList* managers = BarManagerList();
   for (Integer i = 0; managers && i < managers->GetCount(); ++i) {
     TqzBarManager* manager = managers->GetManager(i);
-    TCustomForm* form = manager->GetParentForm();
+    TCustomForm* form = FormOfManager(manager);
     if (!form || form == this || !form->HandleAllocated()) continue;
     if (manager != FBarManager) manager->DisableFloatingBars();
     HWND wnd = form->GetHandle();
@@ -407,7 +417,7 @@ void TqzBarCustomizingForm::lbBarsListDrawItem(TWinControl*, Integer Index, TRec
   canvas->GetBrush()->SetColor(selected ? clHighlight : clWindow);
   canvas->FillRect(Rect);
   Integer square = Rect.Height();
-  RECT check{Rect.Left + 1, Rect.Top + 1, Rect.Left + square - 1, Rect.Bottom - 1};
+  RECT check{Rect.Left, Rect.Top, Rect.Left + square, Rect.Bottom};
   UINT state = DFCS_BUTTONCHECK | (bar->GetVisible() ? DFCS_CHECKED : 0) | (bar->CanBeClosed() ? 0 : DFCS_INACTIVE);
   DrawFrameControl(canvas->GetHandle(), &check, DFC_BUTTON, state);
   canvas->RequiredState(TCanvasState{csHandleValid, csFontValid});

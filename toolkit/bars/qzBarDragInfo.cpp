@@ -8,6 +8,7 @@
 #include "toolkit/bars/qzBarDesignController.h"
 #include "toolkit/bars/qzBarItemControl.h"
 #include "toolkit/bars/qzBarItemControlSubItems.h"
+#include "toolkit/bars/qzBarRoutines.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "user/Input.h"
 #include "user/Messages.h"
@@ -84,6 +85,9 @@ void TqzBarDragInfo::BeginDrag(TqzBarItem* AItem, TqzBarItemLink* ALink) {
   FDefaultCursor = Screen()->GetCursor();
   FCaptureWindow = FBarManager->GetDialogOwnerWindow();
   SetCapture(FCaptureWindow);
+  // What the mouse did before the drag took it goes its usual way, to the capture window now: the
+  // loop follows only what comes after (a release already waiting does not drop at once).
+  DispatchPendingMouseMessages();
 }
 
 void TqzBarDragInfo::RunDragLoop() {

@@ -256,7 +256,10 @@ void TqzBarColorComboControl::PaintEditArea() {
   TRect margins;
   Painter()->GetImagePartMargins(GetPaintType(), margins);
   const TRect& button = parts[qzColorButtonPart];
-  // The look frames the margins round the button, and the button then stands inside that frame.
+  // The margins round the button belong to no other part and nothing else paints them: the look's
+  // image-edit frame fills them before the button goes in. Clipped to the button shrunk by its
+  // margins, that frame would paint nothing, and the margins would keep whatever the window
+  // showed there before (another look's frame, or black on a new window).
   TRect area(button.Left - margins.Left, button.Top - margins.Top, button.Right + margins.Right,
              button.Bottom + margins.Bottom);
   TkvCanvas* canvas = GetCanvas();

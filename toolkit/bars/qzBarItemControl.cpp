@@ -173,9 +173,7 @@ Integer TqzBarItemControl::GetWidth() {
 
 Integer TqzBarItemControl::NormalWidth() { return GlyphPartWidth() + TextPartWidth() + ExtraWidth(); }
 
-TSize TqzBarItemControl::RotatedSize(const TSize& S) const {
-  return IsInVerticalBarConst() ? TSize(S.cy, S.cx) : S;
-}
+TSize TqzBarItemControl::RotatedSize(const TSize& S) { return IsInVerticalBar() ? TSize(S.cy, S.cx) : S; }
 
 Integer TqzBarItemControl::NormalHeight() {
   Integer t = (FDrawParams->ContentParts & qzContentText) ? std::max(0, GetSizeBase()) : 0;

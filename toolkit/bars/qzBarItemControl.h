@@ -453,10 +453,13 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   void SetClickState(bool Value);
   void SetPartRects(const std::vector<TRect>& AParts) { FPartRects = AParts; }
   // GlyphExtent with width and height exchanged in a bar with rotated text.
-  TSize RotatedExtent() const { return RotatedSize(FDrawParams->GlyphExtent); }
+  TSize RotatedExtent() { return RotatedSize(FDrawParams->GlyphExtent); }
   // Whether large images apply to a glyph size kind.
   bool LargeImagesApply(Byte ASize);
-  TSize RotatedSize(const TSize& S) const;
+  // Exchanged where the control lays itself out turned (IsInVerticalBar, which a kind may answer
+  // otherwise than its bar: a large button without caption stands upright in a turned bar).
+  TSize RotatedSize(const TSize& S);
+  // Whether the bar window turns its items, whatever the kind answers.
   bool IsInVerticalBarConst() const;
 
  private:

@@ -6,6 +6,7 @@
 
 #include "toolkit/bars/qzBarStrs.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
+#include "toolkit/editors/kvContainer.h"
 #include "toolkit/foundation/kvClasses.h"
 #include "user/Input.h"
 #include "user/Messages.h"
@@ -169,13 +170,14 @@ void TqzBarSubMenuControl::SetActive(bool AActive) {
   if (AActive) StartExpandTimer(kMarkExpandTimer);
 }
 
+// The window's own keys and the keyboard navigation ask this one rule. Shift+Tab walks up, so Tab
+// expands only without a shift key; Down with Ctrl alone expands at once, with any other shift
+// keys it walks down as Down does.
 Integer TqzBarSubMenuControl::ExpandingKey(Word AKey) {
   if ((AKey != VK_DOWN && AKey != VK_TAB) || !ShowsMark()) return 0;
-  bool ctrl = GetKeyState(VK_CONTROL) < 0;
-  bool shift = GetKeyState(VK_SHIFT) < 0;
-  bool alt = GetKeyState(VK_MENU) < 0;
-  if (AKey == VK_DOWN && ctrl && !shift && !alt) return 1;
-  if (ctrl || shift || alt) return 0;
+  const TShiftState state = CurrentShiftState();
+  if (AKey == VK_DOWN && state == TShiftState{ssCtrl}) return 1;
+  if (AKey == VK_TAB && state * TShiftState{ssShift, ssCtrl, ssAlt} != TShiftState()) return 0;
   return SelectsLastShownLink() ? 2 : 0;
 }
 

@@ -570,9 +570,7 @@ TqzBarDockingStyle TqzBar::GetDockingStyle() const {
   return FDockingStyle;
 }
 
-void TqzBar::SetDockingStyle(TqzBarDockingStyle Value) { ChangeDockingStyle(Value, false); }
-
-void TqzBar::ChangeDockingStyle(TqzBarDockingStyle Value, bool AKeepWindow) {
+void TqzBar::SetDockingStyle(TqzBarDockingStyle Value) {
   if (IsManagerLoading()) {
     FLoadedDockingStyle = Value;
     return;
@@ -582,18 +580,15 @@ void TqzBar::ChangeDockingStyle(TqzBarDockingStyle Value, bool AKeepWindow) {
   const bool nested = FChangingDockingStyle;
   TqzBarControl* window = GetBarControl();
   // A window of another side is made anew for the new one: the bar hides and shows again.
-  const bool hide = !AKeepWindow && !nested && window && window->GetDockingStyle() != Value;
+  const bool hide = !nested && window && window->GetDockingStyle() != Value;
   if (hide) SetVisible(false);
   FDockingStyle = Value;
   if (Value != dsNone) FHasBeenDocked = true;
   if (nested) return;
   if (FDockControl) {
-    // A side chosen by itself is the manager's own site there: the placed site is left, which
-    // places a kept window.
+    // A side chosen by itself is the manager's own site there: the placed site is left.
     TqzBarFlagScope changing(FChangingDockingStyle);
     SetDockControl(nullptr);
-  } else if (AKeepWindow && GetBarControl()) {
-    PlaceBarControl();
   }
   if (hide) SetVisible(true);
   FireDockingStyleChange();
@@ -610,18 +605,10 @@ void TqzBar::DockTo(TqzBarDockingStyle AStyle, TqzDockControl* ASite) {
   if (IsForeignDockControl(ASite)) return;
   if (ASite && ASite->HasDockingStyle()) ASite = nullptr;
   if (AStyle != dsNone || ASite) FDockedDockControl = ASite;
-  // The window stays the same (it may be busy in its own handlers): only its place changes.
-  if (ASite == FDockControl) {
-    ChangeDockingStyle(AStyle, true);
-    return;
-  }
-  FDockControl = ASite;
-  {
-    TqzBarFlagScope changing(FChangingDockingStyle);
-    SetDockingStyle(ASite ? ASite->GetDockingStyle() : AStyle);
-  }
-  PlaceBarControl();
-  FireDockingStyleChange();
+  if (AStyle == GetDockingStyle() || (ASite && ASite != FDockControl))
+    SetDockControl(ASite);
+  else
+    SetDockingStyle(AStyle);
 }
 
 bool TqzBar::CanDock() const {

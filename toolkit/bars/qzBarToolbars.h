@@ -199,7 +199,8 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   // not end at the bottom of its parent's client area.
   bool ShowsSizeGrip() const;
   // Docks the bar at a side (dsNone floats it), into ASite when it is a placed site (a manager's
-  // own site counts as none); a shown bar's window moves there.
+  // own site counts as none), through the DockControl or DockingStyle setter: a shown bar is
+  // hidden and shown again there, its window made anew.
   void DockTo(TqzBarDockingStyle AStyle, TqzDockControl* ASite = nullptr);
   void MarkForRecalc() { FMarkedForRecalc = true; }
   bool IsMarkedForRecalc() const noexcept { return FMarkedForRecalc; }
@@ -376,9 +377,6 @@ class TqzBar : public TkvComponentCollectionItem, public virtual IqzBarSelectabl
   void GlyphChanged(TObject* Sender);
   void UpdateEditFont();
   void FireDockingStyleChange();
-  // The setter's work; AKeepWindow moves a shown bar's window to the new side instead of making
-  // it anew (DockTo, which may run inside the window's own handlers).
-  void ChangeDockingStyle(TqzBarDockingStyle Value, bool AKeepWindow);
   // A new docked or floating place moves the window at once, or, while the bar is updating, once
   // at the end.
   void RepositionBarControl();

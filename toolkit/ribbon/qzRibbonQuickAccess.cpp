@@ -260,6 +260,8 @@ bool TqzRibbonQuickAccessBarControl::ShowsMark() {
   return ribbon && !ribbon->GetPopupMenuItems().Empty();
 }
 
+Integer TqzRibbonQuickAccessBarControl::MarkSize() { return ShowsMark() ? Painter()->MarkSize(this) : 0; }
+
 bool TqzRibbonQuickAccessBarControl::PaintsOnGlass() {
   TqzCustomRibbon* ribbon = Ribbon();
   return ribbon && ribbon->GetViewInfo()->GetUseCompositionFrame();

@@ -113,6 +113,9 @@ class TqzRibbonQuickAccessBarControl : public TqzRibbonCustomBarControl {
   bool ReselectsMarkAfterDropDown(bool AByEsc) override { return AByEsc; }
   // While the ribbon has commands for its menus.
   bool ShowsMark() override;
+  // The mark's indent follows Position and whether the application button shows, which change
+  // while the window lives: the painter measures the mark each time, not once as the window is made.
+  Integer MarkSize() override;
   // Drawn on glass (in the caption of a composition frame): its in-place editors paint opaque.
   bool RefreshesEdits() override;
   Integer ControlViewLevel(TqzBarItemControl* AControl) override;

@@ -1,0 +1,86 @@
+#include "engine/LastPacket.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/EngineLog.h"
+#include "engine/MediaSource.h"
+
+namespace {
+
+// The end of the file read first; each further try reads four times as much, until a packet in
+// it tells its time (a Matroska cluster starts where a demuxer can find its place again, and a
+// cluster may hold seconds) or it is the whole file.
+constexpr Int64 kFirstStretch = 64 * 1024;
+// A time further than this from 0, 100 ns (over three thousand years), is a damaged packet's
+// (av_rescale_q answers INT64_MIN where the time does not fit at all).
+constexpr Int64 kFarTime = Int64(1) << 60;
+// A stream whose first packets tell no time tells none later (raw H.264 does not): a file whose
+// reading meets this many such packets before a timed one is not read on to its end.
+constexpr int kUntimedPackets = 64;
+
+// How long a packet that does not state it lasts (a Matroska block often does not): a frame of
+// its stream as the opened file found it, so that the length covers the last frame shown.
+Int64 UsualPacketLength(AVFormatContext* known, const AVStream* stream) {
+  if (unsigned(stream->index) >= known->nb_streams) return 0;
+  AVStream* model = known->streams[stream->index];
+  const AVCodecParameters* codec = model->codecpar;
+  if (codec->codec_id != stream->codecpar->codec_id) return 0;
+  if (codec->codec_type == AVMEDIA_TYPE_VIDEO) {
+    const AVRational rate = av_guess_frame_rate(known, model, nullptr);
+    return rate.num > 0 && rate.den > 0 ? av_rescale_q(1, av_inv_q(rate), stream->time_base) : 0;
+  }
+  if (codec->frame_size <= 0 || codec->sample_rate <= 0) return 0;
+  return av_rescale_q(codec->frame_size, AVRational{1, codec->sample_rate}, stream->time_base);
+}
+
+struct TTail {
+  std::optional<Int64> End;  // where its last timed packet ends
+  bool Whole = false;        // read from the start of the file
+};
+
+// Reads the packets of the last `stretch` bytes of the file, all of it when `stretch` is 0 or
+// covers it. Each reading opens the file anew: a demuxer set down amid its data keeps no
+// trustworthy state for another reading.
+TTail ReadTail(const String& path, AVFormatContext* known, Int64 stretch) {
+  int error = 0;
+  AvInputPtr input = OpenDemuxer(path, error);
+  if (!input) return TTail{{}, true};
+  AVFormatContext* format = input.get();
+  const Int64 size = avio_size(format->pb);
+  const bool whole = stretch <= 0 || size <= stretch;
+  if (!whole && av_seek_frame(format, -1, size - stretch, AVSEEK_FLAG_BYTE) < 0) return ReadTail(path, known, 0);
+  AvPacketPtr packet = NewPacket();
+  TTail tail{{}, whole};
+  int untimed = 0;
+  for (; av_read_frame(format, packet.get()) >= 0; av_packet_unref(packet.get())) {
+    const AVStream* stream = format->streams[packet->stream_index];
+    if (StreamKind(stream) == 0) continue;
+    const Int64 time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    if (time == AV_NOPTS_VALUE) {
+      if (!tail.End && ++untimed == kUntimedPackets) break;
+      continue;
+    }
+    const Int64 start = av_rescale_q(time, stream->time_base, kTime100ns);
+    const Int64 length = av_rescale_q(packet->duration > 0 ? packet->duration : UsualPacketLength(known, stream),
+                                      stream->time_base, kTime100ns);
+    if (start >= -kFarTime && start <= kFarTime && length >= 0 && length <= kFarTime)
+      tail.End = std::max(tail.End.value_or(start + length), start + length);
+  }
+  return tail;
+}
+
+}  // namespace
+
+std::optional<Int64> LastPacketEnd(const String& path, AVFormatContext* known) {
+  const FFmpegMessagesAsDetails quiet;
+  // Matroska (WebM too) is read from its end: each cluster states its own time, and its demuxer
+  // set down amid the data finds the next cluster. Elsewhere times may count from wherever reading
+  // starts (a raw stream's do), so the file is read from its start, quickly all the same: nothing
+  // is decoded.
+  const bool fromTheEnd = strcmp(known->iformat->name, "matroska,webm") == 0;
+  for (Int64 stretch = fromTheEnd ? kFirstStretch : 0;; stretch *= 4) {
+    const TTail tail = ReadTail(path, known, stretch);
+    if (tail.End || tail.Whole) return tail.End;
+  }
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The length of a file that does not state it, found as players find it: where its last packet
+// ends.
+
+#include <optional>
+
+#include "engine/AvHandles.h"
+#include "rtl/Types.h"
+
+// Where the last picture or sound packet of the file at `path` ends, 100 ns on the file's time
+// line; none when no packet tells its time. `known` is the file opened with its stream
+// information: it gives the length of a packet that does not state its own.
+std::optional<Int64> LastPacketEnd(const String& path, AVFormatContext* known);

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "MediaFixture.h"
+#include "engine/LibUtil.h"
+#include "engine/MediaInfo.h"
+
+// Matroska and WebM written through a pipe (as a web browser's recorder writes WebM) state no
+// length: it is found where their last packet ends, and they convert whole.
+
+namespace {
+
+const char* kPicture = "-f lavfi -i testsrc2=size=160x120:rate=25:duration=2 ";
+const char* kLargePicture = "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 ";
+const char* kSound = "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=2 ";
+
+// What the ffmpeg program writes into a pipe, which it cannot go back in to write the length.
+String MakePiped(const String& name, const String& arguments, const char* muxer) {
+  const String path = NewOutputFolder("piped-" + name) + "/" + name;
+  int status = 0;
+  RunCommand("ffmpeg -v error -nostdin " + arguments + " -f " + muxer + " pipe:1 > " + Quote(path), &status);
+  EXPECT_EQ(status, 0) << "cannot make " << path;
+  return path;
+}
+
+Int64 ProbedLength(const String& path) {
+  Int64 length = -1;
+  EXPECT_EQ(MediaInfo_OpenFile(path.c_str()), erSuccess);
+  EXPECT_EQ(MediaInfo_GetDur(&length), erSuccess);
+  return length;
+}
+
+// The job the program describes for a file added as it is: the range is the length the probe
+// found.
+TJobSpec WholeFileJob(const String& input, Int64 length) {
+  TJobSpec job = ProfileJob(input, "out.wmv", "asf", 19, 160, 120, 400000, 1, 2, 44100, 64000);
+  job.Output = NewOutputFolder("unstated-out") + "/out.wmv";
+  job.Length = length;
+  return job;
+}
+
+// The pictures of the output, 25 a second.
+int OutputPictures(const String& path) {
+  const TProbe probe = FFprobe(path);
+  const auto* video = probe.StreamOf("video");
+  return video ? atoi(video->at("nb_read_frames").c_str()) : 0;
+}
+
+TEST(UnstatedLength, APipedFileIsMeasuredToItsLastPacketAndConvertedWhole) {
+  const struct TCase {
+    const char* Name;
+    String Arguments;
+    const char* Muxer;
+    bool Pictures, Sound;
+  } cases[] = {
+      // Clusters of a second at most: the last one starts in the end of the file read first.
+      {"clip.mkv", String(kPicture) + kSound + "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac",
+       "matroska", true, true},
+      // One cluster of 270 kB for the whole clip, found only when the file is read from its start.
+      {"clip.webm",
+       String(kLargePicture) + kSound +
+           "-c:v libvpx -deadline realtime -b:v 1M -g 100 -c:a libopus "
+           "-cluster_size_limit 10M -cluster_time_limit 10000",
+       "webm", true, true},
+      // A screen recorded without sound, as a browser records it: its picture packets do not state
+      // how long they last, the last one lasts a frame all the same.
+      {"screen.webm", String(kPicture) + "-filter_complex [0:v]interleave=nb_inputs=1 -c:v libvpx -deadline realtime",
+       "webm", true, false},
+      {"voice.webm", String(kSound) + "-c:a libopus", "webm", false, true},
+      // A raw stream's times count from where reading starts: read from its end, it would seem
+      // as short as that end.
+      {"clip.mjpeg", String(kLargePicture) + "-c:v mjpeg", "mjpeg", true, false},
+  };
+  const String log = NewOutputFolder("unstated-log") + "/run.log";
+  ASSERT_EQ(LogSetFileByName(log.c_str()), erSuccess);
+  LogSetLevel(2);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const String source = MakePiped(c.Name, c.Arguments, c.Muxer);
+    ASSERT_EQ(FFprobe(source).Format["duration"], "N/A") << "the file states a length";
+    const Int64 length = ProbedLength(source);
+    EXPECT_NEAR(double(length) / kSecond, 2.0, 0.03);
+    const TJobSpec job = WholeFileJob(source, length);
+    ASSERT_EQ(Convert(job), erSuccess);
+    // 51 pictures where the picture starts a sound frame after the sound, as in the Matroska file.
+    if (c.Pictures) {
+      EXPECT_GE(OutputPictures(job.Output), 50);
+    }
+    if (c.Sound) {
+      EXPECT_NEAR(SoundSeconds(job.Output), 2.0, 0.05);
+    }
+  }
+  // Entered amid their data, the files' demuxers complain of what they meet before they find their
+  // place: no fault of the files, which the log the user is asked to send would tell as one.
+  LogClose();
+  const String text = ReadWholeFile(log);
+  EXPECT_EQ(text.find("FFERR"), String::npos) << text;
+}
+
+// A recording measured when it was added and begun anew under its name before its turn holds
+// less than the range the program asks of it: the job fails and keeps nothing, as the output
+// would pass for the whole range.
+TEST(UnstatedLength, ARecordingShorterThanItsRangeIsNoWholeOutput) {
+  const String whole = ReadWholeFile(MakePiped(
+      "whole.mkv", String(kPicture) + kSound + "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac", "matroska"));
+  const String recording = NewOutputFolder("restarted") + "/recording.mkv";
+  std::ofstream(recording, std::ios::binary) << whole;
+  const Int64 added = ProbedLength(recording);
+  std::ofstream(recording, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+  const TJobSpec job = WholeFileJob(recording, added);
+  EXPECT_EQ(Convert(job), erSourceEnded);
+  EXPECT_TRUE(FolderEntries(job.Output.substr(0, job.Output.rfind('/'))).empty());
+}
+
+}  // namespace
