@@ -3,6 +3,7 @@
 // skinned form's painting (FormsBench.cpp).
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -32,6 +33,13 @@ using Timing = std::chrono::steady_clock;
 constexpr int kSkinRounds = 20;
 
 double Milliseconds(Timing::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// This thread's processor time: on a shared machine it holds steadier than the clock.
+double CpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 long MinorFaults() {
   rusage usage{};
@@ -64,9 +72,11 @@ int main() {
   FoundationStart();
   // The skin units' first start, as the program's start makes it: nothing of the skins touched yet.
   const long faultsBefore = MinorFaults();
+  const double cpuBefore = CpuMilliseconds();
   const Timing::time_point coldStart = Timing::now();
   SkinsStart();
   const double coldMs = Milliseconds(Timing::now() - coldStart);
+  const double coldCpuMs = CpuMilliseconds() - cpuBefore;
   const long coldFaults = MinorFaults() - faultsBefore;
   std::vector<std::string> names;
   for (int n = 1; n <= 20; ++n) names.push_back("Skin" + std::string(n < 10 ? "0" : "") + std::to_string(n));
@@ -103,8 +113,8 @@ int main() {
     SkinsStart();
     registration = std::min(registration, Milliseconds(Timing::now() - start));
   }
-  std::printf("the skin units' start: first %.2f ms and %ld page faults, again %.2f ms\n", coldMs, coldFaults,
-              registration);
+  std::printf("the skin units' start: first %.2f ms (%.2f ms of processor time) and %ld page faults, again %.2f ms\n",
+              coldMs, coldCpuMs, coldFaults, registration);
 
   BenchSkinnedForm();
 

@@ -404,8 +404,8 @@ void TqzSkinInfo::FinalizeSkinInfo() {
     for (auto& info : row) info.reset();
 }
 
-// Without a skin nothing may point into the one let go: the information object of a skin that
-// could not be read or bound stays in use, and its painter falls back on every binding.
+// Without a skin nothing may point into the one let go: an information object whose skin was
+// taken away, or could not be bound, stays in use, and its painter falls back on every binding.
 void TqzSkinInfo::ClearBindings() {
   std::fill(std::begin(FGroups), std::end(FGroups), nullptr);
   std::fill(std::begin(FSkinColors), std::end(FSkinColors), nullptr);

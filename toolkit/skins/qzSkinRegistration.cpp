@@ -18,7 +18,7 @@ void TqzSkinRegistration::Load() {
     // Read and bound whole, so that a skin that cannot be read stops its registration here. What
     // this made is let go at once and the information object reads the skin again at its first
     // question: a program shows one or two of the 21 skins, and holding all of them made 9 MB and
-    // 2 000 page faults of its start, where each skin read into the memory the one before let go
+    // 2 200 page faults of its start, where each skin read into the memory the one before let go
     // costs one skin's.
     auto skin = std::make_unique<TqzSkin>(FSkinName, true, HInstance);
     TqzSkinInfo check(skin.get());
