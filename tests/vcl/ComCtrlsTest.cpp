@@ -305,7 +305,9 @@ TEST_F(ComCtrlsTest, AViewLetsGoOfAFreedListStillHeldByAnotherProperty) {
   auto* tree = new TTreeView(form);
   for (bool isTree : {false, true}) {
     SCOPED_TRACE(isTree ? "tree" : "list");
-    auto* shared = new TImageList(form);
+    // A list the form does not own (a data module's): the view hears of its end only through its
+    // own watch, not as a sibling of the form's components.
+    auto* shared = new TImageList(nullptr);
     auto* other = new TImageList(form);
     if (isTree) {
       tree->SetImages(shared);
