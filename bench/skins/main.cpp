@@ -1,6 +1,9 @@
 // Loading and binding each built-in skin from the resources, against reading the same stream's
-// bytes: the start-up cost the skins add, per skin and in all. Then a skinned form's painting
-// (FormsBench.cpp).
+// bytes: the start-up cost the skins add, per skin, in all and as the skin units' start. Then a
+// skinned form's painting (FormsBench.cpp).
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -31,6 +34,19 @@ constexpr int kSkinRounds = 20;
 
 double Milliseconds(Timing::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// This thread's processor time: on a shared machine it holds steadier than the clock.
+double CpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 // The least time of kSkinRounds runs of Work; what Work answers is freed after the clock stops.
 template <class F>
 double Best(F Work) {
@@ -54,7 +70,14 @@ int main() {
   ControlsStart();
   VclStart();
   FoundationStart();
+  // The skin units' first start, as the program's start makes it: nothing of the skins touched yet.
+  const long faultsBefore = MinorFaults();
+  const double cpuBefore = CpuMilliseconds();
+  const Timing::time_point coldStart = Timing::now();
   SkinsStart();
+  const double coldMs = Milliseconds(Timing::now() - coldStart);
+  const double coldCpuMs = CpuMilliseconds() - cpuBefore;
+  const long coldFaults = MinorFaults() - faultsBefore;
   std::vector<std::string> names;
   for (int n = 1; n <= 20; ++n) names.push_back("Skin" + std::string(n < 10 ? "0" : "") + std::to_string(n));
   names.push_back("DefaultUserSkinData");
@@ -81,6 +104,17 @@ int main() {
   std::printf("all 21: load and bind %.2f ms, read %.3f ms; slowest skin %.3f ms (goal 2 ms), "
               "largest ratio %.1fx (goal 50x)\n",
               totalLoad, totalRead, worstLoad, worstRatio);
+
+  // What the skin units' start costs the program's start: each skin read, bound and registered.
+  double registration = 1e9;
+  for (int round = 0; round < kSkinRounds; ++round) {
+    SkinsEnd();
+    Timing::time_point start = Timing::now();
+    SkinsStart();
+    registration = std::min(registration, Milliseconds(Timing::now() - start));
+  }
+  std::printf("the skin units' start: first %.2f ms (%.2f ms of processor time) and %ld page faults, again %.2f ms\n",
+              coldMs, coldCpuMs, coldFaults, registration);
 
   BenchSkinnedForm();
 

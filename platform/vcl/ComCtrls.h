@@ -399,6 +399,8 @@ class TCustomListView : public TWinControl {
   friend class TIconOptions;
   void UpdateIconStyles();
   void SortItems(const TLVCompareEvent& Compare, Integer Data);
+  // Field takes Value; the view hears of the old list's end while another of its lists holds it.
+  void ReplaceImageList(TCustomImageList*& Field, TCustomImageList* Value);
 
   std::unique_ptr<TListColumns> FColumns;
   std::unique_ptr<TListItems> FItems;
@@ -736,6 +738,8 @@ class TCustomTreeView : public TWinControl {
   // The node going: no longer the selection kept without a window.
   void NodeDeleted(TTreeNode* Node);
   void SetStyleFlag(bool& Field, bool Value);
+  // Field takes Value; the tree hears of the old list's end while its other list holds it.
+  void ReplaceImageList(TCustomImageList*& Field, TCustomImageList* Value);
   std::unique_ptr<TTreeNodes> FTreeNodes;
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FStateImages = nullptr;

@@ -574,17 +574,13 @@ void TCustomListView::SetItemIndex(Integer Value) {
 }
 
 void TCustomListView::SetLargeImages(TCustomImageList* Value) {
-  if (FLargeImages) FLargeImages->RemoveFreeNotification(this);
-  FLargeImages = Value;
-  if (Value) Value->FreeNotification(this);
+  ReplaceImageList(FLargeImages, Value);
   if (Window())
     SendMessage(FHandle, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(Value ? Value->GetHandle() : nullptr));
 }
 
 void TCustomListView::SetStateImages(TCustomImageList* Value) {
-  if (FStateImages) FStateImages->RemoveFreeNotification(this);
-  FStateImages = Value;
-  if (Value) Value->FreeNotification(this);
+  ReplaceImageList(FStateImages, Value);
   if (Window())
     SendMessage(FHandle, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(Value ? Value->GetHandle() : nullptr));
 }
@@ -668,10 +664,17 @@ void TCustomListView::Edit(const LVITEM& Item) {
   if (!FOwnerData) item->SetCaption(text);
 }
 
-void TCustomListView::SetSmallImages(TCustomImageList* Value) {
-  if (FSmallImages) FSmallImages->RemoveFreeNotification(this);
-  FSmallImages = Value;
+void TCustomListView::ReplaceImageList(TCustomImageList*& Field, TCustomImageList* Value) {
+  TCustomImageList* old = Field;
+  Field = Value;
+  // One list often serves as small and large images: dropping the watch while another field holds
+  // it would leave that field pointing at the list once it is freed.
+  if (old && old != FSmallImages && old != FLargeImages && old != FStateImages) old->RemoveFreeNotification(this);
   if (Value) Value->FreeNotification(this);
+}
+
+void TCustomListView::SetSmallImages(TCustomImageList* Value) {
+  ReplaceImageList(FSmallImages, Value);
   if (Window())
     SendMessage(FHandle, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(Value ? Value->GetHandle() : nullptr));
 }

@@ -571,18 +571,23 @@ void TCustomTreeView::Notification(TComponent* AComponent, TOperation Operation)
   if (AComponent == FStateImages) SetStateImages(nullptr);
 }
 
-void TCustomTreeView::SetImages(TCustomImageList* Value) {
-  if (FImages) FImages->RemoveFreeNotification(this);
-  FImages = Value;
+void TCustomTreeView::ReplaceImageList(TCustomImageList*& Field, TCustomImageList* Value) {
+  TCustomImageList* old = Field;
+  Field = Value;
+  // One list may serve as images and state images: dropping the watch while the other field holds
+  // it would leave that field pointing at the list once it is freed.
+  if (old && old != FImages && old != FStateImages) old->RemoveFreeNotification(this);
   if (Value) Value->FreeNotification(this);
+}
+
+void TCustomTreeView::SetImages(TCustomImageList* Value) {
+  ReplaceImageList(FImages, Value);
   if (HandleAllocated())
     SendMessage(FHandle, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(Value ? Value->GetHandle() : nullptr));
 }
 
 void TCustomTreeView::SetStateImages(TCustomImageList* Value) {
-  if (FStateImages) FStateImages->RemoveFreeNotification(this);
-  FStateImages = Value;
-  if (Value) Value->FreeNotification(this);
+  ReplaceImageList(FStateImages, Value);
   if (HandleAllocated())
     SendMessage(FHandle, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(Value ? Value->GetHandle() : nullptr));
 }

@@ -133,6 +133,40 @@ TEST_F(BarImageOptions, FreedListsLeaveEveryProperty) {
   source.SetImages(nullptr);
 }
 
+// One list in two properties, then one of them moved to another list or emptied: the other still
+// holds the list, so freeing it must empty that one too rather than leave it pointing at freed
+// memory.
+TEST_F(BarImageOptions, AListOneOfItsPropertiesLetGoIsStillWatchedForTheOther) {
+  TqzBarImageOptions* options = manager->GetImageOptions();
+  struct List {
+    const char* name;
+    TCustomImageList* (TqzBarImageOptions::*get)() const;
+    void (TqzBarImageOptions::*set)(TCustomImageList*);
+  };
+  const List kLists[] = {{"DisabledImages", &TqzBarImageOptions::GetDisabledImages, &TqzBarImageOptions::SetDisabledImages},
+                         {"DisabledLargeImages", &TqzBarImageOptions::GetDisabledLargeImages,
+                          &TqzBarImageOptions::SetDisabledLargeImages},
+                         {"HotImages", &TqzBarImageOptions::GetHotImages, &TqzBarImageOptions::SetHotImages},
+                         {"Images", &TqzBarImageOptions::GetImages, &TqzBarImageOptions::SetImages},
+                         {"LargeImages", &TqzBarImageOptions::GetLargeImages, &TqzBarImageOptions::SetLargeImages}};
+  TImageList* other = NewList(16);
+  for (const List& kept : kLists)
+    for (const List& moved : kLists) {
+      if (&kept == &moved) continue;
+      for (TCustomImageList* next : {static_cast<TCustomImageList*>(other), static_cast<TCustomImageList*>(nullptr)}) {
+        SCOPED_TRACE(testing::Message() << kept.name << " kept, " << moved.name << (next ? " moved" : " emptied"));
+        TImageList* shared = NewList(16);
+        (options->*kept.set)(shared);
+        (options->*moved.set)(shared);
+        (options->*moved.set)(next);
+        delete shared;
+        EXPECT_EQ((options->*kept.get)(), nullptr);
+        EXPECT_EQ((options->*moved.get)(), next);
+        (options->*moved.set)(nullptr);
+      }
+    }
+}
+
 // Each item kind of the bars is shown by its own control; the designer offers the button first.
 TEST(BarItemRegistry, TheBarsOwnItemKindsHaveTheirControls) {
   TqzBarItemList* registry = ItemClassListInstance();

@@ -470,6 +470,28 @@ TEST_F(BarButtons, FilteredGlyphsAreRenderedOnceWithoutTheDrawHookUntilTheirSour
   DeleteObject(other);
 }
 
+// One list as Images and HotImages: moving HotImages to another list leaves Images watching it, so
+// freeing it takes it out of Images and the button draws without it.
+TEST_F(BarButtons, AListStillHeldByAnotherPropertyIsLetGoWhenFreed) {
+  TImageList* shared = SolidList(form, {clRed});
+  manager->SetImages(shared);
+  manager->SetHotImages(shared);
+  manager->SetHotImages(SolidList(form, {clNavy}));
+  TqzBarButton* item = Add("Cut");
+  item->SetImageIndex(0);
+  ShowLinks();
+  delete shared;
+  EXPECT_EQ(manager->GetImages(), nullptr);
+  TBitmap target;
+  target.SetSize(20, 20);
+  HBRUSH face = CreateSolidBrush(RGB(200, 200, 200));
+  DrawGlyphOf(Control(0), target, face);
+  EXPECT_NE(target.GetCanvas()->GetPixel(8, 8), clRed);
+  DeleteObject(face);
+  window->Invalidate();
+  Pump();
+}
+
 // The disabled list holds pictures that look disabled already; a glyph of the item's own (which
 // the list does not stand for) takes the disabled look.
 TEST_F(BarButtons, DisabledListImagesAreDrawnAsTheyStand) {

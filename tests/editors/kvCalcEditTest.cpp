@@ -109,6 +109,26 @@ TEST_P(CalcEdit, TypingKeepsANumber) {
   edit->SelectRange(1, 0);
   Type("e");
   EXPECT_EQ(edit->GetText(), "1e5");
+  // A number under the smallest double is refused, not taken as 0; a zero of any exponent passes.
+  Retype("140");
+  edit->SelectRange(1, 0);
+  Type("e");
+  edit->SelectRange(2, 0);
+  Type("-");
+  ASSERT_EQ(edit->GetText(), "1e-40");
+  int before = screen.Beeps();
+  edit->SelectRange(5, 0);
+  Type("0");
+  EXPECT_EQ(edit->GetText(), "1e-40");
+  EXPECT_GT(screen.Beeps(), before);
+  edit->SelectRange(0, 1);
+  Type("0");
+  edit->SelectRange(5, 0);
+  Type("0");
+  EXPECT_EQ(edit->GetText(), "0e-400");
+  Retype("15");
+  edit->SelectRange(1, 0);
+  Type("e");
   // Without BeepOnError a refused character is dropped silently.
   Props()->SetBeepOnError(false);
   const int beeps = screen.Beeps();
@@ -157,6 +177,30 @@ TEST_P(CalcEdit, TheTextShowsTheValueInTheChosenNotation) {
   other->SetFocus();
   Pump();
   EXPECT_EQ(edit->GetText(), L("2.50"));
+}
+
+// OnEnter reads the text being edited, not the display format's; a number OnExit writes into the
+// text is shown in the display format.
+TEST_P(CalcEdit, FocusHandlersSeeTheEditingTextAndLeaveTheValueShown) {
+  struct Handlers : TObject {
+    TkvCalcEdit* edit = nullptr;
+    String entered;
+    void Enter(TObject*) { entered = edit->GetText(); }
+    void Exit(TObject*) { edit->SetText("7"); }
+  } handlers;
+  handlers.edit = edit;
+  edit->SetOnEnter(MakeEvent<&Handlers::Enter>(&handlers));
+  edit->SetOnExit(MakeEvent<&Handlers::Exit>(&handlers));
+  Props()->SetDisplayFormat("0.00");
+  edit->SetValue(2.5);
+  ASSERT_EQ(edit->GetText(), L("2.50"));
+  edit->SetFocus();
+  Pump();
+  EXPECT_EQ(handlers.entered, L("2.5"));
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(edit->GetText(), L("7.00"));
+  EXPECT_DOUBLE_EQ(edit->GetValue(), 7);
 }
 
 TEST_P(CalcEdit, AnEmptyTextCommitsAsNull) {

@@ -82,6 +82,8 @@ TEST_P(CurrencyEdit, TheChecksCountOnlyTheDecimalsBeforeAnExponent) {
       {"1,234.5", 2, true, 1234.5},
       {"-1.7e308", 2, true, -1.7e308},
       {"2e308", 0, false, 0},
+      {"1e-400", 0, false, 0},  // under the smallest double, yet no zero
+      {"0.0e-400", 2, true, 0},
       {"abc", 2, false, 0},
       {"-", 2, false, 0},
       {"0", 0, true, 0},

@@ -297,6 +297,19 @@ TEST_F(ImageComboBox, LargeImagesDecideTheListRowsAndTheEditorKeepsTheSmallOnes)
   Pump();
 }
 
+// One list as Images and LargeImages, then LargeImages moved to another: the Properties still
+// watch the first for Images, so freeing it empties Images rather than leave it on freed memory.
+TEST_F(ImageComboBox, AListLargeImagesLetGoIsStillWatchedForImages) {
+  auto shared = MakeImages(1, 16), other = MakeImages(1, 32);
+  Props()->SetImages(shared.get());
+  Props()->SetLargeImages(shared.get());
+  Props()->SetLargeImages(other.get());
+  shared.reset();
+  EXPECT_EQ(Props()->GetImages(), nullptr);
+  EXPECT_EQ(Props()->GetLargeImages(), other.get());
+  Props()->SetLargeImages(nullptr);
+}
+
 TEST_F(ImageComboBox, ThePopupWidthCoversTheImageTheWidestTextAndAScrollBarWhenRowsAreHidden) {
   auto* list = new TkvImageComboBoxListBox(edit);
   list->SetParent(form);

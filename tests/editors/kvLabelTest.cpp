@@ -284,6 +284,23 @@ TEST_F(LabelTest, InPlaceLabelsKeepTheHostsGround) {
   }
 }
 
+// The host's end-ellipsis paint option alone ends an in-place label's cut text with "...".
+TEST_F(LabelTest, AnInPlaceLabelTakesTheEllipsisFromItsHost) {
+  form->Show();
+  for (Byte options : {0, 2}) {
+    auto* label = new TkvLabel(form, true);
+    label->SetParent(form);
+    label->SetContentOptions(options);
+    label->SetBounds(10, 50, 40, 24);
+    label->SetCaption("A caption far too long for its cell");
+    Pump();
+    auto* info = static_cast<TkvCustomLabelViewInfo*>(label->GetEditViewInfo());
+    EXPECT_EQ(info->ShowEndEllipsis, options == 2) << Integer{options};
+    EXPECT_EQ((info->TextFlags & DT_END_ELLIPSIS) != 0, options == 2) << Integer{options};
+    delete label;
+  }
+}
+
 using LabelScreenshot = EditorsTest;
 
 TEST_F(LabelScreenshot, EachStyleAndEffect) {

@@ -535,11 +535,13 @@ TEST_F(ListView, ItemsGoThroughTheFormAndDamagedDataIsRefused) {
 namespace {
 
 TEST(ListViewProperties, OnlyTheListsOwnPropertiesArePublished) {
-  for (const char* name : {"Columns", "Style", "SmallImages", "ViewStyle", "OnSelectItem", "OnKeyDown", "TabOrder"})
+  // Besides what every control and every styled container publishes.
+  for (const char* name : {"Columns", "Style", "SmallImages", "ViewStyle", "OnSelectItem", "OnKeyDown", "TabOrder",
+                           "Cursor", "Hint", "HelpContext", "FakeStyleController"})
     EXPECT_TRUE(IsPublishedProp(TkvListView::ClassInfo(), name)) << name;
-  for (const char* name : {"Color", "Font", "Cursor", "Hint", "HelpContext", "Action", "OnMouseWheel", "OnMouseEnter",
-                           "OnResize", "OnCanResize", "Ctl3D", "ParentBackground", "DoubleBuffered", "BorderWidth",
-                           "DockSite", "UseDockManager", "ImeMode", "OnDockDrop", "OnUnDock", "FakeStyleController"})
+  for (const char* name : {"Color", "Font", "Action", "OnMouseWheel", "OnMouseEnter", "OnResize", "OnCanResize",
+                           "Ctl3D", "ParentBackground", "DoubleBuffered", "BorderWidth", "DockSite", "UseDockManager",
+                           "ImeMode", "OnDockDrop", "OnUnDock"})
     EXPECT_FALSE(IsPublishedProp(TkvListView::ClassInfo(), name)) << name;
 }
 

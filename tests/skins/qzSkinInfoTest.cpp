@@ -4,6 +4,7 @@
 
 #include "SkinsTestSupport.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Resources.h"
 #include "toolkit/foundation/kvLookAndFeels.h"
 #include "toolkit/skins/qzSkinInfo.h"
 
@@ -227,5 +228,15 @@ TEST(SkinInfo, OnlyTheUserSkinsInformationTellsTheRootLookAndFeelOfEachChange) {
     EXPECT_EQ(changes.count, c.user ? 1 : 0);
     EXPECT_EQ(changes.all, c.user) << "every value is resolved again";
   }
+  // A registered user skin is read at its first question; binding it then tells the root nothing
+  // (the look-and-feels have seen no other values), a change after it does.
+  TqzSkinUserLookAndFeelPainterInfo deferred("DefaultUserSkinData", HInstance);
+  changes.count = 0;
+  TqzSkinElement* content = deferred.Element(seFormFormContent);
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(deferred.GetSkin()->GetName(), "DefaultUserSkinData");
+  EXPECT_EQ(changes.count, 0);
+  content->SetColor(clTeal);
+  EXPECT_EQ(changes.count, 1);
   root->SetOnChanged(saved);
 }

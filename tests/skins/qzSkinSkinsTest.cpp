@@ -211,7 +211,8 @@ TEST(SkinSkins, EditButtonsDrawFromTheSkinWhenBound) {
   }
 }
 
-TEST(SkinSkins, ASkinIsReadWhenItsPainterFirstAsksForIt) {
+// The registry's information object holds its skin, read and bound, from the registration on.
+TEST(SkinSkins, ASkinIsReadWhenItIsRegistered) {
   SkinsEnd();
   SkinsStart();
   TkvCustomLookAndFeelPainterClass painter = PainterClassOf<TqzSkin09Painter>();
@@ -219,35 +220,22 @@ TEST(SkinSkins, ASkinIsReadWhenItsPainterFirstAsksForIt) {
   ASSERT_TRUE(ExtendedStylePaintersInstance()->InfoOfPainter(painter, registered));
   auto* info = dynamic_cast<TqzSkinLookAndFeelPainterInfo*>(registered);
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(info->GetSkin(), nullptr) << "registered, not read";
-  EXPECT_EQ(static_cast<TqzSkinLookAndFeelPainter*>(painter)->PainterInfo(), info);
   ASSERT_NE(info->GetSkin(), nullptr);
   EXPECT_EQ(info->GetSkin()->GetName(), "Skin09");
   EXPECT_NE(info->Element(seFormFormCaption), nullptr);
+  EXPECT_EQ(static_cast<TqzSkinLookAndFeelPainter*>(painter)->PainterInfo(), info);
 }
 
-TEST(SkinSkins, AMissingSkinIsLeftOutAndADamagedOneDrawsAsNoSkin) {
+// A skin that cannot be read stops its registration with the reader's error; its name is not
+// registered.
+TEST(SkinSkins, AMissingOrDamagedSkinRaisesAndRegistersNothing) {
   TkvCustomLookAndFeelPainterClass painter = PainterClassOf<TqzSkinLookAndFeelPainter>();
   TqzSkinRegistration missing("NoSuchSkin", "NoSuchSkin", painter, false);
-  testing::internal::CaptureStderr();
-  missing.Load();
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("NoSuchSkin is left out"), std::string::npos);
-  EXPECT_EQ(missing.Info(), nullptr);
+  EXPECT_THROW(missing.Load(), EResNotFound);
+  TqzSkinRegistration damaged("DamagedSkin", "DamagedSkin", painter, false);
+  EXPECT_THROW(damaged.Load(), EqzSkin);
+  for (TqzSkinRegistration* registration : {&missing, &damaged}) EXPECT_EQ(registration->Info(), nullptr);
   TkvCustomLookAndFeelPainterClass found = nullptr;
   EXPECT_FALSE(ExtendedStylePaintersInstance()->LookupPainter("NoSuchSkin", found));
-
-  TqzSkinRegistration damaged("DamagedSkin", "DamagedSkin", painter, false);
-  damaged.Load();
-  ASSERT_TRUE(ExtendedStylePaintersInstance()->LookupPainter("DamagedSkin", found));
-  testing::internal::CaptureStderr();
-  TqzSkinLookAndFeelPainterInfo* info = damaged.Info();
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("DamagedSkin cannot be read"), std::string::npos);
-  ASSERT_NE(info, nullptr);
-  EXPECT_EQ(info->GetSkin(), nullptr);
-  EXPECT_EQ(info->Element(seFormFormCaption), nullptr) << "no binding: its painter falls back";
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(damaged.Info(), info);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "reported once";
-  damaged.Unload();
   EXPECT_FALSE(ExtendedStylePaintersInstance()->LookupPainter("DamagedSkin", found));
 }

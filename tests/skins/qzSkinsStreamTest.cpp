@@ -247,7 +247,7 @@ TEST(SkinStream, ACountOrLengthOfZeroOrLessReadsNoRecordsOrBytes) {
   EXPECT_EQ(skin.PropertyCount(), 1);
 }
 
-TEST(SkinStream, VersionMessageAndASoundPictureThatFailsToDecodeDrawsNothing) {
+TEST(SkinStream, VersionMessageAndASoundPictureThatFailsToDecodeIsEmpty) {
   TinySkin old;
   old.version = 0.99;
   TqzSkin skin("S", false, nullptr);
@@ -267,6 +267,7 @@ TEST(SkinStream, VersionMessageAndASoundPictureThatFailsToDecodeDrawsNothing) {
   damaged.picture = png;
   LoadSkin(&skin, damaged.Bytes());
   TqzSkinElement* button = skin.GetGroupByName("Common")->GetElementByName("Button");
+  EXPECT_TRUE(button->GetImage()->Empty()) << "the picture holds no image";
   SkinSurface surface;
   button->Draw(surface.DC(), TRect{0, 0, 9, 9}, 0, esNormal);
   EXPECT_TRUE(button->GetImage()->Picture()->GetEmpty());

@@ -234,9 +234,9 @@ TEST_F(WbPanelTest, DockTreeDefaultsAndWhatAGroupBoxLeavesOut) {
     EXPECT_TRUE(IsPublishedProp(TWbPanel::ClassInfo(), name)) << name;
     EXPECT_FALSE(IsPublishedProp(TWbGroupBox::ClassInfo(), name)) << name;
   }
-  for (const char* name : {"BevelInner", "BevelOuter", "BorderStyle", "Action", "Cursor", "Hint", "HelpContext",
-                           "ParentBackground", "DoubleBuffered", "ImeMode", "ImeName", "OnKeyDown", "OnKeyPress",
-                           "OnKeyUp", "OnMouseWheel", "OnMouseWheelDown", "OnMouseWheelUp"}) {
+  for (const char* name : {"BevelInner", "BevelOuter", "BorderStyle", "Action", "ParentBackground", "DoubleBuffered",
+                           "ImeMode", "ImeName", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseWheel",
+                           "OnMouseWheelDown", "OnMouseWheelUp"}) {
     EXPECT_FALSE(IsPublishedProp(TWbPanel::ClassInfo(), name)) << name;
     EXPECT_FALSE(IsPublishedProp(TWbGroupBox::ClassInfo(), name)) << name;
   }

@@ -297,6 +297,32 @@ TEST_F(ComCtrlsTest, TreeViewsAskForTheImagesOfTheNodesTheyDraw) {
   EXPECT_EQ(rock->GetSelectedIndex(), 2);
 }
 
+// One list in two of a view's properties: moving one to another list leaves the view watching the
+// first for the other, so freeing it empties that property.
+TEST_F(ComCtrlsTest, AViewLetsGoOfAFreedListStillHeldByAnotherProperty) {
+  TForm* form = NewForm();
+  auto* list = new TListView(form);
+  auto* tree = new TTreeView(form);
+  for (bool isTree : {false, true}) {
+    SCOPED_TRACE(isTree ? "tree" : "list");
+    // A list the form does not own (a data module's): the view hears of its end only through its
+    // own watch, not as a sibling of the form's components.
+    auto* shared = new TImageList(nullptr);
+    auto* other = new TImageList(form);
+    if (isTree) {
+      tree->SetImages(shared);
+      tree->SetStateImages(shared);
+      tree->SetStateImages(other);
+    } else {
+      list->SetSmallImages(shared);
+      list->SetLargeImages(shared);
+      list->SetLargeImages(other);
+    }
+    delete shared;
+    EXPECT_EQ(isTree ? tree->GetImages() : list->GetSmallImages(), nullptr);
+  }
+}
+
 TEST_F(ComCtrlsTest, TreeNodesLiveWithoutAWindowAndOutliveIt) {
   TForm* form = NewForm();
   auto* tree = new TTreeView(form);

@@ -64,25 +64,34 @@ bool TqzBarImageOptions::IsLoading() const {
 }
 
 void TqzBarImageOptions::SetDisabledImages(TCustomImageList* Value) {
-  SetImageListField(Value, FDisabledImages, FChangeLinks[0].get(), FFreeNotificator.get());
+  ReplaceImageList(FDisabledImages, FChangeLinks[0].get(), Value);
 }
 
 void TqzBarImageOptions::SetDisabledLargeImages(TCustomImageList* Value) {
-  SetImageListField(Value, FDisabledLargeImages, FChangeLinks[1].get(), FFreeNotificator.get());
+  ReplaceImageList(FDisabledLargeImages, FChangeLinks[1].get(), Value);
 }
 
 void TqzBarImageOptions::SetHotImages(TCustomImageList* Value) {
-  SetImageListField(Value, FHotImages, FChangeLinks[2].get(), FFreeNotificator.get());
+  ReplaceImageList(FHotImages, FChangeLinks[2].get(), Value);
 }
 
 void TqzBarImageOptions::SetImages(TCustomImageList* Value) {
-  SetImageListField(Value, FImages, FChangeLinks[3].get(), FFreeNotificator.get());
+  ReplaceImageList(FImages, FChangeLinks[3].get(), Value);
 }
 
 void TqzBarImageOptions::SetLargeImages(TCustomImageList* Value) {
   if (FLargeImages == Value) return;
-  SetImageListField(Value, FLargeImages, FChangeLinks[4].get(), FFreeNotificator.get());
+  ReplaceImageList(FLargeImages, FChangeLinks[4].get(), Value);
   if (FLargeIcons && FUseLargeImagesForLargeIcons) LargeIconsChanged();
+}
+
+void TqzBarImageOptions::ReplaceImageList(TCustomImageList*& Field, TChangeLink* Link, TCustomImageList* Value) {
+  // One list may stand in several properties (Images and HotImages alike): the options watch it
+  // for its end while any of them holds it, or the others would keep it once it is freed.
+  Integer holders = 0;
+  for (TCustomImageList* list : {FDisabledImages, FDisabledLargeImages, FHotImages, FImages, FLargeImages})
+    holders += list == Field ? 1 : 0;
+  SetImageListField(Value, Field, Link, FFreeNotificator.get(), holders > 1);
 }
 
 void TqzBarImageOptions::SetImageListBkColor(TColor Value) {

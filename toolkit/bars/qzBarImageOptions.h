@@ -90,6 +90,8 @@ class TqzBarImageOptions : public TqzBarPersistent {
   void ImageListChanged(TObject*) { Changed(); }
   void LargeIconsChanged() { FOnLargeIconsChanged(this); }
   void ImageListFreed(TComponent* AComponent);
+  // The image-list replacement of one of the five properties.
+  void ReplaceImageList(TCustomImageList*& Field, TChangeLink* Link, TCustomImageList* Value);
 
   std::unique_ptr<TkvFreeNotificator> FFreeNotificator;
   std::unique_ptr<TChangeLink> FChangeLinks[5];

@@ -203,7 +203,9 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbControlButton,
     PROPERTY(Action),
     PROPERTY(Caption),
     PROPERTY(Color).Idents(ColorIdentMap).Stored<&Self::IsColorStored>().Default(clBtnFace),
-    // A new button has a face colour of its own.
+    // Published beside Color, though the class lists Color alone: a button that follows its
+    // parent's colour writes no Color, and without ParentColor it would be read back with the face
+    // colour its constructor gives it.
     PROPERTY(ParentColor).Default(false),
     PROPERTY(DragMode).Default(dmManual),
     PROPERTY(ParentShowHint).Default(true),
@@ -219,7 +221,19 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbControlButton,
     PROPERTY(OnMouseEnter),
     PROPERTY(OnMouseLeave),
     PROPERTY(OnStartDock),
-    PROPERTY(OnStartDrag))
+    PROPERTY(OnStartDrag),
+    // A part of a larger control (the spin buttons): that control places it and gives it its font.
+    UNPUBLISHED(Align),
+    UNPUBLISHED(Anchors),
+    UNPUBLISHED(Constraints),
+    UNPUBLISHED(Font),
+    UNPUBLISHED(ParentFont),
+    UNPUBLISHED(OnCanResize),
+    UNPUBLISHED(OnDblClick),
+    UNPUBLISHED(OnMouseWheel),
+    UNPUBLISHED(OnMouseWheelDown),
+    UNPUBLISHED(OnMouseWheelUp),
+    UNPUBLISHED(OnResize))
 TAVREN_MESSAGE_TABLE(TWbControlButton,
     MESSAGE_HANDLER(CM_MOUSEENTER, CMMouseEnter),
     MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave))

@@ -296,6 +296,9 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbMaskEdit,
     PROPERTY(MaxLength).Default(0),
     PROPERTY(Text),
     PROPERTY(OnValidateError),
-    WB_FRAMED_EDIT_PUBLISHED)
+    WB_FRAMED_EDIT_PUBLISHED,
+    UNPUBLISHED(OnMouseWheel),
+    UNPUBLISHED(OnMouseWheelDown),
+    UNPUBLISHED(OnMouseWheelUp))
 
 void WbEditStart() { RegisterClasses({TWbMaskEdit::ClassInfo()}); }

@@ -206,7 +206,10 @@ class TWbCustomEdit : public TCustomMaskEdit {
       PROPERTY(TabOrder), PROPERTY(TabStop).Default(true),                                                    \
       PROPERTY(OnChange), PROPERTY(OnDblClick), PROPERTY(OnEnter), PROPERTY(OnExit),                         \
       PROPERTY(OnKeyDown), PROPERTY(OnKeyPress), PROPERTY(OnKeyUp), PROPERTY(OnMouseDown),                    \
-      PROPERTY(OnMouseMove), PROPERTY(OnMouseUp)
+      PROPERTY(OnMouseMove), PROPERTY(OnMouseUp), UNPUBLISHED(Action), UNPUBLISHED(BorderStyle),              \
+      UNPUBLISHED(BorderWidth), UNPUBLISHED(DockSite), UNPUBLISHED(DoubleBuffered), UNPUBLISHED(ParentBackground), \
+      UNPUBLISHED(UseDockManager), UNPUBLISHED(OnCanResize), UNPUBLISHED(OnDockDrop), UNPUBLISHED(OnDockOver),  \
+      UNPUBLISHED(OnGetSiteInfo), UNPUBLISHED(OnResize), UNPUBLISHED(OnUnDock)
 
 class TWbMaskEdit : public TWbCustomEdit {
   TAVREN_CLASS(TWbMaskEdit, TWbCustomEdit)

@@ -683,8 +683,7 @@ void TWbCustomGroupBox::WMEraseBkgnd(TMessage& Message) {
       /* The frame styles take the place of the framework's bevels and border. */        \
       UNPUBLISHED(BevelInner), UNPUBLISHED(BevelOuter), UNPUBLISHED(BorderStyle),        \
       /* Neither box publishes these of the framework's controls. */                     \
-      UNPUBLISHED(Action), UNPUBLISHED(Cursor), UNPUBLISHED(Hint), UNPUBLISHED(HelpContext), \
-      UNPUBLISHED(ParentBackground), UNPUBLISHED(DoubleBuffered), UNPUBLISHED(ImeMode),  \
+      UNPUBLISHED(Action), UNPUBLISHED(ParentBackground), UNPUBLISHED(DoubleBuffered), UNPUBLISHED(ImeMode), \
       UNPUBLISHED(ImeName), UNPUBLISHED(OnKeyDown), UNPUBLISHED(OnKeyPress), UNPUBLISHED(OnKeyUp), \
       UNPUBLISHED(OnMouseWheel), UNPUBLISHED(OnMouseWheelDown), UNPUBLISHED(OnMouseWheelUp)
 

@@ -455,7 +455,26 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbCheckBox,
     PROPERTY(OnMouseMove),
     PROPERTY(OnMouseUp),
     PROPERTY(OnMouseEnter),
-    PROPERTY(OnMouseLeave))
+    PROPERTY(OnMouseLeave),
+    UNPUBLISHED(BorderWidth),
+    UNPUBLISHED(Ctl3D),
+    UNPUBLISHED(DockSite),
+    UNPUBLISHED(DoubleBuffered),
+    UNPUBLISHED(ImeMode),
+    UNPUBLISHED(ImeName),
+    UNPUBLISHED(ParentBackground),
+    UNPUBLISHED(ParentCtl3D),
+    UNPUBLISHED(UseDockManager),
+    UNPUBLISHED(OnCanResize),
+    UNPUBLISHED(OnDblClick),
+    UNPUBLISHED(OnDockDrop),
+    UNPUBLISHED(OnDockOver),
+    UNPUBLISHED(OnGetSiteInfo),
+    UNPUBLISHED(OnMouseWheel),
+    UNPUBLISHED(OnMouseWheelDown),
+    UNPUBLISHED(OnMouseWheelUp),
+    UNPUBLISHED(OnResize),
+    UNPUBLISHED(OnUnDock))
 
 // ---- Named colours ----------------------------------------------------------------------------------
 

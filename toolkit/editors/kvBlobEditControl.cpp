@@ -24,7 +24,8 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvBlobEdit, PROPERTY(BiDiMode).Stored<&Self::IsBiDi
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),
                             PROPERTY_AS(StyleFocused, GetEditStyleFocused, SetEditStyleFocused),
                             PROPERTY_AS(StyleHot, GetEditStyleHot, SetEditStyleHot),
-                            PROPERTY_AS(Text, GetBlobText, SetBlobText), PROPERTY(OnEditing))
+                            PROPERTY_AS(Text, GetBlobText, SetBlobText), PROPERTY(OnEditing),
+                            UNPUBLISHED(OnMouseEnter), UNPUBLISHED(OnMouseLeave))
 
 namespace {
 

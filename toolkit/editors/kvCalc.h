@@ -274,6 +274,11 @@ class TkvCustomCalcEdit : public TkvCustomPopupEdit {
   TkvCustomCalcEdit(TComponent* AOwner, bool AInplace, TkvCustomEditPropertiesClass APropertiesClass);
   // "," and "." type the decimal separator; a refused character beeps with BeepOnError.
   void KeyPress(Char& Key) override;
+  // The display is the edit value's before OnEnter runs, so a handler reads the editing text, not
+  // the display format's.
+  void DoEnter() override;
+  // The display is the edit value's again after OnExit: a text a handler wrote is no value.
+  void DoExit() override;
 
  private:
   void ClosePopupFor(TObject* Sender, TkvEditCloseUpReason Reason);

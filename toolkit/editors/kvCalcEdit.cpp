@@ -1,7 +1,7 @@
 // The calc edit: its Properties, the number texts it shows and accepts, the calculator in its
 // drop-down, and the unit's registrations.
 
-#include <cmath>
+#include <algorithm>
 
 #include "rtl/ClassRegistry.h"
 #include "rtl/FMTBcd.h"
@@ -45,19 +45,9 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvCalcEdit, PROPERTY(BiDiMode).Stored<&Self::IsBiDi
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),
                             PROPERTY_AS(StyleFocused, GetEditStyleFocused, SetEditStyleFocused),
                             PROPERTY_AS(StyleHot, GetEditStyleHot, SetEditStyleHot),
-                            PROPERTY(Value).Stored(false), PROPERTY(OnEditing))
+                            PROPERTY(Value).Stored(false), PROPERTY(OnEditing), UNPUBLISHED(OnMouseEnter),
+                            UNPUBLISHED(OnMouseLeave))
 TAVREN_CLASS_IMPL(TkvFilterCalcEditHelper)
-
-namespace {
-
-// Whether Text reads as a number an edit value can hold: 0, or a magnitude within the double range.
-bool IsCalcNumber(const String& Text, Extended& Number) {
-  if (!TryStrToFloat(Text, Number)) return false;
-  const Extended magnitude = std::fabs(Number);
-  return Number == 0 || (magnitude >= 5.0e-324 && magnitude <= 1.7e308);
-}
-
-}  // namespace
 
 // ---- Popup calculator --------------------------------------------------------------------------
 
@@ -287,7 +277,7 @@ bool TkvCustomCalcEdit::IsCharAllowed(Char Character) {
   const String result = PrepareTextChange(String(1, Character)).Text;
   if (Character == '-' && result == "-") return true;
   Extended number;
-  return IsCalcNumber(StripThousandSeparators(result, FormatSettings), number);
+  return ConvertsToDoubleRange(StripThousandSeparators(result, FormatSettings), number);
 }
 
 void TkvCustomCalcEdit::KeyPress(Char& Key) {
@@ -297,6 +287,18 @@ void TkvCustomCalcEdit::KeyPress(Char& Key) {
     Key = 0;
   }
   TkvCustomPopupEdit::KeyPress(Key);
+}
+
+void TkvCustomCalcEdit::DoEnter() {
+  // A refused text that takes the focus back stays for the user to mend.
+  if (!IsBeingDestroyed() && !IsProcessingValidationError()) GetDataBinding()->UpdateDisplayValue();
+  TkvCustomPopupEdit::DoEnter();
+}
+
+void TkvCustomCalcEdit::DoExit() {
+  TWeakRef<TkvCustomCalcEdit> self(this);
+  TkvCustomPopupEdit::DoExit();
+  if (self && !IsBeingDestroyed() && !IsProcessingValidationError()) GetDataBinding()->UpdateDisplayValue();
 }
 
 void TkvCustomCalcEdit::ApplyPropertiesChange(TObject* Properties) {

@@ -281,7 +281,8 @@ void TkvCustomCheckBox::Loaded() {
   LockChangeEvents(false);
 }
 
-TAVREN_CLASS_IMPL_PUBLISHED(TkvCheckBox, PROPERTY(AutoSize).Default(true), PROPERTY(Caption),
+TAVREN_CLASS_IMPL_PUBLISHED(TkvCheckBox, PROPERTY(Action), PROPERTY(Align).Default(alNone),
+                            PROPERTY(AutoSize).Default(true), PROPERTY(Caption),
                             PROPERTY(Checked).Stored(false), PROPERTY(ParentBackground).Default(true),
                             PROPERTY_AS(Properties, GetCheckBoxProperties, SetCheckBoxProperties),
                             PROPERTY(State).Stored<&TkvCustomCheckBox::IsStateStored>(),
@@ -290,13 +291,4 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvCheckBox, PROPERTY(AutoSize).Default(true), PROPE
                             PROPERTY_AS(StyleFocused, GetEditStyleFocused, SetEditStyleFocused),
                             PROPERTY_AS(StyleHot, GetEditStyleHot, SetEditStyleHot),
                             PROPERTY(TabOrder).Default(-1), PROPERTY(Transparent).Default(false),
-                            PROPERTY(OnEditing),
-                            // The box publishes its own look (Style, Properties) and none of these of
-                            // the framework's controls.
-                            UNPUBLISHED(BorderWidth), UNPUBLISHED(Color), UNPUBLISHED(Ctl3D),
-                            UNPUBLISHED(DockSite), UNPUBLISHED(DoubleBuffered), UNPUBLISHED(Font),
-                            UNPUBLISHED(ImeMode), UNPUBLISHED(ImeName), UNPUBLISHED(ParentCtl3D),
-                            UNPUBLISHED(UseDockManager), UNPUBLISHED(OnCanResize), UNPUBLISHED(OnDblClick),
-                            UNPUBLISHED(OnDockDrop), UNPUBLISHED(OnDockOver), UNPUBLISHED(OnGetSiteInfo),
-                            UNPUBLISHED(OnMouseWheel), UNPUBLISHED(OnMouseWheelDown),
-                            UNPUBLISHED(OnMouseWheelUp), UNPUBLISHED(OnResize), UNPUBLISHED(OnUnDock))
+                            PROPERTY(OnEditing), UNPUBLISHED(OnDblClick))

@@ -50,7 +50,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvCurrencyEdit, PROPERTY(BiDiMode).Stored<&Self::Is
                             PROPERTY(Value).Stored(false), PROPERTY(OnEditing),
                             // No drag-and-drop events; the drag settings and docking events stay.
                             UNPUBLISHED(OnDragDrop), UNPUBLISHED(OnDragOver), UNPUBLISHED(OnEndDrag),
-                            UNPUBLISHED(OnStartDrag))
+                            UNPUBLISHED(OnStartDrag), UNPUBLISHED(OnMouseEnter), UNPUBLISHED(OnMouseLeave))
 TAVREN_CLASS_IMPL(TkvFilterCurrencyEditHelper)
 
 // ---- Number texts ------------------------------------------------------------------------------
@@ -60,10 +60,7 @@ bool CheckCurrencyText(const String& Text, double& Value) {
   String text = StripThousandSeparators(Text, FormatSettings);
   if (text.empty()) return true;
   Extended number = 0;
-  if (!TryStrToFloat(text, number)) return false;
-  // Whatever a double cannot hold (a denormal underflow, beyond the largest finite) is no amount.
-  Extended magnitude = std::fabs(number);
-  if (number != 0 && !(magnitude >= 5.0e-324 && magnitude <= 1.7e308)) return false;
+  if (!ConvertsToDoubleRange(text, number)) return false;
   Value = number;
   return true;
 }

@@ -310,6 +310,8 @@ class TkvCustomEdit : public TkvContainer, public IkvEditRepositoryItemListener,
   Variant GetEditValueProp() { return FEditValue; }
   bool RequestEdit();
   bool RunValidation(bool Raise);
+  // While a refused text takes the focus back: the editor keeps that text for the user to mend.
+  bool IsProcessingValidationError() const { return FValidationErrorProcessing; }
   void CommitEditValue(bool ValidateFirst);
   void RaiseChange();
   void NotifyUserChange();

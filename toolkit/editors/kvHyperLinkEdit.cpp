@@ -39,7 +39,10 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvHyperLinkEdit, PROPERTY(BiDiMode).Stored<&Self::I
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),
                             PROPERTY_AS(StyleFocused, GetEditStyleFocused, SetEditStyleFocused),
                             PROPERTY_AS(StyleHot, GetEditStyleHot, SetEditStyleHot),
-                            PROPERTY_AS(Text, GetText, SetText), PROPERTY(OnEditing))
+                            PROPERTY_AS(Text, GetText, SetText), PROPERTY(OnEditing),
+                            // No drag-and-drop events; the drag settings and docking events stay.
+                            UNPUBLISHED(OnDragDrop), UNPUBLISHED(OnDragOver), UNPUBLISHED(OnEndDrag),
+                            UNPUBLISHED(OnStartDrag), UNPUBLISHED(OnMouseEnter), UNPUBLISHED(OnMouseLeave))
 TAVREN_CLASS_IMPL(TkvFilterHyperLinkEditHelper)
 
 // ---- Look --------------------------------------------------------------------------------------

@@ -14,7 +14,11 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvImageComboBox, PROPERTY(AutoSize).Default(true), 
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),
                             PROPERTY_AS(StyleFocused, GetEditStyleFocused, SetEditStyleFocused),
-                            PROPERTY_AS(StyleHot, GetEditStyleHot, SetEditStyleHot), PROPERTY(OnEditing))
+                            PROPERTY_AS(StyleHot, GetEditStyleHot, SetEditStyleHot), PROPERTY(OnEditing),
+                            // No double clicks, drag-and-drop, docking or hover events.
+                            UNPUBLISHED(OnDblClick), UNPUBLISHED(OnDragDrop), UNPUBLISHED(OnDragOver),
+                            UNPUBLISHED(OnEndDock), UNPUBLISHED(OnEndDrag), UNPUBLISHED(OnMouseEnter),
+                            UNPUBLISHED(OnMouseLeave), UNPUBLISHED(OnStartDock), UNPUBLISHED(OnStartDrag))
 
 Variant TkvCustomImageComboBox::CurrentItemValue() {
   TkvImageComboBoxLookupData* lookup = ImageLookupData();

@@ -13,14 +13,18 @@
 #include "toolkit/editors/kvImage.h"
 
 TAVREN_CLASS_IMPL(TkvCustomImage)
-TAVREN_CLASS_IMPL_PUBLISHED(TkvImage, PROPERTY(AutoSize).Default(false), PROPERTY(Picture), PROPERTY(ParentColor).Default(false),
+TAVREN_CLASS_IMPL_PUBLISHED(TkvImage, PROPERTY(Align).Default(alNone), PROPERTY(AutoSize).Default(false),
+                            PROPERTY(Picture), PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(PopupMenu, GetKvPopupMenu, SetKvPopupMenu),
                             PROPERTY_AS(Properties, GetImageEditProperties, SetImageEditProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),
                             PROPERTY_AS(StyleFocused, GetEditStyleFocused, SetEditStyleFocused),
                             PROPERTY_AS(StyleHot, GetEditStyleHot, SetEditStyleHot),
-                            PROPERTY(Transparent).Default(false), PROPERTY(OnEditing), PROPERTY(OnGetGraphicClass))
+                            PROPERTY(Transparent).Default(false), PROPERTY(OnEditing), PROPERTY(OnGetGraphicClass),
+                            // A picture takes no hints of its own and no font.
+                            UNPUBLISHED(ParentFont), UNPUBLISHED(ShowHint), UNPUBLISHED(OnMouseEnter),
+                            UNPUBLISHED(OnMouseLeave))
 
 namespace {
 

@@ -188,6 +188,10 @@ class TkvCustomLabelViewData : public TkvCustomEditViewData {
   virtual Cardinal TextFlags();
 
   TkvCustomLabelProperties* LabelProperties() { return static_cast<TkvCustomLabelProperties*>(Properties); }
+
+ private:
+  // An in-place label ends its cut text with "..." when its host's paint options ask for it.
+  bool InplaceEndEllipsis() const { return Inplace && (PaintOptionsByte & 2) != 0; }
 };
 
 // ---- Editor ----------------------------------------------------------------------------------------

@@ -39,9 +39,8 @@ void TkvCustomLabelViewData::LoadDisplayValue(TkvCanvas*, const Variant& Value, 
 Cardinal TkvCustomLabelViewData::TextFlags() {
   TkvCustomLabelProperties* p = LabelProperties();
   const Integer angle = ((p->GetAngle() % 360) + 360) % 360;
-  const bool ellipsis = Inplace && (PaintOptionsByte & 2) && p->GetShowEndEllipsis();
-  return KvTextFlagsToDT(BuildTextFlags(0, HorzAlignment, VertAlignment, ellipsis, p->GetWordWrap() && angle == 0, 0,
-                                        false, false));
+  return KvTextFlagsToDT(BuildTextFlags(0, HorzAlignment, VertAlignment, InplaceEndEllipsis(),
+                                        p->GetWordWrap() && angle == 0, 0, false, false));
 }
 
 void TkvCustomLabelViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& ABounds, const TPoint& P, Integer Button,
@@ -63,7 +62,7 @@ void TkvCustomLabelViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& ABo
   info->PenWidth = p->GetPenWidth();
   info->ShadowedColor = p->GetShadowedColor();
   info->ShowAccelChar = p->GetShowAccelChar();
-  info->ShowEndEllipsis = Inplace && (PaintOptionsByte & 2) && p->GetShowEndEllipsis();
+  info->ShowEndEllipsis = InplaceEndEllipsis();
   info->WordWrap = p->GetWordWrap();
   info->EffectOffsets = p->GetEffectOffsets();
   info->TextRect = info->ClientRect;

@@ -119,15 +119,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvListView,
     PROPERTY(OnSelectItem),
     PROPERTY(OnStartDock),
     PROPERTY(OnStartDrag),
-    // The list publishes its own look (Style, the image lists) and none of these of the
-    // framework's controls and the container's.
-    UNPUBLISHED(Action), UNPUBLISHED(BorderWidth), UNPUBLISHED(Color), UNPUBLISHED(Ctl3D),
-    UNPUBLISHED(Cursor), UNPUBLISHED(DockSite), UNPUBLISHED(DoubleBuffered), UNPUBLISHED(FakeStyleController),
-    UNPUBLISHED(Font), UNPUBLISHED(HelpContext), UNPUBLISHED(Hint), UNPUBLISHED(ImeMode), UNPUBLISHED(ImeName),
-    UNPUBLISHED(ParentBackground), UNPUBLISHED(ParentCtl3D), UNPUBLISHED(UseDockManager),
-    UNPUBLISHED(OnCanResize), UNPUBLISHED(OnDockDrop), UNPUBLISHED(OnDockOver), UNPUBLISHED(OnGetSiteInfo),
-    UNPUBLISHED(OnMouseEnter), UNPUBLISHED(OnMouseLeave), UNPUBLISHED(OnMouseWheel), UNPUBLISHED(OnMouseWheelDown),
-    UNPUBLISHED(OnMouseWheelUp), UNPUBLISHED(OnResize), UNPUBLISHED(OnUnDock))
+    UNPUBLISHED(OnMouseEnter), UNPUBLISHED(OnMouseLeave))
 
 TkvCustomListView::TkvCustomListView(TComponent* AOwner, TkvCustomInnerListViewClass InnerClass)
     : TkvContainer(AOwner) {

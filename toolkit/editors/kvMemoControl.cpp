@@ -244,7 +244,8 @@ void TkvCustomMemo::SyncValueAfterDeletion() {
   SetModifiedFlag(false);
 }
 
-TAVREN_CLASS_IMPL_PUBLISHED(TkvMemo, PROPERTY(ImeMode).Default(imDontCare), PROPERTY(ImeName), PROPERTY(ParentColor).Default(false),
+TAVREN_CLASS_IMPL_PUBLISHED(TkvMemo, PROPERTY(Align).Default(alNone), PROPERTY(ImeMode).Default(imDontCare),
+                            PROPERTY(ImeName), PROPERTY(ParentColor).Default(false),
                             PROPERTY_AS(Lines, GetLines, SetLines),
                             PROPERTY_AS(Properties, GetMemoProperties, SetMemoProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),

@@ -76,21 +76,13 @@ void TkvCustomProgressBar::ApplyPropertiesChange(TObject* Properties) {
   if (DrawsTransparently()) Invalidate();
 }
 
-// A display: no clicks (the control style has none either), and of the framework's controls'
-// properties none that the bar does not publish itself (its look is Style and Properties).
-TAVREN_CLASS_IMPL_PUBLISHED(TkvProgressBar, PROPERTY(AutoSize).Default(true), UNPUBLISHED(OnClick),
-                            UNPUBLISHED(OnDblClick),
+// A display: no clicks (the control style has none either).
+TAVREN_CLASS_IMPL_PUBLISHED(TkvProgressBar, PROPERTY(Align).Default(alNone), PROPERTY(AutoSize).Default(true),
+                            UNPUBLISHED(OnClick), UNPUBLISHED(OnDblClick),
                             PROPERTY(Position).Stored<&TkvCustomProgressBar::IsPositionStored>(),
                             PROPERTY_AS(Properties, GetBarProperties, SetBarProperties),
                             PROPERTY_AS(Style, GetEditStyle, SetEditStyle),
                             PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),
                             PROPERTY_AS(StyleFocused, GetEditStyleFocused, SetEditStyleFocused),
                             PROPERTY_AS(StyleHot, GetEditStyleHot, SetEditStyleHot),
-                            PROPERTY(TabOrder).Default(-1), PROPERTY(Transparent).Default(false),
-                            UNPUBLISHED(Action), UNPUBLISHED(BorderWidth), UNPUBLISHED(Color), UNPUBLISHED(Ctl3D),
-                            UNPUBLISHED(DockSite), UNPUBLISHED(DoubleBuffered), UNPUBLISHED(Font),
-                            UNPUBLISHED(ImeMode), UNPUBLISHED(ImeName), UNPUBLISHED(ParentBackground),
-                            UNPUBLISHED(ParentCtl3D), UNPUBLISHED(UseDockManager), UNPUBLISHED(OnCanResize),
-                            UNPUBLISHED(OnDockDrop), UNPUBLISHED(OnDockOver), UNPUBLISHED(OnGetSiteInfo),
-                            UNPUBLISHED(OnMouseWheel), UNPUBLISHED(OnMouseWheelDown), UNPUBLISHED(OnMouseWheelUp),
-                            UNPUBLISHED(OnResize), UNPUBLISHED(OnUnDock))
+                            PROPERTY(TabOrder).Default(-1), PROPERTY(Transparent).Default(false))

@@ -14,13 +14,17 @@ TAVREN_CLASS_IMPL(TkvCustomRadioGroupButton)
 TAVREN_CLASS_IMPL(TkvCustomRadioGroup)
 TAVREN_CLASS_IMPL_PUBLISHED(
     TkvRadioGroup, PROPERTY(Align).Default(alNone),
-    PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(), PROPERTY(Caption),
+    PROPERTY(BiDiMode).Stored<&Self::IsBiDiModeStored>(), PROPERTY(Caption), PROPERTY(Ctl3D).Default(true),
     PROPERTY(ParentBiDiMode).Default(true), PROPERTY(ParentCtl3D).Default(true), PROPERTY_AS(Properties, GetRadioGroupProperties, SetRadioGroupProperties),
     PROPERTY(ItemIndex).Stored<&TkvCustomRadioGroup::IsItemIndexStored>(), PROPERTY(Alignment).Default(alTopLeft),
     PROPERTY(ParentBackground).Default(true), PROPERTY(Transparent).Default(false),
     PROPERTY_AS(Style, GetEditStyle, SetEditStyle), PROPERTY_AS(StyleDisabled, GetEditStyleDisabled, SetEditStyleDisabled),
     PROPERTY_AS(StyleFocused, GetEditStyleFocused, SetEditStyleFocused),
-    PROPERTY_AS(StyleHot, GetEditStyleHot, SetEditStyleHot), PROPERTY(OnEditing))
+    PROPERTY_AS(StyleHot, GetEditStyleHot, SetEditStyleHot), PROPERTY(OnEditing),
+    // The group's buttons take the keys and the mouse; the group reports clicks only.
+    UNPUBLISHED(OnDblClick), UNPUBLISHED(OnKeyDown), UNPUBLISHED(OnKeyPress), UNPUBLISHED(OnKeyUp),
+    UNPUBLISHED(OnMouseDown), UNPUBLISHED(OnMouseEnter), UNPUBLISHED(OnMouseLeave), UNPUBLISHED(OnMouseMove),
+    UNPUBLISHED(OnMouseUp))
 
 TAVREN_MESSAGE_TABLE(TkvCustomRadioGroupButton, MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode),
                      MESSAGE_HANDLER(WM_SETFOCUS, WMSetFocus), MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus),

@@ -120,7 +120,20 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvShellTreeView,
     PROPERTY(OnMouseDown),
     PROPERTY(OnMouseMove),
     PROPERTY(OnMouseUp),
-    PROPERTY(OnShellChange))
+    PROPERTY(OnShellChange),
+    // The tree takes no drags of the framework's: its own drag-and-drop settings say what it does.
+    UNPUBLISHED(DragCursor),
+    UNPUBLISHED(DragKind),
+    UNPUBLISHED(DragMode),
+    UNPUBLISHED(OnContextPopup),
+    UNPUBLISHED(OnDragDrop),
+    UNPUBLISHED(OnDragOver),
+    UNPUBLISHED(OnEndDock),
+    UNPUBLISHED(OnEndDrag),
+    UNPUBLISHED(OnMouseEnter),
+    UNPUBLISHED(OnMouseLeave),
+    UNPUBLISHED(OnStartDock),
+    UNPUBLISHED(OnStartDrag))
 
 TkvCustomShellTreeView::TkvCustomShellTreeView(TComponent* AOwner, TClassOf<TkvCustomDataBinding> DataBindingClass)
     : TkvContainer(AOwner), FDataBindingClass(DataBindingClass) {

@@ -40,6 +40,9 @@ String SplitExponent(String& Text);
 String StripThousandSeparators(const String& Text, const TFormatSettings& Settings);
 // Groups the integer digits of a number text by three; blanks around it and an exponent stay.
 String InsertThousandSeparators(const String& Text, const TFormatSettings& Settings);
+// Whether Text converts to an extended float that is 0 or whose magnitude lies within a double's
+// range, 5.0e-324 to 1.7e308 (Value gets the number).
+bool ConvertsToDoubleRange(const String& Text, Extended& Value);
 
 // ---- Characters of editing texts -----------------------------------------------------------------
 

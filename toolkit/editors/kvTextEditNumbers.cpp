@@ -1,6 +1,7 @@
-// Thousand separators in the texts of numeric editors.
+// Thousand separators in the texts of numeric editors, and the numbers those texts may hold.
 
 #include <cctype>
+#include <cmath>
 
 #include "toolkit/editors/kvTextEdit.h"
 
@@ -18,6 +19,18 @@ String StripThousandSeparators(const String& Text, const TFormatSettings& Settin
   for (Char c : Text)
     if (c != Settings.ThousandSeparator) result += c;
   return result;
+}
+
+bool ConvertsToDoubleRange(const String& Text, Extended& Value) {
+  if (!TryStrToFloat(Text, Value)) return false;
+  if (Value == 0) {
+    // Extended is a double here, so a text under the smallest double ("1e-400") converts to 0,
+    // where an 80-bit conversion gives the tiny number it is, outside the range. Only a mantissa
+    // of zero digits is 0.
+    return Text.find_first_of("123456789") >= Text.find_first_of("eE");
+  }
+  const Extended magnitude = std::fabs(Value);
+  return magnitude >= 5.0e-324 && magnitude <= 1.7e308;
 }
 
 String InsertThousandSeparators(const String& Text, const TFormatSettings& Settings) {

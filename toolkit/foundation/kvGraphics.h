@@ -358,8 +358,11 @@ TSize CurrentCursorSize();
 
 bool GlyphPresent(TBitmap* Bitmap);
 bool ImageIndexInList(TCustomImageList* ImageList, Integer Index);
+// Field takes NewList: the old list loses ChangeLink and Owner's free notification, the new one
+// gets both, and ChangeLink fires. An old list that another field of Owner's object still holds
+// (OldStillHeld) keeps the free notification: Owner must hear of its end while anything holds it.
 void SetImageListField(TCustomImageList* NewList, TCustomImageList*& Field, TChangeLink* ChangeLink,
-                       TComponent* Owner);
+                       TComponent* Owner, bool OldStillHeld = false);
 void ShrinkRectByMargins(TRect& R, const TRect& Margins);
 
 // The system colour brushes 0 to 30 and the 50% checker brush (valid from unit start to end).

@@ -251,10 +251,12 @@ bool ImageIndexInList(TCustomImageList* ImageList, Integer Index) {
 }
 
 void SetImageListField(TCustomImageList* NewList, TCustomImageList*& Field, TChangeLink* ChangeLink,
-                       TComponent* Owner) {
+                       TComponent* Owner, bool OldStillHeld) {
   if (NewList == Field) return;
   if (Field) {
-    if (Owner) Field->RemoveFreeNotification(Owner);
+    // Dropping the watch of a list another field still holds would leave that field pointing at
+    // the list once it is freed.
+    if (Owner && !OldStillHeld) Field->RemoveFreeNotification(Owner);
     if (ChangeLink) Field->UnRegisterChanges(ChangeLink);
   }
   Field = NewList;

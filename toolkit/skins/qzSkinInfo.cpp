@@ -356,6 +356,26 @@ TqzSkinInfo::TqzSkinInfo(TqzSkin* ASkin) {
   }
 }
 
+TqzSkinInfo::TqzSkinInfo(const String& AName, HINSTANCE AInstance) : FDeferredName(AName), FDeferredInstance(AInstance) {
+  ClearBindings();
+}
+
+void TqzSkinInfo::ReadDeferredSkin() {
+  HINSTANCE instance = FDeferredInstance;
+  FDeferredInstance = nullptr;
+  auto skin = std::make_unique<TqzSkin>(FDeferredName, true, instance);
+  FReadingDeferred = true;
+  try {
+    SetSkin(skin.get());
+  } catch (...) {
+    SetSkin(nullptr);
+    FReadingDeferred = false;
+    throw;
+  }
+  FReadingDeferred = false;
+  static_cast<void>(skin.release());
+}
+
 TqzSkinInfo::~TqzSkinInfo() {
   TqzSkin* skin = FSkin;
   SetSkin(nullptr);
@@ -363,6 +383,7 @@ TqzSkinInfo::~TqzSkinInfo() {
 }
 
 void TqzSkinInfo::SetSkin(TqzSkin* ASkin) {
+  FDeferredInstance = nullptr;  // a skin given takes the place of one not read yet
   if (ASkin == FSkin) return;
   if (FSkin) {
     FinalizeSkinInfo();
@@ -383,8 +404,8 @@ void TqzSkinInfo::FinalizeSkinInfo() {
     for (auto& info : row) info.reset();
 }
 
-// Without a skin nothing may point into the one let go: the information object of a skin that
-// could not be read or bound stays in use, and its painter falls back on every binding.
+// Without a skin nothing may point into the one let go: an information object whose skin was
+// taken away, or could not be bound, stays in use, and its painter falls back on every binding.
 void TqzSkinInfo::ClearBindings() {
   std::fill(std::begin(FGroups), std::end(FGroups), nullptr);
   std::fill(std::begin(FSkinColors), std::end(FSkinColors), nullptr);
@@ -579,6 +600,9 @@ void TqzSkinInfo::BindScrollInfos() {
 
 void TqzSkinUserLookAndFeelPainterInfo::SkinChanged(TqzSkin* ASkin) {
   inherited::SkinChanged(ASkin);
+  // Binding a skin read late changes nothing a look-and-feel has seen: its values are the ones the
+  // skin was registered with.
+  if (IsReadingDeferredSkin()) return;
   if (TkvLookAndFeel* root = TopLookAndFeel()) root->NotifyAllValuesChanged();
 }
 

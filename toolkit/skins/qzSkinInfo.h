@@ -297,36 +297,46 @@ class TqzSkinInfo : public TkvIUnknownObject, public IqzSkinInfo, public IqzSkin
  public:
   // Owns ASkin.
   explicit TqzSkinInfo(TqzSkin* ASkin);
+  // Reads the skin of resource AName (checked readable by the caller) when it is first asked for,
+  // through any of the questions below: until then it holds no object of the skin.
+  TqzSkinInfo(const String& AName, HINSTANCE AInstance);
   ~TqzSkinInfo() override;
 
   void SetSkin(TqzSkin* ASkin);
-  TqzSkin* GetSkin() override { return FSkin; }
+  TqzSkin* GetSkin() override { return Ready()->FSkin; }
   void SkinChanged(TqzSkin* ASkin) override;
 
-  TqzSkinControlGroup* Group(TqzSkinGroupId Id) const { return FGroups[Id]; }
-  TqzSkinElement* Element(TqzSkinElementId Id) const { return FElements[Id]; }
-  TqzSkinColor* SkinColor(TqzSkinColorId Id) const { return FSkinColors[Id]; }
-  TqzSkinColor* ColorProperty(TqzSkinColorPropertyId Id) const { return FColorProperties[Id]; }
-  TColor ColorValue(TqzSkinColorValueId Id) const { return FColorValues[Id]; }
-  Integer IntegerValue(TqzSkinIntegerValueId Id) const { return FIntegerValues[Id]; }
-  TqzSkinIntegerProperty* IntegerProperty(TqzSkinIntegerPropertyId Id) const { return FIntegerProperties[Id]; }
-  TqzSkinBooleanProperty* BooleanProperty(TqzSkinBooleanPropertyId Id) const { return FBooleanProperties[Id]; }
+  TqzSkinControlGroup* Group(TqzSkinGroupId Id) { return Ready()->FGroups[Id]; }
+  TqzSkinElement* Element(TqzSkinElementId Id) { return Ready()->FElements[Id]; }
+  TqzSkinColor* SkinColor(TqzSkinColorId Id) { return Ready()->FSkinColors[Id]; }
+  TqzSkinColor* ColorProperty(TqzSkinColorPropertyId Id) { return Ready()->FColorProperties[Id]; }
+  TColor ColorValue(TqzSkinColorValueId Id) { return Ready()->FColorValues[Id]; }
+  Integer IntegerValue(TqzSkinIntegerValueId Id) { return Ready()->FIntegerValues[Id]; }
+  TqzSkinIntegerProperty* IntegerProperty(TqzSkinIntegerPropertyId Id) { return Ready()->FIntegerProperties[Id]; }
+  TqzSkinBooleanProperty* BooleanProperty(TqzSkinBooleanPropertyId Id) { return Ready()->FBooleanProperties[Id]; }
 
   // Index 0 the small caption of tool windows, 1 the normal caption. Frames: left, caption, right,
   // bottom; buttons: 1 help, 2 minimize, 3 maximize, 4 restore, 5 close (0 and, for tool windows,
   // 1 to 4 are nil).
-  TqzSkinElement* FormFrame(Integer Index, Integer Side) const { return FFormFrames[Index][Side]; }
-  TqzSkinElement* FormButton(Integer Index, Integer Button) const { return FFormButtons[Index][Button]; }
-  const TRect& FormFrameSize(Integer Index) const { return FFormFrameSizes[Index]; }
-  Integer FormCaptionFontDelta() const noexcept { return FFormCaptionFontDelta; }
+  TqzSkinElement* FormFrame(Integer Index, Integer Side) { return Ready()->FFormFrames[Index][Side]; }
+  TqzSkinElement* FormButton(Integer Index, Integer Button) { return Ready()->FFormButtons[Index][Button]; }
+  const TRect& FormFrameSize(Integer Index) { return Ready()->FFormFrameSizes[Index]; }
+  Integer FormCaptionFontDelta() { return Ready()->FFormCaptionFontDelta; }
   // Row 0 vertical, 1 horizontal; Part as TkvScrollBarPart (1 to 5); nil for part 0.
-  TqzSkinScrollInfo* ScrollInfo(Integer Row, Integer Part) const { return FScrollInfos[Row][Part].get(); }
+  TqzSkinScrollInfo* ScrollInfo(Integer Row, Integer Part) { return Ready()->FScrollInfos[Row][Part].get(); }
 
  protected:
   virtual void InitializeSkinInfo();
   virtual void FinalizeSkinInfo();
+  // While the skin of a deferred information object is read and bound.
+  bool IsReadingDeferredSkin() const noexcept { return FReadingDeferred; }
 
  private:
+  TqzSkinInfo* Ready() {
+    if (FDeferredInstance) ReadDeferredSkin();
+    return this;
+  }
+  void ReadDeferredSkin();
   void BindGroups();
   void BindElements();
   void BindProperties();
@@ -336,6 +346,10 @@ class TqzSkinInfo : public TkvIUnknownObject, public IqzSkinInfo, public IqzSkin
   void ClearBindings();
 
   TqzSkin* FSkin = nullptr;
+  // The resource of a skin not read yet (no instance once read).
+  String FDeferredName;
+  HINSTANCE FDeferredInstance = nullptr;
+  bool FReadingDeferred = false;
   TqzSkinControlGroup* FGroups[kqzSkinGroupCount] = {};
   TqzSkinElement* FElements[kqzSkinElementCount] = {};
   TqzSkinColor* FSkinColors[kqzSkinColorCount] = {};

@@ -422,9 +422,10 @@ class TqzSkinImage : public TPersistent {
   virtual bool Compare(TqzSkinImage* AImage);
 
   void Clear();
-  bool Empty() const;
+  // Whether the picture holds no image (a picture kept from a stream is decoded to tell).
+  bool Empty();
   // The stored name, else the element's path and image name ("Common\Button_Image.png").
-  String SourceName() const;
+  String SourceName();
   void SetSourceName(const String& AName) { FSourceName = AName; }
   // The picture, decoded on first use; a picture that fails to decode stays empty.
   TqzPNGImage* Picture();

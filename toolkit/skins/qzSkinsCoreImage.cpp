@@ -60,7 +60,11 @@ TSize TqzSkinImage::PictureSize() {
   return FPicture ? FPicture->GetSize() : TSize{};
 }
 
-bool TqzSkinImage::Empty() const { return FEncoded.empty() && (!FPicture || FPicture->GetEmpty()); }
+bool TqzSkinImage::Empty() {
+  // A picture that passed the reader's checks may still decode to nothing: only its pixels tell.
+  DecodePicture();
+  return !FPicture || FPicture->GetEmpty();
+}
 
 void TqzSkinImage::Clear() {
   FEncoded.clear();
@@ -69,9 +73,9 @@ void TqzSkinImage::Clear() {
   Changed();
 }
 
-String TqzSkinImage::SourceName() const {
+String TqzSkinImage::SourceName() {
   if (!FSourceName.empty() || Empty() || !FOwner) return FSourceName;
-  return FOwner->Path() + FOwner->GetImageName(const_cast<TqzSkinImage*>(this));
+  return FOwner->Path() + FOwner->GetImageName(this);
 }
 
 void TqzSkinImage::Assign(TPersistent* Source) {
