@@ -98,6 +98,8 @@ TEST(EditorForms, DefaultsStayOutAndParentHintsAreKept) {
     }
     delete root;
 
+    // The clock publishes no hints.
+    if (!IsPublishedProp(cls, "ShowHint")) continue;
     auto *copy = new TForm(nullptr, 0);
     ReadComponentFromText(text, copy);
     auto *read = static_cast<TControl *>(copy->FindComponent("Control"));

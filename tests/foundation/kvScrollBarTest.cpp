@@ -9,6 +9,7 @@
 #include "gdi/ImageFiles.h"
 #include "rtl/Reader.h"
 #include "rtl/Writer.h"
+#include "tests/rtl/PublishedLists.h"
 #include "toolkit/foundation/kvScrollBar.h"
 #include "user/Backend.h"
 #include "user/Clock.h"
@@ -726,6 +727,18 @@ TEST_F(ScrollBarTest, PublishedPropertiesReadFromFormTextAndDefaultsStayUnwritte
     EXPECT_EQ(text.find(name), String::npos) << text;
   }
   delete plain;
+}
+
+// Its own settings and the framework's usual ones: no colour, font, action, clicks, mouse or wheel
+// events of the framework's controls.
+TEST(ScrollBarProperties, TheBarPublishesItsListAndNothingElse) {
+  EXPECT_TRUE(PublishesItsList(
+      {TkvScrollBar::ClassInfo(),
+       {kPublishedByEveryControl,
+        "Kind LargeChange SmallChange Min Max PageSize Position UnlimitedTracking LookAndFeel Ctl3D OnChange OnScroll "
+        "Align Anchors Constraints DragCursor DragKind DragMode Enabled ParentCtl3D ParentShowHint PopupMenu "
+        "ShowHint Visible OnContextPopup OnDragDrop OnDragOver OnEndDock OnEndDrag OnEnter OnExit OnKeyDown "
+        "OnKeyPress OnKeyUp OnStartDock OnStartDrag"}}));
 }
 
 }  // namespace

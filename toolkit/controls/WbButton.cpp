@@ -9,6 +9,7 @@
 #include "user/Input.h"
 #include "user/Painting.h"
 #include "user/WindowPos.h"
+#include "vcl/ControlsUnpublished.h"
 #include "vcl/Forms.h"
 #include "vcl/Themes.h"
 #include "vcl/Timers.h"
@@ -230,10 +231,8 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbControlButton,
     UNPUBLISHED(ParentFont),
     UNPUBLISHED(OnCanResize),
     UNPUBLISHED(OnDblClick),
-    UNPUBLISHED(OnMouseWheel),
-    UNPUBLISHED(OnMouseWheelDown),
-    UNPUBLISHED(OnMouseWheelUp),
-    UNPUBLISHED(OnResize))
+    UNPUBLISHED(OnResize),
+    UNPUBLISHED_MOUSE_WHEEL)
 TAVREN_MESSAGE_TABLE(TWbControlButton,
     MESSAGE_HANDLER(CM_MOUSEENTER, CMMouseEnter),
     MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave))

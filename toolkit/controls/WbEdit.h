@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "toolkit/controls/WbCommonFrameController.h"
+#include "vcl/ControlsUnpublished.h"
 #include "vcl/Mask.h"
 
 using TWbValidateErrorEvent = TEvent<void(TObject* Sender, String& ErrorMsg)>;
@@ -207,9 +208,8 @@ class TWbCustomEdit : public TCustomMaskEdit {
       PROPERTY(OnChange), PROPERTY(OnDblClick), PROPERTY(OnEnter), PROPERTY(OnExit),                         \
       PROPERTY(OnKeyDown), PROPERTY(OnKeyPress), PROPERTY(OnKeyUp), PROPERTY(OnMouseDown),                    \
       PROPERTY(OnMouseMove), PROPERTY(OnMouseUp), UNPUBLISHED(Action), UNPUBLISHED(BorderStyle),              \
-      UNPUBLISHED(BorderWidth), UNPUBLISHED(DockSite), UNPUBLISHED(DoubleBuffered), UNPUBLISHED(ParentBackground), \
-      UNPUBLISHED(UseDockManager), UNPUBLISHED(OnCanResize), UNPUBLISHED(OnDockDrop), UNPUBLISHED(OnDockOver),  \
-      UNPUBLISHED(OnGetSiteInfo), UNPUBLISHED(OnResize), UNPUBLISHED(OnUnDock)
+      UNPUBLISHED(BorderWidth), UNPUBLISHED(DoubleBuffered), UNPUBLISHED(ParentBackground),                    \
+      UNPUBLISHED(OnCanResize), UNPUBLISHED(OnResize), UNPUBLISHED_DOCKING
 
 class TWbMaskEdit : public TWbCustomEdit {
   TAVREN_CLASS(TWbMaskEdit, TWbCustomEdit)

@@ -8,6 +8,7 @@
 #include "toolkit/controls/WbGrafx.h"
 #include "user/Messages.h"
 #include "user/VirtualKeys.h"
+#include "vcl/ControlsUnpublished.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Themes.h"
 
@@ -458,23 +459,16 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbCheckBox,
     PROPERTY(OnMouseLeave),
     UNPUBLISHED(BorderWidth),
     UNPUBLISHED(Ctl3D),
-    UNPUBLISHED(DockSite),
     UNPUBLISHED(DoubleBuffered),
     UNPUBLISHED(ImeMode),
     UNPUBLISHED(ImeName),
     UNPUBLISHED(ParentBackground),
     UNPUBLISHED(ParentCtl3D),
-    UNPUBLISHED(UseDockManager),
     UNPUBLISHED(OnCanResize),
     UNPUBLISHED(OnDblClick),
-    UNPUBLISHED(OnDockDrop),
-    UNPUBLISHED(OnDockOver),
-    UNPUBLISHED(OnGetSiteInfo),
-    UNPUBLISHED(OnMouseWheel),
-    UNPUBLISHED(OnMouseWheelDown),
-    UNPUBLISHED(OnMouseWheelUp),
     UNPUBLISHED(OnResize),
-    UNPUBLISHED(OnUnDock))
+    UNPUBLISHED_DOCKING,
+    UNPUBLISHED_MOUSE_WHEEL)
 
 // ---- Named colours ----------------------------------------------------------------------------------
 

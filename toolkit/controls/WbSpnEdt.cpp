@@ -11,6 +11,7 @@
 #include "user/Messages.h"
 #include "user/VirtualKeys.h"
 #include "user/WindowEffects.h"
+#include "vcl/ControlsUnpublished.h"
 #include "vcl/Themes.h"
 
 // ---- TWbSpinButtons -------------------------------------------------------------------------------
@@ -50,20 +51,15 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbSpinButtons,
     // The buttons themselves take the clicks and the keys; the pair reports them as up and down.
     UNPUBLISHED(Action),
     UNPUBLISHED(BorderWidth),
-    UNPUBLISHED(DockSite),
     UNPUBLISHED(DoubleBuffered),
     UNPUBLISHED(Font),
     UNPUBLISHED(ImeMode),
     UNPUBLISHED(ImeName),
     UNPUBLISHED(ParentBackground),
     UNPUBLISHED(ParentFont),
-    UNPUBLISHED(UseDockManager),
     UNPUBLISHED(OnCanResize),
     UNPUBLISHED(OnClick),
     UNPUBLISHED(OnDblClick),
-    UNPUBLISHED(OnDockDrop),
-    UNPUBLISHED(OnDockOver),
-    UNPUBLISHED(OnGetSiteInfo),
     UNPUBLISHED(OnKeyDown),
     UNPUBLISHED(OnKeyPress),
     UNPUBLISHED(OnKeyUp),
@@ -72,11 +68,9 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbSpinButtons,
     UNPUBLISHED(OnMouseLeave),
     UNPUBLISHED(OnMouseMove),
     UNPUBLISHED(OnMouseUp),
-    UNPUBLISHED(OnMouseWheel),
-    UNPUBLISHED(OnMouseWheelDown),
-    UNPUBLISHED(OnMouseWheelUp),
     UNPUBLISHED(OnResize),
-    UNPUBLISHED(OnUnDock))
+    UNPUBLISHED_DOCKING,
+    UNPUBLISHED_MOUSE_WHEEL)
 TAVREN_MESSAGE_TABLE(TWbSpinButtons,
     MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode),
     MESSAGE_HANDLER(WM_SIZE, WMSize),

@@ -14,6 +14,7 @@
 #include "user/Messages.h"
 #include "user/VirtualKeys.h"
 #include "user/WindowStyles.h"
+#include "vcl/ControlsUnpublished.h"
 #include "vcl/Forms.h"
 
 TAVREN_CLASS_IMPL_PUBLISHED(TWbTabSheet,
@@ -53,7 +54,6 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbTabSheet,
     UNPUBLISHED(Anchors),
     UNPUBLISHED(BorderWidth),
     UNPUBLISHED(Ctl3D),
-    UNPUBLISHED(DockSite),
     UNPUBLISHED(DoubleBuffered),
     UNPUBLISHED(DragCursor),
     UNPUBLISHED(DragKind),
@@ -64,24 +64,18 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbTabSheet,
     UNPUBLISHED(ParentCtl3D),
     UNPUBLISHED(TabOrder),
     UNPUBLISHED(TabStop),
-    UNPUBLISHED(UseDockManager),
     UNPUBLISHED(OnCanResize),
-    UNPUBLISHED(OnDockDrop),
-    UNPUBLISHED(OnDockOver),
     UNPUBLISHED(OnEndDock),
     UNPUBLISHED(OnEndDrag),
-    UNPUBLISHED(OnGetSiteInfo),
     UNPUBLISHED(OnKeyDown),
     UNPUBLISHED(OnKeyPress),
     UNPUBLISHED(OnKeyUp),
     UNPUBLISHED(OnMouseEnter),
     UNPUBLISHED(OnMouseLeave),
-    UNPUBLISHED(OnMouseWheel),
-    UNPUBLISHED(OnMouseWheelDown),
-    UNPUBLISHED(OnMouseWheelUp),
     UNPUBLISHED(OnStartDock),
     UNPUBLISHED(OnStartDrag),
-    UNPUBLISHED(OnUnDock))
+    UNPUBLISHED_DOCKING,
+    UNPUBLISHED_MOUSE_WHEEL)
 TAVREN_MESSAGE_TABLE(TWbTabSheet,
     MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd),
     MESSAGE_HANDLER(CM_TEXTCHANGED, CMTextChanged))
@@ -193,10 +187,8 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbPageControl,
     UNPUBLISHED(OnKeyUp),
     UNPUBLISHED(OnMouseEnter),
     UNPUBLISHED(OnMouseLeave),
-    UNPUBLISHED(OnMouseWheel),
-    UNPUBLISHED(OnMouseWheelDown),
-    UNPUBLISHED(OnMouseWheelUp),
-    UNPUBLISHED(OnResize))
+    UNPUBLISHED(OnResize),
+    UNPUBLISHED_MOUSE_WHEEL)
 TAVREN_MESSAGE_TABLE(TWbPageControl,
     MESSAGE_HANDLER(CM_DIALOGKEY, CMDialogKey),
     MESSAGE_HANDLER(CM_COLORCHANGED, CMColorChanged),

@@ -17,6 +17,7 @@
 #include "user/Messages.h"
 #include "user/Rects.h"
 #include "user/VirtualKeys.h"
+#include "vcl/ControlsUnpublished.h"
 #include "vcl/GraphicsBlits.h"
 #include "vcl/Themes.h"
 #include "vcl/Timers.h"
@@ -87,7 +88,6 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbTrackBar,
     UNPUBLISHED(Action),
     UNPUBLISHED(BorderWidth),
     UNPUBLISHED(Ctl3D),
-    UNPUBLISHED(DockSite),
     UNPUBLISHED(DoubleBuffered),
     UNPUBLISHED(Font),
     UNPUBLISHED(ImeMode),
@@ -95,17 +95,11 @@ TAVREN_CLASS_IMPL_PUBLISHED(TWbTrackBar,
     UNPUBLISHED(ParentBackground),
     UNPUBLISHED(ParentCtl3D),
     UNPUBLISHED(ParentFont),
-    UNPUBLISHED(UseDockManager),
     UNPUBLISHED(OnCanResize),
     UNPUBLISHED(OnDblClick),
-    UNPUBLISHED(OnDockDrop),
-    UNPUBLISHED(OnDockOver),
-    UNPUBLISHED(OnGetSiteInfo),
-    UNPUBLISHED(OnMouseWheel),
-    UNPUBLISHED(OnMouseWheelDown),
-    UNPUBLISHED(OnMouseWheelUp),
     UNPUBLISHED(OnResize),
-    UNPUBLISHED(OnUnDock))
+    UNPUBLISHED_DOCKING,
+    UNPUBLISHED_MOUSE_WHEEL)
 TAVREN_MESSAGE_TABLE(TWbTrackBar,
     MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd),
     MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode),

@@ -10,6 +10,7 @@
 #include "toolkit/foundation/qzUxTheme.h"
 #include "vcl/ActnList.h"
 #include "vcl/ControlsMessages.h"
+#include "vcl/ControlsUnpublished.h"
 
 // ---- Colours -----------------------------------------------------------------------------------
 
@@ -122,7 +123,18 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvButton,
     PROPERTY(Down).Default(false),
     PROPERTY(AllowAllUp).Default(false),
     PROPERTY(OnDropDownMenuPopup),
-    PROPERTY(OnGetDrawParams))
+    PROPERTY(OnGetDrawParams),
+    // The button's look is its look-and-feel, Colors and glyph; of the framework's button it keeps
+    // OnClick, which stored forms bind (the folder browse dialog's OK and Cancel).
+    UNPUBLISHED(Align), UNPUBLISHED(BorderWidth), UNPUBLISHED(Color), UNPUBLISHED(Ctl3D), UNPUBLISHED(DoubleBuffered),
+    UNPUBLISHED(DragCursor), UNPUBLISHED(DragKind), UNPUBLISHED(DragMode), UNPUBLISHED(Font), UNPUBLISHED(ImeMode),
+    UNPUBLISHED(ImeName), UNPUBLISHED(ParentBackground), UNPUBLISHED(ParentColor), UNPUBLISHED(ParentCtl3D),
+    UNPUBLISHED(ParentFont), UNPUBLISHED(OnCanResize), UNPUBLISHED(OnContextPopup), UNPUBLISHED(OnDblClick),
+    UNPUBLISHED(OnDragDrop), UNPUBLISHED(OnDragOver), UNPUBLISHED(OnEndDock), UNPUBLISHED(OnEndDrag),
+    UNPUBLISHED(OnKeyDown), UNPUBLISHED(OnKeyPress), UNPUBLISHED(OnKeyUp), UNPUBLISHED(OnMouseDown),
+    UNPUBLISHED(OnMouseEnter), UNPUBLISHED(OnMouseLeave), UNPUBLISHED(OnMouseMove), UNPUBLISHED(OnMouseUp),
+    UNPUBLISHED(OnResize), UNPUBLISHED(OnStartDock), UNPUBLISHED(OnStartDrag), UNPUBLISHED_DOCKING,
+    UNPUBLISHED_MOUSE_WHEEL)
 
 TAVREN_MESSAGE_TABLE(TkvCustomButton, MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd),
                      MESSAGE_HANDLER(CN_MEASUREITEM, CNMeasureItem), MESSAGE_HANDLER(CN_DRAWITEM, CNDrawItem),

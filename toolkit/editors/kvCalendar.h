@@ -29,6 +29,19 @@ using TDateButtons = TSet<TDateButton, 3>;
 // to the end of 9999.
 bool IsCalendarDateUsable(TDateTime Value);
 
+// The framework's control properties and events that the calendar's controls leave unpublished
+// (besides those no toolkit control publishes): the date edit sets them up each time it drops down.
+#define KV_CALENDAR_UNPUBLISHED                                                                              \
+  UNPUBLISHED(Anchors), UNPUBLISHED(Constraints), UNPUBLISHED(DragCursor), UNPUBLISHED(DragKind),              \
+      UNPUBLISHED(DragMode), UNPUBLISHED(Enabled), UNPUBLISHED(ParentColor), UNPUBLISHED(ParentFont),          \
+      UNPUBLISHED(ParentShowHint), UNPUBLISHED(PopupMenu), UNPUBLISHED(ShowHint), UNPUBLISHED(TabOrder),       \
+      UNPUBLISHED(TabStop), UNPUBLISHED(Visible), UNPUBLISHED(OnClick), UNPUBLISHED(OnContextPopup),           \
+      UNPUBLISHED(OnDblClick), UNPUBLISHED(OnDragDrop), UNPUBLISHED(OnDragOver), UNPUBLISHED(OnEndDock),       \
+      UNPUBLISHED(OnEndDrag), UNPUBLISHED(OnEnter), UNPUBLISHED(OnExit), UNPUBLISHED(OnKeyDown),               \
+      UNPUBLISHED(OnKeyPress), UNPUBLISHED(OnKeyUp), UNPUBLISHED(OnMouseDown), UNPUBLISHED(OnMouseEnter),      \
+      UNPUBLISHED(OnMouseLeave), UNPUBLISHED(OnMouseMove), UNPUBLISHED(OnMouseUp), UNPUBLISHED(OnStartDock),   \
+      UNPUBLISHED(OnStartDrag)
+
 // An analogue clock face, drawn by the look-and-feel painter.
 class TkvClock : public TkvControl {
   TAVREN_CLASS(TkvClock, TkvControl)

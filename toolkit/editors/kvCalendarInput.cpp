@@ -8,7 +8,9 @@
 #include "user/Input.h"
 #include "user/VirtualKeys.h"
 
-TAVREN_CLASS_IMPL_PUBLISHED(TkvClock, PROPERTY(MinuteDotColor).Default(clWindow), PROPERTY(Time))
+TAVREN_CLASS_IMPL_PUBLISHED(TkvClock,
+                            PROPERTY(Color).Idents(ColorIdentMap).Stored<&Self::IsColorStored>().Default(clWindow),
+                            PROPERTY(MinuteDotColor).Default(clWindow), PROPERTY(Time), KV_CALENDAR_UNPUBLISHED)
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "toolkit/foundation/qzThemeManager.h"
 #include "toolkit/foundation/qzUxTheme.h"
 
-TAVREN_CLASS_IMPL(TkvCustomCalendar)
+TAVREN_CLASS_IMPL_PUBLISHED(TkvCustomCalendar, KV_CALENDAR_UNPUBLISHED)
 TAVREN_MESSAGE_TABLE(TkvCustomCalendar, MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged))
 
 namespace {

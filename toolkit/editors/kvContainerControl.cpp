@@ -105,17 +105,8 @@ void TkvContainerViewInfo::MoveBy(Integer DX, Integer DY) {
 
 // ---- TkvContainer --------------------------------------------------------------------------
 
-// The container's look is its styles: of the framework's control properties it publishes none of
-// these (a descendant that lists one publishes it again).
 TAVREN_CLASS_IMPL_PUBLISHED(TkvContainer, PROPERTY(FakeStyleController).Stored(false),
-                            PROPERTY(TabStop).Default(true), UNPUBLISHED(Action), UNPUBLISHED(Align),
-                            UNPUBLISHED(BorderWidth), UNPUBLISHED(Color), UNPUBLISHED(Ctl3D), UNPUBLISHED(DockSite),
-                            UNPUBLISHED(DoubleBuffered), UNPUBLISHED(Font), UNPUBLISHED(ImeMode),
-                            UNPUBLISHED(ImeName), UNPUBLISHED(ParentBackground), UNPUBLISHED(ParentCtl3D),
-                            UNPUBLISHED(UseDockManager), UNPUBLISHED(OnCanResize), UNPUBLISHED(OnDockDrop),
-                            UNPUBLISHED(OnDockOver), UNPUBLISHED(OnGetSiteInfo), UNPUBLISHED(OnMouseWheel),
-                            UNPUBLISHED(OnMouseWheelDown), UNPUBLISHED(OnMouseWheelUp), UNPUBLISHED(OnResize),
-                            UNPUBLISHED(OnUnDock))
+                            PROPERTY(TabStop).Default(true))
 
 TAVREN_MESSAGE_TABLE(TkvContainer, MESSAGE_HANDLER(WM_SETFOCUS, WMSetFocus),
                      MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus), MESSAGE_HANDLER(WM_SETCURSOR, WMSetCursor),

@@ -7,9 +7,16 @@
 #include "toolkit/foundation/kvGeometry.h"
 #include "user/Rects.h"
 #include "user/VirtualKeys.h"
+#include "vcl/ControlsUnpublished.h"
 #include "vcl/Menus.h"
 
-TAVREN_CLASS_IMPL(TkvControl)
+// A toolkit control's look is its own (styles, look-and-feel, colour schemes): of the framework's
+// control properties it publishes none of these; a descendant that lists one publishes it again.
+TAVREN_CLASS_IMPL_PUBLISHED(TkvControl, UNPUBLISHED(Action), UNPUBLISHED(Align), UNPUBLISHED(BorderWidth),
+                            UNPUBLISHED(Color), UNPUBLISHED(Ctl3D), UNPUBLISHED(DoubleBuffered), UNPUBLISHED(Font),
+                            UNPUBLISHED(ImeMode), UNPUBLISHED(ImeName), UNPUBLISHED(ParentBackground),
+                            UNPUBLISHED(ParentCtl3D), UNPUBLISHED(OnCanResize), UNPUBLISHED(OnResize),
+                            UNPUBLISHED_DOCKING, UNPUBLISHED_MOUSE_WHEEL)
 TAVREN_CLASS_IMPL(TkvControlChildComponent)
 
 TAVREN_MESSAGE_TABLE(TkvControl, MESSAGE_HANDLER(WM_PAINT, WMPaint), MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd),

@@ -14,6 +14,7 @@
 #include "toolkit/foundation/kvGraphics.h"
 #include "toolkit/foundation/qzThemeManager.h"
 #include "user/Input.h"
+#include "vcl/ControlsUnpublished.h"
 
 TAVREN_CLASS_IMPL_PUBLISHED(TkvScrollBar,
     PROPERTY(Kind).Default(sbHorizontal),
@@ -32,7 +33,6 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvScrollBar,
     UNPUBLISHED(Action),
     UNPUBLISHED(BorderWidth),
     UNPUBLISHED(Color),
-    UNPUBLISHED(DockSite),
     UNPUBLISHED(DoubleBuffered),
     UNPUBLISHED(Font),
     UNPUBLISHED(ImeMode),
@@ -42,23 +42,17 @@ TAVREN_CLASS_IMPL_PUBLISHED(TkvScrollBar,
     UNPUBLISHED(ParentFont),
     UNPUBLISHED(TabOrder),
     UNPUBLISHED(TabStop),
-    UNPUBLISHED(UseDockManager),
     UNPUBLISHED(OnCanResize),
     UNPUBLISHED(OnClick),
     UNPUBLISHED(OnDblClick),
-    UNPUBLISHED(OnDockDrop),
-    UNPUBLISHED(OnDockOver),
-    UNPUBLISHED(OnGetSiteInfo),
     UNPUBLISHED(OnMouseDown),
     UNPUBLISHED(OnMouseEnter),
     UNPUBLISHED(OnMouseLeave),
     UNPUBLISHED(OnMouseMove),
     UNPUBLISHED(OnMouseUp),
-    UNPUBLISHED(OnMouseWheel),
-    UNPUBLISHED(OnMouseWheelDown),
-    UNPUBLISHED(OnMouseWheelUp),
     UNPUBLISHED(OnResize),
-    UNPUBLISHED(OnUnDock))
+    UNPUBLISHED_DOCKING,
+    UNPUBLISHED_MOUSE_WHEEL)
 
 TAVREN_MESSAGE_TABLE(TkvScrollBar,
     MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd),

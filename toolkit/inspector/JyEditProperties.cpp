@@ -3,6 +3,7 @@
 #include "rtl/ClassRegistry.h"
 #include "rtl/ColorIdents.h"
 #include "toolkit/inspector/JyEdit.h"
+#include "vcl/ControlsUnpublished.h"
 
 TAVREN_CLASS_IMPL_PUBLISHED(TJyMargins,
     PROPERTY(Bottom).Default(0),
@@ -36,7 +37,6 @@ TAVREN_CLASS_IMPL_PUBLISHED(TJyCustomEdit,
     UNPUBLISHED(BorderWidth),
     UNPUBLISHED(CharCase),
     UNPUBLISHED(Ctl3D),
-    UNPUBLISHED(DockSite),
     UNPUBLISHED(DoubleBuffered),
     UNPUBLISHED(DragCursor),
     UNPUBLISHED(DragKind),
@@ -50,18 +50,12 @@ TAVREN_CLASS_IMPL_PUBLISHED(TJyCustomEdit,
     UNPUBLISHED(ParentCtl3D),
     UNPUBLISHED(ParentShowHint),
     UNPUBLISHED(PopupMenu),
-    UNPUBLISHED(UseDockManager),
     UNPUBLISHED(OnCanResize),
-    UNPUBLISHED(OnDockDrop),
-    UNPUBLISHED(OnDockOver),
-    UNPUBLISHED(OnGetSiteInfo),
     UNPUBLISHED(OnMouseEnter),
     UNPUBLISHED(OnMouseLeave),
-    UNPUBLISHED(OnMouseWheel),
-    UNPUBLISHED(OnMouseWheelDown),
-    UNPUBLISHED(OnMouseWheelUp),
     UNPUBLISHED(OnResize),
-    UNPUBLISHED(OnUnDock))
+    UNPUBLISHED_DOCKING,
+    UNPUBLISHED_MOUSE_WHEEL)
 
 TAVREN_CLASS_IMPL_PUBLISHED(TJyEdit, PROPERTY(OnCustomPreviewDraw))
 

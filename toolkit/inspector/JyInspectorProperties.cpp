@@ -3,6 +3,7 @@
 #include "rtl/ClassRegistry.h"
 #include "rtl/ColorIdents.h"
 #include "toolkit/inspector/JyInspector.h"
+#include "vcl/ControlsUnpublished.h"
 
 TAVREN_CLASS_IMPL(TItemHintWindow)
 TAVREN_MESSAGE_TABLE(TItemHintWindow, MESSAGE_HANDLER(WM_NCHITTEST, WMNCHitTest))
@@ -44,7 +45,6 @@ TAVREN_CLASS_IMPL_PUBLISHED(TJyInspector,
     // Of the framework's control properties the inspector publishes those above only.
     UNPUBLISHED(Action),
     UNPUBLISHED(BorderWidth),
-    UNPUBLISHED(DockSite),
     UNPUBLISHED(DoubleBuffered),
     UNPUBLISHED(DragCursor),
     UNPUBLISHED(DragKind),
@@ -54,20 +54,16 @@ TAVREN_CLASS_IMPL_PUBLISHED(TJyInspector,
     UNPUBLISHED(ParentBackground),
     UNPUBLISHED(ParentCtl3D),
     UNPUBLISHED(ParentShowHint),
-    UNPUBLISHED(UseDockManager),
     UNPUBLISHED(Visible),
     UNPUBLISHED(OnCanResize),
     UNPUBLISHED(OnContextPopup),
-    UNPUBLISHED(OnDockDrop),
-    UNPUBLISHED(OnDockOver),
     UNPUBLISHED(OnEndDock),
-    UNPUBLISHED(OnGetSiteInfo),
     UNPUBLISHED(OnMouseEnter),
     UNPUBLISHED(OnMouseLeave),
     UNPUBLISHED(OnMouseWheel),
     UNPUBLISHED(OnResize),
     UNPUBLISHED(OnStartDock),
-    UNPUBLISHED(OnUnDock))
+    UNPUBLISHED_DOCKING)
 
 TAVREN_CLASS_IMPL_PUBLISHED(TJyPropertyItem,
     PROPERTY_READ(AbsoluteIndex),
