@@ -26,6 +26,10 @@
 
 namespace {
 
+// How long a window the program takes down waits at most for Xwayland to send its shrunk picture
+// (ShrinkX11WindowForUnmap): under weston it has within tens of milliseconds.
+constexpr int kUnmapPictureWaitMs = 200;
+
 // The window manager's move or size (X11Desktop.h's directions) that a press of the left button
 // there asks for: the window's caption and sizing borders (WM_NCHITTEST); -1 for none.
 int MoveResizeDirection(HWND handle, POINT screen) {
@@ -214,7 +218,10 @@ void SdlBackend::DestroyNativeWindow(HWND handle) {
   if (FFocusReturning == handle) FFocusReturning = nullptr;
   if (SDL_GetKeyboardFocus() == it->second.window) FFocusHandBack = true;
   // SDL waits for a window it destroys to be unmapped, which one another client destroyed never is.
-  if (X11WindowGone(it->second.window)) EndX11UnmapWait(it->second.window);
+  if (X11WindowGone(it->second.window))
+    EndX11UnmapWait(it->second.window);
+  else
+    ShrinkX11WindowForUnmap(it->second.window, kUnmapPictureWaitMs);
   SDL_DestroyWindow(it->second.window);
   FWindows.erase(it);
 }
@@ -228,7 +235,14 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
   if (!visible) {
     it->second.iconified = false;
     if (SDL_GetKeyboardFocus() == it->second.window) FFocusHandBack = true;
-    if (!gone) SDL_HideWindow(it->second.window);
+    if (gone) return;
+    // The size SDL knows, which the X window gets back once unmapped.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(it->second.window, &width, &height);
+    const bool shrunk = (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) &&
+                        ShrinkX11WindowForUnmap(it->second.window, kUnmapPictureWaitMs);
+    SDL_HideWindow(it->second.window);
+    if (shrunk) RestoreX11WindowSize(it->second.window, width, height);
     return;
   }
   if (gone) return;

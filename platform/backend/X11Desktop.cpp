@@ -5,9 +5,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xpresent.h>
+#include <X11/extensions/Xrandr.h>
 #include <poll.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -337,6 +340,144 @@ void PutBackMapNotice(const X11Window& self, int type) {
 void EndX11UnmapWait(SDL_Window* window) {
   X11Window self = Native(window);
   if (self.display) PutBackMapNotice(self, UnmapNotify);
+}
+
+namespace {
+
+// Xwayland says so by an extension of its own (from its version 23.1) and, before, by the names it
+// gives its outputs (XWAYLAND0, ...).
+bool IsXwayland(Display* display) {
+  int opcode = 0, firstEvent = 0, firstError = 0;
+  if (XQueryExtension(display, "XWAYLAND", &opcode, &firstEvent, &firstError)) return true;
+  if (!XRRQueryExtension(display, &firstEvent, &firstError)) return false;
+  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+  if (!resources) return false;
+  bool named = false;
+  for (int i = 0; i < resources->noutput && !named; ++i) {
+    XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+    if (!output) continue;
+    named = std::strncmp(output->name, "XWAYLAND", std::strlen("XWAYLAND")) == 0;
+    XRRFreeOutputInfo(output);
+  }
+  XRRFreeScreenResources(resources);
+  return named;
+}
+
+// The window's parent: the window manager's frame, or the root.
+Window ParentOf(Display* display, Window window) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+  if (children) XFree(children);
+  return parent;
+}
+
+// What ShrinkX11WindowForUnmap takes from the queue: the window's own word of its shrinking, which
+// SDL is not to hear (the size comes back before the window shows again), the changes of the
+// frame's hold on Xwayland's pictures, and the end of the frame waited for.
+struct ShrinkNotices {
+  Window window = 0;
+  Window frame = 0;
+  Atom allowCommits = 0;
+  int presentOpcode = 0;
+};
+
+Bool IsShrinkNotice(Display*, XEvent* event, XPointer arg) {
+  const auto* notices = reinterpret_cast<const ShrinkNotices*>(arg);
+  if (event->type == ConfigureNotify)
+    return event->xconfigure.window == notices->window && event->xconfigure.width == 1 && event->xconfigure.height == 1;
+  if (event->type == GenericEvent)
+    return event->xcookie.extension == notices->presentOpcode && event->xcookie.evtype == PresentCompleteNotify;
+  return event->type == PropertyNotify && event->xproperty.window == notices->frame &&
+         event->xproperty.atom == notices->allowCommits;
+}
+
+// Takes the notices that came, for up to the deadline, until `done` holds; false at the deadline.
+template <typename Done>
+bool TakeShrinkNotices(Display* display, ShrinkNotices notices, Uint64 deadline, Done done) {
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
+  for (;;) {
+    XEvent event;
+    while (XCheckIfEvent(display, &event, IsShrinkNotice, reinterpret_cast<XPointer>(&notices)))
+      if (done(event)) return true;
+    const Uint64 now = SDL_GetTicks64();
+    if (now >= deadline) return false;
+    poll(&connection, 1, static_cast<int>(deadline - now));
+  }
+}
+
+// Waits until the window manager, having shrunk the window (its ConfigureNotify), lets Xwayland
+// picture the frame again: it holds the frame's pictures while it reframes the window, and lets
+// them go once it has drawn the frame. False at the deadline.
+bool WaitForShrunkFrame(Display* display, const ShrinkNotices& notices, Uint64 deadline) {
+  bool shrunk = false;
+  return TakeShrinkNotices(display, notices, deadline, [&](const XEvent& event) {
+    if (event.type == ConfigureNotify) shrunk = true;
+    // Asking the property reads what came meanwhile into the queue, where the next look finds it.
+    return event.type == PropertyNotify && shrunk &&
+           FirstValue(display, notices.frame, notices.allowCommits, XA_CARDINAL) != 0;
+  });
+}
+
+// Waits for Xwayland's next frame of the window (Present's completion of a wait for the next
+// frame): Xwayland sends no picture while the compositor has yet to draw the last one it sent, and
+// has sent what the window shows when that frame ends.
+void WaitForNextFrame(Display* display, ShrinkNotices notices, Uint64 deadline) {
+  int firstEvent = 0, firstError = 0;
+  if (!XPresentQueryExtension(display, &notices.presentOpcode, &firstEvent, &firstError)) return;
+  const XID listening = XPresentSelectInput(display, notices.window, PresentCompleteNotifyMask);
+  XPresentNotifyMSC(display, notices.window, 0, 0, 1, 0);
+  TakeShrinkNotices(display, notices, deadline, [](const XEvent& event) { return event.type == GenericEvent; });
+  XPresentFreeInput(display, notices.window, listening);
+}
+
+}  // namespace
+
+bool ShrinkX11WindowForUnmap(SDL_Window* window, int deadlineMs) {
+  X11Window self = Native(window);
+  if (!self.display) return false;
+  Display* display = self.display;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, self.window, &attributes) || attributes.map_state != IsViewable ||
+      !IsXwayland(display))
+    return false;
+  const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(deadlineMs);
+  ShrinkNotices notices{self.window, 0, Intern(display, "_XWAYLAND_ALLOW_COMMITS")};
+  if (attributes.override_redirect) {
+    // A popup is Xwayland's picture itself. A window without a background gets no drawing from
+    // its shrinking, and Xwayland sends only what was drawn: a pixel copied onto itself is.
+    XResizeWindow(display, self.window, 1, 1);
+    GC copy = XCreateGC(display, self.window, 0, nullptr);
+    XCopyArea(display, self.window, self.window, copy, 0, 0, 1, 1, 0, 0);
+    XFreeGC(display, copy);
+  } else {
+    // A framed window is pictured with its frame: only a window manager that holds the frame's
+    // pictures says when the shrunk frame is Xwayland's to send. Under any other the window is
+    // unmapped as it is.
+    notices.frame = ParentOf(display, self.window);
+    if (!notices.frame || notices.frame == DefaultRootWindow(display) ||
+        ValueList(display, notices.frame, notices.allowCommits, XA_CARDINAL).empty())
+      return false;
+    // The frame's structure stays followed (X11PlacesMayHaveChanged).
+    XSelectInput(display, notices.frame, StructureNotifyMask | PropertyChangeMask);
+    XResizeWindow(display, self.window, 1, 1);
+    const bool shrunk = WaitForShrunkFrame(display, notices, deadline);
+    XSelectInput(display, notices.frame, StructureNotifyMask);
+    if (!shrunk) return true;
+  }
+  WaitForNextFrame(display, notices, deadline);
+  XEvent event;
+  while (XCheckIfEvent(display, &event, IsShrinkNotice, reinterpret_cast<XPointer>(&notices))) {
+  }
+  return true;
+}
+
+void RestoreX11WindowSize(SDL_Window* window, int width, int height) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  XResizeWindow(self.display, self.window, static_cast<unsigned>(std::max(width, 1)),
+                static_cast<unsigned>(std::max(height, 1)));
+  XFlush(self.display);
 }
 
 bool MapX11Window(SDL_Window* window, int deadlineMs, bool (*stop)(void*), void* context) {

@@ -103,6 +103,19 @@ bool X11WindowGone(SDL_Window* window);
 // For a window whose X window is gone: puts an unmapping of it first among SDL's X events, so
 // that SDL_DestroyWindow's wait for the window to be unmapped, if it waits, ends at once.
 void EndX11UnmapWait(SDL_Window* window);
+// Takes the window's picture off the screen as the window is about to be unmapped or destroyed,
+// where the X server is Xwayland: without a protocol of the compositor's to tell it when a
+// window's surface may go, Xwayland keeps the surface of a window it unmaps, with its last picture,
+// for a second, and the compositor shows it that long (weston then fades a framed one out). The
+// window is made one pixel first, and the call returns once Xwayland has sent that picture: for a framed
+// window once the window manager has let Xwayland picture the frame shrunk with it (one that holds
+// the frame's pictures while it reframes a window, _XWAYLAND_ALLOW_COMMITS), and then, for every
+// window, at the end of Xwayland's next frame of it; after deadlineMs all the same. A framed
+// window under any other window manager, and every window under any other X server, is left as it
+// is. SDL never hears of the shrinking. True when the window was shrunk: one only hidden gets its
+// size back, unmapped (RestoreX11WindowSize).
+bool ShrinkX11WindowForUnmap(SDL_Window* window, int deadlineMs);
+void RestoreX11WindowSize(SDL_Window* window, int width, int height);
 // Asks the window manager to show (map) the window and waits until it has, asking again each
 // second (a request it gets while it starts may be lost), for up to deadlineMs or until `stop`
 // holds. SDL_ShowWindow, asked next, waits for no map then: for a window mapped meanwhile it asks

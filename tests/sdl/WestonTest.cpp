@@ -215,3 +215,54 @@ TEST_F(UnderWeston, APopupShowsOverAStillWindowEachTimeItComesUp) {
     DestroyWindow(popup);
   }
 }
+
+// Xwayland keeps the picture of a window it unmaps on weston's screen for a second (weston then
+// fades a framed one out): a window the program hides or destroys, and a popup it hides, leave the
+// screen at once all the same. The screen is drawn anew after each (another form's colour
+// changes), and no longer shows the window.
+TEST_F(UnderWeston, AWindowTheProgramTakesDownLeavesTheScreenAtOnce) {
+  const auto pixelOf = [](COLORREF rgb) {
+    return static_cast<uint32_t>((GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb));
+  };
+  const auto middleOf = [](const RECT& r) { return POINT{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };
+  TForm* witness = ShowForm("Weston witness", Bounds(40, 500, 200, 140), bsSingle);
+  witness->SetColor(clLime);
+  ASSERT_NE(ShowPlacedByWeston(witness), 0u);
+  const POINT witnessMiddle = middleOf(witness->GetBoundsRect());
+  TColor witnessColour = clLime;
+  // Has weston draw its screen anew: the witness changes its colour and the screen shows it.
+  const auto redraw = [&] {
+    witnessColour = witnessColour == clLime ? clAqua : clLime;
+    witness->SetColor(witnessColour);
+    return RunUntil([&] { return X().Pixel(witnessMiddle) == pixelOf(static_cast<COLORREF>(witnessColour)); });
+  };
+  for (const char* way : {"hidden", "destroyed"}) {
+    SCOPED_TRACE(way);
+    auto form = std::make_unique<TForm>(nullptr, 0);
+    form->SetBorderStyle(bsSingle);
+    form->SetCaption("Weston takes it down");
+    form->SetBounds(660, 300, 240, 160);
+    form->SetColor(clFuchsia);
+    ASSERT_NE(ShowPlacedByWeston(form.get()), 0u);
+    const POINT middle = middleOf(form->GetBoundsRect());
+    ASSERT_TRUE(RunUntil([&] { return X().Pixel(middle) == pixelOf(static_cast<COLORREF>(clFuchsia)); }))
+        << "the form never showed";
+    if (std::string(way) == "destroyed")
+      form.reset();
+    else
+      form->Hide();
+    ASSERT_TRUE(redraw()) << "weston did not draw the other form anew";
+    EXPECT_NE(X().Pixel(middle), pixelOf(static_cast<COLORREF>(clFuchsia))) << "the window stayed on the screen";
+    Shot(way);
+  }
+  SCOPED_TRACE("popup hidden");
+  const POINT middle{820, 620};
+  HWND popup = CreateTipWindow(Bounds(middle.X - 40, middle.Y - 20, 80, 40));
+  const uint32_t highlight = pixelOf(GetSysColor(COLOR_HIGHLIGHT));
+  ShowWindow(popup, SW_SHOWNOACTIVATE);
+  EXPECT_TRUE(RunUntil([&] { return X().Pixel(middle) == highlight; }, 5000)) << "the popup never showed";
+  ShowWindow(popup, SW_HIDE);
+  EXPECT_TRUE(redraw()) << "weston did not draw the other form anew";
+  EXPECT_NE(X().Pixel(middle), highlight) << "the popup stayed on the screen";
+  DestroyWindow(popup);
+}

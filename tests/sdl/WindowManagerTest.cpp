@@ -434,3 +434,34 @@ TEST_F(UnderKWin, ACaptionDraggedByAMouseFollowsItTheWholeWay) {
         << x.Geometry(window).Top - start.Top;
   }));
 }
+
+// Under an X server that keeps no picture of a window it unmaps, windows are taken down as they
+// are: a form or a popup hidden keeps its size on its way (under Xwayland it leaves the screen
+// shrunk to a pixel: WestonTest.cpp).
+TEST_F(WindowManagerTest, AWindowTakenDownKeepsItsSize) {
+  TForm* form = ShowForm("Taken down", Bounds(200, 150, 320, 200), bsSingle);
+  const XWindow window = ShowAndWait(form);
+  ASSERT_NE(window, 0u);
+  HWND popup = CreateTipWindow(Bounds(600, 400, 80, 40));
+  const std::vector<XWindow> before = X().TopWindows();
+  ShowWindow(popup, SW_SHOWNOACTIVATE);
+  XWindow popupWindow = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    const std::vector<XWindow> shown = NewTopWindows(X(), before);
+    popupWindow = shown.empty() ? 0 : shown.front();
+    return popupWindow != 0;
+  })) << "the popup never showed";
+  struct Watched {
+    const char* what;
+    XWindow window;
+    SIZE size;
+  };
+  const Watched watched[] = {{"form", window, {320, 200}}, {"popup", popupWindow, {80, 40}}};
+  for (const Watched& w : watched) X().WatchSizes(w.window);
+  form->Hide();
+  ShowWindow(popup, SW_HIDE);
+  for (const Watched& w : watched)
+    for (const SIZE& size : X().Sizes(w.window))
+      EXPECT_TRUE(size == w.size) << "the " << w.what << " was made " << size.cx << "x" << size.cy << " on its way down";
+  DestroyWindow(popup);
+}

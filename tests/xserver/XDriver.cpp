@@ -593,6 +593,22 @@ bool XDriver::Fullscreen(XWindow window) {
   return false;
 }
 
+void XDriver::WatchSizes(XWindow window) {
+  XSelectInput(FDisplay, window, StructureNotifyMask);
+  Sizes(window);
+}
+
+std::vector<SIZE> XDriver::Sizes(XWindow window) {
+  XSync(FDisplay, False);
+  while (XPending(FDisplay) > 0) {
+    XEvent event;
+    XNextEvent(FDisplay, &event);
+    if (event.type == ConfigureNotify)
+      FSizes[event.xconfigure.window].push_back({event.xconfigure.width, event.xconfigure.height});
+  }
+  return std::exchange(FSizes[window], {});
+}
+
 void XDriver::WatchMoveResizeRequests() {
   XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
   XSync(FDisplay, False);

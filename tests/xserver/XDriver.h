@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +140,10 @@ class XDriver {
   // Asks the window manager to maximize the window, or to give a maximized one its size back, as
   // its caption's button does (_NET_WM_STATE, toggle _NET_WM_STATE_MAXIMIZED_VERT and _HORZ).
   void ToggleMaximized(XWindow window);
+  // From the call of WatchSizes on, the sizes the window was given, in turn (its ConfigureNotify);
+  // Sizes tells those since it was last asked.
+  void WatchSizes(XWindow window);
+  std::vector<SIZE> Sizes(XWindow window);
   // From the call of WatchMoveResizeRequests on, the moves and sizes by the pointer that clients
   // ask the window manager for (_NET_WM_MOVERESIZE sent to the root): MoveResizeRequests answers
   // their directions (8: a move, 11: a cancel) since the last look.
@@ -171,5 +176,6 @@ class XDriver {
   _XDisplay* FDisplay = nullptr;
   _XDisplay* FScreen = nullptr;  // the screen's, where it is another server's
   XWindow FFocusWatched = 0;
+  std::map<XWindow, std::vector<SIZE>> FSizes;
   bool FKeyboardTaken = false;
 };
