@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "FakeEngine.h"
 #include "MediaFixture.h"
@@ -118,16 +119,24 @@ TEST_F(ProgressWindowTest, PauseFreezesBothBarsUntilResumed) {
 
 // A click on Pause, Resume or Cancel takes effect wherever it falls in one file's end and the
 // next one's start: with the file shown whole while the engine finishes it, with the job ended
-// and not yet seen, pressed before the poll that starts the next file and let go after it, with
-// the next job started and not yet polled, and after its first poll.
+// and not yet seen, pressed before the poll that starts the next file and let go after it, clicked
+// while that poll sets the next job up, with the next job started and not yet polled, and after
+// its first poll.
 TEST_F(ProgressWindowTest, PauseResumeAndCancelHoldAtEveryStepOfAFileChange) {
   const char* steps[] = {"the file shown whole", "the job ended unseen", "a press held over the poll",
-                         "the next job started", "the next job polled"};
-  for (int step = 0; step < 5; ++step) {
+                         "clicked while the next job is set up", "the next job started", "the next job polled"};
+  for (int step = 0; step < 6; ++step) {
     for (const bool cancel : {false, true}) {
       SCOPED_TRACE(String(steps[step]) + (cancel ? ", Cancel" : ", Pause and Resume"));
       TFakeEngineScope engine;
-      engine->Actions["MediaConv_Run"] = [&] { engine->Finished = 0; };
+      POINT at{};
+      bool clickInSetUp = false;
+      engine->Actions["MediaConv_Run"] = [&] {
+        engine->Finished = 0;
+        // The click comes while the window's thread is busy with the file change: it is taken
+        // once the change is done.
+        if (std::exchange(clickInSetUp, false)) ScriptClick(at);
+      };
       engine->Actions["MediaConv_Cancel"] = [&] { engine->Finished = 1; };
       Queue("/media/a.avi");
       Queue("/media/b.avi");
@@ -135,7 +144,7 @@ TEST_F(ProgressWindowTest, PauseResumeAndCancelHoldAtEveryStepOfAFileChange) {
       window->Show();
       Settle();
       TkvButton* button = cancel ? window->btnCancel : window->btnPause;
-      const POINT at = button->ClientToScreen(TPoint(button->GetWidth() / 2, button->GetHeight() / 2));
+      at = button->ClientToScreen(TPoint(button->GetWidth() / 2, button->GetHeight() / 2));
       auto click = [&] {
         ScriptClick(at);
         Settle();
@@ -150,9 +159,13 @@ TEST_F(ProgressWindowTest, PauseResumeAndCancelHoldAtEveryStepOfAFileChange) {
         ASSERT_EQ(window->GetRun()->GetCurrent(), 1);
         InputMouseButton(at, MouseButton::Left, false);
         Settle();
+      } else if (step == 3) {
+        clickInSetUp = true;
+        Run(300);
+        ASSERT_FALSE(clickInSetUp) << "no file change came";
       } else {
-        if (step >= 3) Run(300);
-        if (step == 4) Run(300);
+        if (step >= 4) Run(300);
+        if (step == 5) Run(300);
         click();
       }
       const size_t runs = engine->CallsOf("MediaConv_Run").size();
