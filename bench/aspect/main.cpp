@@ -40,29 +40,6 @@ bool MakeSource(const std::string& folder, const TSource& source) {
                       source.Aspect + " -c:a mp2 -b:a 192k -ac 2 -f dvd");
 }
 
-struct TFigures {
-  double Seconds, Cpu, PeakKiB;
-};
-
-// Runs each command `rounds` times, a different one first each round so that a machine whose
-// load changes weighs on all alike; the medians.
-std::vector<TFigures> Measure(const std::vector<std::vector<std::string>>& commands, int rounds, bool& ok) {
-  const size_t n = commands.size();
-  std::vector<std::vector<double>> seconds(n), cpu(n), peak(n);
-  for (int round = 0; round < rounds; ++round)
-    for (size_t i = 0; i < n; ++i) {
-      const size_t which = (size_t(round) + i) % n;
-      const TMeasure m = RunChild(commands[which]);
-      ok = ok && m.Ok;
-      seconds[which].push_back(m.Seconds);
-      cpu[which].push_back(m.CpuSeconds);
-      peak[which].push_back(double(m.PeakKiB));
-    }
-  std::vector<TFigures> figures;
-  for (size_t i = 0; i < n; ++i) figures.push_back({Median(seconds[i]), Median(cpu[i]), Median(peak[i])});
-  return figures;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,14 +62,14 @@ int main(int argc, char** argv) {
     commands.push_back({self, "--job", input, folder + "/engine.wmv"});
     commands.push_back(FFmpegCommand(job, input, folder + "/program.wmv", s.Width, s.Height));
   }
-  const std::vector<TFigures> f = Measure(commands, rounds, ok);
+  const std::vector<TMedians> f = MeasureChildren(commands, rounds, ok);
   printf("10 minutes of a DVD into WMV 8 at the original size, medians of %d rounds\n", rounds);
   printf("  %-36s %9s %9s %9s %9s %9s %9s\n", "source", "engine s", "ffmpeg s", "ratio", "eng CPU", "ffm CPU",
          "eng KiB");
   for (size_t i = 0; i < 2; ++i) {
     const TSource& s = kSources[i];
-    const TFigures& engine = f[2 * i];
-    const TFigures& program = f[2 * i + 1];
+    const TMedians& engine = f[2 * i];
+    const TMedians& program = f[2 * i + 1];
     const std::string name = std::string(s.Aspect) + " (" + std::to_string(s.Width) + " x " +
                              std::to_string(s.Height) + (i == 0 ? ", scaled)" : ", as stored)");
     printf("  %-36s %9.2f %9.2f %8.2fx %9.2f %9.2f %9.0f\n", name.c_str(), engine.Seconds, program.Seconds,

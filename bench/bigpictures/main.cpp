@@ -62,29 +62,6 @@ double LoadAverage() {
   return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
-struct TFigures {
-  double Seconds = 0, Cpu = 0, PeakMiB = 0;
-};
-
-// The engine's and the program's job on one source, `rounds` times each, a different one first
-// each round so that a machine whose load changes weighs on both alike; the medians.
-std::vector<TFigures> Measure(const std::vector<std::vector<std::string>>& commands, int rounds, bool& ok) {
-  const size_t n = commands.size();
-  std::vector<std::vector<double>> seconds(n), cpu(n), peak(n);
-  for (int round = 0; round < rounds; ++round)
-    for (size_t i = 0; i < n; ++i) {
-      const size_t which = (size_t(round) + i) % n;
-      const TMeasure m = RunChild(commands[which]);
-      ok = ok && m.Ok;
-      seconds[which].push_back(m.Seconds);
-      cpu[which].push_back(m.CpuSeconds);
-      peak[which].push_back(double(m.PeakKiB) / 1024);
-    }
-  std::vector<TFigures> figures;
-  for (size_t i = 0; i < n; ++i) figures.push_back({Median(seconds[i]), Median(cpu[i]), Median(peak[i])});
-  return figures;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,14 +83,14 @@ int main(int argc, char** argv) {
            "ffm CPU", "eng MiB", "ffm MiB", "ratio", "goal");
     for (const TSource& source : kSources) {
       const std::string input = folder + "/" + source.Name;
-      const std::vector<TFigures> f =
-          Measure({{"/proc/self/exe", "--job", input, folder + "/engine.wmv"},
+      const std::vector<TMedians> f =
+          MeasureChildren({{"/proc/self/exe", "--job", input, folder + "/engine.wmv"},
                    FFmpegCommand(job, input, folder + "/program.wmv", source.Width, source.Height)},
                   rounds, ok);
-      const double memory = f[0].PeakMiB / f[1].PeakMiB;
+      const double memory = f[0].PeakKiB / f[1].PeakKiB;
       goalsMet = goalsMet && memory <= kMemoryGoal;
       printf("  %-26s %8.2f %8.2f %5.2fx %8.2f %8.2f %9.0f %9.0f %5.2fx  %.2fx: %s\n", source.Name, f[0].Seconds,
-             f[1].Seconds, f[0].Seconds / f[1].Seconds, f[0].Cpu, f[1].Cpu, f[0].PeakMiB, f[1].PeakMiB, memory,
+             f[1].Seconds, f[0].Seconds / f[1].Seconds, f[0].Cpu, f[1].Cpu, f[0].PeakKiB / 1024, f[1].PeakKiB / 1024, memory,
              kMemoryGoal, memory <= kMemoryGoal ? "met" : "MISSED");
       fflush(stdout);
     }

@@ -53,3 +53,20 @@ double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
 }
+
+std::vector<TMedians> MeasureChildren(const std::vector<std::vector<std::string>>& commands, int rounds, bool& ok) {
+  const size_t n = commands.size();
+  std::vector<std::vector<double>> seconds(n), cpu(n), peak(n);
+  for (int round = 0; round < rounds; ++round)
+    for (size_t i = 0; i < n; ++i) {
+      const size_t which = (size_t(round) + i) % n;
+      const TMeasure m = RunChild(commands[which]);
+      ok = ok && m.Ok;
+      seconds[which].push_back(m.Seconds);
+      cpu[which].push_back(m.CpuSeconds);
+      peak[which].push_back(double(m.PeakKiB));
+    }
+  std::vector<TMedians> medians;
+  for (size_t i = 0; i < n; ++i) medians.push_back({Median(seconds[i]), Median(cpu[i]), Median(peak[i])});
+  return medians;
+}

@@ -19,3 +19,10 @@ TMeasure RunChild(const std::vector<std::string>& arguments);
 bool MakeOnce(const std::string& path, const std::string& arguments);
 
 double Median(std::vector<double> values);
+
+// The medians of commands run `rounds` times each, a different one first each round so that a
+// machine whose load changes weighs on all alike.
+struct TMedians {
+  double Seconds = 0, Cpu = 0, PeakKiB = 0;
+};
+std::vector<TMedians> MeasureChildren(const std::vector<std::vector<std::string>>& commands, int rounds, bool& ok);
