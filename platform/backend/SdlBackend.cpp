@@ -156,10 +156,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   // The X events themselves too: a caption's press and its release tell whether the window
   // manager's move ends (see HandleMoveResizeButton).
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_AddEventWatch(&SdlBackend::WatchQueued, backend.get());
   return backend;
 }
 
 SdlBackend::~SdlBackend() {
+  SDL_DelEventWatch(&SdlBackend::WatchQueued, this);
   FQuitSignals.reset();
   for (auto& [handle, native] : FWindows) SDL_DestroyWindow(native.window);
   for (auto& [id, cursor] : FCursors) SDL_FreeCursor(cursor);
@@ -541,6 +543,43 @@ void SdlBackend::ReleaseLostButtons(POINT where, unsigned held) {
   }
 }
 
+// SDL queues an X event it passes on before it makes its own of it: as the X server's press is
+// queued, SDL's idea of the buttons is still the one its press will meet.
+int SdlBackend::WatchQueued(void* backend, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT) return 0;
+  X11Button press;
+  if (!X11ButtonChange(event->syswm.msg, &press) || !press.down || press.button < 1 || press.button > 3) return 0;
+  if (!(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(press.button))) return 0;
+  auto& dropped = static_cast<SdlBackend*>(backend)->FDroppedPresses;
+  // Only the last few can still be waiting in SDL's queue.
+  if (dropped.size() >= 16) dropped.erase(dropped.begin());
+  dropped.emplace_back(press.serial, press.time);
+  return 0;
+}
+
+void SdlBackend::TakeDroppedPress(const X11Button& press) {
+  const auto noted = std::find(FDroppedPresses.begin(), FDroppedPresses.end(), std::pair{press.serial, press.time});
+  if (noted == FDroppedPresses.end()) return;
+  FDroppedPresses.erase(noted);
+  for (const auto& [handle, native] : FWindows) {
+    if (!IsX11Window(native.window, press.window)) continue;
+    // The program still holds the button whose release it never got: that release came first.
+    const unsigned bit = press.button == SDL_BUTTON_RIGHT ? kX11RightButton
+                         : press.button == SDL_BUTTON_MIDDLE ? kX11MiddleButton : kX11LeftButton;
+    ReleaseLostButtons({press.x, press.y}, FButtonsDown & ~bit);
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.windowID = SDL_GetWindowID(native.window);
+    event.button.button = static_cast<Uint8>(press.button);
+    event.button.state = SDL_PRESSED;
+    event.button.clicks = 1;
+    event.button.x = press.x - native.origin.X;
+    event.button.y = press.y - native.origin.Y;
+    Handle(event);
+    return;
+  }
+}
+
 HWND SdlBackend::HandleOf(Uint32 windowId) const {
   SDL_Window* window = SDL_GetWindowFromID(windowId);
   return window ? static_cast<HWND>(SDL_GetWindowData(window, "hwnd")) : nullptr;
@@ -655,6 +694,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
           if (FPutBackWindow == SDL_GetWindowID(native.window) && native.origin == POINT{FPutBack.x, FPutBack.y})
             FPutBackWindow = 0;
         }
+      if (FHeardButton && FHeardButton->down) TakeDroppedPress(*FHeardButton);
       break;
     }
     case SDL_QUIT: HandleQuit("the desktop's quit"); break;

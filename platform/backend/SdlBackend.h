@@ -26,6 +26,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "backend/X11Desktop.h"
 #include "user/Backend.h"
@@ -108,6 +110,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // Where the pointer is and which buttons the X server holds down (kX11...Button); false off X11.
   bool PointerState(int* x, int* y, unsigned* held);
   void ReleaseLostButtons(POINT where, unsigned held);
+  // SDL's look at each event as it queues it: notes the X presses SDL drops (FDroppedPresses).
+  static int WatchQueued(void* backend, SDL_Event* event);
+  // Gives the program the press SDL dropped, when it dropped the one the X server told of.
+  void TakeDroppedPress(const X11Button& press);
   void HandleDestroyedWindow(const SDL_SysWMmsg* message);
   // again: a second look, one of a few, after the window manager unmapped the window.
   void CheckIconic(HWND window, bool again);
@@ -171,6 +177,12 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   unsigned FButtonsDown = 0;
   Uint64 FButtonsCheckedAt = 0;  // SDL's ticks of the last word of the buttons
   unsigned FButtonEvents = 0;    // presses and releases the desktop gave us, counted
+  // SDL drops the press of a button it holds down already, and it holds one whose release went to
+  // another client: the X server gives a release to the window under the pointer once the program
+  // has let the pointer go with the button held (a drag that left our windows, a bar torn off its
+  // form), and that may be another program's or the desktop's. The next click was lost. The X
+  // server's numbers and times of the presses SDL dropped so, noted as it queued their X events.
+  std::vector<std::pair<unsigned long, unsigned long>> FDroppedPresses;
   // The button the X server told of last, which the SDL event that follows is made of: it says
   // where the button went, which SDL's own event may not (ButtonPoint).
   std::optional<X11Button> FHeardButton;

@@ -186,8 +186,14 @@ bool X11ButtonChange(const SDL_SysWMmsg* message, X11Button* change) {
   if (!message || message->subsystem != SDL_SYSWM_X11) return false;
   const XEvent& event = message->msg.x11.event;
   if ((event.type != ButtonPress && event.type != ButtonRelease) || event.xbutton.send_event) return false;
-  *change = {event.xbutton.button, event.type == ButtonPress, event.xbutton.x_root, event.xbutton.y_root};
+  *change = {event.xbutton.button, event.type == ButtonPress, event.xbutton.x_root, event.xbutton.y_root,
+             event.xbutton.window, event.xbutton.serial, event.xbutton.time};
   return true;
+}
+
+bool IsX11Window(SDL_Window* window, unsigned long xWindow) {
+  const X11Window self = Native(window);
+  return self.display && self.window == xWindow;
 }
 
 void SetX11UserTime(SDL_Window* window, unsigned long time) {

@@ -44,15 +44,21 @@ unsigned long X11ServerTime(SDL_Window* window);
 // any other event.
 unsigned long X11PressTime(const SDL_SysWMmsg* message);
 // A button of the pointer that went down or up (the X server's number: 1 left, 2 middle, 3 right,
-// 4 to 7 the wheel's turns), and where on the screen.
+// 4 to 7 the wheel's turns), where on the screen, the X window it went to, and the X server's
+// number and time of the event, which together tell one event from another.
 struct X11Button {
   unsigned button = 0;
   bool down = false;
   int x = 0, y = 0;
+  unsigned long window = 0;
+  unsigned long serial = 0;
+  unsigned long time = 0;
 };
 // The button the X event SDL passed on tells of; false for any other event and for one a client
 // made up (ForgetX11LeftButton's), which tells of no place.
 bool X11ButtonChange(const SDL_SysWMmsg* message, X11Button* change);
+// Whether xWindow is the window's X window.
+bool IsX11Window(SDL_Window* window, unsigned long xWindow);
 // Tells the window manager the time of the user's last action in the window (_NET_WM_USER_TIME),
 // which a window manager that keeps windows from stealing the focus weighs, as the window is
 // mapped, against the user's last action anywhere.

@@ -435,6 +435,46 @@ TEST_F(UnderKWin, ACaptionDraggedByAMouseFollowsItTheWholeWay) {
   }));
 }
 
+// Another window takes the keys while the button is held on a form (as a window coming up may):
+// the form lets the pointer go, and the release, away from our windows, goes to the desktop. The
+// next click still lands: the press whose release never came to us is over.
+TEST_F(WindowManagerTest, TheClickAfterAPressWhoseReleaseWentElsewhereLands) {
+  struct Watch : TObject {
+    std::atomic<bool> pressed{false};
+    std::atomic<bool> otherActive{false};
+    std::atomic<int> clicks{0};
+    void MouseDown(TObject*, TMouseButton, TShiftState, Integer, Integer) { pressed = true; }
+    void Activate(TObject*) { otherActive = true; }
+    void Click(TObject*) { ++clicks; }
+  } watch;
+  TForm* other = ShowForm("Takes the keys", Bounds(560, 100, 200, 120));
+  const XWindow otherWindow = ShowAndWait(other);
+  other->SetOnActivate(MakeEvent<&Watch::Activate>(&watch));
+  TForm* form = ShowForm("Pressed", Bounds(100, 100, 400, 200));
+  form->SetOnMouseDown(MakeEvent<&Watch::MouseDown>(&watch));
+  auto* button = Place<TButton>(form, Bounds(16, 16, 90, 28));
+  button->SetOnClick(MakeEvent<&Watch::Click>(&watch));
+  ASSERT_NE(ShowAndWait(form), 0u);
+  ASSERT_NE(otherWindow, 0u);
+  const TPoint face = button->ClientToScreen(TPoint(45, 14));
+  const TPoint inside = form->ClientToScreen(TPoint(250, 120));
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        x.MoveTo({inside.X, inside.Y});
+        x.Button(1, true);
+        EXPECT_TRUE(x.WaitFor([&] { return watch.pressed.load(); })) << "the press did not come";
+        x.Activate(otherWindow);
+        // The form lets the pointer go as its window loses the keys.
+        EXPECT_TRUE(x.WaitFor([&] { return watch.otherActive.load(); })) << "the other window has no keys";
+        x.MoveTo({inside.X, 700});
+        x.Button(1, false);
+      },
+      [&] { return GetActiveWindow() == other->GetHandle() && GetAsyncKeyState(VK_LBUTTON) >= 0; }));
+  EXPECT_TRUE(Drive([&](XDriver& x) { x.Click({face.X, face.Y}); }, [&] { return watch.clicks.load() > 0; }))
+      << "the click was lost";
+  EXPECT_EQ(watch.clicks.load(), 1);
+}
+
 // Under an X server that keeps no picture of a window it unmaps, windows are taken down as they
 // are: a form or a popup hidden keeps its size on its way (under Xwayland it leaves the screen
 // shrunk to a pixel: WestonTest.cpp).
