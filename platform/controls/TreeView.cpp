@@ -749,7 +749,17 @@ LRESULT TreeView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT: SetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0); Rebuild(); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS: focused_ = true; Invalidate(); Notify(NM_SETFOCUS); return 0;
+    case WM_SETFOCUS:
+      focused_ = true;
+      // Focused with nothing selected, the tree selects its first visible item: the keys move from
+      // the selection and the person sees where they are.
+      if (!selected_ && top_ < static_cast<int>(rows_.size())) {
+        Select(rows_[top_].node, TVC_UNKNOWN);
+        if (Dead()) return 0;
+      }
+      Invalidate();
+      Notify(NM_SETFOCUS);
+      return 0;
     case WM_KILLFOCUS: focused_ = false; Invalidate(); Notify(NM_KILLFOCUS); return 0;
     case WM_MOUSEMOVE: TrackHover({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_MOUSEHOVER: ShowInfoTip({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;

@@ -112,6 +112,24 @@ TEST_F(InPlaceEdits, AClickPutsTheEditorOverTheEditPartWithTheTextSelected) {
   EXPECT_EQ(ActiveBarControl(), bar->GetBarControl());
 }
 
+// On a bar docked upright the edit shows as a button: while that button is the active place, the
+// item holds no text being edited, and writing one reaches nothing.
+TEST_F(InPlaceEdits, AnEditShownAsAButtonHasNoCurrentText) {
+  bar->SetDockingStyle(dsLeft);
+  Pump();
+  TqzBarItemControl* control = bar->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(control, nullptr);
+  ASSERT_EQ(dynamic_cast<TqzBarWinControl*>(control), nullptr);
+  control->Activate(false);
+  ASSERT_NE(edit->GetActiveLink(), nullptr);
+  EXPECT_EQ(edit->GetCurrentText(), "");
+  edit->SetCurrentText("elsewhere");
+  EXPECT_EQ(edit->GetText(), "start");
+  EXPECT_EQ(events.changes, 0);
+  control->Deactivate(false);
+  EXPECT_EQ(edit->GetCurrentText(), "start");
+}
+
 // A right click in the editor is the bar's: it lists the toolbars instead of showing a menu of
 // the edit window, and the editor stays where it was.
 // Code opens the editor of a window item and reads and writes the text being edited: the

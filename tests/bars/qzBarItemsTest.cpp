@@ -51,6 +51,16 @@ TEST_F(BarItems, JoinTheManagerOfTheirOwner) {
   delete item;
   EXPECT_EQ(manager->GetItemCount(), 0);
   EXPECT_THROW(TqzBarButton(form).SetParentComponent(form), EInvalidCast);
+  // Nil lets the item go from its manager; the manager takes it back.
+  auto* loose = new TqzBarButton(form);
+  loose->SetName("LooseButton");
+  loose->SetParentComponent(nullptr);
+  EXPECT_EQ(loose->GetBarManager(), nullptr);
+  EXPECT_EQ(manager->FindItemByName("LooseButton"), nullptr);
+  loose->SetParentComponent(manager);
+  EXPECT_EQ(loose->GetBarManager(), manager);
+  EXPECT_EQ(manager->FindItemByName("LooseButton"), loose);
+  delete loose;
 }
 
 TEST_F(BarItems, AvailabilityFollowsVisibleAndData) {

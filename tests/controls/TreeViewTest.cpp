@@ -161,6 +161,26 @@ TEST_F(TreeViewTest, AnOpenedBranchScrollsIntoViewBelowItsItem) {
   EXPECT_EQ(Next(tree, nullptr, TVGN_FIRSTVISIBLE), top[0]);
 }
 
+// Focused with nothing selected, a tree selects its first visible item, so the first key moves
+// from there; an empty tree selects nothing.
+TEST_F(TreeViewTest, TheFocusSelectsTheFirstVisibleItemWhenNoneIsSelected) {
+  HWND empty = Make();
+  SetFocus(empty);
+  EXPECT_EQ(Next(empty, nullptr, TVGN_CARET), nullptr);
+  HWND tree = Make();
+  Add(tree, TVI_ROOT, "a");
+  Add(tree, TVI_ROOT, "b");
+  SetFocus(tree);
+  EXPECT_EQ(Selected(tree), "a");
+  EXPECT_EQ(Count(TVN_SELCHANGED), 1);
+  Key(VK_DOWN);
+  EXPECT_EQ(Selected(tree), "b");
+  // Focused again, the selection stays where it is.
+  SetFocus(empty);
+  SetFocus(tree);
+  EXPECT_EQ(Selected(tree), "b");
+}
+
 TEST_F(TreeViewTest, KeyboardNavigation) {
   HWND tree = Make();
   HTREEITEM a = Add(tree, TVI_ROOT, "a");

@@ -51,10 +51,25 @@ class ShellTreeView : public EditorsTest {
   TkvShellTreeView* view = nullptr;
 };
 
-TEST_F(ShellTreeView, PathWrittenBeforeTheWindowIsAppliedWhenItComes) {
+// A path written before the tree has a window is not kept; with the window and nothing selected,
+// the empty path is the current one and writing it selects nothing.
+TEST_F(ShellTreeView, PathWrittenBeforeTheWindowIsIgnored) {
+  TChangeCounter counter;
+  view->SetOnChange(MakeEvent<&TChangeCounter::Changed>(&counter));
   view->SetPath(home + "/Videos/Holidays");
-  ShowView();
+  EXPECT_EQ(view->GetPath(), "");
+  view->SetParent(form);
+  view->GetInnerTree()->HandleNeeded();  // not shown, so not focused: nothing is selected
+  Pump();
+  ASSERT_NE(view->GetInnerTree()->GetItems()->GetFirstNode(), nullptr);
+  EXPECT_EQ(view->GetInnerTree()->GetSelected(), nullptr);
+  view->SetPath("");
+  EXPECT_EQ(view->GetInnerTree()->GetSelected(), nullptr);
+  EXPECT_EQ(counter.changes, 0);
+  view->SetPath(home + "/Videos/Holidays");
   EXPECT_EQ(view->GetPath(), home + "/Videos/Holidays");
+  EXPECT_GT(counter.changes, 0);
+  view->SetOnChange({});
 }
 
 // The window's tip styles follow the info-tip switch and the options' tool-tip switch, also
@@ -95,20 +110,27 @@ TEST_F(ShellTreeView, PathSelectsFoldersBelowTheRootOnly) {
   EXPECT_EQ(view->GetPath(), home + "/Videos");
 }
 
-TEST_F(ShellTreeView, AssignedRootsAndOptionsStayTheCallers) {
+// The root given is the tree's from then on (the tree frees it: a leak check sees a copy), and
+// its later changes reach the tree; options are copied.
+TEST_F(ShellTreeView, AssignedRootIsTheTreesAndOptionsAreCopied) {
   ShowView();
-  TkvShellTreeRoot mine(nullptr, nullptr);
-  mine.SetBrowseFolder(bfCustomPath);
-  mine.SetCustomPath(home + "/Videos");
-  view->SetRoot(&mine);
-  EXPECT_NE(view->GetRoot(), &mine);
-  EXPECT_EQ(view->GetRoot()->GetParsingPath(), home + "/Videos");
+  auto* mine = new TkvShellTreeRoot(nullptr, nullptr);
+  mine->SetBrowseFolder(bfCustomPath);
+  mine->SetCustomPath(home + "/Videos");
+  view->SetRoot(mine);
+  EXPECT_EQ(view->GetRoot(), mine);
   TTreeNode* first = view->GetInnerTree()->GetItems()->GetFirstNode();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->GetText(), "Videos");
+  mine->SetCustomPath(home + "/Documents");
+  first = view->GetInnerTree()->GetItems()->GetFirstNode();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetText(), "Documents");
+  mine->SetCustomPath(home + "/Videos");
   TkvShellTreeViewOptions options(nullptr);
   options.SetShowNonFolders(true);
   view->SetOptions(&options);
+  EXPECT_NE(view->GetOptions(), &options);
   EXPECT_TRUE(view->GetOptions()->GetShowNonFolders());
   first = view->GetInnerTree()->GetItems()->GetFirstNode();
   ASSERT_NE(first, nullptr);
@@ -141,13 +163,13 @@ TEST_F(ShellTreeView, ChangeDelayReportsWhereTheSelectionStops) {
   view->SetOnChange({});
 }
 
-TEST_F(ShellTreeView, AssignedDragSettingsStayTheCallersAndCanStopDragging) {
+// The drag settings given are the tree's from then on, and their changes reach it.
+TEST_F(ShellTreeView, AssignedDragSettingsAreTheTreesAndCanStopDragging) {
   ShowView();
-  TkvDragDropSettings mine;
-  mine.SetAllowDragObjects(false);
-  view->SetDragDropSettings(&mine);
-  EXPECT_NE(view->GetDragDropSettings(), &mine);
-  EXPECT_FALSE(view->GetDragDropSettings()->GetAllowDragObjects());
+  auto* mine = new TkvDragDropSettings;
+  mine->SetAllowDragObjects(false);
+  view->SetDragDropSettings(mine);
+  EXPECT_EQ(view->GetDragDropSettings(), mine);
   TTreeNode* first = view->GetInnerTree()->GetItems()->GetFirstNode();
   first->Expand(false);
   Pump();
@@ -167,7 +189,7 @@ TEST_F(ShellTreeView, AssignedDragSettingsStayTheCallersAndCanStopDragging) {
   EXPECT_TRUE(DirectoryExists(home + "/Music"));
   // Allowed again, the folder moves (a while later: no double click).
   PassTime(1000);
-  view->GetDragDropSettings()->SetAllowDragObjects(true);
+  mine->SetAllowDragObjects(true);
   ScriptDrag(centre(nodeNamed("Music")), centre(nodeNamed("Pictures")), 6);
   Pump();
   PassTime(300);

@@ -270,6 +270,8 @@ TEST_F(ComCtrlsTest, TreeViewsAskForTheImagesOfTheNodesTheyDraw) {
   TTreeNode* films = nodes->AddChild(nullptr, "Films");
   nodes->AddChild(films, "Drama");
   music->Expand(false);
+  // Not focused when the form shows, the tree selects nothing until the test does.
+  tree->SetTabStop(false);
   tree->SetParent(form);
   form->Show();
   Settle();

@@ -230,14 +230,15 @@ TqzBarItemLink* TqzBarItem::GetEditingLink() const {
   return control && control->GetInPlaceActive() ? link : nullptr;
 }
 
-// Only an editor in place holds what the user sees: a control that is merely hot, or that shows
-// the item as a button, shows Text.
+// Only an editor in place holds what the user sees: a window control that is merely hot shows
+// Text, and a control that shows the item as a button (a vertical bar) holds no text at all.
 String TqzBarItem::GetCurrentText() const {
   if (TqzBarItemLink* link = GetEditingLink()) {
     String text;
     static_cast<TqzBarWinControl*>(link->GetControl())->GetInnerText(text);
     return text;
   }
+  if (ActiveLinkShowsButton()) return String();
   auto* windowItem = dynamic_cast<const TqzBarWindowItem*>(this);
   return windowItem ? windowItem->GetText() : String();
 }
@@ -245,8 +246,15 @@ String TqzBarItem::GetCurrentText() const {
 void TqzBarItem::SetCurrentText(const String& Value) {
   if (TqzBarItemLink* link = GetEditingLink())
     static_cast<TqzBarWinControl*>(link->GetControl())->SetInnerText(Value);
+  else if (ActiveLinkShowsButton())
+    return;
   else if (auto* windowItem = dynamic_cast<TqzBarWindowItem*>(this))
     windowItem->SetText(Value);
+}
+
+bool TqzBarItem::ActiveLinkShowsButton() const {
+  TqzBarItemLink* link = GetActiveLink();
+  return link && !dynamic_cast<TqzBarWinControl*>(link->GetControl());
 }
 
 void TqzBarWindowItem::ActivateEditor(bool AOnlyVisible) {

@@ -454,11 +454,17 @@ void TqzBarItem::ReadState(TReader* Reader) {
 
 TComponent* TqzBarItem::GetParentComponent() { return HasParent() ? GetBarManager() : nullptr; }
 
+// Nil detaches the item from its manager; any other component than a manager is refused.
 void TqzBarItem::SetParentComponent(TComponent* Value) {
   if (IsLoading()) return;
   auto* manager = dynamic_cast<TqzBarManager*>(Value);
-  if (!manager) throw EInvalidCast("Invalid class typecast");
-  manager->RegisterItem(this);
+  if (Value && !manager) throw EInvalidCast("Invalid class typecast");
+  if (manager) {
+    manager->RegisterItem(this);
+  } else {
+    if (TqzBarManager* old = GetBarManager()) old->UnregisterItem(this);
+    SetBarManager(nullptr);
+  }
   BarManagerAssigned();
 }
 

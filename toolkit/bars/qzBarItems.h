@@ -540,7 +540,8 @@ class TqzBarItem : public TqzBarComponent {
   // The active link while its control edits a window item in place; nil.
   TqzBarItemLink* GetEditingLink() const;
   // The text of a window item as the user sees it: the in-place editor's while one edits it, else
-  // Text (empty for other kinds). Writing goes to the same place.
+  // Text (empty for other kinds, and while the active link shows the item as a button). Writing
+  // goes to the same place.
   String GetCurrentText() const;
   void SetCurrentText(const String& Value);
   bool IsLoading() const { return GetComponentState().Contains(csLoading); }
@@ -753,6 +754,8 @@ class TqzBarItem : public TqzBarComponent {
   // The categories keep the items' numbers in step as they are inserted, deleted and moved.
   friend class TqzBarManagerCategories;
   void DoActionChange(TObject* Sender);
+  // An active link whose control is not a window control: it shows the item as a button.
+  bool ActiveLinkShowsButton() const;
 
   std::vector<TqzBarItemLink*> FLinks;
   TqzBarItemLink* FClickedLink = nullptr;

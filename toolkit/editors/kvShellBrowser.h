@@ -35,7 +35,12 @@ class TkvShellBrowserDlg : public TForm {
   void kvStvChange(TObject* Sender, TTreeNode* Node);
 
   String GetSelectedPath() { return kvStv->GetPath(); }
-  void SetPath(const String& Value) { kvStv->SetPath(Value); }
+  // The tree selects a path only once it has its window, which the form makes first: its folders
+  // are there to choose from before the form shows.
+  void SetPath(const String& Value) {
+    kvStv->GetInnerTree()->HandleNeeded();
+    kvStv->SetPath(Value);
+  }
   void SetTitle(const String& Value) { SetCaption(Value); }
   void SetFolderCaption(const String& Value) { lblFolder->SetCaption(Value); }
   TkvShellTreeRoot* GetRoot() { return kvStv->GetRoot(); }

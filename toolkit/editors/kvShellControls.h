@@ -62,6 +62,8 @@ class TkvShellTreeRoot : public TkvCustomShellRoot {
   void AfterResolve() override;
 
  private:
+  // A tree taking the root over binds it to itself.
+  friend class TkvCustomInnerShellTreeView;
   TkvCustomInnerShellTreeView* FTree;
 };
 
@@ -142,6 +144,10 @@ class TkvCustomInnerShellTreeView : public TTreeView, public TkvShellDropSite {
 
   TkvShellItemsInfoGatherer* GetGatherer() const { return FGatherer.get(); }
   TkvShellTreeRoot* GetRoot() const { return FRoot.get(); }
+  // The tree takes the object it is given: it owns it from then on (the one it held is freed) and
+  // hears of its later changes. A new root is resolved, and the tree shows it. Nil changes nothing.
+  void SetRoot(TkvShellTreeRoot* Value);
+  void SetDragDropSettings(TkvDragDropSettings* Value);
   TkvShellTreeViewOptions* GetOptions() const { return FOptions.get(); }
   bool GetNavigating() const { return FNavigating; }
   bool GetShowInfoTips() const { return FShowInfoTips; }

@@ -139,6 +139,22 @@ void TkvCustomInnerShellTreeView::AllowDragChanged(TObject*, bool Allow) {
   SetWindowLong(GetHandle(), GWL_STYLE, static_cast<LONG>(Allow ? style & ~TVS_DISABLEDRAGDROP : style | TVS_DISABLEDRAGDROP));
 }
 
+void TkvCustomInnerShellTreeView::SetRoot(TkvShellTreeRoot* Value) {
+  if (!Value || Value == FRoot.get()) return;
+  Value->FTree = this;
+  Value->SetOnChanged(MakeEvent<&TkvCustomInnerShellTreeView::RootSettingsChanged>(this));
+  FRoot.reset(Value);
+  FRoot->ResolveRoot();
+  RootSettingsChanged(FRoot.get());
+}
+
+void TkvCustomInnerShellTreeView::SetDragDropSettings(TkvDragDropSettings* Value) {
+  if (!Value || Value == FDragDropSettings.get()) return;
+  Value->SetOnAllowDragChanged(MakeEvent<&TkvCustomInnerShellTreeView::AllowDragChanged>(this));
+  FDragDropSettings.reset(Value);
+  AllowDragChanged(FDragDropSettings.get(), FDragDropSettings->GetAllowDragObjects());
+}
+
 void TkvCustomInnerShellTreeView::SetShowInfoTips(bool Value) {
   if (FShowInfoTips == Value) return;
   FShowInfoTips = Value;

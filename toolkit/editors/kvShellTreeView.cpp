@@ -60,7 +60,6 @@ void TkvInnerShellTreeView::CreateWnd() {
   TkvCustomInnerShellTreeView::CreateWnd();
   if (!FContainer) return;
   FContainer->UpdateInnerScrollBars(false);
-  FContainer->ApplyPendingPath();
 }
 
 TkvContainer* TkvInnerShellTreeView::RelayTarget() const { return FContainer; }
@@ -268,7 +267,7 @@ LPITEMIDLIST TkvCustomShellTreeView::GetNodeIdList(TTreeNode* Node) {
 }
 
 String TkvCustomShellTreeView::GetPath() {
-  if (!FInnerTree || !FInnerTree->GetSelected()) return FPathPending ? FPendingPath : String();
+  if (!FInnerTree || !FInnerTree->GetSelected()) return String();
   LPITEMIDLIST list = GetNodeIdList(FInnerTree->GetSelected());
   const String path = IdListToPath(list);
   FreeIdList(list);
@@ -276,16 +275,7 @@ String TkvCustomShellTreeView::GetPath() {
 }
 
 void TkvCustomShellTreeView::SetPath(const String& Value) {
-  if (!FInnerTree) return;
-  if (!FInnerTree->HandleAllocated()) {
-    // Applied once the tree has its window: a path given before the dialog shows is not lost.
-    FPendingPath = Value;
-    FPathPending = true;
-    return;
-  }
-  // With nothing selected yet, an empty path still selects the root: the browse dialog opened with
-  // no path would otherwise show no folder chosen.
-  if (FInnerTree->GetSelected() && Value == GetPath()) return;
+  if (!FInnerTree || !FInnerTree->HandleAllocated() || Value == GetPath()) return;
   LPITEMIDLIST list = ParsePath(Value, GetRoot(), GetEffectiveFilter(true), true);
   if (!list) return;
   try {
@@ -296,13 +286,6 @@ void TkvCustomShellTreeView::SetPath(const String& Value) {
     throw;
   }
   FreeIdList(list);
-}
-
-void TkvCustomShellTreeView::ApplyPendingPath() {
-  if (!FPathPending) return;
-  FPathPending = false;
-  const String path = std::exchange(FPendingPath, String());
-  SetPath(path);
 }
 
 void TkvCustomShellTreeView::ScrollContent(TScrollBarKind Kind, TScrollCode ScrollCode, Integer& Position) {

@@ -68,8 +68,8 @@ class TkvCustomShellTreeView : public TkvContainer {
   Byte GetEffectiveFilter(bool ForceHidden);
   // The selected folder's path; empty for a folder outside the file system.
   String GetPath();
-  // Selects the folder the path names below the root; a path that names none changes nothing.
-  // Written before the tree has a window, it is kept and applied when the window comes.
+  // Selects the folder the path names below the root; a path that names none, the path already
+  // selected, or any path before the tree has a window changes nothing.
   void SetPath(const String& Value);
 
   TkvInnerShellTreeView* GetInnerTree() const { return FInnerTree; }
@@ -78,9 +78,8 @@ class TkvCustomShellTreeView : public TkvContainer {
   Integer GetChangeDelay() const { return FInnerTree->GetChangeDelay(); }
   void SetChangeDelay(Integer Value) { FInnerTree->SetChangeDelay(Value); }
   TkvDragDropSettings* GetDragDropSettings() const { return FInnerTree->GetDragDropSettings(); }
-  // The values are taken; the caller keeps its object (taken over, an object its caller frees as
-  // usual would be freed twice).
-  void SetDragDropSettings(TkvDragDropSettings* Value) { FInnerTree->GetDragDropSettings()->Assign(Value); }
+  // The inner tree takes the object over: the caller no longer frees it.
+  void SetDragDropSettings(TkvDragDropSettings* Value) { FInnerTree->SetDragDropSettings(Value); }
   bool GetHideSelection() const { return FInnerTree->GetHideSelection(); }
   void SetHideSelection(bool Value) { FInnerTree->SetHideSelection(Value); }
   Integer GetIndent() const { return FInnerTree->GetIndent(); }
@@ -90,9 +89,8 @@ class TkvCustomShellTreeView : public TkvContainer {
   bool GetRightClickSelect() const { return FInnerTree->GetRightClickSelect(); }
   void SetRightClickSelect(bool Value) { FInnerTree->SetRightClickSelect(Value); }
   TkvShellTreeRoot* GetRoot() const { return FInnerTree->GetRoot(); }
-  // The values are taken; the caller keeps its object (taken over, an object its caller frees as
-  // usual would be freed twice).
-  void SetRoot(TkvShellTreeRoot* Value) { FInnerTree->GetRoot()->Assign(Value); }
+  // The inner tree takes the object over: the caller no longer frees it.
+  void SetRoot(TkvShellTreeRoot* Value) { FInnerTree->SetRoot(Value); }
   bool GetShowButtons() const { return FInnerTree->GetShowButtons(); }
   void SetShowButtons(bool Value) { FInnerTree->SetShowButtons(Value); }
   bool GetShowInfoTips() const { return FInnerTree->GetShowInfoTips(); }
@@ -158,7 +156,6 @@ class TkvCustomShellTreeView : public TkvContainer {
   // Runs a relayed event, then updates the scroll bars, also when the handler fails.
   template <class F>
   void RelayThenUpdate(F&& Fire);
-  void ApplyPendingPath();
   // What the data binding reports: the view is shown afresh.
   void DataBindingNotified() { RefreshView(); }
   void MakeDataBinding();
@@ -166,8 +163,6 @@ class TkvCustomShellTreeView : public TkvContainer {
   TkvInnerShellTreeView* FInnerTree = nullptr;
   std::unique_ptr<TkvCustomDataBinding> FDataBinding;
   TClassOf<TkvCustomDataBinding> FDataBindingClass;
-  String FPendingPath;
-  bool FPathPending = false;
   TkvAddFolderEvent FOnAddFolder;
   TTVChangedEvent FOnChange;
   TTVChangingEvent FOnChanging;
