@@ -145,8 +145,16 @@ void TProgressRun::SetupAndRun(const String& Source, const String& Output, const
 
 // A half-described or failed job is dropped, so the engine is idle for the next file.
 void TProgressRun::Skip(Integer Index, const String& Why) {
-  FFailures.push_back(ExtractFileName(FTasks[size_t(Index)].Source) + ": " + Why);
+  NoteFailure(Index, Why);
   ResetEngine();
+}
+
+// The log names the file as the end of the run will, with its whole path: a file refused before
+// any engine call (a folder locked meanwhile, a name too long) leaves no other line there.
+void TProgressRun::NoteFailure(Integer Index, const String& Why) {
+  const String& source = FTasks[size_t(Index)].Source;
+  FFailures.push_back(ExtractFileName(source) + ": " + Why);
+  LogCoreError("Not converted: " + source + ": " + Why);
 }
 
 bool TProgressRun::AskReplace(const String& Output) {
@@ -243,7 +251,7 @@ void TProgressRun::Poll() {
       FDamaged.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + DamageText());
       FFigures.Current = 100;
     } else if (code) {
-      FFailures.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + JobFailure(code));
+      NoteFailure(FCurrent, JobFailure(code));
     } else {
       FFigures.Current = 100;
     }
