@@ -18,6 +18,7 @@
 #include "core/Global.h"
 #include "core/VideoList.h"
 #include "engine/MediaConv.h"
+#include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "tests/rtl/ScratchDir.h"
 #include "toolkit/editors/kvButtons.h"
