@@ -205,12 +205,15 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
                            " (File name too long)"
             "\r\ngood.avi: Cannot find/open encoder");
   EXPECT_EQ(states.Codes.back(), 3);
-  // The log names each of them too, with its whole path, whether the engine was asked or not.
-  std::vector<std::string> expected;
+  // The log names each of them too, with its whole path, whether the engine was asked or not; the
+  // file the user kept as a note, the others as errors.
+  std::vector<std::string> expected, logged;
   for (const String& failure : run->GetFailures())
-    expected.push_back("LogWrite(Not converted: " + (failure.rfind("same.wmv", 0) == 0 ? dir.Folder() : "/media/") +
-                       failure + ")");
-  EXPECT_EQ(engine->CallsOf("LogWrite(Not converted: "), expected);
+    expected.push_back((failure.rfind("kept.avi", 0) == 0 ? "LogNote" : "LogWrite") + std::string("(Not converted: ") +
+                       (failure.rfind("same.wmv", 0) == 0 ? dir.Folder() : "/media/") + failure + ")");
+  for (const std::string& call : engine->CallsOf("Log"))
+    if (call.find("(Not converted: ") != std::string::npos) logged.push_back(call);
+  EXPECT_EQ(logged, expected);
 }
 
 TEST_F(ProgressRunTest, ASourceThatEndedEarlyIsAFailureThatSaysHowFarItGot) {
