@@ -159,12 +159,20 @@ void TFormProgress::btnCancelClick(TObject*) { Close(); }
 
 bool TFormProgress::CanClose() {
   if (btnCancel->GetCaption() != "Cancel") return true;
-  if (MessageBox(GetHandle(), "Cancel conversion?", "Information", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+  // The run stands still while the user is asked: the question's loop would let the timers in, the
+  // next file would start behind it, and that file's replace question (or the run's end) would
+  // open over this one and take the Enter meant for it. The job under way goes on converting; the
+  // answer decides whether anything follows it.
+  const bool running = UpdateProgress->GetEnabled();
+  SetTimers(false);
+  if (MessageBox(GetHandle(), "Cancel conversion?", "Information", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
+    // Unless the run was stopped meanwhile (the session ended under the question).
+    if (running && !FRun->IsStopped()) SetTimers(true);
     return false;
+  }
   // Nothing is pressed twice while the engine stops.
   btnPause->SetEnabled(false);
   btnCancel->SetEnabled(false);
-  SetTimers(false);
   FRun->Cancel();
   btnPause->SetEnabled(true);
   btnCancel->SetEnabled(true);

@@ -115,7 +115,7 @@ bool TProgressRun::StartTask(Integer Index) {
       // While the user is asked, the window's polls show the file asked about, not the one before.
       ShowWaiting(Index);
       if (!AskReplace(output)) {
-        Skip(Index, "the existing file was kept");
+        Skip(Index, "the existing file was kept", true);
         return false;
       }
       if (FCancelled) return false;
@@ -144,9 +144,21 @@ void TProgressRun::SetupAndRun(const String& Source, const String& Output, const
 }
 
 // A half-described or failed job is dropped, so the engine is idle for the next file.
-void TProgressRun::Skip(Integer Index, const String& Why) {
-  FFailures.push_back(ExtractFileName(FTasks[size_t(Index)].Source) + ": " + Why);
+void TProgressRun::Skip(Integer Index, const String& Why, bool Chosen) {
+  NoteFailure(Index, Why, Chosen);
   ResetEngine();
+}
+
+// The log names the file as the end of the run will, with its whole path: a file refused before
+// any engine call (a folder locked meanwhile, a name too long) leaves no other line there.
+void TProgressRun::NoteFailure(Integer Index, const String& Why, bool Chosen) {
+  const String& source = FTasks[size_t(Index)].Source;
+  FFailures.push_back(ExtractFileName(source) + ": " + Why);
+  const String line = "Not converted: " + source + ": " + Why;
+  if (Chosen)
+    LogCoreNote(line);
+  else
+    LogCoreError(line);
 }
 
 bool TProgressRun::AskReplace(const String& Output) {
@@ -243,7 +255,7 @@ void TProgressRun::Poll() {
       FDamaged.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + DamageText());
       FFigures.Current = 100;
     } else if (code) {
-      FFailures.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + JobFailure(code));
+      NoteFailure(FCurrent, JobFailure(code));
     } else {
       FFigures.Current = 100;
     }

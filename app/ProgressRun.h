@@ -62,6 +62,8 @@ class TProgressRun : public TObject {
   const TProgressFigures& GetFigures() const { return FFigures; }
   bool IsJobRunning() const { return FJobRunning; }
   bool IsFinished() const { return FFinished; }
+  // Cancelled or abandoned: nothing further starts.
+  bool IsStopped() const { return FCancelled; }
   // "name: reason" for every file not converted so far.
   const std::vector<String>& GetFailures() const { return FFailures; }
   // "name: how much" for every file converted from a damaged source so far.
@@ -81,7 +83,10 @@ class TProgressRun : public TObject {
   bool StartTask(Integer Index);
   // Describes the job to the engine in the order it expects and starts it; returns at once.
   void SetupAndRun(const String& Source, const String& Output, const FormatDetail& Detail, const TTaskInfo& Task);
-  void Skip(Integer Index, const String& Reason);
+  // Chosen: the user chose so (an existing file kept), which the log tells as a note, not an error.
+  void Skip(Integer Index, const String& Reason, bool Chosen = false);
+  // Names the file at Index among those not converted, in the list and in the log.
+  void NoteFailure(Integer Index, const String& Reason, bool Chosen = false);
   // Whether the user lets the job's output replace the file of that name.
   bool AskReplace(const String& Output);
   // The job finished, but a file came under its output's name while it ran (another program's,

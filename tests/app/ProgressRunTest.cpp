@@ -205,6 +205,15 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
                            " (File name too long)"
             "\r\ngood.avi: Cannot find/open encoder");
   EXPECT_EQ(states.Codes.back(), 3);
+  // The log names each of them too, with its whole path, whether the engine was asked or not; the
+  // file the user kept as a note, the others as errors.
+  std::vector<std::string> expected, logged;
+  for (const String& failure : run->GetFailures())
+    expected.push_back((failure.rfind("kept.avi", 0) == 0 ? "LogNote" : "LogWrite") + std::string("(Not converted: ") +
+                       (failure.rfind("same.wmv", 0) == 0 ? dir.Folder() : "/media/") + failure + ")");
+  for (const std::string& call : engine->CallsOf("Log"))
+    if (call.find("(Not converted: ") != std::string::npos) logged.push_back(call);
+  EXPECT_EQ(logged, expected);
 }
 
 TEST_F(ProgressRunTest, ASourceThatEndedEarlyIsAFailureThatSaysHowFarItGot) {
@@ -370,6 +379,10 @@ TEST_F(ProgressRunTest, AnOutputFolderRemovedDuringTheRunIsNamed) {
   EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 1u);
   ASSERT_EQ(host.Boxes.size(), 1u) << "no box for each file on the way";
   EXPECT_NE(host.Boxes[0].find("b.avi: " + gone), String::npos);
+  EXPECT_EQ(engine->CallsOf("LogWrite(Not converted: "),
+            (std::vector<std::string>{"LogWrite(Not converted: /media/a.avi: " + gone + ")",
+                                      "LogWrite(Not converted: /media/b.avi: " + gone + ")"}))
+      << "each file refused is in the log, not only those the engine was asked about";
 }
 
 TEST_F(ProgressRunTest, CancelStopsTheJobOrGivesUpAfterTheTimeLimit) {

@@ -18,6 +18,7 @@
 #include "core/Global.h"
 #include "core/VideoList.h"
 #include "engine/MediaConv.h"
+#include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "tests/rtl/ScratchDir.h"
 #include "toolkit/editors/kvButtons.h"
@@ -372,9 +373,10 @@ TEST_F(ProgressWindowTest, ClosingAsksDuringTheRunAndNotAfterIt) {
   EXPECT_TRUE(asked.empty());
 }
 
-// The last file ends while the user is asked whether to cancel: the run's end is told over the
-// question, and the answer then closes the window, with nothing left to cancel.
-TEST_F(ProgressWindowTest, ARunEndingUnderTheCancelQuestionEndsAndTheAnswerCloses) {
+// The last file ends while the user is asked whether to cancel: nothing is told over the question.
+// OK closes the window with nothing more to say; Cancel lets the run go on, and the next poll tells
+// its end.
+TEST_F(ProgressWindowTest, ARunEndingUnderTheCancelQuestionIsToldOnlyWhenTheRunGoesOn) {
   for (const int reply : {IDOK, IDCANCEL}) {
     SCOPED_TRACE(reply == IDOK ? "OK" : "Cancel");
     TFakeEngineScope engine;
@@ -386,18 +388,21 @@ TEST_F(ProgressWindowTest, ARunEndingUnderTheCancelQuestionEndsAndTheAnswerClose
     SetModalResponder([&](const ModalRequest& request) {
       asked.push_back(request.text);
       engine->Finished = 1;  // the last file ends while the user reads the question
-      Run(300);
+      Run(900);
+      EXPECT_TRUE(host.Boxes.empty()) << "told over the question";
       return reply;
     });
     window->btnCancelClick(window->btnCancel);
     EXPECT_EQ(asked, std::vector<String>{"Cancel conversion?"});
+    EXPECT_EQ(window->GetVisible(), reply != IDOK);
+    EXPECT_TRUE(host.Boxes.empty());
+    Run(300);
+    if (reply == IDOK) {
+      EXPECT_TRUE(host.Boxes.empty()) << "a cancelled run tells no end";
+      continue;
+    }
     EXPECT_EQ(host.Boxes, std::vector<String>{"All conversion tasks have been finished!"});
     EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
-    EXPECT_EQ(window->GetVisible(), reply != IDOK);
-    SetModalResponder([&](const ModalRequest& request) {
-      asked.push_back(request.text);
-      return IDOK;
-    });
     window->btnCancelClick(window->btnCancel);
     EXPECT_FALSE(window->GetVisible());
     EXPECT_EQ(asked.size(), 1u) << "a run that has ended asks nothing more";
@@ -568,6 +573,74 @@ TEST_F(ProgressWindowTest, ARealRunShowsWhatIsBeingConverted) {
   EXPECT_EQ(window->lblTotal->GetCaption(), "[2/2]");
   EXPECT_EQ(host.Boxes, std::vector<String>{"All conversion tasks have been finished!"});
   EXPECT_EQ(FolderEntries(dir.Path()).size(), 2u);
+}
+
+// Cancel is asked while a file converts and the next file's output exists. However long the
+// question stays open, the run stands still behind it: the file under way ends, but the next one
+// neither starts nor opens its replace question over this one, where the Enter meant for "yes,
+// cancel" would replace the file the user kept. The answer decides: OK stops the run, Cancel lets
+// it go on to ask about that file. The kept file is the same to the byte either way.
+TEST_F(ProgressWindowTest, NothingMovesOnBehindTheCancelQuestion) {
+  ScratchDir media;
+  for (const char* name : {"a.mp4", "b.mp4"})
+    Make(media.File(name), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
+  FormatDetail detail;
+  formats->BuildDetail(detail);
+  const String keptName = "b_mp4." + detail.FileExt;
+  const String mine = "the user's own file, not to be replaced";
+  struct Case {
+    const char* how;
+    int reply;
+  } cases[] = {{"the Cancel button", IDOK}, {"the window manager's close", IDOK}, {"the Cancel button", IDCANCEL}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.how) + (c.reply == IDOK ? ", OK" : ", Cancel"));
+    dir.Write(keptName, mine);
+    DeleteFile(dir.File("a_mp4." + detail.FileExt));
+    asked.clear();
+    host.Boxes.clear();
+    Queue(media.File("a.mp4"), 10000000);
+    Queue(media.File("b.mp4"), 10000000);
+    window->Show();
+    Settle();
+    ASSERT_TRUE(window->GetRun()->IsJobRunning());
+    bool questionOpen = false;
+    SetModalResponder([&](const ModalRequest& request) {
+      asked.push_back(request.text);
+      // A box over the question gets the Enter meant for it; one after it, the user's Cancel.
+      if (request.text != "Cancel conversion?") return questionOpen ? IDOK : IDCANCEL;
+      questionOpen = true;
+      // Open while the file under way ends, and for three polls after it.
+      for (int idle = 0, i = 0; i < 6000 && idle < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Run(300);
+        idle = converter.IsFinished() ? idle + 1 : 0;
+      }
+      questionOpen = false;
+      return c.reply;
+    });
+    if (c.how == std::string("the Cancel button")) {
+      window->btnCancelClick(window->btnCancel);
+    } else {
+      PostMessage(window->GetHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+      Settle();
+    }
+    EXPECT_EQ(asked, std::vector<String>{"Cancel conversion?"});
+    EXPECT_TRUE(host.Boxes.empty());
+    if (c.reply == IDCANCEL) {
+      EXPECT_TRUE(window->GetVisible());
+      for (int i = 0; i < 1000 && window->btnCancel->GetCaption() == "Cancel"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Run(300);
+      }
+      EXPECT_EQ(asked, (std::vector<String>{"Cancel conversion?",
+                                            "Are you sure you want to replace the exiting file '" + keptName + "'?"}));
+      EXPECT_EQ(host.Boxes, std::vector<String>{"All conversion tasks have been finished!\r\n\r\nThese files were "
+                                                "not converted:\r\nb.mp4: the existing file was kept"});
+      window->Close();
+    }
+    EXPECT_FALSE(window->GetVisible());
+    EXPECT_TRUE(dir.Read(keptName) == mine) << "the kept file was replaced";
+  }
 }
 
 TEST_F(ProgressWindowTest, ACancelledRunLeavesNothingAndTheNextRunWorks) {
