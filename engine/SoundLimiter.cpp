@@ -23,15 +23,18 @@ SoundLimiter::TEnvelope::TEnvelope(int delay, int window, float release)
 
 float SoundLimiter::TEnvelope::Next(float needed) {
   const int64_t index = FTaken++;
-  while (!FNeeds.empty() && FNeeds.back().Gain >= needed) FNeeds.pop_back();
-  FNeeds.push_back({index, needed});
-  while (FNeeds.front().Index <= index - FWindow) FNeeds.pop_front();
+  // A need of 1 asks nothing: the queue holds only needs below it, and is empty where none is.
+  if (needed < 1) {
+    while (!FNeeds.empty() && FNeeds.back().Gain >= needed) FNeeds.pop_back();
+    FNeeds.push_back({index, needed});
+  }
+  while (!FNeeds.empty() && FNeeds.front().Index <= index - FWindow) FNeeds.pop_front();
   // Every gain before smoothing meets the needs of the window around it, and the sample leaving
   // lies in the windows of all those it is smoothed over: its gain meets its need. The way back
   // to 1 is kept as the gain's distance from it, which a float keeps to the end.
   FShortfall *= FRelease;
   if (FShortfall < kLeastShortfall) FShortfall = 0;
-  FShortfall = std::max(FShortfall, 1 - FNeeds.front().Gain);
+  if (!FNeeds.empty()) FShortfall = std::max(FShortfall, 1 - FNeeds.front().Gain);
   const float held = 1 - FShortfall;
 
   float& oldest = FRecent[size_t(FRecentPos)];

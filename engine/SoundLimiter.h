@@ -22,8 +22,8 @@ class SoundLimiter {
   // drop or rebuild (as noise of the same power) what they cannot keep, and a mix held at its
   // ceiling comes back with its peaks spread around it. A loud film's mix (noise that swells in
   // front, a voice, bursts of wide noise behind) held 1 dB under full scale decoded at up to
-  // +1.5 dBFS (WMV mono), 2 dB under at up to -0.44 dBFS in the profiles' sound as they come and
-  // at their lowest rates and bit rates. Each decibel lower costs a loud film's mean level about
+  // +1.0 dBFS (WMV mono), 2 dB under at up to -0.44 dBFS in the profiles' sound as they come and
+  // at their lowest rates and bit rates (docs/engine.md: the one case left). Each decibel lower costs a loud film's mean level about
   // 0.6 dB (the film of the engine's tests: 0.4 dB under its mix at 1 dB, 1.0 at 2 dB, 1.7 at 3).
   static constexpr float kCeiling = 0.794f;
 

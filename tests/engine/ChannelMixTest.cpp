@@ -237,7 +237,7 @@ TEST(ChannelMix, AMixToFewerChannelsNeverPassesFullScale) {
 // A loud film's 5.1, each channel near full scale: noise in front that swells twice a second,
 // a voice in the centre, a bass in the LFE and bursts of wide noise behind that fade. Its mix to
 // two channels passes full scale by 5 dB; the encoders then took a mix held 1 dB under full scale
-// past it (a WMV to +0.3 dBFS, in mono +1.5). No sample of the decoded output passes full scale,
+// past it (a WMV to +0.4 dBFS, in mono +1.0). No sample of the decoded output passes full scale,
 // in the profiles' sound as they come and at rates and bit rates where the encoders overshoot
 // most.
 TEST(ChannelMix, ALoudFilmPassesFullScaleInNoProfilesOutput) {
