@@ -31,10 +31,8 @@ TFormats::TFormats(const String& Filter, const String& ConfigFile) {
   } catch (const Exception&) {
     throw FinalException(Format("Lost or breaken configure file %s", "XMLFormats.xml"));
   }
+  // A file without the section holds no profile chosen yet: the defaults, unsaid.
   FIni = std::make_unique<TFormatsIni>(ConfigFile);
-  // A file the program wrote holds the section: one without it is damaged (or not the program's).
-  if (HoldsSettings(ConfigFile) && !FIni->HasSettings())
-    NoteSettingDropped("no section [Formats] could be read from " + ConfigFile + " for the profile");
   // A stored format past the offered ones (a settings file from another catalogue, or edited by
   // hand) starts from the first one, where taking it would end every start with an index error; a
   // filter that offers none fails here with the list's error.

@@ -25,11 +25,4 @@ Integer TFormatsIni::Read(const char* Key, Integer Default) {
   return value;
 }
 
-bool TFormatsIni::HasSettings() {
-  try {
-    return FIni->SectionExists(FSection);
-  } catch (const Exception&) {
-    return false;
-  }
-}
 void TFormatsIni::Write(const char* Key, Integer Value) { FIni->WriteInteger(FSection, Key, Value); }

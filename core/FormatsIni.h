@@ -15,9 +15,6 @@ class TFormatsIni : public TObject {
   explicit TFormatsIni(TCustomIniFile& Ini);
   ~TFormatsIni() override;
 
-  // Whether the file holds the section at all (a damaged file holds nothing readable).
-  bool HasSettings();
-
   // Missing keys, text that is not a number and a settings file that cannot be read give 0 for
   // Format and -1 for the others; text that is not a number is named in the log.
   Integer GetFormat() { return Read("Format", 0); }

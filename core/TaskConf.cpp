@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include "core/EngineApi.h"
 #include "core/GlobalFun.h"
@@ -33,47 +31,57 @@ std::optional<String> ReadStored(TCustomIniFile& Ini, const String& Key) {
   }
 }
 
+// Whether FileName holds stored settings: a file with something in it. A first start has none.
+bool HoldsSettings(const String& FileName) {
+  struct stat file {};
+  return stat(FileName.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0;
+}
+
 String DocumentsFolder() {
   String personal = PersonalFolder();
   return personal.empty() ? String(1, PathDelim) : personal;
 }
 
-enum class TSettingsDamage { None, Foreign, CutOff };
+enum class TDamageKind { None, Foreign, Damaged, CutOff };
 
-// Every key that every save writes (TFormatsIni, TConfIni): a file that lacks one was cut off.
-const std::pair<const char*, std::vector<const char*>> kSavedKeys[] = {
-    {"Formats", {"Format", "VCodec", "VBitrate", "Size", "Fps", "Aspect", "ABitrate", "SampleRate", "Channels"}},
-    {"Files", {"InitDir", "OutDir"}},
+struct TSettingsDamage {
+  TDamageKind Kind = TDamageKind::None;
+  String BrokenLine;  // CutOff: the last line, not read
 };
 
+// Keys that are missing take their defaults: a file a person writes holds only what the person
+// sets. What cannot be read as settings is another program's file and a file with signs of damage:
+// a line broken off at its end, bytes no text holds, text that is neither a setting nor a comment.
 TSettingsDamage ExamineSettings(const String& FileName) {
   String text;
   try {
-    if (!ReadIniText(FileName, text)) return TSettingsDamage::None;
+    if (!ReadIniText(FileName, text)) return {};
   } catch (const Exception&) {
-    return TSettingsDamage::None;
+    return {};
   }
   TIniDocument document;
   document.SetText(text);
   const bool stray = document.HasStrayLines() || document.IsDamaged();
   // Blank lines and comments alone store nothing yet; they stay with the first save.
-  if (!stray && document.SectionNames().empty()) return TSettingsDamage::None;
-  bool own = false;
-  bool whole = !stray && text.back() == '\n';
-  for (const auto& [section, keys] : kSavedKeys) {
-    own = own || document.HasSection(section);
-    String value;
-    for (const char* key : keys) whole = whole && document.ReadValue(section, key, value);
-  }
-  if (!own) return TSettingsDamage::Foreign;
-  return whole ? TSettingsDamage::None : TSettingsDamage::CutOff;
+  if (!stray && document.SectionNames().empty()) return {};
+  if (!document.HasSection("Formats") && !document.HasSection("Files")) return {TDamageKind::Foreign, ""};
+  if (!document.BrokenLine().empty()) return {TDamageKind::CutOff, document.BrokenLine()};
+  return {stray ? TDamageKind::Damaged : TDamageKind::None, ""};
 }
 
-String DamageText(TSettingsDamage Damage) {
-  switch (Damage) {
-    case TSettingsDamage::None: return "";
-    case TSettingsDamage::Foreign: return "it holds none of the program's sections";
-    case TSettingsDamage::CutOff: return "it is cut off or damaged";
+String DamageText(const TSettingsDamage& Damage) {
+  switch (Damage.Kind) {
+    case TDamageKind::None: return "";
+    case TDamageKind::Foreign: return "it holds none of the program's sections";
+    case TDamageKind::Damaged: return "it is cut off or damaged";
+    case TDamageKind::CutOff: {
+      // The key the line would have set takes its default: say which, and what was not taken.
+      const size_t equals = Damage.BrokenLine.find('=');
+      const String key = equals == String::npos ? String() : Trim(Damage.BrokenLine.substr(0, equals));
+      if (key.empty()) return "its last line is cut off: " + ShownSetting(Damage.BrokenLine) + " is not read";
+      return "its last line is cut off: " + key + " takes its default, not " +
+             ShownSetting(Trim(Damage.BrokenLine.substr(equals + 1)));
+    }
   }
   return "";
 }
@@ -116,7 +124,7 @@ String SettingsNotice(const String& FileName) {
   const String trouble = SettingsTrouble(FileName);
   if (trouble.empty()) return "";
   const bool stored = HoldsSettings(FileName) && access(FileName.c_str(), R_OK) == 0 &&
-                      ExamineSettings(FileName) != TSettingsDamage::Foreign;
+                      ExamineSettings(FileName).Kind != TDamageKind::Foreign;
   return Format("The settings cannot be kept in %s (%s). %s", FileName, trouble,
                 stored ? "The program uses the settings stored there; changes made now are not kept."
                        : "The program starts with its defaults.");
@@ -126,9 +134,9 @@ String SettingsDamage(const String& FileName) { return DamageText(ExamineSetting
 
 String SettingsNoticeAtStart(const String& FileName) {
   const String notice = SettingsNotice(FileName);
-  const TSettingsDamage damage = notice.empty() ? ExamineSettings(FileName) : TSettingsDamage::None;
-  if (damage == TSettingsDamage::None) return notice;
-  const String goesOn = damage == TSettingsDamage::Foreign
+  const TSettingsDamage damage = notice.empty() ? ExamineSettings(FileName) : TSettingsDamage{};
+  if (damage.Kind == TDamageKind::None) return notice;
+  const String goesOn = damage.Kind == TDamageKind::Foreign
                             ? "The program starts with its defaults"
                             : "The program goes on with what it could read and its defaults for the rest";
   String aside;
@@ -138,11 +146,6 @@ String SettingsNoticeAtStart(const String& FileName) {
                   FileName, DamageText(damage), strerror(error), goesOn);
   return Format("The settings in %s cannot be read (%s). %s, and keeps that file as %s.", FileName, DamageText(damage),
                 goesOn, aside);
-}
-
-bool HoldsSettings(const String& FileName) {
-  struct stat file {};
-  return stat(FileName.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0;
 }
 
 void NoteSettingDropped(const String& Why) { LogCoreNote("Settings: " + Why + "; the default is used instead"); }
@@ -164,11 +167,8 @@ TConfIni::~TConfIni() = default;
 
 String TConfIni::ReadDir(const String& Key) {
   const std::optional<String> value = ReadStored(*FIni, Key);
-  if (!value) {
-    const String& file = FIni->GetFileName();
-    if (HoldsSettings(file)) NoteSettingDropped("no " + Key + " in section [Files] could be read from " + file);
-    return DocumentsFolder();
-  }
+  // A key the file lacks is not chosen yet; a line cut off is said at the start.
+  if (!value) return DocumentsFolder();
   // An empty folder is the one the user left: no folder chosen.
   if (!value->empty() && DirectoryExists(*value)) return *value;
   if (!value->empty()) NoteSettingDropped(Key + "=" + ShownSetting(*value) + " is not an existing folder");

@@ -21,10 +21,12 @@ String SettingsTrouble(const String& FileName);
 // whether the program goes on with the settings stored there or with its defaults.
 String SettingsNotice(const String& FileName);
 // Why FileName cannot be read as the program's settings though it holds more than comments: "it
-// holds none of the program's sections" (another program's file) or "it is cut off or damaged"
-// (a key that every save writes is missing, a line is broken off or holds bytes no text holds,
-// the last line has no end); "" when it can, and when it holds nothing or cannot be read at all
-// (SettingsTrouble says that).
+// holds none of the program's sections" (another program's file), "its last line is cut off:
+// OutDir takes its default, not "/videos/con"" (the line has no end: it is not read, and the key
+// it would set takes its default), or "it is cut off or damaged" (a line holds bytes no text holds,
+// or text that is neither a setting nor a comment); "" when it can, and when it holds nothing or
+// cannot be read at all (SettingsTrouble says that). Keys it lacks take their defaults: a file a
+// person writes may hold only the folder the person sets.
 String SettingsDamage(const String& FileName);
 // What the user is told about the settings file at the start, once the services have read what
 // they could from it; "" when all is well. Settings that cannot be kept: SettingsNotice. A file
@@ -32,10 +34,6 @@ String SettingsDamage(const String& FileName);
 // (FileName + ".old", ".old2" ...; a link as the link), so that the end writes a clean file and
 // nothing of the old one is lost; the text says why and where it went.
 String SettingsNoticeAtStart(const String& FileName);
-
-// Whether FileName holds stored settings: a file with something in it. A first start has none;
-// a file the program wrote holds every value it reads back, so one that lacks some is damaged.
-bool HoldsSettings(const String& FileName);
 
 // Says in the log that a stored setting was dropped for its default, and Why ("Size=99 is past
 // the 12 sizes of WMV").
@@ -52,8 +50,8 @@ class TConfIni : public TObject {
   ~TConfIni() override;
 
   // The stored folder when it exists, else the user's documents folder ("/" without one); a
-  // settings file that cannot be read stores nothing. A folder that is not there, or a key that a
-  // file with settings lacks, is named in the log.
+  // settings file that cannot be read stores nothing. A folder that is not there is named in the
+  // log; a key the file lacks is a folder not chosen yet.
   String ReadDir(const String& Key);
   // Stores the folder; one whose name holds a line break is not written (the file keeps the
   // folder it holds, or an empty one when it holds none), and the log says so.

@@ -5,9 +5,6 @@
 
 namespace {
 
-// 1 dB under full scale: what the sound encoders make of a peak there stays under full scale
-// (their filters and quantising overshoot a sharp peak by a few tenths of a decibel).
-constexpr float kCeiling = 0.891f;
 // The gain reaches what a peak needs over this time before it,
 constexpr double kLookAheadSeconds = 0.005;
 // keeps it this long after (a bass note's cycle, so that its peaks do not make the gain ripple),
@@ -17,30 +14,27 @@ constexpr double kReleaseSeconds = 0.12;
 // A gain this close to 1 is 1: the sound leaves untouched again.
 constexpr float kLeastShortfall = 1e-6f;
 
+int LookAhead(int rate) { return std::max(1, int(std::lround(kLookAheadSeconds * rate))); }
+
 }  // namespace
 
-SoundLimiter::SoundLimiter(int channels, int rate)
-    : FChannels(std::max(channels, 1)),
-      FDelay(std::max(1, int(std::lround(kLookAheadSeconds * rate)))),
-      FWindow(FDelay + int(std::lround(kHoldSeconds * rate)) + 1),
-      FRelease(float(std::exp(-1 / (kReleaseSeconds * std::max(rate, 1))))),
-      FLine(size_t(FChannels) * size_t(FDelay), 0.0f),
-      FRecent(size_t(FDelay) + 1, 1.0f),
-      FRecentSum(double(FDelay) + 1) {}
+SoundLimiter::TEnvelope::TEnvelope(int delay, int window, float release)
+    : FWindow(window), FRelease(release), FRecent(size_t(delay) + 1, 1.0f), FRecentSum(double(delay) + 1) {}
 
-int SoundLimiter::Held() const { return int(std::min<int64_t>(FTaken, FDelay)); }
-
-float SoundLimiter::GainFor(float needed) {
-  const int64_t index = FTaken;
-  while (!FNeeds.empty() && FNeeds.back().Gain >= needed) FNeeds.pop_back();
-  FNeeds.push_back({index, needed});
-  while (FNeeds.front().Index <= index - FWindow) FNeeds.pop_front();
+float SoundLimiter::TEnvelope::Next(float needed) {
+  const int64_t index = FTaken++;
+  // A need of 1 asks nothing: the queue holds only needs below it, and is empty where none is.
+  if (needed < 1) {
+    while (!FNeeds.empty() && FNeeds.back().Gain >= needed) FNeeds.pop_back();
+    FNeeds.push_back({index, needed});
+  }
+  while (!FNeeds.empty() && FNeeds.front().Index <= index - FWindow) FNeeds.pop_front();
   // Every gain before smoothing meets the needs of the window around it, and the sample leaving
   // lies in the windows of all those it is smoothed over: its gain meets its need. The way back
   // to 1 is kept as the gain's distance from it, which a float keeps to the end.
   FShortfall *= FRelease;
   if (FShortfall < kLeastShortfall) FShortfall = 0;
-  FShortfall = std::max(FShortfall, 1 - FNeeds.front().Gain);
+  if (!FNeeds.empty()) FShortfall = std::max(FShortfall, 1 - FNeeds.front().Gain);
   const float held = 1 - FShortfall;
 
   float& oldest = FRecent[size_t(FRecentPos)];
@@ -56,18 +50,44 @@ float SoundLimiter::GainFor(float needed) {
   return float(FRecentSum / double(FRecent.size()));
 }
 
-int SoundLimiter::Process(float* const* planes, int samples, bool limit) {
+SoundLimiter::SoundLimiter(int channels, int rate)
+    : FChannels(std::max(channels, 1)),
+      FDelay(LookAhead(rate)),
+      FLine(size_t(FChannels) * size_t(FDelay), 0.0f),
+      FVoiceLine(FLine.size(), 0.0f),
+      FRestGain(FDelay, FDelay + int(std::lround(kHoldSeconds * rate)) + 1,
+                float(std::exp(-1 / (kReleaseSeconds * std::max(rate, 1))))),
+      FVoiceGain(FRestGain) {}  // alike, and as new
+
+int SoundLimiter::Held() const { return int(std::min<int64_t>(FTaken, FDelay)); }
+
+int SoundLimiter::Process(float* const* planes, const float* voice, const float* weights, int samples, bool limit) {
   int out = 0;
   for (int i = 0; i < samples; ++i) {
-    float peak = 0;
-    for (int c = 0; c < FChannels && limit; ++c) peak = std::max(peak, std::fabs(planes[c][i]));
-    const float gain = GainFor(peak > kCeiling ? kCeiling / peak : 1.0f);
+    // The voice needs a gain only where it alone passes the ceiling; the rest then gets what
+    // room the voice leaves under it in each channel, its sign counted: a rest against the
+    // voice's sign may reach the ceiling itself, one with it the ceiling less the voice.
+    float voicePeak = 0;
+    for (int c = 0; c < FChannels && voice && limit; ++c)
+      voicePeak = std::max(voicePeak, std::fabs(weights[c] * voice[i]));
+    const float voiceNeed = voicePeak > kCeiling ? kCeiling / voicePeak : 1.0f;
+    float restNeed = 1;
+    for (int c = 0; c < FChannels && limit; ++c) {
+      const float rest = std::fabs(planes[c][i]);
+      const float withVoice = voice ? voiceNeed * weights[c] * voice[i] : 0.0f;
+      const float room = withVoice * planes[c][i] >= 0 ? kCeiling - std::fabs(withVoice) : kCeiling;
+      if (rest > room) restNeed = std::min(restNeed, room / rest);
+    }
+    const float restGain = FRestGain.Next(restNeed);
+    const float voiceGain = FVoiceGain.Next(voiceNeed);
     const bool leaving = FTaken >= FDelay;
     for (int c = 0; c < FChannels; ++c) {
-      float& held = FLine[size_t(c) * size_t(FDelay) + size_t(FLinePos)];
-      const float in = planes[c][i];  // read before a sample leaving is written in its place
-      if (leaving) planes[c][out] = held * gain;
-      held = in;
+      const size_t at = size_t(c) * size_t(FDelay) + size_t(FLinePos);
+      // Read before a sample leaving is written in its place.
+      const float in = planes[c][i], inVoice = voice ? weights[c] * voice[i] : 0.0f;
+      if (leaving) planes[c][out] = FLine[at] * restGain + FVoiceLine[at] * voiceGain;
+      FLine[at] = in;
+      FVoiceLine[at] = inVoice;
     }
     FLinePos = (FLinePos + 1) % FDelay;
     ++FTaken;
@@ -78,5 +98,5 @@ int SoundLimiter::Process(float* const* planes, int samples, bool limit) {
 
 int SoundLimiter::Drain(float* const* planes) {
   for (int c = 0; c < FChannels; ++c) std::fill(planes[c], planes[c] + FDelay, 0.0f);
-  return Process(planes, FDelay);
+  return Process(planes, nullptr, nullptr, FDelay);
 }

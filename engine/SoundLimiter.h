@@ -6,6 +6,11 @@
 // bass note's cycle) and lets it back up slowly, so that speech under loud effects does not pump.
 // Where the sound stays under the ceiling it leaves exactly as it came, only later by the
 // look-ahead.
+//
+// The voice (a surround source's centre, which carries the dialogue) has a gain of its own: the
+// rest of the mix is held back first, as far as the voice leaves room under the ceiling, and the
+// voice is lowered only where it alone would pass it. A steady voice stays steady under loud
+// effects in the other channels: it is what a listener follows.
 
 #include <cstdint>
 #include <deque>
@@ -13,14 +18,24 @@
 
 class SoundLimiter {
  public:
+  // 2 dB under full scale. The sound encoders take a peak past the sound they are given: they
+  // drop or rebuild (as noise of the same power) what they cannot keep, and a mix held at its
+  // ceiling comes back with its peaks spread around it. A loud film's mix (noise that swells in
+  // front, a voice, bursts of wide noise behind) held 1 dB under full scale decoded at up to
+  // +1.0 dBFS (WMV mono), 2 dB under at up to -0.44 dBFS in the profiles' sound as they come and
+  // at their lowest rates and bit rates (docs/engine.md: the one case left). Each decibel lower costs a loud film's mean level about
+  // 0.6 dB (the film of the engine's tests: 0.4 dB under its mix at 1 dB, 1.0 at 2 dB, 1.7 at 3).
+  static constexpr float kCeiling = 0.794f;
+
   SoundLimiter(int channels, int rate);
 
-  // Takes `samples` samples of each channel at `planes` (planar float) and writes in their place
-  // the samples that leave it, those taken Delay() samples before: fewer than taken while the
-  // first Delay() samples fill the look-ahead. Returns how many. Without `limit` the samples
-  // taken need no gain: once the gain is back at 1 they leave as they came (a broadcast that
-  // goes over from surround to stereo).
-  int Process(float* const* planes, int samples, bool limit = true);
+  // Takes `samples` samples of each channel at `planes` (planar float, the mix without the voice)
+  // and of the voice at `voice` (null: none), which channel c carries at `weights[c]`, and writes
+  // in the place of `planes` the mixed samples that leave it, those taken Delay() samples before:
+  // fewer than taken while the first Delay() samples fill the look-ahead. Returns how many.
+  // Without `limit` the samples taken need no gain: once the gains are back at 1 they leave as
+  // they came (a broadcast that goes over from surround to stereo).
+  int Process(float* const* planes, const float* voice, const float* weights, int samples, bool limit = true);
   // At the end: writes the samples it still holds into `planes`, which have room for Delay()
   // samples; returns how many.
   int Drain(float* const* planes);
@@ -29,26 +44,38 @@ class SoundLimiter {
   int Delay() const { return FDelay; }
 
  private:
-  // The gain for the sample leaving now, given the gain the sample taken now needs.
-  float GainFor(float needed);
+  // One gain: for each sample taken the gain it needs, for each sample leaving the gain it gets,
+  // which meets its need and every need a look-ahead after it and a hold before, smoothed.
+  class TEnvelope {
+   public:
+    TEnvelope(int delay, int window, float release);
+    // The gain for the sample leaving now, given the gain the sample taken now needs.
+    float Next(float needed);
+
+   private:
+    int FWindow;     // samples whose needs the gain meets: look-ahead, hold and the one leaving
+    float FRelease;  // share of the gain's distance from 1 left after each sample
+    int64_t FTaken = 0;
+    // The least needed gain over the window, as a queue of rising minima.
+    struct TNeed {
+      int64_t Index;
+      float Gain;
+    };
+    std::deque<TNeed> FNeeds;
+    float FShortfall = 0;  // 1 less the gain before smoothing
+    // The smoothed gain: the mean of the last Delay() + 1 gains before smoothing.
+    std::vector<float> FRecent;
+    int FRecentPos = 0;
+    double FRecentSum;
+    int FRecentBelow = 0;  // how many of them lie below 1
+  };
 
   int FChannels;
-  int FDelay;            // look-ahead, samples
-  int FWindow;           // samples whose needs the gain meets: look-ahead, hold and the one leaving
-  float FRelease;        // share of the gain's distance from 1 left after each sample
+  int FDelay;  // look-ahead, samples
   int64_t FTaken = 0;
-  std::vector<float> FLine;  // the samples held, Delay() per channel, in a ring
+  // The samples held, Delay() per channel in a ring: the rest of the mix, and the voice as each
+  // channel carries it.
+  std::vector<float> FLine, FVoiceLine;
   int FLinePos = 0;
-  // The least needed gain over the window, as a queue of rising minima.
-  struct TNeed {
-    int64_t Index;
-    float Gain;
-  };
-  std::deque<TNeed> FNeeds;
-  float FShortfall = 0;  // 1 less the gain before smoothing
-  // The smoothed gain: the mean of the last Delay() + 1 gains before smoothing.
-  std::vector<float> FRecent;
-  int FRecentPos = 0;
-  double FRecentSum;
-  int FRecentBelow = 0;  // how many of them lie below 1
+  TEnvelope FRestGain, FVoiceGain;
 };

@@ -1,5 +1,6 @@
 #include "engine/SoundResampler.h"
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -62,15 +63,34 @@ void SoundResampler::Follow(const AVFrame* decoded) {
   FCentre = centre;
   FSurround = surround;
   FLfe = lfe;
+  FVoiceWeights.clear();
+  const int voice = centre >= 0 ? av_channel_layout_index_from_channel(&FIn, AV_CHAN_FRONT_CENTER) : -1;
+  // With a voice, the output's channels without it and the voice as a channel of its own.
+  AVChannelLayout out{};
+  if (voice >= 0)
+    av_channel_layout_default(&out, FOut.nb_channels + 1);
+  else if (av_channel_layout_copy(&out, &FOut) < 0)
+    throw std::bad_alloc();
   SwrContext* context = nullptr;
-  int error = swr_alloc_set_opts2(&context, &FOut, AV_SAMPLE_FMT_FLTP, FRate, &FIn, AVSampleFormat(FInFormat), FInRate,
+  int error = swr_alloc_set_opts2(&context, &out, AV_SAMPLE_FMT_FLTP, FRate, &FIn, AVSampleFormat(FInFormat), FInRate,
                                   0, nullptr);
+  av_channel_layout_uninit(&out);
   SwrContextPtr owned(context);
   if (centre >= 0) {
-    // Summed as FFmpeg sums them for a float output; the limiter keeps the peaks.
-    if (error >= 0) error = av_opt_set_double(context, "center_mix_level", centre, 0);
-    if (error >= 0) error = av_opt_set_double(context, "surround_mix_level", surround, 0);
-    if (error >= 0) error = av_opt_set_double(context, "lfe_mix_level", lfe, 0);
+    // Summed as FFmpeg sums them for a float output (not scaled down); the limiter keeps the peaks.
+    std::vector<double> matrix(size_t(FOut.nb_channels + 1) * size_t(FIn.nb_channels), 0.0);
+    if (error >= 0)
+      error = swr_build_matrix2(&FIn, &FOut, centre, surround, lfe, INT_MAX, 1.0, matrix.data(), FIn.nb_channels,
+                                AV_MATRIX_ENCODING_NONE, nullptr);
+    if (voice >= 0) {
+      for (int o = 0; o < FOut.nb_channels; ++o) {
+        double& weight = matrix[size_t(o) * size_t(FIn.nb_channels) + size_t(voice)];
+        FVoiceWeights.push_back(float(weight));
+        weight = 0;
+      }
+      matrix[size_t(FOut.nb_channels) * size_t(FIn.nb_channels) + size_t(voice)] = 1;
+    }
+    if (error >= 0) error = swr_set_matrix(context, matrix.data(), FIn.nb_channels);
     if (!FLimiter) FLimiter = std::make_unique<SoundLimiter>(FOut.nb_channels, FRate);
   } else if (error >= 0) {
     // The normalised mix (see the header): FFmpeg sums channels into one as they come.
@@ -90,13 +110,21 @@ int SoundResampler::OutSamples(int samples) const {
 
 int SoundResampler::Convert(const uint8_t* const* planes, int samples, uint8_t* const* out, int capacity) {
   if (!FContext) return 0;
-  const int resampled =
-      swr_convert(FContext.get(), const_cast<uint8_t**>(out), capacity, const_cast<const uint8_t**>(planes), samples);
-  if (resampled < 0) RaiseEngineError(erDecoderFailed, "cannot resample the sound: " + AvErrorText(resampled));
-  if (!FLimiter) return resampled;
   std::vector<float*> channels(static_cast<size_t>(FOut.nb_channels));
   for (size_t c = 0; c < channels.size(); ++c) channels[c] = reinterpret_cast<float*>(out[c]);
-  int given = FLimiter->Process(channels.data(), resampled, FCentre >= 0);
+  // The voice comes out as one more channel, mixed in by the limiter.
+  const bool voice = !FVoiceWeights.empty();
+  if (voice) {
+    if (FVoice.size() < size_t(capacity)) FVoice.resize(size_t(capacity));
+    channels.push_back(FVoice.data());
+  }
+  const int resampled = swr_convert(FContext.get(), reinterpret_cast<uint8_t**>(channels.data()), capacity,
+                                    const_cast<const uint8_t**>(planes), samples);
+  if (resampled < 0) RaiseEngineError(erDecoderFailed, "cannot resample the sound: " + AvErrorText(resampled));
+  if (!FLimiter) return resampled;
+  if (voice) channels.pop_back();
+  int given = FLimiter->Process(channels.data(), voice ? FVoice.data() : nullptr, FVoiceWeights.data(), resampled,
+                                FCentre >= 0);
   if (planes == nullptr) {
     for (float*& channel : channels) channel += given;
     given += FLimiter->Drain(channels.data());

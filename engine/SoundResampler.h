@@ -8,13 +8,16 @@
 // surrounds' (and E-AC-3 the LFE's) mix levels, other streams take centre and surrounds at -3 dB
 // and leave the LFE out; side channels count as surrounds. The mix is not scaled down: a 5.1 film
 // keeps its dialogue and its loudness. Where its channels peak together it would pass full scale,
-// so it goes through a look-ahead limiter (SoundLimiter), which touches only those peaks.
+// so it goes through a look-ahead limiter (SoundLimiter), which touches only those peaks and
+// holds the other channels back before the centre's voice: the resampler gives it the mix
+// without the centre and the centre apart.
 // Stereo and mono sources are mixed as before: where channels come together (stereo to mono)
 // their weights are scaled to add up to one, so that the mix never passes full scale and a sound
 // both carry keeps its level; stereo to stereo and mono to mono stay untouched, mono to stereo is
 // at -3 dB a channel (the same power).
 
 #include <memory>
+#include <vector>
 
 #include "engine/AvHandles.h"
 #include "engine/SoundLimiter.h"
@@ -53,4 +56,8 @@ class SoundResampler {
   // Made for the first surround mix and kept, limiting only surround: a broadcast that changes
   // between surround and stereo keeps its sound in one piece.
   std::unique_ptr<SoundLimiter> FLimiter;
+  // A surround mix's voice (its centre, which the limiter keeps steady): the weight each output
+  // channel gives it, none without one; and the voice resampled.
+  std::vector<float> FVoiceWeights;
+  std::vector<float> FVoice;
 };

@@ -108,7 +108,8 @@ void TIniDocument::SetText(const String& Text) {
   bool sectionLost = false;  // after damage, until the next good section header
   while (start < Text.size()) {
     size_t end = Text.find('\n', start);
-    if (end == String::npos) end = Text.size();
+    const bool ended = end != String::npos;
+    if (!ended) end = Text.size();
     String line = Text.substr(start, end - start);
     start = end + 1;
     // Carriage returns before the line feed belong to the line end, however many a damaged file has.
@@ -118,6 +119,11 @@ void TIniDocument::SetText(const String& Text) {
       continue;
     }
     TLine parsed = ParseLine(line);
+    if (!ended && (parsed.Kind != TLineKind::Other || IsStrayText(parsed))) {
+      FDamaged = true;
+      FBrokenLine = line;
+      continue;
+    }
     if (parsed.Kind == TLineKind::Section) sectionLost = false;
     if (!sectionLost) FLines.push_back(std::move(parsed));
   }
@@ -135,6 +141,7 @@ void TIniDocument::Clear() {
   FCrLf = false;
   FByteOrderMark = false;
   FDamaged = false;
+  FBrokenLine.clear();
 }
 
 Integer TIniDocument::FindValue(const String& Section, const String& Ident) const {
@@ -156,12 +163,17 @@ bool TIniDocument::HasStrayLines() const {
       inSection = true;
     } else if (line.Kind == TLineKind::Value) {
       if (!inSection) return true;
-    } else {
-      const String trimmed = TrimBlanks(line.Text);
-      if (!trimmed.empty() && trimmed[0] != ';' && trimmed[0] != '#') return true;
+    } else if (IsStrayText(line)) {
+      return true;
     }
   }
   return false;
+}
+
+bool TIniDocument::IsStrayText(const TLine& Line) {
+  if (Line.Kind != TLineKind::Other) return false;
+  const String trimmed = TrimBlanks(Line.Text);
+  return !trimmed.empty() && trimmed[0] != ';' && trimmed[0] != '#';
 }
 
 bool TIniDocument::ReadValue(const String& Section, const String& Ident, String& Value) const {

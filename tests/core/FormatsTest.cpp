@@ -187,14 +187,9 @@ TEST(FormatCatalogue, SelectionAfterStartUp) {
   }
 }
 
-// What a damaged settings file loses for the defaults is named in the log, each value with why.
+// What a damaged settings file loses for the defaults is named in the log, each value with why; a
+// section the file lacks is not chosen yet.
 TEST(FormatCatalogue, DroppedSettingsAreNamedInTheLog) {
-  String noise;
-  uint32_t seed = 7;
-  for (int i = 0; i < 4096; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    noise += char(seed >> 24 | 0x80);  // no line end, no bracket: nothing an ini file reads
-  }
   const String note = "LogNote(Settings: ";
   const String instead = "; the default is used instead)";
   ScratchDir dir;
@@ -209,8 +204,8 @@ TEST(FormatCatalogue, DroppedSettingsAreNamedInTheLog) {
        {note + "Size=-5 is negative" + instead, note + "Fps=40 is past the 11 entries of the WMV profile" + instead}},
       {"a line of a megabyte", "[Formats]\nSampleRate=" + String(1 << 20, '7') + "\n",
        {note + "SampleRate=\"" + String(40, '7') + "...\" (1048576 bytes) is not a number" + instead}},
-      {"random bytes", noise,
-       {note + "no section [Formats] could be read from " + dir.File("configure.ini") + " for the profile" + instead}},
+      // A file a person writes, with a folder alone: the profile is not chosen yet.
+      {"no section of the profile", "[Files]\nOutDir=/\n", {}},
       {"the program's own file", "[Formats]\nFormat=1\nSize=-1\nFps=3\n", {}},
   };
   for (const auto& c : cases) {

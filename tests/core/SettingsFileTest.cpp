@@ -31,19 +31,21 @@ class SettingsFileTest : public testing::Test {
   void SetUp() override { FormatList = "Zune,WMV,WMA,MP3"; }
   void TearDown() override { FormatList.clear(); }
 
-  // What the program saves with the third profile and an output folder of its own.
+  // What the program saves with the third profile and an output folder of its own, Converted().
   String WholeSettings() {
     ScratchDir folder;
-    fs::create_directory(Dir.File("out"));
+    fs::create_directories(Converted());
     {
       TInitGlobal init(folder.File("configure.ini"));
       TFormatSelection selection = GlobalFormats->GetSelection();
       selection.Format = 2;
       GlobalFormats->SetSelection(selection);
-      GlobalVideoList->SetOutDir(Dir.File("out"));
+      GlobalVideoList->SetOutDir(Converted());
     }
     return folder.Read("configure.ini");
   }
+  String Videos() { return Dir.File("videos/"); }
+  String Converted() { return Dir.File("videos/converted/"); }
   // The first line that is neither blank, a comment, one of the program's two sections nor a key of
   // its own; "" when there is none.
   static String ForeignLine(const String& Text) {
@@ -68,34 +70,42 @@ class SettingsFileTest : public testing::Test {
 
 }  // namespace
 
-// Another program's file, or a link to one, and the program's own file cut off anywhere are named
-// at the start and set aside as they are (the link as the link); the program goes on with what it
-// could read, and the end writes a file of its own lines alone. A whole file, one with comments
-// only and a first start say nothing and set nothing aside.
+// Another program's file, or a link to one, and the program's own file cut off inside a line are
+// named at the start and set aside as they are (the link as the link); the program goes on with
+// what it could read, and the end writes a file of its own lines alone. A line cut off is not
+// read: its key takes its default, and the box says which. A whole file, one that lacks keys (cut
+// between lines, or written by a person with one folder alone), one with comments only and a first
+// start say nothing and set nothing aside.
 TEST_F(SettingsFileTest, AFileThatCannotBeReadAsSettingsIsNamedSetAsideAndReplacedByACleanOne) {
   const String whole = WholeSettings();
   ASSERT_EQ(SettingsDamage(Dir.File("none")), "");
+  ASSERT_EQ(whole.substr(whole.size() - Converted().size() - 1), Converted() + "\n") << "the output folder ends it";
   const String passwd = "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n";
-  const char* foreign = "(it holds none of the program's sections). The program starts with its defaults";
-  const char* cut = "(it is cut off or damaged). The program goes on with what it could read and its defaults for the rest";
+  const String foreign = "(it holds none of the program's sections). The program starts with its defaults";
+  const String goesOn = ". The program goes on with what it could read and its defaults for the rest";
   const struct {
     const char* Name;
     String Text;
     bool Linked;
-    const char* Damage;  // nullptr: nothing to say
+    String Damage;  // "": nothing to say
     Integer Format;      // the profile the program goes on with
+    bool Converted;      // whether it goes on with the output folder stored
   } kCases[] = {
-      {"another program's file", passwd, false, foreign, 0},
-      {"a link to another program's file", passwd, true, foreign, 0},
-      {"another program's ini file", "[Window]\nLeft=10\n", false, foreign, 0},
-      {"cut off inside a key", whole.substr(0, whole.find("ABitrate") + 3), false, cut, 2},
-      {"cut off at the end of a line", whole.substr(0, whole.find("OutDir")), false, cut, 2},
-      {"cut off inside the output folder", whole.substr(0, whole.size() - 3), false, cut, 2},
-      {"the program's own file", whole, false, nullptr, 2},
-      {"a link to the program's own file", whole, true, nullptr, 2},
-      {"the program's own file with a note of the user's", "; mine\n" + whole, false, nullptr, 2},
-      {"comments only", "; settings of the converter\n", false, nullptr, 0},
-      {"a first start", "", false, nullptr, 0},
+      {"another program's file", passwd, false, foreign, 0, false},
+      {"a link to another program's file", passwd, true, foreign, 0, false},
+      {"another program's ini file", "[Window]\nLeft=10\n", false, foreign, 0, false},
+      {"cut off inside a key", whole.substr(0, whole.find("ABitrate") + 3), false,
+       "(its last line is cut off: \"ABi\" is not read)" + goesOn, 2, false},
+      // "videos/" of "videos/converted/", a folder that exists: the parent is not taken.
+      {"cut off inside the output folder", whole.substr(0, whole.size() - String("converted/\n").size()), false,
+       "(its last line is cut off: OutDir takes its default, not \"" + Videos() + "\")" + goesOn, 2, false},
+      {"cut off between lines", whole.substr(0, whole.find("OutDir")), false, "", 2, false},
+      {"the output folder alone", "[Files]\nOutDir=" + Converted() + "\n", false, "", 0, true},
+      {"the program's own file", whole, false, "", 2, true},
+      {"a link to the program's own file", whole, true, "", 2, true},
+      {"the program's own file with a note of the user's", "; mine\n" + whole, false, "", 2, true},
+      {"comments only", "; settings of the converter\n", false, "", 0, false},
+      {"a first start", "", false, "", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.Name);
@@ -108,10 +118,13 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadAsSettingsIsNamedSetAsideAndReplac
     {
       TInitGlobal init(config);
       EXPECT_EQ(SettingsNoticeAtStart(config),
-                c.Damage ? "The settings in " + config + " cannot be read " + c.Damage + ", and keeps that file as " +
-                               config + ".old."
-                         : "");
+                c.Damage.empty() ? ""
+                                 : "The settings in " + config + " cannot be read " + c.Damage +
+                                       ", and keeps that file as " + config + ".old.");
       EXPECT_EQ(GlobalFormats->GetSelection().Format, c.Format);
+      const String outDir = GlobalVideoList->GetOutDir();
+      EXPECT_NE(outDir, Videos());
+      EXPECT_EQ(outDir == Converted(), c.Converted) << outDir;
     }
     const String saved = folder.Read("configure.ini");
     EXPECT_FALSE(fs::is_symlink(config));
@@ -119,11 +132,12 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadAsSettingsIsNamedSetAsideAndReplac
     EXPECT_EQ(ForeignLine(saved), "") << saved;
     EXPECT_EQ(saved.find("; mine") != String::npos, c.Text.find("; mine") != String::npos) << saved;
     // What was there stays whole: the link's target where it is, a file aside.
-    EXPECT_EQ(folder.Read(c.Linked ? "elsewhere/settings" : "configure.ini.old"), c.Linked || c.Damage ? c.Text : "");
-    if (c.Linked && c.Damage) {
+    const bool damaged = !c.Damage.empty();
+    EXPECT_EQ(folder.Read(c.Linked ? "elsewhere/settings" : "configure.ini.old"), c.Linked || damaged ? c.Text : "");
+    if (c.Linked && damaged) {
       EXPECT_EQ(fs::read_symlink(config + ".old"), old);
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), c.Damage ? 3 : 2) << "no temporary file";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), damaged ? 3 : 2) << "no temporary file";
   }
 }
 

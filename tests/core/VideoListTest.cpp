@@ -276,31 +276,24 @@ TEST(VideoList, ADamagedSettingsFileIsReadAsFarAsValidAndWrittenClean) {
   EXPECT_EQ(TIniFile(ini).ReadString("Files", "OutDir", ""), dir.Folder());
 }
 
-// A folder that falls back to the documents folder because the file lost it is named in the log,
-// as the catalogue names each value it drops; a first start and the program's own file say nothing.
-TEST(VideoList, DroppedFoldersAreNamedInTheLog) {
-  String noise;
-  uint32_t seed = 11;
-  for (int i = 0; i < 4096; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    noise += char(seed >> 24 | 0x80);  // no line end, no bracket: nothing an ini file reads
-  }
+// A stored folder that is not there is named in the log, as the catalogue names each value it
+// drops. A key the file lacks is a folder not chosen yet: a file a person writes may hold one
+// folder alone, and it says nothing, as a first start and the program's own file say nothing.
+TEST(VideoList, OnlyFoldersThatAreNotThereAreNamedInTheLog) {
   ScratchDir dir;
   const String ini = dir.File("configure.ini");
+  const String gone = dir.File("gone");
   const String folders = "[Files]\nInitDir=" + dir.Folder() + "\nOutDir=" + dir.Folder() + "\n";
-  auto note = [&](const String& Key) {
-    return "LogNote(Settings: no " + Key + " in section [Files] could be read from " + ini +
-           "; the default is used instead)";
-  };
   const struct {
     const char* Name;
     bool Written;
     String Contents;
     std::vector<std::string> Notes;
   } cases[] = {
-      {"random bytes", true, noise, {note("InitDir"), note("OutDir")}},
-      {"cut short after the input folder", true, "[Files]\nInitDir=" + dir.Folder() + "\n", {note("OutDir")}},
-      {"the formats alone", true, "[Formats]\nFormat=1\n", {note("InitDir"), note("OutDir")}},
+      {"an output folder that is not there", true, "[Files]\nInitDir=" + dir.Folder() + "\nOutDir=" + gone + "\n",
+       {"LogNote(Settings: OutDir=" + ShownSetting(gone) + " is not an existing folder; the default is used instead)"}},
+      {"the output folder alone", true, "[Files]\nOutDir=" + dir.Folder() + "\n", {}},
+      {"the formats alone", true, "[Formats]\nFormat=1\n", {}},
       {"the program's own file", true, folders + "\n[Formats]\nFormat=1\n", {}},
       {"no output folder chosen", true, "[Files]\nInitDir=" + dir.Folder() + "\nOutDir=\n", {}},
       {"a first start", false, "", {}},

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "MediaFixture.h"
+#include "engine/SoundLimiter.h"
 #include "engine/SoundResampler.h"
 
 extern "C" {
@@ -35,7 +37,7 @@ double MixSine(int channel, int sample) {
   return 0.1 * std::sin(2 * M_PI * (110 + 55 * channel) * sample / 48000.0);
 }
 
-std::vector<std::vector<float>> Resample(const TMixCase& c, int samples) {
+std::vector<std::vector<float>> Resample(const TMixCase& c, int samples, double (*wave)(int, int) = MixSine) {
   AvFramePtr frame = NewFrame();
   frame->format = AV_SAMPLE_FMT_FLTP;
   frame->sample_rate = 48000;
@@ -44,7 +46,7 @@ std::vector<std::vector<float>> Resample(const TMixCase& c, int samples) {
   if (av_frame_get_buffer(frame.get(), 0) < 0) throw std::bad_alloc();
   for (int channel = 0; channel < frame->ch_layout.nb_channels; ++channel) {
     float* plane = reinterpret_cast<float*>(frame->extended_data[channel]);
-    for (int i = 0; i < samples; ++i) plane[i] = float(MixSine(channel, i));
+    for (int i = 0; i < samples; ++i) plane[i] = float(wave(channel, i));
   }
   if (c.Stated) *av_downmix_info_update_side_data(frame.get()) = *c.Stated;
   SoundResampler resampler(Layout(c.Out), 48000);
@@ -102,6 +104,60 @@ TEST(ChannelMix, EachSourceIsMixedAtItsLevels) {
   }
 }
 
+// A film's 5.1 (FL FR FC LFE SL SR) at 48 kHz: a steady voice in the centre (1 kHz), music in
+// front, and twice a second a loud effect behind that fades (a low thud and a high ring), with a
+// sharp start. Mixed to stereo a channel peaks at 1.4, 3 dB past full scale.
+constexpr double kVoice = 0.5;
+double FilmWithEffects(int channel, int sample) {
+  const double t = sample / 48000.0;
+  const double burst = 0.95 * std::exp(-6 * std::fmod(t + 0.25, 0.5));
+  switch (channel) {
+    case 0: return 0.3 * std::sin(2 * M_PI * 200 * t);
+    case 1: return 0.3 * std::sin(2 * M_PI * 300 * t);
+    case 2: return kVoice * std::sin(2 * M_PI * 1000 * t);
+    case 3: return 0.9 * std::sin(2 * M_PI * 50 * t);
+    case 4: return burst * std::sin(2 * M_PI * 150 * t);
+    default: return burst * std::sin(2 * M_PI * 2500 * t);
+  }
+}
+
+// The amplitude of 1 kHz in 20 ms of `plane` from `from` (a whole number of its cycles, and of
+// the film's other tones').
+double VoiceAmplitude(const std::vector<float>& plane, size_t from) {
+  constexpr size_t kWindow = 960;
+  double re = 0, im = 0;
+  for (size_t i = 0; i < kWindow; ++i) {
+    const double phase = 2 * M_PI * 1000 * double(from + i) / 48000.0;
+    re += plane[from + i] * std::cos(phase);
+    im += plane[from + i] * std::sin(phase);
+  }
+  return 2 * std::hypot(re, im) / kWindow;
+}
+
+// Where effects in the other channels take the mix past full scale, those channels are held back
+// and the voice stays as it is: within 1 dB of its level in the mix at every moment (lowered with
+// the rest it dropped 4.8 dB at each effect and took half a second to come back). Nothing passes
+// the limiter's ceiling.
+TEST(ChannelMix, TheCentresVoiceStaysSteadyUnderLoudEffects) {
+  const TMixCase film{"5.1", AV_CH_LAYOUT_5POINT1, AV_CH_LAYOUT_STEREO, {{}, {}}, false};
+  const std::vector<std::vector<float>> out = Resample(film, 3 * 48000, FilmWithEffects);
+  for (size_t o = 0; o < out.size(); ++o) {
+    SCOPED_TRACE(o);
+    float peak = 0;
+    for (float sample : out[o]) peak = std::max(peak, std::fabs(sample));
+    EXPECT_LE(peak, SoundLimiter::kCeiling * 1.000001f);
+    EXPECT_GT(peak, SoundLimiter::kCeiling * 0.99f) << "the effects take the mix past the ceiling";
+    double least = 1e9, most = 0;
+    for (size_t at = 0; at + 960 <= out[o].size(); at += 240) {
+      const double level = 20 * std::log10(VoiceAmplitude(out[o], at) / (kVoice * kMinus3dB));
+      least = std::min(least, level);
+      most = std::max(most, level);
+    }
+    EXPECT_GT(least, -1.0);
+    EXPECT_LT(most, 1.0);
+  }
+}
+
 // aevalsrc's channels at -1 dBFS (0.891): for each frequency a channel with that tone for its first
 // second and one tone shared by every channel (440 Hz) for its second. The tones are whole hertz:
 // all pass zero together at 1 s, where they change.
@@ -128,7 +184,7 @@ struct TMixProfile {
 
 // Every source lies within full scale, and so must every output. A 5.1 source's channels summed
 // into two come 6 to 10 dB past it where all six peak together: the limiter keeps them at its
-// ceiling, 1 dB under full scale, the level of the tone all six share. A stereo source's summed
+// ceiling, 3 dB under the level of the tone all six share (-1 dBFS). A stereo source's summed
 // into one came 2 to 3 dB past it: the tone both share comes out at its level, and a mono one's
 // too, whatever the profile's channels.
 TEST(ChannelMix, AMixToFewerChannelsNeverPassesFullScale) {
@@ -141,18 +197,20 @@ TEST(ChannelMix, AMixToFewerChannelsNeverPassesFullScale) {
   struct TMixSource {
     const char* Name;
     String Path;
-    double Within;    // dB from the profile's own peak of a -1 dBFS tone
+    double Within;    // dB from the profile's own peak of a -1 dBFS tone, less Under
     double InStereo;  // dB of the source's level that each channel of two carries
+    double Under;     // dB the mix lies under the tone: the limiter's ceiling for surround
   };
+  const double ceiling = 20 * std::log10(SoundLimiter::kCeiling) + 1;
   const std::vector<int> six = {220, 330, 550, 55, 660, 770};
   const String folder = NewOutputFolder("channel-mix");
   const TMixSource sources[] = {
       {"AC-3 5.1 in Matroska", MakeMixSound(folder + "/ac3.mka", MixTones(six, "5.1(side)"), "-c:a ac3 -b:a 448k"),
-       0.25, 0},
-      {"AAC 5.1", MakeMixSound(folder + "/aac.mp4", MixTones(six, "5.1"), "-c:a aac -b:a 512k"), 0.25, 0},
-      {"stereo", MakeMixSound(folder + "/stereo.wav", MixTones({440, 440}, "stereo"), "-c:a pcm_s16le"), 0.1, 0},
+       0.25, 0, ceiling},
+      {"AAC 5.1", MakeMixSound(folder + "/aac.mp4", MixTones(six, "5.1"), "-c:a aac -b:a 512k"), 0.25, 0, ceiling},
+      {"stereo", MakeMixSound(folder + "/stereo.wav", MixTones({440, 440}, "stereo"), "-c:a pcm_s16le"), 0.1, 0, 0},
       // On two channels at -3 dB each: the same power.
-      {"mono", MakeMixSound(folder + "/mono.wav", MixTones({440}, "mono"), "-c:a pcm_s16le"), 0.1, -3.01},
+      {"mono", MakeMixSound(folder + "/mono.wav", MixTones({440}, "mono"), "-c:a pcm_s16le"), 0.1, -3.01, 0},
   };
   for (const TMixProfile& profile : profiles) {
     // What the profile's encoder makes of the shared tone alone at its channel count: MP3 at a
@@ -171,8 +229,45 @@ TEST(ChannelMix, AMixToFewerChannelsNeverPassesFullScale) {
       ASSERT_EQ(Convert(job), erSuccess);
       const double peak = PeakDb(job.Output);
       EXPECT_LT(peak, 0.0);
-      EXPECT_NEAR(peak, level + (p.Channels == 2 ? source.InStereo : 0), source.Within);
+      EXPECT_NEAR(peak, level + source.Under + (p.Channels == 2 ? source.InStereo : 0), source.Within);
     }
+  }
+}
+
+// A loud film's 5.1, each channel near full scale: noise in front that swells twice a second,
+// a voice in the centre, a bass in the LFE and bursts of wide noise behind that fade. Its mix to
+// two channels passes full scale by 5 dB; the encoders then took a mix held 1 dB under full scale
+// past it (a WMV to +0.4 dBFS, in mono +1.0). No sample of the decoded output passes full scale,
+// in the profiles' sound as they come and at rates and bit rates where the encoders overshoot
+// most.
+TEST(ChannelMix, ALoudFilmPassesFullScaleInNoProfilesOutput) {
+  const String folder = NewOutputFolder("loud-film");
+  const String source = folder + "/loud.mka";
+  String graph;
+  for (int c : {0, 1})
+    graph += "anoisesrc=c=pink:a=0.5:s=" + std::to_string(c + 1) +
+             ":d=2,volume='0.4+0.6*lt(mod(t+" + std::to_string(c * 0.25) + ",0.5),0.12)':eval=frame[a" +
+             std::to_string(c) + "];";
+  graph += "aevalsrc='0.5*sin(2*PI*220*t)*(0.6+0.4*sin(2*PI*3*t))':s=48000:d=2[a2];"
+           "aevalsrc='0.9*sin(2*PI*45*t)':s=48000:d=2[a3];";
+  for (int c : {4, 5})
+    graph += "anoisesrc=c=white:a=0.9:s=" + std::to_string(c + 1) + ":d=2,volume='exp(-8*mod(t+" +
+             std::to_string((c - 4) * 0.25) + ",0.5))':eval=frame[a" + std::to_string(c) + "];";
+  Make(source, "-f lavfi -i \"" + graph + "[a0][a1][a2][a3][a4][a5]join=inputs=6:channel_layout=5.1\" -c:a flac");
+  ASSERT_LT(PeakDb(source), 0.0);
+  const TJobSpec profiles[] = {
+      ProfileJob(source, "wmv.wmv", "asf", 0, 0, 0, 0, 1, 2, 44100, 128000),
+      ProfileJob(source, "wmv-mono.wmv", "asf", 0, 0, 0, 0, 1, 1, 48000, 32000),
+      ProfileJob(source, "wma.mp3", "wma", 0, 0, 0, 0, 86017, 2, 44100, 128000),
+      ProfileJob(source, "wma-32k.mp3", "wma", 0, 0, 0, 0, 86017, 2, 32000, 128000),
+      ProfileJob(source, "mp3.mp3", "mp3", 0, 0, 0, 0, 86017, 2, 44100, 96000),
+      ProfileJob(source, "mp3-22k.mp3", "mp3", 0, 0, 0, 0, 86017, 1, 22050, 32000),
+  };
+  for (TJobSpec job : profiles) {
+    SCOPED_TRACE(job.Output);
+    job.Output = folder + "/" + job.Output;
+    ASSERT_EQ(Convert(job), erSuccess);
+    EXPECT_LT(PeakDb(job.Output), 0.0);
   }
 }
 
@@ -232,7 +327,7 @@ double FilmMixLevel(int channels, double centre, double surround) {
 // for (the ffmpeg program's -ac 2 takes centre and surrounds at -3 dB, as a stream that states
 // nothing asks; an AC-3 stream states its levels), where the normalised mix came out 7.7 dB under
 // it; where effects and music peak together it passes full scale by a decibel, and nothing of
-// the output does.
+// the output does (the limiter's headroom for the encoders costs this loud clip about 1 dB).
 TEST(ChannelMix, AFilmsSurroundComesOutAtTheLevelOfItsMix) {
   const String folder = NewOutputFolder("film-mix");
   struct TFilm {
@@ -258,7 +353,7 @@ TEST(ChannelMix, AFilmsSurroundComesOutAtTheLevelOfItsMix) {
     TJobSpec job = ProfileJob(source, "", "asf", 0, 0, 0, 0, 1, 2, 44100, 128000);
     job.Output = folder + "/" + film.File + ".wma";
     ASSERT_EQ(Convert(job), erSuccess);
-    EXPECT_NEAR(MeanVolumeDb(job.Output), FilmMixLevel(channels, film.Centre, film.Surround), 1.0);
+    EXPECT_NEAR(MeanVolumeDb(job.Output), FilmMixLevel(channels, film.Centre, film.Surround), 1.25);
     EXPECT_LT(PeakDb(job.Output), 0.0);
   }
 }

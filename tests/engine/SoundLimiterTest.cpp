@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kLimiterRate = 48000;
-constexpr float kLimiterCeiling = 0.891f;  // 1 dB under full scale
+constexpr float kLimiterCeiling = SoundLimiter::kCeiling;
 
 using TPlanes = std::vector<std::vector<float>>;
 
@@ -34,7 +34,7 @@ TPlanes Limit(const TPlanes& in, int block) {
   for (size_t at = 0; at < in[0].size(); at += size_t(block)) {
     const int count = int(std::min(in[0].size() - at, size_t(block)));
     for (size_t c = 0; c < in.size(); ++c) std::copy_n(in[c].begin() + ptrdiff_t(at), count, buffer[c].begin());
-    take(limiter.Process(planes.data(), count));
+    take(limiter.Process(planes.data(), nullptr, nullptr, count));
   }
   take(limiter.Drain(planes.data()));
   return out;
@@ -51,7 +51,7 @@ double Peak(const TPlanes& planes) {
 TEST(SoundLimiter, SoundUnderTheCeilingLeavesExactlyAsItCame) {
   // Peaks just under the ceiling, two channels apart.
   const TPlanes in = Sound(2, 1.0, [](int c, double t) {
-    return 0.89 * std::sin(2 * M_PI * (c ? 330 : 220) * t) * std::sin(2 * M_PI * 3 * t);
+    return 0.999 * kLimiterCeiling * std::sin(2 * M_PI * (c ? 330 : 220) * t) * std::sin(2 * M_PI * 3 * t);
   });
   for (int block : {1, 37, 1024}) {
     SCOPED_TRACE(block);

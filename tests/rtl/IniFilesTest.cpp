@@ -75,9 +75,9 @@ TEST(IniFiles, TypedValues) {
 
 TEST(IniFiles, KeepsCommentsAndUnknownLinesAndLineEnds) {
   ScratchDir dir;
-  dir.Write("a.ini", "; settings\r\n[Files]\r\nInitDir=a\r\n# note\r\nnot a key\r\n\r\n[Formats]\r\nFormat=1");
+  dir.Write("a.ini", "; settings\r\n[Files]\r\nInitDir=a\r\n# note\r\nnot a key\r\n\r\n[Formats]\r\nFormat=1\r\n");
   TIniFile ini(dir.File("a.ini"));
-  EXPECT_EQ(ini.ReadString("Formats", "Format", ""), "1");  // no final line end
+  EXPECT_EQ(ini.ReadString("Formats", "Format", ""), "1");
   ini.WriteString("Files", "OutDir", "b");
   ini.WriteString("Formats", "Format", "2");
   ini.WriteString("New", "Key", "v");
@@ -93,7 +93,7 @@ TEST(IniFiles, StrayLinesAreTold) {
     bool Stray;
   } kCases[] = {
       {"; note\n# note\n \t\n[S]\nk=v\n[]\n", false},
-      {"[S]\nk=v\nABi", true},        // a line broken off
+      {"[S]\nk=v\nABi\n", true},      // a line broken off, then a line end
       {"k=v\n[S]\n", true},           // a key before any section
       {"[S\nk=v\n", true},            // a header broken off
       {"[S]\n=v\n", true},            // a value without a key
@@ -104,6 +104,43 @@ TEST(IniFiles, StrayLinesAreTold) {
     TIniDocument document;
     document.SetText(c.Text);
     EXPECT_EQ(document.HasStrayLines(), c.Stray);
+  }
+}
+
+// A file cut off inside its last line ends without a line end, and what the line says may be
+// broken off ("OutDir=/videos/" of "/videos/converted/"): it is not read, and a write leaves it
+// out. A blank line or a comment without its end reads as it is.
+TEST(IniFiles, ALastLineWithoutItsEndIsNotRead) {
+  const struct {
+    const char* Text;
+    const char* Broken;
+    const char* Written;  // after writing [S] n=1
+  } kCases[] = {
+      {"[S]\nk=v\nOutDir=/videos/", "OutDir=/videos/", "[S]\nk=v\nn=1\n"},
+      {"[S]\r\nk=v\r\nOutDir=/videos/\r", "OutDir=/videos/", "[S]\r\nk=v\r\nn=1\r\n"},
+      {"[S]\nk=v\nABi", "ABi", "[S]\nk=v\nn=1\n"},
+      {"[S]\nk=v\n[Fil", "[Fil", "[S]\nk=v\nn=1\n"},
+      {"[S]\nk=v\n[T]", "[T]", "[S]\nk=v\nn=1\n"},
+      {"[S]\nk=v\n", "", "[S]\nk=v\nn=1\n"},
+      {"[S]\nk=v\n; a note", "", "[S]\nk=v\nn=1\n; a note\n"},
+      {"[S]\nk=v\n  ", "", "[S]\nk=v\nn=1\n  \n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Text);
+    ScratchDir dir;
+    dir.Write("a.ini", c.Text);
+    TIniDocument document = LoadIniDocument(dir.File("a.ini"));
+    EXPECT_EQ(document.BrokenLine(), c.Broken);
+    EXPECT_EQ(document.IsDamaged(), *c.Broken != 0);
+    EXPECT_FALSE(document.HasStrayLines());
+    TIniFile ini(dir.File("a.ini"));
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
+    EXPECT_EQ(ini.ReadString("S", "OutDir", "default"), "default");
+    TStringList sections;
+    ini.ReadSections(&sections);
+    EXPECT_EQ(sections.GetCount(), 1);
+    ini.WriteString("S", "n", "1");
+    EXPECT_EQ(dir.Read("a.ini"), c.Written);
   }
 }
 
