@@ -209,6 +209,9 @@ void SdlBackend::ApplySizeLimits(HWND handle, const Native& native) {
   SDL_SetWindowMinimumSize(native.window, FScale.ToDevice(minWidth), FScale.ToDevice(minHeight));
   SDL_SetWindowMaximumSize(native.window, FScale.ToDevice(std::max<int>(info.ptMaxTrackSize.X, minWidth)),
                            FScale.ToDevice(std::max<int>(info.ptMaxTrackSize.Y, minHeight)));
+  // An enlarged window is sized in whole pixels of the program's: the window manager's size then
+  // always shows the program's picture whole.
+  if (FScale.Enlarges()) SetX11SizeStep(native.window, FScale.Factor());
 }
 
 void SdlBackend::SetNativeWindowTitle(HWND handle, const String& title) {
