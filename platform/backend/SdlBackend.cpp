@@ -16,7 +16,9 @@
 #include "user/InputEvents.h"
 #include "user/NativeDesktop.h"
 #include "user/ProgramEnd.h"
+#include "user/Rects.h"
 #include "user/SessionEnd.h"
+#include "user/VideoSurface.h"
 #include "user/MessageNumbers.h"
 #include "user/Messages.h"
 #include "user/VirtualKeys.h"
@@ -421,7 +423,7 @@ void SdlBackend::Present(HWND handle, const PixelSurface& surface, const RECT& d
   if (!target) return;
   SDL_Rect changed;
   if (FScale.Enlarges()) {
-    changed = PresentEnlarged(surface, dirty, target);
+    changed = PresentEnlarged(handle, surface, dirty, target);
   } else {
     RECT area{std::max(dirty.Left, 0), std::max(dirty.Top, 0), std::min({dirty.Right, surface.width, target->w}),
               std::min({dirty.Bottom, surface.height, target->h})};
@@ -443,7 +445,7 @@ void SdlBackend::Present(HWND handle, const PixelSurface& surface, const RECT& d
 // Each of the program's pixels becomes a square of the desktop's, with no filter: the picture is
 // as sharp as the factor allows. A window the desktop sized between two of the program's pixels
 // shows as much of the last one as fits.
-SDL_Rect SdlBackend::PresentEnlarged(const PixelSurface& surface, const RECT& dirty, SDL_Surface* target) {
+SDL_Rect SdlBackend::PresentEnlarged(HWND handle, const PixelSurface& surface, const RECT& dirty, SDL_Surface* target) {
   const int factor = FScale.Factor();
   const RECT area{std::max(dirty.Left, 0), std::max(dirty.Top, 0),
                   std::min({dirty.Right, surface.width, FScale.ToProgram(target->w + factor - 1)}),
@@ -459,10 +461,12 @@ SDL_Rect SdlBackend::PresentEnlarged(const PixelSurface& surface, const RECT& di
                         device.Left * 4;
     EnlargePixels(source, surface.pitch, factor, reinterpret_cast<uint32_t*>(destination), target->pitch,
                   device.Width(), device.Height());
+    DrawVideoEnlarged(handle, device, {0, 0}, static_cast<uint32_t*>(target->pixels), target->pitch);
   } else {
     FEnlarged.resize(static_cast<size_t>(device.Width()) * device.Height());
     EnlargePixels(source, surface.pitch, factor, FEnlarged.data(), device.Width() * sizeof(uint32_t), device.Width(),
                   device.Height());
+    DrawVideoEnlarged(handle, device, device.TopLeft(), FEnlarged.data(), device.Width() * sizeof(uint32_t));
     auto* destination = static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(device.Top) * target->pitch +
                         device.Left * target->format->BytesPerPixel;
     SDL_ConvertPixels(device.Width(), device.Height(), SDL_PIXELFORMAT_XRGB8888, FEnlarged.data(),
@@ -471,6 +475,23 @@ SDL_Rect SdlBackend::PresentEnlarged(const PixelSurface& surface, const RECT& di
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   return {device.Left, device.Top, device.Width(), device.Height()};
+}
+
+// Video is drawn again at the desktop's resolution over its enlarged picture: the frames are
+// larger than the program's preview, and each of their pixels that fits shows.
+void SdlBackend::DrawVideoEnlarged(HWND handle, const RECT& device, POINT bufferOrigin, uint32_t* buffer,
+                                   ptrdiff_t pitch) {
+  ForEachVideoPicture(handle, [&](const VideoPicture& picture) {
+    RECT target = FScale.ToDevice(picture.target);
+    OffsetRect(&target, -bufferOrigin.X, -bufferOrigin.Y);
+    for (const RECT& shows : *picture.shows) {
+      RECT clip;
+      const RECT part = FScale.ToDevice(shows);
+      if (!IntersectRect(&clip, &part, &device)) continue;
+      OffsetRect(&clip, -bufferOrigin.X, -bufferOrigin.Y);
+      DrawVideoPicture(picture.pixels, picture.width, picture.height, buffer, pitch, target, clip);
+    }
+  });
 }
 
 // A compositor may put a window it did not frame (a popup: override-redirect) on its screen only

@@ -156,7 +156,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   SDL_Window* WindowOfX11(unsigned long xWindow) const;
   // Puts the dirty part of the program's picture into SDL's surface of the window, enlarged;
   // the part of the surface changed (empty for none).
-  SDL_Rect PresentEnlarged(const PixelSurface& surface, const RECT& dirty, SDL_Surface* target);
+  SDL_Rect PresentEnlarged(HWND window, const PixelSurface& surface, const RECT& dirty, SDL_Surface* target);
+  // Draws the window's video pictures at the desktop's resolution inside `device` (the desktop's
+  // pixels of the window), into a 32-bit buffer whose first pixel is the window's bufferOrigin.
+  void DrawVideoEnlarged(HWND window, const RECT& device, POINT bufferOrigin, uint32_t* buffer, ptrdiff_t pitch);
 
   std::map<HWND, Native> FWindows;
   DisplayScale FScale;
