@@ -65,8 +65,8 @@ int main() {
       return 0;
     }
     SetDisplayBackend(backend.get());
-    HWND window = CreateWindowEx(0, "BenchPicture", "", WS_POPUP | WS_VISIBLE, 100, 100, kWidth, kHeight, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND window = CreateWindowEx(0, "BenchPicture", "", WS_POPUP | WS_VISIBLE, 100, 100, kWidth, kHeight, nullptr,
+                                 nullptr, nullptr, nullptr);
     const double whole = MedianMicroseconds(*backend, window, surface, {0, 0, kWidth, kHeight});
     const double button = MedianMicroseconds(*backend, window, surface, Bounds(300, 200, 32, 32));
     std::printf("scale %s: present of the whole window %.0f us, of a button's square %.1f us\n", scale, whole, button);

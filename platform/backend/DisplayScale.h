@@ -32,7 +32,9 @@ class DisplayScale {
 
   int ToDevice(int logical) const { return logical * FFactor; }
   POINT ToDevice(POINT p) const { return {p.X * FFactor, p.Y * FFactor}; }
-  RECT ToDevice(const RECT& r) const { return {r.Left * FFactor, r.Top * FFactor, r.Right * FFactor, r.Bottom * FFactor}; }
+  RECT ToDevice(const RECT& r) const {
+    return {r.Left * FFactor, r.Top * FFactor, r.Right * FFactor, r.Bottom * FFactor};
+  }
 
   // The program's pixel that holds a device pixel (rounding down, also left of and above 0).
   int ToProgram(int device) const;

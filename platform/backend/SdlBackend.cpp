@@ -451,7 +451,8 @@ SDL_Rect SdlBackend::PresentEnlarged(HWND handle, const PixelSurface& surface, c
                   std::min({dirty.Right, surface.width, FScale.ToProgram(target->w + factor - 1)}),
                   std::min({dirty.Bottom, surface.height, FScale.ToProgram(target->h + factor - 1)})};
   if (area.Right <= area.Left || area.Bottom <= area.Top) return {};
-  const RECT device{FScale.ToDevice(area.Left), FScale.ToDevice(area.Top), std::min(FScale.ToDevice(area.Right), target->w),
+  const RECT device{FScale.ToDevice(area.Left), FScale.ToDevice(area.Top),
+                    std::min(FScale.ToDevice(area.Right), target->w),
                     std::min(FScale.ToDevice(area.Bottom), target->h)};
   const auto* source = reinterpret_cast<const uint32_t*>(surface.Row(area.Top) + area.Left * 4);
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
@@ -685,6 +686,10 @@ POINT SdlBackend::ToProgram(POINT device, SDL_Window* window) const {
   return FScale.ToProgram(device, it->second.origin);
 }
 
+POINT SdlBackend::ProgramPoint(Uint32 windowId, int x, int y) const {
+  return ToProgram(DevicePoint(windowId, x, y), windowId);
+}
+
 SDL_Window* SdlBackend::WindowOfX11(unsigned long xWindow) const {
   for (const auto& [handle, native] : FWindows)
     if (IsX11Window(native.window, xWindow)) return native.window;
@@ -706,7 +711,7 @@ POINT SdlBackend::ButtonPoint(const SDL_MouseButtonEvent& event, SDL_Window** wi
     *window = FScale.Enlarges() ? WindowOfX11(FHeardButton->window) : nullptr;
     return {FHeardButton->x, FHeardButton->y};
   }
-  *window = SDL_GetWindowFromID(event.windowID);
+  *window = FScale.Enlarges() ? SDL_GetWindowFromID(event.windowID) : nullptr;
   return DevicePoint(event.windowID, event.x, event.y);
 }
 
@@ -739,7 +744,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION:
       FollowFramePress(event.motion);
-      InputMouseMove(ToProgram(DevicePoint(event.motion.windowID, event.motion.x, event.motion.y), event.motion.windowID));
+      InputMouseMove(ProgramPoint(event.motion.windowID, event.motion.x, event.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN: {
       // SDL presses a button only after releasing it: a release still awaited was the one it took.
@@ -766,8 +771,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
     case SDL_MOUSEWHEEL: {
       int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
       if (notches)
-        InputMouseWheel(ToProgram(DevicePoint(event.wheel.windowID, event.wheel.mouseX, event.wheel.mouseY), event.wheel.windowID),
-                        notches * 120);
+        InputMouseWheel(ProgramPoint(event.wheel.windowID, event.wheel.mouseX, event.wheel.mouseY), notches * 120);
       break;
     }
     case SDL_KEYDOWN:

@@ -149,6 +149,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // one the pointer is over, or none).
   POINT ToProgram(POINT device, SDL_Window* window) const;
   POINT ToProgram(POINT device, Uint32 windowId) const { return ToProgram(device, SDL_GetWindowFromID(windowId)); }
+  // The program's point of a point of SDL's window.
+  POINT ProgramPoint(Uint32 windowId, int x, int y) const;
   // Where on the screen the button of SDL's event went up or down, and the window whose X window
   // the X server gave it to, where it said so.
   POINT ButtonPoint(const SDL_MouseButtonEvent& event, SDL_Window** window) const;

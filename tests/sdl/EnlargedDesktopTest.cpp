@@ -38,7 +38,9 @@ TEST_F(UnderOpenboxAtScaleTwo, VideoShowsEveryPixelOfAFrameTwiceTheSizeOfItsWind
   std::vector<uint32_t> frame(kWidth * kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) frame[y * kWidth + x] = FramePixel(x, y);
-  std::thread engine([&] { EXPECT_TRUE(VideoSurfaceShowFrame(video->GetHandle(), frame.data(), kWidth, kHeight, kWidth * 4)); });
+  HWND videoWindow = video->GetHandle();
+  std::thread engine(
+      [&] { EXPECT_TRUE(VideoSurfaceShowFrame(videoWindow, frame.data(), kWidth, kHeight, kWidth * 4)); });
   engine.join();
   POINT client{0, 0};
   ClientToScreen(video->GetHandle(), &client);
