@@ -1,6 +1,7 @@
-// Forms on a screen of high density (the desktop's Xft.dpi at 192): the backend doubles them, and
-// video is drawn at the desktop's own resolution over the doubled picture, each pixel of a frame
-// as large as the preview shows it a pixel of the screen, where no window stands over it.
+// Forms on a screen of high density (the desktop's Xft.dpi at 192): the backend doubles them, a
+// drop-down list included, and takes each click where it is drawn; video is drawn at the desktop's
+// own resolution over the doubled picture, each pixel of a frame as large as the preview shows it a
+// pixel of the screen, where no window stands over it.
 
 #include <cstdint>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "user/User.h"
 #include "user/VideoSurface.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 
@@ -20,10 +22,49 @@ class UnderOpenboxAtScaleTwo : public DesktopTest {
   static void TearDownTestSuite() { StopDesktop(); }
 };
 
+POINT Doubled(POINT p) { return {p.X * 2, p.Y * 2}; }
+RECT Doubled(const RECT& r) { return {r.Left * 2, r.Top * 2, r.Right * 2, r.Bottom * 2}; }
+
 // A frame of 320 x 240 whose every pixel differs from every other.
 uint32_t FramePixel(int x, int y) { return static_cast<uint32_t>(x) << 8 | static_cast<uint32_t>(y); }
 
 }  // namespace
+
+TEST_F(UnderOpenboxAtScaleTwo, ADropDownListStandsAtItsDoubledPlaceAndTakesTheClickOnItsRow) {
+  TForm* form = ShowForm("Drop-down at twice", Bounds(80, 80, 320, 200), bsSingle);
+  auto* combo = Place<TComboBox>(form, Bounds(16, 16, 160, 24));
+  combo->SetStyle(csDropDownList);
+  for (const char* colour : {"Red", "Green", "Blue", "Black"}) combo->GetItems()->Add(colour);
+  auto* edit = Place<TEdit>(form, Bounds(16, 120, 160, 24));
+  form->Show();
+  EXPECT_TRUE(RunUntil([&] {
+    const XWindow window = X().FindWindow(form->GetCaption());
+    return window && X().Geometry(window) == Doubled(form->GetBoundsRect()) && form->GetActive();
+  })) << "the form does not stand at its doubled place";
+  const POINT button = combo->ClientToScreen(Point(combo->GetWidth() - 8, combo->GetHeight() / 2));
+  const POINT field = edit->ClientToScreen(Point(20, 10));
+  const int comboLeft = combo->ClientToScreen(Point(0, 0)).X;
+  const int row = static_cast<int>(SendMessage(combo->GetHandle(), CB_GETITEMHEIGHT, 0, 0));
+  const std::vector<XWindow> before = X().TopWindows();
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        // The last device pixel of the program's pixel: each of the four is that pixel.
+        x.Click({button.X * 2 + 1, button.Y * 2 + 1});
+        XWindow list = WaitForNewTopWindow(x, before);
+        ASSERT_NE(list, 0u) << "the list did not drop down";
+        const RECT r = x.Geometry(list);
+        EXPECT_EQ(r.Height(), 2 * (4 * row + 2));
+        EXPECT_EQ(r.Left, comboLeft * 2);
+        Shot("dropped", &x);
+        x.Click({r.Left + 40, r.Top + 2 * (1 + 2 * row + row / 2)});
+        EXPECT_TRUE(x.WaitFor([&] { return NewTopWindows(x, before).empty(); })) << "the list stayed down";
+      },
+      [&] { return combo->GetItemIndex() == 2 && !combo->GetDroppedDown(); }))
+      << "chosen: " << combo->GetItemIndex();
+  EXPECT_EQ(combo->GetText(), "Blue");
+  EXPECT_TRUE(Drive([&](XDriver& x) { x.Click(Doubled(field)); }, [&] { return edit->Focused(); }));
+  Shot("chosen");
+}
 
 TEST_F(UnderOpenboxAtScaleTwo, VideoShowsEveryPixelOfAFrameTwiceTheSizeOfItsWindow) {
   TForm* form = ShowForm("Video at twice", Bounds(100, 80, 240, 180), bsSingle);
