@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DesktopFixture.h"
+#include "controls/ComboBox.h"
 #include "user/Rects.h"
 #include "user/User.h"
 #include "user/VideoSurface.h"
