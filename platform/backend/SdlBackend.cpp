@@ -16,7 +16,9 @@
 #include "user/InputEvents.h"
 #include "user/NativeDesktop.h"
 #include "user/ProgramEnd.h"
+#include "user/Rects.h"
 #include "user/SessionEnd.h"
+#include "user/VideoSurface.h"
 #include "user/MessageNumbers.h"
 #include "user/Messages.h"
 #include "user/VirtualKeys.h"
@@ -138,6 +140,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   // The program says why it ends and keeps what it can; nothing more is asked of the display.
   EndOnLostDisplay([] { EndProgramAtOnce("the connection to the display was lost", 1); });
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
+  backend->FScale = DisplayScale(DesktopDisplayScale());
   backend->FWakeEvent = SDL_RegisterEvents(4);
   if (backend->FWakeEvent == static_cast<Uint32>(-1)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
@@ -171,13 +174,13 @@ SdlBackend::~SdlBackend() {
 SIZE SdlBackend::DisplaySize() const {
   SDL_Rect bounds;
   if (SDL_GetDisplayBounds(0, &bounds) != 0) return {1280, 1024};
-  return {bounds.w, bounds.h};
+  return {FScale.ToProgram(bounds.w), FScale.ToProgram(bounds.h)};
 }
 
 RECT SdlBackend::WorkArea() const {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return DisplayBackend::WorkArea();
-  return Bounds(usable.x, usable.y, usable.w, usable.h);
+  return FScale.InsideToProgram(Bounds(usable.x, usable.y, usable.w, usable.h));
 }
 
 void SdlBackend::CreateNativeWindow(HWND handle, const RECT& rect, bool popup, bool topmost) {
@@ -187,11 +190,13 @@ void SdlBackend::CreateNativeWindow(HWND handle, const RECT& rect, bool popup, b
   // Windows with a sizing frame are sized by their borders; dialogs and the rest keep their size.
   bool resizable = !popup && (GetWindowLong(handle, GWL_STYLE) & WS_THICKFRAME);
   if (resizable) flags |= SDL_WINDOW_RESIZABLE;
-  SDL_Window* window = SDL_CreateWindow("", rect.Left, rect.Top, std::max(rect.Width(), 1), std::max(rect.Height(), 1), flags);
+  const RECT device = FScale.ToDevice(rect);
+  SDL_Window* window = SDL_CreateWindow("", device.Left, device.Top, std::max(device.Width(), 1),
+                                        std::max(device.Height(), 1), flags);
   if (!window) return;
   SetX11Undecorated(window);
   SDL_SetWindowData(window, "hwnd", handle);
-  Native& native = FWindows[handle] = {window, rect, {rect.Left, rect.Top}, popup, resizable};
+  Native& native = FWindows[handle] = {window, rect, {device.Left, device.Top}, popup, resizable};
   ApplySizeLimits(handle, native);
 }
 
@@ -203,9 +208,12 @@ void SdlBackend::ApplySizeLimits(HWND handle, const Native& native) {
   info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
   SendMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   int minWidth = std::max<int>(info.ptMinTrackSize.X, 1), minHeight = std::max<int>(info.ptMinTrackSize.Y, 1);
-  SDL_SetWindowMinimumSize(native.window, minWidth, minHeight);
-  SDL_SetWindowMaximumSize(native.window, std::max<int>(info.ptMaxTrackSize.X, minWidth),
-                           std::max<int>(info.ptMaxTrackSize.Y, minHeight));
+  SDL_SetWindowMinimumSize(native.window, FScale.ToDevice(minWidth), FScale.ToDevice(minHeight));
+  SDL_SetWindowMaximumSize(native.window, FScale.ToDevice(std::max<int>(info.ptMaxTrackSize.X, minWidth)),
+                           FScale.ToDevice(std::max<int>(info.ptMaxTrackSize.Y, minHeight)));
+  // An enlarged window is sized in whole pixels of the program's: the window manager's size then
+  // always shows the program's picture whole.
+  if (FScale.Enlarges()) SetX11SizeStep(native.window, FScale.Factor());
 }
 
 void SdlBackend::SetNativeWindowTitle(HWND handle, const String& title) {
@@ -263,7 +271,8 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
   if (it->second.popup && mapping) it->second.firstFrameDue = true;
   // The window manager focuses a window it maps when the user has done nothing elsewhere since.
   if (framed && FUserTime) SetX11UserTime(it->second.window, FUserTime);
-  const POINT stood{it->second.rect.Left - FFrameOffset.X, it->second.rect.Top - FFrameOffset.Y};
+  const POINT stood{FScale.ToDevice(it->second.rect.Left) - FFrameOffset.X,
+                    FScale.ToDevice(it->second.rect.Top) - FFrameOffset.Y};
   if (framed && (FFrameOffset.X || FFrameOffset.Y)) SDL_SetWindowPosition(it->second.window, stood.X, stood.Y);
   const bool mapped = MapNative(it->second);
   SDL_ShowWindow(it->second.window);
@@ -309,13 +318,14 @@ void SdlBackend::FollowPlace(HWND handle, Native& native) {
   LearnOrigin(native);
   int w = 0, h = 0;
   SDL_GetWindowSize(native.window, &w, &h);
-  const RECT rect = Bounds(native.origin.X, native.origin.Y, w, h);
+  const RECT rect = FScale.WindowToProgram(native.origin, w, h);
   if (rect == native.rect) return;
   native.rect = rect;
   InputWindowMoved(handle, rect);
   // The window moved under a pointer that stayed inside it: the pointer stands over another part
   // of it now, which what tracks the pointer (a hot look) learns as of a move.
-  if (SDL_GetMouseFocus() == native.window) InputMouseMove(PointerNow(SDL_GetWindowID(native.window)));
+  if (SDL_GetMouseFocus() == native.window)
+    InputMouseMove(ToProgram(PointerNow(SDL_GetWindowID(native.window)), native.window));
 }
 
 void SdlBackend::SetNativeWindowOwner(HWND handle, HWND owner, bool modal) {
@@ -353,24 +363,29 @@ void SdlBackend::MoveNativeWindow(HWND handle, const RECT& rect) {
   auto it = FWindows.find(handle);
   if (it == FWindows.end()) return;
   it->second.rect = rect;
-  // Each change waits for the X server: ask only for what differs.
+  // Each change waits for the X server: ask only for what differs. A window the desktop put
+  // between two of the program's pixels stands where the program has it.
   int width = 0, height = 0;
   SDL_GetWindowSize(it->second.window, &width, &height);
-  if (it->second.origin.X != rect.Left || it->second.origin.Y != rect.Top) {
+  auto standsAsked = [&] {
+    return FScale.ToProgram(it->second.origin.X) == rect.Left && FScale.ToProgram(it->second.origin.Y) == rect.Top;
+  };
+  if (!standsAsked()) {
     if (FPutBackWindow == SDL_GetWindowID(it->second.window)) FPutBackWindow = 0;
-    SDL_SetWindowPosition(it->second.window, rect.Left, rect.Top);
+    SDL_SetWindowPosition(it->second.window, FScale.ToDevice(rect.Left), FScale.ToDevice(rect.Top));
     LearnOrigin(it->second);
     // A window manager may keep a window it shows where it stands without a word (weston, which
     // places its windows itself, answers no move with a ConfigureNotify): a window not where it
     // was asked to be is looked at again a few times, and the program learns where it stays.
-    if (it->second.origin != POINT{rect.Left, rect.Top} && !it->second.popup &&
+    if (!standsAsked() && !it->second.popup &&
         (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) && X11WindowManagerRuns(it->second.window)) {
       it->second.placeChecks = 0;
       PushLater(FPlaceCheckEvent, handle, 50);
     }
   }
-  if (width != std::max(rect.Width(), 1) || height != std::max(rect.Height(), 1))
-    SDL_SetWindowSize(it->second.window, std::max(rect.Width(), 1), std::max(rect.Height(), 1));
+  const int deviceWidth = std::max(FScale.ToDevice(rect.Width()), 1);
+  const int deviceHeight = std::max(FScale.ToDevice(rect.Height()), 1);
+  if (width != deviceWidth || height != deviceHeight) SDL_SetWindowSize(it->second.window, deviceWidth, deviceHeight);
 }
 
 void SdlBackend::RestackNativeWindows(const HWND*, size_t) {
@@ -406,19 +421,78 @@ void SdlBackend::Present(HWND handle, const PixelSurface& surface, const RECT& d
   if (it == FWindows.end()) return;
   SDL_Surface* target = SDL_GetWindowSurface(it->second.window);
   if (!target) return;
-  RECT area{std::max(dirty.Left, 0), std::max(dirty.Top, 0), std::min({dirty.Right, surface.width, target->w}),
-            std::min({dirty.Bottom, surface.height, target->h})};
-  if (area.Right <= area.Left || area.Bottom <= area.Top) return;
-  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-  auto* destination = static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(area.Top) * target->pitch +
-                      area.Left * target->format->BytesPerPixel;
-  SDL_ConvertPixels(area.Width(), area.Height(), SDL_PIXELFORMAT_XRGB8888, surface.Row(area.Top) + area.Left * 4,
-                    static_cast<int>(surface.pitch), target->format->format, destination, target->pitch);
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  SDL_Rect changed{area.Left, area.Top, area.Width(), area.Height()};
+  SDL_Rect changed;
+  if (FScale.Enlarges()) {
+    changed = PresentEnlarged(handle, surface, dirty, target);
+  } else {
+    RECT area{std::max(dirty.Left, 0), std::max(dirty.Top, 0), std::min({dirty.Right, surface.width, target->w}),
+              std::min({dirty.Bottom, surface.height, target->h})};
+    if (area.Right <= area.Left || area.Bottom <= area.Top) return;
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    auto* destination = static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(area.Top) * target->pitch +
+                        area.Left * target->format->BytesPerPixel;
+    SDL_ConvertPixels(area.Width(), area.Height(), SDL_PIXELFORMAT_XRGB8888, surface.Row(area.Top) + area.Left * 4,
+                      static_cast<int>(surface.pitch), target->format->format, destination, target->pitch);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    changed = {area.Left, area.Top, area.Width(), area.Height()};
+  }
+  if (changed.w <= 0 || changed.h <= 0) return;
   SDL_UpdateWindowSurfaceRects(it->second.window, &changed, 1);
   it->second.presented = true;
   if (std::exchange(it->second.firstFrameDue, false)) RedrawScreenFor(handle);
+}
+
+// Each of the program's pixels becomes a square of the desktop's, with no filter: the picture is
+// as sharp as the factor allows. A window the desktop sized between two of the program's pixels
+// shows as much of the last one as fits.
+SDL_Rect SdlBackend::PresentEnlarged(HWND handle, const PixelSurface& surface, const RECT& dirty, SDL_Surface* target) {
+  const int factor = FScale.Factor();
+  const RECT area{std::max(dirty.Left, 0), std::max(dirty.Top, 0),
+                  std::min({dirty.Right, surface.width, FScale.ToProgram(target->w + factor - 1)}),
+                  std::min({dirty.Bottom, surface.height, FScale.ToProgram(target->h + factor - 1)})};
+  if (area.Right <= area.Left || area.Bottom <= area.Top) return {};
+  const RECT device{FScale.ToDevice(area.Left), FScale.ToDevice(area.Top),
+                    std::min(FScale.ToDevice(area.Right), target->w),
+                    std::min(FScale.ToDevice(area.Bottom), target->h)};
+  const auto* source = reinterpret_cast<const uint32_t*>(surface.Row(area.Top) + area.Left * 4);
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  // X servers' windows of 24 bits hold the program's own pixel format: enlarged straight into it.
+  if (target->format->format == SDL_PIXELFORMAT_XRGB8888) {
+    auto* destination = static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(device.Top) * target->pitch +
+                        device.Left * 4;
+    EnlargePixels(source, surface.pitch, factor, reinterpret_cast<uint32_t*>(destination), target->pitch,
+                  device.Width(), device.Height());
+    DrawVideoEnlarged(handle, device, {0, 0}, static_cast<uint32_t*>(target->pixels), target->pitch);
+  } else {
+    FEnlarged.resize(static_cast<size_t>(device.Width()) * device.Height());
+    EnlargePixels(source, surface.pitch, factor, FEnlarged.data(), device.Width() * sizeof(uint32_t), device.Width(),
+                  device.Height());
+    DrawVideoEnlarged(handle, device, device.TopLeft(), FEnlarged.data(), device.Width() * sizeof(uint32_t));
+    auto* destination = static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(device.Top) * target->pitch +
+                        device.Left * target->format->BytesPerPixel;
+    SDL_ConvertPixels(device.Width(), device.Height(), SDL_PIXELFORMAT_XRGB8888, FEnlarged.data(),
+                      device.Width() * static_cast<int>(sizeof(uint32_t)), target->format->format, destination,
+                      target->pitch);
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  return {device.Left, device.Top, device.Width(), device.Height()};
+}
+
+// Video is drawn again at the desktop's resolution over its enlarged picture: the frames are
+// larger than the program's preview, and each of their pixels that fits shows.
+void SdlBackend::DrawVideoEnlarged(HWND handle, const RECT& device, POINT bufferOrigin, uint32_t* buffer,
+                                   ptrdiff_t pitch) {
+  ForEachVideoPicture(handle, [&](const VideoPicture& picture) {
+    RECT target = FScale.ToDevice(picture.target);
+    OffsetRect(&target, -bufferOrigin.X, -bufferOrigin.Y);
+    for (const RECT& shows : *picture.shows) {
+      RECT clip;
+      const RECT part = FScale.ToDevice(shows);
+      if (!IntersectRect(&clip, &part, &device)) continue;
+      OffsetRect(&clip, -bufferOrigin.X, -bufferOrigin.Y);
+      DrawVideoPicture(picture.pixels, picture.width, picture.height, buffer, pitch, target, clip);
+    }
+  });
 }
 
 // A compositor may put a window it did not frame (a popup: override-redirect) on its screen only
@@ -441,7 +515,10 @@ void SdlBackend::RedrawScreenFor(HWND popup) {
 
 void SdlBackend::CaptureChanged(HWND captureWindow) { SDL_CaptureMouse(captureWindow ? SDL_TRUE : SDL_FALSE); }
 
-void SdlBackend::CursorPositionSet(POINT p) { SDL_WarpMouseGlobal(p.X, p.Y); }
+void SdlBackend::CursorPositionSet(POINT p) {
+  const POINT device = FScale.ToDevice(p);
+  SDL_WarpMouseGlobal(device.X, device.Y);
+}
 
 // The desktop tells of the pointer's moves while it is over a window of ours (or held by one, a
 // button down); over another program's window only its crossing back is heard of.
@@ -539,7 +616,7 @@ void SdlBackend::ReleaseLostButtons(POINT where, unsigned held) {
   for (auto [bit, button] : buttons) {
     if (!(FButtonsDown & bit) || (held & bit)) continue;
     FButtonsDown &= ~bit;
-    InputMouseButton(where, button, false);
+    InputMouseButton(ToProgram(where, SDL_GetMouseFocus()), button, false);
   }
 }
 
@@ -593,10 +670,30 @@ POINT SdlBackend::PointerNow(Uint32 windowId) const {
   return {x, y};
 }
 
-POINT SdlBackend::ToScreen(Uint32 windowId, int x, int y) const {
+POINT SdlBackend::DevicePoint(Uint32 windowId, int x, int y) const {
   auto it = FWindows.find(HandleOf(windowId));
   const POINT origin = it != FWindows.end() ? it->second.origin : POINT{};
   return {origin.X + x, origin.Y + y};
+}
+
+// The one way from the desktop's places to the program's. Counted from the corner of the window
+// the point is over, so that every device pixel of a window the desktop put between two of the
+// program's pixels goes to the program's pixel drawn there.
+POINT SdlBackend::ToProgram(POINT device, SDL_Window* window) const {
+  if (!FScale.Enlarges()) return device;
+  auto it = window ? FWindows.find(HandleOf(SDL_GetWindowID(window))) : FWindows.end();
+  if (it == FWindows.end()) return {FScale.ToProgram(device.X), FScale.ToProgram(device.Y)};
+  return FScale.ToProgram(device, it->second.origin);
+}
+
+POINT SdlBackend::ProgramPoint(Uint32 windowId, int x, int y) const {
+  return ToProgram(DevicePoint(windowId, x, y), windowId);
+}
+
+SDL_Window* SdlBackend::WindowOfX11(unsigned long xWindow) const {
+  for (const auto& [handle, native] : FWindows)
+    if (IsX11Window(native.window, xWindow)) return native.window;
+  return nullptr;
 }
 
 // SDL gives a button's event the last point it had of the pointer, in the window it last had the
@@ -606,12 +703,16 @@ POINT SdlBackend::ToScreen(Uint32 windowId, int x, int y) const {
 // button went down meanwhile) left the point in the coordinates of the window that had the grab,
 // taken as the screen's: the click went far from the list, to whatever lay there. The X server's
 // event says where the button went on the screen.
-POINT SdlBackend::ButtonPoint(const SDL_MouseButtonEvent& event) const {
+POINT SdlBackend::ButtonPoint(const SDL_MouseButtonEvent& event, SDL_Window** window) const {
   const bool down = event.type == SDL_MOUSEBUTTONDOWN;
   // Left, middle and right are numbered alike by SDL and the X server.
-  if (FHeardButton && FHeardButton->button == event.button && FHeardButton->down == down && event.button <= 3)
+  if (FHeardButton && FHeardButton->button == event.button && FHeardButton->down == down && event.button <= 3) {
+    // Only an enlarged picture asks which window was under the button.
+    *window = FScale.Enlarges() ? WindowOfX11(FHeardButton->window) : nullptr;
     return {FHeardButton->x, FHeardButton->y};
-  return ToScreen(event.windowID, event.x, event.y);
+  }
+  *window = FScale.Enlarges() ? SDL_GetWindowFromID(event.windowID) : nullptr;
+  return DevicePoint(event.windowID, event.x, event.y);
 }
 
 void SdlBackend::LearnOrigin(Native& native) {
@@ -643,27 +744,34 @@ void SdlBackend::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION:
       FollowFramePress(event.motion);
-      InputMouseMove(ToScreen(event.motion.windowID, event.motion.x, event.motion.y));
+      InputMouseMove(ProgramPoint(event.motion.windowID, event.motion.x, event.motion.y));
       break;
-    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONDOWN: {
       // SDL presses a button only after releasing it: a release still awaited was the one it took.
       if (event.button.button == SDL_BUTTON_LEFT) FForgottenRelease = false;
       // A press on a caption or a sizing border is the window manager's, once the pointer moves.
-      if (TakeFramePress(event.button, ButtonPoint(event.button))) break;
+      SDL_Window* over = nullptr;
+      const POINT at = ButtonPoint(event.button, &over);
+      if (TakeFramePress(event.button, at, over)) break;
       // What the focus does from now on is the user's.
       for (auto& [handle, native] : FWindows) native.deiconified = false;
       [[fallthrough]];
-    case SDL_MOUSEBUTTONUP:
+    }
+    case SDL_MOUSEBUTTONUP: {
       if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
         FFramePress = {};
         if (std::exchange(FForgottenRelease, false)) break;
       }
       NoteButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
-      InputMouseButton(ButtonPoint(event.button), ButtonOf(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+      SDL_Window* over = nullptr;
+      const POINT at = ButtonPoint(event.button, &over);
+      InputMouseButton(ToProgram(at, over), ButtonOf(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
       break;
+    }
     case SDL_MOUSEWHEEL: {
       int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      if (notches) InputMouseWheel(ToScreen(event.wheel.windowID, event.wheel.mouseX, event.wheel.mouseY), notches * 120);
+      if (notches)
+        InputMouseWheel(ProgramPoint(event.wheel.windowID, event.wheel.mouseX, event.wheel.mouseY), notches * 120);
       break;
     }
     case SDL_KEYDOWN:
@@ -708,12 +816,12 @@ void SdlBackend::Handle(const SDL_Event& event) {
 // that ends at the release, which a tap (its press and release at once) gives before it takes the
 // pointer: the window would follow the pointer until the next click where the window manager
 // does not honour the request to call its move off.
-bool SdlBackend::TakeFramePress(const SDL_MouseButtonEvent& event, POINT at) {
+bool SdlBackend::TakeFramePress(const SDL_MouseButtonEvent& event, POINT at, SDL_Window* over) {
   if (event.button != SDL_BUTTON_LEFT) return false;
   HWND handle = HandleOf(event.windowID);
   auto it = handle ? FWindows.find(handle) : FWindows.end();
   if (it == FWindows.end() || it->second.popup) return false;
-  const int direction = MoveResizeDirection(handle, at);
+  const int direction = MoveResizeDirection(handle, ToProgram(at, over));
   if (direction < 0) return false;
   FFramePress = {event.windowID, direction, at};
   return true;
@@ -725,9 +833,9 @@ void SdlBackend::FollowFramePress(const SDL_MouseMotionEvent& event) {
     FFramePress = {};
     return;
   }
-  const POINT at = ToScreen(event.windowID, event.x, event.y);
-  if (std::abs(at.X - FFramePress.at.X) < GetSystemMetrics(SM_CXDRAG) &&
-      std::abs(at.Y - FFramePress.at.Y) < GetSystemMetrics(SM_CYDRAG))
+  const POINT at = DevicePoint(event.windowID, event.x, event.y);
+  if (std::abs(at.X - FFramePress.at.X) < FScale.ToDevice(GetSystemMetrics(SM_CXDRAG)) &&
+      std::abs(at.Y - FFramePress.at.Y) < FScale.ToDevice(GetSystemMetrics(SM_CYDRAG)))
     return;
   SDL_Window* window = SDL_GetWindowFromID(FFramePress.windowId);
   // The press's release is nobody's from now on: the program never heard of the press.
@@ -840,7 +948,9 @@ void SdlBackend::CheckPlace(HWND handle) {
   if (it == FWindows.end() || !(SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN)) return;
   Native& native = it->second;
   int x = 0, y = 0;
-  if (!X11WindowOrigin(native.window, &x, &y) || (x == native.rect.Left && y == native.rect.Top)) return;
+  if (!X11WindowOrigin(native.window, &x, &y) ||
+      (FScale.ToProgram(x) == native.rect.Left && FScale.ToProgram(y) == native.rect.Top))
+    return;
   constexpr int kChecks = 10;
   if (++native.placeChecks < kChecks) {
     PushLater(FPlaceCheckEvent, handle, 50);
@@ -935,7 +1045,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
       // where it is now. Out of all our windows, with no button held, it is over a window not ours,
       // wherever the X server puts it: Xwayland keeps the last point it had on our window while the
       // pointer is on the desktop's own surfaces.
-      const POINT now = PointerNow(event.windowID);
+      const POINT now = ToProgram(PointerNow(event.windowID), SDL_GetMouseFocus());
       if (event.event == SDL_WINDOWEVENT_LEAVE && !SDL_GetMouseFocus() && !FButtonsDown) InputMouseAway(now);
       else InputMouseMove(now);
       break;

@@ -17,6 +17,9 @@
 // to quit closes the program's main windows as their close buttons would; a signal (SIGTERM,
 // SIGINT, SIGHUP), which cannot answer what a close may ask, ends the session without asking
 // (user/SessionEnd.h). The signals only wake the loop, which does the ending.
+// On a screen of high density the program is enlarged as the desktop asks (backend/DisplayScale.h):
+// the program works in its own pixels, the desktop in its own, and the backend converts between
+// them wherever one hands the other a place, a size or a picture.
 // Not shown: colour keys and window regions of native windows (SDL2 shapes only windows made as
 // shaped windows); such windows show their whole rectangle.
 
@@ -29,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/DisplayScale.h"
 #include "backend/X11Desktop.h"
 #include "user/Backend.h"
 #include "user/NativeDesktop.h"
@@ -75,9 +79,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   SdlBackend() = default;
   struct Native {
     SDL_Window* window = nullptr;
-    RECT rect;
+    RECT rect;  // the program's pixels
     // Where the X server last said the window's top-left corner is on the screen (SDL's own idea
-    // is what the window manager told it, which may be the window's place in its frame).
+    // is what the window manager told it, which may be the window's place in its frame); in the
+    // desktop's pixels, as every other place the desktop tells of here.
     POINT origin{};
     bool popup = false;
     bool resizable = false;
@@ -100,9 +105,9 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
   void HandleQuit(const String& how);
-  // A press on a caption or a sizing border (at `at` on the screen), kept until the pointer moves
+  // A press on a caption or a sizing border (at `at` on the screen, the desktop's pixels), kept until the pointer moves
   // or the button is released.
-  bool TakeFramePress(const SDL_MouseButtonEvent& event, POINT at);
+  bool TakeFramePress(const SDL_MouseButtonEvent& event, POINT at, SDL_Window* over);
   void FollowFramePress(const SDL_MouseMotionEvent& event);
   void HandleMoveResizeButton(const SDL_SysWMmsg* message);
   void RefuseFullscreen(const SDL_SysWMmsg* message);
@@ -135,13 +140,33 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // Raises the window and asks the window manager to activate it, as of the user's last action.
   void RaiseNative(const Native& native);
   HWND HandleOf(Uint32 windowId) const;
-  // Where the pointer is now, in screen coordinates (the window tells which display to ask).
+  // Where the pointer is now on the screen, in the desktop's pixels (the window tells which
+  // display to ask).
   POINT PointerNow(Uint32 windowId) const;
-  POINT ToScreen(Uint32 windowId, int x, int y) const;
-  // Where on the screen the button of SDL's event went up or down.
-  POINT ButtonPoint(const SDL_MouseButtonEvent& event) const;
+  // A point of SDL's window on the screen, in the desktop's pixels.
+  POINT DevicePoint(Uint32 windowId, int x, int y) const;
+  // The program's point of a point on the screen in the desktop's pixels, over `window` (null: the
+  // one the pointer is over, or none).
+  POINT ToProgram(POINT device, SDL_Window* window) const;
+  POINT ToProgram(POINT device, Uint32 windowId) const { return ToProgram(device, SDL_GetWindowFromID(windowId)); }
+  // The program's point of a point of SDL's window.
+  POINT ProgramPoint(Uint32 windowId, int x, int y) const;
+  // Where on the screen the button of SDL's event went up or down, and the window whose X window
+  // the X server gave it to, where it said so.
+  POINT ButtonPoint(const SDL_MouseButtonEvent& event, SDL_Window** window) const;
+  // The window of ours with this X window; null for none.
+  SDL_Window* WindowOfX11(unsigned long xWindow) const;
+  // Puts the dirty part of the program's picture into SDL's surface of the window, enlarged;
+  // the part of the surface changed (empty for none).
+  SDL_Rect PresentEnlarged(HWND window, const PixelSurface& surface, const RECT& dirty, SDL_Surface* target);
+  // Draws the window's video pictures at the desktop's resolution inside `device` (the desktop's
+  // pixels of the window), into a 32-bit buffer whose first pixel is the window's bufferOrigin.
+  void DrawVideoEnlarged(HWND window, const RECT& device, POINT bufferOrigin, uint32_t* buffer, ptrdiff_t pitch);
 
   std::map<HWND, Native> FWindows;
+  DisplayScale FScale;
+  // The enlarged picture on its way to a window surface of another pixel format.
+  std::vector<uint32_t> FEnlarged;
   // How far the window manager's frame puts a window right of and below where it stood unmapped,
   // beyond what SDL knows of, as last seen (LearnFrameOffset).
   POINT FFrameOffset{};

@@ -486,6 +486,20 @@ void RestoreX11WindowSize(SDL_Window* window, int width, int height) {
   XFlush(self.display);
 }
 
+void SetX11SizeStep(SDL_Window* window, int step) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  XSizeHints* hints = XAllocSizeHints();
+  if (!hints) return;
+  long given = 0;
+  XGetWMNormalHints(self.display, self.window, hints, &given);
+  hints->width_inc = hints->height_inc = step;
+  hints->flags |= PResizeInc;
+  XSetWMNormalHints(self.display, self.window, hints);
+  XFree(hints);
+  XFlush(self.display);
+}
+
 bool MapX11Window(SDL_Window* window, int deadlineMs, bool (*stop)(void*), void* context) {
   X11Window self = Native(window);
   if (!self.display) return true;

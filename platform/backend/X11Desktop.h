@@ -122,6 +122,9 @@ void EndX11UnmapWait(SDL_Window* window);
 // size back, unmapped (RestoreX11WindowSize).
 bool ShrinkX11WindowForUnmap(SDL_Window* window, int deadlineMs);
 void RestoreX11WindowSize(SDL_Window* window, int width, int height);
+// Asks the window manager to size the window in steps of `step` pixels from its smallest size
+// (WM_NORMAL_HINTS' resize increments; the other hints stay as they are).
+void SetX11SizeStep(SDL_Window* window, int step);
 // Asks the window manager to show (map) the window and waits until it has, asking again each
 // second (a request it gets while it starts may be lost), for up to deadlineMs or until `stop`
 // holds. SDL_ShowWindow, asked next, waits for no map then: for a window mapped meanwhile it asks

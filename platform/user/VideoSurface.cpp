@@ -31,6 +31,11 @@ struct SurfaceSlot {
   bool cleared = false;  // the window stops showing video: repaint it and drop the slot
   Frame shown;           // user-interface thread only
   RECT drawn{};          // user-interface thread only: where `shown` went, client coordinates
+  // User-interface thread only: the top-level window whose surface holds `shown` now (null
+  // while none does), where it went there and the parts of that which show.
+  HWND top = nullptr;
+  RECT target{};
+  std::vector<RECT> shows;
 };
 
 std::mutex gSurfaceMutex;
@@ -45,30 +50,51 @@ bool Overlap(const RECT& a, const RECT& b) {
   return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) && std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
 }
 
-// Scales the frame (nearest pixel) onto `target` of the surface, inside `visible`.
-void Draw(const Frame& frame, WindowSurface& surface, const RECT& target, const Region& visible) {
-  int width = target.Width();
-  int height = target.Height();
-  if (width <= 0 || height <= 0 || frame.width <= 0 || frame.height <= 0) return;
-  std::vector<int> sourceX(static_cast<size_t>(width));
-  for (int x = 0; x < width; ++x) {
-    sourceX[x] = static_cast<int>(static_cast<int64_t>(x) * frame.width / width);
-  }
+// Scales the frame onto `target` of the surface, inside `visible`, and notes where it shows.
+void Draw(SurfaceSlot& slot, HWND top, WindowSurface& surface, const RECT& target, const Region& visible) {
+  slot.top = top;
+  slot.target = target;
+  slot.shows.clear();
+  const Frame& frame = slot.shown;
+  if (target.Width() <= 0 || target.Height() <= 0 || frame.width <= 0 || frame.height <= 0) return;
   for (const pixman_box32_t& box : visible.Rects()) {
-    int left = std::max(box.x1, 0), right = std::min(box.x2, surface.width);
-    int top = std::max(box.y1, 0), bottom = std::min(box.y2, surface.height);
-    for (int y = top; y < bottom; ++y) {
-      int sy = static_cast<int>(static_cast<int64_t>(y - target.Top) * frame.height / height);
-      const uint32_t* source = frame.pixels.data() + static_cast<size_t>(sy) * frame.width;
-      uint32_t* row = surface.pixels.data() + static_cast<size_t>(y) * surface.width;
-      // GDI's alpha byte (0), as everything else painted on the surface.
-      for (int x = left; x < right; ++x) row[x] = source[sourceX[x - target.Left]] & 0x00FFFFFF;
-    }
+    const RECT clip{std::max(box.x1, 0), std::max(box.y1, 0), std::min(box.x2, surface.width),
+                    std::min(box.y2, surface.height)};
+    if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) continue;
+    DrawVideoPicture(frame.pixels.data(), frame.width, frame.height, surface.pixels.data(),
+                     static_cast<ptrdiff_t>(surface.width) * 4, target, clip);
+    slot.shows.push_back(clip);
   }
   surface.dirty = Unite(surface.dirty, visible.Bounds());
 }
 
 }  // namespace
+
+void DrawVideoPicture(const uint32_t* pixels, int width, int height, uint32_t* surface, ptrdiff_t pitch,
+                      const RECT& target, const RECT& clip) {
+  const int targetWidth = target.Width(), targetHeight = target.Height();
+  const int left = std::max(clip.Left, target.Left), right = std::min(clip.Right, target.Right);
+  const int top = std::max(clip.Top, target.Top), bottom = std::min(clip.Bottom, target.Bottom);
+  if (right <= left || bottom <= top || width <= 0 || height <= 0) return;
+  std::vector<int> sourceX(static_cast<size_t>(right - left));
+  for (int x = left; x < right; ++x)
+    sourceX[x - left] = static_cast<int>(static_cast<int64_t>(x - target.Left) * width / targetWidth);
+  for (int y = top; y < bottom; ++y) {
+    const int sy = static_cast<int>(static_cast<int64_t>(y - target.Top) * height / targetHeight);
+    const uint32_t* source = pixels + static_cast<size_t>(sy) * width;
+    uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(surface) + y * pitch) + left;
+    // GDI's alpha byte (0), as everything else painted on the surface.
+    for (size_t x = 0; x < sourceX.size(); ++x) row[x] = source[sourceX[x]] & 0x00FFFFFF;
+  }
+}
+
+void ForEachVideoPicture(HWND topLevel, const std::function<void(const VideoPicture&)>& each) {
+  std::lock_guard<std::mutex> lock(gSurfaceMutex);
+  for (const auto& [window, slot] : gSurfaceSlots) {
+    if (slot.top != topLevel || slot.shows.empty()) continue;
+    each({slot.shown.pixels.data(), slot.shown.width, slot.shown.height, slot.target, &slot.shows});
+  }
+}
 
 RECT FitPicture(int pictureWidth, int pictureHeight, int width, int height) {
   if (width <= 0 || height <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return {};
@@ -143,6 +169,7 @@ void ComposeVideoSurfaces() {
       slot.cleared = false;
       slot.shown = Frame{};
       slot.drawn = RECT{};
+      slot.top = nullptr;
       // A frame of what plays next may have come already.
       if (!slot.pending) {
         it = gSurfaceSlots.erase(it);
@@ -155,8 +182,13 @@ void ComposeVideoSurfaces() {
       slot.pending = false;
     }
     ++it;
+    // Until drawn again, no surface holds the new frame: only where it is drawn does it show.
+    if (fresh) slot.top = nullptr;
     Window* top = TopLevelOf(w);
-    if (!top || !top->surface || !IsReallyVisible(w) || slot.shown.pixels.empty()) continue;
+    if (!top || !top->surface || !IsReallyVisible(w) || slot.shown.pixels.empty()) {
+      slot.top = nullptr;
+      continue;
+    }
     const RECT picture = FitPicture(slot.shown.width, slot.shown.height, w->clientRect.Width(), w->clientRect.Height());
     if (picture != slot.drawn) {
       // The bars of the last picture may lie where this one does not reach: the window paints
@@ -164,6 +196,7 @@ void ComposeVideoSurfaces() {
       const bool first = IsRectEmpty(&slot.drawn);
       slot.drawn = picture;
       if (!first) {
+        slot.top = nullptr;
         InvalidateRect(w->handle, nullptr, TRUE);
         continue;
       }
@@ -175,9 +208,12 @@ void ComposeVideoSurfaces() {
     // Drawn when a new frame came, or when the window's own painting went over the last one.
     if (!fresh && !Overlap(top->surface->dirty, target)) continue;
     Region visible;
-    if (!VisibleRegion(w, DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS, &visible)) continue;
+    if (!VisibleRegion(w, DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS, &visible)) {
+      slot.top = nullptr;
+      continue;
+    }
     visible.Intersect(target);
-    Draw(slot.shown, *top->surface, target, visible);
+    Draw(slot, top->handle, *top->surface, target, visible);
   }
 }
 

@@ -18,10 +18,10 @@ std::unique_ptr<XServer> DesktopTest::gServer;
 std::unique_ptr<XDriver> DesktopTest::gX;
 std::string DesktopTest::gSkipReason;
 
-void DesktopTest::StartDesktop(XWindowManager windowManager) {
+void DesktopTest::StartDesktop(XWindowManager windowManager, SIZE screen, const std::string& resources) {
   gSkipReason.clear();
   gServer = std::make_unique<XServer>();
-  if (!gServer->Start(windowManager)) {
+  if (!gServer->Start(windowManager, screen.cx, screen.cy)) {
     gSkipReason = gServer->Error();
     return;
   }
@@ -34,6 +34,7 @@ void DesktopTest::StartDesktop(XWindowManager windowManager) {
   if (gServer->ScreenDisplay() != gServer->Display()) gX->InputThrough(gServer->ScreenDisplay());
   // Letters the keyboard lacks get keys before SDL reads the keyboard map.
   gX->MapKeys("é");
+  if (!resources.empty()) gX->SetResources(resources);
   setenv("DISPLAY", gServer->Display().c_str(), 1);
   setenv("TAVREN_BACKEND", "sdl", 1);
   if (BackendStart() != BackendKind::Sdl) gSkipReason = "SDL's video does not start on Xvfb";

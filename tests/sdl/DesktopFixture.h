@@ -20,7 +20,10 @@ class TButton;
 
 class DesktopTest : public testing::Test {
  protected:
-  static void StartDesktop(XWindowManager windowManager);
+  static void StartDesktop(XWindowManager windowManager) { StartDesktop(windowManager, {1024, 768}, ""); }
+  // The same on a screen of this size whose desktop set these resources (XDriver::SetResources)
+  // before the program's backend started.
+  static void StartDesktop(XWindowManager windowManager, SIZE screen, const std::string& resources);
   static void StartDesktop(bool windowManager) {
     StartDesktop(windowManager ? XWindowManager::Openbox : XWindowManager::Absent);
   }

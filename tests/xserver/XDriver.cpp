@@ -232,6 +232,12 @@ bool XDriver::WaitFor(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
+void XDriver::SetResources(const std::string& resources) {
+  XChangeProperty(FDisplay, DefaultRootWindow(FDisplay), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+  XSync(FDisplay, False);
+}
+
 std::string XDriver::Title(XWindow window) {
   Atom name = XInternAtom(FDisplay, "_NET_WM_NAME", False);
   Atom utf8 = XInternAtom(FDisplay, "UTF8_STRING", False);

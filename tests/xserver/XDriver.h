@@ -62,6 +62,9 @@ class XDriver {
   // Gives the characters of `text` that no key types a spare key code of their own; call before a
   // client reads the keyboard map, so that it sees them.
   void MapKeys(const std::string& text);
+  // Sets the server's resources as a desktop does with xrdb (the root's RESOURCE_MANAGER, which
+  // clients read as they connect): "Xft.dpi: 192\n", say.
+  void SetResources(const std::string& resources);
 
   // Polls the X server until `done` holds; false after timeoutMs.
   bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000);
