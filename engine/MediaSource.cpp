@@ -73,8 +73,11 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
   int error = 0;
   source->FFormat = OpenDemuxer(path, error);
   if (!source->FFormat) {
+    // A file that ends within its header is a recording added before its first frame was
+    // written (or one cut short there), not a format we cannot read.
     const TEngineResult code = error == AVERROR(ENOENT)                               ? erInputNotFound
                                : error == AVERROR(EACCES) || error == AVERROR(EPERM) ? erInputNotReadable
+                               : error == AVERROR_EOF                                ? erNoMediaYet
                                                                                      : erUnsupportedFormat;
     RaiseEngineError(code, "cannot open " + path + ": " + AvErrorText(error));
   }
@@ -165,6 +168,10 @@ void MediaSource::FindLength(const MediaSource* probed) {
     if (__builtin_sub_overflow(*end, StartOffset(), &length)) return;
     EngineLog(TLogKind::Detail, "%s does not state its length: %.3f s to the end of its last packet", FPath.c_str(),
               double(length) / kTime100ns.den);
+  } else if (Duration() <= 0) {
+    // Its header names the streams, but not one of their packets follows: a recording added
+    // before its first frame was written, or a file cut short there.
+    RaiseEngineError(erNoMediaYet, "no picture or sound in " + FPath + " yet: it ends after its header");
   }
   if (length <= 0) return;
   FFormat->duration = av_rescale_q(length, kTime100ns, AV_TIME_BASE_Q);

@@ -100,6 +100,7 @@ std::shared_ptr<const TimeJumps> TimeJumps::Find(const String& path, AVFormatCon
   jumps->FSize = size;
   jumps->FStretches.push_back(TStretch{0, 0, 0});
   bool started = false;
+  bool settled = true;  // the followed stream came since the last jump
   Int64 offset = 0;
   struct TFollowed {
     Int64 Last;  // its last decoding stamp, followed
@@ -125,10 +126,27 @@ std::shared_ptr<const TimeJumps> TimeJumps::Find(const String& path, AVFormatCon
     const auto seen = streams.find(stream->index);
     if (seen != streams.end()) {
       const Int64 delta = time - seen->second.Next;
-      if (delta < -kLeap || delta > kLeap || time + kBackJump < seen->second.Last) {
+      const bool jumped = delta < -kLeap || delta > kLeap || time + kBackJump < seen->second.Last;
+      // Where the sound's stamps showed the jump, the pictures' first packet after it sets the
+      // offset again: a part's sound often ends a frame after its pictures, and laid after that
+      // the pictures would leave a frame out at the join. Both keep their own step all the same.
+      const bool settles = !jumped && !settled && model == followed;
+      if (jumped) {
         offset -= delta;
         time -= delta;
         jumps->FStretches.push_back(TStretch{std::max<Int64>(packet->pos, jumps->FStretches.back().Byte), offset, time});
+        settled = model == followed;
+      } else if (settles) {
+        offset -= delta;
+        time -= delta;
+        jumps->FStretches.back().Offset = offset;
+        jumps->FStretches.back().Start -= delta;
+        // The packets of the other streams since the jump move with it.
+        for (auto& [index, other] : streams) {
+          other.Last -= delta;
+          other.Next -= delta;
+        }
+        settled = true;
       }
     }
     streams[stream->index] = TFollowed{time, time + packetLength};
