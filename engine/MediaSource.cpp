@@ -74,10 +74,11 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
   source->FFormat = OpenDemuxer(path, error);
   if (!source->FFormat) {
     // A file that ends within its header is a recording added before its first frame was
-    // written (or one cut short there), not a format we cannot read.
+    // written (or one cut short there), not a format we cannot read: the demuxers answer the end
+    // of the file there (Matroska an input error, as its header's sizes reach past it).
     const TEngineResult code = error == AVERROR(ENOENT)                               ? erInputNotFound
                                : error == AVERROR(EACCES) || error == AVERROR(EPERM) ? erInputNotReadable
-                               : error == AVERROR_EOF                                ? erNoMediaYet
+                               : error == AVERROR_EOF || error == AVERROR(EIO)       ? erNoMediaYet
                                                                                      : erUnsupportedFormat;
     RaiseEngineError(code, "cannot open " + path + ": " + AvErrorText(error));
   }
