@@ -16,7 +16,8 @@ class TimeJumps {
   // The jumps of the file at `path`, opened as `known` with its stream information; null when
   // its format keeps its stamps running or they do run on. Its stamps are looked at in a few
   // places spread over the file, and only where they go back or leap there is the file read whole
-  // (its packets, nothing decoded): a file without jumps costs a few small reads.
+  // (its packets, nothing decoded): a file without jumps costs a few small reads. What was found
+  // is kept for the last few files, while they stay as they were.
   static std::shared_ptr<const TimeJumps> Find(const String& path, AVFormatContext* known);
 
   // What to add to the stamps of a packet read at `byte` (100 ns).
@@ -29,6 +30,9 @@ class TimeJumps {
   Int64 ByteNear(Int64 time) const;
 
  private:
+  // Find without what was found before.
+  static std::shared_ptr<const TimeJumps> Look(const String& path, AVFormatContext* known);
+
   // A stretch of the file from one jump to the next: from `Byte` on, stamps get `Offset`, and
   // its first stamp followed is `Start`.
   struct TStretch {
