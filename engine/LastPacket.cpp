@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/EngineLog.h"
+#include "engine/FileMemo.h"
 #include "engine/MediaSource.h"
 
 namespace {
@@ -73,7 +74,9 @@ Int64 UsualPacketLength(AVFormatContext* known, const AVStream* stream) {
   return av_rescale_q(codec->frame_size, AVRational{1, codec->sample_rate}, stream->time_base);
 }
 
-std::optional<Int64> LastPacketEnd(const String& path, AVFormatContext* known) {
+namespace {
+
+std::optional<Int64> ReadLastPacketEnd(const String& path, AVFormatContext* known) {
   const FFmpegMessagesAsDetails quiet;
   // Matroska (WebM too) is read from its end: each cluster states its own time, and its demuxer
   // set down amid the data finds the next cluster. Elsewhere times may count from wherever reading
@@ -84,4 +87,10 @@ std::optional<Int64> LastPacketEnd(const String& path, AVFormatContext* known) {
     const TTail tail = ReadTail(path, known, stretch);
     if (tail.End || tail.Whole) return tail.End;
   }
+}
+
+}  // namespace
+
+std::optional<Int64> LastPacketEnd(const String& path, AVFormatContext* known) {
+  return Remembered<std::optional<Int64>>(path, [&] { return ReadLastPacketEnd(path, known); });
 }

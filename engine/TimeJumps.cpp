@@ -1,16 +1,12 @@
 #include "engine/TimeJumps.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <tuple>
 
 #include "engine/EngineLog.h"
+#include "engine/FileMemo.h"
 #include "engine/LastPacket.h"
 #include "engine/MediaSource.h"
 
@@ -80,44 +76,10 @@ bool StampsRunOn(AVFormatContext* format, const AVStream* followed, Int64 size, 
   return true;
 }
 
-// What was found of the files opened last, by their identity and state: the probe, the preview
-// and the conversion each open a file, and a joined recording of gigabytes is read whole each time
-// otherwise (1.3 GB: 1.6 s). A file written since (another size or time) is looked at anew.
-struct TFileState {
-  dev_t Device;
-  ino_t Inode;
-  off_t Size;
-  Int64 Modified;  // ns
-  bool operator==(const TFileState& other) const {
-    return std::tie(Device, Inode, Size, Modified) == std::tie(other.Device, other.Inode, other.Size, other.Modified);
-  }
-};
-constexpr size_t kFilesKept = 8;
-std::mutex gFoundLock;
-std::deque<std::pair<TFileState, std::shared_ptr<const TimeJumps>>> gFound;  // guarded by gFoundLock
-
-std::optional<TFileState> StateOf(const String& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return std::nullopt;
-  return TFileState{info.st_dev, info.st_ino, info.st_size, Int64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
-}
-
 }  // namespace
 
 std::shared_ptr<const TimeJumps> TimeJumps::Find(const String& path, AVFormatContext* known) {
-  const std::optional<TFileState> state = StateOf(path);
-  if (state) {
-    std::lock_guard lock(gFoundLock);
-    for (const auto& [file, jumps] : gFound)
-      if (file == *state) return jumps;
-  }
-  std::shared_ptr<const TimeJumps> jumps = Look(path, known);
-  if (state) {
-    std::lock_guard lock(gFoundLock);
-    gFound.emplace_back(*state, jumps);
-    if (gFound.size() > kFilesKept) gFound.pop_front();
-  }
-  return jumps;
+  return Remembered<std::shared_ptr<const TimeJumps>>(path, [&] { return Look(path, known); });
 }
 
 std::shared_ptr<const TimeJumps> TimeJumps::Look(const String& path, AVFormatContext* known) {
