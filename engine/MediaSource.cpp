@@ -87,8 +87,9 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
     error = avformat_find_stream_info(format, nullptr);
     if (error < 0) RaiseEngineError(erUnsupportedFormat, "no stream information in " + path + ": " + AvErrorText(error));
   }
-  // A length guessed from the size and the bit rate is measured instead: the rate of a sound
-  // that varies it (ADTS AAC, VBR MP3 written through a pipe) can be anything.
+  // Where the time stamps start again, the file lasts to where its last packet ends with them
+  // followed. A length guessed from the size and the bit rate is measured instead: the rate of a
+  // sound that varies it (ADTS AAC, VBR MP3 written through a pipe) can be anything.
   source->FJumps = probed != nullptr ? probed->FJumps : TimeJumps::Find(path, format);
   if (source->FJumps) {
     format->duration = av_rescale_q(source->FJumps->End() - source->StartOffset(), kTime100ns, AV_TIME_BASE_Q);
