@@ -134,7 +134,8 @@ std::shared_ptr<const TimeJumps> TimeJumps::Look(const String& path, AVFormatCon
       const bool jumped = delta < -kLeap || delta > kLeap || time + kBackJump < seen->second.Last;
       // Where the sound's stamps showed the jump, the pictures' first packet after it sets the
       // offset again: a part's sound often ends a frame after its pictures, and laid after that
-      // the pictures would leave a frame out at the join. Both keep their own step all the same.
+      // the pictures would leave a frame out at the join. One offset moves both, so they stay in
+      // step.
       const bool settles = !jumped && !settled && model == followed;
       if (jumped) {
         offset -= delta;
