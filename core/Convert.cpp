@@ -31,6 +31,7 @@ String MediaErrorText(Integer Code) {
     case 12: return "The source has no sound, and this format holds sound only";
     case 13: return "Parts of the source are damaged and could not be decoded";
     case 14: return "Another file took the output name during the conversion";
+    case 15: return "The file holds no picture or sound yet, it is still being recorded or was cut short";
     default: return "Unknown media error " + std::to_string(Code);
   }
 }

@@ -396,8 +396,10 @@ void ConversionJob::Supervise() {
   RunStage("writing", [this, &spooled] {
     if (FGate.Stopped()) return;
     // The file may not say its length, or say it wrongly: a range past the end shows here.
-    if (FEncodedUnits == 0) RaiseEngineError(erOutputParameters, "nothing of the source lies in the range");
+    // A source that ended before the range's end did not reach it, whatever stopped it; only
+    // where the end is not known can nothing in the range mean it starts past the end.
     CheckRangeReached();
+    if (FEncodedUnits == 0) RaiseEngineError(erOutputParameters, "nothing of the source lies in the range");
     if (spooled) {
       spooled->Finish(FGate);
       if (FGate.Stopped()) return;
@@ -453,9 +455,10 @@ void ConversionJob::NoteDamage() {
 }
 
 void ConversionJob::CheckRangeReached() const {
-  if (!FSource->DurationStated()) return;
   // The range as it was asked: a source that is shorter now than when it was measured for it (a
   // recording begun anew under its name) ends before it, and its output would pass for the range.
+  // Asked to the end, the end is the source's length where that is known, not guessed.
+  if (FSettings.Length <= 0 && !FSource->DurationStated()) return;
   const Int64 end = FSettings.Length > 0 ? FSettings.Start + FSettings.Length : FSource->Duration();
   const Int64 reached = Position();
   if (end - reached <= std::max(kRangeSlack, (end - FSettings.Start) / kRangeSlackShare)) return;

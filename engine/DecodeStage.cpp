@@ -263,13 +263,6 @@ const AVCodecContext* DecodeStage::VideoDecoder() const { return FVideo ? FVideo
 
 AVRational DecodeStage::VideoFrameRate() const { return FVideo ? FVideo->FrameRate() : AVRational{25, 1}; }
 
-bool DecodeStage::SeekFile(Int64 time) {
-  const Int64 target = av_rescale_q(time + FSource.StartOffset(), kTime100ns, AV_TIME_BASE_Q);
-  const int error = avformat_seek_file(FSource.Format(), -1, INT64_MIN, target, target, 0);
-  if (error < 0) EngineLog(TLogKind::Warning, "cannot seek in %s: %s", FSource.Path().c_str(), AvErrorText(error).c_str());
-  return error >= 0;
-}
-
 void DecodeStage::ResetDecoders(bool seeked) {
   for (auto& decoder : FDecoders) decoder->Reset(seeked);
 }
@@ -277,7 +270,7 @@ void DecodeStage::ResetDecoders(bool seeked) {
 void DecodeStage::Seek(Int64 time) {
   FBackOffs = 0;
   // Without a seek the frames before `time` are decoded and dropped downstream: slower, same result.
-  const bool moved = time > 0 && SeekFile(time);
+  const bool moved = time > 0 && FSource.SeekTo(time);
   FSettleTime = moved ? time : -1;
   ResetDecoders(moved);
 }
@@ -306,11 +299,11 @@ bool DecodeStage::Settle(bool atEnd) {
     else
       EngineLog(TLogKind::Detail, "seeking to %.3f s in %s found no whole frame before its end: seeking to %.3f s",
                 double(FSettleTime) / 1e7, FSource.Path().c_str(), double(target) / 1e7);
-    if (target > 0 && SeekFile(target)) {
+    if (target > 0 && FSource.SeekTo(target)) {
       ResetDecoders(true);
     } else {
-      // Nothing comes earlier than the file's start.
-      FSource.Rewind();
+      // Nothing comes earlier than the file's start (where SeekTo failed, it went back there).
+      if (target <= 0) FSource.Rewind();
       ResetDecoders(false);
       FSettleTime = -1;
     }
@@ -336,7 +329,7 @@ void DecodeStage::Run(StageGate& gate) {
   };
   bool ended = false;
   while (anyWanted() && gate.Proceed()) {
-    int error = av_read_frame(FSource.Format(), packet.get());
+    int error = FSource.ReadPacket(packet.get());
     if (error < 0) {
       if (error != AVERROR_EOF)
         EngineLog(TLogKind::Warning, "reading %s stops: %s", FSource.Path().c_str(), AvErrorText(error).c_str());

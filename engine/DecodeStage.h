@@ -53,8 +53,6 @@ class DecodeStage {
  private:
   class StreamDecoder;
 
-  // Seeks the file to a key frame at or before `time`; false when it cannot.
-  bool SeekFile(Int64 time);
   // Resets the decoders after reading moved; `seeked`: to another point than the file's start.
   void ResetDecoders(bool seeked);
   // While a seek is checked (FSettleTime >= 0), after each packet (`atEnd`: the file ended and

@@ -22,4 +22,5 @@ enum : TEngineResult {
   erNoSoundForFormat = 12,  // "The source has no sound, and this format holds sound only"
   erSourceDamaged = 13,     // finished, but parts of the source could not be decoded
   erOutputTaken = 14,       // finished, but another file took the output name meanwhile
+  erNoMediaYet = 15,        // the file ends before its first picture or sound (still being recorded)
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "engine/EngineLog.h"
+#include "engine/FileMemo.h"
 #include "engine/MediaSource.h"
 
 namespace {
@@ -15,27 +17,8 @@ constexpr Int64 kFirstStretch = 64 * 1024;
 // A time further than this from 0, 100 ns (over three thousand years), is a damaged packet's
 // (av_rescale_q answers INT64_MIN where the time does not fit at all).
 constexpr Int64 kFarTime = Int64(1) << 60;
-// A stream whose first packets tell no time tells none later (raw H.264 does not): a file whose
-// reading meets this many such packets before a timed one is not read on to its end.
-constexpr int kUntimedPackets = 64;
-
-// How long a packet that does not state it lasts (a Matroska block often does not): a frame of
-// its stream as the opened file found it, so that the length covers the last frame shown.
-Int64 UsualPacketLength(AVFormatContext* known, const AVStream* stream) {
-  if (unsigned(stream->index) >= known->nb_streams) return 0;
-  AVStream* model = known->streams[stream->index];
-  const AVCodecParameters* codec = model->codecpar;
-  if (codec->codec_id != stream->codecpar->codec_id) return 0;
-  if (codec->codec_type == AVMEDIA_TYPE_VIDEO) {
-    const AVRational rate = av_guess_frame_rate(known, model, nullptr);
-    return rate.num > 0 && rate.den > 0 ? av_rescale_q(1, av_inv_q(rate), stream->time_base) : 0;
-  }
-  if (codec->frame_size <= 0 || codec->sample_rate <= 0) return 0;
-  return av_rescale_q(codec->frame_size, AVRational{1, codec->sample_rate}, stream->time_base);
-}
-
 struct TTail {
-  std::optional<Int64> End;  // where its last timed packet ends
+  std::optional<Int64> End;  // where its last packet ends
   bool Whole = false;        // read from the start of the file
 };
 
@@ -52,27 +35,48 @@ TTail ReadTail(const String& path, AVFormatContext* known, Int64 stretch) {
   if (!whole && av_seek_frame(format, -1, size - stretch, AVSEEK_FLAG_BYTE) < 0) return ReadTail(path, known, 0);
   AvPacketPtr packet = NewPacket();
   TTail tail{{}, whole};
-  int untimed = 0;
+  // Where each stream's last packet ended: a packet that tells no time follows on from there
+  // (raw H.264 and HEVC tell none; read from the start, their frames add up to the length as a
+  // player counts them). Amid the file that count would start nowhere.
+  std::map<int, Int64> ends;
   for (; av_read_frame(format, packet.get()) >= 0; av_packet_unref(packet.get())) {
     const AVStream* stream = format->streams[packet->stream_index];
     if (StreamKind(stream) == 0) continue;
     const Int64 time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-    if (time == AV_NOPTS_VALUE) {
-      if (!tail.End && ++untimed == kUntimedPackets) break;
-      continue;
-    }
-    const Int64 start = av_rescale_q(time, stream->time_base, kTime100ns);
+    if (time == AV_NOPTS_VALUE && !whole) continue;
     const Int64 length = av_rescale_q(packet->duration > 0 ? packet->duration : UsualPacketLength(known, stream),
                                       stream->time_base, kTime100ns);
-    if (start >= -kFarTime && start <= kFarTime && length >= 0 && length <= kFarTime)
-      tail.End = std::max(tail.End.value_or(start + length), start + length);
+    const auto before = ends.find(stream->index);
+    const Int64 start = time != AV_NOPTS_VALUE ? av_rescale_q(time, stream->time_base, kTime100ns)
+                        : before != ends.end() ? before->second
+                                              : 0;
+    if (start < -kFarTime || start > kFarTime || length < 0 || length > kFarTime) continue;
+    ends[stream->index] = start + length;
+    tail.End = std::max(tail.End.value_or(start + length), start + length);
   }
   return tail;
 }
 
 }  // namespace
 
-std::optional<Int64> LastPacketEnd(const String& path, AVFormatContext* known) {
+// A Matroska block often does not state how long it lasts: the length covers the last frame shown
+// all the same.
+Int64 UsualPacketLength(AVFormatContext* known, const AVStream* stream) {
+  if (unsigned(stream->index) >= known->nb_streams) return 0;
+  AVStream* model = known->streams[stream->index];
+  const AVCodecParameters* codec = model->codecpar;
+  if (codec->codec_id != stream->codecpar->codec_id) return 0;
+  if (codec->codec_type == AVMEDIA_TYPE_VIDEO) {
+    const AVRational rate = av_guess_frame_rate(known, model, nullptr);
+    return rate.num > 0 && rate.den > 0 ? av_rescale_q(1, av_inv_q(rate), stream->time_base) : 0;
+  }
+  if (codec->frame_size <= 0 || codec->sample_rate <= 0) return 0;
+  return av_rescale_q(codec->frame_size, AVRational{1, codec->sample_rate}, stream->time_base);
+}
+
+namespace {
+
+std::optional<Int64> ReadLastPacketEnd(const String& path, AVFormatContext* known) {
   const FFmpegMessagesAsDetails quiet;
   // Matroska (WebM too) is read from its end: each cluster states its own time, and its demuxer
   // set down amid the data finds the next cluster. Elsewhere times may count from wherever reading
@@ -83,4 +87,10 @@ std::optional<Int64> LastPacketEnd(const String& path, AVFormatContext* known) {
     const TTail tail = ReadTail(path, known, stretch);
     if (tail.End || tail.Whole) return tail.End;
   }
+}
+
+}  // namespace
+
+std::optional<Int64> LastPacketEnd(const String& path, AVFormatContext* known) {
+  return Remembered<std::optional<Int64>>(path, [&] { return ReadLastPacketEnd(path, known); });
 }

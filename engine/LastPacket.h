@@ -9,5 +9,10 @@
 
 // Where the last picture or sound packet of the file at `path` ends, 100 ns on the file's time
 // line; none when no packet tells its time. `known` is the file opened with its stream
-// information: it gives the length of a packet that does not state its own.
+// information: it gives the length of a packet that does not state its own. Remembered for the
+// file while it stays as it is (FileMemo).
 std::optional<Int64> LastPacketEnd(const String& path, AVFormatContext* known);
+
+// How long a packet of `stream` that does not state it lasts, in its time base: a frame of its
+// stream as the opened file `known` found it (0 when it tells none).
+Int64 UsualPacketLength(AVFormatContext* known, const AVStream* stream);

@@ -73,8 +73,12 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
   int error = 0;
   source->FFormat = OpenDemuxer(path, error);
   if (!source->FFormat) {
+    // A file that ends within its header is a recording added before its first frame was
+    // written (or one cut short there), not a format we cannot read: the demuxers answer the end
+    // of the file there (Matroska an input error, as its header's sizes reach past it).
     const TEngineResult code = error == AVERROR(ENOENT)                               ? erInputNotFound
                                : error == AVERROR(EACCES) || error == AVERROR(EPERM) ? erInputNotReadable
+                               : error == AVERROR_EOF || error == AVERROR(EIO)       ? erNoMediaYet
                                                                                      : erUnsupportedFormat;
     RaiseEngineError(code, "cannot open " + path + ": " + AvErrorText(error));
   }
@@ -83,7 +87,16 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
     error = avformat_find_stream_info(format, nullptr);
     if (error < 0) RaiseEngineError(erUnsupportedFormat, "no stream information in " + path + ": " + AvErrorText(error));
   }
-  if (source->Duration() <= 0) source->FindLength(probed);
+  // Where the time stamps start again, the file lasts to where its last packet ends with them
+  // followed. A length guessed from the size and the bit rate is measured instead: the rate of a
+  // sound that varies it (ADTS AAC, VBR MP3 written through a pipe) can be anything.
+  source->FJumps = probed != nullptr ? probed->FJumps : TimeJumps::Find(path, format);
+  if (source->FJumps) {
+    format->duration = av_rescale_q(source->FJumps->End() - source->StartOffset(), kTime100ns, AV_TIME_BASE_Q);
+    format->duration_estimation_method = AVFMT_DURATION_FROM_PTS;
+  } else if (source->Duration() <= 0 || format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
+    source->FindLength(probed);
+  }
 
   Int64 bestArea = -1;
   for (unsigned i = 0; i < format->nb_streams; ++i) {
@@ -157,6 +170,10 @@ void MediaSource::FindLength(const MediaSource* probed) {
     if (__builtin_sub_overflow(*end, StartOffset(), &length)) return;
     EngineLog(TLogKind::Detail, "%s does not state its length: %.3f s to the end of its last packet", FPath.c_str(),
               double(length) / kTime100ns.den);
+  } else if (Duration() <= 0) {
+    // Its header names the streams, but not one of their packets follows: a recording added
+    // before its first frame was written, or a file cut short there.
+    RaiseEngineError(erNoMediaYet, "no picture or sound in " + FPath + " yet: it ends after its header");
   }
   if (length <= 0) return;
   FFormat->duration = av_rescale_q(length, kTime100ns, AV_TIME_BASE_Q);
@@ -185,7 +202,38 @@ Int64 MediaSource::StartOffset() const {
   return av_rescale_q(FFormat->start_time, AV_TIME_BASE_Q, kTime100ns);
 }
 
+int MediaSource::ReadPacket(AVPacket* packet) {
+  const int error = av_read_frame(FFormat.get(), packet);
+  if (error < 0 || !FJumps) return error;
+  if (packet->pos >= 0) FLastByte = packet->pos;
+  const Int64 offset = FJumps->OffsetAt(FLastByte);
+  if (offset == 0) return error;
+  const AVRational base = FFormat->streams[packet->stream_index]->time_base;
+  const Int64 moved = av_rescale_q(offset, kTime100ns, base);
+  if (packet->pts != AV_NOPTS_VALUE) packet->pts += moved;
+  if (packet->dts != AV_NOPTS_VALUE) packet->dts += moved;
+  return error;
+}
+
+bool MediaSource::SeekTo(Int64 time) {
+  AVFormatContext* format = FFormat.get();
+  int error;
+  if (FJumps) {
+    // A search on time stamps that occur more than once would land in any of the parts.
+    FLastByte = FJumps->ByteNear(time + StartOffset());
+    error = av_seek_frame(format, -1, FLastByte, AVSEEK_FLAG_BYTE);
+  } else {
+    const Int64 target = av_rescale_q(time + StartOffset(), kTime100ns, AV_TIME_BASE_Q);
+    error = avformat_seek_file(format, -1, INT64_MIN, target, target, 0);
+  }
+  if (error >= 0) return true;
+  EngineLog(TLogKind::Detail, "cannot seek in %s (%s): reading from its start", FPath.c_str(), AvErrorText(error).c_str());
+  Rewind();
+  return false;
+}
+
 void MediaSource::Rewind() {
+  FLastByte = 0;
   AVFormatContext* format = FFormat.get();
   // Where time stamps may jump (MPEG program and transport streams), a seek by time is a search on
   // them that may land a group of pictures after the start; the first byte of the data is it.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/AvHandles.h"
+#include "engine/TimeJumps.h"
 #include "rtl/Types.h"
 
 class MediaSource {
@@ -22,16 +23,24 @@ class MediaSource {
   const String& Path() const { return FPath; }
   // The file's length in 100-ns units: as its header or its streams state it, else where its
   // last packet ends, as players find it (Matroska and WebM written through a pipe or still being
-  // recorded state none); 0 when neither tells.
+  // recorded state none, raw streams neither; ADTS AAC and MP3 without a table of contents only
+  // allow a guess from the bit rate, which is off by as much as the rate varies), with the time
+  // stamps followed where they start again; 0 when nothing tells.
   Int64 Duration() const;
   // Whether Duration is the file's own word (its header's, its streams' or its last packet's),
-  // not a guess from its size and bit rate (an MP3 without a table of contents), which may be off
-  // by a fifth.
+  // not a guess from its size and bit rate, which may be off by half and more.
   bool DurationStated() const;
   // The first time stamp of the file in 100-ns units: the source time line starts here.
   Int64 StartOffset() const;
   // Moves reading back to the start of the file.
   void Rewind();
+  // Moves reading to a key frame at or before `time` (100 ns, source time line); false when the
+  // file cannot seek there (a raw stream without time stamps cannot), and reading then starts
+  // over from the start: a seek that failed may have left the demuxer anywhere, its end included.
+  bool SeekTo(Int64 time);
+  // Reads the next packet as av_read_frame does; in a recording whose time stamps start again
+  // (TimeJumps) they are followed across each jump.
+  int ReadPacket(AVPacket* packet);
   // The picture stream (cover pictures excluded) and the sound stream; -1 when there is none.
   int VideoStream() const { return FVideoStream; }
   int AudioStream() const { return FAudioStream; }
@@ -48,6 +57,8 @@ class MediaSource {
 
   String FPath;
   AvInputPtr FFormat;
+  std::shared_ptr<const TimeJumps> FJumps;  // null where the time stamps run on
+  Int64 FLastByte = 0;  // where the last packet read lay
   int FVideoStream = -1;
   int FAudioStream = -1;
 };

@@ -45,7 +45,8 @@ TEST(EngineErrors, MessagesByCode) {
                {12, "The source has no sound, and this format holds sound only"},
                {13, "Parts of the source are damaged and could not be decoded"},
                {14, "Another file took the output name during the conversion"},
-               {15, "Unknown media error 15"},
+               {15, "The file holds no picture or sound yet, it is still being recorded or was cut short"},
+               {16, "Unknown media error 16"},
                {200, "Unknown media error 200"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

@@ -42,6 +42,13 @@ std::vector<TBrokenCase> BrokenInputs() {
   huge.replace(entry, 4, "zzzz");
   huge.replace(entry + 28, 4, "\xff\xff\xff\xff");
   WriteFile(folder + "/huge.mp4", huge);
+  // Recordings added before their first frame was written: a Matroska header without a cluster,
+  // a transport stream's tables without a packet of the streams they name.
+  Make(folder + "/recording.mkv", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
+  const String matroska = ReadWholeFile(folder + "/recording.mkv");
+  WriteFile(folder + "/recording.mkv", matroska.substr(0, matroska.find("\x1f\x43\xb6\x75")));
+  Make(folder + "/recording.ts", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
+  WriteFile(folder + "/recording.ts", ReadWholeFile(folder + "/recording.ts").substr(0, 3 * 188));
   mkdir((folder + "/folder.avi").c_str(), 0700);
   mkfifo((folder + "/pipe.avi").c_str(), 0600);
   return {
@@ -50,6 +57,8 @@ std::vector<TBrokenCase> BrokenInputs() {
       {"truncated file", folder + "/truncated.mp4", erUnsupportedFormat},
       {"wrong extension", folder + "/clip.mp3", erSuccess},
       {"absurd picture size", folder + "/huge.mp4", erUnsupportedFormat},
+      {"Matroska header alone", folder + "/recording.mkv", erNoMediaYet},
+      {"transport stream tables alone", folder + "/recording.ts", erNoMediaYet},
       {"a folder", folder + "/folder.avi", erInputNotFound},
       {"a FIFO", folder + "/pipe.avi", erNotPlainFile},
       {"a device", "/dev/zero", erNotPlainFile},

@@ -169,24 +169,35 @@ TEST_F(Player, PauseHoldsThePositionAndASeekWhilePausedShowsTheNewPicture) {
 }
 
 TEST_F(Player, ASeekInAnMpegStreamShowsThePictureAtTheTimeAsked) {
+  // The transport stream twice over, joined by `cat`: the second part's time stamps start again,
+  // and its time 1.25 s is the joined recording's 5.25 s.
+  const String joined = NewOutputFolder("player-joined") + "/joined.ts";
+  std::ofstream(joined, std::ios::binary) << ReadWholeFile(RampTransportStream()) << ReadWholeFile(RampTransportStream());
   // The transport stream's search on time stamps lands after the time asked, in a group that
   // needs the one before; in the last group of the file it finds no whole picture before the end.
   struct TCase {
     const char* Name;
     const String& Path;
     Int64 Time;
-  } cases[] = {{"transport stream", RampTransportStream(), 125 * kSecond / 100},
-               {"transport stream, last group", RampTransportStream(), 35 * kSecond / 10},
-               {"program stream, last group", RampProgramStream(), 387 * kSecond / 100}};
+    const String& Shown;  // the clip whose picture is shown
+    Int64 ShownTime;      // and its time
+  } cases[] = {
+      {"transport stream", RampTransportStream(), 125 * kSecond / 100, RampTransportStream(), 125 * kSecond / 100},
+      {"transport stream, last group", RampTransportStream(), 35 * kSecond / 10, RampTransportStream(),
+       35 * kSecond / 10},
+      {"program stream, last group", RampProgramStream(), 387 * kSecond / 100, RampProgramStream(),
+       387 * kSecond / 100},
+      {"joined transport streams, second part", joined, 525 * kSecond / 100, RampTransportStream(),
+       125 * kSecond / 100}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const std::vector<TPictureLevel> source = PictureLevels(c.Path);
+    const std::vector<TPictureLevel> source = PictureLevels(c.Shown);
     ASSERT_EQ(MediaPlayer_Play(c.Path.c_str(), nullptr), erSuccess);
     ASSERT_TRUE(PumpUntil([] { return MeanGreen() >= 0; }, 10));
     ASSERT_EQ(MediaPlayer_Pause(), erSuccess);
     ASSERT_EQ(MediaPlayer_Seek(c.Time, 0), erSuccess);
     // The picture current at that time; limited-range luma y is shown as grey (y - 16) * 255 / 219.
-    const double expected = (LevelAt(source, double(c.Time) / kSecond, 0) - 16) * 255 / 219;
+    const double expected = (LevelAt(source, double(c.ShownTime) / kSecond, 0) - 16) * 255 / 219;
     EXPECT_TRUE(PumpUntil([&] { return std::abs(MeanGreen() - expected) < 1.5; }, 10))
         << MeanGreen() << " " << expected;
   }

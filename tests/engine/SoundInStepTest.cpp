@@ -62,11 +62,16 @@ TEST(SoundInStep, TheSoundFollowsItsTimeStampsToTheEnd) {
   // A gap in the sound: its packets of 1.0 to 1.4 s are missing.
   const String gap = folder + "/gap.mkv";
   Make(gap, FlashAndBeep(3, ",aselect='not(between(t\\,1.0\\,1.4))'"));
+  // Two transport streams joined by `cat`: the second's time stamps start again.
+  const String part = folder + "/part.ts";
+  Make(part, FlashAndBeep(2, ""));
+  const String restarted = folder + "/restarted.ts";
+  std::ofstream(restarted, std::ios::binary) << ReadWholeFile(part) << ReadWholeFile(part);
   struct TCase {
     const char* Name;
     String Source;
     size_t Beats;
-  } cases[] = {{"three joins", joined, 4}, {"a gap", gap, 3}};
+  } cases[] = {{"three joins", joined, 4}, {"a gap", gap, 3}, {"stamps that start again", restarted, 4}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TJobSpec job;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "MediaFixture.h"
 #include "engine/LibUtil.h"
@@ -15,6 +16,12 @@ namespace {
 const char* kPicture = "-f lavfi -i testsrc2=size=160x120:rate=25:duration=2 ";
 const char* kLargePicture = "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 ";
 const char* kSound = "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=2 ";
+// 3 s of a picture whose level rises two steps a frame, so that the first picture converted tells
+// where the range started.
+const String kRamp = "-f lavfi -i \"color=black:size=160x120:rate=25:duration=3,geq=lum='30+50*T':cb=128:cr=128\" ";
+// A second of silence, then two of noise: the bit rate of the first frames says nothing of the
+// rest.
+const String kQuietThenLoud = "-f lavfi -i \"aevalsrc='if(gt(t\\,1)\\,0.5*(random(0)*2-1)\\,0)':s=44100:d=3\" ";
 
 // What the ffmpeg program writes into a pipe, which it cannot go back in to write the length.
 String MakePiped(const String& name, const String& arguments, const char* muxer) {
@@ -99,19 +106,77 @@ TEST(UnstatedLength, APipedFileIsMeasuredToItsLastPacketAndConvertedWhole) {
   EXPECT_EQ(text.find("FFERR"), String::npos) << text;
 }
 
+// Raw picture streams (as CCTV recorders and drones export them) state no time at all, and the
+// length of ADTS AAC and VBR MP3 written through a pipe is only a guess from their first frames'
+// bit rate: each is measured as the ffmpeg program decodes it, and converts trimmed from where
+// the range starts to where it ends.
+TEST(UnstatedLength, RawStreamsAndPipedSoundAreMeasuredAsTheyDecodeAndConvertTrimmed) {
+  const struct TCase {
+    const char* Name;
+    String Arguments;
+    const char* Muxer;
+    double Frame;  // seconds
+  } cases[] = {
+      {"clip.h264", kRamp + "-c:v libx264 -preset ultrafast -pix_fmt yuv420p", "h264", 0.04},
+      {"clip.hevc", kRamp + "-c:v libx265 -preset ultrafast -x265-params log-level=error -pix_fmt yuv420p", "hevc",
+       0.04},
+      {"clip.mjpeg", kRamp + "-c:v mjpeg", "mjpeg", 0.04},
+      {"voice.aac", kQuietThenLoud + "-c:a aac", "adts", 1024 / 44100.0},
+      {"voice.mp3", kQuietThenLoud + "-c:a libmp3lame -q:a 4", "mp3", 1152 / 44100.0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const String source = MakePiped(c.Name, c.Arguments, c.Muxer);
+    const TProbe probe = FFprobe(source);
+    const bool pictures = probe.StreamOf("video") != nullptr;
+    const double decoded = pictures ? atoi(probe.StreamOf("video")->at("nb_read_frames").c_str()) * c.Frame
+                                    : SoundSeconds(source);
+    const Int64 length = ProbedLength(source);
+    EXPECT_NEAR(double(length) / kSecond, decoded, c.Frame);
+
+    TJobSpec job = WholeFileJob(source, length);
+    job.Start = kSecond;
+    job.Length = length - job.Start - kSecond / 2;
+    ASSERT_EQ(Convert(job), erSuccess);
+    const double converted = double(job.Length) / kSecond;
+    if (pictures) {
+      const std::vector<TPictureLevel> output = PictureLevels(job.Output);
+      EXPECT_NEAR(double(output.size()), converted * 25, 1.0);
+      ASSERT_FALSE(output.empty());
+      // The picture at 1 s: 30 + 50 * 1.
+      EXPECT_NEAR(output.front().Level, 80, 1.0);
+    } else {
+      EXPECT_NEAR(SoundSeconds(job.Output), converted, 0.05);
+    }
+  }
+}
+
 // A recording measured when it was added and begun anew under its name before its turn holds
 // less than the range the program asks of it: the job fails and keeps nothing, as the output
-// would pass for the whole range.
+// would pass for the whole range. So does one whose length was only a guess before (piped ADTS
+// AAC) or not known at all (raw H.264).
 TEST(UnstatedLength, ARecordingShorterThanItsRangeIsNoWholeOutput) {
-  const String whole = ReadWholeFile(MakePiped(
-      "whole.mkv", String(kPicture) + kSound + "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac", "matroska"));
-  const String recording = NewOutputFolder("restarted") + "/recording.mkv";
-  std::ofstream(recording, std::ios::binary) << whole;
-  const Int64 added = ProbedLength(recording);
-  std::ofstream(recording, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
-  const TJobSpec job = WholeFileJob(recording, added);
-  EXPECT_EQ(Convert(job), erSourceEnded);
-  EXPECT_TRUE(FolderEntries(job.Output.substr(0, job.Output.rfind('/'))).empty());
+  const struct TCase {
+    const char* Name;
+    String Arguments;
+    const char* Muxer;
+  } cases[] = {
+      {"recording.mkv", String(kPicture) + kSound + "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac",
+       "matroska"},
+      {"recording.h264", kRamp + "-c:v libx264 -preset ultrafast -pix_fmt yuv420p", "h264"},
+      {"recording.aac", kQuietThenLoud + "-c:a aac", "adts"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const String whole = ReadWholeFile(MakePiped(c.Name, c.Arguments, c.Muxer));
+    const String recording = NewOutputFolder("restarted") + "/" + c.Name;
+    std::ofstream(recording, std::ios::binary) << whole;
+    const Int64 added = ProbedLength(recording);
+    std::ofstream(recording, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    const TJobSpec job = WholeFileJob(recording, added);
+    EXPECT_EQ(Convert(job), erSourceEnded);
+    EXPECT_TRUE(FolderEntries(job.Output.substr(0, job.Output.rfind('/'))).empty());
+  }
 }
 
 }  // namespace
