@@ -208,7 +208,11 @@ class Layout {
         laid.underlineLeft = positions.x[i];
         laid.underlineRight = positions.x[i + 1];
       }
-      if (prefixOnly || source.ch == U'\t') continue;
+      if (prefixOnly) continue;
+      if (source.ch == U'\t') {
+        laid.tabs.push_back(laid.chars.size());
+        continue;
+      }
       laid.chars.push_back({source.ch, positions.x[i]});
     }
     return laid;
