@@ -83,10 +83,11 @@ std::vector<PlacedChar> PlaceText(FontInstance& instance, std::string_view text,
 // Shapes a laid-out DrawText line that needs it, run by run between its tabs, keeping its
 // alignment in the rectangle and its prefix underline under the same character.
 void ShapeLaidLine(FontInstance& instance, LaidLine& line, UINT format) {
+  if (std::none_of(line.chars.begin(), line.chars.end(), [](const PlacedChar& placed) { return NeedsShaping(placed.ch); }))
+    return;
   std::u32string chars;
   chars.reserve(line.chars.size());
   for (const PlacedChar& placed : line.chars) chars.push_back(placed.ch);
-  if (!NeedsShaping(chars)) return;
   int underlined = -1;
   for (size_t i = 0; i < line.chars.size() && line.underlineRight > line.underlineLeft; ++i) {
     if (line.chars[i].x == line.underlineLeft) underlined = static_cast<int>(i);

@@ -11,11 +11,6 @@
 
 namespace {
 
-bool DrawsAlone(char32_t ch) {
-  // CJK punctuation, kana and ideographs, without the tone and voicing marks among them.
-  return ch < 0x300 || (ch >= 0x3000 && ch < 0x302A) || (ch >= 0x3030 && ch <= 0x3098) ||
-         (ch >= 0x309B && ch <= 0x30FF) || (ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0xAC00 && ch <= 0xD7A3);
-}
 
 // Characters that belong with the one before them and are shaped in its face when it has them:
 // combining marks, and the joiners and selectors that say how the characters before combine.
@@ -131,8 +126,16 @@ hb_buffer_t* SharedBuffer() {
 
 }  // namespace
 
+bool DrawsAlone(char32_t ch) {
+  // CJK punctuation, kana and ideographs, without the tone and voicing marks among them; the
+  // pictographs, without the skin tones that join the one before them.
+  return (ch >= 0x3000 && ch < 0x302A) || (ch >= 0x3030 && ch <= 0x3098) || (ch >= 0x309B && ch <= 0x30FF) ||
+         (ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0xAC00 && ch <= 0xD7A3) ||
+         (ch >= 0x1F300 && ch <= 0x1FAFF && !(ch >= 0x1F3FB && ch <= 0x1F3FF));
+}
+
 bool NeedsShaping(std::u32string_view chars) {
-  return !std::all_of(chars.begin(), chars.end(), DrawsAlone);
+  return std::any_of(chars.begin(), chars.end(), [](char32_t ch) { return NeedsShaping(ch); });
 }
 
 ShapedLine::ShapedLine(FontInstance& font, std::u32string_view chars, bool rightToLeft)

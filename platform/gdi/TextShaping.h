@@ -15,7 +15,10 @@
 class FontInstance;
 
 // False when every character draws alone, left to right, as its own glyph: below U+0300 (Latin,
-// Greek and Cyrillic letters come precomposed) and the CJK ideographs, kana and Hangul syllables.
+// Greek and Cyrillic letters come precomposed), and above it the CJK ideographs, kana, Hangul
+// syllables and single pictographs (DrawsAlone). A joiner, a mark or a skin tone asks for shaping.
+bool DrawsAlone(char32_t ch);
+inline bool NeedsShaping(char32_t ch) { return ch >= 0x300 && !DrawsAlone(ch); }
 bool NeedsShaping(std::u32string_view chars);
 
 class ShapedLine {
