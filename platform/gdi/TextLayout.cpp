@@ -202,6 +202,7 @@ class Layout {
     LaidLine laid;
     laid.width = positions.width;
     bool prefixOnly = (format_ & DT_PREFIXONLY) != 0;
+    if (!prefixOnly) laid.chars.reserve(line.chars.size());
     for (size_t i = 0; i < line.chars.size(); ++i) {
       const Source& source = line.chars[i];
       if (source.underlined) {
