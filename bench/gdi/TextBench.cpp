@@ -2,7 +2,8 @@
 // in the same face and size; prints the time of each and their ratio. Then 200 file names in
 // Japanese, whose characters come from an installed face the interface face falls back to, and 200
 // with emoji, whose pictures come from the colour emoji face and are scaled to the line: the
-// first pass (finding the faces, rendering the glyphs) and the best of the warm ones.
+// first pass (finding the faces, rendering the glyphs) and the best of the warm ones. Last, 200
+// names in Hebrew and Arabic, shaped and put in visual order on every pass.
 
 #include <cairo.h>
 
@@ -49,6 +50,15 @@ std::vector<std::string> EmojiNames() {
   for (int i = 0; i < kLabels; ++i) {
     names.push_back(std::string("Party ") + emoji[i % 7] + " " + std::to_string(i) + emoji[(i * 3 + 1) % 7] + ".mov");
   }
+  return names;
+}
+
+// File names in right-to-left scripts, Arabic ones joined, with Latin numbers and extensions.
+std::vector<std::string> RightToLeftNames() {
+  const char* words[] = {"\u05E9\u05DC\u05D5\u05DD", "\u05D7\u05EA\u05D5\u05E0\u05D4", "\u0645\u062D\u0645\u062F",
+                         "\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645", "\u0631\u062D\u0644\u0629"};
+  std::vector<std::string> names;
+  for (int i = 0; i < kLabels; ++i) names.push_back(std::string(words[i % 5]) + " " + std::to_string(i) + ".mp4");
   return names;
 }
 
@@ -157,4 +167,12 @@ void RunTextBench() {
   for (int i = 0; i < kTextPasses; ++i) bestEmoji = std::min(bestEmoji, Milliseconds([&] { emoji.Pass(emojiNames); }));
   std::printf("text: %d file names with emoji, DrawText first pass %.3f ms, then %.3f ms\n", kLabels, emojiCold,
               bestEmoji);
+
+  std::vector<std::string> rtlNames = RightToLeftNames();
+  TextTarget rtl;
+  const double rtlCold = Milliseconds([&] { rtl.Pass(rtlNames); });
+  double bestRtl = 1e30;
+  for (int i = 0; i < kTextPasses; ++i) bestRtl = std::min(bestRtl, Milliseconds([&] { rtl.Pass(rtlNames); }));
+  std::printf("text: %d Hebrew and Arabic file names, DrawText first pass %.3f ms, then %.3f ms\n", kLabels, rtlCold,
+              bestRtl);
 }

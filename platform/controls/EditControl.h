@@ -37,7 +37,18 @@ class EditControl {
   int FontInfoMargin() const { return FAveCharWidth / 2; }
   void ResetFormatRect();
   void Relayout();
+  // xs: the logical extent after each byte of [start, end) (xs[0] = 0): widths, for wrapping.
   void MeasureLine(size_t start, size_t end, std::vector<int>& xs) const;
+  // Where each character of the line is drawn: carets before (leading) and after (trailing) it,
+  // per byte as the text output answers them; in a right-to-left run the trailing one is on the
+  // left. xs is MeasureLine's.
+  struct LineCarets {
+    std::vector<int> leading;
+    std::vector<int> trailing;
+    // The caret at byte k of the line (k = its length: after the last character).
+    int At(size_t k) const;
+  };
+  LineCarets MeasureCarets(size_t start, size_t end, const std::vector<int>& xs) const;
   int LineWidth(const EditLine& line) const;
   int AlignOffset(const EditLine& line) const;
   int LineOfChar(size_t index) const;

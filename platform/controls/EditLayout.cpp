@@ -2,6 +2,8 @@
 // character positions, scrolling to the caret and the multi-line edit's scroll bars.
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include "controls/EditControl.h"
 #include "controls/ScrollBars.h"
@@ -69,6 +71,38 @@ void EditControl::MeasureLine(size_t start, size_t end, std::vector<int>& xs) co
     x = xs[j - start];
     i = j;
   }
+}
+
+EditControl::LineCarets EditControl::MeasureCarets(size_t start, size_t end, const std::vector<int>& xs) const {
+  size_t n = end - start;
+  LineCarets carets;
+  carets.leading.assign(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(n));
+  carets.trailing.assign(xs.begin() + 1, xs.end());
+  if (ShowsPassword()) return carets;
+  std::vector<int> leading, trailing;
+  for (size_t i = start; i < end;) {
+    if (FText[i] == '\t') {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < end && FText[j] != '\t') ++j;
+    leading.resize(j - i);
+    trailing.resize(j - i);
+    if (GetTextCaretEdges(FMeasureDC, FText.data() + i, static_cast<int>(j - i), leading.data(), trailing.data())) {
+      for (size_t k = 0; k < j - i; ++k) {
+        carets.leading[i + k - start] = xs[i - start] + leading[k];
+        carets.trailing[i + k - start] = xs[i - start] + trailing[k];
+      }
+    }
+    i = j;
+  }
+  return carets;
+}
+
+int EditControl::LineCarets::At(size_t k) const {
+  if (k < leading.size()) return leading[k];
+  return trailing.empty() ? 0 : trailing.back();
 }
 
 int EditControl::LineWidth(const EditLine& line) const {
@@ -157,7 +191,8 @@ POINT EditControl::PosOfChar(size_t index) const {
   std::vector<int> xs;
   MeasureLine(line.start, line.end, xs);
   size_t k = std::min(std::max(index, line.start), line.end) - line.start;
-  return {FFormatRect.Left + AlignOffset(line) + xs[k] - FXOffset, FFormatRect.Top + (l - FFirstLine) * FLineHeight};
+  int x = MeasureCarets(line.start, line.end, xs).At(k);
+  return {FFormatRect.Left + AlignOffset(line) + x - FXOffset, FFormatRect.Top + (l - FFirstLine) * FLineHeight};
 }
 
 size_t EditControl::CharAtPoint(POINT point) const {
@@ -167,13 +202,24 @@ size_t EditControl::CharAtPoint(POINT point) const {
   const EditLine& line = FLines[static_cast<size_t>(l)];
   std::vector<int> xs;
   MeasureLine(line.start, line.end, xs);
+  LineCarets carets = MeasureCarets(line.start, line.end, xs);
   int x = point.X - FFormatRect.Left - AlignOffset(line) + FXOffset;
+  // The character drawn under the point: past the middle of its run's direction is after it.
   size_t best = line.start;
+  int bestDistance = INT_MAX;
   for (size_t i = line.start; i < line.end;) {
     size_t next = std::min(NextChar(i), line.end);
-    // Past the middle of a character is after it.
-    if (x >= (xs[i - line.start] + xs[next - line.start] + 1) / 2) best = next;
-    else break;
+    int leading = carets.leading[i - line.start], trailing = carets.trailing[i - line.start];
+    int left = std::min(leading, trailing), right = std::max(leading, trailing), middle = (left + right + 1) / 2;
+    if (x >= left && x < right) return (leading < trailing) == (x >= middle) ? next : i;
+    // Outside every character (past an end of the line), the nearest caret.
+    for (size_t at : {i, next}) {
+      int caret = carets.At(at - line.start), distance = std::abs(x - caret);
+      if (distance < bestDistance || (distance == bestDistance && x >= caret)) {
+        best = at;
+        bestDistance = distance;
+      }
+    }
     i = next;
   }
   return best;

@@ -47,30 +47,47 @@ void EditControl::DrawLine(HDC dc, const EditLine& line, int y, size_t selStart,
                            bool showSelection) const {
   std::vector<int> xs;
   MeasureLine(line.start, line.end, xs);
+  LineCarets carets = MeasureCarets(line.start, line.end, xs);
   int base = FFormatRect.Left + AlignOffset(line) - FXOffset;
   size_t a = std::clamp(selStart, line.start, line.end), b = std::clamp(selEnd, line.start, line.end);
   if (!showSelection) a = b = line.end;
-  if (a < b) {
-    RECT band{base + xs[a - line.start], y, base + xs[b - line.start], y + FLineHeight};
-    FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+  // The selection covers its characters where they are drawn: in a right-to-left run they stand
+  // right to left, so a selection across a change of direction may be several bands.
+  std::vector<RECT> bands;
+  for (size_t i = a; i < b; i = std::min(NextChar(i), b)) {
+    int one = base + carets.leading[i - line.start], other = base + carets.trailing[i - line.start];
+    int left = std::min(one, other), right = std::max(one, other);
+    if (!bands.empty() && bands.back().Right == left) bands.back().Right = right;
+    else if (!bands.empty() && bands.back().Left == right) bands.back().Left = left;
+    else bands.push_back(RECT{left, y, right, y + FLineHeight});
   }
-  auto run = [&](size_t from, size_t to, COLORREF colour) {
+  for (const RECT& band : bands) FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+  // Each run between tabs is drawn whole, so that its letters join and its directions keep their
+  // order; the selected parts again in the highlight's text colour, clipped to their bands.
+  auto draw = [&](COLORREF colour) {
     SetTextColor(dc, colour);
-    for (size_t i = from; i < to;) {
+    for (size_t i = line.start; i < line.end;) {
       if (FText[i] == '\t') {
         ++i;
         continue;
       }
       size_t j = i;
-      while (j < to && FText[j] != '\t') ++j;
+      while (j < line.end && FText[j] != '\t') ++j;
       String shown = DisplayText(i, j);
       TextOut(dc, base + xs[i - line.start], y, shown.c_str(), static_cast<int>(shown.size()));
       i = j;
     }
   };
-  run(line.start, a, text);
-  run(a, b, GetSysColor(COLOR_HIGHLIGHTTEXT));
-  run(b, line.end, text);
+  int saved = SaveDC(dc);
+  for (const RECT& band : bands) ExcludeClipRect(dc, band.Left, band.Top, band.Right, band.Bottom);
+  draw(text);
+  RestoreDC(dc, saved);
+  for (const RECT& band : bands) {
+    saved = SaveDC(dc);
+    IntersectClipRect(dc, band.Left, band.Top, band.Right, band.Bottom);
+    draw(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    RestoreDC(dc, saved);
+  }
 }
 
 void EditControl::Paint(HDC dc) {

@@ -5,6 +5,7 @@
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
+#include <hb.h>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -287,16 +288,7 @@ int FontInstance::Advance(char32_t ch) {
     advance = ch < 32 ? 0 : metrics_.aveCharWidth;
   } else {
     Resolved resolved = Resolve(ch);
-    FT_Face face = resolved.owner->ft_->face;
-    if (double scale = resolved.owner->strikeScale_; scale > 0) {
-      // The strike's advance, scaled as its picture is; the picture itself is not decoded here.
-      if (FT_Load_Glyph(face, resolved.glyphIndex, FT_LOAD_COLOR | FT_LOAD_BITMAP_METRICS_ONLY) == 0)
-        advance = static_cast<int>(std::lround(face->glyph->advance.x / 64.0 * scale));
-    } else {
-      if (FT_Load_Glyph(face, resolved.glyphIndex, FT_LOAD_DEFAULT) == 0)
-        advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
-      if (face_.syntheticBold || resolved.owner->face_.syntheticBold) advance += 1;
-    }
+    advance = resolved.owner->IndexAdvance(resolved.glyphIndex, face_.syntheticBold);
   }
   if (ch < 128) asciiAdvances_[ch] = static_cast<int16_t>(std::min(advance, 32767));
   else advances_[ch] = advance;
@@ -309,28 +301,91 @@ const GlyphImage& FontInstance::Glyph(char32_t ch, int escapement) {
   uint64_t key = (static_cast<uint64_t>(angle) << 32) | ch;
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return it->second;
-  GlyphImage image = face_.symbol != SymbolFace::None ? RenderSymbol(ch) : Render(ch, angle);
+  const GlyphImage& stored = Keep(key, face_.symbol != SymbolFace::None ? RenderSymbol(ch) : Render(ch, angle));
+  if (angle == 0 && ch < 128) asciiGlyphs_[ch] = &stored;
+  return stored;
+}
+
+const GlyphImage& FontInstance::Keep(uint64_t key, GlyphImage image) {
   size_t bytes = image.coverage.size() + image.colour.size() * sizeof(uint32_t) + sizeof(GlyphImage) + 32;
   if (totalGlyphBytes + bytes > kGlyphBudget) ClearGlyphCache();
   glyphBytes_ += bytes;
   totalGlyphBytes += bytes;
   // Elements of the map keep their address until they are erased.
-  const GlyphImage& stored = glyphs_.emplace(key, std::move(image)).first->second;
-  if (angle == 0 && ch < 128) asciiGlyphs_[ch] = &stored;
-  return stored;
+  return glyphs_.emplace(key, std::move(image)).first->second;
+}
+
+FontInstance& FontInstance::FaceFor(char32_t ch) { return *Resolve(ch).owner; }
+
+void FontInstance::ShapingFontDeleter::operator()(hb_font_t* font) const { hb_font_destroy(font); }
+
+hb_font_t* FontInstance::ShapingFont() {
+  if (shaping_ || !ft_ || face_.symbol != SymbolFace::None) return shaping_.get();
+  hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(ft_->bytes->data), static_cast<unsigned>(ft_->bytes->size),
+                                   HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(face_.index));
+  hb_blob_destroy(blob);
+  shaping_.reset(hb_font_create(face));
+  unsigned unitsPerEm = hb_face_get_upem(face);
+  hb_face_destroy(face);
+  // HarfBuzz's default scale is the design units; this size's em is pixelsX_ wide (a colour
+  // bitmap face's strike is scaled to the em as well).
+  shapingScale_ = unitsPerEm > 0 ? pixelsX_ / unitsPerEm : 0;
+  return shaping_.get();
+}
+
+int FontInstance::GlyphAdvance(FontInstance& owner, unsigned glyphIndex) {
+  return owner.IndexAdvance(glyphIndex, face_.syntheticBold);
+}
+
+const GlyphImage& FontInstance::GlyphAt(FontInstance& owner, unsigned glyphIndex, int escapement) {
+  int angle = ((escapement % 3600) + 3600) % 3600;
+  bool bold = face_.syntheticBold, italic = face_.syntheticItalic;
+  // Apart from the characters' keys (below 2^53): the top bit, then what this font makes up.
+  uint64_t key = (uint64_t{1} << 63) | (static_cast<uint64_t>(bold) << 62) | (static_cast<uint64_t>(italic) << 61) |
+                 (static_cast<uint64_t>(angle) << 32) | glyphIndex;
+  auto it = owner.glyphs_.find(key);
+  if (it != owner.glyphs_.end()) return it->second;
+  return owner.Keep(key, owner.RenderIndex(glyphIndex, angle, bold, italic));
+}
+
+int FontInstance::IndexAdvance(unsigned glyphIndex, bool bold) {
+  if (!ft_) return metrics_.aveCharWidth;
+  auto it = glyphAdvances_.find(glyphIndex);
+  int advance = 0;
+  if (it != glyphAdvances_.end()) {
+    advance = it->second;
+  } else {
+    FT_Face face = ft_->face;
+    if (strikeScale_ > 0) {
+      // The strike's advance, scaled as its picture is; the picture itself is not decoded here.
+      if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_COLOR | FT_LOAD_BITMAP_METRICS_ONLY) == 0)
+        advance = static_cast<int>(std::lround(face->glyph->advance.x / 64.0 * strikeScale_));
+    } else if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT) == 0) {
+      advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    }
+    glyphAdvances_.emplace(glyphIndex, advance);
+  }
+  if (strikeScale_ == 0 && (bold || face_.syntheticBold)) advance += 1;
+  return advance;
 }
 
 GlyphImage FontInstance::Render(char32_t ch, int angle) {
+  if (!ft_) return {};
+  Resolved resolved = Resolve(ch);
+  return resolved.owner->RenderIndex(resolved.glyphIndex, angle, face_.syntheticBold, face_.syntheticItalic);
+}
+
+GlyphImage FontInstance::RenderIndex(unsigned glyphIndex, int angle, bool bold, bool italic) const {
   GlyphImage image;
   if (!ft_) return image;
-  Resolved resolved = Resolve(ch);
-  if (resolved.owner->strikeScale_ > 0) return resolved.owner->RenderColour(resolved.glyphIndex, angle);
-  FT_Face face = resolved.owner->ft_->face;
-  if (FT_Load_Glyph(face, resolved.glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return image;
+  if (strikeScale_ > 0) return RenderColour(glyphIndex, angle);
+  FT_Face face = ft_->face;
+  if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return image;
   FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return image;
-  if (face_.syntheticBold || resolved.owner->face_.syntheticBold) FT_Outline_EmboldenXY(&slot->outline, 64, 0);
-  if (face_.syntheticItalic || resolved.owner->face_.syntheticItalic) {
+  if (bold || face_.syntheticBold) FT_Outline_EmboldenXY(&slot->outline, 64, 0);
+  if (italic || face_.syntheticItalic) {
     FT_Matrix shear = {0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees, as GDI slants
     FT_Outline_Transform(&slot->outline, &shear);
   }

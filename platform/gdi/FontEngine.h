@@ -15,6 +15,8 @@
 #include "gdi/FontFaces.h"
 #include "gdi/LogFont.h"
 
+struct hb_font_t;
+
 struct FontMetrics {
   int height = 0;  // ascent + descent
   int ascent = 0;
@@ -65,6 +67,18 @@ class FontInstance {
   // call (the cache may be emptied to stay under its budget).
   const GlyphImage& Glyph(char32_t ch, int escapement);
 
+  // Shaping works on glyphs of the faces that draw each character: this one or a fallback.
+  // The instance whose face draws ch (itself when no face has it).
+  FontInstance& FaceFor(char32_t ch);
+  // HarfBuzz's font over this instance's face file, made on first use, at the face's design
+  // units (null for a symbol face or without a face file); unitsToPixels scales its positions.
+  hb_font_t* ShapingFont();
+  double UnitsToPixels() const { return shapingScale_; }
+  // A glyph of owner (this instance or one of its fallbacks) by index, as Advance and Glyph give a
+  // character's: whole-pixel hinted advance, this font's bold and slant made up where asked.
+  int GlyphAdvance(FontInstance& owner, unsigned glyphIndex);
+  const GlyphImage& GlyphAt(FontInstance& owner, unsigned glyphIndex, int escapement);
+
  private:
   struct FreeTypeFace;
   struct Resolved {
@@ -79,6 +93,11 @@ class FontInstance {
   friend void ClearGlyphCache();
   Resolved Resolve(char32_t ch);
   GlyphImage Render(char32_t ch, int escapement);
+  // Caches a rendered glyph under key, within the budget shared by every instance.
+  const GlyphImage& Keep(uint64_t key, GlyphImage image);
+  // The glyph of this face, emboldened or slanted also where the asking font makes them up.
+  int IndexAdvance(unsigned glyphIndex, bool bold);
+  GlyphImage RenderIndex(unsigned glyphIndex, int angle, bool bold, bool italic) const;
   GlyphImage RenderColour(unsigned glyphIndex, int angle) const;
   GlyphImage RenderSymbol(char32_t ch) const;
 
@@ -97,9 +116,16 @@ class FontInstance {
   std::vector<std::unique_ptr<FontInstance>> installedFallbacks_;
   int16_t asciiAdvances_[128];
   std::unordered_map<char32_t, int> advances_;
+  std::unordered_map<unsigned, int> glyphAdvances_;  // by glyph index, for shaped text
   std::unordered_map<uint64_t, GlyphImage> glyphs_;
   const GlyphImage* asciiGlyphs_[128] = {};  // upright ASCII glyphs, the common case
   size_t glyphBytes_ = 0;
+  struct ShapingFontDeleter {
+    void operator()(hb_font_t* font) const;
+  };
+  // Reads ft_'s mapped file: declared after it, so it goes first.
+  std::unique_ptr<hb_font_t, ShapingFontDeleter> shaping_;
+  double shapingScale_ = 0;
 };
 
 // Drops every cached glyph bitmap (the unit end calls it; tests use it to start cold).

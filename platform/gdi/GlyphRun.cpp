@@ -110,15 +110,16 @@ void PaintGlyphRun(DeviceContext& dc, FontObject& font, const GlyphRun& run, con
   }
   uint32_t pixel = PixelFromColorRef(dc.attrs.textColor);
   for (const PlacedChar& placed : run.chars) {
-    const GlyphImage& glyph = instance.Glyph(placed.ch, angle);
+    const GlyphImage& glyph =
+        placed.face ? instance.GlyphAt(*placed.face, placed.glyph, angle) : instance.Glyph(placed.ch, angle);
     if (glyph.width == 0 || glyph.height == 0) continue;
     int penX, penY;
     if (angle == 0) {
       penX = static_cast<int>(frame.x) + placed.x;
-      penY = static_cast<int>(frame.y);
+      penY = static_cast<int>(frame.y) + placed.y;
     } else {
-      penX = static_cast<int>(std::lround(frame.X(placed.x, 0)));
-      penY = static_cast<int>(std::lround(frame.Y(placed.x, 0)));
+      penX = static_cast<int>(std::lround(frame.X(placed.x, placed.y)));
+      penY = static_cast<int>(std::lround(frame.Y(placed.x, placed.y)));
     }
     RECT target{penX + glyph.left, penY - glyph.top, penX + glyph.left + glyph.width, penY - glyph.top + glyph.height};
     if (glyph.colour.empty()) {

@@ -3,7 +3,9 @@
 // counts are in bytes (-1: up to the terminating zero), and per-character arrays (lpDx, the fit
 // extents) have one entry per byte, the entries of a character's trailing bytes belonging to it,
 // as for the double-byte code pages. Glyphs are grey antialiased coverage blended in the text
-// colour (no subpixel rendering), on whole-pixel advances, without kerning.
+// colour (no subpixel rendering), on whole-pixel advances, without kerning. Text that needs it is
+// shaped and put in visual order (gdi/TextShaping): a line's paragraph runs left to right unless
+// ETO_RTLREADING or DT_RTLREADING says otherwise.
 
 #include "gdi/LogFont.h"
 #include "gdi/TextLayout.h"
@@ -75,6 +77,11 @@ inline BOOL GetTextExtentExPointA(HDC dc, const char* text, int count, int maxEx
                                   SIZE* size) {
   return GetTextExtentExPoint(dc, text, count, maxExtent, fit, extents, size);
 }
+// The carets on either side of each character as TextOut draws the text (one entry per byte, as
+// the extents): leading[b] before it, trailing[b] after it. Left to right they are its left and
+// right edges; in a right-to-left run the other way round. Edits place carets and selections
+// with it; the extents above stay in logical order.
+BOOL GetTextCaretEdges(HDC dc, const char* text, int count, int* leading, int* trailing);
 BOOL GetCharWidth32(HDC dc, UINT first, UINT last, int* widths);
 inline BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths) { return GetCharWidth32(dc, first, last, widths); }
 inline BOOL GetCharWidthA(HDC dc, UINT first, UINT last, int* widths) { return GetCharWidth32(dc, first, last, widths); }

@@ -202,13 +202,18 @@ class Layout {
     LaidLine laid;
     laid.width = positions.width;
     bool prefixOnly = (format_ & DT_PREFIXONLY) != 0;
+    if (!prefixOnly) laid.chars.reserve(line.chars.size());
     for (size_t i = 0; i < line.chars.size(); ++i) {
       const Source& source = line.chars[i];
       if (source.underlined) {
         laid.underlineLeft = positions.x[i];
         laid.underlineRight = positions.x[i + 1];
       }
-      if (prefixOnly || source.ch == U'\t') continue;
+      if (prefixOnly) continue;
+      if (source.ch == U'\t') {
+        laid.tabs.push_back(laid.chars.size());
+        continue;
+      }
       laid.chars.push_back({source.ch, positions.x[i]});
     }
     return laid;

@@ -44,9 +44,16 @@ class TextMeasure {
   virtual int AverageCharWidth() = 0;
 };
 
+class FontInstance;
+
 struct PlacedChar {
   char32_t ch = 0;
   int x = 0;  // from the line's left edge
+  // A shaped glyph (face set): glyph index in that face (the drawing font or one of its
+  // fallbacks), drawn y pixels below the baseline; ch is then the first character of its cluster.
+  FontInstance* face = nullptr;
+  unsigned glyph = 0;
+  int y = 0;
 };
 
 struct LaidLine {
@@ -56,6 +63,7 @@ struct LaidLine {
   int width = 0;
   int underlineLeft = 0;          // the prefix underline, when underlineRight > underlineLeft
   int underlineRight = 0;
+  std::vector<size_t> tabs;       // indexes into chars where an expanded tab stood
 };
 
 struct TextLayoutResult {

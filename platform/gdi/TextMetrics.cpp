@@ -5,6 +5,7 @@
 #include "gdi/DcState.h"
 #include "gdi/FontObject.h"
 #include "gdi/Text.h"
+#include "gdi/TextShaping.h"
 
 namespace {
 
@@ -57,10 +58,13 @@ BOOL GetTextExtentExPoint(HDC dc, const char* text, int count, int maxExtent, in
   std::string_view view = TextOf(text, count);
   std::vector<size_t> offsets;
   std::u32string chars = DecodeUtf8(view, &offsets);
+  // Shaped text measures as it is drawn: each character its share of its cluster.
+  std::vector<int> shaped;
+  if (NeedsShaping(chars)) shaped = ShapedLine(*instance, chars, false).Advances();
   int x = 0;
   int fitting = 0;
   for (size_t i = 0; i < chars.size(); ++i) {
-    x += instance->Advance(chars[i]);
+    x += shaped.empty() ? instance->Advance(chars[i]) : shaped[i];
     size_t end = i + 1 < chars.size() ? offsets[i + 1] : view.size();
     if (extents) {
       for (size_t b = offsets[i]; b < end; ++b) extents[b] = x;
@@ -69,6 +73,34 @@ BOOL GetTextExtentExPoint(HDC dc, const char* text, int count, int maxExtent, in
   }
   if (fit) *fit = fitting;
   if (size) *size = SIZE{x, instance->Metrics().height};
+  return TRUE;
+}
+
+BOOL GetTextCaretEdges(HDC dc, const char* text, int count, int* leading, int* trailing) {
+  FontInstance* instance = InstanceOf(dc);
+  if (!instance || (!text && count != 0) || !leading || !trailing) return FALSE;
+  std::string_view view = TextOf(text, count);
+  std::vector<size_t> offsets;
+  std::u32string chars = DecodeUtf8(view, &offsets);
+  std::vector<int> before, after;
+  if (NeedsShaping(chars)) {
+    ShapedLine shaped(*instance, chars, false);
+    shaped.Edges(shaped.Advances(), before, after);
+  } else {
+    int x = 0;
+    for (char32_t ch : chars) {
+      before.push_back(x);
+      x += instance->Advance(ch);
+      after.push_back(x);
+    }
+  }
+  for (size_t i = 0; i < chars.size(); ++i) {
+    size_t end = i + 1 < chars.size() ? offsets[i + 1] : view.size();
+    for (size_t b = offsets[i]; b < end; ++b) {
+      leading[b] = before[i];
+      trailing[b] = after[i];
+    }
+  }
   return TRUE;
 }
 

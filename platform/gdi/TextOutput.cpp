@@ -8,6 +8,7 @@
 #include "gdi/FontObject.h"
 #include "gdi/GlyphRun.h"
 #include "gdi/Text.h"
+#include "gdi/TextShaping.h"
 
 namespace {
 
@@ -26,33 +27,99 @@ class FontMeasure : public TextMeasure {
   FontInstance& instance_;
 };
 
-// The characters of a single-line text at their advances (lpDx per byte when given, else the
-// justification's extra pixels added after the break characters).
+// The widths TextOut and ExtTextOut give the characters of a text: the bytes' lpDx added up per
+// character when given, else the font's advances with the justification's extra pixels after
+// the break characters.
+class CharAdvances {
+ public:
+  CharAdvances(std::string_view text, const std::vector<size_t>& offsets, const int* dx, const DcAttributes& attrs)
+      : text_(text), offsets_(offsets), dx_(dx), attrs_(attrs) {}
+  int operator()(size_t i, char32_t ch, int natural) {
+    if (dx_) {
+      size_t end = i + 1 < offsets_.size() ? offsets_[i + 1] : text_.size();
+      int sum = 0;
+      for (size_t b = offsets_[i]; b < end; ++b) sum += dx_[b];
+      return sum;
+    }
+    if (ch != U' ' || breaks_ >= attrs_.breakCount) return natural;
+    // Break k gets its share of the rounded running total, so the pixels spread evenly.
+    long long extra = attrs_.breakExtra;
+    int share = static_cast<int>(extra * (breaks_ + 1) / attrs_.breakCount - extra * breaks_ / attrs_.breakCount);
+    ++breaks_;
+    return natural + share;
+  }
+
+ private:
+  std::string_view text_;
+  const std::vector<size_t>& offsets_;
+  const int* dx_;
+  const DcAttributes& attrs_;
+  int breaks_ = 0;
+};
+
+// The glyphs of a single-line text in visual order at their positions.
 std::vector<PlacedChar> PlaceText(FontInstance& instance, std::string_view text, const int* dx,
-                                  const DcAttributes& attrs, int& width) {
-  int breaks = 0;
+                                  const DcAttributes& attrs, bool rightToLeft, int& width) {
   std::vector<size_t> offsets;
   std::u32string chars = DecodeUtf8(text, &offsets);
+  CharAdvances advanceOf(text, offsets, dx, attrs);
+  if (NeedsShaping(chars)) {
+    ShapedLine shaped(instance, chars, rightToLeft);
+    std::vector<int> advances = shaped.Advances();
+    for (size_t i = 0; i < chars.size(); ++i) advances[i] = advanceOf(i, chars[i], advances[i]);
+    return shaped.Place(advances, width);
+  }
   std::vector<PlacedChar> placed;
   placed.reserve(chars.size());
   int x = 0;
   for (size_t i = 0; i < chars.size(); ++i) {
     placed.push_back({chars[i], x});
-    if (dx) {
-      size_t end = i + 1 < chars.size() ? offsets[i + 1] : text.size();
-      for (size_t b = offsets[i]; b < end; ++b) x += dx[b];
-    } else {
-      x += instance.Advance(chars[i]);
-      if (chars[i] == U' ' && breaks < attrs.breakCount) {
-        // Break k gets its share of the rounded running total, so the pixels spread evenly.
-        long long extra = attrs.breakExtra;
-        x += static_cast<int>(extra * (breaks + 1) / attrs.breakCount - extra * breaks / attrs.breakCount);
-        ++breaks;
-      }
-    }
+    x += advanceOf(i, chars[i], dx ? 0 : instance.Advance(chars[i]));
   }
   width = x;
   return placed;
+}
+
+// Shapes a laid-out DrawText line that needs it, run by run between its tabs, keeping its
+// alignment in the rectangle and its prefix underline under the same character.
+void ShapeLaidLine(FontInstance& instance, LaidLine& line, UINT format) {
+  if (std::none_of(line.chars.begin(), line.chars.end(), [](const PlacedChar& placed) { return NeedsShaping(placed.ch); }))
+    return;
+  std::u32string chars;
+  chars.reserve(line.chars.size());
+  for (const PlacedChar& placed : line.chars) chars.push_back(placed.ch);
+  int underlined = -1;
+  for (size_t i = 0; i < line.chars.size() && line.underlineRight > line.underlineLeft; ++i) {
+    if (line.chars[i].x == line.underlineLeft) underlined = static_cast<int>(i);
+  }
+  std::vector<PlacedChar> placed;
+  int end = 0;
+  std::vector<size_t> starts{0};
+  starts.insert(starts.end(), line.tabs.begin(), line.tabs.end());
+  starts.push_back(chars.size());
+  for (size_t s = 0; s + 1 < starts.size(); ++s) {
+    size_t from = starts[s], to = starts[s + 1];
+    if (from >= to) continue;
+    ShapedLine shaped(instance, std::u32string_view(chars).substr(from, to - from), (format & DT_RTLREADING) != 0);
+    int left = std::max(end, line.chars[from].x), width = 0;
+    for (PlacedChar glyph : shaped.Place(shaped.Advances(), width)) {
+      glyph.x += left;
+      placed.push_back(glyph);
+    }
+    if (underlined >= static_cast<int>(from) && underlined < static_cast<int>(to)) {
+      std::vector<int> leading, trailing;
+      shaped.Edges(shaped.Advances(), leading, trailing);
+      size_t k = static_cast<size_t>(underlined) - from;
+      line.underlineLeft = left + std::min(leading[k], trailing[k]);
+      line.underlineRight = left + std::max(leading[k], trailing[k]);
+    }
+    end = left + width;
+  }
+  int change = line.width - end;
+  if (format & DT_CENTER) line.left += change / 2;
+  else if (format & DT_RIGHT) line.left += change;
+  line.width = end;
+  line.chars = std::move(placed);
 }
 
 RECT OrderedSurfaceRect(const DeviceContext& dc, const RECT& rect) {
@@ -74,7 +141,8 @@ BOOL OutputText(HDC handle, int x, int y, UINT options, const RECT* rect, const 
   FontInstance& instance = font->Instance();
   const FontMetrics& metrics = instance.Metrics();
   GlyphRun run;
-  run.chars = PlaceText(instance, std::string_view(text, count), dx, dc->attrs, run.width);
+  run.chars = PlaceText(instance, std::string_view(text, count), dx, dc->attrs, (options & ETO_RTLREADING) != 0,
+                        run.width);
   UINT align = dc->attrs.textAlign;
   bool updateCp = (align & TA_UPDATECP) != 0;
   POINT logical = updateCp ? dc->attrs.currentPosition : POINT{x, y};
@@ -151,6 +219,7 @@ int LayOutAndDraw(HDC handle, char* text, int count, RECT* rect, UINT format, DR
   bool clipped = !(format & DT_NOCLIP);
   bool opaque = dc->attrs.bkMode == OPAQUE;
   for (LaidLine& line : layout.lines) {
+    ShapeLaidLine(instance, line, format);
     GlyphRun run;
     run.reference = dc->ToSurface(POINT{line.left, line.top});
     run.baseline = metrics.ascent;

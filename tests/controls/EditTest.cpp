@@ -283,6 +283,51 @@ TEST_F(Edit, MouseSelects) {
   EXPECT_EQ(Selection(edit), std::make_pair(DWORD{6}, DWORD{10}));
 }
 
+// Over a Hebrew word in a Latin line, positions stay logical while the word runs right to left:
+// the caret before its first letter is at its right end and moves left letter by letter; a click
+// on a letter's left half puts the caret after it, and the selected letters are highlighted
+// where they are drawn.
+TEST_F(Edit, CaretAndSelectionOverRightToLeftText) {
+  // "ab ", four Hebrew letters of two bytes each (bytes 3 to 10), " cd".
+  HWND edit = Make(ES_AUTOHSCROLL, "ab \u05E9\u05DC\u05D5\u05DD cd", Bounds(10, 10, 200, 24));
+  SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  auto xOf = [&](int index) { return GET_X_LPARAM(SendMessage(edit, EM_POSFROMCHAR, index, 0)); };
+  const int space = xOf(2), wordRight = xOf(3);
+  EXPECT_LT(xOf(0), xOf(1));
+  EXPECT_GT(wordRight, space);
+  for (int letter = 5; letter <= 9; letter += 2) EXPECT_LT(xOf(letter), xOf(letter - 2)) << letter;
+  EXPECT_GT(xOf(9), space + 2);      // the last letter's right edge: the word's left end is further left
+  EXPECT_EQ(xOf(11), wordRight);     // before the blank after the word, at that blank's left edge
+  EXPECT_GT(xOf(12), wordRight);
+
+  // The second letter (bytes 5 and 6) stands left of the first: a click on its left part is after it.
+  Click(edit, xOf(7) + 1, 5);
+  EXPECT_EQ(Selection(edit), std::make_pair(DWORD{7}, DWORD{7}));
+  Click(edit, xOf(3) - 1, 5);
+  EXPECT_EQ(Selection(edit), std::make_pair(DWORD{3}, DWORD{3}));
+
+  // The first two letters selected: the highlight covers the word's right part, not its left one.
+  SendMessage(edit, EM_SETSEL, 3, 7);
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(200, 24, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  SendMessage(edit, WM_PAINT, reinterpret_cast<WPARAM>(memory), 0);
+  auto highlighted = [&](int x) {
+    int hits = 0;
+    for (int y = 0; y < 16; ++y) hits += GetPixel(memory, x, y) == GetSysColor(COLOR_HIGHLIGHT) ? 1 : 0;
+    return hits > 0;
+  };
+  EXPECT_TRUE(highlighted(wordRight - 2));
+  EXPECT_TRUE(highlighted(xOf(7) + 1));
+  EXPECT_FALSE(highlighted(xOf(7) - 2));
+  EXPECT_FALSE(highlighted(space + 2));
+  EXPECT_FALSE(highlighted(space - 2));
+  EXPECT_FALSE(highlighted(wordRight + 2));
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+}
+
 TEST_F(Edit, DialogCodes) {
   HWND single = Make(ES_AUTOHSCROLL);
   HWND multi = Make(ES_MULTILINE);
