@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/SdlFileDrops.h"
 #include "backend/X11Desktop.h"
 #include "user/Backend.h"
 #include "user/NativeDesktop.h"
@@ -142,6 +143,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   POINT ButtonPoint(const SDL_MouseButtonEvent& event) const;
 
   std::map<HWND, Native> FWindows;
+  SdlFileDrops FDrops;
   // How far the window manager's frame puts a window right of and below where it stood unmapped,
   // beyond what SDL knows of, as last seen (LearnFrameOffset).
   POINT FFrameOffset{};
