@@ -204,7 +204,9 @@ TEST_F(MainCommandsTest, ATypedNameOfAMissingFileReachesTheImportBox) {
   std::vector<String> messages;
   SetModalResponder([&](const ModalRequest& request) {
     if (request.kind == "MessageBox") {
+      // A dialog that refused the name would stay open: the user gives up.
       messages.push_back(request.text);
+      ScriptKeyPress(VK_ESCAPE);
       return IDOK;
     }
     ScriptTypeText("\"missing.mp4\" \"a.mp4\"");
