@@ -8,12 +8,15 @@
 #include "app/ConverterSetup.h"
 #include "app/Log.h"
 #include "app/Main.h"
+#include "app/MainCommands.h"
 #include "app/Progress.h"
 #include "app/VideoEdit.h"
 #include "core/EngineApi.h"
 #include "core/Global.h"
 #include "core/GlobalFun.h"
 #include "core/TaskConf.h"
+#include "rtl/FileUtils.h"
+#include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 #include "user/MessageBox.h"
 #include "user/MessageNumbers.h"
@@ -63,6 +66,16 @@ void SayWhereSettingsStay(const String& File) {
   ShowInformation(text);
 }
 
+// Files handed over on the command line (the desktop's "Open With" names them so) are added as
+// Add adds them; a box naming one that cannot be imported stands over the main window.
+void AddStartFiles(const std::vector<String>& Files) {
+  if (Files.empty()) return;
+  TStringList paths;
+  for (const String& file : Files) paths.Add(ExpandFileName(file));
+  FormMain->Show();
+  AddHandedFiles(*GlobalVideoList, *GlobalMediaInfo, &paths);
+}
+
 void StartFailed(const String& Message) {
   NoteProgramFailure("the start failed: " + Message);
   Application()->MessageBox(Message, Application()->GetTitle(), MB_OK);
@@ -78,7 +91,7 @@ void StartFailed(const String& Message) {
 
 }  // namespace
 
-bool StartConverter() {
+bool StartConverter(const std::vector<String>& Files) {
   ResetProgramEnd();
   CatchUnexpectedEnds();
   try {
@@ -107,13 +120,21 @@ bool StartConverter() {
     gHost = std::make_unique<TAppHost>(FormLog);
     SetCoreHost(gHost.get());
     SayWhereSettingsStay(settings);
-    return true;
   } catch (const Exception& e) {
     StartFailed(e.Message());
+    return false;
   } catch (...) {
     StartFailed("Failed to initialize(Unknown)");
+    return false;
   }
-  return false;
+  // The program has started: what adding the files raises is reported as the loop reports what a
+  // handler raises, and the program goes on.
+  try {
+    AddStartFiles(Files);
+  } catch (...) {
+    Application()->HandleException(FormMain);
+  }
+  return true;
 }
 
 void EndConverter() {
@@ -132,9 +153,9 @@ void EndConverter() {
   SetEndLogFile("");
 }
 
-int RunConverter() {
+int RunConverter(int ArgCount, char** Args) {
   SetProductGlobals();
-  if (!StartConverter()) return 1;
+  if (!StartConverter(std::vector<String>(Args + (ArgCount > 0 ? 1 : 0), Args + ArgCount))) return 1;
   Application()->Run();
   EndConverter();
   return 0;

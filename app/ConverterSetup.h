@@ -17,6 +17,9 @@ String ConfigFolder();
 // when it cannot be written (or is not a plain file).
 String StartRunLog(const String& Folder);
 
-// The program's manual: share/tavren/help.html under the folder above the executable's (the
-// prefix's bin/ once installed; the build folder lays out share/ beside app/ the same way).
+// The program's manual, what Help opens: share/tavren/help.html under the folder above the
+// executable's (the prefix's bin/ once installed; the build folder lays out share/ beside app/ the
+// same way). It stands for a compiled help file beside the executable, which this system has no
+// viewer for and an installed program's folder would not hold: a web page is what the desktop's
+// opener shows everywhere.
 String ManualFile();

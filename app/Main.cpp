@@ -11,10 +11,14 @@
 #include "core/Formats.h"
 #include "core/Global.h"
 #include "core/GlobalFun.h"
+#include "rtl/StringList.h"
+#include "user/DroppedFiles.h"
 #include "user/SystemInfo.h"
 #include "user/WindowPos.h"
 
 TFormMain* FormMain = nullptr;
+
+TAVREN_MESSAGE_TABLE(TFormMain, MESSAGE_HANDLER(WM_DROPFILES, WMDropFiles))
 
 TFormMain::~TFormMain() = default;
 
@@ -59,6 +63,24 @@ void TFormMain::FormDestroy(TObject*) {
 }
 
 void TFormMain::AddVideo(TObject*) { AddVideoFiles(*GlobalVideoList, *GlobalMediaInfo, Application()->GetTitle()); }
+
+void TFormMain::CreateWnd() {
+  TForm::CreateWnd();
+  DragAcceptFiles(GetHandle(), TRUE);
+}
+
+void TFormMain::WMDropFiles(TMessage& Message) {
+  const HDROP drop = reinterpret_cast<HDROP>(Message.WParam);
+  TStringList paths;
+  const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    String path(DragQueryFile(drop, i, nullptr, 0), '\0');
+    DragQueryFile(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+    paths.Add(path);
+  }
+  DragFinish(drop);
+  AddHandedFiles(*GlobalVideoList, *GlobalMediaInfo, &paths);
+}
 
 void TFormMain::DeleteVideo(TObject*) { DeleteSelectedFile(*GlobalVideoList, FrameFileList->GetSelectedRow()); }
 

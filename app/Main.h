@@ -27,6 +27,7 @@ class TWbPanel;
 
 class TFormMain : public TForm, public IObserver {
   TAVREN_CLASS(TFormMain, TForm)
+  TAVREN_MESSAGES()
  public:
   using TForm::TForm;
   ~TFormMain() override;
@@ -86,7 +87,13 @@ class TFormMain : public TForm, public IObserver {
   void ImagePlayClick(TObject* Sender);
   void ImagePauseClick(TObject* Sender);
 
+ protected:
+  // Every window handle the form gets takes files dropped from the desktop.
+  void CreateWnd() override;
+
  private:
+  // Files and folders dropped from the desktop are added as Add adds files (AddHandedFiles).
+  void WMDropFiles(TMessage& Message);
   // The clip editor on the selected file, with Page chosen; the row's trimmed length after OK.
   void EditSelected(void (*ShowPage)(TFormMain*));
   // The widening a newer system's wider frames and fonts need, made at the first showing only.

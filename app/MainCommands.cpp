@@ -1,19 +1,19 @@
 #include "app/MainCommands.h"
 
+#include "app/MediaFiles.h"
 #include "app/Progress.h"
 #include "app/VideoEdit.h"
+#include "core/Convert.h"
+#include "core/EngineApi.h"
 #include "core/Exception.h"
 #include "core/GlobalFun.h"
 #include "core/OutputPaths.h"
 #include "rtl/FileUtils.h"
+#include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 #include "user/Shell.h"
 #include "user/WindowPos.h"
 #include "vcl/Dialogs.h"
-
-const char* const MediaFileFilter =
-    "All supported media format|*.avi;*.mp4;*.mpg;*.mpeg;*.3gp;*.wmv;*.asf;*.rm;*.rmvb;*.dat;*.mov;*.flv;*.mp3;"
-    "*.wav;*.m4a;*.wma|All files|*.*";
 
 void FillProfileLines(const TFormats& Formats, TStrings* Lines) {
   Lines->BeginUpdate();
@@ -36,28 +36,34 @@ void ChooseProfile(TFormats& Formats, Integer ItemIndex) {
 void AddFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Files) {
   for (Integer i = 0; i < Files->GetCount(); ++i) {
     const String path = Files->GetStrings(i);
-    const auto refused = [&] {
-      return Format("Failed to create decoder, file %s cannot be imported.", ExtractFileName(path).c_str());
-    };
+    const String refused = Format("Failed to create decoder, file %s cannot be imported.", ExtractFileName(path).c_str());
     try {
       List.AddFile(&Probe, path);
     } catch (const EMediaException& e) {
-      // The engine's reason: the file missing, not to be read, not media, or no decoder for it.
-      ShowInformation(refused() + "\r\n" + e.Message() + ".");
+      // The engine's reason (the file missing, not to be read, not media, no decoder for it) is
+      // for the log, where the whole path stands beside it; the box says what the user can act on.
+      LogCoreError(Format("%s cannot be imported: %s.", path.c_str(), e.Message().c_str()));
+      ShowInformation(refused);
     } catch (const Exception&) {
-      ShowInformation(refused());
+      ShowInformation(refused);
     }
   }
 }
 
+void AddHandedFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Paths) {
+  TStringList files;
+  MediaFilesOf(Paths, &files);
+  AddFiles(List, Probe, &files);
+}
+
 void AddVideoFiles(TVideoList& List, TMediaInfo& Probe, const String& Title) {
   TOpenDialog dialog(nullptr);
-  // Only files that are there can be imported: the dialog refuses a typed name of a missing one
-  // and stays open, instead of handing it on to fail as an undecodable file.
-  dialog.SetOptions(TOpenOptions{ofAllowMultiSelect, ofFileMustExist});
+  // A typed name of a missing file is not refused in the dialog: it reaches the box that names
+  // every file that cannot be imported, with the others chosen beside it added.
+  dialog.SetOptions(TOpenOptions{ofAllowMultiSelect});
   dialog.SetTitle(Title);
   dialog.SetInitialDir(List.GetInDir());
-  dialog.SetFilter(MediaFileFilter);
+  dialog.SetFilter(MediaFileFilter());
   if (dialog.Execute()) AddFiles(List, Probe, dialog.GetFiles());
 }
 
@@ -70,6 +76,9 @@ void DeleteSelectedFile(TVideoList& List, Integer Index) {
 
 bool QueueConversion(const TVideoList& List, TFormProgress& Window) {
   if (List.GetCount() == 0) return false;
+  // Checked before anything is queued: an emptied Output field or a relative folder would have the
+  // files written wherever the program happened to be started, where nobody looks for them, and
+  // a folder that cannot be made would fail each file in turn after the window opened.
   try {
     PrepareOutputFolder(List.GetOutDir());
   } catch (const EOutputFolderException& e) {
@@ -93,7 +102,9 @@ void FillPlayContext(const TVideoList& List, Integer Index, TPlayContext& Contex
 }
 
 void OpenManual(HWND Window, const String& Manual) {
-  // Told at once when the opener cannot start, or later when it says it found no program.
+  // A Help that does nothing when the manual is missing or nothing can show it would be a failure
+  // passed off as success: a box says so, at once when the opener cannot start, or later when it
+  // says it found no program.
   auto failed = [Manual](intptr_t answer) {
     if (answer == SE_ERR_FNF && !FileExists(Manual))
       ShowInformation(Format("The help file %s is missing.", Manual.c_str()));

@@ -13,9 +13,6 @@
 class TFormProgress;
 class TPlayContext;
 
-// The open dialog's filter for Add.
-extern const char* const MediaFileFilter;
-
 // Name + " (*." + FileExt + ")" of every offered format, in catalogue order.
 void FillProfileLines(const TFormats& Formats, TStrings* Lines);
 // The profile at ItemIndex becomes the selection, with its defaults for every other parameter;
@@ -23,8 +20,11 @@ void FillProfileLines(const TFormats& Formats, TStrings* Lines);
 void ChooseProfile(TFormats& Formats, Integer ItemIndex);
 
 // Probes and appends each file in order. A file that cannot be opened is named in an information
-// box, with the engine's reason when it gave one, and skipped; the rest are added.
+// box and skipped (the engine's reason, when it gave one, goes to the log); the rest are added.
 void AddFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Files);
+// Paths the desktop hands over (dropped on the window, named on the command line) added as Add
+// adds files: a folder stands for the media files directly in it, in name order.
+void AddHandedFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Paths);
 // Asks for files with the open dialog (several at once, starting in the list's input folder,
 // titled Title) and adds those chosen.
 void AddVideoFiles(TVideoList& List, TMediaInfo& Probe, const String& Title);

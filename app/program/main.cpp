@@ -4,9 +4,9 @@
 #include "app/Converter.h"
 #include "app/ProgramUnits.h"
 
-int main() {
+int main(int argc, char** argv) {
   ProgramUnitsStart();
-  const int result = RunConverter();
+  const int result = RunConverter(argc, argv);
   ProgramUnitsEnd();
   return result;
 }

@@ -806,6 +806,14 @@ void SdlBackend::Handle(const SDL_Event& event) {
       break;
     }
     case SDL_QUIT: HandleQuit("the desktop's quit"); break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE: {
+      SDL_Event dropped = event;
+      FDrops.Take(dropped.drop, [&] { return ToProgram(PointerNow(event.drop.windowID), event.drop.windowID); });
+      break;
+    }
     default: break;
   }
 }

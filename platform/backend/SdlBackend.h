@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "backend/DisplayScale.h"
+#include "backend/SdlFileDrops.h"
 #include "backend/X11Desktop.h"
 #include "user/Backend.h"
 #include "user/NativeDesktop.h"
@@ -167,6 +168,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   DisplayScale FScale;
   // The enlarged picture on its way to a window surface of another pixel format.
   std::vector<uint32_t> FEnlarged;
+  SdlFileDrops FDrops;
   // How far the window manager's frame puts a window right of and below where it stood unmapped,
   // beyond what SDL knows of, as last seen (LearnFrameOffset).
   POINT FFrameOffset{};

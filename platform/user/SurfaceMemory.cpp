@@ -19,7 +19,7 @@ size_t MappedSize(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage -
 // makes a surface each step and frees the one before, and would otherwise map, fault in and
 // unmap a new block each time.
 std::mutex gKeptMutex;
-void* gKept = nullptr;
+void* gKeptBlock = nullptr;
 size_t gKeptSize = 0;
 
 void* MapAligned(size_t size) {
@@ -42,7 +42,7 @@ void* AllocateSurfaceMemory(size_t bytes) {
   const size_t size = MappedSize(bytes);
   {
     std::lock_guard<std::mutex> lock(gKeptMutex);
-    if (gKept && gKeptSize == size) return std::exchange(gKept, nullptr);
+    if (gKeptBlock && gKeptSize == size) return std::exchange(gKeptBlock, nullptr);
   }
   return MapAligned(size);
 }
@@ -55,7 +55,7 @@ void FreeSurfaceMemory(void* memory, size_t bytes) {
   }
   const size_t size = MappedSize(bytes);
   std::lock_guard<std::mutex> lock(gKeptMutex);
-  if (gKept) munmap(gKept, gKeptSize);
-  gKept = memory;
+  if (gKeptBlock) munmap(gKeptBlock, gKeptSize);
+  gKeptBlock = memory;
   gKeptSize = size;
 }

@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "FakeEngine.h"
 #include "RecordingHost.h"
 #include "VclTestSupport.h"
 #include "MediaFixture.h"
 #include "app/MainCommands.h"
+#include "app/MediaFiles.h"
 #include "app/Progress.h"
 #include "app/VideoEdit.h"
 #include "app/ConverterSetup.h"
@@ -104,15 +106,12 @@ TEST_F(MainCommandsTest, AFileThatCannotBeOpenedIsNamedAndSkipped) {
   AddFiles(list, probe, &files);
   ASSERT_EQ(list.GetCount(), 4);
   EXPECT_EQ(list.GetPath(3), Media().File("tone.wav"));
-  // Each box names the file and says why, as the engine knows it.
-  const String notPlain = " cannot be imported.\r\nIt is not a plain file but a device, a pipe or a socket.";
-  EXPECT_EQ(host.Boxes, (std::vector<String>{
-                            "Failed to create decoder, file broken.avi cannot be imported.\r\nCannot support file format.",
-                            "Failed to create decoder, file gone.avi cannot be imported.\r\nCannot find input file.",
-                            "Failed to create decoder, file empty.mp4 cannot be imported.\r\nThe file is empty.",
-                            "Failed to create decoder, file pipe.avi" + notPlain,
-                            "Failed to create decoder, file zero" + notPlain,
-                        }));
+  // Each box names the file, in the same words whatever the engine's reason.
+  const auto box = [](const char* name) {
+    return "Failed to create decoder, file " + String(name) + " cannot be imported.";
+  };
+  EXPECT_EQ(host.Boxes, (std::vector<String>{box("broken.avi"), box("gone.avi"), box("empty.mp4"), box("pipe.avi"),
+                                             box("zero")}));
 
   TPlayContext context;
   FillPlayContext(list, 0, context);
@@ -197,31 +196,75 @@ TEST_F(MainCommandsTest, FilesAreChosenInTheOpenDialogByTypedNames) {
   EXPECT_EQ(list.GetCount(), 2) << "cancelled: nothing added";
 }
 
-// A typed name of a file that is not there is refused by the dialog, which stays open for another
-// name; nothing is handed to the decoder.
-TEST_F(MainCommandsTest, TheOpenDialogRefusesATypedNameOfAMissingFileAndStaysOpen) {
+// A typed name of a file that is not there is not refused inside the dialog: it reaches the box
+// that names each file that cannot be imported, and the file typed beside it is added.
+TEST_F(MainCommandsTest, ATypedNameOfAMissingFileReachesTheImportBox) {
   TVideoList list(dir.File("configure.ini"));
   list.SetInDir(Media().Folder());
   std::vector<String> messages;
   SetModalResponder([&](const ModalRequest& request) {
     if (request.kind == "MessageBox") {
+      // A dialog that refused the name would stay open: the user gives up.
       messages.push_back(request.text);
+      ScriptKeyPress(VK_ESCAPE);
       return IDOK;
     }
-    ScriptTypeText("missing.mp4");
-    ScriptKeyPress(VK_RETURN);
-    ScriptKeyPress('A', kCtrl);
-    ScriptTypeText("a.mp4");
+    ScriptTypeText("\"missing.mp4\" \"a.mp4\"");
     ScriptKeyPress(VK_RETURN);
     return 0;
   });
   AddVideoFiles(list, probe, "Tavren Video to WMV Converter");
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find(Media().File("missing.mp4")), String::npos) << messages[0];
-  EXPECT_NE(messages[0].find("File not found"), String::npos) << messages[0];
-  EXPECT_TRUE(host.Boxes.empty()) << host.Boxes.front();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(host.Boxes, std::vector<String>{"Failed to create decoder, file missing.mp4 cannot be imported."});
   ASSERT_EQ(list.GetCount(), 1);
   EXPECT_EQ(list.GetPath(0), Media().File("a.mp4"));
+}
+
+// The engine's reason for refusing a file goes to the log, with the file's whole path; the box
+// keeps to its one sentence.
+TEST_F(MainCommandsTest, TheEnginesReasonGoesToTheLog) {
+  TFakeEngineScope engine;
+  engine->Codes["MediaInfo_OpenFile"] = 1;
+  TVideoList list(dir.File("configure.ini"));
+  TStringList files;
+  files.Add("/media/gone.avi");
+  AddFiles(list, probe, &files);
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_EQ(host.Boxes, std::vector<String>{"Failed to create decoder, file gone.avi cannot be imported."});
+  EXPECT_EQ(engine->CallsOf("LogWrite"),
+            std::vector<std::string>{"LogWrite(/media/gone.avi cannot be imported: Cannot find input file.)"});
+}
+
+// The first filter keeps its name and the program's sixteen patterns first, then lists every other
+// kind the engine opens, so that those files show beside the others.
+TEST_F(MainCommandsTest, TheFilterListsEveryKindTheEngineOpens) {
+  const String filter = MediaFileFilter();
+  const String first = "All supported media format|*.avi;*.mp4;*.mpg;*.mpeg;*.3gp;*.wmv;*.asf;*.rm;*.rmvb;*.dat;*.mov;"
+                       "*.flv;*.mp3;*.wav;*.m4a;*.wma;";
+  EXPECT_EQ(filter.substr(0, first.size()), first);
+  const String patterns = filter.substr(0, filter.find("|All files|*.*"));
+  for (const char* kind : {"mkv", "webm", "ts", "m2ts", "mts", "vob", "m4v", "ogv", "ogg", "opus", "flac", "aac", "ac3"})
+    EXPECT_NE((patterns + ";").find(";*." + String(kind) + ";"), String::npos) << kind;
+  EXPECT_EQ(filter.substr(patterns.size()), "|All files|*.*");
+}
+
+// Paths handed over by the desktop: a file stands for itself, whatever its kind (Add takes any
+// file too), a folder for the media files directly in it, in name order, none hidden and none of
+// its subfolders'.
+TEST_F(MainCommandsTest, AFolderHandedOverStandsForTheMediaFilesInIt) {
+  std::filesystem::create_directories(dir.File("folder/sub"));
+  for (const char* name : {"b.wav", "A.MP4", "c.txt", ".hidden.mp4", "z.mkv", "sub/d.mp4", "noext", "e.webm"})
+    dir.Write(String("folder/") + name, "");
+  mkdir(dir.File("folder/f.avi").c_str(), 0700);
+  TStringList paths, files;
+  paths.Add(dir.File("notes.txt"));
+  paths.Add(dir.File("folder"));
+  paths.Add(dir.File("gone.avi"));
+  MediaFilesOf(&paths, &files);
+  std::vector<String> got;
+  for (Integer i = 0; i < files.GetCount(); ++i) got.push_back(files.GetStrings(i));
+  EXPECT_EQ(got, (std::vector<String>{dir.File("notes.txt"), dir.File("folder/A.MP4"), dir.File("folder/b.wav"),
+                                      dir.File("folder/e.webm"), dir.File("folder/z.mkv"), dir.File("gone.avi")}));
 }
 
 // Files chosen together whose names hold any byte the file system takes are added as they are,
@@ -246,8 +289,7 @@ TEST_F(MainCommandsTest, FilesOfAnyNameAreAddedAndOneRefusedDropsNoOther) {
     return IDOK;
   });
   AddVideoFiles(list, probe, "Tavren Video to WMV Converter");
-  EXPECT_EQ(host.Boxes, std::vector<String>{"Failed to create decoder, file " + broken +
-                                            " cannot be imported.\r\nCannot support file format."});
+  EXPECT_EQ(host.Boxes, std::vector<String>{"Failed to create decoder, file " + broken + " cannot be imported."});
   std::vector<String> added;
   for (Integer i = 0; i < list.GetCount(); ++i) {
     added.push_back(list.GetPath(i));

@@ -44,6 +44,8 @@
 #include "rtl/FileUtils.h"
 #include "tests/rtl/ScratchDir.h"
 #include "toolkit/editors/kvDropDownEdit.h"
+#include "toolkit/bars/qzBarItems.h"
+#include "user/DroppedFiles.h"
 #include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/editors/kvTextEdit.h"
@@ -677,10 +679,15 @@ TEST_F(MainWindowTest, ARightClickOnTheRibbonOpensNoMenu) {
   for (const char* command : kCommands) EXPECT_NE(CommandButtonPoint(FormMain, command).X, 0) << command;
 }
 
-// Alt shows each command's own key tip, a letter of its name, with no number added to tell
-// equal tips apart; Esc takes them away.
-TEST_F(MainWindowTest, AltShowsALetterForEachCommand) {
+// The commands carry no key tips of their own: the form leaves them to the ribbon, and Alt shows
+// the tips it derives for a group's buttons, Y1 to Y8 in the commands' order; Esc takes them away.
+TEST_F(MainWindowTest, AltShowsTheKeyTipsTheRibbonDerives) {
   Start();
+  for (const char* command : {"Add", "Delete", "Clear", "Effect", "Trim", "Crop", "Help", "About"}) {
+    auto* item = dynamic_cast<TqzBarItem*>(FormMain->FindComponent(command));
+    ASSERT_NE(item, nullptr) << command;
+    EXPECT_EQ(item->GetKeyTip(), "") << command;
+  }
   auto shownTips = [] {
     std::vector<String> texts;
     for (const auto& data : NavigationControllerInstance()->GetKeyTips()) texts.push_back(data->KeyTipUpperText());
@@ -689,10 +696,69 @@ TEST_F(MainWindowTest, AltShowsALetterForEachCommand) {
   ScriptKeyPress(VK_MENU);
   Settle();
   ASSERT_TRUE(NavigationControllerInstance()->AreKeyTipsShown());
-  EXPECT_EQ(shownTips(), (std::vector<String>{"A", "D", "C", "E", "T", "R", "H", "B"}));
+  EXPECT_EQ(shownTips(), (std::vector<String>{"Y1", "Y2", "Y3", "Y4", "Y5", "Y6", "Y7", "Y8"}));
   ScriptKeyPress(VK_ESCAPE);
   Settle();
   EXPECT_FALSE(NavigationControllerInstance()->AreKeyTipsShown());
+}
+
+// Files named on the command line (relative to the folder the program starts in) are there at
+// the start, added as Add adds them: the last one selected, one that cannot be imported named in
+// a box over the main window.
+TEST_F(MainWindowTest, FilesNamedAtTheStartAreAdded) {
+  Make(dir.File("a.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
+  Make(dir.File("b.mp3"), "-f lavfi -i sine=duration=1 -c:a libmp3lame");
+  dir.Write("c.avi", "RIFF but nothing a decoder could take");
+  const String before = GetCurrentDir();
+  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+  started = StartConverter({"a.mp4", "b.mp3"});
+  ASSERT_TRUE(started);
+  ASSERT_EQ(chdir(before.c_str()), 0);
+  ASSERT_EQ(GlobalVideoList->GetCount(), 2);
+  EXPECT_EQ(GlobalVideoList->GetPath(0), dir.File("a.mp4"));
+  EXPECT_EQ(GlobalVideoList->GetPath(1), dir.File("b.mp3"));
+  EXPECT_EQ(FormMain->FrameFileList->GetSelectedRow(), 1);
+  EXPECT_TRUE(boxes.empty());
+  Quit();
+
+  started = StartConverter({dir.File("c.avi")});
+  ASSERT_TRUE(started);
+  EXPECT_EQ(GlobalVideoList->GetCount(), 0);
+  EXPECT_EQ(boxes, std::vector<String>{"Failed to create decoder, file c.avi cannot be imported."});
+  EXPECT_TRUE(FormMain->GetVisible()) << "the box stands over the main window";
+}
+
+// Files and a folder dropped on the main window are added as Add adds them (a folder's media files
+// in name order, the last row selected, one that cannot be imported named in a box); a drop on it
+// while a modal window stands over it is refused, as a click is.
+TEST_F(MainWindowTest, FilesDroppedOnTheMainWindowAreAdded) {
+  Start();
+  std::filesystem::create_directories(dir.File("clips/sub"));
+  Make(dir.File("a.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
+  for (const char* name : {"clips/b.wav", "clips/C.wav", "clips/sub/d.wav"})
+    Make(dir.File(name), "-f lavfi -i sine=duration=1");
+  dir.Write("clips/notes.txt", "not media");
+  dir.Write("broken.avi", "RIFF but nothing a decoder could take");
+  const POINT list = ControlPoint(FormMain->FrameFileList);
+  ASSERT_TRUE(DropFilesAt(list, {dir.File("a.mp4"), dir.File("clips"), dir.File("broken.avi")}));
+  Settle();
+  std::vector<String> added;
+  for (Integer i = 0; i < GlobalVideoList->GetCount(); ++i) added.push_back(GlobalVideoList->GetPath(i));
+  EXPECT_EQ(added, (std::vector<String>{dir.File("a.mp4"), dir.File("clips/b.wav"), dir.File("clips/C.wav")}));
+  EXPECT_EQ(FormMain->FrameFileList->GetSelectedRow(), 2);
+  EXPECT_EQ(boxes, std::vector<String>{"Failed to create decoder, file broken.avi cannot be imported."});
+
+  // Under a box the main window takes no drop.
+  bool refused = false;
+  SetModalResponder([&](const ModalRequest& request) {
+    refused = !DropFilesAt(list, {dir.File("a.mp4")});
+    Settle();
+    return request.kind == "MessageBox" ? IDOK : IDCANCEL;
+  });
+  Application()->MessageBox("A box", "Information", MB_OK);
+  Settle();
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(GlobalVideoList->GetCount(), 3);
 }
 
 // Files added through the open dialog by their typed names and converted by every profile into a

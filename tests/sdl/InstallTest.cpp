@@ -16,9 +16,11 @@
 #include <sstream>
 #include <string>
 
+#include "MediaFixture.h"
 #include "ProgramDesktop.h"
 #include "ScreenPoints.h"
 #include "app/Main.h"
+#include "rtl/IniFiles.h"
 #include "user/User.h"
 
 namespace {
@@ -88,7 +90,12 @@ TEST_F(ProgramUnderOpenbox, InstalledProgramRunsFromAnyFolderUnderItsDesktopName
   EXPECT_EQ(RunShell("desktop-file-validate '" + entry + "'", log), 0) << WholeFile(log);
   EXPECT_EQ(RunShell("appstreamcli validate --no-net '" + metainfo + "'", log), 0) << WholeFile(log);
   const std::string entryText = WholeFile(entry);
-  EXPECT_EQ(EntryValue(entryText, "Exec"), prefix + "/bin/tavren");
+  // The entry takes files (the file manager's "Open With" hands them over) of the media types the
+  // engine opens.
+  EXPECT_EQ(EntryValue(entryText, "Exec"), prefix + "/bin/tavren %F");
+  const std::string mimeTypes = ";" + EntryValue(entryText, "MimeType");
+  for (const char* type : {"video/mp4;", "video/x-matroska;", "video/webm;", "audio/mpeg;", "audio/flac;"})
+    EXPECT_NE(mimeTypes.find(std::string(";") + type), std::string::npos) << type;
   EXPECT_EQ(EntryValue(entryText, "Icon"), id);
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string icon =
@@ -107,8 +114,12 @@ TEST_F(ProgramUnderOpenbox, InstalledProgramRunsFromAnyFolderUnderItsDesktopName
   const std::string program = root + "/bin/tavren";
   const std::string path = opener.Path() + ":/usr/bin:/bin";
   const std::string folder = elsewhere.Path(), configHome = config.Path();
-  const char* argv[] = {"/bin/sh", "-c", "cd \"$0\" && PATH=\"$1\" XDG_CONFIG_HOME=\"$2\" exec \"$3\"",
-                        folder.c_str(), path.c_str(), configHome.c_str(), program.c_str(), nullptr};
+  // Started as "Open With" starts it: the file's full path, as the entry's %F gives it.
+  ScratchDir media;
+  Make(media.File("tone.wav"), "-f lavfi -i sine=duration=1");
+  const std::string handed = media.File("tone.wav");
+  const char* argv[] = {"/bin/sh", "-c", "cd \"$0\" && PATH=\"$1\" XDG_CONFIG_HOME=\"$2\" exec \"$3\" \"$4\"",
+                        folder.c_str(), path.c_str(), configHome.c_str(), program.c_str(), handed.c_str(), nullptr};
   pid_t process = SpawnProgram(argv, Display());
   ASSERT_GT(process, 0);
   XWindow window = 0;
@@ -139,6 +150,8 @@ TEST_F(ProgramUnderOpenbox, InstalledProgramRunsFromAnyFolderUnderItsDesktopName
   EXPECT_TRUE(installed == TreeOf(staged.Path())) << "the installed program wrote beside itself";
   EXPECT_TRUE(fs::is_empty(elsewhere.Path())) << "the program wrote into the folder it was started from";
   EXPECT_TRUE(fs::exists(config.File("tavren/configure.ini")));
+  // The file handed over was added: the list's input folder, kept at the end, became its folder.
+  EXPECT_EQ(TMemIniFile(config.File("tavren/configure.ini")).ReadString("Files", "InitDir", ""), media.Folder());
 
   EXPECT_EQ(RunShell("DESTDIR='" + staged.Path() + "' '" TAVREN_SOURCE_DIR "/scripts/uninstall' '" TAVREN_BUILD_DIR
                        "'",
