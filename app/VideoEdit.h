@@ -134,6 +134,16 @@ class TFormVideoEdit : public TForm {
   Double ToSource(Integer Side, Integer WindowExtent, Integer PictureExtent, Double Scale) const;
   bool CropReady() const { return FCropWindow != nullptr; }
   void SetUpCrop();
+  // How much wider than high a source pixel is shown.
+  Double SourcePixelWidth() const;
+  // Fits the selection window to a picture of that size in pixels each PixelWidth as wide as
+  // high, and shows Crop, in that picture's pixels, in the spins and the window.
+  void FitCrop(TSize Picture, Double PixelWidth, const TRect& Crop);
+  // Fits the page anew when a still of that size has another shape than the picture fitted.
+  void FollowPictureShape(Integer Width, Integer Height);
+  TRect SpinRect() const;
+  // The crop the spins hold, in the pixels of a picture of that size.
+  TRect CropIn(TSize Picture) const;
   void DropCropWindow();
   void SetCropSpins(const TRect& Crop, Integer Width, Integer Height);
   // Shows the crop surface with its snapshots, or the playing preview.
@@ -157,6 +167,14 @@ class TFormVideoEdit : public TForm {
   Double FCropScaleAcross = 1;
   HWND FCropWindow = nullptr;
   TRect FCropWindowRect{};
+  // The picture the page is fitted to (the spins' pixels) and the shape of its pixels.
+  TSize FPicture{};
+  Double FPixelWidth = 1;
+  // When the page took another picture's shape: the picture it left, the crop in that picture's
+  // pixels, and the spins as they were made from it.
+  TSize FFittedFrom{};
+  TRect FFittedCrop{};
+  TRect FFittedSpins{};
   // The selection window's rectangle as the editor last set it or the window last reported it.
   TRect FWindowSelection{};
   // Set while the spins take the window's report: the window already shows that rectangle.
