@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "core/GlobalFun.h"
 #include "engine/SelRect.h"
@@ -146,6 +148,8 @@ void TFormVideoEdit::ShowCropSurface(bool Crop) {
   PanelCrop->SetVisible(crop);
   tmrUpdateCrop->SetEnabled(crop);
   FSameStills = 0;
+  // Hidden, the page needs no picture: the next tick takes a new one.
+  if (!crop) DropSnapshot();
 }
 
 void TFormVideoEdit::PictureMoved() {
@@ -428,24 +432,22 @@ void TFormVideoEdit::btnCropResetClick(TObject*) {
 
 void TFormVideoEdit::tmrUpdateCropTimer(TObject*) {
   try {
-    Integer size = Integer(FSnapshot.size()), width = 0, height = 0;
-    FPlayer->GetSnapshot(FSnapshot.data(), size, width, height);
-    if (size > Integer(FSnapshot.size())) {
-      FSnapshot.assign(size_t(size), 0);
-      FPlayer->GetSnapshot(FSnapshot.data(), size, width, height);
-    }
-    if (width > 0 && height > 0 && Int64(width) * height * 4 <= Int64(FSnapshot.size())) {
+    std::optional<size_t> still;  // none while the player has no picture
+    if (TakeSnapshot()) {
+      const Integer width = FSnapshot->GetWidth(), height = FSnapshot->GetHeight();
       FollowPictureShape(width, height);
-      ShowStill(width, height);
+      ShowStill();
+      if (FPaused)
+        still = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(FSnapshot->GetScanLine(0)),
+                                                                size_t(width) * size_t(height) * 4));
     }
     // Paused, the still rests once it has stayed the same a while (a seek's picture may take
-    // a moment to decode).
+    // a moment to decode). What it was is kept as a hash of its pixels, not a copy of them.
     if (!FPaused) return;
-    const auto end = FSnapshot.begin() + std::clamp<Integer>(size, 0, Integer(FSnapshot.size()));
-    if (std::equal(FSnapshot.begin(), end, FStill.begin(), FStill.end())) {
+    if (still == FStill) {
       if (++FSameStills >= kStillsBeforeRest) tmrUpdateCrop->SetEnabled(false);
     } else {
-      FStill.assign(FSnapshot.begin(), end);
+      FStill = still;
       FSameStills = 0;
     }
   } catch (...) {
@@ -454,23 +456,52 @@ void TFormVideoEdit::tmrUpdateCropTimer(TObject*) {
   }
 }
 
-void TFormVideoEdit::ShowStill(Integer Width, Integer Height) {
+bool TFormVideoEdit::TakeSnapshot() {
+  // The player's picture goes straight into the bitmap the still is scaled from, which is made
+  // anew only when the picture's size changes: on a 4K source each copy is 32 MB.
+  auto pixels = [this] { return FSnapshot ? static_cast<Byte*>(FSnapshot->GetScanLine(0)) : nullptr; };
+  auto capacity = [this] { return FSnapshot ? FSnapshot->GetWidth() * FSnapshot->GetHeight() * 4 : 0; };
+  Integer size = capacity(), width = 0, height = 0;
+  FPlayer->GetSnapshot(pixels(), size, width, height);
+  if (width <= 0 || height <= 0 || Int64(width) * height * 4 != size) return false;
+  if (!FSnapshot || FSnapshot->GetWidth() != width || FSnapshot->GetHeight() != height) {
+    FSnapshot.reset();
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf32bit);
+    bitmap->SetSize(width, height);
+    // The player writes rows top to bottom without gaps, as a new bitmap's lie.
+    if (height > 1 && static_cast<Byte*>(bitmap->GetScanLine(1)) - static_cast<Byte*>(bitmap->GetScanLine(0)) !=
+                          ptrdiff_t(width) * 4)
+      return false;
+    FSnapshot = std::move(bitmap);
+    size = capacity();
+    FPlayer->GetSnapshot(pixels(), size, width, height);
+    if (width != FSnapshot->GetWidth() || height != FSnapshot->GetHeight() || size != capacity()) return false;
+  }
+  return true;
+}
+
+void TFormVideoEdit::ShowStill() {
   // The still (the picture as shown, in square pixels) is brought to the fitted picture's size
   // first, taking the nearest pixel, and handed to the selection window in memory: no file goes
   // through the temporary folder.
+  const Integer Width = FSnapshot->GetWidth(), Height = FSnapshot->GetHeight();
   const Integer width = Integer(Trunc(Width * FCropScale)), height = Integer(Trunc(Height * FCropScale));
-  TBitmap still;
-  if (width <= 0 || height <= 0 ||
-      !BitmapFromPixels(&still, FSnapshot.data(), Integer(FSnapshot.size()), Width, Height, 32))
-    return;
+  if (width <= 0 || height <= 0) return;
   TBitmap fitted;
   fitted.SetPixelFormat(pf32bit);
   fitted.SetSize(width, height);
   HDC target = fitted.GetCanvas()->GetHandle();
   SetStretchBltMode(target, COLORONCOLOR);
-  StretchBlt(target, 0, 0, width, height, still.GetCanvas()->GetHandle(), 0, 0, Width, Height, SRCCOPY);
+  StretchBlt(target, 0, 0, width, height, FSnapshot->GetCanvas()->GetHandle(), 0, 0, Width, Height, SRCCOPY);
   // A new bitmap's rows lie top to bottom without gaps, as the window takes them.
   SCDrawBackGroundPixels(fitted.GetScanLine(0), width, height);
+}
+
+void TFormVideoEdit::DropSnapshot() {
+  FSnapshot.reset();
+  FStill.reset();
+  FSameStills = 0;
 }
 
 bool TFormVideoEdit::CropToStore(TRect& Crop) const {
@@ -518,6 +549,7 @@ void TFormVideoEdit::FormClose(TObject*, TCloseAction&) {
   tmrUpdateCrop->SetEnabled(false);
   if (FPlayer) FPlayer->Stop();
   DropCropWindow();
+  DropSnapshot();
 }
 
 void TFormVideoEdit::DropCropWindow() {

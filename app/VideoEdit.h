@@ -4,7 +4,8 @@
 // it) and its crop rectangle (typed, or dragged over a still of the preview). Nothing reaches the
 // file's job settings until OK.
 
-#include <vector>
+#include <memory>
+#include <optional>
 
 #include "app/RangeSlider.h"
 #include "core/Convert.h"
@@ -14,6 +15,7 @@
 #include "toolkit/controls/WbTabs.h"
 #include "toolkit/controls/WbTrkBar.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Graphics.h"
 #include "vcl/MessageMap.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Timers.h"
@@ -158,8 +160,12 @@ class TFormVideoEdit : public TForm {
   // The crop the spin edits hold, in order and, for a picture of known size, inside it; false when
   // such a crop is empty.
   bool CropToStore(TRect& Crop) const;
-  // Shows the snapshot of that size on the crop page.
-  void ShowStill(Integer Width, Integer Height);
+  // Takes the player's picture into FSnapshot; false when it has none.
+  bool TakeSnapshot();
+  // Shows FSnapshot on the crop page.
+  void ShowStill();
+  // Lets the picture go, as a page that is not shown needs none.
+  void DropSnapshot();
 
   TMediaPlayer* FPlayer = nullptr;
   TPlayContext* FContext = nullptr;
@@ -179,13 +185,15 @@ class TFormVideoEdit : public TForm {
   TRect FWindowSelection{};
   // Set while the spins take the window's report: the window already shows that rectangle.
   bool FTakingReport = false;
-  std::vector<Byte> FSnapshot;  // kept between ticks, grown when a picture needs more
+  // The player's picture, kept between ticks while the crop page shows it, made anew when the
+  // picture's size changes.
+  std::unique_ptr<TBitmap> FSnapshot;
   // A paused preview's picture changes only when it is moved: the timers then follow it until it
   // has settled, and rest after that.
   void PictureMoved();
   bool FPaused = false;
-  std::vector<Byte> FStill;  // the still the crop page drew last while paused
-  int FSameStills = 0;       // ticks in a row that drew FStill again
+  std::optional<size_t> FStill;  // a hash of the still the crop page drew last while paused
+  int FSameStills = 0;           // ticks in a row that drew that still again
 };
 
 void VideoEditStart();
