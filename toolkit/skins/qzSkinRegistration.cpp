@@ -22,9 +22,13 @@ void TqzSkinRegistration::Load() {
     // costs one skin's.
     // The check binds with the registration's own class: the user skin's tells the root
     // look-and-feel here of what binding changed, which the read at the first question repeats.
-    auto* skin = new TqzSkin(FSkinName, true, HInstance);
-    std::unique_ptr<TqzSkinInfo> check(FUserSkin ? new TqzSkinUserLookAndFeelPainterInfo(skin)
-                                                 : new TqzSkinLookAndFeelPainterInfo(skin));
+    // Its pictures are checked in the resource's memory and not copied: the check's cost is the
+    // program's start.
+    auto skin = std::make_unique<TqzSkin>(FSkinName, false, HInstance);
+    skin->SetKeepsPictures(false);
+    skin->LoadFromResource(HInstance);
+    std::unique_ptr<TqzSkinInfo> check(FUserSkin ? new TqzSkinUserLookAndFeelPainterInfo(skin.release())
+                                                 : new TqzSkinLookAndFeelPainterInfo(skin.release()));
   }
   std::unique_ptr<TqzSkinLookAndFeelPainterInfo> info(
       FUserSkin ? new TqzSkinUserLookAndFeelPainterInfo(FSkinName, HInstance)
