@@ -13,6 +13,7 @@
 #include "gdi/GdiPlus.h"
 #include "gdi/Modules.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Resources.h"
 #include "toolkit/foundation/qzGDIPlusAPI.h"
 #include "toolkit/skins/qzSkinInfo.h"
 #include "toolkit/skins/qzSkinsCore.h"
