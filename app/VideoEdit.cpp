@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "core/GlobalFun.h"
 #include "engine/SelRect.h"
@@ -21,6 +23,20 @@ Int64 Ticks(Int64 Milliseconds) { return Milliseconds * 10000; }
 // Ticks of the crop page's timer (300 ms) that draw the same still before a paused preview's
 // timer rests: about two seconds.
 constexpr int kStillsBeforeRest = 7;
+
+// Whether a picture of Width x Height has the shape of one shown ShownWidth x ShownHeight: a
+// shown width is rounded to whole pixels, and a still may be a smaller copy of the picture.
+bool SameShape(Integer Width, Integer Height, Double ShownWidth, Double ShownHeight) {
+  return std::abs(Width * ShownHeight - Height * ShownWidth) <= 0.01 * Height * ShownWidth;
+}
+
+// A rectangle of a picture of size From at the same place in one of size To.
+TRect ScaleRect(const TRect& Rect, TSize From, TSize To) {
+  if (From == To || From.cx <= 0 || From.cy <= 0) return Rect;
+  auto across = [&](Integer v) { return Integer(Round(Double(v) * To.cx / From.cx)); };
+  auto down = [&](Integer v) { return Integer(Round(Double(v) * To.cy / From.cy)); };
+  return TRect{across(Rect.Left), down(Rect.Top), across(Rect.Right), down(Rect.Bottom)};
+}
 
 }  // namespace
 
@@ -132,6 +148,8 @@ void TFormVideoEdit::ShowCropSurface(bool Crop) {
   PanelCrop->SetVisible(crop);
   tmrUpdateCrop->SetEnabled(crop);
   FSameStills = 0;
+  // Hidden, the page needs no picture: the next tick takes a new one.
+  if (!crop) DropSnapshot();
 }
 
 void TFormVideoEdit::PictureMoved() {
@@ -260,16 +278,30 @@ void TFormVideoEdit::RangeSelectionUp(TObject*, Double Start, Double End, Double
 
 // ---- Crop ---------------------------------------------------------------------------------------
 
+Double TFormVideoEdit::SourcePixelWidth() const {
+  const TSize pixel = FContext->Task->PixelAspect;
+  return pixel.cx > 0 && pixel.cy > 0 ? Double(pixel.cx) / pixel.cy : 1.0;
+}
+
 void TFormVideoEdit::SetUpCrop() {
   const Integer w = FContext->Width, h = FContext->Height;
   // A picture without a size gets no crop window, and its crop stays as it is.
   if (w <= 0 || h <= 0) {
+    FPicture = TSize{};
     SetCropSpins(FContext->Task->Crop, FContext->Task->Crop.Right, FContext->Task->Crop.Bottom);
     return;
   }
+  FFittedFrom = TSize{};
+  FitCrop(TSize{w, h}, SourcePixelWidth(), FContext->Task->Crop);
+}
+
+void TFormVideoEdit::FitCrop(TSize Picture, Double PixelWidth, const TRect& Crop) {
+  DropCropWindow();
+  FPicture = Picture;
+  FPixelWidth = PixelWidth;
+  const Integer w = Picture.cx, h = Picture.cy;
   // The picture is fitted as it is shown: a source pixel of a 4:3 DVD is 8/9 as wide as high.
-  const TSize pixel = FContext->Task->PixelAspect;
-  const Double pixelWidth = pixel.cx > 0 && pixel.cy > 0 ? Double(pixel.cx) / pixel.cy : 1.0;
+  const Double pixelWidth = PixelWidth;
   const Double shownWidth = w * pixelWidth;
   const Double W = PanelCrop->GetWidth(), H = PanelCrop->GetHeight();
   const Double mx = W / shownWidth, my = H / h;
@@ -288,8 +320,38 @@ void TFormVideoEdit::SetUpCrop() {
   if (!FCropWindow) return;
   SCSetMSGWnd(GetHandle());
   SCSetMSGRectID(WM_SELRECT);
-  SetCropSpins(FContext->Task->Crop, w, h);
+  SetCropSpins(Crop, w, h);
   CropChange(this);
+}
+
+TRect TFormVideoEdit::SpinRect() const {
+  return TRect{Integer(Round(speLeft->GetValue())), Integer(Round(speTop->GetValue())),
+               Integer(Round(speRight->GetValue())), Integer(Round(speBottom->GetValue()))};
+}
+
+TRect TFormVideoEdit::CropIn(TSize Picture) const {
+  const TRect spins = SpinRect();
+  // Scaled there and back, a crop would move by the rounding: one the user has not touched since
+  // the page took another picture's shape is the one it was on that picture.
+  if (Picture == FFittedFrom && spins == FFittedSpins) return FFittedCrop;
+  return ScaleRect(spins, FPicture, Picture);
+}
+
+void TFormVideoEdit::FollowPictureShape(Integer Width, Integer Height) {
+  if (SameShape(Width, Height, FPicture.cx * FPixelWidth, FPicture.cy)) return;
+  // A recording whose pictures change their size (a television channel going from 720 x 576 to
+  // 1280 x 720) shows each picture in its own shape, its crop in its own pixels, as the
+  // conversion scales the source's crop to each picture. The source's shape again is the
+  // source's pixels; another picture's, the still's own square ones.
+  const TSize source{FContext->Width, FContext->Height};
+  const Double sourcePixel = SourcePixelWidth();
+  const bool first = SameShape(Width, Height, source.cx * sourcePixel, source.cy);
+  const TSize next = first ? source : TSize{Width, Height};
+  const TRect crop = CropIn(next);
+  FFittedFrom = FPicture;
+  FFittedCrop = SpinRect();
+  FitCrop(next, first ? sourcePixel : 1.0, crop);
+  FFittedSpins = SpinRect();
 }
 
 void TFormVideoEdit::SetCropSpins(const TRect& Crop, Integer Width, Integer Height) {
@@ -318,7 +380,7 @@ Double TFormVideoEdit::ToSource(Integer Side, Integer WindowExtent, Integer Pict
 
 bool TFormVideoEdit::MoveCrop(const TRect& Reported) {
   if (Reported.Width() != FWindowSelection.Width() || Reported.Height() != FWindowSelection.Height()) return false;
-  const Integer w = FContext->Width, h = FContext->Height;
+  const Integer w = FPicture.cx, h = FPicture.cy;
   const Double width = speRight->GetValue() - speLeft->GetValue(), height = speBottom->GetValue() - speTop->GetValue();
   if (width < 0 || height < 0 || width > w || height > h) return false;
   // Each side converted on its own would round the width and height anew at every pixel of the
@@ -344,10 +406,10 @@ void TFormVideoEdit::WMSelRect(TMessage& Message) {
   try {
     if (!MoveCrop(reported)) {
       const Integer across = FCropWindowRect.Width(), down = FCropWindowRect.Height();
-      speLeft->SetValue(ToSource(rect[0], across, FContext->Width, FCropScaleAcross));
-      speTop->SetValue(ToSource(rect[1], down, FContext->Height, FCropScale));
-      speRight->SetValue(ToSource(rect[2], across, FContext->Width, FCropScaleAcross));
-      speBottom->SetValue(ToSource(rect[3], down, FContext->Height, FCropScale));
+      speLeft->SetValue(ToSource(rect[0], across, FPicture.cx, FCropScaleAcross));
+      speTop->SetValue(ToSource(rect[1], down, FPicture.cy, FCropScale));
+      speRight->SetValue(ToSource(rect[2], across, FPicture.cx, FCropScaleAcross));
+      speBottom->SetValue(ToSource(rect[3], down, FPicture.cy, FCropScale));
     }
   } catch (...) {
     FTakingReport = false;
@@ -363,28 +425,29 @@ void TFormVideoEdit::btnCropResetClick(TObject*) {
   if (!CropReady()) return;
   speLeft->SetValue(0);
   speTop->SetValue(0);
-  speRight->SetValue(FContext->Width);
-  speBottom->SetValue(FContext->Height);
+  speRight->SetValue(FPicture.cx);
+  speBottom->SetValue(FPicture.cy);
   CropChange(this);
 }
 
 void TFormVideoEdit::tmrUpdateCropTimer(TObject*) {
   try {
-    Integer size = Integer(FSnapshot.size()), width = 0, height = 0;
-    FPlayer->GetSnapshot(FSnapshot.data(), size, width, height);
-    if (size > Integer(FSnapshot.size())) {
-      FSnapshot.assign(size_t(size), 0);
-      FPlayer->GetSnapshot(FSnapshot.data(), size, width, height);
+    std::optional<size_t> still;  // none while the player has no picture
+    if (TakeSnapshot()) {
+      const Integer width = FSnapshot->GetWidth(), height = FSnapshot->GetHeight();
+      FollowPictureShape(width, height);
+      ShowStill();
+      if (FPaused)
+        still = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(FSnapshot->GetScanLine(0)),
+                                                                size_t(width) * size_t(height) * 4));
     }
-    if (width > 0 && height > 0 && Int64(width) * height * 4 <= Int64(FSnapshot.size())) ShowStill(width, height);
     // Paused, the still rests once it has stayed the same a while (a seek's picture may take
-    // a moment to decode).
+    // a moment to decode). What it was is kept as a hash of its pixels, not a copy of them.
     if (!FPaused) return;
-    const auto end = FSnapshot.begin() + std::clamp<Integer>(size, 0, Integer(FSnapshot.size()));
-    if (std::equal(FSnapshot.begin(), end, FStill.begin(), FStill.end())) {
+    if (still == FStill) {
       if (++FSameStills >= kStillsBeforeRest) tmrUpdateCrop->SetEnabled(false);
     } else {
-      FStill.assign(FSnapshot.begin(), end);
+      FStill = still;
       FSameStills = 0;
     }
   } catch (...) {
@@ -393,23 +456,52 @@ void TFormVideoEdit::tmrUpdateCropTimer(TObject*) {
   }
 }
 
-void TFormVideoEdit::ShowStill(Integer Width, Integer Height) {
+bool TFormVideoEdit::TakeSnapshot() {
+  // The player's picture goes straight into the bitmap the still is scaled from, which is made
+  // anew only when the picture's size changes: on a 4K source each copy is 32 MB.
+  auto pixels = [this] { return FSnapshot ? static_cast<Byte*>(FSnapshot->GetScanLine(0)) : nullptr; };
+  auto capacity = [this] { return FSnapshot ? FSnapshot->GetWidth() * FSnapshot->GetHeight() * 4 : 0; };
+  Integer size = capacity(), width = 0, height = 0;
+  FPlayer->GetSnapshot(pixels(), size, width, height);
+  if (width <= 0 || height <= 0 || Int64(width) * height * 4 != size) return false;
+  if (!FSnapshot || FSnapshot->GetWidth() != width || FSnapshot->GetHeight() != height) {
+    FSnapshot.reset();
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf32bit);
+    bitmap->SetSize(width, height);
+    // The player writes rows top to bottom without gaps, as a new bitmap's lie.
+    if (height > 1 && static_cast<Byte*>(bitmap->GetScanLine(1)) - static_cast<Byte*>(bitmap->GetScanLine(0)) !=
+                          ptrdiff_t(width) * 4)
+      return false;
+    FSnapshot = std::move(bitmap);
+    size = capacity();
+    FPlayer->GetSnapshot(pixels(), size, width, height);
+    if (width != FSnapshot->GetWidth() || height != FSnapshot->GetHeight() || size != capacity()) return false;
+  }
+  return true;
+}
+
+void TFormVideoEdit::ShowStill() {
   // The still (the picture as shown, in square pixels) is brought to the fitted picture's size
   // first, taking the nearest pixel, and handed to the selection window in memory: no file goes
   // through the temporary folder.
+  const Integer Width = FSnapshot->GetWidth(), Height = FSnapshot->GetHeight();
   const Integer width = Integer(Trunc(Width * FCropScale)), height = Integer(Trunc(Height * FCropScale));
-  TBitmap still;
-  if (width <= 0 || height <= 0 ||
-      !BitmapFromPixels(&still, FSnapshot.data(), Integer(FSnapshot.size()), Width, Height, 32))
-    return;
+  if (width <= 0 || height <= 0) return;
   TBitmap fitted;
   fitted.SetPixelFormat(pf32bit);
   fitted.SetSize(width, height);
   HDC target = fitted.GetCanvas()->GetHandle();
   SetStretchBltMode(target, COLORONCOLOR);
-  StretchBlt(target, 0, 0, width, height, still.GetCanvas()->GetHandle(), 0, 0, Width, Height, SRCCOPY);
+  StretchBlt(target, 0, 0, width, height, FSnapshot->GetCanvas()->GetHandle(), 0, 0, Width, Height, SRCCOPY);
   // A new bitmap's rows lie top to bottom without gaps, as the window takes them.
   SCDrawBackGroundPixels(fitted.GetScanLine(0), width, height);
+}
+
+void TFormVideoEdit::DropSnapshot() {
+  FSnapshot.reset();
+  FStill.reset();
+  FSameStills = 0;
 }
 
 bool TFormVideoEdit::CropToStore(TRect& Crop) const {
@@ -417,8 +509,10 @@ bool TFormVideoEdit::CropToStore(TRect& Crop) const {
   // Without a picture size the spins hold the file's own crop, bounded by it, and it stays as it is.
   const bool sized = w > 0 && h > 0;
   auto clamp = [sized](Int64 v, Integer hi) { return Integer(sized ? std::clamp<Int64>(v, 0, hi) : v); };
-  const Integer l = clamp(Round(speLeft->GetValue()), w), r = clamp(Round(speRight->GetValue()), w);
-  const Integer t = clamp(Round(speTop->GetValue()), h), b = clamp(Round(speBottom->GetValue()), h);
+  // The conversion takes the crop in the source's pixels, whichever picture the page shows.
+  const TRect spins = sized ? CropIn(TSize{w, h}) : SpinRect();
+  const Integer l = clamp(spins.Left, w), r = clamp(spins.Right, w);
+  const Integer t = clamp(spins.Top, h), b = clamp(spins.Bottom, h);
   Crop = TRect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
   return !sized || (Crop.Left < Crop.Right && Crop.Top < Crop.Bottom);
 }
@@ -455,6 +549,7 @@ void TFormVideoEdit::FormClose(TObject*, TCloseAction&) {
   tmrUpdateCrop->SetEnabled(false);
   if (FPlayer) FPlayer->Stop();
   DropCropWindow();
+  DropSnapshot();
 }
 
 void TFormVideoEdit::DropCropWindow() {

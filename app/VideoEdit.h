@@ -4,7 +4,8 @@
 // it) and its crop rectangle (typed, or dragged over a still of the preview). Nothing reaches the
 // file's job settings until OK.
 
-#include <vector>
+#include <memory>
+#include <optional>
 
 #include "app/RangeSlider.h"
 #include "core/Convert.h"
@@ -14,6 +15,7 @@
 #include "toolkit/controls/WbTabs.h"
 #include "toolkit/controls/WbTrkBar.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Graphics.h"
 #include "vcl/MessageMap.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Timers.h"
@@ -134,6 +136,16 @@ class TFormVideoEdit : public TForm {
   Double ToSource(Integer Side, Integer WindowExtent, Integer PictureExtent, Double Scale) const;
   bool CropReady() const { return FCropWindow != nullptr; }
   void SetUpCrop();
+  // How much wider than high a source pixel is shown.
+  Double SourcePixelWidth() const;
+  // Fits the selection window to a picture of that size in pixels each PixelWidth as wide as
+  // high, and shows Crop, in that picture's pixels, in the spins and the window.
+  void FitCrop(TSize Picture, Double PixelWidth, const TRect& Crop);
+  // Fits the page anew when a still of that size has another shape than the picture fitted.
+  void FollowPictureShape(Integer Width, Integer Height);
+  TRect SpinRect() const;
+  // The crop the spins hold, in the pixels of a picture of that size.
+  TRect CropIn(TSize Picture) const;
   void DropCropWindow();
   void SetCropSpins(const TRect& Crop, Integer Width, Integer Height);
   // Shows the crop surface with its snapshots, or the playing preview.
@@ -148,8 +160,12 @@ class TFormVideoEdit : public TForm {
   // The crop the spin edits hold, in order and, for a picture of known size, inside it; false when
   // such a crop is empty.
   bool CropToStore(TRect& Crop) const;
-  // Shows the snapshot of that size on the crop page.
-  void ShowStill(Integer Width, Integer Height);
+  // Takes the player's picture into FSnapshot; false when it has none.
+  bool TakeSnapshot();
+  // Shows FSnapshot on the crop page.
+  void ShowStill();
+  // Lets the picture go, as a page that is not shown needs none.
+  void DropSnapshot();
 
   TMediaPlayer* FPlayer = nullptr;
   TPlayContext* FContext = nullptr;
@@ -157,17 +173,27 @@ class TFormVideoEdit : public TForm {
   Double FCropScaleAcross = 1;
   HWND FCropWindow = nullptr;
   TRect FCropWindowRect{};
+  // The picture the page is fitted to (the spins' pixels) and the shape of its pixels.
+  TSize FPicture{};
+  Double FPixelWidth = 1;
+  // When the page took another picture's shape: the picture it left, the crop in that picture's
+  // pixels, and the spins as they were made from it.
+  TSize FFittedFrom{};
+  TRect FFittedCrop{};
+  TRect FFittedSpins{};
   // The selection window's rectangle as the editor last set it or the window last reported it.
   TRect FWindowSelection{};
   // Set while the spins take the window's report: the window already shows that rectangle.
   bool FTakingReport = false;
-  std::vector<Byte> FSnapshot;  // kept between ticks, grown when a picture needs more
+  // The player's picture, kept between ticks while the crop page shows it, made anew when the
+  // picture's size changes.
+  std::unique_ptr<TBitmap> FSnapshot;
   // A paused preview's picture changes only when it is moved: the timers then follow it until it
   // has settled, and rest after that.
   void PictureMoved();
   bool FPaused = false;
-  std::vector<Byte> FStill;  // the still the crop page drew last while paused
-  int FSameStills = 0;       // ticks in a row that drew FStill again
+  std::optional<size_t> FStill;  // a hash of the still the crop page drew last while paused
+  int FSameStills = 0;           // ticks in a row that drew that still again
 };
 
 void VideoEditStart();

@@ -1,5 +1,7 @@
 #include "engine/MediaPlayer.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -52,6 +54,9 @@ void StopPlayback(TPlayer& p) {
   p.Picture.Clear();
   p.End = 0;
   p.Paused = false;
+  // The session's threads freed their pictures and packets into the allocator's arenas, which
+  // keep them from the system: a 4K preview left some 150 MB there after its editor closed.
+  malloc_trim(0);
 }
 
 void OpenSound(TPlayer& p) {

@@ -94,7 +94,14 @@ void PreviewPicture::Copy(uint8_t* buffer, Integer& size, Integer& width, Intege
 }
 
 void PreviewPicture::Clear() {
+  // A stopped preview keeps nothing of its pictures: at 4K the shown one, the one being made and
+  // the conversions' buffers were 130 MB that stayed after the clip editor closed.
+  FConverter = BgraConverter();
+  FToYuv.reset();
+  FYuv.reset();
+  std::vector<uint8_t>().swap(FLuma);
+  std::vector<uint8_t>().swap(FRendered);
   std::lock_guard lock(FLock);
-  FShown.clear();
+  std::vector<uint8_t>().swap(FShown);
   FWidth = FHeight = 0;
 }

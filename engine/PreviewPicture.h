@@ -28,6 +28,7 @@ class PreviewPicture {
   // picture needs on the way out; the pixels are copied only when they fit. 0 x 0 and size 0
   // when nothing has been shown yet.
   void Copy(uint8_t* buffer, Integer& size, Integer& width, Integer& height) const;
+  // Forgets the picture shown and frees every buffer; only while no picture is being shown.
   void Clear();
 
  private:

@@ -2,7 +2,10 @@
 // The program's benchmarks, each printing one figure against its goal; main.cpp starts the units
 // and runs them in turn. Each answers 0, or 1 when it could not run.
 
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
 #include <string>
 
 #include "user/User.h"
@@ -22,8 +25,24 @@ void RunLoopUntil(Done&& IsDone, std::chrono::steady_clock::time_point GiveUp) {
   }
 }
 
+// This process's resident memory now, and its peak so far, in megabytes.
+inline double ResidentMegabytes() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+inline double PeakResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
 // The clip editor's crop page over a playing preview of Clip (Seconds long): share of one core.
 int CropPageFigure(const std::string& Clip, int Seconds);
+// The clip editor's crop page over a preview of a 4K clip written into Folder: the memory it
+// holds at its peak, and what stays after the editor closed, against before it opened.
+int CropMemoryFigure(const std::string& Folder);
 // The main window's preview pane playing Clip: share of one core.
 int PreviewPaneFigure(const std::string& Clip, int Seconds);
 // The exec of the program to its main window's first present, against a bare SDL window's, each

@@ -34,12 +34,6 @@ const std::vector<TClipKind> kMixedClips = {
     {"wav", {"-c:a pcm_s16le", 0, 0}},
 };
 
-double ResidentMegabytes() {
-  long pages = 0, resident = 0;
-  std::ifstream("/proc/self/statm") >> pages >> resident;
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // The least-squares slope of the figures from Begin to their end, in megabytes a run.
 double Slope(const std::vector<double>& Figures, size_t Begin) {
   const double count = double(Figures.size() - Begin);

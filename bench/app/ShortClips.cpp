@@ -34,14 +34,6 @@ double SecondsSince(std::chrono::steady_clock::time_point Start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 }
 
-// The peak resident size of this process so far, in megabytes.
-double PeakResidentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
-
 // Seconds the list takes to take every clip, shown in the file list as the main window shows it.
 double AddToList(const std::string& Folder, const std::vector<std::string>& Clips, Integer& Added) {
   TForm* form = nullptr;

@@ -18,6 +18,8 @@
 //   bench_app clips [n]   (the short clips alone, 300 by default)
 //   bench_app rest        (the wake-ups at rest alone: before, after and with a paused preview,
 //                          goal 0 a second)
+//   bench_app crop        (the crop page's memory over a 4K preview alone: its peak, and what
+//                          stays after the editor closed)
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,14 +48,15 @@ int main(int argc, char** argv) {
   const bool runsOnly = argc > 1 && strcmp(argv[1], "runs") == 0;
   const bool restOnly = argc > 1 && strcmp(argv[1], "rest") == 0;
   const bool clipsOnly = argc > 1 && strcmp(argv[1], "clips") == 0;
-  const bool named = startUpOnly || runsOnly || restOnly || clipsOnly;
+  const bool cropOnly = argc > 1 && strcmp(argv[1], "crop") == 0;
+  const bool named = startUpOnly || runsOnly || restOnly || clipsOnly || cropOnly;
   const int seconds = argc > 1 && !named ? std::max(1, atoi(argv[1])) : 10;
   const int count = named && argc > 2 ? std::max(1, atoi(argv[2])) : 0;
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   char folder[] = "/tmp/bench-app-XXXXXX";
   if (mkdtemp(folder) == nullptr) return 1;
   // The programs launched for the start-up figure choose their display backend as a user's would.
-  int result = runsOnly || restOnly || clipsOnly ? 0 : StartUpFigure(folder);
+  int result = runsOnly || restOnly || clipsOnly || cropOnly ? 0 : StartUpFigure(folder);
   if (startUpOnly) {
     system(("rm -rf '" + std::string(folder) + "'").c_str());
     return result;
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
     if (!named || restOnly) result |= RestWakeUpsFigure(clip);
     if (!named || runsOnly) result |= RunMemoryFigure(folder, count > 0 ? count : 20);
     if (!named || clipsOnly) result |= ShortClipsFigure(folder, count > 0 ? count : 300);
+    if (!named || cropOnly) result |= CropMemoryFigure(folder);
   } catch (const Exception& e) {
     fprintf(stderr, "%s\n", e.Message().c_str());
     result = 1;

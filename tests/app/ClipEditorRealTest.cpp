@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ClipEditorTestSupport.h"
 #include "core/GlobalFun.h"
 #include "user/Backend.h"
@@ -128,6 +130,45 @@ TEST_F(ClipEditorRealTest, ADvdIsShownInItsShape) {
   const TSize still = DiscIn(editor->GetHandle(), editor->PanelCrop, window);
   EXPECT_NEAR(double(still.cx) / still.cy, 1.0, 0.03) << still.cx << " x " << still.cy;
   Shot("app-editor-dvd-crop");
+  editor->Close();
+}
+
+// A recording whose pictures change their shape: 720 x 576 of 16:15 pixels (4:3), then 1280 x
+// 720. The crop page shows the wide part's still round, in a window of its shape.
+TEST_F(ClipEditorRealTest, ARecordingThatChangesItsShapeShowsEachStillInItsShape) {
+  const String first = dir.File("sd.ts"), second = dir.File("hd.ts"), clip = dir.File("both.ts");
+  auto disc = [](const char* Size, const char* Aspect) {
+    return String("-f lavfi -i \"color=c=gray:size=") + Size + ":rate=25:duration=2,format=yuv420p," +
+           "geq=lum='if(lte(pow((X-W/2)*" + Aspect + ",2)+pow(Y-H/2,2),pow(H*0.35,2)),235,100)':cb=128:cr=128\" " +
+           "-c:v mpeg2video -q:v 3 -f mpegts";
+  };
+  if (!MakeClip(first, disc("720x576", "16/15") + " -aspect 4:3") || !MakeClip(second, disc("1280x720", "1") + " -output_ts_offset 2"))
+    GTEST_SKIP() << "the ffmpeg program could not make the clips";
+  {
+    // Transport streams are joined as a broadcast joins them, byte after byte.
+    std::ofstream out(clip, std::ios::binary);
+    out << std::ifstream(first, std::ios::binary).rdbuf() << std::ifstream(second, std::ios::binary).rdbuf();
+  }
+  OpenProbed(clip);
+  ASSERT_EQ(context.Width, 720);
+  ASSERT_TRUE(WaitFor([&] { return PictureLevel() >= 0; }));
+  // Into the wide part (from 2 s on), playing until a picture of it has been shown.
+  player.Seek(Int64(25) * 1000000, Int64(14) * 1000000);
+  ASSERT_TRUE(WaitFor([&] { return player.Position() >= Int64(28) * 1000000; }));
+  player.Pause();
+  ASSERT_TRUE(WaitFor([&] { return editor->ImagePlay->GetVisible(); }));
+  editor->ShowCropPage();
+  ASSERT_TRUE(WaitFor([&] {
+    clock.Advance(300);
+    Settle();
+    return editor->speRight->GetMax() == 1280;
+  })) << "the spins count " << editor->speRight->GetMax() << " pixels across";
+  const TRect window = editor->GetCropWindowRect();
+  EXPECT_EQ(window, (TRect{0, 34, 360, 236}));
+  EXPECT_EQ(editor->speBottom->GetMax(), 720);
+  const TSize still = DiscIn(editor->GetHandle(), editor->PanelCrop, window);
+  EXPECT_NEAR(double(still.cx) / still.cy, 1.0, 0.03) << still.cx << " x " << still.cy;
+  Shot("app-editor-changing-shape-crop");
   editor->Close();
 }
 

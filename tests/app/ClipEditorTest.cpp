@@ -554,6 +554,48 @@ TEST_F(ClipEditorFakeTest, TheStillIsScaledToThePictureOnThePage) {
   EXPECT_LT(CropPixel(15, 100) & 0xFF, CropPixel(345, 100) & 0xFF);
 }
 
+// A recording whose pictures change their shape (720 x 576 of 16:15 pixels, shown 768 x 576,
+// then 320 x 180): each still is shown in its own shape and the spins count its pixels; OK
+// stores the crop in the source's pixels, and a crop left alone comes back as it was.
+TEST_F(ClipEditorFakeTest, ARecordingThatChangesItsShapeIsCroppedInEachPicturesShape) {
+  task.Crop = {72, 57, 648, 518};
+  task.PixelAspect = {16, 15};
+  auto giveStill = [&](Integer Width, Integer Height) {
+    engine->Snapshot.assign(size_t(Width) * Height * 4, 0x80);
+    engine->SnapWidth = Width;
+    engine->SnapHeight = Height;
+    clock.Advance(300);
+    Settle();
+  };
+  OpenClip("/in/a.ts", 720, 576, 10 * kSecond);
+  editor->ShowCropPage();
+  giveStill(64, 48);
+  EXPECT_EQ(editor->GetCropWindowRect(), (TRect{0, 0, 360, 270}));
+  EXPECT_EQ(SpinCrop(), (TRect{72, 57, 648, 518}));
+
+  giveStill(320, 180);
+  EXPECT_EQ(editor->GetCropWindowRect(), (TRect{0, 34, 360, 236})) << "the wide picture is not squeezed";
+  EXPECT_DOUBLE_EQ(editor->GetCropScale(), 1.125);
+  EXPECT_DOUBLE_EQ(editor->GetCropScaleAcross(), 1.125);
+  EXPECT_EQ(editor->speRight->GetMax(), 320);
+  EXPECT_EQ(editor->speBottom->GetMax(), 180);
+  EXPECT_EQ(SpinCrop(), (TRect{32, 18, 288, 162}));
+  EXPECT_EQ(CropPixel(180, 100), 0x808080u) << "the still fills the window";
+  editor->ButtonOK->Click();
+  EXPECT_EQ(task.Crop, (TRect{72, 57, 648, 518})) << "untouched, the crop stays as it was";
+
+  // The frame follows the wide picture's pixels; OK takes them back to the source's.
+  SendSelection(45, 0, 315, 202);
+  EXPECT_EQ(SpinCrop(), (TRect{40, 0, 280, 180}));
+  editor->ButtonOK->Click();
+  EXPECT_EQ(task.Crop, (TRect{90, 0, 630, 576}));
+
+  giveStill(64, 48);
+  EXPECT_EQ(editor->GetCropWindowRect(), (TRect{0, 0, 360, 270}));
+  EXPECT_EQ(editor->speRight->GetMax(), 720);
+  EXPECT_EQ(SpinCrop(), (TRect{90, 0, 630, 576}));
+}
+
 TEST_F(ClipEditorFakeTest, DraggingOneCornerKeepsTheOthersOnTheirPixels) {
   // 640 x 360 fills 202.5 pixels of the panel's height; the window gets 202 of them.
   struct Case {

@@ -1,6 +1,8 @@
 #include <memory>
 
 #include "EditTestFixture.h"
+#include "rtl/ClassRegistry.h"
+#include "rtl/Reader.h"
 #include "user/InputEvents.h"
 #include "vcl/Menus.h"
 

@@ -112,11 +112,17 @@ TEST(SkinInfo, APropertyOfAnotherClassIsAnError) {
   TqzSkinInfo info(skin);
   TqzSkinElement* caption = info.Element(seFormFormCaption);
   EXPECT_THROW(caption->AddProperty("FontDelta", TqzSkinColor::ClassInfo()), EInvalidCast);
-  auto* broken = new TqzSkin("Broken", false, nullptr);
+  // The object owns the skin it is given, also when binding it fails: the skin goes with it.
+  struct WatchedSkin : TqzSkin {
+    explicit WatchedSkin(bool* AGone) : TqzSkin("Broken", false, nullptr), gone(AGone) {}
+    ~WatchedSkin() override { *gone = true; }
+    bool* gone;
+  };
+  bool gone = false;
+  auto* broken = new WatchedSkin(&gone);
   broken->AddGroup("Editors")->AddProperty("TextColor", TqzSkinIntegerProperty::ClassInfo());
   EXPECT_THROW(TqzSkinInfo{broken}, EInvalidCast);
-  EXPECT_EQ(broken->ListenerCount(), 0) << "the skin stays its caller's, without a listener that is gone";
-  delete broken;
+  EXPECT_TRUE(gone) << "a skin that cannot be bound is freed with its information object";
 }
 
 // A skin let go (also one whose binding failed half way) leaves nothing of it behind: the
@@ -207,7 +213,7 @@ struct RootChanges : TObject {
 
 }  // namespace
 
-TEST(SkinInfo, OnlyTheUserSkinsInformationTellsTheRootLookAndFeelOfEachChange) {
+TEST(SkinInfo, OnlyTheUserSkinsInformationTellsTheRootLookAndFeelOfEachChangeTheFirstBindingsToo) {
   TkvLookAndFeel* root = TopLookAndFeel();
   ASSERT_NE(root, nullptr);
   const TkvLookAndFeelChangedEvent saved = root->GetOnChanged();
@@ -219,9 +225,14 @@ TEST(SkinInfo, OnlyTheUserSkinsInformationTellsTheRootLookAndFeelOfEachChange) {
   };
   for (const Case& c : {Case{"user skin", true}, Case{"built-in skin", false}}) {
     SCOPED_TRACE(c.what);
+    // The first binding adds groups and placeholders: the user skin's root hears of them once.
     auto* skin = new TqzSkin("S", false, nullptr);
+    changes.count = 0;
+    changes.all = false;
     std::unique_ptr<TqzSkinInfo> info(c.user ? new TqzSkinUserLookAndFeelPainterInfo(skin)
                                              : new TqzSkinLookAndFeelPainterInfo(skin));
+    EXPECT_EQ(changes.count, c.user ? 1 : 0) << "the first binding's changes";
+    EXPECT_EQ(changes.all, c.user);
     changes.count = 0;
     changes.all = false;
     info->Element(seFormFormContent)->SetColor(clTeal);

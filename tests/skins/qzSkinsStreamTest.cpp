@@ -13,6 +13,7 @@
 #include "gdi/GdiPlus.h"
 #include "gdi/Modules.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Resources.h"
 #include "toolkit/foundation/qzGDIPlusAPI.h"
 #include "toolkit/skins/qzSkinInfo.h"
 #include "toolkit/skins/qzSkinsCore.h"
@@ -204,7 +205,37 @@ TEST(SkinStream, DamagedStreamsRaiseTheirErrorAndKeepTheSkin) {
     EXPECT_EQ(skin->GetName(), "Kept");
     EXPECT_DOUBLE_EQ(skin->GetVersion(), 1.02);
     EXPECT_EQ(SaveSkin(skin.get()), before);
+    // A skin read only to be checked, its pictures checked where they lie, refuses the same.
+    TqzSkin checked("Checked", false, nullptr);
+    checked.SetKeepsPictures(false);
+    EXPECT_EQ(LoadOutcome(&checked, c.bytes()), c.error) << "checked without keeping the pictures";
   }
+}
+
+// A skin read to be checked holds every element of the one read to be drawn, each picture of the
+// same size and not empty, and none of the pictures' bytes.
+TEST(SkinStream, ASkinReadToBeCheckedKeepsNoPictureAndMeasuresAsOneReadWhole) {
+  TqzSkin kept("Skin01", true, HInstance);
+  TqzSkin checked("Skin01", false, HInstance);
+  checked.SetKeepsPictures(false);
+  checked.LoadFromResource(HInstance);
+  ASSERT_EQ(checked.GroupCount(), kept.GroupCount());
+  Integer pictures = 0;
+  for (Integer g = 0; g < kept.GroupCount(); ++g) {
+    TqzSkinControlGroup* group = kept.Groups(g);
+    TqzSkinControlGroup* other = checked.GetGroupByName(group->GetName());
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->ElementCount(), group->ElementCount());
+    for (Integer e = 0; e < group->ElementCount(); ++e) {
+      TqzSkinImage* mine = group->Elements(e)->GetImage();
+      TqzSkinImage* theirs = other->GetElementByName(group->Elements(e)->GetName())->GetImage();
+      EXPECT_EQ(theirs->Size(), mine->Size()) << group->Elements(e)->GetName();
+      EXPECT_EQ(theirs->Empty(), mine->Empty()) << group->Elements(e)->GetName();
+      if (!mine->Empty()) ++pictures;
+    }
+  }
+  EXPECT_GT(pictures, 100);
+  EXPECT_LT(SaveSkin(&checked).size() * 2, SaveSkin(&kept).size()) << "the pictures' bytes are not kept";
 }
 
 TEST(SkinStream, WithoutTheGraphicsLibraryAReadIsRefusedAndTheSkinKept) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "rtl/SysUtils.h"
 #include "toolkit/editors/kvTextEdit.h"
 
 String SplitExponent(String& Text) {

@@ -350,8 +350,10 @@ TqzSkinInfo::TqzSkinInfo(TqzSkin* ASkin) {
   try {
     SetSkin(ASkin);
   } catch (...) {
-    // A skin that cannot be bound stays its caller's: it must not keep a listener that is gone.
+    // The object owns its skin from here on, also when it cannot be bound: the skin goes with it,
+    // as its caller no longer holds it.
     SetSkin(nullptr);
+    delete ASkin;
     throw;
   }
 }
@@ -395,6 +397,7 @@ void TqzSkinInfo::SetSkin(TqzSkin* ASkin) {
 }
 
 void TqzSkinInfo::SkinChanged(TqzSkin*) {
+  ++FChangesHeard;
   FinalizeSkinInfo();
   InitializeSkinInfo();
 }
@@ -598,11 +601,26 @@ void TqzSkinInfo::BindScrollInfos() {
           std::make_unique<TqzSkinScrollInfo>(FElements[parts[row][part - 1].element], parts[row][part - 1].imageIndex);
 }
 
+TqzSkinUserLookAndFeelPainterInfo::TqzSkinUserLookAndFeelPainterInfo(TqzSkin* ASkin)
+    : TqzSkinLookAndFeelPainterInfo(ASkin) {
+  // The first binding ran inside the base's constructor, where the skin's listeners reach the
+  // base's reaction only: what it changed (groups and placeholders added, colours copied) is told
+  // now that the object is whole, once for all of it.
+  if (ChangesHeard() > 0) NotifyRoot();
+}
+
 void TqzSkinUserLookAndFeelPainterInfo::SkinChanged(TqzSkin* ASkin) {
   inherited::SkinChanged(ASkin);
-  // Binding a skin read late changes nothing a look-and-feel has seen: its values are the ones the
-  // skin was registered with.
+  // A registered skin is read and bound at its registration, where this class tells the root of
+  // what the binding changed (TqzSkinRegistration::Load), and again at its first question, which
+  // may come in the middle of a paint or a measuring. That second binding of the same bytes makes
+  // the same changes again: the root has heard of them, and telling it there would make every
+  // control resolve its values again inside the painting that asked.
   if (IsReadingDeferredSkin()) return;
+  NotifyRoot();
+}
+
+void TqzSkinUserLookAndFeelPainterInfo::NotifyRoot() {
   if (TkvLookAndFeel* root = TopLookAndFeel()) root->NotifyAllValuesChanged();
 }
 

@@ -295,7 +295,7 @@ class TqzSkinScrollInfo : public TObject {
 class TqzSkinInfo : public TkvIUnknownObject, public IqzSkinInfo, public IqzSkinChangeListener {
   TAVREN_CLASS(TqzSkinInfo, TkvIUnknownObject)
  public:
-  // Owns ASkin.
+  // Owns ASkin from here on: a skin that cannot be bound is freed with the exception.
   explicit TqzSkinInfo(TqzSkin* ASkin);
   // Reads the skin of resource AName (checked readable by the caller) when it is first asked for,
   // through any of the questions below: until then it holds no object of the skin.
@@ -330,6 +330,8 @@ class TqzSkinInfo : public TkvIUnknownObject, public IqzSkinInfo, public IqzSkin
   virtual void FinalizeSkinInfo();
   // While the skin of a deferred information object is read and bound.
   bool IsReadingDeferredSkin() const noexcept { return FReadingDeferred; }
+  // How many changes of its skin this object has heard (its own binding's among them).
+  Integer ChangesHeard() const noexcept { return FChangesHeard; }
 
  private:
   TqzSkinInfo* Ready() {
@@ -350,6 +352,7 @@ class TqzSkinInfo : public TkvIUnknownObject, public IqzSkinInfo, public IqzSkin
   String FDeferredName;
   HINSTANCE FDeferredInstance = nullptr;
   bool FReadingDeferred = false;
+  Integer FChangesHeard = 0;
   TqzSkinControlGroup* FGroups[kqzSkinGroupCount] = {};
   TqzSkinElement* FElements[kqzSkinElementCount] = {};
   TqzSkinColor* FSkinColors[kqzSkinColorCount] = {};
@@ -372,12 +375,17 @@ class TqzSkinLookAndFeelPainterInfo : public TqzSkinInfo {
   using TqzSkinInfo::TqzSkinInfo;
 };
 
-// The user skin's: every change of the skin is also a change of the root look-and-feel.
+// The user skin's: every change of the skin is also a change of the root look-and-feel, those its
+// first binding makes included.
 class TqzSkinUserLookAndFeelPainterInfo : public TqzSkinLookAndFeelPainterInfo {
   TAVREN_CLASS(TqzSkinUserLookAndFeelPainterInfo, TqzSkinLookAndFeelPainterInfo)
  public:
+  explicit TqzSkinUserLookAndFeelPainterInfo(TqzSkin* ASkin);
   using TqzSkinLookAndFeelPainterInfo::TqzSkinLookAndFeelPainterInfo;
   void SkinChanged(TqzSkin* ASkin) override;
+
+ private:
+  void NotifyRoot();
 };
 
 // Unit end: frees the placeholders' shared picture (before the graphics library stops).

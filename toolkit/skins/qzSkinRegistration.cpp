@@ -20,9 +20,15 @@ void TqzSkinRegistration::Load() {
     // question: a program shows one or two of the 21 skins, and holding all of them made 9 MB and
     // 2 200 page faults of its start, where each skin read into the memory the one before let go
     // costs one skin's.
-    auto skin = std::make_unique<TqzSkin>(FSkinName, true, HInstance);
-    TqzSkinInfo check(skin.get());
-    static_cast<void>(skin.release());
+    // The check binds with the registration's own class: the user skin's tells the root
+    // look-and-feel here of what binding changed, which the read at the first question repeats.
+    // Its pictures are checked in the resource's memory and not copied: the check's cost is the
+    // program's start.
+    auto skin = std::make_unique<TqzSkin>(FSkinName, false, HInstance);
+    skin->SetKeepsPictures(false);
+    skin->LoadFromResource(HInstance);
+    std::unique_ptr<TqzSkinInfo> check(FUserSkin ? new TqzSkinUserLookAndFeelPainterInfo(skin.release())
+                                                 : new TqzSkinLookAndFeelPainterInfo(skin.release()));
   }
   std::unique_ptr<TqzSkinLookAndFeelPainterInfo> info(
       FUserSkin ? new TqzSkinUserLookAndFeelPainterInfo(FSkinName, HInstance)

@@ -205,6 +205,12 @@ class TqzSkin : public TqzSkinPersistent {
   virtual void SaveToStream(TStream* AStream);
 
   Double GetVersion() const noexcept { return FVersion; }
+  // A skin read only to be checked (a registration's, which is let go at once) checks the
+  // pictures of a stream in memory where they lie and keeps none of them: they measure as read
+  // and are not empty, but such a skin draws no picture and writes none. Set before the skin is
+  // read.
+  bool KeepsPictures() const noexcept { return FKeepsPictures; }
+  void SetKeepsPictures(bool Value) noexcept { FKeepsPictures = Value; }
 
  protected:
   void DoChange() override;
@@ -218,6 +224,7 @@ class TqzSkin : public TqzSkinPersistent {
   std::unique_ptr<TkvObjectList> FGroups;
   std::vector<IqzSkinChangeListener*> FListeners;
   Double FVersion = kqzSkinStreamVersion;
+  bool FKeepsPictures = true;
 };
 
 class TqzSkinControlGroup : public TqzSkinPersistent {
@@ -483,6 +490,9 @@ class TqzSkinImage : public TPersistent {
   // writing it back gives the same bytes.
   std::vector<Byte> FEncoded;
   TSize FEncodedSize;
+  // A picture a skin read to be checked did not keep: of FEncodedSize and not empty, as its
+  // header said, and drawing nothing.
+  bool FNotKept = false;
   bool FDecoded = false;
   String FSourceName;
   TqzSkinGradientMode FGradient = gmHorizontal;

@@ -50,17 +50,19 @@ TqzPNGImage* TqzSkinImage::Picture() {
 
 void TqzSkinImage::SetPicture(TqzPNGImage* APicture) {
   FEncoded.clear();
+  FNotKept = false;
   if (!FPicture) FPicture = std::make_unique<TqzPNGImage>();
   FPicture->Assign(APicture);
   Changed();
 }
 
 TSize TqzSkinImage::PictureSize() {
-  if (!FEncoded.empty()) return FEncodedSize;
+  if (!FEncoded.empty() || FNotKept) return FEncodedSize;
   return FPicture ? FPicture->GetSize() : TSize{};
 }
 
 bool TqzSkinImage::Empty() {
+  if (FNotKept) return false;
   // A picture that passed the reader's checks may still decode to nothing: only its pixels tell.
   DecodePicture();
   return !FPicture || FPicture->GetEmpty();
@@ -68,6 +70,7 @@ bool TqzSkinImage::Empty() {
 
 void TqzSkinImage::Clear() {
   FEncoded.clear();
+  FNotKept = false;
   FPicture.reset();
   FSourceName.clear();
   Changed();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "rtl/ClassRegistry.h"
+#include "rtl/Streams.h"
 #include "toolkit/skins/qzSkinsCore.h"
 #include "toolkit/skins/qzSkinsStrs.h"
 
@@ -227,6 +228,7 @@ void TqzSkin::LoadFromStream(TStream* AStream) {
   // been read. Read in place, a damaged stream would lose the skin's content (cleared and left
   // half-read), and a refused version would leave the skin named after a stream it never took.
   TqzSkin fresh(GetName(), false, nullptr);
+  fresh.FKeepsPictures = FKeepsPictures;
   fresh.ReadContent(AStream);
   TakeOver(&fresh);
 }
@@ -337,8 +339,15 @@ void TqzSkinImage::ReadData(TStream* AStream) {
   Int64 position = AStream->GetPosition();
   FPicture.reset();
   FEncoded.clear();
+  FNotKept = false;
   FDecoded = false;
-  if (size > 0) {
+  auto* memory = dynamic_cast<TCustomMemoryStream*>(AStream);
+  if (size > 0 && memory && skin && !skin->KeepsPictures()) {
+    // Checked where they lie, and not kept: no copy of the bytes is made.
+    const Byte* bytes = static_cast<const Byte*>(memory->GetMemory()) + position;
+    if (!CheckSkinPicture(bytes, static_cast<size_t>(size), FEncodedSize)) RaiseInvalidSkinStream();
+    FNotKept = true;
+  } else if (size > 0) {
     // The picture's bytes are checked now and decoded at first use.
     TqzSkinPartStream* part = SharedSkinPartStream();
     part->Initialize(AStream, position, position + size);
@@ -408,7 +417,8 @@ void TqzSkinImage::WriteData(TStream* AStream) {
     AStream->WriteBuffer(FEncoded.data(), static_cast<Integer>(FEncoded.size()));
     return;
   }
-  if (Empty()) {
+  // A picture a skin read to be checked did not keep has no bytes to write.
+  if (FNotKept || Empty()) {
     WriteSkinInteger(AStream, 0);
     return;
   }
