@@ -368,7 +368,7 @@ TEST_F(MainWindowRibbon, AButtonThatBroughtABoxUpIsNotHotWhileTheBoxHasTheInput)
     look();  // the pointer still over the button
     RECT r;
     GetWindowRect(request.window, &r);
-    InputMouseMove({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    InputMouseMove({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
     look();  // the pointer over the box
     return IDOK;
   });

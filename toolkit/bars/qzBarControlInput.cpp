@@ -279,6 +279,14 @@ void TCustomqzBarControl::MouseLeave() {
   BarMouseLeave();
 }
 
+void TCustomqzBarControl::InputTakenAway() {
+  TBarGuard guard(this);
+  if (GetControlBarManager()->IsMouseTracked(this)) MouseLeave();
+  if (!guard.Alive() || !FItemLinks) return;
+  for (Integer i = 0; i < FItemLinks->GetFullMenuLinkCount(); ++i)
+    if (TqzBarItemControl* control = FItemLinks->GetFullMenuLink(i)->GetControl()) control->EndClickLook();
+}
+
 void TCustomqzBarControl::BarMouseLeave() {
   SetViewState(0);
   TrackLink(nullptr, TPoint(-1, -1));
@@ -804,6 +812,10 @@ void TCustomqzBarControl::WndProc(TMessage& Message) {
       return;
     }
     case WM_MOUSEMOVE: {
+      // The pointer reaches no window of a form that a modal window took the input from; a move
+      // posted before (a click's closing brings the hot look up to date, then runs the command that
+      // brings the modal window up) arrives all the same, and must not make the bar hot again.
+      if (!IsWindowEnabled(GetAncestor(GetHandle(), GA_ROOT))) return;
       TBarGuard guard(this);
       inherited::WndProc(Message);
       if (guard.Alive())

@@ -17,7 +17,6 @@
 #include "user/SystemInfo.h"
 #include "user/Timers.h"
 #include "user/VirtualKeys.h"
-#include "user/WindowTree.h"
 #include "vcl/AllocateHWnd.h"
 #include "vcl/Menus.h"
 
@@ -104,25 +103,15 @@ TMouseTrackingTimer* FindTrackingTimer(IkvMouseTrackingCaller* Caller) {
   return nullptr;
 }
 
-// The pointer counts as a control's only while the control's window takes input: a modal window
-// that took the input from it (its form disabled) has the pointer, wherever the pointer stands.
-bool TakesPointer(TWinControl* Control) {
-  if (!Control || !Control->HandleAllocated()) return true;
-  const HWND root = GetAncestor(Control->GetHandle(), GA_ROOT);
-  return IsWindowEnabled(Control->GetHandle()) && (!root || IsWindowEnabled(root));
-}
-
 void TMouseTrackingTimer::CheckLeave(TObject*) {
   TPoint cursor = CursorPosOrInvalid();
   TWinControl* control = Control.Get();
-  const bool takesPointer = TakesPointer(control);
   bool inside;
   TInterfacePtr<IkvMouseTrackingHitTest> hitTest;
   if (Supports(Caller, hitTest))
     inside = control && control->HandleAllocated() && hitTest->PtInCaller(control->ScreenToClient(cursor));
   else
     inside = RectHoldsPoint(Bounds, cursor);
-  inside = inside && takesPointer;
   // Until the pointer moves or windows change under it the answer stays the same: no need to
   // wake every 10 ms to ask again.
   if (inside) {
@@ -134,7 +123,7 @@ void TMouseTrackingTimer::CheckLeave(TObject*) {
   TWeakRef<TMouseTrackingTimer> self(this);
   if (control && control->HandleAllocated()) {
     TRect client = control->GetClientRect();
-    if (!takesPointer || !RectHoldsPoint(client, control->ScreenToClient(cursor)))
+    if (!RectHoldsPoint(client, control->ScreenToClient(cursor)))
       control->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(control));
   }
   // The caller may stop the watch itself; this timer is then gone and nothing of it is touched.
