@@ -280,6 +280,8 @@ void TCustomqzBarControl::MouseLeave() {
 }
 
 void TCustomqzBarControl::InputTakenAway() {
+  // The bars being customized keep the pointer: the customizing window works them.
+  if (IsCustomizing()) return;
   TBarGuard guard(this);
   if (GetControlBarManager()->IsMouseTracked(this)) MouseLeave();
   if (!guard.Alive() || !FItemLinks) return;
@@ -812,10 +814,12 @@ void TCustomqzBarControl::WndProc(TMessage& Message) {
       return;
     }
     case WM_MOUSEMOVE: {
-      // The pointer reaches no window of a form that a modal window took the input from; a move
-      // posted before (a click's closing brings the hot look up to date, then runs the command that
-      // brings the modal window up) arrives all the same, and must not make the bar hot again.
-      if (!IsWindowEnabled(GetAncestor(GetHandle(), GA_ROOT))) return;
+      // The pointer reaches no window of a form that a modal window took the input from (but for
+      // the one that holds the capture, and the bars being customized); a move posted before (a
+      // click's closing brings the hot look up to date, then runs the command that brings the
+      // modal window up) arrives all the same, and must not make the bar hot again.
+      if (!IsCustomizing() && ::GetCapture() != GetHandle() && !IsWindowEnabled(GetAncestor(GetHandle(), GA_ROOT)))
+        return;
       TBarGuard guard(this);
       inherited::WndProc(Message);
       if (guard.Alive())
