@@ -284,6 +284,12 @@ void TCustomqzBarControl::InputTakenAway() {
   if (IsCustomizing()) return;
   TBarGuard guard(this);
   if (GetControlBarManager()->IsMouseTracked(this)) MouseLeave();
+  if (!guard.Alive()) return;
+  // A move posted before to bring the hot look up to date (a click's closing posts one, then runs
+  // the command that brings the modal window up) would make the window hot again under it.
+  MSG pending;
+  while (HandleAllocated() && PeekMessage(&pending, GetHandle(), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+  }
   if (!guard.Alive() || !FItemLinks) return;
   for (Integer i = 0; i < FItemLinks->GetFullMenuLinkCount(); ++i)
     if (TqzBarItemControl* control = FItemLinks->GetFullMenuLink(i)->GetControl()) control->EndClickLook();
@@ -814,12 +820,6 @@ void TCustomqzBarControl::WndProc(TMessage& Message) {
       return;
     }
     case WM_MOUSEMOVE: {
-      // The pointer reaches no window of a form that a modal window took the input from (but for
-      // the one that holds the capture, and the bars being customized); a move posted before (a
-      // click's closing brings the hot look up to date, then runs the command that brings the
-      // modal window up) arrives all the same, and must not make the bar hot again.
-      if (!IsCustomizing() && ::GetCapture() != GetHandle() && !IsWindowEnabled(GetAncestor(GetHandle(), GA_ROOT)))
-        return;
       TBarGuard guard(this);
       inherited::WndProc(Message);
       if (guard.Alive())
