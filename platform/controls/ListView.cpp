@@ -724,11 +724,15 @@ void ListView::KeyDown(UINT key) {
   const int focus = NextItem(-1, LVNI_FOCUSED);
   // A selection the program made names no focused item; the keys move on from it all the same,
   // as from a row the user clicked.
-  const int from = focus >= 0 ? focus : NextItem(-1, LVNI_SELECTED);
+  const int selected = NextItem(-1, LVNI_SELECTED);
+  const int from = focus >= 0 ? focus : selected;
+  // A row that shows the focus while no row is selected (a list just filled and entered by Tab)
+  // is where the keys start: the first arrow selects it rather than stepping past it unseen.
+  const bool onFocus = focus >= 0 && selected < 0;
   int target = -1;
   switch (key) {
-    case VK_UP: target = from < 0 ? 0 : from - 1; break;
-    case VK_DOWN: target = from < 0 ? 0 : from + 1; break;
+    case VK_UP: target = from < 0 || onFocus ? std::max(from, 0) : from - 1; break;
+    case VK_DOWN: target = from < 0 || onFocus ? std::max(from, 0) : from + 1; break;
     case VK_PRIOR: target = from - std::max(PageRows() - 1, 1); break;
     case VK_NEXT: target = from + std::max(PageRows() - 1, 1); break;
     case VK_HOME: target = 0; break;

@@ -1,12 +1,14 @@
 #include "user/ModalResponder.h"
 
+#include <utility>
+
 namespace {
 
 ModalResponder gResponder;
 
 }  // namespace
 
-void SetModalResponder(ModalResponder responder) { gResponder = std::move(responder); }
+ModalResponder SetModalResponder(ModalResponder responder) { return std::exchange(gResponder, std::move(responder)); }
 
 bool HasModalResponder() { return static_cast<bool>(gResponder); }
 

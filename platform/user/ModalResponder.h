@@ -19,8 +19,9 @@ struct ModalRequest {
 
 using ModalResponder = std::function<int(const ModalRequest& request)>;
 
-// An empty responder removes it.
-void SetModalResponder(ModalResponder responder);
+// An empty responder removes it. The responder it replaces is returned, for a caller that answers
+// for a while and then puts it back.
+ModalResponder SetModalResponder(ModalResponder responder);
 bool HasModalResponder();
 // The responder's answer; 0 when none is installed.
 int AskModalResponder(const ModalRequest& request);

@@ -105,8 +105,12 @@ void TButton::CMDialogChar(TMessage& Message) {
 
 void TButton::CMFocusChanged(TMessage& Message) {
   auto* focused = reinterpret_cast<TWinControl*>(Message.LParam);
-  // A focused button is the one Enter presses; any other control leaves it to the default one.
-  bool active = dynamic_cast<TButton*>(focused) ? focused == this : FDefault;
+  // A focused push button is the one Enter presses, whatever its kind (a drawn one says so by its
+  // dialog code, as a button window does); any other control leaves Enter to the default one.
+  const bool pushButton =
+      focused && focused->HandleAllocated() &&
+      (focused->Perform(WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+  bool active = pushButton ? focused == this : FDefault;
   if (active != FActive) {
     FActive = active;
     SetButtonStyle(active);

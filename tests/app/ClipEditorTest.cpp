@@ -8,6 +8,7 @@
 
 #include "ClipEditorTestSupport.h"
 #include "FakeEngine.h"
+#include "KeySteps.h"
 #include "PageTabs.h"
 #include "backend/ScriptedInput.h"
 #include "core/GlobalFun.h"
@@ -387,6 +388,51 @@ TEST_F(ClipEditorFakeTest, TypedTrimTimesStayAsTypedPastTheFileToo) {
   editor->Close();
   OpenClip("/in/a.avi", 640, 480, 8 * kSecond);
   EXPECT_EQ(editor->edtEnd->GetText(), "99:59:59.999");
+}
+
+// Tab onto a button of a page and Enter: that button is pressed, as by Space, and the editor stays
+// open; OK is Enter's only from the other controls.
+TEST_F(ClipEditorFakeTest, EnterPressesTheFocusedButtonNotOk) {
+  task.Crop = {10, 20, 300, 200};
+  OpenClip("/in/a.avi", 640, 480, 8 * kSecond);
+  ScriptClick(TabPoint(editor->pgcClip, editor->tshTrim));
+  Settle();
+  clock.Advance(1000);
+  ScriptClick(At(editor->edtEnd, editor->edtEnd->GetWidth() / 2, editor->edtEnd->GetHeight() / 2));
+  ScriptKeyPress('A', kCtrl);
+  ScriptTypeText("00:00:05.500");
+  Settle();
+  auto tabTo = [&](TWinControl* Control) {
+    for (int i = 0; i < 30 && !FocusIn(Control); ++i) {
+      ScriptKeyPress(VK_TAB);
+      Settle();
+    }
+    ASSERT_TRUE(FocusIn(Control)) << Control->GetName() << " is reached by Tab";
+  };
+  tabTo(editor->btnStartApply);
+  ScriptKeyPress(VK_RETURN);
+  Settle();
+  EXPECT_EQ(editor->GetModalResult(), mrNone);
+  EXPECT_EQ(editor->edtLength->GetText(), "00:00:05.500");
+  tabTo(editor->btnResetTrim);
+  ScriptKeyPress(VK_RETURN);
+  Settle();
+  EXPECT_EQ(editor->GetModalResult(), mrNone);
+  EXPECT_EQ(editor->edtEnd->GetText(), "00:00:08.000");
+
+  ScriptClick(TabPoint(editor->pgcClip, editor->tshCrop));
+  Settle();
+  tabTo(editor->btnCropReset);
+  ScriptKeyPress(VK_RETURN);
+  Settle();
+  EXPECT_EQ(editor->GetModalResult(), mrNone);
+  EXPECT_EQ(SpinCrop(), (TRect{0, 0, 640, 480}));
+  EXPECT_EQ(task.Crop, (TRect{10, 20, 300, 200})) << "nothing stored before OK";
+
+  tabTo(editor->speLeft);
+  ScriptKeyPress(VK_RETURN);
+  Settle();
+  EXPECT_EQ(editor->GetModalResult(), mrOk);
 }
 
 TEST_F(ClipEditorFakeTest, AClickedSliderTakesTheArrowKeysAndCtrlTabTurnsThePages) {

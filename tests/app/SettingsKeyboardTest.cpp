@@ -152,4 +152,46 @@ TEST_F(SettingsByKeys, TabVisitsEveryControlAndTheListsOpenStepCloseAndPick) {
   EXPECT_EQ(formats->GetSelection().SampleRate, picked);
 }
 
+// Enter on the focused Default presses Default, not OK; on the last row (the sound's bit rate) Down
+// does nothing, neither moving on nor stepping the row's line; Enter from there is OK's.
+TEST_F(SettingsByKeys, EnterPressesTheFocusedDefaultAndDownStopsAtTheLastRow) {
+  Integer bitRate = -1;
+  std::vector<TStep> steps = ToTheSampleRow();
+  steps.insert(steps.end(), {
+      Press(VK_DOWN, kAlt),
+      Press(up ? VK_UP : VK_DOWN),
+      Press(VK_RETURN),
+      [&] {
+        EXPECT_EQ(frame->Sample->GetItemIndex(), picked);
+        return true;
+      },
+      PressUntil(VK_TAB, [&] { return GetFocus() == Button("Default")->GetHandle(); }),
+      Press(VK_RETURN),
+      [&] {
+        EXPECT_TRUE(dialog->GetVisible()) << "Enter pressed the focused Default, not OK";
+        EXPECT_EQ(frame->Sample->GetItemIndex(), stored.SampleRate) << "the defaults are back";
+        return true;
+      },
+      PressUntil(VK_TAB, [&] { return FocusIn(Grid()); }),
+      PressUntil(VK_DOWN, [&] { return Grid()->GetEditingItem() == frame->ABitRate; }),
+      [&] {
+        bitRate = frame->ABitRate->GetItemIndex();
+        EXPECT_LT(bitRate, frame->ABitRate->GetLines()->GetCount() - 1) << "a line below to step to";
+        return true;
+      },
+      Press(VK_DOWN),
+      Press(VK_DOWN),
+      [&] {
+        EXPECT_EQ(Grid()->GetSelectedItem(), frame->ABitRate);
+        EXPECT_EQ(static_cast<TJyComboBox*>(frame->ABitRate->Editor())->GetItemIndex(), bitRate);
+        ScriptKeyPress(VK_RETURN);
+        return true;
+      },
+      Closed(dialog),
+  });
+  script.Run(steps);
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_EQ(formats->GetSelection(), stored);
+}
+
 }  // namespace

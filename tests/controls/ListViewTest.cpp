@@ -246,25 +246,33 @@ TEST_F(ListViewTest, ClicksSelectWithShiftAndControlAndNotify) {
   EXPECT_EQ(Selected(view), std::vector<int>{5});
 }
 
-// A row the program selected, as after adding a file, is where the arrow keys start, not the top.
+// A row the program selected, as after adding a file, is where the arrow keys start, not the top;
+// so is a row the program gave the focus without selecting any (a list just filled): the first
+// arrow selects that row itself.
 TEST_F(ListViewTest, TheKeysMoveOnFromASelectionTheProgramMade) {
   HWND view = Make(LVS_SINGLESEL, LVS_EX_FULLROWSELECT);
   for (int i = 0; i < 6; ++i) AddRow(view, {"row", "1", "t"});
   SetFocus(view);
-  for (const auto& [key, selected, expected] : std::vector<std::tuple<UINT, int, int>>{
-           {VK_UP, 4, 3}, {VK_DOWN, 2, 3}, {VK_UP, -1, 0}}) {
-    SCOPED_TRACE(selected);
+  struct Case {
+    UINT key;
+    int selected, focused, expected;
+  };
+  for (const Case& c : {Case{VK_UP, 4, -1, 3}, Case{VK_DOWN, 2, -1, 3}, Case{VK_UP, -1, -1, 0},
+                        Case{VK_DOWN, -1, 0, 0}, Case{VK_DOWN, -1, 2, 2}, Case{VK_UP, -1, 3, 3},
+                        Case{VK_DOWN, 4, 1, 2}}) {
+    SCOPED_TRACE(testing::Message() << c.selected << " " << c.focused);
     LVITEM state;
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     state.state = 0;
     SendMessage(view, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&state));
-    state.state = LVIS_SELECTED;
-    state.stateMask = LVIS_SELECTED;
-    if (selected >= 0) SendMessage(view, LVM_SETITEMSTATE, WPARAM(selected), reinterpret_cast<LPARAM>(&state));
-    ASSERT_EQ(SendMessage(view, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), -1);
-    Key(key);
-    EXPECT_EQ(Selected(view), std::vector<int>{expected});
-    EXPECT_EQ(SendMessage(view, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), expected);
+    for (auto [row, bit] : {std::pair{c.selected, LVIS_SELECTED}, std::pair{c.focused, LVIS_FOCUSED}}) {
+      state.state = state.stateMask = bit;
+      if (row >= 0) SendMessage(view, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&state));
+    }
+    ASSERT_EQ(SendMessage(view, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), c.focused);
+    Key(c.key);
+    EXPECT_EQ(Selected(view), std::vector<int>{c.expected});
+    EXPECT_EQ(SendMessage(view, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), c.expected);
   }
 }
 

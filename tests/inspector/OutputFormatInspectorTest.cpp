@@ -119,6 +119,26 @@ TEST_F(OutputFormatInspectorTest, PickingALineByKeys) {
   EXPECT_EQ(form->Sample->GetValue(), "44100");
 }
 
+// Down walks the rows; on the last row it does nothing, and the row's closed list editor does not
+// take it as a step of its line either.
+TEST_F(OutputFormatInspectorTest, DownOnTheLastRowChangesNothing) {
+  TJyInspector* inspector = form->OFormat;
+  form->ABitRate->SetItemIndex(3);
+  Click(inspector, inspector->GetSplitterPosition() + 20, form->ABitRate->RowTop() + 5);
+  ASSERT_EQ(inspector->GetEditingItem(), form->ABitRate);
+  auto* combo = static_cast<TJyComboBox*>(form->ABitRate->Editor());
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  EXPECT_EQ(inspector->GetSelectedItem(), form->ABitRate);
+  EXPECT_EQ(inspector->GetEditingItem(), form->ABitRate);
+  EXPECT_EQ(combo->GetItemIndex(), 3);
+  EXPECT_EQ(form->ABitRate->GetValue(), "128000");
+  // The same list editor on a row with rows below moves on, leaving its line as it was.
+  Key(VK_UP);
+  EXPECT_EQ(inspector->GetSelectedItem(), inspector->GetItems()->GetItem(9));
+  EXPECT_EQ(form->ABitRate->GetItemIndex(), 3);
+}
+
 // A list the keys opened has no opening click whose release to let pass: the first click on a
 // line picks it, and the row follows.
 TEST_F(OutputFormatInspectorTest, AClickPicksALineInAListTheKeysOpened) {

@@ -11,6 +11,8 @@
 #include "toolkit/ribbon/qzRibbonGroupsDock.h"
 #include "user/Input.h"
 #include "user/InputEvents.h"
+#include "user/MessageBox.h"
+#include "user/ModalResponder.h"
 #include "user/Painting.h"
 #include "user/Rects.h"
 #include "vcl/ImgList.h"
@@ -324,6 +326,73 @@ TEST_F(MainWindowRibbon, PointingAtAGroupShowsItsHotLook) {
   InputMouseMove(form->ClientToScreen(TPoint(10, form->GetClientHeight() - 10)));
   PassTime(500);
   EXPECT_EQ(places(), before);
+}
+
+// A button whose click brings a box up: while the box has the input the button shows no hot look,
+// wherever the pointer is (still over the button, or gone to the box); once the box has gone it
+// looks as the pointer says again.
+TEST_F(MainWindowRibbon, AButtonThatBroughtABoxUpIsNotHotWhileTheBoxHasTheInput) {
+  TqzRibbonGroupBarControl* edit = Group(1);
+  TqzBarLargeButton* trim = buttons[4];
+  const TRect& place = trim->GetLink(0)->GetItemRect();
+  const TPoint centre((place.Left + place.Right) / 2, (place.Top + place.Bottom) / 2);
+  const TPoint corner(place.Left + 2, place.Top + 2);
+  auto pixel = [&] {
+    Pump();
+    UpdateAllWindows();
+    const PixelImage shot = screen.WindowImage(form->GetHandle());
+    const TPoint p = edit->ClientToScreen(corner);
+    TRect window;
+    GetWindowRect(form->GetHandle(), &window);
+    return shot.pixels[size_t(p.Y - window.Top) * shot.width + size_t(p.X - window.Left)];
+  };
+  const uint32_t normal = pixel();
+  struct TBox : TObject {
+    HWND Owner = nullptr;
+    void Show(TObject*) { MessageBox(Owner, "Trim", "Box", MB_OK); }
+  } box;
+  box.Owner = form->GetHandle();
+  trim->SetOnClick(MakeEvent<&TBox::Show>(&box));
+  struct Look {
+    bool Hot;
+    uint32_t Pixel;
+  };
+  std::vector<Look> looks;
+  auto look = [&] {
+    PassTime(500);
+    looks.push_back({edit->GetSelectedControl() != nullptr, pixel()});
+  };
+  int boxes = 0;
+  SetModalResponder([&](const ModalRequest& request) {
+    ++boxes;
+    look();  // the pointer still over the button
+    RECT r;
+    GetWindowRect(request.window, &r);
+    InputMouseMove({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    look();  // the pointer over the box
+    return IDOK;
+  });
+  InputMouseMove(edit->ClientToScreen(centre));
+  PassTime(500);
+  EXPECT_NE(edit->GetSelectedControl(), nullptr) << "pointed at, the button is hot";
+  EXPECT_NE(pixel(), normal);
+  InputMouseButton(edit->ClientToScreen(centre), MouseButton::Left, true);
+  InputMouseButton(edit->ClientToScreen(centre), MouseButton::Left, false);
+  PassTime(100);
+  SetModalResponder(nullptr);
+  ASSERT_EQ(boxes, 1);
+  ASSERT_EQ(looks.size(), 2u);
+  for (size_t i = 0; i < looks.size(); ++i) {
+    SCOPED_TRACE(i ? "the pointer over the box" : "the pointer still over the button");
+    EXPECT_FALSE(looks[i].Hot);
+    EXPECT_EQ(looks[i].Pixel, normal);
+  }
+  // The box gone, the pointer over the box's place: the button stays as it is until pointed at.
+  PassTime(500);
+  EXPECT_EQ(pixel(), normal);
+  InputMouseMove(edit->ClientToScreen(centre));
+  PassTime(500);
+  EXPECT_NE(edit->GetSelectedControl(), nullptr) << "pointed at again, the button is hot again";
 }
 
 TEST_F(MainWindowRibbon, AGroupFontTheUserSetsReachesTheGroupWindowsAndWidensThem) {

@@ -17,6 +17,8 @@
 #include "app/Main.h"
 #include "app/Progress.h"
 #include "user/Backend.h"
+#include "user/MessageBox.h"
+#include "user/ModalResponder.h"
 #include "user/User.h"
 
 namespace {
@@ -122,7 +124,21 @@ void ProgramDesktopTest::SetUp() {
 
 void ProgramDesktopTest::StartProgram() {
   FQuit = false;
-  ASSERT_TRUE(FStarted = StartConverter());
+  // No script drives the program while it starts: a box it shows then (settings it could not read
+  // or cannot keep) would hold this thread in the box's loop for good. Each is answered at once,
+  // and the start fails naming it.
+  std::vector<ModalRequest> boxes;
+  const ModalResponder responder = SetModalResponder([&](const ModalRequest& request) {
+    boxes.push_back(request);
+    return request.kind == "MessageBox" ? IDOK : IDCANCEL;
+  });
+  FStarted = StartConverter();
+  SetModalResponder(responder);
+  for (const ModalRequest& box : boxes)
+    ADD_FAILURE() << "The program started with a box up (" << box.kind << " \"" << box.caption << "\"): " << box.text
+                  << "\n" << HangReport();
+  ASSERT_TRUE(boxes.empty()) << "a start shows no box";
+  ASSERT_TRUE(FStarted);
   FMainTitle = FormMain->GetCaption();
   FormMain->Show();
   XWindow main = 0;

@@ -12,7 +12,10 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include <gtest/gtest-spi.h>
 
 #include "MediaFixture.h"
 #include "PageTabs.h"
@@ -29,6 +32,7 @@
 #include "engine/MediaConv.h"
 #include "toolkit/inspector/JyInspector.h"
 #include "user/Hooks.h"
+#include "user/ModalResponder.h"
 #include "user/Rects.h"
 #include "user/Shell.h"
 #include "user/User.h"
@@ -522,4 +526,26 @@ TEST_F(ProgramUnderOpenbox, HelpDoubleClickedShowsOneBox) {
     ExpectInFront(x, MainTitle(), "", false);
   }));
   SetShellExecuteHandler(before);
+}
+
+// The program started again with settings it cannot read shows a box over its main window at its
+// start, where no script drives it yet. That start is no hang of the test that made it, whatever
+// answers boxes meanwhile (one that leaves each to the person): the box is answered, the start
+// fails naming it, and returns.
+TEST_F(ProgramUnderOpenbox, AStartWithABoxUpNamesTheBoxAndReturns) {
+  EndProgram();
+  std::ofstream(ConfigFile(), std::ios::trunc) << "root:x:0:0:root:/root:/bin/bash\n";
+  const ModalResponder before = SetModalResponder([](const ModalRequest&) { return 0; });
+  testing::TestPartResultArray failures;
+  {
+    testing::ScopedFakeTestPartResultReporter reporter(
+        testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    StartProgram();
+  }
+  SetModalResponder(before);
+  ASSERT_GE(failures.size(), 1);
+  const std::string said = failures.GetTestPartResult(0).message();
+  EXPECT_NE(said.find("The program started with a box up"), std::string::npos) << said;
+  EXPECT_NE(said.find("The settings in " + ConfigFile() + " cannot be read"), std::string::npos) << said;
+  EXPECT_TRUE(failures.GetTestPartResult(failures.size() - 1).fatally_failed()) << "the start ends the test";
 }

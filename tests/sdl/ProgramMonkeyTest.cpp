@@ -2590,12 +2590,13 @@ TEST_F(ProgramMonkey, RandomStepsKeepTheProgramWholeAndItsListAsEdited) {
   // started again holds it.
   while (Run(next, deadline, &last)) {
     EndAndCheckSettings(last);
+    // A start that fails (a box up at it) reports the steps of the program before, which led there.
+    StartProgram();
+    if (HasFatalFailure()) return;
     {
       std::lock_guard<std::mutex> lock(FStepsLock);
       FSteps.clear();
     }
-    StartProgram();
-    if (HasFatalFailure()) return;
     // This thread runs the program's loop: it reads the program itself.
     const auto held = SelectionIndexes(GlobalFormats->GetSelection());
     EXPECT_EQ(SelectionText(held), SelectionText(last.Selection)) << "the profile the program started with again";

@@ -5,11 +5,13 @@
 #include "VclTestSupport.h"
 #include "WbTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "controls/Button.h"
 #include "rtl/Reader.h"
 #include "rtl/Writer.h"
 #include "toolkit/controls/WbBmpBtn.h"
 #include "user/VirtualKeys.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 
@@ -225,6 +227,51 @@ TEST_F(WbBmpButtonTest, AnyKeyReleaseEndsThePress) {
   EXPECT_EQ(clicks.Count, 3);  // on key down
   InputKey(VK_RETURN, false);
   Settle();
+}
+
+// In a dialog with a default button, Enter on a focused bitmap button presses that button, as on a
+// focused push button of the framework's, and the default button gives up its default look
+// meanwhile; a button that sticks down in a group is a switch and leaves Enter to the default.
+TEST_F(WbBmpButtonTest, EnterPressesTheFocusedButtonNotTheDialogsDefault) {
+  TForm* form = NewForm(100, 100, 300, 100);
+  form->SetBorderStyle(bsNone);
+  auto* ok = new TButton(form);
+  ok->SetParent(form);
+  ok->SetBounds(200, 10, 75, 25);
+  ok->SetDefault(true);
+  ok->SetModalResult(mrOk);
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 60, 80, 21);
+  TWbBmpButton* apply = NewButton(form);
+  TWbBmpButton* grouped = NewButton(form, 100);
+  grouped->SetGroupIndex(1);
+  grouped->SetAllowAllUp(true);
+  Clicks applied;
+  apply->SetOnClick(MakeEvent<&Clicks::Click>(&applied));
+  form->Show();
+  const auto isDefaultLook = [&] {
+    return (GetWindowLong(ok->GetHandle(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+  apply->SetFocus();
+  Settle();
+  EXPECT_FALSE(isDefaultLook());
+  ScriptKeyPress(VK_RETURN);
+  Settle();
+  EXPECT_EQ(applied.Count, 1);
+  EXPECT_EQ(form->GetModalResult(), mrNone);
+  // Away from it, Enter is the default button's again.
+  for (TWinControl* focus : {static_cast<TWinControl*>(edit), static_cast<TWinControl*>(grouped)}) {
+    SCOPED_TRACE(focus->ClassName());
+    form->SetModalResult(mrNone);
+    focus->SetFocus();
+    Settle();
+    EXPECT_TRUE(isDefaultLook());
+    ScriptKeyPress(VK_RETURN);
+    Settle();
+    EXPECT_EQ(form->GetModalResult(), mrOk);
+    EXPECT_EQ(applied.Count, 1);
+  }
 }
 
 // Two pages each with a "&Reset": Alt+R presses the one the user sees, never the hidden page's.

@@ -261,6 +261,24 @@ TEST_F(DialogsTest, OpenDialogFollowsDoubleClicksAndBackspace) {
   EXPECT_EQ(dialog.GetFileName(), dir + "/a.txt");
 }
 
+// Tab into the file list and the arrows: the first Down selects the first row, the row the list
+// shows the focus on, and the next Down the row after it.
+TEST_F(DialogsTest, TheFirstDownInTheFileListSelectsItsFirstRow) {
+  TOpenDialog dialog(nullptr);
+  dialog.SetInitialDir(dir);
+  dialog.SetFilter("Text|*.txt;*.log");
+  SetModalResponder([&](const ModalRequest& request) {
+    if (!Control<TListView>(request, "FileList")) return IDCANCEL;
+    ScriptKeyPress(VK_TAB, kShift);  // from the name field back into the list
+    ScriptKeyPress(VK_DOWN);         // sub
+    ScriptKeyPress(VK_DOWN);         // a.txt
+    ScriptKeyPress(VK_RETURN);
+    return 0;
+  });
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.GetFileName(), dir + "/a.txt");
+}
+
 TEST_F(DialogsTest, EnterOnAFolderOpensItAndTypedNamesAreChecked) {
   TOpenDialog dialog(nullptr);
   dialog.SetInitialDir(dir);

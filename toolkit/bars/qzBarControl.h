@@ -99,6 +99,10 @@ class TCustomqzBarControl : public TCustomControl, public virtual IkvMouseTracki
   Integer _Release() override { return -1; }
   // IkvMouseTrackingCaller
   void MouseLeave() override;
+  // A modal window or a box took the input from the window's form: the pointer is no longer the
+  // window's, wherever it stands, and a click of its that brought the modal window up no longer
+  // shows its button pressed.
+  void InputTakenAway();
 
   // Wiring.
   TqzBarManager* GetControlBarManager() const;

@@ -279,6 +279,22 @@ void TCustomqzBarControl::MouseLeave() {
   BarMouseLeave();
 }
 
+void TCustomqzBarControl::InputTakenAway() {
+  // The bars being customized keep the pointer: the customizing window works them.
+  if (IsCustomizing()) return;
+  TBarGuard guard(this);
+  if (GetControlBarManager()->IsMouseTracked(this)) MouseLeave();
+  if (!guard.Alive()) return;
+  // A move posted before to bring the hot look up to date (a click's closing posts one, then runs
+  // the command that brings the modal window up) would make the window hot again under it.
+  MSG pending;
+  while (HandleAllocated() && PeekMessage(&pending, GetHandle(), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+  }
+  if (!guard.Alive() || !FItemLinks) return;
+  for (Integer i = 0; i < FItemLinks->GetFullMenuLinkCount(); ++i)
+    if (TqzBarItemControl* control = FItemLinks->GetFullMenuLink(i)->GetControl()) control->EndClickLook();
+}
+
 void TCustomqzBarControl::BarMouseLeave() {
   SetViewState(0);
   TrackLink(nullptr, TPoint(-1, -1));

@@ -252,6 +252,9 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   void SetSelectedByMouse(bool Value) { FSelectedByMouse = Value; }
   bool GetActive() const noexcept { return FActive; }
   bool GetClickState() const noexcept { return FClickState; }
+  // A click that brought a modal window up no longer shows its button pressed once that window has
+  // the input: the button looks as the pointer says.
+  void EndClickLook() { SetClickState(false); }
   Integer GetTextSize() const noexcept { return FTextSize; }
   // The permitted levels: the possible ones the link allows, else all possible ones.
   TqzBarItemViewLevels PermittedLevels();

@@ -171,7 +171,15 @@ void FollowOwnerWindow(TqzBarManager* AManager, const WINDOWPOS& APos) {
 }
 
 // Cancel mode reaching the owner as a modal window comes up closes the manager's menus.
+// The owner is disabled (a modal window or a box takes the input; the platform cancels its modes
+// first) or its modes are cancelled otherwise: the bar windows let the pointer go, so that none
+// keeps a button hot or pressed while another window has the input.
 void CancelModeOfOwner(TqzBarManager* AManager) {
+  TWeakRef<TqzBarManager> manager(AManager);
+  for (TCustomqzBarControl* window : BarControlsOfManager(AManager)) {
+    if (IsLiveBarControl(window)) window->InputTakenAway();
+    if (!manager) return;
+  }
   if (!IsModalFormComingUp()) return;
   TCustomqzBarControl* active = ActiveBarControl();
   if (active && active->GetControlBarManager() == AManager && active->ClosesOnModalActivation()) active->CloseOnce();

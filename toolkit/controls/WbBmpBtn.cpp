@@ -193,6 +193,7 @@ TAVREN_MESSAGE_TABLE(TWbBmpButton,
     MESSAGE_HANDLER(CM_SYSCOLORCHANGE, CMLookChanged),
     MESSAGE_HANDLER(WM_SETFOCUS, WMSetFocus),
     MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus),
+    MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode),
     MESSAGE_HANDLER(WM_LBUTTONDBLCLK, WMLButtonDblClk))
 
 TWbBmpButton::TWbBmpButton(TComponent* AOwner) : TCustomControl(AOwner), FBitmaps(std::make_unique<TWbButtonBitmaps>()) {
@@ -572,6 +573,13 @@ void TWbBmpButton::WMKillFocus(TMessage& Message) {
   FFocused = false;
   InheritedMessage(Message);
   Invalidate();
+}
+
+// A plain button is a push button: while it has the focus Enter presses it, not the dialog's
+// default button. One that sticks down in a group is a switch, and leaves Enter to the default.
+void TWbBmpButton::WMGetDlgCode(TMessage& Message) {
+  InheritedMessage(Message);
+  Message.Result |= DLGC_BUTTON | (FGroupIndex == 0 ? DLGC_UNDEFPUSHBUTTON : 0);
 }
 
 void WbBmpBtnStart() { RegisterClasses({TWbBmpButton::ClassInfo()}); }

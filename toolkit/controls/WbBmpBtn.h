@@ -117,6 +117,7 @@ class TWbBmpButton : public TCustomControl {
   void CMLookChanged(TMessage& Message);
   void WMSetFocus(TMessage& Message);
   void WMKillFocus(TMessage& Message);
+  void WMGetDlgCode(TMessage& Message);
   void WMLButtonDblClk(TMessage& Message);
 
   std::unique_ptr<TWbButtonBitmaps> FBitmaps;

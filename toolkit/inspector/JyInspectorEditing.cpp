@@ -223,23 +223,25 @@ void TJyCustomInspector::KeyDown(Word& Key, TShiftState Shift) {
       break;
     case VK_UP: {
       if (!FSelectedItem) break;
+      // Up and Down move between rows and nothing else: on the first or last row the key is
+      // spent, so an open editor (a drop-down's list) never takes it as a change of its value.
+      Key = 0;
       TJyPropertyItem* previous = PrevVisibleItem(FSelectedItem);
       if (!previous) break;
       // Applied before scrolling: a scroll closes the editor, which would drop what was typed.
       ApplyEditing(true);
       if (previous->RowTop() < 0) ScrollLines(-1);
       SelectRow(previous);
-      Key = 0;
       break;
     }
     case VK_DOWN: {
       if (!FSelectedItem) break;
+      Key = 0;
       TJyPropertyItem* next = NextVisibleItem(FSelectedItem);
       if (!next) break;
       ApplyEditing(true);
       if (next->RowTop() + FRowHeight + GridWidth() > GetClientHeight()) ScrollLines(1);
       SelectRow(next);
-      Key = 0;
       break;
     }
     case 187:
