@@ -6,11 +6,11 @@
 
 namespace {
 
-// For each of the kTaps samples around it, from the oldest, its weight in each point: in the
-// sample itself all, in the points after it sinc under a Hann window, scaled to add up to one so that a slow wave keeps its level
-// exactly. Its error stays under 0.03 % to 1 kHz, 0.2 % to 10 kHz and 2.3 % at 18 kHz (of 48);
-// higher, near the band's end, it reads peaks low, where the encoders keep nothing.
-// Laid out tap by tap, so that the points add up side by side.
+// For each of the kTaps samples around it, from the oldest, its weight in each point (laid out
+// tap by tap, so that the points add up side by side): in the sample itself all; in the points
+// after it sinc under a Hann window, scaled to add up to one so that a slow wave keeps its level
+// exactly. At a rate of 48 kHz its error stays under 0.03 % to 1 kHz, 0.2 % to 10 kHz and 2.3 %
+// at 18 kHz; nearer the band's end it reads peaks low (by 19 % at 20 kHz).
 using TWeights = std::array<std::array<float, SoundBetweenSamples::kPoints>, SoundBetweenSamples::kTaps>;
 
 const TWeights& Weights() {
