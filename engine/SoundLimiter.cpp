@@ -52,42 +52,69 @@ float SoundLimiter::TEnvelope::Next(float needed) {
 
 SoundLimiter::SoundLimiter(int channels, int rate)
     : FChannels(std::max(channels, 1)),
-      FDelay(LookAhead(rate)),
+      FLookAhead(LookAhead(rate)),
+      FDelay(FLookAhead + SoundBetweenSamples::kLag),
       FLine(size_t(FChannels) * size_t(FDelay), 0.0f),
       FVoiceLine(FLine.size(), 0.0f),
-      FRestGain(FDelay, FDelay + int(std::lround(kHoldSeconds * rate)) + 1,
+      FBetween(FChannels + 1),
+      FWeights(size_t(FChannels), 0.0f),
+      FRestGain(FLookAhead, FLookAhead + int(std::lround(kHoldSeconds * rate)) + 1,
                 float(std::exp(-1 / (kReleaseSeconds * std::max(rate, 1))))),
       FVoiceGain(FRestGain) {}  // alike, and as new
 
 int SoundLimiter::Held() const { return int(std::min<int64_t>(FTaken, FDelay)); }
 
+void SoundLimiter::Need(float& restNeed, float& voiceNeed) const {
+  restNeed = voiceNeed = 1;
+  // Far from the ceiling no point between the samples comes near it either.
+  if (FTaken - FLastLoud >= SoundBetweenSamples::kTaps) return;
+  constexpr int points = SoundBetweenSamples::kPoints;
+  float voice[points], rest[points];
+  FBetween.Points(FChannels, voice);  // the signal it keeps the voice in
+  float voicePeak = 0;
+  for (int c = 0; c < FChannels; ++c)
+    for (float at : voice) voicePeak = std::max(voicePeak, std::fabs(FWeights[size_t(c)] * at));
+  voiceNeed = voicePeak > kCeiling ? kCeiling / voicePeak : 1.0f;
+  // The rest gets what room the voice leaves under the ceiling in each channel, its sign
+  // counted: a rest against the voice's sign may reach the ceiling itself, one with it the
+  // ceiling less the voice.
+  for (int c = 0; c < FChannels; ++c) {
+    FBetween.Points(c, rest);
+    for (int point = 0; point < points; ++point) {
+      const float withVoice = voiceNeed * FWeights[size_t(c)] * voice[point];
+      const float room = withVoice * rest[point] >= 0 ? kCeiling - std::fabs(withVoice) : kCeiling;
+      if (std::fabs(rest[point]) > room) restNeed = std::min(restNeed, room / std::fabs(rest[point]));
+    }
+  }
+}
+
 int SoundLimiter::Process(float* const* planes, const float* voice, const float* weights, int samples, bool limit) {
+  if (voice) std::copy_n(weights, FChannels, FWeights.begin());
+  const float loud = kCeiling / SoundBetweenSamples::Bound();
   int out = 0;
   for (int i = 0; i < samples; ++i) {
-    // The voice needs a gain only where it alone passes the ceiling; the rest then gets what
-    // room the voice leaves under it in each channel, its sign counted: a rest against the
-    // voice's sign may reach the ceiling itself, one with it the ceiling less the voice.
-    float voicePeak = 0;
-    for (int c = 0; c < FChannels && voice && limit; ++c)
-      voicePeak = std::max(voicePeak, std::fabs(weights[c] * voice[i]));
-    const float voiceNeed = voicePeak > kCeiling ? kCeiling / voicePeak : 1.0f;
-    float restNeed = 1;
-    for (int c = 0; c < FChannels && limit; ++c) {
-      const float rest = std::fabs(planes[c][i]);
-      const float withVoice = voice ? voiceNeed * weights[c] * voice[i] : 0.0f;
-      const float room = withVoice * planes[c][i] >= 0 ? kCeiling - std::fabs(withVoice) : kCeiling;
-      if (rest > room) restNeed = std::min(restNeed, room / rest);
+    // The needs are those of the sample SoundBetweenSamples::kLag back and of the points
+    // between it and the next (the voice needs a gain only where it alone passes the ceiling),
+    // so the samples wait that much longer in the line.
+    const float inVoice = voice ? voice[i] : 0.0f;
+    for (int c = 0; c < FChannels; ++c) {
+      FBetween.Take(c, planes[c][i]);
+      if (limit && std::fabs(planes[c][i]) + std::fabs(FWeights[size_t(c)] * inVoice) > loud) FLastLoud = FTaken;
     }
+    FBetween.Take(FChannels, inVoice);
+    FBetween.Advance();
+    float restNeed, voiceNeed;
+    Need(restNeed, voiceNeed);
     const float restGain = FRestGain.Next(restNeed);
     const float voiceGain = FVoiceGain.Next(voiceNeed);
     const bool leaving = FTaken >= FDelay;
     for (int c = 0; c < FChannels; ++c) {
       const size_t at = size_t(c) * size_t(FDelay) + size_t(FLinePos);
       // Read before a sample leaving is written in its place.
-      const float in = planes[c][i], inVoice = voice ? weights[c] * voice[i] : 0.0f;
+      const float in = planes[c][i];
       if (leaving) planes[c][out] = FLine[at] * restGain + FVoiceLine[at] * voiceGain;
       FLine[at] = in;
-      FVoiceLine[at] = inVoice;
+      FVoiceLine[at] = FWeights[size_t(c)] * inVoice;
     }
     FLinePos = (FLinePos + 1) % FDelay;
     ++FTaken;

@@ -2,7 +2,8 @@
 // A look-ahead limiter for sound mixed down from more channels than two: the mix keeps the levels
 // the source states without scaling them down, so where its channels peak together it would pass
 // full scale. The limiter sees each peak a few milliseconds ahead and lowers the gain to it
-// smoothly over that time, so that no sample passes the ceiling, holds the gain a while (over a
+// smoothly over that time, so that neither a sample nor the wave between two samples
+// (SoundBetweenSamples: what an encoder codes and a player rebuilds) passes the ceiling, holds the gain a while (over a
 // bass note's cycle) and lets it back up slowly, so that speech under loud effects does not pump.
 // Where the sound stays under the ceiling it leaves exactly as it came, only later by the
 // look-ahead.
@@ -16,15 +17,19 @@
 #include <deque>
 #include <vector>
 
+#include "engine/SoundBetweenSamples.h"
+
 class SoundLimiter {
  public:
   // 2 dB under full scale. The sound encoders take a peak past the sound they are given: they
   // drop or rebuild (as noise of the same power) what they cannot keep, and a mix held at its
   // ceiling comes back with its peaks spread around it. A loud film's mix (noise that swells in
   // front, a voice, bursts of wide noise behind) held 1 dB under full scale decoded at up to
-  // +1.0 dBFS (WMV mono), 2 dB under at up to -0.44 dBFS in the profiles' sound as they come and
-  // at their lowest rates and bit rates (docs/engine.md: the one case left). Each decibel lower costs a loud film's mean level about
-  // 0.6 dB (the film of the engine's tests: 0.4 dB under its mix at 1 dB, 1.0 at 2 dB, 1.7 at 3).
+  // +1.0 dBFS (WMV mono). Held 2 dB under with its samples alone, its wave still peaked between
+  // them at +0.4 dBFS, and WMA at 48 kHz decoded at +0.7 dBFS whatever the ceiling; with the wave
+  // held too, the profiles' sound as they come, at their lowest rates and bit rates and WMA at
+  // 48 kHz stays at or under -0.32 dBFS. Each decibel lower costs a loud film's mean level about 0.6 dB
+  // (the film of the engine's tests: 0.4 dB under its mix at 1 dB, 1.0 at 2 dB, 1.7 at 3).
   static constexpr float kCeiling = 0.794f;
 
   SoundLimiter(int channels, int rate);
@@ -39,7 +44,8 @@ class SoundLimiter {
   // At the end: writes the samples it still holds into `planes`, which have room for Delay()
   // samples; returns how many.
   int Drain(float* const* planes);
-  // Samples taken that have not left yet, at most Delay().
+  // Samples taken that have not left yet, at most Delay() (the look-ahead and the lag of the
+  // points between samples, SoundBetweenSamples::kLag).
   int Held() const;
   int Delay() const { return FDelay; }
 
@@ -63,19 +69,30 @@ class SoundLimiter {
     };
     std::deque<TNeed> FNeeds;
     float FShortfall = 0;  // 1 less the gain before smoothing
-    // The smoothed gain: the mean of the last Delay() + 1 gains before smoothing.
+    // The smoothed gain: the mean of the last look-ahead + 1 gains before smoothing.
     std::vector<float> FRecent;
     int FRecentPos = 0;
     double FRecentSum;
     int FRecentBelow = 0;  // how many of them lie below 1
   };
 
+  // The gains the sample SoundBetweenSamples::kLag before the last taken needs, with the points
+  // between it and the next: the rest's and the voice's.
+  void Need(float& restNeed, float& voiceNeed) const;
+
   int FChannels;
-  int FDelay;  // look-ahead, samples
+  int FLookAhead;  // samples
+  int FDelay;      // the look-ahead and the lag of the points between samples
   int64_t FTaken = 0;
   // The samples held, Delay() per channel in a ring: the rest of the mix, and the voice as each
   // channel carries it.
   std::vector<float> FLine, FVoiceLine;
   int FLinePos = 0;
+  // The rest of the mix in each channel and the voice, for the points between their samples,
+  // the weight each channel gives the voice, and the last sample taken whose points may come
+  // near the ceiling.
+  SoundBetweenSamples FBetween;
+  std::vector<float> FWeights;
+  int64_t FLastLoud = INT64_MIN / 2;
   TEnvelope FRestGain, FVoiceGain;
 };

@@ -237,9 +237,10 @@ TEST(ChannelMix, AMixToFewerChannelsNeverPassesFullScale) {
 // A loud film's 5.1, each channel near full scale: noise in front that swells twice a second,
 // a voice in the centre, a bass in the LFE and bursts of wide noise behind that fade. Its mix to
 // two channels passes full scale by 5 dB; the encoders then took a mix held 1 dB under full scale
-// past it (a WMV to +0.4 dBFS, in mono +1.0). No sample of the decoded output passes full scale,
-// in the profiles' sound as they come and at rates and bit rates where the encoders overshoot
-// most.
+// past it (a WMV to +0.4 dBFS, in mono +1.0), and WMA at 48 kHz one held 2 dB under by its samples
+// alone, whose wave peaked between them (to +0.7 dBFS). No sample of the decoded output passes
+// full scale, in the profiles' sound as they come and at rates and bit rates where the encoders
+// overshoot most.
 TEST(ChannelMix, ALoudFilmPassesFullScaleInNoProfilesOutput) {
   const String folder = NewOutputFolder("loud-film");
   const String source = folder + "/loud.mka";
@@ -260,6 +261,8 @@ TEST(ChannelMix, ALoudFilmPassesFullScaleInNoProfilesOutput) {
       ProfileJob(source, "wmv-mono.wmv", "asf", 0, 0, 0, 0, 1, 1, 48000, 32000),
       ProfileJob(source, "wma.mp3", "wma", 0, 0, 0, 0, 86017, 2, 44100, 128000),
       ProfileJob(source, "wma-32k.mp3", "wma", 0, 0, 0, 0, 86017, 2, 32000, 128000),
+      ProfileJob(source, "wma-48k.wma", "wma", 0, 0, 0, 0, 1, 2, 48000, 128000),
+      ProfileJob(source, "wma-48k-64k.wma", "wma", 0, 0, 0, 0, 1, 2, 48000, 64000),
       ProfileJob(source, "mp3.mp3", "mp3", 0, 0, 0, 0, 86017, 2, 44100, 96000),
       ProfileJob(source, "mp3-22k.mp3", "mp3", 0, 0, 0, 0, 86017, 1, 22050, 32000),
   };

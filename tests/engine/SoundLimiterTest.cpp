@@ -47,7 +47,6 @@ double Peak(const TPlanes& planes) {
   return peak;
 }
 
-
 TEST(SoundLimiter, SoundUnderTheCeilingLeavesExactlyAsItCame) {
   // Peaks just under the ceiling, two channels apart.
   const TPlanes in = Sound(2, 1.0, [](int c, double t) {
@@ -80,6 +79,20 @@ TEST(SoundLimiter, NoSampleLeavesPastTheCeilingAndSoundAwayFromThePeaksIsUntouch
   EXPECT_TRUE(same(0, 0.994));
   EXPECT_FALSE(same(0.994, 1.0));
   EXPECT_TRUE(same(3.5, 4.0));
+}
+
+// A wave's peaks may lie between its samples: a tone at a quarter of the rate whose samples all
+// fall halfway up its slopes, at 0.71 of its peak, under the ceiling, though the wave, which
+// an encoder codes and a player rebuilds, peaks past full scale (the limiter let it through). It is
+// held under the ceiling: its samples at 0.71 of it.
+TEST(SoundLimiter, PeaksBetweenSamplesStayUnderTheCeiling) {
+  const TPlanes in = Sound(1, 0.5, [](int, double t) { return std::sin(2 * M_PI * kLimiterRate / 4 * t + M_PI / 4); });
+  const TPlanes out = Limit(in, 1024);
+  double peak = 0;
+  for (size_t i = size_t(0.1 * kLimiterRate); i < out[0].size(); ++i) peak = std::max(peak, double(std::fabs(out[0][i])));
+  // The points between samples are estimated within 1 % at this frequency.
+  EXPECT_LE(peak / std::sqrt(0.5), kLimiterCeiling * 1.01);
+  EXPECT_GT(peak / std::sqrt(0.5), kLimiterCeiling * 0.97);
 }
 
 // A loud steady sound, a bass note's as a voice's, is lowered by a steady gain: no ripple within
