@@ -45,8 +45,8 @@ int CropPageFigure(const std::string& Clip, int Seconds);
 int CropMemoryFigure(const std::string& Folder);
 // The main window's preview pane playing Clip: share of one core.
 int PreviewPaneFigure(const std::string& Clip, int Seconds);
-// The exec of the program to its main window's first present, against a bare SDL window's, each
-// under an X server of its own; the program's configuration folder is made in Folder.
+// The exec of the program to its main window's first present, against a bare SDL window's and a
+// bare window's that first loads the FFmpeg libraries, under an X server of its own; the program's configuration folder is made in Folder.
 int StartUpFigure(const std::string& Folder);
 // Wake-ups a second of the process's threads while its user-interface thread waits for messages:
 // before a preview, after one, and with one paused; the sound goes to the machine's own output.

@@ -1,11 +1,14 @@
 // From the exec of the program (the built binary, as a user starts it) to the first present of its
-// main window, against a bare SDL window program started the same way. Both run under an X server
-// of this benchmark's own (Xvfb, no window manager), which is what is watched: the time ends when
-// the server reports pixels drawn into a top-level window the child mapped (tests/xserver's
-// PresentWatch), so neither program does anything for the benchmark. The two alternate over
-// several rounds on a shared machine; the best and the median of each count. The goals for the
-// program: at most 250 ms, and at most twice the bare window's time (best and median). Beside the times, the page faults each child has made when its
-// present is seen (its main thread's and all its threads'), which the load does not change.
+// main window, against two yardsticks started the same way: a bare SDL window, and a bare window
+// that first loads the FFmpeg libraries, as the program loads its engine before its window. All
+// run under an X server of this benchmark's own (Xvfb, no window manager), which is what is
+// watched: the time ends when the server reports pixels drawn into a top-level window the child
+// mapped (tests/xserver's PresentWatch), so no program does anything for the benchmark. They
+// alternate over several rounds on a shared machine; the best and the median of each count. The
+// goals for the program: at most 250 ms, at most twice the bare SDL window's time and at most
+// 1.25 times the FFmpeg window's (best and median). Beside the times, the page faults each child
+// has made when its present is seen (its main thread's and all its threads'), which the load does
+// not change.
 
 #include <signal.h>
 
@@ -102,16 +105,20 @@ int StartUpFigure(const std::string& Folder) {
   // The program keeps its settings and log in a configuration folder of its own here; its first
   // run writes the settings the later runs read, as a user's second start does.
   setenv("XDG_CONFIG_HOME", Folder.c_str(), 1);
-  Figures bare, program, bareMain, programMain, bareAll, programAll;
+  Figures bare, ffmpeg, program, bareMain, ffmpegMain, programMain, bareAll, ffmpegAll, programAll;
   for (int round = 0; round < kStartUpRounds; ++round) {
     const Sample b = TimeFirstPresent(TAVREN_BARE_WINDOW, server, watch);
+    const Sample f = TimeFirstPresent(TAVREN_BARE_FFMPEG_WINDOW, server, watch);
     const Sample p = TimeFirstPresent(TAVREN_PROGRAM, server, watch);
-    if (b.seconds < 0 || p.seconds < 0) return 1;
+    if (b.seconds < 0 || f.seconds < 0 || p.seconds < 0) return 1;
     bare.values.push_back(b.seconds);
+    ffmpeg.values.push_back(f.seconds);
     program.values.push_back(p.seconds);
     bareMain.values.push_back(static_cast<double>(b.mainFaults));
+    ffmpegMain.values.push_back(static_cast<double>(f.mainFaults));
     programMain.values.push_back(static_cast<double>(p.mainFaults));
     bareAll.values.push_back(static_cast<double>(b.allFaults));
+    ffmpegAll.values.push_back(static_cast<double>(f.allFaults));
     programAll.values.push_back(static_cast<double>(p.allFaults));
   }
   printf("exec to the main window's first present: best %.0f ms, median %.0f ms (goal at most 250 ms); "
@@ -119,8 +126,14 @@ int StartUpFigure(const std::string& Folder) {
          program.Best() * 1000, program.Median() * 1000, bare.Best() * 1000, bare.Median() * 1000);
   printf("start-up against a bare SDL window: %.1fx (best), %.1fx (median) (goal at most 2x a bare SDL window)\n",
          program.Best() / bare.Best(), program.Median() / bare.Median());
+  printf("a bare window that first loads the FFmpeg libraries: best %.0f ms, median %.0f ms; the start against it: "
+         "%.2fx (best), %.2fx (median) (goal at most 1.25x)\n",
+         ffmpeg.Best() * 1000, ffmpeg.Median() * 1000, program.Best() / ffmpeg.Best(),
+         program.Median() / ffmpeg.Median());
   printf("page faults by the first present (median): the program's main thread %.0f, all its threads %.0f; "
-         "the bare SDL window's main thread %.0f, all its threads %.0f\n",
-         programMain.Median(), programAll.Median(), bareMain.Median(), bareAll.Median());
+         "the bare SDL window's main thread %.0f, all its threads %.0f; "
+         "the FFmpeg window's main thread %.0f, all its threads %.0f\n",
+         programMain.Median(), programAll.Median(), bareMain.Median(), bareAll.Median(), ffmpegMain.Median(),
+         ffmpegAll.Median());
   return 0;
 }
