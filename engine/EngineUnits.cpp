@@ -20,10 +20,19 @@ namespace {
 // mapping and zeroing of fresh pages for each.
 constexpr int kMappedBlockBytes = 32 * 1024 * 1024;
 
+// No fast bins: a small block freed goes back into its arena (after the thread's own cache) and
+// joins its free neighbours at once. Held apart in a fast bin, it kept a freed picture from the
+// free top of the arena of a decoder's thread, so the free did not hand that top back, and
+// malloc_trim, which joins the fast bins first, hands back only the main arena's top: after a
+// 4K preview stopped, six to eight such arenas kept some 12 MB each, more or less from run to
+// run. Conversion and preview took the same time without them.
+constexpr int kFastBinBytes = 0;
+
 }  // namespace
 
 void EngineStart() {
   mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+  mallopt(M_MXFAST, kFastBinBytes);
   EngineLogStart();
 }
 

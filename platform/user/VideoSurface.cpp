@@ -4,6 +4,8 @@
 
 #include "user/VideoSurface.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -156,65 +158,73 @@ void VideoSurfaceClear(HWND window) {
 }
 
 void ComposeVideoSurfaces() {
-  std::lock_guard<std::mutex> lock(gSurfaceMutex);
-  for (auto it = gSurfaceSlots.begin(); it != gSurfaceSlots.end();) {
-    Window* w = WindowFromHandle(it->first);
-    if (!w) {
-      it = gSurfaceSlots.erase(it);
-      continue;
-    }
-    SurfaceSlot& slot = it->second;
-    if (slot.cleared) {
-      InvalidateRect(it->first, nullptr, TRUE);
-      slot.cleared = false;
-      slot.shown = Frame{};
-      slot.drawn = RECT{};
-      slot.top = nullptr;
-      // A frame of what plays next may have come already.
-      if (!slot.pending) {
+  bool dropped = false;  // a stopped video's pictures were freed
+  {
+    std::lock_guard<std::mutex> lock(gSurfaceMutex);
+    for (auto it = gSurfaceSlots.begin(); it != gSurfaceSlots.end();) {
+      Window* w = WindowFromHandle(it->first);
+      if (!w) {
         it = gSurfaceSlots.erase(it);
         continue;
       }
-    }
-    bool fresh = slot.pending;
-    if (slot.pending) {
-      std::swap(slot.shown, slot.incoming);
-      slot.pending = false;
-    }
-    ++it;
-    // Until drawn again, no surface holds the new frame: only where it is drawn does it show.
-    if (fresh) slot.top = nullptr;
-    Window* top = TopLevelOf(w);
-    if (!top || !top->surface || !IsReallyVisible(w) || slot.shown.pixels.empty()) {
-      slot.top = nullptr;
-      continue;
-    }
-    const RECT picture = FitPicture(slot.shown.width, slot.shown.height, w->clientRect.Width(), w->clientRect.Height());
-    if (picture != slot.drawn) {
-      // The bars of the last picture may lie where this one does not reach: the window paints
-      // them again, and the picture follows once that painting is done.
-      const bool first = IsRectEmpty(&slot.drawn);
-      slot.drawn = picture;
-      if (!first) {
+      SurfaceSlot& slot = it->second;
+      if (slot.cleared) {
+        InvalidateRect(it->first, nullptr, TRUE);
+        slot.cleared = false;
+        slot.shown = Frame{};
+        dropped = true;
+        slot.drawn = RECT{};
         slot.top = nullptr;
-        InvalidateRect(w->handle, nullptr, TRUE);
+        // A frame of what plays next may have come already.
+        if (!slot.pending) {
+          it = gSurfaceSlots.erase(it);
+          continue;
+        }
+      }
+      bool fresh = slot.pending;
+      if (slot.pending) {
+        std::swap(slot.shown, slot.incoming);
+        slot.pending = false;
+      }
+      ++it;
+      // Until drawn again, no surface holds the new frame: only where it is drawn does it show.
+      if (fresh) slot.top = nullptr;
+      Window* top = TopLevelOf(w);
+      if (!top || !top->surface || !IsReallyVisible(w) || slot.shown.pixels.empty()) {
+        slot.top = nullptr;
         continue;
       }
+      const RECT picture =
+          FitPicture(slot.shown.width, slot.shown.height, w->clientRect.Width(), w->clientRect.Height());
+      if (picture != slot.drawn) {
+        // The bars of the last picture may lie where this one does not reach: the window paints
+        // them again, and the picture follows once that painting is done.
+        const bool first = IsRectEmpty(&slot.drawn);
+        slot.drawn = picture;
+        if (!first) {
+          slot.top = nullptr;
+          InvalidateRect(w->handle, nullptr, TRUE);
+          continue;
+        }
+      }
+      POINT client = ClientOrigin(w);
+      POINT origin = WindowOrigin(top);
+      RECT target = picture;
+      OffsetRect(&target, client.X - origin.X, client.Y - origin.Y);
+      // Drawn when a new frame came, or when the window's own painting went over the last one.
+      if (!fresh && !Overlap(top->surface->dirty, target)) continue;
+      Region visible;
+      if (!VisibleRegion(w, DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS, &visible)) {
+        slot.top = nullptr;
+        continue;
+      }
+      visible.Intersect(target);
+      Draw(slot, top->handle, *top->surface, target, visible);
     }
-    POINT client = ClientOrigin(w);
-    POINT origin = WindowOrigin(top);
-    RECT target = picture;
-    OffsetRect(&target, client.X - origin.X, client.Y - origin.Y);
-    // Drawn when a new frame came, or when the window's own painting went over the last one.
-    if (!fresh && !Overlap(top->surface->dirty, target)) continue;
-    Region visible;
-    if (!VisibleRegion(w, DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS, &visible)) {
-      slot.top = nullptr;
-      continue;
-    }
-    visible.Intersect(target);
-    Draw(slot, top->handle, *top->surface, target, visible);
   }
+  // The player gave its memory back to the system when it stopped, before these pictures went
+  // (at 4K two of 32 MB): without a trim here they stayed with the process as free memory.
+  if (dropped) malloc_trim(0);
 }
 
 void VideoSurfaceEnd() {
