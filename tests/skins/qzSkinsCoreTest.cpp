@@ -82,6 +82,13 @@ TEST(SkinModel, LookupAfterAddIsCaseSensitive) {
   EXPECT_EQ(group->GetElementByName("Alpha"), added) << "the list is sorted again before the lookup";
   EXPECT_NE(group->GetElementByName("alpha"), added);
   EXPECT_EQ(group->GetElementByName("ALPHA"), nullptr);
+  // Long names that share their first eight bytes or more, in either case, and one past them
+  // that is not ASCII.
+  const char* const longNames[] = {"ButtonLargeGlyph", "buttonLargeGlyph", "ButtonLargeFrame",
+                                   "ButtonLargeGlyphDisabled", "ButtonLarg\xC3\xA9", "ButtonLa"};
+  for (const char* name : longNames) group->AddElement(name);
+  for (const char* name : longNames) EXPECT_EQ(group->GetElementByName(name)->GetName(), name);
+  EXPECT_EQ(group->GetElementByName("BUTTONLARGEGLYPH"), nullptr);
   skin.AddColor("Content", clWhite);
   EXPECT_EQ(skin.GetColorByName("Content")->GetValue(), clWhite);
   EXPECT_EQ(skin.GetGroupByName("Editors"), group);

@@ -1,6 +1,8 @@
 #include "toolkit/skins/qzSkinsCore.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "rtl/ClassRegistry.h"
 #include "rtl/Resources.h"
@@ -60,14 +62,22 @@ char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('
 // prefix, so a name that ends first still comes first.
 Integer CompareSkinNames(const String& A, const String& B) {
   const size_t common = std::min(A.size(), B.size());
-  for (size_t i = 0; i < common; ++i) {
+  // Eight equal ASCII bytes at a time first: names that share a prefix share it in both orders.
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  size_t i = 0;
+  for (uint64_t a, b; i + sizeof a <= common; i += sizeof a) {
+    std::memcpy(&a, A.data() + i, sizeof a);
+    std::memcpy(&b, B.data() + i, sizeof b);
+    if (a != b || ((a | b) & kHighBits)) break;
+  }
+  for (; i < common; ++i) {
     if ((A[i] | B[i]) & 0x80) return AnsiCompareStr(A, B);
     char a = AsciiLower(A[i]), b = AsciiLower(B[i]);
     if (a != b) return static_cast<unsigned char>(a) < static_cast<unsigned char>(b) ? -1 : 1;
   }
   if (A.size() != B.size()) return A.size() < B.size() ? -1 : 1;
-  for (size_t i = 0; i < common; ++i)
-    if (A[i] != B[i]) return static_cast<unsigned char>(A[i]) > static_cast<unsigned char>(B[i]) ? -1 : 1;
+  for (size_t k = 0; k < common; ++k)
+    if (A[k] != B[k]) return static_cast<unsigned char>(A[k]) > static_cast<unsigned char>(B[k]) ? -1 : 1;
   return 0;
 }
 
