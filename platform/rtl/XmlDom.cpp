@@ -20,6 +20,8 @@ struct TXMLDocument::TTree {
   pugi::xml_document Doc;
   std::unordered_map<pugi::xml_node_struct*, std::unique_ptr<TXMLNode>> Live;
   std::vector<std::unique_ptr<TXMLNode>> Detached;
+  // Counts the changes to which children a node has, for the node lists' cursors.
+  unsigned Changes = 1;
 
   TXMLNode* Wrap(TXMLDocument* Owner, pugi::xml_node Node) {
     if (!Node) return nullptr;
@@ -38,6 +40,7 @@ struct TXMLDocument::TTree {
 
   // Detaches the objects of Node and everything below it, before pugixml frees them.
   void DetachSubtree(pugi::xml_node Node) {
+    ++Changes;
     std::vector<pugi::xml_node> pending{Node};
     while (!pending.empty()) {
       pugi::xml_node current = pending.back();
@@ -48,6 +51,7 @@ struct TXMLDocument::TTree {
   }
 
   void DetachAll() {
+    ++Changes;
     for (auto& [key, node] : Live) {
       node->FImpl->Node = pugi::xml_node();
       Detached.push_back(std::move(node));
@@ -120,6 +124,7 @@ void TXMLNode::SetText(const String& Value) {
     node.remove_child(child);
   }
   if (!Value.empty()) node.append_child(pugi::node_pcdata).set_value(Value.c_str());
+  ++FDocument->FTree->Changes;
 }
 
 bool TXMLNode::GetIsTextElement() const {
@@ -208,6 +213,7 @@ TXMLNode* TXMLNode::AddChild(const String& TagName, Integer Index) {
     child = before ? node.insert_child_before(TagName.c_str(), before) : node.append_child(TagName.c_str());
   }
   if (!child) throw EXMLDocError("Cannot add element \"" + TagName + "\"");
+  ++FDocument->FTree->Changes;
   return FDocument->FTree->Wrap(FDocument, child);
 }
 
@@ -219,19 +225,35 @@ String TXMLNode::GetXML() const {
 
 // ---- TXMLNodeList -------------------------------------------------------------------------------
 
+bool TXMLNodeList::CursorCurrent() const {
+  const unsigned changes = FOwner->FDocument->FTree->Changes;
+  if (FCursorChanges == changes) return true;
+  FCursorChanges = changes;
+  FCount = -1;
+  FCursorIndex = -1;
+  FCursor = nullptr;
+  return false;
+}
+
 Integer TXMLNodeList::GetCount() const {
-  Integer count = 0;
-  for (auto it = FOwner->FImpl->Node.begin(); it != FOwner->FImpl->Node.end(); ++it) ++count;
-  return count;
+  CursorCurrent();
+  if (FCount < 0) {
+    FCount = 0;
+    for (auto it = FOwner->FImpl->Node.begin(); it != FOwner->FImpl->Node.end(); ++it) ++FCount;
+  }
+  return FCount;
 }
 
 TXMLNode* TXMLNodeList::GetNodes(Integer Index) const {
-  if (Index >= 0) {
-    Integer i = 0;
-    for (pugi::xml_node child : FOwner->FImpl->Node.children())
-      if (i++ == Index) return FOwner->FDocument->FTree->Wrap(FOwner->FDocument, child);
-  }
-  RaiseIndexError(Index);
+  if (Index < 0) RaiseIndexError(Index);
+  // From the last child asked for when this one is at or after it, else from the first.
+  const bool ahead = CursorCurrent() && FCursor && Index >= FCursorIndex;
+  pugi::xml_node child = ahead ? FCursor->FImpl->Node : FOwner->FImpl->Node.first_child();
+  for (Integer i = ahead ? FCursorIndex : 0; child && i < Index; ++i) child = child.next_sibling();
+  if (!child) RaiseIndexError(Index);
+  FCursor = FOwner->FDocument->FTree->Wrap(FOwner->FDocument, child);
+  FCursorIndex = Index;
+  return FCursor;
 }
 
 TXMLNode* TXMLNodeList::GetNodes(const String& Name) const {
@@ -306,6 +328,7 @@ void TXMLDocument::Parse(const void* Data, size_t Size) {
   SetActive(false);
   pugi::xml_parse_result result =
       FTree->Doc.load_buffer(Data, Size, pugi::parse_default | pugi::parse_declaration, pugi::encoding_auto);
+  ++FTree->Changes;
   if (!result) {
     FTree->Doc.reset();
     // Line and column help a person find the fault; the offset is the parser's own.

@@ -117,7 +117,17 @@ class TXMLNodeList {
  private:
   friend class TXMLNode;
   explicit TXMLNodeList(const TXMLNode* Owner) : FOwner(Owner) {}
+  // Whether the cursor below was taken since the document's last change of children; if not, it
+  // is reset.
+  bool CursorCurrent() const;
+
   const TXMLNode* FOwner;
+  // The count and the last child asked for by index, while the children stay as they were: a
+  // list read by index from its first child to its last walks the children once.
+  mutable unsigned FCursorChanges = 0;
+  mutable Integer FCount = -1;
+  mutable Integer FCursorIndex = -1;
+  mutable TXMLNode* FCursor = nullptr;
 };
 
 class TXMLDocument {

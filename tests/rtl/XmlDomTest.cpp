@@ -100,6 +100,37 @@ TEST(XmlDom, DeletingMovesLaterNodesUpAndKeepsObjectsValid) {
   EXPECT_EQ(formats->GetCount(), 0);
 }
 
+// A list read by index remembers where it was; every change of the children reads them anew.
+TEST(XmlDom, ListsByIndexFollowEveryChangeOfTheChildren) {
+  TXMLDocument doc;
+  doc.LoadFromXML("<a><b/><c/><d/></a>");
+  TXMLNode* root = doc.GetDocumentElement();
+  TXMLNodeList* children = root->GetChildNodes();
+  const auto names = [&] {
+    String all;
+    for (Integer i = 0; i < children->GetCount(); ++i) all += children->GetNodes(i)->GetNodeName();
+    for (Integer i = children->GetCount() - 1; i >= 0; --i) all += children->GetNodes(i)->GetNodeName();
+    return all;
+  };
+  EXPECT_EQ(names(), "bcddcb");
+  EXPECT_THROW(children->GetNodes(3), EListError);
+  EXPECT_EQ(children->GetNodes(2)->GetNodeName(), "d");
+  root->AddChild("x", 1);  // before the child last asked for
+  EXPECT_EQ(names(), "bxcddcxb");
+  children->GetNodes(3);
+  children->Delete(1);
+  EXPECT_EQ(names(), "bcddcb");
+  root->AddChild("e");
+  EXPECT_EQ(children->GetCount(), 4);
+  EXPECT_EQ(children->GetNodes(3)->GetNodeName(), "e");
+  root->SetText("t");
+  ASSERT_EQ(children->GetCount(), 1);
+  EXPECT_EQ(children->GetNodes(0)->GetNodeType(), ntText);
+  doc.LoadFromXML("<a><f/><g/></a>");
+  children = doc.GetDocumentElement()->GetChildNodes();
+  EXPECT_EQ(names(), "fggf");
+}
+
 TEST(XmlDom, ParseErrorsNameReasonAndPlace) {
   TXMLDocument doc;
   const std::pair<const char*, const char*> kCases[] = {
