@@ -179,7 +179,7 @@ String AnsiLowerCase(const String& s) { return Utf8LowerCase(s); }
 
 Integer CompareStr(const String& a, const String& b) { return Sign(a.compare(b)); }
 
-Integer CompareText(const String& a, const String& b) {
+Integer CompareText(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
     const auto ca = static_cast<unsigned char>(AsciiUpper(a[i]));
@@ -189,7 +189,12 @@ Integer CompareText(const String& a, const String& b) {
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-bool SameText(const String& a, const String& b) { return CompareText(a, b) == 0; }
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
 
 Integer AnsiCompareText(const String& a, const String& b) {
   // Folding keeps byte lengths and maps ASCII to ASCII, so the texts are walked side by side

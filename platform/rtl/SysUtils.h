@@ -155,8 +155,9 @@ String AnsiLowerCase(const String& s);
 
 // Comparisons answer < 0, 0 or > 0.
 Integer CompareStr(const String& a, const String& b);
-Integer CompareText(const String& a, const String& b);
-bool SameText(const String& a, const String& b);
+// Views, so that a class's or a property's name (a C string) is compared without a copy.
+Integer CompareText(std::string_view a, std::string_view b);
+bool SameText(std::string_view a, std::string_view b);
 // Letters compare by their case-folded code points; for AnsiCompareStr, texts that differ only in
 // case order lower case first, as the locale order does.
 Integer AnsiCompareStr(const String& a, const String& b);
