@@ -5,6 +5,8 @@
 #include <limits>
 #include <string_view>
 
+#include "rtl/SysUtils.h"
+
 namespace {
 
 enum class TToken { End, Ident, Integer, Float, String, Symbol };
@@ -17,17 +19,6 @@ int HexDigit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
-}
-
-bool SameTextView(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
 }
 
 void AppendUtf8(String& out, uint32_t code) {
@@ -59,7 +50,7 @@ class TFormLexer {
   Integer TokenLine() const { return FTokenLine; }
 
   bool IsSymbol(char c) const { return FToken == TToken::Symbol && FTokenText[0] == c; }
-  bool IsKeyword(std::string_view word) const { return FToken == TToken::Ident && SameTextView(FTokenText, word); }
+  bool IsKeyword(std::string_view word) const { return FToken == TToken::Ident && SameText(FTokenText, word); }
 
   [[noreturn]] void Error(const String& what) const {
     throw EParserError(what + " on line " + std::to_string(FTokenLine));
@@ -218,6 +209,12 @@ String TFormLexer::ReadBinary() {
   String bytes;
   bytes.reserve(((close == std::string_view::npos ? FText.size() : close) - FPos) / 2);
   for (;;) {
+    // Pairs of digits, the bulk of the text, until a blank (a line's end) or the brace.
+    for (; FPos + 1 < FText.size(); FPos += 2) {
+      const int high = HexDigit(FText[FPos]), low = HexDigit(FText[FPos + 1]);
+      if ((high | low) < 0) break;
+      bytes += static_cast<char>(high << 4 | low);
+    }
     SkipBlanks();
     FTokenLine = FLine;
     if (AtEnd()) Error("Invalid binary value");
