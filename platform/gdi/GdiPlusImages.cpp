@@ -241,6 +241,11 @@ GpStatus GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* result, ARGB bac
   // premultiplied picture itself.
   uint32_t under = Premultiply(background);
   std::vector<uint32_t> pixels = PremultipliedPixels(*bitmap);
+  if (under == 0) {
+    std::copy(pixels.begin(), pixels.end(), out);
+    *result = created;
+    return Ok;
+  }
   for (size_t i = 0; i < pixels.size(); ++i) {
     uint32_t p = pixels[i];
     uint32_t keep = 255 - (p >> 24);
