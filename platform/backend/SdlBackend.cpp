@@ -791,6 +791,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       if (const unsigned long pressed = X11PressTime(event.syswm.msg)) FUserTime = pressed;
       // SDL passes over a grab's focus change: the keys held then never stood alone.
       if (X11KeyboardTaken(event.syswm.msg)) InputKeyboardTaken();
+      TakeKeysWithoutFocus(event.syswm.msg);
       HandleMoveResizeButton(event.syswm.msg);
       HandleDestroyedWindow(event.syswm.msg);
       RefuseFullscreen(event.syswm.msg);
@@ -965,6 +966,24 @@ void SdlBackend::CheckPlace(HWND handle) {
     return;
   }
   FollowPlace(handle, native);
+}
+
+// While the desktop's focus is on the root window or follows the pointer (PointerRoot, where i3
+// leaves it now and then as it changes windows, and may keep it: it focuses its window again with
+// a time the X server can refuse), the X server gives the keys to the window under the pointer and tells
+// that window so only by a focus event SDL passes over (NotifyPointer). SDL knows of no window with
+// the keys, the program has no active window, and every key went nowhere. A key the X server gives
+// a window of ours then activates that window first (for a disabled one, its modal window), and the
+// key reaches the focused control there.
+void SdlBackend::TakeKeysWithoutFocus(const SDL_SysWMmsg* message) {
+  const unsigned long xWindow = X11KeyPressWindow(message);
+  if (!xWindow || SDL_GetKeyboardFocus()) return;
+  SDL_Window* window = WindowOfX11(xWindow);
+  auto it = window ? FWindows.find(HandleOf(SDL_GetWindowID(window))) : FWindows.end();
+  if (it == FWindows.end() || it->second.popup) return;
+  // The program has the keys: a loss of the focus heard before no longer deactivates it.
+  FFocusLost = false;
+  InputActivateWindow(it->first);
 }
 
 void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {

@@ -105,6 +105,9 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
+  // A key the X server gave a window of ours while SDL knows of no window with the keys: the
+  // window is activated before the key is handed on.
+  void TakeKeysWithoutFocus(const SDL_SysWMmsg* message);
   void HandleQuit(const String& how);
   // A press on a caption or a sizing border (at `at` on the screen, the desktop's pixels), kept until the pointer moves
   // or the button is released.

@@ -314,6 +314,12 @@ bool X11KeyboardTaken(const SDL_SysWMmsg* message) {
   return event.type == FocusOut && event.xfocus.mode == NotifyGrab && event.xfocus.detail != NotifyPointer;
 }
 
+unsigned long X11KeyPressWindow(const SDL_SysWMmsg* message) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& event = message->msg.x11.event;
+  return event.type == KeyPress && !event.xkey.send_event ? event.xkey.window : 0;
+}
+
 bool X11WindowDestroyed(const SDL_SysWMmsg* message, SDL_Window* window) {
   if (!message || message->subsystem != SDL_SYSWM_X11) return false;
   const XEvent& event = message->msg.x11.event;

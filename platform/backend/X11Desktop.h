@@ -98,6 +98,9 @@ X11LeftButton X11LeftButtonChange(const SDL_SysWMmsg* message);
 // Whether the X event that SDL passed on says that another client took the keyboard from the
 // window that had it (a window manager's key or menu grabbed it: FocusOut, NotifyGrab).
 bool X11KeyboardTaken(const SDL_SysWMmsg* message);
+// The X window a key went down in, by the X server's own event (none made up by another client);
+// 0 for any other event.
+unsigned long X11KeyPressWindow(const SDL_SysWMmsg* message);
 
 // Whether the X event that SDL passed on says that window's X window was destroyed (by another
 // client: ours are destroyed through SDL, which forgets them first).

@@ -1,7 +1,7 @@
 // The program under a tiling window manager (i3), which never iconifies a window and frames a
 // window of fixed size (a floating one) where it stood unmapped, saying nothing of its frame: a
-// window's minimize button leaves the windows on the screen, working, and a window shown again
-// comes up where the program put it.
+// window's minimize button leaves the windows on the screen, working, a window shown again comes
+// up where the program put it, and keys that follow the pointer reach the modal window.
 
 #include "DesktopFixture.h"
 #include "user/User.h"
@@ -32,6 +32,45 @@ TEST_F(TilingWindowManagerTest, MinimizeLeavesTheWindowsWorkingWhereNothingIconi
   EXPECT_FALSE(IsIconic(main->GetHandle()));
   EXPECT_EQ(editor->GetBoundsRect(), place);
   Shot("minimize clicked");
+  EnableWindow(main->GetHandle(), TRUE);
+}
+
+// i3 leaves the keys following the pointer while it has no window to focus (the focus PointerRoot,
+// as it changes windows), and the X server then gives them to the window under the pointer: the
+// modal window, or the window it disables. The program, told of no window with the keys, had no
+// active window and dropped them; they reach the modal window's focused control.
+TEST_F(TilingWindowManagerTest, KeysThatFollowThePointerReachTheModalWindow) {
+  TForm* main = ShowForm("Key owner", Bounds(60, 60, 500, 360), bsSingle);
+  ASSERT_NE(ShowAndWait(main), 0u);
+  TForm* box = ShowForm("Key box", Bounds(140, 120, 300, 200), bsSingle);
+  auto* edit = Place<TEdit>(box, Bounds(16, 16, 200, 24));
+  EnableWindow(main->GetHandle(), FALSE);
+  const XWindow boxWindow = ShowAndWait(box);
+  ASSERT_NE(boxWindow, 0u);
+  edit->SetFocus();
+  const POINT onBox{290, 220}, onOwner{100, 380};
+  for (const POINT& over : {onBox, onOwner}) {
+    SCOPED_TRACE(over.X == onBox.X ? "the pointer on the modal window" : "the pointer on the window it disables");
+    edit->SetText("");
+    EXPECT_TRUE(Drive(
+        [&](XDriver& x) {
+          // The box has the keys first: a click on the window it disables gives them to it.
+          x.Click(onOwner);
+          ASSERT_TRUE(x.WaitFor([&] { return x.Focus() == boxWindow; })) << "the box never had the keys";
+          x.MoveTo(over);
+          // i3 answers the root's focus by focusing its window again, which the X server refuses
+          // only when i3's time of it comes before the change: asked again until it sticks.
+          for (int attempt = 0; attempt < 10; ++attempt) {
+            x.FocusFollowsPointer();
+            if (!x.WaitFor([&] { return x.Focus() != 0; }, 500)) break;
+          }
+        },
+        [] { return GetActiveWindow() == nullptr; }))
+        << "the program still has an active window";
+    EXPECT_TRUE(Drive([&](XDriver& x) { x.Type("ok"); }, [&] { return edit->GetText() == "ok"; }))
+        << "typed: \"" << edit->GetText() << "\"";
+    EXPECT_EQ(GetActiveWindow(), box->GetHandle());
+  }
   EnableWindow(main->GetHandle(), TRUE);
 }
 

@@ -368,6 +368,11 @@ XWindow XDriver::Focus() {
   return focus > PointerRoot ? focus : 0;
 }
 
+void XDriver::FocusFollowsPointer() {
+  XSetInputFocus(FDisplay, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(FDisplay, False);
+}
+
 namespace {
 
 POINT PointerOn(Display* display) {

@@ -93,6 +93,9 @@ class XDriver {
   // The window the keys go to (the X server's input focus); 0 when none has them or they follow
   // the pointer.
   XWindow Focus();
+  // Has the keys follow the pointer (the input focus PointerRoot: the X server gives them to the
+  // window under the pointer), as a window manager leaves them while it has no window to focus.
+  void FocusFollowsPointer();
   // The window the window manager shows as active (its _NET_ACTIVE_WINDOW); 0 when none is, or
   // no window manager says.
   XWindow ActiveWindow();
