@@ -94,9 +94,9 @@ TEST(SkinInfo, EachAdditionIsToldAtOnceAndTheBindingRunsAgainFromInside) {
   skin->AddListener(&counter);
   TqzSkinInfo info(skin);
   // The first group added is told at once; the nested binding then adds the rest silently, and
-  // the outer binding finds it all. Its colour adjustments are then told one by one: the pictured
-  // group panel, the two tab buttons and the scroll button.
-  EXPECT_EQ(counter.changes, 1 + 4);
+  // the outer binding finds it all. Its colour adjustments (the pictured group panel, the two tab
+  // buttons and the scroll button) are then told together, as one change.
+  EXPECT_EQ(counter.changes, 1 + 1);
   EXPECT_EQ(counter.groupsAtFirst, 1);
   EXPECT_EQ(skin->GroupCount(), 12);
   TqzSkinControlGroup* navPane = skin->GetGroupByName("NavPane");

@@ -530,12 +530,31 @@ void TqzSkinInfo::BindProperties() {
 }
 
 void TqzSkinInfo::AdjustElements() {
-  TqzSkinElement* panel = FElements[seGridGridGroupPanel];
-  if (panel && !panel->GetImage()->Empty()) panel->SetColor(clNone);
-  if (TqzSkinElement* content = FElements[seFormFormContent]) {
-    for (TqzSkinElementId id : {sePageControlTabButtonHorz, sePageControlTabButtonVert, seCommonScrollButton})
-      if (FElements[id]) FElements[id]->SetColor(content->GetColor());
+  // The colours set here reach the skin's listeners as one change: told one by one, each made
+  // every listener, this object first, bind the whole skin again.
+  bool set = false;
+  FSkin->BeginUpdate();
+  try {
+    TqzSkinElement* panel = FElements[seGridGridGroupPanel];
+    if (panel && !panel->GetImage()->Empty()) {
+      panel->SetColor(clNone);
+      set = true;
+    }
+    if (TqzSkinElement* content = FElements[seFormFormContent]) {
+      for (TqzSkinElementId id : {sePageControlTabButtonHorz, sePageControlTabButtonVert, seCommonScrollButton}) {
+        if (!FElements[id]) continue;
+        FElements[id]->SetColor(content->GetColor());
+        set = true;
+      }
+    }
+  } catch (...) {
+    FSkin->CancelUpdate();
+    throw;
   }
+  if (set)
+    FSkin->EndUpdate();
+  else
+    FSkin->CancelUpdate();
 }
 
 void TqzSkinInfo::BindForm() {
