@@ -17,6 +17,7 @@
 #include "vcl/Forms.h"
 
 class TButton;
+class TEdit;
 
 class DesktopTest : public testing::Test {
  protected:
@@ -98,6 +99,16 @@ class TilingWindowManagerTest : public DesktopTest {
  protected:
   static void SetUpTestSuite() { StartDesktop(XWindowManager::I3); }
   static void TearDownTestSuite() { StopDesktop(); }
+
+  // A box with an edit, shown over the window it disables; the edit has the focus. Its X window
+  // is None when either window did not show.
+  struct TModalBox {
+    TForm* owner = nullptr;
+    TForm* box = nullptr;
+    TEdit* edit = nullptr;
+    XWindow boxWindow = 0;
+  };
+  TModalBox ShowModalBox(const String& owner, const String& box);
 };
 
 // Under a full desktop's window manager (metacity).

@@ -7,17 +7,26 @@
 #include "user/User.h"
 #include "vcl/StdCtrls.h"
 
+TilingWindowManagerTest::TModalBox TilingWindowManagerTest::ShowModalBox(const String& owner, const String& box) {
+  TModalBox shown;
+  shown.owner = ShowForm(owner, Bounds(60, 60, 500, 360), bsSingle);
+  if (ShowAndWait(shown.owner) == 0u) return shown;
+  shown.box = ShowForm(box, Bounds(140, 120, 300, 200), bsSingle);
+  shown.edit = Place<TEdit>(shown.box, Bounds(16, 16, 200, 24));
+  EnableWindow(shown.owner->GetHandle(), FALSE);
+  shown.boxWindow = ShowAndWait(shown.box);
+  if (shown.boxWindow) shown.edit->SetFocus();
+  return shown;
+}
+
 // A modal window (the clip editor over the main window it disables) whose minimize button is
 // clicked: the window manager is asked to iconify it and does nothing, so both stay as they were
 // and the keys still reach the modal window.
 TEST_F(TilingWindowManagerTest, MinimizeLeavesTheWindowsWorkingWhereNothingIconifies) {
-  TForm* main = ShowForm("Editor owner", Bounds(60, 60, 500, 360), bsSingle);
-  ASSERT_NE(ShowAndWait(main), 0u);
-  TForm* editor = ShowForm("Clip editor", Bounds(140, 120, 300, 200), bsSingle);
-  auto* edit = Place<TEdit>(editor, Bounds(16, 16, 200, 24));
-  EnableWindow(main->GetHandle(), FALSE);
-  ASSERT_NE(ShowAndWait(editor), 0u);
-  edit->SetFocus();
+  const TModalBox shown = ShowModalBox("Editor owner", "Clip editor");
+  ASSERT_NE(shown.boxWindow, 0u);
+  TForm *main = shown.owner, *editor = shown.box;
+  TEdit* edit = shown.edit;
   const RECT place = editor->GetBoundsRect();
   const POINT minimize = CaptionButton(editor, HTMINBUTTON);
   ASSERT_GE(minimize.X, 0) << "no minimize button on the caption";
@@ -40,14 +49,11 @@ TEST_F(TilingWindowManagerTest, MinimizeLeavesTheWindowsWorkingWhereNothingIconi
 // modal window, or the window it disables. The program, told of no window with the keys, had no
 // active window and dropped them; they reach the modal window's focused control.
 TEST_F(TilingWindowManagerTest, KeysThatFollowThePointerReachTheModalWindow) {
-  TForm* main = ShowForm("Key owner", Bounds(60, 60, 500, 360), bsSingle);
-  ASSERT_NE(ShowAndWait(main), 0u);
-  TForm* box = ShowForm("Key box", Bounds(140, 120, 300, 200), bsSingle);
-  auto* edit = Place<TEdit>(box, Bounds(16, 16, 200, 24));
-  EnableWindow(main->GetHandle(), FALSE);
-  const XWindow boxWindow = ShowAndWait(box);
-  ASSERT_NE(boxWindow, 0u);
-  edit->SetFocus();
+  const TModalBox shown = ShowModalBox("Key owner", "Key box");
+  ASSERT_NE(shown.boxWindow, 0u);
+  TForm *main = shown.owner, *box = shown.box;
+  TEdit* edit = shown.edit;
+  const XWindow boxWindow = shown.boxWindow;
   const POINT onBox{290, 220}, onOwner{100, 380};
   for (const POINT& over : {onBox, onOwner}) {
     SCOPED_TRACE(over.X == onBox.X ? "the pointer on the modal window" : "the pointer on the window it disables");
