@@ -4,6 +4,7 @@
 
 #include "user/GlobalMemory.h"
 #include "user/Messages.h"
+#include "user/Rects.h"
 #include "user/Window.h"
 #include "user/WindowInternals.h"
 #include "user/WindowPos.h"
@@ -115,8 +116,7 @@ bool DropFilesAt(POINT screenPoint, const std::vector<String>& paths) {
   RECT client{};
   GetClientRect(receiver, &client);
   header->point = point;
-  header->nonClient = !(point.X >= client.Left && point.X < client.Right && point.Y >= client.Top &&
-                        point.Y < client.Bottom);
+  header->nonClient = !PtInRect(&client, point);
   char* at = reinterpret_cast<char*>(header + 1);
   for (const String* path : kept) {
     std::memcpy(at, path->data(), path->size());

@@ -1,6 +1,7 @@
 #pragma once
 // A ribbon as the program's main window has it, on the headless screen.
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -13,6 +14,8 @@
 #include "toolkit/bars/qzFading.h"
 #include "toolkit/ribbon/qzRibbonGroupsDock.h"
 #include "user/InputEvents.h"
+#include "user/Painting.h"
+#include "user/WindowPos.h"
 
 // A ribbon as the program's main window has it: one tab without headers, three groups of large
 // buttons with 32 x 32 images and the glyph at the left.
@@ -64,11 +67,20 @@ class MainWindowRibbon : public RibbonOnForm, protected MainWindowGroups {
     PassTime(1000);
     EXPECT_EQ(fader->FindElement(AGroup), nullptr);
   }
+  // The pixel the screen shows at the group's client point AAt, once everything has painted.
+  uint32_t ShownPixel(TqzRibbonGroupBarControl* AGroup, const TPoint& AAt) {
+    Pump();
+    UpdateAllWindows();
+    const PixelImage shot = screen.WindowImage(form->GetHandle());
+    const TPoint p = AGroup->ClientToScreen(AAt);
+    TRect window;
+    GetWindowRect(form->GetHandle(), &window);
+    return shot.pixels[size_t(p.Y - window.Top) * shot.width + size_t(p.X - window.Left)];
+  }
   void SavePicture(const char* AName) {
     if (const char* root = std::getenv("TAVREN_TEST_OUTPUT"); root && *root) {
       Pump();
       EXPECT_TRUE(screen.SaveWindowPng(form->GetHandle(), std::string(root) + "/" + AName + ".png"));
     }
   }
-
 };

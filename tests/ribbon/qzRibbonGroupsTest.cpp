@@ -288,15 +288,7 @@ TEST_F(MainWindowRibbon, PicturesInTheBlackAndSilverSchemes) {
 TEST_F(MainWindowRibbon, PointingAtAGroupShowsItsHotLook) {
   TqzRibbonGroupBarControl* edit = Group(1);
   const TPoint body(4, 4);  // the top of the first button's place, above its row
-  auto pixel = [&](TqzRibbonGroupBarControl* AGroup, const TPoint& AAt) {
-    Pump();
-    UpdateAllWindows();
-    const PixelImage shot = screen.WindowImage(form->GetHandle());
-    const TPoint p = AGroup->ClientToScreen(AAt);
-    TRect window;
-    GetWindowRect(form->GetHandle(), &window);
-    return shot.pixels[size_t(p.Y - window.Top) * shot.width + size_t(p.X - window.Left)];
-  };
+  auto pixel = [&](TqzRibbonGroupBarControl* AGroup, const TPoint& AAt) { return ShownPixel(AGroup, AAt); };
   const uint32_t normal = pixel(edit, body);
   EXPECT_EQ(pixel(Group(0), body), normal) << "groups look alike";
   InputMouseMove(edit->ClientToScreen(body));
@@ -337,15 +329,7 @@ TEST_F(MainWindowRibbon, AButtonThatBroughtABoxUpIsNotHotWhileTheBoxHasTheInput)
   const TRect& place = trim->GetLink(0)->GetItemRect();
   const TPoint centre((place.Left + place.Right) / 2, (place.Top + place.Bottom) / 2);
   const TPoint corner(place.Left + 2, place.Top + 2);
-  auto pixel = [&] {
-    Pump();
-    UpdateAllWindows();
-    const PixelImage shot = screen.WindowImage(form->GetHandle());
-    const TPoint p = edit->ClientToScreen(corner);
-    TRect window;
-    GetWindowRect(form->GetHandle(), &window);
-    return shot.pixels[size_t(p.Y - window.Top) * shot.width + size_t(p.X - window.Left)];
-  };
+  auto pixel = [&] { return ShownPixel(edit, corner); };
   const uint32_t normal = pixel();
   struct TBox : TObject {
     HWND Owner = nullptr;
