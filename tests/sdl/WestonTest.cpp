@@ -4,6 +4,8 @@
 // drops down under its box and takes a pick. Input comes as a person's does, on the screen weston
 // shows (ScreenDisplay): Xwayland sends the pointer's presses to the window under weston's pointer.
 
+#include <chrono>
+
 #include "DesktopFixture.h"
 #include "controls/ComboBox.h"
 #include "user/User.h"
@@ -265,4 +267,71 @@ TEST_F(UnderWeston, AWindowTheProgramTakesDownLeavesTheScreenAtOnce) {
   EXPECT_TRUE(redraw()) << "weston did not draw the other form anew";
   EXPECT_NE(X().Pixel(middle), highlight) << "the popup stayed on the screen";
   DestroyWindow(popup);
+}
+
+// A modal box that closes hands the keys back to the window it disabled, as ShowModal ends. weston
+// sets back at once any focus an X client gives, and gives the keyboard to the next window itself
+// only some two seconds after the closed one went (keys typed before go to no window): from then
+// on the keys reach the owner's focused control.
+TEST_F(UnderWeston, KeysGoBackToTheOwnerWhenAModalBoxCloses) {
+  TForm* owner = ShowForm("Weston key owner", Bounds(240, 160, 500, 360), bsSingle);
+  auto* ownerEdit = Place<TEdit>(owner, Bounds(16, 16, 200, 24));
+  const XWindow ownerWindow = ShowPlacedByWeston(owner);
+  ASSERT_NE(ownerWindow, 0u);
+  ownerEdit->SetFocus();
+  // The owner frees it.
+  auto* box = new TForm(owner, 0);
+  box->SetBorderStyle(bsDialog);
+  box->SetCaption("Weston key box");
+  box->SetBounds(0, 0, 300, 160);
+  box->SetPosition(poOwnerFormCenter);
+  auto* boxEdit = Place<TEdit>(box, Bounds(16, 16, 200, 24));
+  EnableWindow(owner->GetHandle(), FALSE);
+  const XWindow boxWindow = ShowPlacedByWeston(box);
+  ASSERT_NE(boxWindow, 0u);
+  boxEdit->SetFocus();
+  const RECT shown = X().Geometry(boxWindow);
+  ASSERT_TRUE(Drive(
+      [&](XDriver& x) {
+        x.MoveTo({shown.Left + 8, shown.Top + 8});
+        x.Type("a");
+      },
+      [&] { return boxEdit->GetText() == "a"; }))
+      << "the box never had the keys";
+  // As ShowModal ends: the box hidden, its owner enabled and made active again.
+  box->Hide();
+  EnableWindow(owner->GetHandle(), TRUE);
+  SetActiveWindow(owner->GetHandle());
+  // The owner's own request has the focus for an instant only: weston's focus is the one that stays.
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point onOwnerSince = Clock::now();
+  bool onOwner = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const bool now = X().Focus() == ownerWindow;
+        if (!now || !onOwner) onOwnerSince = Clock::now();
+        onOwner = now;
+        return now && Clock::now() - onOwnerSince > std::chrono::milliseconds(300);
+      },
+      10000))
+      << "weston never gave the owner the keys";
+  EXPECT_TRUE(Drive([&](XDriver& x) { x.Type("ok"); }, [&] { return ownerEdit->GetText() == "ok"; }))
+      << "typed after the box closed: \"" << ownerEdit->GetText() << "\"";
+  EXPECT_EQ(GetActiveWindow(), owner->GetHandle());
+  // weston's screen shows the typed text a little later.
+  const RECT ownerShown = X().Geometry(ownerWindow);
+  // The caret alone is one column: the two letters make dark pixels in several.
+  EXPECT_TRUE(RunUntil([&] {
+    int columns = 0;
+    for (int x = 2; x < 24; ++x)
+      for (int y = -4; y <= 4; ++y) {
+        const POINT text = InForm(ownerEdit, owner, Point(x, ownerEdit->GetHeight() / 2 + y));
+        if (X().Pixel({ownerShown.Left + text.X, ownerShown.Top + text.Y}) < 0x808080u) {
+          ++columns;
+          break;
+        }
+      }
+    return columns >= 4;
+  })) << "the screen never showed the typed text";
+  Shot("keys back on the owner");
 }
