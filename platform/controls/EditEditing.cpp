@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/EditControl.h"
+#include "gdi/TextClusters.h"
 #include "rtl/UnicodeCase.h"
 #include "user/Clipboard.h"
 #include "user/User.h"
@@ -24,37 +25,11 @@ void CutToBytes(String& text, size_t bytes) {
 
 }  // namespace
 
-size_t EditControl::NextChar(size_t index) const {
-  size_t n = FText.size();
-  if (index >= n) return n;
-  if (FText[index] == '\r' && index + 1 < n && FText[index + 1] == '\n') return index + 2;
-  size_t pos = index;
-  Utf8Decode(FText, pos);
-  return pos;
-}
+size_t EditControl::NextChar(size_t index) const { return NextClusterStart(FText, index); }
 
-size_t EditControl::PrevChar(size_t index) const {
-  if (index == 0) return 0;
-  index = std::min(index, FText.size());
-  if (index >= 2 && FText[index - 2] == '\r' && FText[index - 1] == '\n') return index - 2;
-  size_t lead = index - 1;
-  while (lead > 0 && index - lead < 4 && IsContinuation(FText[lead])) --lead;
-  size_t pos = lead;
-  Utf8Decode(FText, pos);
-  return pos == index ? lead : index - 1;
-}
+size_t EditControl::PrevChar(size_t index) const { return PrevClusterStart(FText, index); }
 
-size_t EditControl::SnapToChar(size_t index) const {
-  size_t n = FText.size();
-  if (index >= n) return n;
-  if (index > 0 && FText[index - 1] == '\r' && FText[index] == '\n') return index - 1;
-  size_t lead = index;
-  while (lead > 0 && index - lead < 3 && IsContinuation(FText[lead])) --lead;
-  if (lead == index) return index;
-  size_t pos = lead;
-  Utf8Decode(FText, pos);
-  return pos > index ? lead : index;
-}
+size_t EditControl::SnapToChar(size_t index) const { return ClusterStartAt(FText, index); }
 
 size_t EditControl::WordStart(size_t index) const {
   while (index > 0 && IsDelimiter(FText[index - 1])) --index;
