@@ -12,6 +12,7 @@ struct Source {
   char32_t ch;
   size_t offset;
   bool underlined;
+  int advance = 0;  // its width in the paragraph as drawn (a tab's depends on where it stands)
 };
 
 struct Paragraph {
@@ -125,12 +126,28 @@ class Layout {
       paragraphs.back().chars.push_back({ch, offsets[i], false});
     }
     paragraphs.back().end = text_.size();
+    // Where widths decide (breaks, ellipses, the rectangle answered) a paragraph is measured as it
+    // will be drawn, shaped; elsewhere its characters' own advances place it, and the drawing
+    // shapes and aligns it alone.
+    const bool widthsDecide = (format_ & (DT_CALCRECT | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) ||
+                              ((format_ & DT_WORDBREAK) && !(format_ & DT_SINGLELINE));
+    for (Paragraph& paragraph : paragraphs) {
+      if (!widthsDecide) {
+        for (Source& source : paragraph.chars) source.advance = measure_.Advance(source.ch);
+        continue;
+      }
+      std::u32string shown;
+      shown.reserve(paragraph.chars.size());
+      for (const Source& source : paragraph.chars) shown.push_back(source.ch);
+      const std::vector<int> advances = measure_.Advances(shown, (format_ & DT_RTLREADING) != 0);
+      for (size_t i = 0; i < paragraph.chars.size(); ++i) paragraph.chars[i].advance = advances[i];
+    }
     return paragraphs;
   }
 
-  int AdvanceAt(char32_t ch, int x) {
-    if (ch == U'\t') return (format_ & DT_EXPANDTABS) ? (x / tabWidth_ + 1) * tabWidth_ - x : 0;
-    return measure_.Advance(ch);
+  int AdvanceAt(const Source& source, int x) {
+    if (source.ch == U'\t') return (format_ & DT_EXPANDTABS) ? (x / tabWidth_ + 1) * tabWidth_ - x : 0;
+    return source.advance;
   }
 
   // Greedy breaking: after blanks, around full-width characters, and inside a word only for an
@@ -147,7 +164,7 @@ class Layout {
       for (size_t j = start; j < n; ++j) {
         char32_t ch = chars[j].ch;
         if (j > start && fullWidthBreaks && (IsFullWidth(ch) || IsFullWidth(chars[j - 1].ch))) breakAt = j;
-        int advance = AdvanceAt(ch, x);
+        int advance = AdvanceAt(chars[j], x);
         if (!IsSpace(ch) && j > start && x + advance > available_) {
           if (breakAt > start) {
             end = breakAt;
@@ -184,7 +201,7 @@ class Layout {
     int x = 0;
     for (const Source& source : chars) {
       positions.x.push_back(x);
-      x += AdvanceAt(source.ch, x);
+      x += AdvanceAt(source, x);
       if (!IsSpace(source.ch)) positions.width = x;
     }
     positions.x.push_back(x);
@@ -270,7 +287,7 @@ class Layout {
     consumed_ = line.end;
 
     std::vector<Source> result(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(head));
-    for (int i = 0; i < 3; ++i) result.push_back({U'.', offsetOf(head), false});
+    for (int i = 0; i < 3; ++i) result.push_back({U'.', offsetOf(head), false, measure_.Advance(U'.')});
     result.insert(result.end(), chars.begin() + static_cast<std::ptrdiff_t>(tailStart), chars.end());
     line.chars = std::move(result);
   }
@@ -297,6 +314,13 @@ class Layout {
 };
 
 }  // namespace
+
+std::vector<int> TextMeasure::Advances(std::u32string_view chars, bool) {
+  std::vector<int> advances;
+  advances.reserve(chars.size());
+  for (char32_t ch : chars) advances.push_back(Advance(ch));
+  return advances;
+}
 
 TextLayoutResult LayOutText(std::string_view text, const TRect& rect, UINT format, TextMeasure& measure,
                             const TextLayoutOptions& options) {

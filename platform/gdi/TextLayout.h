@@ -40,6 +40,9 @@ class TextMeasure {
  public:
   virtual ~TextMeasure() = default;
   virtual int Advance(char32_t ch) = 0;
+  // The widths of a paragraph's characters as the paragraph is drawn: where it is shaped, a
+  // cluster's width shared among its characters. Each character alone unless a font shapes.
+  virtual std::vector<int> Advances(std::u32string_view chars, bool rightToLeft);
   virtual int LineHeight(bool withExternalLeading) = 0;
   virtual int AverageCharWidth() = 0;
 };

@@ -17,6 +17,10 @@ class FontMeasure : public TextMeasure {
  public:
   explicit FontMeasure(FontInstance& instance) : instance_(instance) {}
   int Advance(char32_t ch) override { return instance_.Advance(ch); }
+  std::vector<int> Advances(std::u32string_view chars, bool rightToLeft) override {
+    if (!NeedsShaping(chars)) return TextMeasure::Advances(chars, rightToLeft);
+    return ShapedLine(instance_, chars, rightToLeft).Advances();
+  }
   int LineHeight(bool withExternalLeading) override {
     const FontMetrics& m = instance_.Metrics();
     return m.height + (withExternalLeading ? m.externalLeading : 0);

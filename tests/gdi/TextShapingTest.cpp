@@ -11,6 +11,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,17 @@ TEST(TextShaping, EmojiSequencesAndFlagsAreOnePicture) {
     RECT ink = canvas.Ink();
     EXPECT_LE(ink.Right - ink.Left, single.cx + 2);
     EXPECT_GT(ink.Right - ink.Left, single.cx / 2);
+
+    // DrawText measures as it draws: its rectangle is the picture's width, and the sequence is
+    // not cut short where that width fits.
+    RECT calc{0, 0, kWidth, kHeight};
+    DrawText(canvas.dc(), sequence, -1, &calc, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    EXPECT_EQ(calc.Right - calc.Left, extent.cx);
+    char buffer[64] = {};
+    std::strcpy(buffer, sequence);
+    RECT fits{0, 0, extent.cx + 1, kHeight};
+    DrawText(canvas.dc(), buffer, -1, &fits, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+    EXPECT_STREQ(buffer, sequence) << "cut short where it fits";
   }
 }
 
