@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -94,6 +95,21 @@ bool DesktopTest::RunUntil(const std::function<bool()>& done, int timeoutMs) {
     // Returns as soon as an X event or a message of ours arrives.
     WaitNativeEvents(20);
   }
+}
+
+bool DesktopTest::WaitForKeysOn(std::initializer_list<XWindow> windows, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point since = Clock::now();
+  bool held = false;
+  return RunUntil(
+      [&] {
+        const XWindow focus = X().Focus();
+        const bool on = std::find(windows.begin(), windows.end(), focus) != windows.end();
+        if (!on || !held) since = Clock::now();
+        held = on;
+        return on && Clock::now() - since > std::chrono::milliseconds(300);
+      },
+      timeoutMs);
 }
 
 bool DesktopTest::Drive(const std::function<void(XDriver&)>& script, const std::function<bool()>& done) {

@@ -67,8 +67,14 @@ class ToolbarWindows : public DesktopTest {
     const auto above = at(floating), below = at(formWindow);
     return above != order.end() && below != order.end() && above > below;
   }
-  // A letter typed on the X screen reaches the form's edit.
+  // A letter typed on the X screen reaches the form's edit. weston gives the keys on to the form
+  // or the floating bar only some time after a window of the bar went: they are typed once it has.
   void TypeIntoTheForm(const char* AStep) {
+    if (Manager::value == XWindowManager::Weston) {
+      const XWindow floating = X().FindWindow("Tools");
+      EXPECT_TRUE(WaitForKeysOn({X().FindWindow("Toolbars"), floating ? floating : X().FindWindow("Toolbars")}))
+          << AStep << ": weston gave no window of the program the keys";
+    }
     const size_t length = edit->GetText().size();
     EXPECT_TRUE(Drive([](XDriver& x) { x.Type("a"); }, [&] { return edit->GetText().size() > length; }))
         << AStep << ": the form's edit lost the keys";

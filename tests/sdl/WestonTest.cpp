@@ -4,8 +4,6 @@
 // drops down under its box and takes a pick. Input comes as a person's does, on the screen weston
 // shows (ScreenDisplay): Xwayland sends the pointer's presses to the window under weston's pointer.
 
-#include <chrono>
-
 #include "DesktopFixture.h"
 #include "controls/ComboBox.h"
 #include "user/User.h"
@@ -302,19 +300,7 @@ TEST_F(UnderWeston, KeysGoBackToTheOwnerWhenAModalBoxCloses) {
   box->Hide();
   EnableWindow(owner->GetHandle(), TRUE);
   SetActiveWindow(owner->GetHandle());
-  // The owner's own request has the focus for an instant only: weston's focus is the one that stays.
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point onOwnerSince = Clock::now();
-  bool onOwner = false;
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        const bool now = X().Focus() == ownerWindow;
-        if (!now || !onOwner) onOwnerSince = Clock::now();
-        onOwner = now;
-        return now && Clock::now() - onOwnerSince > std::chrono::milliseconds(300);
-      },
-      10000))
-      << "weston never gave the owner the keys";
+  ASSERT_TRUE(WaitForKeysOn({ownerWindow})) << "weston never gave the owner the keys";
   EXPECT_TRUE(Drive([&](XDriver& x) { x.Type("ok"); }, [&] { return ownerEdit->GetText() == "ok"; }))
       << "typed after the box closed: \"" << ownerEdit->GetText() << "\"";
   EXPECT_EQ(GetActiveWindow(), owner->GetHandle());
