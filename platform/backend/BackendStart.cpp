@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 
@@ -68,6 +69,25 @@ DisplayBackend* Adopt(std::unique_ptr<SdlBackend> sdl) {
   return gBackend.get();
 }
 
+// A desktop that names no session bus (DBUS_SESSION_BUS_ADDRESS unset) has none to offer, and
+// SDL's start would launch one: libdbus forks dbus-launch from this process, which leaves a bus
+// daemon on the display after the program ends, and every page the program wrote before the fork
+// faults again as a copy the next time it is written (some 300 of the main thread's at the start).
+// SDL starts with the session bus disabled then (it uses none of it here: the input method's bus
+// has an address of its own), and the variable is unset again once SDL has started, so that what
+// the program opens sees the desktop's environment. Set and unset on the starting thread alone.
+constexpr const char* kSessionBus = "DBUS_SESSION_BUS_ADDRESS";
+bool gBusDisabled = false;
+
+void DisableBusLaunch() {
+  if (std::getenv(kSessionBus)) return;
+  gBusDisabled = setenv(kSessionBus, "disabled:", 0) == 0;
+}
+
+void RestoreBusLaunch() {
+  if (std::exchange(gBusDisabled, false)) unsetenv(kSessionBus);
+}
+
 int StartSdl(void*) {
   gStarted = SdlBackend::Create();
   return 0;
@@ -77,6 +97,7 @@ int StartSdl(void*) {
 DisplayBackend* FinishStart() {
   SDL_WaitThread(gStarter, nullptr);
   gStarter = nullptr;
+  RestoreBusLaunch();
   if (!gStarted) EndWithoutDisplay();
   return Adopt(std::move(gStarted));
 }
@@ -85,7 +106,13 @@ DisplayBackend* FinishStart() {
 
 BackendKind BackendStart() {
   BackendEnd();
-  SetDisplayBackend(Adopt(WantsSdl() ? SdlBackend::Create() : nullptr));
+  std::unique_ptr<SdlBackend> sdl;
+  if (WantsSdl()) {
+    DisableBusLaunch();
+    sdl = SdlBackend::Create();
+    RestoreBusLaunch();
+  }
+  SetDisplayBackend(Adopt(std::move(sdl)));
   return gHeadless ? BackendKind::Headless : BackendKind::Sdl;
 }
 
@@ -98,8 +125,12 @@ void BackendStartBeside() {
   // Without an X display nothing starts: the first use of the display ends the program, by when
   // its log is there to say why.
   if (WantsSdl()) {
+    DisableBusLaunch();
     gStarter = SDL_CreateThread(&StartSdl, "display start", nullptr);
-    if (!gStarter) gStarted = SdlBackend::Create();
+    if (!gStarter) {
+      gStarted = SdlBackend::Create();
+      RestoreBusLaunch();
+    }
   }
   SetDisplayBackendStarting(&FinishStart);
 }

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #ifdef BARE_LOADS_FFMPEG
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -20,6 +22,8 @@ int main(int, char**) {
   if (avformat_version() == 0 || avcodec_version() == 0) return 1;
 #endif
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // As the backend starts SDL: a desktop that names no session bus gets none launched.
+  if (!getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("Bare", 0, 0, 747, 490, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
   SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
