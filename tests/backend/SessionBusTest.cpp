@@ -46,15 +46,13 @@ void StartTheDisplay(bool beside, const char* bus) {
   std::_Exit(0);
 }
 
-bool XServerRuns() {
-  XServer probe;
-  return probe.Start(false);
-}
-
 }  // namespace
 
 TEST(SessionBus, NoneIsLaunchedWhereTheDesktopNamesNone) {
-  if (!XServerRuns()) GTEST_SKIP() << "no X server";
+  {
+    XServer probe;
+    if (!probe.Start(false)) GTEST_SKIP() << probe.Error();
+  }
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(StartTheDisplay(false, nullptr), testing::ExitedWithCode(0), "") << "started here";
   EXPECT_EXIT(StartTheDisplay(true, nullptr), testing::ExitedWithCode(0), "") << "started beside";
