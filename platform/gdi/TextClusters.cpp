@@ -37,10 +37,12 @@ char32_t DecodeAt(std::string_view text, size_t pos, size_t& after) {
   return c;
 }
 
+bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
 // The start of the code point that ends at pos (pos > 0).
 size_t CodePointBefore(std::string_view text, size_t pos) {
   size_t lead = pos - 1;
-  while (lead > 0 && pos - lead < 4 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+  while (lead > 0 && pos - lead < 4 && IsContinuation(text[lead])) --lead;
   size_t after = 0;
   DecodeAt(text, lead, after);
   return after == pos ? lead : pos - 1;
@@ -77,19 +79,17 @@ size_t NextClusterStart(std::string_view text, size_t index) {
 
 size_t ClusterStartAt(std::string_view text, size_t index) {
   if (index == 0 || index >= text.size()) return std::min(index, text.size());
-  // Back to a code point that starts a character for sure (or the text's start), then forward.
+  // Back to a code point a character surely starts at (joined to nothing before it, and not a
+  // regional indicator, whose pairs count from their run's start) or the text's start, then forward.
   size_t start = index;
   while (start > 0) {
-    size_t after = 0;
-    if (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) {
+    const size_t prev = CodePointBefore(text, start);
+    if (!IsContinuation(text[start])) {
+      size_t after = 0;
       const char32_t c = DecodeAt(text, start, after);
-      if (!Extends(c) && !IsRegionalIndicator(c) && c != '\n') {
-        const size_t prev = CodePointBefore(text, start);
-        size_t ignored = 0;
-        if (DecodeAt(text, prev, ignored) != kZeroWidthJoiner) break;
-      }
+      if (!IsRegionalIndicator(c) && !Joined(DecodeAt(text, prev, after), c)) break;
     }
-    start = CodePointBefore(text, start);
+    start = prev;
   }
   for (size_t next = NextClusterStart(text, start); next <= index; next = NextClusterStart(text, start)) {
     if (next == index) return index;

@@ -104,7 +104,7 @@ bool DesktopTest::WaitForKeysOn(std::initializer_list<XWindow> windows, int time
   return RunUntil(
       [&] {
         const XWindow focus = X().Focus();
-        const bool on = std::find(windows.begin(), windows.end(), focus) != windows.end();
+        const bool on = focus && std::find(windows.begin(), windows.end(), focus) != windows.end();
         if (!on || !held) since = Clock::now();
         held = on;
         return on && Clock::now() - since > std::chrono::milliseconds(300);

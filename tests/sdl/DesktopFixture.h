@@ -44,9 +44,10 @@ class DesktopTest : public testing::Test {
   TButton* ShowButtonForm(const String& caption, TNotifyEvent onClick, XWindow* window, POINT* onButton);
   // Runs the program's loop until `done` holds; false after timeoutMs.
   bool RunUntil(const std::function<bool()>& done, int timeoutMs = 15000);
-  // Runs the program's loop until the desktop's own keyboard focus is on one of `windows`: held
-  // there 300 ms, not a program's request the desktop sets back at once (weston does, and gives
-  // the keys on only when a closed window has faded out). False after timeoutMs.
+  // Runs the program's loop until the desktop's own keyboard focus is on one of `windows` (None
+  // among them counts for nothing): held there 300 ms, not a program's request the desktop sets
+  // back at once (weston does, and gives the keys on only when a closed window has faded out).
+  // False after timeoutMs.
   bool WaitForKeysOn(std::initializer_list<XWindow> windows, int timeoutMs = 10000);
   // Runs `script` (real input, through a connection of its own) on another thread while this
   // thread runs the program's loop, until the script has ended and `done` holds.

@@ -71,8 +71,7 @@ class ToolbarWindows : public DesktopTest {
   // or the floating bar only some time after a window of the bar went: they are typed once it has.
   void TypeIntoTheForm(const char* AStep) {
     if (Manager::value == XWindowManager::Weston) {
-      const XWindow floating = X().FindWindow("Tools");
-      EXPECT_TRUE(WaitForKeysOn({X().FindWindow("Toolbars"), floating ? floating : X().FindWindow("Toolbars")}))
+      EXPECT_TRUE(WaitForKeysOn({X().FindWindow("Toolbars"), X().FindWindow("Tools")}))
           << AStep << ": weston gave no window of the program the keys";
     }
     const size_t length = edit->GetText().size();

@@ -34,6 +34,16 @@ class UnderWeston : public DesktopTest {
   }
 };
 
+// A dialog of 300 x 160 centred over its owner, not shown yet; the owner frees it.
+TForm* DialogOver(TForm* owner, const char* caption) {
+  auto* dialog = new TForm(owner, 0);
+  dialog->SetBorderStyle(bsDialog);
+  dialog->SetCaption(caption);
+  dialog->SetBounds(0, 0, 300, 160);
+  dialog->SetPosition(poOwnerFormCenter);
+  return dialog;
+}
+
 // Where a point of a control lies in its form's window, wherever the window stands.
 POINT InForm(TControl* control, TForm* form, POINT p) {
   const POINT screen = control->ClientToScreen(p);
@@ -98,12 +108,7 @@ TEST_F(UnderWeston, AListInADialogDropsDownUnderItsBoxAndTakesKeys) {
   TForm* owner = ShowForm("Weston owner", Bounds(240, 160, 500, 360), bsSingle);
   const XWindow ownerWindow = ShowPlacedByWeston(owner);
   ASSERT_NE(ownerWindow, 0u);
-  // The owner frees it.
-  auto* dialog = new TForm(owner, 0);
-  dialog->SetBorderStyle(bsDialog);
-  dialog->SetCaption("Weston dialog");
-  dialog->SetBounds(0, 0, 300, 160);
-  dialog->SetPosition(poOwnerFormCenter);
+  TForm* dialog = DialogOver(owner, "Weston dialog");
   auto* combo = Place<TComboBox>(dialog, Bounds(16, 16, 160, 24));
   combo->SetStyle(csDropDownList);
   for (const char* size : {"320x240", "640x480", "720x576"}) combo->GetItems()->Add(size);
@@ -277,12 +282,7 @@ TEST_F(UnderWeston, KeysGoBackToTheOwnerWhenAModalBoxCloses) {
   const XWindow ownerWindow = ShowPlacedByWeston(owner);
   ASSERT_NE(ownerWindow, 0u);
   ownerEdit->SetFocus();
-  // The owner frees it.
-  auto* box = new TForm(owner, 0);
-  box->SetBorderStyle(bsDialog);
-  box->SetCaption("Weston key box");
-  box->SetBounds(0, 0, 300, 160);
-  box->SetPosition(poOwnerFormCenter);
+  TForm* box = DialogOver(owner, "Weston key box");
   auto* boxEdit = Place<TEdit>(box, Bounds(16, 16, 200, 24));
   EnableWindow(owner->GetHandle(), FALSE);
   const XWindow boxWindow = ShowPlacedByWeston(box);
