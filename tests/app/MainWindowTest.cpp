@@ -729,8 +729,9 @@ TEST_F(MainWindowTest, FilesNamedAtTheStartAreAdded) {
 }
 
 // Files and a folder dropped on the main window are added as Add adds them (a folder's media files
-// in name order, the last row selected, one that cannot be imported named in a box); a drop on it
-// while a modal window stands over it is refused, as a click is.
+// in name order, the last row selected; what is left out said in one box, a single file that
+// cannot be imported named); a drop on it while a modal window stands over it is refused, as a
+// click is.
 TEST_F(MainWindowTest, FilesDroppedOnTheMainWindowAreAdded) {
   Start();
   std::filesystem::create_directories(dir.File("clips/sub"));
@@ -746,6 +747,11 @@ TEST_F(MainWindowTest, FilesDroppedOnTheMainWindowAreAdded) {
   for (Integer i = 0; i < GlobalVideoList->GetCount(); ++i) added.push_back(GlobalVideoList->GetPath(i));
   EXPECT_EQ(added, (std::vector<String>{dir.File("a.mp4"), dir.File("clips/b.wav"), dir.File("clips/C.wav")}));
   EXPECT_EQ(FormMain->FrameFileList->GetSelectedRow(), 2);
+  EXPECT_EQ(boxes, std::vector<String>{"3 of the files and folders handed over are not added: notes.txt, sub, "
+                                       "broken.avi. The log names each with why."});
+  boxes.clear();
+  ASSERT_TRUE(DropFilesAt(list, {dir.File("broken.avi")}));
+  Settle();
   EXPECT_EQ(boxes, std::vector<String>{"Failed to create decoder, file broken.avi cannot be imported."});
 
   // Under a box the main window takes no drop.
