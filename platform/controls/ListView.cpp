@@ -633,7 +633,7 @@ bool ListView::SetColumnWidth(int index, int width) {
     // Owner data can hold millions of items: only the ones in view are measured.
     const int first = OwnerData() ? top_ : 0;
     const int last = OwnerData() ? std::min(Count(), top_ + PageRows() + 1) : Count();
-    for (int i = first; i < last && !Dead(); ++i) widest = std::max(widest, TextWidth(Text(i, columns_[index].subItem)));
+    for (int i = first; i < last && !Dead(); ++i) widest = std::max(widest, TextWidth(ShownText(Text(i, columns_[index].subItem))));
     widest += 2 * kLabelPadding + 4;
     if (width == LVSCW_AUTOSIZE_USEHEADER) {
       char text[256] = {};
@@ -792,7 +792,7 @@ void ListView::ShowInfoTip(POINT p) {
   tip.iItem = item;
   tip.iSubItem = hit.iSubItem;
   tip.lParam = OwnerData() ? 0 : rows_[item].param;
-  const std::string label = Text(item, 0);
+  const std::string label = ShownText(Text(item, 0));
   // LVGIT_UNFOLDED: the label is shown whole, so the tip need not repeat it.
   tip.dwFlags = TextWidth(label) + 2 * kLabelPadding <= ItemRect(item, LVIR_LABEL).Width() ? 1 : 0;
   Notify(LVN_GETINFOTIP, &tip.hdr);
@@ -958,7 +958,7 @@ void ListView::Paint(HDC dc, const RECT& clip) {
         if (Dead()) return;
       }
       const bool highlight = selected && (c == 0 || (exStyle_ & LVS_EX_FULLROWSELECT));
-      const std::string text = Text(item, Columns() ? columns_[c].subItem : 0);
+      const std::string text = ShownText(Text(item, Columns() ? columns_[c].subItem : 0));
       if (Dead()) return;
       RECT textRect = cell;
       textRect.Left += c == 0 ? kLabelPadding : 6;
@@ -991,7 +991,7 @@ void ListView::Paint(HDC dc, const RECT& clip) {
     }
     if ((state & LVIS_FOCUSED) && focused_) {
       RECT focus = ItemRect(item, LVIR_SELECTBOUNDS);
-      if (!(exStyle_ & LVS_EX_FULLROWSELECT)) focus.Right = std::min(focus.Right, focus.Left + TextWidth(Text(item, 0)) + 2 * kLabelPadding);
+      if (!(exStyle_ & LVS_EX_FULLROWSELECT)) focus.Right = std::min(focus.Right, focus.Left + TextWidth(ShownText(Text(item, 0))) + 2 * kLabelPadding);
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
       DrawFocusRect(dc, &focus);
     }

@@ -629,6 +629,47 @@ TEST_F(ListViewTest, InfoTipShowsWhatTheParentAnswersWhenTheMouseRests) {
   EXPECT_FALSE(IsWindowVisible(tip)) << "leaving the list view hides the tip";
 }
 
+// A control character in an item's text (a file named "new\nline.avi") shows as a mark, measured
+// as drawn, while the item's text stays what it was given.
+TEST_F(ListViewTest, AControlCharacterShowsAsAMark) {
+  HWND view = Make(0);
+  const char* rows[][2] = {{"new\nline.avi", "a\tb"}, {"new\u23celine.avi", "a\u21e5b"}, {"newline.avi", "ab"}};
+  for (auto& r : rows) AddRow(view, {r[0], "", r[1]});
+  EXPECT_EQ(Text(view, 0, 0), "new\nline.avi");
+  EXPECT_EQ(Text(view, 0, 2), "a\tb");
+  // Each row as printed, its texts' pixels from the first column's start to the third's end.
+  const RECT first = ItemRect(view, 0, LVIR_BOUNDS);
+  RECT client;
+  GetClientRect(view, &client);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP buffer = CreateCompatibleBitmap(screen, client.Right, client.Bottom);
+  HGDIOBJ old = SelectObject(memory, buffer);
+  SendMessage(view, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  const auto row = [&](int item) {
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < first.Height(); ++y)
+      for (int x = first.Left; x < first.Left + 240; ++x) pixels.push_back(GetPixel(memory, x, first.Top + item * first.Height() + y));
+    return pixels;
+  };
+  EXPECT_TRUE(row(0) == row(1)) << "the marks are not drawn";
+  EXPECT_FALSE(row(0) == row(2)) << "the characters vanished";
+  SelectObject(memory, old);
+  DeleteObject(buffer);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+
+  const auto autoWidth = [&](const char* text) {
+    SendMessage(view, LVM_DELETEALLITEMS, 0, 0);
+    AddRow(view, {text});
+    SendMessage(view, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE);
+    return SendMessage(view, LVM_GETCOLUMNWIDTH, 0, 0);
+  };
+  EXPECT_EQ(autoWidth("new\nline.avi"), autoWidth("new\u23celine.avi"));
+  EXPECT_GT(autoWidth("new\nline.avi"), autoWidth("newline.avi"));
+  DestroyWindow(view);
+}
+
 TEST_F(ListViewTest, Screenshot) {
   HWND view = Make(LVS_SHOWSELALWAYS, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   const char* rows[][3] = {{"holiday.avi", "120 MB", "AVI video"}, {"talk.mp4", "48 MB", "MPEG-4 video"},
