@@ -702,9 +702,9 @@ TEST_F(MainWindowTest, AltShowsTheKeyTipsTheRibbonDerives) {
   EXPECT_FALSE(NavigationControllerInstance()->AreKeyTipsShown());
 }
 
-// Files named on the command line (relative to the folder the program starts in) are there at
-// the start, added as Add adds them: the last one selected, one that cannot be imported named in
-// a box over the main window.
+// Files named on the command line (relative to the folder the program starts in, or by file
+// addresses) are there at the start, added as dropped files are: the last one selected, what was
+// left out said in a box over the main window.
 TEST_F(MainWindowTest, FilesNamedAtTheStartAreAdded) {
   Make(dir.File("a.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
   Make(dir.File("b.mp3"), "-f lavfi -i sine=duration=1 -c:a libmp3lame");
@@ -726,6 +726,17 @@ TEST_F(MainWindowTest, FilesNamedAtTheStartAreAdded) {
   EXPECT_EQ(GlobalVideoList->GetCount(), 0);
   EXPECT_EQ(boxes, std::vector<String>{"Failed to create decoder, file c.avi cannot be imported."});
   EXPECT_TRUE(FormMain->GetVisible()) << "the box stands over the main window";
+  Quit();
+
+  // A launcher's file address names its file; a folder holding only folders adds nothing and says so.
+  boxes.clear();
+  std::filesystem::copy_file(dir.File("a.mp4"), dir.File("with space.mp4"));
+  std::filesystem::create_directories(dir.File("shelf/old"));
+  started = StartConverter({"file://" + dir.Path() + "/with%20space.mp4", dir.File("shelf")});
+  ASSERT_TRUE(started);
+  ASSERT_EQ(GlobalVideoList->GetCount(), 1);
+  EXPECT_EQ(GlobalVideoList->GetPath(0), dir.File("with space.mp4"));
+  EXPECT_EQ(boxes, std::vector<String>{"old is not added: the folders inside a folder are not searched."});
 }
 
 // Files and a folder dropped on the main window are added as Add adds them (a folder's media files

@@ -279,3 +279,25 @@ TEST(UnansweredWindowManager, ASignalEndsAStartWhoseWindowIsNeverShown) {
   TMemIniFile stored(config.File("tavren/configure.ini"));
   EXPECT_NE(stored.ReadString("Formats", "Channels", ""), "") << "configure.ini was not written whole\n" << log;
 }
+
+// The options print what they ask for without a window, and need no display.
+TEST(CommandLineOfTheProgram, HelpAndVersionArePrintedWithoutADisplay) {
+  ScopedEnv display("DISPLAY", "");
+  struct Case {
+    const char* option;
+    int exit;
+    const char* out;
+  };
+  for (const Case& c : {Case{"--help", 0, "Usage: tavren [OPTION]... [FILE]...\n"},
+                        Case{"--version", 0, "Tavren Video to WMV Converter 3.0.1.324\n"},
+                        Case{"--bogus", 512, ""}}) {
+    const std::string command = std::string(TAVREN_PROGRAM) + " " + c.option + " 2>/dev/null";
+    FILE* output = popen(command.c_str(), "r");
+    ASSERT_NE(output, nullptr);
+    std::string out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, output)) out += buffer;
+    EXPECT_EQ(pclose(output), c.exit) << c.option;
+    EXPECT_EQ(*c.out ? out.substr(0, std::strlen(c.out)) : out, c.out) << c.option;
+  }
+}
