@@ -25,6 +25,15 @@ void FillProfileLines(const TFormats& Formats, TStrings* Lines) {
   Lines->EndUpdate();
 }
 
+Integer ProfileNamed(const TFormats& Formats, const String& Text) {
+  const String typed = Trim(Text);
+  TStringList lines;
+  FillProfileLines(Formats, &lines);
+  for (Integer i = 0; i < Formats.GetCount(); ++i)
+    if (SameText(typed, lines.GetStrings(i)) || SameText(typed, Formats.GetRoot().GetItems(i).GetName())) return i;
+  return -1;
+}
+
 void ChooseProfile(TFormats& Formats, Integer ItemIndex) {
   if (ItemIndex < 0 || ItemIndex >= Formats.GetCount()) return;
   TFormatSelection selection = Formats.GetSelection();

@@ -18,6 +18,9 @@ class TPlayContext;
 
 // Name + " (*." + FileExt + ")" of every offered format, in catalogue order.
 void FillProfileLines(const TFormats& Formats, TStrings* Lines);
+// The profile Text names: its line or its name alone ("mp3"), whatever the case and the blanks
+// around it; -1 when it names none.
+Integer ProfileNamed(const TFormats& Formats, const String& Text);
 // The profile at ItemIndex becomes the selection, with its defaults for every other parameter;
 // an index that names no profile (-1: none picked) changes nothing.
 void ChooseProfile(TFormats& Formats, Integer ItemIndex);

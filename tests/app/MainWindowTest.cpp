@@ -27,6 +27,7 @@
 #include "app/AppWindows.h"
 #include "app/ConverterSetup.h"
 #include "app/Main.h"
+#include "app/MainCommands.h"
 #include "app/Progress.h"
 #include "app/ProgressRun.h"
 #include "backend/BackendStart.h"
@@ -279,6 +280,25 @@ TEST_F(MainWindowTest, ProfilesAreListedAndTheStoredOneOutlivesARestart) {
   EXPECT_EQ(GlobalFormats->GetSelection().ABitrate, chosen.ABitrate) << "the stored parameters, not the defaults";
   // A list without a picked line changes nothing.
   FormMain->cbProfile->SetItemIndex(-1);
+  EXPECT_EQ(GlobalFormats->GetSelection().Format, 2);
+}
+
+// Text typed into the profile box that names no profile is not left shown once the box is left:
+// the box shows the profile in force, its parameters kept; a typed profile name chooses it.
+TEST_F(MainWindowTest, TheProfileBoxShowsTheProfileInForceOnceLeft) {
+  Start();
+  TFormatSelection chosen = GlobalFormats->GetSelection();
+  chosen.ABitrate = chosen.ABitrate == 0 ? 1 : 0;
+  GlobalFormats->SetSelection(chosen);
+  TypeInto(FormMain->cbProfile, "xyz");
+  EXPECT_EQ(FormMain->cbProfile->GetText(), "xyz") << "the box stays editable";
+  Click(ControlPoint(FormMain->edtOutDir));
+  EXPECT_EQ(FormMain->cbProfile->GetText(), "WMV (*.wmv)");
+  EXPECT_EQ(GlobalFormats->GetSelection(), chosen) << "the profile in force, with its parameters";
+
+  TypeInto(FormMain->cbProfile, " mp3 ");
+  Click(ControlPoint(FormMain->edtOutDir));
+  EXPECT_EQ(FormMain->cbProfile->GetText(), "MP3 (*.mp3)");
   EXPECT_EQ(GlobalFormats->GetSelection().Format, 2);
 }
 
