@@ -104,6 +104,8 @@ class ListView : public ListControlBase {
   void TrackHover(POINT p);
   void ShowInfoTip(POINT p);
   void KeyDown(UINT key);
+  // The item whose label starts with what was typed becomes the only one selected and the focused one.
+  void TypeAhead(char c);
   HWND EditLabel(int item);
   void EndEdit(bool save, const std::string& edited);
 
@@ -143,6 +145,7 @@ class ListView : public ListControlBase {
   int editItem_ = -1;
   ListInfoTip tip_;
   int tipItem_ = -1;
+  TypeAheadSearch search_;
 };
 
 void ListView::Create() {
@@ -765,6 +768,17 @@ void ListView::KeyDown(UINT key) {
   EnsureVisible(target, false);
 }
 
+void ListView::TypeAhead(char c) {
+  const int focus = NextItem(-1, LVNI_FOCUSED);
+  const int found = search_.Find(c, Count(), focus >= 0 ? focus : NextItem(-1, LVNI_SELECTED),
+                                 [this](int i) { return Text(i, 0); });
+  if (found < 0 || Dead()) return;
+  SelectOnly(found);
+  mark_ = found;
+  SetFocusItem(found);
+  EnsureVisible(found, false);
+}
+
 // Info tips: the parent is asked for an item's tip once the mouse rests on it.
 void ListView::TrackHover(POINT p) {
   if (!(exStyle_ & LVS_EX_INFOTIP)) return;
@@ -1070,6 +1084,7 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       tip_.Hide();
       KeyDown(static_cast<UINT>(wParam));
       return 0;
+    case WM_CHAR: TypeAhead(static_cast<char>(wParam)); return 0;
     case WM_MOUSEWHEEL: SetTop(top_ - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3); return 0;
     case WM_VSCROLL: SetTop(ScrollRequestPosition(window_, ListBar::Vertical, wParam, top_, 1, PageRows(), Count())); return 0;
     case WM_HSCROLL:

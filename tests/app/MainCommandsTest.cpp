@@ -196,6 +196,26 @@ TEST_F(MainCommandsTest, FilesAreChosenInTheOpenDialogByTypedNames) {
   EXPECT_EQ(list.GetCount(), 2) << "cancelled: nothing added";
 }
 
+// In the open dialog's list, the first letters of a name typed select that file, as in any list.
+TEST_F(MainCommandsTest, TypingANamesFirstLettersInTheOpenDialogSelectsIt) {
+  TVideoList list(dir.File("configure.ini"));
+  list.SetInDir(Media().Folder());
+  SetModalResponder([&](const ModalRequest& request) {
+    TWinControl* dialog = FindControl(request.window);
+    auto* files = dialog ? dynamic_cast<TWinControl*>(dialog->FindComponent("FileList")) : nullptr;
+    if (!files) return IDCANCEL;
+    files->SetFocus();
+    ScriptTypeText("to");
+    ScriptKeyPress(VK_RETURN);
+    // Left open when nothing was selected: given up.
+    ScriptKeyPress(VK_ESCAPE);
+    return 0;
+  });
+  AddVideoFiles(list, probe, "Tavren Video to WMV Converter");
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.GetPath(0), Media().File("tone.wav"));
+}
+
 // A typed name of a file that is not there is not refused inside the dialog: it reaches the box
 // that names each file that cannot be imported, and the file typed beside it is added.
 TEST_F(MainCommandsTest, ATypedNameOfAMissingFileReachesTheImportBox) {

@@ -670,6 +670,29 @@ TEST_F(ListViewTest, AControlCharacterShowsAsAMark) {
   DestroyWindow(view);
 }
 
+// Letters typed into the list select the next item whose label starts with them, as a list box
+// does; a pause of more than a second starts a new search.
+TEST_F(ListViewTest, TypeAheadSelectsTheItemTypedAndFocusesIt) {
+  HWND view = Make(0, LVS_EX_FULLROWSELECT);
+  for (const char* name : {"Berlin.avi", "bonn.mp4", "Bremen.wav", "Dresden.avi", "Duisburg.avi", "Essen.mp3"})
+    AddRow(view, {name});
+  SetFocus(view);
+  Type("d");
+  EXPECT_EQ(Selected(view), std::vector<int>{3});
+  Type("u");
+  EXPECT_EQ(Selected(view), std::vector<int>{4}) << "letters typed within a second make one prefix";
+  EXPECT_EQ(SendMessage(view, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), 4);
+  clock.Advance(1500);
+  Type("b");
+  EXPECT_EQ(Selected(view), std::vector<int>{0}) << "a pause starts a new search";
+  Type("b");
+  EXPECT_EQ(Selected(view), std::vector<int>{1}) << "the same letter steps on, whatever the case";
+  clock.Advance(1500);
+  Type("x");
+  EXPECT_EQ(Selected(view), std::vector<int>{1}) << "no match keeps the selection";
+  DestroyWindow(view);
+}
+
 TEST_F(ListViewTest, Screenshot) {
   HWND view = Make(LVS_SHOWSELALWAYS, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   const char* rows[][3] = {{"holiday.avi", "120 MB", "AVI video"}, {"talk.mp4", "48 MB", "MPEG-4 video"},
