@@ -302,6 +302,22 @@ TEST_F(MainWindowTest, TheProfileBoxShowsTheProfileInForceOnceLeft) {
   EXPECT_EQ(GlobalFormats->GetSelection().Format, 2);
 }
 
+// In the main window, letters typed into the file list select the file whose name starts with them.
+TEST_F(MainWindowTest, TypingInTheFileListSelectsTheFileNamed) {
+  Start();
+  Make(dir.File("alpha.wav"), "-f lavfi -i sine=duration=1");
+  for (const char* name : {"beta.wav", "bravo.wav"}) std::filesystem::copy_file(dir.File("alpha.wav"), dir.File(name));
+  TStringList paths;
+  for (const char* name : {"alpha.wav", "beta.wav", "bravo.wav"}) paths.Add(dir.File(name));
+  AddFiles(*GlobalVideoList, *GlobalMediaInfo, &paths);
+  Settle();
+  Click(FileRowPoint(FormMain->FrameFileList, 0));
+  ASSERT_EQ(FormMain->FrameFileList->GetSelectedRow(), 0);
+  ScriptTypeText("br");
+  Settle();
+  EXPECT_EQ(FormMain->FrameFileList->GetSelectedRow(), 2);
+}
+
 TEST_F(MainWindowTest, WithoutFilesTheCommandsOpenNothing) {
   Start();
   shell.clear();
