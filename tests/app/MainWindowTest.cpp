@@ -300,6 +300,11 @@ TEST_F(MainWindowTest, TheProfileBoxShowsTheProfileInForceOnceLeft) {
   Click(ControlPoint(FormMain->edtOutDir));
   EXPECT_EQ(FormMain->cbProfile->GetText(), "MP3 (*.mp3)");
   EXPECT_EQ(GlobalFormats->GetSelection().Format, 2);
+
+  // Convert pressed straight after typing: the box shows what converts.
+  TypeInto(FormMain->cbProfile, "xyz");
+  Click(ControlPoint(dynamic_cast<TControl*>(FormMain->FindComponent("Convert"))));
+  EXPECT_EQ(FormMain->cbProfile->GetText(), "MP3 (*.mp3)");
 }
 
 // In the main window, letters typed into the file list select the file whose name starts with them.
