@@ -89,9 +89,9 @@ TEST_F(ProgramUnderOpenbox, AFileAndAFolderDroppedOnTheMainWindowAreAdded) {
     EXPECT_EQ(boxes.Said(Program()),
               std::vector<std::string>{"2 of the files and folders handed over are not added: notes.txt, sub. The log "
                                        "names each with why."});
+    ExpectScreenShowsWhatWasPainted(x, "files-dropped");
     x.Key("Return");
     EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<int>(Boxes) == 0; }));
-    ExpectScreenShowsWhatWasPainted(x, "files-dropped");
 
     x.Click(about);
     ASSERT_NE(WaitForTitle(x, "About"), 0u) << "no about window";
