@@ -639,25 +639,12 @@ TEST_F(ListViewTest, AControlCharacterShowsAsAMark) {
   EXPECT_EQ(Text(view, 0, 2), "a\tb");
   // Each row as printed, its texts' pixels from the first column's start to the third's end.
   const RECT first = ItemRect(view, 0, LVIR_BOUNDS);
-  RECT client;
-  GetClientRect(view, &client);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP buffer = CreateCompatibleBitmap(screen, client.Right, client.Bottom);
-  HGDIOBJ old = SelectObject(memory, buffer);
-  SendMessage(view, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
   const auto row = [&](int item) {
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < first.Height(); ++y)
-      for (int x = first.Left; x < first.Left + 240; ++x) pixels.push_back(GetPixel(memory, x, first.Top + item * first.Height() + y));
-    return pixels;
+    const int top = first.Top + item * first.Height();
+    return PrintedPixels(view, {first.Left, top, first.Left + 240, top + first.Height()});
   };
   EXPECT_TRUE(row(0) == row(1)) << "the marks are not drawn";
   EXPECT_FALSE(row(0) == row(2)) << "the characters vanished";
-  SelectObject(memory, old);
-  DeleteObject(buffer);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
 
   const auto autoWidth = [&](const char* text) {
     SendMessage(view, LVM_DELETEALLITEMS, 0, 0);

@@ -24,18 +24,6 @@ std::vector<std::string> Rows() {
   return rows;
 }
 
-// How many information boxes are up.
-int Boxes() {
-  int count = 0;
-  EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM data) -> BOOL {
-    char title[64] = {};
-    GetWindowText(window, title, sizeof title);
-    if (IsWindowVisible(window) && std::string(title) == "Information") ++*reinterpret_cast<int*>(data);
-    return TRUE;
-  }, reinterpret_cast<LPARAM>(&count));
-  return count;
-}
-
 // Records the text of each box the program shows and leaves it up for the person to answer.
 class TBoxesSaid {
  public:
@@ -91,7 +79,7 @@ TEST_F(ProgramUnderOpenbox, AFileAndAFolderDroppedOnTheMainWindowAreAdded) {
                                        "names each with why."});
     ExpectScreenShowsWhatWasPainted(x, "files-dropped");
     x.Key("Return");
-    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<int>(Boxes) == 0; }));
+    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<int>(InformationBoxes) == 0; }));
 
     x.Click(about);
     ASSERT_NE(WaitForTitle(x, "About"), 0u) << "no about window";
@@ -130,13 +118,13 @@ TEST_F(ProgramUnderOpenbox, WhatADropLeavesOutIsSaidInOneBox) {
     EXPECT_TRUE(source.Drop(at, mixed).taken);
     ASSERT_NE(WaitForTitle(x, "Information"), 0u) << "what was left out is not said";
     EXPECT_EQ(Program().Ask<Integer>([] { return GlobalVideoList->GetCount(); }), 3);
-    EXPECT_EQ(Program().Ask<int>(Boxes), 1);
+    EXPECT_EQ(Program().Ask<int>(InformationBoxes), 1);
     EXPECT_EQ(boxes.Said(Program()),
               std::vector<std::string>{"297 of the files and folders handed over are not added: note101.txt, "
                                        "note102.txt, note103.txt, note104.txt, note105.txt and 292 more. The log "
                                        "names each with why."});
     x.Key("Return");
-    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<int>(Boxes) == 0; }));
+    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<int>(InformationBoxes) == 0; }));
 
     x.MoveTo(at);
     EXPECT_TRUE(source.Drop(at, {Folder().File("shelf")}).taken);
@@ -144,7 +132,7 @@ TEST_F(ProgramUnderOpenbox, WhatADropLeavesOutIsSaidInOneBox) {
     EXPECT_EQ(boxes.Said(Program()).back(),
               "2 of the files and folders handed over are not added: 2023, 2024. The log names each with why.");
     x.Key("Return");
-    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<int>(Boxes) == 0; }));
+    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<int>(InformationBoxes) == 0; }));
     EXPECT_EQ(boxes.Said(Program()).size(), 2u);
     EXPECT_EQ(Program().Ask<Integer>([] { return GlobalVideoList->GetCount(); }), 3);
   }));
