@@ -5,6 +5,7 @@
 #include "app/About.h"
 #include "app/AppHost.h"
 #include "app/AppWindows.h"
+#include "app/CommandLine.h"
 #include "app/ConverterSetup.h"
 #include "app/Log.h"
 #include "app/Main.h"
@@ -66,14 +67,18 @@ void SayWhereSettingsStay(const String& File) {
   ShowInformation(text);
 }
 
-// Files handed over on the command line (the desktop's "Open With" names them so) are added as
-// Add adds them; a box naming one that cannot be imported stands over the main window.
-void AddStartFiles(const std::vector<String>& Files) {
-  if (Files.empty()) return;
+// Files handed over on the command line (the desktop's "Open With" names them so, as paths or
+// file addresses) are added as dropped files are; the box saying what was left out stands over the
+// main window.
+void AddStartFiles(const std::vector<String>& Names) {
+  if (Names.empty()) return;
+  std::vector<String> files;
+  std::vector<TLeftOut> leftOut;
+  FilesOfNames(Names, GetCurrentDir(), files, leftOut);
   TStringList paths;
-  for (const String& file : Files) paths.Add(ExpandFileName(file));
+  for (const String& file : files) paths.Add(file);
   FormMain->Show();
-  AddHandedFiles(*GlobalVideoList, *GlobalMediaInfo, &paths);
+  AddHandedFiles(*GlobalVideoList, *GlobalMediaInfo, &paths, leftOut);
 }
 
 void StartFailed(const String& Message) {
@@ -153,9 +158,9 @@ void EndConverter() {
   SetEndLogFile("");
 }
 
-int RunConverter(int ArgCount, char** Args) {
+int RunConverter(const std::vector<String>& Names) {
   SetProductGlobals();
-  if (!StartConverter(std::vector<String>(Args + (ArgCount > 0 ? 1 : 0), Args + ArgCount))) return 1;
+  if (!StartConverter(Names)) return 1;
   Application()->Run();
   EndConverter();
   return 0;

@@ -11,13 +11,14 @@
 // the application told to end and nothing written back to the settings. Settings that cannot be
 // kept do not fail it: the program starts on its defaults and a box says where and why. From
 // here on every end of the program is written to the run's log (user/ProgramEnd.h).
-// The message loop shows the main window once the start is done. Files named (the command line's,
-// relative to the current folder) are added last, as Add adds them, over the main window shown.
+// The message loop shows the main window once the start is done. Files named (the command line's:
+// paths, relative to the current folder, or file addresses) are added last, as dropped files are,
+// over the main window shown.
 bool StartConverter(const std::vector<String>& Files = {});
 // After the main window closed: the profile and the folders are written back to configure.ini
 // (once per run, through the end's keeper, user/ProgramEnd.h), the services go, then the windows.
 void EndConverter();
 
-// The product globals, the start with the files of the command line (every argument names a
-// file or a folder), the message loop and the end; the process's exit code.
-int RunConverter(int ArgCount, char** Args);
+// The product globals, the start with the names of the command line (each a file or a folder,
+// its options read: app/CommandLine.h), the message loop and the end; the process's exit code.
+int RunConverter(const std::vector<String>& Names);

@@ -1,6 +1,7 @@
 #include "app/ConverterSetup.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,13 +43,32 @@ String ConfigFolder() {
 }
 
 String StartRunLog(const String& Folder) {
+  // The file stays open and locked for the run: a second process (the desktop's "Open With" while
+  // this one runs) finds it taken and keeps its own log, neither emptying nor writing into ours.
+  static int held = -1;
+  static String heldPath;
   const String path = IncludeTrailingPathDelimiter(Folder) + "tavren.log";
+  if (held >= 0 && heldPath == path) {
+    if (ftruncate(held, 0) != 0) throw EOSError(Format("Cannot empty the log %s: %s", path.c_str(), std::strerror(errno)));
+    return path;
+  }
   // Never through a link: the log is written with the user's rights.
-  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (file < 0) throw EOSError(Format("Cannot write the log %s: %s", path.c_str(), std::strerror(errno)));
+  if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+    close(file);
+    return "";
+  }
+  if (ftruncate(file, 0) != 0) {
+    const int error = errno;
+    close(file);
+    throw EOSError(Format("Cannot write the log %s: %s", path.c_str(), std::strerror(error)));
+  }
   // A log left by an older version may be readable by others; what it holds now is private.
   fchmod(file, 0600);
-  close(file);
+  if (held >= 0) close(held);
+  held = file;
+  heldPath = path;
   return path;
 }
 

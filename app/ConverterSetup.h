@@ -13,8 +13,10 @@ String ConfigFolderName();
 // ConfigFolderName(), made when missing. EOSError when it cannot be made.
 String ConfigFolder();
 
-// The log file of this run in Folder, emptied: each run's log replaces the last one's. EOSError
-// when it cannot be written (or is not a plain file).
+// The log file of this run in Folder, emptied: each run's log replaces the last one's. The file
+// is held (locked) for the rest of the process; while another running process holds it, "": the
+// caller takes a log of its own in the temporary folder (TInitGlobal). EOSError when it cannot be
+// written (or is not a plain file).
 String StartRunLog(const String& Folder);
 
 // The program's manual, what Help opens: share/tavren/help.html under the folder above the

@@ -72,12 +72,7 @@ void TFormMain::CreateWnd() {
 void TFormMain::WMDropFiles(TMessage& Message) {
   const HDROP drop = reinterpret_cast<HDROP>(Message.WParam);
   TStringList paths;
-  const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    String path(DragQueryFile(drop, i, nullptr, 0), '\0');
-    DragQueryFile(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
-    paths.Add(path);
-  }
+  for (const String& path : DragQueryFiles(drop)) paths.Add(path);
   DragFinish(drop);
   AddHandedFiles(*GlobalVideoList, *GlobalMediaInfo, &paths);
 }

@@ -78,6 +78,9 @@ class TFormMain : public TForm, public IObserver {
   void BrowseOutDir(TObject* Sender);
   void ConvertVideo(TObject* Sender);
   void cbProfileChange(TObject* Sender);
+  // The profile box left: a typed name of a profile chooses it, and the box shows the profile in
+  // force whatever was typed.
+  void cbProfileExit(TObject* Sender);
   void edtOutDirChange(TObject* Sender);
   void FrameFileListFileListDblClick(TObject* Sender);
   void TimerUpdatePosTimer(TObject* Sender);

@@ -25,6 +25,15 @@ void FillProfileLines(const TFormats& Formats, TStrings* Lines) {
   Lines->EndUpdate();
 }
 
+Integer ProfileNamed(const TFormats& Formats, const String& Text) {
+  const String typed = Trim(Text);
+  TStringList lines;
+  FillProfileLines(Formats, &lines);
+  for (Integer i = 0; i < Formats.GetCount(); ++i)
+    if (SameText(typed, lines.GetStrings(i)) || SameText(typed, Formats.GetRoot().GetItems(i).GetName())) return i;
+  return -1;
+}
+
 void ChooseProfile(TFormats& Formats, Integer ItemIndex) {
   if (ItemIndex < 0 || ItemIndex >= Formats.GetCount()) return;
   TFormatSelection selection = Formats.GetSelection();
@@ -33,27 +42,66 @@ void ChooseProfile(TFormats& Formats, Integer ItemIndex) {
   Formats.ApplyDefaults();
 }
 
-void AddFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Files) {
-  for (Integer i = 0; i < Files->GetCount(); ++i) {
-    const String path = Files->GetStrings(i);
-    const String refused = Format("Failed to create decoder, file %s cannot be imported.", ExtractFileName(path).c_str());
-    try {
-      List.AddFile(&Probe, path);
-    } catch (const EMediaException& e) {
-      // The engine's reason (the file missing, not to be read, not media, no decoder for it) is
-      // for the log, where the whole path stands beside it; the box says what the user can act on.
-      LogCoreError(Format("%s cannot be imported: %s.", path.c_str(), e.Message().c_str()));
-      ShowInformation(refused);
-    } catch (const Exception&) {
-      ShowInformation(refused);
-    }
-  }
+namespace {
+
+String ImportRefusal(const String& Path) {
+  return Format("Failed to create decoder, file %s cannot be imported.", ExtractFileName(Path).c_str());
 }
 
-void AddHandedFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Paths) {
+// Probes and appends Path; false when it cannot be imported (the engine's reason goes to the log:
+// the whole path stands beside it there).
+bool Import(TVideoList& List, TMediaInfo& Probe, const String& Path) {
+  try {
+    List.AddFile(&Probe, Path);
+    return true;
+  } catch (const Exception& e) {
+    LogCoreError(Format("%s cannot be imported: %s.", Path.c_str(), e.Message().c_str()));
+  }
+  return false;
+}
+
+constexpr const char* kNotImported = "it cannot be imported";
+
+// A path by its file's name; what is no path (an address) as it was given.
+String ShownName(const String& Path) {
+  return Path.empty() || Path[0] != '/' ? Path : ExtractFileName(ExcludeTrailingPathDelimiter(Path));
+}
+
+// One box for everything a handing over left out.
+void SayLeftOut(const std::vector<TLeftOut>& LeftOut) {
+  for (const TLeftOut& item : LeftOut)
+    if (item.Why != kNotImported) LogCoreNote(Format("%s is not added: %s.", item.Path.c_str(), item.Why.c_str()));
+  if (LeftOut.empty()) return;
+  if (LeftOut.size() == 1) {
+    const TLeftOut& item = LeftOut.front();
+    ShowInformation(item.Why == kNotImported ? ImportRefusal(item.Path)
+                                             : Format("%s is not added: %s.", ShownName(item.Path).c_str(),
+                                                      item.Why.c_str()));
+    return;
+  }
+  constexpr size_t kNamed = 5;
+  String names;
+  for (size_t i = 0; i < LeftOut.size() && i < kNamed; ++i)
+    names += (i == 0 ? "" : ", ") + ShownName(LeftOut[i].Path);
+  if (LeftOut.size() > kNamed) names += Format(" and %d more", static_cast<int>(LeftOut.size() - kNamed));
+  ShowInformation(Format("%d of the files and folders handed over are not added: %s. The log names each with why.",
+                         static_cast<int>(LeftOut.size()), names.c_str()));
+}
+
+}  // namespace
+
+void AddFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Files) {
+  // The box says what the user can act on, in the same words whatever the engine's reason.
+  for (Integer i = 0; i < Files->GetCount(); ++i)
+    if (!Import(List, Probe, Files->GetStrings(i))) ShowInformation(ImportRefusal(Files->GetStrings(i)));
+}
+
+void AddHandedFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Paths, std::vector<TLeftOut> LeftOut) {
   TStringList files;
-  MediaFilesOf(Paths, &files);
-  AddFiles(List, Probe, &files);
+  MediaFilesOf(Paths, &files, LeftOut);
+  for (Integer i = 0; i < files.GetCount(); ++i)
+    if (!Import(List, Probe, files.GetStrings(i))) LeftOut.push_back({files.GetStrings(i), kNotImported});
+  SayLeftOut(LeftOut);
 }
 
 void AddVideoFiles(TVideoList& List, TMediaInfo& Probe, const String& Title) {

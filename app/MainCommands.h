@@ -4,6 +4,9 @@
 // opening the manual.
 // The window's handlers pass their controls' values on to these.
 
+#include <vector>
+
+#include "app/MediaFiles.h"
 #include "core/Formats.h"
 #include "core/VideoList.h"
 #include "rtl/WinTypes.h"
@@ -15,6 +18,9 @@ class TPlayContext;
 
 // Name + " (*." + FileExt + ")" of every offered format, in catalogue order.
 void FillProfileLines(const TFormats& Formats, TStrings* Lines);
+// The profile Text names: its line or its name alone ("mp3"), whatever the case and the blanks
+// around it; -1 when it names none.
+Integer ProfileNamed(const TFormats& Formats, const String& Text);
 // The profile at ItemIndex becomes the selection, with its defaults for every other parameter;
 // an index that names no profile (-1: none picked) changes nothing.
 void ChooseProfile(TFormats& Formats, Integer ItemIndex);
@@ -23,8 +29,12 @@ void ChooseProfile(TFormats& Formats, Integer ItemIndex);
 // box and skipped (the engine's reason, when it gave one, goes to the log); the rest are added.
 void AddFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Files);
 // Paths the desktop hands over (dropped on the window, named on the command line) added as Add
-// adds files: a folder stands for the media files directly in it, in name order.
-void AddHandedFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Paths);
+// adds files: a folder stands for the media files directly in it, in name order (MediaFilesOf).
+// What is left out, LeftOut's names first (those refused before, as an address of another
+// computer), is said once: each in the log with why, and one box, whatever their number. A
+// single file that cannot be imported is named as Add names it; more are counted, the first
+// few named.
+void AddHandedFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Paths, std::vector<TLeftOut> LeftOut = {});
 // Asks for files with the open dialog (several at once, starting in the list's input folder,
 // titled Title) and adds those chosen.
 void AddVideoFiles(TVideoList& List, TMediaInfo& Probe, const String& Title);

@@ -42,9 +42,23 @@ void TFormMain::FillProfiles() {
   // Attached only now, so showing the stored profile does not apply its defaults over the
   // parameters stored with it.
   cbProfile->GetProperties()->SetOnChange(MakeEvent<&TFormMain::cbProfileChange>(this));
+  cbProfile->SetOnExit(MakeEvent<&TFormMain::cbProfileExit>(this));
 }
 
 void TFormMain::cbProfileChange(TObject*) { ChooseProfile(*GlobalFormats, cbProfile->GetItemIndex()); }
+
+void TFormMain::cbProfileExit(TObject*) {
+  const Integer named = ProfileNamed(*GlobalFormats, cbProfile->GetText());
+  if (named >= 0 && named != GlobalFormats->GetSelection().Format) ChooseProfile(*GlobalFormats, named);
+  // Text typed that names no profile would stay shown while another one converts. Showing the
+  // profile in force chooses nothing: chosen again, its defaults would replace the parameters set
+  // for it.
+  TkvCustomEditProperties* properties = cbProfile->GetProperties();
+  const TNotifyEvent change = properties->GetOnChange();
+  properties->SetOnChange({});
+  cbProfile->SetItemIndex(GlobalFormats->GetSelection().Format);
+  properties->SetOnChange(change);
+}
 
 void TFormMain::edtOutDirChange(TObject*) { GlobalVideoList->SetOutDir(edtOutDir->GetText()); }
 
@@ -87,7 +101,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TFormMain,
     FIELD(TimerUpdatePos), METHOD(FormCreate), METHOD(FormShow), METHOD(FormClose), METHOD(FormDestroy),
     METHOD(AddVideo), METHOD(DeleteVideo), METHOD(ClearVideo), METHOD(ShowEffectEdit), METHOD(ShowTrimEdit),
     METHOD(ShowCropEdit), METHOD(HelpClick), METHOD(ShowAbout), METHOD(ShowAdvance), METHOD(BrowseOutDir),
-    METHOD(ConvertVideo), METHOD(cbProfileChange), METHOD(edtOutDirChange), METHOD(FrameFileListFileListDblClick),
+    METHOD(ConvertVideo), METHOD(cbProfileChange), METHOD(cbProfileExit), METHOD(edtOutDirChange), METHOD(FrameFileListFileListDblClick),
     METHOD(TimerUpdatePosTimer), METHOD(ImagePosMouseDown), METHOD(ImagePosMouseMove), METHOD(ImagePosMouseUp),
     METHOD(ImagePlayClick), METHOD(ImagePauseClick))
 

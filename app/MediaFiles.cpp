@@ -24,17 +24,28 @@ String MediaFileFilter() {
   return "All supported media format|" + patterns + "|All files|*.*";
 }
 
-void MediaFilesOf(TStrings* Paths, TStrings* Files) {
+void MediaFilesOf(TStrings* Paths, TStrings* Files, std::vector<TLeftOut>& LeftOut) {
   for (Integer i = 0; i < Paths->GetCount(); ++i) {
     const String path = Paths->GetStrings(i);
     if (!DirectoryExists(path)) {
-      Files->Add(path);
+      if (IsMediaFileName(path))
+        Files->Add(path);
+      else
+        LeftOut.push_back({path, FileExists(path) ? "it is not a media file" : "there is no such file or folder"});
       continue;
     }
     const String folder = IncludeTrailingPathDelimiter(path);
     TSearchRec found;
-    for (Integer answer = FindFirst(folder + "*", faArchive, found); answer == 0; answer = FindNext(found))
-      if (IsMediaFileName(found.Name)) Files->Add(folder + found.Name);
+    for (Integer answer = FindFirst(folder + "*", faArchive | faDirectory, found); answer == 0;
+         answer = FindNext(found)) {
+      if (found.Name[0] == '.') continue;
+      if (found.Attr & faDirectory)
+        LeftOut.push_back({folder + found.Name, "the folders inside a folder are not searched"});
+      else if (IsMediaFileName(found.Name))
+        Files->Add(folder + found.Name);
+      else
+        LeftOut.push_back({folder + found.Name, "it is not a media file"});
+    }
     FindClose(found);
   }
 }

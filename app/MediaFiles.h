@@ -2,7 +2,7 @@
 // The media files the program takes, by their names: the extensions the engine opens (listed in
 // resources/desktop/media-types.list, which the desktop entry's MimeType comes from too), the Add
 // dialog's filter made of them, and the files that paths handed over by the desktop (a drop, the
-// command line) stand for.
+// command line) stand for, with what they hold that is left out.
 
 #include <vector>
 
@@ -19,6 +19,15 @@ bool IsMediaFileName(const String& Name);
 // "All supported media format|*.avi;...;*.wma;*.mkv;...|All files|*.*".
 String MediaFileFilter();
 
-// The files Paths stand for, in their order: a file as it is, a folder as the media files directly
-// in it, in name order (hidden ones and those in its subfolders left out).
-void MediaFilesOf(TStrings* Paths, TStrings* Files);
+// A name handed over that was not added, and why, as the log and the box say it ("it is not a
+// media file").
+struct TLeftOut {
+  String Path;
+  String Why;
+};
+
+// The media files Paths stand for, in their order: a file with a media name as it is (missing or
+// not, the probe says), a folder as the media files directly in it, in name order. What else they
+// hold is left out with why: a file of another kind, a folder inside a folder (not searched), a
+// path naming nothing. Hidden entries of a folder are passed over, as file managers hide them.
+void MediaFilesOf(TStrings* Paths, TStrings* Files, std::vector<TLeftOut>& LeftOut);

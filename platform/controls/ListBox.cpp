@@ -102,8 +102,7 @@ class ListBox : public ListControlBase {
   bool updatingBars_ = false;
   bool wantVertical_;
   bool wantHorizontal_;
-  std::string search_;
-  DWORD searchTick_ = 0;
+  TypeAheadSearch search_;
 };
 
 void ListBox::Create() {
@@ -442,23 +441,8 @@ void ListBox::KeyDown(UINT key) {
 }
 
 void ListBox::TypeAhead(char c) {
-  if (!HasStrings() || Count() == 0 || static_cast<unsigned char>(c) < 0x20) return;
-  const DWORD now = GetTickCount();
-  if (search_.empty() || now - searchTick_ > 2 * GetDoubleClickTime()) search_.clear();
-  searchTick_ = now;
-  search_ += c;
-  // The same letter typed again steps through the items that start with it.
-  const bool repeated = std::all_of(search_.begin(), search_.end(), [&](char x) { return x == search_[0]; });
-  auto find = [&](const std::string& prefix, int from) {
-    for (int n = 0; n < Count(); ++n) {
-      const int i = (from + n) % Count();
-      if (TextStartsWith(items_[i].text, prefix)) return i;
-    }
-    return -1;
-  };
-  const int start = std::max(caret_, 0);
-  int found = find(search_, search_.size() == 1 ? (caret_ < 0 ? 0 : start + 1) : start);
-  if (found < 0 && repeated) found = find(search_.substr(0, 1), start + 1);
+  if (!HasStrings()) return;
+  const int found = search_.Find(c, Count(), caret_, [this](int i) { return items_[i].text; });
   if (found >= 0) MoveTo(found, false, false);
 }
 

@@ -1,5 +1,7 @@
 #include "controls/ListControlWindow.h"
 
+#include <algorithm>
+
 #include "rtl/SysUtils.h"
 
 void ListControlBase::Command(WORD code) const {
@@ -26,6 +28,23 @@ int ListControlBase::FontHeight() const {
   return metrics.tmHeight > 0 ? metrics.tmHeight : 13;
 }
 
+std::string ShownText(const std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F)
+      shown += c;
+    else if (c == '\n' || c == '\r')
+      shown += "\u23ce";
+    else if (c == '\t')
+      shown += "\u21e5";
+    else
+      shown += "\ufffd";
+  }
+  return shown;
+}
+
 int ListControlBase::TextWidth(const std::string& text) const {
   HDC dc = GetDC(window_);
   HGDIOBJ old = SelectObject(dc, Font());
@@ -49,6 +68,27 @@ bool RegisterListControlClass(const char* name, WNDPROC procedure, UINT classSty
   c.hbrBackground = SysColorClassBrush(background);
   c.lpszClassName = name;
   return RegisterClass(&c) != 0;
+}
+
+int TypeAheadSearch::Find(char c, int count, int current, const std::function<std::string(int)>& textOf) {
+  if (count <= 0 || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return -1;
+  const DWORD now = GetTickCount();
+  if (search_.empty() || now - tick_ > 2 * GetDoubleClickTime()) search_.clear();
+  tick_ = now;
+  search_ += c;
+  // The same letter typed again steps through the items that start with it.
+  const bool repeated = std::all_of(search_.begin(), search_.end(), [&](char x) { return x == search_[0]; });
+  auto find = [&](const std::string& prefix, int from) {
+    for (int n = 0; n < count; ++n) {
+      const int i = (from + n) % count;
+      if (TextStartsWith(textOf(i), prefix)) return i;
+    }
+    return -1;
+  };
+  const int start = std::max(current, 0);
+  int found = find(search_, search_.size() == 1 ? (current < 0 ? 0 : start + 1) : start);
+  if (found < 0 && repeated) found = find(search_.substr(0, 1), start + 1);
+  return found;
 }
 
 bool TextStartsWith(const std::string& text, const std::string& prefix) {

@@ -4,11 +4,17 @@
 // a parent that destroys the control from a notification does not pull it from under itself),
 // notifications to the parent and text measures of the control's font.
 
+#include <functional>
 #include <string>
 
 #include "controls/CommonNotify.h"
 #include "gdi/Gdi.h"
 #include "user/User.h"
+
+// Text as a list shows an item's: a line break as "⏎", a tab as "⇥" and any other control
+// character as "�", so that a file name holding one shows that it is there (drawn as it is,
+// it would vanish, and the name shown would not be the file's).
+std::string ShownText(const std::string& text);
 
 class ListControlBase {
  public:
@@ -87,6 +93,22 @@ LRESULT ListControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 // Registers a control class with a pointer of extra bytes and the procedure above.
 bool RegisterListControlClass(const char* name, WNDPROC procedure, UINT classStyle, int background);
+
+// Type-ahead, as the list controls search their items: characters typed with pauses of at most
+// two double-click times (a second) spell a prefix, matched whatever the case; a first character
+// looks past the current item, a longer prefix may stay on it; the same letter typed again steps
+// through the items that start with it. Time is the window manager's clock (GetTickCount).
+class TypeAheadSearch {
+ public:
+  // The item to move to once `c` (a byte of WM_CHAR: UTF-8 comes a byte a message) is typed, of
+  // `count` items whose texts textOf answers, from `current` (-1: none); -1 when none matches or
+  // `c` is a control character.
+  int Find(char c, int count, int current, const std::function<std::string(int)>& textOf);
+
+ private:
+  std::string search_;
+  DWORD tick_ = 0;
+};
 
 // Case-insensitive prefix and whole-text comparisons of UTF-8 text (the list controls' searches).
 bool TextStartsWith(const std::string& text, const std::string& prefix);

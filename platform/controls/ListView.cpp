@@ -104,6 +104,8 @@ class ListView : public ListControlBase {
   void TrackHover(POINT p);
   void ShowInfoTip(POINT p);
   void KeyDown(UINT key);
+  // The item whose label starts with what was typed becomes the only one selected and the focused one.
+  void TypeAhead(char c);
   HWND EditLabel(int item);
   void EndEdit(bool save, const std::string& edited);
 
@@ -143,6 +145,7 @@ class ListView : public ListControlBase {
   int editItem_ = -1;
   ListInfoTip tip_;
   int tipItem_ = -1;
+  TypeAheadSearch search_;
 };
 
 void ListView::Create() {
@@ -633,7 +636,7 @@ bool ListView::SetColumnWidth(int index, int width) {
     // Owner data can hold millions of items: only the ones in view are measured.
     const int first = OwnerData() ? top_ : 0;
     const int last = OwnerData() ? std::min(Count(), top_ + PageRows() + 1) : Count();
-    for (int i = first; i < last && !Dead(); ++i) widest = std::max(widest, TextWidth(Text(i, columns_[index].subItem)));
+    for (int i = first; i < last && !Dead(); ++i) widest = std::max(widest, TextWidth(ShownText(Text(i, columns_[index].subItem))));
     widest += 2 * kLabelPadding + 4;
     if (width == LVSCW_AUTOSIZE_USEHEADER) {
       char text[256] = {};
@@ -765,6 +768,17 @@ void ListView::KeyDown(UINT key) {
   EnsureVisible(target, false);
 }
 
+void ListView::TypeAhead(char c) {
+  const int focus = NextItem(-1, LVNI_FOCUSED);
+  const int found = search_.Find(c, Count(), focus >= 0 ? focus : NextItem(-1, LVNI_SELECTED),
+                                 [this](int i) { return Text(i, 0); });
+  if (found < 0 || Dead()) return;
+  SelectOnly(found);
+  mark_ = found;
+  SetFocusItem(found);
+  EnsureVisible(found, false);
+}
+
 // Info tips: the parent is asked for an item's tip once the mouse rests on it.
 void ListView::TrackHover(POINT p) {
   if (!(exStyle_ & LVS_EX_INFOTIP)) return;
@@ -792,7 +806,7 @@ void ListView::ShowInfoTip(POINT p) {
   tip.iItem = item;
   tip.iSubItem = hit.iSubItem;
   tip.lParam = OwnerData() ? 0 : rows_[item].param;
-  const std::string label = Text(item, 0);
+  const std::string label = ShownText(Text(item, 0));
   // LVGIT_UNFOLDED: the label is shown whole, so the tip need not repeat it.
   tip.dwFlags = TextWidth(label) + 2 * kLabelPadding <= ItemRect(item, LVIR_LABEL).Width() ? 1 : 0;
   Notify(LVN_GETINFOTIP, &tip.hdr);
@@ -958,7 +972,7 @@ void ListView::Paint(HDC dc, const RECT& clip) {
         if (Dead()) return;
       }
       const bool highlight = selected && (c == 0 || (exStyle_ & LVS_EX_FULLROWSELECT));
-      const std::string text = Text(item, Columns() ? columns_[c].subItem : 0);
+      const std::string text = ShownText(Text(item, Columns() ? columns_[c].subItem : 0));
       if (Dead()) return;
       RECT textRect = cell;
       textRect.Left += c == 0 ? kLabelPadding : 6;
@@ -991,7 +1005,7 @@ void ListView::Paint(HDC dc, const RECT& clip) {
     }
     if ((state & LVIS_FOCUSED) && focused_) {
       RECT focus = ItemRect(item, LVIR_SELECTBOUNDS);
-      if (!(exStyle_ & LVS_EX_FULLROWSELECT)) focus.Right = std::min(focus.Right, focus.Left + TextWidth(Text(item, 0)) + 2 * kLabelPadding);
+      if (!(exStyle_ & LVS_EX_FULLROWSELECT)) focus.Right = std::min(focus.Right, focus.Left + TextWidth(ShownText(Text(item, 0))) + 2 * kLabelPadding);
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
       DrawFocusRect(dc, &focus);
     }
@@ -1070,6 +1084,7 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       tip_.Hide();
       KeyDown(static_cast<UINT>(wParam));
       return 0;
+    case WM_CHAR: TypeAhead(static_cast<char>(wParam)); return 0;
     case WM_MOUSEWHEEL: SetTop(top_ - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3); return 0;
     case WM_VSCROLL: SetTop(ScrollRequestPosition(window_, ListBar::Vertical, wParam, top_, 1, PageRows(), Count())); return 0;
     case WM_HSCROLL:

@@ -118,8 +118,7 @@ class TreeView : public ListControlBase {
   COLORREF back_ = CLR_NONE, text_ = CLR_NONE;
   bool focused_ = false;
   bool updatingBars_ = false;
-  std::string search_;
-  DWORD searchTime_ = 0;
+  TypeAheadSearch search_;
 };
 
 bool TreeView::HasChildren(TreeNode* node) {
@@ -533,24 +532,9 @@ void TreeView::KeyDown(UINT key) {
 }
 
 void TreeView::SearchChar(char c) {
-  if (rows_.empty() || static_cast<unsigned char>(c) < ' ') return;
-  // A pause longer than two double-click times starts a new search.
-  const DWORD now = GetTickCount();
-  if (now - searchTime_ > 2 * GetDoubleClickTime()) search_.clear();
-  searchTime_ = now;
-  search_ += c;
-  const int count = static_cast<int>(rows_.size());
-  const int current = selected_ ? RowOf(selected_) : -1;
-  // A first character looks past the current item; a longer search may stay on it.
-  const int start = search_.size() == 1 ? current + 1 : std::max(current, 0);
-  for (int i = 0; i < count; ++i) {
-    TreeNode* node = rows_[(start + i + count) % count].node;
-    const std::string text = Text(node);
-    if (text.size() >= search_.size() && SameText(text.substr(0, search_.size()), search_)) {
-      if (node != selected_) Select(node, TVC_BYKEYBOARD);
-      return;
-    }
-  }
+  const int found = search_.Find(c, static_cast<int>(rows_.size()), selected_ ? RowOf(selected_) : -1,
+                                 [this](int i) { return Text(rows_[i].node); });
+  if (found >= 0 && rows_[found].node != selected_) Select(rows_[found].node, TVC_BYKEYBOARD);
 }
 
 // Info tips: the parent is asked for an item's tip once the mouse rests on it.

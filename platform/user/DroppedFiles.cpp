@@ -76,6 +76,15 @@ UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size) {
   return answer;
 }
 
+std::vector<String> DragQueryFiles(HDROP drop) {
+  HGLOBAL memory = reinterpret_cast<HGLOBAL>(drop);
+  const auto* header = static_cast<const DropHeader*>(GlobalLock(memory));
+  std::vector<String> files;
+  for (const char* path : PathsOf(header, GlobalSize(memory))) files.emplace_back(path);
+  if (header) GlobalUnlock(memory);
+  return files;
+}
+
 BOOL DragQueryPoint(HDROP drop, POINT* point) {
   HGLOBAL memory = reinterpret_cast<HGLOBAL>(drop);
   const auto* header = static_cast<const DropHeader*>(GlobalLock(memory));

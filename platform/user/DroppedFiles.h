@@ -26,6 +26,10 @@ void DragAcceptFiles(HWND window, BOOL accept);
 // a handle that is no drop.
 UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size);
 inline UINT DragQueryFileA(HDROP d, UINT i, char* b, UINT s) { return DragQueryFile(d, i, b, s); }
+// Every path of the drop, in order, read in one pass (DragQueryFile reads the drop anew at each
+// call: asked for each of a drop's files in turn, it costs the square of the drop's size); none
+// for a handle that is no drop.
+std::vector<String> DragQueryFiles(HDROP drop);
 // Where the drop was, in the receiving window's client coordinates; TRUE when inside its client
 // area.
 BOOL DragQueryPoint(HDROP drop, POINT* point);

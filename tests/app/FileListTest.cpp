@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "MediaFixture.h"
 #include "Screenshots.h"
 #include "VclTestSupport.h"
@@ -125,6 +127,26 @@ TEST_F(FileListTest, RowsFollowTheListWithTheLastSelected) {
   list->Clear();
   EXPECT_EQ(frame->FileList->GetItems()->GetCount(), 0);
   EXPECT_EQ(Selected(), -1);
+}
+
+// Letters typed into the list select the next file whose name starts with them; a pause of more
+// than a second (the window manager's clock) starts a new search.
+TEST_F(FileListTest, TypingANamesFirstLettersSelectsItsRow) {
+  TMediaInfo probe;
+  for (const char* name : {"alpha.mp4", "beta.mp4", "bravo.mp4"}) {
+    std::filesystem::copy_file(Clip(), dir.File(name));
+    list->AddFile(&probe, dir.File(name));
+  }
+  Settle();
+  Click(InFirstColumn(0));
+  ASSERT_EQ(Selected(), 0);
+  Type("br");
+  EXPECT_EQ(Selected(), 2);
+  clock.Advance(1500);
+  Type("a");
+  EXPECT_EQ(Selected(), 0);
+  Type("x");
+  EXPECT_EQ(Selected(), 0) << "no name starts with \"ax\"";
 }
 
 // A change rebuilds the rows, but a row that shows its file already stays: files added one by one

@@ -196,6 +196,26 @@ TEST_F(MainCommandsTest, FilesAreChosenInTheOpenDialogByTypedNames) {
   EXPECT_EQ(list.GetCount(), 2) << "cancelled: nothing added";
 }
 
+// In the open dialog's list, the first letters of a name typed select that file, as in any list.
+TEST_F(MainCommandsTest, TypingANamesFirstLettersInTheOpenDialogSelectsIt) {
+  TVideoList list(dir.File("configure.ini"));
+  list.SetInDir(Media().Folder());
+  SetModalResponder([&](const ModalRequest& request) {
+    TWinControl* dialog = FindControl(request.window);
+    auto* files = dialog ? dynamic_cast<TWinControl*>(dialog->FindComponent("FileList")) : nullptr;
+    if (!files) return IDCANCEL;
+    files->SetFocus();
+    ScriptTypeText("to");
+    ScriptKeyPress(VK_RETURN);
+    // Left open when nothing was selected: given up.
+    ScriptKeyPress(VK_ESCAPE);
+    return 0;
+  });
+  AddVideoFiles(list, probe, "Tavren Video to WMV Converter");
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.GetPath(0), Media().File("tone.wav"));
+}
+
 // A typed name of a file that is not there is not refused inside the dialog: it reaches the box
 // that names each file that cannot be imported, and the file typed beside it is added.
 TEST_F(MainCommandsTest, ATypedNameOfAMissingFileReachesTheImportBox) {
@@ -248,23 +268,75 @@ TEST_F(MainCommandsTest, TheFilterListsEveryKindTheEngineOpens) {
   EXPECT_EQ(filter.substr(patterns.size()), "|All files|*.*");
 }
 
-// Paths handed over by the desktop: a file stands for itself, whatever its kind (Add takes any
-// file too), a folder for the media files directly in it, in name order, none hidden and none of
-// its subfolders'.
+// Paths handed over by the desktop: a file with a media name stands for itself, a folder for the
+// media files directly in it, in name order; what else they hold is left out with why, hidden
+// entries passed over.
 TEST_F(MainCommandsTest, AFolderHandedOverStandsForTheMediaFilesInIt) {
   std::filesystem::create_directories(dir.File("folder/sub"));
   for (const char* name : {"b.wav", "A.MP4", "c.txt", ".hidden.mp4", "z.mkv", "sub/d.mp4", "noext", "e.webm"})
     dir.Write(String("folder/") + name, "");
   mkdir(dir.File("folder/f.avi").c_str(), 0700);
+  mkdir(dir.File("folder/.git").c_str(), 0700);
+  dir.Write("notes.txt", "");
   TStringList paths, files;
-  paths.Add(dir.File("notes.txt"));
-  paths.Add(dir.File("folder"));
-  paths.Add(dir.File("gone.avi"));
-  MediaFilesOf(&paths, &files);
+  for (const char* name : {"notes.txt", "folder", "gone.avi", "gone"}) paths.Add(dir.File(name));
+  std::vector<TLeftOut> leftOut;
+  MediaFilesOf(&paths, &files, leftOut);
   std::vector<String> got;
   for (Integer i = 0; i < files.GetCount(); ++i) got.push_back(files.GetStrings(i));
-  EXPECT_EQ(got, (std::vector<String>{dir.File("notes.txt"), dir.File("folder/A.MP4"), dir.File("folder/b.wav"),
-                                      dir.File("folder/e.webm"), dir.File("folder/z.mkv"), dir.File("gone.avi")}));
+  EXPECT_EQ(got, (std::vector<String>{dir.File("folder/A.MP4"), dir.File("folder/b.wav"), dir.File("folder/e.webm"),
+                                      dir.File("folder/z.mkv"), dir.File("gone.avi")}));
+  std::vector<String> left;
+  for (const TLeftOut& item : leftOut) left.push_back(item.Path + ": " + item.Why);
+  EXPECT_EQ(left, (std::vector<String>{dir.File("notes.txt") + ": it is not a media file",
+                                       dir.File("folder/c.txt") + ": it is not a media file",
+                                       dir.File("folder/f.avi") + ": the folders inside a folder are not searched",
+                                       dir.File("folder/noext") + ": it is not a media file",
+                                       dir.File("folder/sub") + ": the folders inside a folder are not searched",
+                                       dir.File("gone") + ": there is no such file or folder"}));
+}
+
+// Whatever a handing over leaves out is said in one box, however much it is: a file manager's
+// selection of mixed files, a folder holding only folders, a single file of another kind. The log
+// names each with why.
+TEST_F(MainCommandsTest, WhatAHandingOverLeavesOutIsSaidOnce) {
+  TFakeEngineScope engine;
+  TVideoList list(dir.File("configure.ini"));
+  TStringList mixed;
+  for (int i = 0; i < 300; ++i) {
+    const String name = Format(i % 30 == 0 ? "clip%d.wav" : "note%d.txt", 100 + i);
+    dir.Write(name, "");
+    mixed.Add(dir.File(name));
+  }
+  AddHandedFiles(list, probe, &mixed);
+  EXPECT_EQ(list.GetCount(), 10);
+  EXPECT_EQ(host.Boxes, std::vector<String>{"290 of the files and folders handed over are not added: note101.txt, "
+                                            "note102.txt, note103.txt, note104.txt, note105.txt and 285 more. The log "
+                                            "names each with why."});
+  const std::vector<std::string> logged = engine->CallsOf("LogNote");
+  ASSERT_EQ(logged.size(), 290u);
+  EXPECT_EQ(logged.back(), "LogNote(" + dir.File("note399.txt") + " is not added: it is not a media file.)");
+
+  host.Boxes.clear();
+  std::filesystem::create_directories(dir.File("shelf/2023"));
+  std::filesystem::create_directories(dir.File("shelf/2024"));
+  TStringList shelf;
+  shelf.Add(dir.File("shelf"));
+  AddHandedFiles(list, probe, &shelf);
+  EXPECT_EQ(host.Boxes, std::vector<String>{"2 of the files and folders handed over are not added: 2023, 2024. The log "
+                                            "names each with why."});
+
+  host.Boxes.clear();
+  TStringList one;
+  one.Add(dir.File("note101.txt"));
+  AddHandedFiles(list, probe, &one, {{"https://example.com/a.mp4", "it is an address, not a file on this computer"}});
+  one.Delete(0);
+  AddHandedFiles(list, probe, &one, {{"https://example.com/a.mp4", "it is an address, not a file on this computer"}});
+  EXPECT_EQ(host.Boxes, (std::vector<String>{"2 of the files and folders handed over are not added: "
+                                             "https://example.com/a.mp4, note101.txt. The log names each with why.",
+                                             "https://example.com/a.mp4 is not added: it is an address, not a file on "
+                                             "this computer."}));
+  EXPECT_EQ(list.GetCount(), 10);
 }
 
 // Files chosen together whose names hold any byte the file system takes are added as they are,

@@ -27,6 +27,7 @@
 #include "app/AppWindows.h"
 #include "app/ConverterSetup.h"
 #include "app/Main.h"
+#include "app/MainCommands.h"
 #include "app/Progress.h"
 #include "app/ProgressRun.h"
 #include "backend/BackendStart.h"
@@ -280,6 +281,46 @@ TEST_F(MainWindowTest, ProfilesAreListedAndTheStoredOneOutlivesARestart) {
   // A list without a picked line changes nothing.
   FormMain->cbProfile->SetItemIndex(-1);
   EXPECT_EQ(GlobalFormats->GetSelection().Format, 2);
+}
+
+// Text typed into the profile box that names no profile is not left shown once the box is left:
+// the box shows the profile in force, its parameters kept; a typed profile name chooses it.
+TEST_F(MainWindowTest, TheProfileBoxShowsTheProfileInForceOnceLeft) {
+  Start();
+  TFormatSelection chosen = GlobalFormats->GetSelection();
+  chosen.ABitrate = chosen.ABitrate == 0 ? 1 : 0;
+  GlobalFormats->SetSelection(chosen);
+  TypeInto(FormMain->cbProfile, "xyz");
+  EXPECT_EQ(FormMain->cbProfile->GetText(), "xyz") << "the box stays editable";
+  Click(ControlPoint(FormMain->edtOutDir));
+  EXPECT_EQ(FormMain->cbProfile->GetText(), "WMV (*.wmv)");
+  EXPECT_EQ(GlobalFormats->GetSelection(), chosen) << "the profile in force, with its parameters";
+
+  TypeInto(FormMain->cbProfile, " mp3 ");
+  Click(ControlPoint(FormMain->edtOutDir));
+  EXPECT_EQ(FormMain->cbProfile->GetText(), "MP3 (*.mp3)");
+  EXPECT_EQ(GlobalFormats->GetSelection().Format, 2);
+
+  // Convert pressed straight after typing: the box shows what converts.
+  TypeInto(FormMain->cbProfile, "xyz");
+  Click(ControlPoint(dynamic_cast<TControl*>(FormMain->FindComponent("Convert"))));
+  EXPECT_EQ(FormMain->cbProfile->GetText(), "MP3 (*.mp3)");
+}
+
+// In the main window, letters typed into the file list select the file whose name starts with them.
+TEST_F(MainWindowTest, TypingInTheFileListSelectsTheFileNamed) {
+  Start();
+  Make(dir.File("alpha.wav"), "-f lavfi -i sine=duration=1");
+  for (const char* name : {"beta.wav", "bravo.wav"}) std::filesystem::copy_file(dir.File("alpha.wav"), dir.File(name));
+  TStringList paths;
+  for (const char* name : {"alpha.wav", "beta.wav", "bravo.wav"}) paths.Add(dir.File(name));
+  AddFiles(*GlobalVideoList, *GlobalMediaInfo, &paths);
+  Settle();
+  Click(FileRowPoint(FormMain->FrameFileList, 0));
+  ASSERT_EQ(FormMain->FrameFileList->GetSelectedRow(), 0);
+  ScriptTypeText("br");
+  Settle();
+  EXPECT_EQ(FormMain->FrameFileList->GetSelectedRow(), 2);
 }
 
 TEST_F(MainWindowTest, WithoutFilesTheCommandsOpenNothing) {
@@ -702,9 +743,9 @@ TEST_F(MainWindowTest, AltShowsTheKeyTipsTheRibbonDerives) {
   EXPECT_FALSE(NavigationControllerInstance()->AreKeyTipsShown());
 }
 
-// Files named on the command line (relative to the folder the program starts in) are there at
-// the start, added as Add adds them: the last one selected, one that cannot be imported named in
-// a box over the main window.
+// Files named on the command line (relative to the folder the program starts in, or by file
+// addresses) are there at the start, added as dropped files are: the last one selected, what was
+// left out said in a box over the main window.
 TEST_F(MainWindowTest, FilesNamedAtTheStartAreAdded) {
   Make(dir.File("a.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
   Make(dir.File("b.mp3"), "-f lavfi -i sine=duration=1 -c:a libmp3lame");
@@ -726,11 +767,23 @@ TEST_F(MainWindowTest, FilesNamedAtTheStartAreAdded) {
   EXPECT_EQ(GlobalVideoList->GetCount(), 0);
   EXPECT_EQ(boxes, std::vector<String>{"Failed to create decoder, file c.avi cannot be imported."});
   EXPECT_TRUE(FormMain->GetVisible()) << "the box stands over the main window";
+  Quit();
+
+  // A launcher's file address names its file; a folder holding only folders adds nothing and says so.
+  boxes.clear();
+  std::filesystem::copy_file(dir.File("a.mp4"), dir.File("with space.mp4"));
+  std::filesystem::create_directories(dir.File("shelf/old"));
+  started = StartConverter({"file://" + dir.Path() + "/with%20space.mp4", dir.File("shelf")});
+  ASSERT_TRUE(started);
+  ASSERT_EQ(GlobalVideoList->GetCount(), 1);
+  EXPECT_EQ(GlobalVideoList->GetPath(0), dir.File("with space.mp4"));
+  EXPECT_EQ(boxes, std::vector<String>{"old is not added: the folders inside a folder are not searched."});
 }
 
 // Files and a folder dropped on the main window are added as Add adds them (a folder's media files
-// in name order, the last row selected, one that cannot be imported named in a box); a drop on it
-// while a modal window stands over it is refused, as a click is.
+// in name order, the last row selected; what is left out said in one box, a single file that
+// cannot be imported named); a drop on it while a modal window stands over it is refused, as a
+// click is.
 TEST_F(MainWindowTest, FilesDroppedOnTheMainWindowAreAdded) {
   Start();
   std::filesystem::create_directories(dir.File("clips/sub"));
@@ -746,6 +799,11 @@ TEST_F(MainWindowTest, FilesDroppedOnTheMainWindowAreAdded) {
   for (Integer i = 0; i < GlobalVideoList->GetCount(); ++i) added.push_back(GlobalVideoList->GetPath(i));
   EXPECT_EQ(added, (std::vector<String>{dir.File("a.mp4"), dir.File("clips/b.wav"), dir.File("clips/C.wav")}));
   EXPECT_EQ(FormMain->FrameFileList->GetSelectedRow(), 2);
+  EXPECT_EQ(boxes, std::vector<String>{"3 of the files and folders handed over are not added: notes.txt, sub, "
+                                       "broken.avi. The log names each with why."});
+  boxes.clear();
+  ASSERT_TRUE(DropFilesAt(list, {dir.File("broken.avi")}));
+  Settle();
   EXPECT_EQ(boxes, std::vector<String>{"Failed to create decoder, file broken.avi cannot be imported."});
 
   // Under a box the main window takes no drop.

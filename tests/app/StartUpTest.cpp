@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "VclTestSupport.h"
 #include "app/AppHost.h"
@@ -90,6 +96,49 @@ TEST_F(StartUpTest, SettingsAndLogLiveInTheUsersConfigurationFolder) {
   symlink(dir.File("elsewhere").c_str(), dir.File("linked/tavren.log").c_str());
   EXPECT_THROW(StartRunLog(dir.File("linked")), EOSError) << "never written through a link";
   EXPECT_FALSE(FileExists(dir.File("elsewhere")));
+}
+
+// "Open With" while the program runs starts a second process: the log the first is writing is
+// neither emptied nor written into by it; the second keeps a log of its own, and once the first
+// has ended the next run takes the log's name again.
+TEST_F(StartUpTest, ASecondRunKeepsALogOfItsOwn) {
+  const String folder = dir.File("config") + "/";
+  ForceDirectories(folder);
+  const String shared = folder + "tavren.log";
+  std::ofstream(shared) << "the first run's lines\n";
+  int ready[2], stop[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(stop), 0);
+  const pid_t first = fork();
+  if (first == 0) {
+    // The first run, holding its log as the program does.
+    const int file = open(shared.c_str(), O_WRONLY);
+    char answer = flock(file, LOCK_EX) == 0 ? 'y' : 'n';
+    if (write(ready[1], &answer, 1) != 1 || read(stop[0], &answer, 1) != 1) _exit(1);
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 'y');
+  String own;
+  {
+    TInitGlobal services(folder + "configure.ini", StartRunLog(folder));
+    own = services.GetLogPath();
+    LogCoreNote("the second run's line");
+  }
+  EXPECT_NE(own, shared);
+  std::ifstream firstLog(shared);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(firstLog), {}), "the first run's lines\n");
+  std::ifstream ownLog(own);
+  EXPECT_NE(std::string(std::istreambuf_iterator<char>(ownLog), {}).find("the second run's line"), std::string::npos);
+  EXPECT_EQ(write(stop[1], "x", 1), 1);
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_EQ(status, 0);
+  for (int end : {ready[0], ready[1], stop[0], stop[1]}) close(end);
+  std::remove(own.c_str());
+
+  EXPECT_EQ(StartRunLog(folder), shared) << "the first run has ended";
 }
 
 // A button whose handler fails the first time it is clicked.

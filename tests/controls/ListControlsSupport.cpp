@@ -153,7 +153,9 @@ HIMAGELIST ImagesWithOverlay() {
   return images;
 }
 
-COLORREF PrintedPixel(HWND control, int x, int y) {
+COLORREF PrintedPixel(HWND control, int x, int y) { return PrintedPixels(control, {x, y, x + 1, y + 1}).front(); }
+
+std::vector<COLORREF> PrintedPixels(HWND control, const RECT& area) {
   RECT client;
   GetClientRect(control, &client);
   HDC screen = GetDC(nullptr);
@@ -161,10 +163,12 @@ COLORREF PrintedPixel(HWND control, int x, int y) {
   HBITMAP buffer = CreateCompatibleBitmap(screen, client.Right, client.Bottom);
   HGDIOBJ old = SelectObject(memory, buffer);
   SendMessage(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-  const COLORREF pixel = GetPixel(memory, x, y);
+  std::vector<COLORREF> pixels;
+  for (int y = area.Top; y < area.Bottom; ++y)
+    for (int x = area.Left; x < area.Right; ++x) pixels.push_back(GetPixel(memory, x, y));
   SelectObject(memory, old);
   DeleteObject(buffer);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
-  return pixel;
+  return pixels;
 }

@@ -24,6 +24,9 @@ constexpr COLORREF kOverlayImageColour = RGB(0x20, 0x50, 0xD0);
 constexpr COLORREF kOverlayMarkColour = RGB(0xE0, 0x20, 0x20);
 // The colour at (x, y) of what the control paints for WM_PRINTCLIENT.
 COLORREF PrintedPixel(HWND control, int x, int y);
+// The colours of `area` (client coordinates) of what the control paints for WM_PRINTCLIENT, row by
+// row.
+std::vector<COLORREF> PrintedPixels(HWND control, const RECT& area);
 
 struct ParentEvent {
   UINT message;

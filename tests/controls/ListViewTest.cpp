@@ -629,6 +629,57 @@ TEST_F(ListViewTest, InfoTipShowsWhatTheParentAnswersWhenTheMouseRests) {
   EXPECT_FALSE(IsWindowVisible(tip)) << "leaving the list view hides the tip";
 }
 
+// A control character in an item's text (a file named "new\nline.avi") shows as a mark, measured
+// as drawn, while the item's text stays what it was given.
+TEST_F(ListViewTest, AControlCharacterShowsAsAMark) {
+  HWND view = Make(0);
+  const char* rows[][2] = {{"new\nline.avi", "a\tb"}, {"new\u23celine.avi", "a\u21e5b"}, {"newline.avi", "ab"}};
+  for (auto& r : rows) AddRow(view, {r[0], "", r[1]});
+  EXPECT_EQ(Text(view, 0, 0), "new\nline.avi");
+  EXPECT_EQ(Text(view, 0, 2), "a\tb");
+  // Each row as printed, its texts' pixels from the first column's start to the third's end.
+  const RECT first = ItemRect(view, 0, LVIR_BOUNDS);
+  const auto row = [&](int item) {
+    const int top = first.Top + item * first.Height();
+    return PrintedPixels(view, {first.Left, top, first.Left + 240, top + first.Height()});
+  };
+  EXPECT_TRUE(row(0) == row(1)) << "the marks are not drawn";
+  EXPECT_FALSE(row(0) == row(2)) << "the characters vanished";
+
+  const auto autoWidth = [&](const char* text) {
+    SendMessage(view, LVM_DELETEALLITEMS, 0, 0);
+    AddRow(view, {text});
+    SendMessage(view, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE);
+    return SendMessage(view, LVM_GETCOLUMNWIDTH, 0, 0);
+  };
+  EXPECT_EQ(autoWidth("new\nline.avi"), autoWidth("new\u23celine.avi"));
+  EXPECT_GT(autoWidth("new\nline.avi"), autoWidth("newline.avi"));
+  DestroyWindow(view);
+}
+
+// Letters typed into the list select the next item whose label starts with them, as a list box
+// does; a pause of more than a second starts a new search.
+TEST_F(ListViewTest, TypeAheadSelectsTheItemTypedAndFocusesIt) {
+  HWND view = Make(0, LVS_EX_FULLROWSELECT);
+  for (const char* name : {"Berlin.avi", "bonn.mp4", "Bremen.wav", "Dresden.avi", "Duisburg.avi", "Essen.mp3"})
+    AddRow(view, {name});
+  SetFocus(view);
+  Type("d");
+  EXPECT_EQ(Selected(view), std::vector<int>{3});
+  Type("u");
+  EXPECT_EQ(Selected(view), std::vector<int>{4}) << "letters typed within a second make one prefix";
+  EXPECT_EQ(SendMessage(view, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), 4);
+  clock.Advance(1500);
+  Type("b");
+  EXPECT_EQ(Selected(view), std::vector<int>{0}) << "a pause starts a new search";
+  Type("b");
+  EXPECT_EQ(Selected(view), std::vector<int>{1}) << "the same letter steps on, whatever the case";
+  clock.Advance(1500);
+  Type("x");
+  EXPECT_EQ(Selected(view), std::vector<int>{1}) << "no match keeps the selection";
+  DestroyWindow(view);
+}
+
 TEST_F(ListViewTest, Screenshot) {
   HWND view = Make(LVS_SHOWSELALWAYS, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   const char* rows[][3] = {{"holiday.avi", "120 MB", "AVI video"}, {"talk.mp4", "48 MB", "MPEG-4 video"},

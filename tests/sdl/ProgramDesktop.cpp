@@ -321,6 +321,17 @@ void ProgramDesktopTest::ExpectScreenShowsWhatWasPainted(XDriver& x, const std::
   EXPECT_TRUE(settled) << step << ": " << why;
 }
 
+int ProgramDesktopTest::InformationBoxes() {
+  int count = 0;
+  EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM data) -> BOOL {
+    char title[64] = {};
+    GetWindowText(window, title, sizeof title);
+    if (IsWindowVisible(window) && std::string(title) == "Information") ++*reinterpret_cast<int*>(data);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
 int ProgramDesktopTest::StalePixels(std::string* unmatched) {
   unmatched->clear();
   // What is painted but not yet shown goes to the screen first, as an idle loop does.

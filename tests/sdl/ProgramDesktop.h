@@ -62,6 +62,8 @@ class ProgramDesktopTest : public DesktopTest {
   // A window of the program's that the screen shows at another place or under another title than
   // the program believes, or whose painting cannot be read, differs too.
   bool ScreenShowsWhatWasPainted(XDriver& x, int* stale = nullptr, std::string* why = nullptr);
+  // On the program's thread: how many information boxes of the program are up.
+  static int InformationBoxes();
   // On the program's thread: the pixels of the program's windows that change when each window
   // paints itself afresh, that is what a window shows but no longer paints (a change it did not
   // repaint). Pixels inside `moving` (screen rectangles whose pictures change on their own, as

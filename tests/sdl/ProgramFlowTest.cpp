@@ -504,25 +504,15 @@ TEST_F(ProgramUnderOpenbox, HelpDoubleClickedShowsOneBox) {
   const TShellExecuteHandler before = SetShellExecuteHandler(
       [](HWND, const char*, const char*, const char*, const char*, int) { return reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC); });
   const POINT help = CommandButtonPoint(FormMain, "Help");
-  const auto boxes = [] {
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM data) -> BOOL {
-      char title[64] = {};
-      GetWindowText(window, title, sizeof title);
-      if (IsWindowVisible(window) && std::string(title) == "Information") ++*reinterpret_cast<int*>(data);
-      return TRUE;
-    }, reinterpret_cast<LPARAM>(&count));
-    return count;
-  };
   EXPECT_TRUE(DriveProgram([&](XDriver& x) {
     x.Click(help);
     x.Click(help);
     ASSERT_NE(WaitForTitle(x, "Information"), 0u) << "no box";
     ExpectInFront(x, "Information", MainTitle(), true);
     ExpectScreenShowsWhatWasPainted(x, "help-box");
-    EXPECT_EQ(Program().Ask<int>(boxes), 1);
+    EXPECT_EQ(Program().Ask<int>(InformationBoxes), 1);
     x.Key("Return");
-    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<int>(boxes) == 0; })) << "a box stayed";
+    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<int>(InformationBoxes) == 0; })) << "a box stayed";
     ExpectInFront(x, MainTitle(), "", false);
   }));
   SetShellExecuteHandler(before);

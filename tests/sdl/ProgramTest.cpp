@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -278,4 +279,66 @@ TEST(UnansweredWindowManager, ASignalEndsAStartWhoseWindowIsNeverShown) {
   EXPECT_NE(log.find("The program ends: the signal SIGTERM"), std::string::npos) << log;
   TMemIniFile stored(config.File("tavren/configure.ini"));
   EXPECT_NE(stored.ReadString("Formats", "Channels", ""), "") << "configure.ini was not written whole\n" << log;
+}
+
+// "Open With" while the program runs starts a second process on the same settings: it neither
+// empties the log the first is writing nor writes its end into it, and keeps a log of its own (in
+// the temporary folder); the first's log goes on, whole, to its own end.
+TEST_F(WindowManagerTest, ASecondProcessLeavesTheFirstsLogAlone) {
+  ScratchDir config, temporary;
+  const pid_t first = StartConverter(Display(), config);
+  ASSERT_GT(first, 0);
+  ASSERT_TRUE(X().WaitFor([&] { return X().FindWindow("Video Converter") != 0; }, 30000)) << "no first window";
+  const std::string started = config.Read("tavren/tavren.log");
+  ASSERT_FALSE(started.empty());
+  pid_t second = 0;
+  {
+    ScopedEnv temp("TMPDIR", temporary.Path());
+    second = StartConverter(Display(), config);
+  }
+  ASSERT_GT(second, 0);
+  // The second is up once its own log says the engine started, as the first's did.
+  std::string own;
+  const bool up = X().WaitFor([&] {
+    for (const auto& entry : std::filesystem::directory_iterator(temporary.Path()))
+      if (entry.path().filename().string().rfind("log", 0) == 0) own = temporary.Read(entry.path().filename());
+    return own.size() >= started.size();
+  }, 30000);
+  EXPECT_TRUE(up) << "the second process wrote no log of its own";
+  kill(second, SIGTERM);
+  EXPECT_EQ(EndOf(second, 30000), 0);
+  for (const auto& entry : std::filesystem::directory_iterator(temporary.Path()))
+    if (entry.path().filename().string().rfind("log", 0) == 0) own = temporary.Read(entry.path().filename());
+  EXPECT_NE(own.find(" INFO  The program ends: the signal SIGTERM\n"), std::string::npos) << own;
+  const std::string meanwhile = config.Read("tavren/tavren.log");
+  EXPECT_EQ(meanwhile.substr(0, started.size()), started) << "the first's log was emptied";
+  EXPECT_EQ(meanwhile.find("The program ends"), std::string::npos) << meanwhile;
+
+  kill(first, SIGTERM);
+  EXPECT_EQ(EndOf(first, 30000), 0);
+  const std::string log = config.Read("tavren/tavren.log");
+  EXPECT_EQ(log.substr(0, started.size()), started);
+  EXPECT_NE(log.find(" INFO  The program ends: the signal SIGTERM\n"), std::string::npos) << log;
+}
+
+// The options print what they ask for without a window, and need no display.
+TEST(CommandLineOfTheProgram, HelpAndVersionArePrintedWithoutADisplay) {
+  ScopedEnv display("DISPLAY", "");
+  struct Case {
+    const char* option;
+    int exit;
+    const char* out;
+  };
+  for (const Case& c : {Case{"--help", 0, "Usage: tavren [OPTION]... [FILE]...\n"},
+                        Case{"--version", 0, "Tavren Video to WMV Converter 3.0.1.324\n"},
+                        Case{"--bogus", 512, ""}}) {
+    const std::string command = std::string(TAVREN_PROGRAM) + " " + c.option + " 2>/dev/null";
+    FILE* output = popen(command.c_str(), "r");
+    ASSERT_NE(output, nullptr);
+    std::string out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, output)) out += buffer;
+    EXPECT_EQ(pclose(output), c.exit) << c.option;
+    EXPECT_EQ(*c.out ? out.substr(0, std::strlen(c.out)) : out, c.out) << c.option;
+  }
 }

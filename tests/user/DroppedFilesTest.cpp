@@ -39,8 +39,10 @@ TEST_F(DroppedFiles, TheWindowThatTakesFilesGetsThemWithThePoint) {
   EXPECT_TRUE(DragQueryPoint(drop, &at));
   EXPECT_EQ(at.X, 15);
   EXPECT_EQ(at.Y, 26);
+  EXPECT_EQ(DragQueryFiles(drop), paths) << "read in one pass";
   DragFinish(drop);
   EXPECT_EQ(DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0), 0u) << "a freed drop holds nothing";
+  EXPECT_TRUE(DragQueryFiles(drop).empty());
 
   // Disabled (a modal window stands over it), or told to take no more, it takes none.
   drop = nullptr;
