@@ -97,7 +97,12 @@ void TMediaInfo::Close() { CheckMedia(Engine().MediaInfo.Close()); }
 
 // ---- Job settings ----------------------------------------------------------------------------
 
-Int64 TTaskInfo::TrimmedLength() const { return EndTime > StartTime ? EndTime - StartTime : 0; }
+Int64 TTaskInfo::ConvertedEnd() const { return SourceLength > 0 ? std::min(EndTime, SourceLength) : EndTime; }
+
+Int64 TTaskInfo::TrimmedLength() const {
+  const Int64 end = ConvertedEnd();
+  return end > StartTime ? end - StartTime : 0;
+}
 
 TSize TTaskInfo::CropShape() const {
   Int64 wide = Int64(Crop.Width()) * std::max(PixelAspect.cx, 1);

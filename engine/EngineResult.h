@@ -15,7 +15,7 @@ enum : TEngineResult {
   erEncoderFailed = 5,      // "Cannot find/open encoder"
   erOutputParameters = 6,   // "Cannot support output parameters in this format"
   erDiskFull = 7,           // "Cannot write output file, the disk is full"
-  erSourceEnded = 8,        // the source ended well before the end of the range
+  erSourceEnded = 8,        // finished, but the source ended well before the end of the range
   erInputNotReadable = 9,   // "Cannot read input file, permission denied"
   erInputEmpty = 10,        // "The file is empty"
   erNotPlainFile = 11,      // "It is not a plain file but a device, a pipe or a socket"

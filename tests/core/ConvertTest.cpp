@@ -349,15 +349,20 @@ TEST(TaskInfo, Defaults) {
   EXPECT_EQ(task.EndTime, 0);
 }
 
+// A range typed past the file's end as measured ends there; where no length is known, as typed.
 TEST(TaskInfo, TrimmedLength) {
   const struct {
-    Int64 start, end, length;
-  } cases[] = {{0, 0, 0}, {10000000, 25000000, 15000000}, {5, 5, 0}, {9, 3, 0}};
+    Int64 start, end, source, length;
+  } cases[] = {{0, 0, 0, 0},           {10000000, 25000000, 0, 15000000}, {5, 5, 0, 0},
+               {9, 3, 0, 0},           {10000000, 25000000, 30000000, 15000000},
+               {10000000, 25000000, 20000000, 10000000}, {25000000, 30000000, 20000000, 0}};
   for (const auto& c : cases) {
     TTaskInfo task;
     task.StartTime = c.start;
     task.EndTime = c.end;
-    EXPECT_EQ(task.TrimmedLength(), c.length) << c.start << ".." << c.end;
+    task.SourceLength = c.source;
+    EXPECT_EQ(task.TrimmedLength(), c.length) << c.start << ".." << c.end << " of " << c.source;
+    EXPECT_EQ(task.ConvertedEnd(), c.source > 0 ? std::min(c.end, c.source) : c.end);
   }
 }
 

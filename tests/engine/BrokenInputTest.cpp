@@ -223,10 +223,17 @@ TEST(BrokenInput, WhatASeekCutsIsNoDamage) {
 }
 
 // A source that stops well before the end of its range (cut off, or unreadable from some point
-// on) fails its job with erSourceEnded and leaves nothing: its output would pass for complete.
-// Intact files, whose last packets end a frame or so before the length their header states,
-// convert, and so does a range that lies within what a cut file still has.
-TEST(BrokenInput, ASourceEndingWellBeforeItsRangeFailsTheJob) {
+// on) is converted as far as it goes and kept, and its job ends with erSourceEnded: the output
+// holds less than was asked. Intact files, whose last packets end a frame or so before the
+// length their header states, convert, and so does a range that lies within what a cut file
+// still has.
+// Where the last picture the ffmpeg program decodes of a 25 fps file ends, seconds.
+double PictureEnd(const String& path) {
+  const std::vector<TPictureLevel> pictures = PictureLevels(path);
+  return pictures.empty() ? 0.0 : pictures.back().Time + 1 / 25.0;
+}
+
+TEST(BrokenInput, ASourceEndingWellBeforeItsRangeKeepsWhatItHad) {
   const String folder = NewOutputFolder("ended");
   const String mp4 = folder + "/ten.mp4", avi = folder + "/ten.avi";
   // The index first, so that a cut file still says it lasts 10 s.
@@ -274,7 +281,74 @@ TEST(BrokenInput, ASourceEndingWellBeforeItsRangeFailsTheJob) {
     spec.VideoCodec = 19;
     spec.Length = c.Length;
     EXPECT_EQ(Convert(spec), c.Code);
-    EXPECT_EQ(FolderEntries(out).size(), c.Code == erSuccess ? 1u : 0u);
+    EXPECT_EQ(FolderEntries(out).size(), 1u);
+    if (c.Code != erSourceEnded) continue;
+    // As far as the source's pictures go, as the ffmpeg program decodes them, and no further.
+    const double end = PictureEnd(c.Input);
+    EXPECT_NEAR(PictureCount(spec.Output) / 25.0, end, 0.1);
+    Int64 position = 0;
+    ASSERT_EQ(MediaConv_GetCurrentPosition(&position), erSuccess);
+    EXPECT_NEAR(double(position) / kSecond, end, 0.1);
+  }
+}
+
+// Every profile converts what a cut recording holds, as the ffmpeg program decodes it, and keeps
+// it: pictures and sound to where each ends, not a frozen picture or silence past it, at the
+// source's level. An MP4 with its index at the front (as phones write it) says it lasts 20 s
+// where 10 s are left; a transport stream cut in half; a range that reaches past the end.
+TEST(BrokenInput, EveryProfileKeepsWhatACutRecordingHolds) {
+  const String folder = NewOutputFolder("cut-half");
+  const String clip = "-f lavfi -i testsrc2=size=320x240:rate=25:duration=20 -f lavfi -i "
+                      "sine=frequency=330:sample_rate=48000:duration=20 -c:v libx264 -g 50 -pix_fmt yuv420p -c:a aac "
+                      "-ac 2 -shortest ";
+  Make(folder + "/whole.mp4", clip + "-movflags +faststart");
+  Make(folder + "/whole.ts", clip);
+  for (const char* name : {"whole.mp4", "whole.ts"}) {
+    const String bytes = ReadWholeFile(folder + "/" + name);
+    WriteFile(folder + "/cut" + (name + 5), bytes.substr(0, bytes.size() / 2));
+  }
+  struct TSource {
+    const char* Name;
+    String Input;
+    Int64 Length;  // 0: to the end the probe found
+  } sources[] = {
+      {"MP4 cut in half", folder + "/cut.mp4", 0},
+      {"TS cut in half", folder + "/cut.ts", 0},
+      {"a range past the end", folder + "/whole.mp4", 30 * kSecond},
+  };
+  const TJobSpec profiles[] = {
+      ProfileJob("", "wmv.wmv", "asf", 74, 0, 0, 0, 1, 2, 44100, 128000),
+      ProfileJob("", "zune.wmv", "asf", 74, 320, 240, 0, 1, 2, 44100, 96000),
+      ProfileJob("", "mp3.mp3", "mp3", 0, 0, 0, 0, 86017, 2, 44100, 128000),
+      ProfileJob("", "wma.wma", "wma", 0, 0, 0, 0, 1, 2, 44100, 128000),
+  };
+  for (const TSource& source : sources) {
+    const double pictures = PictureEnd(source.Input);
+    const double sound = SoundSeconds(source.Input), level = MeanVolumeDb(source.Input);
+    ASSERT_EQ(MediaInfo_OpenFile(source.Input.c_str()), erSuccess);
+    Int64 length = source.Length;
+    if (length == 0) {
+      ASSERT_EQ(MediaInfo_GetDur(&length), erSuccess);
+    }
+    for (TJobSpec job : profiles) {
+      SCOPED_TRACE(String(source.Name) + " to " + job.Output);
+      const String out = NewOutputFolder("cut-half-out");
+      job.Input = source.Input;
+      job.Output = out + "/" + job.Output;
+      job.Length = length;
+      const TEngineResult code = Convert(job);
+      // The transport stream's length is where its last packet ends: it does not end early.
+      EXPECT_EQ(code, String(source.Name) == "TS cut in half" ? erSuccess : erSourceEnded);
+      ASSERT_EQ(FolderEntries(out).size(), 1u);
+      if (job.VideoCodec) {
+        EXPECT_NEAR(PictureCount(job.Output) / 25.0, pictures, 0.1);
+      }
+      EXPECT_NEAR(SoundSeconds(job.Output), sound, 0.1);
+      EXPECT_NEAR(MeanVolumeDb(job.Output), level, 0.5);
+      Int64 position = 0;
+      ASSERT_EQ(MediaConv_GetCurrentPosition(&position), erSuccess);
+      EXPECT_NEAR(double(position) / kSecond, std::max(job.VideoCodec ? pictures : 0.0, sound), 0.1);
+    }
   }
 }
 
