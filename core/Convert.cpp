@@ -32,6 +32,9 @@ String MediaErrorText(Integer Code) {
     case 13: return "Parts of the source are damaged and could not be decoded";
     case 14: return "Another file took the output name during the conversion";
     case 15: return "The file holds no picture or sound yet, it is still being recorded or was cut short";
+    case 16: return "The file holds neither picture nor sound";
+    case 17: return "Cannot read input file, a read error occurred";
+    case 18: return "Cannot open input file, too many files are open";
     default: return "Unknown media error " + std::to_string(Code);
   }
 }

@@ -23,4 +23,7 @@ enum : TEngineResult {
   erSourceDamaged = 13,     // finished, but parts of the source could not be decoded
   erOutputTaken = 14,       // finished, but another file took the output name meanwhile
   erNoMediaYet = 15,        // the file ends before its first picture or sound (still being recorded)
+  erNoPictureOrSound = 16,  // "The file holds neither picture nor sound" (subtitles, data)
+  erReadFailed = 17,        // "Cannot read input file, a read error occurred"
+  erTooManyFiles = 18,      // "Cannot open input file, too many files are open"
 };

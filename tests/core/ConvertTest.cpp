@@ -46,7 +46,10 @@ TEST(EngineErrors, MessagesByCode) {
                {13, "Parts of the source are damaged and could not be decoded"},
                {14, "Another file took the output name during the conversion"},
                {15, "The file holds no picture or sound yet, it is still being recorded or was cut short"},
-               {16, "Unknown media error 16"},
+               {16, "The file holds neither picture nor sound"},
+               {17, "Cannot read input file, a read error occurred"},
+               {18, "Cannot open input file, too many files are open"},
+               {19, "Unknown media error 19"},
                {200, "Unknown media error 200"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

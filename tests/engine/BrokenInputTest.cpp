@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "MediaFixture.h"
+#include "ReadFault.h"
 #include "engine/MediaConv.h"
 #include "engine/MediaInfo.h"
 
@@ -49,6 +52,9 @@ std::vector<TBrokenCase> BrokenInputs() {
   WriteFile(folder + "/recording.mkv", matroska.substr(0, matroska.find("\x1f\x43\xb6\x75")));
   Make(folder + "/recording.ts", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
   WriteFile(folder + "/recording.ts", ReadWholeFile(folder + "/recording.ts").substr(0, 3 * 188));
+  // Subtitles alone: neither picture nor sound, and not a recording cut short before them.
+  WriteFile(folder + "/subtitles.srt", "1\n00:00:01,000 --> 00:00:02,500\nHello.\n\n2\n00:00:03,000 --> "
+                                       "00:00:04,000\nGoodbye.\n");
   mkdir((folder + "/folder.avi").c_str(), 0700);
   mkfifo((folder + "/pipe.avi").c_str(), 0600);
   return {
@@ -59,6 +65,7 @@ std::vector<TBrokenCase> BrokenInputs() {
       {"absurd picture size", folder + "/huge.mp4", erUnsupportedFormat},
       {"Matroska header alone", folder + "/recording.mkv", erNoMediaYet},
       {"transport stream tables alone", folder + "/recording.ts", erNoMediaYet},
+      {"subtitles alone", folder + "/subtitles.srt", erNoPictureOrSound},
       {"a folder", folder + "/folder.avi", erInputNotFound},
       {"a FIFO", folder + "/pipe.avi", erNotPlainFile},
       {"a device", "/dev/zero", erNotPlainFile},
@@ -350,6 +357,50 @@ TEST(BrokenInput, EveryProfileKeepsWhatACutRecordingHolds) {
       EXPECT_NEAR(double(position) / kSecond, std::max(job.VideoCodec ? pictures : 0.0, sound), 0.1);
     }
   }
+}
+
+// A look at a file that could not open it again (no file descriptor left while jobs start, a
+// share that blinked) says so, and is not remembered for the file: the next probe of the joined
+// recording finds its jumps and its whole length. Remembered, the file read as its first part
+// for the rest of the run.
+TEST(BrokenInput, ALookThatFailedSaysWhyAndIsNotRemembered) {
+  const String folder = NewOutputFolder("failed-look");
+  const String part = ReadWholeFile(RampTransportStream());
+  const String joined = folder + "/joined.ts";
+  WriteFile(joined, part + part);
+  const int pictures = PictureCount(joined);
+  const pid_t child = ForkAlone();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Every descriptor but one taken: the demuxer opens the file, the look at its stamps cannot.
+    rlimit limit{256, 256};
+    setrlimit(RLIMIT_NOFILE, &limit);
+    std::vector<int> taken;
+    for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) taken.push_back(fd);
+    close(taken.back());
+    taken.pop_back();
+    const TEngineResult failed = MediaInfo_OpenFile(joined.c_str());
+    for (int i = 0; i < 8; ++i) close(taken[taken.size() - 1 - size_t(i)]);
+    Int64 length = 0;
+    const bool whole = MediaInfo_OpenFile(joined.c_str()) == erSuccess && MediaInfo_GetDur(&length) == erSuccess &&
+                       std::abs(double(length) / kSecond - pictures * 0.04) < 0.05;
+    _exit(whole ? failed : 99);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), erTooManyFiles) << "99: the second probe did not find the whole length";
+}
+
+// A file whose reading fails (a failing disk, a share that went away) is named as such, not as a
+// recording that has not begun, nor as a format not read: at its first byte and amid its header.
+TEST(BrokenInput, AReadErrorSaysSo) {
+  for (const off_t from : {off_t(0), off_t(4096)}) {
+    SCOPED_TRACE(from);
+    const TReadFault fault(Media().Mp4, from);
+    EXPECT_EQ(MediaInfo_OpenFile(Media().Mp4.c_str()), erReadFailed);
+  }
+  EXPECT_EQ(MediaInfo_OpenFile(Media().Mp4.c_str()), erSuccess) << "read again, as it is";
 }
 
 }  // namespace
