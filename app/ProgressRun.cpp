@@ -267,8 +267,9 @@ void TProgressRun::Poll() {
     if (code == erSourceDamaged) {
       FDamaged.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + DamageText());
       FFigures.Current = 100;
-    } else if (code == erSourceEnded) {
-      // Its output holds what the source had; the bar stays where the source ended.
+    } else if (code == erSourceEnded && FileExists(FJobOutput)) {
+      // Its output holds what the source had; the bar stays where the source ended. (Where nothing
+      // of the range was left, nothing was written: a failure.)
       FEndedEarly.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + EndedEarlyText());
     } else if (code) {
       NoteFailure(FCurrent, JobFailure(code));

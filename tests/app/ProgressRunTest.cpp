@@ -248,22 +248,28 @@ TEST_F(ProgressRunTest, ASourceThatEndedEarlyKeepsItsOutputAndSaysWhereItEnded) 
   TFakeEngineScope engine;
   Choose("WMV");
   Queue("/media/cut.mp4", 10000000, 110000000);
+  Queue("/media/short.mp4", 50000000, 110000000);
   Queue("/media/whole.mp4");
   run->Start();
   engine->Position = 18400000;
   engine->Finished = 1;
   engine->JobResult = erSourceEnded;
+  dir.Write("cut_mp4.wmv", "what the engine wrote");
   run->Poll();
   EXPECT_EQ(run->GetCurrent(), 1);
   EXPECT_LT(run->GetFigures().Current, 100) << "its bar is not filled";
   EXPECT_EQ(run->GetFailures(), std::vector<String>{});
+  // Nothing of the range was left: nothing was written.
+  run->Poll();
+  EXPECT_EQ(run->GetCurrent(), 2);
   engine->JobResult = 0;
   run->Poll();
   ASSERT_EQ(host.Boxes.size(), 1u);
   EXPECT_EQ(host.Boxes[0],
-            "All conversion tasks have been finished!\r\n\r\nThese sources ended early, they are damaged or "
-            "incomplete; each output holds what its source had:\r\ncut.mp4: 00:00:00.840 of 00:00:10.000 converted, "
-            "where it ends");
+            "All conversion tasks have been finished!\r\n\r\nThese files were not converted:\r\nshort.mp4: The "
+            "source file ended early, it is damaged or incomplete\r\n\r\nThese sources ended early, they are damaged "
+            "or incomplete; each output holds what its source had:\r\ncut.mp4: 00:00:00.840 of 00:00:10.000 "
+            "converted, where it ends");
 }
 
 // An output the engine wrote from a source with stretches it could not decode is kept, its bar

@@ -265,19 +265,22 @@ TEST(BrokenInput, ASourceEndingWellBeforeItsRangeKeepsWhatItHad) {
   struct TCase {
     const char* Name;
     String Input;
-    Int64 Length;
+    Int64 Start, Length;
     TEngineResult Code;
+    size_t Outputs;
   } cases[] = {
-      {"intact MP4", mp4, 0, erSuccess},
-      {"intact AVI", avi, 0, erSuccess},
-      {"intact MP4, the range given", mp4, 10 * kSecond, erSuccess},
-      {"intact MP3", Media().Mp3, 0, erSuccess},
-      {"cut MP4", folder + "/cut.mp4", 0, erSourceEnded},
-      {"cut MP4, the range given", folder + "/cut.mp4", 10 * kSecond, erSourceEnded},
-      {"cut MP4, a range before the cut", folder + "/cut.mp4", 2 * kSecond, erSuccess},
-      {"scrambled AVI", folder + "/scrambled.avi", 0, erSourceEnded},
-      {"intact MP4 in parts", folder + "/keyed.mp4", 0, erSuccess},
-      {"cut MP4 in parts", folder + "/cut-keyed.mp4", 0, erSourceEnded},
+      {"intact MP4", mp4, 0, 0, erSuccess, 1},
+      {"intact AVI", avi, 0, 0, erSuccess, 1},
+      {"intact MP4, the range given", mp4, 0, 10 * kSecond, erSuccess, 1},
+      {"intact MP3", Media().Mp3, 0, 0, erSuccess, 1},
+      {"cut MP4", folder + "/cut.mp4", 0, 0, erSourceEnded, 1},
+      {"cut MP4, the range given", folder + "/cut.mp4", 0, 10 * kSecond, erSourceEnded, 1},
+      {"cut MP4, a range before the cut", folder + "/cut.mp4", 0, 2 * kSecond, erSuccess, 1},
+      // Nothing of it left: nothing to keep.
+      {"cut MP4, a range after the cut", folder + "/cut.mp4", 7 * kSecond, 2 * kSecond, erSourceEnded, 0},
+      {"scrambled AVI", folder + "/scrambled.avi", 0, 0, erSourceEnded, 1},
+      {"intact MP4 in parts", folder + "/keyed.mp4", 0, 0, erSuccess, 1},
+      {"cut MP4 in parts", folder + "/cut-keyed.mp4", 0, 0, erSourceEnded, 1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -286,10 +289,11 @@ TEST(BrokenInput, ASourceEndingWellBeforeItsRangeKeepsWhatItHad) {
     spec.Input = c.Input;
     spec.Output = out + "/out.wmv";
     spec.VideoCodec = 19;
+    spec.Start = c.Start;
     spec.Length = c.Length;
     EXPECT_EQ(Convert(spec), c.Code);
-    EXPECT_EQ(FolderEntries(out).size(), 1u);
-    if (c.Code != erSourceEnded) continue;
+    EXPECT_EQ(FolderEntries(out).size(), c.Outputs);
+    if (c.Code != erSourceEnded || c.Outputs == 0) continue;
     // As far as the source's pictures go, as the ffmpeg program decodes them, and no further.
     const double end = PictureEnd(c.Input);
     EXPECT_NEAR(PictureCount(spec.Output) / 25.0, end, 0.1);
