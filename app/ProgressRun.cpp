@@ -82,6 +82,10 @@ void TProgressRun::StartFrom(Integer Index) {
 bool TProgressRun::StartTask(Integer Index) {
   const TTask& entry = FTasks[size_t(Index)];
   const TTaskInfo& task = *entry.Task;
+  if (task.SourceLength > 0 && task.StartTime >= task.SourceLength) {
+    Skip(Index, "the selected range starts after the end of the file");
+    return false;
+  }
   if (task.TrimmedLength() <= 0) {
     Skip(Index, "the selected range is empty");
     return false;
@@ -122,6 +126,10 @@ bool TProgressRun::StartTask(Integer Index) {
     }
     FJobOutput = output;
     SetupAndRun(entry.Source, output, detail, task);
+    // The row showed the length converted; the log tells why it is shorter than the range typed.
+    if (task.ConvertedEnd() < task.EndTime)
+      LogCoreNote("The range of " + entry.Source + " ends past the end of the file: converted to its end, " +
+                  FormatTicks(true, task.ConvertedEnd()));
   } catch (const EConvertException& e) {
     // The engine refused the job's set-up: said at once, as every failure of the engine is.
     Skip(Index, Reason(e.Message()));
@@ -198,13 +206,18 @@ void TProgressRun::Finish() {
   if (GetCount() > 0) ShowCounter(GetCount() - 1);
   FJobRunning = false;
   if (OnState) OnState(3);
-  // A run with files skipped or failed, or converted only in part from a damaged source, is not
-  // told as if everything had been converted.
+  // A run with files skipped or failed, or converted only in part from a source that ended early
+  // or is damaged, is not told as if everything had been converted.
   String text = "All conversion tasks have been finished!";
   if (FFailures.size() == FTasks.size()) text += " No file was converted.";
   if (!FFailures.empty()) {
     text += "\r\n\r\nThese files were not converted:";
     for (const String& line : FFailures) text += "\r\n" + line;
+  }
+  if (!FEndedEarly.empty()) {
+    text += "\r\n\r\nThese sources ended early, they are damaged or incomplete; each output holds what its source "
+            "had:";
+    for (const String& line : FEndedEarly) text += "\r\n" + line;
   }
   if (!FDamaged.empty()) {
     text += "\r\n\r\nThese sources are damaged; each output holds what could be decoded:";
@@ -240,7 +253,7 @@ void TProgressRun::Poll() {
     TFlagScope busy(FBusy);
     const TTaskInfo& task = *FTasks[size_t(FCurrent)].Task;
     // Only files with a range longer than zero are started.
-    const Double length = Double(task.EndTime - task.StartTime);
+    const Double length = Double(task.TrimmedLength());
     const Double done = Double(FConverter->Position() - task.StartTime);
     FFigures.Current = Percent(done * 100 / length);
     // From the file's whole per cent, as the file bar shows it: a run of one file shows the two
@@ -254,6 +267,10 @@ void TProgressRun::Poll() {
     if (code == erSourceDamaged) {
       FDamaged.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + DamageText());
       FFigures.Current = 100;
+    } else if (code == erSourceEnded && FileExists(FJobOutput)) {
+      // Its output holds what the source had; the bar stays where the source ended. (Where nothing
+      // of the range was left, nothing was written: a failure.)
+      FEndedEarly.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + EndedEarlyText());
     } else if (code) {
       NoteFailure(FCurrent, JobFailure(code));
     } else {
@@ -264,16 +281,19 @@ void TProgressRun::Poll() {
   StartFrom(FCurrent + 1);
 }
 
-// A source that ended early says how far it got: the user may have the rest elsewhere.
 String TProgressRun::JobFailure(Byte Code) {
   // An output folder removed or locked while the job ran is named, as for the files after it.
   if (Code == erCannotCreateOutput) {
     if (const String fault = OutputFolderFault(FOutDir); !fault.empty()) return fault;
   }
-  if (Code != erSourceEnded) return MediaErrorText(Code);
+  return MediaErrorText(Code);
+}
+
+// How far the source got: the user may have the rest elsewhere.
+String TProgressRun::EndedEarlyText() {
   const TTaskInfo& task = *FTasks[size_t(FCurrent)].Task;
-  return MediaErrorText(Code) + ": " + FormatTicks(true, FConverter->Position() - task.StartTime) + " of " +
-         FormatTicks(true, task.TrimmedLength()) + " converted, nothing was kept";
+  return FormatTicks(true, FConverter->Position() - task.StartTime) + " of " + FormatTicks(true, task.TrimmedLength()) +
+         " converted, where it ends";
 }
 
 String TProgressRun::DamageText() {

@@ -66,6 +66,8 @@ class TProgressRun : public TObject {
   bool IsStopped() const { return FCancelled; }
   // "name: reason" for every file not converted so far.
   const std::vector<String>& GetFailures() const { return FFailures; }
+  // "name: where it ended" for every file converted from a source that ended early so far.
+  const std::vector<String>& GetEndedEarly() const { return FEndedEarly; }
   // "name: how much" for every file converted from a damaged source so far.
   const std::vector<String>& GetDamaged() const { return FDamaged; }
   // "name: output" for every file converted beside a file that took its output's name meanwhile.
@@ -98,7 +100,9 @@ class TProgressRun : public TObject {
   void Finish();
   // What the end-of-run list says of a job the engine ended with Code.
   String JobFailure(Byte Code);
-  // What the end-of-run list says of a job whose source was damaged.
+  // What the end-of-run list says of a job whose source ended early, and of one whose source was
+  // damaged.
+  String EndedEarlyText();
   String DamageText();
   void EngineState(Integer State);
   // The counter and the name of the file at Index.
@@ -120,6 +124,7 @@ class TProgressRun : public TObject {
   bool FBusy = false;
   TProgressFigures FFigures;
   std::vector<String> FFailures;
+  std::vector<String> FEndedEarly;
   std::vector<String> FDamaged;
   std::vector<String> FKeptBeside;
 };

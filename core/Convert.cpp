@@ -32,6 +32,9 @@ String MediaErrorText(Integer Code) {
     case 13: return "Parts of the source are damaged and could not be decoded";
     case 14: return "Another file took the output name during the conversion";
     case 15: return "The file holds no picture or sound yet, it is still being recorded or was cut short";
+    case 16: return "The file holds neither picture nor sound";
+    case 17: return "Cannot read input file, a read error occurred";
+    case 18: return "Cannot open input file, too many files are open";
     default: return "Unknown media error " + std::to_string(Code);
   }
 }
@@ -97,7 +100,12 @@ void TMediaInfo::Close() { CheckMedia(Engine().MediaInfo.Close()); }
 
 // ---- Job settings ----------------------------------------------------------------------------
 
-Int64 TTaskInfo::TrimmedLength() const { return EndTime > StartTime ? EndTime - StartTime : 0; }
+Int64 TTaskInfo::ConvertedEnd() const { return SourceLength > 0 ? std::min(EndTime, SourceLength) : EndTime; }
+
+Int64 TTaskInfo::TrimmedLength() const {
+  const Int64 end = ConvertedEnd();
+  return end > StartTime ? end - StartTime : 0;
+}
 
 TSize TTaskInfo::CropShape() const {
   Int64 wide = Int64(Crop.Width()) * std::max(PixelAspect.cx, 1);

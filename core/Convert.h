@@ -133,7 +133,12 @@ class TTaskInfo : public TObject {
   // 4:3 DVD, whose 720 x 480 pixels are shown 640 x 480.
   TSize PixelAspect{1, 1};
 
-  // EndTime - StartTime, or 0 when the range is empty or reversed.
+  // The file's length as the probe measured it when the file was added, 100 ns; 0 when not known.
+  Int64 SourceLength = 0;
+
+  // Where the conversion ends: EndTime, or the file's end where the range was typed past it.
+  Int64 ConvertedEnd() const;
+  // ConvertedEnd() - StartTime, or 0 when the range is empty or reversed.
   Int64 TrimmedLength() const;
   // The crop's shape as shown: its size in source pixels times the pixels' shape (the crop's own
   // size for square pixels), kept within 32 bits.

@@ -161,5 +161,5 @@ void TMediaConverter::DescribeJob(const String& Source, const TTaskInfo& Task, c
     SetVolume(Task.Volume);
   }
   SetAudio(Detail.ACodecID, Detail.Channels, Detail.SampleRate, Detail.ABitRate);
-  SetRange(Task.StartTime, Task.EndTime - Task.StartTime);
+  SetRange(Task.StartTime, Task.ConvertedEnd() - Task.StartTime);
 }

@@ -87,7 +87,7 @@ void TVideoList::AddFile(TMediaInfo* MediaInfo, const String& Path) {
     }
   }
   info->Task->Crop = Rect(0, 0, info->Width, info->Height);
-  info->Task->EndTime = info->Duration;
+  info->Task->EndTime = info->Task->SourceLength = info->Duration;
   FFiles.push_back({Path, std::move(info)});
   Notify();
 }

@@ -26,6 +26,12 @@ AvFramePtr NewSoundFrame(const AVChannelLayout& layout, int sampleRate, int samp
   return frame;
 }
 
+// The limiter's ceiling for the encoder: the WMA encoder takes a loud mix's peaks furthest past
+// the sound it is given (SoundLimiter::kWmaCeiling).
+float CeilingFor(const AVCodecContext* encoder) {
+  return encoder->codec_id == AV_CODEC_ID_WMAV2 ? SoundLimiter::kWmaCeiling : SoundLimiter::kCeiling;
+}
+
 }  // namespace
 
 AudioFilter::AudioFilter(const AVCodecContext* encoder, Integer volumePercent, Int64 start, Int64 length, Sink sink)
@@ -34,7 +40,7 @@ AudioFilter::AudioFilter(const AVCodecContext* encoder, Integer volumePercent, I
       FStart(std::max<Int64>(start, 0)),
       FLimit(length > 0 ? av_rescale(length, encoder->sample_rate, kTime100ns.den) : -1),
       FSink(std::move(sink)),
-      FResampler(encoder->ch_layout, encoder->sample_rate) {
+      FResampler(encoder->ch_layout, encoder->sample_rate, CeilingFor(encoder)) {
   FFifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, encoder->ch_layout.nb_channels, 4096));
   if (!FFifo) throw std::bad_alloc();
 }

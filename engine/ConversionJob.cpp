@@ -315,7 +315,7 @@ String ConversionJob::NameWaitingOutput(bool replace) {
     else
       path = output->Keep();
     FCommitted = true;
-    FResult = FDamaged > 0 ? erSourceDamaged : erSuccess;
+    FResult = KeptResult();
     EngineLog(TLogKind::Info, replace ? "finished %s in place of the file that took its name" : "finished %s",
               path.c_str());
     return path;
@@ -396,10 +396,13 @@ void ConversionJob::Supervise() {
   RunStage("writing", [this, &spooled] {
     if (FGate.Stopped()) return;
     // The file may not say its length, or say it wrongly: a range past the end shows here.
-    // A source that ended before the range's end did not reach it, whatever stopped it; only
-    // where the end is not known can nothing in the range mean it starts past the end.
-    CheckRangeReached();
-    if (FEncodedUnits == 0) RaiseEngineError(erOutputParameters, "nothing of the source lies in the range");
+    // What a source that ended early held is kept and the result says so; only where the end is
+    // not known can nothing in the range mean it starts past the end.
+    FEndedEarly = EndedEarly();
+    if (FEncodedUnits == 0) {
+      if (FEndedEarly) RaiseEngineError(erSourceEnded, "nothing of the range was left in " + FSource->Path());
+      RaiseEngineError(erOutputParameters, "nothing of the source lies in the range");
+    }
     if (spooled) {
       spooled->Finish(FGate);
       if (FGate.Stopped()) return;
@@ -412,6 +415,8 @@ void ConversionJob::Supervise() {
       FCommitted = true;
       EngineLog(TLogKind::Info, "finished %s", FSettings.OutputPath.c_str());
       NoteDamage();
+      TEngineResult none = erSuccess;
+      FResult.compare_exchange_strong(none, KeptResult());
       return;
     }
     NoteDamage();
@@ -448,23 +453,25 @@ void ConversionJob::NoteDamage() {
   const Int64 damaged = FDamage.Within(FSettings.Start, end > FSettings.Start ? end : INT64_MAX);
   if (damaged <= 0) return;
   FDamaged = damaged;
-  TEngineResult none = erSuccess;
-  FResult.compare_exchange_strong(none, erSourceDamaged);
   EngineLog(TLogKind::Warning, "%.3f s of %s could not be decoded: %s holds what could", double(damaged) / 1e7,
             FSource->Path().c_str(), FSettings.OutputPath.c_str());
 }
 
-void ConversionJob::CheckRangeReached() const {
+TEngineResult ConversionJob::KeptResult() const {
+  return FEndedEarly ? erSourceEnded : FDamaged > 0 ? erSourceDamaged : erSuccess;
+}
+
+bool ConversionJob::EndedEarly() const {
   // The range as it was asked: a source that is shorter now than when it was measured for it (a
   // recording begun anew under its name) ends before it, and its output would pass for the range.
   // Asked to the end, the end is the source's length where that is known, not guessed.
-  if (FSettings.Length <= 0 && !FSource->DurationStated()) return;
+  if (FSettings.Length <= 0 && !FSource->DurationStated()) return false;
   const Int64 end = FSettings.Length > 0 ? FSettings.Start + FSettings.Length : FSource->Duration();
   const Int64 reached = Position();
-  if (end - reached <= std::max(kRangeSlack, (end - FSettings.Start) / kRangeSlackShare)) return;
-  RaiseEngineError(erSourceEnded, "the source ended at " + std::to_string(reached / 10000) +
-                                      " ms, before the end of the range at " + std::to_string(end / 10000) +
-                                      " ms: it is damaged or cut short");
+  if (end - reached <= std::max(kRangeSlack, (end - FSettings.Start) / kRangeSlackShare)) return false;
+  EngineLog(TLogKind::Warning, "%s ended at %.3f s, before the end of the range at %.3f s: it is damaged or incomplete",
+            FSource->Path().c_str(), double(reached) / 1e7, double(end) / 1e7);
+  return true;
 }
 
 void ConversionJob::RunVideoEncoder() {

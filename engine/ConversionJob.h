@@ -83,14 +83,15 @@ class ConversionJob {
   void Cancel();
   // Once the job has finished with erOutputTaken: puts the file under the output name in place
   // of the one that took it, or beside it (OutputFile::Keep; its path). The result becomes the
-  // job's own (0 or erSourceDamaged); a failure to name the file raises EEngineError, becomes the
+  // job's own (0, erSourceEnded or erSourceDamaged); a failure to name the file raises EEngineError, becomes the
   // result and drops the file. Nothing happens (an empty path) when no file waits.
   void ReplaceOutput();
   String KeepOutput();
 
   bool Finished() const { return FFinished.load(); }
-  // 0, or the code of the failure that ended the job; erSourceDamaged for an output that was
-  // written but holds only what could be decoded.
+  // 0, or the code of the failure that ended the job; for an output that was written but holds
+  // less than was asked, erSourceEnded (the source ended early) or erSourceDamaged (only what
+  // could be decoded).
   TEngineResult Result() const { return FResult.load(); }
   // How much of the range the decoders lost, 100 ns; set when the job has finished.
   Int64 Damaged() const { return FDamaged.load(); }
@@ -105,13 +106,15 @@ class ConversionJob {
   void Supervise();
   // Names the file that found its name taken; its path, or empty when none waits.
   String NameWaitingOutput(bool replace);
-  // Raises erSourceEnded when the stages stopped well before the end of the range as asked (of
-  // the source, when no length was given): the source is damaged or cut short, and the output
-  // would pass for complete.
-  void CheckRangeReached() const;
+  // True, and logged, when the stages stopped well before the end of the range as asked (of the
+  // source, when no length was given): the source is damaged or cut short, and its output holds
+  // less than was asked.
+  bool EndedEarly() const;
   // A written output whose source had stretches the decoders lost: their length is kept for the
-  // caller and the result says so.
+  // caller.
   void NoteDamage();
+  // The code of a job whose output was kept: erSourceEnded, erSourceDamaged or erSuccess.
+  TEngineResult KeptResult() const;
   void RunVideoEncoder();
   void RunAudio();
   // Sets up the parts of the picture stream when the job is long enough and the source has
@@ -152,6 +155,7 @@ class ConversionJob {
   FrameSnapshot& FSnapshot;
   DamageMeter FDamage;
   std::atomic<Int64> FDamaged{0};
+  std::atomic<bool> FEndedEarly{false};  // the source ended well before the range's end
 
   static constexpr size_t kNoPart = SIZE_MAX;
   std::mutex FSegmentsLock;  // guards FSegments: parts are added while others run

@@ -28,7 +28,9 @@ struct TFileState {
 std::optional<TFileState> FileStateOf(const String& path);
 
 // What `find` answers for the file at `path`, found once while the file stays as it is; each kind
-// of finding (T) keeps its own last few files.
+// of finding (T) keeps its own last few files. A `find` that could not read the file raises, and
+// nothing is remembered: a share that blinked, or a moment without a free file descriptor, would
+// otherwise stand for the file's content until it changes.
 template <class T, class Find>
 T Remembered(const String& path, Find&& find) {
   static constexpr size_t kFilesKept = 8;

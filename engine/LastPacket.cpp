@@ -54,6 +54,8 @@ TTail ReadTail(const String& path, AVFormatContext* known, Int64 stretch) {
     ends[stream->index] = start + length;
     tail.End = std::max(tail.End.value_or(start + length), start + length);
   }
+  // A reading that failed finds no end: it is not remembered as the file's.
+  CheckReadError(format, path);
   return tail;
 }
 

@@ -44,9 +44,9 @@ TEngineResult MediaConv_Cancel();
 TEngineResult MediaConv_GetSnap(Byte** buffer, Integer* size, Integer* width, Integer* height);
 TEngineResult MediaConv_GetCurrentPosition(Int64* position);
 // Answers at once: `finished` 1 when no job is running, and `result` the code that ended the
-// last job (0 when it completed or was cancelled; erSourceEnded when the source ended well before
-// the end of the range, and nothing was kept; erSourceDamaged when the output was written but
-// parts of the source could not be decoded; erOutputTaken when it was written but another file
+// last job (0 when it completed or was cancelled; erSourceEnded when the output was written but
+// the source ended well before the end of the range, GetCurrentPosition telling where;
+// erSourceDamaged when the output was written but parts of the source could not be decoded; erOutputTaken when it was written but another file
 // took the output name while the job ran, below).
 TEngineResult MediaConv_WaitFor(Byte* finished, Byte* result);
 // A finished output is named without replacing anything, or in place of the file that stood
@@ -55,7 +55,8 @@ TEngineResult MediaConv_WaitFor(Byte* finished, Byte* result);
 // one of these: ReplaceOutput puts it under the output name in place of that file, KeepOutput
 // beside it, under the output name if that is free again, else under the first free of
 // "name (2).ext", "name (3).ext" ..., giving that path in a buffer the library owns, unchanged
-// until the next call. Then WaitFor answers the job's own result (0 or erSourceDamaged). A
+// until the next call. Then WaitFor answers the job's own result (0, erSourceEnded or
+// erSourceDamaged). A
 // failure to name the file is answered here and by WaitFor, and nothing is kept. With no file
 // waiting both do nothing (an empty path). A file still waiting when the job is cancelled, or
 // the next is described, is kept as KeepOutput keeps it.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -47,15 +48,61 @@ Integer StreamKind(const AVStream* stream) {
   }
 }
 
+namespace {
+
+// A file that could not be opened or read for a reason of the system's, not of its content: gone
+// or locked meanwhile, a read error (a failing disk, a share that went away), or no file
+// descriptor left (many jobs starting at once).
+[[noreturn]] void RaiseReadFailure(int error, const String& path) {
+  const TEngineResult code = error == AVERROR(ENOENT)                               ? erInputNotFound
+                             : error == AVERROR(EACCES) || error == AVERROR(EPERM) ? erInputNotReadable
+                             : error == AVERROR(EMFILE) || error == AVERROR(ENFILE) ? erTooManyFiles
+                                                                                    : erReadFailed;
+  RaiseEngineError(code, "cannot read " + path + ": " + AvErrorText(error));
+}
+
+}  // namespace
+
 AvInputPtr OpenDemuxer(const String& path, int& error) {
   // The "file:" prefix and the protocol list keep a name from being read as a network address
   // or a protocol chain.
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
-  AVFormatContext* format = nullptr;
+  AVIOContext* io = nullptr;
+  error = avio_open2(&io, ("file:" + path).c_str(), AVIO_FLAG_READ, nullptr, &options);
+  av_dict_free(&options);
+  if (error < 0) RaiseReadFailure(error, path);
+  // The file is read through our own reader so that its read error can be told from the
+  // demuxer's error: Matroska answers an input error where its header reaches past the file's end.
+  AVFormatContext* format = avformat_alloc_context();
+  if (format == nullptr) {
+    avio_closep(&io);
+    throw std::bad_alloc();
+  }
+  format->pb = io;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
   error = avformat_open_input(&format, ("file:" + path).c_str(), nullptr, &options);
   av_dict_free(&options);
-  return AvInputPtr(error < 0 ? nullptr : format);
+  if (error < 0) {
+    const int readError = io->error;
+    avio_closep(&io);
+    if (readError < 0 && readError != AVERROR_EOF) RaiseReadFailure(readError, path);
+    return nullptr;
+  }
+  if (format->iformat->flags & AVFMT_NOFILE) {
+    // A demuxer that opens its files itself (numbered pictures) does not read through ours.
+    format->pb = nullptr;
+    avio_closep(&io);
+  } else {
+    // Closed with the demuxer from here on.
+    format->flags &= ~AVFMT_FLAG_CUSTOM_IO;
+  }
+  return AvInputPtr(format);
+}
+
+void CheckReadError(const AVFormatContext* format, const String& path) {
+  if (format->pb != nullptr && format->pb->error < 0 && format->pb->error != AVERROR_EOF)
+    RaiseReadFailure(format->pb->error, path);
 }
 
 std::unique_ptr<MediaSource> MediaSource::Open(const String& path) { return Open(path, nullptr); }
@@ -76,17 +123,22 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
     // A file that ends within its header is a recording added before its first frame was
     // written (or one cut short there), not a format we cannot read: the demuxers answer the end
     // of the file there (Matroska an input error, as its header's sizes reach past it).
-    const TEngineResult code = error == AVERROR(ENOENT)                               ? erInputNotFound
-                               : error == AVERROR(EACCES) || error == AVERROR(EPERM) ? erInputNotReadable
-                               : error == AVERROR_EOF || error == AVERROR(EIO)       ? erNoMediaYet
-                                                                                     : erUnsupportedFormat;
+    const TEngineResult code =
+        error == AVERROR_EOF || error == AVERROR(EIO) ? erNoMediaYet : erUnsupportedFormat;
     RaiseEngineError(code, "cannot open " + path + ": " + AvErrorText(error));
   }
   AVFormatContext* format = source->FFormat.get();
   if (probed == nullptr || !source->TakeStreamInformation(*probed)) {
     error = avformat_find_stream_info(format, nullptr);
+    CheckReadError(format, path);
     if (error < 0) RaiseEngineError(erUnsupportedFormat, "no stream information in " + path + ": " + AvErrorText(error));
   }
+  // Streams, and not one of them picture or sound (a subtitle file): not a recording that has
+  // not begun yet, which names none or names its picture and sound before they come.
+  if (format->nb_streams > 0 &&
+      std::none_of(format->streams, format->streams + format->nb_streams,
+                   [](const AVStream* stream) { return StreamKind(stream) != 0; }))
+    RaiseEngineError(erNoPictureOrSound, "neither picture nor sound in " + path);
   // Where the time stamps start again, the file lasts to where its last packet ends with them
   // followed. A length guessed from the size and the bit rate is measured instead: the rate of a
   // sound that varies it (ADTS AAC, VBR MP3 written through a pipe) can be anything.

@@ -64,8 +64,11 @@ class MediaSource {
 };
 
 // Opens the file's demuxer and reads its header, nothing more; null, with FFmpeg's error number
-// in `error`, when it cannot.
+// in `error`, when the demuxer cannot read it. Raises EEngineError when the file itself could
+// not be opened or read (ReadFailure): that says nothing of its content.
 AvInputPtr OpenDemuxer(const String& path, int& error);
+// Raises EEngineError when reading through `format` met a read error (not the file's end).
+void CheckReadError(const AVFormatContext* format, const String& path);
 
 // The stream's type as the probe reports it: 1 video, 2 audio, 0 anything else.
 Integer StreamKind(const AVStream* stream);

@@ -50,8 +50,9 @@ float SoundLimiter::TEnvelope::Next(float needed) {
   return float(FRecentSum / double(FRecent.size()));
 }
 
-SoundLimiter::SoundLimiter(int channels, int rate)
+SoundLimiter::SoundLimiter(int channels, int rate, float ceiling)
     : FChannels(std::max(channels, 1)),
+      FCeiling(ceiling),
       FLookAhead(LookAhead(rate)),
       FDelay(FLookAhead + SoundBetweenSamples::kLag),
       FLine(size_t(FChannels) * size_t(FDelay), 0.0f),
@@ -74,7 +75,7 @@ void SoundLimiter::Need(float& restNeed, float& voiceNeed) const {
   float voicePeak = 0;
   for (int c = 0; c < FChannels; ++c)
     for (float at : voice) voicePeak = std::max(voicePeak, std::fabs(FWeights[size_t(c)] * at));
-  voiceNeed = voicePeak > kCeiling ? kCeiling / voicePeak : 1.0f;
+  voiceNeed = voicePeak > FCeiling ? FCeiling / voicePeak : 1.0f;
   // The rest gets what room the voice leaves under the ceiling in each channel, its sign
   // counted: a rest against the voice's sign may reach the ceiling itself, one with it the
   // ceiling less the voice.
@@ -82,7 +83,7 @@ void SoundLimiter::Need(float& restNeed, float& voiceNeed) const {
     FBetween.Points(c, rest);
     for (int point = 0; point < points; ++point) {
       const float withVoice = voiceNeed * FWeights[size_t(c)] * voice[point];
-      const float room = withVoice * rest[point] >= 0 ? kCeiling - std::fabs(withVoice) : kCeiling;
+      const float room = withVoice * rest[point] >= 0 ? FCeiling - std::fabs(withVoice) : FCeiling;
       if (std::fabs(rest[point]) > room) restNeed = std::min(restNeed, room / std::fabs(rest[point]));
     }
   }
@@ -90,7 +91,7 @@ void SoundLimiter::Need(float& restNeed, float& voiceNeed) const {
 
 int SoundLimiter::Process(float* const* planes, const float* voice, const float* weights, int samples, bool limit) {
   if (voice) std::copy_n(weights, FChannels, FWeights.begin());
-  const float loud = kCeiling / SoundBetweenSamples::Bound();
+  const float loud = FCeiling / SoundBetweenSamples::Bound();
   int out = 0;
   for (int i = 0; i < samples; ++i) {
     // The needs are those of the sample SoundBetweenSamples::kLag back and of the points

@@ -31,8 +31,14 @@ class SoundLimiter {
   // 48 kHz stays at or under -0.32 dBFS. Each decibel lower costs a loud film's mean level about 0.6 dB
   // (the film of the engine's tests: 0.4 dB under its mix at 1 dB, 1.0 at 2 dB, 1.7 at 3).
   static constexpr float kCeiling = 0.794f;
+  // 4 dB under full scale, for the WMA encoder: on a loud film's wide noise it takes the peaks
+  // further past the sound it is given than the others do, at any bit rate: held 2 dB under, its
+  // sound decoded at up to +0.9 dBFS (mono, 48 kbit/s) and +0.1 in stereo at 96 kbit/s (the Zune
+  // profile's), where MP3's stayed 1 dB under full scale.
+  static constexpr float kWmaCeiling = 0.631f;
 
-  SoundLimiter(int channels, int rate);
+  // `ceiling`: the most a sample, or the wave between two, may reach, of full scale.
+  SoundLimiter(int channels, int rate, float ceiling = kCeiling);
 
   // Takes `samples` samples of each channel at `planes` (planar float, the mix without the voice)
   // and of the voice at `voice` (null: none), which channel c carries at `weights[c]`, and writes
@@ -81,6 +87,7 @@ class SoundLimiter {
   void Need(float& restNeed, float& voiceNeed) const;
 
   int FChannels;
+  float FCeiling;
   int FLookAhead;  // samples
   int FDelay;      // the look-ahead and the lag of the points between samples
   int64_t FTaken = 0;

@@ -23,7 +23,8 @@ double StatedLevel(double level, double otherwise) {
 
 }  // namespace
 
-SoundResampler::SoundResampler(const AVChannelLayout& out, int rate) : FRate(rate) {
+SoundResampler::SoundResampler(const AVChannelLayout& out, int rate, float ceiling)
+    : FRate(rate), FCeiling(ceiling) {
   if (av_channel_layout_copy(&FOut, &out) < 0) throw std::bad_alloc();
 }
 
@@ -91,7 +92,7 @@ void SoundResampler::Follow(const AVFrame* decoded) {
       matrix[size_t(FOut.nb_channels) * size_t(FIn.nb_channels) + size_t(voice)] = 1;
     }
     if (error >= 0) error = swr_set_matrix(context, matrix.data(), FIn.nb_channels);
-    if (!FLimiter) FLimiter = std::make_unique<SoundLimiter>(FOut.nb_channels, FRate);
+    if (!FLimiter) FLimiter = std::make_unique<SoundLimiter>(FOut.nb_channels, FRate, FCeiling);
   } else if (error >= 0) {
     // The normalised mix (see the header): FFmpeg sums channels into one as they come.
     error = av_opt_set_double(context, "rematrix_maxval", 1.0, 0);

@@ -24,7 +24,8 @@
 
 class SoundResampler {
  public:
-  SoundResampler(const AVChannelLayout& out, int rate);
+  // `ceiling`: the limiter's, for the encoder that takes the sound (SoundLimiter).
+  SoundResampler(const AVChannelLayout& out, int rate, float ceiling = SoundLimiter::kCeiling);
   ~SoundResampler();
   SoundResampler(const SoundResampler&) = delete;
   SoundResampler& operator=(const SoundResampler&) = delete;
@@ -47,6 +48,7 @@ class SoundResampler {
  private:
   AVChannelLayout FOut{};
   int FRate;
+  float FCeiling;
   SwrContextPtr FContext;
   AVChannelLayout FIn{};
   int FInRate = 0;

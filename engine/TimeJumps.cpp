@@ -96,7 +96,11 @@ std::shared_ptr<const TimeJumps> TimeJumps::Look(const String& path, AVFormatCon
   AVFormatContext* format = input.get();
   const Int64 size = avio_size(format->pb);
   const Int64 length = known->duration > 0 ? av_rescale_q(known->duration, AV_TIME_BASE_Q, kTime100ns) : 0;
-  if (size <= 0 || StampsRunOn(format, followed, size, length)) return nullptr;
+  const bool runOn = size <= 0 || StampsRunOn(format, followed, size, length);
+  // A look that failed is no finding: it is not remembered, and the file is not read as one
+  // whose stamps run on.
+  CheckReadError(format, path);
+  if (runOn) return nullptr;
 
   // Read whole, as the ffmpeg program follows the stamps: each stream's packet is expected where
   // the packet before ended.
@@ -160,6 +164,7 @@ std::shared_ptr<const TimeJumps> TimeJumps::Look(const String& path, AVFormatCon
                                                     : time;
     jumps->FEnd = std::max(jumps->FEnd, pts + packetLength);
   }
+  CheckReadError(format, path);
   if (jumps->FStretches.size() < 2) return nullptr;
   EngineLog(TLogKind::Info, "the time stamps of %s start again %zu time(s); followed, it lasts to %.3f s", path.c_str(),
             jumps->FStretches.size() - 1, double(jumps->FEnd) / kTime100ns.den);

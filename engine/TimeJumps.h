@@ -17,7 +17,7 @@ class TimeJumps {
   // its format keeps its stamps running or they do run on. Its stamps are looked at in a few
   // places spread over the file, and only where they go back or leap there is the file read whole
   // (its packets, nothing decoded): a file without jumps costs a few small reads. What was found
-  // is remembered (FileMemo).
+  // is remembered (FileMemo); a look that could not read the file raises (OpenDemuxer).
   static std::shared_ptr<const TimeJumps> Find(const String& path, AVFormatContext* known);
 
   // What to add to the stamps of a packet read at `byte` (100 ns).

@@ -119,10 +119,14 @@ TEST_F(FileListTest, RowsFollowTheListWithTheLastSelected) {
   EXPECT_TRUE(frame->FileList->GetRowSelect());
   EXPECT_TRUE(SaveWindowShot(form->GetHandle(), "app-filelist"));
 
-  // A range whose end is its start shows a zero length.
+  // A range whose end is its start shows a zero length; one typed past the file's end the length
+  // converted, to its end.
   list->GetInfo(1)->Task->StartTime = list->GetInfo(1)->Task->EndTime;
+  list->GetInfo(2)->Task->StartTime = 5000000;
+  list->GetInfo(2)->Task->EndTime = 108000000000;
   list->Delete(0);
   EXPECT_EQ(Row(0)[2], "00:00:00.000");
+  EXPECT_EQ(Row(1)[2], "00:00:01.500");
   EXPECT_EQ(Selected(), 1);
   list->Clear();
   EXPECT_EQ(frame->FileList->GetItems()->GetCount(), 0);

@@ -147,6 +147,32 @@ TEST_F(ProgressRunTest, SetsEachJobUpInTheEnginesOrder) {
   EXPECT_EQ(again->CallsOf("MediaConv_SetCrop"), std::vector<std::string>{"MediaConv_SetCrop(10,20,330,260)"});
 }
 
+// A range typed past the file's end (the editor takes any time) is converted to the file's end
+// as measured when it was added, and the log says so: asked of the engine as typed, the job
+// converted the rest and then read as a source that ended early. A range that starts past the
+// end is refused with that reason, not with the engine's.
+TEST_F(ProgressRunTest, ARangePastTheFilesEndIsConvertedToItsEnd) {
+  TFakeEngineScope engine;
+  Choose("WMV");
+  TTaskInfo& past = Queue("/media/ten.avi", 9 * 600000000LL, 3 * 36000000000LL);
+  past.SourceLength = 10 * 600000000LL;
+  EXPECT_EQ(past.TrimmedLength(), 600000000);
+  Queue("/media/late.avi", 700000000, 900000000).SourceLength = 600000000;
+  run->Start();
+  EXPECT_EQ(engine->CallsOf("MediaConv_SetRange"),
+            std::vector<std::string>{"MediaConv_SetRange(5400000000,600000000)"});
+  std::vector<std::string> notes;
+  for (const std::string& call : engine->CallsOf("LogNote"))
+    if (call.find("ten.avi") != std::string::npos) notes.push_back(call);
+  EXPECT_EQ(notes, std::vector<std::string>{"LogNote(The range of /media/ten.avi ends past the end of the file: "
+                                            "converted to its end, 00:10:00.000)"});
+  engine->Position = 6000000000;
+  engine->Finished = 1;
+  run->Poll();
+  EXPECT_EQ(run->GetFigures().Current, 100);
+  EXPECT_EQ(run->GetFailures(), std::vector<String>{"late.avi: the selected range starts after the end of the file"});
+}
+
 TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   dir.Write("same.wmv", "a source in the output folder");
   dir.Write("kept_avi.wmv", "an earlier output");
@@ -216,25 +242,34 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   EXPECT_EQ(logged, expected);
 }
 
-TEST_F(ProgressRunTest, ASourceThatEndedEarlyIsAFailureThatSaysHowFarItGot) {
+// A source that ended early leaves an output of what it had: it is no failure, nor told as a
+// whole conversion, but named with where it ended (the user may have the rest elsewhere).
+TEST_F(ProgressRunTest, ASourceThatEndedEarlyKeepsItsOutputAndSaysWhereItEnded) {
   TFakeEngineScope engine;
   Choose("WMV");
   Queue("/media/cut.mp4", 10000000, 110000000);
+  Queue("/media/short.mp4", 50000000, 110000000);
   Queue("/media/whole.mp4");
   run->Start();
   engine->Position = 18400000;
   engine->Finished = 1;
   engine->JobResult = erSourceEnded;
+  dir.Write("cut_mp4.wmv", "what the engine wrote");
   run->Poll();
   EXPECT_EQ(run->GetCurrent(), 1);
   EXPECT_LT(run->GetFigures().Current, 100) << "its bar is not filled";
+  EXPECT_EQ(run->GetFailures(), std::vector<String>{});
+  // Nothing of the range was left: nothing was written.
+  run->Poll();
+  EXPECT_EQ(run->GetCurrent(), 2);
   engine->JobResult = 0;
   run->Poll();
   ASSERT_EQ(host.Boxes.size(), 1u);
   EXPECT_EQ(host.Boxes[0],
-            "All conversion tasks have been finished!\r\n\r\nThese files were not converted:\r\ncut.mp4: "
-            "The source file ended early, it is damaged or incomplete: 00:00:00.840 of 00:00:10.000 converted, "
-            "nothing was kept");
+            "All conversion tasks have been finished!\r\n\r\nThese files were not converted:\r\nshort.mp4: The "
+            "source file ended early, it is damaged or incomplete\r\n\r\nThese sources ended early, they are damaged "
+            "or incomplete; each output holds what its source had:\r\ncut.mp4: 00:00:00.840 of 00:00:10.000 "
+            "converted, where it ends");
 }
 
 // An output the engine wrote from a source with stretches it could not decode is kept, its bar
@@ -458,7 +493,7 @@ TEST_F(ProgressRunRealTest, ConvertsTheQueueIntoTheOutputFolder) {
   EXPECT_NEAR(SoundSeconds(dir.File("tone_wav.wmv")), 2.0, 0.05);
 }
 
-TEST_F(ProgressRunRealTest, ACutSourceIsNamedAmongTheFailuresAndLeavesNothing) {
+TEST_F(ProgressRunRealTest, ACutSourceIsConvertedAsFarAsItGoesAndNamed) {
   ScratchDir media;
   const String clip = "-f lavfi -i testsrc2=size=320x240:rate=25:duration=10 -f lavfi -i sine=duration=10 "
                       "-c:v libx264 -pix_fmt yuv420p -c:a aac -movflags +faststart -shortest";
@@ -471,11 +506,11 @@ TEST_F(ProgressRunRealTest, ACutSourceIsNamedAmongTheFailuresAndLeavesNothing) {
   Queue(media.File("whole.mp4"));
   run->Start();
   ASSERT_TRUE(RunToTheEnd());
-  ASSERT_EQ(run->GetFailures().size(), 1u);
-  EXPECT_THAT(run->GetFailures()[0],
-              testing::MatchesRegex("cut\\.mp4: The source file ended early, it is damaged or incomplete: "
-                                    "00:00:0[2-4]\\.[0-9]+ of 00:00:10\\.000 converted, nothing was kept"));
-  EXPECT_EQ(FolderEntries(dir.Path()), std::vector<String>{"whole_mp4.wmv"});
+  EXPECT_EQ(run->GetFailures(), std::vector<String>{});
+  ASSERT_EQ(run->GetEndedEarly().size(), 1u);
+  EXPECT_THAT(run->GetEndedEarly()[0],
+              testing::MatchesRegex("cut\\.mp4: 00:00:0[2-4]\\.[0-9]+ of 00:00:10\\.000 converted, where it ends"));
+  EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<String>{"cut_mp4.wmv", "whole_mp4.wmv"}));
 }
 
 // A source with random bytes written over its middle converts whole, the output holding what

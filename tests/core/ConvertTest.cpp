@@ -46,7 +46,10 @@ TEST(EngineErrors, MessagesByCode) {
                {13, "Parts of the source are damaged and could not be decoded"},
                {14, "Another file took the output name during the conversion"},
                {15, "The file holds no picture or sound yet, it is still being recorded or was cut short"},
-               {16, "Unknown media error 16"},
+               {16, "The file holds neither picture nor sound"},
+               {17, "Cannot read input file, a read error occurred"},
+               {18, "Cannot open input file, too many files are open"},
+               {19, "Unknown media error 19"},
                {200, "Unknown media error 200"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
@@ -349,15 +352,20 @@ TEST(TaskInfo, Defaults) {
   EXPECT_EQ(task.EndTime, 0);
 }
 
+// A range typed past the file's end as measured ends there; where no length is known, as typed.
 TEST(TaskInfo, TrimmedLength) {
   const struct {
-    Int64 start, end, length;
-  } cases[] = {{0, 0, 0}, {10000000, 25000000, 15000000}, {5, 5, 0}, {9, 3, 0}};
+    Int64 start, end, source, length;
+  } cases[] = {{0, 0, 0, 0},           {10000000, 25000000, 0, 15000000}, {5, 5, 0, 0},
+               {9, 3, 0, 0},           {10000000, 25000000, 30000000, 15000000},
+               {10000000, 25000000, 20000000, 10000000}, {25000000, 30000000, 20000000, 0}};
   for (const auto& c : cases) {
     TTaskInfo task;
     task.StartTime = c.start;
     task.EndTime = c.end;
-    EXPECT_EQ(task.TrimmedLength(), c.length) << c.start << ".." << c.end;
+    task.SourceLength = c.source;
+    EXPECT_EQ(task.TrimmedLength(), c.length) << c.start << ".." << c.end << " of " << c.source;
+    EXPECT_EQ(task.ConvertedEnd(), c.source > 0 ? std::min(c.end, c.source) : c.end);
   }
 }
 

@@ -53,6 +53,7 @@ TEST(VideoList, AddFileProbesAndFillsTheTask) {
   EXPECT_EQ(v->Duration, 20000000);
   EXPECT_EQ(v->Task->StartTime, 0);
   EXPECT_EQ(v->Task->EndTime, 20000000);
+  EXPECT_EQ(v->Task->SourceLength, 20000000);
   EXPECT_EQ(v->Task->Volume, 100);
   EXPECT_EQ(fake->CallsOf("MediaInfo_"),
             (std::vector<std::string>{"MediaInfo_OpenFile(/video/clip.mpeg)", "MediaInfo_GetDur()",

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "MediaFixture.h"
+#include "ReadFault.h"
 #include "engine/MediaConv.h"
 #include "engine/MediaInfo.h"
 
@@ -49,6 +52,9 @@ std::vector<TBrokenCase> BrokenInputs() {
   WriteFile(folder + "/recording.mkv", matroska.substr(0, matroska.find("\x1f\x43\xb6\x75")));
   Make(folder + "/recording.ts", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
   WriteFile(folder + "/recording.ts", ReadWholeFile(folder + "/recording.ts").substr(0, 3 * 188));
+  // Subtitles alone: neither picture nor sound, and not a recording cut short before them.
+  WriteFile(folder + "/subtitles.srt", "1\n00:00:01,000 --> 00:00:02,500\nHello.\n\n2\n00:00:03,000 --> "
+                                       "00:00:04,000\nGoodbye.\n");
   mkdir((folder + "/folder.avi").c_str(), 0700);
   mkfifo((folder + "/pipe.avi").c_str(), 0600);
   return {
@@ -59,6 +65,7 @@ std::vector<TBrokenCase> BrokenInputs() {
       {"absurd picture size", folder + "/huge.mp4", erUnsupportedFormat},
       {"Matroska header alone", folder + "/recording.mkv", erNoMediaYet},
       {"transport stream tables alone", folder + "/recording.ts", erNoMediaYet},
+      {"subtitles alone", folder + "/subtitles.srt", erNoPictureOrSound},
       {"a folder", folder + "/folder.avi", erInputNotFound},
       {"a FIFO", folder + "/pipe.avi", erNotPlainFile},
       {"a device", "/dev/zero", erNotPlainFile},
@@ -223,10 +230,17 @@ TEST(BrokenInput, WhatASeekCutsIsNoDamage) {
 }
 
 // A source that stops well before the end of its range (cut off, or unreadable from some point
-// on) fails its job with erSourceEnded and leaves nothing: its output would pass for complete.
-// Intact files, whose last packets end a frame or so before the length their header states,
-// convert, and so does a range that lies within what a cut file still has.
-TEST(BrokenInput, ASourceEndingWellBeforeItsRangeFailsTheJob) {
+// on) is converted as far as it goes and kept, and its job ends with erSourceEnded: the output
+// holds less than was asked. Intact files, whose last packets end a frame or so before the
+// length their header states, convert, and so does a range that lies within what a cut file
+// still has.
+// Where the last picture the ffmpeg program decodes of a 25 fps file ends, seconds.
+double PictureEnd(const String& path) {
+  const std::vector<TPictureLevel> pictures = PictureLevels(path);
+  return pictures.empty() ? 0.0 : pictures.back().Time + 1 / 25.0;
+}
+
+TEST(BrokenInput, ASourceEndingWellBeforeItsRangeKeepsWhatItHad) {
   const String folder = NewOutputFolder("ended");
   const String mp4 = folder + "/ten.mp4", avi = folder + "/ten.avi";
   // The index first, so that a cut file still says it lasts 10 s.
@@ -251,19 +265,22 @@ TEST(BrokenInput, ASourceEndingWellBeforeItsRangeFailsTheJob) {
   struct TCase {
     const char* Name;
     String Input;
-    Int64 Length;
+    Int64 Start, Length;
     TEngineResult Code;
+    size_t Outputs;
   } cases[] = {
-      {"intact MP4", mp4, 0, erSuccess},
-      {"intact AVI", avi, 0, erSuccess},
-      {"intact MP4, the range given", mp4, 10 * kSecond, erSuccess},
-      {"intact MP3", Media().Mp3, 0, erSuccess},
-      {"cut MP4", folder + "/cut.mp4", 0, erSourceEnded},
-      {"cut MP4, the range given", folder + "/cut.mp4", 10 * kSecond, erSourceEnded},
-      {"cut MP4, a range before the cut", folder + "/cut.mp4", 2 * kSecond, erSuccess},
-      {"scrambled AVI", folder + "/scrambled.avi", 0, erSourceEnded},
-      {"intact MP4 in parts", folder + "/keyed.mp4", 0, erSuccess},
-      {"cut MP4 in parts", folder + "/cut-keyed.mp4", 0, erSourceEnded},
+      {"intact MP4", mp4, 0, 0, erSuccess, 1},
+      {"intact AVI", avi, 0, 0, erSuccess, 1},
+      {"intact MP4, the range given", mp4, 0, 10 * kSecond, erSuccess, 1},
+      {"intact MP3", Media().Mp3, 0, 0, erSuccess, 1},
+      {"cut MP4", folder + "/cut.mp4", 0, 0, erSourceEnded, 1},
+      {"cut MP4, the range given", folder + "/cut.mp4", 0, 10 * kSecond, erSourceEnded, 1},
+      {"cut MP4, a range before the cut", folder + "/cut.mp4", 0, 2 * kSecond, erSuccess, 1},
+      // Nothing of it left: nothing to keep.
+      {"cut MP4, a range after the cut", folder + "/cut.mp4", 7 * kSecond, 2 * kSecond, erSourceEnded, 0},
+      {"scrambled AVI", folder + "/scrambled.avi", 0, 0, erSourceEnded, 1},
+      {"intact MP4 in parts", folder + "/keyed.mp4", 0, 0, erSuccess, 1},
+      {"cut MP4 in parts", folder + "/cut-keyed.mp4", 0, 0, erSourceEnded, 1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -272,10 +289,122 @@ TEST(BrokenInput, ASourceEndingWellBeforeItsRangeFailsTheJob) {
     spec.Input = c.Input;
     spec.Output = out + "/out.wmv";
     spec.VideoCodec = 19;
+    spec.Start = c.Start;
     spec.Length = c.Length;
     EXPECT_EQ(Convert(spec), c.Code);
-    EXPECT_EQ(FolderEntries(out).size(), c.Code == erSuccess ? 1u : 0u);
+    EXPECT_EQ(FolderEntries(out).size(), c.Outputs);
+    if (c.Code != erSourceEnded || c.Outputs == 0) continue;
+    // As far as the source's pictures go, as the ffmpeg program decodes them, and no further.
+    const double end = PictureEnd(c.Input);
+    EXPECT_NEAR(PictureCount(spec.Output) / 25.0, end, 0.1);
+    Int64 position = 0;
+    ASSERT_EQ(MediaConv_GetCurrentPosition(&position), erSuccess);
+    EXPECT_NEAR(double(position) / kSecond, end, 0.1);
   }
+}
+
+// Every profile converts what a cut recording holds, as the ffmpeg program decodes it, and keeps
+// it: pictures and sound to where each ends, not a frozen picture or silence past it, at the
+// source's level. An MP4 with its index at the front (as phones write it) says it lasts 20 s
+// where 10 s are left; a transport stream cut in half; a range that reaches past the end.
+TEST(BrokenInput, EveryProfileKeepsWhatACutRecordingHolds) {
+  const String folder = NewOutputFolder("cut-half");
+  const String clip = "-f lavfi -i testsrc2=size=320x240:rate=25:duration=20 -f lavfi -i "
+                      "sine=frequency=330:sample_rate=48000:duration=20 -c:v libx264 -g 50 -pix_fmt yuv420p -c:a aac "
+                      "-ac 2 -shortest ";
+  Make(folder + "/whole.mp4", clip + "-movflags +faststart");
+  Make(folder + "/whole.ts", clip);
+  for (const char* name : {"whole.mp4", "whole.ts"}) {
+    const String bytes = ReadWholeFile(folder + "/" + name);
+    WriteFile(folder + "/cut" + (name + 5), bytes.substr(0, bytes.size() / 2));
+  }
+  struct TSource {
+    const char* Name;
+    String Input;
+    Int64 Length;  // 0: to the end the probe found
+  } sources[] = {
+      {"MP4 cut in half", folder + "/cut.mp4", 0},
+      {"TS cut in half", folder + "/cut.ts", 0},
+      {"a range past the end", folder + "/whole.mp4", 30 * kSecond},
+  };
+  const TJobSpec profiles[] = {
+      ProfileJob("", "wmv.wmv", "asf", 74, 0, 0, 0, 1, 2, 44100, 128000),
+      ProfileJob("", "zune.wmv", "asf", 74, 320, 240, 0, 1, 2, 44100, 96000),
+      ProfileJob("", "mp3.mp3", "mp3", 0, 0, 0, 0, 86017, 2, 44100, 128000),
+      ProfileJob("", "wma.wma", "wma", 0, 0, 0, 0, 1, 2, 44100, 128000),
+  };
+  for (const TSource& source : sources) {
+    const double pictures = PictureEnd(source.Input);
+    const double sound = SoundSeconds(source.Input), level = MeanVolumeDb(source.Input);
+    ASSERT_EQ(MediaInfo_OpenFile(source.Input.c_str()), erSuccess);
+    Int64 length = source.Length;
+    if (length == 0) {
+      ASSERT_EQ(MediaInfo_GetDur(&length), erSuccess);
+    }
+    for (TJobSpec job : profiles) {
+      SCOPED_TRACE(String(source.Name) + " to " + job.Output);
+      const String out = NewOutputFolder("cut-half-out");
+      job.Input = source.Input;
+      job.Output = out + "/" + job.Output;
+      job.Length = length;
+      const TEngineResult code = Convert(job);
+      // The transport stream's length is where its last packet ends: it does not end early.
+      EXPECT_EQ(code, String(source.Name) == "TS cut in half" ? erSuccess : erSourceEnded);
+      ASSERT_EQ(FolderEntries(out).size(), 1u);
+      if (job.VideoCodec) {
+        EXPECT_NEAR(PictureCount(job.Output) / 25.0, pictures, 0.1);
+      }
+      EXPECT_NEAR(SoundSeconds(job.Output), sound, 0.1);
+      EXPECT_NEAR(MeanVolumeDb(job.Output), level, 0.5);
+      Int64 position = 0;
+      ASSERT_EQ(MediaConv_GetCurrentPosition(&position), erSuccess);
+      EXPECT_NEAR(double(position) / kSecond, std::max(job.VideoCodec ? pictures : 0.0, sound), 0.1);
+    }
+  }
+}
+
+// A look at a file that could not open it again (no file descriptor left while jobs start, a
+// share that blinked) says so, and is not remembered for the file: the next probe of the joined
+// recording finds its jumps and its whole length. Remembered, the file read as its first part
+// for the rest of the run.
+TEST(BrokenInput, ALookThatFailedSaysWhyAndIsNotRemembered) {
+  const String folder = NewOutputFolder("failed-look");
+  const String part = ReadWholeFile(RampTransportStream());
+  const String joined = folder + "/joined.ts";
+  WriteFile(joined, part + part);
+  const int pictures = PictureCount(joined);
+  const pid_t child = ForkAlone();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Every descriptor but one taken: the demuxer opens the file, the look at its stamps cannot.
+    rlimit limit{256, 256};
+    setrlimit(RLIMIT_NOFILE, &limit);
+    std::vector<int> taken;
+    for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) taken.push_back(fd);
+    close(taken.back());
+    taken.pop_back();
+    const TEngineResult failed = MediaInfo_OpenFile(joined.c_str());
+    for (int i = 0; i < 8; ++i) close(taken[taken.size() - 1 - size_t(i)]);
+    Int64 length = 0;
+    const bool whole = MediaInfo_OpenFile(joined.c_str()) == erSuccess && MediaInfo_GetDur(&length) == erSuccess &&
+                       std::abs(double(length) / kSecond - pictures * 0.04) < 0.05;
+    _exit(whole ? failed : 99);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), erTooManyFiles) << "99: the second probe did not find the whole length";
+}
+
+// A file whose reading fails (a failing disk, a share that went away) is named as such, not as a
+// recording that has not begun, nor as a format not read: at its first byte and amid its header.
+TEST(BrokenInput, AReadErrorSaysSo) {
+  for (const off_t from : {off_t(0), off_t(4096)}) {
+    SCOPED_TRACE(from);
+    const TReadFault fault(Media().Mp4, from);
+    EXPECT_EQ(MediaInfo_OpenFile(Media().Mp4.c_str()), erReadFailed);
+  }
+  EXPECT_EQ(MediaInfo_OpenFile(Media().Mp4.c_str()), erSuccess) << "read again, as it is";
 }
 
 }  // namespace

@@ -184,7 +184,8 @@ struct TMixProfile {
 
 // Every source lies within full scale, and so must every output. A 5.1 source's channels summed
 // into two come 6 to 10 dB past it where all six peak together: the limiter keeps them at its
-// ceiling, 3 dB under the level of the tone all six share (-1 dBFS). A stereo source's summed
+// ceiling for the profile's encoder, 3 dB (5 dB for WMA) under the level of the tone all six share
+// (-1 dBFS). A stereo source's summed
 // into one came 2 to 3 dB past it: the tone both share comes out at its level, and a mono one's
 // too, whatever the profile's channels.
 TEST(ChannelMix, AMixToFewerChannelsNeverPassesFullScale) {
@@ -199,18 +200,17 @@ TEST(ChannelMix, AMixToFewerChannelsNeverPassesFullScale) {
     String Path;
     double Within;    // dB from the profile's own peak of a -1 dBFS tone, less Under
     double InStereo;  // dB of the source's level that each channel of two carries
-    double Under;     // dB the mix lies under the tone: the limiter's ceiling for surround
+    bool Limited;     // surround: the mix lies under the tone by the limiter's ceiling
   };
-  const double ceiling = 20 * std::log10(SoundLimiter::kCeiling) + 1;
   const std::vector<int> six = {220, 330, 550, 55, 660, 770};
   const String folder = NewOutputFolder("channel-mix");
   const TMixSource sources[] = {
       {"AC-3 5.1 in Matroska", MakeMixSound(folder + "/ac3.mka", MixTones(six, "5.1(side)"), "-c:a ac3 -b:a 448k"),
-       0.25, 0, ceiling},
-      {"AAC 5.1", MakeMixSound(folder + "/aac.mp4", MixTones(six, "5.1"), "-c:a aac -b:a 512k"), 0.25, 0, ceiling},
-      {"stereo", MakeMixSound(folder + "/stereo.wav", MixTones({440, 440}, "stereo"), "-c:a pcm_s16le"), 0.1, 0, 0},
+       0.25, 0, true},
+      {"AAC 5.1", MakeMixSound(folder + "/aac.mp4", MixTones(six, "5.1"), "-c:a aac -b:a 512k"), 0.25, 0, true},
+      {"stereo", MakeMixSound(folder + "/stereo.wav", MixTones({440, 440}, "stereo"), "-c:a pcm_s16le"), 0.1, 0, false},
       // On two channels at -3 dB each: the same power.
-      {"mono", MakeMixSound(folder + "/mono.wav", MixTones({440}, "mono"), "-c:a pcm_s16le"), 0.1, -3.01, 0},
+      {"mono", MakeMixSound(folder + "/mono.wav", MixTones({440}, "mono"), "-c:a pcm_s16le"), 0.1, -3.01, false},
   };
   for (const TMixProfile& profile : profiles) {
     // What the profile's encoder makes of the shared tone alone at its channel count: MP3 at a
@@ -221,6 +221,8 @@ TEST(ChannelMix, AMixToFewerChannelsNeverPassesFullScale) {
         MixTones(std::vector<int>(size_t(p.Channels), 440), p.Channels == 2 ? "stereo" : "mono"),
         "-ar " + std::to_string(p.SampleRate) + " -c:a " + profile.Encoder + " -b:a " + std::to_string(p.AudioBitRate));
     const double level = PeakDb(reference);
+    const float limit = String(profile.Encoder) == "wmav2" ? SoundLimiter::kWmaCeiling : SoundLimiter::kCeiling;
+    const double ceiling = 20 * std::log10(limit) + 1;
     for (const TMixSource& source : sources) {
       SCOPED_TRACE(String(source.Name) + " to " + profile.Name);
       TJobSpec job = p;
@@ -229,48 +231,69 @@ TEST(ChannelMix, AMixToFewerChannelsNeverPassesFullScale) {
       ASSERT_EQ(Convert(job), erSuccess);
       const double peak = PeakDb(job.Output);
       EXPECT_LT(peak, 0.0);
-      EXPECT_NEAR(peak, level + source.Under + (p.Channels == 2 ? source.InStereo : 0), source.Within);
+      EXPECT_NEAR(peak, level + (source.Limited ? ceiling : 0) + (p.Channels == 2 ? source.InStereo : 0),
+                  source.Within);
     }
   }
 }
 
-// A loud film's 5.1, each channel near full scale: noise in front that swells twice a second,
-// a voice in the centre, a bass in the LFE and bursts of wide noise behind that fade. Its mix to
-// two channels passes full scale by 5 dB; the encoders then took a mix held 1 dB under full scale
-// past it (a WMV to +0.4 dBFS, in mono +1.0), and WMA at 48 kHz one held 2 dB under by its samples
-// alone, whose wave peaked between them (to +0.7 dBFS). No sample of the decoded output passes
-// full scale, in the profiles' sound as they come and at rates and bit rates where the encoders
-// overshoot most.
+// A loud film's 5.1 and 7.1, each channel near full scale: noise in front that swells twice a
+// second, a voice in the centre, a bass in the LFE and bursts of wide noise behind that fade. Its
+// mix to two channels passes full scale by 5 dB; the encoders then took a mix held 1 dB under full
+// scale past it (a WMV to +0.4 dBFS, in mono +1.0), WMA at 48 kHz one held 2 dB under by its
+// samples alone, whose wave peaked between them (to +0.7 dBFS), and the WMA encoder one held 2 dB
+// under with the wave between samples (the Zune profile's 96 kbit/s to +0.1 dBFS from AAC 5.1, in
+// mono at 48 kbit/s to +0.9). No sample of the decoded output comes within 0.3 dB of full scale, in
+// the profiles' sound as they come and at rates and bit rates where the encoders overshoot most.
 TEST(ChannelMix, ALoudFilmPassesFullScaleInNoProfilesOutput) {
   const String folder = NewOutputFolder("loud-film");
-  const String source = folder + "/loud.mka";
-  String graph;
-  for (int c : {0, 1})
-    graph += "anoisesrc=c=pink:a=0.5:s=" + std::to_string(c + 1) +
-             ":d=2,volume='0.4+0.6*lt(mod(t+" + std::to_string(c * 0.25) + ",0.5),0.12)':eval=frame[a" +
-             std::to_string(c) + "];";
-  graph += "aevalsrc='0.5*sin(2*PI*220*t)*(0.6+0.4*sin(2*PI*3*t))':s=48000:d=2[a2];"
-           "aevalsrc='0.9*sin(2*PI*45*t)':s=48000:d=2[a3];";
-  for (int c : {4, 5})
-    graph += "anoisesrc=c=white:a=0.9:s=" + std::to_string(c + 1) + ":d=2,volume='exp(-8*mod(t+" +
-             std::to_string((c - 4) * 0.25) + ",0.5))':eval=frame[a" + std::to_string(c) + "];";
-  Make(source, "-f lavfi -i \"" + graph + "[a0][a1][a2][a3][a4][a5]join=inputs=6:channel_layout=5.1\" -c:a flac");
-  ASSERT_LT(PeakDb(source), 0.0);
-  const TJobSpec profiles[] = {
-      ProfileJob(source, "wmv.wmv", "asf", 0, 0, 0, 0, 1, 2, 44100, 128000),
-      ProfileJob(source, "wmv-mono.wmv", "asf", 0, 0, 0, 0, 1, 1, 48000, 32000),
-      ProfileJob(source, "wma.mp3", "wma", 0, 0, 0, 0, 86017, 2, 44100, 128000),
-      ProfileJob(source, "wma-32k.mp3", "wma", 0, 0, 0, 0, 86017, 2, 32000, 128000),
-      ProfileJob(source, "wma-48k.wma", "wma", 0, 0, 0, 0, 1, 2, 48000, 128000),
-      ProfileJob(source, "wma-48k-64k.wma", "wma", 0, 0, 0, 0, 1, 2, 48000, 64000),
-      ProfileJob(source, "mp3.mp3", "mp3", 0, 0, 0, 0, 86017, 2, 44100, 96000),
-      ProfileJob(source, "mp3-22k.mp3", "mp3", 0, 0, 0, 0, 86017, 1, 22050, 32000),
+  auto graph = [](int channels) {
+    String text;
+    for (int c : {0, 1})
+      text += "anoisesrc=c=pink:a=0.5:s=" + std::to_string(c + 1) +
+              ":d=2,volume='0.4+0.6*lt(mod(t+" + std::to_string(c * 0.25) + ",0.5),0.12)':eval=frame[a" +
+              std::to_string(c) + "];";
+    text += "aevalsrc='0.5*sin(2*PI*220*t)*(0.6+0.4*sin(2*PI*3*t))':s=48000:d=2[a2];"
+            "aevalsrc='0.9*sin(2*PI*45*t)':s=48000:d=2[a3];";
+    for (int c = 4; c < channels; ++c)
+      text += "anoisesrc=c=white:a=0.9:s=" + std::to_string(c + 1) + ":d=2,volume='exp(-8*mod(t+" +
+              std::to_string((c - 4) * 0.125) + ",0.5))':eval=frame[a" + std::to_string(c) + "];";
+    for (int c = 0; c < channels; ++c) text += "[a" + std::to_string(c) + "]";
+    return text + "join=inputs=" + std::to_string(channels) + ":channel_layout=" + (channels == 8 ? "7.1" : "5.1");
   };
-  for (TJobSpec job : profiles) {
-    SCOPED_TRACE(job.Output);
-    job.Output = folder + "/" + job.Output;
-    ASSERT_EQ(Convert(job), erSuccess);
-    EXPECT_LT(PeakDb(job.Output), 0.0);
+  struct TSource {
+    const char* File;
+    int Channels;
+    const char* Codec;
+  } sources[] = {
+      {"loud.mka", 6, "-c:a flac"},
+      {"loud-71.mka", 8, "-c:a flac"},
+      // Decoded, these pass full scale themselves, as loud lossy tracks do.
+      {"loud.ac3", 6, "-c:a ac3 -b:a 448k"},
+      {"loud.mp4", 6, "-c:a aac -b:a 512k"},
+  };
+  const TJobSpec profiles[] = {
+      ProfileJob("", "wmv.wmv", "asf", 0, 0, 0, 0, 1, 2, 44100, 128000),
+      ProfileJob("", "zune.wmv", "asf", 0, 0, 0, 0, 1, 2, 44100, 96000),
+      ProfileJob("", "wmv-mono.wmv", "asf", 0, 0, 0, 0, 1, 1, 48000, 32000),
+      ProfileJob("", "wmv-mono-44k.wmv", "asf", 0, 0, 0, 0, 1, 1, 44100, 48000),
+      ProfileJob("", "wma.mp3", "wma", 0, 0, 0, 0, 86017, 2, 44100, 128000),
+      ProfileJob("", "wma-32k.mp3", "wma", 0, 0, 0, 0, 86017, 2, 32000, 128000),
+      ProfileJob("", "wma-48k.wma", "wma", 0, 0, 0, 0, 1, 2, 48000, 128000),
+      ProfileJob("", "wma-48k-96k.wma", "wma", 0, 0, 0, 0, 1, 2, 48000, 96000),
+      ProfileJob("", "mp3.mp3", "mp3", 0, 0, 0, 0, 86017, 2, 44100, 96000),
+      ProfileJob("", "mp3-22k.mp3", "mp3", 0, 0, 0, 0, 86017, 1, 22050, 32000),
+  };
+  for (const TSource& source : sources) {
+    const String path = folder + "/" + source.File;
+    Make(path, "-f lavfi -i \"" + graph(source.Channels) + "\" " + source.Codec);
+    for (TJobSpec job : profiles) {
+      SCOPED_TRACE(String(source.File) + " to " + job.Output);
+      job.Input = path;
+      job.Output = folder + "/" + job.Output;
+      ASSERT_EQ(Convert(job), erSuccess);
+      EXPECT_LT(PeakDb(job.Output), -0.3);
+    }
   }
 }
 
@@ -330,7 +353,8 @@ double FilmMixLevel(int channels, double centre, double surround) {
 // for (the ffmpeg program's -ac 2 takes centre and surrounds at -3 dB, as a stream that states
 // nothing asks; an AC-3 stream states its levels), where the normalised mix came out 7.7 dB under
 // it; where effects and music peak together it passes full scale by a decibel, and nothing of
-// the output does (the limiter's headroom for the encoders costs this loud clip about 1 dB).
+// the output does (the limiter's headroom for the encoders costs this loud clip about 1 dB, in WMA 1.3
+// to 2.5 dB: its encoder needs 2 dB more).
 TEST(ChannelMix, AFilmsSurroundComesOutAtTheLevelOfItsMix) {
   const String folder = NewOutputFolder("film-mix");
   struct TFilm {
@@ -356,7 +380,9 @@ TEST(ChannelMix, AFilmsSurroundComesOutAtTheLevelOfItsMix) {
     TJobSpec job = ProfileJob(source, "", "asf", 0, 0, 0, 0, 1, 2, 44100, 128000);
     job.Output = folder + "/" + film.File + ".wma";
     ASSERT_EQ(Convert(job), erSuccess);
-    EXPECT_NEAR(MeanVolumeDb(job.Output), FilmMixLevel(channels, film.Centre, film.Surround), 1.25);
+    // Less the WMA encoder's further headroom where the mix is loud.
+    const double headroom = 20 * std::log10(SoundLimiter::kCeiling / SoundLimiter::kWmaCeiling);
+    EXPECT_NEAR(MeanVolumeDb(job.Output), FilmMixLevel(channels, film.Centre, film.Surround) - headroom, 1.25);
     EXPECT_LT(PeakDb(job.Output), 0.0);
   }
 }

@@ -26,12 +26,6 @@ TJobSpec PictureOnly(const String& input, const String& output) {
   return job;
 }
 
-int VideoFrames(const String& path) {
-  const TProbe probe = FFprobe(path);
-  const auto* video = probe.StreamOf("video");
-  return video ? atoi(video->at("nb_read_frames").c_str()) : -1;
-}
-
 TEST(ConvertStreams, KeyFramesFollowTheEncodersGroupWhateverTheSourceHas) {
   // The encoder's group is its default of 12 pictures; the sources have key frames elsewhere.
   const String folder = NewOutputFolder("keys");
@@ -92,13 +86,13 @@ TEST(ConvertStreams, CutFileKeepsEveryDecodablePicture) {
   const String clip = ReadWholeFile(whole);
   const String cut = folder + "/cut.mp4";
   std::ofstream(cut, std::ios::binary) << clip.substr(0, clip.size() * 9 / 10);
-  const int decodable = VideoFrames(cut);
+  const int decodable = PictureCount(cut);
   ASSERT_GT(decodable, 50);
   const TJobSpec job = PictureOnly(cut, folder + "/out.wmv");
   ASSERT_EQ(Convert(job), erSuccess);
   // At a constant rate on the source's time line: a picture lost in the middle is stood in for by
   // the one before, so there may be more frames than decodable pictures, never fewer.
-  const int written = VideoFrames(job.Output);
+  const int written = PictureCount(job.Output);
   EXPECT_GE(written, decodable);
   EXPECT_LE(written, 100);
 }

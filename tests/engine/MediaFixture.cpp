@@ -245,6 +245,12 @@ double PsnrAgainst(const String& path, const String& reference) {
   return at == String::npos ? 0.0 : atof(text.c_str() + at + 8);
 }
 
+int PictureCount(const String& path) {
+  const TProbe probe = FFprobe(path);
+  const auto* video = probe.StreamOf("video");
+  return video ? atoi(video->at("nb_read_frames").c_str()) : 0;
+}
+
 double SoundSeconds(const String& path) {
   String samples = RunCommand("ffmpeg -v error -nostdin -i " + Quote(path) + " -map 0:a:0 -ac 1 -ar 8000 -f s16le - | wc -c");
   return atof(samples.c_str()) / 2.0 / 8000.0;

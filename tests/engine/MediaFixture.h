@@ -87,6 +87,8 @@ std::vector<TPacket> Packets(const String& path, const char* kind);
 // PSNR of the file's pictures against `reference` brought to their size and frame rate, dB over
 // all frames; infinite when they are equal.
 double PsnrAgainst(const String& path, const String& reference);
+// How many pictures the ffmpeg program decodes of the file's first picture stream; 0 without one.
+int PictureCount(const String& path);
 // Decoded length of the file's sound in seconds, and its mean level in dB.
 double SoundSeconds(const String& path);
 double MeanVolumeDb(const String& path);

@@ -48,13 +48,6 @@ TJobSpec WholeFileJob(const String& input, Int64 length) {
   return job;
 }
 
-// The pictures of the output, 25 a second.
-int OutputPictures(const String& path) {
-  const TProbe probe = FFprobe(path);
-  const auto* video = probe.StreamOf("video");
-  return video ? atoi(video->at("nb_read_frames").c_str()) : 0;
-}
-
 TEST(UnstatedLength, APipedFileIsMeasuredToItsLastPacketAndConvertedWhole) {
   const struct TCase {
     const char* Name;
@@ -93,7 +86,7 @@ TEST(UnstatedLength, APipedFileIsMeasuredToItsLastPacketAndConvertedWhole) {
     ASSERT_EQ(Convert(job), erSuccess);
     // 51 pictures where the picture starts a sound frame after the sound, as in the Matroska file.
     if (c.Pictures) {
-      EXPECT_GE(OutputPictures(job.Output), 50);
+      EXPECT_GE(PictureCount(job.Output), 50);
     }
     if (c.Sound) {
       EXPECT_NEAR(SoundSeconds(job.Output), 2.0, 0.05);
@@ -152,9 +145,9 @@ TEST(UnstatedLength, RawStreamsAndPipedSoundAreMeasuredAsTheyDecodeAndConvertTri
 }
 
 // A recording measured when it was added and begun anew under its name before its turn holds
-// less than the range the program asks of it: the job fails and keeps nothing, as the output
-// would pass for the whole range. So does one whose length was only a guess before (piped ADTS
-// AAC) or not known at all (raw H.264).
+// less than the range the program asks of it: what it holds is kept, and the job ends with
+// erSourceEnded, as the output would otherwise pass for the whole range. So does one whose length
+// was only a guess before (piped ADTS AAC) or not known at all (raw H.264).
 TEST(UnstatedLength, ARecordingShorterThanItsRangeIsNoWholeOutput) {
   const struct TCase {
     const char* Name;
@@ -175,7 +168,7 @@ TEST(UnstatedLength, ARecordingShorterThanItsRangeIsNoWholeOutput) {
     std::ofstream(recording, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
     const TJobSpec job = WholeFileJob(recording, added);
     EXPECT_EQ(Convert(job), erSourceEnded);
-    EXPECT_TRUE(FolderEntries(job.Output.substr(0, job.Output.rfind('/'))).empty());
+    EXPECT_EQ(FolderEntries(job.Output.substr(0, job.Output.rfind('/'))).size(), 1u);
   }
 }
 
