@@ -80,6 +80,7 @@ void StartFailed(const String& Message) {
   NoteProgramFailure("the start failed: " + Message);
   Application()->MessageBox(Message, Application()->GetTitle(), MB_OK);
   Application()->Terminate();
+  Application()->SetOnIdle(nullptr);
   // The windows made so far go, then the services, with nothing written back.
   if (gHost) SetCoreHost(nullptr);
   gHost.reset();
@@ -112,6 +113,7 @@ bool StartConverter(const std::vector<String>& Files) {
     SetEndLogFile(gServices->GetLogPath());
     SetEndKeeper(KeepSettings);
     Application()->SetOnException(MakeEvent<&TInitGlobal::HandleException>(gServices.get()));
+    Application()->SetOnIdle(MakeEvent<&TInitGlobal::ApplicationIdle>(gServices.get()));
     Application()->CreateForm(FormMain);
     Application()->CreateForm(FormAbout);
     Application()->CreateForm(FormVideoEdit);
@@ -139,10 +141,13 @@ bool StartConverter(const std::vector<String>& Files) {
 
 void EndConverter() {
   Application()->SetOnException(nullptr);
+  Application()->SetOnIdle(nullptr);
   // The settings are written through the end's keeper, once, whichever end comes first: an end
-  // at once meanwhile (the display lost) waits for this write rather than cut it short.
+  // at once meanwhile (the display lost) waits for this write rather than cut it short. A save
+  // or a log that failed is said before the windows go.
   KeepAtEnd();
   SetEndKeeper(nullptr);
+  if (gServices) gServices->SayWriteTrouble();
   gServices.reset();
   SetCoreHost(nullptr);
   gHost.reset();

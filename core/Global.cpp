@@ -6,6 +6,7 @@
 #include "core/Exception.h"
 #include "core/Formats.h"
 #include "core/GlobalFun.h"
+#include "core/OutputLeftovers.h"
 #include "core/VideoList.h"
 #include "rtl/IniFiles.h"
 #include "rtl/StringList.h"
@@ -45,6 +46,9 @@ TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile)
     GlobalMediaInfo = new TMediaInfo;
     GlobalMediaPlayer = new TMediaPlayer;
     GlobalMediaConverter = new TMediaConverter;
+    // What a conversion killed on the way left goes before the next one is started.
+    SetOutputFolderRecord(ExtractFilePath(ConfigFile) + "output-folders");
+    RemoveOutputLeftovers(GlobalVideoList->GetOutDir());
   } catch (...) {
     FreeServices();
     throw;
@@ -76,6 +80,7 @@ void TInitGlobal::FreeServices() noexcept {
   // ends write nothing.
   if (GlobalFormats) GlobalFormats->ForgetSettings();
   if (GlobalVideoList) GlobalVideoList->ForgetSettings();
+  SetOutputFolderRecord("");
   // The services' destructors catch their own failures; one failing never keeps the rest alive.
   delete GlobalFormats;
   GlobalFormats = nullptr;
@@ -111,9 +116,28 @@ void TInitGlobal::SaveSettings() noexcept {
     if (GlobalVideoList) GlobalVideoList->StoreFolders(settings);
     settings.UpdateFile();
   } catch (const Exception& e) {
+    FSaveTrouble = "The settings are not saved, and changes made now are lost. " + e.Message();
     LogCoreError("Saving the settings failed: " + e.Message());
   }
 }
+
+void TInitGlobal::SayWriteTrouble() {
+  // Marked said before the box shows: the box's own loop comes idle again.
+  if (!FLogTroubleSaid) {
+    const String trouble = Engine().LibUtil.LogTrouble();
+    if (!trouble.empty()) {
+      FLogTroubleSaid = true;
+      ShowError(trouble);
+    }
+  }
+  if (!FSaveTrouble.empty()) {
+    const String trouble = std::move(FSaveTrouble);
+    FSaveTrouble.clear();
+    ShowError(trouble);
+  }
+}
+
+void TInitGlobal::ApplicationIdle(TObject*, bool&) { SayWriteTrouble(); }
 
 namespace {
 String MessageOf(Exception* E) {

@@ -47,8 +47,15 @@ class TInitGlobal : public TObject {
   // Writes the format selection and the folders to the settings file in one piece (one new file
   // put in the old one's place, a link there replaced, never written through), once: later
   // calls, and the end, write nothing. A file that cannot be read as settings (SettingsDamage;
-  // the start sets it aside, SettingsNoticeAtStart) is not replaced. A failure to write is logged.
+  // the start sets it aside, SettingsNoticeAtStart) is not replaced. A failure to write is logged
+  // and kept for SayWriteTrouble.
   void SaveSettings() noexcept;
+  // Says in an error box, once each and with the reason, that the run's log cannot be written
+  // (lines are missing from it: the engine's LogTrouble) and that the settings could not be saved
+  // (changes made are lost). Called when the program is idle and at its end, after the save.
+  void SayWriteTrouble();
+  // The application's idle handler: SayWriteTrouble.
+  void ApplicationIdle(TObject* Sender, bool& Done);
   // After a failed start: frees the services without writing anything back.
   void Abandon() noexcept;
 
@@ -64,6 +71,8 @@ class TInitGlobal : public TObject {
   String FConfigFile;
   String FLogPath;
   std::atomic<bool> FSettingsSaved{false};
+  String FSaveTrouble;  // why the save failed, until it is said
+  bool FLogTroubleSaid = false;
   bool FHandling = false;
   std::vector<String> FPendingLog;
 };
