@@ -290,6 +290,34 @@ bool TProgressRun::Cancel() {
   FCancelled = true;
   if (!FJobRunning) return true;
   TFlagScope busy(FBusy);
+  LogCoreNote("The user cancelled the conversion");
+  // A file that finished while the user was asked is converted: it is told so, not as cancelled.
+  const bool finished = FConverter->IsFinished();
+  Byte code = FConverter->GetJobResult();
+  if (finished && code == erOutputTaken) {
+    // Nobody is asked any more: the file goes beside the one that took its name.
+    try {
+      const String kept = FConverter->KeepOutput();
+      FKeptBeside.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + ExtractFileName(kept));
+    } catch (const EConvertException&) {
+      // The engine has logged why the file could not be named; its result names the failure.
+    }
+    FConverter->IsFinished();
+    code = FConverter->GetJobResult();
+  }
+  const String& source = FTasks[size_t(FCurrent)].Source;
+  if (!finished)
+    NoteFailure(FCurrent, "the conversion was cancelled, nothing was kept", true);
+  else if (code == 0 || code == erSourceDamaged)
+    LogCoreNote("Converted while the cancel was asked: " + source);
+  else
+    NoteFailure(FCurrent, JobFailure(code));
+  for (Integer i = FCurrent + 1; i < GetCount(); ++i) NoteFailure(i, "the run was cancelled", true);
+  if (finished) {
+    FJobRunning = false;
+    ResetEngine();
+    return true;
+  }
   FConverter->Cancel();
   const DWORD started = GetTickCount();
   while (!FConverter->IsFinished()) {

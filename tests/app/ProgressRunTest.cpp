@@ -412,6 +412,34 @@ TEST_F(ProgressRunTest, CancelStopsTheJobOrGivesUpAfterTheTimeLimit) {
   EXPECT_NE(host.Boxes[0].find("did not stop"), String::npos);
 }
 
+// A cancelled run gives its account in the log: that the user cancelled, the file stopped (nothing
+// kept) or, when it finished while the user was asked, converted, and each file not started.
+TEST_F(ProgressRunTest, ACancelledRunIsToldInTheLog) {
+  for (const bool finishedUnderTheQuestion : {false, true}) {
+    SCOPED_TRACE(finishedUnderTheQuestion ? "finished while the user was asked" : "stopped");
+    TFakeEngineScope engine;
+    run->ClearTasks();
+    StartThreeToWmv();
+    engine->Calls.clear();
+    engine->Finished = finishedUnderTheQuestion;
+    engine->Actions["MediaConv_Cancel"] = [&] { engine->Finished = 1; };
+    EXPECT_TRUE(run->Cancel());
+    std::vector<std::string> logged;
+    for (const std::string& call : engine->Calls)
+      if (call.rfind("Log", 0) == 0) logged.push_back(call);
+    EXPECT_EQ(logged, (std::vector<std::string>{
+                          "LogNote(The user cancelled the conversion)",
+                          finishedUnderTheQuestion
+                              ? "LogNote(Converted while the cancel was asked: /media/a.avi)"
+                              : "LogNote(Not converted: /media/a.avi: the conversion was cancelled, nothing was kept)",
+                          "LogNote(Not converted: /media/b.avi: the run was cancelled)",
+                          "LogNote(Not converted: /media/c.avi: the run was cancelled)"}));
+    EXPECT_FALSE(run->IsJobRunning());
+    EXPECT_TRUE(run->Cancel()) << "a second cancel tells nothing more";
+    EXPECT_EQ(engine->CallsOf("LogNote").size(), 4u);
+  }
+}
+
 // ---- Over the real engine --------------------------------------------------------------------
 
 class ProgressRunRealTest : public ProgressRunTest {
