@@ -62,6 +62,7 @@ void TProgressRun::Start() {
   FFinished = false;
   FCancelled = false;
   FFigures = {};
+  FDone = 0;
   FFailures.clear();
   FDamaged.clear();
   FKeptBeside.clear();
@@ -74,7 +75,6 @@ void TProgressRun::StartFrom(Integer Index) {
   TFlagScope busy(FBusy);
   for (FCurrent = Index; FCurrent < GetCount() && !FCancelled; ++FCurrent) {
     if (StartTask(FCurrent)) return;
-    FFigures.Total = TotalPercent(0, FCurrent + 1);
   }
   if (!FCancelled) Finish();
 }
@@ -230,7 +230,7 @@ void TProgressRun::ShowCounter(Integer Index) {
 void TProgressRun::ShowWaiting(Integer Index) {
   ShowCounter(Index);
   FFigures.Current = 0;
-  FFigures.Total = TotalPercent(0, Index);
+  FFigures.Total = TotalPercent(0, FDone);
   if (OnWaiting) OnWaiting(this);
 }
 
@@ -245,21 +245,22 @@ void TProgressRun::Poll() {
     FFigures.Current = Percent(done * 100 / length);
     // From the file's whole per cent, as the file bar shows it: a run of one file shows the two
     // bars alike.
-    FFigures.Total = TotalPercent(FFigures.Current, FCurrent);
+    FFigures.Total = TotalPercent(FFigures.Current, FDone);
     ShowCounter(FCurrent);
     if (!FConverter->IsFinished()) return;
     FJobRunning = false;
     if (FConverter->GetJobResult() == erOutputTaken) NameTakenOutput();
     const Byte code = FConverter->GetJobResult();
-    if (code == erSourceDamaged) {
+    if (code == erSourceDamaged)
       FDamaged.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + DamageText());
-      FFigures.Current = 100;
-    } else if (code) {
+    else if (code)
       NoteFailure(FCurrent, JobFailure(code));
-    } else {
+    // A failed file's bar stays where it stopped; the total counts what was converted.
+    if (!code || code == erSourceDamaged) {
       FFigures.Current = 100;
+      ++FDone;
     }
-    FFigures.Total = TotalPercent(0, FCurrent + 1);
+    FFigures.Total = TotalPercent(0, FDone);
   }
   StartFrom(FCurrent + 1);
 }

@@ -183,17 +183,19 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   EXPECT_EQ(engine->CallsOf("MediaConv_Cancel").size(), 8u) << "each skipped file leaves the engine idle";
   EXPECT_EQ(engine->CallsOf("MediaConv_AddInputFile").size(), 3u) << "nothing is asked of the others";
   EXPECT_EQ(run->GetFigures().Counter, "[9/9]");
-  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 800.0 / 9);
+  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 0) << "a file not converted adds nothing to the total";
   EXPECT_TRUE(host.Boxes.empty());
 
-  // The last job fails in the engine: its bar stays where it was, and the end names everything.
+  // The last job fails in the engine: its bar stays where it was, the total counts nothing, and
+  // the end names everything.
   engine->Position = 30000000;
   run->Poll();
+  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 30.0 / 9);
   engine->Finished = 1;
   engine->JobResult = 5;
   run->Poll();
   EXPECT_EQ(run->GetFigures().Current, 30);
-  EXPECT_EQ(run->GetFigures().Total, 100);
+  EXPECT_EQ(run->GetFigures().Total, 0);
   ASSERT_EQ(host.Boxes.size(), 1u);
   EXPECT_EQ(host.Boxes[0],
             "All conversion tasks have been finished! No file was converted.\r\n\r\nThese files were not converted:"

@@ -457,10 +457,10 @@ TEST_F(ProgressWindowTest, TheSessionsEndStopsTheRunWithoutAsking) {
   }
 }
 
-// Every output kept or unnamed: the run starts as the window is shown, so the question and the
-// summary come while it is being shown, and the picture stays black, whatever the engine still
-// holds from an earlier run.
-TEST_F(ProgressWindowTest, ARunThatConvertsNothingStartsAsTheWindowShowsWithNoOldPicture) {
+// Every output kept or unnamed: the run starts once the window is on the screen, so the question
+// and the summary stand over it; the total counts nothing converted, and the picture stays black,
+// whatever the engine still holds from an earlier run.
+TEST_F(ProgressWindowTest, ARunThatConvertsNothingStartsOnceTheWindowShowsWithNoOldPicture) {
   TFakeEngineScope engine;
   engine->SnapWidth = 2;
   engine->SnapHeight = 2;
@@ -483,12 +483,12 @@ TEST_F(ProgressWindowTest, ARunThatConvertsNothingStartsAsTheWindowShowsWithNoOl
   Settle();
   EXPECT_EQ(asked, std::vector<String>{"Are you sure you want to replace the exiting file 'kept_avi." + detail.FileExt + "'?"});
   ASSERT_EQ(host.Boxes.size(), 1u);
-  EXPECT_EQ(windowUnderneath, (std::vector<bool>{false, false}));
+  EXPECT_EQ(windowUnderneath, (std::vector<bool>{true, true}));
   EXPECT_TRUE(engine->CallsOf("MediaConv_GetSnap").empty()) << "no picture of an earlier run";
   TBitmap* picture = window->ImageReview->GetPicture()->GetBitmap();
   EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), TColor(clBlack));
   EXPECT_EQ(window->lblTotal->GetCaption(), "[2/2]");
-  EXPECT_EQ(window->pbTatal->GetPosition(), 100);
+  EXPECT_EQ(window->pbTatal->GetPosition(), 0);
   EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
 }
 
