@@ -492,6 +492,48 @@ TEST_F(ProgressWindowTest, ARunThatConvertsNothingStartsOnceTheWindowShowsWithNo
   EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
 }
 
+// A run whose only file is refused at its set-up, or fails in the engine: the window is on the
+// screen under every box (the engine's refusal, the run's end) and stays after the last until it
+// is closed; the total bar counts nothing converted.
+TEST_F(ProgressWindowTest, BoxesOfARunThatConvertsNothingStandOverTheWindow) {
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused at its set-up" : "failed in the engine");
+    TFakeEngineScope engine;
+    if (refused) engine->Codes["MediaConv_CreateOutput"] = 2;
+    Queue("/media/a.avi");
+    asked.clear();
+    host.Boxes.clear();
+    std::vector<bool> underneath;
+    host.OnBox = [&] { underneath.push_back(IsWindowVisible(window->GetHandle())); };
+    SetModalResponder([&](const ModalRequest& request) {
+      asked.push_back(request.text);
+      underneath.push_back(IsWindowVisible(window->GetHandle()));
+      return IDOK;
+    });
+    window->Show();
+    Settle();
+    if (!refused) {
+      engine->Position = 40000000;
+      Run(300);
+      engine->Finished = 1;
+      engine->JobResult = 5;
+      Run(300);
+    }
+    EXPECT_EQ(asked.size(), refused ? 1u : 0u);
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_NE(host.Boxes[0].find("No file was converted."), String::npos) << host.Boxes[0];
+    EXPECT_EQ(underneath, std::vector<bool>(refused ? 2 : 1, true));
+    EXPECT_EQ(Bars(), (std::vector<double>{refused ? 0.0 : 40.0, 0.0}));
+    EXPECT_TRUE(window->GetVisible());
+    EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
+    window->btnCancelClick(window->btnCancel);
+    EXPECT_FALSE(window->GetVisible());
+    host.OnBox = nullptr;
+    window->ClearTasks();
+    tasks.clear();
+  }
+}
+
 // While a box asks or tells about a file (whether to replace its output; the engine refused it,
 // its source gone), the window names that file, with its bars where they stand and no picture,
 // drawn on the screen, not the file before it at its end with that file's last picture.
