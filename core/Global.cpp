@@ -38,7 +38,7 @@ String RunLogPath(const String& LogFile) {
 }  // namespace
 
 TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile)
-    : FConfigFile(ConfigFile), FLogPath(RunLogPath(LogFile)) {
+    : FConfigFile(ConfigFile), FLogPath(RunLogPath(LogFile)), FToldAtStart(!SettingsTrouble(ConfigFile).empty()) {
   StartEngine();
   try {
     GlobalFormats = new TFormats(FormatList, ConfigFile);
@@ -116,7 +116,8 @@ void TInitGlobal::SaveSettings() noexcept {
     if (GlobalVideoList) GlobalVideoList->StoreFolders(settings);
     settings.UpdateFile();
   } catch (const Exception& e) {
-    FSaveTrouble = "The settings are not saved, and changes made now are lost. " + e.Message();
+    // Settings the start said cannot be kept are not said again.
+    if (!FToldAtStart) FSaveTrouble = "The settings are not saved, and changes made now are lost. " + e.Message();
     LogCoreError("Saving the settings failed: " + e.Message());
   }
 }

@@ -52,7 +52,8 @@ class TInitGlobal : public TObject {
   void SaveSettings() noexcept;
   // Says in an error box, once each and with the reason, that the run's log cannot be written
   // (lines are missing from it: the engine's LogTrouble) and that the settings could not be saved
-  // (changes made are lost). Called when the program is idle and at its end, after the save.
+  // (changes made are lost; not when the start already said that they cannot be kept, see
+  // SettingsNotice). Called when the program is idle and at its end, after the save.
   void SayWriteTrouble();
   // The application's idle handler: SayWriteTrouble.
   void ApplicationIdle(TObject* Sender, bool& Done);
@@ -71,6 +72,7 @@ class TInitGlobal : public TObject {
   String FConfigFile;
   String FLogPath;
   std::atomic<bool> FSettingsSaved{false};
+  bool FToldAtStart;    // the settings cannot be kept, which the start says (SettingsNotice)
   String FSaveTrouble;  // why the save failed, until it is said
   bool FLogTroubleSaid = false;
   bool FHandling = false;

@@ -123,29 +123,40 @@ TEST_F(InitGlobalTest, TheSettingsAreWrittenTogetherOnce) {
 TEST_F(InitGlobalTest, SettingsOrALogThatCannotBeWrittenAreSaidOnceWithTheReason) {
   const String stored = "[Formats]\nFormat=1\n";
   Dir.Write("configure.ini", stored);
-  TInitGlobal init(Config());
-  init.SayWriteTrouble();
+  {
+    TInitGlobal init(Config());
+    init.SayWriteTrouble();
+    EXPECT_TRUE(Host.Boxes.empty());
+    TFormatSelection mp3 = GlobalFormats->GetSelection();
+    mp3.Format = 3;
+    GlobalFormats->SetSelection(mp3);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit none{0, limit.rlim_max};
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &none);
+    init.SaveSettings();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, signal);
+    Fake->LogTrouble = "The log run.log cannot be written (No space left on device): what the program does is missing "
+                       "from it.";
+    init.SayWriteTrouble();
+    init.SayWriteTrouble();
+    EXPECT_EQ(Host.Boxes, (std::vector<std::string>{
+                              "Error!: " + Fake->LogTrouble,
+                              "Error!: The settings are not saved, and changes made now are lost. Unable to write to " +
+                                  Config() + ". File too large"}));
+    EXPECT_EQ(Dir.Read("configure.ini"), stored);
+  }
+
+  // Settings the start says cannot be kept (their folder is a file) are not said again at the end.
+  Host.Boxes.clear();
+  Fake->LogTrouble.clear();
+  Dir.Write("folder", "");
+  TInitGlobal elsewhere(Dir.File("folder") + "/configure.ini");
+  elsewhere.SaveSettings();
+  elsewhere.SayWriteTrouble();
   EXPECT_TRUE(Host.Boxes.empty());
-  TFormatSelection mp3 = GlobalFormats->GetSelection();
-  mp3.Format = 3;
-  GlobalFormats->SetSelection(mp3);
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  const rlimit none{0, limit.rlim_max};
-  const auto signal = std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &none);
-  init.SaveSettings();
-  setrlimit(RLIMIT_FSIZE, &limit);
-  std::signal(SIGXFSZ, signal);
-  Fake->LogTrouble = "The log run.log cannot be written (No space left on device): what the program does is missing "
-                     "from it.";
-  init.SayWriteTrouble();
-  init.SayWriteTrouble();
-  EXPECT_EQ(Host.Boxes, (std::vector<std::string>{
-                            "Error!: " + Fake->LogTrouble,
-                            "Error!: The settings are not saved, and changes made now are lost. Unable to write to " +
-                                Config() + ". File too large"}));
-  EXPECT_EQ(Dir.Read("configure.ini"), stored);
 }
 
 // The start clears what a conversion killed on the way left: in the settings' output folder and in
