@@ -80,7 +80,6 @@ void StartFailed(const String& Message) {
   NoteProgramFailure("the start failed: " + Message);
   Application()->MessageBox(Message, Application()->GetTitle(), MB_OK);
   Application()->Terminate();
-  Application()->SetOnIdle(nullptr);
   // The windows made so far go, then the services, with nothing written back.
   if (gHost) SetCoreHost(nullptr);
   gHost.reset();
@@ -113,7 +112,6 @@ bool StartConverter(const std::vector<String>& Files) {
     SetEndLogFile(gServices->GetLogPath());
     SetEndKeeper(KeepSettings);
     Application()->SetOnException(MakeEvent<&TInitGlobal::HandleException>(gServices.get()));
-    Application()->SetOnIdle(MakeEvent<&TInitGlobal::ApplicationIdle>(gServices.get()));
     Application()->CreateForm(FormMain);
     Application()->CreateForm(FormAbout);
     Application()->CreateForm(FormVideoEdit);
@@ -122,6 +120,11 @@ bool StartConverter(const std::vector<String>& Files) {
     gHost = std::make_unique<TAppHost>(FormLog);
     SetCoreHost(gHost.get());
     SayWhereSettingsStay(settings);
+    // A log that could not be opened or written at the start, said over the main window as well.
+    if (LogTroubleUnsaid()) {
+      FormMain->Show();
+      SayLogTrouble();
+    }
   } catch (const Exception& e) {
     StartFailed(e.Message());
     return false;
@@ -141,7 +144,6 @@ bool StartConverter(const std::vector<String>& Files) {
 
 void EndConverter() {
   Application()->SetOnException(nullptr);
-  Application()->SetOnIdle(nullptr);
   // The settings are written through the end's keeper, once, whichever end comes first: an end
   // at once meanwhile (the display lost) waits for this write rather than cut it short. A save
   // or a log that failed is said before the windows go.

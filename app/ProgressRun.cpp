@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/EngineApi.h"
+#include "core/Global.h"
 #include "core/GlobalFun.h"
 #include "core/OutputPaths.h"
 #include "rtl/FileUtils.h"
@@ -215,6 +216,8 @@ void TProgressRun::Finish() {
             "kept beside it as:";
     for (const String& line : FKeptBeside) text += "\r\n" + line;
   }
+  // What the run wrote into the log is lost when the log cannot be written: said before its end.
+  SayLogTrouble();
   ShowInformation(text);
 }
 

@@ -123,14 +123,7 @@ void TInitGlobal::SaveSettings() noexcept {
 }
 
 void TInitGlobal::SayWriteTrouble() {
-  // Marked said before the box shows: the box's own loop comes idle again.
-  if (!FLogTroubleSaid) {
-    const String trouble = Engine().LibUtil.LogTrouble();
-    if (!trouble.empty()) {
-      FLogTroubleSaid = true;
-      ShowError(trouble);
-    }
-  }
+  SayLogTrouble();
   if (!FSaveTrouble.empty()) {
     const String trouble = std::move(FSaveTrouble);
     FSaveTrouble.clear();
@@ -138,7 +131,21 @@ void TInitGlobal::SayWriteTrouble() {
   }
 }
 
-void TInitGlobal::ApplicationIdle(TObject*, bool&) { SayWriteTrouble(); }
+namespace {
+String gLogTroubleSaid;  // the engine's account of the log's trouble, once said
+}  // namespace
+
+bool LogTroubleUnsaid() {
+  const char* trouble = Engine().LibUtil.LogTrouble();
+  return *trouble != '\0' && gLogTroubleSaid != trouble;
+}
+
+void SayLogTrouble() {
+  if (!LogTroubleUnsaid()) return;
+  // Marked said before the box shows: what its own loop runs may ask again.
+  gLogTroubleSaid = Engine().LibUtil.LogTrouble();
+  ShowError(gLogTroubleSaid);
+}
 
 namespace {
 String MessageOf(Exception* E) {
@@ -162,6 +169,8 @@ void TInitGlobal::HandleException(TObject* /*Sender*/, Exception* E) {
   const TEngineApi& engine = Engine();
   try {
     ShowError(message);
+    // The log window is where its missing lines would be looked for.
+    SayLogTrouble();
     engine.LibUtil.LogClose();
     TStringList lines;
     try {

@@ -29,6 +29,14 @@ extern TMediaInfo* GlobalMediaInfo;
 extern TMediaPlayer* GlobalMediaPlayer;
 extern TMediaConverter* GlobalMediaConverter;
 
+// Whether the run's log cannot be written (the engine's LogTrouble: a line lost, the file not
+// opened) and that has not been said yet.
+bool LogTroubleUnsaid();
+// Says that in an error box, with the log's path and why, once: where the person would look for
+// the missing lines (after the start, at a conversion run's end, before the log window shows) and
+// at the end.
+void SayLogTrouble();
+
 class TInitGlobal : public TObject {
   TAVREN_CLASS(TInitGlobal, TObject)
  public:
@@ -50,13 +58,10 @@ class TInitGlobal : public TObject {
   // the start sets it aside, SettingsNoticeAtStart) is not replaced. A failure to write is logged
   // and kept for SayWriteTrouble.
   void SaveSettings() noexcept;
-  // Says in an error box, once each and with the reason, that the run's log cannot be written
-  // (lines are missing from it: the engine's LogTrouble) and that the settings could not be saved
-  // (changes made are lost; not when the start already said that they cannot be kept, see
-  // SettingsNotice). Called when the program is idle and at its end, after the save.
+  // At the end, after the save: SayLogTrouble, then, once, that the settings could not be saved
+  // and why (changes made are lost; not when the start already said that they cannot be kept,
+  // see SettingsNotice).
   void SayWriteTrouble();
-  // The application's idle handler: SayWriteTrouble.
-  void ApplicationIdle(TObject* Sender, bool& Done);
   // After a failed start: frees the services without writing anything back.
   void Abandon() noexcept;
 
@@ -74,7 +79,6 @@ class TInitGlobal : public TObject {
   std::atomic<bool> FSettingsSaved{false};
   bool FToldAtStart;    // the settings cannot be kept, which the start says (SettingsNotice)
   String FSaveTrouble;  // why the save failed, until it is said
-  bool FLogTroubleSaid = false;
   bool FHandling = false;
   std::vector<String> FPendingLog;
 };

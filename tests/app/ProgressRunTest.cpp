@@ -414,6 +414,25 @@ TEST_F(ProgressRunTest, CancelStopsTheJobOrGivesUpAfterTheTimeLimit) {
   EXPECT_NE(host.Boxes[0].find("did not stop"), String::npos);
 }
 
+// A log that cannot be written is said before the run's end tells what the log would hold, once.
+TEST_F(ProgressRunTest, ALogThatCannotBeWrittenIsSaidOnceBeforeTheRunsEnd) {
+  TFakeEngineScope engine;
+  engine->LogTrouble = "The log of the run's end cannot be written (No space left on device)";
+  Choose("WMV");
+  for (int run_ = 0; run_ < 2; ++run_) {
+    run->ClearTasks();
+    Queue("/media/a.avi");
+    run->Start();
+    engine->Finished = 1;
+    run->Poll();
+    engine->Finished = 0;
+  }
+  ASSERT_EQ(host.Boxes.size(), 3u);
+  EXPECT_EQ(host.Boxes[0], engine->LogTrouble);
+  EXPECT_EQ(host.Boxes[1], "All conversion tasks have been finished!");
+  EXPECT_EQ(host.Boxes[2], "All conversion tasks have been finished!");
+}
+
 // A cancelled run gives its account in the log: that the user cancelled, the file stopped (nothing
 // kept) or, when it finished while the user was asked, converted, and each file not started.
 TEST_F(ProgressRunTest, ACancelledRunIsToldInTheLog) {
