@@ -125,6 +125,11 @@ bool StartConverter(const std::vector<String>& Files) {
     gHost = std::make_unique<TAppHost>(FormLog);
     SetCoreHost(gHost.get());
     SayWhereSettingsStay(settings);
+    // A log that could not be opened or written at the start, said over the main window as well.
+    if (LogTroubleUnsaid()) {
+      FormMain->Show();
+      SayLogTrouble();
+    }
   } catch (const Exception& e) {
     StartFailed(e.Message());
     return false;
@@ -145,9 +150,11 @@ bool StartConverter(const std::vector<String>& Files) {
 void EndConverter() {
   Application()->SetOnException(nullptr);
   // The settings are written through the end's keeper, once, whichever end comes first: an end
-  // at once meanwhile (the display lost) waits for this write rather than cut it short.
+  // at once meanwhile (the display lost) waits for this write rather than cut it short. A save
+  // or a log that failed is said before the windows go.
   KeepAtEnd();
   SetEndKeeper(nullptr);
+  if (gServices) gServices->SayWriteTrouble();
   gServices.reset();
   SetCoreHost(nullptr);
   gHost.reset();

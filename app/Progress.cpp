@@ -13,6 +13,10 @@
 #include "user/MessageBox.h"
 #include "vcl/Graphics.h"
 
+namespace {
+constexpr UINT WM_STARTRUN = WM_APP + 1;
+}  // namespace
+
 TFormProgress::~TFormProgress() = default;
 
 void TFormProgress::FormCreate(TObject*) {
@@ -78,6 +82,14 @@ void TFormProgress::FormShow(TObject*) {
   pbTatal->SetPosition(0);
   lblTotal->SetCaption("");
   lblFile->SetCaption("");
+  FStartPending = true;
+  PostMessage(GetHandle(), WM_STARTRUN, 0, 0);
+}
+
+void TFormProgress::WMStartRun(TMessage&) {
+  // Closed before (a cancel asked at once): nothing starts.
+  if (!FStartPending) return;
+  FStartPending = false;
   FRun->Start();
 }
 
@@ -181,7 +193,10 @@ bool TFormProgress::CanClose() {
 
 void TFormProgress::FormCloseQuery(TObject*, bool& Allowed) { Allowed = CanClose(); }
 
-void TFormProgress::FormClose(TObject*, TCloseAction&) { ClearTasks(); }
+void TFormProgress::FormClose(TObject*, TCloseAction&) {
+  FStartPending = false;
+  ClearTasks();
+}
 
 TAVREN_CLASS_IMPL_PUBLISHED(TFormProgress,
     FIELD(Panel1), FIELD(ImageReview), FIELD(kvLabel1), FIELD(lblTotal), FIELD(kvLabel3), FIELD(lblFile),
@@ -189,6 +204,7 @@ TAVREN_CLASS_IMPL_PUBLISHED(TFormProgress,
     FIELD(UpdatePreview), METHOD(FormCreate), METHOD(FormShow), METHOD(FormCloseQuery), METHOD(FormClose),
     METHOD(UpdateProgressTimer), METHOD(UpdatePreviewTimer), METHOD(btnPauseClick), METHOD(btnCancelClick))
 
-TAVREN_MESSAGE_TABLE(TFormProgress, MESSAGE_HANDLER(WM_ENDSESSION, WMEndSession))
+TAVREN_MESSAGE_TABLE(TFormProgress, MESSAGE_HANDLER(WM_ENDSESSION, WMEndSession),
+                     MESSAGE_HANDLER(WM_STARTRUN, WMStartRun))
 
 void ProgressStart() { RegisterClasses({TFormProgress::ClassInfo()}); }

@@ -63,6 +63,9 @@ class TFormProgress : public TForm {
 
  private:
   void ShowFigures();
+  // The run starts once the window is on the screen: a box about its first file (a set-up the
+  // engine refused, the run's end) stands over it rather than come before it.
+  void WMStartRun(TMessage& Message);
   void RunWaiting(TObject* Sender);
   void SetTimers(bool On);
   // The session ends (a signal): nobody is there to answer whether to cancel, so the run stops
@@ -77,6 +80,7 @@ class TFormProgress : public TForm {
   String FPictureOf;
 
   std::unique_ptr<TProgressRun> FRun;
+  bool FStartPending = false;  // shown, the run not started yet
 };
 
 void ProgressStart();

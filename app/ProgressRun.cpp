@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/EngineApi.h"
+#include "core/Global.h"
 #include "core/GlobalFun.h"
 #include "core/OutputPaths.h"
 #include "rtl/FileUtils.h"
@@ -62,6 +63,7 @@ void TProgressRun::Start() {
   FFinished = false;
   FCancelled = false;
   FFigures = {};
+  FDone = 0;
   FFailures.clear();
   FDamaged.clear();
   FKeptBeside.clear();
@@ -74,7 +76,6 @@ void TProgressRun::StartFrom(Integer Index) {
   TFlagScope busy(FBusy);
   for (FCurrent = Index; FCurrent < GetCount() && !FCancelled; ++FCurrent) {
     if (StartTask(FCurrent)) return;
-    FFigures.Total = TotalPercent(0, FCurrent + 1);
   }
   if (!FCancelled) Finish();
 }
@@ -228,6 +229,8 @@ void TProgressRun::Finish() {
             "kept beside it as:";
     for (const String& line : FKeptBeside) text += "\r\n" + line;
   }
+  // What the run wrote into the log is lost when the log cannot be written: said before its end.
+  SayLogTrouble();
   ShowInformation(text);
 }
 
@@ -243,7 +246,7 @@ void TProgressRun::ShowCounter(Integer Index) {
 void TProgressRun::ShowWaiting(Integer Index) {
   ShowCounter(Index);
   FFigures.Current = 0;
-  FFigures.Total = TotalPercent(0, Index);
+  FFigures.Total = TotalPercent(0, FDone);
   if (OnWaiting) OnWaiting(this);
 }
 
@@ -258,25 +261,28 @@ void TProgressRun::Poll() {
     FFigures.Current = Percent(done * 100 / length);
     // From the file's whole per cent, as the file bar shows it: a run of one file shows the two
     // bars alike.
-    FFigures.Total = TotalPercent(FFigures.Current, FCurrent);
+    FFigures.Total = TotalPercent(FFigures.Current, FDone);
     ShowCounter(FCurrent);
     if (!FConverter->IsFinished()) return;
     FJobRunning = false;
     if (FConverter->GetJobResult() == erOutputTaken) NameTakenOutput();
     const Byte code = FConverter->GetJobResult();
+    // A failed file's bar stays where it stopped, and one whose source ended early where the
+    // source ended; the total counts what was converted and kept.
+    bool kept = !code || code == erSourceDamaged;
     if (code == erSourceDamaged) {
       FDamaged.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + DamageText());
-      FFigures.Current = 100;
     } else if (code == erSourceEnded && FileExists(FJobOutput)) {
-      // Its output holds what the source had; the bar stays where the source ended. (Where nothing
-      // of the range was left, nothing was written: a failure.)
+      // Its output holds what the source had. (Where nothing of the range was left, nothing was
+      // written: a failure.)
       FEndedEarly.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + EndedEarlyText());
+      kept = true;
     } else if (code) {
       NoteFailure(FCurrent, JobFailure(code));
-    } else {
-      FFigures.Current = 100;
     }
-    FFigures.Total = TotalPercent(0, FCurrent + 1);
+    if (!code || code == erSourceDamaged) FFigures.Current = 100;
+    if (kept) ++FDone;
+    FFigures.Total = TotalPercent(0, FDone);
   }
   StartFrom(FCurrent + 1);
 }
@@ -310,6 +316,34 @@ bool TProgressRun::Cancel() {
   FCancelled = true;
   if (!FJobRunning) return true;
   TFlagScope busy(FBusy);
+  LogCoreNote("The user cancelled the conversion");
+  // A file that finished while the user was asked is converted: it is told so, not as cancelled.
+  const bool finished = FConverter->IsFinished();
+  Byte code = FConverter->GetJobResult();
+  if (finished && code == erOutputTaken) {
+    // Nobody is asked any more: the file goes beside the one that took its name.
+    try {
+      const String kept = FConverter->KeepOutput();
+      FKeptBeside.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + ExtractFileName(kept));
+    } catch (const EConvertException&) {
+      // The engine has logged why the file could not be named; its result names the failure.
+    }
+    FConverter->IsFinished();
+    code = FConverter->GetJobResult();
+  }
+  const String& source = FTasks[size_t(FCurrent)].Source;
+  if (!finished)
+    NoteFailure(FCurrent, "the conversion was cancelled, nothing was kept", true);
+  else if (code == 0 || code == erSourceDamaged)
+    LogCoreNote("Converted while the cancel was asked: " + source);
+  else
+    NoteFailure(FCurrent, JobFailure(code));
+  for (Integer i = FCurrent + 1; i < GetCount(); ++i) NoteFailure(i, "the run was cancelled", true);
+  if (finished) {
+    FJobRunning = false;
+    ResetEngine();
+    return true;
+  }
   FConverter->Cancel();
   const DWORD started = GetTickCount();
   while (!FConverter->IsFinished()) {

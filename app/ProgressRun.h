@@ -11,7 +11,7 @@
 // What the window shows of the run after a poll.
 struct TProgressFigures {
   Integer Current = 0;  // whole per cent of the file being converted
-  Double Total = 0;     // per cent of the whole run (2 of 3 files is 66.67)
+  Double Total = 0;     // per cent of the run converted (2 of 3 files is 66.67; a file not converted adds nothing)
   String Counter;       // "[2/3]"
   String FileName;      // the source without its folder
 };
@@ -118,6 +118,7 @@ class TProgressRun : public TObject {
   String FOutDir;
   String FJobOutput;  // the output path of the job started last
   Integer FCurrent = 0;
+  Integer FDone = 0;  // files converted (their outputs kept) so far: what the total bar counts
   bool FJobRunning = false;
   bool FFinished = false;
   bool FCancelled = false;

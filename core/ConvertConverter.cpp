@@ -2,6 +2,8 @@
 #include "core/ConvertCall.h"
 #include "core/EngineApi.h"
 #include "core/Formats.h"
+#include "core/OutputLeftovers.h"
+#include "rtl/FileUtils.h"
 
 TAVREN_CLASS_IMPL(TMediaConverter)
 
@@ -37,6 +39,9 @@ void TMediaConverter::AddInputDVD(const String& Path, Integer Selector1, Integer
 }
 
 void TMediaConverter::CreateOutput(const String& Path, const String& OutFormat) {
+  // A job killed before its file is renamed into place leaves a temporary file there: the next
+  // start looks in the folders recorded.
+  RecordOutputFolder(ExtractFilePath(Path));
   ConverterCall(FJobSource, [&] { return Converter().CreateOutput(Path.c_str(), OutFormat.c_str()); });
 }
 

@@ -60,6 +60,8 @@ struct TMediaConvApi {
   // beside it (its path, in a buffer the library owns).
   TEngineResult (*ReplaceOutput)();
   TEngineResult (*KeepOutput)(const char** path);
+  // Removes the temporary files a killed job left in the folder, nothing else.
+  TEngineResult (*RemoveLeftovers)(const char* folder);
 };
 
 struct TLibUtilApi {
@@ -71,6 +73,8 @@ struct TLibUtilApi {
   void (*LogWrite)(const char* text);
   // Writes one line of the core's own as a note: what the program did, not a failure.
   void (*LogNote)(const char* text);
+  // "" while every line reached the log, else what the person is told of the loss (LogTrouble).
+  const char* (*LogTrouble)();
 };
 
 struct TCodecMgrApi {

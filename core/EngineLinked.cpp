@@ -29,8 +29,9 @@ TEngineApi MakeRealEngine() {
                    MediaConv_SetVideo,     MediaConv_SetAudio,      MediaConv_Run,
                    MediaConv_Pause,        MediaConv_Continue,      MediaConv_Cancel,
                    MediaConv_GetSnap,      MediaConv_GetCurrentPosition, MediaConv_WaitFor,
-                   MediaConv_GetDamage,    MediaConv_ReplaceOutput, MediaConv_KeepOutput};
-  api.LibUtil = {LogSetFileByName, LogSetLevel, LogClose, WriteLogLine, WriteLogNote};
+                   MediaConv_GetDamage,    MediaConv_ReplaceOutput, MediaConv_KeepOutput,
+                   MediaConv_RemoveLeftovers};
+  api.LibUtil = {LogSetFileByName, LogSetLevel, LogClose, WriteLogLine, WriteLogNote, LogTrouble};
   api.CodecMgr = {CodecMgrInit};
   return api;
 }

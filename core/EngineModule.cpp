@@ -16,6 +16,7 @@ TEngineResult Missing(Args...) {
   return erEncoderFailed;
 }
 void MissingLogWrite(const char*) {}
+const char* MissingLogTrouble() { return ""; }
 // Starting the codec manager is the first thing the program asks of the engine: without the
 // module it raises, as a call into a library that is not there does, and the start ends.
 TEngineResult MissingCodecMgrInit(const char*) { throw EOSError("The engine cannot be loaded"); }
@@ -26,8 +27,8 @@ TEngineApi MissingEngine() {
   api.MediaPlayer = {Missing, Missing, Missing, Missing, Missing, Missing,
                      Missing, Missing, Missing, Missing, Missing};
   api.MediaConv = {Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing,
-                   Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing};
-  api.LibUtil = {Missing, Missing, Missing, MissingLogWrite, MissingLogWrite};
+                   Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing};
+  api.LibUtil = {Missing, Missing, Missing, MissingLogWrite, MissingLogWrite, MissingLogTrouble};
   api.CodecMgr = {MissingCodecMgrInit};
   return api;
 }

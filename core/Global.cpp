@@ -6,6 +6,7 @@
 #include "core/Exception.h"
 #include "core/Formats.h"
 #include "core/GlobalFun.h"
+#include "core/OutputLeftovers.h"
 #include "core/VideoList.h"
 #include "rtl/IniFiles.h"
 #include "rtl/StringList.h"
@@ -37,7 +38,7 @@ String RunLogPath(const String& LogFile) {
 }  // namespace
 
 TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile)
-    : FConfigFile(ConfigFile), FLogPath(RunLogPath(LogFile)) {
+    : FConfigFile(ConfigFile), FLogPath(RunLogPath(LogFile)), FToldAtStart(!SettingsTrouble(ConfigFile).empty()) {
   StartEngine();
   try {
     GlobalFormats = new TFormats(FormatList, ConfigFile);
@@ -45,6 +46,9 @@ TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile)
     GlobalMediaInfo = new TMediaInfo;
     GlobalMediaPlayer = new TMediaPlayer;
     GlobalMediaConverter = new TMediaConverter;
+    // What a conversion killed on the way left goes before the next one is started.
+    SetOutputFolderRecord(ExtractFilePath(ConfigFile) + "output-folders");
+    RemoveOutputLeftovers(GlobalVideoList->GetOutDir());
   } catch (...) {
     FreeServices();
     throw;
@@ -76,6 +80,7 @@ void TInitGlobal::FreeServices() noexcept {
   // ends write nothing.
   if (GlobalFormats) GlobalFormats->ForgetSettings();
   if (GlobalVideoList) GlobalVideoList->ForgetSettings();
+  SetOutputFolderRecord("");
   // The services' destructors catch their own failures; one failing never keeps the rest alive.
   delete GlobalFormats;
   GlobalFormats = nullptr;
@@ -111,8 +116,35 @@ void TInitGlobal::SaveSettings() noexcept {
     if (GlobalVideoList) GlobalVideoList->StoreFolders(settings);
     settings.UpdateFile();
   } catch (const Exception& e) {
+    // Settings the start said cannot be kept are not said again.
+    if (!FToldAtStart) FSaveTrouble = "The settings are not saved, and changes made now are lost. " + e.Message();
     LogCoreError("Saving the settings failed: " + e.Message());
   }
+}
+
+void TInitGlobal::SayWriteTrouble() {
+  SayLogTrouble();
+  if (!FSaveTrouble.empty()) {
+    const String trouble = std::move(FSaveTrouble);
+    FSaveTrouble.clear();
+    ShowError(trouble);
+  }
+}
+
+namespace {
+String gLogTroubleSaid;  // the engine's account of the log's trouble, once said
+}  // namespace
+
+bool LogTroubleUnsaid() {
+  const char* trouble = Engine().LibUtil.LogTrouble();
+  return *trouble != '\0' && gLogTroubleSaid != trouble;
+}
+
+void SayLogTrouble() {
+  if (!LogTroubleUnsaid()) return;
+  // Marked said before the box shows: what its own loop runs may ask again.
+  gLogTroubleSaid = Engine().LibUtil.LogTrouble();
+  ShowError(gLogTroubleSaid);
 }
 
 namespace {
@@ -137,6 +169,8 @@ void TInitGlobal::HandleException(TObject* /*Sender*/, Exception* E) {
   const TEngineApi& engine = Engine();
   try {
     ShowError(message);
+    // The log window is where its missing lines would be looked for.
+    SayLogTrouble();
     engine.LibUtil.LogClose();
     TStringList lines;
     try {

@@ -29,6 +29,14 @@ extern TMediaInfo* GlobalMediaInfo;
 extern TMediaPlayer* GlobalMediaPlayer;
 extern TMediaConverter* GlobalMediaConverter;
 
+// Whether the run's log cannot be written (the engine's LogTrouble: a line lost, the file not
+// opened) and that has not been said yet.
+bool LogTroubleUnsaid();
+// Says that in an error box, with the log's path and why, once: where the person would look for
+// the missing lines (after the start, at a conversion run's end, before the log window shows) and
+// at the end.
+void SayLogTrouble();
+
 class TInitGlobal : public TObject {
   TAVREN_CLASS(TInitGlobal, TObject)
  public:
@@ -47,8 +55,13 @@ class TInitGlobal : public TObject {
   // Writes the format selection and the folders to the settings file in one piece (one new file
   // put in the old one's place, a link there replaced, never written through), once: later
   // calls, and the end, write nothing. A file that cannot be read as settings (SettingsDamage;
-  // the start sets it aside, SettingsNoticeAtStart) is not replaced. A failure to write is logged.
+  // the start sets it aside, SettingsNoticeAtStart) is not replaced. A failure to write is logged
+  // and kept for SayWriteTrouble.
   void SaveSettings() noexcept;
+  // At the end, after the save: SayLogTrouble, then, once, that the settings could not be saved
+  // and why (changes made are lost; not when the start already said that they cannot be kept,
+  // see SettingsNotice).
+  void SayWriteTrouble();
   // After a failed start: frees the services without writing anything back.
   void Abandon() noexcept;
 
@@ -64,6 +77,8 @@ class TInitGlobal : public TObject {
   String FConfigFile;
   String FLogPath;
   std::atomic<bool> FSettingsSaved{false};
+  bool FToldAtStart;    // the settings cannot be kept, which the start says (SettingsNotice)
+  String FSaveTrouble;  // why the save failed, until it is said
   bool FHandling = false;
   std::vector<String> FPendingLog;
 };

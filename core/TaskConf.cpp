@@ -42,20 +42,15 @@ String DocumentsFolder() {
   return personal.empty() ? String(1, PathDelim) : personal;
 }
 
-enum class TDamageKind { None, Foreign, Damaged, CutOff };
-
-struct TSettingsDamage {
-  TDamageKind Kind = TDamageKind::None;
-  String BrokenLine;  // CutOff: the last line, not read
-};
+enum class TDamageKind { None, Foreign, Damaged };
 
 // Keys that are missing take their defaults: a file a person writes holds only what the person
 // sets. What cannot be read as settings is another program's file and a file with signs of damage:
-// a line broken off at its end, bytes no text holds, text that is neither a setting nor a comment.
-TSettingsDamage ExamineSettings(const String& FileName) {
+// bytes no text holds, text that is neither a setting nor a comment.
+TDamageKind ExamineSettings(const String& FileName) {
   String text;
   try {
-    if (!ReadIniText(FileName, text)) return {};
+    if (!ReadIniText(FileName, text)) return TDamageKind::None;
   } catch (const Exception&) {
     return {};
   }
@@ -63,25 +58,16 @@ TSettingsDamage ExamineSettings(const String& FileName) {
   document.SetText(text);
   const bool stray = document.HasStrayLines() || document.IsDamaged();
   // Blank lines and comments alone store nothing yet; they stay with the first save.
-  if (!stray && document.SectionNames().empty()) return {};
-  if (!document.HasSection("Formats") && !document.HasSection("Files")) return {TDamageKind::Foreign, ""};
-  if (!document.BrokenLine().empty()) return {TDamageKind::CutOff, document.BrokenLine()};
-  return {stray ? TDamageKind::Damaged : TDamageKind::None, ""};
+  if (!stray && document.SectionNames().empty()) return TDamageKind::None;
+  if (!document.HasSection("Formats") && !document.HasSection("Files")) return TDamageKind::Foreign;
+  return stray ? TDamageKind::Damaged : TDamageKind::None;
 }
 
-String DamageText(const TSettingsDamage& Damage) {
-  switch (Damage.Kind) {
+String DamageText(TDamageKind Damage) {
+  switch (Damage) {
     case TDamageKind::None: return "";
     case TDamageKind::Foreign: return "it holds none of the program's sections";
     case TDamageKind::Damaged: return "it is cut off or damaged";
-    case TDamageKind::CutOff: {
-      // The key the line would have set takes its default: say which, and what was not taken.
-      const size_t equals = Damage.BrokenLine.find('=');
-      const String key = equals == String::npos ? String() : Trim(Damage.BrokenLine.substr(0, equals));
-      if (key.empty()) return "its last line is cut off: " + ShownSetting(Damage.BrokenLine) + " is not read";
-      return "its last line is cut off: " + key + " takes its default, not " +
-             ShownSetting(Trim(Damage.BrokenLine.substr(equals + 1)));
-    }
   }
   return "";
 }
@@ -124,7 +110,7 @@ String SettingsNotice(const String& FileName) {
   const String trouble = SettingsTrouble(FileName);
   if (trouble.empty()) return "";
   const bool stored = HoldsSettings(FileName) && access(FileName.c_str(), R_OK) == 0 &&
-                      ExamineSettings(FileName).Kind != TDamageKind::Foreign;
+                      ExamineSettings(FileName) != TDamageKind::Foreign;
   return Format("The settings cannot be kept in %s (%s). %s", FileName, trouble,
                 stored ? "The program uses the settings stored there; changes made now are not kept."
                        : "The program starts with its defaults.");
@@ -134,9 +120,9 @@ String SettingsDamage(const String& FileName) { return DamageText(ExamineSetting
 
 String SettingsNoticeAtStart(const String& FileName) {
   const String notice = SettingsNotice(FileName);
-  const TSettingsDamage damage = notice.empty() ? ExamineSettings(FileName) : TSettingsDamage{};
-  if (damage.Kind == TDamageKind::None) return notice;
-  const String goesOn = damage.Kind == TDamageKind::Foreign
+  const TDamageKind damage = notice.empty() ? ExamineSettings(FileName) : TDamageKind::None;
+  if (damage == TDamageKind::None) return notice;
+  const String goesOn = damage == TDamageKind::Foreign
                             ? "The program starts with its defaults"
                             : "The program goes on with what it could read and its defaults for the rest";
   String aside;
@@ -167,7 +153,7 @@ TConfIni::~TConfIni() = default;
 
 String TConfIni::ReadDir(const String& Key) {
   const std::optional<String> value = ReadStored(*FIni, Key);
-  // A key the file lacks is not chosen yet; a line cut off is said at the start.
+  // A key the file lacks is not chosen yet.
   if (!value) return DocumentsFolder();
   // An empty folder is the one the user left: no folder chosen.
   if (!value->empty() && DirectoryExists(*value)) return *value;

@@ -21,10 +21,9 @@ String SettingsTrouble(const String& FileName);
 // whether the program goes on with the settings stored there or with its defaults.
 String SettingsNotice(const String& FileName);
 // Why FileName cannot be read as the program's settings though it holds more than comments: "it
-// holds none of the program's sections" (another program's file), "its last line is cut off:
-// OutDir takes its default, not "/videos/con"" (the line has no end: it is not read, and the key
-// it would set takes its default), or "it is cut off or damaged" (a line holds bytes no text holds,
-// or text that is neither a setting nor a comment); "" when it can, and when it holds nothing or
+// holds none of the program's sections" (another program's file) or "it is cut off or damaged" (a
+// line holds bytes no text holds, or text that is neither a setting nor a comment; a last line
+// without its line end is read as any other); "" when it can, and when it holds nothing or
 // cannot be read at all (SettingsTrouble says that). Keys it lacks take their defaults: a file a
 // person writes may hold only the folder the person sets.
 String SettingsDamage(const String& FileName);

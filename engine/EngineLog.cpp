@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <vector>
@@ -83,6 +84,18 @@ constexpr size_t kMostKeptLines = 256;
 std::vector<String> gKeptLines;
 size_t gDroppedLines = 0;  // guarded by gLogLock
 
+// The log's path, and why the first line that did not reach it was lost (the file could not be
+// opened, the disk is full): set once, then read without the lock.
+String gLogPath;  // guarded by gLogLock
+String gTrouble;
+std::atomic<bool> gTroubled{false};
+
+void NoteTroubleLocked(const String& Why) {
+  if (gTroubled.load(std::memory_order_relaxed)) return;
+  gTrouble = "The log " + gLogPath + " cannot be written (" + Why + "): what the program does is missing from it.";
+  gTroubled.store(true, std::memory_order_release);
+}
+
 // A line as the file holds it: the time, the tag, the text and one line end.
 String StampedLine(const char* tag, const String& text) {
   timespec now{};
@@ -106,7 +119,10 @@ void WriteStampedLocked(const String& line) {
   while (done < line.size()) {
     ssize_t n = write(gLogFile, line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a full disk loses log lines, never the program
+    if (n <= 0) {  // a full disk loses log lines, never the program; the loss is told once
+      NoteTroubleLocked(std::strerror(n < 0 ? errno : ENOSPC));
+      return;
+    }
     done += size_t(n);
   }
 }
@@ -206,13 +222,18 @@ TEngineResult LogSetFileByName(const char* path) {
   std::lock_guard lock(gLogLock);
   CloseLocked();
   if (path == nullptr || *path == '\0') return erCannotCreateOutput;
+  gLogPath = path;
   // O_NOFOLLOW: a link planted at a predictable name in the temporary folder must not redirect
   // our writes. O_NONBLOCK keeps a FIFO from hanging the open; such files are refused below.
   int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-  if (fd < 0) return erCannotCreateOutput;
+  if (fd < 0) {
+    NoteTroubleLocked(std::strerror(errno));
+    return erCannotCreateOutput;
+  }
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
+    NoteTroubleLocked("it is not a regular file");
     return erCannotCreateOutput;
   }
   gLogFile = fd;
@@ -224,6 +245,8 @@ TEngineResult LogSetLevel(Integer level) {
   gLevel.store(level < 0 ? 0 : (level > kMaxLevel ? kMaxLevel : level));
   return erSuccess;
 }
+
+const char* LogTrouble() { return gTroubled.load(std::memory_order_acquire) ? gTrouble.c_str() : ""; }
 
 TEngineResult LogClose() {
   std::lock_guard lock(gLogLock);

@@ -15,5 +15,8 @@ TEngineResult LogSetFileByName(const char* path);
 TEngineResult LogSetLevel(Integer level);
 // Closes the file so that it can be read; LogSetFileByName opens it again.
 TEngineResult LogClose();
+// "" while every line reached the log; else, from the first line lost on (the file could not be
+// opened, a write failed: a full disk), what the person is told: the log's path and why.
+const char* LogTrouble();
 
 }

@@ -255,6 +255,12 @@ TEngineResult MediaConv_KeepOutput(const char** path) {
   });
 }
 
+TEngineResult MediaConv_RemoveLeftovers(const char* folder) {
+  return EngineCall("MediaConv_RemoveLeftovers", [&] {
+    if (folder && *folder) RemoveAbandonedTemporaries(folder);
+  });
+}
+
 TEngineResult MediaConv_GetDamage(Int64* damaged) {
   std::lock_guard lock(gConverterLock);
   TConverter& c = Converter();

@@ -62,6 +62,9 @@ TEngineResult MediaConv_WaitFor(Byte* finished, Byte* result);
 // the next is described, is kept as KeepOutput keeps it.
 TEngineResult MediaConv_ReplaceOutput();
 TEngineResult MediaConv_KeepOutput(const char** path);
+// Removes what a job killed on the way left in `folder`: its temporary files that no job holds
+// (RemoveAbandonedTemporaries), nothing else. A folder that cannot be read is passed over.
+TEngineResult MediaConv_RemoveLeftovers(const char* folder);
 // How much of the last finished job's range could not be decoded, 100 ns (0 for a whole source).
 TEngineResult MediaConv_GetDamage(Int64* damaged);
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -32,25 +33,12 @@ String TemporaryName(const String& folder) {
   return folder + "/" + kTemporaryPrefix + RandomNameLetters(kTemporaryLetters);
 }
 
-// Removes the temporary files in `folder` that no job holds: those of a job killed on a file
-// system without unnamed files, or killed between naming its file and renaming it.
-void RemoveAbandonedTemporaries(const String& folder) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
-  const int dirFd = dirfd(dir);
-  while (const dirent* entry = readdir(dir)) {
-    const String name = entry->d_name;
-    if (name.size() != strlen(kTemporaryPrefix) + kTemporaryLetters || name.rfind(kTemporaryPrefix, 0) != 0) continue;
-    const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      unlinkat(dirFd, name.c_str(), 0);
-      EngineLog(TLogKind::Warning, "removed the abandoned temporary file %s/%s", folder.c_str(), name.c_str());
-    }
-    close(fd);
-  }
-  closedir(dir);
+// A name TemporaryName makes: the prefix, then six letters or digits.
+bool IsTemporaryName(const String& name) {
+  if (name.size() != strlen(kTemporaryPrefix) + kTemporaryLetters || name.rfind(kTemporaryPrefix, 0) != 0) return false;
+  for (size_t i = strlen(kTemporaryPrefix); i < name.size(); ++i)
+    if (!isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
 }
 
 // Whether `path` still leads to the file `found` described, unchanged: the same file, neither
@@ -83,6 +71,25 @@ String FolderOf(const String& path) {
   size_t slash = path.rfind('/');
   if (slash == String::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void RemoveAbandonedTemporaries(const String& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int dirFd = dirfd(dir);
+  while (const dirent* entry = readdir(dir)) {
+    const String name = entry->d_name;
+    if (!IsTemporaryName(name)) continue;
+    const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      unlinkat(dirFd, name.c_str(), 0);
+      EngineLog(TLogKind::Warning, "removed the abandoned temporary file %s/%s", folder.c_str(), name.c_str());
+    }
+    close(fd);
+  }
+  closedir(dir);
 }
 
 void SetUnnamedOutputFiles(bool use) { gUnnamedFiles = use; }

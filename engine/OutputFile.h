@@ -18,6 +18,12 @@
 // The folder part of a file path ("." for a bare name).
 String FolderOf(const String& path);
 
+// Removes the temporary files in `folder` that no job holds: regular files named ".tavren-" and
+// six letters or digits, whose lock nobody has. A job killed between naming its finished file and
+// renaming it over the kept one leaves such a file (the kept file is whole); so does one killed on
+// a file system without unnamed files. Each removal is logged.
+void RemoveAbandonedTemporaries(const String& folder);
+
 // For tests: false writes every output through a named temporary file, as on a file system
 // without unnamed files.
 void SetUnnamedOutputFiles(bool use);

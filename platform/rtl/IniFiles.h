@@ -8,9 +8,9 @@
 // untouched. TMemIniFile reads the file once and writes it only in UpdateFile.
 //
 // Both keep the lines they do not change (comments, unknown lines) and compare section and key
-// names without regard to letter case. A damaged file (binary bytes, very long lines, a last line
-// cut off before its end) reads as far as it makes sense; CR LF line ends read and stay. The text
-// format is in rtl/IniFilesDocument.h.
+// names without regard to letter case. A damaged file (binary bytes, very long lines) reads as far
+// as it makes sense; a last line without its line end reads as any other; CR LF line ends read and
+// stay. The text format is in rtl/IniFilesDocument.h.
 
 #include <memory>
 

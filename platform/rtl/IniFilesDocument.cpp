@@ -108,8 +108,7 @@ void TIniDocument::SetText(const String& Text) {
   bool sectionLost = false;  // after damage, until the next good section header
   while (start < Text.size()) {
     size_t end = Text.find('\n', start);
-    const bool ended = end != String::npos;
-    if (!ended) end = Text.size();
+    if (end == String::npos) end = Text.size();
     String line = Text.substr(start, end - start);
     start = end + 1;
     // Carriage returns before the line feed belong to the line end, however many a damaged file has.
@@ -119,11 +118,6 @@ void TIniDocument::SetText(const String& Text) {
       continue;
     }
     TLine parsed = ParseLine(line);
-    if (!ended && (parsed.Kind != TLineKind::Other || IsStrayText(parsed))) {
-      FDamaged = true;
-      FBrokenLine = line;
-      continue;
-    }
     if (parsed.Kind == TLineKind::Section) sectionLost = false;
     if (!sectionLost) FLines.push_back(std::move(parsed));
   }
@@ -141,7 +135,6 @@ void TIniDocument::Clear() {
   FCrLf = false;
   FByteOrderMark = false;
   FDamaged = false;
-  FBrokenLine.clear();
 }
 
 Integer TIniDocument::FindValue(const String& Section, const String& Ident) const {

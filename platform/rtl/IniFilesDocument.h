@@ -11,10 +11,9 @@
 //
 // A damaged file is read as far as it is valid: a line holding bytes no text holds (control
 // characters other than tab) is damage, and so is the rest of its section, whose name is lost with
-// it; the next good section header is read again. A last line without its line end is damage too
-// unless it is blank or a comment: a file cut off inside it ends there, and what it says may be
-// broken off ("OutDir=/videos/" of "/videos/converted/"). Damage is dropped, so the text written
-// back is a clean file.
+// it; the next good section header is read again. Damage is dropped, so the text written back is
+// a clean file. A last line without its line end (as editors and printf leave it) reads like any
+// other: the program's own writes replace the file whole, so no write of it is ever cut off.
 
 #include <utility>
 #include <vector>
@@ -29,9 +28,6 @@ class TIniDocument {
   // The text set held damage, which GetText leaves out: the file wants writing even when no
   // value changes.
   bool IsDamaged() const { return FDamaged; }
-  // The last line of the text set when it has no line end and says something (see above): it is
-  // not read. "" when the text ends with a line end.
-  const String& BrokenLine() const { return FBrokenLine; }
   // Some line is text that no reading reaches and no comment marks: neither blank, a comment, a
   // section header nor a key inside a section (a line broken off, another format's line). Such
   // lines are kept like comments.
@@ -72,7 +68,6 @@ class TIniDocument {
   bool FCrLf = false;
   bool FByteOrderMark = false;
   bool FDamaged = false;
-  String FBrokenLine;
 };
 
 // Reads a whole file. Answers false when it does not exist; raises EIniFileException when it exists

@@ -209,17 +209,19 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   EXPECT_EQ(engine->CallsOf("MediaConv_Cancel").size(), 8u) << "each skipped file leaves the engine idle";
   EXPECT_EQ(engine->CallsOf("MediaConv_AddInputFile").size(), 3u) << "nothing is asked of the others";
   EXPECT_EQ(run->GetFigures().Counter, "[9/9]");
-  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 800.0 / 9);
+  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 0) << "a file not converted adds nothing to the total";
   EXPECT_TRUE(host.Boxes.empty());
 
-  // The last job fails in the engine: its bar stays where it was, and the end names everything.
+  // The last job fails in the engine: its bar stays where it was, the total counts nothing, and
+  // the end names everything.
   engine->Position = 30000000;
   run->Poll();
+  EXPECT_DOUBLE_EQ(run->GetFigures().Total, 30.0 / 9);
   engine->Finished = 1;
   engine->JobResult = 5;
   run->Poll();
   EXPECT_EQ(run->GetFigures().Current, 30);
-  EXPECT_EQ(run->GetFigures().Total, 100);
+  EXPECT_EQ(run->GetFigures().Total, 0);
   ASSERT_EQ(host.Boxes.size(), 1u);
   EXPECT_EQ(host.Boxes[0],
             "All conversion tasks have been finished! No file was converted.\r\n\r\nThese files were not converted:"
@@ -445,6 +447,53 @@ TEST_F(ProgressRunTest, CancelStopsTheJobOrGivesUpAfterTheTimeLimit) {
   EXPECT_GE(GetTickCount() - before, TProgressRun::CancelTimeLimit);
   ASSERT_EQ(host.Boxes.size(), 1u);
   EXPECT_NE(host.Boxes[0].find("did not stop"), String::npos);
+}
+
+// A log that cannot be written is said before the run's end tells what the log would hold, once.
+TEST_F(ProgressRunTest, ALogThatCannotBeWrittenIsSaidOnceBeforeTheRunsEnd) {
+  TFakeEngineScope engine;
+  engine->LogTrouble = "The log of the run's end cannot be written (No space left on device)";
+  Choose("WMV");
+  for (int run_ = 0; run_ < 2; ++run_) {
+    run->ClearTasks();
+    Queue("/media/a.avi");
+    run->Start();
+    engine->Finished = 1;
+    run->Poll();
+    engine->Finished = 0;
+  }
+  ASSERT_EQ(host.Boxes.size(), 3u);
+  EXPECT_EQ(host.Boxes[0], engine->LogTrouble);
+  EXPECT_EQ(host.Boxes[1], "All conversion tasks have been finished!");
+  EXPECT_EQ(host.Boxes[2], "All conversion tasks have been finished!");
+}
+
+// A cancelled run gives its account in the log: that the user cancelled, the file stopped (nothing
+// kept) or, when it finished while the user was asked, converted, and each file not started.
+TEST_F(ProgressRunTest, ACancelledRunIsToldInTheLog) {
+  for (const bool finishedUnderTheQuestion : {false, true}) {
+    SCOPED_TRACE(finishedUnderTheQuestion ? "finished while the user was asked" : "stopped");
+    TFakeEngineScope engine;
+    run->ClearTasks();
+    StartThreeToWmv();
+    engine->Calls.clear();
+    engine->Finished = finishedUnderTheQuestion;
+    engine->Actions["MediaConv_Cancel"] = [&] { engine->Finished = 1; };
+    EXPECT_TRUE(run->Cancel());
+    std::vector<std::string> logged;
+    for (const std::string& call : engine->Calls)
+      if (call.rfind("Log", 0) == 0) logged.push_back(call);
+    EXPECT_EQ(logged, (std::vector<std::string>{
+                          "LogNote(The user cancelled the conversion)",
+                          finishedUnderTheQuestion
+                              ? "LogNote(Converted while the cancel was asked: /media/a.avi)"
+                              : "LogNote(Not converted: /media/a.avi: the conversion was cancelled, nothing was kept)",
+                          "LogNote(Not converted: /media/b.avi: the run was cancelled)",
+                          "LogNote(Not converted: /media/c.avi: the run was cancelled)"}));
+    EXPECT_FALSE(run->IsJobRunning());
+    EXPECT_TRUE(run->Cancel()) << "a second cancel tells nothing more";
+    EXPECT_EQ(engine->CallsOf("LogNote").size(), 4u);
+  }
 }
 
 // ---- Over the real engine --------------------------------------------------------------------

@@ -457,10 +457,10 @@ TEST_F(ProgressWindowTest, TheSessionsEndStopsTheRunWithoutAsking) {
   }
 }
 
-// Every output kept or unnamed: the run starts as the window is shown, so the question and the
-// summary come while it is being shown, and the picture stays black, whatever the engine still
-// holds from an earlier run.
-TEST_F(ProgressWindowTest, ARunThatConvertsNothingStartsAsTheWindowShowsWithNoOldPicture) {
+// Every output kept or unnamed: the run starts once the window is on the screen, so the question
+// and the summary stand over it; the total counts nothing converted, and the picture stays black,
+// whatever the engine still holds from an earlier run.
+TEST_F(ProgressWindowTest, ARunThatConvertsNothingStartsOnceTheWindowShowsWithNoOldPicture) {
   TFakeEngineScope engine;
   engine->SnapWidth = 2;
   engine->SnapHeight = 2;
@@ -483,13 +483,55 @@ TEST_F(ProgressWindowTest, ARunThatConvertsNothingStartsAsTheWindowShowsWithNoOl
   Settle();
   EXPECT_EQ(asked, std::vector<String>{"Are you sure you want to replace the exiting file 'kept_avi." + detail.FileExt + "'?"});
   ASSERT_EQ(host.Boxes.size(), 1u);
-  EXPECT_EQ(windowUnderneath, (std::vector<bool>{false, false}));
+  EXPECT_EQ(windowUnderneath, (std::vector<bool>{true, true}));
   EXPECT_TRUE(engine->CallsOf("MediaConv_GetSnap").empty()) << "no picture of an earlier run";
   TBitmap* picture = window->ImageReview->GetPicture()->GetBitmap();
   EXPECT_EQ(ColorToRGB(picture->GetCanvas()->GetPixel(160, 120)), TColor(clBlack));
   EXPECT_EQ(window->lblTotal->GetCaption(), "[2/2]");
-  EXPECT_EQ(window->pbTatal->GetPosition(), 100);
+  EXPECT_EQ(window->pbTatal->GetPosition(), 0);
   EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
+}
+
+// A run whose only file is refused at its set-up, or fails in the engine: the window is on the
+// screen under every box (the engine's refusal, the run's end) and stays after the last until it
+// is closed; the total bar counts nothing converted.
+TEST_F(ProgressWindowTest, BoxesOfARunThatConvertsNothingStandOverTheWindow) {
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused at its set-up" : "failed in the engine");
+    TFakeEngineScope engine;
+    if (refused) engine->Codes["MediaConv_CreateOutput"] = 2;
+    Queue("/media/a.avi");
+    asked.clear();
+    host.Boxes.clear();
+    std::vector<bool> underneath;
+    host.OnBox = [&] { underneath.push_back(IsWindowVisible(window->GetHandle())); };
+    SetModalResponder([&](const ModalRequest& request) {
+      asked.push_back(request.text);
+      underneath.push_back(IsWindowVisible(window->GetHandle()));
+      return IDOK;
+    });
+    window->Show();
+    Settle();
+    if (!refused) {
+      engine->Position = 40000000;
+      Run(300);
+      engine->Finished = 1;
+      engine->JobResult = 5;
+      Run(300);
+    }
+    EXPECT_EQ(asked.size(), refused ? 1u : 0u);
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_NE(host.Boxes[0].find("No file was converted."), String::npos) << host.Boxes[0];
+    EXPECT_EQ(underneath, std::vector<bool>(refused ? 2 : 1, true));
+    EXPECT_EQ(Bars(), (std::vector<double>{refused ? 0.0 : 40.0, 0.0}));
+    EXPECT_TRUE(window->GetVisible());
+    EXPECT_EQ(window->btnCancel->GetCaption(), "Close");
+    window->btnCancelClick(window->btnCancel);
+    EXPECT_FALSE(window->GetVisible());
+    host.OnBox = nullptr;
+    window->ClearTasks();
+    tasks.clear();
+  }
 }
 
 // While a box asks or tells about a file (whether to replace its output; the engine refused it,

@@ -129,12 +129,14 @@ TEngineApi MakeFake() {
     if (Outs()) *p = Current->KeptPath.c_str();
     return Record("MediaConv_KeepOutput");
   };
+  api.MediaConv.RemoveLeftovers = [](const char* f) { return Record("MediaConv_RemoveLeftovers", f); };
 
   api.LibUtil.LogSetFileByName = [](const char* p) { return Record("LogSetFileByName", p); };
   api.LibUtil.LogSetLevel = [](Integer l) { return Record("LogSetLevel", l); };
   api.LibUtil.LogClose = [] { return Record("LogClose"); };
   api.LibUtil.LogWrite = [](const char* t) { Record("LogWrite", t); };
   api.LibUtil.LogNote = [](const char* t) { Record("LogNote", t); };
+  api.LibUtil.LogTrouble = [] { return Outs() ? Current->LogTrouble.c_str() : ""; };
   api.CodecMgr.CodecMgrInit = [](const char* f) { return Record("CodecMgrInit", f); };
   return api;
 }

@@ -31,6 +31,7 @@ struct TFakeEngine {
   Byte JobResult = 0;
   Int64 Damaged = 0;
   std::string KeptPath;
+  std::string LogTrouble;  // what LogTrouble answers
   std::vector<Byte> Snapshot;
   Integer SnapWidth = 0;
   Integer SnapHeight = 0;

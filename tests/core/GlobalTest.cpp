@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -53,7 +56,10 @@ TEST_F(InitGlobalTest, StartsTheLogAndCodecsThenTheServices) {
     EXPECT_EQ(ExtractFilePath(log), Dir.Folder());
     EXPECT_TRUE(FileExists(log));
     EXPECT_EQ(Fake->Calls, (std::vector<std::string>{"LogSetFileByName(" + log + ")", "LogSetLevel(2)",
-                                                      "CodecMgrInit(" + ExecutableFolder() + "Codec)"}));
+                                                      "CodecMgrInit(" + ExecutableFolder() + "Codec)",
+                                                      "MediaConv_RemoveLeftovers(" +
+                                                          ExcludeTrailingPathDelimiter(GlobalVideoList->GetOutDir()) +
+                                                          ")"}));
     ASSERT_NE(GlobalFormats, nullptr);
     ASSERT_NE(GlobalVideoList, nullptr);
     ASSERT_NE(GlobalMediaInfo, nullptr);
@@ -109,6 +115,74 @@ TEST_F(InitGlobalTest, TheSettingsAreWrittenTogetherOnce) {
   EXPECT_NE(Dir.Read("configure.ini").find("; the user's own line"), std::string::npos);
   for (const auto& entry : std::filesystem::directory_iterator(Dir.Path()))
     EXPECT_NE(entry.path().filename().string().rfind(".configure.ini", 0), 0u) << entry.path();
+}
+
+// Settings that cannot be written (the disk full; here the file size limit, which fails the write
+// as a full disk does) and a log that cannot be written are each said once, in an error box with
+// the reason; nothing is said while all is well. The file that was there stays as it was.
+TEST_F(InitGlobalTest, SettingsOrALogThatCannotBeWrittenAreSaidOnceWithTheReason) {
+  const String stored = "[Formats]\nFormat=1\n";
+  Dir.Write("configure.ini", stored);
+  {
+    TInitGlobal init(Config());
+    init.SayWriteTrouble();
+    EXPECT_TRUE(Host.Boxes.empty());
+    TFormatSelection mp3 = GlobalFormats->GetSelection();
+    mp3.Format = 3;
+    GlobalFormats->SetSelection(mp3);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit none{0, limit.rlim_max};
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &none);
+    init.SaveSettings();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, signal);
+    Fake->LogTrouble = "The log run.log cannot be written (No space left on device): what the program does is missing "
+                       "from it.";
+    init.SayWriteTrouble();
+    init.SayWriteTrouble();
+    EXPECT_EQ(Host.Boxes, (std::vector<std::string>{
+                              "Error!: " + Fake->LogTrouble,
+                              "Error!: The settings are not saved, and changes made now are lost. Unable to write to " +
+                                  Config() + ". File too large"}));
+    EXPECT_EQ(Dir.Read("configure.ini"), stored);
+  }
+
+  // Settings the start says cannot be kept (their folder is a file) are not said again at the end.
+  Host.Boxes.clear();
+  Fake->LogTrouble.clear();
+  Dir.Write("folder", "");
+  TInitGlobal elsewhere(Dir.File("folder") + "/configure.ini");
+  elsewhere.SaveSettings();
+  elsewhere.SayWriteTrouble();
+  EXPECT_TRUE(Host.Boxes.empty());
+}
+
+// The start clears what a conversion killed on the way left: in the settings' output folder and in
+// every folder a conversion of the last run wrote into (recorded beside the settings as each job is
+// set up), each once; then the record is emptied. A line that names no absolute folder is passed
+// over.
+TEST_F(InitGlobalTest, TheStartClearsLeftoversInTheFoldersTheProgramKnows) {
+  const String out = Dir.File("out"), other = Dir.File("other");
+  ForceDirectories(out);
+  Dir.Write("configure.ini", "[Files]\nOutDir=" + out + "/\n");
+  {
+    TInitGlobal init(Config());
+    EXPECT_EQ(Fake->CallsOf("MediaConv_RemoveLeftovers"),
+              std::vector<std::string>{"MediaConv_RemoveLeftovers(" + out + ")"});
+    for (const String& folder : {other, other, out})
+      GlobalMediaConverter->CreateOutput(folder + "/a.wmv", "asf");
+    EXPECT_EQ(Dir.Read("output-folders"), other + "\n" + out + "\n");
+  }
+  Dir.Write("output-folders", Dir.Read("output-folders") + "relative/folder\n\n" + Dir.File("third") + "\n");
+  Fake->Calls.clear();
+  TInitGlobal init(Config());
+  EXPECT_EQ(Fake->CallsOf("MediaConv_RemoveLeftovers"),
+            (std::vector<std::string>{"MediaConv_RemoveLeftovers(" + other + ")",
+                                      "MediaConv_RemoveLeftovers(" + out + ")",
+                                      "MediaConv_RemoveLeftovers(" + Dir.File("third") + ")"}));
+  EXPECT_FALSE(FileExists(Dir.File("output-folders")));
 }
 
 // The log or the codec manager raising ends the start with the program's message.

@@ -70,10 +70,10 @@ class SettingsFileTest : public testing::Test {
 
 }  // namespace
 
-// Another program's file, or a link to one, and the program's own file cut off inside a line are
-// named at the start and set aside as they are (the link as the link); the program goes on with
-// what it could read, and the end writes a file of its own lines alone. A line cut off is not
-// read: its key takes its default, and the box says which. A whole file, one that lacks keys (cut
+// Another program's file, or a link to one, and a file whose last line is no setting are named at
+// the start and set aside as they are (the link as the link); the program goes on with what it
+// could read, and the end writes a file of its own lines alone. A whole file, one whose last line
+// has no line end (as editors and printf leave it: the line is read), one that lacks keys (cut
 // between lines, or written by a person with one folder alone), one with comments only and a first
 // start say nothing and set nothing aside.
 TEST_F(SettingsFileTest, AFileThatCannotBeReadAsSettingsIsNamedSetAsideAndReplacedByACleanOne) {
@@ -95,10 +95,8 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadAsSettingsIsNamedSetAsideAndReplac
       {"a link to another program's file", passwd, true, foreign, 0, false},
       {"another program's ini file", "[Window]\nLeft=10\n", false, foreign, 0, false},
       {"cut off inside a key", whole.substr(0, whole.find("ABitrate") + 3), false,
-       "(its last line is cut off: \"ABi\" is not read)" + goesOn, 2, false},
-      // "videos/" of "videos/converted/", a folder that exists: the parent is not taken.
-      {"cut off inside the output folder", whole.substr(0, whole.size() - String("converted/\n").size()), false,
-       "(its last line is cut off: OutDir takes its default, not \"" + Videos() + "\")" + goesOn, 2, false},
+       "(it is cut off or damaged)" + goesOn, 2, false},
+      {"the output folder last, without a line end", whole.substr(0, whole.size() - 1), false, "", 2, true},
       {"cut off between lines", whole.substr(0, whole.find("OutDir")), false, "", 2, false},
       {"the output folder alone", "[Files]\nOutDir=" + Converted() + "\n", false, "", 0, true},
       {"the program's own file", whole, false, "", 2, true},

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <fstream>
 
@@ -52,6 +55,43 @@ TEST(Log, CodecManagerAndFFmpegWriteTimestampedLines) {
   const String again = ReadWholeFile(log);
   EXPECT_EQ(again.compare(0, text.size(), text), 0);
   EXPECT_NE(again.find("second start"), String::npos);
+}
+
+// A log that cannot be written (the disk full; here the file size limit, which fails a write as a
+// full disk does) is told once, with its path and the reason, and what was told stays: the first
+// loss is the one the person hears of. A log that cannot be opened is told the same way. The
+// account is the process's, so each case runs in a process of its own.
+// 0 when a log whose writes fail is told once with the reason, and the first account stays.
+int TellsAFailedWriteOnce(const String& Folder) {
+  const String log = Folder + "/run.log";
+  std::signal(SIGXFSZ, SIG_IGN);
+  if (LogSetFileByName(log.c_str()) != erSuccess || *LogTrouble() != '\0') return 2;
+  const rlimit none{0, RLIM_INFINITY};
+  setrlimit(RLIMIT_FSIZE, &none);
+  EngineLogProgram(TLogKind::Error, "a file failed");
+  const String first = LogTrouble();
+  LogSetFileByName((Folder + "/missing/run.log").c_str());
+  EngineLogProgram(TLogKind::Error, "another file failed");
+  const String told = "The log " + log + " cannot be written (File too large): what the program does is missing from it.";
+  return first == told && first == LogTrouble() ? 0 : 1;
+}
+
+// 0 when a log that cannot be opened is told with the reason.
+int TellsAFailedOpen(const String& Folder) {
+  const String log = Folder + "/missing/run.log";
+  LogSetFileByName(log.c_str());
+  return String(LogTrouble()) == "The log " + log + " cannot be written (No such file or directory): what the "
+                                                    "program does is missing from it."
+             ? 0
+             : 1;
+}
+
+TEST(Log, ALogThatCannotBeWrittenIsToldOnceWithTheReason) {
+  const String folder = NewOutputFolder("log-trouble");
+  EXPECT_STREQ(LogTrouble(), "");
+  EXPECT_EXIT(_exit(TellsAFailedWriteOnce(folder)), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(_exit(TellsAFailedOpen(folder)), ::testing::ExitedWithCode(0), "");
+  EXPECT_STREQ(LogTrouble(), "");
 }
 
 // The program's own lines written while the log is closed (before it is set, while it is shown)

@@ -121,6 +121,32 @@ TEST(OutputFile, ALiveJobsTemporaryFileIsLeftAlone) {
   EXPECT_EQ(SortedEntries(folder), (std::vector<String>{".tavren-abcdef", "mine.wmv"}));
 }
 
+// What a job killed between naming its finished file and renaming it over the kept one leaves (a
+// regular file ".tavren-" and six letters or digits that no job holds) goes when the start asks;
+// nothing else in the folder does: not a person's file of a like name, a link (nor what it points
+// to), a folder, nor a file a live job holds.
+TEST(OutputFile, TheStartRemovesTheProgramsOwnLeftoversAlone) {
+  const String folder = NewOutputFolder("leftovers");
+  const std::vector<String> kept = {"video.wmv", ".tavren-Ab12c", ".tavren-Ab12cd.wmv", ".tavren-Ab-2cd", "tavren-Ab12cd",
+                                    ".tavren-Ab12cde"};
+  for (const String& name : kept) std::ofstream(folder + "/" + name) << "a person's file";
+  std::ofstream(folder + "/.tavren-Ab12cd") << "a finished output, not renamed";
+  std::ofstream(folder + "/.tavren-held01") << "a live job's output";
+  ASSERT_EQ(symlink((folder + "/video.wmv").c_str(), (folder + "/.tavren-Link01").c_str()), 0);
+  ASSERT_EQ(mkdir((folder + "/.tavren-Dir001").c_str(), 0755), 0);
+  const int held = open((folder + "/.tavren-held01").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  // The removal opens each file anew: a lock held through another opening stops it, as a job's does.
+  EXPECT_EQ(MediaConv_RemoveLeftovers(folder.c_str()), erSuccess);
+  close(held);
+  std::vector<String> expected = kept;
+  expected.insert(expected.end(), {".tavren-Dir001", ".tavren-Link01", ".tavren-held01"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(SortedEntries(folder), expected);
+  EXPECT_EQ(ReadWholeFile(folder + "/video.wmv"), "a person's file");
+  EXPECT_EQ(MediaConv_RemoveLeftovers((folder + "/missing").c_str()), erSuccess);
+}
+
 TEST(OutputFile, AnyNameTheFileSystemTakesConverts) {
   const String name = String(249, 'n') + ".wmv";  // 253 bytes; the longest is 255
   struct TCase {

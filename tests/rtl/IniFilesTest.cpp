@@ -107,38 +107,33 @@ TEST(IniFiles, StrayLinesAreTold) {
   }
 }
 
-// A file cut off inside its last line ends without a line end, and what the line says may be
-// broken off ("OutDir=/videos/" of "/videos/converted/"): it is not read, and a write leaves it
-// out. A blank line or a comment without its end reads as it is.
-TEST(IniFiles, ALastLineWithoutItsEndIsNotRead) {
+// A last line without its line end (as editors and printf leave it) reads as any other line, and
+// a write gives it its end. Text there that is no setting is a stray line like any other.
+TEST(IniFiles, ALastLineWithoutItsEndIsRead) {
   const struct {
     const char* Text;
-    const char* Broken;
+    const char* OutDir;   // as read; "default" when there is none
+    bool Stray;
     const char* Written;  // after writing [S] n=1
   } kCases[] = {
-      {"[S]\nk=v\nOutDir=/videos/", "OutDir=/videos/", "[S]\nk=v\nn=1\n"},
-      {"[S]\r\nk=v\r\nOutDir=/videos/\r", "OutDir=/videos/", "[S]\r\nk=v\r\nn=1\r\n"},
-      {"[S]\nk=v\nABi", "ABi", "[S]\nk=v\nn=1\n"},
-      {"[S]\nk=v\n[Fil", "[Fil", "[S]\nk=v\nn=1\n"},
-      {"[S]\nk=v\n[T]", "[T]", "[S]\nk=v\nn=1\n"},
-      {"[S]\nk=v\n", "", "[S]\nk=v\nn=1\n"},
-      {"[S]\nk=v\n; a note", "", "[S]\nk=v\nn=1\n; a note\n"},
-      {"[S]\nk=v\n  ", "", "[S]\nk=v\nn=1\n  \n"},
+      {"[S]\nk=v\nOutDir=/videos/converted/", "/videos/converted/", false,
+       "[S]\nk=v\nOutDir=/videos/converted/\nn=1\n"},
+      {"[S]\r\nk=v\r\nOutDir=/videos/\r", "/videos/", false, "[S]\r\nk=v\r\nOutDir=/videos/\r\nn=1\r\n"},
+      {"[S]\nk=v\nABi", "default", true, "[S]\nk=v\nn=1\nABi\n"},
+      {"[S]\nk=v\n[T]", "default", false, "[S]\nk=v\nn=1\n[T]\n"},
+      {"[S]\nk=v\n", "default", false, "[S]\nk=v\nn=1\n"},
+      {"[S]\nk=v\n; a note", "default", false, "[S]\nk=v\nn=1\n; a note\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.Text);
     ScratchDir dir;
     dir.Write("a.ini", c.Text);
     TIniDocument document = LoadIniDocument(dir.File("a.ini"));
-    EXPECT_EQ(document.BrokenLine(), c.Broken);
-    EXPECT_EQ(document.IsDamaged(), *c.Broken != 0);
-    EXPECT_FALSE(document.HasStrayLines());
+    EXPECT_FALSE(document.IsDamaged());
+    EXPECT_EQ(document.HasStrayLines(), c.Stray);
     TIniFile ini(dir.File("a.ini"));
     EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
-    EXPECT_EQ(ini.ReadString("S", "OutDir", "default"), "default");
-    TStringList sections;
-    ini.ReadSections(&sections);
-    EXPECT_EQ(sections.GetCount(), 1);
+    EXPECT_EQ(ini.ReadString("S", "OutDir", "default"), c.OutDir);
     ini.WriteString("S", "n", "1");
     EXPECT_EQ(dir.Read("a.ini"), c.Written);
   }
