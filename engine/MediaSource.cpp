@@ -21,6 +21,10 @@ namespace {
 // 1.6 GB before a byte of it is read); no sound file needs a block of this size, the largest
 // being a decoded picture (an 8K frame in 32-bit colour takes 133 MB).
 constexpr size_t kLargestMediaAllocation = size_t(256) << 20;
+// How far the stream information is read where a stream has told nothing yet: a minute of sound
+// alone, and at most this many bytes.
+constexpr const char* kFurthestAnalysis = "60000000";  // µs
+constexpr const char* kFurthestProbe = "67108864";
 
 void CheckIsReadableFile(const String& path) {
   struct stat info {};
@@ -36,6 +40,19 @@ void CheckIsReadableFile(const String& path) {
   if (info.st_size == 0) RaiseEngineError(erInputEmpty, path + " is empty");
 }
 
+// Whether a picture stream found has no size, or a sound stream no rate: where streams are
+// found as they are read (transport streams), a recording that starts with a piece of sound
+// alone names its pictures before the first of them comes.
+bool StreamsLackParameters(const AVFormatContext* format) {
+  for (unsigned i = 0; i < format->nb_streams; ++i) {
+    const AVCodecParameters* parameters = format->streams[i]->codecpar;
+    if ((parameters->codec_type == AVMEDIA_TYPE_VIDEO && parameters->width <= 0) ||
+        (parameters->codec_type == AVMEDIA_TYPE_AUDIO && parameters->sample_rate <= 0))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Integer StreamKind(const AVStream* stream) {
@@ -47,11 +64,18 @@ Integer StreamKind(const AVStream* stream) {
   }
 }
 
-AvInputPtr OpenDemuxer(const String& path, int& error) {
+AvInputPtr OpenDemuxer(const String& path, int& error, bool readFar) {
   // The "file:" prefix and the protocol list keep a name from being read as a network address
   // or a protocol chain.
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
+  // A transport stream's programs may change part way (a piece joined on names other streams):
+  // every program table is read, as the ffmpeg program reads them.
+  av_dict_set(&options, "scan_all_pmts", "1", 0);
+  if (readFar) {
+    av_dict_set(&options, "analyzeduration", kFurthestAnalysis, 0);
+    av_dict_set(&options, "probesize", kFurthestProbe, 0);
+  }
   AVFormatContext* format = nullptr;
   error = avformat_open_input(&format, ("file:" + path).c_str(), nullptr, &options);
   av_dict_free(&options);
@@ -71,7 +95,8 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
   source->FPath = path;
 
   int error = 0;
-  source->FFormat = OpenDemuxer(path, error);
+  source->FReadFar = probed != nullptr && probed->FReadFar;
+  source->FFormat = OpenDemuxer(path, error, source->FReadFar);
   if (!source->FFormat) {
     // A file that ends within its header is a recording added before its first frame was
     // written (or one cut short there), not a format we cannot read: the demuxers answer the end
@@ -82,16 +107,14 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
                                                                                      : erUnsupportedFormat;
     RaiseEngineError(code, "cannot open " + path + ": " + AvErrorText(error));
   }
+  if (probed == nullptr || !source->TakeStreamInformation(*probed)) source->FindStreamInformation();
   AVFormatContext* format = source->FFormat.get();
-  if (probed == nullptr || !source->TakeStreamInformation(*probed)) {
-    error = avformat_find_stream_info(format, nullptr);
-    if (error < 0) RaiseEngineError(erUnsupportedFormat, "no stream information in " + path + ": " + AvErrorText(error));
-  }
   // Where the time stamps start again, the file lasts to where its last packet ends with them
   // followed. A length guessed from the size and the bit rate is measured instead: the rate of a
   // sound that varies it (ADTS AAC, VBR MP3 written through a pipe) can be anything.
   source->FJumps = probed != nullptr ? probed->FJumps : TimeJumps::Find(path, format);
   if (source->FJumps) {
+    source->FFollower = std::make_unique<StampFollower>(format, format);
     format->duration = av_rescale_q(source->FJumps->End() - source->StartOffset(), kTime100ns, AV_TIME_BASE_Q);
     format->duration_estimation_method = AVFMT_DURATION_FROM_PTS;
   } else if (source->Duration() <= 0 || format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
@@ -126,6 +149,19 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
   if (source->FVideoStream < 0 && source->FAudioStream < 0)
     RaiseEngineError(erUnsupportedFormat, "neither picture nor sound in " + path);
   return source;
+}
+
+void MediaSource::FindStreamInformation() {
+  int error = avformat_find_stream_info(FFormat.get(), nullptr);
+  if (error >= 0 && !FReadFar && StreamsLackParameters(FFormat.get())) {
+    // Read again further: the demuxer cannot take up reading where its first search stopped.
+    AvInputPtr further = OpenDemuxer(FPath, error, true);
+    if (further && avformat_find_stream_info(further.get(), nullptr) >= 0) {
+      FFormat = std::move(further);
+      FReadFar = true;
+    }
+  }
+  if (error < 0) RaiseEngineError(erUnsupportedFormat, "no stream information in " + FPath + ": " + AvErrorText(error));
 }
 
 bool MediaSource::TakeStreamInformation(const MediaSource& probed) {
@@ -203,16 +239,7 @@ Int64 MediaSource::StartOffset() const {
 }
 
 int MediaSource::ReadPacket(AVPacket* packet) {
-  const int error = av_read_frame(FFormat.get(), packet);
-  if (error < 0 || !FJumps) return error;
-  if (packet->pos >= 0) FLastByte = packet->pos;
-  const Int64 offset = FJumps->OffsetAt(FLastByte);
-  if (offset == 0) return error;
-  const AVRational base = FFormat->streams[packet->stream_index]->time_base;
-  const Int64 moved = av_rescale_q(offset, kTime100ns, base);
-  if (packet->pts != AV_NOPTS_VALUE) packet->pts += moved;
-  if (packet->dts != AV_NOPTS_VALUE) packet->dts += moved;
-  return error;
+  return FFollower ? FFollower->Read(packet) : av_read_frame(FFormat.get(), packet);
 }
 
 bool MediaSource::SeekTo(Int64 time) {
@@ -220,8 +247,9 @@ bool MediaSource::SeekTo(Int64 time) {
   int error;
   if (FJumps) {
     // A search on time stamps that occur more than once would land in any of the parts.
-    FLastByte = FJumps->ByteNear(time + StartOffset());
-    error = av_seek_frame(format, -1, FLastByte, AVSEEK_FLAG_BYTE);
+    const Int64 byte = FJumps->ByteNear(time + StartOffset());
+    FFollower->Restart(FJumps->OffsetAt(byte));
+    error = av_seek_frame(format, -1, byte, AVSEEK_FLAG_BYTE);
   } else {
     const Int64 target = av_rescale_q(time + StartOffset(), kTime100ns, AV_TIME_BASE_Q);
     error = avformat_seek_file(format, -1, INT64_MIN, target, target, 0);
@@ -233,7 +261,7 @@ bool MediaSource::SeekTo(Int64 time) {
 }
 
 void MediaSource::Rewind() {
-  FLastByte = 0;
+  if (FFollower) FFollower->Restart(0);
   AVFormatContext* format = FFormat.get();
   // Where time stamps may jump (MPEG program and transport streams), a seek by time is a search on
   // them that may land a group of pictures after the start; the first byte of the data is it.
