@@ -7,10 +7,10 @@
 
 namespace {
 
-// A stream's first packet that lies this far before where the last packet of any stream ended
-// starts a part that the stream was missing from before (a piece with sound only, then one with
-// pictures): muxers interleave the streams of one part far closer than this.
-constexpr Int64 kLateStream = 2 * 10000000LL;
+// A packet of a stream missing since the time line last started again (or from the start) that
+// lies this far before where the last packet of any stream ended starts a part of its own (a piece
+// with sound only, then one with pictures): muxers interleave the streams of one part closer.
+constexpr Int64 kLateStream = 10000000;  // 1 s
 // The pictures go on from where they ended when their first packet after a jump the sound showed
 // lies within this of it (a part's sound often ends a frame or two after its pictures); further
 // off, the part had none for a while. Packets are held at most this long for it.
@@ -100,11 +100,13 @@ Int64 StampFollower::Follow(AVPacket* packet) {
   if (dts < -kFarTime || dts > kFarTime || length < 0 || length > kFarTime) return Move(packet, stream->time_base, FOffset);
 
   const auto seen = FStreams.find(stream->index);
-  if (seen != FStreams.end() && seen->second.Offset != FOffset) {
+  if (seen != FStreams.end() && seen->second.Offset != FOffset && !FJumps.empty()) {
     // The time line started again since this stream's packet before: a packet that goes on from
-    // that one with its offset is a late one of the part before the join.
+    // that one with its offset, about where the time line started again, is a late one of the
+    // part before the join.
     const Int64 late = dts + seen->second.Offset;
-    if (late + kBackJump >= seen->second.Last && late - seen->second.Next <= kSettle) {
+    if (late + kBackJump >= seen->second.Last && late - seen->second.Next <= kSettle &&
+        late + kSettle >= FJumps.back().Start) {
       seen->second.Last = late;
       seen->second.Next = late + length;
       FEnd = std::max(FEnd, late + length);
@@ -119,10 +121,12 @@ Int64 StampFollower::Follow(AVPacket* packet) {
   const bool followed = model == FFollowed;
   bool jumped = false;
   Int64 delta = 0;
-  if (seen != FStreams.end()) {
+  if (seen != FStreams.end() && seen->second.Offset == FOffset) {
     delta = time - seen->second.Next;
     jumped = delta < -kLeap || delta > kLeap || time + kBackJump < seen->second.Last;
   } else if (FLastEnd) {
+    // The stream was missing since the time line started again (or from the start): its packet
+    // goes on from where the others have come to, not from its own last.
     delta = time - *FLastEnd;
     jumped = delta < -kLateStream || delta > kLeap;
   }
@@ -134,21 +138,23 @@ Int64 StampFollower::Follow(AVPacket* packet) {
     FSettled = followed;
     FJumpTime = time;
   } else if (!FSettled && followed) {
-    // One offset moves every stream read since the jump, so they stay in step.
-    if (seen != FStreams.end() && delta >= -kSettle && delta <= kSettle) {
+    // The pictures go on from where their own last ended: one offset moves every stream read
+    // since the jump, so they stay in step.
+    const Int64 gap = seen != FStreams.end() ? time - seen->second.Next : kSettle + 1;
+    if (gap >= -kSettle && gap <= kSettle) {
       for (auto& [index, other] : FStreams) {
         if (other.Offset != FOffset) continue;
-        other.Last -= delta;
-        other.Next -= delta;
-        other.Offset -= delta;
+        other.Last -= gap;
+        other.Next -= gap;
+        other.Offset -= gap;
       }
       for (const THeld& held : FHeld)
         if (held.Offset == FOffset)
-          Move(held.Packet.get(), FFormat->streams[held.Packet->stream_index]->time_base, -delta);
-      FOffset -= delta;
-      time -= delta;
+          Move(held.Packet.get(), FFormat->streams[held.Packet->stream_index]->time_base, -gap);
+      FOffset -= gap;
+      time -= gap;
       FJumps.back().Offset = FOffset;
-      FJumps.back().Start -= delta;
+      FJumps.back().Start -= gap;
     }
     FSettled = true;
   } else if (!FSettled && time - FJumpTime > kSettle) {

@@ -16,7 +16,7 @@ namespace {
 // The first and the final stretch are read whole: a piece with sound only is short in bytes.
 constexpr int kLooks = 32;
 constexpr Int64 kFinalStretch = 256 * 1024;
-// How many packets each look reads at most for a stamp of each stream.
+// How many packets each look reads at most for a stamp.
 constexpr int kLookPackets = 512;
 constexpr Int64 kBackJump = StampFollower::kBackJump;
 constexpr Int64 kLeap = StampFollower::kLeap;
@@ -32,20 +32,18 @@ bool StampsRunOn(AVFormatContext* format, Int64 size, Int64 length) {
     const Int64 byte = look < kLooks ? size / kLooks * look : std::max<Int64>(0, size - kFinalStretch);
     const bool whole = look == 0 || look == kLooks;
     if (av_seek_frame(format, -1, byte, AVSEEK_FLAG_BYTE) < 0) continue;
-    std::map<int, bool> seen;
     for (int i = 0; (whole || i < kLookPackets) && av_read_frame(format, packet.get()) >= 0; ++i) {
       const AVStream* stream = format->streams[packet->stream_index];
-      const Int64 dts = packet->dts, pos = packet->pos;
+      const Int64 dts = packet->dts;
       av_packet_unref(packet.get());
-      if (whole && pos > byte + kFinalStretch) break;
-      if (dts == AV_NOPTS_VALUE || StreamKind(stream) == 0 || seen[stream->index]) continue;
+      if (whole && avio_tell(format->pb) > byte + kFinalStretch) break;
+      if (dts == AV_NOPTS_VALUE || StreamKind(stream) == 0) continue;
       const Int64 stamp = av_rescale_q(dts, stream->time_base, kTime100ns);
       const auto last = before.find(stream->index);
       if (last != before.end() && (stamp + kBackJump < last->second || stamp - last->second > kLeap + 4 * usualStep))
         return false;
       before[stream->index] = stamp;
-      seen[stream->index] = !whole;
-      if (!whole && seen.size() == format->nb_streams) break;
+      if (!whole) break;
     }
   }
   return true;
