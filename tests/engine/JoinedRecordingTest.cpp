@@ -108,6 +108,7 @@ struct TRecording {
   double SoundLead;
   std::vector<TPiece> Pieces;
   const char* Muxing = "";  // further options of the ffmpeg program for each piece
+  bool CutInHalf = false;   // the joined file's second half lost, amid a packet
 };
 
 // Makes piece `index` of the recording: its pictures a fine pattern whose mean luma tells the
@@ -183,6 +184,7 @@ TEST(DeviceRecording, JoinedPiecesKeepEverySoundAndPictureAsTheFfmpegProgramDeco
       {"phone, a piece with sound only last", &kPhoneTs, 0, {{2}, {2, false}}},
       // The 33-bit stamps of MPEG start again from 0 after 26.5 hours: here 1.5 s into each piece.
       {"camcorder, the time stamps wrap", &kCamcorder, 0, {{3}, {3}}, "-output_ts_offset 95442.2"},
+      {"camcorder, 3 pieces cut in half", &kCamcorder, 0, {{2}, {2}, {2}}, "", true},
   };
   for (size_t r = 0; r < recordings.size(); ++r) {
     const TRecording& recording = recordings[r];
@@ -191,7 +193,9 @@ TEST(DeviceRecording, JoinedPiecesKeepEverySoundAndPictureAsTheFfmpegProgramDeco
     String joined = folder + "/joined." + recording.Codecs->Container;
     {
       std::ofstream file(joined, std::ios::binary);
-      for (size_t i = 0; i < recording.Pieces.size(); ++i) file << ReadWholeFile(MakePiece(folder, recording, i));
+      String whole;
+      for (size_t i = 0; i < recording.Pieces.size(); ++i) whole += ReadWholeFile(MakePiece(folder, recording, i));
+      file << (recording.CutInHalf ? whole.substr(0, whole.size() / 2 + 101) : whole);
     }
 
     // What the ffmpeg program decodes: every picture and every piece's sound.
@@ -213,6 +217,10 @@ TEST(DeviceRecording, JoinedPiecesKeepEverySoundAndPictureAsTheFfmpegProgramDeco
       }
       for (const TPictureLevel& picture : PictureLevels(folder + "/piece" + std::to_string(i) + "." + recording.Codecs->Container))
         pictures.push_back(picture.Level);
+    }
+    if (recording.CutInHalf) {
+      pictures.resize(std::min(pictures.size(), PictureLevels(joined).size()));
+      while (!joins.empty() && joins.back() + 3 > pictures.size()) joins.pop_back();
     }
     const double length = double(loudness.size()) * kWindow;
 
