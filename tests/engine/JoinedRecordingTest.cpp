@@ -230,21 +230,28 @@ TEST(DeviceRecording, JoinedPiecesKeepEverySoundAndPictureAsTheFfmpegProgramDeco
     EXPECT_NEAR(double(stated) / kSecond, length, 0.6);
     EXPECT_EQ(PictureSize(), "160 x 120");
 
+    // The whole recording in each profile, and two seconds across the first join.
+    TJobSpec trimmed = ProfileJob(joined, "trimmed.wmv", "asf", 74, 320, 240, 417083, 1, 2, 44100, 96000);
+    trimmed.Start = Int64(std::max(0.0, std::floor(recording.Pieces.front().Seconds) - 1.0)) * kSecond;
+    trimmed.Length = 2 * kSecond;
     const TJobSpec jobs[] = {
         ProfileJob(joined, "wmv.wmv", "asf", 74, 0, 0, 0, 1, 2, 44100, 128000),
         ProfileJob(joined, "mp3.mp3", "mp3", 0, 0, 0, 0, 86017, 2, 44100, 96000),
         ProfileJob(joined, "zune.wmv", "asf", 74, 320, 240, 417083, 1, 2, 44100, 96000),
+        trimmed,
     };
     for (TJobSpec job : jobs) {
       SCOPED_TRACE(job.Output);
       job.Output = folder + "/" + job.Output;
-      job.Length = stated;
+      if (job.Length == 0) job.Length = stated;
       ASSERT_EQ(Convert(job), erSuccess);
       const std::vector<double> heard = Loudness(job.Output);
-      EXPECT_NEAR(double(heard.size()) * kWindow, length, 0.6);
+      const size_t from = size_t(double(job.Start) / kSecond / kWindow);
+      const size_t windows = std::min(loudness.size() - from, size_t(double(job.Length) / kSecond / kWindow + 0.5));
+      EXPECT_NEAR(double(heard.size()), double(windows), 1.0);
       // The last window may hold the end of the sound.
-      for (size_t i = 0; i + 1 < std::min(heard.size(), loudness.size()); ++i)
-        EXPECT_NEAR(heard[i], loudness[i], 6.0) << "the half second from " << double(i) * kWindow << " s";
+      for (size_t i = 0; i + 1 < std::min(heard.size(), windows); ++i)
+        EXPECT_NEAR(heard[i], loudness[from + i], 6.0) << "the half second from " << double(from + i) * kWindow << " s";
       if (job.VideoCodec == 0 || job.FrameDuration != 0) continue;
 
       // At the source's own rate: each picture once, the pictures about each join in order, and
