@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MediaFixture.h"
+#include "engine/LibUtil.h"
 #include "engine/MediaInfo.h"
 
 // Two recordings joined by copying (`cat`), as camcorders' .MTS parts and TV recordings are: the
@@ -224,9 +225,17 @@ TEST(DeviceRecording, JoinedPiecesKeepEverySoundAndPictureAsTheFfmpegProgramDeco
     }
     const double length = double(loudness.size()) * kWindow;
 
+    // The log counts each join once (a cut leaves the joins of its first half).
+    const String log = folder + "/probe.log";
+    ASSERT_EQ(LogSetFileByName(log.c_str()), erSuccess);
+    LogSetLevel(2);
     Int64 stated = 0;
     ASSERT_EQ(MediaInfo_OpenFile(joined.c_str()), erSuccess);
     ASSERT_EQ(MediaInfo_GetDur(&stated), erSuccess);
+    LogClose();
+    const size_t restarts = recording.CutInHalf ? (recording.Pieces.size() - 1) / 2 : recording.Pieces.size() - 1;
+    EXPECT_NE(ReadWholeFile(log).find("start again " + std::to_string(restarts) + " time(s)"), String::npos)
+        << ReadWholeFile(log);
     EXPECT_NEAR(double(stated) / kSecond, length, 0.6);
     EXPECT_EQ(PictureSize(), "160 x 120");
 
