@@ -57,6 +57,7 @@ void StampFollower::Restart(Int64 offset) {
   FOffset = offset;
   FStreams.clear();
   FLastEnd.reset();
+  FLastByte = 0;
   FSettled = true;
   FHeld.clear();
 }
@@ -88,6 +89,8 @@ int StampFollower::HandHeld(AVPacket* packet) {
 }
 
 Int64 StampFollower::Follow(AVPacket* packet) {
+  // A parser's packet cut from the middle of the demuxer's tells no byte: the one before it does.
+  if (packet->pos >= 0) FLastByte = packet->pos;
   const AVStream* stream = FFormat->streams[packet->stream_index];
   const AVStream* model = FFormat == FKnown ? stream : ModelOf(FKnown, stream);
   if (StreamKind(stream) == 0 || model == nullptr || packet->dts == AV_NOPTS_VALUE)
@@ -133,7 +136,7 @@ Int64 StampFollower::Follow(AVPacket* packet) {
   if (jumped) {
     FOffset -= delta;
     time -= delta;
-    const Int64 byte = std::max<Int64>(packet->pos, FJumps.empty() ? 0 : FJumps.back().Byte);
+    const Int64 byte = std::max<Int64>(FLastByte, FJumps.empty() ? 0 : FJumps.back().Byte);
     FJumps.push_back(TJump{byte, FOffset, time});
     FSettled = followed;
     FJumpTime = time;

@@ -3,7 +3,8 @@
 // streams joined by copying), followed packet by packet in the order the demuxer hands them out:
 // an MPEG demuxer hands a packet out only when the next of its stream starts, so near a join
 // packets of both parts come mixed, and only each packet's own stamp, set against where its
-// stream's packet before ended, tells which part it belongs to.
+// stream's packet before ended, tells which part it belongs to. Where the rule leaves late packets
+// and parts without pictures to chance, it is taken further (docs/engine.md).
 
 #include <deque>
 #include <map>
@@ -74,4 +75,5 @@ class StampFollower {
   bool FStarted = false;
   Int64 FStart = 0;
   Int64 FEnd = 0;
+  Int64 FLastByte = 0;  // where the last packet that tells its byte lay
 };
