@@ -22,6 +22,10 @@ namespace {
 // 1.6 GB before a byte of it is read); no sound file needs a block of this size, the largest
 // being a decoded picture (an 8K frame in 32-bit colour takes 133 MB).
 constexpr size_t kLargestMediaAllocation = size_t(256) << 20;
+// How far the stream information is read where a stream has told nothing yet: a minute of sound
+// alone, and at most this many bytes.
+constexpr const char* kFurthestAnalysis = "60000000";  // µs
+constexpr const char* kFurthestProbe = "67108864";
 
 void CheckIsReadableFile(const String& path) {
   struct stat info {};
@@ -35,6 +39,19 @@ void CheckIsReadableFile(const String& path) {
   // A FIFO or a device would block or never end: only plain files are media here.
   if (!S_ISREG(info.st_mode)) RaiseEngineError(erNotPlainFile, path + " is not a plain file");
   if (info.st_size == 0) RaiseEngineError(erInputEmpty, path + " is empty");
+}
+
+// Whether a picture stream found has no size, or a sound stream no rate: where streams are
+// found as they are read (transport streams), a recording that starts with a piece of sound
+// alone names its pictures before the first of them comes.
+bool StreamsLackParameters(const AVFormatContext* format) {
+  for (unsigned i = 0; i < format->nb_streams; ++i) {
+    const AVCodecParameters* parameters = format->streams[i]->codecpar;
+    if ((parameters->codec_type == AVMEDIA_TYPE_VIDEO && parameters->width <= 0) ||
+        (parameters->codec_type == AVMEDIA_TYPE_AUDIO && parameters->sample_rate <= 0))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -63,7 +80,7 @@ namespace {
 
 }  // namespace
 
-AvInputPtr OpenDemuxer(const String& path, int& error) {
+AvInputPtr OpenDemuxer(const String& path, int& error, bool readFar) {
   // The "file:" prefix and the protocol list keep a name from being read as a network address
   // or a protocol chain.
   AVDictionary* options = nullptr;
@@ -81,6 +98,13 @@ AvInputPtr OpenDemuxer(const String& path, int& error) {
   }
   format->pb = io;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
+  // A transport stream's programs may change part way (a piece joined on names other streams):
+  // every program table is read, as the ffmpeg program reads them.
+  av_dict_set(&options, "scan_all_pmts", "1", 0);
+  if (readFar) {
+    av_dict_set(&options, "analyzeduration", kFurthestAnalysis, 0);
+    av_dict_set(&options, "probesize", kFurthestProbe, 0);
+  }
   error = avformat_open_input(&format, ("file:" + path).c_str(), nullptr, &options);
   av_dict_free(&options);
   if (error < 0) {
@@ -118,7 +142,8 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
   source->FPath = path;
 
   int error = 0;
-  source->FFormat = OpenDemuxer(path, error);
+  source->FReadFar = probed != nullptr && probed->FReadFar;
+  source->FFormat = OpenDemuxer(path, error, source->FReadFar);
   if (!source->FFormat) {
     // A file that ends within its header is a recording added before its first frame was
     // written (or one cut short there), not a format we cannot read: the demuxers answer the end
@@ -127,12 +152,8 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
         error == AVERROR_EOF || error == AVERROR(EIO) ? erNoMediaYet : erUnsupportedFormat;
     RaiseEngineError(code, "cannot open " + path + ": " + AvErrorText(error));
   }
+  if (probed == nullptr || !source->TakeStreamInformation(*probed)) source->FindStreamInformation();
   AVFormatContext* format = source->FFormat.get();
-  if (probed == nullptr || !source->TakeStreamInformation(*probed)) {
-    error = avformat_find_stream_info(format, nullptr);
-    CheckReadError(format, path);
-    if (error < 0) RaiseEngineError(erUnsupportedFormat, "no stream information in " + path + ": " + AvErrorText(error));
-  }
   // Streams, and not one of them picture or sound (a subtitle file): not a recording that has
   // not begun yet, which names none or names its picture and sound before they come.
   if (format->nb_streams > 0 &&
@@ -144,6 +165,7 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
   // sound that varies it (ADTS AAC, VBR MP3 written through a pipe) can be anything.
   source->FJumps = probed != nullptr ? probed->FJumps : TimeJumps::Find(path, format);
   if (source->FJumps) {
+    source->FFollower = std::make_unique<StampFollower>(format, format);
     format->duration = av_rescale_q(source->FJumps->End() - source->StartOffset(), kTime100ns, AV_TIME_BASE_Q);
     format->duration_estimation_method = AVFMT_DURATION_FROM_PTS;
   } else if (source->Duration() <= 0 || format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
@@ -178,6 +200,21 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
   if (source->FVideoStream < 0 && source->FAudioStream < 0)
     RaiseEngineError(erUnsupportedFormat, "neither picture nor sound in " + path);
   return source;
+}
+
+void MediaSource::FindStreamInformation() {
+  int error = avformat_find_stream_info(FFormat.get(), nullptr);
+  CheckReadError(FFormat.get(), FPath);
+  if (error >= 0 && !FReadFar && StreamsLackParameters(FFormat.get())) {
+    // Read again further: the demuxer cannot take up reading where its first search stopped.
+    AvInputPtr further = OpenDemuxer(FPath, error, true);
+    if (further && avformat_find_stream_info(further.get(), nullptr) >= 0) {
+      CheckReadError(further.get(), FPath);
+      FFormat = std::move(further);
+      FReadFar = true;
+    }
+  }
+  if (error < 0) RaiseEngineError(erUnsupportedFormat, "no stream information in " + FPath + ": " + AvErrorText(error));
 }
 
 bool MediaSource::TakeStreamInformation(const MediaSource& probed) {
@@ -255,16 +292,7 @@ Int64 MediaSource::StartOffset() const {
 }
 
 int MediaSource::ReadPacket(AVPacket* packet) {
-  const int error = av_read_frame(FFormat.get(), packet);
-  if (error < 0 || !FJumps) return error;
-  if (packet->pos >= 0) FLastByte = packet->pos;
-  const Int64 offset = FJumps->OffsetAt(FLastByte);
-  if (offset == 0) return error;
-  const AVRational base = FFormat->streams[packet->stream_index]->time_base;
-  const Int64 moved = av_rescale_q(offset, kTime100ns, base);
-  if (packet->pts != AV_NOPTS_VALUE) packet->pts += moved;
-  if (packet->dts != AV_NOPTS_VALUE) packet->dts += moved;
-  return error;
+  return FFollower ? FFollower->Read(packet) : av_read_frame(FFormat.get(), packet);
 }
 
 bool MediaSource::SeekTo(Int64 time) {
@@ -272,8 +300,9 @@ bool MediaSource::SeekTo(Int64 time) {
   int error;
   if (FJumps) {
     // A search on time stamps that occur more than once would land in any of the parts.
-    FLastByte = FJumps->ByteNear(time + StartOffset());
-    error = av_seek_frame(format, -1, FLastByte, AVSEEK_FLAG_BYTE);
+    const Int64 byte = FJumps->ByteNear(time + StartOffset());
+    FFollower->Restart(FJumps->OffsetAt(byte));
+    error = av_seek_frame(format, -1, byte, AVSEEK_FLAG_BYTE);
   } else {
     const Int64 target = av_rescale_q(time + StartOffset(), kTime100ns, AV_TIME_BASE_Q);
     error = avformat_seek_file(format, -1, INT64_MIN, target, target, 0);
@@ -285,7 +314,7 @@ bool MediaSource::SeekTo(Int64 time) {
 }
 
 void MediaSource::Rewind() {
-  FLastByte = 0;
+  if (FFollower) FFollower->Restart(0);
   AVFormatContext* format = FFormat.get();
   // Where time stamps may jump (MPEG program and transport streams), a seek by time is a search on
   // them that may land a group of pictures after the start; the first byte of the data is it.

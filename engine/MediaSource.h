@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/AvHandles.h"
+#include "engine/StampFollower.h"
 #include "engine/TimeJumps.h"
 #include "rtl/Types.h"
 
@@ -48,6 +49,8 @@ class MediaSource {
  private:
   MediaSource() = default;
   static std::unique_ptr<MediaSource> Open(const String& path, const MediaSource* probed);
+  // Reads the stream information, further where a stream found tells nothing of itself.
+  void FindStreamInformation();
   // Copies the stream information of `probed`; false where this file's header alone does not
   // make the same streams, or the copy would not tell the same frame rate.
   bool TakeStreamInformation(const MediaSource& probed);
@@ -58,15 +61,18 @@ class MediaSource {
   String FPath;
   AvInputPtr FFormat;
   std::shared_ptr<const TimeJumps> FJumps;  // null where the time stamps run on
-  Int64 FLastByte = 0;  // where the last packet read lay
+  std::unique_ptr<StampFollower> FFollower;  // where they do not
+  bool FReadFar = false;  // its stream information was read further
   int FVideoStream = -1;
   int FAudioStream = -1;
 };
 
 // Opens the file's demuxer and reads its header, nothing more; null, with FFmpeg's error number
 // in `error`, when the demuxer cannot read it. Raises EEngineError when the file itself could
-// not be opened or read (ReadFailure): that says nothing of its content.
-AvInputPtr OpenDemuxer(const String& path, int& error);
+// not be opened or read (ReadFailure): that says nothing of its content. `readFar`: its stream
+// information is to be looked for further than usual (a recording that starts with a piece of
+// sound alone names its pictures long before the first of them comes).
+AvInputPtr OpenDemuxer(const String& path, int& error, bool readFar = false);
 // Raises EEngineError when reading through `format` met a read error (not the file's end).
 void CheckReadError(const AVFormatContext* format, const String& path);
 

@@ -3,75 +3,48 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <optional>
 
 #include "engine/EngineLog.h"
 #include "engine/FileMemo.h"
-#include "engine/LastPacket.h"
 #include "engine/MediaSource.h"
+#include "engine/StampFollower.h"
 
 namespace {
 
 // How many places spread over the file are looked at, the last in its final stretch of this
 // many bytes: enough that a part joined on lands between two of them only when it is short.
+// The first and the final stretch are read whole: a piece with sound only is short in bytes.
 constexpr int kLooks = 32;
 constexpr Int64 kFinalStretch = 256 * 1024;
-// How many packets each look reads at most before a stamp of the stream it follows.
+// How many packets each look reads at most for a stamp.
 constexpr int kLookPackets = 512;
-// The ffmpeg program's rule: a stamp that goes back more than a tenth of a second, or leaps more
-// than 10 s either way from where its stream's packet before ended, starts the time line again.
-constexpr Int64 kBackJump = 1000000;     // 0.1 s, 100 ns
-constexpr Int64 kLeap = 10 * 10000000LL;  // 10 s
-constexpr Int64 kFarTime = Int64(1) << 60;
+constexpr Int64 kBackJump = StampFollower::kBackJump;
+constexpr Int64 kLeap = StampFollower::kLeap;
 
-// The stream of `known` that `stream`, read by a demuxer of its own, is: a program stream's
-// demuxer numbers streams as it meets them, so they are matched by their own identifier.
-const AVStream* ModelOf(AVFormatContext* known, const AVStream* stream) {
-  for (unsigned i = 0; i < known->nb_streams; ++i) {
-    const AVStream* model = known->streams[i];
-    if (model->id == stream->id && model->codecpar->codec_type == stream->codecpar->codec_type) return model;
-  }
-  return nullptr;
-}
-
-// The stream whose stamps the looks follow: the picture's, else the sound's.
-const AVStream* Followed(AVFormatContext* known) {
-  const AVStream* sound = nullptr;
-  for (unsigned i = 0; i < known->nb_streams; ++i) {
-    const AVStream* stream = known->streams[i];
-    if (StreamKind(stream) == 1) return stream;
-    if (StreamKind(stream) == 2 && sound == nullptr) sound = stream;
-  }
-  return sound;
-}
-
-// The first decoding stamp of `followed` read from `byte` on, 100 ns.
-std::optional<Int64> StampFrom(AVFormatContext* format, const AVStream* followed, Int64 byte, AVPacket* packet) {
-  if (av_seek_frame(format, -1, byte, AVSEEK_FLAG_BYTE) < 0) return std::nullopt;
-  for (int i = 0; i < kLookPackets && av_read_frame(format, packet) >= 0; ++i) {
-    const AVStream* stream = format->streams[packet->stream_index];
-    const Int64 dts = packet->dts;
-    av_packet_unref(packet);
-    if (dts == AV_NOPTS_VALUE || stream->id != followed->id ||
-        stream->codecpar->codec_type != followed->codecpar->codec_type)
-      continue;
-    return av_rescale_q(dts, stream->time_base, kTime100ns);
-  }
-  return std::nullopt;
-}
-
-// Whether the stamps of `followed` run on through the file as far as the looks tell: never
-// back, and never a leap far beyond the stretch of time the bytes between two looks hold.
-bool StampsRunOn(AVFormatContext* format, const AVStream* followed, Int64 size, Int64 length) {
+// Whether the stamps of every picture and sound stream run on through the file as far as the
+// looks tell: never back, and never a leap far beyond the stretch of time the bytes between two
+// looks hold. Each stream is looked at, as a part may lack the pictures (or the sound).
+bool StampsRunOn(AVFormatContext* format, Int64 size, Int64 length) {
   AvPacketPtr packet = NewPacket();
-  std::optional<Int64> before;
+  std::map<int, Int64> before;  // the last stamp of each stream, 100 ns
   const Int64 usualStep = length / kLooks;
   for (int look = 0; look <= kLooks; ++look) {
     const Int64 byte = look < kLooks ? size / kLooks * look : std::max<Int64>(0, size - kFinalStretch);
-    const std::optional<Int64> stamp = StampFrom(format, followed, byte, packet.get());
-    if (!stamp) continue;
-    if (before && (*stamp + kBackJump < *before || *stamp - *before > kLeap + 4 * usualStep)) return false;
-    before = stamp;
+    const bool whole = look == 0 || look == kLooks;
+    if (av_seek_frame(format, -1, byte, AVSEEK_FLAG_BYTE) < 0) continue;
+    for (int i = 0; (whole || i < kLookPackets) && av_read_frame(format, packet.get()) >= 0; ++i) {
+      const AVStream* stream = format->streams[packet->stream_index];
+      const Int64 dts = packet->dts;
+      av_packet_unref(packet.get());
+      if (whole && avio_tell(format->pb) > byte + kFinalStretch) break;
+      if (dts == AV_NOPTS_VALUE || StreamKind(stream) == 0) continue;
+      const Int64 stamp = av_rescale_q(dts, stream->time_base, kTime100ns);
+      const auto last = before.find(stream->index);
+      if (last != before.end() && (stamp + kBackJump < last->second || stamp - last->second > kLeap + 4 * usualStep))
+        return false;
+      before[stream->index] = stamp;
+      if (!whole) break;
+    }
   }
   return true;
 }
@@ -87,8 +60,6 @@ std::shared_ptr<const TimeJumps> TimeJumps::Look(const String& path, AVFormatCon
   const AVInputFormat* kind = known->iformat;
   if (!(kind->flags & AVFMT_TS_DISCONT) || (kind->flags & AVFMT_NO_BYTE_SEEK) || strcmp(kind->name, "ogg") == 0)
     return nullptr;
-  const AVStream* followed = Followed(known);
-  if (followed == nullptr) return nullptr;
   const FFmpegMessagesAsDetails quiet;
   int error = 0;
   AvInputPtr input = OpenDemuxer(path, error);
@@ -96,78 +67,27 @@ std::shared_ptr<const TimeJumps> TimeJumps::Look(const String& path, AVFormatCon
   AVFormatContext* format = input.get();
   const Int64 size = avio_size(format->pb);
   const Int64 length = known->duration > 0 ? av_rescale_q(known->duration, AV_TIME_BASE_Q, kTime100ns) : 0;
-  const bool runOn = size <= 0 || StampsRunOn(format, followed, size, length);
+  const bool runOn = size <= 0 || StampsRunOn(format, size, length);
   // A look that failed is no finding: it is not remembered, and the file is not read as one
   // whose stamps run on.
   CheckReadError(format, path);
   if (runOn) return nullptr;
 
-  // Read whole, as the ffmpeg program follows the stamps: each stream's packet is expected where
-  // the packet before ended.
+  // Read whole, as the ffmpeg program follows the stamps.
   if (av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE) < 0) return nullptr;
+  StampFollower follower(format, known);
+  AvPacketPtr packet = NewPacket();
+  while (follower.Read(packet.get()) >= 0) av_packet_unref(packet.get());
+  CheckReadError(format, path);
+  if (follower.Jumps().empty()) return nullptr;
   auto jumps = std::make_shared<TimeJumps>();
   jumps->FSize = size;
-  jumps->FStretches.push_back(TStretch{0, 0, 0});
-  bool started = false;
-  bool settled = true;  // the followed stream came since the last jump
-  Int64 offset = 0;
-  struct TFollowed {
-    Int64 Last;  // its last decoding stamp, followed
-    Int64 Next;  // where its last packet ended
-  };
-  std::map<int, TFollowed> streams;
-  AvPacketPtr packet = NewPacket();
-  for (; av_read_frame(format, packet.get()) >= 0; av_packet_unref(packet.get())) {
-    const AVStream* stream = format->streams[packet->stream_index];
-    const AVStream* model = ModelOf(known, stream);
-    if (StreamKind(stream) == 0 || model == nullptr || packet->dts == AV_NOPTS_VALUE) continue;
-    const Int64 stated = packet->duration > 0 ? packet->duration
-                                              : av_rescale_q(UsualPacketLength(known, model), model->time_base,
-                                                             stream->time_base);
-    const Int64 packetLength = av_rescale_q(stated, stream->time_base, kTime100ns);
-    const Int64 dts = av_rescale_q(packet->dts, stream->time_base, kTime100ns);
-    if (dts < -kFarTime || dts > kFarTime || packetLength < 0 || packetLength > kFarTime) continue;
-    Int64 time = dts + offset;
-    if (!started) {
-      jumps->FStretches.front().Start = time;
-      started = true;
-    }
-    const auto seen = streams.find(stream->index);
-    if (seen != streams.end()) {
-      const Int64 delta = time - seen->second.Next;
-      const bool jumped = delta < -kLeap || delta > kLeap || time + kBackJump < seen->second.Last;
-      // Where the sound's stamps showed the jump, the pictures' first packet after it sets the
-      // offset again: a part's sound often ends a frame after its pictures, and laid after that
-      // the pictures would leave a frame out at the join. One offset moves both, so they stay in
-      // step.
-      const bool settles = !jumped && !settled && model == followed;
-      if (jumped) {
-        offset -= delta;
-        time -= delta;
-        jumps->FStretches.push_back(TStretch{std::max<Int64>(packet->pos, jumps->FStretches.back().Byte), offset, time});
-        settled = model == followed;
-      } else if (settles) {
-        offset -= delta;
-        time -= delta;
-        jumps->FStretches.back().Offset = offset;
-        jumps->FStretches.back().Start -= delta;
-        // The packets of the other streams since the jump move with it.
-        for (auto& [index, other] : streams) {
-          other.Last -= delta;
-          other.Next -= delta;
-        }
-        settled = true;
-      }
-    }
-    streams[stream->index] = TFollowed{time, time + packetLength};
-    const Int64 pts = packet->pts != AV_NOPTS_VALUE ? av_rescale_q(packet->pts, stream->time_base, kTime100ns) + offset
-                                                    : time;
-    jumps->FEnd = std::max(jumps->FEnd, pts + packetLength);
-  }
-  CheckReadError(format, path);
-  if (jumps->FStretches.size() < 2) return nullptr;
+  jumps->FEnd = follower.End();
+  jumps->FStretches.push_back(TStretch{0, 0, follower.Start()});
+  for (const StampFollower::TJump& jump : follower.Jumps())
+    jumps->FStretches.push_back(TStretch{jump.Byte, jump.Offset, jump.Start});
   EngineLog(TLogKind::Info, "the time stamps of %s start again %zu time(s); followed, it lasts to %.3f s", path.c_str(),
-            jumps->FStretches.size() - 1, double(jumps->FEnd) / kTime100ns.den);
+            follower.Jumps().size(), double(jumps->FEnd) / kTime100ns.den);
   return jumps;
 }
 

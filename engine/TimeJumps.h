@@ -1,9 +1,8 @@
 #pragma once
 // Recordings whose time stamps start again part way: MPEG transport and program streams joined
 // by copying, as camcorders split their recordings (.MTS parts) and TV recorders write theirs.
-// Their stamps are followed across each jump as players follow them: from the jump on, every
-// stream's stamps are moved by one offset so that the stream whose stamps jumped goes on where
-// it would have (the ffmpeg program's rule for such formats).
+// Their stamps are followed across each jump as players follow them, packet by packet
+// (StampFollower); what a whole reading found tells the file's length and where to seek.
 
 #include <memory>
 #include <vector>
@@ -20,7 +19,7 @@ class TimeJumps {
   // is remembered (FileMemo); a look that could not read the file raises (OpenDemuxer).
   static std::shared_ptr<const TimeJumps> Find(const String& path, AVFormatContext* known);
 
-  // What to add to the stamps of a packet read at `byte` (100 ns).
+  // What to add to the stamps read from `byte` on after a seek there (100 ns).
   Int64 OffsetAt(Int64 byte) const;
   // Where the last packet ends with its stamps followed, 100 ns on the file's time line.
   Int64 End() const { return FEnd; }
@@ -34,7 +33,7 @@ class TimeJumps {
   static std::shared_ptr<const TimeJumps> Look(const String& path, AVFormatContext* known);
 
   // A stretch of the file from one jump to the next: from `Byte` on, stamps get `Offset`, and
-  // its first stamp followed is `Start`.
+  // its first stamp followed is `Start` (near the jump, packets of both parts come mixed).
   struct TStretch {
     Int64 Byte;
     Int64 Offset;
