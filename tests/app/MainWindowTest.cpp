@@ -46,6 +46,8 @@
 #include "tests/rtl/ScratchDir.h"
 #include "toolkit/editors/kvDropDownEdit.h"
 #include "toolkit/bars/qzBarItems.h"
+#include "toolkit/bars/qzBarControl.h"
+#include "toolkit/bars/qzBarItemControl.h"
 #include "user/DroppedFiles.h"
 #include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
@@ -741,6 +743,31 @@ TEST_F(MainWindowTest, AltShowsTheKeyTipsTheRibbonDerives) {
   ScriptKeyPress(VK_ESCAPE);
   Settle();
   EXPECT_FALSE(NavigationControllerInstance()->AreKeyTipsShown());
+}
+
+// The ribbon shows no tab row: Tab after Alt puts the keyboard on the first command (Add), later
+// Tabs go on through the groups' commands, Enter runs the one reached and Esc leaves.
+TEST_F(MainWindowTest, AltThenTabWalksTheCommandsFromTheFirst) {
+  Start();
+  auto selected = [] {
+    TqzBarHelperRef current = NavigationControllerInstance()->CurrentSelection();
+    auto* control = current ? dynamic_cast<TqzBarItemControl*>(current->BarHelperObject()->GetOwnerObject()) : nullptr;
+    return control ? control->GetItem()->GetName() : String();
+  };
+  ScriptKeyPress(VK_MENU);
+  Settle();
+  std::vector<String> walk;
+  for (int i = 0; i < 4; ++i) {
+    ScriptKeyPress(VK_TAB);
+    Settle();
+    walk.push_back(selected());
+  }
+  EXPECT_EQ(walk, (std::vector<String>{"Add", "Delete", "Clear", "Effect"}));
+  EXPECT_FALSE(NavigationControllerInstance()->AreKeyTipsShown());
+  ScriptKeyPress(VK_ESCAPE);
+  Settle();
+  EXPECT_EQ(selected(), "");
+  EXPECT_EQ(ActiveBarControl(), nullptr);
 }
 
 // Files named on the command line (relative to the folder the program starts in, or by file

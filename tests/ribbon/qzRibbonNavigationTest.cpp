@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowRibbon.h"
+#include "toolkit/bars/qzBarControl.h"
 #include "toolkit/bars/qzBarNavigation.h"
 #include "toolkit/bars/qzBarPopupMenu.h"
 #include "toolkit/bars/qzBarSubMenuControl.h"
@@ -217,12 +218,41 @@ TEST_F(RibbonKeyTips, WithTabHeadersTheTabComesFirstAndItsKeyTipShowsItsGroups) 
   EXPECT_EQ(KeyTipTexts().size(), 8u) << "the tab's groups";
   Press(VK_ESCAPE);
   EXPECT_EQ(KeyTipTexts(), (std::vector<String>{"Y"})) << "Esc goes back to the level above";
+  EXPECT_EQ(Walk({VK_DOWN, VK_UP}), (std::vector<String>{"Add", "Home"})) << "Up from the groups goes to the tab";
 }
 
-TEST_F(RibbonKeyTips, ArrowsMoveByPlaceAcrossTheGroupsAndUpToTheTab) {
+// The main window's ribbon hides its only tab's header: Tab after Alt enters on the first group's
+// first item, drawn as focused, and Tab and the arrows go on among the groups' items.
+TEST_F(RibbonKeyTips, WithoutTabHeadersTabAfterAltFocusesTheFirstItemAndWalksTheGroups) {
+  const TRect& add = buttons[0]->GetLink(0)->GetItemRect();
+  const TPoint inAdd(add.Left + 4, add.Bottom - 4);
+  InputMouseMove(form->ClientToScreen(TPoint(10, form->GetClientHeight() - 10)));  // no item is hot
+  const uint32_t plain = ShownPixel(Group(0), inAdd);
+  EXPECT_EQ(Walk({VK_TAB}), (std::vector<String>{"Add"}));
+  EXPECT_FALSE(Controller()->AreKeyTipsShown());
+  EXPECT_NE(ShownPixel(Group(0), inAdd), plain) << "the item is drawn as focused";
+  SavePicture("ribbon-main-tab-focus");
+  EXPECT_EQ(Walk({VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB}),
+            (std::vector<String>{"Add", "Delete", "Clear", "Effect", "Trim", "Crop", "Help", "About", "Add"}))
+      << "Tab crosses the groups and wraps round to the first item";
+  InputKey(VK_SHIFT, true);
+  Press(VK_TAB);
+  InputKey(VK_SHIFT, false);
+  EXPECT_EQ(Selected(), "About") << "Shift+Tab goes back";
+  for (UINT key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN})
+    EXPECT_EQ(Walk({key, VK_RIGHT}), (std::vector<String>{"Add", "Delete"})) << "any arrow after Alt enters on the first item";
+  Press(VK_ESCAPE);
+  EXPECT_EQ(Selected(), "");
+  EXPECT_EQ(ActiveBarControl(), nullptr) << "Esc leaves the groups";
+  EXPECT_EQ(ShownPixel(Group(0), inAdd), plain);
+  EXPECT_EQ(Walk({VK_TAB, VK_TAB, VK_RETURN}), (std::vector<String>{"Add", "Delete", ""}));
+  EXPECT_EQ(clicks.Names, (std::vector<String>{"Delete"})) << "Enter runs the focused item";
+}
+
+TEST_F(RibbonKeyTips, ArrowsMoveByPlaceAcrossTheGroups) {
   EXPECT_EQ(Walk({VK_DOWN, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT, VK_DOWN, VK_UP}),
-            (std::vector<String>{"Add", "Delete", "Clear", "Effect", "Clear", "Clear", "Home"}))
-      << "Right crosses into the next group; Down finds nothing below; Up leaves the groups for the tab";
+            (std::vector<String>{"Add", "Delete", "Clear", "Effect", "Clear", "Clear", "Clear"}))
+      << "Right crosses into the next group; Down finds nothing below; Up finds no tab header to go to";
   EXPECT_EQ(Walk({VK_DOWN, VK_LEFT}), (std::vector<String>{"Add", "Add"})) << "no wrap-around at the row's ends";
   EXPECT_EQ(Walk({VK_DOWN, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT}),
             (std::vector<String>{"Add", "Delete", "Clear", "Effect", "Trim", "Crop", "Help", "About", "About"}));
@@ -324,3 +354,4 @@ TEST_F(RibbonMenuKeyTips, ASubItemsKeyTipOpensItsMenuWhoseKeyTipsShowUntilEscGoe
 }
 
 }  // namespace
+

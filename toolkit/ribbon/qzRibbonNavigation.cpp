@@ -70,9 +70,11 @@ TqzBarAccessibilityHelper* NearestIn(TqzBarAccessibilityHelper* AScope, TqzBarAc
   return FindNearestNavigationTarget(AFrom, candidates, ADirection, false);
 }
 
+// The active tab while the keyboard can select it (its header shows).
 TqzBarAccessibilityHelper* ActiveTabNode(TqzCustomRibbon* ARibbon) {
   TqzRibbonTab* tab = ARibbon ? ARibbon->GetActiveTab() : nullptr;
-  return tab ? tab->GetAccessibilityHelper() : nullptr;
+  TqzBarAccessibilityHelper* node = tab ? tab->GetAccessibilityHelper() : nullptr;
+  return node && node->IsSelectableTarget() ? node : nullptr;
 }
 
 // The tab at the index of the tab row when the keyboard can select it.
@@ -157,7 +159,11 @@ TqzBarHelperRef TqzRibbonAccessibilityHelper::DefaultNavigationObject() {
   TqzCustomRibbon* ribbon = Ribbon();
   if (ribbon->AreTabGroupsShown()) {
     TqzBarAccessibilityHelper* row = ribbon->GetTabRowAccessibilityHelper();
-    if (TqzBarAccessibilityHelper* first = row->NavChildAt(0)) return BarHelperRef(first->FirstSelectableDescendant());
+    TqzBarAccessibilityHelper* first = row->NavChildAt(0);
+    // Without the tab row, navigation enters at the hidden active tab, which shows nothing: the
+    // first Tab or arrow moves onto its groups' first element.
+    if (first && !row->IsVisible()) return BarHelperRef(first);
+    if (first) return BarHelperRef(first->FirstSelectableDescendant());
   }
   TqzBarAccessibilityHelper* button = ribbon->GetApplicationButtonAccessibilityHelper();
   return button->IsSelectableTarget() ? BarHelperRef(button) : nullptr;
@@ -261,7 +267,21 @@ TRect TqzRibbonTabAccessibilityHelper::ScreenRect(Integer) {
   return header ? RibbonToScreen(ribbon, header->GetBounds()) : TRect();
 }
 
-bool TqzRibbonTabAccessibilityHelper::IsSelectableTarget() { return IsVisible(); }
+bool TqzRibbonTabAccessibilityHelper::IsSelectableTarget() { return IsVisible() && IsHeaderShown(); }
+
+bool TqzRibbonTabAccessibilityHelper::IsHeaderShown() {
+  TqzCustomRibbon* ribbon = Tab()->GetRibbon();
+  return ribbon && ribbon->GetViewInfo()->AreTabHeadersShown(false);
+}
+
+TqzBarAccessibilityHelper* TqzRibbonTabAccessibilityHelper::GroupsEnd(bool AFirst) {
+  return SelectableInSubtree(Tab()->GetDockControl()->GetAccessibilityHelper(), AFirst);
+}
+
+TqzBarHelperRef TqzRibbonTabAccessibilityHelper::AdjacentSibling(bool AForward) {
+  if (!IsHeaderShown()) return BarHelperRef(GroupsEnd(AForward));
+  return TqzBarAccessibilityHelper::AdjacentSibling(AForward);
+}
 
 Integer TqzRibbonTabAccessibilityHelper::StateFlags(Integer) {
   return Tab()->GetVisible() && Tab()->GetRibbon() ? 0 : STATE_SYSTEM_INVISIBLE;
@@ -332,6 +352,7 @@ void TqzRibbonTabAccessibilityHelper::LeaveKeyTipLevel() {
 TqzBarHelperRef TqzRibbonTabAccessibilityHelper::NeighbourInDirection(Integer ADirection) {
   TqzCustomRibbon* ribbon = Tab()->GetRibbon();
   if (!ribbon) return nullptr;
+  if (!IsHeaderShown()) return BarHelperRef(GroupsEnd(true));
   switch (ADirection) {
     case kvNavigateLeft:
     case kvNavigateRight: {

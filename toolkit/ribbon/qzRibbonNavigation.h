@@ -32,7 +32,8 @@ class TqzRibbonAccessibilityHelper : public TqzBarAccessibilityHelper {
   TqzBarManager* OwningBarManager() override;
   // The key-tip windows, made on first use.
   bool KeyTipsAvailable(TInterfacePtr<IqzBarKeyTipWindowsManager>& AWindowsManager) override;
-  // The active tab while the groups show, else the application button when it can be selected.
+  // The active tab while the groups show (without the tab row the hidden tab, which shows no
+  // selection until the first Tab or arrow), else the application button when it can be selected.
   TqzBarHelperRef DefaultNavigationObject() override;
   // Without tab headers the groups of the active tab are the first level of key tips: there is
   // no tab to type first.
@@ -80,9 +81,14 @@ class TqzRibbonTabAccessibilityHelper : public TqzBarAccessibilityHelper {
   TkvAccessibilityHelper* ParentNode() override;
   HWND OwnerWindow() override;
   TRect ScreenRect(Integer AChildID) override;
+  // Only while its header shows: no walk lands on a tab nobody sees.
   bool IsSelectableTarget() override;
+  // A key-tip level also without its header (its groups' key tips come back to it).
+  bool HasKeyTip() override { return IsVisible(); }
   Integer StateFlags(Integer AChildID) override;
   TqzBarManager* OwningBarManager() override;
+  // Without its header, Tab goes to the first element of the groups (Shift+Tab to the last).
+  TqzBarHelperRef AdjacentSibling(bool AForward) override;
   // Selecting a tab while the groups show activates it.
   void BecomeSelected(bool ASetFocus) override;
   void LoseSelection(const TqzBarHelperRef& ANextSelected) override;
@@ -96,11 +102,17 @@ class TqzRibbonTabAccessibilityHelper : public TqzBarAccessibilityHelper {
   // Closes the groups popup the key tip opened.
   void LeaveKeyTipLevel() override;
   // Left and Right go along the tabs and on to the application button past either end, Up to the
-  // quick access toolbar, Down into the tab's groups.
+  // quick access toolbar, Down into the tab's groups. Without its header every arrow goes to the
+  // first element of the groups.
   TqzBarHelperRef NeighbourInDirection(Integer ADirection) override;
   // On a minimized ribbon Enter and Space open the tab's groups with their first element selected.
   bool ProcessNavKey(Word& AKey) override;
   bool AcceptsKey(Word AKey) override;
+
+ private:
+  bool IsHeaderShown();
+  // The first (or last) selectable element of the tab's groups.
+  TqzBarAccessibilityHelper* GroupsEnd(bool AFirst);
 };
 
 // The application button.
@@ -191,8 +203,8 @@ class TqzRibbonGroupBarControlAccessibilityHelper : public TqzBarControlAccessib
   // items on the line of the third row.
   void ItemKeyTipPlacement(TqzBarItemControl* AControl, TPoint& AAnchor, Byte& AVertAlign, Byte& AHorzAlign) override;
   // Items and collapsed groups move by position: Left and Right across every group of the row,
-  // Up and Down within the group. Past the top the active tab follows, past the bottom the
-  // group's caption buttons or the quick access toolbar (not from a popup).
+  // Up and Down within the group. Past the top the active tab follows (while its header shows),
+  // past the bottom the group's caption buttons or the quick access toolbar (not from a popup).
   TqzBarHelperRef ItemNeighbourInDirection(TqzBarItemControl* AControl, Integer ADirection) override;
   TqzBarHelperRef NeighbourInDirection(Integer ADirection) override;
   // Enter and Space open a collapsed group with the first element of its popup selected.
