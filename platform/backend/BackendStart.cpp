@@ -20,6 +20,7 @@
 namespace {
 
 std::unique_ptr<DisplayBackend> gBackend;
+SIZE gLargestWindow{0, 0};
 HeadlessBackend* gHeadless = nullptr;
 
 // SDL's start on its own thread (BackendStartBeside) and what it made; joined by FinishStart. The
@@ -101,7 +102,7 @@ void RestoreBusLaunch() {
 }
 
 int StartSdl(void*) {
-  gStarted = SdlBackend::Create();
+  gStarted = SdlBackend::Create(gLargestWindow);
   return 0;
 }
 
@@ -116,12 +117,14 @@ DisplayBackend* FinishStart() {
 
 }  // namespace
 
+void SetLargestWindow(int width, int height) { gLargestWindow = {width, height}; }
+
 BackendKind BackendStart() {
   BackendEnd();
   std::unique_ptr<SdlBackend> sdl;
   if (WantsSdl()) {
     DisableBusLaunch();
-    sdl = SdlBackend::Create();
+    sdl = SdlBackend::Create(gLargestWindow);
     RestoreBusLaunch();
   }
   SetDisplayBackend(Adopt(std::move(sdl)));
@@ -140,7 +143,7 @@ void BackendStartBeside() {
     DisableBusLaunch();
     gStarter = SDL_CreateThread(&StartSdl, "display start", nullptr);
     if (!gStarter) {
-      gStarted = SdlBackend::Create();
+      gStarted = SdlBackend::Create(gLargestWindow);
       RestoreBusLaunch();
     }
   }

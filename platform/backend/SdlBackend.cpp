@@ -118,7 +118,7 @@ void PushLater(Uint32 type, HWND handle, Uint32 ms) {
 
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::Create() {
+std::unique_ptr<SdlBackend> SdlBackend::Create(SIZE largestWindow) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // We draw every frame ourselves: without this SDL sets up a software OpenGL path per window
@@ -140,7 +140,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   // The program says why it ends and keeps what it can; nothing more is asked of the display.
   EndOnLostDisplay([] { EndProgramAtOnce("the connection to the display was lost", 1); });
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
-  backend->FScale = DisplayScale(DesktopDisplayScale());
+  // The work area of the screen the windows open on: a scale at which the program's largest window
+  // would reach past it is lowered (144 dots per inch on a laptop's 1366 x 768 gives 1, not 2).
+  int factor = DesktopDisplayScale();
+  SDL_Rect usable;
+  if (factor > 1 && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    factor = FittingDisplayScale(factor, largestWindow, {usable.w, usable.h});
+  backend->FScale = DisplayScale(factor);
   backend->FWakeEvent = SDL_RegisterEvents(4);
   if (backend->FWakeEvent == static_cast<Uint32>(-1)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);

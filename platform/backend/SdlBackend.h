@@ -43,7 +43,8 @@ class QuitSignals;
 class SdlBackend : public DisplayBackend, public NativeDesktop {
  public:
   // Null when SDL's video cannot start (no display).
-  static std::unique_ptr<SdlBackend> Create();
+  // largestWindow: see SetLargestWindow (backend/BackendStart.h).
+  static std::unique_ptr<SdlBackend> Create(SIZE largestWindow = {0, 0});
   ~SdlBackend() override;
 
   SIZE DisplaySize() const override;
