@@ -13,6 +13,7 @@
 #include "backend/X11ErrorFilter.h"
 #include "gdi/SysMetrics.h"
 #include "user/Focus.h"
+#include "user/Input.h"
 #include "user/InputEvents.h"
 #include "user/NativeDesktop.h"
 #include "user/ProgramEnd.h"
@@ -1013,6 +1014,27 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
   InputKey(vk, event.type == SDL_KEYDOWN, character);
 }
 
+// A modifier let go while the keys were with another program (Alt of IceWM's Alt+F9, held as the
+// window went to an icon and let go while it was one) never came up for the program, which took
+// Tab for Alt+Tab from then on. SDL forgets the keys held as its window loses the keys and reads
+// the keyboard again as one gets them: what it holds down now is what holds.
+void SdlBackend::ReadModifiersAgain() {
+  struct Modifier {
+    SDL_Scancode left, right;
+    UINT key;
+  };
+  static constexpr Modifier kModifiers[] = {{SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, VK_SHIFT},
+                                            {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL, VK_CONTROL},
+                                            {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT, VK_MENU},
+                                            {SDL_SCANCODE_LGUI, SDL_SCANCODE_LGUI, VK_LWIN},
+                                            {SDL_SCANCODE_RGUI, SDL_SCANCODE_RGUI, VK_RWIN}};
+  const Uint8* keyboard = SDL_GetKeyboardState(nullptr);
+  for (const Modifier& modifier : kModifiers)
+    if (!keyboard[modifier.left] && !keyboard[modifier.right] &&
+        (GetAsyncKeyState(modifier.key) < 0 || GetKeyState(modifier.key) < 0))
+      InputKeyLetGoElsewhere(modifier.key);
+}
+
 void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
   // Also for a window destroyed meanwhile: where the keys went is settled after the pump.
   if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) FFocusLost = true;
@@ -1023,6 +1045,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE: InputCloseWindow(handle); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       FFocusLost = false;
+      ReadModifiersAgain();
       if (it != FWindows.end() && it->second.popup) {
         // Without a desktop window manager SDL focuses every window it shows. A popup is never
         // activated (a drop-down would close at once); the keys go back to where they were,
