@@ -20,6 +20,7 @@ void ProgramUnitsStart() {
   RtlStart();
   GdiStart();
   UserStart();
+  SetLargestWindow(kProgramLargestWindow.cx, kProgramLargestWindow.cy);
   BackendStartBeside();
   ControlsStart();
   VclStart();

@@ -1,5 +1,6 @@
 #include "backend/BackendStart.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 namespace {
 
 std::unique_ptr<DisplayBackend> gBackend;
+SIZE gLargestWindow{0, 0};
 HeadlessBackend* gHeadless = nullptr;
 
 // SDL's start on its own thread (BackendStartBeside) and what it made; joined by FinishStart. The
@@ -69,18 +71,29 @@ DisplayBackend* Adopt(std::unique_ptr<SdlBackend> sdl) {
   return gBackend.get();
 }
 
-// A desktop that names no session bus (DBUS_SESSION_BUS_ADDRESS unset) has none to offer, and
-// SDL's start would launch one: libdbus forks dbus-launch from this process, which leaves a bus
-// daemon on the display after the program ends, and every page the program wrote before the fork
-// faults again as a copy the next time it is written (some 300 of the main thread's at the start).
-// SDL starts with the session bus disabled then (it uses none of it here: the input method's bus
-// has an address of its own), and the variable is unset again once SDL has started, so that what
-// the program opens sees the desktop's environment. Set and unset on the starting thread alone.
+// A desktop that offers no session bus gets none launched: with DBUS_SESSION_BUS_ADDRESS unset,
+// libdbus joins the user's bus at $XDG_RUNTIME_DIR/bus when that is a socket of ours (systemd's;
+// startx and tiling sessions commonly leave the variable unset), and otherwise forks dbus-launch
+// from this process, which leaves a bus daemon on the display after the program ends, and every
+// page the program wrote before the fork faults again as a copy the next time it is written (some
+// 300 of the main thread's at the start). SDL starts with the session bus disabled then alone
+// (without a bus SDL reaches no input method and cannot hold off the screensaver), and the
+// variable is unset again once SDL has started, so that what the program opens sees the desktop's
+// environment. Set and unset on the starting thread alone.
 constexpr const char* kSessionBus = "DBUS_SESSION_BUS_ADDRESS";
 bool gBusDisabled = false;
 
+// libdbus's own rule for the user's bus.
+bool UserBusOffered() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtime || !*runtime) return false;
+  struct stat socket {};
+  return stat((std::string(runtime) + "/bus").c_str(), &socket) == 0 && S_ISSOCK(socket.st_mode) &&
+         socket.st_uid == getuid();
+}
+
 void DisableBusLaunch() {
-  if (std::getenv(kSessionBus)) return;
+  if (std::getenv(kSessionBus) || UserBusOffered()) return;
   gBusDisabled = setenv(kSessionBus, "disabled:", 0) == 0;
 }
 
@@ -89,7 +102,7 @@ void RestoreBusLaunch() {
 }
 
 int StartSdl(void*) {
-  gStarted = SdlBackend::Create();
+  gStarted = SdlBackend::Create(gLargestWindow);
   return 0;
 }
 
@@ -104,12 +117,14 @@ DisplayBackend* FinishStart() {
 
 }  // namespace
 
+void SetLargestWindow(int width, int height) { gLargestWindow = {width, height}; }
+
 BackendKind BackendStart() {
   BackendEnd();
   std::unique_ptr<SdlBackend> sdl;
   if (WantsSdl()) {
     DisableBusLaunch();
-    sdl = SdlBackend::Create();
+    sdl = SdlBackend::Create(gLargestWindow);
     RestoreBusLaunch();
   }
   SetDisplayBackend(Adopt(std::move(sdl)));
@@ -128,7 +143,7 @@ void BackendStartBeside() {
     DisableBusLaunch();
     gStarter = SDL_CreateThread(&StartSdl, "display start", nullptr);
     if (!gStarter) {
-      gStarted = SdlBackend::Create();
+      gStarted = SdlBackend::Create(gLargestWindow);
       RestoreBusLaunch();
     }
   }

@@ -8,6 +8,11 @@ class HeadlessBackend;
 
 enum class BackendKind { Headless, Sdl };
 
+// The program's largest window of fixed size (its main window or largest dialog, caption and frame
+// included, in its own pixels): the desktop's scale (backend/DisplayScale.h) is lowered until that
+// window fits the work area of the screen the program's windows open on. Set before the start;
+// without it the scale is the desktop's.
+void SetLargestWindow(int width, int height);
 // Installs the backend (SetDisplayBackend); call after UserStart.
 BackendKind BackendStart();
 // The same choice, with SDL's video started on a thread of its own while the caller goes on (what

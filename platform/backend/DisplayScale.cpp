@@ -60,6 +60,13 @@ int DesktopDisplayScale() {
   return DisplayScaleFrom(nullptr, nullptr, dpi.c_str());
 }
 
+int FittingDisplayScale(int asked, SIZE largest, SIZE workArea) {
+  if (largest.cx <= 0 || largest.cy <= 0) return asked;
+  int factor = asked;
+  while (factor > 1 && (largest.cx * factor > workArea.cx || largest.cy * factor > workArea.cy)) --factor;
+  return factor;
+}
+
 int DisplayScale::ToProgram(int device) const { return FFactor == 1 ? device : FloorDiv(device, FFactor); }
 
 POINT DisplayScale::ToProgram(POINT device, POINT deviceOrigin) const {

@@ -23,6 +23,10 @@ int DisplayScaleFrom(const char* forced, const char* gdkScale, const char* xftDp
 // as the desktop set them with xrdb). Opens a connection of its own only when neither variable
 // decides.
 int DesktopDisplayScale();
+// The largest factor up to `asked` at which a window of `largest` (the program's pixels) fits a
+// work area of `workArea` (the desktop's pixels): its caption and buttons stay on the screen. 1
+// when none does; `asked` when no largest window is given.
+int FittingDisplayScale(int asked, SIZE largest, SIZE workArea);
 
 class DisplayScale {
  public:

@@ -13,6 +13,7 @@
 #include "backend/X11ErrorFilter.h"
 #include "gdi/SysMetrics.h"
 #include "user/Focus.h"
+#include "user/Input.h"
 #include "user/InputEvents.h"
 #include "user/NativeDesktop.h"
 #include "user/ProgramEnd.h"
@@ -118,7 +119,7 @@ void PushLater(Uint32 type, HWND handle, Uint32 ms) {
 
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::Create() {
+std::unique_ptr<SdlBackend> SdlBackend::Create(SIZE largestWindow) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // We draw every frame ourselves: without this SDL sets up a software OpenGL path per window
@@ -140,7 +141,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   // The program says why it ends and keeps what it can; nothing more is asked of the display.
   EndOnLostDisplay([] { EndProgramAtOnce("the connection to the display was lost", 1); });
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
-  backend->FScale = DisplayScale(DesktopDisplayScale());
+  // The work area of the screen the windows open on: a scale at which the program's largest window
+  // would reach past it is lowered (144 dots per inch on a laptop's 1366 x 768 gives 1, not 2).
+  int factor = DesktopDisplayScale();
+  SDL_Rect usable;
+  if (factor > 1 && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    factor = FittingDisplayScale(factor, largestWindow, {usable.w, usable.h});
+  backend->FScale = DisplayScale(factor);
   backend->FWakeEvent = SDL_RegisterEvents(4);
   if (backend->FWakeEvent == static_cast<Uint32>(-1)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
@@ -1007,6 +1014,27 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
   InputKey(vk, event.type == SDL_KEYDOWN, character);
 }
 
+// A modifier let go while the keys were with another program (Alt of IceWM's Alt+F9, held as the
+// window went to an icon and let go while it was one) never came up for the program, which took
+// Tab for Alt+Tab from then on. SDL forgets the keys held as its window loses the keys and reads
+// the keyboard again as one gets them: what it holds down now is what holds.
+void SdlBackend::ReadModifiersAgain() {
+  struct Modifier {
+    SDL_Scancode left, right;
+    UINT key;
+  };
+  static constexpr Modifier kModifiers[] = {{SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, VK_SHIFT},
+                                            {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL, VK_CONTROL},
+                                            {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT, VK_MENU},
+                                            {SDL_SCANCODE_LGUI, SDL_SCANCODE_LGUI, VK_LWIN},
+                                            {SDL_SCANCODE_RGUI, SDL_SCANCODE_RGUI, VK_RWIN}};
+  const Uint8* keyboard = SDL_GetKeyboardState(nullptr);
+  for (const Modifier& modifier : kModifiers)
+    if (!keyboard[modifier.left] && !keyboard[modifier.right] &&
+        (GetAsyncKeyState(modifier.key) < 0 || GetKeyState(modifier.key) < 0))
+      InputKeyLetGoElsewhere(modifier.key);
+}
+
 void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
   // Also for a window destroyed meanwhile: where the keys went is settled after the pump.
   if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) FFocusLost = true;
@@ -1017,6 +1045,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE: InputCloseWindow(handle); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       FFocusLost = false;
+      ReadModifiersAgain();
       if (it != FWindows.end() && it->second.popup) {
         // Without a desktop window manager SDL focuses every window it shows. A popup is never
         // activated (a drop-down would close at once); the keys go back to where they were,

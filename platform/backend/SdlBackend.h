@@ -43,7 +43,8 @@ class QuitSignals;
 class SdlBackend : public DisplayBackend, public NativeDesktop {
  public:
   // Null when SDL's video cannot start (no display).
-  static std::unique_ptr<SdlBackend> Create();
+  // largestWindow: see SetLargestWindow (backend/BackendStart.h).
+  static std::unique_ptr<SdlBackend> Create(SIZE largestWindow = {0, 0});
   ~SdlBackend() override;
 
   SIZE DisplaySize() const override;
@@ -105,6 +106,9 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
+  // A window of ours got the keys: the modifiers the keyboard holds no longer are up for the
+  // program too.
+  static void ReadModifiersAgain();
   // A key the X server gave a window of ours while SDL knows of no window with the keys: the
   // window is activated before the key is handed on.
   void TakeKeysWithoutFocus(const SDL_SysWMmsg* message);

@@ -134,6 +134,13 @@ void InputKeyboardTaken() {
   Queue(raw, QS_KEY);
 }
 
+void InputKeyLetGoElsewhere(UINT virtualKey) {
+  InputState& state = Input();
+  ApplyKeyToState(state.asyncKeys, virtualKey, false);
+  ApplyKeyToState(state.syncKeys, virtualKey, false);
+  if (state.aloneKey == GenericKey(virtualKey)) state.aloneKey = 0;
+}
+
 void InputPause(uint32_t milliseconds) { CurrentQueue().pendingPause += milliseconds; }
 
 void InputDropHeld() {

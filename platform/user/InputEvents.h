@@ -27,6 +27,10 @@ void InputKey(UINT virtualKey, bool down, uint32_t character = 0);
 // after the input given before: no key held then was pressed alone (KeyPressedAlone, user/Input.h),
 // so that an Alt whose companion key went elsewhere is not taken for a lone Alt when it comes up.
 void InputKeyboardTaken();
+// The key is up on the keyboard though no key-up for it came (it was let go while the keys were
+// with another program, as a window of ours got them back): it is up in the key state at once,
+// in what GetKeyState reports too, without a message, and no longer pressed alone.
+void InputKeyLetGoElsewhere(UINT virtualKey);
 
 // The next input given waits until the clock has moved on by `milliseconds` after the input before
 // it came in (or after now, when none waits); what follows it waits behind it. Until then it is

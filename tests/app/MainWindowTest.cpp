@@ -30,6 +30,7 @@
 #include "app/MainCommands.h"
 #include "app/Progress.h"
 #include "app/ProgressRun.h"
+#include "app/ProgramUnits.h"
 #include "backend/BackendStart.h"
 #include "backend/HeadlessBackend.h"
 #include "engine/MediaConv.h"
@@ -192,6 +193,24 @@ TEST_F(MainWindowTest, TheEngineStartsBeforeAnyWindowAndTheLoopShowsTheMainWindo
     EXPECT_FALSE(FormMain->GetVisible()) << "shown by the message loop, not by the start";
     Quit();
   }
+}
+
+// The size the program gives the desktop's scale to fit holds every window of fixed size the
+// program makes, and is the largest of them: the main window, then its largest dialog.
+TEST_F(MainWindowTest, TheLargestWindowTheScaleFitsHoldsEveryWindowOfFixedSize) {
+  started = StartConverter();
+  ASSERT_TRUE(started);
+  SIZE largest{0, 0};
+  for (Integer i = 0; i < Screen()->GetFormCount(); ++i) {
+    TForm* form = Screen()->GetForms(i);
+    if (GetWindowLong(form->GetHandle(), GWL_STYLE) & WS_THICKFRAME) continue;
+    SCOPED_TRACE(form->GetName());
+    EXPECT_LE(form->GetWidth(), kProgramLargestWindow.cx);
+    EXPECT_LE(form->GetHeight(), kProgramLargestWindow.cy);
+    largest = {std::max(largest.cx, form->GetWidth()), std::max(largest.cy, form->GetHeight())};
+  }
+  EXPECT_EQ(largest, kProgramLargestWindow);
+  Quit();
 }
 
 // Settings that cannot be kept (the settings folder is a file, configure.ini is a folder) do not

@@ -34,6 +34,28 @@ TEST(DisplayScale, TheProgramsVariableThenTheToolkitsThenTheDesktopsFontResoluti
   }
 }
 
+// The factor asked is lowered until the program's largest window (here the main window's 747 x
+// 461) fits the work area: a laptop's screen at 144 or 192 dots per inch keeps the program's size.
+TEST(DisplayScale, TheFactorAskedIsLoweredUntilTheLargestWindowFitsTheWorkArea) {
+  struct Case {
+    int asked;
+    SIZE workArea;
+    int factor;
+  };
+  constexpr SIZE kMain{747, 461};
+  const Case kCases[] = {
+      {2, {1366, 768}, 1}, {2, {1366, 740}, 1}, {2, {1600, 900}, 1},  {2, {1600, 870}, 1},
+      {2, {1920, 1080}, 2}, {2, {3840, 2160}, 2}, {3, {3840, 2160}, 3}, {8, {3840, 2160}, 4},
+      {1, {640, 480}, 1},   {3, {640, 480}, 1},   {2, {1494, 922}, 2},  {2, {1493, 922}, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.asked << " on " << c.workArea.cx << " x " << c.workArea.cy);
+    EXPECT_EQ(FittingDisplayScale(c.asked, kMain, c.workArea), c.factor);
+  }
+  // No largest window given: the factor asked.
+  EXPECT_EQ(FittingDisplayScale(2, {0, 0}, {1366, 768}), 2);
+}
+
 TEST(DisplayScale, PlacesOfTheDesktopGoToTheProgramsPixelDrawnThere) {
   const DisplayScale two(2);
   EXPECT_EQ(two.ToDevice(RECT{10, 20, 757, 481}), (RECT{20, 40, 1514, 962}));

@@ -1,15 +1,22 @@
 // The converter on a screen of high density: the desktop set its font resolution to 192 dots per
 // inch (Xft.dpi, as xrdb sets it), so the backend doubles the program as every other program there
 // doubles. Its main window stands twice its size, the screen shows its painting with each pixel a
-// square of four, and a click at the doubled place of a button presses that button.
+// square of four, and a click at the doubled place of a button presses that button. The factor is
+// the largest at which the program's windows fit the screen: 144 dots per inch on a laptop's
+// 1366 x 768 leaves the program at its own size (doubled, its windows would reach past the
+// screen), 192 on a screen of 3840 x 2160 doubles it; the main window and the clip editor stand
+// whole on the screen.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "MediaFixture.h"
 #include "ProgramDesktop.h"
 #include "ScreenPoints.h"
 #include "app/Main.h"
+#include "core/Global.h"
+#include "core/VideoList.h"
 #include "user/Backend.h"
 #include "user/User.h"
 
@@ -18,6 +25,26 @@ namespace {
 class ProgramAtScaleTwo : public ProgramDesktopTest {
  protected:
   static void SetUpTestSuite() { StartDesktop(XWindowManager::Openbox, {2048, 1536}, "Xft.dpi:\t192\n"); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+// The program enlarged `factor` times on a screen of `screen` (its work area: openbox keeps no
+// panel): its main window and the clip editor stand whole on it, and the editor opens by a click
+// at the enlarged place of Trim.
+class ProgramScaledToTheScreen : public ProgramDesktopTest {
+ protected:
+  void ExpectWindowsWholeOnTheScreen(SIZE screen, int factor);
+};
+
+class ProgramAt144DpiOnALaptop : public ProgramScaledToTheScreen {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::Openbox, {1366, 768}, "Xft.dpi:\t144\n"); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+class ProgramAt192DpiOnAFourKScreen : public ProgramScaledToTheScreen {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::Openbox, {3840, 2160}, "Xft.dpi:\t192\n"); }
   static void TearDownTestSuite() { StopDesktop(); }
 };
 
@@ -85,4 +112,45 @@ TEST_F(ProgramAtScaleTwo, TheMainWindowIsTwiceItsSizeAndAClickOnAddAtItsDoubledP
     x.Key("Escape");
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow(openTitle) == 0; })) << "the open dialog stayed";
   }));
+}
+
+namespace {
+
+bool Inside(const RECT& window, SIZE screen) {
+  return window.Left >= 0 && window.Top >= 0 && window.Right <= screen.cx && window.Bottom <= screen.cy;
+}
+
+}  // namespace
+
+void ProgramScaledToTheScreen::ExpectWindowsWholeOnTheScreen(SIZE screen, int factor) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), screen.cx / factor);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), screen.cy / factor);
+  Make(Folder().File("clip.avi"), "-f lavfi -i testsrc=size=320x240:rate=25 -t 2 -c:v mpeg4");
+  GlobalVideoList->AddFile(GlobalMediaInfo, Folder().File("clip.avi"));
+  const RECT bounds = FormMain->GetBoundsRect();
+  const POINT trim = CommandButtonPoint(FormMain, "Trim");
+  const auto scaled = [factor](POINT p) { return POINT{p.X * factor + factor / 2, p.Y * factor + factor / 2}; };
+  EXPECT_TRUE(DriveProgram([&](XDriver& x) {
+    const XWindow main = WaitForTitle(x, MainTitle());
+    ASSERT_NE(main, 0u);
+    EXPECT_TRUE(x.WaitFor([&] { return x.Geometry(main).Width() == bounds.Width() * factor; }));
+    EXPECT_TRUE(Inside(x.Geometry(main), screen)) << "the main window reaches past the screen";
+    x.Click(scaled(Program().Ask<POINT>([] { return FileRowPoint(FormMain->FrameFileList, 0); })));
+    x.Click(scaled(trim));
+    const XWindow editor = WaitForTitle(x, "Edit");
+    ASSERT_NE(editor, 0u) << "no clip editor";
+    ExpectInFront(x, "Edit", MainTitle(), true);
+    EXPECT_TRUE(Inside(x.Geometry(editor), screen)) << "the clip editor reaches past the screen";
+    Shot("editor", &x);
+    x.Key("Escape");
+    EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "the editor stayed";
+  }));
+}
+
+TEST_F(ProgramAt144DpiOnALaptop, TheProgramKeepsItsSizeAndItsWindowsStandWholeOnTheScreen) {
+  ExpectWindowsWholeOnTheScreen({1366, 768}, 1);
+}
+
+TEST_F(ProgramAt192DpiOnAFourKScreen, TheProgramIsDoubledAndItsWindowsStandWholeOnTheScreen) {
+  ExpectWindowsWholeOnTheScreen({3840, 2160}, 2);
 }

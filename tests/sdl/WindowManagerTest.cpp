@@ -18,6 +18,7 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/Timers.h"
 #include "rtl/FileUtils.h"
+#include "user/InputEvents.h"
 #include "user/User.h"
 #include "vcl/AppIcon.h"
 
@@ -504,4 +505,31 @@ TEST_F(WindowManagerTest, AWindowTakenDownKeepsItsSize) {
     for (const SIZE& size : X().Sizes(w.window))
       EXPECT_TRUE(size == w.size) << "the " << w.what << " was made " << size.cx << "x" << size.cy << " on its way down";
   DestroyWindow(popup);
+}
+
+// Alt went down for the program and came up where the program did not hear of it (IceWM's Alt+F9
+// minimized the window, and Alt was let go while it was an icon): once the window is back with
+// the keys, the keyboard's modifiers are read again and Tab moves to the next control, not taken
+// for Alt+Tab.
+TEST_F(WindowManagerTest, TabMovesOnInAWindowBackFromAnIconAfterAltWasLetGoElsewhere) {
+  TForm* form = ShowForm("Alt let go elsewhere", Bounds(100, 100, 300, 160), bsSingle);
+  auto* first = Place<TEdit>(form, Bounds(16, 16, 200, 24));
+  auto* second = Place<TEdit>(form, Bounds(16, 60, 200, 24));
+  const XWindow window = ShowAndWait(form);
+  ASSERT_NE(window, 0u);
+  first->SetFocus();
+  // Alt's press, as the X server gave it; its release went to another program.
+  InputKey(VK_MENU, true);
+  ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_MENU) < 0; }));
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        x.Iconify(window);
+        EXPECT_TRUE(x.WaitFor([&] { return x.Iconic(window); }));
+        x.Activate(window);
+        EXPECT_TRUE(x.WaitFor([&] { return !x.Iconic(window) && x.Focus() == window; }));
+      },
+      [&] { return !IsIconic(form->GetHandle()) && form->GetActive() && first->Focused(); }));
+  EXPECT_TRUE(RunUntil([] { return GetKeyState(VK_MENU) >= 0 && GetAsyncKeyState(VK_MENU) >= 0; }))
+      << "Alt is still down for the program";
+  EXPECT_TRUE(Drive([&](XDriver& x) { x.Key("Tab"); }, [&] { return second->Focused(); })) << "Tab did not move on";
 }

@@ -6,8 +6,11 @@
 // with every symbol bound at its load, as the program's dlopen of the engine binds them.
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #ifdef BARE_LOADS_FFMPEG
 extern "C" {
@@ -22,8 +25,13 @@ int main(int, char**) {
   if (avformat_version() == 0 || avcodec_version() == 0) return 1;
 #endif
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // As the backend starts SDL: a desktop that names no session bus gets none launched.
-  if (!getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+  // As the backend starts SDL: a desktop that offers no session bus (none named, no user bus in
+  // the runtime folder) gets none launched.
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  struct stat userBus {};
+  const bool offered = runtime && stat((std::string(runtime) + "/bus").c_str(), &userBus) == 0 &&
+                       S_ISSOCK(userBus.st_mode) && userBus.st_uid == getuid();
+  if (!getenv("DBUS_SESSION_BUS_ADDRESS") && !offered) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("Bare", 0, 0, 747, 490, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
   SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
