@@ -155,6 +155,13 @@ TEST_F(Edit, LimitCutsWholeCharactersAndSaysSo) {
   EXPECT_EQ(Commands(edit).back(), EN_MAXTEXT);
   SendMessage(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("xyz"));
   EXPECT_EQ(Text(edit), "abcx");
+  // A pasted letter and its accent, or a flag, is taken whole or not at all.
+  SendMessage(edit, EM_SETSEL, 2, 4);
+  SendMessage(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("de\xCC\x81"));
+  EXPECT_EQ(Text(edit), "abd");
+  SendMessage(edit, EM_LIMITTEXT, 9, 0);
+  SendMessage(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("\U0001F1EB\U0001F1F7"));
+  EXPECT_EQ(Text(edit), "abd");
   // WM_SETTEXT is not held to the limit.
   SetWindowText(edit, "longer than four");
   EXPECT_EQ(Text(edit), "longer than four");
