@@ -13,8 +13,8 @@
 namespace {
 
 
-// Characters drawn by no glyph of their own (joiners, variation selectors, tags): they stay in the
-// face of their character whether it has them or not.
+// Characters drawn by no glyph of their own (joiners, direction marks, variation selectors, tags):
+// they stay in the face of the text before them whether it has them or not.
 bool Invisible(char32_t ch, hb_unicode_funcs_t* unicode) {
   return hb_unicode_general_category(unicode, ch) == HB_UNICODE_GENERAL_CATEGORY_FORMAT || (ch >= 0xFE00 && ch <= 0xFE0F) ||
          (ch >= 0xE0100 && ch <= 0xE01EF);
@@ -78,8 +78,8 @@ std::vector<unsigned char> Levels(std::u32string_view chars, bool rightToLeft) {
   return {levels.begin(), levels.end()};
 }
 
-// Runs of one level, face and script, in logical order. What goes on a character (a mark, a
-// joiner, a skin tone, a jamo) stays in its face when that has it.
+// Runs of one level, face and script, in logical order. What goes on a character (a mark, a skin
+// tone, a jamo) stays in its face when that has it.
 std::vector<Run> Itemize(FontInstance& font, std::u32string_view chars, const std::vector<bool>& starts,
                          const std::vector<unsigned char>& levels) {
   hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
@@ -87,7 +87,7 @@ std::vector<Run> Itemize(FontInstance& font, std::u32string_view chars, const st
   std::vector<Run> runs;
   for (size_t i = 0; i < chars.size(); ++i) {
     FontInstance* face = nullptr;
-    if (!runs.empty() && !starts[i] && (Invisible(chars[i], unicode) || HasGlyph(*runs.back().face, chars[i])))
+    if (!runs.empty() && (Invisible(chars[i], unicode) || (!starts[i] && HasGlyph(*runs.back().face, chars[i]))))
       face = runs.back().face;
     else
       face = &font.FaceFor(chars[i]);
