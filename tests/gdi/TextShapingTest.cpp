@@ -337,6 +337,25 @@ TEST(TextShaping, EveryByteOfACharacterAnswersItsWholeCell) {
   EXPECT_GT(leading[2], trailing[2]);
 }
 
+// An end ellipsis keeps whole characters even where the caller's buffer, not the width, decides
+// the cut: two flags and a W shortened in their own 17 bytes keep the first flag, not a flag and a
+// half ("..." takes three bytes where the W took one).
+TEST(TextShaping, AnEllipsisNeverCutsAFlag) {
+  TextCanvas canvas(kWidth, kHeight);
+  canvas.UseFont("Tahoma", -kPixels);
+  const std::string flags = "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", text = flags + "W";
+  SIZE twoFlags{}, dots{}, w{};
+  ASSERT_TRUE(GetTextExtentPoint32(canvas.dc(), flags.c_str(), -1, &twoFlags));
+  ASSERT_TRUE(GetTextExtentPoint32(canvas.dc(), "...", -1, &dots));
+  ASSERT_TRUE(GetTextExtentPoint32(canvas.dc(), "W", -1, &w));
+  ASSERT_GT(w.cx, dots.cx);
+  std::string buffer = text;
+  RECT rect{0, 0, twoFlags.cx + dots.cx, kHeight};
+  DrawText(canvas.dc(), buffer.data(), static_cast<int>(text.size()), &rect,
+           DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+  EXPECT_EQ(std::string(buffer.c_str()), "\U0001F1EB\U0001F1F7...");
+}
+
 // Greek and Cyrillic letters come precomposed and take the plain path, as Latin does; a combining
 // mark among them, or a script that joins or runs right to left, asks for shaping.
 TEST(TextShaping, OnlyTextThatNeedsItIsShaped) {
