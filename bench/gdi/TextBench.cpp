@@ -3,7 +3,8 @@
 // Japanese, whose characters come from an installed face the interface face falls back to, and 200
 // with emoji, whose pictures come from the colour emoji face and are scaled to the line: the
 // first pass (finding the faces, rendering the glyphs) and the best of the warm ones. Last, 200
-// names in Hebrew and Arabic, shaped and put in visual order on every pass.
+// names in Hebrew and Arabic, shaped and put in visual order on every pass, and 200 in Greek and
+// Cyrillic, whose precomposed letters take the plain path.
 
 #include <cairo.h>
 
@@ -57,6 +58,16 @@ std::vector<std::string> EmojiNames() {
 std::vector<std::string> RightToLeftNames() {
   const char* words[] = {"\u05E9\u05DC\u05D5\u05DD", "\u05D7\u05EA\u05D5\u05E0\u05D4", "\u0645\u062D\u0645\u062F",
                          "\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645", "\u0631\u062D\u0644\u0629"};
+  std::vector<std::string> names;
+  for (int i = 0; i < kLabels; ++i) names.push_back(std::string(words[i % 5]) + " " + std::to_string(i) + ".mp4");
+  return names;
+}
+
+// File names in Greek and Cyrillic, with Latin numbers and extensions.
+std::vector<std::string> GreekCyrillicNames() {
+  const char* words[] = {"\u0393\u03B5\u03B9\u03AC", "\u0394\u03B9\u03B1\u03BA\u03BF\u03C0\u03AD\u03C2",
+                         "\u041F\u0440\u0438\u0432\u0435\u0442", "\u041C\u043E\u0441\u043A\u0432\u0430 \u043B\u0435\u0442\u043E\u043C",
+                         "\u0421\u0432\u0430\u0434\u044C\u0431\u0430"};
   std::vector<std::string> names;
   for (int i = 0; i < kLabels; ++i) names.push_back(std::string(words[i % 5]) + " " + std::to_string(i) + ".mp4");
   return names;
@@ -135,6 +146,17 @@ class CairoTarget {
   cairo_font_options_t* options_;
 };
 
+// A fresh target's first pass over the names (finding the faces, rendering the glyphs), then the
+// best of the warm ones.
+void NamesPass(const std::vector<std::string>& names, const char* what, double asciiLabels) {
+  TextTarget target;
+  const double cold = Milliseconds([&] { target.Pass(names); });
+  double best = 1e30;
+  for (int i = 0; i < kTextPasses; ++i) best = std::min(best, Milliseconds([&] { target.Pass(names); }));
+  std::printf("text: %d %s, DrawText first pass %.3f ms, then %.3f ms (ASCII labels: %.3f ms)\n", kLabels, what, cold,
+              best, asciiLabels);
+}
+
 }  // namespace
 
 void RunTextBench() {
@@ -152,27 +174,8 @@ void RunTextBench() {
   std::printf("text: %d labels, DrawText %.3f ms, cairo %.3f ms, DrawText/cairo %.2f (goal: at most 1.0)\n", kLabels,
               bestOurs, bestCairo, bestOurs / bestCairo);
 
-  std::vector<std::string> names = JapaneseNames();
-  TextTarget japanese;
-  const double cold = Milliseconds([&] { japanese.Pass(names); });
-  double bestJapanese = 1e30;
-  for (int i = 0; i < kTextPasses; ++i) bestJapanese = std::min(bestJapanese, Milliseconds([&] { japanese.Pass(names); }));
-  std::printf("text: %d Japanese file names, DrawText first pass %.3f ms, then %.3f ms (ASCII labels: %.3f ms)\n",
-              kLabels, cold, bestJapanese, bestOurs);
-
-  std::vector<std::string> emojiNames = EmojiNames();
-  TextTarget emoji;
-  const double emojiCold = Milliseconds([&] { emoji.Pass(emojiNames); });
-  double bestEmoji = 1e30;
-  for (int i = 0; i < kTextPasses; ++i) bestEmoji = std::min(bestEmoji, Milliseconds([&] { emoji.Pass(emojiNames); }));
-  std::printf("text: %d file names with emoji, DrawText first pass %.3f ms, then %.3f ms\n", kLabels, emojiCold,
-              bestEmoji);
-
-  std::vector<std::string> rtlNames = RightToLeftNames();
-  TextTarget rtl;
-  const double rtlCold = Milliseconds([&] { rtl.Pass(rtlNames); });
-  double bestRtl = 1e30;
-  for (int i = 0; i < kTextPasses; ++i) bestRtl = std::min(bestRtl, Milliseconds([&] { rtl.Pass(rtlNames); }));
-  std::printf("text: %d Hebrew and Arabic file names, DrawText first pass %.3f ms, then %.3f ms\n", kLabels, rtlCold,
-              bestRtl);
+  NamesPass(JapaneseNames(), "Japanese file names", bestOurs);
+  NamesPass(EmojiNames(), "file names with emoji", bestOurs);
+  NamesPass(RightToLeftNames(), "Hebrew and Arabic file names", bestOurs);
+  NamesPass(GreekCyrillicNames(), "Greek and Cyrillic file names", bestOurs);
 }

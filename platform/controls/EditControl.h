@@ -45,7 +45,10 @@ class EditControl {
   struct LineCarets {
     std::vector<int> leading;
     std::vector<int> trailing;
-    // The caret at byte k of the line (k = its length: after the last character).
+    int width = 0;
+    // The caret at byte k of the line (k = its length: after the last character). The line's
+    // start and end are drawn at its visual start and end, as other desktop edits draw them:
+    // the left and right ends of the line, whichever direction its first and last words run.
     int At(size_t k) const;
   };
   LineCarets MeasureCarets(size_t start, size_t end, const std::vector<int>& xs) const;

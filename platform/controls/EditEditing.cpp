@@ -12,15 +12,10 @@
 namespace {
 
 bool IsDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// Cuts text to at most `bytes` without splitting a character or a CR LF pair.
+// Cuts text to at most `bytes` without splitting a character (a flag, an accented letter, CR LF).
 void CutToBytes(String& text, size_t bytes) {
-  if (text.size() <= bytes) return;
-  size_t cut = bytes;
-  while (cut > 0 && IsContinuation(text[cut])) --cut;
-  if (cut > 0 && text[cut - 1] == '\r' && text[cut] == '\n') --cut;
-  text.resize(cut);
+  if (text.size() > bytes) text.resize(ClusterStartAt(text, bytes));
 }
 
 }  // namespace

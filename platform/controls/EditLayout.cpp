@@ -78,6 +78,7 @@ EditControl::LineCarets EditControl::MeasureCarets(size_t start, size_t end, con
   LineCarets carets;
   carets.leading.assign(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(n));
   carets.trailing.assign(xs.begin() + 1, xs.end());
+  carets.width = xs.back();
   if (ShowsPassword()) return carets;
   std::vector<int> leading, trailing;
   for (size_t i = start; i < end;) {
@@ -101,8 +102,8 @@ EditControl::LineCarets EditControl::MeasureCarets(size_t start, size_t end, con
 }
 
 int EditControl::LineCarets::At(size_t k) const {
-  if (k < leading.size()) return leading[k];
-  return trailing.empty() ? 0 : trailing.back();
+  if (k == 0) return 0;
+  return k < leading.size() ? leading[k] : width;
 }
 
 int EditControl::LineWidth(const EditLine& line) const {

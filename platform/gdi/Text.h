@@ -78,9 +78,10 @@ inline BOOL GetTextExtentExPointA(HDC dc, const char* text, int count, int maxEx
   return GetTextExtentExPoint(dc, text, count, maxExtent, fit, extents, size);
 }
 // The carets on either side of each character as TextOut draws the text (one entry per byte, as
-// the extents): leading[b] before it, trailing[b] after it. Left to right they are its left and
-// right edges; in a right-to-left run the other way round. Edits place carets and selections
-// with it; the extents above stay in logical order.
+// the extents; a character is what a reader sees as one, TextClusters, and every byte of it
+// answers its whole cell): leading[b] before it, trailing[b] after it. Left to right they are its
+// left and right edges; in a right-to-left run the other way round. Edits place carets and
+// selections with it; the extents above stay in logical order.
 BOOL GetTextCaretEdges(HDC dc, const char* text, int count, int* leading, int* trailing);
 BOOL GetCharWidth32(HDC dc, UINT first, UINT last, int* widths);
 inline BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths) { return GetCharWidth32(dc, first, last, widths); }

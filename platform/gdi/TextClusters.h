@@ -1,11 +1,31 @@
 #pragma once
-// Where the characters a reader takes for one begin in UTF-8 text, for a caret to step over and a
-// deletion to take whole: a base with the marks, variation selectors, emoji skin tones and tag
-// characters after it, emoji joined by zero-width joiners, a pair of regional indicators (a flag),
-// and CR LF. Bytes that are not UTF-8 stand alone, one a character.
+// Where the characters a reader takes for one begin: Unicode's extended grapheme clusters (the
+// rules of UAX #29 on the properties of scripts/grapheme-table), for a caret to step over, a
+// deletion to take whole, a selection to cover and shaping to keep in one face. A base with its
+// marks, Hangul jamo making one syllable, a prepended sign with what follows, emoji joined by
+// zero-width joiners or with skin tones, a flag, CR LF. In UTF-8 text a byte that is not UTF-8
+// stands alone, one character (kNotUtf8).
 
 #include <cstddef>
 #include <string_view>
+
+// What a byte that is not UTF-8 counts as: a character of its own, as a control is.
+constexpr char32_t kNotUtf8 = 0x110000;
+
+// Takes a text's code points in order and answers, for each, whether a character starts with it.
+class GraphemeBreaker {
+ public:
+  bool StartsAt(char32_t c);
+
+ private:
+  unsigned char before_ = 0xFF;  // the property of the code point before (none at first)
+  bool pictographic_ = false;    // the text so far ends in a pictograph and its extenders
+  bool pictographJoiner_ = false;  // ... and then a zero-width joiner
+  bool oddRegional_ = false;     // it ends in an odd number of regional indicators
+};
+
+// Whether c always belongs to the character before it: a mark, a joiner, a skin tone.
+bool ExtendsCharacter(char32_t c);
 
 // The start of the character after the one at index (text.size() at the end).
 size_t NextClusterStart(std::string_view text, size_t index);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "gdi/TextClusters.h"
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -261,8 +263,16 @@ class Layout {
     size_t before = shortenedPrefix_ + (line.begin - consumed_);
     size_t after = text_.size() - line.end;
     size_t tailBytes = line.end - offsetOf(tailStart);
+    // The head ends between characters a reader sees: never after half a flag.
+    std::vector<bool> starts(n);
+    GraphemeBreaker breaker;
+    for (size_t i = 0; i < n; ++i) starts[i] = breaker.StartsAt(chars[i].ch);
     size_t head = tailStart;
     while (head > 0) {
+      if (head < n && !starts[head]) {
+        --head;
+        continue;
+      }
       bool fits = positions.x[head] + ellipsisWidth + tailWidth <= available_;
       size_t bytes = before + (offsetOf(head) - line.begin) + 3 + tailBytes + after;
       if (fits && bytes <= options_.maxShortenedBytes) break;

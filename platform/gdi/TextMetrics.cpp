@@ -5,6 +5,7 @@
 #include "gdi/DcState.h"
 #include "gdi/FontObject.h"
 #include "gdi/Text.h"
+#include "gdi/TextClusters.h"
 #include "gdi/TextShaping.h"
 
 namespace {
@@ -100,6 +101,15 @@ BOOL GetTextCaretEdges(HDC dc, const char* text, int count, int* leading, int* t
       leading[b] = before[i];
       trailing[b] = after[i];
     }
+  }
+  // Each character a reader sees is one cell: every byte of it answers its first code point's
+  // leading edge and its last one's trailing edge, so a selection covers a flag or a toned emoji
+  // whole and a click past its middle falls after it.
+  for (size_t start = 0, end = 0; start < view.size(); start = end) {
+    end = NextClusterStart(view, start);
+    const int first = leading[start], last = trailing[end - 1];
+    std::fill(leading + start, leading + end, first);
+    std::fill(trailing + start, trailing + end, last);
   }
   return TRUE;
 }

@@ -8,19 +8,24 @@
 #include <numeric>
 
 #include "gdi/FontEngine.h"
+#include "gdi/TextClusters.h"
 
 namespace {
 
 
-// Characters that belong with the one before them and are shaped in its face when it has them:
-// combining marks, and the joiners and selectors that say how the characters before combine.
-bool ClingsToPrevious(char32_t ch, hb_unicode_funcs_t* unicode, bool& always) {
-  hb_unicode_general_category_t category = hb_unicode_general_category(unicode, ch);
-  always = category == HB_UNICODE_GENERAL_CATEGORY_FORMAT || (ch >= 0xFE00 && ch <= 0xFE0F) ||
-           (ch >= 0xE0100 && ch <= 0xE01EF);
-  return always || category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
-         category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
-         category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+// Characters drawn by no glyph of their own (joiners, direction marks, variation selectors, tags):
+// they stay in the face of the text before them whether it has them or not.
+bool Invisible(char32_t ch, hb_unicode_funcs_t* unicode) {
+  return hb_unicode_general_category(unicode, ch) == HB_UNICODE_GENERAL_CATEGORY_FORMAT || (ch >= 0xFE00 && ch <= 0xFE0F) ||
+         (ch >= 0xE0100 && ch <= 0xE01EF);
+}
+
+// Per character, whether a character a reader sees starts with it (TextClusters).
+std::vector<bool> CharacterStarts(std::u32string_view chars) {
+  std::vector<bool> starts(chars.size());
+  GraphemeBreaker breaker;
+  for (size_t i = 0; i < chars.size(); ++i) starts[i] = breaker.StartsAt(chars[i]);
+  return starts;
 }
 
 bool HasGlyph(FontInstance& face, char32_t ch) {
@@ -73,15 +78,16 @@ std::vector<unsigned char> Levels(std::u32string_view chars, bool rightToLeft) {
   return {levels.begin(), levels.end()};
 }
 
-// Runs of one level, face and script, in logical order.
-std::vector<Run> Itemize(FontInstance& font, std::u32string_view chars, const std::vector<unsigned char>& levels) {
+// Runs of one level, face and script, in logical order. What goes on a character (a mark, a skin
+// tone, a jamo) stays in its face when that has it.
+std::vector<Run> Itemize(FontInstance& font, std::u32string_view chars, const std::vector<bool>& starts,
+                         const std::vector<unsigned char>& levels) {
   hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
   std::vector<hb_script_t> scripts = Scripts(chars, unicode);
   std::vector<Run> runs;
   for (size_t i = 0; i < chars.size(); ++i) {
     FontInstance* face = nullptr;
-    bool always = false;
-    if (!runs.empty() && ClingsToPrevious(chars[i], unicode, always) && (always || HasGlyph(*runs.back().face, chars[i])))
+    if (!runs.empty() && (Invisible(chars[i], unicode) || (!starts[i] && HasGlyph(*runs.back().face, chars[i]))))
       face = runs.back().face;
     else
       face = &font.FaceFor(chars[i]);
@@ -127,11 +133,11 @@ hb_buffer_t* SharedBuffer() {
 }  // namespace
 
 bool DrawsAlone(char32_t ch) {
-  // CJK punctuation, kana and ideographs, without the tone and voicing marks among them; the
-  // pictographs, without the skin tones that join the one before them.
-  return (ch >= 0x3000 && ch < 0x302A) || (ch >= 0x3030 && ch <= 0x3098) || (ch >= 0x309B && ch <= 0x30FF) ||
-         (ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0xAC00 && ch <= 0xD7A3) ||
-         (ch >= 0x1F300 && ch <= 0x1FAFF && !(ch >= 0x1F3FB && ch <= 0x1F3FF));
+  // Greek and Cyrillic (their combining marks aside), CJK punctuation, kana, ideographs, Hangul
+  // syllables and pictographs, less what goes on the character before (marks, skin tones).
+  const bool simple = (ch >= 0x370 && ch <= 0x52F) || (ch >= 0x1F00 && ch <= 0x1FFF) || (ch >= 0x3000 && ch <= 0x30FF) ||
+                      (ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0xAC00 && ch <= 0xD7A3) || (ch >= 0x1F300 && ch <= 0x1FAFF);
+  return simple && !ExtendsCharacter(ch);
 }
 
 bool NeedsShaping(std::u32string_view chars) {
@@ -140,7 +146,8 @@ bool NeedsShaping(std::u32string_view chars) {
 
 ShapedLine::ShapedLine(FontInstance& font, std::u32string_view chars, bool rightToLeft)
     : chars_(chars), clusterEnd_(chars.size()), levels_(Levels(chars, rightToLeft)), advances_(chars.size()) {
-  std::vector<Run> runs = Itemize(font, chars, levels_);
+  const std::vector<bool> characterStarts = CharacterStarts(chars);
+  std::vector<Run> runs = Itemize(font, chars, characterStarts, levels_);
   std::vector<std::vector<Glyph>> shaped(runs.size());
   std::vector<size_t> clusterOf(chars.size());
   for (size_t r = 0; r < runs.size(); ++r) {
@@ -201,15 +208,20 @@ ShapedLine::ShapedLine(FontInstance& font, std::u32string_view chars, bool right
     for (Glyph& glyph : shaped[r]) glyph.cluster = clusterOf[glyph.cluster];
     glyphs_.insert(glyphs_.end(), shaped[r].begin(), shaped[r].end());
   }
-  // Each cluster's width, shared evenly among its characters.
+  // Each cluster's width, shared evenly among the characters a reader sees in it: each one's share
+  // is its first code point's advance, the code points after it none.
+  std::vector<size_t> heads;
   for (size_t g = 0; g < glyphs_.size();) {
     size_t first = glyphs_[g].cluster;
     int width = 0;
     for (; g < glyphs_.size() && glyphs_[g].cluster == first; ++g) width += glyphs_[g].advance;
-    size_t count = clusterEnd_[first] - first;
-    for (size_t k = 0; k < count; ++k) {
-      advances_[first + k] = static_cast<int>(static_cast<long long>(width) * static_cast<long long>(k + 1) / static_cast<long long>(count) -
-                                              static_cast<long long>(width) * static_cast<long long>(k) / static_cast<long long>(count));
+    heads.clear();
+    for (size_t i = first; i < clusterEnd_[first]; ++i) {
+      if (i == first || characterStarts[i]) heads.push_back(i);
+    }
+    const auto count = static_cast<long long>(heads.size());
+    for (long long k = 0; k < count; ++k) {
+      advances_[heads[static_cast<size_t>(k)]] = static_cast<int>(width * (k + 1) / count - width * k / count);
     }
   }
 }

@@ -14,9 +14,10 @@
 
 class FontInstance;
 
-// False when every character draws alone, left to right, as its own glyph: below U+0300 (Latin,
-// Greek and Cyrillic letters come precomposed), and above it the CJK ideographs, kana, Hangul
-// syllables and single pictographs (DrawsAlone). A joiner, a mark or a skin tone asks for shaping.
+// False when every character draws alone, left to right, as its own glyph: below U+0300 (Latin
+// letters come precomposed), and above it Greek and Cyrillic letters, CJK punctuation, kana,
+// ideographs, Hangul syllables and single pictographs (DrawsAlone). What goes on the character
+// before it (a mark, a joiner, a skin tone: ExtendsCharacter) asks for shaping.
 bool DrawsAlone(char32_t ch);
 inline bool NeedsShaping(char32_t ch) { return ch >= 0x300 && !DrawsAlone(ch); }
 bool NeedsShaping(std::u32string_view chars);
@@ -26,15 +27,17 @@ class ShapedLine {
   // font: the drawing font; rightToLeft: the paragraph's direction (ETO_RTLREADING, DT_RTLREADING).
   ShapedLine(FontInstance& font, std::u32string_view chars, bool rightToLeft);
 
-  // Per logical character, its share of its cluster's width: a cluster of several characters (a
-  // ligature, a consonant with its vowel sign, an emoji sequence) splits its width evenly.
+  // Per logical character, its share of its cluster's width: a cluster of several characters a
+  // reader sees (a ligature such as lam-alef) splits its width evenly among them, each share on
+  // its first code point; the code points after it in the same character (a consonant's vowel
+  // sign, the rest of an emoji sequence, a flag's second half) take none.
   const std::vector<int>& Advances() const { return advances_; }
   // The glyphs in visual order, from x = 0, each cluster as wide as its characters' advances
   // (Advances(), or a caller's lpDx and justification); width is their sum.
   std::vector<PlacedChar> Place(const std::vector<int>& advances, int& width) const;
   // Per logical character, the carets before and after it: the edges of its share of its
   // cluster's cell, the leading one on the left in a left-to-right run, on the right in a
-  // right-to-left one.
+  // right-to-left one (a code point without a share: both where the share before it ends).
   void Edges(const std::vector<int>& advances, std::vector<int>& leading, std::vector<int>& trailing) const;
 
  private:

@@ -155,6 +155,13 @@ TEST_F(Edit, LimitCutsWholeCharactersAndSaysSo) {
   EXPECT_EQ(Commands(edit).back(), EN_MAXTEXT);
   SendMessage(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("xyz"));
   EXPECT_EQ(Text(edit), "abcx");
+  // A pasted letter and its accent, or a flag, is taken whole or not at all.
+  SendMessage(edit, EM_SETSEL, 2, 4);
+  SendMessage(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("de\xCC\x81"));
+  EXPECT_EQ(Text(edit), "abd");
+  SendMessage(edit, EM_LIMITTEXT, 9, 0);
+  SendMessage(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("\U0001F1EB\U0001F1F7"));
+  EXPECT_EQ(Text(edit), "abd");
   // WM_SETTEXT is not held to the limit.
   SetWindowText(edit, "longer than four");
   EXPECT_EQ(Text(edit), "longer than four");
@@ -338,6 +345,83 @@ TEST_F(Edit, CaretAndSelectionOverRightToLeftText) {
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
+}
+
+// Home and End draw the caret at the line's left and right ends, whichever way its first and last
+// words run, while the positions stay logical: a line that starts with an Arabic word has its
+// start there, not at that word's right end in the middle of the field.
+TEST_F(Edit, HomeAndEndDrawTheCaretAtTheLineEnds) {
+  const struct {
+    DWORD style;
+    const char* text;
+    const char* keys;
+    DWORD at;
+    bool atLeft;
+  } kCases[] = {
+      {ES_AUTOHSCROLL, "\u0633\u0644\u0627\u0645 abc", "{End}{Home}", 0, true},
+      {ES_AUTOHSCROLL, "abc \u05E9\u05DC\u05D5\u05DD", "{Home}{End}", 12, false},
+      {ES_MULTILINE, "abc\r\n\u0633\u0644\u0627\u0645 de", "{C-End}{Home}", 5, true},
+      {ES_MULTILINE, "ab \u05E9\u05DC\u05D5\u05DD\r\nxyz", "{C-Home}{End}", 11, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    HWND edit = Make(c.style, c.text, Bounds(10, 10, 200, 60));
+    SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    Play(c.keys);
+    ASSERT_EQ(Selection(edit), std::make_pair(c.at, c.at));
+    POINT caret{};
+    ASSERT_TRUE(GetCaretPos(&caret));
+    // Against the carets of every other position on the caret's line.
+    const auto length = static_cast<DWORD>(std::strlen(c.text));
+    for (DWORD k = 0; k <= length; ++k) {
+      const LRESULT at = SendMessage(edit, EM_POSFROMCHAR, k, 0);
+      if (k == c.at || GET_Y_LPARAM(at) != caret.Y || (k < length && (c.text[k] & 0xC0) == 0x80)) continue;
+      if (c.atLeft) EXPECT_LE(caret.X, GET_X_LPARAM(at)) << "byte " << k;
+      else EXPECT_GE(caret.X, GET_X_LPARAM(at)) << "byte " << k;
+    }
+    DestroyWindow(edit);
+  }
+}
+
+// A flag and a thumb with a skin tone selected are highlighted whole, as one band; a click before
+// a character's middle puts the caret before it, past the middle after it.
+TEST_F(Edit, SelectionCoversWholeCharacters) {
+  // "a", a flag (bytes 1 to 8), a toned thumb (bytes 9 to 16), "b": pictures with no white in them.
+  HWND edit = Make(ES_AUTOHSCROLL, "a\U0001F1E9\U0001F1EA\U0001F44D\U0001F3FDb", Bounds(10, 10, 200, 24));
+  SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  auto xOf = [&](int index) { return GET_X_LPARAM(SendMessage(edit, EM_POSFROMCHAR, index, 0)); };
+  const int flag = xOf(1), thumb = xOf(9), end = xOf(17), top = GET_Y_LPARAM(SendMessage(edit, EM_POSFROMCHAR, 0, 0));
+  ASSERT_GT(thumb - flag, 6);
+  ASSERT_GT(end - thumb, 6);
+  SendMessage(edit, EM_SETSEL, 1, 17);
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(200, 24, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  SendMessage(edit, WM_PAINT, reinterpret_cast<WPARAM>(memory), 0);
+  TEXTMETRIC metrics{};
+  SelectObject(memory, GetStockObject(DEFAULT_GUI_FONT));
+  GetTextMetrics(memory, &metrics);
+  // Where the pictures leave the line's height, the band shows: nowhere the field's own colour.
+  auto unselected = [&](int x) {
+    int background = 0;
+    for (int y = top; y < top + metrics.tmHeight; ++y) background += GetPixel(memory, x, y) == GetSysColor(COLOR_WINDOW);
+    return background > 0;
+  };
+  for (int x = flag; x < end; ++x) EXPECT_FALSE(unselected(x)) << "x " << x;
+  EXPECT_TRUE(unselected(flag - 1));
+  EXPECT_TRUE(unselected(end + 1));
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+
+  for (const int start : {flag, thumb}) {
+    const int width = (start == flag ? thumb : end) - start;
+    const auto before = static_cast<DWORD>(start == flag ? 1 : 9), after = before + 8;
+    Click(edit, start + width * 3 / 10, 5);
+    EXPECT_EQ(Selection(edit), std::make_pair(before, before));
+    Click(edit, start + width * 7 / 10, 5);
+    EXPECT_EQ(Selection(edit), std::make_pair(after, after));
+  }
 }
 
 TEST_F(Edit, DialogCodes) {

@@ -34,6 +34,8 @@ TEST(kvDrawTextUtils, RowsBreakAsTheFlagsSay) {
       {"justify all keeps the paragraph's breaks", "a b c", kvtfJustifyAll | kvtfWordWrap, 4, {"a b", "c"}, {1, 0}},
       {"a character never splits", "\xc3\xa9\xc3\xa9\xc3\xa9", kvtfWordWrap | kvtfBreakInWords, 2,
        {"\xc3\xa9\xc3\xa9", "\xc3\xa9"}, {}},
+      {"a flag is measured once and never split", "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA",
+       kvtfWordWrap | kvtfBreakInWords, 3, {"\U0001F1EB\U0001F1F7", "\U0001F1E9\U0001F1EA"}, {}},
       {"a row narrower than a character still advances", "abc", kvtfWordWrap | kvtfBreakInWords, 0,
        {"a", "b", "c"}, {}},
   };

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gdi/TextClusters.h"
+#include "rtl/UnicodeCase.h"
 
 namespace {
 
@@ -48,3 +52,56 @@ TEST(TextClusters, CharactersAReaderSeesAreSteppedWhole) {
 }
 
 }  // namespace
+
+// Unicode's own cases (GraphemeBreakTest.txt of Debian's unicode-data): each line is code points
+// with "÷" where a character starts and "×" where it goes on. Every line is taken whole, as code
+// points and as UTF-8, stepped forward and back and snapped at every byte. A surrogate, which
+// UTF-8 cannot hold, is written as its three bytes: each stands alone, as a control does.
+TEST(TextClusters, UnicodeGraphemeBreakTestPassesWhole) {
+  const char* path = "/usr/share/unicode/auxiliary/GraphemeBreakTest.txt";
+  std::ifstream file(path);
+  ASSERT_TRUE(file) << path << " is missing: scripts/install-deps installs unicode-data";
+  int cases = 0;
+  for (std::string line; std::getline(file, line);) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream fields(line);
+    std::vector<char32_t> points;
+    std::vector<bool> startsBefore;  // per code point, and once more for the end
+    std::string utf8;
+    std::vector<size_t> starts;  // byte offsets where a character starts, the end last
+    for (std::string field; fields >> field;) {
+      if (field == "\xC3\xB7" || field == "\xC3\x97") {
+        startsBefore.push_back(field == "\xC3\xB7");
+        if (field == "\xC3\xB7" && !points.empty()) starts.push_back(utf8.size());
+        continue;
+      }
+      const auto c = static_cast<char32_t>(std::stoul(field, nullptr, 16));
+      points.push_back(c);
+      if (c >= 0xD800 && c <= 0xDFFF) {
+        for (int k = 0; k < 3; ++k) {
+          if (k > 0) starts.push_back(utf8.size());
+          utf8 += static_cast<char>(k == 0 ? 0xE0 | (c >> 12) : k == 1 ? 0x80 | ((c >> 6) & 0x3F) : 0x80 | (c & 0x3F));
+        }
+      } else {
+        utf8 += Utf8Encode(c);
+      }
+    }
+    if (points.empty()) continue;
+    ++cases;
+    SCOPED_TRACE(line);
+    GraphemeBreaker breaker;
+    for (size_t i = 0; i < points.size(); ++i) EXPECT_EQ(breaker.StartsAt(points[i]), startsBefore[i]) << "code point " << i;
+    starts.insert(starts.begin(), 0);
+    std::vector<size_t> forward{0};
+    for (size_t at = 0; at < utf8.size();) forward.push_back(at = NextClusterStart(utf8, at));
+    EXPECT_EQ(forward, starts);
+    std::vector<size_t> back{utf8.size()};
+    for (size_t at = utf8.size(); at > 0;) back.insert(back.begin(), at = PrevClusterStart(utf8, at));
+    EXPECT_EQ(back, starts);
+    for (size_t at = 0; at <= utf8.size(); ++at) {
+      const size_t start = *(std::upper_bound(starts.begin(), starts.end(), at) - 1);
+      EXPECT_EQ(ClusterStartAt(utf8, at), start) << "at byte " << at;
+    }
+  }
+  EXPECT_GT(cases, 600);
+}

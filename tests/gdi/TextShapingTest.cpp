@@ -18,6 +18,7 @@
 #include "TextCanvas.h"
 #include "gdi/Text.h"
 #include "gdi/TextLayout.h"
+#include "gdi/TextShaping.h"
 
 namespace {
 
@@ -294,6 +295,89 @@ TEST(TextShaping, CaretEdgesFollowTheVisualOrder) {
   }
   EXPECT_EQ(trailing[offsets[6]], hebrewLeft);
   EXPECT_EQ(extents[n - 1], size.cx);
+}
+
+// A character a reader sees is one cell however many code points make it: every byte of a flag, a
+// toned thumb, a family, a decomposed accent or a Korean syllable in jamo answers the same two
+// edges, its whole width, and no part of it fits where the whole does not. A ligature of two
+// characters (lam-alef) keeps a caret between them.
+TEST(TextShaping, EveryByteOfACharacterAnswersItsWholeCell) {
+  TextCanvas canvas(kWidth, kHeight);
+  canvas.UseFont("Tahoma", -kPixels);
+  const char* kCharacters[] = {
+      "\U0001F1EB\U0001F1F7",                                          // a flag
+      "\U0001F44D\U0001F3FD",                                          // a thumb with a skin tone
+      "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466",  // a family
+      "e\u0301",                                                       // e and a combining acute
+      "\u1112\u1161\u11AB",                                            // han as three jamo
+  };
+  for (const char* character : kCharacters) {
+    SCOPED_TRACE(character);
+    const std::string text = std::string("a") + character + "b";
+    const int n = static_cast<int>(text.size()), last = n - 1;
+    std::vector<int> leading(n), trailing(n), extents(n);
+    ASSERT_TRUE(GetTextCaretEdges(canvas.dc(), text.c_str(), n, leading.data(), trailing.data()));
+    ASSERT_TRUE(GetTextExtentExPoint(canvas.dc(), text.c_str(), n, 0, nullptr, extents.data(), nullptr));
+    EXPECT_EQ(leading[1], trailing[0]);
+    EXPECT_EQ(trailing[1], leading[last]);
+    for (int b = 1; b < last; ++b) {
+      EXPECT_EQ(leading[b], leading[1]) << "byte " << b;
+      EXPECT_EQ(trailing[b], trailing[1]) << "byte " << b;
+    }
+    // Fitting: a pixel short of the character's end takes none of it.
+    int fit = -1;
+    ASSERT_TRUE(GetTextExtentExPoint(canvas.dc(), text.c_str(), n, trailing[1] - 1, &fit, nullptr, nullptr));
+    EXPECT_EQ(fit, 1);
+  }
+  const std::string lamAlef = "\u0644\u0627";
+  std::vector<int> leading(4), trailing(4);
+  ASSERT_TRUE(GetTextCaretEdges(canvas.dc(), lamAlef.c_str(), 4, leading.data(), trailing.data()));
+  EXPECT_EQ(trailing[0], leading[2]);
+  EXPECT_GT(leading[0], trailing[0]);
+  EXPECT_GT(leading[2], trailing[2]);
+}
+
+// An end ellipsis keeps whole characters even where the caller's buffer, not the width, decides
+// the cut: two flags and a W shortened in their own 17 bytes keep the first flag, not a flag and a
+// half ("..." takes three bytes where the W took one).
+TEST(TextShaping, AnEllipsisNeverCutsAFlag) {
+  TextCanvas canvas(kWidth, kHeight);
+  canvas.UseFont("Tahoma", -kPixels);
+  const std::string flags = "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", text = flags + "W";
+  SIZE twoFlags{}, dots{}, w{};
+  ASSERT_TRUE(GetTextExtentPoint32(canvas.dc(), flags.c_str(), -1, &twoFlags));
+  ASSERT_TRUE(GetTextExtentPoint32(canvas.dc(), "...", -1, &dots));
+  ASSERT_TRUE(GetTextExtentPoint32(canvas.dc(), "W", -1, &w));
+  ASSERT_GT(w.cx, dots.cx);
+  std::string buffer = text;
+  RECT rect{0, 0, twoFlags.cx + dots.cx, kHeight};
+  DrawText(canvas.dc(), buffer.data(), static_cast<int>(text.size()), &rect,
+           DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+  EXPECT_EQ(std::string(buffer.c_str()), "\U0001F1EB\U0001F1F7...");
+}
+
+// Greek and Cyrillic letters come precomposed and take the plain path, as Latin does; a combining
+// mark among them, or a script that joins or runs right to left, asks for shaping.
+TEST(TextShaping, OnlyTextThatNeedsItIsShaped) {
+  const struct {
+    std::u32string text;
+    bool shaped;
+  } kCases[] = {
+      {U"Convert 12.mp4", false},
+      {U"\u041F\u0440\u0438\u0432\u0435\u0442", false},  // Privet
+      {U"\u0393\u03B5\u03B9\u03AC \u1F00", false},        // Geia, and a letter of Greek Extended
+      {U"\u6771\u4EAC\u3067\uD55C", false},                // kanji, kana, a Hangul syllable
+      {U"\U0001F389", false},
+      {U"\u0435\u0301", true},                              // Cyrillic e with a combining acute
+      {U"\u0439\u0483", true},                              // a Cyrillic combining titlo
+      {U"\U0001F44D\U0001F3FD", true},
+      {U"\u30AB\u3099", true},                              // ka with a combining voicing mark
+      {U"\u05E9\u05DC\u05D5\u05DD", true},
+      {U"\u0645\u062D\u0645\u062F", true},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(NeedsShaping(c.text), c.shaped) << "first code point U+" << std::hex << static_cast<unsigned>(c.text[0]);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "rtl/UnicodeCase.h"
+#include "gdi/TextClusters.h"
 
 namespace {
 
@@ -15,12 +15,11 @@ bool IsJustified(const TkvTextParams& P) {
   return P.HorzAlignment == kvtfJustify || P.HorzAlignment == kvtfJustifyAll;
 }
 
-// Bytes of the character at Text[Index] (1 for a byte outside a well-formed sequence).
+// Bytes of the character a reader sees at Text[Index] (a letter with its accents, a flag, an emoji
+// sequence; 1 for a byte outside a well-formed sequence): measured whole and never split.
 Integer CharBytes(const char* Text, Integer Length, Integer Index) {
   std::string_view view(Text, static_cast<size_t>(Length));
-  size_t pos = static_cast<size_t>(Index);
-  Utf8Decode(view, pos);
-  return static_cast<Integer>(pos) - Index;
+  return static_cast<Integer>(NextClusterStart(view, static_cast<size_t>(Index))) - Index;
 }
 
 // Widths of text pieces on one DC. The platform lays glyphs on whole-pixel advances without
