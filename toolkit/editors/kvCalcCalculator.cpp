@@ -49,8 +49,12 @@ Integer CalcHeightFor(Integer H) { return 5 * H + 6 * MulDiv(H, 3, 22); }
 }  // namespace
 
 TkvCustomCalculator::TkvCustomCalculator(TComponent* AOwner) : TkvControl(AOwner) {
+  // Made at its own size with its own metrics: fitting now, with the height still 0, would size
+  // it for the wrong client.
+  FFitting = true;
   SetWidth(FCalcWidth);
   SetHeight(FCalcHeight);
+  FFitting = false;
   FControlStyle.Include(csCaptureMouse);
   FControlStyle.Include(csOpaque);
   SetColor(clBtnFace);
