@@ -270,7 +270,8 @@ TEST_P(CalcEdit, TheCalculatorComputesInTheEditorsText) {
     EXPECT_EQ(Calc()->GetEntryState(), c.state);
     Key(VK_ESCAPE);
   }
-  // Overflow through the memory: 1e308 + 1e308 is no number and shows the error, never "INF".
+  // Through the memory beyond a double's range: the calculator works in 80 bits and shows the sum;
+  // the editor keeps it as its text.
   Open();
   SetClipboardText("1e308");
   Key('V', kCtrl);
@@ -278,9 +279,9 @@ TEST_P(CalcEdit, TheCalculatorComputesInTheEditorsText) {
   Type("+");
   Calc()->PerformButton(cbMemoryRecall);
   Type("=");
-  EXPECT_EQ(edit->GetText(), "Error");
+  EXPECT_EQ(edit->GetText(), "2E308");
   Key(VK_RETURN);
-  EXPECT_EQ(edit->GetText(), "0");
+  EXPECT_EQ(edit->GetText(), "2E308");
 }
 
 TEST_P(CalcEdit, EqualsClosesOnlyWhenTypedWithQuickClose) {

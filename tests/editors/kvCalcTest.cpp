@@ -154,12 +154,28 @@ TEST_F(Calculator, ResultsAreAnnouncedForEqualsAndPercentEvenWhenTheyFail) {
   }
 }
 
-TEST_F(Calculator, AResultTooLargeIsAnError) {
-  calc->SetDisplayValue(1e300);
+// The calculator works in 80 bits: a result beyond a double's range shows and goes on; only one
+// beyond that range is an error.
+TEST_F(Calculator, AResultBeyondADoubleShowsAndOnlyOneBeyondEightyBitsIsAnError) {
+  calc->SetDisplayValue(1e200L);
   calc->PerformButton(cbMul);
-  calc->SetDisplayValue(1e300);
+  calc->SetDisplayValue(1e200L);
   calc->PerformButton(cbMemoryRecall);  // an operand to apply the pending product to
-  calc->SetDisplayValue(1e300);
+  calc->SetDisplayValue(1e200L);
+  calc->PerformButton(cbEqual);
+  EXPECT_EQ(calc->display, "1E400");
+  calc->PerformButton(cbDiv);
+  calc->SetDisplayValue(1e300L);
+  calc->PerformButton(cbMemoryRecall);
+  calc->SetDisplayValue(1e300L);
+  calc->PerformButton(cbEqual);
+  EXPECT_EQ(calc->display, "1E100");
+
+  calc->SetDisplayValue(1e4000L);
+  calc->PerformButton(cbMul);
+  calc->SetDisplayValue(1e4000L);
+  calc->PerformButton(cbMemoryRecall);
+  calc->SetDisplayValue(1e4000L);
   calc->PerformButton(cbEqual);
   EXPECT_EQ(calc->display, "Error");
   EXPECT_EQ(calc->GetDisplayValue(), 0);
