@@ -219,6 +219,27 @@ TEST_F(RibbonKeyTips, WithTabHeadersTheTabComesFirstAndItsKeyTipShowsItsGroups) 
   EXPECT_EQ(KeyTipTexts(), (std::vector<String>{"Y"})) << "Esc goes back to the level above";
 }
 
+// Without tab headers, Alt then Tab puts the keyboard on the first group's first item, drawn
+// focused; Tab goes on from there.
+TEST_F(RibbonKeyTips, WithoutTabHeadersAltThenTabFocusesTheFirstGroupsFirstItem) {
+  TqzBarItemControl* first = bars[0]->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(first, nullptr);
+  HDC dc = GetWindowDC(Group(0)->GetHandle());
+  const TRect item = first->GetItemRect();
+  TPoint offset;
+  Group(0)->ClientOffset(offset);
+  const TPoint probe(item.Left + offset.X + 2, (item.Top + item.Bottom) / 2 + offset.Y);
+  const COLORREF idle = GetPixel(dc, probe.X, probe.Y);
+  EXPECT_EQ(Walk({VK_TAB}), (std::vector<String>{"Add"}));
+  EXPECT_FALSE(Controller()->AreKeyTipsShown());
+  EXPECT_TRUE(first->IsSelected());
+  Pump();
+  EXPECT_NE(GetPixel(dc, probe.X, probe.Y), idle) << "drawn selected";
+  ReleaseDC(Group(0)->GetHandle(), dc);
+  SavePicture("ribbon-alt-tab-first-item");
+  EXPECT_EQ(Walk({VK_TAB, VK_TAB}), (std::vector<String>{"Add", "Delete"}));
+}
+
 TEST_F(RibbonKeyTips, ArrowsMoveByPlaceAcrossTheGroupsAndUpToTheTab) {
   EXPECT_EQ(Walk({VK_DOWN, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT, VK_DOWN, VK_UP}),
             (std::vector<String>{"Add", "Delete", "Clear", "Effect", "Clear", "Clear", "Home"}))

@@ -263,6 +263,14 @@ TRect TqzRibbonTabAccessibilityHelper::ScreenRect(Integer) {
 
 bool TqzRibbonTabAccessibilityHelper::IsSelectableTarget() { return IsVisible(); }
 
+TqzBarHelperRef TqzRibbonTabAccessibilityHelper::AdjacentSibling(bool AForward) {
+  TqzCustomRibbon* ribbon = Tab()->GetRibbon();
+  if (ribbon && ribbon->AreTabGroupsShown() && !ribbon->GetViewInfo()->AreTabHeadersShown(false))
+    if (TqzBarHelperRef first = Tab()->GetDockControl()->GetAccessibilityHelper()->DefaultNavigationObject())
+      return first;
+  return TqzBarAccessibilityHelper::AdjacentSibling(AForward);
+}
+
 Integer TqzRibbonTabAccessibilityHelper::StateFlags(Integer) {
   return Tab()->GetVisible() && Tab()->GetRibbon() ? 0 : STATE_SYSTEM_INVISIBLE;
 }

@@ -98,6 +98,9 @@ class TqzRibbonTabAccessibilityHelper : public TqzBarAccessibilityHelper {
   // Left and Right go along the tabs and on to the application button past either end, Up to the
   // quick access toolbar, Down into the tab's groups.
   TqzBarHelperRef NeighbourInDirection(Integer ADirection) override;
+  // Without tab headers the tab cannot be seen: Tab (either way) goes into its groups, to their
+  // first element, rather than to the neighbour headers nobody sees.
+  TqzBarHelperRef AdjacentSibling(bool AForward) override;
   // On a minimized ribbon Enter and Space open the tab's groups with their first element selected.
   bool ProcessNavKey(Word& AKey) override;
   bool AcceptsKey(Word AKey) override;
