@@ -270,8 +270,8 @@ TEST_P(CalcEdit, TheCalculatorComputesInTheEditorsText) {
     EXPECT_EQ(Calc()->GetEntryState(), c.state);
     Key(VK_ESCAPE);
   }
-  // Through the memory beyond a double's range: the calculator works in 80 bits and shows the sum;
-  // the editor keeps it as its text.
+  // Through the memory beyond a double's range: the calculator works in 80 bits, shows the sum and
+  // goes on from it; a result the editor's double cannot hold closes as the error does, as 0.
   Open();
   SetClipboardText("1e308");
   Key('V', kCtrl);
@@ -280,8 +280,22 @@ TEST_P(CalcEdit, TheCalculatorComputesInTheEditorsText) {
   Calc()->PerformButton(cbMemoryRecall);
   Type("=");
   EXPECT_EQ(edit->GetText(), "2E308");
+  Type("/");
+  Calc()->PerformButton(cbMemoryRecall);
+  Type("=");
+  EXPECT_EQ(edit->GetText(), "2");
   Key(VK_RETURN);
-  EXPECT_EQ(edit->GetText(), "2E308");
+  EXPECT_EQ(edit->GetValue(), 2);
+  Open();
+  SetClipboardText("1e308");
+  Key('V', kCtrl);
+  Calc()->PerformButton(cbMemoryStore);
+  Type("*");
+  Calc()->PerformButton(cbMemoryRecall);
+  Type("=");
+  EXPECT_EQ(edit->GetText(), "1E616");
+  Key(VK_RETURN);
+  EXPECT_EQ(edit->GetText(), "0");
 }
 
 TEST_P(CalcEdit, EqualsClosesOnlyWhenTypedWithQuickClose) {
