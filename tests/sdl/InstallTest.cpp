@@ -94,11 +94,11 @@ TEST_F(ProgramUnderOpenbox, InstalledProgramRunsFromAnyFolderUnderItsDesktopName
   std::istringstream report(WholeFile(log));
   for (std::string line; std::getline(report, line);)
     EXPECT_FALSE(line.size() > 2 && std::string("PIWE").find(line[0]) != std::string::npos && line[1] == ':') << line;
-  // No stand-in address; its release is the installed program's version.
+  // No stand-in address; its release is the program's version, as its About box shows it.
   const std::string metainfoText = WholeFile(metainfo);
   EXPECT_EQ(metainfoText.find("example.com/"), std::string::npos);
-  const std::string version = GetFileVersionText(root + "/bin/tavren");
-  ASSERT_FALSE(version.empty());
+  const std::string version = GetFileVersionText(Application()->GetExeName());
+  ASSERT_NE(version, "0.0.0.0");
   EXPECT_NE(metainfoText.find("<release version=\"" + version + "\""), std::string::npos) << metainfoText;
   const std::string entryText = WholeFile(entry);
   // The entry takes files (the file manager's "Open With" hands them over) of the media types the
