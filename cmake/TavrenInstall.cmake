@@ -7,6 +7,14 @@ set(share ${PROJECT_BINARY_DIR}/share)
 set(TAVREN_INSTALLED_PROGRAM ${CMAKE_INSTALL_PREFIX}/bin/tavren)
 configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/tavren.desktop.in
                ${share}/applications/${TAVREN_APP_ID}.desktop @ONLY)
+# The metainfo's release is the program's file version, kept in one place: its resource list.
+set(version_list ${PROJECT_SOURCE_DIR}/resources/app/app.reslist)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${version_list})
+file(STRINGS ${version_list} version_line REGEX "^VERSION 1 ")
+string(REGEX REPLACE "^VERSION 1 +" "" TAVREN_VERSION "${version_line}")
+if(NOT TAVREN_VERSION MATCHES "^[0-9]+(\\.[0-9]+)*$")
+  message(FATAL_ERROR "${version_list} holds no VERSION 1 line with the program's version")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/tavren.metainfo.xml.in
                ${share}/metainfo/${TAVREN_APP_ID}.metainfo.xml @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/resources/help/help.html.in ${share}/tavren/help.html @ONLY)

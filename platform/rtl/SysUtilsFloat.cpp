@@ -1,4 +1,5 @@
 #include "rtl/SysUtils.h"
+#include "rtl/Float80.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,9 +17,10 @@ struct TDecimal {
   bool IsZero() const { return Digits.empty(); }
 };
 
-// The shortest text that reads back as the same double: rounding then works on the number as it
+// The shortest text that reads back as the same value: rounding then works on the number as it
 // was written, not on the binary fraction beside it.
-TDecimal Decompose(double value) {
+template <class T>
+TDecimal Decompose(T value) {
   TDecimal d;
   d.Negative = std::signbit(value);
   char buffer[64];
@@ -310,10 +312,8 @@ String ApplyPattern(std::string_view section, const TPattern& p, const TDecimal&
 
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-String FloatToStrF(Extended value, TFloatFormat format, Integer precision, Integer digits,
-                   const TFormatSettings& settings) {
+template <class T>
+String FloatToTextF(T value, TFloatFormat format, Integer precision, Integer digits, const TFormatSettings& settings) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   precision = std::clamp(precision, 1, 18);
@@ -337,6 +337,18 @@ String FloatToStrF(Extended value, TFloatFormat format, Integer precision, Integ
     }
   }
   return String();
+}
+
+}  // namespace
+
+String FloatToStrF(Extended value, TFloatFormat format, Integer precision, Integer digits,
+                   const TFormatSettings& settings) {
+  return FloatToTextF(value, format, precision, digits, settings);
+}
+
+String Float80ToStrF(Extended80 value, TFloatFormat format, Integer precision, Integer digits,
+                     const TFormatSettings& settings) {
+  return FloatToTextF(value, format, precision, digits, settings);
 }
 
 String FloatToStrF(Extended value, TFloatFormat format, Integer precision, Integer digits) {
@@ -388,7 +400,10 @@ String CurrToStr(Currency value, const TFormatSettings& settings) {
 
 String CurrToStr(Currency value) { return CurrToStr(value, FormatSettings); }
 
-bool TryStrToFloat(const String& s, Extended& value, const TFormatSettings& settings) {
+namespace {
+
+template <class T>
+bool TryReadFloat(const String& s, T& value, const TFormatSettings& settings) {
   const String text = Trim(s);
   if (SameText(text, "INF") || SameText(text, "+INF") || SameText(text, "-INF") || SameText(text, "NAN")) {
     value = SameText(text, "NAN") ? std::nan("") : text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
@@ -434,10 +449,10 @@ bool TryStrToFloat(const String& s, Extended& value, const TFormatSettings& sett
   }
   if (i != text.size()) return false;
   const char* begin = plain.data() + (plain[0] == '+' ? 1 : 0);
-  double result = 0;
+  T result = 0;
   const auto [end, error] = std::from_chars(begin, plain.data() + plain.size(), result);
   if (error == std::errc::result_out_of_range) {
-    if (magnitude > 0) return false;  // too large for a double
+    if (magnitude > 0) return false;  // too large for the type
     result = plain[0] == '-' ? -0.0 : 0.0;
   } else if (error != std::errc() || end != plain.data() + plain.size()) {
     return false;
@@ -446,13 +461,32 @@ bool TryStrToFloat(const String& s, Extended& value, const TFormatSettings& sett
   return true;
 }
 
+}  // namespace
+
+bool TryStrToFloat(const String& s, Extended& value, const TFormatSettings& settings) {
+  return TryReadFloat(s, value, settings);
+}
+
+bool TryStrToFloat80(const String& s, Extended80& value, const TFormatSettings& settings) {
+  return TryReadFloat(s, value, settings);
+}
+
 bool TryStrToFloat(const String& s, Extended& value) { return TryStrToFloat(s, value, FormatSettings); }
 
-Extended StrToFloat(const String& s, const TFormatSettings& settings) {
-  Extended value;
-  if (!TryStrToFloat(s, value, settings)) throw EConvertError(Format("'%s' is not a valid floating point value", s));
+namespace {
+
+template <class T>
+T ReadFloat(const String& s, const TFormatSettings& settings) {
+  T value;
+  if (!TryReadFloat(s, value, settings)) throw EConvertError(Format("'%s' is not a valid floating point value", s));
   return value;
 }
+
+}  // namespace
+
+Extended StrToFloat(const String& s, const TFormatSettings& settings) { return ReadFloat<Extended>(s, settings); }
+
+Extended80 StrToFloat80(const String& s, const TFormatSettings& settings) { return ReadFloat<Extended80>(s, settings); }
 
 Extended StrToFloat(const String& s) { return StrToFloat(s, FormatSettings); }
 

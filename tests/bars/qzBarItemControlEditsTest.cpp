@@ -110,6 +110,10 @@ TEST_F(InPlaceEdits, AClickPutsTheEditorOverTheEditPartWithTheTextSelected) {
   // Loading the item's text was no change of the user's.
   EXPECT_EQ(events.currentChanges, 0);
   EXPECT_EQ(ActiveBarControl(), bar->GetBarControl());
+  // The control owns its bar window, as every control does, and the window it hosts besides.
+  EXPECT_TRUE(control->OwnsWindow(bar->GetBarControl()->GetHandle()));
+  EXPECT_TRUE(control->OwnsWindow(control->GetEditWindow()));
+  EXPECT_FALSE(control->OwnsWindow(form->GetHandle()));
 }
 
 // On a bar docked upright the edit shows as a button: while that button is the active place, the
@@ -354,9 +358,10 @@ TEST_F(InPlaceEdits, TabMovesOnToTheNextItem) {
   EXPECT_EQ(bar->GetBarControl()->GetSelectedControl(), bar->GetItemLinks()->GetLink(1)->GetControl());
 }
 
-// Alt and F10 pressed in the editor end the editing and go to the bars' menu handling: F10 enters
-// keyboard navigation there; Alt, whose press the editor kept from the bars, and Shift+F10 only
-// close the bar. None of them types into the editor.
+// Alt and F10 pressed in the editor end the editing and go to the bars' menu handling: both enter
+// keyboard navigation there (Alt, whose press the editor kept from the bars, through the manager's
+// note that it came up in an editor); Shift+F10 only closes the bar. None of them types into the
+// editor.
 TEST_F(InPlaceEdits, AltAndF10GoToTheMenuHandlingAndShiftF10OnlyClosesTheBar) {
   // The toolbar is the form's menu bar: the root of its keyboard navigation.
   bar->SetIsMainMenu(true);
@@ -367,7 +372,7 @@ TEST_F(InPlaceEdits, AltAndF10GoToTheMenuHandlingAndShiftF10OnlyClosesTheBar) {
     UINT key, modifiers;
     bool navigates;
   } const kCases[] = {
-      {"Alt", VK_MENU, 0, false},
+      {"Alt", VK_MENU, 0, true},
       {"F10", VK_F10, 0, true},
       {"Shift+F10", VK_F10, kShift, false},
   };

@@ -270,7 +270,8 @@ TEST_P(CalcEdit, TheCalculatorComputesInTheEditorsText) {
     EXPECT_EQ(Calc()->GetEntryState(), c.state);
     Key(VK_ESCAPE);
   }
-  // Overflow through the memory: 1e308 + 1e308 is no number and shows the error, never "INF".
+  // Through the memory beyond a double's range: the calculator works in 80 bits, shows the sum and
+  // goes on from it; a result the editor's double cannot hold closes as the error does, as 0.
   Open();
   SetClipboardText("1e308");
   Key('V', kCtrl);
@@ -278,7 +279,21 @@ TEST_P(CalcEdit, TheCalculatorComputesInTheEditorsText) {
   Type("+");
   Calc()->PerformButton(cbMemoryRecall);
   Type("=");
-  EXPECT_EQ(edit->GetText(), "Error");
+  EXPECT_EQ(edit->GetText(), "2E308");
+  Type("/");
+  Calc()->PerformButton(cbMemoryRecall);
+  Type("=");
+  EXPECT_EQ(edit->GetText(), "2");
+  Key(VK_RETURN);
+  EXPECT_EQ(edit->GetValue(), 2);
+  Open();
+  SetClipboardText("1e308");
+  Key('V', kCtrl);
+  Calc()->PerformButton(cbMemoryStore);
+  Type("*");
+  Calc()->PerformButton(cbMemoryRecall);
+  Type("=");
+  EXPECT_EQ(edit->GetText(), "1E616");
   Key(VK_RETURN);
   EXPECT_EQ(edit->GetText(), "0");
 }

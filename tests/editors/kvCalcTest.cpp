@@ -76,12 +76,12 @@ TEST_F(Calculator, ButtonsLieWhereTheirMetricsPutThem) {
       EXPECT_EQ(Calc->GetButton(c.kind).Bounds, c.bounds);
     }
   };
-  // Made at 198 x 131, the calculator fits itself at once: 28 x 22 buttons, gaps of 3, wide
-  // buttons 17/10 of a button (48), 196 x 128 in all.
+  // A new calculator is 198 x 131 with its own metrics: 28 x 22 buttons, gaps of 3, wide buttons
+  // of 47.
   TDisplayCalculator fresh(nullptr);
-  EXPECT_EQ(fresh.GetWidth(), 196);
-  EXPECT_EQ(fresh.GetHeight(), 128);
-  check(&fresh, {{cbBack, {43, 3, 91, 25}},      {cbCancelEntry, {94, 3, 142, 25}}, {cbClear, {145, 3, 193, 25}},
+  EXPECT_EQ(fresh.GetWidth(), 198);
+  EXPECT_EQ(fresh.GetHeight(), 131);
+  check(&fresh, {{cbBack, {46, 3, 93, 25}},      {cbCancelEntry, {96, 3, 143, 25}}, {cbClear, {146, 3, 193, 25}},
                  {cbMemoryClear, {3, 28, 31, 50}}, {cbMemoryRecall, {3, 53, 31, 75}}, {cbMemoryAdd, {3, 103, 31, 125}},
                  {cbNum7, {41, 28, 69, 50}},      {cbSqrt, {165, 28, 193, 50}},      {cbEqual, {165, 103, 193, 125}}});
   EXPECT_EQ(fresh.GetButton(cbDecimal).Caption, ".");
@@ -154,12 +154,28 @@ TEST_F(Calculator, ResultsAreAnnouncedForEqualsAndPercentEvenWhenTheyFail) {
   }
 }
 
-TEST_F(Calculator, AResultTooLargeIsAnError) {
-  calc->SetDisplayValue(1e300);
+// The calculator works in 80 bits: a result beyond a double's range shows and goes on; only one
+// beyond that range is an error.
+TEST_F(Calculator, AResultBeyondADoubleShowsAndOnlyOneBeyondEightyBitsIsAnError) {
+  calc->SetDisplayValue(1e200L);
   calc->PerformButton(cbMul);
-  calc->SetDisplayValue(1e300);
+  calc->SetDisplayValue(1e200L);
   calc->PerformButton(cbMemoryRecall);  // an operand to apply the pending product to
-  calc->SetDisplayValue(1e300);
+  calc->SetDisplayValue(1e200L);
+  calc->PerformButton(cbEqual);
+  EXPECT_EQ(calc->display, "1E400");
+  calc->PerformButton(cbDiv);
+  calc->SetDisplayValue(1e300L);
+  calc->PerformButton(cbMemoryRecall);
+  calc->SetDisplayValue(1e300L);
+  calc->PerformButton(cbEqual);
+  EXPECT_EQ(calc->display, "1E100");
+
+  calc->SetDisplayValue(1e4000L);
+  calc->PerformButton(cbMul);
+  calc->SetDisplayValue(1e4000L);
+  calc->PerformButton(cbMemoryRecall);
+  calc->SetDisplayValue(1e4000L);
   calc->PerformButton(cbEqual);
   EXPECT_EQ(calc->display, "Error");
   EXPECT_EQ(calc->GetDisplayValue(), 0);

@@ -1,4 +1,5 @@
 #include <memory>
+#include <stdexcept>
 
 #include "EditorsTestSupport.h"
 #include "vcl/Graphics.h"
@@ -83,6 +84,38 @@ TEST_F(ContainerRoutines, WindowRegionIsReplacedOnlyWhenItDiffers) {
   SetWindowRegionIfChanged(window, TRect(0, 0, 10, 10), true, false, TRect());
   EXPECT_EQ(GetWindowRgn(window, probe), ERROR);
   DeleteObject(probe);
+}
+
+// A plain window (no control's procedure, which would report the failure itself) whose erase
+// paints red and whose print raises.
+LRESULT FailingPrintProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+  if (Message == WM_ERASEBKGND) {
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT all{0, 0, 40, 40};
+    FillRect(reinterpret_cast<HDC>(WParam), &all, red);
+    DeleteObject(red);
+    return 1;
+  }
+  if (Message == WM_PRINTCLIENT) throw std::runtime_error("print failed");
+  return DefWindowProc(Window, Message, WParam, LParam);
+}
+
+// A repaint that raises still ends the buffered paint: what was drawn reaches the target.
+TEST_F(ContainerRoutines, BufferedPaintEndsWhenTheWindowsPrintRaises) {
+  WNDCLASS c{};
+  c.lpfnWndProc = FailingPrintProc;
+  c.lpszClassName = "TestFailingPrint";
+  RegisterClass(&c);
+  form->HandleNeeded();
+  HWND window = CreateWindowEx(0, "TestFailingPrint", "", WS_CHILD | WS_VISIBLE, 0, 0, 40, 40, form->GetHandle(),
+                               nullptr, nullptr, nullptr);
+  auto target = std::make_unique<TBitmap>();
+  target->SetSize(40, 40);
+  target->GetCanvas()->GetBrush()->SetColor(clWhite);
+  target->GetCanvas()->FillRect(TRect(0, 0, 40, 40));
+  EXPECT_THROW(PaintBufferedInto(target->GetCanvas()->GetHandle(), TRect(0, 0, 40, 40), window), std::runtime_error);
+  EXPECT_EQ(target->GetCanvas()->GetPixel(20, 20), clRed);
+  DestroyWindow(window);
 }
 
 // A native list box that names the container it serves.

@@ -457,6 +457,33 @@ TEST_F(MainWindowRibbon, CaptionButtonsStandAtTheRightOfTheStripAndClick) {
   SavePicture("ribbon-group-caption-buttons");
 }
 
+// Alt shows a caption button's key tip with the others, centred on the button, on the caption
+// strip's key-tip line as a collapsed group's.
+TEST_F(MainWindowRibbon, ACaptionButtonsKeyTipStandsOnTheCaptionStrip) {
+  TqzBarCaptionButton* button = bars[0]->GetCaptionButtons()->AddButton();
+  button->SetKeyTip("Q");
+  Pump();
+  SetFocus(form->GetHandle());
+  for (bool down : {true, false}) {
+    InputKey(VK_MENU, down);
+    Pump();
+  }
+  TqzBarNavigationController* controller = NavigationControllerInstance();
+  const TqzBarKeyTipInfo* tip = nullptr;
+  for (const auto& data : controller->GetKeyTips())
+    if (data->Info.KeyTip == "Q") tip = &data->Info;
+  ASSERT_NE(tip, nullptr) << controller->GetKeyTips().size() << " key tips";
+  TqzRibbonGroupBarControl* group = Group(0);
+  RECT window;
+  GetWindowRect(group->GetHandle(), &window);
+  const TRect& bounds = button->GetBounds();
+  EXPECT_EQ(tip->Anchor, TPoint(window.Left + (bounds.Left + bounds.Right) / 2, group->KeyTipLine(3)));
+  EXPECT_EQ(tip->HorzAlign, 2);
+  EXPECT_EQ(tip->VertAlign, 1);
+  EXPECT_TRUE(tip->Visible);
+  controller->EndKeyboardNavigation();
+}
+
 TEST_F(MainWindowRibbon, PointingAtAGroupFadesItToItsHotLookAndLeavingFadesItBack) {
   TqzRibbonGroupBarControl* group = Group(0);
   HDC dc = GetWindowDC(group->GetHandle());

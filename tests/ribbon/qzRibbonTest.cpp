@@ -405,6 +405,16 @@ TEST_F(Ribbon, WithoutAManagerTheFontsFollowTheFontTheRibbonTakesFromItsForm) {
   EXPECT_NE(fonts->GetGroup()->GetName(), "Serif") << "the font the user set stays";
 }
 
+// Only fonts the user set are stored, and with them which they are.
+TEST_F(Ribbon, AStreamHoldsTheAssignedFontsOnlyWhenThereAreAny) {
+  EXPECT_EQ(WriteComponentToText(form).find("AssignedFonts"), String::npos) << WriteComponentToText(form);
+  TFont big;
+  big.SetSize(14);
+  ribbon->GetFonts()->SetGroup(&big);
+  const String written = WriteComponentToText(form);
+  EXPECT_NE(written.find("Fonts.AssignedFonts = [afGroup]"), String::npos) << written;
+}
+
 // ---- Loading ---------------------------------------------------------------------------------
 
 TEST(RibbonLoading, AFormWithOneTabOfThreeGroupsLoadsWithItsToolbarsInOrder) {
@@ -520,6 +530,45 @@ TEST_F(RibbonGroups, TheActiveTabDocksItsGroupsToolbarsAndAToolbarLeavesWithItsG
 
   delete home->GetGroups()->GetGroup(0);
   EXPECT_EQ(file->GetDockControl(), nullptr) << "a released toolbar is no longer the ribbon's";
+  EXPECT_EQ(file->GetDockingStyle(), dsNone);
+  EXPECT_TRUE(file->GetVisible());
+}
+
+// A tab that goes hands a toolbar it shares to the other tab that holds it, not to the neighbour
+// that becomes active: the toolbar waits hidden in that tab's groups.
+TEST_F(RibbonGroups, ATabThatGoesLeavesASharedToolbarInTheOtherTabThatHoldsIt) {
+  TqzRibbonTab* home = AddTab("Home");
+  TqzRibbonTab* view = AddTab("View");
+  TqzRibbonTab* extra = AddTab("Extra");
+  TqzBar* shared = AddBar("Shared");
+  shared->SetVisible(true);
+  home->GetGroups()->AddGroup()->SetToolBar(shared);
+  extra->GetGroups()->AddGroup()->SetToolBar(shared);
+  Pump();
+  ASSERT_EQ(shared->GetDockControl(), static_cast<TqzDockControl*>(home->GetDockControl()));
+  delete home;
+  Pump();
+  EXPECT_EQ(ribbon->GetActiveTab(), view);
+  EXPECT_EQ(shared->GetDockControl(), static_cast<TqzDockControl*>(extra->GetDockControl()));
+  EXPECT_NE(shared->GetDockingStyle(), dsNone) << "not floating";
+  EXPECT_FALSE(extra->GetDockControl()->GetVisible());
+  ASSERT_NE(shared->GetBarControl(), nullptr);
+  EXPECT_FALSE(IsWindowVisible(shared->GetBarControl()->GetHandle()));
+}
+
+// A group that goes releases its toolbar wherever the program docked it meanwhile.
+TEST_F(RibbonGroups, AReleasedToolbarIsUndockedWhereverItIsDocked) {
+  TqzRibbonTab* home = AddTab("Home");
+  TqzBar* file = AddBar("File");
+  file->SetVisible(true);
+  home->GetGroups()->AddGroup()->SetToolBar(file);
+  Pump();
+  file->SetDockingStyle(dsBottom);
+  Pump();
+  ASSERT_NE(file->GetDockControl(), static_cast<TqzDockControl*>(home->GetDockControl()));
+  ASSERT_EQ(file->GetDockingStyle(), dsBottom);
+  delete home->GetGroups()->GetGroup(0);
+  EXPECT_EQ(file->GetDockControl(), nullptr);
   EXPECT_EQ(file->GetDockingStyle(), dsNone);
   EXPECT_TRUE(file->GetVisible());
 }

@@ -1,4 +1,5 @@
 #include "rtl/SysUtils.h"
+#include "rtl/Float80.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,18 @@ TEST(FloatText, ReadsWithTheSettingsDecimalSeparatorOnly) {
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "'abc' is not a valid floating point value");
   }
+}
+
+// The 80-bit float reads and writes beyond a double's range, with its 19 digits.
+TEST(FloatText, TheEightyBitFloatKeepsItsRangeAndDigits) {
+  Extended80 value = 0;
+  ASSERT_TRUE(TryStrToFloat80("1e400", value, English()));
+  EXPECT_EQ(Float80ToStrF(value * 10, ffGeneral, 15, 0, English()), "1E401");
+  ASSERT_TRUE(TryStrToFloat80("1234567890123456789", value, English()));
+  EXPECT_EQ(Float80ToStrF(value, ffGeneral, 18, 0, English()), "1.23456789012345679E18");
+  EXPECT_EQ(Float80ToStrF(value - 1234567890123456000.0L, ffGeneral, 15, 0, English()), "789");
+  EXPECT_FALSE(TryStrToFloat80("1e5000", value, English()));
+  EXPECT_THROW(StrToFloat80("1,5", English()), EConvertError);
 }
 
 TEST(FloatText, CurrencyIsExactFromTheFixedPointValue) {

@@ -20,6 +20,7 @@
 #include "ProgramDesktop.h"
 #include "ScreenPoints.h"
 #include "app/Main.h"
+#include "core/GlobalFun.h"
 #include "rtl/IniFiles.h"
 #include "user/User.h"
 
@@ -88,7 +89,17 @@ TEST_F(ProgramUnderOpenbox, InstalledProgramRunsFromAnyFolderUnderItsDesktopName
   const std::string entry = root + "/share/applications/" + id + ".desktop";
   const std::string metainfo = root + "/share/metainfo/" + id + ".metainfo.xml";
   EXPECT_EQ(RunShell("desktop-file-validate '" + entry + "'", log), 0) << WholeFile(log);
-  EXPECT_EQ(RunShell("appstreamcli validate --no-net '" + metainfo + "'", log), 0) << WholeFile(log);
+  // Not even a pedantic hint: each would be a line "P: ...", "I: ...", "W: ..." or "E: ...".
+  EXPECT_EQ(RunShell("appstreamcli validate --pedantic --no-net '" + metainfo + "'", log), 0) << WholeFile(log);
+  std::istringstream report(WholeFile(log));
+  for (std::string line; std::getline(report, line);)
+    EXPECT_FALSE(line.size() > 2 && std::string("PIWE").find(line[0]) != std::string::npos && line[1] == ':') << line;
+  // No stand-in address; its release is the program's version, as its About box shows it.
+  const std::string metainfoText = WholeFile(metainfo);
+  EXPECT_EQ(metainfoText.find("example.com/"), std::string::npos);
+  const std::string version = GetFileVersionText(Application()->GetExeName());
+  ASSERT_NE(version, "0.0.0.0");
+  EXPECT_NE(metainfoText.find("<release version=\"" + version + "\""), std::string::npos) << metainfoText;
   const std::string entryText = WholeFile(entry);
   // The entry takes files (the file manager's "Open With" hands them over) of the media types the
   // engine opens.

@@ -98,6 +98,28 @@ class TOwnButton : public TButton {
 };
 TAVREN_CLASS_IMPL(TOwnButton)
 
+// A button controller of one's own with its own view info and its own erasing, and nothing else.
+class TOwnButtonViewInfo : public TqzSkinButtonViewInfo {
+  TAVREN_CLASS(TOwnButtonViewInfo, TqzSkinButtonViewInfo)
+ public:
+  using TqzSkinButtonViewInfo::TqzSkinButtonViewInfo;
+};
+TAVREN_CLASS_IMPL(TOwnButtonViewInfo)
+
+class TOwnButtonController : public TqzSkinButtonController {
+  TAVREN_CLASS(TOwnButtonController, TqzSkinButtonController)
+ public:
+  Integer Erased = 0;
+
+ protected:
+  TqzSkinControlViewInfoClass ViewInfoClass() override { return TOwnButtonViewInfo::ClassInfo(); }
+  void HandleEraseBackground(TMessage& Message) override {
+    ++Erased;
+    Message.Result = 0;
+  }
+};
+TAVREN_CLASS_IMPL(TOwnButtonController)
+
 namespace {
 
 template <class C>
@@ -263,6 +285,42 @@ TEST_F(SkinForms, ButtonStatesFollowTheWindow) {
   EXPECT_EQ(c->State(), kvbsDisabled);
   SendMessage(button->GetHandle(), BM_SETSTATE, TRUE, 0);
   EXPECT_EQ(c->State(), kvbsDisabled) << "a disabled window stays disabled";
+}
+
+// A derived controller replaces the view info and the erasing each alone: the state, the text
+// and the painting stay the button controller's.
+TEST_F(SkinForms, ADerivedControllerReplacesTheViewInfoAndTheErasingAlone) {
+  NewController("Skin13");
+  TForm* form = NewForm();
+  TOwnButton* button = Child<TOwnButton>(form, Rect(8, 8, 80, 31));
+  TButton* plain = Child<TButton>(form, Rect(90, 8, 162, 31));
+  button->SetCaption("Go");
+  plain->SetCaption("Go");
+  PumpForm();
+  TOwnButtonController own;
+  own.Bind(button->GetHandle());
+  ASSERT_TRUE(own.IsSkinned());
+  EXPECT_EQ(own.ViewInfo()->ClassType(), TOwnButtonViewInfo::ClassInfo());
+  SendMessage(button->GetHandle(), BM_SETSTATE, TRUE, 0);
+  EXPECT_EQ(own.State(), kvbsPressed);
+  SendMessage(button->GetHandle(), BM_SETSTATE, FALSE, 0);
+  EXPECT_EQ(own.State(), kvbsNormal);
+  TkvBitmap bitmap(72, 23);
+  HDC dc = bitmap.GetCanvas()->GetHandle();
+  EXPECT_EQ(SendMessage(button->GetHandle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 0);
+  EXPECT_EQ(own.Erased, 1);
+  // Painted as the skinned plain button beside it.
+  const auto picture = [](HWND AWindow) {
+    TkvBitmap shot(72, 23);
+    HDC shotDC = shot.GetCanvas()->GetHandle();
+    SendMessage(AWindow, WM_PAINT, reinterpret_cast<WPARAM>(shotDC), 0);
+    std::vector<COLORREF> pixels;
+    for (Integer x = 0; x < 72; x += 3)
+      for (Integer y = 0; y < 23; y += 3) pixels.push_back(GetPixel(shotDC, x, y));
+    return pixels;
+  };
+  EXPECT_EQ(picture(button->GetHandle()), picture(plain->GetHandle()));
+  own.Bind(nullptr);
 }
 
 TEST_F(SkinForms, ThePaintOfButtonsPanelsAndFrames) {

@@ -213,7 +213,10 @@ bool ManagerMenuKeys(Word AKey, LPARAM AFlags) {
   if (!IsKeyDown(AFlags)) {
     // An Alt whose companion key went to another program (a window manager's Alt+Space, which
     // took the keyboard meanwhile) comes up as if alone here: it was not.
-    if ((AKey == VK_MENU && controller->GetAltPressed() && KeyPressedAlone(VK_MENU)) || f10ForMenu) {
+    bool altReleased = AKey == VK_MENU && (controller->GetAltPressed() || manager->GetMenuKeyReleasedInEditor()) &&
+                       KeyPressedAlone(VK_MENU);
+    manager->SetMenuKeyReleasedInEditor(false);
+    if (altReleased || f10ForMenu) {
       controller->SetAltPressed(false);
       if (root) {
         controller->EnterNavigation(root);

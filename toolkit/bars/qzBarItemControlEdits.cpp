@@ -275,9 +275,14 @@ void TqzBarWinControl::FilterMenuKeyUp(Word& AKey) {
   }
   FMenuKeyCount = 0;
   if (AKey != VK_MENU) return;
+  TqzBarManager* manager = GetBarManager();
   GetParent()->CloseOnce();
+  // The bars never saw this Alt go down (the editor kept it): the release tells them it came alone.
+  if (manager) manager->SetMenuKeyReleasedInEditor(true);
   // Bit 31 set: a key-up.
-  if (RunBarKeyboardHookDirect(AKey, static_cast<LPARAM>(0xC0000000u))) AKey = 0;
+  bool taken = RunBarKeyboardHookDirect(AKey, static_cast<LPARAM>(0xC0000000u));
+  if (manager) manager->SetMenuKeyReleasedInEditor(false);
+  if (taken) AKey = 0;
 }
 
 void TqzBarWinControl::EditorKeyDown(Word& AKey, TShiftState AShift) {
@@ -473,6 +478,7 @@ void TqzBarWinControl::Deactivate(bool AFlag) {
 }
 
 bool TqzBarWinControl::OwnsWindow(HWND AWnd) {
+  if (inherited::OwnsWindow(AWnd)) return true;
   HWND window = GetInnerWindow();
   return AWnd && window && (AWnd == window || IsChild(window, AWnd));
 }

@@ -366,6 +366,10 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   // The floating toolbars are being shown or hidden for a change of the active form: an editor
   // left meanwhile gives the focus back to no one, the activation is under way already.
   bool IsSwitchingFloatingBars() const;
+  // An in-place editor kept the press of Alt from the bars and hands them its release: the
+  // keyboard hook takes that release as a lone Alt, entering the menu navigation.
+  bool GetMenuKeyReleasedInEditor() const { return FMenuKeyReleasedInEditor; }
+  void SetMenuKeyReleasedInEditor(bool Value) { FMenuKeyReleasedInEditor = Value; }
   // Going inactive closes the manager's menus and ends keyboard navigation, and with
   // HideFloatingBarsWhenInactive (or when forced) hides the floating toolbars when the user went
   // to another form, to another program or to none; coming back shows them unless the form is
@@ -696,6 +700,7 @@ class TqzBarManager : public TComponent, public IkvSkinSupport {
   bool FAllowReset = true;
   bool FAlwaysMerge = false;
   bool FAlwaysSaveText = false;
+  bool FMenuKeyReleasedInEditor = false;
   Integer FButtonArrowWidth = 11;
   bool FCanCustomize = true;
   THelpContext FHelpContext = 0;

@@ -3,6 +3,7 @@
 // a memory register. It keeps no display of its own: a descendant reads and writes the number
 // being worked on (the calc edit's drop-down shows it in the editor's text).
 
+#include "rtl/Float80.h"
 #include "toolkit/foundation/kvControls.h"
 #include "toolkit/foundation/kvLookAndFeelPainters.h"
 #include "toolkit/editors/kvDropDownEdit.h"
@@ -43,8 +44,8 @@ class TkvCustomCalculator : public TkvControl {
 
   // The engine: the one entry point of mouse, keyboard and programmatic presses.
   void PerformButton(TkvCalcButtonKind Button);
-  Extended GetDisplayValue();
-  void SetDisplayValue(Extended Value);
+  Extended80 GetDisplayValue();
+  void SetDisplayValue(Extended80 Value);
   void CopyToClipboard();
   void PasteFromClipboard();
 
@@ -59,7 +60,7 @@ class TkvCustomCalculator : public TkvControl {
   Byte GetPrecision() const { return FPrecision; }
   void SetPrecision(Byte Value) { FPrecision = Value; }
 
-  Extended GetMemory() const { return FMemory; }
+  Extended80 GetMemory() const { return FMemory; }
   TkvCalcEntryState GetEntryState() const { return FState; }
   const TkvCalcButton& GetButton(TkvCalcButtonKind Kind) const { return FButtons[Kind]; }
   // The button under P, cbNone between buttons.
@@ -109,8 +110,8 @@ class TkvCustomCalculator : public TkvControl {
   void PressKeyButton(TkvCalcButtonKind Kind);
   void BeginNumber();
   void ShowError();
-  void ShowValue(Extended Value);  // a value that is not finite is an error
-  void ApplyPending(Extended X);
+  void ShowValue(Extended80 Value);  // a value that is not finite is an error
+  void ApplyPending(Extended80 X);
   void Beep();
   TkvCalcButtonKind ButtonForKey(Word Key, TShiftState Shift) const;
   TkvCalcButtonKind ButtonForChar(Char Key) const;
@@ -133,8 +134,9 @@ class TkvCustomCalculator : public TkvControl {
   Integer FCalcHeight = 131;
 
   TkvCalcButton FButtons[kvCalcButtonCount];
-  Extended FMemory = 0;
-  Extended FOperand = 0;
+  // 80-bit: results beyond a double's range (1E400) and 19 digits inside.
+  Extended80 FMemory = 0;
+  Extended80 FOperand = 0;
   TkvCalcButtonKind FPending = cbEqual;  // cbEqual: nothing pending
   TkvCalcEntryState FState = csResultShown;
   TkvCalcButtonKind FHotButton = cbNone;

@@ -49,8 +49,12 @@ Integer CalcHeightFor(Integer H) { return 5 * H + 6 * MulDiv(H, 3, 22); }
 }  // namespace
 
 TkvCustomCalculator::TkvCustomCalculator(TComponent* AOwner) : TkvControl(AOwner) {
+  // Made at its own size with its own metrics: fitting now, with the height still 0, would size
+  // it for the wrong client.
+  FFitting = true;
   SetWidth(FCalcWidth);
   SetHeight(FCalcHeight);
+  FFitting = false;
   FControlStyle.Include(csCaptureMouse);
   FControlStyle.Include(csOpaque);
   SetColor(clBtnFace);
@@ -375,7 +379,7 @@ void TkvCustomCalculator::ShowError() {
 
 // Overflow is an error like a division by zero: an infinite or undefined result would be shown
 // as text that the display could not read back.
-void TkvCustomCalculator::ShowValue(Extended Value) {
+void TkvCustomCalculator::ShowValue(Extended80 Value) {
   if (std::isfinite(Value))
     SetDisplayValue(Value);
   else
@@ -396,7 +400,7 @@ void TkvCustomCalculator::UpdateMemoryButtons() {
   }
 }
 
-void TkvCustomCalculator::ApplyPending(Extended X) {
+void TkvCustomCalculator::ApplyPending(Extended80 X) {
   switch (FPending) {
     case cbDiv:
       if (X == 0)
@@ -448,7 +452,7 @@ void TkvCustomCalculator::PerformButton(TkvCalcButtonKind Button) {
       case cbSqrt:
       case cbRev: {
         FState = IsArithmetic(FPending) ? csOperandEntered : csResultShown;
-        const Extended value = GetDisplayValue();
+        const Extended80 value = GetDisplayValue();
         if (Button == cbSqrt ? value < 0 : value == 0)
           ShowError();
         else
@@ -463,7 +467,7 @@ void TkvCustomCalculator::PerformButton(TkvCalcButtonKind Button) {
       case cbEqual: {
         if (FState == csOperandEntered) {
           FState = csResultShown;
-          Extended x = GetDisplayValue();
+          Extended80 x = GetDisplayValue();
           if (Button == cbPercent) {
             if (FPending == cbDiv || FPending == cbMul)
               x = x / 100;
@@ -503,15 +507,15 @@ void TkvCustomCalculator::PerformButton(TkvCalcButtonKind Button) {
   }
 }
 
-Extended TkvCustomCalculator::GetDisplayValue() {
+Extended80 TkvCustomCalculator::GetDisplayValue() {
   if (FState == csError) return 0;
   String text = Trim(ReadDisplay());
   if (text.empty()) text = "0";
-  return StrToFloat(StripThousandSeparators(text, FormatSettings));
+  return StrToFloat80(StripThousandSeparators(text, FormatSettings), FormatSettings);
 }
 
-void TkvCustomCalculator::SetDisplayValue(Extended Value) {
-  const String text = FloatToStrF(Value, ffGeneral, std::max<Integer>(2, FPrecision), 0);
+void TkvCustomCalculator::SetDisplayValue(Extended80 Value) {
+  const String text = Float80ToStrF(Value, ffGeneral, std::max<Integer>(2, FPrecision), 0, FormatSettings);
   if (text == ReadDisplay()) return;
   WriteDisplay(text);
   OnDisplayChange(this);
@@ -528,8 +532,8 @@ void TkvCustomCalculator::PasteFromClipboard() {
   if (!GetClipboardString(HandleAllocated() ? GetHandle() : nullptr, text)) return;
   const String currency = FormatSettings.CurrencyString;
   for (size_t at; !currency.empty() && (at = text.find(currency)) != String::npos;) text.erase(at, currency.size());
-  Extended value = 0;
-  if (TryStrToFloat(Trim(text), value)) {
+  Extended80 value = 0;
+  if (TryStrToFloat80(Trim(text), value, FormatSettings)) {
     // A pasted number is an operand, in the error state too; only a value too large fails.
     FState = csOperandEntered;
     ShowValue(value);

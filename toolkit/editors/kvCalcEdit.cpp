@@ -336,9 +336,14 @@ void TkvCustomCalcEdit::AfterPopupShow(TObject* Sender) {
 }
 
 void TkvCustomCalcEdit::BeforePopupClosing(TObject* Sender) {
-  // The error text is no number: the calculator's failure leaves 0 behind. Decided before the
-  // popup hides, since the focus coming back rewrites the text from the edit value.
-  if (GetText() == ResourceStringText(skvEditError)) SetEditValue(Variant(0.0));
+  // The error text is no number: the calculator's failure leaves 0 behind; so does a result
+  // beyond a double (the calculator works in 80 bits), which the editor cannot hold. Decided
+  // before the popup hides, since the focus coming back rewrites the text from the edit value.
+  const String text = GetText();
+  Extended number;
+  Extended80 wide;
+  const bool beyondDouble = TryStrToFloat80(text, wide, FormatSettings) && !TryStrToFloat(text, number);
+  if (text == ResourceStringText(skvEditError) || beyondDouble) SetEditValue(Variant(0.0));
   TkvCustomPopupEdit::BeforePopupClosing(Sender);
 }
 

@@ -240,18 +240,37 @@ void ApplyInnerControlRegion(TWinControl* Control, const TkvInnerControlClip& Cl
   SetWindowRgn(Control->GetHandle(), region, TRUE);
 }
 
+namespace {
+
+// Ends a buffered paint onto its target with the window's caret hidden meanwhile, also when the
+// window's painting raised: the buffer is never left open, the caret never left hidden.
+class TBufferedPaintEnd {
+ public:
+  TBufferedPaintEnd(HWND AWindow, HPAINTBUFFER ABuffer) : FWindow(AWindow), FBuffer(ABuffer) {}
+  ~TBufferedPaintEnd() {
+    HideCaret(FWindow);
+    if (FBuffer) UxEndBufferedPaint(FBuffer, TRUE);
+    ShowCaret(FWindow);
+  }
+  TBufferedPaintEnd(const TBufferedPaintEnd&) = delete;
+  TBufferedPaintEnd& operator=(const TBufferedPaintEnd&) = delete;
+
+ private:
+  HWND FWindow;
+  HPAINTBUFFER FBuffer;
+};
+
+}  // namespace
+
 void PaintBufferedInto(HDC DC, const TRect& R, HWND Window, bool AOpaque) {
   RECT rect = R;
   HDC paintDC = nullptr;
   HPAINTBUFFER buffer = UxBeginBufferedPaint(DC, &rect, 2, nullptr, &paintDC);
-  if (buffer && paintDC) {
-    SendMessage(Window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paintDC), 0);
-    SendMessage(Window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(paintDC), PRF_CLIENT);
-    if (AOpaque) UxBufferedPaintSetAlpha(buffer, &rect, 255);
-  }
-  HideCaret(Window);
-  if (buffer) UxEndBufferedPaint(buffer, TRUE);
-  ShowCaret(Window);
+  TBufferedPaintEnd end(Window, buffer);
+  if (!buffer || !paintDC) return;
+  SendMessage(Window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paintDC), 0);
+  SendMessage(Window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(paintDC), PRF_CLIENT);
+  if (AOpaque) UxBufferedPaintSetAlpha(buffer, &rect, 255);
 }
 
 void PaintBufferedWindow(HWND Window) {

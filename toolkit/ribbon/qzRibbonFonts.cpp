@@ -9,7 +9,7 @@
 #include "toolkit/ribbon/qzRibbonNavigation.h"
 
 TAVREN_CLASS_IMPL_PUBLISHED(TqzRibbonFonts,
-    PROPERTY(AssignedFonts),
+    PROPERTY(AssignedFonts).Default(TqzRibbonAssignedFonts{}),
     PROPERTY(DocumentNameColor).Idents(ColorIdentMap).Default(clDefault),
     PROPERTY(Group).Stored<&TqzRibbonFonts::IsGroupStored>(),
     PROPERTY(GroupHeader).Stored<&TqzRibbonFonts::IsGroupHeaderStored>(),

@@ -631,6 +631,12 @@ void TqzRibbonGroupBarControlAccessibilityHelper::LeaveKeyTipLevel() {
   controller->MoveSelection(true, groupNode);
 }
 
+void TqzRibbonGroupBarControlAccessibilityHelper::CaptionButtonKeyTipPlacement(TqzBarCaptionButton*,
+                                                                              Integer& AAnchorY, Byte& AVertAlign) {
+  AAnchorY = GroupBarControl()->KeyTipLine(3);
+  AVertAlign = 1;
+}
+
 void TqzRibbonGroupBarControlAccessibilityHelper::ItemKeyTipPlacement(TqzBarItemControl* AControl, TPoint& AAnchor,
                                                                       Byte& AVertAlign, Byte& AHorzAlign) {
   TqzRibbonGroupBarControl* group = GroupBarControl();

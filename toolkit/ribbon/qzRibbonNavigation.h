@@ -202,6 +202,8 @@ class TqzRibbonGroupBarControlAccessibilityHelper : public TqzBarControlAccessib
   // One-row items on the key-tip line of their row (at their image when they show one), large
   // items on the line of the third row.
   void ItemKeyTipPlacement(TqzBarItemControl* AControl, TPoint& AAnchor, Byte& AVertAlign, Byte& AHorzAlign) override;
+  // Caption buttons: on the caption strip's key-tip line, as a collapsed group's tip.
+  void CaptionButtonKeyTipPlacement(TqzBarCaptionButton* AButton, Integer& AAnchorY, Byte& AVertAlign) override;
   // Items and collapsed groups move by position: Left and Right across every group of the row,
   // Up and Down within the group. Past the top the active tab follows (while its header shows),
   // past the bottom the group's caption buttons or the quick access toolbar (not from a popup).

@@ -36,9 +36,11 @@ TqzRibbonTab::TqzRibbonTab(TComponent* AOwner)
 
 TqzRibbonTab::~TqzRibbonTab() {
   ReleaseAccessibilityHelper(FAccessibilityHelper);
-  // The tab leaves the ribbon while it is whole, so the ribbon can still ask it which neighbour
-  // takes over.
+  // Kept for the ribbon, which asks it which neighbour takes over.
   FSavedIndex = PositionInCollection();
+  // The groups go while the tab is still the ribbon's: a toolbar another tab holds too moves into
+  // that tab's dock instead of floating.
+  FGroups->Clear();
   TkvComponentCollectionItem::SetCollection(nullptr);
   FGroups.reset();
   FDockControl.reset();
@@ -345,7 +347,6 @@ void TqzRibbonTabGroup::ReleaseToolbar() {
         }
     }
   }
-  if (toolbar->GetDockControl() != (tab ? tab->GetDockControl() : nullptr)) return;
   UndockBar(toolbar);
 }
 

@@ -351,8 +351,37 @@ class TqzSkinMessageBoxController : public TqzSkinFormController {
 // Whether Window is one of the platform's message boxes.
 bool IsPlatformMessageBox(HWND Window);
 
+class TqzSkinCustomController;
+
+// What a plain control's controller draws from: the control's window, its bounds moved to 0, 0.
+// Made from the controller's ViewInfoClass when first asked for.
+class TqzSkinControlViewInfo : public TObject {
+  TAVREN_CLASS(TqzSkinControlViewInfo, TObject)
+ public:
+  using TCreateArg = TqzSkinCustomController*;
+  explicit TqzSkinControlViewInfo(TqzSkinCustomController* AController) : FController(AController) {}
+  TqzSkinCustomController* Controller() const noexcept { return FController; }
+  TRect Bounds() const;
+
+ private:
+  TqzSkinCustomController* FController;
+};
+using TqzSkinControlViewInfoClass = TClassOf<TqzSkinControlViewInfo>;
+
+// A push button's: its text, whether it is held pressed, and the state it is drawn in.
+class TqzSkinButtonViewInfo : public TqzSkinControlViewInfo {
+  TAVREN_CLASS(TqzSkinButtonViewInfo, TqzSkinControlViewInfo)
+ public:
+  using TqzSkinControlViewInfo::TqzSkinControlViewInfo;
+  String Text;
+  bool Pressed = false;
+  TkvButtonState State = kvbsNormal;
+  HWND StateWindow = nullptr;  // the window the state and text were started for
+};
+
 // Plain framework controls inside skinned forms: skinned exactly when their form is and a skin
-// controller accepts them; they paint through the form's skin painter.
+// controller accepts them; they paint through the form's skin painter. A derived controller may
+// replace the view info, the erasing and the painting each alone.
 class TqzSkinCustomController : public TqzSkinWinController {
   TAVREN_CLASS(TqzSkinCustomController, TqzSkinWinController)
  public:
@@ -360,38 +389,44 @@ class TqzSkinCustomController : public TqzSkinWinController {
   TqzSkinWinController* ParentControllerFor(HWND Window) override;
   void WindowProc(TMessage& Message) override;
   void Refresh() override;
+  TqzSkinControlViewInfo* ViewInfo();
 
  protected:
+  virtual TqzSkinControlViewInfoClass ViewInfoClass() { return TqzSkinControlViewInfo::ClassInfo(); }
+  // WM_ERASEBKGND while skinned: nothing erased, the paint covers all (answers 1).
+  virtual void HandleEraseBackground(TMessage& Message);
+  // WM_PAINT while skinned: Paint on the message's DC, else between BeginPaint and EndPaint.
+  virtual void HandlePaint(TMessage& Message);
   // Draws the control on DC (window coordinates).
   virtual void Paint(HDC) {}
   // Messages of the kind while skinned, before the saved procedure; true when taken care of.
   virtual bool HandleMessage(TMessage&) { return false; }
   // The control's bounds, moved to 0, 0.
-  TRect Bounds() const;
+  TRect Bounds() { return ViewInfo()->Bounds(); }
   // WM_PRINTCLIENT painted here (unless only visible windows are asked for and this one is not).
   bool HandlePrintClient(TMessage& Message);
 
  private:
+  std::unique_ptr<TqzSkinControlViewInfo> FViewInfo;
   bool FPainting = false;
 };
 
 class TqzSkinButtonController : public TqzSkinCustomController {
   TAVREN_CLASS(TqzSkinButtonController, TqzSkinCustomController)
  public:
-  TkvButtonState State() const noexcept { return FState; }
+  TkvButtonState State() { return Info()->State; }
   void Refresh() override;
 
  protected:
+  // A button controller's view info class gives a button view info (or a descendant of it).
+  TqzSkinControlViewInfoClass ViewInfoClass() override { return TqzSkinButtonViewInfo::ClassInfo(); }
   void Paint(HDC DC) override;
   bool HandleMessage(TMessage& Message) override;
 
  private:
+  TqzSkinButtonViewInfo* Info() { return static_cast<TqzSkinButtonViewInfo*>(ViewInfo()); }
   void SetState(TkvButtonState Value);
   void ReadText();
-  TkvButtonState FState = kvbsNormal;
-  bool FPressed = false;
-  String FText;
-  HWND FStateWindow = nullptr;  // the window the state and text were started for
 };
 
 class TqzSkinPanelController : public TqzSkinCustomController {

@@ -9,6 +9,8 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 
+TAVREN_CLASS_IMPL(TqzSkinControlViewInfo)
+TAVREN_CLASS_IMPL(TqzSkinButtonViewInfo)
 TAVREN_CLASS_IMPL(TqzSkinCustomController)
 TAVREN_CLASS_IMPL(TqzSkinButtonController)
 TAVREN_CLASS_IMPL(TqzSkinPanelController)
@@ -60,10 +62,15 @@ bool TqzSkinCustomController::HandlePrintClient(TMessage& Message) {
   return true;
 }
 
-TRect TqzSkinCustomController::Bounds() const {
+TRect TqzSkinControlViewInfo::Bounds() const {
   RECT r{};
-  GetWindowRect(Handle(), &r);
+  GetWindowRect(FController->Handle(), &r);
   return Rect(0, 0, r.Width(), r.Height());
+}
+
+TqzSkinControlViewInfo* TqzSkinCustomController::ViewInfo() {
+  if (!FViewInfo) FViewInfo.reset(ViewInfoClass().Create(this));
+  return FViewInfo.get();
 }
 
 void TqzSkinCustomController::WindowProc(TMessage& Message) {
@@ -71,21 +78,27 @@ void TqzSkinCustomController::WindowProc(TMessage& Message) {
     CallSavedProc(Message);
     return;
   }
-  if (Message.Msg == WM_ERASEBKGND) {
-    Message.Result = 1;
-  } else if (Message.Msg == WM_PAINT && !FPainting) {
-    FPainting = true;
-    if (Message.WParam) {
-      Paint(reinterpret_cast<HDC>(Message.WParam));
-    } else {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(Handle(), &ps);
-      Paint(dc);
-      EndPaint(Handle(), &ps);
-    }
-    FPainting = false;
-    Message.Result = 0;
+  if (Message.Msg == WM_ERASEBKGND)
+    HandleEraseBackground(Message);
+  else if (Message.Msg == WM_PAINT)
+    HandlePaint(Message);
+}
+
+void TqzSkinCustomController::HandleEraseBackground(TMessage& Message) { Message.Result = 1; }
+
+void TqzSkinCustomController::HandlePaint(TMessage& Message) {
+  if (FPainting) return;
+  FPainting = true;
+  if (Message.WParam) {
+    Paint(reinterpret_cast<HDC>(Message.WParam));
+  } else {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(Handle(), &ps);
+    Paint(dc);
+    EndPaint(Handle(), &ps);
   }
+  FPainting = false;
+  Message.Result = 0;
 }
 
 // ---- Buttons ----------------------------------------------------------------------------------
@@ -93,11 +106,12 @@ void TqzSkinCustomController::WindowProc(TMessage& Message) {
 // State and text start with each new window; a refresh (another skin, the switch) keeps a hot or
 // held button as it is.
 void TqzSkinButtonController::Refresh() {
-  if (Handle() && Handle() != FStateWindow) {
-    FStateWindow = Handle();
+  TqzSkinButtonViewInfo* info = Info();
+  if (Handle() && Handle() != info->StateWindow) {
+    info->StateWindow = Handle();
     ReadText();
-    FPressed = false;
-    FState = IsWindowEnabled(Handle()) ? kvbsNormal : kvbsDisabled;
+    info->Pressed = false;
+    info->State = IsWindowEnabled(Handle()) ? kvbsNormal : kvbsDisabled;
   }
   inherited::Refresh();
 }
@@ -105,13 +119,13 @@ void TqzSkinButtonController::Refresh() {
 void TqzSkinButtonController::ReadText() {
   char text[256] = {};
   GetWindowText(Handle(), text, sizeof text);
-  FText = text;
+  Info()->Text = text;
 }
 
 void TqzSkinButtonController::SetState(TkvButtonState Value) {
   if (!IsWindowEnabled(Handle())) Value = kvbsDisabled;
-  if (Value == FState) return;
-  FState = Value;
+  if (Value == Info()->State) return;
+  Info()->State = Value;
   RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
 }
 
@@ -124,15 +138,15 @@ bool TqzSkinButtonController::HandleMessage(TMessage& Message) {
   }
   if (msg == BM_SETSTATE) {
     CallSavedProc(Message);
-    FPressed = Message.WParam != 0;
-    SetState(FPressed ? kvbsPressed : kvbsNormal);
+    Info()->Pressed = Message.WParam != 0;
+    SetState(Info()->Pressed ? kvbsPressed : kvbsNormal);
     return true;
   }
   if (msg == WM_MOUSEMOVE || msg == WM_MOUSEHOVER) {
     CallSavedProc(Message);
     POINT cursor{};
     GetCursorPos(&cursor);
-    if (WindowFromPoint(cursor) == Handle()) SetState(FPressed ? kvbsPressed : kvbsHot);
+    if (WindowFromPoint(cursor) == Handle()) SetState(Info()->Pressed ? kvbsPressed : kvbsHot);
     return true;
   }
   if (msg == WM_MOUSELEAVE || msg == CM_MOUSELEAVE) {
@@ -161,19 +175,21 @@ void TqzSkinButtonController::Paint(HDC DC) {
   TDCCanvas canvas(DC);
   const TRect bounds = Bounds();
   CopyParentImage(Control(), canvas.Get(), bounds, false);
-  const TkvButtonState state = IsWindowEnabled(Handle()) ? FState : kvbsDisabled;
+  const TqzSkinButtonViewInfo* info = Info();
+  const TkvButtonState state = IsWindowEnabled(Handle()) ? info->State : kvbsDisabled;
   painter->PaintButton(canvas.Get(), bounds, String(), state, true, clBtnFace, clDefault, false);
-  if (!FText.empty()) {
+  const String& text = info->Text;
+  if (!text.empty()) {
     canvas->AssignFont(Control()->GetFont());
     canvas->CurrentBrush()->SetStyle(bsClear);
     const bool multiLine = (GetWindowLong(Handle(), GWL_STYLE) & BS_MULTILINE) != 0;
     const Integer flags = ktfAlignHCenter | ktfAlignVCenter | ktfShowPrefix | (multiLine ? ktfWordBreak : ktfSingleLine);
     if (state == kvbsDisabled) {
       canvas->CurrentFont()->SetColor(clBtnHighlight);
-      canvas->PaintText(FText, RectShifted(bounds, 1, 1), flags);
+      canvas->PaintText(text, RectShifted(bounds, 1, 1), flags);
     }
     canvas->CurrentFont()->SetColor(painter->ButtonGlyphColor(state, clDefault));
-    canvas->PaintText(FText, bounds, flags);
+    canvas->PaintText(text, bounds, flags);
     canvas->CurrentBrush()->SetStyle(bsSolid);
   }
   if (GetFocus() == Handle()) canvas->DrawFocusFrame(RectInflated(bounds, -4, -4));
