@@ -595,13 +595,15 @@ void SdlBackend::PumpEvents() {
   if (check && FButtonEvents == heard) ReleaseLostButtons({x, y}, held);
   if (FFocusLost) {
     FFocusLost = false;
-    bool handBack = FFocusHandBack;
-    FFocusHandBack = false;
+    const bool handBack = std::exchange(FFocusHandBack, false);
     if (!SDL_GetKeyboardFocus()) {
       // A window of ours that had the keys went away. Without a desktop window manager the
-      // keys go nowhere then: they go to the window that is active now instead.
+      // keys go nowhere then: they go to the window that is active now instead. A window
+      // manager gives them on itself (the program asked it to activate that window); taken
+      // from it, they would be taken from whatever window the person turned to meanwhile.
       HWND active = handBack ? GetActiveWindow() : nullptr;
-      if (active && FocusNative(GetAncestor(active, GA_ROOT))) return;
+      auto it = active ? FWindows.find(GetAncestor(active, GA_ROOT)) : FWindows.end();
+      if (it != FWindows.end() && !X11WindowManagerRuns(it->second.window) && FocusNative(it->first)) return;
       // Focus went to no window of ours: the application is no longer active.
       InputDeactivateApp();
     }
@@ -1044,7 +1046,10 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: InputCloseWindow(handle); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // The keys came back to a window of ours: a window that went has none to hand back later,
+      // when the person takes them to another program.
       FFocusLost = false;
+      FFocusHandBack = false;
       ReadModifiersAgain();
       if (it != FWindows.end() && it->second.popup) {
         // Without a desktop window manager SDL focuses every window it shows. A popup is never

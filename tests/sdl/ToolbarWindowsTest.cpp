@@ -85,7 +85,11 @@ class ToolbarWindows : public DesktopTest {
     RECT dockedFrame;
     GetWindowRect(docked->GetHandle(), &dockedFrame);
     const POINT grip = {dockedFrame.Left + 3, (dockedFrame.Top + dockedFrame.Bottom) / 2};
-    const POINT away = {grip.X + 40, grip.Y + 360};
+    // Far from every side of the form, and on a way that leaves the sides at once: a loaded program
+    // sees only some of the pointer's steps (unread moves collapse into the latest), and a drag
+    // along a side (the left one, where a tiling window manager puts the form at the screen's
+    // edge) docked the bar there at the first step seen, the last one still within its reach.
+    const POINT away = {grip.X + 500, grip.Y + 360};
     EXPECT_TRUE(Drive([&](XDriver& x) { x.Drag(grip, away); },
                       [&] { return ShownAt(dsNone) && !manager->GetBars()->IsDragging(); }))
         << "the bar did not float";

@@ -209,6 +209,12 @@ bool XServer::StartWindowManager(XWindowManager which) {
     FError = "no folder for KWin's files";
     return false;
   }
+  // xfwm4 ends where it finds no session bus: it gets one of its own there.
+  if (which == XWindowManager::Xfwm4 && !(MakeWindowManagerFolder("xfwm4") && StartSessionBus())) {
+    if (FError.empty()) FError = "no folder for xfwm4's files";
+    return false;
+  }
+  const std::string bus = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + FWindowManagerFolder + "/bus";
   const std::string runtime = "XDG_RUNTIME_DIR=" + FWindowManagerFolder;
   const std::string settings = "XDG_CONFIG_HOME=" + FWindowManagerFolder;
   const std::string config = FWindowManagerFolder + "/config";
@@ -234,6 +240,13 @@ bool XServer::StartWindowManager(XWindowManager which) {
       name = "kwin_x11";
       argv = {"env", runtime.c_str(), settings.c_str(), "KWIN_COMPOSE=N", "kwin_x11"};
       break;
+    case XWindowManager::Xfwm4:
+      // Without its compositor, as metacity (shadows on the windows below). It reads its settings
+      // from Xfce's settings service, its defaults there, which the session bus starts for it.
+      name = "xfwm4";
+      argv = {"env", runtime.c_str(), settings.c_str(), bus.c_str(), "NO_AT_BRIDGE=1", "xfwm4", "--compositor=off",
+              "--sm-client-disable"};
+      break;
     case XWindowManager::Fluxbox:
       name = "fluxbox";
       argv = {"fluxbox", "-rc", config.c_str()};
@@ -252,6 +265,21 @@ bool XServer::StartWindowManager(XWindowManager which) {
   if (WindowManagerReady()) return true;
   FError = name + (Running(FWindowManager) ? " did not come up" : " could not be started (is it installed?)");
   Terminate(FWindowManager);
+  return false;
+}
+
+bool XServer::StartSessionBus() {
+  const std::string socket = FWindowManagerFolder + "/bus";
+  const std::string address = "--address=unix:path=" + socket;
+  const char* argv[] = {"dbus-daemon", "--session", "--nofork", "--nosyslog", address.c_str(), nullptr};
+  FSessionBus = Spawn(argv, FDisplay, true);
+  // It listens once its socket is there.
+  auto deadline = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+  while (!std::filesystem::exists(socket) && RemainingMs(deadline) > 0 && Running(FSessionBus))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (std::filesystem::exists(socket)) return true;
+  FError = "no session bus for the window manager (is dbus-daemon installed?)";
+  Terminate(FSessionBus);
   return false;
 }
 
@@ -353,6 +381,7 @@ bool XServer::WindowManagerReady() {
 
 void XServer::Stop() {
   Terminate(FWindowManager);
+  Terminate(FSessionBus);
   Terminate(FServer);
   FDisplay.clear();
   FScreenDisplay.clear();

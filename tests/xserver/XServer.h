@@ -10,11 +10,11 @@
 
 // The window managers a server starts with: a small stacking one that frames windows as asked,
 // a tiling one that never iconifies and frames floating windows where they stood unmapped (saying
-// nothing of its frames), full desktops' (metacity, KWin), the stacking ones IceWM and Fluxbox,
-// and a Wayland desktop's: weston, with X programs on its Xwayland, whose window manager frames
+// nothing of its frames), full desktops' (metacity, KWin, Xfce's xfwm4), the stacking ones IceWM and
+// Fluxbox, and a Wayland desktop's: weston, with X programs on its Xwayland, whose window manager frames
 // each window 32 pixels (its shadow's margin) inside a frame of its own and tells the window that
 // place in the frame as its place on the screen.
-enum class XWindowManager { Absent, Openbox, I3, Metacity, IceWM, KWin, Fluxbox, Weston };
+enum class XWindowManager { Absent, Openbox, I3, Metacity, IceWM, KWin, Fluxbox, Xfwm4, Weston };
 
 class XServer {
  public:
@@ -47,6 +47,9 @@ class XServer {
  private:
   bool StartServer(int display, int width, int height);
   bool MakeWindowManagerFolder(const char* name);
+  // Starts a session bus listening in the window manager's folder (its socket "bus" there), for a
+  // window manager that reads its settings through one.
+  bool StartSessionBus();
   // Starts weston on the display and waits for its Xwayland, which becomes Display().
   bool StartWeston(int width, int height);
   // Waits until the window manager on Display() frames a window that asks to be shown.
@@ -54,6 +57,7 @@ class XServer {
 
   pid_t FServer = -1;
   pid_t FWindowManager = -1;
+  pid_t FSessionBus = -1;
   std::string FWindowManagerFolder;  // the window manager's files, removed when it stops
   std::string FDisplay;
   std::string FScreenDisplay;  // Xvfb's under weston, else empty

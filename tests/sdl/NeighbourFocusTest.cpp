@@ -1,0 +1,165 @@
+// Another program's window beside the program, as a person keeps a terminal or a file manager
+// open: after each kind of the program's windows closes (a dialog by Escape or by its caption's
+// close button, a message box by Return, a window the program takes down itself), the person
+// moves to the neighbour by a click or as a pager or `wmctrl -a` does, and the neighbour keeps the
+// activation and the keys, under every window manager the tests know. The program sets the focus
+// only where the window manager or the person gives its windows the focus: one that took it back
+// as the person left had the keys meant for the neighbour reach its own focused control.
+
+#include <atomic>
+#include <functional>
+#include <type_traits>
+
+#include "DesktopFixture.h"
+#include "tests/xserver/XNeighbour.h"
+#include "user/User.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/Timers.h"
+
+namespace {
+
+// Runs `open` once from the program's loop (a timer's tick), as a command of the program opens a
+// modal window; `ended` once it returned.
+struct TOpener : TObject {
+  std::function<void()> open;
+  std::atomic<bool> ended{false};
+  void Tick(TObject* Sender) {
+    static_cast<TTimer*>(Sender)->SetEnabled(false);
+    open();
+    ended = true;
+  }
+};
+
+enum class Closing { DialogByEscape, DialogByItsCloseButton, BoxByReturn, WindowTakenDownByTheProgram };
+
+const char* Name(Closing closing) {
+  switch (closing) {
+    case Closing::DialogByEscape: return "a dialog closed by Escape";
+    case Closing::DialogByItsCloseButton: return "a dialog closed by its caption's close button";
+    case Closing::BoxByReturn: return "a message box closed by Return";
+    default: return "a window the program took down";
+  }
+}
+
+template <class Manager>
+class NeighbourFocus : public DesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(Manager::value); }
+  static void TearDownTestSuite() { StopDesktop(); }
+
+  // Opens the window of that kind over `main` and closes it as a person or the program does.
+  void OpenAndClose(Closing closing, TForm* main) {
+    if (closing == Closing::WindowTakenDownByTheProgram) {
+      TForm* progress = ShowForm("Progress", Bounds(120, 160, 300, 120), bsSingle);
+      ASSERT_NE(ShowAndWait(progress), 0u);
+      progress->Hide();
+      return;
+    }
+    auto* timer = new TTimer(main);
+    TOpener opener;
+    const bool box = closing == Closing::BoxByReturn;
+    TForm* dialog = nullptr;
+    if (!box) {
+      dialog = new TForm(main, 0);
+      dialog->SetBorderStyle(bsDialog);
+      dialog->SetCaption("Settings");
+      dialog->SetBounds(100, 120, 300, 160);
+      auto* cancel = Place<TButton>(dialog, Bounds(100, 80, 90, 28));
+      cancel->SetCaption("Cancel");
+      cancel->SetCancel(true);
+      cancel->SetModalResult(mrCancel);
+      opener.open = [dialog] { dialog->ShowModal(); };
+    } else {
+      opener.open = [] { Application()->MessageBox("All done.", "Information", MB_OK); };
+    }
+    timer->SetInterval(10);
+    timer->SetOnTimer(MakeEvent<&TOpener::Tick>(&opener));
+    const std::string title = box ? "Information" : "Settings";
+    EXPECT_TRUE(Drive(
+        [&](XDriver& x) {
+          XWindow shown = 0;
+          EXPECT_TRUE(x.WaitFor([&] { return (shown = x.FindWindow(title)) != 0; })) << title << " did not come up";
+          // Closed once it has the keys, as a person sees it come up in front with them.
+          EXPECT_TRUE(x.WaitFor([&] { return shown && x.Focus() == shown; })) << title << " never had the keys";
+          // weston hands a new window's keys on a while after it maps it (it sets the X focus
+          // there and back): given again, a few times, until the window goes.
+          for (int tries = 0; tries < 5; ++tries) {
+            if (closing == Closing::DialogByItsCloseButton) x.Click(CaptionButton(dialog, HTCLOSE));
+            else x.Key(box ? "Return" : "Escape");
+            if (x.WaitFor([&] { return x.FindWindow(title) == 0; }, 2000)) return;
+          }
+          // One the input left up is closed as the window manager closes it: its loop would hold
+          // the test for ever.
+          ADD_FAILURE() << title << " stayed up";
+          x.Close(x.FindWindow(title));
+        },
+        [&] { return opener.ended.load(); }))
+        << Name(closing) << " did not close";
+    delete timer;
+    delete dialog;
+  }
+
+  // A point of the neighbour's window that no window of the program covers.
+  POINT OnNeighbour(XWindow neighbour, TForm* main) {
+    const RECT shown = X().Geometry(neighbour);
+    const RECT program = main->GetBoundsRect();
+    const POINT corners[] = {{shown.Right - 24, shown.Bottom - 24}, {shown.Right - 24, shown.Top + 24},
+                             {shown.Left + 24, shown.Bottom - 24}, {shown.Left + 24, shown.Top + 24}};
+    for (const POINT& p : corners)
+      if (p.X < program.Left || p.X >= program.Right || p.Y < program.Top || p.Y >= program.Bottom) return p;
+    return corners[0];
+  }
+};
+
+template <XWindowManager W>
+using Beside = std::integral_constant<XWindowManager, W>;
+using EveryManager = testing::Types<Beside<XWindowManager::Openbox>, Beside<XWindowManager::Xfwm4>,
+                                    Beside<XWindowManager::Metacity>, Beside<XWindowManager::IceWM>,
+                                    Beside<XWindowManager::Fluxbox>, Beside<XWindowManager::KWin>,
+                                    Beside<XWindowManager::I3>, Beside<XWindowManager::Weston>>;
+TYPED_TEST_SUITE(NeighbourFocus, EveryManager);
+
+TYPED_TEST(NeighbourFocus, TheNeighbourKeepsTheKeysAfterAWindowOfTheProgramCloses) {
+  TForm* main = this->ShowForm("Converter", Bounds(40, 40, 420, 300), bsSingle);
+  auto* edit = Place<TEdit>(main, Bounds(16, 16, 200, 24));
+  const XWindow mainWindow = this->ShowAndWait(main);
+  ASSERT_NE(mainWindow, 0u);
+  XNeighbour neighbour(this->Display(), "Terminal", Bounds(520, 200, 440, 320));
+  const XWindow other = neighbour.Id();
+  ASSERT_NE(other, 0u) << "the neighbour's window did not come up";
+  int round = 0;
+  for (Closing closing : {Closing::DialogByEscape, Closing::DialogByItsCloseButton, Closing::BoxByReturn,
+                          Closing::WindowTakenDownByTheProgram}) {
+    SCOPED_TRACE(Name(closing));
+    // The person works in the program, and a window of it opens and closes.
+    const POINT onEdit = edit->ClientToScreen(Point(20, 10));
+    ASSERT_TRUE(this->Drive([&](XDriver& x) { x.Click(onEdit); }, [&] { return edit->Focused(); }));
+    ASSERT_TRUE(this->WaitForKeysOn({mainWindow})) << "the program never had the keys";
+    this->OpenAndClose(closing, main);
+    if (this->HasFatalFailure()) return;
+    ASSERT_TRUE(this->WaitForKeysOn({mainWindow})) << "the keys did not come back to the program";
+    // Then turns to the neighbour: by a click, or as a pager or `wmctrl -a` asks (weston takes no
+    // such request).
+    const bool byClick = round++ % 2 == 0 || TypeParam::value == XWindowManager::Weston;
+    const POINT there = this->OnNeighbour(other, main);
+    EXPECT_TRUE(this->Drive(
+        [&](XDriver& x) {
+          if (byClick) x.Click(there);
+          else x.Activate(other);
+        },
+        [&] { return !GetActiveWindow() && this->X().Focus() == other; }))
+        << (byClick ? "clicked" : "activated") << ": the program kept the keys (the X server's focus "
+        << this->X().Focus() << ", the neighbour " << other << ")";
+    const int typed = neighbour.KeysTyped();
+    const String text = edit->GetText();
+    EXPECT_TRUE(this->Drive([](XDriver& x) { x.Type("a"); }, [&] { return neighbour.KeysTyped() > typed; }))
+        << "the key meant for the neighbour did not reach it";
+    EXPECT_EQ(edit->GetText(), text) << "the key meant for the neighbour reached the program";
+    EXPECT_EQ(GetActiveWindow(), nullptr) << "the program took the activation back";
+    const XWindow active = this->X().ActiveWindow();
+    EXPECT_TRUE(active == other || active == 0) << "the window manager shows " << active << " active";
+    if (round == 1) this->Shot("neighbour");
+  }
+}
+
+}  // namespace
