@@ -92,6 +92,7 @@ void StartFailed(const String& Message) {
   Application()->SetOnException(nullptr);
   if (gServices) gServices->Abandon();
   gServices.reset();
+  EndRunLog();
 }
 
 }  // namespace
@@ -163,6 +164,7 @@ void EndConverter() {
   // standard error.
   SetEndLogWriter(nullptr);
   SetEndLogFile("");
+  EndRunLog();
 }
 
 int RunConverter(const std::vector<String>& Names) {

@@ -42,11 +42,17 @@ String ConfigFolder() {
   return folder;
 }
 
+namespace {
+
+// The log this run holds: open and locked until the run ends, so that a second process (the
+// desktop's "Open With" while this one runs) finds it taken and keeps its own log, neither
+// emptying nor writing into ours.
+int held = -1;
+String heldPath;
+
+}  // namespace
+
 String StartRunLog(const String& Folder) {
-  // The file stays open and locked for the run: a second process (the desktop's "Open With" while
-  // this one runs) finds it taken and keeps its own log, neither emptying nor writing into ours.
-  static int held = -1;
-  static String heldPath;
   const String path = IncludeTrailingPathDelimiter(Folder) + "tavren.log";
   if (held >= 0 && heldPath == path) {
     if (ftruncate(held, 0) != 0) throw EOSError(Format("Cannot empty the log %s: %s", path.c_str(), std::strerror(errno)));
@@ -66,10 +72,16 @@ String StartRunLog(const String& Folder) {
   }
   // A log left by an older version may be readable by others; what it holds now is private.
   fchmod(file, 0600);
-  if (held >= 0) close(held);
+  EndRunLog();
   held = file;
   heldPath = path;
   return path;
+}
+
+void EndRunLog() {
+  if (held >= 0) close(held);
+  held = -1;
+  heldPath.clear();
 }
 
 String ManualFile() {

@@ -18,6 +18,8 @@ String ConfigFolder();
 // caller takes a log of its own in the temporary folder (TInitGlobal). EOSError when it cannot be
 // written (or is not a plain file).
 String StartRunLog(const String& Folder);
+// Lets the log StartRunLog holds go: the run has ended, and the next may take its name.
+void EndRunLog();
 
 // The program's manual, what Help opens: share/tavren/help.html under the folder above the
 // executable's (the prefix's bin/ once installed; the build folder lays out share/ beside app/ the

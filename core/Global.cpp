@@ -8,6 +8,7 @@
 #include "core/GlobalFun.h"
 #include "core/OutputLeftovers.h"
 #include "core/VideoList.h"
+#include "rtl/FileUtils.h"
 #include "rtl/IniFiles.h"
 #include "rtl/StringList.h"
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/EngineApi.h"
+#include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/IniFilesDocument.h"
 

@@ -23,6 +23,7 @@
 #include "core/GlobalFun.h"
 #include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
+#include "rtl/SysUtils.h"
 #include "tests/rtl/ScratchDir.h"
 #include "backend/ScriptedInput.h"
 #include "user/ModalResponder.h"
