@@ -148,11 +148,15 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
   FDecoder = std::make_unique<DecodeStage>(*FSource, ownVideo ? FSource->VideoStream() : -1, &FDecodedVideo,
                                            audio ? FSource->AudioStream() : -1, &FDecodedAudio, 0, &FDamage);
   FDecoder->Seek(settings.Start);
-  if (ownVideo)
+  if (ownVideo) {
+    // The pictures end with the source's sound, converted or not, as a job in parts ends them.
+    FDecoder->ReadAlso(FSource->AudioStream());
     FVideoStage = std::make_unique<VideoFilterStage>(
         FDecodedVideo, FFilteredVideo, *FPictureFilter, FFrameRate, FDecoder->VideoFrameRate(), settings.Start,
         settings.Length,
         [this](const AVFrame* frame, Int64 index) { FSnapshot.Update(0, frame, FrameTime(index)); });
+    FVideoStage->HoldLastUntil([this] { return FDecoder->End(); });
+  }
   if (audio) {
     const TCodecEntry* codec = FindAudioCodec(settings.AudioCodec);
     if (codec == nullptr) RaiseEngineError(erEncoderFailed, "unknown sound codec " + std::to_string(settings.AudioCodec));

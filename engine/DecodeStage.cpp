@@ -1,5 +1,7 @@
 #include "engine/DecodeStage.h"
 
+#include <algorithm>
+
 #include "engine/DamageMeter.h"
 #include "engine/EngineError.h"
 #include "engine/MediaSource.h"
@@ -259,6 +261,19 @@ DecodeStage::DecodeStage(MediaSource& source, int videoStream, FrameQueue* video
 
 DecodeStage::~DecodeStage() = default;
 
+void DecodeStage::ReadAlso(int stream) {
+  if (stream >= 0) FSource.Format()->streams[stream]->discard = AVDISCARD_DEFAULT;
+}
+
+void DecodeStage::NoteEnd(const AVPacket* packet) {
+  const Int64 stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+  if (stamp == AV_NOPTS_VALUE) return;
+  const AVStream* stream = FSource.Format()->streams[packet->stream_index];
+  const Int64 end = av_rescale_q(stamp + std::max<Int64>(packet->duration, 0), stream->time_base, kTime100ns) -
+                    FSource.StartOffset();
+  if (end > FEnd.load()) FEnd = end;
+}
+
 const AVCodecContext* DecodeStage::VideoDecoder() const { return FVideo ? FVideo->Context() : nullptr; }
 
 AVRational DecodeStage::VideoFrameRate() const { return FVideo ? FVideo->FrameRate() : AVRational{25, 1}; }
@@ -341,6 +356,7 @@ void DecodeStage::Run(StageGate& gate) {
       if (Settle(true)) continue;
       break;
     }
+    NoteEnd(packet.get());
     for (auto& decoder : FDecoders)
       if (decoder->StreamIndex() == packet->stream_index && decoder->Wanted()) decoder->Decode(packet.get());
     av_packet_unref(packet.get());

@@ -3,6 +3,7 @@
 // picture and sound streams into frame queues. Frames leave with their pts in 100-ns units on
 // the source time line (0 = the start of the file). The queues are finished at the end.
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -50,6 +51,14 @@ class DecodeStage {
   // The picture stream's frame rate as the file gives it (25 when it gives none).
   AVRational VideoFrameRate() const;
 
+  // Reads the packets of `stream` too (-1: none), without decoding them, so that End counts
+  // them: the pictures of a job end with its sound where the sound goes on alone.
+  void ReadAlso(int stream);
+  // Where the packets read so far end, 100 ns on the source time line, the furthest of every
+  // stream decoded or read; once the queues have finished at the end of the file, where its
+  // streams end.
+  Int64 End() const { return FEnd.load(); }
+
  private:
   class StreamDecoder;
 
@@ -60,10 +69,13 @@ class DecodeStage {
   // is early enough, or seeks again earlier when one came after FSettleTime. True when it seeked.
   bool Settle(bool atEnd);
   void Drain();
+  // Moves End on to where `packet` ends.
+  void NoteEnd(const AVPacket* packet);
 
   MediaSource& FSource;
   std::vector<std::unique_ptr<StreamDecoder>> FDecoders;
   StreamDecoder* FVideo = nullptr;
   Int64 FSettleTime = -1;  // the time of the seek being checked; -1 when none is
   int FBackOffs = 0;       // seeks made earlier than it so far
+  std::atomic<Int64> FEnd{0};
 };

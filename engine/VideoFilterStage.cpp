@@ -63,9 +63,14 @@ void VideoFilterStage::Run(StageGate& gate) {
     FHeld = std::move(frame);
     FFiltered.reset();
   }
-  // The last picture lasts one source frame (EmitUntil keeps to the range).
-  if (open && FHeld && !gate.Stopped())
-    EmitUntil(IndexAt(FHeld->pts + av_rescale_q(1, av_inv_q(FSourceRate), kTime100ns)));
+  // The last picture lasts one source frame, or on to the source's end: a player would hold it
+  // over a sound that goes on alone, but the picture track itself would end early (EmitUntil
+  // keeps to the range).
+  if (open && FHeld && !gate.Stopped()) {
+    Int64 end = FHeld->pts + av_rescale_q(1, av_inv_q(FSourceRate), kTime100ns);
+    if (FSourceEnd) end = std::max(end, FSourceEnd());
+    EmitUntil(IndexAt(end));
+  }
   FInput.Abandon();  // the decoder can stop reading pictures
   FOutput.Finish();
 }

@@ -34,6 +34,11 @@ class VideoFilterStage {
 
   void Run(StageGate& gate);
 
+  // Holds the last picture on to `sourceEnd()` (100 ns, source time line), asked once the
+  // pictures have ended: where the source's streams end, so that a sound that goes on alone keeps
+  // a picture (EmitUntil keeps to the range).
+  void HoldLastUntil(std::function<Int64()> sourceEnd) { FSourceEnd = std::move(sourceEnd); }
+
   // Ends the stage's frames at `end` (exclusive) instead, from any thread, while no frame from
   // `end - margin` on has been given on; false when it is too late or `end` is no earlier.
   bool EndAt(Int64 end, Int64 margin);
@@ -53,6 +58,7 @@ class VideoFilterStage {
   PictureFilter& FFilter;
   AVRational FRate;
   AVRational FSourceRate;
+  std::function<Int64()> FSourceEnd;
   Int64 FStart;
   std::mutex FEndLock;  // moving the end and giving a frame on exclude each other
   std::atomic<Int64> FLastIndex;  // frame numbers end here (exclusive)

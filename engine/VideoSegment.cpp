@@ -1,5 +1,7 @@
 #include "engine/VideoSegment.h"
 
+#include <limits>
+
 #include "engine/MediaSource.h"
 
 namespace {
@@ -32,6 +34,11 @@ VideoSegment::VideoSegment(const TSegmentJob& job, const TSegment& part, std::un
   FFilter = std::make_unique<VideoFilterStage>(FDecoded, FFiltered, FPictureFilter, job.Rate, FDecoder->VideoFrameRate(),
                                                job.Start, job.Length, std::move(shown), part.First, part.End,
                                                part.Join);
+  // The last part's pictures end with the source's sound, as a single stream's do.
+  if (part.End == std::numeric_limits<Int64>::max()) {
+    FDecoder->ReadAlso(FSource->AudioStream());
+    FFilter->HoldLastUntil([this] { return FDecoder->End(); });
+  }
   TVideoTarget target = job.Target;
   if (FWarmUp > 0) target.RateTolerance = kLaterPartTolerance;
   // The encoder counts from 0 (the pictures have no delay: packets come in frame order); the

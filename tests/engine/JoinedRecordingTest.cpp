@@ -261,7 +261,21 @@ TEST(DeviceRecording, JoinedPiecesKeepEverySoundAndPictureAsTheFfmpegProgramDeco
       // The last window may hold the end of the sound.
       for (size_t i = 0; i + 1 < std::min(heard.size(), windows); ++i)
         EXPECT_NEAR(heard[i], loudness[from + i], 6.0) << "the half second from " << double(from + i) * kWindow << " s";
-      if (job.VideoCodec == 0 || job.FrameDuration != 0) continue;
+      if (job.VideoCodec == 0) continue;
+
+      // The picture track lasts as long as the sound, the last picture held where the sound goes
+      // on alone (a last piece without pictures), and no longer than the source's longest stream
+      // (the pictures of a piece that starts with its sound end after it). (The picture encoder's
+      // stamps start later by the sound encoder's delay.)
+      const std::vector<TPacket> picturePackets = Packets(job.Output, "v");
+      ASSERT_FALSE(picturePackets.empty());
+      const double frame = job.FrameDuration != 0 ? double(job.FrameDuration) / kSecond : kFrame;
+      const double picturesLast = picturePackets.back().Time - picturePackets.front().Time + frame;
+      const double soundLasts = SoundSeconds(job.Output);
+      EXPECT_GT(picturesLast, soundLasts - frame);
+      const double longest = std::max(soundLasts + std::max(0.0, recording.SoundLead), double(pictures.size()) * kFrame);
+      EXPECT_LT(picturesLast, longest + frame + 0.01);  // ASF keeps milliseconds
+      if (job.FrameDuration != 0) continue;
 
       // At the source's own rate: each picture once, the pictures about each join in order, and
       // where a piece has no pictures the one before held for its length (written again, or a gap

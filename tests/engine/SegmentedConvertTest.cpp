@@ -206,17 +206,25 @@ void ExpectAsOneStream(const String& parts, const String& single, int frames, co
 
 TEST(SegmentedConvert, PartsWriteWhatOneStreamWrites) {
   const String folder = NewOutputFolder("parts");
+  // Its sound goes on alone for 2 s after the pictures: the last part holds the last picture for
+  // it, as one stream does.
+  const String longerSound = folder + "/longer-sound.mp4";
+  Make(longerSound, "-f lavfi -i testsrc2=size=320x240:rate=25:duration=11 -f lavfi -i "
+                    "sine=sample_rate=44100:duration=13 -c:v libx264 -g 25 -pix_fmt yuv420p -c:a aac");
   struct TCase {
     const char* Name;
+    String Input;
     Int64 Start, Length;
     int Frames;
   } cases[] = {
-      {"whole clip", 0, 0, 375},
-      {"a range", 2 * kSecond, 11 * kSecond, 275},
+      {"whole clip", KeyedClip(), 0, 0, 375},
+      {"a range", KeyedClip(), 2 * kSecond, 11 * kSecond, 275},
+      {"the sound longer than the pictures", longerSound, 0, 0, 325},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TJobSpec job = KeyedJob(folder + "/single.wmv");
+    job.Input = c.Input;
     job.Start = c.Start;
     job.Length = c.Length;
     {
@@ -233,7 +241,7 @@ TEST(SegmentedConvert, PartsWriteWhatOneStreamWrites) {
     MediaConv_GetCurrentPosition(&position);
     EXPECT_NEAR(double(position - c.Start) / kSecond, c.Frames / 25.0, 0.05);
 
-    ExpectAsOneStream(job.Output, single, c.Frames, KeyedClip());
+    ExpectAsOneStream(job.Output, single, c.Frames, c.Input);
   }
   for (const String& name : FolderEntries(folder)) EXPECT_NE(name[0], '.') << name;
 }
