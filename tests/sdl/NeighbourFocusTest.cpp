@@ -156,8 +156,15 @@ TYPED_TEST(NeighbourFocus, TheNeighbourKeepsTheKeysAfterAWindowOfTheProgramClose
         << "the key meant for the neighbour did not reach it";
     EXPECT_EQ(edit->GetText(), text) << "the key meant for the neighbour reached the program";
     EXPECT_EQ(GetActiveWindow(), nullptr) << "the program took the activation back";
-    const XWindow active = this->X().ActiveWindow();
-    EXPECT_TRUE(active == other || active == 0) << "the window manager shows " << active << " active";
+    // Fluxbox names the window it focused active only as that window's FocusIn comes back to it,
+    // which may be after the key typed there: its answer is awaited, with the program's loop
+    // running, and one that stays on the program fails.
+    XWindow active = 0;
+    bool answered = false;
+    EXPECT_TRUE(this->Drive([&](XDriver& x) {
+      answered = x.WaitFor([&] { return (active = x.ActiveWindow()) == other || active == 0; });
+    }) && answered) << "the window manager shows " << active << " active; neighbour " << other << " main " << mainWindow
+        << " title " << this->X().Title(active);
     if (round == 1) this->Shot("neighbour");
   }
 }
