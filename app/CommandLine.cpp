@@ -46,13 +46,6 @@ String Usage(const String& Program) {
       Program.c_str(), ProductName.c_str());
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The length of Name's address scheme with its colon ("file:" 5), 0 when it starts with none.
 size_t SchemeLength(const String& Name) {
   if (Name.empty() || !std::isalpha(static_cast<unsigned char>(Name[0]))) return 0;
@@ -120,8 +113,8 @@ bool FileOfName(const String& Name, const String& Folder, String& Path, String& 
       decoded += rest[i];
       continue;
     }
-    const int high = i + 2 < rest.size() ? HexDigit(rest[i + 1]) : -1;
-    const int low = high >= 0 ? HexDigit(rest[i + 2]) : -1;
+    const int high = i + 2 < rest.size() ? HexDigitValue(rest[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigitValue(rest[i + 2]) : -1;
     if (low < 0 || (high == 0 && low == 0)) {
       Why = "the file address holds a broken %-escape";
       return false;

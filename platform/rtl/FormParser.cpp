@@ -14,12 +14,6 @@ enum class TToken { End, Ident, Integer, Float, String, Symbol };
 bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 void AppendUtf8(String& out, uint32_t code) {
   if (code < 0x80) {
@@ -129,7 +123,7 @@ void TFormLexer::ReadNumber() {
     ++FPos;
     uint64_t value = 0;
     int digits = 0;
-    for (int d; (d = HexDigit(Peek())) >= 0; ++FPos, ++digits) {
+    for (int d; (d = HexDigitValue(Peek())) >= 0; ++FPos, ++digits) {
       if (value >> 60) Error("Invalid numeric value");
       value = value << 4 | static_cast<uint64_t>(d);
     }
@@ -188,7 +182,7 @@ void TFormLexer::ReadString() {
       int digits = 0;
       if (Peek() == '$') {
         ++FPos;
-        for (int d; (d = HexDigit(Peek())) >= 0 && digits < 7; ++FPos, ++digits) code = code << 4 | static_cast<uint32_t>(d);
+        for (int d; (d = HexDigitValue(Peek())) >= 0 && digits < 7; ++FPos, ++digits) code = code << 4 | static_cast<uint32_t>(d);
       } else {
         for (; IsDigit(Peek()) && digits < 8; ++FPos, ++digits) code = code * 10 + static_cast<uint32_t>(Peek() - '0');
       }
@@ -211,7 +205,7 @@ String TFormLexer::ReadBinary() {
   for (;;) {
     // Pairs of digits, the bulk of the text, until a blank (a line's end) or the brace.
     for (; FPos + 1 < FText.size(); FPos += 2) {
-      const int high = HexDigit(FText[FPos]), low = HexDigit(FText[FPos + 1]);
+      const int high = HexDigitValue(FText[FPos]), low = HexDigitValue(FText[FPos + 1]);
       if ((high | low) < 0) break;
       bytes += static_cast<char>(high << 4 | low);
     }
@@ -222,8 +216,8 @@ String TFormLexer::ReadBinary() {
       ++FPos;
       break;
     }
-    int high = HexDigit(Peek());
-    int low = HexDigit(Peek(1));
+    int high = HexDigitValue(Peek());
+    int low = HexDigitValue(Peek(1));
     if (high < 0 || low < 0) Error("Invalid binary value");
     bytes += static_cast<char>(high << 4 | low);
     FPos += 2;

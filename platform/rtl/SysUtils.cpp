@@ -59,6 +59,13 @@ bool ParseInteger(const String& s, int bits, Int64& result) {
 
 // ---- Integers -------------------------------------------------------------------------------
 
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 String sysutils_detail::HexText(UInt64 value, Integer digits) {
   static const char kDigits[] = "0123456789ABCDEF";
   String out;

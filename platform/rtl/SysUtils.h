@@ -95,6 +95,9 @@ String IntToHex(T value, Integer digits) {
   return sysutils_detail::HexText(static_cast<UInt64>(static_cast<Int64>(value)) & mask, digits);
 }
 
+// The value of one hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(char c);
+
 // Decimal with an optional sign, or hexadecimal with '$' or "0x"; leading blanks are allowed.
 Integer StrToInt(const String& s);
 Integer StrToIntDef(const String& s, Integer defaultValue);
