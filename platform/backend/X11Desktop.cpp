@@ -196,6 +196,8 @@ bool IsX11Window(SDL_Window* window, unsigned long xWindow) {
   return self.display && self.window == xWindow;
 }
 
+unsigned long X11WindowId(SDL_Window* window) { return Native(window).window; }
+
 void SetX11UserTime(SDL_Window* window, unsigned long time) {
   X11Window self = Native(window);
   if (!self.display) return;
