@@ -158,6 +158,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SIZE largestWindow) {
   backend->FIconicCheckEvent = backend->FWakeEvent + 2;
   backend->FPlaceCheckEvent = backend->FWakeEvent + 3;
   backend->FSwayEvent = backend->FWakeEvent + 4;
+  backend->FUnderSway = SwayRuns();
   // A loop held up (a call that waits on the display) would leave a signal unanswered: the program
   // ends within a second all the same, its settings kept, as when the display is lost.
   constexpr auto EndUnanswered = [](int signal) {
@@ -288,7 +289,7 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
   if (framed && mapped) LearnFrameOffset(it->second, stood);
   if (activate && !it->second.popup) RaiseNative(it->second);
   // sway centres a window it maps, and knows of it only once it has its first picture.
-  if (framed && SwayRuns()) {
+  if (framed && FUnderSway) {
     it->second.swayAsks = 0;
     it->second.swayPlace = {FScale.ToDevice(it->second.rect.Left), FScale.ToDevice(it->second.rect.Top)};
     it->second.swayFocusDue = activate;
@@ -302,7 +303,7 @@ void SdlBackend::HandToSway(HWND handle) {
   Native& native = it->second;
   std::string command = "move position " + std::to_string(native.swayPlace.X) + " " + std::to_string(native.swayPlace.Y);
   if (native.swayFocusDue) command += ", focus";
-  if (AskSwayAbout(X11WindowId(native.window), command)) {
+  if (AskSwayAbout(X11WindowId(native.window), command) != SwayAnswer::NoSuchWindow) {
     native.swayFocusDue = false;
     return;
   }
@@ -402,7 +403,7 @@ void SdlBackend::MoveNativeWindow(HWND handle, const RECT& rect) {
   };
   // sway moves a shown window only when asked through its own channel (it centres one that asks
   // the X server to move or size it), once its size is set.
-  const bool toSway = !it->second.popup && (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) && SwayRuns();
+  const bool toSway = !it->second.popup && (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) && FUnderSway;
   if (!standsAsked() && !toSway) {
     if (FPutBackWindow == SDL_GetWindowID(it->second.window)) FPutBackWindow = 0;
     SDL_SetWindowPosition(it->second.window, FScale.ToDevice(rect.Left), FScale.ToDevice(rect.Top));
@@ -449,7 +450,7 @@ void SdlBackend::RaiseNative(const Native& native) {
   else SDL_RaiseWindow(native.window);
   // sway only marks a window urgent that asks to be activated (and raises none): a modal window
   // clicked behind its owner would stay there.
-  if (SwayRuns()) AskSwayAbout(X11WindowId(native.window), "focus");
+  if (FUnderSway) AskSwayAbout(X11WindowId(native.window), "focus");
 }
 
 void SdlBackend::SetNativeWindowLayering(HWND handle, BYTE alpha, COLORREF, bool, bool) {

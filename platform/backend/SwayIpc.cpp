@@ -81,23 +81,21 @@ bool Exchange(int channel, uint32_t type, const std::string& payload, std::strin
 }  // namespace
 
 bool SwayRuns() {
-  static const bool runs = [] {
-    const int channel = ConnectToSway();
-    if (channel < 0) return false;
-    close(channel);
-    return true;
-  }();
-  return runs;
-}
-
-bool AskSwayAbout(unsigned long xWindow, const std::string& command) {
-  if (!SwayRuns()) return false;
   const int channel = ConnectToSway();
   if (channel < 0) return false;
+  close(channel);
+  return true;
+}
+
+SwayAnswer AskSwayAbout(unsigned long xWindow, const std::string& command) {
+  const int channel = ConnectToSway();
+  if (channel < 0) return SwayAnswer::Unreached;
   // sway names the windows of its Xwayland by their X window ids.
   std::string answer;
   const bool answered = Exchange(channel, kRunCommand, "[id=" + std::to_string(xWindow) + "] " + command, &answer);
   close(channel);
-  // One result per command: [{"success": true}].
-  return answered && answer.find("true") != std::string::npos && answer.find("false") == std::string::npos;
+  if (!answered) return SwayAnswer::Unreached;
+  // One result per command: [{"success": true}], or false with the error ("No matching node.").
+  if (answer.find("No matching") != std::string::npos) return SwayAnswer::NoSuchWindow;
+  return answer.find("false") == std::string::npos ? SwayAnswer::Done : SwayAnswer::Refused;
 }

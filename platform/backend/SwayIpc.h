@@ -11,8 +11,11 @@
 
 #include <string>
 
-// Runs a sway command ("focus", "move position 10 20") on the window of sway's Xwayland with
-// this X window id; true when sway ran it.
-bool AskSwayAbout(unsigned long xWindow, const std::string& command);
-// Whether the program runs under sway (SWAYSOCK names a socket that answers); asked once.
+// What sway made of a command: ran it, knows of no such window (yet: it knows of a window only
+// once Xwayland has given it a picture), refused it otherwise, or cannot be reached.
+enum class SwayAnswer { Done, NoSuchWindow, Refused, Unreached };
+// Runs sway commands ("focus", "move position 10 20, focus") on the window of sway's Xwayland
+// with this X window id.
+SwayAnswer AskSwayAbout(unsigned long xWindow, const std::string& command);
+// Whether the program runs under sway (SWAYSOCK names a socket that answers).
 bool SwayRuns();
