@@ -387,6 +387,14 @@ bool AdmitThisUser(const std::string& display, uid_t uid, gid_t gid) {
 
 }  // namespace
 
+std::string XServer::SwaySocket() const {
+  if (FWindowManagerFolder.empty() || FWindowManagerFolder.find("tavren-sway-") == std::string::npos) return "";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(FWindowManagerFolder, error))
+    if (entry.path().filename().string().rfind("sway-ipc.", 0) == 0) return entry.path().string();
+  return "";
+}
+
 bool XServer::StartSway(int width, int height) {
   if (!MakeWindowManagerFolder("sway")) {
     FError = "no runtime folder for sway";
@@ -408,12 +416,14 @@ bool XServer::StartSway(int width, int height) {
       return false;
     }
   }
-  // Its defaults, on one output as large as Xvfb's screen; it writes its Xwayland's display
-  // (which starts at the first connection) where this process reads it.
+  // Its defaults, on one output as large as Xvfb's screen, with the floating windows moved
+  // dragged with Super held, as its shipped configuration has it; it writes its Xwayland's
+  // display (which starts at the first connection) where this process reads it.
   const std::string config = FWindowManagerFolder + "/config";
   const std::string displayFile = FWindowManagerFolder + "/display";
   std::ofstream(config) << "xwayland enable\noutput X11-1 mode " << width << "x" << height
-                        << " position 0 0\nexec echo $DISPLAY > " << displayFile << "\n";
+                        << " position 0 0\nfloating_modifier Mod4 normal\nexec echo $DISPLAY > " << displayFile
+                        << "\n";
   const std::string runtime = "XDG_RUNTIME_DIR=" + FWindowManagerFolder;
   const std::string home = "HOME=" + FWindowManagerFolder;
   const std::string user = "--reuid=" + std::to_string(uid);

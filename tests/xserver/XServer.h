@@ -46,6 +46,8 @@ class XServer {
   // shows its desktop (Xwayland's own screen has no pictures); Display() otherwise.
   const std::string& ScreenDisplay() const { return FScreenDisplay.empty() ? FDisplay : FScreenDisplay; }
   const std::string& Error() const { return FError; }
+  // sway's IPC socket, which the programs sway starts find by SWAYSOCK; empty under any other.
+  std::string SwaySocket() const;
   bool HasWindowManager() const { return FWindowManager > 0; }
 
  private:
