@@ -363,6 +363,7 @@ void SdlBackend::SetNativeWindowOwner(HWND handle, HWND owner, bool modal) {
   auto it = FWindows.find(handle);
   if (it == FWindows.end()) return;
   auto over = FWindows.find(owner);
+  it->second.owner = over != FWindows.end() ? owner : nullptr;
   SetX11Owner(it->second.window, over != FWindows.end() ? over->second.window : nullptr, modal);
 }
 
@@ -449,8 +450,17 @@ void SdlBackend::RaiseNative(const Native& native) {
   if (FUserTime) ActivateX11Window(native.window, FUserTime);
   else SDL_RaiseWindow(native.window);
   // sway only marks a window urgent that asks to be activated (and raises none): a modal window
-  // clicked behind its owner would stay there.
-  if (FUnderSway) AskSwayAbout(X11WindowId(native.window), "focus");
+  // clicked behind its owner would stay there. It raises a window only as it focuses it, so the
+  // windows this one stands over (but the first, which the click raised: a progress window under
+  // its box) are focused first, in one go. A window that has the keys already stands in front: the
+  // focus sway hands a disabled owner on the way brings no second round.
+  if (!FUnderSway || X11HasFocus(native.window)) return;
+  std::vector<unsigned long> chain{X11WindowId(native.window)};
+  constexpr size_t kDeepest = 8;
+  for (auto it = FWindows.find(native.owner); it != FWindows.end() && it->second.owner && chain.size() < kDeepest;
+       it = FWindows.find(it->second.owner))
+    chain.insert(chain.begin(), X11WindowId(it->second.window));
+  FocusUnderSway(chain);
 }
 
 void SdlBackend::SetNativeWindowLayering(HWND handle, BYTE alpha, COLORREF, bool, bool) {

@@ -92,6 +92,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     int placeChecks = 0;  // looks since the program moved the window (CheckPlace)
     int swayAsks = 0;     // times sway was asked since the window was mapped (HandToSway)
     bool swayFocusDue = false;  // sway is to focus the window once it knows of it
+    HWND owner = nullptr;       // the window it stands over (SetNativeWindowOwner)
     // Where the program put the window (the desktop's pixels) as it last mapped or moved it, for
     // sway: the place sway gave it meanwhile comes back as the window's own.
     POINT swayPlace{};

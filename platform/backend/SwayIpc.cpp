@@ -87,15 +87,29 @@ bool SwayRuns() {
   return true;
 }
 
-SwayAnswer AskSwayAbout(unsigned long xWindow, const std::string& command) {
+namespace {
+
+SwayAnswer AskSway(const std::string& commands) {
   const int channel = ConnectToSway();
   if (channel < 0) return SwayAnswer::Unreached;
-  // sway names the windows of its Xwayland by their X window ids.
   std::string answer;
-  const bool answered = Exchange(channel, kRunCommand, "[id=" + std::to_string(xWindow) + "] " + command, &answer);
+  const bool answered = Exchange(channel, kRunCommand, commands, &answer);
   close(channel);
   if (!answered) return SwayAnswer::Unreached;
   // One result per command: [{"success": true}], or false with the error ("No matching node.").
   if (answer.find("No matching") != std::string::npos) return SwayAnswer::NoSuchWindow;
   return answer.find("false") == std::string::npos ? SwayAnswer::Done : SwayAnswer::Refused;
+}
+
+// sway names the windows of its Xwayland by their X window ids.
+std::string About(unsigned long xWindow) { return "[id=" + std::to_string(xWindow) + "] "; }
+
+}  // namespace
+
+SwayAnswer AskSwayAbout(unsigned long xWindow, const std::string& command) { return AskSway(About(xWindow) + command); }
+
+SwayAnswer FocusUnderSway(const std::vector<unsigned long>& bottomFirst) {
+  std::string commands;
+  for (unsigned long window : bottomFirst) commands += (commands.empty() ? "" : "; ") + About(window) + "focus";
+  return AskSway(commands);
 }

@@ -10,6 +10,7 @@
 // commands about the X window. Where no sway runs, each call does nothing and answers false.
 
 #include <string>
+#include <vector>
 
 // What sway made of a command: ran it, knows of no such window (yet: it knows of a window only
 // once Xwayland has given it a picture), refused it otherwise, or cannot be reached.
@@ -17,5 +18,8 @@ enum class SwayAnswer { Done, NoSuchWindow, Refused, Unreached };
 // Runs sway commands ("focus", "move position 10 20, focus") on the window of sway's Xwayland
 // with this X window id.
 SwayAnswer AskSwayAbout(unsigned long xWindow, const std::string& command);
+// Has sway focus these windows of its Xwayland in turn, in one go: each is raised over the ones
+// before it, the last keeps the keys.
+SwayAnswer FocusUnderSway(const std::vector<unsigned long>& bottomFirst);
 // Whether the program runs under sway (SWAYSOCK names a socket that answers).
 bool SwayRuns();

@@ -41,6 +41,18 @@ TControl* NamedControl(TComponent* owner, const char* name) {
   return dynamic_cast<TControl*>(owner->FindComponent(name));
 }
 
+// The window titled `upper` stands above the one titled `lower` in the desktop's stacking.
+bool StandsAbove(XDriver& x, const std::string& upper, const std::string& lower) {
+  int upperAt = -1, lowerAt = -1, at = 0;
+  for (XWindow window : x.Stacking()) {
+    const std::string title = x.Title(window);
+    if (title == upper) upperAt = at;
+    if (title == lower) lowerAt = at;
+    ++at;
+  }
+  return upperAt > lowerAt && lowerAt >= 0;
+}
+
 // The window stands centred over the other (a pixel either way, as halves round).
 bool CentredOver(const RECT& window, const RECT& over) {
   return std::abs((window.Left + window.Right) - (over.Left + over.Right)) <= 2 &&
@@ -111,6 +123,10 @@ TYPED_TEST(ProgramOnDesktops, DialogsAndBoxesStayOverTheWindowsTheyBelongTo) {
       }
       this->ExpectInFront(x, "Information", over, modal);
       this->ClickMainBeside(x, "Information", over, modal);
+      // The window the box stands over stays over the main window too.
+      if (over != main) {
+        EXPECT_TRUE(x.WaitFor([&] { return StandsAbove(x, over, main); })) << "\"" << over << "\" went behind";
+      }
       expectScreen(x, box);
       x.Key("Return");
       EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Information") != shown; }, 60000)) << "the box stayed";
