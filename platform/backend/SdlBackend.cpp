@@ -9,6 +9,7 @@
 #include "backend/DesktopIdentity.h"
 #include "backend/QuitSignals.h"
 #include "backend/SdlKeys.h"
+#include "backend/SwayIpc.h"
 #include "backend/X11Desktop.h"
 #include "backend/X11ErrorFilter.h"
 #include "gdi/SysMetrics.h"
@@ -148,7 +149,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SIZE largestWindow) {
   if (factor > 1 && SDL_GetDisplayUsableBounds(0, &usable) == 0)
     factor = FittingDisplayScale(factor, largestWindow, {usable.w, usable.h});
   backend->FScale = DisplayScale(factor);
-  backend->FWakeEvent = SDL_RegisterEvents(4);
+  backend->FWakeEvent = SDL_RegisterEvents(5);
   if (backend->FWakeEvent == static_cast<Uint32>(-1)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
     return nullptr;
@@ -156,6 +157,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SIZE largestWindow) {
   backend->FQuitEvent = backend->FWakeEvent + 1;
   backend->FIconicCheckEvent = backend->FWakeEvent + 2;
   backend->FPlaceCheckEvent = backend->FWakeEvent + 3;
+  backend->FSwayEvent = backend->FWakeEvent + 4;
+  backend->FUnderSway = SwayRuns();
   // A loop held up (a call that waits on the display) would leave a signal unanswered: the program
   // ends within a second all the same, its settings kept, as when the display is lost.
   constexpr auto EndUnanswered = [](int signal) {
@@ -285,6 +288,27 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
   SDL_ShowWindow(it->second.window);
   if (framed && mapped) LearnFrameOffset(it->second, stood);
   if (activate && !it->second.popup) RaiseNative(it->second);
+  // sway centres a window it maps, and knows of it only once it has its first picture.
+  if (framed && FUnderSway) {
+    it->second.swayAsks = 0;
+    it->second.swayPlace = {FScale.ToDevice(it->second.rect.Left), FScale.ToDevice(it->second.rect.Top)};
+    it->second.swayFocusDue = activate;
+    PushLater(FSwayEvent, handle, 0);
+  }
+}
+
+void SdlBackend::HandToSway(HWND handle) {
+  auto it = FWindows.find(handle);
+  if (it == FWindows.end() || it->second.popup || !(SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN)) return;
+  Native& native = it->second;
+  std::string command = "move position " + std::to_string(native.swayPlace.X) + " " + std::to_string(native.swayPlace.Y);
+  if (native.swayFocusDue) command += ", focus";
+  if (AskSwayAbout(X11WindowId(native.window), command) != SwayAnswer::NoSuchWindow) {
+    native.swayFocusDue = false;
+    return;
+  }
+  constexpr int kAsks = 40;
+  if (++native.swayAsks < kAsks) PushLater(FSwayEvent, handle, 50);
 }
 
 // SDL waits for the window manager to map a window it shows, with no end: a window manager that
@@ -339,6 +363,7 @@ void SdlBackend::SetNativeWindowOwner(HWND handle, HWND owner, bool modal) {
   auto it = FWindows.find(handle);
   if (it == FWindows.end()) return;
   auto over = FWindows.find(owner);
+  it->second.owner = over != FWindows.end() ? owner : nullptr;
   SetX11Owner(it->second.window, over != FWindows.end() ? over->second.window : nullptr, modal);
 }
 
@@ -377,7 +402,10 @@ void SdlBackend::MoveNativeWindow(HWND handle, const RECT& rect) {
   auto standsAsked = [&] {
     return FScale.ToProgram(it->second.origin.X) == rect.Left && FScale.ToProgram(it->second.origin.Y) == rect.Top;
   };
-  if (!standsAsked()) {
+  // sway moves a shown window only when asked through its own channel (it centres one that asks
+  // the X server to move or size it), once its size is set.
+  const bool toSway = !it->second.popup && (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) && FUnderSway;
+  if (!standsAsked() && !toSway) {
     if (FPutBackWindow == SDL_GetWindowID(it->second.window)) FPutBackWindow = 0;
     SDL_SetWindowPosition(it->second.window, FScale.ToDevice(rect.Left), FScale.ToDevice(rect.Top));
     LearnOrigin(it->second);
@@ -393,6 +421,11 @@ void SdlBackend::MoveNativeWindow(HWND handle, const RECT& rect) {
   const int deviceWidth = std::max(FScale.ToDevice(rect.Width()), 1);
   const int deviceHeight = std::max(FScale.ToDevice(rect.Height()), 1);
   if (width != deviceWidth || height != deviceHeight) SDL_SetWindowSize(it->second.window, deviceWidth, deviceHeight);
+  if (toSway && (!standsAsked() || width != deviceWidth || height != deviceHeight)) {
+    it->second.swayAsks = 0;
+    it->second.swayPlace = {FScale.ToDevice(rect.Left), FScale.ToDevice(rect.Top)};
+    HandToSway(handle);
+  }
 }
 
 void SdlBackend::RestackNativeWindows(const HWND*, size_t) {
@@ -416,6 +449,18 @@ void SdlBackend::ActivateNativeWindow(HWND handle) {
 void SdlBackend::RaiseNative(const Native& native) {
   if (FUserTime) ActivateX11Window(native.window, FUserTime);
   else SDL_RaiseWindow(native.window);
+  // sway only marks a window urgent that asks to be activated (and raises none): a modal window
+  // clicked behind its owner would stay there. It raises a window only as it focuses it, so the
+  // windows this one stands over (but the first, which the click raised: a progress window under
+  // its box) are focused first, in one go. A window that has the keys already stands in front: the
+  // focus sway hands a disabled owner on the way brings no second round.
+  if (!FUnderSway || X11HasFocus(native.window)) return;
+  std::vector<unsigned long> chain{X11WindowId(native.window)};
+  constexpr size_t kDeepest = 8;
+  for (auto it = FWindows.find(native.owner); it != FWindows.end() && it->second.owner && chain.size() < kDeepest;
+       it = FWindows.find(it->second.owner))
+    chain.insert(chain.begin(), X11WindowId(it->second.window));
+  FocusUnderSway(chain);
 }
 
 void SdlBackend::SetNativeWindowLayering(HWND handle, BYTE alpha, COLORREF, bool, bool) {
@@ -748,6 +793,10 @@ void SdlBackend::Handle(const SDL_Event& event) {
   }
   if (event.type == FPlaceCheckEvent) {
     CheckPlace(static_cast<HWND>(event.user.data1));
+    return;
+  }
+  if (event.type == FSwayEvent) {
+    HandToSway(static_cast<HWND>(event.user.data1));
     return;
   }
   switch (event.type) {

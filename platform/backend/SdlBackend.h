@@ -90,6 +90,12 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     bool resizable = false;
     int iconicChecks = 0;
     int placeChecks = 0;  // looks since the program moved the window (CheckPlace)
+    int swayAsks = 0;     // times sway was asked since the window was mapped (HandToSway)
+    bool swayFocusDue = false;  // sway is to focus the window once it knows of it
+    HWND owner = nullptr;       // the window it stands over (SetNativeWindowOwner)
+    // Where the program put the window (the desktop's pixels) as it last mapped or moved it, for
+    // sway: the place sway gave it meanwhile comes back as the window's own.
+    POINT swayPlace{};
     // The program brought the window back from iconic without activating it: the focus a window
     // manager gives a window it deiconifies is not the program's to take (until the program
     // activates the window or the user presses a button).
@@ -134,6 +140,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // program learns where the window manager keeps it.
   void CheckPlace(HWND window);
   void ApplySizeLimits(HWND window, const Native& native);
+  // Under sway: puts the window where the program has it and, when due, focuses it, through sway's
+  // own channel (backend/SwayIpc.h); asked again a few times, 50 ms apart, until sway knows of a
+  // window just mapped. Nothing elsewhere.
+  void HandToSway(HWND window);
   // Has the desktop draw its screen again, with the popup's first frame on it.
   void RedrawScreenFor(HWND popup);
   // Asks the X server where the window is now and tells the window manager when it moved or was
@@ -186,6 +196,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // window the program moved.
   Uint32 FIconicCheckEvent = 0;
   Uint32 FPlaceCheckEvent = 0;
+  // Pushed to ask sway again about a window it did not know of yet (HandToSway).
+  Uint32 FSwayEvent = 0;
+  // The desktop is sway (backend/SwayIpc.h), as the backend started.
+  bool FUnderSway = false;
   std::unique_ptr<QuitSignals> FQuitSignals;
   std::atomic<bool> FWakePending{false};
   std::map<int, SDL_Cursor*> FCursors;

@@ -196,6 +196,17 @@ bool IsX11Window(SDL_Window* window, unsigned long xWindow) {
   return self.display && self.window == xWindow;
 }
 
+unsigned long X11WindowId(SDL_Window* window) { return Native(window).window; }
+
+bool X11HasFocus(SDL_Window* window) {
+  const X11Window self = Native(window);
+  if (!self.display) return false;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(self.display, &focus, &revert);
+  return focus == self.window;
+}
+
 void SetX11UserTime(SDL_Window* window, unsigned long time) {
   X11Window self = Native(window);
   if (!self.display) return;

@@ -59,6 +59,10 @@ struct X11Button {
 bool X11ButtonChange(const SDL_SysWMmsg* message, X11Button* change);
 // Whether xWindow is the window's X window.
 bool IsX11Window(SDL_Window* window, unsigned long xWindow);
+// The window's X window; 0 when it is not on X11.
+unsigned long X11WindowId(SDL_Window* window);
+// Whether the X server's keyboard focus is on the window now (one round trip).
+bool X11HasFocus(SDL_Window* window);
 // Tells the window manager the time of the user's last action in the window (_NET_WM_USER_TIME),
 // which a window manager that keeps windows from stealing the focus weighs, as the window is
 // mapped, against the user's last action anywhere.

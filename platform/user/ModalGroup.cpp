@@ -60,3 +60,10 @@ void FollowModalGroupMinimized(Window* w) {
   Window* active = WindowFromHandle(GetActiveWindow());
   if (active && !active->Enabled()) ActivateEnabledPopup(active);
 }
+
+void AskModalGroupMinimized(Window* w) {
+  for (const auto& [member, depth] : ModalGroupOf(w)) {
+    Window* m = WindowFromHandle(member);
+    if (m && m->Visible() && !(m->style & WS_MINIMIZE)) NativeWindowAskMinimize(m);
+  }
+}

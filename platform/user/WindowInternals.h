@@ -29,6 +29,11 @@ Window* HitTestWindow(POINT screenPoint, LRESULT* hitCode);
 // ModalGroup.cpp: the top-level window was minimized or restored: the owners it stands over
 // modally (disabled) and the windows that stand modally over it follow.
 void FollowModalGroupMinimized(Window* window);
+// ModalGroup.cpp: the desktop's window manager is asked to iconify the top-level window and,
+// together with it, the owners it stands over modally and the windows that stand modally over it
+// (NativeWindowAskMinimize), owners first: some (GNOME's mutter) never iconify a modal dialog on its
+// own, only with the window it stands over, and would leave both on the screen.
+void AskModalGroupMinimized(Window* window);
 
 // Focus.cpp: the window is going away or being hidden: move focus and activation off it.
 void FocusWindowHidden(Window* window);

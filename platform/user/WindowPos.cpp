@@ -299,7 +299,7 @@ BOOL ShowWindow(HWND window, int command) {
         // the window would stay on the screen drawn minimized where it never iconifies, dead to
         // every click. A hidden window shows first, as it is.
         if (!wasVisible) ShowWindow(window, command == SW_SHOWMINIMIZED ? SW_SHOW : SW_SHOWNA);
-        if (!w->destroyed && w->Visible()) NativeWindowAskMinimize(w);
+        if (!w->destroyed && w->Visible()) AskModalGroupMinimized(w);
         return wasVisible;
       } else {
         flags = SWP_SHOWWINDOW | ChangeMinMaxState(w, command, &rect) | SWP_NOACTIVATE | SWP_NOZORDER;

@@ -18,7 +18,8 @@ TDialogForm::TDialogForm(const String& AKind, const String& ACaption, Integer AC
   SetCaption(ACaption);
   SetBorderStyle(bsDialog);
   SetBorderIcons(TBorderIcons{biSystemMenu});
-  SetPosition(poScreenCenter);
+  // Over the main window wherever it stands, as every other dialog of the program opens.
+  SetPosition(poMainFormCenter);
   SetClientWidth(AClientWidth);
   SetClientHeight(AClientHeight);
   FOkButton = AddControl<TButton>("OkButton", AClientWidth - 83, 8, 75, 25);

@@ -157,7 +157,8 @@ TFileDialogForm::TFileDialogForm(TOpenDialog* Dialog, bool Save)
   SetCaption(!Dialog->FTitle.empty() ? Dialog->FTitle : Save ? "Save As" : "Open");
   SetBorderStyle(options.Contains(ofEnableSizing) ? bsSizeable : bsDialog);
   SetBorderIcons(TBorderIcons{biSystemMenu});
-  SetPosition(poScreenCenter);
+  // Over the main window wherever it stands, as every other dialog of the program opens.
+  SetPosition(poMainFormCenter);
   SetClientWidth(480);
   SetClientHeight(316);
 

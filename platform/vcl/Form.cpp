@@ -1,6 +1,8 @@
 // TCustomForm: creation from the form resource, the window's styles after BorderStyle,
 // BorderIcons and FormStyle, showing and placing it, layering, painting, and its end.
 
+#include <algorithm>
+
 #include "rtl/Reader.h"
 #include "rtl/SysUtils.h"
 #include "vcl/AppIcon.h"
@@ -280,10 +282,17 @@ void TCustomForm::Show() {
   if (HandleAllocated() && !FParent) SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-// Each time the form shows: a form centred on another comes up over where that one is now.
+// Each time the form shows: a form centred on another comes up over where that one is now. A
+// form larger than the work area (a tall one on a screen the desktop enlarges) is made as large
+// as the work area: its caption and the buttons along its bottom stay in reach.
 void TCustomForm::ApplyPosition() {
   if (FParent) return;
   TRect area = Screen() ? Screen()->GetWorkAreaRect() : TRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (FWidth > area.Width() || FHeight > area.Height()) {
+    const Integer width = std::min(FWidth, area.Width()), height = std::min(FHeight, area.Height());
+    SetBounds(std::max(area.Left, std::min(FLeft, area.Right - width)),
+              std::max(area.Top, std::min(FTop, area.Bottom - height)), width, height);
+  }
   auto centreOn = [&](const TRect& r) {
     Integer x = r.Left + (r.Width() - FWidth) / 2;
     Integer y = r.Top + (r.Height() - FHeight) / 2;

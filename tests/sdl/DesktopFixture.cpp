@@ -37,6 +37,10 @@ void DesktopTest::StartDesktop(XWindowManager windowManager, SIZE screen, const 
   gX->MapKeys("é");
   if (!resources.empty()) gX->SetResources(resources);
   setenv("DISPLAY", gServer->Display().c_str(), 1);
+  // The programs sway starts reach it by its IPC socket.
+  const std::string sway = gServer->SwaySocket();
+  if (sway.empty()) unsetenv("SWAYSOCK");
+  else setenv("SWAYSOCK", sway.c_str(), 1);
   setenv("TAVREN_BACKEND", "sdl", 1);
   if (BackendStart() != BackendKind::Sdl) gSkipReason = "SDL's video does not start on Xvfb";
 }
@@ -53,6 +57,7 @@ void DesktopTest::StopDesktop() {
   BackendEnd();
   gX.reset();
   gServer.reset();
+  unsetenv("SWAYSOCK");
 }
 
 void DesktopTest::SetUp() {

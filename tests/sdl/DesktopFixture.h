@@ -125,6 +125,13 @@ class DesktopWindowManagerTest : public DesktopTest {
   static void TearDownTestSuite() { StopDesktop(); }
 };
 
+// Under GNOME's mutter (on X11), which never iconifies a modal dialog on its own.
+class UnderMutter : public DesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::Mutter); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
 // Under IceWM, which differs from openbox in how it moves a window and lends the focus.
 class UnderIceWM : public DesktopTest {
  protected:

@@ -1,4 +1,4 @@
-// The program under full desktops' window managers (metacity, KWin), which keep a window from
+// The program under full desktops' window managers (metacity, KWin, mutter), which keep a window from
 // taking the focus with a time older than the user's last action: a modal window minimized with
 // the window it disables comes back with it by the window manager's switcher (Alt+Tab) or as a
 // task bar brings it back (_NET_ACTIVE_WINDOW), and has the keys; so has a window shown again
@@ -79,6 +79,10 @@ TEST_F(DesktopWindowManagerTest, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys
 }
 
 TEST_F(UnderKWin, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys) { BringBackAMinimizedModalWindow(false); }
+
+// mutter iconifies a modal dialog only with the window it stands over: its minimize button takes
+// both to the task bar all the same.
+TEST_F(UnderMutter, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys) { BringBackAMinimizedModalWindow(false); }
 
 // A window shown again after the user has pressed in another window of the program since the
 // last press in it (the clip editor opened anew from the main window) comes up with the keys: the

@@ -250,7 +250,8 @@ void ProgramDesktopTest::DriveOn(std::chrono::milliseconds within) {
   if (FDriveOn) FDriveOn(within);
 }
 
-void ProgramDesktopTest::ClickMainBeside(XDriver& x, const std::string& front, const std::string& owner) {
+void ProgramDesktopTest::ClickMainBeside(XDriver& x, const std::string& front, const std::string& owner,
+                                         std::optional<bool> modal) {
   const RECT main = x.Geometry(x.FindWindow(MainTitle()));
   const RECT covered = x.Geometry(x.FindWindow(front));
   // The first of the main window's corners (inside its border) that the window in front leaves free.
@@ -259,7 +260,7 @@ void ProgramDesktopTest::ClickMainBeside(XDriver& x, const std::string& front, c
   for (POINT p : corners) {
     if (p.X >= covered.Left && p.X < covered.Right && p.Y >= covered.Top && p.Y < covered.Bottom) continue;
     x.Click(p);
-    ExpectInFront(x, front, owner, true);
+    ExpectInFront(x, front, owner, modal);
     return;
   }
   ADD_FAILURE() << "\"" << front << "\" covers the whole main window";
@@ -271,7 +272,8 @@ XWindow ProgramDesktopTest::WaitForTitle(XDriver& x, const std::string& title, i
   return found;
 }
 
-void ProgramDesktopTest::ExpectInFront(XDriver& x, const std::string& title, const std::string& owner, bool modal) {
+void ProgramDesktopTest::ExpectInFront(XDriver& x, const std::string& title, const std::string& owner,
+                                       std::optional<bool> modal) {
   std::string front, over;
   bool isModal = false;
   bool settled = x.WaitFor(
@@ -283,11 +285,12 @@ void ProgramDesktopTest::ExpectInFront(XDriver& x, const std::string& title, con
         XWindow transient = x.TransientFor(top);
         over = transient ? x.Title(transient) : "";
         isModal = x.Modal(top);
-        return front == title && over == owner && isModal == modal;
+        return front == title && over == owner && isModal == modal.value_or(isModal);
       },
       20000);
   EXPECT_TRUE(settled) << "in front: \"" << front << "\" over \"" << over << "\"" << (isModal ? ", modal" : "")
-                       << "; expected \"" << title << "\" over \"" << owner << "\"" << (modal ? ", modal" : "");
+                       << "; expected \"" << title << "\" over \"" << owner << "\""
+                       << (modal.value_or(false) ? ", modal" : "");
 }
 
 bool ProgramDesktopTest::ConversionPaused() {
@@ -299,9 +302,10 @@ bool ProgramDesktopTest::ConversionPaused() {
 bool ProgramDesktopTest::ScreenShowsWhatWasPainted(XDriver& x, int* stale, std::string* why) {
   std::string unmatched;
   int count = -1;
+  RECT spread{};
   const bool shown = x.WaitFor(
       [&] {
-        count = Program().Ask<int>([&] { return StalePixels(&unmatched); });
+        count = Program().Ask<int>([&] { return StalePixels(&unmatched, &spread); });
         return count == 0 && unmatched.empty();
       },
       20000);
@@ -309,7 +313,9 @@ bool ProgramDesktopTest::ScreenShowsWhatWasPainted(XDriver& x, int* stale, std::
   if (why)
     *why = shown ? "" : !unmatched.empty() ? unmatched
                       : count < 0 ? "the screen cannot be read"
-                                  : std::to_string(count) + " pixels on the screen are not what the windows painted";
+                                  : std::to_string(count) + " pixels on the screen are not what the windows painted, within " +
+                                        std::to_string(spread.Left) + "," + std::to_string(spread.Top) + " to " +
+                                        std::to_string(spread.Right) + "," + std::to_string(spread.Bottom);
   return shown;
 }
 
@@ -332,8 +338,9 @@ int ProgramDesktopTest::InformationBoxes() {
   return count;
 }
 
-int ProgramDesktopTest::StalePixels(std::string* unmatched) {
+int ProgramDesktopTest::StalePixels(std::string* unmatched, RECT* spread) {
   unmatched->clear();
+  *spread = {};
   // What is painted but not yet shown goes to the screen first, as an idle loop does.
   UpdateAllWindows();
   std::vector<TopWindow> ours;
@@ -379,7 +386,10 @@ int ProgramDesktopTest::StalePixels(std::string* unmatched) {
         bool covered = false;
         for (size_t j = i + 1; j < stack.size() && !covered; ++j) covered = Inside(stack[j].frame, x, y);
         covered = covered || Inside(pointer, x, y);
-        if (!covered && (row[x - client.Left] & 0xFFFFFF) != screen[static_cast<size_t>(y) * width + x]) ++stale;
+        if (covered || (row[x - client.Left] & 0xFFFFFF) == screen[static_cast<size_t>(y) * width + x]) continue;
+        *spread = stale++ ? RECT{std::min<int>(spread->Left, x), std::min<int>(spread->Top, y),
+                                 std::max<int>(spread->Right, x + 1), std::max<int>(spread->Bottom, y + 1)}
+                          : RECT{x, y, x + 1, y + 1};
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,8 @@ class ProgramDesktopTest : public DesktopTest {
 
   // For scripts. The window in front (the top of the window manager's stacking) is titled
   // `title` and stands over the window titled `owner` (none when empty), as a modal window when
-  // `modal`; waits a while for the window manager to settle.
-  void ExpectInFront(XDriver& x, const std::string& title, const std::string& owner, bool modal);
+  // `modal` (not looked at when none is given); waits a while for the window manager to settle.
+  void ExpectInFront(XDriver& x, const std::string& title, const std::string& owner, std::optional<bool> modal);
   // The screen shows in each visible window of the program what the window painted, every
   // pixel; waits a while for the program to answer exposures (a caret that blinks between two
   // looks is seen alike at the next). Saves a picture named after the step.
@@ -71,8 +72,10 @@ class ProgramDesktopTest : public DesktopTest {
   static int UnrepaintedPixels(const std::vector<RECT>& moving, std::string* where);
   // The X window with this title (waits for it up to timeoutMs); 0 when none comes.
   static XWindow WaitForTitle(XDriver& x, const std::string& title, int timeoutMs = 20000);
-  // A click on the main window beside the window in front, which must stay in front.
-  void ClickMainBeside(XDriver& x, const std::string& front, const std::string& owner);
+  // A click on the main window beside the window in front, which must stay in front (as a modal
+  // window when `modal`).
+  void ClickMainBeside(XDriver& x, const std::string& front, const std::string& owner,
+                       std::optional<bool> modal = true);
 
   // The flows the tests of both desktops share (ProgramFlowTest.cpp).
   void UserConvertsTwoClips();
@@ -84,8 +87,9 @@ class ProgramDesktopTest : public DesktopTest {
  private:
   // On the program's thread: the pixels of the program's windows that the screen shows
   // differently from what the windows painted, where no other window covers them; `unmatched`
-  // says which window could not be compared (its place, its title, its painting).
-  int StalePixels(std::string* unmatched);
+  // says which window could not be compared (its place, its title, its painting), `spread` where
+  // on the screen the pixels that differ lie (empty for none).
+  int StalePixels(std::string* unmatched, RECT* spread);
 
   ScratchDir FFolder;
   std::string FSavedConfig;

@@ -4,8 +4,8 @@
 // square of four, and a click at the doubled place of a button presses that button. The factor is
 // the largest at which the program's windows fit the screen: 144 dots per inch on a laptop's
 // 1366 x 768 leaves the program at its own size (doubled, its windows would reach past the
-// screen), 192 on a screen of 3840 x 2160 doubles it; the main window and the clip editor stand
-// whole on the screen.
+// screen), 192 on a screen of 1920 x 1080 or 3840 x 2160 doubles it; every window of the program
+// stands whole on the screen.
 
 #include <cstdint>
 #include <string>
@@ -45,6 +45,12 @@ class ProgramAt144DpiOnALaptop : public ProgramScaledToTheScreen {
 class ProgramAt192DpiOnAFourKScreen : public ProgramScaledToTheScreen {
  protected:
   static void SetUpTestSuite() { StartDesktop(XWindowManager::Openbox, {3840, 2160}, "Xft.dpi:\t192\n"); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+class ProgramAt192DpiOnAFullHdScreen : public ProgramScaledToTheScreen {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::Openbox, {1920, 1080}, "Xft.dpi:\t192\n"); }
   static void TearDownTestSuite() { StopDesktop(); }
 };
 
@@ -144,6 +150,25 @@ void ProgramScaledToTheScreen::ExpectWindowsWholeOnTheScreen(SIZE screen, int fa
     Shot("editor", &x);
     x.Key("Escape");
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Edit") == 0; })) << "the editor stayed";
+
+    // So do the program's other windows, the ones the desktop may size (Log, Settings) among them.
+    for (const char* caption : {"About", "Log", "Settings"}) {
+      SCOPED_TRACE(caption);
+      Program().Run([&] {
+        for (Integer i = 0; i < Screen()->GetFormCount(); ++i)
+          if (Screen()->GetForms(i)->GetCaption() == caption) Screen()->GetForms(i)->Show();
+      });
+      const XWindow window = WaitForTitle(x, caption);
+      ASSERT_NE(window, 0u) << "the window did not show";
+      EXPECT_TRUE(x.WaitFor([&] { return Inside(x.Geometry(window), screen); }))
+          << "the window reaches past the screen";
+      Shot(caption, &x);
+      Program().Run([&] {
+        for (Integer i = 0; i < Screen()->GetFormCount(); ++i)
+          if (Screen()->GetForms(i) != FormMain) Screen()->GetForms(i)->Hide();
+      });
+      EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow(caption) == 0; })) << "the window stayed";
+    }
   }));
 }
 
@@ -153,4 +178,10 @@ TEST_F(ProgramAt144DpiOnALaptop, TheProgramKeepsItsSizeAndItsWindowsStandWholeOn
 
 TEST_F(ProgramAt192DpiOnAFourKScreen, TheProgramIsDoubledAndItsWindowsStandWholeOnTheScreen) {
   ExpectWindowsWholeOnTheScreen({3840, 2160}, 2);
+}
+
+// Doubled, the Log window (586 of the program's pixels high) would reach 52 pixels past the screen:
+// it is made as high as the work area.
+TEST_F(ProgramAt192DpiOnAFullHdScreen, TheProgramIsDoubledAndItsWindowsStandWholeOnTheScreen) {
+  ExpectWindowsWholeOnTheScreen({1920, 1080}, 2);
 }

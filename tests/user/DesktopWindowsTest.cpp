@@ -178,7 +178,7 @@ TEST_F(DesktopWindows, WithoutADesktopThatIconifiesAWindowIsNeverMinimized) {
 
 // A window manager that never iconifies (a tiling one) is asked to, and the window stays as it was,
 // working: it is minimized when the window manager says it iconified it, not when asked. A modal
-// window's owner is asked only once the modal window is minimized.
+// window's owner is asked with it.
 TEST_F(DesktopWindows, AWindowIsMinimizedWhenTheWindowManagerSaysSo) {
   LoggedDesktop desktop;
   desktop.log.iconifies = false;
@@ -203,7 +203,9 @@ TEST_F(DesktopWindows, AWindowIsMinimizedWhenTheWindowManagerSaysSo) {
     desktop.log.minimized.clear();
     c.minimize();
     Pump();
-    EXPECT_EQ(desktop.log.minimized, (std::vector<std::pair<HWND, bool>>{{editor, true}}));
+    // Its owner is asked to go with it, first: some window managers (GNOME's mutter) iconify a
+    // modal window only with the window it stands over, and never on its own.
+    EXPECT_EQ(desktop.log.minimized, (std::vector<std::pair<HWND, bool>>{{main, true}, {editor, true}}));
     EXPECT_FALSE(IsIconic(editor));
     EXPECT_FALSE(IsIconic(main));
     RECT r{};

@@ -126,6 +126,31 @@ TEST_F(DialogsTest, OpenDialogShowsTheChosenFilterAndReturnsSeveralFiles) {
   EXPECT_EQ(dialog.GetFilterIndex(), 1);
 }
 
+// Every common dialog opens centred over the main window where it stands now (moved off the
+// screen's centre), as the program's own dialogs do.
+TEST_F(DialogsTest, CommonDialogsOpenOverTheMainWindowWhereverItStands) {
+  CreateMainForm();
+  TForm* main = forms.back();
+  main->SetBounds(40, 60, 600, 400);
+  main->Show();
+  TOpenDialog open(nullptr);
+  open.SetInitialDir(dir);
+  TColorDialog colour(nullptr);
+  TFontDialog font(nullptr);
+  const std::pair<const char*, TCommonDialog*> dialogs[] = {{"open", &open}, {"colour", &colour}, {"font", &font}};
+  for (const auto& [name, dialog] : dialogs) {
+    SCOPED_TRACE(name);
+    RECT shown{};
+    SetModalResponder([&](const ModalRequest& request) {
+      GetWindowRect(request.window, &shown);
+      return IDCANCEL;
+    });
+    dialog->Execute();
+    EXPECT_NEAR(shown.Left + shown.Width() / 2, 40 + 300, 1);
+    EXPECT_NEAR(shown.Top + shown.Height() / 2, 60 + 200, 1);
+  }
+}
+
 // Names the file system allows, each with bytes a system elsewhere keeps out of names or reads
 // otherwise: none is a folder delimiter here but '/', and quotes and blanks are the name's own.
 const std::vector<String> kOddNames = {

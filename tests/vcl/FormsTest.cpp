@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -509,6 +510,33 @@ TEST_F(FormsTest, PositionCentresAndLayeringBlends) {
   centred->SetBounds(600, 500, 200, 100);
   centred->Show();
   EXPECT_EQ(centred->GetBoundsRect(), Bounds(120, 130, 200, 100));
+}
+
+// A form larger than the work area each time it shows (taller, wider, or both, wherever it is
+// placed) comes up as large as the work area at most, wholly inside it.
+TEST_F(FormsTest, AFormLargerThanTheWorkAreaIsMadeToFitIt) {
+  CreateMainForm();
+  const TRect area = Screen()->GetWorkAreaRect();
+  struct Case {
+    const char* what;
+    TPosition position;
+    RECT bounds;
+  };
+  const Case cases[] = {{"taller, centred", poMainFormCenter, Bounds(10, 0, 450, area.Height() + 60)},
+                        {"wider, where it stands", poDesigned, Bounds(300, 40, area.Width() + 10, 200)},
+                        {"both, centred on the screen", poScreenCenter, Bounds(0, 0, area.Width() * 2, area.Height() * 2)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm* form = NewForm(c.bounds.Left, c.bounds.Top, c.bounds.Width(), c.bounds.Height());
+    form->SetPosition(c.position);
+    form->Show();
+    const TRect shown = form->GetBoundsRect();
+    EXPECT_EQ(shown.Width(), std::min<Integer>(c.bounds.Width(), area.Width()));
+    EXPECT_EQ(shown.Height(), std::min<Integer>(c.bounds.Height(), area.Height()));
+    EXPECT_TRUE(shown.Left >= area.Left && shown.Top >= area.Top && shown.Right <= area.Right &&
+                shown.Bottom <= area.Bottom);
+    form->Hide();
+  }
 }
 
 }  // namespace

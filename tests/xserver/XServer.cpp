@@ -1,10 +1,13 @@
 #include "XServer.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,8 +125,11 @@ bool XServer::Start(XWindowManager windowManager, int width, int height) {
   for (int display = first; display < first + 20 && !StartServer(display, width, height); ++display) {
   }
   if (FServer < 0) return false;
-  if (windowManager != XWindowManager::Absent &&
-      !(windowManager == XWindowManager::Weston ? StartWeston(width, height) : StartWindowManager(windowManager))) {
+  const bool started = windowManager == XWindowManager::Absent  ? true
+                       : windowManager == XWindowManager::Weston ? StartWeston(width, height)
+                       : windowManager == XWindowManager::Sway   ? StartSway(width, height)
+                                                                 : StartWindowManager(windowManager);
+  if (!started) {
     Stop();
     return false;
   }
@@ -180,8 +186,9 @@ bool XServer::MakeWindowManagerFolder(const char* name) {
 }
 
 bool XServer::StartWindowManager(XWindowManager which) {
-  if (FServer < 0 || FWindowManager > 0 || which == XWindowManager::Absent || which == XWindowManager::Weston) {
-    FError = "a window manager starts late only on a server that runs without one, and not weston";
+  if (FServer < 0 || FWindowManager > 0 || which == XWindowManager::Absent || which == XWindowManager::Weston ||
+      which == XWindowManager::Sway) {
+    FError = "a window manager starts late only on a server that runs without one, and not weston nor sway";
     return false;
   }
   if (which == XWindowManager::I3) {
@@ -209,9 +216,10 @@ bool XServer::StartWindowManager(XWindowManager which) {
     FError = "no folder for KWin's files";
     return false;
   }
-  // xfwm4 ends where it finds no session bus: it gets one of its own there.
-  if (which == XWindowManager::Xfwm4 && !(MakeWindowManagerFolder("xfwm4") && StartSessionBus())) {
-    if (FError.empty()) FError = "no folder for xfwm4's files";
+  // xfwm4 and mutter end where they find no session bus: each gets one of its own there.
+  if ((which == XWindowManager::Xfwm4 || which == XWindowManager::Mutter) &&
+      !(MakeWindowManagerFolder(which == XWindowManager::Xfwm4 ? "xfwm4" : "mutter") && StartSessionBus())) {
+    if (FError.empty()) FError = "no folder for the window manager's files";
     return false;
   }
   const std::string bus = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + FWindowManagerFolder + "/bus";
@@ -246,6 +254,13 @@ bool XServer::StartWindowManager(XWindowManager which) {
       name = "xfwm4";
       argv = {"env", runtime.c_str(), settings.c_str(), bus.c_str(), "NO_AT_BRIDGE=1", "xfwm4", "--compositor=off",
               "--sm-client-disable"};
+      break;
+    case XWindowManager::Mutter:
+      // GNOME's, on X11: it always composites (in software here), and reads its settings through
+      // the session bus.
+      name = "mutter";
+      argv = {"env", runtime.c_str(), settings.c_str(), bus.c_str(), "NO_AT_BRIDGE=1", "mutter", "--x11", "--replace",
+              "--sm-disable"};
       break;
     case XWindowManager::Fluxbox:
       name = "fluxbox";
@@ -323,15 +338,142 @@ bool XServer::StartWeston(int width, int height) {
     Terminate(FWindowManager);
     return false;
   }
+  return UseXwayland(display, "weston");
+}
+
+bool XServer::UseXwayland(const std::string& display, const char* name) {
   FScreenDisplay = FDisplay;
   FDisplay = display;
   if (WindowManagerReady()) return true;
-  FError = "weston's Xwayland did not come up (is xwayland installed?)";
+  FError = std::string(name) + "'s Xwayland did not come up (is xwayland installed?)";
   Terminate(FWindowManager);
   FDisplay = FScreenDisplay;
   FScreenDisplay.clear();
   return false;
 }
+
+namespace {
+
+// Lets the user of this process reach an X server that only `uid`'s clients may reach (an
+// Xwayland without a cookie admits its own user's): a client of that user adds this one's
+// (xhost's si:localuser).
+bool AdmitThisUser(const std::string& display, uid_t uid, gid_t gid) {
+  const passwd* self = getpwuid(getuid());
+  if (!self) return false;
+  const std::string name = self->pw_name;
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    if (setgid(gid) != 0 || setuid(uid) != 0) _exit(1);
+    ::Display* server = XOpenDisplay(display.c_str());
+    if (!server) _exit(1);
+    XServerInterpretedAddress user{};
+    user.type = const_cast<char*>("localuser");
+    user.typelength = 9;
+    user.value = const_cast<char*>(name.c_str());
+    user.valuelength = static_cast<int>(name.size());
+    XHostAddress host{};
+    host.family = FamilyServerInterpreted;
+    host.address = reinterpret_cast<char*>(&user);
+    host.length = sizeof user;
+    XAddHost(server, &host);
+    XSync(server, False);
+    XCloseDisplay(server);
+    _exit(0);
+  }
+  const int status = WaitForExit(child, kStartTimeoutMs);
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+std::string XServer::SwaySocket() const {
+  if (FWindowManagerFolder.empty() || FWindowManagerFolder.find("tavren-sway-") == std::string::npos) return "";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(FWindowManagerFolder, error))
+    if (entry.path().filename().string().rfind("sway-ipc.", 0) == 0) return entry.path().string();
+  return "";
+}
+
+bool XServer::StartSway(int width, int height) {
+  if (!MakeWindowManagerFolder("sway")) {
+    FError = "no runtime folder for sway";
+    return false;
+  }
+  // sway refuses to run as root: it runs as nobody then, in a folder of that user's.
+  uid_t uid = getuid();
+  gid_t gid = getgid();
+  if (uid == 0) {
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody) {
+      FError = "no unprivileged user (nobody) to run sway as";
+      return false;
+    }
+    uid = nobody->pw_uid;
+    gid = nobody->pw_gid;
+    if (chown(FWindowManagerFolder.c_str(), uid, gid) != 0) {
+      FError = "sway's runtime folder cannot be given to nobody";
+      return false;
+    }
+  }
+  // Its defaults, on one output as large as Xvfb's screen, with the floating windows moved
+  // dragged with Super held, as its shipped configuration has it; it writes its Xwayland's
+  // display (which starts at the first connection) where this process reads it.
+  const std::string config = FWindowManagerFolder + "/config";
+  const std::string displayFile = FWindowManagerFolder + "/display";
+  std::ofstream(config) << "xwayland enable\noutput X11-1 mode " << width << "x" << height
+                        << " position 0 0\nfloating_modifier Mod4 normal\nexec echo $DISPLAY > " << displayFile
+                        << "\n";
+  const std::string runtime = "XDG_RUNTIME_DIR=" + FWindowManagerFolder;
+  const std::string home = "HOME=" + FWindowManagerFolder;
+  const std::string user = "--reuid=" + std::to_string(uid);
+  const std::string group = "--regid=" + std::to_string(gid);
+  std::vector<const char*> argv;
+  if (uid != getuid()) argv = {"setpriv", user.c_str(), group.c_str(), "--clear-groups"};
+  // Drawn in software, in a window on Xvfb, which takes a person's input there.
+  for (const char* arg : {"env", "-u", "WAYLAND_DISPLAY", runtime.c_str(), home.c_str(), "WLR_BACKENDS=x11",
+                          "WLR_RENDERER=pixman", "WLR_X11_OUTPUTS=1", "sway", "-c", config.c_str()})
+    argv.push_back(arg);
+  argv.push_back(nullptr);
+  FWindowManager = Spawn(argv.data(), FDisplay, true);
+  std::string display;
+  auto deadline = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+  while (display.empty() && RemainingMs(deadline) > 0 && Running(FWindowManager)) {
+    std::ifstream in(displayFile);
+    std::getline(in, display);
+    if (display.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (display.empty()) {
+    FError = Running(FWindowManager) ? "sway did not start its Xwayland"
+                                     : "sway could not be started (are sway, setpriv and xwayland installed?)";
+    Terminate(FWindowManager);
+    return false;
+  }
+  if (uid != getuid() && !AdmitThisUser(display, uid, gid)) {
+    FError = "sway's Xwayland does not let this user in";
+    Terminate(FWindowManager);
+    return false;
+  }
+  return UseXwayland(display, "sway");
+}
+
+namespace {
+
+// A window manager names itself on the root (_NET_SUPPORTING_WM_CHECK).
+bool WindowManagerNamed(::Display* display) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  const bool named = XGetWindowProperty(display, DefaultRootWindow(display),
+                                        XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &left, &data) == Success &&
+                     count == 1;
+  if (data) XFree(data);
+  return named;
+}
+
+}  // namespace
 
 bool XServer::WindowManagerReady() {
   ::Display* display = XOpenDisplay(FDisplay.c_str());
@@ -362,15 +504,17 @@ bool XServer::WindowManagerReady() {
     XMapWindow(display, probe);
     ready = waitFor(500, [&](const XEvent& e) {
       if (e.type == ReparentNotify && e.xreparent.window == probe) frame = e.xreparent.parent;
+      // sway's window manager frames nothing: the probe is mapped by it once it runs.
+      if (e.type == MapNotify && e.xmap.window == probe && !frame && WindowManagerNamed(display)) frame = probe;
       return frame != 0;
     });
     if (!ready) XUnmapWindow(display, probe);
   }
   // The probe's frame goes before the first window of the tests comes: weston takes it down late,
   // and a window it frames meanwhile stays hidden under it.
-  if (ready) XSelectInput(display, frame, StructureNotifyMask);
+  if (ready && frame != probe) XSelectInput(display, frame, StructureNotifyMask);
   XDestroyWindow(display, probe);
-  if (ready)
+  if (ready && frame != probe)
     waitFor(2000, [&](const XEvent& e) {
       return (e.type == UnmapNotify && e.xunmap.window == frame) || (e.type == DestroyNotify && e.xdestroywindow.window == frame);
     });
