@@ -57,8 +57,10 @@ HWND Receiver(HWND window) {
       w = GetParent(w);
       continue;
     }
-    const HWND owner = GetWindow(w, GW_OWNER);
-    w = owner && IsWindowVisible(owner) && !IsWindowEnabled(owner) ? owner : nullptr;
+    // The window it stands over on the desktop (not the framework's hidden owner of every form).
+    const Window* top = WindowFromHandle(w);
+    const HWND over = top ? top->nativeOwner : nullptr;
+    w = over && IsWindowVisible(over) && !IsWindowEnabled(over) ? over : nullptr;
   }
   return nullptr;
 }

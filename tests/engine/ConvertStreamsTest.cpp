@@ -152,7 +152,9 @@ TEST(ConvertStreams, RecordingsAreReadByWhatTheyHoldWhateverTheirName) {
     ASSERT_EQ(Convert(job), erSuccess);
     EXPECT_EQ(PictureCount(job.Output), 50);
     EXPECT_NEAR(atof(FFprobe(job.Output).Format.at("duration").c_str()), 2.0, 0.05);
-    if (file.Sound) EXPECT_NEAR(SoundSeconds(job.Output), 2.0, 0.1);
+    if (file.Sound) {
+      EXPECT_NEAR(SoundSeconds(job.Output), 2.0, 0.1);
+    }
   }
 }
 

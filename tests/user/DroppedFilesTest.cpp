@@ -76,7 +76,7 @@ TEST_F(DroppedFiles, ADropWhileADialogIsOpenWaitsForItToClose) {
     *result = 0;
     return true;
   };
-  HWND dialog = Create(WS_POPUP | WS_VISIBLE, Bounds(350, 100, 100, 100), top);
+  HWND dialog = Create(WS_POPUP | WS_CAPTION | WS_VISIBLE, Bounds(350, 100, 100, 100), top);
   EnableWindow(top, FALSE);
   gLogged.clear();
   SetEndLogWriter(KeepLine);
