@@ -264,7 +264,8 @@ TEST_F(MainCommandsTest, TheFilterListsEveryKindTheEngineOpens) {
                        "*.flv;*.mp3;*.wav;*.m4a;*.wma;";
   EXPECT_EQ(filter.substr(0, first.size()), first);
   const String patterns = filter.substr(0, filter.find("|All files|*.*"));
-  for (const char* kind : {"mkv", "webm", "ts", "m2ts", "mts", "vob", "m4v", "ogv", "ogg", "opus", "flac", "aac", "ac3"})
+  for (const char* kind : {"mkv", "webm", "ts", "m2ts", "mts", "vob", "m4v", "ogv", "ogg", "opus", "flac", "aac", "ac3", "mod",
+                           "tod", "vro", "h264", "264", "hevc", "mjpeg"})
     EXPECT_NE((patterns + ";").find(";*." + String(kind) + ";"), String::npos) << kind;
   EXPECT_EQ(filter.substr(patterns.size()), "|All files|*.*");
 }
