@@ -151,9 +151,11 @@ TEST(ConvertStreams, RecordingsAreReadByWhatTheyHoldWhateverTheirName) {
     if (file.Sound) job.AudioCodec = 1;
     ASSERT_EQ(Convert(job), erSuccess);
     EXPECT_EQ(PictureCount(job.Output), 50);
-    EXPECT_NEAR(atof(FFprobe(job.Output).Format.at("duration").c_str()), 2.0, 0.05);
+    // With sound the file lasts as long as its last sound frame, which the encoder fills up.
     if (file.Sound) {
       EXPECT_NEAR(SoundSeconds(job.Output), 2.0, 0.1);
+    } else {
+      EXPECT_NEAR(atof(FFprobe(job.Output).Format.at("duration").c_str()), 2.0, 0.05);
     }
   }
 }
