@@ -1,5 +1,7 @@
 #include "FakeScreenSaver.h"
 
+#include <dbus/dbus.h>
+
 #include <chrono>
 
 namespace {

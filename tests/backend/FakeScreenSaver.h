@@ -2,14 +2,17 @@
 // The desktop's screen saver as a session bus offers it (org.freedesktop.ScreenSaver), played by
 // the test: it answers each call, with a cookie to Inhibit, and keeps what it was asked.
 
-#include <dbus/dbus.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+// libdbus's own types, named only: its header defines TRUE and FALSE, which the platform's
+// declare as constants.
+struct DBusConnection;
+struct DBusMessage;
 
 class FakeScreenSaver {
  public:
