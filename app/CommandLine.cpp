@@ -79,7 +79,7 @@ int AnswerCommandLine(const TCommandLine& Line, const String& Program) {
 
 bool FileOfName(const String& Name, const String& Folder, String& Path, String& Why) {
   if (Name.empty()) {
-    Why = "the name is empty";
+    Why = "it names nothing";
     return false;
   }
   const String local = Name[0] == '/' ? Name : IncludeTrailingPathDelimiter(Folder) + Name;
@@ -117,6 +117,12 @@ bool FileOfName(const String& Name, const String& Folder, String& Path, String& 
     const int low = high >= 0 ? HexDigitValue(rest[i + 2]) : -1;
     if (low < 0 || (high == 0 && low == 0)) {
       Why = "the file address holds a broken %-escape";
+      return false;
+    }
+    // An escaped separator belongs to a name, and no file's name holds one: read as a separator it
+    // would lead elsewhere ("..%2F..%2Fetc%2Fpasswd"), so the address is refused as desktops refuse it.
+    if (high * 16 + low == '/') {
+      Why = "the file address holds an escaped / (%2F) inside a name";
       return false;
     }
     decoded += static_cast<char>(high * 16 + low);

@@ -29,7 +29,7 @@ int AnswerCommandLine(const TCommandLine& Line, const String& Program);
 // The local file Name stands for: a path as it is (a relative one from Folder), or the file a
 // file address names ("file:///home/me/a%20b.avi", "file://localhost/..."), its %-escapes decoded.
 // Refused, with why, when it is another kind of address, names a file on another computer, or
-// holds a broken escape; so is an empty name.
+// holds a broken escape or an escaped separator ("%2F"); so is an empty name.
 bool FileOfName(const String& Name, const String& Folder, String& Path, String& Why);
 
 // Each of Names as FileOfName takes it: the files into Paths, the names refused into LeftOut.

@@ -1,5 +1,7 @@
 #include "app/MainCommands.h"
 
+#include <algorithm>
+
 #include "app/MediaFiles.h"
 #include "app/Progress.h"
 #include "app/VideoEdit.h"
@@ -62,27 +64,79 @@ bool Import(TVideoList& List, TMediaInfo& Probe, const String& Path) {
 
 constexpr const char* kNotImported = "it cannot be imported";
 
-// A path by its file's name; what is no path (an address) as it was given.
-String ShownName(const String& Path) {
-  return Path.empty() || Path[0] != '/' ? Path : ExtractFileName(ExcludeTrailingPathDelimiter(Path));
+// What the box and the log call an empty name (an empty argument), which would show as nothing.
+constexpr const char* kEmptyName = "an empty name";
+
+// The path's parts below the root, in order.
+std::vector<String> PartsOf(const String& Path) {
+  std::vector<String> parts;
+  size_t start = 0;
+  for (size_t slash = Path.find('/'); start <= Path.size(); slash = Path.find('/', start)) {
+    const size_t end = slash == String::npos ? Path.size() : slash;
+    if (end > start) parts.push_back(Path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+// How a box names each of Paths: a path by its file's name, with as many of the folders above it
+// as tell it apart from the others named ("2023/sub, 2024/sub", never "sub, sub"); what is no path
+// (an address) as it was given, and an empty name called so.
+std::vector<String> ShownNames(const std::vector<String>& Paths) {
+  const size_t count = Paths.size();
+  std::vector<std::vector<String>> parts(count);
+  std::vector<size_t> kept(count, 1);
+  std::vector<String> shown(count);
+  for (size_t i = 0; i < count; ++i)
+    if (!Paths[i].empty() && Paths[i][0] == '/') parts[i] = PartsOf(Paths[i]);
+  auto show = [&](size_t i) {
+    if (Paths[i].empty()) return String(kEmptyName);
+    if (parts[i].empty()) return Paths[i];
+    String name;
+    for (size_t p = parts[i].size() - std::min(kept[i], parts[i].size()); p < parts[i].size(); ++p)
+      name += (name.empty() ? "" : "/") + parts[i][p];
+    return name;
+  };
+  // Each round shows one folder more of every name that still meets another; a name shown whole
+  // can grow no more, so the rounds end.
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (size_t i = 0; i < count; ++i) shown[i] = show(i);
+    for (size_t i = 0; i < count; ++i)
+      for (size_t j = 0; j < count; ++j)
+        if (j != i && shown[j] == shown[i] && kept[i] < parts[i].size()) {
+          ++kept[i];
+          grown = true;
+          break;
+        }
+  }
+  return shown;
+}
+
+// The subject of a sentence about Path, for the log and a box of one.
+String Subject(const String& Path, const String& Shown) {
+  return Path.empty() ? String("An empty name") : Shown;
 }
 
 // One box for everything a handing over left out.
 void SayLeftOut(const std::vector<TLeftOut>& LeftOut) {
   for (const TLeftOut& item : LeftOut)
-    if (item.Why != kNotImported) LogCoreNote(Format("%s is not added: %s.", item.Path.c_str(), item.Why.c_str()));
+    if (item.Why != kNotImported)
+      LogCoreNote(Format("%s is not added: %s.", Subject(item.Path, item.Path).c_str(), item.Why.c_str()));
   if (LeftOut.empty()) return;
   if (LeftOut.size() == 1) {
     const TLeftOut& item = LeftOut.front();
-    ShowInformation(item.Why == kNotImported ? ImportRefusal(item.Path)
-                                             : Format("%s is not added: %s.", ShownName(item.Path).c_str(),
-                                                      item.Why.c_str()));
+    ShowInformation(item.Why == kNotImported
+                        ? ImportRefusal(item.Path)
+                        : Format("%s is not added: %s.", Subject(item.Path, ShownNames({item.Path}).front()).c_str(),
+                                 item.Why.c_str()));
     return;
   }
   constexpr size_t kNamed = 5;
+  std::vector<String> named;
+  for (size_t i = 0; i < LeftOut.size() && i < kNamed; ++i) named.push_back(LeftOut[i].Path);
   String names;
-  for (size_t i = 0; i < LeftOut.size() && i < kNamed; ++i)
-    names += (i == 0 ? "" : ", ") + ShownName(LeftOut[i].Path);
+  for (const String& name : ShownNames(named)) names += (names.empty() ? "" : ", ") + name;
   if (LeftOut.size() > kNamed) names += Format(" and %d more", static_cast<int>(LeftOut.size() - kNamed));
   ShowInformation(Format("%d of the files and folders handed over are not added: %s. The log names each with why.",
                          static_cast<int>(LeftOut.size()), names.c_str()));

@@ -28,10 +28,12 @@ void MediaFilesOf(TStrings* Paths, TStrings* Files, std::vector<TLeftOut>& LeftO
   for (Integer i = 0; i < Paths->GetCount(); ++i) {
     const String path = Paths->GetStrings(i);
     if (!DirectoryExists(path)) {
-      if (IsMediaFileName(path))
+      // A file named is the person's choice: the probe says whether it holds media, whatever its
+      // name (a camcorder's .MOD is an MPEG program stream).
+      if (FileExists(path))
         Files->Add(path);
       else
-        LeftOut.push_back({path, FileExists(path) ? "it is not a media file" : "there is no such file or folder"});
+        LeftOut.push_back({path, "there is no such file or folder"});
       continue;
     }
     const String folder = IncludeTrailingPathDelimiter(path);

@@ -26,8 +26,9 @@ struct TLeftOut {
   String Why;
 };
 
-// The media files Paths stand for, in their order: a file with a media name as it is (missing or
-// not, the probe says), a folder as the media files directly in it, in name order. What else they
-// hold is left out with why: a file of another kind, a folder inside a folder (not searched), a
-// path naming nothing. Hidden entries of a folder are passed over, as file managers hide them.
+// The media files Paths stand for, in their order: a file as it is, whatever its name (the probe
+// says whether it holds media), a folder as the files with a media name directly in it, in name
+// order. What else they hold is left out with why: a folder's file of another kind, a folder
+// inside a folder (not searched), a path naming nothing. Hidden entries of a folder are passed
+// over, as file managers hide them.
 void MediaFilesOf(TStrings* Paths, TStrings* Files, std::vector<TLeftOut>& LeftOut);

@@ -49,7 +49,8 @@ String Reason(const String& Message) {
 
 }  // namespace
 
-TProgressRun::TProgressRun(TMediaConverter* Converter, TFormats* Formats) : FConverter(Converter), FFormats(Formats) {}
+TProgressRun::TProgressRun(TMediaConverter* Converter, TFormats* Formats)
+    : FConverter(Converter), FFormats(Formats), FScreenSaverHold(ProductName, "Converting video files") {}
 
 TProgressRun::~TProgressRun() = default;
 
@@ -67,6 +68,7 @@ void TProgressRun::Start() {
   FFailures.clear();
   FDamaged.clear();
   FKeptBeside.clear();
+  FScreenSaverHold.Set(true);
   if (OnState) OnState(2);
   StartFrom(0);
   if (FJobRunning) ShowCounter(FCurrent);
@@ -204,6 +206,7 @@ void TProgressRun::ResetEngine() {
 
 void TProgressRun::Finish() {
   FFinished = true;
+  FScreenSaverHold.Set(false);
   if (GetCount() > 0) ShowCounter(GetCount() - 1);
   FJobRunning = false;
   if (OnState) OnState(3);
@@ -308,12 +311,19 @@ String TProgressRun::DamageText() {
          " could not be decoded";
 }
 
-void TProgressRun::Pause() { FConverter->Pause(); }
+void TProgressRun::Pause() {
+  FConverter->Pause();
+  FScreenSaverHold.Set(false);
+}
 
-void TProgressRun::Resume() { FConverter->Resume(true); }
+void TProgressRun::Resume() {
+  FConverter->Resume(true);
+  FScreenSaverHold.Set(true);
+}
 
 bool TProgressRun::Cancel() {
   FCancelled = true;
+  FScreenSaverHold.Set(false);
   if (!FJobRunning) return true;
   TFlagScope busy(FBusy);
   LogCoreNote("The user cancelled the conversion");
@@ -361,6 +371,7 @@ bool TProgressRun::Cancel() {
 
 void TProgressRun::Abandon() {
   FCancelled = true;
+  FScreenSaverHold.Set(false);
   if (!FJobRunning) return;
   FJobRunning = false;
   // The engine says itself whether the file it was writing was kept or dropped.

@@ -7,6 +7,7 @@
 
 #include "core/Convert.h"
 #include "core/Formats.h"
+#include "user/ScreenSaver.h"
 
 // What the window shows of the run after a poll.
 struct TProgressFigures {
@@ -40,7 +41,8 @@ class TProgressRun : public TObject {
   // (whether to replace its output, the engine refusing it): the window shows them before the box.
   TNotifyEvent OnWaiting;
 
-  // Reports 2 and starts the first file that can be converted.
+  // Reports 2 and starts the first file that can be converted. From here to the run's end (its
+  // last file, a cancel, the program's end) the screen saver is held off, but while paused.
   void Start();
   // Follows the engine once: moves the figures and, when the job has ended, shows its end (100 %,
   // its name) and starts the next file or ends the run. Does nothing while a file is being set
@@ -128,4 +130,5 @@ class TProgressRun : public TObject {
   std::vector<String> FEndedEarly;
   std::vector<String> FDamaged;
   std::vector<String> FKeptBeside;
+  TScreenSaverHold FScreenSaverHold;
 };

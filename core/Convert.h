@@ -10,6 +10,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Object.h"
 #include "rtl/WinTypes.h"
+#include "user/ScreenSaver.h"
 
 struct FormatDetail;
 
@@ -80,10 +81,11 @@ using TStateEvent = TEvent<void(Integer State)>;
 class TMediaPlayer : public TObject {
   TAVREN_CLASS(TMediaPlayer, TObject)
  public:
-  TMediaPlayer() = default;
+  TMediaPlayer();
   // Stops playback; a failure is logged.
   ~TMediaPlayer() override;
 
+  // While a preview plays (from Play or Resume to Pause or Stop) the screen saver is held off.
   // Both keep OnState, even when the call then fails, and report 0 on success.
   void Play(const String& Path, HWND Window, TStateEvent OnState);
   void PlayDVD(const String& Path, HWND Window, Integer Selector1, Integer Selector2, Integer Selector3,
@@ -104,6 +106,7 @@ class TMediaPlayer : public TObject {
  private:
   void Report(Integer State) const;
   TStateEvent FOnState;
+  TScreenSaverHold FScreenSaverHold;
 };
 
 // ---- Conversion ------------------------------------------------------------------------------

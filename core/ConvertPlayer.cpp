@@ -1,6 +1,7 @@
 #include "core/Convert.h"
 #include "core/ConvertCall.h"
 #include "core/EngineApi.h"
+#include "core/Global.h"
 
 TAVREN_CLASS_IMPL(TMediaPlayer)
 
@@ -11,6 +12,8 @@ void PlayerCall(Call&& call, Then&& then = [] {}) {
 }
 const TMediaPlayerApi& Player() { return Engine().MediaPlayer; }
 }  // namespace
+
+TMediaPlayer::TMediaPlayer() : FScreenSaverHold(ProductName, "Playing a video") {}
 
 // Logged, not raised: an exception out of a destructor would end the program.
 TMediaPlayer::~TMediaPlayer() {
@@ -27,14 +30,19 @@ void TMediaPlayer::Report(Integer State) const {
 
 void TMediaPlayer::Play(const String& Path, HWND Window, TStateEvent OnState) {
   FOnState = OnState;
-  PlayerCall([&] { return Player().Play(Path.c_str(), Window); }, [this] { Report(0); });
+  PlayerCall([&] { return Player().Play(Path.c_str(), Window); }, [this] {
+    FScreenSaverHold.Set(true);
+    Report(0);
+  });
 }
 
 void TMediaPlayer::PlayDVD(const String& Path, HWND Window, Integer Selector1, Integer Selector2,
                            Integer Selector3, TStateEvent OnState) {
   FOnState = OnState;
-  PlayerCall([&] { return Player().PlayDVD(Path.c_str(), Window, Selector1, Selector2, Selector3); },
-             [this] { Report(0); });
+  PlayerCall([&] { return Player().PlayDVD(Path.c_str(), Window, Selector1, Selector2, Selector3); }, [this] {
+    FScreenSaverHold.Set(true);
+    Report(0);
+  });
 }
 
 void TMediaPlayer::Seek(Int64 Start, Int64 Length) {
@@ -42,11 +50,17 @@ void TMediaPlayer::Seek(Int64 Start, Int64 Length) {
 }
 
 void TMediaPlayer::Pause() {
-  PlayerCall([&] { return Player().Pause(); }, [this] { Report(1); });
+  PlayerCall([&] { return Player().Pause(); }, [this] {
+    FScreenSaverHold.Set(false);
+    Report(1);
+  });
 }
 
 void TMediaPlayer::Resume() {
-  PlayerCall([&] { return Player().Continue(); }, [this] { Report(0); });
+  PlayerCall([&] { return Player().Continue(); }, [this] {
+    FScreenSaverHold.Set(true);
+    Report(0);
+  });
 }
 
 void TMediaPlayer::SetVolume(Integer Value) {
@@ -74,5 +88,6 @@ Int64 TMediaPlayer::Position() {
 }
 
 void TMediaPlayer::Stop() {
+  FScreenSaverHold.Set(false);
   PlayerCall([&] { return Player().Stop(); });
 }

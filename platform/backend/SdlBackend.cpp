@@ -130,6 +130,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SIZE largestWindow) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // SDL's own handlers push the quit event from inside the signal handler; ours only write a byte.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL would hold the screen saver off from its start to its end, under a name and a reason of
+  // its own: a computer left with the program open would never lock. The program holds it off
+  // itself, only while it works (HoldScreenSaver).
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Before SDL's start, so that SDL's end puts the program's handler back, not Xlib's.
   constexpr auto LogXError = [](const char* line) { NoteToProgramLog(line); };
   KeepGoingOnXErrors(LogXError);
@@ -587,6 +591,15 @@ void SdlBackend::ShowCursorShape(HCURSOR cursor, int systemId, bool shown) {
 }
 
 bool SdlBackend::SetClipboardText(const String& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
+void SdlBackend::HoldScreenSaver(const String& program, const String& reason) {
+  // SDL asks the desktop's screen saver on the session bus (and the X server's own) with these.
+  SDL_SetHint(SDL_HINT_APP_NAME, program.c_str());
+  SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, reason.c_str());
+  SDL_DisableScreenSaver();
+}
+
+void SdlBackend::ReleaseScreenSaver() { SDL_EnableScreenSaver(); }
 
 bool SdlBackend::GetClipboardText(String* text) {
   char* value = SDL_GetClipboardText();

@@ -76,6 +76,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void ShowCursorShape(HCURSOR cursor, int systemId, bool shown) override;
   bool SetClipboardText(const String& text) override;
   bool GetClipboardText(String* text) override;
+  void HoldScreenSaver(const String& program, const String& reason) override;
+  void ReleaseScreenSaver() override;
 
  private:
   SdlBackend() = default;

@@ -58,6 +58,10 @@ class DisplayBackend {
   virtual bool SetClipboardText(const String& /*text*/) { return false; }
   virtual bool GetClipboardText(String* /*text*/) { return false; }
   virtual void Beep() {}
+  // Keeps the desktop's screen saver and screen lock away, listing `program` as the one holding
+  // them off and `reason` as why, until ReleaseScreenSaver.
+  virtual void HoldScreenSaver(const String& /*program*/, const String& /*reason*/) {}
+  virtual void ReleaseScreenSaver() {}
 };
 
 // The backend in use (never null: the null backend until one is installed). SetDisplayBackend

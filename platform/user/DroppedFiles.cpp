@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "rtl/SysUtils.h"
 #include "user/GlobalMemory.h"
 #include "user/Messages.h"
+#include "user/ProgramEnd.h"
 #include "user/Rects.h"
 #include "user/Window.h"
 #include "user/WindowInternals.h"
@@ -37,15 +39,64 @@ std::vector<const char*> PathsOf(const DropHeader* header, size_t size) {
   return paths;
 }
 
-// The window that takes files dropped on `window`: it or its nearest ancestor that takes them;
-// null when none does, or when that window or one above it is disabled.
+// Whether the window and every window it is a child of are enabled.
+bool Enabled(HWND window) {
+  for (HWND w = window; w; w = (GetWindowLong(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr)
+    if (!IsWindowEnabled(w)) return false;
+  return true;
+}
+
+// The window that takes files dropped on `window`: it or its nearest ancestor that takes them.
+// A top-level window that takes none and stands modally over its owner (a dialog, a progress
+// window) passes the drop on to the window it stands over: the person dropped the files on the
+// program, busy for the moment. Null when no window takes them.
 HWND Receiver(HWND window) {
-  HWND receiver = nullptr;
-  for (HWND w = window; w; w = (GetWindowLong(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
-    if (!IsWindowEnabled(w)) return nullptr;
-    if (!receiver && (GetWindowLong(w, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) receiver = w;
+  for (HWND w = window; w;) {
+    if (GetWindowLong(w, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) return w;
+    if (GetWindowLong(w, GWL_STYLE) & WS_CHILD) {
+      w = GetParent(w);
+      continue;
+    }
+    // The window it stands over on the desktop (not the framework's hidden owner of every form).
+    const Window* top = WindowFromHandle(w);
+    const HWND over = top ? top->nativeOwner : nullptr;
+    w = over && IsWindowVisible(over) && !IsWindowEnabled(over) ? over : nullptr;
   }
-  return receiver;
+  return nullptr;
+}
+
+// A drop for a window that a modal window disables: it waits until the window is enabled again,
+// as the person would find the files added once the dialog or the run is over.
+struct HeldDrop {
+  HWND receiver;
+  POINT screenPoint;
+  std::vector<String> paths;
+};
+std::vector<HeldDrop> gHeld;
+
+// Posts WM_DROPFILES with the paths to the receiver; false when it cannot be posted.
+bool PostDrop(HWND receiver, POINT screenPoint, const std::vector<String>& paths) {
+  size_t size = sizeof(DropHeader) + 1;
+  for (const String& path : paths) size += path.size() + 1;
+  HGLOBAL memory = GlobalAlloc(GHND, size);
+  auto* header = static_cast<DropHeader*>(GlobalLock(memory));
+  if (!header) return false;
+  header->files = sizeof(DropHeader);
+  POINT point = screenPoint;
+  ScreenToClient(receiver, &point);
+  RECT client{};
+  GetClientRect(receiver, &client);
+  header->point = point;
+  header->nonClient = !PtInRect(&client, point);
+  char* at = reinterpret_cast<char*>(header + 1);
+  for (const String& path : paths) {
+    std::memcpy(at, path.data(), path.size());
+    at += path.size() + 1;
+  }
+  GlobalUnlock(memory);
+  if (PostMessage(receiver, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0)) return true;
+  GlobalFree(memory);
+  return false;
 }
 
 }  // namespace
@@ -101,38 +152,36 @@ void DragFinish(HDROP drop) { GlobalFree(reinterpret_cast<HGLOBAL>(drop)); }
 bool DropFilesAt(POINT screenPoint, const std::vector<String>& paths) {
   // A path holding a zero would end early and the rest read as another file: the kernel takes no
   // such name, so none is handed on.
-  std::vector<const String*> kept;
-  size_t size = sizeof(DropHeader) + 1;
+  std::vector<String> kept;
   for (const String& path : paths)
-    if (!path.empty() && path.find('\0') == String::npos) {
-      kept.push_back(&path);
-      size += path.size() + 1;
-    }
+    if (!path.empty() && path.find('\0') == String::npos) kept.push_back(path);
   HWND under = WindowFromPoint(screenPoint);
   HWND receiver = Receiver(under);
-  if (!receiver || kept.empty()) {
-    // Refused as a press on it is: the window in front that disables it (a modal one) comes forward.
-    Window* top = under ? TopLevelOf(WindowFromHandle(under)) : nullptr;
+  if (!receiver || kept.empty()) return false;
+  if (!Enabled(receiver)) {
+    // The window in front that disables it (a modal one) comes forward, as at a press.
+    Window* top = TopLevelOf(WindowFromHandle(under));
     if (top && !top->Enabled()) ActivateEnabledPopup(top);
-    return false;
+    NoteToProgramLog(kept.size() == 1 ? String("1 file dropped while a dialog is open waits until it closes.")
+                                      : Format("%d files dropped while a dialog is open wait until it closes.",
+                                               static_cast<int>(kept.size())),
+                     false);
+    gHeld.push_back({receiver, screenPoint, std::move(kept)});
+    return true;
   }
-  HGLOBAL memory = GlobalAlloc(GHND, size);
-  auto* header = static_cast<DropHeader*>(GlobalLock(memory));
-  if (!header) return false;
-  header->files = sizeof(DropHeader);
-  POINT point = screenPoint;
-  ScreenToClient(receiver, &point);
-  RECT client{};
-  GetClientRect(receiver, &client);
-  header->point = point;
-  header->nonClient = !PtInRect(&client, point);
-  char* at = reinterpret_cast<char*>(header + 1);
-  for (const String* path : kept) {
-    std::memcpy(at, path->data(), path->size());
-    at += path->size() + 1;
+  return PostDrop(receiver, screenPoint, kept);
+}
+
+void PostHeldDrops() {
+  for (size_t i = 0; i < gHeld.size();) {
+    if (!IsWindow(gHeld[i].receiver)) {
+      gHeld.erase(gHeld.begin() + i);
+    } else if (Enabled(gHeld[i].receiver)) {
+      const HeldDrop drop = std::move(gHeld[i]);
+      gHeld.erase(gHeld.begin() + i);
+      PostDrop(drop.receiver, drop.screenPoint, drop.paths);
+    } else {
+      ++i;
+    }
   }
-  GlobalUnlock(memory);
-  if (PostMessage(receiver, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0)) return true;
-  GlobalFree(memory);
-  return false;
 }

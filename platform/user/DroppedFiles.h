@@ -3,8 +3,9 @@
 // hands them: a window that takes files (DragAcceptFiles) is posted WM_DROPFILES with a drop,
 // from which it reads the files' full paths and where they were dropped, and which it frees.
 // A drop goes to the window under the point that takes files, or to its nearest ancestor that
-// does; a window that is disabled there (a modal window stands over it) takes none, as it takes
-// no click.
+// does; one on a dialog that takes none goes to the window the dialog stands over. A window that
+// is disabled there (a modal window stands over it) is given the drop once it is enabled again:
+// the files wait for the dialog to close, and the program's log says so.
 
 #include <vector>
 
@@ -37,5 +38,9 @@ BOOL DragQueryPoint(HDROP drop, POINT* point);
 void DragFinish(HDROP drop);
 
 // For display backends: the desktop dropped `paths` (full paths) at screenPoint. Posts
-// WM_DROPFILES to the window that takes them there; false, and nothing posted, when none does.
+// WM_DROPFILES to the window that takes them there, or holds it for that window while it is
+// disabled; false, and nothing posted or held, when none takes them.
 bool DropFilesAt(POINT screenPoint, const std::vector<String>& paths);
+// For the window manager, when a window is enabled: posts the drops held for the windows that
+// are enabled now, and forgets those of windows that are gone.
+void PostHeldDrops();

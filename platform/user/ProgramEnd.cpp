@@ -137,7 +137,7 @@ void SetEndLogFile(const String& Path) {
 }
 void SetEndKeeper(TEndKeeper Keeper) { gKeeper = Keeper; }
 
-void NoteToProgramLog(const String& Line) { WriteLine(Line, true); }
+void NoteToProgramLog(const String& Line, bool Failure) { WriteLine(Line, Failure); }
 
 void NoteProgramEnd(const String& Cause) {
   std::lock_guard lock(gLineLock);

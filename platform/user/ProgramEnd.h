@@ -21,8 +21,8 @@ void SetEndLogWriter(TEndLogWriter Writer);
 void SetEndLogFile(const String& Path);
 
 // A line for the same log about something the program outlived (an error of the display), as a
-// failure.
-void NoteToProgramLog(const String& Line);
+// failure, or about what it did on its own (Failure false: a note).
+void NoteToProgramLog(const String& Line, bool Failure = true);
 
 // What the program keeps at its end (the settings), whichever end comes first: the normal end
 // runs it before its teardown (KeepAtEnd), an end at once before the process ends. It runs once

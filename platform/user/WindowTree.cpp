@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "gdi/SysMetrics.h"
+#include "user/DroppedFiles.h"
 #include "user/ExtraBytes.h"
 #include "user/Focus.h"
 #include "user/MessageQueue.h"
@@ -516,6 +517,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   if (enable && wasDisabled) {
     w->style &= ~WS_DISABLED;
     SendInternalMessage(w, WM_ENABLE, TRUE, 0);
+    PostHeldDrops();
   } else if (!enable && !wasDisabled) {
     WindowGuard guard(w);
     SendInternalMessage(w, WM_CANCELMODE, 0, 0);

@@ -86,7 +86,9 @@ TEST(CommandLineTest, FileAddressesNameTheirFiles) {
       {"file:a.avi", "", "the file address names no file"},
       {"https://example.com/a.mp4", "", "it is an address, not a file on this computer"},
       {"smb://server/share/a.avi", "", "it is an address, not a file on this computer"},
-      {"", "", "the name is empty"},
+      {"file:///home/me/x/..%2F..%2Fetc%2Fpasswd", "", "the file address holds an escaped / (%2F) inside a name"},
+      {"file:///home/me/a%2fb.avi", "", "the file address holds an escaped / (%2F) inside a name"},
+      {"", "", "it names nothing"},
   };
   for (const TNameCase& c : cases) {
     String path, why;

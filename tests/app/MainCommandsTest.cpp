@@ -264,14 +264,15 @@ TEST_F(MainCommandsTest, TheFilterListsEveryKindTheEngineOpens) {
                        "*.flv;*.mp3;*.wav;*.m4a;*.wma;";
   EXPECT_EQ(filter.substr(0, first.size()), first);
   const String patterns = filter.substr(0, filter.find("|All files|*.*"));
-  for (const char* kind : {"mkv", "webm", "ts", "m2ts", "mts", "vob", "m4v", "ogv", "ogg", "opus", "flac", "aac", "ac3"})
+  for (const char* kind : {"mkv", "webm", "ts", "m2ts", "mts", "vob", "m4v", "ogv", "ogg", "opus", "flac", "aac", "ac3", "mod",
+                           "tod", "vro", "h264", "264", "hevc", "mjpeg"})
     EXPECT_NE((patterns + ";").find(";*." + String(kind) + ";"), String::npos) << kind;
   EXPECT_EQ(filter.substr(patterns.size()), "|All files|*.*");
 }
 
-// Paths handed over by the desktop: a file with a media name stands for itself, a folder for the
-// media files directly in it, in name order; what else they hold is left out with why, hidden
-// entries passed over.
+// Paths handed over by the desktop: a file stands for itself whatever its name (the probe says
+// whether it holds media), a folder for the files with a media name directly in it, in name order;
+// what else they hold is left out with why, hidden entries passed over.
 TEST_F(MainCommandsTest, AFolderHandedOverStandsForTheMediaFilesInIt) {
   std::filesystem::create_directories(dir.File("folder/sub"));
   for (const char* name : {"b.wav", "A.MP4", "c.txt", ".hidden.mp4", "z.mkv", "sub/d.mp4", "noext", "e.webm"})
@@ -279,29 +280,36 @@ TEST_F(MainCommandsTest, AFolderHandedOverStandsForTheMediaFilesInIt) {
   mkdir(dir.File("folder/f.avi").c_str(), 0700);
   mkdir(dir.File("folder/.git").c_str(), 0700);
   dir.Write("notes.txt", "");
+  dir.Write("MOV001.MOD", "");
   TStringList paths, files;
-  for (const char* name : {"notes.txt", "folder", "gone.avi", "gone"}) paths.Add(dir.File(name));
+  for (const char* name : {"notes.txt", "folder", "gone.avi", "gone", "MOV001.MOD"}) paths.Add(dir.File(name));
   std::vector<TLeftOut> leftOut;
   MediaFilesOf(&paths, &files, leftOut);
   std::vector<String> got;
   for (Integer i = 0; i < files.GetCount(); ++i) got.push_back(files.GetStrings(i));
-  EXPECT_EQ(got, (std::vector<String>{dir.File("folder/A.MP4"), dir.File("folder/b.wav"), dir.File("folder/e.webm"),
-                                      dir.File("folder/z.mkv"), dir.File("gone.avi")}));
+  EXPECT_EQ(got, (std::vector<String>{dir.File("notes.txt"), dir.File("folder/A.MP4"), dir.File("folder/b.wav"),
+                                      dir.File("folder/e.webm"), dir.File("folder/z.mkv"), dir.File("MOV001.MOD")}));
   std::vector<String> left;
   for (const TLeftOut& item : leftOut) left.push_back(item.Path + ": " + item.Why);
-  EXPECT_EQ(left, (std::vector<String>{dir.File("notes.txt") + ": it is not a media file",
-                                       dir.File("folder/c.txt") + ": it is not a media file",
+  EXPECT_EQ(left, (std::vector<String>{dir.File("folder/c.txt") + ": it is not a media file",
                                        dir.File("folder/f.avi") + ": the folders inside a folder are not searched",
                                        dir.File("folder/noext") + ": it is not a media file",
                                        dir.File("folder/sub") + ": the folders inside a folder are not searched",
+                                       dir.File("gone.avi") + ": there is no such file or folder",
                                        dir.File("gone") + ": there is no such file or folder"}));
 }
 
 // Whatever a handing over leaves out is said in one box, however much it is: a file manager's
 // selection of mixed files, a folder holding only folders, a single file of another kind. The log
-// names each with why.
+// names each with why. The names the box gives tell apart: names that repeat with their folders,
+// an empty name called so.
 TEST_F(MainCommandsTest, WhatAHandingOverLeavesOutIsSaidOnce) {
   TFakeEngineScope engine;
+  // The probe refuses what holds no media, here the notes.
+  engine->Actions["MediaInfo_OpenFile"] = [&] {
+    const std::string& call = engine->Calls.back();
+    engine->Codes["MediaInfo_OpenFile"] = call.compare(call.size() - 5, 5, ".txt)") == 0 ? 1 : 0;
+  };
   TVideoList list(dir.File("configure.ini"));
   TStringList mixed;
   for (int i = 0; i < 300; ++i) {
@@ -314,9 +322,11 @@ TEST_F(MainCommandsTest, WhatAHandingOverLeavesOutIsSaidOnce) {
   EXPECT_EQ(host.Boxes, std::vector<String>{"290 of the files and folders handed over are not added: note101.txt, "
                                             "note102.txt, note103.txt, note104.txt, note105.txt and 285 more. The log "
                                             "names each with why."});
-  const std::vector<std::string> logged = engine->CallsOf("LogNote");
+  std::vector<std::string> logged;
+  for (const std::string& line : engine->CallsOf("LogWrite"))
+    if (line.find(" cannot be imported: ") != std::string::npos) logged.push_back(line);
   ASSERT_EQ(logged.size(), 290u);
-  EXPECT_EQ(logged.back(), "LogNote(" + dir.File("note399.txt") + " is not added: it is not a media file.)");
+  EXPECT_EQ(logged.back().rfind("LogWrite(" + dir.File("note399.txt") + " cannot be imported: ", 0), 0u);
 
   host.Boxes.clear();
   std::filesystem::create_directories(dir.File("shelf/2023"));
@@ -328,16 +338,68 @@ TEST_F(MainCommandsTest, WhatAHandingOverLeavesOutIsSaidOnce) {
                                             "names each with why."});
 
   host.Boxes.clear();
+  TStringList takes;
+  for (const char* folder : {"take1", "take2", "trip/x", "home/x", "take3"}) {
+    std::filesystem::create_directories(dir.File(String(folder) + "/sub"));
+    takes.Add(dir.File(folder));
+  }
+  engine->Calls.clear();
+  AddHandedFiles(list, probe, &takes, {{"", "it names nothing"}});
+  EXPECT_EQ(host.Boxes, std::vector<String>{"6 of the files and folders handed over are not added: an empty name, "
+                                            "take1/sub, take2/sub, trip/x/sub, home/x/sub and 1 more. The log names "
+                                            "each with why."});
+  EXPECT_EQ(engine->CallsOf("LogNote").front(), "LogNote(An empty name is not added: it names nothing.)");
+
+  host.Boxes.clear();
   TStringList one;
   one.Add(dir.File("note101.txt"));
   AddHandedFiles(list, probe, &one, {{"https://example.com/a.mp4", "it is an address, not a file on this computer"}});
   one.Delete(0);
   AddHandedFiles(list, probe, &one, {{"https://example.com/a.mp4", "it is an address, not a file on this computer"}});
+  AddHandedFiles(list, probe, &one, {{"", "it names nothing"}});
+  one.Add(dir.File("holiday.mp4"));
+  AddHandedFiles(list, probe, &one);
   EXPECT_EQ(host.Boxes, (std::vector<String>{"2 of the files and folders handed over are not added: "
                                              "https://example.com/a.mp4, note101.txt. The log names each with why.",
                                              "https://example.com/a.mp4 is not added: it is an address, not a file on "
-                                             "this computer."}));
+                                             "this computer.",
+                                             "An empty name is not added: it names nothing.",
+                                             "holiday.mp4 is not added: there is no such file or folder."}));
   EXPECT_EQ(list.GetCount(), 10);
+}
+
+// Camcorder and raw-stream files are probed and added whatever their names: an MPEG program stream
+// as .MOD and .VRO, a transport stream as .TOD, raw H.264, HEVC and Motion JPEG streams.
+TEST_F(MainCommandsTest, FilesNamedAreProbedWhateverTheirExtension) {
+  const char* kVideo = "-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 ";
+  const struct {
+    const char* Name;
+    String Arguments;
+  } kFiles[] = {
+      {"MOV001.MOD", String(kVideo) + "-c:v mpeg2video -f vob"},
+      {"MOV002.TOD", String(kVideo) + "-c:v mpeg2video -f mpegts"},
+      {"VR_MOVIE.VRO", String(kVideo) + "-c:v mpeg2video -f vob"},
+      {"raw.h264", String(kVideo) + "-c:v libx264 -pix_fmt yuv420p -f h264"},
+      {"raw.264", String(kVideo) + "-c:v libx264 -pix_fmt yuv420p -f h264"},
+      {"raw.hevc", String(kVideo) + "-c:v libx265 -pix_fmt yuv420p -f hevc"},
+      {"raw.mjpeg", String(kVideo) + "-c:v mjpeg -pix_fmt yuvj420p -f mjpeg"},
+  };
+  TStringList paths;
+  for (const auto& file : kFiles) {
+    Make(dir.File(file.Name), file.Arguments);
+    paths.Add(dir.File(file.Name));
+  }
+  TVideoList list(dir.File("configure.ini"));
+  AddHandedFiles(list, probe, &paths);
+  EXPECT_EQ(host.Boxes, std::vector<String>{});
+  ASSERT_EQ(list.GetCount(), static_cast<Integer>(std::size(kFiles)));
+  for (Integer i = 0; i < list.GetCount(); ++i) {
+    SCOPED_TRACE(list.GetPath(i));
+    EXPECT_EQ(list.GetPath(i), dir.File(kFiles[i].Name));
+    EXPECT_TRUE(list.GetInfo(i)->HasVideo);
+    EXPECT_EQ(list.GetInfo(i)->Width, 320);
+    EXPECT_GT(list.GetInfo(i)->Duration, 0);
+  }
 }
 
 // Files chosen together whose names hold any byte the file system takes are added as they are,

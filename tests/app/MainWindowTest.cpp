@@ -828,8 +828,8 @@ TEST_F(MainWindowTest, FilesNamedAtTheStartAreAdded) {
 
 // Files and a folder dropped on the main window are added as Add adds them (a folder's media files
 // in name order, the last row selected; what is left out said in one box, a single file that
-// cannot be imported named); a drop on it while a modal window stands over it is refused, as a
-// click is.
+// cannot be imported named); a drop on it while a modal window stands over it waits, and the file
+// joins the list once that window has closed.
 TEST_F(MainWindowTest, FilesDroppedOnTheMainWindowAreAdded) {
   Start();
   std::filesystem::create_directories(dir.File("clips/sub"));
@@ -852,17 +852,21 @@ TEST_F(MainWindowTest, FilesDroppedOnTheMainWindowAreAdded) {
   Settle();
   EXPECT_EQ(boxes, std::vector<String>{"Failed to create decoder, file broken.avi cannot be imported."});
 
-  // Under a box the main window takes no drop.
-  bool refused = false;
+  // Under a box the drop waits for the box to close.
+  bool taken = false;
+  Integer countUnderTheBox = -1;
   SetModalResponder([&](const ModalRequest& request) {
-    refused = !DropFilesAt(list, {dir.File("a.mp4")});
+    taken = DropFilesAt(list, {dir.File("a.mp4")});
     Settle();
+    countUnderTheBox = GlobalVideoList->GetCount();
     return request.kind == "MessageBox" ? IDOK : IDCANCEL;
   });
   Application()->MessageBox("A box", "Information", MB_OK);
   Settle();
-  EXPECT_TRUE(refused);
-  EXPECT_EQ(GlobalVideoList->GetCount(), 3);
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(countUnderTheBox, 3);
+  EXPECT_EQ(GlobalVideoList->GetCount(), 4);
+  EXPECT_EQ(GlobalVideoList->GetPath(3), dir.File("a.mp4"));
 }
 
 // Files added through the open dialog by their typed names and converted by every profile into a

@@ -21,6 +21,7 @@
 #include "rtl/FileUtils.h"
 #include "tests/rtl/ScratchDir.h"
 #include "user/ModalResponder.h"
+#include "user/ScreenSaver.h"
 
 namespace {
 
@@ -119,6 +120,31 @@ TEST_F(ProgressRunTest, ThreeFilesCountUpAndEndOnceAtAHundred) {
             "MediaConv_CreateOutput(" + dir.Folder() + "b_avi.wmv,asf)");
   run->Poll();
   EXPECT_EQ(host.Boxes.size(), 1u) << "a finished run polls nothing";
+}
+
+// The run holds the screen saver off while it converts: not while paused, nor once it has ended
+// (before the box that says so waits for the user) or was abandoned.
+TEST_F(ProgressRunTest, TheScreenSaverIsHeldOffWhileTheRunConverts) {
+  TFakeEngineScope engine;
+  std::vector<String> heldAtBoxes;
+  host.OnBox = [&heldAtBoxes] { heldAtBoxes.push_back(ScreenSaverHeldFor()); };
+  EXPECT_EQ(ScreenSaverHeldFor(), "");
+  StartThreeToWmv();
+  EXPECT_EQ(ScreenSaverHeldFor(), "Converting video files");
+  run->Pause();
+  EXPECT_EQ(ScreenSaverHeldFor(), "");
+  run->Resume();
+  EXPECT_EQ(ScreenSaverHeldFor(), "Converting video files");
+  engine->Finished = 1;
+  for (Integer file = 0; file < 3; ++file) run->Poll();
+  EXPECT_TRUE(run->IsFinished());
+  EXPECT_EQ(ScreenSaverHeldFor(), "");
+  EXPECT_EQ(heldAtBoxes, std::vector<String>{""}) << "held while the end's box waits for the user";
+  engine->Finished = 0;
+  run->Start();
+  EXPECT_EQ(ScreenSaverHeldFor(), "Converting video files");
+  run->Abandon();
+  EXPECT_EQ(ScreenSaverHeldFor(), "");
 }
 
 TEST_F(ProgressRunTest, SetsEachJobUpInTheEnginesOrder) {

@@ -10,12 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "UserBus.h"
 #include "backend/BackendStart.h"
 #include "tests/xserver/XServer.h"
 #include "user/Backend.h"
@@ -30,62 +29,14 @@ long ChildrenFaults() {
   return usage.ru_minflt + usage.ru_majflt;
 }
 
-// The output of a shell command, "" when it cannot run.
-std::string Output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    pclose(pipe);
-  }
-  return text;
-}
-
 // Whether a connection of this process is on the bus at `address`, as the bus itself says.
 bool OnBus(const std::string& address) {
   const std::string ask = "dbus-send --bus='" + address + "' --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus ";
-  const std::string pids = Output("for name in $(" + ask + "org.freedesktop.DBus.ListNames | grep -o '\":[0-9.]*\"' | tr -d '\"'); do " +
-                                  ask + "org.freedesktop.DBus.GetConnectionUnixProcessID string:$name; done");
+  const std::string pids =
+      CommandOutput("for name in $(" + ask + "org.freedesktop.DBus.ListNames | grep -o '\":[0-9.]*\"' | tr -d '\"'); do " +
+                    ask + "org.freedesktop.DBus.GetConnectionUnixProcessID string:$name; done");
   return pids.find("uint32 " + std::to_string(getpid()) + "\n") != std::string::npos;
 }
-
-// A session bus of the test's own at <folder>/bus, as systemd offers the user's. Made once, by the
-// test's own process: the death tests' children run the test again up to their statement, and a
-// daemon forked there would hold their pipe to the test open.
-class UserBus {
- public:
-  UserBus() {
-    if (const char* made = std::getenv(kMadeBus)) {
-      FFolder = made;
-      return;
-    }
-    char folder[] = "/tmp/tavren-bus-XXXXXX";
-    if (!mkdtemp(folder)) return;
-    FFolder = folder;
-    // With --fork the daemon answers its pid once it listens.
-    const std::string pid = Output("dbus-daemon --session --fork --print-pid --address=" + Address());
-    FDaemon = std::atoi(pid.c_str());
-    if (FDaemon > 0) setenv(kMadeBus, folder, 1);
-  }
-  ~UserBus() {
-    if (FDaemon <= 0) return;
-    unsetenv(kMadeBus);
-    kill(FDaemon, SIGTERM);
-    unlink((FFolder + "/bus").c_str());
-    rmdir(FFolder.c_str());
-  }
-  bool Listens() const {
-    struct stat socket {};
-    return !FFolder.empty() && stat((FFolder + "/bus").c_str(), &socket) == 0 && S_ISSOCK(socket.st_mode);
-  }
-  const std::string& Folder() const { return FFolder; }
-  std::string Address() const { return "unix:path=" + FFolder + "/bus"; }
-
- private:
-  static constexpr const char* kMadeBus = "TAVREN_TEST_USER_BUS";
-  std::string FFolder;
-  pid_t FDaemon = -1;
-};
 
 // The child's part: SDL started on an X server of its own, beside the caller or on its thread,
 // with the bus named as given (nullptr: none) and the runtime folder given (nullptr: none); ends

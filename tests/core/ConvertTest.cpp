@@ -131,6 +131,34 @@ TEST(MediaPlayer, StateCallbackSequences) {
                                                     "MediaPlayer_Stop()", "MediaPlayer_PlayDVD(/dev/dvd,0,1,2,3)"}));
 }
 
+// A playing preview holds the screen saver off; paused, stopped, refused or gone with its player,
+// it does not.
+TEST(MediaPlayer, TheScreenSaverIsHeldOffOnlyWhileAPreviewPlays) {
+  TFakeEngineScope fake;
+  TStateLog log;
+  std::vector<String> held;
+  {
+    TMediaPlayer player;
+    const auto note = [&held] { held.push_back(ScreenSaverHeldFor()); };
+    note();
+    player.Play("a.avi", nullptr, log.Event());
+    note();
+    player.Pause();
+    note();
+    player.Resume();
+    note();
+    player.Stop();
+    note();
+    fake->Codes["MediaPlayer_Play"] = 1;
+    EXPECT_THROW(player.Play("b.avi", nullptr, log.Event()), EPlayException);
+    note();
+    fake->Codes.clear();
+    player.Play("a.avi", nullptr, log.Event());
+  }
+  held.push_back(ScreenSaverHeldFor());
+  EXPECT_EQ(held, (std::vector<String>{"", "Playing a video", "", "Playing a video", "", "", ""}));
+}
+
 TEST(MediaPlayer, FailuresAreWrappedAndReportNoState) {
   TFakeEngineScope fake;
   TStateLog first, second;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "MediaFixture.h"
+#include "engine/MediaInfo.h"
 
 namespace {
 
@@ -114,6 +115,48 @@ TEST(ConvertStreams, HeaderDurationCoversTheLastFrame) {
     job.Length = c.Length;
     ASSERT_EQ(Convert(job), erSuccess);
     EXPECT_NEAR(atof(FFprobe(job.Output).Format.at("duration").c_str()), c.Seconds, 0.001);
+  }
+}
+
+// What camcorders and cameras write, under the names they give it: an MPEG program stream as
+// .MOD and DVD-VR's .VRO, a transport stream as .TOD, and raw H.264, HEVC and Motion JPEG
+// streams, which carry no time stamps of their own. Each is read by what it holds, measured at its
+// length and converted whole, picture for picture.
+TEST(ConvertStreams, RecordingsAreReadByWhatTheyHoldWhateverTheirName) {
+  const String folder = NewOutputFolder("devices");
+  const String picture = "-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 ";
+  const String tone = "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=2 ";
+  const struct {
+    const char* Name;
+    String Arguments;
+    bool Sound;
+  } kFiles[] = {
+      {"MOV001.MOD", picture + tone + "-c:v mpeg2video -c:a mp2 -f vob", true},
+      {"MOV002.TOD", picture + tone + "-c:v mpeg2video -c:a ac3 -f mpegts", true},
+      {"VR_MOVIE.VRO", picture + tone + "-c:v mpeg2video -c:a ac3 -f vob", true},
+      {"clip.h264", picture + "-c:v libx264 -pix_fmt yuv420p -f h264", false},
+      {"clip.264", picture + "-c:v libx264 -pix_fmt yuv420p -bf 0 -f h264", false},
+      {"clip.hevc", picture + "-c:v libx265 -pix_fmt yuv420p -f hevc", false},
+      {"clip.mjpeg", picture + "-c:v mjpeg -pix_fmt yuvj420p -f mjpeg", false},
+  };
+  for (const auto& file : kFiles) {
+    SCOPED_TRACE(file.Name);
+    const String source = folder + "/" + file.Name;
+    Make(source, file.Arguments);
+    ASSERT_EQ(MediaInfo_OpenFile(source.c_str()), erSuccess);
+    Int64 duration = -1;
+    ASSERT_EQ(MediaInfo_GetDur(&duration), erSuccess);
+    EXPECT_NEAR(double(duration) / kSecond, 2.0, 0.05);
+    TJobSpec job = PictureOnly(source, folder + "/" + file.Name + ".wmv");
+    if (file.Sound) job.AudioCodec = 1;
+    ASSERT_EQ(Convert(job), erSuccess);
+    EXPECT_EQ(PictureCount(job.Output), 50);
+    // With sound the file lasts as long as its last sound frame, which the encoder fills up.
+    if (file.Sound) {
+      EXPECT_NEAR(SoundSeconds(job.Output), 2.0, 0.1);
+    } else {
+      EXPECT_NEAR(atof(FFprobe(job.Output).Format.at("duration").c_str()), 2.0, 0.05);
+    }
   }
 }
 

@@ -105,8 +105,18 @@ TEST_F(ProgramUnderOpenbox, InstalledProgramRunsFromAnyFolderUnderItsDesktopName
   // engine opens.
   EXPECT_EQ(EntryValue(entryText, "Exec"), prefix + "/bin/tavren %F");
   const std::string mimeTypes = ";" + EntryValue(entryText, "MimeType");
-  for (const char* type : {"video/mp4;", "video/x-matroska;", "video/webm;", "audio/mpeg;", "audio/flac;"})
+  // Camcorders' program and transport streams (.MOD, .TOD, .VRO) and Motion JPEG too.
+  for (const char* type : {"video/mp4;", "video/x-matroska;", "video/webm;", "audio/mpeg;", "audio/flac;",
+                           "video/mpeg;", "video/mp2t;", "video/x-mjpeg;"})
     EXPECT_NE(mimeTypes.find(std::string(";") + type), std::string::npos) << type;
+  // Each a type the desktop knows (shared-mime-info's, or one of its aliases): another would
+  // match no file.
+  const std::string known = "\n" + WholeFile("/usr/share/mime/types") + WholeFile("/usr/share/mime/aliases");
+  for (size_t at = 1, end; (end = mimeTypes.find(';', at)) != std::string::npos; at = end + 1) {
+    const std::string type = mimeTypes.substr(at, end - at);
+    const bool listed = known.find("\n" + type + "\n") != std::string::npos;
+    EXPECT_TRUE(listed || known.find("\n" + type + " ") != std::string::npos) << type;
+  }
   EXPECT_EQ(EntryValue(entryText, "Icon"), id);
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string icon =

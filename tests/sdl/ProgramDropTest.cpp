@@ -9,6 +9,7 @@
 #include "ProgramDesktop.h"
 #include "ScreenPoints.h"
 #include "tests/xserver/XDropSource.h"
+#include "app/About.h"
 #include "app/AppWindows.h"
 #include "app/Main.h"
 #include "core/Global.h"
@@ -47,12 +48,12 @@ class TBoxesSaid {
 
 // A file and a folder dropped on the file list are added as Add adds them: the folder's media
 // files (not its other files, not its subfolder's) in name order, the last row selected, and one
-// box says what was left out. While the about window stands over the main window, a drop on the
-// main window adds nothing.
+// box says what was left out. While the about window stands over the main window, files dropped on
+// the main window or on the about window wait, and join the list once the about window closes.
 TEST_F(ProgramUnderOpenbox, AFileAndAFolderDroppedOnTheMainWindowAreAdded) {
   std::filesystem::create_directories(Folder().File("clips/sub"));
   Make(Folder().File("a.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
-  for (const char* name : {"clips/b wav.wav", "clips/C.mp3", "clips/sub/d.wav"})
+  for (const char* name : {"clips/b wav.wav", "clips/C.mp3", "clips/sub/d.wav", "clips/sub/e.wav"})
     Make(Folder().File(name), "-f lavfi -i sine=duration=1");
   Folder().Write("clips/notes.txt", "not media");
   const std::vector<std::string> expected = {Folder().File("a.mp4"), Folder().File("clips/b wav.wav"),
@@ -84,11 +85,24 @@ TEST_F(ProgramUnderOpenbox, AFileAndAFolderDroppedOnTheMainWindowAreAdded) {
     x.Click(about);
     ASSERT_NE(WaitForTitle(x, "About"), 0u) << "no about window";
     x.MoveTo(at);
-    source.Drop(at, {Folder().File("clips/sub/d.wav")});
+    EXPECT_TRUE(source.Drop(at, {Folder().File("clips/sub/d.wav")}).taken);
     ExpectInFront(x, "About", MainTitle(), true);
-    EXPECT_EQ(Program().Ask<std::vector<std::string>>(Rows), expected) << "a drop under the about window was taken";
+    const RECT shown = Program().Ask<RECT>([] {
+      RECT r{};
+      GetWindowRect(FormAbout->GetHandle(), &r);
+      return r;
+    });
+    const POINT onAbout{(shown.Left + shown.Right) / 2, (shown.Top + shown.Bottom) / 2};
+    x.MoveTo(onAbout);
+    EXPECT_TRUE(source.Drop(onAbout, {Folder().File("clips/sub/e.wav")}).taken);
+    EXPECT_EQ(Program().Ask<std::vector<std::string>>(Rows), expected) << "added while the about window is open";
     x.Key("Escape");
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("About") == 0; })) << "the about window stayed";
+    std::vector<std::string> joined = expected;
+    joined.push_back(Folder().File("clips/sub/d.wav"));
+    joined.push_back(Folder().File("clips/sub/e.wav"));
+    EXPECT_TRUE(x.WaitFor([&] { return Program().Ask<std::vector<std::string>>(Rows) == joined; }))
+        << "the files dropped meanwhile did not join the list";
   }));
 }
 
