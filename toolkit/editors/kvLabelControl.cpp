@@ -45,6 +45,17 @@ void TkvCustomLabel::GetSizeRequest(TkvEditSizeRequest& Request) {
   if (AutoWidthAllowed()) Request.Width = -1;
 }
 
+bool TkvCustomLabel::MeasureCaption(TSize& Size) {
+  TkvCustomLabelProperties* properties = LabelProperties();
+  if (IsInplace() || !GetAutoSize() || properties->GetWordWrap() || properties->GetAngle() != 0 || GetCaption().empty() ||
+      properties->GetAlignment()->GetHorz() != taLeftJustify || GetBiDiMode() == bdRightToLeft)
+    return false;
+  Integer width = GetWidth(), height = GetHeight();
+  ComputeAutoSize(width, height);
+  Size = TSize{width, height};
+  return true;
+}
+
 void TkvCustomLabel::UpdateDisplayFromEditValue() {
   Variant value;
   GetEditValue(value);
