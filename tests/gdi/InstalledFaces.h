@@ -8,10 +8,9 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "gdi/FontFaces.h"
-#include "gdi/Gdi.h"
+#include "gdi/LogFont.h"
 
 // The file of an installed face that has the character ("" when none has it); with colour, only
 // a colour (emoji) face counts.

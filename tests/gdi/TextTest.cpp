@@ -216,21 +216,21 @@ TEST(Text, DrawTextMeasuresAndDraws) {
   // The line and the text as the face drawing them measures (13 and 55 pixels in Liberation Sans).
   TEXTMETRIC metrics;
   ASSERT_TRUE(GetTextMetrics(canvas.dc(), &metrics));
-  const int line = metrics.tmHeight;
+  const int lineHeight = metrics.tmHeight;
   SIZE hello{};
   ASSERT_TRUE(GetTextExtentPoint32(canvas.dc(), "Hello World", -1, &hello));
   RECT rect{10, 10, 10, 10};
-  EXPECT_EQ(DrawText(canvas.dc(), "Hello World", -1, &rect, DT_CALCRECT | DT_SINGLELINE), line);
-  EXPECT_EQ(rect, (RECT{10, 10, 10 + hello.cx, 10 + line}));
+  EXPECT_EQ(DrawText(canvas.dc(), "Hello World", -1, &rect, DT_CALCRECT | DT_SINGLELINE), lineHeight);
+  EXPECT_EQ(rect, (RECT{10, 10, 10 + hello.cx, 10 + lineHeight}));
   EXPECT_EQ(canvas.Ink(), RECT{});  // measuring draws nothing
 
   RECT wrapped{0, 0, 40, 0};
-  EXPECT_EQ(DrawText(canvas.dc(), "Hello World", -1, &wrapped, DT_CALCRECT | DT_WORDBREAK), 2 * line);
+  EXPECT_EQ(DrawText(canvas.dc(), "Hello World", -1, &wrapped, DT_CALCRECT | DT_WORDBREAK), 2 * lineHeight);
   EXPECT_LE(wrapped.Right, 40);
 
   RECT box{0, 0, 200, 100};
   SetBkMode(canvas.dc(), TRANSPARENT);
-  EXPECT_EQ(DrawText(canvas.dc(), "Centred", -1, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER), (100 - line) / 2 + line);
+  EXPECT_EQ(DrawText(canvas.dc(), "Centred", -1, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER), (100 - lineHeight) / 2 + lineHeight);
   RECT ink = canvas.Ink();
   EXPECT_NEAR((ink.Left + ink.Right) / 2, 100, 2);
   EXPECT_NEAR((ink.Top + ink.Bottom) / 2, 50, 3);
