@@ -86,7 +86,9 @@ TEST_F(ClipEditorFakeTest, TrimFieldsStandClearOfTheirCaptions) {
     ASSERT_NE(caption, nullptr);
     EXPECT_GE(field->GetLeft(), caption->GetLeft() + caption->GetWidth() + kCaptionGap);
     EXPECT_EQ(field->GetLeft(), editor->edtStart->GetLeft());
-    if (DrawingFamily("Tahoma") == "Liberation Sans") EXPECT_EQ(field->GetLeft(), 104);
+    if (DrawingFamily("Tahoma") == "Liberation Sans") {
+      EXPECT_EQ(field->GetLeft(), 104);
+    }
   }
   auto* apply = dynamic_cast<TControl*>(editor->FindComponent("btnStartApply"));
   ASSERT_NE(apply, nullptr);

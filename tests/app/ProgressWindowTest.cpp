@@ -91,7 +91,9 @@ TEST_F(ProgressWindowTest, ValuesStandClearOfTheirCaptions) {
   for (auto [caption, value] : {std::pair{window->kvLabel1, window->lblTotal}, std::pair{window->kvLabel3, window->lblFile}}) {
     SCOPED_TRACE(caption->GetCaption());
     EXPECT_GE(value->GetLeft(), caption->GetLeft() + caption->GetWidth() + kCaptionGap);
-    if (DrawingFamily("Tahoma") == "Liberation Sans") EXPECT_EQ(value->GetLeft(), 96);
+    if (DrawingFamily("Tahoma") == "Liberation Sans") {
+      EXPECT_EQ(value->GetLeft(), 96);
+    }
   }
 }
 

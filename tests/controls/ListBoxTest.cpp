@@ -30,7 +30,7 @@ TEST_F(ListBoxTest, MessagesAnswerAsDocumented) {
   const int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
   TEXTMETRIC metrics{};
   HDC dc = GetDC(list);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(list, WM_GETFONT, 0, 0)));
+  HGDIOBJ old = SelectObject(dc, FontOf(list));
   GetTextMetrics(dc, &metrics);
   SelectObject(dc, old);
   ReleaseDC(list, dc);

@@ -49,6 +49,11 @@ class ListControlsTest : public testing::Test {
   // Codes of the notifications (WM_COMMAND / WM_NOTIFY) received, in order.
   std::vector<UINT> Codes(UINT message) const;
   void ClearEvents() { events.clear(); }
+  // The font a list control draws with: the one it was given, else the interface font.
+  static HFONT FontOf(HWND control) {
+    auto font = reinterpret_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0));
+    return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  }
   // Writes the window's pixels to $TAVREN_TEST_OUTPUT/<name>.png.
   void SaveScreenshot(HWND topLevel, const std::string& name);
 

@@ -85,7 +85,7 @@ TEST_F(ListViewTest, ItemRectanglesAndHitTestsFollowColumnsRowsAndScrolling) {
   const int row = b.Height();
   TEXTMETRIC metrics{};
   HDC dc = GetDC(view);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(view, WM_GETFONT, 0, 0)));
+  HGDIOBJ old = SelectObject(dc, FontOf(view));
   GetTextMetrics(dc, &metrics);
   SelectObject(dc, old);
   ReleaseDC(view, dc);
@@ -168,7 +168,7 @@ TEST_F(ListViewTest, AColumnTooNarrowForItsCaptionShowsItWhole) {
   AddColumn(view, "Wide", 150);
   HWND header = reinterpret_cast<HWND>(SendMessage(view, LVM_GETHEADER, 0, 0));
   HDC dc = GetDC(header);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(header, WM_GETFONT, 0, 0)));
+  HGDIOBJ old = SelectObject(dc, FontOf(header));
   SIZE caption{};
   GetTextExtentPoint32(dc, "Trimmed Length", -1, &caption);
   SelectObject(dc, old);

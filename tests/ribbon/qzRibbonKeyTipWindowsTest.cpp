@@ -36,7 +36,6 @@ TEST_F(RibbonKeyTipWindows, ATipOfTheRibbonStaysWithinIt) {
   TInterfacePtr<IqzBarKeyTipWindowsManager> manager(new TqzRibbonKeyTipWindows(ribbon));
   RECT bounds;
   GetWindowRect(ribbon->GetHandle(), &bounds);
-  ASSERT_GT(bounds.Bottom - bounds.Top, 40);
   const Integer x = (bounds.Left + bounds.Right) / 2;
   TObject* onTop = nullptr;
   TObject* onBottom = nullptr;
@@ -44,6 +43,7 @@ TEST_F(RibbonKeyTipWindows, ATipOfTheRibbonStaysWithinIt) {
   manager->AddKeyTipWindow("Y7", TPoint(x, bounds.Top), 2, 2, true, onTop);
   manager->AddKeyTipWindow("Y8", TPoint(x, bounds.Bottom - 1), 2, 1, true, onBottom);
   manager->AddKeyTipWindow("Q1", TPoint(x, bounds.Bottom + 20), 2, 2, true, below);
+  ASSERT_GT(bounds.Bottom - bounds.Top, AsWindow(onTop)->GetHeight());
   EXPECT_EQ(AsWindow(onTop)->GetTop(), bounds.Top);
   EXPECT_EQ(AsWindow(onBottom)->GetTop() + AsWindow(onBottom)->GetHeight(), bounds.Bottom);
   EXPECT_EQ(AsWindow(below)->GetTop(), bounds.Bottom + 20 - AsWindow(below)->GetHeight() / 2);
