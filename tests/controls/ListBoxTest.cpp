@@ -28,13 +28,7 @@ TEST_F(ListBoxTest, MessagesAnswerAsDocumented) {
   HWND list = Make(LBS_SORT | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT);
   Add(list, {"pear", "Apple", "banana", "apricot"});
   const int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
-  TEXTMETRIC metrics{};
-  HDC dc = GetDC(list);
-  HGDIOBJ old = SelectObject(dc, FontOf(list));
-  GetTextMetrics(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(list, dc);
-  ASSERT_EQ(h, metrics.tmHeight) << "a line of the list's font";
+  ASSERT_EQ(h, LineHeightOf(list)) << "a line of the list's font";
   auto Send = [&](UINT m, WPARAM w, LPARAM l) { return SendMessage(list, m, w, l); };
   auto Str = [](const char* s) { return reinterpret_cast<LPARAM>(s); };
   struct Case {

@@ -83,13 +83,7 @@ TEST_F(ListViewTest, ItemRectanglesAndHitTestsFollowColumnsRowsAndScrolling) {
   ASSERT_GT(header, 10);
   RECT b = ItemRect(view, 2, LVIR_BOUNDS);
   const int row = b.Height();
-  TEXTMETRIC metrics{};
-  HDC dc = GetDC(view);
-  HGDIOBJ old = SelectObject(dc, FontOf(view));
-  GetTextMetrics(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(view, dc);
-  EXPECT_EQ(row, metrics.tmHeight + 1) << "a line of the list's font and one pixel";
+  EXPECT_EQ(row, LineHeightOf(view) + 1) << "a line of the list's font and one pixel";
   struct Case {
     int item, code;
     RECT want;
@@ -167,14 +161,9 @@ TEST_F(ListViewTest, AColumnTooNarrowForItsCaptionShowsItWhole) {
   AddColumn(view, "Hidden", 0);
   AddColumn(view, "Wide", 150);
   HWND header = reinterpret_cast<HWND>(SendMessage(view, LVM_GETHEADER, 0, 0));
-  HDC dc = GetDC(header);
-  HGDIOBJ old = SelectObject(dc, FontOf(header));
-  SIZE caption{};
-  GetTextExtentPoint32(dc, "Trimmed Length", -1, &caption);
-  SelectObject(dc, old);
-  ReleaseDC(header, dc);
-  ASSERT_GT(caption.cx, 30);
-  EXPECT_EQ(SendMessage(view, LVM_GETCOLUMNWIDTH, 0, 0), caption.cx + 2 * kHeaderTextMargin);
+  const int caption = TextWidthOf(header, "Trimmed Length");
+  ASSERT_GT(caption, 30);
+  EXPECT_EQ(SendMessage(view, LVM_GETCOLUMNWIDTH, 0, 0), caption + 2 * kHeaderTextMargin);
   EXPECT_EQ(SendMessage(view, LVM_GETCOLUMNWIDTH, 1, 0), 0);
   EXPECT_EQ(SendMessage(view, LVM_GETCOLUMNWIDTH, 2, 0), 150);
 }
