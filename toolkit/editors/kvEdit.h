@@ -418,8 +418,6 @@ class TkvCustomEdit : public TkvContainer, public IkvEditRepositoryItemListener,
   void SetName(const String& Value) override;
 
  protected:
-  // The size auto size gives, from the current one.
-  void ComputeAutoSize(Integer& NewWidth, Integer& NewHeight);
   // Descendants name their Properties class: a constructor cannot ask its own virtuals.
   // Descendants name their inner edit class likewise.
   TkvCustomEdit(TComponent* AOwner, bool AInplace, TkvCustomEditPropertiesClass APropertiesClass,
@@ -481,6 +479,8 @@ class TkvCustomEdit : public TkvContainer, public IkvEditRepositoryItemListener,
   bool IsLoadingOrDestroying();
   void InnerEditChanged(TObject*) { HandleInnerEditChange(); }
   void DoubleClickTimerTick(TObject*) { FDoubleClickTimer->SetEnabled(false); }
+  // The size auto size gives, from the current one.
+  void ComputeAutoSize(Integer& NewWidth, Integer& NewHeight);
   static LRESULT HookedInnerWindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
 
   std::unique_ptr<TkvCustomEditProperties> FProperties;

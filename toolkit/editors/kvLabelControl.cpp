@@ -47,12 +47,14 @@ void TkvCustomLabel::GetSizeRequest(TkvEditSizeRequest& Request) {
 
 bool TkvCustomLabel::MeasureCaption(TSize& Size) {
   TkvCustomLabelProperties* properties = LabelProperties();
-  if (IsInplace() || !GetAutoSize() || properties->GetWordWrap() || properties->GetAngle() != 0 || GetCaption().empty() ||
+  const String caption = GetCaption();
+  if (IsInplace() || !GetAutoSize() || properties->GetWordWrap() || properties->GetAngle() != 0 || caption.empty() ||
       properties->GetAlignment()->GetHorz() != taLeftJustify || GetBiDiMode() == bdRightToLeft)
     return false;
-  Integer width = GetWidth(), height = GetHeight();
-  ComputeAutoSize(width, height);
-  Size = TSize{width, height};
+  // The text as drawn, in the label's own font: measured without the label's view, which a
+  // label just read has not made yet.
+  Size = TextSizeInFont(GetStyle()->GetEffectiveFont(), caption,
+                        DT_SINGLELINE | (properties->GetShowAccelChar() ? 0 : DT_NOPREFIX), 0);
   return true;
 }
 
