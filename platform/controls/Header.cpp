@@ -158,8 +158,8 @@ void Header::DrawSection(HDC dc, int index, const RECT& rect, bool pressed) {
   FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
   DrawEdge(dc, &r, pressed ? BDR_SUNKENOUTER : EDGE_RAISED, BF_RECT | (pressed ? BF_FLAT : 0));
   RECT text = rect;
-  text.Left += 6;
-  text.Right -= 6;
+  text.Left += kHeaderTextMargin;
+  text.Right -= kHeaderTextMargin;
   if (pressed) {
     text.Left += 1;
     text.Right += 1;

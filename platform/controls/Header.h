@@ -9,6 +9,9 @@
 
 inline constexpr const char* WC_HEADER = "SysHeader32";
 
+// The room a section leaves between its edges and its text, on either side.
+inline constexpr int kHeaderTextMargin = 6;
+
 constexpr DWORD HDS_HORZ = 0x0000;
 constexpr DWORD HDS_BUTTONS = 0x0002;
 constexpr DWORD HDS_HOTTRACK = 0x0004;

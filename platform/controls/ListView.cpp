@@ -99,6 +99,8 @@ class ListView : public ListControlBase {
   bool SetColumn(int index, const LVCOLUMN* column);
   bool GetColumn(int index, LVCOLUMN* column) const;
   bool SetColumnWidth(int index, int width);
+  // The width a section needs to show the caption whole.
+  int CaptionWidth(const char* caption) const;
 
   void Click(POINT p, WPARAM keys, UINT code);
   void TrackHover(POINT p);
@@ -579,6 +581,9 @@ int ListView::InsertColumn(int index, const LVCOLUMN* column) {
   item.cxy = (column->mask & LVCF_WIDTH) ? column->cx : 0;
   item.fmt = HDF_STRING | ((column->mask & LVCF_FMT) ? (column->fmt & LVCFMT_JUSTIFYMASK) : 0);
   item.pszText = (column->mask & LVCF_TEXT) ? column->pszText : nullptr;
+  // A caption shows whole: a width too narrow for it (laid out with a narrower font than the one
+  // drawing it) grows to what it needs; a hidden column (width 0) stays hidden.
+  if (item.cxy > 0 && item.pszText) item.cxy = std::max(item.cxy, CaptionWidth(item.pszText));
   // The first column is always left-aligned.
   if (index == 0) item.fmt &= ~HDF_JUSTIFYMASK;
   SendMessage(header_, HDM_INSERTITEM, index, reinterpret_cast<LPARAM>(&item));
@@ -629,6 +634,8 @@ bool ListView::GetColumn(int index, LVCOLUMN* column) const {
   return true;
 }
 
+int ListView::CaptionWidth(const char* caption) const { return TextWidth(caption) + 2 * kHeaderTextMargin; }
+
 bool ListView::SetColumnWidth(int index, int width) {
   if (index < 0 || index >= Columns()) return false;
   if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
@@ -645,7 +652,7 @@ bool ListView::SetColumnWidth(int index, int width) {
       item.pszText = text;
       item.cchTextMax = sizeof text;
       SendMessage(header_, HDM_GETITEM, index, reinterpret_cast<LPARAM>(&item));
-      widest = std::max(widest, TextWidth(text) + 12);
+      widest = std::max(widest, CaptionWidth(text));
       // The last column fills what is left of the client area.
       if (index == Columns() - 1) widest = std::max(widest, Client().Right - ColumnLeft(index));
     }

@@ -168,6 +168,8 @@ bool TControl::CanResize(Integer& NewWidth, Integer& NewHeight) {
 
 bool TControl::CanAutoSize(Integer&, Integer&) { return true; }
 
+bool TControl::MeasureCaption(TSize&) { return false; }
+
 void TControl::ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight) {
   FOnConstrainedResize(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
 }

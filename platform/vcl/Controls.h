@@ -262,6 +262,10 @@ class TControl : public TComponent {
   void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
   bool GetAutoSize() const { return FAutoSize; }
   virtual void SetAutoSize(bool Value);
+  // A caption of one line that fits itself to its text and reads from its left edge (a label)
+  // answers the size its text takes; every other control answers false. What follows such a
+  // caption on its row keeps clear of it (KeepClearOfCaptions).
+  virtual bool MeasureCaption(TSize& Size);
 
   // Tree.
   TWinControl* GetParent() const { return FParent; }

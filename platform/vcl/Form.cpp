@@ -6,6 +6,7 @@
 #include "rtl/Reader.h"
 #include "rtl/SysUtils.h"
 #include "vcl/AppIcon.h"
+#include "vcl/CaptionRows.h"
 #include "vcl/Forms.h"
 
 TAVREN_MESSAGE_TABLE(TCustomForm,
@@ -55,6 +56,7 @@ void TCustomForm::AfterConstruction() {
     try {
       if (!InitInheritedComponent(this, TForm::ClassInfo()))
         throw EResNotFound(Format("Resource %s not found", ClassName()));
+      KeepClearOfCaptions(this);
     } catch (...) {
       FFormState.Exclude(fsCreating);
       throw;

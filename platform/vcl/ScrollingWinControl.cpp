@@ -6,6 +6,7 @@
 #include "controls/ScrollBars.h"
 #include "rtl/Reader.h"
 #include "rtl/SysUtils.h"
+#include "vcl/CaptionRows.h"
 #include "vcl/Forms.h"
 
 TFormSetScrollPosProc FormSetScrollPos = SetScrollPos;
@@ -101,7 +102,8 @@ TCustomFrame::TCustomFrame(TComponent* AOwner) : TScrollingWinControl(AOwner) {
 
 void TCustomFrame::AfterConstruction() {
   inherited::AfterConstruction();
-  if (ClassType() != TFrame::ClassInfo() && ClassType() != TCustomFrame::ClassInfo() &&
-      !InitInheritedComponent(this, TFrame::ClassInfo()))
+  if (ClassType() == TFrame::ClassInfo() || ClassType() == TCustomFrame::ClassInfo()) return;
+  if (!InitInheritedComponent(this, TFrame::ClassInfo()))
     throw EResNotFound(Format("Resource %s not found", ClassName()));
+  KeepClearOfCaptions(this);
 }

@@ -75,6 +75,7 @@ class TCustomLabel : public TGraphicControl {
   TWinControl* GetFocusControl() const { return FFocusControl; }
   void SetFocusControl(TWinControl* Value);
   void SetAutoSize(bool Value) override;
+  bool MeasureCaption(TSize& Size) override;
 
  protected:
   void Paint() override;

@@ -127,6 +127,14 @@ void TCustomLabel::AdjustBounds() {
   SetBounds(left, FTop, width, size.cy);
 }
 
+bool TCustomLabel::MeasureCaption(TSize& Size) {
+  const String text = GetText();
+  if (!GetAutoSize() || FWordWrap || FAlignment != taLeftJustify || text.empty() || GetBiDiMode() == bdRightToLeft)
+    return false;
+  Size = TextSizeInFont(GetFont(), text, TextFormat(), FWidth);
+  return true;
+}
+
 void TCustomLabel::CMTextChanged(TMessage&) {
   Invalidate();
   AdjustBounds();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "ClipEditorTestSupport.h"
@@ -13,9 +14,11 @@
 #include "backend/ScriptedInput.h"
 #include "core/GlobalFun.h"
 #include "rtl/Math.h"
+#include "tests/gdi/InstalledFaces.h"
 #include "user/Backend.h"
 #include "user/VirtualKeys.h"
 #include "user/WindowTree.h"
+#include "vcl/CaptionRows.h"
 #include "vcl/Mask.h"
 
 namespace {
@@ -70,6 +73,27 @@ class ClipEditorFakeTest : public ClipEditorTest {
     engine->SnapHeight = 48;
   }
 };
+
+// The trim page's fields stand clear of their captions' text whatever font draws them, in one
+// column with their buttons beside them; where the project's interface face draws them, where the
+// form puts them.
+TEST_F(ClipEditorFakeTest, TrimFieldsStandClearOfTheirCaptions) {
+  const std::pair<const char*, TWbMaskEdit*> kRows[] = {
+      {"lblStart", editor->edtStart}, {"lblEnd", editor->edtEnd}, {"lblLength", editor->edtLength}};
+  for (auto [name, field] : kRows) {
+    SCOPED_TRACE(name);
+    auto* caption = dynamic_cast<TControl*>(editor->FindComponent(name));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_GE(field->GetLeft(), caption->GetLeft() + caption->GetWidth() + kCaptionGap);
+    EXPECT_EQ(field->GetLeft(), editor->edtStart->GetLeft());
+    if (DrawingFamily("Tahoma") == "Liberation Sans") {
+      EXPECT_EQ(field->GetLeft(), 104);
+    }
+  }
+  auto* apply = dynamic_cast<TControl*>(editor->FindComponent("btnStartApply"));
+  ASSERT_NE(apply, nullptr);
+  EXPECT_EQ(apply->GetLeft() - editor->edtStart->GetLeft(), 194 - 104);
+}
 
 TEST_F(ClipEditorFakeTest, OpeningShowsTheTaskAndStartsThePreview) {
   // As loaded, before any file, the Trim page is the one shown.

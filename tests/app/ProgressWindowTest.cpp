@@ -20,12 +20,14 @@
 #include "engine/MediaConv.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "tests/gdi/InstalledFaces.h"
 #include "tests/rtl/ScratchDir.h"
 #include "toolkit/editors/kvButtons.h"
 #include "toolkit/editors/kvCheckBox.h"
 #include "toolkit/editors/kvLabel.h"
 #include "toolkit/editors/kvProgressBar.h"
 #include "user/ModalResponder.h"
+#include "vcl/CaptionRows.h"
 
 namespace {
 
@@ -80,6 +82,20 @@ class ProgressWindowTest : public VclTest {
   std::vector<String> asked;
   int answer = IDOK;
 };
+
+// The counter and the file's name stand clear of their captions' text whatever font draws it,
+// and where the project's interface face draws it, where the form puts them.
+TEST_F(ProgressWindowTest, ValuesStandClearOfTheirCaptions) {
+  window->Show();
+  Settle();
+  for (auto [caption, value] : {std::pair{window->kvLabel1, window->lblTotal}, std::pair{window->kvLabel3, window->lblFile}}) {
+    SCOPED_TRACE(caption->GetCaption());
+    EXPECT_GE(value->GetLeft(), caption->GetLeft() + caption->GetWidth() + kCaptionGap);
+    if (DrawingFamily("Tahoma") == "Liberation Sans") {
+      EXPECT_EQ(value->GetLeft(), 96);
+    }
+  }
+}
 
 TEST_F(ProgressWindowTest, PauseFreezesBothBarsUntilResumed) {
   TFakeEngineScope engine;

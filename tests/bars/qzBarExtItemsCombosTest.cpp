@@ -333,29 +333,29 @@ TEST_F(ExtCombos, FontNamesListTheFamiliesOnceWithTheirKind) {
   TStrings* items = combo->GetItems();
   EXPECT_EQ(combo->GetWidth(), 160);
   EXPECT_EQ(combo->GetDropDownCount(), 12);
-  Integer sans = items->IndexOf("Liberation Sans");
+  Integer sans = items->IndexOf("DejaVu Sans");
   ASSERT_GE(sans, 0);
   EXPECT_TRUE(combo->IsTrueType(sans));
   for (Integer i = 1; i < items->GetCount(); ++i)
     EXPECT_LT(AnsiCompareText(items->GetStrings(i - 1), items->GetStrings(i)), 0) << items->GetStrings(i);
   // Out of place, any text is the item's; the font dialog starts from it and gives the face back.
-  combo->SetText("liberation serif");
-  EXPECT_EQ(combo->GetText(), "liberation serif");
+  combo->SetText("dejavu serif");
+  EXPECT_EQ(combo->GetText(), "dejavu serif");
   String started;
   Responder responder([&started](const ModalRequest& request) {
     auto* list = DialogControl<TListBox>(request, "FontList");
     started = list->GetItemIndex() >= 0 ? list->GetItems()->GetStrings(list->GetItemIndex()) : String();
-    list->SetItemIndex(list->GetItems()->IndexOf("Liberation Mono"));
+    list->SetItemIndex(list->GetItems()->IndexOf("DejaVu Sans Mono"));
     return IDOK;
   });
   combo->ClickItem();
-  EXPECT_EQ(started, "Liberation Serif");
-  EXPECT_EQ(combo->GetText(), "Liberation Mono");
+  EXPECT_EQ(started, "DejaVu Serif");
+  EXPECT_EQ(combo->GetText(), "DejaVu Sans Mono");
 }
 
 TEST_F(ExtCombos, WhileEditedAFontNameMustBeInTheList) {
   auto* combo = new TqzBarFontNameCombo(form);
-  combo->SetText("Liberation Sans");
+  combo->SetText("DejaVu Sans");
   bar->GetItemLinks()->AddLinkForItem(combo);
   Show();
   auto* control = ControlOf<TqzBarComboControl>(combo);
@@ -364,9 +364,9 @@ TEST_F(ExtCombos, WhileEditedAFontNameMustBeInTheList) {
   Pump();
   ASSERT_NE(combo->GetActiveLink(), nullptr);
   combo->SetText("No Such Face");
-  EXPECT_EQ(combo->GetText(), "Liberation Sans");
-  combo->SetText("liberation MONO");
-  EXPECT_EQ(combo->GetText(), "Liberation Mono");
+  EXPECT_EQ(combo->GetText(), "DejaVu Sans");
+  combo->SetText("dejavu sans MONO");
+  EXPECT_EQ(combo->GetText(), "DejaVu Sans Mono");
   // Without an editor the press opened the list; the form goes with it open.
   EXPECT_TRUE(control->IsDroppedDown());
 }
@@ -568,7 +568,7 @@ TEST_F(ExtCombos, ScreenshotsOfTheListCombos) {
   plainColors->SetWidth(90);
   plainColors->SetColor(clMaroon);
   auto* fonts = new TqzBarFontNameCombo(form);
-  fonts->SetText("Liberation Serif");
+  fonts->SetText("DejaVu Serif");
   auto* images = new TqzBarImageCombo(form);
   images->SetWidth(110);
   images->SetImages(NewImageList(form, 16, 4));

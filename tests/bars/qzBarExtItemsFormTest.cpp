@@ -78,7 +78,7 @@ class ExtItemsForm : public BarManagerOnForm {
     colour->SetShowCustomColorButton(true);
     colour->SetColor(clTeal);
     auto* font = Named(new TqzBarFontNameCombo(form), "FontCombo", "Font");
-    font->SetText("Liberation Serif");
+    font->SetText("DejaVu Serif");
     auto* date = Named(new TqzBarDateCombo(form), "DateCombo", "Date");
     date->SetWidth(150);
     date->SetDate(EncodeDate(2026, 12, 24));
@@ -156,7 +156,7 @@ TEST_F(ExtItemsForm, EveryKindKeepsItsValuesThroughTheFormStream) {
   EXPECT_EQ(static_cast<TqzBarStatic*>(find("StatusStatic"))->GetBorderStyle(), sbsLowered);
   EXPECT_EQ(static_cast<TqzBarColorCombo*>(find("ColourCombo"))->GetColor(), clTeal);
   EXPECT_TRUE(static_cast<TqzBarColorCombo*>(find("ColourCombo"))->GetShowCustomColorButton());
-  EXPECT_EQ(static_cast<TqzBarFontNameCombo*>(find("FontCombo"))->GetText(), "Liberation Serif");
+  EXPECT_EQ(static_cast<TqzBarFontNameCombo*>(find("FontCombo"))->GetText(), "DejaVu Serif");
   auto* date = static_cast<TqzBarDateCombo*>(find("DateCombo"));
   EXPECT_EQ(date->GetDateOnStart(), bdsCustom);
   EXPECT_EQ(date->GetDate(), EncodeDate(2026, 12, 24));

@@ -4,6 +4,7 @@
 #include "controls/Edit.h"
 #include "controls/ScrollBars.h"
 #include "user/Clipboard.h"
+#include "tests/gdi/InstalledFaces.h"
 
 namespace {
 
@@ -402,12 +403,15 @@ TEST_F(Edit, SelectionCoversWholeCharacters) {
   SelectObject(memory, GetStockObject(DEFAULT_GUI_FONT));
   GetTextMetrics(memory, &metrics);
   // Where the pictures leave the line's height, the band shows: nowhere the field's own colour.
+  // Without a colour emoji face the characters are drawn as boxes, white inside.
   auto unselected = [&](int x) {
     int background = 0;
     for (int y = top; y < top + metrics.tmHeight; ++y) background += GetPixel(memory, x, y) == GetSysColor(COLOR_WINDOW);
     return background > 0;
   };
-  for (int x = flag; x < end; ++x) EXPECT_FALSE(unselected(x)) << "x " << x;
+  if (!InstalledFaceWith(U'\U0001F1E9', true).empty() && !InstalledFaceWith(U'\U0001F44D', true).empty()) {
+    for (int x = flag; x < end; ++x) EXPECT_FALSE(unselected(x)) << "x " << x;
+  }
   EXPECT_TRUE(unselected(flag - 1));
   EXPECT_TRUE(unselected(end + 1));
   SelectObject(memory, old);

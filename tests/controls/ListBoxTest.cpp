@@ -28,7 +28,7 @@ TEST_F(ListBoxTest, MessagesAnswerAsDocumented) {
   HWND list = Make(LBS_SORT | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT);
   Add(list, {"pear", "Apple", "banana", "apricot"});
   const int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
-  ASSERT_EQ(h, 13);
+  ASSERT_EQ(h, LineHeightOf(list)) << "a line of the list's font";
   auto Send = [&](UINT m, WPARAM w, LPARAM l) { return SendMessage(list, m, w, l); };
   auto Str = [](const char* s) { return reinterpret_cast<LPARAM>(s); };
   struct Case {
@@ -202,7 +202,7 @@ TEST_F(ListBoxTest, NoDataListsTakeACountAndKeepSelections) {
 TEST_F(ListBoxTest, ExtendedSelectionWithMouseShiftAndControl) {
   HWND list = Make(LBS_EXTENDEDSEL | LBS_NOTIFY);
   Add(list, {"0", "1", "2", "3", "4", "5", "6"});
-  const int h = 13;
+  const int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
   ClearEvents();
   Click(list, 20, 1 * h + 3);
   EXPECT_EQ(Selected(list), std::vector<int>{1});

@@ -49,6 +49,30 @@ class ListControlsTest : public testing::Test {
   // Codes of the notifications (WM_COMMAND / WM_NOTIFY) received, in order.
   std::vector<UINT> Codes(UINT message) const;
   void ClearEvents() { events.clear(); }
+  // The font a list control draws with: the one it was given, else the interface font.
+  static HFONT FontOf(HWND control) {
+    auto font = reinterpret_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0));
+    return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  }
+  // A line of that font (tmHeight) and the width of a text in it, as the face drawing it measures.
+  static int LineHeightOf(HWND control) {
+    TEXTMETRIC metrics{};
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, FontOf(control));
+    GetTextMetrics(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return metrics.tmHeight;
+  }
+  static int TextWidthOf(HWND control, const char* text) {
+    SIZE size{};
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, FontOf(control));
+    GetTextExtentPoint32(dc, text, -1, &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size.cx;
+  }
   // Writes the window's pixels to $TAVREN_TEST_OUTPUT/<name>.png.
   void SaveScreenshot(HWND topLevel, const std::string& name);
 

@@ -83,7 +83,7 @@ TEST_F(ListViewTest, ItemRectanglesAndHitTestsFollowColumnsRowsAndScrolling) {
   ASSERT_GT(header, 10);
   RECT b = ItemRect(view, 2, LVIR_BOUNDS);
   const int row = b.Height();
-  EXPECT_EQ(row, 14) << "a line of the 8-point font and one pixel";
+  EXPECT_EQ(row, LineHeightOf(view) + 1) << "a line of the list's font and one pixel";
   struct Case {
     int item, code;
     RECT want;
@@ -153,6 +153,21 @@ TEST_F(ListViewTest, ItemRectanglesAndHitTestsFollowColumnsRowsAndScrolling) {
 // they call for as soon as redrawing is on again, without waiting for the list to scroll. Until
 // then the bars stay as they were: set and drawn at each row, they made a list being refilled
 // row by row show bars around rows not painted yet, and took most of its time.
+// A column given a width too narrow for its caption (laid out with narrower text than the font
+// drawing it) widens to show the caption whole; a hidden column and one wide enough keep theirs.
+TEST_F(ListViewTest, AColumnTooNarrowForItsCaptionShowsItWhole) {
+  HWND view = Child(WC_LISTVIEW, LVS_REPORT, {10, 10, 310, 200});
+  AddColumn(view, "Trimmed Length", 30);
+  AddColumn(view, "Hidden", 0);
+  AddColumn(view, "Wide", 150);
+  HWND header = reinterpret_cast<HWND>(SendMessage(view, LVM_GETHEADER, 0, 0));
+  const int caption = TextWidthOf(header, "Trimmed Length");
+  ASSERT_GT(caption, 30);
+  EXPECT_EQ(SendMessage(view, LVM_GETCOLUMNWIDTH, 0, 0), caption + 2 * kHeaderTextMargin);
+  EXPECT_EQ(SendMessage(view, LVM_GETCOLUMNWIDTH, 1, 0), 0);
+  EXPECT_EQ(SendMessage(view, LVM_GETCOLUMNWIDTH, 2, 0), 150);
+}
+
 TEST_F(ListViewTest, ABarThatCameWhileRedrawingWasOffIsPaintedWhenItComesBack) {
   HWND view = Make(0);
   UpdateAllWindows();

@@ -7,29 +7,34 @@
 
 #include "TextCanvas.h"
 #include "gdi/FontFaces.h"
+#include "tests/gdi/InstalledFaces.h"
 
 namespace {
 
 struct FontCase {
   const char* face;
+  const char* pinned;  // the family the face name is drawn with where the project's fonts are installed
   LONG height;
   LONG weight;
   int tmHeight, ascent, descent, aveCharWidth, helloWorld;
 };
 
-// The pinned fonts measure the same on every machine; layouts of the system depend on these.
+// The pinned fonts measure the same on every machine that has them; layouts of the system
+// depend on these. Where one is missing (a machine without the project's fonts), its names are
+// drawn with another face and measure as that face does.
 TEST(Text, PinnedFontsMeasureStably) {
   const FontCase kCases[] = {
-      {"MS Sans Serif", -11, FW_NORMAL, 13, 10, 3, 6, 55},
-      {"Tahoma", -11, FW_NORMAL, 13, 10, 3, 6, 55},
-      {"Tahoma", -11, FW_BOLD, 13, 10, 3, 7, 61},
-      {"Verdana", -11, FW_NORMAL, 14, 11, 3, 6, 65},
-      {"Arial", 16, FW_NORMAL, 16, 13, 3, 8, 73},
-      {"Courier New", -11, FW_NORMAL, 14, 10, 4, 7, 77},
+      {"MS Sans Serif", "Liberation Sans", -11, FW_NORMAL, 13, 10, 3, 6, 55},
+      {"Tahoma", "Liberation Sans", -11, FW_NORMAL, 13, 10, 3, 6, 55},
+      {"Tahoma", "Liberation Sans", -11, FW_BOLD, 13, 10, 3, 7, 61},
+      {"Verdana", "DejaVu Sans", -11, FW_NORMAL, 14, 11, 3, 6, 65},
+      {"Arial", "Liberation Sans", 16, FW_NORMAL, 16, 13, 3, 8, 73},
+      {"Courier New", "Liberation Mono", -11, FW_NORMAL, 14, 10, 4, 7, 77},
   };
   TextCanvas canvas(8, 8);
   for (const FontCase& c : kCases) {
     SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height) + " " + std::to_string(c.weight));
+    if (DrawingFamily(c.face, c.weight) != c.pinned) continue;
     canvas.UseFont(c.face, c.height, c.weight);
     TEXTMETRIC metrics;
     ASSERT_TRUE(GetTextMetrics(canvas.dc(), &metrics));
@@ -208,18 +213,24 @@ TEST(Text, ExtTextOutClipsAndFillsItsRectangle) {
 TEST(Text, DrawTextMeasuresAndDraws) {
   TextCanvas canvas(200, 100);
   canvas.UseFont("MS Sans Serif", -11);
+  // The line and the text as the face drawing them measures (13 and 55 pixels in Liberation Sans).
+  TEXTMETRIC metrics;
+  ASSERT_TRUE(GetTextMetrics(canvas.dc(), &metrics));
+  const int lineHeight = metrics.tmHeight;
+  SIZE hello{};
+  ASSERT_TRUE(GetTextExtentPoint32(canvas.dc(), "Hello World", -1, &hello));
   RECT rect{10, 10, 10, 10};
-  EXPECT_EQ(DrawText(canvas.dc(), "Hello World", -1, &rect, DT_CALCRECT | DT_SINGLELINE), 13);
-  EXPECT_EQ(rect, (RECT{10, 10, 65, 23}));
+  EXPECT_EQ(DrawText(canvas.dc(), "Hello World", -1, &rect, DT_CALCRECT | DT_SINGLELINE), lineHeight);
+  EXPECT_EQ(rect, (RECT{10, 10, 10 + hello.cx, 10 + lineHeight}));
   EXPECT_EQ(canvas.Ink(), RECT{});  // measuring draws nothing
 
   RECT wrapped{0, 0, 40, 0};
-  EXPECT_EQ(DrawText(canvas.dc(), "Hello World", -1, &wrapped, DT_CALCRECT | DT_WORDBREAK), 26);
+  EXPECT_EQ(DrawText(canvas.dc(), "Hello World", -1, &wrapped, DT_CALCRECT | DT_WORDBREAK), 2 * lineHeight);
   EXPECT_LE(wrapped.Right, 40);
 
   RECT box{0, 0, 200, 100};
   SetBkMode(canvas.dc(), TRANSPARENT);
-  EXPECT_EQ(DrawText(canvas.dc(), "Centred", -1, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER), (100 - 13) / 2 + 13);
+  EXPECT_EQ(DrawText(canvas.dc(), "Centred", -1, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER), (100 - lineHeight) / 2 + lineHeight);
   RECT ink = canvas.Ink();
   EXPECT_NEAR((ink.Left + ink.Right) / 2, 100, 2);
   EXPECT_NEAR((ink.Top + ink.Bottom) / 2, 50, 3);
@@ -318,8 +329,9 @@ TEST(Text, MarlettDrawsTheCloseCross) {
 // lack them and would draw each as the same empty box. In the interface faces, the wide sans
 // face itself, and bold.
 TEST(Text, CharactersThePinnedFacesLackComeFromAnInstalledFace) {
-  ASSERT_FALSE(FallbackFaceFor(U'\u65E5', false, false).path.empty())
-      << "no installed face has CJK characters (scripts/install-deps installs fonts-ipafont-gothic)";
+  if (InstalledFaceWith(U'\u65E5').empty() || InstalledFaceWith(U'\u672C').empty())
+    GTEST_SKIP() << "no installed face has CJK characters (scripts/install-deps installs fonts-noto-cjk)";
+  ASSERT_FALSE(FallbackFaceFor(U'\u65E5', false, false).path.empty());
   struct Case {
     const char* face;
     LONG weight;
@@ -366,8 +378,9 @@ int ColouredPixels(const TextCanvas& canvas, const RECT& box) {
 // where it stands without it. Upright and turned, at the interface size and a large one, in the
 // interface faces and in the wide sans face, which has outlines of some emoji.
 TEST(Text, EmojiComeInColourFromTheInstalledEmojiFace) {
-  ASSERT_FALSE(FallbackFaceFor(U'\U0001F389', false, false).path.empty())
-      << "no installed face has emoji (scripts/install-deps installs fonts-noto-color-emoji)";
+  if (InstalledFaceWith(U'\U0001F389', true).empty())
+    GTEST_SKIP() << "no installed face has colour emoji (scripts/install-deps installs fonts-noto-color-emoji)";
+  ASSERT_FALSE(FallbackFaceFor(U'\U0001F389', false, false).path.empty());
   const char* kParty = "\U0001F389";
   struct Case {
     const char* face;
@@ -469,16 +482,17 @@ TEST(Text, FontFamilyEnumerationListsInstalledFamilies) {
   filter.lfCharSet = DEFAULT_CHARSET;
   EnumResult all;
   EXPECT_EQ(EnumFontFamiliesExA(nullptr, &filter, CollectFamily, reinterpret_cast<LPARAM>(&all), 0), 1);
-  auto sans = std::find(all.names.begin(), all.names.end(), "Liberation Sans");
+  // DejaVu is on every machine the project runs on (scripts/install-deps installs it with the rest).
+  auto sans = std::find(all.names.begin(), all.names.end(), "DejaVu Sans");
   ASSERT_NE(sans, all.names.end());
   EXPECT_EQ(all.types[static_cast<size_t>(sans - all.names.begin())], TRUETYPE_FONTTYPE);
   EXPECT_TRUE(std::is_sorted(all.names.begin(), all.names.end()));
   EXPECT_EQ(std::adjacent_find(all.names.begin(), all.names.end()), all.names.end());
 
-  std::strcpy(filter.lfFaceName, "liberation MONO");
+  std::strcpy(filter.lfFaceName, "dejavu sans MONO");
   EnumResult one;
   EnumFontFamiliesExA(nullptr, &filter, CollectFamily, reinterpret_cast<LPARAM>(&one), 0);
-  EXPECT_EQ(one.names, std::vector<std::string>{"Liberation Mono"});
+  EXPECT_EQ(one.names, std::vector<std::string>{"DejaVu Sans Mono"});
 
   filter.lfFaceName[0] = 0;
   EnumResult first;

@@ -30,6 +30,25 @@ TEST_F(RibbonKeyTipWindows, AWindowTakesItsTextsSizeAndItsPlaceFromTheAnchor) {
   }
 }
 
+// A tip anchored in the ribbon stays within it, however its alignment would place it; one
+// anchored outside the ribbon stands where its anchor puts it.
+TEST_F(RibbonKeyTipWindows, ATipOfTheRibbonStaysWithinIt) {
+  TInterfacePtr<IqzBarKeyTipWindowsManager> manager(new TqzRibbonKeyTipWindows(ribbon));
+  RECT bounds;
+  GetWindowRect(ribbon->GetHandle(), &bounds);
+  const Integer x = (bounds.Left + bounds.Right) / 2;
+  TObject* onTop = nullptr;
+  TObject* onBottom = nullptr;
+  TObject* below = nullptr;
+  manager->AddKeyTipWindow("Y7", TPoint(x, bounds.Top), 2, 2, true, onTop);
+  manager->AddKeyTipWindow("Y8", TPoint(x, bounds.Bottom - 1), 2, 1, true, onBottom);
+  manager->AddKeyTipWindow("Q1", TPoint(x, bounds.Bottom + 20), 2, 2, true, below);
+  ASSERT_GT(bounds.Bottom - bounds.Top, AsWindow(onTop)->GetHeight());
+  EXPECT_EQ(AsWindow(onTop)->GetTop(), bounds.Top);
+  EXPECT_EQ(AsWindow(onBottom)->GetTop() + AsWindow(onBottom)->GetHeight(), bounds.Bottom);
+  EXPECT_EQ(AsWindow(below)->GetTop(), bounds.Bottom + 20 - AsWindow(below)->GetHeight() / 2);
+}
+
 TEST_F(RibbonKeyTipWindows, ShownWindowsLetClicksThroughAndADisabledOneStaysTranslucent) {
   auto* windows = new TqzRibbonKeyTipWindows(ribbon);
   TInterfacePtr<IqzBarKeyTipWindowsManager> manager(windows);

@@ -449,7 +449,7 @@ TEST_F(DialogsTest, ColorDialogStartsFromItsColorAndTakesTheChoice) {
 // size and styles back; the colour of the font stays.
 TEST_F(DialogsTest, FontDialogListsFamiliesAndWritesTheChoiceBack) {
   TFontDialog dialog(nullptr);
-  dialog.GetFont()->SetName("Liberation Serif");
+  dialog.GetFont()->SetName("DejaVu Serif");
   dialog.GetFont()->SetSize(10);
   dialog.GetFont()->SetColor(clRed);
   String selected;
@@ -462,14 +462,14 @@ TEST_F(DialogsTest, FontDialogListsFamiliesAndWritesTheChoiceBack) {
     EXPECT_TRUE(SaveWindowShot(request.window, "vcl-font-dialog"));
     selected = list->GetItems()->GetStrings(list->GetItemIndex());
     EXPECT_EQ(size->GetText(), "10");
-    list->SetItemIndex(list->GetItems()->IndexOf("Liberation Mono"));
+    list->SetItemIndex(list->GetItems()->IndexOf("DejaVu Sans Mono"));
     size->SetText("14");
     bold->SetChecked(true);
     return IDOK;
   });
   ASSERT_TRUE(dialog.Execute());
-  EXPECT_EQ(selected, "Liberation Serif");
-  EXPECT_EQ(dialog.GetFont()->GetName(), "Liberation Mono");
+  EXPECT_EQ(selected, "DejaVu Serif");
+  EXPECT_EQ(dialog.GetFont()->GetName(), "DejaVu Sans Mono");
   EXPECT_EQ(dialog.GetFont()->GetSize(), 14);
   EXPECT_TRUE(dialog.GetFont()->GetStyle().Contains(fsBold));
   EXPECT_EQ(dialog.GetFont()->GetColor(), clRed);

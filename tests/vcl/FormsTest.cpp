@@ -15,6 +15,8 @@
 #include "rtl/Writer.h"
 #include "user/InputEvents.h"
 #include "user/ProgramEnd.h"
+#include "vcl/CaptionRows.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/Timers.h"
 
 // A frame and a form read from the test's form resources.
@@ -39,13 +41,31 @@ class TTestLoadedForm : public TForm {
 };
 TAVREN_CLASS_IMPL_PUBLISHED(TTestLoadedForm, FIELD(Button1), FIELD(Frame1), METHOD(FormCreate))
 
+// A form laid out for narrower text than its captions take: two rows of a caption, a field and a
+// button, a row whose caption fits, and a button under the fields with no caption of its own.
+class TTestCaptionForm : public TForm {
+  TAVREN_CLASS(TTestCaptionForm, TForm)
+ public:
+  using TForm::TForm;
+  TLabel* lblStart = nullptr;
+  TTestPanel* edtStart = nullptr;
+  TTestPanel* btnStart = nullptr;
+  TLabel* lblLength = nullptr;
+  TTestPanel* edtLength = nullptr;
+  TLabel* lblZoom = nullptr;
+  TTestPanel* edtZoom = nullptr;
+  TTestPanel* btnReset = nullptr;
+};
+TAVREN_CLASS_IMPL_PUBLISHED(TTestCaptionForm, FIELD(lblStart), FIELD(edtStart), FIELD(btnStart), FIELD(lblLength),
+                            FIELD(edtLength), FIELD(lblZoom), FIELD(edtZoom), FIELD(btnReset))
+
 namespace {
 
 class FormsTest : public VclTest {
  protected:
   void SetUp() override {
     VclTest::SetUp();
-    RegisterClasses({TTestFrame::ClassInfo(), TTestLoadedForm::ClassInfo()});
+    RegisterClasses({TTestFrame::ClassInfo(), TTestLoadedForm::ClassInfo(), TTestCaptionForm::ClassInfo()});
   }
   static bool HintShowing() {
     THintWindow* hint = Application()->GetHintWindow();
@@ -258,6 +278,26 @@ TEST_F(FormsTest, ABoxShownWithoutACaptionCarriesTheApplicationsTitle) {
   EXPECT_EQ(MessageBox(nullptr, "Saved", nullptr, MB_OK), IDOK);
   EXPECT_EQ(seen.caption, "Converter") << "also a box of the window manager's own";
   Application()->SetTitle("");
+}
+
+// What follows a caption on its row clears the caption's measured text, whatever font draws it;
+// the rows whose fields began at one place move alike and keep their buttons beside them; where
+// the text fits, and where there is no caption, nothing moves.
+TEST_F(FormsTest, ControlsAfterACaptionClearItsMeasuredText) {
+  TTestCaptionForm* form = nullptr;
+  Application()->CreateForm(form);
+  ASSERT_NE(form, nullptr);
+  forms.push_back(form);
+  auto clears = [](TLabel* caption) { return caption->GetLeft() + caption->GetWidth() + kCaptionGap; };
+  ASSERT_GT(clears(form->lblLength), 56) << "the form's fields are meant to start within the long caption";
+  EXPECT_GE(form->edtStart->GetLeft(), clears(form->lblStart));
+  EXPECT_EQ(form->edtLength->GetLeft(), clears(form->lblLength)) << "no further than the text needs";
+  EXPECT_EQ(form->edtStart->GetLeft(), form->edtLength->GetLeft()) << "one column";
+  EXPECT_EQ(form->btnStart->GetLeft() - form->edtStart->GetLeft(), 146 - 56);
+  EXPECT_EQ(form->edtStart->GetTop(), 18);
+  EXPECT_EQ(form->edtStart->GetWidth(), 86);
+  EXPECT_EQ(form->edtZoom->GetLeft(), 200);
+  EXPECT_EQ(form->btnReset->GetLeft(), 56);
 }
 
 TEST_F(FormsTest, FormReadsItsResourceWithAFrameInside) {

@@ -211,6 +211,7 @@ class TkvCustomLabel : public TkvCustomEdit {
   bool GrowsLeftOnAutoSize() override;
   // A label that sizes its width measures its text at any width.
   void GetSizeRequest(TkvEditSizeRequest& Request) override;
+  bool MeasureCaption(TSize& Size) override;
 
   TkvCustomLabelProperties* LabelProperties() {
     return static_cast<TkvCustomLabelProperties*>(GetEffectiveProperties());

@@ -45,6 +45,19 @@ void TkvCustomLabel::GetSizeRequest(TkvEditSizeRequest& Request) {
   if (AutoWidthAllowed()) Request.Width = -1;
 }
 
+bool TkvCustomLabel::MeasureCaption(TSize& Size) {
+  TkvCustomLabelProperties* properties = LabelProperties();
+  const String caption = GetCaption();
+  if (IsInplace() || !GetAutoSize() || properties->GetWordWrap() || properties->GetAngle() != 0 || caption.empty() ||
+      properties->GetAlignment()->GetHorz() != taLeftJustify || GetBiDiMode() == bdRightToLeft)
+    return false;
+  // The text as drawn, in the label's own font: measured without the label's view, which a
+  // label just read has not made yet.
+  Size = TextSizeInFont(GetStyle()->GetEffectiveFont(), caption,
+                        DT_SINGLELINE | (properties->GetShowAccelChar() ? 0 : DT_NOPREFIX), 0);
+  return true;
+}
+
 void TkvCustomLabel::UpdateDisplayFromEditValue() {
   Variant value;
   GetEditValue(value);

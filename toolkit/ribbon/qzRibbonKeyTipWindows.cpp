@@ -10,6 +10,7 @@
 #include "toolkit/ribbon/qzRibbon.h"
 #include "user/MessageNumbers.h"
 #include "user/Painting.h"
+#include "user/Rects.h"
 #include "user/WindowPos.h"
 #include "user/WindowStyles.h"
 #include "vcl/Forms.h"
@@ -99,7 +100,16 @@ void TqzRibbonKeyTipWindows::AddKeyTipWindow(const String& AText, const TPoint& 
   window->SetEnabled(AEnabled);
   const Integer w = window->GetWidth(), h = window->GetHeight();
   const Integer left = AHorzAlign == 0 ? AAnchor.X - w : AHorzAlign == 1 ? AAnchor.X : AAnchor.X - w / 2;
-  const Integer top = AVertAlign == 0 ? AAnchor.Y - h : AVertAlign == 1 ? AAnchor.Y : AAnchor.Y - h / 2;
+  Integer top = AVertAlign == 0 ? AAnchor.Y - h : AVertAlign == 1 ? AAnchor.Y : AAnchor.Y - h / 2;
+  // A tip of the ribbon's own stays within it: centred on the top row of a group whose items
+  // dropped to small ones (captions too wide for the room), half of it would stand above the
+  // ribbon, on the window's frame. A tip anchored outside (a toolbar below the ribbon) is left.
+  if (FRibbon->HandleAllocated()) {
+    RECT ribbon;
+    GetWindowRect(FRibbon->GetHandle(), &ribbon);
+    if (PtInRect(&ribbon, POINT{AAnchor.X, AAnchor.Y}))
+      top = std::max<Integer>(ribbon.Top, std::min<Integer>(top, ribbon.Bottom - h));
+  }
   window->SetBounds(left, top, w, h);
   AWindow = window.get();
   FWindows.push_back(std::move(window));
