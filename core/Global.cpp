@@ -42,13 +42,14 @@ TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile)
     : FConfigFile(ConfigFile), FLogPath(RunLogPath(LogFile)), FToldAtStart(!SettingsTrouble(ConfigFile).empty()) {
   StartEngine();
   try {
+    // Before anything is written: the settings' own temporary files are recorded too. What a run
+    // killed on the way left goes, off the start's path.
+    StartTemporaries(ExtractFilePath(ConfigFile) + "temporaries");
     GlobalFormats = new TFormats(FormatList, ConfigFile);
     GlobalVideoList = new TVideoList(ConfigFile);
     GlobalMediaInfo = new TMediaInfo;
     GlobalMediaPlayer = new TMediaPlayer;
     GlobalMediaConverter = new TMediaConverter;
-    // What a run killed on the way left goes, off the start's path.
-    StartTemporaries(ExtractFilePath(ConfigFile) + "temporaries");
   } catch (...) {
     FreeServices();
     throw;
