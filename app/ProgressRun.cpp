@@ -280,9 +280,8 @@ void TProgressRun::NoteJobEnd(bool Cancelling) {
   const Byte code = FConverter->GetJobResult();
   const String& source = FTasks[size_t(FCurrent)].Source;
   // Whether anything was kept is the engine's answer alone: a file under the output's name may
-  // be an older one the job did not replace.
-  // A failed file's bar stays where it stopped, and one whose source ended early where the
-  // source ended; the total counts what was kept.
+  // be an older one the job did not replace. A failed file's bar stays where it stopped, and one
+  // whose source ended early where the source ended; the total counts what was kept.
   if (!FConverter->OutputKept()) {
     NoteFailure(FCurrent, code ? JobFailure(code) : String("nothing was kept"), Cancelling && !code);
   } else {

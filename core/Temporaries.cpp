@@ -22,7 +22,6 @@ struct TSweep {
 };
 
 std::shared_ptr<TSweep> gSweep;
-std::thread gSweeper;
 
 }  // namespace
 
@@ -32,7 +31,9 @@ void StartTemporaries(const String& Folder) {
   StartTemporaryRecord(Folder);
   const auto sweep = std::make_shared<TSweep>();
   gSweep = sweep;
-  gSweeper = std::thread([sweep, Folder] {
+  // Detached at once: a program that ends without waiting for it (an end at once) leaves no
+  // thread object to end with it, and one held by a folder holds nothing of the program's.
+  std::thread([sweep, Folder] {
     RemoveEndedTemporaries(Folder, [&sweep](const String& Path) {
       std::lock_guard lock(sweep->Lock);
       if (!sweep->Silent) LogCoreNote("removed the abandoned temporary file " + Path);
@@ -40,22 +41,16 @@ void StartTemporaries(const String& Folder) {
     std::lock_guard lock(sweep->Lock);
     sweep->Finished = true;
     sweep->Done.notify_all();
-  });
+  }).detach();
 }
 
 void EndTemporaries() {
   if (!gSweep) return;
-  bool finished;
   {
     std::unique_lock lock(gSweep->Lock);
-    finished = gSweep->Done.wait_for(lock, kSweepWait, [] { return gSweep->Finished; });
+    gSweep->Done.wait_for(lock, kSweepWait, [] { return gSweep->Finished; });
     gSweep->Silent = true;
   }
-  // A sweep held by a folder that does not answer holds nothing of the program's but its own.
-  if (finished)
-    gSweeper.join();
-  else
-    gSweeper.detach();
   gSweep.reset();
   EndTemporaryRecord();
 }
