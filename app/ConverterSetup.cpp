@@ -52,30 +52,51 @@ String heldPath;
 
 }  // namespace
 
-String StartRunLog(const String& Folder) {
-  const String path = IncludeTrailingPathDelimiter(Folder) + "tavren.log";
-  if (held >= 0 && heldPath == path) {
-    if (ftruncate(held, 0) != 0) throw EOSError(Format("Cannot empty the log %s: %s", path.c_str(), std::strerror(errno)));
-    return path;
-  }
+namespace {
+
+// How many copies at once keep their logs beside the settings.
+constexpr int kMostLogs = 99;
+
+// The log Path, opened and locked; -1 when another running copy holds it. EOSError when it
+// cannot be written.
+int HoldLog(const String& Path) {
   // Never through a link: the log is written with the user's rights.
-  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (file < 0) throw EOSError(Format("Cannot write the log %s: %s", path.c_str(), std::strerror(errno)));
+  const int file = open(Path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (file < 0) throw EOSError(Format("Cannot write the log %s: %s", Path.c_str(), std::strerror(errno)));
   if (flock(file, LOCK_EX | LOCK_NB) != 0) {
     close(file);
-    return "";
+    return -1;
   }
   if (ftruncate(file, 0) != 0) {
     const int error = errno;
     close(file);
-    throw EOSError(Format("Cannot write the log %s: %s", path.c_str(), std::strerror(error)));
+    throw EOSError(Format("Cannot write the log %s: %s", Path.c_str(), std::strerror(error)));
   }
   // A log left by an older version may be readable by others; what it holds now is private.
   fchmod(file, 0600);
-  EndRunLog();
-  held = file;
-  heldPath = path;
-  return path;
+  return file;
+}
+
+}  // namespace
+
+String StartRunLog(const String& Folder) {
+  const String folder = IncludeTrailingPathDelimiter(Folder);
+  for (int number = 1; number <= kMostLogs; ++number) {
+    // A later copy's log is named beside the first's, where a person looks for it; it is emptied
+    // as the next copy to take the name starts, as the first one's is.
+    const String path = folder + (number == 1 ? String("tavren.log") : "tavren-" + std::to_string(number) + ".log");
+    if (held >= 0 && heldPath == path) {
+      if (ftruncate(held, 0) != 0) throw EOSError(Format("Cannot empty the log %s: %s", path.c_str(), std::strerror(errno)));
+      return path;
+    }
+    const int file = HoldLog(path);
+    if (file < 0) continue;
+    EndRunLog();
+    held = file;
+    heldPath = path;
+    return path;
+  }
+  return "";
 }
 
 void EndRunLog() {

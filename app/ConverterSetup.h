@@ -14,9 +14,10 @@ String ConfigFolderName();
 String ConfigFolder();
 
 // The log file of this run in Folder, emptied: each run's log replaces the last one's. The file
-// is held (locked) for the rest of the process; while another running process holds it, "": the
-// caller takes a log of its own in the temporary folder (TInitGlobal). EOSError when it cannot be
-// written (or is not a plain file).
+// is held (locked) for the rest of the process; a copy started while another runs takes the first
+// of "tavren-2.log", "tavren-3.log" ... that no running copy holds, beside it. "" when every one
+// is held: the caller takes a log of its own in the temporary folder (TInitGlobal). EOSError when
+// it cannot be written (or is not a plain file).
 String StartRunLog(const String& Folder);
 // Lets the log StartRunLog holds go: the run has ended, and the next may take its name.
 void EndRunLog();

@@ -66,6 +66,7 @@ void TProgressRun::Start() {
   FFigures = {};
   FDone = 0;
   FFailures.clear();
+  FEndedEarly.clear();
   FDamaged.clear();
   FKeptBeside.clear();
   FScreenSaverHold.Set(true);
@@ -156,6 +157,10 @@ void TProgressRun::SetupAndRun(const String& Source, const String& Output, const
 
 // A half-described or failed job is dropped, so the engine is idle for the next file.
 void TProgressRun::Skip(Integer Index, const String& Why, bool Chosen) {
+  // Its bar shows nothing converted, not the file before it's.
+  ShowCounter(Index);
+  FFigures.Current = 0;
+  FFigures.Total = TotalPercent(0, FDone);
   NoteFailure(Index, Why, Chosen);
   ResetEngine();
 }
@@ -269,25 +274,30 @@ void TProgressRun::Poll() {
     if (!FConverter->IsFinished()) return;
     FJobRunning = false;
     if (FConverter->GetJobResult() == erOutputTaken) NameTakenOutput();
-    const Byte code = FConverter->GetJobResult();
-    // A failed file's bar stays where it stopped, and one whose source ended early where the
-    // source ended; the total counts what was converted and kept.
-    bool kept = !code || code == erSourceDamaged;
-    if (code == erSourceDamaged) {
-      FDamaged.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + DamageText());
-    } else if (code == erSourceEnded && FileExists(FJobOutput)) {
-      // Its output holds what the source had. (Where nothing of the range was left, nothing was
-      // written: a failure.)
-      FEndedEarly.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + EndedEarlyText());
-      kept = true;
-    } else if (code) {
-      NoteFailure(FCurrent, JobFailure(code));
-    }
-    if (!code || code == erSourceDamaged) FFigures.Current = 100;
-    if (kept) ++FDone;
-    FFigures.Total = TotalPercent(0, FDone);
+    NoteJobEnd(false);
   }
   StartFrom(FCurrent + 1);
+}
+
+void TProgressRun::NoteJobEnd(bool Cancelling) {
+  const Byte code = FConverter->GetJobResult();
+  const String& source = FTasks[size_t(FCurrent)].Source;
+  // Whether anything was kept is the engine's answer alone: a file under the output's name may
+  // be an older one the job did not replace. A failed file's bar stays where it stopped, and one
+  // whose source ended early where the source ended; the total counts what was kept.
+  if (!FConverter->OutputKept()) {
+    NoteFailure(FCurrent, code ? JobFailure(code) : String("nothing was kept"), Cancelling && !code);
+  } else {
+    if (Cancelling) LogCoreNote("Converted while the cancel was asked: " + source);
+    if (code == erSourceEnded) {
+      FEndedEarly.push_back(ExtractFileName(source) + ": " + EndedEarlyText());
+    } else {
+      if (code == erSourceDamaged) FDamaged.push_back(ExtractFileName(source) + ": " + DamageText());
+      FFigures.Current = 100;
+    }
+    ++FDone;
+  }
+  FFigures.Total = TotalPercent(0, FDone);
 }
 
 String TProgressRun::JobFailure(Byte Code) {
@@ -329,8 +339,7 @@ bool TProgressRun::Cancel() {
   LogCoreNote("The user cancelled the conversion");
   // A file that finished while the user was asked is converted: it is told so, not as cancelled.
   const bool finished = FConverter->IsFinished();
-  Byte code = FConverter->GetJobResult();
-  if (finished && code == erOutputTaken) {
+  if (finished && FConverter->GetJobResult() == erOutputTaken) {
     // Nobody is asked any more: the file goes beside the one that took its name.
     try {
       const String kept = FConverter->KeepOutput();
@@ -339,15 +348,11 @@ bool TProgressRun::Cancel() {
       // The engine has logged why the file could not be named; its result names the failure.
     }
     FConverter->IsFinished();
-    code = FConverter->GetJobResult();
   }
-  const String& source = FTasks[size_t(FCurrent)].Source;
-  if (!finished)
-    NoteFailure(FCurrent, "the conversion was cancelled, nothing was kept", true);
-  else if (code == 0 || code == erSourceDamaged)
-    LogCoreNote("Converted while the cancel was asked: " + source);
+  if (finished)
+    NoteJobEnd(true);
   else
-    NoteFailure(FCurrent, JobFailure(code));
+    NoteFailure(FCurrent, "the conversion was cancelled, nothing was kept", true);
   for (Integer i = FCurrent + 1; i < GetCount(); ++i) NoteFailure(i, "the run was cancelled", true);
   if (finished) {
     FJobRunning = false;

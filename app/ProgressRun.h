@@ -97,6 +97,10 @@ class TProgressRun : public TObject {
   // another copy of this one's): asked as before a job, the output replaces that file or goes
   // beside it. Then the job's own result is read.
   void NameTakenOutput();
+  // What the run keeps of the job that ended, as the engine answers whether its output was kept:
+  // the file's bar and the total, the end's lists and the log. Cancelling: it ended while the
+  // user was asked whether to cancel.
+  void NoteJobEnd(bool Cancelling);
   // Drops the engine's job, a running one stopped; a failure is logged.
   void ResetEngine();
   void Finish();

@@ -182,6 +182,9 @@ class TMediaConverter : public TObject {
   // How much of the last finished job's range could not be decoded, 100 ns (its output holds
   // the rest).
   Int64 Damaged();
+  // Whether the last finished job left its output under a name: the engine's one answer to what
+  // was kept, whatever the result code (a failure may leave an older file under that name).
+  bool OutputKept();
   // After a job read as finished with erOutputTaken (another file took its output name while it
   // ran, and the finished file waits): puts the file in place of that one, or beside it,
   // answering the path it was given. IsFinished then reads the job's own result.

@@ -2,7 +2,6 @@
 #include "core/ConvertCall.h"
 #include "core/EngineApi.h"
 #include "core/Formats.h"
-#include "core/OutputLeftovers.h"
 #include "rtl/FileUtils.h"
 
 TAVREN_CLASS_IMPL(TMediaConverter)
@@ -39,9 +38,6 @@ void TMediaConverter::AddInputDVD(const String& Path, Integer Selector1, Integer
 }
 
 void TMediaConverter::CreateOutput(const String& Path, const String& OutFormat) {
-  // A job killed before its file is renamed into place leaves a temporary file there: the next
-  // start looks in the folders recorded.
-  RecordOutputFolder(ExtractFilePath(Path));
   ConverterCall(FJobSource, [&] { return Converter().CreateOutput(Path.c_str(), OutFormat.c_str()); });
 }
 
@@ -116,6 +112,12 @@ Int64 TMediaConverter::Damaged() {
   Int64 damaged = 0;
   ConverterCall(FJobSource, [&] { return Converter().GetDamage(&damaged); });
   return damaged;
+}
+
+bool TMediaConverter::OutputKept() {
+  Byte kept = 0;
+  ConverterCall(FJobSource, [&] { return Converter().GetKept(&kept); });
+  return kept != 0;
 }
 
 void TMediaConverter::ReplaceOutput() {

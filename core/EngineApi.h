@@ -60,8 +60,8 @@ struct TMediaConvApi {
   // beside it (its path, in a buffer the library owns).
   TEngineResult (*ReplaceOutput)();
   TEngineResult (*KeepOutput)(const char** path);
-  // Removes the temporary files a killed job left in the folder, nothing else.
-  TEngineResult (*RemoveLeftovers)(const char* folder);
+  // Whether the last job left its output under a name (1) or nothing (0).
+  TEngineResult (*GetKept)(Byte* kept);
 };
 
 struct TLibUtilApi {

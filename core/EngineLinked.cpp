@@ -30,7 +30,7 @@ TEngineApi MakeRealEngine() {
                    MediaConv_Pause,        MediaConv_Continue,      MediaConv_Cancel,
                    MediaConv_GetSnap,      MediaConv_GetCurrentPosition, MediaConv_WaitFor,
                    MediaConv_GetDamage,    MediaConv_ReplaceOutput, MediaConv_KeepOutput,
-                   MediaConv_RemoveLeftovers};
+                   MediaConv_GetKept};
   api.LibUtil = {LogSetFileByName, LogSetLevel, LogClose, WriteLogLine, WriteLogNote, LogTrouble};
   api.CodecMgr = {CodecMgrInit};
   return api;

@@ -6,7 +6,7 @@
 #include "core/Exception.h"
 #include "core/Formats.h"
 #include "core/GlobalFun.h"
-#include "core/OutputLeftovers.h"
+#include "core/Temporaries.h"
 #include "core/VideoList.h"
 #include "rtl/FileUtils.h"
 #include "rtl/IniFiles.h"
@@ -42,14 +42,14 @@ TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile)
     : FConfigFile(ConfigFile), FLogPath(RunLogPath(LogFile)), FToldAtStart(!SettingsTrouble(ConfigFile).empty()) {
   StartEngine();
   try {
+    // Before anything is written: the settings' own temporary files are recorded too. What a run
+    // killed on the way left goes, off the start's path.
+    StartTemporaries(ExtractFilePath(ConfigFile) + "temporaries");
     GlobalFormats = new TFormats(FormatList, ConfigFile);
     GlobalVideoList = new TVideoList(ConfigFile);
     GlobalMediaInfo = new TMediaInfo;
     GlobalMediaPlayer = new TMediaPlayer;
     GlobalMediaConverter = new TMediaConverter;
-    // What a conversion killed on the way left goes before the next one is started.
-    SetOutputFolderRecord(ExtractFilePath(ConfigFile) + "output-folders");
-    RemoveOutputLeftovers(GlobalVideoList->GetOutDir());
   } catch (...) {
     FreeServices();
     throw;
@@ -81,7 +81,7 @@ void TInitGlobal::FreeServices() noexcept {
   // ends write nothing.
   if (GlobalFormats) GlobalFormats->ForgetSettings();
   if (GlobalVideoList) GlobalVideoList->ForgetSettings();
-  SetOutputFolderRecord("");
+  EndTemporaries();
   // The services' destructors catch their own failures; one failing never keeps the rest alive.
   delete GlobalFormats;
   GlobalFormats = nullptr;

@@ -302,6 +302,11 @@ void ConversionJob::Cancel() {
   FFinished = true;
 }
 
+bool ConversionJob::Kept() const {
+  std::lock_guard lock(FCommitLock);
+  return FCommitted;
+}
+
 void ConversionJob::ReplaceOutput() { NameWaitingOutput(true); }
 
 String ConversionJob::KeepOutput() { return NameWaitingOutput(false); }

@@ -93,6 +93,9 @@ class ConversionJob {
   // less than was asked, erSourceEnded (the source ended early) or erSourceDamaged (only what
   // could be decoded).
   TEngineResult Result() const { return FResult.load(); }
+  // Whether the job's output stands under a name of its own (its name, or beside the file that
+  // took it): the one answer to whether anything of the job was kept, whatever its result.
+  bool Kept() const;
   // How much of the range the decoders lost, 100 ns; set when the job has finished.
   Int64 Damaged() const { return FDamaged.load(); }
   // How far the conversion has got, 100 ns on the source time line.
@@ -177,7 +180,7 @@ class ConversionJob {
   std::atomic<Int64> FFramesDone{0};  // by the parts
 
   std::thread FSupervisor;
-  std::mutex FCommitLock;  // naming the output and Cancel exclude each other
+  mutable std::mutex FCommitLock;  // naming the output and Cancel exclude each other
   bool FCancelled = false; // guarded by FCommitLock
   bool FCommitted = false; // the output has its name; guarded by FCommitLock
   bool FNameTaken = false; // the finished output waits for its name; guarded by FCommitLock

@@ -255,10 +255,11 @@ TEngineResult MediaConv_KeepOutput(const char** path) {
   });
 }
 
-TEngineResult MediaConv_RemoveLeftovers(const char* folder) {
-  return EngineCall("MediaConv_RemoveLeftovers", [&] {
-    if (folder && *folder) RemoveAbandonedTemporaries(folder);
-  });
+TEngineResult MediaConv_GetKept(Byte* kept) {
+  std::lock_guard lock(gConverterLock);
+  TConverter& c = Converter();
+  if (kept) *kept = c.Job && c.Job->Finished() && c.Job->Kept() ? 1 : 0;
+  return erSuccess;
 }
 
 TEngineResult MediaConv_GetDamage(Int64* damaged) {

@@ -62,9 +62,10 @@ TEngineResult MediaConv_WaitFor(Byte* finished, Byte* result);
 // the next is described, is kept as KeepOutput keeps it.
 TEngineResult MediaConv_ReplaceOutput();
 TEngineResult MediaConv_KeepOutput(const char** path);
-// Removes what a job killed on the way left in `folder`: its temporary files that no job holds
-// (RemoveAbandonedTemporaries), nothing else. A folder that cannot be read is passed over.
-TEngineResult MediaConv_RemoveLeftovers(const char* folder);
+// `kept` 1 when the last finished job's output stands under a name (its own, or beside the file
+// that took it), 0 when nothing of it was kept: whatever its result code says, the one answer to
+// whether the job left a file, and GetCurrentPosition tells how far it got.
+TEngineResult MediaConv_GetKept(Byte* kept);
 // How much of the last finished job's range could not be decoded, 100 ns (0 for a whole source).
 TEngineResult MediaConv_GetDamage(Int64* damaged);
 

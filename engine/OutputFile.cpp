@@ -1,18 +1,16 @@
 #include "engine/OutputFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 
 #include "engine/EngineError.h"
 #include "rtl/Mbcs.h"
+#include "rtl/TemporaryFiles.h"
 #include "rtl/UnnamedFile.h"
 
 namespace {
@@ -22,24 +20,10 @@ constexpr int kIoBufferSize = 256 * 1024;
 // finished file before naming it waits for the last few megabytes only.
 constexpr size_t kWritebackBytes = 8 * 1024 * 1024;
 constexpr char kTemporaryPrefix[] = ".tavren-";
-constexpr size_t kTemporaryLetters = 6;
 // How far "name (n).ext" counts for a free name beside a taken one.
 constexpr int kMostNumbers = 1000;
 
 std::atomic<bool> gUnnamedFiles{true};
-
-// A fresh name for a temporary file in `folder`: the prefix and six unpredictable letters.
-String TemporaryName(const String& folder) {
-  return folder + "/" + kTemporaryPrefix + RandomNameLetters(kTemporaryLetters);
-}
-
-// A name TemporaryName makes: the prefix, then six letters or digits.
-bool IsTemporaryName(const String& name) {
-  if (name.size() != strlen(kTemporaryPrefix) + kTemporaryLetters || name.rfind(kTemporaryPrefix, 0) != 0) return false;
-  for (size_t i = strlen(kTemporaryPrefix); i < name.size(); ++i)
-    if (!isalnum(static_cast<unsigned char>(name[i]))) return false;
-  return true;
-}
 
 // Whether `path` still leads to the file `found` described, unchanged: the same file, neither
 // rewritten nor touched since.
@@ -73,25 +57,6 @@ String FolderOf(const String& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void RemoveAbandonedTemporaries(const String& folder) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
-  const int dirFd = dirfd(dir);
-  while (const dirent* entry = readdir(dir)) {
-    const String name = entry->d_name;
-    if (!IsTemporaryName(name)) continue;
-    const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      unlinkat(dirFd, name.c_str(), 0);
-      EngineLog(TLogKind::Warning, "removed the abandoned temporary file %s/%s", folder.c_str(), name.c_str());
-    }
-    close(fd);
-  }
-  closedir(dir);
-}
-
 void SetUnnamedOutputFiles(bool use) { gUnnamedFiles = use; }
 
 OutputFile::OutputFile(const String& path, const char* muxer) : FPath(path) {
@@ -115,20 +80,15 @@ OutputFile::OutputFile(const String& path, const char* muxer) : FPath(path) {
 }
 
 void OutputFile::CreateFile(const String& folder) {
-  RemoveAbandonedTemporaries(folder);
-  // The mode less the umask, as for any new file; the lock tells a later job that this one lives.
+  // The mode less the umask, as for any new file. A named temporary file is recorded and locked
+  // (rtl/TemporaryFiles.h): a later start removes it if the program is killed meanwhile.
   if (gUnnamedFiles) FFile = OpenUnnamedFile(folder, O_RDWR | O_CLOEXEC, 0666);
-  for (int attempt = 0; FFile < 0 && attempt < 100; ++attempt) {
-    FTempPath = TemporaryName(folder);
-    FFile = open(FTempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (FFile < 0 && errno != EEXIST) break;
-  }
+  if (FFile < 0) FFile = CreateTemporaryFile(folder, kTemporaryPrefix, 0666, FTempPath);
   if (FFile < 0) {
     const int error = errno;
     FTempPath.clear();
     RaiseWriteError(error, "cannot create a file in " + folder + " for " + FPath);
   }
-  flock(FFile, LOCK_EX);
 }
 
 OutputFile::~OutputFile() { Close(); }
@@ -140,8 +100,11 @@ void OutputFile::Close() {
     av_freep(&FIo->buffer);
     avio_context_free(&FIo);
   }
-  // Unlinked before the descriptor and its lock go, so no other job removes it meanwhile.
-  if (!FCommitted && !FTempPath.empty()) unlink(FTempPath.c_str());
+  // Unlinked before the descriptor and its lock go.
+  if (!FCommitted && !FTempPath.empty()) {
+    unlink(FTempPath.c_str());
+    ForgetTemporaryFile(FTempPath);
+  }
   FTempPath.clear();
   if (FFile >= 0) close(FFile);
   FFile = -1;
@@ -219,15 +182,6 @@ void OutputFile::Finish() {
   if (fsync(FFile) != 0) CheckWritten(AVERROR(errno), "cannot store");
 }
 
-int OutputFile::LinkTemporary(const String& folder) {
-  int error = EEXIST;
-  for (int attempt = 0; error == EEXIST && attempt < 100; ++attempt) {
-    FTempPath = TemporaryName(folder);
-    error = LinkUnnamedFile(FFile, FTempPath);
-  }
-  if (error != 0) FTempPath.clear();
-  return error;
-}
 
 bool OutputFile::Publish() {
   if (FFoundAtStart && StillThere(*FFoundAtStart, FPath)) {
@@ -244,8 +198,11 @@ bool OutputFile::Publish() {
 void OutputFile::Replace() {
   // A rename replaces a file, and needs the file to have a name of its own first.
   if (FTempPath.empty()) {
-    const int error = LinkTemporary(FolderOf(FPath));
-    if (error != 0) RaiseWriteError(error, "cannot name the file " + FPath);
+    const int error = LinkTemporaryFile(FFile, FolderOf(FPath), kTemporaryPrefix, FTempPath);
+    if (error != 0) {
+      FTempPath.clear();
+      RaiseWriteError(error, "cannot name the file " + FPath);
+    }
   }
   if (rename(FTempPath.c_str(), FPath.c_str()) != 0) RaiseWriteError(errno, "cannot rename the file to " + FPath);
   Named();
@@ -270,6 +227,7 @@ int OutputFile::NameWithoutReplacing(const String& path) {
 
 void OutputFile::Named() {
   FCommitted = true;
+  if (!FTempPath.empty()) ForgetTemporaryFile(FTempPath);
   int dir = open(FolderOf(FPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);  // the new name survives a crash too

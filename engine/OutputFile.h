@@ -4,8 +4,8 @@
 // incomplete ever stands under the output name; nor does a finished file replace one that came
 // there while the job ran (another program's, or another copy of this one's). Where the file
 // system has no unnamed files, a named temporary file stands in (".tavren-" and six letters,
-// short enough beside any name the file system takes); it is locked while its job lives, and the
-// next job in that folder removes those nobody holds.
+// short enough beside any name the file system takes), recorded and locked as rtl/TemporaryFiles.h
+// makes it: a later start removes it if the program is killed, and nothing else is removed.
 
 #include <sys/stat.h>
 
@@ -17,12 +17,6 @@
 
 // The folder part of a file path ("." for a bare name).
 String FolderOf(const String& path);
-
-// Removes the temporary files in `folder` that no job holds: regular files named ".tavren-" and
-// six letters or digits, whose lock nobody has. A job killed between naming its finished file and
-// renaming it over the kept one leaves such a file (the kept file is whole); so does one killed on
-// a file system without unnamed files. Each removal is logged.
-void RemoveAbandonedTemporaries(const String& folder);
 
 // For tests: false writes every output through a named temporary file, as on a file system
 // without unnamed files.
@@ -63,8 +57,6 @@ class OutputFile {
   static int WriteCallback(void* opaque, uint8_t* data, int size);
   static int64_t SeekCallback(void* opaque, int64_t offset, int whence);
   void CreateFile(const String& folder);
-  // Links the unnamed file under a free temporary name (FTempPath); 0 or the errno.
-  int LinkTemporary(const String& folder);
   // Gives the file the name `path` unless that is taken; 0 or the errno (EEXIST when taken).
   int NameWithoutReplacing(const String& path);
   void Named();

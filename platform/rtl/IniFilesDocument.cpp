@@ -1,8 +1,6 @@
 #include "rtl/IniFilesDocument.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
+#include "rtl/TemporaryFiles.h"
 #include "rtl/UnnamedFile.h"
 
 namespace {
@@ -321,39 +320,8 @@ int WriteAndFlush(int fd, const String& Text, mode_t mode) {
   return error;
 }
 
-// Gives the unnamed file fd a free name from Template (ending in XXXXXX); answers 0 or the errno.
-int LinkUnnamed(int fd, String& Template) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    Template.replace(Template.size() - 6, 6, RandomNameLetters(6));
-    const int error = LinkUnnamedFile(fd, Template);
-    if (error != EEXIST) return error;
-  }
-  return EEXIST;
-}
-
-// A temporary file of FileName's writer: "." FileName "." <the writer's process id> "." and six
-// letters, so that a later writer can tell one that a killed writer left.
+// A temporary file of FileName's writer: "." FileName "." and six letters, hidden beside it.
 String TemporaryPrefix(const String& Base) { return "." + Base + "."; }
-
-// Removes the temporary files of Base in Folder whose writer no longer runs: one killed between
-// naming its file and moving it over Base leaves it there.
-void RemoveAbandonedTemporaries(const String& Folder, const String& Base) {
-  DIR* dir = ::opendir(Folder.c_str());
-  if (!dir) return;
-  const String prefix = TemporaryPrefix(Base);
-  while (const dirent* entry = ::readdir(dir)) {
-    const String name = entry->d_name;
-    if (name.size() < prefix.size() + 9 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const size_t dot = name.size() - 7;
-    if (name[dot] != '.') continue;
-    const String digits = name.substr(prefix.size(), dot - prefix.size());
-    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != String::npos) continue;
-    const pid_t writer = static_cast<pid_t>(std::stol(digits));
-    if (writer > 0 && writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH)
-      ::unlinkat(::dirfd(dir), name.c_str(), 0);
-  }
-  ::closedir(dir);
-}
 
 }  // namespace
 
@@ -363,7 +331,7 @@ void WriteIniTextAtomically(const String& FileName, const String& Text) {
   size_t slash = FileName.rfind('/');
   String folder = slash == String::npos ? "." : slash == 0 ? "/" : FileName.substr(0, slash);
   const String base = FileName.substr(slash == String::npos ? 0 : slash + 1);
-  String temporary = folder + "/" + TemporaryPrefix(base) + std::to_string(::getpid()) + ".XXXXXX";
+  String temporary;
 
   auto fail = [&](int error) {
     throw EIniFileException(Format("Unable to write to %s. %s", FileName, ErrorText(error)));
@@ -383,30 +351,29 @@ void WriteIniTextAtomically(const String& FileName, const String& Text) {
   }
   // The new text goes to an unnamed file that is named only once it is complete and flushed, right
   // before it is moved over the file, so that a writer killed on the way leaves nothing behind; one
-  // killed between those two calls leaves a temporary file that the next write removes. Where the
-  // file system has no unnamed files, a named temporary file stands in.
+  // killed between those two calls leaves a temporary file that a later start removes
+  // (rtl/TemporaryFiles.h). Where the file system has no unnamed files, a named temporary file
+  // stands in.
   int fd = OpenUnnamedFile(folder, O_WRONLY | O_CLOEXEC, mode);
   bool named = fd < 0;
   if (named) {
-    fd = ::mkstemp(temporary.data());
+    fd = CreateTemporaryFile(folder, TemporaryPrefix(base), mode, temporary);
     if (fd < 0) fail(errno);
   }
   int error = WriteAndFlush(fd, Text, mode);
   if (error == 0 && !named) {
-    error = LinkUnnamed(fd, temporary);
+    error = LinkTemporaryFile(fd, folder, TemporaryPrefix(base), temporary);
     named = error == 0;
   }
   if (error == 0 && ::rename(temporary.c_str(), FileName.c_str()) != 0) error = errno;
+  if (error != 0 && named) ::unlink(temporary.c_str());
+  if (named) ForgetTemporaryFile(temporary);
   ::close(fd);  // flushed already: closing loses nothing
-  if (error != 0) {
-    if (named) ::unlink(temporary.c_str());
-    fail(error);
-  }
+  if (error != 0) fail(error);
   // The rename itself reaches the disk with the folder.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
-  RemoveAbandonedTemporaries(folder, base);
 }

@@ -195,8 +195,11 @@ TEST_F(ProgressRunTest, ARangePastTheFilesEndIsConvertedToItsEnd) {
   engine->Position = 6000000000;
   engine->Finished = 1;
   run->Poll();
-  EXPECT_EQ(run->GetFigures().Current, 100);
   EXPECT_EQ(run->GetFailures(), std::vector<String>{"late.avi: the selected range starts after the end of the file"});
+  // The file skipped shows its own bar empty, not the full bar of the file before it.
+  EXPECT_EQ(run->GetFigures().FileName, "late.avi");
+  EXPECT_EQ(run->GetFigures().Current, 0);
+  EXPECT_EQ(run->GetFigures().Total, 50);
 }
 
 TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
@@ -287,10 +290,12 @@ TEST_F(ProgressRunTest, ASourceThatEndedEarlyKeepsItsOutputAndSaysWhereItEnded) 
   EXPECT_EQ(run->GetCurrent(), 1);
   EXPECT_LT(run->GetFigures().Current, 100) << "its bar is not filled";
   EXPECT_EQ(run->GetFailures(), std::vector<String>{});
-  // Nothing of the range was left: nothing was written.
+  // Nothing of the range was left: the engine kept nothing.
+  engine->Kept = 0;
   run->Poll();
   EXPECT_EQ(run->GetCurrent(), 2);
   engine->JobResult = 0;
+  engine->Kept.reset();
   run->Poll();
   ASSERT_EQ(host.Boxes.size(), 1u);
   EXPECT_EQ(host.Boxes[0],
@@ -522,6 +527,34 @@ TEST_F(ProgressRunTest, ACancelledRunIsToldInTheLog) {
   }
 }
 
+// A file that ended while the user was asked whether to cancel is told as the engine answers
+// what it kept: an output of a source that ended early is converted, not "Not converted"; a job
+// that failed with an older file under its name is not.
+TEST_F(ProgressRunTest, AFileEndedUnderTheCancelQuestionIsToldAsTheEngineKeptIt) {
+  struct TCase {
+    Byte Result;
+    Byte Kept;
+    const char* Logged;
+  } cases[] = {
+      {erSourceEnded, 1, "LogNote(Converted while the cancel was asked: /media/a.avi)"},
+      {erSourceEnded, 0, "LogWrite(Not converted: /media/a.avi: The source file ended early, it is damaged or "
+                         "incomplete)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Kept);
+    TFakeEngineScope engine;
+    run->ClearTasks();
+    StartThreeToWmv();
+    engine->Calls.clear();
+    engine->Finished = 1;
+    engine->JobResult = c.Result;
+    engine->Kept = c.Kept;
+    EXPECT_TRUE(run->Cancel());
+    EXPECT_EQ(engine->CallsOf("Log")[1], c.Logged);
+    EXPECT_EQ(run->GetEndedEarly().size(), size_t(c.Kept));
+  }
+}
+
 // ---- Over the real engine --------------------------------------------------------------------
 
 class ProgressRunRealTest : public ProgressRunTest {
@@ -590,6 +623,29 @@ TEST_F(ProgressRunRealTest, ACutSourceIsConvertedAsFarAsItGoesAndNamed) {
 
 // A source with random bytes written over its middle converts whole, the output holding what
 // could be decoded, and is named with how much of it was lost.
+// Replacing an older output with a job of which nothing of the range was left: the engine kept
+// nothing, so the older file under the output's name is not this run's output. It stays as it
+// was, the file is named among those not converted, and the total bar does not count it.
+TEST_F(ProgressRunRealTest, AnOlderOutputDoesNotPassForAJobThatKeptNothing) {
+  ScratchDir media;
+  Make(media.File("cut.mp4"), "-f lavfi -i testsrc2=size=320x240:rate=25:duration=10 -c:v libx264 -pix_fmt yuv420p "
+                              "-movflags +faststart");
+  const String bytes = ReadWholeFile(media.File("cut.mp4"));
+  media.Write("cut.mp4", bytes.substr(0, bytes.size() * 37 / 100));  // still says it lasts 10 s
+  dir.Write("cut_mp4.wmv", "last week's output");
+  Choose("WMV");
+  Queue(media.File("cut.mp4"), 70000000, 90000000);
+  SetModalResponder([](const ModalRequest&) { return IDOK; });  // replace it
+  run->Start();
+  ASSERT_TRUE(RunToTheEnd());
+  SetModalResponder(nullptr);
+  EXPECT_EQ(run->GetEndedEarly(), std::vector<String>{});
+  EXPECT_EQ(run->GetFailures(),
+            std::vector<String>{"cut.mp4: The source file ended early, it is damaged or incomplete"});
+  EXPECT_EQ(run->GetFigures().Total, 0);
+  EXPECT_EQ(dir.Read("cut_mp4.wmv"), "last week's output");
+}
+
 TEST_F(ProgressRunRealTest, ASourceDamagedInTheMiddleIsNamedWithHowMuchWasLost) {
   ScratchDir media;
   Make(media.File("damaged.mp4"), "-f lavfi -i testsrc2=size=640x360:rate=25:duration=10 -f lavfi -i "

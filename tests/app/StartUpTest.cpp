@@ -99,8 +99,9 @@ TEST_F(StartUpTest, SettingsAndLogLiveInTheUsersConfigurationFolder) {
 }
 
 // "Open With" while the program runs starts a second process: the log the first is writing is
-// neither emptied nor written into by it; the second keeps a log of its own, and once the first
-// has ended the next run takes the log's name again.
+// neither emptied nor written into by it; the second keeps a log of its own beside it, under a
+// name a person finds ("tavren-2.log", emptied by the next second copy, not one more file each
+// time), and once the first has ended the next run takes the log's name again.
 TEST_F(StartUpTest, ASecondRunKeepsALogOfItsOwn) {
   const String folder = dir.File("config") + "/";
   ForceDirectories(folder);
@@ -126,7 +127,7 @@ TEST_F(StartUpTest, ASecondRunKeepsALogOfItsOwn) {
     own = services.GetLogPath();
     LogCoreNote("the second run's line");
   }
-  EXPECT_NE(own, shared);
+  EXPECT_EQ(own, folder + "tavren-2.log");
   std::ifstream firstLog(shared);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(firstLog), {}), "the first run's lines\n");
   std::ifstream ownLog(own);
@@ -136,7 +137,6 @@ TEST_F(StartUpTest, ASecondRunKeepsALogOfItsOwn) {
   waitpid(first, &status, 0);
   EXPECT_EQ(status, 0);
   for (int end : {ready[0], ready[1], stop[0], stop[1]}) close(end);
-  std::remove(own.c_str());
 
   EXPECT_EQ(StartRunLog(folder), shared) << "the first run has ended";
 }

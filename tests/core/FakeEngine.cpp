@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 
 namespace {
@@ -120,6 +121,13 @@ TEngineApi MakeFake() {
     }
     return Record("MediaConv_WaitFor");
   };
+  api.MediaConv.GetKept = [](Byte* k) {
+    // Unless a test says otherwise, the results that keep an output kept one.
+    if (Outs())
+      *k = Current->Kept.value_or(Current->JobResult == 0 || Current->JobResult == erSourceEnded ||
+                                  Current->JobResult == erSourceDamaged);
+    return Record("MediaConv_GetKept");
+  };
   api.MediaConv.GetDamage = [](Int64* d) {
     if (Outs()) *d = Current->Damaged;
     return Record("MediaConv_GetDamage");
@@ -129,7 +137,6 @@ TEngineApi MakeFake() {
     if (Outs()) *p = Current->KeptPath.c_str();
     return Record("MediaConv_KeepOutput");
   };
-  api.MediaConv.RemoveLeftovers = [](const char* f) { return Record("MediaConv_RemoveLeftovers", f); };
 
   api.LibUtil.LogSetFileByName = [](const char* p) { return Record("LogSetFileByName", p); };
   api.LibUtil.LogSetLevel = [](Integer l) { return Record("LogSetLevel", l); };
@@ -151,6 +158,9 @@ std::vector<std::string> TFakeEngine::CallsOf(const std::string& Prefix) const {
 }
 
 Byte TFakeEngine::Answer(const std::string& Call) {
+  // The log is written from other threads too (the start's sweep of leftovers).
+  static std::mutex lock;
+  std::lock_guard held(lock);
   Calls.push_back(Call);
   const std::string name = Call.substr(0, Call.find('('));
   if (auto action = Actions.find(name); action != Actions.end()) action->second();

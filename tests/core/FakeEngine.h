@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct TFakeEngine {
   Byte Finished = 0;
   Byte JobResult = 0;
   Int64 Damaged = 0;
+  std::optional<Byte> Kept;  // what GetKept answers; unset: as JobResult tells
   std::string KeptPath;
   std::string LogTrouble;  // what LogTrouble answers
   std::vector<Byte> Snapshot;

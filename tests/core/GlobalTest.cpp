@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -18,10 +21,17 @@
 #include "core/VideoList.h"
 #include "rtl/FileUtils.h"
 #include "rtl/IniFiles.h"
+#include "rtl/TemporaryFiles.h"
 #include "tests/rtl/ScopedEnv.h"
 #include "tests/rtl/ScratchDir.h"
 
 namespace {
+
+std::vector<String> ListFolder(const String& folder) {
+  std::vector<String> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  return names;
+}
 
 // A start-up with the fake engine, the settings file and the log in a scratch folder.
 class InitGlobalTest : public testing::Test {
@@ -56,10 +66,7 @@ TEST_F(InitGlobalTest, StartsTheLogAndCodecsThenTheServices) {
     EXPECT_EQ(ExtractFilePath(log), Dir.Folder());
     EXPECT_TRUE(FileExists(log));
     EXPECT_EQ(Fake->Calls, (std::vector<std::string>{"LogSetFileByName(" + log + ")", "LogSetLevel(2)",
-                                                      "CodecMgrInit(" + ExecutableFolder() + "Codec)",
-                                                      "MediaConv_RemoveLeftovers(" +
-                                                          ExcludeTrailingPathDelimiter(GlobalVideoList->GetOutDir()) +
-                                                          ")"}));
+                                                      "CodecMgrInit(" + ExecutableFolder() + "Codec)"}));
     ASSERT_NE(GlobalFormats, nullptr);
     ASSERT_NE(GlobalVideoList, nullptr);
     ASSERT_NE(GlobalMediaInfo, nullptr);
@@ -159,30 +166,46 @@ TEST_F(InitGlobalTest, SettingsOrALogThatCannotBeWrittenAreSaidOnceWithTheReason
   EXPECT_TRUE(Host.Boxes.empty());
 }
 
-// The start clears what a conversion killed on the way left: in the settings' output folder and in
-// every folder a conversion of the last run wrote into (recorded beside the settings as each job is
-// set up), each once; then the record is emptied. A line that names no absolute folder is passed
-// over.
-TEST_F(InitGlobalTest, TheStartClearsLeftoversInTheFoldersTheProgramKnows) {
-  const String out = Dir.File("out"), other = Dir.File("other");
+// The start removes what a run killed on the way left, as its record names it, off the start's
+// path; a person's own files of the temporaries' form in the output folder stay, and so does
+// what a copy still running holds. The run keeps a record of its own until it ends.
+TEST_F(InitGlobalTest, TheStartRemovesWhatAKilledRunLeftAndNothingElse) {
+  const String out = Dir.File("out"), records = Dir.File("temporaries");
   ForceDirectories(out);
   Dir.Write("configure.ini", "[Files]\nOutDir=" + out + "/\n");
-  {
-    TInitGlobal init(Config());
-    EXPECT_EQ(Fake->CallsOf("MediaConv_RemoveLeftovers"),
-              std::vector<std::string>{"MediaConv_RemoveLeftovers(" + out + ")"});
-    for (const String& folder : {other, other, out})
-      GlobalMediaConverter->CreateOutput(folder + "/a.wmv", "asf");
-    EXPECT_EQ(Dir.Read("output-folders"), other + "\n" + out + "\n");
-  }
-  Dir.Write("output-folders", Dir.Read("output-folders") + "relative/folder\n\n" + Dir.File("third") + "\n");
-  Fake->Calls.clear();
-  TInitGlobal init(Config());
-  EXPECT_EQ(Fake->CallsOf("MediaConv_RemoveLeftovers"),
-            (std::vector<std::string>{"MediaConv_RemoveLeftovers(" + other + ")",
-                                      "MediaConv_RemoveLeftovers(" + out + ")",
-                                      "MediaConv_RemoveLeftovers(" + Dir.File("third") + ")"}));
-  EXPECT_FALSE(FileExists(Dir.File("output-folders")));
+  Dir.Write("out/.tavren-abc123", "the person's own");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const auto copy = [&](bool finish) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    StartTemporaryRecord(records);
+    String path;
+    if (CreateTemporaryFile(out, ".tavren-", 0600, path) < 0) _exit(1);
+    if (finish) _exit(0);  // killed before it could rename its file
+    [[maybe_unused]] const ssize_t told = write(ready[1], "r", 1);
+    pause();
+    _exit(0);
+  };
+  const pid_t killed = copy(true);
+  waitpid(killed, nullptr, 0);
+  const pid_t running = copy(false);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(ListFolder(out).size(), 3u);
+  { TInitGlobal init(Config()); }  // its end waits for the sweep
+  kill(running, SIGKILL);
+  waitpid(running, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  const std::vector<std::string> notes = Fake->CallsOf("LogNote(removed the abandoned temporary file");
+  ASSERT_EQ(notes.size(), 1u);
+  std::vector<String> left = ListFolder(out);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_NE(std::find(left.begin(), left.end(), ".tavren-abc123"), left.end());
+  EXPECT_EQ(notes[0].find(out + "/.tavren-abc123"), std::string::npos);
+  EXPECT_EQ(Dir.Read("out/.tavren-abc123"), "the person's own");
+  EXPECT_EQ(ListFolder(records).size(), 1u) << "the ended run's record went with it; the running copy's stays";
 }
 
 // The log or the codec manager raising ends the start with the program's message.

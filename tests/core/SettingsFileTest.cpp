@@ -135,7 +135,9 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadAsSettingsIsNamedSetAsideAndReplac
     if (c.Linked && damaged) {
       EXPECT_EQ(fs::read_symlink(config + ".old"), old);
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), damaged ? 3 : 2) << "no temporary file";
+    // Beside them the folder of the runs' records, emptied as the run ended.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), damaged ? 4 : 3) << "no temporary file";
+    EXPECT_TRUE(fs::is_empty(folder.File("temporaries")));
   }
 }
 

@@ -303,6 +303,34 @@ TEST(BrokenInput, ASourceEndingWellBeforeItsRangeKeepsWhatItHad) {
   }
 }
 
+// A source whose reading fails part way (a stick pulled, a share gone) is not one that ended
+// there: the job fails with the read error's code and the file it was to replace stays as it was,
+// byte for byte, with nothing beside it. One stream and parts side by side alike.
+TEST(BrokenInput, AReadErrorPartWayKeepsTheFileItWasToReplace) {
+  const String folder = NewOutputFolder("read-error");
+  const String mp4 = folder + "/ten.mp4", keyed = folder + "/keyed.mp4";
+  Make(mp4, "-f lavfi -i testsrc2=size=320x240:rate=25:duration=10 -f lavfi -i sine=sample_rate=44100:duration=10 "
+            "-c:v libx264 -pix_fmt yuv420p -c:a aac -movflags +faststart -shortest");
+  Make(keyed, "-f lavfi -i testsrc2=size=320x240:rate=25:duration=15 -c:v libx264 -g 25 -pix_fmt yuv420p "
+              "-movflags +faststart");
+  for (const String& input : {mp4, keyed}) {
+    SCOPED_TRACE(input);
+    const String out = NewOutputFolder("read-error-out");
+    TJobSpec spec;
+    spec.Input = input;
+    spec.Output = out + "/out.wmv";
+    spec.VideoCodec = 19;
+    ASSERT_EQ(Convert(spec), erSuccess);
+    const String kept = ReadWholeFile(spec.Output);
+    {
+      const TReadFault fault(input, off_t(ReadWholeFile(input).size() * 4 / 10));
+      EXPECT_EQ(Convert(spec), erReadFailed);
+    }
+    EXPECT_TRUE(ReadWholeFile(spec.Output) == kept) << "the kept file was replaced";
+    EXPECT_EQ(FolderEntries(out), std::vector<String>{"out.wmv"});
+  }
+}
+
 // Every profile converts what a cut recording holds, as the ffmpeg program decodes it, and keeps
 // it: pictures and sound to where each ends, not a frozen picture or silence past it, at the
 // source's level. An MP4 with its index at the front (as phones write it) says it lasts 20 s

@@ -1,6 +1,6 @@
 // Where a job writes: its output has no name until it is complete, so that a killed job leaves
 // nothing; where unnamed files are switched off (as on a file system without them), the named
-// temporary file a killed job leaves is removed by the next job in the folder. Neither way adds to
+// temporary file a killed job leaves is removed by the sweep of its record, and nothing else is. Neither way adds to
 // the output's name, so any name the file system takes converts. A finished output never
 // replaces a file that came under its name while the job ran: it waits to be told.
 
@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "MediaFixture.h"
 #include "engine/MediaConv.h"
 #include "engine/OutputFile.h"
+#include "rtl/TemporaryFiles.h"
 #include "tests/rtl/RefusedCalls.h"
 
 namespace {
@@ -50,12 +50,13 @@ struct TUnnamedFiles {
 
 // Starts the job in a child process and kills it with SIGKILL once the job has written some of
 // its output.
-void KillInTheMiddle(const TJobSpec& job, bool unnamed) {
+void KillInTheMiddle(const TJobSpec& job, bool unnamed, const String& records) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t child = ForkAlone();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    StartTemporaryRecord(records);
     SetUnnamedOutputFiles(unnamed);
     MediaConvSetParts(1);
     if (StartJob(job) != erSuccess) _exit(1);
@@ -77,74 +78,32 @@ void KillInTheMiddle(const TJobSpec& job, bool unnamed) {
   ASSERT_TRUE(running) << "the job did not start";
 }
 
-TEST(OutputFile, AKilledJobLeavesNothingOnceTheNextJobStarts) {
+// A person's own files of the temporaries' form stay through jobs into their folder and through
+// the sweep after a kill; the sweep of the killed job's record (a later start's, core/Temporaries.h)
+// takes what it left and nothing else.
+TEST(OutputFile, AKilledJobsLeftoverGoesAtTheSweepAndAPersonsFilesStay) {
+  const std::vector<String> persons = {".tavren-abc123", ".tavren-notes1", ".tavren-Ab12c", ".tavren-Ab12cd.wmv",
+                                       "tavren-Ab12cd"};
   for (bool unnamed : {true, false}) {
     SCOPED_TRACE(unnamed ? "unnamed file" : "named temporary file");
     const String folder = NewOutputFolder(unnamed ? "killed" : "killed-named");
-    KillInTheMiddle(LongJob(folder + "/out.wmv"), unnamed);
+    const String records = NewOutputFolder("killed-records");
+    for (const String& name : persons) std::ofstream(folder + "/" + name) << "a person's file";
+    KillInTheMiddle(LongJob(folder + "/out.wmv"), unnamed, records);
     const std::vector<String> left = FolderEntries(folder);
-    if (unnamed) {
-      EXPECT_EQ(left, std::vector<String>{}) << "an unnamed file goes with its process";
-    } else {
-      ASSERT_EQ(left.size(), 1u);
-      EXPECT_EQ(left[0].rfind(".tavren-", 0), 0u) << left[0];
-    }
-    // The next job in that folder, however it writes, leaves only its own output.
+    EXPECT_EQ(left.size(), persons.size() + (unnamed ? 0 : 1)) << "an unnamed file goes with its process";
+    // The next job in that folder, however it writes, removes nothing.
     ASSERT_EQ(Convert(SoundJob(folder + "/next.wmv")), erSuccess);
-    EXPECT_EQ(FolderEntries(folder), std::vector<String>{"next.wmv"});
+    EXPECT_EQ(FolderEntries(folder).size(), left.size() + 1);
+    std::vector<String> removed;
+    RemoveEndedTemporaries(records, [&](const String& path) { removed.push_back(path); });
+    EXPECT_EQ(removed.size(), unnamed ? 0u : 1u);
+    std::vector<String> expected = persons;
+    expected.push_back("next.wmv");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(SortedEntries(folder), expected);
+    for (const String& name : persons) EXPECT_EQ(ReadWholeFile(folder + "/" + name), "a person's file") << name;
   }
-}
-
-TEST(OutputFile, ALiveJobsTemporaryFileIsLeftAlone) {
-  TUnnamedFiles named(false);
-  const String folder = NewOutputFolder("two-jobs");
-  // A job of another process, still writing: its temporary file is locked.
-  const String other = folder + "/.tavren-abcdef";
-  std::ofstream(other) << "another job's output";
-  const pid_t child = ForkAlone();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const int fd = open(other.c_str(), O_RDONLY);
-    flock(fd, LOCK_EX);
-    for (;;) pause();
-  }
-  for (int i = 0; i < 500; ++i) {  // until the child holds the lock
-    const int fd = open(other.c_str(), O_RDONLY);
-    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
-    close(fd);
-    if (held) break;
-    std::this_thread::sleep_for(2ms);
-  }
-  EXPECT_EQ(Convert(SoundJob(folder + "/mine.wmv")), erSuccess);
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  EXPECT_EQ(SortedEntries(folder), (std::vector<String>{".tavren-abcdef", "mine.wmv"}));
-}
-
-// What a job killed between naming its finished file and renaming it over the kept one leaves (a
-// regular file ".tavren-" and six letters or digits that no job holds) goes when the start asks;
-// nothing else in the folder does: not a person's file of a like name, a link (nor what it points
-// to), a folder, nor a file a live job holds.
-TEST(OutputFile, TheStartRemovesTheProgramsOwnLeftoversAlone) {
-  const String folder = NewOutputFolder("leftovers");
-  const std::vector<String> kept = {"video.wmv", ".tavren-Ab12c", ".tavren-Ab12cd.wmv", ".tavren-Ab-2cd", "tavren-Ab12cd",
-                                    ".tavren-Ab12cde"};
-  for (const String& name : kept) std::ofstream(folder + "/" + name) << "a person's file";
-  std::ofstream(folder + "/.tavren-Ab12cd") << "a finished output, not renamed";
-  std::ofstream(folder + "/.tavren-held01") << "a live job's output";
-  ASSERT_EQ(symlink((folder + "/video.wmv").c_str(), (folder + "/.tavren-Link01").c_str()), 0);
-  ASSERT_EQ(mkdir((folder + "/.tavren-Dir001").c_str(), 0755), 0);
-  const int held = open((folder + "/.tavren-held01").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(flock(held, LOCK_EX), 0);
-  // The removal opens each file anew: a lock held through another opening stops it, as a job's does.
-  EXPECT_EQ(MediaConv_RemoveLeftovers(folder.c_str()), erSuccess);
-  close(held);
-  std::vector<String> expected = kept;
-  expected.insert(expected.end(), {".tavren-Dir001", ".tavren-Link01", ".tavren-held01"});
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(SortedEntries(folder), expected);
-  EXPECT_EQ(ReadWholeFile(folder + "/video.wmv"), "a person's file");
-  EXPECT_EQ(MediaConv_RemoveLeftovers((folder + "/missing").c_str()), erSuccess);
 }
 
 TEST(OutputFile, AnyNameTheFileSystemTakesConverts) {

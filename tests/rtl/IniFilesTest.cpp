@@ -22,6 +22,7 @@
 #include "rtl/Streams.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
+#include "rtl/TemporaryFiles.h"
 
 namespace {
 
@@ -220,9 +221,11 @@ TEST(IniFiles, ProcessKilledMidWriteLeavesAWholeFile) {
   String name = dir.File("configure.ini");
   // Each value carries its number at both ends, so a torn write would show.
   auto valueFor = [](int i) { return IntToStr(i) + ":" + String(1000 + (i * 37) % 20000, 'x') + ":" + IntToStr(i); };
+  ScratchDir records;
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    StartTemporaryRecord(records.Path());
     TIniFile ini(name);
     for (int i = 0; i < 1000000; ++i) {
       ini.WriteString("Formats", "Counter", IntToStr(i));
@@ -249,30 +252,11 @@ TEST(IniFiles, ProcessKilledMidWriteLeavesAWholeFile) {
       << "counter " << counter << " payload " << payload.substr(0, 20);
   String text = dir.Read("configure.ini");
   EXPECT_EQ(text.back(), '\n');
-  // Whatever the killed writer left, the next write leaves the file alone in its folder.
-  ini.WriteString("Formats", "Counter", "0");
+  // Whatever the killed writer left, the sweep of its record leaves the file alone in its folder.
+  RemoveEndedTemporaries(records.Path(), nullptr);
   std::vector<String> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<String>{"configure.ini"});
-}
-
-// A writer killed between naming its new text and moving it over the file leaves a temporary file;
-// the next writer removes it, and never one of a writer still running.
-TEST(IniFiles, NextWriteRemovesTheTemporaryFilesOfKilledWriters) {
-  ScratchDir dir;
-  pid_t gone = fork();
-  ASSERT_GE(gone, 0);
-  if (gone == 0) _exit(0);
-  int status = 0;
-  waitpid(gone, &status, 0);
-  const String abandoned = ".configure.ini." + IntToStr(gone) + ".Ab12Cd";
-  const String running = ".configure.ini." + IntToStr(getppid()) + ".Zz99Yy";
-  for (const String& name : {abandoned, running, String(".configure.ini.12ab.Ab12Cd"), String(".other.ini.1.Ab12Cd")})
-    dir.Write(name, "[Formats]\nCounter=1\n");
-  TIniFile(dir.File("configure.ini")).WriteString("Formats", "Counter", "2");
-  EXPECT_FALSE(std::filesystem::exists(dir.File(abandoned)));
-  for (const String& name : {running, String(".configure.ini.12ab.Ab12Cd"), String(".other.ini.1.Ab12Cd")})
-    EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
 }
 
 // A writer killed in the middle of writing (here by passing its file size limit) leaves no file behind.
@@ -305,9 +289,10 @@ struct TracedKill {
 // Runs Write in a child traced system call by system call and kills it (SIGKILL) at the Stop-th
 // stop (entry or exit of a call). Which call a stop falls on varies from run to run (the allocator
 // of an instrumented build maps memory when it must), so the kill reports where it landed.
-TracedKill KillIniWriterAtStop(const std::function<void()>& Write, int Stop) {
+TracedKill KillIniWriterAtStop(const std::function<void()>& Write, int Stop, const String& Records) {
   pid_t child = fork();
   if (child == 0) {
+    StartTemporaryRecord(Records);
     if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(77);
     raise(SIGSTOP);
     Write();
@@ -342,7 +327,8 @@ TracedKill KillIniWriterAtStop(const std::function<void()>& Write, int Stop) {
 
 // Every settings writer killed at every system call of a write leaves the old file or the new one
 // whole, and nothing else but between naming its complete text and moving it over the file (the
-// exit of the link and the entry of the rename), where the next write removes what it left.
+// exit of the link and the entry of the rename), where the sweep of its record removes what it
+// left.
 TEST(IniFiles, WriterKilledAtEveryCallLeavesTheOldOrNewFileAndNoTemporary) {
   ScratchDir dir;
   const String name = dir.File("registry.ini");
@@ -374,6 +360,7 @@ TEST(IniFiles, WriterKilledAtEveryCallLeavesTheOldOrNewFileAndNoTemporary) {
        }},
   };
   ScopedEnv configDir("TAVREN_CONFIG_DIR", dir.Path());
+  ScratchDir records;
   for (const Writer& writer : kWriters) {
     SCOPED_TRACE(writer.Name);
     const String oldText = "[HKEY_CURRENT_USER\\Formats]\nPayload=str:" + oldValue + "\n";
@@ -381,14 +368,14 @@ TEST(IniFiles, WriterKilledAtEveryCallLeavesTheOldOrNewFileAndNoTemporary) {
     int stop = 1;
     for (;; ++stop) {
       dir.Write("registry.ini", String(writer.Name) == "TRegistry" ? oldText : oldIniText);
-      const TracedKill killed = KillIniWriterAtStop(writer.Write, stop);
+      const TracedKill killed = KillIniWriterAtStop(writer.Write, stop, records.Path());
       if (killed.Outcome < 0) GTEST_SKIP() << "no tracing of child processes here";
       if (killed.Outcome == 0) break;
       const String value = writer.Read();
       ASSERT_TRUE(value == oldValue || value == newValue) << "killed at stop " << stop << ": " << value.substr(0, 20);
       if (std::distance(std::filesystem::directory_iterator(dir.Path()), {}) == 1) continue;
       EXPECT_TRUE(killed.NamingGap) << "a file was left by a writer killed at stop " << stop;
-      writer.Write();
+      RemoveEndedTemporaries(records.Path(), nullptr);
       std::vector<String> names;
       for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
       EXPECT_EQ(names, std::vector<String>{"registry.ini"}) << "killed at stop " << stop;

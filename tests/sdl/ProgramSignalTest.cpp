@@ -198,6 +198,9 @@ TEST_F(ProgramUnderOpenbox, ALogoutKeepsTheSettingsSetBeforeIt) {
       EXPECT_NE(stored.ReadString("Formats", key, ""), "") << key;
     std::vector<String> entries = FolderEntries(config.File("tavren"));
     std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<String>{"configure.ini", "tavren.log"})) << "no temporary file left";
+    EXPECT_EQ(entries, (std::vector<String>{"configure.ini", "tavren.log", "temporaries"})) << "no temporary file left";
+    // An end at once leaves the run's record for the next start; it names no file left behind.
+    for (const String& record : FolderEntries(config.File("tavren/temporaries")))
+      EXPECT_EQ(record.rfind("record-", 0), 0u) << record;
   }
 }

@@ -282,8 +282,9 @@ TEST(UnansweredWindowManager, ASignalEndsAStartWhoseWindowIsNeverShown) {
 }
 
 // "Open With" while the program runs starts a second process on the same settings: it neither
-// empties the log the first is writing nor writes its end into it, and keeps a log of its own (in
-// the temporary folder); the first's log goes on, whole, to its own end.
+// empties the log the first is writing nor writes its end into it, and keeps a log of its own
+// beside it (tavren-2.log, where a person finds it); the first's log goes on, whole, to its own
+// end.
 TEST_F(WindowManagerTest, ASecondProcessLeavesTheFirstsLogAlone) {
   ScratchDir config, temporary;
   const pid_t first = StartConverter(Display(), config);
@@ -300,15 +301,15 @@ TEST_F(WindowManagerTest, ASecondProcessLeavesTheFirstsLogAlone) {
   // The second is up once its own log says the engine started, as the first's did.
   std::string own;
   const bool up = X().WaitFor([&] {
-    for (const auto& entry : std::filesystem::directory_iterator(temporary.Path()))
-      if (entry.path().filename().string().rfind("log", 0) == 0) own = temporary.Read(entry.path().filename());
+    own = config.Read("tavren/tavren-2.log");
     return own.size() >= started.size();
   }, 30000);
   EXPECT_TRUE(up) << "the second process wrote no log of its own";
   kill(second, SIGTERM);
   EXPECT_EQ(EndOf(second, 30000), 0);
+  own = config.Read("tavren/tavren-2.log");
   for (const auto& entry : std::filesystem::directory_iterator(temporary.Path()))
-    if (entry.path().filename().string().rfind("log", 0) == 0) own = temporary.Read(entry.path().filename());
+    EXPECT_NE(entry.path().filename().string().rfind("log", 0), 0u) << "a log left in the temporary folder";
   EXPECT_NE(own.find(" INFO  The program ends: the signal SIGTERM\n"), std::string::npos) << own;
   const std::string meanwhile = config.Read("tavren/tavren.log");
   EXPECT_EQ(meanwhile.substr(0, started.size()), started) << "the first's log was emptied";
