@@ -9,6 +9,7 @@
 #include "core/GlobalFun.h"
 #include "core/OutputPaths.h"
 #include "rtl/FileUtils.h"
+#include "rtl/ShownText.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 #include "user/Shell.h"
@@ -45,7 +46,7 @@ void ChooseProfile(TFormats& Formats, Integer ItemIndex) {
 namespace {
 
 String ImportRefusal(const String& Path) {
-  return Format("Failed to create decoder, file %s cannot be imported.", ExtractFileName(Path).c_str());
+  return Format("Failed to create decoder, file %s cannot be imported.", ShownText(ExtractFileName(Path)).c_str());
 }
 
 // Probes and appends Path; false when it cannot be imported (the engine's reason goes to the log:
@@ -62,9 +63,10 @@ bool Import(TVideoList& List, TMediaInfo& Probe, const String& Path) {
 
 constexpr const char* kNotImported = "it cannot be imported";
 
-// A path by its file's name; what is no path (an address) as it was given.
+// A path by its file's name; what is no path (an address) as it was given; either with the marks
+// a list shows for line breaks and controls.
 String ShownName(const String& Path) {
-  return Path.empty() || Path[0] != '/' ? Path : ExtractFileName(ExcludeTrailingPathDelimiter(Path));
+  return ShownText(Path.empty() || Path[0] != '/' ? Path : ExtractFileName(ExcludeTrailingPathDelimiter(Path)));
 }
 
 // One box for everything a handing over left out.

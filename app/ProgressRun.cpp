@@ -9,6 +9,7 @@
 #include "core/GlobalFun.h"
 #include "core/OutputPaths.h"
 #include "rtl/FileUtils.h"
+#include "rtl/ShownText.h"
 #include "rtl/SysUtils.h"
 #include "user/MessageBox.h"
 #include "user/Timers.h"
@@ -23,6 +24,10 @@ bool SameFile(const String& A, const String& B) {
   struct stat a {}, b {};
   return stat(A.c_str(), &a) == 0 && stat(B.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
+
+// A file's name as every window shows it: its marks stand for line breaks, tabs and controls, so
+// a name cannot break a box's lines or show as another name.
+String ShownFileName(const String& Path) { return ShownText(ExtractFileName(Path)); }
 
 // An engine position before the range's start or past its end would otherwise read as a per cent
 // below 0 or above 100.
@@ -162,7 +167,7 @@ void TProgressRun::Skip(Integer Index, const String& Why, bool Chosen) {
 // any engine call (a folder locked meanwhile, a name too long) leaves no other line there.
 void TProgressRun::NoteFailure(Integer Index, const String& Why, bool Chosen) {
   const String& source = FTasks[size_t(Index)].Source;
-  FFailures.push_back(ExtractFileName(source) + ": " + Why);
+  FFailures.push_back(ShownFileName(source) + ": " + Why);
   const String line = "Not converted: " + source + ": " + Why;
   if (Chosen)
     LogCoreNote(line);
@@ -172,7 +177,7 @@ void TProgressRun::NoteFailure(Integer Index, const String& Why, bool Chosen) {
 
 bool TProgressRun::AskReplace(const String& Output) {
   const String question =
-      Format("Are you sure you want to replace the exiting file '%s'?", ExtractFileName(Output).c_str());
+      Format("Are you sure you want to replace the exiting file '%s'?", ShownFileName(Output).c_str());
   return Application()->MessageBox(question, "Information", MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
 }
 
@@ -186,7 +191,7 @@ void TProgressRun::NameTakenOutput() {
       FConverter->ReplaceOutput();
     } else {
       const String kept = FConverter->KeepOutput();
-      FKeptBeside.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + ExtractFileName(kept));
+      FKeptBeside.push_back(ShownFileName(FTasks[size_t(FCurrent)].Source) + ": " + ShownFileName(kept));
     }
   } catch (const EConvertException&) {
     // The engine has logged why the file could not be named; its result names the failure.
@@ -240,7 +245,7 @@ Double TProgressRun::TotalPercent(Double Current, Integer Done) const {
 
 void TProgressRun::ShowCounter(Integer Index) {
   FFigures.Counter = Format("[%d/%d]", Index + 1, GetCount());
-  FFigures.FileName = ExtractFileName(FTasks[size_t(Index)].Source);
+  FFigures.FileName = ShownFileName(FTasks[size_t(Index)].Source);
 }
 
 void TProgressRun::ShowWaiting(Integer Index) {
@@ -271,11 +276,11 @@ void TProgressRun::Poll() {
     // source ended; the total counts what was converted and kept.
     bool kept = !code || code == erSourceDamaged;
     if (code == erSourceDamaged) {
-      FDamaged.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + DamageText());
+      FDamaged.push_back(ShownFileName(FTasks[size_t(FCurrent)].Source) + ": " + DamageText());
     } else if (code == erSourceEnded && FileExists(FJobOutput)) {
       // Its output holds what the source had. (Where nothing of the range was left, nothing was
       // written: a failure.)
-      FEndedEarly.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + EndedEarlyText());
+      FEndedEarly.push_back(ShownFileName(FTasks[size_t(FCurrent)].Source) + ": " + EndedEarlyText());
       kept = true;
     } else if (code) {
       NoteFailure(FCurrent, JobFailure(code));
@@ -324,7 +329,7 @@ bool TProgressRun::Cancel() {
     // Nobody is asked any more: the file goes beside the one that took its name.
     try {
       const String kept = FConverter->KeepOutput();
-      FKeptBeside.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + ExtractFileName(kept));
+      FKeptBeside.push_back(ShownFileName(FTasks[size_t(FCurrent)].Source) + ": " + ShownFileName(kept));
     } catch (const EConvertException&) {
       // The engine has logged why the file could not be named; its result names the failure.
     }
