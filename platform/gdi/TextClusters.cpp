@@ -180,9 +180,11 @@ size_t ClusterStartAt(std::string_view text, size_t index) {
 size_t PrevClusterStart(std::string_view text, size_t index) {
   if (index == 0) return 0;
   index = std::min(index, text.size());
-  // A character that starts at index with a regional indicator, after two of them: those two are a
-  // flag, found without counting the run (which makes walking back over many flags quadratic).
-  if (index >= 8 && RegionalAt(text, index) && RegionalAt(text, index - 4) && RegionalAt(text, index - 8))
+  // A character that starts at index with a regional indicator, after three of them: the two
+  // before it are a flag (a prepended sign may join only the run's first), found without counting
+  // the run, which would make walking back over many flags quadratic.
+  if (index >= 12 && RegionalAt(text, index) && RegionalAt(text, index - 4) && RegionalAt(text, index - 8) &&
+      RegionalAt(text, index - 12))
     return index - 8;
   return ClusterStartAt(text, CodePointBefore(text, index));
 }

@@ -283,7 +283,7 @@ class Layout {
     // after it would run past the edge. The head goes back a character at a time until the line
     // as it will be drawn fits.
     std::vector<Source> result = Shortened(chars, head, tailStart, offsetOf(head));
-    while (head > 0 && DrawnWidth(result) > available_) {
+    while (head > 0 && Measure(result).width > available_) {
       do --head;
       while (head > 0 && !starts[head]);
       result = Shortened(chars, head, tailStart, offsetOf(head));
@@ -322,8 +322,6 @@ class Layout {
     for (size_t i = 0; i < result.size(); ++i) result[i].advance = advances[i];
     return result;
   }
-
-  int DrawnWidth(const std::vector<Source>& chars) { return Measure(chars).width; }
 
   int LineLeft(int width) const {
     int left = rect_.Left + options_.leftMargin;

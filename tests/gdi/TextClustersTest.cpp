@@ -36,6 +36,8 @@ TEST(TextClusters, CharactersAReaderSeesAreSteppedWhole) {
       {"Devanagari conjuncts kept whole after their virama", "\u0939\u093F\u0928\u094D\u0926\u0940 \u0915\u094D\u200D\u0937",
        {0, 6, 18, 19, 31}},
       {"a virama with no consonant before it links nothing", "\u094D\u0915", {0, 3, 6}},
+      {"a prepended sign joins the flag after it", "\u0600\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA",
+       {0, 10, 18}},
       {"four flags and a letter of one more",
        "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EE\U0001F1F9\U0001F1EA\U0001F1F8\U0001F1EB",
        {0, 8, 16, 24, 32, 36}},
