@@ -11,6 +11,7 @@
 #include "core/GlobalFun.h"
 #include "core/OutputPaths.h"
 #include "rtl/FileUtils.h"
+#include "rtl/ShownText.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 #include "user/Shell.h"
@@ -47,7 +48,7 @@ void ChooseProfile(TFormats& Formats, Integer ItemIndex) {
 namespace {
 
 String ImportRefusal(const String& Path) {
-  return Format("Failed to create decoder, file %s cannot be imported.", ExtractFileName(Path).c_str());
+  return Format("Failed to create decoder, file %s cannot be imported.", ShownText(ExtractFileName(Path)).c_str());
 }
 
 // Probes and appends Path; false when it cannot be imported (the engine's reason goes to the log:
@@ -81,7 +82,8 @@ std::vector<String> PartsOf(const String& Path) {
 
 // How a box names each of Paths: a path by its file's name, with as many of the folders above it
 // as tell it apart from the others named ("2023/sub, 2024/sub", never "sub, sub"); what is no path
-// (an address) as it was given, and an empty name called so.
+// (an address) as it was given, and an empty name called so; each with the marks a list shows for
+// line breaks and controls.
 std::vector<String> ShownNames(const std::vector<String>& Paths) {
   const size_t count = Paths.size();
   std::vector<std::vector<String>> parts(count);
@@ -110,6 +112,7 @@ std::vector<String> ShownNames(const std::vector<String>& Paths) {
           break;
         }
   }
+  for (String& name : shown) name = ShownText(name);
   return shown;
 }
 

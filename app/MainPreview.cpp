@@ -4,6 +4,7 @@
 
 #include "core/GlobalFun.h"
 #include "rtl/FileUtils.h"
+#include "rtl/ShownText.h"
 #include "rtl/Math.h"
 #include "rtl/SysUtils.h"
 
@@ -20,7 +21,7 @@ TPreviewPane::TPreviewPane(TMediaPlayer* Player, const TPreviewControls& Control
 void TPreviewPane::Play(const String& Path, Int64 Duration, Integer Width, Integer Height) {
   FDuration = Duration;
   FEnded = false;
-  FControls.lblName->SetCaption(ExtractFileName(Path));
+  FControls.lblName->SetCaption(ShownText(ExtractFileName(Path)));
   FControls.lblLength->SetCaption(FormatTicks(true, Duration));
   FControls.lblSize->SetCaption(Format("%d x %d", Width, Height));
   FPlayer->Play(Path, FControls.PanelPlay->GetHandle(), MakeEvent<&TPreviewPane::OnPlayerState>(this));

@@ -9,6 +9,7 @@
 #include "core/GlobalFun.h"
 #include "core/OutputPaths.h"
 #include "rtl/FileUtils.h"
+#include "rtl/ShownText.h"
 #include "rtl/SysUtils.h"
 #include "user/MessageBox.h"
 #include "user/Timers.h"
@@ -23,6 +24,10 @@ bool SameFile(const String& A, const String& B) {
   struct stat a {}, b {};
   return stat(A.c_str(), &a) == 0 && stat(B.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
+
+// A file's name as every window shows it: its marks stand for line breaks, tabs and controls, so
+// a name cannot break a box's lines or show as another name.
+String ShownFileName(const String& Path) { return ShownText(ExtractFileName(Path)); }
 
 // An engine position before the range's start or past its end would otherwise read as a per cent
 // below 0 or above 100.
@@ -169,7 +174,7 @@ void TProgressRun::Skip(Integer Index, const String& Why, bool Chosen) {
 // any engine call (a folder locked meanwhile, a name too long) leaves no other line there.
 void TProgressRun::NoteFailure(Integer Index, const String& Why, bool Chosen) {
   const String& source = FTasks[size_t(Index)].Source;
-  FFailures.push_back(ExtractFileName(source) + ": " + Why);
+  FFailures.push_back(ShownFileName(source) + ": " + Why);
   const String line = "Not converted: " + source + ": " + Why;
   if (Chosen)
     LogCoreNote(line);
@@ -179,7 +184,7 @@ void TProgressRun::NoteFailure(Integer Index, const String& Why, bool Chosen) {
 
 bool TProgressRun::AskReplace(const String& Output) {
   const String question =
-      Format("Are you sure you want to replace the exiting file '%s'?", ExtractFileName(Output).c_str());
+      Format("Are you sure you want to replace the exiting file '%s'?", ShownFileName(Output).c_str());
   return Application()->MessageBox(question, "Information", MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
 }
 
@@ -193,7 +198,7 @@ void TProgressRun::NameTakenOutput() {
       FConverter->ReplaceOutput();
     } else {
       const String kept = FConverter->KeepOutput();
-      FKeptBeside.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + ExtractFileName(kept));
+      FKeptBeside.push_back(ShownFileName(FTasks[size_t(FCurrent)].Source) + ": " + ShownFileName(kept));
     }
   } catch (const EConvertException&) {
     // The engine has logged why the file could not be named; its result names the failure.
@@ -248,7 +253,7 @@ Double TProgressRun::TotalPercent(Double Current, Integer Done) const {
 
 void TProgressRun::ShowCounter(Integer Index) {
   FFigures.Counter = Format("[%d/%d]", Index + 1, GetCount());
-  FFigures.FileName = ExtractFileName(FTasks[size_t(Index)].Source);
+  FFigures.FileName = ShownFileName(FTasks[size_t(Index)].Source);
 }
 
 void TProgressRun::ShowWaiting(Integer Index) {
@@ -290,9 +295,9 @@ void TProgressRun::NoteJobEnd(bool Cancelling) {
   } else {
     if (Cancelling) LogCoreNote("Converted while the cancel was asked: " + source);
     if (code == erSourceEnded) {
-      FEndedEarly.push_back(ExtractFileName(source) + ": " + EndedEarlyText());
+      FEndedEarly.push_back(ShownFileName(source) + ": " + EndedEarlyText());
     } else {
-      if (code == erSourceDamaged) FDamaged.push_back(ExtractFileName(source) + ": " + DamageText());
+      if (code == erSourceDamaged) FDamaged.push_back(ShownFileName(source) + ": " + DamageText());
       FFigures.Current = 100;
     }
     ++FDone;
@@ -343,7 +348,7 @@ bool TProgressRun::Cancel() {
     // Nobody is asked any more: the file goes beside the one that took its name.
     try {
       const String kept = FConverter->KeepOutput();
-      FKeptBeside.push_back(ExtractFileName(FTasks[size_t(FCurrent)].Source) + ": " + ExtractFileName(kept));
+      FKeptBeside.push_back(ShownFileName(FTasks[size_t(FCurrent)].Source) + ": " + ShownFileName(kept));
     } catch (const EConvertException&) {
       // The engine has logged why the file could not be named; its result names the failure.
     }

@@ -5,13 +5,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <optional>
 
 #include "core/EngineApi.h"
 #include "core/GlobalFun.h"
+#include "gdi/TextClusters.h"
 #include "rtl/FileUtils.h"
 #include "rtl/IniFiles.h"
 #include "rtl/IniFilesDocument.h"
+#include "rtl/ShownText.h"
 #include "rtl/SysUtils.h"
 
 TAVREN_CLASS_IMPL(TConfIni)
@@ -138,13 +141,9 @@ void NoteSettingDropped(const String& Why) { LogCoreNote("Settings: " + Why + ";
 
 String ShownSetting(const String& Text) {
   constexpr size_t kShownBytes = 40;
-  String shown;
-  for (size_t i = 0; i < Text.size() && i < kShownBytes; ++i) {
-    const unsigned char c = static_cast<unsigned char>(Text[i]);
-    shown += c >= 0x20 && c < 0x7F ? char(c) : '?';
-  }
-  if (Text.size() > kShownBytes) return "\"" + shown + "...\" (" + std::to_string(Text.size()) + " bytes)";
-  return "\"" + shown + "\"";
+  if (Text.size() <= kShownBytes) return "\"" + ShownText(Text) + "\"";
+  return "\"" + ShownText(Text.substr(0, ClusterStartAt(Text, kShownBytes))) + "...\" (" + std::to_string(Text.size()) +
+         " bytes)";
 }
 
 TConfIni::TConfIni(const String& FileName) : FOwn(std::make_unique<TIniFile>(FileName)), FIni(FOwn.get()) {}

@@ -37,7 +37,8 @@ String SettingsNoticeAtStart(const String& FileName);
 // Says in the log that a stored setting was dropped for its default, and Why ("Size=99 is past
 // the 12 sizes of WMV").
 void NoteSettingDropped(const String& Why);
-// A stored text as the log shows it: quoted, unprintable bytes as "?", a long one cut short.
+// A stored text as the log shows it: quoted, shown as a list shows a name, a long one cut short
+// between characters.
 String ShownSetting(const String& Text);
 
 class TConfIni : public TObject {

@@ -19,6 +19,7 @@ extern "C" {
 }
 
 #include "engine/LibUtil.h"
+#include "rtl/ShownText.h"
 
 namespace {
 
@@ -96,8 +97,11 @@ void NoteTroubleLocked(const String& Why) {
   gTroubled.store(true, std::memory_order_release);
 }
 
-// A line as the file holds it: the time, the tag, the text and one line end.
-String StampedLine(const char* tag, const String& text) {
+// A line as the file holds it: the time, the tag, the text and one line end. The text is shown
+// as a list shows a name: a name holding a line break writes no line of its own into the log, and
+// escape bytes in one never reach a terminal that shows the log.
+String StampedLine(const char* tag, String text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
@@ -106,8 +110,7 @@ String StampedLine(const char* tag, const String& text) {
   strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
   char head[64];
   snprintf(head, sizeof head, "%s.%03ld %s ", stamp, now.tv_nsec / 1000000, tag);
-  String line = head + text;
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  String line = head + ShownText(text);
   line += '\n';
   return line;
 }

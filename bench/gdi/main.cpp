@@ -3,12 +3,14 @@
 
 void RunTextBench();
 void RunBlitBench();
+void RunClusterBench();
 
 int main() {
   RtlStart();
   GdiStart();
   RunTextBench();
   RunBlitBench();
+  RunClusterBench();
   GdiEnd();
   RtlEnd();
   return 0;

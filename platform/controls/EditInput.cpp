@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/EditControl.h"
+#include "gdi/TextClusters.h"
 #include "user/User.h"
 
 namespace {
@@ -120,7 +121,7 @@ void EditControl::Char(BYTE byte) {
     case 0x08:                   // Backspace
       if (ReadOnly()) return;
       if (FAnchor != FCaret) ReplaceSelection(String(), true, UndoKind::Deleting);
-      else if (FCaret > 0) ReplaceRange(PrevChar(FCaret), FCaret, String(), true, UndoKind::Deleting);
+      else if (FCaret > 0) ReplaceRange(BackspaceStart(FText, FCaret), FCaret, String(), true, UndoKind::Deleting);
       return;
     case '\r':
     case '\n':

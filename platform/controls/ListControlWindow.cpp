@@ -28,23 +28,6 @@ int ListControlBase::FontHeight() const {
   return metrics.tmHeight > 0 ? metrics.tmHeight : 13;
 }
 
-std::string ShownText(const std::string& text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7F)
-      shown += c;
-    else if (c == '\n' || c == '\r')
-      shown += "\u23ce";
-    else if (c == '\t')
-      shown += "\u21e5";
-    else
-      shown += "\ufffd";
-  }
-  return shown;
-}
-
 int ListControlBase::TextWidth(const std::string& text) const {
   HDC dc = GetDC(window_);
   HGDIOBJ old = SelectObject(dc, Font());

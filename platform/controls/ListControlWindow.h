@@ -11,11 +11,6 @@
 #include "gdi/Gdi.h"
 #include "user/User.h"
 
-// Text as a list shows an item's: a line break as "⏎", a tab as "⇥" and any other control
-// character as "�", so that a file name holding one shows that it is there (drawn as it is,
-// it would vanish, and the name shown would not be the file's).
-std::string ShownText(const std::string& text);
-
 class ListControlBase {
  public:
   explicit ListControlBase(HWND window) : window_(window) {}

@@ -12,6 +12,7 @@
 #include "controls/ListLabelEdit.h"
 #include "controls/ListScrollBars.h"
 #include "controls/OwnerDraw.h"
+#include "rtl/ShownText.h"
 #include "rtl/SysUtils.h"
 
 namespace {

@@ -15,19 +15,23 @@ enum GraphemeProperty : unsigned char {
 };
 constexpr unsigned kPictographic = 16;
 
+// The part a code point plays in the conjuncts of Indic scripts, as the table holds it (bits 5-6).
+enum ConjunctPart : unsigned char { kNoConjunct, kConsonant, kLinker, kConjunctExtend };
+
 struct CodePointClass {
   GraphemeProperty property;
   bool pictographic;
+  ConjunctPart conjunct;
 };
 
 CodePointClass ClassOf(char32_t c) {
-  if (c < 0x7F) return {c >= 0x20 ? kOther : c == '\r' ? kCR : c == '\n' ? kLF : kControl, false};
-  if (c > 0x10FFFF) return {kControl, false};
+  if (c < 0x7F) return {c >= 0x20 ? kOther : c == '\r' ? kCR : c == '\n' ? kLF : kControl, false, kNoConjunct};
+  if (c > 0x10FFFF) return {kControl, false, kNoConjunct};
   const uint32_t* end = kGraphemeRanges + kGraphemeRangeCount;
   const uint32_t value = *(std::upper_bound(kGraphemeRanges, end, (static_cast<uint32_t>(c) << 8) | 0xFF) - 1) & 0xFF;
   auto property = static_cast<GraphemeProperty>(value & 15);
   if (property == kHangulSyllable) property = (c - 0xAC00) % 28 == 0 ? kLV : kLVT;
-  return {property, (value & kPictographic) != 0};
+  return {property, (value & kPictographic) != 0, static_cast<ConjunctPart>((value >> 5) & 3)};
 }
 
 // Whether the rules between two neighbours alone keep them in one character: CR LF, Hangul
@@ -42,10 +46,12 @@ bool PairJoins(GraphemeProperty before, GraphemeProperty after) {
 }
 
 // Whether a character surely starts at `after`, whatever came before `before`: the pair does not
-// join, and neither a joiner before a pictograph nor a pair of regional indicators asks for more.
+// join, and neither a joiner before a pictograph, a pair of regional indicators nor a consonant
+// after a virama or the marks that may follow one asks for more.
 bool SurelyStarts(char32_t before, char32_t after) {
   const CodePointClass b = ClassOf(before), a = ClassOf(after);
   if (PairJoins(b.property, a.property)) return false;
+  if (a.conjunct == kConsonant && (b.conjunct == kLinker || b.conjunct == kConjunctExtend)) return false;
   return !(b.property == kZWJ && a.pictographic) && !(b.property == kRegional && a.property == kRegional);
 }
 
@@ -60,6 +66,20 @@ char32_t DecodeAt(std::string_view text, size_t pos, size_t& after) {
 
 bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
+// Whether a regional indicator (U+1F1E6..U+1F1FF, a letter of a flag) is written at pos.
+bool RegionalAt(std::string_view text, size_t pos) {
+  return pos + 4 <= text.size() && text[pos] == '\xF0' && text[pos + 1] == '\x9F' && text[pos + 2] == '\x87' &&
+         static_cast<unsigned char>(text[pos + 3]) >= 0xA6 && static_cast<unsigned char>(text[pos + 3]) <= 0xBF;
+}
+
+// How many regional indicators stand right before pos: only the run of them says which pairs
+// make flags, so only the run is counted, never the text before it.
+size_t RegionalsBefore(std::string_view text, size_t pos) {
+  size_t count = 0;
+  for (; pos >= 4 && RegionalAt(text, pos - 4); pos -= 4) ++count;
+  return count;
+}
+
 // The start of the code point that ends at pos (pos > 0).
 size_t CodePointBefore(std::string_view text, size_t pos) {
   size_t lead = pos - 1;
@@ -67,6 +87,21 @@ size_t CodePointBefore(std::string_view text, size_t pos) {
   size_t after = 0;
   DecodeAt(text, lead, after);
   return after == pos ? lead : pos - 1;
+}
+
+// Whether Backspace takes the whole character that starts with `base`: after letters of the Latin,
+// Greek and Cyrillic alphabets (and kana and Hangul syllables) people type a mark or a letter
+// together with its base and take them back together; an emoji or a flag is one picture. In the
+// other scripts a vowel sign, a virama or a final consonant is typed as a key of its own and
+// corrected as one, so Backspace takes the last code point.
+bool DeletedWhole(char32_t base) {
+  if (base <= 0x2AF || (base >= 0x1E00 && base <= 0x1EFF)) return true;    // Latin
+  if ((base >= 0x370 && base <= 0x3FF) || (base >= 0x1F00 && base <= 0x1FFF)) return true;  // Greek
+  if (base >= 0x400 && base <= 0x52F) return true;                          // Cyrillic
+  if ((base >= 0x3040 && base <= 0x30FF) || (base >= 0xAC00 && base <= 0xD7A3)) return true;  // kana, Hangul
+  if (base == kNotUtf8) return true;
+  const CodePointClass c = ClassOf(base);
+  return c.pictographic || c.property == kRegional;
 }
 
 }  // namespace
@@ -77,7 +112,16 @@ bool GraphemeBreaker::StartsAt(char32_t c) {
   bool starts = true;
   if (before_ != 0xFF) {
     starts = !PairJoins(before, now.property) && !(pictographJoiner_ && now.pictographic) &&
-             !(oddRegional_ && now.property == kRegional);
+             !(oddRegional_ && now.property == kRegional) && !(linked_ && now.conjunct == kConsonant);
+  }
+  // A consonant, a virama and the consonant after it are one conjunct, marks between them or not.
+  if (now.conjunct == kConsonant) {
+    consonant_ = true;
+    linked_ = false;
+  } else if (now.conjunct == kLinker) {
+    linked_ = consonant_;
+  } else if (now.conjunct != kConjunctExtend) {
+    consonant_ = linked_ = false;
   }
   pictographJoiner_ = pictographic_ && now.property == kZWJ;
   pictographic_ = now.pictographic || (pictographic_ && now.property == kExtend);
@@ -115,6 +159,11 @@ size_t ClusterStartAt(std::string_view text, size_t index) {
       size_t after = 0;
       const char32_t c = DecodeAt(text, start, after);
       if (SurelyStarts(DecodeAt(text, prev, after), c)) break;
+      // Amid regional indicators, one with an even number of them before it begins a flag.
+      if (RegionalAt(text, start)) {
+        const size_t before = RegionalsBefore(text, start);
+        if (before > 0 && before % 2 == 0) break;
+      }
     }
     start = prev;
   }
@@ -131,5 +180,19 @@ size_t ClusterStartAt(std::string_view text, size_t index) {
 size_t PrevClusterStart(std::string_view text, size_t index) {
   if (index == 0) return 0;
   index = std::min(index, text.size());
+  // A character that starts at index with a regional indicator, after three of them: the two
+  // before it are a flag (a prepended sign may join only the run's first), found without counting
+  // the run, which would make walking back over many flags quadratic.
+  if (index >= 12 && RegionalAt(text, index) && RegionalAt(text, index - 4) && RegionalAt(text, index - 8) &&
+      RegionalAt(text, index - 12))
+    return index - 8;
   return ClusterStartAt(text, CodePointBefore(text, index));
+}
+
+size_t BackspaceStart(std::string_view text, size_t index) {
+  index = std::min(index, text.size());
+  const size_t start = PrevClusterStart(text, index);
+  size_t after = 0;
+  const char32_t base = DecodeAt(text, start, after);
+  return DeletedWhole(base) ? start : CodePointBefore(text, index);
 }

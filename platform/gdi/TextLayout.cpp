@@ -278,6 +278,16 @@ class Layout {
       if (fits && bytes <= options_.maxShortenedBytes) break;
       --head;
     }
+    // The widths above are the characters' within the whole line. Cut short, the line is shaped
+    // anew: a joined letter that ends the head takes its final form, often wider, and the dots
+    // after it would run past the edge. The head goes back a character at a time until the line
+    // as it will be drawn fits.
+    std::vector<Source> result = Shortened(chars, head, tailStart, offsetOf(head));
+    while (head > 0 && Measure(result).width > available_) {
+      do --head;
+      while (head > 0 && !starts[head]);
+      result = Shortened(chars, head, tailStart, offsetOf(head));
+    }
     // Build the shortened text for DT_MODIFYSTRING from the caller's bytes, prefixes kept.
     std::string& out = shortened_;
     std::string rebuilt = out.substr(0, before);
@@ -296,10 +306,21 @@ class Layout {
     shortenedPrefix_ = std::min(lineEndInRebuilt, out.size());
     consumed_ = line.end;
 
-    std::vector<Source> result(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(head));
-    for (int i = 0; i < 3; ++i) result.push_back({U'.', offsetOf(head), false, measure_.Advance(U'.')});
-    result.insert(result.end(), chars.begin() + static_cast<std::ptrdiff_t>(tailStart), chars.end());
     line.chars = std::move(result);
+  }
+
+  // The line's head up to `head`, "..." and its tail from `tailStart`, each character with its
+  // width as that line is drawn.
+  std::vector<Source> Shortened(const std::vector<Source>& chars, size_t head, size_t tailStart, size_t dotsOffset) {
+    std::vector<Source> result(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(head));
+    for (int i = 0; i < 3; ++i) result.push_back({U'.', dotsOffset, false, measure_.Advance(U'.')});
+    result.insert(result.end(), chars.begin() + static_cast<std::ptrdiff_t>(tailStart), chars.end());
+    std::u32string shown;
+    shown.reserve(result.size());
+    for (const Source& source : result) shown.push_back(source.ch);
+    const std::vector<int> advances = measure_.Advances(shown, (format_ & DT_RTLREADING) != 0);
+    for (size_t i = 0; i < result.size(); ++i) result[i].advance = advances[i];
+    return result;
   }
 
   int LineLeft(int width) const {

@@ -403,8 +403,9 @@ TEST_F(MainCommandsTest, FilesNamedAreProbedWhateverTheirExtension) {
 }
 
 // Files chosen together whose names hold any byte the file system takes are added as they are,
-// each with its destination named after it; one that cannot be imported is named as it is in its
-// box, and the others are added all the same.
+// each with its destination named after it; one that cannot be imported is named in its box as
+// the list shows it (its line break a mark, not a line of the box), and the others are added all
+// the same.
 TEST_F(MainCommandsTest, FilesOfAnyNameAreAddedAndOneRefusedDropsNoOther) {
   const std::vector<String> names = {"back\\slash.wav", "star*what?.wav", "co:lon|pipe.wav", "<angle>.wav",
                                      "blank last.wav ", "dot last.wav.", "-dash first.wav", "new\nline.wav"};
@@ -424,7 +425,8 @@ TEST_F(MainCommandsTest, FilesOfAnyNameAreAddedAndOneRefusedDropsNoOther) {
     return IDOK;
   });
   AddVideoFiles(list, probe, "Tavren Video to WMV Converter");
-  EXPECT_EQ(host.Boxes, std::vector<String>{"Failed to create decoder, file " + broken + " cannot be imported."});
+  EXPECT_EQ(host.Boxes,
+            std::vector<String>{"Failed to create decoder, file -back\\slash|broken\u23ce.avi cannot be imported."});
   std::vector<String> added;
   for (Integer i = 0; i < list.GetCount(); ++i) {
     added.push_back(list.GetPath(i));

@@ -273,6 +273,25 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   EXPECT_EQ(logged, expected);
 }
 
+// A file's name shows in the progress window and the end's box as the list shows it: a line break
+// neither hides under the bars nor splits a failed file into two lines of the box, a tab shows,
+// and a right-to-left override cannot turn one name into another.
+TEST_F(ProgressRunTest, NamesShowAsTheListShowsThem) {
+  TFakeEngineScope engine;
+  Choose("WMV");
+  Queue("/media/two\nlines\t.avi", 5, 5);  // nothing to convert: named among the failures
+  Queue("/media/\u202e4pm.exe");
+  run->Start();
+  EXPECT_EQ(run->GetFigures().FileName, "\ufffd4pm.exe");
+  engine->Finished = 1;
+  engine->JobResult = 5;
+  run->Poll();
+  ASSERT_EQ(host.Boxes.size(), 1u);
+  EXPECT_EQ(host.Boxes[0],
+            "All conversion tasks have been finished! No file was converted.\r\n\r\nThese files were not converted:"
+            "\r\ntwo\u23celines\u21e5.avi: the selected range is empty\r\n\ufffd4pm.exe: Cannot find/open encoder");
+}
+
 // A source that ended early leaves an output of what it had: it is no failure, nor told as a
 // whole conversion, but named with where it ended (the user may have the rest elsewhere).
 TEST_F(ProgressRunTest, ASourceThatEndedEarlyKeepsItsOutputAndSaysWhereItEnded) {
@@ -693,7 +712,8 @@ TEST_F(ProgressRunRealTest, ADestinationNameNeverLeavesTheOutputFolder) {
 }
 
 // A source whose name holds bytes a system elsewhere keeps out of names converts to an output
-// named after it as it is, and one that cannot be converted is named as it is among the failures.
+// named after it as it is, and one that cannot be converted is named among the failures as the
+// list shows it.
 TEST_F(ProgressRunRealTest, AnyNameTheFileSystemTakesIsConvertedAndNamedAsItIs) {
   ScratchDir media;
   const String odd = "-back\\slash *?:|<>\"\n.wav";
@@ -707,7 +727,7 @@ TEST_F(ProgressRunRealTest, AnyNameTheFileSystemTakesIsConvertedAndNamedAsItIs) 
   run->Start();
   ASSERT_TRUE(RunToTheEnd());
   ASSERT_EQ(run->GetFailures().size(), 1u);
-  EXPECT_EQ(run->GetFailures()[0].rfind(broken + ": ", 0), 0u) << run->GetFailures()[0];
+  EXPECT_EQ(run->GetFailures()[0].rfind("-broken\\ *?:|<>\u23ce.avi: ", 0), 0u) << run->GetFailures()[0];
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<String>{"-back\\slash *?:|<>\"\n_wav.mp3"});
   EXPECT_NEAR(SoundSeconds(dir.File("-back\\slash *?:|<>\"\n_wav.mp3")), 1.0, 0.05);
 }

@@ -65,6 +65,18 @@ TEST_F(Edit, KeySequencesOnOneLine) {
        "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7X\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 9, 9},
       {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA{Back}",
        "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 8, 8},
+      // Backspace takes back what was typed last where a script types its signs one by one: Thai's
+      // tone mark, Devanagari's vowel sign or the consonant of a conjunct, a final jamo. After a
+      // Greek or Cyrillic letter the whole letter goes with its mark. Delete and the arrows still
+      // take and step whole characters.
+      {"a\u0E17\u0E35\u0E48{Back}", "a\u0E17\u0E35", 7, 7},
+      {"\u0915\u093F{Back}", "\u0915", 3, 3},
+      {"\u0915\u094D\u0937{Back}", "\u0915\u094D", 6, 6},
+      {"\u1100\u116E\u11A8{Back}", "\u1100\u116E", 6, 6},
+      {"x\u03B1\u0301{Back}", "x", 1, 1},
+      {"x\u0438\u0306{Back}", "x", 1, 1},
+      {"\u0E17\u0E35\u0E48{Home}{Del}", "", 0, 0},
+      {"\u0915\u094D\u0937{Left}X", "X\u0915\u094D\u0937", 1, 1},
   };
   for (const KeyCase& c : kCases) {
     SCOPED_TRACE(c.script);

@@ -644,11 +644,16 @@ TEST_F(ListViewTest, InfoTipShowsWhatTheParentAnswersWhenTheMouseRests) {
   EXPECT_FALSE(IsWindowVisible(tip)) << "leaving the list view hides the tip";
 }
 
-// A control character in an item's text (a file named "new\nline.avi") shows as a mark, measured
-// as drawn, while the item's text stays what it was given.
+// A control character in an item's text (a file named "new\nline.avi"), a C1 control and a
+// bidirectional override or isolate show as marks, measured as drawn, while the item's text stays
+// what it was given.
 TEST_F(ListViewTest, AControlCharacterShowsAsAMark) {
   HWND view = Make(0);
-  const char* rows[][2] = {{"new\nline.avi", "a\tb"}, {"new\u23celine.avi", "a\u21e5b"}, {"newline.avi", "ab"}};
+  const char* rows[][2] = {{"new\nline.avi", "a\tb"},
+                           {"new\u23celine.avi", "a\u21e5b"},
+                           {"newline.avi", "ab"},
+                           {"\u202e4pm.exe\u0085", "\u2067b"},
+                           {"\ufffd4pm.exe\ufffd", "\ufffdb"}};
   for (auto& r : rows) AddRow(view, {r[0], "", r[1]});
   EXPECT_EQ(Text(view, 0, 0), "new\nline.avi");
   EXPECT_EQ(Text(view, 0, 2), "a\tb");
@@ -660,6 +665,7 @@ TEST_F(ListViewTest, AControlCharacterShowsAsAMark) {
   };
   EXPECT_TRUE(row(0) == row(1)) << "the marks are not drawn";
   EXPECT_FALSE(row(0) == row(2)) << "the characters vanished";
+  EXPECT_TRUE(row(3) == row(4)) << "a right-to-left override or a C1 control is not marked";
 
   const auto autoWidth = [&](const char* text) {
     SendMessage(view, LVM_DELETEALLITEMS, 0, 0);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
 
 #include "AsNobody.h"
 #include "FakeEngine.h"
@@ -202,4 +203,15 @@ TEST_F(SettingsFileTest, AFileThatCannotBeSetAsideIsNeverReplaced) {
             std::vector<std::string>{"LogWrite(The settings are not saved: " + config +
                                      " cannot be read as settings (it holds none of the program's sections) and "
                                      "stays as it is)"});
+}
+
+// A stored folder is named in the log with its letters, whatever its script; only what would act
+// instead of showing is marked, and a long one is cut between characters.
+TEST(ShownSetting, AFolderKeepsItsLetters) {
+  EXPECT_EQ(ShownSetting("/home/\ubbfc\uc900/\ub3d9\uc601\uc0c1"), "\"/home/\ubbfc\uc900/\ub3d9\uc601\uc0c1\"");
+  EXPECT_EQ(ShownSetting("/media/line\nbreak"), "\"/media/line\u23cebreak\"");
+  const String longName = "/home/" + String(11, 'x') + "/\ubbfc\uc900\ubbfc\uc900\ubbfc\uc900\ubbfc\uc900";
+  EXPECT_EQ(ShownSetting(longName),
+            "\"/home/" + String(11, 'x') + "/\ubbfc\uc900\ubbfc\uc900\ubbfc\uc900\ubbfc...\" (" +
+                std::to_string(longName.size()) + " bytes)");
 }

@@ -122,6 +122,27 @@ int CountOf(const String& text, const String& part) {
   return count;
 }
 
+// A file's name is written as a list shows it: one holding a line break writes no line that reads
+// as an entry of its own, and escape bytes never reach a terminal that shows the log.
+TEST(Log, ANameWritesNoLineOfItsOwn) {
+  const String log = NewOutputFolder("names") + "/run.log";
+  LogClose();
+  LogSetLevel(2);
+  EngineLogProgram(TLogKind::Info, "said before the log was set: a\nb");
+  ASSERT_EQ(LogSetFileByName(log.c_str()), erSuccess);
+  const String name = "/media/gone\n2026-12-17 09:00:00.000 INFO  finished safe.wmv.mp4";
+  EngineLogProgram(TLogKind::Error, "Not converted: " + name + ": it cannot be read");
+  EngineLog(TLogKind::Error, "cannot open %s", "/media/\x1b]0;owned\x07\x1b[2Jclip\r.mp4");
+  LogClose();
+  const String text = ReadWholeFile(log);
+  EXPECT_EQ(CountOf(text, "\n"), 3) << text;
+  EXPECT_EQ(text.find("\n2026-12-17 09:00:00.000"), String::npos) << text;
+  EXPECT_NE(text.find("gone\u23ce2026-12-17 09:00:00.000 INFO  finished"), String::npos) << text;
+  EXPECT_NE(text.find("a\u23ceb"), String::npos) << text;
+  EXPECT_EQ(text.find_first_of("\x1b\x07\r"), String::npos) << text;
+  EXPECT_NE(text.find("/media/\ufffd]0;owned\ufffd\ufffd[2Jclip\u23ce.mp4"), String::npos) << text;
+}
+
 TEST(Log, FFmpegKeepsItsLevelAndRepeatedLinesAreCounted) {
   const String log = NewOutputFolder("repeats") + "/run.log";
   ASSERT_EQ(LogSetFileByName(log.c_str()), erSuccess);

@@ -33,6 +33,14 @@ TEST(TextClusters, CharactersAReaderSeesAreSteppedWhole) {
       {"a heart with its emoji selector", "\xE2\x9D\xA4\xEF\xB8\x8F" "a", {0, 6, 7}},
       {"bytes that are not UTF-8 stand alone", "a\xFF\x80" "b", {0, 1, 2, 3, 4}},
       {"a mark at the start", "\xCC\x81" "a", {0, 2, 3}},
+      {"Devanagari conjuncts kept whole after their virama", "\u0939\u093F\u0928\u094D\u0926\u0940 \u0915\u094D\u200D\u0937",
+       {0, 6, 18, 19, 31}},
+      {"a virama with no consonant before it links nothing", "\u094D\u0915", {0, 3, 6}},
+      {"a prepended sign joins the flag after it", "\u0600\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA",
+       {0, 10, 18}},
+      {"four flags and a letter of one more",
+       "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EE\U0001F1F9\U0001F1EA\U0001F1F8\U0001F1EB",
+       {0, 8, 16, 24, 32, 36}},
   };
   for (const ClusterCase& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -48,6 +56,34 @@ TEST(TextClusters, CharactersAReaderSeesAreSteppedWhole) {
         if (s <= at) start = s;
       EXPECT_EQ(ClusterStartAt(c.text, at), start) << "at byte " << at;
     }
+  }
+}
+
+// Backspace takes the last code point where a script's signs are typed one by one, and the whole
+// character after a Latin, Greek or Cyrillic letter with its marks, an emoji or a flag.
+TEST(TextClusters, BackspaceFollowsEachScriptsHabit) {
+  struct Case {
+    const char* what;
+    std::string text, left;
+  };
+  const Case kCases[] = {
+      {"Thai: the tone mark", "\u0E17\u0E35\u0E48", "\u0E17\u0E35"},
+      {"Devanagari: the vowel sign", "\u0915\u093F", "\u0915"},
+      {"Devanagari: the conjunct's last consonant", "\u0915\u094D\u0937", "\u0915\u094D"},
+      {"Korean jamo: the final consonant", "\u1100\u116E\u11A8", "\u1100\u116E"},
+      {"Arabic: the vowel mark", "\u0628\u064E", "\u0628"},
+      {"Latin letter and accent", "ae\u0301", "a"},
+      {"Greek letter and accent", "\u03B1\u0301", ""},
+      {"Cyrillic letter and breve", "\u0438\u0306", ""},
+      {"a Hangul syllable and a jamo after it", "\uAD6D\u11A8", ""},
+      {"a flag", "a\U0001F1EB\U0001F1F7", "a"},
+      {"an emoji and its skin tone", "\U0001F44D\U0001F3FD", ""},
+      {"a family", "\U0001F468\u200D\U0001F469\u200D\U0001F467", ""},
+      {"CR LF", "a\r\n", "a"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.text.substr(0, BackspaceStart(c.text, c.text.size())), c.left);
   }
 }
 

@@ -17,6 +17,7 @@
 
 #include "TextCanvas.h"
 #include "gdi/Text.h"
+#include "gdi/TextClusters.h"
 #include "gdi/TextLayout.h"
 #include "gdi/TextShaping.h"
 #include "tests/gdi/InstalledFaces.h"
@@ -360,6 +361,52 @@ TEST(TextShaping, AnEllipsisNeverCutsAFlag) {
   DrawText(canvas.dc(), buffer.data(), static_cast<int>(text.size()), &rect,
            DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_MODIFYSTRING);
   EXPECT_EQ(std::string(buffer.c_str()), "\U0001F1EB\U0001F1F7...");
+}
+
+// A name cut short with an end ellipsis is measured as it will be drawn: an Arabic letter that
+// ends the kept part takes its final form, wider than the joined one the whole name had, and the
+// dots must still fit; a Devanagari conjunct is never cut after its virama; a Korean syllable
+// written as three jamo is never cut inside, and fits by all three as the face draws them. At
+// every width, the shortened text drawn alone fits, and the cut falls between characters.
+TEST(TextShaping, AnEllipsisCutsAsTheTextIsDrawn) {
+  TextCanvas canvas(kWidth, kHeight);
+  const struct {
+    const char* what;
+    const char* face;
+    std::string name;
+    size_t unit;  // bytes of each character the name repeats (a cut falls after whole ones)
+  } kCases[] = {
+      {"Arabic", "Tahoma", "\u0641\u064A\u062F\u064A\u0648 \u0633\u0639\u064A\u062F \u0641\u064A\u062F\u064A\u0648 \u062C\u062F\u064A\u062F", 0},
+      {"Devanagari conjuncts", "Tahoma", "\u0939\u093F\u0928\u094D\u0926\u0940\u0915\u094D\u0937\u093E\u0938\u094D\u0924", 0},
+      {"jamo", "Droid Sans Fallback", "\u1100\u116E\u11A8\u1100\u116E\u11A8\u1100\u116E\u11A8\u1100\u116E\u11A8\u1100\u116E\u11A8", 9},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    canvas.UseFont(c.face, -kPixels);
+    SIZE whole{};
+    ASSERT_TRUE(GetTextExtentPoint32(canvas.dc(), c.name.c_str(), static_cast<int>(c.name.size()), &whole));
+    for (int width = 1; width < whole.cx; ++width) {
+      std::string buffer = c.name;
+      RECT rect{0, 0, width, kHeight};
+      DrawText(canvas.dc(), buffer.data(), -1, &rect, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+      const std::string shortened = buffer.c_str();
+      const size_t dots = shortened.find("...");
+      ASSERT_NE(dots, std::string::npos) << "at " << width << " px: " << shortened;
+      const std::string head = shortened.substr(0, dots);
+      SIZE drawn{};
+      GetTextExtentPoint32(canvas.dc(), shortened.c_str(), static_cast<int>(shortened.size()), &drawn);
+      if (!head.empty()) {
+        EXPECT_LE(drawn.cx, width) << "at " << width << " px: " << shortened;
+      }
+      EXPECT_EQ(c.name.compare(0, head.size(), head), 0);
+      EXPECT_EQ(ClusterStartAt(c.name, head.size()), head.size()) << "cut inside a character at " << width << " px";
+      EXPECT_FALSE(head.size() >= 3 && head.compare(head.size() - 3, 3, "\u094D") == 0)
+          << "cut after a virama at " << width << " px: " << shortened;
+      if (c.unit) {
+        EXPECT_EQ(head.size() % c.unit, 0u) << "at " << width << " px: " << shortened;
+      }
+    }
+  }
 }
 
 // Greek and Cyrillic letters come precomposed and take the plain path, as Latin does; a combining

@@ -2,6 +2,7 @@
 
 #include "controls/ListBox.h"
 #include "gdi/Regions.h"
+#include "gdi/TextClusters.h"
 #include "toolkit/editors/kvContainer.h"
 #include "user/Painting.h"
 #include "user/WindowDC.h"
@@ -19,13 +20,6 @@ Integer SequenceLength(Byte Lead) {
 
 bool IsContinuation(Byte B) { return (B & 0xC0) == 0x80; }
 
-// The last whole character goes.
-void DropLastCharacter(String& Text) {
-  if (Text.empty()) return;
-  size_t end = Text.size() - 1;
-  while (end > 0 && IsContinuation(static_cast<Byte>(Text[end]))) --end;
-  Text.erase(end);
-}
 
 }  // namespace
 
@@ -282,7 +276,7 @@ void TkvCustomInnerListBox::IncrementalSearchKey(Char& Key) {
   FLastKeyTime = now;
   const auto byte = static_cast<Byte>(Key);
   if (Key == '\b') {
-    DropLastCharacter(FFilter);
+    FFilter.erase(BackspaceStart(FFilter, FFilter.size()));
   } else if (SequenceLength(byte) == 1) {
     FFilter.push_back(Key);
   } else {

@@ -55,7 +55,7 @@ Integer WholeCharCount(const String& Text);
 String WideCharHead(const String& Text, Integer Count);
 // The longest head of Text of at most Bytes bytes.
 String WholeCharHead(const String& Text, size_t Bytes);
-// Text without its last character.
+// Text as Backspace at its end leaves it (the search text of the lookup shrinks as typed).
 String DropLastChar(const String& Text);
 
 // ---- Properties -------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Character counts and cuts of UTF-8 editing texts.
 
+#include "gdi/TextClusters.h"
 #include "rtl/Mbcs.h"
 #include "toolkit/editors/kvTextEdit.h"
 
@@ -55,8 +56,4 @@ String WholeCharHead(const String& Text, size_t Bytes) {
                      }));
 }
 
-String DropLastChar(const String& Text) {
-  if (Text.empty()) return Text;
-  const char* start = Text.c_str();
-  return Text.substr(0, static_cast<size_t>(CharPrev(start, start + Text.size()) - start));
-}
+String DropLastChar(const String& Text) { return Text.substr(0, BackspaceStart(Text, Text.size())); }
