@@ -12,6 +12,8 @@
 #include "backend/X11Desktop.h"
 #include "backend/X11ErrorFilter.h"
 #include "gdi/SysMetrics.h"
+#include "rtl/UnicodeCase.h"
+#include "user/Caret.h"
 #include "user/Focus.h"
 #include "user/Input.h"
 #include "user/InputEvents.h"
@@ -592,6 +594,8 @@ void SdlBackend::PumpEvents() {
   const unsigned heard = FButtonEvents;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
+  // What the input method sends by itself (a syllable committed as the keys left).
+  if (FInputMethod) FInputMethod->Pump();
   if (check && FButtonEvents == heard) ReleaseLostButtons({x, y}, held);
   if (FFocusLost) {
     FFocusLost = false;
@@ -787,10 +791,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
     case SDL_KEYUP: HandleKey(event.key); break;
     case SDL_TEXTINPUT:
       // Text that no key press took (input methods, composed characters) comes as typed packets.
-      for (uint32_t c : CodePoints(event.text.text)) {
-        InputKey(0xE7, true, c);
-        InputKey(0xE7, false);
-      }
+      InputText(event.text.text);
       break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_SYSWMEVENT: {
@@ -800,6 +801,8 @@ void SdlBackend::Handle(const SDL_Event& event) {
       if (const unsigned long pressed = X11PressTime(event.syswm.msg)) FUserTime = pressed;
       // SDL passes over a grab's focus change: the keys held then never stood alone.
       if (X11KeyboardTaken(event.syswm.msg)) InputKeyboardTaken();
+      FKeyboardReadAgain = X11KeyboardReadAgain(event.syswm.msg);
+      if (X11Key key; X11KeyChange(event.syswm.msg, &key)) OfferKeyToInputMethod(key);
       TakeKeysWithoutFocus(event.syswm.msg);
       HandleMoveResizeButton(event.syswm.msg);
       HandleDestroyedWindow(event.syswm.msg);
@@ -998,6 +1001,24 @@ void SdlBackend::TakeKeysWithoutFocus(const SDL_SysWMmsg* message) {
 void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
   UINT vk = VirtualKeyOf(event.keysym);
   if (!vk) return;
+  // Alt held through the window manager's Alt+Tab as it gave us the keys: pressed in another
+  // program, down for ours, and its release lights no key tips.
+  if (event.type == SDL_KEYDOWN && FKeyboardReadAgain) {
+    InputKeyHeldFromElsewhere(vk);
+    return;
+  }
+  // A press the input method kept (a letter of the syllable it composes) reaches the program as
+  // the platform's input methods hand it on: as VK_PROCESSKEY, typing nothing. Its release goes
+  // on as it is, so that the key is up for the program.
+  if (event.type == SDL_KEYDOWN && std::exchange(FKeyKept, false) && FKeyAtInputMethod &&
+      FKeyAtInputMethod->down) {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT)
+      SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    InputKey(VK_PROCESSKEY, true, kNoCharacter);
+    InputKey(VK_PROCESSKEY, false);
+    return;
+  }
   uint32_t character = kNoCharacter;
   if (event.type == SDL_KEYDOWN) {
     // The text this press typed directly follows it; it travels with the key, as WM_CHAR does.
@@ -1014,6 +1035,46 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
     }
   }
   InputKey(vk, event.type == SDL_KEYDOWN, character);
+}
+
+void SdlBackend::InputMethodFocus(bool focused) {
+  if (!FInputMethod && focused && !std::exchange(FInputMethodAsked, true)) {
+    const char* display = std::getenv("DISPLAY");
+    IBusInput::Handlers handlers;
+    handlers.commit = [](const std::string& text) { InputText(text); };
+    handlers.compose = [](const std::string& text) { InputComposition(text); };
+    handlers.forwardKey = [this](uint32_t keysym, uint32_t keycode, uint32_t, bool release) {
+      KeyPassedOn(keysym, keycode, release);
+    };
+    FInputMethod = IBusInput::Connect(display ? display : "", std::move(handlers));
+  }
+  if (FInputMethod) FInputMethod->Focus(focused);
+}
+
+void SdlBackend::OfferKeyToInputMethod(const X11Key& key) {
+  FKeyKept = false;
+  FKeyAtInputMethod.reset();
+  if (!FInputMethod) return;
+  // Only a control that takes text has a caret: keys elsewhere (the ribbon's key tips, a list's
+  // letters that find a row) are the program's, in whatever mode the input method is.
+  HWND caretWindow = nullptr;
+  RECT caret;
+  if (!GetCaretScreenRect(&caretWindow, &caret) || caretWindow != GetFocus()) return;
+  FInputMethod->SetCaret(FScale.ToDevice(caret));
+  FKeyAtInputMethod = key;
+  const bool kept = FInputMethod->ProcessKey(static_cast<uint32_t>(key.keysym), key.keycode, key.state, !key.down);
+  // A key passed on meanwhile (KeyPassedOn) cleared what it was handed: that key goes on.
+  FKeyKept = kept && FKeyAtInputMethod.has_value();
+}
+
+void SdlBackend::KeyPassedOn(uint32_t keysym, uint32_t keycode, bool release) {
+  if (FKeyAtInputMethod && FKeyAtInputMethod->keycode == keycode && FKeyAtInputMethod->down == !release) {
+    FKeyAtInputMethod.reset();
+    return;
+  }
+  // Another key the input method makes up types its character, if it has one.
+  if (release) return;
+  if (const uint32_t character = X11KeysymCharacter(keysym)) InputText(Utf8Encode(character));
 }
 
 // A modifier let go while the keys were with another program (Alt of IceWM's Alt+F9, held as the
@@ -1039,7 +1100,10 @@ void SdlBackend::ReadModifiersAgain() {
 
 void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
   // Also for a window destroyed meanwhile: where the keys went is settled after the pump.
-  if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) FFocusLost = true;
+  if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    FFocusLost = true;
+    InputMethodFocus(false);
+  }
   HWND handle = HandleOf(event.windowID);
   if (!handle) return;
   auto it = FWindows.find(handle);
@@ -1051,6 +1115,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
       FFocusLost = false;
       FFocusHandBack = false;
       ReadModifiersAgain();
+      InputMethodFocus(true);
       if (it != FWindows.end() && it->second.popup) {
         // Without a desktop window manager SDL focuses every window it shows. A popup is never
         // activated (a drop-down would close at once); the keys go back to where they were,

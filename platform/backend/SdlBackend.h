@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "backend/DisplayScale.h"
+#include "backend/IBusInput.h"
 #include "backend/SdlFileDrops.h"
 #include "backend/X11Desktop.h"
 #include "user/Backend.h"
@@ -106,6 +107,12 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
+  // Joins the desktop's input method, once; tells it whether a window of ours has the keys.
+  void InputMethodFocus(bool focused);
+  // Hands the key to the input method when the control with the keys takes text (it shows a caret).
+  void OfferKeyToInputMethod(const X11Key& key);
+  // A key the input method passes on: the one it was handed goes on to the program.
+  void KeyPassedOn(uint32_t keysym, uint32_t keycode, bool release);
   // A window of ours got the keys: the modifiers the keyboard holds no longer are up for the
   // program too.
   static void ReadModifiersAgain();
@@ -220,6 +227,19 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // The button the X server told of last, which the SDL event that follows is made of: it says
   // where the button went, which SDL's own event may not (ButtonPoint).
   std::optional<X11Button> FHeardButton;
+  // The X event SDL passed on last told that a window of ours got the keys or what the keyboard
+  // holds (FocusIn, KeymapNotify): SDL then reads the keyboard again and makes up a press of each
+  // modifier held down, whose real press went to another program.
+  bool FKeyboardReadAgain = false;
+  // The desktop's input method, joined as a window of ours first gets the keys (null while none
+  // answers). It hears each key from the X server's own event, before SDL makes its own of it
+  // (SDL makes none of keys it does not know, such as Hangul, which switches the input method).
+  std::unique_ptr<IBusInput> FInputMethod;
+  bool FInputMethodAsked = false;
+  // The key the input method heard last and whether it kept it: SDL's event of that key, which
+  // comes next, then goes no further (nor does the text it typed).
+  std::optional<X11Key> FKeyAtInputMethod;
+  bool FKeyKept = false;
   // The X server's time of the user's last action in the program: a press of a key or a button in
   // one of its windows, or the window manager bringing back a window the program had minimized
   // (the user's doing, by the task bar or Alt+Tab). The windows the program shows and activates
