@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -92,12 +93,24 @@ bool UserBusOffered() {
          socket.st_uid == getuid();
 }
 
-void DisableBusLaunch() {
+// SDL's own client of the input method is kept out: the backend speaks to it itself
+// (backend/IBusInput.h). SDL reads the file of the input method's address as its video starts,
+// from where IBUS_ADDRESS names it when that is set: named where no file can be, SDL has none.
+constexpr const char* kInputMethodAddress = "IBUS_ADDRESS";
+std::optional<std::string> gInputMethodAddress;
+
+void KeepSdlToItsStart() {
+  const char* address = std::getenv(kInputMethodAddress);
+  gInputMethodAddress = address ? std::optional<std::string>(address) : std::nullopt;
+  setenv(kInputMethodAddress, "/dev/null/ibus", 1);
   if (std::getenv(kSessionBus) || UserBusOffered()) return;
   gBusDisabled = setenv(kSessionBus, "disabled:", 0) == 0;
 }
 
-void RestoreBusLaunch() {
+void RestoreAfterSdlStart() {
+  if (gInputMethodAddress) setenv(kInputMethodAddress, gInputMethodAddress->c_str(), 1);
+  else unsetenv(kInputMethodAddress);
+  gInputMethodAddress.reset();
   if (std::exchange(gBusDisabled, false)) unsetenv(kSessionBus);
 }
 
@@ -110,7 +123,7 @@ int StartSdl(void*) {
 DisplayBackend* FinishStart() {
   SDL_WaitThread(gStarter, nullptr);
   gStarter = nullptr;
-  RestoreBusLaunch();
+  RestoreAfterSdlStart();
   if (!gStarted) EndWithoutDisplay();
   return Adopt(std::move(gStarted));
 }
@@ -123,9 +136,9 @@ BackendKind BackendStart() {
   BackendEnd();
   std::unique_ptr<SdlBackend> sdl;
   if (WantsSdl()) {
-    DisableBusLaunch();
+    KeepSdlToItsStart();
     sdl = SdlBackend::Create(gLargestWindow);
-    RestoreBusLaunch();
+    RestoreAfterSdlStart();
   }
   SetDisplayBackend(Adopt(std::move(sdl)));
   return gHeadless ? BackendKind::Headless : BackendKind::Sdl;
@@ -140,11 +153,11 @@ void BackendStartBeside() {
   // Without an X display nothing starts: the first use of the display ends the program, by when
   // its log is there to say why.
   if (WantsSdl()) {
-    DisableBusLaunch();
+    KeepSdlToItsStart();
     gStarter = SDL_CreateThread(&StartSdl, "display start", nullptr);
     if (!gStarter) {
       gStarted = SdlBackend::Create(gLargestWindow);
-      RestoreBusLaunch();
+      RestoreAfterSdlStart();
     }
   }
   SetDisplayBackendStarting(&FinishStart);

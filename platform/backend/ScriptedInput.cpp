@@ -6,7 +6,6 @@ namespace {
 
 // The key that types a character on a US layout, with Shift when it needs it; VK_PACKET for the
 // rest (the character itself travels with the key).
-constexpr UINT kPacket = 0xE7;
 
 struct KeyFor {
   UINT virtualKey;
@@ -20,7 +19,7 @@ KeyFor KeyForCharacter(uint32_t c) {
   if (c == ' ') return {VK_SPACE, false};
   if (c == '\n' || c == '\r') return {VK_RETURN, false};
   if (c == '\t') return {VK_TAB, false};
-  return {kPacket, false};
+  return {VK_PACKET, false};
 }
 
 // Next code point of UTF-8 text (U+FFFD for a broken sequence).

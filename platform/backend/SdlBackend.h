@@ -26,6 +26,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "backend/DisplayScale.h"
+#include "backend/IBusInput.h"
 #include "backend/SdlFileDrops.h"
 #include "backend/X11Desktop.h"
 #include "user/Backend.h"
@@ -114,6 +116,18 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
+  // Hands keyboard input (a key, typed or composed text) to the program, or keeps it behind a
+  // press the X server made before it and has not given us yet (FKeysBehindPress).
+  void DeliverKeyInput(std::function<void()> input);
+  // Hands on the keyboard input kept behind a press made at pressTime (the X server's): what came
+  // before it in the X server's time when `before`, else all of it.
+  void DeliverKeysBehindPress(bool before = false, unsigned long pressTime = 0);
+  // Joins the desktop's input method, once; tells it whether a window of ours has the keys.
+  void InputMethodFocus(bool focused);
+  // Hands the key to the input method when the control with the keys takes text (it shows a caret).
+  void OfferKeyToInputMethod(const X11Key& key);
+  // A key the input method passes on: the one it was handed goes on to the program.
+  void KeyPassedOn(uint32_t keysym, uint32_t keycode, bool release);
   // A window of ours got the keys: the modifiers the keyboard holds no longer are up for the
   // program too.
   static void ReadModifiersAgain();
@@ -227,6 +241,19 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   unsigned FButtonsDown = 0;
   Uint64 FButtonsCheckedAt = 0;  // SDL's ticks of the last word of the buttons
   unsigned FButtonEvents = 0;    // presses and releases the desktop gave us, counted
+  // Keyboard input that came while the X server held a button down that no press of ours told of:
+  // a window manager that takes the presses on our windows first (to raise and focus them) holds
+  // each until it has handled it, and while it is busy (a keymap changed many times as a typing
+  // tool remaps a key for each character the keyboard lacks) the keys typed after the click reach
+  // us before it. Handed on then, they went to the control that had the keys before the click.
+  // They wait for the press, in the X server's order, or until the button is up again (the
+  // window manager kept the press: a click on a frame).
+  struct KeptKey {
+    unsigned long time;  // the X server's time of its key
+    std::function<void()> input;
+  };
+  std::vector<KeptKey> FKeysBehindPress;
+  unsigned long FKeyTime = 0;  // the X server's time of the key it told of last
   // SDL drops the press of a button it holds down already, and it holds one whose release went to
   // another client: the X server gives a release to the window under the pointer once the program
   // has let the pointer go with the button held (a drag that left our windows, a bar torn off its
@@ -236,6 +263,19 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // The button the X server told of last, which the SDL event that follows is made of: it says
   // where the button went, which SDL's own event may not (ButtonPoint).
   std::optional<X11Button> FHeardButton;
+  // The X event SDL passed on last told that a window of ours got the keys or what the keyboard
+  // holds (FocusIn, KeymapNotify): SDL then reads the keyboard again and makes up a press of each
+  // modifier held down, whose real press went to another program.
+  bool FKeyboardReadAgain = false;
+  // The desktop's input method, joined as a window of ours first gets the keys (null while none
+  // answers). It hears each key from the X server's own event, before SDL makes its own of it
+  // (SDL makes none of keys it does not know, such as Hangul, which switches the input method).
+  std::unique_ptr<IBusInput> FInputMethod;
+  bool FInputMethodAsked = false;
+  // The key the input method heard last and whether it kept it: SDL's event of that key, which
+  // comes next, then goes no further (nor does the text it typed).
+  std::optional<X11Key> FKeyAtInputMethod;
+  bool FKeyKept = false;
   // The X server's time of the user's last action in the program: a press of a key or a button in
   // one of its windows, or the window manager bringing back a window the program had minimized
   // (the user's doing, by the task bar or Alt+Tab). The windows the program shows and activates

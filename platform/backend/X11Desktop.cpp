@@ -325,6 +325,28 @@ bool X11KeyboardTaken(const SDL_SysWMmsg* message) {
   return event.type == FocusOut && event.xfocus.mode == NotifyGrab && event.xfocus.detail != NotifyPointer;
 }
 
+bool X11KeyChange(const SDL_SysWMmsg* message, X11Key* key) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  XEvent event = message->msg.x11.event;
+  if ((event.type != KeyPress && event.type != KeyRelease) || event.xkey.send_event) return false;
+  KeySym keysym = NoSymbol;
+  XLookupString(&event.xkey, nullptr, 0, &keysym, nullptr);
+  *key = {event.xkey.keycode, keysym, event.xkey.state, event.type == KeyPress, event.xkey.time};
+  return true;
+}
+
+uint32_t X11KeysymCharacter(unsigned long keysym) {
+  if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) return static_cast<uint32_t>(keysym);
+  if ((keysym & 0xFF000000UL) == 0x01000000UL) return static_cast<uint32_t>(keysym & 0x00FFFFFFUL);
+  return 0;
+}
+
+bool X11KeyboardReadAgain(const SDL_SysWMmsg* message) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  const int type = message->msg.x11.event.type;
+  return type == FocusIn || type == KeymapNotify;
+}
+
 unsigned long X11KeyPressWindow(const SDL_SysWMmsg* message) {
   if (!message || message->subsystem != SDL_SYSWM_X11) return 0;
   const XEvent& event = message->msg.x11.event;

@@ -102,6 +102,23 @@ X11LeftButton X11LeftButtonChange(const SDL_SysWMmsg* message);
 // Whether the X event that SDL passed on says that another client took the keyboard from the
 // window that had it (a window manager's key or menu grabbed it: FocusOut, NotifyGrab).
 bool X11KeyboardTaken(const SDL_SysWMmsg* message);
+// A key that went down or up in a window of ours by the X server's own event: its X key code, the
+// keysym it stands for with the modifiers then (Shift makes a capital), and the modifier state.
+struct X11Key {
+  unsigned keycode = 0;
+  unsigned long keysym = 0;
+  unsigned state = 0;
+  bool down = false;
+  unsigned long time = 0;  // the X server's
+};
+// The key the X event SDL passed on tells of; false for any other event.
+bool X11KeyChange(const SDL_SysWMmsg* message, X11Key* key);
+// The character an X keysym stands for (Latin-1 and Unicode keysyms), 0 for none.
+uint32_t X11KeysymCharacter(unsigned long keysym);
+// Whether the X event that SDL passed on has SDL read the keyboard again (a window got the focus,
+// FocusIn, or the X server told what the keyboard holds, KeymapNotify): the presses SDL makes up
+// after it are of keys held down whose real press another client had.
+bool X11KeyboardReadAgain(const SDL_SysWMmsg* message);
 // The X window a key went down in, by the X server's own event (none made up by another client);
 // 0 for any other event.
 unsigned long X11KeyPressWindow(const SDL_SysWMmsg* message);

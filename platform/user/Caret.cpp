@@ -8,6 +8,7 @@
 #include "gdi/SysMetrics.h"
 #include "user/Painting.h"
 #include "user/Timers.h"
+#include "user/WindowPos.h"
 #include "user/WindowTree.h"
 
 namespace {
@@ -114,6 +115,15 @@ BOOL SetCaretPos(int x, int y) {
 BOOL GetCaretPos(POINT* point) {
   if (!point || !gCaret.window) return FALSE;
   *point = gCaret.position;
+  return TRUE;
+}
+
+BOOL GetCaretScreenRect(HWND* window, RECT* screen) {
+  if (!window || !screen || !gCaret.window) return FALSE;
+  POINT at = gCaret.position;
+  if (!ClientToScreen(gCaret.window, &at)) return FALSE;
+  *window = gCaret.window;
+  *screen = {at.X, at.Y, at.X + gCaret.width, at.Y + gCaret.height};
   return TRUE;
 }
 

@@ -15,6 +15,9 @@ BOOL GetCaretPos(POINT* point);
 // window null: the caret's window; fails for another window.
 BOOL ShowCaret(HWND window);
 BOOL HideCaret(HWND window);
+// Where the caret stands on the screen (its window's place added) and which window has it; FALSE
+// when no window has a caret. Input methods show what is being composed there.
+BOOL GetCaretScreenRect(HWND* window, RECT* screen);
 UINT GetCaretBlinkTime();
 BOOL SetCaretBlinkTime(UINT milliseconds);
 

@@ -10,6 +10,7 @@
 #include "user/Cursors.h"
 #include "user/Focus.h"
 #include "user/Help.h"
+#include "user/ImeComposition.h"
 #include "user/Input.h"
 #include "user/NonClient.h"
 #include "user/Painting.h"
@@ -208,6 +209,11 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KEYUP:
       if (wParam == VK_APPS) ContextMenuFromKeys(handle);
+      return 0;
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+      DefaultImeComposition(handle, message, lParam);
       return 0;
     case WM_IME_CHAR:
       // An input-method character follows as the window's characters, queued, a lead byte first:

@@ -13,6 +13,8 @@
 #include "user/Painting.h"
 #include "user/WindowInternals.h"
 #include "user/WindowPos.h"
+#include "user/VirtualKeys.h"
+#include "gdi/TextLayout.h"
 
 namespace {
 
@@ -127,6 +129,21 @@ void InputKey(UINT virtualKey, bool down, uint32_t character) {
   Queue(raw, QS_KEY);
 }
 
+void InputText(std::string_view utf8) {
+  for (char32_t c : DecodeUtf8(utf8)) {
+    InputKey(VK_PACKET, true, static_cast<uint32_t>(c));
+    InputKey(VK_PACKET, false);
+  }
+}
+
+void InputComposition(const std::string& utf8) {
+  if (HeldBack([=] { InputComposition(utf8); })) return;
+  RawInput raw;
+  raw.kind = RawInput::Kind::Composition;
+  raw.text = utf8;
+  Queue(raw, QS_KEY);
+}
+
 void InputKeyboardTaken() {
   if (HeldBack([] { InputKeyboardTaken(); })) return;
   RawInput raw;
@@ -139,6 +156,14 @@ void InputKeyLetGoElsewhere(UINT virtualKey) {
   ApplyKeyToState(state.asyncKeys, virtualKey, false);
   ApplyKeyToState(state.syncKeys, virtualKey, false);
   if (state.aloneKey == GenericKey(virtualKey)) state.aloneKey = 0;
+}
+
+void InputKeyHeldFromElsewhere(UINT virtualKey) {
+  InputState& state = Input();
+  ApplyKeyToState(state.asyncKeys, virtualKey, true);
+  ApplyKeyToState(state.syncKeys, virtualKey, true);
+  // In order with the keys: a lone Alt still waiting in the queue stays one.
+  InputKeyboardTaken();
 }
 
 void InputPause(uint32_t milliseconds) { CurrentQueue().pendingPause += milliseconds; }

@@ -4,6 +4,9 @@
 // routed (capture, WM_NCHITTEST, WM_MOUSEACTIVATE, WM_SETCURSOR, hooks, double clicks) when a
 // message loop takes it from the queue, as input is on the platform this layer stands in for.
 
+#include <string>
+#include <string_view>
+
 #include "rtl/WinTypes.h"
 
 enum class MouseButton { Left, Right, Middle };
@@ -23,6 +26,13 @@ void InputMouseWheel(POINT screenPoint, int delta);
 // with kNoCharacter the key types nothing, whatever it is.
 constexpr uint32_t kNoCharacter = 0xFFFFFFFF;
 void InputKey(UINT virtualKey, bool down, uint32_t character = 0);
+// Text typed as it is, not by a key of its own (an input method's committed text, a composed
+// character): each character comes as a typed packet (VK_PACKET) that TranslateMessage makes
+// into its WM_CHAR, in order with the keys around it.
+void InputText(std::string_view utf8);
+// The text an input method is composing now ("" once it is committed or dropped), for the window
+// with the keys (user/ImeComposition.h), in order with the keys around it.
+void InputComposition(const std::string& utf8);
 // Another program took the keyboard for a while (a window manager's key or its menu grabbed it)
 // after the input given before: no key held then was pressed alone (KeyPressedAlone, user/Input.h),
 // so that an Alt whose companion key went elsewhere is not taken for a lone Alt when it comes up.
@@ -31,6 +41,11 @@ void InputKeyboardTaken();
 // with another program, as a window of ours got them back): it is up in the key state at once,
 // in what GetKeyState reports too, without a message, and no longer pressed alone.
 void InputKeyLetGoElsewhere(UINT virtualKey);
+// The key is down on the keyboard though its press went to another program (Alt held through the
+// window manager's Alt+Tab as a window of ours got the keys): it is down in the key state at once,
+// in what GetKeyState reports too, without a message, and no key counts as pressed alone, so its
+// release is no lone Alt.
+void InputKeyHeldFromElsewhere(UINT virtualKey);
 
 // The next input given waits until the clock has moved on by `milliseconds` after the input before
 // it came in (or after now, when none waits); what follows it waits behind it. Until then it is

@@ -9,6 +9,7 @@
 #include "gdi/SysMetrics.h"
 #include "user/Focus.h"
 #include "user/HookChains.h"
+#include "user/ImeComposition.h"
 #include "user/InputEvents.h"
 #include "user/Hooks.h"
 #include "user/InputState.h"
@@ -214,6 +215,13 @@ bool TakeKeyboardAway() {
   return false;
 }
 
+// The composition goes to the window with the keys as it is routed, after the keys before it;
+// nothing is left to deliver.
+bool DeliverComposition(const RawInput& raw) {
+  RouteComposition(raw.text);
+  return false;
+}
+
 // What the message changes in the state GetKeyState reports, applied when it is taken.
 void ApplyToSyncState(const RawInput& raw) {
   BYTE* keys = Input().syncKeys;
@@ -265,6 +273,7 @@ bool TakeInputMessage(MessageQueue& q, HWND filter, UINT filterMin, UINT filterM
       raw.routing = false;
       bool keep = raw.kind == RawInput::Kind::Key             ? RouteKey(raw)
                   : raw.kind == RawInput::Kind::KeyboardTaken ? TakeKeyboardAway()
+                  : raw.kind == RawInput::Kind::Composition   ? DeliverComposition(raw)
                                                               : RouteMouse(raw);
       // Routing sends messages, and a nested loop may have taken input meanwhile: find the entry
       // again by its serial number.

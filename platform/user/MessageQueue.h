@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "rtl/WinTypes.h"
@@ -19,13 +20,15 @@
 // Input as it arrived, routed to a window only when a loop takes it (see InputRouting.cpp).
 struct RawInput {
   // KeyboardTaken: another program had the keyboard (InputKeyboardTaken); no window hears of it.
-  enum class Kind { MouseMove, MouseButton, MouseWheel, Key, KeyboardTaken } kind = Kind::MouseMove;
+  // Composition: the text an input method composes now (InputComposition), sent to the focus.
+  enum class Kind { MouseMove, MouseButton, MouseWheel, Key, KeyboardTaken, Composition } kind = Kind::MouseMove;
   POINT point;
   bool away = false;  // a move onto a window not ours (InputMouseAway): it reaches none of ours
   MouseButton button = MouseButton::Left;
   bool down = false;
   int wheelDelta = 0;
   UINT virtualKey = 0;
+  std::string text;        // a composition's
   uint32_t character = 0;  // a key-down's, as InputKey took it (0: none known; kNoCharacter: none)
   DWORD time = 0;
   // The state when it happened: MK_ flags after it, and for keys Alt and Ctrl and whether the key

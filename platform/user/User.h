@@ -10,6 +10,7 @@
 #include "user/DrawItem.h"
 #include "user/Focus.h"
 #include "user/Hooks.h"
+#include "user/ImeComposition.h"
 #include "user/Input.h"
 #include "user/InputEvents.h"
 #include "user/MessageNumbers.h"

@@ -6,6 +6,7 @@
 #include "user/Caret.h"
 #include "user/Clipboard.h"
 #include "user/Cursors.h"
+#include "user/ImeComposition.h"
 #include "user/MessageBox.h"
 #include "user/ModalResponder.h"
 #include "user/VideoSurface.h"
@@ -47,6 +48,7 @@ void UserEnd() {
   for (HWND h : windows) DestroyWindow(h);
   VideoSurfaceEnd();
   MessageBoxEnd();
+  ImeCompositionEnd();
   CaretEnd();
   ClipboardEnd();
   CursorsEnd();

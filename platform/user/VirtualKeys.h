@@ -85,3 +85,5 @@ constexpr UINT VK_OEM_5 = 0xDC;
 constexpr UINT VK_OEM_6 = 0xDD;
 constexpr UINT VK_OEM_7 = 0xDE;
 constexpr UINT VK_PROCESSKEY = 0xE5;
+// A typed character that no key of the layout types: it travels with the key (InputText).
+constexpr UINT VK_PACKET = 0xE7;

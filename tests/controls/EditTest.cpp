@@ -88,6 +88,40 @@ TEST_F(Edit, KeySequencesOnOneLine) {
   }
 }
 
+// Korean through an input method, as "abc", Home, Hangul, End, "gk", Space, "rk" give it: the
+// letters of a syllable come as its composition (shown over the edit's caret, where the syllable
+// goes), the committed syllable as characters, and the key that ended it does its own work after.
+TEST_F(Edit, AnInputMethodsCompositionShowsAtTheCaretAndItsTextGoesInBeforeTheKeyThatEndedIt) {
+  HWND edit = Make(ES_AUTOHSCROLL);
+  Play("abc{Home}{End}");
+  InputComposition("\xE3\x85\x8E");  // ㅎ
+  InputComposition("\xED\x95\x98");  // 하
+  Pump();
+  HWND shown = FindWindow("IME", nullptr);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(IsWindowVisible(shown));
+  HWND caretWindow = nullptr;
+  RECT caret, place;
+  ASSERT_TRUE(GetCaretScreenRect(&caretWindow, &caret));
+  EXPECT_EQ(caretWindow, edit);
+  GetWindowRect(shown, &place);
+  EXPECT_EQ(place.Left, caret.Left);
+  EXPECT_EQ(place.Top, caret.Top);
+  EXPECT_EQ(Text(edit), "abc") << "the composition is not the edit's text yet";
+  InputComposition("");
+  InputText("\xED\x95\x98");
+  Play(" ");
+  InputComposition("\xEA\xB0\x80");  // 가
+  Pump();
+  EXPECT_EQ(Text(edit), "abc\xED\x95\x98 ");
+  InputComposition("");
+  InputText("\xEA\xB0\x80");
+  Play("{Back}{Left}X");
+  EXPECT_EQ(Text(edit), "abc\xED\x95\x98X ");
+  EXPECT_FALSE(IsWindowVisible(shown));
+  DestroyWindow(edit);
+}
+
 TEST_F(Edit, KeySequencesOnSeveralLines) {
   const KeyCase kCases[] = {
       {"ab{Enter}cd", "ab\r\ncd", 6, 6},

@@ -4,7 +4,9 @@
 // moves to the neighbour by a click or as a pager or `wmctrl -a` does, and the neighbour keeps the
 // activation and the keys, under every window manager the tests know. The program sets the focus
 // only where the window manager or the person gives its windows the focus: one that took it back
-// as the person left had the keys meant for the neighbour reach its own focused control.
+// as the person left had the keys meant for the neighbour reach its own focused control. Back from
+// the neighbour by Alt+Tab, the Alt let go in the program is no lone Alt (which would light the
+// ribbon's key tips and take the keys that follow): its press went to the neighbour.
 
 #include <atomic>
 #include <functional>
@@ -29,6 +31,18 @@ struct TOpener : TObject {
     ended = true;
   }
 };
+
+// What the program's keyboard hook heard of Alt's releases: how many, and how many as a lone Alt
+// (the release that lights the ribbon's key tips).
+std::atomic<int> gAltReleases{0}, gLoneAlts{0};
+
+LRESULT WatchAlt(int code, WPARAM key, LPARAM flags) {
+  if (code == HC_ACTION && key == VK_MENU && (static_cast<DWORD>(flags) & 0x80000000u)) {
+    ++gAltReleases;
+    if (KeyPressedAlone(VK_MENU)) ++gLoneAlts;
+  }
+  return CallNextHookEx(nullptr, code, key, flags);
+}
 
 enum class Closing { DialogByEscape, DialogByItsCloseButton, BoxByReturn, WindowTakenDownByTheProgram };
 
@@ -167,6 +181,51 @@ TYPED_TEST(NeighbourFocus, TheNeighbourKeepsTheKeysAfterAWindowOfTheProgramClose
         << " title " << this->X().Title(active);
     if (round == 1) this->Shot("neighbour");
   }
+}
+
+// Click the program's edit, then the neighbour, then come back by Alt+Tab (where the window
+// manager has no Alt+Tab, i3, the program is activated while Alt is held, as a pager brings it
+// back): IceWM and Fluxbox give the program the keys while Alt is still down, and the Alt let go
+// there came up as a lone Alt. It is none, and the next key reaches the edit. weston has no
+// Alt+Tab, and gives the keys to a window only on a press or as it maps one.
+TYPED_TEST(NeighbourFocus, AltTabBackIntoTheProgramIsNoLoneAlt) {
+  if (TypeParam::value == XWindowManager::Weston) GTEST_SKIP() << "weston has no Alt+Tab";
+  TForm* main = this->ShowForm("Converter", Bounds(40, 40, 420, 300), bsSingle);
+  auto* edit = Place<TEdit>(main, Bounds(16, 16, 200, 24));
+  const XWindow mainWindow = this->ShowAndWait(main);
+  ASSERT_NE(mainWindow, 0u);
+  XNeighbour neighbour(this->Display(), "Terminal", Bounds(520, 200, 440, 320));
+  const XWindow other = neighbour.Id();
+  ASSERT_NE(other, 0u) << "the neighbour's window did not come up";
+  const POINT onEdit = edit->ClientToScreen(Point(20, 10));
+  ASSERT_TRUE(this->Drive([&](XDriver& x) { x.Click(onEdit); }, [&] { return edit->Focused(); }));
+  ASSERT_TRUE(this->WaitForKeysOn({mainWindow})) << "the program never had the keys";
+  const POINT there = this->OnNeighbour(other, main);
+  ASSERT_TRUE(this->Drive([&](XDriver& x) { x.Click(there); },
+                          [&] { return !GetActiveWindow() && this->X().Focus() == other; }))
+      << "the neighbour did not get the keys";
+  HHOOK hook = SetWindowsHookEx(WH_KEYBOARD, WatchAlt, nullptr, GetCurrentThreadId());
+  gAltReleases = gLoneAlts = 0;
+  bool back = false;
+  EXPECT_TRUE(this->Drive(
+      [&](XDriver& x) {
+        x.Hold("Alt_L", true);
+        x.Key("Tab");
+        back = x.WaitFor([&] { return x.Focus() == mainWindow; }, 3000);
+        if (!back) {
+          x.Activate(mainWindow);
+          back = x.WaitFor([&] { return x.Focus() == mainWindow; });
+        }
+        x.Hold("Alt_L", false);
+      },
+      [&] { return GetActiveWindow() == main->GetHandle() && GetAsyncKeyState(VK_MENU) >= 0; }))
+      << "the program did not come back with Alt let go";
+  EXPECT_TRUE(back) << "the program never got the keys back";
+  EXPECT_EQ(gLoneAlts.load(), 0) << "Alt let go in the program came up alone (" << gAltReleases.load()
+                                 << " releases heard)";
+  UnhookWindowsHookEx(hook);
+  EXPECT_TRUE(this->Drive([](XDriver& x) { x.Type("b"); }, [&] { return edit->GetText() == "b"; }))
+      << "the key after Alt+Tab did not reach the edit: \"" << edit->GetText() << "\"";
 }
 
 }  // namespace

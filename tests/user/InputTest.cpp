@@ -537,7 +537,8 @@ TEST_F(Input, TheWheelGoesToTheWindowUnderThePointer) {
 
 // What the window hears at Alt's release: whether Alt was pressed alone. Another key, or another
 // program taking the keyboard (a window manager's Alt+Space), in between makes it not so; a key
-// repeating or the keyboard taken before the press does not.
+// repeating or the keyboard taken before the press does not. An Alt whose press another program
+// had is never alone.
 TEST_F(Input, AltStandsAloneUntilAnotherKeyOrAnotherProgramTakesTheKeyboard) {
   HWND window = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
   SetFocus(window);
@@ -554,18 +555,22 @@ TEST_F(Input, AltStandsAloneUntilAnotherKeyOrAnotherProgramTakesTheKeyboard) {
     const char* name;
     std::function<void()> before, between;
     bool alone;
+    bool pressedHere = true;
   } kCases[] = {
       {"alone", [] {}, [] {}, true},
       {"repeating", [] {}, [] { InputKey(VK_MENU, true); }, true},
       {"with F", [] {}, [&] { key('F'); }, false},
       {"the keyboard taken", [] {}, [] { InputKeyboardTaken(); }, false},
       {"the keyboard taken before", [] { InputKeyboardTaken(); }, [] {}, true},
+      // Alt+Tab from another program back into ours: Alt's press went there.
+      {"pressed in another program, after a lone Alt here", [&] { key(VK_LMENU); }, [] {}, false, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     alone = !c.alone;
     c.before();
-    InputKey(VK_LMENU, true);
+    if (c.pressedHere) InputKey(VK_LMENU, true);
+    else InputKeyHeldFromElsewhere(VK_LMENU);
     Pump();
     c.between();
     InputKey(VK_LMENU, false);

@@ -1,0 +1,212 @@
+#include "backend/IBusInput.h"
+
+#include <dbus/dbus.h>
+
+#include <cstdarg>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+constexpr const char* kService = "org.freedesktop.IBus";
+constexpr const char* kPath = "/org/freedesktop/IBus";
+constexpr const char* kContextInterface = "org.freedesktop.IBus.InputContext";
+constexpr int kAnswerMs = 1000;
+// IBus's capabilities: the program shows the text being composed itself, and has the focus.
+constexpr dbus_uint32_t kPreeditText = 1u << 0;
+constexpr dbus_uint32_t kFocus = 1u << 3;
+constexpr dbus_uint32_t kReleaseMask = 1u << 30;
+
+// The address ibus-daemon left for the display, "" when none.
+std::string DaemonAddress(const std::string& display) {
+  if (const char* address = std::getenv("IBUS_ADDRESS"); address && *address) return address;
+  const size_t colon = display.rfind(':');
+  if (colon == std::string::npos) return "";
+  std::string number = display.substr(colon + 1);
+  number = number.substr(0, number.find('.'));
+  std::string host = display.substr(0, colon);
+  if (host.empty()) host = "unix";
+  std::string config;
+  if (const char* home = std::getenv("XDG_CONFIG_HOME"); home && *home) config = home;
+  else if (const char* user = std::getenv("HOME"); user && *user) config = std::string(user) + "/.config";
+  else return "";
+  char* machine = dbus_try_get_local_machine_id(nullptr);
+  if (!machine) return "";
+  std::ifstream file(config + "/ibus/bus/" + machine + "-" + host + "-" + number);
+  dbus_free(machine);
+  std::string line;
+  const std::string key = "IBUS_ADDRESS=";
+  while (std::getline(file, line))
+    if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
+  return "";
+}
+
+// The text of an IBusText variant (a structure of name, attachments, text, attributes), "" when
+// the value is not one.
+std::string TextOf(DBusMessageIter* variant) {
+  if (dbus_message_iter_get_arg_type(variant) != DBUS_TYPE_VARIANT) return "";
+  DBusMessageIter structure, field;
+  dbus_message_iter_recurse(variant, &structure);
+  if (dbus_message_iter_get_arg_type(&structure) != DBUS_TYPE_STRUCT) return "";
+  dbus_message_iter_recurse(&structure, &field);
+  for (int skip = 0; skip < 2; ++skip) dbus_message_iter_next(&field);
+  if (dbus_message_iter_get_arg_type(&field) != DBUS_TYPE_STRING) return "";
+  const char* text = nullptr;
+  dbus_message_iter_get_basic(&field, &text);
+  return text ? text : "";
+}
+
+DBusHandlerResult Filter(DBusConnection*, DBusMessage* message, void* self) {
+  if (!dbus_message_has_interface(message, kContextInterface)) return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+  static_cast<IBusInput*>(self)->Handle(message);
+  return DBUS_HANDLER_RESULT_HANDLED;
+}
+
+}  // namespace
+
+std::unique_ptr<IBusInput> IBusInput::Connect(const std::string& display, Handlers handlers) {
+  const std::string address = DaemonAddress(display);
+  if (address.empty()) return nullptr;
+  DBusError error;
+  dbus_error_init(&error);
+  DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
+  if (!connection || !dbus_bus_register(connection, &error)) {
+    dbus_error_free(&error);
+    if (connection) {
+      dbus_connection_close(connection);
+      dbus_connection_unref(connection);
+    }
+    return nullptr;
+  }
+  // The program's end closes the connection; libdbus would end the process if the daemon did.
+  dbus_connection_set_exit_on_disconnect(connection, FALSE);
+  std::unique_ptr<IBusInput> input(new IBusInput());
+  input->FConnection = connection;
+  input->FHandlers = std::move(handlers);
+  DBusMessage* call = dbus_message_new_method_call(kService, kPath, kService, "CreateInputContext");
+  const char* name = "Tavren";
+  dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
+  DBusMessage* answer = dbus_connection_send_with_reply_and_block(connection, call, kAnswerMs, &error);
+  dbus_message_unref(call);
+  const char* path = nullptr;
+  if (answer && dbus_message_get_args(answer, &error, DBUS_TYPE_OBJECT_PATH, &path, DBUS_TYPE_INVALID))
+    input->FContext = path;
+  if (answer) dbus_message_unref(answer);
+  dbus_error_free(&error);
+  if (input->FContext.empty()) return nullptr;
+  dbus_connection_add_filter(connection, &Filter, input.get(), nullptr);
+  const std::string rule = std::string("type='signal',interface='") + kContextInterface + "'";
+  dbus_bus_add_match(connection, rule.c_str(), nullptr);
+  const dbus_uint32_t capabilities = kPreeditText | kFocus;
+  if (DBusMessage* done = input->Call("SetCapabilities", DBUS_TYPE_UINT32, &capabilities, DBUS_TYPE_INVALID))
+    dbus_message_unref(done);
+  return input;
+}
+
+IBusInput::~IBusInput() {
+  if (!FConnection) return;
+  dbus_connection_remove_filter(FConnection, &Filter, this);
+  if (dbus_connection_get_is_connected(FConnection)) {
+    DBusMessage* call = dbus_message_new_method_call(kService, FContext.c_str(), kContextInterface, "Destroy");
+    dbus_connection_send(FConnection, call, nullptr);
+    dbus_connection_flush(FConnection);
+    dbus_message_unref(call);
+  }
+  dbus_connection_close(FConnection);
+  dbus_connection_unref(FConnection);
+}
+
+bool IBusInput::Connected() const { return FConnection && dbus_connection_get_is_connected(FConnection); }
+
+DBusMessage* IBusInput::Call(const char* method, int firstType, ...) {
+  DBusMessage* call = dbus_message_new_method_call(kService, FContext.c_str(), kContextInterface, method);
+  va_list arguments;
+  va_start(arguments, firstType);
+  dbus_message_append_args_valist(call, firstType, arguments);
+  va_end(arguments);
+  DBusError error;
+  dbus_error_init(&error);
+  DBusMessage* answer = dbus_connection_send_with_reply_and_block(FConnection, call, kAnswerMs, &error);
+  dbus_message_unref(call);
+  dbus_error_free(&error);
+  // The signals that came while the answer was awaited are the key's doing: handed on before it.
+  Dispatch();
+  return answer;
+}
+
+void IBusInput::Dispatch() {
+  while (dbus_connection_dispatch(FConnection) == DBUS_DISPATCH_DATA_REMAINS) {
+  }
+}
+
+void IBusInput::Focus(bool focused) {
+  if (!Connected()) return;
+  if (DBusMessage* done = Call(focused ? "FocusIn" : "FocusOut", DBUS_TYPE_INVALID)) dbus_message_unref(done);
+}
+
+void IBusInput::SetCaret(const RECT& screen) {
+  if (!Connected()) return;
+  const dbus_int32_t x = screen.Left, y = screen.Top, width = screen.Width(), height = screen.Height();
+  DBusMessage* call = dbus_message_new_method_call(kService, FContext.c_str(), kContextInterface, "SetCursorLocation");
+  dbus_message_append_args(call, DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32, &y, DBUS_TYPE_INT32, &width, DBUS_TYPE_INT32,
+                           &height, DBUS_TYPE_INVALID);
+  dbus_connection_send(FConnection, call, nullptr);
+  dbus_message_unref(call);
+}
+
+bool IBusInput::ProcessKey(uint32_t keysym, uint32_t keycode, uint32_t state, bool release) {
+  if (!Connected()) return false;
+  // IBus counts key codes from the kernel's, 8 below X's.
+  const dbus_uint32_t code = keycode >= 8 ? keycode - 8 : 0;
+  const dbus_uint32_t sym = keysym, modifiers = state | (release ? kReleaseMask : 0);
+  DBusMessage* answer =
+      Call("ProcessKeyEvent", DBUS_TYPE_UINT32, &sym, DBUS_TYPE_UINT32, &code, DBUS_TYPE_UINT32, &modifiers, DBUS_TYPE_INVALID);
+  dbus_bool_t taken = FALSE;
+  if (answer) {
+    if (!dbus_message_get_args(answer, nullptr, DBUS_TYPE_BOOLEAN, &taken, DBUS_TYPE_INVALID)) taken = FALSE;
+    dbus_message_unref(answer);
+  }
+  return taken;
+}
+
+void IBusInput::Pump() {
+  if (!Connected()) return;
+  dbus_connection_read_write(FConnection, 0);
+  Dispatch();
+}
+
+void IBusInput::Handle(DBusMessage* message) {
+  DBusMessageIter arguments;
+  const bool any = dbus_message_iter_init(message, &arguments);
+  if (dbus_message_is_signal(message, kContextInterface, "CommitText")) {
+    const std::string text = any ? TextOf(&arguments) : "";
+    if (!FComposing.empty()) {
+      FComposing.clear();
+      if (FHandlers.compose) FHandlers.compose("");
+    }
+    if (!text.empty() && FHandlers.commit) FHandlers.commit(text);
+  } else if (dbus_message_is_signal(message, kContextInterface, "UpdatePreeditText")) {
+    std::string text = any ? TextOf(&arguments) : "";
+    // Its cursor and whether it shows follow the text.
+    dbus_bool_t visible = TRUE;
+    if (any && dbus_message_iter_next(&arguments) && dbus_message_iter_next(&arguments) &&
+        dbus_message_iter_get_arg_type(&arguments) == DBUS_TYPE_BOOLEAN)
+      dbus_message_iter_get_basic(&arguments, &visible);
+    if (!visible) text.clear();
+    if (text != FComposing) {
+      FComposing = text;
+      if (FHandlers.compose) FHandlers.compose(text);
+    }
+  } else if (dbus_message_is_signal(message, kContextInterface, "HidePreeditText")) {
+    if (!FComposing.empty()) {
+      FComposing.clear();
+      if (FHandlers.compose) FHandlers.compose("");
+    }
+  } else if (dbus_message_is_signal(message, kContextInterface, "ForwardKeyEvent")) {
+    dbus_uint32_t sym = 0, code = 0, modifiers = 0;
+    if (dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &sym, DBUS_TYPE_UINT32, &code, DBUS_TYPE_UINT32,
+                              &modifiers, DBUS_TYPE_INVALID) &&
+        FHandlers.forwardKey)
+      FHandlers.forwardKey(sym, code + 8, modifiers & ~kReleaseMask, (modifiers & kReleaseMask) != 0);
+  }
+}
