@@ -10,6 +10,7 @@
 #include "engine/Demuxer.h"
 #include "engine/EngineError.h"
 #include "engine/LastPacket.h"
+#include "engine/MissingIndex.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -72,8 +73,11 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
     // A file that ends within its header is a recording added before its first frame was
     // written (or one cut short there), not a format we cannot read: the demuxers answer the end
     // of the file there (Matroska an input error, as its header's sizes reach past it).
-    const TEngineResult code =
-        error == AVERROR_EOF || error == AVERROR(EIO) ? erNoMediaYet : erUnsupportedFormat;
+    // An MP4 whose index was to come at the end holds its pictures and sound, but no demuxer
+    // finds them: it is incomplete, not of a format we do not read.
+    const TEngineResult code = IndexMissing(path)                           ? erIndexMissing
+                               : error == AVERROR_EOF || error == AVERROR(EIO) ? erNoMediaYet
+                                                                              : erUnsupportedFormat;
     RaiseEngineError(code, "cannot open " + path + ": " + AvErrorText(error));
   }
   if (probed == nullptr || !source->TakeStreamInformation(*probed)) source->FindStreamInformation();

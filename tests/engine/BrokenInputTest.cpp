@@ -37,7 +37,9 @@ std::vector<TBrokenCase> BrokenInputs() {
   WriteFile(folder + "/empty.mp4", "");
   WriteFile(folder + "/random.avi", random);
   const String clip = ReadWholeFile(Media().Mp4);
+  // Its index comes at the end, as a phone writes it: cut before it, or inside it.
   WriteFile(folder + "/truncated.mp4", clip.substr(0, clip.size() / 3));
+  WriteFile(folder + "/index-cut.mp4", clip.substr(0, clip.size() - 200));
   WriteFile(folder + "/clip.mp3", clip);  // an MP4 named as MP3: the content decides
   // The picture's sample description claims 65535 x 65535 for a codec nobody knows.
   String huge = clip;
@@ -60,7 +62,8 @@ std::vector<TBrokenCase> BrokenInputs() {
   return {
       {"empty file", folder + "/empty.mp4", erInputEmpty},
       {"random bytes", folder + "/random.avi", erUnsupportedFormat},
-      {"truncated file", folder + "/truncated.mp4", erUnsupportedFormat},
+      {"MP4 cut before its index", folder + "/truncated.mp4", erIndexMissing},
+      {"MP4 cut inside its index", folder + "/index-cut.mp4", erIndexMissing},
       {"wrong extension", folder + "/clip.mp3", erSuccess},
       {"absurd picture size", folder + "/huge.mp4", erUnsupportedFormat},
       {"Matroska header alone", folder + "/recording.mkv", erNoMediaYet},
