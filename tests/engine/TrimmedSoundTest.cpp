@@ -38,7 +38,9 @@ const TRecording kRecordings[] = {
     {"broadcast, MPEG-2 + MP2", "mp2.ts", "-c:v mpeg2video -q:v 4 -c:a mp2 -b:a 192k"},
     {"voice recorder, MP3", "voice.mp3", "-c:a libmp3lame -b:a 128k", false},
     {"phone, H.264 + AAC", "phone.mp4", "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 160k"},
-    {"screen recording, VP8 + Opus", "screen.webm", "-c:v libvpx -deadline realtime -c:a libopus -b:a 128k"},
+    // One encoder thread: on a loaded machine the encoder's idle threads spin for seconds over
+    // these few small pictures.
+    {"screen recording, VP8 + Opus", "screen.webm", "-c:v libvpx -deadline realtime -threads 1 -c:a libopus -b:a 128k"},
     {"archive, H.264 + FLAC", "archive.mkv", "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a flac"},
 };
 
