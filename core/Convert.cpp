@@ -36,6 +36,7 @@ String MediaErrorText(Integer Code) {
     case 16: return "The file holds neither picture nor sound";
     case 17: return "Cannot read input file, a read error occurred";
     case 18: return "Cannot open input file, too many files are open";
+    case 19: return "The file is incomplete, its index is missing: it was cut short while being recorded";
     default: return "Unknown media error " + std::to_string(Code);
   }
 }

@@ -149,13 +149,12 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
                                            audio ? FSource->AudioStream() : -1, &FDecodedAudio, 0, &FDamage);
   FDecoder->Seek(settings.Start);
   if (ownVideo) {
-    // The pictures end with the source's sound, converted or not, as a job in parts ends them.
-    FDecoder->ReadAlso(FSource->AudioStream());
     FVideoStage = std::make_unique<VideoFilterStage>(
         FDecodedVideo, FFilteredVideo, *FPictureFilter, FFrameRate, FDecoder->VideoFrameRate(), settings.Start,
         settings.Length,
         [this](const AVFrame* frame, Int64 index) { FSnapshot.Update(0, frame, FrameTime(index)); });
-    FVideoStage->HoldLastUntil([this] { return FDecoder->End(); });
+    // The pictures end with the source's sound, converted or not, as a job in parts ends them.
+    FVideoStage->HoldLastToEndOf(*FDecoder, FSource->AudioStream());
   }
   if (audio) {
     const TCodecEntry* codec = FindAudioCodec(settings.AudioCodec);

@@ -4,6 +4,7 @@
 
 #include "engine/DamageMeter.h"
 #include "engine/EngineError.h"
+#include "engine/LpcmGroups.h"
 #include "engine/MediaSource.h"
 #include "engine/PictureTurn.h"
 
@@ -53,34 +54,34 @@ class DecodeStage::StreamDecoder {
         FQueue(queue),
         FStartOffset(source.StartOffset()),
         FDamage(damage) {
-    const AVCodec* codec = avcodec_find_decoder(FStream->codecpar->codec_id);
-    if (codec == nullptr)
-      RaiseEngineError(erDecoderFailed, String("no decoder for ") + avcodec_get_name(FStream->codecpar->codec_id));
-    FContext.reset(avcodec_alloc_context3(codec));
-    if (!FContext) throw std::bad_alloc();
-    int error = avcodec_parameters_to_context(FContext.get(), FStream->codecpar);
-    if (error < 0) RaiseEngineError(erDecoderFailed, "decoder parameters: " + AvErrorText(error));
-    FContext->pkt_timebase = FStream->time_base;
-    if (codec->type == AVMEDIA_TYPE_VIDEO) {
-      // The picture decoder is the stage that most often limits a single conversion.
-      FContext->thread_count = threads;
-      FContext->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-    }
-    error = avcodec_open2(FContext.get(), codec, nullptr);
-    if (error < 0) RaiseEngineError(erDecoderFailed, String("cannot open decoder ") + codec->name + ": " + AvErrorText(error));
+    Open(threads);
     FFrameRate = av_guess_frame_rate(source.Format(), FStream, nullptr);
     if (FFrameRate.num <= 0 || FFrameRate.den <= 0) FFrameRate = AVRational{25, 1};
-    if (codec->type == AVMEDIA_TYPE_VIDEO) FTurn = TurnOfStream(FStream);
+    if (FContext->codec_type == AVMEDIA_TYPE_VIDEO) FTurn = TurnOfStream(FStream);
   }
 
   int StreamIndex() const { return FStream->index; }
+  // How much of the stream a decoder needs before a point to decode it right, 100 ns.
+  Int64 Preroll() const {
+    const AVCodecParameters* parameters = FStream->codecpar;
+    return parameters->seek_preroll > 0 && parameters->sample_rate > 0
+               ? av_rescale(parameters->seek_preroll, kTime100ns.den, parameters->sample_rate)
+               : 0;
+  }
   const AVCodecContext* Context() const { return FContext.get(); }
   AVRational FrameRate() const { return FFrameRate; }
   bool Wanted() const { return !FDone && !FQueue->Abandoned(); }
   // `seeked`: reading goes on from another point of the file, and the frames are held (not
   // queued) until Release, so that the seek can be checked by where they start.
   void Reset(bool seeked) {
-    avcodec_flush_buffers(FContext.get());
+    // A flush does not empty every sound decoder: DVD LPCM carries the bytes of a sample group
+    // that a packet splits over to the next packet, and laid before the first packet read after
+    // the seek they shifted every sample after it (loud noise). A sound decoder opens afresh, as
+    // cheap as a flush; a picture decoder keeps its threads.
+    if (FContext->codec_type == AVMEDIA_TYPE_AUDIO && FFed)
+      Open(0);
+    else
+      avcodec_flush_buffers(FContext.get());
     FNextTime = AV_NOPTS_VALUE;
     FLastEnd = AV_NOPTS_VALUE;
     FPendingDamage.clear();
@@ -89,6 +90,7 @@ class DecodeStage::StreamDecoder {
     FHolding = seeked;
     FFirstWhole = AV_NOPTS_VALUE;
     FFed = false;
+    FFindGroup = seeked;
   }
   // The time of the first frame held that the decoder did not patch up; AV_NOPTS_VALUE before one.
   Int64 FirstWhole() const { return FFirstWhole; }
@@ -109,6 +111,12 @@ class DecodeStage::StreamDecoder {
   // Decodes one packet (null: drains the decoder at the end) and queues the frames.
   void Decode(const AVPacket* packet) {
     FFed = FFed || packet != nullptr;
+    AvPacketPtr whole;
+    if (FFindGroup && packet != nullptr) {
+      FFindGroup = false;
+      whole = FromFirstWholeGroup(FStream->codecpar, packet);
+      if (whole) packet = whole.get();
+    }
     int error = avcodec_send_packet(FContext.get(), packet);
     if (error < 0 && error != AVERROR_EOF) {
       EngineLog(TLogKind::Detail, "stream %d: damaged packet skipped: %s", FStream->index, AvErrorText(error).c_str());
@@ -149,6 +157,27 @@ class DecodeStage::StreamDecoder {
   }
 
  private:
+  // Opens the stream's decoder, `threads` decoding its pictures. Raises EEngineError
+  // erDecoderFailed when there is none or it does not open.
+  void Open(int threads) {
+    const AVCodec* codec = avcodec_find_decoder(FStream->codecpar->codec_id);
+    if (codec == nullptr)
+      RaiseEngineError(erDecoderFailed, String("no decoder for ") + avcodec_get_name(FStream->codecpar->codec_id));
+    AvCodecContextPtr context(avcodec_alloc_context3(codec));
+    if (!context) throw std::bad_alloc();
+    int error = avcodec_parameters_to_context(context.get(), FStream->codecpar);
+    if (error < 0) RaiseEngineError(erDecoderFailed, "decoder parameters: " + AvErrorText(error));
+    context->pkt_timebase = FStream->time_base;
+    if (codec->type == AVMEDIA_TYPE_VIDEO) {
+      // The picture decoder is the stage that most often limits a single conversion.
+      context->thread_count = threads;
+      context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    }
+    error = avcodec_open2(context.get(), codec, nullptr);
+    if (error < 0) RaiseEngineError(erDecoderFailed, String("cannot open decoder ") + codec->name + ": " + AvErrorText(error));
+    FContext = std::move(context);
+  }
+
   void Stamp(AVFrame* frame) {
     Int64 time = frame->best_effort_timestamp;
     if (time != AV_NOPTS_VALUE) {
@@ -239,6 +268,7 @@ class DecodeStage::StreamDecoder {
   std::vector<AvFramePtr> FHeld;
   Int64 FFirstWhole = AV_NOPTS_VALUE;
   bool FFed = false;  // a packet came since Reset
+  bool FFindGroup = false;  // the next packet is the first after a seek: it may start amid a group
 };
 
 DecodeStage::DecodeStage(MediaSource& source, int videoStream, FrameQueue* video, int audioStream,
@@ -284,8 +314,12 @@ void DecodeStage::ResetDecoders(bool seeked) {
 
 void DecodeStage::Seek(Int64 time) {
   FBackOffs = 0;
+  // A sound decoder that starts afresh needs the sound before the time it gives right: Opus
+  // comes out quieter for its first 80 ms (the stream states how long it needs).
+  Int64 preroll = 0;
+  for (const auto& decoder : FDecoders) preroll = std::max(preroll, decoder->Preroll());
   // Without a seek the frames before `time` are decoded and dropped downstream: slower, same result.
-  const bool moved = time > 0 && FSource.SeekTo(time);
+  const bool moved = time > 0 && FSource.SeekTo(std::max<Int64>(0, time - preroll));
   FSettleTime = moved ? time : -1;
   ResetDecoders(moved);
 }

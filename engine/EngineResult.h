@@ -26,4 +26,5 @@ enum : TEngineResult {
   erNoPictureOrSound = 16,  // "The file holds neither picture nor sound" (subtitles, data)
   erReadFailed = 17,        // "Cannot read input file, a read error occurred"
   erTooManyFiles = 18,      // "Cannot open input file, too many files are open"
+  erIndexMissing = 19,      // an MP4 whose index is missing: cut short while being recorded
 };

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <map>
 
+#include "engine/Demuxer.h"
 #include "engine/EngineLog.h"
 #include "engine/FileMemo.h"
-#include "engine/MediaSource.h"
 
 namespace {
 
@@ -74,6 +74,36 @@ Int64 UsualPacketLength(AVFormatContext* known, const AVStream* stream) {
   }
   if (codec->frame_size <= 0 || codec->sample_rate <= 0) return 0;
   return av_rescale_q(codec->frame_size, AVRational{1, codec->sample_rate}, stream->time_base);
+}
+
+bool StatedLengthPassesFileEnd(const AVFormatContext* format) {
+  const Int64 size = format->pb != nullptr ? avio_size(format->pb) : -1;
+  // Only a length the header states: one found from the time stamps at the file's end (MPEG
+  // program and transport streams) is where the file ends. (Their picture streams state the
+  // highest rate they may reach, many times what they use.)
+  if (size <= 0 || format->duration == AV_NOPTS_VALUE || format->duration <= 0 ||
+      format->duration_estimation_method != AVFMT_DURATION_FROM_STREAM)
+    return false;
+  // Bytes the streams' rates make over the length; the container's own bytes come on top, so a
+  // file that holds them all is larger.
+  double statedBytes = 0;
+  Int64 lastIndexed = 0;  // the time of the last packet indexed, AV_TIME_BASE
+  for (unsigned i = 0; i < format->nb_streams; ++i) {
+    AVStream* stream = format->streams[i];
+    if (StreamKind(stream) == 0) continue;
+    statedBytes += double(stream->codecpar->bit_rate) / 8 * double(format->duration) / AV_TIME_BASE;
+    const int entries = avformat_index_get_entries_count(stream);
+    if (entries <= 0) continue;
+    const AVIndexEntry* last = avformat_index_get_entry(stream, entries - 1);
+    if (last == nullptr) continue;
+    if (last->pos + last->size > size) return true;
+    lastIndexed = std::max(lastIndexed, av_rescale_q(last->timestamp, stream->time_base, AV_TIME_BASE_Q));
+  }
+  // A tenth more than the file: a rate a header states for a variable one may be a little high.
+  if (statedBytes > double(size) * 1.1) return true;
+  // Matroska's index (its cues) comes after the packets: without it, only the packets read for
+  // the stream information are indexed, the first seconds. With it, the last key frames are.
+  return strcmp(format->iformat->name, "matroska,webm") == 0 && lastIndexed < format->duration / 4 * 3;
 }
 
 namespace {

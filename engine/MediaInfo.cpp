@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/Demuxer.h"
 #include "engine/EngineError.h"
 #include "engine/MediaSource.h"
 #include "engine/PictureTurn.h"

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/Demuxer.h"
 #include "engine/EngineError.h"
 #include "engine/LastPacket.h"
+#include "engine/MissingIndex.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -22,10 +24,6 @@ namespace {
 // 1.6 GB before a byte of it is read); no sound file needs a block of this size, the largest
 // being a decoded picture (an 8K frame in 32-bit colour takes 133 MB).
 constexpr size_t kLargestMediaAllocation = size_t(256) << 20;
-// How far the stream information is read where a stream has told nothing yet: a minute of sound
-// alone, and at most this many bytes.
-constexpr const char* kFurthestAnalysis = "60000000";  // µs
-constexpr const char* kFurthestProbe = "67108864";
 
 void CheckIsReadableFile(const String& path) {
   struct stat info {};
@@ -56,79 +54,6 @@ bool StreamsLackParameters(const AVFormatContext* format) {
 
 }  // namespace
 
-Integer StreamKind(const AVStream* stream) {
-  switch (stream->codecpar->codec_type) {
-    case AVMEDIA_TYPE_VIDEO:
-      return (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) ? 0 : 1;
-    case AVMEDIA_TYPE_AUDIO: return 2;
-    default: return 0;
-  }
-}
-
-namespace {
-
-// A file that could not be opened or read for a reason of the system's, not of its content: gone
-// or locked meanwhile, a read error (a failing disk, a share that went away), or no file
-// descriptor left (many jobs starting at once).
-[[noreturn]] void RaiseReadFailure(int error, const String& path) {
-  const TEngineResult code = error == AVERROR(ENOENT)                               ? erInputNotFound
-                             : error == AVERROR(EACCES) || error == AVERROR(EPERM) ? erInputNotReadable
-                             : error == AVERROR(EMFILE) || error == AVERROR(ENFILE) ? erTooManyFiles
-                                                                                    : erReadFailed;
-  RaiseEngineError(code, "cannot read " + path + ": " + AvErrorText(error));
-}
-
-}  // namespace
-
-AvInputPtr OpenDemuxer(const String& path, int& error, bool readFar) {
-  // The "file:" prefix and the protocol list keep a name from being read as a network address
-  // or a protocol chain.
-  AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  AVIOContext* io = nullptr;
-  error = avio_open2(&io, ("file:" + path).c_str(), AVIO_FLAG_READ, nullptr, &options);
-  av_dict_free(&options);
-  if (error < 0) RaiseReadFailure(error, path);
-  // The file is read through our own reader so that its read error can be told from the
-  // demuxer's error: Matroska answers an input error where its header reaches past the file's end.
-  AVFormatContext* format = avformat_alloc_context();
-  if (format == nullptr) {
-    avio_closep(&io);
-    throw std::bad_alloc();
-  }
-  format->pb = io;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  // A transport stream's programs may change part way (a piece joined on names other streams):
-  // every program table is read, as the ffmpeg program reads them.
-  av_dict_set(&options, "scan_all_pmts", "1", 0);
-  if (readFar) {
-    av_dict_set(&options, "analyzeduration", kFurthestAnalysis, 0);
-    av_dict_set(&options, "probesize", kFurthestProbe, 0);
-  }
-  error = avformat_open_input(&format, ("file:" + path).c_str(), nullptr, &options);
-  av_dict_free(&options);
-  if (error < 0) {
-    const int readError = io->error;
-    avio_closep(&io);
-    if (readError < 0 && readError != AVERROR_EOF) RaiseReadFailure(readError, path);
-    return nullptr;
-  }
-  if (format->iformat->flags & AVFMT_NOFILE) {
-    // A demuxer that opens its files itself (numbered pictures) does not read through ours.
-    format->pb = nullptr;
-    avio_closep(&io);
-  } else {
-    // Closed with the demuxer from here on.
-    format->flags &= ~AVFMT_FLAG_CUSTOM_IO;
-  }
-  return AvInputPtr(format);
-}
-
-void CheckReadError(const AVFormatContext* format, const String& path) {
-  if (format->pb != nullptr && format->pb->error < 0 && format->pb->error != AVERROR_EOF)
-    RaiseReadFailure(format->pb->error, path);
-}
-
 std::unique_ptr<MediaSource> MediaSource::Open(const String& path) { return Open(path, nullptr); }
 
 std::unique_ptr<MediaSource> MediaSource::OpenAgain(const MediaSource& probed) { return Open(probed.FPath, &probed); }
@@ -148,8 +73,11 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
     // A file that ends within its header is a recording added before its first frame was
     // written (or one cut short there), not a format we cannot read: the demuxers answer the end
     // of the file there (Matroska an input error, as its header's sizes reach past it).
-    const TEngineResult code =
-        error == AVERROR_EOF || error == AVERROR(EIO) ? erNoMediaYet : erUnsupportedFormat;
+    // An MP4 whose index was to come at the end holds its pictures and sound, but no demuxer
+    // finds them: it is incomplete, not of a format we do not read.
+    const TEngineResult code = IndexMissing(path)                           ? erIndexMissing
+                               : error == AVERROR_EOF || error == AVERROR(EIO) ? erNoMediaYet
+                                                                              : erUnsupportedFormat;
     RaiseEngineError(code, "cannot open " + path + ": " + AvErrorText(error));
   }
   if (probed == nullptr || !source->TakeStreamInformation(*probed)) source->FindStreamInformation();
@@ -168,7 +96,8 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
     source->FFollower = std::make_unique<StampFollower>(format, format);
     format->duration = av_rescale_q(source->FJumps->End() - source->StartOffset(), kTime100ns, AV_TIME_BASE_Q);
     format->duration_estimation_method = AVFMT_DURATION_FROM_PTS;
-  } else if (source->Duration() <= 0 || format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
+  } else if (source->Duration() <= 0 || format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE ||
+             StatedLengthPassesFileEnd(format)) {
     source->FindLength(probed);
   }
 
@@ -257,7 +186,7 @@ void MediaSource::FindLength(const MediaSource* probed) {
   } else if (const std::optional<Int64> end = LastPacketEnd(FPath, FFormat.get())) {
     // A damaged file's start may lie anywhere.
     if (__builtin_sub_overflow(*end, StartOffset(), &length)) return;
-    EngineLog(TLogKind::Detail, "%s does not state its length: %.3f s to the end of its last packet", FPath.c_str(),
+    EngineLog(TLogKind::Detail, "%s states no length, or one past its end: %.3f s to the end of its last packet", FPath.c_str(),
               double(length) / kTime100ns.den);
   } else if (Duration() <= 0) {
     // Its header names the streams, but not one of their packets follows: a recording added

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Demuxer.h"
 #include "engine/LastPacket.h"
-#include "engine/MediaSource.h"
 
 namespace {
 

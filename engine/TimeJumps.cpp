@@ -4,9 +4,9 @@
 #include <cstring>
 #include <map>
 
+#include "engine/Demuxer.h"
 #include "engine/EngineLog.h"
 #include "engine/FileMemo.h"
-#include "engine/MediaSource.h"
 #include "engine/StampFollower.h"
 
 namespace {

@@ -68,9 +68,14 @@ void VideoFilterStage::Run(StageGate& gate) {
   // keeps to the range).
   if (open && FHeld && !gate.Stopped()) {
     Int64 end = FHeld->pts + av_rescale_q(1, av_inv_q(FSourceRate), kTime100ns);
-    if (FSourceEnd) end = std::max(end, FSourceEnd());
+    if (FSourceDecoder) end = std::max(end, FSourceDecoder->End());
     EmitUntil(IndexAt(end));
   }
   FInput.Abandon();  // the decoder can stop reading pictures
   FOutput.Finish();
+}
+
+void VideoFilterStage::HoldLastToEndOf(DecodeStage& decoder, int soundStream) {
+  decoder.ReadAlso(soundStream);
+  FSourceDecoder = &decoder;
 }

@@ -34,10 +34,11 @@ class VideoFilterStage {
 
   void Run(StageGate& gate);
 
-  // Holds the last picture on to `sourceEnd()` (100 ns, source time line), asked once the
-  // pictures have ended: where the source's streams end, so that a sound that goes on alone keeps
-  // a picture (EmitUntil keeps to the range).
-  void HoldLastUntil(std::function<Int64()> sourceEnd) { FSourceEnd = std::move(sourceEnd); }
+  // Holds the last picture on to where the source's streams end as `decoder` reads them, asked
+  // once the pictures have ended: its pictures and the sound stream `soundStream` (-1: none),
+  // which it reads without decoding where the job does not convert it, so that a sound that goes
+  // on alone keeps a picture (EmitUntil keeps to the range).
+  void HoldLastToEndOf(DecodeStage& decoder, int soundStream);
 
   // Ends the stage's frames at `end` (exclusive) instead, from any thread, while no frame from
   // `end - margin` on has been given on; false when it is too late or `end` is no earlier.
@@ -58,7 +59,7 @@ class VideoFilterStage {
   PictureFilter& FFilter;
   AVRational FRate;
   AVRational FSourceRate;
-  std::function<Int64()> FSourceEnd;
+  const DecodeStage* FSourceDecoder = nullptr;  // where the source ends, when the last picture is held
   Int64 FStart;
   std::mutex FEndLock;  // moving the end and giving a frame on exclude each other
   std::atomic<Int64> FLastIndex;  // frame numbers end here (exclusive)

@@ -36,8 +36,7 @@ VideoSegment::VideoSegment(const TSegmentJob& job, const TSegment& part, std::un
                                                part.Join);
   // The last part's pictures end with the source's sound, as a single stream's do.
   if (part.End == std::numeric_limits<Int64>::max()) {
-    FDecoder->ReadAlso(FSource->AudioStream());
-    FFilter->HoldLastUntil([this] { return FDecoder->End(); });
+    FFilter->HoldLastToEndOf(*FDecoder, FSource->AudioStream());
   }
   TVideoTarget target = job.Target;
   if (FWarmUp > 0) target.RateTolerance = kLaterPartTolerance;

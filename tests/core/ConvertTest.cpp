@@ -49,7 +49,8 @@ TEST(EngineErrors, MessagesByCode) {
                {16, "The file holds neither picture nor sound"},
                {17, "Cannot read input file, a read error occurred"},
                {18, "Cannot open input file, too many files are open"},
-               {19, "Unknown media error 19"},
+               {19, "The file is incomplete, its index is missing: it was cut short while being recorded"},
+               {20, "Unknown media error 20"},
                {200, "Unknown media error 200"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

@@ -37,7 +37,9 @@ std::vector<TBrokenCase> BrokenInputs() {
   WriteFile(folder + "/empty.mp4", "");
   WriteFile(folder + "/random.avi", random);
   const String clip = ReadWholeFile(Media().Mp4);
+  // Its index comes at the end, as a phone writes it: cut before it, or inside it.
   WriteFile(folder + "/truncated.mp4", clip.substr(0, clip.size() / 3));
+  WriteFile(folder + "/index-cut.mp4", clip.substr(0, clip.size() - 200));
   WriteFile(folder + "/clip.mp3", clip);  // an MP4 named as MP3: the content decides
   // The picture's sample description claims 65535 x 65535 for a codec nobody knows.
   String huge = clip;
@@ -60,7 +62,8 @@ std::vector<TBrokenCase> BrokenInputs() {
   return {
       {"empty file", folder + "/empty.mp4", erInputEmpty},
       {"random bytes", folder + "/random.avi", erUnsupportedFormat},
-      {"truncated file", folder + "/truncated.mp4", erUnsupportedFormat},
+      {"MP4 cut before its index", folder + "/truncated.mp4", erIndexMissing},
+      {"MP4 cut inside its index", folder + "/index-cut.mp4", erIndexMissing},
       {"wrong extension", folder + "/clip.mp3", erSuccess},
       {"absurd picture size", folder + "/huge.mp4", erUnsupportedFormat},
       {"Matroska header alone", folder + "/recording.mkv", erNoMediaYet},
@@ -273,14 +276,15 @@ TEST(BrokenInput, ASourceEndingWellBeforeItsRangeKeepsWhatItHad) {
       {"intact AVI", avi, 0, 0, erSuccess, 1},
       {"intact MP4, the range given", mp4, 0, 10 * kSecond, erSuccess, 1},
       {"intact MP3", Media().Mp3, 0, 0, erSuccess, 1},
-      {"cut MP4", folder + "/cut.mp4", 0, 0, erSourceEnded, 1},
+      // Measured to where its packets end, as the probe shows it: the job ends there.
+      {"cut MP4", folder + "/cut.mp4", 0, 0, erSuccess, 1},
       {"cut MP4, the range given", folder + "/cut.mp4", 0, 10 * kSecond, erSourceEnded, 1},
       {"cut MP4, a range before the cut", folder + "/cut.mp4", 0, 2 * kSecond, erSuccess, 1},
-      // Nothing of it left: nothing to keep.
-      {"cut MP4, a range after the cut", folder + "/cut.mp4", 7 * kSecond, 2 * kSecond, erSourceEnded, 0},
+      // Nothing of it left: its length measured, the range starts past its end, as past any file's.
+      {"cut MP4, a range after the cut", folder + "/cut.mp4", 7 * kSecond, 2 * kSecond, erOutputParameters, 0},
       {"scrambled AVI", folder + "/scrambled.avi", 0, 0, erSourceEnded, 1},
       {"intact MP4 in parts", folder + "/keyed.mp4", 0, 0, erSuccess, 1},
-      {"cut MP4 in parts", folder + "/cut-keyed.mp4", 0, 0, erSourceEnded, 1},
+      {"cut MP4 in parts", folder + "/cut-keyed.mp4", 0, 0, erSuccess, 1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -293,7 +297,8 @@ TEST(BrokenInput, ASourceEndingWellBeforeItsRangeKeepsWhatItHad) {
     spec.Length = c.Length;
     EXPECT_EQ(Convert(spec), c.Code);
     EXPECT_EQ(FolderEntries(out).size(), c.Outputs);
-    if (c.Code != erSourceEnded || c.Outputs == 0) continue;
+    const bool allThatIsLeft = c.Code == erSourceEnded || (c.Length == 0 && c.Input.find("/cut") != String::npos);
+    if (!allThatIsLeft || c.Outputs == 0) continue;
     // As far as the source's pictures go, as the ffmpeg program decodes them, and no further.
     const double end = PictureEnd(c.Input);
     EXPECT_NEAR(PictureCount(spec.Output) / 25.0, end, 0.1);
@@ -376,8 +381,8 @@ TEST(BrokenInput, EveryProfileKeepsWhatACutRecordingHolds) {
       job.Output = out + "/" + job.Output;
       job.Length = length;
       const TEngineResult code = Convert(job);
-      // The transport stream's length is where its last packet ends: it does not end early.
-      EXPECT_EQ(code, String(source.Name) == "TS cut in half" ? erSuccess : erSourceEnded);
+      // A cut file's length is where its last packet ends: it does not end early.
+      EXPECT_EQ(code, length == source.Length ? erSourceEnded : erSuccess);
       ASSERT_EQ(FolderEntries(out).size(), 1u);
       if (job.VideoCodec) {
         EXPECT_NEAR(PictureCount(job.Output) / 25.0, pictures, 0.1);

@@ -82,8 +82,6 @@ TEST(JoinedRecording, IsMeasuredConvertedAndTrimmedWhole) {
 // what the ffmpeg program decodes of the same file: the loudness of every half second, the
 // pictures about each join, the lengths.
 
-constexpr double kWindow = 0.5;  // seconds of sound a loudness is measured over
-
 struct TCodecs {
   const char* Container;  // the ffmpeg program's format
   const char* Video;      // its options for the picture
@@ -136,26 +134,6 @@ String MakePiece(const String& folder, const TRecording& recording, size_t index
   }
   Make(path, arguments + " " + recording.Muxing + " -f " + recording.Codecs->Container);
   return path;
-}
-
-// The loudness of each half second of the file's sound as the ffmpeg program decodes it, laid
-// by its time stamps (as a player keeps it in step with the pictures), dB of full scale.
-std::vector<double> Loudness(const String& path) {
-  const String samples = RunCommand("ffmpeg -v error -nostdin -i " + Quote(path) +
-                                    " -map 0:a:0 -af aresample=async=1:first_pts=0 -ac 1 -ar 8000 -f f32le -");
-  const size_t count = samples.size() / sizeof(float);
-  const size_t window = size_t(kWindow * 8000);
-  std::vector<double> levels;
-  for (size_t start = 0; start + window <= count; start += window) {
-    double power = 0;
-    for (size_t i = start; i < start + window; ++i) {
-      float sample;
-      memcpy(&sample, samples.data() + i * sizeof(float), sizeof sample);
-      power += double(sample) * sample;
-    }
-    levels.push_back(power > 0 ? 10 * std::log10(power / double(window)) : -200.0);
-  }
-  return levels;
 }
 
 // The size of the picture of the file MediaInfo opened last, as the row shows it.
@@ -223,7 +201,7 @@ TEST(DeviceRecording, JoinedPiecesKeepEverySoundAndPictureAsTheFfmpegProgramDeco
       pictures.resize(std::min(pictures.size(), PictureLevels(joined).size()));
       while (!joins.empty() && joins.back() + 3 > pictures.size()) joins.pop_back();
     }
-    const double length = double(loudness.size()) * kWindow;
+    const double length = double(loudness.size()) * kLoudnessWindow;
 
     // The log counts each join once (a cut leaves the joins of its first half).
     const String log = folder + "/probe.log";
@@ -255,12 +233,12 @@ TEST(DeviceRecording, JoinedPiecesKeepEverySoundAndPictureAsTheFfmpegProgramDeco
       if (job.Length == 0) job.Length = stated;
       ASSERT_EQ(Convert(job), erSuccess);
       const std::vector<double> heard = Loudness(job.Output);
-      const size_t from = size_t(double(job.Start) / kSecond / kWindow);
-      const size_t windows = std::min(loudness.size() - from, size_t(double(job.Length) / kSecond / kWindow + 0.5));
+      const size_t from = size_t(double(job.Start) / kSecond / kLoudnessWindow);
+      const size_t windows = std::min(loudness.size() - from, size_t(double(job.Length) / kSecond / kLoudnessWindow + 0.5));
       EXPECT_NEAR(double(heard.size()), double(windows), 1.0);
       // The last window may hold the end of the sound.
       for (size_t i = 0; i + 1 < std::min(heard.size(), windows); ++i)
-        EXPECT_NEAR(heard[i], loudness[from + i], 6.0) << "the half second from " << double(from + i) * kWindow << " s";
+        EXPECT_NEAR(heard[i], loudness[from + i], 6.0) << "the half second from " << double(from + i) * kLoudnessWindow << " s";
       if (job.VideoCodec == 0) continue;
 
       // The picture track lasts as long as the sound, the last picture held where the sound goes

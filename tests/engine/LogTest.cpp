@@ -29,7 +29,7 @@ TEST(Log, CodecManagerAndFFmpegWriteTimestampedLines) {
   // FFmpeg's own complaint about a file without its index reaches the same log.
   const String truncated = Media().Folder + "/log/truncated.mp4";
   std::ofstream(truncated, std::ios::binary) << ReadWholeFile(Media().Mp4).substr(0, 3000);
-  EXPECT_EQ(MediaInfo_OpenFile(truncated.c_str()), erUnsupportedFormat);
+  EXPECT_EQ(MediaInfo_OpenFile(truncated.c_str()), erIndexMissing);
   LogClose();
 
   const String text = ReadWholeFile(log);

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -254,6 +256,25 @@ int PictureCount(const String& path) {
 double SoundSeconds(const String& path) {
   String samples = RunCommand("ffmpeg -v error -nostdin -i " + Quote(path) + " -map 0:a:0 -ac 1 -ar 8000 -f s16le - | wc -c");
   return atof(samples.c_str()) / 2.0 / 8000.0;
+}
+
+std::vector<double> Loudness(const String& path, double from) {
+  const String seek = from > 0 ? "-ss " + std::to_string(from) + " " : String();
+  const String samples = RunCommand("ffmpeg -v error -nostdin " + seek + "-i " + Quote(path) +
+                                    " -map 0:a:0 -af aresample=async=1:first_pts=0 -ac 1 -ar 8000 -f f32le -");
+  const size_t count = samples.size() / sizeof(float);
+  const size_t window = size_t(kLoudnessWindow * 8000);
+  std::vector<double> levels;
+  for (size_t start = 0; start + window <= count; start += window) {
+    double power = 0;
+    for (size_t i = start; i < start + window; ++i) {
+      float sample;
+      memcpy(&sample, samples.data() + i * sizeof(float), sizeof sample);
+      power += double(sample) * sample;
+    }
+    levels.push_back(power > 0 ? 10 * std::log10(power / double(window)) : -200.0);
+  }
+  return levels;
 }
 
 namespace {

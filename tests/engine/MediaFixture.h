@@ -92,6 +92,11 @@ int PictureCount(const String& path);
 // Decoded length of the file's sound in seconds, and its mean level in dB.
 double SoundSeconds(const String& path);
 double MeanVolumeDb(const String& path);
+// The loudness of each half second of the file's sound as the ffmpeg program decodes it, laid
+// by its time stamps (as a player keeps it in step with the pictures), dB of full scale; from
+// `from` seconds on, as the program's `-ss` seeks there.
+inline constexpr double kLoudnessWindow = 0.5;
+std::vector<double> Loudness(const String& path, double from = 0);
 // The highest sample of the file's sound as its decoder gives it (float, not clipped), dBFS: above
 // 0 where a sample lies past full scale.
 double PeakDb(const String& path);

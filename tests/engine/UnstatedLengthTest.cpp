@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -169,6 +170,37 @@ TEST(UnstatedLength, ARecordingShorterThanItsRangeIsNoWholeOutput) {
     const TJobSpec job = WholeFileJob(recording, added);
     EXPECT_EQ(Convert(job), erSourceEnded);
     EXPECT_EQ(FolderEntries(job.Output.substr(0, job.Output.rfind('/'))).size(), 1u);
+  }
+}
+
+// A file cut short (a copy or a download broken off, a phone's recording whose writer was killed)
+// whose header came first states the whole length; the row shows what it holds, as the ffmpeg
+// program decodes it.
+TEST(UnstatedLength, ACutFileIsMeasuredToWhatItHolds) {
+  const String folder = NewOutputFolder("cut");
+  const String pictures = "-f lavfi -i testsrc2=size=160x120:rate=25:duration=20 ";
+  const String sound = "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=20 ";
+  const String h264 = "-c:v libx264 -preset ultrafast -pix_fmt yuv420p ";
+  struct TCase {
+    const char* Name;
+    String Arguments;
+    double Kept;  // the share of the file left
+  } cases[] = {
+      {"whole.mp4", pictures + sound + h264 + "-c:a aac -movflags +faststart", 0.3},
+      {"whole.mkv", pictures + sound + h264 + "-c:a aac", 0.6},
+      {"whole.mp3", sound + "-c:a libmp3lame -b:a 128k", 0.6},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const String whole = folder + "/" + c.Name;
+    Make(whole, c.Arguments);
+    EXPECT_NEAR(double(ProbedLength(whole)) / kSecond, 20.0, 0.05);
+    const String content = ReadWholeFile(whole);
+    const String cut = folder + "/cut-" + c.Name;
+    std::ofstream(cut, std::ios::binary) << content.substr(0, size_t(double(content.size()) * c.Kept));
+    const double decoded = std::max(PictureCount(cut) * 0.04, SoundSeconds(cut));
+    ASSERT_GT(decoded, 1.0);
+    EXPECT_NEAR(double(ProbedLength(cut)) / kSecond, decoded, 0.04);
   }
 }
 
