@@ -447,6 +447,44 @@ TEST_F(ToolbarWindows, AMovedBarSwitchesBetweenItsKeptDockedAndFloatingWindows) 
   manager->SetOnBarDockingStyleChange({});
 }
 
+// Grabbed far along its row and dragged off, a bar floats narrower than where it was grabbed;
+// dragged back onto the site in the same move, it docks held where it was grabbed at the start.
+TEST_F(ToolbarWindows, ABarDockedAgainInOneMoveIsHeldWhereTheMoveGrabbedIt) {
+  TqzBar* bar = AddBar("Tools", 4, dsTop);
+  auto* label = new TqzBarLabel(form);
+  label->SetCaption("Label");
+  bar->GetItemLinks()->AddLinkForItem(label);
+  bar->SetFloatClientWidth(30);
+  Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  const TRect r = bar->GetItemLinks()->GetLink(4)->GetItemRect();
+  const TPoint on = window->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  RECT docked;
+  GetWindowRect(window->GetHandle(), &docked);
+  const Integer grabbedAt = on.X - docked.Left;
+  TSize floating;
+  window->CalcSizeForDockingStyle(dsNone, floating);
+  ASSERT_GT(grabbedAt, floating.cx) << "the floating bar is narrower than where it was grabbed";
+  TqzDockControl* top = Site(dsTop);
+  const TPoint origin = top->SiteToScreen(TPoint(0, 0));
+  const POINT over = top->SiteToScreen(TPoint(grabbedAt + 40, 4));
+  const POINT away{300, 250};
+  InputMouseMove({on.X, on.Y});
+  InputMouseButton({on.X, on.Y}, MouseButton::Left, true);
+  InputMouseMove(away);
+  InputPause(5);
+  InputMouseMove(over);
+  InputPause(manager->GetWaitForDockingTime() + 5);
+  InputMouseMove({over.X + 2, over.Y});
+  InputPause(5);
+  InputMouseButton({over.X + 2, over.Y}, MouseButton::Left, false);
+  Pump();
+  ASSERT_FALSE(window->IsFloating());
+  ASSERT_EQ(window->GetDockControl(), top);
+  EXPECT_EQ(window->GetLeft(), over.X + 2 - origin.X - grabbedAt);
+  EXPECT_EQ(window->GetDragOffset().X, grabbedAt);
+}
+
 TEST_F(ToolbarWindows, CtrlKeepsADraggedBarFloatingAndEscEndsTheDrag) {
   TqzBar* bar = AddBar("Tools", 2, dsNone);
   bar->SetFloatLeft(200);
