@@ -73,6 +73,19 @@ class ToolbarWindows : public BarManagerOnForm {
     GetWindowRect(AWindow->GetHandle(), &r);
     return {r.Left, (r.Top + r.Bottom) / 2};
   }
+  // Presses at AFrom, drags off to AAway and back to rest over AOver until a floating bar docks
+  // there, then nudges it 2 px on; the button stays down. Pauses between the moves: moves the loop
+  // has not seen yet merge into the last.
+  void ScriptDragOffAndBackOnto(POINT AFrom, POINT AAway, POINT AOver) {
+    InputMouseMove(AFrom);
+    InputMouseButton(AFrom, MouseButton::Left, true);
+    InputMouseMove(AAway);
+    InputPause(5);
+    InputMouseMove(AOver);
+    InputPause(manager->GetWaitForDockingTime() + 5);
+    InputMouseMove({AOver.X + 2, AOver.Y});
+    InputPause(5);
+  }
   POINT CaptionPoint(TqzBarControl* AWindow) {
     RECT r;
     GetWindowRect(AWindow->GetHandle(), &r);
@@ -402,15 +415,7 @@ TEST_F(ToolbarWindows, AMovedBarSwitchesBetweenItsKeptDockedAndFloatingWindows) 
   POINT grip = GripPoint(window);
   POINT away{300, 250};
   POINT over = Site(dsTop)->SiteToScreen(TPoint(60, 4));
-  InputMouseMove(grip);
-  InputMouseButton(grip, MouseButton::Left, true);
-  // Pauses between the moves: moves the loop has not seen yet merge into the last.
-  InputMouseMove(away);
-  InputPause(5);
-  InputMouseMove(over);
-  InputPause(manager->GetWaitForDockingTime() + 5);
-  InputMouseMove({over.X + 2, over.Y});
-  InputPause(5);
+  ScriptDragOffAndBackOnto(grip, away, over);
   InputMouseMove(away);
   InputPause(5);
   InputMouseButton(away, MouseButton::Left, false);
@@ -469,14 +474,7 @@ TEST_F(ToolbarWindows, ABarDockedAgainInOneMoveIsHeldWhereTheMoveGrabbedIt) {
   const TPoint origin = top->SiteToScreen(TPoint(0, 0));
   const POINT over = top->SiteToScreen(TPoint(grabbedAt + 40, 4));
   const POINT away{300, 250};
-  InputMouseMove({on.X, on.Y});
-  InputMouseButton({on.X, on.Y}, MouseButton::Left, true);
-  InputMouseMove(away);
-  InputPause(5);
-  InputMouseMove(over);
-  InputPause(manager->GetWaitForDockingTime() + 5);
-  InputMouseMove({over.X + 2, over.Y});
-  InputPause(5);
+  ScriptDragOffAndBackOnto({on.X, on.Y}, away, over);
   InputMouseButton({over.X + 2, over.Y}, MouseButton::Left, false);
   Pump();
   ASSERT_FALSE(window->IsFloating());
