@@ -11,6 +11,7 @@
 #include "toolkit/editors/kvCheckBox.h"
 #include "toolkit/editors/kvEditFilterHelpers.h"
 #include "vcl/ActnList.h"
+#include "user/Rects.h"
 #include "user/VirtualKeys.h"
 #include "rtl/TypInfo.h"
 #include "rtl/Writer.h"
