@@ -131,6 +131,26 @@ TEST_F(BarNodes, ArrowsMoveAmongTheControlsAndEscLeavesTheWindowThatTookTheKeybo
   manager->SetFocusedBarControl(nullptr);
 }
 
+// A window whose selection came from the mouse, without the focus, keeps it so when the keyboard
+// selects another of its controls: only the selected control moves.
+TEST_F(BarNodes, SelectingInAWindowThatHoldsASelectionWithoutTheFocusOnlyMovesIt) {
+  Add("&Open");
+  Add("&Save");
+  Show();
+  window->SetHotControl(Control(0));
+  ASSERT_EQ(window->GetSelectedControl(), Control(0));
+  ASSERT_FALSE(window->GetActive());
+  Node(1)->BecomeSelected(false);
+  EXPECT_EQ(window->GetSelectedControl(), Control(1));
+  EXPECT_FALSE(window->GetActive());
+  EXPECT_NE(ActiveBarControl(), window);
+  // Without a selection the keyboard's brings the focus with it.
+  window->SetHotControl(nullptr);
+  Node(1)->BecomeSelected(false);
+  EXPECT_EQ(window->GetSelectedControl(), Control(1));
+  EXPECT_TRUE(window->GetActive());
+}
+
 TEST_F(BarNodes, AButtonsKeyTipClicksItAndEndsKeyboardHandling) {
   TqzBarButton* check = Add("&Mute");
   check->SetButtonStyle(bsChecked);

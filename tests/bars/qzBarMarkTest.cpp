@@ -10,6 +10,7 @@
 #include "toolkit/bars/qzBarItemControlSubItems.h"
 #include "toolkit/bars/qzBarQuickControl.h"
 #include "toolkit/bars/qzBarQuickCust.h"
+#include "toolkit/bars/qzBarShadow.h"
 #include "user/VirtualKeys.h"
 #include "user/Clock.h"
 #include "user/Input.h"
@@ -626,6 +627,41 @@ TEST_F(MarkStates, TheFlatMarkIsOpenWhereItsQuickControlHangsFromIt) {
     Pump();
     Later();
   }
+}
+
+// The flat quick control's shadow is cast joined to the mark it hangs from: the mark's part of it
+// goes with the mark when the toolbar moves.
+TEST_F(MarkStates, TheQuickControlsShadowFollowsItsMovingToolbar) {
+  manager->SetStyle(bmsFlat);
+  TqzBarControl* window = Show(dsNone);
+  Pump();
+  ScriptClick(MarkCentre(window));
+  Pump();
+  TqzBarControl* popup = window->GetQuickPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->HasShadow());
+  const TRect placed = popup->GetScreenRect();
+  // The part of the shadow above the quick control is the mark's, cast at its right edge.
+  auto markPartLeft = [&] {
+    TqzBarShadow* shadow = popup->GetShadow();
+    for (Integer i = 0; i < shadow->PartCount(); ++i) {
+      const TRect part = shadow->GetPart(i)->GetBoundsRect();
+      if (part.Top < placed.Top) return part.Left;
+    }
+    return -1;
+  };
+  TRect mark;
+  window->MarkScreenRect(mark);
+  ASSERT_EQ(markPartLeft(), mark.Right);
+  SetWindowPos(window->GetHandle(), nullptr, window->GetLeft() - 10, window->GetTop(), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  ASSERT_EQ(window->GetQuickPopup(), popup);
+  ASSERT_EQ(popup->GetScreenRect(), placed);
+  window->MarkScreenRect(mark);
+  EXPECT_EQ(markPartLeft(), mark.Right);
+  ShowWindow(popup->GetHandle(), SW_HIDE);
+  Pump();
 }
 
 // The mark's navigation node: where it stands, hot while the keyboard has it, Enter or Space opens

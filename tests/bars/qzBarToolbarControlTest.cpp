@@ -73,6 +73,19 @@ class ToolbarWindows : public BarManagerOnForm {
     GetWindowRect(AWindow->GetHandle(), &r);
     return {r.Left, (r.Top + r.Bottom) / 2};
   }
+  // Presses at AFrom, drags off to AAway and back to rest over AOver until a floating bar docks
+  // there, then nudges it 2 px on; the button stays down. Pauses between the moves: moves the loop
+  // has not seen yet merge into the last.
+  void ScriptDragOffAndBackOnto(POINT AFrom, POINT AAway, POINT AOver) {
+    InputMouseMove(AFrom);
+    InputMouseButton(AFrom, MouseButton::Left, true);
+    InputMouseMove(AAway);
+    InputPause(5);
+    InputMouseMove(AOver);
+    InputPause(manager->GetWaitForDockingTime() + 5);
+    InputMouseMove({AOver.X + 2, AOver.Y});
+    InputPause(5);
+  }
   POINT CaptionPoint(TqzBarControl* AWindow) {
     RECT r;
     GetWindowRect(AWindow->GetHandle(), &r);
@@ -402,15 +415,7 @@ TEST_F(ToolbarWindows, AMovedBarSwitchesBetweenItsKeptDockedAndFloatingWindows) 
   POINT grip = GripPoint(window);
   POINT away{300, 250};
   POINT over = Site(dsTop)->SiteToScreen(TPoint(60, 4));
-  InputMouseMove(grip);
-  InputMouseButton(grip, MouseButton::Left, true);
-  // Pauses between the moves: moves the loop has not seen yet merge into the last.
-  InputMouseMove(away);
-  InputPause(5);
-  InputMouseMove(over);
-  InputPause(manager->GetWaitForDockingTime() + 5);
-  InputMouseMove({over.X + 2, over.Y});
-  InputPause(5);
+  ScriptDragOffAndBackOnto(grip, away, over);
   InputMouseMove(away);
   InputPause(5);
   InputMouseButton(away, MouseButton::Left, false);
@@ -445,6 +450,37 @@ TEST_F(ToolbarWindows, AMovedBarSwitchesBetweenItsKeptDockedAndFloatingWindows) 
   EXPECT_EQ(bar->GetFloatLeft(), r.Left);
   EXPECT_EQ(bar->GetFloatTop(), r.Top);
   manager->SetOnBarDockingStyleChange({});
+}
+
+// Grabbed far along its row and dragged off, a bar floats narrower than where it was grabbed;
+// dragged back onto the site in the same move, it docks held where it was grabbed at the start.
+TEST_F(ToolbarWindows, ABarDockedAgainInOneMoveIsHeldWhereTheMoveGrabbedIt) {
+  TqzBar* bar = AddBar("Tools", 4, dsTop);
+  auto* label = new TqzBarLabel(form);
+  label->SetCaption("Label");
+  bar->GetItemLinks()->AddLinkForItem(label);
+  bar->SetFloatClientWidth(30);
+  Pump();
+  TqzBarControl* window = bar->GetBarControl();
+  const TRect r = bar->GetItemLinks()->GetLink(4)->GetItemRect();
+  const TPoint on = window->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  RECT docked;
+  GetWindowRect(window->GetHandle(), &docked);
+  const Integer grabbedAt = on.X - docked.Left;
+  TSize floating;
+  window->CalcSizeForDockingStyle(dsNone, floating);
+  ASSERT_GT(grabbedAt, floating.cx) << "the floating bar is narrower than where it was grabbed";
+  TqzDockControl* top = Site(dsTop);
+  const TPoint origin = top->SiteToScreen(TPoint(0, 0));
+  const POINT over = top->SiteToScreen(TPoint(grabbedAt + 40, 4));
+  const POINT away{300, 250};
+  ScriptDragOffAndBackOnto({on.X, on.Y}, away, over);
+  InputMouseButton({over.X + 2, over.Y}, MouseButton::Left, false);
+  Pump();
+  ASSERT_FALSE(window->IsFloating());
+  ASSERT_EQ(window->GetDockControl(), top);
+  EXPECT_EQ(window->GetLeft(), over.X + 2 - origin.X - grabbedAt);
+  EXPECT_EQ(window->GetDragOffset().X, grabbedAt);
 }
 
 TEST_F(ToolbarWindows, CtrlKeepsADraggedBarFloatingAndEscEndsTheDrag) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "EditorsTestSupport.h"
@@ -9,6 +11,7 @@
 #include "toolkit/editors/kvCheckBox.h"
 #include "toolkit/editors/kvEditFilterHelpers.h"
 #include "vcl/ActnList.h"
+#include "user/Rects.h"
 #include "user/VirtualKeys.h"
 #include "rtl/TypInfo.h"
 #include "rtl/Writer.h"
@@ -199,6 +202,88 @@ TEST_F(CheckBoxTest, AnInplaceBoxIsAsWideAsWhatItDraws) {
   EXPECT_GT(left, checkWidth + 4);
   p->SetHorzAlignment(taCenter);
   EXPECT_EQ(width().first, checkWidth + 4);
+}
+
+// A best-fit column in a grid is as wide as the box measures itself: laid out at that width, the
+// caption's area holds the whole caption, beside the box on either side, classic or themed.
+TEST_F(CheckBoxTest, AnInplaceBoxMeasuredWideEnoughHoldsItsWholeCaption) {
+  LargeCheckTheme theme;
+  ThemeInUse inUse(&theme);
+  TkvCheckBox* box = MakeBox();
+  TkvCheckBoxProperties* p = box->GetCheckBoxProperties();
+  const String caption = "Show Preview";
+  TkvCanvas* canvas = box->GetKvCanvas();
+  for (bool native : {false, true}) {
+    box->GetEditStyle()->GetLookAndFeel()->SetNativeStyle(native);
+    for (TAlignment alignment : {taLeftJustify, taRightJustify}) {
+      SCOPED_TRACE(std::string(native ? "themed, " : "classic, ") + (alignment == taLeftJustify ? "left" : "right"));
+      p->SetHorzAlignment(alignment);
+      std::unique_ptr<TkvCustomEditViewData> data(p->MakeViewData(box->GetEditStyle(), true, false));
+      auto* check = static_cast<TkvCustomCheckBoxViewData*>(data.get());
+      ASSERT_EQ(check->NativeStyle, native);
+      check->Caption = caption;
+      TSize size;
+      check->GetEditSize(canvas, Variant(false), size, TkvEditSizeRequest());
+      TkvCustomCheckBoxViewInfo info;
+      check->ComputeViewInfo(canvas, TRect(0, 0, size.cx, size.cy), TPoint(-1, -1), 0, TShiftState(), &info, false);
+      canvas->AssignFont(info.Font);
+      EXPECT_EQ(info.TextRect.Width(), canvas->TextWidthOf(caption)) << "the caption fits with nothing to spare";
+      EXPECT_EQ(info.CheckRect.Width(), check->CheckSize().cx);
+    }
+  }
+}
+
+// A multi-line caption stands at the top of its area: the focus frame goes around it there.
+TEST_F(CheckBoxTest, TheFocusFrameSurroundsAMultiLineCaptionAtTheTop) {
+  TkvCheckBox* box = MakeBox("Show Preview");
+  box->GetCheckBoxProperties()->SetMultiLine(true);
+  box->SetAutoSize(false);
+  box->SetBounds(10, 10, 140, 60);
+  box->SetFocus();
+  Pump();
+  ASSERT_TRUE(box->Focused());
+  const TkvCustomCheckBoxViewInfo* info = box->CheckViewInfo();
+  ASSERT_FALSE(IsRectEmpty(&info->FocusRect));
+  TkvCanvas* canvas = box->GetKvCanvas();
+  canvas->AssignFont(info->Font);
+  EXPECT_EQ(info->FocusRect.Top, info->TextRect.Top - 1);
+  EXPECT_EQ(info->FocusRect.Bottom, info->TextRect.Top + canvas->TextHeightOf("Show Preview") + 1);
+  // A single line is centred in its area, and so is the frame around it.
+  box->GetCheckBoxProperties()->SetMultiLine(false);
+  Pump();
+  const Integer textMiddle = info->TextRect.Top + info->TextRect.Bottom;
+  EXPECT_LE(std::abs(info->FocusRect.Top + info->FocusRect.Bottom - textMiddle), 1);
+}
+
+// A box narrower than the check draws the check at its own size, placed as the caption's alignment
+// says, and leaves no room for the caption.
+TEST_F(CheckBoxTest, ACheckWiderThanItsAreaKeepsItsSizeAndIsPlacedByTheAlignment) {
+  TkvCheckBox* box = MakeBox();
+  TkvCheckBoxProperties* p = box->GetCheckBoxProperties();
+  const TSize size = SharedCheckBoxSize();
+  box->SetAutoSize(false);
+  box->SetBounds(10, 10, size.cx + 4, 30);
+  Pump();
+  // The check's area is the client rectangle inset by 2, narrower than the check.
+  const TRect client = box->CheckViewInfo()->ClientRect;
+  const Integer area = client.Width() - 4;
+  ASSERT_LT(area, size.cx);
+  const Integer start = client.Left + 2;
+  struct Case {
+    TAlignment alignment;
+    Integer left;  // of the check, in the box
+  } const kCases[] = {
+      {taLeftJustify, start}, {taCenter, start + (area - size.cx) / 2}, {taRightJustify, start + area - size.cx}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.alignment));
+    p->SetHorzAlignment(c.alignment);
+    Pump();
+    const TkvCustomCheckBoxViewInfo* info = box->CheckViewInfo();
+    EXPECT_EQ(info->CheckRect.Width(), size.cx);
+    EXPECT_EQ(info->CheckRect.Height(), size.cy);
+    EXPECT_EQ(info->CheckRect.Left, c.left);
+    EXPECT_LE(info->TextRect.Width() * info->TextRect.Height(), 1) << "no room for the caption";
+  }
 }
 
 TEST_F(CheckBoxTest, AcceleratorFocusesAndToggles) {

@@ -461,7 +461,9 @@ TEST_F(EditFocus, FocusTakenThroughTheEditorOrItsInnerEditIsReportedOnce) {
   EXPECT_EQ(spy.log, (std::vector<bool>{true, false, true}));
 }
 
-TEST_F(EditFocus, AnAutoSizedEditorKeepsItsHeightUnderTheMouseAndInTheFocus) {
+// An auto-sized editor measures itself in the style of the moment: under the mouse and in the
+// focus its border differs, and its height follows, back again as the state ends.
+TEST_F(EditFocus, AnAutoSizedEditorTakesTheHeightOfItsHotAndFocusedStyle) {
   form->Show();
   auto* edit = new TTextOwnerEdit(form);
   edit->SetParent(form);
@@ -472,21 +474,55 @@ TEST_F(EditFocus, AnAutoSizedEditorKeepsItsHeightUnderTheMouseAndInTheFocus) {
   // Hot and focused, the border turns three-dimensional and wider.
   style->SetHotTrack(true);
   edit->Props()->GetButtons()->AddButton()->SetKind(bkEllipsis);
+  // The focus starts elsewhere, and the mouse is away.
+  InputMouseMove(POINT{700, 700});
+  auto* other = new TEdit(form);
+  other->SetParent(form);
+  other->SetBounds(10, 80, 120, 21);
+  other->SetFocus();
   Pump();
-  const Integer height = edit->GetHeight();
-  EXPECT_LT(height, 40);
+  ASSERT_FALSE(edit->Focused());
+  auto measuredIn = [&](TkvEditStyle* AStyle) {
+    std::unique_ptr<TkvCustomEditViewData> data(edit->Props()->MakeViewData(AStyle, false, false));
+    TkvEditSizeRequest request;
+    edit->GetSizeRequest(request);
+    TSize size;
+    data->GetEditSize(ScreenCanvasInstance(), edit->GetEditValueProp(), size, request);
+    return size.cy;
+  };
+  const Integer normal = edit->GetHeight();
+  EXPECT_EQ(normal, measuredIn(style));
+  ASSERT_NE(measuredIn(edit->GetEditStyleHot()), normal);
+  ASSERT_NE(measuredIn(edit->GetEditStyleFocused()), normal);
   const TRect b = edit->GetEditViewInfo()->Buttons[0]->Bounds;
-  edit->CalculateViewInfoAt(TPoint{(b.Left + b.Right) / 2, 8}, 0, TShiftState{}, true);
+  InputMouseMove(edit->ClientToScreen(TPoint{(b.Left + b.Right) / 2, 8}));
+  Pump();
   EXPECT_EQ(edit->GetEditViewInfo()->HotButton, 0);
-  EXPECT_EQ(edit->GetHeight(), height);
-  // Laid out again while the mouse is over it, it keeps the height it has without the mouse.
-  edit->SetBounds(10, 10, 170, 40);
-  EXPECT_EQ(edit->GetHeight(), height);
+  EXPECT_EQ(edit->GetHeight(), measuredIn(edit->GetEditStyleHot()));
+  // The mouse-leave watch notices within its interval.
+  InputMouseMove(POINT{700, 700});
+  PassTime(200);
+  EXPECT_EQ(edit->GetHeight(), normal);
   edit->SetFocus();
   Pump();
-  EXPECT_EQ(edit->GetHeight(), height);
-  edit->SetBounds(10, 10, 170, 40);
-  EXPECT_EQ(edit->GetHeight(), height);
+  EXPECT_EQ(edit->GetHeight(), measuredIn(edit->GetEditStyleFocused()));
+}
+
+// Bounds set on an auto-sized editor before its window exists read back measured, as they show.
+TEST_F(EditFocus, BoundsSetBeforeTheWindowExistsReadBackMeasured) {
+  auto* edit = new TTextOwnerEdit(form);
+  edit->Props()->SetButtonsLayout(2);
+  edit->SetVisible(false);
+  edit->SetParent(form);
+  edit->SetBounds(10, 10, 250, 60);
+  ASSERT_FALSE(edit->HandleAllocated());
+  std::unique_ptr<TkvCustomEditViewData> data(edit->MakeViewData());
+  TkvEditSizeRequest request;
+  edit->GetSizeRequest(request);
+  TSize measured;
+  data->GetEditSize(ScreenCanvasInstance(), edit->GetEditValueProp(), measured, request);
+  EXPECT_EQ(edit->GetBoundsRect(), TRect(10, 10, 10 + measured.cx, 10 + measured.cy));
+  EXPECT_FALSE(edit->HandleAllocated());
 }
 
 }  // namespace

@@ -204,8 +204,9 @@ TEST(EditStreaming, AFormWithAnEditorARepositoryItemAndAStyleControllerRoundTrip
   auto* edit = new TTestEdit(root);
   edit->SetName("Edit");
   edit->SetParent(root);
-  edit->SetBounds(8, 8, 150, 24);
+  // Fixed before its bounds are set: an auto-sized editor measures them.
   edit->SetAutoSize(false);
+  edit->SetBounds(8, 8, 150, 24);
   edit->SetEditValue("42");
   edit->GetEditStyle()->SetStyleController(controller);
   edit->GetEditStyle()->SetButtonStyle(btsHotFlat);

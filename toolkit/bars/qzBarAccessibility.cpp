@@ -246,13 +246,18 @@ bool TqzBarItemControlAccessibilityHelper::ProcessNavKey(Word& AKey) {
   return parent && parent->ProcessNavKey(AKey);
 }
 
-// A control hosting a window is pressed as it is selected, which activates that window, when the
-// selection asks for the focus or the bar window keeps no selection without it.
+// A bar window that holds a selection without the focus (selected by the mouse, not active) only
+// moves it; any other takes the focus with the selection. A control hosting a window is pressed
+// as it is selected, which activates that window, when the selection asks for the focus or the
+// bar window keeps no selection without it.
 void TqzBarItemControlAccessibilityHelper::BecomeSelected(bool ASetFocus) {
   TqzBarItemControl* control = GetItemControl();
   TCustomqzBarControl* bar = control->GetParent();
   if (!bar) return;
-  bar->SelectControlFocused(control);
+  if (bar->GetSelectedControl() && !bar->GetActive())
+    bar->SetSelectedControl(control);
+  else
+    bar->SelectControlFocused(control);
   if (control->HostsWindow() && (ASetFocus || !(bar->KindFlags() & qzKindCancelClearsSelection)))
     control->PressAt(mbLeft, TShiftState());
 }

@@ -81,10 +81,9 @@ class TqzBarControl : public TCustomqzBarControl {
   const TRect& GetDesiredBounds() const noexcept { return FDesiredBounds; }
   void SetDesiredBounds(const TRect& R) { FDesiredBounds = R; }
   bool GetMoving() const noexcept { return FMoving; }
+  // Where the cursor grabbed the window as the move started, and the window's size then.
   const TPoint& GetDragOffset() const noexcept { return FDragOffset; }
   const TSize& GetDragSize() const noexcept { return FDragSize; }
-  // Where the cursor holds the window while it is dragged (window coordinates).
-  void SetDragOrigin(const TPoint& P) { FDragOffset = P; }
 
   // Docking. The window is made anew for the style (a child of the site, or a popup owned by the
   // manager's owner window); while the bar is moved, the window it leaves is kept and comes back

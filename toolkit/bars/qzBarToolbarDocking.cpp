@@ -373,12 +373,11 @@ void TqzBars::MoveBarTo(TqzBarControl* AWindow, const TPoint& P) {
     site = nullptr;
   }
   FDragTargetStyle = style;
-  const TPoint& origin = AWindow->GetDragOffset();
   if (style == AWindow->GetDockingStyle() && site == AWindow->GetDockControl()) {
     if (site) {
       site->MoveBarControl(AWindow, P);
     } else {
-      SetWindowPos(AWindow->GetHandle(), nullptr, P.X - origin.X, P.Y - origin.Y, 0, 0,
+      SetWindowPos(AWindow->GetHandle(), nullptr, P.X - FFloatingGrab.X, P.Y - FFloatingGrab.Y, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return;
@@ -397,10 +396,12 @@ void TqzBars::MoveBarTo(TqzBarControl* AWindow, const TPoint& P) {
     bar->StoreDockingStyle(dsNone);
     TSize size;
     AWindow->CalcSizeForDockingStyle(dsNone, size);
-    // The window keeps the cursor where it grabbed it, within its new size.
-    TPoint grab(std::min(origin.X, std::max<Integer>(size.cx - 1, 0)), std::min(origin.Y, std::max<Integer>(size.cy - 1, 0)));
-    AWindow->SetDragOrigin(grab);
-    AWindow->SetBounds(P.X - grab.X, P.Y - grab.Y, size.cx, size.cy);
+    // The window keeps the cursor where it grabbed it, within its new size. The offset recorded
+    // as the move started stays as it was: docking again in this move places the bar by it.
+    const TPoint& origin = AWindow->GetDragOffset();
+    FFloatingGrab = TPoint(std::min(origin.X, std::max<Integer>(size.cx - 1, 0)),
+                           std::min(origin.Y, std::max<Integer>(size.cy - 1, 0)));
+    AWindow->SetBounds(P.X - FFloatingGrab.X, P.Y - FFloatingGrab.Y, size.cx, size.cy);
   }
   AWindow->SetVisible(true);
 }
@@ -429,6 +430,7 @@ void TqzBars::DragBar(TqzBarControl* AWindow) {
   }
   FMovingBarControl = AWindow;
   FDragTargetStyle = AWindow->GetDockingStyle();
+  FFloatingGrab = AWindow->GetDragOffset();
   std::optional<TqzBarMovingScope> moving;
   HWND captureWindow = nullptr;
   // Whatever ends the loop, a handler that raises included (a paint handler as the drag starts),

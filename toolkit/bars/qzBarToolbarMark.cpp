@@ -210,5 +210,8 @@ void TqzBarControl::FollowMarkWithQuickPopup() {
   TRect mark;
   MarkScreenRect(mark);
   FQuickPopup->SetOwnerBounds(mark, this);
-  if (FQuickPopup->HandleAllocated()) SendMessage(FQuickPopup->GetHandle(), WM_NCPAINT, 1, 0);
+  if (!FQuickPopup->HandleAllocated()) return;
+  // The shadow joined to the mark goes with it, as the frame drawn open towards it does.
+  FQuickPopup->UpdateShadowGeometry();
+  SendMessage(FQuickPopup->GetHandle(), WM_NCPAINT, 1, 0);
 }

@@ -488,6 +488,8 @@ class TqzBars : public TkvComponentCollection {
   TqzBarDockingStyle FDragTargetStyle = dsNone;
   TPoint FRowAnchorShift;
   TPoint FGrabOffset;
+  // Where the cursor holds the moving window while it floats (window coordinates).
+  TPoint FFloatingGrab;
   TPoint FLastDragPoint;
   bool FDockingTimeElapsed = false;
   UINT_PTR FDockingTimer = 0;

@@ -188,6 +188,12 @@ class TkvCustomCheckBoxViewData : public TkvCustomEditViewData {
   TkvCustomCheckBoxProperties* CheckProperties() { return static_cast<TkvCustomCheckBoxProperties*>(Properties); }
   // The box's size: the glyph's image, the skin's, the theme's, else the classic one.
   TSize CheckSize();
+  // Where the caption goes: in a grid a box without a caption is centred unless told otherwise.
+  TAlignment CaptionAlignment();
+  // The pixels a caption beside the box gives up to the layout in a grid: the box off the edge,
+  // the gap between box and caption, the caption off the other edge (a pixel less where the
+  // caption's area is grown for the classic look).
+  Integer InplaceCaptionMargins();
   // Set by the editor: Space is held, the box was pressed before, its caption (also while it is
   // measured for AutoSize, when the view data knows no editor).
   bool SpaceHeld = false;

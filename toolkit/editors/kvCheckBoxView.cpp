@@ -49,6 +49,22 @@ TSize TkvCustomCheckBoxViewData::CheckSize() {
   return SharedCheckBoxSize();
 }
 
+namespace {
+// In a grid the box stands off the edge on its caption's side.
+constexpr Integer kInplaceCheckMargin = 2;
+// Between the box and its caption.
+constexpr Integer kCaptionGap = 3;
+}  // namespace
+
+TAlignment TkvCustomCheckBoxViewData::CaptionAlignment() {
+  return !Inplace || CheckProperties()->GetUseAlignmentWhenInplace() || !Caption.empty() ? HorzAlignment : taCenter;
+}
+
+Integer TkvCustomCheckBoxViewData::InplaceCaptionMargins() {
+  const bool grown = !NativeStyle && !GetEditStyle()->GetLookAndFeel()->GetSkinPainter();
+  return 2 * kInplaceCheckMargin + kCaptionGap - (grown ? 1 : 0);
+}
+
 Integer TkvCustomCheckBoxViewData::TextFlags() {
   Integer flags = HorzAlignment == taCenter ? ktfAlignHCenter : ktfAlignLeft;
   flags |= ktfShowPrefix;
@@ -88,9 +104,8 @@ void TkvCustomCheckBoxViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& 
     info->BorderColor = info->CheckButtonState == kvcbsHot || (Designing && Enabled) ? clHighlight : clBtnShadow;
 
   // 1. Caption alignment.
-  const String& caption = Caption;
-  info->Alignment = !Inplace || p->GetUseAlignmentWhenInplace() || !caption.empty() ? HorzAlignment : taCenter;
-  info->Text = info->Alignment == taCenter ? String() : caption;
+  info->Alignment = CaptionAlignment();
+  info->Text = info->Alignment == taCenter ? String() : Caption;
   // 2. The box's border, livelier when hot.
   TkvContainerBorderStyle border = static_cast<TkvContainerBorderStyle>(GetEditStyle()->GetBorderStyle());
   if (info->HotTrack == 2) {
@@ -111,11 +126,11 @@ void TkvCustomCheckBoxViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& 
   TRect text = info->ClientRect, check = info->ClientRect;
   if (Inplace) {
     if (info->Alignment == taLeftJustify) {
-      text.Right -= 2;
-      check.Left += 2;
+      text.Right -= kInplaceCheckMargin;
+      check.Left += kInplaceCheckMargin;
     } else if (info->Alignment == taRightJustify) {
-      text.Left += 2;
-      check.Right -= 2;
+      text.Left += kInplaceCheckMargin;
+      check.Right -= kInplaceCheckMargin;
     }
     text.Top += ContentParams.Offsets.Top;
     text.Bottom -= ContentParams.Offsets.Bottom;
@@ -131,20 +146,21 @@ void TkvCustomCheckBoxViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& 
     box.Top = check.Top + (check.Height() - size.cy) / 2;
     box.Bottom = box.Top + size.cy;
   }
-  // 6. Placed by the alignment.
-  if (size.cx >= check.Width()) {
-    text = TRect();
-  } else if (info->Alignment == taCenter) {
+  // 6. Placed by the alignment at its own width, also where its area is narrower: the caption
+  // then has no room at all.
+  const bool captionFits = size.cx < check.Width();
+  if (!captionFits) text = TRect();
+  if (info->Alignment == taCenter) {
     box.Left = check.Left + (check.Width() - size.cx) / 2;
     box.Right = box.Left + size.cx;
   } else if (info->Alignment == taRightJustify) {
     box.Left = check.Right - size.cx;
     box.Right = check.Right;
-    text.Right = box.Left - 3;
+    if (captionFits) text.Right = box.Left - kCaptionGap;
   } else {
     box.Left = check.Left;
     box.Right = check.Left + size.cx;
-    text.Left = box.Right + 3;
+    if (captionFits) text.Left = box.Right + kCaptionGap;
   }
   if (box.Width() <= 0 || box.Height() <= 0) box = TRect();
   // 7. Classic text areas are a pixel larger.
@@ -171,8 +187,10 @@ void TkvCustomCheckBoxViewData::ComputeViewInfo(TkvCanvas* Canvas, const TRect& 
         Canvas->AssignFont(info->Font);
         TRect measured = text;
         Canvas->MeasureTextInRect(info->Text, measured, info->CaptionFlags | ktfMeasureOnly);
-        f = TRect(text.Left, text.Top + (text.Height() - measured.Height()) / 2, text.Left + measured.Width(),
-                  text.Top + (text.Height() - measured.Height()) / 2 + measured.Height());
+        // Around the caption where it is drawn: centred in its area, or at the area's top.
+        const Integer top = info->CaptionFlags & ktfAlignVCenter ? text.Top + (text.Height() - measured.Height()) / 2
+                                                                  : text.Top;
+        f = TRect(text.Left, top, text.Left + measured.Width(), top + measured.Height());
       }
       f = RectInflated(f, 1, 1);
     }
@@ -205,9 +223,14 @@ void TkvCustomCheckBoxViewData::GetEditContentSize(TkvCanvas* Canvas, const Vari
   Canvas->MeasureTextInRect(centred || Inplace ? String("Gg") : caption, r, TextFlags() | ktfMeasureOnly);
   Size.cy = std::max(Inplace ? check.cy + 2 * (1 - inset) : check.cy + 4, r.Height());
   // Outside a grid the box's width is its own (AutoSize sets the height only). In a grid a
-  // centred caption is not drawn, so only a left or right one adds its width.
-  const bool captionDrawn = HorzAlignment != taCenter;
-  Size.cx = Inplace ? check.cx + (captionDrawn ? Canvas->TextWidthOf(caption) + 4 : 4) : check.cx;
+  // centred caption is not drawn, so only a left or right one adds its width and the room the
+  // layout keeps around it.
+  if (!Inplace)
+    Size.cx = check.cx;
+  else if (CaptionAlignment() == taCenter)
+    Size.cx = check.cx + 4;
+  else
+    Size.cx = check.cx + Canvas->TextWidthOf(caption) + InplaceCaptionMargins();
 }
 
 // ---- View info ----------------------------------------------------------------------------------

@@ -299,12 +299,10 @@ void TkvCustomEdit::ComputeAutoSize(Integer& NewWidth, Integer& NewHeight) {
   GetSizeRequest(request);
   TSize size;
   {
-    // Measured in the normal style, not the hot or focused one, whose border may differ: measured
-    // in the state of the moment, the size would depend on where the pointer was at the last
-    // layout and stay so after it left (2 px less for a layout under the mouse).
+    // Measured in the style of the moment (hot, focused): a border that differs there changes the
+    // size, and every change of that state lays the editor out again.
     std::unique_ptr<TkvCustomEditViewData> data(MakeViewData());
     data->Edit = nullptr;
-    data->SetEditStyle(GetEditStyle());
     data->GetEditSize(ScreenCanvasInstance(), FEditValue, size, request);
     data->Edit = this;
     data->ConstrainEditSize(size);
@@ -317,10 +315,9 @@ void TkvCustomEdit::ComputeAutoSize(Integer& NewWidth, Integer& NewHeight) {
 
 bool TkvCustomEdit::CanResize(Integer& NewWidth, Integer& NewHeight) {
   bool allowed = TkvContainer::CanResize(NewWidth, NewHeight);
-  // Measuring needs the editor complete: its window exists only after construction, and measured
-  // from a constructor the descendant's view data and values are not there yet (a half-made
-  // editor would be read).
-  if (allowed && HandleAllocated() && !GetComponentState().Contains(csLoading)) ComputeAutoSize(NewWidth, NewHeight);
+  // Bounds set before the window exists are measured too, so that they read back as they will
+  // show; only while InitEditor still builds the Properties and the view is there nothing to measure.
+  if (allowed && !IsCreating() && !GetComponentState().Contains(csLoading)) ComputeAutoSize(NewWidth, NewHeight);
   return allowed;
 }
 

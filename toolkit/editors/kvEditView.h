@@ -260,7 +260,6 @@ class TkvCustomEditViewData : public TPersistent {
   void GetColors(TColor& Background, TColor& Text);
   Byte GetPaintOptions();
   TkvCustomEditStyle* GetEditStyle() const { return FStyle; }
-  void SetEditStyle(TkvCustomEditStyle* Value) { FStyle = Value; }
   // Auto size: what borders, buttons and content take for Value.
   void GetEditSize(TkvCanvas* Canvas, const Variant& Value, TSize& Size, const TkvEditSizeRequest& Request);
   // Keeps Size within the editor's constraints (not in place).
