@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/DamageMeter.h"
+#include "engine/Demuxer.h"
 #include "engine/EngineError.h"
 #include "engine/LpcmGroups.h"
 #include "engine/MediaSource.h"
