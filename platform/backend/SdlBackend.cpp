@@ -1,10 +1,7 @@
 #include "backend/SdlBackend.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -628,9 +625,8 @@ constexpr uint64_t kButtonCheckMs = 100;
 }  // namespace
 
 void SdlBackend::WaitEvents(uint64_t timeoutMs) {
-  // While a button is down, or keys wait behind a press, the wait ends in time for the next look
-  // at the buttons.
-  if (FButtonsDown || !FKeysBehindPress.empty()) timeoutMs = std::min(timeoutMs, kButtonCheckMs);
+  // While a button is down the wait ends in time for the next look at the buttons.
+  if (FButtonsDown) timeoutMs = std::min(timeoutMs, kButtonCheckMs);
   if (timeoutMs == UINT64_MAX) SDL_WaitEvent(nullptr);
   else SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(timeoutMs, 0x7FFFFFFF)));
 }
@@ -654,17 +650,11 @@ void SdlBackend::PumpEvents() {
   unsigned held = 0;
   const bool check = FButtonsDown && SDL_GetTicks64() - FButtonsCheckedAt >= kButtonCheckMs && PointerState(&x, &y, &held);
   const unsigned heard = FButtonEvents;
-  // Keys kept behind a press go on once no button is down: asked before the events are taken, so
-  // that a press and its release sent before the answer come first.
-  unsigned keysHeld = 0;
-  const bool keysFree = !FKeysBehindPress.empty() && SDL_GetTicks64() - FButtonsCheckedAt >= kButtonCheckMs &&
-                        PointerState(&x, &y, &keysHeld) && !keysHeld;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
   // What the input method sends by itself (a syllable committed as the keys left).
   if (FInputMethod) FInputMethod->Pump();
   if (check && FButtonEvents == heard) ReleaseLostButtons({x, y}, held);
-  if (keysFree) DeliverKeysBehindPress();
   if (FFocusLost) {
     FFocusLost = false;
     const bool handBack = std::exchange(FFocusHandBack, false);
@@ -837,10 +827,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       // A press on a caption or a sizing border is the window manager's, once the pointer moves.
       SDL_Window* over = nullptr;
       const POINT at = ButtonPoint(event.button, &over);
-      if (TakeFramePress(event.button, at, over)) {
-        DeliverKeysBehindPress();
-        break;
-      }
+      if (TakeFramePress(event.button, at, over)) break;
       // What the focus does from now on is the user's.
       for (auto& [handle, native] : FWindows) native.deiconified = false;
       [[fallthrough]];
@@ -853,9 +840,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       NoteButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
       SDL_Window* over = nullptr;
       const POINT at = ButtonPoint(event.button, &over);
-      if (event.type == SDL_MOUSEBUTTONDOWN && FHeardButton) DeliverKeysBehindPress(true, FHeardButton->time);
       InputMouseButton(ToProgram(at, over), ButtonOf(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
-      if (event.type == SDL_MOUSEBUTTONDOWN) DeliverKeysBehindPress();
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -868,7 +853,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
     case SDL_KEYUP: HandleKey(event.key); break;
     case SDL_TEXTINPUT:
       // Text that no key press took (input methods, composed characters) comes as typed packets.
-      DeliverKeyInput([text = std::string(event.text.text)] { InputText(text); });
+      InputText(event.text.text);
       break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_SYSWMEVENT: {
@@ -879,10 +864,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       // SDL passes over a grab's focus change: the keys held then never stood alone.
       if (X11KeyboardTaken(event.syswm.msg)) InputKeyboardTaken();
       FKeyboardReadAgain = X11KeyboardReadAgain(event.syswm.msg);
-      if (X11Key key; X11KeyChange(event.syswm.msg, &key)) {
-        FKeyTime = key.time;
-        OfferKeyToInputMethod(key);
-      }
+      if (X11Key key; X11KeyChange(event.syswm.msg, &key)) OfferKeyToInputMethod(key);
       TakeKeysWithoutFocus(event.syswm.msg);
       HandleMoveResizeButton(event.syswm.msg);
       HandleDestroyedWindow(event.syswm.msg);
@@ -1095,10 +1077,8 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
     SDL_Event next;
     if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT)
       SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-    DeliverKeyInput([] {
-      InputKey(VK_PROCESSKEY, true, kNoCharacter);
-      InputKey(VK_PROCESSKEY, false);
-    });
+    InputKey(VK_PROCESSKEY, true, kNoCharacter);
+    InputKey(VK_PROCESSKEY, false);
     return;
   }
   uint32_t character = kNoCharacter;
@@ -1116,40 +1096,15 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
       character = 0;
     }
   }
-  DeliverKeyInput([vk, down = event.type == SDL_KEYDOWN, character] { InputKey(vk, down, character); });
-}
-
-void SdlBackend::DeliverKeyInput(std::function<void()> input) {
-  if (FKeysBehindPress.empty()) {
-    // A button held down that we heard of is ours to know (a drag with Shift): keys go on. One we
-    // did not hear of yet was pressed before these keys.
-    int x = 0, y = 0;
-    unsigned held = 0;
-    if (FButtonsDown || !PointerState(&x, &y, &held) || !held) {
-      input();
-      return;
-    }
-  }
-  FKeysBehindPress.push_back({FKeyTime, std::move(input)});
-}
-
-void SdlBackend::DeliverKeysBehindPress(bool before, unsigned long pressTime) {
-  // The X server's times wrap round (32 bits of milliseconds).
-  const auto earlier = [&](const KeptKey& key) {
-    return !before || static_cast<int32_t>(static_cast<uint32_t>(key.time) - static_cast<uint32_t>(pressTime)) < 0;
-  };
-  const auto firstLater = std::find_if_not(FKeysBehindPress.begin(), FKeysBehindPress.end(), earlier);
-  std::vector<KeptKey> due(std::make_move_iterator(FKeysBehindPress.begin()), std::make_move_iterator(firstLater));
-  FKeysBehindPress.erase(FKeysBehindPress.begin(), firstLater);
-  for (const KeptKey& key : due) key.input();
+  InputKey(vk, event.type == SDL_KEYDOWN, character);
 }
 
 void SdlBackend::InputMethodFocus(bool focused) {
   if (!FInputMethod && focused && !std::exchange(FInputMethodAsked, true)) {
     const char* display = std::getenv("DISPLAY");
     IBusInput::Handlers handlers;
-    handlers.commit = [this](const std::string& text) { DeliverKeyInput([text] { InputText(text); }); };
-    handlers.compose = [this](const std::string& text) { DeliverKeyInput([text] { InputComposition(text); }); };
+    handlers.commit = [](const std::string& text) { InputText(text); };
+    handlers.compose = [](const std::string& text) { InputComposition(text); };
     handlers.forwardKey = [this](uint32_t keysym, uint32_t keycode, uint32_t, bool release) {
       KeyPassedOn(keysym, keycode, release);
     };
@@ -1181,8 +1136,7 @@ void SdlBackend::KeyPassedOn(uint32_t keysym, uint32_t keycode, bool release) {
   }
   // Another key the input method makes up types its character, if it has one.
   if (release) return;
-  if (const uint32_t character = X11KeysymCharacter(keysym))
-    DeliverKeyInput([text = Utf8Encode(character)] { InputText(text); });
+  if (const uint32_t character = X11KeysymCharacter(keysym)) InputText(Utf8Encode(character));
 }
 
 // A modifier let go while the keys were with another program (Alt of IceWM's Alt+F9, held as the

@@ -26,7 +26,6 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -116,12 +115,6 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
-  // Hands keyboard input (a key, typed or composed text) to the program, or keeps it behind a
-  // press the X server made before it and has not given us yet (FKeysBehindPress).
-  void DeliverKeyInput(std::function<void()> input);
-  // Hands on the keyboard input kept behind a press made at pressTime (the X server's): what came
-  // before it in the X server's time when `before`, else all of it.
-  void DeliverKeysBehindPress(bool before = false, unsigned long pressTime = 0);
   // Joins the desktop's input method, once; tells it whether a window of ours has the keys.
   void InputMethodFocus(bool focused);
   // Hands the key to the input method when the control with the keys takes text (it shows a caret).
@@ -241,19 +234,6 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   unsigned FButtonsDown = 0;
   Uint64 FButtonsCheckedAt = 0;  // SDL's ticks of the last word of the buttons
   unsigned FButtonEvents = 0;    // presses and releases the desktop gave us, counted
-  // Keyboard input that came while the X server held a button down that no press of ours told of:
-  // a window manager that takes the presses on our windows first (to raise and focus them) holds
-  // each until it has handled it, and while it is busy (a keymap changed many times as a typing
-  // tool remaps a key for each character the keyboard lacks) the keys typed after the click reach
-  // us before it. Handed on then, they went to the control that had the keys before the click.
-  // They wait for the press, in the X server's order, or until the button is up again (the
-  // window manager kept the press: a click on a frame).
-  struct KeptKey {
-    unsigned long time;  // the X server's time of its key
-    std::function<void()> input;
-  };
-  std::vector<KeptKey> FKeysBehindPress;
-  unsigned long FKeyTime = 0;  // the X server's time of the key it told of last
   // SDL drops the press of a button it holds down already, and it holds one whose release went to
   // another client: the X server gives a release to the window under the pointer once the program
   // has let the pointer go with the button held (a drag that left our windows, a bar torn off its

@@ -3,7 +3,6 @@
 
 #include "DesktopFixture.h"
 #include "tests/xserver/SlowWindowManager.h"
-#include "tests/xserver/XClickHolder.h"
 #include "user/User.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
@@ -44,36 +43,6 @@ TEST_F(NoWindowManagerTest, TypedTextReadsBackExactly) {
         << "typed \"" << c.typed << "\", read \"" << edit->GetText() << "\"";
   }
   Shot("typed");
-}
-
-// A window manager that takes each press first (to raise and focus the window) hands it on late
-// while it is busy: the keys typed after the click reach the program first. They go where the
-// click put the caret, not to the control that had the keys before it.
-TEST_F(NoWindowManagerTest, KeysTypedAfterAClickTheDesktopHeldGoWhereTheClickPutTheCaret) {
-  TForm* form = ShowForm("Held click", Bounds(60, 60, 420, 120));
-  auto* name = Place<TEdit>(form, Bounds(16, 16, 380, 24));
-  auto* output = Place<TEdit>(form, Bounds(16, 56, 380, 24));
-  const XWindow window = ShowAndWait(form);
-  ASSERT_NE(window, 0u);
-  name->SetFocus();
-  XClickHolder holder(Display(), window);
-  ASSERT_TRUE(holder.Holding());
-  const POINT onOutput = Middle(output);
-  bool held = false;
-  ASSERT_TRUE(Drive([&](XDriver& x) {
-    x.MoveTo(onOutput);
-    x.Button(1, true);
-    held = holder.WaitForPress();
-    x.Type("abc");
-  }));
-  ASSERT_TRUE(held) << "the press was not held";
-  // The keys are the program's to read now; the press is not. Typed into the name, they show there.
-  RunUntil([&] { return !name->GetText().empty(); }, 1500);
-  holder.LetGo();
-  EXPECT_TRUE(Drive([](XDriver& x) { x.Button(1, false); }, [&] { return output->GetText() == "abc"; }))
-      << "the output field reads \"" << output->GetText() << "\"";
-  EXPECT_EQ(name->GetText(), "") << "the keys went to the field the click left";
-  EXPECT_TRUE(output->Focused());
 }
 
 TEST_F(NoWindowManagerTest, ClicksLandOnTheControlsUnderThePointer) {
