@@ -4,6 +4,7 @@
 // none itself.
 
 #include "UserTestSupport.h"
+#include "tests/gdi/InstalledFaces.h"
 #include "user/ImeComposition.h"
 
 namespace {
@@ -66,7 +67,10 @@ TEST_F(ImeComposition, TheDefaultCompositionWindowStandsOverTheCaretUnderlined) 
   SetFocus(window);
   ASSERT_TRUE(CreateCaret(window, nullptr, 1, 16));
   SetCaretPos(25, 10);
-  InputComposition("하");
+  // Hangul where a face draws it; a machine with DejaVu alone has none, and a composition of
+  // accented Latin shows the same way.
+  const String composed = InstalledFaceWith(U'하').empty() ? "é" : "하";
+  InputComposition(composed);
   Pump();
   HWND shown = FindWindow("IME", nullptr);
   ASSERT_NE(shown, nullptr);
