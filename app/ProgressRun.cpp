@@ -136,7 +136,7 @@ bool TProgressRun::StartTask(Integer Index) {
     FJobOutput = output;
     SetupAndRun(entry.Source, output, detail, task);
     // The row showed the length converted; the log tells why it is shorter than the range typed.
-    if (task.ConvertedEnd() < task.EndTime)
+    if (task.EndsPastSource())
       LogCoreNote("The range of " + entry.Source + " ends past the end of the file: converted to its end, " +
                   FormatTicks(true, task.ConvertedEnd()));
   } catch (const EConvertException& e) {

@@ -202,6 +202,17 @@ TEST_F(ProgressRunTest, ARangePastTheFilesEndIsConvertedToItsEnd) {
   EXPECT_EQ(run->GetFigures().Total, 50);
 }
 
+// The editor shows a file's length to the nearest millisecond and stores the end as shown: a
+// range to that end is the whole file, which the log does not call a range past the end.
+TEST_F(ProgressRunTest, ARangeToTheFilesEndAsShownIsNoRangePastIt) {
+  TFakeEngineScope engine;
+  Choose("WMV");
+  Queue("/media/odd.avi", 0, 100230000).SourceLength = 100226667;  // shown as 00:00:10.023
+  run->Start();
+  EXPECT_EQ(engine->CallsOf("MediaConv_SetRange"), std::vector<std::string>{"MediaConv_SetRange(0,100226667)"});
+  EXPECT_EQ(engine->CallsOf("LogNote"), std::vector<std::string>{});
+}
+
 TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   dir.Write("same.wmv", "a source in the output folder");
   dir.Write("kept_avi.wmv", "an earlier output");
