@@ -284,6 +284,28 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   EXPECT_EQ(logged, expected);
 }
 
+// Files of one name are told apart at the end: files in two folders by their folders, a source
+// queued twice (two ranges of one recording) by its place in the queue, which alone differs.
+TEST_F(ProgressRunTest, SourcesOfOneNameAreToldApartAtTheEnd) {
+  TFakeEngineScope engine;
+  Choose("WMV");
+  Queue("/media/a/clip.avi", 5, 5);
+  Queue("/media/a/clip.avi", 9, 3);
+  Queue("/media/b/clip.avi", 5, 5);
+  Queue("/media/other.avi");
+  run->Start();
+  engine->Finished = 1;
+  engine->JobResult = 5;
+  run->Poll();
+  EXPECT_EQ(run->GetFailures(), (std::vector<String>{"a/clip.avi (item 1): the selected range is empty",
+                                                     "a/clip.avi (item 2): the selected range is empty",
+                                                     "b/clip.avi: the selected range is empty",
+                                                     "other.avi: Cannot find/open encoder"}));
+  ASSERT_EQ(host.Boxes.size(), 1u);
+  EXPECT_NE(host.Boxes[0].find("\r\na/clip.avi (item 2): the selected range is empty\r\n"), String::npos)
+      << host.Boxes[0];
+}
+
 // A file's name shows in the progress window and the end's box as the list shows it: a line break
 // neither hides under the bars nor splits a failed file into two lines of the box, a tab shows,
 // and a right-to-left override cannot turn one name into another.
@@ -713,10 +735,10 @@ TEST_F(ProgressRunRealTest, ADestinationNameNeverLeavesTheOutputFolder) {
   run->Start();
   ASSERT_TRUE(RunToTheEnd());
   EXPECT_EQ(run->GetFailures(), (std::vector<String>{
-                                    "tone.wav: the destination name '../escaped' holds a folder delimiter",
-                                    "tone.wav: the destination name 'sub/tone' holds a folder delimiter",
-                                    "tone.wav: the destination name '.' is not a file name",
-                                    "tone.wav: the destination name '..' is not a file name"}));
+                                    "tone.wav (item 1): the destination name '../escaped' holds a folder delimiter",
+                                    "tone.wav (item 2): the destination name 'sub/tone' holds a folder delimiter",
+                                    "tone.wav (item 3): the destination name '.' is not a file name",
+                                    "tone.wav (item 4): the destination name '..' is not a file name"}));
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<String>{"out"}) << "nothing beside the output folder";
   std::vector<String> outputs = FolderEntries(dir.Folder() + "out");
   std::sort(outputs.begin(), outputs.end());
