@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/ShownNames.h"
 #include "core/EngineApi.h"
 #include "core/Global.h"
 #include "core/GlobalFun.h"
@@ -28,6 +29,16 @@ bool SameFile(const String& A, const String& B) {
 // A file's name as every window shows it: its marks stand for line breaks, tabs and controls, so
 // a name cannot break a box's lines or show as another name.
 String ShownFileName(const String& Path) { return ShownText(ExtractFileName(Path)); }
+
+// How the end of the run names each queued source: as a box names files, and a source queued more
+// than once with its place in the queue besides, which alone tells the two apart ("a.mp4 (item 2)").
+std::vector<String> QueueNames(const std::vector<String>& Sources) {
+  const std::vector<String> shown = ShownNames(Sources);
+  std::vector<String> names = shown;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (std::count(shown.begin(), shown.end(), shown[i]) > 1) names[i] += Format(" (item %d)", Integer(i + 1));
+  return names;
+}
 
 // An engine position before the range's start or past its end would otherwise read as a per cent
 // below 0 or above 100.
@@ -59,9 +70,24 @@ TProgressRun::TProgressRun(TMediaConverter* Converter, TFormats* Formats)
 
 TProgressRun::~TProgressRun() = default;
 
-void TProgressRun::AddTask(const String& Source, TTaskInfo* Task) { FTasks.push_back({Source, Task}); }
+void TProgressRun::AddTask(const String& Source, TTaskInfo* Task) {
+  FTasks.push_back({Source, Task});
+  FNames.clear();
+}
 
-void TProgressRun::ClearTasks() { FTasks.clear(); }
+void TProgressRun::ClearTasks() {
+  FTasks.clear();
+  FNames.clear();
+}
+
+const String& TProgressRun::SourceName(Integer Index) {
+  if (FNames.empty()) {
+    std::vector<String> sources;
+    for (const TTask& task : FTasks) sources.push_back(task.Source);
+    FNames = QueueNames(sources);
+  }
+  return FNames[size_t(Index)];
+}
 
 void TProgressRun::Start() {
   FCurrent = 0;
@@ -136,7 +162,7 @@ bool TProgressRun::StartTask(Integer Index) {
     FJobOutput = output;
     SetupAndRun(entry.Source, output, detail, task);
     // The row showed the length converted; the log tells why it is shorter than the range typed.
-    if (task.ConvertedEnd() < task.EndTime)
+    if (task.EndsPastSource())
       LogCoreNote("The range of " + entry.Source + " ends past the end of the file: converted to its end, " +
                   FormatTicks(true, task.ConvertedEnd()));
   } catch (const EConvertException& e) {
@@ -174,7 +200,7 @@ void TProgressRun::Skip(Integer Index, const String& Why, bool Chosen) {
 // any engine call (a folder locked meanwhile, a name too long) leaves no other line there.
 void TProgressRun::NoteFailure(Integer Index, const String& Why, bool Chosen) {
   const String& source = FTasks[size_t(Index)].Source;
-  FFailures.push_back(ShownFileName(source) + ": " + Why);
+  FFailures.push_back(SourceName(Index) + ": " + Why);
   const String line = "Not converted: " + source + ": " + Why;
   if (Chosen)
     LogCoreNote(line);
@@ -198,7 +224,7 @@ void TProgressRun::NameTakenOutput() {
       FConverter->ReplaceOutput();
     } else {
       const String kept = FConverter->KeepOutput();
-      FKeptBeside.push_back(ShownFileName(FTasks[size_t(FCurrent)].Source) + ": " + ShownFileName(kept));
+      FKeptBeside.push_back(SourceName(FCurrent) + ": " + ShownFileName(kept));
     }
   } catch (const EConvertException&) {
     // The engine has logged why the file could not be named; its result names the failure.
@@ -295,9 +321,9 @@ void TProgressRun::NoteJobEnd(bool Cancelling) {
   } else {
     if (Cancelling) LogCoreNote("Converted while the cancel was asked: " + source);
     if (code == erSourceEnded) {
-      FEndedEarly.push_back(ShownFileName(source) + ": " + EndedEarlyText());
+      FEndedEarly.push_back(SourceName(FCurrent) + ": " + EndedEarlyText());
     } else {
-      if (code == erSourceDamaged) FDamaged.push_back(ShownFileName(source) + ": " + DamageText());
+      if (code == erSourceDamaged) FDamaged.push_back(SourceName(FCurrent) + ": " + DamageText());
       FFigures.Current = 100;
     }
     ++FDone;
@@ -348,7 +374,7 @@ bool TProgressRun::Cancel() {
     // Nobody is asked any more: the file goes beside the one that took its name.
     try {
       const String kept = FConverter->KeepOutput();
-      FKeptBeside.push_back(ShownFileName(FTasks[size_t(FCurrent)].Source) + ": " + ShownFileName(kept));
+      FKeptBeside.push_back(SourceName(FCurrent) + ": " + ShownFileName(kept));
     } catch (const EConvertException&) {
       // The engine has logged why the file could not be named; its result names the failure.
     }

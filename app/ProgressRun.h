@@ -89,6 +89,8 @@ class TProgressRun : public TObject {
   void SetupAndRun(const String& Source, const String& Output, const FormatDetail& Detail, const TTaskInfo& Task);
   // Chosen: the user chose so (an existing file kept), which the log tells as a note, not an error.
   void Skip(Integer Index, const String& Reason, bool Chosen = false);
+  // How the end of the run names the file at Index: told apart from the others queued.
+  const String& SourceName(Integer Index);
   // Names the file at Index among those not converted, in the list and in the log.
   void NoteFailure(Integer Index, const String& Reason, bool Chosen = false);
   // Whether the user lets the job's output replace the file of that name.
@@ -121,6 +123,7 @@ class TProgressRun : public TObject {
   TMediaConverter* FConverter;
   TFormats* FFormats;
   std::vector<TTask> FTasks;
+  std::vector<String> FNames;  // SourceName's, made when first asked for
   String FOutDir;
   String FJobOutput;  // the output path of the job started last
   Integer FCurrent = 0;

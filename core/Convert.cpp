@@ -105,6 +105,11 @@ void TMediaInfo::Close() { CheckMedia(Engine().MediaInfo.Close()); }
 
 Int64 TTaskInfo::ConvertedEnd() const { return SourceLength > 0 ? std::min(EndTime, SourceLength) : EndTime; }
 
+bool TTaskInfo::EndsPastSource() const {
+  constexpr Int64 kMillisecond = 10000;
+  return SourceLength > 0 && EndTime - SourceLength >= kMillisecond;
+}
+
 Int64 TTaskInfo::TrimmedLength() const {
   const Int64 end = ConvertedEnd();
   return end > StartTime ? end - StartTime : 0;

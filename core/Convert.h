@@ -143,6 +143,9 @@ class TTaskInfo : public TObject {
   Int64 ConvertedEnd() const;
   // ConvertedEnd() - StartTime, or 0 when the range is empty or reversed.
   Int64 TrimmedLength() const;
+  // Whether EndTime lies past the file's end as measured by a millisecond or more: the editor shows
+  // the length to the nearest millisecond and stores the end as shown, which is the file's end.
+  bool EndsPastSource() const;
   // The crop's shape as shown: its size in source pixels times the pixels' shape (the crop's own
   // size for square pixels), kept within 32 bits.
   TSize CropShape() const;

@@ -7,6 +7,7 @@
 #include "engine/Demuxer.h"
 #include "engine/EngineLog.h"
 #include "engine/FileMemo.h"
+#include "engine/MatroskaSegment.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ Int64 UsualPacketLength(AVFormatContext* known, const AVStream* stream) {
   return av_rescale_q(codec->frame_size, AVRational{1, codec->sample_rate}, stream->time_base);
 }
 
-bool StatedLengthPassesFileEnd(const AVFormatContext* format) {
+bool StatedLengthPassesFileEnd(const String& path, const AVFormatContext* format) {
   const Int64 size = format->pb != nullptr ? avio_size(format->pb) : -1;
   // Only a length the header states: one found from the time stamps at the file's end (MPEG
   // program and transport streams) is where the file ends. (Their picture streams state the
@@ -87,7 +88,6 @@ bool StatedLengthPassesFileEnd(const AVFormatContext* format) {
   // Bytes the streams' rates make over the length; the container's own bytes come on top, so a
   // file that holds them all is larger.
   double statedBytes = 0;
-  Int64 lastIndexed = 0;  // the time of the last packet indexed, AV_TIME_BASE
   for (unsigned i = 0; i < format->nb_streams; ++i) {
     AVStream* stream = format->streams[i];
     if (StreamKind(stream) == 0) continue;
@@ -97,13 +97,14 @@ bool StatedLengthPassesFileEnd(const AVFormatContext* format) {
     const AVIndexEntry* last = avformat_index_get_entry(stream, entries - 1);
     if (last == nullptr) continue;
     if (last->pos + last->size > size) return true;
-    lastIndexed = std::max(lastIndexed, av_rescale_q(last->timestamp, stream->time_base, AV_TIME_BASE_Q));
   }
   // A tenth more than the file: a rate a header states for a variable one may be a little high.
   if (statedBytes > double(size) * 1.1) return true;
-  // Matroska's index (its cues) comes after the packets: without it, only the packets read for
-  // the stream information are indexed, the first seconds. With it, the last key frames are.
-  return strcmp(format->iformat->name, "matroska,webm") == 0 && lastIndexed < format->duration / 4 * 3;
+  // Matroska's demuxer reads its index (the cues, after the packets) only at its first seek, and
+  // the index names key frames alone, which may lie many seconds apart: what it holds at opening
+  // tells nothing of where the packets end. The segment's size, stated in the header when the
+  // file was finished, does.
+  return strcmp(format->iformat->name, "matroska,webm") == 0 && MatroskaSegmentPassesFileEnd(path);
 }
 
 namespace {

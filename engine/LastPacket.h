@@ -13,12 +13,12 @@
 // file while it stays as it is (FileMemo).
 std::optional<Int64> LastPacketEnd(const String& path, AVFormatContext* known);
 
-// Whether the length the header of the opened file `format` states reaches past the file's end:
-// a file cut short (a copy or a download broken off, a recording whose writer was killed) whose
-// header was written first. Its streams' packets end earlier: where the index places a packet
-// past the end, where their bit rates over the length make more bytes than the file has, or
-// where Matroska's index, written after the packets, is missing.
-bool StatedLengthPassesFileEnd(const AVFormatContext* format);
+// Whether the length the header of the file at `path`, opened as `format`, states reaches past
+// the file's end: a file cut short (a copy or a download broken off, a recording whose writer was
+// killed) whose header was written first. Its streams' packets end earlier: where the index places
+// a packet past the end, where their bit rates over the length make more bytes than the file has,
+// or where a Matroska segment's stated size does.
+bool StatedLengthPassesFileEnd(const String& path, const AVFormatContext* format);
 
 // How long a packet of `stream` that does not state it lasts, in its time base: a frame of its
 // stream as the opened file `known` found it (0 when it tells none).

@@ -97,7 +97,7 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
     format->duration = av_rescale_q(source->FJumps->End() - source->StartOffset(), kTime100ns, AV_TIME_BASE_Q);
     format->duration_estimation_method = AVFMT_DURATION_FROM_PTS;
   } else if (source->Duration() <= 0 || format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE ||
-             StatedLengthPassesFileEnd(format)) {
+             StatedLengthPassesFileEnd(path, format)) {
     source->FindLength(probed);
   }
 

@@ -26,11 +26,13 @@ std::vector<std::string> JobArguments(const TEngineJob& job) {
           std::to_string(job.AudioCodec),
           std::to_string(job.Channels),
           std::to_string(job.SampleRate),
-          std::to_string(job.AudioBitRate)};
+          std::to_string(job.AudioBitRate),
+          std::to_string(job.Start),
+          std::to_string(job.Length)};
 }
 
 bool ParseJobArguments(int count, char** a, TEngineJob& job) {
-  if (count != 10) return false;
+  if (count != 12) return false;
   job.Format = a[0];
   job.VideoCodec = atoi(a[1]);
   job.Width = atoi(a[2]);
@@ -41,6 +43,8 @@ bool ParseJobArguments(int count, char** a, TEngineJob& job) {
   job.Channels = atoi(a[7]);
   job.SampleRate = atoi(a[8]);
   job.AudioBitRate = atoi(a[9]);
+  job.Start = atoll(a[10]);
+  job.Length = atoll(a[11]);
   return true;
 }
 
@@ -60,7 +64,7 @@ int RunEngineJob(const TEngineJob& job, const char* input, const char* output, i
     if (code == 0) code = MediaConv_SetVideo(job.VideoCodec, job.Width, job.Height, job.FrameDuration, job.VideoBitRate);
   }
   if (code == 0) code = MediaConv_SetAudio(job.AudioCodec, job.Channels, job.SampleRate, job.AudioBitRate);
-  if (code == 0) code = MediaConv_SetRange(0, 0);
+  if (code == 0) code = MediaConv_SetRange(job.Start, job.Length);
   if (code == 0) code = MediaConv_Run();
   Byte finished = 0, result = 0;
   while (code == 0) {
@@ -78,7 +82,10 @@ int RunEngineJob(const TEngineJob& job, const char* input, const char* output, i
 
 std::vector<std::string> FFmpegCommand(const TEngineJob& job, const std::string& input, const std::string& output,
                                        int width, int height) {
-  std::vector<std::string> command = {"ffmpeg", "-v", "error", "-nostdin", "-y", "-i", input};
+  std::vector<std::string> command = {"ffmpeg", "-v", "error", "-nostdin", "-y"};
+  if (job.Start > 0) command.insert(command.end(), {"-ss", std::to_string(double(job.Start) / 1e7)});
+  if (job.Length > 0) command.insert(command.end(), {"-t", std::to_string(double(job.Length) / 1e7)});
+  command.insert(command.end(), {"-i", input});
   if (job.VideoCodec > 0) {
     command.insert(command.end(), {"-c:v", VideoEncoderOf(job.VideoCodec), "-b:v", std::to_string(job.VideoBitRate),
                                    "-s", std::to_string(width) + "x" + std::to_string(height)});

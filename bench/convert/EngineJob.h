@@ -15,6 +15,8 @@ struct TEngineJob {
   int Channels = 2;
   int SampleRate = 44100;
   int AudioBitRate = 128000;
+  long long Start = 0;   // 100 ns: where the range starts
+  long long Length = 0;  // 100 ns; 0: to the end
 };
 
 // The job as arguments of `bench_convert --job`, and back; false when they do not describe one.

@@ -202,6 +202,17 @@ TEST_F(ProgressRunTest, ARangePastTheFilesEndIsConvertedToItsEnd) {
   EXPECT_EQ(run->GetFigures().Total, 50);
 }
 
+// The editor shows a file's length to the nearest millisecond and stores the end as shown: a
+// range to that end is the whole file, which the log does not call a range past the end.
+TEST_F(ProgressRunTest, ARangeToTheFilesEndAsShownIsNoRangePastIt) {
+  TFakeEngineScope engine;
+  Choose("WMV");
+  Queue("/media/odd.avi", 0, 100230000).SourceLength = 100226667;  // shown as 00:00:10.023
+  run->Start();
+  EXPECT_EQ(engine->CallsOf("MediaConv_SetRange"), std::vector<std::string>{"MediaConv_SetRange(0,100226667)"});
+  EXPECT_EQ(engine->CallsOf("LogNote"), std::vector<std::string>{});
+}
+
 TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   dir.Write("same.wmv", "a source in the output folder");
   dir.Write("kept_avi.wmv", "an earlier output");
@@ -271,6 +282,28 @@ TEST_F(ProgressRunTest, FilesThatCannotBeConvertedAreSkippedAndNamedAtTheEnd) {
   for (const std::string& call : engine->CallsOf("Log"))
     if (call.find("(Not converted: ") != std::string::npos) logged.push_back(call);
   EXPECT_EQ(logged, expected);
+}
+
+// Files of one name are told apart at the end: files in two folders by their folders, a source
+// queued twice (two ranges of one recording) by its place in the queue, which alone differs.
+TEST_F(ProgressRunTest, SourcesOfOneNameAreToldApartAtTheEnd) {
+  TFakeEngineScope engine;
+  Choose("WMV");
+  Queue("/media/a/clip.avi", 5, 5);
+  Queue("/media/a/clip.avi", 9, 3);
+  Queue("/media/b/clip.avi", 5, 5);
+  Queue("/media/other.avi");
+  run->Start();
+  engine->Finished = 1;
+  engine->JobResult = 5;
+  run->Poll();
+  EXPECT_EQ(run->GetFailures(), (std::vector<String>{"a/clip.avi (item 1): the selected range is empty",
+                                                     "a/clip.avi (item 2): the selected range is empty",
+                                                     "b/clip.avi: the selected range is empty",
+                                                     "other.avi: Cannot find/open encoder"}));
+  ASSERT_EQ(host.Boxes.size(), 1u);
+  EXPECT_NE(host.Boxes[0].find("\r\na/clip.avi (item 2): the selected range is empty\r\n"), String::npos)
+      << host.Boxes[0];
 }
 
 // A file's name shows in the progress window and the end's box as the list shows it: a line break
@@ -702,10 +735,10 @@ TEST_F(ProgressRunRealTest, ADestinationNameNeverLeavesTheOutputFolder) {
   run->Start();
   ASSERT_TRUE(RunToTheEnd());
   EXPECT_EQ(run->GetFailures(), (std::vector<String>{
-                                    "tone.wav: the destination name '../escaped' holds a folder delimiter",
-                                    "tone.wav: the destination name 'sub/tone' holds a folder delimiter",
-                                    "tone.wav: the destination name '.' is not a file name",
-                                    "tone.wav: the destination name '..' is not a file name"}));
+                                    "tone.wav (item 1): the destination name '../escaped' holds a folder delimiter",
+                                    "tone.wav (item 2): the destination name 'sub/tone' holds a folder delimiter",
+                                    "tone.wav (item 3): the destination name '.' is not a file name",
+                                    "tone.wav (item 4): the destination name '..' is not a file name"}));
   EXPECT_EQ(FolderEntries(dir.Path()), std::vector<String>{"out"}) << "nothing beside the output folder";
   std::vector<String> outputs = FolderEntries(dir.Folder() + "out");
   std::sort(outputs.begin(), outputs.end());

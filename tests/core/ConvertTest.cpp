@@ -382,12 +382,20 @@ TEST(TaskInfo, Defaults) {
 }
 
 // A range typed past the file's end as measured ends there; where no length is known, as typed.
+// An end within the millisecond the editor rounds the length to is the file's end, not past it.
 TEST(TaskInfo, TrimmedLength) {
   const struct {
     Int64 start, end, source, length;
-  } cases[] = {{0, 0, 0, 0},           {10000000, 25000000, 0, 15000000}, {5, 5, 0, 0},
-               {9, 3, 0, 0},           {10000000, 25000000, 30000000, 15000000},
-               {10000000, 25000000, 20000000, 10000000}, {25000000, 30000000, 20000000, 0}};
+    bool past;
+  } cases[] = {{0, 0, 0, 0, false},
+               {10000000, 25000000, 0, 15000000, false},
+               {5, 5, 0, 0, false},
+               {9, 3, 0, 0, false},
+               {10000000, 25000000, 30000000, 15000000, false},
+               {10000000, 25000000, 20000000, 10000000, true},
+               {25000000, 30000000, 20000000, 0, true},
+               {0, 100230000, 100226667, 100226667, false},
+               {0, 100240000, 100226667, 100226667, true}};
   for (const auto& c : cases) {
     TTaskInfo task;
     task.StartTime = c.start;
@@ -395,6 +403,7 @@ TEST(TaskInfo, TrimmedLength) {
     task.SourceLength = c.source;
     EXPECT_EQ(task.TrimmedLength(), c.length) << c.start << ".." << c.end << " of " << c.source;
     EXPECT_EQ(task.ConvertedEnd(), c.source > 0 ? std::min(c.end, c.source) : c.end);
+    EXPECT_EQ(task.EndsPastSource(), c.past) << c.end << " of " << c.source;
   }
 }
 

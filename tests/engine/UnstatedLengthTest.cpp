@@ -205,3 +205,65 @@ TEST(UnstatedLength, ACutFileIsMeasuredToWhatItHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A whole file with key frames far apart (a screen recording, an encoder set so) is no file cut
+// short: the row shows the length it states, to the millisecond, the log does not call it cut,
+// and it converts whole. The same file broken off is measured to what it holds, or refused as
+// incomplete where its index was to come last.
+TEST(UnstatedLength, AWholeFileWithFewKeyFramesIsWhole) {
+  const String folder = NewOutputFolder("sparse-keys");
+  const String pictures = "-f lavfi -i testsrc=size=160x120:rate=25:duration=25 ";
+  const String sound = "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=25 ";
+  const String h264 = "-c:v libx264 -preset ultrafast -pix_fmt yuv420p ";
+  struct TCase {
+    const char* Name;
+    String Arguments;
+    bool Sound;
+    bool IndexLast;  // broken off, it has no index left
+  } cases[] = {
+      {"keys-10s.mkv", pictures + sound + h264 + "-g 250 -c:a aac", true, false},
+      {"keys-10s-silent.mkv", pictures + h264 + "-g 250", false, false},
+      {"one-key.mkv", pictures + sound + h264 + "-g 600 -c:a aac", true, false},
+      {"one-key-silent.mkv", pictures + h264 + "-g 600", false, false},
+      {"one-key.mp4", pictures + sound + h264 + "-g 600 -c:a aac", true, true},
+      {"one-key-silent.mp4", pictures + h264 + "-g 600 -movflags +faststart", false, false},
+  };
+  const String log = NewOutputFolder("sparse-keys-log") + "/run.log";
+  ASSERT_EQ(LogSetFileByName(log.c_str()), erSuccess);
+  LogSetLevel(4);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const String source = folder + "/" + c.Name;
+    Make(source, c.Arguments);
+    const double stated = atof(FFprobe(source).Format["duration"].c_str());
+    const Int64 length = ProbedLength(source);
+    EXPECT_NEAR(double(length) / kSecond, stated, 0.001);
+    const TJobSpec job = WholeFileJob(source, length);
+    ASSERT_EQ(Convert(job), erSuccess);
+    EXPECT_GE(PictureCount(job.Output), 624);
+    if (c.Sound) {
+      EXPECT_NEAR(SoundSeconds(job.Output), 25.0, 0.05);
+    }
+
+    const String content = ReadWholeFile(source);
+    const String cut = folder + "/cut-" + c.Name;
+    std::ofstream(cut, std::ios::binary) << content.substr(0, content.size() * 7 / 10);
+    if (c.IndexLast) {
+      EXPECT_EQ(MediaInfo_OpenFile(cut.c_str()), erIndexMissing);
+      continue;
+    }
+    const double decoded = std::max(PictureCount(cut) * 0.04, SoundSeconds(cut));
+    ASSERT_GT(decoded, 1.0);
+    // The packet broken off counts, though it does not decode: a frame more at most.
+    EXPECT_NEAR(double(ProbedLength(cut)) / kSecond, decoded, 0.041);
+  }
+  LogClose();
+  const String text = ReadWholeFile(log);
+  for (const TCase& c : cases) {
+    EXPECT_EQ(text.find("/" + String(c.Name) + " states no length"), String::npos) << text;
+  }
+}
+
+}  // namespace

@@ -2013,14 +2013,24 @@ class ProgramMonkey : public ProgramDesktopTest {
       // The engine's own words, for a source without sound under a profile of sound alone.
       return !row.HasAudio && run.SoundOnly;
     };
-    const auto source = [](const TMonkeyRow& row) { return std::filesystem::path(row.Path).filename().string(); };
+    // The box names a row's source by its file's name, with the folders above it that tell it from
+    // another queued of that name, and a source queued twice with its row's place ("a.mp4 (item 2)").
+    const auto names = [&](const std::string& shown, size_t index) {
+      const TMonkeyRow& row = run.Rows[index];
+      std::string name = shown;
+      const std::string item = " (item " + std::to_string(index + 1) + ")";
+      if (name.size() > item.size() && name.compare(name.size() - item.size(), item.size(), item) == 0)
+        name.resize(name.size() - item.size());
+      return row.Path == name || (row.Path.size() > name.size() && row.Path.compare(row.Path.size() - name.size() - 1,
+                                                                                    std::string::npos, "/" + name) == 0);
+    };
     std::vector<bool> used(failures.size());
     for (size_t i = 0; i < run.Rows.size(); ++i) {
       const TMonkeyRow& row = run.Rows[i];
       std::error_code error;
       if (std::filesystem::is_regular_file(output(row), error)) continue;
       size_t j = 0;
-      while (j < failures.size() && (used[j] || failures[j].first != source(row) || !explains(row, failures[j].second))) ++j;
+      while (j < failures.size() && (used[j] || !names(failures[j].first, i) || !explains(row, failures[j].second))) ++j;
       if (j == failures.size())
         return "row " + std::to_string(i) + " (" + MonkeyRowText(row) + ") has no output " + output(row) +
                " after the run, and its closing box gives no reason its row explains: \"" + box.Text + "\"";
@@ -2028,9 +2038,9 @@ class ProgramMonkey : public ProgramDesktopTest {
     }
     for (size_t j = 0; j < failures.size(); ++j) {
       if (used[j]) continue;
-      const bool explained = std::any_of(run.Rows.begin(), run.Rows.end(), [&](const TMonkeyRow& row) {
-        return source(row) == failures[j].first && explains(row, failures[j].second);
-      });
+      bool explained = false;
+      for (size_t i = 0; i < run.Rows.size(); ++i)
+        explained = explained || (names(failures[j].first, i) && explains(run.Rows[i], failures[j].second));
       if (!explained)
         return "the run's closing box says " + failures[j].first + " was not converted (" + failures[j].second +
                "), which no row explains";
