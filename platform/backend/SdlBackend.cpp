@@ -259,7 +259,7 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
   // native window, and SDL would wait for ever for the dead one to be mapped or unmapped.
   const bool gone = X11WindowGone(it->second.window);
   if (!visible) {
-    it->second.iconified = false;
+    it->second.iconified = it->second.iconifyAsked = false;
     if (SDL_GetKeyboardFocus() == it->second.window) FFocusHandBack = true;
     if (gone) return;
     // The size SDL knows, which the X window gets back once unmapped.
@@ -379,6 +379,7 @@ void SdlBackend::MinimizeNativeWindow(HWND handle, bool minimized) {
   auto it = FWindows.find(handle);
   if (it == FWindows.end() || !X11WindowManagerRuns(it->second.window)) return;
   it->second.deiconified = !minimized;
+  it->second.iconifyAsked = minimized;
   if (minimized && it->second.iconified) return;
   it->second.iconified = false;
   IconifyX11Window(it->second.window, minimized);
@@ -447,7 +448,15 @@ bool SdlBackend::FocusNative(HWND handle) {
 
 void SdlBackend::ActivateNativeWindow(HWND handle) {
   auto it = FWindows.find(handle);
-  if (it == FWindows.end() || it->second.popup) return;
+  // One the window manager iconified, whose minimizing is on its way to the program, stays so:
+  // asked to activate it, the window manager would undo the user's minimize, or mark the window
+  // as asking for attention (mutter, whose minimize key leaves the keys on the window the minimized
+  // one stood over: that window, disabled, hands the activation to it). So does one the window
+  // manager gives the keys to after the program asked it to iconify the window: mutter does, to
+  // the owner of a modal window its key iconified, which the program iconifies too.
+  if (it == FWindows.end() || it->second.popup || it->second.iconified ||
+      (handle == FFocusGiven && it->second.iconifyAsked))
+    return;
   it->second.deiconified = false;
   RaiseNative(it->second);
 }
@@ -829,7 +838,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       const POINT at = ButtonPoint(event.button, &over);
       if (TakeFramePress(event.button, at, over)) break;
       // What the focus does from now on is the user's.
-      for (auto& [handle, native] : FWindows) native.deiconified = false;
+      for (auto& [handle, native] : FWindows) native.deiconified = native.iconifyAsked = false;
       [[fallthrough]];
     }
     case SDL_MOUSEBUTTONUP: {
@@ -869,6 +878,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       HandleMoveResizeButton(event.syswm.msg);
       HandleDestroyedWindow(event.syswm.msg);
       RefuseFullscreen(event.syswm.msg);
+      OfferMinimize(event.syswm.msg);
       // A frame's move moves the windows on the screen that it frames; SDL tells of their own.
       if (X11PlacesMayHaveChanged(event.syswm.msg))
         for (auto& [handle, native] : FWindows) {
@@ -975,6 +985,16 @@ void SdlBackend::RefuseFullscreen(const SDL_SysWMmsg* message) {
   for (const auto& [handle, native] : FWindows) {
     if (native.popup || native.resizable || !X11FullscreenGiven(message, native.window)) continue;
     LeaveX11Fullscreen(native.window);
+    return;
+  }
+}
+
+void SdlBackend::OfferMinimize(const SDL_SysWMmsg* message) {
+  for (const auto& [handle, native] : FWindows) {
+    if (native.popup || !(GetWindowLong(handle, GWL_STYLE) & WS_MINIMIZEBOX) ||
+        !X11MinimizeWithheld(message, native.window))
+      continue;
+    MakeX11DialogNormal(native.window);
     return;
   }
 }
@@ -1205,7 +1225,9 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
       // A focus that moved on since (a later event tells of it) activates nothing: answering each
       // in turn would raise the windows one after the other, each raise telling of a focus again.
       if (it != FWindows.end() && SDL_GetKeyboardFocus() != it->second.window) break;
+      FFocusGiven = handle;
       InputActivateWindow(handle);
+      FFocusGiven = nullptr;
       break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
