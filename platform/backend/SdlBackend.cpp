@@ -155,7 +155,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SIZE largestWindow) {
   if (factor > 1 && SDL_GetDisplayUsableBounds(0, &usable) == 0)
     factor = FittingDisplayScale(factor, largestWindow, {usable.w, usable.h});
   backend->FScale = DisplayScale(factor);
-  backend->FWakeEvent = SDL_RegisterEvents(5);
+  backend->FWakeEvent = SDL_RegisterEvents(6);
   if (backend->FWakeEvent == static_cast<Uint32>(-1)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
     return nullptr;
@@ -164,6 +164,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SIZE largestWindow) {
   backend->FIconicCheckEvent = backend->FWakeEvent + 2;
   backend->FPlaceCheckEvent = backend->FWakeEvent + 3;
   backend->FSwayEvent = backend->FWakeEvent + 4;
+  backend->FLeaveFullscreenEvent = backend->FWakeEvent + 5;
   backend->FUnderSway = SwayRuns();
   // A loop held up (a call that waits on the display) would leave a signal unanswered: the program
   // ends within a second all the same, its settings kept, as when the display is lost.
@@ -821,6 +822,11 @@ void SdlBackend::Handle(const SDL_Event& event) {
     CheckPlace(static_cast<HWND>(event.user.data1));
     return;
   }
+  if (event.type == FLeaveFullscreenEvent) {
+    auto it = FWindows.find(static_cast<HWND>(event.user.data1));
+    if (it != FWindows.end() && IsX11Fullscreen(it->second.window)) LeaveX11Fullscreen(it->second.window);
+    return;
+  }
   if (event.type == FSwayEvent) {
     HandToSway(static_cast<HWND>(event.user.data1));
     return;
@@ -980,11 +986,17 @@ void SdlBackend::HandleMoveResizeButton(const SDL_SysWMmsg* message) {
 // A window of fixed size is never stretched over the screen: it tells the window manager so (its
 // smallest and largest sizes are its size), yet some window managers make any window fill the
 // screen on request (a key of theirs), which would leave its controls in a corner of an empty
-// screen. Such a window is taken out of fullscreen again, back to its size and place.
+// screen. Such a window is taken out of fullscreen again, back to its size and place. sway is asked
+// once it has finished giving the fullscreen: it changes its windows in steps, each applied once
+// the windows have answered or after 200 ms, and reckons the size each step gives a window from
+// the last step applied; asked before the fullscreen was applied, it left the window as large as
+// the screen while it believed it had given the window its size back.
 void SdlBackend::RefuseFullscreen(const SDL_SysWMmsg* message) {
   for (const auto& [handle, native] : FWindows) {
     if (native.popup || native.resizable || !X11FullscreenGiven(message, native.window)) continue;
-    LeaveX11Fullscreen(native.window);
+    constexpr Uint32 kSwayStepMs = 250;
+    if (FUnderSway) PushLater(FLeaveFullscreenEvent, handle, kSwayStepMs);
+    else LeaveX11Fullscreen(native.window);
     return;
   }
 }

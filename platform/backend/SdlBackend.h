@@ -215,6 +215,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   Uint32 FPlaceCheckEvent = 0;
   // Pushed to ask sway again about a window it did not know of yet (HandToSway).
   Uint32 FSwayEvent = 0;
+  // Pushed to take a window of fixed size out of the fullscreen sway gave it (RefuseFullscreen).
+  Uint32 FLeaveFullscreenEvent = 0;
   // The desktop is sway (backend/SwayIpc.h), as the backend started.
   bool FUnderSway = false;
   std::unique_ptr<QuitSignals> FQuitSignals;
