@@ -136,9 +136,7 @@ TYPED_TEST(ProgramOnDesktops, DialogsAndBoxesStayOverTheWindowsTheyBelongTo) {
     x.Click(this->Program().template Ask<POINT>([] { return ControlPoint(NamedControl(FormProgress, "btnCancel")); }));
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Converter") == 0; })) << "the progress window stayed";
 
-    // Asked to fill the screen, the main window comes back whole. Under sway it does so only now
-    // and then: its Xwayland's answer to the request to leave fullscreen is not yet followed.
-    if (TypeParam::value == XWindowManager::Sway) return;
+    // Asked to fill the screen, the main window comes back whole.
     const RECT whole = x.Geometry(mainWindow);
     x.AskFullscreen(mainWindow);
     EXPECT_TRUE(x.WaitFor([&] {
