@@ -133,6 +133,19 @@ class UnderMutter : public DesktopTest {
   static void TearDownTestSuite() { StopDesktop(); }
 };
 
+// Under Cinnamon's muffin and MATE's marco, mutter's and metacity's kin.
+class UnderMuffin : public DesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::Muffin); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+class UnderMarco : public DesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::Marco); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
 // Under IceWM, which differs from openbox in how it moves a window and lends the focus.
 class UnderIceWM : public DesktopTest {
  protected:

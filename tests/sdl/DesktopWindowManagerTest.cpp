@@ -1,5 +1,5 @@
-// The program under full desktops' window managers (metacity, KWin, mutter), which keep a window from
-// taking the focus with a time older than the user's last action: a modal window minimized with
+// The program under full desktops' window managers (metacity, KWin, mutter, muffin, marco), which
+// keep a window from taking the focus with a time older than the user's last action: a modal window minimized with
 // the window it disables comes back with it by the window manager's switcher (Alt+Tab) or as a
 // task bar brings it back (_NET_ACTIVE_WINDOW), and has the keys; so has a window shown again
 // after the user pressed in another one.
@@ -91,6 +91,8 @@ TEST_F(DesktopWindowManagerTest, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys
 }
 
 TEST_F(UnderKWin, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys) { BringBackAMinimizedModalWindow(false); }
+TEST_F(UnderMuffin, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys) { BringBackAMinimizedModalWindow(false); }
+TEST_F(UnderMarco, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys) { BringBackAMinimizedModalWindow(false); }
 
 // mutter iconifies a modal dialog only with the window it stands over: its minimize button takes
 // both to the task bar all the same. mutter's own key for it (Super+H) minimizes no dialog: the
