@@ -155,7 +155,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SIZE largestWindow) {
   if (factor > 1 && SDL_GetDisplayUsableBounds(0, &usable) == 0)
     factor = FittingDisplayScale(factor, largestWindow, {usable.w, usable.h});
   backend->FScale = DisplayScale(factor);
-  backend->FWakeEvent = SDL_RegisterEvents(5);
+  backend->FWakeEvent = SDL_RegisterEvents(6);
   if (backend->FWakeEvent == static_cast<Uint32>(-1)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
     return nullptr;
@@ -164,6 +164,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SIZE largestWindow) {
   backend->FIconicCheckEvent = backend->FWakeEvent + 2;
   backend->FPlaceCheckEvent = backend->FWakeEvent + 3;
   backend->FSwayEvent = backend->FWakeEvent + 4;
+  backend->FLeaveFullscreenEvent = backend->FWakeEvent + 5;
   backend->FUnderSway = SwayRuns();
   // A loop held up (a call that waits on the display) would leave a signal unanswered: the program
   // ends within a second all the same, its settings kept, as when the display is lost.
@@ -259,7 +260,7 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
   // native window, and SDL would wait for ever for the dead one to be mapped or unmapped.
   const bool gone = X11WindowGone(it->second.window);
   if (!visible) {
-    it->second.iconified = false;
+    it->second.iconified = it->second.iconifyAsked = false;
     if (SDL_GetKeyboardFocus() == it->second.window) FFocusHandBack = true;
     if (gone) return;
     // The size SDL knows, which the X window gets back once unmapped.
@@ -379,6 +380,7 @@ void SdlBackend::MinimizeNativeWindow(HWND handle, bool minimized) {
   auto it = FWindows.find(handle);
   if (it == FWindows.end() || !X11WindowManagerRuns(it->second.window)) return;
   it->second.deiconified = !minimized;
+  it->second.iconifyAsked = minimized;
   if (minimized && it->second.iconified) return;
   it->second.iconified = false;
   IconifyX11Window(it->second.window, minimized);
@@ -447,7 +449,15 @@ bool SdlBackend::FocusNative(HWND handle) {
 
 void SdlBackend::ActivateNativeWindow(HWND handle) {
   auto it = FWindows.find(handle);
-  if (it == FWindows.end() || it->second.popup) return;
+  // One the window manager iconified, whose minimizing is on its way to the program, stays so:
+  // asked to activate it, the window manager would undo the user's minimize, or mark the window
+  // as asking for attention (mutter, whose minimize key leaves the keys on the window the minimized
+  // one stood over: that window, disabled, hands the activation to it). So does one the window
+  // manager gives the keys to after the program asked it to iconify the window: mutter does, to
+  // the owner of a modal window its key iconified, which the program iconifies too.
+  if (it == FWindows.end() || it->second.popup || it->second.iconified ||
+      (handle == FFocusGiven && it->second.iconifyAsked))
+    return;
   it->second.deiconified = false;
   RaiseNative(it->second);
 }
@@ -812,6 +822,11 @@ void SdlBackend::Handle(const SDL_Event& event) {
     CheckPlace(static_cast<HWND>(event.user.data1));
     return;
   }
+  if (event.type == FLeaveFullscreenEvent) {
+    auto it = FWindows.find(static_cast<HWND>(event.user.data1));
+    if (it != FWindows.end() && IsX11Fullscreen(it->second.window)) LeaveX11Fullscreen(it->second.window);
+    return;
+  }
   if (event.type == FSwayEvent) {
     HandToSway(static_cast<HWND>(event.user.data1));
     return;
@@ -829,7 +844,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       const POINT at = ButtonPoint(event.button, &over);
       if (TakeFramePress(event.button, at, over)) break;
       // What the focus does from now on is the user's.
-      for (auto& [handle, native] : FWindows) native.deiconified = false;
+      for (auto& [handle, native] : FWindows) native.deiconified = native.iconifyAsked = false;
       [[fallthrough]];
     }
     case SDL_MOUSEBUTTONUP: {
@@ -869,6 +884,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       HandleMoveResizeButton(event.syswm.msg);
       HandleDestroyedWindow(event.syswm.msg);
       RefuseFullscreen(event.syswm.msg);
+      OfferMinimize(event.syswm.msg);
       // A frame's move moves the windows on the screen that it frames; SDL tells of their own.
       if (X11PlacesMayHaveChanged(event.syswm.msg))
         for (auto& [handle, native] : FWindows) {
@@ -970,11 +986,27 @@ void SdlBackend::HandleMoveResizeButton(const SDL_SysWMmsg* message) {
 // A window of fixed size is never stretched over the screen: it tells the window manager so (its
 // smallest and largest sizes are its size), yet some window managers make any window fill the
 // screen on request (a key of theirs), which would leave its controls in a corner of an empty
-// screen. Such a window is taken out of fullscreen again, back to its size and place.
+// screen. Such a window is taken out of fullscreen again, back to its size and place. sway is asked
+// once it has finished giving the fullscreen: it changes its windows in steps, each applied once
+// the windows have answered or after 200 ms, and reckons the size each step gives a window from
+// the last step applied; asked before the fullscreen was applied, it left the window as large as
+// the screen while it believed it had given the window its size back.
 void SdlBackend::RefuseFullscreen(const SDL_SysWMmsg* message) {
   for (const auto& [handle, native] : FWindows) {
     if (native.popup || native.resizable || !X11FullscreenGiven(message, native.window)) continue;
-    LeaveX11Fullscreen(native.window);
+    constexpr Uint32 kSwayStepMs = 250;
+    if (FUnderSway) PushLater(FLeaveFullscreenEvent, handle, kSwayStepMs);
+    else LeaveX11Fullscreen(native.window);
+    return;
+  }
+}
+
+void SdlBackend::OfferMinimize(const SDL_SysWMmsg* message) {
+  for (const auto& [handle, native] : FWindows) {
+    if (native.popup || !(GetWindowLong(handle, GWL_STYLE) & WS_MINIMIZEBOX) ||
+        !X11MinimizeWithheld(message, native.window))
+      continue;
+    MakeX11DialogNormal(native.window);
     return;
   }
 }
@@ -1205,7 +1237,9 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
       // A focus that moved on since (a later event tells of it) activates nothing: answering each
       // in turn would raise the windows one after the other, each raise telling of a focus again.
       if (it != FWindows.end() && SDL_GetKeyboardFocus() != it->second.window) break;
+      FFocusGiven = handle;
       InputActivateWindow(handle);
+      FFocusGiven = nullptr;
       break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: {

@@ -108,6 +108,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     // window manager would iconify once more a window the user restored meanwhile (the restore
     // comes after the program heard of the iconifying).
     bool iconified = false;
+    // The program asked the window manager to iconify the window, and neither brought it back
+    // since nor has the user pressed a button: a window manager that gives it the keys meanwhile
+    // is not asked to activate it in answer.
+    bool iconifyAsked = false;
     bool identified = false;  // WM_CLASS and the icon are set
     bool presented = false;   // SDL holds a picture of it, which it can present again
     bool firstFrameDue = false;  // a popup mapped since it last presented (RedrawScreenFor)
@@ -134,6 +138,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void FollowFramePress(const SDL_MouseMotionEvent& event);
   void HandleMoveResizeButton(const SDL_SysWMmsg* message);
   void RefuseFullscreen(const SDL_SysWMmsg* message);
+  // A window with a minimize button that the window manager withholds its own minimize from, as a
+  // dialog, is told to it as a normal window (MakeX11DialogNormal): the window manager's key then
+  // minimizes it, and the program takes the windows it stands over along, as its button does.
+  void OfferMinimize(const SDL_SysWMmsg* message);
   void NoteButton(Uint8 button, bool down);
   // Where the pointer is and which buttons the X server holds down (kX11...Button); false off X11.
   bool PointerState(int* x, int* y, unsigned* held);
@@ -207,6 +215,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   Uint32 FPlaceCheckEvent = 0;
   // Pushed to ask sway again about a window it did not know of yet (HandToSway).
   Uint32 FSwayEvent = 0;
+  // Pushed to take a window of fixed size out of the fullscreen sway gave it (RefuseFullscreen).
+  Uint32 FLeaveFullscreenEvent = 0;
   // The desktop is sway (backend/SwayIpc.h), as the backend started.
   bool FUnderSway = false;
   std::unique_ptr<QuitSignals> FQuitSignals;
@@ -269,6 +279,9 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   HWND FFocusWindow = nullptr;
   // The window a popup handed the focus back to, until it has it again.
   HWND FFocusReturning = nullptr;
+  // The window the window manager is giving the keys to, while the program activates it in
+  // answer (ActivateNativeWindow).
+  HWND FFocusGiven = nullptr;
   // A window of ours that had the keyboard focus was hidden or destroyed.
   bool FFocusHandBack = false;
 };

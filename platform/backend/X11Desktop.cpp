@@ -138,6 +138,29 @@ void SetX11Owner(SDL_Window* window, SDL_Window* owner, bool modal) {
   XFlush(display);
 }
 
+bool X11MinimizeWithheld(const SDL_SysWMmsg* message, SDL_Window* window) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  if (event.type != PropertyNotify || event.xproperty.state != PropertyNewValue) return false;
+  X11Window self = Native(window);
+  Display* display = self.display;
+  if (!display || event.xproperty.window != self.window ||
+      event.xproperty.atom != Intern(display, "_NET_WM_ALLOWED_ACTIONS"))
+    return false;
+  const std::vector<Atom> types = AtomList(display, self.window, Intern(display, "_NET_WM_WINDOW_TYPE"));
+  if (types.empty() || types.front() != Intern(display, "_NET_WM_WINDOW_TYPE_DIALOG")) return false;
+  const std::vector<Atom> allowed = AtomList(display, self.window, event.xproperty.atom);
+  return std::find(allowed.begin(), allowed.end(), Intern(display, "_NET_WM_ACTION_MINIMIZE")) == allowed.end();
+}
+
+void MakeX11DialogNormal(SDL_Window* window) {
+  X11Window self = Native(window);
+  if (!self.display) return;
+  SetAtomList(self.display, self.window, Intern(self.display, "_NET_WM_WINDOW_TYPE"),
+              {Intern(self.display, "_NET_WM_WINDOW_TYPE_NORMAL")});
+  XFlush(self.display);
+}
+
 void IconifyX11Window(SDL_Window* window, bool iconic) {
   X11Window self = Native(window);
   if (!self.display) return;

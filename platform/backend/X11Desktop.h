@@ -36,6 +36,15 @@ void SetX11Identity(SDL_Window* window, const char* name, const std::vector<X11I
 // dialog, and modal when `modal` (the owner is disabled while it shows). Window managers read
 // these when a window is mapped: a mapped window keeps what it has.
 void SetX11Owner(SDL_Window* window, SDL_Window* owner, bool modal);
+// Whether the X event that SDL passed on says that the window manager withholds its own minimize
+// (its key, its window menu's item) from that window, a dialog: the window's _NET_WM_ALLOWED_ACTIONS
+// changed and lack _NET_WM_ACTION_MINIMIZE. Some (GNOME's mutter) let the user minimize only a
+// normal window that has a place in the task bar, never a dialog.
+bool X11MinimizeWithheld(const SDL_SysWMmsg* message, SDL_Window* window);
+// Tells the window manager that the window, mapped as a dialog, is a normal window that stands
+// over its owner (_NET_WM_WINDOW_TYPE_NORMAL; WM_TRANSIENT_FOR and the modal state stay): one that
+// lets the user minimize only normal windows lets its own key minimize this one too.
+void MakeX11DialogNormal(SDL_Window* window);
 // Iconifies the window (ICCCM's change of state) or maps it again, raised.
 void IconifyX11Window(SDL_Window* window, bool iconic);
 // The X server's time now (one round trip); 0 when the window is not on X11 or is gone.

@@ -65,10 +65,11 @@ class DesktopTest : public testing::Test {
   // then a click on a button and one beside it, also at once: the window stays where it is (no
   // move waits for a release that came already) and the button is clicked once.
   void FlickTheCaptionThenClick();
-  // Minimizes a modal window (by its caption's button: the window it disables goes too) and brings
+  // Minimizes a modal window (by its caption's button, or by the window manager's own key for it,
+  // `minimizeKey` held with Super, when one is given: the window it disables goes too) and brings
   // it back by the window manager's switcher (Alt+Tab) or as a task bar does: both come back, and
   // the keys and the active look are the modal window's (DesktopWindowManagerTest.cpp).
-  void BringBackAMinimizedModalWindow(bool bySwitcher);
+  void BringBackAMinimizedModalWindow(bool bySwitcher, const char* minimizeKey = nullptr);
 
   // The suite's X server.
   static XServer& Server() { return *gServer; }
@@ -129,6 +130,19 @@ class DesktopWindowManagerTest : public DesktopTest {
 class UnderMutter : public DesktopTest {
  protected:
   static void SetUpTestSuite() { StartDesktop(XWindowManager::Mutter); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+// Under Cinnamon's muffin and MATE's marco, mutter's and metacity's kin.
+class UnderMuffin : public DesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::Muffin); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+class UnderMarco : public DesktopTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::Marco); }
   static void TearDownTestSuite() { StopDesktop(); }
 };
 

@@ -1,5 +1,5 @@
-// The program under full desktops' window managers (metacity, KWin, mutter), which keep a window from
-// taking the focus with a time older than the user's last action: a modal window minimized with
+// The program under full desktops' window managers (metacity, KWin, mutter, muffin, marco), which
+// keep a window from taking the focus with a time older than the user's last action: a modal window minimized with
 // the window it disables comes back with it by the window manager's switcher (Alt+Tab) or as a
 // task bar brings it back (_NET_ACTIVE_WINDOW), and has the keys; so has a window shown again
 // after the user pressed in another one.
@@ -26,7 +26,7 @@ struct TShowAgain : TObject {
 
 }  // namespace
 
-void DesktopTest::BringBackAMinimizedModalWindow(bool bySwitcher) {
+void DesktopTest::BringBackAMinimizedModalWindow(bool bySwitcher, const char* minimizeKey) {
   TForm* main = ShowForm("Editor owner", Bounds(60, 60, 500, 360), bsSingle);
   ASSERT_NE(ShowAndWait(main), 0u);
   TForm* editor = ShowForm("Clip editor", Bounds(140, 120, 300, 200), bsSingle);
@@ -42,8 +42,20 @@ void DesktopTest::BringBackAMinimizedModalWindow(bool bySwitcher) {
   ASSERT_GE(minimize.X, 0) << "no minimize button on the caption";
   EXPECT_TRUE(Drive(
       [&](XDriver& x) {
-        x.Click(minimize);
-        EXPECT_TRUE(x.WaitFor([&] { return x.Iconic(editorWindow) && x.Iconic(mainWindow); }));
+        if (minimizeKey) {
+          // A person's key comes once the window manager offers the minimize, a little after the
+          // window showed; one it never offers is never minimized by the key.
+          x.WaitFor([&] { return x.Allows(editorWindow, "_NET_WM_ACTION_MINIMIZE"); }, 5000);
+          x.Hold("Super_L", true);
+          x.Key(minimizeKey);
+          x.Hold("Super_L", false);
+        } else {
+          x.Click(minimize);
+        }
+        EXPECT_TRUE(x.WaitFor([&] { return x.Iconic(editorWindow) && x.Iconic(mainWindow); }))
+            << "the windows stayed on the screen";
+        // Neither asks for attention meanwhile: none was asked to come forward.
+        EXPECT_FALSE(x.DemandsAttention(editorWindow) || x.DemandsAttention(mainWindow));
       },
       [&] { return IsIconic(editor->GetHandle()) && IsIconic(main->GetHandle()); }));
   EXPECT_TRUE(Drive(
@@ -79,10 +91,16 @@ TEST_F(DesktopWindowManagerTest, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys
 }
 
 TEST_F(UnderKWin, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys) { BringBackAMinimizedModalWindow(false); }
+TEST_F(UnderMuffin, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys) { BringBackAMinimizedModalWindow(false); }
+TEST_F(UnderMarco, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys) { BringBackAMinimizedModalWindow(false); }
 
 // mutter iconifies a modal dialog only with the window it stands over: its minimize button takes
-// both to the task bar all the same.
+// both to the task bar all the same. mutter's own key for it (Super+H) minimizes no dialog: the
+// window is told to it as a normal one, which it lets the key minimize.
 TEST_F(UnderMutter, AModalWindowBroughtBackAsATaskBarDoesHasTheKeys) { BringBackAMinimizedModalWindow(false); }
+TEST_F(UnderMutter, AModalWindowMinimizedByTheWindowManagersKeyTakesItsOwnerAlong) {
+  BringBackAMinimizedModalWindow(false, "h");
+}
 
 // A window shown again after the user has pressed in another window of the program since the
 // last press in it (the clip editor opened anew from the main window) comes up with the keys: the

@@ -130,7 +130,8 @@ using Beside = std::integral_constant<XWindowManager, W>;
 using EveryManager = testing::Types<Beside<XWindowManager::Openbox>, Beside<XWindowManager::Xfwm4>,
                                     Beside<XWindowManager::Metacity>, Beside<XWindowManager::IceWM>,
                                     Beside<XWindowManager::Fluxbox>, Beside<XWindowManager::KWin>,
-                                    Beside<XWindowManager::I3>, Beside<XWindowManager::Weston>>;
+                                    Beside<XWindowManager::I3>, Beside<XWindowManager::Weston>,
+                                    Beside<XWindowManager::Marco>>;
 TYPED_TEST_SUITE(NeighbourFocus, EveryManager);
 
 TYPED_TEST(NeighbourFocus, TheNeighbourKeepsTheKeysAfterAWindowOfTheProgramCloses) {

@@ -1,6 +1,7 @@
 // The converter under the window managers of the desktops most people run that go their own ways:
 // GNOME's mutter (on X11) and sway (a Wayland desktop, reached through its Xwayland), which takes
-// no X request to activate, raise or move a window and centres each window it maps. After the
+// no X request to activate, raise or move a window and centres each window it maps, and those of
+// Cinnamon (muffin), MATE (marco) and KDE (KWin), where installed. After the
 // desktop moved the main window, the Add dialog opens centred over it where it stands now; a click
 // on the main window while a dialog or a box is up leaves that window in front, as the screen
 // shows; the replace questions and the box at the end of a run stand over the progress window;
@@ -33,7 +34,8 @@ class ProgramOnDesktops : public ProgramDesktopTest {
 
 template <XWindowManager W>
 using On = std::integral_constant<XWindowManager, W>;
-using Desktops = testing::Types<On<XWindowManager::Mutter>, On<XWindowManager::Sway>>;
+using Desktops = testing::Types<On<XWindowManager::Mutter>, On<XWindowManager::Sway>, On<XWindowManager::Muffin>,
+                                On<XWindowManager::Marco>, On<XWindowManager::KWin>>;
 TYPED_TEST_SUITE(ProgramOnDesktops, Desktops);
 
 // A control of a window by its name.
@@ -79,10 +81,11 @@ TYPED_TEST(ProgramOnDesktops, DialogsAndBoxesStayOverTheWindowsTheyBelongTo) {
   const std::optional<bool> modal =
       TypeParam::value == XWindowManager::Sway ? std::nullopt : std::optional<bool>(true);
   // What sway shows is looked at on its screen: which window its own drawing puts in front. mutter
-  // always composites, casting shadows over the windows below each window; what the X server
-  // stacks is what it shows.
+  // and muffin always composite, casting shadows over the windows below each window; what the X
+  // server stacks is what they show.
+  const bool shadows = TypeParam::value == XWindowManager::Mutter || TypeParam::value == XWindowManager::Muffin;
   const auto expectScreen = [&](XDriver& x, const char* step) {
-    if (TypeParam::value != XWindowManager::Mutter) this->ExpectScreenShowsWhatWasPainted(x, step);
+    if (!shadows) this->ExpectScreenShowsWhatWasPainted(x, step);
     else this->Shot(step, &x);
   };
 
@@ -136,9 +139,7 @@ TYPED_TEST(ProgramOnDesktops, DialogsAndBoxesStayOverTheWindowsTheyBelongTo) {
     x.Click(this->Program().template Ask<POINT>([] { return ControlPoint(NamedControl(FormProgress, "btnCancel")); }));
     EXPECT_TRUE(x.WaitFor([&] { return x.FindWindow("Converter") == 0; })) << "the progress window stayed";
 
-    // Asked to fill the screen, the main window comes back whole. Under sway it does so only now
-    // and then: its Xwayland's answer to the request to leave fullscreen is not yet followed.
-    if (TypeParam::value == XWindowManager::Sway) return;
+    // Asked to fill the screen, the main window comes back whole.
     const RECT whole = x.Geometry(mainWindow);
     x.AskFullscreen(mainWindow);
     EXPECT_TRUE(x.WaitFor([&] {

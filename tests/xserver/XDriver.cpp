@@ -597,10 +597,21 @@ void XDriver::ToggleMaximized(XWindow window) {
               static_cast<long>(XInternAtom(FDisplay, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), kFromPager});
 }
 
-bool XDriver::Fullscreen(XWindow window) {
-  Atom fullscreen = XInternAtom(FDisplay, "_NET_WM_STATE_FULLSCREEN", False);
+bool XDriver::HasState(XWindow window, const char* name) {
+  const Atom wanted = XInternAtom(FDisplay, name, False);
   for (unsigned long state : Values(FDisplay, window, "_NET_WM_STATE", XA_ATOM))
-    if (state == fullscreen) return true;
+    if (state == wanted) return true;
+  return false;
+}
+
+bool XDriver::Fullscreen(XWindow window) { return HasState(window, "_NET_WM_STATE_FULLSCREEN"); }
+
+bool XDriver::DemandsAttention(XWindow window) { return HasState(window, "_NET_WM_STATE_DEMANDS_ATTENTION"); }
+
+bool XDriver::Allows(XWindow window, const char* action) {
+  const Atom wanted = XInternAtom(FDisplay, action, False);
+  for (unsigned long allowed : Values(FDisplay, window, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM))
+    if (allowed == wanted) return true;
   return false;
 }
 

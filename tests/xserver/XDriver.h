@@ -127,6 +127,12 @@ class XDriver {
   bool Modal(XWindow window);
   // The window manager keeps the window iconic (WM_STATE).
   bool Iconic(XWindow window);
+  // The window manager marks the window as asking for attention (_NET_WM_STATE_DEMANDS_ATTENTION),
+  // as it does with one it was asked to activate but kept from the keys.
+  bool DemandsAttention(XWindow window);
+  // The window manager offers the user this action on the window, by its key or its window menu
+  // (_NET_WM_ALLOWED_ACTIONS holds it): "_NET_WM_ACTION_MINIMIZE".
+  bool Allows(XWindow window, const char* action);
   // The program's windows as the screen stacks them, bottom to top: with a window manager its
   // _NET_CLIENT_LIST_STACKING (iconic windows left out), without one the viewable children of the
   // root that have a title and are not menus or hints (override-redirect); with one that keeps no
@@ -175,6 +181,8 @@ class XDriver {
 
  private:
   void PressKey(unsigned long keySym);
+  // The window's _NET_WM_STATE holds the state of this name.
+  bool HasState(XWindow window, const char* name);
   // A move of the pointer to `p` on the person's screen, sent at once.
   void Motion(POINT p);
   // The connection a person's input and the screen's pictures go through.

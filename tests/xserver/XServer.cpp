@@ -216,9 +216,13 @@ bool XServer::StartWindowManager(XWindowManager which) {
     FError = "no folder for KWin's files";
     return false;
   }
-  // xfwm4 and mutter end where they find no session bus: each gets one of its own there.
-  if ((which == XWindowManager::Xfwm4 || which == XWindowManager::Mutter) &&
-      !(MakeWindowManagerFolder(which == XWindowManager::Xfwm4 ? "xfwm4" : "mutter") && StartSessionBus())) {
+  // xfwm4, mutter and its kin end where they find no session bus: each gets one of its own there.
+  const char* busUser = which == XWindowManager::Xfwm4    ? "xfwm4"
+                        : which == XWindowManager::Mutter ? "mutter"
+                        : which == XWindowManager::Muffin ? "muffin"
+                        : which == XWindowManager::Marco  ? "marco"
+                                                          : nullptr;
+  if (busUser && !(MakeWindowManagerFolder(busUser) && StartSessionBus())) {
     if (FError.empty()) FError = "no folder for the window manager's files";
     return false;
   }
@@ -261,6 +265,18 @@ bool XServer::StartWindowManager(XWindowManager which) {
       name = "mutter";
       argv = {"env", runtime.c_str(), settings.c_str(), bus.c_str(), "NO_AT_BRIDGE=1", "mutter", "--x11", "--replace",
               "--sm-disable"};
+      break;
+    case XWindowManager::Muffin:
+      // Cinnamon's, mutter's kin: it composites too.
+      name = "muffin";
+      argv = {"env", runtime.c_str(), settings.c_str(), bus.c_str(), "NO_AT_BRIDGE=1", "muffin", "--replace",
+              "--sm-disable"};
+      break;
+    case XWindowManager::Marco:
+      // MATE's, metacity's kin, without its compositor as metacity.
+      name = "marco";
+      argv = {"env", runtime.c_str(), settings.c_str(), bus.c_str(), "NO_AT_BRIDGE=1", "marco", "--replace",
+              "--no-composite", "--sm-disable"};
       break;
     case XWindowManager::Fluxbox:
       name = "fluxbox";

@@ -10,13 +10,14 @@
 
 // The window managers a server starts with: a small stacking one that frames windows as asked,
 // a tiling one that never iconifies and frames floating windows where they stood unmapped (saying
-// nothing of its frames), full desktops' (metacity, GNOME's mutter, KWin, Xfce's xfwm4), the
+// nothing of its frames), full desktops' (metacity, GNOME's mutter, Cinnamon's muffin, MATE's
+// marco, KWin, Xfce's xfwm4), the
 // stacking ones IceWM and Fluxbox, and Wayland desktops', with X programs on their Xwayland:
 // weston, whose window manager frames each window 32 pixels (its shadow's margin) inside a frame of
 // its own and tells the window that place in the frame as its place on the screen, and sway, which
 // frames nothing, floats dialogs and windows of fixed size, places each window it maps itself and
 // raises a window only as it gives it the keys.
-enum class XWindowManager { Absent, Openbox, I3, Metacity, IceWM, KWin, Fluxbox, Xfwm4, Weston, Mutter, Sway };
+enum class XWindowManager { Absent, Openbox, I3, Metacity, IceWM, KWin, Fluxbox, Xfwm4, Weston, Mutter, Sway, Muffin, Marco };
 
 class XServer {
  public:
