@@ -7,6 +7,8 @@
 #include "toolkit/editors/EditorsUnits.h"
 #include "toolkit/foundation/FoundationUnits.h"
 #include "user/Clock.h"
+#include "user/Messages.h"
+#include "user/Painting.h"
 #include "user/UserUnits.h"
 #include "vcl/VclUnits.h"
 
@@ -36,3 +38,13 @@ class BenchScreen {
   FakeClock clock;
   std::unique_ptr<HeadlessBackend> screen;
 };
+
+// Every message waiting dispatched, then what they invalidated painted.
+inline void PumpBenchMessages() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  UpdateAllWindows();
+}

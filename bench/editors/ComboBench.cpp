@@ -25,15 +25,6 @@ String ItemText(Integer Index) {
   return "Profile " + std::to_string(Index) + std::string(static_cast<size_t>(Index % 23), 'x') + " (*.wmv)";
 }
 
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  UpdateAllWindows();
-}
-
 }  // namespace
 
 void RunComboBench() {
@@ -59,18 +50,18 @@ void RunComboBench() {
   platformItems->BeginUpdate();
   for (Integer i = 0; i < kItems; ++i) platformItems->Add(ItemText(i));
   platformItems->EndUpdate();
-  Pump();
+  PumpBenchMessages();
 
   combo->SetFocus();
-  Pump();
+  PumpBenchMessages();
   auto close = [&] {
     combo->SetDroppedDown(false);
-    Pump();
+    PumpBenchMessages();
   };
   // Opening takes a tenth of a millisecond: the best of many runs keeps a loaded machine's noise out.
   const double open = Best(50, close, [&] {
     combo->SetDroppedDown(true);
-    Pump();
+    PumpBenchMessages();
   });
   HWND edit = GetFocus();
   const double search = Best(
@@ -78,41 +69,41 @@ void RunComboBench() {
       [&] {
         SendMessage(edit, EM_SETSEL, 0, -1);
         combo->GetComboLookupData()->HighlightRow(0);
-        Pump();
+        PumpBenchMessages();
       },
       [&] {
         SendMessage(edit, WM_CHAR, 'Z', 0);
-        Pump();
+        PumpBenchMessages();
       });
   const bool found = combo->GetComboLookupData()->GetHighlightedRow() == kItems - 1;
   combo->SetDroppedDown(false);
-  Pump();
+  PumpBenchMessages();
 
   platform->SetFocus();
-  Pump();
+  PumpBenchMessages();
   const double platformOpen = Best(
       50,
       [&] {
         platform->SetDroppedDown(false);
-        Pump();
+        PumpBenchMessages();
       },
       [&] {
         platform->SetDroppedDown(true);
-        Pump();
+        PumpBenchMessages();
       });
   const double platformSearch = Best(
       5,
       [&] {
         platform->SetItemIndex(0);
-        Pump();
+        PumpBenchMessages();
       },
       [&] {
         SendMessage(platform->GetHandle(), WM_CHAR, 'Z', 0);
-        Pump();
+        PumpBenchMessages();
       });
   const bool platformFound = platform->GetItemIndex() == kItems - 1;
   platform->SetDroppedDown(false);
-  Pump();
+  PumpBenchMessages();
 
   std::printf("editors: combo box of 10,000 items: open to shown %.2f ms (platform %.2f ms, ratio %.2f), "
               "search keystroke %.3f ms (platform %.3f ms, ratio %.2f) (goal <= 2)%s\n",

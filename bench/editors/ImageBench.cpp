@@ -17,15 +17,6 @@
 
 namespace {
 
-void PumpImageMessages() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  UpdateAllWindows();
-}
-
 // A photograph-like 4000 x 3000 JPEG: bands of colour with a diagonal gradient.
 String PhotoJpeg() {
   TBitmap bitmap;
@@ -52,7 +43,7 @@ void RunImageBench() {
   form->SetBorderStyle(bsNone);
   form->SetBounds(0, 0, 660, 500);
   form->Show();
-  PumpImageMessages();
+  PumpBenchMessages();
 
   TkvImage* image = nullptr;
   const double editor = Best(3, [&] {
@@ -63,14 +54,14 @@ void RunImageBench() {
     image->GetImageEditProperties()->SetGraphicClassName("TJPEGImage");
     image->GetImageEditProperties()->SetStretch(true);
     image->SetEditValue(Variant(photo));
-    PumpImageMessages();
+    PumpBenchMessages();
     image->GetImageEditProperties()->SetStretch(false);
     image->GetImageEditProperties()->SetCenter(false);
-    PumpImageMessages();
+    PumpBenchMessages();
     for (int step = 0; step < 50; ++step) {
       Integer position = 0;
       image->ScrollContent(sbVertical, scLineDown, position);
-      PumpImageMessages();
+      PumpBenchMessages();
     }
   });
   const bool scrolled = image->ImageViewInfo()->TopLeft.Y == 50 * 8;
@@ -90,12 +81,12 @@ void RunImageBench() {
     platform->GetPicture()->SetGraphic(&jpeg);
     platform->SetStretch(true);
     platform->SetProportional(true);
-    PumpImageMessages();
+    PumpBenchMessages();
     platform->SetStretch(false);
-    PumpImageMessages();
+    PumpBenchMessages();
     for (int step = 0; step < 50; ++step) {
       platform->Invalidate();
-      PumpImageMessages();
+      PumpBenchMessages();
     }
   });
   delete form;

@@ -28,15 +28,6 @@ TStringList* LogLines() {
   return lines;
 }
 
-void PumpMemoMessages() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  UpdateAllWindows();
-}
-
 // One pass of the case on a fresh control: set the lines, paint, Ctrl+End, type a character.
 template <class Make>
 double Pass(TForm* form, TStringList* lines, Make make) {
@@ -46,11 +37,11 @@ double Pass(TForm* form, TStringList* lines, Make make) {
     control->SetParent(form);
     control->SetBounds(10, 10, 600, 400);
     target->Assign(lines);
-    PumpMemoMessages();
+    PumpBenchMessages();
     control->SetFocus();
     ScriptKeyPress(VK_END, kCtrl);
     ScriptTypeText("x");
-    PumpMemoMessages();
+    PumpBenchMessages();
     delete control;
   });
 }

@@ -4,16 +4,19 @@
 // not the length of the text); mouse moves over editors with buttons (EditMouseBench.cpp); and
 // the edit masks (MaskBench.cpp); the log window's memo (MemoBench.cpp); a list view of 100,000
 // rows (ListViewBench.cpp); a combo box of 10,000 items (ComboBench.cpp); the image editor with a
-// 4000 x 3000 JPEG (ImageBench.cpp).
+// 4000 x 3000 JPEG (ImageBench.cpp); the platform's edit with a line of flags (EditCaretBench.cpp).
+// `bench_editors edit-caret` runs the last alone.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "BenchTiming.h"
 #include "ComboBench.h"
+#include "EditCaretBench.h"
 #include "EditMouseBench.h"
 #include "ImageBench.h"
 #include "ListViewBench.h"
@@ -70,9 +73,15 @@ class Target {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   RtlStart();
   GdiStart();
+  if (argc > 1 && std::strcmp(argv[1], "edit-caret") == 0) {
+    RunEditCaretBench();
+    GdiEnd();
+    RtlEnd();
+    return 0;
+  }
   {
     Target target;
     std::string wrapped = Words(64 * 1024);
@@ -108,6 +117,7 @@ int main() {
   RunListViewBench();
   RunComboBench();
   RunImageBench();
+  RunEditCaretBench();
   GdiEnd();
   RtlEnd();
   return 0;

@@ -2,6 +2,7 @@
 // The state and behaviour behind one EDIT window (internal). The window procedure in EditProc.cpp
 // owns it; layout, editing, input and painting each live in their own source.
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,14 @@ class EditControl {
     int At(size_t k) const;
   };
   LineCarets MeasureCarets(size_t start, size_t end, const std::vector<int>& xs) const;
+  // A displayed line's extents and carets, measured once and kept until Relayout: walking the
+  // caret along a line, placing it and painting the line read them instead of shaping it again.
+  struct LineMeasures {
+    size_t end = 0;
+    std::vector<int> xs;
+    LineCarets carets;
+  };
+  const LineMeasures& Measured(const EditLine& line) const;
   int LineWidth(const EditLine& line) const;
   int AlignOffset(const EditLine& line) const;
   int LineOfChar(size_t index) const;
@@ -138,6 +147,7 @@ class EditControl {
   int FAveCharWidth = 7;
   RECT FFormatRect;
   std::vector<EditLine> FLines;
+  mutable std::unordered_map<size_t, LineMeasures> FMeasured;  // by the line's start
   int FFirstLine = 0;
   int FXOffset = 0;
   int FWidestLine = 0;

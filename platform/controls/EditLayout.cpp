@@ -106,6 +106,19 @@ int EditControl::LineCarets::At(size_t k) const {
   return k < leading.size() ? leading[k] : width;
 }
 
+const EditControl::LineMeasures& EditControl::Measured(const EditLine& line) const {
+  auto found = FMeasured.find(line.start);
+  if (found != FMeasured.end() && found->second.end == line.end) return found->second;
+  // A tall view of many lines keeps the last screenfuls, not every line it ever showed.
+  constexpr size_t kKeptLines = 256;
+  if (found == FMeasured.end() && FMeasured.size() >= kKeptLines) FMeasured.clear();
+  LineMeasures& measures = FMeasured[line.start];
+  measures.end = line.end;
+  MeasureLine(line.start, line.end, measures.xs);
+  measures.carets = MeasureCarets(line.start, line.end, measures.xs);
+  return measures;
+}
+
 int EditControl::LineWidth(const EditLine& line) const {
   std::vector<int> xs;
   MeasureLine(line.start, line.end, xs);
@@ -115,17 +128,18 @@ int EditControl::LineWidth(const EditLine& line) const {
 int EditControl::AlignOffset(const EditLine& line) const {
   DWORD align = Style() & (ES_CENTER | ES_RIGHT);
   if (align == ES_LEFT) return 0;
-  int room = FFormatRect.Width() - LineWidth(line);
+  int room = FFormatRect.Width() - Measured(line).carets.width;
   if (room <= 0) return 0;
   return align == ES_CENTER ? room / 2 : room - 1;
 }
 
 void EditControl::Relayout() {
   FLines.clear();
+  FMeasured.clear();
   size_t n = FText.size();
   if (!Multi()) {
     FLines.push_back({0, n, n});
-    FWidestLine = LineWidth(FLines.back());
+    FWidestLine = Measured(FLines.back()).carets.width;
     return;
   }
   int width = std::max(1, FFormatRect.Width());
@@ -189,10 +203,8 @@ int EditControl::LineOfChar(size_t index) const {
 POINT EditControl::PosOfChar(size_t index) const {
   int l = LineOfChar(index);
   const EditLine& line = FLines[static_cast<size_t>(l)];
-  std::vector<int> xs;
-  MeasureLine(line.start, line.end, xs);
   size_t k = std::min(std::max(index, line.start), line.end) - line.start;
-  int x = MeasureCarets(line.start, line.end, xs).At(k);
+  int x = Measured(line).carets.At(k);
   return {FFormatRect.Left + AlignOffset(line) + x - FXOffset, FFormatRect.Top + (l - FFirstLine) * FLineHeight};
 }
 
@@ -201,9 +213,7 @@ size_t EditControl::CharAtPoint(POINT point) const {
   int row = rel >= 0 ? rel / FLineHeight : -((-rel + FLineHeight - 1) / FLineHeight);
   int l = std::clamp(FFirstLine + (Multi() ? row : 0), 0, static_cast<int>(FLines.size()) - 1);
   const EditLine& line = FLines[static_cast<size_t>(l)];
-  std::vector<int> xs;
-  MeasureLine(line.start, line.end, xs);
-  LineCarets carets = MeasureCarets(line.start, line.end, xs);
+  const LineCarets& carets = Measured(line).carets;
   int x = point.X - FFormatRect.Left - AlignOffset(line) + FXOffset;
   // The character drawn under the point: past the middle of its run's direction is after it.
   size_t best = line.start;

@@ -45,9 +45,9 @@ String EditControl::DisplayText(size_t start, size_t end) const {
 
 void EditControl::DrawLine(HDC dc, const EditLine& line, int y, size_t selStart, size_t selEnd, COLORREF text,
                            bool showSelection) const {
-  std::vector<int> xs;
-  MeasureLine(line.start, line.end, xs);
-  LineCarets carets = MeasureCarets(line.start, line.end, xs);
+  const LineMeasures& measures = Measured(line);
+  const std::vector<int>& xs = measures.xs;
+  const LineCarets& carets = measures.carets;
   int base = FFormatRect.Left + AlignOffset(line) - FXOffset;
   size_t a = std::clamp(selStart, line.start, line.end), b = std::clamp(selEnd, line.start, line.end);
   if (!showSelection) a = b = line.end;

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 
 #include "ControlsFixture.h"
 #include "controls/Edit.h"
@@ -472,6 +473,55 @@ TEST_F(Edit, SelectionCoversWholeCharacters) {
     Click(edit, start + width * 7 / 10, 5);
     EXPECT_EQ(Selection(edit), std::make_pair(after, after));
   }
+}
+
+// The edit keeps each line's measures between caret moves: after every change of what they come
+// from, its carets stand where those of an edit made afresh in the new state stand.
+TEST_F(Edit, CaretsFollowEveryChangeOfWhatIsMeasured) {
+  LOGFONT large{};
+  large.lfHeight = -24;
+  std::strcpy(large.lfFaceName, "Liberation Sans");
+  HFONT font = CreateFontIndirect(&large);
+  const struct {
+    const char* name;
+    const char* text;
+    std::function<void(HWND)> change;
+    DWORD freshStyle;
+    const char* freshText;
+    HFONT freshFont;
+  } kCases[] = {
+      {"text as long", "iiii", [](HWND e) { SetWindowText(e, "WWWW"); }, 0, "WWWW", nullptr},
+      {"typed over", "iiii",
+       [](HWND e) {
+         SendMessage(e, EM_SETSEL, 0, 4);
+         SendMessage(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("WWWW"));
+       },
+       0, "WWWW", nullptr},
+      {"undone", "WWWW",
+       [](HWND e) {
+         SendMessage(e, EM_SETSEL, 0, 4);
+         SendMessage(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("iiii"));
+         SendMessage(e, EM_POSFROMCHAR, 4, 0);
+         SendMessage(e, EM_UNDO, 0, 0);
+       },
+       0, "WWWW", nullptr},
+      {"password", "iiii", [](HWND e) { SendMessage(e, EM_SETPASSWORDCHAR, '*', 0); }, ES_PASSWORD, "iiii", nullptr},
+      {"font", "iiii", [&](HWND e) { SendMessage(e, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }, 0, "iiii",
+       font},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    HWND edit = Make(ES_AUTOHSCROLL, c.text);
+    for (WPARAM k = 0; k <= 4; ++k) SendMessage(edit, EM_POSFROMCHAR, k, 0);
+    c.change(edit);
+    HWND fresh = Make(ES_AUTOHSCROLL | c.freshStyle, c.freshText);
+    if (c.freshFont) SendMessage(fresh, WM_SETFONT, reinterpret_cast<WPARAM>(c.freshFont), TRUE);
+    for (WPARAM k = 0; k <= 4; ++k)
+      EXPECT_EQ(SendMessage(edit, EM_POSFROMCHAR, k, 0), SendMessage(fresh, EM_POSFROMCHAR, k, 0)) << "byte " << k;
+    DestroyWindow(edit);
+    DestroyWindow(fresh);
+  }
+  DeleteObject(font);
 }
 
 TEST_F(Edit, DialogCodes) {
