@@ -631,12 +631,15 @@ namespace {
 
 // How long a button may stay down with nothing heard of it before the X server is asked.
 constexpr uint64_t kButtonCheckMs = 100;
+// How often the X server is asked whether the click that keys wait behind has come and gone.
+constexpr uint64_t kKeysBehindClickCheckMs = 10;
 
 }  // namespace
 
 void SdlBackend::WaitEvents(uint64_t timeoutMs) {
   // While a button is down the wait ends in time for the next look at the buttons.
   if (FButtonsDown) timeoutMs = std::min(timeoutMs, kButtonCheckMs);
+  if (FKeysBehindClick.Holding()) timeoutMs = std::min(timeoutMs, kKeysBehindClickCheckMs);
   if (timeoutMs == UINT64_MAX) SDL_WaitEvent(nullptr);
   else SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(timeoutMs, 0x7FFFFFFF)));
 }
@@ -660,11 +663,19 @@ void SdlBackend::PumpEvents() {
   unsigned held = 0;
   const bool check = FButtonsDown && SDL_GetTicks64() - FButtonsCheckedAt >= kButtonCheckMs && PointerState(&x, &y, &held);
   const unsigned heard = FButtonEvents;
+  // Keys kept behind a click: the X server is asked the same way (KeysBehindClick).
+  if (FKeysBehindClick.Holding()) {
+    int atX = 0, atY = 0;
+    unsigned down = 0;
+    const bool asked = PointerState(&atX, &atY, &down);
+    FKeysBehindClick.ServerSaid(asked && down, asked && (down & ~FButtonsDown), SDL_GetTicks64());
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
   // What the input method sends by itself (a syllable committed as the keys left).
   if (FInputMethod) FInputMethod->Pump();
   if (check && FButtonEvents == heard) ReleaseLostButtons({x, y}, held);
+  FKeysBehindClick.HandOnWhenDue(FButtonsDown != 0, SDL_GetTicks64());
   if (FFocusLost) {
     FFocusLost = false;
     const bool handBack = std::exchange(FFocusHandBack, false);
@@ -831,6 +842,11 @@ void SdlBackend::Handle(const SDL_Event& event) {
     HandToSway(static_cast<HWND>(event.user.data1));
     return;
   }
+  // Keys typed before a button's press or release go first. SDL passes each X event on before
+  // what it makes of it: the X server's button comes just before its SDL event.
+  if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_MOUSEWHEEL) &&
+      FHeardButton)
+    FKeysBehindClick.ButtonComing(FHeardButton->time, event.type == SDL_MOUSEBUTTONDOWN);
   switch (event.type) {
     case SDL_MOUSEMOTION:
       FollowFramePress(event.motion);
@@ -868,7 +884,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
     case SDL_KEYUP: HandleKey(event.key); break;
     case SDL_TEXTINPUT:
       // Text that no key press took (input methods, composed characters) comes as typed packets.
-      InputText(event.text.text);
+      DeliverKeyInput([text = std::string(event.text.text)] { InputText(text); });
       break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_SYSWMEVENT: {
@@ -879,7 +895,10 @@ void SdlBackend::Handle(const SDL_Event& event) {
       // SDL passes over a grab's focus change: the keys held then never stood alone.
       if (X11KeyboardTaken(event.syswm.msg)) InputKeyboardTaken();
       FKeyboardReadAgain = X11KeyboardReadAgain(event.syswm.msg);
-      if (X11Key key; X11KeyChange(event.syswm.msg, &key)) OfferKeyToInputMethod(key);
+      if (X11Key key; X11KeyChange(event.syswm.msg, &key)) {
+        FKeyTime = key.time;
+        OfferKeyToInputMethod(key);
+      }
       TakeKeysWithoutFocus(event.syswm.msg);
       HandleMoveResizeButton(event.syswm.msg);
       HandleDestroyedWindow(event.syswm.msg);
@@ -1109,8 +1128,10 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
     SDL_Event next;
     if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT)
       SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-    InputKey(VK_PROCESSKEY, true, kNoCharacter);
-    InputKey(VK_PROCESSKEY, false);
+    DeliverKeyInput([] {
+      InputKey(VK_PROCESSKEY, true, kNoCharacter);
+      InputKey(VK_PROCESSKEY, false);
+    });
     return;
   }
   uint32_t character = kNoCharacter;
@@ -1128,15 +1149,28 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
       character = 0;
     }
   }
-  InputKey(vk, event.type == SDL_KEYDOWN, character);
+  DeliverKeyInput([vk, down = event.type == SDL_KEYDOWN, character] { InputKey(vk, down, character); });
+}
+
+void SdlBackend::DeliverKeyInput(std::function<void()> input) {
+  if (FKeysBehindClick.Holding() || ButtonDownUnheard()) FKeysBehindClick.Hold(FKeyTime, SDL_GetTicks64(), std::move(input));
+  else input();
+}
+
+bool SdlBackend::ButtonDownUnheard() {
+  // A button whose press came to us is the program's to know of (a drag with Shift): keys go on.
+  if (FButtonsDown) return false;
+  int x = 0, y = 0;
+  unsigned held = 0;
+  return PointerState(&x, &y, &held) && held;
 }
 
 void SdlBackend::InputMethodFocus(bool focused) {
   if (!FInputMethod && focused && !std::exchange(FInputMethodAsked, true)) {
     const char* display = std::getenv("DISPLAY");
     IBusInput::Handlers handlers;
-    handlers.commit = [](const std::string& text) { InputText(text); };
-    handlers.compose = [](const std::string& text) { InputComposition(text); };
+    handlers.commit = [this](const std::string& text) { DeliverKeyInput([text] { InputText(text); }); };
+    handlers.compose = [this](const std::string& text) { DeliverKeyInput([text] { InputComposition(text); }); };
     handlers.forwardKey = [this](uint32_t keysym, uint32_t keycode, uint32_t, bool release) {
       KeyPassedOn(keysym, keycode, release);
     };
@@ -1168,7 +1202,8 @@ void SdlBackend::KeyPassedOn(uint32_t keysym, uint32_t keycode, bool release) {
   }
   // Another key the input method makes up types its character, if it has one.
   if (release) return;
-  if (const uint32_t character = X11KeysymCharacter(keysym)) InputText(Utf8Encode(character));
+  if (const uint32_t character = X11KeysymCharacter(keysym))
+    DeliverKeyInput([text = Utf8Encode(character)] { InputText(text); });
 }
 
 // A modifier let go while the keys were with another program (Alt of IceWM's Alt+F9, held as the

@@ -26,6 +26,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +35,7 @@
 
 #include "backend/DisplayScale.h"
 #include "backend/IBusInput.h"
+#include "backend/KeysBehindClick.h"
 #include "backend/SdlFileDrops.h"
 #include "backend/X11Desktop.h"
 #include "user/Backend.h"
@@ -119,6 +121,11 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
+  // Hands keyboard input (a key, typed or composed text) to the program, or keeps it behind a
+  // click the X server made and has not given us yet (FKeysBehindClick).
+  void DeliverKeyInput(std::function<void()> input);
+  // The X server holds down a button whose press has not come to us.
+  bool ButtonDownUnheard();
   // Joins the desktop's input method, once; tells it whether a window of ours has the keys.
   void InputMethodFocus(bool focused);
   // Hands the key to the input method when the control with the keys takes text (it shows a caret).
@@ -244,6 +251,12 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   unsigned FButtonsDown = 0;
   Uint64 FButtonsCheckedAt = 0;  // SDL's ticks of the last word of the buttons
   unsigned FButtonEvents = 0;    // presses and releases the desktop gave us, counted
+  // Keyboard input that came while the X server held down a button whose press had not come to
+  // us: a window manager busy before it hands a click on (openbox after many keymap changes, as a
+  // typing tool makes remapping a spare key for each character the keyboard lacks) let the keys
+  // typed after the click reach the control the click left.
+  KeysBehindClick FKeysBehindClick;
+  unsigned long FKeyTime = 0;  // the X server's time of the key it told of last
   // SDL drops the press of a button it holds down already, and it holds one whose release went to
   // another client: the X server gives a release to the window under the pointer once the program
   // has let the pointer go with the button held (a drag that left our windows, a bar torn off its

@@ -354,7 +354,7 @@ bool X11KeyChange(const SDL_SysWMmsg* message, X11Key* key) {
   if ((event.type != KeyPress && event.type != KeyRelease) || event.xkey.send_event) return false;
   KeySym keysym = NoSymbol;
   XLookupString(&event.xkey, nullptr, 0, &keysym, nullptr);
-  *key = {event.xkey.keycode, keysym, event.xkey.state, event.type == KeyPress};
+  *key = {event.xkey.keycode, keysym, event.xkey.state, event.type == KeyPress, event.xkey.time};
   return true;
 }
 

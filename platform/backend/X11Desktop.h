@@ -118,6 +118,7 @@ struct X11Key {
   unsigned long keysym = 0;
   unsigned state = 0;
   bool down = false;
+  unsigned long time = 0;  // the X server's
 };
 // The key the X event SDL passed on tells of; false for any other event.
 bool X11KeyChange(const SDL_SysWMmsg* message, X11Key* key);

@@ -258,9 +258,20 @@ void ApplySwallowedAtHead(MessageQueue& q) {
   }
 }
 
+bool FilterAdmitsInput(UINT filterMin, UINT filterMax) {
+  const auto admits = [&](UINT first, UINT last) {
+    return (filterMin == 0 && filterMax == 0) || (filterMin <= last && filterMax >= first);
+  };
+  return admits(WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK) || admits(WM_KEYFIRST, WM_KEYLAST) ||
+         admits(WM_MOUSEFIRST, WM_MOUSELAST);
+}
+
 }  // namespace
 
 bool TakeInputMessage(MessageQueue& q, HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* msg) {
+  // A look for no input message (for WM_QUIT alone) routes nothing: routed then, the keys behind a
+  // click not yet taken went to the control that had the focus before the click gave it to another.
+  if (!FilterAdmitsInput(filterMin, filterMax)) return false;
   ApplySwallowedAtHead(q);
   for (size_t i = 0; i < q.input.size();) {
     if (q.input[i].routing || q.input[i].swallowed) {

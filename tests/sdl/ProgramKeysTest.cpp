@@ -1,12 +1,22 @@
 // The converter's keys under a window manager that takes some of them for itself: a key of the
 // window manager pressed with Alt leaves Alt a modifier, never a lone Alt that lights the ribbon's
-// key tips.
+// key tips. And under one that takes each click first: the keys typed after a click go where it
+// put the caret, however late the window manager hands the click on.
 
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "MediaFixture.h"
 #include "ProgramDesktop.h"
+#include "ScreenPoints.h"
+#include "app/Main.h"
+#include "app/VideoListVw.h"
+#include "core/Global.h"
+#include "core/VideoList.h"
 #include "toolkit/bars/qzBarNavigation.h"
 #include "user/User.h"
+#include "vcl/Controls.h"
 
 // IceWM's Alt+F11 (fullscreen, pressed twice: on and off) and Alt+Space (its window menu, closed by
 // Escape) take the keyboard while Alt is held: the program saw Alt go down and, for Alt+F11, come up
@@ -45,4 +55,49 @@ TEST_F(ProgramUnderIceWM, TheWindowManagersAltKeysLightNoKeyTips) {
     x.Key("Escape");
     EXPECT_TRUE(x.WaitFor([&] { return !keyTips(); }));
   }));
+}
+
+// A name with a family emoji typed into the destination cell as xdotool types it, which remaps a
+// spare key for each character the keyboard lacks: openbox handles every change of the keyboard
+// map before the click that follows, which it takes first (to focus and raise the window) and hands
+// on only then, while the keys typed after the click come to the program at once. Those keys go
+// to the output folder the click put the caret in, not on into the name; a few rounds, as openbox
+// is not always that slow.
+TEST_F(ProgramUnderOpenbox, KeysTypedAfterAnEmojiInTheCellEditorGoWhereTheClickPutTheCaret) {
+  const std::string clip = Folder().File("clip.mp4");
+  Make(clip, "-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
+  GlobalVideoList->AddFile(GlobalMediaInfo, clip);
+  const POINT cell = FileCellPoint(FormMain->FrameFileList, 0, 3);
+  auto* outDir = dynamic_cast<TWinControl*>(FormMain->FindComponent("edtOutDir"));
+  ASSERT_NE(outDir, nullptr);
+  const POINT output = ControlPoint(outDir);
+  const auto editor = [] { return dynamic_cast<TWinControl*>(FormMain->FrameFileList->FindComponent("Edit")); };
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string folder = Folder().File("out" + std::to_string(round)) + "/";
+    EXPECT_TRUE(DriveProgram(
+        [&](XDriver& x) {
+          x.Click(cell);
+          ASSERT_TRUE(x.WaitFor([&] { return Program().Ask<bool>([&] { return editor()->Focused(); }); }))
+              << "no editor over the destination";
+          x.TypeRemapping("fam\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466ily");
+          x.Key("Return");
+          // The hand goes to the mouse: the X server's clock (in milliseconds) tells the keys
+          // before the click from those after it.
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          x.MoveTo(output);
+          // Clicked as xdotool clicks, the keys typed at once after it.
+          x.Button(1, true);
+          std::this_thread::sleep_for(std::chrono::milliseconds(12));
+          x.Button(1, false, false);
+          x.Hold("Control_L", true);
+          x.Key("a");
+          x.Hold("Control_L", false);
+          x.Type(folder);
+        },
+        [&] { return outDir->GetText() == folder; }, 30000))
+        << "the output folder reads \"" << outDir->GetText() << "\"";
+    EXPECT_EQ(editor()->GetText().find('/'), String::npos) << "the name reads \"" << editor()->GetText() << "\"";
+    EXPECT_TRUE(outDir->Focused());
+  }
 }

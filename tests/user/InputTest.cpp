@@ -368,6 +368,28 @@ TEST_F(Input, KeysRoutedToADestroyedWindowGoWhereTheFocusIsNow) {
   EXPECT_EQ(Messages(second, {WM_KEYUP}), (std::vector<UINT>{WM_KEYUP, WM_KEYUP}));
 }
 
+// A look for no input message (a loop's look for WM_QUIT) routes none of it: the keys behind a
+// click not yet taken go to the control the click gives the focus, not to the one that had it.
+TEST_F(Input, KeysBehindAClickGoWhereItPutsTheFocusPastALookForNoInput) {
+  HWND window = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 200, 100));
+  HWND name = Create(WS_CHILD | WS_VISIBLE, Bounds(0, 0, 200, 40), window);
+  HWND output = Create(WS_CHILD | WS_VISIBLE, Bounds(0, 50, 200, 40), window);
+  SetFocus(name);
+  handlers[output] = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_LBUTTONDOWN) SetFocus(output);
+    return false;
+  };
+  InputMouseButton({20, 70}, MouseButton::Left, true);
+  InputMouseButton({20, 70}, MouseButton::Left, false);
+  InputKey('X', true);
+  InputKey('X', false);
+  MSG quit;
+  EXPECT_FALSE(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  Pump();
+  EXPECT_EQ(Messages(output, {WM_KEYDOWN, WM_KEYUP}), (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
+  EXPECT_TRUE(Messages(name, {WM_KEYDOWN, WM_KEYUP}).empty());
+}
+
 TEST_F(Input, KeysTranslateToCharactersAndSystemKeys) {
   HWND window = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
   SetFocus(window);

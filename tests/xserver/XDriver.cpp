@@ -53,6 +53,22 @@ KeySym KeySymOf(uint32_t c) {
   return c < 0x100 ? c : 0x01000000 | c;
 }
 
+// The last key code the keyboard map gives no symbol; 0 when there is none.
+int SpareKeyCode(Display* display) {
+  int first = 0, last = 0;
+  XDisplayKeycodes(display, &first, &last);
+  int perCode = 0;
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+  int spareCode = 0;
+  for (int code = last; code >= first && !spareCode; --code) {
+    bool spare = true;
+    for (int k = 0; k < perCode; ++k) spare = spare && map[(code - first) * perCode + k] == NoSymbol;
+    if (spare) spareCode = code;
+  }
+  XFree(map);
+  return spareCode;
+}
+
 }  // namespace
 
 void EnableXThreads() {
@@ -130,9 +146,10 @@ void XDriver::Reenter() {
   XSync(Person(), False);
 }
 
-void XDriver::Button(int button, bool down) {
+void XDriver::Button(int button, bool down, bool waitForServer) {
   XTestFakeButtonEvent(Person(), static_cast<unsigned>(button), down, CurrentTime);
   XFlush(Person());
+  if (!waitForServer) return;
   // A window manager that takes a press to focus and raise its window holds the pointer until it
   // lets the press through, and a release and the next press queued meanwhile are now and then lost
   // on the way: the client gets one press, a move and one release, a drag. A person's next press
@@ -176,22 +193,35 @@ bool XDriver::Drag(POINT from, POINT to, const std::function<bool()>& started) {
 }
 
 void XDriver::MapKeys(const std::string& text) {
-  int first = 0, last = 0;
-  XDisplayKeycodes(FDisplay, &first, &last);
   for (uint32_t c : CodePoints(text)) {
     KeySym key = KeySymOf(c);
     if (XKeysymToKeycode(FDisplay, key)) continue;
-    int perCode = 0;
-    KeySym* map = XGetKeyboardMapping(FDisplay, static_cast<KeyCode>(first), last - first + 1, &perCode);
-    for (int code = last; code >= first; --code) {
-      bool spare = true;
-      for (int k = 0; k < perCode; ++k) spare = spare && map[(code - first) * perCode + k] == NoSymbol;
-      if (!spare) continue;
+    if (const int code = SpareKeyCode(FDisplay)) {
       KeySym both[2] = {key, key};
       XChangeKeyboardMapping(FDisplay, code, 2, both, 1);
-      break;
     }
-    XFree(map);
+    XSync(FDisplay, False);
+  }
+}
+
+void XDriver::TypeRemapping(const std::string& text) {
+  for (uint32_t c : CodePoints(text)) {
+    const KeySym key = KeySymOf(c);
+    const int code = XKeysymToKeycode(FDisplay, key) ? 0 : SpareKeyCode(FDisplay);
+    if (!code) {
+      PressKey(key);
+      continue;
+    }
+    KeySym both[2] = {key, key};
+    XChangeKeyboardMapping(FDisplay, code, 2, both, 1);
+    XSync(FDisplay, False);
+    XTestFakeKeyEvent(Person(), code, True, CurrentTime);
+    XTestFakeKeyEvent(Person(), code, False, CurrentTime);
+    XSync(Person(), False);
+    // The tool's pause between keys, in which the client reads the key by the map it had.
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(FDisplay, code, 2, none, 1);
     XSync(FDisplay, False);
   }
 }

@@ -37,8 +37,9 @@ class XDriver {
 
   // Input, sent at once (XTest).
   void MoveTo(POINT p);
-  // Returns once the X server has the button so (up to 2 s), as a person's next press comes later.
-  void Button(int button, bool down);
+  // Returns once the X server has the button so (up to 2 s), as a person's next press comes later;
+  // at once when not `waitForServer`, as keys a person types right after a click come.
+  void Button(int button, bool down, bool waitForServer = true);
   void Click(POINT p, int button = 1);
   // Moves the pointer by dx, dy from wherever it is, as a mouse moves it (relative motion).
   void MoveBy(int dx, int dy);
@@ -59,6 +60,10 @@ class XDriver {
   void Hold(const char* name, bool down);
   // Types UTF-8 text key by key, with Shift where the keyboard needs it.
   void Type(const std::string& text);
+  // Types UTF-8 text key by key as a typing tool such as xdotool does: a character no key types
+  // borrows a spare key code for its press and release and gives it back after, so the keyboard
+  // map changes twice for each, as when a person switches layouts.
+  void TypeRemapping(const std::string& text);
   // Gives the characters of `text` that no key types a spare key code of their own; call before a
   // client reads the keyboard map, so that it sees them.
   void MapKeys(const std::string& text);
