@@ -9,7 +9,9 @@
 // ribbon's key tips and take the keys that follow): its press went to the neighbour.
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <type_traits>
 
 #include "DesktopFixture.h"
@@ -142,6 +144,7 @@ TYPED_TEST(NeighbourFocus, TheNeighbourKeepsTheKeysAfterAWindowOfTheProgramClose
   XNeighbour neighbour(this->Display(), "Terminal", Bounds(520, 200, 440, 320));
   const XWindow other = neighbour.Id();
   ASSERT_NE(other, 0u) << "the neighbour's window did not come up";
+  ASSERT_TRUE(this->WaitForKeysOn({other})) << "the neighbour did not get the keys as it came up";
   int round = 0;
   for (Closing closing : {Closing::DialogByEscape, Closing::DialogByItsCloseButton, Closing::BoxByReturn,
                           Closing::WindowTakenDownByTheProgram}) {
@@ -198,6 +201,9 @@ TYPED_TEST(NeighbourFocus, AltTabBackIntoTheProgramIsNoLoneAlt) {
   XNeighbour neighbour(this->Display(), "Terminal", Bounds(520, 200, 440, 320));
   const XWindow other = neighbour.Id();
   ASSERT_NE(other, 0u) << "the neighbour's window did not come up";
+  // A new window gets the keys once the window manager has taken it on (KWin only once it is
+  // drawn, which a loaded machine may put after the click that follows).
+  ASSERT_TRUE(this->WaitForKeysOn({other})) << "the neighbour did not get the keys as it came up";
   const POINT onEdit = edit->ClientToScreen(Point(20, 10));
   ASSERT_TRUE(this->Drive([&](XDriver& x) { x.Click(onEdit); }, [&] { return edit->Focused(); }));
   ASSERT_TRUE(this->WaitForKeysOn({mainWindow})) << "the program never had the keys";
@@ -207,17 +213,41 @@ TYPED_TEST(NeighbourFocus, AltTabBackIntoTheProgramIsNoLoneAlt) {
       << "the neighbour did not get the keys";
   HHOOK hook = SetWindowsHookEx(WH_KEYBOARD, WatchAlt, nullptr, GetCurrentThreadId());
   gAltReleases = gLoneAlts = 0;
+  const XWindowManager manager = TypeParam::value;
+  const bool whileHeld = manager == XWindowManager::IceWM || manager == XWindowManager::Fluxbox ||
+                         manager == XWindowManager::I3;
   bool back = false;
   EXPECT_TRUE(this->Drive(
       [&](XDriver& x) {
-        x.Hold("Alt_L", true);
-        x.Key("Tab");
-        back = x.WaitFor([&] { return x.Focus() == mainWindow; }, 3000);
-        if (!back) {
-          x.Activate(mainWindow);
-          back = x.WaitFor([&] { return x.Focus() == mainWindow; });
+        // Alt is let go once the window manager answered Tab: with the keys on the program where
+        // it switches while Alt is held, with its switcher holding the keyboard where it switches
+        // as Alt is let go. KWin binds its Alt+Tab a while after it came up (seconds on a loaded
+        // machine): a Tab that reached the neighbour is pressed again, as a person does who saw
+        // no switcher.
+        bool answered = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!answered && std::chrono::steady_clock::now() < until) {
+          const int before = neighbour.KeysTyped();
+          x.WatchKeyboardTaken();
+          x.Hold("Alt_L", true);
+          // Alt's press is the neighbour's: a key it hears after that is the Tab.
+          x.WaitFor([&] { return neighbour.KeysTyped() > before; });
+          const int typed = neighbour.KeysTyped();
+          if (manager == XWindowManager::I3) x.Activate(mainWindow);
+          else x.Key("Tab");
+          x.WaitFor([&] {
+            answered = whileHeld ? x.Focus() == mainWindow : x.KeyboardTaken();
+            return answered || neighbour.KeysTyped() > typed;
+          });
+          x.Hold("Alt_L", false);
+          if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        x.Hold("Alt_L", false);
+        // The next key is typed once the switch is over: the keys and the active window the
+        // program's, and the switcher's hold on the keyboard let go (a key typed before that is
+        // the switcher's).
+        back = answered && x.WaitFor([&] {
+          return x.Focus() == mainWindow && x.ActiveWindow() == mainWindow && !x.KeyboardGrabbed();
+        });
       },
       [&] { return GetActiveWindow() == main->GetHandle() && GetAsyncKeyState(VK_MENU) >= 0; }))
       << "the program did not come back with Alt let go";
