@@ -659,17 +659,15 @@ void SdlBackend::PumpEvents() {
   // window manager's frame or another program's. Now and then the X server is asked, before the
   // events are taken: a release it sent before its answer is among them then, and taken as it came
   // (a button that came among them, a press after the answer, leaves the answer out of date).
+  // Keys kept behind a click ask the X server the same way, each time (KeysBehindClick).
   int x = 0, y = 0;
   unsigned held = 0;
-  const bool check = FButtonsDown && SDL_GetTicks64() - FButtonsCheckedAt >= kButtonCheckMs && PointerState(&x, &y, &held);
+  const bool checkDue = FButtonsDown && SDL_GetTicks64() - FButtonsCheckedAt >= kButtonCheckMs;
+  const bool asked = (checkDue || FKeysBehindClick.Holding()) && PointerState(&x, &y, &held);
+  const bool check = checkDue && asked;
   const unsigned heard = FButtonEvents;
-  // Keys kept behind a click: the X server is asked the same way (KeysBehindClick).
-  if (FKeysBehindClick.Holding()) {
-    int atX = 0, atY = 0;
-    unsigned down = 0;
-    const bool asked = PointerState(&atX, &atY, &down);
-    FKeysBehindClick.ServerSaid(asked && down, asked && (down & ~FButtonsDown), SDL_GetTicks64());
-  }
+  if (FKeysBehindClick.Holding())
+    FKeysBehindClick.ServerSaid(asked && held, asked && (held & ~FButtonsDown), SDL_GetTicks64());
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
   // What the input method sends by itself (a syllable committed as the keys left).
