@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <type_traits>
 
@@ -115,6 +116,24 @@ class NeighbourFocus : public DesktopTest {
     delete dialog;
   }
 
+  // The program's main window with an edit, and another program's window beside it, which has the
+  // keys as a new window does. A new window gets them once the window manager has taken it on
+  // (KWin only once it is drawn, which a loaded machine may put after the click that follows).
+  void ShowBesideNeighbour() {
+    FMain = ShowForm("Converter", Bounds(40, 40, 420, 300), bsSingle);
+    FEdit = Place<TEdit>(FMain, Bounds(16, 16, 200, 24));
+    FMainWindow = ShowAndWait(FMain);
+    ASSERT_NE(FMainWindow, 0u);
+    FNeighbour = std::make_unique<XNeighbour>(Display(), "Terminal", Bounds(520, 200, 440, 320));
+    ASSERT_NE(FNeighbour->Id(), 0u) << "the neighbour's window did not come up";
+    ASSERT_TRUE(WaitForKeysOn({FNeighbour->Id()})) << "the neighbour did not get the keys as it came up";
+  }
+
+  TForm* FMain = nullptr;
+  TEdit* FEdit = nullptr;
+  XWindow FMainWindow = 0;
+  std::unique_ptr<XNeighbour> FNeighbour;
+
   // A point of the neighbour's window that no window of the program covers.
   POINT OnNeighbour(XWindow neighbour, TForm* main) {
     const RECT shown = X().Geometry(neighbour);
@@ -137,14 +156,13 @@ using EveryManager = testing::Types<Beside<XWindowManager::Openbox>, Beside<XWin
 TYPED_TEST_SUITE(NeighbourFocus, EveryManager);
 
 TYPED_TEST(NeighbourFocus, TheNeighbourKeepsTheKeysAfterAWindowOfTheProgramCloses) {
-  TForm* main = this->ShowForm("Converter", Bounds(40, 40, 420, 300), bsSingle);
-  auto* edit = Place<TEdit>(main, Bounds(16, 16, 200, 24));
-  const XWindow mainWindow = this->ShowAndWait(main);
-  ASSERT_NE(mainWindow, 0u);
-  XNeighbour neighbour(this->Display(), "Terminal", Bounds(520, 200, 440, 320));
+  this->ShowBesideNeighbour();
+  if (this->HasFatalFailure()) return;
+  TForm* main = this->FMain;
+  TEdit* edit = this->FEdit;
+  const XWindow mainWindow = this->FMainWindow;
+  XNeighbour& neighbour = *this->FNeighbour;
   const XWindow other = neighbour.Id();
-  ASSERT_NE(other, 0u) << "the neighbour's window did not come up";
-  ASSERT_TRUE(this->WaitForKeysOn({other})) << "the neighbour did not get the keys as it came up";
   int round = 0;
   for (Closing closing : {Closing::DialogByEscape, Closing::DialogByItsCloseButton, Closing::BoxByReturn,
                           Closing::WindowTakenDownByTheProgram}) {
@@ -194,16 +212,13 @@ TYPED_TEST(NeighbourFocus, TheNeighbourKeepsTheKeysAfterAWindowOfTheProgramClose
 // Alt+Tab, and gives the keys to a window only on a press or as it maps one.
 TYPED_TEST(NeighbourFocus, AltTabBackIntoTheProgramIsNoLoneAlt) {
   if (TypeParam::value == XWindowManager::Weston) GTEST_SKIP() << "weston has no Alt+Tab";
-  TForm* main = this->ShowForm("Converter", Bounds(40, 40, 420, 300), bsSingle);
-  auto* edit = Place<TEdit>(main, Bounds(16, 16, 200, 24));
-  const XWindow mainWindow = this->ShowAndWait(main);
-  ASSERT_NE(mainWindow, 0u);
-  XNeighbour neighbour(this->Display(), "Terminal", Bounds(520, 200, 440, 320));
+  this->ShowBesideNeighbour();
+  if (this->HasFatalFailure()) return;
+  TForm* main = this->FMain;
+  TEdit* edit = this->FEdit;
+  const XWindow mainWindow = this->FMainWindow;
+  XNeighbour& neighbour = *this->FNeighbour;
   const XWindow other = neighbour.Id();
-  ASSERT_NE(other, 0u) << "the neighbour's window did not come up";
-  // A new window gets the keys once the window manager has taken it on (KWin only once it is
-  // drawn, which a loaded machine may put after the click that follows).
-  ASSERT_TRUE(this->WaitForKeysOn({other})) << "the neighbour did not get the keys as it came up";
   const POINT onEdit = edit->ClientToScreen(Point(20, 10));
   ASSERT_TRUE(this->Drive([&](XDriver& x) { x.Click(onEdit); }, [&] { return edit->Focused(); }));
   ASSERT_TRUE(this->WaitForKeysOn({mainWindow})) << "the program never had the keys";
