@@ -1,22 +1,55 @@
 #include "engine/LpcmGroups.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
-
-#include "engine/AvHandles.h"
+#include <numeric>
+#include <vector>
 
 namespace {
 
 constexpr int kHeaderBytes = 3;
 
-// `packet` without `skip` bytes of its data after the header.
-AvPacketPtr Shortened(const AVPacket* packet, int skip) {
+// The layout a packet's header states.
+struct TLayout {
+  int Step = 0;    // bytes of the fewest whole samples of every channel that fill whole bytes
+  int Period = 0;  // bytes after which groups and channels begin together again
+  int Block = 0;   // bytes the decoder takes at a time
+};
+
+// What `header` states; Period 0 where it states no layout the decoder takes.
+TLayout LayoutOf(const uint8_t* header) {
+  const int quantization = header[1] >> 6 & 3, channels = 1 + (header[1] & 7);
+  TLayout layout;
+  if (quantization == 3) return layout;
+  const int bits = 16 + quantization * 4;
+  const int frameBits = channels * bits;
+  layout.Step = frameBits % 8 == 0 ? frameBits / 8 : frameBits / 4;
+  // 16-bit samples stand alone; wider ones come in groups of four.
+  const int group = bits == 16 ? 2 : bits / 2;
+  layout.Period = std::lcm(layout.Step, group);
+  // As the decoder reads them: the samples of one point in time, or groups enough for whole ones.
+  if (bits == 16)
+    layout.Block = channels * 2;
+  else if (channels == 1 || channels == 2 || channels == 4)
+    layout.Block = bits / 2;
+  else if (channels == 8)
+    layout.Block = bits;
+  else
+    layout.Block = channels * bits / 2;
+  return layout;
+}
+
+// `packet` with its first `skip` bytes of sound replaced by `pad` bytes of silence.
+AvPacketPtr Relaid(const AVPacket* packet, int skip, int pad) {
+  const int sound = packet->size - kHeaderBytes - skip;
   AvPacketPtr part = NewPacket();
-  if (av_new_packet(part.get(), packet->size - skip) < 0 || av_packet_copy_props(part.get(), packet) < 0)
+  if (av_new_packet(part.get(), kHeaderBytes + pad + sound) < 0 || av_packet_copy_props(part.get(), packet) < 0)
     throw std::bad_alloc();
   memcpy(part->data, packet->data, kHeaderBytes);
-  memcpy(part->data + kHeaderBytes, packet->data + kHeaderBytes + skip, size_t(packet->size - kHeaderBytes - skip));
+  memset(part->data + kHeaderBytes, 0, size_t(pad));
+  memcpy(part->data + kHeaderBytes + pad, packet->data + kHeaderBytes + skip, size_t(sound));
   return part;
 }
 
@@ -28,7 +61,7 @@ double Roughness(const AVCodecParameters* parameters, const AVPacket* packet, in
   if (!context || avcodec_parameters_to_context(context.get(), parameters) < 0 ||
       avcodec_open2(context.get(), codec, nullptr) < 0)
     return -1;
-  AvPacketPtr part = Shortened(packet, skip);
+  AvPacketPtr part = Relaid(packet, skip, 0);
   AvFramePtr frame = NewFrame();
   if (avcodec_send_packet(context.get(), part.get()) < 0 || avcodec_receive_frame(context.get(), frame.get()) < 0)
     return -1;
@@ -49,25 +82,57 @@ double Roughness(const AVCodecParameters* parameters, const AVPacket* packet, in
   return sum / (count - channels);
 }
 
+// Where in `packet` a group begins with the first channel: bytes into its sound, below the
+// layout's period; -1 where the packet does not tell (its sound is digital silence, which decodes
+// alike from every byte, or too little of it differs from silence to tell).
+int FirstWhole(const AVCodecParameters* parameters, const AVPacket* packet, const TLayout& layout) {
+  const uint8_t* sound = packet->data + kHeaderBytes;
+  const int bytes = packet->size - kHeaderBytes;
+  if (std::all_of(sound, sound + bytes, [](uint8_t byte) { return byte == 0; })) return -1;
+  // Packets hold whole samples of every channel (a multiplexer splits the stream between them),
+  // so only the places a whole step apart are tried. Taken from a place within a group, every
+  // sample is noise, many times as rough; taken from the wrong channel, the samples are smooth
+  // but each lies in another channel, which only counting the bytes tells.
+  std::vector<double> roughness;
+  for (int skip = 0; skip < layout.Period && skip < bytes; skip += layout.Step)
+    roughness.push_back(Roughness(parameters, packet, skip));
+  int best = -1;
+  for (size_t i = 0; i < roughness.size(); ++i)
+    if (roughness[i] >= 0 && (best < 0 || roughness[i] < roughness[size_t(best)])) best = int(i);
+  if (best < 0) return -1;
+  for (size_t i = 0; i < roughness.size(); ++i)
+    if (int(i) != best && roughness[i] >= 0 && roughness[i] < 2 * roughness[size_t(best)]) return -1;
+  return best * layout.Step;
+}
+
 }  // namespace
 
-AvPacketPtr FromFirstWholeGroup(const AVCodecParameters* parameters, const AVPacket* packet) {
-  if (parameters->codec_id != AV_CODEC_ID_PCM_DVD || packet->size <= kHeaderBytes) return nullptr;
-  const uint8_t quantization = packet->data[1] >> 6 & 3;
-  const int bits = 16 + quantization * 4, channels = 1 + (packet->data[1] & 7);
-  // 16-bit samples stand alone; the groups of wider ones hold at most four samples a channel.
-  if (bits == 16) return nullptr;
-  const int groupBytes = 4 * channels * bits / 8;
-  int best = 0;
-  double smoothest = -1;
-  for (int skip = 0; skip < groupBytes && skip < packet->size - kHeaderBytes; ++skip) {
-    const double roughness = Roughness(parameters, packet, skip);
-    // Taken from a wrong byte, the sound is noise, many times as rough: a whole group skipped
-    // differs from none by chance alone.
-    if (roughness >= 0 && (smoothest < 0 || roughness < smoothest / 2)) {
-      smoothest = roughness;
-      best = skip;
-    }
+void LpcmGroups::Restart() {
+  FKnown = FParameters->codec_id != AV_CODEC_ID_PCM_DVD;
+  FFed = 0;
+}
+
+AvPacketPtr LpcmGroups::Align(const AVPacket* packet) {
+  if (FKnown || packet->size <= kHeaderBytes) return nullptr;
+  const TLayout layout = LayoutOf(packet->data);
+  if (layout.Period == 0) return nullptr;
+  const int bytes = packet->size - kHeaderBytes;
+  // Where every step begins a group with the first channel, counting is all the decoder needs.
+  if (layout.Period == layout.Step) {
+    FKnown = true;
+    return nullptr;
   }
-  return best > 0 ? Shortened(packet, best) : nullptr;
+  const int skip = FirstWhole(FParameters, packet, layout);
+  if (skip < 0) {
+    // Silence so far: given as it is, it decodes to silence from any byte. The bytes are counted,
+    // so that the decoder's place is known when the sound begins.
+    FFed += bytes;
+    return nullptr;
+  }
+  FKnown = true;
+  if ((FFed + skip) % layout.Period == 0) return nullptr;
+  // The decoder holds the start of a block from the packets before: silence that fills it up to
+  // a whole block lets the decoder take the sound from the group found on.
+  const int pad = int((layout.Block - FFed % layout.Block) % layout.Block);
+  return Relaid(packet, skip, pad);
 }
