@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -89,3 +90,43 @@ TEST(SoundInStep, TheSoundFollowsItsTimeStampsToTheEnd) {
 }
 
 }  // namespace
+
+// The longest stretch of digital silence in the sound of `path`, seconds, but for its first and
+// last tenth of a second (where a decoder's delay and an encoder's padding lie).
+double LongestSilence(const String& path) {
+  constexpr int kRate = 48000;
+  const String raw = RunCommand("ffmpeg -v error -nostdin -i " + Quote(path) + " -map 0:a:0 -ac 1 -ar " +
+                                std::to_string(kRate) + " -f s16le -");
+  int run = 0, longest = 0;
+  for (size_t i = kRate / 10 * 2; i + kRate / 10 * 2 < raw.size(); i += 2) {
+    const int sample = int16_t(uint16_t(uint8_t(raw[i])) | uint16_t(uint8_t(raw[i + 1])) << 8);
+    run = std::abs(sample) < 16 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return double(longest) / kRate;
+}
+
+// A DVD's program stream stamps its sound packets with the time of a frame that starts inside
+// them: the stamps jitter by up to a frame and come back, and the sound between them runs on.
+TEST(SoundInStep, StampsThatJitterLeaveTheSoundWhole) {
+  const String folder = NewOutputFolder("jitter");
+  const struct {
+    const char* Name;
+    const char* Options;
+  } codecs[] = {{"AC-3 stereo", "-c:a ac3 -ac 2"},
+                {"AC-3 5.1", "-c:a ac3 -ac 6"},
+                {"LPCM", "-c:a pcm_dvd -ac 2"},
+                {"MP2", "-c:a mp2 -ac 2"}};
+  for (const auto& codec : codecs) {
+    SCOPED_TRACE(codec.Name);
+    const String source = folder + "/source.vob";
+    Make(source, String("-f lavfi -i testsrc=size=160x120:rate=25:duration=20 "
+                        "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=20 -c:v mpeg2video -q:v 4 ") +
+                     codec.Options + " -f vob");
+    ASSERT_LT(LongestSilence(source), 0.001);
+    const TJobSpec job = ProfileJob(source, (folder + "/out.mp3").c_str(), "mp3", 0, 0, 0, 0, 86017, 2, 44100, 128000);
+    ASSERT_EQ(Convert(job), erSuccess);
+    EXPECT_LT(LongestSilence(job.Output), 0.001);
+    EXPECT_NEAR(SoundSeconds(job.Output), 20, 0.1);
+  }
+}
