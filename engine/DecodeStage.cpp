@@ -55,7 +55,7 @@ class DecodeStage::StreamDecoder {
         FQueue(queue),
         FStartOffset(source.StartOffset()),
         FDamage(damage),
-        FGroups(FStream->codecpar) {
+        FGroups(FStream->codecpar, source.Path()) {
     Open(threads);
     // The file may go on from another part of a title: its first packet need not start the stream.
     FGroups.Restart();

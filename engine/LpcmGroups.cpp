@@ -1,5 +1,8 @@
 #include "engine/LpcmGroups.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,9 +13,12 @@
 namespace {
 
 constexpr int kHeaderBytes = 3;
+// Taken from a place within a group, every sample is noise, this many times as rough at least.
+constexpr double kRougher = 16;
 
 // The layout a packet's header states.
 struct TLayout {
+  int Frame = 0;   // bytes of a frame, 1/600 s of every channel; 0 at rates that make no whole byte
   int Step = 0;    // bytes of the fewest whole samples of every channel that fill whole bytes
   int Period = 0;  // bytes after which groups and channels begin together again
   int Block = 0;   // bytes the decoder takes at a time
@@ -25,6 +31,9 @@ TLayout LayoutOf(const uint8_t* header) {
   if (quantization == 3) return layout;
   const int bits = 16 + quantization * 4;
   const int frameBits = channels * bits;
+  static const int kRates[] = {48000, 96000, 44100, 32000};
+  const int rate = kRates[header[1] >> 4 & 3];
+  if (rate % 600 == 0 && rate / 600 * frameBits % 8 == 0) layout.Frame = rate / 600 * frameBits / 8;
   layout.Step = frameBits % 8 == 0 ? frameBits / 8 : frameBits / 4;
   // 16-bit samples stand alone; wider ones come in groups of four.
   const int group = bits == 16 ? 2 : bits / 2;
@@ -82,27 +91,65 @@ double Roughness(const AVCodecParameters* parameters, const AVPacket* packet, in
   return sum / (count - channels);
 }
 
+// FirstFrame's answer for a packet whose pointer cannot be right.
+constexpr int kPointerLies = -2;
+
+// Where the packet's first frame begins, bytes into its sound, as the program stream's header of
+// the packet tells it (the demuxer passes it on with no packet); -1 where it does not tell, and
+// kPointerLies where it tells what cannot be: a multiplexer may write the same pointer in every
+// packet, and the number of frames it writes beside it then says otherwise.
+int FirstFrame(const String& path, const AVPacket* packet, const TLayout& layout) {
+  if (packet->pos < 0 || path.empty() || layout.Frame == 0) return -1;
+  uint8_t head[9 + 255 + 7];
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return -1;
+  const ssize_t got = pread(file, head, sizeof head, packet->pos);
+  close(file);
+  // A private stream's packet with the MPEG-2 header a DVD has, then the sub-stream's number,
+  // its number of frames, the pointer and the header the packet begins with.
+  static const uint8_t kStart[] = {0, 0, 1, 0xbd};
+  if (got < 9 || memcmp(head, kStart, sizeof kStart) != 0 || (head[6] & 0xc0) != 0x80) return -1;
+  const int at = 9 + head[8];
+  if (got < at + 7 || (head[at] & 0xf8) != 0xa0 || memcmp(head + at + 4, packet->data, kHeaderBytes) != 0) return -1;
+  const int frames = head[at + 1];
+  // The pointer counts from its own last byte, which the packet's header follows.
+  const int first = (head[at + 2] << 8 | head[at + 3]) - 1 - kHeaderBytes;
+  const int bytes = packet->size - kHeaderBytes;
+  if (frames < 1) return -1;
+  if (first < 0 || first >= bytes || first >= layout.Frame) return kPointerLies;
+  return 1 + (bytes - 1 - first) / layout.Frame == frames ? first : kPointerLies;
+}
+
 // Where in `packet` a group begins with the first channel: bytes into its sound, below the
 // layout's period; -1 where the packet does not tell (its sound is digital silence, which decodes
-// alike from every byte, or too little of it differs from silence to tell).
-int FirstWhole(const AVCodecParameters* parameters, const AVPacket* packet, const TLayout& layout) {
+// alike from every byte, or no place decodes many times as smooth as every other). `counted`:
+// where the decoder's count of the bytes before places it, tried too.
+int FirstWhole(const AVCodecParameters* parameters, const AVPacket* packet, const TLayout& layout, int counted) {
   const uint8_t* sound = packet->data + kHeaderBytes;
   const int bytes = packet->size - kHeaderBytes;
   if (std::all_of(sound, sound + bytes, [](uint8_t byte) { return byte == 0; })) return -1;
   // Packets hold whole samples of every channel (a multiplexer splits the stream between them),
-  // so only the places a whole step apart are tried. Taken from a place within a group, every
+  // so the places a whole step apart are tried, and where the count of the bytes before places
+  // the decoder (a stream split at any byte and read from its start). Taken from a place within a group, every
   // sample is noise, many times as rough; taken from the wrong channel, the samples are smooth
   // but each lies in another channel, which only counting the bytes tells.
-  std::vector<double> roughness;
-  for (int skip = 0; skip < layout.Period && skip < bytes; skip += layout.Step)
-    roughness.push_back(Roughness(parameters, packet, skip));
+  std::vector<int> places;
+  for (int skip = 0; skip < layout.Period; skip += layout.Step) places.push_back(skip);
+  if (counted % layout.Step != 0) places.push_back(counted);
   int best = -1;
-  for (size_t i = 0; i < roughness.size(); ++i)
-    if (roughness[i] >= 0 && (best < 0 || roughness[i] < roughness[size_t(best)])) best = int(i);
+  double smoothest = 0;
+  std::vector<double> roughness;
+  for (int place : places) {
+    roughness.push_back(place < bytes ? Roughness(parameters, packet, place) : -1);
+    if (roughness.back() >= 0 && (best < 0 || roughness.back() < smoothest)) {
+      best = place;
+      smoothest = roughness.back();
+    }
+  }
   if (best < 0) return -1;
-  for (size_t i = 0; i < roughness.size(); ++i)
-    if (int(i) != best && roughness[i] >= 0 && roughness[i] < 2 * roughness[size_t(best)]) return -1;
-  return best * layout.Step;
+  for (size_t i = 0; i < places.size(); ++i)
+    if (places[i] != best && roughness[i] >= 0 && roughness[i] < kRougher * smoothest) return -1;
+  return best;
 }
 
 }  // namespace
@@ -117,12 +164,19 @@ AvPacketPtr LpcmGroups::Align(const AVPacket* packet) {
   const TLayout layout = LayoutOf(packet->data);
   if (layout.Period == 0) return nullptr;
   const int bytes = packet->size - kHeaderBytes;
-  // Where every step begins a group with the first channel, counting is all the decoder needs.
-  if (layout.Period == layout.Step) {
+  const int frame = FPointersLie ? -1 : FirstFrame(FPath, packet, layout);
+  if (frame == kPointerLies) FPointersLie = true;
+  int skip;
+  if (frame >= 0) {
+    // A frame begins a group with the first channel.
+    skip = frame % layout.Period;
+  } else if (layout.Period == layout.Step) {
+    // Where every whole sample of every channel begins a group, counting is all the decoder needs.
     FKnown = true;
     return nullptr;
+  } else {
+    skip = FirstWhole(FParameters, packet, layout, int((layout.Period - FFed % layout.Period) % layout.Period));
   }
-  const int skip = FirstWhole(FParameters, packet, layout);
   if (skip < 0) {
     // Silence so far: given as it is, it decodes to silence from any byte. The bytes are counted,
     // so that the decoder's place is known when the sound begins.

@@ -7,10 +7,12 @@
 // from another part of a title) has to find where the packets' groups and channels begin.
 
 #include "engine/AvHandles.h"
+#include "rtl/Types.h"
 
 class LpcmGroups {
  public:
-  explicit LpcmGroups(const AVCodecParameters* parameters) : FParameters(parameters) {}
+  // `path`: the file the packets come from, whose packet headers tell where frames begin.
+  LpcmGroups(const AVCodecParameters* parameters, const String& path) : FParameters(parameters), FPath(path) {}
 
   // The decoder was opened afresh and reading starts at a packet of unknown place in the stream.
   void Restart();
@@ -21,6 +23,8 @@ class LpcmGroups {
 
  private:
   const AVCodecParameters* FParameters;
+  String FPath;
+  bool FPointersLie = false;  // the file's packets point to frames where none can begin
   bool FKnown = true;
   long long FFed = 0;  // bytes of sound given to the decoder since Restart
 };
