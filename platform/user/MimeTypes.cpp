@@ -105,6 +105,13 @@ String ReadComment(const std::vector<String>& folders, const String& type) {
 }
 
 std::mutex lock;
+std::map<String, String> programTypes;  // by extension in lower case; guarded by lock
+
+String LowerAscii(String text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return text;
+}
 
 // The database for the current data folders, read again when they change.
 Database& Current() {
@@ -128,6 +135,11 @@ Database& Current() {
 
 String MimeTypeOfName(const String& fileName) {
   std::lock_guard<std::mutex> guard(lock);
+  const size_t dot = fileName.rfind('.');
+  if (dot != String::npos && !programTypes.empty()) {
+    const auto registered = programTypes.find(LowerAscii(fileName.substr(dot + 1)));
+    if (registered != programTypes.end()) return registered->second;
+  }
   const Glob* best = nullptr;
   for (const Glob& glob : Current().Globs) {
     if (fnmatch(glob.Pattern.c_str(), fileName.c_str(), glob.CaseSensitive ? 0 : FNM_CASEFOLD) != 0) continue;
@@ -136,6 +148,11 @@ String MimeTypeOfName(const String& fileName) {
       best = &glob;
   }
   return best ? best->Type : String();
+}
+
+void MimeRegisterExtension(const String& extension, const String& mimeType) {
+  std::lock_guard<std::mutex> guard(lock);
+  programTypes[LowerAscii(extension)] = mimeType;
 }
 
 String MimeTypeComment(const String& mimeType) {
