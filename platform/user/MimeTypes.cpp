@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include "rtl/SysUtils.h"
+
 namespace {
 
 struct Glob {
@@ -107,12 +109,6 @@ String ReadComment(const std::vector<String>& folders, const String& type) {
 std::mutex lock;
 std::map<String, String> programTypes;  // by extension in lower case; guarded by lock
 
-String LowerAscii(String text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
-}
-
 // The database for the current data folders, read again when they change.
 Database& Current() {
   static Database db;
@@ -137,7 +133,7 @@ String MimeTypeOfName(const String& fileName) {
   std::lock_guard<std::mutex> guard(lock);
   const size_t dot = fileName.rfind('.');
   if (dot != String::npos && !programTypes.empty()) {
-    const auto registered = programTypes.find(LowerAscii(fileName.substr(dot + 1)));
+    const auto registered = programTypes.find(LowerCase(fileName.substr(dot + 1)));
     if (registered != programTypes.end()) return registered->second;
   }
   const Glob* best = nullptr;
@@ -152,7 +148,7 @@ String MimeTypeOfName(const String& fileName) {
 
 void MimeRegisterExtension(const String& extension, const String& mimeType) {
   std::lock_guard<std::mutex> guard(lock);
-  programTypes[LowerAscii(extension)] = mimeType;
+  programTypes[LowerCase(extension)] = mimeType;
 }
 
 String MimeTypeComment(const String& mimeType) {
