@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/EngineApi.h"
+#include "rtl/FolderLocks.h"
 #include "rtl/TemporaryFiles.h"
 
 namespace {
@@ -27,6 +28,8 @@ std::shared_ptr<TSweep> gSweep;
 
 void StartTemporaries(const String& Folder) {
   EndTemporaries();
+  // A folder without locks met before the log was set (the log's own) is told now.
+  SetNoLocksNotice([](const String& Line) { LogCoreNote(Line); });
   if (Folder.empty()) return;
   StartTemporaryRecord(Folder);
   const auto sweep = std::make_shared<TSweep>();
@@ -45,6 +48,7 @@ void StartTemporaries(const String& Folder) {
 }
 
 void EndTemporaries() {
+  SetNoLocksNotice(nullptr);
   if (!gSweep) return;
   {
     std::unique_lock lock(gSweep->Lock);
