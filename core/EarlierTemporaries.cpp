@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <set>
 
 #include "rtl/Exceptions.h"
@@ -12,24 +11,15 @@
 
 namespace {
 
+// The earlier version named its temporary files as this one does its named ones.
 constexpr char kTemporaryPrefix[] = ".tavren-";
-constexpr size_t kTemporaryLetters = 6;
-
-// A name the earlier version gave its temporary files: the prefix, then six letters or digits.
-bool IsEarlierTemporaryName(const String& Name) {
-  const size_t prefix = sizeof(kTemporaryPrefix) - 1;
-  if (Name.size() != prefix + kTemporaryLetters || Name.compare(0, prefix, kTemporaryPrefix) != 0) return false;
-  for (size_t i = prefix; i < Name.size(); ++i)
-    if (!isalnum(static_cast<unsigned char>(Name[i]))) return false;
-  return true;
-}
 
 void RemoveIn(const String& Folder, const std::function<void(const String&)>& Removed) {
   DIR* dir = opendir(Folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {
     const String path = (Folder == "/" ? Folder : Folder + "/") + entry->d_name;
-    if (IsEarlierTemporaryName(entry->d_name) && RemoveUnheldTemporary(path) && Removed) Removed(path);
+    if (IsTemporaryName(entry->d_name, kTemporaryPrefix) && RemoveUnheldTemporary(path) && Removed) Removed(path);
   }
   closedir(dir);
 }

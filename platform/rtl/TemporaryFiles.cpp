@@ -82,14 +82,6 @@ int OpenToLock(int DirFd, const String& Path) {
   return openat(DirFd, Path.c_str(), O_RDONLY | kFlags);
 }
 
-bool IsRecordName(const String& Name) {
-  const size_t prefix = sizeof(kRecordPrefix) - 1;
-  if (Name.size() != prefix + kNameLetters || Name.compare(0, prefix, kRecordPrefix) != 0) return false;
-  for (size_t i = prefix; i < Name.size(); ++i)
-    if (!isalnum(static_cast<unsigned char>(Name[i]))) return false;
-  return true;
-}
-
 // The names a record holds that were made and never struck out.
 std::vector<String> Unfinished(int Fd) {
   String text;
@@ -157,6 +149,13 @@ int LinkTemporaryFile(int Fd, const String& Folder, const String& Prefix, String
 
 void ForgetTemporaryFile(const String& Path) { Note('-', Path); }
 
+bool IsTemporaryName(const String& Name, const String& Prefix) {
+  if (Name.size() != Prefix.size() + kNameLetters || Name.compare(0, Prefix.size(), Prefix) != 0) return false;
+  for (size_t i = Prefix.size(); i < Name.size(); ++i)
+    if (!isalnum(static_cast<unsigned char>(Name[i]))) return false;
+  return true;
+}
+
 bool RemoveUnheldTemporary(const String& Path) {
   const size_t slash = Path.rfind('/');
   if (Path.empty() || Path[0] != '/' || slash + 1 >= Path.size() || Path[slash + 1] != '.') return false;
@@ -177,7 +176,7 @@ void RemoveEndedTemporaries(const String& Folder, const std::function<void(const
   const int dirFd = dirfd(dir);
   while (const dirent* entry = readdir(dir)) {
     const String name = entry->d_name;
-    if (!IsRecordName(name)) continue;
+    if (!IsTemporaryName(name, kRecordPrefix)) continue;
     // A live process holds its record (this one's too: a lock of another open file conflicts).
     const int fd = OpenToLock(dirFd, name);
     if (fd < 0) continue;

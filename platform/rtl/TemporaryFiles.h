@@ -34,6 +34,9 @@ int LinkTemporaryFile(int Fd, const String& Folder, const String& Prefix, String
 // Strikes Path out of the record: its temporary file no longer stands under that name.
 void ForgetTemporaryFile(const String& Path);
 
+// Whether Name is one CreateTemporaryFile could give with Prefix: Prefix, then six letters or
+// digits.
+bool IsTemporaryName(const String& Name, const String& Prefix);
 // Removes the file Path (absolute) if it is one a temporary could be: a regular file under a
 // hidden name that nobody holds (locked). True when it was removed.
 bool RemoveUnheldTemporary(const String& Path);

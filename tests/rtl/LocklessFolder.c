@@ -73,20 +73,16 @@ static int Open(TOpen* Real, const char* Name, const char* Path, int Flags, mode
   return (*Real)(Path, Flags, Mode);
 }
 
-int open(const char* Path, int Flags, ...) {
-  va_list arguments;
-  va_start(arguments, Flags);
-  const mode_t mode = (Flags & (O_CREAT | __O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
-  va_end(arguments);
-  static TOpen real;
-  return Open(&real, "open", Path, Flags, mode);
-}
+// open and open64 alike; the mode is passed only with O_CREAT or O_TMPFILE.
+#define INTERPOSE_OPEN(NAME)                                                           \
+  int NAME(const char* Path, int Flags, ...) {                                         \
+    static TOpen real;                                                                 \
+    va_list arguments;                                                                 \
+    va_start(arguments, Flags);                                                        \
+    const mode_t mode = (Flags & (O_CREAT | __O_TMPFILE)) ? va_arg(arguments, mode_t) : 0; \
+    va_end(arguments);                                                                 \
+    return Open(&real, #NAME, Path, Flags, mode);                                      \
+  }
 
-int open64(const char* Path, int Flags, ...) {
-  va_list arguments;
-  va_start(arguments, Flags);
-  const mode_t mode = (Flags & (O_CREAT | __O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
-  va_end(arguments);
-  static TOpen real;
-  return Open(&real, "open64", Path, Flags, mode);
-}
+INTERPOSE_OPEN(open)
+INTERPOSE_OPEN(open64)
