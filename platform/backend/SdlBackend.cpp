@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/DesktopIdentity.h"
+#include "backend/InputMethodChoice.h"
 #include "backend/QuitSignals.h"
 #include "backend/SdlKeys.h"
 #include "backend/SwayIpc.h"
@@ -1164,7 +1165,7 @@ bool SdlBackend::ButtonDownUnheard() {
 }
 
 void SdlBackend::InputMethodFocus(bool focused) {
-  if (!FInputMethod && focused && !std::exchange(FInputMethodAsked, true)) {
+  if (!FInputMethod && ChosenInputMethodClient() == InputMethodClient::IBusProtocol) {
     const char* display = std::getenv("DISPLAY");
     IBusInput::Handlers handlers;
     handlers.commit = [this](const std::string& text) { DeliverKeyInput([text] { InputText(text); }); };
@@ -1172,7 +1173,7 @@ void SdlBackend::InputMethodFocus(bool focused) {
     handlers.forwardKey = [this](uint32_t keysym, uint32_t keycode, uint32_t, bool release) {
       KeyPassedOn(keysym, keycode, release);
     };
-    FInputMethod = IBusInput::Connect(display ? display : "", std::move(handlers));
+    FInputMethod = std::make_unique<IBusInput>(display ? display : "", std::move(handlers));
   }
   if (FInputMethod) FInputMethod->Focus(focused);
 }
