@@ -4,8 +4,9 @@
 // test's own that leaves its address where the program's backend looks for it (the configuration
 // folder the suite points XDG_CONFIG_HOME at). "abc", the Hangul switch, "gk", Space, "rk" give
 // "abc하 가", as a GTK entry has it, with each key once; the syllable being composed shows at the
-// caret meanwhile. The program hears an input method that starts or restarts after it. Suites
-// skip where the input method is not installed.
+// caret meanwhile. The program hears an input method that starts or restarts after it, and a key
+// the input method makes up goes on as that key. Suites skip where the input method is not
+// installed.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -40,6 +41,8 @@ constexpr const char* kIBusHangul = "/usr/libexec/ibus-engine-hangul";
 constexpr const char* kIBusMemoryConfig = "/usr/libexec/ibus-memconf";
 constexpr const char* kFcitx5 = "/usr/bin/fcitx5";
 constexpr const char* kFcitx5Hangul = "/usr/lib/x86_64-linux-gnu/fcitx5/hangul.so";
+constexpr const char* kPython = "/usr/bin/python3";
+constexpr const char* kTakeBackEngine = TAVREN_SOURCE_DIR "/tests/sdl/take-back-engine.py";
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -170,11 +173,20 @@ class IBus {
     const std::string choose = "IBUS_ADDRESS='" + LeftAddress(FFolder) + "' ibus engine " + engine + " >/dev/null 2>&1";
     return WaitUntil([&] { return std::system(choose.c_str()) == 0; });
   }
-  void Stop() { FDaemon.reset(); }
+  // An engine of the test's own (a script registering itself with the daemon), chosen.
+  bool StartEngine(const char* script, const char* engine) {
+    FEngine = std::make_unique<Child>(std::vector<std::string>{kPython, script},
+                                      Environment{{"IBUS_ADDRESS", LeftAddress(FFolder)}}, FFolder + "/engine.log");
+    return Choose(engine);
+  }
+  void Stop() {
+    FEngine.reset();
+    FDaemon.reset();
+  }
 
  private:
   std::string FDisplay, FFolder;
-  std::unique_ptr<Child> FDaemon;
+  std::unique_ptr<Child> FDaemon, FEngine;
 };
 
 class InputMethodTest : public DesktopTest {
@@ -331,6 +343,19 @@ TEST_F(UnderIBus, ADaemonStartedOrRestartedAfterTheProgramIsHeard) {
       },
       "a하가"));
   Drive([](XDriver& x) { SwitchHangul(x); });
+}
+
+// A Vietnamese engine that takes back a letter by a BackSpace it makes up: "taa" is "tâ", as in a
+// GTK entry.
+TEST_F(UnderIBus, ABackSpaceTheInputMethodMakesUpGoesOnAsThatKey) {
+  const std::string bindings = std::string(kPython) + " -c 'import gi; gi.require_version(\"IBus\", \"1.0\")' 2>/dev/null";
+  if (access(kPython, X_OK) != 0 || std::system(bindings.c_str()) != 0)
+    GTEST_SKIP() << "no Python with IBus's bindings for the test's engine";
+  ASSERT_TRUE(gIBus->StartEngine(kTakeBackEngine, "take-back"));
+  TEdit* edit = ShowEdit();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(TypeUntil(edit, [](XDriver& x) { x.Type("taa"); }, "tâ"));
+  ASSERT_TRUE(gIBus->Choose("hangul"));
 }
 
 // Under fcitx5 as im-config sets it up (XMODIFIERS=@im=fcitx, SDL_IM_MODULE=fcitx), on a session
