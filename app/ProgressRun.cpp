@@ -306,6 +306,7 @@ void TProgressRun::Poll() {
     FJobRunning = false;
     if (FConverter->GetJobResult() == erOutputTaken) NameTakenOutput();
     NoteJobEnd(false);
+    if (OnJobEnded) OnJobEnded(this);
   }
   StartFrom(FCurrent + 1);
 }

@@ -40,6 +40,9 @@ class TProgressRun : public TObject {
   // The figures name a file that is not being converted while the user is asked or told about it
   // (whether to replace its output, the engine refusing it): the window shows them before the box.
   TNotifyEvent OnWaiting;
+  // A job has ended, and the figures still name its file: the engine still holds the last picture
+  // it converted, which the next file's start drops.
+  TNotifyEvent OnJobEnded;
 
   // Reports 2 and starts the first file that can be converted. From here to the run's end (its
   // last file, a cancel, the program's end) the screen saver is held off, but while paused.
