@@ -715,6 +715,7 @@ void SdlBackend::ReleaseLostButtons(POINT where, unsigned held) {
 // queued, SDL's idea of the buttons is still the one its press will meet.
 int SdlBackend::WatchQueued(void* backend, SDL_Event* event) {
   if (event->type != SDL_SYSWMEVENT) return 0;
+  static_cast<SdlBackend*>(backend)->FKeyMap.Follow(event->syswm.msg);
   X11Button press;
   if (!X11ButtonChange(event->syswm.msg, &press) || !press.down || press.button < 1 || press.button > 3) return 0;
   if (!(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(press.button))) return 0;
@@ -882,6 +883,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(event.key); break;
     case SDL_TEXTINPUT:
+      if (std::exchange(FLentKeyTyped, false)) break;
       // Text that no key press took (input methods, composed characters) comes as typed packets.
       DeliverKeyInput([text = std::string(event.text.text)] { InputText(text); });
       break;
@@ -894,9 +896,19 @@ void SdlBackend::Handle(const SDL_Event& event) {
       // SDL passes over a grab's focus change: the keys held then never stood alone.
       if (X11KeyboardTaken(event.syswm.msg)) InputKeyboardTaken();
       FKeyboardReadAgain = X11KeyboardReadAgain(event.syswm.msg);
+      FLentKeyTyped = false;
       if (X11Key key; X11KeyChange(event.syswm.msg, &key)) {
         FKeyTime = key.time;
+        X11KeyMap::Key came;
+        const bool known = FKeyMap.Recall(event.syswm.msg, &came);
+        if (known) key.keysym = came.keysym;
         OfferKeyToInputMethod(key);
+        // A key code lent to a character types the one it stood for as the key came.
+        if (known && came.lent && key.down) {
+          FLentKeyTyped = true;
+          if (came.character && !came.repeat && !FKeyKept)
+            DeliverKeyInput([text = Utf8Encode(came.character)] { InputText(text); });
+        }
       }
       TakeKeysWithoutFocus(event.syswm.msg);
       HandleMoveResizeButton(event.syswm.msg);
@@ -1173,6 +1185,9 @@ void SdlBackend::InputMethodFocus(bool focused) {
     handlers.forwardKey = [this](uint32_t keysym, uint32_t keycode, uint32_t, bool release) {
       KeyPassedOn(keysym, keycode, release);
     };
+    // The X server's events are taken into SDL's queue meanwhile, the keyboard map followed as they
+    // come (FKeyMap); the program handles them after the key, in their order.
+    handlers.whileWaiting = [] { SDL_PumpEvents(); };
     FInputMethod = std::make_unique<IBusInput>(display ? display : "", std::move(handlers));
   }
   if (FInputMethod) FInputMethod->Focus(focused);

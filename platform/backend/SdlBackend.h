@@ -38,6 +38,7 @@
 #include "backend/KeysBehindClick.h"
 #include "backend/SdlFileDrops.h"
 #include "backend/X11Desktop.h"
+#include "backend/X11KeyMap.h"
 #include "user/Backend.h"
 #include "user/NativeDesktop.h"
 
@@ -279,6 +280,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // comes next, then goes no further (nor does the text it typed).
   std::optional<X11Key> FKeyAtInputMethod;
   bool FKeyKept = false;
+  // Each key as the keyboard map stood when it came; a key code lent to a character typed it
+  // already, so SDL's text of it, looked up later, goes unused.
+  X11KeyMap FKeyMap;
+  bool FLentKeyTyped = false;
   // The X server's time of the user's last action in the program: a press of a key or a button in
   // one of its windows, or the window manager bringing back a window the program had minimized
   // (the user's doing, by the task bar or Alt+Tab). The windows the program shows and activates

@@ -269,6 +269,15 @@ class UnderIBus : public InputMethodTest {
     DesktopTest::SetUp();
   }
   static void SwitchHangul(XDriver& x) { HoldAndPress(x, "Shift_L", "space"); }
+  // A girl and the flags of Japan and Korea between plain letters, typed on borrowed keys at
+  // xdotool's pace with --delay 300.
+  void TypeOnBorrowedKeys() {
+    ASSERT_TRUE(gIBus->Choose("hangul"));
+    TEdit* edit = ShowEdit();
+    ASSERT_NE(edit, nullptr);
+    const std::string typed = "a\U0001F467\U0001F1EF\U0001F1F5\U0001F1F0\U0001F1F7x";
+    EXPECT_TRUE(TypeUntil(edit, [&](XDriver& x) { x.TypeRemapping(typed, 150); }, typed));
+  }
 
   static std::unique_ptr<IBus> gIBus;
 };
@@ -357,6 +366,19 @@ TEST_F(UnderIBus, ABackSpaceTheInputMethodMakesUpGoesOnAsThatKey) {
   EXPECT_TRUE(TypeUntil(edit, [](XDriver& x) { x.Type("taa"); }, "tâ"));
   ASSERT_TRUE(gIBus->Choose("hangul"));
 }
+
+// Characters the keyboard lacks, typed as typing tools type them (a spare key code borrows each
+// character's keysym for its press and release and gives it back after): the input method is
+// handed each key as it stood when pressed, and the edit reads what was typed. Under openbox and
+// under metacity, which answers each change of the keyboard map.
+TEST_F(UnderIBus, CharactersTypedOnBorrowedKeysGoInAsTyped) { TypeOnBorrowedKeys(); }
+
+class UnderIBusAndMetacity : public UnderIBus {
+ protected:
+  static void SetUpTestSuite() { StartSuite(XWindowManager::Metacity); }
+};
+
+TEST_F(UnderIBusAndMetacity, CharactersTypedOnBorrowedKeysGoInAsTyped) { TypeOnBorrowedKeys(); }
 
 // Under fcitx5 as im-config sets it up (XMODIFIERS=@im=fcitx, SDL_IM_MODULE=fcitx), on a session
 // bus of its own, running before the program starts, as at a login (SDL reaches an input method
