@@ -377,8 +377,8 @@ void SdlBackend::SetNativeWindowOwner(HWND handle, HWND owner, bool modal) {
 void SdlBackend::MinimizeNativeWindow(HWND handle, bool minimized) {
   // Without a window manager nothing would show the iconified window, nor bring it back: windows
   // are not minimized there (CanMinimizeNativeWindow), and one that is stays on the screen.
+  if (!CanMinimizeNativeWindow(handle)) return;
   auto it = FWindows.find(handle);
-  if (it == FWindows.end() || !X11WindowManagerRuns(it->second.window)) return;
   it->second.deiconified = !minimized;
   it->second.iconifyAsked = minimized;
   if (minimized && it->second.iconified) return;
@@ -394,9 +394,12 @@ bool SdlBackend::IsNativeWindowMinimized(HWND handle) const {
   return it != FWindows.end() && it->second.iconified;
 }
 
+// sway takes no window off its screen: asked to iconify one, its Xwayland marks the window
+// iconic when sway does not focus it (the owners of a modal window, asked first) and sway leaves it
+// where it is, which the program would draw as a minimized window's title bar over the main window.
 bool SdlBackend::CanMinimizeNativeWindow(HWND handle) const {
   auto it = FWindows.find(handle);
-  return it != FWindows.end() && X11WindowManagerRuns(it->second.window);
+  return it != FWindows.end() && X11WindowManagerRuns(it->second.window) && !FUnderSway;
 }
 
 void SdlBackend::MoveNativeWindow(HWND handle, const RECT& rect) {

@@ -1,6 +1,7 @@
 // The program under a tiling window manager (i3), which never iconifies a window and frames a
 // window of fixed size (a floating one) where it stood unmapped, saying nothing of its frame: a
-// window's minimize button leaves the windows on the screen, working, a window shown again comes
+// window's minimize button leaves the windows on the screen, working (under sway too, which
+// iconifies nothing either), a window shown again comes
 // up where the program put it, and keys that follow the pointer reach the modal window.
 
 #include "DesktopFixture.h"
@@ -22,7 +23,7 @@ TilingWindowManagerTest::TModalBox TilingWindowManagerTest::ShowModalBox(const S
 // A modal window (the clip editor over the main window it disables) whose minimize button is
 // clicked: the window manager is asked to iconify it and does nothing, so both stay as they were
 // and the keys still reach the modal window.
-TEST_F(TilingWindowManagerTest, MinimizeLeavesTheWindowsWorkingWhereNothingIconifies) {
+void TilingWindowManagerTest::MinimizeLeavesTheWindowsWorking() {
   const TModalBox shown = ShowModalBox("Editor owner", "Clip editor");
   ASSERT_NE(shown.boxWindow, 0u);
   TForm *main = shown.owner, *editor = shown.box;
@@ -43,6 +44,15 @@ TEST_F(TilingWindowManagerTest, MinimizeLeavesTheWindowsWorkingWhereNothingIconi
   Shot("minimize clicked");
   EnableWindow(main->GetHandle(), TRUE);
 }
+
+TEST_F(TilingWindowManagerTest, MinimizeLeavesTheWindowsWorkingWhereNothingIconifies) {
+  MinimizeLeavesTheWindowsWorking();
+}
+
+// sway's Xwayland marked the owner iconic (the program asks for the owners first) and left it on the
+// screen: the program drew it as a minimized window's title bar over the main window's corner, and
+// the modal window's button stayed pressed until it closed.
+TEST_F(UnderSway, MinimizeLeavesTheWindowsWorkingWhereNothingIconifies) { MinimizeLeavesTheWindowsWorking(); }
 
 // i3 leaves the keys following the pointer while it has no window to focus (the focus PointerRoot,
 // as it changes windows), and the X server then gives them to the window under the pointer: the
