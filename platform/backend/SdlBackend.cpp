@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/DesktopIdentity.h"
+#include "backend/DesktopManager.h"
 #include "backend/QuitSignals.h"
 #include "backend/SdlKeys.h"
 #include "backend/SwayIpc.h"
@@ -163,9 +164,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SIZE largestWindow) {
   backend->FQuitEvent = backend->FWakeEvent + 1;
   backend->FIconicCheckEvent = backend->FWakeEvent + 2;
   backend->FPlaceCheckEvent = backend->FWakeEvent + 3;
-  backend->FSwayEvent = backend->FWakeEvent + 4;
+  backend->FChannelPlaceEvent = backend->FWakeEvent + 4;
   backend->FLeaveFullscreenEvent = backend->FWakeEvent + 5;
-  backend->FUnderSway = SwayRuns();
+  backend->FDesktop = RecogniseDesktopManager();
   // A loop held up (a call that waits on the display) would leave a signal unanswered: the program
   // ends within a second all the same, its settings kept, as when the display is lost.
   constexpr auto EndUnanswered = [](int signal) {
@@ -295,27 +296,29 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
   SDL_ShowWindow(it->second.window);
   if (framed && mapped) LearnFrameOffset(it->second, stood);
   if (activate && !it->second.popup) RaiseNative(it->second);
-  // sway centres a window it maps, and knows of it only once it has its first picture.
-  if (framed && FUnderSway) {
-    it->second.swayAsks = 0;
-    it->second.swayPlace = {FScale.ToDevice(it->second.rect.Left), FScale.ToDevice(it->second.rect.Top)};
-    it->second.swayFocusDue = activate;
-    PushLater(FSwayEvent, handle, 0);
+  // A window manager that places through its own channel centres a window it maps, and knows of
+  // it only once it has its first picture.
+  if (framed && FDesktop.placesThroughItsChannel) {
+    it->second.channelAsks = 0;
+    it->second.channelPlace = {FScale.ToDevice(it->second.rect.Left), FScale.ToDevice(it->second.rect.Top)};
+    it->second.channelFocusDue = activate;
+    PushLater(FChannelPlaceEvent, handle, 0);
   }
 }
 
-void SdlBackend::HandToSway(HWND handle) {
+void SdlBackend::PlaceThroughChannel(HWND handle) {
   auto it = FWindows.find(handle);
   if (it == FWindows.end() || it->second.popup || !(SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN)) return;
   Native& native = it->second;
-  std::string command = "move position " + std::to_string(native.swayPlace.X) + " " + std::to_string(native.swayPlace.Y);
-  if (native.swayFocusDue) command += ", focus";
+  std::string command =
+      "move position " + std::to_string(native.channelPlace.X) + " " + std::to_string(native.channelPlace.Y);
+  if (native.channelFocusDue) command += ", focus";
   if (AskSwayAbout(X11WindowId(native.window), command) != SwayAnswer::NoSuchWindow) {
-    native.swayFocusDue = false;
+    native.channelFocusDue = false;
     return;
   }
   constexpr int kAsks = 40;
-  if (++native.swayAsks < kAsks) PushLater(FSwayEvent, handle, 50);
+  if (++native.channelAsks < kAsks) PushLater(FChannelPlaceEvent, handle, 50);
 }
 
 // SDL waits for the window manager to map a window it shows, with no end: a window manager that
@@ -394,12 +397,12 @@ bool SdlBackend::IsNativeWindowMinimized(HWND handle) const {
   return it != FWindows.end() && it->second.iconified;
 }
 
-// sway takes no window off its screen: asked to iconify one, its Xwayland marks the window
-// iconic when sway does not focus it (the owners of a modal window, asked first) and sway leaves it
-// where it is, which the program would draw as a minimized window's title bar over the main window.
+// A window manager that takes no window off its screen may mark one iconic all the same (sway's
+// Xwayland, for a window sway does not focus), which the program would draw as a minimized
+// window's title bar where the window stands (DesktopManager::iconifies).
 bool SdlBackend::CanMinimizeNativeWindow(HWND handle) const {
   auto it = FWindows.find(handle);
-  return it != FWindows.end() && X11WindowManagerRuns(it->second.window) && !FUnderSway;
+  return it != FWindows.end() && X11WindowManagerRuns(it->second.window) && FDesktop.iconifies;
 }
 
 void SdlBackend::MoveNativeWindow(HWND handle, const RECT& rect) {
@@ -413,10 +416,11 @@ void SdlBackend::MoveNativeWindow(HWND handle, const RECT& rect) {
   auto standsAsked = [&] {
     return FScale.ToProgram(it->second.origin.X) == rect.Left && FScale.ToProgram(it->second.origin.Y) == rect.Top;
   };
-  // sway moves a shown window only when asked through its own channel (it centres one that asks
-  // the X server to move or size it), once its size is set.
-  const bool toSway = !it->second.popup && (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) && FUnderSway;
-  if (!standsAsked() && !toSway) {
+  // A window manager that places through its own channel moves a shown window only when asked
+  // there (it centres one that asks the X server to move or size it), once its size is set.
+  const bool throughChannel = !it->second.popup && (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) &&
+                              FDesktop.placesThroughItsChannel;
+  if (!standsAsked() && !throughChannel) {
     if (FPutBackWindow == SDL_GetWindowID(it->second.window)) FPutBackWindow = 0;
     SDL_SetWindowPosition(it->second.window, FScale.ToDevice(rect.Left), FScale.ToDevice(rect.Top));
     LearnOrigin(it->second);
@@ -432,10 +436,10 @@ void SdlBackend::MoveNativeWindow(HWND handle, const RECT& rect) {
   const int deviceWidth = std::max(FScale.ToDevice(rect.Width()), 1);
   const int deviceHeight = std::max(FScale.ToDevice(rect.Height()), 1);
   if (width != deviceWidth || height != deviceHeight) SDL_SetWindowSize(it->second.window, deviceWidth, deviceHeight);
-  if (toSway && (!standsAsked() || width != deviceWidth || height != deviceHeight)) {
-    it->second.swayAsks = 0;
-    it->second.swayPlace = {FScale.ToDevice(rect.Left), FScale.ToDevice(rect.Top)};
-    HandToSway(handle);
+  if (throughChannel && (!standsAsked() || width != deviceWidth || height != deviceHeight)) {
+    it->second.channelAsks = 0;
+    it->second.channelPlace = {FScale.ToDevice(rect.Left), FScale.ToDevice(rect.Top)};
+    PlaceThroughChannel(handle);
   }
 }
 
@@ -473,7 +477,7 @@ void SdlBackend::RaiseNative(const Native& native) {
   // windows this one stands over (but the first, which the click raised: a progress window under
   // its box) are focused first, in one go. A window that has the keys already stands in front: the
   // focus sway hands a disabled owner on the way brings no second round.
-  if (!FUnderSway || X11HasFocus(native.window)) return;
+  if (!FDesktop.raisesOnlyByFocus || X11HasFocus(native.window)) return;
   std::vector<unsigned long> chain{X11WindowId(native.window)};
   constexpr size_t kDeepest = 8;
   for (auto it = FWindows.find(native.owner); it != FWindows.end() && it->second.owner && chain.size() < kDeepest;
@@ -839,8 +843,8 @@ void SdlBackend::Handle(const SDL_Event& event) {
     if (it != FWindows.end() && IsX11Fullscreen(it->second.window)) LeaveX11Fullscreen(it->second.window);
     return;
   }
-  if (event.type == FSwayEvent) {
-    HandToSway(static_cast<HWND>(event.user.data1));
+  if (event.type == FChannelPlaceEvent) {
+    PlaceThroughChannel(static_cast<HWND>(event.user.data1));
     return;
   }
   // Keys typed before a button's press or release go first. SDL passes each X event on before
@@ -1014,8 +1018,8 @@ void SdlBackend::HandleMoveResizeButton(const SDL_SysWMmsg* message) {
 void SdlBackend::RefuseFullscreen(const SDL_SysWMmsg* message) {
   for (const auto& [handle, native] : FWindows) {
     if (native.popup || native.resizable || !X11FullscreenGiven(message, native.window)) continue;
-    constexpr Uint32 kSwayStepMs = 250;
-    if (FUnderSway) PushLater(FLeaveFullscreenEvent, handle, kSwayStepMs);
+    constexpr Uint32 kStepMs = 250;
+    if (FDesktop.fullscreenInSteps) PushLater(FLeaveFullscreenEvent, handle, kStepMs);
     else LeaveX11Fullscreen(native.window);
     return;
   }

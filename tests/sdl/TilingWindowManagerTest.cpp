@@ -5,6 +5,7 @@
 // up where the program put it, and keys that follow the pointer reach the modal window.
 
 #include "DesktopFixture.h"
+#include "backend/DesktopManager.h"
 #include "user/User.h"
 #include "vcl/StdCtrls.h"
 
@@ -107,3 +108,9 @@ TEST_F(TilingWindowManagerTest, AWindowShownAgainComesUpWhereItWasPut) {
   }
   Shot("shown again");
 }
+
+// The window managers that go their own ways are known as the backend starts.
+TEST_F(TilingWindowManagerTest, IsRecognised) {
+  EXPECT_EQ(RecogniseDesktopManager().kind, DesktopManagerKind::I3);
+}
+TEST_F(UnderSway, IsRecognised) { EXPECT_EQ(RecogniseDesktopManager().kind, DesktopManagerKind::Sway); }
