@@ -13,7 +13,7 @@ TilingWindowManagerTest::TModalBox TilingWindowManagerTest::ShowModalBox(const S
   TModalBox shown;
   shown.owner = ShowForm(owner, Bounds(60, 60, 500, 360), bsSingle);
   if (ShowAndWait(shown.owner) == 0u) return shown;
-  shown.box = ShowForm(box, Bounds(140, 120, 300, 200), bsSingle);
+  shown.box = ShowForm(box, Bounds(140, 120, 300, 200), bsSingle);  // MinimizeLeavesTheWindowsWorking's place
   shown.edit = Place<TEdit>(shown.box, Bounds(16, 16, 200, 24));
   EnableWindow(shown.owner->GetHandle(), FALSE);
   shown.boxWindow = ShowAndWait(shown.box);
@@ -29,7 +29,9 @@ void TilingWindowManagerTest::MinimizeLeavesTheWindowsWorking() {
   ASSERT_NE(shown.boxWindow, 0u);
   TForm *main = shown.owner, *editor = shown.box;
   TEdit* edit = shown.edit;
-  const RECT place = editor->GetBoundsRect();
+  // sway centres a window it maps, then moves it where the program put it when asked.
+  const RECT place = Bounds(140, 120, 300, 200);
+  ASSERT_TRUE(RunUntil([&] { return editor->GetBoundsRect() == place; })) << "the window does not stand where it was put";
   const POINT minimize = CaptionButton(editor, HTMINBUTTON);
   ASSERT_GE(minimize.X, 0) << "no minimize button on the caption";
   EXPECT_TRUE(Drive(
