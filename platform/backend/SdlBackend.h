@@ -22,6 +22,14 @@
 // them wherever one hands the other a place, a size or a picture.
 // Not shown: colour keys and window regions of native windows (SDL2 shapes only windows made as
 // shaped windows); such windows show their whole rectangle.
+// Its sources, one concern each: SdlBackend.cpp (start and end, the screen, the event loop, the
+// keys and the input method's client), SdlWindows.cpp (native windows: making, showing, placing,
+// sizing, owners, fullscreen), SdlMinimize.cpp (iconifying), SdlActivation.cpp (activation, the
+// keyboard focus and the window events), SdlPresent.cpp (pictures), SdlPointer.cpp (the pointer,
+// buttons and cursors), SdlFramePress.cpp (moves and sizes by captions and borders),
+// SdlDesktopServices.cpp (clipboard, screen saver), SdlLater.h (events of its own that come
+// later). What the desktop's window managers do differently is in one record
+// (backend/DesktopManager.h, docs/desktops.md).
 
 #include <SDL.h>
 
