@@ -140,8 +140,20 @@ void IBusInput::Dispatch() {
 }
 
 void IBusInput::Focus(bool focused) {
+  FFocused = focused;
   if (!Connected()) return;
   if (DBusMessage* done = Call(focused ? "FocusIn" : "FocusOut", DBUS_TYPE_INVALID)) dbus_message_unref(done);
+}
+
+void IBusInput::Forget() {
+  if (!Connected() || !FFocused) return;
+  // Losing the keys, the input method commits what it composes (ibus-hangul) or drops it (others),
+  // before it answers; either is the program's already.
+  FForgetting = true;
+  Focus(false);
+  Focus(true);
+  FForgetting = false;
+  FComposing.clear();
 }
 
 void IBusInput::SetCaret(const RECT& screen) {
@@ -176,6 +188,7 @@ void IBusInput::Pump() {
 }
 
 void IBusInput::Handle(DBusMessage* message) {
+  if (FForgetting) return;
   DBusMessageIter arguments;
   const bool any = dbus_message_iter_init(message, &arguments);
   if (dbus_message_is_signal(message, kContextInterface, "CommitText")) {

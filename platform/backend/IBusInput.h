@@ -42,6 +42,10 @@ class IBusInput {
   // A window of ours got or lost the keys. What the input method commits as it loses them comes
   // through the handlers before this returns.
   void Focus(bool focused);
+  // The program took what the input method composes as it showed: the input method lets go of it
+  // (it loses the keys and gets them back), and what it commits or composes of it meanwhile is not
+  // handed on. Nothing to do while no window of ours has the keys: it let go as it lost them.
+  void Forget();
   // Where the caret is, in the desktop's pixels: the input method puts its candidate list there.
   void SetCaret(const RECT& screen);
   // Hands a key to the input method and waits for its answer (up to a second): true when it took
@@ -63,4 +67,6 @@ class IBusInput {
   std::string FContext;  // the input context's object path
   Handlers FHandlers;
   std::string FComposing;
+  bool FFocused = false;
+  bool FForgetting = false;
 };

@@ -16,6 +16,7 @@
 #include "rtl/UnicodeCase.h"
 #include "user/Caret.h"
 #include "user/Focus.h"
+#include "user/ImeComposition.h"
 #include "user/Input.h"
 #include "user/InputEvents.h"
 #include "user/NativeDesktop.h"
@@ -1174,7 +1175,15 @@ void SdlBackend::InputMethodFocus(bool focused) {
     };
     FInputMethod = IBusInput::Connect(display ? display : "", std::move(handlers));
   }
-  if (FInputMethod) FInputMethod->Focus(focused);
+  if (!FInputMethod) return;
+  // What is composed stays in the field it belongs to, as it shows, before the input method lets
+  // go of it: it would commit it as the program no longer has the keys.
+  if (!focused) CompleteComposition();
+  FInputMethod->Focus(focused);
+}
+
+void SdlBackend::ForgetComposition() {
+  if (FInputMethod) FInputMethod->Forget();
 }
 
 void SdlBackend::OfferKeyToInputMethod(const X11Key& key) {
@@ -1182,10 +1191,11 @@ void SdlBackend::OfferKeyToInputMethod(const X11Key& key) {
   FKeyAtInputMethod.reset();
   if (!FInputMethod) return;
   // Only a control that takes text has a caret: keys elsewhere (the ribbon's key tips, a list's
-  // letters that find a row) are the program's, in whatever mode the input method is.
+  // letters that find a row) are the program's, in whatever mode the input method is; so are the
+  // keys of a control the input method is off for (one that takes no text but shows a caret).
   HWND caretWindow = nullptr;
   RECT caret;
-  if (!GetCaretScreenRect(&caretWindow, &caret) || caretWindow != GetFocus()) return;
+  if (!GetCaretScreenRect(&caretWindow, &caret) || caretWindow != GetFocus() || !ImmGetContext(caretWindow)) return;
   FInputMethod->SetCaret(FScale.ToDevice(caret));
   FKeyAtInputMethod = key;
   const bool kept = FInputMethod->ProcessKey(static_cast<uint32_t>(key.keysym), key.keycode, key.state, !key.down);

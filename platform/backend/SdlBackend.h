@@ -78,6 +78,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
 
   void ShowCursorShape(HCURSOR cursor, int systemId, bool shown) override;
   bool SetClipboardText(const String& text) override;
+  void ForgetComposition() override;
   bool GetClipboardText(String* text) override;
   void HoldScreenSaver(const String& program, const String& reason) override;
   void ReleaseScreenSaver() override;

@@ -89,6 +89,11 @@ bool RouteMouse(RawInput& raw) {
   UpdateMouseTracking(target ? target->handle : nullptr, hit == HTCLIENT, raw.point);
   if (!target) return false;
   WindowGuard guard(target);
+  // A press commits what is composed where it is composed, before anything moves the caret.
+  if (raw.kind == RawInput::Kind::MouseButton && raw.down && !raw.pressRouted) {
+    CompleteComposition();
+    if (target->destroyed) return false;
+  }
 
   if (hit == HTERROR) {
     // A disabled window: the mouse hooks see the message (non-client, with the error hit code)
