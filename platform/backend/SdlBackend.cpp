@@ -891,8 +891,9 @@ void SdlBackend::Handle(const SDL_Event& event) {
       X11Button button;
       FHeardButton = X11ButtonChange(event.syswm.msg, &button) ? std::optional(button) : std::nullopt;
       if (const unsigned long pressed = X11PressTime(event.syswm.msg)) FUserTime = pressed;
-      // SDL passes over a grab's focus change: the keys held then never stood alone.
-      if (X11KeyboardTaken(event.syswm.msg)) InputKeyboardTaken();
+      // SDL passes over a grab's focus change or crossing: the keys held then never stood alone. In
+      // order with them: a key typed before the window manager took the press waits behind it.
+      if (X11KeyboardTaken(event.syswm.msg)) DeliverKeyInput([] { InputKeyboardTaken(); });
       FKeyboardReadAgain = X11KeyboardReadAgain(event.syswm.msg);
       if (X11Key key; X11KeyChange(event.syswm.msg, &key)) {
         FKeyTime = key.time;

@@ -33,9 +33,10 @@ void InputText(std::string_view utf8);
 // The text an input method is composing now ("" once it is committed or dropped), for the window
 // with the keys (user/ImeComposition.h), in order with the keys around it.
 void InputComposition(const std::string& utf8);
-// Another program took the keyboard for a while (a window manager's key or its menu grabbed it)
-// after the input given before: no key held then was pressed alone (KeyPressedAlone, user/Input.h),
-// so that an Alt whose companion key went elsewhere is not taken for a lone Alt when it comes up.
+// Another program took the keyboard for a while (a window manager's key or its menu grabbed it), or
+// took a press over a window of ours (Alt+drag), after the input given before: no key held then was
+// pressed alone (KeyPressedAlone, user/Input.h), so that an Alt whose companion key or click went
+// elsewhere is not taken for a lone Alt when it comes up.
 void InputKeyboardTaken();
 // The key is up on the keyboard though no key-up for it came (it was let go while the keys were
 // with another program, as a window of ours got them back): it is up in the key state at once,

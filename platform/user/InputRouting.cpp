@@ -49,6 +49,8 @@ bool RouteMouse(RawInput& raw) {
   msg.time = raw.time;
   msg.pt = raw.point;
 
+  // A key held through a press was not pressed alone (Alt+click).
+  if (raw.kind == RawInput::Kind::MouseButton && raw.down) Input().aloneKey = 0;
   if (raw.kind == RawInput::Kind::MouseWheel) {
     // The wheel scrolls what is under the pointer, as the desktop's own windows do, whichever
     // window has the focus; a window a modal one disables takes none. While a window holds the
