@@ -229,6 +229,12 @@ bool DeliverComposition(const RawInput& raw) {
   return false;
 }
 
+// The backend's work runs in its turn; nothing is left to deliver.
+bool RunRoutedCall(const RawInput& raw) {
+  if (raw.call) raw.call();
+  return false;
+}
+
 // What the message changes in the state GetKeyState reports, applied when it is taken.
 void ApplyToSyncState(const RawInput& raw) {
   BYTE* keys = Input().syncKeys;
@@ -292,6 +298,7 @@ bool TakeInputMessage(MessageQueue& q, HWND filter, UINT filterMin, UINT filterM
       bool keep = raw.kind == RawInput::Kind::Key             ? RouteKey(raw)
                   : raw.kind == RawInput::Kind::KeyboardTaken ? TakeKeyboardAway()
                   : raw.kind == RawInput::Kind::Composition   ? DeliverComposition(raw)
+                  : raw.kind == RawInput::Kind::Call          ? RunRoutedCall(raw)
                                                               : RouteMouse(raw);
       // Routing sends messages, and a nested loop may have taken input meanwhile: find the entry
       // again by its serial number.
