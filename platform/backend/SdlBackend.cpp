@@ -1198,7 +1198,7 @@ void SdlBackend::OfferKeyToInputMethod(const X11Key& key) {
   FKeyKept = false;
   FKeyAtInputMethod.reset();
   FKeyRouted.reset();
-  if (!FInputMethod) return;
+  if (!FInputMethod || !FInputMethod->Connected()) return;
   // Whether the input method hears a key typed right after a click is the business of the control
   // the click gives the keys to, which has them only once the click is routed.
   if (FKeysRouting > 0 || FKeysBehindClick.Holding() || ButtonDownUnheard()) {
