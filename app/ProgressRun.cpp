@@ -169,6 +169,8 @@ bool TProgressRun::StartTask(Integer Index) {
     Skip(Index, Reason(e.Message()));
     // While the box is up, the window's polls show the file it is about, not the one before.
     ShowWaiting(Index);
+    // No file is left to convert: behind the box the window offers to close, not to pause or cancel.
+    if (Index + 1 == GetCount() && OnState) OnState(3);
     Application()->HandleException(nullptr);
     return false;
   } catch (const Exception& e) {
