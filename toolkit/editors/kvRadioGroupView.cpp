@@ -55,16 +55,7 @@ bool TkvCustomRadioGroupViewInfo::ButtonTransparent(TkvGroupBoxButtonViewInfo* B
 }
 
 TkvLookAndFeelKind RadioGlyphKindOfButtonStyle(TkvEditButtonStyle Style) {
-  switch (Style) {
-    case btsFlat:
-      return lfFlat;
-    case btsUltraFlat:
-      return lfUltraFlat;
-    case btsOffice11:
-      return lfOffice11;
-    default:
-      return lfStandard;
-  }
+  return Style == btsSimple || Style == btsHotFlat ? lfStandard : KindOfButtonStyle(Style);
 }
 
 void TkvCustomRadioGroupViewInfo::PaintButtonGlyph(TkvCanvas* Canvas, TkvGroupBoxButtonViewInfo* Button) {
