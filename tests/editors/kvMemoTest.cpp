@@ -291,6 +291,47 @@ TEST_F(MemoEditor, EnterInPlaceFollowsWantReturnsAndCtrl) {
   EXPECT_FALSE(memo->IsMemoKey(VK_TAB, TShiftState{}, false));
 }
 
+// In a grid cell Enter and Ctrl+Enter trade places with WantReturns: one types a line break and
+// stays with the memo (OnKeyDown does not hear it), the other goes to the memo's key handling,
+// which a grid takes as the end of the edit.
+TEST_F(MemoEditor, InACellEnterOrCtrlEnterTypesTheLineBreakByWantReturns) {
+  auto* cell = new TkvMemo(form, true);
+  cell->SetParent(form);
+  cell->SetBounds(10, 200, 100, 40);
+  struct Heard : TObject {
+    Integer returns = 0;
+    void KeyDown(TObject*, Word& Key, TShiftState) { returns += Key == VK_RETURN; }
+  } heard;
+  cell->SetOnKeyDown(MakeEvent<&Heard::KeyDown>(&heard));
+  struct Case {
+    bool wantReturns;
+    UINT modifiers;
+    bool typed;
+  };
+  const Case cases[] = {
+      {true, 0, true},
+      {true, kCtrl, false},
+      {false, 0, false},
+      {false, kCtrl, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "WantReturns " << c.wantReturns << ", Ctrl " << (c.modifiers != 0));
+    cell->GetMemoProperties()->SetWantReturns(c.wantReturns);
+    cell->SetEditValue(Variant(""));
+    cell->SetFocus();
+    Pump();
+    ScriptKeyPress('A');
+    Application()->ProcessMessages();
+    heard.returns = 0;
+    ScriptKeyPress(VK_RETURN, c.modifiers);
+    Application()->ProcessMessages();
+    EXPECT_EQ(heard.returns, c.typed ? 0 : 1);
+    if (c.typed || !c.wantReturns) {
+      EXPECT_EQ(cell->GetText(), c.typed ? "a\r\n" : "a");
+    }
+  }
+}
+
 TEST_F(MemoEditor, TheInnerMemoAsksForTabInAGridCellOrWithWantTabs) {
   auto wantsTab = [](TkvMemo* Memo) {
     return (SendMessage(Memo->GetInnerControl()->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB) != 0;
