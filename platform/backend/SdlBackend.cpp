@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/DesktopIdentity.h"
+#include "backend/InputMethodChoice.h"
 #include "backend/QuitSignals.h"
 #include "backend/SdlKeys.h"
 #include "backend/SwayIpc.h"
@@ -1164,7 +1165,7 @@ bool SdlBackend::ButtonDownUnheard() {
 }
 
 void SdlBackend::InputMethodFocus(bool focused) {
-  if (!FInputMethod && focused && !std::exchange(FInputMethodAsked, true)) {
+  if (!FInputMethod && ChosenInputMethodClient() == InputMethodClient::IBusProtocol) {
     const char* display = std::getenv("DISPLAY");
     IBusInput::Handlers handlers;
     handlers.commit = [this](const std::string& text) { DeliverKeyInput([text] { InputText(text); }); };
@@ -1172,7 +1173,7 @@ void SdlBackend::InputMethodFocus(bool focused) {
     handlers.forwardKey = [this](uint32_t keysym, uint32_t keycode, uint32_t, bool release) {
       KeyPassedOn(keysym, keycode, release);
     };
-    FInputMethod = IBusInput::Connect(display ? display : "", std::move(handlers));
+    FInputMethod = std::make_unique<IBusInput>(display ? display : "", std::move(handlers));
   }
   if (FInputMethod) FInputMethod->Focus(focused);
 }
@@ -1198,10 +1199,16 @@ void SdlBackend::KeyPassedOn(uint32_t keysym, uint32_t keycode, bool release) {
     FKeyAtInputMethod.reset();
     return;
   }
-  // Another key the input method makes up types its character, if it has one.
-  if (release) return;
-  if (const uint32_t character = X11KeysymCharacter(keysym))
+  // Another key the input method makes up goes on as the key it is (the BackSpace that takes back
+  // what a Vietnamese engine typed before it types the letter with its mark); one the program has
+  // no key for types its character, if it has one.
+  const uint32_t character = X11KeysymCharacter(keysym);
+  if (const UINT vk = VirtualKeyOfX11Keysym(keysym)) {
+    const uint32_t typed = character ? character : TypesControlCharacter(vk, 0) ? 0 : kNoCharacter;
+    DeliverKeyInput([vk, release, typed] { InputKey(vk, !release, release ? 0 : typed); });
+  } else if (character && !release) {
     DeliverKeyInput([text = Utf8Encode(character)] { InputText(text); });
+  }
 }
 
 // A modifier let go while the keys were with another program (Alt of IceWM's Alt+F9, held as the

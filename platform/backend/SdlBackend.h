@@ -270,11 +270,11 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // holds (FocusIn, KeymapNotify): SDL then reads the keyboard again and makes up a press of each
   // modifier held down, whose real press went to another program.
   bool FKeyboardReadAgain = false;
-  // The desktop's input method, joined as a window of ours first gets the keys (null while none
-  // answers). It hears each key from the X server's own event, before SDL makes its own of it
+  // The desktop's input method when our client serves it (InputMethodChoice.h), made as a window
+  // of ours first gets the keys; it joins the input method itself, and again when it comes back.
+  // It hears each key from the X server's own event, before SDL makes its own of it
   // (SDL makes none of keys it does not know, such as Hangul, which switches the input method).
   std::unique_ptr<IBusInput> FInputMethod;
-  bool FInputMethodAsked = false;
   // The key the input method heard last and whether it kept it: SDL's event of that key, which
   // comes next, then goes no further (nor does the text it typed).
   std::optional<X11Key> FKeyAtInputMethod;
