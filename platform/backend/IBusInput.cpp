@@ -199,6 +199,19 @@ void IBusInput::Focus(bool focused) {
   if (DBusMessage* done = Call(kAnswerMs, focused ? "FocusIn" : "FocusOut", DBUS_TYPE_INVALID)) dbus_message_unref(done);
 }
 
+void IBusInput::Forget() {
+  if (!Connected() || !FFocused) return;
+  // Losing the keys, the input method commits what it composes (ibus-hangul) or drops it (others),
+  // before it answers (fcitx5 after: a second question brings it in); either is the program's
+  // already.
+  FForgetting = true;
+  Focus(false);
+  Focus(true);
+  Settle();
+  FForgetting = false;
+  FComposing.clear();
+}
+
 void IBusInput::SetCaret(const RECT& screen) {
   FCaret = screen;
   if (!Connected()) return;
@@ -265,6 +278,7 @@ void IBusInput::Handle(DBusMessage* message) {
     EndComposition();
     return;
   }
+  if (FForgetting) return;
   DBusMessageIter arguments;
   const bool any = dbus_message_iter_init(message, &arguments);
   if (dbus_message_is_signal(message, kContextInterface, "CommitText")) {
