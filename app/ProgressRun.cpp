@@ -56,8 +56,7 @@ class TFlagScope {
   bool& FFlag;
 };
 
-// The last line of a message: the engine's own words, without the wrapper's heading and the
-// source it names (the list names the file itself).
+// The last line of a message: the engine's own words, without the wrapper's heading.
 String Reason(const String& Message) {
   const size_t cut = Message.find_last_of("\r\n");
   return cut == String::npos ? Message : Message.substr(cut + 1);
