@@ -196,6 +196,8 @@ DBusMessage* IBusInput::Call(int timeoutMs, const char* method, int firstType, .
   dbus_pending_call_cancel(pending);
   dbus_pending_call_unref(pending);
   if (answer && dbus_message_get_type(answer) == DBUS_MESSAGE_TYPE_ERROR) {
+    // The bus says so of an input method that went away before it answered.
+    FTimedOut = dbus_message_is_error(answer, DBUS_ERROR_NO_REPLY);
     dbus_message_unref(answer);
     answer = nullptr;
   }
@@ -217,6 +219,19 @@ void IBusInput::Focus(bool focused) {
   }
   if (!Connected()) return;
   if (DBusMessage* done = Call(kAnswerMs, focused ? "FocusIn" : "FocusOut", DBUS_TYPE_INVALID)) dbus_message_unref(done);
+}
+
+void IBusInput::Forget() {
+  if (!Connected() || !FFocused) return;
+  // Losing the keys, the input method commits what it composes (ibus-hangul) or drops it (others),
+  // before it answers (fcitx5 after: a second question brings it in); either is the program's
+  // already.
+  FForgetting = true;
+  Focus(false);
+  Focus(true);
+  Settle();
+  FForgetting = false;
+  FComposing.clear();
 }
 
 void IBusInput::SetCaret(const RECT& screen) {
@@ -285,6 +300,7 @@ void IBusInput::Handle(DBusMessage* message) {
     EndComposition();
     return;
   }
+  if (FForgetting) return;
   DBusMessageIter arguments;
   const bool any = dbus_message_iter_init(message, &arguments);
   if (dbus_message_is_signal(message, kContextInterface, "CommitText")) {

@@ -47,6 +47,10 @@ class IBusInput {
   // through the handlers before this returns. Getting them, the program looks for the input method
   // anew when it has none.
   void Focus(bool focused);
+  // The program took what the input method composes as it showed: the input method lets go of it
+  // (it loses the keys and gets them back), and what it commits or composes of it meanwhile is not
+  // handed on. Nothing to do while no window of ours has the keys: it let go as it lost them.
+  void Forget();
   // Where the caret is, in the desktop's pixels: the input method puts its candidate list there.
   void SetCaret(const RECT& screen);
   // Hands a key to the input method and waits for its answer: true when it took the key. What it
@@ -84,4 +88,5 @@ class IBusInput {
   bool FTimedOut = false;
   std::optional<RECT> FCaret;
   std::string FComposing;
+  bool FForgetting = false;
 };

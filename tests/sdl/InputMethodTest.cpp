@@ -5,7 +5,9 @@
 // folder the suite points XDG_CONFIG_HOME at). "abc", the Hangul switch, "gk", Space, "rk" give
 // "abc하 가", as a GTK entry has it, with each key once; the syllable being composed shows at the
 // caret meanwhile. The program hears an input method that starts or restarts after it, and a key
-// the input method makes up goes on as that key. Suites skip where the input method is not
+// the input method makes up goes on as that key. A click while a syllable is composed leaves it in
+// its field, wherever the click goes; keys typed right after a click go to the input method when
+// the control the click gives them to takes text. Suites skip where the input method is not
 // installed.
 
 #include <fcntl.h>
@@ -27,8 +29,10 @@
 
 #include "DesktopFixture.h"
 #include "controls/Edit.h"
+#include "tests/xserver/XNeighbour.h"
 #include "user/ImeComposition.h"
 #include "user/User.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -224,6 +228,10 @@ class InputMethodTest : public DesktopTest {
                     << "\", not \"" << text << "\"";
     return done;
   }
+
+  // The tests both input methods go through, with the suite's Hangul switch.
+  void ClickDuringAComposition(void (*switchHangul)(XDriver&));
+  void HangulRightAfterAClick(void (*switchHangul)(XDriver&));
 
   static std::string gFolder;
   static std::unique_ptr<SuiteEnvironment> gEnvironment;
@@ -503,6 +511,148 @@ TEST_F(UnderFcitx5, ALateAnswerComesBeforeTheKeyGoesOn) {
         SwitchHangul(x);
       },
       "하 ㅁ"));
+}
+
+// A syllable being composed at the end of "abcdef" when the person clicks elsewhere: it is
+// committed to its field as it shows, at the caret it was composed at, before the click does
+// anything, as a GTK entry keeps it: a click in the same field moves the caret after it, one on
+// another field or a list leaves it behind, a command a press runs (the ribbon's) reads it, and
+// another program's window takes nothing of it. The underline goes with the focus, and the next
+// syllable composes afresh where the keys are.
+void InputMethodTest::ClickDuringAComposition(void (*switchHangul)(XDriver&)) {
+  enum class Where { SameField, OtherField, List, Command, OtherProgram };
+  struct Case {
+    const char* name;
+    Where where;
+  };
+  const Case kCases[] = {{"a click in the same field", Where::SameField},
+                         {"a click in another field", Where::OtherField},
+                         {"a click on a list", Where::List},
+                         {"a command run by a press", Where::Command},
+                         {"a click on another program", Where::OtherProgram}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TForm* form = ShowForm("Names", Bounds(80, 80, 420, 220), bsSingle);
+    auto* edit = Place<TEdit>(form, Bounds(16, 16, 240, 24));
+    auto* other = Place<TEdit>(form, Bounds(16, 56, 240, 24));
+    auto* list = Place<TListBox>(form, Bounds(270, 16, 120, 80));
+    list->GetItems()->Add("asf");
+    list->GetItems()->Add("wma");
+    auto* command = Place<TPanel>(form, Bounds(16, 100, 120, 40));
+    String readByCommand = "(not run)";
+    struct TReader : TObject {
+      TEdit* edit;
+      String* read;
+      void MouseDown(TObject*, TMouseButton, TShiftState, Integer, Integer) { *read = edit->GetText(); }
+    } reader;
+    reader.edit = edit;
+    reader.read = &readByCommand;
+    command->SetOnMouseDown(MakeEvent<&TReader::MouseDown>(&reader));
+    edit->SetText("abcdef");
+    ASSERT_NE(ShowAndWait(form), 0u);
+    std::unique_ptr<XNeighbour> neighbour;
+    if (c.where == Where::OtherProgram) {
+      neighbour = std::make_unique<XNeighbour>(Display(), "Neighbour", Bounds(560, 80, 200, 120));
+      ASSERT_NE(neighbour->Id(), 0u);
+    }
+    const HWND field = edit->GetHandle();
+    const POINT end = edit->ClientToScreen(Point(230, 10));
+    ASSERT_TRUE(Drive([&](XDriver& x) { x.Click(end); }, [&] { return edit->Focused(); }));
+    ASSERT_TRUE(Drive(
+        [&](XDriver& x) {
+          x.Key("End");
+          switchHangul(x);
+          x.Type("gks");
+        },
+        [&] { return ImeCompositionText(field) == "한"; }))
+        << "composing \"" << ImeCompositionText(field) << "\"";
+    const int betweenCAndD = GET_X_LPARAM(SendMessage(field, EM_POSFROMCHAR, 3, 0));
+    POINT target{};
+    switch (c.where) {
+      case Where::SameField: target = edit->ClientToScreen(Point(betweenCAndD, 10)); break;
+      case Where::OtherField: target = other->ClientToScreen(Point(20, 10)); break;
+      case Where::List: target = list->ClientToScreen(Point(20, 30)); break;
+      case Where::Command: target = command->ClientToScreen(Point(20, 20)); break;
+      case Where::OtherProgram: target = {600, 140}; break;
+    }
+    EXPECT_TRUE(Drive([&](XDriver& x) { x.Click(target); }, [&] { return edit->GetText() == "abcdef한"; }))
+        << "the field reads \"" << edit->GetText() << "\", the other \"" << other->GetText() << "\"";
+    EXPECT_EQ(ImeCompositionText(field), "");
+    const HWND shown = FindWindow("IME", nullptr);
+    EXPECT_FALSE(shown && IsWindowVisible(shown)) << "the underlined syllable stayed";
+    if (c.where == Where::SameField) {
+      EXPECT_EQ(Selection(field), std::make_pair(DWORD{3}, DWORD{3}));
+    }
+    if (c.where == Where::Command) {
+      EXPECT_EQ(readByCommand, "abcdef한");
+    }
+    if (c.where == Where::OtherField) {
+      // The input method forgot the syllable: the next one starts afresh in the field clicked.
+      EXPECT_TRUE(Drive(
+          [](XDriver& x) {
+            x.Type("rk");
+            x.Key("Return");
+          },
+          [&] { return other->GetText() == "가"; }))
+          << "the other field reads \"" << other->GetText() << "\"";
+      EXPECT_EQ(edit->GetText(), "abcdef한");
+    }
+    Shot(std::string("after ") + c.name);
+    neighbour.reset();
+    ASSERT_TRUE(Drive([&](XDriver& x) { x.Click(end); }, [&] { return edit->Focused(); }));
+    Drive([&](XDriver& x) { switchHangul(x); });
+    form->Hide();
+  }
+}
+
+// Hangul typed right after a click that takes the keys from a button to a field, while the window
+// manager (openbox, busy with the keyboard map a typing tool changed) hands the click on late: the
+// keys wait for the click, and go to the input method because the field takes text, not past it
+// because the button did not. A few rounds, as openbox is not always that slow.
+void InputMethodTest::HangulRightAfterAClick(void (*switchHangul)(XDriver&)) {
+  TForm* form = ShowForm("Names", Bounds(80, 80, 360, 160), bsSingle);
+  auto* edit = Place<TEdit>(form, Bounds(16, 16, 240, 24));
+  auto* button = Place<TButton>(form, Bounds(16, 60, 90, 28));
+  ASSERT_NE(ShowAndWait(form), 0u);
+  const POINT onEdit = edit->ClientToScreen(Point(200, 10));
+  const POINT onButton = button->ClientToScreen(Point(20, 10));
+  ASSERT_TRUE(Drive([&](XDriver& x) { x.Click(onEdit); }, [&] { return edit->Focused(); }));
+  Drive([&](XDriver& x) { switchHangul(x); });
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    edit->SetText("");
+    ASSERT_TRUE(Drive([&](XDriver& x) { x.Click(onButton); }, [&] { return button->Focused(); }));
+    EXPECT_TRUE(Drive(
+        [&](XDriver& x) {
+          x.TypeRemapping("\u00e9\u00e8");
+          x.MoveTo(onEdit);
+          x.Button(1, true);
+          std::this_thread::sleep_for(std::chrono::milliseconds(12));
+          x.Button(1, false, false);
+          x.Type("gk");
+          x.Key("Return");
+        },
+        [&] { return edit->GetText() == "하"; }))
+        << "the field reads \"" << edit->GetText() << "\"";
+  }
+  ASSERT_TRUE(Drive([&](XDriver& x) { x.Click(onEdit); }, [&] { return edit->Focused(); }));
+  Drive([&](XDriver& x) { switchHangul(x); });
+}
+
+TEST_F(UnderIBus, AClickDuringACompositionLeavesTheSyllableInItsField) {
+  ClickDuringAComposition(SwitchHangul);
+}
+
+TEST_F(UnderFcitx5, AClickDuringACompositionLeavesTheSyllableInItsField) {
+  ClickDuringAComposition(SwitchHangul);
+}
+
+TEST_F(UnderIBus, HangulTypedRightAfterAClickGoesToTheInputMethodOfTheFieldClicked) {
+  HangulRightAfterAClick(SwitchHangul);
+}
+
+TEST_F(UnderFcitx5, HangulTypedRightAfterAClickGoesToTheInputMethodOfTheFieldClicked) {
+  HangulRightAfterAClick(SwitchHangul);
 }
 
 }  // namespace
