@@ -122,6 +122,19 @@ TEST_F(ContainerItems, TheControlOutlivesTheBarWindowAndComesBack) {
   EXPECT_EQ(edit->GetText(), "clip-02.avi");
 }
 
+TEST_F(ContainerItems, TheBarTracksTheMouseOverAnItemUntilItsControlIsPlaced) {
+  auto* empty = new TqzBarControlContainerItem(form);
+  bar->GetItemLinks()->AddLinkForItem(empty);
+  Pump();
+  auto* placed = static_cast<TqzBarControlContainerControl*>(Link(0)->GetControl());
+  auto* holder = static_cast<TqzBarControlContainerControl*>(Link(2)->GetControl());
+  ASSERT_TRUE(placed->GetPlaced());
+  EXPECT_FALSE(placed->NeedsMouseTracking());
+  ASSERT_FALSE(holder->GetPlaced());
+  EXPECT_TRUE(holder->NeedsMouseTracking());
+  EXPECT_FALSE(Link(1)->GetControl()->NeedsMouseTracking());
+}
+
 TEST_F(ContainerItems, AFreedControlLeavesThePlaceHolder) {
   delete edit;
   edit = nullptr;
