@@ -12,6 +12,12 @@ namespace {
 // millisecond to which some containers round them, so that a join's few samples of padding
 // (an AAC part's last frame) do not add up, and well within a picture's length.
 constexpr Int64 kInStep = 40000;  // 4 ms
+// A demuxer may stamp a packet with the time of a frame that starts inside it (an MPEG program
+// stream stamps each of its packets so): the stamps then come late by up to a frame and come
+// back, and the samples between them run on. A frame that comes later than its frame lasts (at
+// most this long, where frames are long and their stamps exact) follows a gap; one that comes
+// early overlaps the sound before (a join), as no such stamp comes early.
+constexpr Int64 kMostJitter = 640000;  // 64 ms
 // Silence for a gap is resampled this many samples at a time.
 constexpr int kSilenceChunk = 4096;
 
@@ -92,7 +98,8 @@ int AudioFilter::FollowTime(const AVFrame* decoded) {
   const int rate = FResampler.InRate();
   const Int64 expected = FAnchor + av_rescale(FTaken, kTime100ns.den, rate);
   const Int64 late = decoded->pts - expected;
-  if (std::llabs(late) <= kInStep) return 0;
+  const Int64 frame = std::min(av_rescale(decoded->nb_samples, kTime100ns.den, rate), kMostJitter);
+  if (std::llabs(late) <= kInStep || (late > 0 && late <= kInStep + frame)) return 0;
   const Int64 samples = av_rescale(std::llabs(late), rate, kTime100ns.den);
   EngineLog(TLogKind::Detail, "sound at %.3f s comes %.1f ms %s the sound before: %s", double(decoded->pts) / 1e7,
             double(std::llabs(late)) / 1e4, late > 0 ? "after" : "into", late > 0 ? "silence between" : "overlap dropped");

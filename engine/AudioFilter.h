@@ -5,8 +5,9 @@
 // range) and hands it on in frames of the encoder's size. The samples follow the sound's time
 // stamps, as a player plays them: where a frame starts before the end of the sound taken so far
 // (files joined by copying, each part bringing its encoder's lead-in again) the overlap is
-// dropped, and where it starts after it (a gap) silence fills the gap, so that the sound stays
-// with the pictures to the end.
+// dropped, and where it starts after it by more than a frame (a gap) silence fills the gap, so
+// that the sound stays with the pictures to the end. A frame that comes up to its own length late
+// is a stamp that jitters (a program stream's), and the sound runs on.
 
 #include <functional>
 

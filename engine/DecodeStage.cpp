@@ -54,8 +54,11 @@ class DecodeStage::StreamDecoder {
       : FStream(source.Format()->streams[streamIndex]),
         FQueue(queue),
         FStartOffset(source.StartOffset()),
-        FDamage(damage) {
+        FDamage(damage),
+        FGroups(FStream->codecpar, source.Path()) {
     Open(threads);
+    // The file may go on from another part of a title: its first packet need not start the stream.
+    FGroups.Restart();
     FFrameRate = av_guess_frame_rate(source.Format(), FStream, nullptr);
     if (FFrameRate.num <= 0 || FFrameRate.den <= 0) FFrameRate = AVRational{25, 1};
     if (FContext->codec_type == AVMEDIA_TYPE_VIDEO) FTurn = TurnOfStream(FStream);
@@ -91,7 +94,7 @@ class DecodeStage::StreamDecoder {
     FHolding = seeked;
     FFirstWhole = AV_NOPTS_VALUE;
     FFed = false;
-    FFindGroup = seeked;
+    FGroups.Restart();
   }
   // The time of the first frame held that the decoder did not patch up; AV_NOPTS_VALUE before one.
   Int64 FirstWhole() const { return FFirstWhole; }
@@ -112,12 +115,8 @@ class DecodeStage::StreamDecoder {
   // Decodes one packet (null: drains the decoder at the end) and queues the frames.
   void Decode(const AVPacket* packet) {
     FFed = FFed || packet != nullptr;
-    AvPacketPtr whole;
-    if (FFindGroup && packet != nullptr) {
-      FFindGroup = false;
-      whole = FromFirstWholeGroup(FStream->codecpar, packet);
-      if (whole) packet = whole.get();
-    }
+    AvPacketPtr aligned = packet != nullptr ? FGroups.Align(packet) : nullptr;
+    if (aligned) packet = aligned.get();
     int error = avcodec_send_packet(FContext.get(), packet);
     if (error < 0 && error != AVERROR_EOF) {
       EngineLog(TLogKind::Detail, "stream %d: damaged packet skipped: %s", FStream->index, AvErrorText(error).c_str());
@@ -269,7 +268,7 @@ class DecodeStage::StreamDecoder {
   std::vector<AvFramePtr> FHeld;
   Int64 FFirstWhole = AV_NOPTS_VALUE;
   bool FFed = false;  // a packet came since Reset
-  bool FFindGroup = false;  // the next packet is the first after a seek: it may start amid a group
+  LpcmGroups FGroups;  // where a DVD LPCM packet's groups begin, from reading that starts mid-stream
 };
 
 DecodeStage::DecodeStage(MediaSource& source, int videoStream, FrameQueue* video, int audioStream,
@@ -382,9 +381,9 @@ void DecodeStage::Run(StageGate& gate) {
     int error = FSource.ReadPacket(packet.get());
     if (error < 0) {
       // Only the file's end ends the reading: a read error (a failing disk, a share gone) fails
-      // the job, or its cut output would replace a whole one as if the source ended there.
+      // the job, or its cut output would replace a whole one as if the source ended there. Only
+      // our reader knows of one: a demuxer answers an input error of its own at a plain end.
       CheckReadError(FSource.Format(), FSource.Path());
-      if (error == AVERROR(EIO)) RaiseEngineError(erReadFailed, "cannot read " + FSource.Path() + ": " + AvErrorText(error));
       if (error != AVERROR_EOF)
         EngineLog(TLogKind::Warning, "reading %s stops: %s", FSource.Path().c_str(), AvErrorText(error).c_str());
       if (FSettleTime < 0) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -89,3 +90,62 @@ TEST(SoundInStep, TheSoundFollowsItsTimeStampsToTheEnd) {
 }
 
 }  // namespace
+
+// The longest stretch of digital silence in the sound of `path` (decoded through `filters`), but
+// for its first and last tenth of a second (where a decoder's delay and an encoder's padding lie):
+// where it starts and how long it lasts, seconds.
+struct TSilence {
+  double Start = 0, Length = 0;
+};
+TSilence LongestSilence(const String& path, const String& filters = "anull") {
+  constexpr int kRate = 48000;
+  const String raw = RunCommand("ffmpeg -v error -nostdin -i " + Quote(path) + " -map 0:a:0 -af " + filters +
+                                " -ac 1 -ar " + std::to_string(kRate) + " -f s16le - 2>/dev/null");
+  const size_t edge = kRate / 10;
+  size_t run = 0;
+  TSilence longest;
+  for (size_t i = edge; i + edge < raw.size() / 2; ++i) {
+    const int sample = int16_t(uint16_t(uint8_t(raw[2 * i])) | uint16_t(uint8_t(raw[2 * i + 1])) << 8);
+    run = std::abs(sample) < 16 ? run + 1 : 0;
+    if (double(run) / kRate > longest.Length) longest = {double(i + 1 - run) / kRate, double(run) / kRate};
+  }
+  return longest;
+}
+
+// A DVD's program stream stamps its sound packets with the time of a frame that starts inside
+// them: the stamps jitter by up to a frame and come back, and the sound between them runs on.
+TEST(SoundInStep, StampsThatJitterLeaveTheSoundWhole) {
+  const String folder = NewOutputFolder("jitter");
+  const struct {
+    const char* Name;
+    const char* Options;
+  } codecs[] = {{"AC-3 stereo", "-c:a ac3 -ac 2"},
+                {"AC-3 5.1", "-c:a ac3 -ac 6"},
+                {"LPCM", "-c:a pcm_dvd -ac 2"},
+                {"MP2", "-c:a mp2 -ac 2"}};
+  for (const auto& codec : codecs) {
+    SCOPED_TRACE(codec.Name);
+    const String source = folder + "/source.vob";
+    Make(source, String("-f lavfi -i testsrc=size=160x120:rate=25:duration=20 "
+                        "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=20 -c:v mpeg2video -q:v 4 ") +
+                     codec.Options + " -f vob");
+    ASSERT_LT(LongestSilence(source).Length, 0.001);
+    const TJobSpec job = ProfileJob(source, (folder + "/out.mp3").c_str(), "mp3", 0, 0, 0, 0, 86017, 2, 44100, 128000);
+    ASSERT_EQ(Convert(job), erSuccess);
+    EXPECT_LT(LongestSilence(job.Output).Length, 0.001);
+    EXPECT_NEAR(SoundSeconds(job.Output), 20, 0.1);
+  }
+  // A hole of 5 s in the sound stays a hole, where the ffmpeg program lays the sound by its stamps.
+  const String holed = folder + "/holed.vob";
+  Make(holed, "-f lavfi -i testsrc=size=160x120:rate=25:duration=10 "
+              "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=10 -af \"aselect='not(between(t,2,7))'\" "
+              "-c:v mpeg2video -q:v 4 -c:a ac3 -f vob");
+  const TJobSpec job = ProfileJob(holed, (folder + "/holed.mp3").c_str(), "mp3", 0, 0, 0, 0, 86017, 2, 44100, 128000);
+  ASSERT_EQ(Convert(job), erSuccess);
+  const TSilence expected = LongestSilence(holed, "aresample=async=1"), heard = LongestSilence(job.Output);
+  ASSERT_NEAR(expected.Length, 5, 0.05);
+  // Where the sound comes back; its fading out before the hole passes through the resampler and
+  // the encoder.
+  EXPECT_NEAR(heard.Start + heard.Length, expected.Start + expected.Length, 0.005);
+  EXPECT_NEAR(heard.Start, expected.Start, 0.01);
+}
