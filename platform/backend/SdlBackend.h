@@ -22,6 +22,14 @@
 // them wherever one hands the other a place, a size or a picture.
 // Not shown: colour keys and window regions of native windows (SDL2 shapes only windows made as
 // shaped windows); such windows show their whole rectangle.
+// Its sources, one concern each: SdlBackend.cpp (start and end, the screen, the event loop, the
+// keys and the input method's client), SdlWindows.cpp (native windows: making, showing, placing,
+// sizing, owners, fullscreen), SdlMinimize.cpp (iconifying), SdlActivation.cpp (activation, the
+// keyboard focus and the window events), SdlPresent.cpp (pictures), SdlPointer.cpp (the pointer,
+// buttons and cursors), SdlFramePress.cpp (moves and sizes by captions and borders),
+// SdlDesktopServices.cpp (clipboard, screen saver), SdlLater.h (events of its own that come
+// later). What the desktop's window managers do differently is in one record
+// (backend/DesktopManager.h, docs/desktops.md).
 
 #include <SDL.h>
 
@@ -33,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/DesktopManager.h"
 #include "backend/DisplayScale.h"
 #include "backend/IBusInput.h"
 #include "backend/KeysBehindClick.h"
@@ -78,6 +87,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
 
   void ShowCursorShape(HCURSOR cursor, int systemId, bool shown) override;
   bool SetClipboardText(const String& text) override;
+  void ForgetComposition() override;
   bool GetClipboardText(String* text) override;
   void HoldScreenSaver(const String& program, const String& reason) override;
   void ReleaseScreenSaver() override;
@@ -95,12 +105,13 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     bool resizable = false;
     int iconicChecks = 0;
     int placeChecks = 0;  // looks since the program moved the window (CheckPlace)
-    int swayAsks = 0;     // times sway was asked since the window was mapped (HandToSway)
-    bool swayFocusDue = false;  // sway is to focus the window once it knows of it
+    int channelAsks = 0;  // times the window manager's channel was asked since the window was mapped
+    bool channelFocusDue = false;  // the window manager is to focus the window once it knows of it
     HWND owner = nullptr;       // the window it stands over (SetNativeWindowOwner)
-    // Where the program put the window (the desktop's pixels) as it last mapped or moved it, for
-    // sway: the place sway gave it meanwhile comes back as the window's own.
-    POINT swayPlace{};
+    // Where the program put the window (the desktop's pixels) as it last mapped or moved it, for a
+    // window manager that places through its own channel: the place it gave the window meanwhile
+    // comes back as the window's own (PlaceThroughChannel).
+    POINT channelPlace{};
     // The program brought the window back from iconic without activating it: the focus a window
     // manager gives a window it deiconifies is not the program's to take (until the program
     // activates the window or the user presses a button).
@@ -128,8 +139,13 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   bool ButtonDownUnheard();
   // Joins the desktop's input method, once; tells it whether a window of ours has the keys.
   void InputMethodFocus(bool focused);
-  // Hands the key to the input method when the control with the keys takes text (it shows a caret).
+  // Hands the key to the input method when the control with the keys takes text (it shows a caret
+  // and has an input context): now, or, for a key behind a click or behind keys that wait so, as
+  // the key is routed, when the click has given the keys to the control they go to.
   void OfferKeyToInputMethod(const X11Key& key);
+  // Hands the key to the input method now when the control with the keys takes text: whether the
+  // input method kept it.
+  bool OfferKeyNow(const X11Key& key);
   // A key the input method passes on: the one it was handed goes on to the program.
   void KeyPassedOn(uint32_t keysym, uint32_t keycode, bool release);
   // A window of ours got the keys: the modifiers the keyboard holds no longer are up for the
@@ -164,10 +180,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // program learns where the window manager keeps it.
   void CheckPlace(HWND window);
   void ApplySizeLimits(HWND window, const Native& native);
-  // Under sway: puts the window where the program has it and, when due, focuses it, through sway's
-  // own channel (backend/SwayIpc.h); asked again a few times, 50 ms apart, until sway knows of a
-  // window just mapped. Nothing elsewhere.
-  void HandToSway(HWND window);
+  // Under a window manager that places through its own channel (sway's, backend/SwayIpc.h): puts
+  // the window where the program has it and, when due, focuses it, there; asked again a few times,
+  // 50 ms apart, until the window manager knows of a window just mapped.
+  void PlaceThroughChannel(HWND window);
   // Has the desktop draw its screen again, with the popup's first frame on it.
   void RedrawScreenFor(HWND popup);
   // Asks the X server where the window is now and tells the window manager when it moved or was
@@ -220,12 +236,13 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // window the program moved.
   Uint32 FIconicCheckEvent = 0;
   Uint32 FPlaceCheckEvent = 0;
-  // Pushed to ask sway again about a window it did not know of yet (HandToSway).
-  Uint32 FSwayEvent = 0;
-  // Pushed to take a window of fixed size out of the fullscreen sway gave it (RefuseFullscreen).
+  // Pushed to ask the window manager's channel again about a window it did not know of yet
+  // (PlaceThroughChannel).
+  Uint32 FChannelPlaceEvent = 0;
+  // Pushed to take a window of fixed size out of a fullscreen given in steps (RefuseFullscreen).
   Uint32 FLeaveFullscreenEvent = 0;
-  // The desktop is sway (backend/SwayIpc.h), as the backend started.
-  bool FUnderSway = false;
+  // The desktop's window manager and what it does, as the backend started.
+  DesktopManager FDesktop;
   std::unique_ptr<QuitSignals> FQuitSignals;
   std::atomic<bool> FWakePending{false};
   std::map<int, SDL_Cursor*> FCursors;
@@ -270,15 +287,25 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // holds (FocusIn, KeymapNotify): SDL then reads the keyboard again and makes up a press of each
   // modifier held down, whose real press went to another program.
   bool FKeyboardReadAgain = false;
-  // The desktop's input method, joined as a window of ours first gets the keys (null while none
-  // answers). It hears each key from the X server's own event, before SDL makes its own of it
+  // The desktop's input method when our client serves it (InputMethodChoice.h), made as a window
+  // of ours first gets the keys; it joins the input method itself, and again when it comes back.
+  // It hears each key from the X server's own event, before SDL makes its own of it
   // (SDL makes none of keys it does not know, such as Hangul, which switches the input method).
   std::unique_ptr<IBusInput> FInputMethod;
-  bool FInputMethodAsked = false;
   // The key the input method heard last and whether it kept it: SDL's event of that key, which
   // comes next, then goes no further (nor does the text it typed).
   std::optional<X11Key> FKeyAtInputMethod;
   bool FKeyKept = false;
+  // A key offered as it is routed, with what SDL made of it (no virtual key for a key SDL does not
+  // know, such as Hangul: it is the input method's only), and how many such keys wait; the keys
+  // after them wait too, so the input method hears every key in order.
+  struct RoutedKey {
+    X11Key key;
+    UINT vk = 0;
+    uint32_t character = 0;
+  };
+  std::shared_ptr<RoutedKey> FKeyRouted;
+  int FKeysRouting = 0;
   // The X server's time of the user's last action in the program: a press of a key or a button in
   // one of its windows, or the window manager bringing back a window the program had minimized
   // (the user's doing, by the task bar or Alt+Tab). The windows the program shows and activates
