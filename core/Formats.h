@@ -8,6 +8,9 @@
 #include "core/Observer.h"
 #include "core/XMLFormats.h"
 
+// The profiles the product offers: the filter the program gives TFormats.
+inline constexpr const char kOfferedFormats[] = "Zune,WMV,WMA,MP3";
+
 // Nine zero-based indexes: the format among the offered ones, and the entries of its lists.
 struct TFormatSelection {
   Integer Format = 0;

@@ -19,6 +19,7 @@
 #include "app/MediaFiles.h"
 #include "app/Progress.h"
 #include "app/VideoEdit.h"
+#include "core/Formats.h"
 #include "app/ConverterSetup.h"
 #include "core/GlobalFun.h"
 #include "rtl/FileUtils.h"
@@ -64,7 +65,7 @@ class MainCommandsTest : public VclTest {
 TEST_F(MainCommandsTest, ProfilesAreListedAndTheChoiceOutlivesTheProgram) {
   const String config = dir.File("configure.ini");
   {
-    TFormats formats("Zune,WMV,WMA,MP3", config);
+    TFormats formats(kOfferedFormats, config);
     TStringList lines;
     FillProfileLines(formats, &lines);
     ASSERT_EQ(lines.GetCount(), formats.GetCount());
@@ -88,7 +89,7 @@ TEST_F(MainCommandsTest, ProfilesAreListedAndTheChoiceOutlivesTheProgram) {
     formats.ApplyDefaults();
     EXPECT_EQ(formats.GetSelection(), defaults) << "a new profile takes its defaults";
   }
-  TFormats again("Zune,WMV,WMA,MP3", config);
+  TFormats again(kOfferedFormats, config);
   TStringList lines;
   FillProfileLines(again, &lines);
   EXPECT_EQ(lines.GetStrings(again.GetSelection().Format), "MP3 (*.mp3)");
