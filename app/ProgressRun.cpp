@@ -101,7 +101,7 @@ void TProgressRun::Start() {
   FDamaged.clear();
   FKeptBeside.clear();
   FScreenSaverHold.Set(true);
-  if (OnState) OnState(2);
+  if (OnState) OnState(kConverterStarted);
   StartFrom(0);
   if (FJobRunning) ShowCounter(FCurrent);
 }
@@ -245,7 +245,7 @@ void TProgressRun::Finish() {
   FScreenSaverHold.Set(false);
   if (GetCount() > 0) ShowCounter(GetCount() - 1);
   FJobRunning = false;
-  if (OnState) OnState(3);
+  if (OnState) OnState(kConverterFinished);
   // A run with files skipped or failed, or converted only in part from a source that ended early
   // or is damaged, is not told as if everything had been converted.
   String text = "All conversion tasks have been finished!";

@@ -80,12 +80,12 @@ void TMediaConverter::Run(TStateEvent OnState) {
 }
 
 void TMediaConverter::Pause() {
-  ConverterCall(FJobSource, [&] { return Converter().Pause(); }, [this] { Report(0); });
+  ConverterCall(FJobSource, [&] { return Converter().Pause(); }, [this] { Report(kConverterPaused); });
 }
 
 void TMediaConverter::Resume(bool Notify) {
   ConverterCall(FJobSource, [&] { return Converter().Continue(); }, [this, Notify] {
-    if (Notify) Report(1);
+    if (Notify) Report(kConverterRunning);
   });
 }
 
