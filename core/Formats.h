@@ -79,6 +79,11 @@ class TFormats : public TSubject {
   void BuildDetailFor(FormatDetail& Detail, const TFormatSelection& Selection) const;
   void BuildDetail(FormatDetail& Detail) const { BuildDetailFor(Detail, FSelection); }
 
+  // Why the format cannot be made on this machine (an encoder or a file writer it needs is
+  // missing for its sound, or for every one of its picture codecs), as the engine words it; ""
+  // when it can.
+  String WhyCannotMake(Integer Format) const;
+
   // Deletes every format whose name does not occur in Filter (an empty Filter keeps them all).
   void FilterFormats(const String& Filter);
 

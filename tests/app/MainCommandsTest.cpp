@@ -95,6 +95,19 @@ TEST_F(MainCommandsTest, ProfilesAreListedAndTheChoiceOutlivesTheProgram) {
   EXPECT_EQ(lines.GetStrings(again.GetSelection().Format), "MP3 (*.mp3)");
 }
 
+TEST_F(MainCommandsTest, AProfileThatCannotBeMadeHereSaysWhy) {
+  TFakeEngineScope engine;
+  // One picture codec of the WMV profile missing leaves it the others.
+  engine->MissingCodecs = {{19, "the Windows Media Video 8 encoder (wmv2) is missing"},
+                           {86017, "the MP3 encoder (libmp3lame) is missing"}};
+  TFormats formats(kOfferedFormats, dir.File("configure.ini"));
+  TStringList lines;
+  FillProfileLines(formats, &lines);
+  EXPECT_GE(lines.IndexOf("WMV (*.wmv)"), 0) << lines.GetText();
+  EXPECT_GE(lines.IndexOf("MP3 (*.mp3) - cannot be made here: the MP3 encoder (libmp3lame) is missing"), 0)
+      << lines.GetText();
+}
+
 TEST_F(MainCommandsTest, AFileThatCannotBeOpenedIsNamedAndSkipped) {
   TVideoList list(dir.File("configure.ini"));
   TStringList files;
