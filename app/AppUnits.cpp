@@ -4,6 +4,7 @@
 #include "app/FormatsAdvance.h"
 #include "app/Log.h"
 #include "app/Main.h"
+#include "app/MediaFiles.h"
 #include "app/OFormat.h"
 #include "app/Progress.h"
 #include "app/RangeSlider.h"
@@ -11,6 +12,7 @@
 #include "app/VideoListVw.h"
 
 void AppStart() {
+  MediaFilesStart();
   RangeSliderStart();
   OFormatStart();
   FormatsAdvanceStart();

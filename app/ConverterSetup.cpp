@@ -1,7 +1,6 @@
 #include "app/ConverterSetup.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "core/GlobalFun.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/FolderLocks.h"
 #include "rtl/SysUtils.h"
 
 void SetProductGlobals() {
@@ -58,13 +58,14 @@ namespace {
 // How many copies at once keep their logs beside the settings.
 constexpr int kMostLogs = 99;
 
-// The log Path, opened and locked; -1 when another running copy holds it. EOSError when it
-// cannot be written.
-int HoldLog(const String& Path) {
+// The log Path in Folder, opened and locked; -1 when another running copy holds it. Where the
+// folder keeps no locks it is taken without one: nothing tells there whether a copy writes it.
+// EOSError when it cannot be written.
+int HoldLog(const String& Folder, const String& Path) {
   // Never through a link: the log is written with the user's rights.
   const int file = open(Path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (file < 0) throw EOSError(Format("Cannot write the log %s: %s", Path.c_str(), std::strerror(errno)));
-  if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+  if (const int error = LockFile(file, Folder, false); error != 0 && error != ENOLCK) {
     close(file);
     return -1;
   }
@@ -90,7 +91,7 @@ String StartRunLog(const String& Folder) {
       if (ftruncate(held, 0) != 0) throw EOSError(Format("Cannot empty the log %s: %s", path.c_str(), std::strerror(errno)));
       return path;
     }
-    const int file = HoldLog(path);
+    const int file = HoldLog(ExcludeTrailingPathDelimiter(folder), path);
     if (file < 0) continue;
     EndRunLog();
     held = file;

@@ -1,13 +1,23 @@
 #include "app/MediaFiles.h"
 
+#include <utility>
+
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "user/MimeTypes.h"
 
 const std::vector<String>& MediaExtensions() {
   static const std::vector<String> extensions = {
 #include "app/MediaExtensions.inc"
   };
   return extensions;
+}
+
+void MediaFilesStart() {
+  static const std::pair<const char*, const char*> types[] = {
+#include "app/MediaTypes.inc"
+  };
+  for (const auto& [extension, type] : types) MimeRegisterExtension(extension, type);
 }
 
 bool IsMediaFileName(const String& Name) {

@@ -13,6 +13,10 @@
 // others the engine opens.
 const std::vector<String>& MediaExtensions();
 
+// Unit start: gives each extension its type in the program's own views (the open dialog's icons
+// and type names), so that a .ts or a camcorder's .MOD shows as the video it is.
+void MediaFilesStart();
+
 // Whether the name ends in one of the extensions, whatever its case.
 bool IsMediaFileName(const String& Name);
 

@@ -23,6 +23,7 @@ void TFormProgress::FormCreate(TObject*) {
   FRun = std::make_unique<TProgressRun>(GlobalMediaConverter, GlobalFormats);
   FRun->OnState = MakeEvent<&TFormProgress::OnEngineState>(this);
   FRun->OnWaiting = MakeEvent<&TFormProgress::RunWaiting>(this);
+  FRun->OnJobEnded = MakeEvent<&TFormProgress::JobEnded>(this);
 }
 
 void TFormProgress::AddTask(const String& Source, TTaskInfo* Task) { FRun->AddTask(Source, Task); }
@@ -115,15 +116,25 @@ void TFormProgress::ShowFigures() {
   if (figures.Counter != FPictureOf) {
     ClearPreview();
     FPictureOf = figures.Counter;
+    FPictureShown = false;
   }
 }
 
 void TFormProgress::RunWaiting(TObject*) { ShowFigures(); }
 
+// The file's last picture converted: what the preview shows of a file too short for a preview
+// poll, and at the run's end, of the last file.
+void TFormProgress::JobEnded(TObject*) {
+  ShowFigures();
+  ShowPreview();
+}
+
 void TFormProgress::UpdateProgressTimer(TObject*) {
   try {
     FRun->Poll();
     ShowFigures();
+    // A file's first picture comes at once, not a preview poll later: a short file would show none.
+    if (!FPictureShown && FRun->IsJobRunning()) ShowPreview();
   } catch (...) {
     // The application's handler reports the failure once: at every tick, each box's own message
     // loop would let the next tick in, and boxes would pile up inside one another until the stack
@@ -154,6 +165,7 @@ void TFormProgress::ShowPreview() {
     StretchBlt(target, 0, 0, picture->GetWidth(), picture->GetHeight(), still.GetCanvas()->GetHandle(), 0, 0, width,
                height, SRCCOPY);
     ImageReview->Invalidate();
+    FPictureShown = true;
   } catch (...) {
     SetTimers(false);
     throw;

@@ -67,6 +67,7 @@ class TFormProgress : public TForm {
   // engine refused, the run's end) stands over it rather than come before it.
   void WMStartRun(TMessage& Message);
   void RunWaiting(TObject* Sender);
+  void JobEnded(TObject* Sender);
   void SetTimers(bool On);
   // The session ends (a signal): nobody is there to answer whether to cancel, so the run stops
   // without asking; the loop's end takes the window down.
@@ -78,6 +79,7 @@ class TFormProgress : public TForm {
 
   // The counter ("[2/3]") of the file whose picture, or blank for want of one, the preview shows.
   String FPictureOf;
+  bool FPictureShown = false;  // a picture of that file is shown
 
   std::unique_ptr<TProgressRun> FRun;
   bool FStartPending = false;  // shown, the run not started yet

@@ -91,7 +91,7 @@ const String& TProgressRun::SourceName(Integer Index) {
 
 void TProgressRun::Start() {
   FCurrent = 0;
-  FJobRunning = false;
+  SetJobRunning(false);
   FFinished = false;
   FCancelled = false;
   FFigures = {};
@@ -100,7 +100,6 @@ void TProgressRun::Start() {
   FEndedEarly.clear();
   FDamaged.clear();
   FKeptBeside.clear();
-  FScreenSaverHold.Set(true);
   if (OnState) OnState(kConverterStarted);
   StartFrom(0);
   if (FJobRunning) ShowCounter(FCurrent);
@@ -176,7 +175,7 @@ bool TProgressRun::StartTask(Integer Index) {
     Skip(Index, Reason(e.Message()));
     return false;
   }
-  FJobRunning = true;
+  SetJobRunning(true);
   return true;
 }
 
@@ -242,9 +241,8 @@ void TProgressRun::ResetEngine() {
 
 void TProgressRun::Finish() {
   FFinished = true;
-  FScreenSaverHold.Set(false);
   if (GetCount() > 0) ShowCounter(GetCount() - 1);
-  FJobRunning = false;
+  SetJobRunning(false);
   if (OnState) OnState(kConverterFinished);
   // A run with files skipped or failed, or converted only in part from a source that ended early
   // or is damaged, is not told as if everything had been converted.
@@ -296,16 +294,26 @@ void TProgressRun::Poll() {
     const TTaskInfo& task = *FTasks[size_t(FCurrent)].Task;
     // Only files with a range longer than zero are started.
     const Double length = Double(task.TrimmedLength());
-    const Double done = Double(FConverter->Position() - task.StartTime);
-    FFigures.Current = Percent(done * 100 / length);
-    // From the file's whole per cent, as the file bar shows it: a run of one file shows the two
-    // bars alike.
-    FFigures.Total = TotalPercent(FFigures.Current, FDone);
-    ShowCounter(FCurrent);
-    if (!FConverter->IsFinished()) return;
-    FJobRunning = false;
+    bool finished = false;
+    try {
+      const Double done = Double(FConverter->Position() - task.StartTime);
+      FFigures.Current = Percent(done * 100 / length);
+      // From the file's whole per cent, as the file bar shows it: a run of one file shows the two
+      // bars alike.
+      FFigures.Total = TotalPercent(FFigures.Current, FDone);
+      ShowCounter(FCurrent);
+      finished = FConverter->IsFinished();
+    } catch (...) {
+      // The run is followed no further until the user acts: its box waits with the screen saver
+      // the desktop's.
+      FScreenSaverHold.Set(false);
+      throw;
+    }
+    if (!finished) return;
+    SetJobRunning(false);
     if (FConverter->GetJobResult() == erOutputTaken) NameTakenOutput();
     NoteJobEnd(false);
+    if (OnJobEnded) OnJobEnded(this);
   }
   StartFrom(FCurrent + 1);
 }
@@ -317,7 +325,8 @@ void TProgressRun::NoteJobEnd(bool Cancelling) {
   // be an older one the job did not replace. A failed file's bar stays where it stopped, and one
   // whose source ended early where the source ended; the total counts what was kept.
   if (!FConverter->OutputKept()) {
-    NoteFailure(FCurrent, code ? JobFailure(code) : String("nothing was kept"), Cancelling && !code);
+    const String nothing = Cancelling ? "the conversion was cancelled, nothing was kept" : "nothing was kept";
+    NoteFailure(FCurrent, code ? JobFailure(code) : nothing, Cancelling && !code);
   } else {
     if (Cancelling) LogCoreNote("Converted while the cancel was asked: " + source);
     if (code == erSourceEnded) {
@@ -359,7 +368,12 @@ void TProgressRun::Pause() {
 
 void TProgressRun::Resume() {
   FConverter->Resume(true);
-  FScreenSaverHold.Set(true);
+  FScreenSaverHold.Set(FJobRunning);
+}
+
+void TProgressRun::SetJobRunning(bool Running) {
+  FJobRunning = Running;
+  FScreenSaverHold.Set(Running);
 }
 
 bool TProgressRun::Cancel() {
@@ -369,8 +383,7 @@ bool TProgressRun::Cancel() {
   TFlagScope busy(FBusy);
   LogCoreNote("The user cancelled the conversion");
   // A file that finished while the user was asked is converted: it is told so, not as cancelled.
-  const bool finished = FConverter->IsFinished();
-  if (finished && FConverter->GetJobResult() == erOutputTaken) {
+  if (FConverter->IsFinished() && FConverter->GetJobResult() == erOutputTaken) {
     // Nobody is asked any more: the file goes beside the one that took its name.
     try {
       const String kept = FConverter->KeepOutput();
@@ -378,38 +391,35 @@ bool TProgressRun::Cancel() {
     } catch (const EConvertException&) {
       // The engine has logged why the file could not be named; its result names the failure.
     }
-    FConverter->IsFinished();
   }
-  if (finished)
-    NoteJobEnd(true);
-  else
-    NoteFailure(FCurrent, "the conversion was cancelled, nothing was kept", true);
-  for (Integer i = FCurrent + 1; i < GetCount(); ++i) NoteFailure(i, "the run was cancelled", true);
-  if (finished) {
-    FJobRunning = false;
-    ResetEngine();
-    return true;
-  }
-  FConverter->Cancel();
+  // A job at its end names its file before the engine calls it finished: whether anything was
+  // kept, and how far it got, is read only once the cancel has stopped it.
+  ResetEngine();
   const DWORD started = GetTickCount();
+  bool stopped = true;
   while (!FConverter->IsFinished()) {
     if (GetTickCount() - started >= CancelTimeLimit) {
-      FJobRunning = false;
-      ShowError("The conversion did not stop in time; its output may be incomplete.");
-      return false;
+      stopped = false;
+      break;
     }
     Application()->ProcessMessages();
     Sleep(10);
   }
-  FJobRunning = false;
-  return true;
+  SetJobRunning(false);
+  if (stopped)
+    NoteJobEnd(true);
+  else
+    NoteFailure(FCurrent, "the conversion did not stop when it was cancelled", true);
+  for (Integer i = FCurrent + 1; i < GetCount(); ++i) NoteFailure(i, "the run was cancelled", true);
+  if (!stopped) ShowError("The conversion did not stop in time; its output may be incomplete.");
+  return stopped;
 }
 
 void TProgressRun::Abandon() {
   FCancelled = true;
   FScreenSaverHold.Set(false);
   if (!FJobRunning) return;
-  FJobRunning = false;
+  SetJobRunning(false);
   // The engine says itself whether the file it was writing was kept or dropped.
   ResetEngine();
   String left;

@@ -40,9 +40,13 @@ class TProgressRun : public TObject {
   // The figures name a file that is not being converted while the user is asked or told about it
   // (whether to replace its output, the engine refusing it): the window shows them before the box.
   TNotifyEvent OnWaiting;
+  // A job has ended, and the figures still name its file: the engine still holds the last picture
+  // it converted, which the next file's start drops.
+  TNotifyEvent OnJobEnded;
 
-  // Reports 2 and starts the first file that can be converted. From here to the run's end (its
-  // last file, a cancel, the program's end) the screen saver is held off, but while paused.
+  // Reports 2 and starts the first file that can be converted. While a job converts the screen
+  // saver is held off: not while paused, nor while the run's questions and boxes wait for the
+  // user, nor once the run has ended (its last file, a cancel, the program's end).
   void Start();
   // Follows the engine once: moves the figures and, when the job has ended, shows its end (100 %,
   // its name) and starts the next file or ends the run. Does nothing while a file is being set
@@ -52,8 +56,8 @@ class TProgressRun : public TObject {
   void Pause();
   void Resume();
   // Stops a running job and waits for the engine, processing messages, at most CancelTimeLimit
-  // of the clock; answers false, after telling the user, when it did not stop in time. Nothing
-  // further is started.
+  // of the clock; answers false, after telling the user, when it did not stop in time. What the
+  // stopped job kept is told as the engine answers it then. Nothing further is started.
   bool Cancel();
   // The program is ending and nobody is there to be asked or told: the job stops now (the engine
   // drops the file it was writing), nothing further is started, and no message is taken
@@ -101,10 +105,13 @@ class TProgressRun : public TObject {
   void NameTakenOutput();
   // What the run keeps of the job that ended, as the engine answers whether its output was kept:
   // the file's bar and the total, the end's lists and the log. Cancelling: it ended while the
-  // user was asked whether to cancel.
+  // user was asked whether to cancel, or was stopped by the cancel.
   void NoteJobEnd(bool Cancelling);
   // Drops the engine's job, a running one stopped; a failure is logged.
   void ResetEngine();
+  // A job runs (from its start to the poll that sees its end), and the screen saver is held off
+  // while it does.
+  void SetJobRunning(bool Running);
   void Finish();
   // What the end-of-run list says of a job the engine ended with Code.
   String JobFailure(Byte Code);

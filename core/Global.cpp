@@ -44,7 +44,7 @@ TInitGlobal::TInitGlobal(const String& ConfigFile, const String& LogFile)
   try {
     // Before anything is written: the settings' own temporary files are recorded too. What a run
     // killed on the way left goes, off the start's path.
-    StartTemporaries(ExtractFilePath(ConfigFile) + "temporaries");
+    StartTemporaries(ExtractFilePath(ConfigFile) + "temporaries", ExtractFilePath(ConfigFile) + "output-folders");
     GlobalFormats = new TFormats(FormatList, ConfigFile);
     GlobalVideoList = new TVideoList(ConfigFile);
     GlobalMediaInfo = new TMediaInfo;

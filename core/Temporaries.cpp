@@ -6,7 +6,9 @@
 #include <mutex>
 #include <thread>
 
+#include "core/EarlierTemporaries.h"
 #include "core/EngineApi.h"
+#include "rtl/FolderLocks.h"
 #include "rtl/TemporaryFiles.h"
 
 namespace {
@@ -25,19 +27,23 @@ std::shared_ptr<TSweep> gSweep;
 
 }  // namespace
 
-void StartTemporaries(const String& Folder) {
+void StartTemporaries(const String& Folder, const String& EarlierRecord) {
   EndTemporaries();
+  // A folder without locks met before the log was set (the log's own) is told now.
+  SetNoLocksNotice([](const String& Line) { LogCoreNote(Line); });
   if (Folder.empty()) return;
   StartTemporaryRecord(Folder);
   const auto sweep = std::make_shared<TSweep>();
   gSweep = sweep;
   // Detached at once: a program that ends without waiting for it (an end at once) leaves no
   // thread object to end with it, and one held by a folder holds nothing of the program's.
-  std::thread([sweep, Folder] {
-    RemoveEndedTemporaries(Folder, [&sweep](const String& Path) {
+  std::thread([sweep, Folder, EarlierRecord] {
+    const auto removed = [&sweep](const String& Path) {
       std::lock_guard lock(sweep->Lock);
       if (!sweep->Silent) LogCoreNote("removed the abandoned temporary file " + Path);
-    });
+    };
+    if (!EarlierRecord.empty()) RemoveEarlierTemporaries(EarlierRecord, removed);
+    RemoveEndedTemporaries(Folder, removed);
     std::lock_guard lock(sweep->Lock);
     sweep->Finished = true;
     sweep->Done.notify_all();
@@ -45,6 +51,7 @@ void StartTemporaries(const String& Folder) {
 }
 
 void EndTemporaries() {
+  SetNoLocksNotice(nullptr);
   if (!gSweep) return;
   {
     std::unique_lock lock(gSweep->Lock);

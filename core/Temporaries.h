@@ -9,8 +9,10 @@
 #include "rtl/Types.h"
 
 // Starts this run's record in Folder (made when missing) and the sweep of ended runs' records
-// there; each file removed is noted in the log.
-void StartTemporaries(const String& Folder);
+// there, after that of the earlier version's record EarlierRecord (core/EarlierTemporaries.h;
+// "" for none); each file removed is noted in the log, as is each folder found to keep no locks
+// (rtl/FolderLocks.h) until EndTemporaries, those found before too.
+void StartTemporaries(const String& Folder, const String& EarlierRecord);
 // Ends the record. A sweep still running is waited for a short while at most, then left to
 // finish on its own, saying nothing more.
 void EndTemporaries();

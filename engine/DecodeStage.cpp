@@ -381,9 +381,9 @@ void DecodeStage::Run(StageGate& gate) {
     int error = FSource.ReadPacket(packet.get());
     if (error < 0) {
       // Only the file's end ends the reading: a read error (a failing disk, a share gone) fails
-      // the job, or its cut output would replace a whole one as if the source ended there.
+      // the job, or its cut output would replace a whole one as if the source ended there. Only
+      // our reader knows of one: a demuxer answers an input error of its own at a plain end.
       CheckReadError(FSource.Format(), FSource.Path());
-      if (error == AVERROR(EIO)) RaiseEngineError(erReadFailed, "cannot read " + FSource.Path() + ": " + AvErrorText(error));
       if (error != AVERROR_EOF)
         EngineLog(TLogKind::Warning, "reading %s stops: %s", FSource.Path().c_str(), AvErrorText(error).c_str());
       if (FSettleTime < 0) {

@@ -7,6 +7,7 @@
 #include "engine/MediaInfo.h"
 #include "engine/MediaPlayer.h"
 #include "engine/SelRect.h"
+#include "rtl/FolderLocks.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ void EngineStart() {
   mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
   mallopt(M_MXFAST, kFastBinBytes);
   EngineLogStart();
+  // An output folder on a share that keeps no locks is written all the same; the log says so.
+  SetNoLocksNotice([](const String& Line) { EngineLogProgram(TLogKind::Info, Line); });
 }
 
 void EngineEnd() {
@@ -41,5 +44,6 @@ void EngineEnd() {
   MediaPlayerEnd();
   MediaConvEnd();
   MediaInfo_Close();
+  SetNoLocksNotice(nullptr);
   EngineLogEnd();
 }

@@ -42,7 +42,9 @@ TTail ReadTail(const String& path, AVFormatContext* known, Int64 stretch) {
   std::map<int, Int64> ends;
   for (; av_read_frame(format, packet.get()) >= 0; av_packet_unref(packet.get())) {
     const AVStream* stream = format->streams[packet->stream_index];
-    if (StreamKind(stream) == 0) continue;
+    // A packet the file's end cut off decodes to nothing (and the picture it would be may be
+    // shown after others still to come).
+    if (StreamKind(stream) == 0 || (packet->flags & AV_PKT_FLAG_CORRUPT)) continue;
     const Int64 time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
     if (time == AV_NOPTS_VALUE && !whole) continue;
     const Int64 length = av_rescale_q(packet->duration > 0 ? packet->duration : UsualPacketLength(known, stream),
@@ -111,11 +113,13 @@ namespace {
 
 std::optional<Int64> ReadLastPacketEnd(const String& path, AVFormatContext* known) {
   const FFmpegMessagesAsDetails quiet;
-  // Matroska (WebM too) is read from its end: each cluster states its own time, and its demuxer
-  // set down amid the data finds the next cluster. Elsewhere times may count from wherever reading
-  // starts (a raw stream's do), so the file is read from its start, quickly all the same: nothing
-  // is decoded.
-  const bool fromTheEnd = strcmp(known->iformat->name, "matroska,webm") == 0;
+  // Matroska (WebM too) and MPEG program and transport streams are read from their end: each
+  // cluster or packet states its own time, and their demuxers set down amid the data find the
+  // next one. Elsewhere times may count from wherever reading starts (a raw stream's do), so the
+  // file is read from its start, quickly all the same: nothing is decoded.
+  const char* name = known->iformat->name;
+  const bool fromTheEnd =
+      strcmp(name, "matroska,webm") == 0 || strcmp(name, "mpeg") == 0 || strcmp(name, "mpegts") == 0;
   for (Int64 stretch = fromTheEnd ? kFirstStretch : 0;; stretch *= 4) {
     const TTail tail = ReadTail(path, known, stretch);
     if (tail.End || tail.Whole) return tail.End;

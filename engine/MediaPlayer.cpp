@@ -191,7 +191,9 @@ TEngineResult MediaPlayer_GetSnap(Byte* buffer, Integer* size, Integer* width, I
 TEngineResult MediaPlayer_GetCurrentPosition(Int64* position) {
   if (position) *position = 0;
   return PlayerCall("MediaPlayer_GetCurrentPosition", [&](TPlayer& p) {
-    if (position && p.Session) *position = p.Session->Position();
+    if (!p.Session) return;
+    p.Session->CheckFailure();
+    if (position) *position = p.Session->Position();
   });
 }
 

@@ -36,7 +36,9 @@ TEngineResult MediaPlayer_SetContrast(Integer value);
 // out; the pixels are copied only when they fit (the caller then grows its buffer and asks
 // again). No picture yet: size, width and height 0.
 TEngineResult MediaPlayer_GetSnap(Byte* buffer, Integer* size, Integer* width, Integer* height);
-// 100 ns on the file's time line; 0 when nothing plays.
+// 100 ns on the file's time line; 0 when nothing plays. A failure while the preview plays (a
+// read error part way through the file: erReadFailed) is answered here, by every call until the
+// preview starts again (Play, Seek); what it showed last stays.
 TEngineResult MediaPlayer_GetCurrentPosition(Int64* position);
 
 }

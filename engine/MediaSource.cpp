@@ -97,7 +97,9 @@ std::unique_ptr<MediaSource> MediaSource::Open(const String& path, const MediaSo
     format->duration = av_rescale_q(source->FJumps->End() - source->StartOffset(), kTime100ns, AV_TIME_BASE_Q);
     format->duration_estimation_method = AVFMT_DURATION_FROM_PTS;
   } else if (source->Duration() <= 0 || format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE ||
-             StatedLengthPassesFileEnd(path, format)) {
+             format->duration_estimation_method == AVFMT_DURATION_FROM_PTS || StatedLengthPassesFileEnd(path, format)) {
+    // FFmpeg finds an MPEG stream's length from its last packets as they lie in the file, each
+    // counted one frame long: a DVD's last packet of sound holds several.
     source->FindLength(probed);
   }
 

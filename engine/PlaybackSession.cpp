@@ -20,17 +20,24 @@ constexpr int kMostSkipped = 4;
 Int64 SamplesToTime(Int64 samples, int rate) { return rate > 0 ? av_rescale(samples, kTime100ns.den, rate) : 0; }
 Int64 TimeToSamples(Int64 time, int rate) { return av_rescale(time, rate, kTime100ns.den); }
 
-// A thread body that must not take the program down: a failure ends only its stream.
+}  // namespace
+
+// A thread body must not take the program down.
 template <class Body>
-void Guarded(const char* name, Body&& body) noexcept {
+void PlaybackSession::Guarded(const char* name, Body&& body) noexcept {
   try {
     body();
   } catch (const std::exception& e) {
     EngineLog(TLogKind::Error, "preview %s: %s", name, e.what());
+    const auto* engineError = dynamic_cast<const EEngineError*>(&e);
+    std::lock_guard lock(FLock);
+    // As the entry points answer it: a failure without a code of its own (out of memory) says
+    // the file cannot be played.
+    if (!FFailure)
+      FFailure = std::make_unique<EEngineError>(engineError ? engineError->Code() : TEngineResult(erUnsupportedFormat),
+                                                String("preview ") + name + ": " + e.what());
   }
 }
-
-}  // namespace
 
 PlaybackSession::PlaybackSession(MediaSource& source, Int64 start, Int64 end, bool paused, PreviewPicture& picture,
                                  AudioDevice* device, TPlayerEffects& effects)
@@ -89,6 +96,11 @@ void PlaybackSession::Continue() {
   std::lock_guard lock(FLock);
   FClock.Continue();
   if (FDevice && FSoundStarted) FDevice->Pause(false);
+}
+
+void PlaybackSession::CheckFailure() {
+  std::lock_guard lock(FLock);
+  if (FFailure) throw *FFailure;
 }
 
 Int64 PlaybackSession::Position() const {

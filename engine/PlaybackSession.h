@@ -12,6 +12,7 @@
 
 #include "engine/AvHandles.h"
 #include "engine/DecodeStage.h"
+#include "engine/EngineError.h"
 #include "engine/PixelAspect.h"
 #include "engine/PlaybackClock.h"
 #include "engine/SoundResampler.h"
@@ -47,6 +48,9 @@ class PlaybackSession {
   // 100 ns on the source time line; holds at the end once everything has been played.
   Int64 Position() const;
   bool Ended() const { return FEnded; }
+  // Raises again the failure that ended one of its threads (a read error part way through the
+  // file): the picture stops or the sound, and only the one who polls the session can say why.
+  void CheckFailure();
 
  private:
   void ShowPictures();
@@ -61,6 +65,10 @@ class PlaybackSession {
   void ShowFrame(const AVFrame* frame, unsigned& pictureVersion);
   void StartSound();
   void StreamEnded(Int64 end);
+  // Runs a thread's `body`; a failure ends only that thread, and the first is kept for
+  // CheckFailure.
+  template <class Body>
+  void Guarded(const char* name, Body&& body) noexcept;
 
   MediaSource& FSource;
   const Int64 FStart;
@@ -83,6 +91,7 @@ class PlaybackSession {
   bool FSoundStarted = false;
   int FPlayingStreams = 0;
   Int64 FStreamsEnd = 0;
+  std::unique_ptr<EEngineError> FFailure;
 
   // The sound thread's resampler into the device's rate and channels, made for the first sound
   // it feeds, and the device's samples made from what it gives.

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include <SDL.h>
 
 #include "backend/HeadlessBackend.h"
+#include "backend/InputMethodChoice.h"
 #include "backend/SdlBackend.h"
 #include "user/Backend.h"
 #include "user/ProgramEnd.h"
@@ -93,24 +93,14 @@ bool UserBusOffered() {
          socket.st_uid == getuid();
 }
 
-// SDL's own client of the input method is kept out: the backend speaks to it itself
-// (backend/IBusInput.h). SDL reads the file of the input method's address as its video starts,
-// from where IBUS_ADDRESS names it when that is set: named where no file can be, SDL has none.
-constexpr const char* kInputMethodAddress = "IBUS_ADDRESS";
-std::optional<std::string> gInputMethodAddress;
-
 void KeepSdlToItsStart() {
-  const char* address = std::getenv(kInputMethodAddress);
-  gInputMethodAddress = address ? std::optional<std::string>(address) : std::nullopt;
-  setenv(kInputMethodAddress, "/dev/null/ibus", 1);
+  KeepSdlInputMethodsToTheChoice();
   if (std::getenv(kSessionBus) || UserBusOffered()) return;
   gBusDisabled = setenv(kSessionBus, "disabled:", 0) == 0;
 }
 
 void RestoreAfterSdlStart() {
-  if (gInputMethodAddress) setenv(kInputMethodAddress, gInputMethodAddress->c_str(), 1);
-  else unsetenv(kInputMethodAddress);
-  gInputMethodAddress.reset();
+  PutBackInputMethodEnvironment();
   if (std::exchange(gBusDisabled, false)) unsetenv(kSessionBus);
 }
 

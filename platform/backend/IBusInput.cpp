@@ -11,7 +11,13 @@ namespace {
 constexpr const char* kService = "org.freedesktop.IBus";
 constexpr const char* kPath = "/org/freedesktop/IBus";
 constexpr const char* kContextInterface = "org.freedesktop.IBus.InputContext";
+constexpr const char* kBusInterface = "org.freedesktop.DBus";
 constexpr int kAnswerMs = 1000;
+// A key's answer is awaited longer: the keys after it wait with it, so that what the input method
+// did with it comes first (a loaded machine kept fcitx5's answer to the Space that ended a
+// syllable over a second, and the Space went on before the syllable). An input method that has
+// not answered by then is let go until the keys next come to the program.
+constexpr int kKeyAnswerMs = 5000;
 // IBus's capabilities: the program shows the text being composed itself, and has the focus.
 constexpr dbus_uint32_t kPreeditText = 1u << 0;
 constexpr dbus_uint32_t kFocus = 1u << 3;
@@ -57,56 +63,91 @@ std::string TextOf(DBusMessageIter* variant) {
 }
 
 DBusHandlerResult Filter(DBusConnection*, DBusMessage* message, void* self) {
-  if (!dbus_message_has_interface(message, kContextInterface)) return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+  if (!dbus_message_has_interface(message, kContextInterface) &&
+      !dbus_message_is_signal(message, kBusInterface, "NameOwnerChanged"))
+    return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
   static_cast<IBusInput*>(self)->Handle(message);
   return DBUS_HANDLER_RESULT_HANDLED;
 }
 
 }  // namespace
 
-std::unique_ptr<IBusInput> IBusInput::Connect(const std::string& display, Handlers handlers) {
-  const std::string address = DaemonAddress(display);
-  if (address.empty()) return nullptr;
+IBusInput::IBusInput(std::string display, Handlers handlers)
+    : FDisplay(std::move(display)), FHandlers(std::move(handlers)) {}
+
+IBusInput::~IBusInput() { Close(); }
+
+bool IBusInput::Connected() const {
+  return FConnection && dbus_connection_get_is_connected(FConnection) && !FContext.empty();
+}
+
+bool IBusInput::Reach(bool anew) {
+  if (Connected()) return true;
+  // ibus-daemon ended (its bus with it), or the input method left a bus that outlives it (fcitx5
+  // the session bus): the next start leaves a new address.
+  const std::string address = FOwnerCame ? FTried : DaemonAddress(FDisplay);
+  if (FConnection && (!dbus_connection_get_is_connected(FConnection) || address != FTried)) Close();
+  if (!FConnection) {
+    if (address.empty() || (!anew && address == FTried)) return false;
+    FTried = address;
+    if (!Open(address)) return false;
+    anew = true;
+  }
+  if (anew || FOwnerCame) CreateContext();
+  return !FContext.empty();
+}
+
+bool IBusInput::Open(const std::string& address) {
   DBusError error;
   dbus_error_init(&error);
-  DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
-  if (!connection || !dbus_bus_register(connection, &error)) {
+  FConnection = dbus_connection_open_private(address.c_str(), &error);
+  if (!FConnection || !dbus_bus_register(FConnection, &error)) {
     dbus_error_free(&error);
-    if (connection) {
-      dbus_connection_close(connection);
-      dbus_connection_unref(connection);
-    }
-    return nullptr;
+    Close();
+    return false;
   }
   // The program's end closes the connection; libdbus would end the process if the daemon did.
-  dbus_connection_set_exit_on_disconnect(connection, FALSE);
-  std::unique_ptr<IBusInput> input(new IBusInput());
-  input->FConnection = connection;
-  input->FHandlers = std::move(handlers);
+  dbus_connection_set_exit_on_disconnect(FConnection, FALSE);
+  dbus_connection_add_filter(FConnection, &Filter, this, nullptr);
+  const std::string signals = std::string("type='signal',interface='") + kContextInterface + "'";
+  dbus_bus_add_match(FConnection, signals.c_str(), nullptr);
+  // The input method's name changing hands: on a bus that outlives it (fcitx5's, the session bus)
+  // a restart is told so, and the old input context went with the old owner.
+  const std::string owner = std::string("type='signal',sender='") + kBusInterface + "',interface='" + kBusInterface +
+                            "',member='NameOwnerChanged',arg0='" + kService + "'";
+  dbus_bus_add_match(FConnection, owner.c_str(), nullptr);
+  return true;
+}
+
+void IBusInput::CreateContext() {
+  FOwnerCame = false;
   DBusMessage* call = dbus_message_new_method_call(kService, kPath, kService, "CreateInputContext");
+  // Nothing is started for the asking: an input method that does not run is not there.
+  dbus_message_set_auto_start(call, FALSE);
   const char* name = "Tavren";
   dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
-  DBusMessage* answer = dbus_connection_send_with_reply_and_block(connection, call, kAnswerMs, &error);
+  DBusError error;
+  dbus_error_init(&error);
+  DBusMessage* answer = dbus_connection_send_with_reply_and_block(FConnection, call, kAnswerMs, &error);
   dbus_message_unref(call);
   const char* path = nullptr;
   if (answer && dbus_message_get_args(answer, &error, DBUS_TYPE_OBJECT_PATH, &path, DBUS_TYPE_INVALID))
-    input->FContext = path;
+    FContext = path;
   if (answer) dbus_message_unref(answer);
   dbus_error_free(&error);
-  if (input->FContext.empty()) return nullptr;
-  dbus_connection_add_filter(connection, &Filter, input.get(), nullptr);
-  const std::string rule = std::string("type='signal',interface='") + kContextInterface + "'";
-  dbus_bus_add_match(connection, rule.c_str(), nullptr);
+  if (FContext.empty()) return;
   const dbus_uint32_t capabilities = kPreeditText | kFocus;
-  if (DBusMessage* done = input->Call("SetCapabilities", DBUS_TYPE_UINT32, &capabilities, DBUS_TYPE_INVALID))
+  if (DBusMessage* done = Call(kAnswerMs, "SetCapabilities", DBUS_TYPE_UINT32, &capabilities, DBUS_TYPE_INVALID))
     dbus_message_unref(done);
-  return input;
+  if (FFocused && !FContext.empty())
+    if (DBusMessage* done = Call(kAnswerMs, "FocusIn", DBUS_TYPE_INVALID)) dbus_message_unref(done);
+  if (FCaret) SetCaret(*FCaret);
 }
 
-IBusInput::~IBusInput() {
+void IBusInput::Close() {
   if (!FConnection) return;
   dbus_connection_remove_filter(FConnection, &Filter, this);
-  if (dbus_connection_get_is_connected(FConnection)) {
+  if (dbus_connection_get_is_connected(FConnection) && !FContext.empty()) {
     DBusMessage* call = dbus_message_new_method_call(kService, FContext.c_str(), kContextInterface, "Destroy");
     dbus_connection_send(FConnection, call, nullptr);
     dbus_connection_flush(FConnection);
@@ -114,11 +155,18 @@ IBusInput::~IBusInput() {
   }
   dbus_connection_close(FConnection);
   dbus_connection_unref(FConnection);
+  FConnection = nullptr;
+  FContext.clear();
+  FOwnerCame = false;
 }
 
-bool IBusInput::Connected() const { return FConnection && dbus_connection_get_is_connected(FConnection); }
+void IBusInput::EndComposition() {
+  if (FComposing.empty()) return;
+  FComposing.clear();
+  if (FHandlers.compose) FHandlers.compose("");
+}
 
-DBusMessage* IBusInput::Call(const char* method, int firstType, ...) {
+DBusMessage* IBusInput::Call(int timeoutMs, const char* method, int firstType, ...) {
   DBusMessage* call = dbus_message_new_method_call(kService, FContext.c_str(), kContextInterface, method);
   va_list arguments;
   va_start(arguments, firstType);
@@ -126,8 +174,9 @@ DBusMessage* IBusInput::Call(const char* method, int firstType, ...) {
   va_end(arguments);
   DBusError error;
   dbus_error_init(&error);
-  DBusMessage* answer = dbus_connection_send_with_reply_and_block(FConnection, call, kAnswerMs, &error);
+  DBusMessage* answer = dbus_connection_send_with_reply_and_block(FConnection, call, timeoutMs, &error);
   dbus_message_unref(call);
+  FTimedOut = !answer && dbus_error_has_name(&error, DBUS_ERROR_NO_REPLY);
   dbus_error_free(&error);
   // The signals that came while the answer was awaited are the key's doing: handed on before it.
   Dispatch();
@@ -140,11 +189,31 @@ void IBusInput::Dispatch() {
 }
 
 void IBusInput::Focus(bool focused) {
+  FFocused = focused;
+  // A context made now gets the focus as it is made.
+  if (focused && !Connected()) {
+    Reach(true);
+    return;
+  }
   if (!Connected()) return;
-  if (DBusMessage* done = Call(focused ? "FocusIn" : "FocusOut", DBUS_TYPE_INVALID)) dbus_message_unref(done);
+  if (DBusMessage* done = Call(kAnswerMs, focused ? "FocusIn" : "FocusOut", DBUS_TYPE_INVALID)) dbus_message_unref(done);
+}
+
+void IBusInput::Forget() {
+  if (!Connected() || !FFocused) return;
+  // Losing the keys, the input method commits what it composes (ibus-hangul) or drops it (others),
+  // before it answers (fcitx5 after: a second question brings it in); either is the program's
+  // already.
+  FForgetting = true;
+  Focus(false);
+  Focus(true);
+  Settle();
+  FForgetting = false;
+  FComposing.clear();
 }
 
 void IBusInput::SetCaret(const RECT& screen) {
+  FCaret = screen;
   if (!Connected()) return;
   const dbus_int32_t x = screen.Left, y = screen.Top, width = screen.Width(), height = screen.Height();
   DBusMessage* call = dbus_message_new_method_call(kService, FContext.c_str(), kContextInterface, "SetCursorLocation");
@@ -155,35 +224,66 @@ void IBusInput::SetCaret(const RECT& screen) {
 }
 
 bool IBusInput::ProcessKey(uint32_t keysym, uint32_t keycode, uint32_t state, bool release) {
-  if (!Connected()) return false;
+  if (!Reach(false)) return false;
   // IBus counts key codes from the kernel's, 8 below X's.
   const dbus_uint32_t code = keycode >= 8 ? keycode - 8 : 0;
   const dbus_uint32_t sym = keysym, modifiers = state | (release ? kReleaseMask : 0);
-  DBusMessage* answer =
-      Call("ProcessKeyEvent", DBUS_TYPE_UINT32, &sym, DBUS_TYPE_UINT32, &code, DBUS_TYPE_UINT32, &modifiers, DBUS_TYPE_INVALID);
+  DBusMessage* answer = Call(kKeyAnswerMs, "ProcessKeyEvent", DBUS_TYPE_UINT32, &sym, DBUS_TYPE_UINT32, &code,
+                              DBUS_TYPE_UINT32, &modifiers, DBUS_TYPE_INVALID);
   dbus_bool_t taken = FALSE;
   if (answer) {
     if (!dbus_message_get_args(answer, nullptr, DBUS_TYPE_BOOLEAN, &taken, DBUS_TYPE_INVALID)) taken = FALSE;
     dbus_message_unref(answer);
+    Settle();
+  } else if (FTimedOut) {
+    Close();
+    EndComposition();
   }
   return taken;
 }
 
-void IBusInput::Pump() {
-  if (!Connected()) return;
-  dbus_connection_read_write(FConnection, 0);
+void IBusInput::Settle() {
+  // fcitx5 answers a key before it sends what it did with it (the syllable that a digit ended,
+  // which came after the digit then): a second question, which it answers after those, brings
+  // them in. Any answer does, an error too.
+  DBusMessage* call = dbus_message_new_method_call(kService, FContext.c_str(), "org.freedesktop.DBus.Peer", "Ping");
+  dbus_message_set_auto_start(call, FALSE);
+  DBusMessage* answer = dbus_connection_send_with_reply_and_block(FConnection, call, kAnswerMs, nullptr);
+  dbus_message_unref(call);
+  if (answer) dbus_message_unref(answer);
   Dispatch();
 }
 
+void IBusInput::Pump() {
+  if (!FConnection) return;
+  dbus_connection_read_write(FConnection, 0);
+  Dispatch();
+  if (!dbus_connection_get_is_connected(FConnection)) {
+    Close();
+    EndComposition();
+  } else if (FOwnerCame) {
+    Reach(false);
+  }
+}
+
 void IBusInput::Handle(DBusMessage* message) {
+  if (dbus_message_is_signal(message, kBusInterface, "NameOwnerChanged")) {
+    const char *name = nullptr, *before = nullptr, *now = nullptr;
+    if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &before, DBUS_TYPE_STRING,
+                               &now, DBUS_TYPE_INVALID) ||
+        std::string(name) != kService)
+      return;
+    FContext.clear();
+    FOwnerCame = now && *now;
+    EndComposition();
+    return;
+  }
+  if (FForgetting) return;
   DBusMessageIter arguments;
   const bool any = dbus_message_iter_init(message, &arguments);
   if (dbus_message_is_signal(message, kContextInterface, "CommitText")) {
     const std::string text = any ? TextOf(&arguments) : "";
-    if (!FComposing.empty()) {
-      FComposing.clear();
-      if (FHandlers.compose) FHandlers.compose("");
-    }
+    EndComposition();
     if (!text.empty() && FHandlers.commit) FHandlers.commit(text);
   } else if (dbus_message_is_signal(message, kContextInterface, "UpdatePreeditText")) {
     std::string text = any ? TextOf(&arguments) : "";
@@ -198,10 +298,7 @@ void IBusInput::Handle(DBusMessage* message) {
       if (FHandlers.compose) FHandlers.compose(text);
     }
   } else if (dbus_message_is_signal(message, kContextInterface, "HidePreeditText")) {
-    if (!FComposing.empty()) {
-      FComposing.clear();
-      if (FHandlers.compose) FHandlers.compose("");
-    }
+    EndComposition();
   } else if (dbus_message_is_signal(message, kContextInterface, "ForwardKeyEvent")) {
     dbus_uint32_t sym = 0, code = 0, modifiers = 0;
     if (dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &sym, DBUS_TYPE_UINT32, &code, DBUS_TYPE_UINT32,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/DesktopIdentity.h"
+#include "backend/InputMethodChoice.h"
 #include "backend/QuitSignals.h"
 #include "backend/SdlKeys.h"
 #include "backend/SwayIpc.h"
@@ -16,6 +17,7 @@
 #include "rtl/UnicodeCase.h"
 #include "user/Caret.h"
 #include "user/Focus.h"
+#include "user/ImeComposition.h"
 #include "user/Input.h"
 #include "user/InputEvents.h"
 #include "user/NativeDesktop.h"
@@ -890,8 +892,9 @@ void SdlBackend::Handle(const SDL_Event& event) {
       X11Button button;
       FHeardButton = X11ButtonChange(event.syswm.msg, &button) ? std::optional(button) : std::nullopt;
       if (const unsigned long pressed = X11PressTime(event.syswm.msg)) FUserTime = pressed;
-      // SDL passes over a grab's focus change: the keys held then never stood alone.
-      if (X11KeyboardTaken(event.syswm.msg)) InputKeyboardTaken();
+      // SDL passes over a grab's focus change or crossing: the keys held then never stood alone. In
+      // order with them: a key typed before the window manager took the press waits behind it.
+      if (X11KeyboardTaken(event.syswm.msg)) DeliverKeyInput([] { InputKeyboardTaken(); });
       FKeyboardReadAgain = X11KeyboardReadAgain(event.syswm.msg);
       if (X11Key key; X11KeyChange(event.syswm.msg, &key)) {
         FKeyTime = key.time;
@@ -1147,6 +1150,12 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
       character = 0;
     }
   }
+  // A key offered to the input method as it is routed goes on from there (OfferKeyToInputMethod).
+  if (const std::shared_ptr<RoutedKey> routed = std::exchange(FKeyRouted, nullptr)) {
+    routed->vk = vk;
+    routed->character = character;
+    return;
+  }
   DeliverKeyInput([vk, down = event.type == SDL_KEYDOWN, character] { InputKey(vk, down, character); });
 }
 
@@ -1164,7 +1173,7 @@ bool SdlBackend::ButtonDownUnheard() {
 }
 
 void SdlBackend::InputMethodFocus(bool focused) {
-  if (!FInputMethod && focused && !std::exchange(FInputMethodAsked, true)) {
+  if (!FInputMethod && ChosenInputMethodClient() == InputMethodClient::IBusProtocol) {
     const char* display = std::getenv("DISPLAY");
     IBusInput::Handlers handlers;
     handlers.commit = [this](const std::string& text) { DeliverKeyInput([text] { InputText(text); }); };
@@ -1172,25 +1181,69 @@ void SdlBackend::InputMethodFocus(bool focused) {
     handlers.forwardKey = [this](uint32_t keysym, uint32_t keycode, uint32_t, bool release) {
       KeyPassedOn(keysym, keycode, release);
     };
-    FInputMethod = IBusInput::Connect(display ? display : "", std::move(handlers));
+    FInputMethod = std::make_unique<IBusInput>(display ? display : "", std::move(handlers));
   }
-  if (FInputMethod) FInputMethod->Focus(focused);
+  if (!FInputMethod) return;
+  // What is composed stays in the field it belongs to, as it shows, before the input method lets
+  // go of it: it would commit it as the program no longer has the keys.
+  if (!focused) CompleteComposition();
+  FInputMethod->Focus(focused);
+}
+
+void SdlBackend::ForgetComposition() {
+  if (FInputMethod) FInputMethod->Forget();
 }
 
 void SdlBackend::OfferKeyToInputMethod(const X11Key& key) {
   FKeyKept = false;
   FKeyAtInputMethod.reset();
-  if (!FInputMethod) return;
+  FKeyRouted.reset();
+  if (!FInputMethod || !FInputMethod->Connected()) return;
+  // Whether the input method hears a key typed right after a click is the business of the control
+  // the click gives the keys to, which has them only once the click is routed.
+  if (FKeysRouting > 0 || FKeysBehindClick.Holding() || ButtonDownUnheard()) {
+    auto routed = std::make_shared<RoutedKey>();
+    routed->key = key;
+    FKeyRouted = routed;
+    ++FKeysRouting;
+    DeliverKeyInput([this, routed] {
+      InputRoutedCall([this, routed] {
+        --FKeysRouting;
+        const bool kept = OfferKeyNow(routed->key);
+        FKeyAtInputMethod.reset();
+        if (!routed->vk) return;
+        if (kept && routed->key.down) {
+          DeliverKeyInput([] {
+            InputKey(VK_PROCESSKEY, true, kNoCharacter);
+            InputKey(VK_PROCESSKEY, false);
+          });
+        } else {
+          DeliverKeyInput([vk = routed->vk, down = routed->key.down, character = routed->character] {
+            InputKey(vk, down, down ? character : 0);
+          });
+        }
+      });
+    });
+    return;
+  }
+  FKeyKept = OfferKeyNow(key);
+}
+
+bool SdlBackend::OfferKeyNow(const X11Key& key) {
+  FKeyAtInputMethod.reset();
+  if (!FInputMethod) return false;
   // Only a control that takes text has a caret: keys elsewhere (the ribbon's key tips, a list's
-  // letters that find a row) are the program's, in whatever mode the input method is.
+  // letters that find a row) are the program's, in whatever mode the input method is; so are the
+  // keys of a control the input method is off for (one that takes no text but shows a caret).
   HWND caretWindow = nullptr;
   RECT caret;
-  if (!GetCaretScreenRect(&caretWindow, &caret) || caretWindow != GetFocus()) return;
+  if (!GetCaretScreenRect(&caretWindow, &caret) || caretWindow != GetFocus() || !ImmGetContext(caretWindow))
+    return false;
   FInputMethod->SetCaret(FScale.ToDevice(caret));
   FKeyAtInputMethod = key;
   const bool kept = FInputMethod->ProcessKey(static_cast<uint32_t>(key.keysym), key.keycode, key.state, !key.down);
   // A key passed on meanwhile (KeyPassedOn) cleared what it was handed: that key goes on.
-  FKeyKept = kept && FKeyAtInputMethod.has_value();
+  return kept && FKeyAtInputMethod.has_value();
 }
 
 void SdlBackend::KeyPassedOn(uint32_t keysym, uint32_t keycode, bool release) {
@@ -1198,10 +1251,16 @@ void SdlBackend::KeyPassedOn(uint32_t keysym, uint32_t keycode, bool release) {
     FKeyAtInputMethod.reset();
     return;
   }
-  // Another key the input method makes up types its character, if it has one.
-  if (release) return;
-  if (const uint32_t character = X11KeysymCharacter(keysym))
+  // Another key the input method makes up goes on as the key it is (the BackSpace that takes back
+  // what a Vietnamese engine typed before it types the letter with its mark); one the program has
+  // no key for types its character, if it has one.
+  const uint32_t character = X11KeysymCharacter(keysym);
+  if (const UINT vk = VirtualKeyOfX11Keysym(keysym)) {
+    const uint32_t typed = character ? character : TypesControlCharacter(vk, 0) ? 0 : kNoCharacter;
+    DeliverKeyInput([vk, release, typed] { InputKey(vk, !release, release ? 0 : typed); });
+  } else if (character && !release) {
     DeliverKeyInput([text = Utf8Encode(character)] { InputText(text); });
+  }
 }
 
 // A modifier let go while the keys were with another program (Alt of IceWM's Alt+F9, held as the

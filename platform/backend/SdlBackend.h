@@ -78,6 +78,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
 
   void ShowCursorShape(HCURSOR cursor, int systemId, bool shown) override;
   bool SetClipboardText(const String& text) override;
+  void ForgetComposition() override;
   bool GetClipboardText(String* text) override;
   void HoldScreenSaver(const String& program, const String& reason) override;
   void ReleaseScreenSaver() override;
@@ -128,8 +129,13 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   bool ButtonDownUnheard();
   // Joins the desktop's input method, once; tells it whether a window of ours has the keys.
   void InputMethodFocus(bool focused);
-  // Hands the key to the input method when the control with the keys takes text (it shows a caret).
+  // Hands the key to the input method when the control with the keys takes text (it shows a caret
+  // and has an input context): now, or, for a key behind a click or behind keys that wait so, as
+  // the key is routed, when the click has given the keys to the control they go to.
   void OfferKeyToInputMethod(const X11Key& key);
+  // Hands the key to the input method now when the control with the keys takes text: whether the
+  // input method kept it.
+  bool OfferKeyNow(const X11Key& key);
   // A key the input method passes on: the one it was handed goes on to the program.
   void KeyPassedOn(uint32_t keysym, uint32_t keycode, bool release);
   // A window of ours got the keys: the modifiers the keyboard holds no longer are up for the
@@ -270,15 +276,25 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // holds (FocusIn, KeymapNotify): SDL then reads the keyboard again and makes up a press of each
   // modifier held down, whose real press went to another program.
   bool FKeyboardReadAgain = false;
-  // The desktop's input method, joined as a window of ours first gets the keys (null while none
-  // answers). It hears each key from the X server's own event, before SDL makes its own of it
+  // The desktop's input method when our client serves it (InputMethodChoice.h), made as a window
+  // of ours first gets the keys; it joins the input method itself, and again when it comes back.
+  // It hears each key from the X server's own event, before SDL makes its own of it
   // (SDL makes none of keys it does not know, such as Hangul, which switches the input method).
   std::unique_ptr<IBusInput> FInputMethod;
-  bool FInputMethodAsked = false;
   // The key the input method heard last and whether it kept it: SDL's event of that key, which
   // comes next, then goes no further (nor does the text it typed).
   std::optional<X11Key> FKeyAtInputMethod;
   bool FKeyKept = false;
+  // A key offered as it is routed, with what SDL made of it (no virtual key for a key SDL does not
+  // know, such as Hangul: it is the input method's only), and how many such keys wait; the keys
+  // after them wait too, so the input method hears every key in order.
+  struct RoutedKey {
+    X11Key key;
+    UINT vk = 0;
+    uint32_t character = 0;
+  };
+  std::shared_ptr<RoutedKey> FKeyRouted;
+  int FKeysRouting = 0;
   // The X server's time of the user's last action in the program: a press of a key or a button in
   // one of its windows, or the window manager bringing back a window the program had minimized
   // (the user's doing, by the task bar or Alt+Tab). The windows the program shows and activates

@@ -1,5 +1,7 @@
 #include "backend/SdlKeys.h"
 
+#include <X11/keysym.h>
+
 #include "user/VirtualKeys.h"
 
 UINT VirtualKeyOf(const SDL_Keysym& key) {
@@ -57,6 +59,40 @@ UINT VirtualKeyOf(const SDL_Keysym& key) {
     case SDL_SCANCODE_RALT: return VK_MENU;
     case SDL_SCANCODE_LGUI: return VK_LWIN;
     case SDL_SCANCODE_RGUI: return VK_RWIN;
+    default: return 0;
+  }
+}
+
+UINT VirtualKeyOfX11Keysym(unsigned long keysym) {
+  if (keysym >= XK_a && keysym <= XK_z) return 'A' + (keysym - XK_a);
+  if (keysym >= XK_A && keysym <= XK_Z) return 'A' + (keysym - XK_A);
+  if (keysym >= XK_0 && keysym <= XK_9) return '0' + (keysym - XK_0);
+  if (keysym >= XK_F1 && keysym <= XK_F12) return VK_F1 + (keysym - XK_F1);
+  switch (keysym) {
+    case XK_BackSpace: return VK_BACK;
+    case XK_Tab:
+    case XK_ISO_Left_Tab: return VK_TAB;
+    case XK_Return:
+    case XK_KP_Enter: return VK_RETURN;
+    case XK_Escape: return VK_ESCAPE;
+    case XK_space: return VK_SPACE;
+    case XK_Delete:
+    case XK_KP_Delete: return VK_DELETE;
+    case XK_Insert: return VK_INSERT;
+    case XK_Home:
+    case XK_KP_Home: return VK_HOME;
+    case XK_End:
+    case XK_KP_End: return VK_END;
+    case XK_Prior: return VK_PRIOR;
+    case XK_Next: return VK_NEXT;
+    case XK_Left:
+    case XK_KP_Left: return VK_LEFT;
+    case XK_Right:
+    case XK_KP_Right: return VK_RIGHT;
+    case XK_Up:
+    case XK_KP_Up: return VK_UP;
+    case XK_Down:
+    case XK_KP_Down: return VK_DOWN;
     default: return 0;
   }
 }

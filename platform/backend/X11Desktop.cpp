@@ -345,7 +345,10 @@ bool X11KeyboardTaken(const SDL_SysWMmsg* message) {
   if (!message || message->subsystem != SDL_SYSWM_X11) return false;
   const XEvent& event = message->msg.x11.event;
   // NotifyPointer: the focus followed the pointer into the window; another window had it.
-  return event.type == FocusOut && event.xfocus.mode == NotifyGrab && event.xfocus.detail != NotifyPointer;
+  if (event.type == FocusOut && event.xfocus.mode == NotifyGrab && event.xfocus.detail != NotifyPointer) return true;
+  // The window manager took a press in the window (Alt+drag moves it, Alt+click raises or lowers
+  // it): the pointer leaves the window for the grab, and the press never comes to the program.
+  return event.type == LeaveNotify && event.xcrossing.mode == NotifyGrab;
 }
 
 bool X11KeyChange(const SDL_SysWMmsg* message, X11Key* key) {

@@ -109,7 +109,9 @@ enum class X11LeftButton { Untouched, Pressed, Released, Forgotten };
 X11LeftButton X11LeftButtonChange(const SDL_SysWMmsg* message);
 
 // Whether the X event that SDL passed on says that another client took the keyboard from the
-// window that had it (a window manager's key or menu grabbed it: FocusOut, NotifyGrab).
+// window that had it (a window manager's key or menu grabbed it: FocusOut, NotifyGrab), or took
+// the pointer while it was over the window (a press the window manager keeps, such as Alt+drag:
+// LeaveNotify, NotifyGrab).
 bool X11KeyboardTaken(const SDL_SysWMmsg* message);
 // A key that went down or up in a window of ours by the X server's own event: its X key code, the
 // keysym it stands for with the modifiers then (Shift makes a capital), and the modifier state.

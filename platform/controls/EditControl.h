@@ -122,6 +122,13 @@ class EditControl {
   void DrawLine(HDC dc, const EditLine& line, int y, size_t selStart, size_t selEnd, COLORREF text,
                 bool showSelection) const;
   String DisplayText(size_t start, size_t end) const;
+  // A single-line edit holds a name more often than prose: a character that would act instead of
+  // showing (a control character, a line break, a tab, a bidirectional override) is drawn as the
+  // mark the program shows names with (rtl/ShownText.h), in its place, and edited as itself. The
+  // mark of the character at `index`, "" for one drawn as it is; and where the run of characters
+  // drawn as they are from `index` ends (at a mark, a tab or `end`).
+  String MarkAt(size_t index) const;
+  size_t RunEnd(size_t index, size_t end) const;
   bool ShowsPassword() const;
   String PasswordGlyph() const;
 

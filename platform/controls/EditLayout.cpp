@@ -58,13 +58,21 @@ void EditControl::MeasureLine(size_t start, size_t end, std::vector<int>& xs) co
   int tab = 8 * FAveCharWidth;
   std::vector<int> extents;
   for (size_t i = start; i < end;) {
+    if (const String mark = MarkAt(i); !mark.empty()) {
+      SIZE size{0, 0};
+      GetTextExtentPoint32(FMeasureDC, mark.c_str(), static_cast<int>(mark.size()), &size);
+      const size_t next = std::min(NextChar(i), end);
+      x += size.cx;
+      for (size_t b = i + 1; b <= next; ++b) xs[b - start] = x;
+      i = next;
+      continue;
+    }
     if (FText[i] == '\t') {
       x = (x / tab + 1) * tab;
       xs[++i - start] = x;
       continue;
     }
-    size_t j = i;
-    while (j < end && FText[j] != '\t') ++j;
+    const size_t j = RunEnd(i, end);
     extents.resize(j - i);
     GetTextExtentExPoint(FMeasureDC, FText.data() + i, static_cast<int>(j - i), 0, nullptr, extents.data(), nullptr);
     for (size_t k = 0; k < j - i; ++k) xs[i + k + 1 - start] = x + extents[k];
@@ -82,12 +90,16 @@ EditControl::LineCarets EditControl::MeasureCarets(size_t start, size_t end, con
   if (ShowsPassword()) return carets;
   std::vector<int> leading, trailing;
   for (size_t i = start; i < end;) {
+    // A mark stands left to right where its character stands: the edges measured already.
+    if (!MarkAt(i).empty()) {
+      i = std::min(NextChar(i), end);
+      continue;
+    }
     if (FText[i] == '\t') {
       ++i;
       continue;
     }
-    size_t j = i;
-    while (j < end && FText[j] != '\t') ++j;
+    const size_t j = RunEnd(i, end);
     leading.resize(j - i);
     trailing.resize(j - i);
     if (GetTextCaretEdges(FMeasureDC, FText.data() + i, static_cast<int>(j - i), leading.data(), trailing.data())) {

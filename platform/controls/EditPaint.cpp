@@ -6,6 +6,7 @@
 
 #include "controls/EditControl.h"
 #include "gdi/Gdi.h"
+#include "rtl/ShownText.h"
 #include "user/User.h"
 
 namespace {
@@ -35,6 +36,19 @@ String Utf8Of(uint32_t c) {
 bool EditControl::ShowsPassword() const { return FPasswordChar && (Style() & ES_PASSWORD) && !Multi(); }
 
 String EditControl::PasswordGlyph() const { return Utf8Of(FPasswordChar); }
+
+String EditControl::MarkAt(size_t index) const {
+  const unsigned char first = static_cast<unsigned char>(FText[index]);
+  if (Multi() || ShowsPassword() || (first >= 0x20 && first < 0x7F)) return String();
+  const String one = FText.substr(index, NextChar(index) - index);
+  String shown = ShownText(one);
+  return shown == one ? String() : shown;
+}
+
+size_t EditControl::RunEnd(size_t index, size_t end) const {
+  while (index < end && FText[index] != '\t' && MarkAt(index).empty()) index = std::min(NextChar(index), end);
+  return index;
+}
 
 String EditControl::DisplayText(size_t start, size_t end) const {
   if (!ShowsPassword()) return FText.substr(start, end - start);
@@ -67,12 +81,16 @@ void EditControl::DrawLine(HDC dc, const EditLine& line, int y, size_t selStart,
   auto draw = [&](COLORREF colour) {
     SetTextColor(dc, colour);
     for (size_t i = line.start; i < line.end;) {
+      if (const String mark = MarkAt(i); !mark.empty()) {
+        TextOut(dc, base + xs[i - line.start], y, mark.c_str(), static_cast<int>(mark.size()));
+        i = std::min(NextChar(i), line.end);
+        continue;
+      }
       if (FText[i] == '\t') {
         ++i;
         continue;
       }
-      size_t j = i;
-      while (j < line.end && FText[j] != '\t') ++j;
+      const size_t j = RunEnd(i, line.end);
       String shown = DisplayText(i, j);
       TextOut(dc, base + xs[i - line.start], y, shown.c_str(), static_cast<int>(shown.size()));
       i = j;

@@ -8,8 +8,15 @@ constexpr char kLineBreakMark[] = "\u23ce";
 constexpr char kTabMark[] = "\u21e5";
 constexpr char kControlMark[] = "\ufffd";
 
-// Code points that change how the text around them is ordered rather than show themselves.
-bool IsBidiControl(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+// Code points that change how the text around them is ordered rather than show themselves: the
+// embeddings, overrides and isolates, and the direction marks (left-to-right, right-to-left,
+// Arabic letter).
+bool IsBidiControl(char32_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
+}
+
+// Unicode's own line and paragraph separators break a line in editors and viewers as '\n' does.
+bool IsLineBreak(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
 
 }  // namespace
 
@@ -20,7 +27,7 @@ String ShownText(const String& text) {
     const size_t start = pos;
     const char32_t c = Utf8Decode(text, pos);
     const bool notUtf8 = pos == start + 1 && c >= 0x80;
-    if (c == '\n' || c == '\r')
+    if (IsLineBreak(c))
       shown += kLineBreakMark;
     else if (c == '\t')
       shown += kTabMark;

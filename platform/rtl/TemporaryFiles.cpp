@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 #include <mutex>
 
+#include "rtl/FolderLocks.h"
 #include "rtl/UnnamedFile.h"
 
 namespace {
@@ -43,8 +43,10 @@ void Note(char Kind, const String& Path) {
 }
 
 // A new file named Prefix and six letters in Folder, locked and still under its name once locked:
-// a sweep that removed it before the lock (another program's) made it go for another.
-int MakeLocked(const String& Folder, const String& Prefix, mode_t Mode, String& Path, bool Record) {
+// a sweep that removed it before the lock (another program's) made it go for another. Where the
+// folder keeps no locks the file goes on without one, unless NeedLock; a file that cannot be
+// locked otherwise is removed again: a try leaves nothing and makes one file at most.
+int MakeLocked(const String& Folder, const String& Prefix, mode_t Mode, String& Path, bool Record, bool NeedLock) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     Path = Folder + "/" + Prefix + RandomNameLetters(kNameLetters);
     if (Record) Note('+', Path);
@@ -56,20 +58,28 @@ int MakeLocked(const String& Folder, const String& Prefix, mode_t Mode, String& 
       errno = error;
       return -1;
     }
-    if (flock(fd, LOCK_EX) == 0 && StillNamed(fd, Path)) return fd;
+    const int error = LockFile(fd, Folder, true);
+    if (error == 0 && StillNamed(fd, Path)) return fd;
+    if (error == ENOLCK && !NeedLock) return fd;
+    if (error != 0 && StillNamed(fd, Path)) unlink(Path.c_str());
     close(fd);
     if (Record) Note('-', Path);
+    if (error != 0) {
+      errno = error;
+      return -1;
+    }
   }
   errno = EEXIST;
   return -1;
 }
 
-bool IsRecordName(const String& Name) {
-  const size_t prefix = sizeof(kRecordPrefix) - 1;
-  if (Name.size() != prefix + kNameLetters || Name.compare(0, prefix, kRecordPrefix) != 0) return false;
-  for (size_t i = prefix; i < Name.size(); ++i)
-    if (!isalnum(static_cast<unsigned char>(Name[i]))) return false;
-  return true;
+// Path opened to be locked: for writing where it may be, since NFS locks a file for one holder
+// only when it is open for writing; read-only where it may not be written.
+int OpenToLock(int DirFd, const String& Path) {
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  const int fd = openat(DirFd, Path.c_str(), O_RDWR | kFlags);
+  if (fd >= 0 || errno != EACCES) return fd;
+  return openat(DirFd, Path.c_str(), O_RDONLY | kFlags);
 }
 
 // The names a record holds that were made and never struck out.
@@ -96,27 +106,14 @@ std::vector<String> Unfinished(int Fd) {
   return left;
 }
 
-// Removes the file a record names if it is one a temporary could be: a regular file, under a
-// hidden name (every temporary's), that nobody holds.
-void RemoveLeftover(const String& Path, const std::function<void(const String&)>& Removed) {
-  const size_t slash = Path.rfind('/');
-  if (Path.empty() || Path[0] != '/' || slash + 1 >= Path.size() || Path[slash + 1] != '.') return;
-  const int fd = open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, Path) &&
-      unlink(Path.c_str()) == 0 && Removed)
-    Removed(Path);
-  close(fd);
-}
-
 }  // namespace
 
 bool StartTemporaryRecord(const String& Folder) {
   EndTemporaryRecord();
   if (mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
   String path;
-  const int fd = MakeLocked(Folder, kRecordPrefix, 0600, path, false);
+  // A record nothing holds would pass for an ended process's: none is kept where there are no locks.
+  const int fd = MakeLocked(Folder, kRecordPrefix, 0600, path, false, true);
   if (fd < 0) return false;
   std::lock_guard lock(gLock);
   gRecord = fd;
@@ -135,11 +132,11 @@ void EndTemporaryRecord() {
 }
 
 int CreateTemporaryFile(const String& Folder, const String& Prefix, mode_t Mode, String& Path) {
-  return MakeLocked(Folder, Prefix, Mode, Path, true);
+  return MakeLocked(Folder, Prefix, Mode, Path, true, false);
 }
 
 int LinkTemporaryFile(int Fd, const String& Folder, const String& Prefix, String& Path) {
-  if (flock(Fd, LOCK_EX) != 0) return errno;
+  if (const int error = LockFile(Fd, Folder, true); error != 0 && error != ENOLCK) return error;
   int error = EEXIST;
   for (int attempt = 0; error == EEXIST && attempt < kAttempts; ++attempt) {
     Path = Folder + "/" + Prefix + RandomNameLetters(kNameLetters);
@@ -152,20 +149,42 @@ int LinkTemporaryFile(int Fd, const String& Folder, const String& Prefix, String
 
 void ForgetTemporaryFile(const String& Path) { Note('-', Path); }
 
+bool IsTemporaryName(const String& Name, const String& Prefix) {
+  if (Name.size() != Prefix.size() + kNameLetters || Name.compare(0, Prefix.size(), Prefix) != 0) return false;
+  for (size_t i = Prefix.size(); i < Name.size(); ++i)
+    if (!isalnum(static_cast<unsigned char>(Name[i]))) return false;
+  return true;
+}
+
+bool RemoveUnheldTemporary(const String& Path) {
+  const size_t slash = Path.rfind('/');
+  if (Path.empty() || Path[0] != '/' || slash + 1 >= Path.size() || Path[slash + 1] != '.') return false;
+  const int fd = OpenToLock(AT_FDCWD, Path);
+  if (fd < 0) return false;
+  struct stat info {};
+  // Where its folder keeps no locks nothing tells whether another process holds it: it stays.
+  const bool removed = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                       LockFile(fd, Path.substr(0, slash), false) == 0 && StillNamed(fd, Path) &&
+                       unlink(Path.c_str()) == 0;
+  close(fd);
+  return removed;
+}
+
 void RemoveEndedTemporaries(const String& Folder, const std::function<void(const String&)>& Removed) {
   DIR* dir = opendir(Folder.c_str());
   if (dir == nullptr) return;
   const int dirFd = dirfd(dir);
   while (const dirent* entry = readdir(dir)) {
     const String name = entry->d_name;
-    if (!IsRecordName(name)) continue;
+    if (!IsTemporaryName(name, kRecordPrefix)) continue;
     // A live process holds its record (this one's too: a lock of another open file conflicts).
-    const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenToLock(dirFd, name);
     if (fd < 0) continue;
     struct stat info {};
     const String path = Folder + "/" + name;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, path)) {
-      for (const String& left : Unfinished(fd)) RemoveLeftover(left, Removed);
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && LockFile(fd, Folder, false) == 0 && StillNamed(fd, path)) {
+      for (const String& left : Unfinished(fd))
+        if (RemoveUnheldTemporary(left) && Removed) Removed(left);
       unlinkat(dirFd, name.c_str(), 0);
     }
     close(fd);

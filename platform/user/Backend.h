@@ -58,6 +58,10 @@ class DisplayBackend {
   virtual bool SetClipboardText(const String& /*text*/) { return false; }
   virtual bool GetClipboardText(String* /*text*/) { return false; }
   virtual void Beep() {}
+  // The program took what the desktop's input method was composing as it showed (committed it to
+  // the window composing it): the input method forgets it, and what it says of it meanwhile is not
+  // heard.
+  virtual void ForgetComposition() {}
   // Keeps the desktop's screen saver and screen lock away, listing `program` as the one holding
   // them off and `reason` as why, until ReleaseScreenSaver.
   virtual void HoldScreenSaver(const String& /*program*/, const String& /*reason*/) {}

@@ -3,6 +3,7 @@
 #include "user/Focus.h"
 
 #include "user/Backend.h"
+#include "user/ImeComposition.h"
 #include "user/WindowInternals.h"
 #include "user/WindowPos.h"
 
@@ -43,6 +44,7 @@ Window* NextToActivate(Window* leaving) {
 }
 
 void Deactivate() {
+  CompleteComposition();
   Window* old = Live(gActive);
   gActive = nullptr;
   if (old) {
@@ -63,6 +65,9 @@ void Deactivate() {
 void ActivateWindow(Window* w, WORD how) {
   if (!w || !WindowOfCurrentThread(w) || w->handle == gActive) return;
   WindowGuard guard(w);
+  // What is composed stays in the window it belongs to, whichever window is active next.
+  CompleteComposition();
+  if (w->destroyed || w->handle == gActive) return;
   HWND handle = w->handle;
   HWND oldHandle = gActive;
   Window* old = Live(oldHandle);
@@ -115,6 +120,11 @@ bool ActivateEnabledPopup(Window* disabled) {
 }
 
 HWND SetFocus(HWND window) {
+  // What is composed stays in the window it belongs to: committed there before the focus moves.
+  if (window != gFocus) {
+    CompleteComposition();
+    if (window && !Live(window)) return nullptr;
+  }
   HWND old = gFocus;
   if (!window) {
     gFocus = nullptr;

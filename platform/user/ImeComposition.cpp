@@ -8,11 +8,13 @@
 #include "gdi/GdiTypes.h"
 #include "gdi/SysColors.h"
 #include "gdi/Text.h"
+#include "user/Backend.h"
 #include "user/Caret.h"
 #include "user/Focus.h"
 #include "user/MessageNumbers.h"
 #include "user/Messages.h"
 #include "user/Painting.h"
+#include "user/Window.h"
 #include "user/WindowClasses.h"
 #include "user/WindowPos.h"
 #include "user/WindowStyles.h"
@@ -98,11 +100,68 @@ void ShowCompositionWindow(HWND window) {
   InvalidateRect(c.shown, nullptr, TRUE);
 }
 
+// The context every window has until it is given none: a handle of its own that names nothing.
+HIMC DefaultContext() {
+  static char context;
+  return reinterpret_cast<HIMC>(&context);
+}
+
+// Ends the composition in the window composing it, its text committed there as it shows or
+// dropped; the input method forgets it.
+void EndComposition(bool commit) {
+  Composition& c = gComposition;
+  if (!c.window) return;
+  const HWND window = std::exchange(c.window, nullptr);
+  const std::string text = std::exchange(c.text, std::string());
+  CurrentDisplayBackend().ForgetComposition();
+  // Also under a window that keeps WM_IME_ENDCOMPOSITION from DefWindowProc.
+  if (c.shown && IsWindow(c.shown)) ShowWindow(c.shown, SW_HIDE);
+  if (!IsWindow(window)) return;
+  SendMessage(window, WM_IME_ENDCOMPOSITION, 0, 0);
+  if (!commit) return;
+  // One WM_CHAR a byte, as TranslateMessage gives typed text.
+  for (const char byte : text) {
+    if (!IsWindow(window)) return;
+    SendMessage(window, WM_CHAR, static_cast<unsigned char>(byte), 1);
+  }
+}
+
 }  // namespace
 
 std::string ImeCompositionText(HWND window) {
   return window && window == gComposition.window ? gComposition.text : std::string();
 }
+
+HIMC ImmGetContext(HWND window) {
+  const Window* w = WindowFromHandle(window);
+  return w && !w->noInputContext ? DefaultContext() : nullptr;
+}
+
+BOOL ImmReleaseContext(HWND, HIMC) { return TRUE; }
+
+HIMC ImmAssociateContext(HWND window, HIMC context) {
+  Window* w = WindowFromHandle(window);
+  if (!w) return nullptr;
+  const HIMC old = w->noInputContext ? nullptr : DefaultContext();
+  w->noInputContext = context == nullptr;
+  // A window that takes no composition any more ends the one it has.
+  if (!context && gComposition.window == window) EndComposition(false);
+  return old;
+}
+
+BOOL ImmAssociateContextEx(HWND window, HIMC context, DWORD flags) {
+  if (!WindowFromHandle(window)) return FALSE;
+  ImmAssociateContext(window, (flags & IACE_DEFAULT) ? DefaultContext() : context);
+  return TRUE;
+}
+
+BOOL ImmNotifyIME(HIMC context, DWORD action, DWORD index, DWORD) {
+  if (!context || action != NI_COMPOSITIONSTR || (index != CPS_COMPLETE && index != CPS_CANCEL)) return FALSE;
+  EndComposition(index == CPS_COMPLETE);
+  return TRUE;
+}
+
+void CompleteComposition() { EndComposition(true); }
 
 void RouteComposition(const std::string& text) {
   Composition& c = gComposition;
@@ -115,6 +174,8 @@ void RouteComposition(const std::string& text) {
     if (IsWindow(old)) SendMessage(old, WM_IME_ENDCOMPOSITION, 0, 0);
   }
   if (!target) return;
+  // A window the input method is off for takes no composition.
+  if (!ImmGetContext(target)) return;
   if (text.empty()) {
     if (!c.window) return;
     c.window = nullptr;

@@ -13,8 +13,9 @@ SHORT GetAsyncKeyState(int virtualKey);
 BOOL GetKeyboardState(BYTE* keyState);  // 256 bytes
 BOOL SetKeyboardState(const BYTE* keyState);
 // Whether virtualKey (generic: VK_MENU for either Alt) was the last key pressed, with no other key
-// pressed since and the keyboard never taken by another program meanwhile (InputKeyboardTaken),
-// as of the key a keyboard hook or the key's window hears of now: a lone Alt at its release.
+// nor mouse button pressed since and the keyboard never taken by another program meanwhile
+// (InputKeyboardTaken), as of the key a keyboard hook or the key's window hears of now: a lone Alt
+// at its release.
 BOOL KeyPressedAlone(UINT virtualKey);
 
 BOOL GetCursorPos(POINT* point);

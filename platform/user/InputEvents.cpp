@@ -144,6 +144,14 @@ void InputComposition(const std::string& utf8) {
   Queue(raw, QS_KEY);
 }
 
+void InputRoutedCall(std::function<void()> call) {
+  if (HeldBack([=] { InputRoutedCall(call); })) return;
+  RawInput raw;
+  raw.kind = RawInput::Kind::Call;
+  raw.call = std::move(call);
+  Queue(raw, QS_KEY);
+}
+
 void InputKeyboardTaken() {
   if (HeldBack([] { InputKeyboardTaken(); })) return;
   RawInput raw;

@@ -4,6 +4,7 @@
 // routed (capture, WM_NCHITTEST, WM_MOUSEACTIVATE, WM_SETCURSOR, hooks, double clicks) when a
 // message loop takes it from the queue, as input is on the platform this layer stands in for.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,14 @@ void InputText(std::string_view utf8);
 // The text an input method is composing now ("" once it is committed or dropped), for the window
 // with the keys (user/ImeComposition.h), in order with the keys around it.
 void InputComposition(const std::string& utf8);
-// Another program took the keyboard for a while (a window manager's key or its menu grabbed it)
-// after the input given before: no key held then was pressed alone (KeyPressedAlone, user/Input.h),
-// so that an Alt whose companion key went elsewhere is not taken for a lone Alt when it comes up.
+// Runs `call` when a loop routes it, after the input before it: for input whose meaning depends on
+// where that input went (a key typed right after a click goes to the desktop's input method only
+// when the control the click gave the keys to takes text). What `call` gives goes on from there.
+void InputRoutedCall(std::function<void()> call);
+// Another program took the keyboard for a while (a window manager's key or its menu grabbed it), or
+// took a press over a window of ours (Alt+drag), after the input given before: no key held then was
+// pressed alone (KeyPressedAlone, user/Input.h), so that an Alt whose companion key or click went
+// elsewhere is not taken for a lone Alt when it comes up.
 void InputKeyboardTaken();
 // The key is up on the keyboard though no key-up for it came (it was let go while the keys were
 // with another program, as a window of ours got them back): it is up in the key state at once,

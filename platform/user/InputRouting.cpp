@@ -49,6 +49,8 @@ bool RouteMouse(RawInput& raw) {
   msg.time = raw.time;
   msg.pt = raw.point;
 
+  // A key held through a press was not pressed alone (Alt+click).
+  if (raw.kind == RawInput::Kind::MouseButton && raw.down) Input().aloneKey = 0;
   if (raw.kind == RawInput::Kind::MouseWheel) {
     // The wheel scrolls what is under the pointer, as the desktop's own windows do, whichever
     // window has the focus; a window a modal one disables takes none. While a window holds the
@@ -89,6 +91,11 @@ bool RouteMouse(RawInput& raw) {
   UpdateMouseTracking(target ? target->handle : nullptr, hit == HTCLIENT, raw.point);
   if (!target) return false;
   WindowGuard guard(target);
+  // A press commits what is composed where it is composed, before anything moves the caret.
+  if (raw.kind == RawInput::Kind::MouseButton && raw.down && !raw.pressRouted) {
+    CompleteComposition();
+    if (target->destroyed) return false;
+  }
 
   if (hit == HTERROR) {
     // A disabled window: the mouse hooks see the message (non-client, with the error hit code)
@@ -222,6 +229,12 @@ bool DeliverComposition(const RawInput& raw) {
   return false;
 }
 
+// The backend's work runs in its turn; nothing is left to deliver.
+bool RunRoutedCall(const RawInput& raw) {
+  if (raw.call) raw.call();
+  return false;
+}
+
 // What the message changes in the state GetKeyState reports, applied when it is taken.
 void ApplyToSyncState(const RawInput& raw) {
   BYTE* keys = Input().syncKeys;
@@ -285,6 +298,7 @@ bool TakeInputMessage(MessageQueue& q, HWND filter, UINT filterMin, UINT filterM
       bool keep = raw.kind == RawInput::Kind::Key             ? RouteKey(raw)
                   : raw.kind == RawInput::Kind::KeyboardTaken ? TakeKeyboardAway()
                   : raw.kind == RawInput::Kind::Composition   ? DeliverComposition(raw)
+                  : raw.kind == RawInput::Kind::Call          ? RunRoutedCall(raw)
                                                               : RouteMouse(raw);
       // Routing sends messages, and a nested loop may have taken input meanwhile: find the entry
       // again by its serial number.

@@ -21,7 +21,8 @@
 struct RawInput {
   // KeyboardTaken: another program had the keyboard (InputKeyboardTaken); no window hears of it.
   // Composition: the text an input method composes now (InputComposition), sent to the focus.
-  enum class Kind { MouseMove, MouseButton, MouseWheel, Key, KeyboardTaken, Composition } kind = Kind::MouseMove;
+  // Call: the backend's own work, done as it is routed (InputRoutedCall).
+  enum class Kind { MouseMove, MouseButton, MouseWheel, Key, KeyboardTaken, Composition, Call } kind = Kind::MouseMove;
   POINT point;
   bool away = false;  // a move onto a window not ours (InputMouseAway): it reaches none of ours
   MouseButton button = MouseButton::Left;
@@ -29,6 +30,7 @@ struct RawInput {
   int wheelDelta = 0;
   UINT virtualKey = 0;
   std::string text;        // a composition's
+  std::function<void()> call;  // a Call's
   uint32_t character = 0;  // a key-down's, as InputKey took it (0: none known; kNoCharacter: none)
   DWORD time = 0;
   // The state when it happened: MK_ flags after it, and for keys Alt and Ctrl and whether the key

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include "rtl/SysUtils.h"
+
 namespace {
 
 struct Glob {
@@ -105,6 +107,7 @@ String ReadComment(const std::vector<String>& folders, const String& type) {
 }
 
 std::mutex lock;
+std::map<String, String> programTypes;  // by extension in lower case; guarded by lock
 
 // The database for the current data folders, read again when they change.
 Database& Current() {
@@ -128,6 +131,11 @@ Database& Current() {
 
 String MimeTypeOfName(const String& fileName) {
   std::lock_guard<std::mutex> guard(lock);
+  const size_t dot = fileName.rfind('.');
+  if (dot != String::npos && !programTypes.empty()) {
+    const auto registered = programTypes.find(LowerCase(fileName.substr(dot + 1)));
+    if (registered != programTypes.end()) return registered->second;
+  }
   const Glob* best = nullptr;
   for (const Glob& glob : Current().Globs) {
     if (fnmatch(glob.Pattern.c_str(), fileName.c_str(), glob.CaseSensitive ? 0 : FNM_CASEFOLD) != 0) continue;
@@ -136,6 +144,11 @@ String MimeTypeOfName(const String& fileName) {
       best = &glob;
   }
   return best ? best->Type : String();
+}
+
+void MimeRegisterExtension(const String& extension, const String& mimeType) {
+  std::lock_guard<std::mutex> guard(lock);
+  programTypes[LowerCase(extension)] = mimeType;
 }
 
 String MimeTypeComment(const String& mimeType) {

@@ -7,8 +7,14 @@
 
 // The type the name's globs give ("clip.MP4" -> "video/mp4"): the highest weight wins, then the
 // longest pattern; patterns match ignoring case unless marked case-sensitive. Empty when none
-// matches.
+// matches. A type the program registered for the name's extension comes first.
 String MimeTypeOfName(const String& fileName);
+
+// The program's claim on the names of a kind of file it opens, as a program registers its file
+// types: a name with this extension (without its dot, any case) has this type in the program's
+// own views, whatever the shared database's globs say ("ts": a video, not a translation; "mod": a
+// camcorder's video, not a music module; "vro", "h264": names the database does not know).
+void MimeRegisterExtension(const String& extension, const String& mimeType);
 
 // The type's description in English ("video/mp4" -> "MPEG-4 video"); empty for an unknown type.
 String MimeTypeComment(const String& mimeType);

@@ -103,6 +103,7 @@ struct Window {
   bool nativeMinimized = false;  // the native window was iconified with the window
   HWND nativeOwner = nullptr;    // the window its native window stood over when it was shown last
   bool sizeMessagesSent = false;
+  bool noInputContext = false;  // ImmAssociateContext(window, null): the input method is off for it
 
   // Lifetime: the object outlives its handle while a procedure of it is on the stack.
   int busy = 0;

@@ -719,9 +719,10 @@ class TWinControl : public TControl {
   void SetDockSite(bool Value) { FDockSite = Value; }
   bool GetUseDockManager() const { return FUseDockManager; }
   void SetUseDockManager(bool Value) { FUseDockManager = Value; }
-  // The input method the control asks for; no input method runs here, the values are kept.
+  // The input method the control asks for. imDisable turns the desktop's input method off while
+  // the control has the keys (its window gets no input context); the other modes are kept only.
   TImeMode GetImeMode() const { return FImeMode; }
-  void SetImeMode(TImeMode Value) { FImeMode = Value; }
+  void SetImeMode(TImeMode Value);
   const TImeName& GetImeName() const { return FImeName; }
   void SetImeName(const TImeName& Value) { FImeName = Value; }
   TDockDropEvent GetOnDockDrop() const { return FOnDockDrop; }
@@ -756,6 +757,11 @@ class TWinControl : public TControl {
 
  protected:
   void WndProc(TMessage& Message) override;
+  // The mode applied as the control gets the keys: ImeMode, or imDisable for a control that takes
+  // no typed text whatever ImeMode says.
+  virtual TImeMode EffectiveImeMode() { return FImeMode; }
+  // Applies EffectiveImeMode to the control's window (SetIme).
+  void SetIme();
   // The window procedure of every control's window: finds the control and runs WindowProc,
   // sending an exception that escapes a handler to the application.
   void MainWndProc(TMessage& Message);

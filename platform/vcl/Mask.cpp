@@ -137,6 +137,15 @@ void TCustomMaskEdit::KeyPress(Char& Key) {
   PutEditText(text, next);
 }
 
+TImeMode TCustomMaskEdit::EffectiveImeMode() {
+  if (!IsMasked()) return inherited::EffectiveImeMode();
+  for (Integer pos = 0; pos < FMask->Length(); ++pos) {
+    char16_t letter = u'a';
+    if (!FMask->IsLiteral(pos) && FMask->Accepts(pos, letter)) return inherited::EffectiveImeMode();
+  }
+  return imDisable;
+}
+
 void TCustomMaskEdit::DoEnter() {
   if (!FReEntering) FOldValue = GetEditText();
   FReEntering = false;

@@ -41,6 +41,9 @@ class TCustomMaskEdit : public TCustomEdit {
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(Char& Key) override;
   void DoEnter() override;
+  // An edit whose mask takes no letter anywhere (a time, a number) takes no composition: the input
+  // method would compose text none of its places takes.
+  TImeMode EffectiveImeMode() override;
 
  private:
   void CMExit(TMessage& Message);

@@ -154,6 +154,8 @@ class TCustomEdit : public TWinControl {
   void CreateWnd() override;
   void DestroyWnd() override;
   void DoEnter() override;
+  // A read-only edit takes no composition.
+  TImeMode EffectiveImeMode() override { return FReadOnly ? imDisable : inherited::EffectiveImeMode(); }
   virtual void Change() { FOnChange(this); }
   void Loaded() override;
   // With AutoSize, the height of one line of the font.

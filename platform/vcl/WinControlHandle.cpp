@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "rtl/SysUtils.h"
+#include "user/ImeComposition.h"
 #include "vcl/Controls.h"
 #include "vcl/DockTree.h"
 #include "vcl/Forms.h"
@@ -64,6 +65,7 @@ void TWinControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SETFOCUS:
       if (TCustomForm* form = GetParentForm(); form && !form->SetFocusedControl(this)) return;
+      SetIme();
       break;
     case WM_KILLFOCUS:
       if (FControlState.Contains(csFocusing)) return;
@@ -92,6 +94,15 @@ void TWinControl::WndProc(TMessage& Message) {
       }
   }
   inherited::WndProc(Message);
+}
+
+void TWinControl::SetImeMode(TImeMode Value) {
+  FImeMode = Value;
+  if (HandleAllocated() && GetFocus() == FHandle) SetIme();
+}
+
+void TWinControl::SetIme() {
+  if (HandleAllocated()) ImmAssociateContextEx(FHandle, nullptr, EffectiveImeMode() == imDisable ? 0 : IACE_DEFAULT);
 }
 
 bool TWinControl::IsControlMouseMsg(TMessage& Message) {

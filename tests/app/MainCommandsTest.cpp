@@ -17,6 +17,8 @@
 #include "MediaFixture.h"
 #include "app/MainCommands.h"
 #include "app/MediaFiles.h"
+#include "user/ShellFileInfo.h"
+#include "user/ShellIcons.h"
 #include "app/Progress.h"
 #include "app/VideoEdit.h"
 #include "core/Formats.h"
@@ -282,6 +284,27 @@ TEST_F(MainCommandsTest, TheFilterListsEveryKindTheEngineOpens) {
                            "tod", "vro", "h264", "264", "hevc", "mjpeg"})
     EXPECT_NE((patterns + ";").find(";*." + String(kind) + ";"), String::npos) << kind;
   EXPECT_EQ(filter.substr(patterns.size()), "|All files|*.*");
+}
+
+// The open dialog shows each kind of file the program takes as the video or sound it is, by the
+// icon the installed theme has for it: a .ts is no translation, a camcorder's .MOD no music
+// module, and names the shared database does not know are no blank documents.
+TEST_F(MainCommandsTest, TheOpenDialogShowsTheFilesTheProgramTakesAsWhatTheyAre) {
+  struct TCase {
+    const char* Name;
+    const char* Icon;
+  } cases[] = {{"clip.ts", "video-x-generic"},    {"clip.h264", "video-x-generic"}, {"clip.264", "video-x-generic"},
+               {"clip.hevc", "video-x-generic"},  {"VR_MOVIE.VRO", "video-x-generic"},
+               {"MOV001.MOD", "video-x-generic"}, {"clip.mp4", "video-x-generic"},  {"song.mp3", "audio-x-generic"},
+               {"notes.txt", "text-x-generic"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SHFILEINFO info{};
+    ASSERT_NE(SHGetFileInfo(c.Name, FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                            SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON),
+              0u);
+    EXPECT_EQ(ShellIconName(info.iIcon), c.Icon);
+  }
 }
 
 // Paths handed over by the desktop: a file stands for itself whatever its name (the probe says

@@ -148,6 +148,43 @@ TEST_F(ProgressRunTest, TheScreenSaverIsHeldOffWhileTheRunConverts) {
   EXPECT_EQ(ScreenSaverHeldFor(), "");
 }
 
+// A run stopped at a question or a box converts nothing: a night's batch that waits for an answer
+// leaves the screen to lock as the desktop decides. Asked before a job (its output exists), asked
+// as a job ends (another file took its name), told that the engine refused a set-up, and told of a
+// failure of the engine while following a job: the screen saver is the desktop's meanwhile, and
+// held again by the job that starts after.
+TEST_F(ProgressRunTest, TheScreenSaverIsNotHeldWhileTheRunsBoxesWait) {
+  TFakeEngineScope engine;
+  dir.Write("b_avi.wmv", "an earlier output");
+  std::vector<String> heldAtBoxes;
+  SetModalResponder([&heldAtBoxes](const ModalRequest&) {
+    heldAtBoxes.push_back(ScreenSaverHeldFor());
+    return IDOK;
+  });
+  engine->Actions["MediaConv_AddInputFile"] = [&] {
+    engine->Codes["MediaConv_CreateOutput"] = engine->Calls.back() == "MediaConv_AddInputFile(/media/c.avi)" ? 2 : 0;
+  };
+  Choose("WMV");
+  for (const char* source : {"/media/a.avi", "/media/b.avi", "/media/c.avi", "/media/d.avi"}) Queue(source);
+  run->Start();
+  EXPECT_EQ(ScreenSaverHeldFor(), "Converting video files");
+  engine->Finished = 1;
+  engine->JobResult = erOutputTaken;
+  engine->Actions["MediaConv_ReplaceOutput"] = [&] { engine->JobResult = 0; };
+  run->Poll();  // a's name was taken: asked; b's output exists: asked
+  EXPECT_EQ(heldAtBoxes, (std::vector<String>{"", ""}));
+  EXPECT_EQ(ScreenSaverHeldFor(), "Converting video files") << "b converts";
+  run->Poll();  // c's set-up refused: told
+  engine->Finished = 0;
+  EXPECT_EQ(heldAtBoxes, (std::vector<String>{"", "", ""}));
+  EXPECT_EQ(engine->CallsOf("MediaConv_Run").size(), 3u);
+  EXPECT_EQ(ScreenSaverHeldFor(), "Converting video files") << "d converts";
+  engine->Codes["MediaConv_GetCurrentPosition"] = 9;
+  EXPECT_THROW(run->Poll(), EConvertException);
+  EXPECT_EQ(ScreenSaverHeldFor(), "") << "the failure's box waits";
+  SetModalResponder(nullptr);
+}
+
 TEST_F(ProgressRunTest, SetsEachJobUpInTheEnginesOrder) {
   TFakeEngineScope engine;
   Choose("MP3");
@@ -552,28 +589,42 @@ TEST_F(ProgressRunTest, ALogThatCannotBeWrittenIsSaidOnceBeforeTheRunsEnd) {
   EXPECT_EQ(host.Boxes[2], "All conversion tasks have been finished!");
 }
 
-// A cancelled run gives its account in the log: that the user cancelled, the file stopped (nothing
-// kept) or, when it finished while the user was asked, converted, and each file not started.
+// A cancelled run gives its account in the log: that the user cancelled, the file as the engine
+// answers once the cancel has stopped it (nothing kept, or converted: it finished while the user
+// was asked, or had its name already as the cancel came at its end, the engine not yet calling it
+// finished), and each file not started.
 TEST_F(ProgressRunTest, ACancelledRunIsToldInTheLog) {
-  for (const bool finishedUnderTheQuestion : {false, true}) {
-    SCOPED_TRACE(finishedUnderTheQuestion ? "finished while the user was asked" : "stopped");
+  const struct {
+    const char* what;
+    Byte finished;  // when the cancel comes
+    Byte kept;      // once it has stopped
+    const char* logged;
+  } kCases[] = {
+      {"stopped", 0, 0, "LogNote(Not converted: /media/a.avi: the conversion was cancelled, nothing was kept)"},
+      {"finished while the user was asked", 1, 1, "LogNote(Converted while the cancel was asked: /media/a.avi)"},
+      {"named as the cancel came", 0, 1, "LogNote(Converted while the cancel was asked: /media/a.avi)"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
     TFakeEngineScope engine;
     run->ClearTasks();
     StartThreeToWmv();
     engine->Calls.clear();
-    engine->Finished = finishedUnderTheQuestion;
-    engine->Actions["MediaConv_Cancel"] = [&] { engine->Finished = 1; };
+    engine->Finished = c.finished;
+    engine->Kept = c.finished ? c.kept : 0;  // the engine says nothing is kept while the job runs
+    engine->Actions["MediaConv_Cancel"] = [&] {
+      engine->Finished = 1;
+      engine->Kept = c.kept;
+    };
     EXPECT_TRUE(run->Cancel());
     std::vector<std::string> logged;
     for (const std::string& call : engine->Calls)
       if (call.rfind("Log", 0) == 0) logged.push_back(call);
-    EXPECT_EQ(logged, (std::vector<std::string>{
-                          "LogNote(The user cancelled the conversion)",
-                          finishedUnderTheQuestion
-                              ? "LogNote(Converted while the cancel was asked: /media/a.avi)"
-                              : "LogNote(Not converted: /media/a.avi: the conversion was cancelled, nothing was kept)",
-                          "LogNote(Not converted: /media/b.avi: the run was cancelled)",
-                          "LogNote(Not converted: /media/c.avi: the run was cancelled)"}));
+    EXPECT_EQ(logged, (std::vector<std::string>{"LogNote(The user cancelled the conversion)", c.logged,
+                                                "LogNote(Not converted: /media/b.avi: the run was cancelled)",
+                                                "LogNote(Not converted: /media/c.avi: the run was cancelled)"}));
+    EXPECT_EQ(run->GetFailures().size(), c.kept ? 2u : 3u);
+    EXPECT_EQ(run->GetFigures().Current, c.kept ? 100 : 0);
     EXPECT_FALSE(run->IsJobRunning());
     EXPECT_TRUE(run->Cancel()) << "a second cancel tells nothing more";
     EXPECT_EQ(engine->CallsOf("LogNote").size(), 4u);

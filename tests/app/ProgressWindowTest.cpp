@@ -319,6 +319,27 @@ TEST_F(ProgressWindowTest, EachFileStartsWithoutTheLastFilesPicture) {
   }
 }
 
+// A file shows its picture from the first poll that finds one, not a preview poll later (a short
+// file would show none), and the run ends on the last picture its last file converted, not on
+// one from its middle.
+TEST_F(ProgressWindowTest, AShortFileShowsItsPictureAndTheRunEndsOnItsLast) {
+  TFakeEngineScope engine;
+  RedStill(*engine, 4, 3);
+  Queue("/media/short.avi");
+  window->Show();
+  Settle();
+  Run(300);
+  TCanvas* canvas = window->ImageReview->GetPicture()->GetBitmap()->GetCanvas();
+  EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(200, 0, 0)));
+  // Its last picture, blue, is converted after the last poll before its end.
+  for (size_t i = 0; i < engine->Snapshot.size(); i += 4) std::swap(engine->Snapshot[i], engine->Snapshot[i + 2]);
+  engine->Finished = 1;
+  Run(300);
+  ASSERT_EQ(window->btnCancel->GetCaption(), "Close");
+  EXPECT_EQ(ColorToRGB(canvas->GetPixel(160, 120)), TColor(RGB(0, 0, 200)));
+  window->Close();
+}
+
 // A file skipped at the end of the run is named there without the picture of the file before it.
 TEST_F(ProgressWindowTest, ASkippedLastFileIsNamedWithoutThePictureBeforeIt) {
   TFakeEngineScope engine;

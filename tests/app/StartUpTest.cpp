@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -21,9 +23,11 @@
 #include "app/MainUpdater.h"
 #include "core/Global.h"
 #include "rtl/FileUtils.h"
+#include "rtl/FolderLocks.h"
 #include "backend/ScriptedInput.h"
 #include "core/EngineApi.h"
 #include "rtl/IniFiles.h"
+#include "tests/rtl/LocklessFolder.h"
 #include "tests/rtl/ScratchDir.h"
 #include "user/ModalResponder.h"
 #include "vcl/StdCtrls.h"
@@ -139,6 +143,42 @@ TEST_F(StartUpTest, ASecondRunKeepsALogOfItsOwn) {
   for (int end : {ready[0], ready[1], stop[0], stop[1]}) close(end);
 
   EXPECT_EQ(StartRunLog(folder), shared) << "the first run has ended";
+}
+
+// Settings kept on a share without locks or unnamed files (a home folder on NFS without a lock
+// manager): each start keeps its log under the one name, the settings are saved, nothing else is
+// left there, and the log says once that the folder keeps no locks.
+TEST_F(StartUpTest, ASettingsFolderWithoutLocksKeepsOneLogAndTheSettings) {
+  const String folder = dir.File("share") + "/";
+  ForceDirectories(folder);
+  TLocklessFolder lockless(dir.File("share"), kLocklessNoLocks);
+  // As in the program, where the engine's notice is its module's own: until the services start,
+  // nothing in the program's part is told.
+  SetNoLocksNotice(nullptr);
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    const String log = StartRunLog(folder);
+    EXPECT_EQ(log, folder + "tavren.log");
+    {
+      TInitGlobal services(folder + "configure.ini", log);
+      LogCoreNote("a line of start " + std::to_string(start));
+    }
+    EndRunLog();
+    std::vector<String> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      names.push_back(entry.path().string().substr(folder.size()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<String>{"configure.ini", "tavren.log", "temporaries"}));
+    EXPECT_EQ(TIniFile(folder + "configure.ini").ReadString("Formats", "Format", ""), "0");
+    if (start == 1) {
+      std::ifstream in(log);
+      const std::string text(std::istreambuf_iterator<char>(in), {});
+      const String line = "The folder " + dir.File("share") + " keeps no file locks";
+      const size_t told = text.find(line);
+      EXPECT_NE(told, std::string::npos) << text;
+      EXPECT_EQ(text.find("keeps no file locks", told + line.size()), std::string::npos) << "said once";
+    }
+  }
 }
 
 // A button whose handler fails the first time it is clicked.

@@ -227,6 +227,26 @@ TEST_F(BarHooks, AltHeldShowsUniqueKeyTipsAndTypingOneRunsItsItem) {
   EXPECT_FALSE(Controller()->CurrentSelection());
 }
 
+// Key tips stand on the screen by the form's controls: when the form moves (the window manager's
+// Alt+drag) they go, lit or still waiting for Alt to be held long enough. A change of the form's
+// size or of a control's place leaves them.
+TEST_F(BarHooks, KeyTipsGoWhenTheFormMoves) {
+  root->keyTipWindows = &windows;
+  Press(VK_MENU);
+  ASSERT_TRUE(Controller()->AreKeyTipsShown());
+  form->SetWidth(form->GetWidth() + 10);
+  EXPECT_TRUE(Controller()->AreKeyTipsShown()) << "a resize took them";
+  form->SetLeft(form->GetLeft() + 40);
+  EXPECT_FALSE(Controller()->AreKeyTipsShown()) << "they stayed where the form was";
+  Key(VK_MENU, true);
+  ASSERT_TRUE(Controller()->IsWaitingForKeyTips());
+  form->SetTop(form->GetTop() + 30);
+  EXPECT_FALSE(Controller()->IsWaitingForKeyTips());
+  Pump(600);
+  EXPECT_FALSE(Controller()->AreKeyTipsShown());
+  Key(VK_MENU, false);
+}
+
 TEST_F(BarHooks, DirectRunsAndButtonTracking) {
   // An in-place editor runs the hook itself for a key it received: it learns whether the bars
   // took it.

@@ -4,6 +4,7 @@
 #include "ControlsFixture.h"
 #include "controls/Edit.h"
 #include "controls/ScrollBars.h"
+#include "rtl/ShownText.h"
 #include "user/Clipboard.h"
 #include "tests/gdi/InstalledFaces.h"
 
@@ -700,6 +701,37 @@ TEST_F(Edit, BadInputIsAnsweredSafely) {
 namespace {
 
 // A parent that paints its children together hands each its DC with WM_PAINT.
+// A name's characters that would act instead of showing are drawn in a single-line edit as the
+// program's lists show them: the edit holding the name looks as one holding its shown text.
+TEST_F(Edit, ASingleLineEditDrawsANamesControlCharactersAsTheListsMarkThem) {
+  const char* const kNames[] = {"rlo_evil\u202E4pm.exe", "next\u0085line", "two\nlines", "esc\x1b[2J", "tab\there",
+                                "cr\r\nlf", "bad\xff byte"};
+  auto picture = [&](HWND edit) {
+    SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(200, 20, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessage(edit, WM_PAINT, reinterpret_cast<WPARAM>(memory), 0);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 200; ++x) pixels.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return pixels;
+  };
+  for (const char* name : kNames) {
+    SCOPED_TRACE(ShownText(name));
+    HWND edit = Make(ES_AUTOHSCROLL, name, Bounds(10, 10, 200, 20));
+    HWND shown = Make(ES_AUTOHSCROLL, ShownText(name).c_str(), Bounds(10, 40, 200, 20));
+    SetFocus(nullptr);
+    EXPECT_EQ(Text(edit), name) << "the text itself changed";
+    EXPECT_TRUE(picture(edit) == picture(shown)) << "drawn otherwise than the list shows it";
+    DestroyWindow(edit);
+    DestroyWindow(shown);
+  }
+}
+
 TEST_F(Edit, PaintsIntoTheDeviceContextItIsHanded) {
   HWND edit = Make(ES_LEFT, "MMMM", Bounds(10, 10, 80, 20));
   HDC memory = CreateCompatibleDC(nullptr);

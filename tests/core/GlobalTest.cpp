@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -206,6 +208,36 @@ TEST_F(InitGlobalTest, TheStartRemovesWhatAKilledRunLeftAndNothingElse) {
   EXPECT_EQ(notes[0].find(out + "/.tavren-abc123"), std::string::npos);
   EXPECT_EQ(Dir.Read("out/.tavren-abc123"), "the person's own");
   EXPECT_EQ(ListFolder(records).size(), 1u) << "the ended run's record went with it; the running copy's stays";
+}
+
+// An earlier version kept the folders its jobs wrote into in "output-folders" beside the settings
+// and removed its leftovers there at its next start. The first start after an upgrade does that
+// once by the earlier rule (regular files ".tavren-" and six letters or digits nobody holds) and
+// removes the record; a person's files of other forms, a link and a file held stay.
+TEST_F(InitGlobalTest, TheFirstStartAfterAnUpgradeRemovesWhatTheEarlierVersionLeft) {
+  const String out = Dir.File("out"), stick = Dir.File("stick");
+  ForceDirectories(out);
+  ForceDirectories(stick);
+  Dir.Write("out/.tavren-Ab12Cd", "a job killed under the earlier version");
+  Dir.Write("stick/.tavren-xyz789", "another");
+  const std::vector<String> stays = {".tavren-held12", ".tavren-link12", ".tavren-notes", ".tavren-Ab12Cd.wmv",
+                                     "tavren-abc123"};
+  for (const String& name : stays)
+    if (name != ".tavren-link12") Dir.Write("out/" + name, "stays");
+  ASSERT_EQ(symlink(Dir.File("out/tavren-abc123").c_str(), Dir.File("out/.tavren-link12").c_str()), 0);
+  const int held = open(Dir.File("out/.tavren-held12").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);  // a job of a copy still running
+  Dir.Write("output-folders", out + "\n" + stick + "\nrelative/folder\n\n");
+  { TInitGlobal init(Config()); }  // its end waits for the sweep
+  close(held);
+  EXPECT_EQ(Fake->CallsOf("LogNote(removed the abandoned temporary file").size(), 2u);
+  std::vector<String> left = ListFolder(out);
+  std::sort(left.begin(), left.end());
+  std::vector<String> expected = stays;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(ListFolder(stick), std::vector<String>{});
+  EXPECT_FALSE(FileExists(Dir.File("output-folders"))) << "read once";
 }
 
 // The log or the codec manager raising ends the start with the program's message.

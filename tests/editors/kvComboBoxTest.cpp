@@ -15,6 +15,7 @@
 #include "controls/ListBox.h"
 #include "toolkit/editors/kvDropDownEdit.h"
 #include "toolkit/foundation/kvGeometry.h"
+#include "user/ImeComposition.h"
 #include "user/Input.h"
 #include "user/VirtualKeys.h"
 #include "vcl/ControlsMessages.h"
@@ -274,6 +275,31 @@ TEST_F(ComboBox, AClickOnTheTextOpensTheListOnlyInAFixedList) {
       Key(VK_ESCAPE);
       EXPECT_FALSE(combo->GetDroppedDown());
     }
+  }
+}
+
+// A fixed list's letters only find an item, and a read-only combo takes no text: the desktop's
+// input method is off while either has the keys (no input context), and on for a list one types
+// into.
+TEST_F(ComboBox, OnlyAComboThatTakesTypedTextTakesAComposition) {
+  const struct {
+    const char* name;
+    TkvEditDropDownListStyle style;
+    bool readOnly;
+    bool context;
+  } kCases[] = {{"an edit list", lsEditList, false, true},
+                {"a fixed list", lsFixedList, false, false},
+                {"a read-only edit list", lsEditList, true, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Props()->SetDropDownListStyle(c.style);
+    Props()->SetReadOnly(c.readOnly);
+    Focus();
+    const HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(ImmGetContext(focus) != nullptr, c.context);
+    SetFocus(nullptr);
+    Pump();
   }
 }
 

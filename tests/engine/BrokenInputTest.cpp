@@ -336,6 +336,48 @@ TEST(BrokenInput, AReadErrorPartWayKeepsTheFileItWasToReplace) {
   }
 }
 
+// Some demuxers answer an input error of their own where a file simply ends (RoQ and filmstrip
+// at their last packet, WavPack where a cut file stops inside a block): that is the file's end,
+// not a failing disk. Each converts whole, as far as the ffmpeg program decodes it.
+TEST(BrokenInput, ADemuxersOwnInputErrorAtTheEndIsTheEnd) {
+  const String folder = NewOutputFolder("demuxer-eio");
+  Make(folder + "/clip.roq", "-f lavfi -i testsrc2=size=160x128:rate=30:duration=2 "
+                             "-f lavfi -i sine=sample_rate=22050:duration=2 -c:v roqvideo -c:a roq_dpcm -ac 1");
+  Make(folder + "/clip.flm", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=2 -pix_fmt rgba -f filmstrip");
+  Make(folder + "/clip.wv", "-f lavfi -i sine=sample_rate=44100:duration=4 -c:a wavpack");
+  const String wavPack = ReadWholeFile(folder + "/clip.wv");
+  struct TCase {
+    String Input;
+    bool Pictures;
+  };
+  std::vector<TCase> cases = {{folder + "/clip.roq", true}, {folder + "/clip.flm", true}};
+  for (const int percent : {35, 60, 95}) {
+    const String cut = folder + "/cut" + std::to_string(percent) + ".wv";
+    WriteFile(cut, wavPack.substr(0, wavPack.size() * size_t(percent) / 100));
+    cases.push_back({cut, false});
+  }
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Input);
+    const String out = NewOutputFolder("demuxer-eio-out");
+    TJobSpec spec;
+    spec.Input = c.Input;
+    spec.Output = out + (c.Pictures ? "/out.wmv" : "/out.wma");
+    spec.Format = c.Pictures ? "asf" : "wma";
+    spec.VideoCodec = c.Pictures ? 19 : 0;
+    const TEngineResult code = Convert(spec);
+    EXPECT_TRUE(code == erSuccess || code == erSourceEnded) << "code " << int(code);
+    ASSERT_EQ(FolderEntries(out).size(), 1u);
+    if (c.Pictures) {
+      // Filmstrip's trailer comes as one more packet, which no decoder takes: it may count.
+      EXPECT_NEAR(PictureCount(spec.Output), PictureCount(c.Input), 1);
+    }
+    const double sound = SoundSeconds(c.Input);
+    if (sound > 0) {
+      EXPECT_NEAR(SoundSeconds(spec.Output), sound, 0.1);
+    }
+  }
+}
+
 // Every profile converts what a cut recording holds, as the ffmpeg program decodes it, and keeps
 // it: pictures and sound to where each ends, not a frozen picture or silence past it, at the
 // source's level. An MP4 with its index at the front (as phones write it) says it lasts 20 s

@@ -21,6 +21,7 @@
 #include "engine/MediaConv.h"
 #include "engine/OutputFile.h"
 #include "rtl/TemporaryFiles.h"
+#include "tests/rtl/LocklessFolder.h"
 #include "tests/rtl/RefusedCalls.h"
 
 namespace {
@@ -103,6 +104,21 @@ TEST(OutputFile, AKilledJobsLeftoverGoesAtTheSweepAndAPersonsFilesStay) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(SortedEntries(folder), expected);
     for (const String& name : persons) EXPECT_EQ(ReadWholeFile(folder + "/" + name), "a person's file") << name;
+  }
+}
+
+// A share without locks or unnamed files (NFS without a lock manager) is converted into as any
+// folder: one named temporary file a job, without its lock, and nothing left beside the output,
+// new or in place of the user's file.
+TEST(OutputFile, AFolderWithoutLocksOrUnnamedFilesConverts) {
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "replaced" : "new");
+    const String folder = NewOutputFolder("lockless");
+    TLocklessFolder lockless(folder, kLocklessNoLocks);
+    if (existing) std::ofstream(folder + "/out.wmv") << "the user's old file";
+    ASSERT_EQ(Convert(SoundJob(folder + "/out.wmv")), erSuccess);
+    EXPECT_EQ(FolderEntries(folder), std::vector<String>{"out.wmv"});
+    EXPECT_GT(std::filesystem::file_size(folder + "/out.wmv"), 1000u);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "DiscClips.h"
 #include "MediaFixture.h"
 #include "PreviewTestSupport.h"
+#include "ReadFault.h"
 #include "engine/AudioDevice.h"
 #include "engine/MediaInfo.h"
 #include "engine/MediaPlayer.h"
@@ -450,6 +451,40 @@ TEST_F(Player, BrokenInputsGiveTheirCodesAndLeaveNothingPlaying) {
     EXPECT_EQ(Position(), 0);
   }
   EXPECT_EQ(MediaPlayer_PlayDVD("/dev/dvd", nullptr, 1, 2, 3), erUnsupportedFormat);
+}
+
+// A read error while the preview plays (a disk that fails, a share gone) is answered to the
+// position poll, as a failing start is answered to Play: the picture or the sound stops there,
+// and the one who polls can say why. The file played again once it reads is played as before.
+TEST_F(Player, AReadErrorWhilePlayingIsAnsweredToThePositionPoll) {
+  const String folder = NewOutputFolder("preview-read-error");
+  // The index first: the first half reads, the preview starts, and the reading fails half way.
+  // Sound alone is looked at further when opened: it plays from a seek shortly before.
+  const struct {
+    String Path;
+    Int64 Start;
+  } cases[] = {{folder + "/four.mp4", 0}, {folder + "/thirty.m4a", 13 * kSecond}};
+  Make(cases[0].Path, "-f lavfi -i testsrc2=size=160x120:rate=25:duration=4 -f lavfi -i "
+                      "sine=sample_rate=44100:duration=4 -c:v libx264 -pix_fmt yuv420p -c:a aac -movflags +faststart "
+                      "-shortest");
+  Make(cases[1].Path, "-f lavfi -i sine=sample_rate=44100:duration=30 -c:a aac -movflags +faststart");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
+    {
+      const TReadFault fault(c.Path, off_t(ReadWholeFile(c.Path).size() / 2));
+      ASSERT_EQ(MediaPlayer_Play(c.Path.c_str(), nullptr), erSuccess);
+      if (c.Start > 0) {
+        ASSERT_EQ(MediaPlayer_Seek(c.Start, 0), erSuccess);
+      }
+      Int64 position = 0;
+      EXPECT_TRUE(PumpUntil([&] { return MediaPlayer_GetCurrentPosition(&position) == erReadFailed; }, 20))
+          << "the position ran on to " << position;
+      EXPECT_EQ(MediaPlayer_GetCurrentPosition(&position), erReadFailed) << "said until the preview starts again";
+    }
+    ASSERT_EQ(MediaPlayer_Play(c.Path.c_str(), nullptr), erSuccess);
+    ASSERT_EQ(MediaPlayer_Seek(c.Start + 3 * kSecond, 0), erSuccess);
+    EXPECT_TRUE(WaitForPosition(c.Start + 4 * kSecond));
+  }
 }
 
 TEST_F(Player, QuickSeeksAndReplaysEndInAPlayingPreview) {

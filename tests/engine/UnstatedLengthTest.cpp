@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -201,6 +203,47 @@ TEST(UnstatedLength, ACutFileIsMeasuredToWhatItHolds) {
     const double decoded = std::max(PictureCount(cut) * 0.04, SoundSeconds(cut));
     ASSERT_GT(decoded, 1.0);
     EXPECT_NEAR(double(ProbedLength(cut)) / kSecond, decoded, 0.04);
+  }
+}
+
+// Where the last picture or sound the ffmpeg program decodes of the file ends, seconds from the
+// file's start.
+double DecodedEnd(const String& path) {
+  const String frames = RunCommand("ffprobe -v error -show_entries frame=best_effort_timestamp_time,pkt_duration_time "
+                                   "-of csv=p=0 " + Quote(path) + " 2>/dev/null");
+  double end = 0, time = 0, length = 0;
+  for (const char* line = frames.c_str(); *line != 0;) {
+    if (sscanf(line, "%lf,%lf", &time, &length) == 2) end = std::max(end, time + length);
+    line = strchr(line, '\n');
+    if (line == nullptr) break;
+    ++line;
+  }
+  return end - atof(RunCommand("ffprobe -v error -show_entries format=start_time -of csv=p=0 " + Quote(path)).c_str());
+}
+
+// The length shown is where the file's pictures and sound end as they decode, within a frame:
+// where the sound of an MPEG program stream outlasts its pictures (a DVD recorder's VRO), its
+// last packet holds several sound frames; an MP4 cut short ends in a packet cut off, which decodes
+// to nothing, and pictures stored before the ones shown ahead of them.
+TEST(UnstatedLength, TheLengthIsWhereWhatDecodesEnds) {
+  const String folder = NewOutputFolder("decoded-end");
+  const String vro = folder + "/VR_MOVIE.VRO";
+  Make(vro, "-f lavfi -i testsrc2=size=720x480:rate=30000/1001:duration=5.96 -f lavfi -i "
+            "sine=sample_rate=48000:duration=6.016 -c:v mpeg2video -b:v 4M -c:a ac3 -f vob");
+  const String whole = folder + "/fast.mp4";
+  Make(whole, "-f lavfi -i testsrc2=size=320x240:rate=25:duration=20 -f lavfi -i sine=sample_rate=44100:duration=20 "
+              "-c:v libx264 -pix_fmt yuv420p -c:a aac -movflags +faststart -shortest");
+  const String content = ReadWholeFile(whole);
+  std::vector<String> files = {vro};
+  for (const int percent : {46, 48, 50, 54}) {
+    files.push_back(folder + "/cut" + std::to_string(percent) + "_fast.mp4");
+    std::ofstream(files.back(), std::ios::binary) << content.substr(0, content.size() * size_t(percent) / 100);
+  }
+  for (const String& file : files) {
+    SCOPED_TRACE(file);
+    const double decoded = DecodedEnd(file);
+    ASSERT_GT(decoded, 1.0);
+    EXPECT_NEAR(double(ProbedLength(file)) / kSecond, decoded, 0.034);
   }
 }
 

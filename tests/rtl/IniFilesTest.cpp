@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "LocklessFolder.h"
 #include "ScopedEnv.h"
 #include "ScratchDir.h"
 #include "rtl/Streams.h"
@@ -214,6 +215,22 @@ TEST(IniFiles, UnreadableFileIsNeverReplaced) {
   } catch (const EIniFileException& e) {
     EXPECT_EQ(e.Message().rfind("Unable to write to " + dir.File("missing/a.ini"), 0), 0u) << e.Message();
   }
+}
+
+// On a share without locks or unnamed files (NFS without a lock manager) the settings are saved
+// through one named temporary file, and nothing but the file is left.
+TEST(IniFiles, AFolderWithoutLocksOrUnnamedFilesIsWritten) {
+  ScratchDir share;
+  TLocklessFolder lockless(share.Path(), kLocklessNoLocks);
+  for (const char* value : {"1", "2"}) {
+    TMemIniFile ini(share.File("configure.ini"));
+    ini.WriteString("Formats", "Format", value);
+    ASSERT_NO_THROW(ini.UpdateFile());
+  }
+  EXPECT_EQ(TIniFile(share.File("configure.ini")).ReadString("Formats", "Format", ""), "2");
+  std::vector<String> names;
+  for (const auto& entry : std::filesystem::directory_iterator(share.Path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<String>{"configure.ini"});
 }
 
 TEST(IniFiles, ProcessKilledMidWriteLeavesAWholeFile) {

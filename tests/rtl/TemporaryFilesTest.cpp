@@ -10,10 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "LocklessFolder.h"
 #include "ScratchDir.h"
+#include "rtl/FolderLocks.h"
 
 namespace {
 
@@ -127,4 +131,54 @@ TEST(TemporaryFiles, ATemporaryTakenBeforeItsLockIsMadeAnew) {
   EndTemporaryRecord();
   EXPECT_EQ(lost, 0);
   EXPECT_TRUE(Names(records.Path()).empty()) << "the record goes at the end";
+}
+
+// A share without locks (NFS without a lock manager) is written as any folder: each try makes one
+// temporary, unlocked, and leaves nothing once it is done; no record is kept there, since nothing
+// would tell a live process's from an ended one's; the log is told once that it keeps no locks.
+TEST(TemporaryFiles, AFolderWithoutLocksIsWrittenWithoutThemAndOnceTold) {
+  ScratchDir records, share;
+  std::vector<String> told;
+  SetNoLocksNotice([&told](const String& line) { told.push_back(line); });
+  TLocklessFolder lockless(share.Path(), kLocklessNoLocks);
+  ASSERT_TRUE(StartTemporaryRecord(records.Path()));
+  for (int i = 0; i < 2; ++i) {
+    String path;
+    const int fd = CreateTemporaryFile(share.Path(), ".tavren-", 0600, path);
+    ASSERT_GE(fd, 0) << strerror(errno);
+    EXPECT_EQ(Names(share.Path()).size(), 1u) << "one file a try";
+    ASSERT_EQ(write(fd, "x", 1), 1);
+    unlink(path.c_str());
+    ForgetTemporaryFile(path);
+    close(fd);
+  }
+  EXPECT_EQ(Names(share.Path()), std::vector<String>{});
+  EXPECT_FALSE(StartTemporaryRecord(share.File("temporaries")));
+  EXPECT_EQ(Names(share.File("temporaries")), std::vector<String>{}) << "no record left behind";
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].find("The folder " + share.Path() + " keeps no file locks"), 0u) << told[0];
+  SetNoLocksNotice(nullptr);
+}
+
+// NFS with working locks gives an exclusive lock only on a file open for writing: the sweep
+// still removes what a killed process left there, and its record.
+TEST(TemporaryFiles, TheSweepRemovesLeftoversWhereLocksNeedAFileOpenForWriting) {
+  ScratchDir share;
+  TLocklessFolder nfs(share.Path(), kLocklessLocksNeedWriting);
+  const String records = share.File("temporaries"), out = share.File("out");
+  ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+  int pipes[2];
+  ASSERT_EQ(pipe(pipes), 0);
+  const pid_t killed = MakeAndWait(records, out, 2, 0, pipes[1]);
+  AwaitReady(pipes[0]);
+  kill(killed, SIGKILL);
+  waitpid(killed, nullptr, 0);
+  ASSERT_EQ(Names(out).size(), 2u);
+  std::vector<String> removed;
+  RemoveEndedTemporaries(records, [&](const String& path) { removed.push_back(path); });
+  EXPECT_EQ(removed.size(), 2u);
+  EXPECT_EQ(Names(out), std::vector<String>{});
+  EXPECT_EQ(Names(records), std::vector<String>{});
+  close(pipes[0]);
+  close(pipes[1]);
 }

@@ -1,9 +1,16 @@
-// Korean typed through the desktop's input method, ibus-hangul on an IBus daemon of the test's own
-// (its address in IBUS_ADDRESS, where the program's backend looks first), as a person types it into
-// an edit of the program: "abc", Home, the Hangul switch (Shift+Space), End, "gk", Space, "rk" give
-// "abc하 가", as a GTK entry has it; the syllable being composed shows at the caret meanwhile; and
-// Ctrl+A selects in Hangul mode as in the other. Skips where IBus or ibus-hangul is not installed.
+// Typing through the desktop's input method as a person does, with the input method set up as
+// Debian's im-config sets it up (its variables read from /usr/share/im-config/data where that is
+// installed): ibus-daemon with ibus-hangul, and fcitx5 with its Hangul engine, each a daemon of the
+// test's own that leaves its address where the program's backend looks for it (the configuration
+// folder the suite points XDG_CONFIG_HOME at). "abc", the Hangul switch, "gk", Space, "rk" give
+// "abc하 가", as a GTK entry has it, with each key once; the syllable being composed shows at the
+// caret meanwhile. The program hears an input method that starts or restarts after it, and a key
+// the input method makes up goes on as that key. A click while a syllable is composed leaves it in
+// its field, wherever the click goes; keys typed right after a click go to the input method when
+// the control the click gives them to takes text. Suites skip where the input method is not
+// installed.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,96 +20,230 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "DesktopFixture.h"
 #include "controls/Edit.h"
+#include "tests/xserver/XNeighbour.h"
+#include "user/ImeComposition.h"
 #include "user/User.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
 
-constexpr const char* kDaemon = "/usr/bin/ibus-daemon";
-constexpr const char* kHangulEngine = "/usr/libexec/ibus-engine-hangul";
-constexpr const char* kMemoryConfig = "/usr/libexec/ibus-memconf";
+namespace fs = std::filesystem;
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
-// An IBus daemon of the test's own on `display`, its address file in a scratch configuration
-// folder, with the Hangul engine chosen; Address() is "" when it did not come up.
-class IBusDaemon {
+constexpr const char* kIBusDaemon = "/usr/bin/ibus-daemon";
+constexpr const char* kIBusHangul = "/usr/libexec/ibus-engine-hangul";
+constexpr const char* kIBusMemoryConfig = "/usr/libexec/ibus-memconf";
+constexpr const char* kFcitx5 = "/usr/bin/fcitx5";
+constexpr const char* kFcitx5Hangul = "/usr/lib/x86_64-linux-gnu/fcitx5/hangul.so";
+constexpr const char* kPython = "/usr/bin/python3";
+constexpr const char* kTakeBackEngine = TAVREN_SOURCE_DIR "/tests/sdl/take-back-engine.py";
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// A process of the test's own, with this process's environment changed by `changes` (no value:
+// unset), its output in `log`; ended when this goes.
+class Child {
  public:
-  explicit IBusDaemon(const std::string& display) {
-    char folder[] = "/tmp/tavren-ibus-XXXXXX";
-    if (!mkdtemp(folder)) return;
-    FFolder = folder;
-    FDaemon = fork();
-    if (FDaemon == 0) {
-      setenv("XDG_CONFIG_HOME", folder, 1);
-      setenv("DISPLAY", display.c_str(), 1);
-      unsetenv("DBUS_SESSION_BUS_ADDRESS");
-      execl(kDaemon, kDaemon, "--config", kMemoryConfig, "--panel", "disable", static_cast<char*>(nullptr));
+  Child(const std::vector<std::string>& argv, const Environment& changes, const std::string& log) {
+    std::map<std::string, std::string> values;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      values[entry.substr(0, entry.find('='))] = entry.substr(entry.find('=') + 1);
+    }
+    for (const auto& [name, value] : changes) {
+      if (value) values[name] = *value;
+      else values.erase(name);
+    }
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : values) entries.push_back(name + "=" + value);
+    std::vector<char*> envp, args;
+    for (std::string& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argvCopy = argv;
+    for (std::string& arg : argvCopy) args.push_back(arg.data());
+    args.push_back(nullptr);
+    FPid = fork();
+    if (FPid == 0) {
+      const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+      }
+      execve(args[0], args.data(), envp.data());
       _exit(127);
     }
-    if (FDaemon < 0) return;
-    // The daemon writes its address once it listens.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (FAddress.empty() && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      std::error_code error;
-      for (const auto& entry : std::filesystem::directory_iterator(FFolder + "/ibus/bus", error)) {
-        std::ifstream file(entry.path());
-        std::string line;
-        while (std::getline(file, line))
-          if (line.rfind("IBUS_ADDRESS=", 0) == 0) FAddress = line.substr(13);
-      }
-    }
-    if (FAddress.empty()) return;
-    // The engine is chosen once the daemon answers.
-    const std::string choose = "IBUS_ADDRESS='" + FAddress + "' ibus engine hangul >/dev/null 2>&1";
-    bool chosen = false;
-    for (int tries = 0; tries < 50 && !chosen; ++tries) {
-      chosen = std::system(choose.c_str()) == 0;
-      if (!chosen) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    if (!chosen) FAddress.clear();
   }
-  ~IBusDaemon() {
-    if (FDaemon > 0) {
-      kill(FDaemon, SIGTERM);
-      waitpid(FDaemon, nullptr, 0);
-    }
-    std::error_code error;
-    if (!FFolder.empty()) std::filesystem::remove_all(FFolder, error);
+  ~Child() { Stop(); }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  void Stop() {
+    if (FPid <= 0) return;
+    kill(FPid, SIGCONT);
+    kill(FPid, SIGTERM);
+    waitpid(FPid, nullptr, 0);
+    FPid = -1;
   }
-  const std::string& Address() const { return FAddress; }
+  // Stops the process where it is, or lets it go on, as a loaded machine does.
+  void Hold(bool held) {
+    if (FPid > 0) kill(FPid, held ? SIGSTOP : SIGCONT);
+  }
 
  private:
-  std::string FFolder;
-  pid_t FDaemon = -1;
-  std::string FAddress;
+  pid_t FPid = -1;
 };
 
-std::unique_ptr<IBusDaemon> gDaemon;
+// The value the input method's configuration folder holds for the display, "" while none.
+std::string LeftAddress(const std::string& configFolder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(configFolder + "/ibus/bus", error)) {
+    std::ifstream file(entry.path());
+    std::string line;
+    while (std::getline(file, line))
+      if (line.rfind("IBUS_ADDRESS=", 0) == 0) return line.substr(13);
+  }
+  return "";
+}
 
-class InputMethod : public DesktopTest {
+// The variables im-config exports for an input method (its data file's first phase), or the
+// same written out where im-config is not installed.
+Environment ImConfigVariables(const std::string& file, const Environment& written) {
+  std::ifstream data(file);
+  if (!data) return written;
+  Environment found;
+  const std::regex assignment(R"(^\s*(XMODIFIERS|GTK_IM_MODULE|QT_IM_MODULE|SDL_IM_MODULE|CLUTTER_IM_MODULE)=(\S+)\s*$)");
+  std::string line;
+  std::smatch match;
+  while (std::getline(data, line))
+    if (std::regex_match(line, match, assignment)) found.emplace_back(match[1], std::string(match[2]));
+  return found.empty() ? written : found;
+}
+
+// Sets the variables for the suite and gives them back their values when it ends.
+class SuiteEnvironment {
+ public:
+  void Set(const Environment& values) {
+    for (const auto& [name, value] : values) {
+      const char* before = std::getenv(name.c_str());
+      FSaved.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+  ~SuiteEnvironment() {
+    for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
+      if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+      else unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  Environment FSaved;
+};
+
+// ibus-daemon for the display, its address left in `folder` (the program's XDG_CONFIG_HOME).
+// Each start leaves a new address, as a daemon started late or restarted does.
+class IBus {
+ public:
+  IBus(std::string display, std::string folder) : FDisplay(std::move(display)), FFolder(std::move(folder)) {}
+  bool Start(const char* engine) {
+    Stop();
+    const std::string before = LeftAddress(FFolder);
+    FDaemon = std::make_unique<Child>(
+        std::vector<std::string>{kIBusDaemon, "--config", kIBusMemoryConfig, "--panel", "disable"},
+        Environment{{"XDG_CONFIG_HOME", FFolder}, {"DISPLAY", FDisplay}, {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}},
+        FFolder + "/ibus.log");
+    if (!WaitUntil([&] { return !LeftAddress(FFolder).empty() && LeftAddress(FFolder) != before; })) return false;
+    return Choose(engine);
+  }
+  // Chooses the engine once the daemon knows it.
+  bool Choose(const char* engine) {
+    const std::string choose = "IBUS_ADDRESS='" + LeftAddress(FFolder) + "' ibus engine " + engine + " >/dev/null 2>&1";
+    return WaitUntil([&] { return std::system(choose.c_str()) == 0; });
+  }
+  // An engine of the test's own (a script registering itself with the daemon), chosen.
+  bool StartEngine(const char* script, const char* engine) {
+    FEngine = std::make_unique<Child>(std::vector<std::string>{kPython, script},
+                                      Environment{{"IBUS_ADDRESS", LeftAddress(FFolder)}}, FFolder + "/engine.log");
+    return Choose(engine);
+  }
+  void Stop() {
+    FEngine.reset();
+    FDaemon.reset();
+  }
+
+ private:
+  std::string FDisplay, FFolder;
+  std::unique_ptr<Child> FDaemon, FEngine;
+};
+
+class InputMethodTest : public DesktopTest {
  protected:
-  static void SetUpTestSuite() {
-    if (access(kDaemon, X_OK) != 0 || access(kHangulEngine, X_OK) != 0 || access(kMemoryConfig, X_OK) != 0) return;
-    // The daemon is the display's: the suite's X server comes first, and the program's backend,
-    // which starts with it, finds the daemon by IBUS_ADDRESS as its window first gets the keys.
-    StartDesktop(XWindowManager::Openbox);
-    gDaemon = std::make_unique<IBusDaemon>(Display());
-    if (!gDaemon->Address().empty()) setenv("IBUS_ADDRESS", gDaemon->Address().c_str(), 1);
+  // A configuration folder of the suite's own, XDG_CONFIG_HOME and HOME for the program and the
+  // input method.
+  static std::string MakeFolder() {
+    char folder[] = "/tmp/tavren-im-XXXXXX";
+    if (!mkdtemp(folder)) return "";
+    return folder;
   }
-  static void TearDownTestSuite() {
-    StopDesktop();
-    unsetenv("IBUS_ADDRESS");
-    gDaemon.reset();
+  // The suite's variables back as they were, its folder gone; after the input method has ended.
+  static void ForgetSuite() {
+    gEnvironment.reset();
+    std::error_code error;
+    if (!gFolder.empty()) fs::remove_all(gFolder, error);
+    gFolder.clear();
   }
-  void SetUp() override {
-    if (!gDaemon || gDaemon->Address().empty()) GTEST_SKIP() << "no IBus daemon with ibus-hangul came up";
-    DesktopTest::SetUp();
+
+  // A form with an edit that has the keys.
+  TEdit* ShowEdit() {
+    TForm* form = ShowForm("Names", Bounds(80, 80, 360, 160), bsSingle);
+    auto* edit = Place<TEdit>(form, Bounds(16, 16, 240, 24));
+    if (!ShowAndWait(form)) return nullptr;
+    const POINT onEdit = edit->ClientToScreen(Point(20, 10));
+    if (!Drive([&](XDriver& x) { x.Click(onEdit); }, [&] { return edit->Focused(); })) return nullptr;
+    return edit;
   }
+  // Types and waits until the edit reads `text` with nothing being composed.
+  bool TypeUntil(TEdit* edit, const std::function<void(XDriver&)>& keys, const std::string& text) {
+    const HWND field = edit->GetHandle();
+    const bool done = Drive(keys, [&] { return edit->GetText() == text && ImeCompositionText(field).empty(); });
+    if (!done)
+      ADD_FAILURE() << "the edit reads \"" << edit->GetText() << "\", composing \"" << ImeCompositionText(field)
+                    << "\", not \"" << text << "\"";
+    return done;
+  }
+
+  // The tests both input methods go through, with the suite's Hangul switch.
+  void ClickDuringAComposition(void (*switchHangul)(XDriver&));
+  void HangulRightAfterAClick(void (*switchHangul)(XDriver&));
+
+  static std::string gFolder;
+  static std::unique_ptr<SuiteEnvironment> gEnvironment;
 };
+std::string InputMethodTest::gFolder;
+std::unique_ptr<SuiteEnvironment> InputMethodTest::gEnvironment;
+
+void HoldAndPress(XDriver& x, const char* modifier, const char* key) {
+  x.Hold(modifier, true);
+  x.Key(key);
+  x.Hold(modifier, false);
+}
 
 std::pair<DWORD, DWORD> Selection(HWND edit) {
   DWORD start = 0, end = 0;
@@ -110,18 +251,41 @@ std::pair<DWORD, DWORD> Selection(HWND edit) {
   return {start, end};
 }
 
-void SwitchHangul(XDriver& x) {
-  x.Hold("Shift_L", true);
-  x.Key("space");
-  x.Hold("Shift_L", false);
-}
+// Under IBus as im-config sets it up.
+class UnderIBus : public InputMethodTest {
+ protected:
+  static void StartSuite(XWindowManager windowManager) {
+    if (access(kIBusDaemon, X_OK) != 0 || access(kIBusHangul, X_OK) != 0 || access(kIBusMemoryConfig, X_OK) != 0)
+      return;
+    gFolder = MakeFolder();
+    gEnvironment = std::make_unique<SuiteEnvironment>();
+    gEnvironment->Set(ImConfigVariables("/usr/share/im-config/data/21_ibus.rc",
+                                        {{"XMODIFIERS", "@im=ibus"}, {"GTK_IM_MODULE", "ibus"}, {"QT_IM_MODULE", "ibus"}}));
+    gEnvironment->Set({{"XDG_CONFIG_HOME", gFolder}, {"IBUS_ADDRESS", std::nullopt}});
+    StartDesktop(windowManager);
+    gIBus = std::make_unique<IBus>(Display(), gFolder);
+    if (!gIBus->Start("hangul")) gIBus.reset();
+  }
+  static void SetUpTestSuite() { StartSuite(XWindowManager::Openbox); }
+  static void TearDownTestSuite() {
+    StopDesktop();
+    gIBus.reset();
+    ForgetSuite();
+  }
+  void SetUp() override {
+    if (!gIBus) GTEST_SKIP() << "no IBus daemon with ibus-hangul came up";
+    DesktopTest::SetUp();
+  }
+  static void SwitchHangul(XDriver& x) { HoldAndPress(x, "Shift_L", "space"); }
 
-TEST_F(InputMethod, KoreanGoesInAsAGtkEntryHasItWithTheSyllableShownAtTheCaret) {
-  TForm* form = ShowForm("Names", Bounds(80, 80, 360, 160), bsSingle);
-  auto* edit = Place<TEdit>(form, Bounds(16, 16, 240, 24));
-  ASSERT_NE(ShowAndWait(form), 0u);
-  const POINT onEdit = edit->ClientToScreen(Point(20, 10));
-  ASSERT_TRUE(Drive([&](XDriver& x) { x.Click(onEdit); }, [&] { return edit->Focused(); }));
+  static std::unique_ptr<IBus> gIBus;
+};
+std::unique_ptr<IBus> UnderIBus::gIBus;
+
+TEST_F(UnderIBus, KoreanGoesInAsAGtkEntryHasItWithTheSyllableShownAtTheCaret) {
+  ASSERT_TRUE(gIBus->Choose("hangul"));
+  TEdit* edit = ShowEdit();
+  ASSERT_NE(edit, nullptr);
   const HWND field = edit->GetHandle();
   EXPECT_TRUE(Drive(
       [&](XDriver& x) {
@@ -148,23 +312,325 @@ TEST_F(InputMethod, KoreanGoesInAsAGtkEntryHasItWithTheSyllableShownAtTheCaret) 
   EXPECT_EQ(place.Top, caret.Top);
   Shot("composing");
   // Enter commits the syllable and goes on as itself; Ctrl+A selects all, in Hangul mode too.
-  EXPECT_TRUE(Drive([](XDriver& x) { x.Key("Return"); }, [&] { return ImeCompositionText(field).empty(); }));
-  EXPECT_EQ(edit->GetText(), "abc하 가");
+  EXPECT_TRUE(TypeUntil(edit, [](XDriver& x) { x.Key("Return"); }, "abc하 가"));
   EXPECT_FALSE(IsWindowVisible(shown));
   const DWORD length = static_cast<DWORD>(SendMessage(field, WM_GETTEXTLENGTH, 0, 0));
-  EXPECT_TRUE(Drive(
-      [](XDriver& x) {
-        x.Hold("Control_L", true);
-        x.Key("a");
-        x.Hold("Control_L", false);
-      },
-      [&] { return Selection(field) == std::make_pair(DWORD{0}, length); }))
+  EXPECT_TRUE(Drive([](XDriver& x) { HoldAndPress(x, "Control_L", "a"); },
+                    [&] { return Selection(field) == std::make_pair(DWORD{0}, length); }))
       << "Ctrl+A did not select all: \"" << edit->GetText() << "\"";
   EXPECT_EQ(edit->GetText(), "abc하 가");
   // Backspace in Hangul mode deletes what it always does.
-  EXPECT_TRUE(Drive([](XDriver& x) { x.Key("BackSpace"); }, [&] { return edit->GetText().empty(); }))
-      << "\"" << edit->GetText() << "\"";
+  EXPECT_TRUE(TypeUntil(edit, [](XDriver& x) { x.Key("BackSpace"); }, ""));
   Drive([](XDriver& x) { SwitchHangul(x); });
+}
+
+// A daemon that starts after the program (an autostart race at login) and one restarted while it
+// runs (`ibus restart`, which the engine settings run) are heard at the next key, the window
+// keeping the keys all along.
+TEST_F(UnderIBus, ADaemonStartedOrRestartedAfterTheProgramIsHeard) {
+  gIBus->Stop();
+  TEdit* edit = ShowEdit();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(TypeUntil(edit, [](XDriver& x) { x.Type("a"); }, "a"));
+  ASSERT_TRUE(gIBus->Start("hangul"));
+  EXPECT_TRUE(TypeUntil(
+      edit,
+      [](XDriver& x) {
+        SwitchHangul(x);
+        x.Type("gk");
+        x.Key("Return");
+      },
+      "a하"));
+  ASSERT_TRUE(gIBus->Start("hangul"));
+  EXPECT_TRUE(TypeUntil(
+      edit,
+      [](XDriver& x) {
+        SwitchHangul(x);
+        x.Type("rk");
+        x.Key("Return");
+      },
+      "a하가"));
+  Drive([](XDriver& x) { SwitchHangul(x); });
+}
+
+// A Vietnamese engine that takes back a letter by a BackSpace it makes up: "taa" is "tâ", as in a
+// GTK entry.
+TEST_F(UnderIBus, ABackSpaceTheInputMethodMakesUpGoesOnAsThatKey) {
+  const std::string bindings = std::string(kPython) + " -c 'import gi; gi.require_version(\"IBus\", \"1.0\")' 2>/dev/null";
+  if (access(kPython, X_OK) != 0 || std::system(bindings.c_str()) != 0)
+    GTEST_SKIP() << "no Python with IBus's bindings for the test's engine";
+  ASSERT_TRUE(gIBus->StartEngine(kTakeBackEngine, "take-back"));
+  TEdit* edit = ShowEdit();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(TypeUntil(edit, [](XDriver& x) { x.Type("taa"); }, "tâ"));
+  ASSERT_TRUE(gIBus->Choose("hangul"));
+}
+
+// Under fcitx5 as im-config sets it up (XMODIFIERS=@im=fcitx, SDL_IM_MODULE=fcitx), on a session
+// bus of its own, running before the program starts, as at a login (SDL reaches an input method
+// only as it starts). The program finds it at IBUS_ADDRESS, the session bus: fcitx5 started before
+// the suite's X server has no display of its own, and leaves its address for none.
+class UnderFcitx5 : public InputMethodTest {
+ protected:
+  static void SetUpTestSuite() {
+    if (access(kFcitx5, X_OK) != 0 || access(kFcitx5Hangul, R_OK) != 0) return;
+    gFolder = MakeFolder();
+    const std::string config = gFolder + "/config";
+    fs::create_directories(config + "/fcitx5");
+    fs::create_directories(gFolder + "/run");
+    fs::permissions(gFolder + "/run", fs::perms::owner_all);
+    std::ofstream(config + "/fcitx5/profile")
+        << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=hangul\n\n[Groups/0/Items/0]\nName=keyboard-us\n"
+           "Layout=\n\n[Groups/0/Items/1]\nName=hangul\nLayout=\n\n[GroupOrder]\n0=Default\n";
+    gEnvironment = std::make_unique<SuiteEnvironment>();
+    gEnvironment->Set(ImConfigVariables("/usr/share/im-config/data/23_fcitx5.rc",
+                                        {{"XMODIFIERS", "@im=fcitx"}, {"GTK_IM_MODULE", "fcitx"},
+                                         {"QT_IM_MODULE", "fcitx"}, {"SDL_IM_MODULE", "fcitx"}}));
+    const std::string bus = "unix:path=" + gFolder + "/run/bus";
+    gEnvironment->Set({{"XDG_CONFIG_HOME", config}, {"IBUS_ADDRESS", bus}, {"DBUS_SESSION_BUS_ADDRESS", bus},
+                       {"XDG_RUNTIME_DIR", gFolder + "/run"}});
+    gBus = std::make_unique<Child>(
+        std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork", "--address=" + bus}, Environment{},
+        gFolder + "/bus.log");
+    if (StartFcitx5()) StartDesktop(XWindowManager::Openbox);
+  }
+  static bool StartFcitx5() {
+    const std::string before = LeftAddress(gFolder + "/config");
+    gFcitx5.reset();
+    gFcitx5 = std::make_unique<Child>(std::vector<std::string>{kFcitx5, "--disable=kimpanel,notificationitem"},
+                                      Environment{{"HOME", gFolder}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+                                      gFolder + "/fcitx5.log");
+    const bool up = WaitUntil([&] {
+      const std::string now = LeftAddress(gFolder + "/config");
+      return !now.empty() && now != before;
+    });
+    if (!up) gFcitx5.reset();
+    return up;
+  }
+  static void TearDownTestSuite() {
+    StopDesktop();
+    gFcitx5.reset();
+    gBus.reset();
+    ForgetSuite();
+  }
+  void SetUp() override {
+    if (!gFcitx5) GTEST_SKIP() << "no fcitx5 with its Hangul engine came up";
+    DesktopTest::SetUp();
+  }
+  static void SwitchHangul(XDriver& x) { HoldAndPress(x, "Control_L", "space"); }
+
+  static std::unique_ptr<Child> gBus, gFcitx5;
+};
+std::unique_ptr<Child> UnderFcitx5::gBus, UnderFcitx5::gFcitx5;
+
+// Each key goes to fcitx5 once, in order, the syllable being composed shown at the caret: composed
+// as in a GTK entry, not every key twice, and a syllable that a digit ends comes before the digit.
+TEST_F(UnderFcitx5, KoreanGoesInWithEachKeyOnce) {
+  TEdit* edit = ShowEdit();
+  ASSERT_NE(edit, nullptr);
+  const HWND field = edit->GetHandle();
+  EXPECT_TRUE(Drive(
+      [](XDriver& x) {
+        x.Type("abc");
+        SwitchHangul(x);
+        x.Type("gk");
+        x.Key("space");
+        x.Type("rk");
+      },
+      [&] { return ImeCompositionText(field) == "가"; }))
+      << "the text is \"" << edit->GetText() << "\", composing \"" << ImeCompositionText(field) << "\"";
+  EXPECT_EQ(edit->GetText(), "abc하 ");
+  EXPECT_TRUE(TypeUntil(
+      edit,
+      [](XDriver& x) {
+        x.Type("1,");
+        SwitchHangul(x);
+      },
+      "abc하 가1,"));
+}
+
+// fcitx5 restarted while the program runs takes the keys again: its name on the session bus,
+// which outlives it, changes hands.
+TEST_F(UnderFcitx5, ARestartedInputMethodIsHeard) {
+  TEdit* edit = ShowEdit();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(StartFcitx5());
+  EXPECT_TRUE(TypeUntil(
+      edit,
+      [](XDriver& x) {
+        SwitchHangul(x);
+        x.Type("gk");
+        SwitchHangul(x);
+      },
+      "하"));
+}
+
+// An answer that comes late (a loaded machine kept fcitx5 over a second) still comes before the
+// key goes on: the Space that ends a syllable comes after it.
+TEST_F(UnderFcitx5, ALateAnswerComesBeforeTheKeyGoesOn) {
+  TEdit* edit = ShowEdit();
+  ASSERT_NE(edit, nullptr);
+  const HWND field = edit->GetHandle();
+  ASSERT_TRUE(Drive(
+      [](XDriver& x) {
+        SwitchHangul(x);
+        x.Type("gk");
+      },
+      [&] { return ImeCompositionText(field) == "하"; }));
+  EXPECT_TRUE(TypeUntil(
+      edit,
+      [](XDriver& x) {
+        // The stall is what is tried: longer than a second, well within the wait.
+        gFcitx5->Hold(true);
+        x.Key("space");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        gFcitx5->Hold(false);
+        x.Type("a");
+        SwitchHangul(x);
+      },
+      "하 ㅁ"));
+}
+
+// A syllable being composed at the end of "abcdef" when the person clicks elsewhere: it is
+// committed to its field as it shows, at the caret it was composed at, before the click does
+// anything, as a GTK entry keeps it: a click in the same field moves the caret after it, one on
+// another field or a list leaves it behind, a command a press runs (the ribbon's) reads it, and
+// another program's window takes nothing of it. The underline goes with the focus, and the next
+// syllable composes afresh where the keys are.
+void InputMethodTest::ClickDuringAComposition(void (*switchHangul)(XDriver&)) {
+  enum class Where { SameField, OtherField, List, Command, OtherProgram };
+  struct Case {
+    const char* name;
+    Where where;
+  };
+  const Case kCases[] = {{"a click in the same field", Where::SameField},
+                         {"a click in another field", Where::OtherField},
+                         {"a click on a list", Where::List},
+                         {"a command run by a press", Where::Command},
+                         {"a click on another program", Where::OtherProgram}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TForm* form = ShowForm("Names", Bounds(80, 80, 420, 220), bsSingle);
+    auto* edit = Place<TEdit>(form, Bounds(16, 16, 240, 24));
+    auto* other = Place<TEdit>(form, Bounds(16, 56, 240, 24));
+    auto* list = Place<TListBox>(form, Bounds(270, 16, 120, 80));
+    list->GetItems()->Add("asf");
+    list->GetItems()->Add("wma");
+    auto* command = Place<TPanel>(form, Bounds(16, 100, 120, 40));
+    String readByCommand = "(not run)";
+    struct TReader : TObject {
+      TEdit* edit;
+      String* read;
+      void MouseDown(TObject*, TMouseButton, TShiftState, Integer, Integer) { *read = edit->GetText(); }
+    } reader;
+    reader.edit = edit;
+    reader.read = &readByCommand;
+    command->SetOnMouseDown(MakeEvent<&TReader::MouseDown>(&reader));
+    edit->SetText("abcdef");
+    ASSERT_NE(ShowAndWait(form), 0u);
+    std::unique_ptr<XNeighbour> neighbour;
+    if (c.where == Where::OtherProgram) {
+      neighbour = std::make_unique<XNeighbour>(Display(), "Neighbour", Bounds(560, 80, 200, 120));
+      ASSERT_NE(neighbour->Id(), 0u);
+    }
+    const HWND field = edit->GetHandle();
+    const POINT end = edit->ClientToScreen(Point(230, 10));
+    ASSERT_TRUE(Drive([&](XDriver& x) { x.Click(end); }, [&] { return edit->Focused(); }));
+    ASSERT_TRUE(Drive(
+        [&](XDriver& x) {
+          x.Key("End");
+          switchHangul(x);
+          x.Type("gks");
+        },
+        [&] { return ImeCompositionText(field) == "한"; }))
+        << "composing \"" << ImeCompositionText(field) << "\"";
+    const int betweenCAndD = GET_X_LPARAM(SendMessage(field, EM_POSFROMCHAR, 3, 0));
+    POINT target{};
+    switch (c.where) {
+      case Where::SameField: target = edit->ClientToScreen(Point(betweenCAndD, 10)); break;
+      case Where::OtherField: target = other->ClientToScreen(Point(20, 10)); break;
+      case Where::List: target = list->ClientToScreen(Point(20, 30)); break;
+      case Where::Command: target = command->ClientToScreen(Point(20, 20)); break;
+      case Where::OtherProgram: target = {600, 140}; break;
+    }
+    EXPECT_TRUE(Drive([&](XDriver& x) { x.Click(target); }, [&] { return edit->GetText() == "abcdef한"; }))
+        << "the field reads \"" << edit->GetText() << "\", the other \"" << other->GetText() << "\"";
+    EXPECT_EQ(ImeCompositionText(field), "");
+    const HWND shown = FindWindow("IME", nullptr);
+    EXPECT_FALSE(shown && IsWindowVisible(shown)) << "the underlined syllable stayed";
+    if (c.where == Where::SameField) {
+      EXPECT_EQ(Selection(field), std::make_pair(DWORD{3}, DWORD{3}));
+    }
+    if (c.where == Where::Command) {
+      EXPECT_EQ(readByCommand, "abcdef한");
+    }
+    if (c.where == Where::OtherField) {
+      // The input method forgot the syllable: the next one starts afresh in the field clicked.
+      EXPECT_TRUE(Drive(
+          [](XDriver& x) {
+            x.Type("rk");
+            x.Key("Return");
+          },
+          [&] { return other->GetText() == "가"; }))
+          << "the other field reads \"" << other->GetText() << "\"";
+      EXPECT_EQ(edit->GetText(), "abcdef한");
+    }
+    Shot(std::string("after ") + c.name);
+    neighbour.reset();
+    ASSERT_TRUE(Drive([&](XDriver& x) { x.Click(end); }, [&] { return edit->Focused(); }));
+    Drive([&](XDriver& x) { switchHangul(x); });
+    form->Hide();
+  }
+}
+
+// Hangul typed right after a click that takes the keys from a button to a field, while the window
+// manager (openbox, busy with the keyboard map a typing tool changed) hands the click on late: the
+// keys wait for the click, and go to the input method because the field takes text, not past it
+// because the button did not. A few rounds, as openbox is not always that slow.
+void InputMethodTest::HangulRightAfterAClick(void (*switchHangul)(XDriver&)) {
+  TForm* form = ShowForm("Names", Bounds(80, 80, 360, 160), bsSingle);
+  auto* edit = Place<TEdit>(form, Bounds(16, 16, 240, 24));
+  auto* button = Place<TButton>(form, Bounds(16, 60, 90, 28));
+  ASSERT_NE(ShowAndWait(form), 0u);
+  const POINT onEdit = edit->ClientToScreen(Point(200, 10));
+  const POINT onButton = button->ClientToScreen(Point(20, 10));
+  ASSERT_TRUE(Drive([&](XDriver& x) { x.Click(onEdit); }, [&] { return edit->Focused(); }));
+  Drive([&](XDriver& x) { switchHangul(x); });
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    edit->SetText("");
+    ASSERT_TRUE(Drive([&](XDriver& x) { x.Click(onButton); }, [&] { return button->Focused(); }));
+    EXPECT_TRUE(Drive(
+        [&](XDriver& x) {
+          x.TypeRemapping("\u00e9\u00e8");
+          x.MoveTo(onEdit);
+          x.Button(1, true);
+          std::this_thread::sleep_for(std::chrono::milliseconds(12));
+          x.Button(1, false, false);
+          x.Type("gk");
+          x.Key("Return");
+        },
+        [&] { return edit->GetText() == "하"; }))
+        << "the field reads \"" << edit->GetText() << "\"";
+  }
+  ASSERT_TRUE(Drive([&](XDriver& x) { x.Click(onEdit); }, [&] { return edit->Focused(); }));
+  Drive([&](XDriver& x) { switchHangul(x); });
+}
+
+TEST_F(UnderIBus, AClickDuringACompositionLeavesTheSyllableInItsField) {
+  ClickDuringAComposition(SwitchHangul);
+}
+
+TEST_F(UnderFcitx5, AClickDuringACompositionLeavesTheSyllableInItsField) {
+  ClickDuringAComposition(SwitchHangul);
+}
+
+TEST_F(UnderIBus, HangulTypedRightAfterAClickGoesToTheInputMethodOfTheFieldClicked) {
+  HangulRightAfterAClick(SwitchHangul);
+}
+
+TEST_F(UnderFcitx5, HangulTypedRightAfterAClickGoesToTheInputMethodOfTheFieldClicked) {
+  HangulRightAfterAClick(SwitchHangul);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The converter's keys under a window manager that takes some of them for itself: a key of the
 // window manager pressed with Alt leaves Alt a modifier, never a lone Alt that lights the ribbon's
 // key tips. And under one that takes each click first: the keys typed after a click go where it
-// put the caret, however late the window manager hands the click on.
+// put the caret, however late the window manager hands the click on. Alt held for the window
+// manager's Alt+click and Alt+drag lights no key tips either, and key tips lit before the drag
+// go as the window moves.
 
 #include <chrono>
 #include <string>
@@ -101,3 +103,70 @@ TEST_F(ProgramUnderOpenbox, KeysTypedAfterAnEmojiInTheCellEditorGoWhereTheClickP
     EXPECT_TRUE(outDir->Focused());
   }
 }
+
+// The window manager's Alt+click (it raises and focuses, and takes the press) and Alt+drag (it
+// moves the window) over the main window: the press never comes to the program, and the Alt let go
+// after it was no lone Alt. Alt held until the key tips light and then dragging leaves none behind
+// where the window was. Under openbox and Fluxbox, which both move a window by Alt+drag.
+class AltOverTheWindow : public ProgramDesktopTest {
+ protected:
+  void AltClickAndDragLightNoKeyTips() {
+    const auto keyTips = [&] { return Program().Ask<bool>([] { return NavigationControllerInstance()->AreKeyTipsShown(); }); };
+    const auto bounds = [&] { return Program().Ask<RECT>([] { return FormMain->GetBoundsRect(); }); };
+    EXPECT_TRUE(DriveProgram([&](XDriver& x) {
+      const RECT before = bounds();
+      const POINT middle{(before.Left + before.Right) / 2, (before.Top + before.Bottom) / 2 + 60};
+      x.Hold("Alt_L", true);
+      x.Click(middle);
+      x.Hold("Alt_L", false);
+      // Longer than the key tips wait for Alt to be let go.
+      EXPECT_FALSE(x.WaitFor(keyTips, 1500)) << "Alt+click lit the key tips";
+      x.Key("Escape");
+      for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round == 1 ? "Alt+drag" : "Alt held until the key tips light, then a drag");
+        const RECT was = bounds();
+        const POINT from{(was.Left + was.Right) / 2, (was.Top + was.Bottom) / 2 + 60};
+        x.Hold("Alt_L", true);
+        if (round == 2) {
+          EXPECT_TRUE(x.WaitFor(keyTips, 3000)) << "Alt held alone lit no key tips";
+        }
+        // Openbox starts its move from where the pointer is as it takes the first step past its
+        // threshold: the steps after wait until the window follows them.
+        const auto moved = [&] { return bounds().Left != was.Left; };
+        x.MoveTo(from);
+        x.Button(1, true);
+        bool moving = false;
+        for (int step = 1; step <= 8; ++step) {
+          x.MoveTo({from.X + 5 * step, from.Y + 4 * step});
+          if (step >= 3 && !moving) moving = x.WaitFor(moved, 1000);
+        }
+        x.Button(1, false);
+        Shot(round == 1 ? "Alt+drag" : "key tips then Alt+drag", &x);
+        x.Hold("Alt_L", false);
+        EXPECT_TRUE(x.WaitFor(moved)) << "the window manager did not move it";
+        EXPECT_FALSE(x.WaitFor(keyTips, 1500)) << "key tips float where the window was";
+        x.Key("Escape");
+      }
+      x.Key("Alt_L");
+      EXPECT_TRUE(x.WaitFor(keyTips)) << "Alt alone lights no key tips";
+      x.Key("Escape");
+      EXPECT_TRUE(x.WaitFor([&] { return !keyTips(); }));
+    }));
+  }
+};
+
+class AltUnderOpenbox : public AltOverTheWindow {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::Openbox); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+class AltUnderFluxbox : public AltOverTheWindow {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::Fluxbox); }
+  static void TearDownTestSuite() { StopDesktop(); }
+};
+
+TEST_F(AltUnderOpenbox, TheWindowManagersAltClickAndAltDragLightNoKeyTips) { AltClickAndDragLightNoKeyTips(); }
+
+TEST_F(AltUnderFluxbox, TheWindowManagersAltClickAndAltDragLightNoKeyTips) { AltClickAndDragLightNoKeyTips(); }

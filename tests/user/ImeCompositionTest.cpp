@@ -42,22 +42,81 @@ TEST_F(ImeComposition, TheWindowHearsTheCompositionThenTheCommittedTextThenTheKe
   EXPECT_EQ(ImeCompositionText(window), "");
 }
 
-// The keys moved to another window while a syllable was composed: the first window's composition
-// ends there, and the next composition starts in the window with the keys.
-TEST_F(ImeComposition, ACompositionEndsInTheWindowTheKeysLeft) {
-  HWND first = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
-  HWND second = Create(WS_POPUP | WS_VISIBLE, Bounds(200, 0, 100, 100));
-  SetFocus(first);
-  InputComposition("ㄱ");
-  Pump();
-  SetFocus(second);
-  log.clear();
+// What the window composing shows is committed there, at its caret, before a press (on it or on
+// another window), a change of the focus or the application's deactivation moves anything; the
+// desktop's input method is told to forget it, and the next composition goes where the keys are.
+TEST_F(ImeComposition, ACompositionIsCommittedToItsOwnWindowBeforeAPressOrAFocusChangeMovesAnything) {
+  class ForgettingBackend : public NullDisplayBackend {
+   public:
+    void ForgetComposition() override { ++forgotten; }
+    int forgotten = 0;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(HWND first, HWND second)> move;
+  };
+  const Case kCases[] = {
+      {"focus to another window", [](HWND, HWND second) { SetFocus(second); }},
+      {"press on another window", [](HWND, HWND second) { Click(ScreenPoint(second, 10, 10)); }},
+      {"press on the same window", [](HWND first, HWND) { Click(ScreenPoint(first, 10, 10)); }},
+      {"press of the right button", [](HWND first, HWND) { Click(ScreenPoint(first, 10, 10), MouseButton::Right); }},
+      {"another program activated", [](HWND, HWND) { InputDeactivateApp(); }},
+  };
+  const std::vector<UINT> kEndAndAfter{WM_IME_ENDCOMPOSITION, WM_CHAR, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_KILLFOCUS};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ForgettingBackend backend;
+    SetDisplayBackend(&backend);
+    HWND first = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+    HWND second = Create(WS_POPUP | WS_VISIBLE, Bounds(200, 0, 100, 100));
+    SetFocus(first);
+    std::string typed;
+    handlers[first] = [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT*) {
+      if (m == WM_CHAR) typed += static_cast<char>(w);
+      return false;
+    };
+    InputComposition("가");
+    Pump();
+    log.clear();
+    c.move(first, second);
+    Pump();
+    std::vector<UINT> heard = Messages(first, kEndAndAfter);
+    ASSERT_GE(heard.size(), 4u) << "nothing committed";
+    EXPECT_EQ(std::vector<UINT>(heard.begin(), heard.begin() + 4),
+              (std::vector<UINT>{WM_IME_ENDCOMPOSITION, WM_CHAR, WM_CHAR, WM_CHAR}))
+        << "committed after the press or the focus change saw the window";
+    EXPECT_EQ(typed, "가");
+    EXPECT_EQ(ImeCompositionText(first), "");
+    EXPECT_EQ(backend.forgotten, 1) << "the input method was not told";
+    // Nothing is left to commit a second time.
+    SetFocus(second);
+    Pump();
+    EXPECT_EQ(typed, "가");
+    EXPECT_EQ(backend.forgotten, 1);
+    handlers.erase(first);
+    DestroyWindow(first);
+    DestroyWindow(second);
+    SetDisplayBackend(nullptr);
+    log.clear();
+  }
+}
+
+// A window given no input context (a control that takes no text) takes no composition; given the
+// default one back, it does again.
+TEST_F(ImeComposition, AWindowWithoutAnInputContextTakesNoComposition) {
+  HWND window = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+  SetFocus(window);
+  EXPECT_NE(ImmGetContext(window), nullptr);
+  ImmAssociateContext(window, nullptr);
+  EXPECT_EQ(ImmGetContext(window), nullptr);
   InputComposition("가");
   Pump();
-  EXPECT_EQ(Messages(first, kImeAndKeys), (std::vector<UINT>{WM_IME_ENDCOMPOSITION}));
-  EXPECT_EQ(Messages(second, kImeAndKeys), (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION}));
-  EXPECT_EQ(ImeCompositionText(first), "");
-  EXPECT_EQ(ImeCompositionText(second), "가");
+  EXPECT_EQ(ImeCompositionText(window), "");
+  EXPECT_TRUE(Messages(window, kImeAndKeys).empty());
+  ImmAssociateContextEx(window, nullptr, IACE_DEFAULT);
+  InputComposition("가");
+  Pump();
+  EXPECT_EQ(ImeCompositionText(window), "가");
 }
 
 // A window that leaves the messages to DefWindowProc: the text shows in a window of its own whose

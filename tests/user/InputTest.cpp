@@ -583,6 +583,14 @@ TEST_F(Input, AltStandsAloneUntilAnotherKeyOrAnotherProgramTakesTheKeyboard) {
       {"repeating", [] {}, [] { InputKey(VK_MENU, true); }, true},
       {"with F", [] {}, [&] { key('F'); }, false},
       {"the keyboard taken", [] {}, [] { InputKeyboardTaken(); }, false},
+      // Alt+click: the click may be the program's or the window manager's (which takes the pointer).
+      {"with a click",
+       [] {},
+       [] {
+         InputMouseButton({20, 20}, MouseButton::Left, true);
+         InputMouseButton({20, 20}, MouseButton::Left, false);
+       },
+       false},
       {"the keyboard taken before", [] { InputKeyboardTaken(); }, [] {}, true},
       // Alt+Tab from another program back into ours: Alt's press went there.
       {"pressed in another program, after a lone Alt here", [&] { key(VK_LMENU); }, [] {}, false, false},

@@ -56,4 +56,19 @@ TEST_F(MimeTypesTest, NamesDescribesAndPicturesTypes) {
   EXPECT_EQ(MimeTypeComment("../../etc/passwd"), "");
 }
 
+// A type the program registers for an extension comes before the database's globs, in any case:
+// a .ts is a video here, not a translation, and a name the database does not know has a type.
+TEST_F(MimeTypesTest, AnExtensionTheProgramRegistersHasItsType) {
+  ScopedEnv dirs("XDG_DATA_DIRS", "/usr/share");
+  ASSERT_EQ(MimeTypeOfName("clip.ts"), "text/vnd.trolltech.linguist");
+  MimeRegisterExtension("TS", "video/mp2t");
+  MimeRegisterExtension("vro", "video/mpeg");
+  struct Case {
+    String name, type;
+  } cases[] = {{"clip.ts", "video/mp2t"}, {"CLIP.TS", "video/mp2t"}, {"VR_MOVIE.VRO", "video/mpeg"},
+               {"clip.ts.bak", "application/x-trash"}, {"clip.mp4", "video/mp4"}};
+  for (const Case& c : cases) EXPECT_EQ(MimeTypeOfName(c.name), c.type) << c.name;
+  EXPECT_EQ(MimeGenericIcon(MimeTypeOfName("VR_MOVIE.VRO")), "video-x-generic");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "VclTestSupport.h"
 #include "backend/ScriptedInput.h"
+#include "user/ImeComposition.h"
 #include "user/VirtualKeys.h"
 #include "vcl/Mask.h"
 #include "vcl/StdCtrls.h"
@@ -121,4 +122,45 @@ TEST_F(MaskTest, EscapeAbandonsTheChangeBeforeTheFormsCancelButton) {
   ScriptKeyPress(VK_ESCAPE);
   Settle();
   EXPECT_EQ(cancelled.clicks, 1);
+}
+
+// The desktop's input method is off (no input context) while a control that takes no typed text
+// has the keys: ImeMode imDisable, a read-only edit, an edit whose mask takes no letter (a time);
+// an edit that takes text, also one whose mask takes letters, keeps it. A change of the mode
+// while the control has the keys applies at once.
+TEST_F(MaskTest, ControlsThatTakeNoTextTakeNoComposition) {
+  TForm* form = NewForm();
+  auto* plain = new TEdit(form);
+  plain->SetParent(form);
+  auto* readOnly = new TEdit(form);
+  readOnly->SetParent(form);
+  readOnly->SetReadOnly(true);
+  auto* disabled = new TEdit(form);
+  disabled->SetParent(form);
+  disabled->SetImeMode(imDisable);
+  TMaskEdit* time = NewTimeEdit(form);
+  auto* letters = new TMaskEdit(form);
+  letters->SetParent(form);
+  letters->SetEditMask(">LL-0000;1;_");
+  form->Show();
+  const struct {
+    const char* name;
+    TWinControl* control;
+    bool context;
+  } kCases[] = {{"an edit", plain, true},
+                {"a read-only edit", readOnly, false},
+                {"an edit with ImeMode imDisable", disabled, false},
+                {"a time edit", time, false},
+                {"a masked edit that takes letters", letters, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    c.control->SetFocus();
+    Settle();
+    EXPECT_EQ(ImmGetContext(c.control->GetHandle()) != nullptr, c.context);
+  }
+  plain->SetFocus();
+  plain->SetImeMode(imDisable);
+  EXPECT_EQ(ImmGetContext(plain->GetHandle()), nullptr);
+  plain->SetImeMode(imDontCare);
+  EXPECT_NE(ImmGetContext(plain->GetHandle()), nullptr);
 }

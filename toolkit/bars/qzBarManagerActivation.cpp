@@ -98,6 +98,12 @@ bool UserLeftForm(TqzBarManager* AManager, HWND AOtherWindow) {
          (Application() && AOtherWindow == Application()->GetHandle());
 }
 
+// The manager's form itself, not one of its controls (which move with every layout).
+bool IsOwnFormWindow(TqzBarManager* AManager, HWND AWnd) {
+  TCustomForm* form = FormOfBarManager(AManager, 0);
+  return form && form->HandleAllocated() && form->GetHandle() == AWnd;
+}
+
 bool IsOwnerShown(TqzBarManager* AManager) {
   TWinControl* owner = AManager->GetOwnerControl();
   return owner && owner->HandleAllocated() && IsWindowVisible(owner->GetHandle()) &&
@@ -282,6 +288,12 @@ void HandleActivityMessage(TqzBarManager* AManager, HWND AWnd, UINT AMsg, WPARAM
     case WM_WINDOWPOSCHANGED: {
       const auto* pos = reinterpret_cast<const WINDOWPOS*>(ALParam);
       if (AManager->GetIsCustomizing()) FollowOwnerWindow(AManager, *pos);
+      // Key tips stand on the screen where the form's controls were: they go as the form moves
+      // (the window manager's Alt+drag), as they go when it is deactivated.
+      if (!(pos->flags & SWP_NOMOVE) && IsOwnFormWindow(AManager, AWnd))
+        if (TqzBarNavigationController* navigation = NavigationControllerInstance();
+            navigation && (navigation->AreKeyTipsShown() || navigation->IsWaitingForKeyTips()))
+          navigation->EndKeyboardNavigation();
       if (pos->flags & SWP_SHOWWINDOW) AManager->SetMainFormActive(true, false, nullptr);
       break;
     }

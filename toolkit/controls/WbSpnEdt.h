@@ -156,6 +156,8 @@ class TWbSpinEdit : public TWbCustomEdit {
   virtual void ArrangeButtons();
   virtual void UpdateEditMargins();
   virtual bool IsValidChar(Char Key);
+  // It takes a number typed on the keys, never a composition.
+  TImeMode EffectiveImeMode() override { return imDisable; }
   virtual void UpClick(TObject*) { Increase(FIncrement); }
   virtual void DownClick(TObject*) { Decrease(FIncrement); }
   virtual bool DoChanging(Extended NewValue);

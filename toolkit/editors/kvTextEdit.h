@@ -743,6 +743,9 @@ class TkvCustomInnerTextEdit : public TCustomEdit, public IkvContainerInnerContr
   void CreateWindowHandle(const TCreateParams& Params) override;
   void CreateHandle() override;
   void WndProc(TMessage& Message) override;
+  // An editor that takes no typed text (read-only, a list whose letters only find an item, no
+  // typing at all) takes no composition; otherwise the Properties' mode.
+  TImeMode EffectiveImeMode() override;
   void Click() override;
   void DblClick() override;
   void DragDrop(TObject* Source, Integer X, Integer Y) override;

@@ -313,6 +313,16 @@ void TkvCustomInnerTextEdit::WMImeChar(TMessage& Message) {
   InheritedMessage(Message);
 }
 
+TImeMode TkvCustomInnerTextEdit::EffectiveImeMode() {
+  if (!FOwnerEdit) return FImeMode;
+  if (FOwnerEdit->IsEffectivelyReadOnly()) return imDisable;
+  if (auto* text = dynamic_cast<TkvCustomTextEdit*>(FOwnerEdit)) {
+    const Byte style = text->TextProperties()->EditingStyleCode();
+    if (style == kvEditingNoTyping || style == kvEditingStrictList) return imDisable;
+  }
+  return FImeMode;
+}
+
 void TkvCustomInnerTextEdit::WMImeComposition(TMessage& Message) {
   if (FOwnerEdit && !FOwnerEdit->RequestEdit()) return;
   InheritedMessage(Message);
