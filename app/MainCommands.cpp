@@ -73,8 +73,9 @@ String Subject(const String& Path, const String& Shown) {
   return Path.empty() ? String("An empty name") : Shown;
 }
 
-// One box for everything a handing over left out.
-void SayLeftOut(const std::vector<TLeftOut>& LeftOut) {
+// One box for everything a handing over left out; HandedOver are the paths handed over, which the
+// names of what was found inside them are told apart from.
+void SayLeftOut(const std::vector<TLeftOut>& LeftOut, const std::vector<String>& HandedOver) {
   for (const TLeftOut& item : LeftOut)
     if (item.Why != kNotImported)
       LogCoreNote(Format("%s is not added: %s.", Subject(item.Path, item.Path).c_str(), item.Why.c_str()));
@@ -83,7 +84,7 @@ void SayLeftOut(const std::vector<TLeftOut>& LeftOut) {
     const TLeftOut& item = LeftOut.front();
     ShowInformation(item.Why == kNotImported
                         ? ImportRefusal(item.Path)
-                        : Format("%s is not added: %s.", Subject(item.Path, ShownNames({item.Path}).front()).c_str(),
+                        : Format("%s is not added: %s.", Subject(item.Path, ShownNames({item.Path}, HandedOver).front()).c_str(),
                                  item.Why.c_str()));
     return;
   }
@@ -91,7 +92,7 @@ void SayLeftOut(const std::vector<TLeftOut>& LeftOut) {
   std::vector<String> named;
   for (size_t i = 0; i < LeftOut.size() && i < kNamed; ++i) named.push_back(LeftOut[i].Path);
   String names;
-  for (const String& name : ShownNames(named)) names += (names.empty() ? "" : ", ") + name;
+  for (const String& name : ShownNames(named, HandedOver)) names += (names.empty() ? "" : ", ") + name;
   if (LeftOut.size() > kNamed) names += Format(" and %d more", static_cast<int>(LeftOut.size() - kNamed));
   ShowInformation(Format("%d of the files and folders handed over are not added: %s. The log names each with why.",
                          static_cast<int>(LeftOut.size()), names.c_str()));
@@ -106,11 +107,14 @@ void AddFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Files) {
 }
 
 void AddHandedFiles(TVideoList& List, TMediaInfo& Probe, TStrings* Paths, std::vector<TLeftOut> LeftOut) {
+  std::vector<String> handedOver;
+  for (const TLeftOut& item : LeftOut) handedOver.push_back(item.Path);
+  for (Integer i = 0; i < Paths->GetCount(); ++i) handedOver.push_back(Paths->GetStrings(i));
   TStringList files;
   MediaFilesOf(Paths, &files, LeftOut);
   for (Integer i = 0; i < files.GetCount(); ++i)
     if (!Import(List, Probe, files.GetStrings(i))) LeftOut.push_back({files.GetStrings(i), kNotImported});
-  SayLeftOut(LeftOut);
+  SayLeftOut(LeftOut, handedOver);
 }
 
 void AddVideoFiles(TVideoList& List, TMediaInfo& Probe, const String& Title) {

@@ -56,8 +56,7 @@ class TFlagScope {
   bool& FFlag;
 };
 
-// The last line of a message: the engine's own words, without the wrapper's heading and the
-// source it names (the list names the file itself).
+// The last line of a message: the engine's own words, without the wrapper's heading.
 String Reason(const String& Message) {
   const size_t cut = Message.find_last_of("\r\n");
   return cut == String::npos ? Message : Message.substr(cut + 1);
@@ -169,6 +168,8 @@ bool TProgressRun::StartTask(Integer Index) {
     Skip(Index, Reason(e.Message()));
     // While the box is up, the window's polls show the file it is about, not the one before.
     ShowWaiting(Index);
+    // No file is left to convert: behind the box the window offers to close, not to pause or cancel.
+    if (Index + 1 == GetCount() && OnState) OnState(kConverterFinished);
     Application()->HandleException(nullptr);
     return false;
   } catch (const Exception& e) {

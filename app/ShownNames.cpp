@@ -23,16 +23,20 @@ std::vector<String> PartsOf(const String& Path) {
 
 }  // namespace
 
-std::vector<String> ShownNames(const std::vector<String>& Paths) {
-  const size_t count = Paths.size();
+std::vector<String> ShownNames(const std::vector<String>& Named, const std::vector<String>& HandedOver) {
+  // The paths handed over grow with the others, so that each named one grows past them; they are
+  // not shown.
+  std::vector<String> paths = Named;
+  paths.insert(paths.end(), HandedOver.begin(), HandedOver.end());
+  const size_t count = paths.size();
   std::vector<std::vector<String>> parts(count);
   std::vector<size_t> kept(count, 1);
   std::vector<String> shown(count);
   for (size_t i = 0; i < count; ++i)
-    if (!Paths[i].empty() && Paths[i][0] == '/') parts[i] = PartsOf(Paths[i]);
+    if (!paths[i].empty() && paths[i][0] == '/') parts[i] = PartsOf(paths[i]);
   auto show = [&](size_t i) {
-    if (Paths[i].empty()) return String(kEmptyName);
-    if (parts[i].empty()) return Paths[i];
+    if (paths[i].empty()) return String(kEmptyName);
+    if (parts[i].empty()) return paths[i];
     String name;
     for (size_t p = parts[i].size() - std::min(kept[i], parts[i].size()); p < parts[i].size(); ++p)
       name += (name.empty() ? "" : "/") + parts[i][p];
@@ -45,12 +49,13 @@ std::vector<String> ShownNames(const std::vector<String>& Paths) {
     for (size_t i = 0; i < count; ++i) shown[i] = show(i);
     for (size_t i = 0; i < count; ++i)
       for (size_t j = 0; j < count; ++j)
-        if (j != i && shown[j] == shown[i] && Paths[j] != Paths[i] && kept[i] < parts[i].size()) {
+        if (j != i && shown[j] == shown[i] && paths[j] != paths[i] && kept[i] < parts[i].size()) {
           ++kept[i];
           grown = true;
           break;
         }
   }
+  shown.resize(Named.size());
   for (String& name : shown) name = ShownText(name);
   return shown;
 }

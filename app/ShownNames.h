@@ -9,5 +9,7 @@
 // as tell it apart from the others named ("2023/sub, 2024/sub", never "sub, sub"); the same path
 // twice by its file's name alone, as no folder tells the two apart; what is no path (an address)
 // as it was given, and an empty name called so; each with the marks a list shows for line breaks
-// and controls.
-std::vector<String> ShownNames(const std::vector<String>& Paths);
+// and controls. A name also tells its path apart from each of HandedOver, the paths the user handed
+// over: a folder "sub" found inside the folder "sub" handed over shows as "sub/sub", never as the
+// folder handed over.
+std::vector<String> ShownNames(const std::vector<String>& Paths, const std::vector<String>& HandedOver = {});

@@ -482,9 +482,8 @@ bool TFormVideoEdit::TakeSnapshot() {
 }
 
 void TFormVideoEdit::ShowStill() {
-  // The still (the picture as shown, in square pixels) is brought to the fitted picture's size
-  // first, taking the nearest pixel, and handed to the selection window in memory: no file goes
-  // through the temporary folder.
+  // The still (the picture as shown, in square pixels) is brought to the fitted picture's size,
+  // taking the nearest pixel, and handed to the selection window as a bitmap file.
   const Integer Width = FSnapshot->GetWidth(), Height = FSnapshot->GetHeight();
   const Integer width = Integer(Trunc(Width * FCropScale)), height = Integer(Trunc(Height * FCropScale));
   if (width <= 0 || height <= 0) return;
@@ -494,8 +493,9 @@ void TFormVideoEdit::ShowStill() {
   HDC target = fitted.GetCanvas()->GetHandle();
   SetStretchBltMode(target, COLORONCOLOR);
   StretchBlt(target, 0, 0, width, height, FSnapshot->GetCanvas()->GetHandle(), 0, 0, Width, Height, SRCCOPY);
-  // A new bitmap's rows lie top to bottom without gaps, as the window takes them.
-  SCDrawBackGroundPixels(fitted.GetScanLine(0), width, height);
+  if (FSnapFile.empty()) FSnapFile = MakeTempFileName("snap");
+  fitted.SaveToFile(FSnapFile);
+  SCDrawBackGround(FSnapFile.c_str());
 }
 
 void TFormVideoEdit::DropSnapshot() {

@@ -188,6 +188,9 @@ class TFormVideoEdit : public TForm {
   // The player's picture, kept between ticks while the crop page shows it, made anew when the
   // picture's size changes.
   std::unique_ptr<TBitmap> FSnapshot;
+  // The bitmap file each still goes through to the selection window: one name in the temporary
+  // folder, taken when the first still is shown, written over by every tick and left there.
+  String FSnapFile;
   // A paused preview's picture changes only when it is moved: the timers then follow it until it
   // has settled, and rest after that.
   void PictureMoved();

@@ -26,3 +26,12 @@ install(FILES ${share}/applications/${TAVREN_APP_ID}.desktop DESTINATION share/a
 install(FILES ${share}/metainfo/${TAVREN_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 # The icon's sizes as app-pictures draws them into the build folder (tools/app-pictures).
 install(DIRECTORY ${share}/icons/hicolor DESTINATION share/icons)
+# The desktop reads which programs open a media type, and the icons, from caches of the folders:
+# refreshed once the prefix itself is written. A staged install (DESTDIR) leaves it to the package's
+# own install on the target, as packagers' triggers do.
+install(CODE "
+  if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
+    execute_process(COMMAND \"${PROJECT_SOURCE_DIR}/scripts/refresh-desktop\" \"\${CMAKE_INSTALL_PREFIX}\")
+  else()
+    message(STATUS \"Staged under DESTDIR: the desktop's caches are left to the install on the target\")
+  endif()")

@@ -7,7 +7,6 @@
 #include "core/ConvertCall.h"
 #include "core/EngineApi.h"
 #include "engine/EngineResult.h"
-#include "rtl/ShownText.h"
 
 TAVREN_CLASS_IMPL(TMediaInfo)
 TAVREN_CLASS_IMPL(TTaskInfo)
@@ -24,9 +23,7 @@ String MediaErrorText(Integer Code) {
 
 EMediaException::EMediaException(Integer Code) : Exception(MediaErrorText(Code)) {}
 EPlayException::EPlayException(const String& Inner) : Exception("Playback occured exception\r\n" + Inner) {}
-// The source is shown as the list shows it: a line break in its name would read as a line of the box.
-EConvertException::EConvertException(const String& Inner, const String& Source)
-    : Exception("Converting occured exception\r\n" + (Source.empty() ? String() : ShownText(Source) + "\r\n") + Inner) {}
+EConvertException::EConvertException(const String& Inner) : Exception("Converting occured exception\r\n" + Inner) {}
 
 // ---- Probe -----------------------------------------------------------------------------------
 

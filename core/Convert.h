@@ -35,9 +35,8 @@ class EPlayException : public Exception {
 
 class EConvertException : public Exception {
  public:
-  // "Converting occured exception", CR LF, the source file's path and CR LF when there is one,
-  // then the inner message.
-  explicit EConvertException(const String& Inner, const String& Source = String());
+  // "Converting occured exception", CR LF, the inner message.
+  explicit EConvertException(const String& Inner);
   const char* ClassName() const noexcept override { return "EConvertException"; }
 };
 
@@ -216,7 +215,4 @@ class TMediaConverter : public TObject {
   void Report(Integer State) const;
   TStateEvent FOnState;
   Byte FJobResult = 0;
-  // The source of the job being described or run, from its AddInputFile on: every failure names
-  // it, so that a box about a set-up the engine refused says which file it was.
-  String FJobSource;
 };

@@ -9,16 +9,16 @@ inline void CheckMedia(Byte Code) {
 }
 
 // Runs Call and, when it succeeded, Then (the state report), and turns every failure in either
-// into EWrap, made of the inner message (the engine's message for an engine code, else "Unknown
-// exception") and Details.
-template <class EWrap, class Call, class Then, class... Details>
-void WrapEngineCall(Call&& call, Then&& then, const Details&... details) {
+// into EWrap with the inner message: the engine's message for an engine code, else "Unknown
+// exception".
+template <class EWrap, class Call, class Then>
+void WrapEngineCall(Call&& call, Then&& then) {
   try {
     CheckMedia(call());
     then();
   } catch (const EMediaException& e) {
-    throw EWrap(e.Message(), details...);
+    throw EWrap(e.Message());
   } catch (...) {
-    throw EWrap("Unknown exception", details...);
+    throw EWrap("Unknown exception");
   }
 }

@@ -8,8 +8,8 @@ TAVREN_CLASS_IMPL(TMediaConverter)
 
 namespace {
 template <class Call, class Then = void (*)()>
-void ConverterCall(const String& Source, Call&& call, Then&& then = [] {}) {
-  WrapEngineCall<EConvertException>(call, then, Source);
+void ConverterCall(Call&& call, Then&& then = [] {}) {
+  WrapEngineCall<EConvertException>(call, then);
 }
 const TMediaConvApi& Converter() { return Engine().MediaConv; }
 }  // namespace
@@ -28,69 +28,67 @@ void TMediaConverter::Report(Integer State) const {
 }
 
 void TMediaConverter::AddInputFile(const String& Path) {
-  FJobSource = Path;
-  ConverterCall(FJobSource, [&] { return Converter().AddInputFile(Path.c_str()); });
+  ConverterCall([&] { return Converter().AddInputFile(Path.c_str()); });
 }
 
 void TMediaConverter::AddInputDVD(const String& Path, Integer Selector1, Integer Selector2, Integer Selector3) {
-  FJobSource = Path;
-  ConverterCall(FJobSource, [&] { return Converter().AddInputDVD(Path.c_str(), Selector1, Selector2, Selector3); });
+  ConverterCall([&] { return Converter().AddInputDVD(Path.c_str(), Selector1, Selector2, Selector3); });
 }
 
 void TMediaConverter::CreateOutput(const String& Path, const String& OutFormat) {
-  ConverterCall(FJobSource, [&] { return Converter().CreateOutput(Path.c_str(), OutFormat.c_str()); });
+  ConverterCall([&] { return Converter().CreateOutput(Path.c_str(), OutFormat.c_str()); });
 }
 
 void TMediaConverter::SetVolume(Integer Value) {
-  ConverterCall(FJobSource, [&] { return Converter().SetVolume(Value); });
+  ConverterCall([&] { return Converter().SetVolume(Value); });
 }
 
 void TMediaConverter::SetBrightness(Integer Value) {
-  ConverterCall(FJobSource, [&] { return Converter().SetBrightness(Value); });
+  ConverterCall([&] { return Converter().SetBrightness(Value); });
 }
 
 void TMediaConverter::SetContrast(Integer Value) {
-  ConverterCall(FJobSource, [&] { return Converter().SetContrast(Value); });
+  ConverterCall([&] { return Converter().SetContrast(Value); });
 }
 
 void TMediaConverter::SetCrop(const TRect& Rect) {
-  ConverterCall(FJobSource, [&] { return Converter().SetCrop(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); });
+  ConverterCall([&] { return Converter().SetCrop(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); });
 }
 
 void TMediaConverter::SetAspect(Integer Width, Integer Height) {
-  ConverterCall(FJobSource, [&] { return Converter().SetAspect(Width, Height); });
+  ConverterCall([&] { return Converter().SetAspect(Width, Height); });
 }
 
 void TMediaConverter::SetRange(Int64 Start, Int64 Length) {
-  ConverterCall(FJobSource, [&] { return Converter().SetRange(Start, Length); });
+  ConverterCall([&] { return Converter().SetRange(Start, Length); });
 }
 
 void TMediaConverter::SetVideo(Integer CodecID, Integer Width, Integer Height, Int64 FrameDuration,
                                Integer BitRate) {
-  ConverterCall(FJobSource, [&] { return Converter().SetVideo(CodecID, Width, Height, FrameDuration, BitRate); });
+  ConverterCall([&] { return Converter().SetVideo(CodecID, Width, Height, FrameDuration, BitRate); });
 }
 
 void TMediaConverter::SetAudio(Integer CodecID, Integer Channels, Integer SampleRate, Integer BitRate) {
-  ConverterCall(FJobSource, [&] { return Converter().SetAudio(CodecID, Channels, SampleRate, BitRate); });
+  ConverterCall([&] { return Converter().SetAudio(CodecID, Channels, SampleRate, BitRate); });
 }
 
 void TMediaConverter::Run(TStateEvent OnState) {
   FOnState = OnState;
-  ConverterCall(FJobSource, [&] { return Converter().Run(); });
+  ConverterCall([&] { return Converter().Run(); });
 }
 
 void TMediaConverter::Pause() {
-  ConverterCall(FJobSource, [&] { return Converter().Pause(); }, [this] { Report(kConverterPaused); });
+  ConverterCall([&] { return Converter().Pause(); }, [this] { Report(kConverterPaused); });
 }
 
 void TMediaConverter::Resume(bool Notify) {
-  ConverterCall(FJobSource, [&] { return Converter().Continue(); }, [this, Notify] {
+  ConverterCall([&] { return Converter().Continue(); }, [this, Notify] {
     if (Notify) Report(kConverterRunning);
   });
 }
 
 void TMediaConverter::Cancel() {
-  ConverterCall(FJobSource, [&] { return Converter().Cancel(); });
+  ConverterCall([&] { return Converter().Cancel(); });
 }
 
 Integer TMediaConverter::GetSnapshot(Byte*& Buffer, Integer& Width, Integer& Height) {
@@ -98,42 +96,42 @@ Integer TMediaConverter::GetSnapshot(Byte*& Buffer, Integer& Width, Integer& Hei
   Integer size = 0;
   Width = 0;
   Height = 0;
-  ConverterCall(FJobSource, [&] { return Converter().GetSnap(&Buffer, &size, &Width, &Height); });
+  ConverterCall([&] { return Converter().GetSnap(&Buffer, &size, &Width, &Height); });
   return size;
 }
 
 Int64 TMediaConverter::Position() {
   Int64 position = 0;
-  ConverterCall(FJobSource, [&] { return Converter().GetCurrentPosition(&position); });
+  ConverterCall([&] { return Converter().GetCurrentPosition(&position); });
   return position;
 }
 
 Int64 TMediaConverter::Damaged() {
   Int64 damaged = 0;
-  ConverterCall(FJobSource, [&] { return Converter().GetDamage(&damaged); });
+  ConverterCall([&] { return Converter().GetDamage(&damaged); });
   return damaged;
 }
 
 bool TMediaConverter::OutputKept() {
   Byte kept = 0;
-  ConverterCall(FJobSource, [&] { return Converter().GetKept(&kept); });
+  ConverterCall([&] { return Converter().GetKept(&kept); });
   return kept != 0;
 }
 
 void TMediaConverter::ReplaceOutput() {
-  ConverterCall(FJobSource, [&] { return Converter().ReplaceOutput(); });
+  ConverterCall([&] { return Converter().ReplaceOutput(); });
 }
 
 String TMediaConverter::KeepOutput() {
   const char* path = nullptr;
-  ConverterCall(FJobSource, [&] { return Converter().KeepOutput(&path); });
+  ConverterCall([&] { return Converter().KeepOutput(&path); });
   return path ? path : "";
 }
 
 Byte TMediaConverter::IsFinished() {
   Byte finished = 0;
   Byte result = 0;
-  ConverterCall(FJobSource, [&] { return Converter().WaitFor(&finished, &result); });
+  ConverterCall([&] { return Converter().WaitFor(&finished, &result); });
   FJobResult = result;
   return finished;
 }

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
 #include <exception>
 
 #include "engine/SelRectGeometry.h"
@@ -207,24 +206,6 @@ BOOL SCDrawBackGround(const char* path) {
   }
   if (bitmap == nullptr) return FALSE;
   SetBackground(static_cast<HBITMAP>(bitmap));
-  return TRUE;
-}
-
-BOOL SCDrawBackGroundPixels(const void* pixels, Integer width, Integer height) {
-  // The size limit keeps width * height * 4 well inside 32 bits.
-  if (pixels == nullptr || width <= 0 || height <= 0 || width > 16384 || height > 16384) return FALSE;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap == nullptr || bits == nullptr) return FALSE;
-  memcpy(bits, pixels, size_t(width) * size_t(height) * 4);
-  SetBackground(bitmap);
   return TRUE;
 }
 

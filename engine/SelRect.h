@@ -20,8 +20,6 @@ BOOL SCSetRect(Integer left, Integer top, Integer right, Integer bottom);
 // The background from a bitmap file, stretched over the window. FALSE, with the picture before
 // kept, when the file cannot be read.
 BOOL SCDrawBackGround(const char* path);
-// The background from 32-bit B, G, R, x pixels, rows top to bottom without padding.
-BOOL SCDrawBackGroundPixels(const void* pixels, Integer width, Integer height);
 BOOL SCDestroySelrectWnd();
 
 }

@@ -22,6 +22,14 @@
 // them wherever one hands the other a place, a size or a picture.
 // Not shown: colour keys and window regions of native windows (SDL2 shapes only windows made as
 // shaped windows); such windows show their whole rectangle.
+// Its sources, one concern each: SdlBackend.cpp (start and end, the screen, the event loop, the
+// keys and the input method's client), SdlWindows.cpp (native windows: making, showing, placing,
+// sizing, owners, fullscreen), SdlMinimize.cpp (iconifying), SdlActivation.cpp (activation, the
+// keyboard focus and the window events), SdlPresent.cpp (pictures), SdlPointer.cpp (the pointer,
+// buttons and cursors), SdlFramePress.cpp (moves and sizes by captions and borders),
+// SdlDesktopServices.cpp (clipboard, screen saver), SdlLater.h (events of its own that come
+// later). What the desktop's window managers do differently is in one record
+// (backend/DesktopManager.h, docs/desktops.md).
 
 #include <SDL.h>
 
@@ -33,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/DesktopManager.h"
 #include "backend/DisplayScale.h"
 #include "backend/IBusInput.h"
 #include "backend/KeysBehindClick.h"
@@ -96,12 +105,13 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     bool resizable = false;
     int iconicChecks = 0;
     int placeChecks = 0;  // looks since the program moved the window (CheckPlace)
-    int swayAsks = 0;     // times sway was asked since the window was mapped (HandToSway)
-    bool swayFocusDue = false;  // sway is to focus the window once it knows of it
+    int channelAsks = 0;  // times the window manager's channel was asked since the window was mapped
+    bool channelFocusDue = false;  // the window manager is to focus the window once it knows of it
     HWND owner = nullptr;       // the window it stands over (SetNativeWindowOwner)
-    // Where the program put the window (the desktop's pixels) as it last mapped or moved it, for
-    // sway: the place sway gave it meanwhile comes back as the window's own.
-    POINT swayPlace{};
+    // Where the program put the window (the desktop's pixels) as it last mapped or moved it, for a
+    // window manager that places through its own channel: the place it gave the window meanwhile
+    // comes back as the window's own (PlaceThroughChannel).
+    POINT channelPlace{};
     // The program brought the window back from iconic without activating it: the focus a window
     // manager gives a window it deiconifies is not the program's to take (until the program
     // activates the window or the user presses a button).
@@ -170,10 +180,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // program learns where the window manager keeps it.
   void CheckPlace(HWND window);
   void ApplySizeLimits(HWND window, const Native& native);
-  // Under sway: puts the window where the program has it and, when due, focuses it, through sway's
-  // own channel (backend/SwayIpc.h); asked again a few times, 50 ms apart, until sway knows of a
-  // window just mapped. Nothing elsewhere.
-  void HandToSway(HWND window);
+  // Under a window manager that places through its own channel (sway's, backend/SwayIpc.h): puts
+  // the window where the program has it and, when due, focuses it, there; asked again a few times,
+  // 50 ms apart, until the window manager knows of a window just mapped.
+  void PlaceThroughChannel(HWND window);
   // Has the desktop draw its screen again, with the popup's first frame on it.
   void RedrawScreenFor(HWND popup);
   // Asks the X server where the window is now and tells the window manager when it moved or was
@@ -226,12 +236,13 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // window the program moved.
   Uint32 FIconicCheckEvent = 0;
   Uint32 FPlaceCheckEvent = 0;
-  // Pushed to ask sway again about a window it did not know of yet (HandToSway).
-  Uint32 FSwayEvent = 0;
-  // Pushed to take a window of fixed size out of the fullscreen sway gave it (RefuseFullscreen).
+  // Pushed to ask the window manager's channel again about a window it did not know of yet
+  // (PlaceThroughChannel).
+  Uint32 FChannelPlaceEvent = 0;
+  // Pushed to take a window of fixed size out of a fullscreen given in steps (RefuseFullscreen).
   Uint32 FLeaveFullscreenEvent = 0;
-  // The desktop is sway (backend/SwayIpc.h), as the backend started.
-  bool FUnderSway = false;
+  // The desktop's window manager and what it does, as the backend started.
+  DesktopManager FDesktop;
   std::unique_ptr<QuitSignals> FQuitSignals;
   std::atomic<bool> FWakePending{false};
   std::map<int, SDL_Cursor*> FCursors;

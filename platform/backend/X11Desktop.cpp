@@ -289,6 +289,27 @@ bool X11WindowManagerRuns(SDL_Window* window) {
   return supporting && static_cast<Window>(FirstValue(self.display, supporting, check, XA_WINDOW)) == supporting;
 }
 
+std::string X11WindowManagerName() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return "";
+  std::string name;
+  const Atom check = Intern(display, "_NET_SUPPORTING_WM_CHECK");
+  auto supporting = static_cast<Window>(FirstValue(display, DefaultRootWindow(display), check, XA_WINDOW));
+  if (supporting && static_cast<Window>(FirstValue(display, supporting, check, XA_WINDOW)) == supporting) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, supporting, Intern(display, "_NET_WM_NAME"), 0, 256, False,
+                           Intern(display, "UTF8_STRING"), &type, &format, &count, &after, &data) == Success &&
+        data && format == 8)
+      name.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+  }
+  XCloseDisplay(display);
+  return name;
+}
+
 bool X11PointerPosition(SDL_Window* window, int* x, int* y) {
   unsigned buttons = 0;
   return X11PointerState(window, x, y, &buttons);

@@ -6,6 +6,7 @@
 // window that is not on X11.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SDL_Window;
@@ -96,6 +97,10 @@ bool X11WindowOrigin(SDL_Window* window, int* x, int* y);
 bool X11PlacesMayHaveChanged(const SDL_SysWMmsg* message);
 // Some window manager runs on the window's screen (_NET_SUPPORTING_WM_CHECK names a live window).
 bool X11WindowManagerRuns(SDL_Window* window);
+// The name the window manager of the display DISPLAY names gives itself (_NET_WM_NAME of the window
+// _NET_SUPPORTING_WM_CHECK names), read over a connection of its own; "" when none runs or the
+// display does not answer.
+std::string X11WindowManagerName();
 // Where the pointer is on the window's screen now, asked of the X server; false when the window
 // is not on X11 or the pointer is on another screen.
 bool X11PointerPosition(SDL_Window* window, int* x, int* y);

@@ -7,7 +7,9 @@ uint32_t UsLayoutCharacter(UINT vk, bool shift, bool caps, bool ctrl) {
     if (ctrl) return vk - 'A' + 1;
     return (shift != caps) ? vk : vk + ('a' - 'A');
   }
-  if (ctrl) return 0;
+  // Ctrl+Enter types a line feed: a multi-line edit that leaves Enter to its dialog takes it as a
+  // line break.
+  if (ctrl) return vk == VK_RETURN ? '\n' : 0;
   if (vk >= '0' && vk <= '9') return shift ? static_cast<uint32_t>(")!@#$%^&*("[vk - '0']) : vk;
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
   switch (vk) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <utility>
 #include <vector>
@@ -750,6 +751,60 @@ TEST_F(ClipEditorFakeTest, AFailingSnapshotStopsTheStillsAndKeepsTheLastPicture)
   Settle();
   EXPECT_EQ(caught.log.size(), 1u);
   EXPECT_EQ(CropPixel(100, 100), 0x808080u);
+}
+
+// Each still reaches the selection window as a bitmap file of the fitted picture's size: one
+// "snap" file of the temporary folder, written over by every tick and left there.
+TEST_F(ClipEditorFakeTest, StillsGoThroughOneSnapFileInTheTemporaryFolder) {
+  auto snapFiles = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(temporary.Path()))
+      // The platform names temporary files from the prefix's first three letters.
+      if (entry.path().filename().string().rfind("sna", 0) == 0) names.push_back(entry.path().string());
+    return names;
+  };
+  GiveSnapshot(0x80);
+  OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
+  editor->ShowCropPage();
+  clock.Advance(300);
+  Settle();
+  const std::vector<std::string> first = snapFiles();
+  ASSERT_EQ(first.size(), 1u);
+  TBitmap written;
+  written.LoadFromFile(first[0]);
+  // 64 x 48 fitted into 360 x 270.
+  EXPECT_EQ(written.GetWidth(), 36);
+  EXPECT_EQ(written.GetHeight(), 27);
+  EXPECT_EQ(written.GetCanvas()->GetPixel(10, 10) & 0xFFFFFF, 0x808080);
+  EXPECT_EQ(CropPixel(100, 100), 0x808080u);
+
+  GiveSnapshot(0x40);
+  clock.Advance(300);
+  Settle();
+  EXPECT_EQ(snapFiles(), first);
+  written.LoadFromFile(first[0]);
+  EXPECT_EQ(written.GetCanvas()->GetPixel(10, 10) & 0xFFFFFF, 0x404040);
+  EXPECT_EQ(CropPixel(100, 100), 0x404040u);
+  editor->Close();
+  EXPECT_EQ(snapFiles(), first);
+}
+
+// Without a temporary folder to write in, the crop page's stills stop and the application's
+// handler says why once.
+TEST_F(ClipEditorFakeTest, AStillThatCannotBeWrittenStopsTheStills) {
+  GiveSnapshot(0x80);
+  OpenClip("/in/a.avi", 640, 480, 10 * kSecond);
+  editor->ShowCropPage();
+  CatchExceptions();
+  setenv("TMPDIR", temporary.File("gone").c_str(), 1);
+  clock.Advance(300);
+  Settle();
+  ASSERT_EQ(caught.log.size(), 1u);
+  EXPECT_NE(caught.log[0].find("Cannot create a temporary file"), String::npos) << caught.log[0];
+  EXPECT_FALSE(editor->tmrUpdateCrop->GetEnabled());
+  clock.Advance(900);
+  Settle();
+  EXPECT_EQ(caught.log.size(), 1u);
 }
 
 // Paused, nothing changes on its own: the crop page's still rests once it has stayed the same a

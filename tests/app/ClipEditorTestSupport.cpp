@@ -10,6 +10,11 @@
 
 void ClipEditorTest::SetUp() {
   VclTest::SetUp();
+  if (const char* saved = std::getenv("TMPDIR")) {
+    hadTemporary = true;
+    savedTemporary = saved;
+  }
+  setenv("TMPDIR", temporary.Path().c_str(), 1);
   SetCoreHost(&host);
   CreateMainForm();
   Application()->CreateForm(editor);
@@ -22,6 +27,10 @@ void ClipEditorTest::TearDown() {
   if (editor->GetVisible()) editor->Close();
   VclTest::TearDown();
   SetCoreHost(nullptr);
+  if (hadTemporary)
+    setenv("TMPDIR", savedTemporary.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 }
 
 void ClipEditorTest::OpenClip(const String& Path, Integer Width, Integer Height, Int64 Duration) {

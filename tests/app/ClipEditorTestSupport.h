@@ -26,6 +26,10 @@ class ClipEditorTest : public VclTest {
   POINT At(TControl* Control, Integer X, Integer Y);
   TRect SpinCrop() const;
 
+  // The temporary folder while the test runs: the crop page's stills go through a file there.
+  ScratchDir temporary;
+  String savedTemporary;
+  bool hadTemporary = false;
   TRecordingHost host;
   TMediaPlayer player;
   TTaskInfo task;

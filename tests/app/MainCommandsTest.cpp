@@ -374,6 +374,20 @@ TEST_F(MainCommandsTest, WhatAHandingOverLeavesOutIsSaidOnce) {
   EXPECT_EQ(host.Boxes, std::vector<String>{"2 of the files and folders handed over are not added: 2023, 2024. The log "
                                             "names each with why."});
 
+  // A folder found inside a folder of the same name is not named as the one handed over.
+  host.Boxes.clear();
+  std::filesystem::create_directories(dir.File("sub/sub"));
+  std::filesystem::create_directories(dir.File("alone/alone"));
+  dir.Write("sub/notes.txt", "");
+  for (const char* handed : {"sub", "alone"}) {
+    TStringList folder;
+    folder.Add(dir.File(handed));
+    AddHandedFiles(list, probe, &folder);
+  }
+  EXPECT_EQ(host.Boxes, (std::vector<String>{"2 of the files and folders handed over are not added: notes.txt, "
+                                             "sub/sub. The log names each with why.",
+                                             "alone/alone is not added: the folders inside a folder are not searched."}));
+
   host.Boxes.clear();
   TStringList takes;
   for (const char* folder : {"take1", "take2", "trip/x", "home/x", "take3"}) {

@@ -531,8 +531,9 @@ TEST_F(ProgressWindowTest, ARunThatConvertsNothingStartsOnceTheWindowShowsWithNo
 }
 
 // A run whose only file is refused at its set-up, or fails in the engine: the window is on the
-// screen under every box (the engine's refusal, the run's end) and stays after the last until it
-// is closed; the total bar counts nothing converted.
+// screen under every box (the engine's refusal, the run's end), offering to close it rather than to
+// pause or cancel a run that is over, and stays after the last until it is closed; the total bar
+// counts nothing converted.
 TEST_F(ProgressWindowTest, BoxesOfARunThatConvertsNothingStandOverTheWindow) {
   for (const bool refused : {true, false}) {
     SCOPED_TRACE(refused ? "refused at its set-up" : "failed in the engine");
@@ -542,10 +543,18 @@ TEST_F(ProgressWindowTest, BoxesOfARunThatConvertsNothingStandOverTheWindow) {
     asked.clear();
     host.Boxes.clear();
     std::vector<bool> underneath;
-    host.OnBox = [&] { underneath.push_back(IsWindowVisible(window->GetHandle())); };
+    std::vector<String> buttons;
+    const auto noteButtons = [&] {
+      buttons.push_back(window->btnCancel->GetCaption() + (window->btnPause->GetEnabled() ? " with Pause" : ""));
+    };
+    host.OnBox = [&] {
+      underneath.push_back(IsWindowVisible(window->GetHandle()));
+      noteButtons();
+    };
     SetModalResponder([&](const ModalRequest& request) {
       asked.push_back(request.text);
       underneath.push_back(IsWindowVisible(window->GetHandle()));
+      noteButtons();
       return IDOK;
     });
     window->Show();
@@ -561,6 +570,7 @@ TEST_F(ProgressWindowTest, BoxesOfARunThatConvertsNothingStandOverTheWindow) {
     ASSERT_EQ(host.Boxes.size(), 1u);
     EXPECT_NE(host.Boxes[0].find("No file was converted."), String::npos) << host.Boxes[0];
     EXPECT_EQ(underneath, std::vector<bool>(refused ? 2 : 1, true));
+    EXPECT_EQ(buttons, std::vector<String>(refused ? 2 : 1, "Close"));
     EXPECT_EQ(Bars(), (std::vector<double>{refused ? 0.0 : 40.0, 0.0}));
     EXPECT_TRUE(window->GetVisible());
     EXPECT_EQ(window->btnCancel->GetCaption(), "Close");

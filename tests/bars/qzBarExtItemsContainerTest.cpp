@@ -5,12 +5,15 @@
 #include "BarsTestSupport.h"
 #include "backend/ScriptedInput.h"
 #include "toolkit/bars/qzBarExtItems.h"
+#include "toolkit/bars/qzBarPainter.h"
 #include "toolkit/bars/qzBarRoutines.h"
+#include "toolkit/bars/qzBarSubMenuControl.h"
 #include "toolkit/bars/qzBarToolbarControl.h"
 #include "toolkit/bars/qzBarToolbars.h"
 #include "user/Painting.h"
 #include "user/Rects.h"
 #include "user/WindowStyles.h"
+#include "toolkit/editors/kvStyles.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -189,6 +192,37 @@ TEST_F(ContainerItems, AnEmptyPlaceHidesTheControlInItsBarWindow) {
 // Among the links a toolbar has no room for, the item is an entry of the "More Buttons" popup as a
 // command is: as long as its caption and the bar's font size, captioned after half that size of
 // room, no place holder; the mouse selects it and a click closes the popup.
+// A place holder is measured by its bar's text height, in a toolbar and in a menu, also when the
+// item's own style sets a larger font.
+TEST_F(ContainerItems, APlaceHolderTakesTheBarsTextHeightWhateverItsOwnFont) {
+  container->SetControl(nullptr);
+  Pump();
+  TqzBarItemControl* placeHolder = Link(0)->GetControl();
+  ASSERT_NE(placeHolder, nullptr);
+  const Integer across = placeHolder->GetThicknessInBar();
+
+  auto* sub = new TqzBarSubItem(form);
+  sub->GetItemLinks()->AddLinkForItem(container);
+  auto* menu = new TqzBarSubMenuControl(manager);
+  menu->SetItemLinks(sub->GetItemLinks());
+  menu->Popup(TPoint(100, 100));
+  ASSERT_TRUE(menu->HandleAllocated());
+  TqzBarItemControl* entry = sub->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(entry, nullptr);
+  const Integer text = menu->GetTextSizeValue();
+
+  auto* style = new TkvStyle(form);
+  style->GetFont()->SetHeight(-40);
+  container->SetStyle(style);
+  ASSERT_TRUE(style->GetAssignedValues().Contains(kvStyles::svFont));
+  Pump();
+  EXPECT_EQ(Link(0)->GetControl()->GetThicknessInBar(), across);
+  EXPECT_EQ(entry->MenuHeight(), text);
+  EXPECT_EQ(entry->MenuWidth(), entry->TextExtent("ClipName").cx + 2 * text +
+                                    entry->Painter()->ClassRef()->ContainerExtraWidth() + 6);
+  menu->Dismiss();
+}
+
 TEST_F(ContainerItems, TheItemIsACommandAmongTheLinksAToolbarHasNoRoomFor) {
   container->SetCaption("Clip name");
   auto* wide = new TqzBarButton(form);

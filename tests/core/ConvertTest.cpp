@@ -287,9 +287,9 @@ TEST(MediaConverter, FailuresAreWrapped) {
   EXPECT_TRUE(log.States.empty());
 }
 
-// A box about a job the engine refused says which file it was, whichever call of the set-up failed:
-// the source gone since it was added, or anything after it.
-TEST(MediaConverter, AJobsFailuresNameItsSource) {
+// Once a job has its input, a refusal still reads as two lines, the heading and the engine's
+// words, whichever call of the set-up failed (the progress window names the file meanwhile).
+TEST(MediaConverter, AJobsFailuresKeepTheTwoLineText) {
   TFakeEngineScope fake;
   TMediaConverter converter;
   const struct {
@@ -299,19 +299,19 @@ TEST(MediaConverter, AJobsFailuresNameItsSource) {
     const char* Message;
   } cases[] = {
       {"MediaConv_AddInputFile", 1, [&] { converter.AddInputFile("/media/gone.avi"); },
-       "Converting occured exception\r\n/media/gone.avi\r\nCannot find input file"},
+       "Converting occured exception\r\nCannot find input file"},
       {"MediaConv_SetRange", 6,
        [&] {
          converter.AddInputFile("/media/b.avi");
          converter.SetRange(0, 10);
        },
-       "Converting occured exception\r\n/media/b.avi\r\nCannot support output parameters in this format"},
+       "Converting occured exception\r\nCannot support output parameters in this format"},
       {"MediaConv_Run", 3,
        [&] {
          converter.AddInputDVD("/media/dvd", 0, 0, -1);
          converter.Run({});
        },
-       "Converting occured exception\r\n/media/dvd\r\nCannot support file format"},
+       "Converting occured exception\r\nCannot support file format"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Call);

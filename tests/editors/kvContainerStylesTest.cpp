@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 
 #include "EditorsTestSupport.h"
@@ -108,6 +109,45 @@ TEST_F(ContainerStyles, ValuesComeFromTheControllerUntilTheStyleHasItsOwn) {
   EXPECT_EQ(counter.changes, 1);
   EXPECT_EQ(normal->GetTextColor(), clNavy);
   controller->SetOnStyleChanged({});
+}
+
+// Setting the text colour or font style a style already inherits is no change: nothing is
+// assigned, nothing fires, and the value goes on following the chain.
+TEST_F(ContainerStyles, SettingTheInheritedTextValueDoesNothing) {
+  auto* parent = new TkvStyleController(form);
+  auto* controller = new TkvStyleController(form);
+  TkvContainerStyle* normal = controller->GetNormalStyle();
+  TkvContainerStyle* hot = controller->GetStateStyle(kvcsHot);
+  normal->SetStyleController(parent);
+  parent->GetNormalStyle()->SetTextColor(clMaroon);
+  parent->GetNormalStyle()->SetTextStyle(TFontStyles{fsBold});
+  struct Counter : TObject {
+    int changes = 0;
+    void Changed(TObject*) { ++changes; }
+  } counter;
+  controller->SetOnStyleChanged(MakeEvent<&Counter::Changed>(&counter));
+  const struct {
+    const char* Name;
+    TkvContainerStyle* Style;
+    std::function<void()> Set;
+    TkvContainerStyleValue Value;
+  } cases[] = {
+      {"colour from the controller", normal, [&] { normal->SetTextColor(clMaroon); }, svTextColor},
+      {"style from the controller", normal, [&] { normal->SetTextStyle(TFontStyles{fsBold}); }, svTextStyle},
+      {"colour from the normal style", hot, [&] { hot->SetTextColor(clMaroon); }, svTextColor},
+      {"style from the normal style", hot, [&] { hot->SetTextStyle(TFontStyles{fsBold}); }, svTextStyle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Set();
+    EXPECT_FALSE(c.Style->GetAssignedValues().Contains(c.Value));
+  }
+  EXPECT_EQ(counter.changes, 0);
+  controller->SetOnStyleChanged({});
+  parent->GetNormalStyle()->SetTextColor(clGreen);
+  parent->GetNormalStyle()->SetTextStyle(TFontStyles{fsItalic});
+  EXPECT_EQ(hot->GetTextColor(), clGreen);
+  EXPECT_EQ(hot->GetTextStyle(), TFontStyles{fsItalic});
 }
 
 TEST_F(ContainerStyles, AControllerThatWouldCloseACycleIsIgnored) {

@@ -136,8 +136,9 @@ TEST_F(EditControl, ClearAndClickKeys) {
     bool withDefault;
     Log log;
   };
-  // The handler hears the button's index in the collection; Ctrl's own key comes first.
-  const Case cases[] = {{true, {"down 17", "button 2"}}, {false, {"down 17", "down 13"}}};
+  // The handler hears the button's index in the collection; Ctrl's own key comes first. Without a
+  // default button the keys go on, and Ctrl+Enter types its line feed.
+  const Case cases[] = {{true, {"down 17", "button 2"}}, {false, {"down 17", "down 13", "press \n"}}};
   for (const Case& c : cases) {
     TkvEditButtons* buttons = edit->Props()->GetButtons();
     buttons->Clear();

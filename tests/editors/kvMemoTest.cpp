@@ -158,6 +158,29 @@ TEST_F(MemoView, TheContentOffsetSizeIsTheOffsetsAlone) {
   EXPECT_EQ(size, (TSize{2, 2}));
 }
 
+// A memo painted in a grid cell, or as a copy, shows and measures its first line until it has the
+// focus; with it, the whole text.
+TEST_F(MemoView, AnUnfocusedViewShowsAndMeasuresTheFirstLine) {
+  std::unique_ptr<TkvCustomEditViewData> cell(edit->Props()->MakeViewData(edit->GetEditStyle(), true, false));
+  const Variant value("first\r\nsecond\r\nthird");
+  TkvCanvas* canvas = edit->GetKvCanvas();
+  const Integer line = TextHeightInFont(edit->GetEditStyle()->GetEffectiveFont(), "Zg");
+  TkvEditSizeRequest request;
+  request.Width = 150;
+  request.LineCount = 0;
+  for (bool focused : {false, true}) {
+    SCOPED_TRACE(focused ? "focused" : "unfocused");
+    cell->Focused = focused;
+    String text;
+    cell->EditValueToText(value, text);
+    EXPECT_EQ(text, focused ? "first\r\nsecond\r\nthird" : "first");
+    TSize size;
+    cell->GetEditContentSize(canvas, value, request, size);
+    EXPECT_GE(size.cy, (focused ? 3 : 1) * line);
+    EXPECT_LT(size.cy, (focused ? 4 : 2) * line);
+  }
+}
+
 TEST_F(MemoView, VisibleLineCountSetsTheMinimumHeight) {
   TkvCanvas* canvas = edit->GetKvCanvas();
   Integer line = TextHeightInFont(edit->GetEditStyle()->GetEffectiveFont(), "Zg");
@@ -268,6 +291,47 @@ TEST_F(MemoEditor, EnterInPlaceFollowsWantReturnsAndCtrl) {
   EXPECT_FALSE(memo->IsMemoKey(VK_TAB, TShiftState{}, false));
 }
 
+// In a grid cell Enter and Ctrl+Enter trade places with WantReturns: one types a line break and
+// stays with the memo (OnKeyDown does not hear it), the other goes to the memo's key handling,
+// which a grid takes as the end of the edit.
+TEST_F(MemoEditor, InACellEnterOrCtrlEnterTypesTheLineBreakByWantReturns) {
+  auto* cell = new TkvMemo(form, true);
+  cell->SetParent(form);
+  cell->SetBounds(10, 200, 100, 40);
+  struct Heard : TObject {
+    Integer returns = 0;
+    void KeyDown(TObject*, Word& Key, TShiftState) { returns += Key == VK_RETURN; }
+  } heard;
+  cell->SetOnKeyDown(MakeEvent<&Heard::KeyDown>(&heard));
+  struct Case {
+    bool wantReturns;
+    UINT modifiers;
+    bool typed;
+  };
+  const Case cases[] = {
+      {true, 0, true},
+      {true, kCtrl, false},
+      {false, 0, false},
+      {false, kCtrl, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "WantReturns " << c.wantReturns << ", Ctrl " << (c.modifiers != 0));
+    cell->GetMemoProperties()->SetWantReturns(c.wantReturns);
+    cell->SetEditValue(Variant(""));
+    cell->SetFocus();
+    Pump();
+    ScriptKeyPress('A');
+    Application()->ProcessMessages();
+    heard.returns = 0;
+    ScriptKeyPress(VK_RETURN, c.modifiers);
+    Application()->ProcessMessages();
+    EXPECT_EQ(heard.returns, c.typed ? 0 : 1);
+    if (c.typed || !c.wantReturns) {
+      EXPECT_EQ(cell->GetText(), c.typed ? "a\r\n" : "a");
+    }
+  }
+}
+
 TEST_F(MemoEditor, TheInnerMemoAsksForTabInAGridCellOrWithWantTabs) {
   auto wantsTab = [](TkvMemo* Memo) {
     return (SendMessage(Memo->GetInnerControl()->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB) != 0;
@@ -339,6 +403,74 @@ TEST_F(MemoEditor, ReadOnlyRefusesPasteAndClearAndCutCopies) {
   if (data) GlobalUnlock(data);
   CloseClipboard();
   EXPECT_EQ(copied, "keep");
+}
+
+// Cut, paste and clear change a writable memo's text, and its value follows.
+TEST_F(MemoEditor, AWritableMemoCutsPastesAndClears) {
+  struct Case {
+    UINT message;
+    const char* text;
+    const char* clipboard;
+  };
+  const Case cases[] = {
+      {WM_CUT, "ep", "ke"},
+      {WM_PASTE, "pastedep", "pasted"},
+      {WM_CLEAR, "ep", "pasted"},
+  };
+  HWND inner = memo->GetInnerControl()->GetHandle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    memo->SetEditValue(Variant("keep"));
+    FocusMemo();
+    SetClipboardText("pasted");
+    SendMessage(inner, EM_SETSEL, 0, 2);
+    SendMessage(inner, c.message, 0, 0);
+    EXPECT_EQ(memo->GetText(), c.text);
+    // The value takes the text when the memo is left.
+    other->SetFocus();
+    Pump();
+    EXPECT_EQ(VarToStr(memo->GetEditValueProp()), c.text);
+    OpenClipboard(nullptr);
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const String held = data ? static_cast<const char*>(GlobalLock(data)) : "";
+    if (data) GlobalUnlock(data);
+    CloseClipboard();
+    EXPECT_EQ(held, c.clipboard);
+  }
+}
+
+// Writing the text a memo already holds: in a grid cell with word wrap its lines are cleared and
+// written again, so caret, selection, scroll and undo start afresh; elsewhere the edit keeps the
+// same text as it is.
+TEST_F(MemoEditor, WritingTheSameTextAgainStartsAfreshOnlyInAWrappingCell) {
+  String text;
+  for (Integer i = 0; i < 30; ++i) text += "line " + IntToStr(i) + "\r\n";
+  auto* cell = new TkvMemo(form, true);
+  cell->SetParent(form);
+  cell->SetBounds(10, 200, 100, 40);
+  for (TkvMemo* each : {cell, memo}) {
+    const bool inplace = each == cell;
+    SCOPED_TRACE(inplace ? "in a cell" : "alone");
+    each->HandleNeeded();
+    each->GetInnerControl()->HandleNeeded();
+    each->SetEditValue(Variant(text));
+    HWND inner = each->GetInnerControl()->GetHandle();
+    SendMessage(inner, EM_SETSEL, 0, 0);
+    SendMessage(inner, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("x"));
+    const String typed = each->GetText();
+    SendMessage(inner, EM_SETSEL, 42, 44);
+    SendMessage(inner, EM_LINESCROLL, 0, 10);
+    ASSERT_NE(SendMessage(inner, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    ASSERT_NE(SendMessage(inner, EM_CANUNDO, 0, 0), 0);
+    each->GetInnerEdit()->WriteInnerValue(Variant(typed));
+    DWORD start = 1, end = 1;
+    SendMessage(inner, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, inplace ? 0u : 42u);
+    EXPECT_EQ(end, inplace ? 0u : 44u);
+    EXPECT_EQ(SendMessage(inner, EM_GETFIRSTVISIBLELINE, 0, 0) == 0, inplace);
+    EXPECT_EQ(SendMessage(inner, EM_CANUNDO, 0, 0) == 0, inplace);
+    EXPECT_EQ(each->GetText(), typed);
+  }
 }
 
 TEST_F(MemoEditor, ReplacedSelectionsKeepBlankLinesAndTheValueFollows) {

@@ -339,6 +339,62 @@ TEST_F(RadioGroup, ButtonsTakeTheGroupsTransparencyAndDisabledColourBeforeItHasA
   }
 }
 
+// The look the buttons take from the group's border.
+TEST_F(RadioGroup, ButtonsTakeTheirLookFromTheGroupsBorder) {
+  struct Case {
+    TkvEditBorderStyle Border;
+    bool HotTrack;
+    TkvLookAndFeelKind Kind;
+  };
+  const Case cases[] = {
+      {ebsNone, true, lfStandard}, {ebsSingle, false, lfFlat},         {ebsThick, false, lfFlat},
+      {ebs3D, false, lfStandard},  {ebsFlat, false, lfFlat},           {ebsUltraFlat, false, lfUltraFlat},
+      {ebsOffice11, false, lfOffice11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "border " << c.Border << ", hot track " << c.HotTrack);
+    group->GetEditStyle()->SetBorderStyle(c.Border);
+    group->GetEditStyle()->SetHotTrack(c.HotTrack);
+    Pump();
+    for (Integer i = 0; i < group->ButtonControlCount(); ++i)
+      EXPECT_EQ(Button(i)->GetLookAndFeel()->GetKind(), c.Kind) << i;
+  }
+}
+
+// A glyph the group paints itself (a copy, a grid cell) has the look its buttons have.
+TEST_F(RadioGroup, APaintedGlyphHasTheLookOfTheButtonStyle) {
+  struct Case {
+    TkvEditButtonStyle Style;
+    TkvLookAndFeelKind Kind;
+  };
+  const Case cases[] = {{btsSimple, lfStandard}, {btsHotFlat, lfStandard}, {bts3D, lfStandard},
+                        {btsFlat, lfFlat},       {btsUltraFlat, lfUltraFlat}, {btsOffice11, lfOffice11}};
+  auto paint = [](TkvEditButtonStyle Style, TkvCustomLookAndFeelPainterClass Painter) {
+    TkvCustomRadioGroupViewInfo info;
+    info.Painter = Painter;
+    info.BackgroundColor = clWhite;
+    info.CheckedIndex = 0;
+    TkvGroupBoxButtonViewInfo button;
+    button.ButtonStyle = Style;
+    button.Bounds = TRect(0, 0, 20, 20);
+    button.GlyphRect = TRect(2, 2, 15, 15);
+    auto image = std::make_unique<TkvBitmap>(20, 20);
+    image->GetCanvas()->GetBrush()->SetColor(clWhite);
+    image->GetCanvas()->FillRect(TRect(0, 0, 20, 20));
+    info.PaintButtonGlyph(image->GetkvCanvas(), &button);
+    std::vector<TColor> pixels;
+    for (Integer y = 0; y < 20; ++y)
+      for (Integer x = 0; x < 20; ++x) pixels.push_back(image->GetCanvas()->GetPixel(x, y));
+    return pixels;
+  };
+  // The standard and flat glyphs differ, or the cases would prove nothing.
+  ASSERT_NE(paint(btsSimple, PainterOfKind(lfStandard)), paint(btsSimple, PainterOfKind(lfFlat)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.Style);
+    EXPECT_EQ(paint(c.Style, nullptr), paint(c.Style, PainterOfKind(c.Kind)));
+  }
+}
+
 TEST_F(RadioGroup, ColumnsAndRowsFollowTheItemCount) {
   struct Case {
     Integer items, columns, base, radio;

@@ -313,6 +313,25 @@ TEST_F(TextEditView, ComboStyleEditorsAskForTheFrameOfAComboOrAButton) {
   }
 }
 
+// The content a text editor measures is its text within the content offsets, outside a grid or
+// in one: sized to less, it would cut its own text.
+TEST_F(TextEditView, TheMeasuredContentIsTheTextWithinItsOffsets) {
+  TkvEditSizeRequest request;
+  for (bool inplace : {false, true}) {
+    SCOPED_TRACE(inplace ? "in place" : "alone");
+    std::unique_ptr<TkvCustomEditViewData> view(edit->Props()->MakeViewData(edit->GetEditStyle(), inplace, false));
+    auto* text = static_cast<TkvCustomTextEditViewData*>(view.get());
+    TSize offsets;
+    text->GetContentOffsetSize(offsets);
+    ASSERT_GT(offsets.cy, 0);
+    TSize content, measured;
+    text->GetEditContentSize(canvas, Variant("Zg"), request, content);
+    canvas->AssignFont(edit->GetEditStyle()->GetEffectiveFont());
+    MeasureEditText(canvas, text, "Zg", measured, text->TextFlags(), 0, request, true);
+    EXPECT_EQ(content.cy, measured.cy + offsets.cy);
+  }
+}
+
 TEST_F(TextEditView, AMeasuredHeightGrowsByTheRowSpacingOfTheTextFlags) {
   // A face whose line gap leaves room between rows at this size.
   edit->GetEditStyle()->GetFont()->SetName("Liberation Sans");

@@ -174,21 +174,13 @@ TEST_F(SelRect, CursorShowsWhatADragWouldDo) {
   }
 }
 
-TEST_F(SelRect, BackgroundFromPixelsOrABitmapFileKeepsThePictureOnBadFiles) {
+TEST_F(SelRect, BackgroundFromABitmapFileKeepsThePictureOnBadFiles) {
   ASSERT_TRUE(SCSetRect(100, 100, 200, 200));
   EXPECT_EQ(PixelAt(5, 5), 0x000000u);  // black until a picture comes
 
-  // A 2 x 2 picture stretched over the window: red on the left, green on the right.
-  const uint32_t pixels[4] = {0x00FF0000, 0x0000FF00, 0x00FF0000, 0x0000FF00};
-  ASSERT_TRUE(SCDrawBackGroundPixels(pixels, 2, 2));
-  EXPECT_EQ(PixelAt(5, 5), 0xFF0000u);
-  EXPECT_EQ(PixelAt(350, 230), 0x00FF00u);
-  EXPECT_FALSE(SCDrawBackGroundPixels(pixels, 0, 2));
-  EXPECT_FALSE(SCDrawBackGroundPixels(nullptr, 2, 2));
-
   const String folder = NewOutputFolder("selrect");
-  const uint32_t blue = 0x000000FF;
-  HBITMAP bitmap = BitmapFromImage(PixelImage{1, 1, {blue}, false});
+  // Stretched over the window: blue on the left, green on the right.
+  HBITMAP bitmap = BitmapFromImage(PixelImage{2, 1, {0x000000FF, 0x0000FF00}, false});
   std::vector<uint8_t> bmp;
   ASSERT_TRUE(EncodeBmp(bitmap, bmp));
   DeleteObject(bitmap);
@@ -199,6 +191,7 @@ TEST_F(SelRect, BackgroundFromPixelsOrABitmapFileKeepsThePictureOnBadFiles) {
 
   ASSERT_TRUE(SCDrawBackGround(good.c_str()));
   EXPECT_EQ(PixelAt(5, 5), 0x0000FFu);
+  EXPECT_EQ(PixelAt(350, 230), 0x00FF00u);
   for (const String& bad : {broken, folder + "/missing.bmp", folder, String()}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(SCDrawBackGround(bad.c_str()));

@@ -117,6 +117,15 @@ class TilingWindowManagerTest : public DesktopTest {
     XWindow boxWindow = 0;
   };
   TModalBox ShowModalBox(const String& owner, const String& box);
+  // A modal window's minimize button leaves it and its owner on the screen, working.
+  void MinimizeLeavesTheWindowsWorking();
+};
+
+// Under sway, which never takes a window off the screen, yet its Xwayland marks one it does not
+// focus as iconic when asked to iconify it.
+class UnderSway : public TilingWindowManagerTest {
+ protected:
+  static void SetUpTestSuite() { StartDesktop(XWindowManager::Sway); }
 };
 
 // Under a full desktop's window manager (metacity).

@@ -181,3 +181,40 @@ TEST_F(ProgramUnderOpenbox, InstalledProgramRunsFromAnyFolderUnderItsDesktopName
       << WholeFile(log);
   EXPECT_TRUE(TreeOf(staged.Path()).empty()) << "uninstall left files";
 }
+
+// Installed into a prefix itself, as `make install PREFIX=~/.local` does, the program is offered
+// for its media types at once (the desktop database, mimeinfo.cache, is what file managers' "Open
+// With" and `gio mime` read: the entries themselves are not), its icon is in the theme's cache, and
+// the install says so; uninstalling takes the offer back. A staged install leaves the caches to the
+// target (the test above: nothing left behind).
+TEST(InstallTest, InstallIntoAPrefixRefreshesTheDesktopsCaches) {
+  ScratchDir prefix, logs;
+  const std::string id = TAVREN_APP_ID;
+  const std::string log = logs.File("install.log");
+  ASSERT_EQ(RunShell("env -u DESTDIR '" TAVREN_CMAKE "' --install '" TAVREN_BUILD_DIR "' --prefix '" + prefix.Path() + "'",
+                     log),
+            0)
+      << WholeFile(log);
+  const std::string said = WholeFile(log);
+  EXPECT_NE(said.find("refreshed the desktop database in " + prefix.Path() + "/share/applications"), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("refreshed the icon cache in " + prefix.Path() + "/share/icons/hicolor"), std::string::npos)
+      << said;
+  EXPECT_TRUE(fs::exists(prefix.File("share/icons/hicolor/icon-theme.cache")));
+  // The programs the database offers for a media type: its line "type=a.desktop;b.desktop;".
+  const std::string database = prefix.File("share/applications/mimeinfo.cache");
+  auto offered = [&](const std::string& type) {
+    std::istringstream lines(WholeFile(database));
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(type + "=", 0) == 0) return (";" + line.substr(type.size() + 1)).find(";" + id + ".desktop;") != std::string::npos;
+    return false;
+  };
+  for (const char* type : {"video/mp4", "video/x-matroska", "audio/mpeg", "video/mp2t"}) EXPECT_TRUE(offered(type)) << type;
+
+  ASSERT_EQ(RunShell("env -u DESTDIR '" TAVREN_SOURCE_DIR "/scripts/uninstall' '" TAVREN_BUILD_DIR "' '" +
+                         prefix.Path() + "'",
+                     log),
+            0)
+      << WholeFile(log);
+  EXPECT_FALSE(offered("video/mp4")) << "the uninstalled program is still offered";
+}

@@ -114,6 +114,11 @@ void ProgramDesktopTest::SetUp() {
   FHadConfig = saved != nullptr;
   if (saved) FSavedConfig = saved;
   setenv("XDG_CONFIG_HOME", FFolder.File("config").c_str(), 1);
+  // The program's temporary files (the clip editor's snapshot) stay in the test's folder.
+  const char* savedTemp = std::getenv("TMPDIR");
+  FHadTemp = savedTemp != nullptr;
+  if (savedTemp) FSavedTemp = savedTemp;
+  setenv("TMPDIR", FFolder.Path().c_str(), 1);
   SetProductGlobals();
   FProgram = std::make_unique<ProgramThread>();
   FProgram->SetStuckReport([this] { return HangReport(); });
@@ -152,6 +157,8 @@ void ProgramDesktopTest::TearDown() {
   FProgram.reset();
   if (FHadConfig) setenv("XDG_CONFIG_HOME", FSavedConfig.c_str(), 1);
   else unsetenv("XDG_CONFIG_HOME");
+  if (FHadTemp) setenv("TMPDIR", FSavedTemp.c_str(), 1);
+  else unsetenv("TMPDIR");
   DesktopTest::TearDown();
 }
 

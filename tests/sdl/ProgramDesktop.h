@@ -94,6 +94,8 @@ class ProgramDesktopTest : public DesktopTest {
   ScratchDir FFolder;
   std::string FSavedConfig;
   bool FHadConfig = false;
+  std::string FSavedTemp;
+  bool FHadTemp = false;
   bool FStarted = false;
   bool FQuit = false;
   // The program's loop here has run since this was last cleared (no inner loop holds it).

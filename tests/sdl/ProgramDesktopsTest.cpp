@@ -4,7 +4,8 @@
 // Cinnamon (muffin), MATE (marco) and KDE (KWin), where installed. After the
 // desktop moved the main window, the Add dialog opens centred over it where it stands now; a click
 // on the main window while a dialog or a box is up leaves that window in front, as the screen
-// shows; the replace questions and the box at the end of a run stand over the progress window;
+// shows; the replace questions and the box at the end of a run stand centred over the window they
+// belong to, the first as the later ones;
 // the main window, of fixed size, asked to fill the screen comes back whole.
 
 #include <sys/stat.h>
@@ -124,6 +125,10 @@ TYPED_TEST(ProgramOnDesktops, DialogsAndBoxesStayOverTheWindowsTheyBelongTo) {
       if (box != std::string("first question")) {
         EXPECT_EQ(over, "Converter");
       }
+      // Centred over it from the first box on (KWin put the first one at the screen's corner).
+      EXPECT_TRUE(x.WaitFor([&] { return CentredOver(x.Geometry(shown), x.Geometry(x.TransientFor(shown))); }))
+          << "the box stands at " << x.Geometry(shown).Left << "," << x.Geometry(shown).Top << ", not over \""
+          << over << "\"";
       this->ExpectInFront(x, "Information", over, modal);
       this->ClickMainBeside(x, "Information", over, modal);
       // The window the box stands over stays over the main window too.

@@ -1,9 +1,11 @@
 // The program under a tiling window manager (i3), which never iconifies a window and frames a
 // window of fixed size (a floating one) where it stood unmapped, saying nothing of its frame: a
-// window's minimize button leaves the windows on the screen, working, a window shown again comes
+// window's minimize button leaves the windows on the screen, working (under sway too, which
+// iconifies nothing either), a window shown again comes
 // up where the program put it, and keys that follow the pointer reach the modal window.
 
 #include "DesktopFixture.h"
+#include "backend/DesktopManager.h"
 #include "user/User.h"
 #include "vcl/StdCtrls.h"
 
@@ -11,7 +13,7 @@ TilingWindowManagerTest::TModalBox TilingWindowManagerTest::ShowModalBox(const S
   TModalBox shown;
   shown.owner = ShowForm(owner, Bounds(60, 60, 500, 360), bsSingle);
   if (ShowAndWait(shown.owner) == 0u) return shown;
-  shown.box = ShowForm(box, Bounds(140, 120, 300, 200), bsSingle);
+  shown.box = ShowForm(box, Bounds(140, 120, 300, 200), bsSingle);  // MinimizeLeavesTheWindowsWorking's place
   shown.edit = Place<TEdit>(shown.box, Bounds(16, 16, 200, 24));
   EnableWindow(shown.owner->GetHandle(), FALSE);
   shown.boxWindow = ShowAndWait(shown.box);
@@ -22,12 +24,14 @@ TilingWindowManagerTest::TModalBox TilingWindowManagerTest::ShowModalBox(const S
 // A modal window (the clip editor over the main window it disables) whose minimize button is
 // clicked: the window manager is asked to iconify it and does nothing, so both stay as they were
 // and the keys still reach the modal window.
-TEST_F(TilingWindowManagerTest, MinimizeLeavesTheWindowsWorkingWhereNothingIconifies) {
+void TilingWindowManagerTest::MinimizeLeavesTheWindowsWorking() {
   const TModalBox shown = ShowModalBox("Editor owner", "Clip editor");
   ASSERT_NE(shown.boxWindow, 0u);
   TForm *main = shown.owner, *editor = shown.box;
   TEdit* edit = shown.edit;
-  const RECT place = editor->GetBoundsRect();
+  // sway centres a window it maps, then moves it where the program put it when asked.
+  const RECT place = Bounds(140, 120, 300, 200);
+  ASSERT_TRUE(RunUntil([&] { return editor->GetBoundsRect() == place; })) << "the window does not stand where it was put";
   const POINT minimize = CaptionButton(editor, HTMINBUTTON);
   ASSERT_GE(minimize.X, 0) << "no minimize button on the caption";
   EXPECT_TRUE(Drive(
@@ -43,6 +47,15 @@ TEST_F(TilingWindowManagerTest, MinimizeLeavesTheWindowsWorkingWhereNothingIconi
   Shot("minimize clicked");
   EnableWindow(main->GetHandle(), TRUE);
 }
+
+TEST_F(TilingWindowManagerTest, MinimizeLeavesTheWindowsWorkingWhereNothingIconifies) {
+  MinimizeLeavesTheWindowsWorking();
+}
+
+// sway's Xwayland marked the owner iconic (the program asks for the owners first) and left it on the
+// screen: the program drew it as a minimized window's title bar over the main window's corner, and
+// the modal window's button stayed pressed until it closed.
+TEST_F(UnderSway, MinimizeLeavesTheWindowsWorkingWhereNothingIconifies) { MinimizeLeavesTheWindowsWorking(); }
 
 // i3 leaves the keys following the pointer while it has no window to focus (the focus PointerRoot,
 // as it changes windows), and the X server then gives them to the window under the pointer: the
@@ -97,3 +110,9 @@ TEST_F(TilingWindowManagerTest, AWindowShownAgainComesUpWhereItWasPut) {
   }
   Shot("shown again");
 }
+
+// The window managers that go their own ways are known as the backend starts.
+TEST_F(TilingWindowManagerTest, IsRecognised) {
+  EXPECT_EQ(RecogniseDesktopManager().kind, DesktopManagerKind::I3);
+}
+TEST_F(UnderSway, IsRecognised) { EXPECT_EQ(RecogniseDesktopManager().kind, DesktopManagerKind::Sway); }

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "DesktopFixture.h"
+#include "backend/DesktopManager.h"
 #include "gdi/IconPixels.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -532,4 +533,9 @@ TEST_F(WindowManagerTest, TabMovesOnInAWindowBackFromAnIconAfterAltWasLetGoElsew
   EXPECT_TRUE(RunUntil([] { return GetKeyState(VK_MENU) >= 0 && GetAsyncKeyState(VK_MENU) >= 0; }))
       << "Alt is still down for the program";
   EXPECT_TRUE(Drive([&](XDriver& x) { x.Key("Tab"); }, [&] { return second->Focused(); })) << "Tab did not move on";
+}
+
+// A window manager that goes no way of its own is taken as the common ones are.
+TEST_F(WindowManagerTest, IsRecognisedAsAnyOther) {
+  EXPECT_EQ(RecogniseDesktopManager().kind, DesktopManagerKind::Other);
 }

@@ -12,6 +12,7 @@
 #include "gdi/SysMetrics.h"
 #include "rtl/Reader.h"
 #include "rtl/Writer.h"
+#include "toolkit/controls/WbCommonFrameController.h"
 #include "toolkit/controls/WbEdit.h"
 #include "user/Painting.h"
 #include "user/VirtualKeys.h"
@@ -21,6 +22,18 @@ namespace {
 struct Validator : TObject {
   String Reply;
   void Error(TObject*, String& Message) { Message = Reply; }
+};
+
+// An edit that also counts as read-only while its text is "locked", and records the hooks.
+class TLockingEdit : public TWbMaskEdit {
+ public:
+  using TWbMaskEdit::TWbMaskEdit;
+  std::vector<String> Hooks;
+
+ protected:
+  bool IsReadOnly() override { return TWbMaskEdit::IsReadOnly() || GetText() == "locked"; }
+  void ReadOnlySet() override { Hooks.push_back("set"); }
+  void ReadOnlyCleared() override { Hooks.push_back("cleared"); }
 };
 
 class WbEditTest : public VclTest {
@@ -68,6 +81,75 @@ TEST_F(WbEditTest, ColoursFollowTheState) {
   edit->SetEnabled(true);
   edit->SetColor(clRed);
   EXPECT_EQ(edit->GetFocusColor(), clYellow);
+}
+
+TEST_F(WbEditTest, ReadOnlyHooksAndWhatADescendantCountsAsReadOnly) {
+  NewEdit();
+  auto* edit = new TLockingEdit(form);
+  edit->SetParent(form);
+  edit->SetReadOnlyColor(clAqua);
+  form->Show();
+  Settle();
+  edit->SetReadOnly(true);
+  edit->SetReadOnly(true);  // no change, no hook
+  edit->SetReadOnly(false);
+  EXPECT_EQ(edit->Hooks, (std::vector<String>{"set", "cleared"}));
+  EXPECT_EQ(edit->GetColor(), clWindow);
+
+  // The state colours ask the edit what read-only is.
+  edit->SetText("locked");
+  edit->SetReadOnlyColor(clAqua);
+  EXPECT_EQ(edit->GetColor(), clAqua);
+  edit->SetEnabled(false);
+  edit->SetEnabled(true);
+  EXPECT_EQ(edit->GetColor(), clAqua);
+}
+
+// Setting a state's colour again, even the one it holds, shows it in place of a colour set directly.
+TEST_F(WbEditTest, SettingTheCurrentStatesColourAgainShowsIt) {
+  struct Case {
+    const char* State;
+    std::function<void(TWbMaskEdit*)> Enter;
+    std::function<void(TWbMaskEdit*)> SetStateColour;
+    TColor Shown;
+  };
+  const Case cases[] = {
+      {"disabled", [](TWbMaskEdit* e) { e->SetEnabled(false); }, [](TWbMaskEdit* e) { e->SetDisabledColor(clBtnFace); },
+       clBtnFace},
+      {"focused", [](TWbMaskEdit* e) { e->SetFocus(); }, [](TWbMaskEdit* e) { e->SetFocusColor(clYellow); }, clYellow},
+      {"read-only", [](TWbMaskEdit* e) { e->SetReadOnly(true); },
+       [](TWbMaskEdit* e) { e->SetReadOnlyColor(clInfoBk); }, clInfoBk},
+  };
+  Integer top = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.State);
+    TWbMaskEdit* edit = NewEdit(top);
+    top += 30;
+    edit->SetFocusColor(clYellow);
+    form->Show();
+    c.Enter(edit);
+    Settle();
+    EXPECT_EQ(edit->GetColor(), c.Shown);
+    edit->SetColor(clRed);
+    EXPECT_EQ(edit->GetColor(), clRed);
+    c.SetStateColour(edit);
+    EXPECT_EQ(edit->GetColor(), c.Shown);
+  }
+}
+
+TEST_F(WbEditTest, TheSameFrameControllerAgainPushesItsValuesOnceMore) {
+  TWbMaskEdit* edit = NewEdit();
+  auto* frames = new TWbFrameController(form);
+  frames->SetFrameColor(clRed);
+  edit->SetFrameController(frames);
+  EXPECT_EQ(edit->GetFrameColor(), clRed);
+  edit->SetFrameColor(clBlue);
+  edit->SetFrameController(frames);
+  EXPECT_EQ(edit->GetFrameColor(), clRed);
+  // Still registered once: one removal lets it go.
+  edit->SetFrameController(nullptr);
+  frames->SetFrameColor(clLime);
+  EXPECT_EQ(edit->GetFrameColor(), clRed);
 }
 
 TEST_F(WbEditTest, StoredFormHoldsWhatDiffersFromTheDefaults) {

@@ -31,6 +31,7 @@ TEST(KeyboardLayoutTable, KeysAndCharactersMapBothWays) {
   EXPECT_EQ(VkKeyScan('?'), 0x100 | VK_OEM_2);
   EXPECT_EQ(VkKeyScan('*'), 0x100 | '8');
   EXPECT_EQ(VkKeyScan('\x01'), 0x200 | 'A');
+  EXPECT_EQ(VkKeyScan('\n'), 0x200 | VK_RETURN);
   EXPECT_EQ(VkKeyScan('\xE9'), -1);
 
   BYTE state[256] = {};
@@ -45,6 +46,10 @@ TEST(KeyboardLayoutTable, KeysAndCharactersMapBothWays) {
   state[VK_CONTROL] = state[VK_MENU] = state[VK_SHIFT] = 0;
   EXPECT_EQ(ToAscii('Q', 0x8010, state, &typed, 0), 0);  // key up
   EXPECT_EQ(ToAscii(VK_F5, 0x3F, state, &typed, 0), 0);
+  // Ctrl+Enter types a line feed.
+  state[VK_CONTROL] = 0x80;
+  EXPECT_EQ(ToAscii(VK_RETURN, 0x1C, state, &typed, 0), 1);
+  EXPECT_EQ(typed, '\n');
 }
 
 TEST(SoundWithoutScheme, PlaysNothingAndKeepsTheRequest) {

@@ -211,13 +211,11 @@ bool XServer::StartWindowManager(XWindowManager which) {
     std::ofstream init(FWindowManagerFolder + "/config");
     init << "session.screen0.rootCommand:\nsession.styleOverlay: " << FWindowManagerFolder << "/overlay\n";
   }
-  // KWin keeps its settings and sockets there too, not in the user's.
-  if (which == XWindowManager::KWin && !MakeWindowManagerFolder("kwin")) {
-    FError = "no folder for KWin's files";
-    return false;
-  }
   // xfwm4, mutter and its kin end where they find no session bus: each gets one of its own there.
-  const char* busUser = which == XWindowManager::Xfwm4    ? "xfwm4"
+  // KWin keeps its settings and sockets there too, not in the user's, and its keys (Alt+Tab) work
+  // only through the key service the bus starts for it.
+  const char* busUser = which == XWindowManager::KWin     ? "kwin"
+                        : which == XWindowManager::Xfwm4    ? "xfwm4"
                         : which == XWindowManager::Mutter ? "mutter"
                         : which == XWindowManager::Muffin ? "muffin"
                         : which == XWindowManager::Marco  ? "marco"
@@ -250,7 +248,7 @@ bool XServer::StartWindowManager(XWindowManager which) {
     case XWindowManager::KWin:
       // Without compositing: it would draw every frame through a software renderer.
       name = "kwin_x11";
-      argv = {"env", runtime.c_str(), settings.c_str(), "KWIN_COMPOSE=N", "kwin_x11"};
+      argv = {"env", runtime.c_str(), settings.c_str(), bus.c_str(), "KWIN_COMPOSE=N", "kwin_x11"};
       break;
     case XWindowManager::Xfwm4:
       // Without its compositor, as metacity (shadows on the windows below). It reads its settings

@@ -200,11 +200,11 @@ void TqzBarControlContainerControl::CalcPartRects() {
     item->SetHostVisible(false);
 }
 
-// Without a control the text height is the one in the item's own style font when it has one, as a
-// static item's: the bar's would cut off a name set in a larger font.
+// Without a control the place is measured by the bar's text height, whatever font the item's
+// own style sets.
 Integer TqzBarControlContainerControl::GetThicknessInBar() {
   if (IsHosting()) return GetHostedControl()->GetHeight();
-  Integer text = GetSizeBase();
+  Integer text = GetParent()->GetTextSizeValue();
   if (GetPaintType() == qzPaintMenu) return text;
   return std::max(text, RotatedExtent().cy);
 }
@@ -218,7 +218,7 @@ Integer TqzBarControlContainerControl::GetLengthInBar() {
   }
   Integer name = TextExtent(StripAccelChars(GetItem()->GetName())).cx;
   if (GetPaintType() == qzPaintMenu)
-    return name + 2 * GetSizeBase() + Painter()->ClassRef()->ContainerExtraWidth() + 6;
+    return name + 2 * GetParent()->GetTextSizeValue() + Painter()->ClassRef()->ContainerExtraWidth() + 6;
   return name + GetParent()->GetFont()->GetSize();
 }
 

@@ -50,9 +50,9 @@ void TWbCustomEdit::ApplyStateColor() {
     if (!GetEnabled())
       SetColor(FDisabledColor);
     else if (FHasFocus)
-      SetColor(GetReadOnly() && FReadOnlyColorOnFocus ? FReadOnlyColor : FFocusColor);
+      SetColor(IsReadOnly() && FReadOnlyColorOnFocus ? FReadOnlyColor : FFocusColor);
     else
-      SetColor(GetReadOnly() ? FReadOnlyColor : FNormalColor);
+      SetColor(IsReadOnly() ? FReadOnlyColor : FNormalColor);
   } catch (...) {
     FApplyingColor = false;
     throw;
@@ -118,22 +118,28 @@ void TWbCustomEdit::SetReadOnly(bool Value) {
   if (HandleAllocated()) SendMessage(GetHandle(), WM_NCPAINT, 1, 0);
 }
 
+void TWbCustomEdit::ReadOnlyChanged() {
+  if (GetReadOnly())
+    ReadOnlySet();
+  else
+    ReadOnlyCleared();
+}
+
+// The state colours are applied again also for a value the edit already holds: a colour set
+// directly in the meantime gives way to the state's.
 void TWbCustomEdit::SetDisabledColor(TColor Value) {
-  if (Value == FDisabledColor) return;
   FDisabledColor = Value;
   if (!GetEnabled()) ApplyStateColor();
 }
 
 void TWbCustomEdit::SetFocusColor(TColor Value) {
-  if (Value == FFocusColor) return;
   FFocusColor = Value;
   if (FHasFocus) ApplyStateColor();
 }
 
 void TWbCustomEdit::SetReadOnlyColor(TColor Value) {
-  if (Value == FReadOnlyColor) return;
   FReadOnlyColor = Value;
-  if (GetReadOnly()) ApplyStateColor();
+  if (IsReadOnly()) ApplyStateColor();
 }
 
 // ---- Frame -----------------------------------------------------------------------------------------
@@ -245,8 +251,8 @@ void TWbCustomEdit::ValidateError() {
   throw EDBEditError(message);
 }
 
+// The same controller again is taken anew: it pushes its values once more.
 void TWbCustomEdit::SetFrameController(TWbFrameController* Value) {
-  if (Value == FFrameController) return;
   if (FFrameController) FFrameController->RemoveControl(this);
   FFrameController = Value;
   if (Value) {

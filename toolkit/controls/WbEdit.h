@@ -93,7 +93,13 @@ class TWbCustomEdit : public TCustomMaskEdit {
   virtual void RepaintFrame();
   virtual void GetEditRect(TRect& Rect) { Rect = GetClientRect(); }
   virtual String GetDisplayText() { return GetText(); }
-  virtual void ReadOnlyChanged() {}
+  // Called when the edit becomes read-only and when it stops being read-only.
+  virtual void ReadOnlySet() {}
+  virtual void ReadOnlyCleared() {}
+  // What counts as read-only for the state colours: a descendant may widen it.
+  virtual bool IsReadOnly() { return GetReadOnly(); }
+  // Runs the hook that matches the new state.
+  virtual void ReadOnlyChanged();
   // The drop-down button's face in R (window coordinates of the window device context).
   virtual void PaintDropButton(const TRect& Rect);
   virtual void DoDropDown() { FOnDropDown(this); }

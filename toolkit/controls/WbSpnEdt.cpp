@@ -539,6 +539,7 @@ void TWbSpinEdit::GetEditRect(TRect& Rect) {
 }
 
 void TWbSpinEdit::ReadOnlyChanged() {
+  inherited::ReadOnlyChanged();
   FButtons->SetVisible(!GetReadOnly());
   ArrangeButtons();
 }

@@ -303,15 +303,17 @@ void TkvContainerStyle::SetColor(TColor Value) {
   NotifyChange();
 }
 
+// The colour and the font style the text already shows are no change, whether they are the
+// style's own or inherited: the value stays inherited and follows the chain.
 void TkvContainerStyle::SetTextColor(TColor Value) {
-  if (FAssignedValues.Contains(svTextColor) && ResolveTextColor() == Value) return;
+  if (ResolveTextColor() == Value) return;
   FTextColor = Value;
   MarkAssigned(svTextColor);
   NotifyChange();
 }
 
 void TkvContainerStyle::SetTextStyle(TFontStyles Value) {
-  if (FAssignedValues.Contains(svTextStyle) && ResolveTextStyle() == Value) return;
+  if (ResolveTextStyle() == Value) return;
   FTextStyle = Value;
   MarkAssigned(svTextStyle);
   NotifyChange();

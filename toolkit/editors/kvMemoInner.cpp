@@ -429,9 +429,9 @@ void TkvCustomInnerMemoHelper::SetFocusSafely() {
 }
 
 void TkvCustomInnerMemoHelper::WriteInnerValue(const Variant& Value) {
+  // The same text again is written too: it puts the caret, selection, scroll and undo back to
+  // their start, as any new text does.
   const String text = VarToStr(Value);
-  // The same text again would only lay the whole memo out once more.
-  if (text == FMemo->GetText()) return;
   if (!FMemo->HandleAllocated()) {
     FMemo->SetText(text);
     return;

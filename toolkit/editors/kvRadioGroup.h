@@ -184,6 +184,10 @@ class TkvRadioGroupButtonViewInfo : public TkvGroupBoxButtonViewInfo {
   void PlaceGlyph(const TSize& Glyph, Integer Side, bool PaintsDataCopy) override;
 };
 
+// The look of a radio glyph for a group's button style: only the flat style draws flat glyphs;
+// the simple and hot-flat styles of a borderless or single-bordered group draw standard ones.
+TkvLookAndFeelKind RadioGlyphKindOfButtonStyle(TkvEditButtonStyle Style);
+
 class TkvCustomRadioGroupViewInfo : public TkvButtonGroupViewInfo {
   TAVREN_CLASS(TkvCustomRadioGroupViewInfo, TkvButtonGroupViewInfo)
  public:

@@ -381,7 +381,7 @@ void TkvCustomRadioGroup::SyncButtonStyles() {
   const TColor disabled = GetStyleDisabled()->GetEffectiveFont()->GetColor();
   for (Integer i = 0; i < ButtonControlCount(); ++i) {
     TkvCustomRadioGroupButton* button = RadioButton(i);
-    if (viewComputed) button->GetLookAndFeel()->SetKind(KindOfButtonStyle(info->Button(0)->ButtonStyle));
+    if (viewComputed) button->GetLookAndFeel()->SetKind(RadioGlyphKindOfButtonStyle(info->Button(0)->ButtonStyle));
     if (!button->GetEnabled()) button->GetFont()->SetColor(disabled);
     button->SetTransparent(GetTransparent());
   }

@@ -54,6 +54,10 @@ bool TkvCustomRadioGroupViewInfo::ButtonTransparent(TkvGroupBoxButtonViewInfo* B
   return IsBackgroundBorrowed() || (Button->NativeStyle && Button->PartiallyTransparent);
 }
 
+TkvLookAndFeelKind RadioGlyphKindOfButtonStyle(TkvEditButtonStyle Style) {
+  return Style == btsSimple || Style == btsHotFlat ? lfStandard : KindOfButtonStyle(Style);
+}
+
 void TkvCustomRadioGroupViewInfo::PaintButtonGlyph(TkvCanvas* Canvas, TkvGroupBoxButtonViewInfo* Button) {
   Canvas->PushClip();
   Canvas->ClipToRect(Button->Bounds);
@@ -61,7 +65,7 @@ void TkvCustomRadioGroupViewInfo::PaintButtonGlyph(TkvCanvas* Canvas, TkvGroupBo
     if (HTHEME theme = ObtainTheme(totButton))
       UxDrawThemeBackground(theme, Canvas->DCHandle(), BP_RADIOBUTTON, Button->NativeState, &Button->GlyphRect, nullptr);
   } else {
-    TkvCustomLookAndFeelPainterClass painter = Painter ? Painter : PainterOfKind(KindOfButtonStyle(Button->ButtonStyle));
+    TkvCustomLookAndFeelPainterClass painter = Painter ? Painter : PainterOfKind(RadioGlyphKindOfButtonStyle(Button->ButtonStyle));
     const TColor background = IsBackgroundBorrowed() ? clDefault : BackgroundColor;
     painter->PaintRadioButton(Canvas, Button->GlyphRect.Left, Button->GlyphRect.Top, PainterStateOf(Button->State),
                               Button->Index == CheckedIndex, false, background, Designing);

@@ -118,22 +118,11 @@ void TkvCustomTextEditViewData::InitFromProperties() {
   FormatsByDataBinding = Properties->UsesProviderDisplayFormat();
 }
 
+// The Properties' own display text, so that a kind that shows a value its own way (a memo's first
+// line out of focus) is shown and measured that way.
 void TkvCustomTextEditViewData::EditValueToDisplayText(const Variant& Value, String& Text) {
   TkvCustomTextEditProperties* properties = TextProperties();
-  if (FormatsByDataBinding) {
-    Text = VarToStr(Value);
-    properties->ShapeDisplayText(Text);
-    return;
-  }
-  // The Properties shape their display text themselves.
-  Variant value = Value;
-  if (!properties->AcceptsEditValue(value)) {
-    Text = properties->EditValueToDisplayText(Value, IsEditFormatActive());
-    return;
-  }
-  Variant display;
-  properties->MakeDisplayValue(value, display, IsEditFormatActive());
-  Text = VarToStr(display);
+  Text = FormatsByDataBinding ? VarToStr(Value) : properties->EditValueToDisplayText(Value, IsEditFormatActive());
   properties->ShapeDisplayText(Text);
 }
 
@@ -145,6 +134,8 @@ void TkvCustomTextEditViewData::GetEditContentSize(TkvCanvas* Canvas, const Vari
   Canvas->AssignFont(GetEditStyle()->GetEffectiveFont());
   TSize measured;
   MeasureEditText(Canvas, this, text, measured, TextFlags(), 0, Request, true);
+  // The text lies inside the content offsets: measured without them, an editor sized to its text
+  // would cut its own text (and its inner edit) at the bottom.
   TSize offsets;
   GetContentOffsetSize(offsets);
   measured.cy += offsets.cy;
