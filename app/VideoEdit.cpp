@@ -100,12 +100,12 @@ void TFormVideoEdit::Open(TMediaPlayer* Player, TPlayContext* Context) {
 }
 
 void TFormVideoEdit::OnPlayerState(Integer State) {
-  FPaused = State == 1;
-  if (State == 0) {
+  FPaused = State == kPlayerPaused;
+  if (State == kPlayerPlaying) {
     PictureMoved();
     ImagePlay->SetVisible(false);
     ImagePause->SetVisible(true);
-  } else if (State == 1) {
+  } else if (State == kPlayerPaused) {
     TimerUpdatePos->SetEnabled(false);
     ImagePlay->SetVisible(true);
     ImagePause->SetVisible(false);
