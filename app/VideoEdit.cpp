@@ -10,6 +10,7 @@
 #include "gdi/Gdi.h"
 #include "gdi/Modules.h"
 #include "rtl/ClassRegistry.h"
+#include "rtl/FileUtils.h"
 #include "rtl/Math.h"
 #include "rtl/SysUtils.h"
 #include "rtl/TypInfo.h"
@@ -496,6 +497,10 @@ void TFormVideoEdit::ShowStill() {
   if (FSnapFile.empty()) FSnapFile = MakeTempFileName("snap");
   fitted.SaveToFile(FSnapFile);
   SCDrawBackGround(FSnapFile.c_str());
+}
+
+TFormVideoEdit::~TFormVideoEdit() {
+  if (!FSnapFile.empty()) DeleteFile(FSnapFile);
 }
 
 void TFormVideoEdit::DropSnapshot() {
