@@ -230,6 +230,9 @@ TEST_F(ContainerItems, APlaceHolderTakesTheBarsTextHeightWhateverItsOwnFont) {
   ASSERT_TRUE(style->GetAssignedValues().Contains(kvStyles::svFont));
   Pump();
   EXPECT_EQ(Link(0)->GetControl()->GetThicknessInBar(), across);
+  // The menu made its entries anew for the item's changed style.
+  entry = sub->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->MenuHeight(), text);
   EXPECT_EQ(entry->MenuWidth(), entry->TextExtent("ClipName").cx + 2 * text +
                                     entry->Painter()->ClassRef()->ContainerExtraWidth() + 6);
