@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/Formats.h"
 #include "core/Global.h"
 #include "core/GlobalFun.h"
 #include "rtl/Exceptions.h"
@@ -18,7 +19,7 @@
 void SetProductGlobals() {
   ProductName = "Tavren Video to WMV Converter";
   ProductId = "Zorvex";
-  FormatList = "Zune,WMV,WMA,MP3";
+  FormatList = kOfferedFormats;
   UpdateUrl = "https://www.example.com/srv/update.php";
   HomeUrl = "https://www.example.com/";
 }

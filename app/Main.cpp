@@ -97,7 +97,7 @@ void TFormMain::EditSelected(void (*ShowPage)(TFormMain*)) {
   const Integer row = FrameFileList->GetSelectedRow();
   if (row < 0) return;
   TPlayContext context;
-  FPreview->OnPlayerState(2);
+  FPreview->OnPlayerState(kPlayerStopped);
   FillPlayContext(*GlobalVideoList, row, context);
   FormVideoEdit->Open(GlobalMediaPlayer, &context);
   ShowPage(this);

@@ -24,7 +24,9 @@ void FillProfileLines(const TFormats& Formats, TStrings* Lines) {
   Lines->Clear();
   for (Integer i = 0; i < Formats.GetCount(); ++i) {
     const TXMLFormatType format = Formats.GetRoot().GetItems(i);
-    Lines->Add(format.GetName() + " (*." + format.GetGeneral().GetFileExt() + ")");
+    const String why = Formats.WhyCannotMake(i);
+    Lines->Add(format.GetName() + " (*." + format.GetGeneral().GetFileExt() + ")" +
+               (why.empty() ? String() : " - cannot be made here: " + why));
   }
   Lines->EndUpdate();
 }

@@ -31,13 +31,13 @@ void TPreviewPane::Play(const String& Path, Int64 Duration, Integer Width, Integ
 
 void TPreviewPane::Stop() {
   FPlayer->Stop();
-  OnPlayerState(2);
+  OnPlayerState(kPlayerStopped);
 }
 
 void TPreviewPane::OnPlayerState(Integer State) {
   const TPreviewControls& c = FControls;
   switch (State) {
-    case 0:
+    case kPlayerPlaying:
       FEnded = false;
       c.PanelPlay->Show();
       c.ImagePlayerBG->Hide();
@@ -48,14 +48,14 @@ void TPreviewPane::OnPlayerState(Integer State) {
       c.ImagePause->Show();
       c.ImagePause->SetEnabled(true);
       break;
-    case 1:
+    case kPlayerPaused:
       c.TimerUpdatePos->SetEnabled(false);
       c.ImagePlay->Show();
       c.ImagePlay->SetEnabled(true);
       c.ImagePause->Hide();
       c.ImagePause->SetEnabled(false);
       break;
-    case 2:
+    case kPlayerStopped:
       FEnded = false;
       FPath.clear();
       c.PanelPlay->Hide();
@@ -95,7 +95,7 @@ void TPreviewPane::UpdatePosition() {
       FPlayer->Stop();
       // Left in its playing look, the pane would offer Pause for a file that no longer plays and
       // poll a stopped player every tick: it shows Play, which starts the file again.
-      OnPlayerState(1);
+      OnPlayerState(kPlayerPaused);
       FEnded = true;
     }
   } catch (...) {

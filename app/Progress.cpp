@@ -39,22 +39,22 @@ void TFormProgress::SetTimers(bool On) {
 
 void TFormProgress::OnEngineState(Integer State) {
   switch (State) {
-    case 0:
+    case kConverterPaused:
       btnPause->SetCaption("Resume");
       btnPause->SetEnabled(true);
       btnCancel->SetCaption("Cancel");
       btnCancel->SetEnabled(true);
       SetTimers(false);
       break;
-    case 1:
-    case 2:
+    case kConverterRunning:
+    case kConverterStarted:
       btnPause->SetCaption("Pause");
       btnPause->SetEnabled(true);
       btnCancel->SetCaption("Cancel");
       btnCancel->SetEnabled(true);
       SetTimers(true);
       break;
-    case 3:
+    case kConverterFinished:
       btnPause->SetCaption("Pause");
       btnPause->SetEnabled(false);
       btnCancel->SetCaption("Close");
@@ -76,7 +76,7 @@ void TFormProgress::ClearPreview() {
 }
 
 void TFormProgress::FormShow(TObject*) {
-  OnEngineState(2);
+  OnEngineState(kConverterStarted);
   ClearPreview();
   FPictureOf.clear();
   pbCurr->SetPosition(0);

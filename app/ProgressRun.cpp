@@ -99,7 +99,7 @@ void TProgressRun::Start() {
   FEndedEarly.clear();
   FDamaged.clear();
   FKeptBeside.clear();
-  if (OnState) OnState(2);
+  if (OnState) OnState(kConverterStarted);
   StartFrom(0);
   if (FJobRunning) ShowCounter(FCurrent);
 }
@@ -169,7 +169,7 @@ bool TProgressRun::StartTask(Integer Index) {
     // While the box is up, the window's polls show the file it is about, not the one before.
     ShowWaiting(Index);
     // No file is left to convert: behind the box the window offers to close, not to pause or cancel.
-    if (Index + 1 == GetCount() && OnState) OnState(3);
+    if (Index + 1 == GetCount() && OnState) OnState(kConverterFinished);
     Application()->HandleException(nullptr);
     return false;
   } catch (const Exception& e) {
@@ -244,7 +244,7 @@ void TProgressRun::Finish() {
   FFinished = true;
   if (GetCount() > 0) ShowCounter(GetCount() - 1);
   SetJobRunning(false);
-  if (OnState) OnState(3);
+  if (OnState) OnState(kConverterFinished);
   // A run with files skipped or failed, or converted only in part from a source that ended early
   // or is damaged, is not told as if everything had been converted.
   String text = "All conversion tasks have been finished!";

@@ -10,6 +10,7 @@
 #include "gdi/Gdi.h"
 #include "gdi/Modules.h"
 #include "rtl/ClassRegistry.h"
+#include "rtl/FileUtils.h"
 #include "rtl/Math.h"
 #include "rtl/SysUtils.h"
 #include "rtl/TypInfo.h"
@@ -100,12 +101,12 @@ void TFormVideoEdit::Open(TMediaPlayer* Player, TPlayContext* Context) {
 }
 
 void TFormVideoEdit::OnPlayerState(Integer State) {
-  FPaused = State == 1;
-  if (State == 0) {
+  FPaused = State == kPlayerPaused;
+  if (State == kPlayerPlaying) {
     PictureMoved();
     ImagePlay->SetVisible(false);
     ImagePause->SetVisible(true);
-  } else if (State == 1) {
+  } else if (State == kPlayerPaused) {
     TimerUpdatePos->SetEnabled(false);
     ImagePlay->SetVisible(true);
     ImagePause->SetVisible(false);
@@ -496,6 +497,10 @@ void TFormVideoEdit::ShowStill() {
   if (FSnapFile.empty()) FSnapFile = MakeTempFileName("snap");
   fitted.SaveToFile(FSnapFile);
   SCDrawBackGround(FSnapFile.c_str());
+}
+
+TFormVideoEdit::~TFormVideoEdit() {
+  if (!FSnapFile.empty()) DeleteFile(FSnapFile);
 }
 
 void TFormVideoEdit::DropSnapshot() {

@@ -40,6 +40,8 @@ class TFormVideoEdit : public TForm {
   TAVREN_MESSAGES()
  public:
   using TForm::TForm;
+  // Removes the still's file from the temporary folder.
+  ~TFormVideoEdit() override;
 
   // Prepares the editor for one file and starts its preview; the caller then picks a page and
   // shows the editor modally.
@@ -189,7 +191,8 @@ class TFormVideoEdit : public TForm {
   // picture's size changes.
   std::unique_ptr<TBitmap> FSnapshot;
   // The bitmap file each still goes through to the selection window: one name in the temporary
-  // folder, taken when the first still is shown, written over by every tick and left there.
+  // folder, taken when the first still is shown, written over by every tick and removed with the
+  // editor.
   String FSnapFile;
   // A paused preview's picture changes only when it is moved: the timers then follow it until it
   // has settled, and rest after that.

@@ -10,23 +10,46 @@ function(tavren_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# tavren_test(<name> [SANITIZE] [DEPS <targets>...])
+# tavren_test(<name> [SANITIZE] [SHARDS <n>] [COST <seconds>] [DEPS <targets>...])
 # One GoogleTest binary per library, from every source in the folder; run by CTest. SANITIZE puts
 # it under `make test-sanitize` as well. The sanitizer build compiles the tests' own sources at -O0
 # (the libraries they test stay at -O1): the checks are the same, the tests run as fast, and the
 # optimizer's passes over the sanitizers' checks in the tests' long bodies took most of its compile.
+# SHARDS runs the binary as <n> CTest tests (<name>_1 to <name>_<n>), each a share of its tests
+# (GoogleTest's sharding: every test runs in exactly one), so that a long binary runs on as many
+# cores as CTest is given. COST is about how many seconds the binary runs on a two-core machine:
+# CTest starts the dearest tests first, so that a long one does not start last and run alone.
 function(tavren_test name)
-  cmake_parse_arguments(ARG "SANITIZE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SANITIZE" "SHARDS;COST" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Threads::Threads)
   if(TAVREN_SANITIZE)
     target_compile_options(${name} PRIVATE -O0)
   endif()
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TAVREN_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+  set(environment "TAVREN_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+  if(ARG_SHARDS)
+    set(tests "")
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR number "${index} + 1")
+      add_test(NAME ${name}_${number} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${name}_${number} PROPERTIES ENVIRONMENT
+                           "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+      list(APPEND tests ${name}_${number})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    set(tests ${name})
+  endif()
+  if(ARG_COST)
+    list(LENGTH tests count)
+    math(EXPR cost "${ARG_COST} / ${count}")
+    set_tests_properties(${tests} PROPERTIES COST ${cost})
+  endif()
   if(ARG_SANITIZE)
-    set_tests_properties(${name} PROPERTIES LABELS sanitize)
+    set_tests_properties(${tests} PROPERTIES LABELS sanitize)
     add_dependencies(sanitize_tests ${name})
   endif()
 endfunction()

@@ -6,38 +6,19 @@
 
 #include "core/ConvertCall.h"
 #include "core/EngineApi.h"
+#include "engine/EngineResult.h"
 
 TAVREN_CLASS_IMPL(TMediaInfo)
 TAVREN_CLASS_IMPL(TTaskInfo)
 
 // ---- Errors ----------------------------------------------------------------------------------
 
-// Codes 7 and up are this engine's own (docs/engine.md): the import box and the progress window
-// name what went wrong through them. Read as an unknown error, a full disk, an empty or damaged
-// source would be told to the user with no reason at all, and bad input gets a clear error.
+// The engine's own text for each code it answers; codes 7 and up are this engine's own
+// (docs/engine.md): a full disk, an empty or damaged source would otherwise be told with no reason.
 String MediaErrorText(Integer Code) {
-  switch (Code) {
-    case 1: return "Cannot find input file";
-    case 2: return "Cannot create output file";
-    case 3: return "Cannot support file format";
-    case 4: return "Cannot find/open decoder";
-    case 5: return "Cannot find/open encoder";
-    case 6: return "Cannot support output parameters in this format";
-    case 7: return "Cannot write output file, the disk is full";
-    case 8: return "The source file ended early, it is damaged or incomplete";
-    case 9: return "Cannot read input file, permission denied";
-    case 10: return "The file is empty";
-    case 11: return "It is not a plain file but a device, a pipe or a socket";
-    case 12: return "The source has no sound, and this format holds sound only";
-    case 13: return "Parts of the source are damaged and could not be decoded";
-    case 14: return "Another file took the output name during the conversion";
-    case 15: return "The file holds no picture or sound yet, it is still being recorded or was cut short";
-    case 16: return "The file holds neither picture nor sound";
-    case 17: return "Cannot read input file, a read error occurred";
-    case 18: return "Cannot open input file, too many files are open";
-    case 19: return "The file is incomplete, its index is missing: it was cut short while being recorded";
-    default: return "Unknown media error " + std::to_string(Code);
-  }
+  const TEngineResultRow* row = FindEngineResult(Code);
+  if (row == nullptr || Code == erSuccess) return "Unknown media error " + std::to_string(Code);
+  return row->Text;
 }
 
 EMediaException::EMediaException(Integer Code) : Exception(MediaErrorText(Code)) {}

@@ -74,8 +74,20 @@ class TMediaInfo : public TObject {
 
 // ---- Preview ---------------------------------------------------------------------------------
 
-// The player reports 0 when it plays and 1 when it pauses; the converter the other way round.
+// What OnState tells. The player's and the converter's numbers run the other way round, so each
+// has its own names.
 using TStateEvent = TEvent<void(Integer State)>;
+enum : Integer {
+  kPlayerPlaying = 0,
+  kPlayerPaused = 1,
+  kPlayerStopped = 2,  // no file in the pane: the pane's own, the player never reports it
+};
+enum : Integer {
+  kConverterPaused = 0,
+  kConverterRunning = 1,
+  kConverterStarted = 2,   // the progress run's, before its first job
+  kConverterFinished = 3,  // the progress run's, after its last
+};
 
 class TMediaPlayer : public TObject {
   TAVREN_CLASS(TMediaPlayer, TObject)
@@ -85,14 +97,14 @@ class TMediaPlayer : public TObject {
   ~TMediaPlayer() override;
 
   // While a preview plays (from Play or Resume to Pause or Stop) the screen saver is held off.
-  // Both keep OnState, even when the call then fails, and report 0 on success.
+  // Both keep OnState, even when the call then fails, and report kPlayerPlaying on success.
   void Play(const String& Path, HWND Window, TStateEvent OnState);
   void PlayDVD(const String& Path, HWND Window, Integer Selector1, Integer Selector2, Integer Selector3,
                TStateEvent OnState);
   // Moves playback to Start; Length is the range the caller is interested in (0: to the end).
   void Seek(Int64 Start, Int64 Length);
-  void Pause();   // reports 1
-  void Resume();  // reports 0
+  void Pause();   // reports kPlayerPaused
+  void Resume();  // reports kPlayerPlaying
   void SetVolume(Integer Value);
   void SetBrightness(Integer Value);
   void SetContrast(Integer Value);
@@ -170,8 +182,8 @@ class TMediaConverter : public TObject {
   void SetAudio(Integer CodecID, Integer Channels, Integer SampleRate, Integer BitRate);
   // Keeps OnState and starts the job; returns at once.
   void Run(TStateEvent OnState);
-  void Pause();                 // reports 0
-  void Resume(bool Notify);     // reports 1 when Notify
+  void Pause();                 // reports kConverterPaused
+  void Resume(bool Notify);     // reports kConverterRunning when Notify
   void Cancel();
   // The picture being converted, in a buffer the library owns; answers its size (below 1: none).
   Integer GetSnapshot(Byte*& Buffer, Integer& Width, Integer& Height);

@@ -78,12 +78,12 @@ void TMediaConverter::Run(TStateEvent OnState) {
 }
 
 void TMediaConverter::Pause() {
-  ConverterCall([&] { return Converter().Pause(); }, [this] { Report(0); });
+  ConverterCall([&] { return Converter().Pause(); }, [this] { Report(kConverterPaused); });
 }
 
 void TMediaConverter::Resume(bool Notify) {
   ConverterCall([&] { return Converter().Continue(); }, [this, Notify] {
-    if (Notify) Report(1);
+    if (Notify) Report(kConverterRunning);
   });
 }
 

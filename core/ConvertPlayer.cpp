@@ -32,7 +32,7 @@ void TMediaPlayer::Play(const String& Path, HWND Window, TStateEvent OnState) {
   FOnState = OnState;
   PlayerCall([&] { return Player().Play(Path.c_str(), Window); }, [this] {
     FScreenSaverHold.Set(true);
-    Report(0);
+    Report(kPlayerPlaying);
   });
 }
 
@@ -41,7 +41,7 @@ void TMediaPlayer::PlayDVD(const String& Path, HWND Window, Integer Selector1, I
   FOnState = OnState;
   PlayerCall([&] { return Player().PlayDVD(Path.c_str(), Window, Selector1, Selector2, Selector3); }, [this] {
     FScreenSaverHold.Set(true);
-    Report(0);
+    Report(kPlayerPlaying);
   });
 }
 
@@ -52,14 +52,14 @@ void TMediaPlayer::Seek(Int64 Start, Int64 Length) {
 void TMediaPlayer::Pause() {
   PlayerCall([&] { return Player().Pause(); }, [this] {
     FScreenSaverHold.Set(false);
-    Report(1);
+    Report(kPlayerPaused);
   });
 }
 
 void TMediaPlayer::Resume() {
   PlayerCall([&] { return Player().Continue(); }, [this] {
     FScreenSaverHold.Set(true);
-    Report(0);
+    Report(kPlayerPlaying);
   });
 }
 

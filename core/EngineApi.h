@@ -79,6 +79,8 @@ struct TLibUtilApi {
 
 struct TCodecMgrApi {
   TEngineResult (*CodecMgrInit)(const char* folder);
+  // "" when a profile of the format with these codecs can be made here, else why not.
+  const char* (*CodecMgrMissing)(const char* format, Integer videoCodec, Integer audioCodec);
 };
 
 struct TEngineApi {

@@ -32,7 +32,7 @@ TEngineApi MakeRealEngine() {
                    MediaConv_GetDamage,    MediaConv_ReplaceOutput, MediaConv_KeepOutput,
                    MediaConv_GetKept};
   api.LibUtil = {LogSetFileByName, LogSetLevel, LogClose, WriteLogLine, WriteLogNote, LogTrouble};
-  api.CodecMgr = {CodecMgrInit};
+  api.CodecMgr = {CodecMgrInit, CodecMgrMissing};
   return api;
 }
 

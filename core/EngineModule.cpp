@@ -20,6 +20,7 @@ const char* MissingLogTrouble() { return ""; }
 // Starting the codec manager is the first thing the program asks of the engine: without the
 // module it raises, as a call into a library that is not there does, and the start ends.
 TEngineResult MissingCodecMgrInit(const char*) { throw EOSError("The engine cannot be loaded"); }
+const char* MissingCodecMgrMissing(const char*, Integer, Integer) { return "the engine cannot be loaded"; }
 
 TEngineApi MissingEngine() {
   TEngineApi api{};
@@ -29,7 +30,7 @@ TEngineApi MissingEngine() {
   api.MediaConv = {Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing,
                    Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing, Missing};
   api.LibUtil = {Missing, Missing, Missing, MissingLogWrite, MissingLogWrite, MissingLogTrouble};
-  api.CodecMgr = {MissingCodecMgrInit};
+  api.CodecMgr = {MissingCodecMgrInit, MissingCodecMgrMissing};
   return api;
 }
 

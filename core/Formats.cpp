@@ -156,6 +156,20 @@ void TFormats::BuildDetailFor(FormatDetail& Detail, const TFormatSelection& Sele
   Detail.ABitRate = audio.GetBitRate()[Selection.ABitrate];
 }
 
+String TFormats::WhyCannotMake(Integer Format) const {
+  const TXMLFormatType format = FRoot.GetItems(Format);
+  const String container = format.GetGeneral().GetOutFormat();
+  const Integer sound = format.GetAudio().GetCodec().GetID();
+  const TXMLCodecTypeList pictures = format.GetVideo().GetCodec();
+  String why;
+  for (Integer i = 0; i < std::max<Integer>(pictures.GetCount(), 1); ++i) {
+    const Integer picture = i < pictures.GetCount() ? pictures[i].GetID() : 0;
+    why = Engine().CodecMgr.CodecMgrMissing(container.c_str(), picture, sound);
+    if (why.empty()) break;
+  }
+  return why;
+}
+
 void TFormats::FilterFormats(const String& Filter) {
   if (Filter.empty()) return;
   Integer i = 0;

@@ -8,6 +8,9 @@
 #include "core/Observer.h"
 #include "core/XMLFormats.h"
 
+// The profiles the product offers: the filter the program gives TFormats.
+inline constexpr const char kOfferedFormats[] = "Zune,WMV,WMA,MP3";
+
 // Nine zero-based indexes: the format among the offered ones, and the entries of its lists.
 struct TFormatSelection {
   Integer Format = 0;
@@ -75,6 +78,11 @@ class TFormats : public TSubject {
   // EListError when an index of Selection lies outside its list.
   void BuildDetailFor(FormatDetail& Detail, const TFormatSelection& Selection) const;
   void BuildDetail(FormatDetail& Detail) const { BuildDetailFor(Detail, FSelection); }
+
+  // Why the format cannot be made on this machine (an encoder or a file writer it needs is
+  // missing for its sound, or for every one of its picture codecs), as the engine words it; ""
+  // when it can.
+  String WhyCannotMake(Integer Format) const;
 
   // Deletes every format whose name does not occur in Filter (an empty Filter keeps them all).
   void FilterFormats(const String& Filter);

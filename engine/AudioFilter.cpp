@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/CodecTable.h"
 #include "engine/EngineError.h"
 
 namespace {
@@ -32,10 +33,11 @@ AvFramePtr NewSoundFrame(const AVChannelLayout& layout, int sampleRate, int samp
   return frame;
 }
 
-// The limiter's ceiling for the encoder: the WMA encoder takes a loud mix's peaks furthest past
-// the sound it is given (SoundLimiter::kWmaCeiling).
+// The limiter's ceiling for the encoder: lower for one whose output goes well past the peaks it
+// is given (the codec table says which).
 float CeilingFor(const AVCodecContext* encoder) {
-  return encoder->codec_id == AV_CODEC_ID_WMAV2 ? SoundLimiter::kWmaCeiling : SoundLimiter::kCeiling;
+  const TCodecEntry* entry = FindAudioCodecOfEncoder(encoder->codec->name);
+  return entry != nullptr && entry->PeaksOvershoot ? SoundLimiter::kWmaCeiling : SoundLimiter::kCeiling;
 }
 
 }  // namespace

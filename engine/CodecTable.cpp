@@ -2,50 +2,56 @@
 
 #include <strings.h>
 
+#include <cstring>
+
 namespace {
 
-const TCodecEntry kCodecs[] = {
+const TCodecEntry kPictureCodecs[] = {
     {kVideoWindowsMedia7, "wmv1", "Windows Media Video 7"},
     {kVideoWindowsMedia8, "wmv2", "Windows Media Video 8"},
-    {kVideoWindowsMedia9, "wmv2", "Windows Media Video 9 (written as Windows Media Video 8)"},
-    {kAudioWindowsMedia2, "wmav2", "Windows Media Audio 2"},
+    {kVideoWindowsMedia9, "wmv2", "Windows Media Video 9 (written as Windows Media Video 8)",
+     "Windows Media Video 9 has no free encoder: writing Windows Media Video 8"},
+};
+
+const TCodecEntry kSoundCodecs[] = {
+    {.Id = kAudioWindowsMedia2, .Encoder = "wmav2", .Name = "Windows Media Audio 2", .LeastBitRate = 24000,
+     .PeaksOvershoot = true},
     {kAudioMp3, "libmp3lame", "MP3"},
 };
-constexpr int kFirstAudio = 3;
-constexpr int kCodecCount = sizeof kCodecs / sizeof kCodecs[0];
 
-const TCodecEntry* Find(Integer id, int from, int to) {
-  for (int i = from; i < to; ++i)
-    if (kCodecs[i].Id == id) return &kCodecs[i];
+// An audio-only "wma" output with MP3 sound is a plain MP3 file, so that it plays as its ".mp3"
+// name says.
+const TOutputFamily kFamilies[] = {
+    {.Name = "asf", .Picture = true, .Muxer = "asf"},
+    {.Name = "wma", .Picture = false, .Muxer = "asf", .OtherMuxerSound = kAudioMp3, .OtherMuxer = "mp3"},
+    {.Name = "mp3", .Picture = false, .Muxer = "mp3", .OnlySound = kAudioMp3,
+     .OnlySoundRule = "an MP3 file holds MP3 sound only"},
+};
+
+const TCodecEntry* Find(std::span<const TCodecEntry> entries, Integer id) {
+  for (const TCodecEntry& entry : entries)
+    if (entry.Id == id) return &entry;
   return nullptr;
 }
 
 }  // namespace
 
-const TCodecEntry* FindVideoCodec(Integer id) { return Find(id, 0, kFirstAudio); }
+const TCodecEntry* FindVideoCodec(Integer id) { return Find(kPictureCodecs, id); }
 
-const TCodecEntry* FindAudioCodec(Integer id) { return Find(id, kFirstAudio, kCodecCount); }
+const TCodecEntry* FindAudioCodec(Integer id) { return Find(kSoundCodecs, id); }
 
-const TCodecEntry* CodecEntries(Integer& count) {
-  count = kCodecCount;
-  return kCodecs;
+const TCodecEntry* FindAudioCodecOfEncoder(const char* encoder) {
+  for (const TCodecEntry& entry : kSoundCodecs)
+    if (std::strcmp(entry.Encoder, encoder) == 0) return &entry;
+  return nullptr;
 }
 
-bool FindContainer(const String& name, TContainer& container) {
-  if (strcasecmp(name.c_str(), "asf") == 0) container = TContainer::Asf;
-  else if (strcasecmp(name.c_str(), "wma") == 0) container = TContainer::Wma;
-  else if (strcasecmp(name.c_str(), "mp3") == 0) container = TContainer::Mp3;
-  else return false;
-  return true;
-}
+std::span<const TCodecEntry> PictureCodecs() { return kPictureCodecs; }
+std::span<const TCodecEntry> SoundCodecs() { return kSoundCodecs; }
+std::span<const TOutputFamily> OutputFamilies() { return kFamilies; }
 
-bool ContainerHasVideo(TContainer container) { return container == TContainer::Asf; }
-
-const char* MuxerFor(TContainer container, Integer audioCodec) {
-  switch (container) {
-    case TContainer::Asf: return "asf";
-    case TContainer::Wma: return audioCodec == kAudioMp3 ? "mp3" : "asf";
-    case TContainer::Mp3: return "mp3";
-  }
-  return "asf";
+const TOutputFamily* FindOutputFamily(const String& name) {
+  for (const TOutputFamily& family : kFamilies)
+    if (strcasecmp(name.c_str(), family.Name) == 0) return &family;
+  return nullptr;
 }

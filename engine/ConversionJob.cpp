@@ -92,7 +92,7 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
       FSnapshot(snapshot),
       FVideoPosition(settings.Start),
       FAudioPosition(settings.Start) {
-  const bool video = settings.HasVideo && ContainerHasVideo(settings.Container) && FSource->VideoStream() >= 0;
+  const bool video = settings.HasVideo && settings.Family->Picture && FSource->VideoStream() >= 0;
   const bool audio = settings.HasAudio && FSource->AudioStream() >= 0;
   if (!video && !audio) {
     // The source has pictures or sound (it would not open otherwise): asked for sound only, it
@@ -101,9 +101,10 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
       RaiseEngineError(erNoSoundForFormat, "the source has no sound, and the output takes sound only");
     RaiseEngineError(erOutputParameters, "nothing of the source fits this output format");
   }
-  const char* muxer = MuxerFor(settings.Container, settings.AudioCodec);
-  if (String(muxer) == "mp3" && settings.AudioCodec != kAudioMp3)
-    RaiseEngineError(erOutputParameters, "an MP3 file holds MP3 sound only");
+  const TOutputFamily& family = *settings.Family;
+  if (family.OnlySound != 0 && settings.AudioCodec != family.OnlySound)
+    RaiseEngineError(erOutputParameters, family.OnlySoundRule);
+  const char* muxer = family.MuxerFor(settings.AudioCodec);
   if (settings.HasVideo && !video)
     EngineLog(TLogKind::Info, "no picture written: %s", FSource->VideoStream() < 0 ? "the source has none" : "sound-only format");
   const Int64 length = FSource->Duration();
@@ -127,8 +128,7 @@ ConversionJob::ConversionJob(std::unique_ptr<MediaSource> source, const TJobSett
     FFrameRate = settings.FrameDuration > 0 ? RateOfFrameDuration(settings.FrameDuration) : TidyFrameRate(sourceRate);
     const TCodecEntry* codec = FindVideoCodec(settings.VideoCodec);
     if (codec == nullptr) RaiseEngineError(erEncoderFailed, "unknown picture codec " + std::to_string(settings.VideoCodec));
-    if (settings.VideoCodec == kVideoWindowsMedia9)
-      EngineLog(TLogKind::Info, "Windows Media Video 9 has no free encoder: writing Windows Media Video 8");
+    if (codec->Stand != nullptr) EngineLog(TLogKind::Info, "%s", codec->Stand);
     const TVideoTarget target{codec->Encoder, layout.FrameWidth, layout.FrameHeight, FFrameRate, settings.VideoBitRate};
     segmented = SetUpSegments(layouts, target);
     if (!segmented) {

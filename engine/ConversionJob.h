@@ -47,7 +47,7 @@ void SetConversionParts(int parts);
 // A job as the caller described it.
 struct TJobSettings {
   String OutputPath;
-  TContainer Container = TContainer::Asf;
+  const TOutputFamily* Family = FindOutputFamily("asf");
   Integer Volume = 100;  // per cent
   Integer Brightness = 0;
   Integer Contrast = 0;

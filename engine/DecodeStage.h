@@ -42,8 +42,10 @@ class DecodeStage {
   // its first whole frame from a seek is not marked: the seek cut it.
   void Seek(Int64 time);
   // Reads and decodes until the end of the file, until every consumer has abandoned its queue,
-  // or until the gate stops; then finishes the queues. A damaged packet is skipped (and marked);
-  // a read error ends the stream as if the file ended there.
+  // or until the gate stops; then finishes the queues. A damaged packet is skipped (and marked).
+  // A read error (a failing disk, a share gone) raises EEngineError erReadFailed: a job cut there
+  // would pass for a whole one. Any other error the demuxer answers ends the reading as the
+  // file's end does, logged as a warning.
   void Run(StageGate& gate);
 
   // The decoder of the picture stream, for its size and format; null without picture.

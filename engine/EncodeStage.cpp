@@ -1,12 +1,10 @@
 #include "engine/EncodeStage.h"
 
+#include "engine/CodecTable.h"
 #include "engine/EngineError.h"
 #include "engine/OutputFile.h"
 
 namespace {
-
-// The lowest bit rate the Windows Media Audio encoder accepts.
-constexpr Integer kWmaMinimumBitRate = 24000;
 
 AvCodecContextPtr NewEncoder(const char* name, const AVCodec*& codec) {
   codec = avcodec_find_encoder_by_name(name);
@@ -81,9 +79,11 @@ AvCodecContextPtr EncodeStage::OpenAudio(const TAudioTarget& target, bool global
   av_channel_layout_default(&context->ch_layout, target.Channels);
   context->time_base = AVRational{1, target.SampleRate};
   Integer bitRate = target.BitRate;
-  if (codec->id == AV_CODEC_ID_WMAV2 && bitRate > 0 && bitRate < kWmaMinimumBitRate) {
-    EngineLog(TLogKind::Warning, "audio bit rate %d raised to %d, the encoder's lowest", bitRate, kWmaMinimumBitRate);
-    bitRate = kWmaMinimumBitRate;
+  const TCodecEntry* entry = FindAudioCodecOfEncoder(codec->name);
+  const Integer least = entry != nullptr ? entry->LeastBitRate : 0;
+  if (bitRate > 0 && bitRate < least) {
+    EngineLog(TLogKind::Warning, "audio bit rate %d raised to %d, the encoder's lowest", bitRate, least);
+    bitRate = least;
   }
   if (bitRate > 0) context->bit_rate = bitRate;
   OpenEncoder(context.get(), codec, globalHeader);

@@ -100,12 +100,12 @@ TEngineResult MediaConv_AddInputDVD(const char* path, Integer, Integer, Integer)
 
 TEngineResult MediaConv_CreateOutput(const char* path, const char* format) {
   return Describe("MediaConv_CreateOutput", [&](TConverter& c) {
-    TContainer container;
-    if (!FindContainer(format ? format : "", container))
+    const TOutputFamily* family = FindOutputFamily(format ? format : "");
+    if (family == nullptr)
       RaiseEngineError(erUnsupportedFormat, String("unknown output format ") + (format ? format : "(none)"));
     CheckOutputPath(path ? path : "");
     c.Settings.OutputPath = path;
-    c.Settings.Container = container;
+    c.Settings.Family = family;
     c.OutputSet = true;
   });
 }

@@ -44,7 +44,7 @@ int PreviewPaneFigure(const std::string& Clip, int Seconds) {
   TKnobTimer tick;
   tick.Pane = &pane;
   c.TimerUpdatePos->SetOnTimer(MakeEvent<&TKnobTimer::Tick>(&tick));
-  pane.OnPlayerState(2);
+  pane.OnPlayerState(kPlayerStopped);
   form->Show();
   const Int64 duration = Int64(Seconds) * 10000000;
   const double cpuBefore = CpuSeconds();

@@ -3,13 +3,14 @@
 #include "AppBench.h"
 #include "app/Progress.h"
 #include "user/ModalResponder.h"
+#include "core/Formats.h"
 #include "core/Global.h"
 #include "core/VideoList.h"
 #include "rtl/FileUtils.h"
 
 TProgressBench::TProgressBench(const std::string& Folder, const std::string& Prefix,
                                const std::vector<TClipKind>& Kinds, int Seconds)
-    : Formats("Zune,WMV,WMA,MP3", Folder + "/configure.ini") {
+    : Formats(kOfferedFormats, Folder + "/configure.ini") {
   for (size_t i = 0; i < Kinds.size(); ++i) {
     const std::string clip = Folder + "/" + Prefix + std::to_string(i) + "." + Kinds[i].Extension;
     FReady = FReady && MakeClip(clip, Seconds, Kinds[i].Codecs);
@@ -20,7 +21,7 @@ TProgressBench::TProgressBench(const std::string& Folder, const std::string& Pre
 
 TProgressBench::TProgressBench(const std::string& Folder, const std::vector<std::string>& Made,
                                const TClipCodecs& Codecs, int Seconds)
-    : Formats("Zune,WMV,WMA,MP3", Folder + "/configure.ini") {
+    : Formats(kOfferedFormats, Folder + "/configure.ini") {
   for (const std::string& clip : Made) AddTask(clip, Codecs, Seconds);
   MakeWindow();
 }

@@ -439,10 +439,11 @@ void SdlBackend::OfferKeyToInputMethod(const X11Key& key) {
   FKeyKept = false;
   FKeyAtInputMethod.reset();
   FKeyRouted.reset();
-  if (!FInputMethod || !FInputMethod->Connected()) return;
+  if (!FInputMethod) return;
   // Whether the input method hears a key typed right after a click is the business of the control
-  // the click gives the keys to, which has them only once the click is routed.
-  if (FKeysRouting > 0 || FKeysBehindClick.Holding() || ButtonDownUnheard()) {
+  // the click gives the keys to, which has them only once the click is routed. Without an input
+  // method there, the key is offered at once: an input method that came meanwhile is reached so.
+  if (FInputMethod->Connected() && (FKeysRouting > 0 || FKeysBehindClick.Holding() || ButtonDownUnheard())) {
     auto routed = std::make_shared<RoutedKey>();
     routed->key = key;
     FKeyRouted = routed;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -754,7 +755,7 @@ TEST_F(ClipEditorFakeTest, AFailingSnapshotStopsTheStillsAndKeepsTheLastPicture)
 }
 
 // Each still reaches the selection window as a bitmap file of the fitted picture's size: one
-// "snap" file of the temporary folder, written over by every tick and left there.
+// "snap" file of the temporary folder, written over by every tick and removed with the editor.
 TEST_F(ClipEditorFakeTest, StillsGoThroughOneSnapFileInTheTemporaryFolder) {
   auto snapFiles = [&] {
     std::vector<std::string> names;
@@ -787,6 +788,10 @@ TEST_F(ClipEditorFakeTest, StillsGoThroughOneSnapFileInTheTemporaryFolder) {
   EXPECT_EQ(CropPixel(100, 100), 0x404040u);
   editor->Close();
   EXPECT_EQ(snapFiles(), first);
+  forms.erase(std::find(forms.begin(), forms.end(), editor));
+  delete editor;
+  editor = nullptr;
+  EXPECT_TRUE(snapFiles().empty());
 }
 
 // Without a temporary folder to write in, the crop page's stills stop and the application's

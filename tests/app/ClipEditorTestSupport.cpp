@@ -24,7 +24,7 @@ void ClipEditorTest::SetUp() {
 }
 
 void ClipEditorTest::TearDown() {
-  if (editor->GetVisible()) editor->Close();
+  if (editor && editor->GetVisible()) editor->Close();
   VclTest::TearDown();
   SetCoreHost(nullptr);
   if (hadTemporary)

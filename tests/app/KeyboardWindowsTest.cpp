@@ -14,6 +14,7 @@
 #include "app/About.h"
 #include "app/Progress.h"
 #include "backend/ScriptedInput.h"
+#include "core/Formats.h"
 #include "core/Global.h"
 #include "core/VideoList.h"
 #include "engine/MediaConv.h"
@@ -53,7 +54,7 @@ TEST_F(KeyboardWindowsTest, TheProgressWindowByKeys) {
   ScratchDir dir;
   TRecordingHost host;
   SetCoreHost(&host);
-  TFormats formats("Zune,WMV,WMA,MP3", dir.File("configure.ini"));
+  TFormats formats(kOfferedFormats, dir.File("configure.ini"));
   GlobalFormats = &formats;
   TMediaConverter converter;
   GlobalMediaConverter = &converter;

@@ -21,6 +21,7 @@
 #include "user/ShellIcons.h"
 #include "app/Progress.h"
 #include "app/VideoEdit.h"
+#include "core/Formats.h"
 #include "app/ConverterSetup.h"
 #include "core/GlobalFun.h"
 #include "rtl/FileUtils.h"
@@ -66,7 +67,7 @@ class MainCommandsTest : public VclTest {
 TEST_F(MainCommandsTest, ProfilesAreListedAndTheChoiceOutlivesTheProgram) {
   const String config = dir.File("configure.ini");
   {
-    TFormats formats("Zune,WMV,WMA,MP3", config);
+    TFormats formats(kOfferedFormats, config);
     TStringList lines;
     FillProfileLines(formats, &lines);
     ASSERT_EQ(lines.GetCount(), formats.GetCount());
@@ -90,10 +91,23 @@ TEST_F(MainCommandsTest, ProfilesAreListedAndTheChoiceOutlivesTheProgram) {
     formats.ApplyDefaults();
     EXPECT_EQ(formats.GetSelection(), defaults) << "a new profile takes its defaults";
   }
-  TFormats again("Zune,WMV,WMA,MP3", config);
+  TFormats again(kOfferedFormats, config);
   TStringList lines;
   FillProfileLines(again, &lines);
   EXPECT_EQ(lines.GetStrings(again.GetSelection().Format), "MP3 (*.mp3)");
+}
+
+TEST_F(MainCommandsTest, AProfileThatCannotBeMadeHereSaysWhy) {
+  TFakeEngineScope engine;
+  // One picture codec of the WMV profile missing leaves it the others.
+  engine->MissingCodecs = {{19, "the Windows Media Video 8 encoder (wmv2) is missing"},
+                           {86017, "the MP3 encoder (libmp3lame) is missing"}};
+  TFormats formats(kOfferedFormats, dir.File("configure.ini"));
+  TStringList lines;
+  FillProfileLines(formats, &lines);
+  EXPECT_GE(lines.IndexOf("WMV (*.wmv)"), 0) << lines.GetText();
+  EXPECT_GE(lines.IndexOf("MP3 (*.mp3) - cannot be made here: the MP3 encoder (libmp3lame) is missing"), 0)
+      << lines.GetText();
 }
 
 TEST_F(MainCommandsTest, AFileThatCannotBeOpenedIsNamedAndSkipped) {

@@ -8,6 +8,7 @@
 #include "Screenshots.h"
 #include "VclTestSupport.h"
 #include "app/FormatsAdvance.h"
+#include "core/Formats.h"
 #include "core/GlobalFun.h"
 #include "toolkit/editors/kvButtons.h"
 #include "rtl/SysUtils.h"
@@ -19,7 +20,7 @@ class OutputFormatTest : public VclTest {
   void SetUp() override {
     VclTest::SetUp();
     config = MakeTempFileName("ofmt");
-    formats = std::make_unique<TFormats>("Zune,WMV,WMA,MP3", config);
+    formats = std::make_unique<TFormats>(kOfferedFormats, config);
     CreateMainForm();
     Application()->CreateForm(dialog);
     forms.push_back(dialog);

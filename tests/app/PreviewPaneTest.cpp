@@ -69,7 +69,7 @@ class PreviewPaneTest : public VclTest {
     c = form->Controls();
     form->Pane = std::make_unique<TPreviewPane>(&player, c);
     pane = form->Pane.get();
-    pane->OnPlayerState(2);
+    pane->OnPlayerState(kPlayerStopped);
     form->Show();
     Settle();
   }
@@ -147,7 +147,7 @@ TEST_F(PreviewPaneTest, PlaysAFileWithItsTextsAndTheLookOfEachState) {
 
   pane->OnPlayerState(7);
   EXPECT_EQ(Look(), playing) << "an unknown state changes nothing";
-  pane->OnPlayerState(2);
+  pane->OnPlayerState(kPlayerStopped);
   EXPECT_EQ(Look(), stopped);
   EXPECT_EQ(KnobOffset(), 0);
   EXPECT_EQ(c.lblName->GetCaption(), "");

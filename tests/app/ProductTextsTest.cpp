@@ -38,7 +38,7 @@ String Upper(String Text) {
 
 TEST(ProductTexts, SayWhatTheProfilesWrite) {
   ScratchDir dir;
-  TFormats formats("Zune,WMV,WMA,MP3", dir.File("configure.ini"));
+  TFormats formats(kOfferedFormats, dir.File("configure.ini"));
   TStringList profiles;
   FillProfileLines(formats, &profiles);
   std::set<String> written, named;

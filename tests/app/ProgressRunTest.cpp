@@ -16,6 +16,7 @@
 #include "FakeEngine.h"
 #include "MediaFixture.h"
 #include "app/ProgressRun.h"
+#include "core/Formats.h"
 #include "core/VideoList.h"
 #include "engine/MediaConv.h"
 #include "rtl/FileUtils.h"
@@ -31,7 +32,7 @@ class ProgressRunTest : public VclTest {
     VclTest::SetUp();
     SetCoreHost(&host);
     CreateMainForm();
-    formats = std::make_unique<TFormats>("Zune,WMV,WMA,MP3", dir.File("configure.ini"));
+    formats = std::make_unique<TFormats>(kOfferedFormats, dir.File("configure.ini"));
     run = std::make_unique<TProgressRun>(&converter, formats.get());
     run->SetOutDir(dir.Folder());
     run->OnState = MakeEvent<&TStateLog::Add>(&states);

@@ -15,6 +15,7 @@
 #include "VclTestSupport.h"
 #include "app/Progress.h"
 #include "backend/ScriptedInput.h"
+#include "core/Formats.h"
 #include "core/Global.h"
 #include "core/VideoList.h"
 #include "engine/MediaConv.h"
@@ -36,7 +37,7 @@ class ProgressWindowTest : public VclTest {
   void SetUp() override {
     VclTest::SetUp();
     SetCoreHost(&host);
-    formats = std::make_unique<TFormats>("Zune,WMV,WMA,MP3", dir.File("configure.ini"));
+    formats = std::make_unique<TFormats>(kOfferedFormats, dir.File("configure.ini"));
     GlobalFormats = formats.get();
     GlobalMediaConverter = &converter;
     CreateMainForm();

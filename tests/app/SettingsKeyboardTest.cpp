@@ -23,7 +23,7 @@ class SettingsByKeys : public VclTest {
   void SetUp() override {
     VclTest::SetUp();
     CreateMainForm();
-    formats = std::make_unique<TFormats>("Zune,WMV,WMA,MP3", dir.File("configure.ini"));
+    formats = std::make_unique<TFormats>(kOfferedFormats, dir.File("configure.ini"));
     Application()->CreateForm(dialog);
     forms.push_back(dialog);
     frame = dialog->FrameOFormat;

@@ -122,6 +122,19 @@ TEST_F(ContainerItems, TheControlOutlivesTheBarWindowAndComesBack) {
   EXPECT_EQ(edit->GetText(), "clip-02.avi");
 }
 
+TEST_F(ContainerItems, TheBarTracksTheMouseOverAnItemUntilItsControlIsPlaced) {
+  auto* empty = new TqzBarControlContainerItem(form);
+  bar->GetItemLinks()->AddLinkForItem(empty);
+  Pump();
+  auto* placed = static_cast<TqzBarControlContainerControl*>(Link(0)->GetControl());
+  auto* holder = static_cast<TqzBarControlContainerControl*>(Link(2)->GetControl());
+  ASSERT_TRUE(placed->GetPlaced());
+  EXPECT_FALSE(placed->NeedsMouseTracking());
+  ASSERT_FALSE(holder->GetPlaced());
+  EXPECT_TRUE(holder->NeedsMouseTracking());
+  EXPECT_FALSE(Link(1)->GetControl()->NeedsMouseTracking());
+}
+
 TEST_F(ContainerItems, AFreedControlLeavesThePlaceHolder) {
   delete edit;
   edit = nullptr;
@@ -217,6 +230,9 @@ TEST_F(ContainerItems, APlaceHolderTakesTheBarsTextHeightWhateverItsOwnFont) {
   ASSERT_TRUE(style->GetAssignedValues().Contains(kvStyles::svFont));
   Pump();
   EXPECT_EQ(Link(0)->GetControl()->GetThicknessInBar(), across);
+  // The menu made its entries anew for the item's changed style.
+  entry = sub->GetItemLinks()->GetLink(0)->GetControl();
+  ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->MenuHeight(), text);
   EXPECT_EQ(entry->MenuWidth(), entry->TextExtent("ClipName").cx + 2 * text +
                                     entry->Painter()->ClassRef()->ContainerExtraWidth() + 6);

@@ -145,6 +145,12 @@ TEngineApi MakeFake() {
   api.LibUtil.LogNote = [](const char* t) { Record("LogNote", t); };
   api.LibUtil.LogTrouble = [] { return Outs() ? Current->LogTrouble.c_str() : ""; };
   api.CodecMgr.CodecMgrInit = [](const char* f) { return Record("CodecMgrInit", f); };
+  api.CodecMgr.CodecMgrMissing = [](const char*, Integer video, Integer audio) -> const char* {
+    for (Integer codec : {video, audio})
+      if (const auto missing = Current->MissingCodecs.find(codec); missing != Current->MissingCodecs.end())
+        return missing->second.c_str();
+    return "";
+  };
   return api;
 }
 

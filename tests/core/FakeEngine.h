@@ -34,6 +34,8 @@ struct TFakeEngine {
   std::optional<Byte> Kept;  // what GetKept answers; unset: as JobResult tells
   std::string KeptPath;
   std::string LogTrouble;  // what LogTrouble answers
+  // What CodecMgrMissing answers for a profile with one of these codecs (none: it can be made).
+  std::map<Integer, std::string> MissingCodecs;
   std::vector<Byte> Snapshot;
   Integer SnapWidth = 0;
   Integer SnapHeight = 0;

@@ -11,7 +11,6 @@
 
 namespace {
 
-const char* const kProductFormats = "Zune,WMV,WMA,MP3";
 
 TFormatSelection Sel(Integer f, Integer vc, Integer vb, Integer s, Integer fps, Integer a, Integer ab, Integer sr,
                      Integer ch) {
@@ -34,7 +33,7 @@ TEST(FormatCatalogue, FilterKeepsTheNamedFormatsInDocumentOrder) {
   const struct {
     const char* filter;
     std::vector<std::string> names;
-  } cases[] = {{"Zune,WMV,WMA,MP3", {"WMV", "Zune", "MP3", "WMA"}},
+  } cases[] = {{kOfferedFormats, {"WMV", "Zune", "MP3", "WMA"}},
                {"MP3MP4", {"MP4", "MP3"}},
                {"Apple TV", {"Apple TV"}}};
   for (const auto& c : cases) {
@@ -56,7 +55,7 @@ TEST(FormatCatalogue, FilterKeepsTheNamedFormatsInDocumentOrder) {
 
 TEST(FormatCatalogue, KeptFormatsReadAsTheCatalogueGivesThem) {
   ScratchDir dir;
-  TFormats formats(kProductFormats, dir.File("configure.ini"));
+  TFormats formats(kOfferedFormats, dir.File("configure.ini"));
   TXMLFormatType wmv = formats.GetRoot()[0];
   EXPECT_EQ(wmv.GetID(), 14);
   EXPECT_EQ(wmv.GetGeneral().GetOutFormat(), "asf");
@@ -74,7 +73,7 @@ TEST(FormatCatalogue, KeptFormatsReadAsTheCatalogueGivesThem) {
 // The four offered formats list by list, as the profile choices show them, with their defaults.
 TEST(FormatCatalogue, OfferedFormatsHoldTheirListsAndDefaults) {
   ScratchDir dir;
-  TFormats formats(kProductFormats, dir.File("configure.ini"));
+  TFormats formats(kOfferedFormats, dir.File("configure.ini"));
   const auto join = [](Integer count, const std::function<std::string(Integer)>& item) {
     std::string text;
     for (Integer i = 0; i < count; ++i) text += (i ? ";" : "") + item(i);
@@ -180,7 +179,7 @@ TEST(FormatCatalogue, SelectionAfterStartUp) {
     SCOPED_TRACE(c.name);
     ScratchDir dir;
     if (c.ini) std::ofstream(dir.File("configure.ini")) << "[Formats]\n" << c.ini;
-    TFormats formats(kProductFormats, dir.File("configure.ini"));
+    TFormats formats(kOfferedFormats, dir.File("configure.ini"));
     EXPECT_EQ(Text(formats.GetSelection()), c.selection);
     FormatDetail detail;
     EXPECT_NO_THROW(formats.BuildDetail(detail));
@@ -212,7 +211,7 @@ TEST(FormatCatalogue, DroppedSettingsAreNamedInTheLog) {
     SCOPED_TRACE(c.Name);
     TFakeEngineScope engine;
     dir.Write("configure.ini", c.Text);
-    TFormats formats(kProductFormats, dir.File("configure.ini"));
+    TFormats formats(kOfferedFormats, dir.File("configure.ini"));
     formats.ForgetSettings();
     EXPECT_EQ(engine->CallsOf("LogNote"), c.Notes);
   }
@@ -222,11 +221,11 @@ TEST(FormatCatalogue, SelectionIsWrittenAtTheEndAndRestoredExactly) {
   ScratchDir dir;
   const auto chosen = Sel(1, 2, 3, 4, 5, 1, 2, 3, 0);
   {
-    TFormats formats(kProductFormats, dir.File("configure.ini"));
+    TFormats formats(kOfferedFormats, dir.File("configure.ini"));
     formats.SetSelection(chosen);
   }
   EXPECT_EQ(TIniFile(dir.File("configure.ini")).ReadInteger("Formats", "Size", -9), 4);
-  TFormats formats(kProductFormats, dir.File("configure.ini"));
+  TFormats formats(kOfferedFormats, dir.File("configure.ini"));
   EXPECT_EQ(formats.GetSelection(), chosen);
 }
 
@@ -234,7 +233,7 @@ TEST(FormatCatalogue, SelectionIsWrittenAtTheEndAndRestoredExactly) {
 // an index outside its list fails where its entry is read.
 TEST(FormatCatalogue, SetSelectionStoresAsGivenAndNotifies) {
   ScratchDir dir;
-  TFormats formats(kProductFormats, dir.File("configure.ini"));
+  TFormats formats(kOfferedFormats, dir.File("configure.ini"));
   TNotifyCounter counter;
   formats.Attach(&counter);
   formats.SetSelection(formats.GetSelection());
@@ -264,7 +263,7 @@ TEST(FormatCatalogue, SetSelectionStoresAsGivenAndNotifies) {
 
 TEST(FormatCatalogue, BuildDetailRows) {
   ScratchDir dir;
-  TFormats formats(kProductFormats, dir.File("configure.ini"));
+  TFormats formats(kOfferedFormats, dir.File("configure.ini"));
   const struct {
     TFormatSelection selection;
     const char* outFormat;

@@ -38,7 +38,7 @@ std::vector<String> ListFolder(const String& folder) {
 // A start-up with the fake engine, the settings file and the log in a scratch folder.
 class InitGlobalTest : public testing::Test {
  protected:
-  void SetUp() override { FormatList = "Zune,WMV,WMA,MP3"; }
+  void SetUp() override { FormatList = kOfferedFormats; }
   void TearDown() override { FormatList.clear(); }
   std::string Config() const { return Dir.File("configure.ini"); }
   void ExpectTheStartEndsWithTheConvertLibrarysMessage() {

@@ -20,7 +20,7 @@ namespace {
 // Describes the job of the list's file at Index for the default profile, runs it and polls it to
 // the end; the output's path.
 String ConvertWithDefaultProfile(TVideoList& list, Integer Index, const ScratchDir& dir) {
-  TFormats formats("Zune,WMV,WMA,MP3", dir.File("configure.ini"));
+  TFormats formats(kOfferedFormats, dir.File("configure.ini"));
   FormatDetail detail;
   formats.BuildDetail(detail);
   EXPECT_EQ(detail.FileExt, "wmv");

@@ -29,7 +29,7 @@ namespace {
 
 class SettingsFileTest : public testing::Test {
  protected:
-  void SetUp() override { FormatList = "Zune,WMV,WMA,MP3"; }
+  void SetUp() override { FormatList = kOfferedFormats; }
   void TearDown() override { FormatList.clear(); }
 
   // What the program saves with the third profile and an output folder of its own, Converted().

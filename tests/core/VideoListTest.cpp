@@ -210,7 +210,7 @@ TEST(VideoList, SettingsThatCannotBeKeptStartFromDefaults) {
   ScratchDir dir;
   TFakeEngineScope fake;
   const std::string personal = PersonalFolder().empty() ? "/" : PersonalFolder();
-  const TFormatSelection defaults = TFormats("Zune,WMV,WMA,MP3", dir.File("fresh.ini")).GetSelection();
+  const TFormatSelection defaults = TFormats(kOfferedFormats, dir.File("fresh.ini")).GetSelection();
   ASSERT_EQ(mkdir(dir.File("folder.ini").c_str(), 0700), 0);
   dir.Write("file", "not a folder");
   struct Case {
@@ -229,7 +229,7 @@ TEST(VideoList, SettingsThatCannotBeKeptStartFromDefaults) {
     TVideoList list(c.ini);
     EXPECT_EQ(list.GetInDir(), personal);
     EXPECT_EQ(list.GetOutDir(), personal);
-    TFormats formats("Zune,WMV,WMA,MP3", c.ini);
+    TFormats formats(kOfferedFormats, c.ini);
     EXPECT_EQ(formats.GetSelection().Format, defaults.Format);
     EXPECT_EQ(formats.GetSelection().VCodec, defaults.VCodec);
   }

@@ -11,6 +11,7 @@
 #include "MediaFixture.h"
 #include "tests/rtl/LogStamp.h"
 #include "engine/CodecMgr.h"
+#include "engine/CodecTable.h"
 #include "engine/EngineLog.h"
 #include "engine/LibUtil.h"
 #include "engine/MediaInfo.h"
@@ -55,6 +56,23 @@ TEST(Log, CodecManagerAndFFmpegWriteTimestampedLines) {
   const String again = ReadWholeFile(log);
   EXPECT_EQ(again.compare(0, text.size(), text), 0);
   EXPECT_NE(again.find("second start"), String::npos);
+}
+
+TEST(Log, CodecManagerTellsWhyAProfileCannotBeMade) {
+  const struct {
+    const char* format;
+    Integer picture, sound;
+    const char* why;
+  } cases[] = {{"asf", kVideoWindowsMedia9, kAudioWindowsMedia2, ""},
+               {"WMA", 0, kAudioMp3, ""},
+               {"mp3", 0, kAudioMp3, ""},
+               {"ogg", 0, kAudioMp3, "the engine writes no ogg files"},
+               {"asf", 99, kAudioWindowsMedia2, "the engine knows no picture codec 99"},
+               {"wma", 0, 5, "the engine knows no sound codec 5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    EXPECT_STREQ(CodecMgrMissing(c.format, c.picture, c.sound), c.why);
+  }
 }
 
 // A log that cannot be written (the disk full; here the file size limit, which fails a write as a

@@ -42,9 +42,8 @@ std::string CodecName(int codec) { return avcodec_get_name(static_cast<AVCodecID
 
 // The container the engine writes for the profile (an audio-only "wma" with MP3 sound is MP3).
 std::string WrittenContainer(const FormatDetail& detail) {
-  TContainer container;
-  if (!FindContainer(detail.OutFormat, container)) return "unknown";
-  return std::string(MuxerFor(container, detail.ACodecID)) == "mp3" ? "mp3" : "asf";
+  const TOutputFamily* family = FindOutputFamily(detail.OutFormat);
+  return family ? family->MuxerFor(detail.ACodecID) : "unknown";
 }
 
 struct TPlace {
@@ -488,7 +487,8 @@ std::string OutputFault(const TReadMedia& m, const FormatDetail& detail, const T
       const bool mp3 = detail.ACodecID == kAudioMp3;
       const int samples = detail.SampleRate > 0 ? detail.SampleRate : m.SampleRate;
       const int most = !mp3 ? detail.ABitRate : samples < 16000 ? 64000 : samples < 32000 ? 160000 : 320000;
-      const int least = detail.ACodecID == kAudioWindowsMedia2 ? 24000 : mp3 && samples >= 32000 ? 32000 : 0;
+      const TCodecEntry* sound = FindAudioCodec(detail.ACodecID);
+      const int least = sound && sound->LeastBitRate > 0 ? sound->LeastBitRate : mp3 && samples >= 32000 ? 32000 : 0;
       const int rate = detail.ABitRate > 0 ? std::max(std::min(detail.ABitRate, most), least) : 0;
       if (rate > 0 && m.AudioRate > 0 && m.AudioRate != rate)
         add("its sound is declared at " + std::to_string(m.AudioRate) + " bit/s, not " + std::to_string(rate));

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -114,11 +115,12 @@ void ProgramDesktopTest::SetUp() {
   FHadConfig = saved != nullptr;
   if (saved) FSavedConfig = saved;
   setenv("XDG_CONFIG_HOME", FFolder.File("config").c_str(), 1);
-  // The program's temporary files (the clip editor's snapshot) stay in the test's folder.
+  // The program's temporary files (the clip editor's snapshot) stay in a folder of the test's.
   const char* savedTemp = std::getenv("TMPDIR");
   FHadTemp = savedTemp != nullptr;
   if (savedTemp) FSavedTemp = savedTemp;
-  setenv("TMPDIR", FFolder.Path().c_str(), 1);
+  std::filesystem::create_directories(FFolder.File("temp"));
+  setenv("TMPDIR", FFolder.File("temp").c_str(), 1);
   SetProductGlobals();
   FProgram = std::make_unique<ProgramThread>();
   FProgram->SetStuckReport([this] { return HangReport(); });

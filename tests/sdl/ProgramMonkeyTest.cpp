@@ -305,7 +305,7 @@ class ProgramMonkey : public ProgramDesktopTest {
     std::filesystem::create_directory(FOtherOut);
     for (const TMonkeyClip& clip : MonkeyClips())
       FClips[Folder().File(clip.Name)] = FingerprintOf(Folder().File(clip.Name));
-    FTree = ListTree(Folder().Path(), {Folder().File("config")});
+    FTree = ListTree(Folder().Path(), {Folder().File("config"), Folder().File("temp")});
   }
   void TearDown() override {
     SetModalResponder(nullptr);
@@ -2097,7 +2097,7 @@ class ProgramMonkey : public ProgramDesktopTest {
   std::string FilesFault(const TMonkeyState& after, const TMonkeyState& earlier) {
     for (const auto& [clip, print] : FClips)
       if (FingerprintOf(clip) != print) return "the clip " + clip + " changed (its size or its bytes)";
-    const auto tree = ListTree(Folder().Path(), {Folder().File("config")});
+    const auto tree = ListTree(Folder().Path(), {Folder().File("config"), Folder().File("temp")});
     for (const auto& [path, state] : tree) {
       const auto was = FTree.find(path);
       if (was != FTree.end() && (was->second.Size < 0 || was->second.Size == state.Size) &&

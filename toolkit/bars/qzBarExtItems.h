@@ -209,6 +209,8 @@ class TqzBarControlContainerControl : public TqzBarItemControl {
   bool ClickFiresItem() override { return InQuickWindow(); }
   bool CountsUse() override { return InQuickWindow(); }
   bool CapturesMouseOnPress() override { return InQuickWindow(); }
+  // Until the form is placed over it, the mouse over the item is the bar window's to track.
+  bool NeedsMouseTracking() override { return !FPlaced; }
   bool CanSelect() override;
   void VisibilityInViewChanged(bool AVisible) override;
   Integer GetThicknessInBar() override;

@@ -331,6 +331,9 @@ class TqzBarItemControl : public TkvIUnknownObject, public virtual IqzBarHintPro
   virtual void VisibleChanged();
   virtual void WidthChanged();
   virtual bool CanJoinButtonGroup() { return false; }
+  // The bar window is to track the mouse over the control itself (a control that another window
+  // will cover once it is shown); none here.
+  virtual bool NeedsMouseTracking() { return false; }
   virtual bool ClickFiresItem() { return true; }
   virtual bool IsOfOwnManager();
   virtual bool AllowsActivationOf(TqzBarManager*) { return AllowsActivation(); }
