@@ -12,8 +12,6 @@ namespace {
 
 // Enough for the keys SDL can still hold in its queue between an X event and its own events.
 constexpr size_t kKeysKept = 64;
-// A change of this many key codes at most lends them to characters; a larger one sets a layout.
-constexpr int kFewKeys = 4;
 
 }  // namespace
 
@@ -21,7 +19,7 @@ void X11KeyMap::Read(Display* display, int first, int count) {
   int low = 0, high = 0;
   XDisplayKeycodes(display, &low, &high);
   // The whole keyboard is read the first time and as a layout is set: its keys are Xlib's to look up.
-  const bool whole = !FRead || count > kFewKeys;
+  const bool whole = !FRead || count > static_cast<int>(kKeysLentAtMost);
   if (whole) {
     first = low;
     count = high - low + 1;
@@ -52,10 +50,16 @@ void X11KeyMap::Read(Display* display, int first, int count) {
 void X11KeyMap::Follow(const SDL_SysWMmsg* message) {
   if (!message || message->subsystem != SDL_SYSWM_X11) return;
   const XEvent& event = message->msg.x11.event;
-  // Read whole as the first events come (the windows' own), before any key is lent.
-  if (!FRead && event.xany.display) Read(event.xany.display, 0, 0);
+  // Read whole as the first events come (the windows' own), before any key is lent; the changes are
+  // heard as they are made from then on.
+  if (!FRead && event.xany.display) {
+    Read(event.xany.display, 0, 0);
+    FWatch = std::make_unique<X11KeyMapWatch>(DisplayString(event.xany.display));
+    if (!FWatch->Watching()) FWatch.reset();
+  }
   if (event.type == MappingNotify) {
     if (event.xmapping.request != MappingKeyboard) return;
+    FWatchBehind = true;
     // Every change a request made tells of itself under the request's serial: the map is asked for
     // at the first, while the X server holds what the request made (later it may hold a later
     // request's keysym for the same key code).
@@ -67,13 +71,12 @@ void X11KeyMap::Follow(const SDL_SysWMmsg* message) {
   if ((event.type != KeyPress && event.type != KeyRelease) || event.xkey.send_event) return;
   Key key;
   const unsigned code = event.xkey.keycode;
-  const size_t at = static_cast<size_t>(code - FFirst) * FPerCode;
-  const bool lent = FLent.count(code) && at + FPerCode <= FKeysyms.size();
-  if (lent) {
+  X11KeyMapWatch::Keysyms lent;
+  key.lent = LentAt(code, event.xkey.time, &lent);
+  if (key.lent) {
     // A key code changed alone stands for its keysyms as listed: one character, shifted or not,
     // as typing tools lend it (the keysym at both levels), or none once it is given back.
-    const KeySym shifted = FPerCode > 1 ? FKeysyms[at + 1] : NoSymbol;
-    key.keysym = (event.xkey.state & ShiftMask) && shifted != NoSymbol ? shifted : FKeysyms[at];
+    key.keysym = (event.xkey.state & ShiftMask) && lent.shifted != NoSymbol ? lent.shifted : lent.plain;
   } else {
     XKeyEvent copy = event.xkey;
     KeySym keysym = NoSymbol;
@@ -81,7 +84,6 @@ void X11KeyMap::Follow(const SDL_SysWMmsg* message) {
     key.keysym = keysym;
   }
   key.character = X11KeysymCharacter(key.keysym);
-  key.lent = lent;
   // Repeats come as presses while the key is down or, where the X server tells them as a person's
   // keys, each after a release of the same time.
   if (event.type == KeyPress) {
@@ -94,6 +96,23 @@ void X11KeyMap::Follow(const SDL_SysWMmsg* message) {
   }
   if (FSeen.size() >= kKeysKept) FSeen.erase(FSeen.begin());
   FSeen.push_back({event.xkey.serial, event.xkey.time, event.xkey.keycode, event.type, key});
+}
+
+bool X11KeyMap::LentAt(unsigned code, unsigned long time, X11KeyMapWatch::Keysyms* keysyms) {
+  // A change told of before the key may not be recorded yet: the watch catches up first.
+  if (FWatch && FWatchBehind && FWatch->CatchUp()) FWatchBehind = false;
+  if (FWatch && !FWatchBehind) {
+    switch (FWatch->At(code, time, keysyms)) {
+      case X11KeyMapWatch::Stood::Lent: return true;
+      case X11KeyMapWatch::Stood::Layout: return false;
+      case X11KeyMapWatch::Stood::Unknown: break;
+    }
+  }
+  const size_t at = static_cast<size_t>(code - FFirst) * FPerCode;
+  if (!FLent.count(code) || at + FPerCode > FKeysyms.size()) return false;
+  keysyms->plain = FKeysyms[at];
+  keysyms->shifted = FPerCode > 1 ? FKeysyms[at + 1] : NoSymbol;
+  return true;
 }
 
 bool X11KeyMap::Recall(const SDL_SysWMmsg* message, Key* key) const {

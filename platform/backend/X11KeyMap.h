@@ -5,13 +5,18 @@
 // Xlib reads the keyboard map again only at the first lookup after it heard of a change, and then
 // reads the map the X server holds by then: a key looked up a little late (a window manager that
 // answers each change of the map keeps the X server busy) read the next character's keysym, or
-// none. Here the changed key codes are asked of the X server as soon as their change comes among
+// none. Here each key is looked up in the map as it stood at the key's time, as a watch on a thread
+// of its own heard its changes (X11KeyMapWatch). Where the watch did not hear it (no keyboard
+// extension), the changed key codes are asked of the X server as soon as their change comes among
 // the events, once for each request that changed them, and each key is looked up as it comes.
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
+
+#include "backend/X11KeyMapWatch.h"
 
 struct _XDisplay;
 struct SDL_SysWMmsg;
@@ -37,6 +42,12 @@ class X11KeyMap {
 
  private:
   void Read(_XDisplay* display, int first, int count);
+  // Whether key code `code` was lent to a character at the server's time `time`, and the keysyms
+  // it stood for then.
+  bool LentAt(unsigned code, unsigned long time, X11KeyMapWatch::Keysyms* keysyms);
+
+  std::unique_ptr<X11KeyMapWatch> FWatch;
+  bool FWatchBehind = false;  // a change came among the events since the watch last caught up
 
   bool FRead = false;
   unsigned long FLastChange = 0;  // the serial of the request whose change was read last

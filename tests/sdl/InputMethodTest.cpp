@@ -229,6 +229,15 @@ class InputMethodTest : public DesktopTest {
     return done;
   }
 
+  // A girl and the flags of Japan and Korea between plain letters, typed on borrowed keys at
+  // xdotool's pace with --delay 300.
+  void TypeOnBorrowedKeys() {
+    TEdit* edit = ShowEdit();
+    ASSERT_NE(edit, nullptr);
+    const std::string typed = "a\U0001F467\U0001F1EF\U0001F1F5\U0001F1F0\U0001F1F7x";
+    EXPECT_TRUE(TypeUntil(edit, [&](XDriver& x) { x.TypeRemapping(typed, 150); }, typed));
+  }
+
   // The tests both input methods go through, with the suite's Hangul switch.
   void ClickDuringAComposition(void (*switchHangul)(XDriver&));
   void HangulRightAfterAClick(void (*switchHangul)(XDriver&));
@@ -277,15 +286,6 @@ class UnderIBus : public InputMethodTest {
     DesktopTest::SetUp();
   }
   static void SwitchHangul(XDriver& x) { HoldAndPress(x, "Shift_L", "space"); }
-  // A girl and the flags of Japan and Korea between plain letters, typed on borrowed keys at
-  // xdotool's pace with --delay 300.
-  void TypeOnBorrowedKeys() {
-    ASSERT_TRUE(gIBus->Choose("hangul"));
-    TEdit* edit = ShowEdit();
-    ASSERT_NE(edit, nullptr);
-    const std::string typed = "a\U0001F467\U0001F1EF\U0001F1F5\U0001F1F0\U0001F1F7x";
-    EXPECT_TRUE(TypeUntil(edit, [&](XDriver& x) { x.TypeRemapping(typed, 150); }, typed));
-  }
 
   static std::unique_ptr<IBus> gIBus;
 };
@@ -378,16 +378,22 @@ TEST_F(UnderIBus, ABackSpaceTheInputMethodMakesUpGoesOnAsThatKey) {
 // Characters the keyboard lacks, typed as typing tools type them (a spare key code borrows each
 // character's keysym for its press and release and gives it back after): the input method is
 // handed each key as it stood when pressed, and the edit reads what was typed.
-TEST_F(UnderIBus, CharactersTypedOnBorrowedKeysGoInAsTyped) { TypeOnBorrowedKeys(); }
+TEST_F(UnderIBus, CharactersTypedOnBorrowedKeysGoInAsTyped) {
+  ASSERT_TRUE(gIBus->Choose("hangul"));
+  TypeOnBorrowedKeys();
+}
 
 class UnderIBusAndMetacity : public UnderIBus {
  protected:
   static void SetUpTestSuite() { StartSuite(XWindowManager::Metacity); }
 };
 
-// Off until the program takes the X server's events in while it draws: under metacity's load it
-// still comes to a lent key late at times.
-TEST_F(UnderIBusAndMetacity, DISABLED_CharactersTypedOnBorrowedKeysGoInAsTyped) { TypeOnBorrowedKeys(); }
+// metacity answers each change of the map, which keeps the X server busy: the program comes to
+// the keys late, and each still types the character its key code stood for as it was pressed.
+TEST_F(UnderIBusAndMetacity, CharactersTypedOnBorrowedKeysGoInAsTyped) {
+  ASSERT_TRUE(gIBus->Choose("hangul"));
+  TypeOnBorrowedKeys();
+}
 
 // Under fcitx5 as im-config sets it up (XMODIFIERS=@im=fcitx, SDL_IM_MODULE=fcitx), on a session
 // bus of its own, running before the program starts, as at a login (SDL reaches an input method
@@ -395,7 +401,8 @@ TEST_F(UnderIBusAndMetacity, DISABLED_CharactersTypedOnBorrowedKeysGoInAsTyped) 
 // the suite's X server has no display of its own, and leaves its address for none.
 class UnderFcitx5 : public InputMethodTest {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { StartSuite(XWindowManager::Openbox); }
+  static void StartSuite(XWindowManager windowManager) {
     if (access(kFcitx5, X_OK) != 0 || access(kFcitx5Hangul, R_OK) != 0) return;
     gFolder = MakeFolder();
     const std::string config = gFolder + "/config";
@@ -415,7 +422,7 @@ class UnderFcitx5 : public InputMethodTest {
     gBus = std::make_unique<Child>(
         std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork", "--address=" + bus}, Environment{},
         gFolder + "/bus.log");
-    if (StartFcitx5()) StartDesktop(XWindowManager::Openbox);
+    if (StartFcitx5()) StartDesktop(windowManager);
   }
   static bool StartFcitx5() {
     const std::string before = LeftAddress(gFolder + "/config");
@@ -513,6 +520,15 @@ TEST_F(UnderFcitx5, ALateAnswerComesBeforeTheKeyGoesOn) {
       },
       "하 ㅁ"));
 }
+
+TEST_F(UnderFcitx5, CharactersTypedOnBorrowedKeysGoInAsTyped) { TypeOnBorrowedKeys(); }
+
+class UnderFcitx5AndMetacity : public UnderFcitx5 {
+ protected:
+  static void SetUpTestSuite() { StartSuite(XWindowManager::Metacity); }
+};
+
+TEST_F(UnderFcitx5AndMetacity, CharactersTypedOnBorrowedKeysGoInAsTyped) { TypeOnBorrowedKeys(); }
 
 // A syllable being composed at the end of "abcdef" when the person clicks elsewhere: it is
 // committed to its field as it shows, at the caret it was composed at, before the click does

@@ -21,10 +21,10 @@ class RemappedKeys : public DesktopTest {
 
 template <XWindowManager W>
 using RemappedUnder = std::integral_constant<XWindowManager, W>;
-// Not yet under metacity, whose answers to each change of the map keep the X server busy: the
-// program, which takes no X events in while it draws, still comes to a lent key late at times.
-using RemappingManagers =
-    testing::Types<RemappedUnder<XWindowManager::Openbox>, RemappedUnder<XWindowManager::Xfwm4>>;
+// metacity answers each change of the map, which keeps the X server busy: the program comes to
+// the keys late.
+using RemappingManagers = testing::Types<RemappedUnder<XWindowManager::Openbox>, RemappedUnder<XWindowManager::Xfwm4>,
+                                         RemappedUnder<XWindowManager::Metacity>>;
 TYPED_TEST_SUITE(RemappedKeys, RemappingManagers);
 
 // A girl, the flags of Japan and Korea (two regional indicators each) between plain letters, at
