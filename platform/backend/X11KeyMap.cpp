@@ -59,7 +59,10 @@ void X11KeyMap::Follow(const SDL_SysWMmsg* message) {
   }
   if (event.type == MappingNotify) {
     if (event.xmapping.request != MappingKeyboard) return;
-    FWatchBehind = true;
+    if (event.xmapping.count > static_cast<int>(kKeysLentAtMost)) FWatchBehindAll = true;
+    for (int code = event.xmapping.first_keycode;
+         !FWatchBehindAll && code < event.xmapping.first_keycode + event.xmapping.count; ++code)
+      FWatchBehind.insert(static_cast<unsigned>(code));
     // Every change a request made tells of itself under the request's serial: the map is asked for
     // at the first, while the X server holds what the request made (later it may hold a later
     // request's keysym for the same key code).
@@ -99,9 +102,14 @@ void X11KeyMap::Follow(const SDL_SysWMmsg* message) {
 }
 
 bool X11KeyMap::LentAt(unsigned code, unsigned long time, X11KeyMapWatch::Keysyms* keysyms) {
-  // A change told of before the key may not be recorded yet: the watch catches up first.
-  if (FWatch && FWatchBehind && FWatch->CatchUp()) FWatchBehind = false;
-  if (FWatch && !FWatchBehind) {
+  // A change of the key's code told of before the key may not be recorded yet: the watch catches
+  // up first (other keys need not wait).
+  const auto behind = [&] { return FWatchBehindAll || FWatchBehind.count(code); };
+  if (FWatch && behind() && FWatch->CatchUp()) {
+    FWatchBehindAll = false;
+    FWatchBehind.clear();
+  }
+  if (FWatch && !behind()) {
     switch (FWatch->At(code, time, keysyms)) {
       case X11KeyMapWatch::Stood::Lent: return true;
       case X11KeyMapWatch::Stood::Layout: return false;

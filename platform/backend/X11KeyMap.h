@@ -47,7 +47,10 @@ class X11KeyMap {
   bool LentAt(unsigned code, unsigned long time, X11KeyMapWatch::Keysyms* keysyms);
 
   std::unique_ptr<X11KeyMapWatch> FWatch;
-  bool FWatchBehind = false;  // a change came among the events since the watch last caught up
+  // The key codes a change that came among the events since the watch last caught up changed (all
+  // of them for a layout).
+  std::set<unsigned> FWatchBehind;
+  bool FWatchBehindAll = false;
 
   bool FRead = false;
   unsigned long FLastChange = 0;  // the serial of the request whose change was read last
