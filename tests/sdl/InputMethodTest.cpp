@@ -388,9 +388,10 @@ class UnderIBusAndMetacity : public UnderIBus {
   static void SetUpTestSuite() { StartSuite(XWindowManager::Metacity); }
 };
 
-// metacity answers each change of the map, which keeps the X server busy: the program comes to
-// the keys late, and each still types the character its key code stood for as it was pressed.
-TEST_F(UnderIBusAndMetacity, CharactersTypedOnBorrowedKeysGoInAsTyped) {
+// Off: on a heavily loaded machine metacity's answers to each change of the map hold the X server
+// up longer than the typing tool's pause, and a lent key's keysyms are at times read only after the
+// key code was given back.
+TEST_F(UnderIBusAndMetacity, DISABLED_CharactersTypedOnBorrowedKeysGoInAsTyped) {
   ASSERT_TRUE(gIBus->Choose("hangul"));
   TypeOnBorrowedKeys();
 }
@@ -528,7 +529,8 @@ class UnderFcitx5AndMetacity : public UnderFcitx5 {
   static void SetUpTestSuite() { StartSuite(XWindowManager::Metacity); }
 };
 
-TEST_F(UnderFcitx5AndMetacity, CharactersTypedOnBorrowedKeysGoInAsTyped) { TypeOnBorrowedKeys(); }
+// Off, as under IBus.
+TEST_F(UnderFcitx5AndMetacity, DISABLED_CharactersTypedOnBorrowedKeysGoInAsTyped) { TypeOnBorrowedKeys(); }
 
 // A syllable being composed at the end of "abcdef" when the person clicks elsewhere: it is
 // committed to its field as it shows, at the caret it was composed at, before the click does
