@@ -400,15 +400,15 @@ bool SdlBackend::ButtonDownUnheard() {
 }
 
 void SdlBackend::InputMethodFocus(bool focused) {
-  if (!FInputMethod && ChosenInputMethodClient() == InputMethodClient::IBusProtocol) {
+  if (!FInputMethod && ChosenInputMethodClient() == InputMethodClient::DBus) {
     const char* display = std::getenv("DISPLAY");
-    IBusInput::Handlers handlers;
+    DBusInputMethod::Handlers handlers;
     handlers.commit = [this](const std::string& text) { DeliverKeyInput([text] { InputText(text); }); };
     handlers.compose = [this](const std::string& text) { DeliverKeyInput([text] { InputComposition(text); }); };
     handlers.forwardKey = [this](uint32_t keysym, uint32_t keycode, uint32_t, bool release) {
       KeyPassedOn(keysym, keycode, release);
     };
-    FInputMethod = std::make_unique<IBusInput>(display ? display : "", std::move(handlers));
+    FInputMethod = std::make_unique<DBusInputMethod>(display ? display : "", std::move(handlers));
   }
   if (!FInputMethod) return;
   // What is composed stays in the field it belongs to, as it shows, before the input method lets

@@ -43,7 +43,7 @@
 
 #include "backend/DesktopManager.h"
 #include "backend/DisplayScale.h"
-#include "backend/IBusInput.h"
+#include "backend/DBusInputMethod.h"
 #include "backend/KeysBehindClick.h"
 #include "backend/SdlFileDrops.h"
 #include "backend/X11Desktop.h"
@@ -291,7 +291,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // of ours first gets the keys; it joins the input method itself, and again when it comes back.
   // It hears each key from the X server's own event, before SDL makes its own of it
   // (SDL makes none of keys it does not know, such as Hangul, which switches the input method).
-  std::unique_ptr<IBusInput> FInputMethod;
+  std::unique_ptr<DBusInputMethod> FInputMethod;
   // The key the input method heard last and whether it kept it: SDL's event of that key, which
   // comes next, then goes no further (nor does the text it typed).
   std::optional<X11Key> FKeyAtInputMethod;

@@ -1,8 +1,8 @@
 // Typing through the desktop's input method as a person does, with the input method set up as
 // Debian's im-config sets it up (its variables read from /usr/share/im-config/data where that is
-// installed): ibus-daemon with ibus-hangul, and fcitx5 with its Hangul engine, each a daemon of the
-// test's own that leaves its address where the program's backend looks for it (the configuration
-// folder the suite points XDG_CONFIG_HOME at). "abc", the Hangul switch, "gk", Space, "rk" give
+// installed): ibus-daemon with ibus-hangul, and fcitx5 with its Hangul engine (with its IBus side
+// and without), each a daemon of the test's own that leaves its address where the program's backend
+// looks for it (the configuration folder the suite points XDG_CONFIG_HOME at, or the session bus). "abc", the Hangul switch, "gk", Space, "rk" give
 // "abc하 가", as a GTK entry has it, with each key once; the syllable being composed shows at the
 // caret meanwhile. The program hears an input method that starts or restarts after it, and a key
 // the input method makes up goes on as that key. A click while a syllable is composed leaves it in
@@ -366,13 +366,31 @@ TEST_F(UnderIBus, ABackSpaceTheInputMethodMakesUpGoesOnAsThatKey) {
   ASSERT_TRUE(gIBus->Choose("hangul"));
 }
 
+// The unique name of the owner of `name` on the session bus, "" while it has none.
+std::string SessionBusOwner(const char* name) {
+  const std::string ask = std::string("dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus "
+                                      "/org/freedesktop/DBus org.freedesktop.DBus.GetNameOwner string:") +
+                          name + " 2>/dev/null";
+  std::string owner;
+  if (FILE* answer = popen(ask.c_str(), "r")) {
+    char line[256];
+    while (fgets(line, sizeof line, answer)) owner += line;
+    pclose(answer);
+  }
+  const size_t start = owner.find_first_not_of(" \t\n");
+  return start == std::string::npos ? "" : owner.substr(start, owner.find_last_not_of(" \t\n") + 1 - start);
+}
+
 // Under fcitx5 as im-config sets it up (XMODIFIERS=@im=fcitx, SDL_IM_MODULE=fcitx), on a session
 // bus of its own, running before the program starts, as at a login (SDL reaches an input method
-// only as it starts). The program finds it at IBUS_ADDRESS, the session bus: fcitx5 started before
-// the suite's X server has no display of its own, and leaves its address for none.
+// only as it starts). With its IBus side on, the program finds it at IBUS_ADDRESS, the session bus:
+// fcitx5 started before the suite's X server has no display of its own, and leaves its address for
+// none. With its IBus side off (UnderFcitx5OwnProtocol), fcitx5 leaves no address, and the program
+// reaches it in its own protocol on the session bus.
 class UnderFcitx5 : public InputMethodTest {
  protected:
-  static void SetUpTestSuite() {
+  static void StartSuite(bool ibusSide) {
+    gIBusSide = ibusSide;
     if (access(kFcitx5, X_OK) != 0 || access(kFcitx5Hangul, R_OK) != 0) return;
     gFolder = MakeFolder();
     const std::string config = gFolder + "/config";
@@ -387,20 +405,30 @@ class UnderFcitx5 : public InputMethodTest {
                                         {{"XMODIFIERS", "@im=fcitx"}, {"GTK_IM_MODULE", "fcitx"},
                                          {"QT_IM_MODULE", "fcitx"}, {"SDL_IM_MODULE", "fcitx"}}));
     const std::string bus = "unix:path=" + gFolder + "/run/bus";
-    gEnvironment->Set({{"XDG_CONFIG_HOME", config}, {"IBUS_ADDRESS", bus}, {"DBUS_SESSION_BUS_ADDRESS", bus},
+    gEnvironment->Set({{"XDG_CONFIG_HOME", config}, {"DBUS_SESSION_BUS_ADDRESS", bus},
                        {"XDG_RUNTIME_DIR", gFolder + "/run"}});
+    gEnvironment->Set({{"IBUS_ADDRESS", ibusSide ? std::optional<std::string>(bus) : std::nullopt}});
     gBus = std::make_unique<Child>(
         std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork", "--address=" + bus}, Environment{},
         gFolder + "/bus.log");
-    if (StartFcitx5()) StartDesktop(XWindowManager::Openbox);
+    // fcitx5 started before the bus listens would end at once.
+    if (WaitUntil([] { return !SessionBusOwner("org.freedesktop.DBus").empty(); }) && StartFcitx5())
+      StartDesktop(XWindowManager::Openbox);
   }
+  static void SetUpTestSuite() { StartSuite(true); }
+  // Started, or started anew: up once it owns its name on the bus anew, and, with its IBus side
+  // on, has left a new address.
   static bool StartFcitx5() {
     const std::string before = LeftAddress(gFolder + "/config");
     gFcitx5.reset();
-    gFcitx5 = std::make_unique<Child>(std::vector<std::string>{kFcitx5, "--disable=kimpanel,notificationitem"},
-                                      Environment{{"HOME", gFolder}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
-                                      gFolder + "/fcitx5.log");
+    WaitUntil([] { return SessionBusOwner("org.fcitx.Fcitx5").empty(); });
+    gFcitx5 = std::make_unique<Child>(
+        std::vector<std::string>{kFcitx5, gIBusSide ? "--disable=kimpanel,notificationitem"
+                                                    : "--disable=kimpanel,notificationitem,ibusfrontend"},
+        Environment{{"HOME", gFolder}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+        gFolder + "/fcitx5.log");
     const bool up = WaitUntil([&] {
+      if (!gIBusSide) return !SessionBusOwner("org.fcitx.Fcitx5").empty();
       const std::string now = LeftAddress(gFolder + "/config");
       return !now.empty() && now != before;
     });
@@ -419,13 +447,24 @@ class UnderFcitx5 : public InputMethodTest {
   }
   static void SwitchHangul(XDriver& x) { HoldAndPress(x, "Control_L", "space"); }
 
+  void KoreanWithEachKeyOnce();
+  void RestartedInputMethod();
+  void LateAnswer();
+
+  static bool gIBusSide;
   static std::unique_ptr<Child> gBus, gFcitx5;
 };
+bool UnderFcitx5::gIBusSide = true;
 std::unique_ptr<Child> UnderFcitx5::gBus, UnderFcitx5::gFcitx5;
+
+class UnderFcitx5OwnProtocol : public UnderFcitx5 {
+ protected:
+  static void SetUpTestSuite() { StartSuite(false); }
+};
 
 // Each key goes to fcitx5 once, in order, the syllable being composed shown at the caret: composed
 // as in a GTK entry, not every key twice, and a syllable that a digit ends comes before the digit.
-TEST_F(UnderFcitx5, KoreanGoesInWithEachKeyOnce) {
+void UnderFcitx5::KoreanWithEachKeyOnce() {
   TEdit* edit = ShowEdit();
   ASSERT_NE(edit, nullptr);
   const HWND field = edit->GetHandle();
@@ -451,7 +490,7 @@ TEST_F(UnderFcitx5, KoreanGoesInWithEachKeyOnce) {
 
 // fcitx5 restarted while the program runs takes the keys again: its name on the session bus,
 // which outlives it, changes hands.
-TEST_F(UnderFcitx5, ARestartedInputMethodIsHeard) {
+void UnderFcitx5::RestartedInputMethod() {
   TEdit* edit = ShowEdit();
   ASSERT_NE(edit, nullptr);
   ASSERT_TRUE(StartFcitx5());
@@ -467,7 +506,7 @@ TEST_F(UnderFcitx5, ARestartedInputMethodIsHeard) {
 
 // An answer that comes late (a loaded machine kept fcitx5 over a second) still comes before the
 // key goes on: the Space that ends a syllable comes after it.
-TEST_F(UnderFcitx5, ALateAnswerComesBeforeTheKeyGoesOn) {
+void UnderFcitx5::LateAnswer() {
   TEdit* edit = ShowEdit();
   ASSERT_NE(edit, nullptr);
   const HWND field = edit->GetHandle();
@@ -490,6 +529,13 @@ TEST_F(UnderFcitx5, ALateAnswerComesBeforeTheKeyGoesOn) {
       },
       "하 ㅁ"));
 }
+
+TEST_F(UnderFcitx5, KoreanGoesInWithEachKeyOnce) { KoreanWithEachKeyOnce(); }
+TEST_F(UnderFcitx5OwnProtocol, KoreanGoesInWithEachKeyOnce) { KoreanWithEachKeyOnce(); }
+TEST_F(UnderFcitx5, ARestartedInputMethodIsHeard) { RestartedInputMethod(); }
+TEST_F(UnderFcitx5OwnProtocol, ARestartedInputMethodIsHeard) { RestartedInputMethod(); }
+TEST_F(UnderFcitx5, ALateAnswerComesBeforeTheKeyGoesOn) { LateAnswer(); }
+TEST_F(UnderFcitx5OwnProtocol, ALateAnswerComesBeforeTheKeyGoesOn) { LateAnswer(); }
 
 // A syllable being composed at the end of "abcdef" when the person clicks elsewhere: it is
 // committed to its field as it shows, at the caret it was composed at, before the click does
@@ -625,11 +671,19 @@ TEST_F(UnderFcitx5, AClickDuringACompositionLeavesTheSyllableInItsField) {
   ClickDuringAComposition(SwitchHangul);
 }
 
+TEST_F(UnderFcitx5OwnProtocol, AClickDuringACompositionLeavesTheSyllableInItsField) {
+  ClickDuringAComposition(SwitchHangul);
+}
+
 TEST_F(UnderIBus, HangulTypedRightAfterAClickGoesToTheInputMethodOfTheFieldClicked) {
   HangulRightAfterAClick(SwitchHangul);
 }
 
 TEST_F(UnderFcitx5, HangulTypedRightAfterAClickGoesToTheInputMethodOfTheFieldClicked) {
+  HangulRightAfterAClick(SwitchHangul);
+}
+
+TEST_F(UnderFcitx5OwnProtocol, HangulTypedRightAfterAClickGoesToTheInputMethodOfTheFieldClicked) {
   HangulRightAfterAClick(SwitchHangul);
 }
 
