@@ -383,11 +383,20 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
     routed->character = character;
     return;
   }
-  DeliverKeyInput([vk, down = event.type == SDL_KEYDOWN, character] { InputKey(vk, down, character); });
+  const bool down = event.type == SDL_KEYDOWN;
+  // A key of SDL's own while keys wait to be routed (the release SDL makes up for Alt let go while
+  // the window manager held the keyboard for an Alt+drag) waits behind them, so that it comes after
+  // its press.
+  if (FKeysRouting > 0) {
+    DeliverKeyInput([vk, down, character] { InputRoutedCall([vk, down, character] { InputKey(vk, down, character); }); });
+    return;
+  }
+  DeliverKeyInput([vk, down, character] { InputKey(vk, down, character); });
 }
 
 void SdlBackend::DeliverKeyInput(std::function<void()> input) {
-  if (FKeysBehindClick.Holding() || ButtonDownUnheard()) FKeysBehindClick.Hold(FKeyTime, SDL_GetTicks64(), std::move(input));
+  if (!FRoutingKey && (FKeysBehindClick.Holding() || ButtonDownUnheard()))
+    FKeysBehindClick.Hold(FKeyTime, SDL_GetTicks64(), std::move(input));
   else input();
 }
 
@@ -437,19 +446,21 @@ void SdlBackend::OfferKeyToInputMethod(const X11Key& key) {
     DeliverKeyInput([this, routed] {
       InputRoutedCall([this, routed] {
         --FKeysRouting;
+        // The key waited behind the click already: it, and what the input method makes of it, go
+        // on in its turn, ahead of what came in meanwhile (the window manager taking the keyboard
+        // for an Alt+drag, the key's release).
+        const bool wasRouting = std::exchange(FRoutingKey, true);
         const bool kept = OfferKeyNow(routed->key);
         FKeyAtInputMethod.reset();
-        if (!routed->vk) return;
-        if (kept && routed->key.down) {
-          DeliverKeyInput([] {
+        if (routed->vk) {
+          if (kept && routed->key.down) {
             InputKey(VK_PROCESSKEY, true, kNoCharacter);
             InputKey(VK_PROCESSKEY, false);
-          });
-        } else {
-          DeliverKeyInput([vk = routed->vk, down = routed->key.down, character = routed->character] {
-            InputKey(vk, down, down ? character : 0);
-          });
+          } else {
+            InputKey(routed->vk, routed->key.down, routed->key.down ? routed->character : 0);
+          }
         }
+        FRoutingKey = wasRouting;
       });
     });
     return;

@@ -306,6 +306,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   };
   std::shared_ptr<RoutedKey> FKeyRouted;
   int FKeysRouting = 0;
+  // A key routed to the control that gets it is at the input method: what comes of it goes on now.
+  bool FRoutingKey = false;
   // The X server's time of the user's last action in the program: a press of a key or a button in
   // one of its windows, or the window manager bringing back a window the program had minimized
   // (the user's doing, by the task bar or Alt+Tab). The windows the program shows and activates
