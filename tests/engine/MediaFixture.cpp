@@ -324,24 +324,41 @@ std::vector<TPacket> Packets(const String& path, const char* kind) {
   return packets;
 }
 
-double PsnrAgainst(const String& path, const String& reference) {
-  std::istringstream fields(RunCommand("ffprobe -v error -select_streams v:0 -show_entries "
-                                       "stream=width,height,r_frame_rate -of csv=p=0 " + Quote(path)));
-  String width, height, frameRate;
-  if (!std::getline(fields, width, ',') || !std::getline(fields, height, ',') || !std::getline(fields, frameRate))
-    return 0.0;
-  const String rate = "(" + frameRate + ")";
-  // Each picture against the source picture of its frame slot, the source brought to the
-  // picture's size and rate: ASF keeps milliseconds, so times alone would pair pictures of
-  // 29.97 fps with their neighbours.
-  const String graph = "[0:v]setpts=round((PTS-STARTPTS)*TB*" + rate + ")/(TB*" + rate + "),settb=1/" + rate +
-                       "[out];[1:v]fps=" + rate + ",scale=" + width + ":" + height +
-                       ":flags=lanczos+accurate_rnd+full_chroma_int,settb=1/" + rate + ",setpts=N[source];"
-                       "[out][source]psnr";
-  String text = RunCommand("ffmpeg -nostdin -i " + Quote(path) + " -i " + Quote(reference) + " -lavfi " +
-                           Quote(graph) + " -f null - 2>&1");
-  size_t at = text.find("average:");
-  return at == String::npos ? 0.0 : atof(text.c_str() + at + 8);
+std::vector<double> PsnrsAgainst(const std::vector<String>& paths, const String& reference) {
+  const size_t count = paths.size();
+  if (count == 0) return {};
+  String inputs, graph = "[" + std::to_string(count) + ":v]split=" + std::to_string(count);
+  for (size_t i = 0; i < count; ++i) graph += "[r" + std::to_string(i) + "]";
+  for (size_t i = 0; i < count; ++i) {
+    AvInputPtr input = OpenMedia(paths[i]);
+    const int index = input ? FirstStream(input.get(), AVMEDIA_TYPE_VIDEO) : -1;
+    if (index < 0) return std::vector<double>(count, 0.0);
+    const AVStream* stream = input->streams[index];
+    const AVRational frameRate = stream->r_frame_rate;
+    const String rate = "(" + std::to_string(frameRate.num) + "/" + std::to_string(frameRate.den) + ")";
+    const String n = std::to_string(i);
+    // Each picture against the source picture of its frame slot, the source brought to the
+    // picture's size and rate: ASF keeps milliseconds, so times alone would pair pictures of
+    // 29.97 fps with their neighbours.
+    graph += ";[" + n + ":v]setpts=round((PTS-STARTPTS)*TB*" + rate + ")/(TB*" + rate + "),settb=1/" + rate + "[o" + n +
+             "];[r" + n + "]fps=" + rate + ",scale=" + std::to_string(stream->codecpar->width) + ":" +
+             std::to_string(stream->codecpar->height) + ":flags=lanczos+accurate_rnd+full_chroma_int,settb=1/" + rate +
+             ",setpts=N[s" + n + "];[o" + n + "][s" + n + "]psnr@p" + n;
+    inputs += "-i " + Quote(paths[i]) + " ";
+  }
+  const String text = RunCommand("ffmpeg -nostdin " + inputs + "-i " + Quote(reference) + " -lavfi " + Quote(graph) +
+                                 " -f null - 2>&1");
+  // Each comparison's figure is in a line of the log named after it.
+  std::vector<double> psnrs(count, 0.0);
+  std::istringstream lines(text);
+  String line;
+  while (std::getline(lines, line)) {
+    const size_t name = line.find("[psnr@p"), at = line.find("average:");
+    if (name == String::npos || at == String::npos) continue;
+    const size_t index = size_t(atol(line.c_str() + name + 7));
+    if (index < count) psnrs[index] = atof(line.c_str() + at + 8);
+  }
+  return psnrs;
 }
 
 int PictureCount(const String& path) {

@@ -93,9 +93,10 @@ struct TPacket {
   }
 };
 std::vector<TPacket> Packets(const String& path, const char* kind);
-// PSNR of the file's pictures against `reference` brought to their size and frame rate, dB over
-// all frames; infinite when they are equal.
-double PsnrAgainst(const String& path, const String& reference);
+// PSNR of each file's pictures against `reference` brought to their size and frame rate, dB over
+// all frames; infinite when they are equal, 0 when a file cannot be read. All in one run of the
+// ffmpeg program, which costs more than comparing a short clip.
+std::vector<double> PsnrsAgainst(const std::vector<String>& paths, const String& reference);
 // How many pictures the file's first picture stream decodes to; 0 without one.
 int PictureCount(const String& path);
 // Decoded length of the file's sound in seconds, and its mean level in dB.
