@@ -294,6 +294,10 @@ void SdlBackend::Handle(const SDL_Event& event) {
       HandleDestroyedWindow(event.syswm.msg);
       RefuseFullscreen(event.syswm.msg);
       OfferMinimize(event.syswm.msg);
+      for (auto& [handle, native] : FWindows) {
+        if (X11WindowFramed(event.syswm.msg, native.window)) native.placeUntold = true;
+        else if (native.placeUntold && X11PlaceTold(event.syswm.msg, native.window)) native.placeUntold = false;
+      }
       // A frame's move moves the windows on the screen that it frames; SDL tells of their own.
       if (X11PlacesMayHaveChanged(event.syswm.msg))
         for (auto& [handle, native] : FWindows) {

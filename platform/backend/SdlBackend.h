@@ -125,6 +125,9 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     // since nor has the user pressed a button: a window manager that gives it the keys meanwhile
     // is not asked to activate it in answer.
     bool iconifyAsked = false;
+    // The window manager framed the window and has not told since where the frame stands: the
+    // window is not where the X server has it yet (FollowPlace).
+    bool placeUntold = false;
     bool identified = false;  // WM_CLASS and the icon are set
     bool presented = false;   // SDL holds a picture of it, which it can present again
     bool firstFrameDue = false;  // a popup mapped since it last presented (RedrawScreenFor)
