@@ -43,7 +43,7 @@
 
 #include "backend/DesktopManager.h"
 #include "backend/DisplayScale.h"
-#include "backend/IBusInput.h"
+#include "backend/DBusInputMethod.h"
 #include "backend/KeysBehindClick.h"
 #include "backend/SdlFileDrops.h"
 #include "backend/X11Desktop.h"
@@ -125,6 +125,9 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     // since nor has the user pressed a button: a window manager that gives it the keys meanwhile
     // is not asked to activate it in answer.
     bool iconifyAsked = false;
+    // The window manager framed the window and has not told since where the frame stands: the
+    // window is not where the X server has it yet (FollowPlace).
+    bool placeUntold = false;
     bool identified = false;  // WM_CLASS and the icon are set
     bool presented = false;   // SDL holds a picture of it, which it can present again
     bool firstFrameDue = false;  // a popup mapped since it last presented (RedrawScreenFor)
@@ -291,7 +294,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // of ours first gets the keys; it joins the input method itself, and again when it comes back.
   // It hears each key from the X server's own event, before SDL makes its own of it
   // (SDL makes none of keys it does not know, such as Hangul, which switches the input method).
-  std::unique_ptr<IBusInput> FInputMethod;
+  std::unique_ptr<DBusInputMethod> FInputMethod;
   // The key the input method heard last and whether it kept it: SDL's event of that key, which
   // comes next, then goes no further (nor does the text it typed).
   std::optional<X11Key> FKeyAtInputMethod;
@@ -306,6 +309,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   };
   std::shared_ptr<RoutedKey> FKeyRouted;
   int FKeysRouting = 0;
+  // A key routed to the control that gets it is at the input method: what comes of it goes on now.
+  bool FRoutingKey = false;
   // The X server's time of the user's last action in the program: a press of a key or a button in
   // one of its windows, or the window manager bringing back a window the program had minimized
   // (the user's doing, by the task bar or Alt+Tab). The windows the program shows and activates

@@ -181,6 +181,9 @@ void SdlBackend::FollowPlace(HWND handle, Native& native) {
   // Filling the screen is refused (RefuseFullscreen): the window keeps its place meanwhile.
   if (!native.resizable && !native.popup && IsX11Fullscreen(native.window)) return;
   LearnOrigin(native);
+  // A frame the window manager has not placed yet may stand anywhere (KWin shows it at the
+  // screen's corner first): the window keeps its place until the window manager tells where.
+  if (native.placeUntold) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(native.window, &w, &h);
   const RECT rect = FScale.WindowToProgram(native.origin, w, h);

@@ -400,6 +400,36 @@ unsigned long X11KeyPressWindow(const SDL_SysWMmsg* message) {
   return event.type == KeyPress && !event.xkey.send_event ? event.xkey.window : 0;
 }
 
+bool X11WindowFramed(const SDL_SysWMmsg* message, SDL_Window* window) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  if (event.type != ReparentNotify) return false;
+  X11Window self = Native(window);
+  return self.display && event.xreparent.window == self.window &&
+         event.xreparent.parent != DefaultRootWindow(self.display);
+}
+
+bool X11PlaceTold(const SDL_SysWMmsg* message, SDL_Window* window) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  X11Window self = Native(window);
+  if (!self.display) return false;
+  const Window root = DefaultRootWindow(self.display);
+  if (event.type == ReparentNotify) return event.xreparent.window == self.window && event.xreparent.parent == root;
+  if (event.type != ConfigureNotify) return false;
+  // The window's own real ConfigureNotify gives its place in its frame, not on the screen.
+  if (event.xconfigure.window == self.window) return event.xconfigure.send_event;
+  for (Window up = self.window; up && up != root;) {
+    Window top = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(self.display, up, &top, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == event.xconfigure.window) return true;
+    up = parent;
+  }
+  return false;
+}
+
 bool X11WindowDestroyed(const SDL_SysWMmsg* message, SDL_Window* window) {
   if (!message || message->subsystem != SDL_SYSWM_X11) return false;
   const XEvent& event = message->msg.x11.event;

@@ -95,6 +95,14 @@ bool X11WindowOrigin(SDL_Window* window, int* x, int* y);
 // believes). So that the moves of a frame come too, the frames a window of ours is reparented into
 // are followed from then on.
 bool X11PlacesMayHaveChanged(const SDL_SysWMmsg* message);
+// Whether the X event that SDL passed on says that the window manager put the window into a frame
+// (reparented it under another window than the root). A frame need not stand at the window's
+// place yet: KWin shows it at the screen's corner and moves it there a moment later.
+bool X11WindowFramed(const SDL_SysWMmsg* message, SDL_Window* window);
+// Whether the X event that SDL passed on tells where the window manager has put the window: a
+// synthetic ConfigureNotify for it (as ICCCM has a window manager tell a window it moved), a move
+// of a window that frames it, or the window given back to the root.
+bool X11PlaceTold(const SDL_SysWMmsg* message, SDL_Window* window);
 // Some window manager runs on the window's screen (_NET_SUPPORTING_WM_CHECK names a live window).
 bool X11WindowManagerRuns(SDL_Window* window);
 // The name the window manager of the display DISPLAY names gives itself (_NET_WM_NAME of the window

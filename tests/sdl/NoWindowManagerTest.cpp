@@ -1,6 +1,8 @@
 // The program on a bare X server: keys, clicks, drop-downs, menus and boxes work without a window
 // manager, and native windows carry the forms' captions and sizing.
 
+#include <cstdlib>
+
 #include "DesktopFixture.h"
 #include "tests/xserver/SlowWindowManager.h"
 #include "user/User.h"
@@ -191,6 +193,41 @@ TEST_F(NoWindowManagerTest, AWindowTheWindowManagerLostIsAskedForAgain) {
   TForm* form = ShowForm("Asked again", Bounds(100, 100, 300, 200), bsSingle);
   EXPECT_NE(ShowAndWait(form), 0u);
   EXPECT_GE(manager.Requests(), 2) << "the window was shown by the window manager giving up, not asked again";
+  form->Hide();
+}
+
+// A window manager may show a window in a frame it has not placed yet, at the screen's corner, and
+// move the frame to the window's place a moment later (KWin does, busy as it starts). Meanwhile
+// the window stands where the program put it, for the program and for a box that comes up over it
+// then, as after.
+TEST_F(NoWindowManagerTest, ABoxOverAWindowNotYetPlacedStandsOverItsPlace) {
+  constexpr int kPlaceAfterMs = 3000;
+  SlowWindowManager manager(Display(), 1, 0, kPlaceAfterMs);
+  ASSERT_TRUE(manager.Running()) << "another window manager runs";
+  const RECT bounds = Bounds(300, 200, 320, 240);
+  TForm* form = ShowForm("Placed late", bounds, bsSingle);
+  form->Show();
+  XWindow window = 0;
+  ASSERT_TRUE(RunUntil([&] { return (window = X().FindWindow("Placed late")) != 0; })) << "the form did not come up";
+  Application()->ProcessMessages();
+  const bool placedYet = X().Geometry(window).Left != 0;
+  EXPECT_EQ(form->GetBoundsRect(), bounds) << "the form took the frame's first place for its own: "
+                                           << form->GetLeft() << "," << form->GetTop();
+  RECT box{};
+  const ModalResponder before = SetModalResponder([&](const ModalRequest& request) {
+    GetWindowRect(request.window, &box);
+    return IDOK;
+  });
+  Application()->MessageBox("Replace the file?", "Question", MB_OKCANCEL);
+  SetModalResponder(before);
+  EXPECT_LE(std::abs((box.Left + box.Right) - (bounds.Left + bounds.Right)), 1)
+      << "the box stands at " << box.Left << "," << box.Top;
+  EXPECT_LE(std::abs((box.Top + box.Bottom) - (bounds.Top + bounds.Bottom)), 1)
+      << "the box stands at " << box.Left << "," << box.Top;
+  EXPECT_FALSE(placedYet) << "the window manager placed the window before it was looked at: nothing was tried";
+  EXPECT_TRUE(RunUntil([&] { return X().Geometry(window) == bounds; }, kPlaceAfterMs + 15000))
+      << "the window manager did not place the window";
+  EXPECT_EQ(form->GetBoundsRect(), bounds) << "the form stands at " << form->GetLeft() << "," << form->GetTop();
   form->Hide();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// A window manager that is slow to show windows, for tests of what waits on one: it holds the
-// root window's redirection, so that the requests to show a window come to it, and shows a window
-// only once it has been asked as many times as it is told (a window manager that is starting may
-// lose a request), or never. It runs on a thread of its own, with a connection of its own, until
-// it is destroyed; its redirection ends with it.
+// A window manager that is slow to show or to place windows, for tests of what waits on one: it
+// holds the root window's redirection, so that the requests to show a window come to it, and shows
+// a window only once it has been asked as many times as it is told (a window manager that is
+// starting may lose a request), or never. Told to frame the windows, it shows each in a frame of
+// its own that stands at the screen's corner until it has placed it there, as KWin does while it
+// is busy (freshly started): only then does the window stand where it asked to and hear so (a
+// synthetic ConfigureNotify, as ICCCM has it). It runs on a thread of its own, with a connection of
+// its own, until it is destroyed; its redirection ends with it.
 
 #include <atomic>
 #include <string>
@@ -13,7 +16,9 @@ class SlowWindowManager {
  public:
   // asksNeeded: how many requests show a window (0: none does); after giveUpMs of a window's first
   // request it is shown anyway (0: never), so that a program waiting for it is not held for ever.
-  SlowWindowManager(const std::string& display, int asksNeeded, int giveUpMs);
+  // placeAfterMs: the windows are framed, each placed that long after it is shown (0: unframed,
+  // shown where it asked to be).
+  SlowWindowManager(const std::string& display, int asksNeeded, int giveUpMs, int placeAfterMs = 0);
   ~SlowWindowManager();
   SlowWindowManager(const SlowWindowManager&) = delete;
   SlowWindowManager& operator=(const SlowWindowManager&) = delete;
@@ -25,7 +30,7 @@ class SlowWindowManager {
   int Shown() const { return FShown; }
 
  private:
-  void Run(int asksNeeded, int giveUpMs);
+  void Run(int asksNeeded, int giveUpMs, int placeAfterMs);
 
   std::string FDisplay;
   std::atomic<bool> FRunning{false};
