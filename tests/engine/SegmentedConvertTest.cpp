@@ -213,7 +213,8 @@ void ExpectAsOneStream(const String& parts, const String& single, int frames, co
   // The parts' rate control starts as one stream's would where they join: no more bits, and
   // pictures as good.
   EXPECT_LE(bytes, oneBytes * 1.05);
-  EXPECT_GE(PsnrAgainst(parts, source) + 0.5, PsnrAgainst(single, source));
+  const std::vector<double> psnr = PsnrsAgainst({parts, single}, source);
+  EXPECT_GE(psnr[0] + 0.5, psnr[1]);
 }
 
 TEST(SegmentedConvert, PartsWriteWhatOneStreamWrites) {
