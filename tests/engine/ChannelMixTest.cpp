@@ -168,12 +168,11 @@ String MixTones(const std::vector<int>& frequencies, const char* layout) {
   return channels + ":c=" + layout;
 }
 
-// Two seconds of `sound` in `file`, with `codec`; the fades keep the AAC encoder from overshooting
-// at the clip's two ends.
-String MakeMixSound(const String& file, const String& sound, const String& codec) {
-  Make(file,
-       "-f lavfi -i \"aevalsrc='" + sound + "':s=48000:d=2\" -af afade=in:d=0.05,afade=out:st=1.95:d=0.05 " + codec);
-  return file;
+// Two seconds of `sound` in `file`, with `codec`, to make; the fades keep the AAC encoder from
+// overshooting at the clip's two ends.
+TClip MixSound(const String& file, const String& sound, const String& codec) {
+  return {file,
+          "-f lavfi -i \"aevalsrc='" + sound + "':s=48000:d=2\" -af afade=in:d=0.05,afade=out:st=1.95:d=0.05 " + codec};
 }
 
 struct TMixProfile {
@@ -205,22 +204,32 @@ TEST(ChannelMix, AMixToFewerChannelsNeverPassesFullScale) {
   const std::vector<int> six = {220, 330, 550, 55, 660, 770};
   const String folder = NewOutputFolder("channel-mix");
   const TMixSource sources[] = {
-      {"AC-3 5.1 in Matroska", MakeMixSound(folder + "/ac3.mka", MixTones(six, "5.1(side)"), "-c:a ac3 -b:a 448k"),
-       0.25, 0, true},
-      {"AAC 5.1", MakeMixSound(folder + "/aac.mp4", MixTones(six, "5.1"), "-c:a aac -b:a 512k"), 0.25, 0, true},
-      {"stereo", MakeMixSound(folder + "/stereo.wav", MixTones({440, 440}, "stereo"), "-c:a pcm_s16le"), 0.1, 0, false},
+      {"AC-3 5.1 in Matroska", folder + "/ac3.mka", 0.25, 0, true},
+      {"AAC 5.1", folder + "/aac.mp4", 0.25, 0, true},
+      {"stereo", folder + "/stereo.wav", 0.1, 0, false},
       // On two channels at -3 dB each: the same power.
-      {"mono", MakeMixSound(folder + "/mono.wav", MixTones({440}, "mono"), "-c:a pcm_s16le"), 0.1, -3.01, false},
+      {"mono", folder + "/mono.wav", 0.1, -3.01, false},
+  };
+  // The sources, and what each profile's encoder makes of the shared tone alone at its channel
+  // count (MP3 at a constant bit rate writes it 0.45 dB low), made in one run of the program.
+  std::vector<TClip> clips = {
+      MixSound(sources[0].Path, MixTones(six, "5.1(side)"), "-c:a ac3 -b:a 448k"),
+      MixSound(sources[1].Path, MixTones(six, "5.1"), "-c:a aac -b:a 512k"),
+      MixSound(sources[2].Path, MixTones({440, 440}, "stereo"), "-c:a pcm_s16le"),
+      MixSound(sources[3].Path, MixTones({440}, "mono"), "-c:a pcm_s16le"),
   };
   for (const TMixProfile& profile : profiles) {
-    // What the profile's encoder makes of the shared tone alone at its channel count: MP3 at a
-    // constant bit rate writes it 0.45 dB low.
     const TJobSpec& p = profile.Job;
-    const String reference = MakeMixSound(
-        folder + "/reference.mka",
+    clips.push_back(MixSound(
+        folder + "/reference-" + std::to_string(clips.size()) + ".mka",
         MixTones(std::vector<int>(size_t(p.Channels), 440), p.Channels == 2 ? "stereo" : "mono"),
-        "-ar " + std::to_string(p.SampleRate) + " -c:a " + profile.Encoder + " -b:a " + std::to_string(p.AudioBitRate));
-    const double level = PeakDb(reference);
+        "-ar " + std::to_string(p.SampleRate) + " -c:a " + profile.Encoder + " -b:a " + std::to_string(p.AudioBitRate)));
+  }
+  MakeAll(clips);
+  for (size_t r = 0; r < std::size(profiles); ++r) {
+    const TMixProfile& profile = profiles[r];
+    const TJobSpec& p = profile.Job;
+    const double level = PeakDb(clips[std::size(sources) + r].Path);
     const float limit = String(profile.Encoder) == "wmav2" ? SoundLimiter::kWmaCeiling : SoundLimiter::kCeiling;
     const double ceiling = 20 * std::log10(limit) + 1;
     for (const TMixSource& source : sources) {
@@ -284,9 +293,12 @@ TEST(ChannelMix, ALoudFilmPassesFullScaleInNoProfilesOutput) {
       ProfileJob("", "mp3.mp3", "mp3", 0, 0, 0, 0, 86017, 2, 44100, 96000),
       ProfileJob("", "mp3-22k.mp3", "mp3", 0, 0, 0, 0, 86017, 1, 22050, 32000),
   };
+  std::vector<TClip> clips;
+  for (const TSource& source : sources)
+    clips.push_back({folder + "/" + source.File, "-f lavfi -i \"" + graph(source.Channels) + "\" " + source.Codec});
+  MakeAll(clips);
   for (const TSource& source : sources) {
     const String path = folder + "/" + source.File;
-    Make(path, "-f lavfi -i \"" + graph(source.Channels) + "\" " + source.Codec);
     for (TJobSpec job : profiles) {
       SCOPED_TRACE(String(source.File) + " to " + job.Output);
       job.Input = path;

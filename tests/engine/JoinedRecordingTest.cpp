@@ -110,10 +110,10 @@ struct TRecording {
   bool CutInHalf = false;   // the joined file's second half lost, amid a packet
 };
 
-// Makes piece `index` of the recording: its pictures a fine pattern whose mean luma tells the
+// Piece `index` of the recording, to make: its pictures a fine pattern whose mean luma tells the
 // picture (it climbs by 2 a picture, from a base that alternates from piece to piece), its sound
 // a tone of a pitch of its own.
-String MakePiece(const String& folder, const TRecording& recording, size_t index) {
+TClip Piece(const String& folder, const TRecording& recording, size_t index) {
   const TPiece& piece = recording.Pieces[index];
   const String path = folder + "/piece" + std::to_string(index) + "." + recording.Codecs->Container;
   const String seconds = std::to_string(piece.Seconds);
@@ -132,8 +132,7 @@ String MakePiece(const String& folder, const TRecording& recording, size_t index
     arguments = (recording.SoundLead > 0 ? lead : "") + pictures + (recording.SoundLead < 0 ? lead : "") + sound +
                 recording.Codecs->Video + " " + recording.Codecs->Audio;
   }
-  Make(path, arguments + " " + recording.Muxing + " -f " + recording.Codecs->Container);
-  return path;
+  return {path, arguments + " " + recording.Muxing + " -f " + recording.Codecs->Container};
 }
 
 // The size of the picture of the file MediaInfo opened last, as the row shows it.
@@ -165,15 +164,23 @@ TEST(DeviceRecording, JoinedPiecesKeepEverySoundAndPictureAsTheFfmpegProgramDeco
       {"camcorder, the time stamps wrap", &kCamcorder, 0, {{3}, {3}}, "-output_ts_offset 95442.2"},
       {"camcorder, 3 pieces cut in half", &kCamcorder, 0, {{2}, {2}, {2}}, "", true},
   };
+  // Every recording's pieces, made in one run of the program.
+  std::vector<String> folders;
+  std::vector<TClip> pieces;
+  for (size_t r = 0; r < recordings.size(); ++r) {
+    folders.push_back(NewOutputFolder("device" + std::to_string(r)));
+    for (size_t i = 0; i < recordings[r].Pieces.size(); ++i) pieces.push_back(Piece(folders[r], recordings[r], i));
+  }
+  MakeAll(pieces);
   for (size_t r = 0; r < recordings.size(); ++r) {
     const TRecording& recording = recordings[r];
     SCOPED_TRACE(recording.Name);
-    const String folder = NewOutputFolder("device" + std::to_string(r));
+    const String& folder = folders[r];
     String joined = folder + "/joined." + recording.Codecs->Container;
     {
       std::ofstream file(joined, std::ios::binary);
       String whole;
-      for (size_t i = 0; i < recording.Pieces.size(); ++i) whole += ReadWholeFile(MakePiece(folder, recording, i));
+      for (size_t i = 0; i < recording.Pieces.size(); ++i) whole += ReadWholeFile(Piece(folder, recording, i).Path);
       file << (recording.CutInHalf ? whole.substr(0, whole.size() / 2 + 101) : whole);
     }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -13,9 +14,15 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <thread>
 
+extern "C" {
+#include <libavutil/display.h>
+}
+
+#include "MediaDecoding.h"
 #include "engine/MediaConv.h"
 
 namespace {
@@ -132,13 +139,62 @@ const String& RampTransportStream() {
   return path;
 }
 
-void Make(const String& path, const String& arguments) {
+namespace {
+
+// Runs the ffmpeg program to make `what`; aborts the run when it cannot.
+void RunMaking(const String& arguments, const String& what) {
   int status = 0;
-  RunCommand("ffmpeg -v error -nostdin -y " + arguments + " " + Quote(path) + " 2>&1", &status);
+  RunCommand("ffmpeg -v error -nostdin -y " + arguments + " 2>&1", &status);
   if (status != 0) {
-    fprintf(stderr, "cannot make %s\n", path.c_str());
+    fprintf(stderr, "cannot make %s\n", what.c_str());
     abort();
   }
+}
+
+// The arguments of one clip apart: its inputs with their options, how many, and the options of
+// its output (all after its last input). Words are told apart as the shell tells them.
+struct TClipArguments {
+  String Inputs;
+  int InputCount = 0;
+  String Output;
+};
+
+TClipArguments SplitArguments(const String& arguments) {
+  TClipArguments split;
+  size_t inputsEnd = 0;
+  bool nextIsInput = false;
+  for (size_t at = 0; at < arguments.size();) {
+    while (at < arguments.size() && arguments[at] == ' ') ++at;
+    const size_t word = at;
+    char quote = 0;
+    for (; at < arguments.size() && (quote || arguments[at] != ' '); ++at) {
+      if (quote ? arguments[at] == quote : (arguments[at] == '"' || arguments[at] == '\'')) quote = quote ? 0 : arguments[at];
+      else if (!quote && arguments[at] == '\\') ++at;
+    }
+    if (nextIsInput) inputsEnd = at;
+    nextIsInput = arguments.compare(word, at - word, "-i") == 0;
+    split.InputCount += nextIsInput;
+  }
+  split.Inputs = arguments.substr(0, inputsEnd);
+  split.Output = arguments.substr(inputsEnd);
+  return split;
+}
+
+}  // namespace
+
+void Make(const String& path, const String& arguments) { RunMaking(arguments + " " + Quote(path), path); }
+
+void MakeAll(const std::vector<TClip>& clips) {
+  String inputs, outputs;
+  int count = 0;
+  for (const TClip& clip : clips) {
+    const TClipArguments split = SplitArguments(clip.Arguments);
+    inputs += " " + split.Inputs;
+    for (int i = 0; i < split.InputCount; ++i) outputs += " -map " + std::to_string(count + i);
+    outputs += " " + split.Output + " " + Quote(clip.Path);
+    count += split.InputCount;
+  }
+  RunMaking(inputs + outputs, clips.size() == 1 ? clips[0].Path : std::to_string(clips.size()) + " clips");
 }
 
 String NewOutputFolder(const String& name) {
@@ -214,15 +270,17 @@ TProbe FFprobe(const String& path) {
 }
 
 std::vector<TPacket> Packets(const String& path, const char* kind) {
-  std::istringstream lines(RunCommand(String("ffprobe -v error -select_streams ") + kind + ":0" +
-                                      " -show_entries packet=pts_time,size,flags -of csv=p=0 " + Quote(path)));
   std::vector<TPacket> packets;
-  String line;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    String time, size, flags;
-    if (std::getline(fields, time, ',') && std::getline(fields, size, ',') && std::getline(fields, flags, ','))
-      packets.push_back(TPacket{atof(time.c_str()), atol(size.c_str()), !flags.empty() && flags[0] == 'K'});
+  AvInputPtr input = OpenMedia(path);
+  const int index = input ? FirstStream(input.get(), kind[0] == 'v' ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO) : -1;
+  if (index < 0) return packets;
+  const double base = av_q2d(input->streams[index]->time_base);
+  AvPacketPtr packet = NewPacket();
+  while (av_read_frame(input.get(), packet.get()) >= 0) {
+    if (packet->stream_index == index)
+      packets.push_back(TPacket{packet->pts == AV_NOPTS_VALUE ? 0.0 : double(packet->pts) * base, long(packet->size),
+                                (packet->flags & AV_PKT_FLAG_KEY) != 0});
+    av_packet_unref(packet.get());
   }
   return packets;
 }
@@ -248,81 +306,110 @@ double PsnrAgainst(const String& path, const String& reference) {
 }
 
 int PictureCount(const String& path) {
-  const TProbe probe = FFprobe(path);
-  const auto* video = probe.StreamOf("video");
-  return video ? atoi(video->at("nb_read_frames").c_str()) : 0;
+  int count = 0;
+  DecodeStream(path, AVMEDIA_TYPE_VIDEO, [&](const AVFrame&, double) { ++count; });
+  return count;
 }
 
-double SoundSeconds(const String& path) {
-  String samples = RunCommand("ffmpeg -v error -nostdin -i " + Quote(path) + " -map 0:a:0 -ac 1 -ar 8000 -f s16le - | wc -c");
-  return atof(samples.c_str()) / 2.0 / 8000.0;
-}
+double SoundSeconds(const String& path) { return double(MonoSound(path, 8000).size()) / 8000.0; }
 
 std::vector<double> Loudness(const String& path, double from) {
-  const String seek = from > 0 ? "-ss " + std::to_string(from) + " " : String();
-  const String samples = RunCommand("ffmpeg -v error -nostdin " + seek + "-i " + Quote(path) +
-                                    " -map 0:a:0 -af aresample=async=1:first_pts=0 -ac 1 -ar 8000 -f f32le -");
-  const size_t count = samples.size() / sizeof(float);
+  std::vector<float> samples;
+  if (TimesMayRestart(path)) {
+    // Read by the program, which carries the time line on where a joined recording's stamps
+    // start again.
+    const String seek = from > 0 ? "-ss " + std::to_string(from) + " " : String();
+    const String raw = RunCommand("ffmpeg -v error -nostdin " + seek + "-i " + Quote(path) +
+                                  " -map 0:a:0 -af aresample=async=1:first_pts=0 -ac 1 -ar 8000 -f f32le -");
+    samples.resize(raw.size() / sizeof(float));
+    memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
+  } else {
+    samples = MonoSound(path, 8000, true, from);
+  }
   const size_t window = size_t(kLoudnessWindow * 8000);
   std::vector<double> levels;
-  for (size_t start = 0; start + window <= count; start += window) {
+  for (size_t start = 0; start + window <= samples.size(); start += window) {
     double power = 0;
-    for (size_t i = start; i < start + window; ++i) {
-      float sample;
-      memcpy(&sample, samples.data() + i * sizeof(float), sizeof sample);
-      power += double(sample) * sample;
-    }
+    for (size_t i = start; i < start + window; ++i) power += double(samples[i]) * samples[i];
     levels.push_back(power > 0 ? 10 * std::log10(power / double(window)) : -200.0);
   }
   return levels;
 }
 
+double MeanVolumeDb(const String& path) {
+  // Of every channel's samples at 16 bits, as the program measures them.
+  double power = 0;
+  long long count = 0;
+  DecodeStream(path, AVMEDIA_TYPE_AUDIO, [&](const AVFrame& frame, double) {
+    for (int c = 0; c < frame.ch_layout.nb_channels; ++c)
+      for (int i = 0; i < frame.nb_samples; ++i) {
+        const double sample = std::clamp(std::nearbyint(SampleAt(frame, c, i) * 32768), -32768.0, 32767.0);
+        power += sample * sample;
+        ++count;
+      }
+  });
+  return count && power > 0 ? 10 * std::log10(power / double(count) / (32768.0 * 32768.0)) : -1000.0;
+}
+
+double PeakDb(const String& path) {
+  double peak = 0;
+  bool any = false;
+  DecodeStream(path, AVMEDIA_TYPE_AUDIO, [&](const AVFrame& frame, double) {
+    for (int c = 0; c < frame.ch_layout.nb_channels; ++c)
+      for (int i = 0; i < frame.nb_samples; ++i) peak = std::max(peak, std::fabs(SampleAt(frame, c, i)));
+    any = true;
+  });
+  return !any ? -1000.0 : peak > 0 ? 20 * std::log10(peak) : -std::numeric_limits<double>::infinity();
+}
+
+std::vector<uint8_t> GrayFrame(const String& path, int index, int& width, int& height) {
+  const std::vector<TGrayPicture> pictures = GrayFrames({path}, {index});
+  width = pictures[0].Width;
+  height = pictures[0].Height;
+  return pictures[0].Luma;
+}
+
 namespace {
 
-// The figure after `label` in what the ffmpeg program's `filter` prints of the file's sound.
-double SoundFigure(const String& path, const char* filter, const String& label) {
-  String text = RunCommand("ffmpeg -nostdin -i " + Quote(path) + " -map 0:a:0 -af " + filter + " -f null - 2>&1");
-  size_t at = text.find(label);
-  return at == String::npos ? -1000.0 : atof(text.c_str() + at + label.size());
+// How far the file's first picture stream is to be turned clockwise to be shown, in degrees, as
+// its display matrix says and the program turns it: 0, 90, 180 or 270.
+int ShownTurn(const String& path) {
+  AvInputPtr input = OpenMedia(path);
+  const int index = input ? FirstStream(input.get(), AVMEDIA_TYPE_VIDEO) : -1;
+  if (index < 0) return 0;
+  const uint8_t* matrix = av_stream_get_side_data(input->streams[index], AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+  if (matrix == nullptr) return 0;
+  double theta = -std::round(av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix)));
+  theta -= 360 * std::floor(theta / 360 + 0.9 / 360);
+  for (int turn : {90, 180, 270})
+    if (std::fabs(theta - turn) < 1) return turn;
+  return 0;
+}
+
+// The picture turned clockwise by `turn` degrees.
+TGrayPicture Turned(const TGrayPicture& picture, int turn) {
+  if (turn == 0 || picture.Luma.empty()) return picture;
+  const int w = picture.Width, h = picture.Height;
+  TGrayPicture turned{std::vector<uint8_t>(picture.Luma.size()), turn == 180 ? w : h, turn == 180 ? h : w};
+  for (int y = 0; y < turned.Height; ++y)
+    for (int x = 0; x < turned.Width; ++x) {
+      const int from = turn == 90 ? (h - 1 - x) * w + y : turn == 270 ? x * w + (w - 1 - y) : (h - 1 - y) * w + (w - 1 - x);
+      turned.Luma[size_t(y) * size_t(turned.Width) + size_t(x)] = picture.Luma[size_t(from)];
+    }
+  return turned;
 }
 
 }  // namespace
 
-double MeanVolumeDb(const String& path) { return SoundFigure(path, "volumedetect", "mean_volume:"); }
-
-double PeakDb(const String& path) { return SoundFigure(path, "astats=measure_perchannel=none", "Peak level dB:"); }
-
-std::vector<uint8_t> GrayFrame(const String& path, int index, int& width, int& height) {
-  TProbe probe = FFprobe(path);
-  const auto* video = probe.StreamOf("video");
-  width = video ? atoi(video->at("width").c_str()) : 0;
-  height = video ? atoi(video->at("height").c_str()) : 0;
-  String raw = RunCommand("ffmpeg -v error -nostdin -i " + Quote(path) + " -map 0:v:0 -vf " +
-                          Quote("select=eq(n\\," + std::to_string(index) + ")") + " -frames:v 1 -f rawvideo -pix_fmt gray -");
-  return std::vector<uint8_t>(raw.begin(), raw.end());
-}
-
 std::vector<TGrayPicture> GrayFrames(const std::vector<String>& paths, const std::vector<int>& indexes) {
-  // Each picture goes into a PGM file beside its source, whose header tells its size.
-  String command = "ffmpeg -v error -nostdin";
-  for (const String& path : paths) command += " -i " + Quote(path);
-  const auto pgmOf = [&](size_t i) { return paths[i] + "." + std::to_string(i) + ".pgm"; };
-  for (size_t i = 0; i < paths.size(); ++i) {
-    const int index = i < indexes.size() ? indexes[i] : 0;
-    command += " -map " + std::to_string(i) + ":v:0";
-    if (index > 0) command += " -vf " + Quote("select=eq(n\\," + std::to_string(index) + ")");
-    command += " -frames:v 1 -pix_fmt gray -c:v pgm -f image2 -update 1 " + Quote(pgmOf(i));
-  }
-  RunCommand(command + " 2>&1");
   std::vector<TGrayPicture> pictures(paths.size());
   for (size_t i = 0; i < paths.size(); ++i) {
-    const String pgm = ReadWholeFile(pgmOf(i));
-    unlink(pgmOf(i).c_str());
-    int width = 0, height = 0, maximum = 0, header = 0;
-    if (sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &maximum, &header) != 3 || width <= 0 || height <= 0 ||
-        pgm.size() != size_t(header) + 1 + size_t(width) * size_t(height))
-      continue;
-    pictures[i] = {std::vector<uint8_t>(pgm.begin() + header + 1, pgm.end()), width, height};
+    const int wanted = i < indexes.size() ? indexes[i] : 0;
+    int n = 0;
+    DecodeStream(paths[i], AVMEDIA_TYPE_VIDEO, [&](const AVFrame& frame, double) {
+      if (n++ == wanted) pictures[i] = {GrayOf(frame), frame.width, frame.height};
+    });
+    pictures[i] = Turned(pictures[i], ShownTurn(paths[i]));
   }
   return pictures;
 }
@@ -342,22 +429,13 @@ double MeanOf(const std::vector<uint8_t>& gray, int width, int left, int top, in
 }
 
 std::vector<TPictureLevel> PictureLevels(const String& path) {
-  // The pictures' own time stamps, less the file's first one: the program's -start_at_zero
-  // takes the picture stream's first instead.
-  const double start = atof(RunCommand("ffprobe -v error -show_entries format=start_time -of csv=p=0 " + Quote(path)).c_str());
-  // Lines of "frame:n pts:p pts_time:t" and "lavfi.signalstats.YAVG=y" in turn.
-  std::istringstream lines(RunCommand("ffmpeg -v error -nostdin -copyts -i " + Quote(path) +
-                                      " -map 0:v:0 -fps_mode passthrough -vf "
-                                      "signalstats,metadata=print:key=lavfi.signalstats.YAVG:file=- -f null -"));
   std::vector<TPictureLevel> pictures;
-  String line;
-  double time = 0;
-  while (std::getline(lines, line)) {
-    const size_t at = line.find("pts_time:");
-    if (at != String::npos) time = atof(line.c_str() + at + 9) - start;
-    const size_t level = line.find("YAVG=");
-    if (level != String::npos) pictures.push_back(TPictureLevel{time, atof(line.c_str() + level + 5)});
-  }
+  DecodeStream(path, AVMEDIA_TYPE_VIDEO, [&](const AVFrame& frame, double time) {
+    const std::vector<uint8_t> luma = LumaOf(frame);
+    double sum = 0;
+    for (uint8_t value : luma) sum += value;
+    pictures.push_back(TPictureLevel{time, luma.empty() ? 0.0 : sum / double(luma.size())});
+  });
   return pictures;
 }
 

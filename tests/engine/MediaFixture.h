@@ -1,6 +1,7 @@
 #pragma once
 // Media for the engine's tests, made by the ffmpeg program into a temporary folder, and the
-// independent checks of what the engine wrote (ffprobe and ffmpeg).
+// independent checks of what the engine wrote: read back with the ffmpeg libraries as the ffmpeg
+// program decodes it, or by ffprobe and the program itself where they measure.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,13 @@ const TMediaFiles& Media();
 // Makes `path` with the ffmpeg program from `arguments` (its inputs and options); aborts the
 // run when it cannot.
 void Make(const String& path, const String& arguments);
+// Makes each clip as Make does, all in one run of the program (a run costs more than making a
+// short clip). Each clip takes every stream of its own inputs, which are never another clip.
+struct TClip {
+  String Path;
+  String Arguments;
+};
+void MakeAll(const std::vector<TClip>& clips);
 
 // A new empty folder inside the media folder, for one test's outputs.
 String NewOutputFolder(const String& name);
@@ -87,7 +95,7 @@ std::vector<TPacket> Packets(const String& path, const char* kind);
 // PSNR of the file's pictures against `reference` brought to their size and frame rate, dB over
 // all frames; infinite when they are equal.
 double PsnrAgainst(const String& path, const String& reference);
-// How many pictures the ffmpeg program decodes of the file's first picture stream; 0 without one.
+// How many pictures the file's first picture stream decodes to; 0 without one.
 int PictureCount(const String& path);
 // Decoded length of the file's sound in seconds, and its mean level in dB.
 double SoundSeconds(const String& path);
@@ -100,11 +108,12 @@ std::vector<double> Loudness(const String& path, double from = 0);
 // The highest sample of the file's sound as its decoder gives it (float, not clipped), dBFS: above
 // 0 where a sample lies past full scale.
 double PeakDb(const String& path);
-// The luma of the decoded picture `index` of the file.
+// The luma of the decoded picture `index` of the file, turned as the file says it is shown, and
+// its size so.
 std::vector<uint8_t> GrayFrame(const String& path, int index, int& width, int& height);
 // The luma of decoded picture `indexes[i]` of each file `paths[i]` (its first where no index is
-// given; a file may come more than once), all decoded by one run of the ffmpeg program (a run
-// costs more than the decoding of a short clip); empty for a picture it cannot read.
+// given; a file may come more than once), turned as the file says it is shown; empty for a
+// picture that cannot be read.
 struct TGrayPicture {
   std::vector<uint8_t> Luma;
   int Width = 0;
@@ -112,8 +121,8 @@ struct TGrayPicture {
 };
 std::vector<TGrayPicture> GrayFrames(const std::vector<String>& paths, const std::vector<int>& indexes = {});
 double MeanOf(const std::vector<uint8_t>& gray, int width, int left, int top, int right, int bottom);
-// The mean luma of each picture of the file's first picture stream as the ffmpeg program decodes
-// them, with its time in seconds from the start of the file (the engine's source time line).
+// The mean luma of each picture of the file's first picture stream as it decodes, with its time
+// in seconds from the start of the file (the engine's source time line).
 struct TPictureLevel {
   double Time;
   double Level;

@@ -47,10 +47,14 @@ const TTrimmedRecording kRecordings[] = {
 TEST(TrimmedSound, EverySoundCodecStartsWhereTheRangeDoes) {
   const String folder = NewOutputFolder("trimmed-sound");
   constexpr double kStart = 3.0, kLength = 2.5;
+  std::vector<TClip> sources;
+  for (const TTrimmedRecording& recording : kRecordings)
+    sources.push_back({folder + "/" + recording.File,
+                       (recording.Pictures ? String(kPictures) : String()) + kGrowingSound + recording.Options});
+  MakeAll(sources);
   for (const TTrimmedRecording& recording : kRecordings) {
     SCOPED_TRACE(recording.Name);
     const String source = folder + "/" + recording.File;
-    Make(source, (recording.Pictures ? String(kPictures) : String()) + kGrowingSound + recording.Options);
     const std::vector<double> expected = Loudness(source, kStart);
     ASSERT_GE(expected.size(), size_t(kLength / kLoudnessWindow));
 

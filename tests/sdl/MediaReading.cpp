@@ -3,37 +3,10 @@
 #include <cmath>
 
 // The engine's owning handles only free what the libraries allocated: all that is read here goes
-// through the libraries themselves.
-#include "engine/AvHandles.h"
+// through the libraries themselves, as the engine's tests read their outputs back.
+#include "MediaDecoding.h"
 
 namespace {
-
-AvCodecContextPtr OpenDecoder(const AVStream* stream) {
-  const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
-  if (decoder == nullptr) return nullptr;
-  AvCodecContextPtr codec(avcodec_alloc_context3(decoder));
-  if (!codec || avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0 ||
-      avcodec_open2(codec.get(), decoder, nullptr) < 0)
-    return nullptr;
-  return codec;
-}
-
-// One sample of channel `c` at `i` of a decoded frame, full scale 1.
-double SampleAt(const AVFrame* frame, int c, int i) {
-  const int channels = frame->ch_layout.nb_channels;
-  const auto format = static_cast<AVSampleFormat>(frame->format);
-  const bool planar = av_sample_fmt_is_planar(format);
-  const uint8_t* data = frame->extended_data[planar ? c : 0];
-  const int at = planar ? i : i * channels + c;
-  switch (av_get_packed_sample_fmt(format)) {
-    case AV_SAMPLE_FMT_FLT: return reinterpret_cast<const float*>(data)[at];
-    case AV_SAMPLE_FMT_DBL: return reinterpret_cast<const double*>(data)[at];
-    case AV_SAMPLE_FMT_S16: return reinterpret_cast<const int16_t*>(data)[at] / 32768.0;
-    case AV_SAMPLE_FMT_S32: return reinterpret_cast<const int32_t*>(data)[at] / 2147483648.0;
-    case AV_SAMPLE_FMT_U8: return (data[at] - 128) / 128.0;
-    default: return 0;
-  }
-}
 
 class Reader {
  public:
@@ -141,7 +114,7 @@ class Reader {
         FCounts.resize(at + 1, 0);
       }
       for (int c = 0; c < frame->ch_layout.nb_channels; ++c) {
-        const double s = SampleAt(frame, c, i);
+        const double s = SampleAt(*frame, c, i);
         FSquares[at] += s * s;
       }
       ++FCounts[at];
