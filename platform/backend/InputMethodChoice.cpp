@@ -6,7 +6,7 @@
 
 namespace {
 
-InputMethodClient gChosen = InputMethodClient::IBusProtocol;
+InputMethodClient gChosen = InputMethodClient::DBus;
 
 // What SDL reads as its video starts, and what each gets for it:
 // - IBUS_ADDRESS: SDL takes it for the name of the file that holds the address: named where no
@@ -39,13 +39,13 @@ InputMethodClient ChooseInputMethodClient(const std::string& xModifiers) {
   // "@im=name", possibly among other modifiers ("@im=uim@other=x").
   const std::string key = "@im=";
   const size_t at = xModifiers.find(key);
-  if (at == std::string::npos) return InputMethodClient::IBusProtocol;
+  if (at == std::string::npos) return InputMethodClient::DBus;
   const size_t start = at + key.size();
   const std::string server = xModifiers.substr(start, xModifiers.find('@', start) - start);
   // ibus-daemon and fcitx5 serve XIM too, but only as a way into what they offer on D-Bus; "none"
   // and "local" name no server.
   for (const char* bus : {"", "ibus", "fcitx", "fcitx5", "none", "local"})
-    if (server == bus) return InputMethodClient::IBusProtocol;
+    if (server == bus) return InputMethodClient::DBus;
   return InputMethodClient::Xim;
 }
 
@@ -55,7 +55,7 @@ void KeepSdlInputMethodsToTheChoice() {
   gChosen = ChooseInputMethodClient(Environment("XMODIFIERS"));
   SetForSdl(gVariables[0], "/dev/null/ibus");
   SetForSdl(gVariables[1], nullptr);
-  if (gChosen == InputMethodClient::IBusProtocol) SetForSdl(gVariables[2], "@im=none");
+  if (gChosen == InputMethodClient::DBus) SetForSdl(gVariables[2], "@im=none");
 }
 
 void PutBackInputMethodEnvironment() {

@@ -3,9 +3,9 @@
 // SDL's video starts, from the input method server the desktop's set-up named for X programs
 // (XMODIFIERS, as Debian's im-config and the desktops export it). Exactly one client serves, so
 // that every key goes to the input method once:
-// - the backend's own client over IBus's protocol (backend/IBusInput.h), for ibus-daemon and for
-//   fcitx5, which offers the same protocol on the session bus (its IBus side), when XMODIFIERS
-//   names either or no input method server at all;
+// - the backend's own client over D-Bus (backend/DBusInputMethod.h), for ibus-daemon and for
+//   fcitx5 (its IBus side, or its own protocol where that is off), when XMODIFIERS names either or
+//   no input method server at all;
 // - SDL's XIM client, for an input method reached through XIM alone (XMODIFIERS=@im=uim, or any
 //   other server than those two).
 // SDL's own D-Bus clients (IBus, fcitx) never serve, whatever SDL_IM_MODULE says: with its fcitx
@@ -13,7 +13,7 @@
 // fcitx5 twice and nothing was composed. SDL's XIM serves for the XIM case only; otherwise it is
 // left Xlib's local one (compose sequences), which no input method server answers.
 
-enum class InputMethodClient { IBusProtocol, Xim };
+enum class InputMethodClient { DBus, Xim };
 
 // Decides from the process environment and has SDL's start see one in which only that client of
 // SDL's may run (the variables SDL reads set for it); call on the thread that starts SDL, right
@@ -21,5 +21,5 @@ enum class InputMethodClient { IBusProtocol, Xim };
 // values, so that what the program opens sees the desktop's environment.
 void KeepSdlInputMethodsToTheChoice();
 void PutBackInputMethodEnvironment();
-// The choice made by the last KeepSdlInputMethodsToTheChoice (IBusProtocol before any).
+// The choice made by the last KeepSdlInputMethodsToTheChoice (DBus before any).
 InputMethodClient ChosenInputMethodClient();

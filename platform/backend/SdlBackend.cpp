@@ -387,11 +387,20 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
     routed->character = character;
     return;
   }
-  DeliverKeyInput([vk, down = event.type == SDL_KEYDOWN, character] { InputKey(vk, down, character); });
+  const bool down = event.type == SDL_KEYDOWN;
+  // A key of SDL's own while keys wait to be routed (the release SDL makes up for Alt let go while
+  // the window manager held the keyboard for an Alt+drag) waits behind them, so that it comes after
+  // its press.
+  if (FKeysRouting > 0) {
+    DeliverKeyInput([vk, down, character] { InputRoutedCall([vk, down, character] { InputKey(vk, down, character); }); });
+    return;
+  }
+  DeliverKeyInput([vk, down, character] { InputKey(vk, down, character); });
 }
 
 void SdlBackend::DeliverKeyInput(std::function<void()> input) {
-  if (FKeysBehindClick.Holding() || ButtonDownUnheard()) FKeysBehindClick.Hold(FKeyTime, SDL_GetTicks64(), std::move(input));
+  if (!FRoutingKey && (FKeysBehindClick.Holding() || ButtonDownUnheard()))
+    FKeysBehindClick.Hold(FKeyTime, SDL_GetTicks64(), std::move(input));
   else input();
 }
 
@@ -404,15 +413,15 @@ bool SdlBackend::ButtonDownUnheard() {
 }
 
 void SdlBackend::InputMethodFocus(bool focused) {
-  if (!FInputMethod && ChosenInputMethodClient() == InputMethodClient::IBusProtocol) {
+  if (!FInputMethod && ChosenInputMethodClient() == InputMethodClient::DBus) {
     const char* display = std::getenv("DISPLAY");
-    IBusInput::Handlers handlers;
+    DBusInputMethod::Handlers handlers;
     handlers.commit = [this](const std::string& text) { DeliverKeyInput([text] { InputText(text); }); };
     handlers.compose = [this](const std::string& text) { DeliverKeyInput([text] { InputComposition(text); }); };
     handlers.forwardKey = [this](uint32_t keysym, uint32_t keycode, uint32_t, bool release) {
       KeyPassedOn(keysym, keycode, release);
     };
-    FInputMethod = std::make_unique<IBusInput>(display ? display : "", std::move(handlers));
+    FInputMethod = std::make_unique<DBusInputMethod>(display ? display : "", std::move(handlers));
   }
   if (!FInputMethod) return;
   // What is composed stays in the field it belongs to, as it shows, before the input method lets
@@ -441,19 +450,21 @@ void SdlBackend::OfferKeyToInputMethod(const X11Key& key) {
     DeliverKeyInput([this, routed] {
       InputRoutedCall([this, routed] {
         --FKeysRouting;
+        // The key waited behind the click already: it, and what the input method makes of it, go
+        // on in its turn, ahead of what came in meanwhile (the window manager taking the keyboard
+        // for an Alt+drag, the key's release).
+        const bool wasRouting = std::exchange(FRoutingKey, true);
         const bool kept = OfferKeyNow(routed->key);
         FKeyAtInputMethod.reset();
-        if (!routed->vk) return;
-        if (kept && routed->key.down) {
-          DeliverKeyInput([] {
+        if (routed->vk) {
+          if (kept && routed->key.down) {
             InputKey(VK_PROCESSKEY, true, kNoCharacter);
             InputKey(VK_PROCESSKEY, false);
-          });
-        } else {
-          DeliverKeyInput([vk = routed->vk, down = routed->key.down, character = routed->character] {
-            InputKey(vk, down, down ? character : 0);
-          });
+          } else {
+            InputKey(routed->vk, routed->key.down, routed->key.down ? routed->character : 0);
+          }
         }
+        FRoutingKey = wasRouting;
       });
     });
     return;

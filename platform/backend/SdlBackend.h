@@ -43,7 +43,7 @@
 
 #include "backend/DesktopManager.h"
 #include "backend/DisplayScale.h"
-#include "backend/IBusInput.h"
+#include "backend/DBusInputMethod.h"
 #include "backend/KeysBehindClick.h"
 #include "backend/SdlFileDrops.h"
 #include "backend/X11Desktop.h"
@@ -294,7 +294,7 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // of ours first gets the keys; it joins the input method itself, and again when it comes back.
   // It hears each key from the X server's own event, before SDL makes its own of it
   // (SDL makes none of keys it does not know, such as Hangul, which switches the input method).
-  std::unique_ptr<IBusInput> FInputMethod;
+  std::unique_ptr<DBusInputMethod> FInputMethod;
   // The key the input method heard last and whether it kept it: SDL's event of that key, which
   // comes next, then goes no further (nor does the text it typed).
   std::optional<X11Key> FKeyAtInputMethod;
@@ -309,6 +309,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   };
   std::shared_ptr<RoutedKey> FKeyRouted;
   int FKeysRouting = 0;
+  // A key routed to the control that gets it is at the input method: what comes of it goes on now.
+  bool FRoutingKey = false;
   // The X server's time of the user's last action in the program: a press of a key or a button in
   // one of its windows, or the window manager bringing back a window the program had minimized
   // (the user's doing, by the task bar or Alt+Tab). The windows the program shows and activates

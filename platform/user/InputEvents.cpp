@@ -2,6 +2,8 @@
 // for routing when a loop takes it.
 
 #include "user/InputEvents.h"
+
+#include <algorithm>
 #include "user/NativeDesktop.h"
 #include "user/ProgramEnd.h"
 
@@ -32,7 +34,16 @@ void Queue(RawInput raw, UINT kind) {
       return;
     }
   }
-  q.input.push_back(raw);
+  auto place = q.input.end();
+  if (q.inputAfterSerial) {
+    place = std::find_if(q.input.begin(), q.input.end(),
+                         [&](const RawInput& entry) { return entry.serial == q.inputAfterSerial; });
+    if (place != q.input.end()) {
+      ++place;
+      q.inputAfterSerial = raw.serial;
+    }
+  }
+  q.input.insert(place, raw);
   q.ArrivedHere(kind);
 }
 

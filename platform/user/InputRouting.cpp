@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "gdi/SysMetrics.h"
 #include "user/Focus.h"
@@ -229,9 +230,14 @@ bool DeliverComposition(const RawInput& raw) {
   return false;
 }
 
-// The backend's work runs in its turn; nothing is left to deliver.
+// The backend's work runs in its turn, and the input it gives takes its place in the queue;
+// nothing is left to deliver.
 bool RunRoutedCall(const RawInput& raw) {
-  if (raw.call) raw.call();
+  if (!raw.call) return false;
+  MessageQueue& q = CurrentQueue();
+  const uint64_t outer = std::exchange(q.inputAfterSerial, raw.serial);
+  raw.call();
+  q.inputAfterSerial = outer;
   return false;
 }
 

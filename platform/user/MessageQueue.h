@@ -102,6 +102,9 @@ struct MessageQueue {
     return false;
   }
   uint64_t nextInputSerial = 1;
+  // While a routed call runs (InputRoutedCall), the serial of the entry the input it gives goes
+  // after: that input takes the call's place, ahead of what came in while the call waited.
+  uint64_t inputAfterSerial = 0;
   // Input given after a pause (InputPause), kept out of `input` and out of the device state until
   // its delay has passed since the one before it came in. Its own thread only.
   struct HeldInput {

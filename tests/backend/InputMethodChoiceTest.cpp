@@ -32,11 +32,11 @@ TEST(InputMethodChoice, OnlyTheChosenClientRunsInSdlAndTheEnvironmentComesBack) 
   // im-config's set-ups of IBus, fcitx5 and uim, a desktop that exports nothing, and other XIM
   // servers among further modifiers.
   const Case kCases[] = {
-      {"@im=ibus", nullptr, InputMethodClient::IBusProtocol, "@im=none"},
-      {"@im=fcitx", "fcitx", InputMethodClient::IBusProtocol, "@im=none"},
-      {nullptr, "fcitx", InputMethodClient::IBusProtocol, "@im=none"},
-      {nullptr, nullptr, InputMethodClient::IBusProtocol, "@im=none"},
-      {"@im=none", nullptr, InputMethodClient::IBusProtocol, "@im=none"},
+      {"@im=ibus", nullptr, InputMethodClient::DBus, "@im=none"},
+      {"@im=fcitx", "fcitx", InputMethodClient::DBus, "@im=none"},
+      {nullptr, "fcitx", InputMethodClient::DBus, "@im=none"},
+      {nullptr, nullptr, InputMethodClient::DBus, "@im=none"},
+      {"@im=none", nullptr, InputMethodClient::DBus, "@im=none"},
       {"@im=uim", nullptr, InputMethodClient::Xim, "@im=uim"},
       {"@im=uim", "fcitx", InputMethodClient::Xim, "@im=uim"},
       {"@im=kinput2@other=1", nullptr, InputMethodClient::Xim, "@im=kinput2@other=1"},

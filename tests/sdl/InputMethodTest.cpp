@@ -1,8 +1,8 @@
 // Typing through the desktop's input method as a person does, with the input method set up as
 // Debian's im-config sets it up (its variables read from /usr/share/im-config/data where that is
-// installed): ibus-daemon with ibus-hangul, and fcitx5 with its Hangul engine, each a daemon of the
-// test's own that leaves its address where the program's backend looks for it (the configuration
-// folder the suite points XDG_CONFIG_HOME at). "abc", the Hangul switch, "gk", Space, "rk" give
+// installed): ibus-daemon with ibus-hangul, and fcitx5 with its Hangul engine (with its IBus side
+// and without), each a daemon of the test's own that leaves its address where the program's backend
+// looks for it (the configuration folder the suite points XDG_CONFIG_HOME at, or the session bus). "abc", the Hangul switch, "gk", Space, "rk" give
 // "abc하 가", as a GTK entry has it, with each key once; the syllable being composed shows at the
 // caret meanwhile. The program hears an input method that starts or restarts after it, and a key
 // the input method makes up goes on as that key. A click while a syllable is composed leaves it in
@@ -10,9 +10,6 @@
 // the control the click gives them to takes text. Suites skip where the input method is not
 // installed.
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,14 +17,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
-#include <regex>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "DesktopFixture.h"
+#include "InputMethodDaemons.h"
 #include "controls/Edit.h"
 #include "tests/xserver/XNeighbour.h"
 #include "user/ImeComposition.h"
@@ -38,160 +34,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using namespace input_methods;
 
-constexpr const char* kIBusDaemon = "/usr/bin/ibus-daemon";
-constexpr const char* kIBusHangul = "/usr/libexec/ibus-engine-hangul";
-constexpr const char* kIBusMemoryConfig = "/usr/libexec/ibus-memconf";
 constexpr const char* kFcitx5 = "/usr/bin/fcitx5";
 constexpr const char* kFcitx5Hangul = "/usr/lib/x86_64-linux-gnu/fcitx5/hangul.so";
 constexpr const char* kPython = "/usr/bin/python3";
 constexpr const char* kTakeBackEngine = TAVREN_SOURCE_DIR "/tests/sdl/take-back-engine.py";
-
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-// A process of the test's own, with this process's environment changed by `changes` (no value:
-// unset), its output in `log`; ended when this goes.
-class Child {
- public:
-  Child(const std::vector<std::string>& argv, const Environment& changes, const std::string& log) {
-    std::map<std::string, std::string> values;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      values[entry.substr(0, entry.find('='))] = entry.substr(entry.find('=') + 1);
-    }
-    for (const auto& [name, value] : changes) {
-      if (value) values[name] = *value;
-      else values.erase(name);
-    }
-    std::vector<std::string> entries;
-    for (const auto& [name, value] : values) entries.push_back(name + "=" + value);
-    std::vector<char*> envp, args;
-    for (std::string& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argvCopy = argv;
-    for (std::string& arg : argvCopy) args.push_back(arg.data());
-    args.push_back(nullptr);
-    FPid = fork();
-    if (FPid == 0) {
-      const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-      if (out >= 0) {
-        dup2(out, 1);
-        dup2(out, 2);
-      }
-      execve(args[0], args.data(), envp.data());
-      _exit(127);
-    }
-  }
-  ~Child() { Stop(); }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  void Stop() {
-    if (FPid <= 0) return;
-    kill(FPid, SIGCONT);
-    kill(FPid, SIGTERM);
-    waitpid(FPid, nullptr, 0);
-    FPid = -1;
-  }
-  // Stops the process where it is, or lets it go on, as a loaded machine does.
-  void Hold(bool held) {
-    if (FPid > 0) kill(FPid, held ? SIGSTOP : SIGCONT);
-  }
-
- private:
-  pid_t FPid = -1;
-};
-
-// The value the input method's configuration folder holds for the display, "" while none.
-std::string LeftAddress(const std::string& configFolder) {
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(configFolder + "/ibus/bus", error)) {
-    std::ifstream file(entry.path());
-    std::string line;
-    while (std::getline(file, line))
-      if (line.rfind("IBUS_ADDRESS=", 0) == 0) return line.substr(13);
-  }
-  return "";
-}
-
-// The variables im-config exports for an input method (its data file's first phase), or the
-// same written out where im-config is not installed.
-Environment ImConfigVariables(const std::string& file, const Environment& written) {
-  std::ifstream data(file);
-  if (!data) return written;
-  Environment found;
-  const std::regex assignment(R"(^\s*(XMODIFIERS|GTK_IM_MODULE|QT_IM_MODULE|SDL_IM_MODULE|CLUTTER_IM_MODULE)=(\S+)\s*$)");
-  std::string line;
-  std::smatch match;
-  while (std::getline(data, line))
-    if (std::regex_match(line, match, assignment)) found.emplace_back(match[1], std::string(match[2]));
-  return found.empty() ? written : found;
-}
-
-// Sets the variables for the suite and gives them back their values when it ends.
-class SuiteEnvironment {
- public:
-  void Set(const Environment& values) {
-    for (const auto& [name, value] : values) {
-      const char* before = std::getenv(name.c_str());
-      FSaved.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
-  }
-  ~SuiteEnvironment() {
-    for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
-      if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
-      else unsetenv(it->first.c_str());
-    }
-  }
-
- private:
-  Environment FSaved;
-};
-
-// ibus-daemon for the display, its address left in `folder` (the program's XDG_CONFIG_HOME).
-// Each start leaves a new address, as a daemon started late or restarted does.
-class IBus {
- public:
-  IBus(std::string display, std::string folder) : FDisplay(std::move(display)), FFolder(std::move(folder)) {}
-  bool Start(const char* engine) {
-    Stop();
-    const std::string before = LeftAddress(FFolder);
-    FDaemon = std::make_unique<Child>(
-        std::vector<std::string>{kIBusDaemon, "--config", kIBusMemoryConfig, "--panel", "disable"},
-        Environment{{"XDG_CONFIG_HOME", FFolder}, {"DISPLAY", FDisplay}, {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}},
-        FFolder + "/ibus.log");
-    if (!WaitUntil([&] { return !LeftAddress(FFolder).empty() && LeftAddress(FFolder) != before; })) return false;
-    return Choose(engine);
-  }
-  // Chooses the engine once the daemon knows it.
-  bool Choose(const char* engine) {
-    const std::string choose = "IBUS_ADDRESS='" + LeftAddress(FFolder) + "' ibus engine " + engine + " >/dev/null 2>&1";
-    return WaitUntil([&] { return std::system(choose.c_str()) == 0; });
-  }
-  // An engine of the test's own (a script registering itself with the daemon), chosen.
-  bool StartEngine(const char* script, const char* engine) {
-    FEngine = std::make_unique<Child>(std::vector<std::string>{kPython, script},
-                                      Environment{{"IBUS_ADDRESS", LeftAddress(FFolder)}}, FFolder + "/engine.log");
-    return Choose(engine);
-  }
-  void Stop() {
-    FEngine.reset();
-    FDaemon.reset();
-  }
-
- private:
-  std::string FDisplay, FFolder;
-  std::unique_ptr<Child> FDaemon, FEngine;
-};
 
 class InputMethodTest : public DesktopTest {
  protected:
@@ -255,8 +103,7 @@ std::pair<DWORD, DWORD> Selection(HWND edit) {
 class UnderIBus : public InputMethodTest {
  protected:
   static void StartSuite(XWindowManager windowManager) {
-    if (access(kIBusDaemon, X_OK) != 0 || access(kIBusHangul, X_OK) != 0 || access(kIBusMemoryConfig, X_OK) != 0)
-      return;
+    if (!IBus::Installed()) return;
     gFolder = MakeFolder();
     gEnvironment = std::make_unique<SuiteEnvironment>();
     gEnvironment->Set(ImConfigVariables("/usr/share/im-config/data/21_ibus.rc",
@@ -359,20 +206,38 @@ TEST_F(UnderIBus, ABackSpaceTheInputMethodMakesUpGoesOnAsThatKey) {
   const std::string bindings = std::string(kPython) + " -c 'import gi; gi.require_version(\"IBus\", \"1.0\")' 2>/dev/null";
   if (access(kPython, X_OK) != 0 || std::system(bindings.c_str()) != 0)
     GTEST_SKIP() << "no Python with IBus's bindings for the test's engine";
-  ASSERT_TRUE(gIBus->StartEngine(kTakeBackEngine, "take-back"));
+  ASSERT_TRUE(gIBus->StartEngine(kPython, kTakeBackEngine, "take-back"));
   TEdit* edit = ShowEdit();
   ASSERT_NE(edit, nullptr);
   EXPECT_TRUE(TypeUntil(edit, [](XDriver& x) { x.Type("taa"); }, "tâ"));
   ASSERT_TRUE(gIBus->Choose("hangul"));
 }
 
+// The unique name of the owner of `name` on the session bus, "" while it has none.
+std::string SessionBusOwner(const char* name) {
+  const std::string ask = std::string("dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus "
+                                      "/org/freedesktop/DBus org.freedesktop.DBus.GetNameOwner string:") +
+                          name + " 2>/dev/null";
+  std::string owner;
+  if (FILE* answer = popen(ask.c_str(), "r")) {
+    char line[256];
+    while (fgets(line, sizeof line, answer)) owner += line;
+    pclose(answer);
+  }
+  const size_t start = owner.find_first_not_of(" \t\n");
+  return start == std::string::npos ? "" : owner.substr(start, owner.find_last_not_of(" \t\n") + 1 - start);
+}
+
 // Under fcitx5 as im-config sets it up (XMODIFIERS=@im=fcitx, SDL_IM_MODULE=fcitx), on a session
 // bus of its own, running before the program starts, as at a login (SDL reaches an input method
-// only as it starts). The program finds it at IBUS_ADDRESS, the session bus: fcitx5 started before
-// the suite's X server has no display of its own, and leaves its address for none.
+// only as it starts). With its IBus side on, the program finds it at IBUS_ADDRESS, the session bus:
+// fcitx5 started before the suite's X server has no display of its own, and leaves its address for
+// none. With its IBus side off (UnderFcitx5OwnProtocol), fcitx5 leaves no address, and the program
+// reaches it in its own protocol on the session bus.
 class UnderFcitx5 : public InputMethodTest {
  protected:
-  static void SetUpTestSuite() {
+  static void StartSuite(bool ibusSide) {
+    gIBusSide = ibusSide;
     if (access(kFcitx5, X_OK) != 0 || access(kFcitx5Hangul, R_OK) != 0) return;
     gFolder = MakeFolder();
     const std::string config = gFolder + "/config";
@@ -387,20 +252,30 @@ class UnderFcitx5 : public InputMethodTest {
                                         {{"XMODIFIERS", "@im=fcitx"}, {"GTK_IM_MODULE", "fcitx"},
                                          {"QT_IM_MODULE", "fcitx"}, {"SDL_IM_MODULE", "fcitx"}}));
     const std::string bus = "unix:path=" + gFolder + "/run/bus";
-    gEnvironment->Set({{"XDG_CONFIG_HOME", config}, {"IBUS_ADDRESS", bus}, {"DBUS_SESSION_BUS_ADDRESS", bus},
+    gEnvironment->Set({{"XDG_CONFIG_HOME", config}, {"DBUS_SESSION_BUS_ADDRESS", bus},
                        {"XDG_RUNTIME_DIR", gFolder + "/run"}});
+    gEnvironment->Set({{"IBUS_ADDRESS", ibusSide ? std::optional<std::string>(bus) : std::nullopt}});
     gBus = std::make_unique<Child>(
         std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork", "--address=" + bus}, Environment{},
         gFolder + "/bus.log");
-    if (StartFcitx5()) StartDesktop(XWindowManager::Openbox);
+    // fcitx5 started before the bus listens would end at once.
+    if (WaitUntil([] { return !SessionBusOwner("org.freedesktop.DBus").empty(); }) && StartFcitx5())
+      StartDesktop(XWindowManager::Openbox);
   }
+  static void SetUpTestSuite() { StartSuite(true); }
+  // Started, or started anew: up once it owns its name on the bus anew, and, with its IBus side
+  // on, has left a new address.
   static bool StartFcitx5() {
     const std::string before = LeftAddress(gFolder + "/config");
     gFcitx5.reset();
-    gFcitx5 = std::make_unique<Child>(std::vector<std::string>{kFcitx5, "--disable=kimpanel,notificationitem"},
-                                      Environment{{"HOME", gFolder}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
-                                      gFolder + "/fcitx5.log");
+    WaitUntil([] { return SessionBusOwner("org.fcitx.Fcitx5").empty(); });
+    gFcitx5 = std::make_unique<Child>(
+        std::vector<std::string>{kFcitx5, gIBusSide ? "--disable=kimpanel,notificationitem"
+                                                    : "--disable=kimpanel,notificationitem,ibusfrontend"},
+        Environment{{"HOME", gFolder}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+        gFolder + "/fcitx5.log");
     const bool up = WaitUntil([&] {
+      if (!gIBusSide) return !SessionBusOwner("org.fcitx.Fcitx5").empty();
       const std::string now = LeftAddress(gFolder + "/config");
       return !now.empty() && now != before;
     });
@@ -419,13 +294,24 @@ class UnderFcitx5 : public InputMethodTest {
   }
   static void SwitchHangul(XDriver& x) { HoldAndPress(x, "Control_L", "space"); }
 
+  void KoreanWithEachKeyOnce();
+  void RestartedInputMethod();
+  void LateAnswer();
+
+  static bool gIBusSide;
   static std::unique_ptr<Child> gBus, gFcitx5;
 };
+bool UnderFcitx5::gIBusSide = true;
 std::unique_ptr<Child> UnderFcitx5::gBus, UnderFcitx5::gFcitx5;
+
+class UnderFcitx5OwnProtocol : public UnderFcitx5 {
+ protected:
+  static void SetUpTestSuite() { StartSuite(false); }
+};
 
 // Each key goes to fcitx5 once, in order, the syllable being composed shown at the caret: composed
 // as in a GTK entry, not every key twice, and a syllable that a digit ends comes before the digit.
-TEST_F(UnderFcitx5, KoreanGoesInWithEachKeyOnce) {
+void UnderFcitx5::KoreanWithEachKeyOnce() {
   TEdit* edit = ShowEdit();
   ASSERT_NE(edit, nullptr);
   const HWND field = edit->GetHandle();
@@ -451,7 +337,7 @@ TEST_F(UnderFcitx5, KoreanGoesInWithEachKeyOnce) {
 
 // fcitx5 restarted while the program runs takes the keys again: its name on the session bus,
 // which outlives it, changes hands.
-TEST_F(UnderFcitx5, ARestartedInputMethodIsHeard) {
+void UnderFcitx5::RestartedInputMethod() {
   TEdit* edit = ShowEdit();
   ASSERT_NE(edit, nullptr);
   ASSERT_TRUE(StartFcitx5());
@@ -467,7 +353,7 @@ TEST_F(UnderFcitx5, ARestartedInputMethodIsHeard) {
 
 // An answer that comes late (a loaded machine kept fcitx5 over a second) still comes before the
 // key goes on: the Space that ends a syllable comes after it.
-TEST_F(UnderFcitx5, ALateAnswerComesBeforeTheKeyGoesOn) {
+void UnderFcitx5::LateAnswer() {
   TEdit* edit = ShowEdit();
   ASSERT_NE(edit, nullptr);
   const HWND field = edit->GetHandle();
@@ -490,6 +376,13 @@ TEST_F(UnderFcitx5, ALateAnswerComesBeforeTheKeyGoesOn) {
       },
       "하 ㅁ"));
 }
+
+TEST_F(UnderFcitx5, KoreanGoesInWithEachKeyOnce) { KoreanWithEachKeyOnce(); }
+TEST_F(UnderFcitx5OwnProtocol, KoreanGoesInWithEachKeyOnce) { KoreanWithEachKeyOnce(); }
+TEST_F(UnderFcitx5, ARestartedInputMethodIsHeard) { RestartedInputMethod(); }
+TEST_F(UnderFcitx5OwnProtocol, ARestartedInputMethodIsHeard) { RestartedInputMethod(); }
+TEST_F(UnderFcitx5, ALateAnswerComesBeforeTheKeyGoesOn) { LateAnswer(); }
+TEST_F(UnderFcitx5OwnProtocol, ALateAnswerComesBeforeTheKeyGoesOn) { LateAnswer(); }
 
 // A syllable being composed at the end of "abcdef" when the person clicks elsewhere: it is
 // committed to its field as it shows, at the caret it was composed at, before the click does
@@ -625,11 +518,19 @@ TEST_F(UnderFcitx5, AClickDuringACompositionLeavesTheSyllableInItsField) {
   ClickDuringAComposition(SwitchHangul);
 }
 
+TEST_F(UnderFcitx5OwnProtocol, AClickDuringACompositionLeavesTheSyllableInItsField) {
+  ClickDuringAComposition(SwitchHangul);
+}
+
 TEST_F(UnderIBus, HangulTypedRightAfterAClickGoesToTheInputMethodOfTheFieldClicked) {
   HangulRightAfterAClick(SwitchHangul);
 }
 
 TEST_F(UnderFcitx5, HangulTypedRightAfterAClickGoesToTheInputMethodOfTheFieldClicked) {
+  HangulRightAfterAClick(SwitchHangul);
+}
+
+TEST_F(UnderFcitx5OwnProtocol, HangulTypedRightAfterAClickGoesToTheInputMethodOfTheFieldClicked) {
   HangulRightAfterAClick(SwitchHangul);
 }
 

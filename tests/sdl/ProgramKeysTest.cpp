@@ -3,11 +3,16 @@
 // key tips. And under one that takes each click first: the keys typed after a click go where it
 // put the caret, however late the window manager hands the click on. Alt held for the window
 // manager's Alt+click and Alt+drag lights no key tips either, and key tips lit before the drag
-// go as the window moves.
+// go as the window moves, also with an input method that hears every key first.
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
+
+#include "InputMethodDaemons.h"
 
 #include "MediaFixture.h"
 #include "ProgramDesktop.h"
@@ -170,3 +175,73 @@ class AltUnderFluxbox : public AltOverTheWindow {
 TEST_F(AltUnderOpenbox, TheWindowManagersAltClickAndAltDragLightNoKeyTips) { AltClickAndDragLightNoKeyTips(); }
 
 TEST_F(AltUnderFluxbox, TheWindowManagersAltClickAndAltDragLightNoKeyTips) { AltClickAndDragLightNoKeyTips(); }
+
+// The same with IBus serving the program as im-config sets it up and the caret in the output
+// folder's field, where every key, Alt too, goes to the input method first; the input method
+// still composes there afterwards.
+class AltWithIBus : public AltOverTheWindow {
+ protected:
+  static void StartSuite(XWindowManager windowManager) {
+    using namespace input_methods;
+    gEnvironment = std::make_unique<SuiteEnvironment>();
+    gEnvironment->Set(ImConfigVariables("/usr/share/im-config/data/21_ibus.rc",
+                                        {{"XMODIFIERS", "@im=ibus"}, {"GTK_IM_MODULE", "ibus"}, {"QT_IM_MODULE", "ibus"}}));
+    StartDesktop(windowManager);
+    char folder[] = "/tmp/tavren-alt-ibus-XXXXXX";
+    if (!IBus::Installed() || !mkdtemp(folder)) return;
+    gFolder = folder;
+    gIBus = std::make_unique<IBus>(Display(), gFolder);
+    if (!gIBus->Start("hangul")) gIBus.reset();
+    else gEnvironment->Set({{"IBUS_ADDRESS", LeftAddress(gFolder)}});
+  }
+  static void TearDownTestSuite() {
+    StopDesktop();
+    gIBus.reset();
+    gEnvironment.reset();
+    std::error_code error;
+    if (!gFolder.empty()) std::filesystem::remove_all(gFolder, error);
+    gFolder.clear();
+  }
+  void SetUp() override {
+    if (!gIBus) GTEST_SKIP() << "no IBus daemon with ibus-hangul came up";
+    AltOverTheWindow::SetUp();
+  }
+  void AltWithTheCaretInAField() {
+    auto* outDir = dynamic_cast<TWinControl*>(FormMain->FindComponent("edtOutDir"));
+    ASSERT_NE(outDir, nullptr);
+    const POINT field = ControlPoint(outDir);
+    ASSERT_TRUE(DriveProgram([&](XDriver& x) { x.Click(field); }, [&] { return outDir->Focused(); }, 20000));
+    AltClickAndDragLightNoKeyTips();
+    const String before = outDir->GetText();
+    ASSERT_TRUE(DriveProgram([&](XDriver& x) { x.Click(ControlPoint(outDir)); }, [&] { return outDir->Focused(); }, 20000));
+    EXPECT_TRUE(DriveProgram(
+        [](XDriver& x) {
+          x.Key("End");
+          x.Hold("Shift_L", true);
+          x.Key("space");
+          x.Hold("Shift_L", false);
+          x.Type("gk");
+          x.Key("Return");
+        },
+        [&] { return outDir->GetText() == before + "하"; }, 20000))
+        << "the output folder reads \"" << outDir->GetText() << "\"";
+  }
+
+  static inline std::string gFolder;
+  static inline std::unique_ptr<input_methods::SuiteEnvironment> gEnvironment;
+  static inline std::unique_ptr<input_methods::IBus> gIBus;
+};
+
+class AltWithIBusUnderOpenbox : public AltWithIBus {
+ protected:
+  static void SetUpTestSuite() { StartSuite(XWindowManager::Openbox); }
+};
+
+class AltWithIBusUnderFluxbox : public AltWithIBus {
+ protected:
+  static void SetUpTestSuite() { StartSuite(XWindowManager::Fluxbox); }
+};
+
+TEST_F(AltWithIBusUnderOpenbox, TheWindowManagersAltClickAndAltDragLightNoKeyTips) { AltWithTheCaretInAField(); }
+
+TEST_F(AltWithIBusUnderFluxbox, TheWindowManagersAltClickAndAltDragLightNoKeyTips) { AltWithTheCaretInAField(); }

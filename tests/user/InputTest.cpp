@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "UserTestSupport.h"
 
 using Input = UserTest;
@@ -555,6 +557,27 @@ TEST_F(Input, TheWheelGoesToTheWindowUnderThePointer) {
   EXPECT_TRUE(Messages(child, {WM_MOUSEWHEEL}).empty());
   EXPECT_TRUE(Messages(other, {WM_MOUSEWHEEL}).empty());
   EXPECT_TRUE(Messages(focused, {WM_MOUSEWHEEL}).empty());
+}
+
+// Input a routed call gives (a key the backend hands to the input method as it is routed) takes
+// the call's place, ahead of what came in while the call waited: Alt's press routed so, then the
+// window manager taking the keyboard for an Alt+drag, then the release is no lone Alt.
+TEST_F(Input, InputARoutedCallGivesTakesTheCallsPlace) {
+  HWND window = Create(WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));
+  SetFocus(window);
+  std::vector<UINT> heard;
+  bool alone = true;
+  handlers[window] = [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT*) {
+    if (m == WM_SYSKEYDOWN || m == WM_SYSKEYUP || m == WM_KEYDOWN || m == WM_KEYUP) heard.push_back(m);
+    if (m == WM_SYSKEYUP && w == VK_MENU) alone = KeyPressedAlone(VK_MENU);
+    return false;
+  };
+  InputRoutedCall([] { InputKey(VK_LMENU, true); });
+  InputKeyboardTaken();
+  InputRoutedCall([] { InputKey(VK_LMENU, false); });
+  Pump();
+  EXPECT_EQ(heard, (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYUP}));
+  EXPECT_FALSE(alone);
 }
 
 // What the window hears at Alt's release: whether Alt was pressed alone. Another key, or another

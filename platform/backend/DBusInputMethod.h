@@ -1,6 +1,8 @@
 #pragma once
-// The desktop's input method for the program's windows, spoken to in IBus's protocol over D-Bus:
-// ibus-daemon on its own bus, or fcitx5 on the session bus (its IBus side). Every key goes to it first and the program waits for its answer, as SDL2 does; what
+// The desktop's input method for the program's windows, spoken to over D-Bus: in IBus's protocol,
+// ibus-daemon on its own bus or fcitx5 on the session bus (its IBus side), or else in fcitx5's own
+// protocol on the session bus (fcitx5 with its IBus side off). Every key goes to it first and the
+// program waits for its answer, as SDL2 does; what
 // it did with the key (text committed, the text being composed, keys it passed on) is handed on
 // before the key itself, so that a committed syllable comes before the Space that ended it, and a
 // key it did not take goes on to the program. SDL2's own clients are kept out (InputMethodChoice.h):
@@ -17,8 +19,9 @@
 
 struct DBusConnection;
 struct DBusMessage;
+struct DBusInputMethodProtocol;
 
-class IBusInput {
+class DBusInputMethod {
  public:
   // What the input method does, in its order.
   struct Handlers {
@@ -29,15 +32,16 @@ class IBusInput {
     std::function<void(uint32_t keysym, uint32_t keycode, uint32_t state, bool release)> forwardKey;
   };
 
-  // For the input method of `display` (":1"), at the address IBUS_ADDRESS names, or the one the
-  // input method leaves in $XDG_CONFIG_HOME/ibus/bus/<machine>-unix-<display number> (ibus-daemon
-  // its own bus's, fcitx5 the session bus's). Connects as a window of ours gets the keys, and
-  // again whenever the input method came back: started or restarted after the program (a new
-  // address, as each start leaves one; a new owner of the input method's name on the bus).
-  IBusInput(std::string display, Handlers handlers);
-  ~IBusInput();
-  IBusInput(const IBusInput&) = delete;
-  IBusInput& operator=(const IBusInput&) = delete;
+  // For the input method of `display` (":1"): in IBus's protocol at the address IBUS_ADDRESS names,
+  // or the one the input method leaves in $XDG_CONFIG_HOME/ibus/bus/<machine>-unix-<display number>
+  // (ibus-daemon its own bus's, fcitx5 the session bus's); where none is left or none answers
+  // there, fcitx5 in its own protocol on the session bus. Connects as a window of ours gets the
+  // keys, and again whenever the input method came back: started or restarted after the program
+  // (a new address, as each start leaves one; a new owner of the input method's name on the bus).
+  DBusInputMethod(std::string display, Handlers handlers);
+  ~DBusInputMethod();
+  DBusInputMethod(const DBusInputMethod&) = delete;
+  DBusInputMethod& operator=(const DBusInputMethod&) = delete;
 
   // Whether an input context of the input method stands now.
   bool Connected() const;
@@ -64,9 +68,14 @@ class IBusInput {
   // Makes sure an input context stands: `anew` tries the input method's address even when it did
   // not answer before.
   bool Reach(bool anew);
-  bool Open(const std::string& address);
+  // The input method at `address` in `protocol`: true when an input context stands. The connection
+  // is kept when none does, to hear the input method come.
+  bool Join(const std::string& address, const DBusInputMethodProtocol& protocol, bool anew);
+  bool Open(const std::string& address, const DBusInputMethodProtocol& protocol);
   void CreateContext();
   void Close();
+  // The text being composed is now `text` ("" for none).
+  void Compose(const std::string& text);
   // The text being composed is gone (taken back, or the input method with it).
   void EndComposition();
   // Calls a method of the input context and waits for its answer (up to timeoutMs), then hands on
@@ -79,7 +88,10 @@ class IBusInput {
   std::string FDisplay;
   Handlers FHandlers;
   DBusConnection* FConnection = nullptr;
-  std::string FTried;    // the address last connected to, or tried
+  const DBusInputMethodProtocol* FProtocol = nullptr;  // the connection's
+  std::string FAddress;        // the connection's
+  std::string FTriedDaemon;    // the IBus address last tried
+  std::string FTriedSession;   // the session bus's address last tried
   std::string FContext;  // the input context's object path, "" for none
   bool FOwnerCame = false;  // a new owner of the input method's name: its context is to be made
   bool FFocused = false;
@@ -87,4 +99,7 @@ class IBusInput {
   std::optional<RECT> FCaret;
   std::string FComposing;
   bool FForgetting = false;
+  // The key the input method is asked about: fcitx5's own protocol passes a key back without its
+  // code.
+  uint32_t FKeyAskedSym = 0, FKeyAskedCode = 0;
 };
