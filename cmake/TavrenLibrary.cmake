@@ -12,9 +12,10 @@ endfunction()
 
 # tavren_test(<name> [SANITIZE] [SHARDS <n>] [COST <seconds>] [DEPS <targets>...])
 # One GoogleTest binary per library, from every source in the folder; run by CTest. SANITIZE puts
-# it under `make test-sanitize` as well. The sanitizer build compiles the tests' own sources at -O0
-# (the libraries they test stay at -O1): the checks are the same, the tests run as fast, and the
-# optimizer's passes over the sanitizers' checks in the tests' long bodies took most of its compile.
+# it under `make test-sanitize` as well. Every build compiles the tests' own sources at -O0 (the
+# libraries they test keep their build's level): the tests spend their time in the code under test
+# and in the programs they start, and the optimizer's passes over the long test bodies, made of
+# GoogleTest's macros, took half the compile of the test build and most of the sanitized one's.
 # SHARDS runs the binary as <n> CTest tests (<name>_1 to <name>_<n>), each a share of its tests
 # (GoogleTest's sharding: every test runs in exactly one), so that a long binary runs on as many
 # cores as CTest is given. COST is about how many seconds the binary runs on a two-core machine:
@@ -24,9 +25,7 @@ function(tavren_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Threads::Threads)
-  if(TAVREN_SANITIZE)
-    target_compile_options(${name} PRIVATE -O0)
-  endif()
+  target_compile_options(${name} PRIVATE -O0)
   set(environment "TAVREN_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
   if(ARG_SHARDS)
     set(tests "")

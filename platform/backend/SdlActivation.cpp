@@ -36,14 +36,19 @@ void SdlBackend::RaiseNative(const Native& native) {
   // sway only marks a window urgent that asks to be activated (and raises none): a modal window
   // clicked behind its owner would stay there. It raises a window only as it focuses it, so the
   // windows this one stands over (but the first, which the click raised: a progress window under
-  // its box) are focused first, in one go. A window that has the keys already stands in front: the
-  // focus sway hands a disabled owner on the way brings no second round.
-  if (!FDesktop.raisesOnlyByFocus || X11HasFocus(native.window)) return;
+  // its box) are focused first, in one go. Where they stand in that order over the first already,
+  // nothing is asked: the focus sway hands a disabled owner on the way brings no second round.
+  // Whether this window has the keys tells nothing of it: a press on the first window comes
+  // while sway's raise of it is on its way, and the keys follow it only later.
+  if (!FDesktop.raisesOnlyByFocus) return;
   std::vector<unsigned long> chain{X11WindowId(native.window)};
   constexpr size_t kDeepest = 8;
-  for (auto it = FWindows.find(native.owner); it != FWindows.end() && it->second.owner && chain.size() < kDeepest;
-       it = FWindows.find(it->second.owner))
+  auto it = FWindows.find(native.owner);
+  for (; it != FWindows.end() && it->second.owner && chain.size() < kDeepest; it = FWindows.find(it->second.owner))
     chain.insert(chain.begin(), X11WindowId(it->second.window));
+  std::vector<unsigned long> overFirst = chain;
+  if (it != FWindows.end()) overFirst.insert(overFirst.begin(), X11WindowId(it->second.window));
+  if (X11StackedInOrder(native.window, overFirst)) return;
   FocusUnderSway(chain);
 }
 

@@ -299,5 +299,8 @@ void SdlBackend::CheckPlace(HWND handle) {
     PushLater(FPlaceCheckEvent, handle, 50);
     return;
   }
+  // A place the X server has kept this long is the window manager's, told or not (weston frames
+  // a window and keeps it where it stands without a word).
+  native.placeUntold = false;
   FollowPlace(handle, native);
 }

@@ -221,13 +221,19 @@ bool IsX11Window(SDL_Window* window, unsigned long xWindow) {
 
 unsigned long X11WindowId(SDL_Window* window) { return Native(window).window; }
 
-bool X11HasFocus(SDL_Window* window) {
+bool X11StackedInOrder(SDL_Window* window, const std::vector<unsigned long>& bottomFirst) {
   const X11Window self = Native(window);
-  if (!self.display) return false;
-  Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(self.display, &focus, &revert);
-  return focus == self.window;
+  if (!self.display || bottomFirst.empty()) return false;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(self.display, DefaultRootWindow(self.display), &root, &parent, &children, &count)) return false;
+  // The root's children stand bottom first: each window is looked for above the one before.
+  size_t next = 0;
+  for (unsigned int i = 0; i < count && next < bottomFirst.size(); ++i)
+    if (children[i] == bottomFirst[next]) ++next;
+  if (children) XFree(children);
+  return next == bottomFirst.size();
 }
 
 void SetX11UserTime(SDL_Window* window, unsigned long time) {

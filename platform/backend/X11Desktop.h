@@ -71,8 +71,9 @@ bool X11ButtonChange(const SDL_SysWMmsg* message, X11Button* change);
 bool IsX11Window(SDL_Window* window, unsigned long xWindow);
 // The window's X window; 0 when it is not on X11.
 unsigned long X11WindowId(SDL_Window* window);
-// Whether the X server's keyboard focus is on the window now (one round trip).
-bool X11HasFocus(SDL_Window* window);
+// Whether the top-level X windows given stand in this order, each above the one before (others may
+// stand between), on the display of `window` (one round trip).
+bool X11StackedInOrder(SDL_Window* window, const std::vector<unsigned long>& bottomFirst);
 // Tells the window manager the time of the user's last action in the window (_NET_WM_USER_TIME),
 // which a window manager that keeps windows from stealing the focus weighs, as the window is
 // mapped, against the user's last action anywhere.

@@ -40,28 +40,40 @@ TEST(ConvertQuality, AsGoodAsTheFFmpegProgramAtTheSameBitRate) {
     const auto* video = source.StreamOf("video");
     ASSERT_NE(video, nullptr) << clip;
     const Integer sourceWidth = atoi(video->at("width").c_str()), sourceHeight = atoi(video->at("height").c_str());
+    // The program's file of each profile in one run, the engine's, then all their pictures
+    // against the source in one run.
+    const Integer bitRate = TJobSpec{}.VideoBitRate;
+    std::vector<TClip> theirs;
     for (const TProfile& profile : kProfiles) {
+      const Integer width = profile.Width > 0 ? profile.Width : sourceWidth & ~1;
+      const Integer height = profile.Height > 0 ? profile.Height : sourceHeight & ~1;
+      theirs.push_back({folder + "/" + profile.Name + " ffmpeg.wmv",
+                        "-i " + Quote(clip) + " -c:v " + profile.Encoder + " -b:v " + std::to_string(bitRate) +
+                            " -s " + std::to_string(width) + "x" + std::to_string(height) +
+                            (*profile.Rate ? String(" -r ") + profile.Rate : String()) + " -c:a wmav2 -b:a " +
+                            std::to_string(profile.AudioBitRate) + " -ac 2 -ar 44100"});
+    }
+    MakeAll(theirs);
+    std::vector<String> outputs;
+    for (size_t i = 0; i < std::size(kProfiles); ++i) {
+      const TProfile& profile = kProfiles[i];
       SCOPED_TRACE(clip + " " + profile.Name);
       TJobSpec job;
       job.Input = clip;
-      job.Output = folder + "/engine.wmv";
+      job.Output = folder + "/" + profile.Name + " engine.wmv";
       job.VideoCodec = profile.Codec;
       job.Width = profile.Width;
       job.Height = profile.Height;
       job.FrameDuration = profile.FrameDuration;
       job.AudioBitRate = profile.AudioBitRate;
       ASSERT_EQ(Convert(job), erSuccess);
-
-      const Integer width = profile.Width > 0 ? profile.Width : sourceWidth & ~1;
-      const Integer height = profile.Height > 0 ? profile.Height : sourceHeight & ~1;
-      const String theirs = folder + "/ffmpeg.wmv";
-      Make(theirs, "-i " + Quote(clip) + " -c:v " + profile.Encoder + " -b:v " + std::to_string(job.VideoBitRate) +
-                       " -s " + std::to_string(width) + "x" + std::to_string(height) +
-                       (*profile.Rate ? String(" -r ") + profile.Rate : String()) + " -c:a wmav2 -b:a " +
-                       std::to_string(job.AudioBitRate) + " -ac 2 -ar 44100");
-      EXPECT_GE(PsnrAgainst(job.Output, clip) + 0.5, PsnrAgainst(theirs, clip));
-      EXPECT_LE(FileSize(job.Output), FileSize(theirs) * 1.05);
+      EXPECT_LE(FileSize(job.Output), FileSize(theirs[i].Path) * 1.05);
+      outputs.push_back(job.Output);
+      outputs.push_back(theirs[i].Path);
     }
+    const std::vector<double> psnr = PsnrsAgainst(outputs, clip);
+    for (size_t i = 0; i < std::size(kProfiles); ++i)
+      EXPECT_GE(psnr[2 * i] + 0.5, psnr[2 * i + 1]) << clip << " " << kProfiles[i].Name;
   }
 }
 

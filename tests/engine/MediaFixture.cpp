@@ -249,23 +249,62 @@ const std::map<String, String>* TProbe::StreamOf(const String& type) const {
 
 TProbe FFprobe(const String& path) {
   TProbe probe;
-  String text = RunCommand("ffprobe -v error -count_frames -show_entries "
-                           "stream=codec_type,codec_name,width,height,sample_aspect_ratio,r_frame_rate,channels,sample_rate,"
-                           "nb_read_frames:format=format_name,duration -of compact " + Quote(path));
-  std::istringstream lines(text);
-  String line;
-  while (std::getline(lines, line)) {
-    std::map<String, String> fields;
-    std::istringstream parts(line);
-    String part, kind;
-    std::getline(parts, kind, '|');
-    while (std::getline(parts, part, '|')) {
-      size_t equals = part.find('=');
-      if (equals != String::npos) fields[part.substr(0, equals)] = part.substr(equals + 1);
-    }
-    if (kind == "format") probe.Format = fields;
-    else if (kind == "stream") probe.Streams.push_back(fields);
+  AvInputPtr input = OpenMedia(path);
+  if (!input) return probe;
+  auto fraction = [](AVRational value, char between) {
+    return std::to_string(value.num) + between + std::to_string(value.den);
+  };
+  // Every picture and sound stream decoded whole, its frames counted; other streams are not
+  // decoded and have no count.
+  std::vector<AvCodecContextPtr> decoders(input->nb_streams);
+  std::vector<long> frames(input->nb_streams, 0);
+  for (unsigned i = 0; i < input->nb_streams; ++i) {
+    const AVMediaType type = input->streams[i]->codecpar->codec_type;
+    if (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) decoders[i] = OpenDecoder(input->streams[i]);
   }
+  AvFramePtr frame = NewFrame();
+  auto receive = [&](unsigned index) {
+    while (avcodec_receive_frame(decoders[index].get(), frame.get()) >= 0) {
+      ++frames[index];
+      av_frame_unref(frame.get());
+    }
+  };
+  AvPacketPtr packet = NewPacket();
+  while (av_read_frame(input.get(), packet.get()) >= 0) {
+    const unsigned index = unsigned(packet->stream_index);
+    if (index < decoders.size() && decoders[index] && avcodec_send_packet(decoders[index].get(), packet.get()) >= 0)
+      receive(index);
+    av_packet_unref(packet.get());
+  }
+  for (unsigned i = 0; i < decoders.size(); ++i)
+    if (decoders[i] && avcodec_send_packet(decoders[i].get(), nullptr) >= 0) receive(i);
+
+  for (unsigned i = 0; i < input->nb_streams; ++i) {
+    AVStream* stream = input->streams[i];
+    const AVCodecParameters* codec = stream->codecpar;
+    std::map<String, String> fields;
+    const char* type = av_get_media_type_string(codec->codec_type);
+    fields["codec_type"] = type ? type : "unknown";
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec->codec_id);
+    fields["codec_name"] = descriptor ? descriptor->name : "unknown";
+    if (codec->codec_type == AVMEDIA_TYPE_VIDEO) {
+      fields["width"] = std::to_string(codec->width);
+      fields["height"] = std::to_string(codec->height);
+      const AVRational aspect = av_guess_sample_aspect_ratio(input.get(), stream, nullptr);
+      fields["sample_aspect_ratio"] = aspect.num ? fraction(aspect, ':') : "N/A";
+    } else if (codec->codec_type == AVMEDIA_TYPE_AUDIO) {
+      fields["sample_rate"] = std::to_string(codec->sample_rate);
+      fields["channels"] = std::to_string(codec->ch_layout.nb_channels);
+    }
+    fields["r_frame_rate"] = fraction(stream->r_frame_rate, '/');
+    fields["nb_read_frames"] = decoders[i] ? std::to_string(frames[i]) : "N/A";
+    probe.Streams.push_back(fields);
+  }
+  probe.Format["format_name"] = input->iformat->name;
+  char duration[32] = "N/A";
+  if (input->duration != AV_NOPTS_VALUE)
+    snprintf(duration, sizeof duration, "%f", double(input->duration) * av_q2d(AV_TIME_BASE_Q));
+  probe.Format["duration"] = duration;
   return probe;
 }
 
@@ -285,24 +324,41 @@ std::vector<TPacket> Packets(const String& path, const char* kind) {
   return packets;
 }
 
-double PsnrAgainst(const String& path, const String& reference) {
-  std::istringstream fields(RunCommand("ffprobe -v error -select_streams v:0 -show_entries "
-                                       "stream=width,height,r_frame_rate -of csv=p=0 " + Quote(path)));
-  String width, height, frameRate;
-  if (!std::getline(fields, width, ',') || !std::getline(fields, height, ',') || !std::getline(fields, frameRate))
-    return 0.0;
-  const String rate = "(" + frameRate + ")";
-  // Each picture against the source picture of its frame slot, the source brought to the
-  // picture's size and rate: ASF keeps milliseconds, so times alone would pair pictures of
-  // 29.97 fps with their neighbours.
-  const String graph = "[0:v]setpts=round((PTS-STARTPTS)*TB*" + rate + ")/(TB*" + rate + "),settb=1/" + rate +
-                       "[out];[1:v]fps=" + rate + ",scale=" + width + ":" + height +
-                       ":flags=lanczos+accurate_rnd+full_chroma_int,settb=1/" + rate + ",setpts=N[source];"
-                       "[out][source]psnr";
-  String text = RunCommand("ffmpeg -nostdin -i " + Quote(path) + " -i " + Quote(reference) + " -lavfi " +
-                           Quote(graph) + " -f null - 2>&1");
-  size_t at = text.find("average:");
-  return at == String::npos ? 0.0 : atof(text.c_str() + at + 8);
+std::vector<double> PsnrsAgainst(const std::vector<String>& paths, const String& reference) {
+  const size_t count = paths.size();
+  if (count == 0) return {};
+  String inputs, graph = "[" + std::to_string(count) + ":v]split=" + std::to_string(count);
+  for (size_t i = 0; i < count; ++i) graph += "[r" + std::to_string(i) + "]";
+  for (size_t i = 0; i < count; ++i) {
+    AvInputPtr input = OpenMedia(paths[i]);
+    const int index = input ? FirstStream(input.get(), AVMEDIA_TYPE_VIDEO) : -1;
+    if (index < 0) return std::vector<double>(count, 0.0);
+    const AVStream* stream = input->streams[index];
+    const AVRational frameRate = stream->r_frame_rate;
+    const String rate = "(" + std::to_string(frameRate.num) + "/" + std::to_string(frameRate.den) + ")";
+    const String n = std::to_string(i);
+    // Each picture against the source picture of its frame slot, the source brought to the
+    // picture's size and rate: ASF keeps milliseconds, so times alone would pair pictures of
+    // 29.97 fps with their neighbours.
+    graph += ";[" + n + ":v]setpts=round((PTS-STARTPTS)*TB*" + rate + ")/(TB*" + rate + "),settb=1/" + rate + "[o" + n +
+             "];[r" + n + "]fps=" + rate + ",scale=" + std::to_string(stream->codecpar->width) + ":" +
+             std::to_string(stream->codecpar->height) + ":flags=lanczos+accurate_rnd+full_chroma_int,settb=1/" + rate +
+             ",setpts=N[s" + n + "];[o" + n + "][s" + n + "]psnr@p" + n;
+    inputs += "-i " + Quote(paths[i]) + " ";
+  }
+  const String text = RunCommand("ffmpeg -nostdin " + inputs + "-i " + Quote(reference) + " -lavfi " + Quote(graph) +
+                                 " -f null - 2>&1");
+  // Each comparison's figure is in a line of the log named after it.
+  std::vector<double> psnrs(count, 0.0);
+  std::istringstream lines(text);
+  String line;
+  while (std::getline(lines, line)) {
+    const size_t name = line.find("[psnr@p"), at = line.find("average:");
+    if (name == String::npos || at == String::npos) continue;
+    const size_t index = size_t(atol(line.c_str() + name + 7));
+    if (index < count) psnrs[index] = atof(line.c_str() + at + 8);
+  }
+  return psnrs;
 }
 
 int PictureCount(const String& path) {

@@ -1,7 +1,7 @@
 #pragma once
 // Media for the engine's tests, made by the ffmpeg program into a temporary folder, and the
 // independent checks of what the engine wrote: read back with the ffmpeg libraries as the ffmpeg
-// program decodes it, or by ffprobe and the program itself where they measure.
+// program decodes it (what ffprobe reports of it, too), or by the program itself where it measures.
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,8 @@ String ReadWholeFile(const String& path);
 String RunCommand(const String& command, int* status = nullptr);
 String Quote(const String& text);
 
-// What ffprobe says of a file: the format's fields and each stream's, by name.
+// What ffprobe reports of a file, read with the libraries as it reads them: the format's fields
+// and each stream's, by name; nothing when the file cannot be read.
 struct TProbe {
   std::map<String, String> Format;
   std::vector<std::map<String, String>> Streams;
@@ -92,9 +93,10 @@ struct TPacket {
   }
 };
 std::vector<TPacket> Packets(const String& path, const char* kind);
-// PSNR of the file's pictures against `reference` brought to their size and frame rate, dB over
-// all frames; infinite when they are equal.
-double PsnrAgainst(const String& path, const String& reference);
+// PSNR of each file's pictures against `reference` brought to their size and frame rate, dB over
+// all frames; infinite when they are equal, 0 when a file cannot be read. All in one run of the
+// ffmpeg program, which costs more than comparing a short clip.
+std::vector<double> PsnrsAgainst(const std::vector<String>& paths, const String& reference);
 // How many pictures the file's first picture stream decodes to; 0 without one.
 int PictureCount(const String& path);
 // Decoded length of the file's sound in seconds, and its mean level in dB.

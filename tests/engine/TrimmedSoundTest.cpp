@@ -19,14 +19,14 @@ const char* kGrowingSound =
     "-f lavfi -i \"aevalsrc='0.008*pow(2\\,t)*sin(2*PI*440*t)|0.008*pow(2\\,t)*sin(2*PI*660*t)':s=48000:d=6\" ";
 const char* kPictures = "-f lavfi -i testsrc=size=160x120:rate=25:duration=6 ";
 
-struct TRecording {
+struct TTrimmedRecording {
   const char* Name;
   const char* File;     // its name, which tells the ffmpeg program the container
   const char* Options;  // the picture's codec (none for sound alone), the sound's and the container's
   bool Pictures = true;
 };
 
-const TRecording kRecordings[] = {
+const TTrimmedRecording kRecordings[] = {
     {"DVD, MPEG-2 + LPCM 24-bit", "lpcm24.vob", "-c:v mpeg2video -q:v 4 -c:a pcm_dvd -sample_fmt s32"},
     {"DVD, MPEG-2 + LPCM 16-bit", "lpcm16.vob", "-c:v mpeg2video -q:v 4 -c:a pcm_dvd -sample_fmt s16"},
     {"Blu-ray, MPEG-2 + LPCM 24-bit", "bluray.m2ts",
@@ -48,11 +48,11 @@ TEST(TrimmedSound, EverySoundCodecStartsWhereTheRangeDoes) {
   const String folder = NewOutputFolder("trimmed-sound");
   constexpr double kStart = 3.0, kLength = 2.5;
   std::vector<TClip> sources;
-  for (const TRecording& recording : kRecordings)
+  for (const TTrimmedRecording& recording : kRecordings)
     sources.push_back({folder + "/" + recording.File,
                        (recording.Pictures ? String(kPictures) : String()) + kGrowingSound + recording.Options});
   MakeAll(sources);
-  for (const TRecording& recording : kRecordings) {
+  for (const TTrimmedRecording& recording : kRecordings) {
     SCOPED_TRACE(recording.Name);
     const String source = folder + "/" + recording.File;
     const std::vector<double> expected = Loudness(source, kStart);
