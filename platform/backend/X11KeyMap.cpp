@@ -105,7 +105,7 @@ bool X11KeyMap::LentAt(unsigned code, unsigned long time, X11KeyMapWatch::Keysym
   // A change of the key's code told of before the key may not be recorded yet: the watch catches
   // up first (other keys need not wait).
   const auto behind = [&] { return FWatchBehindAll || FWatchBehind.count(code); };
-  if (FWatch && behind() && FWatch->CatchUp()) {
+  if (FWatch && behind() && FWatch->CatchUp(code, time)) {
     FWatchBehindAll = false;
     FWatchBehind.clear();
   }

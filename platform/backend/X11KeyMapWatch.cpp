@@ -3,10 +3,13 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/sync.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -67,6 +70,24 @@ X11KeyMapWatch::X11KeyMapWatch(const char* name) {
   FMarkWindow = XCreateWindow(FDisplay, DefaultRootWindow(FDisplay), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent,
                               CWEventMask, &attributes);
   FMark = XInternAtom(FDisplay, "KEY_MAP_WATCH_MARK", False);
+  // The keys, as the devices give them: from XInput 2.1 on, whatever grabs them.
+  int inputEvent = 0, inputError = 0, inputMajor = 2, inputMinor = 1;
+  if (XQueryExtension(FDisplay, "XInputExtension", &FInputOpcode, &inputEvent, &inputError) &&
+      XIQueryVersion(FDisplay, &inputMajor, &inputMinor) == Success && (inputMajor > 2 || inputMinor >= 1)) {
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawKeyRelease);
+    XIEventMask keys{XIAllDevices, sizeof bits, bits};
+    XISelectEvents(FDisplay, DefaultRootWindow(FDisplay), &keys, 1);
+  } else {
+    FInputOpcode = -1;
+  }
+  // Served first as the X server comes back from a window manager's grab, before a typing tool's
+  // next change waiting with the thread's reading of the last: its few requests delay nobody.
+  constexpr int kAheadOfClients = 100;
+  int syncEvent = 0, syncError = 0, syncMajor = 0, syncMinor = 0;
+  if (XSyncQueryExtension(FDisplay, &syncEvent, &syncError) && XSyncInitialize(FDisplay, &syncMajor, &syncMinor))
+    XSyncSetPriority(FDisplay, None, kAheadOfClients);
   // Every change from here on is heard.
   XSync(FDisplay, False);
   FThread = std::thread([this] { Run(); });
@@ -88,15 +109,35 @@ void X11KeyMapWatch::Wake(char why) {
   }
 }
 
-bool X11KeyMapWatch::CatchUp() {
+bool X11KeyMapWatch::CatchUp(unsigned code, unsigned long time) {
   std::unique_lock<std::mutex> hold(FLock);
   if (FLost) return false;
+  if (HeardKey(code, static_cast<uint32_t>(time))) return true;
   const uint64_t asked = ++FAsked;
   Wake(kCatchUp);
-  // A window manager may hold the X server for itself a while (metacity as it answers changes of
-  // the map); one that holds it longer leaves the key to be looked up as before.
+  // A window manager may hold the X server for itself a while (metacity, seconds on a loaded
+  // machine, as it answers each change of the map) and the mark with it; the keys still come as
+  // the server makes them. One that holds back the keysyms of a change longer leaves the key to be
+  // looked up as before.
   constexpr auto kAnswerAtMost = std::chrono::seconds(2);
-  return FAnswer.wait_for(hold, kAnswerAtMost, [&] { return FAnswered >= asked || FLost; }) && !FLost;
+  return FAnswer.wait_for(hold, kAnswerAtMost,
+                          [&] { return FAnswered >= asked || FLost || HeardKey(code, static_cast<uint32_t>(time)); }) &&
+         !FLost;
+}
+
+void X11KeyMapWatch::Heard(unsigned code, uint32_t time) {
+  std::lock_guard<std::mutex> hold(FLock);
+  if (time != FHeardTime) FHeardCodes.clear();
+  FHeardTime = time;
+  FHeardCodes.push_back(code);
+  FAnswer.notify_all();
+}
+
+bool X11KeyMapWatch::HeardKey(unsigned code, uint32_t time) const {
+  if (FHeardCodes.empty()) return false;
+  // The server's time is 32 bits of milliseconds, which wrap.
+  const int32_t after = static_cast<int32_t>(FHeardTime - time);
+  return after > 0 || (after == 0 && std::find(FHeardCodes.begin(), FHeardCodes.end(), code) != FHeardCodes.end());
 }
 
 void X11KeyMapWatch::Run() {
@@ -107,6 +148,14 @@ void X11KeyMapWatch::Run() {
     while (XPending(FDisplay) > 0) {
       XkbEvent event;
       XNextEvent(FDisplay, &event.core);
+      XGenericEventCookie& cookie = event.core.xcookie;
+      if (cookie.type == GenericEvent && cookie.extension == FInputOpcode && XGetEventData(FDisplay, &cookie)) {
+        const auto* key = static_cast<const XIRawEvent*>(cookie.data);
+        if (cookie.evtype == XI_RawKeyPress || cookie.evtype == XI_RawKeyRelease)
+          Heard(static_cast<unsigned>(key->detail), static_cast<uint32_t>(key->time));
+        XFreeEventData(FDisplay, &cookie);
+        continue;
+      }
       if (event.type == PropertyNotify && event.core.xproperty.window == FMarkWindow && !marked.empty()) {
         // Every change the server made before the mark came in ahead of it, and is recorded.
         std::lock_guard<std::mutex> hold(FLock);

@@ -9,7 +9,9 @@
 
 // Xlib's macros (None, Bool, Status) break other headers: it comes last.
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -52,9 +54,10 @@ TEST(X11KeyMapWatch, TellsWhatAKeyCodeStoodForAtAGivenTime) {
     ASSERT_TRUE(watch.Watching());
     const KeySym girl[2] = {0x100000 + 0x1F467, 0x100000 + 0x1F467}, none[2] = {NoSymbol, NoSymbol},
                  flag[2] = {0x100000 + 0x1F1EF, 0x100000 + 0x1F1EF};
-    // Each change recorded before the next is made, a millisecond later at least.
+    // Each change recorded before the next is made, a millisecond later at least (no key is typed:
+    // the watch catches up to a key it never hears through the X server's answer).
     const auto recorded = [&] {
-      EXPECT_TRUE(watch.CatchUp());
+      EXPECT_TRUE(watch.CatchUp(0, 0));
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     };
     const uint32_t lent = Change(display, eventBase, spare, 1, 2, girl);
@@ -93,6 +96,38 @@ TEST(X11KeyMapWatch, TellsWhatAKeyCodeStoodForAtAGivenTime) {
         EXPECT_EQ(at.shifted, c.plain) << "key code " << c.code << " at " << c.time;
       }
     }
+  }
+  XCloseDisplay(display);
+}
+
+// A window manager that holds the X server for itself (metacity, as it answers each change of the
+// map) holds the watch's requests back, not the keys the server makes meanwhile: the watch catches
+// up with a key as it hears it.
+TEST(X11KeyMapWatch, CatchesUpWithAKeyWhileTheServerIsHeld) {
+  XServer server;
+  if (!server.Start(false)) GTEST_SKIP() << server.Error();
+  Display* display = XOpenDisplay(server.Display().c_str());
+  ASSERT_NE(display, nullptr);
+  int opcode = 0, eventBase = 0, errorBase = 0;
+  ASSERT_TRUE(XQueryExtension(display, "XTEST", &opcode, &eventBase, &errorBase));
+  // The server's time now, from a property change of a window of the test's.
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(display, window, PropertyChangeMask);
+  const KeyCode code = XKeysymToKeycode(display, XK_a);
+  {
+    X11KeyMapWatch watch(server.Display().c_str());
+    ASSERT_TRUE(watch.Watching());
+    XGrabServer(display);
+    XChangeProperty(display, window, XA_STRING, XA_STRING, 8, PropModeReplace, nullptr, 0);
+    XEvent changed;
+    XWindowEvent(display, window, PropertyChangeMask, &changed);
+    // Pressed no earlier than that time, and released.
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+    EXPECT_TRUE(watch.CatchUp(code, changed.xproperty.time));
+    XUngrabServer(display);
+    XSync(display, False);
   }
   XCloseDisplay(display);
 }
