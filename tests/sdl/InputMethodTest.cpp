@@ -235,10 +235,8 @@ class UnderIBusAndMetacity : public UnderIBus {
   static void SetUpTestSuite() { StartSuite(XWindowManager::Metacity); }
 };
 
-// Off: on a heavily loaded machine metacity's answers to each change of the map hold the X server
-// up longer than the typing tool's pause, and a lent key's keysyms are at times read only after the
-// key code was given back.
-TEST_F(UnderIBusAndMetacity, DISABLED_CharactersTypedOnBorrowedKeysGoInAsTyped) {
+// Metacity grabs the X server as it answers each change of the map, for seconds on a loaded machine.
+TEST_F(UnderIBusAndMetacity, CharactersTypedOnBorrowedKeysGoInAsTyped) {
   ASSERT_TRUE(gIBus->Choose("hangul"));
   TypeOnBorrowedKeys();
 }
@@ -422,8 +420,7 @@ class UnderFcitx5AndMetacity : public UnderFcitx5 {
   static void SetUpTestSuite() { StartSuite(true, XWindowManager::Metacity); }
 };
 
-// Off, as under IBus.
-TEST_F(UnderFcitx5AndMetacity, DISABLED_CharactersTypedOnBorrowedKeysGoInAsTyped) { TypeOnBorrowedKeys(); }
+TEST_F(UnderFcitx5AndMetacity, CharactersTypedOnBorrowedKeysGoInAsTyped) { TypeOnBorrowedKeys(); }
 
 // A syllable being composed at the end of "abcdef" when the person clicks elsewhere: it is
 // committed to its field as it shows, at the caret it was composed at, before the click does

@@ -21,11 +21,9 @@ class RemappedKeys : public DesktopTest {
 
 template <XWindowManager W>
 using RemappedUnder = std::integral_constant<XWindowManager, W>;
-// Not under metacity: on a heavily loaded machine its answers to each change of the map hold the X
-// server up longer than the typing tool's pause, and a lent key's keysyms are at times read only
-// after the key code was given back.
-using RemappingManagers =
-    testing::Types<RemappedUnder<XWindowManager::Openbox>, RemappedUnder<XWindowManager::Xfwm4>>;
+// Metacity grabs the X server as it answers each change of the map, for seconds on a loaded machine.
+using RemappingManagers = testing::Types<RemappedUnder<XWindowManager::Openbox>, RemappedUnder<XWindowManager::Xfwm4>,
+                                         RemappedUnder<XWindowManager::Metacity>>;
 TYPED_TEST_SUITE(RemappedKeys, RemappingManagers);
 
 // A girl, the flags of Japan and Korea (two regional indicators each) between plain letters, at
