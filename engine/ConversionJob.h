@@ -1,48 +1,38 @@
 #pragma once
-// One conversion: a pipeline of plain stages on engine threads, joined by bounded queues so
-// that decoding, filtering and encoding overlap:
+// One conversion: a chain of plain stages on engine threads, joined by bounded queues so that
+// decoding, filtering and encoding overlap:
 //
 //   decode stage --pictures--> picture stage --frames--> picture encoder --+
-//                \--sound----> sound filter + sound encoder ---------------+--> output file
+//                \--sound----> sound stage (filter + encoder) -------------+--> output commit
 //
-// A long picture stream is cut into parts (VideoSegment) that decode from the key frame before
-// their first frame and encode side by side, each on threads of its own, into spools; the sound
-// is one stream, spooled too. At the end the spools are written into the output in order: the
-// time stamps continue across the parts, as one encoder would have written them.
-//
-// A supervisor thread waits for the stages, then finishes the output file and names it, or
-// removes it when the job was cancelled or failed. When another file took the output name while
-// the job ran, the finished file waits for the caller to say whether it replaces that one.
+// A long picture stream is made by the segmented picture stage instead (SegmentedPictureStage.h):
+// parts of it decode and encode side by side into spools, which go into the output in order once
+// the sound, spooled too, is complete. The job sets its stages up, runs them, keeps the first
+// failure and stops the others; at the end the output commit finishes the file and names it, or
+// the file is dropped when the job was cancelled or failed.
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
-#include <vector>
 
 #include "engine/CodecTable.h"
 #include "engine/DamageMeter.h"
 #include "engine/DecodeStage.h"
 #include "engine/EncodeStage.h"
 #include "engine/EngineResult.h"
+#include "engine/OutputCommit.h"
+#include "engine/PacketSpool.h"
 #include "engine/PictureFilter.h"
-#include "engine/SegmentPlan.h"
+#include "engine/SegmentedPictureStage.h"
+#include "engine/SoundStage.h"
 #include "engine/StageGate.h"
+#include "engine/StageRun.h"
 #include "engine/VideoFilterStage.h"
-#include "engine/VideoSegment.h"
 
 class FrameSnapshot;
 class MediaSource;
-class OutputFile;
-class PacketSpool;
-class SpoolWriter;
-
-// The most parts a picture stream is cut into: 0 for one per processor core the process may use
-// (the default), 1 for a single stream.
-void SetConversionParts(int parts);
 
 // A job as the caller described it.
 struct TJobSettings {
@@ -102,11 +92,18 @@ class ConversionJob {
   Int64 Position() const;
 
  private:
-  template <class Body>
-  void RunStage(const char* name, Body&& body);
+  // Sets up the picture path: parts where the job is long enough, else one stream.
+  void SetUpPictures();
+  // Sets up the sound stage: into the file, or into a spool beside the parts.
+  void SetUpSound();
+  // Keeps the first failure, logged, and stops every stage.
   void Fail(TEngineResult code, const char* stage, const String& message);
   void StopStages();
   void Supervise();
+  // Finishes the output and names it once every stage has ended.
+  void Commit(std::optional<SpoolWriter>& spooled);
+  // Frees what the stages held once they have ended.
+  void Release();
   // Names the file that found its name taken; its path, or empty when none waits.
   String NameWaitingOutput(bool replace);
   // True, and logged, when the stages stopped well before the end of the range as asked (of the
@@ -118,77 +115,42 @@ class ConversionJob {
   void NoteDamage();
   // The code of a job whose output was kept: erSourceEnded, erSourceDamaged or erSuccess.
   TEngineResult KeptResult() const;
-  void RunVideoEncoder();
-  void RunAudio();
-  // Sets up the parts of the picture stream when the job is long enough and the source has
-  // key frames that can be found again; false for a single stream.
-  bool SetUpSegments(const PictureLayouts& layouts, const TVideoTarget& target);
-  std::unique_ptr<VideoSegment> NewSegment(const TSegment& part, size_t index, std::unique_ptr<MediaSource> source);
-  VideoSegment* Segment(size_t index);
-  // One thread for each part planned: it runs its part, then takes over frames from others.
-  void RunSegments(std::vector<std::thread>& runners);
-  void RunParts(size_t index);
-  void RunPart(VideoSegment& segment, size_t index);
-  // Makes a running part end early and claims the rest of its frames for a new part: the new
-  // part's index (its plan in `plan`, and the source opened to plan it in `source`), or kNoPart
-  // when no part has enough left.
-  size_t ClaimPart(TSegment& plan, std::unique_ptr<MediaSource>& source);
-  void SegmentFinished(size_t index);
-  // Writes each part's spool into the output once it and every part before it are done.
-  void WriteFinishedParts(SpoolWriter& writer);
-  // Where output frame `index` starts, on the source time line.
-  Int64 FrameTime(Int64 index) const;
+  // Pictures and sound frames given to the encoders.
+  Int64 EncodedUnits() const;
   // For the log: how long the job has taken so far.
   double SecondsSinceSetUp() const;
 
   const std::chrono::steady_clock::time_point FSetUpStart = std::chrono::steady_clock::now();
   std::unique_ptr<MediaSource> FSource;
   TJobSettings FSettings;
+  FrameSnapshot& FSnapshot;
+  StageGate FGate;
+  DamageMeter FDamage;
+  const StageFailure FFailed = [this](TEngineResult code, const char* stage, const String& message) {
+    Fail(code, stage, message);
+  };
+  std::unique_ptr<OutputCommit> FOutput;
+
+  // The stages; a picture stream is either one stream (decoded by the job's own decoder) or parts.
   FrameQueue FDecodedVideo;
   FrameQueue FFilteredVideo;
   FrameQueue FDecodedAudio;
   std::unique_ptr<DecodeStage> FDecoder;
-  std::unique_ptr<OutputFile> FOutput;
-  std::optional<EncodeStage> FVideoEncoder;
-  std::optional<EncodeStage> FAudioEncoder;
   std::unique_ptr<PictureFilter> FPictureFilter;
   std::unique_ptr<VideoFilterStage> FVideoStage;
-  AVRational FFrameRate{25, 1};
-  StageGate FGate;
-  FrameSnapshot& FSnapshot;
-  DamageMeter FDamage;
-  std::atomic<Int64> FDamaged{0};
-  std::atomic<bool> FEndedEarly{false};  // the source ended well before the range's end
-
-  static constexpr size_t kNoPart = SIZE_MAX;
-  std::mutex FSegmentsLock;  // guards FSegments: parts are added while others run
-  std::vector<std::unique_ptr<VideoSegment>> FSegments;  // empty: a single picture stream
-  bool FSegmented = false;
-  TSegmentJob FSegmentJob;        // what every part shares
-  std::vector<Int64> FKeyFrames;  // frame numbers where decoding may start
-  TPartRules FPartRules;
-  Int64 FJobFrames = 0;  // frames the job makes, as its length tells
-  std::atomic<bool> FSourceIdle{false};  // the job's own decoder has ended: FSource is only read
-  std::unique_ptr<PacketSpool> FAudioSpool;               // the sound while there are parts
-  int FVideoOutputStream = -1;
+  std::optional<EncodeStage> FVideoEncoder;
+  std::unique_ptr<SegmentedPictureStage> FParts;
+  std::unique_ptr<PacketSpool> FAudioSpool;  // the sound while there are parts
   int FAudioOutputStream = -1;
-  std::mutex FLiveLock;
-  std::vector<bool> FSegmentDone;  // guarded by FLiveLock, as FNextPart
-  std::vector<size_t> FNextPart;   // the part after each in time; kNoPart after the last
-  std::condition_variable FPartsDone;  // FLiveSegment moved on
-  size_t FLiveSegment = 0;  // the first unfinished part in time; guarded by FLiveLock
-  std::atomic<Int64> FFramesDone{0};  // by the parts
+  std::unique_ptr<SoundStage> FSound;
+  AVRational FFrameRate{25, 1};
 
   std::thread FSupervisor;
-  mutable std::mutex FCommitLock;  // naming the output and Cancel exclude each other
-  bool FCancelled = false; // guarded by FCommitLock
-  bool FCommitted = false; // the output has its name; guarded by FCommitLock
-  bool FNameTaken = false; // the finished output waits for its name; guarded by FCommitLock
   std::atomic<bool> FFinished{false};
   std::atomic<TEngineResult> FResult{erSuccess};
-  std::atomic<Int64> FVideoPosition;
-  std::atomic<Int64> FAudioPosition;
+  std::atomic<Int64> FDamaged{0};
+  std::atomic<bool> FEndedEarly{false};  // the source ended well before the range's end
+  std::atomic<Int64> FVideoPosition;  // one stream's pictures
   std::atomic<bool> FVideoDone{true};
-  std::atomic<bool> FAudioDone{true};
-  std::atomic<Int64> FEncodedUnits{0};  // pictures and sound frames given to the encoders
+  std::atomic<Int64> FVideoEncoded{0};
 };

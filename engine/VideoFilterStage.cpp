@@ -23,6 +23,10 @@ Int64 FrameIndexAt(Int64 time, Int64 start, AVRational rate) {
   return av_rescale_rnd(time - start, rate.num, Int64(rate.den) * kTime100ns.den, AV_ROUND_NEAR_INF);
 }
 
+Int64 FrameTimeAt(Int64 index, Int64 start, AVRational rate) {
+  return start + av_rescale_q(index, av_inv_q(rate), kTime100ns);
+}
+
 Int64 VideoFilterStage::IndexAt(Int64 time) const { return FrameIndexAt(time, FStart, FRate); }
 
 bool VideoFilterStage::EmitUntil(Int64 end) {

@@ -15,6 +15,9 @@
 // The output frame number at source time `time` for frames at `rate` counted from `start`
 // (100 ns): the nearest, so that time stamps rounded to 100 ns do not shift a picture by one.
 Int64 FrameIndexAt(Int64 time, Int64 start, AVRational rate);
+// Where output frame `index` of frames at `rate` counted from `start` starts, 100 ns on the
+// source time line.
+Int64 FrameTimeAt(Int64 index, Int64 start, AVRational rate);
 
 class VideoFilterStage {
  public:

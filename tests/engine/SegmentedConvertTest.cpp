@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "MediaFixture.h"
+#include "ReadFault.h"
 #include "engine/ConversionJob.h"
 #include "engine/LibUtil.h"
 #include "engine/MediaConv.h"
@@ -180,6 +182,16 @@ TEST(SegmentPlan, APictureStageEndsWhereItsFramesWereHandedOver) {
   }
 }
 
+// Waits until the engine's log `log` holds `text`: false when a minute passes without.
+bool LogShows(const String& log, const char* text) {
+  const auto deadline = std::chrono::steady_clock::now() + 1min;
+  while (ReadWholeFile(log).find(text) == String::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
 // The file written in parts holds what `single` (one stream) holds: `frames` pictures at the same
 // times, the key frames where one stream has them, the same sound; no more bits, and pictures as
 // good against `source`.
@@ -264,11 +276,19 @@ TEST(SegmentedConvert, APartThatEndsFirstTakesOverFromTheOtherAndTheFileStaysOne
   LogSetLevel(4);
   {
     PartLimit two(2);
-    ASSERT_EQ(Convert(job), erSuccess);
+    // The first part, over the cheap half, ends with most of the second's frames still to do, on
+    // any machine under any load: the second's reading stalls a quarter into the file (a few
+    // seconds into its frames: the cheap half is a tenth of the bytes) until the first has ended.
+    // Setting the job up reads the file's start and its index, at the end, only.
+    const off_t bytes = off_t(ReadWholeFile(UnevenClip()).size());
+    TReadHold hold(UnevenClip(), bytes / 4, bytes * 3 / 4);
+    ASSERT_EQ(StartJob(job), erSuccess);
+    EXPECT_TRUE(LogShows(log, "part 1 finished"));
+    hold.Release();
+    ASSERT_EQ(WaitForJob(), erSuccess);
   }
   LogSetLevel(2);
   LogClose();
-  // The first part, over the cheap half, ends with most of the second's frames still to do.
   const String text = ReadWholeFile(log);
   EXPECT_NE(text.find("part 3: frames"), String::npos) << text;
   ExpectAsOneStream(job.Output, single, 1000, UnevenClip());
