@@ -447,10 +447,12 @@ void SdlBackend::OfferKeyToInputMethod(const X11Key& key) {
   FKeyAtInputMethod.reset();
   FKeyRouted.reset();
   if (!FInputMethod) return;
-  // Whether the input method hears a key typed right after a click is the business of the control
-  // the click gives the keys to, which has them only once the click is routed. Without an input
-  // method there, the key is offered at once: an input method that came meanwhile is reached so.
-  if (FInputMethod->Connected() && (FKeysRouting > 0 || FKeysBehindClick.Holding() || ClickUnheard())) {
+  // Whether the input method hears a key is the business of the control that gets it, which has
+  // the keys only once the input before the key is routed: a click given to the program's queue
+  // and not yet taken from it, one the X server made and has not sent, a Tab that moves on from a
+  // field. Without an input method there, the key is offered at once: an input method that came
+  // meanwhile is reached so.
+  if (FInputMethod->Connected() && (FKeysRouting > 0 || FKeysBehindClick.Holding() || GetInputState() || ClickUnheard())) {
     auto routed = std::make_shared<RoutedKey>();
     routed->key = key;
     FKeyRouted = routed;
