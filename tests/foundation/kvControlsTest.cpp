@@ -546,6 +546,21 @@ TEST_F(KvControlsTest, MouseLeaveWatchRestsWhileThePointerRestsInside) {
   EXPECT_FALSE(IsMouseLeaveWatched(&caller));
 }
 
+// The pointer goes over a window not ours where its point stays (Xwayland keeps the last point on
+// our window while the pointer is on the desktop's own surfaces): it left what was watched there.
+TEST_F(KvControlsTest, MouseLeaveWatchTellsOfThePointerGoneOverAWindowNotOurs) {
+  LeaveCaller caller;
+  InputMouseMove({50, 50});
+  Pump();
+  StartMouseLeaveWatch(nullptr, TRect(0, 0, 100, 100), &caller);
+  PassTime(50);
+  ASSERT_EQ(caller.leaves, 0);
+  InputMouseAway({50, 50});
+  PassTime(30);
+  EXPECT_EQ(caller.leaves, 1);
+  EXPECT_FALSE(IsMouseLeaveWatched(&caller));
+}
+
 // ---- Base control --------------------------------------------------------------------------
 
 TEST_F(KvControlsTest, DialogCodeSumsTheWantedKeysAndDropsTabWhileCtrlIsDown) {
