@@ -344,6 +344,23 @@ bool X11PointerState(SDL_Window* window, int* x, int* y, unsigned* buttons) {
   return true;
 }
 
+bool X11ButtonQueued(SDL_Window* window) {
+  X11Window self = Native(window);
+  if (!self.display) return false;
+  // The predicate looks at each queued event and takes none.
+  bool queued = false;
+  XEvent taken;
+  XCheckIfEvent(
+      self.display, &taken,
+      [](Display*, XEvent* event, XPointer found) -> Bool {
+        if ((event->type == ButtonPress || event->type == ButtonRelease) && event->xbutton.button <= Button3)
+          *reinterpret_cast<bool*>(found) = true;
+        return False;
+      },
+      reinterpret_cast<XPointer>(&queued));
+  return queued;
+}
+
 namespace {
 
 // The serial of ForgetX11LeftButton's releases: the X server numbers its events from 1 and never

@@ -122,6 +122,9 @@ bool X11PointerPosition(SDL_Window* window, int* x, int* y);
 // The same, with the mouse buttons the X server holds down now (kX11Left/Right/MiddleButton).
 constexpr unsigned kX11LeftButton = 1, kX11RightButton = 2, kX11MiddleButton = 4;
 bool X11PointerState(SDL_Window* window, int* x, int* y, unsigned* buttons);
+// Whether a press or release of a mouse button (not a wheel's) waits in Xlib's queue of the
+// window's display, come from the X server but not yet taken; reads what has come in, takes nothing.
+bool X11ButtonQueued(SDL_Window* window);
 
 // What an X event that SDL passed on (SDL_SYSWMEVENT) did to the left mouse button; Forgotten:
 // the release ForgetX11LeftButton made, which no button gave.
