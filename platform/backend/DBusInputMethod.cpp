@@ -14,7 +14,7 @@ struct DBusInputMethodProtocol {
   const char* interface;         // the interface that makes them
   const char* contextInterface;  // the input contexts'
   const char* destroy;           // the input context's method that ends it
-  bool ibus;                     // IBus's protocol, else fcitx5's own
+  bool ibus;                     // IBus's protocol, else fcitx's own
 };
 
 namespace {
@@ -24,6 +24,9 @@ constexpr DBusInputMethodProtocol kIBus = {"org.freedesktop.IBus", "/org/freedes
 constexpr DBusInputMethodProtocol kFcitx5 = {"org.fcitx.Fcitx5", "/org/freedesktop/portal/inputmethod",
                                              "org.fcitx.Fcitx.InputMethod1", "org.fcitx.Fcitx.InputContext1",
                                              "DestroyIC", false};
+// fcitx 4 speaks the same protocol under its portal name alone (fcitx5 answers there too).
+constexpr DBusInputMethodProtocol kFcitxPortal = {"org.freedesktop.portal.Fcitx", kFcitx5.path, kFcitx5.interface,
+                                                  kFcitx5.contextInterface, kFcitx5.destroy, false};
 constexpr const char* kBusInterface = "org.freedesktop.DBus";
 constexpr int kAnswerMs = 1000;
 // A key's answer is awaited longer: the keys after it wait with it, so that what the input method
@@ -126,13 +129,13 @@ bool DBusInputMethod::Reach(bool anew) {
     FTriedDaemon = daemon;
     if (Join(daemon, kIBus, anew)) return true;
   }
-  // No IBus side answers (none runs, or fcitx5's is off): fcitx5 itself, on the session bus.
+  // No IBus side answers (none runs, or fcitx5's is off): fcitx itself, on the session bus.
   const std::string session = SessionBusAddress();
   if (session.empty()) return false;
-  const bool ownerCame = FOwnerCame && FProtocol == &kFcitx5 && FAddress == session;
+  const bool ownerCame = FOwnerCame && FProtocol && !FProtocol->ibus && FAddress == session;
   if (!anew && session == FTriedSession && !ownerCame) return false;
   FTriedSession = session;
-  return Join(session, kFcitx5, anew);
+  return Join(session, kFcitx5, anew) || Join(session, kFcitxPortal, anew);
 }
 
 bool DBusInputMethod::Join(const std::string& address, const DBusInputMethodProtocol& protocol, bool anew) {
@@ -391,7 +394,12 @@ void DBusInputMethod::Handle(DBusMessage* message) {
     EndComposition();
     return;
   }
-  if (FForgetting || !dbus_message_has_interface(message, FProtocol->contextInterface)) return;
+  // Only our own input context's: ibus-daemon hands a client that listens for the signals of input
+  // contexts those of every other program's too (what a GTK entry beside the program committed
+  // was typed into the program as well).
+  if (FForgetting || !dbus_message_has_interface(message, FProtocol->contextInterface) || FContext.empty() ||
+      !dbus_message_has_path(message, FContext.c_str()))
+    return;
   DBusMessageIter arguments;
   const bool any = dbus_message_iter_init(message, &arguments);
   if (FProtocol->ibus ? dbus_message_is_signal(message, FProtocol->contextInterface, "CommitText")
