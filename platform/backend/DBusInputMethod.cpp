@@ -13,7 +13,7 @@ struct DBusInputMethodProtocol {
   const char* interface;         // the interface that makes them
   const char* contextInterface;  // the input contexts'
   const char* destroy;           // the input context's method that ends it
-  bool ibus;                     // IBus's protocol, else fcitx5's own
+  bool ibus;                     // IBus's protocol, else fcitx's own
 };
 
 namespace {
@@ -23,6 +23,9 @@ constexpr DBusInputMethodProtocol kIBus = {"org.freedesktop.IBus", "/org/freedes
 constexpr DBusInputMethodProtocol kFcitx5 = {"org.fcitx.Fcitx5", "/org/freedesktop/portal/inputmethod",
                                              "org.fcitx.Fcitx.InputMethod1", "org.fcitx.Fcitx.InputContext1",
                                              "DestroyIC", false};
+// fcitx 4 speaks the same protocol under its portal name alone (fcitx5 answers there too).
+constexpr DBusInputMethodProtocol kFcitxPortal = {"org.freedesktop.portal.Fcitx", kFcitx5.path, kFcitx5.interface,
+                                                  kFcitx5.contextInterface, kFcitx5.destroy, false};
 constexpr const char* kBusInterface = "org.freedesktop.DBus";
 constexpr int kAnswerMs = 1000;
 // A key's answer is awaited longer: the keys after it wait with it, so that what the input method
@@ -125,13 +128,13 @@ bool DBusInputMethod::Reach(bool anew) {
     FTriedDaemon = daemon;
     if (Join(daemon, kIBus, anew)) return true;
   }
-  // No IBus side answers (none runs, or fcitx5's is off): fcitx5 itself, on the session bus.
+  // No IBus side answers (none runs, or fcitx5's is off): fcitx itself, on the session bus.
   const std::string session = SessionBusAddress();
   if (session.empty()) return false;
-  const bool ownerCame = FOwnerCame && FProtocol == &kFcitx5 && FAddress == session;
+  const bool ownerCame = FOwnerCame && FProtocol && !FProtocol->ibus && FAddress == session;
   if (!anew && session == FTriedSession && !ownerCame) return false;
   FTriedSession = session;
-  return Join(session, kFcitx5, anew);
+  return Join(session, kFcitx5, anew) || Join(session, kFcitxPortal, anew);
 }
 
 bool DBusInputMethod::Join(const std::string& address, const DBusInputMethodProtocol& protocol, bool anew) {

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's input method for the program's windows, spoken to over D-Bus: in IBus's protocol,
-// ibus-daemon on its own bus or fcitx5 on the session bus (its IBus side), or else in fcitx5's own
-// protocol on the session bus (fcitx5 with its IBus side off). Every key goes to it first and the
+// ibus-daemon on its own bus or fcitx5 on the session bus (its IBus side), or else in fcitx's own
+// protocol on the session bus (fcitx5 with its IBus side off, fcitx 4). Every key goes to it first and the
 // program waits for its answer, as SDL2 does; what
 // it did with the key (text committed, the text being composed, keys it passed on) is handed on
 // before the key itself, so that a committed syllable comes before the Space that ended it, and a
@@ -35,7 +35,8 @@ class DBusInputMethod {
   // For the input method of `display` (":1"): in IBus's protocol at the address IBUS_ADDRESS names,
   // or the one the input method leaves in $XDG_CONFIG_HOME/ibus/bus/<machine>-unix-<display number>
   // (ibus-daemon its own bus's, fcitx5 the session bus's); where none is left or none answers
-  // there, fcitx5 in its own protocol on the session bus. Connects as a window of ours gets the
+  // there, fcitx in its own protocol on the session bus (fcitx5 under its own name, else fcitx 4
+  // or 5 under their portal name). Connects as a window of ours gets the
   // keys, and again whenever the input method came back: started or restarted after the program
   // (a new address, as each start leaves one; a new owner of the input method's name on the bus).
   DBusInputMethod(std::string display, Handlers handlers);
@@ -99,7 +100,7 @@ class DBusInputMethod {
   std::optional<RECT> FCaret;
   std::string FComposing;
   bool FForgetting = false;
-  // The key the input method is asked about: fcitx5's own protocol passes a key back without its
+  // The key the input method is asked about: fcitx's own protocol passes a key back without its
   // code.
   uint32_t FKeyAskedSym = 0, FKeyAskedCode = 0;
 };

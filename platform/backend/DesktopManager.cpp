@@ -8,7 +8,7 @@
 namespace {
 
 // The kind by the name the window manager gives itself. sway's Xwayland names its window manager
-// after its library ("wlroots wm"), which other compositors share: sway is asked itself.
+// after its library ("wlroots wm"), which other compositors share: sway is reached itself.
 DesktopManagerKind KindOf(const std::string& name) {
   if (name.empty()) return DesktopManagerKind::None;
   if (name == "i3") return DesktopManagerKind::I3;
@@ -35,5 +35,6 @@ DesktopManager DesktopManagerOf(DesktopManagerKind kind) {
 }  // namespace
 
 DesktopManager RecogniseDesktopManager() {
-  return DesktopManagerOf(SwayRuns() ? DesktopManagerKind::Sway : KindOf(X11WindowManagerName()));
+  const X11WindowManager manager = X11WindowManagerOfDisplay();
+  return DesktopManagerOf(ReachSway(manager.process) ? DesktopManagerKind::Sway : KindOf(manager.name));
 }

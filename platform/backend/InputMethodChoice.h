@@ -3,9 +3,9 @@
 // SDL's video starts, from the input method server the desktop's set-up named for X programs
 // (XMODIFIERS, as Debian's im-config and the desktops export it). Exactly one client serves, so
 // that every key goes to the input method once:
-// - the backend's own client over D-Bus (backend/DBusInputMethod.h), for ibus-daemon and for
-//   fcitx5 (its IBus side, or its own protocol where that is off), when XMODIFIERS names either or
-//   no input method server at all;
+// - the backend's own client over D-Bus (backend/DBusInputMethod.h), for ibus-daemon, fcitx5 (its
+//   IBus side, or its own protocol where that is off) and fcitx 4 (the same protocol under its
+//   portal name), when XMODIFIERS names one of them or no input method server at all;
 // - SDL's XIM client, for an input method reached through XIM alone (XMODIFIERS=@im=uim, or any
 //   other server than those two).
 // SDL's own D-Bus clients (IBus, fcitx) never serve, whatever SDL_IM_MODULE says: with its fcitx

@@ -399,17 +399,25 @@ void SdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
 }
 
 void SdlBackend::DeliverKeyInput(std::function<void()> input) {
-  if (!FRoutingKey && (FKeysBehindClick.Holding() || ButtonDownUnheard()))
+  if (!FRoutingKey && (FKeysBehindClick.Holding() || ClickUnheard()))
     FKeysBehindClick.Hold(FKeyTime, SDL_GetTicks64(), std::move(input));
   else input();
 }
 
-bool SdlBackend::ButtonDownUnheard() {
+bool SdlBackend::ClickUnheard() {
   // A button whose press came to us is the program's to know of (a drag with Shift): keys go on.
   if (FButtonsDown) return false;
   int x = 0, y = 0;
   unsigned held = 0;
-  return PointerState(&x, &y, &held) && held;
+  if (!PointerState(&x, &y, &held)) return false;
+  if (held) return true;
+  // The window manager may have handed the press on, and the X server let the button go, before
+  // it answered: the press and release came ahead of the answer and wait to be taken, in SDL's
+  // queue or in Xlib's. Keys typed after them went past the click to the control it left.
+  SDL_Event queued;
+  if (SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP) > 0) return true;
+  SDL_Window* window = AnyWindow();
+  return window && X11ButtonQueued(window);
 }
 
 void SdlBackend::InputMethodFocus(bool focused) {
@@ -439,10 +447,12 @@ void SdlBackend::OfferKeyToInputMethod(const X11Key& key) {
   FKeyAtInputMethod.reset();
   FKeyRouted.reset();
   if (!FInputMethod) return;
-  // Whether the input method hears a key typed right after a click is the business of the control
-  // the click gives the keys to, which has them only once the click is routed. Without an input
-  // method there, the key is offered at once: an input method that came meanwhile is reached so.
-  if (FInputMethod->Connected() && (FKeysRouting > 0 || FKeysBehindClick.Holding() || ButtonDownUnheard())) {
+  // Whether the input method hears a key is the business of the control that gets it, which has
+  // the keys only once the input before the key is routed: a click given to the program's queue
+  // and not yet taken from it, one the X server made and has not sent, a Tab that moves on from a
+  // field. Without an input method there, the key is offered at once: an input method that came
+  // meanwhile is reached so.
+  if (FInputMethod->Connected() && (FKeysRouting > 0 || FKeysBehindClick.Holding() || GetInputState() || ClickUnheard())) {
     auto routed = std::make_shared<RoutedKey>();
     routed->key = key;
     FKeyRouted = routed;

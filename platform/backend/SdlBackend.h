@@ -142,8 +142,9 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // Hands keyboard input (a key, typed or composed text) to the program, or keeps it behind a
   // click the X server made and has not given us yet (FKeysBehindClick).
   void DeliverKeyInput(std::function<void()> input);
-  // The X server holds down a button whose press has not come to us.
-  bool ButtonDownUnheard();
+  // A click the X server made has not come to us: it holds down a button whose press has not
+  // come, or the press or release it sent waits to be taken.
+  bool ClickUnheard();
   // Joins the desktop's input method, once; tells it whether a window of ours has the keys.
   void InputMethodFocus(bool focused);
   // Hands the key to the input method when the control with the keys takes text (it shows a caret
@@ -175,6 +176,8 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   void NoteButton(Uint8 button, bool down);
   // Where the pointer is and which buttons the X server holds down (kX11...Button); false off X11.
   bool PointerState(int* x, int* y, unsigned* held);
+  // A window of ours with an X window (for what any of them can ask the X server); null when none.
+  SDL_Window* AnyWindow() const;
   void ReleaseLostButtons(POINT where, unsigned held);
   // SDL's look at each event as it queues it: notes the X presses SDL drops (FDroppedPresses).
   static int WatchQueued(void* backend, SDL_Event* event);

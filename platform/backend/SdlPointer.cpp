@@ -57,12 +57,17 @@ void SdlBackend::NoteButton(Uint8 button, bool down) {
   ++FButtonEvents;
 }
 
+SDL_Window* SdlBackend::AnyWindow() const {
+  for (auto& [handle, native] : FWindows) {
+    if (native.window) return native.window;
+  }
+  return nullptr;
+}
+
 bool SdlBackend::PointerState(int* x, int* y, unsigned* held) {
   FButtonsCheckedAt = SDL_GetTicks64();
-  for (auto& [handle, native] : FWindows) {
-    if (native.window) return X11PointerState(native.window, x, y, held);
-  }
-  return false;
+  SDL_Window* window = AnyWindow();
+  return window && X11PointerState(window, x, y, held);
 }
 
 // Buttons the X server has up but whose release never came to us are released where the pointer is.

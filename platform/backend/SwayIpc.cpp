@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -19,14 +23,15 @@ constexpr uint32_t kRunCommand = 0;
 // sway answers at once; one that hangs must not hold the program.
 constexpr int kAnswerTimeoutMs = 1000;
 
-// A connection to sway's socket; -1 where SWAYSOCK names none that answers.
-int ConnectToSway() {
-  const char* path = std::getenv("SWAYSOCK");
-  if (!path || !*path) return -1;
+// The socket the program reaches sway by (ReachSway); empty where no sway runs.
+std::string gSocket;
+
+// A connection to the socket at `path`; -1 where none answers there.
+int Connect(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (std::strlen(path) >= sizeof address.sun_path) return -1;
-  std::strcpy(address.sun_path, path);
+  if (path.empty() || path.size() >= sizeof address.sun_path) return -1;
+  std::memcpy(address.sun_path, path.data(), path.size());
   const int channel = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (channel < 0) return -1;
   timeval timeout{kAnswerTimeoutMs / 1000, (kAnswerTimeoutMs % 1000) * 1000};
@@ -38,6 +43,42 @@ int ConnectToSway() {
   }
   return channel;
 }
+
+// Whether a socket answers at `path`.
+bool Answers(const std::string& path) {
+  const int channel = Connect(path);
+  if (channel < 0) return false;
+  close(channel);
+  return true;
+}
+
+// The socket sway opened for itself when it runs as this process: it names it after its user and
+// its process (sway-ipc.<user>.<process>.sock), in its runtime folder, which need not be the
+// program's. The system's table of named local sockets holds it, wherever it is.
+std::string SocketOfProcess(int process) {
+  if (process <= 0) return "";
+  std::ifstream table("/proc/net/unix");
+  std::string line;
+  std::getline(table, line);  // the heading
+  const std::string ending = "." + std::to_string(process) + ".sock";
+  while (std::getline(table, line)) {
+    // Num RefCount Protocol Flags Type St Inode, then the path of a named socket.
+    std::istringstream fields(line);
+    std::string field, path;
+    for (int i = 0; i < 7; ++i) fields >> field;
+    if (!std::getline(fields >> std::ws, path)) continue;
+    constexpr std::string_view kPrefix = "sway-ipc.";
+    std::string_view name(path);
+    name.remove_prefix(name.rfind('/') + 1);
+    if (!name.starts_with(kPrefix) || !name.ends_with(ending) || name.size() <= kPrefix.size() + ending.size())
+      continue;
+    const std::string_view user = name.substr(kPrefix.size(), name.size() - kPrefix.size() - ending.size());
+    if (user.find_first_not_of("0123456789") == std::string_view::npos) return path;
+  }
+  return "";
+}
+
+int ConnectToSway() { return Connect(gSocket); }
 
 bool WriteAll(int channel, const char* data, size_t size) {
   while (size > 0) {
@@ -80,11 +121,14 @@ bool Exchange(int channel, uint32_t type, const std::string& payload, std::strin
 
 }  // namespace
 
-bool SwayRuns() {
-  const int channel = ConnectToSway();
-  if (channel < 0) return false;
-  close(channel);
-  return true;
+bool ReachSway(int windowManagerProcess) {
+  const char* named = std::getenv("SWAYSOCK");
+  gSocket = named ? named : "";
+  if (Answers(gSocket)) return true;
+  gSocket = SocketOfProcess(windowManagerProcess);
+  if (Answers(gSocket)) return true;
+  gSocket.clear();
+  return false;
 }
 
 namespace {

@@ -6,8 +6,8 @@
 // modal window clicked behind its owner then stayed behind for good, and a dialog opened over its
 // owner came up in the middle of the screen (while the X server still had it where the program
 // put it, so that its drop-down lists opened elsewhere). sway takes such requests through its own
-// channel, the IPC socket that SWAYSOCK names (set for every program sway starts), as its own
-// commands about the X window. Where no sway runs, each call does nothing and answers false.
+// channel, its IPC socket, as its own commands about the X window. Where no sway runs, each call
+// does nothing and answers Unreached.
 
 #include <string>
 #include <vector>
@@ -21,5 +21,8 @@ SwayAnswer AskSwayAbout(unsigned long xWindow, const std::string& command);
 // Has sway focus these windows of its Xwayland in turn, in one go: each is raised over the ones
 // before it, the last keeps the keys.
 SwayAnswer FocusUnderSway(const std::vector<unsigned long>& bottomFirst);
-// Whether the program runs under sway (SWAYSOCK names a socket that answers).
-bool SwayRuns();
+// Whether the program runs under sway, whose socket the other calls use from then on: the one
+// SWAYSOCK names (set for every program sway starts), or else, for a program started from
+// elsewhere (a shell sway did not start), the one sway opened for itself when sway is the process
+// that runs the X display's window manager (`windowManagerProcess`, 0 when unknown).
+bool ReachSway(int windowManagerProcess);

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xpresent.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
 
@@ -295,10 +296,10 @@ bool X11WindowManagerRuns(SDL_Window* window) {
   return supporting && static_cast<Window>(FirstValue(self.display, supporting, check, XA_WINDOW)) == supporting;
 }
 
-std::string X11WindowManagerName() {
+X11WindowManager X11WindowManagerOfDisplay() {
   Display* display = XOpenDisplay(nullptr);
-  if (!display) return "";
-  std::string name;
+  if (!display) return {};
+  X11WindowManager manager;
   const Atom check = Intern(display, "_NET_SUPPORTING_WM_CHECK");
   auto supporting = static_cast<Window>(FirstValue(display, DefaultRootWindow(display), check, XA_WINDOW));
   if (supporting && static_cast<Window>(FirstValue(display, supporting, check, XA_WINDOW)) == supporting) {
@@ -309,11 +310,21 @@ std::string X11WindowManagerName() {
     if (XGetWindowProperty(display, supporting, Intern(display, "_NET_WM_NAME"), 0, 256, False,
                            Intern(display, "UTF8_STRING"), &type, &format, &count, &after, &data) == Success &&
         data && format == 8)
-      name.assign(reinterpret_cast<const char*>(data), count);
+      manager.name.assign(reinterpret_cast<const char*>(data), count);
     if (data) XFree(data);
+    int event = 0, error = 0;
+    XResClientIdSpec owner{supporting, XRES_CLIENT_ID_PID_MASK};
+    long found = 0;
+    XResClientIdValue* ids = nullptr;
+    if (XResQueryExtension(display, &event, &error) &&
+        XResQueryClientIds(display, 1, &owner, &found, &ids) == Success) {
+      for (long i = 0; i < found && manager.process <= 0; ++i) manager.process = XResGetClientPid(&ids[i]);
+      if (manager.process < 0) manager.process = 0;
+    }
+    if (ids) XResClientIdsDestroy(found, ids);
   }
   XCloseDisplay(display);
-  return name;
+  return manager;
 }
 
 bool X11PointerPosition(SDL_Window* window, int* x, int* y) {
@@ -331,6 +342,23 @@ bool X11PointerState(SDL_Window* window, int* x, int* y, unsigned* buttons) {
   *buttons = ((mask & Button1Mask) ? kX11LeftButton : 0) | ((mask & Button3Mask) ? kX11RightButton : 0) |
              ((mask & Button2Mask) ? kX11MiddleButton : 0);
   return true;
+}
+
+bool X11ButtonQueued(SDL_Window* window) {
+  X11Window self = Native(window);
+  if (!self.display) return false;
+  // The predicate looks at each queued event and takes none.
+  bool queued = false;
+  XEvent taken;
+  XCheckIfEvent(
+      self.display, &taken,
+      [](Display*, XEvent* event, XPointer found) -> Bool {
+        if ((event->type == ButtonPress || event->type == ButtonRelease) && event->xbutton.button <= Button3)
+          *reinterpret_cast<bool*>(found) = true;
+        return False;
+      },
+      reinterpret_cast<XPointer>(&queued));
+  return queued;
 }
 
 namespace {

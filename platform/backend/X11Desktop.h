@@ -106,16 +106,25 @@ bool X11WindowFramed(const SDL_SysWMmsg* message, SDL_Window* window);
 bool X11PlaceTold(const SDL_SysWMmsg* message, SDL_Window* window);
 // Some window manager runs on the window's screen (_NET_SUPPORTING_WM_CHECK names a live window).
 bool X11WindowManagerRuns(SDL_Window* window);
-// The name the window manager of the display DISPLAY names gives itself (_NET_WM_NAME of the window
-// _NET_SUPPORTING_WM_CHECK names), read over a connection of its own; "" when none runs or the
-// display does not answer.
-std::string X11WindowManagerName();
+// The window manager of the display DISPLAY names, read over a connection of its own: the name it
+// gives itself (_NET_WM_NAME of the window _NET_SUPPORTING_WM_CHECK names) and the process that
+// runs it, as the X server knows its client (the X-Resource extension). "" and 0 when none runs or
+// the display does not answer; the process is 0 too for a client the server cannot tell the
+// process of (one from another host).
+struct X11WindowManager {
+  std::string name;
+  int process = 0;
+};
+X11WindowManager X11WindowManagerOfDisplay();
 // Where the pointer is on the window's screen now, asked of the X server; false when the window
 // is not on X11 or the pointer is on another screen.
 bool X11PointerPosition(SDL_Window* window, int* x, int* y);
 // The same, with the mouse buttons the X server holds down now (kX11Left/Right/MiddleButton).
 constexpr unsigned kX11LeftButton = 1, kX11RightButton = 2, kX11MiddleButton = 4;
 bool X11PointerState(SDL_Window* window, int* x, int* y, unsigned* buttons);
+// Whether a press or release of a mouse button (not a wheel's) waits in Xlib's queue of the
+// window's display, come from the X server but not yet taken; reads what has come in, takes nothing.
+bool X11ButtonQueued(SDL_Window* window);
 
 // What an X event that SDL passed on (SDL_SYSWMEVENT) did to the left mouse button; Forgotten:
 // the release ForgetX11LeftButton made, which no button gave.

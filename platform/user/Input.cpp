@@ -93,6 +93,8 @@ BOOL GetCursorPos(POINT* point) {
   return TRUE;
 }
 
+BOOL IsCursorAway() { return Input().pointerAway; }
+
 BOOL SetCursorPos(int x, int y) {
   CurrentDisplayBackend().CursorPositionSet({x, y});
   InputMouseMove({x, y});

@@ -19,6 +19,9 @@ BOOL SetKeyboardState(const BYTE* keyState);
 BOOL KeyPressedAlone(UINT virtualKey);
 
 BOOL GetCursorPos(POINT* point);
+// Whether the pointer is over a window not ours (another program's, the desktop's) since the last
+// move (InputMouseAway): its point, which may still lie on a window of ours, reaches none of them.
+BOOL IsCursorAway();
 // Moves the cursor and feeds a mouse move at the new point.
 BOOL SetCursorPos(int x, int y);
 

@@ -1,6 +1,7 @@
 // Finding the window under a point: the walk the mouse routing and WindowFromPoint share. It
 // allocates nothing, so that a mouse move over a form of hundreds of controls stays cheap.
 
+#include "user/Input.h"
 #include "user/InputState.h"
 #include "user/WindowInternals.h"
 #include "user/WindowPos.h"
@@ -53,7 +54,7 @@ Window* HitTestWindow(POINT screen, LRESULT* hitCode) {
   LRESULT hit = HTNOWHERE;
   // Where the pointer is over a window not ours, that window covers the pointer's point.
   const InputState& input = Input();
-  if (input.pointerAway && screen.X == input.cursorX && screen.Y == input.cursorY) {
+  if (IsCursorAway() && screen.X == input.cursorX && screen.Y == input.cursorY) {
     if (hitCode) *hitCode = hit;
     return nullptr;
   }

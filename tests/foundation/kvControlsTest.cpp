@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 
 #include "rtl/Resources.h"
@@ -469,18 +470,27 @@ struct LeaveCaller : TObject, IkvMouseTrackingCaller {
   Integer _Release() override { return -1; }
 };
 
+// The pointer leaves by moving out, or by going over a window not ours where its point stays
+// (Xwayland keeps the last point on our window while the pointer is on the desktop's own surfaces).
 TEST_F(KvControlsTest, MouseLeaveWatchTellsOnceAndEndsQuietlyAtUnitEnd) {
   LeaveCaller caller;
-  InputMouseMove({50, 50});
-  Pump();
-  StartMouseLeaveWatch(nullptr, TRect(0, 0, 100, 100), &caller);
-  StartMouseLeaveWatch(nullptr, TRect(0, 0, 10, 10), &caller);  // already watched: ignored
-  PassTime(50);
-  EXPECT_EQ(caller.leaves, 0);
-  InputMouseMove({150, 50});
-  PassTime(30);
-  EXPECT_EQ(caller.leaves, 1);
-  EXPECT_FALSE(IsMouseLeaveWatched(&caller));
+  const std::pair<const char*, std::function<void()>> leaves[] = {
+      {"moved out", [] { InputMouseMove({150, 50}); }},
+      {"over a window not ours", [] { InputMouseAway({50, 50}); }}};
+  for (const auto& [how, leave] : leaves) {
+    SCOPED_TRACE(how);
+    caller.leaves = 0;
+    InputMouseMove({50, 50});
+    Pump();
+    StartMouseLeaveWatch(nullptr, TRect(0, 0, 100, 100), &caller);
+    StartMouseLeaveWatch(nullptr, TRect(0, 0, 10, 10), &caller);  // already watched: ignored
+    PassTime(50);
+    EXPECT_EQ(caller.leaves, 0);
+    leave();
+    PassTime(30);
+    EXPECT_EQ(caller.leaves, 1);
+    EXPECT_FALSE(IsMouseLeaveWatched(&caller));
+  }
 
   // A watch still running when the unit ends goes without an exception.
   StartMouseLeaveWatch(nullptr, TRect(0, 0, 1000, 1000), &caller);

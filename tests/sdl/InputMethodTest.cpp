@@ -1,7 +1,7 @@
 // Typing through the desktop's input method as a person does, with the input method set up as
 // Debian's im-config sets it up (its variables read from /usr/share/im-config/data where that is
-// installed): ibus-daemon with ibus-hangul, and fcitx5 with its Hangul engine (with its IBus side
-// and without), each a daemon of the test's own that leaves its address where the program's backend
+// installed): ibus-daemon with ibus-hangul, fcitx5 with its Hangul engine (with its IBus side
+// and without), and fcitx 4's protocol under its portal name, each a daemon of the test's own that leaves its address where the program's backend
 // looks for it (the configuration folder the suite points XDG_CONFIG_HOME at, or the session bus). "abc", the Hangul switch, "gk", Space, "rk" give
 // "abc하 가", as a GTK entry has it, with each key once; the syllable being composed shows at the
 // caret meanwhile. The program hears an input method that starts or restarts after it, and a key
@@ -40,6 +40,7 @@ constexpr const char* kFcitx5 = "/usr/bin/fcitx5";
 constexpr const char* kFcitx5Hangul = "/usr/lib/x86_64-linux-gnu/fcitx5/hangul.so";
 constexpr const char* kPython = "/usr/bin/python3";
 constexpr const char* kTakeBackEngine = TAVREN_SOURCE_DIR "/tests/sdl/take-back-engine.py";
+constexpr const char* kFcitxPortal = TAVREN_SOURCE_DIR "/tests/sdl/fcitx-portal.py";
 
 class InputMethodTest : public DesktopTest {
  protected:
@@ -375,6 +376,57 @@ void UnderFcitx5::LateAnswer() {
         SwitchHangul(x);
       },
       "하 ㅁ"));
+}
+
+// Under fcitx 4 as im-config sets it up: it answers in fcitx's own protocol under its portal name
+// alone (an input method of the test's own stands in for it, fcitx 4 and fcitx5 not being
+// installable side by side). The syllable it composes shows at the caret and comes before the
+// Space that ended it.
+class UnderFcitxPortal : public InputMethodTest {
+ protected:
+  static void SetUpTestSuite() {
+    gFolder = MakeFolder();
+    fs::create_directories(gFolder + "/run");
+    fs::permissions(gFolder + "/run", fs::perms::owner_all);
+    gEnvironment = std::make_unique<SuiteEnvironment>();
+    gEnvironment->Set(ImConfigVariables("/usr/share/im-config/data/22_fcitx.rc",
+                                        {{"XMODIFIERS", "@im=fcitx"}, {"GTK_IM_MODULE", "fcitx"},
+                                         {"QT_IM_MODULE", "fcitx"}, {"SDL_IM_MODULE", "fcitx"}}));
+    const std::string bus = "unix:path=" + gFolder + "/run/bus";
+    gEnvironment->Set({{"XDG_CONFIG_HOME", gFolder}, {"DBUS_SESSION_BUS_ADDRESS", bus},
+                       {"XDG_RUNTIME_DIR", gFolder + "/run"}, {"IBUS_ADDRESS", std::nullopt}});
+    gBus = std::make_unique<Child>(
+        std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork", "--address=" + bus}, Environment{},
+        gFolder + "/bus.log");
+    if (!WaitUntil([] { return !SessionBusOwner("org.freedesktop.DBus").empty(); })) return;
+    gPortal = std::make_unique<Child>(std::vector<std::string>{kPython, kFcitxPortal}, Environment{},
+                                      gFolder + "/portal.log");
+    if (!WaitUntil([] { return !SessionBusOwner("org.freedesktop.portal.Fcitx").empty(); })) gPortal.reset();
+    else StartDesktop(XWindowManager::Openbox);
+  }
+  static void TearDownTestSuite() {
+    StopDesktop();
+    gPortal.reset();
+    gBus.reset();
+    ForgetSuite();
+  }
+  void SetUp() override {
+    if (!gPortal) GTEST_SKIP() << "no input method under fcitx's portal name came up";
+    DesktopTest::SetUp();
+  }
+
+  static std::unique_ptr<Child> gBus, gPortal;
+};
+std::unique_ptr<Child> UnderFcitxPortal::gBus, UnderFcitxPortal::gPortal;
+
+TEST_F(UnderFcitxPortal, KoreanGoesInWithTheSyllableShownAtTheCaret) {
+  TEdit* edit = ShowEdit();
+  ASSERT_NE(edit, nullptr);
+  const HWND field = edit->GetHandle();
+  EXPECT_TRUE(Drive([](XDriver& x) { x.Type("abrk"); }, [&] { return ImeCompositionText(field) == "가"; }))
+      << "the text is \"" << edit->GetText() << "\", composing \"" << ImeCompositionText(field) << "\"";
+  EXPECT_EQ(edit->GetText(), "ab");
+  EXPECT_TRUE(TypeUntil(edit, [](XDriver& x) { x.Type(" c"); }, "ab가 c"));
 }
 
 TEST_F(UnderFcitx5, KoreanGoesInWithEachKeyOnce) { KoreanWithEachKeyOnce(); }

@@ -5,7 +5,13 @@
 // up where the program put it, and keys that follow the pointer reach the modal window.
 
 #include "DesktopFixture.h"
+
+#include <cstdlib>
+#include <string>
+
 #include "backend/DesktopManager.h"
+#include "backend/SwayIpc.h"
+#include "toolkit/skins/qzSkinsForm.h"
 #include "user/User.h"
 #include "vcl/StdCtrls.h"
 
@@ -56,6 +62,37 @@ TEST_F(TilingWindowManagerTest, MinimizeLeavesTheWindowsWorkingWhereNothingIconi
 // screen: the program drew it as a minimized window's title bar over the main window's corner, and
 // the modal window's button stayed pressed until it closed.
 TEST_F(UnderSway, MinimizeLeavesTheWindowsWorkingWhereNothingIconifies) { MinimizeLeavesTheWindowsWorking(); }
+
+// sway's Xwayland keeps the pointer's last point on the window it left for sway's own surfaces (the
+// desktop behind the windows): a skinned caption's minimize button, pointed at or clicked (sway
+// minimizes nothing), stayed drawn hot as the pointer went off the window. It is drawn at rest.
+TEST_F(UnderSway, ACaptionButtonLeftForTheDesktopIsDrawnAtRest) {
+  TqzSkinController skin(nullptr);
+  skin.SetSkinName("Skin13");
+  TForm* form = ShowForm("Skinned caption", Bounds(200, 200, 300, 200), bsSingle);
+  ASSERT_NE(ShowAndWait(form), 0u);
+  const RECT place = Bounds(200, 200, 300, 200);
+  ASSERT_TRUE(RunUntil([&] { return form->GetBoundsRect() == place; })) << "the window does not stand where it was put";
+  auto* controller = dynamic_cast<TqzSkinFormController*>(SkinWinControllerOf(form->GetHandle()));
+  ASSERT_NE(controller, nullptr) << "the form is not skinned";
+  const TqzSkinFormNonClientAreaInfo* info = controller->NonClientInfo();
+  const POINT minimize = CaptionButton(form, HTMINBUTTON);
+  ASSERT_GE(minimize.X, 0) << "no minimize button on the caption";
+  const POINT desktop{minimize.X, 40};
+  for (const bool click : {false, true}) {
+    SCOPED_TRACE(click ? "clicked" : "pointed at");
+    EXPECT_TRUE(Drive([&](XDriver& x) { x.MoveTo(minimize); }, [&] { return info->ButtonState(fbMinimize) == esHot; }))
+        << "the button under the pointer is not drawn hot";
+    if (click) {
+      EXPECT_TRUE(Drive([&](XDriver& x) { x.Click(minimize); }));
+    }
+    EXPECT_TRUE(Drive([&](XDriver& x) { x.MoveTo(desktop); }, [&] { return info->ButtonState(fbMinimize) == esNormal; }))
+        << "the button is drawn " << (info->ButtonState(fbMinimize) == esPressed ? "pressed" : "hot")
+        << " with the pointer on the desktop";
+    EXPECT_FALSE(IsIconic(form->GetHandle()));
+  }
+  Shot("pointer on the desktop");
+}
 
 // i3 leaves the keys following the pointer while it has no window to focus (the focus PointerRoot,
 // as it changes windows), and the X server then gives them to the window under the pointer: the
@@ -116,3 +153,19 @@ TEST_F(TilingWindowManagerTest, IsRecognised) {
   EXPECT_EQ(RecogniseDesktopManager().kind, DesktopManagerKind::I3);
 }
 TEST_F(UnderSway, IsRecognised) { EXPECT_EQ(RecogniseDesktopManager().kind, DesktopManagerKind::Sway); }
+
+// A program started from a shell sway did not start knows no SWAYSOCK, or one of an earlier
+// session: sway is recognised all the same, as the process that runs the X display's window
+// manager, and reached.
+TEST_F(UnderSway, IsRecognisedWithoutItsSocketNamed) {
+  const std::string named = std::getenv("SWAYSOCK");
+  for (const char* socket : {static_cast<const char*>(nullptr), "/nonexistent/sway-ipc.0.1.sock"}) {
+    SCOPED_TRACE(socket ? "an earlier session's" : "none");
+    if (socket) setenv("SWAYSOCK", socket, 1);
+    else unsetenv("SWAYSOCK");
+    EXPECT_EQ(RecogniseDesktopManager().kind, DesktopManagerKind::Sway);
+    EXPECT_EQ(AskSwayAbout(1, "focus"), SwayAnswer::NoSuchWindow) << "sway is not reached";
+  }
+  setenv("SWAYSOCK", named.c_str(), 1);
+  EXPECT_EQ(RecogniseDesktopManager().kind, DesktopManagerKind::Sway);
+}

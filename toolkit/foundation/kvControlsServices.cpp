@@ -112,6 +112,9 @@ void TMouseTrackingTimer::CheckLeave(TObject*) {
     inside = control && control->HandleAllocated() && hitTest->PtInCaller(control->ScreenToClient(cursor));
   else
     inside = RectHoldsPoint(Bounds, cursor);
+  // The pointer over a window not ours left what it was over, wherever its point lies: Xwayland
+  // keeps the last point it had on our window while the pointer is on the desktop's own surfaces.
+  if (IsCursorAway()) inside = false;
   // Until the pointer moves or windows change under it the answer stays the same: no need to
   // wake every 10 ms to ask again.
   if (inside) {
