@@ -372,7 +372,12 @@ void DBusInputMethod::Handle(DBusMessage* message) {
     EndComposition();
     return;
   }
-  if (FForgetting || !dbus_message_has_interface(message, FProtocol->contextInterface)) return;
+  // Only our own input context's: ibus-daemon hands a client that listens for the signals of input
+  // contexts those of every other program's too (what a GTK entry beside the program committed
+  // was typed into the program as well).
+  if (FForgetting || !dbus_message_has_interface(message, FProtocol->contextInterface) || FContext.empty() ||
+      !dbus_message_has_path(message, FContext.c_str()))
+    return;
   DBusMessageIter arguments;
   const bool any = dbus_message_iter_init(message, &arguments);
   if (FProtocol->ibus ? dbus_message_is_signal(message, FProtocol->contextInterface, "CommitText")

@@ -7,8 +7,8 @@
 // caret meanwhile. The program hears an input method that starts or restarts after it, and a key
 // the input method makes up goes on as that key. A click while a syllable is composed leaves it in
 // its field, wherever the click goes; keys typed right after a click go to the input method when
-// the control the click gives them to takes text. Suites skip where the input method is not
-// installed.
+// the control the click gives them to takes text. What the input method types in another program
+// stays there. Suites skip where the input method is not installed.
 
 #include <unistd.h>
 
@@ -40,6 +40,7 @@ constexpr const char* kFcitx5 = "/usr/bin/fcitx5";
 constexpr const char* kFcitx5Hangul = "/usr/lib/x86_64-linux-gnu/fcitx5/hangul.so";
 constexpr const char* kPython = "/usr/bin/python3";
 constexpr const char* kTakeBackEngine = TAVREN_SOURCE_DIR "/tests/sdl/take-back-engine.py";
+constexpr const char* kOtherIBusClient = TAVREN_SOURCE_DIR "/tests/sdl/other-ibus-client.py";
 constexpr const char* kFcitxPortal = TAVREN_SOURCE_DIR "/tests/sdl/fcitx-portal.py";
 
 class InputMethodTest : public DesktopTest {
@@ -203,14 +204,38 @@ TEST_F(UnderIBus, ADaemonStartedOrRestartedAfterTheProgramIsHeard) {
 
 // A Vietnamese engine that takes back a letter by a BackSpace it makes up: "taa" is "tâ", as in a
 // GTK entry.
-TEST_F(UnderIBus, ABackSpaceTheInputMethodMakesUpGoesOnAsThatKey) {
+// Whether a Python with IBus's bindings runs the tests' own engine and clients.
+bool PythonWithIBus() {
   const std::string bindings = std::string(kPython) + " -c 'import gi; gi.require_version(\"IBus\", \"1.0\")' 2>/dev/null";
-  if (access(kPython, X_OK) != 0 || std::system(bindings.c_str()) != 0)
-    GTEST_SKIP() << "no Python with IBus's bindings for the test's engine";
+  return access(kPython, X_OK) == 0 && std::system(bindings.c_str()) == 0;
+}
+
+TEST_F(UnderIBus, ABackSpaceTheInputMethodMakesUpGoesOnAsThatKey) {
+  if (!PythonWithIBus()) GTEST_SKIP() << "no Python with IBus's bindings for the test's engine";
   ASSERT_TRUE(gIBus->StartEngine(kPython, kTakeBackEngine, "take-back"));
   TEdit* edit = ShowEdit();
   ASSERT_NE(edit, nullptr);
   EXPECT_TRUE(TypeUntil(edit, [](XDriver& x) { x.Type("taa"); }, "tâ"));
+  ASSERT_TRUE(gIBus->Choose("hangul"));
+}
+
+// What the input method commits to another program, and the keys it makes up there (a GTK entry
+// beside the program, typed in while the program's field keeps its text), stay in that program.
+TEST_F(UnderIBus, WhatAnotherProgramTypesStaysThere) {
+  if (!PythonWithIBus()) GTEST_SKIP() << "no Python with IBus's bindings for the test's engine";
+  ASSERT_TRUE(gIBus->StartEngine(kPython, kTakeBackEngine, "take-back"));
+  TEdit* edit = ShowEdit();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(TypeUntil(edit, [](XDriver& x) { x.Type("x"); }, "x"));
+  const std::string other = "IBUS_ADDRESS='" + LeftAddress(gFolder) + "' " + kPython + " " + kOtherIBusClient + " taa";
+  std::string typed;
+  if (FILE* answer = popen(other.c_str(), "r")) {
+    char line[256];
+    while (fgets(line, sizeof line, answer)) typed += line;
+    pclose(answer);
+  }
+  EXPECT_EQ(typed, "â\n") << "the other program was not typed in through the engine";
+  EXPECT_TRUE(TypeUntil(edit, [](XDriver& x) { x.Type("b"); }, "xb"));
   ASSERT_TRUE(gIBus->Choose("hangul"));
 }
 
