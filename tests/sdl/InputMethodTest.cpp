@@ -222,14 +222,14 @@ TEST_F(UnderIBus, ADaemonStartedOrRestartedAfterTheProgramIsHeard) {
   Drive([](XDriver& x) { SwitchHangul(x); });
 }
 
-// A Vietnamese engine that takes back a letter by a BackSpace it makes up: "taa" is "tâ", as in a
-// GTK entry.
 // Whether a Python with IBus's bindings runs the tests' own engine and clients.
 bool PythonWithIBus() {
   const std::string bindings = std::string(kPython) + " -c 'import gi; gi.require_version(\"IBus\", \"1.0\")' 2>/dev/null";
   return access(kPython, X_OK) == 0 && std::system(bindings.c_str()) == 0;
 }
 
+// A Vietnamese engine that takes back a letter by a BackSpace it makes up: "taa" is "tâ", as in a
+// GTK entry.
 TEST_F(UnderIBus, ABackSpaceTheInputMethodMakesUpGoesOnAsThatKey) {
   if (!PythonWithIBus()) GTEST_SKIP() << "no Python with IBus's bindings for the test's engine";
   ASSERT_TRUE(gIBus->StartEngine(kPython, kTakeBackEngine, "take-back"));
