@@ -113,6 +113,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
     // window manager that places through its own channel: the place it gave the window meanwhile
     // comes back as the window's own (PlaceThroughChannel).
     POINT channelPlace{};
+    // How far the window manager has come with channelPlace: asked and not answered yet (the X
+    // server shows the window at a place of the window manager's own meanwhile, or, just mapped,
+    // where it stood unmapped), answered and not shown there yet, or shown (or not to be waited for).
+    enum class ChannelPlace { Shown, Asked, Answered } channelPlaceState = ChannelPlace::Shown;
     // The program brought the window back from iconic without activating it: the focus a window
     // manager gives a window it deiconifies is not the program's to take (until the program
     // activates the window or the user presses a button).

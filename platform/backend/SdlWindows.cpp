@@ -125,6 +125,7 @@ void SdlBackend::ShowNativeWindow(HWND handle, bool visible, bool activate) {
   if (framed && FDesktop.placesThroughItsChannel) {
     it->second.channelAsks = 0;
     it->second.channelPlace = {FScale.ToDevice(it->second.rect.Left), FScale.ToDevice(it->second.rect.Top)};
+    it->second.channelPlaceState = Native::ChannelPlace::Asked;
     it->second.channelFocusDue = activate;
     PushLater(FChannelPlaceEvent, handle, 0);
   }
@@ -137,12 +138,18 @@ void SdlBackend::PlaceThroughChannel(HWND handle) {
   std::string command =
       "move position " + std::to_string(native.channelPlace.X) + " " + std::to_string(native.channelPlace.Y);
   if (native.channelFocusDue) command += ", focus";
-  if (AskSwayAbout(X11WindowId(native.window), command) != SwayAnswer::NoSuchWindow) {
-    native.channelFocusDue = false;
+  constexpr int kAsks = 40;
+  if (AskSwayAbout(X11WindowId(native.window), command) == SwayAnswer::NoSuchWindow && ++native.channelAsks < kAsks) {
+    PushLater(FChannelPlaceEvent, handle, 50);
     return;
   }
-  constexpr int kAsks = 40;
-  if (++native.channelAsks < kAsks) PushLater(FChannelPlaceEvent, handle, 50);
+  native.channelFocusDue = false;
+  // Where the window manager put the window is the window's once the X server shows it there: at
+  // the place asked, or, where the window manager put it elsewhere (or was not to be asked), once
+  // the X server has kept that place a while (CheckPlace).
+  native.channelPlaceState = Native::ChannelPlace::Answered;
+  native.placeChecks = 0;
+  PushLater(FPlaceCheckEvent, handle, 50);
 }
 
 // SDL waits for the window manager to map a window it shows, with no end: a window manager that
@@ -181,6 +188,14 @@ void SdlBackend::FollowPlace(HWND handle, Native& native) {
   // Filling the screen is refused (RefuseFullscreen): the window keeps its place meanwhile.
   if (!native.resizable && !native.popup && IsX11Fullscreen(native.window)) return;
   LearnOrigin(native);
+  // A window manager that places through its own channel shows a window at a place of its own
+  // until it has taken the place asked there (sway centres it on the screen meanwhile): a box
+  // opened over the window then would stand over that place.
+  if (native.channelPlaceState == Native::ChannelPlace::Asked) return;
+  if (native.channelPlaceState == Native::ChannelPlace::Answered) {
+    if (native.origin.X != native.channelPlace.X || native.origin.Y != native.channelPlace.Y) return;
+    native.channelPlaceState = Native::ChannelPlace::Shown;
+  }
   // A frame the window manager has not placed yet may stand anywhere (KWin shows it at the
   // screen's corner first): the window keeps its place until the window manager tells where.
   if (native.placeUntold) return;
@@ -238,6 +253,7 @@ void SdlBackend::MoveNativeWindow(HWND handle, const RECT& rect) {
   if (throughChannel && (!standsAsked() || width != deviceWidth || height != deviceHeight)) {
     it->second.channelAsks = 0;
     it->second.channelPlace = {FScale.ToDevice(rect.Left), FScale.ToDevice(rect.Top)};
+    it->second.channelPlaceState = Native::ChannelPlace::Asked;
     PlaceThroughChannel(handle);
   }
 }
@@ -291,9 +307,11 @@ void SdlBackend::CheckPlace(HWND handle) {
   if (it == FWindows.end() || !(SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN)) return;
   Native& native = it->second;
   int x = 0, y = 0;
-  if (!X11WindowOrigin(native.window, &x, &y) ||
-      (FScale.ToProgram(x) == native.rect.Left && FScale.ToProgram(y) == native.rect.Top))
+  if (!X11WindowOrigin(native.window, &x, &y)) return;
+  if (FScale.ToProgram(x) == native.rect.Left && FScale.ToProgram(y) == native.rect.Top) {
+    native.channelPlaceState = Native::ChannelPlace::Shown;
     return;
+  }
   constexpr int kChecks = 10;
   if (++native.placeChecks < kChecks) {
     PushLater(FPlaceCheckEvent, handle, 50);
@@ -302,5 +320,6 @@ void SdlBackend::CheckPlace(HWND handle) {
   // A place the X server has kept this long is the window manager's, told or not (weston frames
   // a window and keeps it where it stands without a word).
   native.placeUntold = false;
+  native.channelPlaceState = Native::ChannelPlace::Shown;
   FollowPlace(handle, native);
 }

@@ -88,6 +88,26 @@ class InputMethodTest : public DesktopTest {
     EXPECT_TRUE(TypeUntil(edit, [&](XDriver& x) { x.TypeRemapping(typed, 150); }, typed));
   }
 
+  // Switches the input method into Hangul for `edit`, which has the keys, whatever mode the test
+  // before left it in (its last switch, made as its form went, may not have reached it): "gk"
+  // typed reads 하 in Hangul and gk otherwise. Leaves the edit empty.
+  bool SwitchedToHangul(TEdit* edit, void (*switchHangul)(XDriver&)) {
+    for (int tries = 0; tries < 2; ++tries) {
+      Drive([&](XDriver& x) { switchHangul(x); });
+      edit->SetText("");
+      Drive(
+          [](XDriver& x) {
+            x.Type("gk");
+            x.Key("Return");
+          },
+          [&] { return edit->GetText() == "하" || edit->GetText() == "gk"; });
+      const bool hangul = edit->GetText() == "하";
+      edit->SetText("");
+      if (hangul) return true;
+    }
+    return false;
+  }
+
   // The tests both input methods go through, with the suite's Hangul switch.
   void ClickDuringAComposition(void (*switchHangul)(XDriver&));
   void HangulRightAfterAClick(void (*switchHangul)(XDriver&));
@@ -211,14 +231,14 @@ TEST_F(UnderIBus, ADaemonStartedOrRestartedAfterTheProgramIsHeard) {
   Drive([](XDriver& x) { SwitchHangul(x); });
 }
 
-// A Vietnamese engine that takes back a letter by a BackSpace it makes up: "taa" is "tâ", as in a
-// GTK entry.
 // Whether a Python with IBus's bindings runs the tests' own engine and clients.
 bool PythonWithIBus() {
   const std::string bindings = std::string(kPython) + " -c 'import gi; gi.require_version(\"IBus\", \"1.0\")' 2>/dev/null";
   return access(kPython, X_OK) == 0 && std::system(bindings.c_str()) == 0;
 }
 
+// A Vietnamese engine that takes back a letter by a BackSpace it makes up: "taa" is "tâ", as in a
+// GTK entry.
 TEST_F(UnderIBus, ABackSpaceTheInputMethodMakesUpGoesOnAsThatKey) {
   if (!PythonWithIBus()) GTEST_SKIP() << "no Python with IBus's bindings for the test's engine";
   ASSERT_TRUE(gIBus->StartEngine(kPython, kTakeBackEngine, "take-back"));
@@ -603,7 +623,7 @@ void InputMethodTest::HangulRightAfterAClick(void (*switchHangul)(XDriver&)) {
   const POINT onEdit = edit->ClientToScreen(Point(200, 10));
   const POINT onButton = button->ClientToScreen(Point(20, 10));
   ASSERT_TRUE(Drive([&](XDriver& x) { x.Click(onEdit); }, [&] { return edit->Focused(); }));
-  Drive([&](XDriver& x) { switchHangul(x); });
+  ASSERT_TRUE(SwitchedToHangul(edit, switchHangul)) << "the input method did not go into Hangul";
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     edit->SetText("");

@@ -256,8 +256,14 @@ TEST_F(UnderWeston, AWindowTheProgramTakesDownLeavesTheScreenAtOnce) {
       form.reset();
     else
       form->Hide();
-    ASSERT_TRUE(redraw()) << "weston did not draw the other form anew";
-    EXPECT_NE(X().Pixel(middle), pixelOf(static_cast<COLORREF>(clFuchsia))) << "the window stayed on the screen";
+    // weston hears of the window going through its window manager, a way of its own beside the
+    // pictures it is sent: a screen drawn anew shows the window gone, a few pictures on at most.
+    bool gone = false;
+    for (int picture = 0; picture < 10 && !gone; ++picture) {
+      ASSERT_TRUE(redraw()) << "weston did not draw the other form anew";
+      gone = X().Pixel(middle) != pixelOf(static_cast<COLORREF>(clFuchsia));
+    }
+    EXPECT_TRUE(gone) << "the window stayed on the screen";
     Shot(way);
   }
   SCOPED_TRACE("popup hidden");

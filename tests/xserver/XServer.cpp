@@ -200,16 +200,20 @@ bool XServer::StartWindowManager(XWindowManager which) {
     std::ofstream config(FWindowManagerFolder + "/config");
     config << "# i3 config file (v4)\n";
   }
-  // Fluxbox reads its settings from there (its defaults, without a wallpaper: setting one puts up
-  // a box of its own where no wallpaper program is).
+  // Fluxbox reads its settings from there: its defaults, without a wallpaper. Setting one (even
+  // restoring the last one, which it does under "none") puts up a box of its own where no
+  // wallpaper program is, and that box takes the keys whenever it comes, late on a loaded machine.
+  // The settings are of its current version: older ones it updates first, and adds key bindings
+  // to the user's own keys file each time.
   if (which == XWindowManager::Fluxbox) {
     if (!MakeWindowManagerFolder("fluxbox")) {
       FError = "no folder for Fluxbox's settings";
       return false;
     }
-    std::ofstream(FWindowManagerFolder + "/overlay") << "background: none\n";
+    std::ofstream(FWindowManagerFolder + "/overlay") << "background: unset\n";
     std::ofstream init(FWindowManagerFolder + "/config");
-    init << "session.screen0.rootCommand:\nsession.styleOverlay: " << FWindowManagerFolder << "/overlay\n";
+    init << "session.configVersion: 13\nsession.screen0.rootCommand:\nsession.styleOverlay: " << FWindowManagerFolder
+         << "/overlay\n";
   }
   // xfwm4, mutter and its kin end where they find no session bus: each gets one of its own there.
   // KWin keeps its settings and sockets there too, not in the user's, and its keys (Alt+Tab) work
