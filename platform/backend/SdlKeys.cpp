@@ -4,8 +4,9 @@
 
 #include "user/VirtualKeys.h"
 
-UINT VirtualKeyOf(const SDL_Keysym& key) {
-  SDL_Scancode s = key.scancode;
+namespace {
+
+UINT VirtualKeyOfPlace(SDL_Scancode s) {
   if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return 'A' + (s - SDL_SCANCODE_A);
   if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return '1' + (s - SDL_SCANCODE_1);
   if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12) return VK_F1 + (s - SDL_SCANCODE_F1);
@@ -61,6 +62,28 @@ UINT VirtualKeyOf(const SDL_Keysym& key) {
     case SDL_SCANCODE_RGUI: return VK_RWIN;
     default: return 0;
   }
+}
+
+bool ModifierKey(UINT vk) {
+  return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || vk == VK_LWIN || vk == VK_RWIN;
+}
+
+}  // namespace
+
+UINT VirtualKeyOf(const SDL_Keysym& key) {
+  const UINT placed = VirtualKeyOfPlace(key.scancode);
+  if (!ModifierKey(placed)) return placed;
+  // SDL names a key by its place, and gives it the keycode of what the layout puts there. Korean
+  // layouts (the one IBus sets for ibus-hangul) have Hangul and Hanja on the right Alt and Ctrl,
+  // and a compose key may stand there: they were Alt and Ctrl for the program, and lit the
+  // ribbon's key tips wherever the input method did not take them. A modifier's place is the key
+  // its keycode names: none for those three (Hangul and Hanja are the input method's, the compose
+  // key Xlib's), nor for a character (SDL's text types it).
+  const SDL_Scancode named =
+      (key.sym & SDLK_SCANCODE_MASK) ? static_cast<SDL_Scancode>(key.sym & ~SDLK_SCANCODE_MASK) : SDL_SCANCODE_UNKNOWN;
+  // Mode_switch, a modifier of its own, stays what its place is.
+  if (named == SDL_SCANCODE_MODE) return placed;
+  return VirtualKeyOfPlace(named);
 }
 
 UINT VirtualKeyOfX11Keysym(unsigned long keysym) {

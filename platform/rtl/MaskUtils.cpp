@@ -80,8 +80,13 @@ bool TEditMask::Accepts(Integer Pos, char16_t& Ch) const {
     case u'C':
     case u'c': ok = Ch >= 0x20; break;
     case u'0':
-    case u'9': ok = IsDigit(Ch); break;
-    case u'#': ok = IsDigit(Ch) || Ch == u'+' || Ch == u'-'; break;
+    case u'9':
+    case u'#':
+      // A full-width digit (what an input method or a typing tool types for a digit in CJK text)
+      // is the digit.
+      if (Ch >= 0xFF10 && Ch <= 0xFF19) Ch = char16_t(u'0' + (Ch - 0xFF10));
+      ok = IsDigit(Ch) || (p.Ch == u'#' && (Ch == u'+' || Ch == u'-'));
+      break;
   }
   if (ok && p.Case > 0) Ch = Upper(Ch);
   if (ok && p.Case < 0) Ch = Lower(Ch);

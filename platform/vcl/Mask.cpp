@@ -1,6 +1,8 @@
 #include "vcl/Mask.h"
 
 #include "rtl/ClassRegistry.h"
+#include "rtl/Mbcs.h"
+#include "rtl/UnicodeCase.h"
 #include "rtl/WideText.h"
 #include "user/Messages.h"
 #include "user/VirtualKeys.h"
@@ -120,14 +122,31 @@ void TCustomMaskEdit::KeyPress(Char& Key) {
   // Select all and copy leave the text as it is: the edit does them. The other control keys
   // (paste, cut, undo) would shift characters across the mask's places and are refused below.
   if (Key == 0x01 || Key == 0x03) return;
+  const auto byte = static_cast<unsigned char>(Key);
+  Key = 0;
+  // WM_CHAR brings a character a byte at a time (its UTF-8 bytes): it is typed once whole.
+  char32_t typed = byte;
+  if (byte < 0x80) {
+    FPendingChar.clear();
+  } else {
+    if ((byte & 0xC0) != 0x80) FPendingChar.clear();
+    else if (FPendingChar.empty()) return;  // the rest of a character whose start went elsewhere
+    FPendingChar += static_cast<char>(byte);
+    size_t end = 0;
+    typed = Utf8Decode(FPendingChar, end);
+    const bool whole = end > 1 && end == FPendingChar.size();
+    if (!whole && FPendingChar.size() < 4 && IsLeadByte(static_cast<Byte>(FPendingChar[0]))) return;
+    FPendingChar.clear();
+    if (!whole) typed = 0;  // bytes that make no character: refused below
+  }
   WideString text = UTF8Decode(GetEditText());
   Integer start = GetSelStart(), length = GetSelLength();
   if (length > 0) BlankPlaces(text, start, start + length);
   Integer pos = start;
   while (pos < FMask->Length() && FMask->IsLiteral(pos)) ++pos;
-  char16_t c = char16_t(static_cast<unsigned char>(Key));
-  Key = 0;
-  if (pos >= FMask->Length() || !FMask->Accepts(pos, c)) {
+  // A place holds one UTF-16 unit: a character beyond them has none.
+  char16_t c = char16_t(typed);
+  if (pos >= FMask->Length() || typed == 0 || typed > 0xFFFF || !FMask->Accepts(pos, c)) {
     MessageBeep(0);
     return;
   }

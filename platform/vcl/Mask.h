@@ -58,6 +58,8 @@ class TCustomMaskEdit : public TCustomEdit {
   String FOldValue;
   // The focus is being taken back after a failed validation: the text to abandon to stays.
   bool FReEntering = false;
+  // The bytes of a character typed so far: WM_CHAR brings its UTF-8 bytes one by one.
+  String FPendingChar;
 };
 
 class TMaskEdit : public TCustomMaskEdit {

@@ -231,6 +231,54 @@ TEST_F(UnderIBus, ADaemonStartedOrRestartedAfterTheProgramIsHeard) {
   Drive([](XDriver& x) { SwitchHangul(x); });
 }
 
+// Keys a layout puts where the right Alt and Ctrl are: Hangul and Hanja in ibus-hangul's layout,
+// Korean, as IBus's panel sets it, or a compose key. A control that takes no text hears none of them
+// as Alt or Ctrl (Alt's press and release lit the ribbon's key tips, which took the letters typed
+// next); in an edit Hangul is the input method's, as ever.
+TEST_F(UnderIBus, KeysALayoutPutsWhereTheRightAltAndCtrlAreAreNoAltNorCtrl) {
+  const std::string setLayout = "setxkbmap -display " + Display() + " ";
+  if (std::system((setLayout + "-layout us 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no setxkbmap";
+  struct UsLayoutAgain {
+    std::string command;
+    ~UsLayoutAgain() { std::system(command.c_str()); }
+  } usLayoutAgain{setLayout + "-layout us -option ''"};
+  ASSERT_TRUE(gIBus->Choose("hangul"));
+  TForm* form = ShowForm("Keys", Bounds(80, 80, 360, 160), bsSingle);
+  auto* button = Place<TButton>(form, Bounds(16, 16, 90, 28));
+  auto* edit = Place<TEdit>(form, Bounds(16, 60, 240, 24));
+  struct Heard : TObject {
+    std::vector<Word> keys;
+    void KeyDown(TObject*, Word& Key, TShiftState) { keys.push_back(Key); }
+  } heard;
+  form->SetKeyPreview(true);
+  form->SetOnKeyDown(MakeEvent<&Heard::KeyDown>(&heard));
+  ASSERT_NE(ShowAndWait(form), 0u);
+  const struct {
+    std::string layout;
+    std::vector<const char*> keys;
+  } kCases[] = {{"-layout us -option compose:ralt", {"Multi_key"}},
+                {"-layout kr -variant kr104 -option ''", {"Hangul", "Hangul_Hanja"}}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.layout);
+    std::system((setLayout + c.layout).c_str());
+    button->SetFocus();
+    heard.keys.clear();
+    EXPECT_TRUE(Drive(
+        [&](XDriver& x) {
+          for (const char* key : c.keys) x.Key(key);
+          x.Type("x");
+        },
+        [&] { return !heard.keys.empty() && heard.keys.back() == 'X'; }));
+    EXPECT_EQ(heard.keys, std::vector<Word>{'X'});
+  }
+  // The Korean layout stays for the edit.
+  const POINT onEdit = edit->ClientToScreen(Point(20, 10));
+  ASSERT_TRUE(Drive([&](XDriver& x) { x.Click(onEdit); }, [&] { return edit->Focused(); }));
+  const auto hangulKey = [](XDriver& x) { x.Key("Hangul"); };
+  EXPECT_TRUE(SwitchedToHangul(edit, hangulKey));
+  Drive(hangulKey);
+}
+
 // Whether a Python with IBus's bindings runs the tests' own engine and clients.
 bool PythonWithIBus() {
   const std::string bindings = std::string(kPython) + " -c 'import gi; gi.require_version(\"IBus\", \"1.0\")' 2>/dev/null";

@@ -54,6 +54,30 @@ TEST_F(MaskTest, TypingFillsEntryPlacesAndSkipsLiterals) {
   EXPECT_NO_THROW(edit->ValidateEdit());
 }
 
+// WM_CHAR brings a character a byte at a time (its UTF-8): each is typed once whole. A full-width
+// digit, which typing tools and input methods type beside CJK text, is the digit.
+TEST_F(MaskTest, TypingTakesFullWidthDigitsAsDigits) {
+  TForm* form = NewForm();
+  TMaskEdit* edit = NewTimeEdit(form);
+  form->Show();
+  edit->SetFocus();
+  Settle();
+  const struct {
+    const char* typed;
+    const char* shown;
+  } kCases[] = {{"１２３４", "12:34:__.___"},
+                {"0３x４", "03:4_:__.___"},  // x is refused
+                {"\U0001F4677", "7_:__:__.___"}};  // so is a girl (an emoji)
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    edit->SetText("");
+    edit->SetSelStart(0);
+    ScriptTypeText(c.typed);
+    Settle();
+    EXPECT_EQ(edit->GetEditText(), c.shown);
+  }
+}
+
 // Select all and typing over it give the typed text, wherever the click put the caret.
 TEST_F(MaskTest, SelectAllThenTypingReplacesTheWholeText) {
   TForm* form = NewForm();
